@@ -1,2 +1,0 @@
-// placeholder until the first common-library sources land
-namespace nCommonPlaceholder { int gUnused = 0; }

@@ -1,0 +1,30 @@
+#pragma once
+// Process-wide switches of the common library, gathered in one place: the default
+// framing flags of the data streams, the database reader's read-without-headers
+// switch, the processor-count flag of the Optex and (through ResetProcessSwitches)
+// the thread-state instance that gives library locks their spin count.
+#include <atomic>
+#include <cstdint>
+
+namespace nCommon {
+
+struct tProcessSwitches {
+    static constexpr uint32_t kDefaultOutputFlags = 3;   // version byte + class check word
+    static constexpr uint32_t kDefaultInputFlags = 7;    // version byte, check word read and compared
+    static constexpr uint32_t kProcessorsUnknown = 0xFFFFFFFFu;
+
+    std::atomic<uint32_t> fDefaultOutputFlags{kDefaultOutputFlags};
+    std::atomic<uint32_t> fDefaultInputFlags{kDefaultInputFlags};
+    std::atomic<bool> fReadWithoutHeaders{false};
+    // 1 on a single-processor machine, 0 otherwise, all bits set until first needed.
+    std::atomic<uint32_t> fSingleProcessor{kProcessorsUnknown};
+};
+
+// Constant-initialised, so it is usable during static start-up.
+tProcessSwitches& ProcessSwitches();
+
+// Puts every switch back to its start value and drops the installed thread state
+// (the next user gets a fresh one with the value 1).
+void ResetProcessSwitches();
+
+}  // namespace nCommon

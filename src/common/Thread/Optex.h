@@ -1,0 +1,66 @@
+#pragma once
+// The Optex: a user-mode recursive lock. An uncontended enter is one compare-exchange;
+// a contended one tries again up to its spin count before it sleeps on an event. The
+// named form keeps its 16-byte record in shared memory, so that processes of the same
+// user that open the same name share one lock.
+#include <semaphore.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// The lock's record; for the named form the layout that every process sees.
+struct tOptexShared {
+    std::atomic<uint32_t> fSpinCount;       // offset 0
+    std::atomic<int32_t> fLockCount;        // offset 4: enters outstanding, waiters included
+    std::atomic<uint32_t> fOwnerThreadId;   // offset 8: 0 when free
+    std::atomic<int32_t> fRecursionCount;   // offset 12
+};
+static_assert(sizeof(tOptexShared) == 16);
+static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free);
+
+class tOptex {
+public:
+    // The unnamed lock.
+    explicit tOptex(uint32_t spinCount);
+    ~tOptex();
+
+    // (Re)initialises the lock: unnamed when name is null, else named; wideName
+    // says that name points to UTF-16 text. Whatever the lock held before is
+    // released first.
+    void Init(uint32_t spinCount, bool wideName, const void* name);
+
+    // Ignored on a single-processor machine.
+    void SetSpinCount(uint32_t spinCount);
+    uint32_t GetSpinCount() const;
+
+    bool TryEnter();
+    void Enter();
+    void Leave();
+    bool IsOwnedByCurrentThread() const;
+
+    tOptex(const tOptex&) = delete;
+    tOptex& operator=(const tOptex&) = delete;
+
+private:
+    void Release();
+    void TakeOwnership(uint32_t threadId);
+
+    sem_t* fEvent = nullptr;           // the local semaphore or a named one
+    void* fFileMapping = nullptr;      // mapped view of the named form; null when unnamed
+    tOptexShared* fShared = nullptr;
+    sem_t fLocalEvent{};
+};
+
+// Scoped guard: enters in its constructor, leaves in its destructor.
+class tOptexLock {
+public:
+    explicit tOptexLock(tOptex* optex) : fOptex(optex) { fOptex->Enter(); }
+    ~tOptexLock() { fOptex->Leave(); }
+
+    tOptexLock(const tOptexLock&) = delete;
+    tOptexLock& operator=(const tOptexLock&) = delete;
+
+private:
+    tOptex* fOptex;
+};

@@ -1,0 +1,316 @@
+#include "common/Thread/Optex.h"
+
+#include "common/ProcessSwitches.h"
+#include "common/Thread/CountedOptex.h"
+#include "common/Thread/InterlockedType.h"
+#include "common/Thread/LockedPtr.h"
+#include "common/Thread/NamedShared.h"
+#include "common/Thread/ThreadId.h"
+#include "common/Thread/ThreadState.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class OptexTest : public testing::Test {
+protected:
+    void SetUp() override { nCommon::ResetProcessSwitches(); }
+    void TearDown() override { nCommon::ResetProcessSwitches(); }
+};
+
+bool TryEnterOnOtherThread(tOptex& optex)
+{
+    return std::async(std::launch::async, [&optex] {
+               const bool taken = optex.TryEnter();
+               if (taken)
+                   optex.Leave();
+               return taken;
+           })
+        .get();
+}
+
+TEST_F(OptexTest, ThreeEntersNeedThreeLeaves)
+{
+    tOptex optex(0);
+    optex.Enter();
+    optex.Enter();
+    EXPECT_TRUE(optex.TryEnter());
+    EXPECT_TRUE(optex.IsOwnedByCurrentThread());
+
+    optex.Leave();
+    optex.Leave();
+    // Still held after two leaves: another thread cannot take it, and one that
+    // enters waits until the third leave.
+    EXPECT_FALSE(TryEnterOnOtherThread(optex));
+    std::atomic<bool> entered{false};
+    std::thread waiter([&] {
+        optex.Enter();
+        entered = true;
+        optex.Leave();
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(entered.load());
+
+    optex.Leave();
+    waiter.join();
+    EXPECT_TRUE(entered.load());
+    EXPECT_FALSE(optex.IsOwnedByCurrentThread());
+    EXPECT_TRUE(TryEnterOnOtherThread(optex));
+}
+
+TEST_F(OptexTest, ContendedTryEnterWithSpinZeroTriesOnce)
+{
+    tOptex optex(0);
+    EXPECT_EQ(optex.GetSpinCount(), 0u);
+    optex.Enter();
+    EXPECT_FALSE(TryEnterOnOtherThread(optex));
+    optex.Leave();
+}
+
+TEST_F(OptexTest, SpinCountIsIgnoredOnASingleProcessor)
+{
+    nCommon::ProcessSwitches().fSingleProcessor = 0;
+    tOptex many(4000);
+    EXPECT_EQ(many.GetSpinCount(), 4000u);
+
+    nCommon::ProcessSwitches().fSingleProcessor = 1;
+    tOptex single(4000);
+    EXPECT_EQ(single.GetSpinCount(), 0u);
+    single.SetSpinCount(10);
+    EXPECT_EQ(single.GetSpinCount(), 0u);
+}
+
+TEST_F(OptexTest, ProcessorFlagIsFilledOnFirstUse)
+{
+    EXPECT_EQ(nCommon::ProcessSwitches().fSingleProcessor.load(), nCommon::tProcessSwitches::kProcessorsUnknown);
+    tOptex optex(1);
+    const uint32_t flag = nCommon::ProcessSwitches().fSingleProcessor.load();
+    EXPECT_EQ(flag, std::thread::hardware_concurrency() == 1 ? 1u : 0u);
+}
+
+TEST_F(OptexTest, LeaveByANonOwnerOfAFreeLockLeavesItFree)
+{
+    tOptex optex(0);
+    std::thread([&] { optex.Leave(); }).join();
+    EXPECT_TRUE(optex.TryEnter());
+    optex.Leave();
+    EXPECT_TRUE(TryEnterOnOtherThread(optex));
+}
+
+TEST_F(OptexTest, ExcludesThreadsUnderContention)
+{
+    for (uint32_t spin : {0u, 4000u}) {
+        tOptex optex(spin);
+        int64_t counter = 0;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&] {
+                for (int i = 0; i < 20000; ++i) {
+                    tOptexLock outer(&optex);
+                    tOptexLock inner(&optex);
+                    ++counter;
+                }
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        EXPECT_EQ(counter, 80000);
+        EXPECT_TRUE(TryEnterOnOtherThread(optex));
+    }
+}
+
+TEST_F(OptexTest, LocksMadeAfterTheThreadStateIsSetTakeItsValue)
+{
+    EXPECT_EQ(tThreadState::Instance()->GetValue(), 1u);
+    tCountedOptex before;
+    tLockedPtr<int> beforePtr;
+    tThreadState::SetInstance(new tThreadState(0));
+    tCountedOptex after;
+    EXPECT_EQ(before.GetSpinCount(), 1u);
+    EXPECT_EQ(after.GetSpinCount(), 0u);
+    EXPECT_EQ(tThreadState::Instance()->GetValue(), 0u);
+}
+
+class tCheckedThreadState : public tThreadState {
+public:
+    tCheckedThreadState(bool* destroyed) : tThreadState(7), fDestroyed(destroyed) {}
+    ~tCheckedThreadState() override { *fDestroyed = true; }
+    bool* fDestroyed;
+};
+
+TEST_F(OptexTest, SetInstanceDestroysThePreviousInstance)
+{
+    bool destroyed = false;
+    tThreadState::SetInstance(new tCheckedThreadState(&destroyed));
+    EXPECT_EQ(tThreadState::Instance()->GetValue(), 7u);
+    tThreadState::SetInstance(new tThreadState(0));
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(OptexTest, CountedOptexCountsItsDepth)
+{
+    tCountedOptex optex;
+    EXPECT_FALSE(optex.IsLocked());
+    {
+        tCountedOptexLock outer(&optex);
+        tCountedOptexLock inner(&optex);
+        EXPECT_TRUE(optex.IsLocked());
+    }
+    EXPECT_FALSE(optex.IsLocked());
+
+    tInterlockedScalar<bool> flag(false);
+    tInterlockedType<long> value(5);
+    flag.Set(true);
+    value.Set(value.Get() + 1);
+    EXPECT_TRUE(flag.Get());
+    EXPECT_EQ(value.Get(), 6);
+}
+
+TEST_F(OptexTest, LockedPtrGuardHoldsTheLockUntilUnlocked)
+{
+    tLockedPtr<int> holder(new int(41));
+    EXPECT_TRUE(holder.IsSet());
+    auto guard = holder.LockAndGetPointer();
+    ++*guard;
+    auto other = std::async(std::launch::async, [&holder] { return *holder.LockedGetValue(); });
+    EXPECT_EQ(other.wait_for(50ms), std::future_status::timeout);
+    guard.Unlock();
+    EXPECT_EQ(guard.Get(), nullptr);
+    EXPECT_EQ(other.get(), 42);
+    guard.Unlock();   // a second release does nothing
+    holder.Reset();
+    EXPECT_FALSE(holder.IsSet());
+}
+
+TEST_F(OptexTest, GuardOverAnEmptyHolderStillReleasesTheLock)
+{
+    tLockedPtr<int> holder;
+    {
+        auto guard = holder.LockAndGetPointer();
+        EXPECT_EQ(guard.Get(), nullptr);
+    }
+    auto other = std::async(std::launch::async, [&holder] { return holder.IsSet(); });
+    ASSERT_EQ(other.wait_for(10s), std::future_status::ready);
+    EXPECT_FALSE(other.get());
+}
+
+class NamedOptexTest : public OptexTest {
+protected:
+    void SetUp() override
+    {
+        OptexTest::SetUp();
+        fName = "test." + std::to_string(getpid()) + "." + testing::UnitTest::GetInstance()->current_test_info()->name();
+        Remove();
+    }
+    void TearDown() override
+    {
+        Remove();
+        OptexTest::TearDown();
+    }
+    void Remove()
+    {
+        nNamedShared::Remove("Optex_Event_" + fName);
+        nNamedShared::Remove("Optex_MMF_" + fName);
+    }
+    std::string fName;
+};
+
+TEST_F(NamedOptexTest, RecordLayoutIsSharedUnderTheMappingName)
+{
+    tOptex optex(0);
+    optex.Init(0, false, fName.c_str());
+    optex.Enter();
+    optex.Enter();
+
+    void* view = nNamedShared::OpenMapping("Optex_MMF_" + fName, 16);
+    ASSERT_NE(view, nullptr);
+    uint8_t bytes[16];
+    std::memcpy(bytes, view, sizeof bytes);
+    auto word = [&](int offset) {
+        return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
+               uint32_t(bytes[offset + 3]) << 24;
+    };
+    EXPECT_EQ(word(0), 0u);                       // spin count
+    EXPECT_EQ(word(4), 2u);                       // lock count
+    EXPECT_EQ(word(8), nThreadId::Current());     // owner
+    EXPECT_EQ(word(12), 2u);                      // recursion
+    nNamedShared::CloseMapping(view, 16);
+    optex.Leave();
+    optex.Leave();
+}
+
+TEST_F(NamedOptexTest, TwoProcessesExcludeEachOther)
+{
+    tOptex optex(0);
+    optex.Init(0, false, fName.c_str());
+    optex.Enter();
+
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        tOptex other(0);
+        other.Init(0, false, fName.c_str());
+        char result = other.TryEnter() ? 'y' : 'n';
+        (void)!write(toParent[1], &result, 1);
+        char go = 0;
+        (void)!read(toChild[0], &go, 1);
+        other.Enter();   // waits for the parent's leave
+        result = 'e';
+        (void)!write(toParent[1], &result, 1);
+        other.Leave();
+        _exit(0);
+    }
+    char result = 0;
+    ASSERT_EQ(read(toParent[0], &result, 1), 1);
+    EXPECT_EQ(result, 'n');
+    const char go = 'g';
+    ASSERT_EQ(write(toChild[1], &go, 1), 1);
+    std::this_thread::sleep_for(50ms);
+    optex.Leave();
+    ASSERT_EQ(read(toParent[0], &result, 1), 1);
+    EXPECT_EQ(result, 'e');
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(optex.TryEnter());
+    optex.Leave();
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
+}
+
+TEST_F(NamedOptexTest, WideAndNarrowNamesMeetAndMappingsAreOwnerOnly)
+{
+    tOptex narrow(0);
+    narrow.Init(0, false, fName.c_str());
+    std::u16string wide(fName.begin(), fName.end());
+    tOptex widened(0);
+    widened.Init(0, true, wide.c_str());
+    narrow.Enter();
+    EXPECT_FALSE(std::async(std::launch::async, [&] { return widened.TryEnter(); }).get());
+    narrow.Leave();
+
+    const std::string path = "/dev/shm" + nNamedShared::SystemName("Optex_MMF_" + fName);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_NE(nNamedShared::SystemName("a/b"), nNamedShared::SystemName("a_b"));
+}
+
+}  // namespace
