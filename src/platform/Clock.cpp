@@ -5,18 +5,27 @@
 namespace nPlatform {
 namespace {
 using tSteady = std::chrono::steady_clock;
-// Initialised during static construction, so the origin is the process start.
-const tSteady::time_point gOrigin = tSteady::now();
+
+// The origin is taken on the first read, which static construction below forces, so a
+// static object that reads the clock before this file's statics are set still sees a
+// clock that starts at 0 and never jumps.
+tSteady::time_point Origin()
+{
+    static const tSteady::time_point origin = tSteady::now();
+    return origin;
+}
+
+[[maybe_unused]] const bool gOriginTaken = (Origin(), true);
 }  // namespace
 
 int64_t MonotonicMicros()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(tSteady::now() - gOrigin).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(tSteady::now() - Origin()).count();
 }
 
 uint32_t TickMillis()
 {
-    return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicMicros() / 1000));
+    return TickFromMicros(MonotonicMicros());
 }
 
 }  // namespace nPlatform

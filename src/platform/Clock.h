@@ -11,4 +11,10 @@ int64_t MonotonicMicros();
 // Milliseconds since process start as a 32-bit count that wraps (the multimedia tick).
 uint32_t TickMillis();
 
+// The millisecond tick of a microsecond reading: its low 32 bits of milliseconds.
+constexpr uint32_t TickFromMicros(int64_t micros)
+{
+    return static_cast<uint32_t>(static_cast<uint64_t>(micros / 1000));
+}
+
 }  // namespace nPlatform

@@ -25,6 +25,9 @@ public:
 
     int ActiveCount() const;
 
+    // Period in milliseconds of a running timer, 0 when it is not running.
+    uint32_t PeriodOf(tTimerId id) const;
+
     tTimerService(const tTimerService&) = delete;
     tTimerService& operator=(const tTimerService&) = delete;
     ~tTimerService();

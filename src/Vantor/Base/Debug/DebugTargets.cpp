@@ -1,0 +1,142 @@
+#include "Vantor/Base/Debug/DebugTargets.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "Vantor/Base/Debug/DebugPart.h"
+#include "platform/DebugOutput.h"
+
+void tWinDbg::mWrite(std::string_view text)
+{
+    // Lines this text adds: one per piece, less the piece that goes onto an open line.
+    size_t pieces = 0;
+    for (char c : text)
+        pieces += c == '\n';
+    if (!text.empty() && text.back() != '\n')
+        ++pieces;
+    size_t added = pieces - (fLineOpen && pieces > 0 && !fLines.empty() ? 1 : 0);
+    while (!fLines.empty() && fLines.size() + added >= kMaxLines + 1)
+        fLines.pop_front();
+
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        size_t nl = rest.find('\n');
+        std::string_view piece = rest.substr(0, nl);
+        if (fLineOpen && !fLines.empty()) {
+            std::string& last = fLines.back();
+            last.append(piece.substr(0, kMaxLineLength - std::min(kMaxLineLength, last.size())));
+        } else {
+            fLines.emplace_back(piece.substr(0, kMaxLineLength));
+        }
+        fLineOpen = nl == std::string_view::npos;
+        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+    }
+    nPlatform::DebuggerOutput(text);
+}
+
+void tWin32Mono::mWrite(std::string_view text)
+{
+    if (!fSetupTried) {
+        fSetupTried = true;
+        if (fCells) {
+            for (int i = 0; i < kColumns * kRows; ++i)
+                fCells[i] = kBlank;
+            fColumn = fRow = 0;
+            fReady = true;
+        }
+    }
+    if (!fReady)
+        return;
+    for (char c : text) {
+        if (c == '\t') {
+            while (fColumn % kTabWidth != 0) {
+                uint16_t& cell = fCells[fRow * kColumns + fColumn];
+                cell = static_cast<uint16_t>((cell & 0xFF00) | ' ');
+                ++fColumn;
+            }
+        } else if (c == '\n') {
+            mNewRow();
+            continue;
+        } else {
+            uint16_t& cell = fCells[fRow * kColumns + fColumn];
+            cell = static_cast<uint16_t>((cell & 0xFF00) | static_cast<unsigned char>(c));
+            ++fColumn;
+        }
+        if (fColumn >= kColumns)
+            mNewRow();
+    }
+}
+
+void tWin32Mono::mNewRow()
+{
+    fColumn = 0;
+    if (++fRow < kRows)
+        return;
+    for (int i = 0; i < (kRows - 1) * kColumns; ++i)
+        fCells[i] = fCells[i + kColumns];
+    for (int i = 0; i < kColumns; ++i)
+        fCells[(kRows - 1) * kColumns + i] = kBlank;
+    fRow = kRows - 1;
+}
+
+void tWinComPort::mWrite(std::string_view text)
+{
+    if (!fOpenTried) {
+        fOpenTried = true;
+        int port = twDebugPart::SerialPortNumber();
+        fReady = port >= 1 && port <= 4 && fPort.Open(nPlatform::ComDevicePath(port)) &&
+                 fPort.Configure(twDebugPart::SerialSpeed());
+    }
+    if (!fReady)
+        return;
+    WriteWithCrLf(text, [this](std::string_view piece) { fPort.Write(piece); });
+}
+
+tWinDbgFile::~tWinDbgFile()
+{
+    mClose();
+}
+
+bool tWinDbgFile::mOpen(const std::string& name, bool append, bool create)
+{
+    mClose();
+    int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
+    int fd = ::open(name.c_str(), flags, 0644);
+    if (fd < 0)
+        return false;
+    // Not shared: a second open of the same file, under any name, fails.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || (create && !append && ftruncate(fd, 0) != 0) ||
+        (append && lseek(fd, 0, SEEK_END) < 0)) {
+        ::close(fd);
+        return false;
+    }
+    fFd = fd;
+    fName = name;
+    return true;
+}
+
+void tWinDbgFile::mClose()
+{
+    if (fFd < 0)
+        return;
+    ::close(fFd);
+    fFd = -1;
+}
+
+void tWinDbgFile::mWrite(std::string_view text)
+{
+    if (fFd < 0)
+        return;
+    WriteWithCrLf(text, [this](std::string_view piece) {
+        while (!piece.empty()) {
+            ssize_t n = ::write(fFd, piece.data(), piece.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            piece.remove_prefix(static_cast<size_t>(n));
+        }
+    });
+}

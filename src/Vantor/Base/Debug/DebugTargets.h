@@ -1,0 +1,115 @@
+#pragma once
+// The debug part's targets. Each is built silent; a device target sets itself up at
+// its first write, once, and is then ready or silent for good.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/SerialPort.h"
+
+class tDbgTarget {
+public:
+    tDbgTarget() = default;
+    tDbgTarget(const tDbgTarget&) = delete;
+    tDbgTarget& operator=(const tDbgTarget&) = delete;
+    virtual ~tDbgTarget() = default;
+
+    virtual void mWrite(std::string_view text) = 0;
+};
+
+// The debug window. No window system is reached from here yet: the target keeps the
+// window's list of lines (at most 300 of at most 511 characters, the last one open
+// until a newline ends it) and passes the text on to the debugger output.
+class tWinDbg : public tDbgTarget {
+public:
+    static constexpr size_t kMaxLines = 300;
+    static constexpr size_t kMaxLineLength = 511;
+
+    void mWrite(std::string_view text) override;
+
+    const std::deque<std::string>& mLines() const { return fLines; }
+    bool mLineOpen() const { return fLineOpen; }
+
+private:
+    std::deque<std::string> fLines;
+    bool fLineOpen = false;
+};
+
+// The monochrome adapter's 80 x 25 text display. This platform maps no such memory, so
+// the program's target is silent; the writer works on any text memory it is given.
+class tWin32Mono : public tDbgTarget {
+public:
+    static constexpr int kColumns = 80;
+    static constexpr int kRows = 25;
+    static constexpr uint16_t kBlank = 0x0720;
+    static constexpr int kTabWidth = 4;
+
+    // textMemory: kColumns * kRows cells, or null for the platform's own (none here).
+    explicit tWin32Mono(uint16_t* textMemory = nullptr) : fCells(textMemory) {}
+
+    void mWrite(std::string_view text) override;
+
+    bool mIsReady() const { return fReady; }
+    int mColumn() const { return fColumn; }
+    int mRow() const { return fRow; }
+
+private:
+    void mNewRow();
+
+    uint16_t* fCells;
+    int fColumn = 0;
+    int fRow = 0;
+    bool fSetupTried = false;
+    bool fReady = false;
+};
+
+// The serial port "COM<n>" with the process-wide port number and speed of the debug
+// part. Newlines go out as CR LF.
+class tWinComPort : public tDbgTarget {
+public:
+    void mWrite(std::string_view text) override;
+
+    bool mIsReady() const { return fReady; }
+
+private:
+    nPlatform::tSerialPort fPort;
+    bool fOpenTried = false;
+    bool fReady = false;
+};
+
+// A log file. Newlines are written as CR LF; a closed file ignores writes.
+class tWinDbgFile : public tDbgTarget {
+public:
+    ~tWinDbgFile() override;
+
+    // Read and write, for this process alone. append: keep the contents and write at
+    // the end; create: make the file when missing (without append: start it empty).
+    bool mOpen(const std::string& name, bool append, bool create);
+    void mClose();
+    bool mIsOpen() const { return fFd >= 0; }
+    const std::string& mName() const { return fName; }
+
+    void mWrite(std::string_view text) override;
+
+private:
+    int fFd = -1;
+    std::string fName;
+};
+
+// Calls put for each piece of text between newlines and with "\r\n" for each newline.
+template <class tPut>
+void WriteWithCrLf(std::string_view text, tPut&& put)
+{
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) {
+            put(text);
+            return;
+        }
+        if (nl > 0)
+            put(text.substr(0, nl));
+        put(std::string_view("\r\n"));
+        text.remove_prefix(nl + 1);
+    }
+}

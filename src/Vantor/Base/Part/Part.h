@@ -1,0 +1,107 @@
+#pragma once
+// Engine parts: static service objects that register while they are constructed, are
+// selected and started in dependency order by the application and stopped in the
+// reverse order of their start. Code reaches a started part only through the typed
+// accessor of its kind (see tPart::mFindKind).
+#include <cstdint>
+
+#include "Vantor/Base/Part/AtomicLock.h"
+#include "Vantor/Base/Part/GenericException.h"
+
+class tPart {
+public:
+    // A typed accessor found no started part of its kind.
+    class tPartBindingException {};
+    // A start pass started no part.
+    class tPartStartupException {};
+
+    static constexpr int32_t kMaxParts = 100;
+    static constexpr int32_t kMaxBindings = 1000;
+    static constexpr int32_t kFirstGroup = 100;
+
+    enum : uint32_t { kConstructed = 0, kRegistered = 1, kSelected = 2, kStarted = 3 };
+
+    tPart();
+    tPart(const tPart&) = delete;
+    tPart& operator=(const tPart&) = delete;
+    // Leaves every table untouched: parts are static objects that live until exit.
+    virtual ~tPart();
+
+    virtual bool mWantsToRun() = 0;
+    // Whether every part this one depends on has started.
+    virtual bool mReadyToStart() = 0;
+    // Whether other provides the same service; the base answers true only for itself.
+    virtual bool mIsSameService(tPart* other);
+    virtual void mStart() = 0;
+    virtual void mStop() = 0;
+
+    void mRegister();
+
+    static void mSelectAll();
+    static void mStartAll();
+    static void mStopAll();
+    static tPart* mReplace(tPart* running, tPart* replacement);
+    static int32_t mCountInService(tPart* part);
+    static tPart* mGetServicePart(tPart* part, uint32_t n);
+
+    static void mRegisterBinding(tPart** cache);
+    static void mResetBindings();
+
+    uint32_t mGetState() const { return fState; }
+    int32_t mGetServiceGroup() const { return fServiceGroup; }
+
+    // Read access to the tables, in registration, selection and start order.
+    static int32_t mRegisteredCount();
+    static tPart* mRegisteredPart(int32_t index);
+    static int32_t mSelectedCount();
+    static int32_t mStartedCount();
+    static tPart* mStartedPart(int32_t index);
+
+    // Typed accessor body: returns the cached part, else binds the first started part
+    // (bottom of the start stack upwards) whose dynamic type is or derives from tKind.
+    template <class tKind>
+    static tKind* mFindKind(tPart*& cache)
+    {
+        if (!cache)
+            mBindFirst(cache, [](tPart* p) { return dynamic_cast<tKind*>(p) != nullptr; });
+        return static_cast<tKind*>(cache);
+    }
+
+    // Availability probe: whether the accessor of tKind finds a started part. Only the
+    // binding exception is turned into false.
+    template <class tKind>
+    static bool mProbe()
+    {
+        try {
+            tKind::Instance();
+            return true;
+        } catch (const tPartBindingException&) {
+            return false;
+        }
+    }
+
+    // Test support. mResetRegistry puts the registry back to the state after static
+    // construction: caches cleared, nothing selected or started, every registered part
+    // in state 1. tRegistrySandbox empties the registry for its lifetime (so a test can
+    // register its own parts) and then restores the parts registered before it.
+    static void mResetRegistry();
+    class tRegistrySandbox {
+    public:
+        tRegistrySandbox();
+        ~tRegistrySandbox();
+        tRegistrySandbox(const tRegistrySandbox&) = delete;
+        tRegistrySandbox& operator=(const tRegistrySandbox&) = delete;
+
+    private:
+        tPart* fSaved[kMaxParts];
+        int32_t fSavedCount;
+    };
+
+protected:
+    uint32_t fState;
+    int32_t fServiceGroup;
+
+private:
+    static void mBindFirst(tPart*& cache, bool (*isKind)(tPart*));
+    static void mClearRegistry();
+};

@@ -1,2 +1,0 @@
-// placeholder until the first engine sources land
-namespace nVantorPlaceholder { int gUnused = 0; }

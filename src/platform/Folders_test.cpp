@@ -1,0 +1,38 @@
+#include "platform/Folders.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Folders, ProgramFolderHoldsTheRunningExecutable)
+{
+    std::string folder = nPlatform::ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_NE(folder.back(), '/');
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "platform_tests"));
+}
+
+TEST(Folders, CurrentFolderFollowsTheWorkingFolderAndIsSeparate)
+{
+    std::string program = nPlatform::ProgramFolder();
+    fs::path temp = fs::temp_directory_path() / ("qv_folders_" + std::to_string(::getpid()));
+    fs::create_directories(temp);
+    fs::path old = fs::current_path();
+    fs::current_path(temp);
+    EXPECT_EQ(fs::path(nPlatform::CurrentFolder()), fs::canonical(temp));
+    EXPECT_EQ(nPlatform::ProgramFolder(), program);
+    fs::current_path("/");
+    EXPECT_EQ(nPlatform::CurrentFolder(), "/");
+    fs::current_path(old);
+    std::error_code ignored;
+    fs::remove_all(temp, ignored);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "platform/ProfileFile.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv_profile_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        fFolder = pattern;
+        fFile = fFolder + "/test.ini";
+    }
+    void TearDown() override { std::filesystem::remove_all(fFolder); }
+
+    void Write(const std::string& text)
+    {
+        std::ofstream(fFile, std::ios::binary) << text;
+    }
+    std::string Read()
+    {
+        std::ifstream in(fFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string fFolder;
+    std::string fFile;
+};
+
+TEST_F(ProfileFileTest, ReadsValuesWithoutRegardToCaseOfSectionAndKey)
+{
+    Write("; comment\r\n"
+          "[Other]\r\n"
+          "Port=9\r\n"
+          "[ Debug ]\r\n"
+          "  ComPortNumber =  2  \r\n"
+          ";Window=1\r\n"
+          "Default=\"Window\"\r\n"
+          "Empty=\n"
+          "junk line\n"
+          "[Debug2]\n"
+          "Port=7\n");
+    EXPECT_EQ(nPlatform::ReadProfileValue(fFile, "DEBUG", "comportnumber"), "2");
+    EXPECT_EQ(nPlatform::ReadProfileValue(fFile, "debug", "Default"), "Window");
+    EXPECT_EQ(nPlatform::ReadProfileValue(fFile, "debug", "Empty"), "");
+    EXPECT_EQ(nPlatform::ReadProfileValue(fFile, "debug", "Window"), std::nullopt);  // commented out
+    EXPECT_EQ(nPlatform::ReadProfileValue(fFile, "debug", "Port"), std::nullopt);    // other sections
+    EXPECT_EQ(nPlatform::ReadProfileValue(fFile, "missing", "Port"), std::nullopt);
+    EXPECT_EQ(nPlatform::GetProfileString(fFile, "debug", "nothing", "fallback"), "fallback");
+    EXPECT_EQ(nPlatform::GetProfileString(fFolder + "/absent.ini", "debug", "Default", "x"), "x");
+}
+
+TEST_F(ProfileFileTest, IntegersTakeTheLeadingNumberAndTheDefaultWhenMissingOrEmpty)
+{
+    Write("[n]\nplain=42\nneg=-3\nplus=+5\ntrail=12abc\nword=abc\nempty=\nbig=4294967295\n");
+    struct {
+        const char* key;
+        uint32_t expected;
+    } cases[] = {{"plain", 42},   {"neg", 0xFFFFFFFDu}, {"plus", 5},          {"trail", 12},
+                 {"word", 0},     {"empty", 0xFFFFFFFFu}, {"missing", 0xFFFFFFFFu},
+                 {"big", 0xFFFFFFFFu}};
+    for (const auto& c : cases)
+        EXPECT_EQ(nPlatform::GetProfileInt(fFile, "N", c.key, -1), c.expected) << c.key;
+    EXPECT_EQ(nPlatform::GetProfileInt(fFile, "N", "missing", 7), 7u);
+}
+
+TEST_F(ProfileFileTest, WritingReplacesAddsAndCreatesWithCrLfLines)
+{
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "Debug", "Window", "1"));
+    EXPECT_EQ(Read(), "[Debug]\r\nWindow=1\r\n");
+
+    Write("[Debug]\nWindow=1\nMono=0\n\n[Other]\nA=1\n");
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "DEBUG", "mono", "1"));      // replaced in place
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "debug", "Default", "ComPort"));  // end of section
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "Third", "B", "2"));          // new section
+    EXPECT_EQ(Read(), "[Debug]\r\nWindow=1\r\nmono=1\r\nDefault=ComPort\r\n\r\n[Other]\r\nA=1\r\n"
+                      "[Third]\r\nB=2\r\n");
+    EXPECT_EQ(nPlatform::GetProfileString(fFile, "debug", "MONO", ""), "1");
+    EXPECT_EQ(nPlatform::GetProfileInt(fFile, "third", "b", -1), 2u);
+}
+
+TEST_F(ProfileFileTest, WriteIntoAMissingFolderFailsAndLeavesNothing)
+{
+    std::string file = fFolder + "/no/such/folder.ini";
+    EXPECT_FALSE(nPlatform::WriteProfileString(file, "a", "b", "c"));
+    EXPECT_FALSE(std::filesystem::exists(fFolder + "/no"));
+}
+
+}  // namespace

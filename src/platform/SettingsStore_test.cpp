@@ -1,0 +1,130 @@
+#include "platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/TestFolder.h"
+
+namespace {
+
+using nPlatform::tSettingsStore;
+using nPlatform::tTestFolder;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SettingsStore, MissingFileHasNoValues)
+{
+    tTestFolder folder;
+    tSettingsStore store(folder / "none/registry.ini");
+    EXPECT_FALSE(store.GetDword("SOFTWARE\\Merrowind\\Debug", "Serial"));
+    EXPECT_FALSE(store.GetString("SOFTWARE\\Merrowind\\Debug", "Serial"));
+}
+
+TEST(SettingsStore, ValuesRoundTripAndKeysMatchCaseInsensitively)
+{
+    tTestFolder folder;
+    std::string path = folder / "config/quorvane/registry.ini";
+    {
+        tSettingsStore store(path);
+        EXPECT_TRUE(store.SetDword("SOFTWARE\\Merrowind\\Debug", "Serial", 0xDEADBEEF));
+        EXPECT_TRUE(store.SetDword("SOFTWARE\\Merrowind\\Debug", "Zero", 0));
+        EXPECT_TRUE(store.SetString("SOFTWARE\\Merrowind\\Debug", "LogFile", "C:\\log \"a\"\nb=c"));
+        EXPECT_TRUE(store.SetString("SOFTWARE\\Other", "Empty", ""));
+    }
+    tSettingsStore store(path);
+    EXPECT_EQ(store.GetDword("software\\merrowind\\DEBUG", "serial"), 0xDEADBEEFu);
+    EXPECT_EQ(store.GetDword("SOFTWARE\\Merrowind\\Debug", "Zero"), 0u);
+    EXPECT_EQ(store.GetString("SOFTWARE\\Merrowind\\Debug", "LogFile"), "C:\\log \"a\"\nb=c");
+    EXPECT_EQ(store.GetString("SOFTWARE\\Other", "Empty"), "");
+    // Wrong kind or wrong key: no value.
+    EXPECT_FALSE(store.GetString("SOFTWARE\\Merrowind\\Debug", "Serial"));
+    EXPECT_FALSE(store.GetDword("SOFTWARE\\Merrowind\\Debug", "LogFile"));
+    EXPECT_FALSE(store.GetDword("SOFTWARE\\Other", "Serial"));
+}
+
+TEST(SettingsStore, FileFormatIsPlainText)
+{
+    tTestFolder folder;
+    std::string path = folder / "registry.ini";
+    tSettingsStore store(path);
+    store.SetDword("SOFTWARE\\Merrowind\\Debug", "Port", 2);
+    store.SetString("SOFTWARE\\Merrowind\\Debug", "Name", "x");
+    store.SetDword("SOFTWARE\\Merrowind\\Debug", "Port", 31);
+    EXPECT_EQ(ReadAll(path), "[SOFTWARE\\Merrowind\\Debug]\nPort=dword:0000001f\nName=\"x\"\n");
+}
+
+TEST(SettingsStore, WritingKeepsEveryOtherLine)
+{
+    tTestFolder folder;
+    folder.Write("registry.ini",
+                 "; hand-written\n[A]\nx=dword:1\nodd line\n\n[B]\ny=\"old\"\n[a]\nlater=dword:2\n");
+    tSettingsStore store(folder / "registry.ini");
+    EXPECT_EQ(store.GetDword("A", "later"), 2u);  // every section of a key counts
+    EXPECT_TRUE(store.SetString("B", "y", "new"));
+    EXPECT_TRUE(store.SetDword("A", "z", 3));
+    EXPECT_TRUE(store.SetDword("C", "w", 4));
+    EXPECT_EQ(ReadAll(folder / "registry.ini"),
+              "; hand-written\n[A]\nx=dword:1\nodd line\nz=dword:00000003\n\n[B]\ny=\"new\"\n[a]\n"
+              "later=dword:2\n\n[C]\nw=dword:00000004\n");
+}
+
+TEST(SettingsStore, DamagedValuesReadAsAbsent)
+{
+    tTestFolder folder;
+    folder.Write("registry.ini",
+                 "[K]\nbig=dword:100000000\nneg=dword:-1\nhex=dword:zz\nnone=dword:\n"
+                 "open=\"unterminated\nbadesc=\"a\\qb\"\nbare=text\n[broken\nkeyless\n");
+    tSettingsStore store(folder / "registry.ini");
+    for (const char* name : {"big", "neg", "hex", "none"})
+        EXPECT_FALSE(store.GetDword("K", name)) << name;
+    for (const char* name : {"open", "badesc", "bare"})
+        EXPECT_FALSE(store.GetString("K", name)) << name;
+}
+
+TEST(SettingsStore, RefusesNamesThatWouldBreakTheFile)
+{
+    tTestFolder folder;
+    std::string path = folder / "registry.ini";
+    tSettingsStore store(path);
+    EXPECT_FALSE(store.SetDword("K", "a=b", 1));
+    EXPECT_FALSE(store.SetDword("K", "a\nb", 1));
+    EXPECT_FALSE(store.SetDword("K]\n[L", "a", 1));
+    EXPECT_FALSE(store.SetDword("", "a", 1));
+    EXPECT_FALSE(store.SetDword("K", "", 1));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SettingsStore, UnwritableFileReportsFailureAndLeavesOldFile)
+{
+    tTestFolder folder;
+    folder.Write("locked/registry.ini", "[K]\nv=dword:00000001\n");
+    std::string path = folder / "locked/registry.ini";
+    ::chmod((folder / "locked").c_str(), 0500);
+    tSettingsStore store(path);
+    bool written = store.SetDword("K", "v", 2);
+    ::chmod((folder / "locked").c_str(), 0700);
+    if (::geteuid() != 0) {  // root writes anyway
+        EXPECT_FALSE(written);
+        EXPECT_EQ(store.GetDword("K", "v"), 1u);
+    }
+}
+
+TEST(SettingsStore, DefaultFileFollowsTheEnvironment)
+{
+    tTestFolder folder;
+    ::setenv("QUORVANE_REGISTRY", (folder / "chosen.ini").c_str(), 1);
+    EXPECT_EQ(tSettingsStore::Instance().FilePath(), folder / "chosen.ini");
+    ::unsetenv("QUORVANE_REGISTRY");
+}
+
+}  // namespace
