@@ -1,0 +1,3 @@
+#include "Vantor/Base/Thread/ClientThread.h"
+
+tClientThread::~tClientThread() = default;
