@@ -1,0 +1,149 @@
+#include "Vantor/Base/FileSys/Dir.h"
+
+#include <vector>
+
+#include "Vantor/Base/FileSys/FSCookiePart.h"
+#include "Vantor/Base/FileSys/NativeText.h"
+#include "Vantor/Base/FileSys/Path.h"
+#include "Vantor/Base/FileSys/PosixAccess.h"
+#include "Vantor/Base/FileSys/Volume.h"
+
+namespace {
+
+tFSCookieManager& Manager() { return tFSCookiePart::Instance()->mGetManager(); }
+
+const char* const kNoName = "You cannot get a named object without giving a valid name!";
+
+}  // namespace
+
+twDir::twDir(const tString& name, const tVolume& volume, const tDir& parent)
+    : tgDir(name, volume, parent)
+{
+    std::string full;
+    if (fParent.mIsValid())
+        full = nNativeText::Join(nNativeText::ToNative(Manager().mResolveDir(fParent).fFullPath),
+                                 nNativeText::ToNative(fName));
+    else {
+        full = nNativeText::ToNative(Manager().mResolveVolume(fVolume).mGetRoot());
+        if (fName.mLength() != 0)
+            full = nNativeText::Join(full, nNativeText::ToNative(fName));
+    }
+    fFullPath = nNativeText::FromNative(full);
+    fFullName = fName;
+    fFullName += fFullPath;
+}
+
+bool twDir::mIsRoot() const { return fName.mLength() == 0 && !fParent.mIsValid(); }
+
+std::string twDir::mOsPath() const { return nNativeText::OsPath(nNativeText::ToNative(fFullPath)); }
+
+bool twDir::mExists() const
+{
+    if (mIsRoot() && fVolume.mIsValid())
+        return true;
+    return nPosixAccess::IsFolder(mOsPath());
+}
+
+tFileTime twDir::mGetTime() const
+{
+    if (!mExists())
+        return tFileTime();
+    uint64_t time = 0;
+    if (!nPosixAccess::FolderTime(mOsPath(), time))
+        throw "Failed to get file time";
+    return tFileTime::FromValue(time);
+}
+
+template <class tIterator, class tList, class tMake>
+tIterator twDir::mList(bool folders, tMake make) const
+{
+    tList list;
+    list.mSetSession(fSession);
+    tIterator it = Manager().mAddIterator(list);
+    std::vector<nPosixAccess::tEntry> entries;
+    nPosixAccess::ListFolder(mOsPath(), entries);
+    for (const nPosixAccess::tEntry& e : entries) {
+        if (e.fIsFolder == folders)
+            it.mAdd(make(nNativeText::FromNative(e.fName)));
+    }
+    return it;
+}
+
+tDirIterator twDir::mGetDirIterator() const
+{
+    return mList<tDirIterator, tDirIterParent>(true, [this](const tString& name) {
+        twDir dir(name, fVolume, fSelf);
+        dir.mSetSession(fSession);
+        return Manager().mAddDir(dir);
+    });
+}
+
+tPathIterator twDir::mGetPathIterator() const
+{
+    return mList<tPathIterator, tPathIterParent>(false, [this](const tString& name) {
+        twPath path(name, fSelf);
+        path.mSetSession(fSession);
+        return Manager().mAddPath(path);
+    });
+}
+
+tDir twDir::mGetNamedDir(const tString& name) const
+{
+    if (name.mLength() == 0)
+        throw kNoName;
+    std::string real = nNativeText::RealName(nNativeText::ToNative(fFullPath), nNativeText::ToNative(name));
+    twDir dir(nNativeText::FromNative(real), fVolume, fSelf);
+    dir.mSetSession(fSession);
+    return Manager().mAddDir(dir);
+}
+
+tPath twDir::mGetNamedPath(const tString& name) const
+{
+    if (name.mLength() == 0)
+        throw kNoName;
+    std::string real = nNativeText::RealName(nNativeText::ToNative(fFullPath), nNativeText::ToNative(name));
+    twPath path(nNativeText::FromNative(real), fSelf);
+    path.mSetSession(fSession);
+    return Manager().mAddPath(path);
+}
+
+uint32_t twDir::mGetTotalSize() const
+{
+    if (!mExists())
+        return 0;
+    uint32_t total = 0;
+    tPathIterator files = mGetPathIterator();
+    for (tPath p = files.mGetFirst(); p.mIsValid(); p = files.mNext(p)) {
+        total += p.mGetSize();
+        p.mClose();
+    }
+    tDirIterator dirs = mGetDirIterator();
+    for (tDir d = dirs.mGetFirst(); d.mIsValid(); d = dirs.mNext(d))
+        total += d.mGetTotalSize();
+    return total;
+}
+
+bool twDir::mCreate()
+{
+    if (mExists())
+        return false;
+    return nPosixAccess::MakeFolder(mOsPath());
+}
+
+bool twDir::mRemove()
+{
+    if (mIsRoot())
+        return false;
+    std::string os = mOsPath();
+    if (nPosixAccess::IsLink(os))
+        return nPosixAccess::RemoveName(os);
+    if (!mExists())
+        return false;
+    tPathIterator files = mGetPathIterator();
+    for (tPath p = files.mGetFirst(); p.mIsValid(); p = files.mNext(p))
+        p.mDelete();
+    tDirIterator dirs = mGetDirIterator();
+    for (tDir d = dirs.mGetFirst(); d.mIsValid(); d = dirs.mNext(d))
+        d.mRemove();
+    return nPosixAccess::RemoveFolder(os);
+}

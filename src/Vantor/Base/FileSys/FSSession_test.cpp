@@ -1,0 +1,171 @@
+#include "Vantor/Base/FileSys/FSSession.h"
+
+#include <gtest/gtest.h>
+
+#include "Vantor/Base/FileSys/TestFixture.h"
+
+using namespace nFileSysTest;
+
+namespace {
+
+const char* const kInvalid = "Use of invalid cookie to resolve an item";
+
+class FileSessionTest : public tFileSysTest {};
+
+TEST_F(FileSessionTest, EachTableCountsIdsFromZero)
+{
+    MakeFile("a.txt", "x");
+    tFileSession session;
+    EXPECT_EQ(session.mGetSession().mGetId(), 0u);
+    tPath path = Parse(session, "a.txt");
+    EXPECT_EQ(path.mGetId(), 0u);
+    tDir dir = path.mGetDir();
+    tVolume volume = dir.mGetVolume();
+    EXPECT_EQ(volume.mGetId(), 0u);
+    EXPECT_EQ(volume.mGetRootDir().mGetId(), 0u);  // the first directory registered
+    EXPECT_EQ(path.mGetSession().mGetId(), 0u);
+
+    tFileSession second;
+    EXPECT_EQ(second.mGetSession().mGetId(), 1u);
+}
+
+TEST_F(FileSessionTest, SameFileTwiceInOneSessionSharesOneEntryUntilTheSessionEnds)
+{
+    MakeFile("a.txt", "x");
+    const uint32_t before = Manager().mGetLiveCount();
+    tPath first;
+    {
+        tFileSession session;
+        first = Parse(session, "a.txt");
+        tPath again = Parse(session, "a.txt");
+        EXPECT_EQ(again.mGetId(), first.mGetId());
+        EXPECT_EQ(Manager().mCount(first), 2u);
+        EXPECT_TRUE(first.mIsValid());
+    }
+    EXPECT_EQ(Manager().mCount(first), 0u);
+    EXPECT_FALSE(first.mIsValid());
+    EXPECT_EQ(Manager().mGetLiveCount(), before);
+    EXPECT_EQ(Manager().mGetLiveCount(), 0u);
+}
+
+TEST_F(FileSessionTest, EndedSessionInvalidatesOnlyItsOwnHandles)
+{
+    MakeFolder("data");
+    MakeFile("data/a.txt", "hello");
+    tFileSession keep;
+    tPath kept = Parse(keep, "data/a.txt");
+
+    auto gone = std::make_unique<tFileSession>();
+    tPath path = Parse(*gone, "data/a.txt");
+    tDir dir = path.mGetDir();
+    tVolume volume = dir.mGetVolume();
+    tPathIterator files = dir.mGetPathIterator();
+    EXPECT_NE(path.mGetId(), kept.mGetId());  // two sessions never share a record
+    gone.reset();
+
+    EXPECT_FALSE(path.mIsValid());
+    EXPECT_FALSE(dir.mIsValid());
+    EXPECT_FALSE(volume.mIsValid());
+    EXPECT_FALSE(files.mIsValid());
+    EXPECT_EQ(ThrownText([&] { path.mExists(); }), kInvalid);
+    EXPECT_EQ(ThrownText([&] { dir.mGetNamedPath(T("b")); }), kInvalid);
+    EXPECT_EQ(ThrownText([&] { volume.mGetRootDir(); }), kInvalid);
+    EXPECT_EQ(ThrownText([&] { files.mGetFirst(); }), kInvalid);
+
+    EXPECT_TRUE(kept.mIsValid());
+    EXPECT_TRUE(kept.mExists());
+    EXPECT_EQ(kept.mGetSize(), 5u);
+    EXPECT_TRUE(kept.mGetDir().mIsValid());
+}
+
+TEST_F(FileSessionTest, SessionOperationsThrowOnceTheRecordIsGone)
+{
+    tFileSession session;
+    Manager().mRemoveSession(session.mGetSession());
+    EXPECT_EQ(ThrownText([&] { session.mGetSpecialDir(6); }), kInvalid);
+    EXPECT_EQ(ThrownText([&] { session.mGetVolumeIterator(); }), kInvalid);
+}
+
+TEST_F(FileSessionTest, CopiesOfAHandleShareItsValidity)
+{
+    MakeFile("a.txt", "x");
+    tPath copy;
+    {
+        tFileSession session;
+        tPath path = Parse(session, "a.txt");
+        copy = path;
+        EXPECT_TRUE(copy.mIsValid());
+        EXPECT_TRUE(copy == path);
+    }
+    EXPECT_FALSE(copy.mIsValid());
+}
+
+TEST_F(FileSessionTest, IteratorsWalkTheirSnapshot)
+{
+    MakeFolder("empty");
+    MakeFolder("two");
+    MakeFile("two/a", "1");
+    MakeFile("two/b", "2");
+    tFileSession session;
+    tDir empty = Parse(session, "empty/x").mGetDir();
+    tPathIterator none = empty.mGetPathIterator();
+    EXPECT_FALSE(none.mGetFirst().mIsValid());
+
+    tDir two = Parse(session, "two/x").mGetDir();
+    tPathIterator files = two.mGetPathIterator();
+    tPath first = files.mGetFirst();
+    tPath last = files.mNext(first);
+    ASSERT_TRUE(last.mIsValid());
+    EXPECT_FALSE(files.mNext(last).mIsValid());
+    EXPECT_FALSE(files.mNext(last).mIsValid());
+
+    tPath foreign = Parse(session, "two/x");
+    EXPECT_EQ(ThrownText([&] { files.mNext(foreign); }), "Unable to find the requested object");
+
+    // A second listing in the same session gives the same ids, one more reference each.
+    tPathIterator again = two.mGetPathIterator();
+    EXPECT_NE(again.mGetId(), files.mGetId());
+    tPath firstAgain = again.mGetFirst();
+    EXPECT_EQ(firstAgain.mGetId(), first.mGetId());
+    EXPECT_EQ(Manager().mCount(first), 2u);
+}
+
+TEST_F(FileSessionTest, DefaultHandlesAreInvalid)
+{
+    EXPECT_FALSE(tPath().mIsValid());
+    EXPECT_FALSE(tDir().mIsValid());
+    EXPECT_FALSE(tVolume().mIsValid());
+    EXPECT_FALSE(tPathIterator().mIsValid());
+    EXPECT_FALSE(tSession().mIsValid());
+    EXPECT_EQ(ThrownText([] { tPath().mExists(); }), kInvalid);
+}
+
+TEST(FileSessionWithoutParts, NeedsTheCookiePart)
+{
+    tPart::tRegistrySandbox sandbox;
+    EXPECT_FALSE(tPath().mIsValid());  // no id: the part is not asked
+    EXPECT_THROW(tPath(3).mIsValid(), tPart::tPartBindingException);
+    EXPECT_THROW(tFileSession(), tPart::tPartBindingException);
+}
+
+TEST(PathCallback, CompletesOnce)
+{
+    tPathCallback callback;
+    EXPECT_FALSE(callback.mIsDone());
+    callback.mComplete(tPath(), 1, 7);
+    EXPECT_TRUE(callback.mIsDone());
+    EXPECT_EQ(callback.mIsIncomplete(), 1);
+    EXPECT_EQ(callback.mGetCount(), 7u);
+    callback.mReset();
+    EXPECT_FALSE(callback.mIsDone());
+    EXPECT_EQ(callback.mGetCount(), 0u);
+}
+
+TEST(FileTime, JoinsTheHalves)
+{
+    tFileTime time(0xFFFFFFFFu, 2u);
+    EXPECT_EQ(time.mGetValue(), 0x2FFFFFFFFull);
+    EXPECT_EQ(tFileTime::FromValue(0x2FFFFFFFFull), time);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "Vantor/Base/FileSys/FileSystemPart.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "Vantor/Base/FileSys/CommandLine.h"
+#include "Vantor/Base/FileSys/Dir.h"
+#include "Vantor/Base/FileSys/FSCookiePart.h"
+#include "Vantor/Base/FileSys/FileDialogs.h"
+#include "Vantor/Base/FileSys/IterParents.h"
+#include "Vantor/Base/FileSys/NativeText.h"
+#include "Vantor/Base/FileSys/Path.h"
+#include "Vantor/Base/FileSys/PosixAccess.h"
+#include "Vantor/Base/FileSys/Volume.h"
+#include "Vantor/Base/FileSys/WinParse.h"
+#include "platform/Folders.h"
+
+tPart* tgFileSystemPart::fInstance = nullptr;
+
+tgFileSystemPart* tgFileSystemPart::Instance() { return mFindKind<tgFileSystemPart>(fInstance); }
+
+namespace {
+
+const char* const kRoot = "/";
+
+tFSCookieManager& Manager() { return tFSCookiePart::Instance()->mGetManager(); }
+
+bool IsDriveRoot(const std::string& text)
+{
+    if (text.size() < 2 || text.size() > 3 || text[1] != ':')
+        return false;
+    char c = text[0];
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return letter && (text.size() == 2 || text[2] == '\\' || text[2] == '/');
+}
+
+// Absolute: starts with a separator, or has a drive colon or a backslash second.
+bool IsAbsolute(const std::string& text)
+{
+    return !text.empty() && (text[0] == '/' || text[0] == '\\' ||
+                             (text.size() > 1 && (text[1] == ':' || text[1] == '\\')));
+}
+
+// The program's folder as the command line names it, or empty when it names none.
+std::string ProgramFolderOfCommandLine()
+{
+    std::string program = nCommandLine::ProgramToken(nCommandLine::Saved());
+    size_t slash = program.find_last_of("/\\");
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string(kRoot) : program.substr(0, slash);
+}
+
+void RestoreProgramFolder()
+{
+    std::string folder = ProgramFolderOfCommandLine();
+    if (!folder.empty()) {
+        for (char& c : folder)
+            if (c == '\\')
+                c = '/';
+        if (chdir(folder.c_str()) != 0) {
+            // the result is not used: the current folder stays where the dialog left it
+        }
+    }
+}
+
+}  // namespace
+
+tVolIterator twFileSystemPart::mGetVolumeIterator(tSession session)
+{
+    tVolIterParent list;
+    list.mSetSession(session);
+    tVolIterator it = Manager().mAddVolIterator(list);
+    nPosixAccess::tVolumeInfo info;
+    if (nPosixAccess::QueryVolume(kRoot, info)) {
+        twVolume volume(nNativeText::FromNative(kRoot), nNativeText::FromNative(kRoot));
+        volume.mSetSession(session);
+        it.mAdd(Manager().mAddVolume(volume));
+    }
+    return it;
+}
+
+tVolume twFileSystemPart::mGetNamedVolume(tSession session, const tString& name)
+{
+    tString wanted = IsDriveRoot(nNativeText::ToNative(name)) ? nNativeText::FromNative(kRoot) : name;
+    tVolIterator it = mGetVolumeIterator(session);
+    for (tVolume v = it.mGetFirst(); v.mIsValid(); v = it.mNext(v)) {
+        const twVolume& record = Manager().mResolveVolume(v);
+        if (record.mGetName()->mCompareNoCase(wanted) == 0 ||
+            record.mGetRoot().mCompareNoCase(wanted) == 0)
+            return v;
+    }
+    return tVolume();
+}
+
+tPath twFileSystemPart::mGetPath(tSession session)
+{
+    std::string program = nCommandLine::ProgramToken(nCommandLine::Saved());
+    if (program.size() > 2 && !IsAbsolute(program))
+        program = nNativeText::Join(nPlatform::CurrentFolder(), program);
+    return WinParsePath(session, nNativeText::FromNative(program));
+}
+
+tDir twFileSystemPart::mGetSpecialDir(tSession session, uint32_t id)
+{
+    if (id != kCurrentFolder)
+        throw "Someone asked for an invalid special directory!";
+    std::string folder = nPlatform::CurrentFolder();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    tString text = nNativeText::FromNative(folder);
+    return WinParseDir(session, text);
+}
+
+tPath twFileSystemPart::mRebindPath(tSession session, const tPath& path)
+{
+    return WinParsePath(session, Manager().mResolvePath(path).mGetFullPath());
+}
+
+tPath twFileSystemPart::mAsk(bool save, tSession session, const tString& name,
+                             const tString& extension, const tDir& start)
+{
+    tFileDialogs::tRequest request;
+    std::string ext = nNativeText::ToNative(extension);
+    request.fFileText = nNativeText::ToNative(name);
+    if (!request.fFileText.empty() && !ext.empty())
+        request.fFileText += "." + ext;
+    if (!ext.empty())
+        request.fFilter = "*." + ext;
+    if (start.mIsValid())
+        request.fStartFolder = nNativeText::ToNative(Manager().mResolveDir(start).mGetFullPath());
+    request.fDefaultExt = ext;
+    request.fMustExist = !save;
+    request.fConfirmOverwrite = save;
+
+    // The dialog may move the current folder; it goes back whatever the outcome.
+    struct tRestore {
+        ~tRestore() { RestoreProgramFolder(); }
+    } restore;
+    std::string chosen;
+    tFileDialogs* dialogs = tFileDialogs::Installed();
+    bool confirmed = dialogs && (save ? dialogs->mAskSave(request, chosen)
+                                      : dialogs->mAskOpen(request, chosen));
+    return confirmed ? WinParsePath(session, nNativeText::FromNative(chosen)) : tPath();
+}
+
+tPath twFileSystemPart::mAskOpenPath(tSession session, const tString& name,
+                                     const tString& extension, const tDir& start)
+{
+    return mAsk(false, session, name, extension, start);
+}
+
+tPath twFileSystemPart::mAskSavePath(tSession session, const tString& name,
+                                     const tString& extension, const tDir& start)
+{
+    return mAsk(true, session, name, extension, start);
+}
+
+tPath twFileSystemPart::mParsePath(tSession session, const tString& text)
+{
+    return WinParsePath(session, text);
+}
+
+tString twFileSystemPart::mGetPathText(const tPath& path)
+{
+    return Manager().mResolvePath(path).mGetFullPath();
+}

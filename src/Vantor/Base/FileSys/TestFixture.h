@@ -1,0 +1,88 @@
+#pragma once
+// Test support: a sandboxed part registry with a started cookie part and file-system
+// part, and a temporary folder tree that goes away after the test.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Vantor/Base/FileSys/CommandLine.h"
+#include "Vantor/Base/FileSys/FSCookiePart.h"
+#include "Vantor/Base/FileSys/FSSession.h"
+#include "Vantor/Base/FileSys/FileSystemPart.h"
+#include "Vantor/Base/FileSys/NativeText.h"
+#include "Vantor/Base/Part/Part.h"
+#include "Vantor/Base/String/ThrownText.h"
+#include "platform/Folders.h"
+
+namespace nFileSysTest {
+
+inline tString T(const std::string& text) { return nNativeText::FromNative(text); }
+inline std::string N(const tString& text) { return nNativeText::ToNative(text); }
+
+class tFileSysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fCookies = std::make_unique<tFSCookiePart>();
+        fFileSystem = std::make_unique<twFileSystemPart>();
+        tPart::mSelectAll();
+        tPart::mStartAll();
+        fSavedFolder = nPlatform::CurrentFolder();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvfs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        fRoot = std::filesystem::canonical(pattern).string();
+    }
+
+    void TearDown() override
+    {
+        if (chdir(fSavedFolder.c_str()) != 0) {
+            ADD_FAILURE() << "cannot go back to " << fSavedFolder;
+        }
+        std::error_code ignored;
+        std::filesystem::permissions(fRoot, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(fRoot, ignored);
+        tPart::mStopAll();
+    }
+
+    tFSCookieManager& Manager() { return fCookies->mGetManager(); }
+
+    // Absolute native path of a name inside the tree.
+    std::string At(const std::string& relative) const { return fRoot + "/" + relative; }
+
+    void MakeFolder(const std::string& relative) const
+    {
+        std::filesystem::create_directories(At(relative));
+    }
+
+    void MakeFile(const std::string& relative, const std::string& content) const
+    {
+        std::ofstream out(At(relative), std::ios::binary);
+        out << content;
+    }
+
+    std::string ReadFile(const std::string& relative) const
+    {
+        std::ifstream in(At(relative), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    tPath Parse(tFileSession& session, const std::string& relative)
+    {
+        return fFileSystem->mParsePath(session.mGetSession(), T(At(relative)));
+    }
+
+    tPart::tRegistrySandbox fSandbox;
+    std::unique_ptr<tFSCookiePart> fCookies;
+    std::unique_ptr<twFileSystemPart> fFileSystem;
+    std::string fSavedFolder;
+    std::string fRoot;
+};
+
+}  // namespace nFileSysTest
