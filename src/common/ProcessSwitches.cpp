@@ -19,6 +19,11 @@ void ResetProcessSwitches()
     gSwitches.fDefaultInputFlags = tProcessSwitches::kDefaultInputFlags;
     gSwitches.fReadWithoutHeaders = false;
     gSwitches.fSingleProcessor = tProcessSwitches::kProcessorsUnknown;
+    gSwitches.fThreadCallStackTracking = 0;
+    gSwitches.fThreadCompactCallStack = 0;
+    gSwitches.fThreadExceptionGuard = 0;
+    gSwitches.fThreadMessageBox = 0;
+    gSwitches.fThreadIdleTimeoutMs = tProcessSwitches::kThreadIdleTimeoutMs;
     tThreadState::SetInstance(nullptr);
 }
 

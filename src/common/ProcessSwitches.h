@@ -1,8 +1,9 @@
 #pragma once
 // Process-wide switches of the common library, gathered in one place: the default
 // framing flags of the data streams, the database reader's read-without-headers
-// switch, the processor-count flag of the Optex and (through ResetProcessSwitches)
-// the thread-state instance that gives library locks their spin count.
+// switch, the processor-count flag of the Optex, the worker-thread switches and
+// (through ResetProcessSwitches) the thread-state instance that gives library locks
+// their spin count.
 #include <atomic>
 #include <cstdint>
 
@@ -18,6 +19,15 @@ struct tProcessSwitches {
     std::atomic<bool> fReadWithoutHeaders{false};
     // 1 on a single-processor machine, 0 otherwise, all bits set until first needed.
     std::atomic<uint32_t> fSingleProcessor{kProcessorsUnknown};
+
+    // Switches of the library's worker threads (tThread), each 0 at start.
+    std::atomic<uint8_t> fThreadCallStackTracking{0};
+    std::atomic<uint8_t> fThreadCompactCallStack{0};
+    std::atomic<uint8_t> fThreadExceptionGuard{0};
+    std::atomic<uint8_t> fThreadMessageBox{0};
+    // How long an idle worker thread waits for work before it ends itself.
+    static constexpr uint32_t kThreadIdleTimeoutMs = 60000;
+    std::atomic<uint32_t> fThreadIdleTimeoutMs{kThreadIdleTimeoutMs};
 };
 
 // Constant-initialised, so it is usable during static start-up.

@@ -1,0 +1,82 @@
+#pragma once
+// The process-wide dispatcher of work items. Single-threaded (maximum thread count 1):
+// items are queued and run on the thread that pumps the pool. Unlimited (0): every item
+// is handed to an idle worker thread at once, and a worker is made when none is idle.
+// Every operation holds the pool's recursive lock, so items may call back into it; the
+// pool's lock is always taken before a thread's lock.
+#include "common/Thread/Optex.h"
+#include "common/Thread/Thread.h"
+#include "common/Timer/PerformanceCounter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <list>
+
+class tThreadPool {
+public:
+    static constexpr uint32_t kUnlimitedThreads = 0;
+    static constexpr uint32_t kMaxNextInterval = 1000000;   // microseconds
+
+    static tThreadPool* Instance();
+
+    tThreadPool();
+    ~tThreadPool();
+
+    // 1 or kUnlimitedThreads; any other value is reported, kept, and works as unlimited.
+    void SetMaxThreadCount(uint32_t count);
+    uint32_t GetMaxThreadCount();
+    uint32_t ThreadCount();
+
+    // Throws nException::tBaseException once the pool has shut down.
+    void Queue(tWorkItem* workItem, int32_t argument);
+    // Runs queued items for at most the block size, then rests for the time used
+    // times the delay multiple (at most a second); past the queue limit it drains all.
+    void Pump();
+    // Takes every entry off the queue, front first, and runs it when run is true.
+    void RunQueued(bool run);
+    void Shutdown(uint32_t timeoutMs);
+    void Start();
+    bool AllThreadsStopped();
+    void Pause();
+    void Resume();
+    void SetOption(uint8_t option);
+
+    void SetDelayMultiple(float multiple);
+    void SetBlockSize(uint32_t microseconds);
+    void SetPacketQueLimit(uint32_t entries);
+    float GetDelayMultiple();
+    uint32_t GetBlockSize();
+
+    std::size_t QueuedCount();
+    uint32_t LivingThreadCount();
+    // Replaces the pool's microsecond clock (counts are microseconds) and starts it anew.
+    void SetClockSource(tPerformanceCounter::tCountSource source);
+
+    tThreadPool(const tThreadPool&) = delete;
+    tThreadPool& operator=(const tThreadPool&) = delete;
+
+private:
+    struct tEntry {
+        tWorkItem* fWorkItem;
+        int32_t fArgument;
+    };
+
+    uint32_t Now() const;
+    void HandOver(tWorkItem* workItem, int32_t argument);
+    void RemoveEndedThreads();
+
+    std::deque<tEntry> fQueue;
+    uint32_t fNextInterval = 0;
+    uint32_t fLastRunEnd = 0;
+    tPerformanceCounter fClock{1000000};
+    float fDelayMultiple = 1.0f;
+    uint32_t fBlockSize = 10000;
+    uint32_t fPacketQueLimit = 75;
+    uint8_t fRunning = 1;
+    uint8_t fPaused = 0;
+    uint8_t fOption = 0;
+    tOptex fLock{4000};
+    uint32_t fMaxThreadCount = kUnlimitedThreads;
+    std::list<tThread*> fThreads;
+};

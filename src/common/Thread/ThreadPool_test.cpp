@@ -1,0 +1,308 @@
+#include "common/Thread/ThreadPool.h"
+
+#include "common/Debug/Exception.h"
+#include "common/Log/TestLogFile.h"
+#include "common/ProcessSwitches.h"
+#include "common/Thread/TestWorkItems.h"
+#include "common/Thread/ThreadId.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nTestWork;
+
+// The pool's clock in the tests that set it: microseconds the test (or an item) adds.
+std::atomic<int64_t> gMicros{0};
+int64_t TestMicros()
+{
+    return gMicros.load();
+}
+
+class ThreadPoolTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        nCommon::ResetProcessSwitches();
+        gMicros = 0;
+    }
+    void TearDown() override
+    {
+        // The test's items are gone by now: what is left queued is dropped.
+        fPool.RunQueued(false);
+        fPool.Start();
+        fPool.Shutdown(5000);
+        nCommon::ResetProcessSwitches();
+    }
+
+    // A single-threaded pool on the test clock.
+    void SingleThreaded()
+    {
+        fPool.SetMaxThreadCount(1);
+        fPool.SetClockSource(&TestMicros);
+    }
+
+    tThreadPool fPool;
+};
+
+TEST_F(ThreadPoolTest, SingleThreadedRunsItemsOnlyInPumpRunQueuedOrShutdownInOrder)
+{
+    SingleThreaded();
+    tItem item;
+    for (int32_t i = 1; i <= 3; ++i)
+        fPool.Queue(&item, i);
+    EXPECT_EQ(fPool.ThreadCount(), 0u);
+    EXPECT_EQ(fPool.QueuedCount(), 3u);
+    EXPECT_EQ(item.Count(), 0u);
+
+    fPool.Pump();
+    EXPECT_EQ(item.fArguments, (std::vector<int32_t>{1, 2, 3}));
+
+    fPool.Queue(&item, 4);
+    fPool.Queue(&item, 5);
+    fPool.RunQueued(true);
+    fPool.Queue(&item, 6);
+    fPool.RunQueued(false);   // discarded
+    EXPECT_EQ(fPool.QueuedCount(), 0u);
+    fPool.Queue(&item, 7);
+    fPool.Shutdown(1);
+    EXPECT_EQ(item.fArguments, (std::vector<int32_t>{1, 2, 3, 4, 5, 7}));
+    for (uint32_t id : item.fThreadIds)
+        EXPECT_EQ(id, nThreadId::Current());
+    EXPECT_EQ(fPool.ThreadCount(), 0u);
+}
+
+TEST_F(ThreadPoolTest, ItemsMayQueueMoreWorkFromInsideThePump)
+{
+    SingleThreaded();
+    tItem second;
+    tItem first([&](int32_t) { fPool.Queue(&second, 2); });
+    fPool.Queue(&first, 1);
+    fPool.Pump();
+    EXPECT_EQ(first.Count(), 1u);
+    EXPECT_EQ(second.Count(), 1u);
+}
+
+TEST_F(ThreadPoolTest, QueueOverTheLimitIsDrainedAtOnceAndTheNextPumpIsDue)
+{
+    SingleThreaded();
+    // Each item takes 1 ms of the clock: far beyond the 10 ms block.
+    tItem item([](int32_t) { gMicros += 1000; });
+    for (int32_t i = 0; i < 76; ++i)
+        fPool.Queue(&item, i);
+    fPool.Pump();
+    EXPECT_EQ(item.Count(), 76u);
+    fPool.Queue(&item, 76);
+    fPool.Pump();   // the clock has not moved since: no rest after a drain
+    EXPECT_EQ(item.Count(), 77u);
+}
+
+TEST_F(ThreadPoolTest, AtTheLimitTheBlockBudgetApplies)
+{
+    SingleThreaded();
+    tItem item([](int32_t) { gMicros += 1000; });
+    for (int32_t i = 0; i < 75; ++i)
+        fPool.Queue(&item, i);
+    fPool.Pump();
+    EXPECT_EQ(item.Count(), 10u);   // 10 ms of a 10000 µs block
+    EXPECT_EQ(fPool.QueuedCount(), 65u);
+}
+
+struct tRestCase {
+    uint32_t fUsed;        // microseconds the pump's item takes
+    float fMultiple;
+    uint32_t fRest;        // microseconds until the next pump runs
+};
+
+class ThreadPoolRestTest : public ThreadPoolTest, public testing::WithParamInterface<tRestCase> {};
+
+TEST_P(ThreadPoolRestTest, NextPumpWaitsTheTimeUsedTimesTheMultiple)
+{
+    const tRestCase c = GetParam();
+    SingleThreaded();
+    fPool.SetBlockSize(2000000);
+    fPool.SetDelayMultiple(c.fMultiple);
+    EXPECT_FLOAT_EQ(fPool.GetDelayMultiple(), c.fMultiple);
+    tItem item([&](int32_t) { gMicros += c.fUsed; });
+    fPool.Queue(&item, 0);
+    fPool.Pump();
+    ASSERT_EQ(item.Count(), 1u);
+    const int64_t end = gMicros.load();
+    fPool.Queue(&item, 1);
+    gMicros = end + c.fRest - 1;
+    fPool.Pump();
+    EXPECT_EQ(item.Count(), 1u) << "ran before its rest was over";
+    gMicros = end + c.fRest;
+    fPool.Pump();
+    EXPECT_EQ(item.Count(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolRestTest,
+                         testing::Values(tRestCase{3000, 2.0f, 6000}, tRestCase{800000, 2.0f, 1000000},
+                                         tRestCase{3000, 1.0f, 3000}, tRestCase{1000, 0.5f, 500}));
+
+TEST_F(ThreadPoolTest, BlockSizeZeroRunsNothingButStillRests)
+{
+    SingleThreaded();
+    fPool.SetBlockSize(0);
+    EXPECT_EQ(fPool.GetBlockSize(), 0u);
+    tItem item;
+    fPool.Queue(&item, 0);
+    fPool.Pump();
+    gMicros += 5000;
+    fPool.Pump();
+    EXPECT_EQ(item.Count(), 0u);
+    fPool.SetBlockSize(10000);
+    fPool.Pump();
+    EXPECT_EQ(item.Count(), 1u);
+}
+
+TEST_F(ThreadPoolTest, PausedPoolDoesNotPump)
+{
+    SingleThreaded();
+    tItem item;
+    fPool.Queue(&item, 0);
+    fPool.Pause();
+    fPool.Pump();
+    EXPECT_EQ(item.Count(), 0u);
+    fPool.Resume();
+    fPool.Pump();
+    EXPECT_EQ(item.Count(), 1u);
+}
+
+TEST_F(ThreadPoolTest, QueueAfterShutdownThrowsAndStartAllowsItAgain)
+{
+    SingleThreaded();
+    fPool.Shutdown(1);
+    tItem item;
+    try {
+        fPool.Queue(&item, 0);
+        FAIL() << "no throw";
+    } catch (const nException::tBaseException& error) {
+        EXPECT_STREQ(error.what(), "Someone tried to Que a thread, after the ThreadPool had shutdown");
+    }
+    EXPECT_EQ(fPool.QueuedCount(), 0u);
+    fPool.Start();
+    fPool.Queue(&item, 0);
+    EXPECT_EQ(fPool.QueuedCount(), 1u);
+}
+
+TEST_F(ThreadPoolTest, NullItemIsReportedAndNotQueued)
+{
+    tTestLogFile log;
+    SingleThreaded();
+    fPool.Queue(nullptr, 0);
+    EXPECT_EQ(fPool.QueuedCount(), 0u);
+    fPool.SetMaxThreadCount(tThreadPool::kUnlimitedThreads);
+    fPool.Queue(nullptr, 0);
+    EXPECT_EQ(fPool.ThreadCount(), 0u);
+    EXPECT_NE(log.Messages().find("workItem failed the validate"), std::string::npos) << log.Messages();
+}
+
+TEST_F(ThreadPoolTest, UnlimitedPoolGivesConcurrentItemsTheirOwnThreads)
+{
+    EXPECT_EQ(fPool.GetMaxThreadCount(), tThreadPool::kUnlimitedThreads);
+    tGate gate;
+    tItem blocked([&](int32_t) { gate.Wait(); });
+    tItem second;
+    fPool.Queue(&blocked, 1);
+    fPool.Queue(&second, 2);
+    ASSERT_TRUE(second.WaitFor(1));
+    EXPECT_EQ(fPool.ThreadCount(), 2u);
+    EXPECT_FALSE(fPool.AllThreadsStopped());
+    gate.Open();
+    ASSERT_TRUE(blocked.WaitFor(1));
+    EXPECT_NE(blocked.fThreadIds[0], second.fThreadIds[0]);
+    EXPECT_NE(blocked.fThreadIds[0], nThreadId::Current());
+    EXPECT_NE(second.fThreadIds[0], nThreadId::Current());
+    fPool.Shutdown(5000);
+    EXPECT_TRUE(fPool.AllThreadsStopped());
+}
+
+TEST_F(ThreadPoolTest, IdleThreadIsReplacedAndRemovedByTheNextQueue)
+{
+    nCommon::ProcessSwitches().fThreadIdleTimeoutMs = 20;
+    tItem item;
+    fPool.Queue(&item, 1);
+    ASSERT_TRUE(item.WaitFor(1));
+    ASSERT_TRUE(WaitUntil([&] { return fPool.LivingThreadCount() == 0; }));
+    EXPECT_EQ(fPool.ThreadCount(), 1u);   // kept until a Queue notices it
+    fPool.Queue(&item, 2);
+    EXPECT_EQ(fPool.ThreadCount(), 1u);
+    ASSERT_TRUE(item.WaitFor(2));
+    EXPECT_NE(item.fThreadIds[0], item.fThreadIds[1]);
+}
+
+TEST_F(ThreadPoolTest, OtherThreadCountsAreReportedAndWorkAsUnlimited)
+{
+    tTestLogFile log;
+    fPool.SetMaxThreadCount(2);
+    EXPECT_EQ(fPool.GetMaxThreadCount(), 2u);
+    EXPECT_NE(log.Messages().find("fMaxThreadCount == 1 || fMaxThreadCount == kUnlimitedThreads failed the validate"),
+              std::string::npos)
+        << log.Messages();
+    tItem item;
+    fPool.Queue(&item, 0);
+    ASSERT_TRUE(item.WaitFor(1));
+    EXPECT_EQ(fPool.ThreadCount(), 1u);
+    EXPECT_EQ(fPool.QueuedCount(), 0u);
+}
+
+TEST_F(ThreadPoolTest, DestroyingARunningPoolIsReported)
+{
+    tTestLogFile log;
+    {
+        tThreadPool pool;
+        tItem item;
+        pool.Queue(&item, 0);
+        ASSERT_TRUE(item.WaitFor(1));
+    }
+    EXPECT_NE(log.Messages().find("fRunning == false failed the validate"), std::string::npos) << log.Messages();
+}
+
+TEST_F(ThreadPoolTest, InstanceIsOneProcessWidePool)
+{
+    tThreadPool* pool = tThreadPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool, tThreadPool::Instance());
+    pool->Shutdown(1);
+}
+
+// Workers that time out after 0 or 1 ms, handed work by four threads at random
+// moments around that time: every accepted item runs, none is lost at the hand-over.
+class ThreadPoolIdleTimeOutTest : public ThreadPoolTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ThreadPoolIdleTimeOutTest, NeverLosesAnItemHandedOverAtThatMoment)
+{
+    nCommon::ProcessSwitches().fThreadIdleTimeoutMs = GetParam();
+    constexpr int32_t kQueuers = 4;
+    constexpr int32_t kItemsPerQueuer = 400;
+    tItem item;
+    auto queueItems = [&](unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> pause(0, 2 * static_cast<int>(GetParam()) * 1000 + 200);
+        for (int32_t i = 0; i < kItemsPerQueuer; ++i) {
+            fPool.Queue(&item, i);
+            std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        }
+    };
+    std::vector<std::thread> queuers;
+    for (int32_t q = 0; q < kQueuers; ++q)
+        queuers.emplace_back(queueItems, 100u + static_cast<unsigned>(q));
+    for (std::thread& queuer : queuers)
+        queuer.join();
+    const std::size_t expected = kQueuers * kItemsPerQueuer;
+    EXPECT_TRUE(item.WaitFor(expected)) << item.Count() << " of " << expected << " items ran";
+    fPool.Shutdown(5000);
+    EXPECT_TRUE(WaitUntil([&] { return fPool.AllThreadsStopped(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolIdleTimeOutTest, testing::Values(0u, 1u));
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "common/Thread/Thread.h"
+
+#include "common/Debug/Exception.h"
+#include "common/Log/Log.h"
+#include "common/Log/TestLogFile.h"
+#include "common/ProcessSwitches.h"
+#include "common/Thread/TestWorkItems.h"
+#include "common/Thread/ThreadId.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace nTestWork;
+
+using namespace std::chrono_literals;
+
+class ThreadTest : public testing::Test {
+protected:
+    void SetUp() override { nCommon::ResetProcessSwitches(); }
+    void TearDown() override
+    {
+        tThread::SetCallStackHooks(tCallStackHooks{});
+        nCommon::ResetProcessSwitches();
+    }
+};
+
+TEST_F(ThreadTest, RunsHandedOverItemsOnItsOwnThreadOneAtATime)
+{
+    tThread thread;
+    EXPECT_TRUE(thread.IsAlive());
+    EXPECT_FALSE(thread.IsBusy());
+    EXPECT_NE(thread.GetThreadId(), 0u);
+    EXPECT_NE(thread.GetThreadId(), nThreadId::Current());
+    EXPECT_EQ(tThread::Current(), nullptr);
+
+    tGate gate;
+    tThread* seen = nullptr;
+    tItem item([&](int32_t) {
+        seen = tThread::Current();
+        gate.Wait();
+    });
+    ASSERT_TRUE(thread.Start(&item, 5));
+    EXPECT_TRUE(thread.IsBusy());
+    EXPECT_FALSE(thread.Start(&item, 6));   // busy
+    gate.Open();
+    ASSERT_TRUE(item.WaitFor(1));
+    EXPECT_EQ(seen, &thread);
+    EXPECT_EQ(item.fThreadIds[0], thread.GetThreadId());
+
+    // Busy until the item has returned; then it takes the next one.
+    ASSERT_TRUE(WaitUntil([&] { return !thread.IsBusy(); }));
+    ASSERT_TRUE(thread.Start(&item, 7));
+    ASSERT_TRUE(item.WaitFor(2));
+    EXPECT_EQ(item.fArguments, (std::vector<int32_t>{5, 7}));
+}
+
+TEST_F(ThreadTest, NullItemIsReportedAndRefused)
+{
+    tTestLogFile log;
+    tThread thread;
+    EXPECT_FALSE(thread.Start(nullptr, 1));
+    EXPECT_FALSE(thread.IsBusy());
+    EXPECT_NE(log.Messages().find("workItem failed the validate"), std::string::npos) << log.Messages();
+}
+
+TEST_F(ThreadTest, StoppedThreadTakesNoWork)
+{
+    tThread thread;
+    thread.Stop(5000);
+    EXPECT_FALSE(thread.IsAlive());
+    tItem item;
+    EXPECT_FALSE(thread.Start(&item, 1));
+}
+
+// An item accepted just before Stop still runs.
+TEST_F(ThreadTest, ItemHandedOverBeforeStopStillRuns)
+{
+    for (int round = 0; round < 50; ++round) {
+        tItem item;
+        {
+            tThread thread;
+            ASSERT_TRUE(thread.Start(&item, round));
+            thread.Stop(0);
+        }
+        EXPECT_EQ(item.fArguments, std::vector<int32_t>{round});
+    }
+}
+
+TEST_F(ThreadTest, StopThatTimesOutIsReportedAndTheDestructorWaitsForTheItem)
+{
+    tTestLogFile log;
+    tGate gate;
+    tItem item([&](int32_t) { gate.Wait(); });
+    {
+        tThread thread;
+        ASSERT_TRUE(thread.Start(&item, 1));
+        thread.Stop(1);
+        EXPECT_NE(log.Messages().find("result.Ready() failed the validate"), std::string::npos) << log.Messages();
+        EXPECT_FALSE(thread.IsAlive());
+        EXPECT_TRUE(thread.IsBusy());
+        gate.Open();
+    }
+    EXPECT_EQ(item.fArguments.size(), 1u);
+}
+
+TEST_F(ThreadTest, IdleThreadEndsItself)
+{
+    nCommon::ProcessSwitches().fThreadIdleTimeoutMs = 20;
+    tThread thread;
+    EXPECT_TRUE(WaitUntil([&] { return !thread.IsAlive(); }));
+    tItem item;
+    EXPECT_FALSE(thread.Start(&item, 1));
+}
+
+TEST_F(ThreadTest, LivingThreadsOrderBeforeStoppedOnesThenById)
+{
+    tThread a;
+    tThread b;
+    tThread& lower = a.GetThreadId() < b.GetThreadId() ? a : b;
+    tThread& higher = &lower == &a ? b : a;
+    EXPECT_TRUE(lower < higher);
+    EXPECT_FALSE(higher < lower);
+    lower.Stop(5000);
+    EXPECT_TRUE(higher < lower);
+    EXPECT_FALSE(lower < higher);
+}
+
+TEST_F(ThreadTest, PriorityLevelsMapToThePlatformTable)
+{
+    const int32_t expected[] = {-15, -2, -1, 0, 1, 2, 15};
+    tThread thread;
+    for (uint32_t level = 0; level < 7; ++level) {
+        thread.SetPriority(level);
+        EXPECT_EQ(thread.GetPriority(), expected[level]) << level;
+    }
+    tTestLogFile log;
+    thread.SetPriority(7);
+    EXPECT_EQ(thread.GetPriority(), 15);
+    EXPECT_NE(log.Messages().find("level < kPriorityLevels failed the validate"), std::string::npos);
+}
+
+TEST_F(ThreadTest, SwitchesAreProcessWideAndReset)
+{
+    tThread::SetCallStackOptions(1, 1);
+    tThread::SetExceptionOptions(1, 1);
+    auto& switches = nCommon::ProcessSwitches();
+    EXPECT_EQ(switches.fThreadCallStackTracking, 1);
+    EXPECT_EQ(switches.fThreadCompactCallStack, 1);
+    EXPECT_EQ(switches.fThreadExceptionGuard, 1);
+    EXPECT_EQ(switches.fThreadMessageBox, 1);
+    nCommon::ResetProcessSwitches();
+    EXPECT_EQ(switches.fThreadCallStackTracking, 0);
+    EXPECT_EQ(switches.fThreadExceptionGuard, 0);
+    EXPECT_EQ(switches.fThreadIdleTimeoutMs, 60000u);
+}
+
+// With tracking on, a hand-over records the queuing thread's stack; from a library
+// thread, that thread's own record follows.
+std::string CaptureForTest()
+{
+    return "stack of " + std::to_string(nThreadId::Current()) + "\n";
+}
+std::string ChainForTest(const std::string& fresh, const std::string& callers)
+{
+    return fresh + "------ NEXT STACK ------\n" + callers;
+}
+int gCompactions = 0;
+void CompactForTest(std::string&)
+{
+    ++gCompactions;
+}
+
+TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
+{
+    gCompactions = 0;
+    tThread::SetCallStackHooks(tCallStackHooks{&CaptureForTest, &ChainForTest, &CompactForTest});
+    tThread first;
+    tThread second;
+    std::string firstRecord;
+    std::string secondRecord;
+    tItem inner([&](int32_t) { secondRecord = second.GetCallStack(); });
+    tItem outer([&](int32_t) {
+        firstRecord = first.GetCallStack();
+        second.Start(&inner, 0);
+    });
+
+    // Off: nothing is recorded.
+    ASSERT_TRUE(first.Start(&outer, 0));
+    ASSERT_TRUE(inner.WaitFor(1));
+    EXPECT_EQ(firstRecord, "");
+    EXPECT_EQ(secondRecord, "");
+
+    tThread::SetCallStackOptions(1, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !first.IsBusy() && !second.IsBusy(); }));
+    ASSERT_TRUE(first.Start(&outer, 0));
+    ASSERT_TRUE(inner.WaitFor(2));
+    const std::string mine = "stack of " + std::to_string(nThreadId::Current()) + "\n";
+    EXPECT_EQ(firstRecord, mine);
+    EXPECT_EQ(secondRecord, "stack of " + std::to_string(first.GetThreadId()) + "\n------ NEXT STACK ------\n" + mine);
+    EXPECT_EQ(gCompactions, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !first.IsBusy() && !second.IsBusy(); }));
+    EXPECT_EQ(first.GetCallStack(), "");   // cleared once the item ran
+
+    tThread::SetCallStackOptions(1, 1);
+    ASSERT_TRUE(first.Start(&outer, 0));
+    ASSERT_TRUE(inner.WaitFor(3));
+    EXPECT_EQ(gCompactions, 2);
+}
+
+TEST_F(ThreadTest, GuardReportsALibraryExceptionAndTheThreadGoesOn)
+{
+    tTestLogFile log;
+    tThread::SetExceptionOptions(1, 0);
+    tThread thread;
+    tItem throws([](int32_t) { throw nException::tBaseException("broken item", "Here/There", 12); });
+    tItem fine;
+    ASSERT_TRUE(thread.Start(&throws, 0));
+    ASSERT_TRUE(WaitUntil([&] { return !thread.IsBusy(); }));
+    ASSERT_TRUE(thread.Start(&fine, 1));
+    ASSERT_TRUE(fine.WaitFor(1));
+    const std::string expected = "Exception caught in tThread::Work() [Thread ID " +
+                                 std::to_string(thread.GetThreadId()) + "], and was thrown out.";
+    EXPECT_NE(log.Messages().find(expected), std::string::npos) << log.Messages();
+    EXPECT_NE(log.Messages().find("broken item"), std::string::npos) << log.Messages();
+}
+
+TEST_F(ThreadTest, GuardEndsTheProcessOnAnyOtherException)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            nLog::tLog::Instance()->SetDebugger(true);
+            tThread::SetExceptionOptions(1, 0);
+            tThread thread;
+            tItem throws([](int32_t) { throw 42; });
+            thread.Start(&throws, 0);
+            tGate never;
+            never.Wait();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), "tThread::Work\\(\\) \\[Thread ID [0-9]+\\] unhandled exception, closing down.");
+}
+
+}  // namespace
