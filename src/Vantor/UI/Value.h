@@ -1,0 +1,26 @@
+#pragma once
+// Observable values: the base of every value a screen can watch, and a plain value.
+#include "Vantor/UI/Notifier.h"
+
+class tValueBase : public tNotifier {
+public:
+    ~tValueBase() override = default;
+};
+
+template <class T>
+class tValue : public tValueBase {
+public:
+    explicit tValue(T value = T()) : fValue(value) {}
+
+    // Stores the value and notifies, whether or not it changed.
+    virtual void Set(T value) { SetAndNotify(value); }
+    void SetAndNotify(T value)
+    {
+        fValue = value;
+        mNotify(kChanged);
+    }
+    T Get() const { return fValue; }
+
+protected:
+    T fValue;
+};

@@ -1,0 +1,185 @@
+#include "common/DataStore/GenericFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::unique_ptr<tGFSection> Parse(const std::string& text, tGFReadReport* report = nullptr)
+{
+    auto root = std::make_unique<tGFSection>();
+    std::istringstream input(text);
+    root->Read(&input, report);
+    return root;
+}
+
+void Parse(tGFSection& root, const std::string& text, tGFReadReport* report = nullptr)
+{
+    std::istringstream input(text);
+    root.Read(&input, report);
+}
+
+std::string Written(const tGFSection& root)
+{
+    std::ostringstream output;
+    root.Write(&output, "");
+    return output.str();
+}
+
+// A canonical dump: entries with types, then sections, recursively.
+std::string Dump(const tGFSection& section)
+{
+    std::string text = "{";
+    for (const tGFEntry* e = section.FirstEntry(); e != nullptr; e = e->NextEntry())
+        text += e->GetName() + ":" + std::to_string(e->GetType()) + "=" + e->GetValue() + ";";
+    for (const tGFSection* s = section.FirstSection(); s != nullptr; s = s->NextSection())
+        text += s->GetName() + Dump(*s);
+    return text + "}";
+}
+
+std::string Value(tGFSection& root, const std::string& path, int32_t* type = nullptr)
+{
+    std::string value = "<none>";
+    root.GetEntryValue(path, &value, type);
+    return value;
+}
+
+}  // namespace
+
+TEST(GenericFile, SectionPathsAndEntryTypes)
+{
+    tGFSection root;
+    Parse(root, "[A/B]\r\nx = 5\r\n[A]\r\ny = 'z'\r\n");
+    int32_t type = -1;
+    EXPECT_EQ(Value(root, "A/y", &type), "z");
+    EXPECT_EQ(type, tGFEntry::kString);
+    EXPECT_EQ(Value(root, "A/B/x", &type), "5");
+    EXPECT_EQ(type, tGFEntry::kInteger);
+    EXPECT_EQ(Dump(root), "{A{y:2=z;B{x:0=5;}}}");
+    EXPECT_EQ(root.FindSection("A\\B"), root.FindSection("A/B"));   // either separator
+    EXPECT_EQ(root.FindEntry("a/y"), nullptr);                      // names are exact
+}
+
+TEST(GenericFile, LineRules)
+{
+    const struct {
+        const char* line;
+        const char* path;
+        const char* value;
+        int32_t type;
+    } cases[] = {
+        {"Rate = 1.5 // a comment", "Rate", "1.5", tGFEntry::kReal},
+        {"Text = \"a//b\"", "Text", "a", tGFEntry::kString},
+        {"  Name = X", "  Name", "X", tGFEntry::kInteger},
+        {"Empty =   ", "Empty", "", tGFEntry::kInteger},
+        {"Quote = '", "Quote", "", tGFEntry::kString},
+        {"Mixed = \"half'", "Mixed", "half", tGFEntry::kString},
+        {"Eq = a=b", "Eq", "a=b", tGFEntry::kInteger},
+        {"Caf\xE9 = na\xEFve", "Caf\xE9", "na\xEFve", tGFEntry::kInteger},   // Windows-1252 kept as bytes
+    };
+    for (const auto& c : cases) {
+        auto rootHolder = Parse(std::string(c.line) + "\r\n");
+    tGFSection& root = *rootHolder;
+        int32_t type = -1;
+        EXPECT_EQ(Value(root, c.path, &type), c.value) << c.line;
+        EXPECT_EQ(type, c.type) << c.line;
+    }
+
+    // A name that is a path makes the section below the current one.
+    auto rootHolder = Parse("[S]\r\na/b = 3\r\n");
+    tGFSection& root = *rootHolder;
+    EXPECT_EQ(Value(root, "S/a/b"), "3");
+}
+
+TEST(GenericFile, BadAndOverlongLinesAreReportedAndSkipped)
+{
+    tGFReadReport report;
+    const std::string longLine = "Long = " + std::string(9000, '7');
+    auto rootHolder = Parse("before = 1\r\nno equals here\r\n= 5\r\n   = 6\r\n[/bad]\r\nlost = 1\r\n[Ok]\r\n" + longLine +
+                                "\r\nafter = 2\r\n// only a comment\r\n",
+                            &report);
+    tGFSection& root = *rootHolder;
+    ASSERT_EQ(report.size(), 5u);
+    EXPECT_EQ(report[0].fLine, 2u);
+    EXPECT_EQ(report[0].fReason, "no '='");
+    EXPECT_EQ(report[1].fLine, 3u);
+    EXPECT_EQ(report[2].fLine, 4u);
+    EXPECT_EQ(report[3].fLine, 5u);
+    EXPECT_EQ(report[4].fLine, 8u);
+    // Reading goes on after each of them.
+    EXPECT_EQ(Value(root, "before"), "1");
+    EXPECT_EQ(Value(root, "Ok/after"), "2");
+    EXPECT_EQ(Value(root, "lost"), "<none>");
+    EXPECT_EQ(Value(root, "Ok/Long").size(), tGFSection::kMaxLineLength - 7);
+}
+
+TEST(GenericFile, LineEndsAndEndOfFile)
+{
+    // Only line feeds: one line. A NUL ends the file.
+    auto rootHolder = Parse("a = 1\nb = 2\n");
+    tGFSection& root = *rootHolder;
+    EXPECT_EQ(root.EntryCount(), 1u);
+    EXPECT_EQ(Value(root, "a"), "1\nb = 2");
+    root.Clear();
+    Parse(root, std::string("a = 1\r\n\0b = 2\r\n", 15));
+    EXPECT_EQ(Dump(root), "{a:0=1;}");
+}
+
+TEST(GenericFile, WriteThenReadGivesTheSameTree)
+{
+    auto rootHolder = Parse(
+        "top = 1\r\n[A/B]\r\nx = 5\r\n[A]\r\ny = 'z'\r\nr = 5.\r\n[A/B/C]\r\n[Empty]\r\n[D]\r\ns = \"with 'quote\"\r\n");
+    tGFSection& root = *rootHolder;
+    root.SetEntry("A/real", "5", tGFEntry::kReal);
+    const std::string text = Written(root);
+    EXPECT_NE(text.find("[A]\r\ny=\"z\"\r\nr=5.\r\nreal=5.\r\n[A/B]\r\nx=5\r\n[A/B/C]\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Empty]\r\n"), std::string::npos);
+    EXPECT_EQ(text.rfind("top=1\r\n", 0), 0u);
+    EXPECT_EQ(root.GetTextLength(nullptr), text.size());
+
+    auto backHolder = Parse(text);
+    tGFSection& back = *backHolder;
+    // The same tree; the real written from the text 5 comes back as "5.", still real.
+    std::string expected = Dump(root);
+    expected.replace(expected.find("real:1=5;"), 9, "real:1=5.;");
+    EXPECT_EQ(Dump(back), expected);
+    int32_t type = -1;
+    EXPECT_EQ(Value(back, "A/real", &type), "5.");
+    EXPECT_EQ(type, tGFEntry::kReal);
+}
+
+TEST(GenericFile, SetFindRemoveAndCopy)
+{
+    tGFSection root;
+    root.SetEntry("S/first", "1", tGFEntry::kInteger);
+    root.SetEntry("S/second", "2", tGFEntry::kInteger);
+    root.SetEntry("S/first", "x", tGFEntry::kString);   // replaced in place
+    EXPECT_EQ(Dump(root), "{S{first:2=x;second:0=2;}}");
+    EXPECT_EQ(root.SetEntry("", "1", 0), nullptr);
+    EXPECT_EQ(root.AddSection(""), nullptr);
+
+    EXPECT_TRUE(root.RemoveEntry("S/first"));
+    EXPECT_FALSE(root.RemoveEntry("S/first"));
+    EXPECT_TRUE(root.FindSection("S")->RemoveEntry("second"));
+    EXPECT_EQ(Dump(root), "{S{}}");
+    EXPECT_TRUE(root.RemoveSection("S"));
+    EXPECT_EQ(root.GetFirstChild(), nullptr);
+
+    tGFSection source("Source");
+    source.SetEntry("a", "1", 0);
+    source.SetEntry("sub/b", "2.5", 1);
+    tGFSection target("Target");
+    target.SetEntry("old", "x", 2);
+    target = source;
+    EXPECT_EQ(target.GetName(), "Source");
+    EXPECT_EQ(Dump(target), Dump(source));
+    source.Clear();
+    EXPECT_EQ(Dump(target), "{a:0=1;sub{b:1=2.5;}}");   // a deep copy
+
+    EXPECT_EQ(tGFEntry::TypeFromName("int"), 0);
+    EXPECT_EQ(tGFEntry::TypeFromName("float"), 1);
+    EXPECT_EQ(tGFEntry::TypeFromName("bool"), 2);
+}

@@ -1,0 +1,202 @@
+#include "common/Debug/CallStack.h"
+
+#include "common/DataStore/Input.h"
+#include "common/DataStore/Output.h"
+#include "common/Debug/SourceFile.h"
+#include "common/Debug/Validate.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::mutex gIgnoreLock;
+std::vector<std::string> gIgnored;
+
+// Symbol names are bounded as the frame texts always were.
+constexpr std::size_t kMaxNameLength = 260;
+
+std::string Bounded(std::string text)
+{
+    if (text.size() > kMaxNameLength)
+        text.resize(kMaxNameLength);
+    return text;
+}
+
+std::string Demangled(const char* name)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return Bounded(status == 0 && readable != nullptr ? readable.get() : name);
+}
+
+}  // namespace
+
+tCallStack::tCallStack(bool capture) : tStreamable(0)
+{
+    if (capture)
+        Capture();
+}
+
+tCallStack::tCallStack(const tCallStack& other) : tStreamable(other)
+{
+    Assign(other);
+}
+
+tCallStack& tCallStack::operator=(const tCallStack& other)
+{
+    Assign(other);
+    return *this;
+}
+
+tCallStack::~tCallStack() = default;
+
+void tCallStack::Assign(const tCallStack& other)
+{
+    if (this == &other)
+        return;
+    Clear();
+    for (uint32_t i = 0; i < other.fLineCount; ++i)
+        fCallStack[i] = other.fCallStack[i];
+    fLineCount = other.fLineCount;
+}
+
+void tCallStack::Clear()
+{
+    for (uint32_t i = 0; i < fLineCount; ++i)
+        fCallStack[i].clear();
+    fLineCount = 0;
+}
+
+bool tCallStack::AddLine(const std::string& line)
+{
+    if (fLineCount >= kMaxLines)
+        return false;
+    fCallStack[fLineCount++] = line;
+    return true;
+}
+
+std::string tCallStack::FrameText(const void* address)
+{
+    char head[32];
+    std::snprintf(head, sizeof head, "0x%016llX ",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    std::string text = head;
+    Dl_info info{};
+    const bool known = address != nullptr && dladdr(address, &info) != 0;
+    if (known && info.dli_fname != nullptr && info.dli_fname[0] != 0) {
+        const std::string module = info.dli_fname;
+        const std::size_t slash = module.find_last_of('/');
+        text += Bounded(slash == std::string::npos ? module : module.substr(slash + 1)) + ": ";
+    } else {
+        text += "<unknown module>: ";
+    }
+    if (known && info.dli_sname != nullptr) {
+        text += Demangled(info.dli_sname);
+        const auto displacement = reinterpret_cast<std::uintptr_t>(address) -
+                                  reinterpret_cast<std::uintptr_t>(info.dli_saddr);
+        if (displacement != 0)
+            text += " + " + std::to_string(displacement) + " bytes";
+    } else {
+        text += "<unknown symbol>";
+    }
+    return text + "\n";
+}
+
+void tCallStack::Capture()
+{
+    void* frames[kMaxLines];
+    const int count = backtrace(frames, static_cast<int>(kMaxLines));
+    for (int i = 0; i < count && fLineCount < kMaxLines; ++i) {
+        if (frames[i] != nullptr)
+            AddLine(FrameText(frames[i]));
+    }
+}
+
+void tCallStack::Append(const tCallStack& other)
+{
+    if (other.fLineCount == 0 || fLineCount >= kMaxLines)
+        return;
+    AddLine(kNextStack);
+    for (uint32_t i = 0; i < other.fLineCount; ++i) {
+        if (fLineCount >= kMaxLines) {
+            Filter();
+            if (fLineCount >= kMaxLines)
+                return;
+        }
+        AddLine(other.fCallStack[i]);
+    }
+}
+
+void tCallStack::Filter()
+{
+    std::vector<std::string> ignored;
+    {
+        std::lock_guard<std::mutex> guard(gIgnoreLock);
+        ignored = gIgnored;
+    }
+    if (ignored.empty())
+        return;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < fLineCount; ++i) {
+        bool drop = false;
+        for (const std::string& text : ignored)
+            drop = drop || fCallStack[i].find(text) != std::string::npos;
+        if (!drop) {
+            if (kept != i)
+                fCallStack[kept] = std::move(fCallStack[i]);
+            ++kept;
+        }
+    }
+    QV_VALIDATE_TEXT(kept <= fLineCount, "newEnd - fCallStack >= 0");
+    for (uint32_t i = kept; i < fLineCount; ++i)
+        fCallStack[i].clear();
+    fLineCount = kept;
+}
+
+void tCallStack::Print(std::ostream& output)
+{
+    Filter();
+    for (uint32_t i = 0; i < fLineCount; ++i)
+        output << fCallStack[i] << '\n';
+}
+
+void tCallStack::WriteBody(nDataStore::tOutput& output) const
+{
+    output.WriteU32(fLineCount);
+    for (uint32_t i = 0; i < fLineCount; ++i)
+        output.WriteString(fCallStack[i]);
+}
+
+void tCallStack::ReadBody(nDataStore::tInput& input)
+{
+    uint32_t count = 0;
+    input.BufferTransfer32(count);
+    if (count > kMaxLines)
+        throw nException::tOutOfBounds("tCallStack", 0, kMaxLines, count, QV_SOURCE_FILE, __LINE__);
+    std::vector<std::string> lines(count);
+    for (std::string& line : lines)
+        input.ReadString(line);
+    Clear();
+    for (const std::string& line : lines)
+        AddLine(line);
+}
+
+void tCallStack::AddIgnoredText(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(gIgnoreLock);
+    gIgnored.push_back(text);
+}
+
+void tCallStack::ResetIgnoredTexts()
+{
+    std::lock_guard<std::mutex> guard(gIgnoreLock);
+    gIgnored.clear();
+}
