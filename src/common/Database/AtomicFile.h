@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file writes that a crash or a full disk cannot leave half done: the bytes go
+// to a temporary file in the target's folder, which is flushed to the disk and renamed
+// over the target, and the folder is flushed too. Failures throw
+// nException::tBaseException with the path and the system's reason.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nDatabase {
+
+using tFileBytes = std::vector<uint8_t>;
+
+// The temporary files end in this marker followed by six characters; a crash can leave
+// one behind, and the folder copies skip them.
+constexpr std::string_view kTemporaryMarker = ".qvtmp.";
+bool IsTemporaryFileName(std::string_view name);
+
+// False when the file does not exist; any other failure to read throws.
+bool ReadWholeFile(const std::string& path, tFileBytes& bytes);
+void WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size);
+inline void WriteFileAtomically(const std::string& path, const tFileBytes& bytes)
+{
+    WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+void WriteFileAtomically(const std::string& path, std::string_view text);
+// Copies a regular file's bytes to the target, through WriteFileAtomically.
+void CopyFileAtomically(const std::string& from, const std::string& to);
+
+// Rewrites one byte of an existing file in place and flushes it, after checking that
+// the four bytes at wordPosition hold expectedWord (little-endian). A one-byte write
+// cannot be torn: the file holds either the old or the new byte.
+void WriteByteInPlace(const std::string& path, uint64_t wordPosition, uint32_t expectedWord, uint32_t byteIndex,
+                      uint8_t value);
+
+}  // namespace nDatabase

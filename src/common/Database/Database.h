@@ -1,0 +1,228 @@
+#pragma once
+// The live records of one database, indexed by id and by record class. It hands out
+// locks on records (lock ids 1, 2, ... never reused), applies the new state of a locked
+// record, deletes records, frees locks held past their time-out and passes every change
+// to its storage, which it owns. Every operation takes fAccess; waits for a record
+// happen on the record's lock event (or, single-threaded, by running the thread pool's
+// queue), never while fAccess is held.
+#include "common/DataStore/DynamicAllocator.h"
+#include "common/Database/DatabaseObject.h"
+#include "common/Database/DatabaseObjectUpdate.h"
+#include "common/Database/DatabaseStorage.h"
+#include "common/Database/Query.h"
+#include "common/Debug/Exception.h"
+#include "common/Debug/Validate.h"
+#include "common/Thread/Callback.h"
+#include "common/Thread/Optex.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+class tHeartbeatTimer;
+
+namespace nDatabase {
+
+class tAccessViolationOnNonLockedObject : public nException::tBaseException {
+public:
+    tAccessViolationOnNonLockedObject(const char* className, const char* file, int line);
+
+    // The readable class name of the record.
+    const char* GetClassName() const { return fClassName; }
+
+private:
+    const char* fClassName;
+};
+
+class tDatabase {
+public:
+    static constexpr uint32_t kLockTimeoutSeconds = 300;
+    static constexpr uint32_t kLockCheckPeriodMs = 60000;
+    // The class name an update of an id that is not in the database reports.
+    static constexpr const char* kUnknownRecordClass = "nDatabase::tDatabaseObject";
+
+    using tSecondsSource = int32_t (*)();
+
+    // Takes the storage and registers the records it loaded.
+    explicit tDatabase(tDatabaseStorage* storage);
+    // Stops the lock timer and deletes the storage, which writes its file.
+    virtual ~tDatabase();
+
+    virtual void Save();
+    // The caller holds the record's lock; throws nException::tBaseException when the
+    // record is not in the database or not locked.
+    virtual void Delete(tDatabaseObject* object);
+    virtual void MarkChanged(tDatabaseObject* object);
+    virtual void MarkUpdated(tDatabaseObject* object);
+    virtual void UnlockByID(const tID& id);
+    virtual void Unlock(tDatabaseObject* object);
+    // Throws tAccessViolationOnNonLockedObject, changing nothing, unless the update names
+    // a record of the database under its active lock.
+    virtual void Update(const tDatabaseObjectUpdate& update, bool unlock);
+    virtual tDatabaseObject* Find(const tID& id);
+    // Waits until the record is locked by a new lock id.
+    virtual void Lock(tDatabaseObject* object);
+    // One lock id per entry; without wait the entries locked elsewhere become null.
+    virtual void LockMany(std::vector<tDatabaseObject*>& objects, bool wait);
+    virtual void AddLockRecord(uint32_t lockID, tDatabaseObject* object);
+    virtual void PurgeLockRecords();
+
+    // Called by the storage for each record it loaded.
+    void AddLoadedObject(tDatabaseObject* object);
+    // The lock timer's callback: frees the locks held past their expiry.
+    void CheckLockTimeouts(uint32_t unused);
+
+    // Adds a new record made from the prototype, which receives the new id.
+    template <class T>
+    void Create(T& prototype);
+    template <class T>
+    uint32_t Count(tQuery<T>& query);
+    // Locks the stored record with the object's id and copies it into the object.
+    template <class T>
+    void GetForUpdate(T& object);
+    // Locks the matching records and returns copies (lock ids included).
+    template <class T>
+    void Query(tQuery<T>& query, std::vector<T>& result, bool wait);
+    // Unlocked copies of the matching records.
+    template <class T>
+    void Select(tQuery<T>& query, std::vector<T>& result);
+
+    // Process-wide, for tests: the lock time-out and the clock of the lock records
+    // (seconds of the calendar time). ResetSettings puts both back.
+    static void SetLockTimeout(uint32_t seconds);
+    static uint32_t GetLockTimeout();
+    static void SetTimeSource(tSecondsSource source);
+    static void ResetSettings();
+    static int32_t Now();
+
+    bool IsSingleThreaded() const { return fSingleThreaded != 0; }
+    std::size_t LockRecordCount();
+
+    tDatabase(const tDatabase&) = delete;
+    tDatabase& operator=(const tDatabase&) = delete;
+
+private:
+    struct tLockRecord {
+        uint8_t fActive;
+        uint32_t fLockID;
+        int32_t fExpiry;
+        tDatabaseObject* fObject;
+    };
+
+    void Insert(tDatabaseObject* object, int32_t allocatorID);
+    std::deque<tLockRecord>::iterator FindLockRecord(uint32_t lockID);
+    // Single-threaded waits: runs the pool's queue, and frees timed-out locks when it is
+    // empty, since nothing else on this thread can.
+    void RunQueuedWork();
+    void AddObject(tDatabaseObject* object);
+    template <class T>
+    std::vector<tDatabaseObject*>* ClassList(int line);
+
+    tOptex fAccess;
+    std::map<int32_t, std::vector<tDatabaseObject*>> fObjectsByClass;
+    std::map<tID, tDatabaseObject*> fMasterIndex;
+    tDatabaseStorage* fStorage;
+    uint32_t fNextLockID = 1;
+    std::deque<tLockRecord> fLocks;
+    tHeartbeatTimer* fLockTimer = nullptr;
+    tMemberCallback<tDatabase, uint32_t>* fLockTimerCallback = nullptr;
+    uint8_t fSingleThreaded = 0;
+};
+
+template <class T>
+std::vector<tDatabaseObject*>* tDatabase::ClassList(int line)
+{
+    const int32_t allocatorID = tDynamicAllocator::Instance()->FindIndex(&T::StaticClassKey());
+    if (allocatorID == tDynamicAllocator::kInvalidAllocatorID) {
+        ::nException::ReportFailedValidation("allocID != kInvalidAllocatorID", QV_SOURCE_FILE, line);
+        return nullptr;
+    }
+    return &fObjectsByClass[allocatorID];
+}
+
+template <class T>
+void tDatabase::Create(T& prototype)
+{
+    tOptexLock access(&fAccess);
+    tDynamicAllocator* allocators = tDynamicAllocator::Instance();
+    const int32_t allocatorID = allocators->FindIndex(&T::StaticClassKey());
+    QV_VALIDATE_TEXT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID");
+    T* object = dynamic_cast<T*>(allocators->Create(allocatorID));
+    if (object == nullptr) {
+        ::nException::ReportFailedValidation("pActualObject", QV_SOURCE_FILE, __LINE__);
+        throw nException::tBaseException("A database record of this class cannot be made", QV_SOURCE_FILE, __LINE__);
+    }
+    *object = prototype;
+    QV_VALIDATE_TEXT(object->GetID().IsValid() == false, "pActualObject->GetID().IsValid() == false");
+    AddObject(object);
+    prototype = *object;
+}
+
+template <class T>
+uint32_t tDatabase::Count(tQuery<T>& query)
+{
+    tOptexLock access(&fAccess);
+    uint32_t count = 0;
+    if (std::vector<tDatabaseObject*>* list = ClassList<T>(__LINE__))
+        for (tDatabaseObject* object : *list)
+            if (query.Evaluate(static_cast<const T*>(object)))
+                ++count;
+    return count;
+}
+
+template <class T>
+void tDatabase::GetForUpdate(T& object)
+{
+    tDatabaseObject* stored = nullptr;
+    {
+        tOptexLock access(&fAccess);
+        const auto found = fMasterIndex.find(object.GetID());
+        QV_VALIDATE(found != fMasterIndex.end());
+        if (found != fMasterIndex.end())
+            stored = found->second;
+    }
+    if (stored == nullptr)
+        return;
+    Lock(stored);
+    object = *static_cast<T*>(stored);
+}
+
+template <class T>
+void tDatabase::Query(tQuery<T>& query, std::vector<T>& result, bool wait)
+{
+    std::vector<tDatabaseObject*> candidates;
+    {
+        tOptexLock access(&fAccess);
+        if (std::vector<tDatabaseObject*>* list = ClassList<T>(__LINE__))
+            for (tDatabaseObject* object : *list)
+                if (query.Evaluate(static_cast<const T*>(object))) {
+                    object->AddReference();
+                    candidates.push_back(object);
+                }
+    }
+    if (candidates.empty())
+        return;
+    std::vector<tDatabaseObject*> locked(candidates);
+    LockMany(locked, wait);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (locked[i] != nullptr && !locked[i]->IsDead())
+            result.push_back(*static_cast<T*>(locked[i]));
+        // Every candidate's reference is given back, locked or not.
+        candidates[i]->RemoveReference();
+    }
+}
+
+template <class T>
+void tDatabase::Select(tQuery<T>& query, std::vector<T>& result)
+{
+    tOptexLock access(&fAccess);
+    if (std::vector<tDatabaseObject*>* list = ClassList<T>(__LINE__))
+        for (tDatabaseObject* object : *list)
+            if (query.Evaluate(static_cast<const T*>(object))) {
+                result.push_back(*static_cast<T*>(object));
+                result.back().ClearLock();
+            }
+}
+
+}  // namespace nDatabase

@@ -1,0 +1,90 @@
+#pragma once
+// The storage that keeps every record of one database in one binary file, headed
+// "SDS0":
+//   offset 0  "SDS0"   4  entry count (u32)   8  last id (u32)   12  the entries
+// Each entry: a capacity word (bit 31: deleted; bits 0-30: capacity C), the body
+// length L (L <= C), the L body bytes and C - L bytes of slack. A live body is the
+// record's class key text as a string and the record framed with a version byte and a
+// class check word. All integers little-endian.
+//
+// Every save writes the whole file anew, records in id order with C = L, through a
+// temporary file renamed over the old one: a crash or a full disk leaves the previous
+// file whole, and a failed save changes nothing here, so the next one retries. A
+// deletion reaches the file at once as a one-byte write of the deleted bit.
+#include "common/Database/AtomicFile.h"
+#include "common/Database/DatabaseStorage.h"
+#include "common/DataStore/Buffer.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nDatabase {
+
+class tStreamDatabaseStorage : public tDatabaseStorage {
+public:
+    static constexpr const char* kDefaultFileName = "Vqx2Spd.sds";
+    static constexpr uint32_t kHeaderSize = 12;
+    static constexpr uint32_t kEntryHeaderSize = 8;
+    static constexpr uint32_t kDeletedBit = 0x80000000u;
+
+    struct tEntryDescriptor {
+        uint8_t fChanged = 0;
+        uint32_t fCapacity = 0;
+        // 0: not in the file yet (the header is there).
+        uint64_t fPosition = 0;
+        // Owned; null for a free entry.
+        tDatabaseObject* fObject = nullptr;
+    };
+
+    // The file folder + "/" + the default name; compacted when the storage is destroyed.
+    explicit tStreamDatabaseStorage(const std::string& folder);
+    // folder + fileName joined as given.
+    tStreamDatabaseStorage(const std::string& folder, const std::string& fileName, bool compactOnClose);
+    // Writes the file (compacted or changed entries in place) and deletes the records.
+    // A failure is written to the log: the previous file stays whole.
+    ~tStreamDatabaseStorage() override;
+
+    // Throws nException::tBaseException when the file cannot be written.
+    void Save() override;
+    void Attach(tDatabase* database) override;
+    void MarkChanged(const tID& id) override;
+    void AddNew(tID& newID, tDatabaseObject* object) override;
+    void Delete(tID id) override;
+    // The whole file anew, compact, in id order.
+    virtual void Rewrite();
+
+    static void SetReadWithoutHeaders(uint8_t on);
+
+    const std::string& GetPath() const { return fPath; }
+    uint32_t GetLastID() const { return fLastID; }
+    const std::map<tID, tEntryDescriptor>& GetIndex() const { return fIndex; }
+    const std::vector<tEntryDescriptor>& GetFreeList() const { return fFreeList; }
+    // Entries whose record class this program cannot make, kept byte for byte.
+    std::size_t GetKeptEntryCount() const { return fKept.size(); }
+
+private:
+    struct tKeptEntry {
+        tEntryDescriptor fPlace;
+        tFileBytes fBody;
+    };
+
+    void Load();
+    void Clear();
+    void CreateFile();
+    void ReadEntry(const tFileBytes& file, uint64_t& position);
+    // The changed entries written where they fit, the rest moved, as one whole-file write.
+    void WriteChangedEntries();
+    static nDataStore::tBuffer BuildBody(const tDatabaseObject* object);
+    uint32_t EntryCount() const;
+
+    uint8_t fCompactOnClose;
+    std::string fPath;
+    uint32_t fLastID = 0;
+    std::map<tID, tEntryDescriptor> fIndex;
+    std::vector<tEntryDescriptor> fFreeList;
+    std::vector<tKeptEntry> fKept;
+};
+
+}  // namespace nDatabase
