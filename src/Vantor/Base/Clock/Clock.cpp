@@ -177,8 +177,3 @@ void twClock::mRemoveTimer(tTimerResponse* response)
     if (!killed || negative)
         throw TimerException();
 }
-
-namespace {
-// The engine's clock part.
-twClock gClockPart;
-}  // namespace

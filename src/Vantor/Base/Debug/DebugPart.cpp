@@ -298,6 +298,3 @@ void twDebugPart::mCloseLog(const char* name)
         if (file->mIsOpen() && SameText(file->mName(), name))
             file->mClose();
 }
-
-// The program's debug part.
-twDebugPart gDebugPart;

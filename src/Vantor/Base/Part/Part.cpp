@@ -14,6 +14,13 @@ constinit tPart* gStarted[tPart::kMaxParts] = {};
 constinit int32_t gStartedCount = 0;
 constinit tPart** gBindings[tPart::kMaxBindings] = {};
 constinit int32_t gBindingCount = 0;
+constinit tPart::tObserver gObserver = nullptr;
+
+void Notify(tPart::tEvent event, tPart* part)
+{
+    if (gObserver)
+        gObserver(event, part);
+}
 
 void CheckGuard()
 {
@@ -94,6 +101,7 @@ void tPart::mStartAll()
         throw GenericException();
     while (gStartedCount < gSelectedCount) {
         int32_t startedThisPass = 0;
+        Notify(tEvent::kPass, nullptr);
         for (int32_t i = 0; i < gSelectedCount; ++i) {
             tPart* part = gSelected[i];
             if (part->fServiceGroup < 0)
@@ -110,6 +118,7 @@ void tPart::mStartAll()
             part->fState = kStarted;
             gStarted[gStartedCount++] = part;
             ++startedThisPass;
+            Notify(tEvent::kStart, part);
         }
         if (startedThisPass == 0)
             throw tPartStartupException();
@@ -126,6 +135,7 @@ void tPart::mStopAll()
         if (part->fState != kStarted)
             throw GenericException();
         part->mStop();
+        Notify(tEvent::kStop, part);
     }
 }
 
@@ -207,6 +217,11 @@ void tPart::mBindFirst(tPart*& cache, bool (*isKind)(tPart*))
         }
     }
     throw tPartBindingException();
+}
+
+void tPart::mSetObserver(tObserver observer)
+{
+    gObserver = observer;
 }
 
 int32_t tPart::mRegisteredCount()

@@ -80,6 +80,12 @@ public:
         }
     }
 
+    // Diagnostics: an observer told of each start pass (part null), each start and each
+    // stop, after the part's own mStart or mStop returned. Null removes it.
+    enum class tEvent { kPass, kStart, kStop };
+    using tObserver = void (*)(tEvent event, tPart* part);
+    static void mSetObserver(tObserver observer);
+
     // Test support. mResetRegistry puts the registry back to the state after static
     // construction: caches cleared, nothing selected or started, every registered part
     // in state 1. tRegistrySandbox empties the registry for its lifetime (so a test can

@@ -1,6 +1,20 @@
 #include "Vantor/Base/Part/PartStartup.h"
 
+#include "Vantor/Base/File/BasicFile.h"
+#include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/Base/Part/Part.h"
+
+namespace {
+
+bool gStopped = false;
+
+// Room for start-up work ahead of the parts; nothing to do on this system.
+bool BeforePartsStart()
+{
+    return true;
+}
+
+}  // namespace
 
 bool StartEngineParts(std::string& failureText)
 {
@@ -20,4 +34,25 @@ bool StartEngineParts(std::string& failureText)
 void StopEngineParts()
 {
     tPart::mStopAll();
+}
+
+bool StartEngine(std::string& failureText)
+{
+    gStopped = false;
+    if (!BeforePartsStart() || !StartEngineParts(failureText))
+        return false;
+    if (!InitCRTFileRoot(true)) {
+        tErrInfo info;
+        throw FormatLocatedMessage(info, __FILE__, __LINE__, "Could not initialize file system");
+    }
+    return true;
+}
+
+void StopEngine()
+{
+    if (gStopped)
+        return;
+    gStopped = true;
+    ShutdownCRTFileRoot();
+    StopEngineParts();
 }

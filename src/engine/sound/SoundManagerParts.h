@@ -1,0 +1,72 @@
+#pragma once
+// The sound part's helper parts: audio file information, channel groups, priorities
+// and the sound-file manager. Each is ready once the parts it builds on have started;
+// their start and stop do nothing yet.
+#include "Vantor/Base/Part/Part.h"
+
+class tAudioFileInfoPart : public tPart {
+public:
+    bool mWantsToRun() override { return true; }
+    // Ready once the memory part has started.
+    bool mReadyToStart() override;
+    void mStart() override {}
+    void mStop() override {}
+
+    static tAudioFileInfoPart* Instance() { return mFindKind<tAudioFileInfoPart>(fInstanceCache); }
+    static bool IsAvailable() { return mProbe<tAudioFileInfoPart>(); }
+
+private:
+    static inline constinit tPart* fInstanceCache = nullptr;
+};
+
+class tChannelGroupManagerPart : public tPart {
+public:
+    bool mWantsToRun() override { return true; }
+    // Ready once the memory, sound and audio-file-information parts have started.
+    bool mReadyToStart() override;
+    void mStart() override {}
+    void mStop() override {}
+
+    static tChannelGroupManagerPart* Instance()
+    {
+        return mFindKind<tChannelGroupManagerPart>(fInstanceCache);
+    }
+    static bool IsAvailable() { return mProbe<tChannelGroupManagerPart>(); }
+
+private:
+    static inline constinit tPart* fInstanceCache = nullptr;
+};
+
+class tAudioPriorityManagerPart : public tPart {
+public:
+    bool mWantsToRun() override { return true; }
+    // Ready once the sound part has started.
+    bool mReadyToStart() override;
+    void mStart() override {}
+    void mStop() override {}
+
+    static tAudioPriorityManagerPart* Instance()
+    {
+        return mFindKind<tAudioPriorityManagerPart>(fInstanceCache);
+    }
+    static bool IsAvailable() { return mProbe<tAudioPriorityManagerPart>(); }
+
+private:
+    static inline constinit tPart* fInstanceCache = nullptr;
+};
+
+class tBasicSoundFileManager : public tPart {
+public:
+    bool mWantsToRun() override { return true; }
+    // Ready once the priority, channel-group and audio-file-information parts have
+    // started.
+    bool mReadyToStart() override;
+    void mStart() override {}
+    void mStop() override {}
+
+    static tBasicSoundFileManager* Instance() { return mFindKind<tBasicSoundFileManager>(fInstanceCache); }
+    static bool IsAvailable() { return mProbe<tBasicSoundFileManager>(); }
+
+private:
+    static inline constinit tPart* fInstanceCache = nullptr;
+};

@@ -1,0 +1,71 @@
+// The sound parts start once the parts they build on have started.
+#include <gtest/gtest.h>
+
+#include "Vantor/Base/Clock/Clock.h"
+#include "Vantor/Base/Debug/DebugPart.h"
+#include "Vantor/Base/Memory/MemoryPart.h"
+#include "engine/sound/SoundManagerParts.h"
+#include "engine/sound/SoundPart.h"
+
+namespace {
+
+TEST(SoundParts, StartInOnePassAfterMemoryClockAndDebug)
+{
+    tPart::tRegistrySandbox sandbox;
+    twClock clock;
+    twDebugPart debug;
+    twMemoryPart memory;
+    twSoundPart sound;
+    tAudioFileInfoPart info;
+    tChannelGroupManagerPart groups;
+    tAudioPriorityManagerPart priorities;
+    tBasicSoundFileManager files;
+    EXPECT_EQ(tgSoundPart::Current(), &sound);
+    EXPECT_EQ(twSoundPart::Current(), &sound);
+
+    int passes = 0;
+    static int* counter = nullptr;
+    counter = &passes;
+    tPart::mSetObserver([](tPart::tEvent event, tPart*) {
+        if (event == tPart::tEvent::kPass)
+            ++*counter;
+    });
+    tPart::mSelectAll();
+    tPart::mStartAll();
+    tPart::mSetObserver(nullptr);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(tPart::mStartedCount(), 8);
+    EXPECT_EQ(tSoundPart::Instance(), &sound);
+    EXPECT_EQ(tBasicSoundFileManager::Instance(), &files);
+    tPart::mStopAll();
+}
+
+TEST(SoundParts, WithoutTheMemoryPartNoneIsEverReady)
+{
+    tPart::tRegistrySandbox sandbox;
+    twClock clock;
+    twDebugPart debug;
+    twSoundPart sound;
+    tAudioFileInfoPart info;
+    tChannelGroupManagerPart groups;
+    tAudioPriorityManagerPart priorities;
+    tBasicSoundFileManager files;
+    tPart::mSelectAll();
+    EXPECT_THROW(tPart::mStartAll(), tPart::tPartStartupException);
+    EXPECT_EQ(tPart::mStartedCount(), 2);
+    EXPECT_FALSE(tAudioFileInfoPart::IsAvailable());
+    tPart::mStopAll();
+}
+
+TEST(SoundParts, TheProcessPointerFollowsTheLivingPart)
+{
+    tPart::tRegistrySandbox sandbox;
+    {
+        twSoundPart sound;
+        EXPECT_EQ(twSoundPart::Current(), &sound);
+    }
+    EXPECT_EQ(twSoundPart::Current(), nullptr);
+    EXPECT_EQ(tgSoundPart::Current(), nullptr);
+}
+
+}  // namespace
