@@ -1,78 +1,36 @@
 #include "platform/ProfileFile.h"
 
-#include <cstdio>
-#include <fstream>
 #include <vector>
 
-#include <unistd.h>
+#include "platform/TextCase.h"
+#include "platform/TextFile.h"
 
 namespace nPlatform {
 namespace {
 
-std::string_view Trim(std::string_view s)
-{
-    const char* blanks = " \t\r\n";
-    size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    size_t last = s.find_last_not_of(blanks);
-    return s.substr(first, last - first + 1);
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-// Lines of the file without their line ends; empty when it cannot be read.
-std::vector<std::string> ReadLines(const std::string& file)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The section name of a header line, or nullopt for any other line.
 std::optional<std::string_view> SectionOf(std::string_view line)
 {
-    std::string_view t = Trim(line);
+    std::string_view t = TrimBlanks(line);
     if (t.empty() || t.front() != '[')
         return std::nullopt;
     size_t close = t.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return Trim(t.substr(1, close - 1));
+    return TrimBlanks(t.substr(1, close - 1));
 }
 
 // Splits a key=value line; false for comments and lines without '='.
 bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& value)
 {
-    std::string_view t = Trim(line);
+    std::string_view t = TrimBlanks(line);
     if (t.empty() || t.front() == ';')
         return false;
     size_t eq = t.find('=');
     if (eq == std::string_view::npos)
         return false;
-    key = Trim(t.substr(0, eq));
-    value = Trim(t.substr(eq + 1));
+    key = TrimBlanks(t.substr(0, eq));
+    value = TrimBlanks(t.substr(eq + 1));
     return true;
 }
 
@@ -84,11 +42,11 @@ std::optional<std::string> ReadProfileValue(const std::string& file, std::string
     bool inSection = false;
     for (const std::string& line : ReadLines(file)) {
         if (auto name = SectionOf(line)) {
-            inSection = SameName(*name, section);
+            inSection = EqualNoCase(*name, section);
             continue;
         }
         std::string_view k, v;
-        if (inSection && SplitEntry(line, k, v) && SameName(k, key)) {
+        if (inSection && SplitEntry(line, k, v) && EqualNoCase(k, key)) {
             if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
                 v = v.substr(1, v.size() - 2);
             return std::string(v);
@@ -133,7 +91,7 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
         if (auto name = SectionOf(lines[i])) {
             if (inSection)
                 break;
-            inSection = SameName(*name, section);
+            inSection = EqualNoCase(*name, section);
             if (inSection)
                 insertAt = i + 1;
             continue;
@@ -141,10 +99,10 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
         if (!inSection)
             continue;
         std::string_view k, v;
-        if (SplitEntry(lines[i], k, v) && SameName(k, key)) {
+        if (SplitEntry(lines[i], k, v) && EqualNoCase(k, key)) {
             lines[i] = entry;
             found = true;
-        } else if (!Trim(lines[i]).empty()) {
+        } else if (!TrimBlanks(lines[i]).empty()) {
             insertAt = i + 1;
         }
     }
@@ -157,22 +115,7 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
         }
     }
 
-    std::string temp = file + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            out << line << "\r\n";
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(file, JoinLines(lines, "\r\n"));
 }
 
 }  // namespace nPlatform

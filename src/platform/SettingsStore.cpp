@@ -7,12 +7,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 #include "platform/TextCase.h"
+#include "platform/TextFile.h"
 
 // File format, one entry a line:
 //   [SOFTWARE\Merrowind\Debug]      key path
@@ -25,32 +24,13 @@ namespace {
 
 std::mutex gFileLock;
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
 // The key path of a "[...]" line, or nothing.
 std::optional<std::string_view> SectionOf(std::string_view line)
 {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']')
         return std::nullopt;
-    return Trim(line.substr(1, line.size() - 2));
+    return TrimBlanks(line.substr(1, line.size() - 2));
 }
 
 // The value name and raw data of a "name=data" line, or nothing.
@@ -59,7 +39,7 @@ std::optional<std::pair<std::string_view, std::string_view>> ValueOf(std::string
     size_t eq = line.find('=');
     if (eq == std::string_view::npos || SectionOf(line))
         return std::nullopt;
-    return std::make_pair(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    return std::make_pair(TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1)));
 }
 
 // Index of the value line of key/value, or -1. Every section of the key counts.
@@ -86,7 +66,7 @@ int InsertPoint(const std::vector<std::string>& lines, std::string_view key)
         size_t end = h + 1;
         while (end < lines.size() && !SectionOf(lines[end]))
             ++end;
-        while (end > h + 1 && Trim(lines[end - 1]).empty())
+        while (end > h + 1 && TrimBlanks(lines[end - 1]).empty())
             --end;
         return static_cast<int>(end);
     }
@@ -145,34 +125,10 @@ bool MakeFolders(const std::string& filePath)
     return true;
 }
 
-// Writes a temporary file beside the store and renames it over the store, so that a
-// failed write leaves the old file whole.
-bool WriteLines(const std::string& path, const std::vector<std::string>& lines)
-{
-    if (!MakeFolders(path))
-        return false;
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            out << line << '\n';
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::optional<std::string> RawData(const std::string& path, std::string_view key, std::string_view value)
 {
     std::lock_guard lock(gFileLock);
-    std::vector<std::string> lines = ReadLines(path);
+    std::vector<std::string> lines = ReadLines(path, tCarriageReturn::kKeep);
     int index = FindValue(lines, key, value);
     if (index < 0)
         return std::nullopt;
@@ -182,23 +138,24 @@ std::optional<std::string> RawData(const std::string& path, std::string_view key
 bool SetRaw(const std::string& path, std::string_view key, std::string_view value, const std::string& data)
 {
     if (key.empty() || value.empty() || value.find_first_of("=\n\r[") != std::string_view::npos ||
-        key.find_first_of("]\n\r") != std::string_view::npos || Trim(value) != value)
+        key.find_first_of("]\n\r") != std::string_view::npos || TrimBlanks(value) != value)
         return false;
     std::string line = std::string(value) + "=" + data;
     std::lock_guard lock(gFileLock);
-    std::vector<std::string> lines = ReadLines(path);
+    std::vector<std::string> lines = ReadLines(path, tCarriageReturn::kKeep);
     int index = FindValue(lines, key, value);
     if (index >= 0) {
         lines[index] = line;
     } else if (int at = InsertPoint(lines, key); at >= 0) {
         lines.insert(lines.begin() + at, line);
     } else {
-        if (!lines.empty() && !Trim(lines.back()).empty())
+        if (!lines.empty() && !TrimBlanks(lines.back()).empty())
             lines.emplace_back();
         lines.push_back("[" + std::string(key) + "]");
         lines.push_back(line);
     }
-    return WriteLines(path, lines);
+    // Replaced as a whole, so that a failed write leaves the old file whole.
+    return MakeFolders(path) && WriteFileReplacing(path, JoinLines(lines, "\n"));
 }
 
 std::string DefaultPath()

@@ -78,6 +78,17 @@ TEST(SettingsStore, WritingKeepsEveryOtherLine)
               "later=dword:2\n\n[C]\nw=dword:00000004\n");
 }
 
+TEST(SettingsStore, CrLfLinesOfAnEditedFileStayAsTheyWere)
+{
+    tTestFolder folder;
+    folder.Write("registry.ini", "[A]\r\nx=dword:1\r\n");
+    tSettingsStore store(folder / "registry.ini");
+    EXPECT_EQ(store.GetDword("A", "x"), 1u);
+    EXPECT_TRUE(store.SetDword("A", "y", 2));
+    EXPECT_EQ(ReadAll(folder / "registry.ini"), "[A]\r\nx=dword:1\r\ny=dword:00000002\n");
+    EXPECT_EQ(store.GetDword("A", "y"), 2u);
+}
+
 TEST(SettingsStore, DamagedValuesReadAsAbsent)
 {
     tTestFolder folder;

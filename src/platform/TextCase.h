@@ -1,5 +1,6 @@
 #pragma once
-// ASCII case-insensitive comparison, as file names and settings keys match.
+// ASCII case-insensitive comparison, as file names and settings keys match, and the
+// trimming of blanks that settings lines share.
 #include <string_view>
 
 namespace nPlatform {
@@ -17,6 +18,16 @@ constexpr bool EqualNoCase(std::string_view a, std::string_view b)
         if (LowerAscii(a[i]) != LowerAscii(b[i]))
             return false;
     return true;
+}
+
+// text without leading and trailing spaces, tabs, carriage returns and line feeds.
+constexpr std::string_view TrimBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace nPlatform

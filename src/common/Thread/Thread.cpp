@@ -5,11 +5,14 @@
 #include "common/Log/LogStream.h"
 #include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadId.h"
+#include "platform/ThreadPriority.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <mutex>
+
+static_assert(tThread::kPriorityLevels == nPlatform::kThreadPriorityLevels);
 
 namespace {
 
@@ -178,13 +181,15 @@ int32_t tThread::PriorityValue(uint32_t level)
     return level < kPriorityLevels ? kValues[level] : 0;
 }
 
-void tThread::SetPriority(uint32_t level)
+bool tThread::SetPriority(uint32_t level)
 {
     QV_VALIDATE(level < kPriorityLevels);
     if (level >= kPriorityLevels)
-        return;
+        return false;
     tOptexLock lock(&fLock);
     fPriority = PriorityValue(level);
+    // While alive the loop has not ended, so the id still names this thread.
+    return fAlive.Get() && nPlatform::SetThreadPriority(fThreadId, static_cast<nPlatform::tThreadPriority>(level));
 }
 
 bool tThread::operator<(const tThread& other) const

@@ -46,8 +46,10 @@ public:
     uint32_t GetThreadId() const { return fThreadId; }
     std::string GetCallStack() const;
 
-    // Level 0 to 6: idle, lowest, below normal, normal, above normal, highest, time critical.
-    void SetPriority(uint32_t level);
+    // Level 0 to 6: idle, lowest, below normal, normal, above normal, highest, time
+    // critical. Applied to the running thread; false when the level is out of range, the
+    // thread has ended or the system refuses (raising needs the right to).
+    bool SetPriority(uint32_t level);
     // The platform value of the level last set (0 for normal).
     int32_t GetPriority() const { return fPriority; }
     static int32_t PriorityValue(uint32_t level);

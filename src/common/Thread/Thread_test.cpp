@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -146,6 +150,27 @@ TEST_F(ThreadTest, PriorityLevelsMapToThePlatformTable)
     thread.SetPriority(7);
     EXPECT_EQ(thread.GetPriority(), 15);
     EXPECT_NE(log.Messages().find("level < kPriorityLevels failed the validate"), std::string::npos);
+}
+
+TEST_F(ThreadTest, PriorityIsAppliedToTheRunningThread)
+{
+    tThread thread;
+    // Lowering is always permitted.
+    EXPECT_TRUE(thread.SetPriority(1));
+    errno = 0;
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.GetThreadId())), 10);
+    EXPECT_EQ(errno, 0);
+    EXPECT_TRUE(thread.SetPriority(0));
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.GetThreadId())), 19);
+
+    // An ended thread's id may name another thread by now: nothing is applied.
+    thread.Stop(60000);
+    EXPECT_FALSE(thread.SetPriority(2));
+    EXPECT_EQ(thread.GetPriority(), -1);
+    {
+        tTestLogFile log;
+        EXPECT_FALSE(thread.SetPriority(7));
+    }
 }
 
 TEST_F(ThreadTest, SwitchesAreProcessWideAndReset)

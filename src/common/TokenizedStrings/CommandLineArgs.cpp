@@ -1,9 +1,8 @@
 #include "common/TokenizedStrings/CommandLineArgs.h"
 
 #include "common/DataStore/CleanupGlobalPointer.h"
+#include "platform/CommandLine.h"
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 namespace {
@@ -24,24 +23,7 @@ tCommandLineArgs* tCommandLineArgs::Instance()
 
 std::string tCommandLineArgs::PlatformCommandLine()
 {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string line;
-    std::size_t start = 0;
-    while (start < raw.size()) {
-        std::size_t end = raw.find('\0', start);
-        if (end == std::string::npos)
-            end = raw.size();
-        const std::string argument = raw.substr(start, end - start);
-        if (!line.empty())
-            line += ' ';
-        if (argument.find_first_of(" \t") != std::string::npos)
-            line += '"' + argument + '"';
-        else
-            line += argument;
-        start = end + 1;
-    }
-    return line;
+    return nPlatform::CommandLine();
 }
 
 tCommandLineArgs::tCommandLineArgs() : fCommandLine(PlatformCommandLine()) {}

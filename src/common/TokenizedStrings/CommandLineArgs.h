@@ -10,7 +10,7 @@ public:
     static tCommandLineArgs* Instance();
 
     // The platform's command line: the process arguments joined by blanks, an
-    // argument holding a blank in double quotes.
+    // argument holding a blank in double quotes (the one nPlatform::CommandLine keeps).
     static std::string PlatformCommandLine();
 
     tCommandLineArgs();

@@ -1,6 +1,8 @@
 #include "common/TokenizedStrings/CommandLineArgs.h"
 
 #include "common/TokenizedStrings/Extractor.h"
+#include "Vantor/Base/FileSys/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,19 @@ TEST(CommandLineArgsTest, TheCapturedCommandLineIsThisProcesses)
     EXPECT_TRUE(tCommandLineArgs::Instance()->Contains("common_tests"));
     EXPECT_FALSE(tCommandLineArgs::Instance()->Contains("no such text in the command line"));
     EXPECT_EQ(tCommandLineArgs::Instance(), tCommandLineArgs::Instance());
+}
+
+TEST(CommandLineArgsTest, TheEngineAndTheLibraryShareOneSavedCommandLine)
+{
+    const std::string read = nPlatform::CommandLine();
+    EXPECT_EQ(tCommandLineArgs::PlatformCommandLine(), read);
+    EXPECT_EQ(nCommandLine::Saved(), read);
+
+    nCommandLine::Save("\"/games/q 2/Quorvane2\" -window");
+    EXPECT_EQ(tCommandLineArgs::PlatformCommandLine(), "\"/games/q 2/Quorvane2\" -window");
+    EXPECT_EQ(tExtractor().GetProgramPath(), "/games/q 2/Quorvane2");
+    EXPECT_TRUE(tCommandLineArgs().Contains("-window"));
+    nCommandLine::Save(read);
 }
 
 TEST(ExtractorTest, SplitsFolderAndFile)

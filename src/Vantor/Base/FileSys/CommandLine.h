@@ -1,7 +1,6 @@
 #pragma once
-// The process's command line as one text, as the program was started: the program
-// first, then its arguments, separated by blanks; an argument with a blank or a tab
-// is enclosed in double quotes. Taken from /proc/self/cmdline on first use.
+// The process's command line as one text (see platform/CommandLine.h), and the program
+// file it names.
 #include <string>
 
 namespace nCommandLine {

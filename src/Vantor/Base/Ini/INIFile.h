@@ -2,8 +2,10 @@
 // Settings files as text: one shared, reference-counted object per file name keeps
 // every line in memory, answers typed look-ups by section and key, changes or adds
 // lines, and writes the whole text back (CR LF) when changed: on an explicit save and
-// when the last reference is released. 8-bit text (Windows-1252) passes through as
-// bytes; section names and keys compare without regard to ASCII case.
+// when the last reference is released. A save writes the new text to a file beside the
+// old one and renames it over the old one only once every byte is in, so a failed
+// save leaves the old file whole and the changes pending. 8-bit text (Windows-1252)
+// passes through as bytes; section names and keys compare without regard to ASCII case.
 #include <cstdint>
 
 #include "Vantor/Base/File/BasicFile.h"
@@ -29,7 +31,8 @@ protected:
 
 class tINIFile {
 public:
-    // factory makes the basic files for loading and saving; null: GetCrtFileSystem.
+    // factory makes the basic files for loading and saving (a save opens the full path
+    // of the file it writes beside the old one); null: GetCrtFileSystem.
     explicit tINIFile(tBasicFileFactory factory) : fFactory(factory ? factory : GetCrtFileSystem) {}
     tINIFile(const tINIFile&) = delete;
     tINIFile& operator=(const tINIFile&) = delete;

@@ -1,9 +1,15 @@
 #include "Vantor/Base/Ini/INIFileSimple.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Ini/INIReport.h"
+#include "platform/FileNames.h"
+#include "platform/TextCase.h"
+#include "platform/TextFile.h"
 
 namespace tINISimpleNamespace {
 
@@ -24,21 +30,8 @@ bool IsAlnum(char c)
     return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(const std::string& a, const char* b)
-{
-    const size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
+using nPlatform::EqualNoCase;
+using nPlatform::LowerAscii;
 
 bool IsBlank(const std::string& line)
 {
@@ -95,7 +88,7 @@ std::string* tINISectionSimple::mFindKey(const char* key, size_t& valueAt)
         if (line.size() - at < keyLength)
             continue;
         size_t i = 0;
-        while (i < keyLength && Lower(line[at + i]) == Lower(key[i]))
+        while (i < keyLength && LowerAscii(line[at + i]) == LowerAscii(key[i]))
             ++i;
         if (i < keyLength)
             continue;
@@ -301,24 +294,38 @@ bool tINIFileSimple::mSave()
 {
     if (!fDirty)
         return true;
-    std::unique_ptr<tBasicFile> file(fFactory());
-    if (!file || !file->mOpenWrite(fName.c_str()))
-        return false;
-    bool written = true;
     try {
         std::string text;
         for (const auto& section : fSections)
-            for (const std::string& line : section->mLines()) {
-                text += line;
-                text += "\r\n";
-            }
-        written = file->mWrite(text.data(), static_cast<uint32_t>(text.size())) == text.size();
+            text += nPlatform::JoinLines(section->mLines(), "\r\n");
+        // Made first: the default factory makes the file root known.
+        std::unique_ptr<tBasicFile> file(fFactory());
+        if (!file)
+            return false;
+        const std::string rooted = RootedCRTFileName(fName.c_str());
+        if (rooted.empty())
+            return false;
+        // The factory's files take a full path as it stands.
+        std::error_code error;
+        const std::string path = std::filesystem::absolute(nPlatform::ResolveFileName(rooted), error).string();
+        if (error)
+            return false;
+        // The new text goes to a file beside the old one, which is replaced only when
+        // every byte is in: a failed save leaves the old file whole.
+        const auto write = [&](const std::string& temporary) {
+            if (!file->mOpenWrite(temporary.c_str()))
+                return false;
+            const bool written = file->mWrite(text.data(), static_cast<uint32_t>(text.size())) == text.size();
+            file->mClose();
+            // A close that failed to flush shows as a shorter file.
+            std::error_code sizeError;
+            return written && std::filesystem::file_size(temporary, sizeError) == text.size() && !sizeError;
+        };
+        if (!nPlatform::ReplaceFile(path, write))
+            return false;
     } catch (const std::bad_alloc&) {
-        written = false;
-    }
-    file->mClose();
-    if (!written)
         return false;
+    }
     fDirty = false;
     return true;
 }

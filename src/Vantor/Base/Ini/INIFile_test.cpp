@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -45,6 +51,16 @@ protected:
     {
         WriteText(fTemp.mFile(name), text);
         return OpenINIFile(name, factory);
+    }
+
+    // The names in the test's folder, sorted.
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fTemp.mPath()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     nTestFiles::tTempFolder fTemp;
@@ -258,10 +274,25 @@ TEST_F(INIFileTest, AFailedSaveKeepsTheChangesPending)
         // Without a debug part the report goes straight to the debugger output.
         EXPECT_NE(testing::internal::GetCapturedStderr().find("INI file ro.ini: changes could not be saved"),
                   std::string::npos);
-        if (factory == MakeReadOnlyFile) {
-            EXPECT_EQ(ReadText(fTemp.mFile("ro.ini")), "[S]\nk=1\n");
-        }
+        // Nothing of the failed save is left: the old file stands whole, alone.
+        EXPECT_EQ(ReadText(fTemp.mFile("ro.ini")), "[S]\nk=1\n");
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"ro.ini"});
     }
+}
+
+TEST_F(INIFileTest, ASaveReplacesTheFileWithItsPermissions)
+{
+    tINIFile* ini = Open("[S]\nk=1\n", "Mixed.ini");
+    ASSERT_NE(ini, nullptr);
+    ASSERT_EQ(::chmod(fTemp.mFile("Mixed.ini").c_str(), 0640), 0);
+    EXPECT_TRUE(ini->mGetSection("s", false)->mSetText("name", "caf\xE9"));
+    EXPECT_TRUE(ini->mSave());
+    EXPECT_EQ(ReadText(fTemp.mFile("Mixed.ini")), "[S]\r\nk=1\r\nname=caf\xE9\r\n");
+    struct stat info;
+    ASSERT_EQ(::stat(fTemp.mFile("Mixed.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"Mixed.ini"});
+    ini->mRelease();
 }
 
 TEST_F(INIFileTest, ChangesLostAtTheLastReleaseAreReportedOnATraceChannel)
