@@ -178,7 +178,7 @@ void tDatabase::GetForUpdate(T& object)
     {
         tOptexLock access(&fAccess);
         const auto found = fMasterIndex.find(object.GetID());
-        QV_VALIDATE(found != fMasterIndex.end());
+        QV_VALIDATE_TEXT(found != fMasterIndex.end(), "object != fMasterIndex.end()");
         if (found != fMasterIndex.end())
             stored = found->second;
     }

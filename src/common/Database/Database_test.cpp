@@ -458,3 +458,22 @@ TEST(DatabaseQueryTest, CombinationModes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DatabaseTest, GetForUpdateOfAnUnknownIdIsReportedAndLocksNothing)
+{
+    Open();
+    Create(1);
+    tTestLogFile log;
+    tTestRecord copy;
+    copy.SetID(tID(7));
+    fDatabase->GetForUpdate(copy);
+    EXPECT_NE(log.Messages().find("object != fMasterIndex.end() failed the validate"), std::string::npos)
+        << log.Messages();
+    EXPECT_EQ(copy.GetLockID(), 0u);
+    EXPECT_EQ(fDatabase->LockRecordCount(), 0u);
+    EXPECT_FALSE(Stored(1)->IsLocked());
+}
+
+}  // namespace

@@ -26,9 +26,15 @@ namespace {
 constexpr uint32_t kInfoWriteFlags = 3;
 constexpr uint32_t kInfoReadFlags = 5;
 
+// An empty folder is the current one, as for the database file itself.
 std::string Join(const std::string& folder, const std::string& name)
 {
-    return folder + "/" + name;
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+std::string FolderToList(const std::string& folder)
+{
+    return folder.empty() ? std::string(".") : folder;
 }
 
 [[noreturn]] void RefuseName(const std::string& name, int line)
@@ -302,7 +308,7 @@ void tFileDatabaseMgr::CopyFolderFiles(const std::string& from, const std::strin
 {
     std::error_code error;
     fs::create_directories(to, error);
-    fs::directory_iterator it(from, error);
+    fs::directory_iterator it(FolderToList(from), error);
     if (error) {
         const std::string message = "Could not read the folder " + from + ": " + error.message();
         throw nException::tBaseException(message.c_str(), QV_SOURCE_FILE, __LINE__);

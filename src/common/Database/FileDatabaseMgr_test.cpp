@@ -269,3 +269,41 @@ TEST_F(FileDatabaseMgrTest, AnUnreadableDescriptionLeavesTheSaveUnlisted)
 }
 
 }  // namespace
+
+namespace {
+
+// Restores the process's current folder when it goes out of scope.
+class tCurrentFolder {
+public:
+    explicit tCurrentFolder(const std::string& folder) : fPrevious(fs::current_path()) { fs::current_path(folder); }
+    ~tCurrentFolder() { fs::current_path(fPrevious); }
+
+private:
+    fs::path fPrevious;
+};
+
+}  // namespace
+
+// An empty working folder is the current folder for every path: the scan lists the
+// saves that a save under that name wrote, and never reaches the file-system root.
+TEST_F(FileDatabaseMgrTest, AnEmptyWorkingFolderIsTheCurrentFolder)
+{
+    fs::create_directories(Work());
+    const tCurrentFolder current(Work());
+    fManager.ScanDatabases("");
+    EXPECT_TRUE(fs::is_directory(Saves()));
+    tInfo info;
+    tDatabase* database = fManager.CreateDatabase(info);
+    tTestRecord a("a", 1);
+    database->Create(a);
+    fManager.SaveDatabase("here");
+    EXPECT_TRUE(fs::is_regular_file(File(Saves() + "/here")));
+    EXPECT_EQ(fManager.ReadVersionInfo("saves/here"), "1.2");
+    const std::vector<tInfo*> saves = fManager.GetDatabases(true);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]->fName, "here");
+    fManager.CloseDatabase();
+    ASSERT_NE(fManager.OpenDatabaseByIndex(0), nullptr);
+    EXPECT_EQ(fManager.ReadVersionInfo(""), "1.2");
+    fManager.CloseDatabase();
+}

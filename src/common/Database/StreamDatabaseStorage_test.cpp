@@ -126,6 +126,27 @@ std::unique_ptr<tStreamDatabaseStorage> OpenInPlace(const nPlatform::tTestFolder
                                                     false);
 }
 
+// Loads the folder's file in place; whatever loaded must be consistent: valid ids,
+// none above the last, each the id of its record. False when the file was refused.
+bool LoadsConsistentlyOrIsRefused(const nPlatform::tTestFolder& folder)
+{
+    try {
+        auto storage = OpenInPlace(folder);
+        for (const auto& [id, entry] : storage->GetIndex()) {
+            EXPECT_TRUE(id.IsValid());
+            EXPECT_LE(id.Get(), storage->GetLastID());
+            EXPECT_NE(entry.fObject, nullptr);
+            if (entry.fObject != nullptr) {
+                EXPECT_EQ(entry.fObject->GetID(), id);
+            }
+        }
+        return true;
+    } catch (const std::string&) {
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
 class StreamDatabaseStorageTest : public ::testing::Test {
 protected:
     void TearDown() override { nCommon::ResetProcessSwitches(); }
@@ -364,19 +385,48 @@ TEST_F(StreamDatabaseStorageTest, EveryTruncationIsRefusedAndNoMutationCrashesTh
             tFileBytes bad = good;
             bad[at] ^= flip;
             WriteFile(Path(), bad);
-            try {
-                auto storage = OpenInPlace(fFolder);
-                // Whatever loaded is consistent: unique valid ids, none above the last.
-                for (const auto& [id, entry] : storage->GetIndex()) {
-                    EXPECT_TRUE(id.IsValid());
-                    EXPECT_LE(id.Get(), storage->GetLastID());
-                    EXPECT_EQ(entry.fObject->GetID(), id);
-                }
-            } catch (const std::string&) {
-            } catch (const std::exception&) {
-            }
+            LoadsConsistentlyOrIsRefused(fFolder);
         }
     }
+}
+
+// Random damage in several places at once, to a file with live, deleted and slack
+// entries: the loader refuses or loads a consistent index, and never crashes.
+TEST_F(StreamDatabaseStorageTest, RandomlyDamagedFilesNeverCrashTheLoader)
+{
+    SaveThree();
+    {
+        auto storage = OpenInPlace(fFolder);
+        std::unique_ptr<tTestRecord> bravo(Record(*storage, 2));
+        storage->Delete(tID(2));
+        Add(*storage, "dog", 4);
+    }
+    const tFileBytes good = ReadFile(Path());
+    tTestLogFile log;
+    std::mt19937 random(20260704);
+    int refused = 0;
+    for (int round = 0; round < 1500; ++round) {
+        tFileBytes bad = good;
+        const int changes = std::uniform_int_distribution<int>(1, 8)(random);
+        for (int i = 0; i < changes; ++i) {
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, bad.size() - 1)(random);
+            bad[at] = static_cast<uint8_t>(random());
+        }
+        switch (random() % 4) {
+        case 0:
+            bad.resize(std::uniform_int_distribution<std::size_t>(0, bad.size())(random));
+            break;
+        case 1:
+            bad.resize(bad.size() + random() % 32, static_cast<uint8_t>(random()));
+            break;
+        default:
+            break;
+        }
+        WriteFile(Path(), bad);
+        if (!LoadsConsistentlyOrIsRefused(fFolder))
+            ++refused;
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(StreamDatabaseStorageTest, ARecordOfAnUnknownClassIsKeptByteForByte)

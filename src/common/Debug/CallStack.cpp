@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -159,6 +160,31 @@ void tCallStack::Filter()
     for (uint32_t i = kept; i < fLineCount; ++i)
         fCallStack[i].clear();
     fLineCount = kept;
+}
+
+void tCallStack::FilterText(std::string& text)
+{
+    std::vector<std::string> ignored;
+    {
+        std::lock_guard<std::mutex> guard(gIgnoreLock);
+        ignored = gIgnored;
+    }
+    if (ignored.empty())
+        return;
+    std::string kept;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + start, end - start);
+        bool drop = false;
+        for (const std::string& ignore : ignored)
+            drop = drop || line.find(ignore) != std::string_view::npos;
+        if (!drop)
+            kept.append(line);
+        start = end;
+    }
+    text = std::move(kept);
 }
 
 void tCallStack::Print(std::ostream& output)

@@ -31,6 +31,8 @@ public:
     void Append(const tCallStack& other);
     // Removes every line that contains an ignored text, keeping the others' order.
     void Filter();
+    // Removes from a printed record every line that contains an ignored text.
+    static void FilterText(std::string& text);
     // Filter, then each line and a newline.
     void Print(std::ostream& output);
 

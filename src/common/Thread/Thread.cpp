@@ -1,5 +1,6 @@
 #include "common/Thread/Thread.h"
 
+#include "common/Debug/CallStack.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <sstream>
 #include <mutex>
 
 static_assert(tThread::kPriorityLevels == nPlatform::kThreadPriorityLevels);
@@ -18,8 +20,26 @@ namespace {
 
 thread_local tThread* tCurrentThread = nullptr;
 
+// The library's own call-stack records: the text of a tCallStack, one frame a line.
+std::string CaptureCallStack()
+{
+    std::ostringstream text;
+    tCallStack(true).Print(text);
+    return text.str();
+}
+
+std::string ChainCallStacks(const std::string& fresh, const std::string& callers)
+{
+    return fresh + tCallStack::kNextStack + "\n" + callers;
+}
+
+void CompactCallStack(std::string& record)
+{
+    tCallStack::FilterText(record);
+}
+
 std::mutex gHooksLock;
-tCallStackHooks gHooks;
+tCallStackHooks gHooks{&CaptureCallStack, &ChainCallStacks, &CompactCallStack};
 
 tCallStackHooks Hooks()
 {
@@ -216,6 +236,11 @@ void tThread::SetExceptionOptions(uint8_t guard, uint8_t messageBox)
 {
     Switches().fThreadExceptionGuard = guard;
     Switches().fThreadMessageBox = messageBox;
+}
+
+tCallStackHooks tThread::DefaultCallStackHooks()
+{
+    return tCallStackHooks{&CaptureCallStack, &ChainCallStacks, &CompactCallStack};
 }
 
 void tThread::SetCallStackHooks(const tCallStackHooks& hooks)

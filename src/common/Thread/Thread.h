@@ -14,8 +14,8 @@
 
 using tWorkItem = tCallback<int32_t>;
 
-// Where the call-stack texts of queued work come from. With no capture installed the
-// record of a thread stays empty.
+// Where the call-stack texts of queued work come from. The defaults print the
+// library's call-stack records; with no capture installed the record stays empty.
 struct tCallStackHooks {
     // The calling thread's stack.
     std::string (*fCapture)() = nullptr;
@@ -63,6 +63,7 @@ public:
     static void SetCallStackOptions(uint8_t track, uint8_t compact);
     static void SetExceptionOptions(uint8_t guard, uint8_t messageBox);
     static void SetCallStackHooks(const tCallStackHooks& hooks);
+    static tCallStackHooks DefaultCallStackHooks();
 
     tThread(const tThread&) = delete;
     tThread& operator=(const tThread&) = delete;

@@ -1,5 +1,7 @@
 #include "common/Thread/Thread.h"
 
+#include "common/Debug/CallStack.h"
+
 #include "common/Debug/Exception.h"
 #include "common/Log/Log.h"
 #include "common/Log/TestLogFile.h"
@@ -32,7 +34,8 @@ protected:
     void SetUp() override { nCommon::ResetProcessSwitches(); }
     void TearDown() override
     {
-        tThread::SetCallStackHooks(tCallStackHooks{});
+        tThread::SetCallStackHooks(tThread::DefaultCallStackHooks());
+        tCallStack::ResetIgnoredTexts();
         nCommon::ResetProcessSwitches();
     }
 };
@@ -204,19 +207,26 @@ void CompactForTest(std::string&)
     ++gCompactions;
 }
 
-TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
-{
-    gCompactions = 0;
-    tThread::SetCallStackHooks(tCallStackHooks{&CaptureForTest, &ChainForTest, &CompactForTest});
+// Two library threads: an item on the first records its record and queues an item
+// on the second, which records its own.
+struct tQueuingPair {
     tThread first;
     tThread second;
     std::string firstRecord;
     std::string secondRecord;
-    tItem inner([&](int32_t) { secondRecord = second.GetCallStack(); });
-    tItem outer([&](int32_t) {
+    tItem inner{[this](int32_t) { secondRecord = second.GetCallStack(); }};
+    tItem outer{[this](int32_t) {
         firstRecord = first.GetCallStack();
         second.Start(&inner, 0);
-    });
+    }};
+};
+
+TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
+{
+    gCompactions = 0;
+    tThread::SetCallStackHooks(tCallStackHooks{&CaptureForTest, &ChainForTest, &CompactForTest});
+    tQueuingPair pair;
+    auto& [first, second, firstRecord, secondRecord, inner, outer] = pair;
 
     // Off: nothing is recorded.
     ASSERT_TRUE(first.Start(&outer, 0));
@@ -239,6 +249,30 @@ TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
     ASSERT_TRUE(first.Start(&outer, 0));
     ASSERT_TRUE(inner.WaitFor(3));
     EXPECT_EQ(gCompactions, 2);
+}
+
+TEST_F(ThreadTest, DefaultRecordsAreRealCallStacksChainedAndFiltered)
+{
+    tQueuingPair pair;
+    auto& [first, second, firstRecord, secondRecord, inner, outer] = pair;
+    tThread::SetCallStackOptions(1, 0);
+    ASSERT_TRUE(first.Start(&outer, 0));
+    ASSERT_TRUE(inner.WaitFor(1));
+    ASSERT_NE(firstRecord, "");
+    EXPECT_EQ(firstRecord.rfind("0x", 0), 0u);   // frames start with their address
+    const std::string separator = std::string(tCallStack::kNextStack) + "\n";
+    const auto at = secondRecord.find(separator);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(secondRecord.substr(at + separator.size()), firstRecord);
+
+    // Compaction drops the ignored lines: here every frame.
+    ASSERT_TRUE(WaitUntil([&] { return !first.IsBusy() && !second.IsBusy(); }));
+    tCallStack::AddIgnoredText("0x");
+    tThread::SetCallStackOptions(1, 1);
+    ASSERT_TRUE(first.Start(&outer, 0));
+    ASSERT_TRUE(inner.WaitFor(2));
+    EXPECT_EQ(firstRecord, "");
+    EXPECT_EQ(secondRecord, separator);
 }
 
 TEST_F(ThreadTest, GuardReportsALibraryExceptionAndTheThreadGoesOn)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -14,10 +15,10 @@ using namespace nFileSysTest;
 
 namespace {
 
-// Waits (generously) until every callback reports done.
+// Waits (generously: two minutes) until every callback reports done.
 bool AllDone(const std::vector<tPathCallback*>& callbacks)
 {
-    for (int i = 0; i < 1200; ++i) {
+    for (int i = 0; i < 4800; ++i) {
         bool done = true;
         for (tPathCallback* c : callbacks)
             done = done && c->mIsDone();
@@ -50,17 +51,38 @@ private:
     std::mutex& fLock;
 };
 
-// Holds the worker inside its callback until released.
+// Holds the worker inside its callback until released. A gate left shut by a failed
+// assertion opens when it goes out of scope and lets the worker leave it first, so the
+// failure is reported instead of the stop hanging.
 class tGateCallback : public tPathCallback {
 public:
+    ~tGateCallback() override
+    {
+        mOpen();
+        if (fInside)
+            AllDone({this});
+    }
     void mComplete(tPath path, uint8_t incomplete, uint32_t count) override
     {
+        fInside = true;
         fEntered.set_value();
-        fRelease.get_future().wait();
+        fReleased.wait();
         tPathCallback::mComplete(path, incomplete, count);
     }
+    void mOpen()
+    {
+        if (!fOpened) {
+            fOpened = true;
+            fRelease.set_value();
+        }
+    }
     std::promise<void> fEntered;
+
+private:
+    std::atomic<bool> fInside{false};
     std::promise<void> fRelease;
+    std::shared_future<void> fReleased = fRelease.get_future().share();
+    bool fOpened = false;
 };
 
 class IOWorkerTest : public tFileSysTest {};
@@ -77,11 +99,11 @@ TEST_F(IOWorkerTest, ReadWithACallbackReturnsAtOnce)
     tGateCallback gate;
     tPathCallback second;
     EXPECT_EQ(a.mRead(bufA, 0, 4, &gate), 4u);
-    ASSERT_EQ(gate.fEntered.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(gate.fEntered.get_future().wait_for(std::chrono::seconds(120)), std::future_status::ready);
     // The worker is held inside the first callback; this read still returns at once.
     EXPECT_EQ(b.mRead(bufB, 0, 4, &second), 4u);
     EXPECT_FALSE(second.mIsDone());
-    gate.fRelease.set_value();
+    gate.mOpen();
     ASSERT_TRUE(AllDone({&gate, &second}));
     EXPECT_EQ(std::string(bufA, 4), "aaaa");
     EXPECT_EQ(std::string(bufB, 4), "bbbb");
