@@ -5,7 +5,9 @@
 #   excluded), with the folders' parent src/ on the include path, and one
 #   GoogleTest executable NAME_tests from every *_test.cpp under them.
 
-set(QV_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+# GCC 12 gives false positives of these at -O2 inside the standard library: warnings only.
+set(QV_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations
+    -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=array-bounds)
 
 function(qv_library name)
     cmake_parse_arguments(QV "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})

@@ -122,8 +122,10 @@ TEST(FieldStreamVarint, HostileBytesStopAfterFiveAndEndOfDataKeepsWhatWasRead)
 
 TEST(FieldStreamBlock, WritesStopAtTheEndAndReadsAtTheWrittenData)
 {
-    uint8_t block[480];
-    tFieldStream stream(block, sizeof block);
+    // The stream owns the first 480 bytes; the rest lets the test name positions past them.
+    uint8_t backing[1200] = {};
+    uint8_t* const block = backing;
+    tFieldStream stream(block, 480);
     std::vector<uint8_t> source(500);
     for (std::size_t i = 0; i < source.size(); ++i)
         source[i] = static_cast<uint8_t>(i);
