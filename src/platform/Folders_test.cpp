@@ -1,10 +1,10 @@
 #include "platform/Folders.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <system_error>
+
+#include "platform/TestFolder.h"
 
 namespace {
 
@@ -22,8 +22,9 @@ TEST(Folders, ProgramFolderHoldsTheRunningExecutable)
 TEST(Folders, CurrentFolderFollowsTheWorkingFolderAndIsSeparate)
 {
     std::string program = nPlatform::ProgramFolder();
-    fs::path temp = fs::temp_directory_path() / ("qv_folders_" + std::to_string(::getpid()));
-    fs::create_directories(temp);
+    nPlatform::tTestFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const fs::path temp = folder.Path();
     fs::path old = fs::current_path();
     fs::current_path(temp);
     EXPECT_EQ(fs::path(nPlatform::CurrentFolder()), fs::canonical(temp));
@@ -31,8 +32,6 @@ TEST(Folders, CurrentFolderFollowsTheWorkingFolderAndIsSeparate)
     fs::current_path("/");
     EXPECT_EQ(nPlatform::CurrentFolder(), "/");
     fs::current_path(old);
-    std::error_code ignored;
-    fs::remove_all(temp, ignored);
 }
 
 }  // namespace

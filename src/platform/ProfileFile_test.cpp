@@ -1,38 +1,22 @@
 #include "platform/ProfileFile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "platform/TestFolder.h"
 
 namespace {
 
 class ProfileFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv_profile_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        fFolder = pattern;
-        fFile = fFolder + "/test.ini";
-    }
-    void TearDown() override { std::filesystem::remove_all(fFolder); }
+    void SetUp() override { ASSERT_FALSE(fFolder.Path().empty()); }
 
-    void Write(const std::string& text)
-    {
-        std::ofstream(fFile, std::ios::binary) << text;
-    }
-    std::string Read()
-    {
-        std::ifstream in(fFile, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void Write(const std::string& text) { fFolder.Write("test.ini", text); }
+    std::string Read() { return nPlatform::ReadFileText(fFile); }
 
-    std::string fFolder;
-    std::string fFile;
+    nPlatform::tTestFolder fFolder;
+    const std::string fFile = fFolder / "test.ini";
 };
 
 TEST_F(ProfileFileTest, ReadsValuesWithoutRegardToCaseOfSectionAndKey)
@@ -55,7 +39,7 @@ TEST_F(ProfileFileTest, ReadsValuesWithoutRegardToCaseOfSectionAndKey)
     EXPECT_EQ(nPlatform::ReadProfileValue(fFile, "debug", "Port"), std::nullopt);    // other sections
     EXPECT_EQ(nPlatform::ReadProfileValue(fFile, "missing", "Port"), std::nullopt);
     EXPECT_EQ(nPlatform::GetProfileString(fFile, "debug", "nothing", "fallback"), "fallback");
-    EXPECT_EQ(nPlatform::GetProfileString(fFolder + "/absent.ini", "debug", "Default", "x"), "x");
+    EXPECT_EQ(nPlatform::GetProfileString(fFolder / "absent.ini", "debug", "Default", "x"), "x");
 }
 
 TEST_F(ProfileFileTest, IntegersTakeTheLeadingNumberAndTheDefaultWhenMissingOrEmpty)
@@ -89,9 +73,9 @@ TEST_F(ProfileFileTest, WritingReplacesAddsAndCreatesWithCrLfLines)
 
 TEST_F(ProfileFileTest, WriteIntoAMissingFolderFailsAndLeavesNothing)
 {
-    std::string file = fFolder + "/no/such/folder.ini";
+    std::string file = fFolder / "no/such/folder.ini";
     EXPECT_FALSE(nPlatform::WriteProfileString(file, "a", "b", "c"));
-    EXPECT_FALSE(std::filesystem::exists(fFolder + "/no"));
+    EXPECT_FALSE(std::filesystem::exists(fFolder / "no"));
 }
 
 }  // namespace

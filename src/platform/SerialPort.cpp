@@ -4,11 +4,12 @@
 #include <map>
 #include <mutex>
 
-#include <errno.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "platform/WriteAll.h"
 
 namespace nPlatform {
 
@@ -130,14 +131,8 @@ bool tSerialPort::Configure(uint32_t baud)
 
 void tSerialPort::Write(std::string_view bytes)
 {
-    while (fFd >= 0 && !bytes.empty()) {
-        ssize_t n = ::write(fFd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    if (fFd >= 0)
+        WriteAll(fFd, bytes);
 }
 
 void tSerialPort::Close()

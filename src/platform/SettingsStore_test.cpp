@@ -4,23 +4,14 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/TestFolder.h"
 
 namespace {
 
+using nPlatform::ReadFileText;
 using nPlatform::tSettingsStore;
 using nPlatform::tTestFolder;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(SettingsStore, MissingFileHasNoValues)
 {
@@ -60,7 +51,7 @@ TEST(SettingsStore, FileFormatIsPlainText)
     store.SetDword("SOFTWARE\\Merrowind\\Debug", "Port", 2);
     store.SetString("SOFTWARE\\Merrowind\\Debug", "Name", "x");
     store.SetDword("SOFTWARE\\Merrowind\\Debug", "Port", 31);
-    EXPECT_EQ(ReadAll(path), "[SOFTWARE\\Merrowind\\Debug]\nPort=dword:0000001f\nName=\"x\"\n");
+    EXPECT_EQ(ReadFileText(path), "[SOFTWARE\\Merrowind\\Debug]\nPort=dword:0000001f\nName=\"x\"\n");
 }
 
 TEST(SettingsStore, WritingKeepsEveryOtherLine)
@@ -73,7 +64,7 @@ TEST(SettingsStore, WritingKeepsEveryOtherLine)
     EXPECT_TRUE(store.SetString("B", "y", "new"));
     EXPECT_TRUE(store.SetDword("A", "z", 3));
     EXPECT_TRUE(store.SetDword("C", "w", 4));
-    EXPECT_EQ(ReadAll(folder / "registry.ini"),
+    EXPECT_EQ(ReadFileText(folder / "registry.ini"),
               "; hand-written\n[A]\nx=dword:1\nodd line\nz=dword:00000003\n\n[B]\ny=\"new\"\n[a]\n"
               "later=dword:2\n\n[C]\nw=dword:00000004\n");
 }
@@ -85,7 +76,7 @@ TEST(SettingsStore, CrLfLinesOfAnEditedFileStayAsTheyWere)
     tSettingsStore store(folder / "registry.ini");
     EXPECT_EQ(store.GetDword("A", "x"), 1u);
     EXPECT_TRUE(store.SetDword("A", "y", 2));
-    EXPECT_EQ(ReadAll(folder / "registry.ini"), "[A]\r\nx=dword:1\r\ny=dword:00000002\n");
+    EXPECT_EQ(ReadFileText(folder / "registry.ini"), "[A]\r\nx=dword:1\r\ny=dword:00000002\n");
     EXPECT_EQ(store.GetDword("A", "y"), 2u);
 }
 

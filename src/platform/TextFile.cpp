@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/WriteAll.h"
+
 namespace nPlatform {
 namespace {
 
@@ -73,20 +75,6 @@ bool Commit(const std::string& temporary, const std::string& target)
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
 }

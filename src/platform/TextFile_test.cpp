@@ -11,19 +11,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/TestFolder.h"
 
 namespace {
 
+using nPlatform::ReadFileText;
 using nPlatform::tCarriageReturn;
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The names in the folder; a left-over temporary file shows here.
 std::vector<std::string> Names(const std::string& folder)
@@ -57,12 +51,12 @@ TEST(TextFileTest, ReplacingWritesTheWholeFileAndLeavesNothingBeside)
     nPlatform::tTestFolder folder;
     const std::string path = folder / "settings.ini";
     EXPECT_TRUE(nPlatform::WriteFileReplacing(path, "new\r\n"));
-    EXPECT_EQ(Read(path), "new\r\n");
+    EXPECT_EQ(ReadFileText(path), "new\r\n");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     EXPECT_TRUE(nPlatform::WriteFileReplacing(path, std::string("\0\xE4 bytes\n", 9)));
-    EXPECT_EQ(Read(path), std::string("\0\xE4 bytes\n", 9));
+    EXPECT_EQ(ReadFileText(path), std::string("\0\xE4 bytes\n", 9));
     EXPECT_TRUE(nPlatform::WriteFileReplacing(path, ""));
-    EXPECT_EQ(Read(path), "");
+    EXPECT_EQ(ReadFileText(path), "");
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -77,7 +71,7 @@ TEST(TextFileTest, ReplacingThroughALinkKeepsTheLink)
     ASSERT_EQ(::symlink((folder / "real/settings.ini").c_str(), link.c_str()), 0);
     EXPECT_TRUE(nPlatform::WriteFileReplacing(link, "new\n"));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(Read(folder / "real/settings.ini"), "new\n");
+    EXPECT_EQ(ReadFileText(folder / "real/settings.ini"), "new\n");
     EXPECT_EQ(Names(folder / "real"), (tLines{"settings.ini"}));
 }
 
@@ -92,14 +86,14 @@ TEST(TextFileTest, AFailedWriteLeavesTheOldFileWhole)
         std::ofstream(temporary, std::ios::binary) << "half";
         return false;
     }));
-    EXPECT_EQ(Read(path), "old text\r\n");
+    EXPECT_EQ(ReadFileText(path), "old text\r\n");
     EXPECT_EQ(Names(folder.Path()), (tLines{"settings.ini"}));
 
     // No folder to write in, no path, no writer.
     EXPECT_FALSE(nPlatform::WriteFileReplacing(folder / "missing/settings.ini", "x"));
     EXPECT_FALSE(nPlatform::WriteFileReplacing("", "x"));
     EXPECT_FALSE(nPlatform::ReplaceFile(path, nullptr));
-    EXPECT_EQ(Read(path), "old text\r\n");
+    EXPECT_EQ(ReadFileText(path), "old text\r\n");
     EXPECT_EQ(Names(folder.Path()), (tLines{"settings.ini"}));
 }
 
@@ -122,7 +116,7 @@ TEST(TextFileTest, RunningOutOfSpaceMidWriteLeavesTheOldFileWhole)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Read(path), "old text\r\n");
+    EXPECT_EQ(ReadFileText(path), "old text\r\n");
     EXPECT_EQ(Names(folder.Path()), (tLines{"settings.ini"}));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextCase.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ std::atomic<uint32_t> gSerialSpeed{kStartSpeed};
 std::mutex gCaptureLock;
 tDebugPart::tCaptureFn gCapture;
 std::atomic<bool> gCapturing{false};
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // An INI number counts when it is neither 0 nor the default -1.
 bool Counts(uint32_t value)
@@ -164,7 +153,7 @@ uint32_t twDebugPart::TargetBitOfName(std::string_view name)
         {"Default", kDefaultTarget}, {"Debugger", kDebugger},      {"ComPort", kComPort},
         {"Window", kWindow},         {"2ndMonitor", k2ndMonitor}, {"mono", kMono}};
     for (const auto& [text, bit] : kNames)
-        if (SameText(name, text))
+        if (nPlatform::EqualNoCase(name, text))
             return bit;
     return 0;
 }
@@ -262,7 +251,7 @@ uint32_t twDebugPart::mOpenLog(const char* name, bool append, bool create)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(fPrintLock);
     for (int i = 0; i < kMaxLogFiles; ++i)
-        if (fLogFiles[i]->mIsOpen() && SameText(fLogFiles[i]->mName(), name))
+        if (fLogFiles[i]->mIsOpen() && nPlatform::EqualNoCase(fLogFiles[i]->mName(), name))
             return LogBit(i);
     for (int i = 0; i < kMaxLogFiles; ++i) {
         tWinDbgFile& file = *fLogFiles[i];
@@ -295,6 +284,6 @@ void twDebugPart::mCloseLog(const char* name)
         return;
     std::lock_guard<std::recursive_mutex> lock(fPrintLock);
     for (auto& file : fLogFiles)
-        if (file->mIsOpen() && SameText(file->mName(), name))
+        if (file->mIsOpen() && nPlatform::EqualNoCase(file->mName(), name))
             file->mClose();
 }

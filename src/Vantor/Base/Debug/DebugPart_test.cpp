@@ -13,7 +13,7 @@
 namespace {
 
 using nDebugTest::kKey;
-using nDebugTest::ReadFile;
+using nPlatform::ReadFileText;
 using nDebugTest::tRig;
 
 constexpr uint32_t kStartMask = ~(tDebugPart::kComPort | tDebugPart::kWindow |
@@ -222,7 +222,7 @@ TEST(DebugLogFiles, HeaderThenTextWithCrLfNewlines)
     part.mCloseLog(name.c_str());
     part.mPrint("closed", bit);
 
-    std::string text = ReadFile(name);
+    std::string text = ReadFileText(name);
     int hour = -1, minute = -1, second = -1, month = -1, day = -1, year = -1, used = 0;
     ASSERT_EQ(std::sscanf(text.c_str(), "== Log file opened at %2d:%2d:%2d on %d/%d/%d ==%n", &hour, &minute,
                           &second, &month, &day, &year, &used),
@@ -255,7 +255,7 @@ TEST(DebugLogFiles, DispositionsOfAppendAndCreate)
     ASSERT_NE(bit, 0u);
     part.mPrint("second", bit);
     part.mCloseLogByBit(bit);
-    std::string appended = ReadFile(name);
+    std::string appended = ReadFileText(name);
     EXPECT_TRUE(header(appended));
     EXPECT_NE(appended.find("first== Log file opened at "), std::string::npos) << appended;
     EXPECT_EQ(appended.substr(appended.size() - 6), "second");
@@ -263,7 +263,7 @@ TEST(DebugLogFiles, DispositionsOfAppendAndCreate)
     bit = part.mOpenLog(name.c_str(), false, true);  // create always: starts empty
     ASSERT_NE(bit, 0u);
     part.mCloseLogByBit(bit);
-    std::string fresh = ReadFile(name);
+    std::string fresh = ReadFileText(name);
     EXPECT_TRUE(header(fresh));
     EXPECT_EQ(fresh.find("first"), std::string::npos);
 

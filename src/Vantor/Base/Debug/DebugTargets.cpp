@@ -1,12 +1,12 @@
 #include "Vantor/Base/Debug/DebugTargets.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "platform/DebugOutput.h"
+#include "platform/WriteAll.h"
 
 void tWinDbg::mWrite(std::string_view text)
 {
@@ -129,14 +129,5 @@ void tWinDbgFile::mWrite(std::string_view text)
 {
     if (fFd < 0)
         return;
-    WriteWithCrLf(text, [this](std::string_view piece) {
-        while (!piece.empty()) {
-            ssize_t n = ::write(fFd, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return;
-            piece.remove_prefix(static_cast<size_t>(n));
-        }
-    });
+    WriteWithCrLf(text, [this](std::string_view piece) { nPlatform::WriteAll(fFd, piece); });
 }

@@ -180,8 +180,8 @@ TEST_F(SayTest, OwnLogFileKeepsItsBitInTheMaskAfterClosing)
     say.mPrintf("two\n");
     tDebugPart::Instance()->mCloseLogByBit(64);
 
-    std::string a = nDebugTest::ReadFile(first);
-    std::string b = nDebugTest::ReadFile(second);
+    std::string a = nPlatform::ReadFileText(first);
+    std::string b = nPlatform::ReadFileText(second);
     EXPECT_EQ(a.substr(a.find("==\r\n") + 4), "one\r\n");
     EXPECT_EQ(b.substr(b.find("==\r\n") + 4), "two\r\n");
 
@@ -196,7 +196,7 @@ TEST_F(SayTest, ReopeningReplacesTheFileAndClosesTheOldOne)
     ASSERT_TRUE(say.mOpenLog(name.c_str()));
     ASSERT_TRUE(say.mOpenLog(name.c_str()));  // closed first, so the same target is taken again
     EXPECT_EQ(say.mGetLogBit(), 64u);
-    std::string text = nDebugTest::ReadFile(name);
+    std::string text = nPlatform::ReadFileText(name);
     EXPECT_EQ(text.find("== Log file opened at "), 0u);
     EXPECT_EQ(text.find("== Log file", 1), std::string::npos) << "replaced, not appended";
 }

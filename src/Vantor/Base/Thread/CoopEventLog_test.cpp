@@ -1,38 +1,25 @@
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Vantor/Base/Thread/CoopEventLog.h"
+#include "platform/TestFolder.h"
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using nPlatform::ReadFileText;
 
 class CoopEventLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         tCoopEventLog::Reset();
-        fFolder = std::filesystem::temp_directory_path() /
-                  ("coop_eventlog_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(fFolder);
+        ASSERT_FALSE(fFolder.Path().empty());
     }
-    void TearDown() override
-    {
-        tCoopEventLog::Reset();
-        std::filesystem::remove_all(fFolder);
-    }
-    std::filesystem::path fFolder;
+    void TearDown() override { tCoopEventLog::Reset(); }
+    nPlatform::tTestFolder fFolder;
 };
 
 TEST_F(CoopEventLogTest, RecordsNothingUnlessSwitchedOn)
@@ -45,7 +32,7 @@ TEST_F(CoopEventLogTest, RecordsNothingUnlessSwitchedOn)
         old << "old contents";
     }
     ASSERT_TRUE(tCoopEventLog::Write(file.c_str()));
-    EXPECT_EQ(ReadFile(file), "");  // replaced, and empty without events
+    EXPECT_EQ(ReadFileText(file), "");  // replaced, and empty without events
 }
 
 TEST_F(CoopEventLogTest, WritesOneLinePerEventWithTheParameterWhenNotZero)
@@ -57,7 +44,7 @@ TEST_F(CoopEventLogTest, WritesOneLinePerEventWithTheParameterWhenNotZero)
     const auto file = fFolder / "eventlog.txt";
     ASSERT_TRUE(tCoopEventLog::Write(file.c_str()));
     // No coroutine runs here: the thread id is 0.
-    EXPECT_EQ(ReadFile(file),
+    EXPECT_EQ(ReadFileText(file),
               "\n {0/       0} Resting \n {1/       0} DoSleep: deleting [param = 7]");
 }
 
@@ -73,7 +60,7 @@ TEST_F(CoopEventLogTest, DropsEventsPastItsCapacity)
 
 TEST_F(CoopEventLogTest, UnwritableFileIsReported)
 {
-    EXPECT_FALSE(tCoopEventLog::Write((fFolder / "missing" / "eventlog.txt").c_str()));
+    EXPECT_FALSE(tCoopEventLog::Write((fFolder / "missing/eventlog.txt").c_str()));
 }
 
 }  // namespace
