@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/Folders.h"
+#include "platform/TestFolder.h"
 
 namespace {
 
@@ -16,24 +17,18 @@ class View3DMgrTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvview-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        fRoot = pattern;
+        ASSERT_FALSE(fRoot.empty());
         fSaved = nPlatform::CurrentFolder();
     }
     void TearDown() override
     {
         if (chdir(fSaved.c_str()) != 0)
             ADD_FAILURE() << "cannot go back to " << fSaved;
-        std::filesystem::remove_all(fRoot);
     }
-    void Touch(const std::string& relative)
-    {
-        std::filesystem::create_directories(std::filesystem::path(fRoot + "/" + relative).parent_path());
-        std::ofstream(fRoot + "/" + relative) << "x";
-    }
+    void Touch(const std::string& relative) { fFolder.Write(relative, "x"); }
 
-    std::string fRoot;
+    nPlatform::tTestFolder fFolder;
+    const std::string fRoot = fFolder.Path();
     std::string fSaved;
 };
 

@@ -1,8 +1,6 @@
 #pragma once
 // Test and benchmark support: temporary folders, whole-file reads and writes, and a
 // builder of stored zip archives. Not used by the engine itself.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/TestFolder.h"
+
 namespace nTestFiles {
 
 // A fresh folder under the system's temporary folder, removed with its contents.
@@ -19,24 +19,15 @@ class tTempFolder {
 public:
     tTempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv_files_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (fFolder.Path().empty())
             throw std::runtime_error("mkdtemp failed");
-        fPath = pattern;
     }
-    ~tTempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(fPath, ignored);
-    }
-    tTempFolder(const tTempFolder&) = delete;
-    tTempFolder& operator=(const tTempFolder&) = delete;
 
-    const std::string& mPath() const { return fPath; }
-    std::string mFile(const std::string& relative) const { return fPath + "/" + relative; }
+    const std::string& mPath() const { return fFolder.Path(); }
+    std::string mFile(const std::string& relative) const { return fFolder / relative; }
 
 private:
-    std::string fPath;
+    nPlatform::tTestFolder fFolder;
 };
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)

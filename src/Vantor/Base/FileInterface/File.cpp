@@ -4,11 +4,9 @@
 #include <memory>
 
 #include "Vantor/Base/FileSys/FSSession.h"
+#include "Vantor/Base/FileSys/FileSystemPart.h"
 
 namespace {
-
-// The current folder of the file-system part.
-constexpr uint32_t kCurrentFolder = 6;
 
 // Process-wide state of the file interface (main thread only).
 std::vector<tDir> gSearchPaths;
@@ -295,7 +293,7 @@ bool tFile::mIsEOF()
 bool tFile::mNameInCurrentFolder(const tString& name)
 {
     tFileSession* session = Session();
-    fPath = session ? session->mGetSpecialDir(kCurrentFolder).mGetNamedPath(name) : tPath();
+    fPath = session ? session->mGetSpecialDir(twFileSystemPart::kCurrentFolder).mGetNamedPath(name) : tPath();
     return fPath.mIsValid();
 }
 

@@ -2,11 +2,9 @@
 
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/FileSys/FSSession.h"
+#include "Vantor/Base/FileSys/FileSystemPart.h"
 
 namespace {
-
-// The current folder of the file-system part.
-constexpr uint32_t kCurrentFolder = 6;
 
 const tPathSyntax gPathSyntax;
 
@@ -24,7 +22,7 @@ tDir RootOf(const tVolume& volume)
 tDir CurrentFolder()
 {
     tFileSession* session = tFile::mGetSession();
-    return session ? session->mGetSpecialDir(kCurrentFolder) : tDir();
+    return session ? session->mGetSpecialDir(twFileSystemPart::kCurrentFolder) : tDir();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -31,7 +32,6 @@ bool IsAlnum(char c)
 }
 
 using nPlatform::EqualNoCase;
-using nPlatform::LowerAscii;
 
 bool IsBlank(const std::string& line)
 {
@@ -85,12 +85,8 @@ std::string* tINISectionSimple::mFindKey(const char* key, size_t& valueAt)
         size_t at = 0;
         while (IsSpace(line[at]))
             ++at;
-        if (line.size() - at < keyLength)
-            continue;
-        size_t i = 0;
-        while (i < keyLength && LowerAscii(line[at + i]) == LowerAscii(key[i]))
-            ++i;
-        if (i < keyLength)
+        if (line.size() - at < keyLength ||
+            !EqualNoCase(std::string_view(line).substr(at, keyLength), {key, keyLength}))
             continue;
         const size_t after = at + keyLength;
         if (after < line.size() && IsAlnum(line[after]))

@@ -68,11 +68,7 @@ public:
     V& operator[](const K& key)
     {
         tMapPair* prev = nullptr;
-        tMapPair* pair = fHead;
-        while (pair != nullptr && !(pair->fKey == key)) {
-            prev = pair;
-            pair = pair->fNext;
-        }
+        tMapPair* pair = mLocate(key, prev);
         if (pair == nullptr) {
             pair = new tMapPair(key);
             pair->fNext = fHead;
@@ -94,11 +90,7 @@ public:
     void mRemove(const K& key)
     {
         tMapPair* prev = nullptr;
-        tMapPair* pair = fHead;
-        while (pair != nullptr && !(pair->fKey == key)) {
-            prev = pair;
-            pair = pair->fNext;
-        }
+        tMapPair* pair = mLocate(key, prev);
         if (pair == nullptr)
             throw "Couldn't find the object to delete";
         if (--pair->fCount != 0)
@@ -117,11 +109,8 @@ public:
     // The entry of the key without reordering, or the end.
     iterator mFind(const K& key) const
     {
-        for (tMapPair* pair = fHead; pair != nullptr; pair = pair->fNext) {
-            if (pair->fKey == key)
-                return iterator(pair);
-        }
-        return iterator();
+        tMapPair* prev = nullptr;
+        return iterator(mLocate(key, prev));
     }
 
     iterator begin() const { return iterator(fHead); }
@@ -130,6 +119,18 @@ public:
     tMapPair* mGetTail() const { return fTail; }
 
 private:
+    // The entry of the key or null; prev: the entry before it (null at the head).
+    tMapPair* mLocate(const K& key, tMapPair*& prev) const
+    {
+        prev = nullptr;
+        tMapPair* pair = fHead;
+        while (pair != nullptr && !(pair->fKey == key)) {
+            prev = pair;
+            pair = pair->fNext;
+        }
+        return pair;
+    }
+
     tMapPair* fHead = nullptr;
     tMapPair* fTail = nullptr;
 };

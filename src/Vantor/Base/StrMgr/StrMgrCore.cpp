@@ -58,7 +58,6 @@ void tStrMgrCore::mClear()
     fTags.clear();
     fCounts.clear();
     fEntries.clear();
-    fNextIndex = 1;
 }
 
 bool tStrMgrCore::mLoadFile(const char* path, bool bigEndian)
@@ -94,10 +93,11 @@ bool tStrMgrCore::mLoad(tBasicFile* file, bool bigEndian)
             if (tag.mLength() < kMaxTagLength)
                 tag += unit;
         }
+        const int32_t index = mGetEntryCount() + 1;
         if (tag.mLength() != 0) {
-            fTags[tag] = fNextIndex;
-            fCounts[fNextIndex] = 1;
-            lastTagged = fNextIndex;
+            fTags[tag] = index;
+            fCounts[index] = 1;
+            lastTagged = index;
         } else if (lastTagged != 0) {
             ++fCounts[lastTagged];
         }
@@ -114,7 +114,6 @@ bool tStrMgrCore::mLoad(tBasicFile* file, bool bigEndian)
             text += unit;
         }
         fEntries.push_back(std::make_unique<tString>(text));
-        ++fNextIndex;
         if (ended)
             return true;
     }

@@ -61,6 +61,5 @@ private:
     std::map<tString, int32_t, tTagOrder> fTags;
     std::map<int32_t, int32_t> fCounts;
     std::vector<std::unique_ptr<tString>> fEntries;
-    int32_t fNextIndex = 1;
     bool fStrict;
 };

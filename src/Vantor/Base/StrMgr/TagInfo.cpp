@@ -18,7 +18,6 @@ void tTagInfo::mParseSpec(const char* spec)
     fWidth = parsed.fWidth;
     fPrecision = parsed.fPrecision;
     fAlign = parsed.fAlign;
-    fRefKey = parsed.fKey;
     mTakeKey(parsed.fKey);
 }
 

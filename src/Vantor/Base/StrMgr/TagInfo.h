@@ -33,7 +33,6 @@ public:
     int8_t fWidth = 0;
     int8_t fPrecision = -1;
     char fAlign = 'R';
-    std::string fRefKey;  // the key of the tag's format spec, whatever the tag does with it
 
 protected:
     tTagInfo() = default;
