@@ -6,13 +6,13 @@
 #include "common/Database/Database.h"
 #include "common/Database/StreamDatabaseStorage.h"
 #include "common/Database/TestRecord.h"
+#include "platform/TestFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,27 +30,12 @@ std::string NameOf(int i)
     return "record " + std::to_string(i) + " " + std::string(140, char('a' + i % 26));
 }
 
-class tTempFolder {
-public:
-    tTempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_db_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            fPath = pattern;
-    }
-    ~tTempFolder() { std::filesystem::remove_all(fPath); }
-    const std::string& Path() const { return fPath; }
-
-private:
-    std::string fPath;
-};
-
 constexpr int kSavedRecords = 10000;
 constexpr int kQueriedRecords = 100000;
 
 void BM_SaveRecords(benchmark::State& state)
 {
-    tTempFolder folder;
+    nPlatform::tTestFolder folder;
     nDatabase::tStreamDatabaseStorage storage(folder.Path());
     for (int i = 0; i < kSavedRecords; ++i) {
         nDatabase::tID id;
@@ -64,7 +49,7 @@ BENCHMARK(BM_SaveRecords)->Unit(benchmark::kMillisecond);
 
 void BM_WriteSameBytesOnce(benchmark::State& state)
 {
-    tTempFolder folder;
+    nPlatform::tTestFolder folder;
     nDatabase::tFileBytes image;
     {
         nDatabase::tStreamDatabaseStorage storage(folder.Path());
@@ -88,7 +73,7 @@ BENCHMARK(BM_WriteSameBytesOnce)->Unit(benchmark::kMillisecond);
 
 void BM_QueryOnePercent(benchmark::State& state)
 {
-    tTempFolder folder;
+    nPlatform::tTestFolder folder;
     auto database = std::make_unique<nDatabase::tDatabase>(new nDatabase::tStreamDatabaseStorage(folder.Path()));
     for (int i = 0; i < kQueriedRecords; ++i) {
         tBenchRecord prototype("r" + std::to_string(i), uint32_t(i % 100));

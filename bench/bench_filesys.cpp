@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/Part/Part.h"
+#include "platform/TestFolder.h"
 
 namespace {
 
@@ -28,23 +28,15 @@ struct tBench {
     {
         tPart::mSelectAll();
         tPart::mStartAll();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            fRoot = pattern;
     }
-    ~tBench()
-    {
-        tPart::mStopAll();
-        std::error_code ignored;
-        std::filesystem::remove_all(fRoot, ignored);
-    }
+    ~tBench() { tPart::mStopAll(); }
 
     // A folder of n small files, made once per size.
     const std::string& Folder(int n)
     {
         std::string& folder = fFolders[n];
         if (folder.empty()) {
-            folder = fRoot + "/n" + std::to_string(n);
+            folder = fRoot / ("n" + std::to_string(n));
             std::filesystem::create_directory(folder);
             for (int i = 0; i < n; ++i)
                 std::ofstream(folder + "/file" + std::to_string(i) + ".dat") << i;
@@ -55,7 +47,7 @@ struct tBench {
     tPart::tRegistrySandbox fSandbox;
     tFSCookiePart fCookies;
     twFileSystemPart fFileSystem;
-    std::string fRoot;
+    nPlatform::tTestFolder fRoot;
     std::map<int, std::string> fFolders;
 };
 

@@ -77,9 +77,7 @@ void tFileDatabaseMgr::ScanDatabases(const std::string& folder)
         // Real folders only: a link could lead anywhere.
         if (it->symlink_status(ignored).type() != fs::file_type::directory)
             continue;
-        const std::string name = it->path().filename().string();
-        if (name != "." && name != "..")
-            AddDatabaseFolder(Join(saves, name));
+        AddDatabaseFolder(Join(saves, it->path().filename().string()));
     }
 }
 
@@ -308,11 +306,8 @@ void tFileDatabaseMgr::CopyFolderFiles(const std::string& from, const std::strin
 {
     std::error_code error;
     fs::create_directories(to, error);
+    // A folder that cannot be opened lists nothing and leaves the error for the check below.
     fs::directory_iterator it(FolderToList(from), error);
-    if (error) {
-        const std::string message = "Could not read the folder " + from + ": " + error.message();
-        throw nException::tBaseException(message.c_str(), QV_SOURCE_FILE, __LINE__);
-    }
     for (fs::directory_iterator end; it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (it->symlink_status(error).type() != fs::file_type::regular || IsTemporaryFileName(name))

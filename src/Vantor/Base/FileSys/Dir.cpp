@@ -14,6 +14,14 @@ tFSCookieManager& Manager() { return tFSCookiePart::Instance()->mGetManager(); }
 
 const char* const kNoName = "You cannot get a named object without giving a valid name!";
 
+// The folder's own spelling of a name asked for inside it.
+tString RealName(const tString& folder, const tString& name)
+{
+    if (name.mLength() == 0)
+        throw kNoName;
+    return nNativeText::FromNative(nNativeText::RealName(nNativeText::ToNative(folder), nNativeText::ToNative(name)));
+}
+
 }  // namespace
 
 twDir::twDir(const tString& name, const tVolume& volume, const tDir& parent)
@@ -69,43 +77,33 @@ tIterator twDir::mList(bool folders, tMake make) const
     return it;
 }
 
-tDirIterator twDir::mGetDirIterator() const
+tDir twDir::mAddChildDir(const tString& name) const
 {
-    return mList<tDirIterator, tDirIterParent>(true, [this](const tString& name) {
-        twDir dir(name, fVolume, fSelf);
-        dir.mSetSession(fSession);
-        return Manager().mAddDir(dir);
-    });
-}
-
-tPathIterator twDir::mGetPathIterator() const
-{
-    return mList<tPathIterator, tPathIterParent>(false, [this](const tString& name) {
-        twPath path(name, fSelf);
-        path.mSetSession(fSession);
-        return Manager().mAddPath(path);
-    });
-}
-
-tDir twDir::mGetNamedDir(const tString& name) const
-{
-    if (name.mLength() == 0)
-        throw kNoName;
-    std::string real = nNativeText::RealName(nNativeText::ToNative(fFullPath), nNativeText::ToNative(name));
-    twDir dir(nNativeText::FromNative(real), fVolume, fSelf);
+    twDir dir(name, fVolume, fSelf);
     dir.mSetSession(fSession);
     return Manager().mAddDir(dir);
 }
 
-tPath twDir::mGetNamedPath(const tString& name) const
+tPath twDir::mAddChildPath(const tString& name) const
 {
-    if (name.mLength() == 0)
-        throw kNoName;
-    std::string real = nNativeText::RealName(nNativeText::ToNative(fFullPath), nNativeText::ToNative(name));
-    twPath path(nNativeText::FromNative(real), fSelf);
+    twPath path(name, fSelf);
     path.mSetSession(fSession);
     return Manager().mAddPath(path);
 }
+
+tDirIterator twDir::mGetDirIterator() const
+{
+    return mList<tDirIterator, tDirIterParent>(true, [this](const tString& name) { return mAddChildDir(name); });
+}
+
+tPathIterator twDir::mGetPathIterator() const
+{
+    return mList<tPathIterator, tPathIterParent>(false, [this](const tString& name) { return mAddChildPath(name); });
+}
+
+tDir twDir::mGetNamedDir(const tString& name) const { return mAddChildDir(RealName(fFullPath, name)); }
+
+tPath twDir::mGetNamedPath(const tString& name) const { return mAddChildPath(RealName(fFullPath, name)); }
 
 uint32_t twDir::mGetTotalSize() const
 {

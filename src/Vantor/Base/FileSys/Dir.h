@@ -34,6 +34,9 @@ public:
 
 private:
     std::string mOsPath() const;
+    // A new record of this session for the folder or file of that name in this folder.
+    tDir mAddChildDir(const tString& name) const;
+    tPath mAddChildPath(const tString& name) const;
     // A new iterator of this session over the folders or the files listed here.
     template <class tIterator, class tList, class tMake>
     tIterator mList(bool folders, tMake make) const;

@@ -14,6 +14,7 @@
 #include "Vantor/Base/FileSys/PosixAccess.h"
 #include "Vantor/Base/FileSys/Volume.h"
 #include "Vantor/Base/FileSys/WinParse.h"
+#include "platform/FileNames.h"
 #include "platform/Folders.h"
 
 tPart* tgFileSystemPart::fInstance = nullptr;
@@ -54,14 +55,9 @@ std::string ProgramFolderOfCommandLine()
 
 void RestoreProgramFolder()
 {
-    std::string folder = ProgramFolderOfCommandLine();
-    if (!folder.empty()) {
-        for (char& c : folder)
-            if (c == '\\')
-                c = '/';
-        if (chdir(folder.c_str()) != 0) {
-            // the result is not used: the current folder stays where the dialog left it
-        }
+    const std::string folder = nPlatform::ToSlashes(ProgramFolderOfCommandLine());
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
+        // the result is not used: the current folder stays where the dialog left it
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/String/ThrownText.h"
 #include "platform/Folders.h"
+#include "platform/TestFolder.h"
 
 namespace nFileSysTest {
 
@@ -34,9 +34,8 @@ protected:
         tPart::mSelectAll();
         tPart::mStartAll();
         fSavedFolder = nPlatform::CurrentFolder();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvfs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        fRoot = std::filesystem::canonical(pattern).string();
+        ASSERT_FALSE(fFolder.Path().empty());
+        fRoot = std::filesystem::canonical(fFolder.Path()).string();
     }
 
     void TearDown() override
@@ -44,10 +43,10 @@ protected:
         if (chdir(fSavedFolder.c_str()) != 0) {
             ADD_FAILURE() << "cannot go back to " << fSavedFolder;
         }
+        // The folder goes with the fixture, even when a test took its rights away.
         std::error_code ignored;
         std::filesystem::permissions(fRoot, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(fRoot, ignored);
         tPart::mStopAll();
     }
 
@@ -82,6 +81,8 @@ protected:
     std::unique_ptr<tFSCookiePart> fCookies;
     std::unique_ptr<twFileSystemPart> fFileSystem;
     std::string fSavedFolder;
+    nPlatform::tTestFolder fFolder;
+    // fFolder's canonical path.
     std::string fRoot;
 };
 

@@ -7,6 +7,7 @@
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/FileSys/PosixAccess.h"
 #include "Vantor/Base/FileSys/Volume.h"
+#include "platform/FileNames.h"
 
 namespace {
 
@@ -79,10 +80,7 @@ struct tParsed {
 tParsed Parse(const tString& text)
 {
     tParsed parsed;
-    std::string native = nNativeText::ToNative(text);
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
+    std::string native = nPlatform::ToSlashes(nNativeText::ToNative(text));
     parsed.fRoot = SplitRoot(native);
     if (parsed.fRoot != kRootText)
         throw "Windows hates us.  We cannot win.";
@@ -106,10 +104,7 @@ tDir RegisterFolders(const tVolume& volume, const std::vector<std::string>& name
 
 tVolume WinParseVolume(const tSession& session, tString& text)
 {
-    std::string native = nNativeText::ToNative(text);
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
+    std::string native = nPlatform::ToSlashes(nNativeText::ToNative(text));
     std::string root = SplitRoot(native);
     tVolume volume = RegisterVolume(session, root);
     text = nNativeText::FromNative(native);
