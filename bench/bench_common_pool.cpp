@@ -20,17 +20,26 @@ public:
     void Call(uint32_t) override { benchmark::DoNotOptimize(this); }
 };
 
+// Made once for every run: a heartbeat slot is never reused, so timers made per run
+// would leave the empty slots of every earlier run in the walk.
+struct tRunningTimers {
+    tRunningTimers()
+    {
+        fTimers.reserve(kTimers);
+        for (int i = 0; i < kTimers; ++i) {
+            fTimers.push_back(std::make_unique<tHeartbeatTimer>());
+            fTimers.back()->StartCallback(1000000000u, 1000u, &fTarget, 0);
+        }
+    }
+    tNeverCalled fTarget;
+    std::vector<std::unique_ptr<tHeartbeatTimer>> fTimers;
+};
+
 void BM_PoolPumpAndHeartbeat(benchmark::State& state)
 {
+    static tRunningTimers timers;
     tThreadPool pool;
     pool.SetMaxThreadCount(1);
-    tNeverCalled target;
-    std::vector<std::unique_ptr<tHeartbeatTimer>> timers;
-    timers.reserve(kTimers);
-    for (int i = 0; i < kTimers; ++i) {
-        timers.push_back(std::make_unique<tHeartbeatTimer>());
-        timers.back()->StartCallback(1000000000u, 1000u, &target, 0);
-    }
     for (auto _ : state) {
         pool.Pump();
         tHeartbeatTimer::Heartbeat();

@@ -1,9 +1,10 @@
 #include "common/DataStore/CRC32.h"
 
+#include "platform/TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -54,8 +55,8 @@ TEST(CRC32Test, AgreesWithTheBitwiseDefinitionAtEveryLengthAndOffset)
 
 TEST(CRC32Test, FileCRC)
 {
-    char pattern[] = "/tmp/qv_crc_XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
+    const nPlatform::tTestFolder testFolder;
+    const std::filesystem::path folder = testFolder.Path();
     const tCRC32 crc;
     EXPECT_EQ(crc.FileCRC("", 0xFFFFFFFFu), 0u);
     EXPECT_EQ(crc.FileCRC((folder / "missing").string(), 0xFFFFFFFFu), 0u);
@@ -73,7 +74,6 @@ TEST(CRC32Test, FileCRC)
     EXPECT_EQ(crc.FileCRC(file.string(), 0xFFFFFFFFu),
               crc.Update(0xFFFFFFFFu, data.data(), static_cast<int32_t>(data.size())));
     EXPECT_EQ(crc.FileCRC(folder.string(), 0xFFFFFFFFu), 0u);   // a folder is not a file
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

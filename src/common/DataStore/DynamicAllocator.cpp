@@ -7,8 +7,7 @@
 
 namespace {
 
-constinit tDynamicAllocator* gDynamicAllocator = nullptr;
-std::mutex gCreation;
+constinit tGlobalPointer<tDynamicAllocator> gDynamicAllocator;
 tCleanupGlobalPointer<tDynamicAllocator> gDynamicAllocatorCleanup __attribute__((init_priority(200)))
 (gDynamicAllocator);
 
@@ -20,10 +19,7 @@ tAllocator::~tAllocator() = default;
 
 tDynamicAllocator* tDynamicAllocator::Instance()
 {
-    std::lock_guard<std::mutex> guard(gCreation);
-    if (gDynamicAllocator == nullptr)
-        gDynamicAllocator = new tDynamicAllocator;
-    return gDynamicAllocator;
+    return gDynamicAllocator.Get();
 }
 
 tDynamicAllocator::tDynamicAllocator() = default;

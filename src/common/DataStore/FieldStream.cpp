@@ -1,5 +1,7 @@
 #include "common/DataStore/FieldStream.h"
 
+#include "common/DataStore/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -82,25 +84,8 @@ uint32_t tFieldStream::ReadBytes(void* destination, uint32_t count)
     return n;
 }
 
-namespace {
-
-template <class T>
-void PutLittleEndian(uint8_t* bytes, T value)
-{
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-template <class T>
-T GetLittleEndian(const uint8_t* bytes)
-{
-    T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        value |= static_cast<T>(static_cast<T>(bytes[i]) << (8 * i));
-    return value;
-}
-
-}  // namespace
+using nDataStore::GetLittleEndian;
+using nDataStore::PutLittleEndian;
 
 void tFieldStream::WriteU16(uint16_t value)
 {

@@ -1,6 +1,7 @@
 #include "common/DataStore/Input.h"
 
 #include "common/DataStore/Buffer.h"
+#include "common/DataStore/LittleEndian.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/Validate.h"
 #include "common/ProcessSwitches.h"
@@ -23,23 +24,14 @@ T ReadLittleEndian(tInput& input)
 {
     uint8_t bytes[sizeof(T)];
     input.Read(bytes, sizeof(T));
-    T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        value = static_cast<T>(value | static_cast<T>(T(bytes[i]) << (8 * i)));
-    return value;
+    return GetLittleEndian<T>(bytes);
 }
 
 }  // namespace
 
-tInput::tInput(tBuffer* buffer) : tStreamFlags(GetDefaultFlags()), fOwnsBuffer(0), fPosition(0), fBuffer(buffer)
+tInput::tInput(tBuffer* buffer) : tStreamFlags(GetDefaultFlags()), fPosition(0), fBuffer(buffer)
 {
     QV_VALIDATE(fBuffer);
-}
-
-tInput::~tInput()
-{
-    if (fOwnsBuffer != 0)
-        delete fBuffer;
 }
 
 void tInput::Read(void* destination, uint32_t count)

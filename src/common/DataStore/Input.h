@@ -22,7 +22,6 @@ public:
     // Over the caller's buffer, from position 0. A null buffer is reported; reads
     // then throw.
     explicit tInput(tBuffer* buffer);
-    ~tInput();
 
     void Read(void* destination, uint32_t count);
     int8_t ReadByte();
@@ -59,7 +58,6 @@ public:
     tInput& operator=(const tInput&) = delete;
 
 private:
-    uint8_t fOwnsBuffer;
     uint32_t fPosition;
     tBuffer* fBuffer;
 };

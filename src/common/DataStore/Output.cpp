@@ -1,6 +1,7 @@
 #include "common/DataStore/Output.h"
 
 #include "common/DataStore/Buffer.h"
+#include "common/DataStore/LittleEndian.h"
 #include "common/Debug/Validate.h"
 #include "common/ProcessSwitches.h"
 
@@ -14,8 +15,7 @@ template <class T>
 void AppendLittleEndian(tBuffer* buffer, T value)
 {
     uint8_t bytes[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    PutLittleEndian(bytes, value);
     buffer->Append(bytes, sizeof(T));
 }
 

@@ -2,9 +2,9 @@
 
 #include "common/Log/LogStream.h"
 #include "platform/FileNames.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -36,10 +36,7 @@ bool ReadFile(const std::string& path, tGFSection& tree)
 
 bool HasGfExtension(const std::filesystem::path& path)
 {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return extension == ".gf";
+    return nPlatform::EqualNoCase(path.extension().string(), ".gf");
 }
 
 }  // namespace

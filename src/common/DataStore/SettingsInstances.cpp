@@ -2,32 +2,11 @@
 
 #include "common/DataStore/CleanupGlobalPointer.h"
 
-#include <mutex>
-
 namespace {
 
-std::mutex gInstanceLock;
-
-template <class T>
-T* MakeOnFirstUse(T*& instance)
-{
-    std::lock_guard<std::mutex> guard(gInstanceLock);
-    if (instance == nullptr)
-        instance = new T();
-    return instance;
-}
-
-template <class T>
-void Drop(T*& instance)
-{
-    std::lock_guard<std::mutex> guard(gInstanceLock);
-    delete instance;
-    instance = nullptr;
-}
-
-tCommonSettings* gCommonSettings = nullptr;
-tServerSettings* gServerSettings = nullptr;
-tClientSettings* gClientSettings = nullptr;
+constinit tGlobalPointer<tCommonSettings> gCommonSettings;
+constinit tGlobalPointer<tServerSettings> gServerSettings;
+constinit tGlobalPointer<tClientSettings> gClientSettings;
 tCleanupGlobalPointer<tCommonSettings> gCommonCleanup(gCommonSettings);
 tCleanupGlobalPointer<tServerSettings> gServerCleanup(gServerSettings);
 tCleanupGlobalPointer<tClientSettings> gClientCleanup(gClientSettings);
@@ -36,30 +15,30 @@ tCleanupGlobalPointer<tClientSettings> gClientCleanup(gClientSettings);
 
 tCommonSettings* tCommonSettings::Instance()
 {
-    return MakeOnFirstUse(gCommonSettings);
+    return gCommonSettings.Get();
 }
 
 void tCommonSettings::ResetInstance()
 {
-    Drop(gCommonSettings);
+    gCommonSettings.Reset();
 }
 
 tServerSettings* tServerSettings::Instance()
 {
-    return MakeOnFirstUse(gServerSettings);
+    return gServerSettings.Get();
 }
 
 void tServerSettings::ResetInstance()
 {
-    Drop(gServerSettings);
+    gServerSettings.Reset();
 }
 
 tClientSettings* tClientSettings::Instance()
 {
-    return MakeOnFirstUse(gClientSettings);
+    return gClientSettings.Get();
 }
 
 void tClientSettings::ResetInstance()
 {
-    Drop(gClientSettings);
+    gClientSettings.Reset();
 }

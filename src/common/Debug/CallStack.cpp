@@ -21,6 +21,21 @@ namespace {
 std::mutex gIgnoreLock;
 std::vector<std::string> gIgnored;
 
+std::vector<std::string> IgnoredTexts()
+{
+    std::lock_guard<std::mutex> guard(gIgnoreLock);
+    return gIgnored;
+}
+
+// Whether the line holds any of the ignored texts.
+bool IsIgnored(std::string_view line, const std::vector<std::string>& ignored)
+{
+    for (const std::string& text : ignored)
+        if (line.find(text) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 // Symbol names are bounded as the frame texts always were.
 constexpr std::size_t kMaxNameLength = 260;
 
@@ -138,19 +153,12 @@ void tCallStack::Append(const tCallStack& other)
 
 void tCallStack::Filter()
 {
-    std::vector<std::string> ignored;
-    {
-        std::lock_guard<std::mutex> guard(gIgnoreLock);
-        ignored = gIgnored;
-    }
+    const std::vector<std::string> ignored = IgnoredTexts();
     if (ignored.empty())
         return;
     uint32_t kept = 0;
     for (uint32_t i = 0; i < fLineCount; ++i) {
-        bool drop = false;
-        for (const std::string& text : ignored)
-            drop = drop || fCallStack[i].find(text) != std::string::npos;
-        if (!drop) {
+        if (!IsIgnored(fCallStack[i], ignored)) {
             if (kept != i)
                 fCallStack[kept] = std::move(fCallStack[i]);
             ++kept;
@@ -164,11 +172,7 @@ void tCallStack::Filter()
 
 void tCallStack::FilterText(std::string& text)
 {
-    std::vector<std::string> ignored;
-    {
-        std::lock_guard<std::mutex> guard(gIgnoreLock);
-        ignored = gIgnored;
-    }
+    const std::vector<std::string> ignored = IgnoredTexts();
     if (ignored.empty())
         return;
     std::string kept;
@@ -177,10 +181,7 @@ void tCallStack::FilterText(std::string& text)
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string_view line(text.data() + start, end - start);
-        bool drop = false;
-        for (const std::string& ignore : ignored)
-            drop = drop || line.find(ignore) != std::string_view::npos;
-        if (!drop)
+        if (!IsIgnored(line, ignored))
             kept.append(line);
         start = end;
     }

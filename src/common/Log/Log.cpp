@@ -11,14 +11,12 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
-#include <mutex>
 
 namespace nLog {
 
 namespace {
 
-constinit tLog* gLog = nullptr;
-std::mutex gLogCreation;
+constinit tGlobalPointer<tLog> gLog;
 // Made before ordinary statics and destroyed after them, like the level streams.
 tCleanupGlobalPointer<tLog> gLogCleanup __attribute__((init_priority(200))) (gLog);
 
@@ -52,10 +50,7 @@ const char* LevelName(uint32_t level)
 
 tLog* tLog::Instance()
 {
-    std::lock_guard<std::mutex> guard(gLogCreation);
-    if (gLog == nullptr)
-        gLog = new tLog;
-    return gLog;
+    return gLog.Get();
 }
 
 tLog::tLog() : fLock(tThreadState::Instance()->GetValue()) {}

@@ -2,11 +2,10 @@
 // Test helper: sends the log's file sink to a file in a fresh temporary folder and
 // reads back the messages written there (the start line skipped).
 #include "common/Log/Log.h"
+#include "platform/TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,11 +15,8 @@ class tTestLogFile {
 public:
     enum tMode { kAll, kErrorsOnly };
 
-    explicit tTestLogFile(tMode mode = kAll)
+    explicit tTestLogFile(tMode mode = kAll) : fPath(fFolder / "test.log")
     {
-        char pattern[] = "/tmp/qv_log_XXXXXX";
-        fFolder = mkdtemp(pattern);
-        fPath = fFolder + "/test.log";
         if (mode == kAll)
             nLog::tLog::Instance()->SetLogFile(true, fPath);
         else
@@ -31,7 +27,6 @@ public:
     {
         nLog::tLog::Instance()->SetLogFile(false, "");
         nLog::tLog::Instance()->SetErrorsOnlyFile(false, "");
-        std::filesystem::remove_all(fFolder);
     }
 
     const std::string& Path() const { return fPath; }
@@ -63,6 +58,6 @@ public:
     }
 
 private:
-    std::string fFolder;
+    nPlatform::tTestFolder fFolder;   // removed after the sinks are off
     std::string fPath;
 };

@@ -3,29 +3,21 @@
 #include "common/DataStore/CleanupGlobalPointer.h"
 #include "common/Debug/Validate.h"
 
-#include <mutex>
-
 namespace {
 
-std::mutex gInstanceLock;
-tStatTracker* gInstance = nullptr;
+constinit tGlobalPointer<tStatTracker> gInstance;
 tCleanupGlobalPointer<tStatTracker> gCleanup(gInstance);
 
 }  // namespace
 
 tStatTracker* tStatTracker::Instance()
 {
-    std::lock_guard<std::mutex> guard(gInstanceLock);
-    if (gInstance == nullptr)
-        gInstance = new tStatTracker();
-    return gInstance;
+    return gInstance.Get();
 }
 
 void tStatTracker::ResetInstance()
 {
-    std::lock_guard<std::mutex> guard(gInstanceLock);
-    delete gInstance;
-    gInstance = nullptr;
+    gInstance.Reset();
 }
 
 tStatTracker::tStatTracker() = default;

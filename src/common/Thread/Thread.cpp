@@ -38,8 +38,10 @@ void CompactCallStack(std::string& record)
     tCallStack::FilterText(record);
 }
 
+constexpr tCallStackHooks kDefaultHooks{&CaptureCallStack, &ChainCallStacks, &CompactCallStack};
+
 std::mutex gHooksLock;
-tCallStackHooks gHooks{&CaptureCallStack, &ChainCallStacks, &CompactCallStack};
+constinit tCallStackHooks gHooks = kDefaultHooks;
 
 tCallStackHooks Hooks()
 {
@@ -240,7 +242,7 @@ void tThread::SetExceptionOptions(uint8_t guard, uint8_t messageBox)
 
 tCallStackHooks tThread::DefaultCallStackHooks()
 {
-    return tCallStackHooks{&CaptureCallStack, &ChainCallStacks, &CompactCallStack};
+    return kDefaultHooks;
 }
 
 void tThread::SetCallStackHooks(const tCallStackHooks& hooks)

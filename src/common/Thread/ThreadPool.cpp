@@ -5,11 +5,8 @@
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 
-#include <mutex>
-
 namespace {
-tThreadPool* gThreadPool = nullptr;
-std::mutex gThreadPoolCreation;
+constinit tGlobalPointer<tThreadPool> gThreadPool;
 // Made before the default-priority statics and after the log's holder: destroyed
 // after every static object that may use the pool, and before the log.
 tCleanupGlobalPointer<tThreadPool> gThreadPoolCleanup __attribute__((init_priority(201))) (gThreadPool);
@@ -17,10 +14,7 @@ tCleanupGlobalPointer<tThreadPool> gThreadPoolCleanup __attribute__((init_priori
 
 tThreadPool* tThreadPool::Instance()
 {
-    std::lock_guard<std::mutex> guard(gThreadPoolCreation);
-    if (gThreadPool == nullptr)
-        gThreadPool = new tThreadPool;
-    return gThreadPool;
+    return gThreadPool.Get();
 }
 
 tThreadPool::tThreadPool() = default;

@@ -3,11 +3,8 @@
 #include "common/DataStore/CleanupGlobalPointer.h"
 #include "platform/Clock.h"
 
-#include <mutex>
-
 namespace {
-tWinClockGlobal* gGlobalClock = nullptr;
-std::mutex gGlobalClockCreation;
+constinit tGlobalPointer<tWinClockGlobal> gGlobalClock;
 // Made before the default-priority statics and after the log's holder, so it is
 // destroyed after every static object that may use the clock and before the log.
 tCleanupGlobalPointer<tWinClockGlobal> gGlobalClockCleanup __attribute__((init_priority(201))) (gGlobalClock);
@@ -25,8 +22,5 @@ double tWinClock::GetSeconds()
 
 tWinClockGlobal* tWinClockGlobal::Instance()
 {
-    std::lock_guard<std::mutex> guard(gGlobalClockCreation);
-    if (gGlobalClock == nullptr)
-        gGlobalClock = new tWinClockGlobal;
-    return gGlobalClock;
+    return gGlobalClock.Get();
 }

@@ -9,8 +9,7 @@
 #include <thread>
 
 namespace {
-tHeartbeatData* gHeartbeatData = nullptr;
-std::mutex gHeartbeatDataCreation;
+constinit tGlobalPointer<tHeartbeatData> gHeartbeatData;
 // Made before the default-priority statics and after the log's holder: destroyed
 // after every static timer and before the log.
 tCleanupGlobalPointer<tHeartbeatData> gHeartbeatDataCleanup __attribute__((init_priority(201))) (gHeartbeatData);
@@ -18,10 +17,7 @@ tCleanupGlobalPointer<tHeartbeatData> gHeartbeatDataCleanup __attribute__((init_
 
 tHeartbeatData* tHeartbeatData::Instance()
 {
-    std::lock_guard<std::mutex> guard(gHeartbeatDataCreation);
-    if (gHeartbeatData == nullptr)
-        gHeartbeatData = new tHeartbeatData;
-    return gHeartbeatData;
+    return gHeartbeatData.Get();
 }
 
 tHeartbeatData::tHeartbeatData()

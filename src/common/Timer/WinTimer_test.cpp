@@ -1,6 +1,7 @@
 #include "common/Timer/WinTimer.h"
 
 #include "common/Log/TestLogFile.h"
+#include "common/Thread/TestWorkItems.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,7 @@ TEST(WinTimerTest, DelayZeroFiresOnceAfterAtLeastOneMs)
     EXPECT_GE(target.fFirstAt - started, 1000);
     EXPECT_EQ(target.fUserValue, 11u);
     // A period of 0: one call, then the timer is no longer set.
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (timer.IsRunning() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    nTestWork::WaitUntil([&] { return !timer.IsRunning(); });
     EXPECT_FALSE(timer.IsRunning());
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(target.Count(), 1);
@@ -113,9 +112,7 @@ TEST(WinTimerTest, TargetMayStopItsOwnTimer)
         ++calls;
         self->Stop();
     }, 0);
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (calls == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    nTestWork::WaitUntil([] { return calls != 0; });
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(calls.load(), 1);
     EXPECT_FALSE(timer.IsRunning());

@@ -3,22 +3,16 @@
 #include "common/DataStore/CleanupGlobalPointer.h"
 #include "platform/CommandLine.h"
 
-#include <mutex>
-
 namespace {
 
-constinit tCommandLineArgs* gCommandLineArgs = nullptr;
-std::mutex gCreation;
+constinit tGlobalPointer<tCommandLineArgs> gCommandLineArgs;
 tCleanupGlobalPointer<tCommandLineArgs> gCleanup(gCommandLineArgs);
 
 }  // namespace
 
 tCommandLineArgs* tCommandLineArgs::Instance()
 {
-    std::lock_guard<std::mutex> guard(gCreation);
-    if (gCommandLineArgs == nullptr)
-        gCommandLineArgs = new tCommandLineArgs;
-    return gCommandLineArgs;
+    return gCommandLineArgs.Get();
 }
 
 std::string tCommandLineArgs::PlatformCommandLine()
