@@ -2,6 +2,7 @@
 
 #include "common/Debug/Exception.h"
 #include "common/Debug/SourceFile.h"
+#include "platform/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,15 +48,9 @@ private:
 
 void WriteAll(int fd, const uint8_t* data, std::size_t size, const std::string& path)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            Fail("Could not write", path, written < 0 ? errno : ENOSPC, __LINE__);
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
+    errno = 0;
+    if (!nPlatform::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(data), size)))
+        Fail("Could not write", path, errno == 0 || errno == EINTR ? ENOSPC : errno, __LINE__);   // a write that took nothing: no room
 }
 
 std::string FolderOf(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "common/DataStore/DynamicAllocator.h"
 #include "common/DataStore/Input.h"
+#include "common/DataStore/LittleEndian.h"
 #include "common/DataStore/Output.h"
 #include "common/Database/Database.h"
 #include "common/Database/DatabaseObject.h"
@@ -26,20 +27,18 @@ constexpr uint32_t kBodyReadFlags = 5;
 
 uint32_t GetU32(const tFileBytes& bytes, uint64_t position)
 {
-    return uint32_t(bytes[position]) | uint32_t(bytes[position + 1]) << 8 | uint32_t(bytes[position + 2]) << 16 |
-           uint32_t(bytes[position + 3]) << 24;
+    return nDataStore::GetLittleEndian<uint32_t>(bytes.data() + position);
 }
 
 void PutU32(tFileBytes& bytes, uint64_t position, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[position + i] = uint8_t(value >> (8 * i));
+    nDataStore::PutLittleEndian<uint32_t>(bytes.data() + position, value);
 }
 
 void AppendU32(tFileBytes& bytes, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(uint8_t(value >> (8 * i)));
+    bytes.resize(bytes.size() + 4);
+    PutU32(bytes, bytes.size() - 4, value);
 }
 
 tFileBytes Header(uint32_t count, uint32_t lastID)
