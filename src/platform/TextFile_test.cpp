@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ReplaceFile.h"
 #include "platform/TestFolder.h"
 
 namespace {
