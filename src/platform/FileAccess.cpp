@@ -61,11 +61,12 @@ bool QueryVolume(const std::string& root, tVolumeInfo& info)
 
 bool ListFolder(const std::string& folder, std::vector<tEntry>& entries)
 {
-    DIR* dir = opendir(folder.c_str());
+    // Closed however the listing ends, a failed allocation included.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), &closedir);
     if (!dir)
         return Failed();
-    int dfd = dirfd(dir);
-    while (struct dirent* ent = readdir(dir)) {
+    int dfd = dirfd(dir.get());
+    while (struct dirent* ent = readdir(dir.get())) {
         const char* name = ent->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
@@ -74,7 +75,6 @@ bool ListFolder(const std::string& folder, std::vector<tEntry>& entries)
             continue;  // vanished since readdir
         entries.push_back(tEntry{name, S_ISDIR(st.st_mode)});
     }
-    closedir(dir);
     return true;
 }
 
