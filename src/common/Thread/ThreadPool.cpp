@@ -17,6 +17,13 @@ tThreadPool* tThreadPool::Instance()
     return gThreadPool.Get();
 }
 
+void tThreadPool::ResetInstance()
+{
+    // Busy workers get five seconds to finish their items.
+    Instance()->Shutdown(5000);
+    gThreadPool.Reset();
+}
+
 tThreadPool::tThreadPool() = default;
 
 tThreadPool::~tThreadPool()
