@@ -46,7 +46,7 @@ function(qv_library name)
             target_link_libraries(${name}_tests PRIVATE GTest::gtest_main)
         endif()
         # Each test runs in its own process: the registries and singletons start clean.
-        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES TIMEOUT 120)
     endif()
 endfunction()

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +40,11 @@ struct tPlanCase {
     std::size_t fTaken;
     uint32_t fGapMs;
 };
+
+void PrintTo(const tPlanCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class PlanTimeBlockTest : public testing::TestWithParam<tPlanCase> {};
 
