@@ -67,14 +67,14 @@ uint32_t tCRC32::FileCRC(const std::string& path, uint32_t start) const
         return 0;
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    static thread_local std::array<uint8_t, kFileBlock> block;
+    static thread_local std::array<uint8_t, kFileBlock> tlBlock;
     uint32_t crc = start;
     uint64_t total = 0;
     for (;;) {
-        const ssize_t got = read(fd, block.data(), block.size());
+        const ssize_t got = read(fd, tlBlock.data(), tlBlock.size());
         if (got <= 0)
             break;
-        crc = Update(crc, block.data(), static_cast<int32_t>(got));
+        crc = Update(crc, tlBlock.data(), static_cast<int32_t>(got));
         total += static_cast<uint64_t>(got);
     }
     close(fd);
