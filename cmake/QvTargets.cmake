@@ -4,6 +4,8 @@
 #   One static library from every .cpp under the given folders (tests excluded), with
 #   src/ on the include path, and one GoogleTest executable NAME_tests from every
 #   *_test.cpp under them. A folder with no sources yet gives a header-only library.
+#   A TestMain.cpp under them is the test program's main (it resets the process-wide
+#   state before each test); without one, GoogleTest's own main is used.
 
 # GCC 12 gives false positives of these at -O2 inside the standard library: warnings only.
 set(QV_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations
@@ -16,7 +18,7 @@ function(qv_library name)
     foreach(dir IN LISTS QV_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
         foreach(f IN LISTS found)
-            if(f MATCHES "_test\\.cpp$")
+            if(f MATCHES "(_test|/TestMain)\\.cpp$")
                 list(APPEND tests "${f}")
             else()
                 list(APPEND sources "${f}")
@@ -39,9 +41,12 @@ function(qv_library name)
         target_compile_definitions(${name}_tests PRIVATE QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
         # Whole archive: self-registering static objects must be present in the tests too.
         qv_link_whole(${name}_tests ${name})
-        target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+        target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gmock)
+        if(NOT tests MATCHES "/TestMain\\.cpp")
+            target_link_libraries(${name}_tests PRIVATE GTest::gtest_main)
+        endif()
         # Each test runs in its own process: the registries and singletons start clean.
-        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES TIMEOUT 120)
     endif()
 endfunction()

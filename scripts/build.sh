@@ -7,5 +7,9 @@ type="${1:-RelWithDebInfo}"
 shift || true
 build="${QV_BUILD_DIR:-$root/build/$type}"
 jobs="${QV_JOBS:-$(nproc)}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+# The configure messages are shown only when configuring fails (its errors always are).
+if ! configured="$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type")"; then
+    printf '%s\n' "$configured" >&2
+    exit 1
+fi
 cmake --build "$build" -j "$jobs" -- "$@"

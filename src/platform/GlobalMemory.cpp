@@ -22,12 +22,12 @@ namespace {
 
 constexpr size_t kMaxErrorText = 256;
 
-thread_local std::string gLastError;
+thread_local std::string tlLastError;
 std::atomic<int> gFailures{0};
 
 void SetError(const char* text)
 {
-    gLastError.assign(text, std::min(std::strlen(text), kMaxErrorText));
+    tlLastError.assign(text, std::min(std::strlen(text), kMaxErrorText));
 }
 
 bool InjectedFailure()
@@ -141,7 +141,7 @@ uint32_t GlobalBlockLockCount(tGlobalHandle block)
 
 std::string GlobalMemoryErrorText()
 {
-    return gLastError;
+    return tlLastError;
 }
 
 uint64_t AvailablePhysicalMemory()

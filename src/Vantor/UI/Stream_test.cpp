@@ -96,7 +96,7 @@ TEST(Stream, ADamagedLengthMeetsTheEndInsteadOfClaimingMemory)
     EXPECT_THROW(stream >> string, const char*);
 }
 
-class FileStreamTest : public nFileInterfaceTest::tFileTest {};
+class FileStreamTest : public nFileInterfaceTest::FileTest {};
 
 TEST_F(FileStreamTest, TextsSerialiseAsLengthAndBytesAndReadBack)
 {

@@ -1,6 +1,7 @@
 #include "common/DataStore/DynamicAllocator.h"
 
 #include "common/DataStore/CleanupGlobalPointer.h"
+#include "common/InitPriority.h"
 
 #include <algorithm>
 #include <string_view>
@@ -8,7 +9,7 @@
 namespace {
 
 constinit tGlobalPointer<tDynamicAllocator> gDynamicAllocator;
-tCleanupGlobalPointer<tDynamicAllocator> gDynamicAllocatorCleanup __attribute__((init_priority(200)))
+tCleanupGlobalPointer<tDynamicAllocator> gDynamicAllocatorCleanup __attribute__((init_priority(kInitPriorityLog)))
 (gDynamicAllocator);
 
 }  // namespace

@@ -40,6 +40,16 @@ class tOther : public nDataStore::tStreamable, public tAllocatedClass {
 // Forgot its own key: streams under its base's, which is reported.
 class tDerivedPoint : public tPoint {};
 
+// Used by one test only, so that its check word is unknown until that test computes it,
+// whichever tests ran before in the same process.
+class tCheckedOnce : public nDataStore::tStreamable {
+    QV_CLASS_KEY(tCheckedOnce, ".?AVtCheckedOnce@nTestRecords@@")
+
+    tCheckedOnce() : tStreamable(0) {}
+    void WriteBody(nDataStore::tOutput&) const override {}
+    void ReadBody(nDataStore::tInput&) override {}
+};
+
 }  // namespace nTestRecords
 
 namespace {
@@ -84,11 +94,11 @@ TEST_F(StreamableTest, ClassKeysGiveQualifiedNamesAndCRCs)
     EXPECT_FALSE(nDataStore::IsValidClassKeyText(".?AV@@"));
 
     // Not known by check word until first computed.
-    const uint32_t crc = CRCOf(".?AVtOther@nTestRecords@@");
+    const uint32_t crc = CRCOf(".?AVtCheckedOnce@nTestRecords@@");
     EXPECT_EQ(nDataStore::tClassKey::FindByCRC(crc), nullptr);
-    tOther other;
-    EXPECT_EQ(other.GetClassCRC(), crc);
-    EXPECT_EQ(nDataStore::tClassKey::FindByCRC(crc), &tOther::StaticClassKey());
+    nTestRecords::tCheckedOnce checked;
+    EXPECT_EQ(checked.GetClassCRC(), crc);
+    EXPECT_EQ(nDataStore::tClassKey::FindByCRC(crc), &nTestRecords::tCheckedOnce::StaticClassKey());
 }
 
 TEST_F(StreamableTest, DefaultFlagsFrameVersionCRCAndBody)

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -71,9 +72,9 @@ tDatabase::tDatabase(tDatabaseStorage* storage)
     QV_VALIDATE(storage);
     if (fStorage != nullptr)
         fStorage->Attach(this);
-    fLockTimerCallback = new tMemberCallback<tDatabase, uint32_t>(this, &tDatabase::CheckLockTimeouts);
-    fLockTimer = new tHeartbeatTimer;
-    fLockTimer->StartCallback(kLockCheckPeriodMs, kLockCheckPeriodMs, fLockTimerCallback, 0);
+    fLockTimerCallback = std::make_unique<tMemberCallback<tDatabase, uint32_t>>(this, &tDatabase::CheckLockTimeouts);
+    fLockTimer = std::make_unique<tHeartbeatTimer>();
+    fLockTimer->StartCallback(kLockCheckPeriodMs, kLockCheckPeriodMs, fLockTimerCallback.get(), 0);
     fSingleThreaded = tThreadPool::Instance()->GetMaxThreadCount() == 1 ? 1 : 0;
 }
 
@@ -82,13 +83,10 @@ tDatabase::~tDatabase()
     // The timer goes first, outside fAccess: its pump holds the timer table's lock while
     // the callback takes fAccess, so taking them the other way round could deadlock.
     fLockTimer->Stop();
-    delete fLockTimer;
-    fLockTimer = nullptr;
+    fLockTimer.reset();
     tOptexLock access(&fAccess);
-    delete fLockTimerCallback;
-    fLockTimerCallback = nullptr;
-    delete fStorage;
-    fStorage = nullptr;
+    fLockTimerCallback.reset();
+    fStorage.reset();
     fMasterIndex.clear();
     fObjectsByClass.clear();
     fLocks.clear();

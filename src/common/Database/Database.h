@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 class tHeartbeatTimer;
@@ -122,11 +123,13 @@ private:
     tOptex fAccess;
     std::map<int32_t, std::vector<tDatabaseObject*>> fObjectsByClass;
     std::map<tID, tDatabaseObject*> fMasterIndex;
-    tDatabaseStorage* fStorage;
+    // Declared so that the members alone would go in the destructor's order: the lock
+    // timer, its callback, the storage.
+    std::unique_ptr<tDatabaseStorage> fStorage;
     uint32_t fNextLockID = 1;
     std::deque<tLockRecord> fLocks;
-    tHeartbeatTimer* fLockTimer = nullptr;
-    tMemberCallback<tDatabase, uint32_t>* fLockTimerCallback = nullptr;
+    std::unique_ptr<tMemberCallback<tDatabase, uint32_t>> fLockTimerCallback;
+    std::unique_ptr<tHeartbeatTimer> fLockTimer;
     uint8_t fSingleThreaded = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "common/DataStore/CleanupGlobalPointer.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/SourceFile.h"
+#include "common/InitPriority.h"
 #include "common/Thread/ThreadState.h"
 #include "platform/DebugOutput.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 constinit tGlobalPointer<tLog> gLog;
 // Made before ordinary statics and destroyed after them, like the level streams.
-tCleanupGlobalPointer<tLog> gLogCleanup __attribute__((init_priority(200))) (gLog);
+tCleanupGlobalPointer<tLog> gLogCleanup __attribute__((init_priority(kInitPriorityLog))) (gLog);
 
 std::tm LocalNow()
 {

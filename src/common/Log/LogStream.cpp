@@ -1,5 +1,6 @@
 #include "common/Log/LogStream.h"
 
+#include "common/InitPriority.h"
 #include "common/Log/Log.h"
 #include "common/Thread/ThreadState.h"
 
@@ -7,10 +8,10 @@ namespace nLog {
 
 // Made before ordinary statics, so validations reported during static start-up of
 // other files find them.
-tLogStream ErrorStream __attribute__((init_priority(201))) (kError);
-tLogStream InfoStream __attribute__((init_priority(201))) (kInfo);
-tLogStream DebugStream __attribute__((init_priority(201))) (kDebug);
-tLogStream GeneralStream __attribute__((init_priority(201))) (kNone);
+tLogStream ErrorStream __attribute__((init_priority(kInitPriorityServices))) (kError);
+tLogStream InfoStream __attribute__((init_priority(kInitPriorityServices))) (kInfo);
+tLogStream DebugStream __attribute__((init_priority(kInitPriorityServices))) (kDebug);
+tLogStream GeneralStream __attribute__((init_priority(kInitPriorityServices))) (kNone);
 
 tLogStream::tStreamBuf::tStreamBuf() : fLock(tThreadState::Instance()->GetValue()), fLog(tLog::Instance()) {}
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +40,11 @@ struct tPlanCase {
     std::size_t fTaken;
     uint32_t fGapMs;
 };
+
+void PrintTo(const tPlanCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class PlanTimeBlockTest : public testing::TestWithParam<tPlanCase> {};
 
@@ -236,15 +243,19 @@ TEST_F(JobManagerTest, UnknownJobIndexIsReportedAndDropped)
         << log.Messages();
 }
 
-// A manager resting through a long block ends at once when destroyed.
+// A manager resting through a long block ends at once when destroyed: the destruction
+// returns long before the 60 s block is over (the bound is generous).
 TEST_F(JobManagerTest, DestructionEndsARestingLoop)
 {
-    tJobManager manager(60000, 1.0f, tJobManager::kOptimizeToNoOpPercent);
+    auto manager = std::make_unique<tJobManager>(60000, 1.0f, tJobManager::kOptimizeToNoOpPercent);
     tItem job;
-    manager.RequestJob(manager.AddJob(&job), 1000, 0);
+    manager->RequestJob(manager->AddJob(&job), 1000, 0);
     // Give the loop time to plan an empty block and rest in it.
     std::this_thread::sleep_for(10ms);
     EXPECT_EQ(job.Count(), 0u);
+    const int64_t before = nPlatform::MonotonicMicros();
+    manager.reset();
+    EXPECT_LT(nPlatform::MonotonicMicros() - before, 20 * 1000000);
 }
 
 }  // namespace

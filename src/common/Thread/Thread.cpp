@@ -18,7 +18,7 @@ static_assert(tThread::kPriorityLevels == nPlatform::kThreadPriorityLevels);
 
 namespace {
 
-thread_local tThread* tCurrentThread = nullptr;
+thread_local tThread* tlCurrentThread = nullptr;
 
 // The library's own call-stack records: the text of a tCallStack, one frame a line.
 std::string CaptureCallStack()
@@ -61,7 +61,7 @@ tThread::tThread()
     std::promise<uint32_t> started;
     std::future<uint32_t> id = started.get_future();
     fHandle = std::thread([this, &started] {
-        tCurrentThread = this;
+        tlCurrentThread = this;
         started.set_value(nThreadId::Current());
         WorkLoop();
     });
@@ -225,7 +225,7 @@ bool tThread::operator<(const tThread& other) const
 
 tThread* tThread::Current()
 {
-    return tCurrentThread;
+    return tlCurrentThread;
 }
 
 void tThread::SetCallStackOptions(uint8_t track, uint8_t compact)

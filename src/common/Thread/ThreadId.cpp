@@ -9,12 +9,12 @@ namespace nThreadId {
 
 namespace {
 
-thread_local uint32_t tCachedId = 0;
+thread_local uint32_t tlCachedId = 0;
 
 // A forked child keeps the forking thread's cache: clear it there.
 void ClearInChild()
 {
-    tCachedId = 0;
+    tlCachedId = 0;
 }
 
 std::once_flag gAtForkOnce;
@@ -23,11 +23,11 @@ std::once_flag gAtForkOnce;
 
 uint32_t Current()
 {
-    if (tCachedId == 0) {
+    if (tlCachedId == 0) {
         std::call_once(gAtForkOnce, [] { pthread_atfork(nullptr, nullptr, &ClearInChild); });
-        tCachedId = static_cast<uint32_t>(gettid());
+        tlCachedId = static_cast<uint32_t>(gettid());
     }
-    return tCachedId;
+    return tlCachedId;
 }
 
 }  // namespace nThreadId

@@ -3,18 +3,27 @@
 #include "common/DataStore/CleanupGlobalPointer.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/Validate.h"
+#include "common/InitPriority.h"
 #include "common/Log/LogStream.h"
 
 namespace {
 constinit tGlobalPointer<tThreadPool> gThreadPool;
 // Made before the default-priority statics and after the log's holder: destroyed
 // after every static object that may use the pool, and before the log.
-tCleanupGlobalPointer<tThreadPool> gThreadPoolCleanup __attribute__((init_priority(201))) (gThreadPool);
+tCleanupGlobalPointer<tThreadPool> gThreadPoolCleanup __attribute__((init_priority(kInitPriorityServices)))
+(gThreadPool);
 }  // namespace
 
 tThreadPool* tThreadPool::Instance()
 {
     return gThreadPool.Get();
+}
+
+void tThreadPool::ResetInstance()
+{
+    // Busy workers get five seconds to finish their items.
+    Instance()->Shutdown(5000);
+    gThreadPool.Reset();
 }
 
 tThreadPool::tThreadPool() = default;

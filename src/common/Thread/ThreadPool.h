@@ -19,6 +19,8 @@ public:
     static constexpr uint32_t kMaxNextInterval = 1000000;   // microseconds
 
     static tThreadPool* Instance();
+    // Shuts the process-wide pool down and deletes it; the next Instance makes a new one.
+    static void ResetInstance();
 
     tThreadPool();
     ~tThreadPool();

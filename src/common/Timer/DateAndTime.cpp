@@ -12,8 +12,8 @@ int32_t Now()
 
 std::tm& ThreadRecord()
 {
-    static thread_local std::tm record;
-    return record;
+    static thread_local std::tm tlRecord;
+    return tlRecord;
 }
 
 }  // namespace

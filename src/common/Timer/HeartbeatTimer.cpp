@@ -3,6 +3,7 @@
 #include "common/DataStore/CleanupGlobalPointer.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/Validate.h"
+#include "common/InitPriority.h"
 #include "common/Thread/Thread.h"
 
 #include <chrono>
@@ -12,7 +13,8 @@ namespace {
 constinit tGlobalPointer<tHeartbeatData> gHeartbeatData;
 // Made before the default-priority statics and after the log's holder: destroyed
 // after every static timer and before the log.
-tCleanupGlobalPointer<tHeartbeatData> gHeartbeatDataCleanup __attribute__((init_priority(201))) (gHeartbeatData);
+tCleanupGlobalPointer<tHeartbeatData> gHeartbeatDataCleanup __attribute__((init_priority(kInitPriorityServices)))
+(gHeartbeatData);
 }  // namespace
 
 tHeartbeatData* tHeartbeatData::Instance()

@@ -9,8 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -119,16 +121,24 @@ TEST(WinTimerTest, TargetMayStopItsOwnTimer)
 }
 
 // Destroying a timer while its service timer fires often leaves no call behind
-// (AddressSanitizer reports a call on a destroyed timer).
+// (AddressSanitizer reports a call on a destroyed timer): each timer's target, once the
+// timer is gone, is called no more.
 TEST(WinTimerTest, DestroyedWhileFiringLeavesNoCall)
 {
-    tCountingCallback target;
-    for (int i = 0; i < 20; ++i) {
-        auto timer = std::make_unique<tWinTimer>(1, 1, &target, 0);
+    constexpr int kTimers = 20;
+    std::vector<std::unique_ptr<tCountingCallback>> targets;
+    std::vector<int> countsAtDestruction;
+    for (int i = 0; i < kTimers; ++i) {
+        targets.push_back(std::make_unique<tCountingCallback>());
+        auto timer = std::make_unique<tWinTimer>(1, 1, targets.back().get(), 0);
         std::this_thread::sleep_for(std::chrono::microseconds(500 * (i % 5)));
         timer.reset();
+        countsAtDestruction.push_back(targets.back()->Count());
     }
-    SUCCEED();
+    // Many periods of the last timer.
+    std::this_thread::sleep_for(30ms);
+    for (int i = 0; i < kTimers; ++i)
+        EXPECT_EQ(targets[i]->Count(), countsAtDestruction[i]) << "timer " << i;
 }
 
 }  // namespace

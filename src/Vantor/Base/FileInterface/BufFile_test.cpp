@@ -13,7 +13,7 @@ namespace {
 using nFileInterfaceTest::N;
 using nFileInterfaceTest::T;
 
-class BufFileTest : public nFileInterfaceTest::tFileTest {
+class BufFileTest : public nFileInterfaceTest::FileTest {
 protected:
     // 40000 bytes that differ from their neighbours.
     static std::string Pattern(char salt = 0)

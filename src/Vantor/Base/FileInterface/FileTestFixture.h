@@ -14,11 +14,11 @@ namespace nFileInterfaceTest {
 using nFileSysTest::N;
 using nFileSysTest::T;
 
-class tFileTest : public nFileSysTest::tFileSysTest {
+class FileTest : public nFileSysTest::FileSysTest {
 protected:
     void SetUp() override
     {
-        tFileSysTest::SetUp();
+        FileSysTest::SetUp();
         ResetFileSearchPaths();
         fSavedCommandLine = nCommandLine::Saved();
         MakeFolder("prog");
@@ -31,7 +31,7 @@ protected:
     {
         ResetFileSearchPaths();
         nCommandLine::Save(fSavedCommandLine);
-        tFileSysTest::TearDown();
+        FileSysTest::TearDown();
     }
 
     // Native full paths of a folder and of a file ("(invalid)" for an invalid handle).

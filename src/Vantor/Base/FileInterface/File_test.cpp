@@ -12,9 +12,9 @@ namespace {
 using nFileInterfaceTest::N;
 using nFileInterfaceTest::T;
 
-using nFileInterfaceTest::tFileTest;
+using nFileInterfaceTest::FileTest;
 
-class FileSearchTest : public tFileTest {};
+class FileSearchTest : public FileTest {};
 
 TEST_F(FileSearchTest, FoldersComeInSearchOrderAndMissingOnesAreDropped)
 {
@@ -110,7 +110,7 @@ TEST_F(FileSearchTest, TheHookIsAskedOnceAndTheLookupEnds)
     EXPECT_EQ(hook.fNames, 1) << "a probe does not ask";
 }
 
-class FileIoTest : public tFileTest {};
+class FileIoTest : public FileTest {};
 
 TEST_F(FileIoTest, SeeksStayWithinTheFileAndReadsStopAtTheEnd)
 {

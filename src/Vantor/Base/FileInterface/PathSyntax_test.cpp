@@ -11,11 +11,11 @@ namespace {
 using nFileInterfaceTest::N;
 using nFileInterfaceTest::T;
 
-class PathSyntaxTest : public nFileInterfaceTest::tFileTest {
+class PathSyntaxTest : public nFileInterfaceTest::FileTest {
 protected:
     void SetUp() override
     {
-        tFileTest::SetUp();
+        FileTest::SetUp();
         MakeFolder("A/sub");
         InitFileSearchPaths();
         fBase = fFileSystem->mParsePath(tFile::mGetSession()->mGetSession(), T(At("A/x"))).mGetDir();

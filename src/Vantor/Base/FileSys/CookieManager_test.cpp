@@ -8,7 +8,7 @@ using namespace nFileSysTest;
 
 namespace {
 
-class CookieManagerTest : public tFileSysTest {};
+class CookieManagerTest : public FileSysTest {};
 
 TEST_F(CookieManagerTest, RemovingAnInvalidCookieLeavesTheLiveCountAlone)
 {

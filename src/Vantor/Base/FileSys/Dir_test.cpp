@@ -15,7 +15,7 @@ using namespace nFileSysTest;
 
 namespace {
 
-class DirTest : public tFileSysTest {
+class DirTest : public FileSysTest {
 protected:
     tDir Folder(tFileSession& session, const std::string& relative)
     {

@@ -10,7 +10,7 @@ namespace {
 
 const char* const kInvalid = "Use of invalid cookie to resolve an item";
 
-class FileSessionTest : public tFileSysTest {};
+class FileSessionTest : public FileSysTest {};
 
 TEST_F(FileSessionTest, EachTableCountsIdsFromZero)
 {

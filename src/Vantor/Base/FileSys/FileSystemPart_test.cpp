@@ -11,12 +11,12 @@ using namespace nFileSysTest;
 
 namespace {
 
-class FileSystemPartTest : public tFileSysTest {
+class FileSystemPartTest : public FileSysTest {
 protected:
     void TearDown() override
     {
         tFileDialogs::Install(nullptr);
-        tFileSysTest::TearDown();
+        FileSysTest::TearDown();
     }
 
     std::string FullPath(const tPath& path) { return N(fFileSystem->mGetPathText(path)); }

@@ -85,7 +85,7 @@ private:
     bool fOpened = false;
 };
 
-class IOWorkerTest : public tFileSysTest {};
+class IOWorkerTest : public FileSysTest {};
 
 TEST_F(IOWorkerTest, ReadWithACallbackReturnsAtOnce)
 {

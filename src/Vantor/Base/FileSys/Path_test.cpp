@@ -15,7 +15,7 @@ using namespace nFileSysTest;
 
 namespace {
 
-class PathTest : public tFileSysTest {
+class PathTest : public FileSysTest {
 protected:
     twPath& Record(const tPath& path) { return Manager().mResolvePath(path); }
 };

@@ -25,7 +25,7 @@ namespace nFileSysTest {
 inline tString T(const std::string& text) { return nNativeText::FromNative(text); }
 inline std::string N(const tString& text) { return nNativeText::ToNative(text); }
 
-class tFileSysTest : public ::testing::Test {
+class FileSysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -10,7 +10,7 @@ namespace {
 
 const char* const kNoName = "You cannot get a named object without giving a valid name!";
 
-class WinParseTest : public tFileSysTest {
+class WinParseTest : public FileSysTest {
 protected:
     tPath ParseText(tFileSession& session, const std::string& text)
     {

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -45,6 +47,21 @@ bool IsBlank(const std::string& line)
 bool HasLineBreak(const char* text)
 {
     return std::strpbrk(text, "\r\n") != nullptr;
+}
+
+// The whole text of a file opened through the factory; none when it cannot be opened
+// or read in full.
+std::optional<std::string> ReadWholeFile(tBasicFileFactory factory, const char* name)
+{
+    std::unique_ptr<tBasicFile> file(factory());
+    if (!file || !file->mOpenRead(name))
+        return std::nullopt;
+    const uint32_t size = file->mSize();
+    std::string text(size, '\0');
+    if (size != 0 && file->mRead(text.data(), size) != size)
+        return std::nullopt;
+    file->mClose();
+    return text;
 }
 
 // A header: optional white space, "[name]" with a name of one character or more, then
@@ -343,14 +360,12 @@ bool tINIFileSimple::mLoad(const char* name)
         return false;
     try {
         fName = name;
-        std::unique_ptr<tBasicFile> file(fFactory());
-        if (!file || !file->mOpenRead(name))
-            throw false;
-        const uint32_t size = file->mSize();
-        std::string text(size, '\0');
-        if (size != 0 && file->mRead(text.data(), size) != size)
-            throw false;
-        file->mClose();
+        const std::optional<std::string> read = ReadWholeFile(fFactory, name);
+        if (!read) {
+            mEmpty();
+            return false;
+        }
+        const std::string& text = *read;
 
         tINISectionSimple* current = nullptr;
         size_t at = 0;
@@ -372,7 +387,6 @@ bool tINIFileSimple::mLoad(const char* name)
             current->mLines().push_back(std::move(line));
         }
         return true;
-    } catch (bool) {
     } catch (const std::bad_alloc&) {
     }
     mEmpty();

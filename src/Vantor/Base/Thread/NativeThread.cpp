@@ -60,8 +60,8 @@ std::atomic<uint32_t> gNextThreadId{1};
 
 // The context running on this operating-system thread, and the one that is handing
 // control over while a switch is under way.
-thread_local twNativeThread* tRunning = nullptr;
-thread_local twNativeThread* tSwitchingFrom = nullptr;
+thread_local twNativeThread* tlRunning = nullptr;
+thread_local twNativeThread* tlSwitchingFrom = nullptr;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ twNativeThread::twNativeThread() : tNativeThread(0, 0), fThreadId(gNextThreadId+
 twNativeThread* twNativeThread::Adopt()
 {
     auto* self = new twNativeThread();
-    tRunning = self;
+    tlRunning = self;
     return self;
 }
 
@@ -100,25 +100,25 @@ twNativeThread::~twNativeThread()
         mUnwind();
         // Without a running context on this thread the fiber unwinds in its destructor.
     }
-    if (tRunning == this)
-        tRunning = nullptr;
-    if (tSwitchingFrom == this)
-        tSwitchingFrom = nullptr;
+    if (tlRunning == this)
+        tlRunning = nullptr;
+    if (tlSwitchingFrom == this)
+        tlSwitchingFrom = nullptr;
 }
 
 twNativeThread* twNativeThread::Current()
 {
-    return tRunning;
+    return tlRunning;
 }
 
 uint32_t twNativeThread::CurrentId()
 {
-    return tRunning ? tRunning->fThreadId : 0;
+    return tlRunning ? tlRunning->fThreadId : 0;
 }
 
 void twNativeThread::mArrive(ctx::fiber&& from)
 {
-    twNativeThread* previous = tSwitchingFrom;
+    twNativeThread* previous = tlSwitchingFrom;
     const void* bottom = nullptr;
     std::size_t size = 0;
     FinishSwitch(fFakeStack, &bottom, &size);
@@ -129,12 +129,12 @@ void twNativeThread::mArrive(ctx::fiber&& from)
     }
     previous->fContext = std::move(from);
     fCameFrom = previous;
-    tRunning = this;
+    tlRunning = this;
 }
 
 void twNativeThread::mJump(twNativeThread* target)
 {
-    tSwitchingFrom = this;
+    tlSwitchingFrom = this;
     StartSwitch(&fFakeStack, target->fStackBottom, target->fStackBytes);
     ctx::fiber from = std::move(target->fContext).resume();
     mArrive(std::move(from));
@@ -150,7 +150,7 @@ ctx::fiber twNativeThread::mRunEntry(ctx::fiber&& from)
     // Ended: go back to the context that handed control here last; the stack is freed
     // once that context runs again.
     twNativeThread* back = fCameFrom;
-    tSwitchingFrom = this;
+    tlSwitchingFrom = this;
     StartSwitch(nullptr, back->fStackBottom, back->fStackBytes);
     return std::move(back->fContext);
 }
@@ -160,7 +160,7 @@ void twNativeThread::mGotoThread(tNativeThread* targetBase)
     auto* target = dynamic_cast<twNativeThread*>(targetBase);
     if (!target || (target != this && !target->fContext))
         throw GenericException();
-    if (tRunning != this)
+    if (tlRunning != this)
         tCoopCheck::Fail(tCoopCheck::kWrongCaller);
     if (target->fReleased)
         tCoopCheck::Fail(tCoopCheck::kNotWaiting);
@@ -195,7 +195,7 @@ void twNativeThread::mOnWake()
 
 void twNativeThread::mUnwind()
 {
-    twNativeThread* caller = tRunning;
+    twNativeThread* caller = tlRunning;
     if (!fContext || fAdopted || !caller || caller == this)
         return;
     fDeleteOnWake = true;
