@@ -4,6 +4,7 @@
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "Vantor/UI/MinMaxInt.h"
 #include "common/DataStore/FieldStreamKinds.h"
+#include "common/DataStore/FieldStreamTest.h"
 #include "ui/MinMaxFloat.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kWriteBinary = tFieldStream::kWrite;
-constexpr uint32_t kReadBinary = 0;
-constexpr uint32_t kReadText = tFieldStream::kText;
-constexpr uint32_t kWriteText = tFieldStream::kWrite | tFieldStream::kText;
-
-std::vector<uint8_t> Written(const tFieldStream& stream)
-{
-    return std::vector<uint8_t>(stream.GetBase(), stream.GetBase() + stream.GetWriteLength());
-}
-
-std::string WrittenText(const tFieldStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
-}
+using namespace nFieldStreamTest;
 
 struct tRecord {
     tMatrix4 fMatrix{1};
@@ -72,14 +60,7 @@ TEST(MinMaxFloatField, TheGameUIRegistersItsKindAndTheUIFrameworkItsOwn)
 
 TEST(MinMaxFloatField, RoundTripsBesideMatricesAndAnIntegerRangeInEveryForm)
 {
-    for (const uint32_t form : {0u, tFieldStream::kRaw, tFieldStream::kText}) {
-        SCOPED_TRACE(form);
-        tRecord original;
-        Fill(original);
-        tFieldStream stream(2048);
-        original.Serialize(stream, form | tFieldStream::kWrite);
-        tRecord copy;
-        copy.Serialize(stream, form);
+    RoundTripInEveryForm<tRecord>(Fill, [](const tRecord& original, const tRecord& copy) {
         for (int r = 0; r < 4; ++r) {
             for (int c = 0; c < 4; ++c) {
                 EXPECT_EQ(copy.fMatrix.mGetElement(r, c), original.fMatrix.mGetElement(r, c));
@@ -95,8 +76,7 @@ TEST(MinMaxFloatField, RoundTripsBesideMatricesAndAnIntegerRangeInEveryForm)
         EXPECT_EQ(copy.fRatio.mGetMax(), 8.0f);
         EXPECT_EQ(copy.fRatio.GetFloatValue(), 2.0f);
         EXPECT_EQ(copy.fAfter, 1.25f);
-        EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
-    }
+    });
 }
 
 TEST(MinMaxFloatField, BinaryIsThreeFloatsAndTextOneIndentedLine)

@@ -3,6 +3,7 @@
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "Vantor/UI/MinMaxInt.h"
 #include "common/DataStore/FieldStreamKinds.h"
+#include "common/DataStore/FieldStreamTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kReadBinary = 0;
-constexpr uint32_t kWriteBinary = tFieldStream::kWrite;
-constexpr uint32_t kReadText = tFieldStream::kText;
-constexpr uint32_t kWriteText = tFieldStream::kWrite | tFieldStream::kText;
-
-std::vector<uint8_t> Written(const tFieldStream& stream)
-{
-    return std::vector<uint8_t>(stream.GetBase(), stream.GetBase() + stream.GetWriteLength());
-}
-
-std::string WrittenText(const tFieldStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
-}
+using namespace nFieldStreamTest;
 
 struct tRecord {
     int32_t fBefore = 0;
@@ -66,14 +54,7 @@ TEST(MinMaxIntField, TheUIFrameworkRegistersItsKindAndOnlyThat)
 
 TEST(MinMaxIntField, RoundTripsBesideAMatrixInEveryForm)
 {
-    for (const uint32_t form : {0u, tFieldStream::kRaw, tFieldStream::kText}) {
-        SCOPED_TRACE(form);
-        tRecord original;
-        Fill(original);
-        tFieldStream stream(1024);
-        original.Serialize(stream, form | tFieldStream::kWrite);
-        tRecord copy;
-        copy.Serialize(stream, form);
+    RoundTripInEveryForm<tRecord>(Fill, [](const tRecord&, const tRecord& copy) {
         EXPECT_EQ(copy.fBefore, -7);
         EXPECT_EQ(copy.fOrientation.mGetElement(0, 3), 5.0f);
         EXPECT_EQ(copy.fOrientation.mIs3x4(), 0);
@@ -81,8 +62,7 @@ TEST(MinMaxIntField, RoundTripsBesideAMatrixInEveryForm)
         EXPECT_EQ(copy.fRange.mGetMax(), 50);
         EXPECT_EQ(copy.fRange.mGetValue(), 20);
         EXPECT_EQ(copy.fAfter, 99);
-        EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
-    }
+    });
 }
 
 TEST(MinMaxIntField, BinaryIsThreeSignedVarintsAndTextOneIndentedLine)

@@ -2,6 +2,7 @@
 
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "Vantor/Base/String/String.h"
+#include "common/DataStore/FieldStreamTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kWriteBinary = tFieldStream::kWrite;
-constexpr uint32_t kReadBinary = 0;
-constexpr uint32_t kWriteText = tFieldStream::kWrite | tFieldStream::kText;
-constexpr uint32_t kReadText = tFieldStream::kText;
-
-std::vector<uint8_t> Written(const tFieldStream& stream)
-{
-    return std::vector<uint8_t>(stream.GetBase(), stream.GetBase() + stream.GetWriteLength());
-}
-
-std::string WrittenText(const tFieldStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
-}
+using namespace nFieldStreamTest;
 
 tFieldStream& Feed(tFieldStream& stream, const std::vector<uint8_t>& bytes)
 {
@@ -312,17 +300,7 @@ void ExpectSame(const tSample& a, const tSample& b)
 
 TEST(FieldStreamRoundTrip, EveryFieldKindInEveryForm)
 {
-    for (const uint32_t form : {0u, tFieldStream::kRaw, tFieldStream::kText}) {
-        tSample original;
-        Fill(original);
-        tFieldStream stream(4096);
-        original.Serialize(stream, form | tFieldStream::kWrite);
-        tSample copy;
-        copy.Serialize(stream, form);
-        SCOPED_TRACE(form);
-        ExpectSame(original, copy);
-        EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
-    }
+    RoundTripInEveryForm<tSample>(Fill, ExpectSame);
 }
 
 TEST(FieldStreamRoundTrip, TextFormLooksAsDocumented)
