@@ -11,7 +11,7 @@ public:
     static constexpr float kNotifyStep = 1e-5f;
 
     tMinMaxFloat() : tValue<float>(0.0f) {}
-    ~tMinMaxFloat() override = default;
+    ~tMinMaxFloat() override;
 
     // Capped at the maximum, then raised to the minimum (the minimum wins).
     virtual void mSetValue(float value)

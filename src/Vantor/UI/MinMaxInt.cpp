@@ -1,5 +1,20 @@
 #include "Vantor/UI/MinMaxInt.h"
 
+#include "common/DataStore/FieldStreamKinds.h"
+
+namespace {
+
+void StreamMinMaxInt(void* field, tFieldStream& stream, uint32_t mode, const char* name)
+{
+    tMinMaxInt& range = *static_cast<tMinMaxInt*>(field);
+    StreamMinMaxField<int32_t>(range, range.mGetValue(), stream, mode, name);
+}
+
+// Here, beside the class's own code: every program that holds a tMinMaxInt can stream it.
+const tFieldKindRegistration kFieldKind(tFieldKind::kMinMaxInt, StreamMinMaxInt);
+
+}  // namespace
+
 tMinMaxInt::tMinMaxInt() : tValue<long>(0) {}
 
 tMinMaxInt::~tMinMaxInt() = default;

@@ -142,8 +142,26 @@ void StreamFieldStdString(std::string& field, tFieldStream& stream, uint32_t mod
 // A zero-terminated array of capacity bytes (null: written as an empty text, read
 // and dropped). Reads store at most capacity - 1 characters and the terminator.
 void StreamFieldChars(char* field, uint32_t capacity, tFieldStream& stream, uint32_t mode, const char* name);
+// Min-max values belong to the UI: their libraries register the handlers that these
+// pass the field to (FieldStreamKinds.h). Without a handler nothing is streamed.
 void StreamFieldMinMaxInt(tMinMaxInt& field, tFieldStream& stream, uint32_t mode, const char* name);
 void StreamFieldMinMaxFloat(tMinMaxFloat& field, tFieldStream& stream, uint32_t mode, const char* name);
+
+// The minimum, maximum and value of a bounded number, as the min-max fields hold them.
+template <class T>
+struct tFieldRange {
+    T fMin;
+    T fMax;
+    T fValue;
+};
+
+// Binary: minimum, maximum and value as three signed varints or three 4-byte floats.
+// Text: "%s = min=%ld max=%ld val=%ld" or "%s = min=%f max=%f val=%f". A read answers
+// whether it took a range: in binary when the minimum could be read (a maximum or value
+// cut off keeps what the range held), in text when the whole line matched; a range not
+// taken is left as it was. A write answers true.
+bool StreamFieldRange(tFieldRange<int32_t>& range, tFieldStream& stream, uint32_t mode, const char* name);
+bool StreamFieldRange(tFieldRange<float>& range, tFieldStream& stream, uint32_t mode, const char* name);
 
 template <std::size_t N>
 void StreamFieldChars(char (&field)[N], tFieldStream& stream, uint32_t mode, const char* name)

@@ -1,9 +1,7 @@
 // The field operations of the named-field stream.
-#include "CORE/vxr3d/common/Matrix4.h"
+#include "CORE/vxr3d/math/Matrix4.h"
 #include "Vantor/Base/String/String.h"
-#include "Vantor/UI/MinMaxInt.h"
 #include "common/DataStore/FieldStream.h"
-#include "ui/MinMaxFloat.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -563,72 +561,60 @@ void StreamFieldChars(char* field, uint32_t capacity, tFieldStream& stream, uint
         CopyBounded(field, capacity, line.data() + prefix, line.size() - prefix);
 }
 
-void StreamFieldMinMaxInt(tMinMaxInt& field, tFieldStream& stream, uint32_t mode, const char* name)
+bool StreamFieldRange(tFieldRange<int32_t>& range, tFieldStream& stream, uint32_t mode, const char* name)
 {
-    int32_t minimum = field.mGetMin();
-    int32_t maximum = field.mGetMax();
-    int32_t value = field.mGetValue();
     if (IsText(mode)) {
         if (IsWrite(mode)) {
-            WriteFieldLine(stream, Format("%s = min=%ld max=%ld val=%ld", name, static_cast<long>(minimum),
-                                          static_cast<long>(maximum), static_cast<long>(value)));
-            return;
+            WriteFieldLine(stream, Format("%s = min=%ld max=%ld val=%ld", name, static_cast<long>(range.fMin),
+                                          static_cast<long>(range.fMax), static_cast<long>(range.fValue)));
+            return true;
         }
         std::string line;
         const char* tail = ReadTail(stream, line, name);
         long read[3] = {};
         if (tail == nullptr || std::sscanf(tail, " = min=%ld max=%ld val=%ld", &read[0], &read[1], &read[2]) != 3)
-            return;
-        minimum = Clamped<int32_t>(read[0]);
-        maximum = Clamped<int32_t>(read[1]);
-        value = Clamped<int32_t>(read[2]);
-    } else if (IsWrite(mode)) {
-        stream.WriteSignedVarint(minimum);
-        stream.WriteSignedVarint(maximum);
-        stream.WriteSignedVarint(value);
-        return;
-    } else {
-        if (!stream.ReadSignedVarint(minimum))
-            return;
-        stream.ReadSignedVarint(maximum);
-        stream.ReadSignedVarint(value);
+            return false;
+        range = {Clamped<int32_t>(read[0]), Clamped<int32_t>(read[1]), Clamped<int32_t>(read[2])};
+        return true;
     }
-    field.mSetMin(minimum);
-    field.mSetMax(maximum);
-    field.mSetValue(value);
+    if (IsWrite(mode)) {
+        stream.WriteSignedVarint(range.fMin);
+        stream.WriteSignedVarint(range.fMax);
+        stream.WriteSignedVarint(range.fValue);
+        return true;
+    }
+    if (!stream.ReadSignedVarint(range.fMin))
+        return false;
+    stream.ReadSignedVarint(range.fMax);
+    stream.ReadSignedVarint(range.fValue);
+    return true;
 }
 
-void StreamFieldMinMaxFloat(tMinMaxFloat& field, tFieldStream& stream, uint32_t mode, const char* name)
+bool StreamFieldRange(tFieldRange<float>& range, tFieldStream& stream, uint32_t mode, const char* name)
 {
-    float minimum = field.mGetMin();
-    float maximum = field.mGetMax();
-    float value = field.GetFloatValue();
     if (IsText(mode)) {
         if (IsWrite(mode)) {
-            WriteFieldLine(stream, Format("%s = min=%f max=%f val=%f", name, static_cast<double>(minimum),
-                                          static_cast<double>(maximum), static_cast<double>(value)));
-            return;
+            WriteFieldLine(stream, Format("%s = min=%f max=%f val=%f", name, static_cast<double>(range.fMin),
+                                          static_cast<double>(range.fMax), static_cast<double>(range.fValue)));
+            return true;
         }
         std::string line;
         const char* tail = ReadTail(stream, line, name);
         float read[3] = {};
         if (tail == nullptr || std::sscanf(tail, " = min=%f max=%f val=%f", &read[0], &read[1], &read[2]) != 3)
-            return;
-        minimum = read[0];
-        maximum = read[1];
-        value = read[2];
-    } else if (IsWrite(mode)) {
-        stream.WriteF32(minimum);
-        stream.WriteF32(maximum);
-        stream.WriteF32(value);
-        return;
-    } else {
-        if (!stream.ReadF32(minimum))
-            return;
-        stream.ReadF32(maximum);
-        stream.ReadF32(value);
+            return false;
+        range = {read[0], read[1], read[2]};
+        return true;
     }
-    field.mSetMin(minimum);
-    field.mSetMax(maximum);
-    field.mSetValue(value);
+    if (IsWrite(mode)) {
+        stream.WriteF32(range.fMin);
+        stream.WriteF32(range.fMax);
+        stream.WriteF32(range.fValue);
+        return true;
+    }
+    if (!stream.ReadF32(range.fMin))
+        return false;
+    stream.ReadF32(range.fMax);
+    stream.ReadF32(range.fValue);
+    return true;
 }

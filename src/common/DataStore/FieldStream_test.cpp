@@ -1,9 +1,8 @@
 #include "common/DataStore/FieldStream.h"
 
-#include "CORE/vxr3d/common/Matrix4.h"
+#include "CORE/vxr3d/math/Matrix4.h"
 #include "Vantor/Base/String/String.h"
-#include "Vantor/UI/MinMaxInt.h"
-#include "ui/MinMaxFloat.h"
+#include "common/DataStore/FieldStreamTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kWriteBinary = tFieldStream::kWrite;
-constexpr uint32_t kReadBinary = 0;
-constexpr uint32_t kWriteText = tFieldStream::kWrite | tFieldStream::kText;
-constexpr uint32_t kReadText = tFieldStream::kText;
-
-std::vector<uint8_t> Written(const tFieldStream& stream)
-{
-    return std::vector<uint8_t>(stream.GetBase(), stream.GetBase() + stream.GetWriteLength());
-}
-
-std::string WrittenText(const tFieldStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
-}
+using namespace nFieldStreamTest;
 
 tFieldStream& Feed(tFieldStream& stream, const std::vector<uint8_t>& bytes)
 {
@@ -221,8 +207,6 @@ struct tSample {
     tString fName;
     std::string fStdName;
     char fTag[16] = {};
-    tMinMaxInt fRange;
-    tMinMaxFloat fRatio;
 
     void Serialize(tFieldStream& stream, uint32_t mode)
     {
@@ -248,8 +232,6 @@ struct tSample {
         StreamFieldString(fName, stream, mode, "fName");
         StreamFieldStdString(fStdName, stream, mode, "fStdName");
         StreamFieldChars(fTag, stream, mode, "fTag");
-        StreamFieldMinMaxInt(fRange, stream, mode, "fRange");
-        StreamFieldMinMaxFloat(fRatio, stream, mode, "fRatio");
         stream.DecreaseDepth();
         stream.EndBlock(mode);
     }
@@ -281,10 +263,6 @@ void Fill(tSample& s)
     s.fName = "Vessel \xE9";   // Windows-1252 e acute
     s.fStdName = "std name";
     std::strcpy(s.fTag, "tag");
-    s.fRange.mSetRange(-5, 50);
-    s.fRange.mSetValue(20);
-    s.fRatio.mSetRange(0.5f, 8.0f);
-    s.fRatio.mSetValue(2.0f);
 }
 
 void ExpectSame(const tSample& a, const tSample& b)
@@ -316,29 +294,13 @@ void ExpectSame(const tSample& a, const tSample& b)
     EXPECT_TRUE(a.fName == b.fName);
     EXPECT_EQ(a.fStdName, b.fStdName);
     EXPECT_STREQ(a.fTag, b.fTag);
-    EXPECT_EQ(a.fRange.mGetMin(), b.fRange.mGetMin());
-    EXPECT_EQ(a.fRange.mGetMax(), b.fRange.mGetMax());
-    EXPECT_EQ(a.fRange.mGetValue(), b.fRange.mGetValue());
-    EXPECT_EQ(a.fRatio.mGetMin(), b.fRatio.mGetMin());
-    EXPECT_EQ(a.fRatio.mGetMax(), b.fRatio.mGetMax());
-    EXPECT_EQ(a.fRatio.GetFloatValue(), b.fRatio.GetFloatValue());
 }
 
 }  // namespace
 
 TEST(FieldStreamRoundTrip, EveryFieldKindInEveryForm)
 {
-    for (const uint32_t form : {0u, tFieldStream::kRaw, tFieldStream::kText}) {
-        tSample original;
-        Fill(original);
-        tFieldStream stream(4096);
-        original.Serialize(stream, form | tFieldStream::kWrite);
-        tSample copy;
-        copy.Serialize(stream, form);
-        SCOPED_TRACE(form);
-        ExpectSame(original, copy);
-        EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
-    }
+    RoundTripInEveryForm<tSample>(Fill, ExpectSame);
 }
 
 TEST(FieldStreamRoundTrip, TextFormLooksAsDocumented)
@@ -357,7 +319,6 @@ TEST(FieldStreamRoundTrip, TextFormLooksAsDocumented)
                         "\t\tmtx[0] = [0]=1.000000 [1]=0.000000 [2]=0.000000 [3]=5.000000\n"),
               std::string::npos);
     EXPECT_NE(text.find("\tfTag = tag\n"), std::string::npos);
-    EXPECT_NE(text.find("\tfRange = min=-5 max=50 val=20\n"), std::string::npos);
     // Strings: the whole "name = value" line as 8-bit or 16-bit text with its terminator.
     EXPECT_NE(text.find(std::string("\tfStdName = std name\0\n", 22)), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");   // the end of the block
@@ -439,57 +400,4 @@ TEST(FieldStreamChars, ReadsNeverRunPastTheArray)
     char full[4] = {'a', 'b', 'c', 'd'};
     StreamFieldChars(full, stream, kWriteBinary, "fText");
     EXPECT_EQ(Written(stream), (std::vector<uint8_t>{'a', 'b', 'c', 'd', 0}));
-}
-
-TEST(FieldStreamMinMax, SettersRunMinimumMaximumValue)
-{
-    // A new range far above the old one only lands when the minimum goes first.
-    tFieldStream stream(64);
-    stream.WriteSignedVarint(100);
-    stream.WriteSignedVarint(200);
-    stream.WriteSignedVarint(150);
-    tMinMaxInt range;
-    StreamFieldMinMaxInt(range, stream, kReadBinary, "fRange");
-    EXPECT_EQ(range.mGetMin(), 100);
-    EXPECT_EQ(range.mGetMax(), 200);
-    EXPECT_EQ(range.mGetValue(), 150);
-
-    stream.Reset();
-    stream.WriteLine("fRatio = min=2.000000 max=4.000000 val=9.000000");
-    tMinMaxFloat ratio;
-    StreamFieldMinMaxFloat(ratio, stream, kReadText, "fRatio");
-    EXPECT_EQ(ratio.mGetMin(), 2.0f);
-    EXPECT_EQ(ratio.mGetMax(), 4.0f);
-    EXPECT_EQ(ratio.GetFloatValue(), 4.0f);
-}
-
-TEST(FieldStreamMinMax, FloatSettersFollowTheirChangeRule)
-{
-    struct tCounter : tNotifiee {
-        void mOnNotify(int32_t code) override { fChanges += code == tNotifier::kChanged ? 1 : 0; }
-        int fChanges = 0;
-    };
-    tMinMaxFloat value;
-    value.mSetMax(3.0f);
-    tCounter counter;
-    value.mAttach(&counter);
-    value.mSetValue(5.0f);
-    EXPECT_EQ(value.GetFloatValue(), 3.0f);
-    EXPECT_EQ(counter.fChanges, 1);
-
-    value.mSetMin(4.0f);
-    EXPECT_EQ(value.mGetMax(), 4.0f);
-    EXPECT_EQ(value.GetFloatValue(), 4.0f);
-
-    tMinMaxFloat small;
-    small.mSetValue(1.0f);
-    tCounter quiet;
-    small.mAttach(&quiet);
-    small.mSetValue(1.0f);
-    small.mSetValue(0.999995f);
-    EXPECT_EQ(small.GetFloatValue(), 0.999995f);
-    EXPECT_EQ(quiet.fChanges, 0);
-    small.mSetRange(2.0f, 1.0f);
-    EXPECT_EQ(small.mGetMin(), 0.0f);
-    EXPECT_EQ(quiet.fChanges, 0);
 }

@@ -208,10 +208,9 @@ void CompactForTest(std::string&)
 }
 
 // Two library threads: an item on the first records its record and queues an item
-// on the second, which records its own.
+// on the second, which records its own. The threads are declared last so that they end
+// first: the outer item may still be finishing when the test has seen the inner one.
 struct tQueuingPair {
-    tThread first;
-    tThread second;
     std::string firstRecord;
     std::string secondRecord;
     tItem inner{[this](int32_t) { secondRecord = second.GetCallStack(); }};
@@ -219,6 +218,8 @@ struct tQueuingPair {
         firstRecord = first.GetCallStack();
         second.Start(&inner, 0);
     }};
+    tThread first;
+    tThread second;
 };
 
 TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
@@ -226,7 +227,7 @@ TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
     gCompactions = 0;
     tThread::SetCallStackHooks(tCallStackHooks{&CaptureForTest, &ChainForTest, &CompactForTest});
     tQueuingPair pair;
-    auto& [first, second, firstRecord, secondRecord, inner, outer] = pair;
+    auto& [firstRecord, secondRecord, inner, outer, first, second] = pair;
 
     // Off: nothing is recorded.
     ASSERT_TRUE(first.Start(&outer, 0));
@@ -254,7 +255,7 @@ TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
 TEST_F(ThreadTest, DefaultRecordsAreRealCallStacksChainedAndFiltered)
 {
     tQueuingPair pair;
-    auto& [first, second, firstRecord, secondRecord, inner, outer] = pair;
+    auto& [firstRecord, secondRecord, inner, outer, first, second] = pair;
     tThread::SetCallStackOptions(1, 0);
     ASSERT_TRUE(first.Start(&outer, 0));
     ASSERT_TRUE(inner.WaitFor(1));

@@ -1,4 +1,4 @@
-#include "CORE/vxr3d/common/Matrix4.h"
+#include "CORE/vxr3d/math/Matrix4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CORE/vxr3d/common/Matrix4.h"
+#include "CORE/vxr3d/math/Matrix4.h"
 
 tMatrix4::tMatrix4(int32_t mode)
     : fM{}, fIdentity(0), fAffine(0)

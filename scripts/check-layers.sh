@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Checks the includes under src/ of a source tree:
+#   - a file includes only headers of its own folder and of the folders below it in the
+#     layer table (every folder of src/ that holds code must have a row);
+#   - production code outside src/platform/ includes no system, Boost or media-library
+#     header: those facilities are reached through src/platform/. Tests (*_test.cpp,
+#     *_test.h) and test support (a testing/ folder, headers named *Test*.h or
+#     *Fixture*.h) are exempt from this rule, not from the layer table.
+# Prints "file:line: reason" for each offence and fails when there is any.
+# Usage: scripts/check-layers.sh [root]   (default: this repository)
+set -euo pipefail
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+root="${root%/}"
+
+# Folder of src/, then the folders directly below it. A folder may include itself and
+# everything below the folders it names; peers (common and CORE/vxr3d; Vantor/UI and
+# engine/sound) never include each other.
+layers='
+platform
+Vantor/Base      platform
+CORE/vxr3d/math  Vantor/Base
+common           CORE/vxr3d/math
+CORE/vxr3d       CORE/vxr3d/math
+Vantor/UI        common CORE/vxr3d
+engine/sound     common
+ui               Vantor/UI engine/sound
+app              ui
+'
+
+# Headers that only src/platform/ may include (the name between the brackets).
+system_headers='^((unistd|fcntl|dirent|pthread|semaphore|dlfcn|execinfo|syslog|termios|poll|netdb|cxxabi|link|pwd|grp|spawn|ucontext|mntent|malloc|ft2build)\.h|(sys|arpa|netinet|net|linux|sanitizer|boost|SDL2|GL|epoxy|AL|enet|freetype|cryptopp|libsecret)/.*|SDL[A-Za-z0-9_]*\.h)$'
+
+declare -A below=()   # folder -> the folders directly below it
+folders=()
+while read -r folder lower; do
+    [[ -n "$folder" ]] || continue
+    folders+=("$folder")
+    below["$folder"]="$lower"
+done <<<"$layers"
+
+declare -A allowed=()   # folder -> " folder lower lower-still ... "
+closure() {
+    local folder="$1" result=" $1 " lower
+    for lower in ${below[$folder]}; do
+        [[ -n "${allowed[$lower]+set}" ]] || closure "$lower"
+        result+="${allowed[$lower]} "
+    done
+    allowed["$folder"]="$result"
+}
+for folder in "${folders[@]}"; do
+    closure "$folder"
+done
+
+# Sets folder to the longest folder of the table that holds the path (relative to
+# src/), or to nothing.
+folder_of() {
+    local candidate
+    folder=""
+    for candidate in "${folders[@]}"; do
+        if [[ "$1" == "$candidate"/* && ${#candidate} -gt ${#folder} ]]; then
+            folder="$candidate"
+        fi
+    done
+}
+
+# Tests and the headers and sources that support them.
+is_test_code() {
+    local name="${1##*/}"
+    [[ "$name" == *_test.cpp || "$name" == *_test.h || "$name" == *Test*.h || "$name" == *Fixture*.h ||
+       "$1" == testing/* || "$1" == */testing/* ]]
+}
+
+[[ -d "$root/src" ]] || { echo "check-layers: no src/ folder under $root" >&2; exit 2; }
+
+failures=0
+fail() {
+    echo "$1: $2"
+    failures=$((failures + 1))
+}
+
+sources=(--include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.inl')
+
+# Every file of code sits in a folder of the table.
+while IFS= read -r -d '' file; do
+    path="${file#"$root"/src/}"
+    folder_of "$path"
+    [[ -n "$folder" ]] || fail "src/$path:1" "its folder is not in the layer table of scripts/check-layers.sh"
+done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inl' \) \
+    -print0 | sort -z)
+
+include_pattern='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"]'
+while IFS= read -r match; do
+    [[ "$match" =~ $include_pattern ]] || continue
+    path="${BASH_REMATCH[1]#"$root"/src/}"
+    at="src/$path:${BASH_REMATCH[2]}"
+    header="${BASH_REMATCH[3]}"
+    folder_of "$path"
+    own="$folder"
+    [[ -n "$own" ]] || continue   # reported above
+    if [[ "$header" =~ $system_headers ]]; then
+        if [[ "$own" != platform ]] && ! is_test_code "$path"; then
+            fail "$at" "includes <$header>, which only src/platform/ may use"
+        fi
+        continue
+    fi
+    # Only headers of our own folders take part in the layer check.
+    [[ "$header" == */* && -d "$root/src/${header%%/*}" ]] || continue
+    folder_of "$header"
+    if [[ -z "$folder" ]]; then
+        fail "$at" "includes \"$header\", whose folder is not in the layer table"
+    elif [[ "${allowed[$own]}" != *" $folder "* ]]; then
+        fail "$at" "includes \"$header\": $own may not include $folder"
+    fi
+done < <(grep -rnE "${sources[@]}" '^[[:space:]]*#[[:space:]]*include' "$root/src" | sort -t: -k1,1 -k2,2n)
+
+if ((failures > 0)); then
+    echo "check-layers: $failures include(s) break the layering" >&2
+    exit 1
+fi

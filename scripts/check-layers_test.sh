@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Tests of scripts/check-layers.sh on a tiny tree in a temporary folder: the clean tree
+# passes; a copy with one planted include fails, naming the file and line of the plant
+# and nothing else.
+set -euo pipefail
+script="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/check-layers.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+put() {   # put FILE LINE...
+    mkdir -p "$(dirname "$1")"
+    local file="$1"
+    shift
+    printf '%s\n' "$@" >"$file"
+}
+
+# One file per layer including the layer below it; the platform, tests and test support
+# use system headers; a commented-out include and standard headers are no offence.
+clean="$work/clean"
+put "$clean/src/platform/Files.h" '#pragma once' '#include <cstdint>'
+put "$clean/src/platform/Files.cpp" '#include "platform/Files.h"' '#include <unistd.h>' '#include <sys/stat.h>' \
+    '#include <boost/context/fiber.hpp>'
+put "$clean/src/Vantor/Base/Part/Part.h" '#pragma once' '#include "platform/Files.h"' '// #include <unistd.h>'
+put "$clean/src/Vantor/Base/File/FileTestFixture.h" '#pragma once' '#include <unistd.h>'
+put "$clean/src/Vantor/Base/testing/Helper.h" '#pragma once' '#include <fcntl.h>' '#include "Vantor/Base/Part/Part.h"'
+put "$clean/src/CORE/vxr3d/math/Matrix4.h" '#pragma once' '#include "Vantor/Base/Part/Part.h"'
+put "$clean/src/common/DataStore/FieldStream.h" '#pragma once' '#include <vector>' \
+    '#include "CORE/vxr3d/math/Matrix4.h"' '#include "platform/Files.h"'
+put "$clean/src/common/DataStore/FieldStream_test.cpp" '#include <sys/wait.h>' '#include <gtest/gtest.h>' \
+    '#include "common/DataStore/FieldStream.h"'
+put "$clean/src/CORE/vxr3d/view3d/View3DMgr.h" '#pragma once' '#include "CORE/vxr3d/math/Matrix4.h"'
+put "$clean/src/Vantor/UI/MinMaxInt.cpp" '#include "common/DataStore/FieldStream.h"' \
+    '#include "CORE/vxr3d/view3d/View3DMgr.h"' '#include "Vantor/Base/Part/Part.h"'
+put "$clean/src/engine/sound/SoundPart.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
+put "$clean/src/ui/MinMaxFloat.h" '#pragma once' '#include "Vantor/UI/MinMaxInt.h"' '#include "engine/sound/SoundPart.h"'
+put "$clean/src/app/Main.cpp" '#include "ui/MinMaxFloat.h"' '#include "CORE/vxr3d/math/Matrix4.h"' \
+    '#include "platform/Files.h"'
+
+failures=0
+check() {   # check NAME CONDITION-TEXT: reports the result of the last test
+    if [[ "$2" == ok ]]; then
+        echo "ok      $1"
+    else
+        echo "FAILED  $1: $2"
+        failures=$((failures + 1))
+    fi
+}
+
+output="$("$script" "$clean" 2>&1)" && status=0 || status=$?
+if [[ $status -eq 0 && -z "$output" ]]; then
+    check "a clean tree passes" ok
+else
+    check "a clean tree passes" "status $status, output: $output"
+fi
+
+output="$("$script" "$work/none" 2>&1)" && status=0 || status=$?
+if [[ $status -eq 2 && "$output" == *"no src/ folder"* ]]; then
+    check "a root without src/ is refused" ok
+else
+    check "a root without src/ is refused" "status $status, output: $output"
+fi
+
+# name | file that gets the planted line (relative to src/) | planted line | reason printed
+cases='
+the platform includes none of ours|platform/Files.cpp|#include "Vantor/Base/Part/Part.h"|platform may not include Vantor/Base
+the engine base includes no common code|Vantor/Base/Part/Part.h|#include "common/DataStore/FieldStream.h"|Vantor/Base may not include common
+the 3D maths include no 3D view|CORE/vxr3d/math/Matrix4.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|CORE/vxr3d/math may not include CORE/vxr3d
+the common library includes no 3D view|common/DataStore/FieldStream.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|common may not include CORE/vxr3d
+the 3D views include no common code|CORE/vxr3d/view3d/View3DMgr.h|#include "common/DataStore/FieldStream.h"|CORE/vxr3d may not include common
+the common library includes no UI|common/DataStore/FieldStream.h|#include "Vantor/UI/MinMaxInt.h"|common may not include Vantor/UI
+engine sound includes no UI framework|engine/sound/SoundPart.h|#include "Vantor/UI/MinMaxInt.h"|engine/sound may not include Vantor/UI
+the UI framework includes no game UI|Vantor/UI/MinMaxInt.cpp|#include "ui/MinMaxFloat.h"|Vantor/UI may not include ui
+the game UI includes no program|ui/MinMaxFloat.h|#include "app/Main.h"|ui may not include app
+a test keeps the layers too|common/DataStore/FieldStream_test.cpp|#include "ui/MinMaxFloat.h"|common may not include ui
+test support keeps the layers too|Vantor/Base/testing/Helper.h|#include "common/DataStore/FieldStream.h"|Vantor/Base may not include common
+a header of a folder outside the table|app/Main.cpp|#include "Vantor/Other/Thing.h"|whose folder is not in the layer table
+a file in a folder outside the table|switch/Switch.cpp|#include <vector>|its folder is not in the layer table of scripts/check-layers.sh
+production code includes no POSIX header|common/DataStore/FieldStream.h|#include <unistd.h>|includes <unistd.h>, which only src/platform/ may use
+production code includes no sys/ header|CORE/vxr3d/view3d/View3DMgr.h|#include <sys/mman.h>|includes <sys/mman.h>, which only src/platform/ may use
+production code includes no Boost|Vantor/Base/Part/Part.h|#include <boost/context/fiber.hpp>|includes <boost/context/fiber.hpp>, which only src/platform/ may use
+production code includes no SDL|ui/MinMaxFloat.h|#include <SDL2/SDL.h>|includes <SDL2/SDL.h>, which only src/platform/ may use
+production code includes no sanitizer interface|app/Main.cpp|#include <sanitizer/common_interface_defs.h>|includes <sanitizer/common_interface_defs.h>, which only src/platform/ may use
+a spaced directive counts too|Vantor/UI/MinMaxInt.cpp|  #  include <pthread.h>|includes <pthread.h>, which only src/platform/ may use
+'
+number=0
+while IFS='|' read -r name file planted reason; do
+    [[ -n "$name" ]] || continue
+    number=$((number + 1))
+    tree="$work/case$number"
+    cp -r "$clean" "$tree"
+    target="$tree/src/$file"
+    mkdir -p "$(dirname "$target")"
+    touch "$target"
+    line=$(($(wc -l <"$target") + 1))
+    printf '%s\n' "$planted" >>"$target"
+    output="$("$script" "$tree" 2>/dev/null)" && status=0 || status=$?
+    expected="src/$file:$line: "
+    if [[ $status -ne 1 ]]; then
+        check "$name" "status $status, output: $output"
+    elif [[ "$output" != "$expected"*"$reason" ]]; then
+        check "$name" "expected '$expected...$reason', got: $output"
+    else
+        check "$name" ok
+    fi
+done <<<"$cases"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi

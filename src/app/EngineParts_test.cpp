@@ -1,0 +1,92 @@
+// The game program: it registers all fourteen engine parts in their fixed order, starts
+// them in one pass and stops them in reverse; and the libraries it links whole bring
+// their registrations with them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/DataStore/FieldStreamKinds.h"
+
+namespace {
+
+const std::vector<std::string> kRegistrationOrder = {
+    "tFSCookiePart",          "twClock",
+    "twDebugPart",            "twMemoryPart",
+    "twFileSystemPart",       "twCoopThreadPart",
+    "twSoundPart",            "tAudioFileInfoPart",
+    "tChannelGroupManagerPart", "tAudioPriorityManagerPart",
+    "tBasicSoundFileManager", "twView3DMgrDLL",
+    "tgStrManager",           "tVantorX5BltPart",
+};
+
+struct tProgramRun {
+    int fExitCode = -1;
+    std::vector<std::string> fRegistered;
+    std::vector<std::string> fStarted;
+    std::vector<std::string> fStopped;
+    int fPasses = 0;
+    std::string fOutput;
+};
+
+// Runs the game program with its part trace on and sorts the trace lines.
+tProgramRun RunProgram()
+{
+    tProgramRun run;
+    const std::string command =
+        std::string("QV_PART_TRACE=1 '") + QV_BINARY_DIR "/src/app/Quorvane2' 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        run.fOutput += buffer;
+    const int status = pclose(pipe);
+    run.fExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+    std::istringstream lines(run.fOutput);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string part, event, name;
+        words >> part >> event;
+        if (part != "part")
+            continue;
+        if (event == "registered") {
+            int number = 0;
+            words >> number >> name;
+            run.fRegistered.push_back(name);
+        } else if (event == "pass") {
+            ++run.fPasses;
+        } else if (event == "start" && words >> name) {
+            run.fStarted.push_back(name);
+        } else if (event == "stop" && words >> name) {
+            run.fStopped.push_back(name);
+        }
+    }
+    return run;
+}
+
+}  // namespace
+
+TEST(EngineParts, TheProgramRegistersAllFourteenStartsThemInOnePassAndStopsInReverse)
+{
+    const tProgramRun run = RunProgram();
+    ASSERT_EQ(run.fExitCode, 0) << run.fOutput;
+    EXPECT_EQ(run.fRegistered, kRegistrationOrder) << run.fOutput;
+    EXPECT_EQ(run.fPasses, 1) << run.fOutput;
+    EXPECT_EQ(run.fStarted, kRegistrationOrder) << run.fOutput;
+    const std::vector<std::string> reverse(kRegistrationOrder.rbegin(), kRegistrationOrder.rend());
+    EXPECT_EQ(run.fStopped, reverse) << run.fOutput;
+}
+
+// Nothing here names a min-max value: the handlers come only from linking the UI
+// libraries whole, as the program does.
+TEST(ProgramLibraries, EveryFieldKindOfTheUIIsRegistered)
+{
+    for (const tFieldKind kind : {tFieldKind::kMinMaxInt, tFieldKind::kMinMaxFloat})
+        EXPECT_NE(FindFieldHandler(kind), nullptr) << static_cast<int>(kind);
+}
