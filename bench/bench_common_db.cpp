@@ -1,6 +1,7 @@
 // The record database against plain equivalents, in one run:
 //   saving 10,000 records of about 200 bytes against writing the same file image with
-//   one write (both flushed to the disk);
+//   one write (both flushed to the disk), and against the crash-safe replace of the
+//   same image alone (what a save costs beyond building its image);
 //   a query over 100,000 records matching 1% against a loop over a std::vector.
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
@@ -70,6 +71,26 @@ void BM_WriteSameBytesOnce(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
 }
 BENCHMARK(BM_WriteSameBytesOnce)->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceSameBytes(benchmark::State& state)
+{
+    nPlatform::tTestFolder folder;
+    nDatabase::tFileBytes image;
+    {
+        nDatabase::tStreamDatabaseStorage storage(folder.Path());
+        for (int i = 0; i < kSavedRecords; ++i) {
+            nDatabase::tID id;
+            storage.AddNew(id, new tBenchRecord(NameOf(i), uint32_t(i)));
+        }
+        storage.Save();
+        nDatabase::ReadWholeFile(storage.GetPath(), image);
+    }
+    const std::string path = folder.Path() + "/replaced.bin";
+    for (auto _ : state)
+        nDatabase::WriteFileAtomically(path, image);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
+}
+BENCHMARK(BM_ReplaceSameBytes)->Unit(benchmark::kMillisecond);
 
 void BM_QueryOnePercent(benchmark::State& state)
 {
