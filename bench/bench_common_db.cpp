@@ -2,7 +2,10 @@
 //   saving 10,000 records of about 200 bytes against writing the same file image with
 //   one write (both flushed to the disk), and against the crash-safe replace of the
 //   same image alone (what a save costs beyond building its image);
-//   a query over 100,000 records matching 1% against a loop over a std::vector.
+//   a query over 100,000 records matching 1% against a loop over a std::vector of plain
+//   records and over a std::vector of the same record objects, and against a plain
+//   loop over the stored records themselves (the floor of any scan of them: they are
+//   separate objects on the heap).
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
 #include "common/Database/StreamDatabaseStorage.h"
@@ -130,5 +133,44 @@ void BM_VectorLoopOnePercent(benchmark::State& state)
     }
 }
 BENCHMARK(BM_VectorLoopOnePercent)->Unit(benchmark::kMillisecond);
+
+void BM_RecordVectorLoopOnePercent(benchmark::State& state)
+{
+    std::vector<tBenchRecord> records;
+    records.reserve(kQueriedRecords);
+    for (int i = 0; i < kQueriedRecords; ++i) {
+        records.emplace_back("r" + std::to_string(i), uint32_t(i % 100));
+        records.back().SetID(nDatabase::tID(uint32_t(i + 1)));
+    }
+    for (auto _ : state) {
+        std::vector<tBenchRecord> found;
+        for (const tBenchRecord& record : records)
+            if (record.GetValue() == 7) {
+                found.push_back(record);
+                found.back().ClearLock();
+            }
+        benchmark::DoNotOptimize(found.size());
+    }
+}
+BENCHMARK(BM_RecordVectorLoopOnePercent)->Unit(benchmark::kMillisecond);
+
+void BM_StoredRecordsLoopOnePercent(benchmark::State& state)
+{
+    nPlatform::tTestFolder folder;
+    auto database = std::make_unique<nDatabase::tDatabase>(new nDatabase::tStreamDatabaseStorage(folder.Path()));
+    std::vector<const tBenchRecord*> stored;
+    for (int i = 0; i < kQueriedRecords; ++i) {
+        tBenchRecord prototype("r" + std::to_string(i), uint32_t(i % 100));
+        database->Create(prototype);
+        stored.push_back(static_cast<const tBenchRecord*>(database->Find(prototype.GetID())));
+    }
+    for (auto _ : state) {
+        uint32_t count = 0;
+        for (const tBenchRecord* record : stored)
+            count += record->GetValue() == 7 ? 1 : 0;
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_StoredRecordsLoopOnePercent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
