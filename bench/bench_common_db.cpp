@@ -37,14 +37,30 @@ std::string NameOf(int i)
 constexpr int kSavedRecords = 10000;
 constexpr int kQueriedRecords = 100000;
 
-void BM_SaveRecords(benchmark::State& state)
+void AddSavedRecords(nDatabase::tStreamDatabaseStorage& storage)
 {
-    nPlatform::tTestFolder folder;
-    nDatabase::tStreamDatabaseStorage storage(folder.Path());
     for (int i = 0; i < kSavedRecords; ++i) {
         nDatabase::tID id;
         storage.AddNew(id, new tBenchRecord(NameOf(i), uint32_t(i)));
     }
+}
+
+// The file a save of the records writes.
+nDatabase::tFileBytes SavedImage(const nPlatform::tTestFolder& folder)
+{
+    nDatabase::tFileBytes image;
+    nDatabase::tStreamDatabaseStorage storage(folder.Path());
+    AddSavedRecords(storage);
+    storage.Save();
+    nDatabase::ReadWholeFile(storage.GetPath(), image);
+    return image;
+}
+
+void BM_SaveRecords(benchmark::State& state)
+{
+    nPlatform::tTestFolder folder;
+    nDatabase::tStreamDatabaseStorage storage(folder.Path());
+    AddSavedRecords(storage);
     for (auto _ : state)
         storage.Save();
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(storage.GetPath())));
@@ -54,16 +70,7 @@ BENCHMARK(BM_SaveRecords)->Unit(benchmark::kMillisecond);
 void BM_WriteSameBytesOnce(benchmark::State& state)
 {
     nPlatform::tTestFolder folder;
-    nDatabase::tFileBytes image;
-    {
-        nDatabase::tStreamDatabaseStorage storage(folder.Path());
-        for (int i = 0; i < kSavedRecords; ++i) {
-            nDatabase::tID id;
-            storage.AddNew(id, new tBenchRecord(NameOf(i), uint32_t(i)));
-        }
-        storage.Save();
-        nDatabase::ReadWholeFile(storage.GetPath(), image);
-    }
+    const nDatabase::tFileBytes image = SavedImage(folder);
     const std::string path = folder.Path() + "/plain.bin";
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -78,16 +85,7 @@ BENCHMARK(BM_WriteSameBytesOnce)->Unit(benchmark::kMillisecond);
 void BM_ReplaceSameBytes(benchmark::State& state)
 {
     nPlatform::tTestFolder folder;
-    nDatabase::tFileBytes image;
-    {
-        nDatabase::tStreamDatabaseStorage storage(folder.Path());
-        for (int i = 0; i < kSavedRecords; ++i) {
-            nDatabase::tID id;
-            storage.AddNew(id, new tBenchRecord(NameOf(i), uint32_t(i)));
-        }
-        storage.Save();
-        nDatabase::ReadWholeFile(storage.GetPath(), image);
-    }
+    const nDatabase::tFileBytes image = SavedImage(folder);
     const std::string path = folder.Path() + "/replaced.bin";
     for (auto _ : state)
         nDatabase::WriteFileAtomically(path, image);

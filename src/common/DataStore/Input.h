@@ -100,7 +100,8 @@ private:
     template <class T>
     tInput& Take(T& value)
     {
-        using tBits = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+        using tBits =
+            std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
         static_assert(sizeof(T) == sizeof(tBits));
         const uint8_t* bytes = Buffer(sizeof(T)).At(fPosition, sizeof(T));
         value = std::bit_cast<T>(GetLittleEndian<tBits>(bytes));

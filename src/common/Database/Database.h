@@ -205,6 +205,7 @@ void tDatabase::Query(tQuery<T>& query, std::vector<T>& result, bool wait)
         return;
     std::vector<tDatabaseObject*> locked(candidates);
     LockMany(locked, wait);
+    result.reserve(result.size() + candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (locked[i] != nullptr && !locked[i]->IsDead())
             result.push_back(*static_cast<T*>(locked[i]));
