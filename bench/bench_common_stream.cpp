@@ -1,4 +1,6 @@
-// Writing and reading back 100,000 mixed records through the data streams, against
+// Writing and reading back 100,000 mixed records of about 30 bytes field by field
+// through the data streams, against a minimal inline little-endian writer and reader
+// over a std::vector doing the same fields (with a bounds check per read), and against
 // memcpy of the same bytes in and out.
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
@@ -6,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,79 @@ void Read(nDataStore::tInput& in, tRecord& r)
     in.ReadString(r.fName);
 }
 
+// The baseline: the same encoding, written by hand inline over a std::vector.
+class tPlainWriter {
+public:
+    template <class T>
+    tPlainWriter& Put(T value)
+    {
+        const std::size_t at = fBytes.size();
+        fBytes.resize(at + sizeof(T));
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            fBytes[at + i] = uint8_t(value >> (8 * i));
+        return *this;
+    }
+    tPlainWriter& PutText(const std::string& text)
+    {
+        Put(uint32_t(text.size()));
+        fBytes.insert(fBytes.end(), text.begin(), text.end());
+        return *this;
+    }
+
+    std::vector<uint8_t> fBytes;
+};
+
+class tPlainReader {
+public:
+    explicit tPlainReader(const std::vector<uint8_t>& bytes) : fBytes(bytes) {}
+
+    template <class T>
+    tPlainReader& Get(T& value)
+    {
+        Check(sizeof(T));
+        T result = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            result = T(result | T(T(fBytes[fAt + i]) << (8 * i)));
+        value = result;
+        fAt += sizeof(T);
+        return *this;
+    }
+    tPlainReader& GetText(std::string& text)
+    {
+        uint32_t length = 0;
+        Get(length);
+        Check(length);
+        text.assign(reinterpret_cast<const char*>(fBytes.data() + fAt), length);
+        fAt += length;
+        return *this;
+    }
+
+private:
+    void Check(std::size_t count) const
+    {
+        if (count > fBytes.size() - fAt)
+            throw std::out_of_range("read past the end");
+    }
+
+    const std::vector<uint8_t>& fBytes;
+    std::size_t fAt = 0;
+};
+
+void PlainWrite(tPlainWriter& out, const tRecord& r)
+{
+    out.Put(r.fId).Put(r.fKind).Put(r.fFlag).Put(std::bit_cast<uint64_t>(r.fValue));
+    out.Put(std::bit_cast<uint32_t>(r.fScale)).PutText(r.fName);
+}
+
+void PlainRead(tPlainReader& in, tRecord& r)
+{
+    uint64_t value = 0;
+    uint32_t scale = 0;
+    in.Get(r.fId).Get(r.fKind).Get(r.fFlag).Get(value).Get(scale).GetText(r.fName);
+    r.fValue = std::bit_cast<double>(value);
+    r.fScale = std::bit_cast<float>(scale);
+}
+
 }  // namespace
 
 static void BM_StreamWriteRead(benchmark::State& state)
@@ -65,6 +142,24 @@ static void BM_StreamWriteRead(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StreamWriteRead)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same fields through the minimal inline writer and reader.
+static void BM_PlainWriteRead(benchmark::State& state)
+{
+    const std::vector<tRecord> records = MakeRecords();
+    tRecord read{};
+    for (auto _ : state) {
+        tPlainWriter out;
+        for (const tRecord& r : records)
+            PlainWrite(out, r);
+        tPlainReader in(out.fBytes);
+        for (int i = 0; i < kRecords; ++i)
+            PlainRead(in, read);
+        benchmark::DoNotOptimize(read);
+        state.SetBytesProcessed(state.bytes_processed() + int64_t(out.fBytes.size()));
+    }
+}
+BENCHMARK(BM_PlainWriteRead)->Unit(benchmark::kMillisecond);
 
 // Baseline: the encoded bytes copied into a fresh block and out again.
 static void BM_MemcpySameBytes(benchmark::State& state)

@@ -221,4 +221,88 @@ TEST_F(StreamTest, OwningOutputAndCopiedBuffers)
     EXPECT_EQ(data[0], 0xBE);
 }
 
+// Every typed read past the end throws the buffer's bounds failure (upper bound: the
+// size; value: where the read would end) and leaves the read position alone.
+TEST_F(StreamTest, EveryReadPastTheEndThrowsTheBoundsFailureAndKeepsThePosition)
+{
+    const struct {
+        const char* fCase;
+        std::vector<uint8_t> fBytes;
+        uint32_t fSkip;   // bytes read first
+        void (*fRead)(tInput& in);
+        uint32_t fValue;
+    } cases[] = {
+        {"byte of none", {}, 0, [](tInput& in) { in.ReadByte(); }, 0},
+        {"bool after the last", {1, 2}, 2, [](tInput& in) { bool b; in.ReadBool(b); }, 2},
+        {"u16 of one", {1}, 0, [](tInput& in) { uint16_t v; in.ReadU16(v); }, 2},
+        {"i16 at the last", {1, 2, 3}, 2, [](tInput& in) { int16_t v; in.ReadU16(v); }, 4},
+        {"float of three", {1, 2, 3}, 0, [](tInput& in) { float v; in.BufferTransfer32(v); }, 4},
+        {"i32 at one", {1, 2, 3, 4}, 1, [](tInput& in) { int32_t v; in.BufferTransfer32(v); }, 5},
+        {"double of seven", {1, 2, 3, 4, 5, 6, 7}, 0, [](tInput& in) { double v; in.ReadU64(v); }, 8},
+        {"u64 at four", {1, 2, 3, 4, 5, 6, 7, 8}, 4, [](tInput& in) { uint64_t v; in.ReadU64(v); }, 12},
+        {"raw bytes", {1, 2, 3}, 1, [](tInput& in) { uint8_t v[3]; in.Read(v, 3); }, 4},
+        {"string longer than the rest", {2, 0, 0, 0, 'a'}, 0, [](tInput& in) { std::string t; in.ReadString(t); }, 6},
+        {"string length cut", {2, 0, 0}, 0, [](tInput& in) { std::string t; in.ReadString(t); }, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fCase);
+        tBuffer buffer = BufferOf(c.fBytes);
+        tInput in(&buffer);
+        for (uint32_t i = 0; i < c.fSkip; ++i)
+            in.ReadByte();
+        const uint32_t before = in.GetPosition();
+        try {
+            c.fRead(in);
+            ADD_FAILURE() << "no exception";
+        } catch (const nException::tOutOfBounds& e) {
+            EXPECT_STREQ(e.what(), "Out of bounds");
+            EXPECT_STREQ(e.GetContainer(), "tBuffer");
+            EXPECT_EQ(e.GetLowerBound(), 0u);
+            EXPECT_EQ(e.GetUpperBound(), c.fBytes.size());
+            EXPECT_EQ(e.GetValue(), c.fValue);
+        }
+        if (std::string(c.fCase).rfind("string", 0) != 0) {
+            EXPECT_EQ(in.GetPosition(), before);
+        }
+    }
+}
+
+// Appends that make the buffer grow, including appends of the buffer's own bytes
+// (which live in the block being replaced), keep every byte.
+TEST_F(StreamTest, GrowingAppendsKeepEveryByteEvenFromTheBufferItself)
+{
+    tBuffer buffer;
+    std::vector<uint8_t> expected;
+    for (uint8_t i = 0; i < 5; ++i) {
+        buffer.PushByte(i);
+        expected.push_back(i);
+    }
+    for (int round = 0; round < 12; ++round) {
+        const uint32_t size = buffer.Size();
+        buffer.Append(buffer.Data(), size);
+        expected.insert(expected.end(), expected.begin(), expected.begin() + size);
+        tOutput out(&buffer);
+        out.WriteU32(uint32_t(0xA0B0C0D0u + round)).WriteString(std::string(std::size_t(round) * 7, 'z'));
+        for (const uint8_t b : {0xD0, 0xC0, 0xB0, 0xA0})
+            expected.push_back(uint8_t(b + (b == 0xD0 ? round : 0)));
+        const uint32_t length = uint32_t(round) * 7;
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(uint8_t(length >> (8 * i)));
+        expected.insert(expected.end(), length, 'z');
+    }
+    EXPECT_EQ(Bytes(buffer), expected);
+    tBuffer copy(buffer);
+    EXPECT_EQ(Bytes(copy), expected);
+    tBuffer assigned(3);
+    assigned = copy;
+    EXPECT_EQ(Bytes(assigned), expected);
+    tBuffer moved(std::move(copy));
+    EXPECT_EQ(Bytes(moved), expected);
+
+    tBuffer own = BufferOf({2, 0, 0, 0, 7, 8});
+    tInput in(&own);
+    in.ReadBuffer(own);
+    EXPECT_EQ(Bytes(own), (std::vector<uint8_t>{2, 0, 0, 0, 7, 8, 7, 8}));
+}
+
 }  // namespace

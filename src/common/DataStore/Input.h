@@ -1,16 +1,19 @@
 #pragma once
 // Reads little-endian values back from a byte buffer, from a read position. Reading
-// past the end throws nException::tOutOfBounds. The flags say how objects are framed
-// (4: read a version byte, 8: keep the object's own version, 1: read the class
-// check word, 2: compare it).
+// past the end throws nException::tOutOfBounds and leaves the position where it was.
+// The flags say how objects are framed (4: read a version byte, 8: keep the object's
+// own version, 1: read the class check word, 2: compare it). The typed reads are
+// inline: one compare against the buffer's end per field.
+#include "common/DataStore/Buffer.h"
+#include "platform/LittleEndian.h"
 #include "common/DataStore/StreamFlags.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace nDataStore {
-
-class tBuffer;
 
 class tInput : public tStreamFlags {
 public:
@@ -23,20 +26,48 @@ public:
     // then throw.
     explicit tInput(tBuffer* buffer);
 
-    void Read(void* destination, uint32_t count);
-    int8_t ReadByte();
-    tInput& ReadU8(uint8_t& value);
-    tInput& ReadBool(bool& value);
-    tInput& ReadU16(uint16_t& value);
-    tInput& ReadU16(int16_t& value);
-    tInput& BufferTransfer32(uint32_t& value);
-    tInput& BufferTransfer32(int32_t& value);
-    tInput& BufferTransfer32(float& value);
-    tInput& ReadU64(uint64_t& value);
-    tInput& ReadU64(int64_t& value);
-    tInput& ReadU64(double& value);
+    void Read(void* destination, uint32_t count)
+    {
+        Buffer(count).Read(destination, count, fPosition);
+        fPosition += count;
+    }
+    int8_t ReadByte()
+    {
+        const int8_t value = Buffer(1).GetByte(fPosition);
+        ++fPosition;
+        return value;
+    }
+    tInput& ReadU8(uint8_t& value)
+    {
+        value = static_cast<uint8_t>(ReadByte());
+        return *this;
+    }
+    tInput& ReadBool(bool& value)
+    {
+        value = ReadByte() != 0;
+        return *this;
+    }
+    tInput& ReadU16(uint16_t& value) { return Take(value); }
+    tInput& ReadU16(int16_t& value) { return Take(value); }
+    tInput& BufferTransfer32(uint32_t& value) { return Take(value); }
+    tInput& BufferTransfer32(int32_t& value) { return Take(value); }
+    tInput& BufferTransfer32(float& value) { return Take(value); }
+    tInput& ReadU64(uint64_t& value) { return Take(value); }
+    tInput& ReadU64(int64_t& value) { return Take(value); }
+    tInput& ReadU64(double& value) { return Take(value); }
     // Clears the target, reads the u32 length, then the characters.
-    tInput& ReadString(std::string& text);
+    tInput& ReadString(std::string& text)
+    {
+        text.clear();
+        uint32_t length = 0;
+        Take(length);
+        // The length word was there, so there is a buffer and the position is within it.
+        if (length > fBuffer->Size() - fPosition) [[unlikely]]
+            CheckCount(length, 1);
+        text.assign(reinterpret_cast<const char*>(fBuffer->At(fPosition, length)), length);
+        fPosition += length;
+        return *this;
+    }
     // Reads the u32 count, then appends that many bytes to the target.
     tInput& ReadBuffer(tBuffer& buffer);
 
@@ -58,6 +89,27 @@ public:
     tInput& operator=(const tInput&) = delete;
 
 private:
+    // The buffer read from; over no buffer, the bounds failure of a read of count bytes.
+    const tBuffer& Buffer(uint32_t count) const
+    {
+        if (fBuffer == nullptr) [[unlikely]]
+            ThrowNoBuffer(uint64_t(fPosition) + count);
+        return *fBuffer;
+    }
+    // A u16, u32 or u64 (or a value of that width) from its little-endian bytes.
+    template <class T>
+    tInput& Take(T& value)
+    {
+        using tBits =
+            std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+        static_assert(sizeof(T) == sizeof(tBits));
+        const uint8_t* bytes = Buffer(sizeof(T)).At(fPosition, sizeof(T));
+        value = std::bit_cast<T>(nPlatform::GetLittleEndian<tBits>(bytes));
+        fPosition += sizeof(T);
+        return *this;
+    }
+    [[noreturn]] static void ThrowNoBuffer(uint64_t end);
+
     uint32_t fPosition;
     tBuffer* fBuffer;
 };

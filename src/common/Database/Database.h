@@ -208,6 +208,7 @@ void tDatabase::Query(tQuery<T>& query, std::vector<T>& result, bool wait)
         return;
     std::vector<tDatabaseObject*> locked(candidates);
     LockMany(locked, wait);
+    result.reserve(result.size() + candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (locked[i] != nullptr && !locked[i]->IsDead())
             result.push_back(*static_cast<T*>(locked[i]));
@@ -220,12 +221,19 @@ template <class T>
 void tDatabase::Select(tQuery<T>& query, std::vector<T>& result)
 {
     tOptexLock access(&fAccess);
-    if (std::vector<tDatabaseObject*>* list = ClassList<T>(__LINE__))
-        for (tDatabaseObject* object : *list)
-            if (query.Evaluate(static_cast<const T*>(object))) {
-                result.push_back(*static_cast<T*>(object));
-                result.back().ClearLock();
-            }
+    std::vector<tDatabaseObject*>* list = ClassList<T>(__LINE__);
+    if (list == nullptr)
+        return;
+    // The matches first, so that each is copied once into a result of its final size.
+    std::vector<const T*> matches;
+    for (tDatabaseObject* object : *list)
+        if (query.Evaluate(static_cast<const T*>(object)))
+            matches.push_back(static_cast<const T*>(object));
+    result.reserve(result.size() + matches.size());
+    for (const T* object : matches) {
+        result.push_back(*object);
+        result.back().ClearLock();
+    }
 }
 
 }  // namespace nDatabase

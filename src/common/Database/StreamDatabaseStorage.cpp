@@ -37,16 +37,31 @@ void PutU32(tFileBytes& bytes, uint64_t position, uint32_t value)
 
 void AppendU32(tFileBytes& bytes, uint32_t value)
 {
-    bytes.resize(bytes.size() + 4);
-    PutU32(bytes, bytes.size() - 4, value);
+    uint8_t word[4];
+    nPlatform::PutLittleEndian<uint32_t>(word, value);
+    bytes.insert(bytes.end(), word, word + 4);
+}
+
+void AppendHeader(tFileBytes& bytes, uint32_t count, uint32_t lastID)
+{
+    bytes.insert(bytes.end(), kSignature, kSignature + 4);
+    AppendU32(bytes, count);
+    AppendU32(bytes, lastID);
 }
 
 tFileBytes Header(uint32_t count, uint32_t lastID)
 {
-    tFileBytes bytes(kSignature, kSignature + 4);
-    AppendU32(bytes, count);
-    AppendU32(bytes, lastID);
+    tFileBytes bytes;
+    AppendHeader(bytes, count, lastID);
     return bytes;
+}
+
+// A compact entry at the end: capacity word and length both the body's length.
+void AppendEntry(tFileBytes& image, const uint8_t* body, uint32_t length)
+{
+    AppendU32(image, length);
+    AppendU32(image, length);
+    image.insert(image.end(), body, body + length);
 }
 
 // Writes capacity word, length and body at the position (the image grows when needed).
@@ -270,13 +285,18 @@ void tStreamDatabaseStorage::Delete(tID id)
     fIndex.erase(found);
 }
 
+void tStreamDatabaseStorage::WriteBody(nDataStore::tOutput& output, const tDatabaseObject* object)
+{
+    output.WriteString(object->ClassKey().KeyText());
+    nDataStore::WriteStreamable(output, *object);
+}
+
 nDataStore::tBuffer tStreamDatabaseStorage::BuildBody(const tDatabaseObject* object)
 {
     nDataStore::tBuffer body;
     nDataStore::tOutput output(&body);
     output.SetFlags(kBodyWriteFlags, true);
-    output.WriteString(object->ClassKey().KeyText());
-    nDataStore::WriteStreamable(output, *object);
+    WriteBody(output, object);
     return body;
 }
 
@@ -294,27 +314,52 @@ void tStreamDatabaseStorage::Save()
 
 void tStreamDatabaseStorage::Rewrite()
 {
-    tFileBytes image = Header(static_cast<uint32_t>(fIndex.size() + fKept.size()), fLastID);
-    std::map<tID, tEntryDescriptor> index = fIndex;
-    std::vector<tKeptEntry> kept = fKept;
-    for (auto& [id, entry] : index) {
-        const nDataStore::tBuffer body = BuildBody(entry.fObject);
-        entry.fChanged = 0;
-        entry.fPosition = image.size();
-        entry.fCapacity = body.Size();
-        PutEntry(image, entry.fPosition, body.Size(), body.Data(), body.Size());
+    // Every body once, back to back, then the image at its final size: no entry is
+    // copied twice and no byte is written before its value is known.
+    nDataStore::tBuffer bodies(fBodyBytesHint);
+    std::vector<uint32_t> ends;
+    ends.reserve(fIndex.size());
+    {
+        nDataStore::tOutput output(&bodies);
+        output.SetFlags(kBodyWriteFlags, true);
+        for (const auto& [id, entry] : fIndex) {
+            WriteBody(output, entry.fObject);
+            ends.push_back(bodies.Size());
+        }
     }
-    for (tKeptEntry& entry : kept) {
-        const auto length = static_cast<uint32_t>(entry.fBody.size());
-        entry.fPlace.fPosition = image.size();
-        entry.fPlace.fCapacity = length;
-        PutEntry(image, entry.fPlace.fPosition, length, entry.fBody.data(), length);
+    uint64_t size = kHeaderSize + uint64_t(fIndex.size()) * kEntryHeaderSize + bodies.Size();
+    for (const tKeptEntry& entry : fKept)
+        size += kEntryHeaderSize + entry.fBody.size();
+    tFileBytes image;
+    image.reserve(size);
+    AppendHeader(image, static_cast<uint32_t>(fIndex.size() + fKept.size()), fLastID);
+    uint32_t start = 0;
+    for (const uint32_t end : ends) {
+        AppendEntry(image, bodies.Data() + start, end - start);
+        start = end;
     }
+    for (const tKeptEntry& entry : fKept)
+        AppendEntry(image, entry.fBody.data(), static_cast<uint32_t>(entry.fBody.size()));
     WriteFileAtomically(fPath, image);
+
     // Only once the new file is in place do the descriptors describe it.
-    fIndex = std::move(index);
-    fKept = std::move(kept);
+    uint64_t position = kHeaderSize;
+    start = 0;
+    auto end = ends.begin();
+    for (auto& [id, entry] : fIndex) {
+        entry.fChanged = 0;
+        entry.fPosition = position;
+        entry.fCapacity = *end - start;
+        position += kEntryHeaderSize + entry.fCapacity;
+        start = *end++;
+    }
+    for (tKeptEntry& entry : fKept) {
+        entry.fPlace.fPosition = position;
+        entry.fPlace.fCapacity = static_cast<uint32_t>(entry.fBody.size());
+        position += kEntryHeaderSize + entry.fPlace.fCapacity;
+    }
     fFreeList.clear();
+    fBodyBytesHint = bodies.Size();
 }
 
 void tStreamDatabaseStorage::WriteChangedEntries()

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace nDataStore {
+class tOutput;
+}
+
 namespace nDatabase {
 
 class tStreamDatabaseStorage : public tDatabaseStorage {
@@ -76,6 +80,8 @@ private:
     void ReadEntry(const tFileBytes& file, uint64_t& position);
     // The changed entries written where they fit, the rest moved, as one whole-file write.
     void WriteChangedEntries();
+    // The body of a live entry: the class key text, then the framed record.
+    static void WriteBody(nDataStore::tOutput& output, const tDatabaseObject* object);
     static nDataStore::tBuffer BuildBody(const tDatabaseObject* object);
     uint32_t EntryCount() const;
 
@@ -85,6 +91,8 @@ private:
     std::map<tID, tEntryDescriptor> fIndex;
     std::vector<tEntryDescriptor> fFreeList;
     std::vector<tKeptEntry> fKept;
+    // The body bytes of the last rewrite: the next one reserves that much at once.
+    uint32_t fBodyBytesHint = 0;
 };
 
 }  // namespace nDatabase

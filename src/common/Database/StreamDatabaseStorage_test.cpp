@@ -610,4 +610,104 @@ TEST_F(StreamDatabaseStorageTest, KillingASaveAtAnyPointLeavesTheOldOrTheNewReco
                 long(saveMicros), oldSeen, newSeen, cutShort);
 }
 
+// Files written by fixed sequences of operations, pinned byte for byte: a change in how
+// the file image is built must not change a single byte of it.
+struct tPinnedFile {
+    const char* fName;
+    void (*fWrite)(const nPlatform::tTestFolder& folder);
+    const char* fHex;
+};
+
+void PrintTo(const tPinnedFile& file, std::ostream* out)
+{
+    *out << file.fName;
+}
+
+std::string Hex(const tFileBytes& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t byte : bytes) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 15]);
+    }
+    return text;
+}
+
+// Known records, a deleted one and a record of an unknown class, compacted by saves.
+void WriteSaved(const nPlatform::tTestFolder& folder)
+{
+    {
+        tStreamDatabaseStorage storage(folder.Path());
+        Add(storage, "alpha", 1);
+        tID id;
+        storage.AddNew(id, new tUnregisteredRecord);
+        Add(storage, "bravo", 0xA1B2C3D4u);
+        Add(storage, "", 3);
+        Add(storage, std::string(40, 'x'), 4);
+        storage.Save();
+    }
+    tTestLogFile log;   // the unknown class is logged
+    tStreamDatabaseStorage storage(folder.Path());
+    std::unique_ptr<tTestRecord> bravo(Record(storage, 3));
+    storage.Delete(tID(3));
+    Record(storage, 1)->fName = "alpha, renamed";
+    storage.MarkChanged(tID(1));
+    Add(storage, "foxtrot", 6);
+    storage.Save();
+}
+
+// The same records written in place: a deletion, a reused space with slack, a grown
+// record moved to the end.
+void WriteInPlace(const nPlatform::tTestFolder& folder)
+{
+    {
+        tStreamDatabaseStorage storage(folder.Path());
+        Add(storage, "alpha", 1);
+        Add(storage, "bravo", 2);
+        Add(storage, "charlie", 3);
+        storage.Save();
+    }
+    auto storage = OpenInPlace(folder);
+    std::unique_ptr<tTestRecord> bravo(Record(*storage, 2));
+    storage->Delete(tID(2));
+    Add(*storage, "echo", 5);
+    Record(*storage, 1)->fName = "alpha, now with a much longer name";
+    storage->MarkChanged(tID(1));
+}
+
+class PinnedFileTest : public ::testing::TestWithParam<tPinnedFile> {
+protected:
+    void TearDown() override { nCommon::ResetProcessSwitches(); }
+};
+
+TEST_P(PinnedFileTest, TheFileIsByteForByteTheSame)
+{
+    nPlatform::tTestFolder folder;
+    GetParam().fWrite(folder);
+    EXPECT_EQ(Hex(ReadFile(folder / tStreamDatabaseStorage::kDefaultFileName)), GetParam().fHex);
+}
+
+const tPinnedFile kPinnedFiles[] = {
+    {"Saved", WriteSaved,
+     "5344533005000000060000003d0000003d000000110000002e3f415674546573745265636f72644040022cbcd60600b0"
+     "da642b01000000000000000e000000616c7068612c2072656e616d6564010000002f0000002f000000110000002e3f41"
+     "5674546573745265636f72644040022cbcd60600b0da642b040000000000000000000000030000005700000057000000"
+     "110000002e3f415674546573745265636f72644040022cbcd60600b0da642b0500000000000000280000007878787878"
+     "787878787878787878787878787878787878787878787878787878787878787878787804000000360000003600000011"
+     "0000002e3f415674546573745265636f72644040022cbcd60600b0da642b060000000000000007000000666f7874726f"
+     "74060000004000000040000000190000002e3f415674556e726567697374657265645265636f72644040002bf295b400"
+     "b0da642b02000000000000000d0000006b657074206173206974206973"},
+    {"InPlace", WriteInPlace,
+     "5344533004000000040000003400008034000000110000002e3f415674546573745265636f72644040022cbcd60600b0"
+     "da642b010000000000000005000000616c706861010000003400000033000000110000002e3f41567454657374526563"
+     "6f72644040022cbcd60600b0da642b0400000000000000040000006563686f0500000000360000003600000011000000"
+     "2e3f415674546573745265636f72644040022cbcd60600b0da642b030000000000000007000000636861726c69650300"
+     "00005100000051000000110000002e3f415674546573745265636f72644040022cbcd60600b0da642b01000000000000"
+     "0022000000616c7068612c206e6f7720776974682061206d756368206c6f6e676572206e616d6501000000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, PinnedFileTest, ::testing::ValuesIn(kPinnedFiles),
+                         [](const ::testing::TestParamInfo<tPinnedFile>& info) { return info.param.fName; });
+
 }  // namespace
