@@ -11,6 +11,7 @@
 #include <boost/context/protected_fixedsize_stack.hpp>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #define QV_ASAN_FIBERS 1
 #endif
@@ -57,6 +58,19 @@ void FinishSwitch(void* fakeStack, const void** bottomOld, std::size_t* sizeOld)
 #endif
 }
 
+// The outermost frame of a fiber never returns (the fiber ends by a jump), so its guard
+// zones stay poisoned after the stack is freed, and the sanitizer keeps the shadow of
+// unmapped memory: a new stack mapped over the old one would report its own live locals
+// as overflows. Stacks are handed out and given back clean.
+void ClearStackShadow(void* bottom, std::size_t size)
+{
+#ifdef QV_ASAN_FIBERS
+    __asan_unpoison_memory_region(bottom, size);
+#else
+    (void)bottom, (void)size;
+#endif
+}
+
 }  // namespace
 
 struct tFiber::tImpl {
@@ -99,11 +113,17 @@ struct tBoundStack {
     ctx::stack_context allocate()
     {
         ctx::stack_context stack = fStack.allocate();
-        fFiber->fStackBottom = static_cast<char*>(stack.sp) - stack.size;
+        char* bottom = static_cast<char*>(stack.sp) - stack.size;
+        ClearStackShadow(bottom, stack.size);
+        fFiber->fStackBottom = bottom;
         fFiber->fStackSize = stack.size;
         return stack;
     }
-    void deallocate(ctx::stack_context& stack) noexcept { fStack.deallocate(stack); }
+    void deallocate(ctx::stack_context& stack) noexcept
+    {
+        ClearStackShadow(static_cast<char*>(stack.sp) - stack.size, stack.size);
+        fStack.deallocate(stack);
+    }
 };
 
 std::size_t RoundToPages(std::size_t bytes)

@@ -225,6 +225,46 @@ TEST_F(Fiber, FiberDestroyedByAnotherFiberGivesControlBackToIt)
     EXPECT_TRUE(destroyer->IsFinished());
 }
 
+// Work on a fiber that reaches into the thread's own stack, between hand-overs and from
+// nested calls, with exceptions thrown and caught on the fiber's stack.
+TEST_F(Fiber, FiberWritesIntoAVectorOnTheThreadsStack)
+{
+    std::vector<int32_t> pushed;  // on this thread's stack
+    constexpr int32_t kDepth = 20;
+    constexpr int32_t kPasses = 30;
+    std::function<void(int32_t)> nested = [&](int32_t depth) {
+        char frame[64] = {};
+        frame[depth % 64] = 1;
+        pushed.push_back(depth);
+        try {
+            if (depth % 5 == 0)
+                throw std::runtime_error("caught on the fiber");
+        } catch (const std::runtime_error&) {
+            pushed.push_back(-depth);
+        }
+        fThread->Resume();
+        if (depth > 0)
+            nested(depth - 1);
+        pushed.push_back(depth + frame[depth % 64] - 1);
+    };
+    tScript script{[&] {
+        for (int32_t pass = 0; pass < kPasses; ++pass)
+            nested(kDepth);
+    }};
+    std::unique_ptr<tFiber> fiber = MakeFiber(script, 256 * 1024);
+    ASSERT_NE(fiber, nullptr);
+    int32_t turns = 0;
+    while (!fiber->IsFinished()) {
+        ASSERT_TRUE(fiber->Resume());
+        pushed.push_back(1000);
+        ++turns;
+    }
+    EXPECT_EQ(turns, kPasses * (kDepth + 1) + 1);
+    for (int32_t depth = 1; depth <= kDepth; ++depth)
+        EXPECT_EQ(std::count(pushed.begin(), pushed.end(), depth), 2 * kPasses) << depth;
+    EXPECT_EQ(std::count(pushed.begin(), pushed.end(), -5), kPasses);
+}
+
 TEST_F(Fiber, ManyFibersTakeManyTurns)
 {
     constexpr int kFibers = 100;
@@ -255,5 +295,54 @@ TEST_F(Fiber, ManyFibersTakeManyTurns)
     fibers.clear();  // all unwound from here
     EXPECT_EQ(tFiber::Running(), fThread.get());
 }
+
+struct tStackCase {
+    const char* fName;
+    std::size_t fAsked;
+};
+
+void PrintTo(const tStackCase& c, std::ostream* out)
+{
+    *out << c.fName << " (" << c.fAsked << " bytes)";
+}
+
+class FiberStack : public Fiber, public ::testing::WithParamInterface<tStackCase> {};
+
+// Descends until the frames span at least `bytes` below the first one.
+int32_t Descend(const char* top, std::size_t bytes)
+{
+    volatile char pad[512];
+    pad[0] = 1;
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (static_cast<std::size_t>(top - here) >= bytes)
+        return pad[0];
+    return Descend(top, bytes) + pad[0];
+}
+
+TEST_P(FiberStack, GivesAtLeastTheStackAskedFor)
+{
+    const tStackCase& c = GetParam();
+    int32_t depth = 0;
+    tScript script{[&] {
+        const char* top = static_cast<const char*>(__builtin_frame_address(0));
+        depth = Descend(top, c.fAsked * 3 / 4);
+    }};
+    std::unique_ptr<tFiber> fiber = MakeFiber(script, c.fAsked);
+    ASSERT_NE(fiber, nullptr) << nPlatform::FiberErrorText();
+    EXPECT_GE(fiber->StackBytes(), c.fAsked);
+    EXPECT_LT(fiber->StackBytes(), c.fAsked + 4096 * 4);
+    EXPECT_TRUE(fiber->Resume());
+    EXPECT_TRUE(fiber->IsFinished());
+    EXPECT_GT(depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FiberStack,
+                         ::testing::Values(tStackCase{"Small", 64 * 1024},
+                                           tStackCase{"Default", 256 * 1024},
+                                           tStackCase{"Large", 1024 * 1024},
+                                           tStackCase{"Unaligned", 100 * 1000}),
+                         [](const ::testing::TestParamInfo<tStackCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 }  // namespace
