@@ -71,6 +71,20 @@ void ClearStackShadow(void* bottom, std::size_t size)
 #endif
 }
 
+// Making a fiber enters its new stack once, to lay out the entry frame there, and comes
+// straight back. The sanitizer hears of that visit too, or it would place the entry frame
+// among the maker's fake frames, which go when the maker ends while the new fiber still
+// needs them. Coming back, it learns the maker's stack from the visit and is told it.
+void ReturnFromMaking(void* makerFakeStack)
+{
+    const void* makerBottom = nullptr;
+    std::size_t makerSize = 0;
+    FinishSwitch(makerFakeStack, &makerBottom, &makerSize);
+    void* fakeStack = nullptr;
+    StartSwitch(&fakeStack, makerBottom, makerSize);
+    FinishSwitch(fakeStack, nullptr, nullptr);
+}
+
 }  // namespace
 
 struct tFiber::tImpl {
@@ -105,10 +119,13 @@ thread_local tFiber::tImpl* tlSwitchingFrom = nullptr;
 // The thread's own context while it takes part.
 thread_local tFiber::tImpl* tlAdopted = nullptr;
 
-// A guarded stack that tells its fiber where it lies.
+// A guarded stack that tells its fiber where it lies. Once it has one, the making enters
+// it (see ReturnFromMaking).
 struct tBoundStack {
     ctx::protected_fixedsize_stack fStack;
     tFiber::tImpl* fFiber;
+    void** fMakerFakeStack;
+    bool* fEntered;
 
     ctx::stack_context allocate()
     {
@@ -117,6 +134,8 @@ struct tBoundStack {
         ClearStackShadow(bottom, stack.size);
         fFiber->fStackBottom = bottom;
         fFiber->fStackSize = stack.size;
+        StartSwitch(fMakerFakeStack, bottom, stack.size);
+        *fEntered = true;
         return stack;
     }
     void deallocate(ctx::stack_context& stack) noexcept
@@ -235,11 +254,17 @@ std::unique_ptr<tFiber> tFiber::Create(std::size_t stackBytes, tBody body, void*
     impl->fBody = body;
     impl->fUser = context;
     impl->fUsableBytes = RoundToPages(stackBytes);
+    void* makerFakeStack = nullptr;
+    bool entered = false;
     try {
-        tBoundStack stack{ctx::protected_fixedsize_stack(impl->fUsableBytes), impl};
+        tBoundStack stack{ctx::protected_fixedsize_stack(impl->fUsableBytes), impl,
+                          &makerFakeStack, &entered};
         impl->fContext = ctx::fiber(std::allocator_arg, stack,
                                     [impl](ctx::fiber&& from) { return impl->mRun(std::move(from)); });
+        ReturnFromMaking(makerFakeStack);
     } catch (const std::exception& error) {
+        if (entered)
+            ReturnFromMaking(makerFakeStack);
         delete impl;
         Fail(error.what());
         return nullptr;

@@ -265,6 +265,40 @@ TEST_F(Fiber, FiberWritesIntoAVectorOnTheThreadsStack)
     EXPECT_EQ(std::count(pushed.begin(), pushed.end(), -5), kPasses);
 }
 
+// The fiber that makes another may end first; what the new fiber keeps of its making
+// must not live in the maker's frames.
+TEST_F(Fiber, FiberMadeOnAFiberThatEndsFirstRunsAndEnds)
+{
+    constexpr int kRounds = 20;
+    int ran = 0;
+    tScript made{[&] {
+        std::vector<int32_t> local(8, 1);
+        ran += local[3];
+        fThread->Resume();
+        ran += local[5];
+    }};
+    for (int round = 0; round < kRounds; ++round) {
+        std::unique_ptr<tFiber> child;
+        tScript maker{[&] {
+            std::vector<char> frame(256, 0);  // the maker's own locals around the making
+            child = MakeFiber(made);
+            frame[static_cast<size_t>(round)] = 1;
+            EXPECT_TRUE(child->Resume());  // the child hands control to the thread
+            EXPECT_EQ(frame[static_cast<size_t>(round)], 1);
+        }};
+        std::unique_ptr<tFiber> parent = MakeFiber(maker);
+        ASSERT_NE(parent, nullptr);
+        EXPECT_TRUE(parent->Resume());
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(parent->Resume());  // the maker ends
+        EXPECT_TRUE(parent->IsFinished());
+        parent.reset();
+        EXPECT_TRUE(child->Resume());  // the child ends after its maker
+        EXPECT_TRUE(child->IsFinished());
+    }
+    EXPECT_EQ(ran, 2 * kRounds);
+}
+
 TEST_F(Fiber, ManyFibersTakeManyTurns)
 {
     constexpr int kFibers = 100;
