@@ -3,11 +3,12 @@
 // the scheduler hands control through; twNativeThread runs each coroutine on a fiber of
 // its own on the thread that started the part, so a hand-over is a context switch and
 // exactly one context runs at a time.
-#include <cstddef>
 #include <cstdint>
-#include <thread>
+#include <memory>
 
-#include <boost/context/fiber.hpp>
+namespace nPlatform {
+class tFiber;
+}
 
 class tNativeThread {
 public:
@@ -44,7 +45,7 @@ public:
     // Wraps the calling thread's own context (adopted and launched).
     static twNativeThread* Adopt();
     // A new context that is not launched, with a stack of at least kMinStackBytes.
-    // Throws what the stack allocation throws.
+    // Throws GenericException when the stack cannot be had.
     twNativeThread(int32_t parameter, int32_t stackSize, tEntry entry, void* context);
     // A context that still waits is unwound first (see mUnwind).
     ~twNativeThread() override;
@@ -61,7 +62,7 @@ public:
     void mUnwind();
 
     // Whether the context is suspended and can be handed control.
-    bool mIsWaiting() const { return static_cast<bool>(fContext); }
+    bool mIsWaiting() const;
     bool mIsAdopted() const { return fAdopted; }
     uint32_t mThreadId() const { return fThreadId; }
 
@@ -69,22 +70,22 @@ public:
     static twNativeThread* Current();
     static uint32_t CurrentId();
 
+    // Inside a handler: whether the exception being handled unwinds a coroutine that is
+    // being deleted (tUnwind, or the fiber's own forced unwind). Handlers on a coroutine
+    // that catch every exception rethrow it.
+    static bool IsUnwinding();
+
     bool fDeleteOnWake = false;
 
 private:
     twNativeThread();
+    static void Run(void* self);
+    // Handing control to target returns once control is back here.
     void mJump(twNativeThread* target);
-    void mArrive(boost::context::fiber&& from);
-    boost::context::fiber mRunEntry(boost::context::fiber&& from);
 
-    boost::context::fiber fContext;  // suspended context; empty while it runs or once ended
-    // Stack bounds and saved fake stack for the address sanitizer's switch annotations.
-    const void* fStackBottom = nullptr;
-    std::size_t fStackBytes = 0;
-    void* fFakeStack = nullptr;
+    std::unique_ptr<nPlatform::tFiber> fFiber;
     tEntry fEntry = nullptr;
     void* fEntryContext = nullptr;
-    twNativeThread* fCameFrom = nullptr;  // the context that last handed control to this one
     uint32_t fThreadId;
     bool fAdopted;
 };

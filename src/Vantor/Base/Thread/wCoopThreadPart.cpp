@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <boost/context/fiber.hpp>
-
 #include "Vantor/Base/Part/GenericException.h"
 #include "Vantor/Base/Thread/ClientThread.h"
 #include "Vantor/Base/Thread/CoopCheck.h"
@@ -80,11 +78,9 @@ void twCoopThreadPart::ThreadEntry(twNativeThread* native, void* part)
 {
     try {
         static_cast<twCoopThreadPart*>(part)->CoopRun(native);
-    } catch (const twNativeThread::tUnwind&) {
-        throw;
-    } catch (const boost::context::detail::forced_unwind&) {
-        throw;
     } catch (...) {
+        if (twNativeThread::IsUnwinding())
+            throw;
     }
     // Only a broken invariant brings a coroutine here: it has nowhere to go on.
     std::fputs("Coop threads: a coroutine left its body without being deleted\n", stderr);
@@ -111,11 +107,9 @@ void twCoopThreadPart::CoopRun(tNativeThread* nativeBase)
         mRest();
         tCoopEventLog::Hook("CoopRun initial mRun()... ");
         record->fClient->mRun();
-    } catch (const twNativeThread::tUnwind&) {
-        throw;
-    } catch (const boost::context::detail::forced_unwind&) {
-        throw;
     } catch (...) {
+        if (twNativeThread::IsUnwinding())
+            throw;
         // An exception out of the body ends the coroutine as a return does.
     }
     tCoopEventLog::Hook("Thread Finished");
