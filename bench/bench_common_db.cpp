@@ -5,8 +5,8 @@
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
 #include "common/Database/StreamDatabaseStorage.h"
-#include "common/Database/TestRecord.h"
-#include "platform/TestFolder.h"
+#include "common/Database/DatabaseTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/TestPseudoTerminal.h"
+#include "platform/testing/PseudoTerminalTestSupport.h"
 
 namespace {
 

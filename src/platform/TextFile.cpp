@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/WriteAll.h"
@@ -80,6 +81,17 @@ bool Commit(const std::string& temporary, const std::string& target)
 }
 
 }  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
 
 std::vector<std::string> ReadLines(const std::string& path, tCarriageReturn carriageReturn)
 {

@@ -1,12 +1,16 @@
 #pragma once
-// Whole text files: reading them as lines, and replacing one as a whole so that a
-// failed write leaves the old file as it was.
+// Whole text files: reading one whole or as lines, and replacing one as a whole so that
+// a failed write leaves the old file as it was.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace nPlatform {
+
+// Every byte of the file; nothing when it cannot be opened or read to its end.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // What ReadLines does with a carriage return that ends a line.
 enum class tCarriageReturn { kDrop, kKeep };

@@ -1,0 +1,53 @@
+#include "platform/testing/FolderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Folders.h"
+
+namespace {
+
+TEST(FolderTestSupport, AFolderIsFreshAndGoesWithItsContents)
+{
+    std::string kept;
+    {
+        nPlatform::tTestFolder folder;
+        nPlatform::tTestFolder other;
+        kept = folder.Path();
+        EXPECT_NE(folder.Path(), other.Path());
+        ASSERT_TRUE(std::filesystem::is_directory(kept));
+        EXPECT_TRUE(std::filesystem::is_empty(kept));
+        EXPECT_EQ(folder / "a/b.txt", kept + "/a/b.txt");
+        folder.Write("a/b/c.txt", "deep");
+        EXPECT_EQ(nPlatform::ReadFileText(kept + "/a/b/c.txt"), "deep");
+    }
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+TEST(FolderTestSupport, WholeFilesReadByteForByte)
+{
+    nPlatform::tTestFolder folder;
+    const std::string bytes("\0\r\n\xFF tail", 9);
+    folder.Write("bytes.bin", bytes);
+    folder.Write("empty.bin", "");
+    EXPECT_EQ(nPlatform::ReadFileText(folder / "bytes.bin"), bytes);
+    EXPECT_EQ(nPlatform::ReadFileBytes(folder / "bytes.bin"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_EQ(nPlatform::ReadFileText(folder / "empty.bin"), "");
+    EXPECT_EQ(nPlatform::ReadFileText(folder / "missing.bin"), "");
+    EXPECT_TRUE(nPlatform::ReadFileBytes(folder / "missing.bin").empty());
+}
+
+TEST(FolderTestSupport, TheCurrentFolderChangesOnlyToAFolderThatIsThere)
+{
+    nPlatform::tTestFolder folder;
+    const std::string saved = nPlatform::CurrentFolder();
+    ASSERT_TRUE(nPlatform::ChangeCurrentFolder(folder.Path()));
+    EXPECT_EQ(std::filesystem::canonical(nPlatform::CurrentFolder()), std::filesystem::canonical(folder.Path()));
+    EXPECT_FALSE(nPlatform::ChangeCurrentFolder(folder / "missing"));
+    EXPECT_EQ(std::filesystem::canonical(nPlatform::CurrentFolder()), std::filesystem::canonical(folder.Path()));
+    ASSERT_TRUE(nPlatform::ChangeCurrentFolder(saved));
+    EXPECT_EQ(nPlatform::CurrentFolder(), saved);
+}
+
+}  // namespace
