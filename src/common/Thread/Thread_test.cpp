@@ -217,6 +217,9 @@ struct tQueuingPair {
         firstRecord = first.GetCallStack();
         second.Start(&inner, 0);
     }};
+    // The items outlive their last call: outer may still be finishing on the first
+    // thread after inner has run.
+    ~tQueuingPair() { WaitUntil([this] { return !first.IsBusy() && !second.IsBusy(); }); }
 };
 
 TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
