@@ -87,10 +87,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    // The buffer reports a failed read (a folder opens, then cannot be read) by throwing.
+    try {
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
         return std::nullopt;
-    return bytes;
+    }
 }
 
 std::vector<std::string> ReadLines(const std::string& path, tCarriageReturn carriageReturn)

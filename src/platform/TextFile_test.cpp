@@ -53,6 +53,7 @@ TEST(TextFileTest, AWholeFileIsReadByteForByte)
     EXPECT_EQ(nPlatform::ReadWholeFile(folder / "empty.bin"), "");
     EXPECT_FALSE(nPlatform::ReadWholeFile(folder / "missing.bin").has_value());
     EXPECT_FALSE(nPlatform::ReadWholeFile("").has_value());
+    EXPECT_FALSE(nPlatform::ReadWholeFile(folder.Path()).has_value());  // a folder opens but cannot be read
 }
 
 TEST(TextFileTest, ReplacingWritesTheWholeFileAndLeavesNothingBeside)

@@ -32,6 +32,7 @@ TEST(FolderTestSupport, AFileThatCannotBeReadReadsAsEmpty)
     EXPECT_EQ(nPlatform::ReadFileBytes(folder / "a.bin"), (std::vector<uint8_t>{0, 'x'}));
     EXPECT_EQ(nPlatform::ReadFileText(folder / "missing.bin"), "");
     EXPECT_TRUE(nPlatform::ReadFileBytes(folder / "missing.bin").empty());
+    EXPECT_EQ(nPlatform::ReadFileText(folder.Path()), "");
 }
 
 TEST(FolderTestSupport, TheCurrentFolderChangesOnlyToAFolderThatIsThere)
