@@ -6,6 +6,7 @@
 #include "common/Database/Database.h"
 #include "common/Database/StreamDatabaseStorage.h"
 #include "common/Database/DatabaseTestSupport.h"
+#include "platform/FileDescriptor.h"
 #include "platform/testing/FolderTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -62,10 +63,9 @@ void BM_WriteSameBytesOnce(benchmark::State& state)
     }
     const std::string path = folder.Path() + "/plain.bin";
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(fd, image.data(), image.size()));
-        ::fsync(fd);
-        ::close(fd);
+        const nPlatform::tFileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        benchmark::DoNotOptimize(::write(file.Get(), image.data(), image.size()));
+        ::fsync(file.Get());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
 }

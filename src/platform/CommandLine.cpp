@@ -1,15 +1,17 @@
 #include "platform/CommandLine.h"
 
+#include <fstream>
+#include <iterator>
 #include <mutex>
-
-#include "platform/TextFile.h"
 
 namespace nPlatform {
 namespace {
 
 std::string FromProc()
 {
-    return JoinCommandLine(ReadWholeFile("/proc/self/cmdline").value_or(std::string()));
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return JoinCommandLine(raw);
 }
 
 struct tSaved {

@@ -13,11 +13,10 @@ std::string ProgramFolder()
     ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0)
         return CurrentFolder();
-    std::string path(buf.data(), static_cast<size_t>(n));
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos)
+    const std::string path(buf.data(), static_cast<size_t>(n));
+    if (path.find('/') == std::string::npos)
         return CurrentFolder();
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
+    return FolderOf(path);
 }
 
 std::string CurrentFolder()
@@ -26,6 +25,14 @@ std::string CurrentFolder()
     if (!getcwd(buf.data(), buf.size()))
         return ".";
     return std::string(buf.data());
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 }  // namespace nPlatform

@@ -10,4 +10,8 @@ std::string ProgramFolder();
 // The process's current working folder, no trailing '/' (except for "/").
 std::string CurrentFolder();
 
+// The folder part of a '/'-separated path: "/" for a name in the root, "." for a bare
+// name; no trailing '/'.
+std::string FolderOf(const std::string& path);
+
 }  // namespace nPlatform

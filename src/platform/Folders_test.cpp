@@ -34,4 +34,17 @@ TEST(Folders, CurrentFolderFollowsTheWorkingFolderAndIsSeparate)
     fs::current_path(old);
 }
 
+TEST(Folders, FolderOfTakesThePathUpToItsLastSlash)
+{
+    const struct {
+        const char* fPath;
+        const char* fFolder;
+    } kCases[] = {
+        {"/a/b/c.txt", "/a/b"}, {"/c.txt", "/"},   {"c.txt", "."},       {"", "."},
+        {"a/b", "a"},           {"/a/b/", "/a/b"}, {"./x", "."},         {"/", "/"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(nPlatform::FolderOf(c.fPath), c.fFolder) << c.fPath;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ReplaceFile.h"
 #include "platform/TextCase.h"
 #include "platform/TextFile.h"
 
@@ -115,7 +116,7 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
         }
     }
 
-    return WriteFileReplacing(file, JoinLines(lines, "\r\n"));
+    return static_cast<bool>(WriteFileReplacing(file, JoinLines(lines, "\r\n")));
 }
 
 }  // namespace nPlatform

@@ -83,23 +83,20 @@ tSerialPort::~tSerialPort()
 bool tSerialPort::Open(const std::string& device)
 {
     Close();
-    int fd = ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    tFileDescriptor file(::open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!file || !isatty(file.Get()) || ioctl(file.Get(), TIOCEXCL) != 0)
         return false;
-    if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0) {
-        ::close(fd);
-        return false;
-    }
-    fFd = fd;
+    fFile = std::move(file);
     return true;
 }
 
 bool tSerialPort::Configure(uint32_t baud)
 {
-    if (fFd < 0)
+    if (!fFile)
         return false;
+    const int fd = fFile.Get();
     auto kept = std::make_unique<tKept>();
-    if (tcgetattr(fFd, &kept->fSettings) != 0) {
+    if (tcgetattr(fd, &kept->fSettings) != 0) {
         Close();
         return false;
     }
@@ -115,8 +112,8 @@ bool tSerialPort::Configure(uint32_t baud)
         cfsetispeed(&t, standard);
         cfsetospeed(&t, standard);
     }
-    if (tcsetattr(fFd, TCSANOW, &t) != 0 || (standard == B0 && !SetArbitrarySerialSpeed(fFd, baud))) {
-        tcsetattr(fFd, TCSANOW, &kept->fSettings);
+    if (tcsetattr(fd, TCSANOW, &t) != 0 || (standard == B0 && !SetArbitrarySerialSpeed(fd, baud))) {
+        tcsetattr(fd, TCSANOW, &kept->fSettings);
         Close();
         return false;
     }
@@ -124,27 +121,26 @@ bool tSerialPort::Configure(uint32_t baud)
     // Modem lines: a device without them (a pseudo-terminal) refuses; that is no error.
     int dtr = TIOCM_DTR;
     int rts = TIOCM_RTS;
-    (void)ioctl(fFd, TIOCMBIS, &dtr);
-    (void)ioctl(fFd, TIOCMBIC, &rts);
+    (void)ioctl(fd, TIOCMBIS, &dtr);
+    (void)ioctl(fd, TIOCMBIC, &rts);
     return true;
 }
 
 void tSerialPort::Write(std::string_view bytes)
 {
-    if (fFd >= 0)
-        WriteAll(fFd, bytes);
+    if (fFile)
+        WriteAll(fFile.Get(), bytes);
 }
 
 void tSerialPort::Close()
 {
-    if (fFd < 0)
+    if (!fFile)
         return;
     if (fKept)
-        tcsetattr(fFd, TCSANOW, &fKept->fSettings);
+        tcsetattr(fFile.Get(), TCSANOW, &fKept->fSettings);
     fKept.reset();
-    ioctl(fFd, TIOCNXCL);
-    ::close(fFd);
-    fFd = -1;
+    ioctl(fFile.Get(), TIOCNXCL);
+    fFile.Close();
 }
 
 }  // namespace nPlatform

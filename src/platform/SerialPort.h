@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileDescriptor.h"
+
 namespace nPlatform {
 
 std::string ComDevicePath(int port);
@@ -31,11 +33,11 @@ public:
     void Write(std::string_view bytes);
     // Puts the kept settings back and closes the device.
     void Close();
-    bool IsOpen() const { return fFd >= 0; }
+    bool IsOpen() const { return fFile.IsOpen(); }
 
 private:
     struct tKept;
-    int fFd = -1;
+    tFileDescriptor fFile;
     std::unique_ptr<tKept> fKept;
 };
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/ReplaceFile.h"
 #include "platform/TextCase.h"
 #include "platform/TextFile.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ReplaceFile.h"
 #include "platform/testing/FileModeTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -41,19 +42,6 @@ TEST(TextFileTest, ReadsLinesWithEitherLineEnd)
     EXPECT_TRUE(nPlatform::ReadLines(folder / "missing.ini").empty());
     EXPECT_EQ(nPlatform::JoinLines({"a", "", "b"}, "\r\n"), "a\r\n\r\nb\r\n");
     EXPECT_EQ(nPlatform::JoinLines({}, "\n"), "");
-}
-
-TEST(TextFileTest, AWholeFileIsReadByteForByte)
-{
-    nPlatform::tTestFolder folder;
-    const std::string bytes("\0\xE4\r\n\r last", 10);
-    folder.Write("a.bin", bytes);
-    folder.Write("empty.bin", "");
-    EXPECT_EQ(nPlatform::ReadWholeFile(folder / "a.bin"), bytes);
-    EXPECT_EQ(nPlatform::ReadWholeFile(folder / "empty.bin"), "");
-    EXPECT_FALSE(nPlatform::ReadWholeFile(folder / "missing.bin").has_value());
-    EXPECT_FALSE(nPlatform::ReadWholeFile("").has_value());
-    EXPECT_FALSE(nPlatform::ReadWholeFile(folder.Path()).has_value());  // a folder opens but cannot be read
 }
 
 TEST(TextFileTest, ReplacingWritesTheWholeFileAndLeavesNothingBeside)

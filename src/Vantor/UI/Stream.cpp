@@ -6,20 +6,29 @@
 
 #include "Vantor/Base/File/ByteOrder.h"
 #include "Vantor/Base/String/String.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
 // The largest step of a sized read.
 constexpr uint32_t kReadStep = 4096;
 
-uint16_t Swap16(uint16_t value)
+// A short read that a derived stream lets pass keeps the value's bytes it did not reach.
+template <class T>
+void ReadNumber(tStream& stream, T& value)
 {
-    return static_cast<uint16_t>((value >> 8) | (value << 8));
+    uint8_t bytes[sizeof(T)];
+    nPlatform::PutLittleEndian(bytes, value);
+    stream.mRead(bytes, sizeof(T));
+    value = nPlatform::GetLittleEndian<T>(bytes);
 }
 
-uint32_t Swap32(uint32_t value)
+template <class T>
+tStream& WriteNumber(tStream& stream, T value)
 {
-    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+    uint8_t bytes[sizeof(T)];
+    nPlatform::PutLittleEndian(bytes, value);
+    return stream.mWrite(bytes, sizeof(T));
 }
 
 }  // namespace
@@ -33,17 +42,13 @@ tStream& tStream::operator>>(uint8_t& value)
 
 tStream& tStream::operator>>(uint16_t& value)
 {
-    mRead(&value, 2);
-    if (fSwap)
-        value = Swap16(value);
+    ReadNumber(*this, value);
     return *this;
 }
 
 tStream& tStream::operator>>(uint32_t& value)
 {
-    mRead(&value, 4);
-    if (fSwap)
-        value = Swap32(value);
+    ReadNumber(*this, value);
     return *this;
 }
 
@@ -54,16 +59,12 @@ tStream& tStream::operator<<(uint8_t value)
 
 tStream& tStream::operator<<(uint16_t value)
 {
-    if (fSwap)
-        value = Swap16(value);
-    return mWrite(&value, 2);
+    return WriteNumber(*this, value);
 }
 
 tStream& tStream::operator<<(uint32_t value)
 {
-    if (fSwap)
-        value = Swap32(value);
-    return mWrite(&value, 4);
+    return WriteNumber(*this, value);
 }
 
 tStream& tStream::operator<<(const tString& text)
@@ -108,7 +109,7 @@ tStream& tStream::operator>>(tString& text)
 uint32_t tStream::mReadRawLength()
 {
     uint32_t length = 0;
-    mRead(&length, 4);
+    ReadNumber(*this, length);
     return length;
 }
 

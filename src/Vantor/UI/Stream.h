@@ -1,6 +1,6 @@
 #pragma once
 // The framework's byte stream base. Numbers travel least significant byte first on
-// every host: the typed operations swap on a host that stores them the other way.
+// every host; the swap flag tells whether the host stores them the other way.
 // Derived streams report failures by throwing.
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,8 @@
 #include "common/DataStore/CRC32.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
+
+#include "platform/FileAccess.h"
 
 namespace {
 
@@ -58,25 +56,8 @@ uint32_t tCRC32::FileCRC(const std::string& path, uint32_t start) const
 {
     if (path.empty())
         return 0;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return 0;
-    }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    static thread_local std::array<uint8_t, kFileBlock> block;
     uint32_t crc = start;
-    uint64_t total = 0;
-    for (;;) {
-        const ssize_t got = read(fd, block.data(), block.size());
-        if (got <= 0)
-            break;
-        crc = Update(crc, block.data(), static_cast<int32_t>(got));
-        total += static_cast<uint64_t>(got);
-    }
-    close(fd);
-    return total == static_cast<uint64_t>(info.st_size) ? crc : 0;
+    const nPlatform::tReadResult read = nPlatform::ReadFilePieces(
+        path, kFileBlock, [&](const uint8_t* piece, size_t size) { crc = Update(crc, piece, static_cast<int32_t>(size)); });
+    return read && read.fBytesRead == read.fSizeAtOpen ? crc : 0;
 }

@@ -1,9 +1,9 @@
 #include "common/DataStore/FieldStream.h"
 
-#include "common/DataStore/LittleEndian.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/LittleEndian.h"
 
 tFieldStream::tFieldStream(void* block, uint32_t size)
     : fBase(static_cast<uint8_t*>(block)), fSize(block != nullptr ? size : 0)
@@ -84,8 +84,8 @@ uint32_t tFieldStream::ReadBytes(void* destination, uint32_t count)
     return n;
 }
 
-using nDataStore::GetLittleEndian;
-using nDataStore::PutLittleEndian;
+using nPlatform::GetLittleEndian;
+using nPlatform::PutLittleEndian;
 
 void tFieldStream::WriteU16(uint16_t value)
 {

@@ -1,15 +1,17 @@
 #include "common/DataStore/Input.h"
 
 #include "common/DataStore/Buffer.h"
-#include "common/DataStore/LittleEndian.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/Validate.h"
 #include "common/ProcessSwitches.h"
+#include "platform/LittleEndian.h"
 
 #include <bit>
 #include <vector>
 
 namespace nDataStore {
+
+using nPlatform::GetLittleEndian;
 
 namespace {
 

@@ -1,13 +1,15 @@
 #include "common/DataStore/Output.h"
 
 #include "common/DataStore/Buffer.h"
-#include "common/DataStore/LittleEndian.h"
 #include "common/Debug/Validate.h"
 #include "common/ProcessSwitches.h"
+#include "platform/LittleEndian.h"
 
 #include <bit>
 
 namespace nDataStore {
+
+using nPlatform::PutLittleEndian;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
-// Whole-file writes that a crash or a full disk cannot leave half done: the bytes go
-// to a temporary file in the target's folder, which is flushed to the disk and renamed
-// over the target, and the folder is flushed too. Failures throw
-// nException::tBaseException with the path and the system's reason.
+// The database's whole-file reads and writes. A write cannot be left half done by a
+// crash or a full disk (nPlatform::WriteFileReplacing, with this database's temporary
+// names and mode 0644). Failures throw nException::tBaseException with the step, the
+// path and the system's reason.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -24,7 +24,7 @@ using tInfo = tFileDatabaseMgr::tDatabaseInfo;
 
 tFileBytes ReadFile(const std::string& path)
 {
-    return nPlatform::ReadFileBytes(path);
+    return nPlatform::ReadFileAsBytes(path);
 }
 
 std::string Text(const std::string& path)

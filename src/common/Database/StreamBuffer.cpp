@@ -3,6 +3,7 @@
 #include "common/DataStore/Buffer.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/SourceFile.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,9 +13,9 @@ namespace nDataStore {
 void WriteStreamBuffer(std::ostream& stream, const tBuffer& buffer)
 {
     const uint32_t size = buffer.Size();
-    const char length[4] = {char(size & 0xFF), char((size >> 8) & 0xFF), char((size >> 16) & 0xFF),
-                            char((size >> 24) & 0xFF)};
-    stream.write(length, 4);
+    uint8_t length[4];
+    nPlatform::PutLittleEndian(length, size);
+    stream.write(reinterpret_cast<const char*>(length), 4);
     stream.write(reinterpret_cast<const char*>(buffer.Data()), static_cast<std::streamsize>(size));
 }
 
@@ -25,8 +26,7 @@ void ReadStreamBuffer(std::istream& stream, tBuffer& buffer)
     if (stream.gcount() < 4)
         throw nException::tOutOfBounds("std::istream inputStream", 0, static_cast<uint32_t>(stream.gcount()), 4,
                                        QV_SOURCE_FILE, __LINE__);
-    const uint32_t wanted = uint32_t(length[0]) | uint32_t(length[1]) << 8 | uint32_t(length[2]) << 16 |
-                            uint32_t(length[3]) << 24;
+    const uint32_t wanted = nPlatform::GetLittleEndian<uint32_t>(length);
     // In pieces, so that a length read from a damaged file reserves nothing up front.
     uint32_t got = 0;
     char piece[65536];

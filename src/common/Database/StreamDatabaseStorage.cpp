@@ -2,7 +2,6 @@
 
 #include "common/DataStore/DynamicAllocator.h"
 #include "common/DataStore/Input.h"
-#include "common/DataStore/LittleEndian.h"
 #include "common/DataStore/Output.h"
 #include "common/Database/Database.h"
 #include "common/Database/DatabaseObject.h"
@@ -10,6 +9,7 @@
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 #include "common/ProcessSwitches.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,12 +27,12 @@ constexpr uint32_t kBodyReadFlags = 5;
 
 uint32_t GetU32(const tFileBytes& bytes, uint64_t position)
 {
-    return nDataStore::GetLittleEndian<uint32_t>(bytes.data() + position);
+    return nPlatform::GetLittleEndian<uint32_t>(bytes.data() + position);
 }
 
 void PutU32(tFileBytes& bytes, uint64_t position, uint32_t value)
 {
-    nDataStore::PutLittleEndian<uint32_t>(bytes.data() + position, value);
+    nPlatform::PutLittleEndian<uint32_t>(bytes.data() + position, value);
 }
 
 void AppendU32(tFileBytes& bytes, uint32_t value)

@@ -86,7 +86,7 @@ tFileBytes Header(uint32_t count, uint32_t lastID)
 
 tFileBytes ReadFile(const std::string& path)
 {
-    return nPlatform::ReadFileBytes(path);
+    return nPlatform::ReadFileAsBytes(path);
 }
 
 void WriteFile(const std::string& path, const tFileBytes& bytes)

@@ -1,14 +1,12 @@
 #include "platform/testing/FileModeTestSupport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
+#include "platform/FileAccess.h"
 
 namespace nPlatform {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr uint32_t kWriteBits = 0222;
 
@@ -27,13 +25,10 @@ tScopedFileMode::tScopedFileMode(const std::string& path, tReadOnlyTag) : fPath(
 
 void tScopedFileMode::mApply(uint32_t mode)
 {
-    const std::optional<uint32_t> old = FileMode(fPath);
-    if (!old)
+    if (!GetMode(fPath, fOld))
         return;
-    std::error_code error;
-    fs::permissions(fPath, static_cast<fs::perms>(mode & 07777), fs::perm_options::replace, error);
-    fOld = *old;
-    fApplied = !error;
+    fOld &= 07777;
+    fApplied = SetMode(fPath, mode & 07777);
 }
 
 void tScopedFileMode::mRestore()
@@ -41,18 +36,22 @@ void tScopedFileMode::mRestore()
     if (!fApplied)
         return;
     fApplied = false;
-    std::error_code ignored;
-    if (fs::exists(fs::symlink_status(fPath, ignored)))
-        fs::permissions(fPath, static_cast<fs::perms>(fOld), fs::perm_options::replace, ignored);
+    SetMode(fPath, fOld);  // nothing to restore when the path went meanwhile
 }
 
 std::optional<uint32_t> FileMode(const std::string& path)
 {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status))
+    uint32_t mode = 0;
+    if (!GetMode(path, mode))
         return std::nullopt;
-    return static_cast<uint32_t>(status.permissions()) & 07777u;
+    return mode & 07777;
+}
+
+uint32_t CreationMask()
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<uint32_t>(mask);
 }
 
 bool RunningAsSuperUser()

@@ -43,6 +43,9 @@ public:
 // The permission bits (07777) of path; nothing when it does not exist.
 std::optional<uint32_t> FileMode(const std::string& path);
 
+// The bits that this process takes away from the permissions of a file it makes (umask).
+uint32_t CreationMask();
+
 // True when this process runs as the superuser, whom the write bits do not stop.
 bool RunningAsSuperUser();
 

@@ -7,26 +7,22 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/TextFile.h"
+#include "platform/FileAccess.h"
 
 namespace nPlatform {
 
-bool ChangeCurrentFolder(const std::string& path)
+std::vector<uint8_t> ReadFileAsBytes(const std::string& path)
 {
-    std::error_code error;
-    std::filesystem::current_path(path, error);
-    return !error;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
+        bytes.clear();
+    return bytes;
 }
 
 std::string ReadFileText(const std::string& path)
 {
-    return ReadWholeFile(path).value_or(std::string());
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path)
-{
-    const std::string text = ReadFileText(path);
-    return std::vector<uint8_t>(text.begin(), text.end());
+    const std::vector<uint8_t> bytes = ReadFileAsBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 tTestFolder::tTestFolder()

@@ -7,12 +7,9 @@
 
 namespace nPlatform {
 
-// Makes path the process's current folder; false when it cannot.
-bool ChangeCurrentFolder(const std::string& path);
-
 // The whole contents of a file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
+std::vector<uint8_t> ReadFileAsBytes(const std::string& path);
 
 class tTestFolder {
 public:

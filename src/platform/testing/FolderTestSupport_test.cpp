@@ -4,8 +4,6 @@
 
 #include <filesystem>
 
-#include "platform/Folders.h"
-
 namespace {
 
 TEST(FolderTestSupport, AFolderIsFreshAndGoesWithItsContents)
@@ -29,22 +27,10 @@ TEST(FolderTestSupport, AFileThatCannotBeReadReadsAsEmpty)
 {
     nPlatform::tTestFolder folder;
     folder.Write("a.bin", std::string("\0x", 2));
-    EXPECT_EQ(nPlatform::ReadFileBytes(folder / "a.bin"), (std::vector<uint8_t>{0, 'x'}));
+    EXPECT_EQ(nPlatform::ReadFileAsBytes(folder / "a.bin"), (std::vector<uint8_t>{0, 'x'}));
     EXPECT_EQ(nPlatform::ReadFileText(folder / "missing.bin"), "");
-    EXPECT_TRUE(nPlatform::ReadFileBytes(folder / "missing.bin").empty());
+    EXPECT_TRUE(nPlatform::ReadFileAsBytes(folder / "missing.bin").empty());
     EXPECT_EQ(nPlatform::ReadFileText(folder.Path()), "");
-}
-
-TEST(FolderTestSupport, TheCurrentFolderChangesOnlyToAFolderThatIsThere)
-{
-    nPlatform::tTestFolder folder;
-    const std::string saved = nPlatform::CurrentFolder();
-    ASSERT_TRUE(nPlatform::ChangeCurrentFolder(folder.Path()));
-    EXPECT_EQ(std::filesystem::canonical(nPlatform::CurrentFolder()), std::filesystem::canonical(folder.Path()));
-    EXPECT_FALSE(nPlatform::ChangeCurrentFolder(folder / "missing"));
-    EXPECT_EQ(std::filesystem::canonical(nPlatform::CurrentFolder()), std::filesystem::canonical(folder.Path()));
-    ASSERT_TRUE(nPlatform::ChangeCurrentFolder(saved));
-    EXPECT_EQ(nPlatform::CurrentFolder(), saved);
 }
 
 }  // namespace

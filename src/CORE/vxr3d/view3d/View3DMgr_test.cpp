@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileAccess.h"
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
 
@@ -20,7 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!nPlatform::ChangeCurrentFolder(fSaved))
+        if (!nPlatform::ChangeFolder(fSaved))
             ADD_FAILURE() << "cannot go back to " << fSaved;
     }
     void Touch(const std::string& relative) { fFolder.Write(relative, "x"); }
@@ -46,7 +47,7 @@ TEST_F(View3DMgrTest, RenderersAreFoundByNameIgnoringCaseInNameOrder)
 TEST_F(View3DMgrTest, TheStartLooksInTheVxr3dFolderUnderTheCurrentFolderAndTheStopForgets)
 {
     Touch("vxr3d/vxr3d_soft.so");
-    ASSERT_TRUE(nPlatform::ChangeCurrentFolder(fRoot));
+    ASSERT_TRUE(nPlatform::ChangeFolder(fRoot));
     tPart::tRegistrySandbox sandbox;
     twView3DMgrDLL manager;
     tPart::mSelectAll();

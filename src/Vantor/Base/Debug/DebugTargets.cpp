@@ -1,11 +1,8 @@
 #include "Vantor/Base/Debug/DebugTargets.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "platform/DebugOutput.h"
+#include "platform/FileAccess.h"
 #include "platform/WriteAll.h"
 
 void tWinDbg::mWrite(std::string_view text)
@@ -102,32 +99,22 @@ tWinDbgFile::~tWinDbgFile()
 bool tWinDbgFile::mOpen(const std::string& name, bool append, bool create)
 {
     mClose();
-    int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
-    int fd = ::open(name.c_str(), flags, 0644);
-    if (fd < 0)
-        return false;
     // Not shared: a second open of the same file, under any name, fails.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || (create && !append && ftruncate(fd, 0) != 0) ||
-        (append && lseek(fd, 0, SEEK_END) < 0)) {
-        ::close(fd);
+    fFile = nPlatform::OpenUnshared(name, {create, create && !append, append});
+    if (!fFile)
         return false;
-    }
-    fFd = fd;
     fName = name;
     return true;
 }
 
 void tWinDbgFile::mClose()
 {
-    if (fFd < 0)
-        return;
-    ::close(fFd);
-    fFd = -1;
+    fFile.Close();
 }
 
 void tWinDbgFile::mWrite(std::string_view text)
 {
-    if (fFd < 0)
+    if (!fFile)
         return;
-    WriteWithCrLf(text, [this](std::string_view piece) { nPlatform::WriteAll(fFd, piece); });
+    WriteWithCrLf(text, [this](std::string_view piece) { nPlatform::WriteAll(fFile.Get(), piece); });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileDescriptor.h"
 #include "platform/SerialPort.h"
 
 class tDbgTarget {
@@ -87,13 +88,13 @@ public:
     // the end; create: make the file when missing (without append: start it empty).
     bool mOpen(const std::string& name, bool append, bool create);
     void mClose();
-    bool mIsOpen() const { return fFd >= 0; }
+    bool mIsOpen() const { return fFile.IsOpen(); }
     const std::string& mName() const { return fName; }
 
     void mWrite(std::string_view text) override;
 
 private:
-    int fFd = -1;
+    nPlatform::tFileDescriptor fFile;
     std::string fName;
 };
 

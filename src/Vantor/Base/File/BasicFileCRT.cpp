@@ -1,10 +1,9 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <new>
 
+#include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 #include "platform/Folders.h"
 
@@ -123,14 +122,7 @@ std::FILE* OpenRootedCRTFile(const char* name, const char* mode)
     std::string path = RootedCRTFileName(name);
     if (path.empty())
         return nullptr;
-    std::FILE* file = std::fopen(nPlatform::ResolveFileName(path).c_str(), mode);
-    // A folder opens as a stream here; it is not a file.
-    struct stat info;
-    if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
+    return nPlatform::OpenStream(nPlatform::ResolveFileName(path), mode);
 }
 
 namespace tBasicFileCRTNamespace {

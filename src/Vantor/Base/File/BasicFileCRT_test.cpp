@@ -153,7 +153,7 @@ TEST(BasicFileCRT, ReadWriteSeekAndSize)
     ASSERT_TRUE(file->mOpenWrite("sub\\data.bin"));
     EXPECT_EQ(file->mWrite(bytes.data(), 100), 100u);
     EXPECT_TRUE(file->mClose());
-    EXPECT_EQ(nPlatform::ReadFileBytes(temp / "Sub/data.bin"), bytes);
+    EXPECT_EQ(nPlatform::ReadFileAsBytes(temp / "Sub/data.bin"), bytes);
 
     ASSERT_TRUE(file->mOpenRead("SUB/DATA.BIN"));
     ASSERT_TRUE(file->mSeek(10));
@@ -181,7 +181,7 @@ TEST(BasicFileCRT, ReadWriteSeekAndSize)
     // Opening for writing truncates.
     ASSERT_TRUE(file->mOpenWrite("sub/data.bin"));
     EXPECT_TRUE(file->mClose());
-    EXPECT_TRUE(nPlatform::ReadFileBytes(temp / "Sub/data.bin").empty());
+    EXPECT_TRUE(nPlatform::ReadFileAsBytes(temp / "Sub/data.bin").empty());
 }
 
 TEST(BasicFileCRT, AsyncReadCompletesAtOnceWithNothing)

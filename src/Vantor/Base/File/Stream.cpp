@@ -4,26 +4,30 @@
 #include <new>
 
 #include "Vantor/Base/File/BasicFile.h"
+#include "platform/LittleEndian.h"
 
 bool tStream_Base::mReadLE(uint32_t& value, int bytes)
 {
-    value = 0;
-    for (int i = 0; i < bytes; ++i) {
-        uint8_t byte;
-        if (!mGet(&byte, 1))
-            return false;
-        value |= static_cast<uint32_t>(byte) << (8 * i);
+    // The bytes that arrived before a failure still count, the rest stay zero.
+    uint8_t moved[4] = {0, 0, 0, 0};
+    bool whole = true;
+    for (int i = 0; i < bytes && whole; ++i) {
+        uint8_t byte = 0;
+        whole = mGet(&byte, 1);
+        if (whole)
+            moved[i] = byte;
     }
-    return true;
+    value = nPlatform::GetLittleEndian<uint32_t>(moved);
+    return whole;
 }
 
 bool tStream_Base::mWriteLE(uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) {
-        uint8_t byte = static_cast<uint8_t>(value >> (8 * i));
-        if (!mPut(&byte, 1))
+    uint8_t encoded[4];
+    nPlatform::PutLittleEndian(encoded, value);
+    for (int i = 0; i < bytes; ++i)
+        if (!mPut(&encoded[i], 1))
             return false;
-    }
     return true;
 }
 

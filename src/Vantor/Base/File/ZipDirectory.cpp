@@ -6,6 +6,7 @@
 #include <new>
 
 #include "Vantor/Base/File/BasicFile.h"
+#include "platform/LittleEndian.h"
 
 namespace nZipDirectory {
 
@@ -13,12 +14,12 @@ namespace {
 
 uint32_t Get16(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
+    return nPlatform::GetLittleEndian<uint16_t>(p);
 }
 
 uint32_t Get32(const uint8_t* p)
 {
-    return Get16(p) | Get16(p + 2) << 16;
+    return nPlatform::GetLittleEndian<uint32_t>(p);
 }
 
 bool IsSignature(const uint8_t* p, uint8_t third, uint8_t fourth)

@@ -5,6 +5,7 @@
 
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/FileSys/FileSystemPart.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -234,7 +235,12 @@ int32_t tFile::mRead(void* destination, int32_t count)
 template <class tValue>
 bool tFile::mReadValue(tValue* value)
 {
-    return mRead(value, sizeof(tValue)) == static_cast<int32_t>(sizeof(tValue));
+    // Little-endian on every host; a short read changes only the bytes it reached.
+    uint8_t bytes[sizeof(tValue)];
+    nPlatform::PutLittleEndian(bytes, *value);
+    const bool whole = mRead(bytes, sizeof(tValue)) == static_cast<int32_t>(sizeof(tValue));
+    *value = nPlatform::GetLittleEndian<tValue>(bytes);
+    return whole;
 }
 
 bool tFile::mReadU32(uint32_t* value) { return mReadValue(value); }
@@ -389,7 +395,9 @@ int32_t tFile::mWrite(const void* source, int32_t count)
 template <class tValue>
 bool tFile::mWriteValue(const tValue* value)
 {
-    return mWrite(value, sizeof(tValue)) == static_cast<int32_t>(sizeof(tValue));
+    uint8_t bytes[sizeof(tValue)];
+    nPlatform::PutLittleEndian(bytes, *value);
+    return mWrite(bytes, sizeof(tValue)) == static_cast<int32_t>(sizeof(tValue));
 }
 
 bool tFile::mWriteU32(const uint32_t* value) { return mWriteValue(value); }

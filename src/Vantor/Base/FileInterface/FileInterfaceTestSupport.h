@@ -22,7 +22,7 @@ protected:
         MakeFolder("prog");
         MakeFolder("work");
         nCommandLine::Save(At("prog/Quorvane2"));
-        ASSERT_TRUE(nPlatform::ChangeCurrentFolder(At("work")));
+        ASSERT_TRUE(nPlatform::ChangeFolder(At("work")));
     }
 
     void TearDown() override

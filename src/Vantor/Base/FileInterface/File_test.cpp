@@ -161,6 +161,33 @@ TEST_F(FileIoTest, SeeksStayWithinTheFileAndReadsStopAtTheEnd)
     EXPECT_TRUE(file.mGetPath().mIsValid()) << "the path stays set";
 }
 
+TEST_F(FileIoTest, TypedValuesAreLittleEndianFieldByField)
+{
+    MakeFile("prog/values.bin", std::string("\xFE\xFF\xFF\xFF\x00\x80\x81\x01\x02", 9));
+    tFile file;
+    ASSERT_TRUE(file.mOpen("values.bin", false));
+    int32_t word = 0;
+    int16_t half = 0;
+    int8_t byte = 0;
+    uint16_t tail = 0x7777;
+    EXPECT_TRUE(file.mReadI32(word));
+    EXPECT_EQ(word, -2);
+    EXPECT_TRUE(file.mReadI16(half));
+    EXPECT_EQ(half, -32768);
+    EXPECT_TRUE(file.mReadI8(byte));
+    EXPECT_EQ(byte, int8_t(-127));
+    EXPECT_TRUE(file.mReadU16(tail));
+    EXPECT_EQ(tail, 0x0201);
+
+    tFile writer;
+    ASSERT_TRUE(writer.mCreate("typed.bin", false));
+    EXPECT_TRUE(writer.mWriteU32(uint32_t{0x04030201}));
+    EXPECT_TRUE(writer.mWriteI16(int16_t{-2}));
+    EXPECT_TRUE(writer.mWriteU8(uint8_t{0x7F}));
+    writer.mClose();
+    EXPECT_EQ(ReadFile("work/typed.bin"), std::string("\x01\x02\x03\x04\xFE\xFF\x7F", 7));
+}
+
 TEST_F(FileIoTest, AClosedFileAnswersByResult)
 {
     tFile file;

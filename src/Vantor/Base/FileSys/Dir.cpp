@@ -5,8 +5,8 @@
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/FileSys/Path.h"
-#include "Vantor/Base/FileSys/PosixAccess.h"
 #include "Vantor/Base/FileSys/Volume.h"
+#include "platform/FileAccess.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ bool twDir::mExists() const
 {
     if (mIsRoot() && fVolume.mIsValid())
         return true;
-    return nPosixAccess::IsFolder(mOsPath());
+    return nPlatform::IsFolder(mOsPath());
 }
 
 tFileTime twDir::mGetTime() const
@@ -57,7 +57,7 @@ tFileTime twDir::mGetTime() const
     if (!mExists())
         return tFileTime();
     uint64_t time = 0;
-    if (!nPosixAccess::FolderTime(mOsPath(), time))
+    if (!nPlatform::FolderTime(mOsPath(), time))
         throw "Failed to get file time";
     return tFileTime::FromValue(time);
 }
@@ -68,9 +68,9 @@ tIterator twDir::mList(bool folders, tMake make) const
     tList list;
     list.mSetSession(fSession);
     tIterator it = Manager().mAddIterator(list);
-    std::vector<nPosixAccess::tEntry> entries;
-    nPosixAccess::ListFolder(mOsPath(), entries);
-    for (const nPosixAccess::tEntry& e : entries) {
+    std::vector<nPlatform::tEntry> entries;
+    nPlatform::ListFolder(mOsPath(), entries);
+    for (const nPlatform::tEntry& e : entries) {
         if (e.fIsFolder == folders)
             it.mAdd(make(nNativeText::FromNative(e.fName)));
     }
@@ -125,7 +125,7 @@ bool twDir::mCreate()
 {
     if (mExists())
         return false;
-    return nPosixAccess::MakeFolder(mOsPath());
+    return nPlatform::MakeFolder(mOsPath());
 }
 
 bool twDir::mRemove()
@@ -133,8 +133,8 @@ bool twDir::mRemove()
     if (mIsRoot())
         return false;
     std::string os = mOsPath();
-    if (nPosixAccess::IsLink(os))
-        return nPosixAccess::RemoveName(os);
+    if (nPlatform::IsLink(os))
+        return nPlatform::RemoveName(os);
     if (!mExists())
         return false;
     tPathIterator files = mGetPathIterator();
@@ -143,5 +143,5 @@ bool twDir::mRemove()
     tDirIterator dirs = mGetDirIterator();
     for (tDir d = dirs.mGetFirst(); d.mIsValid(); d = dirs.mNext(d))
         d.mRemove();
-    return nPosixAccess::RemoveFolder(os);
+    return nPlatform::RemoveFolder(os);
 }

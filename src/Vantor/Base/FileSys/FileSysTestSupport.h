@@ -15,6 +15,7 @@
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/String/ThrownText.h"
+#include "platform/FileAccess.h"
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
 
@@ -38,7 +39,7 @@ protected:
 
     void TearDown() override
     {
-        if (!nPlatform::ChangeCurrentFolder(fSavedFolder)) {
+        if (!nPlatform::ChangeFolder(fSavedFolder)) {
             ADD_FAILURE() << "cannot go back to " << fSavedFolder;
         }
         // The folder goes with the fixture, even when a test took its rights away.

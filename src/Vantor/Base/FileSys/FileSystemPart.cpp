@@ -1,7 +1,5 @@
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "Vantor/Base/FileSys/CommandLine.h"
@@ -11,9 +9,9 @@
 #include "Vantor/Base/FileSys/IterParents.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/FileSys/Path.h"
-#include "Vantor/Base/FileSys/PosixAccess.h"
 #include "Vantor/Base/FileSys/Volume.h"
 #include "Vantor/Base/FileSys/WinParse.h"
+#include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 #include "platform/Folders.h"
 
@@ -43,22 +41,12 @@ bool IsAbsolute(const std::string& text)
                              (text.size() > 1 && (text[1] == ':' || text[1] == '\\')));
 }
 
-// The program's folder as the command line names it, or empty when it names none.
-std::string ProgramFolderOfCommandLine()
-{
-    std::string program = nCommandLine::ProgramToken(nCommandLine::Saved());
-    size_t slash = program.find_last_of("/\\");
-    if (slash == std::string::npos)
-        return std::string();
-    return slash == 0 ? std::string(kRoot) : program.substr(0, slash);
-}
-
+// Back to the folder of the program that the command line names (none: stays).
 void RestoreProgramFolder()
 {
-    const std::string folder = nPlatform::ToSlashes(ProgramFolderOfCommandLine());
-    if (!folder.empty() && chdir(folder.c_str()) != 0) {
-        // the result is not used: the current folder stays where the dialog left it
-    }
+    const std::string program = nPlatform::ToSlashes(nCommandLine::ProgramToken(nCommandLine::Saved()));
+    // The result is not used: on failure the current folder stays where the dialog left it.
+    nPlatform::ChangeFolder(nPlatform::FolderOf(program));
 }
 
 }  // namespace
@@ -68,8 +56,8 @@ tVolIterator twFileSystemPart::mGetVolumeIterator(tSession session)
     tVolIterParent list;
     list.mSetSession(session);
     tVolIterator it = Manager().mAddVolIterator(list);
-    nPosixAccess::tVolumeInfo info;
-    if (nPosixAccess::QueryVolume(kRoot, info)) {
+    nPlatform::tVolumeInfo info;
+    if (nPlatform::QueryVolume(kRoot, info)) {
         twVolume volume(nNativeText::FromNative(kRoot), nNativeText::FromNative(kRoot));
         volume.mSetSession(session);
         it.mAdd(Manager().mAddVolume(volume));

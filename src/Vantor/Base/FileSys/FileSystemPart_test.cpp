@@ -24,7 +24,7 @@ TEST_F(FileSystemPartTest, ProgramPathFromTheCommandLine)
 {
     MakeFolder("My Game");
     MakeFolder("plain");
-    ASSERT_TRUE(nPlatform::ChangeCurrentFolder(At("plain")));
+    ASSERT_TRUE(nPlatform::ChangeFolder(At("plain")));
     struct tCase {
         std::string commandLine;
         std::string expected;
@@ -45,7 +45,7 @@ TEST_F(FileSystemPartTest, ProgramPathFromTheCommandLine)
 TEST_F(FileSystemPartTest, OnlyTheCurrentFolderIsASpecialFolder)
 {
     MakeFolder("cwd");
-    ASSERT_TRUE(nPlatform::ChangeCurrentFolder(At("cwd")));
+    ASSERT_TRUE(nPlatform::ChangeFolder(At("cwd")));
     tFileSession session;
     tDir current = session.mGetSpecialDir(6);
     EXPECT_EQ(N(current.mGetFullName()), "cwd" + At("cwd"));
@@ -54,7 +54,7 @@ TEST_F(FileSystemPartTest, OnlyTheCurrentFolderIsASpecialFolder)
                   "Someone asked for an invalid special directory!")
             << id;
 
-    ASSERT_TRUE(nPlatform::ChangeCurrentFolder("/"));
+    ASSERT_TRUE(nPlatform::ChangeFolder("/"));
     tDir root = session.mGetSpecialDir(6);
     EXPECT_EQ(N(*root.mGetName()), "");
     EXPECT_FALSE(root.mGetParent().mIsValid());
@@ -123,7 +123,7 @@ private:
     {
         fLastSave = save;
         fLast = request;
-        if (!fMoveTo.empty() && !nPlatform::ChangeCurrentFolder(fMoveTo))
+        if (!fMoveTo.empty() && !nPlatform::ChangeFolder(fMoveTo))
             return false;
         if (fFail)
             throw "Error in OS File Open";
@@ -158,7 +158,7 @@ TEST_F(FileSystemPartTest, DialogsAnswerThroughTheInstalledHost)
 
     // Cancelled: an invalid path, and the current folder still goes back.
     dialogs.fConfirm = false;
-    ASSERT_TRUE(nPlatform::ChangeCurrentFolder(At("docs")));
+    ASSERT_TRUE(nPlatform::ChangeFolder(At("docs")));
     tPath none = session.mAskOpenPath(T(""), T(""));
     EXPECT_FALSE(none.mIsValid());
     EXPECT_FALSE(dialogs.fLastSave);

@@ -1,19 +1,9 @@
 #include "Vantor/Base/FileSys/NativeText.h"
 
-#include <sys/stat.h>
-
+#include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 
 namespace nNativeText {
-namespace {
-
-bool NameExists(const std::string& path)
-{
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
 
 std::string ToNative(const tString& text)
 {
@@ -91,7 +81,7 @@ tString FromNative(const std::string& text)
 
 std::string OsPath(const std::string& fullPath)
 {
-    if (NameExists(fullPath))
+    if (nPlatform::NameExists(fullPath))
         return fullPath;
     return nPlatform::ResolveFileName(fullPath);
 }
@@ -108,7 +98,7 @@ std::string RealName(const std::string& folder, const std::string& name)
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return name;
     std::string exact = Join(folder, name);
-    if (NameExists(exact))
+    if (nPlatform::NameExists(exact))
         return name;
     std::string resolved = nPlatform::ResolveFileName(exact);
     std::string osFolder = OsPath(folder);

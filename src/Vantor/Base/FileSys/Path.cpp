@@ -7,7 +7,7 @@
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/IOWorker.h"
 #include "Vantor/Base/FileSys/NativeText.h"
-#include "Vantor/Base/FileSys/PosixAccess.h"
+#include "platform/FileAccess.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ std::string twPath::mOsPath() const { return nNativeText::OsPath(nNativeText::To
 void twPath::mCloseHandle()
 {
     if (fHandle >= 0 || fLevel > kNone) {
-        nPosixAccess::CloseFile(fHandle);
+        nPlatform::CloseFile(fHandle);
         fHandle = -1;
         fLevel = kNone;
     }
@@ -98,7 +98,7 @@ void twPath::mOpenForQuery()
 {
     if (fLevel >= kQuery)
         return;
-    fHandle = nPosixAccess::OpenFile(mOsPath(), nPosixAccess::tOpen::kQuery);
+    fHandle = nPlatform::OpenFile(mOsPath(), nPlatform::tOpen::kQuery);
     fLevel = kQuery;
     mCheckHandle();
 }
@@ -108,7 +108,7 @@ void twPath::mOpenForRead()
     if (fLevel >= kReadLevel)
         return;
     mCloseHandle();
-    fHandle = nPosixAccess::OpenFile(mOsPath(), nPosixAccess::tOpen::kRead);
+    fHandle = nPlatform::OpenFile(mOsPath(), nPlatform::tOpen::kRead);
     fLevel = kReadLevel;
     mCheckHandle();
 }
@@ -120,9 +120,9 @@ void twPath::mOpenForWrite()
     mCloseHandle();
     std::string os = mOsPath();
     uint32_t mode = 0;
-    if (nPosixAccess::GetMode(os, mode) && nPosixAccess::ModeIsReadOnly(mode))
+    if (nPlatform::GetMode(os, mode) && nPlatform::ModeIsReadOnly(mode))
         return;  // locked: stays without a handle
-    fHandle = nPosixAccess::OpenFile(os, nPosixAccess::tOpen::kReadWrite);
+    fHandle = nPlatform::OpenFile(os, nPlatform::tOpen::kReadWrite);
     fLevel = kWriteLevel;
     mCheckHandle();
 }
@@ -138,7 +138,7 @@ tFileTime twPath::mGetTime()
     if (!mExists())
         return tFileTime();
     uint64_t time = 0;
-    if (!nPosixAccess::FileTime(fHandle, time))
+    if (!nPlatform::FileTime(fHandle, time))
         throw "Failed to get file time";
     return tFileTime::FromValue(time);
 }
@@ -148,7 +148,7 @@ uint32_t twPath::mGetSize()
     if (!mExists())
         return 0;
     uint64_t size = 0;
-    if (!nPosixAccess::FileSize(fHandle, size))
+    if (!nPlatform::FileSize(fHandle, size))
         throw "Failed to get file size";
     return size > std::numeric_limits<uint32_t>::max() ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }
@@ -165,10 +165,10 @@ bool twPath::mDelete()
 {
     // A symbolic link goes as a name, also when it points at a folder or at nothing.
     std::string os = mOsPath();
-    if (!nPosixAccess::IsLink(os) && !mExists())
+    if (!nPlatform::IsLink(os) && !mExists())
         return false;
     mCloseHandle();
-    return nPosixAccess::RemoveName(os);
+    return nPlatform::RemoveName(os);
 }
 
 bool twPath::mIsReadOnly()
@@ -176,7 +176,7 @@ bool twPath::mIsReadOnly()
     if (!mExists())
         return false;
     uint32_t mode = 0;
-    return nPosixAccess::GetMode(mOsPath(), mode) && nPosixAccess::ModeIsReadOnly(mode);
+    return nPlatform::GetMode(mOsPath(), mode) && nPlatform::ModeIsReadOnly(mode);
 }
 
 bool twPath::mSetReadOnly(bool readOnly)
@@ -185,9 +185,9 @@ bool twPath::mSetReadOnly(bool readOnly)
         return false;
     std::string os = mOsPath();
     uint32_t mode = 0;
-    if (!nPosixAccess::GetMode(os, mode))
+    if (!nPlatform::GetMode(os, mode))
         return false;
-    return nPosixAccess::SetMode(os, nPosixAccess::ModeWithReadOnly(mode, readOnly));
+    return nPlatform::SetMode(os, nPlatform::ModeWithReadOnly(mode, readOnly));
 }
 
 bool twPath::mIsHidden()
@@ -213,7 +213,7 @@ uint32_t twPath::mRead(void* buffer, int32_t offset, uint32_t count, tPathCallba
         return QueueRequest(0, fSelf, buffer, offset, count, callback);
     if (fHandle < 0 || offset < 0)
         throw "Bad seek.";
-    int64_t moved = nPosixAccess::ReadAt(fHandle, buffer, count, offset);
+    int64_t moved = nPlatform::ReadAt(fHandle, buffer, count, offset);
     if (moved < 0)
         throw "Error reading from file.";
     if (moved < static_cast<int64_t>(count))
@@ -232,7 +232,7 @@ uint32_t twPath::mWrite(const void* buffer, int32_t offset, uint32_t count,
         return QueueRequest(1, fSelf, const_cast<void*>(buffer), offset, count, callback);
     if (offset < 0)
         throw "Error writing to file.";
-    int64_t moved = nPosixAccess::WriteAt(fHandle, buffer, count, offset);
+    int64_t moved = nPlatform::WriteAt(fHandle, buffer, count, offset);
     if (moved < 0)
         throw "Error writing to file.";
     if (moved < static_cast<int64_t>(count))
@@ -248,18 +248,18 @@ int64_t twPath::mTransfer(bool write, void* buffer, int32_t offset, uint32_t cou
         mOpenForRead();
     if (fHandle < 0 || offset < 0)
         return -1;
-    return write ? nPosixAccess::WriteAt(fHandle, buffer, count, offset)
-                 : nPosixAccess::ReadAt(fHandle, buffer, count, offset);
+    return write ? nPlatform::WriteAt(fHandle, buffer, count, offset)
+                 : nPlatform::ReadAt(fHandle, buffer, count, offset);
 }
 
 void twPath::mClose()
 {
     if (fHandle >= 0 && fLevel == kWriteLevel)
-        nPosixAccess::SyncFile(fHandle);
+        nPlatform::SyncFile(fHandle);
     mCloseHandle();
 }
 
 bool twPath::mExecute(const tString& arguments)
 {
-    return nPosixAccess::Spawn(mOsPath(), SplitArguments(nNativeText::ToNative(arguments)));
+    return nPlatform::Spawn(mOsPath(), SplitArguments(nNativeText::ToNative(arguments)));
 }

@@ -5,14 +5,14 @@
 #include "Vantor/Base/FileSys/Dir.h"
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
-#include "Vantor/Base/FileSys/PosixAccess.h"
+#include "platform/FileAccess.h"
 
 namespace {
 
-nPosixAccess::tVolumeInfo Query(const tString& root)
+nPlatform::tVolumeInfo Query(const tString& root)
 {
-    nPosixAccess::tVolumeInfo info;
-    if (!nPosixAccess::QueryVolume(nNativeText::ToNative(root), info))
+    nPlatform::tVolumeInfo info;
+    if (!nPlatform::QueryVolume(nNativeText::ToNative(root), info))
         throw "Error in system getting cluster size";
     return info;
 }
@@ -39,8 +39,8 @@ uint32_t twVolume::mGetFreeClusters() const { return Clamp(Query(fRoot).fFreeBlo
 
 uint32_t twVolume::mGetType() const
 {
-    nPosixAccess::tVolumeInfo info;
-    if (!nPosixAccess::QueryVolume(nNativeText::ToNative(fRoot), info))
+    nPlatform::tVolumeInfo info;
+    if (!nPlatform::QueryVolume(nNativeText::ToNative(fRoot), info))
         throw "Error in system getting vol type";
     switch (static_cast<uint32_t>(info.fKind)) {
     case 0x6969u:       // NFS

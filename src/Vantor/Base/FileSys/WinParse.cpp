@@ -5,8 +5,8 @@
 
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
-#include "Vantor/Base/FileSys/PosixAccess.h"
 #include "Vantor/Base/FileSys/Volume.h"
+#include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 
 namespace {
@@ -39,8 +39,8 @@ std::string SplitRoot(std::string& text)
 
 tVolume RegisterVolume(const tSession& session, const std::string& root)
 {
-    nPosixAccess::tVolumeInfo info;
-    if (root != kRootText || !nPosixAccess::QueryVolume(root, info))
+    nPlatform::tVolumeInfo info;
+    if (root != kRootText || !nPlatform::QueryVolume(root, info))
         throw "Windows hates us.  We cannot win.";
     twVolume volume(tString(), nNativeText::FromNative(root));
     volume.mSetSession(session);
@@ -63,7 +63,7 @@ std::vector<std::string> ExistingFolders(const std::string& root, const std::str
             throw kNoName;
         name = nNativeText::RealName(path, name);
         std::string next = nNativeText::Join(path, name);
-        if (!nPosixAccess::IsFolder(nNativeText::OsPath(next)))
+        if (!nPlatform::IsFolder(nNativeText::OsPath(next)))
             break;
         names.push_back(name);
         path = next;

@@ -9,6 +9,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Ini/INIReport.h"
 #include "platform/FileNames.h"
+#include "platform/ReplaceFile.h"
 #include "platform/TextCase.h"
 #include "platform/TextFile.h"
 

@@ -2,6 +2,7 @@
 
 #include "Vantor/Base/File/BasicFile.h"
 #include "platform/CrtRand.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ public:
                 return false;
             }
         }
-        const unsigned first = fBlock[fAt], second = fBlock[fAt + 1];
+        const uint8_t* pair = fBlock + fAt;
         fAt += 2;
-        unit = static_cast<char16_t>(fBigEndian ? first << 8 | second : second << 8 | first);
+        unit = fBigEndian ? static_cast<char16_t>(pair[0] << 8 | pair[1]) : nPlatform::GetLittleEndian<char16_t>(pair);
         if (unit == 0xFFFF) {
             fEnded = true;
             return false;

@@ -1,0 +1,148 @@
+#include "platform/FileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/WriteAll.h"
+
+namespace {
+
+using nPlatform::tReadStep;
+
+struct tReadCase {
+    const char* fName;
+    const char* fRelative;  // under the test folder
+    tReadStep fStep;
+    int fError;
+};
+
+void PrintTo(const tReadCase& c, std::ostream* out) { *out << c.fName; }
+
+class FileAccessReadTest : public testing::TestWithParam<tReadCase> {};
+
+TEST_P(FileAccessReadTest, AWholeReadThatFailsSaysWhereAndWhy)
+{
+    const tReadCase& c = GetParam();
+    nPlatform::tTestFolder folder;
+    folder.Write("sub/file.bin", "bytes");
+    std::vector<uint8_t> bytes{1, 2, 3};
+    const nPlatform::tReadResult result = nPlatform::ReadFileBytes(folder / c.fRelative, bytes);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.fStep, c.fStep);
+    EXPECT_EQ(result.fError, c.fError);
+    EXPECT_EQ(nPlatform::FileAccessError(), c.fError);
+    EXPECT_FALSE(nPlatform::FileAccessErrorText().empty());
+    EXPECT_TRUE(bytes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileAccessReadTest,
+    testing::Values(tReadCase{"MissingFile", "sub/none.bin", tReadStep::kMissing, ENOENT},
+                    tReadCase{"MissingFolder", "none/file.bin", tReadStep::kMissing, ENOENT},
+                    tReadCase{"AFolder", "sub", tReadStep::kNotRegular, EINVAL},
+                    tReadCase{"AFileTakenAsAFolder", "sub/file.bin/inner", tReadStep::kOpen, ENOTDIR}),
+    [](const testing::TestParamInfo<tReadCase>& info) { return std::string(info.param.fName); });
+
+TEST(FileAccessTest, AWholeFileComesInPiecesOfTheSizeAsked)
+{
+    nPlatform::tTestFolder folder;
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += static_cast<char>(i * 7);
+    folder.Write("data.bin", text);
+    std::vector<size_t> sizes;
+    std::string seen;
+    const nPlatform::tReadResult result =
+        nPlatform::ReadFilePieces(folder / "data.bin", 300, [&](const uint8_t* piece, size_t size) {
+            sizes.push_back(size);
+            seen.append(reinterpret_cast<const char*>(piece), size);
+        });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(result.fSizeAtOpen, 1000u);
+    EXPECT_EQ(result.fBytesRead, 1000u);
+    EXPECT_EQ(sizes, (std::vector<size_t>{300, 300, 300, 100}));
+    EXPECT_EQ(seen, text);
+
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(nPlatform::ReadFileBytes(folder / "data.bin", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+    folder.Write("empty.bin", "");
+    EXPECT_TRUE(nPlatform::ReadFileBytes(folder / "empty.bin", bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST(FileAccessTest, AnUnsharedFileOpensOnceAtATime)
+{
+    nPlatform::tTestFolder folder;
+    const std::string path = folder / "trace.log";
+    const std::string link = folder / "link.log";
+
+    EXPECT_FALSE(nPlatform::OpenUnshared(path, {}));  // missing, not created
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOENT);
+
+    nPlatform::tFileDescriptor first = nPlatform::OpenUnshared(path, {true, false, false});
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(nPlatform::WriteAll(first.Get(), "first"));
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    // Held: no second open under either name, and the file is not emptied by trying.
+    EXPECT_FALSE(nPlatform::OpenUnshared(path, {true, true, false}));
+    EXPECT_EQ(nPlatform::FileAccessError(), EWOULDBLOCK);
+    EXPECT_FALSE(nPlatform::OpenUnshared(link, {false, false, true}));
+    EXPECT_EQ(nPlatform::ReadFileText(path), "first");
+
+    first.Close();
+    nPlatform::tFileDescriptor appended = nPlatform::OpenUnshared(link, {false, false, true});
+    ASSERT_TRUE(appended);
+    ASSERT_TRUE(nPlatform::WriteAll(appended.Get(), "+more"));
+    EXPECT_EQ(nPlatform::ReadFileText(path), "first+more");
+    appended.Close();
+
+    nPlatform::tFileDescriptor emptied = nPlatform::OpenUnshared(path, {true, true, false});
+    ASSERT_TRUE(emptied);
+    EXPECT_EQ(nPlatform::ReadFileText(path), "");
+}
+
+TEST(FileAccessTest, NamesFoldersAndStreams)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("file.txt", "x");
+    const std::string dangling = folder / "dangling";
+    ASSERT_EQ(::symlink((folder / "gone").c_str(), dangling.c_str()), 0);
+
+    EXPECT_TRUE(nPlatform::NameExists(folder / "file.txt"));
+    EXPECT_TRUE(nPlatform::NameExists(dangling));
+    EXPECT_TRUE(nPlatform::IsLink(dangling));
+    EXPECT_FALSE(nPlatform::NameExists(folder / "gone"));
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOENT);
+
+    // A folder never opens as a stream or a file; a missing file is not made by kUpdate.
+    EXPECT_EQ(nPlatform::OpenStream(folder.Path(), "rb"), nullptr);
+    EXPECT_EQ(nPlatform::FileAccessError(), EISDIR);
+    EXPECT_EQ(nPlatform::OpenFile(folder.Path(), nPlatform::tOpen::kRead), -1);
+    EXPECT_EQ(nPlatform::FileAccessError(), EISDIR);
+    EXPECT_EQ(nPlatform::OpenFile(folder / "new.bin", nPlatform::tOpen::kUpdate), -1);
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.bin"));
+    std::FILE* stream = nPlatform::OpenStream(folder / "file.txt", "rb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(std::fgetc(stream), 'x');
+    std::fclose(stream);
+
+    const std::filesystem::path old = std::filesystem::current_path();
+    EXPECT_TRUE(nPlatform::ChangeFolder(folder.Path()));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder.Path()));
+    EXPECT_FALSE(nPlatform::ChangeFolder(folder / "file.txt"));
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOTDIR);
+    EXPECT_EQ(nPlatform::FileAccessErrorText(), "Not a directory");
+    EXPECT_TRUE(nPlatform::ChangeFolder(old.string()));
+}
+
+}  // namespace
