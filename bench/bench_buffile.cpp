@@ -3,10 +3,7 @@
 // 1 MiB file in the same run; the ratio of their times is the figure to watch.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,6 +13,7 @@
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/Part/Part.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 
@@ -27,9 +25,6 @@ struct tBench {
         tPart::mSelectAll();
         tPart::mStartAll();
         InitFileSearchPaths();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvbuf-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            fFile = pattern + "/data.bin";
         std::ofstream out(fFile, std::ios::binary);
         for (size_t i = 0; i < kFileBytes; ++i)
             out.put(static_cast<char>(i * 31));
@@ -38,13 +33,12 @@ struct tBench {
     {
         ShutdownFileSearchPaths();
         tPart::mStopAll();
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(fFile).parent_path(), ignored);
     }
 
     tFSCookiePart fCookies;
     twFileSystemPart fFileSystem;
-    std::string fFile;
+    nPlatform::tTestFolder fFolder;
+    const std::string fFile = fFolder / "data.bin";
 };
 
 tBench& Bench()

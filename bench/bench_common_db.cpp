@@ -9,9 +9,9 @@
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
 #include "common/Database/StreamDatabaseStorage.h"
-#include "common/Database/TestRecord.h"
+#include "common/Database/DatabaseTestSupport.h"
 #include "platform/FileDescriptor.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,7 +19,7 @@
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/Part/Part.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 

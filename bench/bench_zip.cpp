@@ -10,7 +10,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
-#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/File/ZipArchive.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr int kEntries = 1000;
 
 struct tBenchData {
-    nTestFiles::tTempFolder fTemp;
+    nPlatform::tTestFolder fTemp;
     std::vector<std::string> fNames;
 
     tBenchData()
@@ -29,11 +29,11 @@ struct tBenchData {
             std::vector<uint8_t> bytes(512 + (i * 97) % 4096);
             for (size_t b = 0; b < bytes.size(); ++b)
                 bytes[b] = static_cast<uint8_t>(b * 31 + i);
-            nTestFiles::WriteBytes(fTemp.mFile("plain/" + name), bytes);
+            nTestFiles::WriteBytes(fTemp / "plain/" + name, bytes);
             items.push_back({name, std::move(bytes), 0, -1});
             fNames.push_back(name);
         }
-        nTestFiles::WriteBytes(fTemp.mFile("archive.zip"), nTestFiles::BuildZip(items));
+        nTestFiles::WriteBytes(fTemp / "archive.zip", nTestFiles::BuildZip(items));
     }
 };
 
@@ -55,7 +55,7 @@ size_t ReadAll(tBasicFile& file, const std::string& name, std::vector<uint8_t>& 
 
 size_t ReadArchive()
 {
-    SetCRTFileRootForTesting(Data().fTemp.mPath());
+    SetCRTFileRootForTesting(Data().fTemp.Path());
     tZipArchive archive;
     if (!archive.mOpen("archive.zip"))
         return 0;
@@ -69,7 +69,7 @@ size_t ReadArchive()
 
 size_t ReadPlainFiles()
 {
-    SetCRTFileRootForTesting(Data().fTemp.mFile("plain"));
+    SetCRTFileRootForTesting(Data().fTemp / "plain");
     tBasicFileCRTNamespace::tBasicFileCRT file;
     std::vector<uint8_t> buffer;
     size_t total = 0;

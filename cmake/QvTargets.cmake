@@ -1,9 +1,10 @@
 # Helpers shared by every subsystem folder.
 #
 # qv_library(NAME DIRS dir... [DEPS lib...])
-#   One static library from every .cpp under the given folders (tests excluded), with
-#   src/ on the include path, and one GoogleTest executable NAME_tests from every
-#   *_test.cpp under them. A folder with no sources yet gives a header-only library.
+#   One static library from every .cpp under the given folders (tests and the helpers
+#   in testing/ folders excluded), with src/ on the include path, and one GoogleTest
+#   executable NAME_tests from every *_test.cpp under them, linked with the test
+#   helpers of platform_testing. A folder with no sources yet gives a header-only library.
 #   A TestMain.cpp under them is the test program's main (it resets the process-wide
 #   state before each test); without one, GoogleTest's own main is used.
 
@@ -18,9 +19,10 @@ function(qv_library name)
     foreach(dir IN LISTS QV_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
         foreach(f IN LISTS found)
+            file(RELATIVE_PATH relative "${dir}" "${f}")
             if(f MATCHES "(_test|/TestMain)\\.cpp$")
                 list(APPEND tests "${f}")
-            else()
+            elseif(NOT relative MATCHES "(^|/)testing/")
                 list(APPEND sources "${f}")
             endif()
         endforeach()
@@ -39,6 +41,7 @@ function(qv_library name)
         add_executable(${name}_tests ${tests})
         target_compile_options(${name}_tests PRIVATE ${QV_WARNINGS})
         target_compile_definitions(${name}_tests PRIVATE QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+        target_link_libraries(${name}_tests PRIVATE platform_testing)
         # Whole archive: self-registering static objects must be present in the tests too.
         qv_link_whole(${name}_tests ${name})
         target_link_libraries(${name}_tests PRIVATE GTest::gtest GTest::gmock)

@@ -3,14 +3,12 @@
 // their registrations with them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/DataStore/FieldStreamKinds.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 
@@ -39,14 +37,9 @@ tProgramRun RunProgram()
     tProgramRun run;
     const std::string command =
         std::string("QV_PART_TRACE=1 '") + QV_BINARY_DIR "/src/app/Quorvane2' 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        run.fOutput += buffer;
-    const int status = pclose(pipe);
-    run.fExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const nPlatform::tCommandRun program = nPlatform::RunCommand(command);
+    run.fOutput = program.fOutput;
+    run.fExitCode = program.fEnd.fExited ? program.fEnd.fExitCode : -1;
 
     std::istringstream lines(run.fOutput);
     for (std::string line; std::getline(lines, line);) {

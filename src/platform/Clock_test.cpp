@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/TestTiming.h"
+#include "platform/testing/TimingTestSupport.h"
 
 namespace {
 

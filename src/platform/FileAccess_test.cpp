@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "platform/WriteAll.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -11,7 +9,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/TestFolder.h"
+#include "platform/testing/FileModeTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 
@@ -30,8 +29,7 @@ tNames Names(const std::string& folder)
 
 uint32_t ModeOf(const std::string& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    return nPlatform::FileMode(path).value_or(0);
 }
 
 // How a failing case goes wrong.
@@ -123,13 +121,13 @@ TEST(ReplaceFileTest, BytesReplaceTheFileWithTheModeKeptOrGiven)
     const std::string bytes("\0\x01\xFF tail", 8);
 
     // A new file: the process's default permissions.
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
+    const uint32_t mask = nPlatform::CreationMask();
     EXPECT_TRUE(nPlatform::WriteFileReplacing(path, bytes));
     EXPECT_EQ(ReadFileText(path), bytes);
-    EXPECT_EQ(ModeOf(path), 0666u & ~static_cast<uint32_t>(mask));
+    EXPECT_EQ(ModeOf(path), 0666u & ~mask);
 
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    nPlatform::tScopedFileMode mode(path, 0640);
+    ASSERT_TRUE(mode.mApplied());
     EXPECT_TRUE(nPlatform::WriteFileReplacing(path, "second"));
     EXPECT_EQ(ModeOf(path), 0640u);
 

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
+#include <cstdlib>
 #include <string>
 
-#include "platform/TestPseudoTerminal.h"
+#include "platform/testing/PseudoTerminalTestSupport.h"
 
 namespace {
 
@@ -31,33 +27,31 @@ TEST(SerialPort, ConfiguresATerminalAndRestoresItsSettingsOnClose)
 {
     tTestPseudoTerminal pty;
     ASSERT_FALSE(pty.mTerminal().empty());
-    int probe = open(pty.mTerminal().c_str(), O_RDONLY | O_NOCTTY);
-    ASSERT_GE(probe, 0);
-    termios before{};
-    ASSERT_EQ(tcgetattr(probe, &before), 0);
+    ASSERT_TRUE(pty.mHoldTerminalOpen());
+    const std::optional<nPlatform::tTerminalSettings> before = pty.mSettings();
+    ASSERT_TRUE(before.has_value());
 
     nPlatform::tSerialPort port;
     ASSERT_TRUE(port.Open(pty.mTerminal()));
     ASSERT_TRUE(port.Configure(38400));
-    termios set{};
-    ASSERT_EQ(tcgetattr(probe, &set), 0);
-    EXPECT_EQ(cfgetospeed(&set), B38400);
-    EXPECT_EQ(set.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-    EXPECT_EQ(set.c_cflag & (PARENB | CSTOPB), 0u);
-    EXPECT_EQ(set.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
-    EXPECT_EQ(set.c_oflag & OPOST, 0u);  // text goes out as written
+    const std::optional<nPlatform::tTerminalSettings> set = pty.mSettings();
+    ASSERT_TRUE(set.has_value());
+    EXPECT_EQ(set->fOutputSpeed, 38400u);
+    EXPECT_EQ(set->fCharacterBits, 8u);
+    EXPECT_FALSE(set->fParity || set->fTwoStopBits);
+    EXPECT_TRUE(set->fFlowControlOut && set->fFlowControlIn);
+    EXPECT_FALSE(set->fOutputProcessing);  // text goes out as written
 
     port.Write("abc\r\n");
     EXPECT_EQ(pty.mRead(5), "abc\r\n");
 
     port.Close();
     EXPECT_FALSE(port.IsOpen());
-    termios after{};
-    ASSERT_EQ(tcgetattr(probe, &after), 0);
-    EXPECT_EQ(after.c_oflag, before.c_oflag);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
-    close(probe);
+    const std::optional<nPlatform::tTerminalSettings> after = pty.mSettings();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->fOutputFlags, before->fOutputFlags);
+    EXPECT_EQ(after->fLocalFlags, before->fLocalFlags);
+    EXPECT_EQ(after->fOutputSpeed, before->fOutputSpeed);
 }
 
 TEST(SerialPort, SpeedsWithoutAConstantAreSetToo)

@@ -1,11 +1,12 @@
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
-#include "platform/TestFolder.h"
+#include "platform/testing/FileModeTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 
@@ -111,11 +112,12 @@ TEST(SettingsStore, UnwritableFileReportsFailureAndLeavesOldFile)
     tTestFolder folder;
     folder.Write("locked/registry.ini", "[K]\nv=dword:00000001\n");
     std::string path = folder / "locked/registry.ini";
-    ::chmod((folder / "locked").c_str(), 0500);
+    nPlatform::tReadOnly locked(folder / "locked");
+    ASSERT_TRUE(locked.mApplied());
     tSettingsStore store(path);
     bool written = store.SetDword("K", "v", 2);
-    ::chmod((folder / "locked").c_str(), 0700);
-    if (::geteuid() != 0) {  // root writes anyway
+    locked.mRestore();
+    if (!nPlatform::RunningAsSuperUser()) {  // root writes anyway
         EXPECT_FALSE(written);
         EXPECT_EQ(store.GetDword("K", "v"), 1u);
     }

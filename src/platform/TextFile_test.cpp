@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/ReplaceFile.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FileModeTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
+#include "platform/testing/ResourceLimitTestSupport.h"
 
 namespace {
 
@@ -53,14 +50,13 @@ TEST(TextFileTest, ReplacingWritesTheWholeFileAndLeavesNothingBeside)
     const std::string path = folder / "settings.ini";
     EXPECT_TRUE(nPlatform::WriteFileReplacing(path, "new\r\n"));
     EXPECT_EQ(ReadFileText(path), "new\r\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    nPlatform::tScopedFileMode mode(path, 0640);
+    ASSERT_TRUE(mode.mApplied());
     EXPECT_TRUE(nPlatform::WriteFileReplacing(path, std::string("\0\xE4 bytes\n", 9)));
     EXPECT_EQ(ReadFileText(path), std::string("\0\xE4 bytes\n", 9));
     EXPECT_TRUE(nPlatform::WriteFileReplacing(path, ""));
     EXPECT_EQ(ReadFileText(path), "");
-    struct stat info;
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(nPlatform::FileMode(path), 0640u);
     EXPECT_EQ(Names(folder.Path()), (tLines{"settings.ini"}));
 }
 
@@ -69,7 +65,7 @@ TEST(TextFileTest, ReplacingThroughALinkKeepsTheLink)
     nPlatform::tTestFolder folder;
     folder.Write("real/settings.ini", "old\n");
     const std::string link = folder / "link.ini";
-    ASSERT_EQ(::symlink((folder / "real/settings.ini").c_str(), link.c_str()), 0);
+    std::filesystem::create_symlink(folder / "real/settings.ini", link);
     EXPECT_TRUE(nPlatform::WriteFileReplacing(link, "new\n"));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadFileText(folder / "real/settings.ini"), "new\n");
@@ -103,20 +99,16 @@ TEST(TextFileTest, RunningOutOfSpaceMidWriteLeavesTheOldFileWhole)
     nPlatform::tTestFolder folder;
     const std::string path = folder / "settings.ini";
     folder.Write("settings.ini", "old text\r\n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const nPlatform::tChildEnd end = nPlatform::RunInChild([&] {
         // Files may hold 16 bytes: the write stops short with an error.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16, 16};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(2);
-        ::_exit(nPlatform::WriteFileReplacing(path, std::string(4096, 'x')) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        const nPlatform::tScopedResourceLimit limit(nPlatform::tLimitedResource::kFileSize, 16, 16);
+        if (!limit.mApplied())
+            return 2;
+        return nPlatform::WriteFileReplacing(path, std::string(4096, 'x')) ? 1 : 0;
+    });
+    ASSERT_TRUE(end.fStarted);
+    ASSERT_TRUE(end.fExited);
+    EXPECT_EQ(end.fExitCode, 0);
     EXPECT_EQ(ReadFileText(path), "old text\r\n");
     EXPECT_EQ(Names(folder.Path()), (tLines{"settings.ini"}));
 }

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/TestTiming.h"
+#include "platform/testing/TimingTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Vantor/Base/FileInterface/FileTestFixture.h"
+#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/String/String.h"
 #include "Vantor/Base/String/ThrownText.h"
 #include "Vantor/UI/FileStream.h"

@@ -4,7 +4,7 @@
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/Debug/Exception.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
 
 #include <gtest/gtest.h>

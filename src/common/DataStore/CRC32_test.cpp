@@ -1,6 +1,6 @@
 #include "common/DataStore/CRC32.h"
 
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
 #include "common/DataStore/Settings.h"
 #include "common/DataStore/SettingsInstances.h"
 
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>

@@ -4,7 +4,7 @@
 #include "common/DataStore/DynamicAllocator.h"
 #include "common/DataStore/Encoding.h"
 #include "common/DataStore/TransporterHoldItem.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
 #include "common/Timer/DateAndTime.h"
 

@@ -1,11 +1,10 @@
 #include "common/Database/AtomicFile.h"
 
 #include "common/Debug/Exception.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FileModeTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <ostream>
@@ -33,16 +32,15 @@ TEST(AtomicFileTest, AWriteReplacesTheWholeFileWithModeSixFourFourAndNothingBesi
     nPlatform::tTestFolder folder;
     const std::string path = folder / "db.bin";
     folder.Write("db.bin", "old contents");
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    nPlatform::tScopedFileMode mode(path, 0600);
+    ASSERT_TRUE(mode.mApplied());
     const tFileBytes bytes{0, 1, 2, 0xFF};
     nDatabase::WriteFileAtomically(path, bytes);
 
     tFileBytes read;
     EXPECT_TRUE(nDatabase::ReadWholeFile(path, read));
     EXPECT_EQ(read, bytes);
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(nPlatform::FileMode(path), 0644u);
     for (const auto& entry : fs::directory_iterator(folder.Path()))
         EXPECT_EQ(entry.path().filename(), "db.bin");
 

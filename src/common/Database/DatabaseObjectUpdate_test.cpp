@@ -3,8 +3,8 @@
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
-#include "common/Database/TestRecord.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Database/DatabaseTestSupport.h"
+#include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 

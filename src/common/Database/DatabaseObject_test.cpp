@@ -4,8 +4,8 @@
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/Database/ID.h"
-#include "common/Database/TestRecord.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Database/DatabaseTestSupport.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadEvent.h"
 
 #include <gtest/gtest.h>

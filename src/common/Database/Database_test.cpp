@@ -2,11 +2,11 @@
 
 #include "common/Database/DatabaseObjectUpdate.h"
 #include "common/Database/StreamDatabaseStorage.h"
-#include "common/Database/TestRecord.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Database/DatabaseTestSupport.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
-#include "platform/TestFolder.h"
-#include "platform/TestTiming.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/TimingTestSupport.h"
 
 #include <gtest/gtest.h>
 

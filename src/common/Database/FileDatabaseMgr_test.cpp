@@ -3,9 +3,9 @@
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
 #include "common/Database/StreamDatabaseStorage.h"
-#include "common/Database/TestRecord.h"
-#include "common/Log/TestLogFile.h"
-#include "platform/TestFolder.h"
+#include "common/Database/DatabaseTestSupport.h"
+#include "common/Log/LogTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,7 @@ using tInfo = tFileDatabaseMgr::tDatabaseInfo;
 
 tFileBytes ReadFile(const std::string& path)
 {
-    tFileBytes bytes;
-    nDatabase::ReadWholeFile(path, bytes);
-    return bytes;
+    return nPlatform::ReadFileAsBytes(path);
 }
 
 std::string Text(const std::string& path)

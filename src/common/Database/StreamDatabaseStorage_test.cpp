@@ -3,17 +3,14 @@
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
 #include "common/Database/AtomicFile.h"
-#include "common/Database/TestRecord.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Database/DatabaseTestSupport.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
+#include "platform/testing/ResourceLimitTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -89,9 +86,7 @@ tFileBytes Header(uint32_t count, uint32_t lastID)
 
 tFileBytes ReadFile(const std::string& path)
 {
-    tFileBytes bytes;
-    nDatabase::ReadWholeFile(path, bytes);
-    return bytes;
+    return nPlatform::ReadFileAsBytes(path);
 }
 
 void WriteFile(const std::string& path, const tFileBytes& bytes)
@@ -466,19 +461,8 @@ TEST_F(StreamDatabaseStorageTest, ARecordOfAnUnknownClassIsKeptByteForByte)
 // Child processes report through their exit code: 0 when every check held.
 int RunChild(const std::function<int()>& body)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+    const nPlatform::tChildEnd end = nPlatform::RunInChild(body);
+    return end.fExited ? end.fExitCode : 200;
 }
 
 TEST_F(StreamDatabaseStorageTest, AFailedWriteIsReportedKeepsTheOldFileAndTheNextSaveRetries)
@@ -493,12 +477,9 @@ TEST_F(StreamDatabaseStorageTest, AFailedWriteIsReportedKeepsTheOldFileAndTheNex
         for (int i = 0; i < 200; ++i)
             Add(storage, "record number " + std::to_string(i), uint32_t(i));
         // A disk that takes no more than the old file's size.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit full = limit;
-        limit.rlim_cur = old.size() + 16;
-        setrlimit(RLIMIT_FSIZE, &limit);
+        nPlatform::tScopedResourceLimit disk(nPlatform::tLimitedResource::kFileSize, old.size() + 16);
+        if (!disk.mApplied())
+            return 4;
         bool failed = false;
         try {
             storage.Save();
@@ -516,7 +497,7 @@ TEST_F(StreamDatabaseStorageTest, AFailedWriteIsReportedKeepsTheOldFileAndTheNex
         expected[bravoAt + 3] |= 0x80;
         if (ReadFile(Path()) != expected)
             return 3;
-        setrlimit(RLIMIT_FSIZE, &full);
+        disk.mRestore();
         storage.Save();
         return 0;
     });
@@ -565,29 +546,22 @@ TEST_F(StreamDatabaseStorageTest, KillingASaveAtAnyPointLeavesTheOldOrTheNewReco
     int oldSeen = 0, newSeen = 0, cutShort = 0;
     for (int round = 0; round < 30; ++round) {
         writeOld();
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ready[0]);
+        nPlatform::tChildProcess child([&](nPlatform::tChildLink& parent) {
             tStreamDatabaseStorage* storage = new tStreamDatabaseStorage(fFolder.Path());
             change(*storage);
-            const char byte = 1;
-            if (write(ready[1], &byte, 1) != 1)
-                _exit(3);
+            if (!parent.mSend(1))
+                return 3;
             storage->Save();
             // Never destroyed: the process ends as a crash would end it, just later.
-            _exit(0);
-        }
-        close(ready[1]);
+            return 0;
+        });
+        ASSERT_TRUE(child.mStarted());
         char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
+        ASSERT_TRUE(child.mLink().mReceive(byte));
         const auto delay = std::uniform_int_distribution<long>(0, saveMicros + saveMicros / 4)(random);
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        child.mKill();
+        child.mWait();
 
         SCOPED_TRACE("round " + std::to_string(round));
         for (const auto& entry : std::filesystem::directory_iterator(fFolder.Path()))

@@ -4,7 +4,7 @@
 #include "common/Debug/Object.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/Debug/Exception.h"
 #include "common/Log/LogStream.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 

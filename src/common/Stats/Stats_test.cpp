@@ -2,11 +2,9 @@
 #include "common/Stats/Stats.h"
 
 #include "common/Thread/NamedShared.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +22,7 @@ class StatsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fPrefix = "statstest." + std::to_string(getpid()) + ".";
+        fPrefix = "statstest." + std::to_string(nPlatform::ThisProcessId()) + ".";
         tStats::SetNamePrefix(fPrefix);
     }
     void TearDown() override
@@ -46,18 +44,10 @@ protected:
 // Runs this test program again with only the child test, in a process of its own.
 int RunChild(const std::string& prefix, const std::string& share)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv(kChildPrefixVariable, prefix.c_str(), 1);
-        setenv(kChildShareVariable, share.c_str(), 1);
-        const char* filter = "--gtest_filter=StatsChild.SeesTheParentsCounters";
-        execl("/proc/self/exe", "/proc/self/exe", filter, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const nPlatform::tChildEnd end = nPlatform::RunThisProgramAgain(
+        {"--gtest_filter=StatsChild.SeesTheParentsCounters"},
+        {{kChildPrefixVariable, prefix}, {kChildShareVariable, share}});
+    return end.fExited ? end.fExitCode : -1;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "common/Thread/JobManager.h"
 
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
-#include "common/Thread/TestWorkItems.h"
+#include "common/Thread/ThreadTestSupport.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,9 @@
 #include "common/Thread/NamedShared.h"
 #include "common/Thread/ThreadId.h"
 #include "common/Thread/ThreadState.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -212,7 +210,7 @@ protected:
     void SetUp() override
     {
         OptexTest::SetUp();
-        fName = "test." + std::to_string(getpid()) + "." + testing::UnitTest::GetInstance()->current_test_info()->name();
+        fName = "test." + std::to_string(nPlatform::ThisProcessId()) + "." + testing::UnitTest::GetInstance()->current_test_info()->name();
         Remove();
     }
     void TearDown() override
@@ -258,41 +256,29 @@ TEST_F(NamedOptexTest, TwoProcessesExcludeEachOther)
     optex.Init(0, false, fName.c_str());
     optex.Enter();
 
-    int toChild[2];
-    int toParent[2];
-    ASSERT_EQ(pipe(toChild), 0);
-    ASSERT_EQ(pipe(toParent), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    nPlatform::tChildProcess child([&](nPlatform::tChildLink& parent) {
         tOptex other(0);
         other.Init(0, false, fName.c_str());
-        char result = other.TryEnter() ? 'y' : 'n';
-        (void)!write(toParent[1], &result, 1);
+        parent.mSend(other.TryEnter() ? 'y' : 'n');
         char go = 0;
-        (void)!read(toChild[0], &go, 1);
+        parent.mReceive(go);
         other.Enter();   // waits for the parent's leave
-        result = 'e';
-        (void)!write(toParent[1], &result, 1);
+        parent.mSend('e');
         other.Leave();
-        _exit(0);
-    }
+        return 0;
+    });
+    ASSERT_TRUE(child.mStarted());
     char result = 0;
-    ASSERT_EQ(read(toParent[0], &result, 1), 1);
+    ASSERT_TRUE(child.mLink().mReceive(result));
     EXPECT_EQ(result, 'n');
-    const char go = 'g';
-    ASSERT_EQ(write(toChild[1], &go, 1), 1);
+    ASSERT_TRUE(child.mLink().mSend('g'));
     std::this_thread::sleep_for(50ms);
     optex.Leave();
-    ASSERT_EQ(read(toParent[0], &result, 1), 1);
+    ASSERT_TRUE(child.mLink().mReceive(result));
     EXPECT_EQ(result, 'e');
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(child.mWait().mExitedWith(0));
     EXPECT_TRUE(optex.TryEnter());
     optex.Leave();
-    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
-        close(fd);
 }
 
 TEST_F(NamedOptexTest, WideAndNarrowNamesMeetAndMappingsAreOwnerOnly)

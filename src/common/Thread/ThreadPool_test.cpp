@@ -1,9 +1,9 @@
 #include "common/Thread/ThreadPool.h"
 
 #include "common/Debug/Exception.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
-#include "common/Thread/TestWorkItems.h"
+#include "common/Thread/ThreadTestSupport.h"
 #include "common/Thread/ThreadId.h"
 
 #include <gtest/gtest.h>

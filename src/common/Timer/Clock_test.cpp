@@ -1,6 +1,6 @@
 #include "common/Timer/Clock.h"
 
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/Timer/PerformanceCounter.h"
 #include "platform/Clock.h"
 

@@ -1,7 +1,7 @@
 #include "common/Timer/HeartbeatTimer.h"
 
 #include "common/Debug/Exception.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
 #include "platform/Clock.h"
 

@@ -1,7 +1,7 @@
 #include "common/Timer/WinTimer.h"
 
-#include "common/Log/TestLogFile.h"
-#include "common/Thread/TestWorkItems.h"
+#include "common/Log/LogTestSupport.h"
+#include "common/Thread/ThreadTestSupport.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/FileAccess.h"
 #include "platform/Folders.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        if (chdir(fSaved.c_str()) != 0)
+        if (!nPlatform::ChangeFolder(fSaved))
             ADD_FAILURE() << "cannot go back to " << fSaved;
     }
     void Touch(const std::string& relative) { fFolder.Write(relative, "x"); }
@@ -48,7 +47,7 @@ TEST_F(View3DMgrTest, RenderersAreFoundByNameIgnoringCaseInNameOrder)
 TEST_F(View3DMgrTest, TheStartLooksInTheVxr3dFolderUnderTheCurrentFolderAndTheStopForgets)
 {
     Touch("vxr3d/vxr3d_soft.so");
-    ASSERT_EQ(chdir(fRoot.c_str()), 0);
+    ASSERT_TRUE(nPlatform::ChangeFolder(fRoot));
     tPart::tRegistrySandbox sandbox;
     twView3DMgrDLL manager;
     tPart::mSelectAll();

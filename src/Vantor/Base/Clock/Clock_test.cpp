@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/TestTiming.h"
+#include "platform/testing/TimingTestSupport.h"
 #include "platform/TimerService.h"
 
 namespace {

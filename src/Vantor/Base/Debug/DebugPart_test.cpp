@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Vantor/Base/Debug/DebugTargets.h"
-#include "Vantor/Base/Debug/DebugTestRig.h"
+#include "Vantor/Base/Debug/DebugTestSupport.h"
 #include "platform/SerialPort.h"
-#include "platform/TestPseudoTerminal.h"
+#include "platform/testing/PseudoTerminalTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Vantor/Base/Debug/DebugTestRig.h"
+#include "Vantor/Base/Debug/DebugTestSupport.h"
 
 namespace {
 

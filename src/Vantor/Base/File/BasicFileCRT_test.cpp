@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
 #include "platform/Folders.h"
 
 namespace {
 
-using nTestFiles::tTempFolder;
+using nPlatform::tTestFolder;
 
 std::unique_ptr<tBasicFile> NewFile()
 {
@@ -56,7 +56,7 @@ TEST(BasicFileCRT, RootIsTheProgramFolderAndRelativeNamesOpenBeneathIt)
     const bool made = !fs::exists(list);
     if (made)
         nTestFiles::WriteText(list.string(), "Name\tRace\n");
-    const std::string expected = nTestFiles::ReadText(list.string());
+    const std::string expected = nPlatform::ReadFileText(list.string());
 
     for (const char* name : {"assets/specs/shiplist.txt", "assets\\specs\\shiplist.txt"}) {
         SCOPED_TRACE(name);
@@ -102,8 +102,8 @@ TEST(BasicFileCRT, RootedNamesStandAsTheyAre)
         EXPECT_EQ(RootedCRTFileName(c.fName), c.fOpened) << c.fName;
     EXPECT_EQ(RootedCRTFileName(nullptr), "");
 
-    tTempFolder temp;
-    const std::string absolute = temp.mFile("abs.bin");
+    tTestFolder temp;
+    const std::string absolute = temp / "abs.bin";
     nTestFiles::WriteText(absolute, "abc");
     auto file = NewFile();
     ASSERT_TRUE(file->mOpenRead(absolute.c_str()));
@@ -112,16 +112,16 @@ TEST(BasicFileCRT, RootedNamesStandAsTheyAre)
 
 TEST(BasicFileCRT, AJoinedNameOver511CharactersDoesNotOpen)
 {
-    tTempFolder temp;
-    SetCRTFileRootForTesting(temp.mPath());
+    tTestFolder temp;
+    SetCRTFileRootForTesting(temp.Path());
     // Relative names whose joined path is 511 and 512 characters; both files exist.
-    const size_t rootPart = temp.mPath().size() + 1;
+    const size_t rootPart = temp.Path().size() + 1;
     auto makeName = [&](size_t joined) {
         std::string name;
         while (rootPart + name.size() + 101 < joined)
             name += std::string(100, 'd') + "/";
         name += std::string(joined - rootPart - name.size(), 'f');
-        nTestFiles::WriteText(temp.mFile(name), "x");
+        nTestFiles::WriteText(temp / name, "x");
         return name;
     };
     const std::string fits = makeName(511);
@@ -134,26 +134,26 @@ TEST(BasicFileCRT, AJoinedNameOver511CharactersDoesNotOpen)
     EXPECT_FALSE(file->mOpenRead(tooLong.c_str()));
     EXPECT_FALSE(file->mIsOpen());
     // The same limit holds for a rooted name.
-    EXPECT_TRUE(file->mOpenRead(temp.mFile(fits).c_str()));
-    EXPECT_FALSE(file->mOpenRead(temp.mFile(tooLong).c_str()));
+    EXPECT_TRUE(file->mOpenRead((temp / fits).c_str()));
+    EXPECT_FALSE(file->mOpenRead((temp / tooLong).c_str()));
     EXPECT_FALSE(file->mOpenWrite(tooLong.c_str()));
 }
 
 TEST(BasicFileCRT, ReadWriteSeekAndSize)
 {
-    tTempFolder temp;
-    SetCRTFileRootForTesting(temp.mPath());
+    tTestFolder temp;
+    SetCRTFileRootForTesting(temp.Path());
     std::vector<uint8_t> bytes(100);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i);
 
-    std::filesystem::create_directories(temp.mFile("Sub"));
+    std::filesystem::create_directories(temp / "Sub");
     auto file = NewFile();
     // '\' separates on every host, and an existing folder is matched without case.
     ASSERT_TRUE(file->mOpenWrite("sub\\data.bin"));
     EXPECT_EQ(file->mWrite(bytes.data(), 100), 100u);
     EXPECT_TRUE(file->mClose());
-    EXPECT_EQ(nTestFiles::ReadBytes(temp.mFile("Sub/data.bin")), bytes);
+    EXPECT_EQ(nPlatform::ReadFileAsBytes(temp / "Sub/data.bin"), bytes);
 
     ASSERT_TRUE(file->mOpenRead("SUB/DATA.BIN"));
     ASSERT_TRUE(file->mSeek(10));
@@ -181,7 +181,7 @@ TEST(BasicFileCRT, ReadWriteSeekAndSize)
     // Opening for writing truncates.
     ASSERT_TRUE(file->mOpenWrite("sub/data.bin"));
     EXPECT_TRUE(file->mClose());
-    EXPECT_TRUE(nTestFiles::ReadBytes(temp.mFile("Sub/data.bin")).empty());
+    EXPECT_TRUE(nPlatform::ReadFileAsBytes(temp / "Sub/data.bin").empty());
 }
 
 TEST(BasicFileCRT, AsyncReadCompletesAtOnceWithNothing)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ using nTestFiles::Bytes;
 
 class SoundZipDirectoryTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetCRTFileRootForTesting(fTemp.mPath()); }
-    nTestFiles::tTempFolder fTemp;
+    void SetUp() override { SetCRTFileRootForTesting(fTemp.Path()); }
+    nPlatform::tTestFolder fTemp;
 };
 
 // Opens and reports whether the open threw.
@@ -29,7 +29,7 @@ bool Throws(tSoundZipDirectory& directory, const char* name)
 
 TEST_F(SoundZipDirectoryTest, FindsEntriesWithoutCaseOrBackslashes)
 {
-    nTestFiles::WriteBytes(fTemp.mFile("sounds.zip"),
+    nTestFiles::WriteBytes(fTemp / "sounds.zip",
                            nTestFiles::BuildZip({{"sounds/beep.wav", Bytes("beep"), 0, -1},
                                                  {"Voice\\Hail.WAV", Bytes("hail"), 0, -1}}));
     tSoundZipDirectory directory;
@@ -55,7 +55,7 @@ TEST_F(SoundZipDirectoryTest, AFailedOpenThrowsAndLeavesASearchableTable)
                                                        {"mid.wav", Bytes("m"), 0, -1}},
                                                       {}, &layout);
     bytes[layout.fCentralHeaders[2]] = 'X';
-    nTestFiles::WriteBytes(fTemp.mFile("damaged.zip"), bytes);
+    nTestFiles::WriteBytes(fTemp / "damaged.zip", bytes);
 
     tSoundZipDirectory directory;
     EXPECT_TRUE(Throws(directory, "damaged.zip"));

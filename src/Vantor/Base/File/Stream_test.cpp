@@ -8,13 +8,13 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/Base/File/MemAlloc.h"
-#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
 
 namespace {
 
 class StreamTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetCRTFileRootForTesting(fTemp.mPath()); }
+    void SetUp() override { SetCRTFileRootForTesting(fTemp.Path()); }
 
     std::unique_ptr<tBasicFile> OpenWrite(const char* name)
     {
@@ -25,13 +25,13 @@ protected:
 
     std::unique_ptr<tBasicFile> OpenRead(const char* name, const std::vector<uint8_t>& bytes)
     {
-        nTestFiles::WriteBytes(fTemp.mFile(name), bytes);
+        nTestFiles::WriteBytes(fTemp / name, bytes);
         std::unique_ptr<tBasicFile> file(GetCrtFileSystem());
         EXPECT_TRUE(file->mOpenRead(name));
         return file;
     }
 
-    nTestFiles::tTempFolder fTemp;
+    nPlatform::tTestFolder fTemp;
 };
 
 TEST_F(StreamTest, ValuesAreLittleEndian)
@@ -55,7 +55,7 @@ TEST_F(StreamTest, ValuesAreLittleEndian)
     tStream_BasicFile writer(out.get(), true);
     writer.mWriteU32(0x04030201u).mWriteU8(0x7F).mWritePair(1, 0xFFFFFFFEu);
     out->mClose();
-    EXPECT_EQ(nTestFiles::ReadBytes(fTemp.mFile("out.bin")),
+    EXPECT_EQ(nPlatform::ReadFileAsBytes(fTemp / "out.bin"),
               (std::vector<uint8_t>{1, 2, 3, 4, 0x7F, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
 }
 
@@ -65,10 +65,10 @@ TEST_F(StreamTest, TextsCarryTheirLength)
     tStream_BasicFile writer(out.get(), true);
     writer.mWriteText("abc").mWriteText("").mWriteText(nullptr);
     out->mClose();
-    EXPECT_EQ(nTestFiles::ReadBytes(fTemp.mFile("text.bin")),
+    EXPECT_EQ(nPlatform::ReadFileAsBytes(fTemp / "text.bin"),
               (std::vector<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0, 0}));
 
-    std::vector<uint8_t> bytes = nTestFiles::ReadBytes(fTemp.mFile("text.bin"));
+    std::vector<uint8_t> bytes = nPlatform::ReadFileAsBytes(fTemp / "text.bin");
     // A length that runs past the end of the stream gives no text.
     bytes.insert(bytes.end(), {100, 0, 0, 0, 'x', 'y'});
     auto in = OpenRead("text.bin", bytes);
@@ -103,7 +103,7 @@ TEST_F(StreamTest, ChunksArePaddedToFourBytes)
     writer.mWriteU32(9);
     aligned.mClose(writer);
     out->mClose();
-    EXPECT_EQ(nTestFiles::ReadBytes(fTemp.mFile("chunk.bin")),
+    EXPECT_EQ(nPlatform::ReadFileAsBytes(fTemp / "chunk.bin"),
               (std::vector<uint8_t>{'C', 'H', 'N', 'K', 5, 0, 0, 0, '1', '2', '3', '4', '5', 0, 0, 0,  //
                                     7, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0}));
 }

@@ -4,7 +4,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
-#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ using tBasicFileZipNamespace::tBasicFileZip;
 
 class ZipArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetCRTFileRootForTesting(fTemp.mPath()); }
+    void SetUp() override { SetCRTFileRootForTesting(fTemp.Path()); }
 
     // Writes the archive under the root and opens it.
     bool Open(tZipArchive& archive, const std::vector<uint8_t>& bytes, const char* name = "test.zip")
     {
-        nTestFiles::WriteBytes(fTemp.mFile(name), bytes);
+        nTestFiles::WriteBytes(fTemp / name, bytes);
         return archive.mOpen(name);
     }
 
@@ -31,7 +31,7 @@ protected:
         return text;
     }
 
-    nTestFiles::tTempFolder fTemp;
+    nPlatform::tTestFolder fTemp;
 };
 
 const std::vector<tZipItem> kThree{
@@ -146,7 +146,7 @@ TEST_F(ZipArchiveTest, APlainFileBeatsTheArchiveEntry)
 {
     tZipArchive archive;
     ASSERT_TRUE(Open(archive, BuildZip(kThree)));
-    nTestFiles::WriteText(fTemp.mFile("sounds/beep.wav"), "plain beep");
+    nTestFiles::WriteText(fTemp / "sounds/beep.wav", "plain beep");
 
     tBasicFileZip file(&archive);
     ASSERT_TRUE(file.mOpenRead("Sounds\\Beep.WAV"));
@@ -218,7 +218,7 @@ TEST_F(ZipArchiveTest, WritingGoesToAPlainFile)
     EXPECT_FALSE(file.mIsInArchive());
     EXPECT_EQ(file.mWrite("hello", 5), 5u);
     EXPECT_TRUE(file.mClose());
-    EXPECT_EQ(nTestFiles::ReadText(fTemp.mFile("out.txt")), "hello");
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "out.txt"), "hello");
 }
 
 }  // namespace

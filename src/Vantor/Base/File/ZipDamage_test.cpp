@@ -9,7 +9,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/SoundZipDirectory.h"
-#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/File/ZipArchive.h"
 
 namespace {
@@ -97,8 +97,8 @@ std::vector<tMutation> MakeMutations(const std::vector<uint8_t>& valid, const nT
 
 TEST(ZipDamage, EveryDamagedArchiveIsRefusedOrReadsOnlyItsOwnBytes)
 {
-    nTestFiles::tTempFolder temp;
-    SetCRTFileRootForTesting(temp.mPath());
+    nPlatform::tTestFolder temp;
+    SetCRTFileRootForTesting(temp.Path());
     nTestFiles::tZipLayout layout;
     const std::vector<uint8_t> valid = nTestFiles::BuildZip(
         {
@@ -113,7 +113,7 @@ TEST(ZipDamage, EveryDamagedArchiveIsRefusedOrReadsOnlyItsOwnBytes)
     int refused = 0;
     for (const tMutation& m : mutations) {
         SCOPED_TRACE(m.fWhat);
-        nTestFiles::WriteBytes(temp.mFile("damaged.zip"), m.fBytes);
+        nTestFiles::WriteBytes(temp / "damaged.zip", m.fBytes);
         // The sound directory keeps what it read before a failure; all of it is sound.
         tSoundZipDirectory sounds;
         try {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Vantor/Base/FileInterface/FileTestFixture.h"
+#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/Part/GenericException.h"
 
 namespace {

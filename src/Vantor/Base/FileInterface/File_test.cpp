@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "Vantor/Base/FileInterface/FileTestFixture.h"
+#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/FileSys/FSSession.h"
 
 namespace {

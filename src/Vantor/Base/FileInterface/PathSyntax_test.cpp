@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Vantor/Base/FileInterface/FileTestFixture.h"
+#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/String/ThrownText.h"
 

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 
-#include "Vantor/Base/FileSys/TestFixture.h"
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 using namespace nFileSysTest;
 
@@ -130,12 +129,16 @@ TEST_F(DirTest, RemoveNeverFollowsALinkOutOfTheTree)
 TEST_F(DirTest, TimeOfAFolder)
 {
     MakeFolder("t");
-    struct stat st {};
-    ASSERT_EQ(stat(At("t").c_str(), &st), 0);
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(At("t"), error);
+    ASSERT_FALSE(error);
+    const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::file_clock::to_sys(written).time_since_epoch())
+                                    .count();
     tFileSession session;
     tDir t = Folder(session, "t");
-    uint64_t expected = (static_cast<uint64_t>(st.st_mtim.tv_sec) + 11644473600ull) * 10000000ull +
-                        static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100u;
+    uint64_t expected = (static_cast<uint64_t>(nanoseconds / 1000000000) + 11644473600ull) * 10000000ull +
+                        static_cast<uint64_t>(nanoseconds % 1000000000) / 100u;
     EXPECT_EQ(t.mGetTime().mGetValue(), expected);
     EXPECT_EQ(t.mGetNamedDir(T("missing")).mGetTime().mGetValue(), 0u);
 }

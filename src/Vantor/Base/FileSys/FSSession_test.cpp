@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Vantor/Base/FileSys/TestFixture.h"
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 using namespace nFileSysTest;
 

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "Vantor/Base/FileSys/FileDialogs.h"
-#include "Vantor/Base/FileSys/TestFixture.h"
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 using namespace nFileSysTest;
 
@@ -26,7 +24,7 @@ TEST_F(FileSystemPartTest, ProgramPathFromTheCommandLine)
 {
     MakeFolder("My Game");
     MakeFolder("plain");
-    ASSERT_EQ(chdir(At("plain").c_str()), 0);
+    ASSERT_TRUE(nPlatform::ChangeFolder(At("plain")));
     struct tCase {
         std::string commandLine;
         std::string expected;
@@ -47,7 +45,7 @@ TEST_F(FileSystemPartTest, ProgramPathFromTheCommandLine)
 TEST_F(FileSystemPartTest, OnlyTheCurrentFolderIsASpecialFolder)
 {
     MakeFolder("cwd");
-    ASSERT_EQ(chdir(At("cwd").c_str()), 0);
+    ASSERT_TRUE(nPlatform::ChangeFolder(At("cwd")));
     tFileSession session;
     tDir current = session.mGetSpecialDir(6);
     EXPECT_EQ(N(current.mGetFullName()), "cwd" + At("cwd"));
@@ -56,7 +54,7 @@ TEST_F(FileSystemPartTest, OnlyTheCurrentFolderIsASpecialFolder)
                   "Someone asked for an invalid special directory!")
             << id;
 
-    ASSERT_EQ(chdir("/"), 0);
+    ASSERT_TRUE(nPlatform::ChangeFolder("/"));
     tDir root = session.mGetSpecialDir(6);
     EXPECT_EQ(N(*root.mGetName()), "");
     EXPECT_FALSE(root.mGetParent().mIsValid());
@@ -125,7 +123,7 @@ private:
     {
         fLastSave = save;
         fLast = request;
-        if (!fMoveTo.empty() && chdir(fMoveTo.c_str()) != 0)
+        if (!fMoveTo.empty() && !nPlatform::ChangeFolder(fMoveTo))
             return false;
         if (fFail)
             throw "Error in OS File Open";
@@ -160,7 +158,7 @@ TEST_F(FileSystemPartTest, DialogsAnswerThroughTheInstalledHost)
 
     // Cancelled: an invalid path, and the current folder still goes back.
     dialogs.fConfirm = false;
-    ASSERT_EQ(chdir(At("docs").c_str()), 0);
+    ASSERT_TRUE(nPlatform::ChangeFolder(At("docs")));
     tPath none = session.mAskOpenPath(T(""), T(""));
     EXPECT_FALSE(none.mIsValid());
     EXPECT_FALSE(dialogs.fLastSave);

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "Vantor/Base/FileSys/TestFixture.h"
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 using namespace nFileSysTest;
 

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
-#include "Vantor/Base/FileSys/TestFixture.h"
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
+#include "platform/testing/FileModeTestSupport.h"
 
 using namespace nFileSysTest;
 
@@ -46,7 +44,8 @@ TEST_F(PathTest, ReadsAtAnOffsetAndRefusesShortReads)
 TEST_F(PathTest, WritingALockedFileFails)
 {
     MakeFile("ro.txt", "keep");
-    ASSERT_EQ(chmod(At("ro.txt").c_str(), 0444), 0);
+    nPlatform::tReadOnly locked(At("ro.txt"));
+    ASSERT_TRUE(locked.mApplied());
     tFileSession session;
     tPath path = Parse(session, "ro.txt");
     EXPECT_TRUE(path.mIsReadOnly());
@@ -165,7 +164,8 @@ TEST_F(PathTest, HiddenMeansALeadingDot)
 TEST_F(PathTest, ExecuteRunsTheProgramWithoutAShell)
 {
     MakeFile("run.sh", "#!/bin/sh\necho \"$1|$2\" > \"$3\"\n");
-    ASSERT_EQ(chmod(At("run.sh").c_str(), 0755), 0);
+    nPlatform::tScopedFileMode executable(At("run.sh"), 0755);
+    ASSERT_TRUE(executable.mApplied());
     tFileSession session;
     tPath program = Parse(session, "run.sh");
     std::string marker = At("marker");

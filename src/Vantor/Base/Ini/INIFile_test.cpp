@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -12,12 +10,12 @@
 
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/Ini/INIFileSimple.h"
+#include "platform/testing/FileModeTestSupport.h"
 
 namespace {
 
-using nTestFiles::ReadText;
 using nTestFiles::WriteText;
 
 // A basic file whose opens for writing fail.
@@ -45,11 +43,11 @@ tBasicFile* MakeShortWriteFile()
 
 class INIFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetCRTFileRootForTesting(fTemp.mPath()); }
+    void SetUp() override { SetCRTFileRootForTesting(fTemp.Path()); }
 
     tINIFile* Open(const std::string& text, const char* name = "test.ini", tBasicFileFactory factory = nullptr)
     {
-        WriteText(fTemp.mFile(name), text);
+        WriteText(fTemp / name, text);
         return OpenINIFile(name, factory);
     }
 
@@ -57,13 +55,13 @@ protected:
     std::vector<std::string> FolderNames() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(fTemp.mPath()))
+        for (const auto& entry : std::filesystem::directory_iterator(fTemp.Path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    nTestFiles::tTempFolder fTemp;
+    nPlatform::tTestFolder fTemp;
 };
 
 TEST_F(INIFileTest, Numbers)
@@ -174,7 +172,7 @@ TEST_F(INIFileTest, SectionsAndKeysIgnoreCase)
     // The unnamed section cannot be looked up; asking makes a new section.
     EXPECT_EQ(ini->mGetSection("", false)->mGetULong("top", 0), 0u);
     ini->mRelease();
-    EXPECT_EQ(ReadText(fTemp.mFile("test.ini")),
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "test.ini"),
               "top=1\r\n[ Spaced ]\r\nv=2\r\n[GRAPHICS] ; comment\r\nWidth=640\r\n[Other] trailing text\r\n"
               "key=5\r\nkey2=4\r\n[]\r\n");
 }
@@ -194,7 +192,7 @@ TEST_F(INIFileTest, SavingWritesCrLfAndAppendsMissingKeysToTheirSection)
     tINISection* c = ini->mGetSection("C", false);
     EXPECT_TRUE(c->mSetText("k", "v"));
     EXPECT_TRUE(a->mSave());
-    EXPECT_EQ(ReadText(fTemp.mFile("test.ini")),
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "test.ini"),
               "; settings\r\n[A]\r\nx=1\r\n\r\n; end of A\r\nnew=-1\r\n[B]\r\nY=4000000000\r\nz=a b ; c\r\n"
               "[C]\r\nk=v\r\n");
     ini->mRelease();
@@ -212,7 +210,7 @@ TEST_F(INIFileTest, LineBreaksInValuesAndNewKeysAreRefused)
     EXPECT_EQ(s->mGetULong("k", 0), 1u);
     ini->mRelease();
     // Nothing changed, so nothing was written: the LF line ends stay.
-    EXPECT_EQ(ReadText(fTemp.mFile("test.ini")), "[S]\nk=1\n");
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "test.ini"), "[S]\nk=1\n");
 }
 
 TEST_F(INIFileTest, OneSharedObjectPerNameAndChangesSavedAtTheLastRelease)
@@ -226,9 +224,9 @@ TEST_F(INIFileTest, OneSharedObjectPerNameAndChangesSavedAtTheLastRelease)
     EXPECT_EQ(first->mGetSection("S", false)->mGetULong("k", 0), 2u);
 
     EXPECT_EQ(second->mRelease(), 1);
-    EXPECT_EQ(ReadText(fTemp.mFile("Shared.ini")), "[S]\nk=1\n");
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "Shared.ini"), "[S]\nk=1\n");
     EXPECT_EQ(first->mRelease(), 0);
-    EXPECT_EQ(ReadText(fTemp.mFile("Shared.ini")), "[S]\r\nk=2\r\n");
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "Shared.ini"), "[S]\r\nk=2\r\n");
     EXPECT_EQ(tINISimpleNamespace::tINIFileSimple::First(), nullptr);
 
     // A fresh open reads the saved text.
@@ -253,7 +251,7 @@ TEST_F(INIFileTest, MissingAndEmptyFiles)
     EXPECT_EQ(s->mGetULong("k", 3), 3u);
     // Making a section is no change: nothing is written.
     EXPECT_EQ(ini->mRelease(), 0);
-    EXPECT_EQ(ReadText(fTemp.mFile("empty.ini")), "");
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "empty.ini"), "");
 }
 
 TEST_F(INIFileTest, AFailedSaveKeepsTheChangesPending)
@@ -275,7 +273,7 @@ TEST_F(INIFileTest, AFailedSaveKeepsTheChangesPending)
         EXPECT_NE(testing::internal::GetCapturedStderr().find("INI file ro.ini: changes could not be saved"),
                   std::string::npos);
         // Nothing of the failed save is left: the old file stands whole, alone.
-        EXPECT_EQ(ReadText(fTemp.mFile("ro.ini")), "[S]\nk=1\n");
+        EXPECT_EQ(nPlatform::ReadFileText(fTemp / "ro.ini"), "[S]\nk=1\n");
         EXPECT_EQ(FolderNames(), std::vector<std::string>{"ro.ini"});
     }
 }
@@ -284,13 +282,12 @@ TEST_F(INIFileTest, ASaveReplacesTheFileWithItsPermissions)
 {
     tINIFile* ini = Open("[S]\nk=1\n", "Mixed.ini");
     ASSERT_NE(ini, nullptr);
-    ASSERT_EQ(::chmod(fTemp.mFile("Mixed.ini").c_str(), 0640), 0);
+    nPlatform::tScopedFileMode mode(fTemp / "Mixed.ini", 0640);
+    ASSERT_TRUE(mode.mApplied());
     EXPECT_TRUE(ini->mGetSection("s", false)->mSetText("name", "caf\xE9"));
     EXPECT_TRUE(ini->mSave());
-    EXPECT_EQ(ReadText(fTemp.mFile("Mixed.ini")), "[S]\r\nk=1\r\nname=caf\xE9\r\n");
-    struct stat info;
-    ASSERT_EQ(::stat(fTemp.mFile("Mixed.ini").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "Mixed.ini"), "[S]\r\nk=1\r\nname=caf\xE9\r\n");
+    EXPECT_EQ(nPlatform::FileMode(fTemp / "Mixed.ini"), 0640u);
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"Mixed.ini"});
     ini->mRelease();
 }

@@ -15,6 +15,7 @@
 #include "Vantor/Base/Part/PartStartup.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/Thread/wCoopThreadPart.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
-#include "Vantor/Base/StrMgr/StrMgrTestFiles.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/Base/StrMgr/StringTag.h"
 #include "Vantor/Base/StrMgr/TagInfo.h"
 
@@ -132,8 +132,8 @@ class FormatStrTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCRTFileRootForTesting(fTemp.mPath());
-        nTestFiles::WriteUtf16(fTemp.mFile("strings.txt"),
+        SetCRTFileRootForTesting(fTemp.Path());
+        nTestFiles::WriteUtf16(fTemp / "strings.txt",
                                u"|RANK|Ensign\n||Lieutenant\n||Captain\n"
                                u"|GREET|Hello %missing%\n||Hail %name%\n||Hi %name%, %count%\n"
                                u"|BROKEN|%nope%\n||%gone%\n");
@@ -143,7 +143,7 @@ protected:
     }
     void TearDown() override { tPart::mStopAll(); }
 
-    nTestFiles::tTempFolder fTemp;
+    nPlatform::tTestFolder fTemp;
     tPart::tRegistrySandbox fSandbox;
     tgStrManager fPart;
 };

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/StrMgr/StrMgrTestFiles.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/Base/StrMgr/StringTag.h"
 
 namespace {
 
 TEST(StrManagerPart, ServesItsTableThroughTheAccessorUntilItStops)
 {
-    nTestFiles::tTempFolder temp;
-    SetCRTFileRootForTesting(temp.mPath());
-    nTestFiles::WriteUtf16(temp.mFile("assets/strings/strings.txt"), u"|RANK|Ensign\n||Lieutenant\n||Captain\n");
+    nPlatform::tTestFolder temp;
+    SetCRTFileRootForTesting(temp.Path());
+    nTestFiles::WriteUtf16(temp / "assets/strings/strings.txt", u"|RANK|Ensign\n||Lieutenant\n||Captain\n");
 
     tPart::tRegistrySandbox sandbox;
     EXPECT_FALSE(tStrManagerPart::IsAvailable());

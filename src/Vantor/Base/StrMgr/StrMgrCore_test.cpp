@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/StrMgr/StrMgrTestFiles.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "platform/CrtRand.h"
 
 namespace {
 
 class StrMgrCoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetCRTFileRootForTesting(fTemp.mPath()); }
+    void SetUp() override { SetCRTFileRootForTesting(fTemp.Path()); }
 
     bool Load(tStrMgrCore& table, const std::u16string& text, bool bigEndian = false)
     {
-        nTestFiles::WriteUtf16(fTemp.mFile("strings.txt"), text, bigEndian);
+        nTestFiles::WriteUtf16(fTemp / "strings.txt", text, bigEndian);
         return table.mLoadFile("strings.txt", bigEndian);
     }
 
-    nTestFiles::tTempFolder fTemp;
+    nPlatform::tTestFolder fTemp;
 };
 
 bool Is(const tString& s, const char16_t* text)
@@ -130,7 +130,7 @@ TEST_F(StrMgrCoreTest, EndsAtFFFFAndKeepsACutOffText)
     // A trailing odd byte is ignored.
     std::vector<uint8_t> bytes = nTestFiles::Utf16Bytes(u"|a|x");
     bytes.push_back('y');
-    nTestFiles::WriteBytes(fTemp.mFile("odd.txt"), bytes);
+    nTestFiles::WriteBytes(fTemp / "odd.txt", bytes);
     tStrMgrCore odd;
     ASSERT_TRUE(odd.mLoadFile("odd.txt", false));
     EXPECT_TRUE(Is(odd.mGetString("a"), u"x"));

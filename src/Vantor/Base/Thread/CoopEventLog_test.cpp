@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Vantor/Base/Thread/CoopEventLog.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Vantor/Base/Part/GenericException.h"
 #include "Vantor/Base/Thread/CoopCheck.h"
-#include "Vantor/Base/Thread/CoopTestParts.h"
+#include "Vantor/Base/Thread/CoopThreadTestSupport.h"
 #include "Vantor/Base/Thread/NativeThread.h"
 
 using namespace nCoopTest;

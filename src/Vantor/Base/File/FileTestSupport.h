@@ -1,34 +1,17 @@
 #pragma once
-// Test and benchmark support: temporary folders, whole-file reads and writes, and a
-// builder of stored zip archives. Not used by the engine itself.
+// Test and benchmark support: whole-file writes and a builder of stored zip archives,
+// beside the temporary folder and whole-file read of platform/testing. Not used by the
+// engine itself.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nTestFiles {
-
-// A fresh folder under the system's temporary folder, removed with its contents.
-class tTempFolder {
-public:
-    tTempFolder()
-    {
-        if (fFolder.Path().empty())
-            throw std::runtime_error("mkdtemp failed");
-    }
-
-    const std::string& mPath() const { return fFolder.Path(); }
-    std::string mFile(const std::string& relative) const { return fFolder / relative; }
-
-private:
-    nPlatform::tTestFolder fFolder;
-};
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -44,18 +27,6 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 inline void WriteText(const std::string& path, const std::string& text)
 {
     WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-inline std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline std::string ReadText(const std::string& path)
-{
-    std::vector<uint8_t> bytes = ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 inline std::vector<uint8_t> Bytes(const std::string& text)

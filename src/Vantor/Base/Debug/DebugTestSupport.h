@@ -2,13 +2,12 @@
 // Test support: a temporary folder with its own registry file and ZPDEBUG.INI, and a
 // debug part over them, alone in the part registry and started.
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Debug/Say.h"
 #include "platform/SettingsStore.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nDebugTest {
 
@@ -18,8 +17,6 @@ class tRig {
 public:
     tRig()
     {
-        if (fFolder.Path().empty())
-            throw std::runtime_error("mkdtemp failed");
         fRegistry = std::make_unique<nPlatform::tSettingsStore>(fFolder / "registry.ini");
         twDebugPart::ResetProcessState();
         tSay::ResetSwitches();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
 
 namespace nTestFiles {
 

@@ -2,11 +2,10 @@
 // Test helper: sends the log's file sink to a file in a fresh temporary folder and
 // reads back the messages written there (the start line skipped).
 #include "common/Log/Log.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,13 +30,7 @@ public:
 
     const std::string& Path() const { return fPath; }
 
-    std::string Contents() const
-    {
-        std::ifstream file(fPath);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string Contents() const { return nPlatform::ReadFileText(fPath); }
 
     // Everything after the start line and its blank line, with each line's
     // "hh:mm:ss " stamp removed where a line starts with one.

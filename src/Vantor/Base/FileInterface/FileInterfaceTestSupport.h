@@ -2,12 +2,10 @@
 // Test support: a started cookie part and file-system part, a temporary tree whose
 // "prog" folder is the program folder and whose "work" folder is the current folder,
 // and file search paths that start unbuilt and are reset afterwards.
-#include <unistd.h>
-
 #include <string>
 
 #include "Vantor/Base/FileInterface/File.h"
-#include "Vantor/Base/FileSys/TestFixture.h"
+#include "Vantor/Base/FileSys/FileSysTestSupport.h"
 
 namespace nFileInterfaceTest {
 
@@ -24,7 +22,7 @@ protected:
         MakeFolder("prog");
         MakeFolder("work");
         nCommandLine::Save(At("prog/Quorvane2"));
-        ASSERT_EQ(chdir(At("work").c_str()), 0);
+        ASSERT_TRUE(nPlatform::ChangeFolder(At("work")));
     }
 
     void TearDown() override

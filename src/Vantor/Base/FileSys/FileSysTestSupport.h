@@ -3,8 +3,6 @@
 // part, and a temporary folder tree that goes away after the test.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,8 +15,9 @@
 #include "Vantor/Base/FileSys/NativeText.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/String/ThrownText.h"
+#include "platform/FileAccess.h"
 #include "platform/Folders.h"
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nFileSysTest {
 
@@ -40,7 +39,7 @@ protected:
 
     void TearDown() override
     {
-        if (chdir(fSavedFolder.c_str()) != 0) {
+        if (!nPlatform::ChangeFolder(fSavedFolder)) {
             ADD_FAILURE() << "cannot go back to " << fSavedFolder;
         }
         // The folder goes with the fixture, even when a test took its rights away.
@@ -66,11 +65,7 @@ protected:
         out << content;
     }
 
-    std::string ReadFile(const std::string& relative) const
-    {
-        std::ifstream in(At(relative), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string ReadFile(const std::string& relative) const { return nPlatform::ReadFileText(At(relative)); }
 
     tPath Parse(tFileSession& session, const std::string& relative)
     {

@@ -1,5 +1,5 @@
 #pragma once
-// Waits and clock checks for tests on real threads; bounds are generous.
+// Test support: waits and clock checks for tests on real threads; bounds are generous.
 #include <atomic>
 #include <chrono>
 #include <thread>

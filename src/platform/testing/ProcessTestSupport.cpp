@@ -1,0 +1,176 @@
+#include "platform/testing/ProcessTestSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace nPlatform {
+namespace {
+
+tChildEnd EndOf(int status)
+{
+    tChildEnd end;
+    end.fStarted = true;
+    if (WIFEXITED(status)) {
+        end.fExited = true;
+        end.fExitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        end.fSignal = WTERMSIG(status);
+    }
+    return end;
+}
+
+tChildEnd WaitFor(pid_t child)
+{
+    int status = 0;
+    pid_t got;
+    do
+        got = ::waitpid(child, &status, 0);
+    while (got < 0 && errno == EINTR);
+    return got == child ? EndOf(status) : tChildEnd{};
+}
+
+// The child's last step: no exit handlers, no unwinding of the test program.
+[[noreturn]] void EndChild(const std::function<int()>& body)
+{
+    int code = kChildThrew;
+    try {
+        code = body();
+    } catch (...) {
+    }
+    ::_exit(code);
+}
+
+void CloseIfOpen(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+bool tChildLink::mSend(char byte)
+{
+    ssize_t n;
+    do
+        n = ::write(fOut, &byte, 1);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
+}
+
+bool tChildLink::mReceive(char& byte)
+{
+    ssize_t n;
+    do
+        n = ::read(fIn, &byte, 1);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
+}
+
+tChildProcess::tChildProcess(const tBody& body)
+{
+    int toChild[2], toParent[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0)
+        return;
+    if (::pipe2(toParent, O_CLOEXEC) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        return;
+    }
+    fChild = ::fork();
+    if (fChild == 0) {
+        ::close(toChild[1]);
+        ::close(toParent[0]);
+        tChildLink parent;
+        parent.fIn = toChild[0];
+        parent.fOut = toParent[1];
+        EndChild([&] { return body(parent); });
+    }
+    ::close(toChild[0]);
+    ::close(toParent[1]);
+    fLink.fIn = toParent[0];
+    fLink.fOut = toChild[1];
+    if (fChild < 0) {
+        CloseIfOpen(fLink.fIn);
+        CloseIfOpen(fLink.fOut);
+    }
+}
+
+tChildProcess::~tChildProcess()
+{
+    if (mStarted() && !fWaited) {
+        mKill();
+        mWait();
+    }
+    CloseIfOpen(fLink.fIn);
+    CloseIfOpen(fLink.fOut);
+}
+
+bool tChildProcess::mKill()
+{
+    return mStarted() && !fWaited && ::kill(fChild, SIGKILL) == 0;
+}
+
+tChildEnd tChildProcess::mWait()
+{
+    if (mStarted() && !fWaited) {
+        fEnd = WaitFor(fChild);
+        fWaited = true;
+    }
+    return fEnd;
+}
+
+tChildEnd RunInChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        EndChild(body);
+    return child < 0 ? tChildEnd{} : WaitFor(child);
+}
+
+tChildEnd RunThisProgramAgain(const std::vector<std::string>& arguments, const tEnvironment& environment)
+{
+    std::vector<char*> argv;
+    std::string self = "/proc/self/exe";
+    argv.push_back(self.data());
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (const auto& [name, value] : environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return child < 0 ? tChildEnd{} : WaitFor(child);
+}
+
+tCommandRun RunCommand(const std::string& commandLine)
+{
+    tCommandRun run;
+    FILE* pipe = ::popen(commandLine.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[512];
+    size_t got;
+    while ((got = ::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.fOutput.append(buffer, got);
+    const int status = ::pclose(pipe);
+    if (status >= 0)
+        run.fEnd = EndOf(status);
+    return run;
+}
+
+uint32_t ThisProcessId()
+{
+    return static_cast<uint32_t>(::getpid());
+}
+
+}  // namespace nPlatform
