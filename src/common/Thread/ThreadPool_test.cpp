@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -120,6 +121,23 @@ struct tRestCase {
     uint32_t fRest;        // microseconds until the next pump runs
 };
 
+void PrintTo(const tRestCase& c, std::ostream* out)
+{
+    *out << c.fUsed << " us used x " << c.fMultiple << " -> rest " << c.fRest << " us";
+}
+
+// "Used3000usTimes2_0": stable and unique for the table below.
+std::string RestCaseName(const testing::TestParamInfo<tRestCase>& info)
+{
+    std::string multiple = std::to_string(info.param.fMultiple);
+    multiple.erase(multiple.find_last_not_of('0') + 1);
+    if (multiple.back() == '.')
+        multiple += '0';
+    for (char& c : multiple)
+        c = c == '.' ? '_' : c;
+    return "Used" + std::to_string(info.param.fUsed) + "usTimes" + multiple;
+}
+
 class ThreadPoolRestTest : public ThreadPoolTest, public testing::WithParamInterface<tRestCase> {};
 
 TEST_P(ThreadPoolRestTest, NextPumpWaitsTheTimeUsedTimesTheMultiple)
@@ -145,7 +163,8 @@ TEST_P(ThreadPoolRestTest, NextPumpWaitsTheTimeUsedTimesTheMultiple)
 
 INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolRestTest,
                          testing::Values(tRestCase{3000, 2.0f, 6000}, tRestCase{800000, 2.0f, 1000000},
-                                         tRestCase{3000, 1.0f, 3000}, tRestCase{1000, 0.5f, 500}));
+                                         tRestCase{3000, 1.0f, 3000}, tRestCase{1000, 0.5f, 500}),
+                         RestCaseName);
 
 TEST_F(ThreadPoolTest, BlockSizeZeroRunsNothingButStillRests)
 {
@@ -303,6 +322,9 @@ TEST_P(ThreadPoolIdleTimeOutTest, NeverLosesAnItemHandedOverAtThatMoment)
     EXPECT_TRUE(WaitUntil([&] { return fPool.AllThreadsStopped(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolIdleTimeOutTest, testing::Values(0u, 1u));
+INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolIdleTimeOutTest, testing::Values(0u, 1u),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "IdleTimeOut" + std::to_string(info.param) + "ms";
+                         });
 
 }  // namespace

@@ -42,6 +42,14 @@ protected:
 
 TEST_F(ThreadTest, RunsHandedOverItemsOnItsOwnThreadOneAtATime)
 {
+    // Declared before the thread, so that they outlast its last item.
+    tGate gate;
+    tThread* seen = nullptr;
+    tItem item([&](int32_t) {
+        seen = tThread::Current();
+        gate.Wait();
+    });
+
     tThread thread;
     EXPECT_TRUE(thread.IsAlive());
     EXPECT_FALSE(thread.IsBusy());
@@ -49,12 +57,6 @@ TEST_F(ThreadTest, RunsHandedOverItemsOnItsOwnThreadOneAtATime)
     EXPECT_NE(thread.GetThreadId(), nThreadId::Current());
     EXPECT_EQ(tThread::Current(), nullptr);
 
-    tGate gate;
-    tThread* seen = nullptr;
-    tItem item([&](int32_t) {
-        seen = tThread::Current();
-        gate.Wait();
-    });
     ASSERT_TRUE(thread.Start(&item, 5));
     EXPECT_TRUE(thread.IsBusy());
     EXPECT_FALSE(thread.Start(&item, 6));   // busy
@@ -208,10 +210,11 @@ void CompactForTest(std::string&)
 }
 
 // Two library threads: an item on the first records its record and queues an item
-// on the second, which records its own.
+// on the second, which records its own. A test may end while the outer item is still
+// returning from its hand-over: the threads are declared last so that they are
+// destroyed first (a thread's destructor waits for its item), the first before the
+// second, whose Start the outer item calls.
 struct tQueuingPair {
-    tThread first;
-    tThread second;
     std::string firstRecord;
     std::string secondRecord;
     tItem inner{[this](int32_t) { secondRecord = second.GetCallStack(); }};
@@ -219,6 +222,8 @@ struct tQueuingPair {
         firstRecord = first.GetCallStack();
         second.Start(&inner, 0);
     }};
+    tThread second;
+    tThread first;
 };
 
 TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
@@ -226,7 +231,7 @@ TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
     gCompactions = 0;
     tThread::SetCallStackHooks(tCallStackHooks{&CaptureForTest, &ChainForTest, &CompactForTest});
     tQueuingPair pair;
-    auto& [first, second, firstRecord, secondRecord, inner, outer] = pair;
+    auto& [firstRecord, secondRecord, inner, outer, second, first] = pair;
 
     // Off: nothing is recorded.
     ASSERT_TRUE(first.Start(&outer, 0));
@@ -254,7 +259,7 @@ TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
 TEST_F(ThreadTest, DefaultRecordsAreRealCallStacksChainedAndFiltered)
 {
     tQueuingPair pair;
-    auto& [first, second, firstRecord, secondRecord, inner, outer] = pair;
+    auto& [firstRecord, secondRecord, inner, outer, second, first] = pair;
     tThread::SetCallStackOptions(1, 0);
     ASSERT_TRUE(first.Start(&outer, 0));
     ASSERT_TRUE(inner.WaitFor(1));
@@ -279,9 +284,9 @@ TEST_F(ThreadTest, GuardReportsALibraryExceptionAndTheThreadGoesOn)
 {
     tTestLogFile log;
     tThread::SetExceptionOptions(1, 0);
-    tThread thread;
     tItem throws([](int32_t) { throw nException::tBaseException("broken item", "Here/There", 12); });
     tItem fine;
+    tThread thread;
     ASSERT_TRUE(thread.Start(&throws, 0));
     ASSERT_TRUE(WaitUntil([&] { return !thread.IsBusy(); }));
     ASSERT_TRUE(thread.Start(&fine, 1));
