@@ -35,28 +35,30 @@ void WaitForCount(const std::atomic<int64_t>& count, int64_t target)
         std::this_thread::yield();
 }
 
-// Hands over one batch and waits until it ran; returns the count to wait for next.
+// Warms up, then hands over one batch an iteration and waits until it ran.
 template <class tQueue>
-int64_t RunBatch(tQueue& queue, tCountingItem& item, int64_t target)
+void RunBatches(benchmark::State& state, tQueue& queue)
 {
-    for (int32_t i = 0; i < kBatch; ++i)
-        queue.Queue(&item, i);
-    target += kBatch;
-    WaitForCount(item.fRan, target);
-    return target;
+    tCountingItem item;
+    int64_t target = 0;
+    const auto batch = [&] {
+        for (int32_t i = 0; i < kBatch; ++i)
+            queue.Queue(&item, i);
+        target += kBatch;
+        WaitForCount(item.fRan, target);
+    };
+    for (int i = 0; i < kWarmUpBatches; ++i)
+        batch();
+    for (auto _ : state)
+        batch();
+    state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
 void BM_PoolUnlimitedEmptyItems(benchmark::State& state)
 {
     tThreadPool pool;
     pool.SetMaxThreadCount(tThreadPool::kUnlimitedThreads);
-    tCountingItem item;
-    int64_t target = 0;
-    for (int i = 0; i < kWarmUpBatches; ++i)
-        target = RunBatch(pool, item, target);
-    for (auto _ : state)
-        target = RunBatch(pool, item, target);
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    RunBatches(state, pool);
     state.counters["threads"] = static_cast<double>(pool.ThreadCount());
     pool.Shutdown(5000);
 }
@@ -120,14 +122,8 @@ private:
 
 void BM_StdThreadsQueueEmptyItems(benchmark::State& state)
 {
-    tCountingItem item;
     tBaselineQueue queue;
-    int64_t target = 0;
-    for (int i = 0; i < kWarmUpBatches; ++i)
-        target = RunBatch(queue, item, target);
-    for (auto _ : state)
-        target = RunBatch(queue, item, target);
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    RunBatches(state, queue);
 }
 BENCHMARK(BM_StdThreadsQueueEmptyItems)->UseRealTime();
 

@@ -247,13 +247,20 @@ TEST_F(ThreadPoolTest, UnlimitedPoolGivesConcurrentItemsTheirOwnThreads)
 TEST_F(ThreadPoolTest, IdleThreadIsReplacedAndRemovedByTheNextQueue)
 {
     nCommon::ProcessSwitches().fThreadIdleTimeoutMs = 20;
-    tItem item;
+    // The second item holds its new thread busy until the count is checked: idle, that
+    // thread could time out too before the Queue's removal pass on a loaded machine.
+    tGate gate;
+    tItem item([&](int32_t argument) {
+        if (argument == 2)
+            gate.Wait();
+    });
     fPool.Queue(&item, 1);
     ASSERT_TRUE(item.WaitFor(1));
     ASSERT_TRUE(WaitUntil([&] { return fPool.LivingThreadCount() == 0; }));
     EXPECT_EQ(fPool.ThreadCount(), 1u);   // kept until a Queue notices it
     fPool.Queue(&item, 2);
     EXPECT_EQ(fPool.ThreadCount(), 1u);
+    gate.Open();
     ASSERT_TRUE(item.WaitFor(2));
     EXPECT_NE(item.fThreadIds[0], item.fThreadIds[1]);
 }
