@@ -2,6 +2,11 @@
 // Events that threads signal and wait on, the classified result of a wait, and the
 // waits on one or many events (many: in groups of 64, as the platform's multi-wait).
 // Events with the same name share one event object within the process.
+// A wait that must block registers a record of its own on each of its events; a Set
+// wakes only the waits registered on that event (of an auto-reset event, the first
+// single wait and any multi-waits before it), and a woken wait tests and takes its
+// events again under their locks, all of them held together.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,3 +73,8 @@ tWaitResult WaitForSingle(tEventHandle handle, uint32_t timeoutMs);
 // gives the result, else the last group's. An empty list, or an empty last group (a
 // length that is a multiple of 64), adds nothing: then the result is ready.
 tWaitResult WaitForMultiple(std::vector<tThreadEvent*> events, bool waitAll, uint32_t timeoutMs);
+
+// What tests observe of the waits: how many waits are blocked on the event now, and
+// how many times a Set woke the calling thread's last wait (0 when it did not block).
+std::size_t WaitingCount(tEventHandle handle);
+uint32_t LastWaitWakeUps();

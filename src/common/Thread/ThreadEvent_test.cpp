@@ -7,6 +7,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -146,6 +148,126 @@ TEST(ThreadEventTest, SameNameSharesOneEvent)
     EXPECT_TRUE(WaitForSingle(first.GetHandle(), 0).Ready());
     tThreadEvent unrelated(false, true, "other-event", 1);
     EXPECT_NE(unrelated.GetHandle(), first.GetHandle());
+}
+
+// Waits until a wait is blocked on the event (a bounded poll; the test fails after 30 s).
+bool WaitUntilWaiting(tEventHandle handle, std::size_t waits)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (WaitingCount(handle) != waits) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100us);
+    }
+    return true;
+}
+
+// A wait blocked on some of three events (A, B, C), while the test sets events one
+// after another. Every Set that reached the wait is counted, whenever the waiting
+// thread got to run: the count shows which Sets woke it.
+struct tWakeCase {
+    const char* fName;
+    bool fManualReset;
+    std::vector<int> fWaited;   // 0 A, 1 B, 2 C, in list order
+    bool fWaitAll;
+    std::vector<int> fSets;     // in order; the last one ends the wait
+    uint32_t fIndex;            // the index the wait ends with
+    uint32_t fWakeUps;          // Sets that woke the wait
+};
+
+void PrintTo(const tWakeCase& c, std::ostream* out)
+{
+    const char* names = "ABC";
+    *out << c.fName << (c.fManualReset ? " manual" : " auto") << (c.fWaitAll ? " all of " : " any of ");
+    for (int e : c.fWaited)
+        *out << names[e];
+    *out << ", sets ";
+    for (int e : c.fSets)
+        *out << names[e];
+    *out << " -> index " << c.fIndex << ", " << c.fWakeUps << " wake-ups";
+}
+
+class WakeUpTest : public testing::TestWithParam<tWakeCase> {};
+
+TEST_P(WakeUpTest, OnlyTheSetsOfItsOwnEventsWakeAWait)
+{
+    const tWakeCase& c = GetParam();
+    auto events = MakeEvents(3, c.fManualReset);
+    std::vector<tThreadEvent*> waited;
+    for (int e : c.fWaited)
+        waited.push_back(events[e].get());
+    auto waiter = std::async(std::launch::async, [&] {
+        const tWaitResult result = WaitForMultiple(waited, c.fWaitAll, kWaitInfinite);
+        return std::make_pair(result, LastWaitWakeUps());
+    });
+    ASSERT_TRUE(WaitUntilWaiting(waited[0]->GetHandle(), 1));
+    for (int e : c.fSets)
+        events[e]->Set();
+    ASSERT_EQ(waiter.wait_for(30s), std::future_status::ready);
+    const auto [result, wakeUps] = waiter.get();
+    EXPECT_TRUE(result.Ready());
+    EXPECT_EQ(result.GetIndex(), c.fIndex);
+    EXPECT_EQ(wakeUps, c.fWakeUps);
+    for (const auto& event : events)
+        EXPECT_EQ(WaitingCount(event->GetHandle()), 0u);
+    // The wait took what it ended with (auto-reset) and nothing else.
+    for (int e = 0; e < 3; ++e) {
+        bool set = false;
+        for (int s : c.fSets)
+            set = set || s == e;
+        bool taken = false;
+        for (std::size_t i = 0; i < c.fWaited.size(); ++i)
+            taken = taken || (c.fWaited[i] == e && (c.fWaitAll || i == c.fIndex));
+        const bool left = set && (c.fManualReset || !taken);
+        EXPECT_EQ(WaitForSingle(events[e]->GetHandle(), 0).Ready(), left) << "event " << e;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, WakeUpTest,
+    testing::Values(tWakeCase{"SingleWaitSleepsThroughOtherEvents", false, {0}, false, {1, 1, 2, 0}, 0, 1},
+                    tWakeCase{"ManualSingleWaitSleepsThroughOtherEvents", true, {0}, false, {1, 2, 0}, 0, 1},
+                    tWakeCase{"WaitAnyIsWokenByItsSecondEvent", false, {0, 2}, false, {1, 2}, 1, 1},
+                    tWakeCase{"WaitAllIsWokenByEachOfItsEvents", false, {0, 2}, true, {1, 0, 1, 2}, 0, 2},
+                    tWakeCase{"ManualWaitAllIsWokenByEachOfItsEvents", true, {2, 0}, true, {0, 1, 2}, 0, 2},
+                    tWakeCase{"WaitAllOnThreeTakesThemTogether", false, {1, 2, 0}, true, {0, 1, 2}, 0, 3}),
+    [](const testing::TestParamInfo<tWakeCase>& info) { return std::string(info.param.fName); });
+
+TEST(ThreadEventTest, AutoResetSetReleasesOneBlockedWaitAndManualResetReleasesAll)
+{
+    for (const bool manual : {false, true}) {
+        tThreadEvent event(false, manual, "", 1);
+        constexpr int kWaits = 3;
+        std::vector<std::future<tWaitResult>> waits;
+        for (int i = 0; i < kWaits; ++i)
+            waits.push_back(
+                std::async(std::launch::async, [&] { return WaitForSingle(event.GetHandle(), kWaitInfinite); }));
+        ASSERT_TRUE(WaitUntilWaiting(event.GetHandle(), kWaits)) << manual;
+        // Each Set of the auto-reset event lets exactly one wait go; the others stay.
+        for (int left = kWaits; left > 0;) {
+            event.Set();
+            left = manual ? 0 : left - 1;
+            ASSERT_TRUE(WaitUntilWaiting(event.GetHandle(), static_cast<std::size_t>(left))) << manual;
+        }
+        for (auto& wait : waits) {
+            ASSERT_EQ(wait.wait_for(30s), std::future_status::ready);
+            EXPECT_TRUE(wait.get().Ready());
+        }
+        EXPECT_EQ(WaitForSingle(event.GetHandle(), 0).Ready(), manual);
+    }
+}
+
+TEST(ThreadEventTest, BlockedWaitThatTimesOutLeavesItsEventsAsTheyWere)
+{
+    auto events = MakeEvents(2, false);
+    events[0]->Set();
+    // Wait-all with one event set: it blocks, times out, and takes nothing.
+    const tWaitResult result = WaitForMultiple(Pointers(events), true, 30);
+    EXPECT_TRUE(result.TimedOut());
+    EXPECT_EQ(WaitingCount(events[0]->GetHandle()), 0u);
+    EXPECT_EQ(WaitingCount(events[1]->GetHandle()), 0u);
+    EXPECT_TRUE(WaitForSingle(events[0]->GetHandle(), 0).Ready());
+    EXPECT_TRUE(WaitForSingle(events[1]->GetHandle(), 30).TimedOut());
 }
 
 TEST(SingleWriteMultiReadTest, ExclusiveWhenThreadSafeAndNeverBlockingOtherwise)

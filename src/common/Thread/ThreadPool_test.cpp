@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -120,6 +121,23 @@ struct tRestCase {
     uint32_t fRest;        // microseconds until the next pump runs
 };
 
+void PrintTo(const tRestCase& c, std::ostream* out)
+{
+    *out << c.fUsed << " us used x " << c.fMultiple << " -> rest " << c.fRest << " us";
+}
+
+// "Used3000usTimes2_0": stable and unique for the table below.
+std::string RestCaseName(const testing::TestParamInfo<tRestCase>& info)
+{
+    std::string multiple = std::to_string(info.param.fMultiple);
+    multiple.erase(multiple.find_last_not_of('0') + 1);
+    if (multiple.back() == '.')
+        multiple += '0';
+    for (char& c : multiple)
+        c = c == '.' ? '_' : c;
+    return "Used" + std::to_string(info.param.fUsed) + "usTimes" + multiple;
+}
+
 class ThreadPoolRestTest : public ThreadPoolTest, public testing::WithParamInterface<tRestCase> {};
 
 TEST_P(ThreadPoolRestTest, NextPumpWaitsTheTimeUsedTimesTheMultiple)
@@ -145,7 +163,8 @@ TEST_P(ThreadPoolRestTest, NextPumpWaitsTheTimeUsedTimesTheMultiple)
 
 INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolRestTest,
                          testing::Values(tRestCase{3000, 2.0f, 6000}, tRestCase{800000, 2.0f, 1000000},
-                                         tRestCase{3000, 1.0f, 3000}, tRestCase{1000, 0.5f, 500}));
+                                         tRestCase{3000, 1.0f, 3000}, tRestCase{1000, 0.5f, 500}),
+                         RestCaseName);
 
 TEST_F(ThreadPoolTest, BlockSizeZeroRunsNothingButStillRests)
 {
@@ -228,13 +247,20 @@ TEST_F(ThreadPoolTest, UnlimitedPoolGivesConcurrentItemsTheirOwnThreads)
 TEST_F(ThreadPoolTest, IdleThreadIsReplacedAndRemovedByTheNextQueue)
 {
     nCommon::ProcessSwitches().fThreadIdleTimeoutMs = 20;
-    tItem item;
+    // The second item holds its new thread busy until the count is checked: idle, that
+    // thread could time out too before the Queue's removal pass on a loaded machine.
+    tGate gate;
+    tItem item([&](int32_t argument) {
+        if (argument == 2)
+            gate.Wait();
+    });
     fPool.Queue(&item, 1);
     ASSERT_TRUE(item.WaitFor(1));
     ASSERT_TRUE(WaitUntil([&] { return fPool.LivingThreadCount() == 0; }));
     EXPECT_EQ(fPool.ThreadCount(), 1u);   // kept until a Queue notices it
     fPool.Queue(&item, 2);
     EXPECT_EQ(fPool.ThreadCount(), 1u);
+    gate.Open();
     ASSERT_TRUE(item.WaitFor(2));
     EXPECT_NE(item.fThreadIds[0], item.fThreadIds[1]);
 }
@@ -303,6 +329,9 @@ TEST_P(ThreadPoolIdleTimeOutTest, NeverLosesAnItemHandedOverAtThatMoment)
     EXPECT_TRUE(WaitUntil([&] { return fPool.AllThreadsStopped(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolIdleTimeOutTest, testing::Values(0u, 1u));
+INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolIdleTimeOutTest, testing::Values(0u, 1u),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return "IdleTimeOut" + std::to_string(info.param) + "ms";
+                         });
 
 }  // namespace

@@ -4,19 +4,21 @@
 
 #include "common/Debug/Exception.h"
 #include "common/Log/Log.h"
-#include "common/Log/LogTestSupport.h"
+#include "common/Log/TestLogFile.h"
 #include "common/ProcessSwitches.h"
-#include "common/Thread/ThreadTestSupport.h"
+#include "common/Thread/TestWorkItems.h"
 #include "common/Thread/ThreadId.h"
-#include "platform/testing/ThreadPriorityTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,14 @@ protected:
 
 TEST_F(ThreadTest, RunsHandedOverItemsOnItsOwnThreadOneAtATime)
 {
+    // Declared before the thread, so that they outlast its last item.
+    tGate gate;
+    tThread* seen = nullptr;
+    tItem item([&](int32_t) {
+        seen = tThread::Current();
+        gate.Wait();
+    });
+
     tThread thread;
     EXPECT_TRUE(thread.IsAlive());
     EXPECT_FALSE(thread.IsBusy());
@@ -47,12 +57,6 @@ TEST_F(ThreadTest, RunsHandedOverItemsOnItsOwnThreadOneAtATime)
     EXPECT_NE(thread.GetThreadId(), nThreadId::Current());
     EXPECT_EQ(tThread::Current(), nullptr);
 
-    tGate gate;
-    tThread* seen = nullptr;
-    tItem item([&](int32_t) {
-        seen = tThread::Current();
-        gate.Wait();
-    });
     ASSERT_TRUE(thread.Start(&item, 5));
     EXPECT_TRUE(thread.IsBusy());
     EXPECT_FALSE(thread.Start(&item, 6));   // busy
@@ -158,11 +162,11 @@ TEST_F(ThreadTest, PriorityIsAppliedToTheRunningThread)
     tThread thread;
     // Lowering is always permitted.
     EXPECT_TRUE(thread.SetPriority(1));
-    const std::optional<int> lowered = nPlatform::NiceOfThread(thread.GetThreadId());
-    EXPECT_EQ(lowered, 10);
-    EXPECT_TRUE(lowered.has_value());
+    errno = 0;
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.GetThreadId())), 10);
+    EXPECT_EQ(errno, 0);
     EXPECT_TRUE(thread.SetPriority(0));
-    EXPECT_EQ(nPlatform::NiceOfThread(thread.GetThreadId()), 19);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.GetThreadId())), 19);
 
     // An ended thread's id may name another thread by now: nothing is applied.
     thread.Stop(60000);
@@ -206,8 +210,10 @@ void CompactForTest(std::string&)
 }
 
 // Two library threads: an item on the first records its record and queues an item
-// on the second, which records its own. The threads are declared last so that they end
-// first: the outer item may still be finishing when the test has seen the inner one.
+// on the second, which records its own. A test may end while the outer item is still
+// returning from its hand-over: the threads are declared last so that they are
+// destroyed first (a thread's destructor waits for its item), the first before the
+// second, whose Start the outer item calls.
 struct tQueuingPair {
     std::string firstRecord;
     std::string secondRecord;
@@ -216,8 +222,8 @@ struct tQueuingPair {
         firstRecord = first.GetCallStack();
         second.Start(&inner, 0);
     }};
-    tThread first;
     tThread second;
+    tThread first;
 };
 
 TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
@@ -225,7 +231,7 @@ TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
     gCompactions = 0;
     tThread::SetCallStackHooks(tCallStackHooks{&CaptureForTest, &ChainForTest, &CompactForTest});
     tQueuingPair pair;
-    auto& [firstRecord, secondRecord, inner, outer, first, second] = pair;
+    auto& [firstRecord, secondRecord, inner, outer, second, first] = pair;
 
     // Off: nothing is recorded.
     ASSERT_TRUE(first.Start(&outer, 0));
@@ -253,7 +259,7 @@ TEST_F(ThreadTest, CallStackOfTheQueuerIsKeptForTheItemAndChainedAcrossThreads)
 TEST_F(ThreadTest, DefaultRecordsAreRealCallStacksChainedAndFiltered)
 {
     tQueuingPair pair;
-    auto& [firstRecord, secondRecord, inner, outer, first, second] = pair;
+    auto& [firstRecord, secondRecord, inner, outer, second, first] = pair;
     tThread::SetCallStackOptions(1, 0);
     ASSERT_TRUE(first.Start(&outer, 0));
     ASSERT_TRUE(inner.WaitFor(1));
@@ -278,9 +284,9 @@ TEST_F(ThreadTest, GuardReportsALibraryExceptionAndTheThreadGoesOn)
 {
     tTestLogFile log;
     tThread::SetExceptionOptions(1, 0);
-    tThread thread;
     tItem throws([](int32_t) { throw nException::tBaseException("broken item", "Here/There", 12); });
     tItem fine;
+    tThread thread;
     ASSERT_TRUE(thread.Start(&throws, 0));
     ASSERT_TRUE(WaitUntil([&] { return !thread.IsBusy(); }));
     ASSERT_TRUE(thread.Start(&fine, 1));
