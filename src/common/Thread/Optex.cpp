@@ -2,10 +2,9 @@
 
 #include "common/Debug/Validate.h"
 #include "common/ProcessSwitches.h"
-#include "common/Thread/NamedShared.h"
-#include "common/Thread/ThreadId.h"
+#include "platform/CpuPause.h"
+#include "platform/ThreadId.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -80,13 +79,11 @@ tOptex::~tOptex()
 
 void tOptex::Release()
 {
-    if (fFileMapping != nullptr) {
-        nNamedShared::CloseSemaphore(fEvent);
-        nNamedShared::CloseMapping(fFileMapping, sizeof(tOptexShared));
-    } else if (fShared != nullptr) {
-        sem_destroy(&fLocalEvent);
+    nPlatform::CloseSemaphore(fEvent);
+    if (fFileMapping != nullptr)
+        nPlatform::CloseSharedMapping(fFileMapping);
+    else
         delete fShared;
-    }
     fEvent = nullptr;
     fFileMapping = nullptr;
     fShared = nullptr;
@@ -98,23 +95,23 @@ void tOptex::Init(uint32_t spinCount, bool wideName, const void* name)
     Release();
     if (name != nullptr) {
         const std::string narrow = NarrowName(wideName, name);
-        sem_t* event = nNamedShared::OpenSemaphore(PrefixedName("Optex_Event_", narrow));
-        void* view = event != nullptr ? nNamedShared::OpenMapping(PrefixedName("Optex_MMF_", narrow),
-                                                                  sizeof(tOptexShared))
-                                      : nullptr;
-        QV_VALIDATE(event != nullptr && view != nullptr);
-        if (event != nullptr && view != nullptr) {
+        nPlatform::tSemaphore event = nPlatform::OpenNamedSemaphore(PrefixedName("Optex_Event_", narrow));
+        nPlatform::tSharedMapping mapping =
+            event != nullptr ? nPlatform::OpenSharedMapping(PrefixedName("Optex_MMF_", narrow), sizeof(tOptexShared))
+                             : nullptr;
+        QV_VALIDATE(event != nullptr && mapping != nullptr);
+        if (event != nullptr && mapping != nullptr) {
             fEvent = event;
-            fFileMapping = view;
-            fShared = static_cast<tOptexShared*>(view);
+            fFileMapping = mapping;
+            fShared = static_cast<tOptexShared*>(nPlatform::SharedMappingView(mapping));
         } else {
             // Fall back to a lock of this process alone.
-            nNamedShared::CloseSemaphore(event);
+            nPlatform::CloseSemaphore(event);
         }
     }
     if (fShared == nullptr) {
-        sem_init(&fLocalEvent, 0, 0);
-        fEvent = &fLocalEvent;
+        fEvent = nPlatform::CreateLocalSemaphore();
+        QV_VALIDATE(fEvent != nullptr);
         fShared = new tOptexShared{};
     }
     SetSpinCount(spinCount);
@@ -137,42 +134,55 @@ void tOptex::TakeOwnership(uint32_t threadId)
     fShared->fRecursionCount.store(1, std::memory_order_relaxed);
 }
 
-bool tOptex::TryEnter()
+// Only the owner finds its own id in the record (it clears it before it lets go), so a
+// plain look at the owner decides a re-enter, and the recursion count, which only the
+// owner touches, needs no atomic update.
+inline bool tOptex::TryEnterAs(uint32_t threadId)
 {
-    const uint32_t threadId = nThreadId::Current();
-    uint32_t spin = fShared->fSpinCount.load(std::memory_order_relaxed);
+    tOptexShared& shared = *fShared;
+    if (shared.fOwnerThreadId.load(std::memory_order_relaxed) == threadId) {
+        shared.fLockCount.fetch_add(1, std::memory_order_relaxed);
+        shared.fRecursionCount.store(shared.fRecursionCount.load(std::memory_order_relaxed) + 1,
+                                     std::memory_order_relaxed);
+        return true;
+    }
+    uint32_t spin = shared.fSpinCount.load(std::memory_order_relaxed);
     for (;;) {
         int32_t expected = 0;
-        if (fShared->fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
-                                                        std::memory_order_relaxed)) {
+        if (shared.fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                                      std::memory_order_relaxed)) {
             TakeOwnership(threadId);
             return true;
         }
-        if (fShared->fOwnerThreadId.load(std::memory_order_relaxed) == threadId) {
-            fShared->fLockCount.fetch_add(1, std::memory_order_relaxed);
-            fShared->fRecursionCount.fetch_add(1, std::memory_order_relaxed);
-            return true;
-        }
-        if (spin == 0)
-            return false;
-        --spin;
+        // Each unit of spin is one more look; only a look that finds the lock free tries
+        // the compare-exchange again, so waiters do not fight over the line the owner
+        // needs for its leave.
+        do {
+            if (spin == 0)
+                return false;
+            --spin;
+            nPlatform::CpuPause();
+        } while (shared.fLockCount.load(std::memory_order_relaxed) != 0);
     }
+}
+
+bool tOptex::TryEnter()
+{
+    return TryEnterAs(nPlatform::CurrentThreadId());
 }
 
 void tOptex::Enter()
 {
-    if (TryEnter())
+    const uint32_t threadId = nPlatform::CurrentThreadId();
+    if (TryEnterAs(threadId))
         return;
-    const uint32_t threadId = nThreadId::Current();
     if (fShared->fLockCount.fetch_add(1, std::memory_order_acquire) + 1 == 1) {
         TakeOwnership(threadId);
         return;
     }
-    if (fShared->fOwnerThreadId.load(std::memory_order_relaxed) == threadId) {
-        fShared->fRecursionCount.fetch_add(1, std::memory_order_relaxed);
-        return;
-    }
-    while (sem_wait(fEvent) != 0 && errno == EINTR) {
+    while (!nPlatform::WaitSemaphore(fEvent)) {
+        // Only a broken semaphore fails; not taking the lock would break exclusion.
+        nPlatform::CpuPause();
     }
     std::atomic_thread_fence(std::memory_order_acquire);
     TakeOwnership(threadId);
@@ -180,21 +190,23 @@ void tOptex::Enter()
 
 void tOptex::Leave()
 {
+    tOptexShared& shared = *fShared;
     // A leave by a thread that does not hold the lock takes it first, so the net hold
     // is unchanged.
-    if (!IsOwnedByCurrentThread())
+    if (shared.fOwnerThreadId.load(std::memory_order_relaxed) != nPlatform::CurrentThreadId())
         Enter();
-    const int32_t recursion = fShared->fRecursionCount.fetch_sub(1, std::memory_order_relaxed) - 1;
+    const int32_t recursion = shared.fRecursionCount.load(std::memory_order_relaxed) - 1;
+    shared.fRecursionCount.store(recursion, std::memory_order_relaxed);
     if (recursion > 0) {
-        fShared->fLockCount.fetch_sub(1, std::memory_order_relaxed);
+        shared.fLockCount.fetch_sub(1, std::memory_order_relaxed);
         return;
     }
-    fShared->fOwnerThreadId.store(0, std::memory_order_relaxed);
-    if (fShared->fLockCount.fetch_sub(1, std::memory_order_release) - 1 > 0)
-        sem_post(fEvent);
+    shared.fOwnerThreadId.store(0, std::memory_order_relaxed);
+    if (shared.fLockCount.fetch_sub(1, std::memory_order_release) - 1 > 0)
+        nPlatform::PostSemaphore(fEvent);
 }
 
 bool tOptex::IsOwnedByCurrentThread() const
 {
-    return fShared->fOwnerThreadId.load(std::memory_order_relaxed) == nThreadId::Current();
+    return fShared->fOwnerThreadId.load(std::memory_order_relaxed) == nPlatform::CurrentThreadId();
 }
