@@ -1,12 +1,18 @@
 // Optex enter + leave against std::recursive_mutex doing the same work in the same run:
 // a free lock, a lock the thread already holds (nested), and one lock shared by four
 // threads. Compare the Optex line with the RecursiveMutex line of the same shape.
+//
+// Both locks skip their atomic operations while the process has one thread, so the free
+// and nested shapes run twice: first alone, then "AmongThreads" after another thread
+// has started, as in every engine process (the process never counts as alone again).
 #include "common/Thread/Optex.h"
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -100,6 +106,23 @@ void Contended(benchmark::State& state)
     }
 }
 
+// Keeps one more thread in the process, asleep, from the first call to the end. Its
+// lock and condition are never destroyed: it still waits on them at exit.
+void StartAnotherThread()
+{
+    static auto* lock = new std::mutex;
+    static auto* wake = new std::condition_variable;
+    static bool started = false;
+    std::lock_guard<std::mutex> guard(*lock);
+    if (started)
+        return;
+    started = true;
+    std::thread([] {
+        std::unique_lock<std::mutex> hold(*lock);
+        wake->wait(hold, [] { return false; });
+    }).detach();
+}
+
 void BM_OptexFree(benchmark::State& state)
 {
     Free<tOptex>(state);
@@ -114,6 +137,26 @@ void BM_OptexNested(benchmark::State& state)
 }
 void BM_RecursiveMutexNested(benchmark::State& state)
 {
+    Nested<std::recursive_mutex>(state);
+}
+void BM_OptexFreeAmongThreads(benchmark::State& state)
+{
+    StartAnotherThread();
+    Free<tOptex>(state);
+}
+void BM_RecursiveMutexFreeAmongThreads(benchmark::State& state)
+{
+    StartAnotherThread();
+    Free<std::recursive_mutex>(state);
+}
+void BM_OptexNestedAmongThreads(benchmark::State& state)
+{
+    StartAnotherThread();
+    Nested<tOptex>(state);
+}
+void BM_RecursiveMutexNestedAmongThreads(benchmark::State& state)
+{
+    StartAnotherThread();
     Nested<std::recursive_mutex>(state);
 }
 void BM_OptexContended(benchmark::State& state)
@@ -131,5 +174,9 @@ BENCHMARK(BM_OptexFree);
 BENCHMARK(BM_RecursiveMutexFree);
 BENCHMARK(BM_OptexNested);
 BENCHMARK(BM_RecursiveMutexNested);
+BENCHMARK(BM_OptexFreeAmongThreads);
+BENCHMARK(BM_RecursiveMutexFreeAmongThreads);
+BENCHMARK(BM_OptexNestedAmongThreads);
+BENCHMARK(BM_RecursiveMutexNestedAmongThreads);
 BENCHMARK(BM_OptexContended)->Threads(kContendingThreads)->UseRealTime();
 BENCHMARK(BM_RecursiveMutexContended)->Threads(kContendingThreads)->UseRealTime();

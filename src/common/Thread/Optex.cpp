@@ -3,6 +3,7 @@
 #include "common/Debug/Validate.h"
 #include "common/ProcessSwitches.h"
 #include "platform/CpuPause.h"
+#include "platform/ProcessThreads.h"
 #include "platform/ThreadId.h"
 
 #include <cstdio>
@@ -128,41 +129,78 @@ uint32_t tOptex::GetSpinCount() const
     return fShared->fSpinCount.load(std::memory_order_relaxed);
 }
 
-void tOptex::TakeOwnership(uint32_t threadId)
+[[gnu::always_inline]] inline void tOptex::TakeOwnership(uint32_t threadId)
 {
     fShared->fOwnerThreadId.store(threadId, std::memory_order_relaxed);
     fShared->fRecursionCount.store(1, std::memory_order_relaxed);
 }
 
+// While the process has one thread, no other thread can see an unnamed lock's record,
+// so plain updates stand in for the atomic ones (a named record is shared with other
+// processes and is always updated atomically).
+[[gnu::always_inline]] inline bool tOptex::IsAlone() const
+{
+    return fFileMapping == nullptr && nPlatform::IsSingleThreadedProcess();
+}
+
+[[gnu::always_inline]] inline int32_t tOptex::AddToLockCount(int32_t delta, std::memory_order order, bool alone)
+{
+    std::atomic<int32_t>& count = fShared->fLockCount;
+    if (alone) {
+        const int32_t result = count.load(std::memory_order_relaxed) + delta;
+        count.store(result, std::memory_order_relaxed);
+        return result;
+    }
+    return count.fetch_add(delta, order) + delta;
+}
+
 // Only the owner finds its own id in the record (it clears it before it lets go), so a
 // plain look at the owner decides a re-enter, and the recursion count, which only the
 // owner touches, needs no atomic update.
-inline bool tOptex::TryEnterAs(uint32_t threadId)
+[[gnu::always_inline]] inline bool tOptex::TryEnterAs(uint32_t threadId)
 {
     tOptexShared& shared = *fShared;
+    const bool alone = IsAlone();
     if (shared.fOwnerThreadId.load(std::memory_order_relaxed) == threadId) {
-        shared.fLockCount.fetch_add(1, std::memory_order_relaxed);
+        AddToLockCount(1, std::memory_order_relaxed, alone);
         shared.fRecursionCount.store(shared.fRecursionCount.load(std::memory_order_relaxed) + 1,
                                      std::memory_order_relaxed);
         return true;
     }
+    if (alone && shared.fLockCount.load(std::memory_order_relaxed) == 0) {
+        shared.fLockCount.store(1, std::memory_order_relaxed);
+        TakeOwnership(threadId);
+        return true;
+    }
+    int32_t expected = 0;
+    if (shared.fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                                  std::memory_order_relaxed)) {
+        TakeOwnership(threadId);
+        return true;
+    }
+    return SpinToEnter(threadId);
+}
+
+// Each unit of spin is one more look; only a look that finds the lock free tries the
+// compare-exchange again, so waiters do not fight over the line the owner needs for its
+// leave.
+bool tOptex::SpinToEnter(uint32_t threadId)
+{
+    tOptexShared& shared = *fShared;
     uint32_t spin = shared.fSpinCount.load(std::memory_order_relaxed);
     for (;;) {
-        int32_t expected = 0;
-        if (shared.fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
-                                                      std::memory_order_relaxed)) {
-            TakeOwnership(threadId);
-            return true;
-        }
-        // Each unit of spin is one more look; only a look that finds the lock free tries
-        // the compare-exchange again, so waiters do not fight over the line the owner
-        // needs for its leave.
         do {
             if (spin == 0)
                 return false;
             --spin;
             nPlatform::CpuPause();
         } while (shared.fLockCount.load(std::memory_order_relaxed) != 0);
+        int32_t expected = 0;
+        if (shared.fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                                      std::memory_order_relaxed)) {
+            TakeOwnership(threadId);
+            return true;
+        }
     }
 }
 
@@ -195,14 +233,15 @@ void tOptex::Leave()
     // is unchanged.
     if (shared.fOwnerThreadId.load(std::memory_order_relaxed) != nPlatform::CurrentThreadId())
         Enter();
+    const bool alone = IsAlone();
     const int32_t recursion = shared.fRecursionCount.load(std::memory_order_relaxed) - 1;
     shared.fRecursionCount.store(recursion, std::memory_order_relaxed);
     if (recursion > 0) {
-        shared.fLockCount.fetch_sub(1, std::memory_order_relaxed);
+        AddToLockCount(-1, std::memory_order_relaxed, alone);
         return;
     }
     shared.fOwnerThreadId.store(0, std::memory_order_relaxed);
-    if (shared.fLockCount.fetch_sub(1, std::memory_order_release) - 1 > 0)
+    if (AddToLockCount(-1, std::memory_order_release, alone) > 0)
         nPlatform::PostSemaphore(fEvent);
 }
 

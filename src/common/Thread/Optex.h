@@ -3,8 +3,9 @@
 // and leaving it one atomic decrement; re-entering and leaving a level are one atomic
 // increment or decrement each (the recursion count is the owner's alone). A contended
 // enter looks again up to its spin count, pausing between looks, before it sleeps on a
-// semaphore. The named form keeps its 16-byte record in shared memory, so that
-// processes of the same user that open the same name share one lock.
+// semaphore. While the process has a single thread, an unnamed lock updates its record
+// with plain operations. The named form keeps its 16-byte record in shared memory, so
+// that processes of the same user that open the same name share one lock.
 #include "platform/NamedShared.h"
 
 #include <atomic>
@@ -46,7 +47,10 @@ public:
 
 private:
     void Release();
+    bool IsAlone() const;
+    int32_t AddToLockCount(int32_t delta, std::memory_order order, bool alone);
     bool TryEnterAs(uint32_t threadId);
+    bool SpinToEnter(uint32_t threadId);
     void TakeOwnership(uint32_t threadId);
 
     nPlatform::tSemaphore fEvent = nullptr;            // local, or named with the mapping
