@@ -4,14 +4,9 @@
 #include "common/DataStore/Output.h"
 #include "common/Debug/SourceFile.h"
 #include "common/Debug/Validate.h"
-
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
+#include "platform/StackWalk.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -44,13 +39,6 @@ std::string Bounded(std::string text)
     if (text.size() > kMaxNameLength)
         text.resize(kMaxNameLength);
     return text;
-}
-
-std::string Demangled(const char* name)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return Bounded(status == 0 && readable != nullptr ? readable.get() : name);
 }
 
 }  // namespace
@@ -105,19 +93,18 @@ std::string tCallStack::FrameText(const void* address)
     std::snprintf(head, sizeof head, "0x%016llX ",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
     std::string text = head;
-    Dl_info info{};
-    const bool known = address != nullptr && dladdr(address, &info) != 0;
-    if (known && info.dli_fname != nullptr && info.dli_fname[0] != 0) {
-        const std::string module = info.dli_fname;
-        const std::size_t slash = module.find_last_of('/');
-        text += Bounded(slash == std::string::npos ? module : module.substr(slash + 1)) + ": ";
+    nPlatform::tSymbolInfo info;
+    const bool known = nPlatform::LookUpAddress(address, info);
+    if (known && !info.fModule.empty()) {
+        const std::size_t slash = info.fModule.find_last_of('/');
+        text += Bounded(slash == std::string::npos ? info.fModule : info.fModule.substr(slash + 1)) + ": ";
     } else {
         text += "<unknown module>: ";
     }
-    if (known && info.dli_sname != nullptr) {
-        text += Demangled(info.dli_sname);
+    if (known && info.fHasSymbol) {
+        text += Bounded(info.fSymbol);
         const auto displacement = reinterpret_cast<std::uintptr_t>(address) -
-                                  reinterpret_cast<std::uintptr_t>(info.dli_saddr);
+                                  reinterpret_cast<std::uintptr_t>(info.fSymbolStart);
         if (displacement != 0)
             text += " + " + std::to_string(displacement) + " bytes";
     } else {
@@ -129,8 +116,8 @@ std::string tCallStack::FrameText(const void* address)
 void tCallStack::Capture()
 {
     void* frames[kMaxLines];
-    const int count = backtrace(frames, static_cast<int>(kMaxLines));
-    for (int i = 0; i < count && fLineCount < kMaxLines; ++i) {
+    const std::size_t count = nPlatform::CaptureStackFrames(frames, kMaxLines);
+    for (std::size_t i = 0; i < count && fLineCount < kMaxLines; ++i) {
         if (frames[i] != nullptr)
             AddLine(FrameText(frames[i]));
     }

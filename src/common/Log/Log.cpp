@@ -6,8 +6,7 @@
 #include "common/InitPriority.h"
 #include "common/Thread/ThreadState.h"
 #include "platform/DebugOutput.h"
-
-#include <syslog.h>
+#include "platform/EventLog.h"
 
 #include <cstdio>
 #include <ctime>
@@ -30,14 +29,15 @@ std::tm LocalNow()
     return fields;
 }
 
-int SyslogPriority(uint32_t level)
+// Level 0 and unknown levels are reported as information.
+nPlatform::tEventType EventType(uint32_t level)
 {
     switch (level) {
-    case kError: return LOG_ERR;
-    case kWarning: return LOG_WARNING;
-    case kAuditSuccess:
-    case kAuditFailed: return LOG_NOTICE;
-    default: return LOG_INFO;
+    case kError: return nPlatform::tEventType::kError;
+    case kWarning: return nPlatform::tEventType::kWarning;
+    case kAuditSuccess: return nPlatform::tEventType::kAuditSuccess;
+    case kAuditFailed: return nPlatform::tEventType::kAuditFailure;
+    default: return nPlatform::tEventType::kInformation;
     }
 }
 
@@ -75,15 +75,13 @@ tLog& tLog::operator=(const tLog&)
 
 void tLog::Write(uint32_t level, std::string text, uint16_t category, uint32_t eventId, uint32_t reserved)
 {
-    (void)category;
-    (void)eventId;
     (void)reserved;
     tOptexLock lock(&fLock);
     const std::string line = std::string(LevelName(level)) + ": " + text + "\n";
     if (fFileOn != 0 || (fErrorsOnlyOn != 0 && level == kError))
         WriteFileLine(level, text);
     if (fEventLogOn != 0 && fEventSourceRegistered != 0)
-        syslog(SyslogPriority(level), "%s", text.c_str());
+        nPlatform::ReportEvent(fEventSource, EventType(level), category, eventId, text);
     if (fConsoleOn != 0) {
         std::cout << line;
         std::cout.flush();
@@ -137,13 +135,12 @@ void tLog::SetEventLog(bool on, const std::string& serverName, const std::string
     fEventLogOn = on ? 1 : 0;
     if (on) {
         if (serverName.empty()) {
-            // openlog keeps the pointer: the text lives in the log.
-            fEventSource = sourceName;
-            openlog(fEventSource.c_str(), LOG_PID, LOG_USER);
-            fEventSourceRegistered = 1;
+            fEventSource = nPlatform::OpenEventSource(sourceName);
+            fEventSourceRegistered = fEventSource != nullptr ? 1 : 0;
         }
     } else if (fEventSourceRegistered != 0) {
-        closelog();
+        nPlatform::CloseEventSource(fEventSource);
+        fEventSource = nullptr;
         fEventSourceRegistered = 0;
     }
 }

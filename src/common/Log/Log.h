@@ -3,6 +3,7 @@
 // (a text file, an errors-only filter on that file, the system log, standard output,
 // the debugger output). Every sink is off at first.
 #include "common/Thread/Optex.h"
+#include "platform/EventLog.h"
 
 #include <cstdint>
 #include <string>
@@ -41,8 +42,8 @@ public:
     void SetLogFile(bool on, const std::string& fileName);
     // The same for the errors-only filter: level 1 messages alone go to the file.
     void SetErrorsOnlyFile(bool on, const std::string& fileName);
-    // The event-log sink, backed by the system log. Only this machine's log (an empty
-    // server name) can be registered.
+    // The event-log sink, backed by the platform's event log (the system log). Only
+    // this machine's log (an empty server name) can be registered.
     void SetEventLog(bool on, const std::string& serverName, const std::string& sourceName);
     void SetConsole(bool on);
     void SetDebugger(bool on);
@@ -56,7 +57,7 @@ private:
     tOptex fLock;
     uint8_t fEventLogOn = 0;
     uint8_t fEventSourceRegistered = 0;
-    std::string fEventSource;
+    nPlatform::tEventSource fEventSource = nullptr;
     uint8_t fConsoleOn = 0;
     std::string fLogFileName;
     uint8_t fFileOn = 0;

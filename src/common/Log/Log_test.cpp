@@ -3,16 +3,44 @@
 #include "common/Debug/Exception.h"
 #include "common/Log/LogStream.h"
 #include "common/Log/LogTestSupport.h"
+#include "platform/EventLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// Takes what the event-log sink reports in place of the system log, while it lives.
+class tCapturedEvents {
+public:
+    tCapturedEvents()
+    {
+        nPlatform::SetEventSink([this](const nPlatform::tEventRecord& record) {
+            std::lock_guard<std::mutex> guard(fLock);
+            fRecords.push_back(record);
+        });
+    }
+    ~tCapturedEvents() { nPlatform::SetEventSink({}); }
+
+    std::vector<nPlatform::tEventRecord> Records() const
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        return fRecords;
+    }
+
+    tCapturedEvents(const tCapturedEvents&) = delete;
+    tCapturedEvents& operator=(const tCapturedEvents&) = delete;
+
+private:
+    mutable std::mutex fLock;
+    std::vector<nPlatform::tEventRecord> fRecords;
+};
 
 TEST(LogTest, TextWithoutEndTokenIsNotSentUntilTheNextOne)
 {
@@ -95,11 +123,76 @@ TEST(LogTest, ConsoleAndDebuggerSinks)
 
 TEST(LogTest, EventLogSinkSwitchesOnAndOff)
 {
+    tCapturedEvents events;
     nLog::tLog* logger = nLog::tLog::Instance();
     logger->InstallEventSource("QuorvaneTest", "");
     logger->SetEventLog(true, "", "QuorvaneTest");
     nLog::InfoStream << "to the system log" << nLog::EndMessage;
     logger->SetEventLog(false, "", "");
+    nLog::InfoStream << "after the sink is off" << nLog::EndMessage;
+
+    const std::vector<nPlatform::tEventRecord> records = events.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fSource, "QuorvaneTest");
+    EXPECT_EQ(records[0].fType, nPlatform::tEventType::kInformation);
+    EXPECT_EQ(records[0].fCategory, 0u);
+    EXPECT_EQ(records[0].fEventId, nLog::tLog::kDefaultEventId);
+    EXPECT_EQ(records[0].fText, "to the system log");
+}
+
+TEST(LogTest, EventLogGetsTheTypeOfEachLevelWithCategoryAndId)
+{
+    struct tCase {
+        uint32_t fLevel;
+        nPlatform::tEventType fType;
+    };
+    const tCase kCases[] = {
+        {nLog::kNone, nPlatform::tEventType::kInformation},
+        {nLog::kError, nPlatform::tEventType::kError},
+        {nLog::kWarning, nPlatform::tEventType::kWarning},
+        {nLog::kInfo, nPlatform::tEventType::kInformation},
+        {nLog::kDebug, nPlatform::tEventType::kInformation},
+        {nLog::kAuditSuccess, nPlatform::tEventType::kAuditSuccess},
+        {nLog::kAuditFailed, nPlatform::tEventType::kAuditFailure},
+        {99, nPlatform::tEventType::kInformation},
+    };
+    tCapturedEvents events;
+    nLog::tLog* logger = nLog::tLog::Instance();
+    logger->SetEventLog(true, "", "QuorvaneLevels");
+    for (const tCase& c : kCases)
+        logger->Write(c.fLevel, "level " + std::to_string(c.fLevel), static_cast<uint16_t>(c.fLevel + 10),
+                      0x1000u + c.fLevel, 0);
+    logger->SetEventLog(false, "", "");
+
+    const std::vector<nPlatform::tEventRecord> records = events.Records();
+    ASSERT_EQ(records.size(), std::size(kCases));
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].fLevel);
+        EXPECT_EQ(records[i].fSource, "QuorvaneLevels");
+        EXPECT_EQ(records[i].fType, kCases[i].fType);
+        EXPECT_EQ(records[i].fCategory, kCases[i].fLevel + 10);
+        EXPECT_EQ(records[i].fEventId, 0x1000u + kCases[i].fLevel);
+        EXPECT_EQ(records[i].fText, "level " + std::to_string(kCases[i].fLevel));
+    }
+}
+
+TEST(LogTest, EventLogOfAnotherMachineIsNeverRegistered)
+{
+    tCapturedEvents events;
+    nLog::tLog* logger = nLog::tLog::Instance();
+    logger->SetEventLog(true, "elsewhere", "QuorvaneTest");
+    nLog::ErrorStream << "not sent" << nLog::EndMessage;
+    logger->SetEventLog(false, "", "");
+    // Switched on again for this machine, it registers as usual.
+    logger->SetEventLog(true, "", "QuorvaneAgain");
+    nLog::ErrorStream << "sent" << nLog::EndMessage;
+    logger->SetEventLog(false, "", "");
+
+    const std::vector<nPlatform::tEventRecord> records = events.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fSource, "QuorvaneAgain");
+    EXPECT_EQ(records[0].fType, nPlatform::tEventType::kError);
+    EXPECT_EQ(records[0].fText, "sent");
 }
 
 TEST(LogTest, CopyingTheLogIsRefused)

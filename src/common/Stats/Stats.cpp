@@ -2,7 +2,7 @@
 
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
-#include "common/Thread/NamedShared.h"
+#include "platform/NamedShared.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +10,16 @@
 #include <mutex>
 
 struct tStats::tMapping {
-    tMapping(void* view, std::size_t size) : fView(static_cast<uint8_t*>(view)), fSize(size) {}
-    ~tMapping() { nNamedShared::CloseMapping(fView, fSize); }
+    explicit tMapping(nPlatform::tSharedMapping mapping)
+        : fMapping(mapping),
+          fView(static_cast<uint8_t*>(nPlatform::SharedMappingView(mapping))),
+          fSize(nPlatform::SharedMappingSize(mapping))
+    {
+    }
+    ~tMapping() { nPlatform::CloseSharedMapping(fMapping); }
+    tMapping(const tMapping&) = delete;
+    tMapping& operator=(const tMapping&) = delete;
+    nPlatform::tSharedMapping fMapping;
     uint8_t* fView;
     std::size_t fSize;
 };
@@ -35,10 +43,10 @@ std::shared_ptr<tStats::tMapping> OpenSharedMapping(const std::string& name, std
     std::lock_guard<std::mutex> guard(gMappingsLock);
     if (auto existing = gMappings[fullName].lock(); existing != nullptr && existing->fSize >= size)
         return existing;
-    void* view = nNamedShared::OpenMapping(fullName, size);
-    if (view == nullptr)
+    nPlatform::tSharedMapping opened = nPlatform::OpenSharedMapping(fullName, size);
+    if (opened == nullptr)
         return nullptr;
-    auto mapping = std::make_shared<tStats::tMapping>(view, size);
+    auto mapping = std::make_shared<tStats::tMapping>(opened);
     gMappings[fullName] = mapping;
     return mapping;
 }
@@ -207,10 +215,10 @@ void tStats::RemoveNamedObjects(const std::vector<std::string>& shareNames)
 {
     for (const std::string& share : shareNames) {
         for (const char* suffix : {".info", ".32", ".64"})
-            nNamedShared::Remove(Prefixed(share + suffix));
+            nPlatform::RemoveNamedObjects(Prefixed(share + suffix));
     }
-    nNamedShared::Remove(Prefixed(kDirectoryName));
+    nPlatform::RemoveNamedObjects(Prefixed(kDirectoryName));
     const std::string lock = LockName();
-    nNamedShared::Remove("Optex_Event_" + lock);
-    nNamedShared::Remove("Optex_MMF_" + lock);
+    nPlatform::RemoveNamedObjects("Optex_Event_" + lock);
+    nPlatform::RemoveNamedObjects("Optex_MMF_" + lock);
 }

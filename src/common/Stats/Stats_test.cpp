@@ -1,7 +1,7 @@
 #include "common/Stats/StatTracker.h"
 #include "common/Stats/Stats.h"
 
-#include "common/Thread/NamedShared.h"
+#include "platform/NamedShared.h"
 #include "platform/testing/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +97,8 @@ TEST_F(StatsTest, SameNameSameValueAndFullShareGivesPrivateCounters)
 
     // The 51st: a private value, and the 50 slots of the mapping are untouched.
     const std::size_t bytes = std::size_t{tStats::kCapacity32} * tStats::kEntrySize32;
-    auto* raw = static_cast<uint8_t*>(nNamedShared::OpenMapping(fPrefix + share + ".32", bytes));
+    nPlatform::tSharedMapping mapping = nPlatform::OpenSharedMapping(fPrefix + share + ".32", bytes);
+    auto* raw = static_cast<uint8_t*>(nPlatform::SharedMappingView(mapping));
     ASSERT_NE(raw, nullptr);
     const std::vector<uint8_t> before(raw, raw + bytes);
     tStatValue<uint32_t> extra = stats.GetCounter32("OneTooMany");
@@ -105,7 +106,7 @@ TEST_F(StatsTest, SameNameSameValueAndFullShareGivesPrivateCounters)
     extra.Set(999);
     EXPECT_EQ(std::vector<uint8_t>(raw, raw + bytes), before);
     EXPECT_EQ(stats.GetNames32().size(), 50u);
-    nNamedShared::CloseMapping(raw, bytes);
+    nPlatform::CloseSharedMapping(mapping);
 
     // A long name is stored cut to 20 characters and not found again.
     const std::string share64 = Share("Long");
@@ -123,7 +124,8 @@ TEST_F(StatsTest, HostileCountsAreHeldToTheCapacity)
         stats.GetCounter32("A");
     }
     // Another process wrote nonsense into the share's info.
-    auto* info = static_cast<uint32_t*>(nNamedShared::OpenMapping(fPrefix + share + ".info", 16));
+    nPlatform::tSharedMapping mapping = nPlatform::OpenSharedMapping(fPrefix + share + ".info", 16);
+    auto* info = static_cast<uint32_t*>(nPlatform::SharedMappingView(mapping));
     ASSERT_NE(info, nullptr);
     info[0] = 0xFFFFFFFFu;
     info[1] = 0xFFFFFFFFu;
@@ -132,7 +134,7 @@ TEST_F(StatsTest, HostileCountsAreHeldToTheCapacity)
     EXPECT_EQ(stats.GetNames32().size(), 50u);
     EXPECT_EQ(stats.GetNames64().size(), 10u);
     EXPECT_FALSE(stats.GetCounter32("New").IsShared());
-    nNamedShared::CloseMapping(info, 16);
+    nPlatform::CloseSharedMapping(mapping);
 }
 
 TEST_F(StatsTest, HandlesOutliveTheirShare)

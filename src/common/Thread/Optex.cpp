@@ -2,10 +2,10 @@
 
 #include "common/Debug/Validate.h"
 #include "common/ProcessSwitches.h"
-#include "common/Thread/NamedShared.h"
-#include "common/Thread/ThreadId.h"
+#include "platform/CpuPause.h"
+#include "platform/ProcessThreads.h"
+#include "platform/ThreadId.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -80,13 +80,11 @@ tOptex::~tOptex()
 
 void tOptex::Release()
 {
-    if (fFileMapping != nullptr) {
-        nNamedShared::CloseSemaphore(fEvent);
-        nNamedShared::CloseMapping(fFileMapping, sizeof(tOptexShared));
-    } else if (fShared != nullptr) {
-        sem_destroy(&fLocalEvent);
+    nPlatform::CloseSemaphore(fEvent);
+    if (fFileMapping != nullptr)
+        nPlatform::CloseSharedMapping(fFileMapping);
+    else
         delete fShared;
-    }
     fEvent = nullptr;
     fFileMapping = nullptr;
     fShared = nullptr;
@@ -98,23 +96,23 @@ void tOptex::Init(uint32_t spinCount, bool wideName, const void* name)
     Release();
     if (name != nullptr) {
         const std::string narrow = NarrowName(wideName, name);
-        sem_t* event = nNamedShared::OpenSemaphore(PrefixedName("Optex_Event_", narrow));
-        void* view = event != nullptr ? nNamedShared::OpenMapping(PrefixedName("Optex_MMF_", narrow),
-                                                                  sizeof(tOptexShared))
-                                      : nullptr;
-        QV_VALIDATE(event != nullptr && view != nullptr);
-        if (event != nullptr && view != nullptr) {
+        nPlatform::tSemaphore event = nPlatform::OpenNamedSemaphore(PrefixedName("Optex_Event_", narrow));
+        nPlatform::tSharedMapping mapping =
+            event != nullptr ? nPlatform::OpenSharedMapping(PrefixedName("Optex_MMF_", narrow), sizeof(tOptexShared))
+                             : nullptr;
+        QV_VALIDATE(event != nullptr && mapping != nullptr);
+        if (event != nullptr && mapping != nullptr) {
             fEvent = event;
-            fFileMapping = view;
-            fShared = static_cast<tOptexShared*>(view);
+            fFileMapping = mapping;
+            fShared = static_cast<tOptexShared*>(nPlatform::SharedMappingView(mapping));
         } else {
             // Fall back to a lock of this process alone.
-            nNamedShared::CloseSemaphore(event);
+            nPlatform::CloseSemaphore(event);
         }
     }
     if (fShared == nullptr) {
-        sem_init(&fLocalEvent, 0, 0);
-        fEvent = &fLocalEvent;
+        fEvent = nPlatform::CreateLocalSemaphore();
+        QV_VALIDATE(fEvent != nullptr);
         fShared = new tOptexShared{};
     }
     SetSpinCount(spinCount);
@@ -131,48 +129,98 @@ uint32_t tOptex::GetSpinCount() const
     return fShared->fSpinCount.load(std::memory_order_relaxed);
 }
 
-void tOptex::TakeOwnership(uint32_t threadId)
+[[gnu::always_inline]] inline void tOptex::TakeOwnership(uint32_t threadId)
 {
     fShared->fOwnerThreadId.store(threadId, std::memory_order_relaxed);
     fShared->fRecursionCount.store(1, std::memory_order_relaxed);
 }
 
-bool tOptex::TryEnter()
+// While the process has one thread, no other thread can see an unnamed lock's record,
+// so plain updates stand in for the atomic ones (a named record is shared with other
+// processes and is always updated atomically).
+[[gnu::always_inline]] inline bool tOptex::IsAlone() const
 {
-    const uint32_t threadId = nThreadId::Current();
-    uint32_t spin = fShared->fSpinCount.load(std::memory_order_relaxed);
+    return fFileMapping == nullptr && nPlatform::IsSingleThreadedProcess();
+}
+
+[[gnu::always_inline]] inline int32_t tOptex::AddToLockCount(int32_t delta, std::memory_order order, bool alone)
+{
+    std::atomic<int32_t>& count = fShared->fLockCount;
+    if (alone) {
+        const int32_t result = count.load(std::memory_order_relaxed) + delta;
+        count.store(result, std::memory_order_relaxed);
+        return result;
+    }
+    return count.fetch_add(delta, order) + delta;
+}
+
+// Only the owner finds its own id in the record (it clears it before it lets go), so a
+// plain look at the owner decides a re-enter, and the recursion count, which only the
+// owner touches, needs no atomic update.
+[[gnu::always_inline]] inline bool tOptex::TryEnterAs(uint32_t threadId)
+{
+    tOptexShared& shared = *fShared;
+    const bool alone = IsAlone();
+    if (shared.fOwnerThreadId.load(std::memory_order_relaxed) == threadId) {
+        AddToLockCount(1, std::memory_order_relaxed, alone);
+        shared.fRecursionCount.store(shared.fRecursionCount.load(std::memory_order_relaxed) + 1,
+                                     std::memory_order_relaxed);
+        return true;
+    }
+    if (alone && shared.fLockCount.load(std::memory_order_relaxed) == 0) {
+        shared.fLockCount.store(1, std::memory_order_relaxed);
+        TakeOwnership(threadId);
+        return true;
+    }
+    int32_t expected = 0;
+    if (shared.fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                                  std::memory_order_relaxed)) {
+        TakeOwnership(threadId);
+        return true;
+    }
+    return SpinToEnter(threadId);
+}
+
+// Each unit of spin is one more look; only a look that finds the lock free tries the
+// compare-exchange again, so waiters do not fight over the line the owner needs for its
+// leave.
+bool tOptex::SpinToEnter(uint32_t threadId)
+{
+    tOptexShared& shared = *fShared;
+    uint32_t spin = shared.fSpinCount.load(std::memory_order_relaxed);
     for (;;) {
+        do {
+            if (spin == 0)
+                return false;
+            --spin;
+            nPlatform::CpuPause();
+        } while (shared.fLockCount.load(std::memory_order_relaxed) != 0);
         int32_t expected = 0;
-        if (fShared->fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
-                                                        std::memory_order_relaxed)) {
+        if (shared.fLockCount.compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                                      std::memory_order_relaxed)) {
             TakeOwnership(threadId);
             return true;
         }
-        if (fShared->fOwnerThreadId.load(std::memory_order_relaxed) == threadId) {
-            fShared->fLockCount.fetch_add(1, std::memory_order_relaxed);
-            fShared->fRecursionCount.fetch_add(1, std::memory_order_relaxed);
-            return true;
-        }
-        if (spin == 0)
-            return false;
-        --spin;
     }
+}
+
+bool tOptex::TryEnter()
+{
+    return TryEnterAs(nPlatform::CurrentThreadId());
 }
 
 void tOptex::Enter()
 {
-    if (TryEnter())
+    const uint32_t threadId = nPlatform::CurrentThreadId();
+    if (TryEnterAs(threadId))
         return;
-    const uint32_t threadId = nThreadId::Current();
     if (fShared->fLockCount.fetch_add(1, std::memory_order_acquire) + 1 == 1) {
         TakeOwnership(threadId);
         return;
     }
-    if (fShared->fOwnerThreadId.load(std::memory_order_relaxed) == threadId) {
-        fShared->fRecursionCount.fetch_add(1, std::memory_order_relaxed);
-        return;
-    }
-    while (sem_wait(fEvent) != 0 && errno == EINTR) {
+    while (!nPlatform::WaitSemaphore(fEvent)) {
+        // Only a broken semaphore fails; not taking the lock would break exclusion.
+        nPlatform::CpuPause();
     }
     std::atomic_thread_fence(std::memory_order_acquire);
     TakeOwnership(threadId);
@@ -180,21 +228,24 @@ void tOptex::Enter()
 
 void tOptex::Leave()
 {
+    tOptexShared& shared = *fShared;
     // A leave by a thread that does not hold the lock takes it first, so the net hold
     // is unchanged.
-    if (!IsOwnedByCurrentThread())
+    if (shared.fOwnerThreadId.load(std::memory_order_relaxed) != nPlatform::CurrentThreadId())
         Enter();
-    const int32_t recursion = fShared->fRecursionCount.fetch_sub(1, std::memory_order_relaxed) - 1;
+    const bool alone = IsAlone();
+    const int32_t recursion = shared.fRecursionCount.load(std::memory_order_relaxed) - 1;
+    shared.fRecursionCount.store(recursion, std::memory_order_relaxed);
     if (recursion > 0) {
-        fShared->fLockCount.fetch_sub(1, std::memory_order_relaxed);
+        AddToLockCount(-1, std::memory_order_relaxed, alone);
         return;
     }
-    fShared->fOwnerThreadId.store(0, std::memory_order_relaxed);
-    if (fShared->fLockCount.fetch_sub(1, std::memory_order_release) - 1 > 0)
-        sem_post(fEvent);
+    shared.fOwnerThreadId.store(0, std::memory_order_relaxed);
+    if (AddToLockCount(-1, std::memory_order_release, alone) > 0)
+        nPlatform::PostSemaphore(fEvent);
 }
 
 bool tOptex::IsOwnedByCurrentThread() const
 {
-    return fShared->fOwnerThreadId.load(std::memory_order_relaxed) == nThreadId::Current();
+    return fShared->fOwnerThreadId.load(std::memory_order_relaxed) == nPlatform::CurrentThreadId();
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The Optex: a user-mode recursive lock. An uncontended enter is one compare-exchange;
-// a contended one tries again up to its spin count before it sleeps on an event. The
-// named form keeps its 16-byte record in shared memory, so that processes of the same
-// user that open the same name share one lock.
-#include <semaphore.h>
+// The Optex: a user-mode recursive lock. Entering a free lock is one compare-exchange
+// and leaving it one atomic decrement; re-entering and leaving a level are one atomic
+// increment or decrement each (the recursion count is the owner's alone). A contended
+// enter looks again up to its spin count, pausing between looks, before it sleeps on a
+// semaphore. While the process has a single thread, an unnamed lock updates its record
+// with plain operations. The named form keeps its 16-byte record in shared memory, so
+// that processes of the same user that open the same name share one lock.
+#include "platform/NamedShared.h"
 
 #include <atomic>
 #include <cstddef>
@@ -14,7 +17,7 @@ struct tOptexShared {
     std::atomic<uint32_t> fSpinCount;       // offset 0
     std::atomic<int32_t> fLockCount;        // offset 4: enters outstanding, waiters included
     std::atomic<uint32_t> fOwnerThreadId;   // offset 8: 0 when free
-    std::atomic<int32_t> fRecursionCount;   // offset 12
+    std::atomic<int32_t> fRecursionCount;   // offset 12: written by the owner only
 };
 static_assert(sizeof(tOptexShared) == 16);
 static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free);
@@ -44,12 +47,15 @@ public:
 
 private:
     void Release();
+    bool IsAlone() const;
+    int32_t AddToLockCount(int32_t delta, std::memory_order order, bool alone);
+    bool TryEnterAs(uint32_t threadId);
+    bool SpinToEnter(uint32_t threadId);
     void TakeOwnership(uint32_t threadId);
 
-    sem_t* fEvent = nullptr;           // the local semaphore or a named one
-    void* fFileMapping = nullptr;      // mapped view of the named form; null when unnamed
+    nPlatform::tSemaphore fEvent = nullptr;            // local, or named with the mapping
+    nPlatform::tSharedMapping fFileMapping = nullptr;  // the named form's record; null when unnamed
     tOptexShared* fShared = nullptr;
-    sem_t fLocalEvent{};
 };
 
 // Scoped guard: enters in its constructor, leaves in its destructor.

@@ -4,9 +4,9 @@
 #include "common/Thread/CountedOptex.h"
 #include "common/Thread/InterlockedType.h"
 #include "common/Thread/LockedPtr.h"
-#include "common/Thread/NamedShared.h"
 #include "common/Thread/ThreadId.h"
 #include "common/Thread/ThreadState.h"
+#include "platform/NamedShared.h"
 #include "platform/testing/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -220,8 +220,8 @@ protected:
     }
     void Remove()
     {
-        nNamedShared::Remove("Optex_Event_" + fName);
-        nNamedShared::Remove("Optex_MMF_" + fName);
+        nPlatform::RemoveNamedObjects("Optex_Event_" + fName);
+        nPlatform::RemoveNamedObjects("Optex_MMF_" + fName);
     }
     std::string fName;
 };
@@ -233,7 +233,8 @@ TEST_F(NamedOptexTest, RecordLayoutIsSharedUnderTheMappingName)
     optex.Enter();
     optex.Enter();
 
-    void* view = nNamedShared::OpenMapping("Optex_MMF_" + fName, 16);
+    nPlatform::tSharedMapping mapping = nPlatform::OpenSharedMapping("Optex_MMF_" + fName, 16);
+    void* view = nPlatform::SharedMappingView(mapping);
     ASSERT_NE(view, nullptr);
     uint8_t bytes[16];
     std::memcpy(bytes, view, sizeof bytes);
@@ -245,7 +246,7 @@ TEST_F(NamedOptexTest, RecordLayoutIsSharedUnderTheMappingName)
     EXPECT_EQ(word(4), 2u);                       // lock count
     EXPECT_EQ(word(8), nThreadId::Current());     // owner
     EXPECT_EQ(word(12), 2u);                      // recursion
-    nNamedShared::CloseMapping(view, 16);
+    nPlatform::CloseSharedMapping(mapping);
     optex.Leave();
     optex.Leave();
 }
@@ -292,11 +293,11 @@ TEST_F(NamedOptexTest, WideAndNarrowNamesMeetAndMappingsAreOwnerOnly)
     EXPECT_FALSE(std::async(std::launch::async, [&] { return widened.TryEnter(); }).get());
     narrow.Leave();
 
-    const std::string path = "/dev/shm" + nNamedShared::SystemName("Optex_MMF_" + fName);
+    const std::string path = "/dev/shm" + nPlatform::NamedObjectSystemName("Optex_MMF_" + fName);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_NE(nNamedShared::SystemName("a/b"), nNamedShared::SystemName("a_b"));
+    EXPECT_NE(nPlatform::NamedObjectSystemName("a/b"), nPlatform::NamedObjectSystemName("a_b"));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #pragma once
 // System-wide id of the calling thread (unique across processes, never 0).
+#include "platform/ThreadId.h"
+
 #include <cstdint>
 
 namespace nThreadId {
 
-uint32_t Current();
+inline uint32_t Current()
+{
+    return nPlatform::CurrentThreadId();
+}
 
 }  // namespace nThreadId

@@ -1,0 +1,29 @@
+#include "platform/ThreadId.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <mutex>
+
+namespace nPlatform::nThreadIdCache {
+
+namespace {
+
+// The child of a fork runs on a copy of the forking thread, cache included: clear it.
+void ClearInChild()
+{
+    tlThreadId = 0;
+}
+
+std::once_flag gAtForkOnce;
+
+}  // namespace
+
+uint32_t Fill()
+{
+    std::call_once(gAtForkOnce, [] { pthread_atfork(nullptr, nullptr, &ClearInChild); });
+    tlThreadId = static_cast<uint32_t>(gettid());
+    return tlThreadId;
+}
+
+}  // namespace nPlatform::nThreadIdCache
