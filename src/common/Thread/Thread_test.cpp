@@ -4,21 +4,19 @@
 
 #include "common/Debug/Exception.h"
 #include "common/Log/Log.h"
-#include "common/Log/TestLogFile.h"
+#include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
-#include "common/Thread/TestWorkItems.h"
+#include "common/Thread/ThreadTestSupport.h"
 #include "common/Thread/ThreadId.h"
+#include "platform/testing/ThreadPriorityTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-
-#include <cerrno>
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,11 +160,11 @@ TEST_F(ThreadTest, PriorityIsAppliedToTheRunningThread)
     tThread thread;
     // Lowering is always permitted.
     EXPECT_TRUE(thread.SetPriority(1));
-    errno = 0;
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.GetThreadId())), 10);
-    EXPECT_EQ(errno, 0);
+    const std::optional<int> lowered = nPlatform::NiceOfThread(thread.GetThreadId());
+    EXPECT_EQ(lowered, 10);
+    EXPECT_TRUE(lowered.has_value());
     EXPECT_TRUE(thread.SetPriority(0));
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(thread.GetThreadId())), 19);
+    EXPECT_EQ(nPlatform::NiceOfThread(thread.GetThreadId()), 19);
 
     // An ended thread's id may name another thread by now: nothing is applied.
     thread.Stop(60000);

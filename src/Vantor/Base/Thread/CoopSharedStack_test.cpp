@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Vantor/Base/Thread/CoopTestParts.h"
+#include "Vantor/Base/Thread/CoopThreadTestSupport.h"
 
 using namespace nCoopTest;
 
