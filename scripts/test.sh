@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# Checks the layering, installs what is needed, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Include directions between the folders and system headers outside the platform
+# layer, before anything is installed or built.
+"$root/scripts/check-layers.sh" "$root"
 "$root/scripts/install-deps.sh"
 build="${QV_BUILD_DIR:-$root/build/CI}"
 QV_BUILD_DIR="$build" "$root/scripts/build.sh" CI
