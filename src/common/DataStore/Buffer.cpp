@@ -26,7 +26,7 @@ tBuffer::~tBuffer() = default;
 int8_t tBuffer::GetByte(uint32_t index) const
 {
     if (index >= Size())
-        throw nException::tOutOfBounds("tBuffer", 0, Size(), index, QV_SOURCE_FILE, __LINE__);
+        throw nException::tOutOfBounds("tBuffer", 0, Size(), index, kBufferBoundsSource, kBufferGetByteLine);
     return static_cast<int8_t>(fBytes[index]);
 }
 
@@ -34,8 +34,7 @@ void tBuffer::Read(void* destination, uint32_t count, uint32_t position) const
 {
     const uint64_t end = uint64_t(position) + count;
     if (end > Size())
-        throw nException::tOutOfBounds("tBuffer", 0, Size(), static_cast<uint32_t>(end), QV_SOURCE_FILE,
-                                       __LINE__);
+        throw nException::tOutOfBounds("tBuffer", 0, Size(), static_cast<uint32_t>(end), kBufferBoundsSource, kBufferReadLine);
     if (count > 0)
         std::memcpy(destination, fBytes.data() + position, count);
 }

@@ -7,6 +7,13 @@
 
 namespace nDataStore {
 
+// The source and lines that bounds errors of buffers (and of reads through them) report:
+// fixed values, whatever the layout of this tree.
+inline constexpr const char* kBufferBoundsSource = "common/datastore/DataStoreBuffer";
+inline constexpr int kBufferGetByteLine = 117;
+inline constexpr int kBufferReadLine = 129;
+inline constexpr int kStreamBufferLine = 31;
+
 class tBuffer : public tObject {
 public:
     explicit tBuffer(uint32_t initialCapacity = 0);

@@ -18,7 +18,8 @@ namespace {
 // The bounds failure of a read over no buffer, in the buffer's own form.
 [[noreturn]] void ThrowNoBuffer(uint64_t end)
 {
-    throw nException::tOutOfBounds("tBuffer", 0, 0, static_cast<uint32_t>(end), QV_SOURCE_FILE, __LINE__);
+    throw nException::tOutOfBounds("tBuffer", 0, 0, static_cast<uint32_t>(end), kBufferBoundsSource,
+                                   kBufferReadLine);
 }
 
 template <class T>
@@ -164,7 +165,7 @@ void tInput::CheckCount(uint64_t count, uint32_t elementSize) const
     const uint32_t value = end > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(end);
     if (fBuffer == nullptr)
         ThrowNoBuffer(value);
-    throw nException::tOutOfBounds("tBuffer", 0, fBuffer->Size(), value, QV_SOURCE_FILE, __LINE__);
+    throw nException::tOutOfBounds("tBuffer", 0, fBuffer->Size(), value, kBufferBoundsSource, kBufferReadLine);
 }
 
 }  // namespace nDataStore
