@@ -35,11 +35,27 @@ bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& 
     return true;
 }
 
+// Whether a header or entry line written with these texts reads back as them: a section
+// name ends at the first ']', a key at the first '=', a key line starting with ';' is a
+// comment and one starting with '[' may be a header, and no text may break the line.
+bool ReadsBack(std::string_view section, std::string_view key, std::string_view value)
+{
+    constexpr std::string_view kLineBreaks = "\r\n";
+    if (section.find_first_of("]\r\n") != std::string_view::npos ||
+        key.find_first_of("=\r\n") != std::string_view::npos ||
+        value.find_first_of(kLineBreaks) != std::string_view::npos)
+        return false;
+    return key.empty() || (key.front() != ';' && key.front() != '[');
+}
+
 }  // namespace
 
+// Names are taken without their surrounding blanks, as the lines of the file are.
 std::optional<std::string> ReadProfileValue(const std::string& file, std::string_view section,
                                             std::string_view key)
 {
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
     bool inSection = false;
     for (const std::string& line : ReadLines(file)) {
         if (auto name = SectionOf(line)) {
@@ -82,6 +98,10 @@ uint32_t GetProfileInt(const std::string& file, std::string_view section, std::s
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value)
 {
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
+    if (!ReadsBack(section, key, value))
+        return false;
     std::vector<std::string> lines = ReadLines(file);
     std::string entry = std::string(key) + "=" + std::string(value);
 

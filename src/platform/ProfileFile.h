@@ -1,6 +1,7 @@
 #pragma once
 // Profile files in the Windows form: "[section]" headers and key=value lines; section
-// and key names match without regard to case; lines starting with ';' are comments.
+// and key names match without regard to case and without their surrounding blanks;
+// lines starting with ';' are comments.
 // Reading accepts LF and CR LF; writing uses CR LF. A missing file reads as empty.
 #include <cstdint>
 #include <optional>
@@ -27,7 +28,8 @@ uint32_t GetProfileInt(const std::string& file, std::string_view section, std::s
 // Sets key in section, adding the key at the end of the section and the section at the
 // end of the file when missing, and creating the file when needed. The file is
 // replaced as a whole (written beside it, then renamed). False when it cannot be
-// written.
+// written, or when the names or the value would not read back as given (a ']' in the
+// section, an '=' in the key or a key starting with ';' or '[', a line break anywhere).
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value);
 

@@ -71,6 +71,34 @@ TEST_F(ProfileFileTest, WritingReplacesAddsAndCreatesWithCrLfLines)
     EXPECT_EQ(nPlatform::GetProfileInt(fFile, "third", "b", -1), 2u);
 }
 
+TEST_F(ProfileFileTest, NamesWithBlanksAroundThemAreTheTrimmedNamesForWriterAndReader)
+{
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, " Sect ", "\tKey ", "1"));
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, " Sect ", "\tKey ", "2"));   // replaced, not appended
+    ASSERT_TRUE(nPlatform::WriteProfileString(fFile, "Sect", "Other", "3"));
+    EXPECT_EQ(Read(), "[Sect]\r\nKey=2\r\nOther=3\r\n");
+    for (const char* section : {" Sect ", "Sect", "sect\t"}) {
+        for (const char* key : {"\tKey ", "Key", " KEY"})
+            EXPECT_EQ(nPlatform::ReadProfileValue(fFile, section, key), "2") << section << "|" << key;
+    }
+}
+
+TEST_F(ProfileFileTest, NamesAndValuesThatWouldNotReadBackAreRefusedAndLeaveTheFile)
+{
+    struct tRefused {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    Write("[A]\r\nk=1\r\n");
+    for (const tRefused& c : {tRefused{"a]b", "k", "v"}, tRefused{"a\nb", "k", "v"}, tRefused{"A", "k=x", "v"},
+                              tRefused{"A", ";k", "v"}, tRefused{"A", "[k]", "v"}, tRefused{"A", "k\rx", "v"},
+                              tRefused{"A", "k", "v\r\n[B]"}}) {
+        EXPECT_FALSE(nPlatform::WriteProfileString(fFile, c.section, c.key, c.value)) << c.section << "|" << c.key;
+    }
+    EXPECT_EQ(Read(), "[A]\r\nk=1\r\n");
+}
+
 TEST_F(ProfileFileTest, WriteIntoAMissingFolderFailsAndLeavesNothing)
 {
     std::string file = fFolder / "no/such/folder.ini";

@@ -100,9 +100,9 @@ void tBuffer::AppendGrowing(const void* data, uint32_t count)
     fCapacity = capacity;
 }
 
-void tBuffer::ThrowOutOfBounds(uint64_t value) const
+void tBuffer::ThrowOutOfBounds(uint64_t value, int line) const
 {
-    throw nException::tOutOfBounds("tBuffer", 0, fSize, static_cast<uint32_t>(value), QV_SOURCE_FILE, __LINE__);
+    throw nException::tOutOfBounds("tBuffer", 0, fSize, static_cast<uint32_t>(value), kBufferBoundsSource, line);
 }
 
 }  // namespace nDataStore

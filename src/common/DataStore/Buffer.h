@@ -11,6 +11,13 @@
 
 namespace nDataStore {
 
+// The source and lines that bounds errors of buffers (and of reads through them) report:
+// fixed values, whatever the layout of this tree.
+inline constexpr const char* kBufferBoundsSource = "common/datastore/DataStoreBuffer";
+inline constexpr int kBufferGetByteLine = 117;
+inline constexpr int kBufferReadLine = 129;
+inline constexpr int kStreamBufferLine = 31;
+
 class tBuffer : public tObject {
 public:
     explicit tBuffer(uint32_t initialCapacity = 0);
@@ -25,7 +32,7 @@ public:
     int8_t GetByte(uint32_t index) const
     {
         if (index >= fSize) [[unlikely]]
-            ThrowOutOfBounds(index);
+            ThrowOutOfBounds(index, kBufferGetByteLine);
         return static_cast<int8_t>(fBytes[index]);
     }
     // Copies [position, position + count); nException::tOutOfBounds, copying
@@ -42,7 +49,7 @@ public:
     {
         const uint64_t end = uint64_t(position) + count;
         if (end > fSize) [[unlikely]]
-            ThrowOutOfBounds(end);
+            ThrowOutOfBounds(end, kBufferReadLine);
         return fBytes.get() + position;
     }
 
@@ -76,7 +83,7 @@ private:
     // Append through a new block; data may lie in the old one.
     void AppendGrowing(const void* data, uint32_t count);
     uint32_t GrownCapacity(uint32_t count) const;
-    [[noreturn]] void ThrowOutOfBounds(uint64_t value) const;
+    [[noreturn]] void ThrowOutOfBounds(uint64_t value, int line) const;
 
     std::unique_ptr<uint8_t[]> fBytes;
     uint32_t fSize = 0;

@@ -368,6 +368,21 @@ TEST(FieldStreamFloats, PackedDoubleReadsBackAsSingleAndRawKeepsIt)
     EXPECT_EQ(back, value);
 }
 
+TEST(FieldStreamChars, AnEmptyTextReadsBackEmptyInEveryForm)
+{
+    for (const uint32_t form : {0u, tFieldStream::kText}) {
+        SCOPED_TRACE(form);
+        tFieldStream stream(64);
+        char empty[4] = {0, 0, 0, 0};
+        StreamFieldChars(empty, stream, form | tFieldStream::kWrite, "fText");
+        char back[4];
+        std::memset(back, 'Q', sizeof back);
+        StreamFieldChars(back, stream, form, "fText");
+        EXPECT_STREQ(back, "");
+        EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
+    }
+}
+
 TEST(FieldStreamChars, ReadsNeverRunPastTheArray)
 {
     tFieldStream stream(256);

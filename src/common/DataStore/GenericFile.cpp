@@ -1,5 +1,7 @@
 #include "common/DataStore/GenericFile.h"
 
+#include "common/Debug/Exception.h"
+#include "common/Debug/SourceFile.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 
@@ -40,6 +42,95 @@ std::string SplitFirst(const std::string& path, std::string* rest)
     }
     *rest = path.substr(separator + 1);
     return path.substr(0, separator);
+}
+
+bool Holds(const std::string& text, char c)
+{
+    return text.find(c) != std::string::npos;
+}
+
+// The format has no escapes: a name or value that would read back as something else
+// (another path, a comment, a cut line, a trimmed name) cannot be written. Null when
+// the text is fine.
+const char* SectionNameProblem(const std::string& name)
+{
+    if (name.empty())
+        return "an empty section name";
+    if (name.find_first_of("\\/") != std::string::npos)
+        return "a section name holding '/' or '\\'";
+    if (Holds(name, '\r') || Holds(name, '\0'))
+        return "a section name holding a carriage return or NUL";
+    return nullptr;
+}
+
+const char* EntryProblem(const tGFEntry& entry)
+{
+    const std::string& name = entry.GetName();
+    if (Trim(name).empty())
+        return "an empty entry name";
+    if (name.find_first_of("\\/=") != std::string::npos)
+        return "an entry name holding '/', '\\' or '='";
+    if (Holds(name, '\r') || Holds(name, '\0'))
+        return "an entry name holding a carriage return or NUL";
+    if (name.front() == '[' || name.front() == '\n' || IsBlank(name.back()))
+        return "an entry name starting with '[' or a line feed, or ending in a blank";
+    const std::string& value = entry.GetValue();
+    if (value.find("//") != std::string::npos || Holds(value, '\r') || Holds(value, '\0'))
+        return "a value holding '//', a carriage return or NUL";
+    std::string path;
+    if (entry.GetText(&path).size() > tGFSection::kMaxLineLength + 2)
+        return "a line longer than 8191 characters";
+    return nullptr;
+}
+
+// The first item of the tree under section (whose path is given) that cannot be
+// written; its path goes to where.
+const char* FindUnwritable(const tGFSection& section, std::string path, std::string* where)
+{
+    if (section.GetParent() != nullptr) {
+        path = path.empty() ? section.GetName() : path + "/" + section.GetName();
+        *where = path;
+        if (const char* problem = SectionNameProblem(section.GetName()))
+            return problem;
+        if (path.size() + 2 > tGFSection::kMaxLineLength)
+            return "a section path longer than 8189 characters";
+    }
+    for (const tGFItem* item = section.GetFirstChild(); item != nullptr; item = item->GetNext()) {
+        if (!item->IsSection()) {
+            *where = path.empty() ? item->GetName() : path + "/" + item->GetName();
+            if (const char* problem = EntryProblem(*static_cast<const tGFEntry*>(item)))
+                return problem;
+            continue;
+        }
+        // Two sections of one name would read back as one.
+        for (const tGFItem* later = item->GetNext(); later != nullptr; later = later->GetNext()) {
+            if (later->IsSection() && later->GetName() == item->GetName()) {
+                *where = path.empty() ? item->GetName() : path + "/" + item->GetName();
+                return "two sections of the same name";
+            }
+        }
+        if (const char* problem = FindUnwritable(*static_cast<const tGFSection*>(item), path, where))
+            return problem;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void RefuseToWrite(const std::string& where, const char* problem)
+{
+    // Control characters are shown as \xNN: a NUL would cut the message short.
+    std::string shown;
+    for (const char c : where) {
+        if (static_cast<unsigned char>(c) >= 0x20) {
+            shown += c;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += kHex[(c >> 4) & 0xF];
+        shown += kHex[c & 0xF];
+    }
+    const std::string message = "Cannot write the settings item \"" + shown + "\": " + problem;
+    throw nException::tBaseException(message.c_str(), QV_SOURCE_FILE, __LINE__);
 }
 
 }  // namespace
@@ -128,6 +219,8 @@ void tGFEntry::Write(std::ostream* output, const std::string& path) const
 {
     if (output == nullptr)
         return;
+    if (const char* problem = EntryProblem(*this))
+        RefuseToWrite(path.empty() ? GetName() : path + "/" + GetName(), problem);
     std::string ownPath = path;
     for (char c : GetText(&ownPath))
         output->put(c);
@@ -421,6 +514,10 @@ void tGFSection::Write(std::ostream* output, const std::string& path) const
 {
     if (output == nullptr)
         return;
+    // Checked as a whole before the first character, so a refused tree writes nothing.
+    std::string where;
+    if (const char* problem = FindUnwritable(*this, path, &where))
+        RefuseToWrite(where, problem);
     std::string ownPath = path;
     for (char c : GetText(&ownPath))
         output->put(c);

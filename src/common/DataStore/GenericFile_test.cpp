@@ -1,8 +1,11 @@
 #include "common/DataStore/GenericFile.h"
 
+#include "common/Debug/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -182,4 +185,114 @@ TEST(GenericFile, SetFindRemoveAndCopy)
     EXPECT_EQ(tGFEntry::TypeFromName("int"), 0);
     EXPECT_EQ(tGFEntry::TypeFromName("float"), 1);
     EXPECT_EQ(tGFEntry::TypeFromName("bool"), 2);
+}
+
+namespace {
+
+// A name put on a section (kSection) or an entry (kEntry), or a value put on an entry
+// (kValue), each followed by a line of its own.
+enum class tWhere { kSection, kEntry, kValue };
+
+struct tAwkwardCase {
+    const char* fCase;
+    tWhere fWhere;
+    std::string fText;
+    const char* fRefusal;   // null when the text round-trips
+};
+
+void PrintTo(const tAwkwardCase& c, std::ostream* out) { *out << c.fCase; }
+
+class GenericFileAwkwardText : public testing::TestWithParam<tAwkwardCase> {};
+
+std::unique_ptr<tGFSection> AwkwardTree(const tAwkwardCase& c)
+{
+    auto root = std::make_unique<tGFSection>();
+    root->AddEntry("top", "1", tGFEntry::kInteger);
+    tGFSection* outer = root->AddSection("Outer");
+    tGFSection* section = outer->AddSection("S");
+    section->AddEntry("before", "1", tGFEntry::kInteger);
+    tGFEntry* entry = section->AddEntry("e", "v", tGFEntry::kString);
+    section->AddEntry("after", "2", tGFEntry::kInteger);
+    outer->AddSection("Next")->AddEntry("y", "3", tGFEntry::kInteger);
+    switch (c.fWhere) {
+    case tWhere::kSection: section->SetName(c.fText); break;
+    case tWhere::kEntry: entry->SetName(c.fText); break;
+    case tWhere::kValue: entry->SetValue(c.fText, tGFEntry::kString); break;
+    }
+    return root;
+}
+
+}  // namespace
+
+TEST_P(GenericFileAwkwardText, WritesWhatReadsBackTheSameOrRefusesClearly)
+{
+    const tAwkwardCase& c = GetParam();
+    auto root = AwkwardTree(c);
+    std::ostringstream output;
+    if (c.fRefusal != nullptr) {
+        try {
+            root->Write(&output, "");
+            ADD_FAILURE() << "written: " << output.str();
+        } catch (const nException::tBaseException& refusal) {
+            EXPECT_NE(std::string(refusal.what()).find(c.fRefusal), std::string::npos) << refusal.what();
+            EXPECT_NE(std::string(refusal.what()).find("Outer/"), std::string::npos) << refusal.what();
+        }
+        EXPECT_EQ(output.str(), "");   // nothing half-written
+        return;
+    }
+    root->Write(&output, "");
+    const std::string text = output.str();
+    auto back = Parse(text);
+    EXPECT_EQ(Dump(*back), Dump(*root)) << text;
+    EXPECT_EQ(Written(*back), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, GenericFileAwkwardText,
+    testing::Values(
+        tAwkwardCase{"SectionSlash", tWhere::kSection, "/", "holding '/'"},
+        tAwkwardCase{"SectionInnerSlash", tWhere::kSection, "a/b", "holding '/'"},
+        tAwkwardCase{"SectionBackslash", tWhere::kSection, "a\\b", "holding '/'"},
+        tAwkwardCase{"SectionComment", tWhere::kSection, "a//b", "holding '/'"},
+        tAwkwardCase{"SectionEmpty", tWhere::kSection, "", "an empty section name"},
+        tAwkwardCase{"SectionCarriageReturnLineFeed", tWhere::kSection, "a\r\nb", "carriage return"},
+        tAwkwardCase{"SectionNul", tWhere::kSection, std::string("a\0b", 3), "NUL"},
+        tAwkwardCase{"SectionTooLong", tWhere::kSection, std::string(8190, 's'), "longer than"},
+        tAwkwardCase{"SectionPercent", tWhere::kSection, "%", nullptr},
+        tAwkwardCase{"SectionFormat", tWhere::kSection, "%s%d%n", nullptr},
+        tAwkwardCase{"SectionEquals", tWhere::kSection, "=", nullptr},
+        tAwkwardCase{"SectionOpenBracket", tWhere::kSection, "[", nullptr},
+        tAwkwardCase{"SectionCloseBracket", tWhere::kSection, "]", nullptr},
+        tAwkwardCase{"SectionBracketed", tWhere::kSection, "[a]", nullptr},
+        tAwkwardCase{"SectionBlank", tWhere::kSection, " ", nullptr},
+        tAwkwardCase{"SectionBlanksAround", tWhere::kSection, " a\t", nullptr},
+        tAwkwardCase{"SectionLineFeed", tWhere::kSection, "a\nb", nullptr},
+        tAwkwardCase{"SectionWindows1252", tWhere::kSection, "\xE9t\xE9", nullptr},
+        tAwkwardCase{"EntryEquals", tWhere::kEntry, "a=b", "holding '/', '\\' or '='"},
+        tAwkwardCase{"EntrySlash", tWhere::kEntry, "a/b", "holding '/', '\\' or '='"},
+        tAwkwardCase{"EntryEmpty", tWhere::kEntry, "", "an empty entry name"},
+        tAwkwardCase{"EntryBlank", tWhere::kEntry, " ", "an empty entry name"},
+        tAwkwardCase{"EntryTrailingBlank", tWhere::kEntry, "a ", "ending in a blank"},
+        tAwkwardCase{"EntryHeaderLike", tWhere::kEntry, "[a", "starting with '['"},
+        tAwkwardCase{"EntryLineFeedFirst", tWhere::kEntry, "\na", "a line feed"},
+        tAwkwardCase{"EntryCarriageReturn", tWhere::kEntry, "a\rb", "carriage return"},
+        tAwkwardCase{"EntryLeadingBlanks", tWhere::kEntry, "  a", nullptr},
+        tAwkwardCase{"EntryPercent", tWhere::kEntry, "%d", nullptr},
+        tAwkwardCase{"EntryBracketLater", tWhere::kEntry, "a[0]", nullptr},
+        tAwkwardCase{"ValueComment", tWhere::kValue, "a//b", "a value holding '//'"},
+        tAwkwardCase{"ValueCarriageReturn", tWhere::kValue, "a\r\nb", "a value holding"},
+        tAwkwardCase{"ValueTooLong", tWhere::kValue, std::string(8190, 'v'), "longer than"},
+        tAwkwardCase{"ValuePercentAndQuotes", tWhere::kValue, "%s \"'=[x]", nullptr},
+        tAwkwardCase{"ValueEmpty", tWhere::kValue, "", nullptr},
+        tAwkwardCase{"ValueOneSlash", tWhere::kValue, "a/b", nullptr}),
+    [](const testing::TestParamInfo<tAwkwardCase>& info) { return std::string(info.param.fCase); });
+
+TEST(GenericFile, SiblingSectionsOfOneNameAreRefused)
+{
+    tGFSection root;
+    root.AddSection("A")->AddEntry("x", "1", tGFEntry::kInteger);
+    root.AddSection("A")->AddEntry("y", "2", tGFEntry::kInteger);
+    std::ostringstream output;
+    EXPECT_THROW(root.Write(&output, ""), nException::tBaseException);
+    EXPECT_EQ(output.str(), "");
 }

@@ -12,7 +12,8 @@ namespace nDataStore {
 // The bounds failure of a read over no buffer, in the buffer's own form.
 void tInput::ThrowNoBuffer(uint64_t end)
 {
-    throw nException::tOutOfBounds("tBuffer", 0, 0, static_cast<uint32_t>(end), QV_SOURCE_FILE, __LINE__);
+    throw nException::tOutOfBounds("tBuffer", 0, 0, static_cast<uint32_t>(end), kBufferBoundsSource,
+                                   kBufferReadLine);
 }
 
 tInput::tInput(tBuffer* buffer) : tStreamFlags(GetDefaultFlags()), fPosition(0), fBuffer(buffer)
@@ -60,7 +61,7 @@ void tInput::CheckCount(uint64_t count, uint32_t elementSize) const
     const uint32_t value = end > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(end);
     if (fBuffer == nullptr)
         ThrowNoBuffer(value);
-    throw nException::tOutOfBounds("tBuffer", 0, fBuffer->Size(), value, QV_SOURCE_FILE, __LINE__);
+    throw nException::tOutOfBounds("tBuffer", 0, fBuffer->Size(), value, kBufferBoundsSource, kBufferReadLine);
 }
 
 }  // namespace nDataStore

@@ -55,6 +55,10 @@ tOutput& WriteStreamable(tOutput& output, const tStreamable& object)
     return output;
 }
 
+// The location that a failed class check reports.
+constexpr const char* kClassCheckSource = "DataStore/Streamable";
+constexpr int kClassCheckLine = 147;
+
 tInput& ReadStreamable(tInput& input, tStreamable& object)
 {
     const uint8_t ownVersion = object.GetVersion();
@@ -70,7 +74,7 @@ tInput& ReadStreamable(tInput& input, tStreamable& object)
         if (input.TestFlag(tInput::kCompareClassCRC) && crc != object.GetClassCRC()) {
             const tClassKey* received = tClassKey::FindByCRC(crc);
             throw tStreamable::tCRCFailed(object.GetClassName(), received != nullptr ? received->QualifiedName() : "",
-                                          QV_SOURCE_FILE, __LINE__);
+                                          kClassCheckSource, kClassCheckLine);
         }
     }
     object.ReadBody(input);

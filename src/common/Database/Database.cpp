@@ -286,20 +286,27 @@ void tDatabase::Unlock(tDatabaseObject* object)
     UnlockByID(object->GetID());
 }
 
+// The locations that refused updates and deletions report.
+constexpr const char* kDatabaseSource = "Database/Database";
+constexpr int kUpdateLine = 540;
+constexpr int kDeleteMissingLine = 224;
+constexpr int kDeleteUnlockedLine = 229;
+constexpr int kDeleteNoAllocatorLine = 231;
+
 void tDatabase::Update(const tDatabaseObjectUpdate& update, bool unlock)
 {
     tOptexLock access(&fAccess);
     const auto found = fMasterIndex.find(update.GetDatabaseID());
     if (found == fMasterIndex.end())
-        throw tAccessViolationOnNonLockedObject(kUnknownRecordClass, QV_SOURCE_FILE, __LINE__);
+        throw tAccessViolationOnNonLockedObject(kUnknownRecordClass, kDatabaseSource, kUpdateLine);
     tDatabaseObject* object = found->second;
     const uint32_t lockID = update.GetDatabaseLockID();
     const auto record = FindLockRecord(lockID);
     const char* className = object->GetClassName().c_str();
     if (record == fLocks.end() || record->fLockID != lockID || record->fActive == 0 || record->fObject != object)
-        throw tAccessViolationOnNonLockedObject(className, QV_SOURCE_FILE, __LINE__);
+        throw tAccessViolationOnNonLockedObject(className, kDatabaseSource, kUpdateLine);
     if (!update.ApplyTo(object))
-        throw tAccessViolationOnNonLockedObject(className, QV_SOURCE_FILE, __LINE__);
+        throw tAccessViolationOnNonLockedObject(className, kDatabaseSource, kUpdateLine);
     MarkUpdated(object);
     if (unlock)
         Unlock(object);
@@ -312,18 +319,18 @@ void tDatabase::Delete(tDatabaseObject* object)
     if (found == fMasterIndex.end())
         throw nException::tBaseException(
             "Attempt to delete DB object failed because is was not in the master list (deleted already?)!",
-            QV_SOURCE_FILE, __LINE__);
+            kDatabaseSource, kDeleteMissingLine);
     tDatabaseObject* stored = found->second;
     const tID id = stored->GetID();
     stored->AddReference();
     try {
         if (!stored->IsLocked())
             throw nException::tBaseException("Attempt to delete DB object failed because is was not locked!",
-                                             QV_SOURCE_FILE, __LINE__);
+                                             kDatabaseSource, kDeleteUnlockedLine);
         const int32_t allocatorID = tDynamicAllocator::Instance()->FindIndex(&stored->ClassKey());
         if (allocatorID == tDynamicAllocator::kInvalidAllocatorID)
             throw nException::tBaseException("Attempt to delete DB object failed allocID was invalid",
-                                             QV_SOURCE_FILE, __LINE__);
+                                             kDatabaseSource, kDeleteNoAllocatorLine);
         std::vector<tDatabaseObject*>& list = fObjectsByClass[allocatorID];
         list.erase(std::remove(list.begin(), list.end(), stored), list.end());
         fStorage->Delete(id);

@@ -285,6 +285,8 @@ TEST_F(DatabaseTest, UpdatesWithoutTheActiveLockThrowAndChangeNothing)
     } catch (const tAccessViolationOnNonLockedObject& violation) {
         EXPECT_STREQ(violation.GetClassName(), "nDatabase::tDatabaseObject");
         EXPECT_STREQ(violation.what(), "Access violation on non locked object");
+        EXPECT_STREQ(violation.GetFile(), "Database/Database");
+        EXPECT_EQ(violation.GetLine(), 540u);
     }
 
     const struct {
@@ -306,6 +308,7 @@ TEST_F(DatabaseTest, UpdatesWithoutTheActiveLockThrowAndChangeNothing)
             ADD_FAILURE();
         } catch (const tAccessViolationOnNonLockedObject& violation) {
             EXPECT_STREQ(violation.GetClassName(), "tTestRecord");
+            EXPECT_EQ(violation.GetLine(), 540u);
         }
         EXPECT_EQ(Stored(c.fId)->fValue, c.fId);
     }
@@ -353,6 +356,8 @@ TEST_F(DatabaseTest, DeletingNeedsTheRecordLocked)
         ADD_FAILURE();
     } catch (const nException::tBaseException& failure) {
         EXPECT_STREQ(failure.what(), "Attempt to delete DB object failed because is was not locked!");
+        EXPECT_STREQ(failure.GetFile(), "Database/Database");
+        EXPECT_EQ(failure.GetLine(), 229u);
     }
     ASSERT_NE(Stored(1), nullptr);
     EXPECT_EQ(Stored(1)->GetReferenceCount(), references);
@@ -366,6 +371,8 @@ TEST_F(DatabaseTest, DeletingNeedsTheRecordLocked)
     } catch (const nException::tBaseException& failure) {
         EXPECT_STREQ(failure.what(),
                      "Attempt to delete DB object failed because is was not in the master list (deleted already?)!");
+        EXPECT_STREQ(failure.GetFile(), "Database/Database");
+        EXPECT_EQ(failure.GetLine(), 224u);
     }
 }
 

@@ -40,7 +40,8 @@ void ReadStreamBuffer(std::istream& stream, tBuffer& buffer)
             break;
     }
     if (got < wanted)
-        throw nException::tOutOfBounds("std::istream inputStream", 0, got, wanted, QV_SOURCE_FILE, __LINE__);
+        throw nException::tOutOfBounds("std::istream inputStream", 0, got, wanted, kBufferBoundsSource,
+                                       kStreamBufferLine);
 }
 
 }  // namespace nDataStore

@@ -63,14 +63,19 @@ tLog::~tLog()
     SetConsole(false);
 }
 
+// The location that refused copies of the log report.
+constexpr const char* kLogSource = "Log/Log";
+constexpr int kLogCopyLine = 213;
+constexpr int kLogAssignLine = 220;
+
 tLog::tLog(const tLog&) : fLock(0)
 {
-    throw nException::tInvalidAccess("tLog::tLog", QV_SOURCE_FILE, __LINE__);
+    throw nException::tInvalidAccess("tLog::tLog", kLogSource, kLogCopyLine);
 }
 
 tLog& tLog::operator=(const tLog&)
 {
-    throw nException::tInvalidAccess("tLog::operator=", QV_SOURCE_FILE, __LINE__);
+    throw nException::tInvalidAccess("tLog::operator=", kLogSource, kLogAssignLine);
 }
 
 void tLog::Write(uint32_t level, std::string text, uint16_t category, uint32_t eventId, uint32_t reserved)

@@ -71,12 +71,16 @@ std::size_t tThreadPool::QueuedCount()
     return fQueue.size();
 }
 
+// The location that a queuing after shutdown reports.
+constexpr const char* kQueueSource = "Thread/ThreadPool";
+constexpr int kQueueAfterShutdownLine = 314;
+
 void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
 {
     tOptexLock lock(&fLock);
     if (fRunning == 0)
         throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
-                                         QV_SOURCE_FILE, __LINE__);
+                                         kQueueSource, kQueueAfterShutdownLine);
     // A null item could never be run or handed over.
     QV_VALIDATE(workItem);
     if (workItem == nullptr)

@@ -205,6 +205,8 @@ TEST_F(ThreadPoolTest, QueueAfterShutdownThrowsAndStartAllowsItAgain)
         FAIL() << "no throw";
     } catch (const nException::tBaseException& error) {
         EXPECT_STREQ(error.what(), "Someone tried to Que a thread, after the ThreadPool had shutdown");
+        EXPECT_STREQ(error.GetFile(), "Thread/ThreadPool");
+        EXPECT_EQ(error.GetLine(), 314u);
     }
     EXPECT_EQ(fPool.QueuedCount(), 0u);
     fPool.Start();

@@ -182,11 +182,16 @@ bool tHeartbeatTimer::IsAutorunning()
     return tHeartbeatData::Instance()->IsPumping();
 }
 
+// The location that a refused second start reports.
+constexpr const char* kAutorunSource = "Timer/HeartbeatTimer";
+constexpr int kAutorunLine = 163;
+
 void tHeartbeatData::StartPump(uint32_t frequencyMs)
 {
     std::lock_guard<std::mutex> guard(fPumpLock);
     if (frequencyMs == 0 || (fPumpThread != nullptr && fPumpThread->IsBusy()))
-        throw nException::tBaseException("Autorun called twice, or passed a 0 frequency", QV_SOURCE_FILE, __LINE__);
+        throw nException::tBaseException("Autorun called twice, or passed a 0 frequency", kAutorunSource,
+                                         kAutorunLine);
     fFrequency = frequencyMs;
     for (;;) {
         // A pump thread that was stopped, or ended itself while idle, cannot take

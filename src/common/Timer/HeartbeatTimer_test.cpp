@@ -226,6 +226,8 @@ TEST_F(HeartbeatTimerTest, AutorunRefusesZeroAndASecondRun)
         FAIL() << "no throw";
     } catch (const nException::tBaseException& error) {
         EXPECT_STREQ(error.what(), "Autorun called twice, or passed a 0 frequency");
+        EXPECT_STREQ(error.GetFile(), "Timer/HeartbeatTimer");
+        EXPECT_EQ(error.GetLine(), 163u);
     }
     EXPECT_FALSE(tHeartbeatTimer::IsAutorunning());
     tHeartbeatTimer::Autorun(5);

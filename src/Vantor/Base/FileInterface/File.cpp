@@ -5,6 +5,7 @@
 
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/FileSys/FileSystemPart.h"
+#include "Vantor/Base/String/Cp1252.h"
 #include "platform/LittleEndian.h"
 
 namespace {
@@ -118,7 +119,8 @@ bool tFile::mOpenByDialog(bool forWrite, const tString& extension, const tString
 
 bool tFile::mOpenByDialog(bool forWrite, const char* extension, const char* name)
 {
-    return mOpenByDialog(forWrite, tString(extension), tString(name));
+    return mOpenByDialog(forWrite, StringFromCp1252(extension ? extension : ""),
+                         StringFromCp1252(name ? name : ""));
 }
 
 tPath tFile::mLocate(tPath path, bool probeOnly)
@@ -204,9 +206,10 @@ bool tFile::mOpen(const tString& name, bool)
     return fPath.mExists();
 }
 
+// A name given as 8-bit text is Windows-1252, converted here on its way to the disk.
 bool tFile::mOpen(const char* name, bool flag)
 {
-    return mOpen(tString(name), flag);
+    return mOpen(StringFromCp1252(name ? name : ""), flag);
 }
 
 bool tFile::mClose()
@@ -344,7 +347,7 @@ bool tFile::mCreate(const tString& name, bool flag)
 
 bool tFile::mCreate(const char* name, bool flag)
 {
-    return mCreate(tString(name), flag);
+    return mCreate(StringFromCp1252(name ? name : ""), flag);
 }
 
 bool tFile::mCreateName(const tString& name, bool flag, bool mayAskHook)

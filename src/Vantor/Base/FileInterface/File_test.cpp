@@ -226,6 +226,25 @@ TEST_F(FileIoTest, WritesGoToTheCurrentFolderAndNeverToAFileOpenedForReading)
     EXPECT_EQ(ReadFile("work/out.txt"), "helLOWORLD");
 }
 
+TEST_F(FileIoTest, EightBitNamesAreWindows1252OnTheirWayToTheDisk)
+{
+    struct tName {
+        const char* given;     // Windows-1252
+        const char* onDisk;    // UTF-8
+    };
+    for (const tName& n : {tName{"caf\xE9.txt", "caf\xC3\xA9.txt"}, tName{"\x80uro.txt", "\xE2\x82\xACuro.txt"}}) {
+        MakeFile(std::string("prog/") + n.onDisk, n.onDisk);
+        tFile reader;
+        ASSERT_TRUE(reader.mOpen(n.given, false)) << n.onDisk;
+        EXPECT_EQ(Content(reader), n.onDisk);
+        tFile writer;
+        ASSERT_TRUE(writer.mCreate(n.given, false)) << n.onDisk;
+        EXPECT_EQ(writer.mWrite("w", 1), 1);
+        writer.mClose();
+        EXPECT_EQ(ReadFile(std::string("work/") + n.onDisk), "w");
+    }
+}
+
 TEST_F(FileIoTest, UpdateOfAMissingFileAnswersFalseAndTheNextWriteCreatesIt)
 {
     tFile file;

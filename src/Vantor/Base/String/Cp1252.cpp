@@ -29,3 +29,19 @@ unsigned char NarrowCp1252(char16_t character)
     }
     return '?';
 }
+
+tString StringFromCp1252(std::string_view text)
+{
+    std::u16string characters(text.size(), u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        characters[i] = WidenCp1252(static_cast<unsigned char>(text[i]));
+    return tString(characters.data(), static_cast<int32_t>(characters.size()));
+}
+
+std::string StringToCp1252(const tString& text)
+{
+    std::string bytes(static_cast<size_t>(text.mLength()), '\0');
+    for (int32_t i = 0; i < text.mLength(); ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(NarrowCp1252(text[i]));
+    return bytes;
+}

@@ -1,7 +1,5 @@
 #include "Vantor/Base/String/String.h"
 
-#include "Vantor/Base/String/Cp1252.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -9,6 +7,12 @@
 #include <utility>
 
 namespace {
+
+// 8-bit forms keep the low byte of each character; there is no code page here.
+unsigned char LowByte(char16_t character)
+{
+    return static_cast<unsigned char>(character & 0xFF);
+}
 
 const char* const kBadIndex = "Invalid index for dereference of tString";
 const char* const kUninitialized = "Access to uninitialized iterator";
@@ -145,7 +149,7 @@ void tString::mSet(const char* text, int32_t count)
     fChars.clear();
     mGrowFor(count);
     for (int32_t i = 0; i < count; ++i)
-        fChars.push_back(WidenCp1252(static_cast<unsigned char>(text[i])));
+        fChars.push_back(static_cast<unsigned char>(text[i]));
     fLength = count;
 }
 
@@ -212,7 +216,7 @@ char* tString::mGetChars(char* buffer) const
             return nullptr;
     }
     for (int32_t i = 0; i < fLength; ++i)
-        buffer[i] = static_cast<char>(NarrowCp1252(fChars[static_cast<size_t>(i)]));
+        buffer[i] = static_cast<char>(LowByte(fChars[static_cast<size_t>(i)]));
     buffer[fLength] = 0;
     return buffer;
 }
@@ -235,7 +239,7 @@ unsigned char* tString::mGetCountedChars() const
     const int32_t n = std::min(fLength, 255);
     counted[0] = static_cast<unsigned char>(n);
     for (int32_t i = 0; i < n; ++i)
-        counted[i + 1] = NarrowCp1252(fChars[static_cast<size_t>(i)]);
+        counted[i + 1] = LowByte(fChars[static_cast<size_t>(i)]);
     counted[n + 1] = 0;
     return counted;
 }
@@ -246,7 +250,7 @@ int32_t tString::mCopyChars(char* buffer, int32_t size) const
         return 0;
     const int32_t n = std::min(size - 1, fLength);
     for (int32_t i = 0; i < n; ++i)
-        buffer[i] = static_cast<char>(NarrowCp1252(fChars[static_cast<size_t>(i)]));
+        buffer[i] = static_cast<char>(LowByte(fChars[static_cast<size_t>(i)]));
     buffer[n] = 0;
     return n;
 }
@@ -268,7 +272,7 @@ int32_t tString::mCopyCountedChars(unsigned char* buffer, int32_t size) const
     const int32_t n = std::min({size - 1, fLength, 254});
     buffer[0] = static_cast<unsigned char>(n);
     for (int32_t i = 0; i < n; ++i)
-        buffer[i + 1] = NarrowCp1252(fChars[static_cast<size_t>(i)]);
+        buffer[i + 1] = LowByte(fChars[static_cast<size_t>(i)]);
     return n;
 }
 
@@ -377,7 +381,7 @@ int tString::mCompare(const char* text) const
         text = "";
     int32_t i = 0;
     for (; i < fLength && text[i] != 0; ++i) {
-        const char16_t byte = WidenCp1252(static_cast<unsigned char>(text[i]));
+        const char16_t byte = static_cast<unsigned char>(text[i]);
         const auto difference = static_cast<int16_t>(fChars[static_cast<size_t>(i)] - byte);
         if (difference != 0)
             return difference;

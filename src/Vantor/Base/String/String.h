@@ -1,8 +1,9 @@
 #pragma once
 // tString: the engine's text, 16-bit characters, at most 49,999 of them.
 //
-// 8-bit texts (C strings, counted byte runs, std::string) are Windows-1252 and are
-// converted on the way in and out. Errors are thrown as constant message texts
+// 8-bit texts (C strings, counted byte runs, std::string) are widened byte by byte (a
+// byte becomes the character of the same value) and handed back as the low byte of each
+// character; code-page conversions belong to the edges (Cp1252.h). Errors are thrown as constant message texts
 // (catch const char*).
 #include <cstdint>
 #include <memory>

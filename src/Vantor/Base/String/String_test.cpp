@@ -179,14 +179,34 @@ TEST(StringCp1252, EightBitTextIsWindows1252)
 {
     for (int byte = 0; byte < 256; ++byte)
         EXPECT_EQ(NarrowCp1252(WidenCp1252(static_cast<unsigned char>(byte))), byte);
-    const tString euro("\x80 \xE9");
+    const tString euro = StringFromCp1252("\x80 \xE9");
     EXPECT_EQ(euro[0], 0x20AC);
     EXPECT_EQ(euro[2], 0x00E9);
-    EXPECT_EQ(euro.mCompare("\x80 \xE9"), 0);
-    EXPECT_STREQ(euro.mGetChars(), "\x80 \xE9");
+    EXPECT_EQ(StringToCp1252(euro), "\x80 \xE9");
     const char16_t cjk[] = {0x4E2D, u'a', 0};
-    EXPECT_STREQ(tString(cjk).mGetChars(), "?a") << "a character with no byte becomes '?'";
-    EXPECT_EQ(tString("\x81")[0], 0x0081) << "undefined bytes keep their value";
+    EXPECT_EQ(StringToCp1252(tString(cjk)), "?a") << "a character with no byte becomes '?'";
+    EXPECT_EQ(StringFromCp1252("\x81")[0], 0x0081) << "undefined bytes keep their value";
+}
+
+TEST(StringEightBit, BytesWidenToTheirOwnValueAndNarrowToTheLowByte)
+{
+    const tString bytes("\x80 \xE9\x9F");
+    EXPECT_EQ(bytes[0], 0x0080);
+    EXPECT_EQ(bytes[2], 0x00E9);
+    EXPECT_EQ(bytes[3], 0x009F);
+    EXPECT_EQ(bytes.mCompare("\x80 \xE9\x9F"), 0);
+    EXPECT_STREQ(bytes.mGetChars(), "\x80 \xE9\x9F") << "every byte comes back as it went in";
+
+    const char16_t wide[] = {0x0141, 0x4E2D, 0x20AC, u'a', 0};
+    const tString text(wide);
+    EXPECT_STREQ(text.mGetChars(), "\x41\x2D\xAC" "a");
+    char copy[8];
+    EXPECT_EQ(text.mCopyChars(copy, sizeof copy), 4);
+    EXPECT_STREQ(copy, "\x41\x2D\xAC" "a");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.mGetCountedChars())), "\x04\x41\x2D\xAC" "a");
+    unsigned char counted[8] = {};
+    EXPECT_EQ(text.mCopyCountedChars(counted, sizeof counted), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(counted)), "\x04\x41\x2D\xAC" "a");
 }
 
 TEST(StringConvert, NarrowWideAndCountedForms)
