@@ -10,6 +10,7 @@
 #include "Vantor/Base/FileInterface/PathSyntax.h"
 #include "Vantor/Base/FileSys/TestFixture.h"
 #include "Vantor/Base/FileSys/WinParse.h"
+#include "Vantor/Base/Part/PartStartup.h"
 
 using namespace nFileSysTest;
 
@@ -257,6 +258,24 @@ TEST_F(FileSessionTest, ARepeatedRegistrationIsOneEntryHoldingEveryReference)
     EXPECT_FALSE(theirs.mIsValid());
     EXPECT_TRUE(path.mIsValid());
     EXPECT_EQ(Manager().mCount(path), 5u);
+}
+
+class EngineStopTest : public nFileInterfaceTest::tFileTest {};
+
+TEST_F(EngineStopTest, TheFileInterfaceSessionEndsBeforeTheCookiePartSoNothingLeaks)
+{
+    MakeFile("prog/data.txt", "x");
+    {
+        tFile file;
+        ASSERT_TRUE(file.mOpen(T("data.txt"), false));
+    }
+    ASSERT_NE(tFile::mGetSession(), nullptr);
+    StopEngine();
+    EXPECT_EQ(tFile::mGetSession(), nullptr);
+    EXPECT_EQ(Manager().mGetLiveCount(), 0u);
+    testing::internal::CaptureStderr();
+    fCookies.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
