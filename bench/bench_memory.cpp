@@ -105,3 +105,64 @@ void BM_PagingAgainstMalloc(benchmark::State& state)
 BENCHMARK(BM_PagingAgainstMalloc)->Arg(1000)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Allocation cost against the page count, both sizes in the same run: P pages filled
+// with one-slot blocks, then rounds of freeing kChurnBatch random blocks of the kChurnPages
+// oldest pages (not timed) and allocating as many again (timed). The holes are always in
+// the same few pages, so both sizes touch the same memory; only the full pages in front
+// of them differ, which a walk from the head has to pass.
+constexpr int kChurnPages = 4;
+constexpr int kChurnBatch = 200;
+
+double AllocNsAt(twMemoryPart& memory, int pages, int rounds)
+{
+    using tClock = std::chrono::steady_clock;
+    constexpr int kPerPage = tPagingMechanism::kSlotsPerPage;
+    tRandom random;
+    std::vector<void*> blocks(static_cast<size_t>(pages) * kPerPage);
+    for (void*& block : blocks)
+        block = memory.mNewPtr(1, 1, "b");
+    std::vector<size_t> picked(kChurnBatch);
+    double ns = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t& at : picked) {
+            do
+                at = random.mNext(kChurnPages * kPerPage);
+            while (!blocks[at]);
+            memory.mDeletePtr(blocks[at]);
+            blocks[at] = nullptr;
+        }
+        auto start = tClock::now();
+        for (size_t at : picked)
+            blocks[at] = memory.mNewPtr(1, 1, "b");
+        ns += std::chrono::duration<double, std::nano>(tClock::now() - start).count();
+    }
+    for (void* block : blocks)
+        memory.mDeletePtr(block);
+    return ns / (static_cast<double>(rounds) * kChurnBatch);
+}
+
+void BM_PagingAllocAgainstPageCount(benchmark::State& state)
+{
+    tPart::tRegistrySandbox sandbox;
+    twMemoryPart memory;
+    tPart::mSelectAll();
+    tPart::mStartAll();
+    double small = 0;
+    double large = 0;
+    for (auto _ : state) {
+        small += AllocNsAt(memory, 10, 2000);
+        large += AllocNsAt(memory, 1000, 2000);
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["alloc_ns_10_pages"] = small / n;
+    state.counters["alloc_ns_1000_pages"] = large / n;
+    state.counters["ratio_1000_to_10"] = large / small;
+    tPart::mStopAll();
+}
+
+BENCHMARK(BM_PagingAllocAgainstPageCount)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -7,13 +7,16 @@
 // index of the comparable records by that identity, so registering costs one look-up
 // instead of a walk through every bucket; an equal record can be registered only once,
 // so the index finds exactly the entry the walk would.
+//
+// Entries are found by id in a hash table, so that resolving and releasing cost the same
+// however many entries the table holds (a session releases its oldest entries first,
+// which a list per bucket kept newest first would have to walk to its end for).
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 
 #include "Vantor/Base/FileSys/Cookie.h"
-#include "Vantor/Base/Map/ValueCountMap.h"
 #include "Vantor/Base/String/String.h"
 
 template <class V>
@@ -35,16 +38,15 @@ public:
             if (found != fIndex.end()) {
                 K key = found->second;
                 value.mGetSession().mAdopt(key);
-                ++fMap.mFind(key)->fCount;
+                ++fMap.at(key.mGetId()).fCount;
                 return key;
             }
         }
         K key(fNextId++);
         if constexpr (!std::is_base_of_v<tSession, K>)
             value.mGetSession().mAdopt(key);
-        V stored(value);
-        stored.mSetSelf(key);
-        fMap[key] = stored;
+        auto at = fMap.try_emplace(key.mGetId(), value).first;
+        at->second.fValue.mSetSelf(key);
         if constexpr (tNamedRecord<V>)
             fIndex.emplace(std::move(identity), key);
         return key;
@@ -54,27 +56,35 @@ public:
     // hold.
     V& mResolve(const K& key)
     {
-        if (fMap.mCount(key) == 0)
+        auto at = fMap.find(key.mGetId());
+        if (at == fMap.end())
             throw "Use of invalid cookie to resolve an item";
-        return fMap[key];
+        return at->second.fValue;
     }
 
     // Drops one reference; the entry and its record go at zero. Throws "Use of invalid
     // cookie to remove an item" for a key the table does not hold.
     void mRemove(const K& key)
     {
-        uint32_t count = fMap.mCount(key);
-        if (count == 0)
+        auto at = fMap.find(key.mGetId());
+        if (at == fMap.end())
             throw "Use of invalid cookie to remove an item";
-        if constexpr (tNamedRecord<V>) {
-            if (count == 1)
-                fIndex.erase(Identity(fMap[key]));
-        }
-        fMap.mRemove(key);
+        if (--at->second.fCount != 0)
+            return;
+        if constexpr (tNamedRecord<V>)
+            fIndex.erase(Identity(at->second.fValue));
+        // The record goes once its entry is unlinked: a session record's release comes
+        // back to the tables.
+        auto gone = fMap.extract(at);
     }
 
-    bool mContains(const K& key) const { return fMap.mCount(key) > 0; }
-    uint32_t mCount(const K& key) const { return fMap.mCount(key); }
+    bool mContains(const K& key) const { return mCount(key) > 0; }
+    uint32_t mCount(const K& key) const
+    {
+        auto at = fMap.find(key.mGetId());
+        return at == fMap.end() ? 0 : at->second.fCount;
+    }
+    uint32_t mGetEntryCount() const { return static_cast<uint32_t>(fMap.size()); }
     uint32_t mGetNextId() const { return fNextId; }
 
 private:
@@ -90,7 +100,13 @@ private:
         return identity;
     }
 
+    struct tEntry {
+        explicit tEntry(const V& value) : fValue(value) {}
+        V fValue;
+        uint32_t fCount = 1;
+    };
+
     uint32_t fNextId = 0;
-    tValueCountMap<K, V, std::less<K>> fMap;
+    std::unordered_map<uint32_t, tEntry> fMap;
     std::unordered_map<std::u16string, K> fIndex;
 };

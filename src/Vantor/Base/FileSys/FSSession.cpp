@@ -10,15 +10,14 @@ tFSCookieManager& Manager() { return tFSCookiePart::Instance()->mGetManager(); }
 // Drains a list from its oldest element, releasing each reference. A release that
 // fails (the part already gone) is skipped: this runs in destructors.
 template <class tHandle, class tRemove>
-void Drain(tQueue<tHandle>& list, tRemove remove)
+void Drain(tHeldCookies<tHandle>& list, tRemove remove)
 {
-    while (!list.mIsEmpty()) {
+    list.mDrain([&remove](const tHandle& cookie) {
         try {
-            remove(Manager(), list.mFront());
+            remove(Manager(), cookie);
         } catch (...) {
         }
-        list.mPop();
-    }
+    });
 }
 
 }  // namespace
@@ -44,12 +43,18 @@ void tFSSession::mRelease()
     Drain(fPathIterators, [](tFSCookieManager& m, const tPathIterator& k) { m.mRemovePathIterator(k); });
 }
 
-void tFSSession::mAdopt(tVolume& c) { c.mSetSession(fSession); fVolumes.mPush(c); }
-void tFSSession::mAdopt(tDir& c) { c.mSetSession(fSession); fDirs.mPush(c); }
-void tFSSession::mAdopt(tPath& c) { c.mSetSession(fSession); fPaths.mPush(c); }
-void tFSSession::mAdopt(tVolIterator& c) { c.mSetSession(fSession); fVolIterators.mPush(c); }
-void tFSSession::mAdopt(tDirIterator& c) { c.mSetSession(fSession); fDirIterators.mPush(c); }
-void tFSSession::mAdopt(tPathIterator& c) { c.mSetSession(fSession); fPathIterators.mPush(c); }
+void tFSSession::mAdopt(tVolume& c) { c.mSetSession(fSession); fVolumes.mAdd(c); }
+void tFSSession::mAdopt(tDir& c) { c.mSetSession(fSession); fDirs.mAdd(c); }
+void tFSSession::mAdopt(tPath& c) { c.mSetSession(fSession); fPaths.mAdd(c); }
+void tFSSession::mAdopt(tVolIterator& c) { c.mSetSession(fSession); fVolIterators.mAdd(c); }
+void tFSSession::mAdopt(tDirIterator& c) { c.mSetSession(fSession); fDirIterators.mAdd(c); }
+void tFSSession::mAdopt(tPathIterator& c) { c.mSetSession(fSession); fPathIterators.mAdd(c); }
+
+uint32_t tFSSession::mGetEntryCount() const
+{
+    return fVolumes.mSize() + fDirs.mSize() + fPaths.mSize() + fVolIterators.mSize() +
+           fDirIterators.mSize() + fPathIterators.mSize();
+}
 
 tVolIterator tFSSession::mGetVolumeIterator()
 {

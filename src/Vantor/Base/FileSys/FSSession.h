@@ -3,13 +3,62 @@
 // registers a session record, destroying it removes the record, and removing the record
 // releases every handle made through the session.
 #include <cstdint>
+#include <unordered_map>
 
 #include "Vantor/Base/FileSys/Handles.h"
 #include "Vantor/Base/Map/Queue.h"
 #include "Vantor/Base/String/String.h"
 
-// The session record, the value of the session table: copies of every cookie the
-// session owns, oldest first, one list per kind.
+// One list of a session record: every cookie of one kind the session owns, oldest first,
+// each once with the number of references the session holds on it. Registering a
+// cookie the session already holds adds a reference, not an element, so a session that
+// resolves the same names all its life keeps the same size.
+template <class tHandle>
+class tHeldCookies {
+public:
+    // True when the cookie is new to the list.
+    bool mAdd(const tHandle& cookie)
+    {
+        if (++fHeld[cookie.mGetId()] != 1)
+            return false;
+        fOrder.mPush(cookie);
+        ++fLength;
+        return true;
+    }
+
+    // Hands every reference, oldest cookie first, to release and empties the list.
+    template <class tRelease>
+    void mDrain(tRelease release)
+    {
+        while (!fOrder.mIsEmpty()) {
+            tHandle cookie = fOrder.mFront();
+            auto held = fHeld.find(cookie.mGetId());
+            uint32_t count = held == fHeld.end() ? 0 : held->second;
+            if (held != fHeld.end())
+                fHeld.erase(held);
+            fOrder.mPop();
+            --fLength;
+            for (uint32_t i = 0; i < count; ++i)
+                release(cookie);
+        }
+    }
+
+    // Elements of the list, and the references held on one cookie.
+    uint32_t mSize() const { return fLength; }
+    uint32_t mHeld(const tHandle& cookie) const
+    {
+        auto held = fHeld.find(cookie.mGetId());
+        return held == fHeld.end() ? 0 : held->second;
+    }
+
+private:
+    tQueue<tHandle> fOrder;
+    std::unordered_map<uint32_t, uint32_t> fHeld;
+    uint32_t fLength = 0;
+};
+
+// The session record, the value of the session table: every cookie the session owns,
+// oldest first, one list per kind.
 class tFSSession {
 public:
     tFSSession() = default;
@@ -30,6 +79,10 @@ public:
 
     const tSession& mGetSession() const { return fSession; }
     void mSetSession(const tSession& session) { fSession = session; }
+    // Elements of all six lists.
+    uint32_t mGetEntryCount() const;
+    // References the session holds on one path.
+    uint32_t mGetHeld(const tPath& path) const { return fPaths.mHeld(path); }
     const tSession& mGetSelf() const { return fSelf; }
     void mSetSelf(const tSession& self) { fSelf = self; }
 
@@ -44,12 +97,12 @@ public:
 private:
     void mRelease();
 
-    tQueue<tVolume> fVolumes;
-    tQueue<tDir> fDirs;
-    tQueue<tPath> fPaths;
-    tQueue<tVolIterator> fVolIterators;
-    tQueue<tDirIterator> fDirIterators;
-    tQueue<tPathIterator> fPathIterators;
+    tHeldCookies<tVolume> fVolumes;
+    tHeldCookies<tDir> fDirs;
+    tHeldCookies<tPath> fPaths;
+    tHeldCookies<tVolIterator> fVolIterators;
+    tHeldCookies<tDirIterator> fDirIterators;
+    tHeldCookies<tPathIterator> fPathIterators;
     tSession fSession;
     tSession fSelf;
 };

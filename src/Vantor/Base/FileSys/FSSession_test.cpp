@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include "Vantor/Base/FileInterface/File.h"
+#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
+#include "Vantor/Base/FileInterface/PathSyntax.h"
 #include "Vantor/Base/FileSys/FileSysTestSupport.h"
+#include "Vantor/Base/FileSys/WinParse.h"
+#include "Vantor/Base/Part/PartStartup.h"
 
 using namespace nFileSysTest;
 
@@ -166,6 +174,108 @@ TEST(FileTime, JoinsTheHalves)
     tFileTime time(0xFFFFFFFFu, 2u);
     EXPECT_EQ(time.mGetValue(), 0x2FFFFFFFFull);
     EXPECT_EQ(tFileTime::FromValue(0x2FFFFFFFFull), time);
+}
+
+// Resolving a name the shared session already holds, over and over, as a program does
+// all its life: each entry point, the same six-folder path.
+struct tRepeatedLookUp {
+    const char* fName;
+    // Resolves the path once through the file interface's session; root: the tree.
+    void (*fResolve)(const std::string& root);
+};
+
+void PrintTo(const tRepeatedLookUp& lookUp, std::ostream* out) { *out << lookUp.fName; }
+
+const tSession& Shared() { return tFile::mGetSession()->mGetSession(); }
+tString Deep(const std::string& root) { return T(root + "/a/b/c/d/e/f/x.txt"); }
+
+const tRepeatedLookUp kRepeatedLookUps[] = {
+    {"WinParseDir", [](const std::string& root) {
+         tString text = Deep(root);
+         WinParseDir(Shared(), text);
+     }},
+    {"WinParsePath", [](const std::string& root) { WinParsePath(Shared(), Deep(root)); }},
+    {"ParsePath", [](const std::string& root) {
+         static_cast<twFileSystemPart*>(tgFileSystemPart::Instance())->mParsePath(Shared(), Deep(root));
+     }},
+    {"PathSyntaxGetPath", [](const std::string&) {
+         tPathSyntax().mGetPath(T("../a/b/c/d/e/f/x.txt"));  // from the current folder, "work"
+     }},
+    {"WinParseVolume", [](const std::string& root) {
+         tString text = Deep(root);
+         WinParseVolume(Shared(), text);
+     }},
+    {"OpenMissingFile", [](const std::string&) {
+         tFile file;
+         file.mOpen(T("missing.dat"), false);
+     }},
+};
+
+class RepeatedLookUpTest : public nFileInterfaceTest::FileTest,
+                           public testing::WithParamInterface<tRepeatedLookUp> {};
+
+TEST_P(RepeatedLookUpTest, ASessionThatHoldsThePathGrowsNoFurther)
+{
+    MakeFolder("a/b/c/d/e/f");
+    MakeFile("a/b/c/d/e/f/x.txt", "x");
+    InitFileSearchPaths();
+    const tRepeatedLookUp& lookUp = GetParam();
+    lookUp.fResolve(fRoot);
+    const uint32_t entries = Manager().mResolveSession(Shared()).mGetEntryCount();
+    const uint32_t live = Manager().mGetLiveCount();
+    for (int i = 0; i < 10000; ++i)
+        lookUp.fResolve(fRoot);
+    EXPECT_EQ(Manager().mResolveSession(Shared()).mGetEntryCount(), entries);
+    // Every resolution still holds its reference, and ending the session releases them all.
+    EXPECT_GE(Manager().mGetLiveCount(), live);
+    ResetFileSearchPaths();
+    EXPECT_EQ(Manager().mGetLiveCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryPoints, RepeatedLookUpTest, testing::ValuesIn(kRepeatedLookUps),
+                         [](const testing::TestParamInfo<tRepeatedLookUp>& info) {
+                             return std::string(info.param.fName);
+                         });
+
+TEST_F(FileSessionTest, ARepeatedRegistrationIsOneEntryHoldingEveryReference)
+{
+    MakeFile("a.txt", "x");
+    tFileSession session;
+    tPath path = Parse(session, "a.txt");
+    const uint32_t entries = Manager().mResolveSession(session.mGetSession()).mGetEntryCount();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Parse(session, "a.txt").mGetId(), path.mGetId());
+    const tFSSession& record = Manager().mResolveSession(session.mGetSession());
+    EXPECT_EQ(record.mGetEntryCount(), entries);
+    EXPECT_EQ(record.mGetHeld(path), 5u);
+    EXPECT_EQ(Manager().mCount(path), 5u);
+
+    // Another session's registration of the same file is its own entry and outlives this one.
+    auto other = std::make_unique<tFileSession>();
+    tPath theirs = Parse(*other, "a.txt");
+    EXPECT_NE(theirs.mGetId(), path.mGetId());
+    other.reset();
+    EXPECT_FALSE(theirs.mIsValid());
+    EXPECT_TRUE(path.mIsValid());
+    EXPECT_EQ(Manager().mCount(path), 5u);
+}
+
+class EngineStopTest : public nFileInterfaceTest::FileTest {};
+
+TEST_F(EngineStopTest, TheFileInterfaceSessionEndsBeforeTheCookiePartSoNothingLeaks)
+{
+    MakeFile("prog/data.txt", "x");
+    {
+        tFile file;
+        ASSERT_TRUE(file.mOpen(T("data.txt"), false));
+    }
+    ASSERT_NE(tFile::mGetSession(), nullptr);
+    StopEngine();
+    EXPECT_EQ(tFile::mGetSession(), nullptr);
+    EXPECT_EQ(Manager().mGetLiveCount(), 0u);
+    testing::internal::CaptureStderr();
+    fCookies.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ int32_t twMemoryPart::mDuplicateHandle(int32_t handle)
         return 0;
     }
     int32_t dataSize = 4 * fMemoryBlocks[handle - 1].fWords;
-    int32_t copy = mNewHandle(dataSize, 745, "twmemory");
+    int32_t copy = mNewHandle(dataSize, kDuplicateLine, kDuplicateName);
     if (!copy) {
         mReportf("Could not Duplicate to %ld bytes!", static_cast<long>(dataSize));
         return 0;

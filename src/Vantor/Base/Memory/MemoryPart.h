@@ -59,6 +59,9 @@ public:
     static constexpr int32_t kGuardSize = 8;
     static constexpr unsigned char kGuardByte = 0x43;
     static constexpr int32_t kReserveSize = 65536;
+    // The origin recorded for a table block's duplicate: the duplicating operation's own.
+    static constexpr int32_t kDuplicateLine = 745;
+    static constexpr const char* kDuplicateName = "twmemory";
 
     // One block of the table.
     struct tBlockRecord {

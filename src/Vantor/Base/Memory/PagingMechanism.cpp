@@ -118,6 +118,33 @@ int32_t FindFree(const unsigned char* page, int32_t n)
     return -1;
 }
 
+// The largest free run of the page, counted up to kMaxBlockSlots: the walk of FindFree,
+// so that a page has room for n slots exactly when FindFree finds them.
+int32_t Room(const unsigned char* page)
+{
+    int32_t room = 0;
+    int32_t slot = StartsBlock(page, 0) ? Run(page, 0) : 0;
+    while (slot < tPM::kSlotsPerPage && room < tPM::kMaxBlockSlots) {
+        int32_t length = Run(page, slot);
+        if (length == 0)
+            break;
+        room = std::max(room, std::min(length, tPM::kMaxBlockSlots));
+        slot += length;
+        if (slot < tPM::kSlotsPerPage) {
+            int32_t used = Run(page, slot);
+            if (used == 0)
+                break;
+            slot += used;
+        }
+    }
+    return room;
+}
+
+int32_t IndexOf(const unsigned char* page)
+{
+    return static_cast<int32_t>(Get32(page + tPM::kIndexOffset));
+}
+
 // Takes the first n slots of the free run that starts at first, merging them with the
 // allocated run before and, when the free run is used up, with the one after.
 void Take(unsigned char* page, int32_t first, int32_t n)
@@ -245,6 +272,10 @@ bool tPagingMechanism::mAddPage()
         std::fill(fPageTable + fCapacity, fPageTable + capacity, nullptr);
         fCapacity = capacity;
     }
+    if (fRoom.size() < static_cast<size_t>(fCapacity) && !mGrowRoomIndex()) {
+        fOwner.mReportf("trouble allocating Page %ld", static_cast<long>(fPageCount));
+        return false;
+    }
     int32_t index = fPageCount;
     if (fPageTable[index]) {
         index = -1;
@@ -278,7 +309,81 @@ bool tPagingMechanism::mAddPage()
     fHead = page;
     fPageTable[index] = page;
     ++fPageCount;
+    fAge[index] = ++fNextAge;
+    mSetRoom(index, Room(page));
     return true;
+}
+
+bool tPagingMechanism::mGrowRoomIndex()
+{
+    size_t capacity = static_cast<size_t>(fCapacity);
+    try {
+        fRoom.resize(capacity, 0);
+        fAge.resize(capacity, 0);
+        if (capacity <= fLeaves)
+            return true;
+        size_t leaves = 1;
+        while (leaves < capacity)
+            leaves *= 2;
+        tBest none;
+        none.fill(-1);
+        std::vector<tBest> best(2 * leaves, none);
+        fBest.swap(best);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    fLeaves = fBest.size() / 2;
+    for (size_t i = 0; i < fRoom.size(); ++i)
+        for (int32_t k = 0; k < kMaxBlockSlots; ++k)
+            fBest[fLeaves + i][k] = fRoom[i] > k ? static_cast<int32_t>(i) : -1;
+    for (size_t node = fLeaves - 1; node >= 1; --node)
+        mUpdateNode(node);
+    return true;
+}
+
+void tPagingMechanism::mUpdateNode(size_t node)
+{
+    const tBest& left = fBest[2 * node];
+    const tBest& right = fBest[2 * node + 1];
+    tBest& best = fBest[node];
+    for (int32_t k = 0; k < kMaxBlockSlots; ++k) {
+        int32_t a = left[k];
+        int32_t b = right[k];
+        best[k] = a < 0 ? b : b < 0 ? a : fAge[static_cast<size_t>(a)] > fAge[static_cast<size_t>(b)] ? a : b;
+    }
+}
+
+void tPagingMechanism::mSetRoom(int32_t index, int32_t room)
+{
+    auto at = static_cast<size_t>(index);
+    if (fRoom[at] == room)
+        return;
+    fRoom[at] = static_cast<uint8_t>(room);
+    size_t node = fLeaves + at;
+    for (int32_t k = 0; k < kMaxBlockSlots; ++k)
+        fBest[node][k] = room > k ? index : -1;
+    for (node /= 2; node >= 1; node /= 2) {
+        tBest before = fBest[node];
+        mUpdateNode(node);
+        if (fBest[node] == before)
+            break;
+    }
+}
+
+int32_t tPagingMechanism::mGetRoom(int32_t index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < fRoom.size() ? fRoom[static_cast<size_t>(index)] : 0;
+}
+
+void tPagingMechanism::mTake(unsigned char* page, int32_t first, int32_t n)
+{
+    int32_t index = IndexOf(page);
+    int32_t length = Run(page, first);
+    Take(page, first, n);
+    // Only the run taken from changed; another run may still give the page its room.
+    int32_t room = fRoom[static_cast<size_t>(index)];
+    if (std::min(length, kMaxBlockSlots) >= room && std::min(length - n, kMaxBlockSlots) < room)
+        mSetRoom(index, Room(page));
 }
 
 void tPagingMechanism::mClosePage(unsigned char* page)
@@ -314,6 +419,7 @@ void tPagingMechanism::mClosePage(unsigned char* page)
     if (next)
         Set32(next + kPrevOffset, Get32(page + kPrevOffset));
     fPageIndex.erase(page);
+    mSetRoom(index, 0);
     fPageTable[index] = nullptr;
     --fPageCount;
     fOwner.mDeletePtr(page);
@@ -347,11 +453,16 @@ unsigned char* tPagingMechanism::mAllocate(int32_t size, int32_t line, const cha
         fOwner.mReport("Paging is having trouble adding pages");
         return nullptr;
     }
-    unsigned char* page = fHead;
+    // The newest page with room is the one a walk from the head would take first.
+    unsigned char* page = nullptr;
     int32_t slot = -1;
-    for (; page; page = mNext(page))
+    for (int32_t index; (index = mRoomyPage(slots)) >= 0;) {
+        page = fPageTable[index];
         if ((slot = FindFree(page, slots)) >= 0)
             break;
+        mSetRoom(index, Room(page));  // a damaged map: the walk decides
+        page = nullptr;
+    }
     if (!page) {
         if (!mAddPage()) {
             fOwner.mReport("Paging is having trouble adding pages");
@@ -360,7 +471,6 @@ unsigned char* tPagingMechanism::mAllocate(int32_t size, int32_t line, const cha
         page = fHead;
         slot = FindFree(page, slots);
     }
-    Take(page, slot, slots);
     unsigned char* block = page + slot * kSlotSize;
     int32_t words = (size + 3) / 4;
     int32_t nameSize = static_cast<int32_t>(std::strlen(name)) + 1;
@@ -372,6 +482,7 @@ unsigned char* tPagingMechanism::mAllocate(int32_t size, int32_t line, const cha
     std::memset(block + kFrontGuardAt, kGuardByte, kGuardSize);
     std::memset(Data(block) + 4 * words, kGuardByte, kGuardSize);
     std::memcpy(Data(block) + 4 * words + kGuardSize, name, nameSize);
+    mTake(page, slot, slots);  // after the header: the room walk tells blocks by it
     handle = (static_cast<int32_t>(Get32(page + kIndexOffset)) + 1) * kHandleBase + slot;
     return block;
 }
@@ -533,6 +644,11 @@ void tPagingMechanism::mRelease(unsigned char* page, int32_t first, int32_t coun
         MarkRun(page, first + count, runEnd - first - count);
     MarkRun(page, freeStart, freeEnd - freeStart);
     std::memset(page + first * kSlotSize, 0, static_cast<size_t>(count) * kSlotSize);
+    // Freeing only merges runs: the room can only grow, to the merged run's.
+    int32_t index = IndexOf(page);
+    int32_t room = std::min(freeEnd - freeStart, kMaxBlockSlots);
+    if (room > fRoom[static_cast<size_t>(index)])
+        mSetRoom(index, room);
 }
 
 bool tPagingMechanism::mDeleteHandle(int32_t handle)
@@ -622,8 +738,8 @@ int32_t tPagingMechanism::mResizeHandle(int32_t handle, int32_t size)
     int32_t more = static_cast<int32_t>(newSlots) - slots;
     if (newSlots <= kMaxBlockSlots && slot + newSlots < kSlotsPerPage && !StartsBlock(page, end) &&
         Run(page, end) >= more) {
-        Take(page, end, more);
         Set16(block + kSlotsAt, static_cast<uint16_t>(newSlots));
+        mTake(page, end, more);
         mMoveTail(block, words, newWords, static_cast<int32_t>(newSlots));
         return handle;
     }
@@ -664,7 +780,7 @@ int32_t tPagingMechanism::mDuplicateHandle(int32_t handle)
     mCheckGuards(block);
     int32_t dataSize = 4 * Words(block);
     // The memory part pages the copy when it fits and uses its block table otherwise.
-    int32_t copy = fOwner.mNewClearHandle(dataSize, 1263, "tpaging");
+    int32_t copy = fOwner.mNewClearHandle(dataSize, kDuplicateLine, kDuplicateName);
     if (!copy)
         return 0;
     void* from = fOwner.mLockHandle(handle);

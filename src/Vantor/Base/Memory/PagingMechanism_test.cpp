@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Vantor/Base/Memory/MemoryTestSupport.h"
@@ -451,6 +452,111 @@ TEST_F(tPagingTest, RandomWorkKeepsEveryRunMapConsistent)
         ASSERT_TRUE(fMemory.mDeleteHandle(block.fHandle));
     EXPECT_EQ(fPaging.mGetPageCount(), 0);
     EXPECT_EQ(fMemory.mGetBlocksInUse(), 0);
+}
+
+// The slot a walk of every page from the head would give n slots (first fit), as
+// (page index, slot); page index -1 when no page has room.
+std::pair<int32_t, int32_t> WalkFromTheHead(const tPagingMechanism& paging, int32_t n)
+{
+    for (const unsigned char* page = paging.mGetHeadPage(); page;) {
+        int32_t slot = tPM::SlotCount(page, 0) ? tPM::RunEntry(page, 0) : 0;
+        while (slot < tPM::kSlotsPerPage) {
+            int32_t length = tPM::RunEntry(page, slot);
+            if (length >= n) {
+                uint32_t index;
+                std::memcpy(&index, page + tPM::kIndexOffset, 4);
+                return {static_cast<int32_t>(index), slot};
+            }
+            slot += length;
+            if (slot < tPM::kSlotsPerPage)
+                slot += tPM::RunEntry(page, slot);
+        }
+        uint32_t next;
+        std::memcpy(&next, page + tPM::kNextOffset, 4);
+        page = next ? paging.mGetPage(static_cast<int32_t>(next) - 1) : nullptr;
+    }
+    return {-1, 0};
+}
+
+// The largest free run of a page up to four slots, from its run map.
+int32_t RoomOf(const unsigned char* page)
+{
+    int32_t room = 0;
+    for (int32_t slot = 0; slot < tPM::kSlotsPerPage;) {
+        int32_t length = tPM::RunEntry(page, slot);
+        if (!tPM::SlotCount(page, slot))
+            room = std::max(room, std::min(length, tPM::kMaxBlockSlots));
+        slot += length;
+    }
+    return room;
+}
+
+struct tChurn {
+    const char* fName;
+    uint32_t fSeed;
+    int fSteps;
+    int32_t fMinSize;
+    int32_t fMaxSize;
+    uint32_t fAllocShare;  // of 100 steps, while growing
+    int fGrowSteps;        // then frees win, so pages empty out and come back
+};
+
+const tChurn kChurns[] = {
+    {"MixedSizes", 7, 30000, 1, 988, 70, 15000},
+    {"OneSlotBlocks", 11, 30000, 1, 222, 60, 20000},
+    {"FourSlotBlocks", 13, 12000, 900, 988, 80, 6000},
+    {"MixedSizesSlowChurn", 17, 30000, 1, 988, 55, 25000},
+};
+
+TEST_F(tPagingTest, AllocationTakesTheSlotAWalkFromTheHeadWouldTake)
+{
+    for (const tChurn& churn : kChurns) {
+        SCOPED_TRACE(churn.fName);
+        uint32_t state = churn.fSeed;
+        auto next = [&state](uint32_t bound) {
+            state = state * 214013u + 2531011u;
+            return (state >> 16) % bound;
+        };
+        std::vector<int32_t> live;
+        int32_t mostPages = 0;
+        for (int step = 0; step < churn.fSteps; ++step) {
+            uint32_t share = step < churn.fGrowSteps ? churn.fAllocShare : 100 - churn.fAllocShare;
+            if (live.empty() || next(100) < share) {
+                int32_t size = churn.fMinSize +
+                               static_cast<int32_t>(next(static_cast<uint32_t>(churn.fMaxSize - churn.fMinSize + 1)));
+                int32_t slots = tPM::SlotsFor(size, "c.cpp");
+                auto [index, slot] = WalkFromTheHead(fPaging, slots);
+                int32_t pages = fPaging.mGetPageCount();
+                int32_t handle = fMemory.mNewHandle(size, step, "c.cpp");
+                ASSERT_GE(handle, tPM::kHandleBase) << step;
+                if (index >= 0) {
+                    ASSERT_EQ(handle, (index + 1) * tPM::kHandleBase + slot) << step;
+                } else {
+                    ASSERT_EQ(fPaging.mGetPageCount(), pages + 1) << step;
+                    ASSERT_EQ(Page(handle / tPM::kHandleBase - 1), fPaging.mGetHeadPage()) << step;
+                    ASSERT_EQ(Slot(handle), 0) << step;
+                }
+                live.push_back(handle);
+            } else {
+                size_t at = next(static_cast<uint32_t>(live.size()));
+                ASSERT_TRUE(fMemory.mDeleteHandle(live[at])) << step;
+                live[at] = live.back();
+                live.pop_back();
+            }
+            mostPages = std::max(mostPages, fPaging.mGetPageCount());
+            if (step % 500 == 0) {
+                for (int32_t i = 0; i < fPaging.mGetCapacity(); ++i) {
+                    int32_t room = Page(i) ? RoomOf(Page(i)) : 0;
+                    ASSERT_EQ(fPaging.mGetRoom(i), room) << step << " page " << i;
+                }
+            }
+        }
+        EXPECT_GE(mostPages, 10);
+        for (int32_t handle : live)
+            ASSERT_TRUE(fMemory.mDeleteHandle(handle));
+        EXPECT_EQ(fPaging.mGetPageCount(), 0);
+        EXPECT_TRUE(Reports().empty()) << Reports();
+    }
 }
 
 }  // namespace

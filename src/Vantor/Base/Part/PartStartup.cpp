@@ -2,6 +2,7 @@
 
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/ErrInfo.h"
+#include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/Part/Part.h"
 
 namespace {
@@ -53,6 +54,9 @@ void StopEngine()
     if (gStopped)
         return;
     gStopped = true;
+    // The sessions of the file layers end before the cookie part goes, so that it finds
+    // every reference given back.
+    ShutdownFileSearchPaths();
     ShutdownCRTFileRoot();
     StopEngineParts();
 }
