@@ -12,7 +12,7 @@ namespace {
 
 using tPM = tPagingMechanism;
 
-class tBlockTableTest : public tMemoryPartTest {
+class BlockTableTest : public MemoryPartTest {
 protected:
     // A table block (too large for a page).
     int32_t Table(int32_t line = 5) { return fMemory.mNewHandle(2000, line, "table.cpp"); }
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(tBlockTableTest, StartedPartIsFoundAndReportsReachTheTrace)
+TEST_F(BlockTableTest, StartedPartIsFoundAndReportsReachTheTrace)
 {
     EXPECT_EQ(tMemoryPart::Instance(), &fMemory);
     EXPECT_EQ(fMemory.mGetTableSize(), 256);
@@ -46,7 +46,7 @@ TEST_F(tBlockTableTest, StartedPartIsFoundAndReportsReachTheTrace)
     EXPECT_EQ(mask, tDebugPart::kDebugger);
 }
 
-TEST_F(tBlockTableTest, LargeNewPtrComesFromTheTableZeroFilledAndLockedOnce)
+TEST_F(BlockTableTest, LargeNewPtrComesFromTheTableZeroFilledAndLockedOnce)
 {
     auto* small = fMemory.mNewPtr(16, 1, "s.cpp");
     EXPECT_TRUE(fPaging.mOwnsPointer(small));
@@ -77,7 +77,7 @@ TEST_F(tBlockTableTest, LargeNewPtrComesFromTheTableZeroFilledAndLockedOnce)
     EXPECT_EQ(fMemory.mGetBlocksInUse(), 0);
 }
 
-TEST_F(tBlockTableTest, The257thBlockGrowsTheTable)
+TEST_F(BlockTableTest, The257thBlockGrowsTheTable)
 {
     for (int32_t i = 1; i <= 256; ++i)
         ASSERT_EQ(Table(), i);
@@ -90,7 +90,7 @@ TEST_F(tBlockTableTest, The257thBlockGrowsTheTable)
     EXPECT_EQ(Table(), 258);
 }
 
-TEST_F(tBlockTableTest, GuardDamageIsReportedByWhichEnd)
+TEST_F(BlockTableTest, GuardDamageIsReportedByWhichEnd)
 {
     auto* data = static_cast<unsigned char*>(fMemory.mNewPtr(2000, 21, "guard.cpp"));
     ASSERT_NE(data, nullptr);
@@ -124,7 +124,7 @@ TEST_F(tBlockTableTest, GuardDamageIsReportedByWhichEnd)
     EXPECT_FALSE(fMemory.mCheckAllBlocks());
 }
 
-TEST_F(tBlockTableTest, DeletingTwiceAndDeletingLockedBlocks)
+TEST_F(BlockTableTest, DeletingTwiceAndDeletingLockedBlocks)
 {
     int32_t handle = Table();
     ASSERT_TRUE(fMemory.mDeleteHandle(handle));
@@ -145,7 +145,7 @@ TEST_F(tBlockTableTest, DeletingTwiceAndDeletingLockedBlocks)
     EXPECT_EQ(Reports(), "You have an Invalid Handle!\n");
 }
 
-TEST_F(tBlockTableTest, LockCounts)
+TEST_F(BlockTableTest, LockCounts)
 {
     int32_t handle = Table();
     EXPECT_FALSE(fMemory.mUnlockHandle(handle));
@@ -176,7 +176,7 @@ TEST_F(tBlockTableTest, LockCounts)
               "You are trying to unlock a Handle that is out of range!\n");
 }
 
-TEST_F(tBlockTableTest, ResizeKeepsTheHandleAndZeroesNewBytes)
+TEST_F(BlockTableTest, ResizeKeepsTheHandleAndZeroesNewBytes)
 {
     int32_t handle = fMemory.mNewClearHandle(2000, 1, "r.cpp");
     auto* data = static_cast<unsigned char*>(fMemory.mLockHandle(handle));
@@ -210,7 +210,7 @@ TEST_F(tBlockTableTest, ResizeKeepsTheHandleAndZeroesNewBytes)
     EXPECT_TRUE(fMemory.mDeletePtr(grown));
 }
 
-TEST_F(tBlockTableTest, ResizingALockedBlockGivesBackTheReserve)
+TEST_F(BlockTableTest, ResizingALockedBlockGivesBackTheReserve)
 {
     int32_t handle = Table();
     void* data = fMemory.mLockHandle(handle);
@@ -230,7 +230,7 @@ TEST_F(tBlockTableTest, ResizingALockedBlockGivesBackTheReserve)
     EXPECT_EQ(Reports(), "You are trying to ReAllocate a block to -1 size!\n");
 }
 
-TEST_F(tBlockTableTest, OutOfMemoryUsesTheReserveOnce)
+TEST_F(BlockTableTest, OutOfMemoryUsesTheReserveOnce)
 {
     nPlatform::FailNextGlobalAllocations(1);
     int32_t handle = Table(33);
@@ -248,7 +248,7 @@ TEST_F(tBlockTableTest, OutOfMemoryUsesTheReserveOnce)
     EXPECT_EQ(fMemory.mGetBlocksInUse(), 1);
 }
 
-TEST_F(tBlockTableTest, AFailedResizeLeavesThePointerUsable)
+TEST_F(BlockTableTest, AFailedResizeLeavesThePointerUsable)
 {
     auto* data = static_cast<unsigned char*>(fMemory.mNewPtr(2000, 1, "keep.cpp"));
     data[0] = 0x99;
@@ -262,7 +262,7 @@ TEST_F(tBlockTableTest, AFailedResizeLeavesThePointerUsable)
     EXPECT_EQ(fMemory.mGetBlocksInUse(), 0);
 }
 
-TEST_F(tBlockTableTest, DuplicatesAreRecordedUnderTheirOwnOrigin)
+TEST_F(BlockTableTest, DuplicatesAreRecordedUnderTheirOwnOrigin)
 {
     auto* data = static_cast<char*>(fMemory.mNewPtr(2000, 8, "orig.cpp"));
     std::strcpy(data, "twice");
@@ -281,7 +281,7 @@ TEST_F(tBlockTableTest, DuplicatesAreRecordedUnderTheirOwnOrigin)
     EXPECT_EQ(Reports(), "Trying to Duplicate an invalid Handle!\n");
 }
 
-TEST_F(tBlockTableTest, PointerFailures)
+TEST_F(BlockTableTest, PointerFailures)
 {
     int local = 0;
     EXPECT_EQ(fMemory.mResizePtr(nullptr, 10), nullptr);
@@ -296,7 +296,7 @@ TEST_F(tBlockTableTest, PointerFailures)
     EXPECT_EQ(Reports(), "You are trying to allocate a block of -5 size!\n");
 }
 
-TEST_F(tBlockTableTest, StopSweepsTheLeakedBlocks)
+TEST_F(BlockTableTest, StopSweepsTheLeakedBlocks)
 {
     Table(11);
     void* locked = fMemory.mNewPtr(3000, 12, "leak.cpp");
@@ -315,7 +315,7 @@ TEST_F(tBlockTableTest, StopSweepsTheLeakedBlocks)
     EXPECT_FALSE(fMemory.mHoldsReserve());
 }
 
-TEST_F(tBlockTableTest, APartThatHasNotStartedRefusesWork)
+TEST_F(BlockTableTest, APartThatHasNotStartedRefusesWork)
 {
     twMemoryPart idle;
     ClearReports();
@@ -337,7 +337,7 @@ TEST_F(tBlockTableTest, APartThatHasNotStartedRefusesWork)
     EXPECT_TRUE(Reported("Paging is having trouble adding pages"));
 }
 
-TEST_F(tBlockTableTest, TableHandlesStayBelowThePagedHandles)
+TEST_F(BlockTableTest, TableHandlesStayBelowThePagedHandles)
 {
     // Size 0 with a long name keeps each block small but out of the pages.
     std::string name(1000, 'n');

@@ -10,7 +10,7 @@
 #include "Vantor/Base/Memory/MemoryPart.h"
 #include "platform/GlobalMemory.h"
 
-class tMemoryPartTest : public ::testing::Test {
+class MemoryPartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

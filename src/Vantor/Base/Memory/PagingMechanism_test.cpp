@@ -15,7 +15,7 @@ using tPM = tPagingMechanism;
 
 constexpr const char* kTen = "abcdef.cpp";  // a file name of 10 characters
 
-class tPagingTest : public tMemoryPartTest {
+class PagingTest : public MemoryPartTest {
 protected:
     // A one-slot block.
     int32_t Small(int32_t line = 1) { return fMemory.mNewHandle(16, line, "a.cpp"); }
@@ -28,7 +28,7 @@ protected:
     bool MapOk(int32_t index) { return fPaging.mCheckRunMap(Page(index)); }
 };
 
-TEST_F(tPagingTest, PageAndBlockLayoutKeepTheirFigures)
+TEST_F(PagingTest, PageAndBlockLayoutKeepTheirFigures)
 {
     EXPECT_EQ(tPM::kPageSize, 65028);
     EXPECT_EQ(tPM::kSlotsPerPage, 252);
@@ -68,7 +68,7 @@ TEST_F(tPagingTest, PageAndBlockLayoutKeepTheirFigures)
     EXPECT_TRUE(MapOk(0));
 }
 
-TEST_F(tPagingTest, FirstBlocksGetHandlesOfPageZero)
+TEST_F(PagingTest, FirstBlocksGetHandlesOfPageZero)
 {
     EXPECT_EQ(Small(), 65536);
     EXPECT_EQ(Small(), 65537);
@@ -79,7 +79,7 @@ TEST_F(tPagingTest, FirstBlocksGetHandlesOfPageZero)
     EXPECT_EQ(fPaging.mGetCapacity(), 257);
 }
 
-TEST_F(tPagingTest, BoundaryForATenCharacterName)
+TEST_F(PagingTest, BoundaryForATenCharacterName)
 {
     // 4 x 246 + 10 + 29 = 1,023 bytes fit four slots; 4 x 247 + 10 + 29 = 1,027 do not.
     EXPECT_EQ(tPM::SlotsFor(984, kTen), 4);
@@ -93,7 +93,7 @@ TEST_F(tPagingTest, BoundaryForATenCharacterName)
     EXPECT_EQ(fMemory.mGetRecord(table)->fWords, 247);
 }
 
-TEST_F(tPagingTest, FreeingMergesAndSplitsRuns)
+TEST_F(PagingTest, FreeingMergesAndSplitsRuns)
 {
     std::vector<int32_t> blocks;
     for (int i = 0; i < 5; ++i)
@@ -129,7 +129,7 @@ TEST_F(tPagingTest, FreeingMergesAndSplitsRuns)
     EXPECT_TRUE(MapOk(0));
 }
 
-TEST_F(tPagingTest, FreedSlotsAreZeroAndTheEmptyPageIsReleased)
+TEST_F(PagingTest, FreedSlotsAreZeroAndTheEmptyPageIsReleased)
 {
     int32_t keep = Small();
     int32_t gone = fMemory.mNewHandle(500, 1, "a.cpp");
@@ -143,7 +143,7 @@ TEST_F(tPagingTest, FreedSlotsAreZeroAndTheEmptyPageIsReleased)
     EXPECT_EQ(fMemory.mGetBlocksInUse(), 0);  // page and page table went back
 }
 
-TEST_F(tPagingTest, NewPageTakesTheLowestFreeIndexAndNewestPagesComeFirst)
+TEST_F(PagingTest, NewPageTakesTheLowestFreeIndexAndNewestPagesComeFirst)
 {
     // 63 four-slot blocks fill a page.
     std::vector<int32_t> pages[3];
@@ -171,7 +171,7 @@ TEST_F(tPagingTest, NewPageTakesTheLowestFreeIndexAndNewestPagesComeFirst)
     EXPECT_EQ(Large(), 1 * tPM::kHandleBase + 20);
 }
 
-TEST_F(tPagingTest, DeletingTwiceReportsTheSecondTime)
+TEST_F(PagingTest, DeletingTwiceReportsTheSecondTime)
 {
     int32_t keep = Small();
     int32_t twice = Small();
@@ -188,7 +188,7 @@ TEST_F(tPagingTest, DeletingTwiceReportsTheSecondTime)
     EXPECT_TRUE(Reported("Unable to Delete Handle 65536"));
 }
 
-TEST_F(tPagingTest, DeletingALockedBlockRemovesItsLocks)
+TEST_F(PagingTest, DeletingALockedBlockRemovesItsLocks)
 {
     void* pointer = fMemory.mNewPtr(16, 1, "a.cpp");
     int32_t keep = Small();
@@ -200,7 +200,7 @@ TEST_F(tPagingTest, DeletingALockedBlockRemovesItsLocks)
     EXPECT_TRUE(fMemory.mDeleteHandle(keep));
 }
 
-TEST_F(tPagingTest, AFreeSlotCannotBeLockedOrUnlocked)
+TEST_F(PagingTest, AFreeSlotCannotBeLockedOrUnlocked)
 {
     int32_t keep = Small();
     int32_t gone = Small();
@@ -214,7 +214,7 @@ TEST_F(tPagingTest, AFreeSlotCannotBeLockedOrUnlocked)
     EXPECT_TRUE(fMemory.mDeleteHandle(keep));
 }
 
-TEST_F(tPagingTest, HandlesThatDoNotDecode)
+TEST_F(PagingTest, HandlesThatDoNotDecode)
 {
     unsigned char* page;
     unsigned char* block;
@@ -234,7 +234,7 @@ TEST_F(tPagingTest, HandlesThatDoNotDecode)
     EXPECT_EQ(slot, 0);
 }
 
-TEST_F(tPagingTest, PointerIntoTheRunMapIsInvalid)
+TEST_F(PagingTest, PointerIntoTheRunMapIsInvalid)
 {
     Small();
     ClearReports();
@@ -248,7 +248,7 @@ TEST_F(tPagingTest, PointerIntoTheRunMapIsInvalid)
     EXPECT_TRUE(fPaging.mOwnsPointer(Page(0) + tPM::kPageSize - 1));
 }
 
-TEST_F(tPagingTest, ResizeInTheSameSlotsKeepsTheHandleAndZeroesNewBytes)
+TEST_F(PagingTest, ResizeInTheSameSlotsKeepsTheHandleAndZeroesNewBytes)
 {
     auto* data = static_cast<unsigned char*>(fMemory.mNewPtr(100, 1, "a.cpp"));
     std::memset(data, 0x77, 100);
@@ -266,7 +266,7 @@ TEST_F(tPagingTest, ResizeInTheSameSlotsKeepsTheHandleAndZeroesNewBytes)
     EXPECT_TRUE(MapOk(0));
 }
 
-TEST_F(tPagingTest, GrowingInPlaceWhenTheNextSlotsAreFree)
+TEST_F(PagingTest, GrowingInPlaceWhenTheNextSlotsAreFree)
 {
     int32_t handle = Small();
     std::memcpy(fMemory.mLockHandle(handle), "grow", 4);
@@ -291,7 +291,7 @@ TEST_F(tPagingTest, GrowingInPlaceWhenTheNextSlotsAreFree)
     EXPECT_TRUE(MapOk(0));
 }
 
-TEST_F(tPagingTest, GrowingMovesTheBlockWhenTheNextSlotIsTaken)
+TEST_F(PagingTest, GrowingMovesTheBlockWhenTheNextSlotIsTaken)
 {
     int32_t handle = Small();
     int32_t neighbour = Small();
@@ -320,7 +320,7 @@ TEST_F(tPagingTest, GrowingMovesTheBlockWhenTheNextSlotIsTaken)
     EXPECT_TRUE(fMemory.mDeleteHandle(neighbour));
 }
 
-TEST_F(tPagingTest, DuplicatesCopyTheData)
+TEST_F(PagingTest, DuplicatesCopyTheData)
 {
     auto* data = static_cast<char*>(fMemory.mNewPtr(40, 1, "a.cpp"));
     std::strcpy(data, "copy me");
@@ -342,7 +342,7 @@ TEST_F(tPagingTest, DuplicatesCopyTheData)
     EXPECT_STREQ(fullCopy, "large");
 }
 
-TEST_F(tPagingTest, DamagedGuardsAreReported)
+TEST_F(PagingTest, DamagedGuardsAreReported)
 {
     auto* data = static_cast<unsigned char*>(fMemory.mNewPtr(16, 9, "g.cpp"));
     EXPECT_FALSE(fMemory.mCheckAllBlocks());
@@ -358,7 +358,7 @@ TEST_F(tPagingTest, DamagedGuardsAreReported)
     EXPECT_FALSE(fMemory.mCheckAllBlocks());
 }
 
-TEST_F(tPagingTest, StopReportsTheBlocksLeftInPages)
+TEST_F(PagingTest, StopReportsTheBlocksLeftInPages)
 {
     auto* text = static_cast<char16_t*>(fMemory.mNewPtr(8, 70000, "leak.cpp"));
     text[0] = u'h';
@@ -372,7 +372,7 @@ TEST_F(tPagingTest, StopReportsTheBlocksLeftInPages)
     EXPECT_FALSE(Reported("You seem to have 0 memory blocks which were not properly deallocated!"));
 }
 
-TEST_F(tPagingTest, The258thPageGrowsThePageTable)
+TEST_F(PagingTest, The258thPageGrowsThePageTable)
 {
     for (int page = 0; page < 257; ++page)
         for (int i = 0; i < 63; ++i)
@@ -389,7 +389,7 @@ TEST_F(tPagingTest, The258thPageGrowsThePageTable)
     EXPECT_TRUE(fPaging.mOwnsPointer(Page(257) + 100));
 }
 
-TEST_F(tPagingTest, RandomWorkKeepsEveryRunMapConsistent)
+TEST_F(PagingTest, RandomWorkKeepsEveryRunMapConsistent)
 {
     struct tLive {
         int32_t fHandle;
@@ -508,7 +508,7 @@ const tChurn kChurns[] = {
     {"MixedSizesSlowChurn", 17, 30000, 1, 988, 55, 25000},
 };
 
-TEST_F(tPagingTest, AllocationTakesTheSlotAWalkFromTheHeadWouldTake)
+TEST_F(PagingTest, AllocationTakesTheSlotAWalkFromTheHeadWouldTake)
 {
     for (const tChurn& churn : kChurns) {
         SCOPED_TRACE(churn.fName);
