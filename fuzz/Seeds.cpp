@@ -283,7 +283,7 @@ void NulSeparated()
     Put("win_parse", "texts", nul({"@/Assets/Sounds/Beep.wav", "C:\\games\\x.txt", "\\\\server\\share\\x", "x.txt", "@/a//b"}));
     // Four tags (integer, real, text, engine text), four bag items (byte, long, text,
     // engine text), each a kind byte, a name and a value; then a pattern using the tags.
-    tBytes format;
+    tBytes format{3};  // the variant byte: the second alternative of "GREET"
     auto add = [&](uint8_t kind, const std::string& name, const std::string& value) {
         format.push_back(kind);
         const tBytes piece = nul({name, value});

@@ -8,10 +8,35 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/Part/Part.h"
 #include "Vantor/Base/StrMgr/FormatStr.h"
 #include "Vantor/Base/StrMgr/ItemBag.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
 
 namespace {
+
+// The string-manager part that string-table references ("$KEY:") resolve through,
+// started once with a small table.
+void StartStringManager()
+{
+    static const bool kStarted = [] {
+        SetCRTFileRootForTesting(nFuzz::Folder());
+        const std::u16string table = u"|RANK|Ensign\n||Lieutenant\n|GREET|Hail %name%\n||Hi %name%, %count%\n";
+        std::string bytes;
+        for (char16_t unit : table) {
+            bytes.push_back(static_cast<char>(unit & 0xFF));
+            bytes.push_back(static_cast<char>(unit >> 8));
+        }
+        nFuzz::WriteFile(bytes.data(), bytes.size(), "strings.txt");
+        auto* part = new tgStrManager;  // lives until exit, as the program's part does
+        part->mLoadFile("strings.txt", false);
+        tPart::mSelectAll();
+        tPart::mStartAll();
+        return true;
+    }();
+    nFuzz::Observe(kStarted);
+}
 
 void Observe(const tString& text)
 {
@@ -89,7 +114,9 @@ void ReadBag(const tItemBag& bag, const std::vector<std::string>& names)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    StartStringManager();
     nFuzz::tReader input(data, size);
+    const uint8_t variant = input.U8();
     tFormatStr format;
     AddTags(input, format);
 
@@ -119,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         copy.mGetResult(out);
         Observe(out);
         Observe(copy.mGetPattern());
+        format.mFormatVariant(out, variant & 1 ? "GREET" : "RANK", variant >> 1);
+        Observe(out);
     } catch (eFormatException error) {
         nFuzz::Observe(static_cast<uint64_t>(error));
     } catch (const char* text) {

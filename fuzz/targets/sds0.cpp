@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             nFuzz::Observe(error);
             continue;
         }
-        // What was kept must load again.
+        // What was rewritten (in the current layout) must load again.
+        nDatabase::tStreamDatabaseStorage::SetReadWithoutHeaders(0);
         nDatabase::tStreamDatabaseStorage again(nFuzz::Folder() + "/", "input.sds", true);
         Walk(again);
     }

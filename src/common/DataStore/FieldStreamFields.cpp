@@ -256,7 +256,8 @@ void CopyBounded(char* target, uint32_t capacity, const char* source, std::size_
     if (target == nullptr || capacity == 0)
         return;
     const std::size_t n = std::min<std::size_t>(length, capacity - 1);
-    std::memcpy(target, source, n);
+    if (n > 0)
+        std::memcpy(target, source, n);  // an empty read has no buffer to copy from
     target[n] = 0;
 }
 
