@@ -75,6 +75,28 @@ std::string tReader::Rest()
     return text;
 }
 
+std::vector<std::pair<std::string, std::string>> SectionKeys(const std::string& text, std::size_t max)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string section;
+    for (std::size_t at = 0; at < text.size() && keys.size() < max;) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            const std::size_t close = line.find(']');
+            section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        } else if (const std::size_t equals = line.find('='); equals != std::string::npos) {
+            keys.emplace_back(section, line.substr(0, equals));
+        }
+    }
+    return keys;
+}
+
 void Observe(uint64_t value) { gObserved = gObserved * 31 + value; }
 
 void Observe(std::string_view text)

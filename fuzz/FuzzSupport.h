@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace nFuzz {
 
@@ -38,6 +40,10 @@ private:
     std::size_t fSize;
     std::size_t fAt = 0;
 };
+
+// The (section, key) pairs that the "[section]" and "key=value" lines of a text name,
+// at most max of them; lines end at LF, a CR before it is dropped.
+std::vector<std::pair<std::string, std::string>> SectionKeys(const std::string& text, std::size_t max = 64);
 
 // Folds values into a process-wide word that the optimiser must keep, so that every
 // result a target takes is really read.
