@@ -1,0 +1,327 @@
+// Writes the seed corpus of every fuzz target into <folder>/<target>/, each input made
+// by the project's own writers: the stored-zip builder, the data-stream output, the
+// streamables' writers, the field stream, the UI byte stream, the database storage, the
+// statistics share, the .gf writer. Usage: fuzz_seeds <folder>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FieldRecord.h"
+#include "FuzzSupport.h"
+#include "Vantor/Base/File/TestFiles.h"
+#include "Vantor/Base/StrMgr/StrMgrTestFiles.h"
+#include "Vantor/UI/Stream.h"
+#include "common/DataStore/Buffer.h"
+#include "common/DataStore/GenericFile.h"
+#include "common/DataStore/Output.h"
+#include "common/DataStore/TransporterHoldItem.h"
+#include "common/Database/DatabaseObjectUpdate.h"
+#include "common/Database/FileDatabaseMgr.h"
+#include "common/Database/StreamDatabaseStorage.h"
+#include "common/Database/TestRecord.h"
+#include "common/Debug/CallStack.h"
+#include "common/Stats/Stats.h"
+#include "common/Thread/NamedShared.h"
+#include "common/Timer/DateAndTime.h"
+#include "platform/LittleEndian.h"
+
+namespace {
+
+using tBytes = std::vector<uint8_t>;
+
+std::filesystem::path gOut;
+
+void Put(const std::string& target, const std::string& name, const tBytes& bytes)
+{
+    nTestFiles::WriteBytes((gOut / target / name).string(), bytes);
+}
+
+tBytes Join(uint8_t head, const tBytes& body)
+{
+    tBytes bytes{head};
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+tBytes Of(const nDataStore::tBuffer& buffer) { return tBytes(buffer.Data(), buffer.Data() + buffer.Size()); }
+
+template <class tObject>
+tBytes Framed(const tObject& object, uint32_t flags)
+{
+    nDataStore::tBuffer buffer;
+    {
+        nDataStore::tOutput output(&buffer);
+        output.SetFlags(flags, true);
+        nDataStore::WriteStreamable(output, object);
+    }
+    return Of(buffer);
+}
+
+void Zips()
+{
+    using nTestFiles::Bytes;
+    const std::vector<nTestFiles::tZipItem> items{
+        {"Sounds\\Beep.WAV", Bytes("beep-data"), 0, -1},
+        {"fonts/Arial.fnt", Bytes("font-data-0123456789"), 0, -1},
+        {"a.txt", Bytes("A"), 0, -1},
+    };
+    Put("zip_archive", "three.zip", nTestFiles::BuildZip(items));
+    Put("zip_archive", "comment.zip", nTestFiles::BuildZip({items[2]}, "a comment"));
+    Put("zip_archive", "deflated.zip", nTestFiles::BuildZip({{"packed.bin", Bytes("xx"), 8, 100}}));
+    Put("zip_archive", "empty.zip", nTestFiles::BuildZip({}));
+    Put("sound_zip", "sounds.zip",
+        nTestFiles::BuildZip({{"Engine\\Hum.wav", Bytes("RIFF-hum"), 0, -1}, {"ui/click.wav", Bytes("RIFF"), 0, -1}}));
+    Put("sound_zip", "empty.zip", nTestFiles::BuildZip({}));
+}
+
+void StringTables()
+{
+    Put("string_table", "groups.txt", nTestFiles::Utf16Bytes(u"|hello|Hello there\r\n||Hi\r\n|bye|Goodbye"));
+    Put("string_table", "big_endian.txt", nTestFiles::Utf16Bytes(u"|a|first\n||second\n|b|third\n", true));
+    Put("string_table", "end.txt", nTestFiles::Utf16Bytes(u"|x|cut\xFFFF|y|after"));
+}
+
+void Streams()
+{
+    constexpr uint32_t kFramed = nDataStore::tOutput::kWriteVersion | nDataStore::tOutput::kWriteClassCRC;
+    constexpr uint8_t kReadFramed = nDataStore::tInput::kReadVersion | nDataStore::tInput::kReadClassCRC |
+                                    nDataStore::tInput::kCompareClassCRC;
+    tTestRecord record("alpha", 42);
+    record.SetID(nDatabase::tID(7));
+    record.SetLockID(3);
+    tTransporterHoldItem item;
+    item.fKind = 4;
+    item.fCount = 12;
+    nDatabase::tFileDatabaseMgr::tDatabaseInfo info;
+    info.fName = "Campaign one";
+    info.fDate = tDateAndTime(1000000000);
+    tCallStack stack(true);
+    const nDatabase::tDatabaseObjectUpdate update(&record);
+
+    Put("data_stream", "id", Join(kReadFramed, Framed(nDatabase::tID(5), kFramed)));
+    Put("data_stream", "id_bare", Join(0, Framed(nDatabase::tID(5), 0)));
+    Put("data_stream", "hold_item", Join(kReadFramed, Framed(item, kFramed)));
+    Put("data_stream", "date", Join(kReadFramed, Framed(tDateAndTime(1000000000), kFramed)));
+    Put("data_stream", "call_stack", Join(kReadFramed, Framed(stack, kFramed)));
+    Put("data_stream", "update", Join(kReadFramed, Framed(update, kFramed)));
+    Put("data_stream", "info", Join(kReadFramed, Framed(info, kFramed)));
+    Put("data_stream", "record", Join(kReadFramed, Framed(record, kFramed)));
+    {
+        nDataStore::tBuffer buffer;
+        nDataStore::tOutput output(&buffer);
+        output.WriteByte(0).WriteU8(9).WriteByte(3).WriteU32(0x12345678u).WriteByte(7).WriteString("text");
+        nDataStore::tBuffer inner;
+        inner.Append("abc", 3);
+        output.WriteByte(8).WriteBuffer(inner).WriteByte(5).WriteU64(uint64_t{1} << 40);
+        Put("data_stream", "primitives", Join(0, Of(buffer)));
+    }
+
+    nDataStore::tBuffer body;
+    {
+        nDataStore::tOutput output(&body);
+        stack.WriteBody(output);
+    }
+    Put("call_stack", "captured", Of(body));
+    tCallStack two;
+    two.Append(stack);
+    nDataStore::tBuffer twoBody;
+    {
+        nDataStore::tOutput output(&twoBody);
+        two.WriteBody(output);
+    }
+    Put("call_stack", "appended", Of(twoBody));
+
+    Put("db_update", "record", Framed(update, kFramed));
+    Put("db_update", "fresh", Framed(nDatabase::tDatabaseObjectUpdate(), kFramed));
+}
+
+void FieldStreams()
+{
+    struct tForm {
+        const char* fName;
+        uint8_t fHead;
+        uint32_t fMode;
+    };
+    for (const tForm form : {tForm{"binary", 0, 0}, tForm{"raw", 2, tFieldStream::kRaw},
+                             tForm{"text", 1, tFieldStream::kText}}) {
+        nFuzz::tRecord record;
+        record.fI32 = -123456;
+        record.fStdString = "written";
+        tFieldStream stream(4096);
+        record.Serialize(stream, form.fMode | tFieldStream::kWrite);
+        Put("field_stream", form.fName,
+            Join(form.fHead, tBytes(stream.GetBase(), stream.GetBase() + stream.GetWriteLength())));
+    }
+}
+
+// The UI byte stream into memory.
+class tMemoryStream : public tStream {
+public:
+    int32_t mTell() override { return static_cast<int32_t>(fBytes.size()); }
+    void mSeek(int32_t) override {}
+    tStream& mRead(void*, int32_t) override { throw "file read error"; }
+    tStream& mWrite(const void* buffer, int32_t count) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        fBytes.insert(fBytes.end(), bytes, bytes + count);
+        return *this;
+    }
+    tBytes fBytes;
+};
+
+void UIStreams()
+{
+    tMemoryStream stream;
+    stream << uint8_t{0} << uint8_t{7} << uint8_t{1} << uint16_t{0x1234} << uint8_t{2} << uint32_t{0xCAFEF00Du};
+    stream << uint8_t{3} << tString("engine text") << uint8_t{4} << tString("counted");
+    stream << uint8_t{5} << tString("owned") << uint8_t{6};
+    stream.WriteBytes({1, 2, 3});
+    stream << uint8_t{7};
+    stream.WriteQuad16({1, 2, 3, 4});
+    stream << uint8_t{8} << uint8_t{0};
+    Put("ui_stream", "every_read", stream.fBytes);
+}
+
+void BufFiles()
+{
+    tBytes bytes{16, 12, 0, 0x41, 1, 2, 3, 4, 5, 6, 7, 0x80, 0x1C, 0x25};
+    for (int i = 0; i < 300; ++i)
+        bytes.push_back(static_cast<uint8_t>(i * 7));
+    Put("buf_file", "moves", bytes);
+    Put("buf_file", "empty_file", {4, 3, 0, 1, 4});
+}
+
+void Databases()
+{
+    const std::string folder = nFuzz::InFolder("sds");
+    std::filesystem::create_directories(folder);
+    {
+        // Not compacted on close: the deleted entry stays in the file, marked.
+        nDatabase::tStreamDatabaseStorage storage(folder + "/", "seed.sds", false);
+        for (const char* name : {"alpha", "bravo", "charlie"}) {
+            nDatabase::tID id;
+            storage.AddNew(id, new tTestRecord(name, 1));
+        }
+        storage.Save();
+        nDatabase::tID id;
+        auto* deleted = new tTestRecord("deleted", 2);
+        storage.AddNew(id, deleted);
+        storage.Save();
+        // A deleted record goes back to its owner.
+        storage.Delete(id);
+        delete deleted;
+    }
+    std::ifstream in(folder + "/seed.sds", std::ios::binary);
+    Put("sds0", "three.sds", tBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// A share made by the statistics code, its mappings' bytes in the target's order.
+void StatsShares()
+{
+    const std::string prefix = "fuzzseed." + nFuzz::Folder().substr(nFuzz::Folder().rfind('/') + 1) + ".";
+    tStats::SetNamePrefix(prefix);
+    tBytes bytes;
+    {
+        tStats stats("Fuzz");
+        stats.GetCounter32("Logins").Get();
+        stats.GetCounter32("Players").Get();
+        stats.GetCounter64("BytesSent").Get();
+        struct tMap {
+            std::string fName;
+            std::size_t fSize;
+        };
+        for (const tMap& map : {tMap{tStats::kDirectoryName, tStats::kDirectorySize},
+                                tMap{"Fuzz.info", tStats::kInfoSize},
+                                tMap{"Fuzz.32", std::size_t{tStats::kCapacity32} * tStats::kEntrySize32},
+                                tMap{"Fuzz.64", std::size_t{tStats::kCapacity64} * tStats::kEntrySize64}}) {
+            auto* view = static_cast<uint8_t*>(nNamedShared::OpenMapping(prefix + map.fName, map.fSize));
+            if (view != nullptr) {
+                bytes.insert(bytes.end(), view, view + map.fSize);
+                nNamedShared::CloseMapping(view, map.fSize);
+            }
+        }
+    }
+    tStats::RemoveNamedObjects({"Fuzz"});
+    nNamedShared::Remove(prefix + tStats::kDirectoryName + ".lock");
+    tStats::SetNamePrefix("");
+    Put("stats_share", "three_counters", bytes);
+    Put("stats_share", "empty", {});
+}
+
+void GfFiles()
+{
+    tGFSection root;
+    root.SetEntry("Name", "\"Economy\"", tGFEntry::kString);
+    root.SetEntry("ServerSetup/Settings/BlockSize", "512", tGFEntry::kInteger);
+    root.SetEntry("ServerSetup/Settings/Rate", "2.5", tGFEntry::kReal);
+    root.SetEntry("ServerSetup/Names/First", "'Kestrel'", tGFEntry::kString);
+    std::ostringstream text;
+    root.Write(&text, "");
+    const std::string written = text.str();
+    Put("gf_file", "written.gf", tBytes(written.begin(), written.end()));
+    Put("settings", "written.gf", tBytes(written.begin(), written.end()));
+}
+
+void NulSeparated()
+{
+    auto nul = [](std::initializer_list<std::string> pieces) {
+        tBytes bytes;
+        for (const std::string& piece : pieces) {
+            bytes.insert(bytes.end(), piece.begin(), piece.end());
+            bytes.push_back(0);
+        }
+        return bytes;
+    };
+    Put("command_line", "arguments", nul({"/opt/quorvane/Quorvane2", "-window", "two words", "tab\there"}));
+    Put("command_line", "quoted", nul({"\"C:\\Program Files\\Q2.exe\"", "x"}));
+    Put("path_text", "texts", nul({"f", "../f", "sub/f", "sub/../../A/f", "missing/f", "C:/x/y", "//nosuch/f", "A//f"}));
+    Put("win_parse", "texts", nul({"@/Assets/Sounds/Beep.wav", "C:\\games\\x.txt", "\\\\server\\share\\x", "x.txt", "@/a//b"}));
+    // Four tags (integer, real, text, engine text), four bag items (byte, long, text,
+    // engine text), each a kind byte, a name and a value; then a pattern using the tags.
+    tBytes format{3};  // the variant byte: the second alternative of "GREET"
+    auto add = [&](uint8_t kind, const std::string& name, const std::string& value) {
+        format.push_back(kind);
+        const tBytes piece = nul({name, value});
+        format.insert(format.end(), piece.begin(), piece.end());
+    };
+    format.push_back(4);
+    add(0, "count", "7");
+    add(1, "speed:0:2", "2.75");
+    add(2, "name", "Kestrel");
+    add(3, "wide:9:L", "ab");
+    format.push_back(4);
+    add(0, "b", "x");
+    add(1, "l", "12");
+    add(2, "c", "text");
+    add(3, "t", "wide");
+    const std::string pattern = "Ship %name%, %$:name:9% at %speed:6:2% [%count:3:L%] %wide% 100%%";
+    format.insert(format.end(), pattern.begin(), pattern.end());
+    Put("format_template", "tags", format);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    gOut = argv[1];
+    Zips();
+    StringTables();
+    Streams();
+    FieldStreams();
+    UIStreams();
+    BufFiles();
+    Databases();
+    StatsShares();
+    GfFiles();
+    NulSeparated();
+    return 0;
+}

@@ -1,0 +1,1 @@
+Name = "Economy"// a comment[ServerSetup/Settings]BlockSize = 512Rate = 2.5Title = 'Quoted'[ServerSetup/Names]First = "Kestrel"bad line
