@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/TestFolder.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nFuzz {
 

@@ -13,8 +13,8 @@
 
 #include "FieldRecord.h"
 #include "FuzzSupport.h"
-#include "Vantor/Base/File/TestFiles.h"
-#include "Vantor/Base/StrMgr/StrMgrTestFiles.h"
+#include "Vantor/Base/File/FileTestSupport.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/UI/Stream.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/GenericFile.h"
@@ -23,10 +23,10 @@
 #include "common/Database/DatabaseObjectUpdate.h"
 #include "common/Database/FileDatabaseMgr.h"
 #include "common/Database/StreamDatabaseStorage.h"
-#include "common/Database/TestRecord.h"
+#include "common/Database/DatabaseTestSupport.h"
 #include "common/Debug/CallStack.h"
 #include "common/Stats/Stats.h"
-#include "common/Thread/NamedShared.h"
+#include "platform/NamedShared.h"
 #include "common/Timer/DateAndTime.h"
 #include "platform/LittleEndian.h"
 
@@ -239,15 +239,15 @@ void StatsShares()
                                 tMap{"Fuzz.info", tStats::kInfoSize},
                                 tMap{"Fuzz.32", std::size_t{tStats::kCapacity32} * tStats::kEntrySize32},
                                 tMap{"Fuzz.64", std::size_t{tStats::kCapacity64} * tStats::kEntrySize64}}) {
-            auto* view = static_cast<uint8_t*>(nNamedShared::OpenMapping(prefix + map.fName, map.fSize));
-            if (view != nullptr) {
+            if (nPlatform::tSharedMapping mapping = nPlatform::OpenSharedMapping(prefix + map.fName, map.fSize)) {
+                const auto* view = static_cast<const uint8_t*>(nPlatform::SharedMappingView(mapping));
                 bytes.insert(bytes.end(), view, view + map.fSize);
-                nNamedShared::CloseMapping(view, map.fSize);
+                nPlatform::CloseSharedMapping(mapping);
             }
         }
     }
     tStats::RemoveNamedObjects({"Fuzz"});
-    nNamedShared::Remove(prefix + tStats::kDirectoryName + ".lock");
+    nPlatform::RemoveNamedObjects(prefix + tStats::kDirectoryName + ".lock");
     tStats::SetNamePrefix("");
     Put("stats_share", "three_counters", bytes);
     Put("stats_share", "empty", {});

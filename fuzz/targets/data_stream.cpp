@@ -17,7 +17,7 @@
 #include "common/Database/DatabaseObjectUpdate.h"
 #include "common/Database/FileDatabaseMgr.h"
 #include "common/Database/ID.h"
-#include "common/Database/TestRecord.h"
+#include "common/Database/DatabaseTestSupport.h"
 #include "common/Debug/CallStack.h"
 #include "common/Timer/DateAndTime.h"
 

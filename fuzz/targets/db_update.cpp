@@ -9,7 +9,7 @@
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
 #include "common/Database/DatabaseObjectUpdate.h"
-#include "common/Database/TestRecord.h"
+#include "common/Database/DatabaseTestSupport.h"
 
 namespace {
 

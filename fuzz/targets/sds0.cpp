@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "common/Database/StreamDatabaseStorage.h"
-#include "common/Database/TestRecord.h"
+#include "common/Database/DatabaseTestSupport.h"
 #include "common/ProcessSwitches.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "common/Stats/Stats.h"
-#include "common/Thread/NamedShared.h"
+#include "platform/NamedShared.h"
 
 namespace {
 
@@ -24,23 +24,24 @@ struct tNames {
     ~tNames()
     {
         tStats::RemoveNamedObjects({kShare});
-        nNamedShared::Remove(fPrefix + tStats::kDirectoryName + ".lock");
+        nPlatform::RemoveNamedObjects(fPrefix + tStats::kDirectoryName + ".lock");
     }
     std::string fPrefix;
 };
 
 void Fill(const std::string& name, std::size_t size, const uint8_t*& data, std::size_t& left)
 {
-    void* view = nNamedShared::OpenMapping(name, size);
-    if (view == nullptr)
+    const nPlatform::tSharedMapping mapping = nPlatform::OpenSharedMapping(name, size);
+    if (mapping == nullptr)
         return;
+    void* view = nPlatform::SharedMappingView(mapping);
     const std::size_t take = left < size ? left : size;
     std::memset(view, 0, size);
     if (take > 0)
         std::memcpy(view, data, take);
     data += take;
     left -= take;
-    nNamedShared::CloseMapping(view, size);
+    nPlatform::CloseSharedMapping(mapping);
 }
 
 }  // namespace
