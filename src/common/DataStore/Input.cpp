@@ -16,9 +16,13 @@ void tInput::ThrowNoBuffer(uint64_t end)
                                    kBufferReadLine);
 }
 
+// The location that an input stream made over no buffer reports.
+constexpr const char* kInputSource = "common/datastore/DataStoreInput";
+constexpr int kValidateBufferLine = 43;
+
 tInput::tInput(tBuffer* buffer) : tStreamFlags(GetDefaultFlags()), fPosition(0), fBuffer(buffer)
 {
-    QV_VALIDATE(fBuffer);
+    QV_VALIDATE_AT(fBuffer, kInputSource, kValidateBufferLine);
 }
 
 tInput& tInput::ReadBuffer(tBuffer& buffer)

@@ -5,15 +5,20 @@
 
 namespace nDataStore {
 
+// The locations that a stream made over no buffer reports.
+constexpr const char* kOutputSource = "common/datastore/DataStoreOutput";
+constexpr int kValidateOwnedBufferLine = 33;
+constexpr int kValidateCallerBufferLine = 41;
+
 tOutput::tOutput(uint32_t initialCapacity)
     : tStreamFlags(GetDefaultFlags()), fOwnsBuffer(1), fBuffer(new tBuffer(initialCapacity))
 {
-    QV_VALIDATE(fBuffer);
+    QV_VALIDATE_AT(fBuffer, kOutputSource, kValidateOwnedBufferLine);
 }
 
 tOutput::tOutput(tBuffer* buffer) : tStreamFlags(GetDefaultFlags()), fOwnsBuffer(0), fBuffer(buffer)
 {
-    QV_VALIDATE(fBuffer);
+    QV_VALIDATE_AT(fBuffer, kOutputSource, kValidateCallerBufferLine);
 }
 
 tOutput::~tOutput()

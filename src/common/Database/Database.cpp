@@ -98,15 +98,23 @@ void tDatabase::Save()
     fStorage->Save();
 }
 
+// The source name of this file's checks and refusals, and the lines of the loaded records' checks.
+constexpr const char* kDatabaseSource = "Database/Database";
+constexpr int kValidateLoadedLine = 499;
+constexpr int kValidateLoadedAllocatorLine = 501;
+constexpr int kValidateLoadedIDLine = 502;
+
 void tDatabase::AddLoadedObject(tDatabaseObject* object)
 {
     tOptexLock access(&fAccess);
-    QV_VALIDATE_TEXT(object, "pActualObject");
+    QV_VALIDATE_TEXT_AT(object, "pActualObject", kDatabaseSource, kValidateLoadedLine);
     if (object == nullptr)
         return;
     const int32_t allocatorID = tDynamicAllocator::Instance()->FindIndex(&object->ClassKey());
-    QV_VALIDATE_TEXT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID");
-    QV_VALIDATE_TEXT(object->GetID().IsValid(), "pActualObject->GetID().IsValid()");
+    QV_VALIDATE_TEXT_AT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID",
+                        kDatabaseSource, kValidateLoadedAllocatorLine);
+    QV_VALIDATE_TEXT_AT(object->GetID().IsValid(), "pActualObject->GetID().IsValid()", kDatabaseSource,
+                        kValidateLoadedIDLine);
     object->SetLockID(0);
     Insert(object, allocatorID);
 }
@@ -287,7 +295,6 @@ void tDatabase::Unlock(tDatabaseObject* object)
 }
 
 // The locations that refused updates and deletions report.
-constexpr const char* kDatabaseSource = "Database/Database";
 constexpr int kUpdateLine = 540;
 constexpr int kDeleteMissingLine = 224;
 constexpr int kDeleteUnlockedLine = 229;

@@ -25,6 +25,16 @@ class tHeartbeatTimer;
 
 namespace nDatabase {
 
+// The locations that the checks of the typed operations below report.
+inline constexpr const char* kTypedAccessSource = "Common/DataBase/Database";
+inline constexpr int kValidateCreateAllocatorLine = 154;
+inline constexpr int kValidateCreatedLine = 157;
+inline constexpr int kValidateNewRecordLine = 160;
+inline constexpr int kValidateSelectAllocatorLine = 183;
+inline constexpr int kValidateQueryAllocatorLine = 210;
+inline constexpr int kValidateGetForUpdateLine = 268;
+inline constexpr int kValidateCountAllocatorLine = 306;
+
 class tAccessViolationOnNonLockedObject : public nException::tBaseException {
 public:
     tAccessViolationOnNonLockedObject(const char* className, const char* file, int line);
@@ -138,7 +148,7 @@ std::vector<tDatabaseObject*>* tDatabase::ClassList(int line)
 {
     const int32_t allocatorID = tDynamicAllocator::Instance()->FindIndex(&T::StaticClassKey());
     if (allocatorID == tDynamicAllocator::kInvalidAllocatorID) {
-        ::nException::ReportFailedValidation("allocID != kInvalidAllocatorID", QV_SOURCE_FILE, line);
+        ::nException::ReportFailedValidation("allocID != kInvalidAllocatorID", kTypedAccessSource, line);
         return nullptr;
     }
     return &fObjectsByClass[allocatorID];
@@ -150,14 +160,16 @@ void tDatabase::Create(T& prototype)
     tOptexLock access(&fAccess);
     tDynamicAllocator* allocators = tDynamicAllocator::Instance();
     const int32_t allocatorID = allocators->FindIndex(&T::StaticClassKey());
-    QV_VALIDATE_TEXT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID");
+    QV_VALIDATE_TEXT_AT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID",
+                        kTypedAccessSource, kValidateCreateAllocatorLine);
     T* object = dynamic_cast<T*>(allocators->Create(allocatorID));
     if (object == nullptr) {
-        ::nException::ReportFailedValidation("pActualObject", QV_SOURCE_FILE, __LINE__);
+        ::nException::ReportFailedValidation("pActualObject", kTypedAccessSource, kValidateCreatedLine);
         throw nException::tBaseException("A database record of this class cannot be made", QV_SOURCE_FILE, __LINE__);
     }
     *object = prototype;
-    QV_VALIDATE_TEXT(object->GetID().IsValid() == false, "pActualObject->GetID().IsValid() == false");
+    QV_VALIDATE_TEXT_AT(object->GetID().IsValid() == false, "pActualObject->GetID().IsValid() == false",
+                        kTypedAccessSource, kValidateNewRecordLine);
     AddObject(object);
     prototype = *object;
 }
@@ -167,7 +179,7 @@ uint32_t tDatabase::Count(tQuery<T>& query)
 {
     tOptexLock access(&fAccess);
     uint32_t count = 0;
-    if (std::vector<tDatabaseObject*>* list = ClassList<T>(__LINE__))
+    if (std::vector<tDatabaseObject*>* list = ClassList<T>(kValidateCountAllocatorLine))
         for (tDatabaseObject* object : *list)
             if (query.Evaluate(static_cast<const T*>(object)))
                 ++count;
@@ -181,7 +193,8 @@ void tDatabase::GetForUpdate(T& object)
     {
         tOptexLock access(&fAccess);
         const auto found = fMasterIndex.find(object.GetID());
-        QV_VALIDATE_TEXT(found != fMasterIndex.end(), "object != fMasterIndex.end()");
+        QV_VALIDATE_TEXT_AT(found != fMasterIndex.end(), "object != fMasterIndex.end()", kTypedAccessSource,
+                            kValidateGetForUpdateLine);
         if (found != fMasterIndex.end())
             stored = found->second;
     }
@@ -197,7 +210,7 @@ void tDatabase::Query(tQuery<T>& query, std::vector<T>& result, bool wait)
     std::vector<tDatabaseObject*> candidates;
     {
         tOptexLock access(&fAccess);
-        if (std::vector<tDatabaseObject*>* list = ClassList<T>(__LINE__))
+        if (std::vector<tDatabaseObject*>* list = ClassList<T>(kValidateQueryAllocatorLine))
             for (tDatabaseObject* object : *list)
                 if (query.Evaluate(static_cast<const T*>(object))) {
                     object->AddReference();
@@ -221,7 +234,7 @@ template <class T>
 void tDatabase::Select(tQuery<T>& query, std::vector<T>& result)
 {
     tOptexLock access(&fAccess);
-    std::vector<tDatabaseObject*>* list = ClassList<T>(__LINE__);
+    std::vector<tDatabaseObject*>* list = ClassList<T>(kValidateSelectAllocatorLine);
     if (list == nullptr)
         return;
     // The matches first, so that each is copied once into a result of its final size.

@@ -146,10 +146,16 @@ void tDatabaseObject::Detach()
         fLockEvent->Set();
 }
 
+// The locations that the record's lock and reference checks report.
+constexpr const char* kDatabaseObjectSource = "Database/DatabaseObject";
+constexpr int kValidateTryLockEventLine = 194;
+constexpr int kValidateUnlockEventLine = 220;
+constexpr int kValidateReferenceCountLine = 305;
+
 bool tDatabaseObject::TryLock(uint32_t lockID)
 {
     tOptexLock lock(&fRecordLock);
-    QV_VALIDATE(fLockEvent);
+    QV_VALIDATE_AT(fLockEvent, kDatabaseObjectSource, kValidateTryLockEventLine);
     if (fLockID != 0)
         return false;
     AddReference();
@@ -162,7 +168,7 @@ bool tDatabaseObject::TryLock(uint32_t lockID)
 void tDatabaseObject::Unlock()
 {
     tOptexLock lock(&fRecordLock);
-    QV_VALIDATE(fLockEvent);
+    QV_VALIDATE_AT(fLockEvent, kDatabaseObjectSource, kValidateUnlockEventLine);
     fLockID = 0;
     if (fLockEvent != nullptr)
         fLockEvent->Set();
@@ -202,7 +208,7 @@ bool tDatabaseObject::RemoveReference()
 {
     {
         tOptexLock lock(&fRecordLock);
-        QV_VALIDATE(fReferenceCount > 0);
+        QV_VALIDATE_AT(fReferenceCount > 0, kDatabaseObjectSource, kValidateReferenceCountLine);
         if (fReferenceCount > 0)
             --fReferenceCount;
     }

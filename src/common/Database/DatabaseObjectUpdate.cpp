@@ -22,9 +22,15 @@ tDatabaseObjectUpdate::tDatabaseObjectUpdate(const tDatabaseObjectUpdate& other)
 
 tDatabaseObjectUpdate::~tDatabaseObjectUpdate() = default;
 
+// The locations that the update's checks report.
+constexpr const char* kDatabaseObjectUpdateSource = "Database/DatabaseObjectUpdate";
+constexpr int kValidateIDLine = 46;
+constexpr int kValidateSameIDLine = 72;
+constexpr int kValidateSameLockLine = 73;
+
 void tDatabaseObjectUpdate::WriteBody(nDataStore::tOutput& output) const
 {
-    QV_VALIDATE(fDatabaseID.IsValid());
+    QV_VALIDATE_AT(fDatabaseID.IsValid(), kDatabaseObjectUpdateSource, kValidateIDLine);
     nDataStore::WriteStreamable(output, fDatabaseID);
     output.WriteU32(fDatabaseLockID);
     output.WriteBuffer(fState);
@@ -56,8 +62,10 @@ bool tDatabaseObjectUpdate::ApplyTo(tDatabaseObject* object) const
 {
     const bool idMatches = fDatabaseID == object->GetID();
     const bool lockMatches = fDatabaseLockID == object->GetLockID();
-    QV_VALIDATE_TEXT(idMatches, "fDatabaseID == objectToBeUpdated->GetID()");
-    QV_VALIDATE_TEXT(lockMatches, "fDatabaseLockID == objectToBeUpdated->GetLockID()");
+    QV_VALIDATE_TEXT_AT(idMatches, "fDatabaseID == objectToBeUpdated->GetID()", kDatabaseObjectUpdateSource,
+                        kValidateSameIDLine);
+    QV_VALIDATE_TEXT_AT(lockMatches, "fDatabaseLockID == objectToBeUpdated->GetLockID()",
+                        kDatabaseObjectUpdateSource, kValidateSameLockLine);
     if (!idMatches || !lockMatches)
         return false;
     // A state that does not read back whole (truncated, another class) must not leave

@@ -26,6 +26,13 @@ namespace {
 constexpr uint32_t kInfoWriteFlags = 3;
 constexpr uint32_t kInfoReadFlags = 5;
 
+// The locations that the manager's checks report.
+constexpr const char* kFileDatabaseMgrSource = "Database/FileDatabaseMgr";
+constexpr int kValidateInfoReadLine = 226;
+constexpr int kValidateOpenDatabaseLine = 251;
+constexpr int kValidateInfoWrittenLine = 454;
+constexpr int kValidateVersionWrittenLine = 469;
+
 // An empty folder is the current one, as for the database file itself.
 std::string Join(const std::string& folder, const std::string& name)
 {
@@ -127,7 +134,7 @@ void tFileDatabaseMgr::WriteDatabaseInfo(const tDatabaseInfo& info, const std::s
     try {
         WriteFileAtomically(Join(folder, kInfoFileName), bytes.str());
     } catch (...) {
-        nException::ReportFailedValidation("!dbInfoFile.fail()", QV_SOURCE_FILE, __LINE__);
+        nException::ReportFailedValidation("!dbInfoFile.fail()", kFileDatabaseMgrSource, kValidateInfoWrittenLine);
         throw;
     }
 }
@@ -137,7 +144,8 @@ void tFileDatabaseMgr::WriteVersionInfo(const std::string& folder)
     try {
         WriteFileAtomically(Join(folder, kVersionFileName), fVersionText + "\n");
     } catch (...) {
-        nException::ReportFailedValidation("!dbVersionFile.fail()", QV_SOURCE_FILE, __LINE__);
+        nException::ReportFailedValidation("!dbVersionFile.fail()", kFileDatabaseMgrSource,
+                                          kValidateVersionWrittenLine);
         throw;
     }
 }
@@ -186,7 +194,7 @@ tDatabase* tFileDatabaseMgr::OpenDatabase(const tDatabaseInfo& info)
     DeleteFolderFiles(fWorkingFolder, false);
     CopyFolderFiles(source, fWorkingFolder);
     const bool result = ReadDatabaseInfo(source, fCurrentInfo);
-    QV_VALIDATE(result);
+    QV_VALIDATE_AT(result, kFileDatabaseMgrSource, kValidateInfoReadLine);
     fCurrentInfo.fFolder = source;
     OpenWorkingDatabase();
     return fCurDB;
@@ -217,7 +225,7 @@ std::string tFileDatabaseMgr::SaveFolderFor(std::string& name)
 
 void tFileDatabaseMgr::SaveDatabase(const std::string& name)
 {
-    QV_VALIDATE(fCurDB);
+    QV_VALIDATE_AT(fCurDB, kFileDatabaseMgrSource, kValidateOpenDatabaseLine);
     if (fCurDB == nullptr)
         return;
     std::string validName = name;

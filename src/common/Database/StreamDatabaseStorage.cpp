@@ -25,6 +25,11 @@ constexpr char kSignature[4] = {'S', 'D', 'S', '0'};
 constexpr uint32_t kBodyWriteFlags = 3;
 constexpr uint32_t kBodyReadFlags = 5;
 
+// The locations that the storage's checks report.
+constexpr const char* kStreamDatabaseStorageSource = "Database/StreamDatabaseStorage";
+constexpr int kValidateAllocatorLine = 150;
+constexpr int kValidateEraseLine = 479;
+
 uint32_t GetU32(const tFileBytes& bytes, uint64_t position)
 {
     return nPlatform::GetLittleEndian<uint32_t>(bytes.data() + position);
@@ -196,7 +201,8 @@ void tStreamDatabaseStorage::ReadEntry(const tFileBytes& file, uint64_t& positio
         input.ReadString(keyText);
         tDynamicAllocator* allocators = tDynamicAllocator::Instance();
         const int32_t allocatorID = allocators->FindIndexByName(keyText);
-        QV_VALIDATE_TEXT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID");
+        QV_VALIDATE_TEXT_AT(allocatorID != tDynamicAllocator::kInvalidAllocatorID, "allocID != kInvalidAllocatorID",
+                            kStreamDatabaseStorageSource, kValidateAllocatorLine);
         std::unique_ptr<tAllocatedClass> made(allocators->Create(allocatorID));
         object = dynamic_cast<tDatabaseObject*>(made.get());
         if (object == nullptr) {
@@ -263,7 +269,7 @@ void tStreamDatabaseStorage::AddNew(tID& newID, tDatabaseObject* object)
 void tStreamDatabaseStorage::Delete(tID id)
 {
     const auto found = fIndex.find(id);
-    QV_VALIDATE_TEXT(found != fIndex.end(), "eraseCount == 1");
+    QV_VALIDATE_TEXT_AT(found != fIndex.end(), "eraseCount == 1", kStreamDatabaseStorageSource, kValidateEraseLine);
     if (found == fIndex.end())
         return;
     tEntryDescriptor entry = found->second;

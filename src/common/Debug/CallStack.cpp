@@ -138,6 +138,10 @@ void tCallStack::Append(const tCallStack& other)
     }
 }
 
+// The location that the filter's own check reports.
+constexpr const char* kCallStackSource = "Debug/CallStack";
+constexpr int kValidateFilterLine = 169;
+
 void tCallStack::Filter()
 {
     const std::vector<std::string> ignored = IgnoredTexts();
@@ -151,7 +155,7 @@ void tCallStack::Filter()
             ++kept;
         }
     }
-    QV_VALIDATE_TEXT(kept <= fLineCount, "newEnd - fCallStack >= 0");
+    QV_VALIDATE_TEXT_AT(kept <= fLineCount, "newEnd - fCallStack >= 0", kCallStackSource, kValidateFilterLine);
     for (uint32_t i = kept; i < fLineCount; ++i)
         fCallStack[i].clear();
     fLineCount = kept;

@@ -8,6 +8,10 @@ namespace {
 constinit tGlobalPointer<tStatTracker> gInstance;
 tCleanupGlobalPointer<tStatTracker> gCleanup(gInstance);
 
+// The location that a second activation reports.
+constexpr const char* kStatTrackerSource = "Stats/StatTracker";
+constexpr int kValidateInactiveLine = 51;
+
 }  // namespace
 
 tStatTracker* tStatTracker::Instance()
@@ -26,7 +30,7 @@ tStatTracker::~tStatTracker() = default;
 
 void tStatTracker::Activate(const std::string& shareName)
 {
-    QV_VALIDATE(fActive == false);
+    QV_VALIDATE_AT(fActive == false, kStatTrackerSource, kValidateInactiveLine);
     // Handles given out keep the old share's mappings alive.
     fStats = std::make_unique<tStats>(shareName);
     fActive = 1;

@@ -26,6 +26,16 @@ struct tStats::tMapping {
 
 namespace {
 
+// The locations that the share's checks report.
+constexpr const char* kStatsSource = "Stats/Stats";
+constexpr int kValidateShareNameLine = 124;
+constexpr int kValidateInfoLine = 136;
+constexpr int kValidateStat32Line = 145;
+constexpr int kValidateStat64Line = 149;
+constexpr int kValidateDirectoryLine = 172;
+constexpr int kValidateItem32Line = 208;
+constexpr int kValidateItem64Line = 225;
+
 std::mutex gMappingsLock;
 std::string gPrefix;
 // The mappings this process holds, by name. A second open of a name shares the view.
@@ -69,20 +79,20 @@ tStats::tStats(const std::string& shareName)
     : fShareName(shareName), fInfoName(shareName + ".info"), fStat32Name(shareName + ".32"),
       fStat64Name(shareName + ".64")
 {
-    QV_VALIDATE(shareName.size() < kMaxDirectoryName);
+    QV_VALIDATE_AT(shareName.size() < kMaxDirectoryName, kStatsSource, kValidateShareNameLine);
     const std::string lockName = LockName();
     fLock = std::make_unique<tOptex>(0);
     fLock->Init(0, false, lockName.c_str());
 
     fDirectory = OpenSharedMapping(kDirectoryName, kDirectorySize);
-    QV_VALIDATE_TEXT(fDirectory != nullptr, "fDirectory");
+    QV_VALIDATE_TEXT_AT(fDirectory != nullptr, "fDirectory", kStatsSource, kValidateDirectoryLine);
     fInfo = OpenSharedMapping(fInfoName, kInfoSize);
-    QV_VALIDATE_TEXT(fInfo != nullptr, "fStatInfo");
+    QV_VALIDATE_TEXT_AT(fInfo != nullptr, "fStatInfo", kStatsSource, kValidateInfoLine);
     InitializeIfNew();
     fStat32 = OpenSharedMapping(fStat32Name, std::size_t{kCapacity32} * kEntrySize32);
-    QV_VALIDATE_TEXT(fStat32 != nullptr, "fStat32Lookup");
+    QV_VALIDATE_TEXT_AT(fStat32 != nullptr, "fStat32Lookup", kStatsSource, kValidateStat32Line);
     fStat64 = OpenSharedMapping(fStat64Name, std::size_t{kCapacity64} * kEntrySize64);
-    QV_VALIDATE_TEXT(fStat64 != nullptr, "fStat64Lookup");
+    QV_VALIDATE_TEXT_AT(fStat64 != nullptr, "fStat64Lookup", kStatsSource, kValidateStat64Line);
 }
 
 tStats::~tStats() = default;
@@ -131,11 +141,11 @@ void tStats::Register()
 
 template <class T>
 tStatValue<T> tStats::GetCounter(const std::string& name, uint32_t slotInUse, uint32_t slotCapacity, uint32_t limit,
-                                 uint32_t entrySize, const std::shared_ptr<tMapping>& mapping)
+                                 uint32_t entrySize, const std::shared_ptr<tMapping>& mapping, int itemLine)
 {
     uint32_t* info = Info();
     if (info == nullptr || mapping == nullptr) {
-        QV_VALIDATE_TEXT(false, "item");
+        QV_VALIDATE_TEXT_AT(false, "item", kStatsSource, itemLine);
         return tStatValue<T>();
     }
     tOptexLock guard(fLock.get());
@@ -149,7 +159,7 @@ tStatValue<T> tStats::GetCounter(const std::string& name, uint32_t slotInUse, ui
     }
     if (inUse >= capacity) {
         // Full: a counter of this process alone, never a slot past the mapping.
-        QV_VALIDATE_TEXT(false, "item");
+        QV_VALIDATE_TEXT_AT(false, "item", kStatsSource, itemLine);
         return tStatValue<T>();
     }
     uint8_t* slot = slots + inUse * entrySize;
@@ -161,12 +171,12 @@ tStatValue<T> tStats::GetCounter(const std::string& name, uint32_t slotInUse, ui
 
 tStatValue<uint32_t> tStats::GetCounter32(const std::string& name)
 {
-    return GetCounter<uint32_t>(name, 0, 1, kCapacity32, kEntrySize32, fStat32);
+    return GetCounter<uint32_t>(name, 0, 1, kCapacity32, kEntrySize32, fStat32, kValidateItem32Line);
 }
 
 tStatValue<uint64_t> tStats::GetCounter64(const std::string& name)
 {
-    return GetCounter<uint64_t>(name, 2, 3, kCapacity64, kEntrySize64, fStat64);
+    return GetCounter<uint64_t>(name, 2, 3, kCapacity64, kEntrySize64, fStat64, kValidateItem64Line);
 }
 
 std::vector<std::string> tStats::GetNames(uint32_t slotInUse, uint32_t slotCapacity, uint32_t limit,

@@ -60,7 +60,7 @@ private:
     void Register();
     template <class T>
     tStatValue<T> GetCounter(const std::string& name, uint32_t slotInUse, uint32_t slotCapacity, uint32_t limit,
-                             uint32_t entrySize, const std::shared_ptr<tMapping>& mapping);
+                             uint32_t entrySize, const std::shared_ptr<tMapping>& mapping, int itemLine);
     std::vector<std::string> GetNames(uint32_t slotInUse, uint32_t slotCapacity, uint32_t limit, uint32_t entrySize,
                                       const std::shared_ptr<tMapping>& mapping) const;
     uint32_t* Info() const;

@@ -96,10 +96,15 @@ void tJobManager::SetBlockLength(uint32_t milliseconds)
     fWorkBudget = WorkBudget(fBlockLength, fNoOpPercent);
 }
 
+// The locations that the manager's checks report.
+constexpr const char* kJobManagerSource = "Thread/JobManager";
+constexpr int kValidateModeLine = 168;
+constexpr int kValidateRunListEmptyLine = 298;
+
 void tJobManager::SetMode(float noOpPercent, uint32_t mode)
 {
     tOptexLock lock(&fSettingsLock);
-    QV_VALIDATE(mode == kOptimizeToNoOpPercent);
+    QV_VALIDATE_AT(mode == kOptimizeToNoOpPercent, kJobManagerSource, kValidateModeLine);
     fMode = mode;
     fNoOpPercent = noOpPercent;
     fInversePercent = 1.0f / noOpPercent;
@@ -210,7 +215,7 @@ bool tJobManager::WaitForRequests()
 
 void tJobManager::PlanBlock()
 {
-    QV_VALIDATE(fJobsToRunInTimeBlock.size() == 0);
+    QV_VALIDATE_AT(fJobsToRunInTimeBlock.size() == 0, kJobManagerSource, kValidateRunListEmptyLine);
     const tJobTiming timing = Timing();
     auto requests = fRequests.LockAndGetPointer();
     auto jobs = fJobs.LockAndGetPointer();

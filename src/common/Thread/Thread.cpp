@@ -81,10 +81,15 @@ tThread::~tThread()
     }
 }
 
+// The locations that the thread's own checks report.
+constexpr const char* kThreadSource = "Thread/Thread";
+constexpr int kValidateWorkItemLine = 61;
+constexpr int kValidateStoppedLine = 115;
+
 bool tThread::Start(tWorkItem* workItem, int32_t argument)
 {
     tOptexLock lock(&fLock);
-    QV_VALIDATE(workItem);
+    QV_VALIDATE_AT(workItem, kThreadSource, kValidateWorkItemLine);
     if (workItem == nullptr)
         return false;
     if (!fAlive.Get() || fBusy.Get())
@@ -124,7 +129,7 @@ void tThread::Stop(uint32_t timeoutMs)
     // Waited for outside the lock: the loop takes it once more before it ends.
     if (wait) {
         const tWaitResult result = WaitForSingle(fDoneEvent.GetHandle(), timeoutMs);
-        QV_VALIDATE(result.Ready());
+        QV_VALIDATE_AT(result.Ready(), kThreadSource, kValidateStoppedLine);
     }
 }
 

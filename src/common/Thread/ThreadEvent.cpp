@@ -189,6 +189,10 @@ uint32_t SpinThenTake(tEventSet& events, const tEventHandle* handles, std::size_
     }
 }
 
+// The location that an event that could not be made reports.
+constexpr const char* kThreadEventSource = "Thread/ThreadEvent";
+constexpr int kValidateEventLine = 37;
+
 }  // namespace
 
 tThreadEvent::tThreadEvent(bool initialState, bool manualReset, const std::string& name, uint32_t create)
@@ -212,7 +216,7 @@ tThreadEvent::tThreadEvent(bool initialState, bool manualReset, const std::strin
     } else {
         fHandleToEvent = std::make_shared<tEventObject>(initialState, manualReset);
     }
-    QV_VALIDATE(fHandleToEvent);
+    QV_VALIDATE_AT(fHandleToEvent, kThreadEventSource, kValidateEventLine);
 }
 
 tThreadEvent::~tThreadEvent() = default;

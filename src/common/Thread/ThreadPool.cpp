@@ -26,12 +26,18 @@ void tThreadPool::ResetInstance()
     gThreadPool.Reset();
 }
 
+// The locations that the pool's checks and refusals report.
+constexpr const char* kThreadPoolSource = "Thread/ThreadPool";
+constexpr int kValidateNotRunningLine = 68;
+constexpr int kValidateMaxThreadCountLine = 140;
+constexpr int kQueueAfterShutdownLine = 314;
+
 tThreadPool::tThreadPool() = default;
 
 tThreadPool::~tThreadPool()
 {
     tOptexLock lock(&fLock);
-    QV_VALIDATE(fRunning == false);
+    QV_VALIDATE_AT(fRunning == false, kThreadPoolSource, kValidateNotRunningLine);
     for (tThread* thread : fThreads)
         delete thread;
     fThreads.clear();
@@ -41,7 +47,8 @@ void tThreadPool::SetMaxThreadCount(uint32_t count)
 {
     tOptexLock lock(&fLock);
     fMaxThreadCount = count;
-    QV_VALIDATE(fMaxThreadCount == 1 || fMaxThreadCount == kUnlimitedThreads);
+    QV_VALIDATE_AT(fMaxThreadCount == 1 || fMaxThreadCount == kUnlimitedThreads, kThreadPoolSource,
+                   kValidateMaxThreadCountLine);
 }
 
 uint32_t tThreadPool::GetMaxThreadCount()
@@ -71,16 +78,13 @@ std::size_t tThreadPool::QueuedCount()
     return fQueue.size();
 }
 
-// The location that a queuing after shutdown reports.
-constexpr const char* kQueueSource = "Thread/ThreadPool";
-constexpr int kQueueAfterShutdownLine = 314;
 
 void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
 {
     tOptexLock lock(&fLock);
     if (fRunning == 0)
         throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
-                                         kQueueSource, kQueueAfterShutdownLine);
+                                         kThreadPoolSource, kQueueAfterShutdownLine);
     // A null item could never be run or handed over.
     QV_VALIDATE(workItem);
     if (workItem == nullptr)

@@ -96,10 +96,15 @@ void tHeartbeatTimer::StartListener(uint32_t delay, uint32_t period, tTimerListe
     Begin(delay, period);
 }
 
+// The location that a restart of a timer out of its slot reports.
+constexpr const char* kHeartbeatTimerSource = "Timer/HeartbeatTimer";
+constexpr int kValidateInSlotLine = 124;
+
 void tHeartbeatTimer::Restart(uint32_t delay, uint32_t period)
 {
     tOptexLock lock(&fHBData->fLock);
-    QV_VALIDATE_TEXT(fHBData->fTimers[fTimerIndex] != nullptr, "fHBData->fTimers[fTimerIndex]");
+    QV_VALIDATE_TEXT_AT(fHBData->fTimers[fTimerIndex] != nullptr, "fHBData->fTimers[fTimerIndex]",
+                        kHeartbeatTimerSource, kValidateInSlotLine);
     Stop();
     Begin(delay, period);
 }
@@ -183,14 +188,13 @@ bool tHeartbeatTimer::IsAutorunning()
 }
 
 // The location that a refused second start reports.
-constexpr const char* kAutorunSource = "Timer/HeartbeatTimer";
 constexpr int kAutorunLine = 163;
 
 void tHeartbeatData::StartPump(uint32_t frequencyMs)
 {
     std::lock_guard<std::mutex> guard(fPumpLock);
     if (frequencyMs == 0 || (fPumpThread != nullptr && fPumpThread->IsBusy()))
-        throw nException::tBaseException("Autorun called twice, or passed a 0 frequency", kAutorunSource,
+        throw nException::tBaseException("Autorun called twice, or passed a 0 frequency", kHeartbeatTimerSource,
                                          kAutorunLine);
     fFrequency = frequencyMs;
     for (;;) {

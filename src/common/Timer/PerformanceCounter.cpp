@@ -3,6 +3,10 @@
 #include "common/Debug/Validate.h"
 #include "platform/Clock.h"
 
+// The location that a counter too slow for its unit reports.
+constexpr const char* kPerformanceCounterSource = "common/timer/PerformanceCounter";
+constexpr int kValidateFrequencyLine = 44;
+
 tPerformanceCounter::tPerformanceCounter(int32_t unitsPerSecond)
     : tPerformanceCounter(unitsPerSecond, &nPlatform::MonotonicMicros, kPlatformFrequency)
 {
@@ -12,7 +16,8 @@ tPerformanceCounter::tPerformanceCounter(int32_t unitsPerSecond, tCountSource so
     : fSource(source)
 {
     fCountsPerUnit = unitsPerSecond > 0 ? countsPerSecond / unitsPerSecond : 0;
-    QV_VALIDATE_TEXT(fCountsPerUnit != 0, "fCounterFrequency != 0");
+    QV_VALIDATE_TEXT_AT(fCountsPerUnit != 0, "fCounterFrequency != 0", kPerformanceCounterSource,
+                        kValidateFrequencyLine);
     Start();
 }
 

@@ -8,6 +8,15 @@ nPlatform::tTimerService& Service()
 {
     return nPlatform::tTimerService::Instance();
 }
+// The locations that a timer without a handle reports.
+constexpr const char* kWinTimerSource = "Timer/WinTimer";
+constexpr int kValidateListenerStartLine = 89;
+constexpr int kValidateFunctionStartLine = 115;
+constexpr int kValidateCallbackStartLine = 141;
+constexpr int kValidateRunningLine = 148;
+constexpr int kValidateRestartLine = 157;
+constexpr int kValidatePeriodLine = 210;
+
 }  // namespace
 
 tWinTimer::tWinTimer() : fClock(std::make_unique<tWinClock>()) {}
@@ -39,12 +48,12 @@ bool tWinTimer::SetFirstCall(uint32_t delay)
     return handle != 0;
 }
 
-void tWinTimer::Begin(uint32_t delay, uint32_t period)
+void tWinTimer::Begin(uint32_t delay, uint32_t period, int validateLine)
 {
     SetTiming(delay == 0 ? 1 : delay, period);
     fStartTime = fClock->GetTime();
     const bool set = SetFirstCall(fDelay);
-    QV_VALIDATE_TEXT(set, "fTimerHandle");
+    QV_VALIDATE_TEXT_AT(set, "fTimerHandle", kWinTimerSource, validateLine);
 }
 
 void tWinTimer::StartCallback(uint32_t delay, uint32_t period, tTimerCallback* callback, uint32_t userValue)
@@ -52,7 +61,7 @@ void tWinTimer::StartCallback(uint32_t delay, uint32_t period, tTimerCallback* c
     Stop();
     std::lock_guard<std::mutex> guard(fHandleLock);
     SetCallbackObject(callback, userValue);
-    Begin(delay, period);
+    Begin(delay, period, kValidateCallbackStartLine);
 }
 
 void tWinTimer::StartFunction(uint32_t delay, uint32_t period, tFunction function, uint32_t userValue)
@@ -60,7 +69,7 @@ void tWinTimer::StartFunction(uint32_t delay, uint32_t period, tFunction functio
     Stop();
     std::lock_guard<std::mutex> guard(fHandleLock);
     SetFunction(function, userValue);
-    Begin(delay, period);
+    Begin(delay, period, kValidateFunctionStartLine);
 }
 
 void tWinTimer::StartListener(uint32_t delay, uint32_t period, tTimerListener* listener)
@@ -68,17 +77,17 @@ void tWinTimer::StartListener(uint32_t delay, uint32_t period, tTimerListener* l
     Stop();
     std::lock_guard<std::mutex> guard(fHandleLock);
     SetListener(listener);
-    Begin(delay, period);
+    Begin(delay, period, kValidateListenerStartLine);
 }
 
 void tWinTimer::Restart(uint32_t delay, uint32_t period)
 {
-    QV_VALIDATE_TEXT(IsRunning(), "fTimerHandle");
+    QV_VALIDATE_TEXT_AT(IsRunning(), "fTimerHandle", kWinTimerSource, kValidateRunningLine);
     Stop();
     std::lock_guard<std::mutex> guard(fHandleLock);
     SetTiming(delay, period);
     const bool set = SetFirstCall(delay);
-    QV_VALIDATE_TEXT(set, "fTimerHandle");
+    QV_VALIDATE_TEXT_AT(set, "fTimerHandle", kWinTimerSource, kValidateRestartLine);
 }
 
 void tWinTimer::Stop()
@@ -115,6 +124,6 @@ void tWinTimer::OnEvent(uint32_t timerId)
     fTimerHandle = 0;
     if (fPeriod != 0) {
         fTimerHandle = Service().Start(fPeriod, true, [this](uint32_t id) { OnEvent(id); });
-        QV_VALIDATE_TEXT(fTimerHandle.load() != 0, "winTimer->fTimerHandle");
+        QV_VALIDATE_TEXT_AT(fTimerHandle.load() != 0, "winTimer->fTimerHandle", kWinTimerSource, kValidatePeriodLine);
     }
 }

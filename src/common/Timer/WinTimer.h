@@ -32,7 +32,7 @@ private:
     // Under fHandleLock: sets the service timer for the first call; false without one.
     bool SetFirstCall(uint32_t delay);
     // Under fHandleLock, the target stored: timing, start time and the first call.
-    void Begin(uint32_t delay, uint32_t period);
+    void Begin(uint32_t delay, uint32_t period, int validateLine);
     void OnEvent(uint32_t timerId);
 
     std::atomic<uint32_t> fTimerHandle{0};
