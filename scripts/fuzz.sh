@@ -14,22 +14,7 @@ seconds="${2:-60}"
 jobs="${QV_JOBS:-3}"
 workers="${QV_FUZZ_JOBS:-1}"
 
-packages=(clang-14 libclang-rt-14-dev)
-missing=()
-for pkg in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$pkg")
-    fi
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    apt-cache policy "${missing[@]}"
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" clang-14 libclang-rt-14-dev
 
 build="$root/build/fuzz"
 # The GCC-only warning switches of the project are unknown to clang; the class-key macro

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt; skips what is installed.
+# Installs the Debian packages listed in scripts/packages.txt, or the packages named as
+# arguments; skips what is installed.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+if (($#)); then
+    wanted=("$@")
+else
+    wanted=()
+    while read -r pkg; do
+        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        wanted+=("$pkg")
+    done < "$here/packages.txt"
+fi
 missing=()
-while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$pkg")
     fi
-done < "$here/packages.txt"
+done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     sudo_cmd=()
