@@ -33,6 +33,16 @@ std::vector<tGLColor> Palette()
     return palette;
 }
 
+void CopyEachIteration(benchmark::State& state, tFrame& source, tFrame& destination)
+{
+    for (auto _ : state) {
+        destination.fSurface.mCopyRect(nullptr, &source.fSurface, 0, 0);
+        benchmark::DoNotOptimize(destination.fBytes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPixels);
+}
+
 }  // namespace
 
 static void BM_FillRect16(benchmark::State& state)
@@ -66,12 +76,7 @@ static void BM_CopyRectPal8To565(benchmark::State& state)
     const std::vector<tGLColor> palette = Palette();
     source.fSurface.mSetPaletteEntries(0, 256, palette.data());
     tFrame destination(kPixFmtRGB565, 2);
-    for (auto _ : state) {
-        destination.fSurface.mCopyRect(nullptr, &source.fSurface, 0, 0);
-        benchmark::DoNotOptimize(destination.fBytes.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kPixels);
+    CopyEachIteration(state, source, destination);
 }
 BENCHMARK(BM_CopyRectPal8To565)->Unit(benchmark::kMicrosecond);
 
@@ -99,12 +104,7 @@ static void BM_CopyRect555To565(benchmark::State& state)
 {
     tFrame source(kPixFmtRGB555, 2);
     tFrame destination(kPixFmtRGB565, 2);
-    for (auto _ : state) {
-        destination.fSurface.mCopyRect(nullptr, &source.fSurface, 0, 0);
-        benchmark::DoNotOptimize(destination.fBytes.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kPixels);
+    CopyEachIteration(state, source, destination);
 }
 BENCHMARK(BM_CopyRect555To565)->Unit(benchmark::kMicrosecond);
 

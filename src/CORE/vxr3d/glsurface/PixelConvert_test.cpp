@@ -150,22 +150,29 @@ INSTANTIATE_TEST_SUITE_P(Codes, ConvertPair, ::testing::ValuesIn(AllPairs()),
                              return "From" + std::to_string(info.param.fFrom) + "To" + std::to_string(info.param.fTo);
                          });
 
-// Every 16-bit value once: 256 × 128 pixels.
-void PutAllValues(tMemorySurface& surface)
+// Every 15-bit value once, 256 × 128 pixels, converted from 5-5-5 into code; each must
+// come out as expected of it.
+template <class tExpected>
+void ConvertAllRgb555Values(int32_t code, tExpected expected)
 {
+    tMemorySurface source(tGLPixFmt(kPixFmtRGB555), 256, 128);
     for (uint32_t p = 0; p < 32768; ++p)
-        surface.mSetPixel(static_cast<int>(p % 256), static_cast<int>(p / 256), p);
+        source.mSetPixel(static_cast<int>(p % 256), static_cast<int>(p / 256), p);
+    tMemorySurface destination(tGLPixFmt(code), 256, 128);
+    ASSERT_TRUE(destination->mCopyRect(nullptr, source.mGet(), 0, 0));
+    for (uint32_t p = 0; p < 32768; ++p)
+        ASSERT_EQ(destination.mPixel(static_cast<int>(p % 256), static_cast<int>(p / 256)), expected(p)) << p;
 }
 
 TEST(PixelConvert, Rgb555ToRgb565MovesRedAndGreenUpForEveryValue)
 {
-    tMemorySurface source(tGLPixFmt(kPixFmtRGB555), 256, 128);
-    PutAllValues(source);
-    tMemorySurface destination(tGLPixFmt(kPixFmtRGB565), 256, 128);
-    ASSERT_TRUE(destination->mCopyRect(nullptr, source.mGet(), 0, 0));
-    for (uint32_t p = 0; p < 32768; ++p)
-        ASSERT_EQ(destination.mPixel(static_cast<int>(p % 256), static_cast<int>(p / 256)), p + (p & 0x7FE0)) << p;
-    EXPECT_EQ(destination.mPixel(255, 127), 0xFFDFu);
+    ConvertAllRgb555Values(kPixFmtRGB565, [](uint32_t p) { return p + (p & 0x7FE0); });
+    static_assert(0x7FFF + (0x7FFF & 0x7FE0) == 0xFFDF, "white comes out 0xFFDF");
+}
+
+TEST(PixelConvert, Rgb555ToArgb1555SetsTheAlphaBitForEveryValue)
+{
+    ConvertAllRgb555Values(kPixFmtARGB1555, [](uint32_t p) { return p | 0x8000; });
 }
 
 TEST(PixelConvert, Rgb565ToRgb555DropsGreensLowBit)
@@ -179,16 +186,6 @@ TEST(PixelConvert, Rgb565ToRgb555DropsGreensLowBit)
     EXPECT_EQ(destination.mPixel(0, 0), 0x7FFFu);
     EXPECT_EQ(destination.mPixel(1, 0), 0x03E0u);
     EXPECT_EQ(destination.mPixel(2, 0), 0x0000u);
-}
-
-TEST(PixelConvert, Rgb555ToArgb1555SetsTheAlphaBitForEveryValue)
-{
-    tMemorySurface source(tGLPixFmt(kPixFmtRGB555), 256, 128);
-    PutAllValues(source);
-    tMemorySurface destination(tGLPixFmt(kPixFmtARGB1555), 256, 128);
-    ASSERT_TRUE(destination->mCopyRect(nullptr, source.mGet(), 0, 0));
-    for (uint32_t p = 0; p < 32768; ++p)
-        ASSERT_EQ(destination.mPixel(static_cast<int>(p % 256), static_cast<int>(p / 256)), p | 0x8000) << p;
 }
 
 TEST(PixelConvert, SixteenBitTo24BitFillsTheLowBitsAndWritesBlueFirst)
