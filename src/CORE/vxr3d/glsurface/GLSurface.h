@@ -60,11 +60,11 @@ public:
     // 16, 24 and 32.
     virtual bool mFillRect(uint32_t pixel, const tGLRect* rect);
     // Copies the area of src starting at (srcX, srcY) into dst clipped to this surface
-    // (all of it when dst is null);
-    // the source origin does not move when dst is cut at its left or top, and the
-    // source is not clipped: an area reaching outside it is refused. Equal formats copy
-    // bytes (overlap-safe within one surface); other pairs of codes 1 to 10 convert.
-    // False when a palette to convert through is missing or a format cannot be read.
+    // (all of it when dst is null); the source origin does not move when dst is cut at
+    // its left or top, and the source is not clipped: an area reaching outside it is
+    // refused. Equal formats copy bytes (overlap-safe within one surface); other pairs
+    // of codes 1 to 10 convert. False when a palette to convert through is missing or
+    // a format cannot be read.
     virtual bool mCopyRect(const tGLRect* dst, tGLSurface* src, int srcX, int srcY);
     // As mCopyRect for two formats of one pixel size, without conversion; source
     // pixels equal to key are skipped. Nothing is copied within one surface's memory.
