@@ -1,0 +1,180 @@
+#include "CORE/vxr3d/glsurface/SpriteEncoder.h"
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
+
+namespace {
+
+// Writes (or, without output, only counts) the runs of an image.
+class tRunWriter {
+public:
+    tRunWriter(uint8_t* output, const tSpriteRunFormat& format, const tSpriteSourceRows& source,
+               const tSpritePixelMap& map, uint64_t start)
+        : fOutput(output), fFormat(format), fSource(source), fMap(map), fSize(start)
+    {
+    }
+
+    uint64_t mSize() const { return fSize; }
+
+    void mRepeat(uint32_t count, uint32_t value, bool transparent)
+    {
+        if (transparent)
+            return mTransparent(count);
+        mCode(tSpriteRunKind::kRepeat, count);
+        mPixel(value);
+    }
+    void mLiteral(const uint32_t* values, uint32_t count, bool transparent)
+    {
+        if (transparent)
+            return mTransparent(count);
+        mCode(tSpriteRunKind::kLiteral, count);
+        for (uint32_t i = 0; i < count; ++i)
+            mPixel(values[i]);
+    }
+
+private:
+    void mTransparent(uint32_t count) { mCode(tSpriteRunKind::kTransparent, count); }
+    void mCode(tSpriteRunKind kind, uint32_t count)
+    {
+        if (fOutput)
+            fFormat.mPutCode(fOutput + fSize, fFormat.mCode(kind, count));
+        fSize += fFormat.fCodeBytes;
+    }
+    void mPixel(uint32_t value)
+    {
+        if (fOutput)
+            fFormat.mPutPixel(fOutput + fSize, mDestination(value));
+        fSize += fFormat.fPixelBytes;
+    }
+    uint32_t mDestination(uint32_t value) const
+    {
+        if (fMap.fBitsPerPixel == 8)
+            return value;
+        if (fSource.fBitsPerPixel == 8)
+            return fMap.fPack(fSource.fPalette[value]);
+        return fMap.fPack(0xFF000000u | value);
+    }
+
+    uint8_t* fOutput;
+    const tSpriteRunFormat& fFormat;
+    const tSpriteSourceRows& fSource;
+    const tSpritePixelMap& fMap;
+    uint64_t fSize;
+};
+
+// The runs of one row of source values. Equal values gather into repeats; a repeat of
+// fewer than three that meets a different value becomes the start of a literal, and a
+// literal gives its last value to a new repeat when the next value repeats it too.
+// Transparency splits runs; a transparent run of either mode is written without pixels.
+void EncodeRow(const std::vector<uint32_t>& values, const std::vector<bool>& transparent,
+               uint32_t maxCount, tRunWriter& writer)
+{
+    const size_t width = values.size();
+    bool repeat = true;
+    uint32_t count = 0;
+    uint32_t prev = values[0];
+    bool prevT = transparent[0];
+    size_t start = 0;
+    for (size_t x = 0; x < width; ++x) {
+        const uint32_t v = values[x];
+        const bool vT = transparent[x];
+        if (v == prev) {
+            if (repeat) {
+                if (count == maxCount) {
+                    writer.mRepeat(count, prev, prevT);
+                    count = 0;
+                }
+            } else if (x + 1 == width || count == maxCount || prevT != vT || values[x + 1] == prev) {
+                if (count - 1 != 0)
+                    writer.mLiteral(&values[start], count - 1, prevT);
+                count = 1;
+                prevT = vT;
+                repeat = true;
+            }
+        } else {
+            if (!repeat) {
+                if (count == maxCount || prevT != vT) {
+                    writer.mLiteral(&values[start], count, prevT);
+                    count = 0;
+                    start = x;
+                    prevT = vT;
+                }
+            } else if (count < 3 && prevT == vT) {
+                start = x - count;
+            } else {
+                writer.mRepeat(count, prev, prevT);
+                count = 0;
+                start = x;
+                prevT = vT;
+            }
+            repeat = false;
+        }
+        ++count;
+        prev = v;
+    }
+    if (repeat)
+        writer.mRepeat(count, prev, prevT);
+    else
+        writer.mLiteral(&values[start], count, prevT);
+}
+
+bool IsSupported(const tSpriteSourceRows& source, const tSpritePixelMap& map)
+{
+    const uint32_t s = source.fBitsPerPixel;
+    const uint32_t d = map.fBitsPerPixel;
+    if (s != 8 && s != 16 && s != 24 && s != 32)
+        return false;
+    if (d == 8 && s != 8)
+        return false;
+    if (s == 8 && d != 8 && !source.fPalette)
+        return false;
+    if (d != 8 && !map.fPack)
+        return false;
+    return source.fBits && source.fWidth > 0 && source.fHeight > 0;
+}
+
+}  // namespace
+
+uint32_t SpriteSourceValue(const uint8_t* at, uint32_t bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 8: return at[0];
+    case 16: {
+        const uint32_t p = nPlatform::GetLittleEndian<uint16_t>(at);
+        return (p & 0x001F) << 3 | (p & 0x03E0) << 6 | (p & 0x7C00) << 9;
+    }
+    default: return tSpriteRunFormat::GetValue(at, 3);
+    }
+}
+
+size_t EncodeSpriteRows(uint8_t* output, const tSpriteSourceRows& source, const tSpritePixelMap& map,
+                        bool keyed, uint32_t key)
+{
+    const std::optional<tSpriteRunFormat> format = SpriteRunFormatForDepth(map.fBitsPerPixel);
+    if (!format || !IsSupported(source, map))
+        return 0;
+    const uint32_t pixelBytes = source.fBitsPerPixel / 8;
+    const auto width = static_cast<size_t>(source.fWidth);
+    std::vector<uint32_t> values(width);
+    std::vector<bool> transparent(width);
+    tRunWriter writer(output, *format, source, map, 4ull * static_cast<uint64_t>(source.fHeight));
+    for (int32_t y = 0; y < source.fHeight; ++y) {
+        // Each entry must be a 4-byte offset; the measuring pass refuses what would not fit.
+        if (writer.mSize() > std::numeric_limits<uint32_t>::max())
+            return 0;
+        if (output)
+            nPlatform::PutLittleEndian(output + 4ull * static_cast<uint64_t>(y), static_cast<uint32_t>(writer.mSize()));
+        const uint8_t* row = source.fBits + static_cast<ptrdiff_t>(y) * source.fPitch;
+        for (size_t x = 0; x < width; ++x) {
+            values[x] = SpriteSourceValue(row + x * pixelBytes, source.fBitsPerPixel);
+            transparent[x] = keyed && values[x] == key;
+        }
+        EncodeRow(values, transparent, format->fMaxCount, writer);
+    }
+    if (writer.mSize() > std::numeric_limits<uint32_t>::max())
+        return 0;
+    return static_cast<size_t>(writer.mSize());
+}
