@@ -34,7 +34,7 @@ void BlitRows(const uint8_t* image, uint8_t* bits, int32_t pitch, int64_t origin
         const ptrdiff_t rowStart = static_cast<ptrdiff_t>((originY + row) * pitch + originX * kPixel);
         int64_t px = 0;
         while (px < right) {
-            const uint32_t code = tSpriteRunFormat::GetValue(run, kFormat.fCodeBytes);
+            const uint32_t code = kFormat.mGetCode(run);
             run += kFormat.fCodeBytes;
             const int64_t count = code & kFormat.fMaxCount;
             if (count == 0)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CORE/vxr3d/glsurface/SpriteEncoder.h"
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
 namespace {
@@ -51,7 +52,7 @@ tSprite EncodeTestSprite(uint32_t depth)
     std::vector<uint8_t> source(static_cast<size_t>(kWidth * kHeight) * bytes);
     for (int32_t y = 0; y < kHeight; ++y)
         for (int32_t x = 0; x < kWidth; ++x)
-            tSpriteRunFormat::PutValue(&source[static_cast<size_t>(y * kWidth + x) * bytes], bytes, SourceValue(x, y));
+            WritePixelValue(&source[static_cast<size_t>(y * kWidth + x) * bytes], bytes, SourceValue(x, y));
     const tSpriteSourceRows rows{source.data(), static_cast<int32_t>(kWidth * bytes), kWidth, kHeight, sourceBits, nullptr};
     const tSpritePixelMap map{depth, [depth](uint32_t colour) { return Pixel(depth, colour & 0xFFFFFF); }};
     tSprite sprite{depth, std::vector<uint8_t>(EncodeSpriteRows(nullptr, rows, map, true, kKey))};
@@ -96,7 +97,7 @@ TEST_P(SpriteBlitTest, DrawsExactlyTheAreasOpaquePixels)
     for (int32_t y = area.fTop; y < area.fBottom; ++y)
         for (int32_t x = area.fLeft; x < area.fRight; ++x)
             if (SourceValue(x, y) != kKey)
-                tSpriteRunFormat::PutValue(
+                WritePixelValue(
                     &expected[static_cast<size_t>((area.fOriginY + y) * pitch + (area.fOriginX + x) * static_cast<int32_t>(bytes))],
                     bytes, Pixel(depth, SourceValue(x, y)));
     EXPECT_EQ(dest, expected);
@@ -116,8 +117,8 @@ TEST(SpriteBlitterTest, BottomUpDestinationsAreWrittenThroughTheirNegativePitch)
     uint8_t* lastRow = dest.data() + pitch * (kHeight - 1);
     ASSERT_TRUE(BlitSpriteRows(sprite.fImage.data(), 16, lastRow, -pitch, 0, 0, 0, 0, kWidth, kHeight));
     // Sprite row 0 lands in the last stored row.
-    EXPECT_EQ(nPlatform::GetLittleEndian<uint16_t>(lastRow), Pixel(16, SourceValue(0, 0)));
-    EXPECT_EQ(nPlatform::GetLittleEndian<uint16_t>(dest.data() + 2 * 5), Pixel(16, SourceValue(5, kHeight - 1)));
+    EXPECT_EQ(ReadPixelValue(lastRow, 2), Pixel(16, SourceValue(0, 0)));
+    EXPECT_EQ(ReadPixelValue(dest.data() + 2 * 5, 2), Pixel(16, SourceValue(5, kHeight - 1)));
 }
 
 TEST(SpriteBlitterTest, ADepthWithoutRunLayoutDrawsNothing)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
 namespace {
@@ -143,10 +144,10 @@ uint32_t SpriteSourceValue(const uint8_t* at, uint32_t bitsPerPixel)
     switch (bitsPerPixel) {
     case 8: return at[0];
     case 16: {
-        const uint32_t p = nPlatform::GetLittleEndian<uint16_t>(at);
+        const uint32_t p = ReadPixelValue(at, 2);
         return (p & 0x001F) << 3 | (p & 0x03E0) << 6 | (p & 0x7C00) << 9;
     }
-    default: return tSpriteRunFormat::GetValue(at, 3);
+    default: return ReadPixelValue(at, 3);
     }
 }
 

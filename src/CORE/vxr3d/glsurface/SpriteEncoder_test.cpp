@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::vector<uint8_t> RowBytes(const std::vector<uint32_t>& values, uint32_t sour
     const uint32_t bytes = sourceBits / 8;
     std::vector<uint8_t> row(values.size() * bytes);
     for (size_t i = 0; i < values.size(); ++i)
-        tSpriteRunFormat::PutValue(&row[i * bytes], bytes, values[i]);
+        WritePixelValue(&row[i * bytes], bytes, values[i]);
     return row;
 }
 

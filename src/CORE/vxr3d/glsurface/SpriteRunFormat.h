@@ -19,13 +19,14 @@
 //   24     1 byte     1..63        0x40        0x80         3 bytes, low byte first
 //   32     4 bytes    1..2^30-1    0x40000000  0x80000000   4 bytes
 //
-// Pixels are stored as little-endian values of the destination format, so drawing
+// Pixels are stored as the destination surface stores them (PixelConvert.h), so drawing
 // copies bytes.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "platform/LittleEndian.h"
 
 enum class tSpriteRunKind : uint8_t { kTransparent, kRepeat, kLiteral };
@@ -62,25 +63,24 @@ struct tSpriteRunFormat {
             return tSpriteRunKind::kTransparent;
         return (code & fRepeatFlag) != 0 ? tSpriteRunKind::kRepeat : tSpriteRunKind::kLiteral;
     }
-    uint32_t mGetCode(const uint8_t* at) const { return GetValue(at, fCodeBytes); }
-    void mPutCode(uint8_t* at, uint32_t code) const { PutValue(at, fCodeBytes, code); }
-    uint32_t mGetPixel(const uint8_t* at) const { return GetValue(at, fPixelBytes); }
-    void mPutPixel(uint8_t* at, uint32_t pixel) const { PutValue(at, fPixelBytes, pixel); }
-
-    static uint32_t GetValue(const uint8_t* at, uint32_t bytes)
+    constexpr uint32_t mGetCode(const uint8_t* at) const
     {
-        switch (bytes) {
+        switch (fCodeBytes) {
         case 1: return at[0];
         case 2: return nPlatform::GetLittleEndian<uint16_t>(at);
-        case 3: return nPlatform::GetLittleEndian<uint16_t>(at) | static_cast<uint32_t>(at[2]) << 16;
         default: return nPlatform::GetLittleEndian<uint32_t>(at);
         }
     }
-    static void PutValue(uint8_t* at, uint32_t bytes, uint32_t value)
+    void mPutCode(uint8_t* at, uint32_t code) const
     {
-        for (uint32_t i = 0; i < bytes; ++i)
-            at[i] = static_cast<uint8_t>(value >> (8 * i));
+        switch (fCodeBytes) {
+        case 1: at[0] = static_cast<uint8_t>(code); break;
+        case 2: nPlatform::PutLittleEndian(at, static_cast<uint16_t>(code)); break;
+        default: nPlatform::PutLittleEndian(at, code); break;
+        }
     }
+    uint32_t mGetPixel(const uint8_t* at) const { return ReadPixelValue(at, fPixelBytes); }
+    void mPutPixel(uint8_t* at, uint32_t pixel) const { WritePixelValue(at, fPixelBytes, pixel); }
 };
 
 inline constexpr tSpriteRunFormat kSpriteRuns8{1, 1, 0x3F, 0x40, 0x80};
