@@ -109,6 +109,40 @@ INSTANTIATE_TEST_SUITE_P(Areas, SpriteBlitTest, ::testing::Combine(::testing::Va
                                     std::to_string(std::get<1>(info.param));
                          });
 
+class SpriteRepeatLengthTest : public ::testing::TestWithParam<uint32_t> {};
+
+// Every length of repeat up to a few fill blocks, cut at every left edge of a few:
+// exactly its pixels are written, in whole pixels, whatever the pixel size.
+TEST_P(SpriteRepeatLengthTest, RepeatsOfEveryLengthWriteExactlyTheirPixels)
+{
+    const uint32_t depth = GetParam();
+    const uint32_t bytes = depth / 8;
+    const tSpritePixelMap map{depth, [depth](uint32_t colour) { return Pixel(depth, colour & 0xFFFFFF); }};
+    const uint32_t value = depth == 8 ? 0xC3 : 0xC3B2A1;
+    for (int32_t length = 1; length <= 130; ++length) {
+        std::vector<uint8_t> source(static_cast<size_t>(length) * 4);
+        for (int32_t x = 0; x < length; ++x)
+            WritePixelValue(&source[static_cast<size_t>(x) * (depth == 8 ? 1 : 4)], depth == 8 ? 1 : 4, value);
+        const tSpriteSourceRows rows{source.data(), length * 4, length, 1, depth == 8 ? 8u : 32u, nullptr};
+        std::vector<uint8_t> image(EncodeSpriteRows(nullptr, rows, map, false, 0));
+        ASSERT_EQ(EncodeSpriteRows(image.data(), rows, map, false, 0), image.size());
+        for (int32_t left = 0; left < std::min(length, 5); ++left) {
+            std::vector<uint8_t> dest(static_cast<size_t>(length + 2) * bytes, kUntouched);
+            ASSERT_TRUE(BlitSpriteRows(image.data(), depth, dest.data(), static_cast<int32_t>(dest.size()), 1, 0, left, 0,
+                                       length, 1));
+            std::vector<uint8_t> expected(dest.size(), kUntouched);
+            for (int32_t x = left; x < length; ++x)
+                WritePixelValue(&expected[static_cast<size_t>(x + 1) * bytes], bytes, Pixel(depth, value));
+            ASSERT_EQ(dest, expected) << "length " << length << ", left " << left;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, SpriteRepeatLengthTest, ::testing::Values(8u, 16u, 24u, 32u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "Depth" + std::to_string(info.param);
+                         });
+
 TEST(SpriteBlitterTest, BottomUpDestinationsAreWrittenThroughTheirNegativePitch)
 {
     const tSprite sprite = EncodeTestSprite(16);
