@@ -19,13 +19,9 @@ using tRuns = std::vector<tSpriteRun>;
 
 constexpr uint8_t kUntouched = 0xA5;
 
-tSpriteRun Repeat(uint32_t count, uint32_t pixel) { return {tSpriteRunKind::kRepeat, count, {pixel}}; }
-tSpriteRun Literal(std::vector<uint32_t> pixels)
-{
-    const auto count = static_cast<uint32_t>(pixels.size());
-    return {tSpriteRunKind::kLiteral, count, std::move(pixels)};
-}
-tSpriteRun Transparent(uint32_t count) { return {tSpriteRunKind::kTransparent, count, {}}; }
+constexpr auto Repeat = &tSpriteRun::Repeat;
+constexpr auto Literal = &tSpriteRun::Literal;
+constexpr auto Transparent = &tSpriteRun::Transparent;
 
 std::vector<tGLColor> TestPalette()
 {

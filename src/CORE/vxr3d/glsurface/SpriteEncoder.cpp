@@ -2,12 +2,29 @@
 
 #include <limits>
 #include <optional>
-#include <vector>
 
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
 namespace {
+
+// One source row's values and their transparency, read where they lie.
+class tSourceRow {
+public:
+    tSourceRow(const uint8_t* row, uint32_t bitsPerPixel, bool keyed, uint32_t key)
+        : fRow(row), fBitsPerPixel(bitsPerPixel), fPixelBytes(bitsPerPixel / 8), fKeyed(keyed), fKey(key)
+    {
+    }
+    uint32_t mValue(size_t x) const { return SpriteSourceValue(fRow + x * fPixelBytes, fBitsPerPixel); }
+    bool mIsTransparent(uint32_t value) const { return fKeyed && value == fKey; }
+
+private:
+    const uint8_t* fRow;
+    uint32_t fBitsPerPixel;
+    uint32_t fPixelBytes;
+    bool fKeyed;
+    uint32_t fKey;
+};
 
 // Writes (or, without output, only counts) the runs of an image.
 class tRunWriter {
@@ -27,13 +44,14 @@ public:
         mCode(tSpriteRunKind::kRepeat, count);
         mPixel(value);
     }
-    void mLiteral(const uint32_t* values, uint32_t count, bool transparent)
+    // count values of row from column start.
+    void mLiteral(const tSourceRow& row, size_t start, uint32_t count, bool transparent)
     {
         if (transparent)
             return mTransparent(count);
         mCode(tSpriteRunKind::kLiteral, count);
         for (uint32_t i = 0; i < count; ++i)
-            mPixel(values[i]);
+            mPixel(row.mValue(start + i));
     }
 
 private:
@@ -70,27 +88,25 @@ private:
 // fewer than three that meets a different value becomes the start of a literal, and a
 // literal gives its last value to a new repeat when the next value repeats it too.
 // Transparency splits runs; a transparent run of either mode is written without pixels.
-void EncodeRow(const std::vector<uint32_t>& values, const std::vector<bool>& transparent,
-               uint32_t maxCount, tRunWriter& writer)
+void EncodeRow(const tSourceRow& row, size_t width, uint32_t maxCount, tRunWriter& writer)
 {
-    const size_t width = values.size();
     bool repeat = true;
     uint32_t count = 0;
-    uint32_t prev = values[0];
-    bool prevT = transparent[0];
+    uint32_t prev = row.mValue(0);
+    bool prevT = row.mIsTransparent(prev);
     size_t start = 0;
     for (size_t x = 0; x < width; ++x) {
-        const uint32_t v = values[x];
-        const bool vT = transparent[x];
+        const uint32_t v = row.mValue(x);
+        const bool vT = row.mIsTransparent(v);
         if (v == prev) {
             if (repeat) {
                 if (count == maxCount) {
                     writer.mRepeat(count, prev, prevT);
                     count = 0;
                 }
-            } else if (x + 1 == width || count == maxCount || prevT != vT || values[x + 1] == prev) {
+            } else if (x + 1 == width || count == maxCount || prevT != vT || row.mValue(x + 1) == prev) {
                 if (count - 1 != 0)
-                    writer.mLiteral(&values[start], count - 1, prevT);
+                    writer.mLiteral(row, start, count - 1, prevT);
                 count = 1;
                 prevT = vT;
                 repeat = true;
@@ -98,7 +114,7 @@ void EncodeRow(const std::vector<uint32_t>& values, const std::vector<bool>& tra
         } else {
             if (!repeat) {
                 if (count == maxCount || prevT != vT) {
-                    writer.mLiteral(&values[start], count, prevT);
+                    writer.mLiteral(row, start, count, prevT);
                     count = 0;
                     start = x;
                     prevT = vT;
@@ -119,7 +135,7 @@ void EncodeRow(const std::vector<uint32_t>& values, const std::vector<bool>& tra
     if (repeat)
         writer.mRepeat(count, prev, prevT);
     else
-        writer.mLiteral(&values[start], count, prevT);
+        writer.mLiteral(row, start, count, prevT);
 }
 
 bool IsSupported(const tSpriteSourceRows& source, const tSpritePixelMap& map)
@@ -157,10 +173,7 @@ size_t EncodeSpriteRows(uint8_t* output, const tSpriteSourceRows& source, const 
     const std::optional<tSpriteRunFormat> format = SpriteRunFormatForDepth(map.fBitsPerPixel);
     if (!format || !IsSupported(source, map))
         return 0;
-    const uint32_t pixelBytes = source.fBitsPerPixel / 8;
     const auto width = static_cast<size_t>(source.fWidth);
-    std::vector<uint32_t> values(width);
-    std::vector<bool> transparent(width);
     tRunWriter writer(output, *format, source, map, 4ull * static_cast<uint64_t>(source.fHeight));
     for (int32_t y = 0; y < source.fHeight; ++y) {
         // Each entry must be a 4-byte offset; the measuring pass refuses what would not fit.
@@ -168,12 +181,8 @@ size_t EncodeSpriteRows(uint8_t* output, const tSpriteSourceRows& source, const 
             return 0;
         if (output)
             nPlatform::PutLittleEndian(output + 4ull * static_cast<uint64_t>(y), static_cast<uint32_t>(writer.mSize()));
-        const uint8_t* row = source.fBits + static_cast<ptrdiff_t>(y) * source.fPitch;
-        for (size_t x = 0; x < width; ++x) {
-            values[x] = SpriteSourceValue(row + x * pixelBytes, source.fBitsPerPixel);
-            transparent[x] = keyed && values[x] == key;
-        }
-        EncodeRow(values, transparent, format->fMaxCount, writer);
+        const tSourceRow row(source.fBits + static_cast<ptrdiff_t>(y) * source.fPitch, source.fBitsPerPixel, keyed, key);
+        EncodeRow(row, width, format->fMaxCount, writer);
     }
     if (writer.mSize() > std::numeric_limits<uint32_t>::max())
         return 0;

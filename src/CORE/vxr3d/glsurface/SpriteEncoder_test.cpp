@@ -13,13 +13,9 @@ namespace {
 
 using tRuns = std::vector<tSpriteRun>;
 
-tSpriteRun Repeat(uint32_t count, uint32_t pixel) { return {tSpriteRunKind::kRepeat, count, {pixel}}; }
-tSpriteRun Literal(std::vector<uint32_t> pixels)
-{
-    const auto count = static_cast<uint32_t>(pixels.size());
-    return {tSpriteRunKind::kLiteral, count, std::move(pixels)};
-}
-tSpriteRun Transparent(uint32_t count) { return {tSpriteRunKind::kTransparent, count, {}}; }
+constexpr auto Repeat = &tSpriteRun::Repeat;
+constexpr auto Literal = &tSpriteRun::Literal;
+constexpr auto Transparent = &tSpriteRun::Transparent;
 
 std::vector<uint32_t> Same(size_t count, uint32_t value) { return std::vector<uint32_t>(count, value); }
 std::vector<uint32_t> Counting(size_t count, uint32_t first)

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
@@ -96,6 +97,14 @@ struct tSpriteRun {
     tSpriteRunKind fKind;
     uint32_t fCount;
     std::vector<uint32_t> fPixels;  // one for a repeat, count for a literal, none when transparent
+
+    static tSpriteRun Transparent(uint32_t count) { return {tSpriteRunKind::kTransparent, count, {}}; }
+    static tSpriteRun Repeat(uint32_t count, uint32_t pixel) { return {tSpriteRunKind::kRepeat, count, {pixel}}; }
+    static tSpriteRun Literal(std::vector<uint32_t> pixels)
+    {
+        const auto count = static_cast<uint32_t>(pixels.size());
+        return {tSpriteRunKind::kLiteral, count, std::move(pixels)};
+    }
 
     bool operator==(const tSpriteRun&) const = default;
 };
