@@ -32,7 +32,7 @@ void RepeatWords(const uint8_t* pixel, uint64_t (&words)[3])
 }
 
 // Writes count copies of pixel: 48 bytes at a time while they fit, then 8, then the
-// last pixels one by one. Every copy has a fixed size and the pattern lives in
+// last 4, 2 and 1. Every copy has a fixed size and the pattern lives in
 // registers, so a short repeat costs little to set up and a long one runs at 16-byte
 // stores.
 template <uint32_t kPixelBytes>
