@@ -32,26 +32,37 @@ uint32_t tGLSurface::mMapColor(const tGLColor& colour)
 
 namespace {
 
-// Writes rows of one repeated pixel from a pattern of whole pixels, a block at a time,
-// so that every size fills at the speed of a block store.
+// Writes rows of one repeated pixel. A pixel of equal bytes is a memset; any other is
+// copied from a pattern of whole pixels no longer than a row, so that the library's
+// block copy does the stores and small fills build a small pattern.
 void FillRows(uint8_t* start, ptrdiff_t pitch, int64_t width, int64_t height, uint32_t bytesPerPixel, uint32_t pixel)
 {
-    constexpr uint32_t kBlock = 48;  // whole pixels of 1, 2, 3 and 4 bytes
+    uint64_t rowBytes = static_cast<uint64_t>(width) * bytesPerPixel;
+    if (pitch >= 0 && static_cast<uint64_t>(pitch) == rowBytes) {
+        rowBytes *= static_cast<uint64_t>(height);  // one run over contiguous rows
+        height = 1;
+    }
+    const uint32_t mask = bytesPerPixel == 4 ? 0xFFFFFFFFu : (1u << (8 * bytesPerPixel)) - 1;
+    if ((pixel & mask) == (pixel & 0xFF) * (0x01010101u & mask)) {
+        for (int64_t y = 0; y < height; ++y)
+            std::memset(start + y * pitch, static_cast<int>(pixel & 0xFF), rowBytes);
+        return;
+    }
+    constexpr uint64_t kBlock = 3840;  // whole pixels of 2, 3 and 4 bytes
     uint8_t pattern[kBlock];
-    for (uint32_t at = 0; at < kBlock; at += bytesPerPixel)
-        for (uint32_t byte = 0; byte < bytesPerPixel; ++byte)
-            pattern[at + byte] = static_cast<uint8_t>(pixel >> (8 * byte));
-    const uint64_t rowBytes = static_cast<uint64_t>(width) * bytesPerPixel;
+    const uint64_t patternBytes = std::min(kBlock, (rowBytes + 11) / 12 * 12);
+    for (uint32_t byte = 0; byte < bytesPerPixel; ++byte)
+        pattern[byte] = static_cast<uint8_t>(pixel >> (8 * byte));
+    for (uint64_t filled = bytesPerPixel; filled < patternBytes; filled *= 2)
+        std::memcpy(pattern + filled, pattern, std::min(filled, patternBytes - filled));
     for (int64_t y = 0; y < height; ++y) {
         uint8_t* row = start + y * pitch;
-        if (bytesPerPixel == 1) {
-            std::memset(row, pattern[0], rowBytes);
-            continue;
+        for (uint64_t left = rowBytes; left > 0;) {
+            const uint64_t chunk = std::min(left, patternBytes);
+            std::memcpy(row, pattern, chunk);
+            row += chunk;
+            left -= chunk;
         }
-        uint64_t left = rowBytes;
-        for (; left >= kBlock; left -= kBlock, row += kBlock)
-            std::memcpy(row, pattern, kBlock);
-        std::memcpy(row, pattern, left);
     }
 }
 

@@ -59,7 +59,8 @@ public:
     // of pixel. False for an empty area, a failed lock or a pixel size other than 8,
     // 16, 24 and 32.
     virtual bool mFillRect(uint32_t pixel, const tGLRect* rect);
-    // Copies the area of src starting at (srcX, srcY) into dst clipped to this surface;
+    // Copies the area of src starting at (srcX, srcY) into dst clipped to this surface
+    // (all of it when dst is null);
     // the source origin does not move when dst is cut at its left or top, and the
     // source is not clipped: an area reaching outside it is refused. Equal formats copy
     // bytes (overlap-safe within one surface); other pairs of codes 1 to 10 convert.

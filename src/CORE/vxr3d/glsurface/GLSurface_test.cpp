@@ -68,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FillRect,
                          ::testing::Values(tFillCase{"Bits8", kPixFmtPal8, 0x12345678, 0x78},
                                            tFillCase{"Bits16", kPixFmtRGB565, 0x12345678, 0x5678},
                                            tFillCase{"Bits24", kPixFmtRGB888, 0x12345678, 0x345678},
-                                           tFillCase{"Bits32", kPixFmtARGB8888, 0x12345678, 0x12345678}),
+                                           tFillCase{"Bits32", kPixFmtARGB8888, 0x12345678, 0x12345678},
+                                           tFillCase{"Bits16EqualBytes", kPixFmtRGB565, 0x1234ABAB, 0xABAB},
+                                           tFillCase{"Bits24EqualBytes", kPixFmtRGB888, 0x12777777, 0x777777},
+                                           tFillCase{"Bits32EqualBytes", kPixFmtARGB8888, 0x77777777, 0x77777777}),
                          [](const ::testing::TestParamInfo<tFillCase>& info) { return std::string(info.param.fName); });
 
 TEST(GLSurface, FillOutsideOrOfAnUnlockableSurfaceFails)
