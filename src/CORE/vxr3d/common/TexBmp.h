@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "CORE/vxr3d/common/TexBmpError.h"
+#include "CORE/vxr3d/glsurface/GLColor.h"
 
 class tBasicFile;
 
@@ -68,8 +69,8 @@ public:
     uint32_t mGetPaletteOffset() const { return fPaletteOffset; }
     uint32_t mGetPaletteCount() const { return fPaletteCount; }
     uint8_t* mGetPixels() const { return fPixels; }
-    // fPaletteCount entries of 4 bytes: blue, green, red, 0.
-    uint8_t* mGetPaletteBuf() const { return fPaletteBuf; }
+    // fPaletteCount entries: blue, green, red, 0.
+    tGLColor* mGetPaletteBuf() const { return fPaletteBuf; }
 
 private:
     void mFreeBuffers();
@@ -94,5 +95,5 @@ private:
     uint32_t fPaletteOffset = 0;
     uint32_t fPaletteCount = 0;
     uint8_t* fPixels = nullptr;
-    uint8_t* fPaletteBuf = nullptr;
+    tGLColor* fPaletteBuf = nullptr;
 };

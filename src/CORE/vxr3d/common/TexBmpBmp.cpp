@@ -99,10 +99,10 @@ void tTexBmp::mReadBmpBits(tBasicFile& file)
     if (fPaletteCount != 0) {
         SeekTo(file, fPaletteOffset, nTexBmpError::kBmpPaletteSeek);
         const uint32_t count = fPaletteCount;
-        fPaletteBuf = static_cast<uint8_t*>(tMemAlloc(size_t{count} * 4));
+        fPaletteBuf = static_cast<tGLColor*>(tMemAlloc(size_t{count} * 4));
         if (!fPaletteBuf)
             Throw(nTexBmpError::kBmpPaletteNoMemory);
-        uint8_t* entries = fPaletteBuf;
+        uint8_t* entries = reinterpret_cast<uint8_t*>(fPaletteBuf);
         if (fKind == kKindBmpOS2) {
             ReadExact(file, entries, count * 3, nTexBmpError::kBmpTriplesShort);
             // Widened in place from the last entry down, so that no triple is overwritten

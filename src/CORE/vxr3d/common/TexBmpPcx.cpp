@@ -133,10 +133,10 @@ void tTexBmp::mReadPcxBits(tBasicFile& file)
 
     if (fPaletteCount != 0) {
         SeekTo(file, fPaletteOffset, nTexBmpError::kPcxPaletteSeek);
-        fPaletteBuf = static_cast<uint8_t*>(tMemAlloc(kVgaColours * 4));
+        fPaletteBuf = static_cast<tGLColor*>(tMemAlloc(kVgaColours * 4));
         if (!fPaletteBuf)
             Throw(nTexBmpError::kPcxPaletteNoMemory);
-        uint8_t* entries = fPaletteBuf;
+        uint8_t* entries = reinterpret_cast<uint8_t*>(fPaletteBuf);
         ReadExact(file, entries, kVgaPaletteBytes, nTexBmpError::kPcxTriplesShort);
         // Red, green, blue triples become blue, green, red, 0, from the last entry down.
         for (uint32_t i = kVgaColours; i-- > 0;) {

@@ -81,13 +81,13 @@ TEST_P(TexBmpDepthTest, HeaderAndStoredRowsAreRead)
     ASSERT_NE(image.mGetPixels(), nullptr);
     EXPECT_EQ(Bytes(image.mGetPixels(), static_cast<size_t>(pitch * 3)), PatternPixels(spec));
     if (colours) {
-        const uint8_t* entries = image.mGetPaletteBuf();
+        const tGLColor* entries = image.mGetPaletteBuf();
         ASSERT_NE(entries, nullptr);
         for (uint32_t i = 0; i < colours; ++i) {
-            EXPECT_EQ(entries[4 * i], spec.fPalette[i].fBlue);
-            EXPECT_EQ(entries[4 * i + 1], spec.fPalette[i].fGreen);
-            EXPECT_EQ(entries[4 * i + 2], spec.fPalette[i].fRed);
-            EXPECT_EQ(entries[4 * i + 3], 0);
+            EXPECT_EQ(entries[i].fBlue, spec.fPalette[i].fBlue);
+            EXPECT_EQ(entries[i].fGreen, spec.fPalette[i].fGreen);
+            EXPECT_EQ(entries[i].fRed, spec.fPalette[i].fRed);
+            EXPECT_EQ(entries[i].fAlpha, 0);
         }
     } else {
         EXPECT_EQ(image.mGetPaletteBuf(), nullptr);
@@ -158,12 +158,12 @@ TEST_F(TexBmpTest, CoreHeaderWithoutOffsetHasItsDataAfterTheTriples)
 
     ASSERT_TRUE(image.mLock());
     EXPECT_EQ(Bytes(image.mGetPixels(), static_cast<size_t>(image.mGetImageSize())), PatternPixels(spec));
-    const uint8_t* entries = image.mGetPaletteBuf();
+    const tGLColor* entries = image.mGetPaletteBuf();
     for (uint32_t i = 0; i < 256; ++i) {
-        EXPECT_EQ(entries[4 * i], spec.fPalette[i].fBlue) << i;
-        EXPECT_EQ(entries[4 * i + 1], spec.fPalette[i].fGreen) << i;
-        EXPECT_EQ(entries[4 * i + 2], spec.fPalette[i].fRed) << i;
-        EXPECT_EQ(entries[4 * i + 3], 0) << i;
+        EXPECT_EQ(entries[i].fBlue, spec.fPalette[i].fBlue) << i;
+        EXPECT_EQ(entries[i].fGreen, spec.fPalette[i].fGreen) << i;
+        EXPECT_EQ(entries[i].fRed, spec.fPalette[i].fRed) << i;
+        EXPECT_EQ(entries[i].fAlpha, 0) << i;
     }
 }
 
@@ -178,9 +178,7 @@ TEST_F(TexBmpTest, LongerInfoHeaderHasItsPaletteAfterTheWholeHeader)
     Describe(image, "v5.bmp", BuildBmp(spec));
     EXPECT_EQ(image.mGetPaletteOffset(), 14u + 124);
     ASSERT_TRUE(image.mLock());
-    EXPECT_EQ(image.mGetPaletteBuf()[0], 0x33);
-    EXPECT_EQ(image.mGetPaletteBuf()[1], 0x22);
-    EXPECT_EQ(image.mGetPaletteBuf()[2], 0x11);
+    EXPECT_EQ(image.mGetPaletteBuf()[0], tGLColor::FromRGB(0x11, 0x22, 0x33));
     EXPECT_EQ(Bytes(image.mGetPixels(), static_cast<size_t>(image.mGetImageSize())), PatternPixels(spec));
 }
 
@@ -348,13 +346,13 @@ TEST_F(TexBmpTest, PcxPaletteFollowsItsMarker)
     ASSERT_TRUE(image.mLock());
     EXPECT_EQ(Bytes(image.mGetPixels(), 4), tBytes(4, 3));
     EXPECT_EQ(Bytes(image.mGetPixels() + 4, 4), Row({1, 2, 0xC9, 0xC9}));
-    const uint8_t* entries = image.mGetPaletteBuf();
+    const tGLColor* entries = image.mGetPaletteBuf();
     ASSERT_NE(entries, nullptr);
     for (uint32_t i = 0; i < 256; ++i) {
-        EXPECT_EQ(entries[4 * i], spec.fPalette[i].fBlue) << i;
-        EXPECT_EQ(entries[4 * i + 1], spec.fPalette[i].fGreen) << i;
-        EXPECT_EQ(entries[4 * i + 2], spec.fPalette[i].fRed) << i;
-        EXPECT_EQ(entries[4 * i + 3], 0) << i;
+        EXPECT_EQ(entries[i].fBlue, spec.fPalette[i].fBlue) << i;
+        EXPECT_EQ(entries[i].fGreen, spec.fPalette[i].fGreen) << i;
+        EXPECT_EQ(entries[i].fRed, spec.fPalette[i].fRed) << i;
+        EXPECT_EQ(entries[i].fAlpha, 0) << i;
     }
 }
 
