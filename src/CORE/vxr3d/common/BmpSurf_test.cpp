@@ -5,27 +5,14 @@
 #include <ostream>
 #include <string>
 
-#include "CORE/vxr3d/common/testing/ImageFixtures.h"
+#include "CORE/vxr3d/common/testing/ImageFileTest.h"
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/File/FileTestSupport.h"
 
 namespace {
 
 using namespace nImageFixtures;
 
-class BmpSurfTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetCRTFileRootForTesting(fFolder.Path()); }
-    void Write(const std::string& name, const tBytes& bytes) { nTestFiles::WriteBytes(fFolder / name, bytes); }
-    void Describe(tTexBmp& image, const std::string& name, const tBytes& bytes)
-    {
-        Write(name, bytes);
-        ASSERT_TRUE(image.mInit(name.c_str()));
-    }
-
-    nPlatform::tTestFolder fFolder;
-};
+using BmpSurfTest = ImageFileTest;
 
 // What the surface shows: its bounds, format, pitch and pixel address while locked.
 struct Shown {

@@ -13,6 +13,7 @@ using nPlatform::GetLittleEndian;
 using nTexBmpError::Throw;
 using nTexBmpRead::ReadExact;
 using nTexBmpRead::SeekTo;
+using nTexBmpRead::WidenTriples;
 
 namespace {
 
@@ -105,17 +106,7 @@ void tTexBmp::mReadBmpBits(tBasicFile& file)
         uint8_t* entries = reinterpret_cast<uint8_t*>(fPaletteBuf);
         if (fKind == kKindBmpOS2) {
             ReadExact(file, entries, count * 3, nTexBmpError::kBmpTriplesShort);
-            // Widened in place from the last entry down, so that no triple is overwritten
-            // before it is read.
-            for (uint32_t i = count; i-- > 0;) {
-                const uint8_t blue = entries[3 * i];
-                const uint8_t green = entries[3 * i + 1];
-                const uint8_t red = entries[3 * i + 2];
-                entries[4 * i] = blue;
-                entries[4 * i + 1] = green;
-                entries[4 * i + 2] = red;
-                entries[4 * i + 3] = 0;
-            }
+            WidenTriples(entries, count, false);
         } else {
             ReadExact(file, entries, count * 4, nTexBmpError::kBmpQuadsShort);
             for (uint32_t i = 0; i < count; ++i)

@@ -12,9 +12,7 @@
 
 #include "CORE/vxr3d/common/BmpSurf.h"
 #include "CORE/vxr3d/common/TexBmp.h"
-#include "CORE/vxr3d/common/testing/ImageFixtures.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/File/FileTestSupport.h"
+#include "CORE/vxr3d/common/testing/ImageFileTest.h"
 
 namespace {
 
@@ -207,27 +205,15 @@ std::vector<DamageCase> Cases()
     return cases;
 }
 
-class TexBmpDamageTest : public ::testing::TestWithParam<DamageCase> {
-protected:
-    void SetUp() override { SetCRTFileRootForTesting(fFolder.Path()); }
+class TexBmpDamageTest : public ImageFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
-    nPlatform::tTestFolder fFolder;
-};
-
-void ExpectSite(const std::optional<tErrInfo>& error, const nErr::tSite& site)
-{
-    ASSERT_TRUE(error.has_value()) << "no error thrown";
-    EXPECT_EQ(std::string(error->fLocation), LocationOf(site.fLine));
-    EXPECT_STREQ(error->fMessage, site.fText);
-}
 
 TEST_P(TexBmpDamageTest, IsRefusedAndTheShownImageStays)
 {
     const DamageCase& c = GetParam();
-    nTestFiles::WriteBytes(fFolder / "good.bmp", GoodBmp());
-    nTestFiles::WriteBytes(fFolder / "damaged.img", c.fBytes);
+    Write("damaged.img", c.fBytes);
     tTexBmp good;
-    ASSERT_TRUE(good.mInit("good.bmp"));
+    Describe(good, "good.bmp", GoodBmp());
     tBmpSurf surface(&good);
     ASSERT_TRUE(surface.mLock());
     const uint8_t* bits = surface.mGetBits();
@@ -237,14 +223,14 @@ TEST_P(TexBmpDamageTest, IsRefusedAndTheShownImageStays)
     tTexBmp damaged;
     const auto initError = Caught([&] { damaged.mInit("damaged.img"); });
     if (c.fStage == eStage::kInit) {
-        ExpectSite(initError, c.fSite);
+        ExpectError(initError, c.fSite);
         EXPECT_EQ(damaged.mGetKind(), tTexBmp::kKindNone);
         EXPECT_FALSE(surface.mLoad(&damaged));
     } else {
         ASSERT_FALSE(initError) << initError->fLocation << initError->fMessage;
         const auto loadError = Caught([&] { EXPECT_FALSE(surface.mLoad(&damaged)); });
         if (c.fStage == eStage::kLock)
-            ExpectSite(loadError, c.fSite);
+            ExpectError(loadError, c.fSite);
         else
             EXPECT_FALSE(loadError) << loadError->fLocation << loadError->fMessage;
         EXPECT_EQ(damaged.mGetLockCount(), 0);

@@ -13,6 +13,7 @@ using nTexBmpError::Throw;
 using nTexBmpRead::ReadByte;
 using nTexBmpRead::ReadExact;
 using nTexBmpRead::SeekTo;
+using nTexBmpRead::WidenTriples;
 
 namespace {
 
@@ -138,15 +139,6 @@ void tTexBmp::mReadPcxBits(tBasicFile& file)
             Throw(nTexBmpError::kPcxPaletteNoMemory);
         uint8_t* entries = reinterpret_cast<uint8_t*>(fPaletteBuf);
         ReadExact(file, entries, kVgaPaletteBytes, nTexBmpError::kPcxTriplesShort);
-        // Red, green, blue triples become blue, green, red, 0, from the last entry down.
-        for (uint32_t i = kVgaColours; i-- > 0;) {
-            const uint8_t red = entries[3 * i];
-            const uint8_t green = entries[3 * i + 1];
-            const uint8_t blue = entries[3 * i + 2];
-            entries[4 * i] = blue;
-            entries[4 * i + 1] = green;
-            entries[4 * i + 2] = red;
-            entries[4 * i + 3] = 0;
-        }
+        WidenTriples(entries, kVgaColours, true);
     }
 }

@@ -27,4 +27,21 @@ inline void SeekTo(tBasicFile& file, uint32_t offset, const nTexBmpError::tSite&
         nTexBmpError::Throw(site);
 }
 
+// Widens count colour triples at the start of entries, in place, into 4-byte entries of
+// blue, green, red, 0; from the last entry down, so that no triple is overwritten before
+// it is read. A triple is blue, green, red, or red, green, blue when redFirst.
+inline void WidenTriples(uint8_t* entries, uint32_t count, bool redFirst)
+{
+    const int redAt = redFirst ? 0 : 2;
+    for (uint32_t i = count; i-- > 0;) {
+        const uint8_t red = entries[3 * i + redAt];
+        const uint8_t green = entries[3 * i + 1];
+        const uint8_t blue = entries[3 * i + 2 - redAt];
+        entries[4 * i] = blue;
+        entries[4 * i + 1] = green;
+        entries[4 * i + 2] = red;
+        entries[4 * i + 3] = 0;
+    }
+}
+
 }  // namespace nTexBmpRead

@@ -6,21 +6,19 @@
 #include <string>
 
 #include "CORE/vxr3d/common/BmpSurf.h"
-#include "CORE/vxr3d/common/testing/ImageFixtures.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
+#include "CORE/vxr3d/common/testing/ImageFileTest.h"
 #include "Vantor/Base/File/BasicFileZip.h"
-#include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/File/ZipArchive.h"
 
 namespace {
 
 using namespace nImageFixtures;
 
-class TexBmpZipTest : public ::testing::Test {
+class TexBmpZipTest : public ImageFileTest {
 protected:
     void SetUp() override
     {
-        SetCRTFileRootForTesting(fFolder.Path());
+        ImageFileTest::SetUp();
         tBmpSpec icon;
         icon.fWidth = 5;
         icon.fHeight = 3;
@@ -32,12 +30,10 @@ protected:
         tile.fHeight = 1;
         tile.fData = {0x05, 0x06};
         tile.fPalette = Ramp(256);
-        nTestFiles::WriteBytes(fFolder / "images.zip",
-                               nTestFiles::BuildZip({{"Art\\Icon.bmp", fIcon, 0, -1}, {"art/tile.pcx", BuildPcx(tile), 0, -1}}));
+        Write("images.zip", nTestFiles::BuildZip({{"Art\\Icon.bmp", fIcon, 0, -1}, {"art/tile.pcx", BuildPcx(tile), 0, -1}}));
         ASSERT_TRUE(fArchive.mOpen("images.zip"));
     }
 
-    nPlatform::tTestFolder fFolder;
     tZipArchive fArchive;
     tBytes fIcon;
     tBytes fIconPixels;
@@ -67,7 +63,7 @@ TEST_F(TexBmpZipTest, ImagesAreReadFromTheVolume)
 
 TEST_F(TexBmpZipTest, WithoutAnOpenVolumeNamesArePlainFiles)
 {
-    nTestFiles::WriteBytes(fFolder / "plain.bmp", fIcon);
+    Write("plain.bmp", fIcon);
     tZipArchive closed;
     for (tZipArchive* volume : {static_cast<tZipArchive*>(nullptr), &closed}) {
         tTexBmpZip image(volume);

@@ -6,34 +6,15 @@
 #include <ostream>
 #include <string>
 
-#include "CORE/vxr3d/common/testing/ImageFixtures.h"
+#include "CORE/vxr3d/common/testing/ImageFileTest.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/File/FileTestSupport.h"
 
 namespace {
 
 using namespace nImageFixtures;
 
-class TexBmpTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetCRTFileRootForTesting(fFolder.Path()); }
-    void Write(const std::string& name, const tBytes& bytes) { nTestFiles::WriteBytes(fFolder / name, bytes); }
-    // Writes the file and describes it.
-    void Describe(tTexBmp& image, const std::string& name, const tBytes& bytes)
-    {
-        Write(name, bytes);
-        ASSERT_TRUE(image.mInit(name.c_str()));
-    }
+using TexBmpTest = ImageFileTest;
 
-    nPlatform::tTestFolder fFolder;
-};
-
-void ExpectError(const std::optional<tErrInfo>& error, const nTexBmpError::tSite& site)
-{
-    ASSERT_TRUE(error.has_value()) << "no error thrown";
-    EXPECT_EQ(std::string(error->fLocation), LocationOf(site.fLine));
-    EXPECT_STREQ(error->fMessage, site.fText);
-}
 
 tBytes Bytes(const uint8_t* data, size_t size) { return tBytes(data, data + size); }
 
@@ -81,14 +62,7 @@ TEST_P(TexBmpDepthTest, HeaderAndStoredRowsAreRead)
     ASSERT_NE(image.mGetPixels(), nullptr);
     EXPECT_EQ(Bytes(image.mGetPixels(), static_cast<size_t>(pitch * 3)), PatternPixels(spec));
     if (colours) {
-        const tGLColor* entries = image.mGetPaletteBuf();
-        ASSERT_NE(entries, nullptr);
-        for (uint32_t i = 0; i < colours; ++i) {
-            EXPECT_EQ(entries[i].fBlue, spec.fPalette[i].fBlue);
-            EXPECT_EQ(entries[i].fGreen, spec.fPalette[i].fGreen);
-            EXPECT_EQ(entries[i].fRed, spec.fPalette[i].fRed);
-            EXPECT_EQ(entries[i].fAlpha, 0);
-        }
+        ExpectPalette(image.mGetPaletteBuf(), spec.fPalette);
     } else {
         EXPECT_EQ(image.mGetPaletteBuf(), nullptr);
     }
@@ -158,13 +132,7 @@ TEST_F(TexBmpTest, CoreHeaderWithoutOffsetHasItsDataAfterTheTriples)
 
     ASSERT_TRUE(image.mLock());
     EXPECT_EQ(Bytes(image.mGetPixels(), static_cast<size_t>(image.mGetImageSize())), PatternPixels(spec));
-    const tGLColor* entries = image.mGetPaletteBuf();
-    for (uint32_t i = 0; i < 256; ++i) {
-        EXPECT_EQ(entries[i].fBlue, spec.fPalette[i].fBlue) << i;
-        EXPECT_EQ(entries[i].fGreen, spec.fPalette[i].fGreen) << i;
-        EXPECT_EQ(entries[i].fRed, spec.fPalette[i].fRed) << i;
-        EXPECT_EQ(entries[i].fAlpha, 0) << i;
-    }
+    ExpectPalette(image.mGetPaletteBuf(), spec.fPalette);
 }
 
 TEST_F(TexBmpTest, LongerInfoHeaderHasItsPaletteAfterTheWholeHeader)
@@ -346,14 +314,7 @@ TEST_F(TexBmpTest, PcxPaletteFollowsItsMarker)
     ASSERT_TRUE(image.mLock());
     EXPECT_EQ(Bytes(image.mGetPixels(), 4), tBytes(4, 3));
     EXPECT_EQ(Bytes(image.mGetPixels() + 4, 4), Row({1, 2, 0xC9, 0xC9}));
-    const tGLColor* entries = image.mGetPaletteBuf();
-    ASSERT_NE(entries, nullptr);
-    for (uint32_t i = 0; i < 256; ++i) {
-        EXPECT_EQ(entries[i].fBlue, spec.fPalette[i].fBlue) << i;
-        EXPECT_EQ(entries[i].fGreen, spec.fPalette[i].fGreen) << i;
-        EXPECT_EQ(entries[i].fRed, spec.fPalette[i].fRed) << i;
-        EXPECT_EQ(entries[i].fAlpha, 0) << i;
-    }
+    ExpectPalette(image.mGetPaletteBuf(), spec.fPalette);
 }
 
 TEST_F(TexBmpTest, PcxWithoutMarkerHasNoPalette)
