@@ -17,7 +17,6 @@ using nTexBmpRead::WidenTriples;
 
 namespace {
 
-constexpr uint32_t kPcxHeaderSize = 128;
 constexpr uint32_t kEgaPaletteSize = 48;
 constexpr uint32_t kFillerSize = 58;
 // The palette's marker byte and its 256 triples end the file.
