@@ -130,10 +130,12 @@ void tTexBmp::mSetSizes(const nTexBmpError::tSite& site)
 {
     if (fWidth < 1 || fHeight < 1 || fBitsPerPixel < 1)
         Throw(site);
+    // Below 2^48 for any 32-bit width and depth; the product is taken only once the
+    // pitch is known to fit, so that it cannot overflow either.
     const int64_t pitch = (int64_t{fWidth} * fBitsPerPixel + 31) / 32 * 4;
-    const int64_t imageSize = pitch * fHeight;
-    if (pitch > INT32_MAX || imageSize > INT32_MAX)
+    if (pitch > INT32_MAX || pitch * fHeight > INT32_MAX)
         Throw(site);
+    const int64_t imageSize = pitch * fHeight;
     fPitch = static_cast<int32_t>(pitch);
     fImageSize = static_cast<int32_t>(imageSize);
 }

@@ -158,6 +158,9 @@ std::vector<DamageCase> Cases()
     add("BmpBitsPerPixelZero", With16(bmp, nBmp::kBitsPerPixel, 0), eStage::kInit, nErr::kBadBmpSize);
     add("BmpBitsPerPixelHuge", With32(With16(bmp, nBmp::kBitsPerPixel, 0xFFFF), nBmp::kWidth, 0x20000),
         eStage::kInit, nErr::kBadBmpSize);
+    add("BmpEveryFieldHuge",
+        With16(With32(With32(bmp, nBmp::kWidth, 0x7FFFFFFF), nBmp::kHeight, 0x7FFFFFFF), nBmp::kBitsPerPixel, 0xFFFF),
+        eStage::kInit, nErr::kBadBmpSize);
     add("BmpFourGigaPixels", With32(With32(bmp, nBmp::kWidth, 0x10000), nBmp::kHeight, 0x10000), eStage::kInit,
         nErr::kBadBmpSize);
     // Fits the 32-bit fields but not the file: refused before the pixels are allocated.
