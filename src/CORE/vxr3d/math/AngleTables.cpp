@@ -76,11 +76,11 @@ int16_t Angle16FromXY(float x, float y)
     const float ratio = y / x;
     int32_t mid = (lo + hi) >> 1;
     do {
-        // A NaN ratio compares false and moves lo.
-        if (gTangentTable[mid] > ratio)
-            hi = mid;
-        else
-            lo = mid;
+        // A NaN ratio compares false and moves lo. Selects rather than branches: the
+        // outcome of each step is a coin toss to the branch predictor.
+        const bool above = gTangentTable[mid] > ratio;
+        hi = above ? mid : hi;
+        lo = above ? lo : mid;
         mid = (lo + hi) >> 1;
     } while (mid != lo);
     return static_cast<int16_t>(mid);

@@ -8,6 +8,21 @@
 
 namespace {
 
+// Four floats in one value (a compiler vector: lane-wise IEEE operations, no contraction).
+typedef float tFloat4 __attribute__((vector_size(16)));
+
+tFloat4 LoadFloat4(const float* at)
+{
+    tFloat4 value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void StoreFloat4(float* at, tFloat4 value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
 // R^T x (x, y, z), R the upper-left 3x3 of m.
 tVector3 InverseRotated(const float* m, float x, float y, float z)
 {
@@ -148,37 +163,30 @@ void tMatrix4::mTranslateLocal(float x, float y, float z)
 
 void tMatrix4::mComputeProduct(const tMatrix4& other, float* out) const
 {
-    const float* m = fM;
-    const float* o = other.fM;
     if (gMatMulRoutine != nullptr) {
-        gMatMulRoutine(m, o, out);
+        gMatMulRoutine(fM, other.fM, out);
         return;
     }
+    // A row of the product is four columns at once: lane-wise the same IEEE operations
+    // in the same order as the sums written out per element.
+    const tFloat4 o0 = LoadFloat4(other.fM);
+    const tFloat4 o1 = LoadFloat4(other.fM + 4);
+    const tFloat4 o2 = LoadFloat4(other.fM + 8);
+    const tFloat4 o3 = LoadFloat4(other.fM + 12);
     const bool thisAffine = fAffine != 0;
     const bool otherAffine = other.fAffine != 0;
     const int32_t rows = thisAffine ? 3 : 4;
     for (int32_t r = 0; r < rows; ++r) {
-        const float* row = m + 4 * r;
-        float* result = out + 4 * r;
-        if (otherAffine) {
-            // other's bottom row is (0, 0, 0, 1): three terms, and column 3 adds this's.
-            for (int32_t c = 0; c < 3; ++c)
-                result[c] = row[0] * o[c] + row[1] * o[4 + c] + row[2] * o[8 + c];
-            result[3] = row[0] * o[3] + row[1] * o[7] + row[2] * o[11] + row[3];
-        } else {
-            for (int32_t c = 0; c < 4; ++c)
-                result[c] = row[0] * o[c] + row[1] * o[4 + c] + row[2] * o[8 + c] + row[3] * o[12 + c];
-        }
+        const float* row = fM + 4 * r;
+        // With other affine (bottom row (0, 0, 0, 1)) columns 0-2 have three terms and
+        // column 3 adds this's own; adding -0.0 leaves a sum exactly as it is.
+        const tFloat4 last = otherAffine ? tFloat4{-0.0f, -0.0f, -0.0f, row[3]} : row[3] * o3;
+        StoreFloat4(out + 4 * r, row[0] * o0 + row[1] * o1 + row[2] * o2 + last);
     }
-    if (thisAffine && otherAffine) {
-        out[12] = 0.0f;
-        out[13] = 0.0f;
-        out[14] = 0.0f;
-        out[15] = 1.0f;
-    } else if (thisAffine) {
-        // (0, 0, 0, 1) x other is other's bottom row.
-        std::memcpy(out + 12, o + 12, 4 * sizeof(float));
-    }
+    if (thisAffine && otherAffine)
+        StoreFloat4(out + 12, tFloat4{0.0f, 0.0f, 0.0f, 1.0f});
+    else if (thisAffine)
+        StoreFloat4(out + 12, o3);   // (0, 0, 0, 1) x other is other's bottom row
 }
 
 void tMatrix4::mMultiply(const tMatrix4* other)

@@ -322,3 +322,60 @@ TEST(Matrix4, TransformsAndTheirInverses)
     m.mInverseRotateVectorTo(&out, &in);
     EXPECT_EQ(out, tVector3(7, 7, 7));
 }
+
+namespace {
+
+// The product of the given kind with each element's sum written out term by term, in
+// the order the operations promise (three terms when other is affine, column 3 then
+// adding this's own).
+void WrittenOutProduct(const float* m, const float* o, bool thisAffine, bool otherAffine, float* out)
+{
+    for (int32_t r = 0; r < (thisAffine ? 3 : 4); ++r) {
+        const float* a = m + 4 * r;
+        for (int32_t c = 0; c < 4; ++c) {
+            if (!otherAffine)
+                out[4 * r + c] = a[0] * o[c] + a[1] * o[4 + c] + a[2] * o[8 + c] + a[3] * o[12 + c];
+            else if (c < 3)
+                out[4 * r + c] = a[0] * o[c] + a[1] * o[4 + c] + a[2] * o[8 + c];
+            else
+                out[4 * r + c] = a[0] * o[3] + a[1] * o[7] + a[2] * o[11] + a[3];
+        }
+    }
+    if (thisAffine) {
+        for (int32_t c = 0; c < 4; ++c)
+            out[12 + c] = otherAffine ? (c == 3 ? 1.0f : 0.0f) : o[12 + c];
+    }
+}
+
+}  // namespace
+
+// Bit for bit, signed zeros included: a row of negative elements times a column of
+// zeros sums to -0.0, which the three-term form keeps.
+TEST(Matrix4, ProductsMatchTheWrittenOutSumsBitForBit)
+{
+    const float thisElements[16] = {-1, -2, -3, 0.1f, 4, -5, 6, -0.0f, 0.3f, 0.7f, -0.9f, 11, 0, 0, 0, 1};
+    const float otherElements[16] = {0, 1.5f, -2.25f, 3, 0, 0.5f, 8, -1, 0, -4, 0.125f, 2, 0, 0, 0, 1};
+    for (int kind = 0; kind < 4; ++kind) {
+        const bool thisAffine = (kind & 2) != 0;
+        const bool otherAffine = (kind & 1) != 0;
+        tMatrix4 a(thisElements);
+        a.mSet3x4(thisAffine ? 1 : 0);
+        tMatrix4 b(otherElements);
+        b.mSet3x4(otherAffine ? 1 : 0);
+        float expected[16];
+        WrittenOutProduct(thisElements, otherElements, thisAffine, otherAffine, expected);
+        tMatrix4 out(0);
+        a.mSetProduct(&out, &b);
+        tMatrix4 inPlace = a;
+        inPlace.mMultiply(&b);
+        for (int32_t i = 0; i < 16; ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(out.mGetElement(i / 4, i % 4)), std::bit_cast<uint32_t>(expected[i]))
+                << "kind " << kind << " element " << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(inPlace.mGetElement(i / 4, i % 4)), std::bit_cast<uint32_t>(expected[i]))
+                << "kind " << kind << " element " << i;
+        }
+        if (otherAffine) {
+            EXPECT_TRUE(std::signbit(out.mGetElement(0, 0))) << "kind " << kind;
+        }
+    }
+}
