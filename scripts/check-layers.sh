@@ -28,7 +28,7 @@ app              ui
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).
-system_headers='^((unistd|fcntl|dirent|pthread|semaphore|dlfcn|execinfo|syslog|termios|poll|netdb|cxxabi|link|pwd|grp|spawn|ucontext|mntent|malloc|ft2build)\.h|(sys|arpa|netinet|net|linux|sanitizer|boost|SDL2|GL|epoxy|AL|enet|freetype|cryptopp|libsecret)/.*|SDL[A-Za-z0-9_]*\.h)$'
+system_headers='^((unistd|fcntl|dirent|pthread|semaphore|dlfcn|execinfo|syslog|termios|poll|netdb|cxxabi|link|pwd|grp|spawn|ucontext|mntent|malloc|ft2build|cpuid)\.h|(sys|arpa|netinet|net|linux|sanitizer|boost|SDL2|GL|epoxy|AL|enet|freetype|cryptopp|libsecret)/.*|SDL[A-Za-z0-9_]*\.h)$'
 
 declare -A below=()   # folder -> the folders directly below it
 folders=()

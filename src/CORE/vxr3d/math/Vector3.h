@@ -1,0 +1,34 @@
+#pragma once
+// A vector of three floats, x, y, z in that order and nothing else: a plain value.
+// Lengths go through the square-root routine slot (MathRoutines.h). Division is a true
+// division by the scalar, not a multiplication by its reciprocal.
+class tVector3 {
+public:
+    tVector3() = default;   // components undefined, as a plain float triple
+    tVector3(float x, float y, float z) : fX(x), fY(y), fZ(z) {}
+
+    tVector3 operator+(const tVector3& other) const { return {fX + other.fX, fY + other.fY, fZ + other.fZ}; }
+    tVector3 operator-(const tVector3& other) const { return {fX - other.fX, fY - other.fY, fZ - other.fZ}; }
+    tVector3& operator+=(const tVector3& other);
+    tVector3& operator-=(const tVector3& other);
+    tVector3 operator*(float s) const { return {fX * s, fY * s, fZ * s}; }
+    tVector3& operator*=(float s);
+    tVector3 operator/(float s) const { return {fX / s, fY / s, fZ / s}; }
+    tVector3& operator/=(float s);
+
+    tVector3 mCross(const tVector3& other) const;
+    float mDot(const tVector3& other) const { return fX * other.fX + fY * other.fY + fZ * other.fZ; }
+    float mLength() const;
+    // Scales to length 1 and returns true when the length is at least 1e-7; otherwise
+    // (shorter, or NaN) the vector becomes (0, 0, 0) and the result is false.
+    bool mNormalize();
+
+    // True when any component differs; a NaN component always differs, so a vector
+    // holding one is unequal to itself. == is its exact negation.
+    bool operator!=(const tVector3& other) const { return fX != other.fX || fY != other.fY || fZ != other.fZ; }
+    bool operator==(const tVector3& other) const { return !(*this != other); }
+
+    float fX;
+    float fY;
+    float fZ;
+};
