@@ -20,11 +20,15 @@
 #include "switch/UniqueName.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nSwitchTest {
@@ -102,10 +106,10 @@ public:
             std::lock_guard<std::mutex> guard(fMutex);
             fReceived.push_back(tReceived{messageID, data != nullptr, BytesOf(data), origin});
         }
-        if (fThrowOutOfBounds)
-            throw nException::tOutOfBounds("test", 0, 1, 2, "RecordingHandler", 1);
         if (fOnMessage)
             fOnMessage(messageID);
+        if (fThrowOutOfBounds)
+            throw nException::tOutOfBounds("test", 0, 1, 2, "RecordingHandler", 1);
     }
 
     bool IsReady() override { return fReady; }
@@ -201,5 +205,19 @@ private:
     tCallLog fCalls;
     std::atomic<uint32_t> fSends{0};
 };
+
+// Waits for work on other threads. Not a timing check: past the hang guard the run is
+// stuck for good, and the program ends with the reason.
+inline void WaitUntil(const std::function<bool()>& done, const char* what, int guardSeconds = 30)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            std::fprintf(stderr, "hang guard: %s did not happen within %d s\n", what, guardSeconds);
+            std::abort();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 }  // namespace nSwitchTest
