@@ -30,9 +30,7 @@ private:
     tRefPtr<tAddress> fAddress;
 };
 
-tAddress::tAddress() : tStreamable(0), fLock(tSwitchThreadState::Instance()->GetValue()), fCallLock(fLock.GetSpinCount())
-{
-}
+tAddress::tAddress() : tStreamable(0), fLock(tSwitchThreadState::Instance()->GetValue()) {}
 
 tAddress::tAddress(int32_t switchID, int32_t objectID, bool temporary) : tAddress()
 {
@@ -179,7 +177,7 @@ void tAddress::RemoveNotifyCallback(uint32_t notifyID)
         fNotifyCallbacks[notifyID] = tSlot{};
     }
     // A call of it that is running now ends before the caller goes on.
-    tOptexLock wait(&fCallLock);
+    const std::lock_guard<std::recursive_mutex> wait(fCallLock);
 }
 
 void tAddress::NotifyStatusChange(tStatusCallback* callback)
@@ -234,7 +232,7 @@ void tAddress::QueueNotices(uint32_t count)
 void tAddress::RunStatusCallback()
 {
     // Taken before the notice: calls come in the order of the notices, one at a time.
-    tOptexLock calling(&fCallLock);
+    const std::lock_guard<std::recursive_mutex> calling(fCallLock);
     tNotice notice{};
     tStatusCallback* callback = nullptr;
     {
@@ -261,14 +259,22 @@ void tAddress::WriteBody(nDataStore::tOutput& output) const
 
 void tAddress::ReadBody(nDataStore::tInput& input)
 {
-    SetTemporary(false);
     int32_t switchID = 0;
     int32_t objectID = 0;
     input.BufferTransfer32(switchID);
     input.BufferTransfer32(objectID);
-    tOptexLock lock(&fLock);
-    fSwitchID = switchID;
-    fObjectID = objectID;
+    // The flag is cleared with the new IDs, in one step.
+    uint32_t notices = 0;
+    {
+        tOptexLock lock(&fLock);
+        fSwitchID = switchID;
+        fObjectID = objectID;
+        if (fTempAddress) {
+            fTempAddress = false;
+            notices = AddNotices(nullptr);
+        }
+    }
+    QueueNotices(notices);
 }
 
 std::ostream& operator<<(std::ostream& out, const tAddress& address)

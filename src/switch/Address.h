@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <ostream>
 #include <vector>
 
@@ -81,7 +82,7 @@ public:
     void NotifyStatusChange(tStatusCallback* callback);
 
     void WriteBody(nDataStore::tOutput& output) const override;
-    // Clears the temporary flag (notifying), then reads the two IDs.
+    // Reads the two IDs and clears the temporary flag (notifying) with them.
     void ReadBody(nDataStore::tInput& input) override;
 
     // "T0:5" for a temporary address, else "-1:2".
@@ -119,8 +120,9 @@ private:
     std::vector<tSlot> fNotifyCallbacks;
     uint64_t fNextGeneration = 1;
     std::deque<tNotice> fNotices;
-    // Held while a callback runs; removal passes through it.
-    tOptex fCallLock;
+    // Held while a callback runs; removal passes through it. A plain mutex: cheap to
+    // make, and every packet carries an address.
+    std::recursive_mutex fCallLock;
 };
 
 }  // namespace nSwitch

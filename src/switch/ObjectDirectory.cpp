@@ -5,6 +5,8 @@
 #include "switch/MessageCache.h"
 #include "switch/SwitchThreadState.h"
 
+#include <algorithm>
+
 namespace nSwitch {
 
 namespace {
@@ -176,9 +178,11 @@ void tObjectDirectory::PublishHandler(const tUniqueName& name, tDataHandler* han
 tRefPtr<tAddress> tObjectDirectory::PublishName(const tUniqueName& name, const tAddress& address)
 {
     tOptexLock names(&fNameLock);
-    auto [at, isNew] = fNames.try_emplace(name.GetBytes());
+    std::string key = name.GetBytes();
+    auto at = LowerBound(key);
+    const bool isNew = at == fNames.end() || at->first != key;
     if (isNew)
-        at->second = std::make_unique<tNameInfo>(name);
+        at = fNames.emplace(at, std::move(key), std::make_unique<tNameInfo>(name));
     tNameInfo& entry = *at->second;
     if (IsLocalSwitch(address.GetSwitchID())) {
         tDataHandler* object = GetLocalObject(address.GetObjectID());
@@ -275,12 +279,19 @@ void tObjectDirectory::SwitchClosed(int32_t switchID)
         CloseName(*entry);
 }
 
+tObjectDirectory::tNameTable::iterator tObjectDirectory::LowerBound(std::string_view key)
+{
+    return std::lower_bound(fNames.begin(), fNames.end(), key,
+                            [](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
+}
+
 tObjectDirectory::tNameInfo* tObjectDirectory::FindNameInfo(const tUniqueName& name)
 {
-    const std::string key = name.GetBytes();
-    tOptexLock names(&fNameLock);
-    const auto at = fNames.find(key);
-    return at != fNames.end() ? at->second.get() : nullptr;
+    return name.VisitBytes([this](std::string_view key) -> tNameInfo* {
+        tOptexLock names(&fNameLock);
+        const auto at = LowerBound(key);
+        return at != fNames.end() && at->first == key ? at->second.get() : nullptr;
+    });
 }
 
 bool tObjectDirectory::RemoveLocalAddress(const tAddress& address)

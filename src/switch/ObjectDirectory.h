@@ -25,9 +25,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nSwitch {
@@ -110,7 +113,11 @@ private:
     tRefPtr<tAddress> pCentralID;
 
     mutable tOptex fNameLock;
-    std::map<std::string, std::unique_ptr<tNameInfo>> fNames;
+    // Sorted by key, compared as unsigned bytes with a prefix first (the order of
+    // tUniqueName): looked up by binary search over one block; names are added rarely.
+    using tNameTable = std::vector<std::pair<std::string, std::unique_ptr<tNameInfo>>>;
+    tNameTable::iterator LowerBound(std::string_view key);
+    tNameTable fNames;
 
     mutable tOptex fAddressListLock;
     std::vector<tRefPtr<tAddress>> fLocalAddresses;

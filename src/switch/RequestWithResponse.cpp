@@ -5,6 +5,8 @@
 #include "common/Debug/Validate.h"
 #include "switch/SwitchAccess.h"
 
+#include <utility>
+
 namespace nSwitch {
 
 namespace {
@@ -28,7 +30,7 @@ tRequestWithResponse::~tRequestWithResponse() = default;
 
 void tRequestWithResponse::WriteBody(nDataStore::tOutput& output) const
 {
-    if (!fWantsResponse || !fReturnID.IsValid() || !fReturnID->IsValid()) {
+    if (!CanRespond() || !fReturnID->IsValid()) {
         output.WriteU8(0);
         return;
     }
@@ -41,17 +43,20 @@ void tRequestWithResponse::ReadBody(nDataStore::tInput& input)
 {
     bool wants = false;
     input.ReadBool(wants);
+    // Taken out first, so that a read that fails leaves a request that wants nothing.
+    tRefPtr<tAddress> address(std::move(fReturnID));
     fWantsResponse = false;
-    fReturnID.Reset();
     fReturnMessageID = 0;
     if (!wants)
         return;
-    tRefPtr<tAddress> address(new tAddress);
+    // A return address that no one else holds is read into again: nobody can see it.
+    if (!address.IsValid() || address->GetCount() != 1)
+        address.Reset(new tAddress);
     nDataStore::ReadStreamable(input, *address);
     uint32_t messageID = 0;
     input.BufferTransfer32(messageID);
     fWantsResponse = true;
-    fReturnID = address;
+    fReturnID = std::move(address);
     fReturnMessageID = messageID;
 }
 

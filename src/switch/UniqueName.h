@@ -16,6 +16,7 @@
 #include "common/Thread/Optex.h"
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -51,6 +52,27 @@ public:
     void SetBytes(std::string_view bytes);
     std::string GetBytes() const;
     bool IsEmpty() const;
+    // Calls visit with a view of a copy of the bytes taken under the lock (a short name
+    // is copied to the stack), after the lock is left.
+    template <class tVisit>
+    decltype(auto) VisitBytes(tVisit&& visit) const
+    {
+        char local[kShortBytes];
+        std::string longer;
+        std::string_view view;
+        {
+            tOptexLock lock(&fLock);
+            if (fName.size() <= kShortBytes) {
+                if (!fName.empty())
+                    std::memcpy(local, fName.data(), fName.size());
+                view = std::string_view(local, fName.size());
+            } else {
+                longer = fName;
+                view = longer;
+            }
+        }
+        return visit(view);
+    }
 
     void WriteBody(nDataStore::tOutput& output) const override;
     void ReadBody(nDataStore::tInput& input) override;
@@ -59,6 +81,8 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const tUniqueName& name);
 
 private:
+    static constexpr std::size_t kShortBytes = 64;
+
     mutable tOptex fLock;
     std::string fName;
 };
