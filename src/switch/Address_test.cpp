@@ -4,17 +4,23 @@
 #include "common/DataStore/Output.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
+#include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using nSwitch::tAddress;
+using nSwitchTest::TextOf;
+using nSwitchTest::tStatusRecorder;
 
 std::vector<uint8_t> BodyOf(const tAddress& address)
 {
@@ -22,13 +28,6 @@ std::vector<uint8_t> BodyOf(const tAddress& address)
     nDataStore::tOutput output(&buffer);
     address.WriteBody(output);
     return std::vector<uint8_t>(buffer.Data(), buffer.Data() + buffer.Size());
-}
-
-std::string TextOf(const tAddress& address)
-{
-    std::ostringstream text;
-    text << address;
-    return text.str();
 }
 
 struct tValidCase {
@@ -103,14 +102,6 @@ TEST(AddressTest, SettersReportBadValuesAndStoreThem)
     EXPECT_NE(messages.find("switchID > kInvalidSwitch failed the validate in SwitchAddress(271)"), std::string::npos);
     EXPECT_NE(messages.find("objectID > kInvalidObject failed the validate in SwitchAddress(282)"), std::string::npos);
 }
-
-// Records the status notices it gets.
-class tStatusRecorder {
-public:
-    void Take(tAddress::tStatusChangeInfo info) { fSeen.push_back(info.fTemporary); }
-    tMemberCallback<tStatusRecorder, tAddress::tStatusChangeInfo> fCallback{this, &tStatusRecorder::Take};
-    std::vector<uint32_t> fSeen;
-};
 
 class AddressCallbackTest : public testing::Test {
 protected:
@@ -218,6 +209,48 @@ TEST_F(AddressCallbackTest, CopyFromNotifiesOnlyWhenTheFlagChanges)
     address->CopyFrom(tAddress(4, 6, true));
     Pump();
     EXPECT_EQ(a.fSeen, std::vector<uint32_t>{1});
+}
+
+// Blocks in its call until told to go on, then notes that the call ended.
+class tBlockingCallback : public tAddress::tStatusCallback {
+public:
+    void Call(tAddress::tStatusChangeInfo) override
+    {
+        fRunning.store(true);
+        nSwitchTest::WaitUntil([this] { return fGo.load(); }, "the go-ahead");
+        Note("call ended");
+    }
+    void Note(const std::string& event)
+    {
+        std::lock_guard<std::mutex> guard(fMutex);
+        fEvents.push_back(event);
+    }
+
+    std::atomic<bool> fRunning{false};
+    std::atomic<bool> fGo{false};
+    std::mutex fMutex;
+    std::vector<std::string> fEvents;
+};
+
+TEST(AddressRemovalTest, RemovalWaitsForARunningCall)
+{
+    tThreadPool::Instance()->SetMaxThreadCount(tThreadPool::kUnlimitedThreads);
+    tRefPtr<tAddress> address(new tAddress(0, 1));
+    tBlockingCallback callback;
+    const uint32_t id = address->AddNotifyCallback(&callback, false);
+    address->SetTemporary(true);
+    nSwitchTest::WaitUntil([&] { return callback.fRunning.load(); }, "the callback to run");
+    std::atomic<bool> removing{false};
+    std::thread remover([&] {
+        removing.store(true);
+        address->RemoveNotifyCallback(id);
+        callback.Note("removed");
+    });
+    nSwitchTest::WaitUntil([&] { return removing.load(); }, "the remover to start");
+    callback.fGo.store(true);
+    remover.join();
+    nSwitchTest::WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "the pool to finish");
+    EXPECT_EQ(callback.fEvents, (std::vector<std::string>{"call ended", "removed"}));
 }
 
 }  // namespace

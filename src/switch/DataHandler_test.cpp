@@ -17,13 +17,6 @@ namespace {
 
 using namespace nSwitchTest;
 
-tUniqueName NameOf(const std::string& text)
-{
-    tUniqueName name;
-    name.SetBytes(text);
-    return name;
-}
-
 // Makes recording handlers that log into the switch's call list.
 class tRecordingFactory : public tCreateHandler {
 public:

@@ -18,13 +18,6 @@ namespace {
 
 using namespace nSwitchTest;
 
-tUniqueName NameOf(const std::string& text)
-{
-    tUniqueName name;
-    name.SetBytes(text);
-    return name;
-}
-
 // Records the order in which packets are delivered to it (before its jobs run).
 class tDeliveryRecorder : public tRecordingHandler {
 public:

@@ -20,27 +20,6 @@ namespace {
 
 using namespace nSwitchTest;
 
-tUniqueName NameOf(const std::string& text)
-{
-    tUniqueName name;
-    name.SetBytes(text);
-    return name;
-}
-
-std::string TextOf(const tAddress& address)
-{
-    std::ostringstream text;
-    text << address;
-    return text.str();
-}
-
-class tStatusRecorder {
-public:
-    void Take(tAddress::tStatusChangeInfo info) { fSeen.push_back(info.fTemporary); }
-    tMemberCallback<tStatusRecorder, tAddress::tStatusChangeInfo> fCallback{this, &tStatusRecorder::Take};
-    std::vector<uint32_t> fSeen;
-};
-
 class ObjectDirectoryTest : public testing::Test {
 protected:
     void SetUp() override { tThreadPool::Instance()->SetMaxThreadCount(1); }

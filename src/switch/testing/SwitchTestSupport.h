@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,28 @@ inline std::string BytesOf(const nDataStore::tBuffer* data)
 {
     return data != nullptr ? std::string(reinterpret_cast<const char*>(data->Data()), data->Size()) : std::string();
 }
+
+inline tUniqueName NameOf(const std::string& bytes)
+{
+    tUniqueName name;
+    name.SetBytes(bytes);
+    return name;
+}
+
+inline std::string TextOf(const tAddress& address)
+{
+    std::ostringstream text;
+    text << address;
+    return text.str();
+}
+
+// Records the temporary flag of every status notice it gets.
+class tStatusRecorder {
+public:
+    void Take(tAddress::tStatusChangeInfo info) { fSeen.push_back(info.fTemporary); }
+    tMemberCallback<tStatusRecorder, tAddress::tStatusChangeInfo> fCallback{this, &tStatusRecorder::Take};
+    std::vector<uint32_t> fSeen;
+};
 
 inline nDataStore::tBuffer BufferOf(const std::string& bytes)
 {
