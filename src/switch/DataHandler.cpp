@@ -75,6 +75,13 @@ bool tDataHandler::RequestDelete(std::atomic<bool>* deleted)
     return false;
 }
 
+bool tDataHandler::DetachForDelete()
+{
+    tOptexLock lock(&fLock);
+    fDeleteRequested.store(true, std::memory_order_release);
+    return fWorkingOnPacketCount.load(std::memory_order_acquire) <= 0;
+}
+
 bool tDataHandler::BeginPacket()
 {
     tOptexLock lock(&fLock);

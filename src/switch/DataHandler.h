@@ -51,6 +51,11 @@ public:
     virtual tRefPtr<tAddress> GetAddress() const;
     virtual ~tDataHandler();
 
+    // For an owner that has taken the handler out of the switch's tables already: marks
+    // the deletion as requested; true when it is idle (the caller deletes it now),
+    // false when the job of its last packet will.
+    bool DetachForDelete();
+
     void SetUniqueName(const tUniqueName& name);
     void SetRegistered(const tRefPtr<tAddress>& address);
     void ClearRegistered();

@@ -76,9 +76,11 @@ tObjectDirectory::~tObjectDirectory()
             }
         }
     }
+    // A cache with packets still queued is deleted by the job of its last one.
     for (tMessageCache* cache : caches) {
         cache->ClearRegistered();
-        delete cache;
+        if (cache->DetachForDelete())
+            delete cache;
     }
 }
 

@@ -267,3 +267,23 @@ TEST_F(ObjectDirectoryTest, PublishingAndClosingOnTwoThreadsNeverDeadlock)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace nSwitchTest;
+
+TEST(ObjectDirectoryLifeTest, ACacheWithQueuedPacketsOutlivesItsDirectory)
+{
+    tThreadPool::Instance()->SetMaxThreadCount(1);
+    {
+        tTestSwitch theSwitch;
+        const tRefPtr<tAddress> found = theSwitch.FindAddress(NameOf("Pending"));
+        theSwitch.SendBuffer(*found, 1, nullptr);
+        EXPECT_EQ(tThreadPool::Instance()->QueuedCount(), 1u);
+    }
+    // The queued job finds its cache waiting for deletion and ends it.
+    tThreadPool::Instance()->RunQueued(true);
+    EXPECT_EQ(tThreadPool::Instance()->QueuedCount(), 0u);
+}
+
+}  // namespace
