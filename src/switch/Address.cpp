@@ -72,6 +72,13 @@ int32_t tAddress::GetObjectID() const
     return fObjectID;
 }
 
+void tAddress::GetIDs(int32_t& switchID, int32_t& objectID) const
+{
+    tOptexLock lock(&fLock);
+    switchID = fSwitchID;
+    objectID = fObjectID;
+}
+
 bool tAddress::IsTemporary() const
 {
     tOptexLock lock(&fLock);

@@ -56,6 +56,8 @@ public:
 
     int32_t GetSwitchID() const;
     int32_t GetObjectID() const;
+    // Both IDs, read in one step.
+    void GetIDs(int32_t& switchID, int32_t& objectID) const;
     bool IsTemporary() const;
     // Switch not -2 and object not -1.
     bool IsValid() const;

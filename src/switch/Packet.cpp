@@ -13,7 +13,7 @@ tPacket::tPacket(uint32_t messageID, const nDataStore::tBuffer* data, tOrigin or
 tPacket::tPacket(const tAddress& address, uint32_t messageID, const nDataStore::tBuffer* data, tOrigin origin)
     : tPacket(messageID, data, std::move(origin))
 {
-    fAddress.CopyFrom(address);
+    address.GetIDs(fAddress.fSwitchID, fAddress.fObjectID);
 }
 
 tPacket::~tPacket() = default;

@@ -1,7 +1,9 @@
 #pragma once
 // One message on its way to a switch object: the destination, the message ID, a copy
 // of the payload (or none) and who sent it. Shared by reference count between the
-// router, the held-packet list and the packet job of the receiving handler.
+// router, the held-packet list and the packet job of the receiving handler. The
+// destination is a plain copy of the two IDs, taken when the packet is made: nothing
+// follows a packet's address, and a lock per packet would cost more than the rest.
 #include "common/DataStore/Buffer.h"
 #include "common/Thread/RefCount.h"
 #include "switch/Address.h"
@@ -10,6 +12,15 @@
 #include <cstdint>
 
 namespace nSwitch {
+
+// The switch and object IDs of a packet's destination.
+struct tPacketAddress {
+    int32_t fSwitchID = tAddress::kInvalidSwitch;
+    int32_t fObjectID = tAddress::kInvalidObject;
+
+    int32_t GetSwitchID() const { return fSwitchID; }
+    int32_t GetObjectID() const { return fObjectID; }
+};
 
 class tPacket : public tRefCount {
 public:
@@ -22,7 +33,7 @@ public:
     // The payload, or null when the packet was built without one.
     const nDataStore::tBuffer* GetData() const { return fHasData ? &fData : nullptr; }
 
-    tAddress fAddress;
+    tPacketAddress fAddress;
     uint32_t fMessageID;
     nDataStore::tBuffer fData;
     bool fHasData;
