@@ -25,6 +25,9 @@ Vantor/UI        common CORE/vxr3d
 engine/sound     common
 ui               Vantor/UI engine/sound
 app              ui
+missions/records    common
+Meta/Servers/Values common
+Meta/MetaDatabase   Meta/Servers/Values missions/records
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).
