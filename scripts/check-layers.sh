@@ -23,6 +23,7 @@ common           CORE/vxr3d/math
 CORE/vxr3d       CORE/vxr3d/math
 Vantor/UI        common CORE/vxr3d
 engine/sound     common
+switch           common
 ui               Vantor/UI engine/sound
 app              ui
 missions/records    common

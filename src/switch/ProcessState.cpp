@@ -1,0 +1,14 @@
+#include "switch/ProcessState.h"
+
+#include "switch/SwitchAccess.h"
+#include "switch/SwitchThreadState.h"
+
+namespace nSwitch {
+
+void ResetProcessState()
+{
+    tSwitchAccess::Install(nullptr);
+    tSwitchThreadState::ResetInstance();
+}
+
+}  // namespace nSwitch
