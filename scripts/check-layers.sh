@@ -28,7 +28,7 @@ ui               Vantor/UI engine/sound
 app              ui
 missions/records    common
 Meta/Servers/Values common
-Meta/MetaDatabase   Meta/Servers/Values missions/records
+Meta/MetaDatabase   switch Meta/Servers/Values missions/records
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

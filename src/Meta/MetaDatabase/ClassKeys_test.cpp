@@ -34,7 +34,7 @@ tKey KeyOf(const char* text)
 std::vector<tKey> AllKeys()
 {
     return {KeyOf<tCompressedPosition>(".?AVtCompressedPosition@@"), KeyOf<tMetaMapDesc>(".?AVtMetaMapDesc@@"),
-            KeyOf<tTurn>(".?AVtTurn@@"),
+            KeyOf<tNotify>(".?AVtNotify@@"), KeyOf<tTurn>(".?AVtTurn@@"),
             KeyOf<tCurrentTime>(".?AVtCurrentTime@@"), KeyOf<tIdiom>(".?AVtIdiom@@"),
             KeyOf<tMetaLocationSpec>(".?AVtMetaLocationSpec@@"), KeyOf<tShipStrength>(".?AVtShipStrength@@"),
             KeyOf<tStrength>(".?AVtStrength@@")};
@@ -70,7 +70,7 @@ TEST(ClassKeysTest, CreateBeforeTheRegistrysFirstUseStampsMinusOne)
 TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
 {
     // The records that exist, in the byte order of their key texts.
-    const std::vector<const char*> records = {".?AVtMetaMapDesc@@", ".?AVtTurn@@"};
+    const std::vector<const char*> records = {".?AVtMetaMapDesc@@", ".?AVtNotify@@", ".?AVtTurn@@"};
     tDynamicAllocator* registry = tDynamicAllocator::Instance();
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(registry->FindIndexByName(records[i]), int32_t(i)) << records[i];
@@ -78,10 +78,11 @@ TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
     }
     EXPECT_EQ(registry->GetType(int32_t(records.size())), nullptr);
     EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 0);
-    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 1);
-    const std::unique_ptr<tAllocatedClass> created(registry->Create(1));
+    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 1);
+    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 2);
+    const std::unique_ptr<tAllocatedClass> created(registry->Create(2));
     EXPECT_NE(dynamic_cast<tTurn*>(created.get()), nullptr);
-    EXPECT_EQ(created->GetAllocatorID(), 1);
+    EXPECT_EQ(created->GetAllocatorID(), 2);
 }
 
 }  // namespace

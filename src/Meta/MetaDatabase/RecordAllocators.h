@@ -3,8 +3,10 @@
 // registered before the program's entry point; the registry numbers them by key text
 // on its first use.
 #include "Meta/MetaDatabase/MetaMapDesc.h"
+#include "Meta/MetaDatabase/Notify.h"
 #include "Meta/MetaDatabase/Turn.h"
 #include "common/DataStore/DynamicAllocator.h"
 
 extern tClassAllocator<tMetaMapDesc> gMetaMapDescAllocator;
+extern tClassAllocator<tNotify> gNotifyAllocator;
 extern tClassAllocator<tTurn> gTurnAllocator;

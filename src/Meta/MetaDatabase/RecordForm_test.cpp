@@ -31,6 +31,17 @@ void UseDefaultFlags(std::pair<uint32_t, uint32_t> flags)
     nCommon::ProcessSwitches().fDefaultInputFlags = flags.second;
 }
 
+// The assignment text has an assignment to the column: its label whole, then "=" (so
+// ExtraID= is no assignment to ID).
+bool HasLabel(const std::string& text, const std::string& column)
+{
+    const std::string label = column + "=";
+    for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
+        if (at == 0 || text[at - 1] == ' ' || text[at - 1] == ',')
+            return true;
+    return false;
+}
+
 class RecordFormTest : public ::testing::TestWithParam<tRecordCase> {
 protected:
     std::unique_ptr<tDatabaseObject> Filled(uint32_t id, uint32_t lockID) const
@@ -117,8 +128,9 @@ TEST_P(RecordFormTest, ValuesTextOpensWithTheBaseAndIsAlwaysClosed)
     }
     std::ostringstream assignments;
     record->WriteSQLAssignments(&assignments, true);
-    for (const char* column : {"ID=", "Locked=", "LockID="})
-        EXPECT_EQ(assignments.str().find(column), std::string::npos) << assignments.str();
+    EXPECT_FALSE(HasLabel(assignments.str(), "ID")) << assignments.str();
+    EXPECT_FALSE(HasLabel(assignments.str(), "Locked")) << assignments.str();
+    EXPECT_FALSE(HasLabel(assignments.str(), "LockID")) << assignments.str();
     EXPECT_EQ(std::string(record->GetSQLFieldNames()).rfind(" ( ID, Locked, LockID, ", 0), 0u);
 }
 
@@ -136,7 +148,8 @@ TEST_P(RecordFormTest, RecordsCompareByIdAlone)
     EXPECT_TRUE(three->IsEqual(otherThree.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest, ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kTurnCase),
+INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest, ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kNotifyCase,
+                                                                             nRecordTest::kTurnCase),
                          [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 TEST(RecordFormHelpersTest, RealsInSixSignificantDigits)

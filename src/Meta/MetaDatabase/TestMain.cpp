@@ -5,10 +5,11 @@
 #include "common/ProcessState.h"
 #include "missions/records/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
+#include "switch/ProcessState.h"
 
 int main(int argc, char** argv)
 {
     return nPlatformTest::RunTests(argc, argv,
-                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
+                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState, &nSwitch::ResetProcessState,
                                     &nMetaValues::ResetProcessState, &nMissionRecords::ResetProcessState});
 }

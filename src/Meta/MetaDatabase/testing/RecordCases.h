@@ -2,6 +2,7 @@
 // For the tests of the campaign records: one case per record class, with a filled
 // record, a fresh one to read into and the comparison of the record's own fields.
 #include "Meta/MetaDatabase/MetaMapDesc.h"
+#include "Meta/MetaDatabase/Notify.h"
 #include "Meta/MetaDatabase/Turn.h"
 #include "common/Database/Database.h"
 #include "common/Database/DatabaseObject.h"
@@ -58,6 +59,16 @@ inline bool SameTurn(const nDatabase::tDatabaseObject& a, const nDatabase::tData
     return dynamic_cast<const tTurn&>(a).GetTurn() == dynamic_cast<const tTurn&>(b).GetTurn();
 }
 
+inline std::unique_ptr<nDatabase::tDatabaseObject> FilledNotify()
+{
+    return std::make_unique<tNotify>(kNotifyNews, 255, 77, nSwitch::tUniqueName("", "it's a name"), 0x80000001u);
+}
+
+inline bool SameNotify(const nDatabase::tDatabaseObject& a, const nDatabase::tDatabaseObject& b)
+{
+    return dynamic_cast<const tNotify&>(a) == dynamic_cast<const tNotify&>(b);
+}
+
 template <class T>
 std::unique_ptr<nDatabase::tDatabaseObject> Fresh()
 {
@@ -74,6 +85,7 @@ uint32_t CreateIn(nDatabase::tDatabase& database, const nDatabase::tDatabaseObje
 
 inline const tRecordCase kMapDescCase{"MetaMapDesc", &FilledMapDesc, &Fresh<tMetaMapDesc>, &SameMapDesc,
                                       &CreateIn<tMetaMapDesc>};
+inline const tRecordCase kNotifyCase{"Notify", &FilledNotify, &Fresh<tNotify>, &SameNotify, &CreateIn<tNotify>};
 inline const tRecordCase kTurnCase{"Turn", &FilledTurn, &Fresh<tTurn>, &SameTurn, &CreateIn<tTurn>};
 
 }  // namespace nRecordTest
