@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Eras, CurrentTimeEraTest,
                          ::testing::Values(tEraCase{349, 0}, tEraCase{350, 1}, tEraCase{1000, 2}, tEraCase{5000, 2},
                                            tEraCase{-1, 0}),
                          [](const ::testing::TestParamInfo<tEraCase>& info) {
-                             return "Turn" + std::to_string(info.param.fTurn < 0 ? 0 : info.param.fTurn) +
-                                    (info.param.fTurn < 0 ? "Minus1" : "");
+                             const int32_t turn = info.param.fTurn;
+                             return turn < 0 ? "TurnMinus" + std::to_string(-turn) : "Turn" + std::to_string(turn);
                          });
 
 TEST(CurrentTimeTest, DatesAndZeroTurnsAYear)
