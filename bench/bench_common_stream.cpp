@@ -6,6 +6,8 @@
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 
+#include "PlainStream.h"
+
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -48,64 +50,7 @@ void Read(nDataStore::tInput& in, tRecord& r)
     in.ReadString(r.fName);
 }
 
-// The baseline: the same encoding, written by hand inline over a std::vector.
-class tPlainWriter {
-public:
-    template <class T>
-    tPlainWriter& Put(T value)
-    {
-        const std::size_t at = fBytes.size();
-        fBytes.resize(at + sizeof(T));
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            fBytes[at + i] = uint8_t(value >> (8 * i));
-        return *this;
-    }
-    tPlainWriter& PutText(const std::string& text)
-    {
-        Put(uint32_t(text.size()));
-        fBytes.insert(fBytes.end(), text.begin(), text.end());
-        return *this;
-    }
-
-    std::vector<uint8_t> fBytes;
-};
-
-class tPlainReader {
-public:
-    explicit tPlainReader(const std::vector<uint8_t>& bytes) : fBytes(bytes) {}
-
-    template <class T>
-    tPlainReader& Get(T& value)
-    {
-        Check(sizeof(T));
-        T result = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            result = T(result | T(T(fBytes[fAt + i]) << (8 * i)));
-        value = result;
-        fAt += sizeof(T);
-        return *this;
-    }
-    tPlainReader& GetText(std::string& text)
-    {
-        uint32_t length = 0;
-        Get(length);
-        Check(length);
-        text.assign(reinterpret_cast<const char*>(fBytes.data() + fAt), length);
-        fAt += length;
-        return *this;
-    }
-
-private:
-    void Check(std::size_t count) const
-    {
-        if (count > fBytes.size() - fAt)
-            throw std::out_of_range("read past the end");
-    }
-
-    const std::vector<uint8_t>& fBytes;
-    std::size_t fAt = 0;
-};
-
+// The baseline: the same encoding through the plain inline writer and reader.
 void PlainWrite(tPlainWriter& out, const tRecord& r)
 {
     out.Put(r.fId).Put(r.fKind).Put(r.fFlag).Put(std::bit_cast<uint64_t>(r.fValue));

@@ -14,6 +14,14 @@
 #include "FieldRecord.h"
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
+#include "Meta/MetaDatabase/CompressedPosition.h"
+#include "Meta/MetaDatabase/MetaMapDesc.h"
+#include "Meta/MetaDatabase/Notify.h"
+#include "Meta/MetaDatabase/Turn.h"
+#include "Meta/Servers/Values/CurrentTime.h"
+#include "Meta/Servers/Values/Idiom.h"
+#include "missions/records/MetaLocationSpec.h"
+#include "missions/records/Strength.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/UI/Stream.h"
@@ -219,6 +227,58 @@ void Databases()
     }
     std::ifstream in(folder + "/seed.sds", std::ios::binary);
     Put("sds0", "three.sds", tBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    {
+        // Campaign records, made again through their class allocators when read.
+        nDatabase::tStreamDatabaseStorage storage(folder + "/", "campaign.sds", true);
+        nDatabase::tID id;
+        storage.AddNew(id, new tMetaMapDesc(40, 30, true));
+        storage.AddNew(id, new tTurn());
+        storage.AddNew(id, new tNotify(kNotifyShips, 3, 12, nSwitch::tUniqueName("", "relay"), 0x10002));
+        storage.Save();
+    }
+    std::ifstream campaign(folder + "/campaign.sds", std::ios::binary);
+    Put("sds0", "campaign.sds",
+        tBytes(std::istreambuf_iterator<char>(campaign), std::istreambuf_iterator<char>()));
+}
+
+// The campaign records' golden streams under the campaign's flags (head byte: the class),
+// and the same values written under the library's flags (head byte: class + 9).
+void CampaignRecords()
+{
+    const std::vector<std::pair<const char*, tBytes>> goldens = {
+        {"position", {0, 3, 0, 0, 0, 7, 0, 0, 0}},
+        {"map", {1, 7, 0, 0, 0, 0, 0, 0, 0, 0x28, 0, 0, 0, 0x1E, 0, 0, 0, 1}},
+        {"turn", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"notify", {3, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0x61, 0x62,
+                    9, 0, 0, 0}},
+        {"time", {4, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x73, 8, 0, 0, 0, 0, 0, 0,
+                  7, 0, 0, 0, 0x14, 0, 0, 0}},
+        {"idiom", {5, 1, 0, 0, 0, 2, 0, 0, 0, 0x48, 0x69}},
+        {"location", {6, 0, 0, 0, 0, 0x3F, 0, 0, 0, 1, 0, 0, 0}},
+        {"ship_strength", {7, 2, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x7F, 0, 0, 0xCD, 0xCC, 0x4C, 0x3F, 0x9A,
+                           0x99, 0x99, 0x3F, 0}},
+        {"strength", {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [name, bytes] : goldens)
+        Put("campaign_records", name, bytes);
+
+    constexpr uint32_t kFramed = nDataStore::tOutput::kWriteVersion | nDataStore::tOutput::kWriteClassCRC;
+    tMetaMapDesc map(40, 30, true);
+    map.SetID(nDatabase::tID(7));
+    tNotify notify(kNotifyMapHexes, 255, kNotifyAnyExtraID, nSwitch::tUniqueName("", "ab"), 9);
+    Put("campaign_records", "position_framed", Join(9, Framed(tCompressedPosition(3, 7), kFramed)));
+    Put("campaign_records", "map_framed", Join(10, Framed(map, kFramed)));
+    Put("campaign_records", "turn_framed", Join(11, Framed(tTurn(), kFramed)));
+    Put("campaign_records", "notify_framed", Join(12, Framed(notify, kFramed)));
+    Put("campaign_records", "time_framed", Join(13, Framed(tCurrentTime(125, 50, 60000, 2163, 0, 7, 20), kFramed)));
+    tIdiom idiom("Hi");
+    idiom.SetText(1, "Hallo");
+    Put("campaign_records", "idiom_framed", Join(14, Framed(idiom, kFramed)));
+    Put("campaign_records", "location_framed", Join(15, Framed(tMetaLocationSpec(), kFramed)));
+    Put("campaign_records", "ship_strength_framed", Join(16, Framed(tShipStrength(1, 5, 0.5f, 1.5f), kFramed)));
+    const tStrength strength({tShipStrength(), tShipStrength(3, 4, 10, 20)});
+    Put("campaign_records", "strength_framed", Join(17, Framed(strength, kFramed)));
+    Put("campaign_records", "strength_bare", Join(8, Framed(strength, 0)));
 }
 
 // A share made by the statistics code, its mappings' bytes in the target's order.
@@ -360,6 +420,7 @@ int main(int argc, char** argv)
     UIStreams();
     BufFiles();
     Databases();
+    CampaignRecords();
     StatsShares();
     GfFiles();
     NulSeparated();

@@ -26,6 +26,9 @@ engine/sound     common
 switch           common
 ui               Vantor/UI engine/sound
 app              ui
+missions/records    common
+Meta/Servers/Values common
+Meta/MetaDatabase   switch Meta/Servers/Values missions/records
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

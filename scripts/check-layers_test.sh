@@ -33,6 +33,12 @@ put "$clean/src/Vantor/UI/MinMaxInt.cpp" '#include "common/DataStore/FieldStream
     '#include "CORE/vxr3d/view3d/View3DMgr.h"' '#include "Vantor/Base/Part/Part.h"'
 put "$clean/src/engine/sound/SoundPart.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/ui/MinMaxFloat.h" '#pragma once' '#include "Vantor/UI/MinMaxInt.h"' '#include "engine/sound/SoundPart.h"'
+put "$clean/src/switch/UniqueName.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
+put "$clean/src/missions/records/Strength.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
+put "$clean/src/Meta/Servers/Values/Idiom.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
+put "$clean/src/Meta/MetaDatabase/Notify.h" '#pragma once' '#include "switch/UniqueName.h"' \
+    '#include "Meta/Servers/Values/Idiom.h"' '#include "missions/records/Strength.h"' \
+    '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/app/Main.cpp" '#include "ui/MinMaxFloat.h"' '#include "CORE/vxr3d/math/Matrix4.h"' \
     '#include "platform/Files.h"'
 
@@ -74,12 +80,18 @@ the game UI includes no program|ui/MinMaxFloat.h|#include "app/Main.h"|ui may no
 a test keeps the layers too|common/DataStore/FieldStream_test.cpp|#include "ui/MinMaxFloat.h"|common may not include ui
 test support keeps the layers too|Vantor/Base/testing/Helper.h|#include "common/DataStore/FieldStream.h"|Vantor/Base may not include common
 a header of a folder outside the table|app/Main.cpp|#include "Vantor/Other/Thing.h"|whose folder is not in the layer table
-a file in a folder outside the table|campaign/Record.cpp|#include <vector>|its folder is not in the layer table of scripts/check-layers.sh
+a file in a folder outside the table|network/Net.cpp|#include <vector>|its folder is not in the layer table of scripts/check-layers.sh
 production code includes no POSIX header|common/DataStore/FieldStream.h|#include <unistd.h>|includes <unistd.h>, which only src/platform/ may use
 production code includes no sys/ header|CORE/vxr3d/view3d/View3DMgr.h|#include <sys/mman.h>|includes <sys/mman.h>, which only src/platform/ may use
 production code includes no Boost|Vantor/Base/Part/Part.h|#include <boost/context/fiber.hpp>|includes <boost/context/fiber.hpp>, which only src/platform/ may use
 production code includes no SDL|ui/MinMaxFloat.h|#include <SDL2/SDL.h>|includes <SDL2/SDL.h>, which only src/platform/ may use
 production code includes no sanitizer interface|app/Main.cpp|#include <sanitizer/common_interface_defs.h>|includes <sanitizer/common_interface_defs.h>, which only src/platform/ may use
+the switch includes no campaign record|switch/UniqueName.h|#include "Meta/MetaDatabase/Notify.h"|switch may not include Meta/MetaDatabase
+mission records include no switch|missions/records/Strength.h|#include "switch/UniqueName.h"|missions/records may not include switch
+campaign values include no mission records|Meta/Servers/Values/Idiom.h|#include "missions/records/Strength.h"|Meta/Servers/Values may not include missions/records
+campaign values include no campaign record|Meta/Servers/Values/Idiom.h|#include "Meta/MetaDatabase/Notify.h"|Meta/Servers/Values may not include Meta/MetaDatabase
+campaign records include no game UI|Meta/MetaDatabase/Notify.h|#include "ui/MinMaxFloat.h"|Meta/MetaDatabase may not include ui
+campaign records include no other server code|Meta/MetaDatabase/Notify.h|#include "Meta/Servers/Chat/ChatServer.h"|whose folder is not in the layer table
 a spaced directive counts too|Vantor/UI/MinMaxInt.cpp|  #  include <pthread.h>|includes <pthread.h>, which only src/platform/ may use
 '
 number=0

@@ -1,8 +1,10 @@
 // SDS0 database files: the input is the file; it is loaded (with and without the
 // record headers of the older layout), every record read is walked, and the storage
-// is rewritten and loaded again.
+// is rewritten and loaded again. The campaign records are linked in, so that stored
+// ones are made through their class allocators and read.
 #include <cstdint>
 #include <exception>
+#include <sstream>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -24,6 +26,11 @@ void Walk(const nDatabase::tStreamDatabaseStorage& storage)
             continue;
         nFuzz::Observe(entry.fObject->GetID().Get());
         nFuzz::Observe(entry.fObject->GetVersion());
+        // Campaign records (linked in) describe themselves as SQL-like text.
+        std::ostringstream text;
+        entry.fObject->WriteSQLValues(text, true);
+        entry.fObject->WriteSQLAssignments(&text, true);
+        nFuzz::Observe(text.str());
         if (auto* record = dynamic_cast<tTestRecord*>(entry.fObject)) {
             nFuzz::Observe(record->fName);
             nFuzz::Observe(record->fValue);

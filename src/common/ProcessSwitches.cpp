@@ -24,6 +24,7 @@ void ResetProcessSwitches()
     gSwitches.fThreadExceptionGuard = 0;
     gSwitches.fThreadMessageBox = 0;
     gSwitches.fThreadIdleTimeoutMs = tProcessSwitches::kThreadIdleTimeoutMs;
+    gSwitches.fRulesMode = false;
     tThreadState::SetInstance(nullptr);
 }
 

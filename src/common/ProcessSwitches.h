@@ -1,9 +1,9 @@
 #pragma once
 // Process-wide switches of the common library, gathered in one place: the default
 // framing flags of the data streams, the database reader's read-without-headers
-// switch, the processor-count flag of the Optex, the worker-thread switches and
-// (through ResetProcessSwitches) the thread-state instance that gives library locks
-// their spin count.
+// switch, the processor-count flag of the Optex, the worker-thread switches, the game's
+// rules mode and (through ResetProcessSwitches) the thread-state instance that gives
+// library locks their spin count.
 #include <atomic>
 #include <cstdint>
 
@@ -28,6 +28,10 @@ struct tProcessSwitches {
     // How long an idle worker thread waits for work before it ends itself.
     static constexpr uint32_t kThreadIdleTimeoutMs = 60000;
     std::atomic<uint32_t> fThreadIdleTimeoutMs{kThreadIdleTimeoutMs};
+
+    // The rules mode of the game ([UI] VQBMode), set by the shell at start-up; the
+    // campaign calendar takes its base year from it. Off at start.
+    std::atomic<bool> fRulesMode{false};
 };
 
 // Constant-initialised, so it is usable during static start-up.

@@ -1,0 +1,107 @@
+// Campaign records and the values and mission records they carry, as peers send them:
+// the first byte picks the class and the flags (the campaign's 0/8 or the library's
+// 3/7), the rest is read into a fresh object. What was read is written, read back into
+// another fresh object and written again: the two writes must be the same bytes, and
+// what was written must read back whole.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <sstream>
+
+#include "FuzzSupport.h"
+#include "Meta/MetaDatabase/CompressedPosition.h"
+#include "Meta/MetaDatabase/MetaMapDesc.h"
+#include "Meta/MetaDatabase/Notify.h"
+#include "Meta/MetaDatabase/Turn.h"
+#include "Meta/Servers/Values/CurrentTime.h"
+#include "Meta/Servers/Values/Idiom.h"
+#include "common/DataStore/Buffer.h"
+#include "common/DataStore/Input.h"
+#include "common/DataStore/Output.h"
+#include "missions/records/MetaLocationSpec.h"
+#include "missions/records/ShipStrength.h"
+#include "missions/records/Strength.h"
+
+namespace {
+
+constexpr uint32_t kClassCount = 9;
+
+std::unique_ptr<nDataStore::tStreamable> Make(uint32_t index)
+{
+    switch (index) {
+    case 0: return std::make_unique<tCompressedPosition>();
+    case 1: return std::make_unique<tMetaMapDesc>();
+    case 2: return std::make_unique<tTurn>();
+    case 3: return std::make_unique<tNotify>();
+    case 4: return std::make_unique<tCurrentTime>();
+    case 5: return std::make_unique<tIdiom>();
+    case 6: return std::make_unique<tMetaLocationSpec>();
+    case 7: return std::make_unique<tShipStrength>();
+    default: return std::make_unique<tStrength>();
+    }
+}
+
+nDataStore::tBuffer Write(const nDataStore::tStreamable& object, uint32_t flags)
+{
+    nDataStore::tBuffer buffer;
+    nDataStore::tOutput output(&buffer);
+    output.SetFlags(flags, true);
+    nDataStore::WriteStreamable(output, object);
+    return buffer;
+}
+
+void ReadWhole(nDataStore::tStreamable& object, nDataStore::tBuffer& buffer, uint32_t flags)
+{
+    nDataStore::tInput input(&buffer);
+    input.SetFlags(flags, true);
+    nDataStore::ReadStreamable(input, object);
+    if (input.GetPosition() != buffer.Size())
+        std::abort();
+}
+
+void SeeText(const nDataStore::tStreamable& object)
+{
+    if (const auto* record = dynamic_cast<const nDatabase::tDatabaseObject*>(&object)) {
+        std::ostringstream text;
+        record->WriteSQLValues(text, true);
+        record->WriteSQLAssignments(&text, true);
+        nFuzz::Observe(text.str());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const uint32_t index = data[0] % kClassCount;
+    const bool libraryFlags = (data[0] / kClassCount) % 2 != 0;
+    const uint32_t outputFlags = libraryFlags ? 3 : 0;
+    const uint32_t inputFlags = libraryFlags ? 7 : 8;
+
+    nDataStore::tBuffer received;
+    received.Append(data + 1, static_cast<uint32_t>(size - 1));
+    std::unique_ptr<nDataStore::tStreamable> first = Make(index);
+    try {
+        nDataStore::tInput input(&received);
+        input.SetFlags(inputFlags, true);
+        nDataStore::ReadStreamable(input, *first);
+        nFuzz::Observe(input.GetPosition());
+    } catch (const std::exception& error) {
+        nFuzz::Observe(error.what());
+        return 0;
+    }
+    SeeText(*first);
+    nDataStore::tBuffer written = Write(*first, outputFlags);
+    std::unique_ptr<nDataStore::tStreamable> second = Make(index);
+    ReadWhole(*second, written, inputFlags);
+    const nDataStore::tBuffer again = Write(*second, outputFlags);
+    if (again.Size() != written.Size() ||
+        (written.Size() > 0 && std::memcmp(again.Data(), written.Data(), written.Size()) != 0))
+        std::abort();
+    nFuzz::Observe(again.Size());
+    return 0;
+}

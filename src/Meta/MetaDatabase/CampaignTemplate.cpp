@@ -1,0 +1,24 @@
+#include "Meta/MetaDatabase/CampaignTemplate.h"
+
+#include <fstream>
+
+namespace nCampaignTemplate {
+
+bool ReadTemplateFile(const std::string& path, tGFSection* section)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    tGFReadReport report;
+    section->Read(&file, &report);
+    return true;
+}
+
+void TakeTemplateText(tGFSection& section, const char* key, std::string* field)
+{
+    std::string text;
+    if (section.GetEntryValue(key, &text))
+        *field = text;
+}
+
+}  // namespace nCampaignTemplate

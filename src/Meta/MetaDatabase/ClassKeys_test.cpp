@@ -1,0 +1,88 @@
+// The class keys of the campaign records, the campaign values and the mission records,
+// and the allocator ids of the records.
+#include "Meta/MetaDatabase/CompressedPosition.h"
+#include "Meta/MetaDatabase/RecordAllocators.h"
+#include "Meta/Servers/Values/CurrentTime.h"
+#include "Meta/Servers/Values/Idiom.h"
+#include "common/DataStore/DynamicAllocator.h"
+#include "missions/records/MetaLocationSpec.h"
+#include "missions/records/ShipStrength.h"
+#include "missions/records/Strength.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+struct tKey {
+    const nDataStore::tClassKey* fKey;
+    const std::type_info* fType;
+    const char* fText;
+};
+
+template <class T>
+tKey KeyOf(const char* text)
+{
+    return {&T::StaticClassKey(), &typeid(T), text};
+}
+
+std::vector<tKey> AllKeys()
+{
+    return {KeyOf<tCompressedPosition>(".?AVtCompressedPosition@@"), KeyOf<tMetaMapDesc>(".?AVtMetaMapDesc@@"),
+            KeyOf<tNotify>(".?AVtNotify@@"), KeyOf<tTurn>(".?AVtTurn@@"),
+            KeyOf<tCurrentTime>(".?AVtCurrentTime@@"), KeyOf<tIdiom>(".?AVtIdiom@@"),
+            KeyOf<tMetaLocationSpec>(".?AVtMetaLocationSpec@@"), KeyOf<tShipStrength>(".?AVtShipStrength@@"),
+            KeyOf<tStrength>(".?AVtStrength@@")};
+}
+
+TEST(ClassKeysTest, EveryStreamableHasAWellFormedUniqueKeyOfItsOwn)
+{
+    std::set<std::string> texts;
+    std::set<uint32_t> checks;
+    for (const tKey& key : AllKeys()) {
+        SCOPED_TRACE(key.fText);
+        EXPECT_STREQ(key.fKey->KeyText(), key.fText);
+        EXPECT_TRUE(nDataStore::IsValidClassKeyText(key.fKey->KeyText()));
+        EXPECT_TRUE(key.fKey->Type() == *key.fType);
+        EXPECT_TRUE(texts.insert(key.fText).second);
+        EXPECT_TRUE(checks.insert(key.fKey->CRC()).second);
+    }
+}
+
+TEST(ClassKeysTest, CreateBeforeTheRegistrysFirstUseStampsMinusOne)
+{
+    if (tClassAllocator<tTurn>::ClassID() != -1)
+        GTEST_SKIP() << "the registry was used earlier in this process; CTest runs this test alone";
+    const std::unique_ptr<tAllocatedClass> early(gTurnAllocator.Create());
+    EXPECT_EQ(early->GetAllocatorID(), -1);
+    EXPECT_NE(dynamic_cast<tTurn*>(early.get()), nullptr);
+    tDynamicAllocator::Instance()->FindIndex(&tTurn::StaticClassKey());
+    const std::unique_ptr<tAllocatedClass> late(gTurnAllocator.Create());
+    EXPECT_EQ(late->GetAllocatorID(), tClassAllocator<tTurn>::ClassID());
+    EXPECT_GE(late->GetAllocatorID(), 0);
+}
+
+TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
+{
+    // The records that exist, in the byte order of their key texts.
+    const std::vector<const char*> records = {".?AVtMetaMapDesc@@", ".?AVtNotify@@", ".?AVtTurn@@"};
+    tDynamicAllocator* registry = tDynamicAllocator::Instance();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(registry->FindIndexByName(records[i]), int32_t(i)) << records[i];
+        EXPECT_STREQ(registry->GetType(int32_t(i))->KeyText(), records[i]);
+    }
+    EXPECT_EQ(registry->GetType(int32_t(records.size())), nullptr);
+    EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 0);
+    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 1);
+    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 2);
+    const std::unique_ptr<tAllocatedClass> created(registry->Create(2));
+    EXPECT_NE(dynamic_cast<tTurn*>(created.get()), nullptr);
+    EXPECT_EQ(created->GetAllocatorID(), 2);
+}
+
+}  // namespace

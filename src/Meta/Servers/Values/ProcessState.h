@@ -1,0 +1,8 @@
+#pragma once
+// The campaign values' process-wide state, put back in one call: the thread state of
+// the game and the server statistics. The test programs call it before each test.
+namespace nMetaValues {
+
+void ResetProcessState();
+
+}  // namespace nMetaValues

@@ -1,0 +1,8 @@
+#pragma once
+// The mission records' process-wide state, put back in one call: the script debug
+// settings (and their reader). The test programs call it before each test.
+namespace nMissionRecords {
+
+void ResetProcessState();
+
+}  // namespace nMissionRecords
