@@ -5,18 +5,11 @@
 #include <filesystem>
 
 #include "platform/testing/FolderTestSupport.h"
+#include "tools/common/ToolTestSupport.h"
 
 namespace {
 
-std::string ErrorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const nTools::tToolError& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using nToolTest::ErrorOf;
 
 TEST(ToolSupportTest, SplitsLinesAtEveryLineEndAndCountsThem)
 {
