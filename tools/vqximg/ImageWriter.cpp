@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/LittleEndian.h"
+#include "tools/vqximg/ImageReadBack.h"
 #include "tools/common/ToolSupport.h"
 
 namespace nVqxImg {
@@ -229,6 +230,11 @@ std::vector<uint8_t> WriteImage(const tImage& image)
     return {};
 }
 
+bool IsCursor(const std::vector<uint8_t>& bytes)
+{
+    return bytes.size() >= 62 && Get<uint16_t>(bytes, 0) == 0 && Get<uint16_t>(bytes, 2) == 2;
+}
+
 std::string DumpImage(const std::vector<uint8_t>& bytes)
 {
     std::ostringstream out;
@@ -245,7 +251,7 @@ std::string DumpImage(const std::vector<uint8_t>& bytes)
         out << "PCX v" << int{bytes[1]} << " " << Get<uint16_t>(bytes, 8) - Get<uint16_t>(bytes, 4) + 1 << "x"
             << Get<uint16_t>(bytes, 10) - Get<uint16_t>(bytes, 6) + 1 << " planes " << int{bytes[65]}
             << " palette " << (bytes.size() >= 769 && bytes[bytes.size() - 769] == 12 ? "256" : "none") << "\n";
-    } else if (bytes.size() >= 62 && Get<uint16_t>(bytes, 0) == 0 && Get<uint16_t>(bytes, 2) == 2) {
+    } else if (IsCursor(bytes)) {
         out << "CUR " << Get<int32_t>(bytes, 26) << "x" << Get<int32_t>(bytes, 30) / 2 << " depth "
             << Get<uint16_t>(bytes, 36) << " hot spot " << Get<uint16_t>(bytes, 10) << "," << Get<uint16_t>(bytes, 12)
             << "\n";
@@ -259,7 +265,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
 {
     if (args.size() == 2 && args[0] == "--dump") {
         const std::string text = nTools::ReadWholeFile(args[1]);
-        out << DumpImage(std::vector<uint8_t>(text.begin(), text.end()));
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        // Cursors wait for the cursor manager; BMP and PCX go through the engine's loader.
+        out << (IsCursor(bytes) ? DumpImage(bytes) : DumpReadBack(ReadThroughEngine(args[1])));
         return 0;
     }
     if (args.size() != 2 || args[0].starts_with("--")) {

@@ -26,7 +26,10 @@ namespace nVqxImg {
 
 std::vector<uint8_t> WriteImage(const tImage& image);
 
-// The header of an image file, as one line.
+// Whether the bytes start as a cursor file.
+bool IsCursor(const std::vector<uint8_t>& bytes);
+
+// The header of an image file (BMP, PCX or cursor), as one line.
 std::string DumpImage(const std::vector<uint8_t>& bytes);
 
 int Run(const std::vector<std::string>& args, std::ostream& out);
