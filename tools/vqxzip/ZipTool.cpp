@@ -9,6 +9,7 @@
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/ZipArchive.h"
 #include "Vantor/Base/File/ZipDirectory.h"
+#include "Vantor/Base/String/Cp1252.h"
 #include "platform/FileNames.h"
 #include "tools/common/ToolSupport.h"
 
@@ -46,6 +47,35 @@ std::string NameProblem(const std::string& name)
     return {};
 }
 
+// The name as the engine spells it: the UTF-8 of the input in Windows-1252, the
+// engine's 8-bit text. where says which input it came from.
+std::string EngineName(const std::string& name, const std::string& where, int line)
+{
+    std::string bytes;
+    for (char32_t c : nTools::DecodeUtf8(name, where, line)) {
+        const unsigned char byte = c <= 0xFFFF ? NarrowCp1252(static_cast<char16_t>(c)) : '?';
+        if (c > 0xFFFF || WidenCp1252(byte) != c) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            const std::string text = "entry name \"" + name + "\" holds " + code + ", which Windows-1252 cannot hold";
+            if (line > 0)
+                nTools::FailAt(where, line, text);
+            nTools::Fail(where + ": " + text);
+        }
+        bytes.push_back(static_cast<char>(byte));
+    }
+    return bytes;
+}
+
+// The bytes of an 8-bit name as UTF-8, for the dump.
+std::string ShownName(const std::string& name)
+{
+    std::u32string characters;
+    for (unsigned char byte : name)
+        characters.push_back(WidenCp1252(byte));
+    return nTools::EncodeUtf8(characters);
+}
+
 // Refuses a name that folds to one already taken; where says which input it came from.
 void Claim(std::map<std::string, std::string>& taken, const std::string& name, const std::string& where)
 {
@@ -73,8 +103,9 @@ std::vector<nZipWriter::tEntry> FromFolder(const std::string& folder)
     for (const std::string& name : names) {
         if (const std::string problem = NameProblem(name); !problem.empty())
             nTools::Fail(folder + ": " + problem);
-        Claim(taken, name, folder + ": ");
-        entries.push_back({name, FileBytes(folder + "/" + name), 0, -1});
+        const std::string spelled = EngineName(name, folder, 0);
+        Claim(taken, spelled, folder + ": ");
+        entries.push_back({spelled, FileBytes(folder + "/" + name), 0, -1});
     }
     return entries;
 }
@@ -94,12 +125,13 @@ std::vector<nZipWriter::tEntry> FromList(const std::string& list)
             nTools::FailAt(list, line.fNumber, problem);
         if (source.empty() || source.find('\t') != std::string::npos)
             nTools::FailAt(list, line.fNumber, "expected \"name\" or \"name<TAB>source\"");
-        Claim(taken, name, list + ":" + std::to_string(line.fNumber) + ": ");
+        const std::string spelled = EngineName(name, list, line.fNumber);
+        Claim(taken, spelled, list + ":" + std::to_string(line.fNumber) + ": ");
         const std::string path = nPlatform::ResolveFileName(source, base.empty() ? "." : base);
         std::error_code error;
         if (!fs::is_regular_file(path, error))
             nTools::FailAt(list, line.fNumber, "no file \"" + source + "\" for entry \"" + name + "\"");
-        entries.push_back({name, FileBytes(path), 0, -1});
+        entries.push_back({spelled, FileBytes(path), 0, -1});
     }
     return entries;
 }
@@ -125,7 +157,7 @@ std::string Dump(const std::string& archive)
     tBasicFileZipNamespace::tBasicFileZip file(&zip);
     for (uint32_t i = 0; i < zip.mGetCount(); ++i) {
         const tZipEntry* entry = zip.mGetEntry(i);
-        out << entry->fName << '\t' << entry->fUncompressedSize;
+        out << ShownName(entry->fName) << '\t' << entry->fUncompressedSize;
         std::vector<uint8_t> bytes(entry->fUncompressedSize);
         if (entry->fMethod != 0) {
             out << "\tpacked (method " << entry->fMethod << "), not readable by the engine";

@@ -57,14 +57,19 @@ TEST_F(ZipToolTest, AListKeepsTheNamesAsTheGameSpellsThem)
     // The first name is found below the list's folder, '\\' and letter case resolved.
     fTemp.Write("sounds/beep.wav", "RIFF-beep");
     fTemp.Write("src/other.bin", "other");
-    fTemp.Write("list.txt", "# the game's names\nSounds\\Beep.WAV\n\nData\\Other.BIN\tsrc/other.bin\r\n");
+    fTemp.Write("src/caf\xC3\xA9.txt", "accent");
+    fTemp.Write("list.txt", "# the game's names\nSounds\\Beep.WAV\n\nData\\Other.BIN\tsrc/other.bin\r\n"
+                            "Caf\xC3\xA9.txt\tsrc/caf\xC3\xA9.txt\n");
     std::ostringstream out;
     ASSERT_EQ(nVqxZip::Run({fTemp / "list.txt", fTemp / "b.zip"}, out), 0);
     const std::string bytes = nPlatform::ReadFileText(fTemp / "b.zip");
     EXPECT_NE(bytes.find("Sounds\\Beep.WAV"), std::string::npos);
     EXPECT_NE(bytes.find("Data\\Other.BIN"), std::string::npos);
     std::filesystem::remove_all(fTemp / "sounds");
-    ExpectEntries(fTemp / "b.zip", {{"Sounds\\Beep.WAV", "RIFF-beep"}, {"data/other.bin", "other"}});
+    // The accented name is stored in Windows-1252, as the engine spells it.
+    ExpectEntries(fTemp / "b.zip",
+                  {{"Sounds\\Beep.WAV", "RIFF-beep"}, {"data/other.bin", "other"}, {"Caf\xE9.txt", "accent"}});
+    EXPECT_NE(nVqxZip::Dump(fTemp / "b.zip").find("caf\xC3\xA9.txt\t6"), std::string::npos);
 }
 
 TEST_F(ZipToolTest, TheSameInputGivesTheSameBytes)
@@ -117,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                       tBadList{"FoldsOntoAnother", "OK.TXT\tok.txt\n",
                                "entry name \"OK.TXT\" is the same to the engine as \"ok.txt\""},
                       tBadList{"EmptySource", "x\t\n", "expected \"name\" or \"name<TAB>source\""},
-                      tBadList{"EmptyName", "\tok.txt\n", "empty entry name"}),
+                      tBadList{"EmptyName", "\tok.txt\n", "empty entry name"},
+                      tBadList{"OutsideCp1252", "\xCE\xA9.txt\tok.txt\n",
+                               "entry name \"\xCE\xA9.txt\" holds U+03A9, which Windows-1252 cannot hold"}),
     [](const ::testing::TestParamInfo<tBadList>& info) { return std::string(info.param.fName); });
 
 TEST_F(ZipToolTest, UsageAndUnreadableArchivesFail)
