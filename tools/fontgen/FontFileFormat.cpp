@@ -1,20 +1,13 @@
 #include "tools/fontgen/FontFileFormat.h"
 
 #include "platform/LittleEndian.h"
+#include "tools/common/ByteWriter.h"
 
 namespace nFontGen {
 namespace {
 
 constexpr uint32_t kHeaderSize = 32;
 constexpr uint32_t kRecordHead = 14;
-
-template <class T>
-void Put(std::vector<uint8_t>& out, T value)
-{
-    uint8_t bytes[sizeof(T)];
-    nPlatform::PutLittleEndian(bytes, value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
 
 template <class T>
 void PutAt(std::vector<uint8_t>& out, size_t at, T value)
@@ -77,34 +70,34 @@ std::vector<uint8_t> WriteGlyphFont(const tGlyphFontFile& font)
 {
     std::vector<uint8_t> out;
     out.insert(out.end(), {'F', 'O', 'N', 'T'});
-    Put<uint32_t>(out, 0);  // name offset, filled in below
-    Put<uint32_t>(out, font.fType);
-    Put<uint32_t>(out, font.fKey);
-    Put<uint16_t>(out, font.fFirst);
-    Put<uint16_t>(out, font.fLast);
-    Put<uint32_t>(out, font.fHeight);
-    Put<uint32_t>(out, font.fBaseline);
-    Put<uint32_t>(out, 0);
+    nTools::Append<uint32_t>(out, 0);  // name offset, filled in below
+    nTools::Append<uint32_t>(out, font.fType);
+    nTools::Append<uint32_t>(out, font.fKey);
+    nTools::Append<uint16_t>(out, font.fFirst);
+    nTools::Append<uint16_t>(out, font.fLast);
+    nTools::Append<uint32_t>(out, font.fHeight);
+    nTools::Append<uint32_t>(out, font.fBaseline);
+    nTools::Append<uint32_t>(out, 0);
     const size_t table = out.size();
     out.resize(out.size() + 4 * font.fGlyphs.size());
     for (size_t i = 0; i < font.fGlyphs.size(); ++i) {
         const tGlyphBits& glyph = font.fGlyphs[i];
         PutAt<uint32_t>(out, table + 4 * i, static_cast<uint32_t>(out.size()));
-        Put<uint16_t>(out, glyph.fTag);
-        Put<uint32_t>(out, static_cast<uint32_t>(glyph.fWidth));
-        Put<uint32_t>(out, static_cast<uint32_t>(glyph.fBitmap.size()));
-        Put<uint32_t>(out, 0);
+        nTools::Append<uint16_t>(out, glyph.fTag);
+        nTools::Append<uint32_t>(out, static_cast<uint32_t>(glyph.fWidth));
+        nTools::Append<uint32_t>(out, static_cast<uint32_t>(glyph.fBitmap.size()));
+        nTools::Append<uint32_t>(out, 0);
         out.insert(out.end(), glyph.fBitmap.begin(), glyph.fBitmap.end());
     }
     if (font.fType == 2 || font.fType == 3) {
         PutAt<uint32_t>(out, 4, static_cast<uint32_t>(out.size()));
         if (font.fType == 3)
-            Put<uint32_t>(out, static_cast<uint32_t>(font.fName.size()));
+            nTools::Append<uint32_t>(out, static_cast<uint32_t>(font.fName.size()));
         for (char16_t c : font.fName)
-            Put<uint16_t>(out, c);
+            nTools::Append<uint16_t>(out, c);
         if (font.fType == 2) {
             for (size_t i = font.fName.size(); i < 16; ++i)
-                Put<uint16_t>(out, 0);
+                nTools::Append<uint16_t>(out, 0);
         }
     }
     return out;
@@ -113,15 +106,15 @@ std::vector<uint8_t> WriteGlyphFont(const tGlyphFontFile& font)
 std::vector<uint8_t> WriteBitmapFont(const tBitmapFontFile& font)
 {
     std::vector<uint8_t> out;
-    Put<int32_t>(out, font.fLineHeight);
-    Put<int32_t>(out, font.fExtraMetric);
-    Put<int32_t>(out, static_cast<int32_t>(font.fGlyphs.size()));
+    nTools::Append<int32_t>(out, font.fLineHeight);
+    nTools::Append<int32_t>(out, font.fExtraMetric);
+    nTools::Append<int32_t>(out, static_cast<int32_t>(font.fGlyphs.size()));
     for (const tBitmapGlyphRecord& glyph : font.fGlyphs) {
-        Put<int32_t>(out, glyph.fOffsetX);
-        Put<int32_t>(out, glyph.fOffsetY);
-        Put<int32_t>(out, glyph.fAdvance);
-        Put<int32_t>(out, glyph.fWidth);
-        Put<int32_t>(out, glyph.fHeight);
+        nTools::Append<int32_t>(out, glyph.fOffsetX);
+        nTools::Append<int32_t>(out, glyph.fOffsetY);
+        nTools::Append<int32_t>(out, glyph.fAdvance);
+        nTools::Append<int32_t>(out, glyph.fWidth);
+        nTools::Append<int32_t>(out, glyph.fHeight);
         out.insert(out.end(), glyph.fCoverage.begin(), glyph.fCoverage.end());
     }
     return out;

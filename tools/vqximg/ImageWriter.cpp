@@ -4,19 +4,12 @@
 #include <sstream>
 
 #include "platform/LittleEndian.h"
+#include "tools/common/ByteWriter.h"
 #include "tools/vqximg/ImageReadBack.h"
 #include "tools/common/ToolSupport.h"
 
 namespace nVqxImg {
 namespace {
-
-template <class T>
-void Put(std::vector<uint8_t>& out, T value)
-{
-    uint8_t bytes[sizeof(T)];
-    nPlatform::PutLittleEndian(bytes, value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
 
 template <class T>
 T Get(const std::vector<uint8_t>& bytes, size_t at)
@@ -75,17 +68,17 @@ void PutPalette(std::vector<uint8_t>& out, const tImage& image, bool quads)
 void PutInfoHeader(std::vector<uint8_t>& out, const tImage& image, int32_t height, uint32_t imageSize,
                    uint32_t colours)
 {
-    Put<uint32_t>(out, 40);
-    Put<int32_t>(out, image.fWidth);
-    Put<int32_t>(out, height);
-    Put<uint16_t>(out, 1);
-    Put<uint16_t>(out, static_cast<uint16_t>(image.fDepth));
-    Put<uint32_t>(out, 0);  // no compression
-    Put<uint32_t>(out, imageSize);
-    Put<int32_t>(out, 2835);  // 72 dots per inch
-    Put<int32_t>(out, 2835);
-    Put<uint32_t>(out, colours);
-    Put<uint32_t>(out, 0);
+    nTools::Append<uint32_t>(out, 40);
+    nTools::Append<int32_t>(out, image.fWidth);
+    nTools::Append<int32_t>(out, height);
+    nTools::Append<uint16_t>(out, 1);
+    nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fDepth));
+    nTools::Append<uint32_t>(out, 0);  // no compression
+    nTools::Append<uint32_t>(out, imageSize);
+    nTools::Append<int32_t>(out, 2835);  // 72 dots per inch
+    nTools::Append<int32_t>(out, 2835);
+    nTools::Append<uint32_t>(out, colours);
+    nTools::Append<uint32_t>(out, 0);
 }
 
 std::vector<uint8_t> WriteBmp(const tImage& image, bool os2)
@@ -97,15 +90,15 @@ std::vector<uint8_t> WriteBmp(const tImage& image, bool os2)
     out.push_back('B');
     out.push_back('M');
     const uint32_t size = headers + paletteBytes + static_cast<uint32_t>(rows.size());
-    Put<uint32_t>(out, os2 && size < 54 ? 54 : size);
-    Put<uint32_t>(out, 0);
-    Put<uint32_t>(out, headers + paletteBytes);
+    nTools::Append<uint32_t>(out, os2 && size < 54 ? 54 : size);
+    nTools::Append<uint32_t>(out, 0);
+    nTools::Append<uint32_t>(out, headers + paletteBytes);
     if (os2) {
-        Put<uint32_t>(out, 12);
-        Put<uint16_t>(out, static_cast<uint16_t>(image.fWidth));
-        Put<uint16_t>(out, static_cast<uint16_t>(image.fHeight));
-        Put<uint16_t>(out, 1);
-        Put<uint16_t>(out, static_cast<uint16_t>(image.fDepth));
+        nTools::Append<uint32_t>(out, 12);
+        nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fWidth));
+        nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fHeight));
+        nTools::Append<uint16_t>(out, 1);
+        nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fDepth));
     } else {
         PutInfoHeader(out, image, image.fHeight, static_cast<uint32_t>(rows.size()),
                       static_cast<uint32_t>(image.fPalette.size()));
@@ -148,17 +141,17 @@ std::vector<uint8_t> WritePcx(const tImage& image)
     out.push_back(5);   // version
     out.push_back(1);   // run-length coding
     out.push_back(8);   // bits per pixel and plane
-    Put<uint16_t>(out, 0);
-    Put<uint16_t>(out, 0);
-    Put<uint16_t>(out, static_cast<uint16_t>(image.fWidth - 1));
-    Put<uint16_t>(out, static_cast<uint16_t>(image.fHeight - 1));
-    Put<uint16_t>(out, 72);
-    Put<uint16_t>(out, 72);
+    nTools::Append<uint16_t>(out, 0);
+    nTools::Append<uint16_t>(out, 0);
+    nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fWidth - 1));
+    nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fHeight - 1));
+    nTools::Append<uint16_t>(out, 72);
+    nTools::Append<uint16_t>(out, 72);
     out.resize(out.size() + 48, 0);  // 16-colour palette, unused
     out.push_back(0);
     out.push_back(static_cast<uint8_t>(planes));
-    Put<uint16_t>(out, static_cast<uint16_t>(image.fWidth));
-    Put<uint16_t>(out, 1);  // colour palette
+    nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fWidth));
+    nTools::Append<uint16_t>(out, 1);  // colour palette
     out.resize(128, 0);
     std::vector<uint8_t> values(static_cast<size_t>(image.fWidth));
     for (int32_t y = 0; y < image.fHeight; ++y) {
@@ -195,17 +188,17 @@ std::vector<uint8_t> WriteCursor(const tImage& image)
     const auto pixelBytes = static_cast<uint32_t>(colours.size() + mask.size());
     const auto imageBytes = static_cast<uint32_t>(40 + image.fPalette.size() * 4) + pixelBytes;
     std::vector<uint8_t> out;
-    Put<uint16_t>(out, 0);
-    Put<uint16_t>(out, 2);
-    Put<uint16_t>(out, 1);
+    nTools::Append<uint16_t>(out, 0);
+    nTools::Append<uint16_t>(out, 2);
+    nTools::Append<uint16_t>(out, 1);
     out.push_back(static_cast<uint8_t>(image.fWidth == 256 ? 0 : image.fWidth));
     out.push_back(static_cast<uint8_t>(image.fHeight == 256 ? 0 : image.fHeight));
     out.push_back(static_cast<uint8_t>(image.fDepth < 8 ? 1 << image.fDepth : 0));
     out.push_back(0);
-    Put<uint16_t>(out, static_cast<uint16_t>(image.fHotX));
-    Put<uint16_t>(out, static_cast<uint16_t>(image.fHotY));
-    Put<uint32_t>(out, imageBytes);
-    Put<uint32_t>(out, 22);
+    nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fHotX));
+    nTools::Append<uint16_t>(out, static_cast<uint16_t>(image.fHotY));
+    nTools::Append<uint32_t>(out, imageBytes);
+    nTools::Append<uint32_t>(out, 22);
     PutInfoHeader(out, image, 2 * image.fHeight, pixelBytes, 0);
     PutPalette(out, image, true);
     out.insert(out.end(), colours.begin(), colours.end());
