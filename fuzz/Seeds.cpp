@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FieldRecord.h"
+#include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
@@ -304,6 +305,45 @@ void NulSeparated()
     Put("format_template", "tags", format);
 }
 
+void Images()
+{
+    using namespace nImageFixtures;
+    tBmpSpec paletted;
+    paletted.fWidth = 5;
+    paletted.fHeight = 3;
+    Put("image_file", "paletted.bmp", BuildBmp(paletted));
+    tBmpSpec topDown;
+    topDown.fWidth = 3;
+    topDown.fHeight = -2;
+    topDown.fBitsPerPixel = 24;
+    Put("image_file", "topdown.bmp", BuildBmp(topDown));
+    tBmpSpec core;
+    core.fCoreHeader = true;
+    core.fZeroOffBits = true;
+    core.fWidth = 4;
+    core.fHeight = 4;
+    Put("image_file", "core.bmp", BuildBmp(core));
+    tBmpSpec sixteen;
+    sixteen.fWidth = 2;
+    sixteen.fBitsPerPixel = 16;
+    Put("image_file", "sixteen.bmp", BuildBmp(sixteen));
+    tPcxSpec pcx;
+    pcx.fWidth = 6;
+    pcx.fHeight = 2;
+    pcx.fData = EncodePcx({1, 1, 1, 2, 0xC8, 3});
+    const tBytes second = EncodePcx({4, 4, 4, 4, 4, 4});
+    pcx.fData.insert(pcx.fData.end(), second.begin(), second.end());
+    pcx.fPalette = Ramp(256);
+    Put("image_file", "paletted.pcx", BuildPcx(pcx));
+    tPcxSpec planes;
+    planes.fWidth = 2;
+    planes.fHeight = 1;
+    planes.fPlanes = 3;
+    planes.fWithPalette = false;
+    planes.fData = {0xC3, 0x05, 0x06, 0x07, 0x08};
+    Put("image_file", "planes.pcx", BuildPcx(planes));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -323,5 +363,6 @@ int main(int argc, char** argv)
     StatsShares();
     GfFiles();
     NulSeparated();
+    Images();
     return 0;
 }
