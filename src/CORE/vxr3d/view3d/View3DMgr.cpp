@@ -1,48 +1,69 @@
 #include "CORE/vxr3d/view3d/View3DMgr.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <string_view>
-#include <system_error>
+#include "CORE/vxr3d/view3d/View3D.h"
 
-#include "platform/Folders.h"
-#include "platform/TextCase.h"
-
-namespace {
-
-bool IsRendererName(std::string_view name)
+twDLLMgrBase& twView3DMgrDLL::Finder()
 {
-    const std::string_view prefix = twView3DMgrDLL::kPrefix;
-    const std::string_view suffix = twView3DMgrDLL::kSuffix;
-    return name.size() > prefix.size() + suffix.size() &&
-           nPlatform::EqualNoCase(name.substr(0, prefix.size()), prefix) &&
-           nPlatform::EqualNoCase(name.substr(name.size() - suffix.size()), suffix);
-}
-
-}  // namespace
-
-std::vector<std::string> twView3DMgrDLL::FindRenderers(const std::string& folder)
-{
-    std::vector<std::string> found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->is_regular_file(error) && IsRendererName(it->path().filename().string()))
-            found.push_back(it->path().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    static twDLLMgrBase finder;
+    return finder;
 }
 
 void twView3DMgrDLL::mStart()
 {
-    fRendererFiles = FindRenderers(nPlatform::ProgramFolder());
-    const std::vector<std::string> local =
-        FindRenderers((std::filesystem::path(nPlatform::CurrentFolder()) / kSubfolder).string());
-    fRendererFiles.insert(fRendererFiles.end(), local.begin(), local.end());
+    Finder().mScan(nullptr, kSubFolder, kPattern);
 }
 
 void twView3DMgrDLL::mStop()
 {
-    fRendererFiles.clear();
+    Finder().mClear();
+}
+
+std::vector<std::string> twView3DMgrDLL::mGetRendererFiles() const
+{
+    std::vector<std::string> files;
+    for (const tDLLRecord* record = Finder().mGetHead(); record != nullptr; record = record->fNext.get())
+        files.push_back(record->fPath);
+    return files;
+}
+
+bool twView3DMgrDLL::Accept(tDLLRecord* record, void* user)
+{
+    auto* self = static_cast<twView3DMgrDLL*>(user);
+    tView3DInfo* info = record->mInfo();
+    if (info == nullptr)
+        return true;
+    info->fIndex = record->fIndex;
+    info->fRecord = record;
+    return self->fCallback == nullptr || self->fCallback(info, self->fCallbackUser);
+}
+
+bool twView3DMgrDLL::mEnumerate(tEnumCallback callback, void* user)
+{
+    fCallback = callback;
+    fCallbackUser = user;
+    return Finder().mQueryAll(kView3DInfoExport, &Accept, this, kView3DVersionExport, kView3DMinVersion);
+}
+
+tView3D* twView3DMgrDLL::mCreateView(tView3DInfo* info)
+{
+    if (info == nullptr)
+        return nullptr;
+    auto* view = static_cast<tView3D*>(Finder().mCreateFrom(kView3DCreateExport, info->fIndex));
+    if (view != nullptr)
+        info->fView = view;
+    return view;
+}
+
+int twView3DMgrDLL::mDestroyView(tView3DInfo* info)
+{
+    if (info == nullptr || info->fView == nullptr)
+        return 0;
+    // The view's code lives in the library: it is released while the library is loaded.
+    info->fView->mRelease();
+    info->fView = nullptr;
+    // Only a record the finder still holds is touched (the part may have stopped since).
+    tDLLRecord* record = Finder().mFindRecord(info->fIndex);
+    if (record != nullptr && record == info->fRecord)
+        Finder().mReleaseLibrary(record);
+    return 0;
 }

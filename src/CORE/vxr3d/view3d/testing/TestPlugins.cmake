@@ -1,0 +1,21 @@
+# Test plug-ins of the 3D-view manager's tests, built with the build's own flags and
+# named by absolute path into the test program. The views' code they use is resolved
+# from the test program, which exports its symbols for them.
+if(QV_BUILD_TESTS AND TARGET vxr3d_tests)
+    set(plugin_dir "${CMAKE_CURRENT_BINARY_DIR}/test_plugins")
+    function(qv_view3d_test_plugin name source)
+        add_library(${name} SHARED "${CMAKE_CURRENT_LIST_DIR}/${source}")
+        set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${plugin_dir}")
+        target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+        target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+        target_compile_definitions(${name} PRIVATE ${ARGN})
+        add_dependencies(vxr3d_tests ${name})
+        string(TOUPPER "${name}" key)
+        target_compile_definitions(vxr3d_tests PRIVATE "QV_${key}=\"$<TARGET_FILE:${name}>\"")
+    endfunction()
+    qv_view3d_test_plugin(vxr3d_plugin_v3 TestPlugin.cpp QV_PLUGIN_VERSION=3 QV_PLUGIN_INFO_SIZE=280)
+    qv_view3d_test_plugin(vxr3d_plugin_v2 TestPlugin.cpp QV_PLUGIN_VERSION=2 QV_PLUGIN_INFO_SIZE=280)
+    qv_view3d_test_plugin(vxr3d_plugin_short TestPlugin.cpp QV_PLUGIN_VERSION=3 QV_PLUGIN_INFO_SIZE=272)
+    qv_view3d_test_plugin(vxr3d_plugin_noexports TestPluginNoExports.cpp)
+    set_target_properties(vxr3d_tests PROPERTIES ENABLE_EXPORTS ON)
+endif()
