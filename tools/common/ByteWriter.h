@@ -1,0 +1,19 @@
+#pragma once
+// Appending a number's little-endian bytes to a growing file image, the way every tool
+// writes its formats: field by field.
+#include <cstdint>
+#include <vector>
+
+#include "platform/LittleEndian.h"
+
+namespace nTools {
+
+template <class T>
+void Append(std::vector<uint8_t>& out, T value)
+{
+    uint8_t bytes[sizeof(T)];
+    nPlatform::PutLittleEndian(bytes, value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+}  // namespace nTools
