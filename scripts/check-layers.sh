@@ -24,7 +24,8 @@ CORE/vxr3d       CORE/vxr3d/math
 Vantor/UI        common CORE/vxr3d
 engine/sound     common
 ui               Vantor/UI engine/sound
-app              ui
+sound            common
+app              ui sound
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).
