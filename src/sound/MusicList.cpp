@@ -85,10 +85,18 @@ tMusicCategory* tMusicList::mFindByName(const char* name)
 
 bool tMusicList::mRead(ParseTabData& table)
 {
-    if (!mReadCategories(table))
-        return false;
-    mReadLinks(table);
-    return true;
+    // A failed read leaves no categories, so that nothing half-read is played.
+    try {
+        if (mReadCategories(table)) {
+            mReadLinks(table);
+            return true;
+        }
+    } catch (const GenericException&) {
+        fCategories.clear();
+        throw;
+    }
+    fCategories.clear();
+    return false;
 }
 
 bool tMusicList::mReadCategories(ParseTabData& table)
