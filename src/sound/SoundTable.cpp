@@ -150,28 +150,26 @@ int32_t ParseVQXSoundTable::GetPriority(int32_t id)
     return mInt(mSoundRow(id), 16, value) ? value : -1;
 }
 
-bool ParseVQXSoundTable::GetRateRange(int32_t id, int32_t& low, int32_t& high)
+bool ParseVQXSoundTable::mPair(int32_t id, int32_t column, int32_t& first, int32_t& second)
 {
     int32_t row = mSoundRow(id);
     int32_t a = 0;
     int32_t b = 0;
-    if (!mInt(row, 18, a) || !mInt(row, 19, b))
+    if (!mInt(row, column, a) || !mInt(row, column + 1, b))
         return false;
-    low = a;
-    high = b;
+    first = a;
+    second = b;
     return true;
+}
+
+bool ParseVQXSoundTable::GetRateRange(int32_t id, int32_t& low, int32_t& high)
+{
+    return mPair(id, 18, low, high);
 }
 
 bool ParseVQXSoundTable::GetVolume(int32_t id, int32_t& first, int32_t& volume)
 {
-    int32_t row = mSoundRow(id);
-    int32_t a = 0;
-    int32_t b = 0;
-    if (!mInt(row, 20, a) || !mInt(row, 21, b))
-        return false;
-    first = a;
-    volume = b;
-    return true;
+    return mPair(id, 20, first, volume);
 }
 
 int32_t ParseVQXSoundTable::GetClassIndex(int32_t id)

@@ -63,6 +63,8 @@ private:
     int32_t mSoundRow(int32_t id) const;
     int32_t mClassRow(int32_t classIndex) const;
     bool mInt(int32_t row, int32_t column, int32_t& value);
+    // Columns column and column + 1 of the sound row; false unless both are there.
+    bool mPair(int32_t id, int32_t column, int32_t& first, int32_t& second);
     const char* mText(int32_t row, int32_t column);
 
     std::vector<int32_t> fSoundRows;  // row by id, -1 for none
