@@ -25,7 +25,8 @@ Vantor/UI        common CORE/vxr3d
 engine/sound     common
 switch           common
 ui               Vantor/UI engine/sound
-app              ui
+sound            common
+app              ui sound
 missions/records    common
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records

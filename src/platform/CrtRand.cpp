@@ -13,8 +13,7 @@ void CrtSrand(uint32_t seed)
 
 int32_t CrtRand()
 {
-    tlState = tlState * 214013u + 2531011u;
-    return static_cast<int32_t>((tlState >> 16) & 0x7FFFu);
+    return CrtRandStep(tlState);
 }
 
 }  // namespace nPlatform
