@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -51,6 +52,9 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Fail("SDL video");
+    // The window system's connections (X, D-Bus) are closed at exit.
+    static bool atExit = (std::atexit(SDL_Quit), true);
+    (void)atExit;
     if (gWakeEvent == 0) {
         uint32_t type = SDL_RegisterEvents(1);
         if (type != static_cast<uint32_t>(-1))
@@ -766,3 +770,10 @@ bool DisplayBounds(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
 std::string WindowErrorText() { return tlError; }
 
 }  // namespace nPlatform
+
+// The window system's D-Bus library keeps a cache for the life of the process, which
+// the leak checker of sanitizer builds would report at every exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
