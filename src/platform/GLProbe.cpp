@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/DebugOutput.h"
+#include "platform/SdlVideo.h"
 
 namespace nPlatform {
 
@@ -16,15 +17,14 @@ void Trace(const char* what)
     DebuggerOutput(std::string(what) + ": " + SDL_GetError() + "\r\n");
 }
 
-// A context of the asked version (0.0: any) on the window; its version, or none.
+// A context of the asked version on the window (1.0 without a profile: the legacy
+// request, which gives whatever the driver has); its version, or none.
 bool TryContext(SDL_Window* window, int major, int minor, tGLVersion& out)
 {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    if (major > 0) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
-    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, major > 1 ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         Trace("Couldn't create a GL context");
@@ -43,8 +43,7 @@ bool TryContext(SDL_Window* window, int major, int minor, tGLVersion& out)
 tGLVersion ProbeGLVersion()
 {
     tGLVersion version;
-    bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartSdlVideo()) {
         Trace("Couldn't start the window system");
         return version;
     }
@@ -53,12 +52,10 @@ tGLVersion ProbeGLVersion()
         Trace("Couldn't create a GL window");
     } else {
         if (!TryContext(window, 2, 1, version))
-            TryContext(window, 0, 0, version);
+            TryContext(window, 1, 0, version);
         SDL_DestroyWindow(window);
     }
     SDL_GL_ResetAttributes();
-    if (!started)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return version;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/SdlVideo.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -46,15 +48,8 @@ std::map<uint32_t, tWindowState*> gWindows;
 
 bool EnsureVideo()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        return true;
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartSdlVideo())
         return Fail("SDL video");
-    // The window system's connections (X, D-Bus) are closed at exit.
-    static bool atExit = (std::atexit(SDL_Quit), true);
-    (void)atExit;
     if (gWakeEvent == 0) {
         uint32_t type = SDL_RegisterEvents(1);
         if (type != static_cast<uint32_t>(-1))
@@ -770,10 +765,3 @@ bool DisplayBounds(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
 std::string WindowErrorText() { return tlError; }
 
 }  // namespace nPlatform
-
-// The window system's D-Bus library keeps a cache for the life of the process, which
-// the leak checker of sanitizer builds would report at every exit.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
