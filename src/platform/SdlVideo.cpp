@@ -14,9 +14,8 @@ bool StartSdlVideo()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    // The window system's connections (X, D-Bus) are closed at exit.
-    static bool atExit = (std::atexit(SDL_Quit), true);
-    (void)atExit;
+    // Left running until the process ends: closing it at exit would unload the
+    // libraries whose memory the leak checker then cannot account for.
     return true;
 }
 

@@ -280,12 +280,14 @@ tWindowEvent Translate(const SDL_Event& e)
     return out;
 }
 
-// Hands events of windows with handlers to them; true when the event is for the caller.
+// Hands events of windows with handlers to them; true when the event is for the
+// caller (a wake-up comes as an event of kind kNone after the pump's work ran).
 bool Route(const SDL_Event& raw, tWindowEvent& event)
 {
     if (gWakeEvent != 0 && raw.type == gWakeEvent) {
         RunHooks();
-        return false;
+        event = tWindowEvent{};
+        return true;
     }
     event = Translate(raw);
     if (event.fKind == tWindowEventKind::kNone)

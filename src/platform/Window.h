@@ -145,9 +145,10 @@ private:
     tImpl* fImpl;
 };
 
-// Takes the next event of the process's windows without waiting; false when none.
+// Takes the next event of the process's windows without waiting; false when none. A
+// wake-up (WakeWindowLoop) comes as an event of kind kNone, after the pump's work ran.
 bool PollWindowEvent(tWindowEvent& event);
-// Waits for the next event; false on a failure of the window system.
+// Waits for the next event (or wake-up); false on a failure of the window system.
 bool WaitWindowEvent(tWindowEvent& event);
 // Makes a waiting WaitWindowEvent look again; from any thread.
 void WakeWindowLoop();
