@@ -31,12 +31,15 @@ protected:
         ASSERT_TRUE(nPlatform::WindowSystemAvailable()) << nPlatform::WindowErrorText();
         nPlatform::tWindowSpec spec;
         spec.fTitle = "Window test";
+        spec.fX = nTesting::kShotX;
+        spec.fY = nTesting::kShotY;
         spec.fWidth = 64;
         spec.fHeight = 48;
         ASSERT_TRUE(fWindow.Create(spec)) << nPlatform::WindowErrorText();
         ASSERT_TRUE(fWindow.Show());
         nTesting::SettleWindows();
     }
+    nTesting::tDisplayLock fDisplayLock;
     nPlatform::tWindow fWindow;
 };
 

@@ -6,6 +6,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 #ifndef QV_BINARY_DIR
@@ -27,6 +33,24 @@ Display* DisplayOf(SDL_Window* window, Window& xWindow)
 }
 
 }  // namespace
+
+tDisplayLock::tDisplayLock()
+{
+    const char* display = std::getenv("DISPLAY");
+    std::string name = "/tmp/quorvane-screens";
+    for (const char* p = display ? display : ""; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    name += ".lock";
+    fFd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fFd >= 0)
+        ::flock(fFd, LOCK_EX);
+}
+
+tDisplayLock::~tDisplayLock()
+{
+    if (fFd >= 0)
+        ::close(fFd);
+}
 
 void SettleWindows()
 {

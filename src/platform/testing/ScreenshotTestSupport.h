@@ -25,6 +25,22 @@ bool TakeScreenshot(uint32_t windowId, tScreenshot& shot);
 // Saves the shot as a PNG under the build folder's "screens" folder; the path written.
 std::string SaveScreenshot(const tScreenshot& shot, const std::string& name);
 
+// Tests run in parallel on one display. A test that reads pixels back holds this lock
+// (a file lock named for the display) while its window is up, and places its window
+// at kShotX, kShotY, away from the corner where the other tests' windows open.
+class tDisplayLock {
+public:
+    tDisplayLock();
+    ~tDisplayLock();
+    tDisplayLock(const tDisplayLock&) = delete;
+    tDisplayLock& operator=(const tDisplayLock&) = delete;
+
+private:
+    int fFd = -1;
+};
+constexpr int32_t kShotX = 600;
+constexpr int32_t kShotY = 480;
+
 // Lets the window system and SDL settle: handles every pending event of the server.
 void SettleWindows();
 

@@ -1,0 +1,14 @@
+#pragma once
+// Copies a rectangle of a surface into a rectangle of a window's frame (stretching
+// when the sizes differ) and shows the frame. The window handle of the surface
+// managers is the platform window. False when the surface's pixels cannot be reached,
+// its format cannot be shown or the window refuses.
+#include "CORE/vxr3d/glsurface/GLRect.h"
+#include "CORE/vxr3d/glsurface/GLSurface.h"
+
+namespace nPlatform {
+class tWindow;
+}
+
+bool CopySurfaceToWindow(nPlatform::tWindow* window, tGLSurface* surface, const tGLRect& source,
+                         const tGLRect& destination, bool present = true);
