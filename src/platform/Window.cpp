@@ -36,6 +36,7 @@ int gNextHookId = 1;
 
 struct tWindowState {
     tWindow::tHandler fHandler;
+    tWindow::tObserver fObserver;
     bool fFocused = false;
     bool fMinimised = false;
     bool fActive = false;
@@ -294,6 +295,12 @@ bool Route(const SDL_Event& raw, tWindowEvent& event)
         return false;
     if (event.fWindow != 0) {
         auto found = gWindows.find(event.fWindow);
+        if (found != gWindows.end() && found->second->fObserver) {
+            tWindow::tObserver observer = found->second->fObserver;
+            if (observer(event))
+                return false;
+            found = gWindows.find(event.fWindow);
+        }
         if (found != gWindows.end() && found->second->fHandler) {
             tWindow::tHandler handler = found->second->fHandler;
             handler(event);
@@ -422,6 +429,8 @@ void tWindow::Destroy()
     fImpl->fFrame.clear();
     fImpl->fFrameWidth = fImpl->fFrameHeight = 0;
 }
+
+void tWindow::SetObserver(tObserver observer) { fImpl->fState.fObserver = std::move(observer); }
 
 bool tWindow::IsOpen() const { return fImpl->fWindow != nullptr; }
 uint32_t tWindow::Id() const { return fImpl->fId; }

@@ -126,8 +126,13 @@ public:
     bool GetCursorClientPos(int32_t& x, int32_t& y) const;
     // Keyboard grab while focused (the task-switch keys stay with the program).
     void SetKeyboardGrab(bool grab);
-    void SetCursorVisible(bool visible);
+    static void SetCursorVisible(bool visible);
     bool IsUserResizable() const;
+
+    // Sees each event of this window in the pump before anyone else; true keeps it
+    // from going further. Null removes it.
+    using tObserver = std::function<bool(const tWindowEvent&)>;
+    void SetObserver(tObserver observer);
 
     // Frame operations. Rectangles are clipped to source and frame; different sizes
     // stretch (nearest pixel).

@@ -6,6 +6,7 @@ namespace nSurface {
 
 namespace {
 std::atomic<tInstanceSettingsQuery> gQuery{nullptr};
+std::atomic<tFontFileLookup> gFontLookup{nullptr};
 }
 
 void SetInstanceSettingsQuery(tInstanceSettingsQuery query) { gQuery = query; }
@@ -14,6 +15,14 @@ bool QueryInstanceSettings()
 {
     tInstanceSettingsQuery query = gQuery;
     return query ? query() : true;
+}
+
+void SetFontFileLookup(tFontFileLookup lookup) { gFontLookup = lookup; }
+
+std::string FindFontFileFor(const std::string& family, const std::string& style)
+{
+    tFontFileLookup lookup = gFontLookup;
+    return lookup ? lookup(family, style) : std::string();
 }
 
 }  // namespace nSurface
