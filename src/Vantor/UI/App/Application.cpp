@@ -378,6 +378,7 @@ void RunShutdownStep()
 }
 
 bool IsApplicationQuitting() { return State().fQuitting; }
+const char* ApplicationClassName() { return State().fClassName; }
 uint32_t ShutdownCount() { return State().fShutdownCount; }
 
 bool IsKeyDown(int32_t code)

@@ -77,6 +77,8 @@ int32_t RunApplication(const char* commandLine, int32_t showCommand);
 // exception from there).
 void RunShutdownStep();
 bool IsApplicationQuitting();
+// The window class name of the running loop (made up when the application gave none).
+const char* ApplicationClassName();
 uint32_t ShutdownCount();
 
 // Key state by engine key code (printable keys by their character).

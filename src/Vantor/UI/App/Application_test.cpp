@@ -20,6 +20,8 @@
 #include "platform/testing/ProcessTestSupport.h"
 #include "platform/testing/WindowEventTestSupport.h"
 
+#include <memory>
+
 namespace {
 
 // An application whose idle passes run a script: step i runs fSteps[i]; past the
@@ -425,5 +427,99 @@ INSTANTIATE_TEST_SUITE_P(RunsWhenInactive, Inactive, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Runs") : std::string("Waits");
                          });
+
+// Single instance: a first program holds the window until the test lets it go; a
+// second one runs in another child with the scripted message box.
+class SingleInstance : public ApplicationTest {
+protected:
+    // Runs the app in a child: it tells the test once running and ends when told.
+    std::unique_ptr<nPlatform::tChildProcess> StartFirst(const std::string& className)
+    {
+        fApp.fClass = className;
+        // The second program's window may take the focus: this one goes on all the same.
+        fApp.fRunsWhenInactive = true;
+        auto child = std::make_unique<nPlatform::tChildProcess>([this](nPlatform::tChildLink& parent) {
+            nPlatform::CrtSrand(static_cast<uint32_t>(::getpid()));
+            fApp.fSteps = {[&] {
+                parent.mSend('r');
+                char byte;
+                parent.mReceive(byte);
+            }};
+            return RunApplication("", 1);
+        });
+        char byte = 0;
+        EXPECT_TRUE(child->mLink().mReceive(byte));
+        return child;
+    }
+
+    // Exit code of a second program: 10 * (inits) + boxes shown, or 99 for another result than 0.
+    nPlatform::tChildEnd RunSecond(const std::string& className)
+    {
+        fApp.fClass = className;
+        fApp.fRunsWhenInactive = false;
+        return nPlatform::RunInChild([this] {
+            nPlatform::CrtSrand(static_cast<uint32_t>(::getpid()));
+            tRecordingBoxes boxes;
+            nPlatform::SetMessageBoxShower(&boxes);
+            fApp.fSteps = {};
+            if (RunApplication("", 1) != 0)
+                return 99;
+            for (const auto& box : boxes.fBoxes)
+                if (box.fCaption != "Warning" || box.fText != "Application is running already!")
+                    return 98;
+            return fApp.fInits * 10 + static_cast<int>(boxes.fBoxes.size());
+        });
+    }
+};
+
+bool MultipleInstances() { return false; }
+
+TEST_F(SingleInstance, ASecondProgramOfTheSameClassAndTitleShowsTheWarningAndReturnsZero)
+{
+    auto first = StartFirst("QvSingle");
+    EXPECT_TRUE(RunSecond("QvSingle").mExitedWith(1));
+    first->mLink().mSend('q');
+    EXPECT_TRUE(first->mWait().mExitedWith(0));
+}
+
+TEST_F(SingleInstance, WithTheInstanceSwitchOffBothRun)
+{
+    nSurface::SetInstanceSettingsQuery(MultipleInstances);
+    auto first = StartFirst("QvSingle");
+    EXPECT_TRUE(RunSecond("QvSingle").mExitedWith(10));
+    first->mLink().mSend('q');
+    EXPECT_TRUE(first->mWait().mExitedWith(0));
+}
+
+TEST_F(SingleInstance, EmptyClassNamesGetANumberAndDoNotFindEachOther)
+{
+    auto first = StartFirst("");
+    EXPECT_TRUE(RunSecond("").mExitedWith(10));
+    first->mLink().mSend('q');
+    EXPECT_TRUE(first->mWait().mExitedWith(0));
+    // In this process: the name is "ZPWApp" and a number.
+    fApp.fClass = "";
+    std::string name;
+    fApp.fSteps = {[&] { name = ApplicationClassName(); }};
+    EXPECT_EQ(RunApplication("", 1), 0);
+    ASSERT_GT(name.size(), 6u);
+    EXPECT_EQ(name.substr(0, 6), "ZPWApp");
+    EXPECT_NE(name.find_first_of("0123456789", 6), std::string::npos);
+}
+
+TEST_F(SingleInstance, ALinkedLockFileIsNotFollowedAndTheProgramRuns)
+{
+    std::string path = nPlatform::tInstanceLock::PathFor("QvLinked\nApplication test");
+    std::string target = fFolder / "target";
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    fApp.fClass = "QvLinked";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApplication("", 1), 0);
+    std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fApp.fInits, 1);
+    EXPECT_EQ(::access(target.c_str(), F_OK), -1);
+    EXPECT_NE(written.find("symbolic link"), std::string::npos) << written;
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+}
 
 }  // namespace
