@@ -24,6 +24,7 @@ bool Fail(const char* what)
 }
 
 std::atomic<bool> gLoopRunning{false};
+constexpr int kWaitSliceMs = 100;
 std::atomic<uint32_t> gWakeEvent{0};
 
 struct tHook {
@@ -84,20 +85,7 @@ constexpr tSpecialKeycode kSpecialKeys[] = {
     {SDLK_KP_DIVIDE, tSpecialKey::kKeypadDivide},
 };
 
-uint32_t HeldModifiers()
-{
-    SDL_Keymod mod = SDL_GetModState();
-    uint32_t held = 0;
-    if (mod & KMOD_CTRL)
-        held |= kHeldCtrl;
-    if (mod & KMOD_SHIFT)
-        held |= kHeldShift;
-    if (mod & KMOD_ALT)
-        held |= kHeldAlt;
-    return held;
-}
-
-uint32_t HeldModifiers(uint16_t mod)
+uint32_t HeldModifiers(uint32_t mod = SDL_GetModState())
 {
     uint32_t held = 0;
     if (mod & KMOD_CTRL)
@@ -695,10 +683,15 @@ bool WaitWindowEvent(tWindowEvent& event)
         tlError = "no window system";
         return false;
     }
+    // Waits in slices: a wake-up pushed from another thread does not always end SDL's
+    // wait at once, so the pump's work also runs at the end of every slice.
     SDL_Event raw;
     for (;;) {
-        if (!SDL_WaitEvent(&raw))
-            return Fail("SDL_WaitEvent");
+        if (!SDL_WaitEventTimeout(&raw, kWaitSliceMs)) {
+            RunHooks();
+            event = tWindowEvent{};
+            return true;
+        }
         if (Route(raw, event))
             return true;
     }

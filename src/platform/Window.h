@@ -153,7 +153,7 @@ private:
 // Takes the next event of the process's windows without waiting; false when none. A
 // wake-up (WakeWindowLoop) comes as an event of kind kNone, after the pump's work ran.
 bool PollWindowEvent(tWindowEvent& event);
-// Waits for the next event (or wake-up); false on a failure of the window system.
+// Waits for the next event, a wake-up or the end of a short slice (both kNone).
 bool WaitWindowEvent(tWindowEvent& event);
 // Makes a waiting WaitWindowEvent look again; from any thread.
 void WakeWindowLoop();

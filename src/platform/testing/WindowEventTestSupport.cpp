@@ -8,6 +8,22 @@
 
 namespace nTesting {
 
+namespace {
+
+uint16_t ModifiersOf(uint32_t held)
+{
+    uint16_t mod = 0;
+    if (held & nPlatform::kHeldCtrl)
+        mod |= KMOD_LCTRL;
+    if (held & nPlatform::kHeldShift)
+        mod |= KMOD_LSHIFT;
+    if (held & nPlatform::kHeldAlt)
+        mod |= KMOD_LALT;
+    return mod;
+}
+
+}  // namespace
+
 void PushKey(uint32_t windowId, int32_t keycode, bool down, uint32_t held)
 {
     SDL_Event e{};
@@ -16,14 +32,7 @@ void PushKey(uint32_t windowId, int32_t keycode, bool down, uint32_t held)
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = keycode;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
-    uint16_t mod = 0;
-    if (held & nPlatform::kHeldCtrl)
-        mod |= KMOD_LCTRL;
-    if (held & nPlatform::kHeldShift)
-        mod |= KMOD_LSHIFT;
-    if (held & nPlatform::kHeldAlt)
-        mod |= KMOD_LALT;
-    e.key.keysym.mod = mod;
+    e.key.keysym.mod = ModifiersOf(held);
     SDL_PushEvent(&e);
 }
 
@@ -85,14 +94,7 @@ void PushWindowChange(uint32_t windowId, tWindowChange change)
 
 void SetHeldModifiers(uint32_t held)
 {
-    int mod = 0;
-    if (held & nPlatform::kHeldCtrl)
-        mod |= KMOD_LCTRL;
-    if (held & nPlatform::kHeldShift)
-        mod |= KMOD_LSHIFT;
-    if (held & nPlatform::kHeldAlt)
-        mod |= KMOD_LALT;
-    SDL_SetModState(static_cast<SDL_Keymod>(mod));
+    SDL_SetModState(static_cast<SDL_Keymod>(ModifiersOf(held)));
 }
 
 int32_t KeycodeOf(const std::string& name)

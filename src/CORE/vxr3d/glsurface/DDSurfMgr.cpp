@@ -5,6 +5,7 @@
 #include <new>
 
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
+#include "CORE/vxr3d/glsurface/SurfacePresent.h"
 #include "CORE/vxr3d/glsurface/SystemPalette.h"
 #include "platform/Window.h"
 
@@ -18,17 +19,6 @@ constexpr uint32_t kCoopNormal = 8;
 constexpr const char* kModule = "glsurface\\tDDSurfMgr";
 
 tDDSurfMgr* gDDSurfMgr = nullptr;
-
-bool FormatForDepth(int bits, tGLPixFmt& format)
-{
-    switch (bits) {
-    case 8: format = tGLPixFmt(kPixFmtPal8); return true;
-    case 16: format = tGLPixFmt(16, 0x7C00, 0x03E0, 0x001F, 0); return true;
-    case 24: format = tGLPixFmt(24, 0xFF0000, 0x00FF00, 0x0000FF, 0); return true;
-    case 32: format = tGLPixFmt(32, 0xFF0000, 0x00FF00, 0x0000FF, 0); return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -185,7 +175,7 @@ bool tDDSurfMgr::mInitBuffers(int buffers)
 {
     fError = kSurfMgrPlatformFailed;
     tGLPixFmt backFormat;
-    if (!FormatForDepth(fBitsPerPixel, backFormat)) {
+    if (!BackSurfaceFormat(fBitsPerPixel, backFormat)) {
         fError = kSurfMgrDepthNotSupported;
         return mRecordError(nDDErr::kInvalidParams, 1102, "tDDSurfMgr::mInitBuffers(): Failed to create primary surface\n");
     }

@@ -104,12 +104,9 @@ bool tGDISurfMgr::mOpenWindowed(int bitsPerPixel, int width, int height, tGLWind
 bool tGDISurfMgr::mCreateBackSurface(int bitsPerPixel, int width, int height)
 {
     tGLPixFmt format;
-    switch (bitsPerPixel) {
-    case 8: format = tGLPixFmt(kPixFmtPal8); break;
-    case 16: format = tGLPixFmt(16, 0x7C00, 0x03E0, 0x001F, 0); break;
-    case 24: format = tGLPixFmt(24, 0xFF0000, 0x00FF00, 0x0000FF, 0); break;
-    case 32: format = tGLPixFmt(32, 0xFF0000, 0x00FF00, 0x0000FF, 0); break;
-    default: fError = kSurfMgrDepthNotSupported; return false;
+    if (!BackSurfaceFormat(bitsPerPixel, format)) {
+        fError = kSurfMgrDepthNotSupported;
+        return false;
     }
     fBackSurface = mCreateSurface(&format, width, height, true);
     if (!fBackSurface) {

@@ -2,6 +2,17 @@
 
 #include "platform/Window.h"
 
+bool BackSurfaceFormat(int bitsPerPixel, tGLPixFmt& format)
+{
+    switch (bitsPerPixel) {
+    case 8: format = tGLPixFmt(kPixFmtPal8); return true;
+    case 16: format = tGLPixFmt(16, 0x7C00, 0x03E0, 0x001F, 0); return true;
+    case 24: format = tGLPixFmt(24, 0xFF0000, 0x00FF00, 0x0000FF, 0); return true;
+    case 32: format = tGLPixFmt(32, 0xFF0000, 0x00FF00, 0x0000FF, 0); return true;
+    default: return false;
+    }
+}
+
 bool CopySurfaceToWindow(nPlatform::tWindow* window, tGLSurface* surface, const tGLRect& source,
                          const tGLRect& destination, bool present)
 {

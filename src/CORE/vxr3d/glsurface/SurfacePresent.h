@@ -10,5 +10,9 @@ namespace nPlatform {
 class tWindow;
 }
 
+// The back surface format of a depth: 8 palette, 16 RGB555, 24 and 32 red-green-blue
+// 8-8-8; false for any other depth.
+bool BackSurfaceFormat(int bitsPerPixel, tGLPixFmt& format);
+
 bool CopySurfaceToWindow(nPlatform::tWindow* window, tGLSurface* surface, const tGLRect& source,
                          const tGLRect& destination, bool present = true);
