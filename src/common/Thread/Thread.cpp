@@ -6,6 +6,7 @@
 #include "common/Log/LogStream.h"
 #include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadId.h"
+#include "platform/MessageBox.h"
 #include "platform/ThreadPriority.h"
 
 #include <cstdio>
@@ -169,6 +170,18 @@ void tThread::WorkLoop()
     fDoneEvent.Set();
 }
 
+namespace {
+
+// The box of the message-box switch: no text, caption "Error", OK and Cancel. Shown by
+// the main thread; this thread does not wait for it.
+void ShowExceptionBox()
+{
+    if (Switches().fThreadMessageBox != 0)
+        nPlatform::ShowMessageBox({"Error", "", nPlatform::tMessageButtons::kOkCancel, nPlatform::tMessageIcon::kError});
+}
+
+}  // namespace
+
 void tThread::Run(tWorkItem* workItem, int32_t argument)
 {
     if (Switches().fThreadExceptionGuard == 0) {
@@ -183,14 +196,14 @@ void tThread::Run(tWorkItem* workItem, int32_t argument)
                       static_cast<int>(fThreadId));
         exception.Report(text);
         nLog::ErrorStream << nLog::EndMessage;
-        // The message box of the message-box switch needs a platform dialog; the log
-        // entries above carry the same report.
+        ShowExceptionBox();
     } catch (...) {
         nLog::ErrorStream << "tThread::Work() [Thread ID " << fThreadId << "] unhandled exception, closing down.\n";
         if (Current() != nullptr)
             nLog::ErrorStream << Current()->GetCallStack();
         nLog::ErrorStream << nLog::EndMessage;
         nLog::ErrorStream << nLog::EndMessage;
+        ShowExceptionBox();
         // Other threads still run: end without running static destructors.
         std::_Exit(1);
     }

@@ -8,6 +8,7 @@
 #include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadTestSupport.h"
 #include "common/Thread/ThreadId.h"
+#include "platform/MessageBox.h"
 #include "platform/testing/ThreadPriorityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,56 @@ TEST_F(ThreadTest, GuardReportsALibraryExceptionAndTheThreadGoesOn)
                                  std::to_string(thread.GetThreadId()) + "], and was thrown out.";
     EXPECT_NE(log.Messages().find(expected), std::string::npos) << log.Messages();
     EXPECT_NE(log.Messages().find("broken item"), std::string::npos) << log.Messages();
+}
+
+// Records the boxes shown, and whether the log entry was there when each came.
+class tBoxRecorder : public nPlatform::tMessageBoxShower {
+public:
+    explicit tBoxRecorder(tTestLogFile& log) : fLog(log) {}
+    int32_t Show(const nPlatform::tMessageBoxRequest& request) override
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fBoxes.push_back(request);
+        fLoggedBefore.push_back(fLog.Messages().find("broken item") != std::string::npos);
+        return nPlatform::kAnswerOk;
+    }
+    std::mutex fLock;
+    tTestLogFile& fLog;
+    std::vector<nPlatform::tMessageBoxRequest> fBoxes;
+    std::vector<bool> fLoggedBefore;
+};
+
+TEST_F(ThreadTest, WithTheMessageBoxSwitchALibraryExceptionShowsOneErrorBoxAfterItsLogEntry)
+{
+    tTestLogFile log;
+    tBoxRecorder boxes(log);
+    nPlatform::SetMessageBoxShower(&boxes);
+    tThread::SetExceptionOptions(1, 1);
+    tItem throws([](int32_t) { throw nException::tBaseException("broken item", "Here/There", 12); });
+    tThread thread;
+    ASSERT_TRUE(thread.Start(&throws, 0));
+    ASSERT_TRUE(WaitUntil([&] { return !thread.IsBusy(); }));
+    nPlatform::SetMessageBoxShower(nullptr);
+    std::lock_guard<std::mutex> guard(boxes.fLock);
+    ASSERT_EQ(boxes.fBoxes.size(), 1u);
+    EXPECT_EQ(boxes.fBoxes[0].fCaption, "Error");
+    EXPECT_EQ(boxes.fBoxes[0].fText, "");
+    EXPECT_EQ(boxes.fBoxes[0].fButtons, nPlatform::tMessageButtons::kOkCancel);
+    EXPECT_TRUE(boxes.fLoggedBefore[0]);
+}
+
+TEST_F(ThreadTest, WithoutTheMessageBoxSwitchNoBoxIsShown)
+{
+    tTestLogFile log;
+    tBoxRecorder boxes(log);
+    nPlatform::SetMessageBoxShower(&boxes);
+    tThread::SetExceptionOptions(1, 0);
+    tItem throws([](int32_t) { throw nException::tBaseException("broken item", "Here/There", 12); });
+    tThread thread;
+    ASSERT_TRUE(thread.Start(&throws, 0));
+    ASSERT_TRUE(WaitUntil([&] { return !thread.IsBusy(); }));
+    nPlatform::SetMessageBoxShower(nullptr);
+    EXPECT_TRUE(boxes.fBoxes.empty());
 }
 
 TEST_F(ThreadTest, GuardEndsTheProcessOnAnyOtherException)

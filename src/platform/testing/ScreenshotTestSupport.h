@@ -1,0 +1,47 @@
+#pragma once
+// Screenshots of a window as the X server shows it (what was presented, not our own
+// copy), for tests of what a person would see. Pixels are 0x00RRGGBB, row by row.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nTesting {
+
+struct tScreenshot {
+    int32_t fWidth = 0;
+    int32_t fHeight = 0;
+    std::vector<uint32_t> fPixels;
+
+    uint32_t At(int32_t x, int32_t y) const
+    {
+        return x < 0 || y < 0 || x >= fWidth || y >= fHeight ? 0 : fPixels[static_cast<size_t>(y) * fWidth + x];
+    }
+};
+
+// Reads the client area of the window with this id after the server has handled
+// everything sent so far; false (empty shot) when it cannot.
+bool TakeScreenshot(uint32_t windowId, tScreenshot& shot);
+
+// Saves the shot as a PNG under the build folder's "screens" folder; the path written.
+std::string SaveScreenshot(const tScreenshot& shot, const std::string& name);
+
+// Tests run in parallel on one display. A test that reads pixels back holds this lock
+// (a file lock named for the display) while its window is up, and places its window
+// at kShotX, kShotY, away from the corner where the other tests' windows open.
+class tDisplayLock {
+public:
+    tDisplayLock();
+    ~tDisplayLock();
+    tDisplayLock(const tDisplayLock&) = delete;
+    tDisplayLock& operator=(const tDisplayLock&) = delete;
+
+private:
+    int fFd = -1;
+};
+constexpr int32_t kShotX = 600;
+constexpr int32_t kShotY = 480;
+
+// Lets the window system and SDL settle: handles every pending event of the server.
+void SettleWindows();
+
+}  // namespace nTesting
