@@ -1,0 +1,13 @@
+#include "CORE/vxr3d/common/TexBmpZip.h"
+
+#include <new>
+
+#include "Vantor/Base/File/BasicFileZip.h"
+#include "Vantor/Base/File/ZipArchive.h"
+
+tBasicFile* CreateVolumeFile(tZipArchive* volume)
+{
+    if (volume && volume->mGetState() == tZipArchive::kOpen)
+        return new (std::nothrow) tBasicFileZipNamespace::tBasicFileZip(volume);
+    return GetCrtFileSystem();
+}

@@ -1,0 +1,10 @@
+// fontgen: see FontGen.h.
+#include <iostream>
+
+#include "tools/common/ToolSupport.h"
+#include "tools/fontgen/FontGen.h"
+
+int main(int argc, char** argv)
+{
+    return nTools::RunTool("fontgen", nTools::Arguments(argc, argv), std::cout, std::cerr, &nFontGen::Run);
+}

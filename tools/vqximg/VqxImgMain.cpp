@@ -1,0 +1,10 @@
+// vqximg: see ImageRecipe.h and ImageWriter.h.
+#include <iostream>
+
+#include "tools/common/ToolSupport.h"
+#include "tools/vqximg/ImageWriter.h"
+
+int main(int argc, char** argv)
+{
+    return nTools::RunTool("vqximg", nTools::Arguments(argc, argv), std::cout, std::cerr, &nVqxImg::Run);
+}

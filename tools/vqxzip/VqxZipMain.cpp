@@ -1,0 +1,10 @@
+// vqxzip: see ZipTool.h.
+#include <iostream>
+
+#include "tools/common/ToolSupport.h"
+#include "tools/vqxzip/ZipTool.h"
+
+int main(int argc, char** argv)
+{
+    return nTools::RunTool("vqxzip", nTools::Arguments(argc, argv), std::cout, std::cerr, &nVqxZip::Run);
+}
