@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Vantor/Base/Debug/Say.h"
+#include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "platform/LittleEndian.h"
 
@@ -66,7 +67,11 @@ uint32_t AssignFontFace(const tString& name)
     }
     if (!names.fToldFull) {
         names.fToldFull = true;
-        FontTrace().mPrintf("Font names: all ids from 201 to 255 are given; further named fonts get face 0");
+        // The trace needs the debug part; without one the note is dropped.
+        try {
+            FontTrace().mPrintf("Font names: all ids from 201 to 255 are given; further named fonts get face 0");
+        } catch (const tPart::tPartBindingException&) {
+        }
     }
     return 0;
 }
@@ -277,14 +282,22 @@ tGlyphFont* tFontStore::mFindFont(uint32_t key, char16_t character)
 {
     if (fCacheFont != nullptr && fCacheKey == key && fCacheFont->mCovers(character))
         return fCacheFont;
-    // The list is kept in file order; the later listed font serves first.
+    // The list is kept in file order; the later listed font serves first. Only the
+    // latest font of a key is cached: an earlier one answers for its characters only
+    // when no later font of the key covers them, which the cache cannot tell.
+    bool laterOfKey = false;
     for (auto it = fFonts.rbegin(); it != fFonts.rend(); ++it) {
         tGlyphFont* font = it->get();
-        if (font->mGetKey() == key && font->mCovers(character)) {
-            fCacheKey = key;
-            fCacheFont = font;
+        if (font->mGetKey() != key)
+            continue;
+        if (font->mCovers(character)) {
+            if (!laterOfKey) {
+                fCacheKey = key;
+                fCacheFont = font;
+            }
             return font;
         }
+        laterOfKey = true;
     }
     return nullptr;
 }
