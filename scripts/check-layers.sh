@@ -20,6 +20,7 @@ platform
 Vantor/Base      platform
 CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
+network/msg      common
 CORE/vxr3d       CORE/vxr3d/math
 Vantor/UI        common CORE/vxr3d
 engine/sound     common

@@ -1,0 +1,176 @@
+#include "network/msg/NetMsgEntity.h"
+
+// Field tables, in wire order.
+
+QV_NET_FIELDS(tNetMsg_kAdjustSpeed,
+              QV_NET_FIELD(4, fSpeed))
+
+QV_NET_FIELDS(tNetMsg_kBreakDown,
+              QV_NET_FIELD(2, fValue),
+              QV_NET_FIELD(1, fFlag))
+
+QV_NET_FIELDS(tNetMsg_kCorrectPos,
+              QV_NET_FIELD(kNetCodeVector, fPosition),
+              QV_NET_FIELD(2, fAngle1),
+              QV_NET_FIELD(2, fAngle2),
+              QV_NET_FIELD(2, fAngle3),
+              QV_NET_FIELD(4, fValue1),
+              QV_NET_FIELD(4, fValue2),
+              QV_NET_FIELD(4, fValue3),
+              QV_NET_FIELD(4, fValue4),
+              QV_NET_FIELD(4, fValue5),
+              QV_NET_FIELD(4, fValue6),
+              QV_NET_FIELD(4, fValue7))
+
+QV_NET_FIELDS(tNetMsg_kCaptureShip,
+              QV_NET_FIELD(4, fValue))
+
+QV_NET_FIELDS(tNetMsg_kCreateDirect,
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(1, fByte1),
+              QV_NET_FIELD(1, fByte2),
+              QV_NET_FIELD(1, fByte3),
+              QV_NET_FIELD(4, fWord3),
+              QV_NET_FIELD(1, fByte4))
+
+QV_NET_FIELDS(tNetMsg_kCreateQRB,
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(1, fByte1),
+              QV_NET_FIELD(1, fByte2),
+              QV_NET_FIELD(4, fWord3),
+              QV_NET_FIELD(1, fByte3),
+              QV_NET_FIELD(4, fWord4))
+
+QV_NET_FIELDS(kNetMsg_CreatePhysicalEntity,
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(kNetCodeVector, fPosition))
+
+QV_NET_FIELDS(tNetMsg_kCreateSeeker,
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(1, fByte1),
+              QV_NET_FIELD(1, fByte2),
+              QV_NET_FIELD(1, fByte3),
+              QV_NET_FIELD(2, fValue),
+              QV_NET_FIELD(1, fByte4))
+
+QV_NET_FIELDS(tNetMsg_kCreateSeekerAtPoint,
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(1, fByte1),
+              QV_NET_FIELD(1, fByte2),
+              QV_NET_FIELD(4, fWord3),
+              QV_NET_FIELD(1, fByte3),
+              QV_NET_FIELD(kNetCodeVector, fPoint))
+
+QV_NET_FIELDS(tNetMsg_kCreateShipFromSpec,
+              QV_NET_FIELD(kNetCodeVector, fPosition),
+              QV_NET_FIELD(kNetCodeVector, fDirection),
+              QV_NET_FIELD(2, fValue),
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(1, fFlag1),
+              QV_NET_FIELD(1, fFlag2),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(4, fWord3),
+              QV_NET_FIELD(4, fWord4),
+              QV_NET_FIELD(4, fWord5),
+              QV_NET_FIELD(4, fWord6),
+              QV_NET_FIELD(kNetCodeText, fClassName),
+              QV_NET_FIELD(kNetCodeBuffer, fInternals),
+              QV_NET_FIELD(kNetCodeString, fName))
+
+QV_NET_FIELDS(tNetMsg_kDamage,
+              QV_NET_FIELD(2, fValue1),
+              QV_NET_FIELD(2, fValue2),
+              QV_NET_FIELD(4, fAmount),
+              QV_NET_FIELD(1, fKind),
+              QV_NET_FIELD(4, fSource))
+
+QV_NET_FIELDS(tNetMsg_kEnableShipModeChange,
+              QV_NET_FIELD(4, fValue),
+              QV_NET_FIELD(1, fFlag))
+
+QV_NET_FIELDS(tNetMsg_kTractorChangeMessage,
+              QV_NET_FIELD(4, fValue),
+              QV_NET_FIELD(1, fByte1),
+              QV_NET_FIELD(1, fByte2),
+              QV_NET_FIELD(1, fByte3))
+
+QV_NET_FIELDS(tNetMsg_kKillEntity,
+              QV_NET_FIELD(1, fFlag))
+
+QV_NET_FIELDS(tNetMsg_kHoldPosition,
+              QV_NET_FIELD(4, fValue))
+
+QV_NET_FIELDS(tNetMsg_kLayMine,
+              QV_NET_FIELD(kNetCodeVector, fPosition),
+              QV_NET_FIELD(4, fValue),
+              QV_NET_FIELD(1, fByte1),
+              QV_NET_FIELD(1, fByte2))
+
+QV_NET_FIELDS(tNetMsg_kMoveInDirection,
+              QV_NET_FIELD(2, fDirection),
+              QV_NET_FIELD(1, fFlag))
+
+QV_NET_FIELDS(tNetMsg_kMoveTo,
+              QV_NET_FIELD(kNetCodeVector, fPosition))
+
+QV_NET_FIELDS(tNetMsg_kOrbit,
+              QV_NET_FIELD(4, fValue))
+
+QV_NET_FIELDS(tNetMsg_kRotateTractor,
+              QV_NET_FIELD(1, fValue))
+
+QV_NET_FIELDS(tNetMsg_kSelectTarget,
+              QV_NET_FIELD(4, fTarget))
+
+QV_NET_FIELDS(tNetMsg_kTransportBomb,
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(kNetCodeVector, fPosition),
+              QV_NET_FIELD(4, fWord3))
+
+QV_NET_FIELDS(tNetMsg_kTransportMen,
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(4, fWord3),
+              QV_NET_FIELD(4, fWord4),
+              QV_NET_FIELD(4, fWord5))
+
+QV_NET_FIELDS(tNetMsg_kUpdateInternals,
+              QV_NET_FIELD(4, fEntityId),
+              QV_NET_FIELD(kNetCodeBuffer, fInternals))
+
+QV_NET_FIELDS(tNetMsg_kDeepScan,
+              QV_NET_FIELD(4, fValue))
+
+QV_NET_FIELDS(tNetMsg_kAICalculation,
+              QV_NET_FIELD(1, fKind),
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2))
+
+QV_NET_FIELDS(tNetMsg_kAIChangeTeamRelationshipToWar,
+              QV_NET_FIELD(4, fTeam))
+
+QV_NET_FIELDS(tNetMsg_kWarpOut,
+              QV_NET_FIELD(4, fValue))
+
+QV_NET_FIELDS(tNetMsg_kNotifyScriptEvent,
+              QV_NET_FIELD(4, fValue))
+
+QV_NET_FIELDS(tNetMsg_kShipTargetable,
+              QV_NET_FIELD(1, fFlag))
+
+QV_NET_FIELDS(tNetMsg_kShipCanTarget,
+              QV_NET_FIELD(1, fFlag))
+
+QV_NET_FIELDS(tNetMsg_kSendVoice,
+              QV_NET_FIELD(4, fWord1),
+              QV_NET_FIELD(4, fWord2),
+              QV_NET_FIELD(1, fByte))
+
+QV_NET_FIELDS(tNetMsg_kUpdateCloakStatus,
+              QV_NET_FIELD(4, fValue))

@@ -1,0 +1,251 @@
+#pragma once
+// Battle messages executed by their target entity. Members hold the fields in wire
+// order unless said otherwise; their meaning belongs to the code that sends and runs
+// them. Ids in brackets are the catalogue's (NetMsgCatalogue.h).
+#include <cstdint>
+
+#include "network/msg/NetMsgClass.h"
+
+// [1 absolute, 2 relative]
+struct tNetMsg_kAdjustSpeed {
+    float fSpeed = 0;
+    QV_NET_MESSAGE(tNetMsg_kAdjustSpeed);
+};
+
+// [3]
+struct tNetMsg_kBreakDown {
+    int16_t fValue = 0;
+    uint8_t fFlag = 0;
+    QV_NET_MESSAGE(tNetMsg_kBreakDown);
+};
+
+// [4] position, three 16-bit words, seven 32-bit values.
+struct tNetMsg_kCorrectPos {
+    tVector3 fPosition{};
+    int16_t fAngle1 = 0, fAngle2 = 0, fAngle3 = 0;
+    float fValue1 = 0, fValue2 = 0, fValue3 = 0, fValue4 = 0, fValue5 = 0, fValue6 = 0, fValue7 = 0;
+    QV_NET_MESSAGE(tNetMsg_kCorrectPos);
+};
+
+// [5]
+struct tNetMsg_kCaptureShip {
+    int32_t fValue = 0;
+    QV_NET_MESSAGE(tNetMsg_kCaptureShip);
+};
+
+// [6]
+struct tNetMsg_kCreateDirect {
+    int32_t fWord1 = 0, fWord2 = 0;
+    uint8_t fByte1 = 0, fByte2 = 0, fByte3 = 0;
+    int32_t fWord3 = 0;
+    uint8_t fByte4 = 0;
+    QV_NET_MESSAGE(tNetMsg_kCreateDirect);
+};
+
+// [7] the pulsar fire: the direct fire's fields and table, told apart by the id.
+struct tNetMsg_kCreateQXLFire : tNetMsg_kCreateDirect {
+    static constexpr const char* kName = "tNetMsg_kCreateQXLFire";
+};
+
+// [8]
+struct tNetMsg_kCreateQRB {
+    int32_t fWord1 = 0, fWord2 = 0;
+    uint8_t fByte1 = 0, fByte2 = 0;
+    int32_t fWord3 = 0;
+    uint8_t fByte3 = 0;
+    int32_t fWord4 = 0;
+    QV_NET_MESSAGE(tNetMsg_kCreateQRB);
+};
+
+// [9] two 32-bit values and a position.
+struct kNetMsg_CreatePhysicalEntity {
+    int32_t fWord1 = 0, fWord2 = 0;
+    tVector3 fPosition{};
+    QV_NET_MESSAGE(kNetMsg_CreatePhysicalEntity);
+};
+
+// [10]
+struct tNetMsg_kCreateSeeker {
+    int32_t fWord1 = 0, fWord2 = 0;
+    uint8_t fByte1 = 0, fByte2 = 0, fByte3 = 0;
+    int16_t fValue = 0;
+    uint8_t fByte4 = 0;
+    QV_NET_MESSAGE(tNetMsg_kCreateSeeker);
+};
+
+// [11] ends with a point.
+struct tNetMsg_kCreateSeekerAtPoint {
+    int32_t fWord1 = 0, fWord2 = 0;
+    uint8_t fByte1 = 0, fByte2 = 0;
+    int32_t fWord3 = 0;
+    uint8_t fByte3 = 0;
+    tVector3 fPoint{};
+    QV_NET_MESSAGE(tNetMsg_kCreateSeekerAtPoint);
+};
+
+// [12] two vectors, a 16-bit and several 32-bit values and flags, then a C text of at
+// most 31 characters, the ship's internal state and a text. The variable members lie
+// before some fixed ones in memory; the wire puts them last.
+struct tNetMsg_kCreateShipFromSpec {
+    tVector3 fPosition{};
+    tVector3 fDirection{};
+    int16_t fValue = 0;
+    char fClassName[32] = {};
+    tNetByteBuffer<480> fInternals;
+    tString fName;
+    int32_t fWord1 = 0;
+    uint8_t fFlag1 = 0, fFlag2 = 0;
+    int32_t fWord2 = 0, fWord3 = 0, fWord4 = 0, fWord5 = 0, fWord6 = 0;
+    QV_NET_MESSAGE(tNetMsg_kCreateShipFromSpec);
+};
+
+// [14] the damage, decided on the machine that controls the deciding entity.
+struct tNetMsg_kDamage {
+    int16_t fValue1 = 0, fValue2 = 0;
+    float fAmount = 0;
+    uint8_t fKind = 0;
+    int32_t fSource = 0;
+    QV_NET_MESSAGE(tNetMsg_kDamage);
+};
+
+// [15]
+struct tNetMsg_kEnableShipModeChange {
+    int32_t fValue = 0;
+    uint8_t fFlag = 0;
+    QV_NET_MESSAGE(tNetMsg_kEnableShipModeChange);
+};
+
+// [16]
+struct tNetMsg_kTractorChangeMessage {
+    int32_t fValue = 0;
+    uint8_t fByte1 = 0, fByte2 = 0, fByte3 = 0;
+    QV_NET_MESSAGE(tNetMsg_kTractorChangeMessage);
+};
+
+// [20] (also queued without a body)
+struct tNetMsg_kKillEntity {
+    uint8_t fFlag = 0;
+    QV_NET_MESSAGE(tNetMsg_kKillEntity);
+};
+
+// [21]
+struct tNetMsg_kHoldPosition {
+    int32_t fValue = 0;
+    QV_NET_MESSAGE(tNetMsg_kHoldPosition);
+};
+
+// [22] a position, a 32-bit value and two bytes.
+struct tNetMsg_kLayMine {
+    tVector3 fPosition{};
+    int32_t fValue = 0;
+    uint8_t fByte1 = 0, fByte2 = 0;
+    QV_NET_MESSAGE(tNetMsg_kLayMine);
+};
+
+// [23]
+struct tNetMsg_kMoveInDirection {
+    int16_t fDirection = 0;
+    uint8_t fFlag = 0;
+    QV_NET_MESSAGE(tNetMsg_kMoveInDirection);
+};
+
+// [24] a position.
+struct tNetMsg_kMoveTo {
+    tVector3 fPosition{};
+    QV_NET_MESSAGE(tNetMsg_kMoveTo);
+};
+
+// [25]
+struct tNetMsg_kOrbit {
+    int32_t fValue = 0;
+    QV_NET_MESSAGE(tNetMsg_kOrbit);
+};
+
+// [27]
+struct tNetMsg_kRotateTractor {
+    uint8_t fValue = 0;
+    QV_NET_MESSAGE(tNetMsg_kRotateTractor);
+};
+
+// [28]
+struct tNetMsg_kSelectTarget {
+    int32_t fTarget = 0;
+    QV_NET_MESSAGE(tNetMsg_kSelectTarget);
+};
+
+// [34] two 32-bit values, a position and a 32-bit value.
+struct tNetMsg_kTransportBomb {
+    int32_t fWord1 = 0, fWord2 = 0;
+    tVector3 fPosition{};
+    int32_t fWord3 = 0;
+    QV_NET_MESSAGE(tNetMsg_kTransportBomb);
+};
+
+// [35]
+struct tNetMsg_kTransportMen {
+    int32_t fWord1 = 0, fWord2 = 0, fWord3 = 0, fWord4 = 0, fWord5 = 0;
+    QV_NET_MESSAGE(tNetMsg_kTransportMen);
+};
+
+// [37] an entity id and the ship's internal state.
+struct tNetMsg_kUpdateInternals {
+    int32_t fEntityId = 0;
+    tNetByteBuffer<480> fInternals;
+    QV_NET_MESSAGE(tNetMsg_kUpdateInternals);
+};
+
+// [38]
+struct tNetMsg_kDeepScan {
+    int32_t fValue = 0;
+    QV_NET_MESSAGE(tNetMsg_kDeepScan);
+};
+
+// [41] (local only)
+struct tNetMsg_kAICalculation {
+    uint8_t fKind = 0;
+    int32_t fWord1 = 0, fWord2 = 0;
+    QV_NET_MESSAGE(tNetMsg_kAICalculation);
+};
+
+// [50] (local only)
+struct tNetMsg_kAIChangeTeamRelationshipToWar {
+    int32_t fTeam = 0;
+    QV_NET_MESSAGE(tNetMsg_kAIChangeTeamRelationshipToWar);
+};
+
+// [55]
+struct tNetMsg_kWarpOut {
+    int32_t fValue = 0;
+    QV_NET_MESSAGE(tNetMsg_kWarpOut);
+};
+
+// [57]
+struct tNetMsg_kNotifyScriptEvent {
+    int32_t fValue = 0;
+    QV_NET_MESSAGE(tNetMsg_kNotifyScriptEvent);
+};
+
+// [61]
+struct tNetMsg_kShipTargetable {
+    uint8_t fFlag = 0;
+    QV_NET_MESSAGE(tNetMsg_kShipTargetable);
+};
+
+// [62]
+struct tNetMsg_kShipCanTarget {
+    uint8_t fFlag = 0;
+    QV_NET_MESSAGE(tNetMsg_kShipCanTarget);
+};
+
+// [101]
+struct tNetMsg_kSendVoice {
+    int32_t fWord1 = 0, fWord2 = 0;
+    uint8_t fByte = 0;
+    QV_NET_MESSAGE(tNetMsg_kSendVoice);
+};
+
+// [105]
+struct tNetMsg_kUpdateCloakStatus {
+    int32_t fValue = 0;
+    QV_NET_MESSAGE(tNetMsg_kUpdateCloakStatus);
+};
