@@ -94,7 +94,9 @@ public:
     int32_t fWidth = 320;
     int32_t fHeight = 200;
     bool fRaw = true;
-    bool fRunsWhenInactive = false;
+    // Other tests' windows on the shared display may take the focus at any time; only the
+    // tests of the inactive wait (which set this) may stop running when it goes.
+    bool fRunsWhenInactive = true;
     bool fInitResult = true;
     int32_t fKind = 1;
     std::vector<std::function<void()>> fSteps;
