@@ -47,9 +47,18 @@ bool ParseAddress(const std::string& ipv4, uint16_t port, sockaddr_in& address)
     return true;
 }
 
-int NewSocket()
+// The address parsed and a new non-blocking stream socket with the option switched on.
+eSocketResult OpenSocket(const std::string& ipv4, uint16_t port, int level, int option, sockaddr_in& address,
+                         tFileDescriptor& file)
 {
-    return ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (!ParseAddress(ipv4, port, address))
+        return eSocketResult::kBadAddress;
+    file.Reset(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!file)
+        return Fail("socket", errno);
+    int one = 1;
+    (void)::setsockopt(file.Get(), level, option, &one, sizeof one);
+    return eSocketResult::kOk;
 }
 
 uint16_t PortOf(int fd)
@@ -98,13 +107,10 @@ eSocketResult tSocketStream::Connect(const std::string& ipv4, uint16_t port, int
 {
     Close();
     sockaddr_in address;
-    if (!ParseAddress(ipv4, port, address))
-        return eSocketResult::kBadAddress;
-    tFileDescriptor file(NewSocket());
-    if (!file)
-        return Fail("socket", errno);
-    int one = 1;
-    (void)::setsockopt(file.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    tFileDescriptor file;
+    if (const eSocketResult result = OpenSocket(ipv4, port, IPPROTO_TCP, TCP_NODELAY, address, file);
+        result != eSocketResult::kOk)
+        return result;
     if (::connect(file.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno != EINPROGRESS)
             return Fail("connect", errno);
@@ -209,13 +215,10 @@ eSocketResult tSocketListener::Listen(const std::string& ipv4, uint16_t port, in
 {
     Close();
     sockaddr_in address;
-    if (!ParseAddress(ipv4, port, address))
-        return eSocketResult::kBadAddress;
-    tFileDescriptor file(NewSocket());
-    if (!file)
-        return Fail("socket", errno);
-    int one = 1;
-    (void)::setsockopt(file.Get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    tFileDescriptor file;
+    if (const eSocketResult result = OpenSocket(ipv4, port, SOL_SOCKET, SO_REUSEADDR, address, file);
+        result != eSocketResult::kOk)
+        return result;
     if (::bind(file.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return Fail("bind", errno);
     if (::listen(file.Get(), backlog) != 0)
