@@ -1,5 +1,6 @@
 #include "switch/ProcessState.h"
 
+#include "switch/InterSwitchConnection.h"
 #include "switch/SwitchAccess.h"
 #include "switch/SwitchThreadState.h"
 
@@ -9,6 +10,7 @@ void ResetProcessState()
 {
     tSwitchAccess::Install(nullptr);
     tSwitchThreadState::ResetInstance();
+    tInterSwitchConnection::SetMaxPacketBytes(tInterSwitchConnection::kDefaultMaxPacketBytes);
 }
 
 }  // namespace nSwitch

@@ -76,6 +76,8 @@ public:
     }
 
     const uint8_t* Data() const { return fBytes.get(); }
+    // Size 0; the storage is kept for the next appends.
+    void Clear() { fSize = 0; }
 
 private:
     // Room for count more bytes: a new block, the old bytes moved over.

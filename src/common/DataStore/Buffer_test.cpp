@@ -305,4 +305,17 @@ TEST_F(StreamTest, GrowingAppendsKeepEveryByteEvenFromTheBufferItself)
     EXPECT_EQ(Bytes(own), (std::vector<uint8_t>{2, 0, 0, 0, 7, 8, 7, 8}));
 }
 
+TEST(BufferTest, ClearEmptiesAndKeepsTheStorage)
+{
+    tBuffer buffer;
+    buffer.Append("abcdef", 6);
+    const uint8_t* storage = buffer.Data();
+    buffer.Clear();
+    EXPECT_EQ(buffer.Size(), 0u);
+    EXPECT_THROW(buffer.GetByte(0), nException::tOutOfBounds);
+    buffer.Append("xyz", 3);
+    EXPECT_EQ(buffer.Data(), storage);
+    EXPECT_EQ(Bytes(buffer), (std::vector<uint8_t>{'x', 'y', 'z'}));
+}
+
 }  // namespace

@@ -1,0 +1,227 @@
+#include "switch/InterSwitchConnection.h"
+
+#include "common/DataStore/Input.h"
+#include "common/DataStore/Output.h"
+#include "common/Debug/Exception.h"
+#include "common/Log/LogStream.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <sstream>
+
+namespace nSwitch {
+
+namespace {
+
+std::atomic<uint32_t> gMaxPacketBytes{tInterSwitchConnection::kDefaultMaxPacketBytes};
+
+}  // namespace
+
+tInterSwitchConnection::tInterSwitchHeader::tInterSwitchHeader() : tStreamable(0) {}
+
+tInterSwitchConnection::tInterSwitchHeader::tInterSwitchHeader(const tAddress& destination, uint32_t messageID)
+    : tStreamable(0), fAddress(destination), fMessageID(messageID)
+{
+}
+
+void tInterSwitchConnection::tInterSwitchHeader::WriteBody(nDataStore::tOutput& output) const
+{
+    nDataStore::WriteStreamable(output, fAddress);
+    output.WriteU32(fMessageID);
+}
+
+void tInterSwitchConnection::tInterSwitchHeader::ReadBody(nDataStore::tInput& input)
+{
+    nDataStore::ReadStreamable(input, fAddress);
+    input.BufferTransfer32(fMessageID);
+}
+
+void tInterSwitchConnection::SetMaxPacketBytes(uint32_t bytes) { gMaxPacketBytes = bytes; }
+
+uint32_t tInterSwitchConnection::GetMaxPacketBytes() { return gMaxPacketBytes; }
+
+tInterSwitchConnection::tInterSwitchConnection()
+{
+    nDataStore::tOutput scratch(uint32_t(32));
+    nDataStore::WriteStreamable(scratch, tInterSwitchHeader());
+    fHeaderSize = static_cast<uint8_t>(scratch.GetBuffer()->Size());
+    StartStage(kReadHeader, fHeaderSize);
+}
+
+tInterSwitchConnection::~tInterSwitchConnection()
+{
+    // No send or receive step may still be running.
+    std::scoped_lock send(fSendLock);
+    std::scoped_lock receive(fReceiveLock);
+}
+
+void tInterSwitchConnection::SetSwitchDirectory(tRefPtr<tLinkDirectory> directory, int32_t switchID,
+                                                const tOrigin& origin)
+{
+    std::scoped_lock lock(fStateLock);
+    fSwitchDir = std::move(directory);
+    fSwitchID = switchID;
+    fOrigin = origin;
+}
+
+void tInterSwitchConnection::Send(const tAddress& destination, uint32_t messageID, const nDataStore::tBuffer* payload)
+{
+    std::scoped_lock lock(fSendLock);
+    fSendBuffer.Clear();
+    nDataStore::tOutput output(&fSendBuffer);
+    nDataStore::WriteStreamable(output, tInterSwitchHeader(destination, messageID));
+    if (payload != nullptr)
+        output.WriteBuffer(*payload);
+    else
+        output.WriteU32(uint32_t(0));
+    SendBytes(fSendBuffer.Size(), fSendBuffer.Data());
+}
+
+void tInterSwitchConnection::ConnectionLost()
+{
+    tRefPtr<tLinkDirectory> directory;
+    int32_t switchID;
+    {
+        std::scoped_lock lock(fStateLock);
+        if (fSwitchID == kInvalidSwitch || !fSwitchDir)
+            return;
+        directory = std::move(fSwitchDir);
+        fSwitchDir = {};
+        switchID = fSwitchID;
+    }
+    directory->ConnectionClosed(switchID);
+}
+
+void tInterSwitchConnection::ReceiveBytes(uint32_t count, const uint8_t* data)
+{
+    std::scoped_lock lock(fReceiveLock);
+    tRefPtr<tLinkDirectory> directory;
+    tOrigin origin;
+    {
+        std::scoped_lock state(fStateLock);
+        if (!fSwitchDir || fFaulted)
+            return;
+        directory = fSwitchDir;
+        origin = fOrigin;
+    }
+    while (count > 0) {
+        const uint32_t taken = ReceiveChunk(count, data, *directory, origin);
+        if (HasFaulted())
+            return;
+        count -= taken;
+        data += taken;
+    }
+}
+
+uint32_t tInterSwitchConnection::ReceiveChunk(uint32_t count, const uint8_t* data, tLinkDirectory& directory,
+                                              const tOrigin& origin)
+{
+    const uint32_t taken = std::min(fBytesWanted - fReceiveBuffer.Size(), count);
+    fReceiveBuffer.Append(data, taken);
+    if (fReceiveBuffer.Size() == fBytesWanted)
+        (void)AdvanceReceiveState(directory, origin);
+    return taken;
+}
+
+uint32_t tInterSwitchConnection::BytesWanted() const
+{
+    return fBytesWanted - fReceiveBuffer.Size();
+}
+
+void tInterSwitchConnection::StartStage(eState state, uint32_t bytesWanted)
+{
+    fCurState = state;
+    fBytesWanted = bytesWanted;
+    fReceiveBuffer.Clear();
+}
+
+bool tInterSwitchConnection::AdvanceReceiveState(tLinkDirectory& directory, const tOrigin& origin)
+{
+    for (;;) {
+        switch (fCurState) {
+        case kReadHeader: {
+            std::string fault;
+            try {
+                nDataStore::tInput input(&fReceiveBuffer);
+                nDataStore::ReadStreamable(input, fHeader);
+                if (input.Remaining() != 0)
+                    fault = "header does not read (" + std::to_string(input.Remaining()) + " bytes left over)";
+            } catch (const std::exception& error) {
+                fault = std::string("header does not read (") + error.what() + ")";
+            }
+            if (fault.empty() && fHeader.fAddress.GetSwitchID() < tAddress::kLocalSwitch)
+                fault = "destination switch " + std::to_string(fHeader.fAddress.GetSwitchID()) + " is invalid";
+            if (!fault.empty()) {
+                CloseForFault(fault);
+                return false;
+            }
+            StartStage(kReadLength, 4);
+            return true;
+        }
+        case kReadLength: {
+            nDataStore::tInput input(&fReceiveBuffer);
+            uint32_t length = 0;
+            input.BufferTransfer32(length);
+            if (length > GetMaxPacketBytes()) {
+                CloseForFault("packet of " + std::to_string(length) + " bytes is above the limit of " +
+                              std::to_string(GetMaxPacketBytes()));
+                return false;
+            }
+            if (length > kLargePacketBytes)
+                nLog::GeneralStream << nLog::Warning << "Recv large packet, size = " << length << nLog::EndMessage;
+            StartStage(kReadData, length);
+            if (length == 0)
+                continue;   // nothing more to wait for: hand it on now
+            return true;
+        }
+        case kReadData: {
+            fCurState = kSendPacket;
+            tPacketAddress address;
+            fHeader.fAddress.GetIDs(address.fSwitchID, address.fObjectID);
+            directory.PacketReceived(address, fHeader.fMessageID, fReceiveBuffer, origin);
+            StartStage(kReadHeader, fHeaderSize);
+            return true;
+        }
+        case kSendPacket:
+            StartStage(kReadHeader, fHeaderSize);
+            return true;
+        }
+    }
+}
+
+void tInterSwitchConnection::CloseForFault(const std::string& reason)
+{
+    int32_t switchID;
+    {
+        std::scoped_lock lock(fStateLock);
+        if (fFaulted)
+            return;
+        fFaulted = true;
+        switchID = fSwitchID;
+    }
+    StartStage(kReadHeader, fHeaderSize);
+    nLog::GeneralStream << nLog::Warning << "Link to switch " << switchID << " closed: " << reason
+                        << nLog::EndMessage;
+    Close();
+}
+
+int32_t tInterSwitchConnection::GetSwitchID() const
+{
+    std::scoped_lock lock(fStateLock);
+    return fSwitchID;
+}
+
+tOrigin tInterSwitchConnection::GetOrigin() const
+{
+    std::scoped_lock lock(fStateLock);
+    return fOrigin;
+}
+
+bool tInterSwitchConnection::HasFaulted() const
+{
+    std::scoped_lock lock(fStateLock);
+    return fFaulted;
+}
+
+}  // namespace nSwitch

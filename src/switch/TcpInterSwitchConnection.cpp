@@ -1,0 +1,274 @@
+#include "switch/TcpInterSwitchConnection.h"
+
+#include "common/Log/LogStream.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace nSwitch {
+
+using nPlatform::eSocketResult;
+using nPlatform::tSocketPoller;
+
+tTcpSocketThread::tTcpSocketThread() = default;
+
+tTcpSocketThread::~tTcpSocketThread() { Stop(); }
+
+bool tTcpSocketThread::Start()
+{
+    if (!fPoller.IsValid())
+        return false;
+    if (!fThread.joinable()) {
+        fStop = false;
+        fThread = std::thread([this] { Run(); });
+    }
+    return true;
+}
+
+void tTcpSocketThread::Stop()
+{
+    fStop = true;
+    fPoller.Wake();
+    if (fThread.joinable() && fThread.get_id() != std::this_thread::get_id())
+        fThread.join();
+    std::vector<tRefPtr<tTcpInterSwitchConnection>> links;
+    {
+        std::scoped_lock lock(fLock);
+        links.swap(fLinks);
+        fListener.Close();
+        fOnAccept = nullptr;
+    }
+    for (const tRefPtr<tTcpInterSwitchConnection>& link : links)
+        link->Finish();
+}
+
+void tTcpSocketThread::Add(const tRefPtr<tTcpInterSwitchConnection>& link)
+{
+    {
+        std::scoped_lock lock(fLock);
+        fLinks.push_back(link);
+    }
+    fPoller.Wake();
+}
+
+uint16_t tTcpSocketThread::Listen(const std::string& ipv4, uint16_t port, tAcceptCallback onAccept)
+{
+    std::scoped_lock lock(fLock);
+    if (fListener.Listen(ipv4, port) != eSocketResult::kOk)
+        return 0;
+    fOnAccept = std::move(onAccept);
+    fPoller.Wake();
+    return fListener.LocalPort();
+}
+
+size_t tTcpSocketThread::LinkCount() const
+{
+    std::scoped_lock lock(fLock);
+    return fLinks.size();
+}
+
+void tTcpSocketThread::Run()
+{
+    std::vector<tSocketPoller::tEntry> entries;
+    std::vector<tRefPtr<tTcpInterSwitchConnection>> links;
+    while (!fStop) {
+        entries.clear();
+        size_t first = 0;
+        {
+            std::scoped_lock lock(fLock);
+            links = fLinks;
+            if (fListener.IsOpen()) {
+                entries.push_back({fListener.Handle(), true, false});
+                first = 1;
+            }
+        }
+        for (const tRefPtr<tTcpInterSwitchConnection>& link : links)
+            entries.push_back({link->fStream.Handle(), link->IsAttached(), link->WantsWrite()});
+        // Close requests and attachments wake the poller; nothing else is waited for.
+        bool closing = false;
+        for (const tRefPtr<tTcpInterSwitchConnection>& link : links)
+            closing = closing || link->fCloseRequested;
+        if (fPoller.Wait(entries, closing ? 0 : -1) < 0)
+            break;
+        if (fStop)
+            break;
+        if (first == 1 && entries[0].fReadable)
+            AcceptAll();
+        Service(links, entries, first);
+    }
+}
+
+void tTcpSocketThread::Service(std::vector<tRefPtr<tTcpInterSwitchConnection>>& links,
+                               const std::vector<tSocketPoller::tEntry>& entries, size_t first)
+{
+    for (size_t i = 0; i < links.size(); ++i) {
+        tTcpInterSwitchConnection& link = *links[i];
+        const tSocketPoller::tEntry& entry = entries[first + i];
+        bool alive = !link.fCloseRequested;
+        if (alive && (entry.fReadable || entry.fFailed))
+            // Unattached, a failed socket has nothing to read for anyone: the link ends.
+            alive = link.IsAttached() ? link.ReadAvailable() : !entry.fFailed;
+        if (alive && entry.fWritable)
+            alive = link.WriteQueued();
+        if (alive && !link.fCloseRequested)
+            continue;
+        {
+            std::scoped_lock lock(fLock);
+            fLinks.erase(std::remove(fLinks.begin(), fLinks.end(), links[i]), fLinks.end());
+        }
+        link.Finish();
+    }
+}
+
+void tTcpSocketThread::AcceptAll()
+{
+    for (;;) {
+        nPlatform::tSocketStream stream;
+        tAcceptCallback onAccept;
+        {
+            std::scoped_lock lock(fLock);
+            if (fListener.Accept(stream) != eSocketResult::kOk)
+                return;
+            onAccept = fOnAccept;
+        }
+        tRefPtr<tTcpInterSwitchConnection> link(new tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread>(this),
+                                                                               std::move(stream)));
+        {
+            std::scoped_lock lock(fLock);
+            fLinks.push_back(link);
+        }
+        if (onAccept)
+            onAccept(link);
+    }
+}
+
+tTcpInterSwitchConnection::tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread> thread, std::string ipv4,
+                                                     uint16_t port, int timeoutMs)
+    : fThread(std::move(thread)), fConnectAddress(std::move(ipv4)), fConnectPort(port), fConnectTimeoutMs(timeoutMs)
+{
+}
+
+tTcpInterSwitchConnection::tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread> thread,
+                                                     nPlatform::tSocketStream stream)
+    : fThread(std::move(thread)), fStream(std::move(stream))
+{
+    fPeerAddress = fStream.PeerAddress();
+    fConnected = true;
+}
+
+void tTcpInterSwitchConnection::SetSwitchDirectory(tRefPtr<tLinkDirectory> directory, int32_t switchID,
+                                                   const tOrigin& origin)
+{
+    const bool attached = static_cast<bool>(directory);
+    tInterSwitchConnection::SetSwitchDirectory(std::move(directory), switchID, origin);
+    fAttached = attached;
+    if (fThread)
+        fThread->Wake();
+}
+
+bool tTcpInterSwitchConnection::IsConnected() const { return fConnected && !fClosed; }
+
+void tTcpInterSwitchConnection::Close()
+{
+    fCloseRequested = true;
+    if (fThread)
+        fThread->Wake();
+}
+
+bool tTcpInterSwitchConnection::IsClosed() const { return fClosed; }
+
+bool tTcpInterSwitchConnection::Open()
+{
+    if (fConnected || fClosed || !fThread)
+        return fConnected;
+    const eSocketResult result = fStream.Connect(fConnectAddress, fConnectPort, fConnectTimeoutMs);
+    if (result != eSocketResult::kOk) {
+        nLog::GeneralStream << nLog::Warning << "Connection to " << fConnectAddress << ":" << fConnectPort
+                            << " failed: " << nPlatform::SocketErrorText() << nLog::EndMessage;
+        return false;
+    }
+    fPeerAddress = fStream.PeerAddress();
+    fConnected = true;
+    fThread->Add(tRefPtr<tTcpInterSwitchConnection>(this));
+    return true;
+}
+
+std::string tTcpInterSwitchConnection::GetPeerAddress() const { return fClosed ? std::string() : fPeerAddress; }
+
+void tTcpInterSwitchConnection::SendBytes(uint32_t count, const uint8_t* data)
+{
+    if (fClosed || fCloseRequested)
+        return;
+    bool overflow = false;
+    {
+        std::scoped_lock lock(fQueueLock);
+        if (fQueue.size() - fQueueStart + count > kMaxQueuedBytes)
+            overflow = true;
+        else
+            fQueue.insert(fQueue.end(), data, data + count);
+    }
+    if (overflow) {
+        CloseForFault("more than " + std::to_string(kMaxQueuedBytes) + " bytes waiting to be sent");
+        return;
+    }
+    if (fThread)
+        fThread->Wake();
+}
+
+bool tTcpInterSwitchConnection::ReadAvailable()
+{
+    uint8_t chunk[65536];
+    for (;;) {
+        size_t received = 0;
+        const eSocketResult result = fStream.Receive(chunk, sizeof chunk, received);
+        if (result == eSocketResult::kWouldBlock)
+            return true;
+        if (result != eSocketResult::kOk)
+            return false;
+        ReceiveBytes(static_cast<uint32_t>(received), chunk);
+        if (HasFaulted() || fCloseRequested)
+            return false;
+        if (received < sizeof chunk)
+            return true;
+    }
+}
+
+bool tTcpInterSwitchConnection::WriteQueued()
+{
+    std::scoped_lock lock(fQueueLock);
+    while (fQueueStart < fQueue.size()) {
+        size_t sent = 0;
+        const eSocketResult result = fStream.Send(fQueue.data() + fQueueStart, fQueue.size() - fQueueStart, sent);
+        fQueueStart += sent;
+        if (result == eSocketResult::kWouldBlock)
+            break;
+        if (result != eSocketResult::kOk)
+            return false;
+    }
+    if (fQueueStart == fQueue.size()) {
+        fQueue.clear();
+        fQueueStart = 0;
+    }
+    return true;
+}
+
+bool tTcpInterSwitchConnection::WantsWrite() const
+{
+    std::scoped_lock lock(fQueueLock);
+    return fQueueStart < fQueue.size();
+}
+
+bool tTcpInterSwitchConnection::IsAttached() const { return fAttached; }
+
+void tTcpInterSwitchConnection::Finish()
+{
+    if (fClosed.exchange(true))
+        return;
+    // What is queued still goes out if the socket takes it now.
+    (void)WriteQueued();
+    fStream.Close();
+    fAttached = false;
+    ConnectionLost();
+}
+
+}  // namespace nSwitch
