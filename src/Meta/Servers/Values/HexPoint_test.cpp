@@ -1,6 +1,6 @@
 #include "Meta/Servers/Values/HexPoint.h"
 
-#include "missions/records/testing/StreamTestSupport.h"
+#include "Meta/Servers/Values/testing/BodyBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,10 @@ TEST(HexPointTest, DefaultIsNoLocationAndInsideChecksTheMapSize)
 TEST(HexPointTest, StreamsColumnThenRow)
 {
     const tHexPoint point(3, 7);
-    const nStreamTest::tBytes golden = {0x03, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00};
-    EXPECT_EQ(nStreamTest::Written(point, 0), golden);
+    const nValueTest::tBytes golden = {0x03, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00};
+    EXPECT_EQ(nValueTest::Written(point, 0), golden);
     tHexPoint back;
-    EXPECT_EQ(nStreamTest::ReadInto(back, golden, 0), 8u);
+    EXPECT_EQ(nValueTest::ReadInto(back, golden, 0), 8u);
     EXPECT_EQ(back, point);
 }
 

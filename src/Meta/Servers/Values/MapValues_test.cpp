@@ -3,7 +3,7 @@
 #include "Meta/Servers/Values/VQXThreadState.h"
 
 #include "common/Log/LogTestSupport.h"
-#include "missions/records/testing/StreamTestSupport.h"
+#include "Meta/Servers/Values/testing/BodyBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@ TEST(MapValuesTest, DefaultBodies)
 {
     const tEmpireEconomicStatus status;
     const tDistanceToEmpireBase distance;
-    EXPECT_EQ(nStreamTest::Written(status, 0),
-              (nStreamTest::tBytes{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(nStreamTest::Written(distance, 0),
-              (nStreamTest::tBytes{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F}));
+    EXPECT_EQ(nValueTest::Written(status, 0),
+              (nValueTest::tBytes{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(nValueTest::Written(distance, 0),
+              (nValueTest::tBytes{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F}));
     EXPECT_EQ(status.GetSpinCount(), tVQXThreadState::Instance()->GetValue());
     EXPECT_EQ(tEmpireEconomicStatus(status).GetSpinCount(), 4000u);
     EXPECT_EQ(tDistanceToEmpireBase(3, 7).GetSpinCount(), 4000u);
@@ -34,7 +34,7 @@ TEST(MapValuesTest, ValuesComeBackFromTheirBodies)
 {
     const tEmpireEconomicStatus status(4, 120, 0.25f);
     tEmpireEconomicStatus statusBack;
-    nStreamTest::ReadInto(statusBack, nStreamTest::Written(status, 0), 0);
+    nValueTest::ReadInto(statusBack, nValueTest::Written(status, 0), 0);
     EXPECT_EQ(statusBack.GetEmpire(), 4);
     EXPECT_EQ(statusBack.GetPoints(), 120);
     EXPECT_EQ(statusBack.GetShare(), 0.25f);
@@ -42,7 +42,7 @@ TEST(MapValuesTest, ValuesComeBackFromTheirBodies)
     tDistanceToEmpireBase distance(2, 9);
     distance.SetCloseness(0.5f);
     tDistanceToEmpireBase distanceBack;
-    nStreamTest::ReadInto(distanceBack, nStreamTest::Written(distance, 0), 0);
+    nValueTest::ReadInto(distanceBack, nValueTest::Written(distance, 0), 0);
     EXPECT_EQ(distanceBack.GetEmpire(), 2);
     EXPECT_EQ(distanceBack.GetDistance(), 9);
     EXPECT_EQ(distanceBack.GetCloseness(), 0.5f);
@@ -52,7 +52,7 @@ TEST(MapValuesTest, SortingPutsTheSmallestShareFirstAlsoWithANaNFromAStream)
 {
     const uint32_t nan = std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN());
     tEmpireEconomicStatus fromStream;
-    nStreamTest::ReadInto(fromStream,
+    nValueTest::ReadInto(fromStream,
                           {0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, uint8_t(nan), uint8_t(nan >> 8),
                            uint8_t(nan >> 16), uint8_t(nan >> 24)},
                           0);
