@@ -1,5 +1,6 @@
 #include "Meta/Servers/Values/ProcessState.h"
 
+#include "Meta/Servers/Values/BaseTypeConverter.h"
 #include "Meta/Servers/Values/ServerStats.h"
 #include "Meta/Servers/Values/VQXThreadState.h"
 
@@ -9,6 +10,7 @@ void ResetProcessState()
 {
     tVQXThreadState::ResetInstance();
     tServerStats::ResetInstance();
+    tBaseTypeConverter::ResetInstance();
 }
 
 }  // namespace nMetaValues

@@ -1,6 +1,7 @@
 #pragma once
 // The campaign values' process-wide state, put back in one call: the thread state of
-// the game and the server statistics. The test programs call it before each test.
+// the game, the server statistics and the base type converter. The test programs call
+// it before each test.
 namespace nMetaValues {
 
 void ResetProcessState();
