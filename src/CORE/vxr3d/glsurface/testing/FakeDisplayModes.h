@@ -1,11 +1,10 @@
 #pragma once
 // Test double of the system's display modes: a list the test sets, a record of the
 // modes applied and restored, and a channel byte written when a fault restores.
-#include <unistd.h>
-
 #include <vector>
 
 #include "CORE/vxr3d/glsurface/DisplayMgr.h"
+#include "platform/WriteAll.h"
 
 class tFakeDisplayModes : public tDisplayModeBackEnd {
 public:
@@ -30,10 +29,8 @@ public:
     }
     void mRestoreAfterFault() override
     {
-        if (fFaultFd >= 0) {
-            char byte = 'R';
-            (void)!::write(fFaultFd, &byte, 1);
-        }
+        if (fFaultFd >= 0)
+            (void)nPlatform::WriteAll(fFaultFd, "R");
     }
 
     std::vector<tDisplayModeEntry> fModes;
