@@ -76,7 +76,11 @@ public:
         return true;
     }
     bool mRunsWhenInactive() override { return fRunsWhenInactive; }
-    void mOnActivate(bool active) override { fLog.push_back(active ? "active" : "inactive"); }
+    void mOnActivate(bool active) override
+    {
+        if (fLogActivation)
+            fLog.push_back(active ? "active" : "inactive");
+    }
     bool mIdle() override
     {
         ++fIdles;
@@ -103,6 +107,8 @@ public:
     std::function<void()> fOnShutdown;
     std::function<void()> fOnMouse;
     bool fLogIdle = false;
+    // Off by default: other tests' windows on the shared display may move the focus.
+    bool fLogActivation = false;
     bool fLogPaint = false;
     size_t fStep = 0;
     int fInits = 0, fShutdowns = 0, fUnhandled = 0, fIdles = 0;
@@ -402,6 +408,7 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
     fApp.fSteps = {[&] {
         fApp.fLog.clear();
         fApp.fLogIdle = true;
+        fApp.fLogActivation = true;
         id = WindowId();
         nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusGained);
         nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusLost);
