@@ -1,0 +1,56 @@
+#pragma once
+// sndgen: the game's sounds, sound table, music list and sound archives from a manifest
+// (SoundManifest.h).
+//
+//   sndgen <manifest> <data folder> --stage <folder>
+//       writes into <data folder>/assets/sound/: "sounds.txt", "VQXMusic.txt" and the
+//       stored archives "VQXSounds.zip", "VQXVoice.zip" and "VQXMusic.zip" (the game
+//       finds them as "assets/sound/...", "Assets\SOUND\VQXMusic.zip" and
+//       "assets\sound\VQXMusic.txt"); the WAV files are first laid out below the stage
+//       folder, one folder per archive, and packed by vqxzip's folder reading
+//   sndgen --dump <file>
+//       a .wav file's headers, a .zip archive's entries (as vqxzip shows them), a music
+//       list (a .txt whose name ends in "music.txt",
+//       any case) or a sound table (any other .txt), the tables as the game reads them
+//
+// The manifest is parsed and every file drawn before anything is written; the tables
+// are read back through the game's readers and must give the manifest's rows. The
+// same manifest always gives the same bytes.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/sndgen/SoundManifest.h"
+
+namespace nSndGen {
+
+// The table texts of a manifest (tab-separated, CR LF line ends).
+std::string SoundTableText(const tManifest& manifest);
+std::string MusicListText(const tManifest& manifest);
+
+// The files of a manifest, drawn: names as the archives hold them.
+struct tDrawnFile {
+    std::string fName;
+    std::vector<uint8_t> fBytes;
+};
+struct tDrawnSounds {
+    std::vector<tDrawnFile> fSounds;
+    std::vector<tDrawnFile> fVoices;
+    std::vector<tDrawnFile> fMusic;
+};
+tDrawnSounds DrawSounds(const tManifest& manifest);
+
+// Fails (tToolError) when the tables, read through the game's readers, differ from the
+// manifest.
+void CheckRoundTrip(const tManifest& manifest, const std::string& soundTable, const std::string& musicList);
+
+void Generate(const tManifest& manifest, const std::string& dataFolder, const std::string& stageFolder);
+
+std::string DumpSoundTable(const std::string& text);
+std::string DumpMusicList(const std::string& text);
+std::string Dump(const std::string& path);
+
+int Run(const std::vector<std::string>& args, std::ostream& out);
+
+}  // namespace nSndGen
