@@ -177,18 +177,26 @@ std::string MusicListText(const tManifest& manifest)
     return text;
 }
 
+std::vector<int16_t> SourceSamples(const tSound& sound)
+{
+    const uint32_t seed = static_cast<uint32_t>(sound.fId) * 2654435761u + 1u;
+    return DrawRecipe(sound.fRecipe, sound.fRate, sound.fChannels, seed);
+}
+
+std::vector<int16_t> SourceSamples(const tTrack& music)
+{
+    return DrawRecipe(music.fRecipe, kMusicRate, 2, NameSeed(music.fName));
+}
+
 tDrawnSounds DrawSounds(const tManifest& manifest)
 {
     tDrawnSounds drawn;
     for (const tSound& sound : manifest.fSounds) {
-        const uint32_t seed = static_cast<uint32_t>(sound.fId) * 2654435761u + 1u;
-        const std::vector<int16_t> samples = DrawRecipe(sound.fRecipe, sound.fRate, sound.fChannels, seed);
         const tWaveFormat format{sound.fRate, sound.fChannels, sound.fBits, sound.fAdpcm};
-        (sound.fVoice ? drawn.fVoices : drawn.fSounds).push_back({sound.fFile, WriteWave(samples, format)});
+        (sound.fVoice ? drawn.fVoices : drawn.fSounds).push_back({sound.fFile, WriteWave(SourceSamples(sound), format)});
     }
     auto music = [&](const tTrack& track) {
-        const std::vector<int16_t> samples = DrawRecipe(track.fRecipe, kMusicRate, 2, NameSeed(track.fName));
-        drawn.fMusic.push_back({track.fName + ".wav", WriteWave(samples, {kMusicRate, 2, 16, false})});
+        drawn.fMusic.push_back({track.fName + ".wav", WriteWave(SourceSamples(track), {kMusicRate, 2, 16, false})});
     };
     for (const tCategory& category : manifest.fCategories) {
         for (const tTrack& track : category.fTracks)

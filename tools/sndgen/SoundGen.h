@@ -29,6 +29,10 @@ namespace nSndGen {
 std::string SoundTableText(const tManifest& manifest);
 std::string MusicListText(const tManifest& manifest);
 
+// The interleaved 16-bit frames a sound or music track is drawn as, before coding.
+std::vector<int16_t> SourceSamples(const tSound& sound);
+std::vector<int16_t> SourceSamples(const tTrack& music);
+
 // The files of a manifest, drawn: names as the archives hold them.
 struct tDrawnFile {
     std::string fName;
