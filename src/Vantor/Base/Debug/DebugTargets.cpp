@@ -5,8 +5,17 @@
 #include "platform/FileAccess.h"
 #include "platform/WriteAll.h"
 
+tWinDbg::tWinDbg()
+    : fWindow([this](std::vector<std::string>& lines) {
+          std::lock_guard<std::mutex> guard(fLock);
+          lines.assign(fLines.begin(), fLines.end());
+      })
+{
+}
+
 void tWinDbg::mWrite(std::string_view text)
 {
+    std::unique_lock<std::mutex> guard(fLock);
     // Lines this text adds: one per piece, less the piece that goes onto an open line.
     size_t pieces = 0;
     for (char c : text)
@@ -30,6 +39,8 @@ void tWinDbg::mWrite(std::string_view text)
         fLineOpen = nl == std::string_view::npos;
         rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
     }
+    guard.unlock();
+    fWindow.mChanged();
     nPlatform::DebuggerOutput(text);
 }
 

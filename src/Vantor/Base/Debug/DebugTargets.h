@@ -3,9 +3,11 @@
 // its first write, once, and is then ready or silent for good.
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "platform/DebugWindow.h"
 #include "platform/FileDescriptor.h"
 #include "platform/SerialPort.h"
 
@@ -19,22 +21,32 @@ public:
     virtual void mWrite(std::string_view text) = 0;
 };
 
-// The debug window. No window system is reached from here yet: the target keeps the
-// window's list of lines (at most 300 of at most 511 characters, the last one open
-// until a newline ends it) and passes the text on to the debugger output.
+// The debug window: keeps the window's list of lines (at most 300 of at most 511
+// characters, the last one open until a newline ends it), shows them in the platform's
+// debug window and passes the text on to the debugger output. Writes may come from any
+// thread and only change the lines, under a lock; the first one asks the main thread's
+// event pump to open the window, which then repaints as lines arrive. Where no window
+// can be made the window stays away for good and only the debugger output remains.
 class tWinDbg : public tDbgTarget {
 public:
     static constexpr size_t kMaxLines = 300;
     static constexpr size_t kMaxLineLength = 511;
 
+    tWinDbg();
+
     void mWrite(std::string_view text) override;
 
+    // For tests, while no other thread writes.
     const std::deque<std::string>& mLines() const { return fLines; }
     bool mLineOpen() const { return fLineOpen; }
+    nPlatform::tDebugWindow& mWindow() { return fWindow; }
 
 private:
+    mutable std::mutex fLock;
     std::deque<std::string> fLines;
     bool fLineOpen = false;
+    // Last: it goes first, while the lines it reads are still there.
+    nPlatform::tDebugWindow fWindow;
 };
 
 // The monochrome adapter's 80 x 25 text display. This platform maps no such memory, so

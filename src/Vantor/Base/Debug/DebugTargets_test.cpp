@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/Window.h"
+#include "platform/testing/ScreenshotTestSupport.h"
 
 namespace {
 
@@ -62,6 +66,91 @@ TEST(DebugWindowLines, LinesHoldAtMost511Characters)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::string(511, 'a'));
     EXPECT_EQ(lines[1], std::string(511, 'c'));
+}
+
+// The window target under the display: lines written from two threads all reach the
+// kept lines and the window, which the main thread's pump opens and repaints, showing
+// the last line at the bottom; at most 300 lines are kept.
+class DebugWindowTarget : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(nPlatform::WindowSystemAvailable()) << nPlatform::WindowErrorText(); }
+
+    static void Pump()
+    {
+        nTesting::SettleWindows();
+        nPlatform::tWindowEvent event;
+        for (int i = 0; i < 100 && nPlatform::PollWindowEvent(event); ++i) {
+        }
+    }
+
+    void WriteFromTwoThreads(int first, int count)
+    {
+        auto write = [this, first, count](char name) {
+            for (int i = first; i < first + count; ++i)
+                fTarget.mWrite(std::string(1, name) + " " + std::to_string(i) + "\n");
+        };
+        testing::internal::CaptureStderr();
+        std::thread a(write, 'a');
+        std::thread b(write, 'b');
+        a.join();
+        b.join();
+        testing::internal::GetCapturedStderr();
+    }
+
+    static int InkInRows(const nTesting::tScreenshot& shot, int32_t top, int32_t bottom)
+    {
+        int ink = 0;
+        for (int32_t y = std::max(top, 0); y < std::min(bottom, shot.fHeight); ++y)
+            for (int32_t x = 0; x < shot.fWidth; ++x)
+                ink += (shot.At(x, y) & 0x808080) == 0 ? 1 : 0;
+        return ink;
+    }
+
+    nTesting::tDisplayLock fDisplayLock;
+    tWinDbg fTarget;
+};
+
+TEST_F(DebugWindowTarget, LinesFromTwoThreadsAllAppearWithTheLastAtTheBottom)
+{
+    WriteFromTwoThreads(0, 100);
+    auto lines = Lines(fTarget);
+    ASSERT_EQ(lines.size(), 200u);
+    // Each thread's lines whole and in its own order.
+    for (char name : {'a', 'b'}) {
+        int next = 0;
+        for (const std::string& line : lines) {
+            if (line[0] == name) {
+                EXPECT_EQ(line, std::string(1, name) + " " + std::to_string(next));
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, 100);
+    }
+
+    Pump();
+    nPlatform::tDebugWindow& window = fTarget.mWindow();
+    ASSERT_EQ(window.mState(), nPlatform::tDebugWindow::tState::kOpen);
+    std::vector<std::string> shown = window.mShownLines();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_LE(shown.size(), lines.size());
+    EXPECT_EQ(shown, std::vector<std::string>(lines.end() - static_cast<ptrdiff_t>(shown.size()), lines.end()));
+
+    nTesting::tScreenshot shot;
+    ASSERT_TRUE(nTesting::TakeScreenshot(window.mWindowId(), shot));
+    nTesting::SaveScreenshot(shot, "vantor_debug_window_target");
+    const int32_t bottom = shot.fHeight - 2;
+    EXPECT_GT(InkInRows(shot, bottom - window.mLineHeight(), bottom), 10);
+    EXPECT_EQ(InkInRows(shot, bottom, shot.fHeight), 0);
+
+    // 200 more: 300 kept, the oldest gone, and the window follows on the next pass.
+    WriteFromTwoThreads(100, 100);
+    lines = Lines(fTarget);
+    ASSERT_EQ(lines.size(), 300u);
+    Pump();
+    shown = window.mShownLines();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), lines.back());
+    EXPECT_EQ(shown, std::vector<std::string>(lines.end() - static_cast<ptrdiff_t>(shown.size()), lines.end()));
 }
 
 class MonoText : public ::testing::Test {
