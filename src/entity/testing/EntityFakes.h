@@ -89,6 +89,7 @@ public:
 // to every peer's manager in order of queueing (the sender included).
 class tFakeNetQueue : public tEntityNetQueue {
 public:
+    using tEntityNetQueue::QueueMsg;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
     {
         tNetMsg_Header header;
