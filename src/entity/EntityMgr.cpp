@@ -15,6 +15,8 @@ namespace {
 
 // Kind code of the placeholder that stands for a destroyed ship.
 constexpr int32_t kPlaceholderClassType = 29;
+// The most steps a collision sweep takes.
+constexpr float kMaxSweepSteps = 65536.0f;
 // The eight directions of the free-position search, in x and y.
 constexpr int32_t kDirections[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
@@ -354,13 +356,16 @@ bool tEntityMgr::Collide(tEntity* a, tEntity* b, bool force)
     ub.mNormalize();
     const float longest = std::max(la, lb);
     const float step = std::min(ra, rb) * 0.5f;
-    const float n = std::max(1.0f, longest / step);
+    // Positions come from peers: a sweep of more steps than any real movement needs is
+    // walked in kMaxSweepSteps coarser steps, alike on every machine, instead of for
+    // ever. The counter is an integer, as a float one stops growing at 2^24.
+    const float n = std::min(kMaxSweepSteps, std::max(1.0f, longest / step));
     const tVector3 stepA = ua * (la / n);
     const tVector3 stepB = ub * (lb / n);
     const float reach = (ra + rb) * (ra + rb);
     tVector3 pa = sa, pb = sb;
     bool hit = false;
-    for (float i = 0.0f; i < n; i += 1.0f) {
+    for (int64_t i = 0; static_cast<float>(i) < n; ++i) {
         pa += stepA;
         pb += stepB;
         const tVector3 gap = pa - pb;
@@ -390,6 +395,7 @@ bool tEntityMgr::CollideByID(int32_t a, int32_t b, bool force)
 tEntity* tEntityMgr::FindCollider(float x, float y, float z, float radius)
 {
     tTestEntity probe;
+    probe.fManager = this;
     probe.SetRadius(radius);
     probe.AddProperty(kPropertyCollides);
     probe.SetPositionXYZ(x, y, z);

@@ -182,6 +182,29 @@ TEST(EntityGeometry, CollisionNeedsRadiiAndTheCollidesBit)
     EXPECT_FALSE(manager.Collide(&a, &b, true));
 }
 
+TEST(EntityGeometry, HugeSweepsEndInBoundedSteps)
+{
+    // Tiny radii over a long way: tens of millions of steps (past where a float
+    // counter stops growing), or a position from a peer far out. Both end, and a
+    // sweep that meets still hits.
+    tEntityMgr manager;
+    tProbeEntity a(1), b(2);
+    for (tProbeEntity* e : {&a, &b}) {
+        e->SetRadius(0.001f);
+        e->AddProperty(kPropertyCollides);
+    }
+    a.SetPositionXYZ(0, 0, 0);
+    a.MoveTo({20000, 0, 0});
+    b.SetPositionXYZ(0, 1, 0);
+    b.MoveTo({20000, 1, 0});
+    EXPECT_FALSE(manager.Collide(&a, &b, false));
+    a.SetPositionXYZ(0, 0, 0);
+    a.MoveTo({1e15f, 0, 0});
+    b.SetRadius(1e13f);
+    b.SetPositionXYZ(5e14f, 0, 0);
+    EXPECT_TRUE(manager.Collide(&a, &b, false));
+}
+
 TEST(EntityGeometry, ShipsMeetingStopWithTheirHeightAsVelocity)
 {
     tEntityMgr manager;
