@@ -93,10 +93,16 @@ tEntity* tEntityMgr::FindEntityOrWreck(int32_t id) const
 
 void tEntityMgr::Trace(const char* line) const
 {
-    if (fServices.fTrace)
+    if (fServices.fTrace) {
         fServices.fTrace(line);
-    else
+        return;
+    }
+    // The channel throws while no debug part is started; a trace line is never worth
+    // failing the caller for.
+    try {
         gGlobalSay.mPrintf("%s", line);
+    } catch (...) {
+    }
 }
 
 bool tEntityMgr::AddEntity(tEntity* entity)

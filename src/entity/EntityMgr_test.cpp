@@ -122,6 +122,14 @@ TEST(EntityIds, AddEntityRefusesIdsOutsideTheTableAndTakenSlots)
     EXPECT_EQ(world.fManager.Grid().NodeCount(), 1u);
 }
 
+TEST(EntityIds, RefusalWithoutATraceHookGoesToTheGlobalChannel)
+{
+    tEntityMgr manager;
+    tProbeEntity outside(tEntityMgr::kSlots);
+    EXPECT_FALSE(manager.AddEntity(&outside));
+    EXPECT_EQ(manager.FirstEntity(), nullptr);
+}
+
 TEST(EntityIds, HazardsBeyondSixteenAndIndexSixteenAreRefused)
 {
     tEntityMgr manager;
