@@ -38,6 +38,9 @@
 #include "platform/NamedShared.h"
 #include "common/Timer/DateAndTime.h"
 #include "platform/LittleEndian.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgCatalogue.h"
+#include "network/msg/testing/NetMsgTestSupport.h"
 
 namespace {
 
@@ -404,6 +407,37 @@ void Images()
     Put("image_file", "planes.pcx", BuildPcx(planes));
 }
 
+// Battle messages: one frame of every id with a class (filled, texts of three), the
+// bodiless frames, and all of them back to back as one transport message.
+void NetMessages()
+{
+    tBytes all;
+    for (int id = 0; id < kNetMessageIds; ++id) {
+        const tNetCatalogueEntry& entry = NetCatalogue(id);
+        if (entry.fBody == tNetBody::kUnused || entry.fBody == tNetBody::kNoClass)
+            continue;
+        tNetMsg_Header header;
+        header.fTimeStamp = 1000.0 + id;
+        header.fMessageId = static_cast<int8_t>(id);
+        header.fTarget = id % 3 == 0 ? -1 : 1024 + id;
+        tBytes frame(kNetMaxFrameWithLength);
+        int32_t written = 0;
+        if (entry.fBody == tNetBody::kClass) {
+            nNetMsgTest::tMessageObject message(*entry.fOutClass);
+            nNetMsgTest::Fill(message.mTable(), message.mGet(), static_cast<uint8_t>(id), 3);
+            written = NetWriteFrame(header, message.mGet(), message.mTable(), frame);
+        } else {
+            written = NetWriteFrame(header, nullptr, nullptr, frame);
+        }
+        if (written <= 0)
+            continue;
+        frame.resize(static_cast<std::size_t>(written));
+        Put("netmsg", "id" + std::to_string(id) + ".bin", frame);
+        all.insert(all.end(), frame.begin(), frame.end());
+    }
+    Put("netmsg", "all.bin", all);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -425,5 +459,6 @@ int main(int argc, char** argv)
     GfFiles();
     NulSeparated();
     Images();
+    NetMessages();
     return 0;
 }

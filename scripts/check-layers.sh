@@ -21,6 +21,7 @@ Vantor/Base      platform
 CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
 network/msg      common
+entity           network/msg engine/sound
 CORE/vxr3d       CORE/vxr3d/math
 Vantor/UI        common CORE/vxr3d
 engine/sound     common

@@ -84,7 +84,7 @@ std::array<tNetCatalogueEntry, kNetMessageIds> BuildCatalogue()
     c[54] = Body<tNetMsg_kChangeHost>("KChangeHost", 12, E::kSessionDispatcher);
     c[55] = Body<tNetMsg_kWarpOut>(nullptr, 4, E::kTargetEntity);
     c[56] = Body<tNetMsg_kReadyPolling>("kReadyPolling", 4, E::kSessionDispatcher);
-    c[57] = Body<tNetMsg_kNotifyScriptEvent>(nullptr, 4, E::kTargetEntity);
+    c[57] = Body<tNetMsg_kNotifyScriptEvent>(nullptr, 8, E::kTargetEntity);
     c[58] = Body<tShipSystemsInfo>("kScriptEvent", 64, E::kScriptManager, true);
     c[59] = Body<tNetMsg_kSelectMap>("kCreateMissionMap", 14, E::kSessionDispatcher, true);
     c[60] = Body<tNetMsg_kSetPlayerShipID>("kSetPlayerShipID", 8, E::kSessionDispatcher);

@@ -159,7 +159,8 @@ QV_NET_FIELDS(tNetMsg_kWarpOut,
               QV_NET_FIELD(4, fValue))
 
 QV_NET_FIELDS(tNetMsg_kNotifyScriptEvent,
-              QV_NET_FIELD(4, fValue))
+              QV_NET_FIELD(4, fMode),
+              QV_NET_FIELD(4, fMask))
 
 QV_NET_FIELDS(tNetMsg_kShipTargetable,
               QV_NET_FIELD(1, fFlag))

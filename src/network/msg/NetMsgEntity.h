@@ -219,9 +219,12 @@ struct tNetMsg_kWarpOut {
     QV_NET_MESSAGE(tNetMsg_kWarpOut);
 };
 
-// [57]
+// [57] mode 0 ORs the mask into the entity's script-notification bits, any other
+// mode replaces them. Both words travel, mode first: a body of only the mode would
+// lose the mask on every peer.
 struct tNetMsg_kNotifyScriptEvent {
-    int32_t fValue = 0;
+    uint32_t fMode = 0;
+    uint32_t fMask = 0;
     QV_NET_MESSAGE(tNetMsg_kNotifyScriptEvent);
 };
 

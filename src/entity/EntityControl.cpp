@@ -1,0 +1,39 @@
+#include "entity/EntityControl.h"
+
+#include "platform/TextCase.h"
+
+namespace {
+
+tControlMgr::tEntityControlCreator*& Head()
+{
+    static tControlMgr::tEntityControlCreator* sHead = nullptr;
+    return sHead;
+}
+
+}  // namespace
+
+tControlMgr::tEntityControlCreator::tEntityControlCreator() : fNextCreator(Head())
+{
+    Head() = this;
+}
+
+tControlMgr::tEntityControlCreator::~tEntityControlCreator()
+{
+    for (tEntityControlCreator** link = &Head(); *link != nullptr; link = &(*link)->fNextCreator)
+        if (*link == this) {
+            *link = fNextCreator;
+            break;
+        }
+}
+
+tEntityControl* tControlMgr::Create(tEntity* entity, const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    for (tEntityControlCreator* creator = Head(); creator != nullptr; creator = creator->fNextCreator) {
+        const char* own = creator->GetName();
+        if (own != nullptr && nPlatform::EqualNoCase(own, name))
+            return creator->Create(entity);
+    }
+    return nullptr;
+}

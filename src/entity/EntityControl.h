@@ -1,0 +1,38 @@
+#pragma once
+// An entity's controller (a ship's helm controller), owned by the entity, and the
+// self-registering creators that make controllers by kind name. The controllers
+// themselves belong to the helm code; the entity only updates and deletes them.
+#include <cstdint>
+
+class tEntity;
+
+class tEntityControl {
+public:
+    tEntityControl() = default;
+    tEntityControl(const tEntityControl&) = delete;
+    tEntityControl& operator=(const tEntityControl&) = delete;
+    virtual ~tEntityControl() = default;
+
+    // Once per simulation step, in the entity's post-update pass after its traits.
+    virtual void Update() {}
+};
+
+class tControlMgr {
+public:
+    class tEntityControlCreator {
+    public:
+        tEntityControlCreator();
+        tEntityControlCreator(const tEntityControlCreator&) = delete;
+        tEntityControlCreator& operator=(const tEntityControlCreator&) = delete;
+        virtual ~tEntityControlCreator();
+
+        virtual tEntityControl* Create(tEntity* entity) = 0;
+        virtual const char* GetName() const = 0;
+
+        tEntityControlCreator* fNextCreator = nullptr;
+    };
+
+    // The controller made by the first creator whose name equals name without regard
+    // to case; null when none matches.
+    static tEntityControl* Create(tEntity* entity, const char* name);
+};

@@ -1,0 +1,97 @@
+#pragma once
+// What the entity core asks of the layers around it: the AI manager, the teams, the
+// mission-script manager, network control's queue, the local player record, the
+// campaign client's mission controller and the film recorder. Each is an interface
+// here; the session controller binds the real ones, tests bind fakes. An unbound
+// service is skipped (the call does nothing and asks nothing).
+#include <cstdint>
+#include <functional>
+
+#include "network/msg/NetField.h"
+
+class tEntity;
+
+class tEntityAI {
+public:
+    virtual ~tEntityAI() = default;
+    // Creates a captain for the entity and starts driving it (sets its AI flag).
+    virtual void AddEntity(tEntity& entity) = 0;
+    // Drops the entity from its team's AI group and destroys its captain.
+    virtual void RemoveEntity(tEntity& entity) = 0;
+    // The existing captain drives the entity again (sets its AI flag).
+    virtual void ResumeEntity(tEntity& entity) = 0;
+    // The captain stops driving the entity (clears its AI flag).
+    virtual void SuspendEntity(tEntity& entity) = 0;
+    virtual void MoveEntityToTeam(tEntity& entity, int32_t newTeam) = 0;
+};
+
+class tEntityTeams {
+public:
+    virtual ~tEntityTeams() = default;
+    // Whether the team object of index team (0 to 19) exists.
+    virtual bool Exists(int32_t team) const = 0;
+    virtual void AddMember(int32_t team, int32_t id, int32_t flag) = 0;
+    virtual void DropMember(int32_t team, int32_t id) = 0;
+    // The relation from one team to another (5 and 6 are the hostile ones).
+    virtual int32_t Relation(int32_t from, int32_t to) const = 0;
+};
+
+class tEntityScripts {
+public:
+    virtual ~tEntityScripts() = default;
+    // Delivers an entity event to the mission script.
+    virtual void Notify(int32_t team, int32_t id, uint32_t event, int32_t d1, int32_t d2, int32_t d3, int32_t d4,
+                        int32_t word, float f1, float f2, float f3, float f4, float f5) = 0;
+    // The value a crippled enemy ship is noted with in the player record.
+    virtual int32_t CrippledShipValue(const tEntity& ship) = 0;
+};
+
+class tEntityNetQueue {
+public:
+    virtual ~tEntityNetQueue() = default;
+    // Stamps the message with the network time (plus delay unless it is exactly -1.0),
+    // serialises it and queues it for every machine, the sender included. body may be
+    // null for an id without a body.
+    virtual void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) = 0;
+
+    template <class T>
+    void QueueMsg(const T& body, uint8_t id, int32_t target, double delay)
+    {
+        QueueMsg(&body, T::mGetFieldTable(), id, target, delay);
+    }
+};
+
+class tEntityPlayerRecord {
+public:
+    virtual ~tEntityPlayerRecord() = default;
+    virtual int32_t GetTeam() const = 0;
+    // 0 or 1 in battle.
+    virtual int32_t GetMode() const = 0;
+    // The index of the ship among the player's ships, or -1.
+    virtual int32_t ShipIndex(int32_t id) const = 0;
+    virtual void ShipGone(int32_t index) = 0;
+    virtual void RecordDamage(int32_t percent, int32_t index) = 0;
+    virtual void NoteCrippledEnemy(int32_t kind, int32_t value) = 0;
+};
+
+class tEntityMissionCtrl {
+public:
+    virtual ~tEntityMissionCtrl() = default;
+    // A ship leaves the battle: its final state is recorded when the controller knows it.
+    virtual void ShipLeaves(tEntity& ship) = 0;
+};
+
+struct tEntityServices {
+    tEntityAI* fAI = nullptr;
+    tEntityTeams* fTeams = nullptr;
+    tEntityScripts* fScripts = nullptr;
+    tEntityNetQueue* fNet = nullptr;
+    tEntityPlayerRecord* fPlayer = nullptr;
+    tEntityMissionCtrl* fMissionCtrl = nullptr;
+    // True while the film recorder plays a recorded battle back.
+    std::function<bool()> fFilmPlayingBack;
+    // The first step of every simulation pass: the music director and the tractor clumps.
+    std::function<void(float dt)> fBeforeUpdate;
+    // The trace line of a refused registration; the global trace channel when empty.
+    std::function<void(const char* line)> fTrace;
+};

@@ -1,0 +1,55 @@
+#include "entity/ShipEnums.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ShipEnums, RaceLookupIgnoresCaseAndKnowsAllRaces)
+{
+    EXPECT_EQ(LookupName("VEHLANI", kRaceNames, -1), 0);
+    EXPECT_EQ(LookupName("vehlani", kRaceNames, -1), 0);
+    EXPECT_EQ(LookupName("All Races", kRaceNames, -1), 17);
+    EXPECT_EQ(LookupName("all races", kRaceNames, -1), 17);
+    EXPECT_EQ(LookupName("Nevra", kRaceNames, -1), 14);
+}
+
+TEST(ShipEnums, SpecialRoleQInEitherCaseGivesThirteen)
+{
+    EXPECT_EQ(LookupName("q", kSpecialRoleNames, -1), 13);
+    EXPECT_EQ(LookupName("Q", kSpecialRoleNames, -1), 13);
+    EXPECT_STREQ(NameOf(kSpecialRoleNames, 14), "Q");
+}
+
+TEST(ShipEnums, EmptyTextOrNoMatchGivesTheDefault)
+{
+    for (const int32_t fallback : {-1, 0}) {
+        EXPECT_EQ(LookupName("", kRaceNames, fallback), fallback);
+        EXPECT_EQ(LookupName("Vehlan", kRaceNames, fallback), fallback);
+        EXPECT_EQ(LookupName("Vehlani ", kRaceNames, fallback), fallback);
+        EXPECT_EQ(LookupName("XX", kHullTypeNames, fallback), fallback);
+    }
+}
+
+TEST(ShipEnums, LetterStringAndTableOrders)
+{
+    EXPECT_STREQ(kRaceLetters, "VDSPYRQTBMCLKONX--");
+    EXPECT_EQ(std::string(kRaceLetters).size(), static_cast<std::size_t>(kRaceCount));
+    EXPECT_STREQ(kRaceFullNames[6], "Inter-Steller Ulvenrest");
+    EXPECT_STREQ(kRacePluralNames[1], "Drakeths");
+    EXPECT_STREQ(kHullTypeNames[14], "MDM");
+    EXPECT_STREQ(kHullTypeNames[27], "KDEAD");
+    EXPECT_STREQ(kHullTypeNames[41], "UNKNOWN");
+    // The shuttle hulls of races 0 to 8 are the race letter and "SH".
+    for (int32_t race = 0; race <= 8; ++race)
+        EXPECT_EQ(std::string(kHullTypeNames[31 + race]), std::string(1, kRaceLetters[race]) + "SH") << race;
+    EXPECT_STREQ(kClassTypeNames[8], "NEW_HEAVY_CRUISER");
+    EXPECT_STREQ(kClassTypeNames[19], "SPECIAL");
+    EXPECT_EQ(LookupName("H", kTurnModeNames, -1), 8);
+    EXPECT_EQ(LookupName("aa", kTurnModeNames, -1), 0);
+    EXPECT_EQ(NameOf(kTurnModeNames, 9), nullptr);
+    EXPECT_EQ(NameOf(kTurnModeNames, -1), nullptr);
+}
+
+}  // namespace

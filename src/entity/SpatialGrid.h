@@ -1,0 +1,108 @@
+#pragma once
+// The proximity index of the battle world: 256 x 256 cells of 100 units, centred on
+// the origin of the x-y plane (height plays no part). Every registered entity is
+// listed in each cell its bounding square (position +- radius) touches, by one node
+// per entity per cell. The entity remembers where and how large it was when last
+// registered (fLastMapPos, fLastMapRadius), and removal always works from those, so
+// an entity that has moved since is still taken out of the right cells.
+//
+// Coordinates beyond the grid fall into its edge cells: the quotient is clamped before
+// it is converted, so no coordinate wraps to the far side. Rounding is half-to-even in
+// the default rounding mode, which nothing changes.
+//
+// Move keeps the nodes of the cells the entity still covers and frees the rest, also
+// when an entity moves twice in one frame. The neighbour query answers each entity
+// once, ordered by entity id, so that every machine walks the answer alike.
+//
+// One grid per entity manager; main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CORE/vxr3d/math/Vector3.h"
+
+class tEntity;
+class tEntityMgr;
+
+class tSpatialGrid {
+public:
+    static constexpr uint32_t kWidth = 256;
+    static constexpr uint32_t kHeight = 256;
+    static constexpr uint32_t kHalf = kWidth / 2;
+    static constexpr float kCellSize = 100.0f;
+
+    struct tNode {
+        tEntity* fEntity = nullptr;
+        tNode* fNext = nullptr;
+        int32_t fMode = -1;
+        uint32_t fFrame = 0;
+    };
+    struct tCell {
+        tNode* fFirst = nullptr;
+    };
+    struct tCellIndex {
+        int32_t fX = 0;
+        int32_t fY = 0;
+    };
+
+    explicit tSpatialGrid(tEntityMgr& manager);
+    ~tSpatialGrid();
+    tSpatialGrid(const tSpatialGrid&) = delete;
+    tSpatialGrid& operator=(const tSpatialGrid&) = delete;
+
+    // The cell of a point, each index clamped into 0 to 255.
+    static tCellIndex CellOf(float x, float y);
+    // Null when an index is 256 or more (as unsigned values).
+    tCell* GetCell(uint32_t cx, uint32_t cy) const;
+    // The cell of the unclamped indexes; null outside the grid.
+    tCell* GetCellAt(float x, float y) const;
+    static void CellRange(float x, float y, float r, tCellIndex& min, tCellIndex& max);
+
+    // Lists the entity in the cells of its square and records where it was.
+    void Insert(tEntity* entity, int32_t mode);
+    void InsertCells(tEntity* entity, int32_t mode);
+    // Takes the entity out of the cells of its last registration.
+    void Remove(tEntity* entity, int32_t mode, bool force);
+    // After the entity moved: lists it where it is now, drops it where it no longer is.
+    void Move(tEntity* entity);
+    void AddToCell(tCell* cell, tEntity* entity, int32_t mode);
+    void RemoveFromCell(tCell* cell, tEntity* entity, int32_t mode, bool force);
+
+    // Every entity whose surface lies within radius of the point, once each. The list
+    // is the grid's and is overwritten by the next query.
+    const std::vector<tEntity*>& QueryNeighbours(float x, float y, float z, float radius);
+
+    bool HasLineOfSight(tEntity* a, tEntity* b, bool strict) const;
+    bool HasLineOfSightByID(int32_t a, int32_t b, bool strict) const;
+    // The nearest collidable entity on the line from a to point, in the first blocked
+    // cell: out gets its position and distance (when given) the centre distance cut to
+    // a whole number. False when a is null or the line is clear.
+    bool FindFirstObstacle(tEntity* a, const tVector3& point, tVector3& out, int32_t* distance) const;
+
+    // The frame number that nodes are stamped with; the simulation step advances it.
+    uint32_t GetFrame() const { return fFrame; }
+    void SetFrame(uint32_t frame) { fFrame = frame; }
+
+    // For tests: whether the cell lists the entity, and the nodes in the grid.
+    bool Lists(uint32_t cx, uint32_t cy, const tEntity* entity) const;
+    const tNode* NodeOf(uint32_t cx, uint32_t cy, const tEntity* entity) const;
+    std::size_t NodeCount() const { return fNodeCount; }
+
+private:
+    using tBlockTest = bool (*)(const tEntity&);
+    // True when no cell from the start to the end cell holds a blocker on the segment;
+    // else false with the first blocked cell.
+    bool RayWalk(const tVector3& from, const tVector3& to, tBlockTest blocks, const tEntity* skipA,
+                 const tEntity* skipB, tCellIndex* blockedCell) const;
+    bool CellBlocks(const tCell* cell, const tVector3& from, const tVector3& unit, float length,
+                    tBlockTest blocks, const tEntity* skipA, const tEntity* skipB) const;
+
+    tEntityMgr& fManager;
+    std::unique_ptr<tCell[]> fCells;
+    uint32_t fWidth = kWidth;
+    uint32_t fHeight = kHeight;
+    uint32_t fHalf = kHalf;
+    uint32_t fFrame = 0;
+    std::size_t fNodeCount = 0;
+    std::vector<tEntity*> fResult;
+};
