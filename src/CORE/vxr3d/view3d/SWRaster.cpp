@@ -1,0 +1,311 @@
+#include "CORE/vxr3d/view3d/SWRaster.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "CORE/vxr3d/common/ShadeTable.h"
+#include "CORE/vxr3d/common/TexInfo.h"
+#include "CORE/vxr3d/view3d/SWFixed.h"
+#include "CORE/vxr3d/view3d/SWSpans.h"
+
+using namespace nSWFixed;
+using namespace nSWSpans;
+
+namespace {
+
+// The carry bits above each channel, split by the width of the channel below them: the
+// fill after a carry is carry - (carry >> width) per channel.
+struct tCarry {
+    uint32_t fMask = 0;
+    uint32_t fFive = 0;
+    uint32_t fSix = 0;
+};
+tCarry gCarry;
+
+template <int kSource, int kDepth, bool kAdditive>
+constexpr tSpanFn kSpan = &Span<kSource, kDepth, kAdditive>;
+
+template <int kSource, int kDepth>
+constexpr tSpanFn kSpanPair[2] = {kSpan<kSource, kDepth, false>, kSpan<kSource, kDepth, true>};
+
+template <int kSource>
+constexpr const tSpanFn* kSpanDepths[kDepthModeCount] = {kSpanPair<kSource, kNoDepth>,
+                                                          kSpanPair<kSource, kDepthTest>,
+                                                          kSpanPair<kSource, kDepthWrite>};
+
+constexpr const tSpanFn* const* kSpans[kSourceCount] = {kSpanDepths<kTexLit>, kSpanDepths<kTex>,
+                                                         kSpanDepths<kKeyLit>, kSpanDepths<kKey>,
+                                                         kSpanDepths<kGouraud>, kSpanDepths<kFlat>};
+
+// One triangle vertex in 13.19: screen x, y, then the attributes.
+struct tRecord {
+    int32_t fX = 0;
+    int32_t fY = 0;
+    int32_t fQ[kAttrCount] = {};
+};
+
+int32_t PreStepDistance(int32_t v)
+{
+    const int64_t centre = (static_cast<int64_t>(v) + kFracMask) & ~static_cast<int64_t>(kFracMask);
+    return static_cast<int32_t>(centre - v);
+}
+
+// The quotient of two 13.19 differences, computed from the values themselves.
+int32_t Ratio(int32_t q0, int32_t q1, int32_t y0, int32_t y1)
+{
+    return ToFix((static_cast<double>(q1) - q0) / (static_cast<double>(y1) - y0));
+}
+
+int32_t Diff(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+
+// An edge walker over the three records: forward (left edge) or backward (right edge).
+struct tWalker {
+    const tRecord* fRecords = nullptr;
+    int fStep = 1;           // +1 forward, +2 backward (mod 3)
+    bool fAttributes = false;
+    int fBottom = 0;
+    int fCurrent = 0;        // start vertex of the segment walked
+    int32_t fScanlines = 0;
+    int32_t fSlope = 0;
+    int32_t fX = 0;
+    int32_t fQ[kAttrCount] = {};
+    int32_t fDQ[kAttrCount] = {};
+
+    // Enters segments from the current vertex until one covers a scanline; false when
+    // the bottom is reached first.
+    bool mEnter()
+    {
+        while (fCurrent != fBottom) {
+            const int next = (fCurrent + fStep) % 3;
+            const tRecord& p = fRecords[fCurrent];
+            const tRecord& q = fRecords[next];
+            const int32_t scanlines = Ceil19(q.fY) - Ceil19(p.fY);
+            if (scanlines > 0) {
+                fScanlines = scanlines;
+                fSlope = fAttributes ? Ratio(p.fX, q.fX, p.fY, q.fY) : FixDiv(Diff(q.fX, p.fX), Diff(q.fY, p.fY));
+                fX = p.fX;
+                const int32_t pre = PreStepDistance(p.fY);
+                if (pre != 0)
+                    fX = Add(fX, FixMul(pre, fSlope));
+                if (fAttributes) {
+                    for (int i = 0; i < kAttrCount; ++i) {
+                        fDQ[i] = Ratio(p.fQ[i], q.fQ[i], p.fY, q.fY);
+                        fQ[i] = p.fQ[i];
+                        if (pre != 0)
+                            fQ[i] = Add(fQ[i], FixMul(pre, fDQ[i]));
+                    }
+                }
+                fCurrent = next;
+                return true;
+            }
+            fCurrent = next;
+        }
+        return false;
+    }
+
+    // One scanline down; false when the walker has passed the bottom.
+    bool mStep()
+    {
+        if (--fScanlines > 0) {
+            fX = Add(fX, fSlope);
+            if (fAttributes)
+                for (int i = 0; i < kAttrCount; ++i)
+                    fQ[i] = Add(fQ[i], fDQ[i]);
+            return true;
+        }
+        return mEnter();
+    }
+};
+
+// Projects a record once (flag bits 4 and 1).
+void Project(tViewVertex& v)
+{
+    if (v.fFlags & tViewVertex::kScreen)
+        return;
+    v.fFlags |= tViewVertex::kScreen;
+    if (!(v.fFlags & tViewVertex::kRHW)) {
+        v.fFlags |= tViewVertex::kRHW;
+        v.fRHW = 1.0f / v.fW;
+    }
+    v.fSX = v.fX * v.fRHW;
+    v.fSY = v.fY * v.fRHW;
+}
+
+}  // namespace
+
+namespace nSWSpans {
+
+uint16_t PackColor(int32_t red, int32_t green, int32_t blue) { return PackRasterColor(red, green, blue); }
+
+uint16_t AddColor(uint32_t colour, uint32_t pixel) { return AddSaturated(colour, pixel); }
+
+tSpanFn ChooseSpan(int source, int depthMode, bool additive) { return kSpans[source][depthMode][additive ? 1 : 0]; }
+
+}  // namespace nSWSpans
+
+void SetRasterFormat(const tGLPixFmt& format)
+{
+    SetShadeTableFormat(format);
+    if (format.mGetCode() == kPixFmtRGB555)
+        gCarry = {0x8420, 0x8420, 0};
+    else if (format.mGetCode() == kPixFmtRGB565)
+        gCarry = {0x10820, 0x10020, 0x800};
+}
+
+uint32_t GetRasterCarryMask() { return gCarry.fMask; }
+
+void ResetRasterFormat()
+{
+    SetShadeTableFormat(tGLPixFmt(kPixFmtRGB555));
+    gCarry = {};
+}
+
+uint16_t PackRasterColor(int32_t red, int32_t green, int32_t blue)
+{
+    const uint32_t r = static_cast<uint32_t>(std::clamp(red, 0, 255));
+    const uint32_t g = static_cast<uint32_t>(std::clamp(green, 0, 255));
+    const uint32_t b = static_cast<uint32_t>(std::clamp(blue, 0, 255));
+    const tGLPixFmt& format = GetShadeTableFormat();
+    switch (format.mGetCode()) {
+    case kPixFmtRGB555:
+        return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+    case kPixFmtRGB565:
+        return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    default:
+        return static_cast<uint16_t>(format.PackPixelRGB(tGLColor::FromRGB(static_cast<uint8_t>(r),
+                                                                          static_cast<uint8_t>(g),
+                                                                          static_cast<uint8_t>(b), 255)));
+    }
+}
+
+uint16_t AddSaturated(uint32_t colour, uint32_t pixel)
+{
+    uint32_t s = colour + pixel;
+    const uint32_t carry = (colour ^ pixel ^ s) & gCarry.fMask;
+    if (carry != 0)
+        s = (s - carry) | (carry - ((carry & gCarry.fFive) >> 5) - ((carry & gCarry.fSix) >> 6));
+    return static_cast<uint16_t>(s);
+}
+
+void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVertex& a, tViewVertex& b,
+                  tViewVertex& c)
+{
+    if (texture != nullptr && (texture->mGetTexels() == nullptr || texture->mGetShadePixels() == nullptr))
+        texture = nullptr;
+    tViewVertex* v[3] = {&a, &b, &c};
+    for (tViewVertex* p : v)
+        Project(*p);
+
+    const double ax = a.fSX, ay = a.fSY, bx = b.fSX, by = b.fSY, cx = c.fSX, cy = c.fSY;
+    const double area = (ax - cx) * (by - cy) - (bx - cx) * (ay - cy);
+    if (!(area < 0))
+        return;
+    const auto gradient = [&](double qa, double qb, double qc) {
+        return ((qa - qc) * (by - cy) - (qb - qc) * (ay - cy)) / area;
+    };
+
+    tSpanContext context;
+    int32_t gradX[kAttrCount];
+    context.fGradX = gradX;
+    tRecord records[3];
+    gradX[kRHW] = ToFix(gradient(a.fRHW, b.fRHW, c.fRHW));
+    if (texture != nullptr) {
+        const int32_t w = texture->mGetTexWidth();
+        const int32_t h = texture->mGetTexHeight();
+        const int32_t log2w = texture->mGetWidthLog2();
+        context.fTexture.fTexels = texture->mGetTexels();
+        context.fTexture.fPixels = texture->mGetShadePixels();
+        context.fTexture.fUMask = w - 1;
+        context.fTexture.fVMask = (h - 1) << log2w;
+        context.fTexture.fVShift = kFracBits - log2w;
+        context.fTexture.fKey = texture->mGetFlagB();
+        for (int i = 0; i < 3; ++i) {
+            records[i].fQ[kQ1] = ToFix(static_cast<float>(w) * v[i]->fU);
+            records[i].fQ[kQ2] = ToFix(static_cast<float>(h) * v[i]->fV);
+            records[i].fQ[kQ3] = ToFix(v[i]->fRed * 31.0);
+        }
+        gradX[kQ1] = ToFix(gradient(a.fU, b.fU, c.fU) * w);
+        gradX[kQ2] = ToFix(gradient(a.fV, b.fV, c.fV) * h);
+        gradX[kQ3] = ToFix(gradient(a.fRed, b.fRed, c.fRed) * 31);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            records[i].fQ[kQ1] = ToFix(v[i]->fRed * 255.0);
+            records[i].fQ[kQ2] = ToFix(v[i]->fGreen * 255.0);
+            records[i].fQ[kQ3] = ToFix(v[i]->fBlue * 255.0);
+        }
+        gradX[kQ1] = ToFix(gradient(a.fRed, b.fRed, c.fRed) * 255);
+        gradX[kQ2] = ToFix(gradient(a.fGreen, b.fGreen, c.fGreen) * 255);
+        gradX[kQ3] = ToFix(gradient(a.fBlue, b.fBlue, c.fBlue) * 255);
+    }
+    for (int i = 0; i < 3; ++i) {
+        records[i].fX = ToFix(v[i]->fSX);
+        records[i].fY = ToFix(v[i]->fSY);
+        records[i].fQ[kRHW] = ToFix(v[i]->fRHW);
+    }
+
+    // Edges: top and bottom are the first records with the smallest and largest y.
+    int top = 0, bottom = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (records[i].fY < records[top].fY)
+            top = i;
+        if (records[i].fY > records[bottom].fY)
+            bottom = i;
+    }
+    if (records[top].fY < 0)
+        return;
+    tWalker right;
+    right.fRecords = records;
+    right.fStep = 2;
+    right.fBottom = bottom;
+    right.fCurrent = top;
+    if (!right.mEnter())
+        return;
+    tWalker left;
+    left.fRecords = records;
+    left.fStep = 1;
+    left.fAttributes = true;
+    left.fBottom = bottom;
+    left.fCurrent = top;
+    if (!left.mEnter())
+        return;
+
+    int source;
+    if (texture != nullptr) {
+        const bool keyed = texture->mGetFlagA() != 0 && target.fAlphaTest;
+        const bool lightVaries = gradX[kQ3] != 0;
+        source = keyed ? (lightVaries ? kKeyLit : kKey) : (lightVaries ? kTexLit : kTex);
+    } else if (gradX[kQ1] == 0 && gradX[kQ2] == 0 && gradX[kQ3] == 0) {
+        source = kFlat;
+        context.fFlatColor =
+            PackRasterColor(left.fQ[kQ1] >> kFracBits, left.fQ[kQ2] >> kFracBits, left.fQ[kQ3] >> kFracBits);
+    } else {
+        source = kGouraud;
+    }
+    const int depthMode = target.fDepth == nullptr ? kNoDepth : (target.fDepthWrite ? kDepthWrite : kDepthTest);
+    const tSpanFn span = ChooseSpan(source, depthMode, target.fAdditive);
+
+    int32_t y = Ceil19(records[top].fY);
+    uint8_t* row = target.fBits + static_cast<ptrdiff_t>(y) * target.fPitch;
+    uint8_t* depthRow = target.fDepth == nullptr
+                            ? nullptr
+                            : reinterpret_cast<uint8_t*>(target.fDepth) + static_cast<ptrdiff_t>(y) * target.fDepthPitch;
+    int32_t start[kAttrCount];
+    while (y < target.fClampBottom) {
+        const int32_t xl = std::max(Ceil19(left.fX), 0);
+        const int32_t xr = std::min(Ceil19(right.fX), target.fClampRight);
+        const int32_t count = xr - xl;
+        if (count > 0) {
+            const int32_t pre = static_cast<int32_t>((static_cast<int64_t>(xl) << kFracBits) - left.fX);
+            for (int i = 0; i < kAttrCount; ++i)
+                start[i] = pre != 0 ? Add(left.fQ[i], FixMul(pre, gradX[i])) : left.fQ[i];
+            span(reinterpret_cast<uint16_t*>(row) + xl,
+                 depthRow == nullptr ? nullptr : reinterpret_cast<uint16_t*>(depthRow) + xl, count, start, context);
+        }
+        row += target.fPitch;
+        if (depthRow != nullptr)
+            depthRow += target.fDepthPitch;
+        if (!right.mStep() || !left.mStep())
+            break;
+        ++y;
+    }
+}

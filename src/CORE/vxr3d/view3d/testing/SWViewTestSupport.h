@@ -1,0 +1,160 @@
+#pragma once
+// Test support for the software view: a view on a memory surface with a pixel-exact
+// projection (vertex (x, y, z) lands on pixel (x, y) with w = 1), culling off, and
+// helpers to draw immediate primitives in one frame and to read pixels and depths back.
+// tProbeView lets a test force the reverse flag of slot 97 and edit the records the
+// front end hands the rasteriser (to give them a depth, w != 1).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "CORE/vxr3d/glsurface/SysMemSurf.h"
+#include "CORE/vxr3d/view3d/SWView3D.h"
+#include "CORE/vxr3d/view3d/testing/MemorySurfMgr.h"
+
+namespace nSWViewTest {
+
+class tProbeView : public tSWView3D {
+public:
+    std::optional<bool> fForceReverse;
+    // Called with the view and the count before each polygon is rasterised.
+    std::function<void(tProbeView&, int32_t)> fEditPolygon;
+    std::vector<bool> fReverseSeen;
+
+    bool mDrawClippedPolygon(int32_t count, uint32_t texture1, uint32_t texture0, bool reverse) override
+    {
+        fReverseSeen.push_back(reverse);
+        if (fEditPolygon)
+            fEditPolygon(*this, count);
+        return tSWView3D::mDrawClippedPolygon(count, texture1, texture0, fForceReverse.value_or(reverse));
+    }
+    // The record at position i of the index list.
+    tViewVertex& mRecord(int32_t i) { return mGetVertex(mGetIndex(i)); }
+};
+
+// Gives every record of a polygon the depth w (its screen position unchanged).
+inline std::function<void(tProbeView&, int32_t)> AtDepth(float w)
+{
+    return [w](tProbeView& view, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            tViewVertex& v = view.mRecord(i);
+            v.fX *= w;
+            v.fY *= w;
+            v.fW *= w;
+        }
+    };
+}
+
+class SWViewFixture : public ::testing::Test {
+protected:
+    static constexpr int32_t kSize = 64;
+
+    void SetUp() override { tSWView3D::ResetForTesting(); }
+    void TearDown() override
+    {
+        fView.mClose();
+        SetSurfaceManagerOverrideForTesting(nullptr);
+        tSWView3D::ResetForTesting();
+    }
+
+    // Opens the probe view on the memory manager (kSize square unless given).
+    void Open(bool depth, int32_t width = kSize, int32_t height = kSize)
+    {
+        SetSurfaceManagerOverrideForTesting(&fManager);
+        ASSERT_TRUE(fView.mOpenFullScreen(nullptr, nullptr, width, height, nullptr, depth));
+        SetSurfaceManagerOverrideForTesting(nullptr);
+        fView.mSetPixelOrtho(-1.0f, 1.0f);
+        const tMatrix4 identity(1);
+        fView.mSetObjectMatrix(&identity);
+        fView.mSetCullMode(0);
+    }
+
+    void Begin() { fView.mBeginFrame(); }
+    void End() { fView.mEndFrame(); }
+
+    struct tPoint {
+        float fX, fY;
+        float fU = 0, fV = 0;
+        float fRed = 1, fGreen = 1, fBlue = 1;
+    };
+    // One immediate primitive of kind through the points (z = 0), inside the open frame.
+    void Draw(int32_t kind, const std::vector<tPoint>& points)
+    {
+        ASSERT_TRUE(fView.mBegin(kind));
+        for (const tPoint& p : points) {
+            fView.mColor(p.fRed, p.fGreen, p.fBlue);
+            fView.mTexCoord(p.fU, p.fV);
+            fView.mVertex(p.fX, p.fY, 0.0f);
+        }
+        fView.mEnd();
+    }
+    // Clears colour and depth to the clear colour and 0, then draws in one frame.
+    void Frame(const std::function<void()>& draw)
+    {
+        Begin();
+        fView.mClear(true, true);
+        draw();
+        End();
+    }
+
+    uint16_t Pixel(int x, int y) { return fManager.mPixel(x, y); }
+    uint16_t Depth(int x, int y) const { return fView.mGetDepth()[y * fView.mGetDepthWidth() + x]; }
+    // The pixels of the back surface that differ from background.
+    int CountNot(uint16_t background)
+    {
+        int n = 0;
+        for (int y = 0; y < SurfaceHeight(); ++y)
+            for (int x = 0; x < SurfaceWidth(); ++x)
+                n += Pixel(x, y) != background ? 1 : 0;
+        return n;
+    }
+    int SurfaceWidth() { return static_cast<int>(fManager.mGetBackSurface()->mGetBounds()->mWidth()); }
+    int SurfaceHeight() { return static_cast<int>(fManager.mGetBackSurface()->mGetBounds()->mHeight()); }
+
+    tMemorySurfMgr fManager;
+    tProbeView fView;
+};
+
+}  // namespace nSWViewTest
+
+namespace nSWViewTest {
+
+// An 8-bit palettised image in memory: the source of a texture. Palette entry i is
+// kColours[i] for the first few, grey i elsewhere.
+class tPalImage {
+public:
+    tPalImage(int32_t width, int32_t height, uint8_t fill = 0)
+        : fWidth(width), fPitch((width + 3) / 4 * 4), fBytes(static_cast<size_t>(fPitch) * height, fill)
+    {
+        for (int i = 0; i < kGLPaletteSize; ++i)
+            fPalette[i] = tGLColor::FromRGB(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i));
+        fPalette[1] = tGLColor::FromRGB(255, 0, 0);
+        fPalette[2] = tGLColor::FromRGB(0, 255, 0);
+        fPalette[3] = tGLColor::FromRGB(0, 0, 255);
+        fPalette[4] = tGLColor::FromRGB(255, 255, 255);
+        fCreated = fSurface.mCreate(tGLPixFmt(kPixFmtPal8), width, height, fPitch, fBytes.data(), fPalette,
+                                    kGLPaletteSize);
+    }
+    void mSet(int x, int y, uint8_t index) { fBytes[static_cast<size_t>(y) * fPitch + x] = index; }
+    // Every texel of row y (0 the top) to index.
+    void mRow(int y, uint8_t index)
+    {
+        for (int x = 0; x < fWidth; ++x)
+            mSet(x, y, index);
+    }
+    tSysMemSurf* mGet() { return &fSurface; }
+    bool mCreated() const { return fCreated; }
+    const tGLColor* mPalette() const { return fPalette; }
+
+private:
+    int32_t fWidth;
+    int32_t fPitch;
+    std::vector<uint8_t> fBytes;
+    tGLColor fPalette[kGLPaletteSize];
+    tSysMemSurf fSurface;
+    bool fCreated = false;
+};
+
+}  // namespace nSWViewTest
