@@ -58,6 +58,8 @@ public:
     bool mCopyToFront(const tGLRect*, const tGLRect*, tGLSurface*, int) override { return false; }
     bool mReserved15() override { return true; }
 
+    // The format of the back surfaces of later openings.
+    void mSetFormat(const tGLPixFmt& format) { fFormat = format; }
     int mPresents() const { return fPresents; }
     int mRefCount() const { return fRefCount; }
     // The back surface's pixel at (x, y), reading through a lock of its own.

@@ -2,8 +2,8 @@
 // Test support for the software view: a view on a memory surface with a pixel-exact
 // projection (vertex (x, y, z) lands on pixel (x, y) with w = 1), culling off, and
 // helpers to draw immediate primitives in one frame and to read pixels and depths back.
-// tProbeView lets a test force the reverse flag of slot 97 and edit the records the
-// front end hands the rasteriser (to give them a depth, w != 1).
+// tProbeView lets a test force the reverse flag of slot 97 and give the records the
+// front end hands the rasteriser a depth (w != 1).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,33 +19,44 @@ namespace nSWViewTest {
 class tProbeView : public tSWView3D {
 public:
     std::optional<bool> fForceReverse;
-    // Called with the view and the count before each polygon is rasterised.
-    std::function<void(tProbeView&, int32_t)> fEditPolygon;
+    // When set, every record handed to the rasteriser gets this w, its screen position
+    // unchanged (rhw = 1 / w).
+    std::optional<float> fDepthW;
     std::vector<bool> fReverseSeen;
 
     bool mDrawClippedPolygon(int32_t count, uint32_t texture1, uint32_t texture0, bool reverse) override
     {
         fReverseSeen.push_back(reverse);
-        if (fEditPolygon)
-            fEditPolygon(*this, count);
+        for (int32_t i = 0; i < count; ++i)
+            mAtDepth(mGetVertex(mGetIndex(i)));
         return tSWView3D::mDrawClippedPolygon(count, texture1, texture0, fForceReverse.value_or(reverse));
     }
-    // The record at position i of the index list.
-    tViewVertex& mRecord(int32_t i) { return mGetVertex(mGetIndex(i)); }
-};
+    bool mDrawClippedLine(uint32_t texture) override
+    {
+        mAtDepth(mGetVertex(mGetIndex(0)));
+        mAtDepth(mGetVertex(mGetIndex(1)));
+        return tSWView3D::mDrawClippedLine(texture);
+    }
+    bool mDrawPoints(uint32_t texture, int32_t count) override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            mAtDepth(mGetVertex(static_cast<uint32_t>(i)));
+        return tSWView3D::mDrawPoints(texture, count);
+    }
 
-// Gives every record of a polygon the depth w (its screen position unchanged).
-inline std::function<void(tProbeView&, int32_t)> AtDepth(float w)
-{
-    return [w](tProbeView& view, int32_t count) {
-        for (int32_t i = 0; i < count; ++i) {
-            tViewVertex& v = view.mRecord(i);
-            v.fX *= w;
-            v.fY *= w;
-            v.fW *= w;
-        }
-    };
-}
+private:
+    void mAtDepth(tViewVertex& v) const
+    {
+        if (!fDepthW || (v.fFlags & tViewVertex::kScreen))
+            return;
+        v.fX *= *fDepthW;
+        v.fY *= *fDepthW;
+        v.fZ *= *fDepthW;
+        v.fW *= *fDepthW;
+        if (v.fFlags & tViewVertex::kRHW)
+            v.fRHW = 1.0f / v.fW;
+    }
+};
 
 class SWViewFixture : public ::testing::Test {
 protected:
