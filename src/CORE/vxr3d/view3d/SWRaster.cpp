@@ -13,14 +13,16 @@ using namespace nSWSpans;
 
 namespace {
 
-// The carry bits above each channel, split by the width of the channel below them: the
-// fill after a carry is carry - (carry >> width) per channel.
-struct tCarry {
-    uint32_t fMask = 0;
-    uint32_t fFive = 0;
-    uint32_t fSix = 0;
-};
-tCarry gCarry;
+// The carry bits of the raster format (none before any opening).
+tSpanFormat gFormat;
+
+// The raster format is the shade tables' format: its code is read from there.
+tSpanFormat CurrentFormat()
+{
+    tSpanFormat format = gFormat;
+    format.fCode = GetShadeTableFormat().mGetCode();
+    return format;
+}
 
 template <int kSource, int kDepth, bool kAdditive>
 constexpr tSpanFn kSpan = &Span<kSource, kDepth, kAdditive>;
@@ -135,9 +137,11 @@ void Project(tViewVertex& v)
 
 namespace nSWSpans {
 
-uint16_t PackColor(int32_t red, int32_t green, int32_t blue) { return PackRasterColor(red, green, blue); }
-
-uint16_t AddColor(uint32_t colour, uint32_t pixel) { return AddSaturated(colour, pixel); }
+uint16_t PackGeneric(uint32_t red, uint32_t green, uint32_t blue)
+{
+    return static_cast<uint16_t>(GetShadeTableFormat().PackPixelRGB(
+        tGLColor::FromRGB(static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue), 255)));
+}
 
 tSpanFn ChooseSpan(int source, int depthMode, bool additive) { return kSpans[source][depthMode][additive ? 1 : 0]; }
 
@@ -146,46 +150,28 @@ tSpanFn ChooseSpan(int source, int depthMode, bool additive) { return kSpans[sou
 void SetRasterFormat(const tGLPixFmt& format)
 {
     SetShadeTableFormat(format);
-    if (format.mGetCode() == kPixFmtRGB555)
-        gCarry = {0x8420, 0x8420, 0};
-    else if (format.mGetCode() == kPixFmtRGB565)
-        gCarry = {0x10820, 0x10020, 0x800};
+    if (format.mGetCode() == kPixFmtRGB555) {
+        gFormat.fCarryMask = 0x8420;
+        gFormat.fCarryFive = 0x8420;
+        gFormat.fCarrySix = 0;
+    } else if (format.mGetCode() == kPixFmtRGB565) {
+        gFormat.fCarryMask = 0x10820;
+        gFormat.fCarryFive = 0x10020;
+        gFormat.fCarrySix = 0x800;
+    }
 }
 
-uint32_t GetRasterCarryMask() { return gCarry.fMask; }
+uint32_t GetRasterCarryMask() { return gFormat.fCarryMask; }
 
 void ResetRasterFormat()
 {
     SetShadeTableFormat(tGLPixFmt(kPixFmtRGB555));
-    gCarry = {};
+    gFormat = {};
 }
 
-uint16_t PackRasterColor(int32_t red, int32_t green, int32_t blue)
-{
-    const uint32_t r = static_cast<uint32_t>(std::clamp(red, 0, 255));
-    const uint32_t g = static_cast<uint32_t>(std::clamp(green, 0, 255));
-    const uint32_t b = static_cast<uint32_t>(std::clamp(blue, 0, 255));
-    const tGLPixFmt& format = GetShadeTableFormat();
-    switch (format.mGetCode()) {
-    case kPixFmtRGB555:
-        return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-    case kPixFmtRGB565:
-        return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-    default:
-        return static_cast<uint16_t>(format.PackPixelRGB(tGLColor::FromRGB(static_cast<uint8_t>(r),
-                                                                          static_cast<uint8_t>(g),
-                                                                          static_cast<uint8_t>(b), 255)));
-    }
-}
+uint16_t PackRasterColor(int32_t red, int32_t green, int32_t blue) { return PackColor(CurrentFormat(), red, green, blue); }
 
-uint16_t AddSaturated(uint32_t colour, uint32_t pixel)
-{
-    uint32_t s = colour + pixel;
-    const uint32_t carry = (colour ^ pixel ^ s) & gCarry.fMask;
-    if (carry != 0)
-        s = (s - carry) | (carry - ((carry & gCarry.fFive) >> 5) - ((carry & gCarry.fSix) >> 6));
-    return static_cast<uint16_t>(s);
-}
+uint16_t AddSaturated(uint32_t colour, uint32_t pixel) { return AddColor(CurrentFormat(), colour, pixel); }
 
 void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVertex& a, tViewVertex& b,
                   tViewVertex& c)
@@ -205,6 +191,7 @@ void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVer
     };
 
     tSpanContext context;
+    context.fFormat = CurrentFormat();
     int32_t gradX[kAttrCount];
     context.fGradX = gradX;
     tRecord records[3];
@@ -277,7 +264,7 @@ void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVer
     } else if (gradX[kQ1] == 0 && gradX[kQ2] == 0 && gradX[kQ3] == 0) {
         source = kFlat;
         context.fFlatColor =
-            PackRasterColor(left.fQ[kQ1] >> kFracBits, left.fQ[kQ2] >> kFracBits, left.fQ[kQ3] >> kFracBits);
+            PackColor(context.fFormat, left.fQ[kQ1] >> kFracBits, left.fQ[kQ2] >> kFracBits, left.fQ[kQ3] >> kFracBits);
     } else {
         source = kGouraud;
     }

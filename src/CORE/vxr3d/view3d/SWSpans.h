@@ -26,15 +26,48 @@ struct tSpanTexture {
     uint8_t fKey = 0;
 };
 
+// The raster format's packing and carry, copied per triangle so that spans need no
+// process-wide look-ups.
+struct tSpanFormat {
+    int32_t fCode = 0;           // 5-5-5 (2) and 5-6-5 (3) pack here, others by PackGeneric
+    uint32_t fCarryMask = 0;
+    uint32_t fCarryFive = 0;     // carries above 5-bit channels
+    uint32_t fCarrySix = 0;      // carries above 6-bit channels
+};
+
 // What a span needs beside its start values and count.
 struct tSpanContext {
     const int32_t* fGradX = nullptr;  // kAttrCount x gradients
     tSpanTexture fTexture;
+    tSpanFormat fFormat;
     uint16_t fFlatColor = 0;
 };
 
-uint16_t PackColor(int32_t red, int32_t green, int32_t blue);
-uint16_t AddColor(uint32_t colour, uint32_t pixel);
+// Any other raster format (a channel pack with alpha 255).
+uint16_t PackGeneric(uint32_t red, uint32_t green, uint32_t blue);
+
+// r, g, b limited to 0 ... 255 as a pixel of the format.
+inline uint16_t PackColor(const tSpanFormat& f, int32_t red, int32_t green, int32_t blue)
+{
+    const uint32_t r = static_cast<uint32_t>(std::clamp(red, 0, 255));
+    const uint32_t g = static_cast<uint32_t>(std::clamp(green, 0, 255));
+    const uint32_t b = static_cast<uint32_t>(std::clamp(blue, 0, 255));
+    if (f.fCode == 2)
+        return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+    if (f.fCode == 3)
+        return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    return PackGeneric(r, g, b);
+}
+
+// colour + pixel, each channel saturating: a carry out of a channel fills it instead.
+inline uint16_t AddColor(const tSpanFormat& f, uint32_t colour, uint32_t pixel)
+{
+    uint32_t s = colour + pixel;
+    const uint32_t carry = (colour ^ pixel ^ s) & f.fCarryMask;
+    if (carry != 0)
+        s = (s - carry) | (carry - ((carry & f.fCarryFive) >> 5) - ((carry & f.fCarrySix) >> 6));
+    return static_cast<uint16_t>(s);
+}
 
 // A level of light in 13.19 as the offset of its shade-table row. A light a rounding
 // step below 0 stays at the darkest row instead of wrapping to the brightest.
@@ -70,14 +103,14 @@ void Span(uint16_t* pixels, uint16_t* depth, int32_t count, const int32_t* start
                 const int32_t row = kLitPerPixel ? LightRow(q[kQ3]) : spanRow;
                 colour = t.fPixels[(row + texel) & 0x1FFF];
             } else if constexpr (kSource == kGouraud) {
-                colour = PackColor(q[kQ1] >> kFracBits, q[kQ2] >> kFracBits, q[kQ3] >> kFracBits);
+                colour = PackColor(c.fFormat, q[kQ1] >> kFracBits, q[kQ2] >> kFracBits, q[kQ3] >> kFracBits);
             } else {
                 colour = c.fFlatColor;
             }
             if constexpr (kDepth == kDepthWrite)
                 depth[i] = static_cast<uint16_t>(d);
             if constexpr (kAdditive)
-                pixels[i] = AddColor(colour, pixels[i]);
+                pixels[i] = AddColor(c.fFormat, colour, pixels[i]);
             else
                 pixels[i] = static_cast<uint16_t>(colour);
         } while (false);
