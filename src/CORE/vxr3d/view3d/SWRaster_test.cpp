@@ -8,6 +8,7 @@
 #include "CORE/vxr3d/common/ShadeTable.h"
 #include "CORE/vxr3d/common/TexInfo.h"
 #include "CORE/vxr3d/view3d/SWFixed.h"
+#include "CORE/vxr3d/view3d/SWSpans.h"
 #include "CORE/vxr3d/view3d/testing/SWViewTestSupport.h"
 
 using namespace nSWViewTest;
@@ -139,6 +140,14 @@ TEST(SWRasterFormatTest, PackingAndCarryFollowTheFormat)
     // Values a rounding step outside 0 ... 255 stay at the ends.
     EXPECT_EQ(PackRasterColor(-1, 256, 0), 0x03E0);
     ResetRasterFormat();
+}
+
+TEST(SWSpanTest, ALightJustBelowZeroStaysAtTheDarkestRow)
+{
+    EXPECT_EQ(nSWSpans::LightRow(-1), 0);
+    EXPECT_EQ(nSWSpans::LightRow(0), 0);
+    EXPECT_EQ(nSWSpans::LightRow(31 << 19), 31 << 8);
+    EXPECT_EQ(nSWSpans::LightRow((15 << 19) + 12345), 15 << 8);
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -386,6 +395,21 @@ TEST_F(SWTextureTest, UFromZeroToTwoShowsTheTextureTwiceAcross)
     // 32 pixels, 8 texels: four pixels each, repeating after 16.
     for (int x = 8; x < 40; ++x)
         EXPECT_EQ(Pixel(x, 20), Shade(1, static_cast<uint8_t>(1 + ((x - 8) / 4) % 4))) << x;
+}
+
+TEST_F(SWTextureTest, LargeTextureCoordinatesStillTile)
+{
+    Open(false);
+    tPalImage image(64, 1);
+    for (int x = 0; x < 64; ++x)
+        image.mSet(x, 0, static_cast<uint8_t>(1 + x % 4));
+    ASSERT_TRUE(fView.mLoadTexture(1, image.mGet(), false, false));
+    // u from 0 to 100.25 over 32 pixels: 6416 texels, past the 4096 of 13.19, 200.5 a pixel.
+    Frame([&] { Quad(1, 100.25f); });
+    for (int x = 9; x < 40; x += 2) {
+        const int texel = static_cast<int>(std::floor(200.5 * (x - 8))) % 64;
+        EXPECT_EQ(Pixel(x, 20), Shade(1, static_cast<uint8_t>(1 + texel % 4))) << x;
+    }
 }
 
 TEST_F(SWTextureTest, LightGoesThroughTheShadeTable)

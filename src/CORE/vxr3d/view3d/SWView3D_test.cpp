@@ -55,6 +55,17 @@ TEST_F(SWView3DTest, CapsSayWhetherADepthBufferExists)
     EXPECT_EQ(fManager.mRefCount(), 1);
 }
 
+TEST_F(SWView3DTest, OpeningAnOpenViewClosesItFirst)
+{
+    Open(true);
+    tPalImage image(4, 4);
+    ASSERT_TRUE(fView.mLoadTexture(2, image.mGet(), false, false));
+    Open(false);
+    EXPECT_EQ(fManager.mRefCount(), 1);
+    EXPECT_EQ(fView.mGetTexture(2), nullptr);
+    EXPECT_EQ(fView.mGetCaps(), 14u);
+}
+
 TEST_F(SWView3DTest, FillModeIsAlwaysSolid)
 {
     Open(false);
