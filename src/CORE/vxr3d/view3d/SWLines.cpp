@@ -11,20 +11,6 @@ using namespace nSWFixed;
 
 namespace {
 
-// Projects a record once, leaving its biased screen position in fSX and fSY.
-void ProjectBiased(tViewVertex& v)
-{
-    if (v.fFlags & tViewVertex::kScreen)
-        return;
-    v.fFlags |= tViewVertex::kScreen;
-    if (!(v.fFlags & tViewVertex::kRHW)) {
-        v.fFlags |= tViewVertex::kRHW;
-        v.fRHW = 1.0f / v.fW;
-    }
-    v.fSX = v.fX * v.fRHW + kFloatIntBias;
-    v.fSY = v.fY * v.fRHW + kFloatIntBias;
-}
-
 uint8_t Channel(float value)
 {
     return static_cast<uint8_t>(std::clamp(LowWord(value * 255.0 + kIntBias), 0, 255));
@@ -71,8 +57,8 @@ bool Inside(const tRasterTarget& t, int32_t x, int32_t y)
 
 bool DrawSegment(const tRasterTarget& target, const tGLPixFmt& format, tViewVertex& start, tViewVertex& end)
 {
-    ProjectBiased(start);
-    ProjectBiased(end);
+    ProjectRecord(start, kFloatIntBias);
+    ProjectRecord(end, kFloatIntBias);
     const uint16_t colour = PackedColor(start, format);
     int32_t x0 = BiasedFloatToInt(start.fSX), y0 = BiasedFloatToInt(start.fSY);
     int32_t x1 = BiasedFloatToInt(end.fSX), y1 = BiasedFloatToInt(end.fSY);
@@ -125,7 +111,7 @@ void DrawPoint(const tRasterTarget& target, const tGLPixFmt& format, const float
     const float x = point.fX, y = point.fY, z = point.fZ, w = point.fW;
     if (-w > z || z > w || w * clip[0] > x || x > w * clip[2] || w * clip[1] > y || y > w * clip[3])
         return;
-    ProjectBiased(point);
+    ProjectRecord(point, kFloatIntBias);
     const int32_t px = BiasedFloatToInt(point.fSX), py = BiasedFloatToInt(point.fSY);
     if (!Inside(target, px, py))
         return;

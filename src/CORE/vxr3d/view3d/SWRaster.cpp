@@ -62,11 +62,16 @@ int32_t Diff(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uin
 
 // An edge walker over the three records: forward (left edge) or backward (right edge).
 struct tWalker {
-    const tRecord* fRecords = nullptr;
-    int fStep = 1;           // +1 forward, +2 backward (mod 3)
-    bool fAttributes = false;
-    int fBottom = 0;
-    int fCurrent = 0;        // start vertex of the segment walked
+    tWalker(const tRecord* records, int step, bool attributes, int top, int bottom)
+        : fRecords(records), fStep(step), fAttributes(attributes), fBottom(bottom), fCurrent(top)
+    {
+    }
+
+    const tRecord* fRecords;
+    int fStep;               // +1 forward, +2 backward (mod 3)
+    bool fAttributes;        // the left edge also walks rhw and the attributes
+    int fBottom;
+    int fCurrent;            // start vertex of the segment walked
     int32_t fScanlines = 0;
     int32_t fSlope = 0;
     int32_t fX = 0;
@@ -119,20 +124,6 @@ struct tWalker {
     }
 };
 
-// Projects a record once (flag bits 4 and 1).
-void Project(tViewVertex& v)
-{
-    if (v.fFlags & tViewVertex::kScreen)
-        return;
-    v.fFlags |= tViewVertex::kScreen;
-    if (!(v.fFlags & tViewVertex::kRHW)) {
-        v.fFlags |= tViewVertex::kRHW;
-        v.fRHW = 1.0f / v.fW;
-    }
-    v.fSX = v.fX * v.fRHW;
-    v.fSY = v.fY * v.fRHW;
-}
-
 }  // namespace
 
 namespace nSWSpans {
@@ -161,6 +152,19 @@ void SetRasterFormat(const tGLPixFmt& format)
     }
 }
 
+void ProjectRecord(tViewVertex& v, float bias)
+{
+    if (v.fFlags & tViewVertex::kScreen)
+        return;
+    v.fFlags |= tViewVertex::kScreen;
+    if (!(v.fFlags & tViewVertex::kRHW)) {
+        v.fFlags |= tViewVertex::kRHW;
+        v.fRHW = 1.0f / v.fW;
+    }
+    v.fSX = v.fX * v.fRHW + bias;
+    v.fSY = v.fY * v.fRHW + bias;
+}
+
 uint32_t GetRasterCarryMask() { return gFormat.fCarryMask; }
 
 void ResetRasterFormat()
@@ -180,7 +184,7 @@ void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVer
         texture = nullptr;
     tViewVertex* v[3] = {&a, &b, &c};
     for (tViewVertex* p : v)
-        Project(*p);
+        ProjectRecord(*p, 0.0f);
 
     const double ax = a.fSX, ay = a.fSY, bx = b.fSX, by = b.fSY, cx = c.fSX, cy = c.fSY;
     const double area = (ax - cx) * (by - cy) - (bx - cx) * (ay - cy);
@@ -240,19 +244,10 @@ void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVer
     }
     if (records[top].fY < 0)
         return;
-    tWalker right;
-    right.fRecords = records;
-    right.fStep = 2;
-    right.fBottom = bottom;
-    right.fCurrent = top;
+    tWalker right(records, 2, false, top, bottom);
     if (!right.mEnter())
         return;
-    tWalker left;
-    left.fRecords = records;
-    left.fStep = 1;
-    left.fAttributes = true;
-    left.fBottom = bottom;
-    left.fCurrent = top;
+    tWalker left(records, 1, true, top, bottom);
     if (!left.mEnter())
         return;
 

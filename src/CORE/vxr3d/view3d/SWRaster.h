@@ -46,6 +46,11 @@ uint16_t PackRasterColor(int32_t red, int32_t green, int32_t blue);
 // The additive blend of colour onto pixel: each channel saturates at its maximum.
 uint16_t AddSaturated(uint32_t colour, uint32_t pixel);
 
+// Projects a record once (flag bit 1; bit 4 for its rhw = 1 / w): fSX, fSY = x, y × rhw
+// + bias. Segments and points take the bias 1.5 × 2^23, whose float keeps the rounded
+// integer in its low bits.
+void ProjectRecord(tViewVertex& v, float bias);
+
 // Projects the records that are not yet (flag bits), then fills the triangle with the
 // texture (null: untextured). Records are written: fRHW, fSX, fSY and their flags.
 void DrawTriangle(const tRasterTarget& target, const tTexInfo* texture, tViewVertex& a, tViewVertex& b,
