@@ -200,30 +200,49 @@ TEST_F(SWRasterTest, OnlyCounterClockwiseTrianglesAreFilled)
     EXPECT_EQ(Pixel(42, 42), kGreen);
 }
 
-TEST_F(SWRasterTest, AFanCoversEachPixelCentreOnce)
+TEST_F(SWRasterTest, AFanOf32TrianglesCoversEachPixelCentreOnce)
 {
     Open(false);
     fView.mSetBlending(true);
+    // Point i of n round the circle, the last one the first again.
+    const auto onCircle = [](int i, int n) {
+        const double a = (i % n) * 2.0 * 3.141592653589793 / n;
+        return tPoint{static_cast<float>(32.3 + 28.0 * std::cos(a)), static_cast<float>(31.7 + 28.0 * std::sin(a)),
+                      0, 0, 0, 0, kOneBlue};
+    };
+    // A fan of 32 triangles round the centre; one polygon of 34 corners that the
+    // rasteriser splits into 32, both ways round (the second through the reversed fan).
     std::vector<tPoint> fan{{32.3f, 31.7f, 0, 0, 0, 0, kOneBlue}};
-    for (int i = 0; i <= 32; ++i) {
-        const double a = (i % 32) * 2.0 * 3.141592653589793 / 32.0;
-        fan.push_back({static_cast<float>(32.3 + 28.0 * std::cos(a)), static_cast<float>(31.7 + 28.0 * std::sin(a)),
-                       0, 0, 0, 0, kOneBlue});
+    std::vector<tPoint> forward, backward;
+    for (int i = 0; i <= 32; ++i)
+        fan.push_back(onCircle(i, 32));
+    for (int i = 0; i < 34; ++i) {
+        forward.push_back(onCircle(i, 34));
+        backward.push_back(onCircle(34 - i, 34));
     }
-    Frame([&] { Draw(6, fan); });
-    const std::vector<int> counts = Coverage();
-    int covered = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const int n = counts[static_cast<size_t>(y * kSize + x)];
-            EXPECT_LE(n, 1) << x << "," << y;
-            if (std::hypot(x - 32.3, y - 31.7) < 27.0) {
-                EXPECT_EQ(n, 1) << x << "," << y;
+    const struct {
+        const char* fName;
+        int32_t fKind;
+        const std::vector<tPoint>* fPoints;
+    } cases[] = {{"fan", 6, &fan}, {"polygon", 9, &forward}, {"reversed polygon", 9, &backward}};
+    for (const auto& c : cases) {
+        fView.fReverseSeen.clear();
+        Frame([&] { Draw(c.fKind, *c.fPoints); });
+        const std::vector<int> counts = Coverage();
+        int covered = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int n = counts[static_cast<size_t>(y * kSize + x)];
+                EXPECT_LE(n, 1) << c.fName << " " << x << "," << y;
+                if (std::hypot(x - 32.3, y - 31.7) < 27.0) {
+                    EXPECT_EQ(n, 1) << c.fName << " " << x << "," << y;
+                }
+                covered += n;
             }
-            covered += n;
-        }
-    // The 32-gon of radius 28 has an area of about 2453.
-    EXPECT_NEAR(covered, 2453, 60);
+        // The 32-gon and the 34-gon of radius 28 have areas of about 2453 and 2449.
+        EXPECT_NEAR(covered, 2453, 60) << c.fName;
+        EXPECT_EQ(fView.fReverseSeen.size(), c.fKind == 6 ? 32u : 1u) << c.fName;
+    }
 }
 
 TEST_F(SWRasterTest, AGridOfTrianglesSharingEdgesCoversEachPixelCentreOnce)
