@@ -178,28 +178,30 @@ void DrawBlend(const uint8_t* table, const uint8_t* streams, const uint8_t* end,
         tStream weight{streams + GetLittleEndian<uint32_t>(entry + 12)};
         uint16_t* row = target.Row(r);
         int32_t x = left;
-        while (x < clip.fRight) {
-            if (weight.fLeft == 0) {
-                if (weight.fNext >= end)
-                    break;  // the weights may end with the data
-                const uint8_t control = *weight.fNext;
-                if ((control & 0x80) != 0) {
-                    ++weight.fNext;
-                    x += control & 0x3F;
-                    continue;
+        // Weight run by weight run; the colour streams are taken pixel by pixel.
+        while (x < clip.fRight && weight.fNext < end) {
+            const uint8_t control = *weight.fNext++;
+            const int32_t count = control & 0x3F;
+            if ((control & 0x80) != 0) {
+                x += count;
+                continue;
+            }
+            const bool repeat = (control & 0x40) != 0;
+            const uint8_t* weights = weight.fNext;
+            weight.fNext += repeat ? 1 : count;
+            const int32_t stop = std::min(x + count, clip.fRight);
+            for (int32_t i = 0; x < stop; ++i, ++x) {
+                const int32_t w = repeat ? weights[0] : weights[i];
+                const int32_t sr = red.Take();
+                const int32_t sg = green.Take();
+                const int32_t sb = blue.Take();
+                if (x >= clip.fLeft) {
+                    const uint16_t d = row[x];
+                    // Channels stay 5 bits: a stream value too bright for the weight saturates.
+                    const auto mix = [w](int32_t dc, int32_t v) { return std::min(31, (dc * w) / 256 + v); };
+                    row[x] = Pack(mix((d >> 10) & 31, sr), mix((d >> 5) & 31, sg), mix(d & 31, sb));
                 }
             }
-            const int32_t w = weight.Take();
-            const int32_t sr = red.Take();
-            const int32_t sg = green.Take();
-            const int32_t sb = blue.Take();
-            if (x >= clip.fLeft) {
-                const uint16_t d = row[x];
-                // Channels stay 5 bits: a stream value too bright for the weight saturates.
-                const auto mix = [w](int32_t dc, int32_t s) { return std::min(31, (dc * w) / 256 + s); };
-                row[x] = Pack(mix((d >> 10) & 31, sr), mix((d >> 5) & 31, sg), mix(d & 31, sb));
-            }
-            ++x;
         }
     }
 }
@@ -286,15 +288,21 @@ void DrawSprite(const void* sprite, int32_t left, int32_t top, int32_t clipLeft,
     const uint8_t* end = data + h.fDataBytes;
     const size_t rows = size_t(h.fHeight);
     if (h.fBitsPerPixel == 8) {
-        const uint8_t* palette = data;
         const uint8_t* table = data + nUISprite::kPaletteSize;
         const uint8_t* runs = table + 4 * rows;
         if (tintTable == nullptr) {
+            // The palette in host order once per draw: every pixel is then one lookup.
+            uint16_t palette[256];
+            for (size_t i = 0; i < 256; ++i)
+                palette[i] = Word(data + 2 * i);
             DrawRuns(table, runs, end, 1, clip, left, top, target, opacity,
-                     [palette](uint32_t v) { return Word(palette + 2 * v); }, nullptr);
+                     [&palette](uint32_t v) { return palette[v]; }, nullptr);
         } else {
-            DrawRuns(table, runs, end, 1, clip, left, top, target, opacity,
-                     [tintTable](uint32_t v) { return tintTable[v]; }, transparency ? nullptr : &tintTable[0]);
+            // A local copy: the destination cannot alias it, so entries stay in registers.
+            uint16_t tints[256];
+            std::memcpy(tints, tintTable, sizeof(tints));
+            DrawRuns(table, runs, end, 1, clip, left, top, target, opacity, [&tints](uint32_t v) { return tints[v]; },
+                     transparency ? nullptr : &tints[0]);
         }
     } else if (h.fBitsPerPixel == 16) {
         const uint8_t* table = data;
