@@ -442,15 +442,13 @@ void UISprites()
     runs.fRows = {{R::Literal({1, 2})}};  // a short last row
     runs.fHeight = 1;
     put("runs16_short_row", runs);
-    tUISpriteImage blend;
-    blend.fWidth = 4;
+    tUISpriteImage blend = runs;
     blend.fHeight = 2;
     blend.fBitsPerPixel = 32;
-    blend.fEncoding = 2;
     for (int r = 0; r < 2; ++r)
-        blend.fStreams.push_back({tUISpriteRow{R::Literal({1, 2, 3})}, tUISpriteRow{R::Repeat(3, 4)},
-                                  tUISpriteRow{R::Repeat(3, 31)},
-                                  tUISpriteRow{R::Transparent(1), R::Literal({0, 128, 255})}});
+        blend.fStreams.push_back({tUISpriteRow{R::Literal({1, 2, 3, 4})}, tUISpriteRow{R::Repeat(4, 4)},
+                                  tUISpriteRow{R::Repeat(4, 31)},
+                                  tUISpriteRow{R::Transparent(1), R::Literal({0, 128, 255, 64})}});
     put("blend32", blend);
 }
 

@@ -330,3 +330,15 @@ TEST_F(ObjBaseTest, ADestroyedChildLeavesItsParent)
     EXPECT_EQ(root.mGetChildCount(), 0u);
     EXPECT_EQ(root.mGetFirstChild(), nullptr);
 }
+
+TEST_F(ObjBaseTest, AddingAChildOfAnotherParentMovesIt)
+{
+    tProbe first("first"), second("second"), child("child");
+    first.mAddChild(&child);
+    second.mAddChild(&child);
+    EXPECT_EQ(first.mGetChildCount(), 0u);
+    EXPECT_EQ(first.mGetFirstChild(), nullptr);
+    EXPECT_EQ(second.mGetFirstChild(), &child);
+    EXPECT_EQ(child.mGetParent(), &second);
+    EXPECT_TRUE(child.mIsShown());
+}

@@ -324,3 +324,38 @@ TEST(SpriteBlit, FillRectFillsTheGivenRowsAndNothingWhenInverted)
 }
 
 }  // namespace
+
+TEST(SpriteBlit, ABlendTooBrightForItsWeightSaturatesItsOwnChannel)
+{
+    using R = tUISpriteRun;
+    tUISpriteImage blend;
+    blend.fWidth = 1;
+    blend.fHeight = 1;
+    blend.fBitsPerPixel = 32;
+    blend.fEncoding = nUISprite::kRunLength;
+    blend.fStreams.push_back({tUISpriteRow{R::Repeat(1, 31)}, tUISpriteRow{R::Repeat(1, 0)},
+                              tUISpriteRow{R::Repeat(1, 31)}, tUISpriteRow{R::Repeat(1, 255)}});
+    const std::vector<uint8_t> sprite = WriteUISprite(blend);
+    tBuffer buffer(1, 1, Rgb(31, 0, 31));
+    DrawSprite(sprite.data(), 0, 0, 0, 0, 1, 1, buffer.fPixels.data(), 2, 1, false, 0, true);
+    // 30 + 31 would carry into green and bit 15; each channel stops at 31.
+    EXPECT_EQ(buffer.At(0, 0), Rgb(31, 0, 31));
+}
+
+TEST(SpriteBlit, AClipBeyondTheSpriteOrTheBufferIsCutToThem)
+{
+    tUISpriteImage raw;
+    raw.fWidth = 3;
+    raw.fHeight = 3;
+    raw.fBitsPerPixel = 16;
+    raw.fEncoding = nUISprite::kRaw;
+    raw.fPixels.assign(9, A);
+    const std::vector<uint8_t> sprite = WriteUISprite(raw);
+    std::vector<uint16_t> memory(4 * 4 + 8, kBack);  // 4 x 4 buffer and a guard after it
+    DrawSprite(sprite.data(), 2, 2, -50, -50, 500, 500, memory.data(), 8, 4, false, 0, true);
+    EXPECT_EQ(memory[2 * 4 + 2], A);
+    EXPECT_EQ(memory[3 * 4 + 3], A);
+    EXPECT_EQ(memory[1 * 4 + 2], kBack);
+    for (size_t i = 16; i < memory.size(); ++i)
+        EXPECT_EQ(memory[i], kBack) << i;
+}

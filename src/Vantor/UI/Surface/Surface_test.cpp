@@ -153,3 +153,11 @@ TEST(Surface, AFailedAllocationThrowsTheAllocError)
     }
     nPlatform::FailNextGlobalAllocations(0);
 }
+
+TEST(Surface, APitchNarrowerThanTheRowIsWidened)
+{
+    tSurface surface(0, 0, 8, 4, 4, 0, 0);
+    EXPECT_EQ(surface.mGetPitch(), 16u);
+    ASSERT_TRUE(surface.mFillRect(kInk, nullptr, 0, 0, 0));
+    EXPECT_EQ(Count(surface, kInk), 32);
+}
