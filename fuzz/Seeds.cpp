@@ -24,6 +24,7 @@
 #include "missions/records/Strength.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
+#include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stream.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/GenericFile.h"
@@ -436,6 +437,51 @@ void NetMessages()
         all.insert(all.end(), frame.begin(), frame.end());
     }
     Put("netmsg", "all.bin", all);
+// Sprites of every layout, written by the UI's sprite writer.
+void UISprites()
+{
+    using R = tUISpriteRun;
+    const auto put = [](const char* name, const tUISpriteImage& image) { Put("ui_sprite", name, WriteUISprite(image)); };
+    tUISpriteImage raw;
+    raw.fWidth = 5;
+    raw.fHeight = 3;
+    raw.fHotX = 2;
+    raw.fHotY = 1;
+    for (int i = 0; i < 15; ++i)
+        raw.fPixels.push_back(static_cast<uint16_t>(i % 3 == 0 ? 0 : 0x1000 + i));
+    for (int i = 0; i < 256; ++i)
+        raw.fPalette.push_back(static_cast<uint16_t>(i * 0x41));
+    for (int16_t bits : {int16_t{8}, int16_t{16}}) {
+        for (int16_t encoding : {int16_t{0}, int16_t{1}}) {
+            raw.fBitsPerPixel = bits;
+            raw.fEncoding = encoding;
+            put(bits == 8 ? (encoding == 0 ? "raw8" : "raw8_keyed") : (encoding == 0 ? "raw16" : "raw16_keyed"), raw);
+        }
+    }
+    raw.fBitsPerPixel = 32;
+    raw.fEncoding = 0;
+    put("raw32", raw);
+    tUISpriteImage runs = raw;
+    runs.fEncoding = 2;
+    runs.fOpacity = 200;
+    runs.fRows = {{R::Literal({1, 2}), R::Repeat(2, 9), R::Transparent(1)},
+                  {R::Transparent(3), R::Literal({4, 5})},
+                  {R::Repeat(5, 7)}};
+    runs.fBitsPerPixel = 8;
+    put("runs8", runs);
+    runs.fBitsPerPixel = 16;
+    put("runs16", runs);
+    runs.fRows = {{R::Literal({1, 2})}};  // a short last row
+    runs.fHeight = 1;
+    put("runs16_short_row", runs);
+    tUISpriteImage blend = runs;
+    blend.fHeight = 2;
+    blend.fBitsPerPixel = 32;
+    for (int r = 0; r < 2; ++r)
+        blend.fStreams.push_back({tUISpriteRow{R::Literal({1, 2, 3, 4})}, tUISpriteRow{R::Repeat(4, 4)},
+                                  tUISpriteRow{R::Repeat(4, 31)},
+                                  tUISpriteRow{R::Transparent(1), R::Literal({0, 128, 255, 64})}});
+    put("blend32", blend);
 }
 
 }  // namespace
@@ -453,6 +499,7 @@ int main(int argc, char** argv)
     FieldStreams();
     UIStreams();
     BufFiles();
+    UISprites();
     Databases();
     CampaignRecords();
     StatsShares();

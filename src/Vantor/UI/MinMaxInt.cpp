@@ -15,7 +15,7 @@ const tFieldKindRegistration kFieldKind(tFieldKind::kMinMaxInt, StreamMinMaxInt)
 
 }  // namespace
 
-tMinMaxInt::tMinMaxInt() : tValue<long>(0) {}
+tMinMaxInt::tMinMaxInt() : tValue<int32_t>(0) {}
 
 tMinMaxInt::~tMinMaxInt() = default;
 

@@ -1,10 +1,12 @@
 #pragma once
 // An observable integer kept between a minimum and a maximum (0, 1 and 0 at first).
+// Value, minimum and maximum are signed 32 bits on every build: formats and scripts
+// read the value as 32 bits.
 #include "Vantor/UI/Value.h"
 
 #include <cstdint>
 
-class tMinMaxInt : public tValue<long> {
+class tMinMaxInt : public tValue<int32_t> {
 public:
     tMinMaxInt();
     ~tMinMaxInt() override;
@@ -16,9 +18,9 @@ public:
     // Ignored when minimum > maximum.
     virtual void mSetRange(int32_t minimum, int32_t maximum);
     // A plain set of the value is a clamped one.
-    void Set(long value) override { mSetValue(static_cast<int32_t>(value)); }
+    void Set(int32_t value) override { mSetValue(value); }
 
-    int32_t mGetValue() const { return static_cast<int32_t>(fValue); }
+    int32_t mGetValue() const { return fValue; }
     int32_t mGetMax() const { return fMax; }
     int32_t mGetMin() const { return fMin; }
 

@@ -1,6 +1,6 @@
 #include "Vantor/UI/Notifier.h"
 
-#include <vector>
+#include <algorithm>
 
 void tNotifiee::mOnNotify(int32_t) {}
 
@@ -23,12 +23,17 @@ tNotifier::~tNotifier()
         notifiee->fNotifier = nullptr;
 }
 
+bool tNotifier::mHolds(const tNotifiee* notifiee) const
+{
+    return std::find(fNotifiees.begin(), fNotifiees.end(), notifiee) != fNotifiees.end();
+}
+
 void tNotifier::mNotify(int32_t code)
 {
-    // A notifiee may detach itself while it is told.
-    const std::vector<tNotifiee*> snapshot(fNotifiees.begin(), fNotifiees.end());
+    // A snapshot: a notifiee may detach itself (or another) while it is told.
+    const std::vector<tNotifiee*> snapshot(fNotifiees);
     for (tNotifiee* notifiee : snapshot) {
-        if (fNotifiees.count(notifiee) != 0)
+        if (mHolds(notifiee))
             notifiee->mOnNotify(code);
     }
 }
@@ -40,22 +45,26 @@ void tNotifier::mAttach(tNotifiee* notifiee)
     if (notifiee->fNotifier != nullptr && notifiee->fNotifier != this)
         notifiee->Detach();
     notifiee->fNotifier = this;
-    fNotifiees.insert(notifiee);
+    if (!mHolds(notifiee))
+        fNotifiees.push_back(notifiee);
     notifiee->mOnNotify(kAttached);
 }
 
 void tNotifier::mDetach(tNotifiee* notifiee)
 {
-    if (notifiee == nullptr || fNotifiees.count(notifiee) == 0)
+    if (notifiee == nullptr || !mHolds(notifiee))
         return;
     notifiee->mOnNotify(kDetached);
-    fNotifiees.erase(notifiee);
+    // Looked up again: the notifiee may have left already while it was told.
+    const auto at = std::find(fNotifiees.begin(), fNotifiees.end(), notifiee);
+    if (at != fNotifiees.end())
+        fNotifiees.erase(at);
     notifiee->fNotifier = nullptr;
 }
 
 void tNotifier::mDetachAll()
 {
-    const std::set<tNotifiee*> all = std::move(fNotifiees);
+    const std::vector<tNotifiee*> all = std::move(fNotifiees);
     fNotifiees.clear();
     for (tNotifiee* notifiee : all) {
         notifiee->mOnNotify(kDetached);

@@ -1,8 +1,13 @@
 #pragma once
 // The observer mechanism of the user interface: a notifier tells the notifiees
 // attached to it about changes. Codes: 1 attached, 2 detached, 3 value changed.
+//
+// A notifier holds each notifiee once and tells them in the order they were attached
+// (not by address: the order must not differ between runs). A notifiee may detach
+// itself, or another notifiee, while it is told; one detached during a notification is
+// not told afterwards.
 #include <cstdint>
-#include <set>
+#include <vector>
 
 class tNotifier;
 
@@ -39,9 +44,14 @@ public:
     void mDetach(tNotifiee* notifiee);
     void mDetachAll();
 
+    // The notifiees in attach order.
+    const std::vector<tNotifiee*>& mGetNotifiees() const { return fNotifiees; }
+
     tNotifier(const tNotifier&) = delete;
     tNotifier& operator=(const tNotifier&) = delete;
 
 private:
-    std::set<tNotifiee*> fNotifiees;
+    bool mHolds(const tNotifiee* notifiee) const;
+
+    std::vector<tNotifiee*> fNotifiees;
 };

@@ -1,5 +1,7 @@
 #pragma once
 // Observable values: the base of every value a screen can watch, and a plain value.
+// The framework's integer value is tValue<int32_t>: 32 bits on every build, as the
+// formats and scripts that read it expect.
 #include "Vantor/UI/Notifier.h"
 
 class tValueBase : public tNotifier {

@@ -1,0 +1,60 @@
+#include "Vantor/UI/Stage/MemBlocks.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/GlobalMemory.h"
+
+namespace {
+
+struct tBlockTable {
+    std::mutex fLock;
+    std::unordered_map<void*, nPlatform::tGlobalHandle> fBlocks;
+};
+
+tBlockTable& Table()
+{
+    static tBlockTable table;
+    return table;
+}
+
+}  // namespace
+
+void* MemAlloc(bool zeroFill, size_t size)
+{
+    nPlatform::tGlobalHandle block = nPlatform::GlobalAllocMovable(size, zeroFill);
+    if (block == nullptr)
+        return nullptr;
+    void* data = nPlatform::GlobalLockBlock(block);
+    if (data == nullptr) {
+        nPlatform::GlobalFreeBlock(block);
+        return nullptr;
+    }
+    tBlockTable& table = Table();
+    const std::lock_guard<std::mutex> hold(table.fLock);
+    table.fBlocks[data] = block;
+    return data;
+}
+
+bool MemFree(void* data)
+{
+    nPlatform::tGlobalHandle block = nullptr;
+    {
+        tBlockTable& table = Table();
+        const std::lock_guard<std::mutex> hold(table.fLock);
+        const auto at = table.fBlocks.find(data);
+        if (at == table.fBlocks.end())
+            return false;
+        block = at->second;
+        table.fBlocks.erase(at);
+    }
+    nPlatform::GlobalUnlockBlock(block);
+    return nPlatform::GlobalFreeBlock(block);
+}
+
+size_t MemBlocksInUse()
+{
+    tBlockTable& table = Table();
+    const std::lock_guard<std::mutex> hold(table.fLock);
+    return table.fBlocks.size();
+}
