@@ -239,6 +239,11 @@ public:
     bool CompositeOverlay(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t firstRow,
                           int32_t rowCount) override;
     bool Present() override;
+    void Finish() override
+    {
+        if (fContext)
+            glFinish();
+    }
 
 private:
     bool MakeObjects();

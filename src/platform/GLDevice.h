@@ -134,6 +134,8 @@ public:
     virtual bool CompositeOverlay(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
                                   int32_t firstRow, int32_t rowCount) = 0;
     virtual bool Present() = 0;
+    // Waits until GL has done everything asked so far (for measurements).
+    virtual void Finish() = 0;
 };
 
 // The system's device (OpenGL), and the one in use (a test's fake, or the system's).

@@ -54,6 +54,7 @@ public:
     bool CompositeOverlay(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t firstRow,
                           int32_t rowCount) override;
     bool Present() override;
+    void Finish() override { fLog.push_back("finish"); }
 
     static const char* StateName(nPlatform::tGLState state);
     static const char* StageStateName(nPlatform::tGLStageState state);

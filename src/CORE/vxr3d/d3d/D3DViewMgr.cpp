@@ -42,6 +42,21 @@ uint32_t BlendFactor(uint32_t bits)
     }
 }
 
+// The last hardware device of the table, none for a negative device index.
+const tD3DDeviceInfo* LastHardwareDevice(int32_t deviceIndex)
+{
+    const tD3DDeviceInfo* choice = nullptr;
+    if (deviceIndex < 0)
+        return choice;
+    const tD3DDeviceInfo* table = nullptr;
+    int32_t count = 0;
+    D3DGetDeviceTable(&table, &count);
+    for (int32_t i = 0; i < count; ++i)
+        if (table[i].fHardware)
+            choice = &table[i];
+    return choice;
+}
+
 }  // namespace
 
 void SetDirectXProbe(tDirectXProbe probe) { gProbe = probe; }
@@ -110,17 +125,9 @@ tGLSurface* tD3DViewSurfMgr::mCreateSurface(const tGLPixFmt* format, int width, 
         return nullptr;
     }
     // GL has no lockable video memory: the surface is a CPU one of the format asked for.
-    auto* surface = new (std::nothrow) tGLSurfMgrSurf(*format, width, height);
-    if (!surface) {
-        fError = kSurfMgrOutOfMemory;
-        return nullptr;
-    }
-    if (!surface->mOwnedBits()) {
-        surface->mRelease();
+    tGLSurface* surface = tGLSurfMgr::mCreateSurface(format, width, height, false);
+    if (!surface && fError == kSurfMgrPlatformFailed)
         fError = kSurfMgrCannotCreate;
-        return nullptr;
-    }
-    fError = kSurfMgrOK;
     return surface;
 }
 
@@ -195,15 +202,7 @@ uint32_t tD3DViewMgr::mGetCaps()
 bool tD3DViewMgr::mChooseFullScreenDevice(int32_t width, int32_t height, int32_t)
 {
     D3DEnumerateDevices(nullptr);
-    const tD3DDeviceInfo* choice = nullptr;
-    if (fDeviceIndex >= 0) {
-        const tD3DDeviceInfo* table = nullptr;
-        int32_t count = 0;
-        D3DGetDeviceTable(&table, &count);
-        for (int32_t i = 0; i < count; ++i)
-            if (table[i].fHardware)
-                choice = &table[i];
-    }
+    const tD3DDeviceInfo* choice = LastHardwareDevice(fDeviceIndex);
     if (!choice) {
         D3DFreeDeviceTable();
         return false;
@@ -226,15 +225,7 @@ bool tD3DViewMgr::mChooseWindowedDevice()
         D3DFreeDeviceTable();
         return false;
     }
-    const tD3DDeviceInfo* choice = nullptr;
-    if (fDeviceIndex >= 0) {
-        const tD3DDeviceInfo* table = nullptr;
-        int32_t count = 0;
-        D3DGetDeviceTable(&table, &count);
-        for (int32_t i = 0; i < count; ++i)
-            if (table[i].fHardware)
-                choice = &table[i];
-    }
+    const tD3DDeviceInfo* choice = LastHardwareDevice(fDeviceIndex);
     if (!choice) {
         D3DFreeDeviceTable();
         return false;

@@ -281,4 +281,24 @@ TEST_F(GLViewTest, TheHooksReceiveTheOverlay)
     EXPECT_EQ(fView->mOverlay()->mWidth(), 640);
 }
 
+TEST_F(GLViewTest, TheSurfaceManagerMakesCpuSurfacesAndRefusesTheRest)
+{
+    OpenWindowed();
+    tGLSurfMgr* manager = fView->mGetSurfaceManager();
+    const tGLPixFmt format(kPixFmtRGB565);
+    EXPECT_EQ(manager->mCreateSurface(&format, 0, 4, true), nullptr);
+    EXPECT_EQ(manager->mGetError(), kSurfMgrWidthZero);
+    EXPECT_EQ(manager->mCreateSurface(&format, 4, 0, true), nullptr);
+    EXPECT_EQ(manager->mGetError(), kSurfMgrHeightZero);
+    const tGLPixFmt empty;
+    EXPECT_EQ(manager->mCreateSurface(&empty, 4, 4, true), nullptr);
+    EXPECT_EQ(manager->mGetError(), kSurfMgrCannotCreate);
+    tGLSurface* surface = manager->mCreateSurface(&format, 4, 4, true);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(*surface->mGetPixFmt(), format);
+    surface->mRelease();
+    EXPECT_FALSE(manager->mSwapBuffers(true));
+    EXPECT_EQ(manager->mGetError(), kSurfMgrNotSupported);
+}
+
 }  // namespace
