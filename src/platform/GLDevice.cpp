@@ -29,10 +29,11 @@ varying vec2 vUV;
 void main()
 {
     float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
-    // Pixel centres lie on whole screen coordinates.
+    // Pixel centres lie on whole screen coordinates; z is already -1 (near) to 1 (far),
+    // the clip volume the view keeps.
     vec3 ndc = vec3((aPos.x + 0.5 - uViewport.x) * 2.0 / uViewport.z - 1.0,
                     1.0 - (aPos.y + 0.5 - uViewport.y) * 2.0 / uViewport.w,
-                    aPos.z * 2.0 - 1.0);
+                    aPos.z);
     gl_Position = vec4(ndc * w, w);
     gl_FrontColor = aColor.zyxw;
     vUV = aUV;

@@ -63,7 +63,7 @@ enum tGLFilter : uint32_t { kFilterPoint = 1, kFilterLinear = 2 };
 // Pixel layouts a texture is uploaded from (host-order 16- and 32-bit values).
 enum class tGLTexLayout : uint8_t { kRgb565, kArgb1555, kArgb4444, kArgb8888 };
 
-// One pre-transformed vertex: screen x, y, z (0 near to 1 far), 1/w, diffuse and
+// One pre-transformed vertex: screen x, y, z (-1 near to 1 far), 1/w, diffuse and
 // specular colours 0xAARRGGBB, texture coordinates.
 struct tGLVertex {
     float fX, fY, fZ, fRHW;

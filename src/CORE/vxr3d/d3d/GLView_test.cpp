@@ -95,6 +95,29 @@ public:
         Vertex(140, 20, 1);
         ASSERT_TRUE(fView->mEnd());
     }
+    // A square at depth z (-1 near to 1 far, w = 1).
+    void Square(float left, float z, float red, float green)
+    {
+        const float hw = kWidth / 2.0f, hh = kHeight / 2.0f;
+        const float elements[16] = {1 / hw, 0, -1, 0, 0, -1 / hh, 1, 0, 0, 0, 0, z, 0, 0, 1, 0};
+        const tMatrix4 projection(elements);
+        fView->mSetProjectionMatrix(&projection);
+        const tMatrix4 identity(1);
+        fView->mSetObjectMatrix(&identity);   // the object-to-screen matrix takes the projection
+        fView->mColor(red, green, 0);
+        ASSERT_TRUE(fView->mBegin(9));
+        Vertex(left, 30, 1);
+        Vertex(left, 90, 1);
+        Vertex(left + 80, 90, 1);
+        Vertex(left + 80, 30, 1);
+        ASSERT_TRUE(fView->mEnd());
+    }
+    void NearRedThenFarGreen()
+    {
+        fView->mBindTexture(0);
+        Square(30, -0.5f, 1, 0);
+        Square(60, 0.5f, 0, 1);
+    }
     void LitQuad()
     {
         fView->mNormal(0, 0, -1);
@@ -174,6 +197,16 @@ TEST_F(GLScreenTest, TheUIShowsOverTheSceneAndTheNextFrameHasNoStaleUIPixels)
     EXPECT_NE(next.At(120, 30), 0x0000FFu);
     EXPECT_EQ(next.At(145, 55), 0x0000FFu);
     EXPECT_EQ(next.At(40, 80), scene);
+}
+
+TEST_F(GLScreenTest, TheNearHalfOfTheClipVolumeIsDrawnAndDepthTested)
+{
+    EXPECT_GT(fView->mFrame()->mDepthBits(), 0u);
+    EXPECT_EQ(tD3DViewMgr::DepthFuncCache(), nPlatform::kCompareLessEqual);
+    Frame(&GLScreenTest::NearRedThenFarGreen);
+    nTesting::tScreenshot shot = Shot("glview_depth");
+    EXPECT_EQ(shot.At(60, 60), 0xFF0000u);
+    EXPECT_EQ(shot.At(130, 60), 0x00FF00u);   // the far square alone
 }
 
 }  // namespace
