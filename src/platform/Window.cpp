@@ -662,6 +662,36 @@ bool tWindow::Present()
     return true;
 }
 
+void* tWindow::NativeWindow() const { return fImpl->fWindow; }
+
+bool tWindow::ReleaseRendererForGL()
+{
+    tImpl& w = *fImpl;
+    if (!w.fWindow) {
+        tlError = "no window";
+        return false;
+    }
+    // A window that was never presented to cannot take a GL context yet: making its
+    // renderer once gives it the window system's GL support.
+    if (!(SDL_GetWindowFlags(w.fWindow) & SDL_WINDOW_OPENGL) && !w.fRenderer) {
+        w.fRenderer = SDL_CreateRenderer(w.fWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (!w.fRenderer)
+            return Fail("SDL_CreateRenderer");
+    }
+    if (w.fTexture)
+        SDL_DestroyTexture(w.fTexture);
+    if (w.fRenderer)
+        SDL_DestroyRenderer(w.fRenderer);
+    w.fTexture = nullptr;
+    w.fRenderer = nullptr;
+    w.fTextureWidth = w.fTextureHeight = 0;
+    if (!(SDL_GetWindowFlags(w.fWindow) & SDL_WINDOW_OPENGL)) {
+        tlError = "the window cannot take a GL context";
+        return false;
+    }
+    return true;
+}
+
 bool PollWindowEvent(tWindowEvent& event)
 {
     RunHooks();

@@ -145,6 +145,13 @@ public:
     uint32_t FramePixel(int32_t x, int32_t y) const;
     bool Present();
 
+    // For the GL device layer only: the window system's window (an SDL_Window), and
+    // dropping the frame's 2D renderer so a GL context can be made on the window. The
+    // renderer leaves the window able to take a GL context; the next Present makes a
+    // new one. False when the window cannot take a GL context.
+    void* NativeWindow() const;
+    bool ReleaseRendererForGL();
+
 private:
     struct tImpl;
     tImpl* fImpl;

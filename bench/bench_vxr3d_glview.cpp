@@ -1,0 +1,155 @@
+// The GL view on the real device (needs a display): compositing a fully changed
+// 800 × 600 overlay against one upload of as many RGBA bytes, and a 10,000-triangle
+// model through the vertex batch against the same vertices in one draw call.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "CORE/vxr3d/d3d/D3DViewMgr.h"
+#include "platform/GLDevice.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kTriangles = 10000;
+
+struct tBench {
+    nPlatform::tWindow fWindow;
+    tD3DViewMgr* fView = nullptr;
+
+    bool mOpen()
+    {
+        nPlatform::tWindowSpec spec;
+        spec.fTitle = "GL view bench";
+        spec.fWidth = kWidth;
+        spec.fHeight = kHeight;
+        if (!fWindow.Create(spec) || !fWindow.Show())
+            return false;
+        fView = static_cast<tD3DViewMgr*>(CreateDirect3DView());
+        if (!fView)
+            return false;
+        fView->mSetDevice(0);
+        if (!fView->mOpenWindowed(&fWindow, nullptr, nullptr, true))
+            return false;
+        fView->mSetPixelOrtho(-1.0f, 1.0f);
+        const tMatrix4 identity(1);
+        fView->mSetObjectMatrix(&identity);
+        fView->mSetCullMode(0);
+        fView->mSetLighting(false);
+        return true;
+    }
+    ~tBench()
+    {
+        if (fView)
+            fView->mRelease();
+    }
+};
+
+void BM_OverlayComposite(benchmark::State& state)
+{
+    tBench bench;
+    if (!bench.mOpen()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    tGLOverlaySurf* overlay = bench.fView->mOverlay();
+    nPlatform::tGLDevice& device = nPlatform::GLDevice();
+    for (auto _ : state) {
+        state.PauseTiming();
+        overlay->mFillRect(0x1234, nullptr);
+        state.ResumeTiming();
+        const uint32_t* pixels = nullptr;
+        int32_t first = 0, count = 0;
+        overlay->mTakeDirtyRows(pixels, first, count);
+        device.CompositeOverlay(pixels, kWidth * 4, kWidth, kHeight, first, count);
+        device.Finish();
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_OverlayComposite)->Unit(benchmark::kMillisecond);
+
+void BM_OverlayUploadBaseline(benchmark::State& state)
+{
+    tBench bench;
+    if (!bench.mOpen()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    nPlatform::tGLDevice& device = nPlatform::GLDevice();
+    const uint32_t texture = device.CreateTexture(kWidth, kHeight);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, 0x80123456u);
+    for (auto _ : state) {
+        device.UploadTexture(texture, nPlatform::tGLTexLayout::kArgb8888, kWidth, kHeight, pixels.data(), kWidth * 4);
+        device.Finish();
+    }
+    device.DeleteTexture(texture);
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_OverlayUploadBaseline)->Unit(benchmark::kMillisecond);
+
+// Small triangles spread over the screen.
+std::vector<tVector3> Model()
+{
+    std::vector<tVector3> points;
+    for (int i = 0; i < kTriangles; ++i) {
+        const float x = static_cast<float>((i * 37) % (kWidth - 10)), y = static_cast<float>((i * 53) % (kHeight - 10));
+        points.push_back({x, y, 0});
+        points.push_back({x + 8, y, 0});
+        points.push_back({x, y + 8, 0});
+    }
+    return points;
+}
+
+void BM_ModelThroughTheBatch(benchmark::State& state)
+{
+    tBench bench;
+    if (!bench.mOpen()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    const std::vector<tVector3> model = Model();
+    uint32_t draws = 0;
+    for (auto _ : state) {
+        const uint32_t before = bench.fView->mBatch().mDrawCount();
+        bench.fView->mBeginFrame();
+        bench.fView->mBegin(4);
+        for (const tVector3& p : model)
+            bench.fView->mVertexV(&p);
+        bench.fView->mEnd();
+        bench.fView->mEndFrame();
+        nPlatform::GLDevice().Finish();
+        draws = bench.fView->mBatch().mDrawCount() - before;
+    }
+    state.counters["draws_per_frame"] = draws;
+    state.counters["vertices_per_s"] =
+        benchmark::Counter(static_cast<double>(model.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ModelThroughTheBatch)->Unit(benchmark::kMillisecond);
+
+void BM_ModelInOneDrawBaseline(benchmark::State& state)
+{
+    tBench bench;
+    if (!bench.mOpen()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    std::vector<nPlatform::tGLVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (const tVector3& p : Model()) {
+        indices.push_back(static_cast<uint16_t>(vertices.size() % 30000));
+        vertices.push_back({p.fX, p.fY, 0.5f, 1.0f, 0xFFFFFFFFu, 0, 0, 0});
+    }
+    for (auto _ : state) {
+        nPlatform::GLDevice().DrawTriangles(vertices.data(), static_cast<uint32_t>(vertices.size()), indices.data(),
+                                            static_cast<uint32_t>(indices.size()));
+        nPlatform::GLDevice().Finish();
+    }
+    state.counters["draws_per_frame"] = 1;
+    state.counters["vertices_per_s"] =
+        benchmark::Counter(static_cast<double>(vertices.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ModelInOneDrawBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

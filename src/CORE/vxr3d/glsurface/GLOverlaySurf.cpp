@@ -1,0 +1,189 @@
+#include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
+
+#include <algorithm>
+#include <cstring>
+
+tGLOverlaySurf::tGLOverlaySurf(int width, int height) : tGLSurfMgrSurf(tGLPixFmt(kPixFmtRGB565), width, height)
+{
+    if (!mOwnedBits())
+        return;
+    const size_t size = static_cast<size_t>(width) * height;
+    fCoverage.assign(size, 0);
+    fRowDirty.assign(static_cast<size_t>(height), 0);
+    fRowContent.assign(static_cast<size_t>(height), 0);
+    fComposite.assign(size, 0);
+    for (int y = 0; y < height; ++y)
+        std::fill_n(mRow(y), width, kClearPixel);
+}
+
+tGLRect tGLOverlaySurf::mClip(const tGLRect* rect) const
+{
+    return rect ? rect->mIntersect(fBounds) : fBounds;
+}
+
+void tGLOverlaySurf::mCover(const tGLRect& area)
+{
+    if (area.mIsEmpty())
+        return;
+    const int32_t width = fBounds.fRight;
+    for (int32_t y = area.fTop; y < area.fBottom; ++y) {
+        std::fill_n(&fCoverage[static_cast<size_t>(y) * width + area.fLeft], area.fRight - area.fLeft, uint8_t{255});
+        fRowDirty[static_cast<size_t>(y)] = 1;
+        fRowContent[static_cast<size_t>(y)] = 1;
+    }
+}
+
+void tGLOverlaySurf::mCoverWritten(const tGLRect& area)
+{
+    if (area.mIsEmpty())
+        return;
+    const int32_t width = fBounds.fRight;
+    for (int32_t y = area.fTop; y < area.fBottom; ++y) {
+        const uint16_t* row = mRow(y);
+        uint8_t* cover = &fCoverage[static_cast<size_t>(y) * width];
+        bool changed = false;
+        for (int32_t x = area.fLeft; x < area.fRight; ++x) {
+            if (cover[x] == 0 && row[x] != kClearPixel) {
+                cover[x] = 255;
+                changed = true;
+            }
+        }
+        if (changed) {
+            fRowDirty[static_cast<size_t>(y)] = 1;
+            fRowContent[static_cast<size_t>(y)] = 1;
+        }
+    }
+}
+
+bool tGLOverlaySurf::mLock()
+{
+    if (!tGLSurfMgrSurf::mLock())
+        return false;
+    if (fInternal == 0)
+        fLockWritten = true;
+    return true;
+}
+
+bool tGLOverlaySurf::mUnlock() { return tGLSurfMgrSurf::mUnlock(); }
+
+bool tGLOverlaySurf::mFillRect(uint32_t pixel, const tGLRect* rect)
+{
+    if (fLockCount > 0)
+        return tGLSurfMgrSurf::mFillRect(pixel, rect);   // the outer lock sees the change
+    ++fInternal;
+    const bool done = tGLSurfMgrSurf::mFillRect(pixel, rect);
+    --fInternal;
+    if (done)
+        mCover(mClip(rect));
+    return done;
+}
+
+bool tGLOverlaySurf::mCopyRect(const tGLRect* dst, tGLSurface* src, int srcX, int srcY)
+{
+    if (fLockCount > 0)
+        return tGLSurfMgrSurf::mCopyRect(dst, src, srcX, srcY);
+    ++fInternal;
+    const bool done = tGLSurfMgrSurf::mCopyRect(dst, src, srcX, srcY);
+    --fInternal;
+    if (done)
+        mCover(mClip(dst));
+    return done;
+}
+
+bool tGLOverlaySurf::mCopyRectKeyed(const tGLRect* dst, tGLSurface* src, int srcX, int srcY, uint32_t key)
+{
+    if (fLockCount > 0)
+        return tGLSurfMgrSurf::mCopyRectKeyed(dst, src, srcX, srcY, key);
+    ++fInternal;
+    const bool done = tGLSurfMgrSurf::mCopyRectKeyed(dst, src, srcX, srcY, key);
+    --fInternal;
+    if (done)
+        mCoverWritten(mClip(dst));
+    return done;
+}
+
+void tGLOverlaySurf::mBlendPixel(int x, int y, uint16_t colour, uint8_t weight)
+{
+    if (!fBits || x < 0 || y < 0 || x >= fBounds.fRight || y >= fBounds.fBottom || weight == 0)
+        return;
+    uint16_t& pixel = mRow(y)[x];
+    uint8_t& cover = fCoverage[static_cast<size_t>(y) * fBounds.fRight + x];
+    if (cover == 0) {
+        pixel = colour;
+        cover = weight;
+    } else {
+        auto mix = [&](uint32_t shift, uint32_t mask) {
+            const uint32_t over = (colour >> shift) & mask, under = (pixel >> shift) & mask;
+            return ((over * weight + under * (255u - weight) + 127u) / 255u) << shift;
+        };
+        pixel = static_cast<uint16_t>(mix(11, 31) | mix(5, 63) | mix(0, 31));
+    }
+    fRowDirty[static_cast<size_t>(y)] = 1;
+    fRowContent[static_cast<size_t>(y)] = 1;
+}
+
+void tGLOverlaySurf::mClearFrame()
+{
+    if (!fBits)
+        return;
+    const int32_t width = fBounds.fRight;
+    for (int32_t y = 0; y < fBounds.fBottom; ++y) {
+        if (!fRowContent[static_cast<size_t>(y)])
+            continue;
+        std::fill_n(mRow(y), width, kClearPixel);
+        std::fill_n(&fCoverage[static_cast<size_t>(y) * width], width, uint8_t{0});
+        fRowContent[static_cast<size_t>(y)] = 0;
+        fRowDirty[static_cast<size_t>(y)] = 1;
+    }
+}
+
+bool tGLOverlaySurf::mTakeDirtyRows(const uint32_t*& pixels, int32_t& first, int32_t& count)
+{
+    pixels = fComposite.data();
+    first = count = 0;
+    if (!fBits)
+        return false;
+    if (fLockWritten && fLockCount == 0) {
+        fLockWritten = false;
+        mCoverWritten(fBounds);
+    }
+    const auto begin = std::find(fRowDirty.begin(), fRowDirty.end(), uint8_t{1});
+    if (begin == fRowDirty.end())
+        return false;
+    const auto last = std::find(fRowDirty.rbegin(), fRowDirty.rend(), uint8_t{1});
+    first = static_cast<int32_t>(begin - fRowDirty.begin());
+    count = static_cast<int32_t>(fRowDirty.rend() - last) - first;
+    const int32_t width = fBounds.fRight;
+    for (int32_t y = first; y < first + count; ++y) {
+        if (!fRowDirty[static_cast<size_t>(y)])
+            continue;
+        fRowDirty[static_cast<size_t>(y)] = 0;
+        const uint16_t* row = mRow(y);
+        const uint8_t* cover = &fCoverage[static_cast<size_t>(y) * width];
+        uint32_t* out = &fComposite[static_cast<size_t>(y) * width];
+        for (int32_t x = 0; x < width; ++x) {
+            if (cover[x] == 0) {
+                out[x] = 0;
+                continue;
+            }
+            const uint32_t p = row[x];
+            const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+            out[x] = uint32_t{cover[x]} << 24 | (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+        }
+    }
+    return true;
+}
+
+uint8_t tGLOverlaySurf::mCoverage(int x, int y) const
+{
+    if (!fBits || x < 0 || y < 0 || x >= fBounds.fRight || y >= fBounds.fBottom)
+        return 0;
+    return fCoverage[static_cast<size_t>(y) * fBounds.fRight + x];
+}
+
+uint16_t tGLOverlaySurf::mPixel(int x, int y) const
+{
+    if (!fBits || x < 0 || y < 0 || x >= fBounds.fRight || y >= fBounds.fBottom)
+        return 0;
+    return mRow(y)[x];
+}

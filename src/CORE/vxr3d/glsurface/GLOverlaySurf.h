@@ -1,0 +1,64 @@
+#pragma once
+// The 2D overlay of the GL view: the surface 2D code draws on over the 3D frame. A CPU
+// 5-6-5 surface the size of the client area with an 8-bit coverage plane (0
+// transparent, 255 opaque). Plain writes cover what they write: fills and copies their
+// clipped rectangle, keyed copies and writes through a lock (sprites) the pixels they
+// change. mBlendPixel blends with the overlay where it is covered and otherwise stores
+// the colour with its weight as coverage.
+//
+// Writes through a lock are found once per frame, when the rows are taken: an
+// uncovered pixel that no longer holds kClearPixel was written.
+//
+// Each frame starts with mClearFrame (everything transparent again); mTakeDirtyRows
+// gives the rows changed since the last call as 0xAARRGGBB pixels (alpha = coverage)
+// for the composite, so a row is converted and uploaded only when it changed, and a
+// row that held pixels is sent once more, transparent, after it was cleared.
+//
+// Uncovered pixels hold kClearPixel, a green so dark that no 5-5-5 colour converts to
+// it: a write through a lock of that exact value onto an uncovered pixel is the one
+// write coverage cannot see.
+#include <cstdint>
+#include <vector>
+
+#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+
+class tGLOverlaySurf : public tGLSurfMgrSurf {
+public:
+    static constexpr uint16_t kClearPixel = 0x0020;
+
+    tGLOverlaySurf(int width, int height);
+
+    bool mLock() override;
+    bool mUnlock() override;
+    bool mFillRect(uint32_t pixel, const tGLRect* rect) override;
+    bool mCopyRect(const tGLRect* dst, tGLSurface* src, int srcX, int srcY) override;
+    bool mCopyRectKeyed(const tGLRect* dst, tGLSurface* src, int srcX, int srcY, uint32_t key) override;
+
+    // Blends a 5-6-5 colour of weight 0 to 255 into the pixel; outside the surface
+    // nothing happens.
+    void mBlendPixel(int x, int y, uint16_t colour, uint8_t weight);
+
+    void mClearFrame();
+    // The changed rows [first, first + count) of pixels (width × height 0xAARRGGBB,
+    // rows top to bottom); false when no row changed.
+    bool mTakeDirtyRows(const uint32_t*& pixels, int32_t& first, int32_t& count);
+
+    uint8_t mCoverage(int x, int y) const;
+    uint16_t mPixel(int x, int y) const;
+    int32_t mWidth() const { return fBounds.fRight; }
+    int32_t mHeight() const { return fBounds.fBottom; }
+
+private:
+    uint16_t* mRow(int y) const { return reinterpret_cast<uint16_t*>(fBits + static_cast<ptrdiff_t>(y) * fPitch); }
+    void mCover(const tGLRect& area);
+    // Covers the uncovered pixels of area that no longer hold kClearPixel.
+    void mCoverWritten(const tGLRect& area);
+    tGLRect mClip(const tGLRect* rect) const;
+
+    std::vector<uint8_t> fCoverage;
+    std::vector<uint8_t> fRowDirty;
+    std::vector<uint8_t> fRowContent;
+    std::vector<uint32_t> fComposite;
+    int32_t fInternal = 0;      // the overlay's own writes are under way
+    bool fLockWritten = false;  // a lock from outside was opened since the last take
+};

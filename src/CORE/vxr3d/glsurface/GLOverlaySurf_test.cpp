@@ -1,0 +1,97 @@
+#include "CORE/vxr3d/glsurface/GLOverlaySurf.h"
+
+#include <gtest/gtest.h>
+
+#include "CORE/vxr3d/glsurface/GLSprite.h"
+#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+
+namespace {
+
+TEST(GLOverlaySurf, PlainWritesCoverWhatTheyWrite)
+{
+    tGLOverlaySurf overlay(32, 16);
+    EXPECT_EQ(overlay.mCoverage(5, 5), 0);
+    tGLRect fill{2, 3, 6, 5};
+    ASSERT_TRUE(overlay.mFillRect(0x1234, &fill));
+    EXPECT_EQ(overlay.mCoverage(2, 3), 255);
+    EXPECT_EQ(overlay.mCoverage(5, 4), 255);
+    EXPECT_EQ(overlay.mCoverage(6, 4), 0);
+    // A 5-5-5 source arrives as its 5-6-5 conversion.
+    tGLSurfMgrSurf ui(tGLPixFmt(kPixFmtRGB555), 4, 4);
+    ASSERT_TRUE(ui.mFillRect(0x7C00, nullptr));   // 5-5-5 red
+    tGLRect to{20, 0, 24, 4};
+    ASSERT_TRUE(overlay.mCopyRect(&to, &ui, 0, 0));
+    EXPECT_EQ(overlay.mPixel(21, 1), 0xF800);
+    EXPECT_EQ(overlay.mCoverage(23, 3), 255);
+    EXPECT_EQ(overlay.mCoverage(19, 3), 0);
+}
+
+TEST(GLOverlaySurf, KeyedCopiesAndSpritesCoverOnlyThePixelsTheyChange)
+{
+    tGLOverlaySurf overlay(16, 4);
+    tGLSurfMgrSurf source(tGLPixFmt(kPixFmtRGB565), 2, 1);
+    ASSERT_TRUE(source.mLock());
+    reinterpret_cast<uint16_t*>(source.mGetBits())[0] = 0x0000;   // black: drawn
+    reinterpret_cast<uint16_t*>(source.mGetBits())[1] = 0xFFFF;   // the key
+    source.mUnlock();
+    tGLRect to{0, 0, 2, 1};
+    ASSERT_TRUE(overlay.mCopyRectKeyed(&to, &source, 0, 0, 0xFFFF));
+    EXPECT_EQ(overlay.mCoverage(0, 0), 255);
+    EXPECT_EQ(overlay.mCoverage(1, 0), 0);
+
+    // Sprites read 16-bit sources as 5-5-5 widened to 8-8-8, and take the key so.
+    tGLSurfMgrSurf ui(tGLPixFmt(kPixFmtRGB555), 2, 1);
+    ASSERT_TRUE(ui.mLock());
+    reinterpret_cast<uint16_t*>(ui.mGetBits())[0] = 0x0000;
+    reinterpret_cast<uint16_t*>(ui.mGetBits())[1] = 0x7FFF;
+    ui.mUnlock();
+    tGLSprite sprite;
+    ASSERT_TRUE(sprite.mCreate(overlay.mGetPixFmt(), &ui, true, 0xF8F8F8));
+    ASSERT_TRUE(sprite.mDraw(&overlay, nullptr, 8, 2));
+    const uint32_t* pixels = nullptr;
+    int32_t first = 0, count = 0;
+    ASSERT_TRUE(overlay.mTakeDirtyRows(pixels, first, count));
+    EXPECT_EQ(overlay.mCoverage(8, 2), 255);
+    EXPECT_EQ(overlay.mCoverage(9, 2), 0);
+    EXPECT_EQ(pixels[2 * 16 + 8], 0xFF000000u);   // opaque black
+    EXPECT_EQ(pixels[2 * 16 + 9], 0u);
+}
+
+TEST(GLOverlaySurf, BlendingStoresTheWeightWhereUncoveredAndBlendsWhereCovered)
+{
+    tGLOverlaySurf overlay(8, 2);
+    overlay.mBlendPixel(1, 0, 0xF800, 128);
+    EXPECT_EQ(overlay.mCoverage(1, 0), 128);
+    EXPECT_EQ(overlay.mPixel(1, 0), 0xF800);
+    tGLRect fill{3, 0, 4, 1};
+    ASSERT_TRUE(overlay.mFillRect(0x0000, &fill));
+    overlay.mBlendPixel(3, 0, 0xFFFF, 255);
+    EXPECT_EQ(overlay.mPixel(3, 0), 0xFFFF);
+    EXPECT_EQ(overlay.mCoverage(3, 0), 255);
+    overlay.mBlendPixel(-1, 0, 0xFFFF, 255);   // outside: nothing
+}
+
+TEST(GLOverlaySurf, OnlyChangedRowsAreTakenAndClearedRowsAreSentOnceTransparent)
+{
+    tGLOverlaySurf overlay(8, 10);
+    const uint32_t* pixels = nullptr;
+    int32_t first = 0, count = 0;
+    EXPECT_FALSE(overlay.mTakeDirtyRows(pixels, first, count));
+    tGLRect fill{0, 4, 8, 6};
+    ASSERT_TRUE(overlay.mFillRect(0xFFFF, &fill));
+    ASSERT_TRUE(overlay.mTakeDirtyRows(pixels, first, count));
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(pixels[4 * 8], 0xFFFFFFFFu);
+    EXPECT_FALSE(overlay.mTakeDirtyRows(pixels, first, count));
+    overlay.mClearFrame();
+    ASSERT_TRUE(overlay.mTakeDirtyRows(pixels, first, count));
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(pixels[4 * 8], 0u);
+    EXPECT_EQ(overlay.mCoverage(0, 4), 0);
+    overlay.mClearFrame();
+    EXPECT_FALSE(overlay.mTakeDirtyRows(pixels, first, count));
+}
+
+}  // namespace
