@@ -437,6 +437,8 @@ void NetMessages()
         all.insert(all.end(), frame.begin(), frame.end());
     }
     Put("netmsg", "all.bin", all);
+}
+
 // Sprites of every layout, written by the UI's sprite writer.
 void UISprites()
 {
