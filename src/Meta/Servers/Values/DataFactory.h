@@ -76,13 +76,15 @@ public:
     tGFSection* FindObjectOfType(const std::string& name, const std::string& type) const;
     tGFSection* FirstObject() const;
 
+    // Takes up the four top-level sections again after the tree was changed by hand.
+    void FindTopSections();
+
     // A section's entry text at name, empty when missing.
     static std::string EntryText(tGFSection* section, const std::string& name);
 
 private:
     struct tBlockReader;
 
-    void FindTopSections();
     void ReadBinary(const std::string& bytes, std::size_t headerEnd);
 
     uint64_t fSizeLimit;
