@@ -75,7 +75,7 @@ TEST_P(MvmcSampleTest, NarrowWidthsAreRecordedAndReadTheSame)
 
 const tSample kSamples[] = {
     {"Default", kDefaultSource, std::string(QV_SAMPLE_DATA_DIR) + "/Default.mvm"},
-    {"Frontier", kFrontierSource, std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Maps/Frontier.mvm"},
+    {"Frontier", kFrontierSource, std::string(QV_SAMPLE_DATA_DIR) + "/assets/maps/Frontier.mvm"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Samples, MvmcSampleTest, testing::ValuesIn(kSamples),
