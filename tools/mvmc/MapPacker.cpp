@@ -14,16 +14,8 @@ namespace {
 
 constexpr const char* kSizeNames[4] = {"int", "float", "string", "index"};
 
-tGFSection* ChildSection(const tGFSection* parent, const std::string& name)
-{
-    if (parent == nullptr)
-        return nullptr;
-    for (tGFSection* section = parent->FirstSection(); section != nullptr; section = section->NextSection()) {
-        if (section->GetName() == name)
-            return section;
-    }
-    return nullptr;
-}
+using ChildSectionFn = tGFSection* (*)(const tGFSection*, const std::string&);
+constexpr ChildSectionFn ChildSection = &tDataFactory::ChildSection;
 
 tGFEntry* ChildEntry(const tGFSection* parent, const std::string& name)
 {

@@ -22,17 +22,6 @@ constexpr uint64_t kItemCost = 64;
     throw nException::tInitFailed("Map file refused: " + reason, QV_SOURCE_FILE, __LINE__);
 }
 
-tGFSection* ChildSection(const tGFSection* parent, const std::string& name)
-{
-    if (parent == nullptr)
-        return nullptr;
-    for (tGFSection* section = parent->FirstSection(); section != nullptr; section = section->NextSection()) {
-        if (section->GetName() == name)
-            return section;
-    }
-    return nullptr;
-}
-
 // A header number: whole decimal in [low, high]; what names it in the refusal.
 int64_t HeaderNumber(tGFSection* version, const std::string& path, int64_t low, int64_t high, bool* present)
 {
@@ -130,7 +119,7 @@ struct tDataFactory::tBlockReader {
             entryType = tGFEntry::kString;
             break;
         default: {
-            tGFSection* classSection = ChildSection(fClasses, type);
+            tGFSection* classSection = tDataFactory::ChildSection(fClasses, type);
             if (classSection == nullptr || EntryText(classSection, "type") != "class")
                 return;   // neither a value kind nor a class: nothing is read
             for (const tGFSection* open : fOpenClasses) {
@@ -234,6 +223,17 @@ tDataFactory::tDataFactory(std::istream* input, uint64_t sizeLimit) : fSizeLimit
 }
 
 tDataFactory::~tDataFactory() = default;
+
+tGFSection* tDataFactory::ChildSection(const tGFSection* parent, const std::string& name)
+{
+    if (parent == nullptr)
+        return nullptr;
+    for (tGFSection* section = parent->FirstSection(); section != nullptr; section = section->NextSection()) {
+        if (section->GetName() == name)
+            return section;
+    }
+    return nullptr;
+}
 
 std::string tDataFactory::EntryText(tGFSection* section, const std::string& name)
 {

@@ -79,6 +79,8 @@ public:
     // Takes up the four top-level sections again after the tree was changed by hand.
     void FindTopSections();
 
+    // The direct sub-section of that name (no path lookup), or null.
+    static tGFSection* ChildSection(const tGFSection* parent, const std::string& name);
     // A section's entry text at name, empty when missing.
     static std::string EntryText(tGFSection* section, const std::string& name);
 
