@@ -34,6 +34,7 @@ tKey KeyOf(const char* text)
 std::vector<tKey> AllKeys()
 {
     return {KeyOf<tCompressedPosition>(".?AVtCompressedPosition@@"), KeyOf<tMetaMapDesc>(".?AVtMetaMapDesc@@"),
+            KeyOf<tMetaMapHex>(".?AVtMetaMapHex@@"),
             KeyOf<tNotify>(".?AVtNotify@@"), KeyOf<tTurn>(".?AVtTurn@@"),
             KeyOf<tCurrentTime>(".?AVtCurrentTime@@"), KeyOf<tIdiom>(".?AVtIdiom@@"),
             KeyOf<tMetaLocationSpec>(".?AVtMetaLocationSpec@@"), KeyOf<tShipStrength>(".?AVtShipStrength@@"),
@@ -70,7 +71,8 @@ TEST(ClassKeysTest, CreateBeforeTheRegistrysFirstUseStampsMinusOne)
 TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
 {
     // The records that exist, in the byte order of their key texts.
-    const std::vector<const char*> records = {".?AVtMetaMapDesc@@", ".?AVtNotify@@", ".?AVtTurn@@"};
+    const std::vector<const char*> records = {".?AVtMetaMapDesc@@", ".?AVtMetaMapHex@@", ".?AVtNotify@@",
+                                              ".?AVtTurn@@"};
     tDynamicAllocator* registry = tDynamicAllocator::Instance();
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(registry->FindIndexByName(records[i]), int32_t(i)) << records[i];
@@ -78,11 +80,12 @@ TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
     }
     EXPECT_EQ(registry->GetType(int32_t(records.size())), nullptr);
     EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 0);
-    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 1);
-    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 2);
-    const std::unique_ptr<tAllocatedClass> created(registry->Create(2));
+    EXPECT_EQ(tClassAllocator<tMetaMapHex>::ClassID(), 1);
+    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 2);
+    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 3);
+    const std::unique_ptr<tAllocatedClass> created(registry->Create(3));
     EXPECT_NE(dynamic_cast<tTurn*>(created.get()), nullptr);
-    EXPECT_EQ(created->GetAllocatorID(), 2);
+    EXPECT_EQ(created->GetAllocatorID(), 3);
 }
 
 }  // namespace

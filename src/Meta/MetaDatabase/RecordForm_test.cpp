@@ -148,7 +148,7 @@ TEST_P(RecordFormTest, RecordsCompareByIdAlone)
     EXPECT_TRUE(three->IsEqual(otherThree.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest, ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kNotifyCase,
+INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest, ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
                                                                              nRecordTest::kTurnCase),
                          [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 

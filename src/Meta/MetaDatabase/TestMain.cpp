@@ -1,5 +1,6 @@
 // The test program's main: the process-wide state of the libraries the campaign
 // records build on is reset before each test.
+#include "Meta/MetaDatabase/ProcessState.h"
 #include "Meta/Servers/Values/ProcessState.h"
 #include "Vantor/Base/ProcessState.h"
 #include "common/ProcessState.h"
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
 {
     return nPlatformTest::RunTests(argc, argv,
                                    {&nVantor::ResetProcessState, &nCommon::ResetProcessState, &nSwitch::ResetProcessState,
-                                    &nMetaValues::ResetProcessState, &nMissionRecords::ResetProcessState});
+                                    &nMetaValues::ResetProcessState, &nMissionRecords::ResetProcessState,
+                                    &nMetaDatabase::ResetProcessState});
 }

@@ -61,6 +61,11 @@ tOutOfBounds::tOutOfBounds(const char* container, uint32_t lowerBound, uint32_t 
 {
 }
 
+tInitFailed::tInitFailed(const std::string& reason, const char* file, int line)
+    : tBaseException(reason.c_str(), file, line)
+{
+}
+
 tValidationFailed::tValidationFailed(const char* condition, const char* file, int line)
     : tBaseException("Validate", file, line), fCondition(condition != nullptr ? condition : "")
 {

@@ -48,6 +48,13 @@ private:
     uint32_t fValue;
 };
 
+// A component that cannot start from what it was given (a refused file, say); the
+// message names the fault, and the caller may try something else.
+class tInitFailed : public tBaseException {
+public:
+    tInitFailed(const std::string& reason, const char* file, int line);
+};
+
 // The assertion of the library: made, reported and destroyed in place, never thrown
 // (see QV_VALIDATE in Validate.h).
 class tValidationFailed : public tBaseException {

@@ -2,6 +2,7 @@
 // For the tests of the campaign records: one case per record class, with a filled
 // record, a fresh one to read into and the comparison of the record's own fields.
 #include "Meta/MetaDatabase/MetaMapDesc.h"
+#include "Meta/MetaDatabase/MetaMapHex.h"
 #include "Meta/MetaDatabase/Notify.h"
 #include "Meta/MetaDatabase/Turn.h"
 #include "common/Database/Database.h"
@@ -47,6 +48,40 @@ inline bool SameMapDesc(const nDatabase::tDatabaseObject& a, const nDatabase::tD
            x.GetCorrectedBaseAIs() == y.GetCorrectedBaseAIs();
 }
 
+// Every field away from its default.
+inline std::unique_ptr<nDatabase::tDatabaseObject> FilledMapHex()
+{
+    auto hex = std::make_unique<tMetaMapHex>();
+    hex->SetPosition(tHexPoint(4, 5));
+    hex->SetPoliticalControl(2);
+    hex->SetTerrainType(64);
+    hex->SetPlanetType(1);
+    hex->SetStarbaseType(1);
+    hex->SetBaseEconomicPoints(10);
+    hex->SetCurrentEconomicPoints(9);
+    hex->SetBaseVictoryPoints(5);
+    hex->SetCurrentVictoryPoints(4);
+    hex->SetBaseSpeedPoints(1.5);
+    hex->SetCurrentSpeedPoints(2.25);
+    return hex;
+}
+
+inline bool SameMapHexFields(const tMetaMapHex& x, const tMetaMapHex& y)
+{
+    return x.GetPosition() == y.GetPosition() && x.GetPoliticalControl() == y.GetPoliticalControl() &&
+           x.GetTerrainType() == y.GetTerrainType() && x.GetPlanetType() == y.GetPlanetType() &&
+           x.GetStarbaseType() == y.GetStarbaseType() && x.GetBaseEconomicPoints() == y.GetBaseEconomicPoints() &&
+           x.GetCurrentEconomicPoints() == y.GetCurrentEconomicPoints() &&
+           x.GetBaseVictoryPoints() == y.GetBaseVictoryPoints() &&
+           x.GetCurrentVictoryPoints() == y.GetCurrentVictoryPoints() &&
+           x.GetBaseSpeedPoints() == y.GetBaseSpeedPoints() && x.GetCurrentSpeedPoints() == y.GetCurrentSpeedPoints();
+}
+
+inline bool SameMapHex(const nDatabase::tDatabaseObject& a, const nDatabase::tDatabaseObject& b)
+{
+    return SameMapHexFields(dynamic_cast<const tMetaMapHex&>(a), dynamic_cast<const tMetaMapHex&>(b));
+}
+
 inline std::unique_ptr<nDatabase::tDatabaseObject> FilledTurn()
 {
     auto turn = std::make_unique<tTurn>();
@@ -85,6 +120,8 @@ uint32_t CreateIn(nDatabase::tDatabase& database, const nDatabase::tDatabaseObje
 
 inline const tRecordCase kMapDescCase{"MetaMapDesc", &FilledMapDesc, &Fresh<tMetaMapDesc>, &SameMapDesc,
                                       &CreateIn<tMetaMapDesc>};
+inline const tRecordCase kMapHexCase{"MetaMapHex", &FilledMapHex, &Fresh<tMetaMapHex>, &SameMapHex,
+                                     &CreateIn<tMetaMapHex>};
 inline const tRecordCase kNotifyCase{"Notify", &FilledNotify, &Fresh<tNotify>, &SameNotify, &CreateIn<tNotify>};
 inline const tRecordCase kTurnCase{"Turn", &FilledTurn, &Fresh<tTurn>, &SameTurn, &CreateIn<tTurn>};
 
