@@ -381,6 +381,27 @@ void tMixer::SetAdpcmBlockSize(int32_t index, uint32_t bytes)
     }
 }
 
+uint32_t tMixer::PlaybackRate(int32_t index) const
+{
+    std::lock_guard<std::mutex> lock(fImpl->fLock);
+    const tVoice* voice = fImpl->mVoice(index);
+    return voice ? voice->fRate : 0;
+}
+
+int32_t tMixer::Type(int32_t index) const
+{
+    std::lock_guard<std::mutex> lock(fImpl->fLock);
+    const tVoice* voice = fImpl->mVoice(index);
+    return voice ? voice->fFormat : -1;
+}
+
+uint32_t tMixer::AdpcmBlockSize(int32_t index) const
+{
+    std::lock_guard<std::mutex> lock(fImpl->fLock);
+    const tVoice* voice = fImpl->mVoice(index);
+    return voice ? voice->fBlockSize : 0;
+}
+
 void tMixer::SetVolume(int32_t index, int32_t volume)
 {
     std::lock_guard<std::mutex> lock(fImpl->fLock);

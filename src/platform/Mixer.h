@@ -70,6 +70,9 @@ public:
     // Flags are informative (1: signed 16-bit); the format decides the data.
     void SetType(int32_t voice, int32_t format, uint32_t flags);
     void SetAdpcmBlockSize(int32_t voice, uint32_t bytes);
+    uint32_t PlaybackRate(int32_t voice) const;
+    int32_t Type(int32_t voice) const;
+    uint32_t AdpcmBlockSize(int32_t voice) const;
     void SetVolume(int32_t voice, int32_t volume);
     int32_t Volume(int32_t voice) const;
     void SetPan(int32_t voice, int32_t pan);

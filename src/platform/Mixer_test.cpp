@@ -151,6 +151,7 @@ TEST_F(MixerTest, HalfTheDeviceRateGivesTwiceTheFrames)
     std::vector<int16_t> mono(1000, 1000);
     std::vector<uint8_t> bytes = Pcm16(mono);
     int32_t voice = Voice(bytes, tMixer::kMono16, 11025);
+    EXPECT_EQ(fMixer.PlaybackRate(voice), 11025u);
     std::vector<int16_t> out = Render(2100);
     size_t sounding = 0;
     for (size_t i = 0; i < 2100; ++i)
@@ -177,6 +178,8 @@ TEST_F(MixerTest, AdpcmVoicesDecodeExactlyToTheReference)
             mixer.InitVoice(voice);
             mixer.SetAdpcmBlockSize(voice, align);
             mixer.SetType(voice, channels == 2 ? tMixer::kAdpcmStereo : tMixer::kAdpcmMono, 1);
+            EXPECT_EQ(mixer.Type(voice), channels == 2 ? tMixer::kAdpcmStereo : tMixer::kAdpcmMono);
+            EXPECT_EQ(mixer.AdpcmBlockSize(voice), align);
             mixer.LoadBuffer(voice, 0, data.data(), static_cast<uint32_t>(data.size()));
             uint32_t frames = static_cast<uint32_t>(expected.size() / channels);
             std::vector<int16_t> out(size_t{frames} * 2);
