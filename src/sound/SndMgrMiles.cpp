@@ -52,6 +52,7 @@ bool tSndMgr_Miles::mInit(void* window)
     fTable.SetArchives(&fSoundDirectory, &fVoiceDirectory);
     fTable.Load(kSoundTable);
 
+    fChannelCount = fMaxChannels;
     bool started = fMixer.Startup(fOutput);
     if (started) {
         for (int32_t i = 0; i < fChannelCount; ++i) {
@@ -132,7 +133,7 @@ void tSndMgr_Miles::mShutdown()
     fStarted.store(false);
 }
 
-void tSndMgr_Miles::mSetMaxChannels(int32_t count) { fChannelCount = std::clamp(count, kMinChannels, kChannels); }
+void tSndMgr_Miles::mSetMaxChannels(int32_t count) { fMaxChannels = std::clamp(count, kMinChannels, kChannels); }
 
 void tSndMgr_Miles::mSetGlobalVolume(int32_t percent)
 {
@@ -417,7 +418,7 @@ void tSndMgr_Miles::mPlayMusic(uint16_t category)
     mPrepareBuffers(0);
     fMixer.SetPlaybackRate(music.fSample, tMusicPlayer::kRate);
     fMixer.SetType(music.fSample, tMixer::kStereo16, 1);
-    fMixer.SetVolume(music.fSample, fMusicVolume * 127 / 100);
+    fMixer.SetVolume(music.fSample, fMusicVolume.load() * 127 / 100);
     music.fStopRequested = false;
     music.fReplacementWaiting = false;
     music.fFading = false;

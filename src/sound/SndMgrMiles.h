@@ -135,8 +135,8 @@ public:
     void mPlayMusic(uint16_t category) override;
     void mFadeMusic(double milliseconds, bool immediate) override;
     int32_t mGetMusic() override;
-    void mSetMusicVolume(int32_t percent) override { fMusicVolume = percent; }
-    int32_t mGetMusicVolume() override { return fMusicVolume; }
+    void mSetMusicVolume(int32_t percent) override { fMusicVolume.store(percent); }
+    int32_t mGetMusicVolume() override { return fMusicVolume.load(); }
     void mCueA(int32_t) override {}
     void mCueB(int32_t) override {}
     void mSetMaxChannels(int32_t count) override;
@@ -159,7 +159,8 @@ public:
 
     bool mIsStarted() const { return fStarted.load(); }
     bool mIsServiceRunning() const { return fServiceRunning.load(); }
-    int32_t mGetChannelCount() const { return fChannelCount; }
+    // The channels in use while started, else those the next mInit takes.
+    int32_t mGetChannelCount() const { return fStarted.load() ? fChannelCount : fMaxChannels; }
     tChannelView mGetChannel(int32_t index);
     uint32_t mGetCachedBytes();
     uint32_t mGetCachedEntries();
@@ -208,7 +209,8 @@ private:
     bool fRunServiceThread = true;
 
     double fLastServe = 0.0;
-    int32_t fMusicVolume = 50;
+    // Read by the service thread on every music buffer.
+    std::atomic<int32_t> fMusicVolume{50};
     int32_t fGlobalVolume = 100;
     int32_t fVoiceVolume = 100;
     ParseVQXSoundTable fTable;
@@ -232,5 +234,8 @@ private:
     std::atomic<bool> fServiceRunning{false};
     std::atomic<bool> fMusicPlaying{false};
     std::atomic<bool> fStarted{false};
+    // Set by mSetMaxChannels; taken as the channel count by mInit, before the service
+    // thread starts.
+    int32_t fMaxChannels = kMinChannels;
     int32_t fChannelCount = kMinChannels;
 };

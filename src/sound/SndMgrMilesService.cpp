@@ -253,7 +253,7 @@ bool tSndMgr_Miles::mFill(int32_t channel)
         if (c.fBytesLeft == -1)
             return false;
         if (c.fFading) {
-            int32_t target = c.fMusic ? fMusicVolume * 127 / 100 : c.fRequest.fVolume;
+            int32_t target = c.fMusic ? fMusicVolume.load() * 127 / 100 : c.fRequest.fVolume;
             double now = fWorld->mPausableMicros();
             c.fFadeElapsed += static_cast<uint32_t>(std::max(0.0, now - c.fFadeLast));
             if (c.fFadeElapsed >= c.fFadeLength) {
@@ -332,7 +332,7 @@ bool tSndMgr_Miles::mFillMusic(int32_t channel, int32_t buffer)
         return false;
     }
     if (!c.fFading)
-        fMixer.SetVolume(c.fSample, fMusicVolume * 127 / 100);
+        fMixer.SetVolume(c.fSample, fMusicVolume.load() * 127 / 100);
     fMixer.LoadBuffer(c.fSample, buffer, to, bytes);
     return true;
 }
