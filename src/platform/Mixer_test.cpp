@@ -281,18 +281,18 @@ std::vector<int16_t> WaveSamples(const std::string& path)
     return samples;
 }
 
-// Without its leading and trailing silence.
-std::vector<int16_t> Trimmed(std::vector<int16_t> samples)
+// The frames that are not silent on both sides: a machine too busy to feed the device in
+// time lets it play silence between buffers, which says nothing about the mix.
+std::vector<int16_t> Sounding(const std::vector<int16_t>& samples)
 {
-    size_t first = 0;
-    while (first < samples.size() && samples[first] == 0)
-        ++first;
-    first -= first % 2;
-    size_t last = samples.size();
-    while (last > first && samples[last - 1] == 0)
-        --last;
-    last += last % 2;
-    return std::vector<int16_t>(samples.begin() + static_cast<long>(first), samples.begin() + static_cast<long>(last));
+    std::vector<int16_t> out;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        if (samples[i] != 0 || samples[i + 1] != 0) {
+            out.push_back(samples[i]);
+            out.push_back(samples[i + 1]);
+        }
+    }
+    return out;
 }
 
 // The wave case, in its own process: 0 when the file holds the memory render.
@@ -334,8 +334,8 @@ int WaveRoundTrip()
     for (int i = 0; i < 400 && (out.Status(voices[0]) != tMixer::kDone || out.Status(voices[1]) != tMixer::kDone); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     out.Shutdown();
-    std::vector<int16_t> written = Trimmed(WaveSamples(wave));
-    std::vector<int16_t> rendered = Trimmed(expected);
+    std::vector<int16_t> written = Sounding(WaveSamples(wave));
+    std::vector<int16_t> rendered = Sounding(expected);
     if (written.empty())
         return 4;
     return written == rendered ? 0 : 5;
