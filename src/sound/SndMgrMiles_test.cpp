@@ -17,9 +17,11 @@ using nSndTest::SndMgrMilesFixture;
 
 class SndMgrMilesTest : public SndMgrMilesFixture {
 protected:
-    // Plays id on every effect channel and starts them.
+    // Plays id on every effect channel and starts them. A started manager has at least
+    // eight channels; fewer would leave the table empty and the test without its subject.
     std::vector<uint32_t> Fill(int32_t id)
     {
+        EXPECT_GE(fManager.mGetChannelCount(), tSndMgr_Miles::kMinChannels);
         std::vector<uint32_t> handles;
         for (int32_t i = 1; i < fManager.mGetChannelCount(); ++i)
             handles.push_back(fManager.mPlay(id, -1));
