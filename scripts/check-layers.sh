@@ -27,7 +27,7 @@ Vantor/UI        common CORE/vxr3d
 engine/sound     common
 switch           common
 ui               Vantor/UI engine/sound
-sound            common
+sound            common engine/sound
 app              ui sound
 missions/records    common
 Meta/Servers/Values common

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layering, installs what is needed, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# UndefinedBehaviorSanitizer, and runs every test; then the sound tests once more under
+# ThreadSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Include directions between the folders and system headers outside the platform
@@ -16,3 +17,7 @@ source "$root/scripts/xvfb.sh"
 start_virtual_display 97
 cd "$build"
 ctest --output-on-failure -j "${QV_JOBS:-$(nproc)}" --timeout 300 "$@"
+# The sound manager's service thread against the main thread and the mixer's render.
+tsan="${QV_TSAN_BUILD_DIR:-$root/build/TSan}"
+QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan sound_tests
+TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" "$tsan/src/sound/sound_tests" --gtest_brief=1
