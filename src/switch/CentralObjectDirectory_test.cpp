@@ -5,6 +5,7 @@
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/NameRecords.h"
+#include "switch/testing/RecordingAccess.h"
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,42 +18,7 @@ namespace {
 
 using namespace nSwitch;
 using nSwitchTest::NameOf;
-
-// The process's switch for these tests: keeps every send.
-class tRecordingAccess : public tSwitchAccess {
-public:
-    struct tSent {
-        int32_t fSwitchID;
-        int32_t fObjectID;
-        uint32_t fMessageID;
-        std::string fBytes;
-    };
-
-    tRecordingAccess() { tSwitchAccess::Install(this); }
-    ~tRecordingAccess() override { tSwitchAccess::Install(nullptr); }
-
-    using tSwitchAccess::Send;
-    using tSwitchAccess::SendBuffer;
-    void Send(const tAddress& to, uint32_t messageID, const nDataStore::tStreamable& object, const tOrigin&) override
-    {
-        nDataStore::tBuffer buffer;
-        {
-            nDataStore::tOutput output(&buffer);
-            nDataStore::WriteStreamable(output, object);
-        }
-        fSent.push_back({to.GetSwitchID(), to.GetObjectID(), messageID, nSwitchTest::BytesOf(&buffer)});
-    }
-    void SendBuffer(const tAddress& to, uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin&) override
-    {
-        fSent.push_back({to.GetSwitchID(), to.GetObjectID(), messageID, nSwitchTest::BytesOf(data)});
-    }
-    tRefPtr<tAddress> RegisterLocalObject(tDataHandler*) override { return {}; }
-    void PublishHandler(const tUniqueName&, tDataHandler*) override {}
-    void ObjectClosed(tDataHandler*) override {}
-    tRefPtr<tAddress> FindAddress(const tUniqueName&) override { return {}; }
-
-    std::vector<tSent> fSent;
-};
+using nSwitchTest::tRecordingAccess;
 
 nDataStore::tBuffer Streamed(const nDataStore::tStreamable& object)
 {
