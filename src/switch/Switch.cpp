@@ -7,6 +7,7 @@
 #include "common/Log/LogStream.h"
 #include "switch/CentralObjectDirectory.h"
 #include "switch/ControlMessages.h"
+#include "switch/ProxyObjectDirectory.h"
 
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kSwitchSource = "Switch";
 constexpr int kInstanceLine = 112;
 constexpr int kSetupLocalLine = 121;
+constexpr int kSetupConnectedLine = 148;
 constexpr int kNamedObjectLine = 238;
 
 std::mutex gSwitchLock;
@@ -36,12 +38,17 @@ T ReadRecord(const nDataStore::tBuffer* data)
 
 }  // namespace
 
-tSwitch::tSwitch()
+tSwitch::tSwitch(tRefPtr<tInterSwitchConnection> centralLink) : fConnected(!centralLink)
 {
     SetUniqueName(tUniqueName("", "switch"));
-    fObjectDirectory = tRefPtr<tObjectDirectory>(new tCentralObjectDirectory(this));
-    fSwitchDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(fObjectDirectory.Get(), {}));
-    fObjectDirectory->SetLocalSwitchID(fSwitchDirectory->GetSwitchID());
+    const bool connected = centralLink.IsValid();
+    if (connected)
+        fObjectDirectory = tRefPtr<tObjectDirectory>(new tProxyObjectDirectory(this));
+    else
+        fObjectDirectory = tRefPtr<tObjectDirectory>(new tCentralObjectDirectory(this));
+    fSwitchDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(fObjectDirectory.Get(), std::move(centralLink)));
+    if (!connected)
+        fObjectDirectory->SetLocalSwitchID(fSwitchDirectory->GetSwitchID());
 }
 
 tSwitch::~tSwitch()
@@ -59,7 +66,20 @@ void tSwitch::SetupLocal()
     QV_VALIDATE_TEXT_AT(fSwitch.get() == nullptr, "fSwitch.get() == NULL", kSwitchSource, kSetupLocalLine);
     if (fSwitch)
         return;
-    fSwitch.reset(new tSwitch);
+    fSwitch.reset(new tSwitch({}));
+    tSwitchAccess::Install(fSwitch.get());
+}
+
+void tSwitch::SetupConnected(tRefPtr<tInterSwitchConnection> centralLink)
+{
+    std::scoped_lock lock(gSwitchLock);
+    QV_VALIDATE_TEXT_AT(fSwitch.get() == nullptr && centralLink.IsValid(),
+                        "fSwitch.get() == NULL && centralSwitchConnection.IsValid()", kSwitchSource,
+                        kSetupConnectedLine);
+    if (fSwitch || !centralLink)
+        return;
+    // Installed before the link opens: what arrives at once finds the switch.
+    fSwitch.reset(new tSwitch(std::move(centralLink)));
     tSwitchAccess::Install(fSwitch.get());
 }
 

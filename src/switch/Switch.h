@@ -4,8 +4,9 @@
 // Every send goes through SendBuffer to the switch directory, which delivers locally or
 // onto a link.
 //
-// Forms: local (talks to nobody; the central object directory, switch 0 at once) and
-// central (the same, plus links entered with AdmitLink). A second set-up is reported
+// Forms: local (talks to nobody; the central object directory, switch 0 at once),
+// central (the same, plus links entered with AdmitLink) and connected (the proxy
+// object directory, one link to the central switch, its ID assigned by code 0). A second set-up is reported
 // and keeps the first switch. BeginShutdown closes the links; Shutdown is polled until
 // true (at once when there is no switch), then the switch is gone.
 //
@@ -37,6 +38,9 @@ namespace nSwitch {
 class tSwitch : public tDataHandler, public tSwitchAccess {
 public:
     static void SetupLocal();
+    // A connected switch over its link to the central switch: unconnected until the
+    // central switch assigns its ID.
+    static void SetupConnected(tRefPtr<tInterSwitchConnection> centralLink);
     // The process's switch, or null (reported).
     static tSwitch* Instance();
     static void BeginShutdown();
@@ -78,7 +82,7 @@ public:
     tSwitchDirectory& GetSwitchDirectory() { return *fSwitchDirectory; }
 
 private:
-    tSwitch();
+    explicit tSwitch(tRefPtr<tInterSwitchConnection> centralLink);
 
     void Refuse(const tOrigin& origin, uint32_t code, const std::string& reason, bool closeLink);
     void HandleControl(uint32_t code, const nDataStore::tBuffer* data, const tOrigin& origin);

@@ -5,6 +5,7 @@
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/ControlMessages.h"
+#include "switch/NameRecords.h"
 #include "switch/testing/LinkTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 
@@ -213,6 +214,87 @@ TEST_F(SwitchTest, APingFromALinkIsAnsweredOnItsSwitch)
     EXPECT_EQ(packets.back().fSwitchID, 1);
     EXPECT_EQ(packets.back().fObjectID, 0);
     EXPECT_EQ(packets.back().fMessageID, kPongCode);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace nSwitch;
+
+class ConnectedSwitchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        nDataStore::tOutput::SetDefaultFlags(0);
+        nDataStore::tInput::SetDefaultFlags(8);
+        tThreadPool::Instance()->SetMaxThreadCount(1);
+        // Made under the flags in force: a link frames by the flags it was made with.
+        fNear.Reset(new nSwitchTest::tMemoryLink);
+        fFar.Reset(new nSwitchTest::tMemoryLink);
+        fNear->fPeer = fFar.Get();
+        fFar->SetSwitchDirectory(fCentral, 0, tOrigin::Server(1));
+    }
+    void TearDown() override
+    {
+        tSwitch::BeginShutdown();
+        tThreadPool::Instance()->RunQueued(true);
+        EXPECT_TRUE(tSwitch::Shutdown());
+        tThreadPool::Instance()->RunQueued(true);
+    }
+    void FromCentral(uint32_t code, const nDataStore::tStreamable& record)
+    {
+        nDataStore::tBuffer body;
+        {
+            nDataStore::tOutput output(&body);
+            nDataStore::WriteStreamable(output, record);
+        }
+        tSwitch::Instance()->HandleMessage(code, &body, tOrigin::Server(0));
+        tThreadPool::Instance()->RunQueued(true);
+    }
+
+    tRefPtr<nSwitchTest::tMemoryLink> fNear;
+    tRefPtr<nSwitchTest::tMemoryLink> fFar;
+    tRefPtr<nSwitchTest::tRecordingDirectory> fCentral{new nSwitchTest::tRecordingDirectory};
+};
+
+TEST_F(ConnectedSwitchTest, IsUnconnectedUntilItsIDArrives)
+{
+    tSwitch::SetupConnected(fNear);
+    tSwitch& theSwitch = *tSwitch::Instance();
+    EXPECT_FALSE(theSwitch.IsConnected());
+    EXPECT_EQ(theSwitch.GetSwitchID(), -1);
+    tTestLogFile log;
+    FromCentral(kAssignSwitchIDCode, tAssignSwitchID(1));
+    EXPECT_TRUE(theSwitch.IsConnected());
+    EXPECT_EQ(theSwitch.GetSwitchID(), 1);
+    EXPECT_NE(log.Messages().find("Connected to central switch"), std::string::npos) << log.Messages();
+    EXPECT_NE(log.Contents().find("Assigned switch id: 1"), std::string::npos) << log.Contents();
+}
+
+TEST_F(ConnectedSwitchTest, APingAnsweringToTheCentralSwitchGetsAPongThere)
+{
+    tSwitch::SetupConnected(fNear);
+    FromCentral(kAssignSwitchIDCode, tAssignSwitchID(1));
+    FromCentral(kPingCode, tPing(tAddress(0, 0)));
+    const auto packets = fCentral->Packets();
+    ASSERT_FALSE(packets.empty());
+    EXPECT_EQ(packets.back().fSwitchID, 0);
+    EXPECT_EQ(packets.back().fObjectID, 0);
+    EXPECT_EQ(packets.back().fMessageID, kPongCode);
+}
+
+TEST_F(ConnectedSwitchTest, ANameAskedBeforeItsIDIsAskedOnceAfterBothCodes)
+{
+    tSwitch::SetupConnected(fNear);
+    tSwitch::Instance()->FindAddress(nSwitchTest::NameOf("relay"));
+    EXPECT_TRUE(fCentral->Packets().empty());
+    FromCentral(kAssignSwitchIDCode, tAssignSwitchID(1));
+    FromCentral(kAssignCentralDirectoryCode, tAssignCentralDirectoryID(tAddress(0, 1)));
+    std::vector<uint32_t> codes;
+    for (const auto& packet : fCentral->Packets())
+        codes.push_back(packet.fMessageID);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{kFindUniqueNameCode}));
 }
 
 }  // namespace
