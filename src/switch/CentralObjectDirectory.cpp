@@ -6,6 +6,7 @@
 #include "common/Log/LogStream.h"
 #include "switch/MessageCache.h"
 #include "switch/NameRecords.h"
+#include "switch/RecordBuffer.h"
 #include "switch/SwitchAccess.h"
 
 #include <string>
@@ -15,16 +16,6 @@ namespace nSwitch {
 namespace {
 
 const std::string kServerPrefix = " *~Server~* ";
-
-template <class T>
-T ReadBody(const nDataStore::tBuffer* data)
-{
-    nDataStore::tBuffer copy = data != nullptr ? *data : nDataStore::tBuffer();
-    nDataStore::tInput input(&copy);
-    T record;
-    nDataStore::ReadStreamable(input, record);
-    return record;
-}
 
 }  // namespace
 
@@ -91,7 +82,7 @@ void tCentralObjectDirectory::HandleMessage(uint32_t messageID, const nDataStore
 
 void tCentralObjectDirectory::OnPublish(const nDataStore::tBuffer* data, const tOrigin& origin)
 {
-    const tPublishUniqueName record = ReadBody<tPublishUniqueName>(data);
+    const tPublishUniqueName record = ReadRecord<tPublishUniqueName>(data);
     if (const std::string reason = RefusalOf(origin, record.fAddress.GetSwitchID()); !reason.empty()) {
         Refuse(origin, kPublishUniqueNameCode, reason);
         return;
@@ -107,7 +98,7 @@ void tCentralObjectDirectory::OnPublish(const nDataStore::tBuffer* data, const t
 
 void tCentralObjectDirectory::OnUnPublish(const nDataStore::tBuffer* data, const tOrigin& origin)
 {
-    const tUnPublishUniqueName record = ReadBody<tUnPublishUniqueName>(data);
+    const tUnPublishUniqueName record = ReadRecord<tUnPublishUniqueName>(data);
     if (const std::string reason = RefusalOf(origin, record.GetAddress().GetSwitchID()); !reason.empty()) {
         Refuse(origin, kUnPublishUniqueNameCode, reason);
         return;
@@ -132,7 +123,7 @@ void tCentralObjectDirectory::OnUnPublish(const nDataStore::tBuffer* data, const
 
 void tCentralObjectDirectory::OnFind(const nDataStore::tBuffer* data, const tOrigin& origin)
 {
-    const tFindUniqueName request = ReadBody<tFindUniqueName>(data);
+    const tFindUniqueName request = ReadRecord<tFindUniqueName>(data);
     if (!request.WantsResponse()) {
         Refuse(origin, kFindUniqueNameCode, "the request has no return address");
         return;

@@ -5,6 +5,7 @@
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/NameRecords.h"
+#include "switch/RecordBuffer.h"
 #include "switch/testing/RecordingAccess.h"
 #include "switch/testing/SwitchTestSupport.h"
 
@@ -20,14 +21,6 @@ using namespace nSwitch;
 using nSwitchTest::NameOf;
 using nSwitchTest::tRecordingAccess;
 
-nDataStore::tBuffer Streamed(const nDataStore::tStreamable& object)
-{
-    nDataStore::tBuffer buffer;
-    nDataStore::tOutput output(&buffer);
-    nDataStore::WriteStreamable(output, object);
-    return buffer;
-}
-
 class CentralDirectoryTest : public testing::Test {
 protected:
     void SetUp() override
@@ -41,14 +34,14 @@ protected:
 
     void Publish(const std::string& name, const tAddress& address, const tOrigin& origin)
     {
-        const nDataStore::tBuffer body = Streamed(tPublishUniqueName(NameOf(name), address));
+        const nDataStore::tBuffer body = StreamedBuffer(tPublishUniqueName(NameOf(name), address));
         fDirectory.HandleMessage(kPublishUniqueNameCode, &body, origin);
     }
     void Find(const std::string& name, const tAddress& returnAddress, uint32_t messageID, const tOrigin& origin)
     {
         tFindUniqueName request(tRefPtr<tAddress>(new tAddress(returnAddress)), messageID);
         request.fName = NameOf(name);
-        const nDataStore::tBuffer body = Streamed(request);
+        const nDataStore::tBuffer body = StreamedBuffer(request);
         fDirectory.HandleMessage(kFindUniqueNameCode, &body, origin);
     }
     tAddress Current(const std::string& name)
@@ -78,7 +71,7 @@ TEST_F(CentralDirectoryTest, APublishedNameIsAnsweredToTheReturnAddressAndMessag
     EXPECT_EQ(fAccess.fSent[0].fObjectID, 1);
     EXPECT_EQ(fAccess.fSent[0].fMessageID, 0x00090003u);
     EXPECT_EQ(fAccess.fSent[0].fBytes, nSwitchTest::BytesOf(&static_cast<const nDataStore::tBuffer&>(
-                                           Streamed(tFindUniqueName::tResponse(NameOf("relay"), tAddress(2, 7))))));
+                                           StreamedBuffer(tFindUniqueName::tResponse(NameOf("relay"), tAddress(2, 7))))));
 }
 
 TEST_F(CentralDirectoryTest, AnUnknownNameIsEnteredTemporaryAndNotAnswered)
@@ -95,7 +88,7 @@ TEST_F(CentralDirectoryTest, ACloseFromAnOldOwnerIsRefusedAndTheNewOwnerKeepsThe
     Publish("name", tAddress(2, 7), tOrigin::Server(2));
     Publish("name", tAddress(3, 4), tOrigin::Server(3));
     tTestLogFile log;
-    const nDataStore::tBuffer body = Streamed(tUnPublishUniqueName(NameOf("name"), tAddress(2, 7), tAddress(2, 1)));
+    const nDataStore::tBuffer body = StreamedBuffer(tUnPublishUniqueName(NameOf("name"), tAddress(2, 7), tAddress(2, 1)));
     fDirectory.HandleMessage(kUnPublishUniqueNameCode, &body, tOrigin::Server(2));
     EXPECT_NE(log.Messages().find("can not be closed, because the address did not match the current address, which was"),
               std::string::npos)
@@ -126,7 +119,7 @@ TEST_P(OriginProbeTest, FromAClientIsRefusedAndChangesNothing)
         Publish(probe.fRecordName, probe.fAddress, mallory);
     } else if (probe.fCode == kUnPublishUniqueNameCode) {
         const nDataStore::tBuffer body =
-            Streamed(tUnPublishUniqueName(NameOf(probe.fRecordName), probe.fAddress, tAddress(3, 1)));
+            StreamedBuffer(tUnPublishUniqueName(NameOf(probe.fRecordName), probe.fAddress, tAddress(3, 1)));
         fDirectory.HandleMessage(kUnPublishUniqueNameCode, &body, mallory);
     } else {
         Find(probe.fRecordName, probe.fAddress, 3, mallory);

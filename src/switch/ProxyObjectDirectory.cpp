@@ -5,6 +5,7 @@
 #include "common/Log/LogStream.h"
 #include "switch/MessageCache.h"
 #include "switch/NameRecords.h"
+#include "switch/RecordBuffer.h"
 #include "switch/SwitchAccess.h"
 
 #include <string>
@@ -13,16 +14,6 @@
 namespace nSwitch {
 
 namespace {
-
-template <class T>
-T ReadBody(const nDataStore::tBuffer* data)
-{
-    nDataStore::tBuffer copy = data != nullptr ? *data : nDataStore::tBuffer();
-    nDataStore::tInput input(&copy);
-    T record;
-    nDataStore::ReadStreamable(input, record);
-    return record;
-}
 
 tUniqueName NameFromKey(const std::string& key)
 {
@@ -60,21 +51,21 @@ void tProxyObjectDirectory::HandleMessage(uint32_t messageID, const nDataStore::
     try {
         switch (messageID) {
         case kFindUniqueNameResponseCode: {
-            const auto record = ReadBody<tFindUniqueName::tResponse>(data);
+            const auto record = ReadRecord<tFindUniqueName::tResponse>(data);
             PublishName(record.fName, record.fAddress);
             nLog::InfoStream << record.fName << " found under SwitchID: " << record.fAddress.GetSwitchID()
                              << " and ObjectID: " << record.fAddress.GetObjectID() << nLog::EndMessage;
             return;
         }
         case kUniqueNameReplacedCode: {
-            const auto record = ReadBody<tUniqueNameReplaced>(data);
+            const auto record = ReadRecord<tUniqueNameReplaced>(data);
             PublishName(record.fName, record.fAddress);
             nLog::InfoStream << record.fName << " replaced with SwitchID: " << record.fAddress.GetSwitchID()
                              << " and ObjectID: " << record.fAddress.GetObjectID() << nLog::EndMessage;
             return;
         }
         case kUniqueNameClosedCode: {
-            const auto record = ReadBody<tUniqueNameClosed>(data);
+            const auto record = ReadRecord<tUniqueNameClosed>(data);
             EnterTemporary(record.fName);
             nLog::InfoStream << record.fName << " closed" << nLog::EndMessage;
             return;

@@ -5,6 +5,7 @@
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/NameRecords.h"
+#include "switch/RecordBuffer.h"
 #include "switch/testing/RecordingAccess.h"
 #include "switch/testing/SwitchTestSupport.h"
 
@@ -19,22 +20,11 @@ using namespace nSwitch;
 using nSwitchTest::NameOf;
 using nSwitchTest::tRecordingAccess;
 
-nDataStore::tBuffer Streamed(const nDataStore::tStreamable& object)
-{
-    nDataStore::tBuffer buffer;
-    nDataStore::tOutput output(&buffer);
-    nDataStore::WriteStreamable(output, object);
-    return buffer;
-}
-
 template <class T>
 T Read(const std::string& bytes)
 {
-    nDataStore::tBuffer buffer = nSwitchTest::BufferOf(bytes);
-    nDataStore::tInput input(&buffer);
-    T record;
-    nDataStore::ReadStreamable(input, record);
-    return record;
+    const nDataStore::tBuffer buffer = nSwitchTest::BufferOf(bytes);
+    return ReadRecord<T>(&buffer);
 }
 
 class ProxyDirectoryTest : public testing::Test {
@@ -61,7 +51,7 @@ protected:
     }
     void Notice(uint32_t code, const nDataStore::tStreamable& record, const tOrigin& origin)
     {
-        const nDataStore::tBuffer body = Streamed(record);
+        const nDataStore::tBuffer body = StreamedBuffer(record);
         fDirectory.HandleMessage(code, &body, origin);
         tThreadPool::Instance()->RunQueued(true);
     }

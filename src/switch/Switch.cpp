@@ -8,6 +8,7 @@
 #include "switch/CentralObjectDirectory.h"
 #include "switch/ControlMessages.h"
 #include "switch/ProxyObjectDirectory.h"
+#include "switch/RecordBuffer.h"
 
 #include <memory>
 #include <mutex>
@@ -25,16 +26,6 @@ constexpr int kNamedObjectLine = 238;
 
 std::mutex gSwitchLock;
 std::unique_ptr<tSwitch> fSwitch;
-
-template <class T>
-T ReadRecord(const nDataStore::tBuffer* data)
-{
-    nDataStore::tBuffer copy = data != nullptr ? *data : nDataStore::tBuffer();
-    nDataStore::tInput input(&copy);
-    T record;
-    nDataStore::ReadStreamable(input, record);
-    return record;
-}
 
 }  // namespace
 
@@ -131,11 +122,7 @@ void tSwitch::ResetInstance()
 void tSwitch::Send(const tAddress& to, uint32_t messageID, const nDataStore::tStreamable& object,
                    const tOrigin& origin)
 {
-    nDataStore::tBuffer buffer;
-    {
-        nDataStore::tOutput output(&buffer);
-        nDataStore::WriteStreamable(output, object);
-    }
+    const nDataStore::tBuffer buffer = StreamedBuffer(object);
     SendBuffer(to, messageID, &buffer, origin);
 }
 
@@ -262,11 +249,7 @@ void tSwitch::HandleControl(uint32_t code, const nDataStore::tBuffer* data, cons
         tRefPtr<tDelayedResult> result = fSwitchDirectory->GetConnectionIP(static_cast<int32_t>(asked));
         tRefPtr<tSwitchDirectory> directory = fSwitchDirectory;
         result->OnComplete([directory, answerTo, answerID, asked](const std::string& ip) {
-            nDataStore::tBuffer buffer;
-            {
-                nDataStore::tOutput output(&buffer);
-                nDataStore::WriteStreamable(output, tGetConnectionIP::tResponse(asked, ip));
-            }
+            const nDataStore::tBuffer buffer = StreamedBuffer(tGetConnectionIP::tResponse(asked, ip));
             directory->SendPacket(answerTo, answerID, &buffer);
         });
         return;

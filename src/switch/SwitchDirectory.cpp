@@ -5,6 +5,7 @@
 #include "common/Log/LogStream.h"
 #include "switch/ControlMessages.h"
 #include "switch/OwnedJob.h"
+#include "switch/RecordBuffer.h"
 
 #include <exception>
 #include <string>
@@ -17,16 +18,6 @@ namespace {
 std::string InvalidSwitchText(int32_t switchID)
 {
     return "An Invalid SwitchID, " + std::to_string(switchID) + " was used";
-}
-
-nDataStore::tBuffer Streamed(const nDataStore::tStreamable& object)
-{
-    nDataStore::tBuffer buffer;
-    {
-        nDataStore::tOutput output(&buffer);
-        nDataStore::WriteStreamable(output, object);
-    }
-    return buffer;
 }
 
 // Keeps the routing-job count up while a job runs, also when it throws.
@@ -119,12 +110,12 @@ int32_t tSwitchDirectory::AddConnection(const tRefPtr<tInterSwitchConnection>& l
     tOrigin origin{kind, switchID, kind == tOrigin::kClient ? account : std::string()};
     link->SetSwitchDirectory(tRefPtr<tLinkDirectory>(this), switchID, origin);
     const tAddress switchObject(tAddress::kLocalSwitch, 0);
-    const nDataStore::tBuffer assign = Streamed(tAssignSwitchID(static_cast<uint32_t>(switchID)));
+    const nDataStore::tBuffer assign = StreamedBuffer(tAssignSwitchID(static_cast<uint32_t>(switchID)));
     link->Send(switchObject, kAssignSwitchIDCode, &assign);
     tRefPtr<tAddress> central = fObjectDirectory->GetCentralDirectoryID();
     if (!central)
         central = fObjectDirectory->GetOwnAddress();
-    const nDataStore::tBuffer directory = Streamed(tAssignCentralDirectoryID(*central));
+    const nDataStore::tBuffer directory = StreamedBuffer(tAssignCentralDirectoryID(*central));
     link->Send(switchObject, kAssignCentralDirectoryCode, &directory);
     return switchID;
 }
@@ -330,7 +321,7 @@ tRefPtr<tDelayedResult> tSwitchDirectory::GetConnectionIP(int32_t switchID)
         result = entry->second;
     }
     const nDataStore::tBuffer request =
-        Streamed(tGetConnectionIP(tAddress(GetSwitchID(), 0), static_cast<uint32_t>(switchID)));
+        StreamedBuffer(tGetConnectionIP(tAddress(GetSwitchID(), 0), static_cast<uint32_t>(switchID)));
     fpDefaultPipe->Send(tAddress(0, 0), kGetConnectionIPCode, &request);
     return result;
 }
@@ -375,7 +366,7 @@ void tSwitchDirectory::PingAll()
 {
     if (!fCentralSwitch)
         return;
-    const nDataStore::tBuffer ping = Streamed(tPing(tAddress(0, 0)));
+    const nDataStore::tBuffer ping = StreamedBuffer(tPing(tAddress(0, 0)));
     std::vector<tRefPtr<tInterSwitchConnection>> links;
     {
         std::scoped_lock lock(fTableLock);

@@ -5,6 +5,7 @@
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/ControlMessages.h"
+#include "switch/RecordBuffer.h"
 #include "switch/testing/LinkTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 
@@ -26,10 +27,7 @@ T BodyOf(const std::vector<uint8_t>& bytes)
 {
     tBuffer buffer;
     buffer.Append(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    nDataStore::tInput input(&buffer);
-    T object;
-    nDataStore::ReadStreamable(input, object);
-    return object;
+    return ReadRecord<T>(&buffer);
 }
 
 // A link of the directory under test, and the far end that records what it sends.

@@ -6,6 +6,7 @@
 #include "common/Thread/ThreadPool.h"
 #include "switch/ControlMessages.h"
 #include "switch/NameRecords.h"
+#include "switch/RecordBuffer.h"
 #include "switch/testing/LinkTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 
@@ -21,14 +22,6 @@ using namespace nSwitch;
 using nSwitchTest::tMemoryLink;
 using nSwitchTest::tRecordingDirectory;
 using nSwitchTest::tRecordingHandler;
-
-nDataStore::tBuffer Streamed(const nDataStore::tStreamable& object)
-{
-    nDataStore::tBuffer buffer;
-    nDataStore::tOutput output(&buffer);
-    nDataStore::WriteStreamable(output, object);
-    return buffer;
-}
 
 class tEmpty : public nDataStore::tStreamable {
     QV_CLASS_KEY(tEmpty, ".?AVtEmpty@@")
@@ -78,7 +71,7 @@ protected:
     }
     void Control(tSwitch& theSwitch, uint32_t code, const nDataStore::tStreamable& record, const tOrigin& origin)
     {
-        const nDataStore::tBuffer body = Streamed(record);
+        const nDataStore::tBuffer body = StreamedBuffer(record);
         theSwitch.HandleMessage(code, &body, origin);
         Pump();
     }
