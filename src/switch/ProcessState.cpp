@@ -1,6 +1,7 @@
 #include "switch/ProcessState.h"
 
 #include "switch/InterSwitchConnection.h"
+#include "switch/Switch.h"
 #include "switch/SwitchAccess.h"
 #include "switch/SwitchThreadState.h"
 
@@ -8,6 +9,7 @@ namespace nSwitch {
 
 void ResetProcessState()
 {
+    tSwitch::ResetInstance();
     tSwitchAccess::Install(nullptr);
     tSwitchThreadState::ResetInstance();
     tInterSwitchConnection::SetMaxPacketBytes(tInterSwitchConnection::kDefaultMaxPacketBytes);

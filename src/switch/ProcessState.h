@@ -1,7 +1,7 @@
 #pragma once
 // The switch library's process-wide state, put back in one call: the switch thread
 // state is dropped (the next user gets a fresh one, not set up) and no switch is
-// installed. The test program calls it before each test, with the common library's.
+// installed, and a switch left running is ended. The test program calls it before each test, with the common library's.
 namespace nSwitch {
 
 void ResetProcessState();

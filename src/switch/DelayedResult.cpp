@@ -1,0 +1,52 @@
+#include "switch/DelayedResult.h"
+
+#include <chrono>
+#include <utility>
+
+namespace nSwitch {
+
+bool tDelayedResult::Set(const std::string& value)
+{
+    std::vector<tCompletion> completions;
+    {
+        std::scoped_lock lock(fLock);
+        if (fComplete)
+            return false;
+        fComplete = true;
+        fValue = value;
+        completions.swap(fCompletions);
+    }
+    fSignal.notify_all();
+    for (const tCompletion& completion : completions)
+        completion(value);
+    return true;
+}
+
+bool tDelayedResult::IsComplete() const
+{
+    std::scoped_lock lock(fLock);
+    return fComplete;
+}
+
+std::string tDelayedResult::Get(uint32_t timeoutMs) const
+{
+    std::unique_lock lock(fLock);
+    fSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return fComplete; });
+    return fValue;
+}
+
+void tDelayedResult::OnComplete(tCompletion completion)
+{
+    std::string value;
+    {
+        std::scoped_lock lock(fLock);
+        if (!fComplete) {
+            fCompletions.push_back(std::move(completion));
+            return;
+        }
+        value = fValue;
+    }
+    completion(value);
+}
+
+}  // namespace nSwitch

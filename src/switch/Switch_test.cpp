@@ -1,0 +1,293 @@
+#include "switch/Switch.h"
+
+#include "common/DataStore/Input.h"
+#include "common/DataStore/Output.h"
+#include "common/Log/LogTestSupport.h"
+#include "common/Thread/ThreadPool.h"
+#include "switch/ControlMessages.h"
+#include "switch/NameRecords.h"
+#include "switch/RecordBuffer.h"
+#include "switch/testing/LinkTestSupport.h"
+#include "switch/testing/SwitchTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nSwitch;
+using nSwitchTest::tMemoryLink;
+using nSwitchTest::tRecordingDirectory;
+using nSwitchTest::tRecordingHandler;
+
+class tEmpty : public nDataStore::tStreamable {
+    QV_CLASS_KEY(tEmpty, ".?AVtEmpty@@")
+
+public:
+    tEmpty() : tStreamable(0) {}
+    void WriteBody(nDataStore::tOutput&) const override {}
+    void ReadBody(nDataStore::tInput&) override {}
+};
+
+class SwitchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        nDataStore::tOutput::SetDefaultFlags(0);
+        nDataStore::tInput::SetDefaultFlags(8);
+        tThreadPool::Instance()->SetMaxThreadCount(1);
+    }
+    void TearDown() override
+    {
+        for (tRefPtr<tMemoryLink>& far : fFar)
+            far->Close();
+        tSwitch::BeginShutdown();
+        Pump();
+        EXPECT_TRUE(tSwitch::Shutdown());
+        Pump();
+    }
+    static void Pump() { tThreadPool::Instance()->RunQueued(true); }
+
+    tSwitch& Local()
+    {
+        tSwitch::SetupLocal();
+        return *tSwitch::Instance();
+    }
+    // A link admitted to the switch; what it sends arrives at the returned recorder.
+    tRefPtr<tRecordingDirectory> Admit(tSwitch& theSwitch, tOrigin::tKind kind, const std::string& account = {})
+    {
+        tRefPtr<tMemoryLink> near(new tMemoryLink);
+        tRefPtr<tMemoryLink> far(new tMemoryLink);
+        tRefPtr<tRecordingDirectory> recorder(new tRecordingDirectory);
+        near->fPeer = far.Get();
+        far->SetSwitchDirectory(recorder, 0, tOrigin::Server(0));
+        theSwitch.AdmitLink(near, kind, account);
+        fNear.push_back(near);
+        fFar.push_back(far);
+        return recorder;
+    }
+    void Control(tSwitch& theSwitch, uint32_t code, const nDataStore::tStreamable& record, const tOrigin& origin)
+    {
+        const nDataStore::tBuffer body = StreamedBuffer(record);
+        theSwitch.HandleMessage(code, &body, origin);
+        Pump();
+    }
+
+    tRecordingHandler fHandler;
+    std::vector<tRefPtr<tMemoryLink>> fNear;
+    std::vector<tRefPtr<tMemoryLink>> fFar;
+};
+
+TEST_F(SwitchTest, ShutdownBeforeAnySetupIsDone) { EXPECT_TRUE(tSwitch::Shutdown()); }
+
+TEST_F(SwitchTest, ASecondSetupIsReportedAndKeepsTheFirst)
+{
+    tSwitch& first = Local();
+    tTestLogFile log;
+    tSwitch::SetupLocal();
+    EXPECT_NE(log.Contents().find("fSwitch.get() == NULL"), std::string::npos) << log.Contents();
+    EXPECT_EQ(tSwitch::Instance(), &first);
+    EXPECT_EQ(tSwitchAccess::Installed(), &first);
+    EXPECT_TRUE(first.IsConnected());
+    EXPECT_EQ(first.GetSwitchID(), 0);
+}
+
+TEST_F(SwitchTest, AnObjectThatWritesNothingSendsTheFramingOnly)
+{
+    struct tCase {
+        uint32_t fOutput;
+        uint32_t fInput;
+        std::size_t fBytes;
+    };
+    tSwitch& theSwitch = Local();
+    const tRefPtr<tAddress> address = theSwitch.RegisterLocalObject(&fHandler);
+    for (const tCase& item : {tCase{0, 8, 0}, tCase{3, 7, 5}}) {
+        nDataStore::tOutput::SetDefaultFlags(item.fOutput);
+        nDataStore::tInput::SetDefaultFlags(item.fInput);
+        theSwitch.Send(*address, 9, tEmpty());
+        Pump();
+        ASSERT_FALSE(fHandler.Received().empty());
+        EXPECT_EQ(fHandler.Received().back().fBytes.size(), item.fBytes) << item.fOutput;
+    }
+    theSwitch.ObjectClosed(&fHandler);
+}
+
+TEST_F(SwitchTest, APingIsAnsweredWithAPongAndCodesAboveFiveChangeNothing)
+{
+    tSwitch& theSwitch = Local();
+    const tRefPtr<tAddress> address = theSwitch.RegisterLocalObject(&fHandler);
+    Control(theSwitch, kPingCode, tPing(*address), tOrigin::Local());
+    ASSERT_EQ(fHandler.ReceivedIDs(), (std::vector<uint32_t>{kPongCode}));
+    const std::vector<std::string> names = theSwitch.GetObjectDirectory().GetNames();
+    for (uint32_t code : {6u, 7u, 0xFFFFu})
+        Control(theSwitch, code, tAssignSwitchID(5), tOrigin::Local());
+    EXPECT_EQ(theSwitch.GetSwitchID(), 0);
+    EXPECT_EQ(theSwitch.GetObjectDirectory().GetNames(), names);
+    EXPECT_EQ(fHandler.ReceivedIDs().size(), 1u);
+    theSwitch.ObjectClosed(&fHandler);
+}
+
+TEST_F(SwitchTest, AConnectionIPIsAnsweredWhenItCompletes)
+{
+    tSwitch& theSwitch = Local();
+    const tRefPtr<tAddress> address = theSwitch.RegisterLocalObject(&fHandler);
+    Admit(theSwitch, tOrigin::kServer);
+    tGetConnectionIP request(*address, 1);
+    Control(theSwitch, kGetConnectionIPCode, request, tOrigin::Local());
+    const auto received = fHandler.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].fMessageID, kConnectionIPCode);
+    nDataStore::tBuffer bytes = nSwitchTest::BufferOf(received[0].fBytes);
+    nDataStore::tInput input(&bytes);
+    tGetConnectionIP::tResponse response;
+    nDataStore::ReadStreamable(input, response);
+    EXPECT_EQ(response.fSwitchID, 1u);
+    EXPECT_EQ(response.fIP, "127.0.0.1");
+    theSwitch.ObjectClosed(&fHandler);
+}
+
+struct tControlProbe {
+    const char* fName;
+    uint32_t fCode;
+    bool fLinkCloses;
+};
+
+void PrintTo(const tControlProbe& probe, std::ostream* out) { *out << probe.fName; }
+
+class ControlProbeTest : public SwitchTest, public testing::WithParamInterface<tControlProbe> {};
+
+TEST_P(ControlProbeTest, FromAClientLinkIsRefusedAndChangesNothing)
+{
+    tSwitch& theSwitch = Local();
+    Admit(theSwitch, tOrigin::kServer);
+    Admit(theSwitch, tOrigin::kServer);
+    tRefPtr<tRecordingDirectory> mallory = Admit(theSwitch, tOrigin::kClient, "mallory");
+    const std::size_t sentBefore = mallory->Packets().size();
+    const tOrigin origin = tOrigin::Client(3, "mallory");
+    tTestLogFile log;
+    switch (GetParam().fCode) {
+    case kAssignSwitchIDCode:
+        Control(theSwitch, kAssignSwitchIDCode, tAssignSwitchID(7), origin);
+        break;
+    case kAssignCentralDirectoryCode:
+        Control(theSwitch, kAssignCentralDirectoryCode, tAssignCentralDirectoryID(tAddress(3, 1)), origin);
+        break;
+    case kGetConnectionIPCode:
+        Control(theSwitch, kGetConnectionIPCode, tGetConnectionIP(tAddress(3, 0), 1), origin);
+        break;
+    case kPingCode:
+        Control(theSwitch, kPingCode, tPing(tAddress(2, 0)), origin);
+        break;
+    }
+    EXPECT_NE(log.Messages().find("refused"), std::string::npos) << log.Messages();
+    EXPECT_EQ(theSwitch.GetSwitchID(), 0);
+    EXPECT_EQ(theSwitch.GetObjectDirectory().GetCentralDirectoryID()->GetObjectID(), 1);
+    EXPECT_EQ(theSwitch.GetObjectDirectory().GetCentralDirectoryID()->GetSwitchID(), 0);
+    EXPECT_EQ(fNear[2]->IsClosed(), GetParam().fLinkCloses);
+    EXPECT_EQ(mallory->Packets().size(), sentBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, ControlProbeTest,
+                         testing::Values(tControlProbe{"AssignSwitchID", kAssignSwitchIDCode, true},
+                                         tControlProbe{"AssignCentralDirectory", kAssignCentralDirectoryCode, true},
+                                         tControlProbe{"GetConnectionIP", kGetConnectionIPCode, false},
+                                         tControlProbe{"PingToAnotherSwitch", kPingCode, false}),
+                         [](const testing::TestParamInfo<tControlProbe>& info) { return std::string(info.param.fName); });
+
+TEST_F(SwitchTest, APingFromALinkIsAnsweredOnItsSwitch)
+{
+    tSwitch& theSwitch = Local();
+    tRefPtr<tRecordingDirectory> server = Admit(theSwitch, tOrigin::kServer);
+    Control(theSwitch, kPingCode, tPing(tAddress(1, 0)), tOrigin::Server(1));
+    const auto packets = server->Packets();
+    ASSERT_FALSE(packets.empty());
+    EXPECT_EQ(packets.back().fSwitchID, 1);
+    EXPECT_EQ(packets.back().fObjectID, 0);
+    EXPECT_EQ(packets.back().fMessageID, kPongCode);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace nSwitch;
+
+class ConnectedSwitchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        nDataStore::tOutput::SetDefaultFlags(0);
+        nDataStore::tInput::SetDefaultFlags(8);
+        tThreadPool::Instance()->SetMaxThreadCount(1);
+        // Made under the flags in force: a link frames by the flags it was made with.
+        fNear.Reset(new nSwitchTest::tMemoryLink);
+        fFar.Reset(new nSwitchTest::tMemoryLink);
+        fNear->fPeer = fFar.Get();
+        fFar->SetSwitchDirectory(fCentral, 0, tOrigin::Server(1));
+    }
+    void TearDown() override
+    {
+        tSwitch::BeginShutdown();
+        tThreadPool::Instance()->RunQueued(true);
+        EXPECT_TRUE(tSwitch::Shutdown());
+        tThreadPool::Instance()->RunQueued(true);
+    }
+    void FromCentral(uint32_t code, const nDataStore::tStreamable& record)
+    {
+        nDataStore::tBuffer body;
+        {
+            nDataStore::tOutput output(&body);
+            nDataStore::WriteStreamable(output, record);
+        }
+        tSwitch::Instance()->HandleMessage(code, &body, tOrigin::Server(0));
+        tThreadPool::Instance()->RunQueued(true);
+    }
+
+    tRefPtr<nSwitchTest::tMemoryLink> fNear;
+    tRefPtr<nSwitchTest::tMemoryLink> fFar;
+    tRefPtr<nSwitchTest::tRecordingDirectory> fCentral{new nSwitchTest::tRecordingDirectory};
+};
+
+TEST_F(ConnectedSwitchTest, IsUnconnectedUntilItsIDArrives)
+{
+    tSwitch::SetupConnected(fNear);
+    tSwitch& theSwitch = *tSwitch::Instance();
+    EXPECT_FALSE(theSwitch.IsConnected());
+    EXPECT_EQ(theSwitch.GetSwitchID(), -1);
+    tTestLogFile log;
+    FromCentral(kAssignSwitchIDCode, tAssignSwitchID(1));
+    EXPECT_TRUE(theSwitch.IsConnected());
+    EXPECT_EQ(theSwitch.GetSwitchID(), 1);
+    EXPECT_NE(log.Messages().find("Connected to central switch"), std::string::npos) << log.Messages();
+    EXPECT_NE(log.Contents().find("Assigned switch id: 1"), std::string::npos) << log.Contents();
+}
+
+TEST_F(ConnectedSwitchTest, APingAnsweringToTheCentralSwitchGetsAPongThere)
+{
+    tSwitch::SetupConnected(fNear);
+    FromCentral(kAssignSwitchIDCode, tAssignSwitchID(1));
+    FromCentral(kPingCode, tPing(tAddress(0, 0)));
+    const auto packets = fCentral->Packets();
+    ASSERT_FALSE(packets.empty());
+    EXPECT_EQ(packets.back().fSwitchID, 0);
+    EXPECT_EQ(packets.back().fObjectID, 0);
+    EXPECT_EQ(packets.back().fMessageID, kPongCode);
+}
+
+TEST_F(ConnectedSwitchTest, ANameAskedBeforeItsIDIsAskedOnceAfterBothCodes)
+{
+    tSwitch::SetupConnected(fNear);
+    tSwitch::Instance()->FindAddress(nSwitchTest::NameOf("relay"));
+    EXPECT_TRUE(fCentral->Packets().empty());
+    FromCentral(kAssignSwitchIDCode, tAssignSwitchID(1));
+    FromCentral(kAssignCentralDirectoryCode, tAssignCentralDirectoryID(tAddress(0, 1)));
+    std::vector<uint32_t> codes;
+    for (const auto& packet : fCentral->Packets())
+        codes.push_back(packet.fMessageID);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{kFindUniqueNameCode}));
+}
+
+}  // namespace
