@@ -44,6 +44,15 @@ double Now()
 
 tFader::tFader() { fState &= ~kActive; }
 
+void tFader::mTakeSource(const uint16_t* pixels, uint32_t width, uint32_t height)
+{
+    fWidth = static_cast<int32_t>(width);
+    fHeight = static_cast<int32_t>(height);
+    fPixelCount = fWidth * fHeight;
+    fSource = pixels;
+    fRemaining = fPixelCount;
+}
+
 void tFader::SetClockForTesting(tClock clock) { ClockSource() = clock; }
 
 int32_t tFader::mInit(const uint16_t* pixels, uint32_t width, uint32_t height)
@@ -52,14 +61,10 @@ int32_t tFader::mInit(const uint16_t* pixels, uint32_t width, uint32_t height)
         return kNoSource;
     if (!fIdle)
         return kRunning;
-    fWidth = static_cast<int32_t>(width);
-    fHeight = static_cast<int32_t>(height);
-    fPixelCount = fWidth * fHeight;
-    fSource = pixels;
+    mTakeSource(pixels, width, height);
     mSetBounds(fX, fY, fX + fWidth, fY + fHeight);
     fState &= ~kActive;
     fNeedsFill = true;
-    fRemaining = fPixelCount;
     fDestination = nullptr;
     fInitialised = true;
     return kDone;
@@ -138,11 +143,7 @@ int32_t tFader::mSetSource(const uint16_t* pixels, uint32_t width, uint32_t heig
         return kNotInitialised;
     if (!fIdle)
         return kRunning;
-    fWidth = static_cast<int32_t>(width);
-    fHeight = static_cast<int32_t>(height);
-    fPixelCount = fWidth * fHeight;
-    fSource = pixels;
-    fRemaining = fPixelCount;
+    mTakeSource(pixels, width, height);
     fNeedsFill = !fBucket.mFill(fWidth, fHeight, Settings().fBucketSize, fRemaining);
     return kDone;
 }

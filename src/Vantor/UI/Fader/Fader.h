@@ -53,6 +53,8 @@ public:
     static void SetClockForTesting(tClock clock);
 
 private:
+    // A new area size and source; every pixel is still to copy.
+    void mTakeSource(const uint16_t* pixels, uint32_t width, uint32_t height);
     void mPace();
     // One dissolve step; false when a position lies outside the area.
     bool mStep();
