@@ -67,6 +67,21 @@ tStream& tStream::operator<<(uint32_t value)
     return WriteNumber(*this, value);
 }
 
+tStream& tStream::operator>>(tPoint16& point)
+{
+    uint16_t x = static_cast<uint16_t>(point.fX);
+    uint16_t y = static_cast<uint16_t>(point.fY);
+    *this >> x >> y;
+    point.fX = static_cast<int16_t>(x);
+    point.fY = static_cast<int16_t>(y);
+    return *this;
+}
+
+tStream& tStream::operator<<(tPoint16 point)
+{
+    return *this << static_cast<uint16_t>(point.fX) << static_cast<uint16_t>(point.fY);
+}
+
 tStream& tStream::operator<<(const tString& text)
 {
     const int32_t length = text.mLength();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Vantor/UI/Core/Rect16.h"
+
 class tString;
 
 // A record of four 16-bit values, streamed in field order.
@@ -33,6 +35,10 @@ public:
     tStream& operator<<(uint8_t value);
     tStream& operator<<(uint16_t value);
     tStream& operator<<(uint32_t value);
+
+    // A point: x, then y, each as 16 bits.
+    tStream& operator>>(tPoint16& point);
+    tStream& operator<<(tPoint16 point);
 
     // A 32-bit length, then one byte per character (its low 8 bits).
     tStream& operator<<(const tString& text);

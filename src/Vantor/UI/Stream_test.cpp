@@ -63,6 +63,16 @@ TEST(Stream, NumbersAndRecordsAreLeastSignificantByteFirst)
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0xAA, 0xBB}));
 }
 
+TEST(Stream, APointTravelsAsXThenYLeastSignificantByteFirst)
+{
+    tMemoryStream stream;
+    stream << tPoint16{0x0102, -2};
+    EXPECT_EQ(stream.fBytes, (std::vector<uint8_t>{0x02, 0x01, 0xFE, 0xFF}));
+    tPoint16 point;
+    stream >> point;
+    EXPECT_EQ(point, (tPoint16{0x0102, -2}));
+}
+
 TEST(Stream, CStringsKeepWhatFitsAndNewCStringsOwnTheirText)
 {
     tMemoryStream stream;

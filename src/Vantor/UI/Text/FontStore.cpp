@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Vantor/Base/Debug/Say.h"
+#include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "platform/LittleEndian.h"
@@ -32,12 +33,6 @@ tFontNames& Names()
 {
     static tFontNames names;
     return names;
-}
-
-tSay& FontTrace()
-{
-    static tSay say("UI", 2);
-    return say;
 }
 
 bool SameText(const tString& a, const tString& b)
@@ -69,7 +64,7 @@ uint32_t AssignFontFace(const tString& name)
         names.fToldFull = true;
         // The trace needs the debug part; without one the note is dropped.
         try {
-            FontTrace().mPrintf("Font names: all ids from 201 to 255 are given; further named fonts get face 0");
+            UITrace().mPrintf("Font names: all ids from 201 to 255 are given; further named fonts get face 0");
         } catch (const tPart::tPartBindingException&) {
         }
     }
