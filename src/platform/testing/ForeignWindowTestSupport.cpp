@@ -1,0 +1,81 @@
+#include "platform/testing/ForeignWindowTestSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+namespace nTesting {
+
+namespace {
+
+struct tCloseDisplay {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using tDisplay = std::unique_ptr<Display, tCloseDisplay>;
+
+bool HasTitle(Display* display, Window window, const std::string& title)
+{
+    char* name = nullptr;
+    bool same = false;
+    if (XFetchName(display, window, &name) && name) {
+        same = title == name;
+        XFree(name);
+    }
+    return same;
+}
+
+Window Search(Display* display, Window window, const std::string& title, int depth)
+{
+    if (HasTitle(display, window, title))
+        return window;
+    if (depth > 8)
+        return 0;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = Search(display, children[i], title, depth + 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+}  // namespace
+
+uint64_t FindWindowByTitle(const std::string& title)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return 0;
+    return Search(display.get(), DefaultRootWindow(display.get()), title, 0);
+}
+
+bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
+{
+    shot = {};
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display || !window)
+        return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display.get(), window, &attributes))
+        return false;
+    XImage* image = XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    shot.fWidth = attributes.width;
+    shot.fHeight = attributes.height;
+    shot.fPixels.resize(static_cast<size_t>(shot.fWidth) * shot.fHeight);
+    for (int32_t y = 0; y < shot.fHeight; ++y)
+        for (int32_t x = 0; x < shot.fWidth; ++x)
+            shot.fPixels[static_cast<size_t>(y) * shot.fWidth + x] =
+                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return true;
+}
+
+}  // namespace nTesting
