@@ -61,10 +61,17 @@ bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
     if (!display || !window)
         return false;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display.get(), window, &attributes))
+    // A window that is not (yet) shown has no contents to read.
+    if (!XGetWindowAttributes(display.get(), window, &attributes) || attributes.map_state != IsViewable)
         return false;
+    // An error of the read (the window went meanwhile) is an empty shot, not the end of
+    // the test program.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XSync(display.get(), False);
     XImage* image = XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XSync(display.get(), False);
+    XSetErrorHandler(previous);
     if (!image)
         return false;
     shot.fWidth = attributes.width;
