@@ -54,6 +54,19 @@ void DrawCentred(tGLDC& dc, int32_t x, int32_t y, const char* text)
     dc.mDrawText(x, y, text, -1, true);
 }
 
+const tGLColor kBlack = tGLColor::FromRGB(0, 0, 0, 255);
+const tGLColor kWhite = tGLColor::FromRGB(255, 255, 255, 255);
+
+// Text in colour on a black box, aligned by flags.
+void SetTextOnBlack(tGLDC& dc, const tGLColor& colour, int32_t flags)
+{
+    tGLColor previous;
+    dc.mSetForeColor(&previous, &colour);
+    dc.mSetBackColor(&previous, &kBlack);
+    dc.mSetOpaque(true);
+    dc.mSetTextFlags(flags);
+}
+
 }  // namespace
 
 void SetViewFactory(tViewFactory factory)
@@ -139,14 +152,8 @@ void tApp3dBase::DrawLoadingScreen(tView3D* view)
         return;
     tGLDC dc;
     dc.mSetSurface(surface);
-    tGLColor previous;
-    const tGLColor black = tGLColor::FromRGB(0, 0, 0, 255);
-    const tGLColor white = tGLColor::FromRGB(255, 255, 255, 255);
-    dc.mFillRect(nullptr, &black);
-    dc.mSetForeColor(&previous, &white);
-    dc.mSetBackColor(&previous, &black);
-    dc.mSetOpaque(true);
-    dc.mSetTextFlags(tGLDC::kAlignCentre);
+    dc.mFillRect(nullptr, &kBlack);
+    SetTextOnBlack(dc, kWhite, tGLDC::kAlignCentre);
     const tGLRect* bounds = surface->mGetBounds();
     DrawCentred(dc, (bounds->fLeft + bounds->fRight) / 2, (bounds->fTop + bounds->fBottom) / 2, "Loading...");
     view->mPresent();
@@ -236,23 +243,15 @@ void DrawPleaseWaitPass(tGLSurface* surface, int32_t pass)
         return;
     tGLDC dc;
     dc.mSetSurface(surface);
-    tGLColor previous;
-    const tGLColor black = tGLColor::FromRGB(0, 0, 0, 255);
-    const tGLColor white = tGLColor::FromRGB(255, 255, 255, 255);
-    dc.mSetTextFlags(tGLDC::kAlignMiddle | tGLDC::kAlignCentre);
-    dc.mSetBackColor(&previous, &black);
-    dc.mSetOpaque(true);
     const tGLRect* bounds = surface->mGetBounds();
     const int32_t x = (bounds->fLeft + bounds->fRight) / 2;
     const int32_t y = (bounds->fTop + bounds->fBottom) / 2;
     if (pass > 20) {
-        dc.mSetForeColor(&previous, &white);
-        dc.mSetTextFlags(tGLDC::kAlignCentre);
+        SetTextOnBlack(dc, kWhite, tGLDC::kAlignCentre);
         DrawCentred(dc, x, y + 10, "It appears that someone lost connection.  This might take a bit...");
-        dc.mSetTextFlags(tGLDC::kAlignMiddle | tGLDC::kAlignCentre);
     }
     if (pass > 6) {
-        dc.mSetForeColor(&previous, (pass - 7) % 2 == 0 ? &black : &white);
+        SetTextOnBlack(dc, (pass - 7) % 2 == 0 ? kBlack : kWhite, tGLDC::kAlignMiddle | tGLDC::kAlignCentre);
         DrawCentred(dc, x, y, "Please Wait");
     }
     surface->mUnlock();

@@ -31,5 +31,7 @@ std::string BrowserCommandSetting();
 // Starts the browser with the address; whether it was started.
 bool OpenWebPage(const char* url, int32_t showCommand);
 
-// Closes the fonts archive (the text layer opens it again when a font is next read).
+// The shutdown's closing of the fonts archive. The archive is still the text layer's
+// (Vantor/UI/Text/FontFiles.h), which keeps it open until exit; this does nothing until
+// the archive objects move here.
 void CloseFontsArchive();

@@ -24,6 +24,27 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix)
 
 }  // namespace
 
+int StartReaped(const std::string& program, const std::vector<std::string>& args, bool searchPath)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                                 : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0)
+        return error;
+    // The program runs on its own; a reaper keeps it from lingering as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return 0;
+}
+
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args)
 {
     tlError.clear();
@@ -31,21 +52,10 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
         tlError = "no program";
         return false;
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)) {
+    if (const int error = StartReaped(program, args, true)) {
         tlError = std::strerror(error);
         return false;
     }
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 

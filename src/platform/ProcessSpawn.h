@@ -11,6 +11,10 @@ namespace nPlatform {
 // Starts program with args (after the program name); false when it could not be started.
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args);
 
+// The start both use: program searched on PATH when searchPath and its name has no '/';
+// 0 or the error number of the failed start.
+int StartReaped(const std::string& program, const std::vector<std::string>& args, bool searchPath);
+
 // Whether url may be handed to a browser: "http://" or "https://" (ASCII case ignored)
 // followed by at least one character, no control character, blank or DEL anywhere.
 bool IsOpenableUrl(const std::string& url);

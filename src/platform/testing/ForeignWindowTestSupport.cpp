@@ -68,21 +68,12 @@ bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
     // the test program.
     XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XSync(display.get(), False);
-    XImage* image = XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    const bool read = ReadWindowImage(display.get(), window, attributes.width, attributes.height, shot);
     XSync(display.get(), False);
     XSetErrorHandler(previous);
-    if (!image)
-        return false;
-    shot.fWidth = attributes.width;
-    shot.fHeight = attributes.height;
-    shot.fPixels.resize(static_cast<size_t>(shot.fWidth) * shot.fHeight);
-    for (int32_t y = 0; y < shot.fHeight; ++y)
-        for (int32_t x = 0; x < shot.fWidth; ++x)
-            shot.fPixels[static_cast<size_t>(y) * shot.fWidth + x] =
-                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-    XDestroyImage(image);
-    return true;
+    if (!read)
+        shot = {};
+    return read;
 }
 
 }  // namespace nTesting
