@@ -22,6 +22,7 @@ CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
 network/msg      common
 CORE/vxr3d       CORE/vxr3d/math
+fx               common CORE/vxr3d
 Vantor/UI        common CORE/vxr3d
 engine/sound     common
 switch           common

@@ -1,0 +1,74 @@
+#include "fx/ModelFormat.h"
+
+#include <bit>
+
+bool tModelInput::mSeek(uint32_t position)
+{
+    if (position > fSize)
+        return false;
+    fStream.mSeek(position);
+    return fStream.mTell() == position;
+}
+
+bool tModelInput::mReadBytes(void* buffer, uint32_t count)
+{
+    const uint32_t at = fStream.mTell();
+    if (count > fSize || at > fSize - count)
+        return false;
+    return count == 0 || fStream.mGet(buffer, count);
+}
+
+bool tModelInput::mReadU16(uint16_t& value)
+{
+    uint8_t bytes[2];
+    if (!mReadBytes(bytes, 2))
+        return false;
+    value = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    return true;
+}
+
+bool tModelInput::mReadU32(uint32_t& value)
+{
+    uint8_t bytes[4];
+    if (!mReadBytes(bytes, 4))
+        return false;
+    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return true;
+}
+
+bool tModelInput::mReadI32(int32_t& value)
+{
+    uint32_t bits = 0;
+    if (!mReadU32(bits))
+        return false;
+    value = static_cast<int32_t>(bits);
+    return true;
+}
+
+bool tModelInput::mReadF32(float& value)
+{
+    uint32_t bits = 0;
+    if (!mReadU32(bits))
+        return false;
+    value = std::bit_cast<float>(bits);
+    return true;
+}
+
+bool tModelInput::mReadChunk(uint32_t parentEnd, tModelChunk& chunk)
+{
+    if (parentEnd > fSize)
+        parentEnd = fSize;
+    const uint32_t at = fStream.mTell();
+    if (at > parentEnd || parentEnd - at < nModelFormat::kChunkHeaderSize)
+        return false;
+    uint32_t length = 0;
+    if (!mReadU32(chunk.fTag) || !mReadU32(length))
+        return false;
+    chunk.fStart = at + nModelFormat::kChunkHeaderSize;
+    if (length > parentEnd - chunk.fStart)
+        return false;
+    chunk.fEnd = chunk.fStart + length;
+    const uint64_t aligned = (uint64_t{chunk.fEnd} + 3) & ~uint64_t{3};
+    chunk.fNext = aligned < parentEnd ? static_cast<uint32_t>(aligned) : parentEnd;
+    return true;
+}
