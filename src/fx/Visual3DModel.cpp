@@ -137,6 +137,9 @@ bool t3DVisual_Model::mLoadFile(const char* name)
     fName.assign(name, std::min<size_t>(std::strlen(name), kNameSize - 1));
     if (!mCheckReferences())
         return mFail(kCorrupt);
+    fFileCoefficientA.clear();
+    for (const tViewMaterial& material : fMaterials)
+        fFileCoefficientA.push_back(material.fEmissive);
     for (int32_t i = 0; i < fLevelsRead; ++i)
         if (fLevels[static_cast<size_t>(i)])
             fLevels[static_cast<size_t>(i)]->mMarkMaterials(fMaterials);

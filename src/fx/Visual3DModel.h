@@ -90,6 +90,12 @@ public:
     float mGetSwitchIn(int32_t i) const { return fSwitchIn[static_cast<size_t>(i)]; }
     float mGetSwitchOut(int32_t i) const { return fSwitchOut[static_cast<size_t>(i)]; }
     const std::vector<tViewMaterial>& mGetMaterials() const { return fMaterials; }
+    // A material's coefficient A as the file gives it (the levels set it to 0.3 for the
+    // materials their polygons use).
+    float mGetFileCoefficientA(size_t material) const
+    {
+        return material < fFileCoefficientA.size() ? fFileCoefficientA[material] : 0.0f;
+    }
     // A material's first or second texture name ("" for none).
     std::string mGetMaterialName(size_t material, bool second) const;
     const std::vector<tPoint>& mGetPoints() const { return fPoints; }
@@ -125,6 +131,7 @@ private:
     std::array<float, kSlots> fSwitchOut{};
     std::vector<char> fStrings;
     std::vector<tViewMaterial> fMaterials;
+    std::vector<float> fFileCoefficientA;
     std::array<std::unique_ptr<tModel0>, kSlots> fLevels;
     int32_t fLevelsRead = 0;
     uint32_t fShadeMode = 0;
