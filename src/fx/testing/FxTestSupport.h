@@ -54,6 +54,19 @@ public:
     std::vector<tUpload> fUploads;
     std::vector<tViewMaterial> fMaterialTables;  // first entry of each table (zero for null)
     std::vector<int32_t> fPolygonLists;          // the count of each polygon list drawn
+    int32_t fBegins = 0;                         // immediate primitives begun
+    std::vector<uint32_t> fBound;                // textures bound, in order
+
+    bool mBegin(int32_t kind) override
+    {
+        ++fBegins;
+        return tRecordingView3D::mBegin(kind);
+    }
+    void mBindTexture(uint32_t handle) override
+    {
+        fBound.push_back(handle);
+        tRecordingView3D::mBindTexture(handle);
+    }
 
     bool mLoadTexture(uint32_t handle, tGLSurface* source, bool keyed, bool) override
     {
