@@ -38,6 +38,8 @@
 #include "platform/NamedShared.h"
 #include "common/Timer/DateAndTime.h"
 #include "platform/LittleEndian.h"
+#include "tools/modc/ModelSource.h"
+#include "tools/modc/ModelWriter.h"
 
 namespace {
 
@@ -404,6 +406,18 @@ void Images()
     Put("image_file", "planes.pcx", BuildPcx(planes));
 }
 
+void Models()
+{
+    auto compile = [](const std::string& text) { return nModc::WriteModel(nModc::ParseModel(text, "seed.mdl")); };
+    Put("model_file", "cube.mod",
+        compile("model 1.7\nmaterial m flags 2 colour 1 2 3 4 texture face texture2 glow\nlod\nbox m 2 2 2\n"));
+    Put("model_file", "levels.mod",
+        compile("model 2.5\nhysteresis 5\ndistances 0 50 90 0 0\nmaterial a flags 2 colour 9 9 9 9\n"
+                "material b flags 0 colour 1 1 1 1 texture xxx_b\npoint HardPoint1 0 1 0\npoint Arc1a 1 0 0\n"
+                "point pivot 0 0 0\nlod\npart 0\nbox a 1 1 1\npart 1\ncone b 1 2 5\nlod\ncylinder b 1 1 4\n"
+                "lod\nsphere a 1 2 4\n"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -425,5 +439,6 @@ int main(int argc, char** argv)
     GfFiles();
     NulSeparated();
     Images();
+    Models();
     return 0;
 }
