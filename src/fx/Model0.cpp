@@ -72,7 +72,7 @@ bool tModel0::mLoad(uint32_t end, tModelInput& input, const char** error)
         if (!input.mReadChunk(end, chunk))
             return false;
         if (chunk.fTag == kTagVertices && !haveVertices) {
-            if (chunk.mLength() / kVertexSize < vertexCount)
+            if (chunk.mLength() / kVertexSize < vertexCount || !input.mPrefetch(vertexCount * kVertexSize))
                 return false;
             fVertices.resize(vertexCount);
             for (tVector3& v : fVertices)
@@ -80,7 +80,7 @@ bool tModel0::mLoad(uint32_t end, tModelInput& input, const char** error)
                     return false;
             haveVertices = true;
         } else if (chunk.fTag == kTagPolygon && fSet.fRecords.size() < polygonCount) {
-            if (!mReadPolygon(chunk, input))
+            if (!input.mPrefetch(chunk.mLength()) || !mReadPolygon(chunk, input))
                 return false;
         }
         if (!input.mSkipTo(chunk))

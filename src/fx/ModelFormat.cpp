@@ -1,21 +1,81 @@
 #include "fx/ModelFormat.h"
 
 #include <bit>
+#include <cstring>
 
 bool tModelInput::mSeek(uint32_t position)
 {
     if (position > fSize)
         return false;
+    if (position == fPosition)
+        return true;
+    const size_t buffered = fBuffer.size() - fBufferAt;
+    if (position > fPosition && position - fPosition <= buffered) {
+        fBufferAt += position - fPosition;
+        fPosition = position;
+        return true;
+    }
+    fBuffer.clear();
+    fBufferAt = 0;
     fStream.mSeek(position);
-    return fStream.mTell() == position;
+    fPosition = fStream.mTell();
+    return fPosition == position;
 }
 
 bool tModelInput::mReadBytes(void* buffer, uint32_t count)
 {
-    const uint32_t at = fStream.mTell();
-    if (count > fSize || at > fSize - count)
+    if (count > fSize || fPosition > fSize - count)
         return false;
-    return count == 0 || fStream.mGet(buffer, count);
+    if (count == 0)
+        return true;
+    if (fBuffer.size() - fBufferAt >= count) {
+        std::memcpy(buffer, fBuffer.data() + fBufferAt, count);
+        fBufferAt += count;
+        fPosition += count;
+        return true;
+    }
+    // Leaving the prefetched bytes: the stream stands at their end, not at fPosition,
+    // unless every one of them was taken.
+    const bool ahead = fBufferAt < fBuffer.size();
+    fBuffer.clear();
+    fBufferAt = 0;
+    if (ahead) {
+        fStream.mSeek(fPosition);
+        if (fStream.mTell() != fPosition)
+            return false;
+    }
+    if (!fStream.mGet(buffer, count)) {
+        fPosition = fStream.mTell();
+        return false;
+    }
+    fPosition += count;
+    return true;
+}
+
+bool tModelInput::mPrefetch(uint32_t count)
+{
+    if (fPosition > fSize)
+        return false;
+    if (count > fSize - fPosition)
+        count = fSize - fPosition;
+    if (fBuffer.size() - fBufferAt >= count)
+        return true;
+    const uint32_t at = fPosition;
+    const bool ahead = fBufferAt < fBuffer.size();
+    fBuffer.clear();
+    fBufferAt = 0;
+    if (ahead) {
+        fStream.mSeek(at);
+        if (fStream.mTell() != at)
+            return false;
+    }
+    fBuffer.resize(count);
+    if (count > 0 && !fStream.mGet(fBuffer.data(), count)) {
+        fBuffer.clear();
+        fStream.mSeek(at);
+        return false;
+    }
+    return true;
 }
 
 bool tModelInput::mReadU16(uint16_t& value)
@@ -58,7 +118,7 @@ bool tModelInput::mReadChunk(uint32_t parentEnd, tModelChunk& chunk)
 {
     if (parentEnd > fSize)
         parentEnd = fSize;
-    const uint32_t at = fStream.mTell();
+    const uint32_t at = fPosition;
     if (at > parentEnd || parentEnd - at < nModelFormat::kChunkHeaderSize)
         return false;
     uint32_t length = 0;

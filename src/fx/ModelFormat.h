@@ -9,7 +9,9 @@
 // tModelInput reads such a file through an engine stream with every read bounded: a
 // chunk must lie inside its parent, a count must fit the bytes its chunk holds before
 // anything is allocated for it, and a read past the file's end fails. It never throws.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Vantor/Base/File/Stream.h"
 
@@ -69,15 +71,20 @@ struct tModelChunk {
 class tModelInput {
 public:
     // size: the file's length; nothing at or beyond it is read.
-    tModelInput(tStream_Base& stream, uint32_t size) : fStream(stream), fSize(size) {}
+    tModelInput(tStream_Base& stream, uint32_t size) : fStream(stream), fSize(size), fPosition(stream.mTell()) {}
 
-    uint32_t mTell() { return fStream.mTell(); }
+    // The position is kept here: asking the file for it costs a system call a field.
+    uint32_t mTell() const { return fPosition; }
     bool mSeek(uint32_t position);
     bool mReadU16(uint16_t& value);
     bool mReadU32(uint32_t& value);
     bool mReadI32(int32_t& value);
     bool mReadF32(float& value);
     bool mReadBytes(void* buffer, uint32_t count);
+
+    // Reads the next count bytes (at most to the file's end) with one transfer, so that
+    // the fields after it come from memory; false when they cannot be read.
+    bool mPrefetch(uint32_t count);
 
     // Reads the chunk header at the current position; false when the header or the
     // payload it announces does not fit before parentEnd.
@@ -90,4 +97,8 @@ public:
 private:
     tStream_Base& fStream;
     uint32_t fSize;
+    uint32_t fPosition;  // where the next field starts
+    // Prefetched bytes: fPosition is at fBuffer[fBufferAt]; the stream is at the end.
+    std::vector<uint8_t> fBuffer;
+    size_t fBufferAt = 0;
 };

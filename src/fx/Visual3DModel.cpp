@@ -112,6 +112,9 @@ bool t3DVisual_Model::mLoadFile(const char* name)
     tModelChunk model;
     if (!input.mReadChunk(input.mGetSize(), model) || model.fTag != kTagModel || model.mLength() < kModelHeaderSize)
         return mFail(kCorrupt);
+    // The payload lies inside the file (checked above): one transfer, then fields from memory.
+    if (!input.mPrefetch(model.mLength()))
+        return mFail(kCorrupt);
     int32_t levels = 0;
     if (!input.mReadU32(fVersion) || !input.mReadF32(fRadius) || !input.mReadI32(levels))
         return mFail(kCorrupt);
