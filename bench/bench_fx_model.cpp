@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
+#include "CountingView3D.h"
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
@@ -20,18 +20,6 @@
 namespace {
 
 constexpr int kSide = 101;  // vertices a side: 100 x 100 cells, two triangles each
-
-class tCountingView3D : public tRecordingView3D {
-public:
-    bool mDrawClippedPolygon(int32_t count, uint32_t, uint32_t, bool) override
-    {
-        fDrawn += static_cast<uint64_t>(count);
-        return true;
-    }
-    bool mDrawClippedLine(uint32_t) override { return true; }
-    bool mDrawPoints(uint32_t, int32_t) override { return true; }
-    uint64_t fDrawn = 0;
-};
 
 class tFileBytes {
 public:
