@@ -23,6 +23,7 @@ common           CORE/vxr3d/math
 network/msg      common
 entity           network/msg engine/sound
 CORE/vxr3d       CORE/vxr3d/math
+fx               common CORE/vxr3d
 Vantor/UI        common CORE/vxr3d
 engine/sound     common
 switch           common
