@@ -6,6 +6,7 @@
 #include "Vantor/UI/App/Application.h"
 #include "Vantor/UI/Text/GLDC.h"
 #include "app/INIMgr.h"
+#include "fx/CurrentView3D.h"
 #include "platform/Window.h"
 
 namespace {
@@ -129,6 +130,7 @@ bool tApp3dBase::mCreateView(nPlatform::tWindow* owner, tApp3dViewDesc& desc)
         return false;
     }
     fView = view;
+    SetCurrentView3D(view);
     RememberPleaseWaitView(view);
     DrawLoadingScreen(view);
     if (desc.fPerspective)
@@ -182,6 +184,8 @@ void tApp3dBase::mShutdown()
     if (tView3D* view = fView) {
         mDetachView(view);
         fView = nullptr;
+        if (GetCurrentView3D() == view)
+            SetCurrentView3D(nullptr);
         if (gPleaseWait.fView == view)
             gPleaseWait.fView = nullptr;
         ReleaseView(view);

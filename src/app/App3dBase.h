@@ -2,7 +2,8 @@
 // The engine side of the game's 3D application: it owns the 3D view, sets its display
 // mode from a view description, draws the loading screen, renders a frame around a
 // fixed set of hook slots and draws the "Please Wait" passes of a long wait. The view
-// is made by the view factory the program sets (software or GL view). The constructor
+// is made by the view factory the program sets (software or GL view); while it is open
+// it is the visuals' current view (fx/CurrentView3D.h). The constructor
 // makes the object the process's current 3D application (GetCurrentApp3d). Main
 // thread only: no second thread draws.
 #include <cstdint>

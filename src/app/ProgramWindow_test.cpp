@@ -49,6 +49,29 @@ TEST(ProgramWindow, TheWindowShowsLoadingWhiteOnBlackAndClosingItEndsTheProgram)
     EXPECT_EQ(tree.ReadSettings(), settings);
 }
 
+// The wireframe setting chooses the software view: its back surface shows the same
+// loading screen.
+TEST(ProgramWindow, TheSoftwareViewShowsLoadingWhiteOnBlackToo)
+{
+    if (!nPlatform::WindowSystemAvailable())
+        GTEST_SKIP() << "no display";
+    const nTesting::tDisplayLock lock;
+    const nProgramTest::tProgramTree tree;
+    tree.WriteSettings("[Debug]\r\nPinToFirstCPU=0\r\n[3D]\r\nwindowed=1\r\nwireframe=1\r\n");
+    nTesting::tScreenshot shot;
+    const nProgramTest::tRunResult run = nProgramTest::RunProgram(tree, "", [&](const std::string&) {
+        const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
+        return window != 0 && nTesting::TakeForeignScreenshot(window, shot) && shot.fWidth == 800 &&
+               shot.fHeight == 600 && WhiteAround(shot, 400, 300, 60, 12) > 0;
+    });
+    const std::string png = nTesting::SaveScreenshot(shot, "Quorvane2_LoadingSoftware");
+    ASSERT_TRUE(run.fStarted);
+    EXPECT_TRUE(run.fConditionMet) << run.fOutput << " (screen: " << png << ")";
+    for (const auto& [x, y] : {std::pair{400, 100}, {100, 500}, {790, 590}, {400, 340}})
+        EXPECT_EQ(shot.At(x, y), 0u) << x << "," << y << " " << png;
+    EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
+}
+
 TEST(ProgramWindow, WithoutSettingsTheGameStartsOnEveryDefault)
 {
     if (!nPlatform::WindowSystemAvailable())

@@ -9,12 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
+#include "CORE/vxr3d/view3d/SWView3D.h"
 #include "Vantor/UI/App/Application.h"
 #include "app/App3dBase.h"
 #include "app/EngineParts.h"
 #include "app/MyApp.h"
-#include "app/SurfaceView.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "platform/DebugOutput.h"
 #include "platform/FontFiles.h"
@@ -56,11 +57,11 @@ void StartTrace()
     tPart::mSetObserver(TracePart);
 }
 
-// The views: the window surface view serves both choices until the software and GL
-// views are linked.
-tView3D* MakeView(bool /*software*/)
+// The views: the software renderer when the settings ask for it, else the GL view
+// (whose back surface, where the loading screen is drawn, is its 2D overlay).
+tView3D* MakeView(bool software)
 {
-    return tSurfaceView::Create();
+    return software ? CreateSoftwareView3D() : CreateDirect3DView();
 }
 
 std::string FindFont(const std::string& family, const std::string& style)

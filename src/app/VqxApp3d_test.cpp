@@ -19,6 +19,7 @@
 #include "common/Thread/ThreadPool.h"
 #include "common/Timer/Clock.h"
 #include "common/Timer/HeartbeatTimer.h"
+#include "fx/CurrentView3D.h"
 
 namespace {
 
@@ -97,6 +98,19 @@ TEST_F(App3dTest, StartUpRunsItsStepsInOrder)
     EXPECT_EQ(app.mGetView(), fView);
     EXPECT_EQ(tGameStateMgr::GetLastViewArgument(), fView);
     app.mShutdown();
+}
+
+TEST_F(App3dTest, TheOpenViewIsTheVisualsCurrentViewUntilShutdown)
+{
+    tRecordingHooks hooks(&fLog);
+    tRecordingState startup("startup", &fLog);
+    EXPECT_EQ(GetCurrentView3D(), nullptr);
+    tVqxApp3d app;
+    ASSERT_TRUE(app.mInit(nullptr));
+    ASSERT_NE(fView, nullptr);
+    EXPECT_EQ(GetCurrentView3D(), fView);
+    app.mShutdown();
+    EXPECT_EQ(GetCurrentView3D(), nullptr);
 }
 
 TEST_F(App3dTest, WhenTheSessionFailsStartUpFailsWithoutSound)
