@@ -29,7 +29,7 @@ engine/sound     common
 switch           common
 ui               Vantor/UI engine/sound
 sound            common
-app              ui sound
+app              ui sound fx
 missions/records    common
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records
