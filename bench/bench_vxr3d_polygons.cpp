@@ -7,25 +7,13 @@
 
 #include <vector>
 
-#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
+#include "CountingView3D.h"
 
 namespace {
 
 constexpr int kColumns = 250;
 constexpr int kRows = 100;
 constexpr int kLists = 4;
-
-class tCountingView3D : public tRecordingView3D {
-public:
-    bool mDrawClippedPolygon(int32_t count, uint32_t, uint32_t, bool) override
-    {
-        fDrawn += static_cast<uint64_t>(count);
-        return true;
-    }
-    bool mDrawClippedLine(uint32_t) override { return true; }
-    bool mDrawPoints(uint32_t, int32_t) override { return true; }
-    uint64_t fDrawn = 0;
-};
 
 struct tList {
     std::vector<tVector3> fPositions;

@@ -42,6 +42,8 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgCatalogue.h"
 #include "network/msg/testing/NetMsgTestSupport.h"
+#include "tools/modc/ModelSource.h"
+#include "tools/modc/ModelWriter.h"
 
 namespace {
 
@@ -486,6 +488,19 @@ void UISprites()
     put("blend32", blend);
 }
 
+// Models compiled by modc: a textured cube and one of several levels, parts and points.
+void Models()
+{
+    auto compile = [](const std::string& text) { return nModc::WriteModel(nModc::ParseModel(text, "seed.mdl")); };
+    Put("model_file", "cube.mod",
+        compile("model 1.7\nmaterial m flags 2 colour 1 2 3 4 texture face texture2 glow\nlod\nbox m 2 2 2\n"));
+    Put("model_file", "levels.mod",
+        compile("model 2.5\nhysteresis 5\ndistances 0 50 90 0 0\nmaterial a flags 2 colour 9 9 9 9\n"
+                "material b flags 0 colour 1 1 1 1 texture xxx_b\npoint HardPoint1 0 1 0\npoint Arc1a 1 0 0\n"
+                "point pivot 0 0 0\nlod\npart 0\nbox a 1 1 1\npart 1\ncone b 1 2 5\nlod\ncylinder b 1 1 4\n"
+                "lod\nsphere a 1 2 4\n"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -509,5 +524,6 @@ int main(int argc, char** argv)
     NulSeparated();
     Images();
     NetMessages();
+    Models();
     return 0;
 }

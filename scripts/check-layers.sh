@@ -23,12 +23,13 @@ common           CORE/vxr3d/math
 network/msg      common
 entity           network/msg engine/sound
 CORE/vxr3d       CORE/vxr3d/math
+fx               common CORE/vxr3d
 Vantor/UI        common CORE/vxr3d
 engine/sound     common
 switch           common
 ui               Vantor/UI engine/sound
 sound            common engine/sound
-app              ui sound
+app              ui sound fx
 missions/records    common
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records

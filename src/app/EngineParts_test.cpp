@@ -1,5 +1,6 @@
 // The game program: it registers all fourteen engine parts in their fixed order, starts
-// them in one pass and stops them in reverse; and the libraries it links whole bring
+// them in one pass while its window is created and stops them in reverse when the
+// window is closed; and the libraries it links whole bring
 // their registrations with them.
 #include <gtest/gtest.h>
 
@@ -8,7 +9,8 @@
 #include <vector>
 
 #include "common/DataStore/FieldStreamKinds.h"
-#include "platform/testing/ProcessTestSupport.h"
+#include "app/testing/ProgramRunTestSupport.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -31,15 +33,18 @@ struct tProgramRun {
     std::string fOutput;
 };
 
-// Runs the game program with its part trace on and sorts the trace lines.
+// Runs the game program with its part trace on until its parts have started, closes
+// its window and sorts the trace lines.
 tProgramRun RunProgram()
 {
     tProgramRun run;
-    const std::string command =
-        std::string("QV_PART_TRACE=1 '") + QV_BINARY_DIR "/src/app/Quorvane2' 2>&1 </dev/null";
-    const nPlatform::tCommandRun program = nPlatform::RunCommand(command);
+    const nProgramTest::tProgramTree tree;
+    const nProgramTest::tRunResult program =
+        nProgramTest::RunProgram(tree, "QV_PART_TRACE=1", [](const std::string& output) {
+            return output.find("part start tVantorX5BltPart") != std::string::npos;
+        });
     run.fOutput = program.fOutput;
-    run.fExitCode = program.fEnd.fExited ? program.fEnd.fExitCode : -1;
+    run.fExitCode = program.fExited ? program.fExitCode : -1;
 
     std::istringstream lines(run.fOutput);
     for (std::string line; std::getline(lines, line);) {
@@ -67,6 +72,8 @@ tProgramRun RunProgram()
 
 TEST(EngineParts, TheProgramRegistersAllFourteenStartsThemInOnePassAndStopsInReverse)
 {
+    if (!nPlatform::WindowSystemAvailable())
+        GTEST_SKIP() << "the program opens a window: no display";
     const tProgramRun run = RunProgram();
     ASSERT_EQ(run.fExitCode, 0) << run.fOutput;
     EXPECT_EQ(run.fRegistered, kRegistrationOrder) << run.fOutput;

@@ -1,20 +1,30 @@
-// Entry point of the game program.
+// Entry point of the game program: the framework's run loop driving the one
+// application object, over the fourteen engine parts.
 //
 // With the environment variable QV_PART_TRACE set, the program writes a trace of its
 // engine parts to the debugger output: "part registered <n> <name>" for each part in
 // registration order, then "part pass <n>" before each start pass and
 // "part start <name>" / "part stop <name>" as the parts start and stop.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
-#include "Vantor/Base/File/ErrInfo.h"
-#include "Vantor/Base/Part/PartStartup.h"
+#include "CORE/vxr3d/d3d/D3DViewMgr.h"
+#include "CORE/vxr3d/glsurface/AppSettingsHook.h"
+#include "CORE/vxr3d/view3d/SWView3D.h"
+#include "Vantor/UI/App/Application.h"
+#include "app/App3dBase.h"
 #include "app/EngineParts.h"
+#include "app/MyApp.h"
+#include "common/TokenizedStrings/CommandLineArgs.h"
 #include "platform/DebugOutput.h"
+#include "platform/FontFiles.h"
 
 namespace {
 
+// The engine parts first: the application object's game objects may look for them.
 tEngineParts gEngineParts;
+tMyApp gMyApp;
 
 int gPass = 0;
 
@@ -47,32 +57,33 @@ void StartTrace()
     tPart::mSetObserver(TracePart);
 }
 
+// The views: the software renderer when the settings ask for it, else the GL view
+// (whose back surface, where the loading screen is drawn, is its 2D overlay).
+tView3D* MakeView(bool software)
+{
+    return software ? CreateSoftwareView3D() : CreateDirect3DView();
+}
+
+std::string FindFont(const std::string& family, const std::string& style)
+{
+    const bool bold = style.find("Bold") != std::string::npos;
+    const bool italic = style.find("Italic") != std::string::npos || style.find("Oblique") != std::string::npos;
+    const std::optional<nPlatform::tFontFile> file = nPlatform::FindFontFile(family, bold, italic);
+    return file ? file->fPath : std::string();
+}
+
 }  // namespace
 
 int main()
 {
     if (std::getenv("QV_PART_TRACE"))
         StartTrace();
-
-    int result = 0;
-    try {
-        std::string failure;
-        if (!StartEngine(failure)) {
-            nPlatform::DebuggerOutput(failure);
-            result = 1;
-        }
-    } catch (const tErrInfo& info) {
-        nPlatform::DebuggerOutput(std::string(info.fLocation) + info.fMessage + "\n");
-        result = 1;
-    } catch (...) {
-        nPlatform::DebuggerOutput("Engine parts could not be started\n");
-        result = 1;
-    }
-    try {
-        StopEngine();
-    } catch (...) {
-        nPlatform::DebuggerOutput("Engine parts could not be stopped\n");
-        result = 1;
-    }
-    return result;
+    tMyApp::Install(&gMyApp);
+    SetViewFactory(MakeView);
+    nSurface::SetInstanceSettingsQuery(tApp3dBase::QueryInstanceSettings);
+    nSurface::SetFontFileLookup(FindFont);
+    const std::string commandLine = tCommandLineArgs::PlatformCommandLine();
+    const int32_t result = RunApplication(commandLine.c_str(), 0);
+    // A failed start leaves no window and its own report; the program ends with 1.
+    return result < 0 ? 1 : result;
 }

@@ -25,6 +25,7 @@ void ResetProcessSwitches()
     gSwitches.fThreadMessageBox = 0;
     gSwitches.fThreadIdleTimeoutMs = tProcessSwitches::kThreadIdleTimeoutMs;
     gSwitches.fRulesMode = false;
+    gSwitches.fPlanetCollisions = true;
     tThreadState::SetInstance(nullptr);
 }
 

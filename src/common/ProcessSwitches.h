@@ -2,8 +2,8 @@
 // Process-wide switches of the common library, gathered in one place: the default
 // framing flags of the data streams, the database reader's read-without-headers
 // switch, the processor-count flag of the Optex, the worker-thread switches, the game's
-// rules mode and (through ResetProcessSwitches) the thread-state instance that gives
-// library locks their spin count.
+// rules mode and planet collisions and (through ResetProcessSwitches) the thread-state
+// instance that gives library locks their spin count.
 #include <atomic>
 #include <cstdint>
 
@@ -32,6 +32,9 @@ struct tProcessSwitches {
     // The rules mode of the game ([UI] VQBMode), set by the shell at start-up; the
     // campaign calendar takes its base year from it. Off at start.
     std::atomic<bool> fRulesMode{false};
+    // Whether ships collide with planets ([UI] PlanetCollisions), set by the shell at
+    // start-up; on at start.
+    std::atomic<bool> fPlanetCollisions{true};
 };
 
 // Constant-initialised, so it is usable during static start-up.

@@ -15,6 +15,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/ProcessSpawn.h"
+
 extern char** environ;
 
 namespace nPlatform {
@@ -231,22 +233,10 @@ int64_t WriteAt(int fd, const void* buffer, uint32_t count, int64_t offset)
 
 bool Spawn(const std::string& program, const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (const int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)) {
+    if (const int error = StartReaped(program, args, false)) {
         tlError = error;
         return false;
     }
-    // The program runs on its own; a reaper keeps it from lingering as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 

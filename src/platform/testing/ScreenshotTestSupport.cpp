@@ -82,12 +82,18 @@ bool TakeScreenshot(uint32_t windowId, tScreenshot& shot)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, xWindow, &attributes))
         return false;
-    XImage* image = XGetImage(display, xWindow, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    return ReadWindowImage(display, xWindow, attributes.width, attributes.height, shot);
+}
+
+bool ReadWindowImage(void* displayHandle, unsigned long window, int32_t width, int32_t height, tScreenshot& shot)
+{
+    Display* display = static_cast<Display*>(displayHandle);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     if (!image)
         return false;
-    shot.fWidth = attributes.width;
-    shot.fHeight = attributes.height;
+    shot.fWidth = width;
+    shot.fHeight = height;
     shot.fPixels.resize(static_cast<size_t>(shot.fWidth) * shot.fHeight);
     for (int32_t y = 0; y < shot.fHeight; ++y)
         for (int32_t x = 0; x < shot.fWidth; ++x)

@@ -22,6 +22,10 @@ struct tScreenshot {
 // everything sent so far; false (empty shot) when it cannot.
 bool TakeScreenshot(uint32_t windowId, tScreenshot& shot);
 
+// Reads a width x height X window of the display (an X Display*) into the shot; false
+// when the server gives no image.
+bool ReadWindowImage(void* display, unsigned long window, int32_t width, int32_t height, tScreenshot& shot);
+
 // Saves the shot as a PNG under the build folder's "screens" folder; the path written.
 std::string SaveScreenshot(const tScreenshot& shot, const std::string& name);
 

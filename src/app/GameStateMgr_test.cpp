@@ -1,0 +1,278 @@
+#include "app/GameStateMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
+#include "app/FrameCallList.h"
+#include "app/testing/ShellTestSupport.h"
+
+namespace {
+
+using nShellTest::tRecordingState;
+
+class GameStateMgrTest : public nShellTest::ShellTest {
+protected:
+    std::vector<std::string> fLog;
+};
+
+tGameEvent Command(uint32_t code)
+{
+    tGameEvent event;
+    event.fType = tGameEvent::kFirstCommand + code;
+    return event;
+}
+
+TEST_F(GameStateMgrTest, TheRingHoldsThirtyOneEventsAndOneTakenMakesRoom)
+{
+    for (uint32_t i = 0; i < 31; ++i)
+        ASSERT_TRUE(tGameStateMgr::QueueEvent(Command(i))) << i;
+    EXPECT_FALSE(tGameStateMgr::QueueEvent(Command(31)));
+    tGameEvent event;
+    ASSERT_TRUE(tGameStateMgr::GetNextEvent(event));
+    EXPECT_EQ(event.fType, tGameEvent::kFirstCommand);
+    EXPECT_TRUE(tGameStateMgr::QueueEvent(Command(32)));
+    EXPECT_FALSE(tGameStateMgr::QueueEvent(Command(33)));
+    // Oldest first, across the wrap.
+    for (uint32_t i = 1; i < 31; ++i) {
+        ASSERT_TRUE(tGameStateMgr::GetNextEvent(event));
+        EXPECT_EQ(event.fType, tGameEvent::kFirstCommand + i);
+    }
+    ASSERT_TRUE(tGameStateMgr::GetNextEvent(event));
+    EXPECT_EQ(event.fType, tGameEvent::kFirstCommand + 32);
+    EXPECT_FALSE(tGameStateMgr::GetNextEvent(event));
+    EXPECT_EQ(event.fType, 0u);
+}
+
+TEST_F(GameStateMgrTest, ASwitchEmptiesTheRingAlsoWhenTheOldStateRefusesToExit)
+{
+    tRecordingState first("first", &fLog), second("second", &fLog);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&first));
+    tGameStateMgr::QueueEvent(Command(1));
+    first.fExitAnswer = false;
+    EXPECT_FALSE(tGameStateMgr::SwitchState(&second));
+    EXPECT_EQ(tGameStateMgr::QueuedEventCount(), 0);
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &first);
+    first.fExitAnswer = true;
+    tGameStateMgr::QueueEvent(Command(2));
+    EXPECT_TRUE(tGameStateMgr::SwitchState(&second));
+    EXPECT_EQ(tGameStateMgr::QueuedEventCount(), 0);
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &second);
+}
+
+// Start builds the file search paths: the file system parts run.
+class GameStateMgrStartTest : public nFileInterfaceTest::FileTest {
+protected:
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        nShellTest::ResetShell();
+    }
+    void TearDown() override
+    {
+        nShellTest::ResetShell();
+        FileTest::TearDown();
+    }
+    std::vector<std::string> fLog;
+};
+
+TEST_F(GameStateMgrStartTest, AfterStartTheStackHoldsOneNullEntryAndPoppingItFails)
+{
+    tRecordingState startup("startup", &fLog);
+    ASSERT_TRUE(tGameStateMgr::Start(nullptr, nullptr));
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &startup);
+    ASSERT_EQ(tGameStateMgr::GetStackDepth(), 1u);
+    EXPECT_EQ(tGameStateMgr::GetStackedState(), nullptr);
+    EXPECT_EQ(tGameStateMgr::GetStackedStateName(), nullptr);
+    EXPECT_FALSE(tGameStateMgr::PopState());
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), 1u);
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &startup);
+    // The UI framework's start built the search paths.
+    EXPECT_FALSE(GetFileSearchPaths().empty());
+    tGameStateMgr::Shutdown();
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
+}
+
+TEST_F(GameStateMgrTest, PushAndPopReturnToTheStateBefore)
+{
+    tRecordingState menu("menu", &fLog), setup("setup", &fLog);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&menu));
+    ASSERT_TRUE(tGameStateMgr::PushState(&setup));
+    EXPECT_STREQ(tGameStateMgr::GetStackedStateName(), "menu");
+    ASSERT_TRUE(tGameStateMgr::PopState());
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &menu);
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), 0u);
+    EXPECT_FALSE(tGameStateMgr::PopState());
+}
+
+TEST_F(GameStateMgrTest, AnEnterThatRefusesLeavesNoCurrentState)
+{
+    tRecordingState first("first", &fLog), second("second", &fLog);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&first));
+    second.fEnterAnswer = false;
+    EXPECT_FALSE(tGameStateMgr::PushState(&second));
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), 0u);
+    EXPECT_EQ(fLog, (std::vector<std::string>{"first enter", "first exit", "second enter"}));
+}
+
+TEST_F(GameStateMgrTest, StatesAreFoundByNameWithoutRegardToCaseAndByTheirIds)
+{
+    tRecordingState startup("startup", &fLog), other("SelectGame", &fLog);
+    EXPECT_EQ(tGameStateMgr::FindStateByName("STARTUP"), &startup);
+    EXPECT_EQ(tGameStateMgr::FindStateByName("selectgame"), &other);
+    EXPECT_EQ(tGameStateMgr::FindStateByName("missing"), nullptr);
+    EXPECT_EQ(other.GetId(), startup.GetId() + 1);
+    EXPECT_EQ(tGameStateMgr::FindStateById(other.GetId()), &other);
+}
+
+TEST_F(GameStateMgrTest, TwoPausesAndOneResumeStayPausedAndAResumeAtDepthZeroChangesNothing)
+{
+    tGameStateMgr::SetPaused(false);
+    EXPECT_EQ(tGameStateMgr::PauseDepth(), 0);
+    EXPECT_FALSE(GetRealTimer().IsPaused());
+    tGameStateMgr::SetPaused(true);
+    tGameStateMgr::SetPaused(true);
+    tGameStateMgr::SetPaused(false);
+    EXPECT_TRUE(tGameStateMgr::IsPaused());
+    EXPECT_TRUE(GetRealTimer().IsPaused());
+    tGameStateMgr::SetPaused(false);
+    EXPECT_FALSE(tGameStateMgr::IsPaused());
+    EXPECT_FALSE(GetRealTimer().IsPaused());
+}
+
+TEST_F(GameStateMgrTest, AQuitFromAStatesUpdateIsAbsorbedAndTheManagerIsShuttingDown)
+{
+    tRecordingState state("battle", &fLog);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&state));
+    state.fQuitInUpdate = true;
+    EXPECT_NO_THROW(tGameStateMgr::UpdateCurrentState());
+    EXPECT_TRUE(tGameStateMgr::IsShuttingDown());
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
+    EXPECT_FALSE(tGameStateMgr::QueueEvent(Command(1)));
+    EXPECT_EQ(fLog, (std::vector<std::string>{"battle enter", "battle update", "battle exit"}));
+}
+
+struct tKeyCase {
+    const char* fName;
+    int32_t fFramework;
+    int32_t fGame;
+    bool fGlue;
+};
+
+void PrintTo(const tKeyCase& c, std::ostream* out) { *out << c.fName; }
+
+class KeyMapTest : public testing::TestWithParam<tKeyCase> {};
+
+TEST_P(KeyMapTest, FrameworkKeysAreRenumberedAndSomeGoToTheGlue)
+{
+    EXPECT_EQ(tGameStateMgr::GameKeyOf(GetParam().fFramework), GetParam().fGame);
+    EXPECT_EQ(tGameStateMgr::IsGlueKey(GetParam().fFramework), GetParam().fGlue);
+}
+
+const tKeyCase kKeyCases[] = {
+    {"Backspace", 8, 256, false},  {"Tab", 9, 257, false},      {"Enter", 13, 258, false},
+    {"Escape", 27, 259, false},    {"Space", 32, 260, false},   {"PageUp", 256, 261, true},
+    {"First257", 257, 262, true},  {"F12", 277, 282, true},     {"Shift278", 278, 283, false},
+    {"Last299", 299, 304, false},  {"LetterA", 'A', 'A', false}, {"Digit", '5', '5', false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyMapTest, testing::ValuesIn(kKeyCases),
+                         [](const testing::TestParamInfo<tKeyCase>& info) { return std::string(info.param.fName); });
+
+// Key events of the ring with the glue's record of what it was given.
+class tRecordingGlue : public tUiGlueHook {
+public:
+    void mKey(int32_t code) override { fKeys.push_back(code); }
+    void mChar(int32_t code) override { fChars.push_back(code); }
+    std::vector<int32_t> fKeys;
+    std::vector<int32_t> fChars;
+};
+
+TEST_F(GameStateMgrTest, KeyEventsCarryTheGameCodeAndTheGlueGetsItsKeysUnchanged)
+{
+    tRecordingGlue glue;
+    SetHook<tUiGlueHook>(&glue);
+    for (int32_t key : {13, 256, 266, 280, int32_t{'A'}})
+        tGameStateMgr::PostKeyEvent(key);
+    std::vector<int32_t> codes;
+    tGameEvent event;
+    while (tGameStateMgr::GetNextEvent(event)) {
+        EXPECT_EQ(event.fType, tGameEvent::kKeyDown);
+        EXPECT_EQ(event.fModifiers & ~3u, 0u);
+        codes.push_back(event.fKey);
+    }
+    EXPECT_EQ(codes, (std::vector<int32_t>{258, 261, 271, 285, 'A'}));
+    EXPECT_EQ(glue.fKeys, (std::vector<int32_t>{256, 266}));
+}
+
+TEST_F(GameStateMgrTest, MouseCodesFourAndSevenMakeNoEventAndNineMakesTypeSeven)
+{
+    const std::pair<int32_t, uint32_t> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 4},
+                                                  {6, 5}, {7, 0}, {8, 6}, {9, 7}, {10, 0}};
+    for (const auto& [button, type] : cases)
+        EXPECT_EQ(tGameStateMgr::MouseEventType(button), type) << button;
+    tGameStateMgr::PostMouseEvent(10, 20, 0, 4);
+    tGameStateMgr::PostMouseEvent(10, 20, 0, 7);
+    EXPECT_EQ(tGameStateMgr::QueuedEventCount(), 0);
+    tGameStateMgr::PostMouseEvent(10, 20, 0, 9);
+    tGameEvent event;
+    ASSERT_TRUE(tGameStateMgr::GetNextEvent(event));
+    EXPECT_EQ(event.fType, 7u);
+    EXPECT_EQ(event.fX, 10);
+    EXPECT_EQ(event.fY, 20);
+}
+
+TEST_F(GameStateMgrTest, ACharacterReachesTheRingOnlyWhenTheStateTakesCharacters)
+{
+    tRecordingGlue glue;
+    SetHook<tUiGlueHook>(&glue);
+    tRecordingState state("chat", &fLog);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&state));
+    tGameStateMgr::PostKeyUpEvent('x');
+    EXPECT_EQ(tGameStateMgr::QueuedEventCount(), 0);
+    state.fTakesCharacters = true;
+    tGameStateMgr::PostKeyUpEvent('y');
+    tGameEvent event;
+    ASSERT_TRUE(tGameStateMgr::GetNextEvent(event));
+    EXPECT_EQ(event.fType, tGameEvent::kCharacter);
+    EXPECT_EQ(event.fKey, 'y');
+    EXPECT_EQ(glue.fChars, (std::vector<int32_t>{'x', 'y'}));
+}
+
+class tCountingCall : public tFrameCall {
+public:
+    void mOnFrame() override { ++fCalls; }
+    int fCalls = 0;
+};
+
+TEST_F(GameStateMgrTest, TheStateUpdateRunsTheFrameCallListFirst)
+{
+    tRecordingState state("battle", &fLog);
+    tCountingCall call;
+    tFrameCallList::Instance()->Add(&call);
+    tGameStateMgr::UpdateCurrentState();
+    EXPECT_EQ(call.fCalls, 0);   // no current state: nothing runs
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&state));
+    tGameStateMgr::UpdateCurrentState();
+    EXPECT_EQ(call.fCalls, 1);
+    tFrameCallList::Instance()->Remove(&call);
+}
+
+TEST_F(GameStateMgrTest, APauseToggleRequestIsAppliedByTheNextUpdate)
+{
+    tRecordingState state("battle", &fLog);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&state));
+    tGameStateMgr::RequestPauseToggle();
+    EXPECT_FALSE(tGameStateMgr::IsPaused());
+    tGameStateMgr::UpdateCurrentState();
+    EXPECT_TRUE(tGameStateMgr::IsPaused());
+    tGameStateMgr::RequestPauseToggle();
+    tGameStateMgr::UpdateCurrentState();
+    EXPECT_FALSE(tGameStateMgr::IsPaused());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "app/INIMgr.h"
+
+#include "common/ProcessSwitches.h"
+#include "platform/Folders.h"
+
+tINIMgr::~tINIMgr()
+{
+    mClose();
+}
+
+tINIFile* tINIMgr::mOpen(const char* path)
+{
+    mClose();
+    if (path)
+        fFile = OpenINIFile(path);
+    return fFile;
+}
+
+void tINIMgr::mClose()
+{
+    if (!fFile)
+        return;
+    tINIFile* file = fFile;
+    fFile = nullptr;
+    file->mSave();
+    file->mRelease();
+}
+
+void tINIMgr::mSave()
+{
+    if (fFile)
+        fFile->mSave();
+}
+
+tINISection* tINIMgr::mSection(const char* name)
+{
+    return fFile && name ? fFile->mGetSection(name, true) : nullptr;
+}
+
+uint32_t tINIMgr::mGetInt(const char* section, const char* key, uint32_t defaultValue)
+{
+    tINISection* s = mSection(section);
+    return s ? s->mGetULong(key, defaultValue) : defaultValue;
+}
+
+bool tINIMgr::mSetInt(const char* section, const char* key, int32_t value)
+{
+    tINISection* s = mSection(section);
+    return s && s->mSetLong(key, static_cast<uint32_t>(value));
+}
+
+int32_t tINIMgr::mGetSigned(const char* section, const char* key, int32_t defaultValue)
+{
+    tINISection* s = mSection(section);
+    return s ? static_cast<int32_t>(s->mGetLong(key, static_cast<uint32_t>(defaultValue))) : defaultValue;
+}
+
+bool tINIMgr::mSetUnsigned(const char* section, const char* key, uint32_t value)
+{
+    tINISection* s = mSection(section);
+    return s && s->mSetULong(key, value);
+}
+
+uint32_t tINIMgr::mGetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                             uint32_t length)
+{
+    tINISection* s = mSection(section);
+    if (!s || !buffer)
+        return 0;
+    return s->mGetText(key, defaultValue, buffer, length);
+}
+
+bool tINIMgr::mSetString(const char* section, const char* key, const char* text)
+{
+    tINISection* s = mSection(section);
+    return s && text && s->mSetText(key, text);
+}
+
+tINIMgr* GetINIMgr()
+{
+    static tINIMgr manager;
+    return &manager;
+}
+
+std::string VqxIniPath()
+{
+    return nPlatform::CurrentFolder() + "/VQX.INI";
+}
+
+bool OpenVqxIni()
+{
+    tINIMgr* manager = GetINIMgr();
+    return manager->mIsOpen() || manager->mOpen(VqxIniPath().c_str()) != nullptr;
+}
+
+bool IsVQBMode()
+{
+    return nCommon::ProcessSwitches().fRulesMode.load();
+}
+
+void SetVQBMode(bool on)
+{
+    nCommon::ProcessSwitches().fRulesMode = on;
+}
+
+bool ArePlanetCollisionsOn()
+{
+    return nCommon::ProcessSwitches().fPlanetCollisions.load();
+}
+
+void SetPlanetCollisions(bool on)
+{
+    nCommon::ProcessSwitches().fPlanetCollisions = on;
+}

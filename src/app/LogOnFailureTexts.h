@@ -1,0 +1,24 @@
+#pragma once
+// The string-table keys of the messages shown when a campaign log-on or character
+// set-up fails, chosen by the failure code of the server's reply, and the cast name of
+// the campaign news box.
+#include <cstdint>
+
+#include "Vantor/Base/String/String.h"
+
+class tLogOnFailureTexts {
+public:
+    // Made on first use, deleted at exit.
+    static tLogOnFailureTexts* Instance();
+
+    const tString& UnknownFailure() const;
+    const tString& NameNotFound() const;
+    const tString& AlreadyLoggedOn() const;
+    const tString& NameInvalid() const;
+
+    // 5 name not found, 6 already logged on, 9 name invalid, any other code unknown.
+    const tString& ForFailureCode(int32_t code) const;
+};
+
+// "MetaNewsText".
+const tString& MetaNewsTextName();

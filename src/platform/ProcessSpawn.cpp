@@ -1,0 +1,87 @@
+#include "platform/ProcessSpawn.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+#include "platform/TextCase.h"
+
+extern char** environ;
+
+namespace nPlatform {
+namespace {
+
+thread_local std::string tlError;
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && EqualNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+int StartReaped(const std::string& program, const std::vector<std::string>& args, bool searchPath)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                                 : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0)
+        return error;
+    // The program runs on its own; a reaper keeps it from lingering as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return 0;
+}
+
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& args)
+{
+    tlError.clear();
+    if (program.empty()) {
+        tlError = "no program";
+        return false;
+    }
+    if (const int error = StartReaped(program, args, true)) {
+        tlError = std::strerror(error);
+        return false;
+    }
+    return true;
+}
+
+bool IsOpenableUrl(const std::string& url)
+{
+    size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    if (scheme == 0 || url.size() <= scheme)
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+bool OpenUrl(const std::string& browser, const std::string& url)
+{
+    if (!IsOpenableUrl(url)) {
+        tlError = "not an http or https address";
+        return false;
+    }
+    return SpawnDetached(browser, {url});
+}
+
+std::string ProcessSpawnErrorText()
+{
+    return tlError;
+}
+
+}  // namespace nPlatform
