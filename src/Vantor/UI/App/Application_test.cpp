@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -418,10 +419,14 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
         fApp.fSteps.push_back([] {});
     EXPECT_EQ(RunApplication("", 1), 0);
     EXPECT_EQ(moves, 5);
+    // The span is anchored on the first move: a focus change from another program's
+    // window may be logged before the pushed ones.
     const auto& log = fApp.fLog;
-    auto inactive = std::find(log.begin(), log.end(), "inactive");
-    auto active = std::find(inactive, log.end(), "active");
-    ASSERT_NE(inactive, log.end());
+    auto firstMove = std::find_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("mouse", 0) == 0; });
+    ASSERT_NE(firstMove, log.end());
+    auto inactive = std::find(std::make_reverse_iterator(firstMove), log.rend(), "inactive").base();
+    auto active = std::find(firstMove, log.end(), "active");
+    ASSERT_NE(inactive, log.begin());
     ASSERT_NE(active, log.end());
     auto idles = std::count(inactive, active, "idle");
     if (GetParam())
