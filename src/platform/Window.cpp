@@ -389,6 +389,8 @@ bool tWindow::Create(const tWindowSpec& spec, tHandler handler)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (!spec.fTakesFocus)
         flags |= SDL_WINDOW_UTILITY;
+    if (spec.fResizable)
+        flags |= SDL_WINDOW_RESIZABLE;
     fImpl->fWindow = SDL_CreateWindow(spec.fTitle.c_str(), spec.fX, spec.fY, spec.fWidth, spec.fHeight, flags);
     if (!fImpl->fWindow)
         return Fail("SDL_CreateWindow");

@@ -87,6 +87,8 @@ struct tWindowSpec {
     bool fBordered = true;
     bool fTakesFocus = true;               // false: shown without taking the focus
     bool fAlwaysOnTop = false;
+    // true: the user may size and maximize the window (the default is a fixed frame).
+    bool fResizable = false;
 };
 
 struct tDisplayMode {
