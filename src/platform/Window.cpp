@@ -490,6 +490,14 @@ bool tWindow::SetAlwaysOnTop(bool onTop)
 
 bool tWindow::IsFocused() const { return fImpl->fWindow && fImpl->fState.fFocused; }
 
+bool tWindow::SetResizable(bool resizable)
+{
+    if (!fImpl->fWindow)
+        return false;
+    SDL_SetWindowResizable(fImpl->fWindow, resizable ? SDL_TRUE : SDL_FALSE);
+    return true;
+}
+
 bool tWindow::IsUserResizable() const
 {
     return fImpl->fWindow && (SDL_GetWindowFlags(fImpl->fWindow) & SDL_WINDOW_RESIZABLE) != 0;

@@ -99,6 +99,12 @@ TEST(ResizableWindow, CanBeSizedByTheUserAndKeepsItsClientSize)
     ASSERT_TRUE(window.GetClientSize(width, height));
     EXPECT_EQ(width, 136);
     EXPECT_EQ(height, 76);
+    EXPECT_TRUE(window.SetResizable(false));
+    EXPECT_FALSE(window.IsUserResizable());
+    EXPECT_TRUE(window.SetResizable(true));
+    EXPECT_TRUE(window.IsUserResizable());
+    nPlatform::tWindow closed;
+    EXPECT_FALSE(closed.SetResizable(true));
 }
 
 }  // namespace

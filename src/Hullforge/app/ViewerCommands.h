@@ -56,6 +56,7 @@ public:
     tViewerMenu& mMenu() { return fMenu; }
     tTrackball& mTrackball() { return fTrackball; }
     tViewerZoom& mZoom() { return fZoom; }
+    const tViewerZoom& mZoom() const { return fZoom; }
 
     bool fZBuffer = true;
     bool fAutoLOD = true;
