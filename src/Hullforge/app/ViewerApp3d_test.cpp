@@ -87,3 +87,30 @@ TEST(ViewerShell, NeverRefusesASecondCopyAndQuitsOnAnUnhandledExit)
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kSampleModels = std::string(QV_SAMPLE_DATA_DIR) + "/assets/models/";
+
+TEST(ViewerApp3dSamples, ASampleModelLoadsWithItsLevelsTitleAndDistance)
+{
+    nHullscope::tTestApp3d app;
+    app.mCommands().mApplyStartSettings();
+    ASSERT_TRUE(app.mLoadModelFile(kSampleModels + "ship/ship.mod"));
+    ASSERT_TRUE(app.mHasModel());
+    const int32_t levels = app.mLODCount();
+    EXPECT_GE(levels, 1);
+    for (int32_t id = 101; id <= 105; ++id)
+        EXPECT_EQ(app.mCommands().mMenu().mIsGreyed(id), levels < 2 || id > 100 + levels) << id;
+    EXPECT_LT(app.mGetDistance(), 0.0f);
+    // Backslashes are taken as folder separators.
+    std::string windowsPath = kSampleModels + "ship\\ship.mod";
+    ASSERT_TRUE(app.mLoadModelFile(windowsPath));
+    EXPECT_NE(app.mVisual(), nullptr);
+    app.mUpdateTitle(0.0);
+    EXPECT_EQ(app.mTitle().rfind("[AutoLOD] LOD count = ", 0), 0u) << app.mTitle();
+    app.mCommands().mZoom().mSetZoom(0.0f);
+    EXPECT_EQ(app.mGetDistance(), 0.0f);
+}
+
+}  // namespace
