@@ -30,6 +30,7 @@ switch           common
 ui               Vantor/UI engine/sound
 sound            common engine/sound
 app              ui sound fx
+Hullforge/app    app fx
 missions/records    common
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records

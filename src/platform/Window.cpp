@@ -389,6 +389,8 @@ bool tWindow::Create(const tWindowSpec& spec, tHandler handler)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (!spec.fTakesFocus)
         flags |= SDL_WINDOW_UTILITY;
+    if (spec.fResizable)
+        flags |= SDL_WINDOW_RESIZABLE;
     fImpl->fWindow = SDL_CreateWindow(spec.fTitle.c_str(), spec.fX, spec.fY, spec.fWidth, spec.fHeight, flags);
     if (!fImpl->fWindow)
         return Fail("SDL_CreateWindow");
@@ -487,6 +489,14 @@ bool tWindow::SetAlwaysOnTop(bool onTop)
 }
 
 bool tWindow::IsFocused() const { return fImpl->fWindow && fImpl->fState.fFocused; }
+
+bool tWindow::SetResizable(bool resizable)
+{
+    if (!fImpl->fWindow)
+        return false;
+    SDL_SetWindowResizable(fImpl->fWindow, resizable ? SDL_TRUE : SDL_FALSE);
+    return true;
+}
 
 bool tWindow::IsUserResizable() const
 {

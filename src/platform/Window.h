@@ -87,6 +87,8 @@ struct tWindowSpec {
     bool fBordered = true;
     bool fTakesFocus = true;               // false: shown without taking the focus
     bool fAlwaysOnTop = false;
+    // true: the user may size and maximize the window (the default is a fixed frame).
+    bool fResizable = false;
 };
 
 struct tDisplayMode {
@@ -128,6 +130,8 @@ public:
     void SetKeyboardGrab(bool grab);
     static void SetCursorVisible(bool visible);
     bool IsUserResizable() const;
+    // Lets the user size and maximize the window, or fixes its frame again.
+    bool SetResizable(bool resizable);
 
     // Sees each event of this window in the pump before anyone else; true keeps it
     // from going further. Null removes it.

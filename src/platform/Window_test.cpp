@@ -83,4 +83,28 @@ TEST_F(WindowTest, IsNotResizableByTheUserAndTheFrameCanBeToggled)
     EXPECT_FALSE(fWindow.SetClientSize(0, 60));
 }
 
+TEST(ResizableWindow, CanBeSizedByTheUserAndKeepsItsClientSize)
+{
+    ASSERT_TRUE(nPlatform::WindowSystemAvailable()) << nPlatform::WindowErrorText();
+    nTesting::tDisplayLock displayLock;
+    nPlatform::tWindowSpec spec;
+    spec.fTitle = "Resizable window test";
+    spec.fWidth = 136;
+    spec.fHeight = 76;
+    spec.fResizable = true;
+    nPlatform::tWindow window;
+    ASSERT_TRUE(window.Create(spec)) << nPlatform::WindowErrorText();
+    EXPECT_TRUE(window.IsUserResizable());
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(window.GetClientSize(width, height));
+    EXPECT_EQ(width, 136);
+    EXPECT_EQ(height, 76);
+    EXPECT_TRUE(window.SetResizable(false));
+    EXPECT_FALSE(window.IsUserResizable());
+    EXPECT_TRUE(window.SetResizable(true));
+    EXPECT_TRUE(window.IsUserResizable());
+    nPlatform::tWindow closed;
+    EXPECT_FALSE(closed.SetResizable(true));
+}
+
 }  // namespace

@@ -1,0 +1,74 @@
+#include "Hullforge/app/DisplayChoice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the dialog was asked and answers a fixed id.
+struct FakeDialog {
+    int32_t fAnswer = -1;
+    int32_t fShown = 0;
+    std::string fTitle;
+    std::vector<tDisplayButton> fButtons;
+
+    tDisplayDialog mFunction()
+    {
+        return [this](const std::string& title, const std::vector<tDisplayButton>& buttons) {
+            ++fShown;
+            fTitle = title;
+            fButtons = buttons;
+            return fAnswer;
+        };
+    }
+};
+
+tDisplayCandidate Display(const char* name, bool hardware, bool desktop = true)
+{
+    return {name, hardware, desktop};
+}
+
+TEST(DisplayChoice, ASingleDisplayIsTakenWithoutADialog)
+{
+    FakeDialog dialog;
+    EXPECT_EQ(PickWindowedDisplay({Display("one", false)}, dialog.mFunction()), 0);
+    EXPECT_EQ(PickWindowedDisplay({Display("one", true)}, dialog.mFunction()), 0);
+    EXPECT_EQ(dialog.fShown, 0);
+}
+
+TEST(DisplayChoice, TheOnlyDisplayOfTheFirstPassIsTakenWithoutADialog)
+{
+    FakeDialog dialog;
+    EXPECT_EQ(PickWindowedDisplay({Display("soft", false), Display("hard", true)}, dialog.mFunction()), 1);
+    EXPECT_EQ(dialog.fShown, 0);
+    EXPECT_EQ(PickWindowedDisplay({Display("off desk", true, false)}, dialog.mFunction()), -1);
+}
+
+TEST(DisplayChoice, SeveralQualifyingAreOfferedWithTheirPositions)
+{
+    FakeDialog dialog;
+    dialog.fAnswer = 10002;
+    const std::vector<tDisplayCandidate> list = {Display("A", true), Display("B", false), Display("C", true)};
+    EXPECT_EQ(PickWindowedDisplay(list, dialog.mFunction()), 2);
+    EXPECT_EQ(dialog.fShown, 1);
+    EXPECT_EQ(dialog.fTitle, "Choose a Display");
+    ASSERT_EQ(dialog.fButtons.size(), 2u);
+    EXPECT_EQ(dialog.fButtons[0].fId, 10000);
+    EXPECT_EQ(dialog.fButtons[0].fText, "A");
+    EXPECT_EQ(dialog.fButtons[1].fId, 10002);   // B filtered out but counted
+    EXPECT_EQ(dialog.fButtons[1].fText, "C");
+}
+
+TEST(DisplayChoice, EveryFailureOfTheDialogGivesTheFirstDisplay)
+{
+    const std::vector<tDisplayCandidate> list = {Display("A", true), Display("B", true), Display("C", true)};
+    for (int32_t answer : {-1, 0, 9999, 10003, 20000}) {
+        SCOPED_TRACE(answer);
+        FakeDialog dialog;
+        dialog.fAnswer = answer;
+        EXPECT_EQ(PickWindowedDisplay(list, dialog.mFunction()), 0);
+        EXPECT_EQ(dialog.fShown, 1);
+    }
+    EXPECT_EQ(ChooseDisplayDialog(list, nullptr, nullptr), 0);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Entry point of the model viewer: the framework's run loop driving the viewer's
+// application over the fourteen engine parts. QV_HULLSCOPE_MODEL names a model to
+// open at start (for demos and tests).
+#include "CORE/vxr3d/d3d/D3DViewMgr.h"
+#include "CORE/vxr3d/glsurface/AppSettingsHook.h"
+#include "CORE/vxr3d/view3d/SWView3D.h"
+#include "Hullforge/app/ViewerShell.h"
+#include "app/App3dBase.h"
+#include "app/EngineParts.h"
+
+namespace {
+
+tEngineParts gEngineParts;
+nHullscope::tMyApp gMyApp;
+
+tView3D* MakeView(bool software)
+{
+    return software ? CreateSoftwareView3D() : CreateDirect3DView();
+}
+
+}  // namespace
+
+int main()
+{
+    nHullscope::tMyApp::Install(&gMyApp);
+    SetViewFactory(MakeView);
+    nSurface::SetInstanceSettingsQuery(nHullscope::NeverRefuseSecondInstance);
+    const int32_t result = RunApplication("", 0);
+    return result < 0 ? 1 : result;
+}

@@ -1,0 +1,225 @@
+#include "Hullforge/app/ViewerApp3d.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "CORE/vxr3d/view3d/View3D.h"
+#include "Vantor/UI/App/Application.h"
+#include "app/PauseClock.h"
+#include "fx/Visual3DModel.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+
+namespace nHullscope {
+
+tTestApp3d::tTestApp3d() = default;
+
+tTestApp3d::~tTestApp3d()
+{
+    mReleaseVisual();
+}
+
+bool tTestApp3d::mInit()
+{
+    fIni.mOpen("Hullforge.ini");
+    tApp3dViewDesc desc;
+    desc.fWindowMode = 2;
+    desc.fWindowedDepth = 2;
+    desc.fFullScreenDepth = 1;
+    desc.fSoftware = fIni.mGetInt("3D", "wireframe", 0) != 0 ? 1 : 0;
+    desc.fPerspective = 1;
+    desc.fProjection[0] = 30.0f;
+    desc.fProjection[1] = 1.0f;
+    desc.fProjection[2] = 10000.0f;
+    desc.fFullScreenWidth = 800;
+    desc.fFullScreenHeight = 600;
+    tApplication* app = GetApplication();
+    const int32_t width = app ? app->mGetClientWidth() : 1366;
+    const int32_t height = app ? app->mGetClientHeight() : 768;
+    desc.fViewport = tGLRect{0, 0, width, height};
+    desc.fLight[0] = 1.0f;
+    desc.fLight[1] = 0.0f;
+    desc.fLight[2] = 10.0f;
+    if (!mCreateView(tApplication::GetMainWindow(), desc))
+        return false;
+    fCommands.mApplyStartSettings();
+    mResize(width, height);
+    // A model to open at start, for demos and tests.
+    if (const char* model = std::getenv(kStartModelVariable); model && *model)
+        mLoadModelFile(model);
+    return true;
+}
+
+void tTestApp3d::mShutdown()
+{
+    fCommands.fZBuffer = true;
+    fCommands.fAutoLOD = true;
+    fCommands.fForcedLOD = 0;
+    mReleaseVisual();
+    fIni.mClose();
+    tApp3dBase::mShutdown();
+}
+
+bool tTestApp3d::mFrame()
+{
+    GetRealTimer().Tick();
+    mUpdateTitle(GetRealTimer().Now());
+    return mRenderFrame();
+}
+
+void tTestApp3d::mPreRender(tView3D* view)
+{
+    if (!view)
+        return;
+    view->mSetClearColor(0, 0, 144);
+    view->mClear(true, true);
+}
+
+void tTestApp3d::mRender3D(tView3D* view)
+{
+    if (!view)
+        return;
+    tViewLight light{};
+    light.fType = 0;
+    light.fDirection = tVector3{0.0f, 0.0f, -1.0f};
+    light.fColor = tVector3{1.0f, 1.0f, 1.0f};
+    light.fRange = 1.0f;
+    view->mSetLight(0, &light);
+    view->mSetLightOn(0, true);
+    view->mSetFillMode(fCommands.fPolygonMode);
+    if (!fVisual)
+        return;
+    tMatrix4 camera;
+    camera.mSetTranslation(0.0f, 0.0f, mGetDistance());
+    view->mSetCameraMatrix(&camera);
+    view->mSetObjectMatrix(&fCommands.mTrackball().mGetMatrix());
+    if (fCommands.fAutoLOD)
+        fVisual->mAutoLOD();
+    else
+        fVisual->mForceLOD(fCommands.fForcedLOD);
+    fVisual->mSetShadeMode(fCommands.fShadeMode);
+    fVisual->mDraw(view, 0.0f, 0);
+}
+
+void tTestApp3d::mDraw2D(tGLSurface*)
+{
+    // The overlay text and the menu bar are drawn by the overlay painter.
+}
+
+bool tTestApp3d::mKeyDown(int32_t key)
+{
+    return fCommands.mKeyDown(key);
+}
+
+bool tTestApp3d::mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind)
+{
+    if (fCommands.mZoom().mMouseEvent(y, buttons, kind))
+        return true;
+    return fCommands.mTrackball().mMouseEvent(x, y, buttons, kind);
+}
+
+void tTestApp3d::mResize(int32_t width, int32_t height)
+{
+    fWidth = std::max(width, 0);
+    fHeight = std::max(height, 0);
+    fCommands.mTrackball().mSetSize(static_cast<float>(fWidth), static_cast<float>(fHeight));
+    if (fView) {
+        fView->mSetPerspective(30.0f, 1.0f, 30000.0f);
+        const tVector3 vector{0.0f, 0.0f, 10.0f};
+        fView->mSetDirectionVector(&vector);
+    }
+}
+
+void tTestApp3d::mReleaseVisual()
+{
+    if (fVisual && fVisual->mRelease())
+        delete fVisual;
+    fVisual = nullptr;
+}
+
+bool tTestApp3d::mLoadModelFile(const std::string& path)
+{
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    mReleaseVisual();
+    // A fresh visual every time: the viewer reads the file again on each load.
+    auto* visual = new t3DVisual_Model();
+    if (visual->mLoadFile(name.c_str())) {
+        visual->mLoadTextures();
+        fVisual = visual;
+        fModelPath = name;
+    } else if (visual->mRelease()) {
+        delete visual;
+    }
+    fCommands.fAutoLOD = true;
+    fCommands.fForcedLOD = 0;
+    fCommands.mUpdateLODMenu();
+    return fVisual != nullptr;
+}
+
+float tTestApp3d::mGetDistance() const
+{
+    return fVisual ? tViewerZoom::Distance(fVisual->mGetRadius(), fCommands.mZoom().mZoom()) : 0.0f;
+}
+
+tViewerStatus tTestApp3d::mStatus() const
+{
+    tViewerStatus status;
+    status.fHasModel = fVisual != nullptr;
+    status.fLODCount = mLODCount();
+    status.fCurrentLOD = fVisual ? fVisual->mGetLOD() : 0;
+    status.fAutoLOD = fCommands.fAutoLOD;
+    status.fZBuffer = fCommands.fZBuffer;
+    status.fZoom = fCommands.mZoom().mZoom();
+    status.fDistance = -mGetDistance();
+    status.fFramesPerSecond = GetRealTimer().FramesPerSecond();
+    return status;
+}
+
+void tTestApp3d::mUpdateTitle(double now)
+{
+    if (std::optional<std::string> title = fTitle.mUpdate(mStatus(), now)) {
+        fTitleText = *title;
+        if (tApplication* app = GetApplication())
+            app->mSetWindowTitle(fTitleText.c_str());
+    }
+}
+
+int32_t tTestApp3d::mLODCount() const
+{
+    return fVisual ? fVisual->mGetLODCount() : 0;
+}
+
+int32_t tTestApp3d::mUseLOD(int32_t index)
+{
+    return fVisual ? fVisual->mForceLOD(index) : 0;
+}
+
+void tTestApp3d::mBrowseModel()
+{
+    // The in-window file chooser is not built yet.
+}
+
+void tTestApp3d::mRefreshModel()
+{
+    if (!fVisual)
+        return;
+    const std::string path = fModelPath;
+    if (!mLoadModelFile(path))
+        nPlatform::ShowMessageBox({"Error", "Unable to refresh model", nPlatform::tMessageButtons::kOk,
+                                   nPlatform::tMessageIcon::kError});
+}
+
+void tTestApp3d::mShowAbout()
+{
+    nPlatform::ShowMessageBox({"About", "Hullview v0.07\nThe Hullforge model viewer, Hullscope.",
+                               nPlatform::tMessageButtons::kOk, nPlatform::tMessageIcon::kInformation});
+}
+
+void tTestApp3d::mSetViewZBuffer(bool on)
+{
+    if (fView)
+        fView->mSetDepthBuffer(on);
+}
+
+}  // namespace nHullscope

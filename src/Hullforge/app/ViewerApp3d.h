@@ -1,0 +1,72 @@
+#pragma once
+// The viewer's 3D application: it makes the view from "Hullforge.ini" ([3D] wireframe
+// non-zero: the software view, else the GL view), draws one model in front of a camera
+// turned by the trackball and placed by the zoom, writes the level-of-detail state and
+// the frame rate over it and keeps the window title in step. Model files are outside
+// input: a file that does not load leaves no model. Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "Hullforge/app/ViewerCommands.h"
+#include "Hullforge/app/ViewerTitle.h"
+#include "app/App3dBase.h"
+#include "app/INIMgr.h"
+
+class t3DVisual_Model;
+
+namespace nHullscope {
+
+class tTestApp3d : public tApp3dBase, public tViewerHost {
+public:
+    // The environment variable naming a model to open at start.
+    static constexpr const char* kStartModelVariable = "QV_HULLSCOPE_MODEL";
+
+    tTestApp3d();
+    ~tTestApp3d() override;
+
+    // false when the view cannot be made.
+    bool mInit();
+    void mShutdown() override;
+    bool mFrame() override;
+    void mPreRender(tView3D* view) override;
+    void mRender3D(tView3D* view) override;
+    void mDraw2D(tGLSurface* surface) override;
+    bool mKeyDown(int32_t key) override;
+    bool mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind);
+    bool mOnCommand(int32_t id) { return fCommands.mOnCommand(id); }
+    // The client size: the trackball's size and the view's projection.
+    void mResize(int32_t width, int32_t height);
+
+    // Reads the file again; false (and no model) when it does not load.
+    bool mLoadModelFile(const std::string& path);
+    float mGetDistance() const;
+    void mUpdateTitle(double now);
+    tViewerStatus mStatus() const;
+
+    // tViewerHost
+    int32_t mLODCount() const override;
+    bool mHasModel() const override { return fVisual != nullptr; }
+    int32_t mUseLOD(int32_t index) override;
+    void mBrowseModel() override;
+    void mRefreshModel() override;
+    void mShowAbout() override;
+    void mSetViewZBuffer(bool on) override;
+
+    tViewerCommands& mCommands() { return fCommands; }
+    t3DVisual_Model* mVisual() const { return fVisual; }
+    const std::string& mTitle() const { return fTitleText; }
+
+private:
+    void mReleaseVisual();
+
+    tINIMgr fIni;
+    tViewerCommands fCommands{*this};
+    tViewerTitle fTitle;
+    std::string fTitleText = "Hullforge";
+    t3DVisual_Model* fVisual = nullptr;
+    std::string fModelPath;
+    int32_t fWidth = 0;
+    int32_t fHeight = 0;
+};
+
+}  // namespace nHullscope

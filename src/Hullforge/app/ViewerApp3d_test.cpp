@@ -1,0 +1,116 @@
+#include "Hullforge/app/ViewerApp3d.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Hullforge/app/ViewerShell.h"
+
+namespace {
+
+class ViewerApp3d : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fFolder = std::filesystem::path(QV_BINARY_DIR) / "hullscope_test" /
+                  testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(fFolder);
+        std::filesystem::create_directories(fFolder);
+        fApp.mCommands().mApplyStartSettings();
+    }
+    std::string Write(const char* name, const std::string& bytes)
+    {
+        const std::filesystem::path path = fFolder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::filesystem::path fFolder;
+    nHullscope::tTestApp3d fApp;
+};
+
+TEST_F(ViewerApp3d, UnreadableAndDamagedModelsLeaveNoModel)
+{
+    const std::string paths[] = {
+        (fFolder / "missing.mod").string(),
+        Write("empty.mod", ""),
+        Write("garbage.mod", std::string(64, '\x7f')),
+        Write("short.mod", std::string("\x01\x00\x00\x00\xff\xff\xff\x7f", 8)),
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(fApp.mLoadModelFile(path));
+        EXPECT_FALSE(fApp.mHasModel());
+        EXPECT_EQ(fApp.mGetDistance(), 0.0f);
+        for (int32_t id = 101; id <= 105; ++id)
+            EXPECT_TRUE(fApp.mCommands().mMenu().mIsGreyed(id));
+        fApp.mUpdateTitle(0.0);
+        EXPECT_EQ(fApp.mTitle(), "Hullforge");
+    }
+}
+
+TEST_F(ViewerApp3d, WithoutAModelRefreshAndLevelKeysChangeNothing)
+{
+    fApp.mRefreshModel();
+    EXPECT_FALSE(fApp.mHasModel());
+    EXPECT_TRUE(fApp.mKeyDown('3'));
+    EXPECT_TRUE(fApp.mCommands().fAutoLOD);
+    EXPECT_EQ(fApp.mCommands().fForcedLOD, 0);
+}
+
+TEST_F(ViewerApp3d, MouseGoesToZoomThenTrackball)
+{
+    fApp.mResize(400, 300);
+    EXPECT_EQ(fApp.mCommands().mTrackball().mWidth(), 400.0f);
+    EXPECT_TRUE(fApp.mMouseEvent(10, 100, 4, 8));
+    EXPECT_TRUE(fApp.mMouseEvent(10, 200, 4, 1));
+    EXPECT_FLOAT_EQ(fApp.mCommands().mZoom().mZoom(), 2.0f);
+    EXPECT_TRUE(fApp.mMouseEvent(200, 150, 1, 2));
+    EXPECT_TRUE(fApp.mMouseEvent(260, 150, 1, 1));
+    EXPECT_NE(fApp.mCommands().mTrackball().mRotation().fY, 0.0f);
+    fApp.mResize(-3, 300);
+    EXPECT_EQ(fApp.mCommands().mTrackball().mWidth(), 0.0f);
+}
+
+TEST(ViewerShell, NeverRefusesASecondCopyAndQuitsOnAnUnhandledExit)
+{
+    EXPECT_FALSE(nHullscope::NeverRefuseSecondInstance());
+    nHullscope::tMyApp app;
+    EXPECT_EQ(app.mGetWindowWidth(), 1366);
+    EXPECT_EQ(app.mGetWindowHeight(), 768);
+    EXPECT_TRUE(app.mOnCommand(40023));
+    EXPECT_FALSE(app.mTest3D().mCommands().fZBuffer);
+    EXPECT_THROW(app.mOnCommand(40001), tApplication_QuitException);
+    EXPECT_THROW(app.mOnKeyDown(27), tApplication_QuitException);
+    EXPECT_FALSE(app.mOnCommand(12));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kSampleModels = std::string(QV_SAMPLE_DATA_DIR) + "/assets/models/";
+
+TEST(ViewerApp3dSamples, ASampleModelLoadsWithItsLevelsTitleAndDistance)
+{
+    nHullscope::tTestApp3d app;
+    app.mCommands().mApplyStartSettings();
+    ASSERT_TRUE(app.mLoadModelFile(kSampleModels + "ship/ship.mod"));
+    ASSERT_TRUE(app.mHasModel());
+    const int32_t levels = app.mLODCount();
+    EXPECT_GE(levels, 1);
+    for (int32_t id = 101; id <= 105; ++id)
+        EXPECT_EQ(app.mCommands().mMenu().mIsGreyed(id), levels < 2 || id > 100 + levels) << id;
+    EXPECT_LT(app.mGetDistance(), 0.0f);
+    // Backslashes are taken as folder separators.
+    std::string windowsPath = kSampleModels + "ship\\ship.mod";
+    ASSERT_TRUE(app.mLoadModelFile(windowsPath));
+    EXPECT_NE(app.mVisual(), nullptr);
+    app.mUpdateTitle(0.0);
+    EXPECT_EQ(app.mTitle().rfind("[AutoLOD] LOD count = ", 0), 0u) << app.mTitle();
+    app.mCommands().mZoom().mSetZoom(0.0f);
+    EXPECT_EQ(app.mGetDistance(), 0.0f);
+}
+
+}  // namespace
