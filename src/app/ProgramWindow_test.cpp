@@ -76,10 +76,14 @@ TEST(ProgramWindow, WithoutSettingsTheGameStartsOnEveryDefault)
 {
     if (!nPlatform::WindowSystemAvailable())
         GTEST_SKIP() << "no display";
+    const nTesting::tDisplayLock lock;
     const nProgramTest::tProgramTree tree;
     tree.WriteSettings(std::string("\x01\x02\xFF garbage\r\n[[[\r\n=\r\n", 18));
-    const nProgramTest::tRunResult run = nProgramTest::RunProgram(tree, "", [](const std::string&) {
-        return nTesting::FindWindowByTitle("Quorvane Command") != 0;
+    // Closed once its loading screen shows, as in the tests above.
+    nTesting::tScreenshot shot;
+    const nProgramTest::tRunResult run = nProgramTest::RunProgram(tree, "", [&](const std::string&) {
+        const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
+        return window != 0 && nTesting::TakeForeignScreenshot(window, shot) && WhiteAround(shot, 400, 300, 60, 12) > 0;
     });
     EXPECT_TRUE(run.fConditionMet) << run.fOutput;
     EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
