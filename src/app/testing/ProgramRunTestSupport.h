@@ -4,8 +4,6 @@
 // sample data's assets and a VQX.INI of the test's; the program runs there with its
 // output in a file, until the test's condition holds, and is then closed as a window
 // manager would close it (SIGTERM, which the window system turns into a quit).
-#include <sys/types.h>
-
 #include <functional>
 #include <string>
 
