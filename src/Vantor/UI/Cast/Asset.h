@@ -5,14 +5,24 @@
 // records older than 153 end with the name, which the cast manager reads after them.
 // mWrite writes exactly what mRead reads, each class calling its base first.
 //
-// The kinds built so far: 1 sprites (tBmpAsset), 4, 5 and 22 data items (tCastItem),
-// 12 browser, 13 bound rectangle, 21 static text, 25 generic rectangle and 26 generic
-// sprite. CreateAsset gives null for id 0 and for kinds without class here.
+// Kinds and classes: 1 tBmpAsset, 3 tVisGroupAsset, 4 and 5 tCastItem, 8 tPushBtnAsset,
+// 9 tTextEditAsset, 10 tValueBtnAsset, 11 tSliderAsset, 12 tBrowserAsset, 13
+// tBoundAsset, 15 tScrollBoxAsset, 16 tNavigatorAsset, 17 tRadioGroupAsset, 18
+// tPushRectAsset, 21 tStaticTextAsset, 22 tCastItem (a sequence), 23 tTextButtonAsset,
+// 24 tTableAsset, 25 tGenericRectAsset, 26 tGenericBmpAsset (ControlAssets.h,
+// GroupAssets.h). CreateAsset gives null for id 0 and for the kinds without class (0,
+// 2, 6, 7, 14, 19, 20 and above 26).
+//
+// Virtual slots in order: 0 destructor, 1 mCreateObject, 2 mSetScript, 3
+// mGetControlPart, 4 mWrite, 5 mRead.
 #include <cstdint>
 #include <memory>
 
 #include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Cast/AssetParts.h"
 
+class tObjBase;
+class tScriptCode;
 class tStream;
 
 class tAsset {
@@ -23,7 +33,12 @@ public:
     tAsset(const tAsset&) = delete;
     tAsset& operator=(const tAsset&) = delete;
     virtual ~tAsset() = default;
-
+    // The object of a group kind for the id; the base makes none.
+    virtual tObjBase* mCreateObject(uint32_t id);
+    // Assets with a script record take a copy of the given one; the base ignores it.
+    virtual void mSetScript(const tScriptCode& script);
+    // The script record of controls and groups; none for the others.
+    virtual tScriptCode* mGetControlPart();
     virtual tStream& mWrite(tStream& stream) const;
     virtual tStream& mRead(tStream& stream);
 
@@ -93,14 +108,6 @@ public:
 
     tString fText;
     uint32_t fWord = 0;
-};
-
-// The text record: text, style word, three colour words, u16.
-struct tTextRecord {
-    tString fText;
-    uint32_t fStyle = 0;
-    uint32_t fColours[3] = {};
-    uint16_t fExtra = 0;
 };
 
 class tStaticTextAsset : public tBoundAsset {

@@ -4,9 +4,10 @@
 // file stream does, and a seek past the end "file seek error".
 #include <vector>
 
+#include "Vantor/UI/Cast/AssetParts.h"
 #include "Vantor/UI/Stream.h"
 
-class tByteStream : public tStream {
+class tByteStream : public tStream, public tSizedStream {
 public:
     tByteStream() = default;
     explicit tByteStream(std::vector<uint8_t> bytes) : fBytes(std::move(bytes)) {}
@@ -15,6 +16,7 @@ public:
     void mSeek(int32_t position) override;
     tStream& mRead(void* buffer, int32_t count) override;
     tStream& mWrite(const void* buffer, int32_t count) override;
+    int64_t mBytesLeft() override { return static_cast<int64_t>(fBytes.size()) - fAt; }
 
     const std::vector<uint8_t>& mGetBytes() const { return fBytes; }
 

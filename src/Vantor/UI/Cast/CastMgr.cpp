@@ -26,6 +26,19 @@ std::string Narrow(const tString& text)
 
 [[noreturn]] void Raise(const char* key) { throw tX5EngineErr::FromKey(key); }
 
+// The record reader's stream: it can tell how much of the file is left, so that counts
+// and lengths are checked before they are used.
+class tCastStream : public tFileStream, public tSizedStream {
+public:
+    explicit tCastStream(tFile* file) : tFileStream(file), fSized(file) {}
+    int64_t mBytesLeft() override { return int64_t{fSized->mGetSize()} - fSized->mTell(); }
+
+private:
+    tFile* fSized;
+};
+
+uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+
 }  // namespace
 
 tCastMgr::tCastMgr() : fFile(kBufferSize) {}
@@ -60,7 +73,7 @@ bool tCastMgr::mOpen(const char* path)
     std::snprintf(fPath, sizeof fPath, "%s", whole.c_str());
     if (!fFile.mOpen(whole.c_str()))
         mRaiseOpening();
-    tFileStream stream(&fFile);
+    tCastStream stream(&fFile);
 
     uint32_t magic = 0;
     uint16_t skipA = 0;
@@ -253,6 +266,78 @@ tCastItem* tCastMgr::mLockItem(uint32_t id)
     if (item->fData == nullptr)
         Raise("tX5Error_X5CAST_ReadCast");
     return item;
+}
+
+std::vector<uint32_t> tCastMgr::mSequenceSprites(const tCastItem& sequence) const
+{
+    std::vector<uint32_t> ids;
+    const uint8_t* data = sequence.fData.get();
+    const size_t size = sequence.fSize;
+    constexpr size_t kHeader = 12;
+    constexpr size_t kEntry = 9;
+    if (data == nullptr || size < kHeader)
+        return ids;
+    const uint16_t frames = Get16(data);
+    size_t at = kHeader;
+    for (uint16_t f = 0; f < frames && at < size; ++f) {
+        const uint8_t entries = data[at++];
+        for (uint8_t e = 0; e < entries && at + kEntry <= size; ++e, at += kEntry) {
+            const uint16_t type = Get16(data + at + 1);
+            const uint32_t s = mResolveId(sequence.fId, Get16(data + at + 3));
+            if (type == 1) {
+                ids.push_back(s);
+            } else if (type == 2) {
+                ids.push_back(s - 2);
+                ids.push_back(s - 1);
+                ids.push_back(s);
+            }
+        }
+    }
+    return ids;
+}
+
+void* tCastMgr::mLockSequence(uint32_t id)
+{
+    mSelectCast(id);
+    tCastItem* item = mGetCastItem(id);
+    if (item == nullptr)
+        Raise("tX5Error_X5CAST_ReadSequence");
+    if (++item->fLockCount == 1) {
+        if (!mLoad(*item)) {
+            item->fLockCount = 0;  // a later lock tries the read again
+            Raise("tX5Error_X5CAST_ReadSequence");
+        }
+        std::vector<uint32_t> locked;
+        try {
+            for (uint32_t sprite : mSequenceSprites(*item)) {
+                mLockSprite(sprite);
+                locked.push_back(sprite);
+            }
+        } catch (...) {
+            // The sprite that raised keeps its raised count, as every failed sprite lock does.
+            for (auto it = locked.rbegin(); it != locked.rend(); ++it)
+                mUnlockSprite(*it);
+            item->fData.reset();
+            item->fLockCount = 0;
+            throw;
+        }
+    }
+    if (item->fData == nullptr)
+        Raise("tX5Error_X5CAST_ReadSequence");
+    return item->fData.get();
+}
+
+void tCastMgr::mUnlockSequence(uint32_t id)
+{
+    tCastItem* item = mGetCastItem(id);
+    if (item == nullptr || item->fLockCount == 0)
+        return;
+    if (--item->fLockCount != 0)
+        return;
+    const std::vector<uint32_t> sprites = mSequenceSprites(*item);
+    for (auto it = sprites.rbegin(); it != sprites.rend(); ++it)
+        mUnlockSprite(*it);
+    item->fData.reset();
 }
 
 bool tCastMgr::mReadPalette(uint32_t id, uint8_t out[kPaletteSize])

@@ -68,6 +68,12 @@ public:
     void mUnlockSprite(uint32_t id);
     bool mUnlockItem(uint32_t id);
     tCastItem* mLockItem(uint32_t id);
+    // Locks a sequence and, at its first lock, every sprite its entries use (type 1 the
+    // sprite s, type 2 the sprites s - 2, s - 1 and s, s resolved in the sequence's
+    // cast). When a sprite fails, what this call locked is unlocked, the sequence's data
+    // freed and its lock count given back, and the sprite's error passed on.
+    void* mLockSequence(uint32_t id);
+    void mUnlockSequence(uint32_t id);
     bool mReadPalette(uint32_t id, uint8_t out[kPaletteSize]);
     bool mGetSoundInfo(uint32_t id, tSoundInfo& info);
     uint32_t mResolveId(uint32_t id, uint32_t relative) const;
@@ -83,6 +89,9 @@ private:
     void mReadRecords(tStream& stream);
     // Loads an item's data when it is inside the open file; false otherwise.
     bool mLoad(tCastItem& item);
+    // The sprite ids a loaded sequence uses, in lock order; entries past its data are
+    // not there.
+    std::vector<uint32_t> mSequenceSprites(const tCastItem& sequence) const;
     [[noreturn]] void mRaiseOpening();
 
     char fPath[260] = {};

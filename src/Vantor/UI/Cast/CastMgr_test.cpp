@@ -7,33 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "Vantor/Base/Debug/DebugPart.h"
-#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
-#include "Vantor/Base/String/ThrownText.h"
 #include "Vantor/UI/Cast/ByteStream.h"
+#include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
-#include "Vantor/UI/Scene/UIStringTable.h"
-#include "Vantor/UI/Sprite/SpriteWriter.h"
-#include "Vantor/UI/Stage/X5EngineErr.h"
 
 namespace {
 
-std::string Narrow(const tString& text)
-{
-    std::string out;
-    for (int32_t i = 0; i < text.mLength(); ++i)
-        out += static_cast<char>(text[i] & 0xFF);
-    return out;
-}
-
-std::vector<uint8_t> Sprite2x2()
-{
-    tUISpriteImage image;
-    image.fWidth = 2;
-    image.fHeight = 2;
-    image.fPixels = {1, 2, 3, 4};
-    return WriteUISprite(image);
-}
+using nCastTest::ErrorOf;
+using nCastTest::Narrow;
+using nCastTest::Sprite2x2;
+using CastMgrTest = nCastTest::CastTest;
 
 std::unique_ptr<tBoundAsset> Bound(const char* name, uint16_t w, uint16_t h, uint16_t version = 153)
 {
@@ -51,56 +34,6 @@ std::unique_ptr<tBmpAsset> Bmp(const char* name)
     asset->fName = name;
     return asset;
 }
-
-// The message of the error an action raises, or what it threw as text.
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const tX5EngineErr& error) {
-        return Narrow(error.mGetMessage());
-    } catch (const char* text) {
-        return text;
-    }
-    return "(none)";
-}
-
-class CastMgrTest : public nFileInterfaceTest::FileTest {
-protected:
-    void SetUp() override
-    {
-        FileTest::SetUp();
-        // Each key reads as itself, so that a test sees which one was raised.
-        std::string table;
-        for (const char* key : {"tX5Error_X5CAST_OpeningFile", "tX5Error_X5CAST_CorruptHeader",
-                                "tX5Error_X5CAST_BadTag", "tX5Error_X5CAST_ReadSprite", "tX5Error_X5CAST_ReadCast",
-                                "tX5Error_X5CAST_ReadSound", "tX5Error_X5CAST_BadSoundFreq",
-                                "tX5Error_X5CAST_BadSoundFormat", "tX5Error_X5CAST_ReadPalette"}) {
-            for (char c : "|" + std::string(key) + "|" + key + "\r\n") {
-                table += '\0';
-                table += c;
-            }
-        }
-        MakeFile("prog/ux5.txt", table);
-        fStrings.mLoad("ux5.txt", false);
-        tUIStringTable::Install(&fStrings);
-    }
-    void TearDown() override
-    {
-        fCasts.mClose();
-        tUIStringTable::Install(nullptr);
-        FileTest::TearDown();
-    }
-
-    void Put(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        MakeFile("prog/" + name, std::string(bytes.begin(), bytes.end()));
-    }
-
-    twDebugPart fDebug;  // registered before the fixture starts the parts
-    tUIStringTable fStrings;
-    tCastMgr fCasts;
-};
 
 TEST_F(CastMgrTest, BothMagicSpellingsOpenAndIdsNamesAndNullsFollowTheRecords)
 {
@@ -271,104 +204,96 @@ TEST_F(CastMgrTest, AKindWithoutClassEndsItsCastButKeepsTheIdsAndTheNextCast)
     EXPECT_EQ(fCasts.mFindByName("c"), 4u);
 }
 
-struct tDamage {
+std::vector<uint8_t> BadSprite() { return std::vector<uint8_t>(21, 0xFF); }
+
+TEST_F(CastMgrTest, ASequenceLocksItsMembersAndTheLastUnlockReleasesThem)
+{
+    // A second cast holds the sequence: its relative ids resolve past the first cast.
+    tCastWriter first;
+    first.mAdd(Bound("pad", 1, 1));
+    tCastWriter second;
+    for (const char* name : {"s1", "s2", "s3", "s4"})
+        second.mAddItem(Bmp(name), Sprite2x2());
+    // Frame 0: a three-sprite track ending at member 3; frame 1: member 4; type 5 none.
+    const uint32_t seq = second.mAddItem(std::make_unique<tCastItem>(22, 1),
+                                         MakeSequenceData(2, {{{0, 2, 3, 0, 0}}, {{1, 1, 4, 0, 0}, {1, 5, 9, 0, 0}}}));
+    Put("first.x5", first.mCastBytes());
+    Put("second.x5", second.mCastBytes());
+    Put("all.qdx", WriteCastIndex({{"first", &first}, {"second", &second}}));
+    ASSERT_TRUE(fCasts.mOpen("all.qdx"));
+    const uint32_t sequence = 1 + seq;
+    ASSERT_NE(fCasts.mLockSequence(sequence), nullptr);
+    for (uint32_t id = 2; id <= 5; ++id)
+        EXPECT_EQ(fCasts.mGetCastItem(id)->fLockCount, 1) << id;
+    ASSERT_NE(fCasts.mLockSequence(sequence), nullptr);
+    EXPECT_EQ(fCasts.mGetCastItem(2)->fLockCount, 1) << "members are locked at the first lock only";
+    fCasts.mUnlockSequence(sequence);
+    EXPECT_NE(fCasts.mFindItemData(sequence), nullptr);
+    fCasts.mUnlockSequence(sequence);
+    EXPECT_EQ(fCasts.mFindItemData(sequence), nullptr);
+    for (uint32_t id = 2; id <= 5; ++id) {
+        EXPECT_EQ(fCasts.mGetCastItem(id)->fLockCount, 0) << id;
+        EXPECT_EQ(fCasts.mFindItemData(id), nullptr) << id;
+    }
+    fCasts.mUnlockSequence(sequence);  // nothing left to release
+    EXPECT_EQ(fCasts.mGetCastItem(sequence)->fLockCount, 0);
+}
+
+struct tSequenceCase {
     const char* fName;
-    std::function<void(std::vector<uint8_t>&)> fDamage;
+    uint16_t fSprite;  // the type-2 entry's last member
+    std::string fError;
 };
-void PrintTo(const tDamage& d, std::ostream* out) { *out << d.fName; }
+void PrintTo(const tSequenceCase& c, std::ostream* out) { *out << c.fName; }
 
-class CastDamage : public CastMgrTest, public ::testing::WithParamInterface<tDamage> {};
+class SequenceFailure : public CastMgrTest, public ::testing::WithParamInterface<tSequenceCase> {};
 
-// Directory of the damaged cast: 14 header + 2x2 sprite (28 bytes) = 42.
-TEST_P(CastDamage, RaisesOrEndsTheCastWithoutCrashing)
+// Members 1 and 3 are sprites, 2 is refused by validation, 4 is a sound.
+TEST_P(SequenceFailure, UnlocksWhatItLockedAndFreesTheSequence)
 {
     tCastWriter writer;
-    writer.mAddItem(Bmp("pic"), Sprite2x2());
-    writer.mAdd(Bound("box", 1, 1));
-    std::vector<uint8_t> bytes = writer.mCastBytes();
-    GetParam().fDamage(bytes);
-    Put("bad.x5", bytes);
-    try {
-        fCasts.mOpen("bad.x5");
-        // Opened: every lock either gives validated data or raises.
-        for (uint32_t id = 1; id <= fCasts.mGetAssetCount(); ++id)
-            if (fCasts.mGetCastItem(id) != nullptr) {
-                try {
-                    fCasts.mLockSprite(id);
-                    fCasts.mUnlockSprite(id);
-                } catch (const tX5EngineErr&) {
-                }
-            }
-    } catch (const tX5EngineErr&) {
-    } catch (const char* text) {
-        EXPECT_TRUE(std::string(text) == "file read error" || std::string(text) == "file seek error") << text;
+    writer.mAddItem(Bmp("good"), Sprite2x2());
+    writer.mAddItem(Bmp("bad"), BadSprite());
+    writer.mAddItem(Bmp("good2"), Sprite2x2());
+    writer.mAddItem(std::make_unique<tCastItem>(4, 1), MakeSoundData(1, 0x22, 8, {}));
+    const uint32_t seq =
+        writer.mAddItem(std::make_unique<tCastItem>(22, 1), MakeSequenceData(1, {{{0, 2, GetParam().fSprite, 0, 0}}}));
+    Put("seq.x5", writer.mCastBytes());
+    ASSERT_TRUE(fCasts.mOpen("seq.x5"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(ErrorOf([&] { fCasts.mLockSequence(seq); }), GetParam().fError);
+        EXPECT_EQ(fCasts.mFindItemData(seq), nullptr);
+        EXPECT_EQ(fCasts.mGetCastItem(seq)->fLockCount, 0) << "a later lock tries again";
+        EXPECT_EQ(fCasts.mGetCastItem(1)->fLockCount, 0);
+        EXPECT_EQ(fCasts.mFindItemData(1), nullptr);
+        EXPECT_EQ(fCasts.mGetCastItem(3)->fLockCount, 0);
     }
 }
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-const tDamage kDamages[] = {
-    {"HeaderCut", [](std::vector<uint8_t>& b) { b.resize(9); }},
-    {"DirectoryPastTheEnd", [](std::vector<uint8_t>& b) { Put32(b, 10, 0x7FFFFFF0); }},
-    {"CountPastTheFile", [](std::vector<uint8_t>& b) { Put32(b, 46, 0xFFFFFFFF); }},
-    {"RecordsCut", [](std::vector<uint8_t>& b) { b.resize(b.size() - 5); }},
-    {"NameLengthPastTheFile", [](std::vector<uint8_t>& b) { Put32(b, 42 + 8 + 2 + 4 + 2, 0x7FFFFFFF); }},
-    {"ItemOffsetPastTheEnd", [](std::vector<uint8_t>& b) {
-         // First record: kind, id, version, name "pic" (4 + 3), class "" (4), size, offset.
-         Put32(b, 42 + 8 + 2 + 4 + 2 + 7 + 4 + 4, 0xFFFFFFF0);
-     }},
-    {"ItemSizePastTheEnd", [](std::vector<uint8_t>& b) { Put32(b, 42 + 8 + 2 + 4 + 2 + 7 + 4, 0x7FFFFFFF); }},
-    {"SpriteHeaderDamaged", [](std::vector<uint8_t>& b) { b[14] = 0xFF; b[15] = 0x7F; }},
+const tSequenceCase kSequenceCases[] = {
+    {"MemberFailsValidation", 3, "tX5Error_X5CAST_ReadSprite"},
+    {"MemberIsNoSprite", 5, "tX5Error_X5CAST_ReadSprite"},
+    {"MembersBeforeTheCast", 1, "tX5Error_X5CAST_ReadSprite"},
+    {"MembersPastTheCast", 60000, "tX5Error_X5CAST_ReadSprite"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Casts, CastDamage, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<tDamage>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Members, SequenceFailure, ::testing::ValuesIn(kSequenceCases),
+                         [](const ::testing::TestParamInfo<tSequenceCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
-TEST_F(CastMgrTest, EveryKindBuiltSoFarReadsBackEqualInBothVersions)
+TEST_F(CastMgrTest, ASequenceWhoseDataCannotBeReadGetsItsLockCountBack)
 {
-    for (uint16_t version : {uint16_t{152}, uint16_t{153}}) {
-        tCastWriter writer;
-        auto browser = std::make_unique<tBrowserAsset>(12, 1);
-        browser->fWidth = 5;
-        browser->fText = "url";
-        browser->fWord = 99;
-        auto text = std::make_unique<tStaticTextAsset>(21, 1);
-        text->fTextRecord.fText = "hello";
-        text->fTextRecord.fColours[2] = 0x123456;
-        text->fTextRecord.fExtra = 7;
-        auto rect = std::make_unique<tGenericRectAsset>(25, 1);
-        rect->fText = "generic";
-        auto bmp = std::make_unique<tGenericBmpAsset>(26, 1);
-        bmp->fText = "gb";
-        bmp->fByteA = 3;
-        std::vector<tAsset*> written = {browser.get(), text.get(), rect.get(), bmp.get()};
-        for (tAsset* a : written) {
-            a->fVersion = version;
-            a->fName = "n";
-            if (version >= 153)
-                a->fClassName = "tSomething";
-        }
-        writer.mAdd(std::move(browser));
-        writer.mAdd(std::move(text));
-        writer.mAdd(std::move(rect));
-        writer.mAddItem(std::move(bmp), Sprite2x2());
-        Put("kinds.x5", writer.mCastBytes());
-        ASSERT_TRUE(fCasts.mOpen("kinds.x5"));
-        ASSERT_EQ(fCasts.mGetAssetCount(), 4u);
-        for (uint32_t id = 1; id <= 4; ++id) {
-            // Written again, each read asset gives the bytes it was read from.
-            tByteStream again;
-            tByteStream original;
-            fCasts.mGetCast(id)->mWrite(again);
-            written[id - 1]->mWrite(original);
-            EXPECT_EQ(again.mGetBytes(), original.mGetBytes()) << version << " " << id;
-            EXPECT_EQ(Narrow(fCasts.mGetCast(id)->fName), "n");
-        }
-    }
+    tCastWriter writer;
+    auto sequence = std::make_unique<tCastItem>(22, 1);
+    sequence->fOffset = 1000000;
+    sequence->fSize = 12;
+    writer.mAdd(std::move(sequence));
+    Put("s.x5", writer.mCastBytes());
+    ASSERT_TRUE(fCasts.mOpen("s.x5"));
+    EXPECT_EQ(ErrorOf([&] { fCasts.mLockSequence(1); }), "tX5Error_X5CAST_ReadSequence");
+    EXPECT_EQ(fCasts.mGetCastItem(1)->fLockCount, 0);
+    EXPECT_EQ(ErrorOf([&] { fCasts.mLockSequence(2); }), "tX5Error_X5CAST_ReadSequence");
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "Vantor/UI/Scene/ObjectCreators.h"
+
+#include <map>
+#include <memory>
+
+#include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Core/ObjBase.h"
+#include "Vantor/UI/Scene/MainStage.h"
+
+namespace {
+
+std::unique_ptr<std::map<tString, tCreatorFunc>>& Creators()
+{
+    static std::unique_ptr<std::map<tString, tCreatorFunc>> creators;
+    return creators;
+}
+
+tMainStage* CurrentScene() { return dynamic_cast<tMainStage*>(GetCurrentUIStage()); }
+
+}  // namespace
+
+bool RegisterCreator(const tString& name, tCreatorFunc creator)
+{
+    auto& creators = Creators();
+    if (creators == nullptr)
+        creators = std::make_unique<std::map<tString, tCreatorFunc>>();
+    return creators->emplace(name, creator).second;
+}
+
+tCreatorFunc FindCreator(const tString& name)
+{
+    const auto& creators = Creators();
+    if (creators == nullptr)
+        return nullptr;
+    const auto found = creators->find(name);
+    return found == creators->end() ? nullptr : found->second;
+}
+
+tObjBase* CallCreator(const tString& name)
+{
+    const tCreatorFunc creator = FindCreator(name);
+    return creator != nullptr ? creator() : nullptr;
+}
+
+void ClearCreators() { Creators().reset(); }
+
+tObjBase* CreateObjectForKind(uint16_t, uint32_t assetId)
+{
+    if (assetId == 0)
+        return nullptr;
+    if (tMainStage* scene = CurrentScene())
+        if (tObjBase* object = scene->mCreateHook(assetId))
+            return object;
+    // The kind's default class: none of them is built yet.
+    return nullptr;
+}
+
+tObjBase* CreateGroupForAsset(uint32_t assetId)
+{
+    if (assetId == 0)
+        return nullptr;
+    if (tMainStage* scene = CurrentScene())
+        if (tObjBase* group = scene->mGroupHook(assetId))
+            return group;
+    const tAsset* asset = gCastMgr.mGetCast(assetId);
+    if (asset == nullptr)
+        return nullptr;
+    tObjBase* object = CreateObjectForKind(asset->fKind, assetId);
+    if (object == nullptr)
+        return nullptr;
+    object->mSetAssetId(static_cast<int32_t>(assetId));
+    if (!IsVisGroup(object)) {
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
+
+bool IsVisGroup(const tObjBase*) { return false; }

@@ -1,0 +1,35 @@
+#pragma once
+// How the framework makes screen objects: by registered class name (the game registers
+// its widget classes) and by asset kind.
+//
+// CreateObjectForKind asks the current scene's creation hook first (tMainStage slot
+// 48); otherwise it constructs the kind's default class among those built so far (none
+// of the kind table's classes exist yet, so only the hook creates). The object is only
+// constructed: the caller loads it (mLoadFromAsset) and starts it.
+//
+// CreateGroupForAsset asks the scene's group hook (slot 49) first; otherwise it creates
+// the object of the asset's kind, sets its id and keeps it only when it is a group.
+//
+// The registry is a process-wide map from names to functions without arguments,
+// created at the first registration. Main thread only.
+#include <cstdint>
+
+#include "Vantor/Base/String/String.h"
+
+class tObjBase;
+
+using tCreatorFunc = tObjBase* (*)();
+
+// False, keeping the first function, when the name is registered already.
+bool RegisterCreator(const tString& name, tCreatorFunc creator);
+// The function, or null (also before any registration).
+tCreatorFunc FindCreator(const tString& name);
+// The found function's object; null when none is registered.
+tObjBase* CallCreator(const tString& name);
+// Forgets every name (the UI stage's shutdown).
+void ClearCreators();
+
+tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId);
+tObjBase* CreateGroupForAsset(uint32_t assetId);
+// Whether the object is a visual group; no group class exists yet, so none is.
+bool IsVisGroup(const tObjBase* object);
