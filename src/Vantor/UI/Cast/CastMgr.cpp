@@ -41,15 +41,33 @@ uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] 
 
 }  // namespace
 
-tCastMgr::tCastMgr() : fFile(kBufferSize) {}
+tCastMgr::tCastMgr() : fFile(std::make_unique<tBufFile>(kBufferSize)) {}
 
 tCastMgr::~tCastMgr() { mClose(); }
+
+void tCastMgr::mCloseFile()
+{
+    if (!fFileOpen)
+        return;
+    // A closed file keeps its handle, which the file system checks when the file is
+    // destroyed: a fresh one needs no file system, also at exit.
+    fFile->mClose();
+    fFile = std::make_unique<tBufFile>(kBufferSize);
+    fFileOpen = false;
+}
+
+bool tCastMgr::mOpenFile(const char* name)
+{
+    mCloseFile();
+    fFileOpen = fFile->mOpen(name);
+    return fFileOpen;
+}
 
 void tCastMgr::mClose()
 {
     fAssets.clear();
     fNames.clear();
-    fFile.mClose();
+    mCloseFile();
 }
 
 void tCastMgr::mRaiseOpening()
@@ -71,9 +89,9 @@ bool tCastMgr::mOpen(const char* path)
     const bool index = extension == "qdx";
 
     std::snprintf(fPath, sizeof fPath, "%s", whole.c_str());
-    if (!fFile.mOpen(whole.c_str()))
+    if (!mOpenFile(whole.c_str()))
         mRaiseOpening();
-    tCastStream stream(&fFile);
+    tCastStream stream(fFile.get());
 
     uint32_t magic = 0;
     uint16_t skipA = 0;
@@ -91,7 +109,7 @@ bool tCastMgr::mOpen(const char* path)
         Raise("tX5Error_X5CAST_WrongBitDepth");
 
     stream.mSeek(static_cast<int32_t>(directory));
-    const auto fileSize = static_cast<uint32_t>(std::max(fFile.mGetSize(), 0));
+    const auto fileSize = static_cast<uint32_t>(std::max(fFile->mGetSize(), 0));
     if (index) {
         uint32_t count = 0;
         stream >> count;
@@ -120,7 +138,7 @@ bool tCastMgr::mOpen(const char* path)
 
 void tCastMgr::mReadRecords(tStream& stream)
 {
-    const auto fileSize = static_cast<uint32_t>(std::max(fFile.mGetSize(), 0));
+    const auto fileSize = static_cast<uint32_t>(std::max(fFile->mGetSize(), 0));
     uint64_t total = 0;
     for (const tCastEntry& entry : fCasts)
         total += entry.fCount;
@@ -180,14 +198,14 @@ bool tCastMgr::mSelectCast(uint32_t id)
         return false;
     if (k == fCurrentCast)
         return true;
-    fFile.mClose();
+    mCloseFile();
     std::string name = Narrow(fCasts[k - 1].fName) + ".x5";
     const size_t slash = name.rfind('\\');
     if (slash != std::string::npos)
         name = name.substr(slash + 1);
     std::snprintf(fPath, sizeof fPath, "%s", name.c_str());
     fCurrentCast = 0;
-    if (!fFile.mOpen(name.c_str()))
+    if (!mOpenFile(name.c_str()))
         mRaiseOpening();
     fCurrentCast = k;
     return true;
@@ -210,13 +228,13 @@ void* tCastMgr::mFindItemData(uint32_t id) const
 
 bool tCastMgr::mLoad(tCastItem& item)
 {
-    const auto fileSize = static_cast<uint64_t>(std::max(fFile.mGetSize(), 0));
+    const auto fileSize = static_cast<uint64_t>(std::max(fFile->mGetSize(), 0));
     if (item.fSize == 0 || uint64_t{item.fOffset} + item.fSize > fileSize)
         return false;
     std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[item.fSize]);
-    if (data == nullptr || !fFile.mSeek(static_cast<int32_t>(item.fOffset)))
+    if (data == nullptr || !fFile->mSeek(static_cast<int32_t>(item.fOffset)))
         return false;
-    if (fFile.mRead(data.get(), static_cast<int32_t>(item.fSize)) != static_cast<int32_t>(item.fSize))
+    if (fFile->mRead(data.get(), static_cast<int32_t>(item.fSize)) != static_cast<int32_t>(item.fSize))
         return false;
     item.fData = std::move(data);
     return true;
@@ -347,9 +365,9 @@ bool tCastMgr::mReadPalette(uint32_t id, uint8_t out[kPaletteSize])
     if (item == nullptr || item->fSize != kPaletteSize)
         Raise("tX5Error_X5CAST_ReadPalette");
     uint8_t bytes[kPaletteSize];
-    if (!fFile.mSeek(static_cast<int32_t>(item->fOffset)))
+    if (!fFile->mSeek(static_cast<int32_t>(item->fOffset)))
         return false;
-    const bool whole = fFile.mRead(bytes, kPaletteSize) == static_cast<int32_t>(kPaletteSize);
+    const bool whole = fFile->mRead(bytes, kPaletteSize) == static_cast<int32_t>(kPaletteSize);
     if (whole)
         std::memcpy(out, bytes, kPaletteSize);
     return whole;
@@ -369,10 +387,10 @@ bool tCastMgr::mGetSoundInfo(uint32_t id, tSoundInfo& info)
     info.fOffset = item->fOffset + kSoundHeaderSize;
     info.fSize = item->fSize - kSoundHeaderSize;
     uint8_t header[kSoundHeaderSize] = {};
-    const int32_t at = fFile.mTell();
-    const bool read = fFile.mSeek(static_cast<int32_t>(item->fOffset)) &&
-                      fFile.mRead(header, kSoundHeaderSize) == static_cast<int32_t>(kSoundHeaderSize);
-    fFile.mSeek(at);
+    const int32_t at = fFile->mTell();
+    const bool read = fFile->mSeek(static_cast<int32_t>(item->fOffset)) &&
+                      fFile->mRead(header, kSoundHeaderSize) == static_cast<int32_t>(kSoundHeaderSize);
+    fFile->mSeek(at);
     if (!read)
         Raise("tX5Error_X5CAST_ReadSound");
     switch (header[23]) {

@@ -93,9 +93,13 @@ private:
     // not there.
     std::vector<uint32_t> mSequenceSprites(const tCastItem& sequence) const;
     [[noreturn]] void mRaiseOpening();
+    // Closes the open file; a closed manager needs no file system.
+    void mCloseFile();
+    bool mOpenFile(const char* name);
 
     char fPath[260] = {};
-    tBufFile fFile;
+    std::unique_ptr<tBufFile> fFile;
+    bool fFileOpen = false;
     std::vector<std::unique_ptr<tAsset>> fAssets;
     std::map<std::string, uint32_t> fNames;
     std::vector<tCastEntry> fCasts;

@@ -270,6 +270,8 @@ int32_t tMainStage::mTransition(const std::vector<tObjBase*>& out, const std::ve
     fFader->mSetPosition(static_cast<uint16_t>(area.fLeft), static_cast<uint16_t>(area.fTop));
     fTransition = true;
     mAddChild(fFader);
+    // Until it ends, the draw pass shows the fader's work alone.
+    mSetOverlay(true, fFader);
     fFader->mStart(EndTransitionThunk, 0, a, static_cast<int32_t>(mode));
     return kStarted;
 }
@@ -277,7 +279,9 @@ int32_t tMainStage::mTransition(const std::vector<tObjBase*>& out, const std::ve
 void tMainStage::mEndTransition(uint32_t, uint32_t a)
 {
     fTransition = false;
+    mSetOverlay(false, nullptr);
     if (fFader != nullptr) {
+        fFader->mInvalidate();
         // Called from the fader's own draw step: it is deleted at the next safe point.
         mRemoveChild(fFader, false);
         mDeferDelete(fFader);

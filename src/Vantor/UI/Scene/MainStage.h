@@ -10,8 +10,9 @@
 // default class. A group joins its parent before it is loaded, others after.
 //
 // Transitions: the area of the outgoing objects and incoming groups, cut to 640 x 480,
-// is drawn afresh into a capture surface and dissolved in by a tFader (id 9979). While
-// it runs, mouse events (types 1 to 7) go nowhere; a second transition switches at once
+// is drawn afresh into a capture surface and dissolved in by a tFader (id 9979), the
+// stage's overlay while it runs, so that each frame shows its progress. While it runs,
+// mouse events (types 1 to 7) go nowhere; a second transition switches at once
 // and returns 2. The fader ends inside its own draw step, so it is detached then and
 // deleted with the objects waiting for deletion.
 //
