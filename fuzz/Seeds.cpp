@@ -24,6 +24,7 @@
 #include "missions/records/Strength.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
+#include "Vantor/UI/Cast/SampleCast.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stream.h"
 #include "common/DataStore/Buffer.h"
@@ -209,6 +210,14 @@ void BufFiles()
         bytes.push_back(static_cast<uint8_t>(i * 7));
     Put("buf_file", "moves", bytes);
     Put("buf_file", "empty_file", {4, 3, 0, 1, 4});
+}
+
+void CastFiles()
+{
+    tCastWriter writer;
+    nSampleCast::AddSample(writer);
+    Put("cast_file", "cast", Join(0, writer.mCastBytes()));
+    Put("cast_file", "index", Join(1, WriteCastIndex({{"art\\fuzz", &writer}})));
 }
 
 void Databases()
@@ -517,6 +526,7 @@ int main(int argc, char** argv)
     UIStreams();
     BufFiles();
     UISprites();
+    CastFiles();
     Databases();
     CampaignRecords();
     StatsShares();
