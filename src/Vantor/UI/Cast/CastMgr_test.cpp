@@ -71,6 +71,15 @@ TEST_F(CastMgrTest, HeaderFaultsRaiseTheirKeys)
     writer.mAdd(Bound("a", 1, 1));
     Put("deep.x5", writer.mCastBytes(tCastMgr::kMagic, 8));
     EXPECT_EQ(ErrorOf([&] { fCasts.mOpen("deep.x5"); }), "???") << "the table has no text for this key";
+    // With a text for the key, the message is that text; the depth is checked before
+    // the directory, which lies past the end here.
+    MakeFile("prog/keys.txt", nCastTest::KeyTable({"tX5Error_X5CAST_WrongBitDepth"}));
+    fStrings.mLoad("keys.txt", false);
+    std::vector<uint8_t> deep = writer.mCastBytes(tCastMgr::kMagic, 8);
+    deep.resize(14);
+    deep[10] = 0xFF;
+    Put("deep.x5", deep);
+    EXPECT_EQ(ErrorOf([&] { fCasts.mOpen("deep.x5"); }), "tX5Error_X5CAST_WrongBitDepth");
     Put("tag.x5", writer.mCastBytes(0x12345678));
     EXPECT_EQ(ErrorOf([&] { fCasts.mOpen("tag.x5"); }), "tX5Error_X5CAST_BadTag");
     Put("cut.x5", {'M', 'D', 'M', '!', 0, 0});
