@@ -81,6 +81,8 @@ public:
     {
         if (fLogActivation)
             fLog.push_back(active ? "active" : "inactive");
+        if (fOnActivate)
+            fOnActivate(active);
     }
     bool mIdle() override
     {
@@ -107,6 +109,7 @@ public:
     std::vector<std::function<void()>> fSteps;
     std::function<void()> fOnShutdown;
     std::function<void()> fOnMouse;
+    std::function<void(bool)> fOnActivate;
     bool fLogIdle = false;
     // Off by default: other tests' windows on the shared display may move the focus.
     bool fLogActivation = false;
@@ -392,31 +395,50 @@ TEST_F(ApplicationTest, CursorPositionWithoutAWindowIsZeroAndFalse)
 
 class Inactive : public ApplicationTest, public testing::WithParamInterface<bool> {};
 
-// While inactive, each mouse event handled pushes the next one; after five the window
-// is activated again. Idle passes show up in between only when the application runs
-// while inactive.
+// While inactive, five mouse moves arrive one after the other; after the fifth the window
+// is activated again. An application that runs while inactive gets the next move pushed
+// from its idle pass, so the moves go on only if idle runs while inactive; one that waits
+// gets it pushed from the mouse handler, and no idle pass may come between.
 TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
 {
     fApp.fRunsWhenInactive = GetParam();
     int moves = 0;
     uint32_t id = 0;
-    fApp.fOnMouse = [&] {
-        if (++moves < 5)
+    bool pending = false;
+    bool reactivated = false;
+    auto pushNext = [&] {
+        if (moves < 5)
             nTesting::PushMouseMove(id, moves, 0);
         else
             nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusGained);
     };
+    fApp.fOnMouse = [&] {
+        ++moves;
+        if (GetParam())
+            pending = true;
+        else
+            pushNext();
+    };
+    fApp.fOnActivate = [&](bool active) { reactivated = active && moves == 5; };
     fApp.fSteps = {[&] {
-        fApp.fLog.clear();
-        fApp.fLogIdle = true;
-        fApp.fLogActivation = true;
-        id = WindowId();
-        nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusGained);
-        nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusLost);
-        nTesting::PushMouseMove(id, 0, 0);
-    }};
-    for (int i = 0; i < 20; ++i)
-        fApp.fSteps.push_back([] {});
+                       fApp.fLog.clear();
+                       fApp.fLogIdle = true;
+                       fApp.fLogActivation = true;
+                       id = WindowId();
+                       nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusGained);
+                       nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusLost);
+                       nTesting::PushMouseMove(id, 0, 0);
+                   },
+                   // Repeats until the window is active again after the fifth move.
+                   [&] {
+                       if (pending) {
+                           pending = false;
+                           pushNext();
+                       }
+                       if (!reactivated)
+                           --fApp.fStep;
+                   },
+                   [] {}};
     EXPECT_EQ(RunApplication("", 1), 0);
     EXPECT_EQ(moves, 5);
     // The span is anchored on the first move: a focus change from another program's
