@@ -7,11 +7,13 @@
 #include "switch/ControlMessages.h"
 #include "switch/NameRecords.h"
 #include "switch/RecordBuffer.h"
+#include "switch/testing/HeartbeatTestSupport.h"
 #include "switch/testing/LinkTestSupport.h"
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -209,6 +211,50 @@ TEST_F(SwitchTest, APingFromALinkIsAnsweredOnItsSwitch)
     EXPECT_EQ(packets.back().fMessageID, kPongCode);
 }
 
+TEST_F(SwitchTest, EveryLiveLinkIsPingedEachHeartbeat)
+{
+    nSwitchTest::tHeartbeatClock clock;
+    tSwitch& theSwitch = Local();
+    tRefPtr<tRecordingDirectory> first = Admit(theSwitch, tOrigin::kServer);
+    tRefPtr<tRecordingDirectory> lost = Admit(theSwitch, tOrigin::kServer);
+    tRefPtr<tRecordingDirectory> third = Admit(theSwitch, tOrigin::kClient, "mallory");
+    fNear[1]->Close();
+    Pump();
+    theSwitch.StartHeartbeat(tSwitch::kDefaultHeartbeatSeconds);
+    const auto pings = [](const tRecordingDirectory& link) {
+        size_t count = 0;
+        for (const auto& packet : link.Packets())
+            if (packet.fMessageID == kPingCode && packet.fSwitchID == -1 && packet.fObjectID == 0)
+                ++count;
+        return count;
+    };
+    clock.Advance(59999);
+    EXPECT_EQ(pings(*first), 0u);
+    clock.Advance(1);
+    EXPECT_EQ(pings(*first), 1u);
+    EXPECT_EQ(pings(*third), 1u);
+    EXPECT_EQ(pings(*lost), 0u);
+    clock.Advance(60001);
+    EXPECT_EQ(pings(*first), 2u);
+}
+
+TEST_F(SwitchTest, GetOnThePumpingThreadDoesNotWait)
+{
+    tTestLogFile log;
+    tRefPtr<tDelayedResult> result(new tDelayedResult);
+    std::string seen = "unset";
+    struct tJob : public tWorkItem {
+        void Call(int32_t) override { fRun(); }
+        std::function<void()> fRun;
+    } job;
+    job.fRun = [&] { seen = result->Get(60000); };
+    tThreadPool::Instance()->Queue(&job, 0);
+    Pump();
+    EXPECT_EQ(seen, "");
+    EXPECT_NE(log.Messages().find("Get does not wait"), std::string::npos) << log.Messages();
+    EXPECT_FALSE(tThreadPool::Instance()->IsRunningItem());
+}
+
 }  // namespace
 
 namespace {
@@ -263,6 +309,28 @@ TEST_F(ConnectedSwitchTest, IsUnconnectedUntilItsIDArrives)
     EXPECT_EQ(theSwitch.GetSwitchID(), 1);
     EXPECT_NE(log.Messages().find("Connected to central switch"), std::string::npos) << log.Messages();
     EXPECT_NE(log.Contents().find("Assigned switch id: 1"), std::string::npos) << log.Contents();
+}
+
+TEST_F(ConnectedSwitchTest, AConnectionIPCompletesByTheAnswerOrAfterFiveSeconds)
+{
+    nSwitchTest::tHeartbeatClock clock;
+    tSwitch::SetupConnected(fNear);
+    FromCentral(kAssignSwitchIDCode, tAssignSwitchID(1));
+    tRefPtr<tDelayedResult> answered = tSwitch::Instance()->GetConnectionIP(3);
+    tRefPtr<tDelayedResult> unanswered = tSwitch::Instance()->GetConnectionIP(4);
+    std::vector<uint32_t> codes;
+    for (const auto& packet : fCentral->Packets())
+        if (packet.fSwitchID == 0 && packet.fObjectID == 0)
+            codes.push_back(packet.fMessageID);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{kGetConnectionIPCode, kGetConnectionIPCode}));
+    FromCentral(kConnectionIPCode, tGetConnectionIP::tResponse(3, "127.0.0.3"));
+    EXPECT_TRUE(answered->IsComplete());
+    EXPECT_EQ(answered->Get(0), "127.0.0.3");
+    clock.Advance(tSwitchDirectory::kIPAnswerTimeoutMs - 1);
+    EXPECT_FALSE(unanswered->IsComplete());
+    clock.Advance(tSwitchDirectory::kIPCheckPeriodMs + 1);
+    EXPECT_TRUE(unanswered->IsComplete());
+    EXPECT_EQ(unanswered->Get(0), "");
 }
 
 TEST_F(ConnectedSwitchTest, APingAnsweringToTheCentralSwitchGetsAPongThere)

@@ -126,6 +126,88 @@ tChildEnd tChildProcess::mWait()
     return fEnd;
 }
 
+tSpawnedProgram::tSpawnedProgram(const std::string& path, const std::vector<std::string>& arguments)
+{
+    int toChild[2], toParent[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0)
+        return;
+    if (::pipe2(toParent, O_CLOEXEC) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        return;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    fChild = ::fork();
+    if (fChild == 0) {
+        // dup2 clears close-on-exec on the copies.
+        ::dup2(toChild[0], STDIN_FILENO);
+        ::dup2(toParent[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(toParent[1]);
+    fIn = toParent[0];
+    fOut = toChild[1];
+    if (fChild < 0) {
+        CloseIfOpen(fIn);
+        CloseIfOpen(fOut);
+    }
+}
+
+tSpawnedProgram::~tSpawnedProgram()
+{
+    if (mStarted() && !fWaited) {
+        mKill();
+        mWait();
+    }
+    CloseIfOpen(fIn);
+    CloseIfOpen(fOut);
+}
+
+bool tSpawnedProgram::mReadLine(std::string& line)
+{
+    for (;;) {
+        const size_t end = fPending.find('\n');
+        if (end != std::string::npos) {
+            line = fPending.substr(0, end);
+            fPending.erase(0, end + 1);
+            return true;
+        }
+        char buffer[256];
+        ssize_t n;
+        do
+            n = fIn >= 0 ? ::read(fIn, buffer, sizeof buffer) : 0;
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return false;
+        fPending.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+void tSpawnedProgram::mCloseInput()
+{
+    CloseIfOpen(fOut);
+}
+
+bool tSpawnedProgram::mKill()
+{
+    return mStarted() && !fWaited && ::kill(fChild, SIGKILL) == 0;
+}
+
+tChildEnd tSpawnedProgram::mWait()
+{
+    if (mStarted() && !fWaited) {
+        fEnd = WaitFor(fChild);
+        fWaited = true;
+    }
+    return fEnd;
+}
+
 tChildEnd RunInChild(const std::function<int()>& body)
 {
     const pid_t child = ::fork();
