@@ -503,6 +503,16 @@ void Models()
 
 }  // namespace
 
+// Messages to an asynchronous handler, 6 bytes each (see targets/switch_dispatch.cpp):
+// procedure, code, origin kind, link, account, action.
+void SwitchDispatch()
+{
+    // A procedure made by code 2 that moves through its states 3 and 4.
+    Put("switch_dispatch", "three_states.bin", {0, 2, 0, 0, 0, 0, 1, 3, 1, 1, 0, 0, 1, 4, 1, 1, 0, 0});
+    // A client's procedure, answered by another account, then removed from inside.
+    Put("switch_dispatch", "client.bin", {0, 1, 2, 3, 1, 4, 1, 2, 2, 3, 0, 0, 1, 2, 2, 3, 1, 5});
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -525,5 +535,6 @@ int main(int argc, char** argv)
     Images();
     NetMessages();
     Models();
+    SwitchDispatch();
     return 0;
 }
