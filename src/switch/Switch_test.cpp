@@ -238,6 +238,40 @@ TEST_F(SwitchTest, EveryLiveLinkIsPingedEachHeartbeat)
     EXPECT_EQ(pings(*first), 2u);
 }
 
+TEST_F(SwitchTest, SubscribersHearOfANameBeingPublishedAndOfItsSwitchLost)
+{
+    tSwitch& theSwitch = Local();
+    tRefPtr<tRecordingDirectory> asker = Admit(theSwitch, tOrigin::kServer);
+    Admit(theSwitch, tOrigin::kServer);
+    const tUniqueName name = nSwitchTest::NameOf("Relay");
+    const auto toDirectory = [&](uint32_t code, const nDataStore::tStreamable& record, const tOrigin& origin) {
+        const nDataStore::tBuffer body = StreamedBuffer(record);
+        theSwitch.GetObjectDirectory().HandleMessage(code, &body, origin);
+        Pump();
+    };
+    tFindUniqueName find(tRefPtr<tAddress>(new tAddress(1, 1)), kFindUniqueNameResponseCode);
+    find.fName = name;
+    toDirectory(kFindUniqueNameCode, find, tOrigin::Server(1));
+    const size_t before = asker->Packets().size();
+    toDirectory(kPublishUniqueNameCode, tPublishUniqueName(name, tAddress(2, 5)), tOrigin::Server(2));
+    auto packets = asker->Packets();
+    ASSERT_EQ(packets.size(), before + 1);
+    EXPECT_EQ(packets.back().fMessageID, kUniqueNameReplacedCode);
+    EXPECT_EQ(packets.back().fObjectID, 1);
+    nDataStore::tBuffer replacedBytes;
+    replacedBytes.Append(packets.back().fData.data(), static_cast<uint32_t>(packets.back().fData.size()));
+    const auto replaced = ReadRecord<tUniqueNameReplaced>(&replacedBytes);
+    EXPECT_EQ(replaced.fName, name);
+    EXPECT_EQ(replaced.fAddress, tAddress(2, 5));
+
+    fNear[1]->Close();
+    Pump();
+    packets = asker->Packets();
+    ASSERT_EQ(packets.size(), before + 2);
+    EXPECT_EQ(packets.back().fMessageID, kUniqueNameClosedCode);
+    EXPECT_TRUE(theSwitch.FindAddress(name)->IsTemporary());
+}
+
 TEST_F(SwitchTest, GetOnThePumpingThreadDoesNotWait)
 {
     tTestLogFile log;
