@@ -163,7 +163,7 @@ void tSwitchDirectory::SendPacket(const tAddress& destination, uint32_t messageI
         link = fConnections[static_cast<std::size_t>(switchID)];
     }
     if (link) {
-        link->Send(destination, messageID, data);
+        link->Send(destination, messageID, data, origin);
         return;
     }
     nLog::GeneralStream << nLog::Warning << "Packet to be sent to (" << switchID << "," << objectID
