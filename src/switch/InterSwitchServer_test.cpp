@@ -8,6 +8,7 @@
 #include "switch/testing/HeartbeatTestSupport.h"
 #include "switch/testing/LinkTestSupport.h"
 #include "switch/testing/NodeTestSupport.h"
+#include "switch/testing/SwitchFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +43,8 @@ private:
     bool fClosed = false;
 };
 
-class InterSwitchServerTest : public testing::Test {
+class InterSwitchServerTest : public nSwitchTest::tSwitchFixture {
 protected:
-    void SetUp() override
-    {
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        tThreadPool::Instance()->SetMaxThreadCount(1);
-    }
-    void TearDown() override
-    {
-        tSwitch::BeginShutdown();
-        tThreadPool::Instance()->RunQueued(true);
-        EXPECT_TRUE(tSwitch::Shutdown());
-        tThreadPool::Instance()->RunQueued(true);
-    }
     tRefPtr<tMemoryServer> Central(tLinkAdmission* admission)
     {
         tRefPtr<tMemoryServer> server(new tMemoryServer(tRefPtr<tLinkAdmission>(admission)));

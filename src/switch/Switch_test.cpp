@@ -9,6 +9,7 @@
 #include "switch/RecordBuffer.h"
 #include "switch/testing/HeartbeatTestSupport.h"
 #include "switch/testing/LinkTestSupport.h"
+#include "switch/testing/SwitchFixture.h"
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,24 +35,14 @@ public:
     void ReadBody(nDataStore::tInput&) override {}
 };
 
-class SwitchTest : public testing::Test {
+class SwitchTest : public nSwitchTest::tSwitchFixture {
 protected:
-    void SetUp() override
-    {
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        tThreadPool::Instance()->SetMaxThreadCount(1);
-    }
     void TearDown() override
     {
         for (tRefPtr<tMemoryLink>& far : fFar)
             far->Close();
-        tSwitch::BeginShutdown();
-        Pump();
-        EXPECT_TRUE(tSwitch::Shutdown());
-        Pump();
+        tSwitchFixture::TearDown();
     }
-    static void Pump() { tThreadPool::Instance()->RunQueued(true); }
 
     tSwitch& Local()
     {
@@ -295,25 +286,16 @@ namespace {
 
 using namespace nSwitch;
 
-class ConnectedSwitchTest : public testing::Test {
+class ConnectedSwitchTest : public nSwitchTest::tSwitchFixture {
 protected:
     void SetUp() override
     {
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        tThreadPool::Instance()->SetMaxThreadCount(1);
+        tSwitchFixture::SetUp();
         // Made under the flags in force: a link frames by the flags it was made with.
         fNear.Reset(new nSwitchTest::tMemoryLink);
         fFar.Reset(new nSwitchTest::tMemoryLink);
         fNear->fPeer = fFar.Get();
         fFar->SetSwitchDirectory(fCentral, 0, tOrigin::Server(1));
-    }
-    void TearDown() override
-    {
-        tSwitch::BeginShutdown();
-        tThreadPool::Instance()->RunQueued(true);
-        EXPECT_TRUE(tSwitch::Shutdown());
-        tThreadPool::Instance()->RunQueued(true);
     }
     void FromCentral(uint32_t code, const nDataStore::tStreamable& record)
     {

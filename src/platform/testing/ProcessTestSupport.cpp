@@ -53,6 +53,34 @@ void CloseIfOpen(int& fd)
     fd = -1;
 }
 
+// Two pipes, one each way, closed on exec; false (nothing left open) when not made.
+bool OpenPipes(int toChild[2], int toParent[2])
+{
+    if (::pipe2(toChild, O_CLOEXEC) != 0)
+        return false;
+    if (::pipe2(toParent, O_CLOEXEC) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        return false;
+    }
+    return true;
+}
+
+bool KillChild(int child, bool waited)
+{
+    return child > 0 && !waited && ::kill(child, SIGKILL) == 0;
+}
+
+// Waits for the child once; every later call gives the same end.
+tChildEnd WaitOnce(int child, bool& waited, tChildEnd& end)
+{
+    if (child > 0 && !waited) {
+        end = WaitFor(child);
+        waited = true;
+    }
+    return end;
+}
+
 }  // namespace
 
 bool tChildLink::mSend(char byte)
@@ -76,13 +104,8 @@ bool tChildLink::mReceive(char& byte)
 tChildProcess::tChildProcess(const tBody& body)
 {
     int toChild[2], toParent[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0)
+    if (!OpenPipes(toChild, toParent))
         return;
-    if (::pipe2(toParent, O_CLOEXEC) != 0) {
-        ::close(toChild[0]);
-        ::close(toChild[1]);
-        return;
-    }
     fChild = ::fork();
     if (fChild == 0) {
         ::close(toChild[1]);
@@ -114,28 +137,19 @@ tChildProcess::~tChildProcess()
 
 bool tChildProcess::mKill()
 {
-    return mStarted() && !fWaited && ::kill(fChild, SIGKILL) == 0;
+    return KillChild(fChild, fWaited);
 }
 
 tChildEnd tChildProcess::mWait()
 {
-    if (mStarted() && !fWaited) {
-        fEnd = WaitFor(fChild);
-        fWaited = true;
-    }
-    return fEnd;
+    return WaitOnce(fChild, fWaited, fEnd);
 }
 
 tSpawnedProgram::tSpawnedProgram(const std::string& path, const std::vector<std::string>& arguments)
 {
     int toChild[2], toParent[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0)
+    if (!OpenPipes(toChild, toParent))
         return;
-    if (::pipe2(toParent, O_CLOEXEC) != 0) {
-        ::close(toChild[0]);
-        ::close(toChild[1]);
-        return;
-    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments)
@@ -196,16 +210,12 @@ void tSpawnedProgram::mCloseInput()
 
 bool tSpawnedProgram::mKill()
 {
-    return mStarted() && !fWaited && ::kill(fChild, SIGKILL) == 0;
+    return KillChild(fChild, fWaited);
 }
 
 tChildEnd tSpawnedProgram::mWait()
 {
-    if (mStarted() && !fWaited) {
-        fEnd = WaitFor(fChild);
-        fWaited = true;
-    }
-    return fEnd;
+    return WaitOnce(fChild, fWaited, fEnd);
 }
 
 tChildEnd RunInChild(const std::function<int()>& body)
