@@ -43,6 +43,7 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgCatalogue.h"
 #include "network/msg/testing/NetMsgTestSupport.h"
+#include "switch/ControlMessages.h"
 #include "tools/modc/ModelSource.h"
 #include "tools/modc/ModelWriter.h"
 
@@ -512,6 +513,35 @@ void Models()
 
 }  // namespace
 
+// Messages to an asynchronous handler, 6 bytes each (see targets/switch_dispatch.cpp):
+// procedure, code, origin kind, link, account, action.
+void SwitchDispatch()
+{
+    // A procedure made by code 2 that moves through its states 3 and 4.
+    Put("switch_dispatch", "three_states.bin", {0, 2, 0, 0, 0, 0, 1, 3, 1, 1, 0, 0, 1, 4, 1, 1, 0, 0});
+    // A client's procedure, answered by another account, then removed from inside.
+    Put("switch_dispatch", "client.bin", {0, 1, 2, 3, 1, 4, 1, 2, 2, 3, 0, 0, 1, 2, 2, 3, 1, 5});
+}
+
+// Control messages to object 0 (see targets/switch_control.cpp): code, sender, body
+// length, body.
+void SwitchControl()
+{
+    tBytes bytes;
+    const auto add = [&bytes](uint8_t code, uint8_t sender, const tBytes& body) {
+        bytes.push_back(code);
+        bytes.push_back(sender);
+        bytes.push_back(static_cast<uint8_t>(body.size()));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+    };
+    nDataStore::tOutput::SetDefaultFlags(0);
+    add(0, 3, Framed(nSwitch::tAssignSwitchID(7), 0));
+    add(4, 1, Framed(nSwitch::tPing(nSwitch::tAddress(1, 0)), 0));
+    add(2, 2, Framed(nSwitch::tGetConnectionIP(nSwitch::tAddress(2, 0), 1), 0));
+    add(1, 0, Framed(nSwitch::tAssignCentralDirectoryID(nSwitch::tAddress(0, 1)), 0));
+    Put("switch_control", "codes.bin", bytes);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -535,5 +565,7 @@ int main(int argc, char** argv)
     Images();
     NetMessages();
     Models();
+    SwitchDispatch();
+    SwitchControl();
     return 0;
 }

@@ -42,6 +42,28 @@ tRefPtr<tAddress> tCentralObjectDirectory::FindName(const tUniqueName& name, con
     return info->fAddress;
 }
 
+tRefPtr<tAddress> tCentralObjectDirectory::PublishName(const tUniqueName& name, const tAddress& address)
+{
+    tOptexLock names(&NameTableLock());
+    const tNameInfo* before = FindNameInfo(name);
+    const bool existed = before != nullptr;
+    const tAddress previous = existed ? tAddress(*before->fAddress) : tAddress();
+    tRefPtr<tAddress> result = tObjectDirectory::PublishName(name, address);
+    tNameInfo* entry = FindNameInfo(name);
+    if (!existed || entry == nullptr)
+        return result;
+    // Sending only queues the bytes on the links: it may run under the table's lock.
+    if (address.IsTemporary()) {
+        for (const auto& [switchID, directory] : entry->GetSwitchAddresses())
+            if (switchID != previous.GetSwitchID())
+                tSwitchAccess::Get().Send(directory, kUniqueNameClosedCode, tUniqueNameClosed(name));
+    } else {
+        for (const auto& [switchID, directory] : entry->GetSwitchAddresses())
+            tSwitchAccess::Get().Send(directory, kUniqueNameReplacedCode, tUniqueNameReplaced(name, address));
+    }
+    return result;
+}
+
 std::string tCentralObjectDirectory::RefusalOf(const tOrigin& origin, int32_t addressSwitch)
 {
     if (origin.fKind == tOrigin::kLocal)

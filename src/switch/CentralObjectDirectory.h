@@ -27,6 +27,10 @@ public:
 
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin) override;
     tRefPtr<tAddress> FindName(const tUniqueName& name, const tAddress* asking) override;
+    // The base's, then the notices to the name's subscribers when an entry changed: a
+    // new real address (code 4) to all, a closing (code 5) to all but the switch the
+    // name was on.
+    tRefPtr<tAddress> PublishName(const tUniqueName& name, const tAddress& address) override;
 
 private:
     // Why the sender may not do this, or empty when it may.

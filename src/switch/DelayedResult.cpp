@@ -1,5 +1,8 @@
 #include "switch/DelayedResult.h"
 
+#include "common/Debug/Validate.h"
+#include "common/Thread/ThreadPool.h"
+
 #include <chrono>
 #include <utility>
 
@@ -30,7 +33,14 @@ bool tDelayedResult::IsComplete() const
 
 std::string tDelayedResult::Get(uint32_t timeoutMs) const
 {
+    // The thread that runs a one-thread pool's items would wait for work only it can
+    // run: it gets the value as it is now.
+    tThreadPool* pool = tThreadPool::Instance();
+    const bool mayWait = !(pool->GetMaxThreadCount() == 1 && pool->IsRunningItem());
+    QV_VALIDATE_TEXT(mayWait || timeoutMs == 0, "Get does not wait on the thread that runs the pool's items");
     std::unique_lock lock(fLock);
+    if (!mayWait)
+        return fValue;
     fSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return fComplete; });
     return fValue;
 }

@@ -3,7 +3,8 @@
 // whoever completes it. It completes once: the first Set stores the value, wakes the
 // waiters and calls the completion callbacks (on the completing thread, no lock held);
 // later Sets change nothing. Whoever makes one must see that every path completes it.
-// Get waits at most the given time and returns the value as it then is.
+// Get waits at most the given time and returns the value as it then is; on the thread
+// that runs a one-thread pool's items it does not wait (reported).
 #include "common/Thread/RefCount.h"
 
 #include <condition_variable>

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <exception>
 #include <sstream>
+#include <string>
 
 namespace nSwitch {
 
@@ -65,17 +66,85 @@ void tInterSwitchConnection::SetSwitchDirectory(tRefPtr<tLinkDirectory> director
     fOrigin = origin;
 }
 
-void tInterSwitchConnection::Send(const tAddress& destination, uint32_t messageID, const nDataStore::tBuffer* payload)
+void tInterSwitchConnection::Frame(nDataStore::tOutput& output, const tAddress& destination, uint32_t messageID,
+                                   const nDataStore::tBuffer* payload)
 {
-    std::scoped_lock lock(fSendLock);
-    fSendBuffer.Clear();
-    nDataStore::tOutput output(&fSendBuffer);
     nDataStore::WriteStreamable(output, tInterSwitchHeader(destination, messageID));
     if (payload != nullptr)
         output.WriteBuffer(*payload);
     else
         output.WriteU32(uint32_t(0));
+}
+
+void tInterSwitchConnection::Send(const tAddress& destination, uint32_t messageID, const nDataStore::tBuffer* payload)
+{
+    std::scoped_lock lock(fSendLock);
+    fSendBuffer.Clear();
+    {
+        nDataStore::tOutput output(&fSendBuffer);
+        Frame(output, destination, messageID, payload);
+    }
     SendBytes(fSendBuffer.Size(), fSendBuffer.Data());
+}
+
+void tInterSwitchConnection::Send(const tAddress& destination, uint32_t messageID, const nDataStore::tBuffer* payload,
+                                  const tOrigin& origin)
+{
+    bool carries = false;
+    {
+        std::scoped_lock state(fStateLock);
+        carries = origin.fKind == tOrigin::kClient && fOrigin.fKind == tOrigin::kServer && fSwitchID >= 1;
+    }
+    if (!carries) {
+        Send(destination, messageID, payload);
+        return;
+    }
+    nDataStore::tBuffer record;
+    {
+        nDataStore::tOutput output(&record);
+        output.WriteU8(static_cast<uint8_t>(origin.fKind));
+        output.WriteString(origin.fAccount.substr(0, kMaxAccountBytes));
+    }
+    std::scoped_lock lock(fSendLock);
+    fSendBuffer.Clear();
+    {
+        // Both frames in one write: nothing of another sender comes between them.
+        nDataStore::tOutput output(&fSendBuffer);
+        Frame(output, tAddress(kOriginRecordSwitch, 0), 0, &record);
+        Frame(output, destination, messageID, payload);
+    }
+    SendBytes(fSendBuffer.Size(), fSendBuffer.Data());
+}
+
+bool tInterSwitchConnection::TakeOriginRecord()
+{
+    std::string fault;
+    try {
+        nDataStore::tInput input(&fReceiveBuffer);
+        uint8_t kind = 0;
+        uint32_t length = 0;
+        input.ReadU8(kind);
+        input.BufferTransfer32(length);
+        if (kind != tOrigin::kServer && kind != tOrigin::kClient)
+            fault = "origin record of kind " + std::to_string(kind);
+        else if (length > kMaxAccountBytes || length != input.Remaining())
+            fault = "origin record account of " + std::to_string(length) + " bytes does not fit";
+        if (fault.empty()) {
+            std::string account(length, '\0');
+            if (length > 0)
+                input.Read(account.data(), length);
+            std::scoped_lock state(fStateLock);
+            fNextOrigin = tOrigin{static_cast<tOrigin::tKind>(kind), fSwitchID, std::move(account)};
+            fHasNextOrigin = true;
+        }
+    } catch (const std::exception& error) {
+        fault = std::string("origin record does not read (") + error.what() + ")";
+    }
+    if (!fault.empty()) {
+        CloseForFault(fault);
+        return false;
+    }
+    return true;
 }
 
 void tInterSwitchConnection::ConnectionLost()
@@ -150,7 +219,10 @@ bool tInterSwitchConnection::AdvanceReceiveState(tLinkDirectory& directory, cons
             } catch (const std::exception& error) {
                 fault = std::string("header does not read (") + error.what() + ")";
             }
-            if (fault.empty() && fHeader.fAddress.GetSwitchID() < tAddress::kLocalSwitch)
+            // Only a connected switch's central link believes origin records.
+            const bool originRecord = fHeader.fAddress.GetSwitchID() == kOriginRecordSwitch &&
+                                      origin.fKind == tOrigin::kServer && origin.fLinkSwitchID == 0;
+            if (fault.empty() && fHeader.fAddress.GetSwitchID() < tAddress::kLocalSwitch && !originRecord)
                 fault = "destination switch " + std::to_string(fHeader.fAddress.GetSwitchID()) + " is invalid";
             if (!fault.empty()) {
                 CloseForFault(fault);
@@ -179,7 +251,20 @@ bool tInterSwitchConnection::AdvanceReceiveState(tLinkDirectory& directory, cons
             fCurState = kSendPacket;
             tPacketAddress address;
             fHeader.fAddress.GetIDs(address.fSwitchID, address.fObjectID);
-            directory.PacketReceived(address, fHeader.fMessageID, fReceiveBuffer, origin);
+            if (address.fSwitchID == kOriginRecordSwitch) {
+                if (!TakeOriginRecord())
+                    return false;
+                StartStage(kReadHeader, fHeaderSize);
+                return true;
+            }
+            // Until a packet has an origin record, its origin is the link's own.
+            tOrigin stamped = origin;
+            if (fHasNextOrigin) {
+                std::scoped_lock state(fStateLock);
+                stamped = std::move(fNextOrigin);
+                fHasNextOrigin = false;
+            }
+            directory.PacketReceived(address, fHeader.fMessageID, fReceiveBuffer, stamped);
             StartStage(kReadHeader, fHeaderSize);
             return true;
         }

@@ -17,7 +17,17 @@
 //
 // Send may be called from any thread (one packet's bytes stay together); ReceiveBytes
 // runs on the transport's thread, one call at a time.
+//
+// Origin records: the central switch's link to one of our own server switches (a
+// server link, switch ID 1 and up) sends one before each packet it carries for a
+// client, so that the far switch sees the client and its account. It is a packet to
+// switch kOriginRecordSwitch, object 0, message 0, whose payload is u8 kind (2 client,
+// 1 server), u32 account length (at most kMaxAccountBytes), the account bytes. Only a
+// connected switch's central link (switch 0, a server link) believes one: the next
+// packet then carries that kind and account; a link of the central switch reads it as
+// an invalid destination and closes. Client links never send one.
 #include "common/DataStore/Buffer.h"
+#include "common/DataStore/Output.h"
 #include "common/DataStore/Streamable.h"
 #include "common/Thread/RefCount.h"
 #include "switch/Address.h"
@@ -67,8 +77,15 @@ public:
     virtual bool Open() = 0;
     virtual std::string GetPeerAddress() const = 0;
 
+    static constexpr int32_t kOriginRecordSwitch = -3;
+    static constexpr uint32_t kMaxAccountBytes = 256;
+
     // Frames and sends one packet; a null payload is sent as length 0.
     void Send(const tAddress& destination, uint32_t messageID, const nDataStore::tBuffer* payload);
+    // The same, preceded by an origin record when this is a server link of the central
+    // switch and the packet is a client's.
+    void Send(const tAddress& destination, uint32_t messageID, const nDataStore::tBuffer* payload,
+              const tOrigin& origin);
     // Tells the directory the link is gone (once) and detaches.
     virtual void ConnectionLost();
     void ReceiveBytes(uint32_t count, const uint8_t* data);
@@ -95,6 +112,11 @@ private:
     // Ends the stage the buffer completed; false when the link was closed.
     bool AdvanceReceiveState(tLinkDirectory& directory, const tOrigin& origin);
     void StartStage(eState state, uint32_t bytesWanted);
+    // Writes one framed packet.
+    static void Frame(nDataStore::tOutput& output, const tAddress& destination, uint32_t messageID,
+                      const nDataStore::tBuffer* payload);
+    // Reads a received origin record into fNextOrigin; false (link closed) when it does not read.
+    bool TakeOriginRecord();
 
     mutable std::mutex fStateLock;   // directory, switch ID, origin, fault
     tRefPtr<tLinkDirectory> fSwitchDir;
@@ -108,6 +130,8 @@ private:
     tInterSwitchHeader fHeader;
     uint32_t fBytesWanted = 0;
     nDataStore::tBuffer fReceiveBuffer;
+    bool fHasNextOrigin = false;   // an origin record came for the next packet
+    tOrigin fNextOrigin;
 
     std::mutex fSendLock;
     nDataStore::tBuffer fSendBuffer;

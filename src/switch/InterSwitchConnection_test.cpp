@@ -247,3 +247,83 @@ TEST_F(LinkTest, TheLimitCanBeLoweredAndALostLinkReportsOnce)
 }
 
 }  // namespace
+
+namespace {
+
+using nDataStore::tBuffer;
+using nSwitch::tAddress;
+using nSwitch::tOrigin;
+using nSwitchTest::tMemoryLink;
+using nSwitchTest::tRecordingDirectory;
+
+// A client's packet carried over a server link: the record, then the packet.
+const std::vector<uint8_t> kClientPacketOnAServerLink{
+    0xFD, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0,    // to (-3, 0), message 0, 12 bytes
+    2, 7, 0, 0, 0, 'm', 'a', 'l', 'l', 'o', 'r', 'y',             // client, "mallory"
+    0x02, 0, 0, 0, 0x05, 0, 0, 0, 0x04, 0, 0x03, 0, 0, 0, 0, 0};  // the packet
+
+struct tCarrierCase {
+    const char* fName;
+    tOrigin fLink;        // the sending link's own origin
+    tOrigin fPacket;      // the packet's
+    bool fRecord;
+};
+
+class OriginRecordSendTest : public testing::TestWithParam<tCarrierCase> {};
+
+TEST_P(OriginRecordSendTest, OnlyAServerLinkOfTheCentralSwitchCarriesAClientsOrigin)
+{
+    nDataStore::tOutput::SetDefaultFlags(0);
+    nDataStore::tInput::SetDefaultFlags(8);
+    tRefPtr<tMemoryLink> link(new tMemoryLink);
+    link->SetSwitchDirectory(tRefPtr<nSwitch::tLinkDirectory>(new tRecordingDirectory), GetParam().fLink.fLinkSwitchID,
+                             GetParam().fLink);
+    link->Send(tAddress(2, 5), 0x00030004, nullptr, GetParam().fPacket);
+    const std::vector<uint8_t> plain(kClientPacketOnAServerLink.end() - 16, kClientPacketOnAServerLink.end());
+    EXPECT_EQ(link->fSent, GetParam().fRecord ? kClientPacketOnAServerLink : plain);
+    link->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, OriginRecordSendTest,
+    testing::Values(tCarrierCase{"ServerLinkClientPacket", tOrigin::Server(2), tOrigin::Client(3, "mallory"), true},
+                    tCarrierCase{"ServerLinkLocalPacket", tOrigin::Server(2), tOrigin::Local(), false},
+                    tCarrierCase{"ClientLink", tOrigin::Client(3, "mallory"), tOrigin::Client(3, "mallory"), false},
+                    tCarrierCase{"CentralLink", tOrigin::Server(0), tOrigin::Client(3, "mallory"), false}),
+    [](const testing::TestParamInfo<tCarrierCase>& info) { return info.param.fName; });
+
+TEST(OriginRecordReceiveTest, OnlyTheCentralLinkBelievesARecordAndOnlyForTheNextPacket)
+{
+    nDataStore::tOutput::SetDefaultFlags(0);
+    nDataStore::tInput::SetDefaultFlags(8);
+    const std::vector<uint8_t> plain(kClientPacketOnAServerLink.end() - 16, kClientPacketOnAServerLink.end());
+    tRefPtr<tRecordingDirectory> central(new tRecordingDirectory);
+    tRefPtr<tMemoryLink> centralLink(new tMemoryLink);
+    centralLink->SetSwitchDirectory(central, 0, tOrigin::Server(0));
+    centralLink->ReceiveBytes(static_cast<uint32_t>(kClientPacketOnAServerLink.size()), kClientPacketOnAServerLink.data());
+    centralLink->ReceiveBytes(static_cast<uint32_t>(plain.size()), plain.data());
+    const auto packets = central->Packets();
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].fOrigin, tOrigin::Client(0, "mallory"));
+    EXPECT_EQ(packets[1].fOrigin, tOrigin::Server(0));
+    EXPECT_FALSE(centralLink->fClosed);
+
+    tTestLogFile log;
+    tRefPtr<tRecordingDirectory> fromClient(new tRecordingDirectory);
+    tRefPtr<tMemoryLink> clientLink(new tMemoryLink);
+    clientLink->SetSwitchDirectory(fromClient, 3, tOrigin::Client(3, "mallory"));
+    clientLink->ReceiveBytes(static_cast<uint32_t>(kClientPacketOnAServerLink.size()), kClientPacketOnAServerLink.data());
+    EXPECT_TRUE(fromClient->Packets().empty());
+    EXPECT_TRUE(clientLink->fClosed);
+    EXPECT_NE(log.Messages().find("Link to switch 3 closed: destination switch -3 is invalid"), std::string::npos);
+
+    std::vector<uint8_t> damaged = kClientPacketOnAServerLink;
+    damaged[16] = 0;   // no such kind
+    tRefPtr<tMemoryLink> again(new tMemoryLink);
+    again->SetSwitchDirectory(tRefPtr<nSwitch::tLinkDirectory>(new tRecordingDirectory), 0, tOrigin::Server(0));
+    again->ReceiveBytes(static_cast<uint32_t>(damaged.size()), damaged.data());
+    EXPECT_TRUE(again->fClosed);
+    centralLink->Close();
+}
+
+}  // namespace

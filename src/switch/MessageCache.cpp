@@ -9,6 +9,18 @@ tMessageCache::tMessageCache() : fLock(4000) {}
 
 tMessageCache::~tMessageCache() = default;
 
+void tMessageCache::ReceivePacket(const tRefPtr<tPacket>& packet)
+{
+    if (!packet.IsValid())
+        return;
+    if (IsDeleteRequested()) {
+        nLog::InfoStream << GetUniqueName() << " received packet " << packet->fMessageID
+                         << " while waiting to be deleted" << nLog::EndMessage;
+        return;
+    }
+    HandleMessage(packet->fMessageID, packet->GetData(), packet->fOrigin);
+}
+
 void tMessageCache::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin)
 {
     tOptexLock lock(&fLock);

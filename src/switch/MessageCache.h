@@ -4,6 +4,9 @@
 // owner. The hand-over is atomic: under the cache's lock the kept messages are sent to
 // the owner, the list is emptied and the forward address is set, so a message arriving
 // meanwhile waits and then goes on behind them. From then on everything is forwarded.
+// A packet is kept or forwarded on the thread that delivers it, not as a job of the
+// pool: no packet can still be on its way to the cache when the shared address moves
+// to the owner, so a sender's later packets never overtake its earlier ones.
 //
 // The cache is bounded (kDefaultMaxMessages messages, kDefaultMaxBytes payload bytes,
 // settable): a message that does not fit is dropped with a warning.
@@ -35,6 +38,7 @@ public:
     ~tMessageCache() override;
 
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin) override;
+    void ReceivePacket(const tRefPtr<tPacket>& packet) override;
 
     // Hands over: the kept messages to the given values of the owner's address, in
     // order, the list emptied; then forwarding to the shared address, which takes the

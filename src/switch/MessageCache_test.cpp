@@ -140,6 +140,21 @@ TEST_F(MessageCacheTest, LimitsAreSettable)
     EXPECT_EQ(cache->GetMessages()[1].fMessageID, 3u);
 }
 
+TEST_F(MessageCacheTest, PacketsNotYetRunWhenTheOwnerArrivesStayAheadOfLaterOnes)
+{
+    const tRefPtr<tAddress> name = fSwitch.FindAddress(NameOf("Late"));
+    for (uint32_t id = 0; id < 5; ++id)
+        fSwitch.SendBuffer(*name, id, nullptr);   // the pool is not pumped in between
+    tRecordingHandler owner;
+    fSwitch.RegisterLocalObject(&owner);
+    fSwitch.PublishHandler(NameOf("Late"), &owner);
+    for (uint32_t id = 5; id < 10; ++id)
+        fSwitch.SendBuffer(*name, id, nullptr);
+    Pump();
+    EXPECT_EQ(owner.ReceivedIDs(), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    fSwitch.ObjectClosed(&owner);
+}
+
 TEST_F(MessageCacheTest, ASenderDuringTheHandOverNeverOvertakesAKeptMessage)
 {
     constexpr uint32_t kKept = 200;

@@ -272,16 +272,19 @@ namespace {
 
 using namespace nSwitchTest;
 
-TEST(ObjectDirectoryLifeTest, ACacheWithQueuedPacketsOutlivesItsDirectory)
+TEST(ObjectDirectoryLifeTest, ACacheKeepsAPacketAtOnceAndEndsWithItsDirectory)
 {
     tThreadPool::Instance()->SetMaxThreadCount(1);
     {
         tTestSwitch theSwitch;
         const tRefPtr<tAddress> found = theSwitch.FindAddress(NameOf("Pending"));
         theSwitch.SendBuffer(*found, 1, nullptr);
-        EXPECT_EQ(tThreadPool::Instance()->QueuedCount(), 1u);
+        // Kept on the delivering thread: nothing of the cache waits on the pool.
+        EXPECT_EQ(tThreadPool::Instance()->QueuedCount(), 0u);
+        auto* cache = dynamic_cast<tMessageCache*>(theSwitch.Directory().GetLocalObject(found->GetObjectID()));
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(cache->GetMessages().size(), 1u);
     }
-    // The queued job finds its cache waiting for deletion and ends it.
     tThreadPool::Instance()->RunQueued(true);
     EXPECT_EQ(tThreadPool::Instance()->QueuedCount(), 0u);
 }

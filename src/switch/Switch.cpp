@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kSwitchSource = "Switch";
 constexpr int kInstanceLine = 112;
 constexpr int kSetupLocalLine = 121;
+constexpr int kSetupCentralLine = 133;
 constexpr int kSetupConnectedLine = 148;
 constexpr int kNamedObjectLine = 238;
 
@@ -29,7 +30,8 @@ std::unique_ptr<tSwitch> fSwitch;
 
 }  // namespace
 
-tSwitch::tSwitch(tRefPtr<tInterSwitchConnection> centralLink) : fConnected(!centralLink)
+tSwitch::tSwitch(tRefPtr<tInterSwitchConnection> centralLink, tRefPtr<tInterSwitchServer> listener)
+    : fConnected(!centralLink), fListener(std::move(listener))
 {
     SetUniqueName(tUniqueName("", "switch"));
     const bool connected = centralLink.IsValid();
@@ -44,8 +46,11 @@ tSwitch::tSwitch(tRefPtr<tInterSwitchConnection> centralLink) : fConnected(!cent
 
 tSwitch::~tSwitch()
 {
+    // Stopped first: a ping in progress ends before the directories go.
+    fHeartbeat.reset();
     if (tSwitchAccess::Installed() == this)
         tSwitchAccess::Install(nullptr);
+    fListener = {};
     fSwitchDirectory = {};
     fObjectDirectory = {};
     ClearRegistered();
@@ -57,8 +62,28 @@ void tSwitch::SetupLocal()
     QV_VALIDATE_TEXT_AT(fSwitch.get() == nullptr, "fSwitch.get() == NULL", kSwitchSource, kSetupLocalLine);
     if (fSwitch)
         return;
-    fSwitch.reset(new tSwitch({}));
+    fSwitch.reset(new tSwitch({}, {}));
     tSwitchAccess::Install(fSwitch.get());
+}
+
+void tSwitch::SetupCentral(tRefPtr<tInterSwitchServer> listener, uint32_t heartbeatSeconds)
+{
+    tSwitch* made = nullptr;
+    {
+        std::scoped_lock lock(gSwitchLock);
+        QV_VALIDATE_TEXT_AT(fSwitch.get() == nullptr && listener.IsValid(),
+                            "fSwitch.get() == NULL && listenForConnections.IsValid()", kSwitchSource,
+                            kSetupCentralLine);
+        if (fSwitch || !listener)
+            return;
+        fSwitch.reset(new tSwitch({}, listener));
+        tSwitchAccess::Install(fSwitch.get());
+        made = fSwitch.get();
+    }
+    listener->SetSwitchDirectory(made->fSwitchDirectory);
+    if (!listener->Listen())
+        nLog::GeneralStream << nLog::Warning << "The central switch does not listen" << nLog::EndMessage;
+    made->StartHeartbeat(heartbeatSeconds);
 }
 
 void tSwitch::SetupConnected(tRefPtr<tInterSwitchConnection> centralLink)
@@ -70,7 +95,7 @@ void tSwitch::SetupConnected(tRefPtr<tInterSwitchConnection> centralLink)
     if (fSwitch || !centralLink)
         return;
     // Installed before the link opens: what arrives at once finds the switch.
-    fSwitch.reset(new tSwitch(std::move(centralLink)));
+    fSwitch.reset(new tSwitch(std::move(centralLink), {}));
     tSwitchAccess::Install(fSwitch.get());
 }
 
@@ -84,8 +109,12 @@ tSwitch* tSwitch::Instance()
 void tSwitch::BeginShutdown()
 {
     std::scoped_lock lock(gSwitchLock);
-    if (fSwitch && fSwitch->fSwitchDirectory->GetShutdownMode() == tSwitchDirectory::kRunning)
+    if (!fSwitch)
+        return;
+    if (fSwitch->fSwitchDirectory->GetShutdownMode() == tSwitchDirectory::kRunning)
         fSwitch->fSwitchDirectory->BeginShutdown();
+    if (fSwitch->fListener)
+        fSwitch->fListener->Close();
 }
 
 bool tSwitch::Shutdown()
@@ -98,6 +127,8 @@ bool tSwitch::Shutdown()
         tSwitchDirectory& directory = *fSwitch->fSwitchDirectory;
         if (directory.GetShutdownMode() == tSwitchDirectory::kRunning)
             directory.BeginShutdown();
+        if (fSwitch->fListener && !fSwitch->fListener->IsClosed())
+            fSwitch->fListener->Close();
         if (!directory.IsShutdownComplete())
             return false;
         ended = std::move(fSwitch);
@@ -114,6 +145,8 @@ void tSwitch::ResetInstance()
         std::scoped_lock lock(gSwitchLock);
         if (fSwitch && fSwitch->fSwitchDirectory->GetShutdownMode() == tSwitchDirectory::kRunning)
             fSwitch->fSwitchDirectory->BeginShutdown();
+        if (fSwitch && fSwitch->fListener)
+            fSwitch->fListener->Close();
         ended = std::move(fSwitch);
     }
     ended.reset();
@@ -168,6 +201,23 @@ void tSwitch::RemoveCentralLostCallback(uint32_t handle) { fSwitchDirectory->Rem
 tRefPtr<tDelayedResult> tSwitch::GetConnectionIP(int32_t switchID)
 {
     return fSwitchDirectory->GetConnectionIP(switchID);
+}
+
+void tSwitch::StartHeartbeat(uint32_t seconds)
+{
+    fHeartbeatSeconds = seconds;
+    if (!fHeartbeat)
+        fHeartbeat = std::make_unique<tHeartbeatTimer>();
+    const uint32_t period = seconds * 1000;
+    // The timer fires once more than its delay has passed: one less makes it fire at
+    // the full period.
+    fHeartbeat->StartCallback(period == 0 ? 0 : period - 1, period, &fHeartbeatCallback, 0);
+}
+
+void tSwitch::OnHeartbeat(uint32_t)
+{
+    if (fSwitchDirectory->IsConnected())
+        fSwitchDirectory->PingAll();
 }
 
 int32_t tSwitch::AdmitLink(const tRefPtr<tInterSwitchConnection>& link, tOrigin::tKind kind,

@@ -5,10 +5,11 @@
 // onto a link.
 //
 // Forms: local (talks to nobody; the central object directory, switch 0 at once),
-// central (the same, plus links entered with AdmitLink) and connected (the proxy
+// central (the same, plus a listener whose admitted links it enters, and links entered
+// with AdmitLink; a heartbeat pings every linked switch) and connected (the proxy
 // object directory, one link to the central switch, its ID assigned by code 0). A second set-up is reported
-// and keeps the first switch. BeginShutdown closes the links; Shutdown is polled until
-// true (at once when there is no switch), then the switch is gone.
+// and keeps the first switch. BeginShutdown closes the links and the listener; Shutdown
+// is polled until true (at once when there is no switch), then the switch is gone.
 //
 // Control messages (to object 0, codes as in ControlMessages.h) are checked against
 // their origin first, each refusal a Warning naming origin, code and reason: codes 0,
@@ -18,11 +19,14 @@
 // change nothing. A record that does not read is refused the same way.
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Streamable.h"
+#include "common/Thread/Callback.h"
 #include "common/Thread/RefCount.h"
+#include "common/Timer/HeartbeatTimer.h"
 #include "switch/Address.h"
 #include "switch/DataHandler.h"
 #include "switch/DelayedResult.h"
 #include "switch/InterSwitchConnection.h"
+#include "switch/InterSwitchServer.h"
 #include "switch/ObjectDirectory.h"
 #include "switch/Origin.h"
 #include "switch/SwitchAccess.h"
@@ -31,13 +35,19 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace nSwitch {
 
 class tSwitch : public tDataHandler, public tSwitchAccess {
 public:
+    static constexpr uint32_t kDefaultHeartbeatSeconds = 60;
+
     static void SetupLocal();
+    // A central switch on the listener, which it gives the switch directory and starts;
+    // every heartbeat pings each linked switch.
+    static void SetupCentral(tRefPtr<tInterSwitchServer> listener, uint32_t heartbeatSeconds);
     // A connected switch over its link to the central switch: unconnected until the
     // central switch assigns its ID.
     static void SetupConnected(tRefPtr<tInterSwitchConnection> centralLink);
@@ -72,6 +82,9 @@ public:
     void RemoveCentralLostCallback(uint32_t handle);
     tRefPtr<tDelayedResult> GetConnectionIP(int32_t switchID);
 
+    // Pings every linked switch each period (seconds of the heartbeat clock).
+    void StartHeartbeat(uint32_t seconds);
+
     // Central: enters an admitted link; its switch ID.
     int32_t AdmitLink(const tRefPtr<tInterSwitchConnection>& link, tOrigin::tKind kind = tOrigin::kServer,
                       const std::string& account = {});
@@ -82,7 +95,9 @@ public:
     tSwitchDirectory& GetSwitchDirectory() { return *fSwitchDirectory; }
 
 private:
-    explicit tSwitch(tRefPtr<tInterSwitchConnection> centralLink);
+    tSwitch(tRefPtr<tInterSwitchConnection> centralLink, tRefPtr<tInterSwitchServer> listener);
+
+    void OnHeartbeat(uint32_t);
 
     void Refuse(const tOrigin& origin, uint32_t code, const std::string& reason, bool closeLink);
     void HandleControl(uint32_t code, const nDataStore::tBuffer* data, const tOrigin& origin);
@@ -90,6 +105,10 @@ private:
     tRefPtr<tObjectDirectory> fObjectDirectory;
     tRefPtr<tSwitchDirectory> fSwitchDirectory;
     std::atomic<bool> fConnected{true};
+    tRefPtr<tInterSwitchServer> fListener;   // central only
+    uint32_t fHeartbeatSeconds = kDefaultHeartbeatSeconds;
+    tMemberCallback<tSwitch, uint32_t> fHeartbeatCallback{this, &tSwitch::OnHeartbeat};
+    std::unique_ptr<tHeartbeatTimer> fHeartbeat;
 };
 
 }  // namespace nSwitch

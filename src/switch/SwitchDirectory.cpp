@@ -83,9 +83,16 @@ tSwitchDirectory::tSwitchDirectory(tObjectDirectory* objectDirectory, tRefPtr<tI
     fpDefaultPipe->SetSwitchDirectory(tRefPtr<tLinkDirectory>(this), 0, tOrigin::Server(0));
     fpDefaultPipe->Open();
     Release();
+    fIPTimer = std::make_unique<tHeartbeatTimer>();
+    fIPTimer->StartCallback(kIPCheckPeriodMs, kIPCheckPeriodMs, &fIPTimerCallback, 0);
 }
 
-tSwitchDirectory::~tSwitchDirectory() { CompletePendingIPRequests(); }
+tSwitchDirectory::~tSwitchDirectory()
+{
+    // Stopped first: a firing in progress ends before the tables go.
+    fIPTimer.reset();
+    CompletePendingIPRequests();
+}
 
 bool tSwitchDirectory::IsConnected() const
 {
@@ -156,7 +163,7 @@ void tSwitchDirectory::SendPacket(const tAddress& destination, uint32_t messageI
         link = fConnections[static_cast<std::size_t>(switchID)];
     }
     if (link) {
-        link->Send(destination, messageID, data);
+        link->Send(destination, messageID, data, origin);
         return;
     }
     nLog::GeneralStream << nLog::Warning << "Packet to be sent to (" << switchID << "," << objectID
@@ -317,8 +324,9 @@ tRefPtr<tDelayedResult> tSwitchDirectory::GetConnectionIP(int32_t switchID)
     }
     {
         std::scoped_lock lock(fPendingLock);
-        auto [entry, added] = fPendingIPRequests.try_emplace(static_cast<uint32_t>(switchID), result);
-        result = entry->second;
+        auto [entry, added] = fPendingIPRequests.try_emplace(static_cast<uint32_t>(switchID),
+                                                             tPendingIP{result, tHeartbeatData::Instance()->Now()});
+        result = entry->second.fResult;
     }
     const nDataStore::tBuffer request =
         StreamedBuffer(tGetConnectionIP(tAddress(GetSwitchID(), 0), static_cast<uint32_t>(switchID)));
@@ -333,7 +341,7 @@ void tSwitchDirectory::InformConnectionAddress(int32_t switchID, const std::stri
         std::scoped_lock lock(fPendingLock);
         auto entry = fPendingIPRequests.find(static_cast<uint32_t>(switchID));
         if (entry != fPendingIPRequests.end()) {
-            result = std::move(entry->second);
+            result = std::move(entry->second.fResult);
             fPendingIPRequests.erase(entry);
         }
     }
@@ -353,12 +361,31 @@ std::size_t tSwitchDirectory::PendingIPRequestCount() const
 
 void tSwitchDirectory::CompletePendingIPRequests()
 {
-    std::map<uint32_t, tRefPtr<tDelayedResult>> pending;
+    std::map<uint32_t, tPendingIP> pending;
     {
         std::scoped_lock lock(fPendingLock);
         pending.swap(fPendingIPRequests);
     }
-    for (auto& [switchID, result] : pending)
+    for (auto& [switchID, entry] : pending)
+        entry.fResult->Set({});
+}
+
+void tSwitchDirectory::ExpirePendingIPRequests(uint32_t)
+{
+    const uint32_t now = tHeartbeatData::Instance()->Now();
+    std::vector<tRefPtr<tDelayedResult>> expired;
+    {
+        std::scoped_lock lock(fPendingLock);
+        for (auto entry = fPendingIPRequests.begin(); entry != fPendingIPRequests.end();) {
+            if (now - entry->second.fAskedAt >= kIPAnswerTimeoutMs) {
+                expired.push_back(std::move(entry->second.fResult));
+                entry = fPendingIPRequests.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+    for (const tRefPtr<tDelayedResult>& result : expired)
         result->Set({});
 }
 

@@ -19,7 +19,8 @@
 //
 // Every tDelayedResult GetConnectionIP hands out completes: on the central switch at
 // once ("" without a live link), on a connected switch by the answer (code 3), or with
-// "" when the central link is lost or the directory shuts down.
+// "" when the central link is lost, the directory shuts down or no answer came within
+// kIPAnswerTimeoutMs of the heartbeat clock.
 //
 // A link and the directory hold each other until the link is closed or lost, so the
 // owner ends a directory with BeginShutdown and IsShutdownComplete.
@@ -27,6 +28,7 @@
 #include "common/Debug/Exception.h"
 #include "common/Thread/Callback.h"
 #include "common/Thread/RefCount.h"
+#include "common/Timer/HeartbeatTimer.h"
 #include "switch/Address.h"
 #include "switch/DelayedResult.h"
 #include "switch/InterSwitchConnection.h"
@@ -38,6 +40,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -57,6 +60,8 @@ class tSwitchDirectory : public tLinkDirectory {
 public:
     enum eShutdownMode : uint32_t { kRunning = 0, kShutingDown = 1, kShutDown = 2 };
     using tCentralLostCallback = tCallback<long>;
+    static constexpr uint32_t kIPAnswerTimeoutMs = 5000;
+    static constexpr uint32_t kIPCheckPeriodMs = 100;
 
     // Without a link: the central form. With one: a connected switch, the link attached
     // as switch 0 with origin {kServer, 0} and opened.
@@ -109,6 +114,13 @@ private:
     // A destination switch from a link that no table holds: closes that link.
     void CloseLinkOf(const tOrigin& origin, const std::string& reason);
     void CompletePendingIPRequests();
+    // The connected form's heartbeat: completes with "" what waited too long.
+    void ExpirePendingIPRequests(uint32_t);
+
+    struct tPendingIP {
+        tRefPtr<tDelayedResult> fResult;
+        uint32_t fAskedAt;   // heartbeat clock
+    };
 
     std::atomic<uint32_t> fRoutingJobs{0};
     std::atomic<int32_t> fSwitchID{tAddress::kLocalSwitch};
@@ -120,10 +132,12 @@ private:
     const bool fCentralSwitch;
     std::atomic<eShutdownMode> fShutdownMode{kRunning};
     mutable std::mutex fPendingLock;
-    std::map<uint32_t, tRefPtr<tDelayedResult>> fPendingIPRequests;
+    std::map<uint32_t, tPendingIP> fPendingIPRequests;
     mutable std::mutex fCallbackLock;
     std::map<uint32_t, tCentralLostCallback*> fCentralLostCallbacks;
     uint32_t fNextCallbackHandle = 1;
+    tMemberCallback<tSwitchDirectory, uint32_t> fIPTimerCallback{this, &tSwitchDirectory::ExpirePendingIPRequests};
+    std::unique_ptr<tHeartbeatTimer> fIPTimer;   // connected form only
 };
 
 }  // namespace nSwitch

@@ -7,11 +7,14 @@
 #include "switch/ControlMessages.h"
 #include "switch/NameRecords.h"
 #include "switch/RecordBuffer.h"
+#include "switch/testing/HeartbeatTestSupport.h"
 #include "switch/testing/LinkTestSupport.h"
+#include "switch/testing/SwitchFixture.h"
 #include "switch/testing/SwitchTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,24 +35,14 @@ public:
     void ReadBody(nDataStore::tInput&) override {}
 };
 
-class SwitchTest : public testing::Test {
+class SwitchTest : public nSwitchTest::tSwitchFixture {
 protected:
-    void SetUp() override
-    {
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        tThreadPool::Instance()->SetMaxThreadCount(1);
-    }
     void TearDown() override
     {
         for (tRefPtr<tMemoryLink>& far : fFar)
             far->Close();
-        tSwitch::BeginShutdown();
-        Pump();
-        EXPECT_TRUE(tSwitch::Shutdown());
-        Pump();
+        tSwitchFixture::TearDown();
     }
-    static void Pump() { tThreadPool::Instance()->RunQueued(true); }
 
     tSwitch& Local()
     {
@@ -209,31 +202,100 @@ TEST_F(SwitchTest, APingFromALinkIsAnsweredOnItsSwitch)
     EXPECT_EQ(packets.back().fMessageID, kPongCode);
 }
 
+TEST_F(SwitchTest, EveryLiveLinkIsPingedEachHeartbeat)
+{
+    nSwitchTest::tHeartbeatClock clock;
+    tSwitch& theSwitch = Local();
+    tRefPtr<tRecordingDirectory> first = Admit(theSwitch, tOrigin::kServer);
+    tRefPtr<tRecordingDirectory> lost = Admit(theSwitch, tOrigin::kServer);
+    tRefPtr<tRecordingDirectory> third = Admit(theSwitch, tOrigin::kClient, "mallory");
+    fNear[1]->Close();
+    Pump();
+    theSwitch.StartHeartbeat(tSwitch::kDefaultHeartbeatSeconds);
+    const auto pings = [](const tRecordingDirectory& link) {
+        size_t count = 0;
+        for (const auto& packet : link.Packets())
+            if (packet.fMessageID == kPingCode && packet.fSwitchID == -1 && packet.fObjectID == 0)
+                ++count;
+        return count;
+    };
+    clock.Advance(59999);
+    EXPECT_EQ(pings(*first), 0u);
+    clock.Advance(1);
+    EXPECT_EQ(pings(*first), 1u);
+    EXPECT_EQ(pings(*third), 1u);
+    EXPECT_EQ(pings(*lost), 0u);
+    clock.Advance(60001);
+    EXPECT_EQ(pings(*first), 2u);
+}
+
+TEST_F(SwitchTest, SubscribersHearOfANameBeingPublishedAndOfItsSwitchLost)
+{
+    tSwitch& theSwitch = Local();
+    tRefPtr<tRecordingDirectory> asker = Admit(theSwitch, tOrigin::kServer);
+    Admit(theSwitch, tOrigin::kServer);
+    const tUniqueName name = nSwitchTest::NameOf("Relay");
+    const auto toDirectory = [&](uint32_t code, const nDataStore::tStreamable& record, const tOrigin& origin) {
+        const nDataStore::tBuffer body = StreamedBuffer(record);
+        theSwitch.GetObjectDirectory().HandleMessage(code, &body, origin);
+        Pump();
+    };
+    tFindUniqueName find(tRefPtr<tAddress>(new tAddress(1, 1)), kFindUniqueNameResponseCode);
+    find.fName = name;
+    toDirectory(kFindUniqueNameCode, find, tOrigin::Server(1));
+    const size_t before = asker->Packets().size();
+    toDirectory(kPublishUniqueNameCode, tPublishUniqueName(name, tAddress(2, 5)), tOrigin::Server(2));
+    auto packets = asker->Packets();
+    ASSERT_EQ(packets.size(), before + 1);
+    EXPECT_EQ(packets.back().fMessageID, kUniqueNameReplacedCode);
+    EXPECT_EQ(packets.back().fObjectID, 1);
+    nDataStore::tBuffer replacedBytes;
+    replacedBytes.Append(packets.back().fData.data(), static_cast<uint32_t>(packets.back().fData.size()));
+    const auto replaced = ReadRecord<tUniqueNameReplaced>(&replacedBytes);
+    EXPECT_EQ(replaced.fName, name);
+    EXPECT_EQ(replaced.fAddress, tAddress(2, 5));
+
+    fNear[1]->Close();
+    Pump();
+    packets = asker->Packets();
+    ASSERT_EQ(packets.size(), before + 2);
+    EXPECT_EQ(packets.back().fMessageID, kUniqueNameClosedCode);
+    EXPECT_TRUE(theSwitch.FindAddress(name)->IsTemporary());
+}
+
+TEST_F(SwitchTest, GetOnThePumpingThreadDoesNotWait)
+{
+    tTestLogFile log;
+    tRefPtr<tDelayedResult> result(new tDelayedResult);
+    std::string seen = "unset";
+    struct tJob : public tWorkItem {
+        void Call(int32_t) override { fRun(); }
+        std::function<void()> fRun;
+    } job;
+    job.fRun = [&] { seen = result->Get(60000); };
+    tThreadPool::Instance()->Queue(&job, 0);
+    Pump();
+    EXPECT_EQ(seen, "");
+    EXPECT_NE(log.Messages().find("Get does not wait"), std::string::npos) << log.Messages();
+    EXPECT_FALSE(tThreadPool::Instance()->IsRunningItem());
+}
+
 }  // namespace
 
 namespace {
 
 using namespace nSwitch;
 
-class ConnectedSwitchTest : public testing::Test {
+class ConnectedSwitchTest : public nSwitchTest::tSwitchFixture {
 protected:
     void SetUp() override
     {
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        tThreadPool::Instance()->SetMaxThreadCount(1);
+        tSwitchFixture::SetUp();
         // Made under the flags in force: a link frames by the flags it was made with.
         fNear.Reset(new nSwitchTest::tMemoryLink);
         fFar.Reset(new nSwitchTest::tMemoryLink);
         fNear->fPeer = fFar.Get();
         fFar->SetSwitchDirectory(fCentral, 0, tOrigin::Server(1));
-    }
-    void TearDown() override
-    {
-        tSwitch::BeginShutdown();
-        tThreadPool::Instance()->RunQueued(true);
-        EXPECT_TRUE(tSwitch::Shutdown());
-        tThreadPool::Instance()->RunQueued(true);
     }
     void FromCentral(uint32_t code, const nDataStore::tStreamable& record)
     {
@@ -263,6 +325,28 @@ TEST_F(ConnectedSwitchTest, IsUnconnectedUntilItsIDArrives)
     EXPECT_EQ(theSwitch.GetSwitchID(), 1);
     EXPECT_NE(log.Messages().find("Connected to central switch"), std::string::npos) << log.Messages();
     EXPECT_NE(log.Contents().find("Assigned switch id: 1"), std::string::npos) << log.Contents();
+}
+
+TEST_F(ConnectedSwitchTest, AConnectionIPCompletesByTheAnswerOrAfterFiveSeconds)
+{
+    nSwitchTest::tHeartbeatClock clock;
+    tSwitch::SetupConnected(fNear);
+    FromCentral(kAssignSwitchIDCode, tAssignSwitchID(1));
+    tRefPtr<tDelayedResult> answered = tSwitch::Instance()->GetConnectionIP(3);
+    tRefPtr<tDelayedResult> unanswered = tSwitch::Instance()->GetConnectionIP(4);
+    std::vector<uint32_t> codes;
+    for (const auto& packet : fCentral->Packets())
+        if (packet.fSwitchID == 0 && packet.fObjectID == 0)
+            codes.push_back(packet.fMessageID);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{kGetConnectionIPCode, kGetConnectionIPCode}));
+    FromCentral(kConnectionIPCode, tGetConnectionIP::tResponse(3, "127.0.0.3"));
+    EXPECT_TRUE(answered->IsComplete());
+    EXPECT_EQ(answered->Get(0), "127.0.0.3");
+    clock.Advance(tSwitchDirectory::kIPAnswerTimeoutMs - 1);
+    EXPECT_FALSE(unanswered->IsComplete());
+    clock.Advance(tSwitchDirectory::kIPCheckPeriodMs + 1);
+    EXPECT_TRUE(unanswered->IsComplete());
+    EXPECT_EQ(unanswered->Get(0), "");
 }
 
 TEST_F(ConnectedSwitchTest, APingAnsweringToTheCentralSwitchGetsAPongThere)

@@ -61,6 +61,17 @@ uint16_t tTcpSocketThread::Listen(const std::string& ipv4, uint16_t port, tAccep
     return fListener.LocalPort();
 }
 
+void tTcpSocketThread::StopListening()
+{
+    tAcceptCallback released;
+    {
+        std::scoped_lock lock(fLock);
+        fListener.Close();
+        released.swap(fOnAccept);
+    }
+    fPoller.Wake();
+}
+
 size_t tTcpSocketThread::LinkCount() const
 {
     std::scoped_lock lock(fLock);

@@ -44,6 +44,8 @@ public:
     // Listens on the thread; a second call replaces the listener. The port taken, 0 on
     // failure (SocketErrorText tells why).
     uint16_t Listen(const std::string& ipv4, uint16_t port, tAcceptCallback onAccept);
+    // Closes the listener and drops its callback.
+    void StopListening();
     void Wake() { fPoller.Wake(); }
     size_t LinkCount() const;
 

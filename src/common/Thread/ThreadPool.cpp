@@ -138,6 +138,19 @@ void tThreadPool::RemoveEndedThreads()
     }
 }
 
+namespace {
+
+// How many queued items the calling thread is running now (items may pump the pool).
+thread_local uint32_t gRunningItems = 0;
+
+}  // namespace
+
+tThreadPool::tRunningItem::tRunningItem() { ++gRunningItems; }
+
+tThreadPool::tRunningItem::~tRunningItem() { --gRunningItems; }
+
+bool tThreadPool::IsRunningItem() const { return gRunningItems != 0; }
+
 uint32_t tThreadPool::Now() const
 {
     return static_cast<uint32_t>(fClock.Elapsed());
@@ -159,6 +172,7 @@ void tThreadPool::Pump()
             break;
         const tEntry entry = fQueue.front();
         fQueue.pop_front();
+        const tRunningItem running;
         entry.fWorkItem->Call(entry.fArgument);
     }
     fLastRunEnd = Now();
@@ -179,8 +193,10 @@ void tThreadPool::RunQueued(bool run)
     while (!fQueue.empty()) {
         const tEntry entry = fQueue.front();
         fQueue.pop_front();
-        if (run)
+        if (run) {
+            const tRunningItem running;
             entry.fWorkItem->Call(entry.fArgument);
+        }
     }
 }
 

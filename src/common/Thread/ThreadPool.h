@@ -50,6 +50,9 @@ public:
     float GetDelayMultiple();
     uint32_t GetBlockSize();
 
+    // True on a thread that is running an item the pool queued (the pumping thread of
+    // a one-thread pool): such a thread must not wait for work that the pool runs.
+    bool IsRunningItem() const;
     std::size_t QueuedCount();
     uint32_t LivingThreadCount();
     // Replaces the pool's microsecond clock (counts are microseconds) and starts it anew.
@@ -62,6 +65,12 @@ private:
     struct tEntry {
         tWorkItem* fWorkItem;
         int32_t fArgument;
+    };
+
+    // Marks the calling thread as running a queued item while it lives.
+    struct tRunningItem {
+        tRunningItem();
+        ~tRunningItem();
     };
 
     uint32_t Now() const;

@@ -53,6 +53,34 @@ void CloseIfOpen(int& fd)
     fd = -1;
 }
 
+// Two pipes, one each way, closed on exec; false (nothing left open) when not made.
+bool OpenPipes(int toChild[2], int toParent[2])
+{
+    if (::pipe2(toChild, O_CLOEXEC) != 0)
+        return false;
+    if (::pipe2(toParent, O_CLOEXEC) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        return false;
+    }
+    return true;
+}
+
+bool KillChild(int child, bool waited)
+{
+    return child > 0 && !waited && ::kill(child, SIGKILL) == 0;
+}
+
+// Waits for the child once; every later call gives the same end.
+tChildEnd WaitOnce(int child, bool& waited, tChildEnd& end)
+{
+    if (child > 0 && !waited) {
+        end = WaitFor(child);
+        waited = true;
+    }
+    return end;
+}
+
 }  // namespace
 
 bool tChildLink::mSend(char byte)
@@ -76,13 +104,8 @@ bool tChildLink::mReceive(char& byte)
 tChildProcess::tChildProcess(const tBody& body)
 {
     int toChild[2], toParent[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0)
+    if (!OpenPipes(toChild, toParent))
         return;
-    if (::pipe2(toParent, O_CLOEXEC) != 0) {
-        ::close(toChild[0]);
-        ::close(toChild[1]);
-        return;
-    }
     fChild = ::fork();
     if (fChild == 0) {
         ::close(toChild[1]);
@@ -114,16 +137,85 @@ tChildProcess::~tChildProcess()
 
 bool tChildProcess::mKill()
 {
-    return mStarted() && !fWaited && ::kill(fChild, SIGKILL) == 0;
+    return KillChild(fChild, fWaited);
 }
 
 tChildEnd tChildProcess::mWait()
 {
-    if (mStarted() && !fWaited) {
-        fEnd = WaitFor(fChild);
-        fWaited = true;
+    return WaitOnce(fChild, fWaited, fEnd);
+}
+
+tSpawnedProgram::tSpawnedProgram(const std::string& path, const std::vector<std::string>& arguments)
+{
+    int toChild[2], toParent[2];
+    if (!OpenPipes(toChild, toParent))
+        return;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    fChild = ::fork();
+    if (fChild == 0) {
+        // dup2 clears close-on-exec on the copies.
+        ::dup2(toChild[0], STDIN_FILENO);
+        ::dup2(toParent[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
     }
-    return fEnd;
+    ::close(toChild[0]);
+    ::close(toParent[1]);
+    fIn = toParent[0];
+    fOut = toChild[1];
+    if (fChild < 0) {
+        CloseIfOpen(fIn);
+        CloseIfOpen(fOut);
+    }
+}
+
+tSpawnedProgram::~tSpawnedProgram()
+{
+    if (mStarted() && !fWaited) {
+        mKill();
+        mWait();
+    }
+    CloseIfOpen(fIn);
+    CloseIfOpen(fOut);
+}
+
+bool tSpawnedProgram::mReadLine(std::string& line)
+{
+    for (;;) {
+        const size_t end = fPending.find('\n');
+        if (end != std::string::npos) {
+            line = fPending.substr(0, end);
+            fPending.erase(0, end + 1);
+            return true;
+        }
+        char buffer[256];
+        ssize_t n;
+        do
+            n = fIn >= 0 ? ::read(fIn, buffer, sizeof buffer) : 0;
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return false;
+        fPending.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+void tSpawnedProgram::mCloseInput()
+{
+    CloseIfOpen(fOut);
+}
+
+bool tSpawnedProgram::mKill()
+{
+    return KillChild(fChild, fWaited);
+}
+
+tChildEnd tSpawnedProgram::mWait()
+{
+    return WaitOnce(fChild, fWaited, fEnd);
 }
 
 tChildEnd RunInChild(const std::function<int()>& body)

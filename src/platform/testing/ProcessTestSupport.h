@@ -63,6 +63,32 @@ private:
     tChildLink fLink;
 };
 
+// A program started with arguments, its standard input and output piped to the test.
+class tSpawnedProgram {
+public:
+    tSpawnedProgram(const std::string& path, const std::vector<std::string>& arguments);
+    // Kills a program that still runs and waits for it.
+    ~tSpawnedProgram();
+    tSpawnedProgram(const tSpawnedProgram&) = delete;
+    tSpawnedProgram& operator=(const tSpawnedProgram&) = delete;
+
+    bool mStarted() const { return fChild > 0; }
+    // The next line of its output, without the line break; false once the output ended.
+    bool mReadLine(std::string& line);
+    // Closes its standard input (the programs of the tests end on that).
+    void mCloseInput();
+    bool mKill();
+    tChildEnd mWait();
+
+private:
+    int fChild = -1;
+    bool fWaited = false;
+    tChildEnd fEnd;
+    int fIn = -1;    // its output
+    int fOut = -1;   // its input
+    std::string fPending;
+};
+
 // Runs body in a child process and waits for its end.
 tChildEnd RunInChild(const std::function<int()>& body);
 

@@ -1,0 +1,293 @@
+#include "switch/AsyncDataHandler.h"
+
+#include "common/Debug/Validate.h"
+#include "common/Log/LogStream.h"
+#include "switch/OwnedJob.h"
+#include "switch/SwitchThreadState.h"
+
+#include <utility>
+
+namespace nSwitch {
+
+namespace {
+
+constexpr const char* kHandlerSource = "AsyncDataHandler";
+constexpr int kNoCreatorLine = 405;
+constexpr int kNothingMadeLine = 409;
+constexpr int kSlotInUseLine = 424;
+constexpr int kFullLine = 416;
+constexpr int kIndexLine = 520;
+constexpr int kRemoveLine = 541;
+constexpr const char* kCaughtHeading = "Exception caught in tAsyncDataHandler, and was thrown out";
+
+}  // namespace
+
+tAsyncDataHandler::tImpl::tAsyncDataHandlerExcpetion::tAsyncDataHandlerExcpetion(int line)
+    : tBaseException("tAsyncDataHandlerExcpetion", kHandlerSource, line)
+{
+}
+
+// A removal asked from outside a state callback. It counts as a packet of the handler,
+// so the handler outlives it.
+class tAsyncDataHandler::tRemoveJob : public tOwnedJob {
+public:
+    tRemoveJob(tAsyncDataHandler* handler, int16_t procedureID, uint32_t generation)
+        : fHandler(handler), fProcedureID(procedureID), fGeneration(generation)
+    {
+    }
+
+protected:
+    void Run() override
+    {
+        struct tSettle {
+            tAsyncDataHandler* fHandler;
+            ~tSettle()
+            {
+                if (fHandler->EndPacket())
+                    delete fHandler;
+            }
+        } settle{fHandler};
+        fHandler->RunRemoveProcedure(fProcedureID, fGeneration);
+    }
+
+private:
+    tAsyncDataHandler* fHandler;
+    int16_t fProcedureID;
+    uint32_t fGeneration;
+};
+
+tAsyncDataHandler::tAsyncDataHandler() : fCreatorLock(tSwitchThreadState::Instance()->GetValue()) {}
+
+tAsyncDataHandler::~tAsyncDataHandler()
+{
+    // Procedures still held are released without their end hook.
+    std::vector<tRefPtr<tAsyncProcedure>> released;
+    {
+        std::scoped_lock list(fSlotListLock);
+        for (std::unique_ptr<tSlot>& slot : fSlots) {
+            tOptexLock lock(&slot->fLock);
+            if (slot->fProcedure.IsValid()) {
+                slot->fProcedure->StopResume();
+                released.push_back(std::move(slot->fProcedure));
+            }
+            slot->fInUse = false;
+            slot->fID = 0;
+        }
+    }
+    released.clear();
+}
+
+void tAsyncDataHandler::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin)
+{
+    Dispatch(messageID, data, origin);
+}
+
+void tAsyncDataHandler::AddCreator(int16_t code, tCreator creator, eFacing facing)
+{
+    QV_VALIDATE_TEXT_AT(code >= 0, "code >= 0", kHandlerSource, kNoCreatorLine);
+    if (code < 0)
+        return;
+    tOptexLock lock(&fCreatorLock);
+    const auto index = static_cast<size_t>(code);
+    if (fCreators.size() < index + 1)
+        fCreators.resize(index + 1);
+    fCreators[index] = std::make_unique<tCreatorEntry>(tCreatorEntry{code, std::move(creator), facing});
+}
+
+void tAsyncDataHandler::QueueRemoveProcedure(int16_t procedureID)
+{
+    uint32_t generation = 0;
+    if (tSlot* slot = FindProcedure(static_cast<uint16_t>(procedureID))) {
+        generation = slot->fGeneration;
+        slot->fLock.Leave();
+    } else {
+        return;
+    }
+    if (!BeginPacket())
+        return;
+    try {
+        tOwnedJob::Queue(new tRemoveJob(this, procedureID, generation));
+    } catch (...) {
+        EndPacket();
+        throw;
+    }
+}
+
+size_t tAsyncDataHandler::ProcedureCount()
+{
+    std::scoped_lock list(fSlotListLock);
+    size_t count = 0;
+    for (const std::unique_ptr<tSlot>& slot : fSlots)
+        count += slot->fInUse ? 1 : 0;
+    return count;
+}
+
+void tAsyncDataHandler::Refuse(const tOrigin& origin, uint32_t messageID, const char* reason)
+{
+    nLog::GeneralStream << nLog::Warning << "Message from " << origin << " to " << GetUniqueName() << " code 0x"
+                        << std::hex << messageID << std::dec << " refused: " << reason << nLog::EndMessage;
+}
+
+tAsyncDataHandler::tSlot* tAsyncDataHandler::FindProcedure(uint16_t procedureID)
+{
+    if (procedureID == 0)
+        return nullptr;
+    tSlot* slot = nullptr;
+    {
+        std::scoped_lock list(fSlotListLock);
+        const size_t index = procedureID - 1u;
+        QV_VALIDATE_TEXT_AT(index < fSlots.size(), "index < size", kHandlerSource, kIndexLine);
+        if (index >= fSlots.size())
+            return nullptr;
+        slot = fSlots[index].get();
+    }
+    slot->fLock.Enter();
+    return slot;
+}
+
+tRefPtr<tAsyncProcedure> tAsyncDataHandler::Create(uint32_t messageID, const tOrigin& origin)
+{
+    tRefPtr<tAsyncProcedure> procedure;
+    {
+        tOptexLock lock(&fCreatorLock);
+        if (messageID >= fCreators.size() || !fCreators[messageID])
+            throw tImpl::tAsyncDataHandlerExcpetion(kNoCreatorLine);
+        const tCreatorEntry& entry = *fCreators[messageID];
+        if (origin.fKind == tOrigin::kClient && entry.fFacing != kClientFacing) {
+            Refuse(origin, messageID, "the procedure is not started by clients");
+            return {};
+        }
+        if (entry.fCreator)
+            procedure = entry.fCreator();
+    }
+    if (!procedure.IsValid())
+        throw tImpl::tAsyncDataHandlerExcpetion(kNothingMadeLine);
+    return procedure;
+}
+
+tAsyncDataHandler::tSlot* tAsyncDataHandler::AddProcedure(uint16_t code, const tRefPtr<tAsyncProcedure>& procedure)
+{
+    int16_t id = kInvalidProcedureID;
+    {
+        std::scoped_lock free(fFreeLock);
+        if (!fFreeIDs.empty()) {
+            id = fFreeIDs.back();
+            fFreeIDs.pop_back();
+        }
+    }
+    if (id == kInvalidProcedureID) {
+        std::scoped_lock list(fSlotListLock);
+        QV_VALIDATE_TEXT_AT(fSlots.size() < kMaxProcedures, "fProcedures.size() < kMaxProcedures", kHandlerSource,
+                            kFullLine);
+        if (fSlots.size() >= kMaxProcedures)
+            return nullptr;
+        fSlots.push_back(std::make_unique<tSlot>(fCreatorLock.GetSpinCount()));
+        id = static_cast<int16_t>(fSlots.size());
+    }
+    tSlot* slot = FindProcedure(static_cast<uint16_t>(id));
+    if (slot->fInUse) {
+        slot->fLock.Leave();
+        throw tImpl::tAsyncDataHandlerExcpetion(kSlotInUseLine);
+    }
+    slot->fInUse = true;
+    slot->fID = id;
+    slot->fCode = code;
+    ++slot->fGeneration;
+    slot->fProcedure = procedure;
+    return slot;
+}
+
+void tAsyncDataHandler::RemoveProcedure(tSlot* slot)
+{
+    if (slot->fID == 0) {
+        slot->fLock.Leave();
+        return;
+    }
+    // Cleared before the slot is released, so that no second removal finds it.
+    tRefPtr<tAsyncProcedure> procedure(std::move(slot->fProcedure));
+    const int16_t id = slot->fID;
+    slot->fInUse = false;
+    slot->fID = 0;
+    slot->fLock.Leave();
+    if (procedure.IsValid()) {
+        procedure->StopResume();
+        try {
+            procedure->OnEnd();
+        } catch (const nException::tBaseException& exception) {
+            exception.Report(kCaughtHeading);
+        }
+    }
+    std::scoped_lock free(fFreeLock);
+    fFreeIDs.push_back(id);
+}
+
+void tAsyncDataHandler::RunRemoveProcedure(int16_t procedureID, uint32_t generation)
+{
+    tSlot* slot = FindProcedure(static_cast<uint16_t>(procedureID));
+    const bool same = slot != nullptr && slot->fInUse && slot->fGeneration == generation;
+    QV_VALIDATE_TEXT_AT(slot == nullptr || slot->fInUse, "pProcedure", kHandlerSource, kRemoveLine);
+    if (slot == nullptr)
+        return;
+    if (same)
+        RemoveProcedure(slot);
+    else
+        slot->fLock.Leave();
+}
+
+void tAsyncDataHandler::Dispatch(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin& origin)
+{
+    const auto procedureID = static_cast<uint16_t>(messageID >> 16);
+    const auto code = static_cast<int16_t>(messageID & 0xFFFFu);
+    tSlot* slot = nullptr;
+    if (procedureID != 0) {
+        slot = FindProcedure(procedureID);
+        if (slot == nullptr)
+            return;
+        if (!slot->fProcedure.IsValid()) {
+            slot->fLock.Leave();
+            return;
+        }
+        if (slot->fProcedure->IsDead()) {
+            nLog::ErrorStream << "Packet came in for Async, after Async died" << nLog::EndMessage;
+            slot->fLock.Leave();
+            return;
+        }
+        if (origin.fKind == tOrigin::kClient && !slot->fProcedure->AcceptsClient(origin)) {
+            Refuse(origin, messageID, "the procedure does not wait for this client");
+            slot->fLock.Leave();
+            return;
+        }
+    }
+    try {
+        if (slot == nullptr) {
+            tRefPtr<tAsyncProcedure> procedure = Create(messageID, origin);
+            if (!procedure.IsValid())
+                return;
+            slot = AddProcedure(static_cast<uint16_t>(code), procedure);
+            if (slot == nullptr)
+                return;
+            procedure->SetCreatorOrigin(origin);
+            procedure->SetOwner(GetAddress(), slot->fID);
+            procedure->OnStart();
+        }
+        if (slot->fProcedure.IsValid()) {
+            slot->fProcedure->SetMessageOrigin(origin);
+            slot->fProcedure->HandleData(code, data);
+        }
+    } catch (const nException::tBaseException& exception) {
+        exception.Report(kCaughtHeading);
+        nLog::ErrorStream << nLog::EndMessage;
+    } catch (...) {
+        if (slot != nullptr)
+            slot->fLock.Leave();
+        throw;
+    }
+    if (slot == nullptr)
+        return;
+    if (slot->fProcedure.IsValid() && slot->fProcedure->IsDead())
+        RemoveProcedure(slot);
+    else
+        slot->fLock.Leave();
+}
+
+}  // namespace nSwitch

@@ -1,0 +1,383 @@
+#include "switch/AsyncDataHandler.h"
+
+#include "common/Log/LogTestSupport.h"
+#include "common/Thread/ThreadPool.h"
+#include "switch/testing/HeartbeatTestSupport.h"
+#include "switch/testing/SwitchTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace nSwitchTest;
+
+// A procedure with one state per code; each state logs itself and runs the test's
+// action, or moves on with Next.
+class tScripted : public tAsyncProcedure {
+public:
+    tScripted(tCallLog* log, const std::vector<uint16_t>& codes, eFacing facing) : fLog(log)
+    {
+        for (uint16_t code : codes)
+            AddState(code, [this, code](const nDataStore::tBuffer*) { RunState(code); }, facing);
+        Next();
+    }
+    tScripted(tCallLog* log, const std::vector<std::pair<uint16_t, eFacing>>& states) : fLog(log)
+    {
+        for (const auto& [code, facing] : states)
+            AddState(code, [this, code = code](const nDataStore::tBuffer*) { RunState(code); }, facing);
+        Next();
+    }
+    void OnStart() override { fLog->Add("start " + std::to_string(GetProcedureID())); }
+    void OnEnd() override { fLog->Add("end " + std::to_string(GetProcedureID())); }
+
+    std::function<void(tScripted&, uint16_t)> fAction;
+
+private:
+    void RunState(uint16_t code)
+    {
+        fLog->Add("state " + std::to_string(code) + " of " + std::to_string(GetProcedureID()));
+        if (fAction)
+            fAction(*this, code);
+        else
+            Next();
+    }
+
+    tCallLog* fLog;
+};
+
+class tProcedureHandler : public tAsyncDataHandler {
+public:
+    void RegisterCreators() override {}
+};
+
+uint32_t ID(uint16_t procedure, uint16_t code) { return (uint32_t{procedure} << 16) | code; }
+
+class AsyncDataHandlerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tThreadPool::Instance()->SetMaxThreadCount(1);
+        fHandler = std::make_unique<tProcedureHandler>();
+        fHandler->SetUniqueName(NameOf("Procedures"));
+        fSwitch.RegisterLocalObject(fHandler.get());
+    }
+    void TearDown() override
+    {
+        Pump();
+        fHandler.reset();
+    }
+    static void Pump() { tThreadPool::Instance()->RunQueued(true); }
+
+    // A creator under the first code making tScripted with these codes.
+    void AddCreator(const std::vector<uint16_t>& codes, eFacing facing = kServerFacing,
+                    std::function<void(tScripted&, uint16_t)> action = {})
+    {
+        fHandler->AddCreator(
+            static_cast<int16_t>(codes.front()),
+            [this, codes, facing, action] {
+                tRefPtr<tScripted> made(new tScripted(&fLog, codes, facing));
+                made->fAction = action;
+                fMade.push_back(made);
+                return tRefPtr<tAsyncProcedure>(made.Get());
+            },
+            facing);
+    }
+    void Deliver(uint32_t messageID, const tOrigin& origin = tOrigin::Local())
+    {
+        fHandler->HandleMessage(messageID, nullptr, origin);
+    }
+
+    tTestSwitch fSwitch;
+    tCallLog fLog;
+    std::vector<tRefPtr<tScripted>> fMade;
+    std::unique_ptr<tProcedureHandler> fHandler;
+};
+
+TEST_F(AsyncDataHandlerTest, StatesRunInOrderAndAMismatchIsDropped)
+{
+    tTestLogFile log;
+    AddCreator({2, 5});
+    Deliver(ID(0, 2));
+    ASSERT_EQ(fMade.size(), 1u);
+    Deliver(ID(1, 3));
+    EXPECT_NE(log.Messages().find("Exception caught in tAsyncDataHandler, and was thrown out"), std::string::npos);
+    EXPECT_EQ(fHandler->ProcedureCount(), 1u);
+    Deliver(ID(1, 5));
+    EXPECT_EQ(fLog.Get(), (std::vector<std::string>{"start 1", "state 2 of 1", "state 5 of 1", "end 1"}));
+    EXPECT_EQ(fHandler->ProcedureCount(), 0u);
+    EXPECT_TRUE(fMade[0]->IsDead());
+}
+
+TEST_F(AsyncDataHandlerTest, EndedIDsAreTakenAgainLastFreedFirst)
+{
+    // Each procedure waits in its second state until the test ends it with code 9.
+    AddCreator({1, 9});
+    for (int i = 0; i < 3; ++i)
+        Deliver(ID(0, 1));
+    Deliver(ID(2, 9));
+    Deliver(ID(0, 1));
+    EXPECT_EQ(fMade[3]->GetProcedureID(), 2);
+    Deliver(ID(1, 9));
+    Deliver(ID(3, 9));
+    Deliver(ID(0, 1));
+    Deliver(ID(0, 1));
+    EXPECT_EQ(fMade[4]->GetProcedureID(), 3);
+    EXPECT_EQ(fMade[5]->GetProcedureID(), 1);
+}
+
+TEST_F(AsyncDataHandlerTest, MessageIDCarriesTheProcedureOnceAdopted)
+{
+    tTestLogFile log;
+    tScripted loose(&fLog, {4}, kServerFacing);
+    EXPECT_EQ(loose.MessageID(4), 4u);
+    EXPECT_NE(log.Messages().find("fProcedureID != tAsyncDataHandler::kInvalidProcedureID"), std::string::npos);
+    loose.SetOwner(fHandler->GetAddress(), 3);
+    EXPECT_EQ(loose.MessageID(4), 0x00030004u);
+}
+
+TEST_F(AsyncDataHandlerTest, GoToCodeTakesTheLastMatchAndNextWithoutStatesFinishes)
+{
+    tScripted procedure(&fLog, {1, 7, 2, 7}, kServerFacing);
+    procedure.SetOwner(fHandler->GetAddress(), 1);
+    procedure.GoToCode(7);
+    procedure.fAction = [](tScripted& self, uint16_t) { self.Next(); };
+    procedure.HandleData(7, nullptr);
+    EXPECT_EQ(fLog.Get().back(), "state 7 of 1");
+    EXPECT_TRUE(procedure.IsDead());   // Next after the last state finished it
+
+    tScripted other(&fLog, {1, 2}, kServerFacing);
+    other.GoToCode(9);
+    other.HandleData(1, nullptr);   // still at the first state
+    tScripted empty(&fLog, {}, kServerFacing);
+    EXPECT_TRUE(empty.IsDead());
+}
+
+struct tDroppedCase {
+    const char* fName;
+    uint32_t fMessageID;
+    const char* fReport;
+};
+
+class AsyncDataHandlerDropTest : public AsyncDataHandlerTest, public testing::WithParamInterface<tDroppedCase> {};
+
+TEST_P(AsyncDataHandlerDropTest, IsReportedAndTouchesNoSlot)
+{
+    AddCreator({1, 9});
+    Deliver(ID(0, 1));
+    tTestLogFile log;
+    Deliver(GetParam().fMessageID);
+    EXPECT_NE(log.Messages().find(GetParam().fReport), std::string::npos) << log.Messages();
+    EXPECT_EQ(fHandler->ProcedureCount(), 1u);
+    EXPECT_EQ(fMade.size(), 1u);
+    EXPECT_EQ(fLog.Get(), (std::vector<std::string>{"start 1", "state 1 of 1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, AsyncDataHandlerDropTest,
+                         testing::Values(tDroppedCase{"CodeBeyondTheCreators", ID(0, 40), "405"},
+                                         tDroppedCase{"CodeWithTheHighBit", ID(0, 0x8001), "405"},
+                                         tDroppedCase{"IDBeyondTheList", ID(9, 9), "index < size"},
+                                         tDroppedCase{"StateMismatch", ID(1, 4), "AsyncProcedure"}),
+                         [](const testing::TestParamInfo<tDroppedCase>& info) { return info.param.fName; });
+
+TEST_F(AsyncDataHandlerTest, AThrowingStateLeavesLockAndCountFree)
+{
+    tTestLogFile log;
+    AddCreator({1}, kServerFacing, [](tScripted& self, uint16_t) {
+        self.Finish();
+        throw nException::tOutOfBounds("test", 0, 1, 2, "Test", 1);
+    });
+    // On another thread: a lock left held there would stop the checks below.
+    std::thread dispatch([this] { Deliver(ID(0, 1)); });
+    dispatch.join();
+    ASSERT_EQ(fMade.size(), 1u);
+    EXPECT_TRUE(fMade[0]->IsDead());
+    EXPECT_EQ(fHandler->ProcedureCount(), 0u);
+    EXPECT_EQ(fLog.Get().back(), "end 1");
+}
+
+TEST_F(AsyncDataHandlerTest, AQueuedRemovalSparesANewerProcedureWithTheSameID)
+{
+    AddCreator({1, 9});
+    for (int i = 0; i < 3; ++i)
+        Deliver(ID(0, 1));
+    fHandler->QueueRemoveProcedure(3);
+    Deliver(ID(3, 9));   // ends 3 before its removal runs
+    Deliver(ID(0, 1));   // a newer procedure with ID 3
+    Pump();
+    ASSERT_EQ(fMade.size(), 4u);
+    EXPECT_EQ(fMade[3]->GetProcedureID(), 3);
+    EXPECT_FALSE(fMade[3]->IsDead());
+    EXPECT_EQ(fHandler->ProcedureCount(), 3u);
+}
+
+TEST_F(AsyncDataHandlerTest, TheProcedureBeyondTheLastSlotIsRefused)
+{
+    AddCreator({1, 9});
+    for (size_t i = 0; i < tAsyncDataHandler::kMaxProcedures; ++i)
+        Deliver(ID(0, 1));
+    tTestLogFile log;
+    Deliver(ID(0, 1));
+    EXPECT_NE(log.Messages().find("kMaxProcedures"), std::string::npos);
+    EXPECT_EQ(fHandler->ProcedureCount(), tAsyncDataHandler::kMaxProcedures);
+    Deliver(ID(1, 9));
+    Deliver(ID(0, 1));
+    EXPECT_EQ(fMade.back()->GetProcedureID(), 1);
+}
+
+TEST_F(AsyncDataHandlerTest, ResumeAfterSendsTheCodeOnceTheTimeHasPassed)
+{
+    tHeartbeatClock clock;
+    AddCreator({1, 7}, kServerFacing, [](tScripted& self, uint16_t code) {
+        if (code == 1)
+            self.ResumeAfter(300, 7);
+        if (code == 1)
+            self.ResumeAfter(500, 7);   // replaces the first
+        self.Next();
+    });
+    Deliver(ID(0, 1));
+    clock.Advance(499);
+    Pump();
+    EXPECT_EQ(fLog.Get().back(), "state 1 of 1");
+    clock.Advance(1);
+    Pump();
+    EXPECT_EQ(fLog.Get(), (std::vector<std::string>{"start 1", "state 1 of 1", "state 7 of 1", "end 1"}));
+    clock.Advance(1000);
+    Pump();
+    EXPECT_EQ(fLog.Get().size(), 4u);
+}
+
+TEST_F(AsyncDataHandlerTest, ResumeAfterOfARemovedProcedureSendsNothing)
+{
+    tHeartbeatClock clock;
+    AddCreator({1, 7}, kServerFacing, [](tScripted& self, uint16_t code) {
+        if (code == 1)
+            self.ResumeAfter(500, 7);
+        self.Next();
+    });
+    Deliver(ID(0, 1));
+    fHandler->QueueRemoveProcedure(1);
+    Pump();
+    const size_t before = fSwitch.SendCount();
+    clock.Advance(600);
+    Pump();
+    EXPECT_EQ(fSwitch.SendCount(), before);
+    EXPECT_EQ(fLog.Get().back(), "end 1");
+}
+
+struct tClientCase {
+    const char* fName;
+    eFacing fFacing;
+    // The second message: procedure 1 code 9 from this origin.
+    tOrigin fAnswerOrigin;
+    bool fAnswered;
+};
+
+class AsyncDataHandlerClientTest : public AsyncDataHandlerTest, public testing::WithParamInterface<tClientCase> {};
+
+TEST_P(AsyncDataHandlerClientTest, AClientReachesOnlyItsOwnClientFacingState)
+{
+    const tClientCase& which = GetParam();
+    tOrigin seen;
+    AddCreator({1, 9}, which.fFacing, [&seen](tScripted& self, uint16_t) {
+        seen = self.GetMessageOrigin();
+        self.Next();
+    });
+    tTestLogFile log;
+    Deliver(ID(0, 1), tOrigin::Client(3, "mallory"));
+    if (which.fFacing == kServerFacing) {
+        EXPECT_TRUE(fMade.empty());
+        EXPECT_NE(log.Messages().find("refused"), std::string::npos);
+        return;
+    }
+    ASSERT_EQ(fMade.size(), 1u);
+    EXPECT_EQ(seen, tOrigin::Client(3, "mallory"));
+    Deliver(ID(1, 9), which.fAnswerOrigin);
+    EXPECT_EQ(fHandler->ProcedureCount(), which.fAnswered ? 0u : 1u);
+    if (!which.fAnswered)
+        EXPECT_NE(log.Messages().find("refused"), std::string::npos);
+    else
+        EXPECT_EQ(seen, which.fAnswerOrigin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, AsyncDataHandlerClientTest,
+    testing::Values(tClientCase{"ServerFacingCreator", kServerFacing, tOrigin::Client(3, "mallory"), false},
+                    tClientCase{"SameClient", kClientFacing, tOrigin::Client(3, "mallory"), true},
+                    tClientCase{"OtherAccount", kClientFacing, tOrigin::Client(3, "alice"), false},
+                    tClientCase{"OtherLink", kClientFacing, tOrigin::Client(4, "mallory"), false},
+                    tClientCase{"ServerAnswer", kClientFacing, tOrigin::Server(2), true}),
+    [](const testing::TestParamInfo<tClientCase>& info) { return info.param.fName; });
+
+TEST_F(AsyncDataHandlerTest, AClientMayNotAnswerAServerFacingState)
+{
+    // Started through a client-facing creator, waiting in a state for a server's answer.
+    fHandler->AddCreator(
+        1,
+        [this] {
+            tRefPtr<tScripted> made(new tScripted(&fLog, {{1, kClientFacing}, {9, kServerFacing}}));
+            fMade.push_back(made);
+            return tRefPtr<tAsyncProcedure>(made.Get());
+        },
+        kClientFacing);
+    tTestLogFile log;
+    Deliver(ID(0, 1), tOrigin::Client(3, "mallory"));
+    Deliver(ID(1, 9), tOrigin::Client(3, "mallory"));
+    EXPECT_NE(log.Messages().find("refused"), std::string::npos);
+    EXPECT_EQ(fHandler->ProcedureCount(), 1u);
+    Deliver(ID(1, 9), tOrigin::Server(0));
+    EXPECT_EQ(fHandler->ProcedureCount(), 0u);
+}
+
+// The worked exchange: a request with code 6 makes procedure 3, which asks a
+// database for an answer to code 7 and answers the client from that state.
+class AsyncDataHandlerExchangeTest : public AsyncDataHandlerTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(AsyncDataHandlerExchangeTest, RequestAnswerAndRespondFreeTheID)
+{
+    tThreadPool::Instance()->SetMaxThreadCount(GetParam());
+    tRecordingHandler database;
+    database.SetUniqueName(NameOf("Database"));
+    fSwitch.RegisterLocalObject(&database);
+    tRecordingHandler client;
+    client.SetUniqueName(NameOf("Client"));
+    fSwitch.RegisterLocalObject(&client);
+    const tAddress databaseAt = *database.GetAddress();
+    const tAddress clientAt = *client.GetAddress();
+    database.fOnMessage = [&](uint32_t messageID) { fSwitch.SendBuffer(*fHandler->GetAddress(), messageID, nullptr); };
+    AddCreator({6, 7}, kServerFacing, [&](tScripted& self, uint16_t code) {
+        if (code == 6)
+            fSwitch.SendBuffer(databaseAt, self.MessageID(7), nullptr);
+        else
+            fSwitch.SendBuffer(clientAt, 0x10, nullptr);
+        self.Next();
+    });
+    AddCreator({1, 9});
+    Deliver(ID(0, 1));
+    Deliver(ID(0, 1));
+    fSwitch.SendBuffer(*fHandler->GetAddress(), ID(0, 6), nullptr);
+    WaitUntil(
+        [&] {
+            Pump();
+            return client.Received().size() == 1 && fHandler->ProcedureCount() == 2;
+        },
+        "the exchange");
+    EXPECT_EQ(database.ReceivedIDs(), std::vector<uint32_t>{0x00030007u});
+    EXPECT_TRUE(fMade[2]->IsDead());
+    Deliver(ID(0, 1));
+    EXPECT_EQ(fMade.back()->GetProcedureID(), 3);
+    tThreadPool::Instance()->SetMaxThreadCount(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, AsyncDataHandlerExchangeTest, testing::Values(1u, tThreadPool::kUnlimitedThreads),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == 1 ? std::string("OneThread") : std::string("Unlimited");
+                         });
+
+}  // namespace
