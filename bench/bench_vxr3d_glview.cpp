@@ -48,6 +48,20 @@ struct tBench {
     }
 };
 
+// One composite of the overlay: its changed rows (all of them after a full fill, none
+// when only the quad is wanted) go up, then the quad.
+void Composite(tGLOverlaySurf* overlay, bool fill)
+{
+    if (fill)
+        overlay->mFillRect(0x1234, nullptr);
+    int32_t first = 0, count = 0;
+    overlay->mTakeDirtyRows(first, count);
+    nPlatform::tGLDevice& device = nPlatform::GLDevice();
+    device.CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
+                            first, count);
+    device.Finish();
+}
+
 void BM_OverlayComposite(benchmark::State& state)
 {
     tBench bench;
@@ -55,17 +69,11 @@ void BM_OverlayComposite(benchmark::State& state)
         state.SkipWithError("no GL view");
         return;
     }
-    tGLOverlaySurf* overlay = bench.fView->mOverlay();
-    nPlatform::tGLDevice& device = nPlatform::GLDevice();
     for (auto _ : state) {
         state.PauseTiming();
-        overlay->mFillRect(0x1234, nullptr);
+        bench.fView->mOverlay()->mFillRect(0x1234, nullptr);
         state.ResumeTiming();
-        int32_t first = 0, count = 0;
-        overlay->mTakeDirtyRows(first, count);
-        device.CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
-                                first, count);
-        device.Finish();
+        Composite(bench.fView->mOverlay(), false);
     }
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
@@ -79,18 +87,9 @@ void BM_OverlayQuadOnly(benchmark::State& state)
         state.SkipWithError("no GL view");
         return;
     }
-    tGLOverlaySurf* overlay = bench.fView->mOverlay();
-    nPlatform::tGLDevice& device = nPlatform::GLDevice();
-    overlay->mFillRect(0x1234, nullptr);
-    int32_t first = 0, count = 0;
-    overlay->mTakeDirtyRows(first, count);
-    device.CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
-                            first, count);
-    for (auto _ : state) {
-        device.CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
-                                0, 0);
-        device.Finish();
-    }
+    Composite(bench.fView->mOverlay(), true);
+    for (auto _ : state)
+        Composite(bench.fView->mOverlay(), false);
 }
 BENCHMARK(BM_OverlayQuadOnly)->Unit(benchmark::kMillisecond);
 
