@@ -1,5 +1,6 @@
 // The GL view on the real device (needs a display): compositing a fully changed
-// 800 × 600 overlay against one upload of as many RGBA bytes, and a 10,000-triangle
+// 800 × 600 overlay (its 5-6-5 and coverage planes uploaded, then the quad) against one
+// upload of as many RGBA bytes, and the quad alone, and a 10,000-triangle
 // model through the vertex batch against the same vertices in one draw call.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,20 @@ struct tBench {
     }
 };
 
+// One composite of the overlay: its changed rows (all of them after a full fill, none
+// when only the quad is wanted) go up, then the quad.
+void Composite(tGLOverlaySurf* overlay, bool fill)
+{
+    if (fill)
+        overlay->mFillRect(0x1234, nullptr);
+    int32_t first = 0, count = 0;
+    overlay->mTakeDirtyRows(first, count);
+    nPlatform::tGLDevice& device = nPlatform::GLDevice();
+    device.CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
+                            first, count);
+    device.Finish();
+}
+
 void BM_OverlayComposite(benchmark::State& state)
 {
     tBench bench;
@@ -54,21 +69,29 @@ void BM_OverlayComposite(benchmark::State& state)
         state.SkipWithError("no GL view");
         return;
     }
-    tGLOverlaySurf* overlay = bench.fView->mOverlay();
-    nPlatform::tGLDevice& device = nPlatform::GLDevice();
     for (auto _ : state) {
         state.PauseTiming();
-        overlay->mFillRect(0x1234, nullptr);
+        bench.fView->mOverlay()->mFillRect(0x1234, nullptr);
         state.ResumeTiming();
-        const uint32_t* pixels = nullptr;
-        int32_t first = 0, count = 0;
-        overlay->mTakeDirtyRows(pixels, first, count);
-        device.CompositeOverlay(pixels, kWidth * 4, kWidth, kHeight, first, count);
-        device.Finish();
+        Composite(bench.fView->mOverlay(), false);
     }
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_OverlayComposite)->Unit(benchmark::kMillisecond);
+
+// The quad alone (nothing uploaded): what the composite costs beyond it is its uploads.
+void BM_OverlayQuadOnly(benchmark::State& state)
+{
+    tBench bench;
+    if (!bench.mOpen()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    Composite(bench.fView->mOverlay(), true);
+    for (auto _ : state)
+        Composite(bench.fView->mOverlay(), false);
+}
+BENCHMARK(BM_OverlayQuadOnly)->Unit(benchmark::kMillisecond);
 
 void BM_OverlayUploadBaseline(benchmark::State& state)
 {

@@ -91,10 +91,11 @@ void main()
 
 constexpr const char* kOverlayFragment = R"(#version 120
 uniform sampler2D uTex;
+uniform sampler2D uCover;
 varying vec2 vUV;
 void main()
 {
-    gl_FragColor = texture2D(uTex, vUV);
+    gl_FragColor = vec4(texture2D(uTex, vUV).rgb, texture2D(uCover, vUV).a);
 }
 )";
 
@@ -237,8 +238,8 @@ public:
                        uint32_t indexCount) override;
     void DrawPoints(const tGLVertex* vertices, uint32_t count) override;
     bool DrawLines(const tGLVertex* vertices, uint32_t count) override;
-    bool CompositeOverlay(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t firstRow,
-                          int32_t rowCount) override;
+    bool CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
+                          int32_t height, int32_t firstRow, int32_t rowCount) override;
     bool Present() override;
     void Finish() override
     {
@@ -260,10 +261,11 @@ private:
     bool fFullScreen = false;
     GLuint fScene = 0, fOverlay = 0;
     GLuint fVertexBuffer = 0, fIndexBuffer = 0, fQuadBuffer = 0;
-    GLuint fOverlayTexture = 0;
+    GLuint fOverlayTexture = 0, fCoverTexture = 0;
     int32_t fOverlayWidth = 0, fOverlayHeight = 0;
     GLint fViewportLoc = -1, fTexturedLoc = -1, fCombineLoc = -1, fAlphaTestLoc = -1, fAlphaRefLoc = -1,
-          fAlphaFuncLoc = -1, fSceneTexLoc = -1, fOverlayTexLoc = -1;
+          fAlphaFuncLoc = -1, fSceneTexLoc = -1, fOverlayTexLoc = -1,
+          fCoverTexLoc = -1;
     tShadow fShadow;
     std::string fRendererName;
     bool fRendererProbed = false;
@@ -365,6 +367,7 @@ bool tOpenGLDevice::MakeObjects()
     fAlphaFuncLoc = glGetUniformLocation(fScene, "uAlphaFunc");
     fSceneTexLoc = glGetUniformLocation(fScene, "uTex");
     fOverlayTexLoc = glGetUniformLocation(fOverlay, "uTex");
+    fCoverTexLoc = glGetUniformLocation(fOverlay, "uCover");
     glGenBuffers(1, &fVertexBuffer);
     glGenBuffers(1, &fIndexBuffer);
     glGenBuffers(1, &fQuadBuffer);
@@ -384,6 +387,8 @@ void tOpenGLDevice::Close()
         SDL_GL_MakeCurrent(fNative, fContext);
         if (fOverlayTexture)
             glDeleteTextures(1, &fOverlayTexture);
+        if (fCoverTexture)
+            glDeleteTextures(1, &fCoverTexture);
         GLuint buffers[] = {fVertexBuffer, fIndexBuffer, fQuadBuffer};
         glDeleteBuffers(3, buffers);
         if (fScene)
@@ -401,7 +406,7 @@ void tOpenGLDevice::Close()
     fFullScreen = false;
     fScene = fOverlay = 0;
     fVertexBuffer = fIndexBuffer = fQuadBuffer = 0;
-    fOverlayTexture = 0;
+    fOverlayTexture = fCoverTexture = 0;
     fOverlayWidth = fOverlayHeight = 0;
 }
 
@@ -753,41 +758,71 @@ bool tOpenGLDevice::DrawLines(const tGLVertex* vertices, uint32_t count)
     return !GLFailed("glDrawArrays");
 }
 
-bool tOpenGLDevice::CompositeOverlay(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                                     int32_t firstRow, int32_t rowCount)
+namespace {
+
+// A texture of the overlay's size in one plane's layout, nearest sampling, cleared.
+void MakePlane(GLuint& texture, GLint internal, GLenum format, GLenum type, int32_t width, int32_t height,
+               const void* clear)
+{
+    if (!texture)
+        glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, type, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Rows [first, first + count) of a plane, rowLength pixels apart in memory.
+void UploadRows(GLuint texture, GLenum format, GLenum type, int32_t width, int32_t first, int32_t count,
+                const uint8_t* rows, int32_t pitch, int32_t rowLength)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, count, format, type,
+                    rows + static_cast<ptrdiff_t>(first) * pitch);
+}
+
+}  // namespace
+
+bool tOpenGLDevice::CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
+                                     int32_t height, int32_t firstRow, int32_t rowCount)
 {
     if (!fContext)
         return Fail("not open");
     if (width <= 0 || height <= 0)
         return true;
     GLFailed("before the overlay");
-    glActiveTexture(GL_TEXTURE0);
+    // Both planes go up as they are: 16-bit pixels into a 5-6-5 texture and the coverage
+    // into an alpha texture, so the texture stores the bytes without conversion.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!fOverlayTexture || fOverlayWidth != width || fOverlayHeight != height) {
-        if (!fOverlayTexture)
-            glGenTextures(1, &fOverlayTexture);
-        glBindTexture(GL_TEXTURE_2D, fOverlayTexture);
-        std::vector<uint32_t> clear(static_cast<size_t>(width) * height, 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     clear.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const std::vector<uint16_t> clear(static_cast<size_t>(width) * height, 0);
+        glActiveTexture(GL_TEXTURE1);
+        MakePlane(fCoverTexture, GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE, width, height, clear.data());
+        glActiveTexture(GL_TEXTURE0);
+        // GL_RGB565 keeps the 6-bit green; without it the nearest sized format is GL_RGB5.
+        const GLint colour = epoxy_has_gl_extension("GL_ARB_ES2_compatibility") ? GL_RGB565 : GL_RGB5;
+        MakePlane(fOverlayTexture, colour, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, height, clear.data());
         fOverlayWidth = width;
         fOverlayHeight = height;
-    } else {
-        glBindTexture(GL_TEXTURE_2D, fOverlayTexture);
     }
     firstRow = std::clamp(firstRow, 0, height);
     rowCount = std::clamp(rowCount, 0, height - firstRow);
-    if (rowCount > 0 && pixels) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rowCount, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                        reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(firstRow) * pitch);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    }
+    glActiveTexture(GL_TEXTURE1);
+    if (rowCount > 0 && coverage)
+        UploadRows(fCoverTexture, GL_ALPHA, GL_UNSIGNED_BYTE, width, firstRow, rowCount, coverage, width, width);
+    else
+        glBindTexture(GL_TEXTURE_2D, fCoverTexture);
+    glActiveTexture(GL_TEXTURE0);
+    if (rowCount > 0 && pixels)
+        UploadRows(fOverlayTexture, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, firstRow, rowCount,
+                   reinterpret_cast<const uint8_t*>(pixels), pitch, pitch / 2);
+    else
+        glBindTexture(GL_TEXTURE_2D, fOverlayTexture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     int32_t w = 0, h = 0;
     DrawableSize(w, h);
     glViewport(0, 0, w, h);
@@ -798,6 +833,7 @@ bool tOpenGLDevice::CompositeOverlay(const uint32_t* pixels, int32_t pitch, int3
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(fOverlay);
     glUniform1i(fOverlayTexLoc, 0);
+    glUniform1i(fCoverTexLoc, 1);
     glBindBuffer(GL_ARRAY_BUFFER, fQuadBuffer);
     glDisableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
@@ -805,6 +841,10 @@ bool tOpenGLDevice::CompositeOverlay(const uint32_t* pixels, int32_t pitch, int3
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // Unit 1 goes back to no texture: the scene samples unit 0 only.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     ApplyAll();
     return !GLFailed("overlay");
 }

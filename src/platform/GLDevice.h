@@ -128,11 +128,13 @@ public:
     virtual void DrawPoints(const tGLVertex* vertices, uint32_t count) = 0;
     virtual bool DrawLines(const tGLVertex* vertices, uint32_t count) = 0;
 
-    // Uploads rows [firstRow, firstRow + rowCount) of the overlay (32-bit 0xAARRGGBB
-    // pixels, pitch in bytes, width × height the drawable's size) and draws the whole
-    // overlay over the frame, blended by its alpha. States are restored afterwards.
-    virtual bool CompositeOverlay(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                                  int32_t firstRow, int32_t rowCount) = 0;
+    // Uploads rows [firstRow, firstRow + rowCount) of the overlay, width × height the
+    // drawable's size: its 5-6-5 pixels (pitch in bytes) and its coverage (one byte a
+    // pixel, width bytes a row), and draws the whole overlay over the frame with the
+    // coverage as opacity. The GPU widens the pixels, so nothing is converted here.
+    // States are restored afterwards.
+    virtual bool CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
+                                  int32_t height, int32_t firstRow, int32_t rowCount) = 0;
     virtual bool Present() = 0;
     // Waits until GL has done everything asked so far (for measurements).
     virtual void Finish() = 0;

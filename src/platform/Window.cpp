@@ -551,32 +551,56 @@ void tWindow::SetCursorVisible(bool visible)
 
 namespace {
 
-uint32_t PixelAt(const tPixelSource& s, int32_t x, int32_t y)
+uint32_t Expand555(uint32_t p)
 {
-    const auto* row = static_cast<const uint8_t*>(s.fPixels) + static_cast<ptrdiff_t>(y) * s.fPitch;
+    const uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+}
+
+uint32_t Expand565(uint32_t p)
+{
+    const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+// count pixels of one source row as 0x00RRGGBB, the i-th from source column column(i).
+// The layout is looked at once per row, so each loop is plain arithmetic.
+template <typename tColumn>
+void ConvertRow(const tPixelSource& s, const uint8_t* row, tColumn column, int32_t count, uint32_t* out)
+{
     switch (s.fLayout) {
-    case tPixelLayout::kRgb555: {
-        uint16_t p = static_cast<uint16_t>(row[x * 2] | (row[x * 2 + 1] << 8));
-        uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-        return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
-    }
-    case tPixelLayout::kRgb565: {
-        uint16_t p = static_cast<uint16_t>(row[x * 2] | (row[x * 2 + 1] << 8));
-        uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-        return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-    }
+    case tPixelLayout::kRgb555:
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* p = row + column(i) * 2;
+            out[i] = Expand555(p[0] | p[1] << 8);
+        }
+        return;
+    case tPixelLayout::kRgb565:
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* p = row + column(i) * 2;
+            out[i] = Expand565(p[0] | p[1] << 8);
+        }
+        return;
     case tPixelLayout::kRgb24:
-        return static_cast<uint32_t>(row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16));
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* p = row + column(i) * 3;
+            out[i] = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+        }
+        return;
     case tPixelLayout::kXrgb32:
-        return static_cast<uint32_t>(row[x * 4] | (row[x * 4 + 1] << 8) | (row[x * 4 + 2] << 16));
-    case tPixelLayout::kIndexed8: {
-        if (!s.fPalette)
-            return 0;
-        const uint8_t* entry = s.fPalette + row[x] * 4;
-        return static_cast<uint32_t>(entry[0] | (entry[1] << 8) | (entry[2] << 16));
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* p = row + column(i) * 4;
+            out[i] = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+        }
+        return;
+    case tPixelLayout::kIndexed8:
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* entry = s.fPalette ? s.fPalette + row[column(i)] * 4 : nullptr;
+            out[i] = entry ? static_cast<uint32_t>(entry[0] | entry[1] << 8 | entry[2] << 16) : 0;
+        }
+        return;
     }
-    }
-    return 0;
+    std::fill(out, out + count, 0u);
 }
 
 }  // namespace
@@ -593,13 +617,27 @@ bool tWindow::CopyToFrame(const tPixelSource& source, const tPixelRect& from, co
         return false;
     }
     const int64_t fw = from.Width(), fh = from.Height(), tw = to.Width(), th = to.Height();
+    const int32_t left = std::max(to.fLeft, 0), right = std::min(to.fRight, fImpl->fFrameWidth);
+    if (left >= right)
+        return true;
+    const int32_t count = right - left;
+    // The source column of each frame column, worked out once per copy; none when the
+    // sizes match and columns simply run on.
+    std::vector<int32_t> columns;
+    if (fw != tw) {
+        columns.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            columns[static_cast<size_t>(i)] = from.fLeft + static_cast<int32_t>((left + i - to.fLeft) * fw / tw);
+    }
+    const int32_t first = from.fLeft + (left - to.fLeft);
     for (int32_t y = std::max(to.fTop, 0); y < std::min(to.fBottom, fImpl->fFrameHeight); ++y) {
-        int32_t sy = from.fTop + static_cast<int32_t>((y - to.fTop) * fh / th);
-        uint32_t* out = &fImpl->fFrame[static_cast<size_t>(y) * fImpl->fFrameWidth];
-        for (int32_t x = std::max(to.fLeft, 0); x < std::min(to.fRight, fImpl->fFrameWidth); ++x) {
-            int32_t sx = from.fLeft + static_cast<int32_t>((x - to.fLeft) * fw / tw);
-            out[x] = PixelAt(source, sx, sy);
-        }
+        const int32_t sy = from.fTop + static_cast<int32_t>((y - to.fTop) * fh / th);
+        const auto* row = static_cast<const uint8_t*>(source.fPixels) + static_cast<ptrdiff_t>(sy) * source.fPitch;
+        uint32_t* out = &fImpl->fFrame[static_cast<size_t>(y) * fImpl->fFrameWidth + left];
+        if (columns.empty())
+            ConvertRow(source, row, [first](int32_t i) { return first + i; }, count, out);
+        else
+            ConvertRow(source, row, [&columns](int32_t i) { return columns[static_cast<size_t>(i)]; }, count, out);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/testing/ScreenshotTestSupport.h"
@@ -69,6 +70,107 @@ TEST_F(WindowTest, RefusesASourceRectangleOutsideThePixels)
     EXPECT_FALSE(fWindow.CopyToFrame(source, {0, 0, 3, 2}, {0, 0, 64, 48}));
     EXPECT_FALSE(fWindow.CopyToFrame(source, {1, 1, 1, 2}, {0, 0, 64, 48}));
 }
+
+// Each layout: a 3 x 2 source whose pixel (x, y) holds colour kColours[y * 3 + x],
+// written in that layout.
+constexpr uint32_t kColours[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0xFFFF00};
+
+struct tLayoutCase {
+    const char* fName;
+    nPlatform::tPixelLayout fLayout;
+    int32_t fBytes;
+};
+
+class CopyToFrameTest : public WindowTest, public testing::WithParamInterface<tLayoutCase> {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        const tLayoutCase& c = GetParam();
+        fPitch = 3 * c.fBytes + 2;   // rows padded: the pitch, not the width, steps rows
+        fPixels.assign(static_cast<size_t>(fPitch) * 2, 0xAB);
+        for (int i = 0; i < 4; ++i) {
+            fPalette.push_back(static_cast<uint8_t>(kColours[i] & 0xFF));
+            fPalette.push_back(static_cast<uint8_t>(kColours[i] >> 8 & 0xFF));
+            fPalette.push_back(static_cast<uint8_t>(kColours[i] >> 16));
+            fPalette.push_back(0);
+        }
+        fPalette.resize(1024, 0);
+        for (int i = 0; i < 6; ++i) {
+            const uint32_t rgb = kColours[i];
+            const uint32_t r = rgb >> 16, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+            uint8_t* at = &fPixels[static_cast<size_t>(i / 3 * fPitch + i % 3 * c.fBytes)];
+            switch (c.fLayout) {
+            case nPlatform::tPixelLayout::kRgb555: Put16(at, (r >> 3) << 10 | (g >> 3) << 5 | b >> 3); break;
+            case nPlatform::tPixelLayout::kRgb565: Put16(at, (r >> 3) << 11 | (g >> 2) << 5 | b >> 3); break;
+            case nPlatform::tPixelLayout::kRgb24:
+            case nPlatform::tPixelLayout::kXrgb32:
+                at[0] = static_cast<uint8_t>(b);
+                at[1] = static_cast<uint8_t>(g);
+                at[2] = static_cast<uint8_t>(r);
+                break;
+            case nPlatform::tPixelLayout::kIndexed8:
+                // Entries 0 to 3 hold the first four colours; black and yellow get their own.
+                at[0] = static_cast<uint8_t>(i < 4 ? i : 10 + i);
+                break;
+            }
+        }
+        fPalette[4 * 14 + 0] = fPalette[4 * 14 + 1] = fPalette[4 * 14 + 2] = 0;
+        fPalette[4 * 15 + 0] = 0x00;
+        fPalette[4 * 15 + 1] = fPalette[4 * 15 + 2] = 0xFF;
+    }
+    static void Put16(uint8_t* at, uint32_t value)
+    {
+        at[0] = static_cast<uint8_t>(value);
+        at[1] = static_cast<uint8_t>(value >> 8);
+    }
+    nPlatform::tPixelSource Source() const
+    {
+        return {fPixels.data(), fPitch, 3, 2, GetParam().fLayout, fPalette.data()};
+    }
+
+    std::vector<uint8_t> fPixels;
+    std::vector<uint8_t> fPalette;
+    int32_t fPitch = 0;
+};
+
+TEST_P(CopyToFrameTest, CopiesAtTheSameSizeClippedToTheFrame)
+{
+    fWindow.FillFrame(0x123456);
+    // Columns 1 and 2 of both rows, placed so that the last frame column takes column 1.
+    ASSERT_TRUE(fWindow.CopyToFrame(Source(), {1, 0, 3, 2}, {63, 10, 65, 12}));
+    EXPECT_EQ(fWindow.FramePixel(63, 10), kColours[1]);
+    EXPECT_EQ(fWindow.FramePixel(63, 11), kColours[4]);
+    EXPECT_EQ(fWindow.FramePixel(62, 10), 0x123456u);
+    EXPECT_EQ(fWindow.FramePixel(63, 12), 0x123456u);
+    // The whole source at the top left, partly above the frame.
+    ASSERT_TRUE(fWindow.CopyToFrame(Source(), {0, 0, 3, 2}, {0, -1, 3, 1}));
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(fWindow.FramePixel(x, 0), kColours[3 + x]) << x;
+    EXPECT_EQ(fWindow.FramePixel(3, 0), 0x123456u);
+}
+
+TEST_P(CopyToFrameTest, StretchesByTheNearestPixel)
+{
+    fWindow.FillFrame(0x123456);
+    // 3 x 2 onto 6 x 6 at (10, 20): each source pixel 2 wide and 3 high.
+    ASSERT_TRUE(fWindow.CopyToFrame(Source(), {0, 0, 3, 2}, {10, 20, 16, 26}));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(fWindow.FramePixel(10 + x, 20 + y), kColours[y / 3 * 3 + x / 2]) << x << ", " << y;
+    EXPECT_EQ(fWindow.FramePixel(16, 20), 0x123456u);
+    // Shrinking keeps every other column.
+    ASSERT_TRUE(fWindow.CopyToFrame(Source(), {0, 0, 2, 1}, {30, 0, 31, 1}));
+    EXPECT_EQ(fWindow.FramePixel(30, 0), kColours[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CopyToFrameTest,
+                         testing::Values(tLayoutCase{"Rgb555", nPlatform::tPixelLayout::kRgb555, 2},
+                                         tLayoutCase{"Rgb565", nPlatform::tPixelLayout::kRgb565, 2},
+                                         tLayoutCase{"Rgb24", nPlatform::tPixelLayout::kRgb24, 3},
+                                         tLayoutCase{"Xrgb32", nPlatform::tPixelLayout::kXrgb32, 4},
+                                         tLayoutCase{"Indexed8", nPlatform::tPixelLayout::kIndexed8, 1}),
+                         [](const testing::TestParamInfo<tLayoutCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(WindowTest, IsNotResizableByTheUserAndTheFrameCanBeToggled)
 {

@@ -105,6 +105,28 @@ TEST(ModcTest, TheSizeFileHasALineForEachModelWithASize)
     EXPECT_EQ(ErrorOf([] { nModc::SizeKey("/elsewhere/a.mod", "/data"); }), "/elsewhere/a.mod: not below /data");
 }
 
+// Models draw with front-face mode 6: a front face's corners run clockwise seen from
+// outside, so their right-hand normal points against the outward face normal.
+TEST(ModcTest, PrimitiveFacesRunClockwiseSeenFromOutside)
+{
+    const nModc::tModelSource model = nModc::ParseModel(
+        "model 2\nmaterial m flags 2 colour 9 9 9 255\nlod\nbox m 2 1 3 0.5 0 0\ncylinder m 1 2 6\n"
+        "cone m 1 2 5\nsphere m 1 4 6\n",
+        "w.mdl");
+    const nModc::tLevel& level = model.fLevels.at(0);
+    ASSERT_EQ(level.fPolygons.size(), 6u + 6u + 2u + 5u + 1u + 6u * 2u + 6u * 3u);
+    for (const nModc::tPolygon& polygon : level.fPolygons) {
+        const nModc::tVec& a = level.fVertices[polygon.fCorners[0].fVertex];
+        const nModc::tVec& b = level.fVertices[polygon.fCorners[1].fVertex];
+        const nModc::tVec& c = level.fVertices[polygon.fCorners[2].fVertex];
+        const float ux = b.fX - a.fX, uy = b.fY - a.fY, uz = b.fZ - a.fZ;
+        const float vx = c.fX - a.fX, vy = c.fY - a.fY, vz = c.fZ - a.fZ;
+        const float turn = (uy * vz - uz * vy) * polygon.fNormal.fX + (uz * vx - ux * vz) * polygon.fNormal.fY +
+                           (ux * vy - uy * vx) * polygon.fNormal.fZ;
+        EXPECT_LT(turn, 0.0f);
+    }
+}
+
 TEST(ModcTest, CompilingIsDeterministic)
 {
     const std::string text = nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/models/ship/ship.mdl");

@@ -136,13 +136,16 @@ void tParser::mAddPolygon(uint32_t material, const std::vector<uint16_t>& vertic
     std::vector<tVec> cornerNormals = normals;
     std::vector<std::array<float, 2>> cornerUVs = uvs;
     const tVec& p0 = level.fVertices[order[0]];
-    tVec normal = Unit(Cross(Minus(level.fVertices[order[1]], p0), Minus(level.fVertices[order[2]], p0)));
+    // Models draw with front-face mode 6, which takes a face as front when its corners
+    // run clockwise seen from outside: the corners' right-hand normal points inward.
+    const tVec turn = Unit(Cross(Minus(level.fVertices[order[1]], p0), Minus(level.fVertices[order[2]], p0)));
+    tVec normal{-turn.fX, -turn.fY, -turn.fZ};
     if (outward && Dot(normal, *outward) < 0) {
         std::reverse(order.begin() + 1, order.end());
         if (!cornerNormals.empty())
             std::reverse(cornerNormals.begin() + 1, cornerNormals.end());
         std::reverse(cornerUVs.begin() + 1, cornerUVs.end());
-        normal = {-normal.fX, -normal.fY, -normal.fZ};
+        normal = turn;
     }
     tPolygon polygon;
     polygon.fMaterial = material;

@@ -21,8 +21,9 @@
 //   cone <material> <radius> <height> <segments>
 //   sphere <material> <radius> <rings> <segments>
 //
-// Primitives add their vertices and polygons to the current level, faces wound counter-
-// clockwise seen from outside. A malformed line fails at its file and line.
+// Primitives add their vertices and polygons to the current level, faces wound clockwise
+// seen from outside (the front faces of the views' front-face mode 6, which models draw
+// with). A malformed line fails at its file and line.
 #include <array>
 #include <cstdint>
 #include <optional>

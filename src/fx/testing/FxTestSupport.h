@@ -89,26 +89,28 @@ public:
     }
 };
 
+// Empties the process-wide texture table, texture manager, size table, damage textures
+// and sun sphere, and clears the current view.
+inline void ResetVisualState()
+{
+    GameTextureManager().mReleaseEverything();
+    tTexMgrBmpTable::GameTable().mReleaseAll();
+    gModelMgr.mReset();
+    nDamageTextures::ResetForTesting();
+    t3DVisual_Sun::ResetForTesting();
+    SetCurrentView3D(nullptr);
+}
+
 class FxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SetCRTFileRootForTesting(fFolder.Path());
-        ResetAll();
+        ResetVisualState();
         ASSERT_TRUE(tTexMgrBmpTable::GameTable().mInit());
         ASSERT_EQ(tTexMgrBmpTable::First(), &tTexMgrBmpTable::GameTable());
     }
-    void TearDown() override { ResetAll(); }
-
-    static void ResetAll()
-    {
-        GameTextureManager().mReleaseEverything();
-        tTexMgrBmpTable::GameTable().mReleaseAll();
-        gModelMgr.mReset();
-        nDamageTextures::ResetForTesting();
-        t3DVisual_Sun::ResetForTesting();
-        SetCurrentView3D(nullptr);
-    }
+    void TearDown() override { ResetVisualState(); }
 
     void Write(const std::string& name, const tBytes& bytes) { nTestFiles::WriteBytes(fFolder / name, bytes); }
     void WriteText(const std::string& name, const std::string& text) { nTestFiles::WriteText(fFolder / name, text); }

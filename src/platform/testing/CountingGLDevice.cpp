@@ -194,15 +194,21 @@ bool tCountingGLDevice::DrawLines(const nPlatform::tGLVertex*, uint32_t count)
     return fOpen;
 }
 
-bool tCountingGLDevice::CompositeOverlay(const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                                         int32_t firstRow, int32_t rowCount)
+bool tCountingGLDevice::CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage,
+                                         int32_t width, int32_t height, int32_t firstRow, int32_t rowCount)
 {
     fLog.push_back("overlay " + std::to_string(firstRow) + " " + std::to_string(rowCount));
-    fOverlay.resize(static_cast<size_t>(width) * height);
-    for (int32_t y = firstRow; y < firstRow + rowCount && y < height; ++y)
-        std::memcpy(&fOverlay[static_cast<size_t>(y) * width],
-                    reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
-                    static_cast<size_t>(width) * 4);
+    const size_t size = static_cast<size_t>(width) * height;
+    fOverlay.resize(size);
+    fOverlayCoverage.resize(size);
+    for (int32_t y = firstRow; y < firstRow + rowCount && y < height; ++y) {
+        const size_t at = static_cast<size_t>(y) * width;
+        if (pixels)
+            std::memcpy(&fOverlay[at], reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<size_t>(width) * 2);
+        if (coverage)
+            std::memcpy(&fOverlayCoverage[at], coverage + at, static_cast<size_t>(width));
+    }
     fOverlayFirstRow = firstRow;
     fOverlayRowCount = rowCount;
     return fOpen;

@@ -506,10 +506,11 @@ bool tD3DViewMgr::mPresent()
     if (fDevice->IsMinimised(fWindow))
         return false;
     if (tGLOverlaySurf* overlay = fSurfMgr.mOverlay()) {
-        const uint32_t* pixels = nullptr;
         int32_t first = 0, count = 0;
-        overlay->mTakeDirtyRows(pixels, first, count);
-        fDevice->CompositeOverlay(pixels, overlay->mWidth() * 4, overlay->mWidth(), overlay->mHeight(), first, count);
+        // A frame without 2D pixels, none of them changed, needs no overlay pass.
+        if (overlay->mTakeDirtyRows(first, count) || overlay->mHasContent())
+            fDevice->CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(),
+                                      overlay->mWidth(), overlay->mHeight(), first, count);
     }
     return fFrame->mPresent() == 0;
 }

@@ -281,6 +281,37 @@ TEST_F(GLViewTest, TheHooksReceiveTheOverlay)
     EXPECT_EQ(fView->mOverlay()->mWidth(), 640);
 }
 
+// The overlay goes up as its two planes, only while it has 2D pixels or just lost them.
+TEST_F(GLViewTest, TheOverlayIsCompositedOnlyWhileItHasOrJustLostPixels)
+{
+    OpenWindowed();
+    auto frame = [this] {
+        ASSERT_TRUE(fView->mBeginFrame());
+        ASSERT_TRUE(fView->mEndFrame());
+        ASSERT_TRUE(fView->mPresent());
+    };
+    frame();
+    EXPECT_EQ(fGL.Count("overlay"), 0);
+    ASSERT_TRUE(fView->mBeginFrame());
+    tGLRect rows{10, 20, 30, 22};
+    ASSERT_TRUE(fView->mOverlay()->mFillRect(0xF800, &rows));
+    ASSERT_TRUE(fView->mEndFrame());
+    ASSERT_TRUE(fView->mPresent());
+    ASSERT_EQ(fGL.Count("overlay"), 1);
+    EXPECT_EQ(fGL.fOverlayFirstRow, 20);
+    EXPECT_EQ(fGL.fOverlayRowCount, 2);
+    EXPECT_EQ(fGL.fOverlay[20 * 640 + 10], 0xF800);
+    EXPECT_EQ(fGL.fOverlayCoverage[20 * 640 + 10], 255);
+    EXPECT_EQ(fGL.fOverlayCoverage[20 * 640 + 9], 0);
+    // The next frame clears the overlay: its rows are sent once more, transparent.
+    frame();
+    ASSERT_EQ(fGL.Count("overlay"), 2);
+    EXPECT_EQ(fGL.fOverlayFirstRow, 20);
+    EXPECT_EQ(fGL.fOverlayCoverage[20 * 640 + 10], 0);
+    frame();
+    EXPECT_EQ(fGL.Count("overlay"), 2);
+}
+
 TEST_F(GLViewTest, TheSurfaceManagerMakesCpuSurfacesAndRefusesTheRest)
 {
     OpenWindowed();

@@ -11,7 +11,6 @@ tGLOverlaySurf::tGLOverlaySurf(int width, int height) : tGLSurfMgrSurf(tGLPixFmt
     fCoverage.assign(size, 0);
     fRowDirty.assign(static_cast<size_t>(height), 0);
     fRowContent.assign(static_cast<size_t>(height), 0);
-    fComposite.assign(size, 0);
     for (int y = 0; y < height; ++y)
         std::fill_n(mRow(y), width, kClearPixel);
 }
@@ -137,9 +136,8 @@ void tGLOverlaySurf::mClearFrame()
     }
 }
 
-bool tGLOverlaySurf::mTakeDirtyRows(const uint32_t*& pixels, int32_t& first, int32_t& count)
+bool tGLOverlaySurf::mTakeDirtyRows(int32_t& first, int32_t& count)
 {
-    pixels = fComposite.data();
     first = count = 0;
     if (!fBits)
         return false;
@@ -153,25 +151,13 @@ bool tGLOverlaySurf::mTakeDirtyRows(const uint32_t*& pixels, int32_t& first, int
     const auto last = std::find(fRowDirty.rbegin(), fRowDirty.rend(), uint8_t{1});
     first = static_cast<int32_t>(begin - fRowDirty.begin());
     count = static_cast<int32_t>(fRowDirty.rend() - last) - first;
-    const int32_t width = fBounds.fRight;
-    for (int32_t y = first; y < first + count; ++y) {
-        if (!fRowDirty[static_cast<size_t>(y)])
-            continue;
-        fRowDirty[static_cast<size_t>(y)] = 0;
-        const uint16_t* row = mRow(y);
-        const uint8_t* cover = &fCoverage[static_cast<size_t>(y) * width];
-        uint32_t* out = &fComposite[static_cast<size_t>(y) * width];
-        for (int32_t x = 0; x < width; ++x) {
-            if (cover[x] == 0) {
-                out[x] = 0;
-                continue;
-            }
-            const uint32_t p = row[x];
-            const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-            out[x] = uint32_t{cover[x]} << 24 | (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-        }
-    }
+    std::fill(begin, last.base(), uint8_t{0});
     return true;
+}
+
+bool tGLOverlaySurf::mHasContent() const
+{
+    return std::find(fRowContent.begin(), fRowContent.end(), uint8_t{1}) != fRowContent.end();
 }
 
 uint8_t tGLOverlaySurf::mCoverage(int x, int y) const

@@ -10,9 +10,10 @@
 // uncovered pixel that no longer holds kClearPixel was written.
 //
 // Each frame starts with mClearFrame (everything transparent again); mTakeDirtyRows
-// gives the rows changed since the last call as 0xAARRGGBB pixels (alpha = coverage)
-// for the composite, so a row is converted and uploaded only when it changed, and a
-// row that held pixels is sent once more, transparent, after it was cleared.
+// gives the rows changed since the last call, whose 5-6-5 pixels and coverage the
+// composite uploads as they are (the GPU widens them and blends by coverage), so a row
+// is sent only when it changed, and a row that held pixels is sent once more,
+// transparent, after it was cleared.
 //
 // Uncovered pixels hold kClearPixel, a green so dark that no 5-5-5 colour converts to
 // it: a write through a lock of that exact value onto an uncovered pixel is the one
@@ -39,9 +40,15 @@ public:
     void mBlendPixel(int x, int y, uint16_t colour, uint8_t weight);
 
     void mClearFrame();
-    // The changed rows [first, first + count) of pixels (width × height 0xAARRGGBB,
-    // rows top to bottom); false when no row changed.
-    bool mTakeDirtyRows(const uint32_t*& pixels, int32_t& first, int32_t& count);
+    // The changed rows [first, first + count); false when no row changed.
+    bool mTakeDirtyRows(int32_t& first, int32_t& count);
+    // The planes the composite reads: pixels (mPixelPitch bytes a row, rows top to
+    // bottom) and coverage (mWidth bytes a row); null without pixels.
+    const uint16_t* mPixels() const { return fBits ? mRow(0) : nullptr; }
+    int32_t mPixelPitch() const { return fPitch; }
+    const uint8_t* mCoverageBits() const { return fBits ? fCoverage.data() : nullptr; }
+    // True while some row holds covered pixels.
+    bool mHasContent() const;
 
     uint8_t mCoverage(int x, int y) const;
     uint16_t mPixel(int x, int y) const;
@@ -58,7 +65,6 @@ private:
     std::vector<uint8_t> fCoverage;
     std::vector<uint8_t> fRowDirty;
     std::vector<uint8_t> fRowContent;
-    std::vector<uint32_t> fComposite;
     int32_t fInternal = 0;      // the overlay's own writes are under way
     bool fLockWritten = false;  // a lock from outside was opened since the last take
 };

@@ -48,13 +48,16 @@ TEST(GLOverlaySurf, KeyedCopiesAndSpritesCoverOnlyThePixelsTheyChange)
     tGLSprite sprite;
     ASSERT_TRUE(sprite.mCreate(overlay.mGetPixFmt(), &ui, true, 0xF8F8F8));
     ASSERT_TRUE(sprite.mDraw(&overlay, nullptr, 8, 2));
-    const uint32_t* pixels = nullptr;
     int32_t first = 0, count = 0;
-    ASSERT_TRUE(overlay.mTakeDirtyRows(pixels, first, count));
+    ASSERT_TRUE(overlay.mTakeDirtyRows(first, count));
     EXPECT_EQ(overlay.mCoverage(8, 2), 255);
     EXPECT_EQ(overlay.mCoverage(9, 2), 0);
-    EXPECT_EQ(pixels[2 * 16 + 8], 0xFF000000u);   // opaque black
-    EXPECT_EQ(pixels[2 * 16 + 9], 0u);
+    // The planes the composite reads: opaque black, then nothing.
+    const uint16_t* pixels = overlay.mPixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[2 * overlay.mPixelPitch() / 2 + 8], 0x0000);
+    EXPECT_EQ(overlay.mCoverageBits()[2 * 16 + 8], 255);
+    EXPECT_EQ(overlay.mCoverageBits()[2 * 16 + 9], 0);
 }
 
 TEST(GLOverlaySurf, BlendingStoresTheWeightWhereUncoveredAndBlendsWhereCovered)
@@ -74,24 +77,27 @@ TEST(GLOverlaySurf, BlendingStoresTheWeightWhereUncoveredAndBlendsWhereCovered)
 TEST(GLOverlaySurf, OnlyChangedRowsAreTakenAndClearedRowsAreSentOnceTransparent)
 {
     tGLOverlaySurf overlay(8, 10);
-    const uint32_t* pixels = nullptr;
     int32_t first = 0, count = 0;
-    EXPECT_FALSE(overlay.mTakeDirtyRows(pixels, first, count));
+    EXPECT_FALSE(overlay.mTakeDirtyRows(first, count));
+    EXPECT_FALSE(overlay.mHasContent());
     tGLRect fill{0, 4, 8, 6};
     ASSERT_TRUE(overlay.mFillRect(0xFFFF, &fill));
-    ASSERT_TRUE(overlay.mTakeDirtyRows(pixels, first, count));
+    ASSERT_TRUE(overlay.mTakeDirtyRows(first, count));
     EXPECT_EQ(first, 4);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(pixels[4 * 8], 0xFFFFFFFFu);
-    EXPECT_FALSE(overlay.mTakeDirtyRows(pixels, first, count));
+    EXPECT_EQ(overlay.mPixels()[4 * overlay.mPixelPitch() / 2], 0xFFFF);
+    EXPECT_EQ(overlay.mCoverageBits()[4 * 8], 255);
+    EXPECT_TRUE(overlay.mHasContent());
+    EXPECT_FALSE(overlay.mTakeDirtyRows(first, count));
     overlay.mClearFrame();
-    ASSERT_TRUE(overlay.mTakeDirtyRows(pixels, first, count));
+    ASSERT_TRUE(overlay.mTakeDirtyRows(first, count));
     EXPECT_EQ(first, 4);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(pixels[4 * 8], 0u);
+    EXPECT_EQ(overlay.mCoverageBits()[4 * 8], 0);
     EXPECT_EQ(overlay.mCoverage(0, 4), 0);
+    EXPECT_FALSE(overlay.mHasContent());
     overlay.mClearFrame();
-    EXPECT_FALSE(overlay.mTakeDirtyRows(pixels, first, count));
+    EXPECT_FALSE(overlay.mTakeDirtyRows(first, count));
 }
 
 }  // namespace
