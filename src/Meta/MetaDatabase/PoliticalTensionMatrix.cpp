@@ -142,10 +142,19 @@ void tPoliticalTensionMatrix::WriteSQLAssignments(std::ostream* stream, bool las
 void tPoliticalTensionMatrix::WriteBody(nDataStore::tOutput& output) const
 {
     tDatabaseObject::WriteBody(output);
-    output.WriteU32(static_cast<uint32_t>(fRows.size()));
-    for (const tPoliticalTensionVector& row : fRows)
-        for (const tPoliticalTension& entry : row.GetEntries())
+    // Exactly N entries per row, as the reader takes them: a row with fewer is filled
+    // with empty entries and one with more cut, where writing it as it stands would
+    // make every later entry land in the wrong place.
+    const std::size_t count = fRows.size();
+    output.WriteU32(static_cast<uint32_t>(count));
+    const tPoliticalTension none(-1, 0, 0.0f);
+    for (const tPoliticalTensionVector& row : fRows) {
+        const std::vector<tPoliticalTension>& entries = row.GetEntries();
+        for (std::size_t j = 0; j < count; ++j) {
+            const tPoliticalTension& entry = j < entries.size() ? entries[j] : none;
             output.WriteU16(CompactValue(entry.GetValue())).WriteU8(CompactRatio(entry.GetRatio()));
+        }
+    }
     output.WriteU8(CompactRatio(fAllyRatio)).WriteU8(CompactRatio(fNeutralRatio));
 }
 

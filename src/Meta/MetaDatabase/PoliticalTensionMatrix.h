@@ -6,7 +6,9 @@
 // the ratio x 100 as a byte, then both ratios x 100 as bytes; races follow from the
 // positions (row i is empire i, entry j empire j). Values are clamped to -32768 ...
 // 32767 and ratio bytes to -128 ... 127 when written, so that a large tension stays
-// hostile instead of wrapping. Version 0 is the full form: the rows as a list of
+// hostile instead of wrapping; a row of another length than N is written with N
+// entries (empty ones added, extra ones left out) so that the stream stays readable.
+// Version 0 is the full form: the rows as a list of
 // nested rows, then both ratios' 32 bits. Another version reads nothing after the
 // base part. Counts are checked against the bytes left before anything is reserved.
 // Table "PoliticalTensionMatrix"; the rows are a blob in their full form.

@@ -174,6 +174,23 @@ TEST(PoliticalTensionStreamTest, RatioBytesAreClamped)
     EXPECT_EQ(nStreamTest::Written(matrix, 0), AfterBase({0x01, 0x00, 0x00, 0x00, 0x00, 0x80, 0x7F, 0x80, 0x00}));
 }
 
+TEST(PoliticalTensionStreamTest, RowsOfAnotherLengthAreWrittenSquare)
+{
+    // Two rows: one entry short, one entry over.
+    tPoliticalTensionMatrix matrix;
+    tRow zero(0);
+    zero.GetEntries() = {tTension(0, 1, 0.0f)};
+    tRow one(1);
+    one.GetEntries() = {tTension(0, 2, 0.0f), tTension(1, 3, 0.0f), tTension(2, 4, 0.0f)};
+    matrix.GetRows() = {zero, one};
+    const tBytes written = nStreamTest::Written(matrix, 0);
+    EXPECT_EQ(written, AfterBase({0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x03,
+                                  0x00, 0x00, 0x00, 0x00}));
+    tPoliticalTensionMatrix back;
+    EXPECT_EQ(nStreamTest::ReadInto(back, written, 8), written.size());
+    EXPECT_EQ(back.GetRows()[1].GetEntries().size(), 2u);
+}
+
 TEST(PoliticalTensionStreamTest, NoRows)
 {
     tPoliticalTensionMatrix matrix;
