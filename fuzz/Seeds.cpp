@@ -14,12 +14,18 @@
 #include "FieldRecord.h"
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
+#include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
 #include "Meta/MetaDatabase/MetaMapDesc.h"
+#include "Meta/MetaDatabase/MetaMapHex.h"
+#include "Meta/MetaDatabase/NewsStory.h"
 #include "Meta/MetaDatabase/Notify.h"
+#include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
 #include "Meta/MetaDatabase/Turn.h"
 #include "Meta/Servers/Values/CurrentTime.h"
+#include "Meta/Servers/Values/HexPoint.h"
 #include "Meta/Servers/Values/Idiom.h"
+#include "Meta/Servers/Values/MapValues.h"
 #include "missions/records/MetaLocationSpec.h"
 #include "missions/records/Strength.h"
 #include "Vantor/Base/File/FileTestSupport.h"
@@ -258,7 +264,7 @@ void Databases()
 }
 
 // The campaign records' golden streams under the campaign's flags (head byte: the class),
-// and the same values written under the library's flags (head byte: class + 9).
+// and the same values written under the library's flags (head byte: class + 16).
 void CampaignRecords()
 {
     const std::vector<std::pair<const char*, tBytes>> goldens = {
@@ -274,6 +280,13 @@ void CampaignRecords()
         {"ship_strength", {7, 2, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x7F, 0, 0, 0xCD, 0xCC, 0x4C, 0x3F, 0x9A,
                            0x99, 0x99, 0x3F, 0}},
         {"strength", {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"tension", {10, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x2D, 0xFF,
+                     0x7F, 0x64, 0xFB, 0xFF, 0xCE, 0x1E, 0x45}},
+        {"news", {11, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x01, 0x02, 0x00, 0x00, 0x00, 0x48,
+                  0x69, 0x64, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00}},
+        {"hex_point", {13, 3, 0, 0, 0, 7, 0, 0, 0}},
+        {"economic_status", {14, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
+        {"distance", {15, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x80, 0x3F}},
     };
     for (const auto& [name, bytes] : goldens)
         Put("campaign_records", name, bytes);
@@ -282,19 +295,39 @@ void CampaignRecords()
     tMetaMapDesc map(40, 30, true);
     map.SetID(nDatabase::tID(7));
     tNotify notify(kNotifyMapHexes, 255, kNotifyAnyExtraID, nSwitch::tUniqueName("", "ab"), 9);
-    Put("campaign_records", "position_framed", Join(9, Framed(tCompressedPosition(3, 7), kFramed)));
-    Put("campaign_records", "map_framed", Join(10, Framed(map, kFramed)));
-    Put("campaign_records", "turn_framed", Join(11, Framed(tTurn(), kFramed)));
-    Put("campaign_records", "notify_framed", Join(12, Framed(notify, kFramed)));
-    Put("campaign_records", "time_framed", Join(13, Framed(tCurrentTime(125, 50, 60000, 2163, 0, 7, 20), kFramed)));
+    Put("campaign_records", "position_framed", Join(16, Framed(tCompressedPosition(3, 7), kFramed)));
+    Put("campaign_records", "map_framed", Join(17, Framed(map, kFramed)));
+    Put("campaign_records", "turn_framed", Join(18, Framed(tTurn(), kFramed)));
+    Put("campaign_records", "notify_framed", Join(19, Framed(notify, kFramed)));
+    Put("campaign_records", "time_framed", Join(20, Framed(tCurrentTime(125, 50, 60000, 2163, 0, 7, 20), kFramed)));
     tIdiom idiom("Hi");
     idiom.SetText(1, "Hallo");
-    Put("campaign_records", "idiom_framed", Join(14, Framed(idiom, kFramed)));
-    Put("campaign_records", "location_framed", Join(15, Framed(tMetaLocationSpec(), kFramed)));
-    Put("campaign_records", "ship_strength_framed", Join(16, Framed(tShipStrength(1, 5, 0.5f, 1.5f), kFramed)));
+    Put("campaign_records", "idiom_framed", Join(21, Framed(idiom, kFramed)));
+    Put("campaign_records", "location_framed", Join(22, Framed(tMetaLocationSpec(), kFramed)));
+    Put("campaign_records", "ship_strength_framed", Join(23, Framed(tShipStrength(1, 5, 0.5f, 1.5f), kFramed)));
     const tStrength strength({tShipStrength(), tShipStrength(3, 4, 10, 20)});
-    Put("campaign_records", "strength_framed", Join(17, Framed(strength, kFramed)));
+    Put("campaign_records", "strength_framed", Join(24, Framed(strength, kFramed)));
     Put("campaign_records", "strength_bare", Join(8, Framed(strength, 0)));
+    tMetaMapHex hex;
+    hex.SetPosition(tHexPoint(4, 5));
+    hex.SetBaseSpeedPoints(1.5);
+    Put("campaign_records", "hex", Join(9, Framed(hex, 0)));
+    Put("campaign_records", "hex_framed", Join(25, Framed(hex, kFramed)));
+    tPoliticalTensionMatrix tension;
+    tension.GetRows().emplace_back(0);
+    tension.GetRows()[0].GetEntries().emplace_back(0, 12, 0.5f);
+    Put("campaign_records", "tension_framed", Join(26, Framed(tension, kFramed)));
+    tNewsStory story("Hi", 1, 3, 2, 65280);
+    Put("campaign_records", "news_framed", Join(27, Framed(story, kFramed)));
+    tCampaignInfo info;
+    info.SetTemplateName("Frontier");
+    info.GetMissionList() = {"Patrol"};
+    info.GetRaceList() = {0, 2};
+    Put("campaign_records", "campaign_info", Join(12, Framed(info, 0)));
+    Put("campaign_records", "campaign_info_framed", Join(28, Framed(info, kFramed)));
+    Put("campaign_records", "hex_point_framed", Join(29, Framed(tHexPoint(3, 7), kFramed)));
+    Put("campaign_records", "economic_status_framed", Join(30, Framed(tEmpireEconomicStatus(), kFramed)));
+    Put("campaign_records", "distance_framed", Join(31, Framed(tDistanceToEmpireBase(), kFramed)));
 }
 
 // A share made by the statistics code, its mappings' bytes in the target's order.

@@ -33,9 +33,16 @@ tKey KeyOf(const char* text)
 
 std::vector<tKey> AllKeys()
 {
+    using tTension = tPoliticalTensionMatrix::tPoliticalTension;
+    using tRow = tPoliticalTensionMatrix::tPoliticalTensionVector;
     return {KeyOf<tCompressedPosition>(".?AVtCompressedPosition@@"), KeyOf<tMetaMapDesc>(".?AVtMetaMapDesc@@"),
             KeyOf<tMetaMapHex>(".?AVtMetaMapHex@@"),
             KeyOf<tNotify>(".?AVtNotify@@"), KeyOf<tTurn>(".?AVtTurn@@"),
+            KeyOf<tCampaignInfo>(".?AVtCampaignInfo@@"), KeyOf<tNewsStory>(".?AVtNewsStory@@"),
+            KeyOf<tNewsStory::tDetailTime>(".?AVtDetailTime@tNewsStory@@"),
+            KeyOf<tPoliticalTensionMatrix>(".?AVtPoliticalTensionMatrix@@"),
+            KeyOf<tRow>(".?AVtPoliticalTensionVector@tPoliticalTensionMatrix@@"),
+            KeyOf<tTension>(".?AVtPoliticalTension@tPoliticalTensionVector@tPoliticalTensionMatrix@@"),
             KeyOf<tCurrentTime>(".?AVtCurrentTime@@"), KeyOf<tIdiom>(".?AVtIdiom@@"),
             KeyOf<tMetaLocationSpec>(".?AVtMetaLocationSpec@@"), KeyOf<tShipStrength>(".?AVtShipStrength@@"),
             KeyOf<tStrength>(".?AVtStrength@@")};
@@ -71,7 +78,9 @@ TEST(ClassKeysTest, CreateBeforeTheRegistrysFirstUseStampsMinusOne)
 TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
 {
     // The records that exist, in the byte order of their key texts.
-    const std::vector<const char*> records = {".?AVtMetaMapDesc@@", ".?AVtMetaMapHex@@", ".?AVtNotify@@",
+    const std::vector<const char*> records = {".?AVtCampaignInfo@@",           ".?AVtMetaMapDesc@@",
+                                              ".?AVtMetaMapHex@@",             ".?AVtNewsStory@@",
+                                              ".?AVtNotify@@",                 ".?AVtPoliticalTensionMatrix@@",
                                               ".?AVtTurn@@"};
     tDynamicAllocator* registry = tDynamicAllocator::Instance();
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -79,13 +88,18 @@ TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
         EXPECT_STREQ(registry->GetType(int32_t(i))->KeyText(), records[i]);
     }
     EXPECT_EQ(registry->GetType(int32_t(records.size())), nullptr);
-    EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 0);
-    EXPECT_EQ(tClassAllocator<tMetaMapHex>::ClassID(), 1);
-    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 2);
-    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 3);
-    const std::unique_ptr<tAllocatedClass> created(registry->Create(3));
+    EXPECT_EQ(tClassAllocator<tCampaignInfo>::ClassID(), 0);
+    EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 1);
+    EXPECT_EQ(tClassAllocator<tMetaMapHex>::ClassID(), 2);
+    EXPECT_EQ(tClassAllocator<tNewsStory>::ClassID(), 3);
+    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 4);
+    EXPECT_EQ(tClassAllocator<tPoliticalTensionMatrix>::ClassID(), 5);
+    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 6);
+    const std::unique_ptr<tAllocatedClass> created(registry->Create(6));
     EXPECT_NE(dynamic_cast<tTurn*>(created.get()), nullptr);
-    EXPECT_EQ(created->GetAllocatorID(), 3);
+    EXPECT_EQ(created->GetAllocatorID(), 6);
+    const std::unique_ptr<tAllocatedClass> story(registry->Create(3));
+    EXPECT_NE(dynamic_cast<tNewsStory*>(story.get()), nullptr);
 }
 
 }  // namespace

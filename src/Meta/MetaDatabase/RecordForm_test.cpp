@@ -123,8 +123,10 @@ TEST_P(RecordFormTest, ValuesTextOpensWithTheBaseAndIsAlwaysClosed)
         record->WriteSQLValues(values, last);
         const std::string text = values.str();
         EXPECT_EQ(text.rfind("Values( 7, '1969-12-31 19:00:00', 0, ", 0), 0u) << text;
-        ASSERT_GE(text.size(), 2u);
-        EXPECT_EQ(text.substr(text.size() - 2), " )") << text;
+        const std::string end = GetParam().fValuesEnd;
+        ASSERT_GE(text.size(), end.size());
+        EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+        EXPECT_NE(text.substr(text.size() - end.size() - 1), " " + end) << text;
     }
     std::ostringstream assignments;
     record->WriteSQLAssignments(&assignments, true);
@@ -148,8 +150,10 @@ TEST_P(RecordFormTest, RecordsCompareByIdAlone)
     EXPECT_TRUE(three->IsEqual(otherThree.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest, ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
-                                                                             nRecordTest::kTurnCase),
+INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest,
+                         ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
+                                           nRecordTest::kTurnCase, nRecordTest::kTensionCase, nRecordTest::kNewsCase,
+                                           nRecordTest::kCampaignInfoCase),
                          [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 TEST(RecordFormHelpersTest, RealsInSixSignificantDigits)

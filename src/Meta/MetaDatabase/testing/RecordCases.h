@@ -1,9 +1,12 @@
 #pragma once
 // For the tests of the campaign records: one case per record class, with a filled
 // record, a fresh one to read into and the comparison of the record's own fields.
+#include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/MetaMapDesc.h"
 #include "Meta/MetaDatabase/MetaMapHex.h"
+#include "Meta/MetaDatabase/NewsStory.h"
 #include "Meta/MetaDatabase/Notify.h"
+#include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
 #include "Meta/MetaDatabase/Turn.h"
 #include "common/Database/Database.h"
 #include "common/Database/DatabaseObject.h"
@@ -23,6 +26,8 @@ struct tRecordCase {
     bool (*fSameFields)(const nDatabase::tDatabaseObject&, const nDatabase::tDatabaseObject&);
     // Adds a copy of the record to the database; answers the new id.
     uint32_t (*fCreateIn)(nDatabase::tDatabase&, const nDatabase::tDatabaseObject&);
+    // How the values text ends.
+    const char* fValuesEnd;
 };
 
 inline void PrintTo(const tRecordCase& c, std::ostream* os)
@@ -104,6 +109,84 @@ inline bool SameNotify(const nDatabase::tDatabaseObject& a, const nDatabase::tDa
     return dynamic_cast<const tNotify&>(a) == dynamic_cast<const tNotify&>(b);
 }
 
+// Values and ratios the compact form keeps exactly.
+inline std::unique_ptr<nDatabase::tDatabaseObject> FilledTension()
+{
+    using tTension = tPoliticalTensionMatrix::tPoliticalTension;
+    auto matrix = std::make_unique<tPoliticalTensionMatrix>();
+    tPoliticalTensionMatrix::tPoliticalTensionVector zero(0);
+    zero.GetEntries() = {tTension(0, 0, 0.0f), tTension(1, 100, 0.25f)};
+    tPoliticalTensionMatrix::tPoliticalTensionVector one(1);
+    one.GetEntries() = {tTension(0, -32768, 1.0f), tTension(1, 32767, -0.5f)};
+    matrix->GetRows() = {zero, one};
+    matrix->SetAllyRatio(0.3f);
+    matrix->SetNeutralRatio(0.75f);
+    return matrix;
+}
+
+inline bool SameTension(const nDatabase::tDatabaseObject& a, const nDatabase::tDatabaseObject& b)
+{
+    const auto& x = dynamic_cast<const tPoliticalTensionMatrix&>(a);
+    const auto& y = dynamic_cast<const tPoliticalTensionMatrix&>(b);
+    return x.GetRows() == y.GetRows() && x.GetAllyRatio() == y.GetAllyRatio() &&
+           x.GetNeutralRatio() == y.GetNeutralRatio();
+}
+
+inline std::unique_ptr<nDatabase::tDatabaseObject> FilledNews()
+{
+    auto story = std::make_unique<tNewsStory>("it's news", 2, 5, 7, 0x00123456u);
+    story->SetTime(-3, 0xFFFFFFF0u);
+    return story;
+}
+
+// The text of each language: a story keeps its first language's text for both.
+inline bool SameNews(const nDatabase::tDatabaseObject& a, const nDatabase::tDatabaseObject& b)
+{
+    const auto& x = dynamic_cast<const tNewsStory&>(a);
+    const auto& y = dynamic_cast<const tNewsStory&>(b);
+    return x.GetPersistence() == y.GetPersistence() && x.GetUrgency() == y.GetUrgency() &&
+           x.GetCategory() == y.GetCategory() && x.GetText(0) == y.GetText(0) && x.GetText(1) == y.GetText(1) &&
+           x.GetDetailTime() == y.GetDetailTime() && x.GetColor() == y.GetColor();
+}
+
+inline std::unique_ptr<nDatabase::tDatabaseObject> FilledCampaignInfo()
+{
+    auto info = std::make_unique<tCampaignInfo>();
+    info->SetTemplateName("Frontier");
+    info->SetDescription("O'Neil's war");
+    info->SetMapNamesFromText("Early Mid Late");
+    info->GetMissionList() = {"Patrol", "Escort"};
+    info->GetRaceList() = {0, 2, 5};
+    info->SetCampaignEra(1);
+    info->SetCampaignDifficulty(-2);
+    info->SetTriggerPrestige(5000);
+    info->SetTriggerMission("Finale");
+    info->SetCampaignName("Frontier II");
+    info->SetCharacterName("Kiri");
+    info->SetCharacterRace(3);
+    info->SetServerPassword("s'cret");
+    info->SetCurrentTime(tCurrentTime(12, 50, 1000, 2163, 0, 7, 20));
+    info->SetPlayersCurrent(4);
+    info->SetPlayersMax(40);
+    info->SetPlayersLoggedOnCurrent(2);
+    info->SetPlayersLoggedOnMax(20);
+    info->SetServerVersion("2.6.7.0");
+    info->SetValidClientVersion("2.6.6.1");
+    return info;
+}
+
+inline bool SameCampaignInfo(const nDatabase::tDatabaseObject& a, const nDatabase::tDatabaseObject& b)
+{
+    const auto& x = dynamic_cast<const tCampaignInfo&>(a);
+    const auto& y = dynamic_cast<const tCampaignInfo&>(b);
+    return x == y && x.GetDescription() == y.GetDescription() && x.GetMissionList() == y.GetMissionList() &&
+           x.GetCampaignEra() == y.GetCampaignEra() && x.GetCampaignDifficulty() == y.GetCampaignDifficulty() &&
+           x.GetTriggerPrestige() == y.GetTriggerPrestige() && x.GetTriggerMission() == y.GetTriggerMission() &&
+           x.GetCampaignName() == y.GetCampaignName() && x.GetCharacterName() == y.GetCharacterName() &&
+           x.GetCharacterRace() == y.GetCharacterRace() && x.GetCurrentTime() == y.GetCurrentTime() &&
+           x.GetPlayersMax() == y.GetPlayersMax() && x.GetPlayersLoggedOnCurrent() == y.GetPlayersLoggedOnCurrent();
+}
+
 template <class T>
 std::unique_ptr<nDatabase::tDatabaseObject> Fresh()
 {
@@ -119,10 +202,16 @@ uint32_t CreateIn(nDatabase::tDatabase& database, const nDatabase::tDatabaseObje
 }
 
 inline const tRecordCase kMapDescCase{"MetaMapDesc", &FilledMapDesc, &Fresh<tMetaMapDesc>, &SameMapDesc,
-                                      &CreateIn<tMetaMapDesc>};
+                                      &CreateIn<tMetaMapDesc>, " )"};
 inline const tRecordCase kMapHexCase{"MetaMapHex", &FilledMapHex, &Fresh<tMetaMapHex>, &SameMapHex,
-                                     &CreateIn<tMetaMapHex>};
-inline const tRecordCase kNotifyCase{"Notify", &FilledNotify, &Fresh<tNotify>, &SameNotify, &CreateIn<tNotify>};
-inline const tRecordCase kTurnCase{"Turn", &FilledTurn, &Fresh<tTurn>, &SameTurn, &CreateIn<tTurn>};
+                                     &CreateIn<tMetaMapHex>, " )"};
+inline const tRecordCase kNotifyCase{"Notify", &FilledNotify, &Fresh<tNotify>, &SameNotify, &CreateIn<tNotify>, " )"};
+inline const tRecordCase kTurnCase{"Turn", &FilledTurn, &Fresh<tTurn>, &SameTurn, &CreateIn<tTurn>, " )"};
+inline const tRecordCase kTensionCase{"PoliticalTensionMatrix", &FilledTension, &Fresh<tPoliticalTensionMatrix>,
+                                      &SameTension, &CreateIn<tPoliticalTensionMatrix>, ")"};
+inline const tRecordCase kNewsCase{"NewsStory", &FilledNews, &Fresh<tNewsStory>, &SameNews, &CreateIn<tNewsStory>,
+                                   " )"};
+inline const tRecordCase kCampaignInfoCase{"CampaignInfo", &FilledCampaignInfo, &Fresh<tCampaignInfo>,
+                                           &SameCampaignInfo, &CreateIn<tCampaignInfo>, " )"};
 
 }  // namespace nRecordTest
