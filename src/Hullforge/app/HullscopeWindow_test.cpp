@@ -3,6 +3,7 @@
 // level-of-detail line. The frames are kept as PNGs in the build folder's "screens".
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -70,7 +71,8 @@ class HullscopeWindow : public testing::TestWithParam<tViewCase> {};
 
 TEST_P(HullscopeWindow, TheSampleModelIsDrawnOnTheBackgroundUnderTheMenuBarAndItsLevelLine)
 {
-    if (!nPlatform::WindowSystemAvailable())
+    // The program's window is read back from the X server.
+    if (!nPlatform::WindowSystemAvailable() || !std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display";
     const nTesting::tDisplayLock lock;
     const std::string name = GetParam().fName;

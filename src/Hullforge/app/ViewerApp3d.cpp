@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Hullforge/app/TextureLog.h"
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "Vantor/Base/File/ErrInfo.h"
@@ -57,6 +58,7 @@ bool tTestApp3d::mInit()
     if (!mCreateView(tApplication::GetMainWindow(), desc))
         return false;
     fCommands.mApplyStartSettings();
+    nTextureLog::Watch(true);
     mResize(width, height);
     // A model to open at start, for demos and tests.
     if (const char* model = std::getenv(kStartModelVariable); model && *model)
@@ -70,6 +72,7 @@ void tTestApp3d::mShutdown()
     fCommands.fAutoLOD = true;
     fCommands.fForcedLOD = 0;
     mReleaseVisual();
+    nTextureLog::Watch(false);
     fIni.mClose();
     tApp3dBase::mShutdown();
 }
