@@ -9,6 +9,7 @@ namespace {
 
 tTexMgrBmpTable* gFirstTable = nullptr;
 int32_t gFailEntry = -1;
+tTexMgrBmpTable::tLoadedHook gLoadedHook = nullptr;
 
 }  // namespace
 
@@ -79,6 +80,11 @@ bool tTexMgrBmpTable::mIsValid(uint32_t handle) const
     return handle >= 1 && handle <= static_cast<uint32_t>(kEntryCount) && fEntries[handle - 1] != nullptr;
 }
 
+void tTexMgrBmpTable::SetLoadedHook(tLoadedHook hook)
+{
+    gLoadedHook = hook;
+}
+
 uint32_t tTexMgrBmpTable::mLoad(const char* name)
 {
     if (name == nullptr || *name == '\0' || !mHasEntries())
@@ -104,6 +110,8 @@ uint32_t tTexMgrBmpTable::mLoad(const char* name)
             return 0;
         }
         fRefCounts[i] = 1;
+        if (gLoadedHook)
+            gLoadedHook(entry);
         return static_cast<uint32_t>(i + 1);
     }
     return 0;

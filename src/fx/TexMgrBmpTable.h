@@ -40,6 +40,10 @@ public:
     uint32_t mLoad(const char* name);
     void mRelease(uint32_t handle);
 
+    // Told after mLoad read a texture into a free entry (not for a name already held).
+    using tLoadedHook = void (*)(const tTexMgrBmp& texture);
+    static void SetLoadedHook(tLoadedHook hook);
+
     // The entry of a valid handle whose count is not 0, else null.
     tTexMgrBmp* mGetTexture(uint32_t handle) const;
     // Holders of a valid handle; 0 for any other.

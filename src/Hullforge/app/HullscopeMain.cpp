@@ -5,6 +5,7 @@
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "CORE/vxr3d/view3d/SWView3D.h"
 #include "Hullforge/app/ViewerShell.h"
+#include "Vantor/Base/FileSys/FileDialogs.h"
 #include "app/App3dBase.h"
 #include "app/EngineParts.h"
 
@@ -24,6 +25,8 @@ int main()
 {
     nHullscope::tMyApp::Install(&gMyApp);
     SetViewFactory(MakeView);
+    // No outside program: the open dialog is the viewer's own chooser.
+    tFileDialogs::Install(&gMyApp.mTest3D().mChooser());
     nSurface::SetInstanceSettingsQuery(nHullscope::NeverRefuseSecondInstance);
     const int32_t result = RunApplication("", 0);
     return result < 0 ? 1 : result;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Hullforge/app/TextureLog.h"
+#include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "CORE/vxr3d/view3d/View3D.h"
+#include "Vantor/Base/File/ErrInfo.h"
+#include "Vantor/UI/Text/GLDC.h"
 #include "Vantor/UI/App/Application.h"
 #include "app/PauseClock.h"
 #include "fx/Visual3DModel.h"
@@ -12,7 +16,18 @@
 
 namespace nHullscope {
 
-tTestApp3d::tTestApp3d() = default;
+tTestApp3d::tTestApp3d()
+{
+    // A chosen item goes where the window's menu commands go: the application first.
+    fMenuBar.mSetChoose([this](int32_t id) {
+        if (tApplication* app = GetApplication())
+            app->mOnCommand(static_cast<uint16_t>(id));
+        else
+            mOnCommand(id);
+    });
+    fChooser.mSetFilterCaption("Model Files (*.mod)");
+    fChooser.mSetAnswered([this] { mBrowseModel(); });
+}
 
 tTestApp3d::~tTestApp3d()
 {
@@ -43,6 +58,7 @@ bool tTestApp3d::mInit()
     if (!mCreateView(tApplication::GetMainWindow(), desc))
         return false;
     fCommands.mApplyStartSettings();
+    nTextureLog::Watch(true);
     mResize(width, height);
     // A model to open at start, for demos and tests.
     if (const char* model = std::getenv(kStartModelVariable); model && *model)
@@ -56,6 +72,7 @@ void tTestApp3d::mShutdown()
     fCommands.fAutoLOD = true;
     fCommands.fForcedLOD = 0;
     mReleaseVisual();
+    nTextureLog::Watch(false);
     fIni.mClose();
     tApp3dBase::mShutdown();
 }
@@ -101,9 +118,30 @@ void tTestApp3d::mRender3D(tView3D* view)
     fVisual->mDraw(view, 0.0f, 0);
 }
 
-void tTestApp3d::mDraw2D(tGLSurface*)
+void tTestApp3d::mDraw2D(tGLSurface* surface)
 {
-    // The overlay text and the menu bar are drawn by the overlay painter.
+    if (!surface)
+        return;
+    tGLDC dc;
+    dc.mSetSurface(surface);
+    const tGLRect* bounds = surface->mGetBounds();
+    const int32_t width = std::max(bounds->fRight - bounds->fLeft, 0);
+    const tGLColor white = tGLColor::FromARGB(0xFFFFFFFF), red = tGLColor::FromARGB(0xFFFF0000);
+    tGLColor previous;
+    dc.mSetForeColor(&previous, &white);
+    dc.mSetBackColor(&previous, &red);
+    dc.mSetOpaque(false);
+    const tViewerStatus status = mStatus();
+    if (fVisual) {
+        dc.mSetTextFlags(0);
+        const std::string text = OverlayText(status);
+        dc.mDrawText(30, 30, text.c_str(), -1, true);
+    }
+    dc.mSetTextFlags(tGLDC::kAlignRight);
+    const std::string rate = FrameRateText(status.fFramesPerSecond);
+    dc.mDrawText(width - 30, 30, rate.c_str(), -1, true);
+    fMenuBar.mDraw(dc, width);
+    fChooser.mDraw(dc);
 }
 
 bool tTestApp3d::mKeyDown(int32_t key)
@@ -111,8 +149,15 @@ bool tTestApp3d::mKeyDown(int32_t key)
     return fCommands.mKeyDown(key);
 }
 
+bool tTestApp3d::mOverlayKeyDown(int32_t key)
+{
+    return fChooser.mKeyDown(key) || fMenuBar.mKeyDown(key);
+}
+
 bool tTestApp3d::mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind)
 {
+    if (fChooser.mMouseEvent(x, y, kind) || fMenuBar.mMouseEvent(x, y, kind))
+        return true;
     if (fCommands.mZoom().mMouseEvent(y, buttons, kind))
         return true;
     return fCommands.mTrackball().mMouseEvent(x, y, buttons, kind);
@@ -123,6 +168,7 @@ void tTestApp3d::mResize(int32_t width, int32_t height)
     fWidth = std::max(width, 0);
     fHeight = std::max(height, 0);
     fCommands.mTrackball().mSetSize(static_cast<float>(fWidth), static_cast<float>(fHeight));
+    fChooser.mSetArea(fWidth, fHeight);
     if (fView) {
         fView->mSetPerspective(30.0f, 1.0f, 30000.0f);
         const tVector3 vector{0.0f, 0.0f, 10.0f};
@@ -197,7 +243,21 @@ int32_t tTestApp3d::mUseLOD(int32_t index)
 
 void tTestApp3d::mBrowseModel()
 {
-    // The in-window file chooser is not built yet.
+    tFileDialogs* dialogs = tFileDialogs::Installed();
+    if (!dialogs)
+        return;
+    tFileDialogs::tRequest request;
+    request.fFilter = "*.mod";
+    request.fDefaultExt = "mod";
+    request.fMustExist = true;
+    std::string chosen;
+    try {
+        if (!dialogs->mAskOpen(request, chosen))
+            return;
+    } catch (const tErrInfo&) {
+        return;
+    }
+    mLoadModelFile(chosen);
 }
 
 void tTestApp3d::mRefreshModel()

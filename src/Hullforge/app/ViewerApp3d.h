@@ -2,11 +2,14 @@
 // The viewer's 3D application: it makes the view from "Hullforge.ini" ([3D] wireframe
 // non-zero: the software view, else the GL view), draws one model in front of a camera
 // turned by the trackball and placed by the zoom, writes the level-of-detail state and
-// the frame rate over it and keeps the window title in step. Model files are outside
+// the frame rate over it, draws the menu bar and the file chooser there and keeps the
+// window title in step. The chooser and an open menu take the mouse and the keys first. Model files are outside
 // input: a file that does not load leaves no model. Main thread only.
 #include <cstdint>
 #include <string>
 
+#include "Hullforge/app/FileChooser.h"
+#include "Hullforge/app/MenuBar.h"
 #include "Hullforge/app/ViewerCommands.h"
 #include "Hullforge/app/ViewerTitle.h"
 #include "app/App3dBase.h"
@@ -32,6 +35,10 @@ public:
     void mRender3D(tView3D* view) override;
     void mDraw2D(tGLSurface* surface) override;
     bool mKeyDown(int32_t key) override;
+    // A key for the open file chooser or the open menu; true when one of them took it.
+    bool mOverlayKeyDown(int32_t key);
+    // A typed character: only the file chooser takes them.
+    bool mChar(int32_t character) { return fChooser.mChar(character); }
     bool mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind);
     bool mOnCommand(int32_t id) { return fCommands.mOnCommand(id); }
     // The client size: the trackball's size and the view's projection.
@@ -53,6 +60,8 @@ public:
     void mSetViewZBuffer(bool on) override;
 
     tViewerCommands& mCommands() { return fCommands; }
+    tMenuBar& mMenuBar() { return fMenuBar; }
+    tFileChooser& mChooser() { return fChooser; }
     t3DVisual_Model* mVisual() const { return fVisual; }
     const std::string& mTitle() const { return fTitleText; }
 
@@ -61,6 +70,8 @@ private:
 
     tINIMgr fIni;
     tViewerCommands fCommands{*this};
+    tMenuBar fMenuBar{fCommands.mMenu()};
+    tFileChooser fChooser;
     tViewerTitle fTitle;
     std::string fTitleText = "Hullforge";
     t3DVisual_Model* fVisual = nullptr;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Hullforge/app/ViewerShell.h"
+#include "Vantor/Base/FileSys/FileDialogs.h"
+#include "Vantor/UI/App/Application.h"
 
 namespace {
 
@@ -111,6 +113,62 @@ TEST(ViewerApp3dSamples, ASampleModelLoadsWithItsLevelsTitleAndDistance)
     EXPECT_EQ(app.mTitle().rfind("[AutoLOD] LOD count = ", 0), 0u) << app.mTitle();
     app.mCommands().mZoom().mSetZoom(0.0f);
     EXPECT_EQ(app.mGetDistance(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// "&Load Model" asks the installed dialogs: the chooser opens, OK on a sample model
+// loads it, Cancel leaves the model as it was.
+TEST(ViewerApp3dChooser, LoadModelOpensTheInstalledChooserAndOKLoadsWhileCancelChangesNothing)
+{
+    nHullscope::tTestApp3d app;
+    app.mCommands().mApplyStartSettings();
+    tFileDialogs::Install(&app.mChooser());
+    EXPECT_TRUE(app.mOnCommand(40018));
+    ASSERT_TRUE(app.mChooser().mIsOpen());
+    EXPECT_EQ(app.mChooser().mFilterCaption(), "Model Files (*.mod)");
+    app.mChooser().mSetTyped(kSampleModels + "ship/ship.mod");
+    EXPECT_TRUE(app.mOverlayKeyDown(13));
+    EXPECT_FALSE(app.mChooser().mIsOpen());
+    ASSERT_TRUE(app.mHasModel());
+    t3DVisual_Model* loaded = app.mVisual();
+    EXPECT_TRUE(app.mKeyDown('L'));
+    ASSERT_TRUE(app.mChooser().mIsOpen());
+    app.mChooser().mSetTyped(kSampleModels + "ship/nothing.mod");
+    EXPECT_TRUE(app.mOverlayKeyDown(13));
+    EXPECT_EQ(app.mChooser().mMessage(), "File not found: " + kSampleModels + "ship/nothing.mod");
+    EXPECT_TRUE(app.mOverlayKeyDown(27));
+    EXPECT_FALSE(app.mChooser().mIsOpen());
+    EXPECT_EQ(app.mVisual(), loaded);
+    // While the chooser is open the mouse goes nowhere else.
+    app.mResize(400, 300);
+    app.mOnCommand(40018);
+    EXPECT_TRUE(app.mMouseEvent(200, 150, 1, 2));
+    EXPECT_FALSE(app.mCommands().mTrackball().mIsDragging());
+    tFileDialogs::Install(nullptr);
+}
+
+TEST(ViewerShellKeys, KeysArriveTranslatedAndEscClosesTheChooserBeforeTheProgram)
+{
+    nHullscope::tMyApp app;
+    EXPECT_TRUE(app.mUsesRawKeys());
+    tFileDialogs::Install(&app.mTest3D().mChooser());
+    app.mOnCommand(40018);
+    ASSERT_TRUE(app.mTest3D().mChooser().mIsOpen());
+    EXPECT_TRUE(app.mOnChar('x'));
+    EXPECT_EQ(app.mTest3D().mChooser().mTyped(), "x");
+    EXPECT_NO_THROW(app.mOnKeyDown(27));
+    EXPECT_FALSE(app.mTest3D().mChooser().mIsOpen());
+    // The menu's Exit reaches the application, which quits on it.
+    nHullscope::tMyApp::Install(&app);
+    tMenuBar& bar = app.mTest3D().mMenuBar();
+    bar.mOpen(0);
+    const tGLRect exit = bar.mItemRect(40001);
+    EXPECT_THROW(app.mOnMouse(exit.fLeft + 5, exit.fTop + 5, 0, 3), tApplication_QuitException);
+    nHullscope::tMyApp::Install(nullptr);
+    tFileDialogs::Install(nullptr);
 }
 
 }  // namespace

@@ -88,10 +88,18 @@ bool tMyApp::mOnKeyDown(int32_t key)
 {
     if (fQuitting)
         return false;
+    // The open chooser or menu takes its keys (Esc closes it rather than the program).
+    if (fTest3D.mOverlayKeyDown(key))
+        return true;
     fTest3D.mKeyDown(key);
     if (key == 27)
         ThrowApplicationQuit(0);
     return false;
+}
+
+bool tMyApp::mOnChar(int32_t character)
+{
+    return !fQuitting && fTest3D.mChar(character);
 }
 
 bool tMyApp::mOnMouse(int32_t x, int32_t y, uint32_t flags, int32_t kind)

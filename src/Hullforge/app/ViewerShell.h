@@ -21,9 +21,10 @@ public:
     int32_t mGetWindowWidth() override { return kClientWidth; }
     int32_t mGetWindowHeight() override { return kClientHeight; }
     bool mOnCommand(uint16_t id) override;
-    bool mUsesRawKeys() override { return false; }
+    // Keys reach mOnKeyDown as the key translation names them (letters upper-case).
+    bool mUsesRawKeys() override { return true; }
     bool mOnKeyDown(int32_t key) override;
-    bool mOnChar(int32_t) override { return false; }
+    bool mOnChar(int32_t character) override;
     bool mOnMouse(int32_t x, int32_t y, uint32_t flags, int32_t kind) override;
     bool mRunsWhenInactive() override { return false; }
     bool mIdle() override;

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace nTesting {
@@ -14,20 +15,20 @@ struct tCloseDisplay {
 };
 using tDisplay = std::unique_ptr<Display, tCloseDisplay>;
 
-bool HasTitle(Display* display, Window window, const std::string& title)
+bool HasTitle(Display* display, Window window, const std::string& title, bool prefix)
 {
     char* name = nullptr;
     bool same = false;
     if (XFetchName(display, window, &name) && name) {
-        same = title == name;
+        same = prefix ? std::string(name).rfind(title, 0) == 0 : title == name;
         XFree(name);
     }
     return same;
 }
 
-Window Search(Display* display, Window window, const std::string& title, int depth)
+Window Search(Display* display, Window window, const std::string& title, int depth, bool prefix = false)
 {
-    if (HasTitle(display, window, title))
+    if (HasTitle(display, window, title, prefix))
         return window;
     if (depth > 8)
         return 0;
@@ -38,7 +39,7 @@ Window Search(Display* display, Window window, const std::string& title, int dep
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i)
-        found = Search(display, children[i], title, depth + 1);
+        found = Search(display, children[i], title, depth + 1, prefix);
     if (children)
         XFree(children);
     return found;
@@ -52,6 +53,56 @@ uint64_t FindWindowByTitle(const std::string& title)
     if (!display)
         return 0;
     return Search(display.get(), DefaultRootWindow(display.get()), title, 0);
+}
+
+uint64_t FindWindowByTitlePrefix(const std::string& prefix)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return 0;
+    return Search(display.get(), DefaultRootWindow(display.get()), prefix, 0, true);
+}
+
+bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display || !window)
+        return false;
+    XMoveWindow(display.get(), window, x, y);
+    XSync(display.get(), False);
+    return true;
+}
+
+bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool down)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display || !window)
+        return false;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWarpPointer(display.get(), None, window, 0, 0, 0, 0, x, y);
+    XSync(display.get(), False);
+    if (button == 1 || button == 3) {
+        Window root = DefaultRootWindow(display.get()), child = 0;
+        int rootX = 0, rootY = 0;
+        XTranslateCoordinates(display.get(), window, root, x, y, &rootX, &rootY, &child);
+        XEvent event{};
+        event.xbutton.type = down ? ButtonPress : ButtonRelease;
+        event.xbutton.display = display.get();
+        event.xbutton.window = window;
+        event.xbutton.root = root;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.x_root = rootX;
+        event.xbutton.y_root = rootY;
+        event.xbutton.button = static_cast<unsigned>(button);
+        event.xbutton.state = down ? 0 : (button == 1 ? Button1Mask : Button3Mask);
+        event.xbutton.same_screen = True;
+        event.xbutton.time = CurrentTime;
+        XSendEvent(display.get(), window, True, down ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XSync(display.get(), False);
+    XSetErrorHandler(previous);
+    return true;
 }
 
 bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
@@ -68,7 +119,13 @@ bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
     // the test program.
     XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XSync(display.get(), False);
-    const bool read = ReadWindowImage(display.get(), window, attributes.width, attributes.height, shot);
+    // Only the part on the screen can be read.
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &rootX, &rootY, &child);
+    const int32_t width = std::min(attributes.width, DisplayWidth(display.get(), DefaultScreen(display.get())) - rootX);
+    const int32_t height = std::min(attributes.height, DisplayHeight(display.get(), DefaultScreen(display.get())) - rootY);
+    const bool read = width > 0 && height > 0 && ReadWindowImage(display.get(), window, width, height, shot);
     XSync(display.get(), False);
     XSetErrorHandler(previous);
     if (!read)

@@ -13,7 +13,20 @@ namespace nTesting {
 // is none or no X server answers.
 uint64_t FindWindowByTitle(const std::string& title);
 
-// The window's contents; false (empty shot) when it cannot be read.
+// A window whose title starts with prefix (for titles that show changing figures).
+uint64_t FindWindowByTitlePrefix(const std::string& prefix);
+
+// The window's contents, cut to the part that lies on the screen (a window larger than
+// the screen is read as far as the screen shows it); false (empty shot) when it cannot
+// be read.
 bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot);
+
+// Moves the window (no window manager runs on the virtual display, so it takes effect).
+bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y);
+
+// Pointer input for the window at (x, y) of its client area: the pointer is moved
+// there, then for button 1 (left) or 3 (right) a press (down) or a release is sent
+// to the window; button 0 only moves.
+bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool down);
 
 }  // namespace nTesting
