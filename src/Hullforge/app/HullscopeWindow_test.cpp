@@ -62,8 +62,7 @@ size_t Colours(const tScreenshot& shot)
 struct tViewCase {
     const char* fName;
     bool fSoftware;
-    // The software view draws the sample ship only once its faces wind as that view
-    // culls them; until then only the background, bar and text are checked there.
+    // Whether the model's pixels are checked at the centre.
     bool fModelShown;
 };
 
@@ -114,7 +113,7 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnOnTheBackgroundUnderTheMenuBarAndIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, HullscopeWindow,
-                         testing::Values(tViewCase{"GL", false, true}, tViewCase{"Software", true, false}),
+                         testing::Values(tViewCase{"GL", false, true}, tViewCase{"Software", true, true}),
                          [](const testing::TestParamInfo<tViewCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace
