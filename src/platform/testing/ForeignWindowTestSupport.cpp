@@ -44,6 +44,28 @@ Window Search(Display* display, Window window, const std::string& title, int dep
     return found;
 }
 
+// Windows of other programs may go at any time: an error about one is a failed call,
+// not the end of the test program.
+class tIgnoreErrors {
+public:
+    explicit tIgnoreErrors(Display* display) : fDisplay(display)
+    {
+        XSync(fDisplay, False);
+        fPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~tIgnoreErrors()
+    {
+        XSync(fDisplay, False);
+        XSetErrorHandler(fPrevious);
+    }
+    tIgnoreErrors(const tIgnoreErrors&) = delete;
+    tIgnoreErrors& operator=(const tIgnoreErrors&) = delete;
+
+private:
+    Display* fDisplay;
+    XErrorHandler fPrevious = nullptr;
+};
+
 }  // namespace
 
 uint64_t FindWindowByTitle(const std::string& title)
@@ -51,6 +73,7 @@ uint64_t FindWindowByTitle(const std::string& title)
     tDisplay display(XOpenDisplay(nullptr));
     if (!display)
         return 0;
+    const tIgnoreErrors ignore(display.get());
     return Search(display.get(), DefaultRootWindow(display.get()), title, 0);
 }
 
@@ -60,17 +83,13 @@ bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
     tDisplay display(XOpenDisplay(nullptr));
     if (!display || !window)
         return false;
+    // An error (the window went meanwhile) is an empty shot.
+    const tIgnoreErrors ignore(display.get());
     XWindowAttributes attributes;
     // A window that is not (yet) shown has no contents to read.
     if (!XGetWindowAttributes(display.get(), window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    // An error of the read (the window went meanwhile) is an empty shot, not the end of
-    // the test program.
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XSync(display.get(), False);
     const bool read = ReadWindowImage(display.get(), window, attributes.width, attributes.height, shot);
-    XSync(display.get(), False);
-    XSetErrorHandler(previous);
     if (!read)
         shot = {};
     return read;
