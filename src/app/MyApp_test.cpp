@@ -94,9 +94,11 @@ class tTestApp : public tMyApp {
 public:
     using tMyApp::tMyApp;
     bool fControl = false;
+    bool fFileSystemFails = false;
 
 protected:
     bool mIsControlHeld() override { return fControl; }
+    bool mInitFileSystem() override { return !fFileSystemFails && tMyApp::mInitFileSystem(); }
 };
 
 // Counts the stops of the parts.
@@ -211,6 +213,18 @@ const tFailureCase kFailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitFailureTest, testing::ValuesIn(kFailureCases),
                          [](const testing::TestParamInfo<tFailureCase>& info) { return std::string(info.param.fName); });
+
+TEST_F(MyAppTest, AFileSystemFailureIsReportedInTheShellsModuleAndShutsDown)
+{
+    tTestApp app(std::make_unique<tFake3D>());
+    app.fFileSystemFails = true;
+    EXPECT_FALSE(app.mInit());
+    EXPECT_NE(gTrace.find("Module: app\\shellApp\n\nCould not initialize file system\n"), std::string::npos)
+        << gTrace;
+    EXPECT_EQ(fCalls, (std::vector<std::string>{"shutdown"}));
+    EXPECT_EQ(gStops, 1);
+    EXPECT_TRUE(app.mIsGone());
+}
 
 TEST_F(MyAppTest, APartThatNeverStartsIsAStartUpFailure)
 {
