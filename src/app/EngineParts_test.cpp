@@ -11,6 +11,8 @@
 #include "common/DataStore/FieldStreamKinds.h"
 #include "app/testing/ProgramRunTestSupport.h"
 #include "platform/Window.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ScreenshotTestSupport.h"
 
 namespace {
 
@@ -33,16 +35,10 @@ struct tProgramRun {
     std::string fOutput;
 };
 
-// Runs the game program with its part trace on until its parts have started, closes
-// its window and sorts the trace lines.
-tProgramRun RunProgram()
+// Sorts the trace lines of a run of the game program with its part trace on.
+tProgramRun TraceOf(const nProgramTest::tRunResult& program)
 {
     tProgramRun run;
-    const nProgramTest::tProgramTree tree;
-    const nProgramTest::tRunResult program =
-        nProgramTest::RunProgram(tree, "QV_PART_TRACE=1", [](const std::string& output) {
-            return output.find("part start tVantorX5BltPart") != std::string::npos;
-        });
     run.fOutput = program.fOutput;
     run.fExitCode = program.fExited ? program.fExitCode : -1;
 
@@ -68,12 +64,22 @@ tProgramRun RunProgram()
     return run;
 }
 
+// Runs the game program until its parts have started, then closes its window.
+tProgramRun RunProgram()
+{
+    const nProgramTest::tProgramTree tree;
+    return TraceOf(nProgramTest::RunProgram(tree, "QV_PART_TRACE=1", [](const std::string& output) {
+        return output.find("part start tVantorX5BltPart") != std::string::npos;
+    }));
+}
+
 }  // namespace
 
 TEST(EngineParts, TheProgramRegistersAllFourteenStartsThemInOnePassAndStopsInReverse)
 {
     if (!nPlatform::WindowSystemAvailable())
         GTEST_SKIP() << "the program opens a window: no display";
+    const nTesting::tDisplayLock lock;
     const tProgramRun run = RunProgram();
     ASSERT_EQ(run.fExitCode, 0) << run.fOutput;
     EXPECT_EQ(run.fRegistered, kRegistrationOrder) << run.fOutput;
@@ -89,4 +95,35 @@ TEST(ProgramLibraries, EveryFieldKindOfTheUIIsRegistered)
 {
     for (const tFieldKind kind : {tFieldKind::kMinMaxInt, tFieldKind::kMinMaxFloat})
         EXPECT_NE(FindFieldHandler(kind), nullptr) << static_cast<int>(kind);
+}
+
+// A close that comes before the program has a window is kept until its run loop looks:
+// the program starts, then shuts down in order and ends with 0.
+TEST(EngineParts, AProgramClosedBeforeItsWindowExistsStillShutsDownInOrder)
+{
+    if (!nPlatform::WindowSystemAvailable())
+        GTEST_SKIP() << "the program opens a window: no display";
+    const nTesting::tDisplayLock lock;
+    const nProgramTest::tProgramTree tree;
+    const nProgramTest::tRunResult program = nProgramTest::RunProgramClosedAtStart(tree, "QV_PART_TRACE=1");
+    ASSERT_TRUE(program.fStarted);
+    EXPECT_TRUE(program.fConditionMet) << program.fOutput;
+    const tProgramRun run = TraceOf(program);
+    ASSERT_EQ(run.fExitCode, 0) << run.fOutput;
+    EXPECT_EQ(run.fStarted, kRegistrationOrder) << run.fOutput;
+    const std::vector<std::string> reverse(kRegistrationOrder.rbegin(), kRegistrationOrder.rend());
+    EXPECT_EQ(run.fStopped, reverse) << run.fOutput;
+    EXPECT_EQ(tree.ReadSettings(), nProgramTest::kTestSettings);
+}
+
+// The program itself: the objects that register themselves from libraries that nothing
+// in the program names (the campaign records' allocators, the field kinds of the UI
+// values) are in it, as each such library is linked whole.
+TEST(ProgramLibraries, TheProgramHoldsTheSelfRegisteringObjectsOfItsLibraries)
+{
+    const std::string program = nPlatform::ReadFileText(QV_BINARY_DIR "/src/app/Quorvane2");
+    ASSERT_FALSE(program.empty());
+    for (const char* name :
+         {"gMetaMapDescAllocator", "gNotifyAllocator", "gTurnAllocator", "StreamMinMaxInt", "StreamMinMaxFloat"})
+        EXPECT_NE(program.find(name), std::string::npos) << name;
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "CORE/vxr3d/glsurface/GLSurface.h"
-#include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/UI/App/Application.h"
 #include "Vantor/UI/Text/GLDC.h"
 #include "app/FrameCallList.h"
@@ -141,9 +140,6 @@ uint32_t tGameStateMgr::GetSwitchValue()
 bool tGameStateMgr::Start(nPlatform::tWindow* window, void* secondary)
 {
     tManagerData& data = Data();
-    // The UI framework's start builds the file search paths before the first cast or
-    // string file is opened; the glue's start-up is that start.
-    InitFileSearchPaths();
     if (!Hook<tUiGlueHook>().mStart(window, 1))
         return false;
     data.fGlueStarted = true;

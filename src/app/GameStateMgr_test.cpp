@@ -90,10 +90,30 @@ TEST_F(GameStateMgrStartTest, AfterStartTheStackHoldsOneNullEntryAndPoppingItFai
     EXPECT_FALSE(tGameStateMgr::PopState());
     EXPECT_EQ(tGameStateMgr::GetStackDepth(), 1u);
     EXPECT_EQ(tGameStateMgr::GetCurrentState(), &startup);
-    // The UI framework's start built the search paths.
+    // The glue's start built the search paths; its release ends their session.
     EXPECT_FALSE(GetFileSearchPaths().empty());
+    EXPECT_NE(tFile::mGetSession(), nullptr);
     tGameStateMgr::Shutdown();
     EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
+    EXPECT_EQ(tFile::mGetSession(), nullptr);
+}
+
+// The framework's glue in the slot is the only start of the search paths: the manager
+// builds none itself, so the program builds them once.
+TEST_F(GameStateMgrStartTest, TheGlueInTheSlotIsTheOneThatBuildsTheSearchPaths)
+{
+    struct tGlue : tUiGlueHook {
+        int fStarts = 0;
+        bool mStart(nPlatform::tWindow*, int32_t mode) override { return ++fStarts, mode == 1; }
+        void mRelease() override {}
+    } glue;
+    SetHook<tUiGlueHook>(&glue);
+    tRecordingState startup("startup", &fLog);
+    ASSERT_TRUE(tGameStateMgr::Start(nullptr, nullptr));
+    EXPECT_EQ(glue.fStarts, 1);
+    EXPECT_EQ(tFile::mGetSession(), nullptr);
+    EXPECT_TRUE(GetFileSearchPaths().empty());
+    tGameStateMgr::Shutdown();
 }
 
 TEST_F(GameStateMgrTest, PushAndPopReturnToTheStateBefore)

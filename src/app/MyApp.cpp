@@ -100,7 +100,7 @@ bool tMyApp::mInit()
             return false;
         }
         // 4.
-        if (!InitCRTFileRoot(true))
+        if (!mInitFileSystem())
             ThrowLocated(__LINE__, "Could not initialize file system");
         // 5.
         // The window takes the keyboard focus when the run loop shows it.
@@ -146,6 +146,11 @@ bool tMyApp::mShutdown()
     }
     fGone = true;
     return true;
+}
+
+bool tMyApp::mInitFileSystem()
+{
+    return InitCRTFileRoot(true);
 }
 
 bool tMyApp::mIsControlHeld()

@@ -48,6 +48,8 @@ public:
 protected:
     // Whether Control is held (the framework's key state).
     virtual bool mIsControlHeld();
+    // The file system's start of step 4: the C runtime file root.
+    virtual bool mInitFileSystem();
 
 private:
     tVqxApp3d* fTest3D;

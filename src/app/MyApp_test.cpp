@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
+#include <utility>
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -15,7 +18,11 @@
 #include "Vantor/Base/Part/Part.h"
 #include "app/ShellTrace.h"
 #include "app/testing/ShellTestSupport.h"
+#include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "platform/CpuAffinity.h"
+#include "platform/Window.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
+#include "platform/testing/ScreenshotTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 
 namespace {
@@ -60,23 +67,38 @@ public:
         return true;
     }
     void mShutdown() override { gCalls->push_back("shutdown"); }
-    bool mFrame() override { return gCalls->push_back("frame"), true; }
+    // With frame steps, each frame runs the next one and the frames end after the last.
+    bool mFrame() override
+    {
+        gCalls->push_back("frame");
+        if (!fSteps)
+            return true;
+        if (fStep >= fSteps->size())
+            return false;
+        (*fSteps)[fStep++]();
+        return true;
+    }
     bool mKeyDown(int32_t key) override { return gCalls->push_back("key " + std::to_string(key)), true; }
     bool mKeyUp(int32_t c) override { return gCalls->push_back("char " + std::to_string(c)), true; }
     bool mMouseButton(int32_t, int32_t, uint32_t, int32_t) override { return gCalls->push_back("mouse"), false; }
     bool mCommandLine(const char* text) override { return gCalls->push_back(std::string("line ") + text), true; }
 
+    std::vector<std::function<void()>>* fSteps = nullptr;
+
 private:
     tFailure fFailure;
+    size_t fStep = 0;
 };
 
 class tTestApp : public tMyApp {
 public:
     using tMyApp::tMyApp;
     bool fControl = false;
+    bool fFileSystemFails = false;
 
 protected:
     bool mIsControlHeld() override { return fControl; }
+    bool mInitFileSystem() override { return !fFileSystemFails && tMyApp::mInitFileSystem(); }
 };
 
 // Counts the stops of the parts.
@@ -192,6 +214,18 @@ const tFailureCase kFailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, InitFailureTest, testing::ValuesIn(kFailureCases),
                          [](const testing::TestParamInfo<tFailureCase>& info) { return std::string(info.param.fName); });
 
+TEST_F(MyAppTest, AFileSystemFailureIsReportedInTheShellsModuleAndShutsDown)
+{
+    tTestApp app(std::make_unique<tFake3D>());
+    app.fFileSystemFails = true;
+    EXPECT_FALSE(app.mInit());
+    EXPECT_NE(gTrace.find("Module: app\\shellApp\n\nCould not initialize file system\n"), std::string::npos)
+        << gTrace;
+    EXPECT_EQ(fCalls, (std::vector<std::string>{"shutdown"}));
+    EXPECT_EQ(gStops, 1);
+    EXPECT_TRUE(app.mIsGone());
+}
+
 TEST_F(MyAppTest, APartThatNeverStartsIsAStartUpFailure)
 {
     tCountingPart stuck;
@@ -245,6 +279,95 @@ TEST_F(MyAppTest, ControlF12TogglesTheFrameAndF12AloneOnlyReachesThe3DApplicatio
     app.mOnKeyDown(kKeyF12);
     EXPECT_FALSE(app.mIsFramed());
     EXPECT_EQ(fCalls, (std::vector<std::string>{"key 277", "key 277", "key 277"}));
+}
+
+// The application in a real window under the display: the test's steps run in its
+// frames. The single-instance test is left out (other programs of the run may hold it).
+class MyAppWindowTest : public MyAppTest {
+protected:
+    void SetUp() override
+    {
+        if (!nPlatform::WindowSystemAvailable())
+            GTEST_SKIP() << "no display";
+        MyAppTest::SetUp();
+        MakeFile("VQX.INI", "[Debug]\r\nPinToFirstCPU=0\r\nCatchAll=0\r\n");
+        nSurface::SetInstanceSettingsQuery([] { return false; });
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        nSurface::SetInstanceSettingsQuery(nullptr);
+        tMyApp::Install(nullptr);
+        MyAppTest::TearDown();
+    }
+
+    // Runs the application until its steps are done; the run's result.
+    int32_t Run(std::vector<std::function<void()>> steps)
+    {
+        fSteps = std::move(steps);
+        auto test3D = std::make_unique<tFake3D>();
+        test3D->fSteps = &fSteps;
+        fApp = std::make_unique<tTestApp>(std::move(test3D));
+        tMyApp::Install(fApp.get());
+        return RunApplication("", 0);
+    }
+
+    // The client size as the display has it.
+    static std::pair<int32_t, int32_t> ServerSize()
+    {
+        nTesting::tScreenshot shot;
+        const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
+        if (window == 0 || !nTesting::TakeForeignScreenshot(window, shot))
+            return {0, 0};
+        return {shot.fWidth, shot.fHeight};
+    }
+
+    const nTesting::tDisplayLock fLock;
+    std::vector<std::function<void()>> fSteps;
+    std::unique_ptr<tTestApp> fApp;
+};
+
+TEST_F(MyAppWindowTest, ControlF12TogglesTheWindowsFrameAndKeepsItsClientSize)
+{
+    struct tSeen {
+        bool fBordered;
+        std::pair<int32_t, int32_t> fSize;
+    };
+    std::vector<tSeen> seen;
+    auto look = [&] {
+        nPlatform::tWindow* window = tApplication::GetMainWindow();
+        seen.push_back({window && window->IsBordered(), ServerSize()});
+    };
+    auto press = [&](bool control) {
+        return [&, control] {
+            fApp->fControl = control;
+            fApp->mOnKeyDown(kKeyF12);
+        };
+    };
+    EXPECT_EQ(Run({look, press(false), look, press(true), look, press(true), look}), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    const std::pair<int32_t, int32_t> size{800, 600};
+    // Borderless from the start; F12 alone changes nothing.
+    EXPECT_FALSE(seen[0].fBordered);
+    EXPECT_FALSE(seen[1].fBordered);
+    EXPECT_TRUE(seen[2].fBordered);
+    EXPECT_FALSE(seen[3].fBordered);
+    for (const tSeen& each : seen)
+        EXPECT_EQ(each.fSize, size);
+    EXPECT_EQ(std::count(fCalls.begin(), fCalls.end(), "key 277"), 3);
+}
+
+TEST_F(MyAppWindowTest, DetachingTheViewRetitlesTheWindow)
+{
+    uint64_t before = 0, after = 0;
+    EXPECT_EQ(Run({[&] { before = nTesting::FindWindowByTitle("Veridane: Quorvane Command"); },
+                   [&] { fApp->mGetTest3D()->mDetachView(nullptr); },
+                   [&] { after = nTesting::FindWindowByTitle("Veridane: Quorvane Command"); }}),
+              0);
+    EXPECT_EQ(before, 0u);
+    EXPECT_NE(after, 0u);
+    EXPECT_EQ(tGameStateMgr::GetLastViewArgument(), nullptr);
 }
 
 TEST_F(MyAppTest, TheWindowIsNamedAndSized)

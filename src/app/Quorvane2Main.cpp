@@ -16,7 +16,9 @@
 #include "app/App3dBase.h"
 #include "app/EngineParts.h"
 #include "app/MyApp.h"
+#include "app/ShellArchives.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
+#include "platform/CloseRequests.h"
 #include "platform/DebugOutput.h"
 #include "platform/FontFiles.h"
 
@@ -76,12 +78,16 @@ std::string FindFont(const std::string& family, const std::string& style)
 
 int main()
 {
+    // A close that comes while the program starts, before its window exists, still
+    // reaches the run loop, which then shuts down in order.
+    nPlatform::TakeCloseRequests();
     if (std::getenv("QV_PART_TRACE"))
         StartTrace();
     tMyApp::Install(&gMyApp);
     SetViewFactory(MakeView);
     nSurface::SetInstanceSettingsQuery(tApp3dBase::QueryInstanceSettings);
     nSurface::SetFontFileLookup(FindFont);
+    UseShellFontSource();
     const std::string commandLine = tCommandLineArgs::PlatformCommandLine();
     const int32_t result = RunApplication(commandLine.c_str(), 0);
     // A failed start leaves no window and its own report; the program ends with 1.

@@ -1,5 +1,18 @@
 #include "app/ShellHooks.h"
 
+#include "Vantor/Base/FileInterface/File.h"
+
+bool tUiGlueHook::mStart(nPlatform::tWindow* /*window*/, int32_t /*mode*/)
+{
+    InitFileSearchPaths();
+    return true;
+}
+
+void tUiGlueHook::mRelease()
+{
+    ShutdownFileSearchPaths();
+}
+
 void ResetShellHooks()
 {
     SetHook<tThreadStateHook>(nullptr);

@@ -127,12 +127,15 @@ public:
     virtual void mClearCursorSets() {}
 };
 
-// The UI framework's glue: the 2D user interface over the game window.
+// The UI framework's glue: the 2D user interface over the game window. The glue's
+// start builds the file search paths (before the first cast or string file is opened)
+// and its release ends their session; until the framework's glue takes this slot, the
+// default does that much of it, so the program builds them exactly once either way.
 class tUiGlueHook {
 public:
     virtual ~tUiGlueHook() = default;
-    virtual bool mStart(nPlatform::tWindow* /*window*/, int32_t /*mode*/) { return true; }
-    virtual void mRelease() {}
+    virtual bool mStart(nPlatform::tWindow* window, int32_t mode);
+    virtual void mRelease();
     virtual void mKey(int32_t /*code*/) {}
     virtual void mChar(int32_t /*code*/) {}
     virtual void mMouse(int32_t /*x*/, int32_t /*y*/, uint32_t /*w*/, int32_t /*button*/) {}

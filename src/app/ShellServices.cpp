@@ -67,7 +67,3 @@ bool OpenWebPage(const char* url, int32_t /*showCommand*/)
         return false;
     return nPlatform::OpenUrl(browser, url);
 }
-
-void CloseFontsArchive()
-{
-}

@@ -1,7 +1,7 @@
 #pragma once
 // Small services of the shell that other subsystems call: the plain text logs of the
-// AI's diagnostics, a decimal formatter, opening a web page in the browser, and the
-// closing of the fonts archive at shutdown.
+// AI's diagnostics, a decimal formatter and opening a web page in the browser (the
+// shell's archives are in ShellArchives.h).
 //
 // The browser is a setting ([Shell] BrowserCommand of VQX.INI, default "xdg-open"): the
 // executable is taken from it as FindBrowserCommand says and started with the address
@@ -30,8 +30,3 @@ std::string BrowserCommandSetting();
 
 // Starts the browser with the address; whether it was started.
 bool OpenWebPage(const char* url, int32_t showCommand);
-
-// The shutdown's closing of the fonts archive. The archive is still the text layer's
-// (Vantor/UI/Text/FontFiles.h), which keeps it open until exit; this does nothing until
-// the archive objects move here.
-void CloseFontsArchive();

@@ -15,7 +15,7 @@
 #include "app/MathTables.h"
 #include "app/PauseClock.h"
 #include "app/ShellHooks.h"
-#include "app/ShellServices.h"
+#include "app/ShellArchives.h"
 #include "common/Thread/ThreadPool.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "platform/Clock.h"
@@ -287,7 +287,7 @@ void tVqxApp3d::mShutdown()
     Isolated([] { Hook<tSessionHook>().mShutdown(); });
     Isolated([] {
         Hook<tFxHook>().mFirstShutdown();
-        CloseFontsArchive();
+        CloseShellArchives();
         Hook<tTextureTableHook>().mRelease();
     });
     Isolated([] { tGameStateMgr::Shutdown(); });

@@ -12,6 +12,7 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/MathTables.h"
+#include "app/ShellArchives.h"
 #include "app/testing/FakeView.h"
 #include "app/testing/RecordingHooks.h"
 #include "app/testing/ShellTestSupport.h"
@@ -452,6 +453,7 @@ class PleaseWaitTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        UseShellFontSource();
         SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
         ResetFontsArchiveForTesting();
     }

@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/CloseRequests.h"
 #include "platform/SdlVideo.h"
 
 #include <SDL2/SDL.h>
@@ -480,6 +481,11 @@ bool tWindow::SetBordered(bool bordered)
     return true;
 }
 
+bool tWindow::IsBordered() const
+{
+    return fImpl->fWindow && (SDL_GetWindowFlags(fImpl->fWindow) & SDL_WINDOW_BORDERLESS) == 0;
+}
+
 bool tWindow::SetAlwaysOnTop(bool onTop)
 {
     if (!fImpl->fWindow)
@@ -743,6 +749,11 @@ bool tWindow::ReleaseRendererForGL()
 bool PollWindowEvent(tWindowEvent& event)
 {
     RunHooks();
+    if (ConsumeCloseRequest()) {
+        event = tWindowEvent{};
+        event.fKind = tWindowEventKind::kQuit;
+        return true;
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     SDL_Event raw;

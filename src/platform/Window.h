@@ -120,6 +120,8 @@ public:
     bool GetClientSize(int32_t& width, int32_t& height) const;
     bool GetPosition(int32_t& x, int32_t& y) const;
     bool SetBordered(bool bordered);
+    // Whether the window has its frame (false for a borderless one).
+    bool IsBordered() const;
     bool SetAlwaysOnTop(bool onTop);
     bool IsFocused() const;
     // Full screen at the given mode of the window's display, or back to a window.

@@ -1,10 +1,13 @@
-// The test program's main: the engine base's and the text code's process-wide state is
-// reset before each test.
+// The test program's main: the text code reads its fonts through the tests' own source,
+// and the engine base's and the text code's process-wide state is reset before each
+// test.
 #include "Vantor/Base/ProcessState.h"
 #include "Vantor/UI/Text/TextProcessState.h"
+#include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 
 int main(int argc, char** argv)
 {
+    nFontTest::UseTestFontSource();
     return nPlatformTest::RunTests(argc, argv, {&nVantor::ResetProcessState, &nText::ResetProcessState});
 }

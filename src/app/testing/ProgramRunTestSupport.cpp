@@ -25,13 +25,10 @@ std::string tProgramTree::ReadSettings() const
     return nPlatform::ReadFileText(fFolder / "VQX.INI");
 }
 
-tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
-                      const std::function<bool(const std::string& output)>& condition)
+namespace {
+
+tRunResult ResultOf(const nTesting::tClosedProgramRun& run, const std::string& outputPath)
 {
-    const std::string outputPath = tree.Path() + "/output.txt";
-    // The program's current folder is the tree.
-    const nTesting::tClosedProgramRun run =
-        nTesting::RunProgramUntilThenClose(tree.Path() + "/Quorvane2", tree.Path(), environment, outputPath, condition);
     tRunResult result;
     result.fStarted = run.fStarted;
     result.fConditionMet = run.fConditionMet;
@@ -40,6 +37,26 @@ tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
     if (run.fStarted)
         result.fOutput = nPlatform::ReadFileText(outputPath);
     return result;
+}
+
+}  // namespace
+
+tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
+                      const std::function<bool(const std::string& output)>& condition)
+{
+    const std::string outputPath = tree.Path() + "/output.txt";
+    // The program's current folder is the tree.
+    const nTesting::tClosedProgramRun run =
+        nTesting::RunProgramUntilThenClose(tree.Path() + "/Quorvane2", tree.Path(), environment, outputPath, condition);
+    return ResultOf(run, outputPath);
+}
+
+tRunResult RunProgramClosedAtStart(const tProgramTree& tree, const std::string& environment)
+{
+    const std::string outputPath = tree.Path() + "/output.txt";
+    return ResultOf(
+        nTesting::RunProgramClosedFromItsStart(tree.Path() + "/Quorvane2", tree.Path(), environment, outputPath),
+        outputPath);
 }
 
 }  // namespace nProgramTest

@@ -40,4 +40,8 @@ struct tRunResult {
 tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
                       const std::function<bool(const std::string& output)>& condition);
 
+// Runs the program in the tree closed before it runs (the close waits until the program
+// takes it); fConditionMet tells whether it ended within 30 seconds.
+tRunResult RunProgramClosedAtStart(const tProgramTree& tree, const std::string& environment);
+
 }  // namespace nProgramTest

@@ -12,6 +12,7 @@
 #include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "app/PauseClock.h"
+#include "app/ShellArchives.h"
 #include "app/ShellHooks.h"
 #include "common/ProcessSwitches.h"
 
@@ -25,6 +26,8 @@ inline void ResetShell()
     ResetApp3dBaseForTesting();
     ResetRealTimer();
     nCommon::ResetProcessSwitches();
+    UseShellFontSource();
+    CloseShellArchives();
 }
 
 class ShellTest : public testing::Test {

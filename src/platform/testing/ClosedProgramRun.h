@@ -21,4 +21,10 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
                                            const std::string& extra, const std::string& outputPath,
                                            const std::function<bool(const std::string& output)>& condition);
 
+// Runs program as above with the close sent before it runs: the close waits, blocked,
+// until the program takes its close requests. The condition met is that the program
+// ended within 30 seconds; otherwise it is ended hard.
+tClosedProgramRun RunProgramClosedFromItsStart(const std::string& program, const std::string& folder,
+                                               const std::string& extra, const std::string& outputPath);
+
 }  // namespace nTesting

@@ -45,6 +45,28 @@ Window Search(Display* display, Window window, const std::string& title, int dep
     return found;
 }
 
+// Windows of other programs may go at any time: an error about one is a failed call,
+// not the end of the test program.
+class tIgnoreErrors {
+public:
+    explicit tIgnoreErrors(Display* display) : fDisplay(display)
+    {
+        XSync(fDisplay, False);
+        fPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~tIgnoreErrors()
+    {
+        XSync(fDisplay, False);
+        XSetErrorHandler(fPrevious);
+    }
+    tIgnoreErrors(const tIgnoreErrors&) = delete;
+    tIgnoreErrors& operator=(const tIgnoreErrors&) = delete;
+
+private:
+    Display* fDisplay;
+    XErrorHandler fPrevious = nullptr;
+};
+
 }  // namespace
 
 uint64_t FindWindowByTitle(const std::string& title)
@@ -52,6 +74,7 @@ uint64_t FindWindowByTitle(const std::string& title)
     tDisplay display(XOpenDisplay(nullptr));
     if (!display)
         return 0;
+    const tIgnoreErrors ignore(display.get());
     return Search(display.get(), DefaultRootWindow(display.get()), title, 0);
 }
 
@@ -60,6 +83,7 @@ uint64_t FindWindowByTitlePrefix(const std::string& prefix)
     tDisplay display(XOpenDisplay(nullptr));
     if (!display)
         return 0;
+    const tIgnoreErrors ignore(display.get());
     return Search(display.get(), DefaultRootWindow(display.get()), prefix, 0, true);
 }
 
@@ -78,7 +102,7 @@ bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool 
     tDisplay display(XOpenDisplay(nullptr));
     if (!display || !window)
         return false;
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const tIgnoreErrors ignore(display.get());
     XWarpPointer(display.get(), None, window, 0, 0, 0, 0, x, y);
     XSync(display.get(), False);
     if (button == 1 || button == 3) {
@@ -100,8 +124,6 @@ bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool 
         event.xbutton.time = CurrentTime;
         XSendEvent(display.get(), window, True, down ? ButtonPressMask : ButtonReleaseMask, &event);
     }
-    XSync(display.get(), False);
-    XSetErrorHandler(previous);
     return true;
 }
 
@@ -111,14 +133,12 @@ bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
     tDisplay display(XOpenDisplay(nullptr));
     if (!display || !window)
         return false;
+    // An error (the window went meanwhile) is an empty shot.
+    const tIgnoreErrors ignore(display.get());
     XWindowAttributes attributes;
     // A window that is not (yet) shown has no contents to read.
     if (!XGetWindowAttributes(display.get(), window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    // An error of the read (the window went meanwhile) is an empty shot, not the end of
-    // the test program.
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XSync(display.get(), False);
     // Only the part on the screen can be read.
     int rootX = 0, rootY = 0;
     Window child = 0;
@@ -126,8 +146,6 @@ bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
     const int32_t width = std::min(attributes.width, DisplayWidth(display.get(), DefaultScreen(display.get())) - rootX);
     const int32_t height = std::min(attributes.height, DisplayHeight(display.get(), DefaultScreen(display.get())) - rootY);
     const bool read = width > 0 && height > 0 && ReadWindowImage(display.get(), window, width, height, shot);
-    XSync(display.get(), False);
-    XSetErrorHandler(previous);
     if (!read)
         shot = {};
     return read;

@@ -4,7 +4,7 @@
 
 #include "Vantor/UI/Text/FontFiles.h"
 
-tFontFileIO::tFontFileIO() : fFile(GetFontsArchiveFile()) {}
+tFontFileIO::tFontFileIO() : fFile(NewFontArchiveFile()) {}
 
 tFontFileIO::~tFontFileIO()
 {

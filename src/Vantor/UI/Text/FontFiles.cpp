@@ -1,28 +1,12 @@
 #include "Vantor/UI/Text/FontFiles.h"
 
 #include <array>
-#include <memory>
-#include <new>
-
-#include "Vantor/Base/File/BasicFileZip.h"
-#include "Vantor/Base/File/ZipArchive.h"
 
 namespace {
 
 uint8_t gASCIICharacterSet = 0;
 
-// The archive is built on first use and opened on the first file asked for.
-bool& ArchiveTried()
-{
-    static bool tried = false;
-    return tried;
-}
-
-tZipArchive& Archive()
-{
-    static tZipArchive archive;
-    return archive;
-}
+tFontSource gSource;
 
 // The upper codes that show as another glyph, by code from 0x80.
 constexpr std::array<uint8_t, 128> kUpperMap = [] {
@@ -44,25 +28,25 @@ constexpr std::array<uint8_t, 128> kUpperMap = [] {
 
 }  // namespace
 
-const char* GetFontListPath()
+void SetFontSource(const tFontSource& source)
 {
-    return "assets/fonts/fonts.txt";
+    gSource = source;
 }
 
-tBasicFile* GetFontsArchiveFile()
+const char* FontListPath()
 {
-    tZipArchive& archive = Archive();
-    if (!ArchiveTried()) {
-        ArchiveTried() = true;
-        archive.mOpen("assets/fonts.zip");
-    }
-    return new (std::nothrow) tBasicFileZipNamespace::tBasicFileZip(&archive);
+    return gSource.fListPath ? gSource.fListPath() : nullptr;
+}
+
+tBasicFile* NewFontArchiveFile()
+{
+    return gSource.fNewArchiveFile ? gSource.fNewArchiveFile() : nullptr;
 }
 
 void ResetFontsArchiveForTesting()
 {
-    Archive().mClose();
-    ArchiveTried() = false;
+    if (gSource.fCloseArchive)
+        gSource.fCloseArchive();
 }
 
 uint8_t GetASCIICharacterSet()

@@ -2,10 +2,9 @@
 // What the text code takes from the application: the name of the glyph font list, the
 // fonts archive, and the ASCII character set switch with its character table.
 //
-// The fonts archive "assets/fonts.zip" (relative to the C runtime file root, the program
-// folder) is opened once per process, on the first GetFontsArchiveFile; every call hands
-// out a new file over it, which reads a name from disk when a file of that name exists
-// and from the archive's stored entry of that name otherwise. The caller owns the file.
+// The font list and the archive belong to the application (the game's shell services,
+// GetFontListPath and GetFontsArchiveFile), which sets them as the font source while it
+// starts. Without a source there is no list and no archive file, so no glyph font loads.
 //
 // The switch is one process-wide byte that the application sets once while it starts
 // (from its "[UI] ASCIICharacterSet" setting) and the font code only reads: when it is
@@ -14,13 +13,25 @@
 
 #include "Vantor/Base/File/BasicFile.h"
 
-// "assets/fonts/fonts.txt".
-const char* GetFontListPath();
+struct tFontSource {
+    // The name of the font list.
+    const char* (*fListPath)() = nullptr;
+    // A new file over the fonts archive, owned by the caller; a name is read from disk
+    // when a file of that name exists and from the archive's entry otherwise.
+    tBasicFile* (*fNewArchiveFile)() = nullptr;
+    // Closes the archive, so that the next file opens it again.
+    void (*fCloseArchive)() = nullptr;
+};
 
-// A new file over the fonts archive, or null when none can be made.
-tBasicFile* GetFontsArchiveFile();
-// Test support: closes the archive, so that the next file opens it again (after the
-// file root has changed). Files still open over it must be gone first.
+// Kept for the rest of the process.
+void SetFontSource(const tFontSource& source);
+
+// The source's list name, or null.
+const char* FontListPath();
+// A new file over the source's archive, or null.
+tBasicFile* NewFontArchiveFile();
+// Test support: closes the source's archive (after the file root has changed). Files
+// still open over it must be gone first.
 void ResetFontsArchiveForTesting();
 
 uint8_t GetASCIICharacterSet();

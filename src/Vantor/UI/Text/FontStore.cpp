@@ -235,7 +235,7 @@ int32_t tFontStore::mLoad()
         return fState;
     try {
         tTextFontFileIO list;
-        if (!list.mOpen(GetFontListPath())) {
+        if (!list.mOpen(FontListPath())) {
             fState = kFailed;
             return fState;
         }

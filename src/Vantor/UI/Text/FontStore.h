@@ -1,5 +1,5 @@
 #pragma once
-// The glyph font store: one per process. It reads the font list (GetFontListPath) on
+// The glyph font store: one per process. It reads the font list (FontListPath) on
 // first use, keeps the header and offset table of every listed font file, reads glyphs
 // on their first lookup and keeps them, and maps font names to face ids.
 //

@@ -71,7 +71,7 @@ protected:
     {
         nTestFiles::WriteBytes(fTemp / relative, nFontGen::WriteGlyphFont(font));
     }
-    void WriteList(const std::string& text) const { nTestFiles::WriteText(fTemp / GetFontListPath(), text); }
+    void WriteList(const std::string& text) const { nTestFiles::WriteText(fTemp / FontListPath(), text); }
 
     nPlatform::tTestFolder fTemp;
 };

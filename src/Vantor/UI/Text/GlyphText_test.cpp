@@ -104,7 +104,7 @@ TEST(SampleFonts, QuorvaneInFaceTwoSizeEightMatchesFontgensGlyphs)
     SetCRTFileRootForTesting(data);
     ResetFontsArchiveForTesting();
     const std::string fontName = "assets/fonts/mono8.fnt";
-    ASSERT_NE(nPlatform::ReadFileText(data + "/" + GetFontListPath()).find(fontName + "\n"), std::string::npos);
+    ASSERT_NE(nPlatform::ReadFileText(data + "/" + FontListPath()).find(fontName + "\n"), std::string::npos);
     tZipArchive archive;
     ASSERT_TRUE(archive.mOpen("assets/fonts.zip"));
     tBasicFileZipNamespace::tBasicFileZip file(&archive);

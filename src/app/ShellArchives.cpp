@@ -1,0 +1,66 @@
+#include "app/ShellArchives.h"
+
+#include <new>
+
+#include "Vantor/Base/File/BasicFileZip.h"
+#include "Vantor/Base/File/ZipArchive.h"
+#include "Vantor/UI/Text/FontFiles.h"
+#include "common/DataStore/CleanupGlobalPointer.h"
+
+namespace {
+
+constinit tGlobalPointer<tZipArchive> gFontsArchive;
+tCleanupGlobalPointer<tZipArchive> gFontsArchiveCleanup(gFontsArchive);
+constinit tGlobalPointer<tZipArchive> gBitmapArchive;
+tCleanupGlobalPointer<tZipArchive> gBitmapArchiveCleanup(gBitmapArchive);
+
+void CloseFonts()
+{
+    CloseArchive(GetFontsArchive());
+}
+
+}  // namespace
+
+const char* GetFontListPath()
+{
+    return "assets/fonts/fonts.txt";
+}
+
+tBasicFile* GetFontsArchiveFile()
+{
+    tZipArchive* archive = GetFontsArchive();
+    if (archive->mGetState() != tZipArchive::kOpen)
+        archive->mOpen("assets/fonts.zip");
+    return new (std::nothrow) tBasicFileZipNamespace::tBasicFileZip(archive);
+}
+
+tZipArchive* GetFontsArchive()
+{
+    return gFontsArchive.Get();
+}
+
+tZipArchive* GetInterfaceBitmapArchive()
+{
+    return gBitmapArchive.Get();
+}
+
+void CloseArchive(tZipArchive* archive)
+{
+    if (archive)
+        archive->mClose();
+}
+
+void UseShellFontSource()
+{
+    tFontSource source;
+    source.fListPath = GetFontListPath;
+    source.fNewArchiveFile = GetFontsArchiveFile;
+    source.fCloseArchive = CloseFonts;
+    SetFontSource(source);
+}
+
+void CloseShellArchives()
+{
+    CloseArchive(GetFontsArchive());
+    CloseArchive(GetInterfaceBitmapArchive());
+}
