@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Vantor/UI/Core/ObjBase.h"
+
 namespace {
 
 struct tAreaCase {
@@ -37,5 +39,28 @@ INSTANTIATE_TEST_SUITE_P(
                     tAreaCase{"OverlappingPartly", {kBig}, kPartly, {kBig, kPartly}},
                     tAreaCase{"Apart", {kInner}, kAside, {kInner, kAside}}),
     [](const testing::TestParamInfo<tAreaCase>& info) { return std::string(info.param.fName); });
+
+}  // namespace
+
+namespace {
+
+TEST(VisibleAreaTest, AnObjectAddsItsBoundsAndChildrenOnlyWhereNotCovered)
+{
+    tObjBase parent, inside, outside, hidden;
+    parent.mSetBounds(0, 0, 50, 50);
+    inside.mSetBounds(10, 10, 20, 20);
+    outside.mSetBounds(60, 0, 70, 10);
+    hidden.mSetBounds(80, 0, 90, 10);
+    parent.mAddChild(&inside);
+    parent.mAddChild(&outside);
+    parent.mAddChild(&hidden);
+    hidden.mSetState(0);
+    std::vector<tRect16> areas;
+    parent.mAddVisibleArea(areas);
+    EXPECT_EQ(areas, (std::vector<tRect16>{MakeRect16(0, 0, 50, 50), MakeRect16(60, 0, 70, 10)}));
+    parent.mRemoveChild(&inside, false);
+    parent.mRemoveChild(&outside, false);
+    parent.mRemoveChild(&hidden, false);
+}
 
 }  // namespace

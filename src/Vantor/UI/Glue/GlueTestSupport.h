@@ -3,7 +3,8 @@
 // program's static one), a temporary data tree (its "prog" folder is where the search
 // paths look), message boxes recorded instead of shown, and a small application whose
 // window runs the test's steps from its idle passes, so that the glue sees a real
-// client area.
+// client area. A test that reads its window back holds the display lock
+// (GlueScreenTest).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,8 +48,10 @@ public:
     void mGetWindowTitle(char* buffer) override { std::snprintf(buffer, kTextSize, "Glue test"); }
     int32_t mGetWindowWidth() override { return fWidth; }
     int32_t mGetWindowHeight() override { return fHeight; }
-    int32_t mGetWindowX() override { return nTesting::kShotX; }
-    int32_t mGetWindowY() override { return nTesting::kShotY; }
+    // Windows that are read back open at the screenshot place (under the display
+    // lock); the others in the corner where every other test's windows open.
+    int32_t mGetWindowX() override { return fShot ? nTesting::kShotX : 0; }
+    int32_t mGetWindowY() override { return fShot ? nTesting::kShotY : 0; }
     bool mRunsWhenInactive() override { return true; }
     bool mIdle() override
     {
@@ -60,6 +63,7 @@ public:
 
     int32_t fWidth = 160;
     int32_t fHeight = 120;
+    bool fShot = false;
     std::vector<std::function<void()>> fSteps;
     size_t fStep = 0;
 };
@@ -105,6 +109,13 @@ protected:
 
     tGlueApp fApp;
     tRecordingBoxes fBoxes;
+};
+
+class GlueScreenTest : public GlueTest {
+protected:
+    GlueScreenTest() { fApp.fShot = true; }
+
+    nTesting::tDisplayLock fDisplayLock;
 };
 
 }  // namespace nGlueTest

@@ -45,11 +45,11 @@ void BlitHook(tGLSurface* overlay, void* glue)
 class GlueWindowTest;
 GlueWindowTest* gTest = nullptr;
 
-class GlueWindowTest : public nGlueTest::GlueTest {
+class GlueWindowTest : public nGlueTest::GlueScreenTest {
 protected:
     void SetUp() override
     {
-        GlueTest::SetUp();
+        GlueScreenTest::SetUp();
         gTest = this;
         tFader::mResetPixelsPerStep();
         tFader::mResetBucketSize();
@@ -80,7 +80,7 @@ protected:
         // still runs, lets the process exit cleanly.
         gCastMgr.~tCastMgr();
         new (&gCastMgr) tCastMgr();
-        GlueTest::TearDown();
+        GlueScreenTest::TearDown();
     }
 
     void Frame()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,6 +142,33 @@ TEST_F(CastFontTest, AJustifiedLineTakesTheSlackInItsSpaceAndTheLastLineStaysUnj
     Draw("ab cd efgh", 0x04000000, 24);
     EXPECT_EQ(Starts(0), (std::vector<int>{0, 3, 18, 21})) << "the 10 pixels go into the space";
     EXPECT_EQ(Starts(1), (std::vector<int>{0, 3, 6, 9}));
+}
+
+TEST_F(CastFontTest, AGlyphWiderThanTheWrapWidthStillTakesALineOfItsOwn)
+{
+    Draw("aa", 0x01000000, 1);
+    EXPECT_EQ(Starts(0), (std::vector<int>{0}));
+    EXPECT_EQ(Starts(1), (std::vector<int>{0}));
+    EXPECT_TRUE(Starts(2).empty()) << "and the text ends";
+}
+
+TEST_F(CastFontTest, GlyphsAreCutAtTheBufferEvenWithoutAClip)
+{
+    fPixels.assign(kWidth * kRows, 0);
+    tCastTextBlock block;
+    block.fX = kWidth - 1;
+    block.fY = kRows - 2;
+    block.fColour = kInk;
+    block.fWrapWidth = 100;
+    block.fFontWord = 0x01000000;
+    block.fText = "a";
+    block.fPixels = fPixels.data();
+    block.fPitch = kWidth * 2;
+    block.fHeight = kRows;
+    LayoutCastText(true, block);
+    EXPECT_EQ(fPixels[(kRows - 2) * kWidth + kWidth - 1], kInk);
+    EXPECT_EQ(fPixels[(kRows - 1) * kWidth + 0], 0) << "the column past the row is not written";
+    EXPECT_EQ(std::count(fPixels.begin(), fPixels.end(), kInk), 2);
 }
 
 TEST_F(CastFontTest, ALineFeedGivesTwoLinesEvenWhenBothWouldFit)
