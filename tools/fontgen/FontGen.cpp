@@ -1,5 +1,6 @@
 #include "tools/fontgen/FontGen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -118,8 +119,39 @@ tBitmapFontFile RenderBitmapFont(const tRecipe& recipe, const tFontRequest& requ
     return font;
 }
 
+tArtFontFile RenderArtFont(const tRecipe& recipe, const tFontRequest& request)
+{
+    std::unique_ptr<nPlatform::tFontRasterizer> raster = OpenFace(recipe, request);
+    const nPlatform::tFontMetrics metrics = raster->mGetMetrics();
+    tArtFontFile font;
+    font.fHeight = static_cast<uint32_t>(metrics.fAscent + metrics.fDescent);
+    font.fAscent = static_cast<uint32_t>(metrics.fAscent);
+    font.fLineSpacing = static_cast<uint32_t>(std::max(metrics.fLineHeight, metrics.fAscent + metrics.fDescent));
+    const auto height = static_cast<int32_t>(font.fHeight);
+    for (int32_t code = request.fFirst; code <= request.fLast; ++code) {
+        std::optional<nPlatform::tRenderedGlyph> glyph =
+            RenderOne(*raster, recipe, request, code, nPlatform::tGlyphMode::kOneBit);
+        if (!glyph)
+            continue;
+        tArtGlyph& cell = font.fGlyphs[static_cast<size_t>(code)];
+        cell.fAdvance = std::clamp(glyph->fAdvance, 0, 255);
+        cell.fBearing = std::clamp(glyph->fLeft, -128, 127);
+        cell.fWidth = glyph->fWidth;
+        cell.fInk.assign(static_cast<size_t>(cell.fWidth) * font.fHeight, 0);
+        for (int32_t gy = 0; gy < glyph->fRows; ++gy) {
+            const int32_t y = metrics.fAscent - glyph->fTop + gy;
+            if (y < 0 || y >= height)
+                continue;  // ink outside the line's rows is cut
+            for (int32_t gx = 0; gx < glyph->fWidth; ++gx)
+                cell.fInk[static_cast<size_t>(y) * cell.fWidth + gx] =
+                    glyph->fCoverage[static_cast<size_t>(gy * glyph->fWidth + gx)] != 0 ? 1 : 0;
+        }
+    }
+    return font;
+}
+
 void Generate(const tRecipe& recipe, const std::string& glyphFolder, const std::string& listPath,
-              const std::string& bitmapFolder)
+              const std::string& bitmapFolder, const std::string& artFolder)
 {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     std::string list = "; glyph fonts made by fontgen from " +
@@ -127,6 +159,10 @@ void Generate(const tRecipe& recipe, const std::string& glyphFolder, const std::
     for (const tFontRequest& request : recipe.fFonts) {
         if (request.fKind == tFontKind::kBitmap) {
             files.emplace_back(bitmapFolder + "/" + request.fFile, WriteBitmapFont(RenderBitmapFont(recipe, request)));
+        } else if (request.fKind == tFontKind::kArt) {
+            if (artFolder.empty())
+                nTools::FailAt(recipe.fFile, request.fLine, "a cast font needs --art <folder>");
+            files.emplace_back(artFolder + "/" + request.fFile, WriteArtFont(RenderArtFont(recipe, request)));
         } else {
             files.emplace_back(glyphFolder + "/" + kListFolder + request.fFile,
                                WriteGlyphFont(RenderGlyphFont(recipe, request)));
@@ -206,7 +242,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
         out << Dump(args[1], args.size() == 3 ? args[2] : std::string());
         return 0;
     }
-    std::string recipe, glyphs, list, bitmaps;
+    std::string recipe, glyphs, list, bitmaps, art;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--glyphs" && hasValue)
@@ -215,17 +251,19 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
             list = args[++i];
         else if (args[i] == "--bft" && hasValue)
             bitmaps = args[++i];
+        else if (args[i] == "--art" && hasValue)
+            art = args[++i];
         else if (recipe.empty() && !args[i].starts_with("--"))
             recipe = args[i];
         else
             recipe = glyphs = {};
     }
     if (recipe.empty() || glyphs.empty() || list.empty() || bitmaps.empty()) {
-        out << "usage: fontgen <recipe> --glyphs <folder> --list <fonts.txt> --bft <folder>\n"
+        out << "usage: fontgen <recipe> --glyphs <folder> --list <fonts.txt> --bft <folder> [--art <folder>]\n"
                "       fontgen --dump <file.fnt|file.bft> [character]\n";
         return 2;
     }
-    Generate(ParseRecipe(nTools::ReadWholeFile(recipe), recipe), glyphs, list, bitmaps);
+    Generate(ParseRecipe(nTools::ReadWholeFile(recipe), recipe), glyphs, list, bitmaps, art);
     return 0;
 }
 

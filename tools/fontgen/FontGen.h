@@ -1,10 +1,11 @@
 #pragma once
 // fontgen: renders the fonts of a recipe (FontRecipe.h) with the installed faces.
 //
-//   fontgen <recipe> --glyphs <folder> --list <fonts.txt> --bft <folder>
+//   fontgen <recipe> --glyphs <folder> --list <fonts.txt> --bft <folder> [--art <folder>]
 //       glyph fonts go to <folder>/assets/fonts/<file> (the tree that vqxzip turns into
 //       the fonts archive), the font list names each as "assets/fonts/<file>" in recipe
-//       order, and bitmap fonts go to the .bft folder
+//       order, bitmap fonts go to the .bft folder and cast fonts (fnt%c.art) to the
+//       --art folder, which a recipe with art lines needs
 //   fontgen --dump <file.fnt|file.bft> [character]
 //       the file's header and glyph widths, or one glyph drawn in '#' and '.'
 //
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fontgen/ArtFontFile.h"
 #include "tools/fontgen/FontFileFormat.h"
 #include "tools/fontgen/FontRecipe.h"
 
@@ -25,10 +27,13 @@ namespace nFontGen {
 // The file for a request, rendered.
 tGlyphFontFile RenderGlyphFont(const tRecipe& recipe, const tFontRequest& request);
 tBitmapFontFile RenderBitmapFont(const tRecipe& recipe, const tFontRequest& request);
+// A cast font: each glyph its ink box, the bearing its offset from the pen, the line
+// spacing the face's line height.
+tArtFontFile RenderArtFont(const tRecipe& recipe, const tFontRequest& request);
 
 // Renders and writes everything; nothing is written unless every font renders.
 void Generate(const tRecipe& recipe, const std::string& glyphFolder, const std::string& listPath,
-              const std::string& bitmapFolder);
+              const std::string& bitmapFolder, const std::string& artFolder = {});
 
 std::string Dump(const std::string& path, const std::string& character);
 

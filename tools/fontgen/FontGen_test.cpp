@@ -148,7 +148,7 @@ TEST_P(FontGenBadLine, IsLocatedAndLeavesNoOutput)
 INSTANTIATE_TEST_SUITE_P(
     Lines, FontGenBadLine,
     ::testing::Values(
-        tBadRecipe{"Unknown", "glyph a.fnt 1 8 1 1-2", "unknown line \"glyph\" (expected dpi, face, font, named or bft)"},
+        tBadRecipe{"Unknown", "glyph a.fnt 1 8 1 1-2", "unknown line \"glyph\" (expected dpi, face, font, named, bft or art)"},
         tBadRecipe{"LastBelowFirst", "font a.fnt 1 8 1 66-65", "the last character is below the first"},
         tBadRecipe{"NoRange", "font a.fnt 1 8 1 65", "range \"65\" is not first-last"},
         tBadRecipe{"SameFile", "font OK.fnt 1 9 1 65-66", "a second font named \"OK.fnt\""},
@@ -158,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
         tBadRecipe{"Type2NameTooLong", "named a.fnt 1 8 1 65-66 2 \"Seventeen chars!!\"",
                    "a type 2 name is at most 16 characters"},
         tBadRecipe{"SizeZero", "font a.fnt 1 0 1 65-66", "size 0 is outside 1 to 255"},
-        tBadRecipe{"WordCount", "bft Sans 1 8 1", "expected 6 words on a bft line"}),
+        tBadRecipe{"WordCount", "bft Sans 1 8 1", "expected 6 words on a bft line"},
+        tBadRecipe{"ArtLetterPastK", "art fntL.art 1 8 1 32-126", "a cast font is named fntA.art to fntK.art"},
+        tBadRecipe{"ArtPast255", "art fntA.art 1 8 1 32-256", "a cast font holds the characters 0 to 255"}),
     [](const ::testing::TestParamInfo<tBadRecipe>& info) { return std::string(info.param.fName); });
 
 // The fonts of the sample data: every listed font is an entry of the archive that reads

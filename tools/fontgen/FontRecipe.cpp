@@ -3,6 +3,7 @@
 #include <set>
 
 #include "tools/common/ToolSupport.h"
+#include "tools/fontgen/ArtFontFile.h"
 
 namespace nFontGen {
 namespace {
@@ -79,8 +80,10 @@ tRecipe ParseRecipe(const std::string& text, const std::string& file)
             expected = 8;
         } else if (verb == "bft") {
             request.fKind = tFontKind::kBitmap;
+        } else if (verb == "art") {
+            request.fKind = tFontKind::kArt;
         } else {
-            nTools::FailAt(file, at, "unknown line \"" + verb + "\" (expected dpi, face, font, named or bft)");
+            nTools::FailAt(file, at, "unknown line \"" + verb + "\" (expected dpi, face, font, named, bft or art)");
         }
         if (words.size() != expected)
             nTools::FailAt(file, at, "expected " + std::to_string(expected) + " words on a " + verb + " line");
@@ -89,7 +92,10 @@ tRecipe ParseRecipe(const std::string& text, const std::string& file)
             nTools::FailAt(file, at, "file name \"" + request.fFile + "\" may hold only letters, digits, '_', '-', '.'");
         if (request.fKind == tFontKind::kBitmap)
             request.fFile += ".bft";
-        else if (!request.fFile.ends_with(".fnt"))
+        else if (request.fKind == tFontKind::kArt) {
+            if (!IsArtFontName(request.fFile))
+                nTools::FailAt(file, at, "a cast font is named fntA.art to fntK.art");
+        } else if (!request.fFile.ends_with(".fnt"))
             nTools::FailAt(file, at, "a glyph font's file name ends in .fnt");
         std::string folded = request.fFile;
         for (char& c : folded)
@@ -102,6 +108,8 @@ tRecipe ParseRecipe(const std::string& text, const std::string& file)
         request.fSize = static_cast<int32_t>(nTools::ParseNumber(words[3], 1, 255, "size", file, at));
         request.fStyle = static_cast<int32_t>(nTools::ParseNumber(words[4], 0, 255, "style", file, at));
         ParseRange(words[5], request, file);
+        if (request.fKind == tFontKind::kArt && request.fLast > 255)
+            nTools::FailAt(file, at, "a cast font holds the characters 0 to 255");
         if (request.fKind == tFontKind::kNamed) {
             request.fType = static_cast<int32_t>(nTools::ParseNumber(words[6], 2, 3, "type", file, at));
             for (char32_t c : nTools::DecodeUtf8(words[7], file, at)) {

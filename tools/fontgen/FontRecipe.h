@@ -13,6 +13,9 @@
 //                                                   store hands out the face by name
 //   bft <Name> <face> <size> <style> <first>-<last> an anti-aliased bitmap font
 //                                                   Name.bft, glyphs 0 to last
+//   art <fntX.art> <face> <size> <style> <first>-<last>
+//                                                   a one-bit cast font, X one of the
+//                                                   letters A to K
 //
 // Style bits: 1 plain, 2 italic, 4 bold (style 0 counts as 1). Blank lines and '#'
 // lines are comments. Every line is checked before anything is rendered.
@@ -23,7 +26,7 @@
 
 namespace nFontGen {
 
-enum class tFontKind { kGlyph, kNamed, kBitmap };
+enum class tFontKind { kGlyph, kNamed, kBitmap, kArt };
 
 struct tFontRequest {
     int fLine = 0;

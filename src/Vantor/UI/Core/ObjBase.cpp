@@ -1,6 +1,7 @@
 #include "Vantor/UI/Core/ObjBase.h"
 
 #include "Vantor/UI/Core/AssetSource.h"
+#include "Vantor/UI/Glue/AreaList.h"
 #include "Vantor/UI/Sprite/SpriteBlit.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Stage/Stage.h"
@@ -317,7 +318,7 @@ void tObjBase::mAddVisibleArea(std::vector<tRect16>& areas)
 {
     if (!mIsShown())
         return;
-    areas.push_back(fBounds);
+    AddArea(areas, fBounds);
     for (tObjBase* child = fFirstChild; child != nullptr; child = child->fNext)
         child->mAddVisibleArea(areas);
 }

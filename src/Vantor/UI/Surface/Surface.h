@@ -49,6 +49,18 @@ public:
     bool mDrawLine(uint16_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t thickness,
                    const tRect16* clip);
 
+    // Text in a cast font (Text/CastFont.h) in one colour, clipped to the clip and the
+    // surface; false without pixels or when that clip is empty. mDrawText wraps at the
+    // surface's width; mDrawTextInRect starts at the rectangle's top-left (the
+    // surface's rectangle when none) and wraps at its width; mDrawTextInset starts at
+    // (left + dx, top + dy) and wraps at width - dx.
+    bool mDrawText(int32_t x, int32_t y, uint16_t colour, uint32_t fontWord, const char* text,
+                   const tRect16* clip = nullptr);
+    bool mDrawTextInRect(const tRect16* rect, uint16_t colour, uint32_t fontWord, const char* text,
+                         const tRect16* clip = nullptr);
+    bool mDrawTextInset(const tRect16* rect, int32_t dx, int32_t dy, uint16_t colour, uint32_t fontWord,
+                        const char* text, const tRect16* clip = nullptr);
+
     uint16_t* mGetPixels() const { return fPixels; }
     const tRect16& mGetRect() const { return fRect; }
     const tPoint16& mGetOrigin() const { return fOrigin; }

@@ -1,0 +1,121 @@
+#pragma once
+// Test support for the glue: the program's blit part (one for the process, as the
+// program's static one), a temporary data tree (its "prog" folder is where the search
+// paths look), message boxes recorded instead of shown, and a small application whose
+// window runs the test's steps from its idle passes, so that the glue sees a real
+// client area. A test that reads its window back holds the display lock
+// (GlueScreenTest).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CORE/vxr3d/glsurface/AppSettingsHook.h"
+#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
+#include "Vantor/UI/App/Application.h"
+#include "Vantor/UI/BltPart.h"
+#include "Vantor/UI/Glue/ShellNeighbours.h"
+#include "Vantor/UI/Stage/EvtMgr.h"
+#include "platform/MessageBox.h"
+#include "platform/testing/ScreenshotTestSupport.h"
+
+namespace nGlueTest {
+
+inline tVantorX5BltPart& ProgramBltPart()
+{
+    static tVantorX5BltPart part;
+    return part;
+}
+
+class tRecordingBoxes : public nPlatform::tMessageBoxShower {
+public:
+    int32_t Show(const nPlatform::tMessageBoxRequest& request) override
+    {
+        fBoxes.push_back(request);
+        return fAnswer;
+    }
+    std::vector<nPlatform::tMessageBoxRequest> fBoxes;
+    int32_t fAnswer = nPlatform::kAnswerOk;
+};
+
+class tGlueApp : public tApplication {
+public:
+    bool mInit() override { return true; }
+    void mGetWindowClass(char* buffer) override { std::snprintf(buffer, kTextSize, "QvGlueTest"); }
+    void mGetWindowTitle(char* buffer) override { std::snprintf(buffer, kTextSize, "Glue test"); }
+    int32_t mGetWindowWidth() override { return fWidth; }
+    int32_t mGetWindowHeight() override { return fHeight; }
+    // Windows that are read back open at the screenshot place (under the display
+    // lock); the others in the corner where every other test's windows open.
+    int32_t mGetWindowX() override { return fShot ? nTesting::kShotX : 0; }
+    int32_t mGetWindowY() override { return fShot ? nTesting::kShotY : 0; }
+    bool mRunsWhenInactive() override { return true; }
+    bool mIdle() override
+    {
+        if (fStep >= fSteps.size())
+            return false;
+        fSteps[fStep++]();
+        return true;
+    }
+
+    int32_t fWidth = 160;
+    int32_t fHeight = 120;
+    bool fShot = false;
+    std::vector<std::function<void()>> fSteps;
+    size_t fStep = 0;
+};
+
+inline tGlueApp*& CurrentApp()
+{
+    static tGlueApp* app = nullptr;
+    return app;
+}
+
+class GlueTest : public nFileInterfaceTest::FileTest {
+protected:
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        setenv("XDG_RUNTIME_DIR", At("").c_str(), 1);
+        ProgramBltPart();
+        ResetApplicationState();
+        CurrentApp() = &fApp;
+        SetApplicationAccessor([]() -> tApplication* { return CurrentApp(); });
+        nSurface::SetInstanceSettingsQuery([] { return false; });
+        nPlatform::SetMessageBoxShower(&fBoxes);
+    }
+    void TearDown() override
+    {
+        SetUIStageSource(nullptr);
+        SetDefaultCastPathSource(nullptr);
+        nPlatform::SetMessageBoxShower(nullptr);
+        nSurface::SetInstanceSettingsQuery(nullptr);
+        CurrentApp() = nullptr;
+        FileTest::TearDown();
+    }
+
+    // Runs the application with these steps in its idle passes; its window is up while
+    // they run.
+    void RunSteps(std::vector<std::function<void()>> steps)
+    {
+        fApp.fSteps = std::move(steps);
+        fApp.fStep = 0;
+        ASSERT_EQ(RunApplication("", 1), 0);
+        EXPECT_EQ(fApp.fStep, fApp.fSteps.size());
+    }
+
+    tGlueApp fApp;
+    tRecordingBoxes fBoxes;
+};
+
+class GlueScreenTest : public GlueTest {
+protected:
+    GlueScreenTest() { fApp.fShot = true; }
+
+    nTesting::tDisplayLock fDisplayLock;
+};
+
+}  // namespace nGlueTest

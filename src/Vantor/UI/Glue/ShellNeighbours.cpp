@@ -1,0 +1,31 @@
+#include "Vantor/UI/Glue/ShellNeighbours.h"
+
+#include <cstring>
+
+#include "Vantor/UI/Core/ObjBase.h"
+
+namespace {
+
+tUIStageSource gStageSource = nullptr;
+tDefaultCastPathSource gCastPathSource = nullptr;
+
+}  // namespace
+
+void SetUIStageSource(tUIStageSource source) { gStageSource = source; }
+void SetDefaultCastPathSource(tDefaultCastPathSource source) { gCastPathSource = source; }
+
+tStageBase* GetUIStage()
+{
+    return gStageSource != nullptr ? gStageSource() : GetCurrentUIStage();
+}
+
+void GetDefaultCastPath(char* buffer)
+{
+    buffer[0] = 0;
+    if (gCastPathSource == nullptr)
+        return;
+    char path[kDefaultCastPathSize * 4] = {};
+    gCastPathSource(path);
+    std::strncpy(buffer, path, kDefaultCastPathSize);
+    buffer[kDefaultCastPathSize] = 0;
+}
