@@ -9,6 +9,12 @@
 #include "Vantor/UI/Script/ScriptText.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
 
+namespace {
+uint32_t gStepLimit = 0;
+}
+
+void tInterpreter::SetStepLimit(uint32_t steps) { gStepLimit = steps; }
+
 tInterpreter::tPopped::~tPopped()
 {
     if (fWord.fTag == tTag::kText)
@@ -195,7 +201,9 @@ tScriptResult tInterpreter::mRun(int32_t entry, int32_t parameter)
     fPc = start < 0 || start > INT32_MAX ? -1 : static_cast<int32_t>(start);
     mClearStack();
     try {
-        for (;;) {
+        for (uint32_t steps = 1;; ++steps) {
+            if (gStepLimit != 0 && steps > gStepLimit)
+                mFault("script step limit reached at offset %d\n", fPc);
             if (fPc < 0 || fPc >= fCodeSize)
                 mFault("script offset %d is outside its code\n", fPc);
             if (!mStep(fCode[fPc++]))

@@ -62,6 +62,9 @@ public:
     bool mIsResumable() const { return fResumable; }
     int32_t mGetStackDepth() const { return fSp; }
 
+    // Test support (fuzzing): a run ends after this many operations (0: no limit).
+    static void SetStepLimit(uint32_t steps);
+
     tInterpreter(const tInterpreter&) = delete;
     tInterpreter& operator=(const tInterpreter&) = delete;
 

@@ -19,8 +19,11 @@ int16_t VersionOf(const tObjBase* owner)
 
 void MediaCallBack(uint32_t, uint32_t objectId, uint32_t contextId) { ScriptCallBack(objectId, contextId); }
 
-// Ids of the contexts that are running now, across all machines: a resume of one of
-// them from inside its own run would delete it under its feet.
+constexpr size_t kMaxNesting = 64;
+
+// The contexts that are running now, across all machines: a resume of one of them from
+// inside its own run would delete it under its feet, and runs that start each other
+// (a script sending an event to itself) must not exhaust the thread's stack.
 std::map<const tInterpreter*, int>& Running()
 {
     static std::map<const tInterpreter*, int> running;
@@ -77,6 +80,10 @@ void tMachine::mRunScript(tObjBase* owner, int32_t event, int32_t parameter)
     }
     if (!fImage || fImage->fBytes.empty())
         return;
+    if (Running().size() >= kMaxNesting) {
+        UITrace().mPrintf("script runs nested too deeply (event %d)\n", event);
+        return;
+    }
     const int16_t version = VersionOf(owner);
     int32_t entry = 0;
     if (event == kRunAt) {

@@ -60,7 +60,9 @@ tScriptSequence* NamedSequence(const tString& name)
 
 void SetMediaPart(tMediaPart* part)
 {
-    DestroyCurrentPlayer();
+    // The old part may be gone already; its players were its own.
+    gCurrentPlayer = nullptr;
+    gPlayerPart = nullptr;
     gGivenPart = part;
     gFoundPart = nullptr;
 }

@@ -36,7 +36,7 @@ public:
 };
 
 // Test support and providers: the media part to use instead of a lookup among the
-// engine parts (null: look it up).
+// engine parts (null: look it up). The current player is forgotten, not destroyed.
 void SetMediaPart(tMediaPart* part);
 tMediaPlayer* GetCurrentMediaPlayer();
 
