@@ -37,15 +37,15 @@ tStream& tBrowserAsset::mRead(tStream& stream) { return tBoundAsset::mRead(strea
 tStream& tStaticTextAsset::mWrite(tStream& stream) const
 {
     const tTextRecord& r = fTextRecord;
-    return tBoundAsset::mWrite(stream) << r.fText << r.fStyle << r.fColours[0] << r.fColours[1] << r.fColours[2]
-                                       << r.fExtra;
+    return tBoundAsset::mWrite(stream) << r.fText << r.fStyleWord << r.fColors[0] << r.fColors[1] << r.fColors[2]
+                                       << r.fStringId;
 }
 
 tStream& tStaticTextAsset::mRead(tStream& stream)
 {
     tTextRecord& r = fTextRecord;
-    return tBoundAsset::mRead(stream) >> r.fText >> r.fStyle >> r.fColours[0] >> r.fColours[1] >> r.fColours[2] >>
-           r.fExtra;
+    return tBoundAsset::mRead(stream) >> r.fText >> r.fStyleWord >> r.fColors[0] >> r.fColors[1] >> r.fColors[2] >>
+           r.fStringId;
 }
 
 tStream& tGenericRectAsset::mWrite(tStream& stream) const { return tBoundAsset::mWrite(stream) << fText; }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Vantor/Base/String/String.h"
+#include "Vantor/UI/StaticText/TextRecord.h"
 
 class tStream;
 
@@ -95,14 +96,8 @@ public:
     uint32_t fWord = 0;
 };
 
-// The text record: text, style word, three colour words, u16.
-struct tTextRecord {
-    tString fText;
-    uint32_t fStyle = 0;
-    uint32_t fColours[3] = {};
-    uint16_t fExtra = 0;
-};
 
+// The text record in file order: text, style word, three colour words, string id.
 class tStaticTextAsset : public tBoundAsset {
 public:
     using tBoundAsset::tBoundAsset;

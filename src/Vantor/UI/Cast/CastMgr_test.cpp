@@ -338,8 +338,8 @@ TEST_F(CastMgrTest, EveryKindBuiltSoFarReadsBackEqualInBothVersions)
         browser->fWord = 99;
         auto text = std::make_unique<tStaticTextAsset>(21, 1);
         text->fTextRecord.fText = "hello";
-        text->fTextRecord.fColours[2] = 0x123456;
-        text->fTextRecord.fExtra = 7;
+        text->fTextRecord.fColors[2] = 0x123456;
+        text->fTextRecord.fStringId = 7;
         auto rect = std::make_unique<tGenericRectAsset>(25, 1);
         rect->fText = "generic";
         auto bmp = std::make_unique<tGenericBmpAsset>(26, 1);
