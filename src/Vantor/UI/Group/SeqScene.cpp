@@ -48,6 +48,12 @@ bool tSeqScene::mLoadSequence(uint32_t id, bool start)
     tCastItem* item = gCastMgr.mLockItem(id);
     std::vector<uint8_t> data(item->fData.get(), item->fData.get() + item->fSize);
     gCastMgr.mUnlockItem(id);
+    return mLoadSequenceData(data.data(), data.size(), id, start);
+}
+
+bool tSeqScene::mLoadSequenceData(const uint8_t* bytes, size_t size, uint32_t id, bool start)
+{
+    std::vector<uint8_t> data(bytes, bytes + size);
     mReset();
     tBufferStream stream(data.data(), data.size());
     uint16_t frames = 0, slots = 0, loopOffset = 0, loopFrame = 0, fps = 0, unused = 0;

@@ -37,7 +37,10 @@ public:
     virtual void mRewind();
     virtual void mOnEnd();
 
+    // Locks the cast item and loads its data.
     bool mLoadSequence(uint32_t id, bool start);
+    // Loads sequence data held elsewhere (the item's bytes) as the scene with the id.
+    bool mLoadSequenceData(const uint8_t* bytes, size_t size, uint32_t id, bool start);
     void mStopAtEnd() override;
     void mPause() override;
     void mContinue() override;

@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Vantor/Base/Debug/DebugPart.h"
-#include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
-#include "Vantor/UI/Cast/CastMgr.h"
-#include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Stage/UIStrings.h"
@@ -67,11 +63,10 @@ std::vector<uint8_t> Sequence(uint16_t frames, uint16_t fps, int16_t loopFrame)
     return data;
 }
 
-class SeqSceneTest : public nFileInterfaceTest::FileTest {
+class SeqSceneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FileTest::SetUp();
         SetUIStringLookup([](const char* key, tString& text) {
             text = key;
             return true;
@@ -84,21 +79,12 @@ protected:
     void TearDown() override
     {
         GetEvtMgr().mReset();
-        gCastMgr.mClose();
         SetUITickSource(nullptr);
         SetUIStringLookup(nullptr);
-        FileTest::TearDown();
     }
-    uint32_t Load(const std::vector<uint8_t>& data)
+    static bool Load(tSeqScene& scene, const std::vector<uint8_t>& data, bool start)
     {
-        tCastWriter writer;
-        auto item = std::make_unique<tCastItem>(uint16_t{22}, 0u);
-        item->fName = "seq";
-        const uint32_t id = writer.mAddItem(std::move(item), data);
-        const std::vector<uint8_t> bytes = writer.mCastBytes();
-        MakeFile("prog/seq.x5", std::string(bytes.begin(), bytes.end()));
-        EXPECT_TRUE(gCastMgr.mOpen("seq.x5"));
-        return id;
+        return scene.mLoadSequenceData(data.data(), data.size(), 30, start);
     }
     int Ended()
     {
@@ -108,13 +94,12 @@ protected:
             n += event.mType() == nUIEvent::kSequenceEnded;
         return n;
     }
-    twDebugPart fDebug;
 };
 
 TEST_F(SeqSceneTest, FramesFollowTheClockAndALateTickCatchesUp)
 {
     tCountingScene scene;
-    ASSERT_TRUE(scene.mLoadSequence(Load(Sequence(8, 10, -1)), true));
+    ASSERT_TRUE(Load(scene, Sequence(8, 10, -1), true));
     scene.fApplied = 0;  // the rewind's frame 0
     gNow = 1450;
     scene.mTick();  // frames 0 to 4 are due by T + 400, applied in one go
@@ -131,7 +116,7 @@ TEST_F(SeqSceneTest, FramesFollowTheClockAndALateTickCatchesUp)
 TEST_F(SeqSceneTest, WithoutALoopItStopsAfterItsLastFrameWithOneEndEvent)
 {
     tSeqScene scene;
-    ASSERT_TRUE(scene.mLoadSequence(Load(Sequence(3, 10, -1)), true));
+    ASSERT_TRUE(Load(scene, Sequence(3, 10, -1), true));
     gNow = 5000;
     scene.mTick();
     scene.mTick();
@@ -142,7 +127,7 @@ TEST_F(SeqSceneTest, WithoutALoopItStopsAfterItsLastFrameWithOneEndEvent)
 TEST_F(SeqSceneTest, WithALoopItPostsOneEndEventPerWrap)
 {
     tSeqScene scene;
-    ASSERT_TRUE(scene.mLoadSequence(Load(Sequence(3, 10, 1)), true));
+    ASSERT_TRUE(Load(scene, Sequence(3, 10, 1), true));
     gNow = 1300;  // frames 0 to 2 and the end
     scene.mTick();
     EXPECT_TRUE(scene.mIsPlaying());
@@ -163,9 +148,8 @@ class SeqSceneBadTest : public SeqSceneTest, public ::testing::WithParamInterfac
 TEST_P(SeqSceneBadTest, FailsItsLoad)
 {
     tSeqScene scene;
-    const uint32_t id = Load(GetParam().fData);
     try {
-        scene.mLoadSequence(id, false);
+        Load(scene, GetParam().fData, false);
         ADD_FAILURE() << "loaded";
     } catch (const tX5EngineErr& error) {
         EXPECT_EQ(error.mGetMessage().mCompare("tX5Error_X5CAST_ReadSequence"), 0);
