@@ -4,6 +4,7 @@
 // statistics share, the .gf writer. Usage: fuzz_seeds <folder>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/UI/Cast/SampleCast.h"
+#include "Vantor/UI/Script/Assembler.h"
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stream.h"
 #include "common/DataStore/Buffer.h"
@@ -484,6 +486,42 @@ void NetMessages()
     Put("netmsg", "all.bin", all);
 }
 
+// Scripts written with the script assembler: a flags byte (1: old cast), the event, the
+// offset of the named entry, then the code.
+void UIScripts()
+{
+    const struct {
+        const char* fName;
+        uint8_t fFlags;
+        const char* fSource;
+    } kScripts[] = {
+        {"loop", 0, ".event 0 s\n.var i int\ns: var i\npush 3\nstore\nl: var i\nvar i\nload\npush 1\nsub\nstore\n"
+                    "var i\nload\njz out\njmp l\nout: end"},
+        {"texts", 0, ".event 0 s\n.var i int\n.var t string\ns: var t\nstr \"ab\"\nstr \"cd\"\nstrop 0\nstorestr\n"
+                     "str \"abc\"\nstr \"c\"\npush 0\nfunc 6\nprint\nstr \"x\"\npush 7\nstr \"y\"\npush 7\n"
+                     "typed 0\ntyped 74\nend"},
+        {"sleep_and_transition", 0, ".event 0 s\ns: push 250\nsleep\nmy\nmemberid 6\npush 40\n"
+                                    "transition 0x21, 1, 1\nstr \"x\"\nsay\nend"},
+        {"events", 0, ".event 0 s\n.event 2 p\ns: str \"A\"\nsend 0\nstr \"A\"\nmy\nsendto 0\nmy\ndrive 2, 0\nend\n"
+                      "p: push 1\nprint\nend"},
+        {"old_cast", 1, ".version 152\n.event 0 s\ns: say \"old\"\nfind \"x\"\nhide\nclosefile \"a.mpg\"\nend"},
+        {"properties", 0, ".event 0 s\ns: str \"my.value\"\npush 72\ntyped 72\ntyped 74\nstr \"my.text\"\n"
+                          "str \"v\"\ntyped 20\nend"},
+    };
+    for (const auto& script : kScripts) {
+        tScriptCode code;
+        tScriptAsmError error;
+        if (!tScriptAssembler::mAssemble(script.fSource, code, error)) {
+            std::fprintf(stderr, "script seed %s: line %d: %s\n", script.fName, error.fLine, error.fMessage.c_str());
+            std::exit(1);
+        }
+        tBytes bytes{script.fFlags, 0, 24};
+        const std::vector<uint8_t> body = code.mCodeBytes();
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        Put("ui_script", script.fName, bytes);
+    }
+}
+
 // Sprites of every layout, written by the UI's sprite writer.
 void UISprites()
 {
@@ -590,6 +628,7 @@ int main(int argc, char** argv)
     BufFiles();
     UISprites();
     CastFiles();
+    UIScripts();
     Databases();
     CampaignRecords();
     StatsShares();

@@ -22,7 +22,7 @@
 #include "Vantor/UI/Cast/AssetParts.h"
 
 class tObjBase;
-class tScriptCode;
+struct tScriptCode;
 class tStream;
 
 class tAsset {

@@ -34,10 +34,10 @@ tTextRecord SomeText()
 {
     tTextRecord text;
     text.fText = "label";
-    text.fStyle = 0x01000100;
-    text.fColours[0] = 0x7FFF;
-    text.fColours[2] = 0x1F;
-    text.fExtra = 3;
+    text.fStyleWord = 0x01000100;
+    text.fColors[0] = 0x7FFF;
+    text.fColors[2] = 0x1F;
+    text.fStringId = 3;
     return text;
 }
 

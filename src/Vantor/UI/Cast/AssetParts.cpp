@@ -52,13 +52,13 @@ tStream& ReadCastString(tStream& stream, tString& text)
 
 tStream& operator<<(tStream& stream, const tTextRecord& r)
 {
-    return stream << r.fText << r.fStyle << r.fColours[0] << r.fColours[1] << r.fColours[2] << r.fExtra;
+    return stream << r.fText << r.fStyleWord << r.fColors[0] << r.fColors[1] << r.fColors[2] << r.fStringId;
 }
 
 tStream& operator>>(tStream& stream, tTextRecord& r)
 {
-    return ReadCastString(stream, r.fText) >> r.fStyle >> r.fColours[0] >> r.fColours[1] >> r.fColours[2] >>
-           r.fExtra;
+    return ReadCastString(stream, r.fText) >> r.fStyleWord >> r.fColors[0] >> r.fColors[1] >> r.fColors[2] >>
+           r.fStringId;
 }
 
 tStream& operator<<(tStream& stream, const tSpriteLists& lists)

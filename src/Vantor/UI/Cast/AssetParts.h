@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Vantor/Base/String/String.h"
+#include "Vantor/UI/StaticText/TextRecord.h"
 
 class tStream;
 
@@ -24,13 +25,7 @@ uint32_t ReadCount(tStream& stream, uint32_t minBytes);
 // A string (u32 length, one byte per character) whose length is checked first.
 tStream& ReadCastString(tStream& stream, tString& text);
 
-// Text, style word, three colour words, u16.
-struct tTextRecord {
-    tString fText;
-    uint32_t fStyle = 0;
-    uint32_t fColours[3] = {};
-    uint16_t fExtra = 0;
-};
+// The text record in file order: text, style word, three colour words, u16 string id.
 tStream& operator<<(tStream& stream, const tTextRecord& record);
 tStream& operator>>(tStream& stream, tTextRecord& record);
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Vantor/UI/Cast/Asset.h"
-#include "Vantor/UI/Cast/ScriptCode.h"
+#include "Vantor/UI/Script/ScriptCode.h"
 #include "Vantor/UI/Core/Rect16.h"
 
 class tVisGroupAsset : public tAsset {

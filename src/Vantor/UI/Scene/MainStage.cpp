@@ -10,6 +10,7 @@
 #include "Vantor/UI/Fader/Fader.h"
 #include "Vantor/UI/Notifier.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
+#include "Vantor/UI/Script/ScriptVariable.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
@@ -75,6 +76,9 @@ tObjBase* tMainStage::mGroupHook(uint32_t) { return nullptr; }
 void tMainStage::mClose()
 {
     mDeletePending();
+    // Script variables live as long as the UI; references held elsewhere see the new
+    // generation and resolve again.
+    ClearGlobalObjectMap();
     tStageBase::mClose();
 }
 

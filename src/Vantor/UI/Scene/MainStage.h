@@ -18,6 +18,7 @@
 //
 // The constructor makes this stage the current UI stage and its deferred deletion the
 // framework's. Slots after tStageBase's 48: 48 mCreateHook, 49 mGroupHook.
+// Closing it deletes the script variables.
 // Main thread only.
 #include <cstdint>
 #include <vector>

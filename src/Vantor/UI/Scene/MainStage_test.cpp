@@ -11,6 +11,7 @@
 #include "Vantor/UI/Fader/Fader.h"
 #include "Vantor/UI/Notifier.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
+#include "Vantor/UI/Script/ScriptVariable.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Values/Connector.h"
 
@@ -241,6 +242,16 @@ TEST_F(MainStageTest, UIStringsComeFromTheStagesTable)
     EXPECT_EQ(Narrow(fStage.mGetString(id)), "tGreeting");
     EXPECT_EQ(Narrow(GetUIText("tGreeting")), "tGreeting");
     EXPECT_EQ(Narrow(GetUIText("tAbsent")), "???");
+}
+
+TEST_F(MainStageTest, ClosingTheStageDeletesTheScriptVariables)
+{
+    FindScriptVariable("score", 1)->fInteger = 5;
+    ASSERT_EQ(ScriptVariableCount(), 1);
+    fStage.mClose();
+    EXPECT_EQ(ScriptVariableCount(), 0);
+    EXPECT_EQ(FindScriptVariable("score", 1)->fInteger, 0);
+    ClearGlobalObjectMap();
 }
 
 TEST_F(MainStageTest, ClearingKeepsTheGivenObjectsTreeAndRemovedObjectsWaitForTheFrame)

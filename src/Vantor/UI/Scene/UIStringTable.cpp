@@ -129,3 +129,5 @@ void tUIStringTable::Install(const tUIStringTable* table)
     Installed() = table;
     SetUIStringLookup(table == nullptr ? nullptr : LookUp);
 }
+
+const tUIStringTable* tUIStringTable::InstalledTable() { return Installed(); }

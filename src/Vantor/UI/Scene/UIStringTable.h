@@ -33,6 +33,8 @@ public:
     // Makes this table the one the framework's UIString and error keys read
     // (null: none, every key reads "???").
     static void Install(const tUIStringTable* table);
+    // The installed table, or null.
+    static const tUIStringTable* InstalledTable();
 
 private:
     std::map<std::string, uint32_t> fIds;

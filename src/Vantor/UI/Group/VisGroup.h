@@ -1,0 +1,31 @@
+#pragma once
+// tVisGroup: a cast object that holds other objects and carries a script machine. It is
+// active (ticked) from construction; a group does not resume sleeping scripts by time
+// (controls do). Its start runs script event 0; script events addressed to it or to
+// nobody are offered to its machine first.
+#include <cstdint>
+
+#include "Vantor/UI/Core/VisObject.h"
+#include "Vantor/UI/Script/Machine.h"
+
+class tVisGroup : public tVisObject {
+public:
+    tVisGroup();
+    ~tVisGroup() override = default;
+
+    bool mHandleEvent(tUIEvent& event) override;
+    // Only the children's areas: the group draws nothing of its own.
+    void mAddVisibleArea(std::vector<tRect16>& areas) override;
+    // The group's bounds follow its children; the rectangle is returned unchanged.
+    tRect16 mAdjustChildRect(tRect16 rect) override;
+    void mRunScriptEvent(int32_t event, int32_t parameter) override;
+    void mStart() override;
+
+    tMachine& mGetMachine() { return fMachine; }
+    uint32_t mGetOptions() const { return fOptions; }
+    void mSetOptions(uint32_t options) { fOptions = options; }
+
+protected:
+    uint32_t fOptions = 0;
+    tMachine fMachine;
+};
