@@ -419,7 +419,11 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
         else
             pushNext();
     };
-    fApp.fOnActivate = [&](bool active) { reactivated = active && moves == 5; };
+    // Latched: another test's window may take the focus again afterwards.
+    fApp.fOnActivate = [&](bool active) {
+        if (active && moves == 5)
+            reactivated = true;
+    };
     fApp.fSteps = {[&] {
                        fApp.fLog.clear();
                        fApp.fLogIdle = true;
