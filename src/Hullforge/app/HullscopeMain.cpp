@@ -8,6 +8,7 @@
 #include "Vantor/Base/FileSys/FileDialogs.h"
 #include "app/App3dBase.h"
 #include "app/EngineParts.h"
+#include "app/ShellArchives.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ int main()
     // No outside program: the open dialog is the viewer's own chooser.
     tFileDialogs::Install(&gMyApp.mTest3D().mChooser());
     nSurface::SetInstanceSettingsQuery(nHullscope::NeverRefuseSecondInstance);
+    // The overlay's glyph fonts come from the shell's font list and archive.
+    UseShellFontSource();
     const int32_t result = RunApplication("", 0);
     return result < 0 ? 1 : result;
 }
