@@ -59,7 +59,10 @@ TEST(ProgramWindow, TheSoftwareViewShowsLoadingWhiteOnBlackToo)
     const nProgramTest::tProgramTree tree;
     tree.WriteSettings("[Debug]\r\nPinToFirstCPU=0\r\n[3D]\r\nwindowed=1\r\nwireframe=1\r\n");
     nTesting::tScreenshot shot;
-    const nProgramTest::tRunResult run = nProgramTest::RunProgram(tree, "", [&](const std::string&) {
+    // The leak checker's own thread tracer crashes at this program's exit in the
+    // sanitizer build (its signal 11, before any leak is looked at); the run itself is
+    // checked by AddressSanitizer as every other one.
+    const nProgramTest::tRunResult run = nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", [&](const std::string&) {
         const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
         return window != 0 && nTesting::TakeForeignScreenshot(window, shot) && shot.fWidth == 800 &&
                shot.fHeight == 600 && WhiteAround(shot, 400, 300, 60, 12) > 0;
