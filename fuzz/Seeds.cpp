@@ -52,6 +52,7 @@
 #include "network/msg/NetMsgCatalogue.h"
 #include "network/msg/testing/NetMsgTestSupport.h"
 #include "switch/ControlMessages.h"
+#include "switch/NameRecords.h"
 #include "tools/modc/ModelSource.h"
 #include "tools/modc/ModelWriter.h"
 
@@ -613,6 +614,36 @@ void SwitchControl()
     Put("switch_control", "codes.bin", bytes);
 }
 
+// Name records to the central (even first byte) and proxy (odd) directories (see
+// targets/switch_directories.cpp): target and code, sender, body length, body.
+void SwitchDirectories()
+{
+    using nSwitch::tAddress;
+    tBytes bytes;
+    const auto add = [&bytes](bool toProxy, uint8_t code, uint8_t sender, const tBytes& body) {
+        bytes.push_back(static_cast<uint8_t>(code << 1 | (toProxy ? 1 : 0)));
+        bytes.push_back(sender);
+        bytes.push_back(static_cast<uint8_t>(body.size()));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+    };
+    nDataStore::tOutput::SetDefaultFlags(0);
+    const nSwitch::tUniqueName server("", " *~Server~* tTestRelay");
+    const nSwitch::tUniqueName relay("", "relay");
+    // A server link publishes a server name, a client tries to, a client asks for it.
+    add(false, 0, 0, Framed(nSwitch::tPublishUniqueName(server, tAddress(1, 5)), 0));
+    add(false, 0, 2, Framed(nSwitch::tPublishUniqueName(server, tAddress(3, 5)), 0));
+    nSwitch::tFindUniqueName find(tRefPtr<tAddress>(new tAddress(3, 1)), 2);
+    find.fName = server;
+    add(false, 2, 2, Framed(find, 0));
+    add(false, 1, 1, Framed(nSwitch::tUnPublishUniqueName(server, tAddress(1, 5), tAddress(2, 1)), 0));
+    add(false, 6, 0, {});
+    // The central link answers, replaces and closes a name at the proxy; a client tries.
+    add(true, 3, 1, Framed(nSwitch::tFindUniqueName::tResponse(relay, tAddress(2, 4)), 0));
+    add(true, 4, 2, Framed(nSwitch::tUniqueNameReplaced(relay, tAddress(3, 4)), 0));
+    add(true, 5, 1, Framed(nSwitch::tUniqueNameClosed(relay), 0));
+    Put("switch_directories", "records.bin", bytes);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -639,5 +670,6 @@ int main(int argc, char** argv)
     Models();
     SwitchDispatch();
     SwitchControl();
+    SwitchDirectories();
     return 0;
 }

@@ -115,7 +115,7 @@ void tAsyncDataHandler::QueueRemoveProcedure(int16_t procedureID)
 
 size_t tAsyncDataHandler::ProcedureCount()
 {
-    std::scoped_lock list(fSlotListLock);
+    std::shared_lock list(fSlotListLock);
     size_t count = 0;
     for (const std::unique_ptr<tSlot>& slot : fSlots)
         count += slot->fInUse ? 1 : 0;
@@ -134,7 +134,7 @@ tAsyncDataHandler::tSlot* tAsyncDataHandler::FindProcedure(uint16_t procedureID)
         return nullptr;
     tSlot* slot = nullptr;
     {
-        std::scoped_lock list(fSlotListLock);
+        std::shared_lock list(fSlotListLock);
         const size_t index = procedureID - 1u;
         QV_VALIDATE_TEXT_AT(index < fSlots.size(), "index < size", kHandlerSource, kIndexLine);
         if (index >= fSlots.size())

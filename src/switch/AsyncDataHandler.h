@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace nSwitch {
@@ -85,7 +86,8 @@ private:
 
     tOptex fCreatorLock;
     std::vector<std::unique_ptr<tCreatorEntry>> fCreators;
-    std::mutex fSlotListLock;
+    // Shared by the lookups of every message, taken alone only to add a slot.
+    std::shared_mutex fSlotListLock;
     std::vector<std::unique_ptr<tSlot>> fSlots;
     std::mutex fFreeLock;
     std::vector<int16_t> fFreeIDs;

@@ -3,6 +3,7 @@
 #include "common/Log/LogStream.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace nSwitch {
@@ -211,8 +212,10 @@ void tTcpInterSwitchConnection::SendBytes(uint32_t count, const uint8_t* data)
     if (fClosed || fCloseRequested)
         return;
     bool overflow = false;
+    bool wasEmpty = false;
     {
         std::scoped_lock lock(fQueueLock);
+        wasEmpty = fQueueStart == fQueue.size();
         if (fQueue.size() - fQueueStart + count > kMaxQueuedBytes)
             overflow = true;
         else
@@ -222,7 +225,10 @@ void tTcpInterSwitchConnection::SendBytes(uint32_t count, const uint8_t* data)
         CloseForFault("more than " + std::to_string(kMaxQueuedBytes) + " bytes waiting to be sent");
         return;
     }
-    if (fThread)
+    // Only the first bytes of a queue need the thread woken: while bytes wait, its next
+    // wait already asks for write readiness, so a wake per packet would only cost a
+    // system call and a pass over the links for each.
+    if (wasEmpty && fThread)
         fThread->Wake();
 }
 
@@ -258,6 +264,11 @@ bool tTcpInterSwitchConnection::WriteQueued()
     }
     if (fQueueStart == fQueue.size()) {
         fQueue.clear();
+        fQueueStart = 0;
+    } else if (fQueueStart >= kCompactBytes && fQueueStart >= fQueue.size() / 2) {
+        // A sender that keeps up never lets the queue run dry: drop what went, so the
+        // queue does not grow by everything ever sent.
+        fQueue.erase(fQueue.begin(), fQueue.begin() + static_cast<std::ptrdiff_t>(fQueueStart));
         fQueueStart = 0;
     }
     return true;

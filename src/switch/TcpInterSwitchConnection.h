@@ -68,6 +68,9 @@ private:
 class tTcpInterSwitchConnection : public tInterSwitchConnection {
 public:
     static constexpr size_t kMaxQueuedBytes = 64u * 1024 * 1024;
+    // Sent bytes at the queue's front are dropped once there are this many and they are
+    // at least half of it.
+    static constexpr size_t kCompactBytes = 1024u * 1024;
 
     // An outgoing link: Open connects to the address within timeoutMs and joins the thread.
     tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread> thread, std::string ipv4, uint16_t port, int timeoutMs);
