@@ -7,6 +7,7 @@
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Control/PushBtn.h"
+#include "Vantor/UI/Control/Shape.h"
 #include "Vantor/UI/Control/TextButton.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Scene/MainStage.h"
@@ -36,6 +37,10 @@ protected:
         value->fLargestValue = 2;
         value->fSprites.fNormal = {1, 2, 3};
         writer.mAdd(std::move(value));
+        auto shape = std::make_unique<tBoundAsset>(13, 0);
+        shape->fWidth = 30;
+        shape->fHeight = 20;
+        writer.mAdd(std::move(shape));
         Put("controls.x5", writer.mCastBytes());
         ASSERT_TRUE(gCastMgr.mOpen("controls.x5"));
         SetCurrentUIStage(&fScene);
@@ -92,6 +97,21 @@ TEST_F(ControlLoadTest, ATextButtonWithAnUnknownLabelShowsQuestionMarksAndTakesD
     for (int i = 1; i < 12; ++i)
         EXPECT_EQ(button->mGetColors()[i], TextButtonDefaultColors()[i]) << i;
     EXPECT_GE(button->mGetBounds().fRight, 20);
+}
+
+TEST_F(ControlLoadTest, ShapesAndGenericObjectsAreMadeByKind)
+{
+    auto shape = Make<tRectShape>(13, 7);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->mGetBounds(), MakeRect16(0, 0, 30, 20));
+    // A shape loaded from an asset of another kind keeps its bounds.
+    tRectShape other;
+    other.mSetBounds(1, 2, 3, 4);
+    other.mLoadFromAsset(4);
+    EXPECT_EQ(other.mGetBounds(), MakeRect16(1, 2, 3, 4));
+    EXPECT_EQ(other.mGetAssetId(), 4);
+    EXPECT_NE(Make<tGenericRect>(25, 7), nullptr);
+    EXPECT_NE(Make<tGenericBitmap>(26, 1), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Control/PushBtn.h"
+#include "Vantor/UI/Control/Shape.h"
 #include "Vantor/UI/Control/TextButton.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/ObjBase.h"
@@ -60,10 +61,16 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
         return new tPushBtn;
     case 10:
         return new tValueBtn;
+    case 13:
+        return new tRectShape;
     case 18:
         return new tPushRect;
     case 23:
         return new tTextButton;
+    case 25:
+        return new tGenericRect;
+    case 26:
+        return new tGenericBitmap;
     default:
         return nullptr;
     }

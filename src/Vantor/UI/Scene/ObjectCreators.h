@@ -4,7 +4,8 @@
 //
 // CreateObjectForKind asks the current scene's creation hook first (tMainStage slot
 // 48); otherwise it constructs the kind's default class among those built so far (the
-// buttons: 8 push button, 10 value button, 18 push rectangle, 23 text button). The object is only
+// buttons and shapes: 8 push button, 10 value button, 13 rectangle shape, 18 push
+// rectangle, 23 text button, 25 generic rectangle, 26 generic bitmap). The object is only
 // constructed: the caller loads it (mLoadFromAsset) and starts it.
 //
 // CreateGroupForAsset asks the scene's group hook (slot 49) first; otherwise it creates
