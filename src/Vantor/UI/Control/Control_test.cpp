@@ -10,6 +10,7 @@
 #include "Vantor/UI/Script/ScriptTestSupport.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Value.h"
+#include "Vantor/UI/Values/Action.h"
 
 namespace {
 
@@ -178,6 +179,48 @@ TEST_F(ControlTest, AnotherControlTakingTheHoverSwitchesTheFirstOff)
     fScene.mRemoveChild(&other, false);
 }
 
+class tStartable : public tVisObject {
+public:
+    void mStart() override { ++fStarts; }
+    int fStarts = 0;
+};
+
+int gActionCalls = 0;
+int32_t CountAction(int32_t a, int32_t)
+{
+    gActionCalls += a;
+    return 0;
+}
+
+TEST_F(ControlTest, APressStartsTheTargetAndFiresTheBoundAction)
+{
+    tStartable target;
+    target.mSetAssetId(9);
+    fScene.mAddChild(&target);
+    fButton.mSetTarget(tString(), 9);
+    fButton.mSetDisabled(1);
+    tGlobalAction action(CountAction);
+    gActionCalls = 0;
+    action.mAttach(static_cast<tActionUser*>(&fButton));
+    EXPECT_FALSE(fButton.mIsDisabled()) << "the attached action enables the button";
+    fButton.mPress(tPoint16{});
+    EXPECT_EQ(target.fStarts, 1);
+    EXPECT_EQ(gActionCalls, 1);
+    EXPECT_TRUE(Ran("p"));
+    action.mDetach(static_cast<tActionUser*>(&fButton));
+    fScene.mRemoveChild(&target, false);
+}
+
+TEST_F(ControlTest, AUIActionIsNotFiredAgainByThePress)
+{
+    tUIActionBase action;
+    action.mAttach(static_cast<tActionUser*>(&fButton));
+    fButton.mSetTarget(tString(), 12345);  // names no object: nothing starts
+    fButton.mPress(tPoint16{});
+    EXPECT_TRUE(Ran("p"));
+    action.mDetach(static_cast<tActionUser*>(&fButton));
+}
+
 // Value buttons ------------------------------------------------------------------
 
 class ValueBtnTest : public ControlTest {
@@ -258,6 +301,7 @@ TEST_F(ValueBtnTest, TheBoundValueFollowsPressesAndSetsTheButton)
     value.Set(2);
     EXPECT_EQ(fValue.GetValue(), 2);
     value.mDetach(static_cast<tVisNotifiee*>(&fValue));
+    EXPECT_TRUE(fValue.mIsDisabled()) << "a detached value disables the button";
 }
 
 // Image choice -------------------------------------------------------------------
