@@ -353,4 +353,37 @@ TEST(TextButtonColors, TheDefaultTableHoldsTheGreysOfEachState)
         EXPECT_EQ(button.mGetColors()[i], tTextButton::kUseDefault) << i;
 }
 
+struct tDrawStateCase {
+    const char* fName;
+    bool fDisabled;
+    bool fPressed;
+    bool fHighlighted;
+    int32_t fExpected;
+};
+
+class TextButtonDrawState : public ControlTest, public ::testing::WithParamInterface<tDrawStateCase> {};
+
+TEST_P(TextButtonDrawState, PicksTheColoursOfTheState)
+{
+    const tDrawStateCase& c = GetParam();
+    tTextButton button;
+    fScene.mAddChild(&button);
+    button.mSetHighlighted(c.fHighlighted ? 1 : 0);
+    if (c.fPressed)
+        button.mSetPressed(tPoint16{});
+    button.mSetDisabled(c.fDisabled ? 1 : 0);
+    EXPECT_EQ(button.mDrawState(), c.fExpected);
+    EXPECT_TRUE(button.mSetCaption(tString("OK")));
+    EXPECT_EQ(button.mGetCaption(), tString("OK"));
+    fScene.mRemoveChild(&button, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TextButtonDrawState,
+                         ::testing::Values(tDrawStateCase{"Normal", false, false, false, 0},
+                                           tDrawStateCase{"Pressed", false, true, false, 1},
+                                           tDrawStateCase{"PressedWinsOverHighlighted", false, true, true, 1},
+                                           tDrawStateCase{"Highlighted", false, false, true, 3},
+                                           tDrawStateCase{"DisabledWinsOverAll", true, true, true, 2}),
+                         [](const ::testing::TestParamInfo<tDrawStateCase>& info) { return info.param.fName; });
+
 }  // namespace
