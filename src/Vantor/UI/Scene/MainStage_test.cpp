@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
+#include "Vantor/UI/Control/Shape.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Fader/Fader.h"
 #include "Vantor/UI/Notifier.h"
@@ -156,7 +158,9 @@ TEST_F(MainStageTest, ObjectsAreMadeByClassNameAndFoundByAssetId)
     EXPECT_EQ(fStage.mFindObject(0), nullptr);
 
     tDebugPart::tCaptureText capture;
-    EXPECT_EQ(fStage.mCreateObject(4, nullptr, 0, 0, -1), nullptr) << "no default class for the kind yet";
+    // An unknown class name falls back to the kind's default class.
+    std::unique_ptr<tObjBase> fallback(fStage.mCreateObject(4, nullptr, 0, 0, -1));
+    EXPECT_NE(dynamic_cast<tRectShape*>(fallback.get()), nullptr);
     EXPECT_NE(capture.mText().find("should have created object for 'tMissing'"), std::string::npos);
     EXPECT_EQ(fStage.mCreateObject(0, nullptr, 0, 0, -1), nullptr);
     EXPECT_EQ(fStage.mFindGroup(1), nullptr) << "not a group kind";

@@ -4,6 +4,10 @@
 #include <memory>
 
 #include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Control/PushBtn.h"
+#include "Vantor/UI/Control/Shape.h"
+#include "Vantor/UI/Control/TextButton.h"
+#include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Scene/MainStage.h"
 
@@ -44,15 +48,32 @@ tObjBase* CallCreator(const tString& name)
 
 void ClearCreators() { Creators().reset(); }
 
-tObjBase* CreateObjectForKind(uint16_t, uint32_t assetId)
+tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
 {
     if (assetId == 0)
         return nullptr;
     if (tMainStage* scene = CurrentScene())
         if (tObjBase* object = scene->mCreateHook(assetId))
             return object;
-    // The kind's default class: none of them is built yet.
-    return nullptr;
+    // The kind's default class, among those built so far.
+    switch (kind) {
+    case 8:
+        return new tPushBtn;
+    case 10:
+        return new tValueBtn;
+    case 13:
+        return new tRectShape;
+    case 18:
+        return new tPushRect;
+    case 23:
+        return new tTextButton;
+    case 25:
+        return new tGenericRect;
+    case 26:
+        return new tGenericBitmap;
+    default:
+        return nullptr;
+    }
 }
 
 tObjBase* CreateGroupForAsset(uint32_t assetId)

@@ -3,8 +3,9 @@
 // its widget classes) and by asset kind.
 //
 // CreateObjectForKind asks the current scene's creation hook first (tMainStage slot
-// 48); otherwise it constructs the kind's default class among those built so far (none
-// of the kind table's classes exist yet, so only the hook creates). The object is only
+// 48); otherwise it constructs the kind's default class among those built so far (the
+// buttons and shapes: 8 push button, 10 value button, 13 rectangle shape, 18 push
+// rectangle, 23 text button, 25 generic rectangle, 26 generic bitmap). The object is only
 // constructed: the caller loads it (mLoadFromAsset) and starts it.
 //
 // CreateGroupForAsset asks the scene's group hook (slot 49) first; otherwise it creates
