@@ -195,12 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
         tCase{"QuotedSizeIsLevelSeven", u"<font size=\"3\">x", u"{sz 28}"},
         tCase{"OnlyFirstAttributeCounts", u"<font size=2 color=\"#1F0000\">x", u"{sz 9}x"},
         tCase{"ColourAndBack", u"<font color=\"#1F0000\">x</font>y", u"{col 80007C00}x{col 80000000}y"},
+        tCase{"UnknownFaceIsZero", u"<font face=\"nosuch\">x</font>y", u"{face 0}x{face 1}y"},
+        tCase{"UnknownFontAttributeChangesNothing", u"<font weight=3>x</font>y", u"xy"},
         tCase{"CloseFontOnEmptyStack", u"</font>x", u"x"},
         // Headings, paragraphs, alignment
         tCase{"CentredHeading", u"<H3 ALIGN=center>T</h3>t", u"{pb}{sz 12}{al 1}T{pb}{sz 10}{al 0}t"},
         tCase{"HeadingSevenIgnored", u"<h7>x", u"x"},
         tCase{"HeadingZeroIgnored", u"<h0>x", u"x"},
         tCase{"RightParagraph", u"<p align=\"right\">x</p>y", u"{pb}{al 2}x{pb}{al 0}y"},
+        tCase{"SkippedAttributeBeforeAlign", u"<p title=\"a b\" align=center>x", u"{pb}{al 1}x"},
         tCase{"Center", u"<center>x</center>y", u"{nl?}{al 1}x{nl?}{al 0}y"},
         // Styles
         tCase{"NestedBold", u"<b><b>x</b>y</b>z", u"{+b}xy{-b}z"},
@@ -213,6 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
         tCase{"Link", u"<a href=\"next.html#part2\" browser=\"help.text\">go</a>.",
               u"{+u}{col 800000FF}{link next.html#part2|help.text|0}go{-u}{col 80000000}{/link}."},
         tCase{"Annotation", u"<annotate href=\"n\">x</annotate>", u"{link n||1}x{/link}"},
+        // A quoted value is looked for up to the tag's end, so it is the next attribute's.
+        tCase{"UnquotedHrefTakesTheNextQuotedValue", u"<a href=x name=\"n\">y</a>",
+              u"{+u}{col 800000FF}{link n||0}y{-u}{col 80000000}{/link}"},
+        tCase{"NestedAnchorInLink", u"<a href=\"h\"><a name=\"n\">x</a>y</a>z",
+              u"{+u}{col 800000FF}{link h||0}{anchor n}xy{-u}{col 80000000}{/link}z"},
         tCase{"CloseLinkOnEmpty", u"</a>x", u"x"},
         // Blocks
         tCase{"BreakAndQuote", u"<blockquote>a<br>b</blockquote>c", u"{bq}a{nl}b{/bq}c"},
