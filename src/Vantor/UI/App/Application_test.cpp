@@ -406,11 +406,16 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
     uint32_t id = 0;
     bool pending = false;
     bool reactivated = false;
+    // Idle passes since the activation was pushed; -1 before. Bounds the wait should the
+    // activation never be reported (the window already active through another change).
+    int sinceActivation = -1;
     auto pushNext = [&] {
-        if (moves < 5)
+        if (moves < 5) {
             nTesting::PushMouseMove(id, moves, 0);
-        else
+        } else if (sinceActivation < 0) {
             nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusGained);
+            sinceActivation = 0;
+        }
     };
     fApp.fOnMouse = [&] {
         ++moves;
@@ -421,7 +426,7 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
     };
     // Latched: another test's window may take the focus again afterwards.
     fApp.fOnActivate = [&](bool active) {
-        if (active && moves == 5)
+        if (active && moves >= 5)
             reactivated = true;
     };
     fApp.fSteps = {[&] {
@@ -433,13 +438,13 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
                        nTesting::PushWindowChange(id, nTesting::tWindowChange::kFocusLost);
                        nTesting::PushMouseMove(id, 0, 0);
                    },
-                   // Repeats until the window is active again after the fifth move.
+                   // Repeats until the window is active again after the fifth move (or long after).
                    [&] {
                        if (pending) {
                            pending = false;
                            pushNext();
                        }
-                       if (!reactivated)
+                       if (!reactivated && (sinceActivation < 0 || ++sinceActivation < 1000))
                            --fApp.fStep;
                    },
                    [] {}};
