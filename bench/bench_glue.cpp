@@ -6,6 +6,8 @@
 //     over the same 200 rectangles that only collects them.
 #include <benchmark/benchmark.h>
 
+#include "Ratio.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -21,23 +23,7 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-template <class tOurs, class tBaseline>
-void Ratio(benchmark::State& state, tOurs ours, tBaseline baseline, const char* counter)
-{
-    using tClock = std::chrono::steady_clock;
-    tClock::duration a{}, b{};
-    for (auto _ : state) {
-        const auto t0 = tClock::now();
-        ours();
-        const auto t1 = tClock::now();
-        baseline();
-        const auto t2 = tClock::now();
-        a += t1 - t0;
-        b += t2 - t1;
-    }
-    if (b.count() > 0)
-        state.counters[counter] = static_cast<double>(a.count()) / static_cast<double>(b.count());
-}
+using nBench::Ratio;
 
 void VisibleCopy(benchmark::State& state, int32_t targetFormat)
 {

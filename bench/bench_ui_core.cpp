@@ -7,6 +7,8 @@
 //     (added, merged, cleared), against one pass computing their bounding union.
 #include <benchmark/benchmark.h>
 
+#include "Ratio.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -113,23 +115,7 @@ void Copy()
     benchmark::ClobberMemory();
 }
 
-template <class tOurs, class tBaseline>
-void Ratio(benchmark::State& state, tOurs ours, tBaseline baseline, const char* counter)
-{
-    using tClock = std::chrono::steady_clock;
-    tClock::duration a{}, b{};
-    for (auto _ : state) {
-        const auto t0 = tClock::now();
-        ours();
-        const auto t1 = tClock::now();
-        baseline();
-        const auto t2 = tClock::now();
-        a += t1 - t0;
-        b += t2 - t1;
-    }
-    if (b.count() > 0)
-        state.counters[counter] = static_cast<double>(a.count()) / static_cast<double>(b.count());
-}
+using nBench::Ratio;
 
 void BM_RedrawRuns8(benchmark::State& state)
 {
