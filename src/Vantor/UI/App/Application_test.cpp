@@ -501,7 +501,9 @@ protected:
     nPlatform::tChildEnd RunSecond(const std::string& className)
     {
         fApp.fClass = className;
-        fApp.fRunsWhenInactive = false;
+        // It has no steps, but a focus change on the shared display before its first idle
+        // pass must not leave it waiting for an activation that never comes.
+        fApp.fRunsWhenInactive = true;
         return nPlatform::RunInChild([this] {
             nPlatform::CrtSrand(static_cast<uint32_t>(::getpid()));
             tRecordingBoxes boxes;
