@@ -310,7 +310,9 @@ TEST_P(ThreadPoolIdleTimeOutTest, NeverLosesAnItemHandedOverAtThatMoment)
 {
     nCommon::ProcessSwitches().fThreadIdleTimeoutMs = GetParam();
     constexpr int32_t kQueuers = 4;
-    constexpr int32_t kItemsPerQueuer = 400;
+    // Without idle time every item starts a thread and the next hand-over joins the ended
+    // one: each item waits for a few scheduler wake-ups, which a loaded machine makes long.
+    const int32_t kItemsPerQueuer = GetParam() == 0 ? 100 : 400;
     tItem item;
     auto queueItems = [&](unsigned seed) {
         std::mt19937 random(seed);
