@@ -8,6 +8,7 @@
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Glue/AreaList.h"
 #include "Vantor/UI/Scene/MainStage.h"
+#include "Vantor/UI/Scroll/NestedLoad.h"
 
 namespace {
 
@@ -156,8 +157,10 @@ void tScrollBox::mLoadFromAsset(int32_t assetId)
             return;
         contentId = static_cast<uint32_t>(mAbsoluteAssetId(static_cast<int32_t>(asset->fWordB)));
     }
+    // A content that is this box, or a box it lies in, is not created again.
+    const tNestedLoad loading(static_cast<uint32_t>(assetId));
     tMainStage* stage = GetMainStage();
-    if (stage == nullptr)
+    if (stage == nullptr || tNestedLoad::IsLoading(contentId))
         return;
     // The stage adds the object through mAddChild, which places it and computes the content.
     tObjBase* content = stage->mCreateObject(contentId, this, 0, 0, -1);

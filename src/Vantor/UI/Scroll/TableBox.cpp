@@ -6,6 +6,7 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Scene/MainStage.h"
+#include "Vantor/UI/Scroll/NestedLoad.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void tTableBox::mLoadFromAsset(int32_t assetId)
     const size_t cells = std::min<size_t>(size_t{columns} * rows, asset->fCells.size());
     std::vector<tObjBase*> objects(cells, nullptr);
     tMainStage* stage = GetMainStage();
+    const tNestedLoad loading(static_cast<uint32_t>(assetId));
     for (size_t i = 0; i < cells; ++i) {
         const tTableCell& cell = asset->fCells[i];
         uint32_t id = 0;
@@ -58,7 +60,9 @@ void tTableBox::mLoadFromAsset(int32_t assetId)
             id = static_cast<uint32_t>(mAbsoluteAssetId(static_cast<int32_t>(cell.fMemberId)));
         else if (cell.fMemberName.mLength() != 0)
             id = FindRegisteredObject(cell.fMemberName);
-        tObjBase* object = id != 0 && stage != nullptr ? stage->mCreateObject(id, this, 0, 0, -1) : nullptr;
+        tObjBase* object = id != 0 && stage != nullptr && !tNestedLoad::IsLoading(id)
+                               ? stage->mCreateObject(id, this, 0, 0, -1)
+                               : nullptr;
         if (object == nullptr)
             continue;
         fOwned.mAdd(object);
