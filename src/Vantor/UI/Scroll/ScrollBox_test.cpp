@@ -236,6 +236,8 @@ TEST_F(ScrollBoxTest, AScriptAppendsAnObjectBelowTheContent)
     EXPECT_EQ(appended->mGetBounds(), MakeRect16(0, 50, 60, 90));
     EXPECT_EQ(box->mGetNotifierObject().mGetContentSize(), (tScrollSize{300, 90}));
     EXPECT_EQ(box->mAppendChild(nullptr), nullptr);
+    EXPECT_EQ(box->mAddChild(nullptr), nullptr);
+    EXPECT_EQ(box->mGetChildCount(), 2u);
 }
 
 TEST_F(ScrollBoxTest, UnknownContentAndPropertyNamesAreReported)

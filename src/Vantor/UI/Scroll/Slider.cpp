@@ -178,7 +178,8 @@ void tSlider::mLoadWithThumb(int32_t assetId, tDragObject* thumb)
         thumb = new tSliderThumb;
     fOwned.mAdd(thumb);
     // Member 0 names no image (it is not a member number).
-    const uint32_t imageId = asset->fWord != 0 ? static_cast<uint32_t>(mAbsoluteAssetId(static_cast<int32_t>(asset->fWord))) : 0;
+    const uint32_t imageId =
+        asset->fWord != 0 ? static_cast<uint32_t>(mAbsoluteAssetId(static_cast<int32_t>(asset->fWord))) : 0;
     if (imageId != 0 && gCastMgr.mGetCast(imageId) != nullptr) {
         thumb->mLoadFromAsset(static_cast<int32_t>(imageId));
         thumb->mShowCastImage(imageId);
