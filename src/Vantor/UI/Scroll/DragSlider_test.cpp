@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,18 @@ TEST_F(SliderTest, SettersKeepTheMinimumAtMostTheMaximum)
     slider->mSetMin(35);
     EXPECT_EQ(slider->mGetMin(), 30);
     EXPECT_EQ(slider->GetValue(), 30);
+}
+
+TEST_F(SliderTest, TheWidestRangeMapsWithoutOverflow)
+{
+    tSlider* slider = Plain();
+    ASSERT_NE(slider, nullptr);
+    slider->mSetMax(INT32_MAX);
+    slider->mSetMin(INT32_MIN);
+    slider->mSetValue(0);
+    EXPECT_EQ(Thumb(*slider)->mGetPosition().fX, 100);
+    DragThumbTo(*slider, 200);
+    EXPECT_EQ(slider->GetValue(), INT32_MAX);
 }
 
 TEST_F(SliderTest, ASquareAssetGivesAVerticalTrack)
