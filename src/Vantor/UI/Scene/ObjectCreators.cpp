@@ -10,6 +10,10 @@
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Scene/MainStage.h"
+#include "Vantor/UI/Scroll/NavigatorBox.h"
+#include "Vantor/UI/Scroll/ScrollBox.h"
+#include "Vantor/UI/Scroll/Slider.h"
+#include "Vantor/UI/Scroll/TableBox.h"
 
 namespace {
 
@@ -61,12 +65,20 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
         return new tPushBtn;
     case 10:
         return new tValueBtn;
+    case 11:
+        return new tSlider;
     case 13:
         return new tRectShape;
+    case 15:
+        return new tScrollBox;
+    case 16:
+        return new tNavigatorBox;
     case 18:
         return new tPushRect;
     case 23:
         return new tTextButton;
+    case 24:
+        return new tTableBox;
     case 25:
         return new tGenericRect;
     case 26:
