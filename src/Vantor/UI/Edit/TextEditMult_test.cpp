@@ -164,6 +164,14 @@ TEST_F(TextEditMultTest, SettingALongTextAgainDoesNotGrowTheFieldOnceMore)
     EXPECT_EQ(fField.mGetCaret(), 2);
 }
 
+TEST_F(TextEditMultTest, GrowingPastTheCoordinateRangeStopsAtItsEdge)
+{
+    fField.mSetText(tString(std::string(1700, '\n')));
+    EXPECT_EQ(fField.mGetLineCount(), 1701);
+    EXPECT_EQ(fField.mGetBounds().fBottom, 32767);
+    EXPECT_GT(Height(), 0);
+}
+
 TEST_F(TextEditMultTest, TabsMoveWithEditsAndMeasureAsFourSpaces)
 {
     fField.mSetText(tString("a\tb\tc"));
