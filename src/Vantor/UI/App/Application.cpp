@@ -73,6 +73,21 @@ int32_t CookedCode(const nPlatform::tKeyName& key)
     return code <= 277 ? code : 0;
 }
 
+// Backspace, Tab, Enter and Esc: keys with a character of their own but no text.
+bool IsTypedControlKey(const nPlatform::tKeyName& key)
+{
+    const char32_t c = key.fCharacter;
+    return key.fSpecial == nPlatform::tSpecialKey::kNone && (c == 8 || c == 9 || c == 13 || c == 27);
+}
+
+void DeliverCharacter(tApplication* app, unsigned char code)
+{
+    if (app->mUsesRawKeys())
+        app->mOnChar(code);
+    else
+        app->mOnKey(code);
+}
+
 int32_t MouseCode(const nPlatform::tWindowEvent& event)
 {
     using nPlatform::tMouseAction;
@@ -152,6 +167,10 @@ void Dispatch(const nPlatform::tWindowEvent& event)
         } else if (int32_t code = CookedCode(event.fKey)) {
             app->mOnKey(code);
         }
+        // The window system types no text for these keys; their character follows the
+        // key-down, as a character message would.
+        if (IsTypedControlKey(event.fKey) && !state.fQuitting)
+            DeliverCharacter(app, static_cast<unsigned char>(event.fKey.fCharacter));
         break;
     }
     case tWindowEventKind::kText:
@@ -164,10 +183,7 @@ void Dispatch(const nPlatform::tWindowEvent& event)
             unsigned char code = NarrowCp1252(static_cast<char16_t>(point));
             if (code == '?' && point != U'?')
                 continue;   // the code page cannot show it
-            if (app->mUsesRawKeys())
-                app->mOnChar(code);
-            else
-                app->mOnKey(code);
+            DeliverCharacter(app, code);
         }
         break;
     case tWindowEventKind::kMouse:

@@ -299,6 +299,34 @@ TEST_F(ApplicationTest, CookedModeTakesOnlyFunctionAndMovementKeysFromKeyDown)
     EXPECT_EQ(log, (std::vector<std::string>{"key 266", "key 265", "key 97"}));
 }
 
+struct tControlKeyCase {
+    const char* fName;
+    bool fRaw;
+    std::vector<std::string> fLog;
+};
+void PrintTo(const tControlKeyCase& c, std::ostream* os) { *os << c.fName; }
+
+class ControlKeys : public ApplicationTest, public testing::WithParamInterface<tControlKeyCase> {};
+
+// Backspace, Tab, Enter and Escape type no text: their character comes with the key.
+TEST_P(ControlKeys, AlsoArriveAsTheirCharacter)
+{
+    fApp.fRaw = GetParam().fRaw;
+    auto log = RunWithEvents([](uint32_t id) {
+        for (const char* name : {"Backspace", "Tab", "Return", "Escape"})
+            nTesting::PushKey(id, nTesting::KeycodeOf(name), true);
+    });
+    EXPECT_EQ(log, GetParam().fLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ControlKeys,
+    testing::Values(tControlKeyCase{"Cooked", false, {"key 8", "key 9", "key 13", "key 27"}},
+                    tControlKeyCase{"Raw", true,
+                                    {"down 8", "char 8", "down 9", "char 9", "down 13", "char 13", "down 27",
+                                     "char 27"}}),
+    [](const testing::TestParamInfo<tControlKeyCase>& info) { return std::string(info.param.fName); });
+
 TEST_F(ApplicationTest, AltCombinationsOtherThanAltF10NeverArrive)
 {
     auto log = RunWithEvents([](uint32_t id) {

@@ -10,16 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/AppSettingsHook.h"
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "Vantor/UI/App/Application.h"
 #include "Vantor/UI/BltPart.h"
+#include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Glue/ShellNeighbours.h"
+#include "Vantor/UI/Glue/X5Glue.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
+#include "platform/GLDevice.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
 
 namespace nGlueTest {
@@ -53,6 +59,7 @@ public:
     int32_t mGetWindowX() override { return fShot ? nTesting::kShotX : 0; }
     int32_t mGetWindowY() override { return fShot ? nTesting::kShotY : 0; }
     bool mRunsWhenInactive() override { return true; }
+    bool mOnKey(int32_t code) override { return fOnKey && fOnKey(code); }
     bool mIdle() override
     {
         if (fStep >= fSteps.size())
@@ -66,7 +73,52 @@ public:
     bool fShot = false;
     std::vector<std::function<void()>> fSteps;
     size_t fStep = 0;
+    // The window's keys, as the program hands them on.
+    std::function<bool(int32_t)> fOnKey;
 };
+
+// One frame of the view: cleared to black, begun and ended (its end hook draws the
+// UI), presented, and the window system settled.
+inline void PresentFrame(tD3DViewMgr* view)
+{
+    ASSERT_TRUE(view->mSetClearColorRGB(0));
+    ASSERT_TRUE(view->mClear(true, true));
+    ASSERT_TRUE(view->mBeginFrame());
+    ASSERT_TRUE(view->mEndFrame());
+    ASSERT_TRUE(view->mPresent());
+    nTesting::SettleWindows();
+}
+
+// Starts the glue in mode 1 for the application's main window and opens a windowed GL
+// view over it whose end-of-frame hook runs the glue's blit.
+inline void OpenGlueView(tVantorX5Glue& glue, tApplication& app, tD3DViewMgr*& view)
+{
+    ASSERT_TRUE(glue.mInit(&app, tApplication::GetMainWindow(), 0, 1));
+    view = static_cast<tD3DViewMgr*>(CreateDirect3DView());
+    ASSERT_NE(view, nullptr) << "no OpenGL 2.1";
+    view->mSetDevice(0);
+    ASSERT_TRUE(view->mOpenWindowed(tApplication::GetMainWindow(), nullptr, nullptr, true))
+        << nPlatform::GLDeviceErrorText();
+    view->mSetEndFrameHook([](tGLSurface* overlay, void* g) { static_cast<tVantorX5Glue*>(g)->mBlit(overlay); },
+                           &glue);
+}
+
+// Undoes OpenGlueView.
+inline void CloseGlueView(tVantorX5Glue& glue, tD3DViewMgr* view)
+{
+    view->mSetEndFrameHook(nullptr, nullptr);
+    view->mRelease();
+    glue.mShutdown();
+}
+
+// The cast manager's file keeps its path after closing, and a path asks the cookie
+// part, which stops with the fixture: a fresh manager, while the part still runs, lets
+// the process exit cleanly.
+inline void RenewCastMgr()
+{
+    gCastMgr.~tCastMgr();
+    new (&gCastMgr) tCastMgr();
+}
 
 inline tGlueApp*& CurrentApp()
 {

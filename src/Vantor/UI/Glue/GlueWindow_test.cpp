@@ -3,7 +3,6 @@
 // read back from the X server before, during and after a dissolve.
 #include <gtest/gtest.h>
 
-#include <new>
 #include <vector>
 
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
@@ -35,11 +34,6 @@ constexpr int kPixels = kSpriteSize * kSpriteSize;
 void CastPath(char* buffer)
 {
     std::snprintf(buffer, kDefaultCastPathSize, "scene.x5");
-}
-
-void BlitHook(tGLSurface* overlay, void* glue)
-{
-    static_cast<tVantorX5Glue*>(glue)->mBlit(overlay);
 }
 
 class GlueWindowTest;
@@ -75,23 +69,11 @@ protected:
         SetCurrentUIStage(nullptr);
         tFader::mResetPixelsPerStep();
         tFader::mResetBucketSize();
-        // The cast manager's file keeps its path after closing, and a path asks the
-        // cookie part, which stops with the fixture: a fresh manager, while the part
-        // still runs, lets the process exit cleanly.
-        gCastMgr.~tCastMgr();
-        new (&gCastMgr) tCastMgr();
+        nGlueTest::RenewCastMgr();
         GlueScreenTest::TearDown();
     }
 
-    void Frame()
-    {
-        ASSERT_TRUE(fView->mSetClearColorRGB(0));
-        ASSERT_TRUE(fView->mClear(true, true));
-        ASSERT_TRUE(fView->mBeginFrame());
-        ASSERT_TRUE(fView->mEndFrame());
-        ASSERT_TRUE(fView->mPresent());
-        nTesting::SettleWindows();
-    }
+    void Frame() { nGlueTest::PresentFrame(fView); }
     nTesting::tScreenshot Shot(const char* name)
     {
         nTesting::tScreenshot shot;
@@ -135,13 +117,8 @@ TEST_F(GlueWindowTest, ACastSceneDissolvesIntoItsNewContentsOnTheScreen)
 {
     nTesting::tScreenshot before, during, after;
     RunSteps({[&] {
-        ASSERT_TRUE(fGlue.mInit(&fApp, tApplication::GetMainWindow(), 0, 1));
-        fView = static_cast<tD3DViewMgr*>(CreateDirect3DView());
-        ASSERT_NE(fView, nullptr) << "no OpenGL 2.1";
-        fView->mSetDevice(0);
-        ASSERT_TRUE(fView->mOpenWindowed(tApplication::GetMainWindow(), nullptr, nullptr, true))
-            << nPlatform::GLDeviceErrorText();
-        fView->mSetEndFrameHook(&BlitHook, &fGlue);
+        nGlueTest::OpenGlueView(fGlue, fApp, fView);
+        ASSERT_FALSE(HasFatalFailure());
 
         // The scene: a background fill over the whole window and the cast's sprite.
         fBackground.mSetBounds(0, 0, fApp.fWidth, fApp.fHeight);
@@ -174,12 +151,10 @@ TEST_F(GlueWindowTest, ACastSceneDissolvesIntoItsNewContentsOnTheScreen)
         Frame();
         after = Shot("glue_dissolve_after");
 
-        fView->mSetEndFrameHook(nullptr, nullptr);
-        fView->mRelease();
         fStage.mRemoveChild(&fNewContents, false);
         fStage.mRemoveChild(&fBackground, false);
         gCastMgr.mUnlockSprite(id);
-        fGlue.mShutdown();
+        nGlueTest::CloseGlueView(fGlue, fView);
         gCastMgr.mClose();
     }});
 

@@ -9,6 +9,7 @@
 #include "Vantor/UI/Control/TextButton.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/ObjBase.h"
+#include "Vantor/UI/Edit/TextEdit.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scroll/NavigatorBox.h"
 #include "Vantor/UI/Scroll/ScrollBox.h"
@@ -63,6 +64,8 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
     switch (kind) {
     case 8:
         return new tPushBtn;
+    case 9:
+        return new tTextEdit;
     case 10:
         return new tValueBtn;
     case 11:
