@@ -36,6 +36,15 @@ tObjBase* FindDescendant(const tObjBase* parent, const tString& name)
     return nullptr;
 }
 
+// Children before their parents, so that each is deleted while its parent lives.
+void DeferDescendants(tMainStage& stage, tObjBase* object)
+{
+    for (tObjBase* child = object->mGetFirstChild(); child != nullptr; child = child->mGetNext()) {
+        DeferDescendants(stage, child);
+        stage.mDeferDelete(child);
+    }
+}
+
 }  // namespace
 
 tUIStage* GetUIStage() { return dynamic_cast<tUIStage*>(GetCurrentUIStage()); }
@@ -120,8 +129,11 @@ bool tUIStage::mCloseScene(const tString& name)
 {
     if (mResolveSceneName(name) <= 0)
         return false;
-    if (tObjBase* scene = mSceneObject(name))
+    // The stage's deferred deletion takes only the object itself: its children go too.
+    if (tObjBase* scene = mSceneObject(name)) {
+        DeferDescendants(*this, scene);
         mRemove(scene);
+    }
     return true;
 }
 
