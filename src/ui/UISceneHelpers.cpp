@@ -28,7 +28,7 @@ tUIRadio* FindRadio(const tString& scene, const tString& control)
 
 bool UIShowScene(const tString& name, const tControlTableEntry* table)
 {
-    tUIStage* stage = GetUIStage();
+    tUIStage* stage = GetGameUIStage();
     tObjBase* scene = stage != nullptr ? stage->mShowScene(name) : nullptr;
     if (scene == nullptr)
         return false;
@@ -39,7 +39,7 @@ bool UIShowScene(const tString& name, const tControlTableEntry* table)
 bool UIShowSceneAt(const tString& name, bool drawBackdrop, const tControlTableEntry* table, int32_t designWidth,
                    int32_t designHeight)
 {
-    tUIStage* stage = GetUIStage();
+    tUIStage* stage = GetGameUIStage();
     tObjBase* scene = stage != nullptr ? stage->mLoadAndCenterScene(name, drawBackdrop, designWidth, designHeight)
                                        : nullptr;
     if (scene == nullptr)
@@ -50,7 +50,7 @@ bool UIShowSceneAt(const tString& name, bool drawBackdrop, const tControlTableEn
 
 bool UIHideScene(const tString& name)
 {
-    tUIStage* stage = GetUIStage();
+    tUIStage* stage = GetGameUIStage();
     if (stage == nullptr)
         return false;
     if (tVQXAppConnector* connector = AppConnector())
@@ -67,37 +67,37 @@ bool UIUnloadScene(const tString& name)
 
 bool UIDeactivateScene(const tString& name)
 {
-    tUIStage* stage = GetUIStage();
+    tUIStage* stage = GetGameUIStage();
     return stage != nullptr && stage->mDeactivateScene(name);
 }
 
 bool UIActivateScene(const tString& name)
 {
-    tUIStage* stage = GetUIStage();
+    tUIStage* stage = GetGameUIStage();
     return stage != nullptr && stage->mActivateScene(name);
 }
 
 void UIRaiseScene(const tString& name)
 {
-    if (tUIStage* stage = GetUIStage())
+    if (tUIStage* stage = GetGameUIStage())
         stage->mRaiseScene(name);
 }
 
 int32_t UIGetSceneIndex(const tString& name)
 {
-    tUIStage* stage = GetUIStage();
+    tUIStage* stage = GetGameUIStage();
     return stage != nullptr ? stage->mResolveSceneName(name) : 0;
 }
 
 bool UIOffsetTemplateControl(const tString& scene, const tString& control, int32_t dx, int32_t dy)
 {
-    tUIStage* stage = GetUIStage();
+    tUIStage* stage = GetGameUIStage();
     return stage != nullptr && stage->mOffsetControl(scene, control, dx, dy);
 }
 
 tObjBase* FindTemplateControl(const tString& scene, const tString& control)
 {
-    tUIStage* stage = GetUIStage();
+    tUIStage* stage = GetGameUIStage();
     return stage != nullptr ? stage->mFindControl(scene, control) : nullptr;
 }
 

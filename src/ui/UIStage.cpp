@@ -47,7 +47,7 @@ void DeferDescendants(tMainStage& stage, tObjBase* object)
 
 }  // namespace
 
-tUIStage* GetUIStage() { return dynamic_cast<tUIStage*>(GetCurrentUIStage()); }
+tUIStage* GetGameUIStage() { return dynamic_cast<tUIStage*>(GetCurrentUIStage()); }
 
 void ActivateTree(tObjBase* object)
 {

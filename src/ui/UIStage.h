@@ -53,6 +53,6 @@ private:
 };
 
 // The current stage as the game's stage, or null.
-tUIStage* GetUIStage();
+tUIStage* GetGameUIStage();
 // Sets every flag of active on the object and its children.
 void ActivateTree(tObjBase* object);
