@@ -27,7 +27,7 @@ fx               common CORE/vxr3d
 Vantor/UI        common CORE/vxr3d
 engine/sound     common
 switch           common
-ui               Vantor/UI engine/sound
+ui               Vantor/UI engine/sound sound
 sound            common engine/sound
 app              ui sound fx
 Hullforge/app    app fx

@@ -1,0 +1,119 @@
+// The game stage's control lookup by scene and control name: 10,000 lookups in 10
+// scenes of 20 controls each, against a plain map lookup of the same keys (the counter
+// is ours over the baseline).
+#include <benchmark/benchmark.h>
+
+#include "Ratio.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Vantor/Base/FileInterface/File.h"
+#include "Vantor/Base/FileSys/FSCookiePart.h"
+#include "Vantor/Base/FileSys/FileSystemPart.h"
+#include "Vantor/Base/Part/Part.h"
+#include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "Vantor/UI/Cast/GroupAssets.h"
+#include "Vantor/UI/Group/VisGroup.h"
+#include "platform/FileAccess.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "ui/UIStage.h"
+
+namespace {
+
+constexpr int kScenes = 10;
+constexpr int kControls = 20;
+constexpr int kLookups = 10000;
+
+std::string SceneName(int scene) { return "Scene" + std::to_string(scene); }
+std::string ControlName(int scene, int control) { return "Control" + std::to_string(scene * kControls + control); }
+
+struct tBench {
+    tBench()
+    {
+        tPart::mSelectAll();
+        tPart::mStartAll();
+        nPlatform::ChangeFolder(fFolder.Path());
+        InitFileSearchPaths();
+        // Scene s has the id s * (kControls + 1) + 1, its controls the ids after it.
+        tCastWriter writer;
+        for (int s = 0; s < kScenes; ++s) {
+            auto scene = std::make_unique<tVisGroupAsset>(3, 1);
+            scene->fName = SceneName(s);
+            writer.mAdd(std::move(scene));
+            for (int c = 0; c < kControls; ++c) {
+                auto control = std::make_unique<tBoundAsset>(13, 1);
+                control->fName = ControlName(s, c);
+                writer.mAdd(std::move(control));
+            }
+        }
+        const std::vector<uint8_t> bytes = writer.mCastBytes();
+        std::ofstream(fFolder / "glue.x5", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~tBench()
+    {
+        ShutdownFileSearchPaths();
+        tPart::mStopAll();
+    }
+
+    tFSCookiePart fCookies;
+    twFileSystemPart fFileSystem;
+    nPlatform::tTestFolder fFolder;
+};
+
+void BM_FindControl(benchmark::State& state)
+{
+    static tBench bench;
+    if (!gCastMgr.mOpen("glue.x5")) {
+        state.SkipWithError("cannot open the cast");
+        return;
+    }
+    tUIStage stage;
+    std::map<std::pair<std::string, std::string>, tObjBase*> plain;
+    std::vector<std::pair<tString, tString>> keys;
+    std::vector<std::pair<std::string, std::string>> plainKeys;
+    for (int s = 0; s < kScenes; ++s) {
+        auto* scene = new tVisGroup;
+        const int sceneId = s * (kControls + 1) + 1;
+        scene->mSetAssetId(sceneId);
+        stage.mAddChild(scene);
+        for (int c = 0; c < kControls; ++c) {
+            auto* control = new tVisObject;
+            control->mSetAssetId(sceneId + 1 + c);
+            scene->mAddChild(control);
+            plain[{SceneName(s), ControlName(s, c)}] = control;
+        }
+    }
+    for (int i = 0; i < kLookups; ++i) {
+        const int s = i % kScenes;
+        const int c = (i / kScenes) % kControls;
+        keys.emplace_back(SceneName(s), ControlName(s, c));
+        plainKeys.emplace_back(SceneName(s), ControlName(s, c));
+    }
+    nBench::Ratio(
+        state,
+        [&] {
+            for (const auto& [scene, control] : keys)
+                benchmark::DoNotOptimize(stage.mFindControl(scene, control));
+        },
+        [&] {
+            for (const auto& key : plainKeys)
+                benchmark::DoNotOptimize(plain.find(key)->second);
+        },
+        "find_over_map");
+    for (tObjBase* scene = stage.mGetFirstChild(); scene != nullptr; scene = stage.mGetFirstChild()) {
+        DeleteChildren(scene);
+        stage.mRemoveChild(scene, false);
+        delete scene;
+    }
+    gCastMgr.mClose();
+}
+BENCHMARK(BM_FindControl)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,15 @@
+#include "ui/UIClipboard.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/ClipboardText.h"
+
+bool GetClipboardText(char* buffer, int32_t maximum)
+{
+    std::string text;
+    if (buffer == nullptr || maximum < 0 || !nPlatform::GetClipboardText(static_cast<size_t>(maximum), text))
+        return false;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return true;
+}

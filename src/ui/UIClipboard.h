@@ -1,0 +1,7 @@
+#pragma once
+// The clipboard's text for the screens' text fields.
+#include <cstdint>
+
+// Copies the text and its terminating zero into the buffer of maximum + 1 bytes; false
+// when the clipboard holds no text or more than maximum characters.
+bool GetClipboardText(char* buffer, int32_t maximum);

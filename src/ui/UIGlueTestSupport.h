@@ -1,0 +1,130 @@
+#pragma once
+// Test support of the UI glue: a cast of named members written by the cast writer, a
+// game stage whose scenes are plain groups (and whose screen size the test sets), a
+// fake race naming, a recording sound manager and a command sink that records codes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Vantor/UI/Cast/CastTestSupport.h"
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "Vantor/UI/Cast/ControlAssets.h"
+#include "Vantor/UI/Cast/GroupAssets.h"
+#include "Vantor/UI/Group/VisGroup.h"
+#include "sound/SndMgr.h"
+#include "ui/RaceNaming.h"
+#include "ui/UICommands.h"
+#include "ui/UIStage.h"
+
+namespace nGlueTest {
+
+// Letters of races 0 to 15 (the game's come from its race enumeration).
+class tFakeRaceNaming : public tRaceNaming {
+public:
+    int32_t mLocalRace() const override { return fRace; }
+    char mRaceLetter(int32_t race) const override
+    {
+        static const char kLetters[] = "SVKHQLMTOXNPRWYZ";
+        return race >= 0 && race < 16 ? kLetters[race] : 0;
+    }
+    std::string mHullTypeAbbreviation(int32_t) const override { return {}; }
+    int32_t fRace = -1;
+};
+
+class tRecordingSndMgr : public tSndMgr_None {
+public:
+    uint32_t mPlay(int32_t soundId, int32_t entityId) override
+    {
+        fPlayed.emplace_back(soundId, entityId);
+        return 1;
+    }
+    std::vector<std::pair<int32_t, int32_t>> fPlayed;
+};
+
+inline std::vector<uint32_t>& RecordedCommands()
+{
+    static std::vector<uint32_t> codes;
+    return codes;
+}
+
+inline bool RecordCommand(uint32_t code)
+{
+    RecordedCommands().push_back(code);
+    return true;
+}
+
+// Scenes (group kinds) are made as plain groups; everything else as the framework does.
+class tTestUIStage : public tUIStage {
+public:
+    void mGetScreenSize(int32_t& width, int32_t& height) const override
+    {
+        width = fWidth;
+        height = fHeight;
+    }
+    tObjBase* mCreateHook(uint32_t assetId) override
+    {
+        const tAsset* asset = gCastMgr.mGetCast(assetId);
+        return asset != nullptr && asset->mIsGroupKind() ? new tVisGroup : nullptr;
+    }
+    int32_t fWidth = 800;
+    int32_t fHeight = 600;
+};
+
+// A member of the test cast: name and whether it is a scene (a group) or a control.
+struct tMember {
+    const char* fName;
+    bool fScene;
+};
+
+class GlueTest : public nCastTest::CastTest {
+protected:
+    void SetUp() override
+    {
+        CastTest::SetUp();
+        SetRaceNaming(&fRaces);
+        SetUICommandSink(RecordCommand);
+        RecordedCommands().clear();
+    }
+    void TearDown() override
+    {
+        DeleteChildren(&fStage);
+        fStage.mDeletePending();
+        gCastMgr.mClose();
+        SetRaceNaming(nullptr);
+        SetUICommandSink(nullptr);
+        CastTest::TearDown();
+    }
+    // Writes and opens the cast; member n has the global id n + 1.
+    void OpenCast(const std::vector<tMember>& members)
+    {
+        tCastWriter writer;
+        for (const tMember& member : members) {
+            std::unique_ptr<tAsset> asset;
+            if (member.fScene)
+                asset = std::make_unique<tVisGroupAsset>(3, 1);
+            else
+                asset = std::make_unique<tBoundAsset>(13, 1);
+            asset->fName = member.fName;
+            writer.mAdd(std::move(asset));
+        }
+        Put("glue.x5", writer.mCastBytes());
+        ASSERT_TRUE(gCastMgr.mOpen("glue.x5"));
+    }
+    // An object of the member's id under the parent.
+    template <class T = tVisObject>
+    T* Add(tObjBase* parent, uint32_t id)
+    {
+        auto* object = new T;
+        object->mSetAssetId(static_cast<int32_t>(id));
+        parent->mAddChild(object);
+        return object;
+    }
+
+    tFakeRaceNaming fRaces;
+    tTestUIStage fStage;
+};
+
+}  // namespace nGlueTest

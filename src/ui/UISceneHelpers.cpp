@@ -1,0 +1,164 @@
+#include "ui/UISceneHelpers.h"
+
+#include "Vantor/UI/Group/VisStateObject.h"
+#include "ui/UIControlHelpers.h"
+#include "ui/UIRadio.h"
+#include "ui/UIStage.h"
+#include "ui/VQXAppConnector.h"
+
+namespace {
+
+void RegisterControls(tObjBase* scene, const tControlTableEntry* table)
+{
+    tVQXAppConnector* connector = AppConnector();
+    if (connector == nullptr)
+        return;
+    if (table != nullptr)
+        connector->RegisterSceneControls(scene, table);
+    else
+        connector->RegisterCurrentStateControls(scene);
+}
+
+tUIRadio* FindRadio(const tString& scene, const tString& control)
+{
+    return dynamic_cast<tUIRadio*>(FindTemplateControl(scene, control));
+}
+
+}  // namespace
+
+bool UIShowScene(const tString& name, const tControlTableEntry* table)
+{
+    tUIStage* stage = GetGameUIStage();
+    tObjBase* scene = stage != nullptr ? stage->mShowScene(name) : nullptr;
+    if (scene == nullptr)
+        return false;
+    RegisterControls(scene, table);
+    return true;
+}
+
+bool UIShowSceneAt(const tString& name, bool drawBackdrop, const tControlTableEntry* table, int32_t designWidth,
+                   int32_t designHeight)
+{
+    tUIStage* stage = GetGameUIStage();
+    tObjBase* scene = stage != nullptr ? stage->mLoadAndCenterScene(name, drawBackdrop, designWidth, designHeight)
+                                       : nullptr;
+    if (scene == nullptr)
+        return false;
+    RegisterControls(scene, table);
+    return true;
+}
+
+bool UIHideScene(const tString& name)
+{
+    tUIStage* stage = GetGameUIStage();
+    if (stage == nullptr)
+        return false;
+    if (tVQXAppConnector* connector = AppConnector())
+        if (tObjBase* scene = stage->mFindControl(name, ""))
+            connector->UnregisterSceneControls(scene);
+    return stage->mCloseScene(name);
+}
+
+bool UIUnloadScene(const tString& name)
+{
+    UIHideScene(name);
+    return true;
+}
+
+bool UIDeactivateScene(const tString& name)
+{
+    tUIStage* stage = GetGameUIStage();
+    return stage != nullptr && stage->mDeactivateScene(name);
+}
+
+bool UIActivateScene(const tString& name)
+{
+    tUIStage* stage = GetGameUIStage();
+    return stage != nullptr && stage->mActivateScene(name);
+}
+
+void UIRaiseScene(const tString& name)
+{
+    if (tUIStage* stage = GetGameUIStage())
+        stage->mRaiseScene(name);
+}
+
+int32_t UIGetSceneIndex(const tString& name)
+{
+    tUIStage* stage = GetGameUIStage();
+    return stage != nullptr ? stage->mResolveSceneName(name) : 0;
+}
+
+bool UIOffsetTemplateControl(const tString& scene, const tString& control, int32_t dx, int32_t dy)
+{
+    tUIStage* stage = GetGameUIStage();
+    return stage != nullptr && stage->mOffsetControl(scene, control, dx, dy);
+}
+
+tObjBase* FindTemplateControl(const tString& scene, const tString& control)
+{
+    tUIStage* stage = GetGameUIStage();
+    return stage != nullptr ? stage->mFindControl(scene, control) : nullptr;
+}
+
+void ActivateTemplateControl(const tString& scene, const tString& control)
+{
+    ActivateTree(FindTemplateControl(scene, control));
+}
+
+void DeactivateTemplateControl(const tString& scene, const tString& control)
+{
+    DeactivateTree(FindTemplateControl(scene, control));
+}
+
+tObjBase* SetTemplateControlDisabled(const tString& scene, const tString& control, bool disabled)
+{
+    tObjBase* object = FindTemplateControl(scene, control);
+    if (object != nullptr)
+        object->mSetDisabled(disabled ? 1 : 0);
+    return object;
+}
+
+bool SetTemplateControlEnabled(const tString& scene, const tString& control, bool enabled)
+{
+    auto* object = dynamic_cast<tVisStateObject*>(FindTemplateControl(scene, control));
+    if (object == nullptr)
+        return false;
+    object->mSetDisabled(enabled ? 0 : 1);
+    return true;
+}
+
+int32_t GetRadioValue(const tString& scene, const tString& control)
+{
+    tUIRadio* radio = FindRadio(scene, control);
+    return radio != nullptr ? radio->mGetRadioValue() : -1;
+}
+
+int32_t SetRadioValue(const tString& scene, const tString& control, int32_t value)
+{
+    tUIRadio* radio = FindRadio(scene, control);
+    if (radio == nullptr)
+        return -1;
+    if (value == 0 && radio->mClearRadioSelection())
+        return 0;
+    radio->mSelectRadioItem(value);
+    return radio->mGetRadioValue();
+}
+
+int32_t SetRadioEnabledCount(const tString& scene, const tString& control, int32_t count)
+{
+    tUIRadio* radio = FindRadio(scene, control);
+    return radio != nullptr && radio->mSetRadioEnabledCount(count) ? 1 : 0;
+}
+
+int32_t GetTemplateRadioValue(const tString& scene, const tString& control) { return GetRadioValue(scene, control); }
+
+int32_t SetTemplateControlValue(const tString& scene, const tString& control, int32_t value)
+{
+    return SetRadioValue(scene, control, value);
+}
+
+int32_t SetTemplateRadioEnabledCount(const tString& scene, const tString& control, int32_t count)
+{
+    return SetRadioEnabledCount(scene, control, count);
+}

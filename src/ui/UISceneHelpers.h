@@ -1,0 +1,40 @@
+#pragma once
+// The scene functions the screens call: the current game stage's operations combined
+// with the app connector's control registration. A table is a screen's control table
+// (VQXAppConnector.h) or null for the current game state's. Names that do not resolve
+// give null, false or -1.
+#include <cstdint>
+
+#include "Vantor/Base/String/String.h"
+
+class tObjBase;
+struct tControlTableEntry;
+
+bool UIShowScene(const tString& name, const tControlTableEntry* table);
+bool UIShowSceneAt(const tString& name, bool drawBackdrop, const tControlTableEntry* table, int32_t designWidth,
+                   int32_t designHeight);
+// Unregisters the scene's controls, then closes it; false when the name does not resolve.
+bool UIHideScene(const tString& name);
+// The same; always true.
+bool UIUnloadScene(const tString& name);
+bool UIDeactivateScene(const tString& name);
+bool UIActivateScene(const tString& name);
+void UIRaiseScene(const tString& name);
+int32_t UIGetSceneIndex(const tString& name);
+bool UIOffsetTemplateControl(const tString& scene, const tString& control, int32_t dx, int32_t dy);
+tObjBase* FindTemplateControl(const tString& scene, const tString& control);
+void ActivateTemplateControl(const tString& scene, const tString& control);
+void DeactivateTemplateControl(const tString& scene, const tString& control);
+tObjBase* SetTemplateControlDisabled(const tString& scene, const tString& control, bool disabled);
+// For a state object: reset, then enabled or disabled; false for anything else.
+bool SetTemplateControlEnabled(const tString& scene, const tString& control, bool enabled);
+
+// Radio controls (UIRadio.h).
+int32_t GetRadioValue(const tString& scene, const tString& control);
+// 0 on the game's radio clears its selection and answers 0; otherwise a radio selects
+// the item and answers its value; anything else answers -1.
+int32_t SetRadioValue(const tString& scene, const tString& control, int32_t value);
+int32_t SetRadioEnabledCount(const tString& scene, const tString& control, int32_t count);
+int32_t GetTemplateRadioValue(const tString& scene, const tString& control);
+int32_t SetTemplateControlValue(const tString& scene, const tString& control, int32_t value);
+int32_t SetTemplateRadioEnabledCount(const tString& scene, const tString& control, int32_t count);

@@ -1,0 +1,58 @@
+#pragma once
+// tUIStage: the game's stage. Names of scenes and controls resolve to the local race's
+// variant first (its doubled prefix "LL_", then its mark prefix "L#", then the plain
+// name; RaceNaming.h); the resolution's template scene is "r<width>x<height>", else
+// "r800x600"; designs of a fixed size are centred on larger screens. Handled mouse-up events click (sound 370); an unhandled
+// event of kind 14 with parameter 101 asks to quit with confirmation.
+// Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Scene/MainStage.h"
+
+class tVisObject;
+
+class tUIStage : public tMainStage {
+public:
+    static constexpr int32_t kClickSound = 370;
+    static constexpr int32_t kClickEvent = 4;
+    static constexpr int32_t kExitEvent = 14;
+    static constexpr int32_t kExitParameter = 101;
+
+    tUIStage() = default;
+    ~tUIStage() override = default;
+
+    bool mHandleEvent(tUIEvent& event) override;
+    // The main window's client size.
+    virtual void mGetScreenSize(int32_t& width, int32_t& height) const;
+
+    // The cast index (0: not found).
+    int32_t mResolveSceneName(const tString& name) const;
+    static tString BuildRaceName(const tString& name);
+    static tString BuildRaceMarkName(const tString& name);
+    // The resolution's template scene, found once; with none it traces and throws
+    // tApplication_QuitException(-1).
+    uint32_t mGetTemplateScene();
+
+    tObjBase* mShowScene(const tString& name);
+    bool mCloseScene(const tString& name);
+    bool mDeactivateScene(const tString& name);
+    bool mActivateScene(const tString& name);
+    void mRaiseScene(const tString& name);
+    // The scene's object; with a control name, its descendant of that name or of its
+    // race variants.
+    tObjBase* mFindControl(const tString& scene, const tString& control) const;
+    bool mOffsetControl(const tString& scene, const tString& control, int32_t dx, int32_t dy);
+    tObjBase* mLoadAndCenterScene(const tString& name, bool drawBackdrop, int32_t designWidth, int32_t designHeight);
+
+private:
+    tObjBase* mSceneObject(const tString& name) const;
+
+    uint32_t fTemplate = 0;
+};
+
+// The current stage as the game's stage, or null.
+tUIStage* GetGameUIStage();
+// Sets every flag of active on the object and its children.
+void ActivateTree(tObjBase* object);

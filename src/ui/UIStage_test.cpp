@@ -1,0 +1,224 @@
+#include "ui/UIStage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Vantor/Base/Debug/DebugPart.h"
+#include "Vantor/UI/App/Application.h"
+#include "Vantor/UI/Stage/EvtMgr.h"
+#include "Vantor/UI/Stage/UIStrings.h"
+#include "platform/MessageBox.h"
+#include "ui/UIGlueTestSupport.h"
+#include "ui/UIRadio.h"
+#include "ui/UISceneHelpers.h"
+#include "ui/VQXAppConnector.h"
+
+namespace {
+
+using nGlueTest::tMember;
+
+class UIStageTest : public nGlueTest::GlueTest {
+protected:
+    // The name of the cast member the scene request shows.
+    std::string Shown(const char* request)
+    {
+        tObjBase* scene = fStage.mShowScene(request);
+        return scene == nullptr ? "(none)" : nCastTest::Narrow(GetAssetName(static_cast<uint32_t>(scene->mGetAssetId())));
+    }
+};
+
+struct tRaceCase {
+    const char* fLabel;
+    int32_t fRace;
+    std::vector<tMember> fCast;
+    const char* fShown;
+};
+
+class RacePrefixTest : public UIStageTest, public testing::WithParamInterface<tRaceCase> {};
+
+}  // namespace
+
+TEST_P(RacePrefixTest, ShowsTheRacesVariantFirst)
+{
+    fRaces.fRace = GetParam().fRace;
+    OpenCast(GetParam().fCast);
+    EXPECT_EQ(Shown("Bridge"), GetParam().fShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Races, RacePrefixTest,
+    testing::Values(tRaceCase{"Doubled", 1, {{"Bridge", true}, {"V#Bridge", true}, {"VV_Bridge", true}}, "VV_Bridge"},
+                    tRaceCase{"Mark", 1, {{"Bridge", true}, {"V#Bridge", true}}, "V#Bridge"},
+                    tRaceCase{"Plain", 1, {{"Bridge", true}, {"K#Bridge", true}}, "Bridge"},
+                    tRaceCase{"RaceZero", 0, {{"Bridge", true}, {"SS_Bridge", true}}, "SS_Bridge"},
+                    tRaceCase{"RaceNine", 9, {{"Bridge", true}, {"XX_Bridge", true}, {"X#Bridge", true}}, "Bridge"},
+                    tRaceCase{"RaceFourteen", 14, {{"Bridge", true}, {"YY_Bridge", true}}, "Bridge"},
+                    tRaceCase{"NoControlOfThatName", 1, {{"VV_Bridge", false}}, "(none)"}),
+    [](const testing::TestParamInfo<tRaceCase>& info) { return std::string(info.param.fLabel); });
+
+TEST_F(UIStageTest, TheTemplateFollowsTheClientSizeAndFallsBackTo800x600)
+{
+    fStage.fWidth = 1024;
+    fStage.fHeight = 768;
+    OpenCast({{"r800x600", true}, {"r1024x768", true}});
+    EXPECT_EQ(fStage.mGetTemplateScene(), 2u);
+}
+
+TEST_F(UIStageTest, OnlyTheSmallTemplateIsUsedWhenTheSizesOneIsMissing)
+{
+    fStage.fWidth = 1024;
+    fStage.fHeight = 768;
+    OpenCast({{"Bridge", true}, {"r800x600", true}});
+    EXPECT_EQ(fStage.mGetTemplateScene(), 2u);
+}
+
+TEST_F(UIStageTest, WithoutATemplateItTracesAndQuits)
+{
+    OpenCast({{"Bridge", true}});
+    tDebugPart::tCaptureText capture;
+    try {
+        fStage.mGetTemplateScene();
+        ADD_FAILURE() << "no quit";
+    } catch (const tApplication_QuitException& quit) {
+        EXPECT_EQ(quit.mCode(), -1);
+    }
+    EXPECT_NE(capture.mText().find("Can not find template scene\n"), std::string::npos);
+}
+
+TEST_F(UIStageTest, ShowSceneAtCentresAn800x600DesignOnALargerScreen)
+{
+    OpenCast({{"Bridge", true}, {"Lobby", true}});
+    fStage.fWidth = 1024;
+    fStage.fHeight = 768;
+    ASSERT_TRUE(UIShowSceneAt("Bridge", false, nullptr, 800, 600));
+    const tObjBase* bridge = fStage.mFindObject(1);
+    EXPECT_EQ(bridge->mGetPosition().fX, 112);
+    EXPECT_EQ(bridge->mGetPosition().fY, 84);
+    fStage.fWidth = 800;
+    fStage.fHeight = 600;
+    ASSERT_TRUE(UIShowSceneAt("Lobby", false, nullptr, 800, 600));
+    EXPECT_EQ(fStage.mFindObject(2)->mGetPosition().fX, 0);
+    EXPECT_EQ(fStage.mFindObject(2)->mGetPosition().fY, 0);
+    EXPECT_FALSE(UIShowSceneAt("Nowhere", false, nullptr, 800, 600));
+}
+
+TEST_F(UIStageTest, HidingAnUnknownSceneFailsAndUnloadingSucceeds)
+{
+    OpenCast({{"Bridge", true}, {"Ok", false}});
+    const tControlTableEntry table[] = {{7, "ok"}, {0, nullptr}};
+    ASSERT_TRUE(UIShowScene("Bridge", table));
+    Add(fStage.mFindObject(1), 2);
+    UIShowScene("Bridge", table);
+    ASSERT_NE(AppConnector()->FindControl(7), nullptr);
+    EXPECT_FALSE(UIHideScene("Nowhere"));
+    EXPECT_TRUE(UIUnloadScene("Nowhere"));
+    EXPECT_TRUE(UIHideScene("Bridge"));
+    EXPECT_EQ(AppConnector()->FindControl(7), nullptr);
+    EXPECT_EQ(fStage.mFindObject(1), nullptr);
+}
+
+namespace {
+
+class tHandlingObject : public tObjBase {
+public:
+    tHandlingObject() { mSetState(kShown | kMouse | kMouseAnywhere); }
+    bool mHandleEvent(tUIEvent&) override { return true; }
+};
+
+class tScriptedBoxes : public nPlatform::tMessageBoxShower {
+public:
+    int32_t Show(const nPlatform::tMessageBoxRequest& request) override
+    {
+        fShown.push_back(request);
+        return nPlatform::kAnswerNo;
+    }
+    std::vector<nPlatform::tMessageBoxRequest> fShown;
+};
+
+bool ExitStrings(const char* key, tString& text)
+{
+    const std::string k = key;
+    if (k != "tConfirmExitTitle" && k != "tConfirmExit")
+        return false;
+    text = key;
+    return true;
+}
+
+tUIEvent EventOf(int32_t type, int32_t first)
+{
+    tUIEvent event;
+    event.mSetType(type);
+    event.mSetWord(1, first);
+    return event;
+}
+
+}  // namespace
+
+TEST_F(UIStageTest, AHandledMouseUpClicksOnTheInterfaceChannel)
+{
+    nGlueTest::tRecordingSndMgr sound;
+    SetSndMgr(&sound);
+    tUIEvent unhandled = EventOf(4, 0);
+    EXPECT_FALSE(fStage.mHandleEvent(unhandled));
+    EXPECT_TRUE(sound.fPlayed.empty());
+    Add<tHandlingObject>(&fStage, 0);
+    tUIEvent up = EventOf(4, 0);
+    EXPECT_TRUE(fStage.mHandleEvent(up));
+    tUIEvent down = EventOf(1, 0);
+    EXPECT_TRUE(fStage.mHandleEvent(down));
+    SetSndMgr(&SilentSndMgr());
+    EXPECT_EQ(sound.fPlayed, (std::vector<std::pair<int32_t, int32_t>>{{370, -1}}));
+}
+
+TEST_F(UIStageTest, AnUnhandledKind14AsksToExitOnlyWithParameter101)
+{
+    tScriptedBoxes boxes;
+    nPlatform::SetMessageBoxShower(&boxes);
+    SetUIStringLookup(ExitStrings);
+    tUIEvent other = EventOf(14, 5);
+    EXPECT_TRUE(fStage.mHandleEvent(other)) << "handled, nothing done";
+    EXPECT_TRUE(boxes.fShown.empty());
+    tUIEvent exit = EventOf(14, 101);
+    EXPECT_TRUE(fStage.mHandleEvent(exit));
+    nPlatform::SetMessageBoxShower(nullptr);
+    SetUIStringLookup(nullptr);
+    ASSERT_EQ(boxes.fShown.size(), 1u);
+    EXPECT_EQ(boxes.fShown[0].fCaption, "tConfirmExitTitle");
+    EXPECT_EQ(boxes.fShown[0].fText, "tConfirmExit");
+}
+
+namespace {
+
+// The game's radio: a selection that 0 clears.
+class tFakeRadio : public tVisObject, public tUIRadio {
+public:
+    int32_t mGetRadioValue() override { return fValue; }
+    void mSelectRadioItem(int32_t item) override { fValue = item; }
+    bool mClearRadioSelection() override
+    {
+        fValue = -1;
+        fCleared = true;
+        return true;
+    }
+    int32_t fValue = 3;
+    bool fCleared = false;
+};
+
+}  // namespace
+
+TEST_F(UIStageTest, SetRadioValueZeroClearsTheSelection)
+{
+    OpenCast({{"Bridge", true}, {"V#Choice", false}});
+    fRaces.fRace = 1;
+    ASSERT_TRUE(UIShowScene("Bridge", nullptr));
+    auto* radio = Add<tFakeRadio>(fStage.mFindObject(1), 2);
+    EXPECT_EQ(FindTemplateControl("Bridge", "Choice"), radio) << "found by its race-marked name";
+    EXPECT_EQ(SetRadioValue("Bridge", "Choice", 0), 0);
+    EXPECT_TRUE(radio->fCleared);
+    EXPECT_EQ(SetRadioValue("Bridge", "Choice", 2), 2);
+    EXPECT_EQ(GetRadioValue("Bridge", "Choice"), 2);
+    EXPECT_EQ(SetRadioValue("Bridge", "Missing", 0), -1);
+    EXPECT_EQ(SetRadioEnabledCount("Bridge", "Choice", 2), 0) << "the fake keeps no count";
+}

@@ -1,0 +1,147 @@
+#include "ui/VQXAppConnector.h"
+
+#include <gtest/gtest.h>
+
+#include "Vantor/UI/MinMaxInt.h"
+#include "Vantor/UI/Values/Action.h"
+#include "Vantor/UI/Values/ConnectManager.h"
+#include "Vantor/UI/Values/StringValue.h"
+#include "ui/EventAction.h"
+#include "ui/MinMaxFloat.h"
+#include "ui/UIGlueTestSupport.h"
+
+namespace {
+
+using nGlueTest::RecordedCommands;
+
+class ConnectorTest : public nGlueTest::GlueTest {
+protected:
+    void SetUp() override
+    {
+        GlueTest::SetUp();
+        // Ids: 1 scene "Panel", 2 "V#OKButton", 3 "Cancel", 4 group "Inner", 5 "Deep",
+        // 6 scene "Other", 7 "Again".
+        OpenCast({{"Panel", true}, {"V#OKButton", false}, {"Cancel", false}, {"Inner", true}, {"Deep", false},
+                  {"Other", true}, {"Again", false}});
+        fConnector = AppConnector();
+        ASSERT_NE(fConnector, nullptr);
+        fConnector->ClearControlMap();
+    }
+    // Panel holding OKButton, Cancel and the group Inner with Deep.
+    tObjBase* MakePanel()
+    {
+        tObjBase* panel = Add<tVisGroup>(&fStage, 1);
+        fOk = Add(panel, 2);
+        fCancel = Add(panel, 3);
+        tObjBase* inner = Add<tVisGroup>(panel, 4);
+        fDeep = Add(inner, 5);
+        return panel;
+    }
+
+    tVQXAppConnector* fConnector = nullptr;
+    tObjBase* fOk = nullptr;
+    tObjBase* fCancel = nullptr;
+    tObjBase* fDeep = nullptr;
+};
+
+const tControlTableEntry kPanelTable[] = {{0x11005, "okbutton"}, {2, "CANCEL"}, {3, "deep"}, {4, "absent"}, {0, nullptr}};
+
+}  // namespace
+
+TEST_F(ConnectorTest, IsRegisteredAsQuorvane)
+{
+    EXPECT_EQ(FindConnector("Quorvane"), fConnector);
+}
+
+TEST_F(ConnectorTest, RaceMarkedNamesMatchIgnoringCaseAndBothIdFormsAddressOneEntry)
+{
+    tObjBase* panel = MakePanel();
+    fConnector->RegisterSceneControls(panel, kPanelTable);
+    EXPECT_EQ(fConnector->FindControl(0x1005), fOk) << "V#OKButton matches okbutton";
+    EXPECT_EQ(fConnector->FindControl(0x11005), fOk);
+    EXPECT_EQ(fConnector->FindControl(2), fCancel);
+    EXPECT_EQ(fConnector->FindControl(3), fDeep) << "inside the nested group";
+    EXPECT_EQ(fConnector->mControlCount(), 3u);
+}
+
+TEST_F(ConnectorTest, AMissedLookupAddsNothing)
+{
+    fConnector->RegisterSceneControls(MakePanel(), kPanelTable);
+    const size_t before = fConnector->mControlCount();
+    EXPECT_EQ(fConnector->FindControl(4), nullptr);
+    EXPECT_EQ(fConnector->FindControl(77), nullptr);
+    EXPECT_EQ(fConnector->mControlCount(), before);
+}
+
+TEST_F(ConnectorTest, TheLaterSceneKeepsASharedIdAndHidingRemovesExactlyItsControls)
+{
+    tObjBase* panel = MakePanel();
+    tObjBase* other = Add<tVisGroup>(&fStage, 6);
+    tObjBase* again = Add(other, 7);
+    const tControlTableEntry otherTable[] = {{2, "again"}, {9, "again"}, {0, nullptr}};
+    fConnector->RegisterSceneControls(panel, kPanelTable);
+    fConnector->RegisterSceneControls(other, otherTable);
+    EXPECT_EQ(fConnector->FindControl(2), again) << "the later scene's control";
+    EXPECT_EQ(fConnector->FindControl(9), nullptr) << "only the first matching row";
+
+    fConnector->UnregisterSceneControls(panel);
+    EXPECT_EQ(fConnector->FindControl(0x1005), nullptr);
+    EXPECT_EQ(fConnector->FindControl(3), nullptr) << "nested group included";
+    EXPECT_EQ(fConnector->FindControl(2), again) << "another scene's entry stays";
+    EXPECT_EQ(fConnector->mControlCount(), 1u);
+}
+
+TEST_F(ConnectorTest, OnCommandPostsTheCodeAndEventActionsPostByPhase)
+{
+    EXPECT_EQ(tVQXAppConnector::OnCommand(0, 0x10007), 0);
+    tEventAction* action = fConnector->AddEventAction(0x10010, "Launch", 0x10011);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(fConnector->FindNamedObject("Launch"), action);
+    for (int32_t phase : {0, 1, 2, 3})
+        action->mDo(5, phase);
+    EXPECT_EQ(RecordedCommands(), (std::vector<uint32_t>{0x10007, 0x10010, 0x10010, 0x10011, 0x10011}));
+}
+
+TEST_F(ConnectorTest, TwoButtonsOnOneEventActionPostTheSameCodes)
+{
+    fConnector->AddNamedEventAction(0x10020, "Fire", 0x10021);
+    tActionUser first, second;
+    fConnector->mConnect(&first, "Fire");
+    fConnector->mConnect(&second, "Fire");
+    ASSERT_NE(first.mGetAction(), nullptr);
+    EXPECT_EQ(first.mGetAction(), second.mGetAction());
+    // As a pressed button runs its action.
+    first.mGetAction()->mExecute(1, 0);
+    second.mGetAction()->mExecute(1, 0);
+    EXPECT_EQ(RecordedCommands(), (std::vector<uint32_t>{0x10020, 0x10020}));
+    fConnector->DeleteNamedEventAction("Fire");
+    EXPECT_EQ(fConnector->FindNamedObject("Fire"), nullptr);
+    EXPECT_EQ(first.mGetAction(), nullptr) << "the deleted action let its users go";
+}
+
+TEST_F(ConnectorTest, NamedValuesAreWrittenOnlyWhenOfTheRightKind)
+{
+    tMinMaxFloat speed;
+    speed.mSetRange(1.0f, 11.0f);
+    tValueI<tString> title;
+    tMinMaxInt count;
+    fConnector->SetNamedObject(&speed, "DesireGameSpeed");
+    fConnector->SetNamedObject(&title, "Title");
+    fConnector->SetNamedObject(&count, "Count");
+
+    EXPECT_TRUE(fConnector->SetNamedFloatValue("DesireGameSpeed", 20.0f));
+    EXPECT_EQ(speed.GetFloatValue(), 11.0f) << "clamped to the range";
+    EXPECT_FALSE(fConnector->SetNamedFloatValue("Title", 2.0f)) << "another kind is not written";
+    EXPECT_FALSE(fConnector->SetNamedFloatValue("Nobody", 2.0f));
+    EXPECT_TRUE(fConnector->SetNamedString("Title", "Bridge"));
+    EXPECT_EQ(nCastTest::Narrow(title.mGetText()), "Bridge");
+    EXPECT_FALSE(fConnector->SetNamedString("DesireGameSpeed", "x"));
+    EXPECT_EQ(fConnector->FindNamedIntRange("Count"), &count);
+    EXPECT_EQ(fConnector->FindNamedIntRange("Title"), nullptr);
+    EXPECT_EQ(fConnector->FindNamedFloatRange("DesireGameSpeed"), &speed);
+
+    for (const char* name : {"DesireGameSpeed", "Title", "Count"})
+        EXPECT_NE(fConnector->TakeNamedObject(name), nullptr);
+    EXPECT_EQ(fConnector->mNamedCount(), 0u);
+    EXPECT_EQ(fConnector->FindNamedFloatRange("DesireGameSpeed"), nullptr);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The game's widget classes by template class name, in registration order. A widget
+// whose class is not built yet has the stand-in creator, which makes nothing, so the
+// stage makes the framework's object for the asset's kind; each widget replaces its
+// stand-in with its own creator. "VQXStatic" and "VQXText" make the same class.
+#include <cstddef>
+#include <span>
+
+#include "Vantor/UI/Scene/ObjectCreators.h"
+
+struct tWidgetClass {
+    const char* fName;
+    // The class it makes.
+    const char* fClass;
+    tCreatorFunc fCreator;
+};
+
+inline constexpr size_t kWidgetClassCount = 56;
+
+std::span<const tWidgetClass> WidgetClasses();
+// Registers every name with the framework, in table order.
+void RegisterWidgetClasses();
+bool IsStandInCreator(tCreatorFunc creator);

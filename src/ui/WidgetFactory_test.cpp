@@ -1,0 +1,44 @@
+#include "ui/WidgetFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Vantor/UI/Values/ConnectManager.h"
+#include "ui/VQXAppConnector.h"
+
+TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
+{
+    const std::vector<std::string> expected = {
+        "Gauge", "VGauge", "CaptureGauge", "VarButton", "WeapButton", "A3WeapStatus", "RepairButton",
+        "ArcButton", "A3WpPnlBtn", "ShieldButton", "HitNRunButton", "ShuttleButton", "TransButton",
+        "TransGauge", "VBtnGrp", "TallyBtn", "FlashBtn", "FlashPToggle", "FlashWeaponBtn", "FlashVarBtn",
+        "TallyGroup", "MarineGrp", "FleetEntry", "VQXRadio", "MultiSelGrp", "NonSelectBtn", "QuickChargeBtn",
+        "DragBar", "ShipSpeedBar", "AmbientLightBar", "PushToggle", "DisToggle", "MultiStateText",
+        "MultiStateSel", "GameSpeedBar", "TurnRateBar", "ChargeRateBar", "SoundVolBar", "MusicVolBar",
+        "VoiceVolBar", "ScrollSpeedBar", "SpeedGauge", "PowerGauge", "SystemGauge", "A3_2DMapCntl",
+        "MetaMapCntl", "MouseOverBtn", "CloakBtn", "DropList", "QTRect", "FireButton", "HKEntry", "HKButton",
+        "VQXPushBtn", "VQXStatic", "VQXText"};
+    std::vector<std::string> names;
+    std::vector<std::string> standIns;
+    for (const tWidgetClass& entry : WidgetClasses()) {
+        names.emplace_back(entry.fName);
+        // The static connector registered every name when the program started.
+        EXPECT_EQ(FindCreator(entry.fName), entry.fCreator) << entry.fName;
+        if (IsStandInCreator(entry.fCreator))
+            standIns.emplace_back(entry.fName);
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(WidgetClasses().size(), kWidgetClassCount);
+    // Which widgets still wait for their own class.
+    EXPECT_EQ(standIns.size(), kWidgetClassCount) << testing::PrintToString(standIns);
+}
+
+TEST(WidgetFactory, StaticAndTextShareOneCreatorAndAStandInLeavesTheObjectToTheKind)
+{
+    EXPECT_EQ(FindCreator("VQXStatic"), FindCreator("VQXText"));
+    EXPECT_EQ(std::string(WidgetClasses()[54].fClass), WidgetClasses()[55].fClass);
+    EXPECT_EQ(CallCreator("Gauge"), nullptr) << "the stage makes the asset kind's object";
+    EXPECT_EQ(FindConnector(tVQXAppConnector::kName), AppConnector());
+}
