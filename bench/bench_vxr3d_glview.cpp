@@ -49,16 +49,15 @@ struct tBench {
 };
 
 // One composite of the overlay: its changed rows (all of them after a full fill, none
-// when only the quad is wanted) go up, then the quad.
+// when only the quad is wanted) go up, then the quad over the rows holding pixels.
 void Composite(tGLOverlaySurf* overlay, bool fill)
 {
     if (fill)
         overlay->mFillRect(0x1234, nullptr);
-    int32_t first = 0, count = 0;
-    overlay->mTakeDirtyRows(first, count);
+    overlay->mTakeRows();
     nPlatform::tGLDevice& device = nPlatform::GLDevice();
-    device.CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
-                            first, count);
+    device.CompositeOverlay({overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
+                             overlay->mRowsToSend(), overlay->mRowsShown()});
     device.Finish();
 }
 

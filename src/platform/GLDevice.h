@@ -6,7 +6,7 @@
 // and texture-stage states by name (each call reaches GL at once, the caller keeps the
 // caches), clearing a rectangle, textures by id, pre-transformed vertices drawn as an
 // indexed triangle list, a point list or a line list, the 2D overlay composited over the
-// frame as one texture, and present by swap.
+// frame as one RGBA texture, and present by swap.
 //
 // Vertices are in screen coordinates with 1/w (rhw); the vertex shader rebuilds clip
 // coordinates with w = 1/rhw so texturing is perspective-correct. The fragment shader
@@ -73,6 +73,19 @@ struct tGLVertex {
 };
 static_assert(sizeof(tGLVertex) == 32, "eight words");
 
+// The 2D overlay as the composite reads it: width × height (the drawable's size) 5-6-5
+// pixels (pitch bytes a row) and coverage (one byte a pixel, width bytes a row), and
+// one flag byte a row for the rows to send and the rows to show.
+struct tGLOverlayFrame {
+    const uint16_t* fPixels = nullptr;
+    int32_t fPitch = 0;
+    const uint8_t* fCoverage = nullptr;
+    int32_t fWidth = 0;
+    int32_t fHeight = 0;
+    const uint8_t* fSendRows = nullptr;
+    const uint8_t* fShowRows = nullptr;
+};
+
 struct tGLContextSpec {
     bool fFullScreen = false;
     tDisplayMode fMode;      // full screen only
@@ -128,13 +141,11 @@ public:
     virtual void DrawPoints(const tGLVertex* vertices, uint32_t count) = 0;
     virtual bool DrawLines(const tGLVertex* vertices, uint32_t count) = 0;
 
-    // Uploads rows [firstRow, firstRow + rowCount) of the overlay, width × height the
-    // drawable's size: its 5-6-5 pixels (pitch in bytes) and its coverage (one byte a
-    // pixel, width bytes a row), and draws the whole overlay over the frame with the
-    // coverage as opacity. The GPU widens the pixels, so nothing is converted here.
-    // States are restored afterwards.
-    virtual bool CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
-                                  int32_t height, int32_t firstRow, int32_t rowCount) = 0;
+    // Sends the overlay's rows flagged in fSendRows and draws its rows flagged in
+    // fShowRows over the frame with the coverage as opacity; rows shown are the only
+    // ones read, so a row need not be sent again until it holds pixels again. States
+    // are restored afterwards.
+    virtual bool CompositeOverlay(const tGLOverlayFrame& overlay) = 0;
     virtual bool Present() = 0;
     // Waits until GL has done everything asked so far (for measurements).
     virtual void Finish() = 0;

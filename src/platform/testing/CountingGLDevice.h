@@ -51,8 +51,7 @@ public:
                        uint32_t indexCount) override;
     void DrawPoints(const nPlatform::tGLVertex* vertices, uint32_t count) override;
     bool DrawLines(const nPlatform::tGLVertex* vertices, uint32_t count) override;
-    bool CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
-                          int32_t height, int32_t firstRow, int32_t rowCount) override;
+    bool CompositeOverlay(const nPlatform::tGLOverlayFrame& overlay) override;
     bool Present() override;
     void Finish() override { fLog.push_back("finish"); }
 
@@ -84,7 +83,7 @@ public:
     std::vector<uint32_t> fPointDraws;
     std::vector<uint16_t> fOverlay;                                   // last composited overlay pixels
     std::vector<uint8_t> fOverlayCoverage;                            // and its coverage
-    int32_t fOverlayFirstRow = 0, fOverlayRowCount = 0;
+    std::vector<int32_t> fOverlaySent, fOverlayShown;                 // its rows sent and shown
 
 private:
     uint32_t fNextTexture = 1;

@@ -505,13 +505,12 @@ bool tD3DViewMgr::mPresent()
         return false;
     if (fDevice->IsMinimised(fWindow))
         return false;
-    if (tGLOverlaySurf* overlay = fSurfMgr.mOverlay()) {
-        int32_t first = 0, count = 0;
-        // A frame without 2D pixels, none of them changed, needs no overlay pass.
-        if (overlay->mTakeDirtyRows(first, count) || overlay->mHasContent())
-            fDevice->CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(),
-                                      overlay->mWidth(), overlay->mHeight(), first, count);
-    }
+    // A frame without 2D pixels needs no overlay pass.
+    tGLOverlaySurf* overlay = fSurfMgr.mOverlay();
+    if (overlay && overlay->mTakeRows())
+        fDevice->CompositeOverlay({overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(),
+                                   overlay->mWidth(), overlay->mHeight(), overlay->mRowsToSend(),
+                                   overlay->mRowsShown()});
     return fFrame->mPresent() == 0;
 }
 
