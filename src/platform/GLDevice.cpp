@@ -223,6 +223,17 @@ public:
     bool IsAlwaysOnTop(tWindow* window) override;
     bool SetAlwaysOnTop(tWindow* window, bool onTop) override;
     bool WindowPosition(tWindow* window, int32_t& x, int32_t& y) override;
+    bool IsUserResizable(tWindow* window) override { return window && window->IsUserResizable(); }
+    bool SetUserResizable(tWindow* window, bool resizable) override { return window && window->SetResizable(resizable); }
+    void SetCursorVisible(bool visible) override { tWindow::SetCursorVisible(visible); }
+    bool IsScreenSaverAllowed() override { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+    void SetScreenSaverAllowed(bool allowed) override
+    {
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     bool SetState(tGLState state, uint32_t value) override;
     bool SetStageState(int32_t stage, tGLStageState state, uint32_t value) override;

@@ -117,6 +117,14 @@ public:
     virtual bool IsAlwaysOnTop(tWindow* window) = 0;
     virtual bool SetAlwaysOnTop(tWindow* window, bool onTop) = 0;
     virtual bool WindowPosition(tWindow* window, int32_t& x, int32_t& y) = 0;
+    // Whether the user may size the window (and maximise it), and setting it.
+    virtual bool IsUserResizable(tWindow* window) = 0;
+    virtual bool SetUserResizable(tWindow* window, bool resizable) = 0;
+    // The pointer shown or hidden over the program's windows.
+    virtual void SetCursorVisible(bool visible) = 0;
+    // Whether the screen saver and the monitor's power-down may start, and setting it.
+    virtual bool IsScreenSaverAllowed() = 0;
+    virtual void SetScreenSaverAllowed(bool allowed) = 0;
 
     virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
     virtual bool SetState(tGLState state, uint32_t value) = 0;

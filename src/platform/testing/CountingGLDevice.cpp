@@ -92,6 +92,25 @@ bool tCountingGLDevice::SetAlwaysOnTop(nPlatform::tWindow*, bool onTop)
     return true;
 }
 
+bool tCountingGLDevice::SetUserResizable(nPlatform::tWindow*, bool resizable)
+{
+    fLog.push_back(resizable ? "resizable 1" : "resizable 0");
+    fResizable = resizable;
+    return true;
+}
+
+void tCountingGLDevice::SetCursorVisible(bool visible)
+{
+    fLog.push_back(visible ? "cursor 1" : "cursor 0");
+    fCursorVisible = visible;
+}
+
+void tCountingGLDevice::SetScreenSaverAllowed(bool allowed)
+{
+    fLog.push_back(allowed ? "screensaver 1" : "screensaver 0");
+    fScreenSaverAllowed = allowed;
+}
+
 bool tCountingGLDevice::WindowPosition(nPlatform::tWindow*, int32_t& x, int32_t& y)
 {
     x = fWindowX;

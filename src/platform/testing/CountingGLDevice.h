@@ -36,6 +36,11 @@ public:
     bool IsAlwaysOnTop(nPlatform::tWindow*) override { return fAlwaysOnTop; }
     bool SetAlwaysOnTop(nPlatform::tWindow* window, bool onTop) override;
     bool WindowPosition(nPlatform::tWindow* window, int32_t& x, int32_t& y) override;
+    bool IsUserResizable(nPlatform::tWindow*) override { return fResizable; }
+    bool SetUserResizable(nPlatform::tWindow* window, bool resizable) override;
+    void SetCursorVisible(bool visible) override;
+    bool IsScreenSaverAllowed() override { return fScreenSaverAllowed; }
+    void SetScreenSaverAllowed(bool allowed) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     bool SetState(nPlatform::tGLState state, uint32_t value) override;
     bool SetStageState(int32_t stage, nPlatform::tGLStageState state, uint32_t value) override;
@@ -70,6 +75,9 @@ public:
     bool fFailUploads = false;
     bool fMinimised = false;
     bool fAlwaysOnTop = false;
+    bool fResizable = false;
+    bool fCursorVisible = true;
+    bool fScreenSaverAllowed = true;
     int32_t fWindowX = 0, fWindowY = 0;
 
     // What the device saw.

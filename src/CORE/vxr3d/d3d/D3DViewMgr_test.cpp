@@ -186,6 +186,43 @@ TEST_F(GLViewTest, MinimisingSuspendsUntilRestored)
     EXPECT_EQ(fView->mSuspendCount(), 0);
 }
 
+// While open the window keeps its size and the screen stays on; the close gives back
+// only what the opening took.
+TEST_F(GLViewTest, TheOpenViewHoldsTheWindowSizeAndTheScreenAndGivesThemBack)
+{
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "resizable, screen saver allowed" : "fixed, screen saver off");
+        fGL.fResizable = before;
+        fGL.fScreenSaverAllowed = before;
+        OpenWindowed();
+        EXPECT_FALSE(fGL.fResizable);
+        EXPECT_FALSE(fGL.fScreenSaverAllowed);
+        fView->mClose();
+        EXPECT_EQ(fGL.fResizable, before);
+        EXPECT_EQ(fGL.fScreenSaverAllowed, before);
+        EXPECT_EQ(fGL.Count("resizable"), before ? 1 : 0);
+        EXPECT_EQ(fGL.Count("screensaver"), before ? 1 : 0);
+        EXPECT_EQ(fGL.Count("cursor"), 0);   // windowed: the pointer stays
+    }
+}
+
+TEST_F(GLViewTest, FullScreenHidesThePointerExceptWhileSuspended)
+{
+    fView->mSetDevice(0);
+    ASSERT_TRUE(fView->mOpenFullScreen(&fWindow, nullptr, 800, 600, nullptr, true));
+    EXPECT_FALSE(fGL.fCursorVisible);
+    fGL.fMinimised = true;
+    EXPECT_FALSE(fView->mBeginFrame());
+    EXPECT_TRUE(fGL.fCursorVisible);
+    fGL.fMinimised = false;
+    ASSERT_TRUE(fView->mBeginFrame());
+    EXPECT_FALSE(fGL.fCursorVisible);
+    ASSERT_TRUE(fView->mEndFrame());
+    fView->mClose();
+    EXPECT_TRUE(fGL.fCursorVisible);
+    EXPECT_EQ(fGL.Count("cursor"), 4);
+}
+
 TEST_F(GLViewTest, FrameInitialisationWithoutADeviceOrWindowIsAnInvalidArgument)
 {
     tD3DFrame frame(fGL);
