@@ -1,5 +1,5 @@
 // The GL view on the real device (needs a display): compositing a fully changed
-// 800 × 600 overlay (its rows widened to RGBA and uploaded, then the quad) against one
+// 800 × 600 overlay (its 5-6-5 and coverage planes uploaded, then the quad) against one
 // upload of as many RGBA bytes, a usual screen's bands of rows, and the quad alone, and
 // a 10,000-triangle model through the vertex batch against the same vertices in one
 // draw call.

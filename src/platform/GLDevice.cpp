@@ -4,7 +4,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "platform/SdlVideo.h"
@@ -92,10 +91,11 @@ void main()
 
 constexpr const char* kOverlayFragment = R"(#version 120
 uniform sampler2D uTex;
+uniform sampler2D uCover;
 varying vec2 vUV;
 void main()
 {
-    gl_FragColor = texture2D(uTex, vUV);
+    gl_FragColor = vec4(texture2D(uTex, vUV).rgb, texture2D(uCover, vUV).a);
 }
 )";
 
@@ -271,11 +271,10 @@ private:
     bool fFullScreen = false;
     GLuint fScene = 0, fOverlay = 0;
     GLuint fVertexBuffer = 0, fIndexBuffer = 0, fQuadBuffer = 0;
-    GLuint fOverlayTexture = 0;
+    GLuint fOverlayTexture = 0, fCoverTexture = 0;
     int32_t fOverlayWidth = 0, fOverlayHeight = 0;
-    std::vector<uint32_t> fOverlayRows;   // rows being sent, as 0xAARRGGBB
     GLint fViewportLoc = -1, fTexturedLoc = -1, fCombineLoc = -1, fAlphaTestLoc = -1, fAlphaRefLoc = -1,
-          fAlphaFuncLoc = -1, fSceneTexLoc = -1, fOverlayTexLoc = -1;
+          fAlphaFuncLoc = -1, fSceneTexLoc = -1, fOverlayTexLoc = -1, fCoverTexLoc = -1;
     tShadow fShadow;
     std::string fRendererName;
     bool fRendererProbed = false;
@@ -377,6 +376,7 @@ bool tOpenGLDevice::MakeObjects()
     fAlphaFuncLoc = glGetUniformLocation(fScene, "uAlphaFunc");
     fSceneTexLoc = glGetUniformLocation(fScene, "uTex");
     fOverlayTexLoc = glGetUniformLocation(fOverlay, "uTex");
+    fCoverTexLoc = glGetUniformLocation(fOverlay, "uCover");
     glGenBuffers(1, &fVertexBuffer);
     glGenBuffers(1, &fIndexBuffer);
     glGenBuffers(1, &fQuadBuffer);
@@ -396,6 +396,8 @@ void tOpenGLDevice::Close()
         SDL_GL_MakeCurrent(fNative, fContext);
         if (fOverlayTexture)
             glDeleteTextures(1, &fOverlayTexture);
+        if (fCoverTexture)
+            glDeleteTextures(1, &fCoverTexture);
         GLuint buffers[] = {fVertexBuffer, fIndexBuffer, fQuadBuffer};
         glDeleteBuffers(3, buffers);
         if (fScene)
@@ -413,7 +415,7 @@ void tOpenGLDevice::Close()
     fFullScreen = false;
     fScene = fOverlay = 0;
     fVertexBuffer = fIndexBuffer = fQuadBuffer = 0;
-    fOverlayTexture = 0;
+    fOverlayTexture = fCoverTexture = 0;
     fOverlayWidth = fOverlayHeight = 0;
 }
 
@@ -767,18 +769,28 @@ bool tOpenGLDevice::DrawLines(const tGLVertex* vertices, uint32_t count)
 
 namespace {
 
-// 5-6-5 to 0x00RRGGBB, rounded as GL widens normalised values.
-const std::array<uint32_t, 65536>& Widen565()
+// A texture of the overlay's size in one plane's layout, nearest sampling, cleared.
+void MakePlane(GLuint& texture, GLint internal, GLenum format, GLenum type, int32_t width, int32_t height,
+               const void* clear)
 {
-    static const std::array<uint32_t, 65536> table = [] {
-        std::array<uint32_t, 65536> t{};
-        for (uint32_t p = 0; p < t.size(); ++p) {
-            const uint32_t r = (p >> 11) * 510 / 31, g = ((p >> 5) & 63) * 510 / 63, b = (p & 31) * 510 / 31;
-            t[p] = ((r + 1) / 2) << 16 | ((g + 1) / 2) << 8 | (b + 1) / 2;
-        }
-        return t;
-    }();
-    return table;
+    if (!texture)
+        glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, type, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Rows [first, first + count) of a plane, rowLength pixels apart in memory.
+void UploadRows(GLuint texture, GLenum format, GLenum type, int32_t width, int32_t first, int32_t count,
+                const uint8_t* rows, int32_t pitch, int32_t rowLength)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, count, format, type,
+                    rows + static_cast<ptrdiff_t>(first) * pitch);
 }
 
 // The next run of flagged rows from row y on: [first, end); false when none is left.
@@ -805,40 +817,39 @@ bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
     if (width <= 0 || height <= 0 || !overlay.fPixels || !overlay.fCoverage || overlay.fPitch < width * 2)
         return true;
     GLFailed("before the overlay");
-    // One RGBA texture: a single 32-bit upload and one sample a pixel are the fast
-    // paths of software GL, where 16-bit and alpha planes are converted and sampled apart.
-    glActiveTexture(GL_TEXTURE0);
+    // Both planes go up as they are: 16-bit pixels into a 5-6-5 texture and the coverage
+    // into an alpha texture, so the GPU widens them and nothing is converted here.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const uint8_t* send = overlay.fSendRows;
     if (!fOverlayTexture || fOverlayWidth != width || fOverlayHeight != height) {
-        // A new texture holds nothing yet: every row shown goes up.
-        send = overlay.fShowRows;
-        if (!fOverlayTexture)
-            glGenTextures(1, &fOverlayTexture);
-        glBindTexture(GL_TEXTURE_2D, fOverlayTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const std::vector<uint16_t> clear(static_cast<size_t>(width) * height, 0);
+        glActiveTexture(GL_TEXTURE1);
+        MakePlane(fCoverTexture, GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE, width, height, clear.data());
+        glActiveTexture(GL_TEXTURE0);
+        // GL_RGB565 keeps the 6-bit green; without it the nearest sized format is GL_RGB5.
+        const GLint colour = epoxy_has_gl_extension("GL_ARB_ES2_compatibility") ? GL_RGB565 : GL_RGB5;
+        MakePlane(fOverlayTexture, colour, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, height, clear.data());
         fOverlayWidth = width;
         fOverlayHeight = height;
+        // A new texture holds nothing yet: every row shown goes up.
+        send = overlay.fShowRows;
     }
-    glBindTexture(GL_TEXTURE_2D, fOverlayTexture);
-    const std::array<uint32_t, 65536>& widen = Widen565();
+    const auto* pixels = reinterpret_cast<const uint8_t*>(overlay.fPixels);
     int32_t first = 0, end = 0;
     for (int32_t y = 0; send && NextRun(send, height, y, first, end);) {
-        fOverlayRows.resize(static_cast<size_t>(width) * (end - first));
-        uint32_t* out = fOverlayRows.data();
-        for (int32_t row = first; row < end; ++row) {
-            const auto* pixels = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(overlay.fPixels) +
-                                                                   static_cast<ptrdiff_t>(row) * overlay.fPitch);
-            const uint8_t* coverage = overlay.fCoverage + static_cast<ptrdiff_t>(row) * width;
-            for (int32_t x = 0; x < width; ++x)
-                *out++ = widen[pixels[x]] | uint32_t{coverage[x]} << 24;
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, end - first, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                        fOverlayRows.data());
+        glActiveTexture(GL_TEXTURE1);
+        UploadRows(fCoverTexture, GL_ALPHA, GL_UNSIGNED_BYTE, width, first, end - first, overlay.fCoverage, width,
+                   width);
+        glActiveTexture(GL_TEXTURE0);
+        UploadRows(fOverlayTexture, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, first, end - first, pixels,
+                   overlay.fPitch, overlay.fPitch / 2);
     }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fCoverTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fOverlayTexture);
     int32_t w = 0, h = 0;
     DrawableSize(w, h);
     glViewport(0, 0, w, h);
@@ -849,6 +860,7 @@ bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(fOverlay);
     glUniform1i(fOverlayTexLoc, 0);
+    glUniform1i(fCoverTexLoc, 1);
     glBindBuffer(GL_ARRAY_BUFFER, fQuadBuffer);
     glDisableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
@@ -864,6 +876,10 @@ bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
     }
     glDisable(GL_SCISSOR_TEST);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // Unit 1 goes back to no texture: the scene samples unit 0 only.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     ApplyAll();
     return !GLFailed("overlay");
 }

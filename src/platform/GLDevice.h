@@ -6,7 +6,7 @@
 // and texture-stage states by name (each call reaches GL at once, the caller keeps the
 // caches), clearing a rectangle, textures by id, pre-transformed vertices drawn as an
 // indexed triangle list, a point list or a line list, the 2D overlay composited over the
-// frame as one RGBA texture, and present by swap.
+// frame as one texture, and present by swap.
 //
 // Vertices are in screen coordinates with 1/w (rhw); the vertex shader rebuilds clip
 // coordinates with w = 1/rhw so texturing is perspective-correct. The fragment shader
@@ -151,8 +151,8 @@ public:
 
     // Sends the overlay's rows flagged in fSendRows and draws its rows flagged in
     // fShowRows over the frame with the coverage as opacity; rows shown are the only
-    // ones read, so a row need not be sent again until it holds pixels again. States
-    // are restored afterwards.
+    // ones read, so a row need not be sent again until it holds pixels again. The GPU
+    // widens the pixels, so nothing is converted here. States are restored afterwards.
     virtual bool CompositeOverlay(const tGLOverlayFrame& overlay) = 0;
     virtual bool Present() = 0;
     // Waits until GL has done everything asked so far (for measurements).
