@@ -284,6 +284,15 @@ TEST_F(TopmostTest, FullScreenMakesTheWindowTopmostUntilTheClose)
     EXPECT_FALSE(fGL.fAlwaysOnTop);
 }
 
+TEST_F(TopmostTest, AFullScreenFrameIgnoresMoves)
+{
+    ASSERT_TRUE(fView->mOpenFullScreen(&fWindow, nullptr, 800, 600, nullptr, true));
+    fGL.fWindowX = 300;
+    fGL.fWindowY = 40;
+    EXPECT_TRUE(fView->mPresent());
+    EXPECT_EQ(fView->mFrame()->mScreenRect(), (tGLRect{0, 0, 800, 600}));
+}
+
 TEST_F(TopmostTest, AWindowThatWasTopmostStaysSo)
 {
     fGL.fAlwaysOnTop = true;

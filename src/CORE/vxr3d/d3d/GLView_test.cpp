@@ -199,6 +199,20 @@ TEST_F(GLScreenTest, TheUIShowsOverTheSceneAndTheNextFrameHasNoStaleUIPixels)
     EXPECT_EQ(next.At(40, 80), scene);
 }
 
+TEST_F(GLScreenTest, WhileOpenTheWindowCannotBeSizedAndTheScreenSaverIsHeldOff)
+{
+    nPlatform::tGLDevice& device = nPlatform::SystemGLDevice();
+    fView->mClose();
+    ASSERT_TRUE(fWindow.SetResizable(true));
+    device.SetScreenSaverAllowed(true);
+    ASSERT_TRUE(fView->mOpenWindowed(&fWindow, nullptr, nullptr, true)) << nPlatform::GLDeviceErrorText();
+    EXPECT_FALSE(fWindow.IsUserResizable());
+    EXPECT_FALSE(device.IsScreenSaverAllowed());
+    fView->mClose();
+    EXPECT_TRUE(fWindow.IsUserResizable());
+    EXPECT_TRUE(device.IsScreenSaverAllowed());
+}
+
 TEST_F(GLScreenTest, TheNearHalfOfTheClipVolumeIsDrawnAndDepthTested)
 {
     EXPECT_GT(fView->mFrame()->mDepthBits(), 0u);
