@@ -1,7 +1,8 @@
 // The GL view on the real device (needs a display): compositing a fully changed
 // 800 × 600 overlay (its 5-6-5 and coverage planes uploaded, then the quad) against one
-// upload of as many RGBA bytes, and the quad alone, and a 10,000-triangle
-// model through the vertex batch against the same vertices in one draw call.
+// upload of as many RGBA bytes, a usual screen's bands of rows, and the quad alone, and
+// a 10,000-triangle model through the vertex batch against the same vertices in one
+// draw call.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -49,16 +50,15 @@ struct tBench {
 };
 
 // One composite of the overlay: its changed rows (all of them after a full fill, none
-// when only the quad is wanted) go up, then the quad.
+// when only the quad is wanted) go up, then the quad over the rows holding pixels.
 void Composite(tGLOverlaySurf* overlay, bool fill)
 {
     if (fill)
         overlay->mFillRect(0x1234, nullptr);
-    int32_t first = 0, count = 0;
-    overlay->mTakeDirtyRows(first, count);
+    overlay->mTakeRows();
     nPlatform::tGLDevice& device = nPlatform::GLDevice();
-    device.CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
-                            first, count);
+    device.CompositeOverlay({overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(), kWidth, kHeight,
+                             overlay->mRowsToSend(), overlay->mRowsShown()});
     device.Finish();
 }
 
@@ -78,6 +78,28 @@ void BM_OverlayComposite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_OverlayComposite)->Unit(benchmark::kMillisecond);
+
+// A frame of a usual screen: a bar at the top and a panel at the bottom (a fifth of the
+// rows) hold the 2D pixels; the rest of the overlay is neither sent nor drawn.
+void BM_OverlayCompositeBands(benchmark::State& state)
+{
+    tBench bench;
+    if (!bench.mOpen()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    tGLOverlaySurf* overlay = bench.fView->mOverlay();
+    const tGLRect bar{0, 0, kWidth, 40}, panel{0, kHeight - 80, kWidth, kHeight};
+    for (auto _ : state) {
+        state.PauseTiming();
+        overlay->mClearFrame();
+        overlay->mFillRect(0x1234, &bar);
+        overlay->mFillRect(0x4321, &panel);
+        state.ResumeTiming();
+        Composite(overlay, false);
+    }
+}
+BENCHMARK(BM_OverlayCompositeBands)->Unit(benchmark::kMillisecond);
 
 // The quad alone (nothing uploaded): what the composite costs beyond it is its uploads.
 void BM_OverlayQuadOnly(benchmark::State& state)

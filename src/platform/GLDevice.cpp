@@ -223,6 +223,17 @@ public:
     bool IsAlwaysOnTop(tWindow* window) override;
     bool SetAlwaysOnTop(tWindow* window, bool onTop) override;
     bool WindowPosition(tWindow* window, int32_t& x, int32_t& y) override;
+    bool IsUserResizable(tWindow* window) override { return window && window->IsUserResizable(); }
+    bool SetUserResizable(tWindow* window, bool resizable) override { return window && window->SetResizable(resizable); }
+    void SetCursorVisible(bool visible) override { tWindow::SetCursorVisible(visible); }
+    bool IsScreenSaverAllowed() override { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+    void SetScreenSaverAllowed(bool allowed) override
+    {
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     bool SetState(tGLState state, uint32_t value) override;
     bool SetStageState(int32_t stage, tGLStageState state, uint32_t value) override;
@@ -238,8 +249,7 @@ public:
                        uint32_t indexCount) override;
     void DrawPoints(const tGLVertex* vertices, uint32_t count) override;
     bool DrawLines(const tGLVertex* vertices, uint32_t count) override;
-    bool CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
-                          int32_t height, int32_t firstRow, int32_t rowCount) override;
+    bool CompositeOverlay(const tGLOverlayFrame& overlay) override;
     bool Present() override;
     void Finish() override
     {
@@ -264,8 +274,7 @@ private:
     GLuint fOverlayTexture = 0, fCoverTexture = 0;
     int32_t fOverlayWidth = 0, fOverlayHeight = 0;
     GLint fViewportLoc = -1, fTexturedLoc = -1, fCombineLoc = -1, fAlphaTestLoc = -1, fAlphaRefLoc = -1,
-          fAlphaFuncLoc = -1, fSceneTexLoc = -1, fOverlayTexLoc = -1,
-          fCoverTexLoc = -1;
+          fAlphaFuncLoc = -1, fSceneTexLoc = -1, fOverlayTexLoc = -1, fCoverTexLoc = -1;
     tShadow fShadow;
     std::string fRendererName;
     bool fRendererProbed = false;
@@ -784,19 +793,34 @@ void UploadRows(GLuint texture, GLenum format, GLenum type, int32_t width, int32
                     rows + static_cast<ptrdiff_t>(first) * pitch);
 }
 
+// The next run of flagged rows from row y on: [first, end); false when none is left.
+bool NextRun(const uint8_t* flags, int32_t height, int32_t& y, int32_t& first, int32_t& end)
+{
+    while (y < height && !flags[y])
+        ++y;
+    if (y >= height)
+        return false;
+    first = y;
+    while (y < height && flags[y])
+        ++y;
+    end = y;
+    return true;
+}
+
 }  // namespace
 
-bool tOpenGLDevice::CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
-                                     int32_t height, int32_t firstRow, int32_t rowCount)
+bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
 {
     if (!fContext)
         return Fail("not open");
-    if (width <= 0 || height <= 0)
+    const int32_t width = overlay.fWidth, height = overlay.fHeight;
+    if (width <= 0 || height <= 0 || !overlay.fPixels || !overlay.fCoverage || overlay.fPitch < width * 2)
         return true;
     GLFailed("before the overlay");
     // Both planes go up as they are: 16-bit pixels into a 5-6-5 texture and the coverage
-    // into an alpha texture, so the texture stores the bytes without conversion.
+    // into an alpha texture, so the GPU widens them and nothing is converted here.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const uint8_t* send = overlay.fSendRows;
     if (!fOverlayTexture || fOverlayWidth != width || fOverlayHeight != height) {
         const std::vector<uint16_t> clear(static_cast<size_t>(width) * height, 0);
         glActiveTexture(GL_TEXTURE1);
@@ -807,22 +831,25 @@ bool tOpenGLDevice::CompositeOverlay(const uint16_t* pixels, int32_t pitch, cons
         MakePlane(fOverlayTexture, colour, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, height, clear.data());
         fOverlayWidth = width;
         fOverlayHeight = height;
+        // A new texture holds nothing yet: every row shown goes up.
+        send = overlay.fShowRows;
     }
-    firstRow = std::clamp(firstRow, 0, height);
-    rowCount = std::clamp(rowCount, 0, height - firstRow);
-    glActiveTexture(GL_TEXTURE1);
-    if (rowCount > 0 && coverage)
-        UploadRows(fCoverTexture, GL_ALPHA, GL_UNSIGNED_BYTE, width, firstRow, rowCount, coverage, width, width);
-    else
-        glBindTexture(GL_TEXTURE_2D, fCoverTexture);
-    glActiveTexture(GL_TEXTURE0);
-    if (rowCount > 0 && pixels)
-        UploadRows(fOverlayTexture, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, firstRow, rowCount,
-                   reinterpret_cast<const uint8_t*>(pixels), pitch, pitch / 2);
-    else
-        glBindTexture(GL_TEXTURE_2D, fOverlayTexture);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(overlay.fPixels);
+    int32_t first = 0, end = 0;
+    for (int32_t y = 0; send && NextRun(send, height, y, first, end);) {
+        glActiveTexture(GL_TEXTURE1);
+        UploadRows(fCoverTexture, GL_ALPHA, GL_UNSIGNED_BYTE, width, first, end - first, overlay.fCoverage, width,
+                   width);
+        glActiveTexture(GL_TEXTURE0);
+        UploadRows(fOverlayTexture, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, width, first, end - first, pixels,
+                   overlay.fPitch, overlay.fPitch / 2);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fCoverTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fOverlayTexture);
     int32_t w = 0, h = 0;
     DrawableSize(w, h);
     glViewport(0, 0, w, h);
@@ -839,7 +866,15 @@ bool tOpenGLDevice::CompositeOverlay(const uint16_t* pixels, int32_t pitch, cons
     glDisableVertexAttribArray(2);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // Only the bands of rows that hold pixels are drawn: the rest is transparent.
+    glEnable(GL_SCISSOR_TEST);
+    for (int32_t y = 0; overlay.fShowRows && NextRun(overlay.fShowRows, height, y, first, end);) {
+        const int32_t top = static_cast<int32_t>(static_cast<int64_t>(first) * h / height);
+        const int32_t bottom = static_cast<int32_t>((static_cast<int64_t>(end) * h + height - 1) / height);
+        glScissor(0, h - bottom, w, bottom - top);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glDisable(GL_SCISSOR_TEST);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // Unit 1 goes back to no texture: the scene samples unit 0 only.
     glActiveTexture(GL_TEXTURE1);

@@ -73,6 +73,19 @@ struct tGLVertex {
 };
 static_assert(sizeof(tGLVertex) == 32, "eight words");
 
+// The 2D overlay as the composite reads it: width × height (the drawable's size) 5-6-5
+// pixels (pitch bytes a row) and coverage (one byte a pixel, width bytes a row), and
+// one flag byte a row for the rows to send and the rows to show.
+struct tGLOverlayFrame {
+    const uint16_t* fPixels = nullptr;
+    int32_t fPitch = 0;
+    const uint8_t* fCoverage = nullptr;
+    int32_t fWidth = 0;
+    int32_t fHeight = 0;
+    const uint8_t* fSendRows = nullptr;
+    const uint8_t* fShowRows = nullptr;
+};
+
 struct tGLContextSpec {
     bool fFullScreen = false;
     tDisplayMode fMode;      // full screen only
@@ -104,6 +117,14 @@ public:
     virtual bool IsAlwaysOnTop(tWindow* window) = 0;
     virtual bool SetAlwaysOnTop(tWindow* window, bool onTop) = 0;
     virtual bool WindowPosition(tWindow* window, int32_t& x, int32_t& y) = 0;
+    // Whether the user may size the window (and maximise it), and setting it.
+    virtual bool IsUserResizable(tWindow* window) = 0;
+    virtual bool SetUserResizable(tWindow* window, bool resizable) = 0;
+    // The pointer shown or hidden over the program's windows.
+    virtual void SetCursorVisible(bool visible) = 0;
+    // Whether the screen saver and the monitor's power-down may start, and setting it.
+    virtual bool IsScreenSaverAllowed() = 0;
+    virtual void SetScreenSaverAllowed(bool allowed) = 0;
 
     virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
     virtual bool SetState(tGLState state, uint32_t value) = 0;
@@ -128,13 +149,11 @@ public:
     virtual void DrawPoints(const tGLVertex* vertices, uint32_t count) = 0;
     virtual bool DrawLines(const tGLVertex* vertices, uint32_t count) = 0;
 
-    // Uploads rows [firstRow, firstRow + rowCount) of the overlay, width × height the
-    // drawable's size: its 5-6-5 pixels (pitch in bytes) and its coverage (one byte a
-    // pixel, width bytes a row), and draws the whole overlay over the frame with the
-    // coverage as opacity. The GPU widens the pixels, so nothing is converted here.
-    // States are restored afterwards.
-    virtual bool CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
-                                  int32_t height, int32_t firstRow, int32_t rowCount) = 0;
+    // Sends the overlay's rows flagged in fSendRows and draws its rows flagged in
+    // fShowRows over the frame with the coverage as opacity; rows shown are the only
+    // ones read, so a row need not be sent again until it holds pixels again. The GPU
+    // widens the pixels, so nothing is converted here. States are restored afterwards.
+    virtual bool CompositeOverlay(const tGLOverlayFrame& overlay) = 0;
     virtual bool Present() = 0;
     // Waits until GL has done everything asked so far (for measurements).
     virtual void Finish() = 0;

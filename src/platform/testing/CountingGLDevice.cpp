@@ -92,6 +92,25 @@ bool tCountingGLDevice::SetAlwaysOnTop(nPlatform::tWindow*, bool onTop)
     return true;
 }
 
+bool tCountingGLDevice::SetUserResizable(nPlatform::tWindow*, bool resizable)
+{
+    fLog.push_back(resizable ? "resizable 1" : "resizable 0");
+    fResizable = resizable;
+    return true;
+}
+
+void tCountingGLDevice::SetCursorVisible(bool visible)
+{
+    fLog.push_back(visible ? "cursor 1" : "cursor 0");
+    fCursorVisible = visible;
+}
+
+void tCountingGLDevice::SetScreenSaverAllowed(bool allowed)
+{
+    fLog.push_back(allowed ? "screensaver 1" : "screensaver 0");
+    fScreenSaverAllowed = allowed;
+}
+
 bool tCountingGLDevice::WindowPosition(nPlatform::tWindow*, int32_t& x, int32_t& y)
 {
     x = fWindowX;
@@ -194,23 +213,26 @@ bool tCountingGLDevice::DrawLines(const nPlatform::tGLVertex*, uint32_t count)
     return fOpen;
 }
 
-bool tCountingGLDevice::CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage,
-                                         int32_t width, int32_t height, int32_t firstRow, int32_t rowCount)
+bool tCountingGLDevice::CompositeOverlay(const nPlatform::tGLOverlayFrame& overlay)
 {
-    fLog.push_back("overlay " + std::to_string(firstRow) + " " + std::to_string(rowCount));
+    const int32_t width = overlay.fWidth, height = overlay.fHeight;
     const size_t size = static_cast<size_t>(width) * height;
     fOverlay.resize(size);
     fOverlayCoverage.resize(size);
-    for (int32_t y = firstRow; y < firstRow + rowCount && y < height; ++y) {
+    fOverlaySent.clear();
+    fOverlayShown.clear();
+    for (int32_t y = 0; y < height; ++y) {
+        if (overlay.fShowRows && overlay.fShowRows[y])
+            fOverlayShown.push_back(y);
+        if (!overlay.fSendRows || !overlay.fSendRows[y])
+            continue;
+        fOverlaySent.push_back(y);
         const size_t at = static_cast<size_t>(y) * width;
-        if (pixels)
-            std::memcpy(&fOverlay[at], reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
-                        static_cast<size_t>(width) * 2);
-        if (coverage)
-            std::memcpy(&fOverlayCoverage[at], coverage + at, static_cast<size_t>(width));
+        std::memcpy(&fOverlay[at], reinterpret_cast<const uint8_t*>(overlay.fPixels) +
+                                       static_cast<ptrdiff_t>(y) * overlay.fPitch, static_cast<size_t>(width) * 2);
+        std::memcpy(&fOverlayCoverage[at], overlay.fCoverage + at, static_cast<size_t>(width));
     }
-    fOverlayFirstRow = firstRow;
-    fOverlayRowCount = rowCount;
+    fLog.push_back("overlay " + std::to_string(fOverlaySent.size()) + " " + std::to_string(fOverlayShown.size()));
     return fOpen;
 }
 

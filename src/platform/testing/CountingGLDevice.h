@@ -36,6 +36,11 @@ public:
     bool IsAlwaysOnTop(nPlatform::tWindow*) override { return fAlwaysOnTop; }
     bool SetAlwaysOnTop(nPlatform::tWindow* window, bool onTop) override;
     bool WindowPosition(nPlatform::tWindow* window, int32_t& x, int32_t& y) override;
+    bool IsUserResizable(nPlatform::tWindow*) override { return fResizable; }
+    bool SetUserResizable(nPlatform::tWindow* window, bool resizable) override;
+    void SetCursorVisible(bool visible) override;
+    bool IsScreenSaverAllowed() override { return fScreenSaverAllowed; }
+    void SetScreenSaverAllowed(bool allowed) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     bool SetState(nPlatform::tGLState state, uint32_t value) override;
     bool SetStageState(int32_t stage, nPlatform::tGLStageState state, uint32_t value) override;
@@ -51,8 +56,7 @@ public:
                        uint32_t indexCount) override;
     void DrawPoints(const nPlatform::tGLVertex* vertices, uint32_t count) override;
     bool DrawLines(const nPlatform::tGLVertex* vertices, uint32_t count) override;
-    bool CompositeOverlay(const uint16_t* pixels, int32_t pitch, const uint8_t* coverage, int32_t width,
-                          int32_t height, int32_t firstRow, int32_t rowCount) override;
+    bool CompositeOverlay(const nPlatform::tGLOverlayFrame& overlay) override;
     bool Present() override;
     void Finish() override { fLog.push_back("finish"); }
 
@@ -71,6 +75,9 @@ public:
     bool fFailUploads = false;
     bool fMinimised = false;
     bool fAlwaysOnTop = false;
+    bool fResizable = false;
+    bool fCursorVisible = true;
+    bool fScreenSaverAllowed = true;
     int32_t fWindowX = 0, fWindowY = 0;
 
     // What the device saw.
@@ -84,7 +91,7 @@ public:
     std::vector<uint32_t> fPointDraws;
     std::vector<uint16_t> fOverlay;                                   // last composited overlay pixels
     std::vector<uint8_t> fOverlayCoverage;                            // and its coverage
-    int32_t fOverlayFirstRow = 0, fOverlayRowCount = 0;
+    std::vector<int32_t> fOverlaySent, fOverlayShown;                 // its rows sent and shown
 
 private:
     uint32_t fNextTexture = 1;

@@ -301,6 +301,7 @@ bool tD3DViewMgr::mDeviceSetUp(nPlatform::tWindow* window, bool windowed, bool d
         return false;
     }
     fDevice = &device;
+    mHoldWindow(device, window);
     fBatch.mSetDevice(fDevice);
     fDeviceDesc = fChosenDesc;
     if (!fSurfMgr.mOpenOverlay(static_cast<int>(fFrame->mRenderWidth()), static_cast<int>(fFrame->mRenderHeight()))) {
@@ -365,6 +366,7 @@ void tD3DViewMgr::mTeardown()
         fMadeTopmost = false;
         device.SetAlwaysOnTop(fWindow, false);
     }
+    mReleaseWindow(device);
     fWindow = nullptr;
     fSurfMgr.mClose();
     mReleaseTextures();
@@ -379,11 +381,46 @@ void tD3DViewMgr::mTeardown()
     fBatch.mFlush();
 }
 
+// The window keeps its size while the view is open (the frame and the overlay are
+// made for it), and the screen is not blanked or powered down under the view.
+void tD3DViewMgr::mHoldWindow(nPlatform::tGLDevice& device, nPlatform::tWindow* window)
+{
+    if (device.IsUserResizable(window)) {
+        device.SetUserResizable(window, false);
+        fRestoreResizable = true;
+    }
+    if (device.IsScreenSaverAllowed()) {
+        device.SetScreenSaverAllowed(false);
+        fRestoreScreenSaver = true;
+    }
+}
+
+void tD3DViewMgr::mReleaseWindow(nPlatform::tGLDevice& device)
+{
+    if (fRestoreResizable && fWindow)
+        device.SetUserResizable(fWindow, true);
+    if (fRestoreScreenSaver)
+        device.SetScreenSaverAllowed(true);
+    fRestoreResizable = fRestoreScreenSaver = false;
+    mUpdateCursor();
+}
+
+// Full screen hides the pointer while the view runs; suspended or closed it shows.
+void tD3DViewMgr::mUpdateCursor()
+{
+    const bool hide = fActive && !fWindowed && fSuspendCount == 0;
+    if (hide == fCursorHidden)
+        return;
+    fCursorHidden = hide;
+    nPlatform::GLDevice().SetCursorVisible(!hide);
+}
+
 bool tD3DViewMgr::mSuspend()
 {
     if (!fActive)
         return false;
     ++fSuspendCount;
+    mUpdateCursor();
     return true;
 }
 
@@ -395,6 +432,7 @@ bool tD3DViewMgr::mResume()
         fSuspendCount = 0;
         return false;
     }
+    mUpdateCursor();
     return true;
 }
 
@@ -505,13 +543,12 @@ bool tD3DViewMgr::mPresent()
         return false;
     if (fDevice->IsMinimised(fWindow))
         return false;
-    if (tGLOverlaySurf* overlay = fSurfMgr.mOverlay()) {
-        int32_t first = 0, count = 0;
-        // A frame without 2D pixels, none of them changed, needs no overlay pass.
-        if (overlay->mTakeDirtyRows(first, count) || overlay->mHasContent())
-            fDevice->CompositeOverlay(overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(),
-                                      overlay->mWidth(), overlay->mHeight(), first, count);
-    }
+    // A frame without 2D pixels needs no overlay pass.
+    tGLOverlaySurf* overlay = fSurfMgr.mOverlay();
+    if (overlay && overlay->mTakeRows())
+        fDevice->CompositeOverlay({overlay->mPixels(), overlay->mPixelPitch(), overlay->mCoverageBits(),
+                                   overlay->mWidth(), overlay->mHeight(), overlay->mRowsToSend(),
+                                   overlay->mRowsShown()});
     return fFrame->mPresent() == 0;
 }
 

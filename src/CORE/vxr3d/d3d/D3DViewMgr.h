@@ -14,7 +14,9 @@
 // openings is the platform window (nPlatform::tWindow*). Opening enumerates the
 // devices (D3DDevices.h), picks the last hardware device (none when the device index
 // is negative) and makes the frame (D3DFrame.h); a minimised window suspends frames
-// and presents until it is restored. Main thread only.
+// and presents until it is restored. While open, the window cannot be sized by the
+// user, the screen saver and the monitor's power-down are held off, and full screen
+// hides the pointer except while suspended. Main thread only.
 //
 // Safe forms: slots 48 to 50 and 53 on a closed view only keep their values for the
 // next opening; polygons of more than 74 vertices are drawn in fans of at most 72
@@ -183,6 +185,9 @@ private:
     bool mInScene() const { return fActive && fSuspendCount == 0 && fSceneDepth > 0; }
     bool mCanDraw() const { return fActive && fSuspendCount == 0 && fSceneDepth > 0; }
     void mFollowWindow();
+    void mHoldWindow(nPlatform::tGLDevice& device, nPlatform::tWindow* window);
+    void mReleaseWindow(nPlatform::tGLDevice& device);
+    void mUpdateCursor();
     bool mSetState(nPlatform::tGLState state, uint32_t value);
     void mBindTextures(uint32_t texture1, uint32_t texture0);
     void mSendShadeMode();
@@ -204,6 +209,10 @@ private:
     bool fWindowed = false;
     bool fWantDepth = false;
     bool fMinimised = false;
+    // What the opening changed on the window system, put back by the teardown.
+    bool fRestoreResizable = false;
+    bool fRestoreScreenSaver = false;
+    bool fCursorHidden = false;
     tGLRect fWindowRect;
     std::unique_ptr<tD3DFrame> fFrame;
     tD3DDeviceDesc fDeviceDesc;

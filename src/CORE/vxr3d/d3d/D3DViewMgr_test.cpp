@@ -186,6 +186,43 @@ TEST_F(GLViewTest, MinimisingSuspendsUntilRestored)
     EXPECT_EQ(fView->mSuspendCount(), 0);
 }
 
+// While open the window keeps its size and the screen stays on; the close gives back
+// only what the opening took.
+TEST_F(GLViewTest, TheOpenViewHoldsTheWindowSizeAndTheScreenAndGivesThemBack)
+{
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "resizable, screen saver allowed" : "fixed, screen saver off");
+        fGL.fResizable = before;
+        fGL.fScreenSaverAllowed = before;
+        OpenWindowed();
+        EXPECT_FALSE(fGL.fResizable);
+        EXPECT_FALSE(fGL.fScreenSaverAllowed);
+        fView->mClose();
+        EXPECT_EQ(fGL.fResizable, before);
+        EXPECT_EQ(fGL.fScreenSaverAllowed, before);
+        EXPECT_EQ(fGL.Count("resizable"), before ? 1 : 0);
+        EXPECT_EQ(fGL.Count("screensaver"), before ? 1 : 0);
+        EXPECT_EQ(fGL.Count("cursor"), 0);   // windowed: the pointer stays
+    }
+}
+
+TEST_F(GLViewTest, FullScreenHidesThePointerExceptWhileSuspended)
+{
+    fView->mSetDevice(0);
+    ASSERT_TRUE(fView->mOpenFullScreen(&fWindow, nullptr, 800, 600, nullptr, true));
+    EXPECT_FALSE(fGL.fCursorVisible);
+    fGL.fMinimised = true;
+    EXPECT_FALSE(fView->mBeginFrame());
+    EXPECT_TRUE(fGL.fCursorVisible);
+    fGL.fMinimised = false;
+    ASSERT_TRUE(fView->mBeginFrame());
+    EXPECT_FALSE(fGL.fCursorVisible);
+    ASSERT_TRUE(fView->mEndFrame());
+    fView->mClose();
+    EXPECT_TRUE(fGL.fCursorVisible);
+    EXPECT_EQ(fGL.Count("cursor"), 4);
+}
+
 TEST_F(GLViewTest, FrameInitialisationWithoutADeviceOrWindowIsAnInvalidArgument)
 {
     tD3DFrame frame(fGL);
@@ -247,6 +284,15 @@ TEST_F(TopmostTest, FullScreenMakesTheWindowTopmostUntilTheClose)
     EXPECT_FALSE(fGL.fAlwaysOnTop);
 }
 
+TEST_F(TopmostTest, AFullScreenFrameIgnoresMoves)
+{
+    ASSERT_TRUE(fView->mOpenFullScreen(&fWindow, nullptr, 800, 600, nullptr, true));
+    fGL.fWindowX = 300;
+    fGL.fWindowY = 40;
+    EXPECT_TRUE(fView->mPresent());
+    EXPECT_EQ(fView->mFrame()->mScreenRect(), (tGLRect{0, 0, 800, 600}));
+}
+
 TEST_F(TopmostTest, AWindowThatWasTopmostStaysSo)
 {
     fGL.fAlwaysOnTop = true;
@@ -281,34 +327,35 @@ TEST_F(GLViewTest, TheHooksReceiveTheOverlay)
     EXPECT_EQ(fView->mOverlay()->mWidth(), 640);
 }
 
-// The overlay goes up as its two planes, only while it has 2D pixels or just lost them.
-TEST_F(GLViewTest, TheOverlayIsCompositedOnlyWhileItHasOrJustLostPixels)
+// The overlay is composited only while it has 2D pixels: its changed rows are sent and
+// the rows holding pixels drawn.
+TEST_F(GLViewTest, TheOverlayIsCompositedOnlyOverRowsHoldingPixels)
 {
     OpenWindowed();
-    auto frame = [this] {
+    auto frame = [this](const tGLRect* fill) {
         ASSERT_TRUE(fView->mBeginFrame());
+        if (fill) {
+            ASSERT_TRUE(fView->mOverlay()->mFillRect(0xF800, fill));
+        }
         ASSERT_TRUE(fView->mEndFrame());
         ASSERT_TRUE(fView->mPresent());
     };
-    frame();
+    frame(nullptr);
     EXPECT_EQ(fGL.Count("overlay"), 0);
-    ASSERT_TRUE(fView->mBeginFrame());
-    tGLRect rows{10, 20, 30, 22};
-    ASSERT_TRUE(fView->mOverlay()->mFillRect(0xF800, &rows));
-    ASSERT_TRUE(fView->mEndFrame());
-    ASSERT_TRUE(fView->mPresent());
+    const tGLRect rows{10, 20, 30, 22};
+    frame(&rows);
     ASSERT_EQ(fGL.Count("overlay"), 1);
-    EXPECT_EQ(fGL.fOverlayFirstRow, 20);
-    EXPECT_EQ(fGL.fOverlayRowCount, 2);
+    EXPECT_EQ(fGL.fOverlaySent, (std::vector<int32_t>{20, 21}));
+    EXPECT_EQ(fGL.fOverlayShown, (std::vector<int32_t>{20, 21}));
     EXPECT_EQ(fGL.fOverlay[20 * 640 + 10], 0xF800);
     EXPECT_EQ(fGL.fOverlayCoverage[20 * 640 + 10], 255);
     EXPECT_EQ(fGL.fOverlayCoverage[20 * 640 + 9], 0);
-    // The next frame clears the overlay: its rows are sent once more, transparent.
-    frame();
+    // The same pixels drawn again: the rows are sent again (the frame cleared them).
+    frame(&rows);
     ASSERT_EQ(fGL.Count("overlay"), 2);
-    EXPECT_EQ(fGL.fOverlayFirstRow, 20);
-    EXPECT_EQ(fGL.fOverlayCoverage[20 * 640 + 10], 0);
-    frame();
+    EXPECT_EQ(fGL.fOverlaySent, (std::vector<int32_t>{20, 21}));
+    // A frame without 2D pixels draws no overlay, so nothing stale can show.
+    frame(nullptr);
     EXPECT_EQ(fGL.Count("overlay"), 2);
 }
 

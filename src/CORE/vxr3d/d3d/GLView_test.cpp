@@ -62,6 +62,8 @@ public:
         fView->mBindTexture(1);
         fView->mColor(1, 1, 1);
         ASSERT_TRUE(fView->mBegin(9));
+        if (fLit)
+            fView->mNormal(0, 0, -1);   // after the begin, which resets the light
         fView->mTexCoord(0, 0);
         Vertex(20, 20, 1);
         fView->mTexCoord(1, 0);
@@ -120,14 +122,16 @@ public:
     }
     void LitQuad()
     {
-        fView->mNormal(0, 0, -1);
+        fLit = true;
         PerspectiveQuad();
+        fLit = false;
     }
 
 protected:
 
     tD3DViewMgr* fView = nullptr;
     uint32_t fClear = 0x0000FF;
+    bool fLit = false;
 };
 
 TEST_F(GLScreenTest, APerspectiveQuadShowsItsTexelsWherePerspectiveCorrectMappingPutsThem)
@@ -178,6 +182,8 @@ TEST_F(GLScreenTest, TheUIShowsOverTheSceneAndTheNextFrameHasNoStaleUIPixels)
     light.fRange = 1;
     fView->mSetLight(0, &light);
     fView->mSetLightOn(0, true);
+    const tMatrix4 identity(1);
+    fView->mSetObjectMatrix(&identity);   // takes the light into object space
     fView->mSetEndFrameHook(&DrawUI, nullptr);
     Frame(&GLScreenTest::LitQuad);
     nTesting::tScreenshot shot = Shot("glview_ui_over_3d");
@@ -197,6 +203,20 @@ TEST_F(GLScreenTest, TheUIShowsOverTheSceneAndTheNextFrameHasNoStaleUIPixels)
     EXPECT_NE(next.At(120, 30), 0x0000FFu);
     EXPECT_EQ(next.At(145, 55), 0x0000FFu);
     EXPECT_EQ(next.At(40, 80), scene);
+}
+
+TEST_F(GLScreenTest, WhileOpenTheWindowCannotBeSizedAndTheScreenSaverIsHeldOff)
+{
+    nPlatform::tGLDevice& device = nPlatform::SystemGLDevice();
+    fView->mClose();
+    ASSERT_TRUE(fWindow.SetResizable(true));
+    device.SetScreenSaverAllowed(true);
+    ASSERT_TRUE(fView->mOpenWindowed(&fWindow, nullptr, nullptr, true)) << nPlatform::GLDeviceErrorText();
+    EXPECT_FALSE(fWindow.IsUserResizable());
+    EXPECT_FALSE(device.IsScreenSaverAllowed());
+    fView->mClose();
+    EXPECT_TRUE(fWindow.IsUserResizable());
+    EXPECT_TRUE(device.IsScreenSaverAllowed());
 }
 
 TEST_F(GLScreenTest, TheNearHalfOfTheClipVolumeIsDrawnAndDepthTested)

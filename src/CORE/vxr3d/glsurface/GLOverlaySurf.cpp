@@ -11,6 +11,7 @@ tGLOverlaySurf::tGLOverlaySurf(int width, int height) : tGLSurfMgrSurf(tGLPixFmt
     fCoverage.assign(size, 0);
     fRowDirty.assign(static_cast<size_t>(height), 0);
     fRowContent.assign(static_cast<size_t>(height), 0);
+    fRowSend.assign(static_cast<size_t>(height), 0);
     for (int y = 0; y < height; ++y)
         std::fill_n(mRow(y), width, kClearPixel);
 }
@@ -136,23 +137,21 @@ void tGLOverlaySurf::mClearFrame()
     }
 }
 
-bool tGLOverlaySurf::mTakeDirtyRows(int32_t& first, int32_t& count)
+bool tGLOverlaySurf::mTakeRows()
 {
-    first = count = 0;
     if (!fBits)
         return false;
     if (fLockWritten && fLockCount == 0) {
         fLockWritten = false;
         mCoverWritten(fBounds);
     }
-    const auto begin = std::find(fRowDirty.begin(), fRowDirty.end(), uint8_t{1});
-    if (begin == fRowDirty.end())
-        return false;
-    const auto last = std::find(fRowDirty.rbegin(), fRowDirty.rend(), uint8_t{1});
-    first = static_cast<int32_t>(begin - fRowDirty.begin());
-    count = static_cast<int32_t>(fRowDirty.rend() - last) - first;
-    std::fill(begin, last.base(), uint8_t{0});
-    return true;
+    bool shown = false;
+    for (size_t y = 0; y < fRowDirty.size(); ++y) {
+        fRowSend[y] = fRowDirty[y] & fRowContent[y];
+        fRowDirty[y] = 0;
+        shown = shown || fRowContent[y];
+    }
+    return shown;
 }
 
 bool tGLOverlaySurf::mHasContent() const

@@ -9,11 +9,11 @@
 // Writes through a lock are found once per frame, when the rows are taken: an
 // uncovered pixel that no longer holds kClearPixel was written.
 //
-// Each frame starts with mClearFrame (everything transparent again); mTakeDirtyRows
-// gives the rows changed since the last call, whose 5-6-5 pixels and coverage the
-// composite uploads as they are (the GPU widens them and blends by coverage), so a row
-// is sent only when it changed, and a row that held pixels is sent once more,
-// transparent, after it was cleared.
+// Each frame starts with mClearFrame (everything transparent again); mTakeRows flags
+// the rows the composite shows (those holding pixels) and, of them, the rows to send
+// (changed since the last take). Only shown rows are read, so a row that lost its
+// pixels is neither sent nor drawn; when it holds pixels again it has changed and is
+// sent whole.
 //
 // Uncovered pixels hold kClearPixel, a green so dark that no 5-5-5 colour converts to
 // it: a write through a lock of that exact value onto an uncovered pixel is the one
@@ -40,8 +40,11 @@ public:
     void mBlendPixel(int x, int y, uint16_t colour, uint8_t weight);
 
     void mClearFrame();
-    // The changed rows [first, first + count); false when no row changed.
-    bool mTakeDirtyRows(int32_t& first, int32_t& count);
+    // Flags the rows to send and to show (mRowsToSend, mRowsShown, one byte a row) and
+    // forgets the changes; false when no row holds pixels.
+    bool mTakeRows();
+    const uint8_t* mRowsToSend() const { return fRowSend.data(); }
+    const uint8_t* mRowsShown() const { return fRowContent.data(); }
     // The planes the composite reads: pixels (mPixelPitch bytes a row, rows top to
     // bottom) and coverage (mWidth bytes a row); null without pixels.
     const uint16_t* mPixels() const { return fBits ? mRow(0) : nullptr; }
@@ -65,6 +68,7 @@ private:
     std::vector<uint8_t> fCoverage;
     std::vector<uint8_t> fRowDirty;
     std::vector<uint8_t> fRowContent;
+    std::vector<uint8_t> fRowSend;
     int32_t fInternal = 0;      // the overlay's own writes are under way
     bool fLockWritten = false;  // a lock from outside was opened since the last take
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CORE/vxr3d/glsurface/GLSprite.h"
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 
@@ -48,8 +50,7 @@ TEST(GLOverlaySurf, KeyedCopiesAndSpritesCoverOnlyThePixelsTheyChange)
     tGLSprite sprite;
     ASSERT_TRUE(sprite.mCreate(overlay.mGetPixFmt(), &ui, true, 0xF8F8F8));
     ASSERT_TRUE(sprite.mDraw(&overlay, nullptr, 8, 2));
-    int32_t first = 0, count = 0;
-    ASSERT_TRUE(overlay.mTakeDirtyRows(first, count));
+    ASSERT_TRUE(overlay.mTakeRows());
     EXPECT_EQ(overlay.mCoverage(8, 2), 255);
     EXPECT_EQ(overlay.mCoverage(9, 2), 0);
     // The planes the composite reads: opaque black, then nothing.
@@ -74,30 +75,47 @@ TEST(GLOverlaySurf, BlendingStoresTheWeightWhereUncoveredAndBlendsWhereCovered)
     overlay.mBlendPixel(-1, 0, 0xFFFF, 255);   // outside: nothing
 }
 
-TEST(GLOverlaySurf, OnlyChangedRowsAreTakenAndClearedRowsAreSentOnceTransparent)
+// Rows flagged (one byte a row) as a list of row numbers.
+std::vector<int> Flagged(const uint8_t* rows, int height)
+{
+    std::vector<int> flagged;
+    for (int y = 0; y < height; ++y)
+        if (rows[y])
+            flagged.push_back(y);
+    return flagged;
+}
+
+TEST(GLOverlaySurf, RowsHoldingPixelsAreShownAndSentOnlyWhenTheyChanged)
 {
     tGLOverlaySurf overlay(8, 10);
-    int32_t first = 0, count = 0;
-    EXPECT_FALSE(overlay.mTakeDirtyRows(first, count));
+    EXPECT_FALSE(overlay.mTakeRows());
     EXPECT_FALSE(overlay.mHasContent());
     tGLRect fill{0, 4, 8, 6};
     ASSERT_TRUE(overlay.mFillRect(0xFFFF, &fill));
-    ASSERT_TRUE(overlay.mTakeDirtyRows(first, count));
-    EXPECT_EQ(first, 4);
-    EXPECT_EQ(count, 2);
+    tGLRect dot{2, 8, 3, 9};
+    ASSERT_TRUE(overlay.mFillRect(0xF800, &dot));
+    ASSERT_TRUE(overlay.mTakeRows());
+    EXPECT_EQ(Flagged(overlay.mRowsToSend(), 10), (std::vector<int>{4, 5, 8}));
+    EXPECT_EQ(Flagged(overlay.mRowsShown(), 10), (std::vector<int>{4, 5, 8}));
     EXPECT_EQ(overlay.mPixels()[4 * overlay.mPixelPitch() / 2], 0xFFFF);
     EXPECT_EQ(overlay.mCoverageBits()[4 * 8], 255);
-    EXPECT_TRUE(overlay.mHasContent());
-    EXPECT_FALSE(overlay.mTakeDirtyRows(first, count));
+    // Unchanged: still shown, nothing to send.
+    ASSERT_TRUE(overlay.mTakeRows());
+    EXPECT_TRUE(Flagged(overlay.mRowsToSend(), 10).empty());
+    EXPECT_EQ(Flagged(overlay.mRowsShown(), 10), (std::vector<int>{4, 5, 8}));
+    // A new frame with pixels in row 5 only: rows 4 and 8 are neither shown nor sent.
     overlay.mClearFrame();
-    ASSERT_TRUE(overlay.mTakeDirtyRows(first, count));
-    EXPECT_EQ(first, 4);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(overlay.mCoverageBits()[4 * 8], 0);
-    EXPECT_EQ(overlay.mCoverage(0, 4), 0);
+    tGLRect row5{6, 5, 7, 6};
+    ASSERT_TRUE(overlay.mFillRect(0x001F, &row5));
+    ASSERT_TRUE(overlay.mTakeRows());
+    EXPECT_EQ(Flagged(overlay.mRowsToSend(), 10), (std::vector<int>{5}));
+    EXPECT_EQ(Flagged(overlay.mRowsShown(), 10), (std::vector<int>{5}));
+    EXPECT_EQ(overlay.mCoverage(0, 5), 0);
+    EXPECT_EQ(overlay.mCoverage(6, 5), 255);
+    overlay.mClearFrame();
+    EXPECT_FALSE(overlay.mTakeRows());
     EXPECT_FALSE(overlay.mHasContent());
-    overlay.mClearFrame();
-    EXPECT_FALSE(overlay.mTakeDirtyRows(first, count));
+    EXPECT_EQ(overlay.mCoverage(6, 5), 0);
 }
 
 }  // namespace
