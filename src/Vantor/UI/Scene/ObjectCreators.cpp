@@ -9,6 +9,7 @@
 #include "Vantor/UI/Control/TextButton.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/ObjBase.h"
+#include "Vantor/UI/Html/Browser.h"
 #include "Vantor/UI/Scene/MainStage.h"
 
 namespace {
@@ -61,6 +62,8 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
         return new tPushBtn;
     case 10:
         return new tValueBtn;
+    case 12:
+        return new tBrowser;
     case 13:
         return new tRectShape;
     case 18:
