@@ -2,7 +2,8 @@
 // Test support for pages: a file tree (program folder "prog", current folder "work")
 // with glyph fonts whose characters are all 10 pixels wide, a cast with a 40 x 30 sprite
 // "pic" and members of other kinds, a browser to lay pages out in, and the captured
-// trace channel.
+// trace channel. Cast ids: 1 "pic", 2 "words", 3 "help", 4 "text", 5 "other", 6 "start"
+// (a browser asset showing "manual/index.html").
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,6 +94,13 @@ protected:
             asset->fName = name;
             writer.mAdd(std::move(asset));
         }
+        auto start = std::make_unique<tBrowserAsset>(12, 1);
+        start->fName = "start";
+        start->fWidth = 200;
+        start->fHeight = 50;
+        start->fText = "manual/index.html";
+        start->fWord = tBrowser::kWholeLines;
+        writer.mAdd(std::move(start));
         Put("pages.x5", writer.mCastBytes());
         ASSERT_TRUE(gCastMgr.mOpen("pages.x5"));
     }
