@@ -175,6 +175,15 @@ TEST_F(BrowserView, ABrowserIsAsTallAsItsPage)
     EXPECT_EQ(browser.mGetContentHeight(), 1);
 }
 
+TEST_F(BrowserView, APageWithoutTheEndOfItsHeadShowsNothingInAnEmptyLayout)
+{
+    fView.mShowText(tString(Page("a").c_str()));
+    EXPECT_EQ(ParseHTMLIntoBrowser("<html><head><body>text", tString(), &fView, tDir()), &fView);
+    ASSERT_NE(fView.mGetContent(), nullptr);
+    EXPECT_TRUE(fView.mGetContent()->mGetLines().empty());
+    EXPECT_EQ(fView.mGetBounds(), MakeRect16(0, 0, 200, 0));
+}
+
 TEST_F(BrowserView, NewBoundsLayTheStoredSourceOutAgain)
 {
     fView.mShowText(tString(Page("abc def ghi").c_str()));
