@@ -10,6 +10,7 @@
 #include "Vantor/UI/Html/HtmlTestSupport.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
+#include "Vantor/UI/Script/Media.h"
 
 namespace {
 
@@ -246,6 +247,31 @@ TEST_F(BrowserView, APageAddressNamesTheVolumeAndTheFoldersFromTheRoot)
     tString address;
     BuildFileAddress(address, manual.mGetNamedPath(tString("page.htm")));
     EXPECT_EQ(Narrow(address), "file://data/manual/page.htm");
+}
+
+class tOpenedBrowser : public tBrowser {
+public:
+    void mOnOpenedBy(tObjBase* owner) override { fOwner = owner; }
+    void mOnPageAddress(const tString& address) override { fAddress = Narrow(address); }
+    tObjBase* fOwner = nullptr;
+    std::string fAddress;
+};
+
+TEST_F(BrowserView, ScriptsOpenPagesInABrowserAndTellItTheOwner)
+{
+    Write("manual/index.html", "scripted");
+    tOpenedBrowser browser;
+    browser.mSetBounds(0, 0, 200, 100);
+    EXPECT_EQ(OpenFileByExtension(nullptr, tString("manual/index.html"), &browser, {}, {}), nullptr);
+    EXPECT_NE(Source(browser).find("scripted"), std::string::npos);
+
+    tObjBase owner;
+    browser.mSetText(tString());
+    // Now relative to the folder of the page shown.
+    EXPECT_EQ(OpenHTMLPage(&owner, "index.html", &browser), &browser);
+    EXPECT_EQ(browser.fOwner, &owner);
+    EXPECT_THAT(browser.fAddress, testing::EndsWith("/work/manual/index.html"));
+    EXPECT_EQ(browser.fAddress.rfind("file://", 0), 0u);
 }
 
 struct tUnsafeCase {
