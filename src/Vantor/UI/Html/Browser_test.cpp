@@ -185,6 +185,23 @@ TEST_F(BrowserView, APageWithoutTheEndOfItsHeadShowsNothingInAnEmptyLayout)
     EXPECT_EQ(fView.mGetBounds(), MakeRect16(0, 0, 200, 0));
 }
 
+TEST_F(BrowserView, APageBeyondTheStringLimitIsKeptAndItsHeightStaysInRange)
+{
+    fView.mShowText(tString(Page("short").c_str()));
+    std::string body;
+    while (body.size() < 60000)
+        body += "x<br>";
+    ParseHTMLIntoBrowser(Page(body).c_str(), tString(), &fView, tDir());
+    EXPECT_GT(fView.mGetPageSource().size(), 60000u);
+    fView.mSetBounds(0, 0, 150, 100);  // lays the stored source out again
+    EXPECT_EQ(fView.mGetContent()->mGetLines().size(), 12001u);
+    EXPECT_EQ(fView.mGetContentHeight(), 32767);
+    EXPECT_EQ(fView.mGetBounds(), MakeRect16(0, 0, 150, 32767));
+    const tRect16 clip = MakeRect16(0, 0, 300, 300);
+    fView.mDraw(&clip);
+    EXPECT_EQ(fPixels[1 * 300 + 2], kText);
+}
+
 TEST_F(BrowserView, NewBoundsLayTheStoredSourceOutAgain)
 {
     fView.mShowText(tString(Page("abc def ghi").c_str()));

@@ -174,6 +174,17 @@ TEST_F(PageLayout, ImagesThatAreNoSpriteTakeNoRoomAndRaiseNothing)
     EXPECT_EQ(images, 2);  // the unknown name and the JPEG; not the member of another kind
 }
 
+TEST_F(PageLayout, ASpriteThatDoesNotReadIsAnEmptyImageAndItsLockIsGivenBack)
+{
+    const tDrawHTML& page = Layout("a<img src=\"broken.spr\">b");
+    const tTextLine& line = Line(page, 0);
+    EXPECT_EQ(Text(line), "ab");
+    EXPECT_EQ(line.fWidth, 20);
+    ASSERT_EQ(line.fSegments.size(), 3u);
+    EXPECT_EQ(line.fSegments[1]->fWidth, 0);
+    EXPECT_EQ(gCastMgr.mGetCastItem(FindRegisteredObject(tString("broken")))->fLockCount, 0);
+}
+
 TEST_F(PageLayout, StylesStartNewSegmentsAndQuotesIndentTheirLines)
 {
     const tDrawHTML& page = Layout("<blockquote>a<br><b>b</b></blockquote>c");

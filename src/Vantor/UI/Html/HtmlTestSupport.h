@@ -3,7 +3,7 @@
 // with glyph fonts whose characters are all 10 pixels wide, a cast with a 40 x 30 sprite
 // "pic" and members of other kinds, a browser to lay pages out in, and the captured
 // trace channel. Cast ids: 1 "pic", 2 "words", 3 "help", 4 "text", 5 "other", 6 "start"
-// (a browser asset showing "manual/index.html").
+// (a browser asset showing "manual/index.html"), 7 "broken" (a sprite that does not read).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,6 +101,9 @@ protected:
         start->fText = "manual/index.html";
         start->fWord = tBrowser::kWholeLines;
         writer.mAdd(std::move(start));
+        auto broken = std::make_unique<tBmpAsset>(1, 1);
+        broken->fName = "broken";
+        writer.mAddItem(std::move(broken), {1, 2, 3, 4});
         Put("pages.x5", writer.mCastBytes());
         ASSERT_TRUE(gCastMgr.mOpen("pages.x5"));
     }
