@@ -6,6 +6,7 @@
 // (a browser asset showing "manual/index.html"), 7 "broken" (a sprite that does not read).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr int32_t kCharWidth = 10;
 constexpr uint32_t kBodyKey = 0x1010A;   // size 10: height 10, baseline 8
 constexpr uint32_t kBigKey = 0x1010E;    // size 14: height 14, baseline 12
 constexpr uint32_t kBoldKey = 0x4010A;   // bold size 10
+constexpr uint32_t kHeadingKey = 0x1010C;  // size 12 (<h3>): height 12, baseline 10
 constexpr int32_t kInkColumn = 2;        // each printed glyph inks this column ...
 constexpr uint16_t kText = 0x001F;       // <body text="#00001F">
 constexpr uint16_t kLink = 0x7C00;       // <body link="#1F0000">
@@ -58,27 +60,39 @@ inline nFontGen::tGlyphFontFile MakeFont(uint32_t key, uint32_t height, uint32_t
     return font;
 }
 
+// The test fonts (sizes 10, 12 and 14, bold 10) and their list under the root, which
+// becomes the C runtime file root the fonts are read from.
+inline void WriteFonts(const std::string& root)
+{
+    std::filesystem::create_directories(root + "/assets/fonts");
+    std::string list;
+    const struct {
+        uint32_t fKey, fHeight, fBaseline;
+    } fonts[] = {{kBodyKey, 10, 8}, {kBigKey, 14, 12}, {kBoldKey, 10, 8}, {kHeadingKey, 12, 10}};
+    for (const auto& font : fonts) {
+        const std::string name = "f" + std::to_string(font.fKey) + ".fnt";
+        nTestFiles::WriteBytes(root + "/" + name, nFontGen::WriteGlyphFont(MakeFont(font.fKey, font.fHeight, font.fBaseline)));
+        list += name + "\n";
+    }
+    nTestFiles::WriteText(root + "/" + FontListPath(), list);
+    SetCRTFileRootForTesting(root);
+    ResetFontsArchiveForTesting();
+}
+
 inline std::string Narrow(const tString& text) { return nCastTest::Narrow(text); }
+
+// A page with the test's text and link colours.
+inline std::string Page(const std::string& body)
+{
+    return "<html><head></head><body text=\"#00001F\" link=\"#1F0000\">" + body;
+}
 
 class PageTest : public nCastTest::CastTest {
 protected:
     void SetUp() override
     {
         CastTest::SetUp();
-        MakeFolder("fonts/assets/fonts");
-        SetCRTFileRootForTesting(At("fonts"));
-        ResetFontsArchiveForTesting();
-        std::string list;
-        const struct {
-            uint32_t fKey, fHeight, fBaseline;
-        } fonts[] = {{kBodyKey, 10, 8}, {kBigKey, 14, 12}, {kBoldKey, 10, 8}};
-        for (const auto& font : fonts) {
-            const std::string name = "f" + std::to_string(font.fKey) + ".fnt";
-            nTestFiles::WriteBytes(At("fonts/" + name),
-                                   nFontGen::WriteGlyphFont(MakeFont(font.fKey, font.fHeight, font.fBaseline)));
-            list += name + "\n";
-        }
-        nTestFiles::WriteText(At("fonts/") + FontListPath(), list);
+        WriteFonts(At("fonts"));
 
         tCastWriter writer;
         tUISpriteImage image;
@@ -123,10 +137,7 @@ protected:
         EXPECT_NE(fBrowser->mGetContent(), nullptr);
         return *fBrowser->mGetContent();
     }
-    static std::string Page(const std::string& body)
-    {
-        return "<html><head></head><body text=\"#00001F\" link=\"#1F0000\">" + body;
-    }
+    static std::string Page(const std::string& body) { return nHtmlTest::Page(body); }
     static const tTextLine& Line(const tDrawHTML& page, size_t index)
     {
         const auto* line = dynamic_cast<const tTextLine*>(page.mGetLines().at(index).get());
