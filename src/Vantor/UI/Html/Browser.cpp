@@ -4,6 +4,7 @@
 
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Html/HtmlLine.h"
+#include "Vantor/UI/Script/ScriptText.h"
 
 tBrowser::~tBrowser() = default;
 
@@ -113,10 +114,7 @@ tRect16 tBrowser::mGetLineRectAt(int32_t y) const
 void tBrowser::mOpenPage(const tString& name)
 {
     // The script hook gives no owner.
-    std::string narrow;
-    for (int32_t i = 0; i < name.mLength(); ++i)
-        narrow += static_cast<char>(name[i]);
-    OpenHTMLPage(nullptr, narrow.c_str(), this);
+    OpenHTMLPage(nullptr, ScriptText(name).c_str(), this);
 }
 
 tScriptScrollBox* FindEnclosingScrollBox(tObjBase* object)

@@ -13,16 +13,11 @@
 #include "Vantor/UI/Html/Browser.h"
 #include "Vantor/UI/Html/HtmlParser.h"
 #include "Vantor/UI/Scene/MainStage.h"
+#include "Vantor/UI/Script/ScriptText.h"
 
 namespace {
 
-std::string Narrow(const tString& text)
-{
-    std::string out;
-    for (int32_t i = 0; i < text.mLength(); ++i)
-        out += static_cast<char>(text[i]);
-    return out;
-}
+std::string Narrow(const tString& text) { return ScriptText(text); }
 
 // The low byte of each character, as the parser reads narrow text.
 std::u16string NarrowCopy(const tString& text)

@@ -65,8 +65,6 @@ tTextSegment* tTextSegment::mSplitAtLastSpace()
         return nullptr;
     auto* tail = new tTextSegment;
     tail->mSetStyle(&fStyle, fLinkId);
-    tail->fHeight = fHeight;
-    tail->fAscent = fAscent;
     tail->fText = fText.mRight(space + 1);
     fText = fText.mSubString(0, space);
     mMeasure();
