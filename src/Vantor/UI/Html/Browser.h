@@ -81,14 +81,14 @@ tBrowser* FindBrowserBySpec(const tString& spec);
 // "file://" + volume name + "/" + the folders up from the root + "/" + the file's name.
 void BuildFileAddress(tString& out, tPath path);
 // Opens a page file (href "name#anchor", relative to the current browser's folder or the
-// current folder) in the browser the spec or the page's head names, else the current
+// current folder) in the browser the browser spec or the page's head names, else the current
 // one; an anchor alone scrolls the current browser. Returns the browser shown in.
 // Names with "..", a leading '/' or '\', or a drive prefix are refused.
 tBrowser* GoToPage(tString href, tString browserSpec, tBrowser* current);
 // GoToPage, then the result's mOnOpenedBy (owner).
 tBrowser* OpenHTMLPage(tObjBase* owner, const char* name, tBrowser* browser);
 
-// Parses the text into the browser the parse settles on (the given one unless a spec
+// Parses the text into the browser the parse settles on (the given one unless a browser spec
 // names another); that browser takes the layout, and the folder when it is valid.
 tBrowser* ParseHTMLIntoBrowser(const char16_t* text, const tString& browserSpec, tBrowser* browser, const tDir& folder);
 tBrowser* ParseHTMLIntoBrowser(const char* text, const tString& browserSpec, tBrowser* browser, const tDir& folder);

@@ -1,4 +1,4 @@
-// Opening pages: links, the browser a spec names, page addresses and the parse into a
+// Opening pages: links, the browser a browser spec names, page addresses and the parse into a
 // browser.
 #include <string>
 #include <vector>
