@@ -10,6 +10,7 @@
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Edit/TextEdit.h"
+#include "Vantor/UI/Html/Browser.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scroll/NavigatorBox.h"
 #include "Vantor/UI/Scroll/ScrollBox.h"
@@ -70,6 +71,8 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
         return new tValueBtn;
     case 11:
         return new tSlider;
+    case 12:
+        return new tBrowser;
     case 13:
         return new tRectShape;
     case 15:
