@@ -162,11 +162,3 @@ void tControl::mPostCommand(const tUIEvent& event)
     command.mSetWord(5, event.mWord(3));
     GetEvtMgr().mPostEvent(command);
 }
-
-void tControl::mShowSprite(uint32_t id)
-{
-    if (id == fShownSprite)
-        return;
-    fShownSprite = id;
-    mSetSprite(id != 0 ? gCastMgr.mFindItemData(id) : nullptr, (mGetState() & kHitBounds) != 0);
-}

@@ -9,6 +9,9 @@
 #include "Vantor/UI/Control/TextButton.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Core/ObjBase.h"
+#include "Vantor/UI/Group/RadioGroup.h"
+#include "Vantor/UI/Group/SeqScene.h"
+#include "Vantor/UI/Group/VisSprite.h"
 #include "Vantor/UI/Scene/MainStage.h"
 
 namespace {
@@ -57,6 +60,14 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
             return object;
     // The kind's default class, among those built so far.
     switch (kind) {
+    case 1:
+        return new tVisSprite;
+    case 3:
+        return new tVisGroup;
+    case 17:
+        return new tRadioGroup;
+    case 22:
+        return new tSeqScene;
     case 8:
         return new tPushBtn;
     case 10:
@@ -84,17 +95,19 @@ tObjBase* CreateGroupForAsset(uint32_t assetId)
         if (tObjBase* group = scene->mGroupHook(assetId))
             return group;
     const tAsset* asset = gCastMgr.mGetCast(assetId);
-    if (asset == nullptr)
-        return nullptr;
-    tObjBase* object = CreateObjectForKind(asset->fKind, assetId);
-    if (object == nullptr)
-        return nullptr;
-    object->mSetAssetId(static_cast<int32_t>(assetId));
-    if (!IsVisGroup(object)) {
+    return asset != nullptr ? NewGroupOfKind(asset->fKind, assetId) : nullptr;
+}
+
+tVisGroup* NewGroupOfKind(uint16_t kind, uint32_t assetId)
+{
+    tObjBase* object = CreateObjectForKind(kind, assetId);
+    auto* group = dynamic_cast<tVisGroup*>(object);
+    if (group == nullptr) {
         delete object;
         return nullptr;
     }
-    return object;
+    group->mSetAssetId(static_cast<int32_t>(assetId));
+    return group;
 }
 
-bool IsVisGroup(const tObjBase*) { return false; }
+bool IsVisGroup(const tObjBase* object) { return dynamic_cast<const tVisGroup*>(object) != nullptr; }
