@@ -5,7 +5,9 @@
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 
-tControl::tControl() { mSetState(mGetState() | kActive); }
+// Controls take mouse events: nothing else sets the receiving bit that the tree's mouse
+// dispatch asks of every child.
+tControl::tControl() { mSetState(mGetState() | kActive | kMouse); }
 
 tControl::~tControl() { mReleaseHover(); }
 

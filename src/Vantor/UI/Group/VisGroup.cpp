@@ -4,7 +4,8 @@
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Scene/MainStage.h"
 
-tVisGroup::tVisGroup() { mSetState(mGetState() | kActive); }
+// A group passes mouse events on to its controls, so it receives them itself.
+tVisGroup::tVisGroup() { mSetState(mGetState() | kActive | kMouse); }
 
 bool tVisGroup::mHandleEvent(tUIEvent& event)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // tVisGroup: a cast object that holds other objects and carries a script machine. It is
-// active (ticked) from construction; a group does not resume sleeping scripts by time
-// (controls do). Its start runs script event 0; script events addressed to it or to
-// nobody are offered to its machine first.
+// active (ticked) and receives mouse events from construction; a group does not resume
+// sleeping scripts by time (controls do). Its start runs script event 0; script events
+// addressed to it or to nobody are offered to its machine first.
 //
 // Loading from a group asset takes its option word and script, has the current scene
 // create each member of the asset as a child at the member's place, fits the bounds to
