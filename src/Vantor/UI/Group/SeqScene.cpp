@@ -39,13 +39,22 @@ tSeqScene::~tSeqScene()
 
 void tSeqScene::mClearSlots()
 {
-    for (tSlot& slot : fSlots) {
-        if (slot.fObject != nullptr) {
-            mRemoveChild(slot.fObject, true);
-            delete slot.fObject;
+    for (tSlot& slot : fSlots)
+        if (tObjBase* object = slot.fObject) {
+            mRemoveChild(object, true);
+            delete object;
         }
-    }
     fSlots.clear();
+}
+
+tObjBase* tSeqScene::mRemoveChild(tObjBase* child, bool hide)
+{
+    // A slot object removed by anyone (the stage clearing the scene's children too) is no
+    // longer the scene's to show or delete.
+    for (tSlot& slot : fSlots)
+        if (slot.fObject == child)
+            slot.fObject = nullptr;
+    return tVisGroup::mRemoveChild(child, hide);
 }
 
 void tSeqScene::mReset()
@@ -175,10 +184,9 @@ size_t tSeqScene::mApplyFrame(size_t at)
         const uint32_t image = static_cast<uint32_t>(mAbsoluteAssetId(member));
         const int32_t depth = mGetDepth() - number;
         if (slot.fObject == nullptr || kindChanged) {
-            if (slot.fObject != nullptr) {
-                mRemoveChild(slot.fObject, true);
-                delete slot.fObject;
-                slot.fObject = nullptr;
+            if (tObjBase* old = slot.fObject) {
+                mRemoveChild(old, true);
+                delete old;
             }
             slot.fObject = mMakeSlotObject(kind, image, depth, sx, sy, slot.fX, slot.fY);
         } else {

@@ -30,6 +30,7 @@ public:
     ~tSeqScene() override;
 
     void mTick() override;
+    tObjBase* mRemoveChild(tObjBase* child, bool hide) override;
     void mLoadFromAsset(int32_t assetId) override;
     void mStart() override;
     // Applies the frame at the offset (from the first frame); the offset after it.
