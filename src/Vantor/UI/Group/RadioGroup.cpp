@@ -56,6 +56,16 @@ bool tRadioGroup::mHandleEvent(tUIEvent& event)
     return tVisGroup::mHandleEvent(event);
 }
 
+tObjBase* tRadioGroup::mRemoveChild(tObjBase* child, bool hide)
+{
+    for (tObjBase* at = fSelected; at != nullptr && at != this; at = at->mGetParent())
+        if (at == child) {
+            fSelected = nullptr;
+            break;
+        }
+    return tVisGroup::mRemoveChild(child, hide);
+}
+
 void tRadioGroup::mSelectIndex(int32_t n)
 {
     if (n == fIndex || n < 1)

@@ -21,6 +21,9 @@ public:
     int32_t GetValue() override { return fIndex; }
     void SetCommand(int32_t value) override { mSelectIndex(value); }
     bool mHandleEvent(tUIEvent& event) override;
+    // Removing the selected button, or what holds it, forgets the selection (the index
+    // stays), so that a later selection sends nothing to an object that may be gone.
+    tObjBase* mRemoveChild(tObjBase* child, bool hide) override;
     void mLoadFromAsset(int32_t assetId) override;
     // The n-th value button below the group, counted from the last child backwards and
     // depth first; nothing when n is the current index, below 1 or beyond the buttons.

@@ -107,6 +107,18 @@ TEST_F(RadioGroupTest, ButtonsBelowOtherChildrenAreCountedDepthFirst)
     fGroup.mAddChild(&fButtons[1]);
 }
 
+TEST_F(RadioGroupTest, RemovingTheSelectedButtonForgetsIt)
+{
+    Click(1);
+    fGroup.mRemoveChild(&fButtons[1], false);
+    EXPECT_EQ(fGroup.mGetSelected(), nullptr);
+    fButtons[1].SetCommand(0);
+    Click(0);  // sends nothing to the removed button
+    EXPECT_EQ(Value(1), 0);
+    EXPECT_EQ(fGroup.GetValue(), 2);  // two children now, the first counts 2
+    fGroup.mAddChild(&fButtons[1]);
+}
+
 TEST_F(RadioGroupTest, ASelectionByClickSetsTheBoundValue)
 {
     tValue<int32_t> value;

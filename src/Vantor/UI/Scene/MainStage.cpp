@@ -84,6 +84,7 @@ void tMainStage::mClose()
     // Script variables live as long as the UI; references held elsewhere see the new
     // generation and resolve again.
     ClearGlobalObjectMap();
+    ClearCreators();
     tStageBase::mClose();
 }
 

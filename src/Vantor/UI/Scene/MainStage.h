@@ -18,7 +18,7 @@
 //
 // The constructor makes this stage the current UI stage and its deferred deletion the
 // framework's. Slots after tStageBase's 48: 48 mCreateHook, 49 mGroupHook.
-// Closing it deletes the script variables. While it lives it is the scripts' scene
+// Closing it deletes the script variables and forgets the registered creators. While it lives it is the scripts' scene
 // (tSceneScripts).
 // Main thread only.
 #include <cstdint>
