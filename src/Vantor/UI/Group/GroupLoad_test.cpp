@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
@@ -9,6 +10,7 @@
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Control/ValueBtn.h"
+#include "Vantor/UI/Fader/BtnBase.h"
 #include "Vantor/UI/Group/FindDescendant.h"
 #include "Vantor/UI/Group/RadioGroup.h"
 #include "Vantor/UI/Group/SeqScene.h"
@@ -24,6 +26,30 @@ constexpr uint32_t kValue = 3;   // a value button showing image 1
 constexpr uint32_t kGroup = 4;   // the value button at (10, 20) and image 2's object at (30, 5)
 constexpr uint32_t kRadio = 5;   // two value buttons
 constexpr uint32_t kNotImage = 6;
+constexpr uint32_t kTrack = 9;      // images 7 to 9: a track button's three
+constexpr uint32_t kSequence = 10;  // one frame: the track button in slot 0, image 1 in slot 1
+
+void Put16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+std::vector<uint8_t> OneFrame()
+{
+    std::vector<uint8_t> data;
+    for (uint16_t v : {1, 2, 0xFFFF, 0xFFFF, 10, 0})
+        Put16(data, v);
+    data.push_back(2);
+    const std::vector<std::vector<uint16_t>> records = {{0, 2, kTrack, 4, 6}, {1, 1, kImage, 0, 0}};
+    for (const std::vector<uint16_t>& record : records) {
+        data.push_back(static_cast<uint8_t>(record[0]));
+        for (size_t i = 1; i < record.size(); ++i)
+            Put16(data, record[i]);
+    }
+    data.resize(data.size() + 4 * 8, 0);  // the trailer, empty
+    return data;
+}
 
 class GroupLoadTest : public nCastTest::CastTest {
 protected:
@@ -48,6 +74,9 @@ protected:
         radio->fCells = {tGroupCell{kValue, 0, 0, 0}, tGroupCell{kValue, 20, 0, 0}};
         writer.mAdd(std::move(radio));
         writer.mAdd(std::make_unique<tBoundAsset>(13, 0));
+        for (int i = 0; i < 3; ++i)
+            writer.mAddItem(std::make_unique<tBmpAsset>(1, 0), nCastTest::Sprite2x2());
+        writer.mAddItem(std::make_unique<tCastItem>(22, 0), OneFrame());
         Put("groups.x5", writer.mCastBytes());
         ASSERT_TRUE(gCastMgr.mOpen("groups.x5"));
         SetCurrentUIStage(&fScene);
@@ -151,6 +180,29 @@ TEST_F(GroupLoadTest, SetSpriteKeepsOneLockedImageAndZeroOnlyClears)
         held.mSetSprite(kImage);
     }
     EXPECT_EQ(Locks(kImage), 0);  // given back by the destructor
+}
+
+TEST_F(GroupLoadTest, ASequenceShowsItsSlotsImagesAndHoldsThemWhileLoaded)
+{
+    auto scene = std::make_unique<tSeqScene>();
+    scene->mLoadFromAsset(static_cast<int32_t>(kSequence));
+    ASSERT_EQ(scene->mGetChildCount(), 2u);
+    auto* track = dynamic_cast<tBtnBase*>(scene->mGetLastChild());  // slot 0 lies deepest
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->mGetAssetId(), static_cast<int32_t>(kTrack));
+    EXPECT_EQ(track->mGetSpriteId(tBtnBase::kNormal), kTrack);
+    EXPECT_EQ(track->mGetSpriteId(tBtnBase::kPressed), kTrack - 2);
+    EXPECT_EQ(track->mGetSpriteId(tBtnBase::kHover), kTrack - 1);
+    EXPECT_EQ(track->mGetBounds(), MakeRect16(4, 6, 6, 8));
+    EXPECT_NE(static_cast<tObjBase*>(track)->mGetState() & tObjBase::kMouse, 0u);
+    tObjBase* image = scene->mGetFirstChild();
+    EXPECT_EQ(image->mGetSprite(), gCastMgr.mFindItemData(kImage));
+    EXPECT_EQ(scene->mGetBounds(), MakeRect16(0, 0, 6, 8));
+    EXPECT_GE(Locks(kImage), 1);
+    scene.reset();
+    EXPECT_EQ(Locks(kImage), 0);
+    EXPECT_EQ(Locks(kTrack), 0);
+    EXPECT_EQ(Locks(kSequence), 0);
 }
 
 }  // namespace

@@ -222,6 +222,8 @@ tObjBase* tSeqScene::mMakeSlotObject(uint16_t kind, uint32_t image, int32_t dept
         object = new tObjBase;
     } else {
         object = new tBtnBase;
+        // A track button takes clicks like the controls beside it.
+        object->mSetState(object->mGetState() | kMouse);
     }
     object->mSetDepth(depth);
     object->mMoveTo(sx, sy);
