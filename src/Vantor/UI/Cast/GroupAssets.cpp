@@ -1,6 +1,20 @@
 #include "Vantor/UI/Cast/GroupAssets.h"
 
+#include "Vantor/UI/Group/VisGroup.h"
+#include "Vantor/UI/Scene/MainStage.h"
+#include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Stream.h"
+
+tObjBase* tVisGroupAsset::mCreateObject(uint32_t id)
+{
+    if (tMainStage* scene = GetMainStage())
+        if (tObjBase* group = scene->mGroupHook(id))
+            return group;
+    tVisGroup* group = NewGroupOfKind(fKind, id);
+    if (group != nullptr)
+        group->mLoadFromAsset(static_cast<int32_t>(id));
+    return group;
+}
 
 tStream& tVisGroupAsset::mWrite(tStream& stream) const
 {

@@ -2,6 +2,8 @@
 // Group and table assets.
 //
 //   3 tVisGroupAsset    u32 group word; u32 cell count and the cells; script record
+//                       (its object, and a radio group's: the scene's existing group for
+//                       the id, else a new one of the kind loaded from the asset)
 //  17 tRadioGroupAsset  the fields of kind 3; then, from version 153, the notifier name
 //  24 tTableAsset       point (area); u16 columns; u16 rows; u16 row gap (5 when new);
 //                       u16 column gap (5 when new); u32 layout flags; u32 cell count,
@@ -16,6 +18,7 @@ class tVisGroupAsset : public tAsset {
 public:
     using tAsset::tAsset;
 
+    tObjBase* mCreateObject(uint32_t id) override;
     void mSetScript(const tScriptCode& script) override { fScript = script; }
     tScriptCode* mGetControlPart() override { return &fScript; }
     tStream& mWrite(tStream& stream) const override;

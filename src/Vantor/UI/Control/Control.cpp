@@ -5,7 +5,9 @@
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 
-tControl::tControl() { mSetState(mGetState() | kActive); }
+// Controls take mouse events: nothing else sets the receiving bit that the tree's mouse
+// dispatch asks of every child.
+tControl::tControl() { mSetState(mGetState() | kActive | kMouse); }
 
 tControl::~tControl() { mReleaseHover(); }
 
@@ -161,12 +163,4 @@ void tControl::mPostCommand(const tUIEvent& event)
     command.mSetObject(4, this);
     command.mSetWord(5, event.mWord(3));
     GetEvtMgr().mPostEvent(command);
-}
-
-void tControl::mShowSprite(uint32_t id)
-{
-    if (id == fShownSprite)
-        return;
-    fShownSprite = id;
-    mSetSprite(id != 0 ? gCastMgr.mFindItemData(id) : nullptr, (mGetState() & kHitBounds) != 0);
 }

@@ -43,9 +43,9 @@ public:
     virtual void mTrack(tPoint16 point);
     virtual void mHighlightOn();
 
-    // Shows the cast image of the id (nothing when it is shown already).
-    void mShowSprite(uint32_t id);
-    uint32_t mGetShownSprite() const { return fShownSprite; }
+    // Shows the cast image of the id (tVisObject::mSetSprite).
+    void mShowSprite(uint32_t id) { mSetSprite(id); }
+    uint32_t mGetShownSprite() const { return mGetSpriteId(); }
 
     uint32_t mGetControlFlags() const { return fControlFlags; }
     bool mHoldsCapture() const { return (fControlFlags & kCaptureHeld) != 0; }
@@ -61,6 +61,5 @@ protected:
 
 private:
     void mReleaseHover();
-    uint32_t fShownSprite = 0;
     void mPostCommand(const tUIEvent& event);
 };

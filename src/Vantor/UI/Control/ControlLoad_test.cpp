@@ -12,6 +12,8 @@
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
+#include "Vantor/UI/StaticText/StaticText.h"
+#include "Vantor/UI/Surface/Surface.h"
 
 namespace {
 
@@ -41,6 +43,10 @@ protected:
         shape->fWidth = 30;
         shape->fHeight = 20;
         writer.mAdd(std::move(shape));
+        auto labelled = std::make_unique<tPushBtnAsset>(8, 0);
+        labelled->fSprites.fNormal = {1};
+        labelled->fLabel.fText = tString("Play");
+        writer.mAdd(std::move(labelled));
         Put("controls.x5", writer.mCastBytes());
         ASSERT_TRUE(gCastMgr.mOpen("controls.x5"));
         SetCurrentUIStage(&fScene);
@@ -112,6 +118,52 @@ TEST_F(ControlLoadTest, ShapesAndGenericObjectsAreMadeByKind)
     EXPECT_EQ(other.mGetAssetId(), 4);
     EXPECT_NE(Make<tGenericRect>(25, 7), nullptr);
     EXPECT_NE(Make<tGenericBitmap>(26, 1), nullptr);
+}
+
+TEST_F(ControlLoadTest, AButtonsLabelBecomesAStaticTextChildOverTheButton)
+{
+    auto button = Make<tPushBtn>(8, 8);
+    ASSERT_NE(button, nullptr);
+    auto* label = dynamic_cast<tStaticText*>(button->mGetFirstChild());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(button->mGetChildCount(), 1u);
+    EXPECT_EQ(label->mGetRecord().fText, tString("Play"));
+    EXPECT_EQ(label->mGetBounds(), button->mGetBounds());
+    EXPECT_EQ(Make<tPushBtn>(8, 4)->mGetChildCount(), 0u);  // no label, no child
+    button->mRemoveChild(label, false);
+    delete label;
+}
+
+struct tBevelPixel {
+    int fX;
+    int fY;
+    uint16_t fPixel;
+};
+
+// A text button drawn at (0, 0, 20, 10): face, light and dark edge and the black outer
+// edge of its state (the asset's face colour 0x1234 replaces the normal default).
+TEST_F(ControlLoadTest, ATextButtonDrawsTheBevelOfItsState)
+{
+    auto button = Make<tTextButton>(23, 5);
+    ASSERT_NE(button, nullptr);
+    tSurface surface(0, 0, 24, 14, 48, 0, 0);
+    button->mSetSurface(&surface);
+    button->mSetBounds(0, 0, 20, 10);
+    const tRect16 clip = MakeRect16(0, 0, 24, 14);
+    auto check = [&](const char* state, std::initializer_list<tBevelPixel> pixels) {
+        button->mDraw(&clip);
+        for (const tBevelPixel& p : pixels)
+            EXPECT_EQ(surface.mRow(p.fY)[p.fX], p.fPixel) << state << " at " << p.fX << ", " << p.fY;
+    };
+    check("normal", {{5, 4, 0x1234}, {5, 0, 0x5AD6}, {0, 5, 0x5AD6}, {5, 8, 0x1CE7}, {18, 5, 0x1CE7},
+                     {5, 9, 0x0000}, {19, 5, 0x0000}});
+    button->mSetPressed(tPoint16{});
+    check("pressed", {{5, 5, 0x3DEF}, {5, 0, 0x0000}, {0, 5, 0x0000}, {5, 1, 0x1CE7}, {1, 5, 0x1CE7},
+                      {5, 9, 0x5AD6}, {19, 5, 0x5AD6}});
+    button->mSetReleased(tPoint16{});
+    button->mSetDisabled(1);
+    check("disabled", {{5, 4, 0x1CE7}, {5, 0, 0x3DEF}, {5, 8, 0x0000}, {19, 5, 0x0000}});
+    button->mSetSurface(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 tVisObject::~tVisObject()
 {
+    mSetSprite(0u);
     mSetSpriteRef(nullptr);
 }
 

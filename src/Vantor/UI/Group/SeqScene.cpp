@@ -1,6 +1,8 @@
 #include "Vantor/UI/Group/SeqScene.h"
 
 #include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Fader/BtnBase.h"
+#include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Group/BufferStream.h"
 #include "Vantor/UI/Script/ScriptCode.h"
@@ -10,6 +12,18 @@
 namespace {
 
 constexpr size_t kRecordSize = 9;
+constexpr uint16_t kEmpty = 0;
+constexpr uint16_t kImage = 1;
+constexpr uint16_t kButton = 2;
+
+// A track button's id and its three images (image, image - 2, image - 1).
+void SetButtonImages(tBtnBase& button, uint32_t image, bool boundsOnly)
+{
+    tObjBase& object = button;
+    object.mSetState(boundsOnly ? object.mGetState() | tObjBase::kHitBounds : object.mGetState() & ~tObjBase::kHitBounds);
+    button.mSetAssetId(static_cast<int32_t>(image));
+    button.mSetSprites(image, image - 2, image - 1, false);
+}
 
 [[noreturn]] void BadSequence() { throw tX5EngineErr::FromKey("tX5Error_X5CAST_ReadSequence"); }
 
@@ -17,17 +31,30 @@ constexpr size_t kRecordSize = 9;
 
 tSeqScene::tSeqScene() = default;
 
-tSeqScene::~tSeqScene() { mClearSlots(); }
+tSeqScene::~tSeqScene()
+{
+    mClearSlots();
+    mReleaseSequence();
+}
 
 void tSeqScene::mClearSlots()
 {
-    for (tSlot& slot : fSlots) {
-        if (slot.fObject != nullptr) {
-            mRemoveChild(slot.fObject, true);
-            delete slot.fObject;
+    for (tSlot& slot : fSlots)
+        if (tObjBase* object = slot.fObject) {
+            mRemoveChild(object, true);
+            delete object;
         }
-    }
     fSlots.clear();
+}
+
+tObjBase* tSeqScene::mRemoveChild(tObjBase* child, bool hide)
+{
+    // A slot object removed by anyone (the stage clearing the scene's children too) is no
+    // longer the scene's to show or delete.
+    for (tSlot& slot : fSlots)
+        if (slot.fObject == child)
+            slot.fObject = nullptr;
+    return tVisGroup::mRemoveChild(child, hide);
 }
 
 void tSeqScene::mReset()
@@ -45,10 +72,26 @@ void tSeqScene::mReset()
 
 bool tSeqScene::mLoadSequence(uint32_t id, bool start)
 {
-    tCastItem* item = gCastMgr.mLockItem(id);
-    std::vector<uint8_t> data(item->fData.get(), item->fData.get() + item->fSize);
-    gCastMgr.mUnlockItem(id);
-    return mLoadSequenceData(data.data(), data.size(), id, start);
+    // The sequence lock holds the images its frames show until the scene lets it go.
+    const auto* bytes = static_cast<const uint8_t*>(gCastMgr.mLockSequence(id));
+    const tCastItem* item = gCastMgr.mGetCastItem(id);
+    bool loaded = false;
+    try {
+        loaded = mLoadSequenceData(bytes, item->fSize, id, start);
+    } catch (...) {
+        gCastMgr.mUnlockSequence(id);
+        throw;
+    }
+    mReleaseSequence();
+    fHeldSequence = id;
+    return loaded;
+}
+
+void tSeqScene::mReleaseSequence()
+{
+    if (fHeldSequence != 0)
+        gCastMgr.mUnlockSequence(fHeldSequence);
+    fHeldSequence = 0;
 }
 
 bool tSeqScene::mLoadSequenceData(const uint8_t* bytes, size_t size, uint32_t id, bool start)
@@ -130,6 +173,7 @@ size_t tSeqScene::mApplyFrame(size_t at)
             continue;  // a slot the header does not have
         tSlot& slot = fSlots[number];
         const bool kindChanged = slot.fKind != kind;
+        const uint16_t previousMember = slot.fMember;
         const bool moved = slot.fX != static_cast<int16_t>(x) || slot.fY != static_cast<int16_t>(y);
         slot.fKind = kind;
         slot.fMember = member;
@@ -137,26 +181,58 @@ size_t tSeqScene::mApplyFrame(size_t at)
         slot.fY = static_cast<int16_t>(y);
         const int32_t sx = mGetPosition().fX + slot.fX;
         const int32_t sy = mGetPosition().fY + slot.fY;
+        const uint32_t image = static_cast<uint32_t>(mAbsoluteAssetId(member));
+        const int32_t depth = mGetDepth() - number;
         if (slot.fObject == nullptr || kindChanged) {
-            if (slot.fObject != nullptr) {
-                mRemoveChild(slot.fObject, true);
-                delete slot.fObject;
-                slot.fObject = nullptr;
+            if (tObjBase* old = slot.fObject) {
+                mRemoveChild(old, true);
+                delete old;
             }
-            if (kind == 0)
-                continue;
-            // Slot objects are bare objects at their place and depth; images and the
-            // scene's own kinds come with the cast's scene set-up.
-            auto* object = new tObjBase;
-            object->mSetDepth(mGetDepth() - number);
-            object->mMoveTo(sx, sy);
-            mAddChild(object);
-            slot.fObject = object;
-        } else if (moved) {
-            slot.fObject->mMoveTo(sx, sy);
+            slot.fObject = mMakeSlotObject(kind, image, depth, sx, sy, slot.fX, slot.fY);
+        } else {
+            if (moved)
+                slot.fObject->mMoveTo(sx, sy);
+            if (member != previousMember) {
+                if (kind == kImage)
+                    slot.fObject->mSetSprite(gCastMgr.mFindItemData(image), false);
+                else if (auto* button = dynamic_cast<tBtnBase*>(slot.fObject); kind == kButton && button != nullptr)
+                    SetButtonImages(*button, image, true);
+            }
         }
     }
+    tRect16 all{32767, 32767, -32768, -32768};
+    for (tObjBase* child = mGetFirstChild(); child != nullptr; child = child->mGetNext())
+        UnionRect16(all, child->mGetBounds());
+    if (all != mGetBounds())
+        fBounds = all;
     return static_cast<size_t>(stream.mTell());
+}
+
+tObjBase* tSeqScene::mMakeSlotObject(uint16_t kind, uint32_t image, int32_t depth, int32_t sx, int32_t sy, int32_t x,
+                                     int32_t y)
+{
+    if (kind == kEmpty)
+        return nullptr;
+    if (kind != kImage && kind != kButton) {
+        tMainStage* scene = GetMainStage();
+        return scene != nullptr ? scene->mCreateObject(image, this, x, y, depth) : nullptr;
+    }
+    tObjBase* object = nullptr;
+    if (kind == kImage) {
+        object = new tObjBase;
+    } else {
+        object = new tBtnBase;
+        // A track button takes clicks like the controls beside it.
+        object->mSetState(object->mGetState() | kMouse);
+    }
+    object->mSetDepth(depth);
+    object->mMoveTo(sx, sy);
+    mAddChild(object);
+    if (kind == kImage)
+        object->mSetSprite(gCastMgr.mFindItemData(image), false);
+    else
+        SetButtonImages(*static_cast<tBtnBase*>(object), image, false);
+    return object;
 }
 
 void tSeqScene::mRewind()

@@ -10,7 +10,8 @@
 // loop offset in bytes from the first frame, loop frame, frames per second, unused);
 // per frame a count byte and that many 9-byte records (slot byte, kind, member, x, y);
 // trailer: a word, two strings, the end-target id, the option word, the script record.
-// The scene keeps its own copy of the data. A sequence whose records run past the item,
+// The scene keeps its own copy of the data and holds the item's sequence lock (its
+// images) while loaded. A sequence whose records run past the item,
 // or whose rate is 0 or above 1000, fails its load with "tX5Error_X5CAST_ReadSequence".
 //
 // Slots after tVisGroup's 40: 40 mApplyFrame, 41 mReset, 42 mRewind, 43 mOnEnd.
@@ -29,6 +30,7 @@ public:
     ~tSeqScene() override;
 
     void mTick() override;
+    tObjBase* mRemoveChild(tObjBase* child, bool hide) override;
     void mLoadFromAsset(int32_t assetId) override;
     void mStart() override;
     // Applies the frame at the offset (from the first frame); the offset after it.
@@ -64,6 +66,11 @@ private:
     bool mLoaded() const { return fLoaded; }
     void mAdvance(uint32_t now, bool& stop);
     void mClearSlots();
+    void mReleaseSequence();
+    // The object of a slot's new kind at its place and depth, added as a child; null for
+    // an empty slot (or a kind the scene makes nothing for).
+    tObjBase* mMakeSlotObject(uint16_t kind, uint32_t image, int32_t depth, int32_t sx, int32_t sy, int32_t x,
+                              int32_t y);
     uint32_t mFrameTime() const { return 1000u / fFps; }
 
     std::vector<uint8_t> fFrames;  // the frame records
@@ -82,4 +89,5 @@ private:
     tString fSeqName2;
     tString fSeqName;
     int32_t fEndTarget = 0;
+    uint32_t fHeldSequence = 0;  // the sequence item locked for the scene, 0 none
 };

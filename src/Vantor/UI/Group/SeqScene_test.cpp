@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,21 @@ TEST_F(SeqSceneTest, WithALoopItPostsOneEndEventPerWrap)
     scene.mTick();
     EXPECT_EQ(Ended(), 1);
     EXPECT_TRUE(scene.mIsPlaying());
+}
+
+TEST_F(SeqSceneTest, ChildrenDeletedByOthersAreForgottenByTheirSlots)
+{
+    auto scene = std::make_unique<tSeqScene>();
+    ASSERT_TRUE(Load(*scene, Sequence(3, 10, -1), true));
+    ASSERT_EQ(scene->mGetChildCount(), 1u);
+    while (tObjBase* child = scene->mGetFirstChild()) {
+        scene->mRemoveChild(child, true);
+        delete child;
+    }
+    gNow = 1100;
+    scene->mTick();  // frame 1 makes its slot object afresh
+    EXPECT_EQ(scene->mGetChildCount(), 1u);
+    scene.reset();   // and deletes only that one
 }
 
 struct tBadSequence {

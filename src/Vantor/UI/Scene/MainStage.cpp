@@ -10,6 +10,7 @@
 #include "Vantor/UI/Fader/Fader.h"
 #include "Vantor/UI/Notifier.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
+#include "Vantor/UI/Script/SceneScripts.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Values/ConnectManager.h"
@@ -42,6 +43,8 @@ tMainStage::tMainStage()
 {
     SetCurrentUIStage(this);
     SetDeferDelete(DeferDeleteThunk);
+    fScripts = std::make_unique<tSceneScripts>(*this);
+    SetScriptScene(fScripts.get());
 }
 
 tMainStage::~tMainStage()
@@ -54,6 +57,8 @@ tMainStage::~tMainStage()
     mDeletePending();
     if (GetCurrentUIStage() == this)
         SetDeferDelete(nullptr);
+    if (GetScriptScene() == fScripts.get())
+        SetScriptScene(nullptr);
 }
 
 tMainStage* GetMainStage() { return dynamic_cast<tMainStage*>(GetCurrentUIStage()); }
@@ -79,6 +84,7 @@ void tMainStage::mClose()
     // Script variables live as long as the UI; references held elsewhere see the new
     // generation and resolve again.
     ClearGlobalObjectMap();
+    ClearCreators();
     tStageBase::mClose();
 }
 

@@ -18,9 +18,11 @@
 //
 // The constructor makes this stage the current UI stage and its deferred deletion the
 // framework's. Slots after tStageBase's 48: 48 mCreateHook, 49 mGroupHook.
-// Closing it deletes the script variables.
+// Closing it deletes the script variables and forgets the registered creators. While it lives it is the scripts' scene
+// (tSceneScripts).
 // Main thread only.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Vantor/Base/String/String.h"
@@ -28,6 +30,7 @@
 #include "Vantor/UI/Stage/Stage.h"
 
 class tFader;
+class tSceneScripts;
 class tNotifiee;
 class tSurface;
 
@@ -97,6 +100,7 @@ private:
     bool fDeletePending = false;
     std::vector<tObjBase*> fWaiting;
     tObjBase* fHover = nullptr;
+    std::unique_ptr<tSceneScripts> fScripts;
 };
 
 // The current UI stage as the main stage, or null.

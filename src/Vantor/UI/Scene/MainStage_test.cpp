@@ -248,11 +248,13 @@ TEST_F(MainStageTest, UIStringsComeFromTheStagesTable)
     EXPECT_EQ(Narrow(GetUIText("tAbsent")), "???");
 }
 
-TEST_F(MainStageTest, ClosingTheStageDeletesTheScriptVariables)
+TEST_F(MainStageTest, ClosingTheStageDeletesTheScriptVariablesAndTheCreators)
 {
     FindScriptVariable("score", 1)->fInteger = 5;
     ASSERT_EQ(ScriptVariableCount(), 1);
+    ASSERT_TRUE(RegisterCreator("tClosing", MakeWidget));
     fStage.mClose();
+    EXPECT_EQ(FindCreator("tClosing"), nullptr);
     EXPECT_EQ(ScriptVariableCount(), 0);
     EXPECT_EQ(FindScriptVariable("score", 1)->fInteger, 0);
     ClearGlobalObjectMap();

@@ -11,6 +11,9 @@
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Edit/TextEdit.h"
 #include "Vantor/UI/Html/Browser.h"
+#include "Vantor/UI/Group/RadioGroup.h"
+#include "Vantor/UI/Group/SeqScene.h"
+#include "Vantor/UI/Group/VisSprite.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scroll/NavigatorBox.h"
 #include "Vantor/UI/Scroll/ScrollBox.h"
@@ -63,6 +66,10 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
             return object;
     // The kind's default class, among those built so far.
     switch (kind) {
+    case 1:
+        return new tVisSprite;
+    case 3:
+        return new tVisGroup;
     case 8:
         return new tPushBtn;
     case 9:
@@ -79,8 +86,12 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
         return new tScrollBox;
     case 16:
         return new tNavigatorBox;
+    case 17:
+        return new tRadioGroup;
     case 18:
         return new tPushRect;
+    case 22:
+        return new tSeqScene;
     case 23:
         return new tTextButton;
     case 24:
@@ -102,17 +113,19 @@ tObjBase* CreateGroupForAsset(uint32_t assetId)
         if (tObjBase* group = scene->mGroupHook(assetId))
             return group;
     const tAsset* asset = gCastMgr.mGetCast(assetId);
-    if (asset == nullptr)
-        return nullptr;
-    tObjBase* object = CreateObjectForKind(asset->fKind, assetId);
-    if (object == nullptr)
-        return nullptr;
-    object->mSetAssetId(static_cast<int32_t>(assetId));
-    if (!IsVisGroup(object)) {
+    return asset != nullptr ? NewGroupOfKind(asset->fKind, assetId) : nullptr;
+}
+
+tVisGroup* NewGroupOfKind(uint16_t kind, uint32_t assetId)
+{
+    tObjBase* object = CreateObjectForKind(kind, assetId);
+    auto* group = dynamic_cast<tVisGroup*>(object);
+    if (group == nullptr) {
         delete object;
         return nullptr;
     }
-    return object;
+    group->mSetAssetId(static_cast<int32_t>(assetId));
+    return group;
 }
 
-bool IsVisGroup(const tObjBase*) { return false; }
+bool IsVisGroup(const tObjBase* object) { return dynamic_cast<const tVisGroup*>(object) != nullptr; }

@@ -3,10 +3,11 @@
 // its widget classes) and by asset kind.
 //
 // CreateObjectForKind asks the current scene's creation hook first (tMainStage slot
-// 48); otherwise it constructs the kind's default class among those built so far (the
-// buttons and shapes: 8 push button, 10 value button, 13 rectangle shape, 18 push
-// rectangle, 23 text button, 25 generic rectangle, 26 generic bitmap). The object is only
-// constructed: the caller loads it (mLoadFromAsset) and starts it.
+// 48); otherwise it constructs the kind's default class among those built so far: 1 image,
+// 3 group, 8 push button, 9 edit field, 10 value button, 11 slider, 12 browser, 13
+// rectangle shape, 15 scroll box, 16 navigator box, 17 radio group, 18 push rectangle, 22
+// sequence scene, 23 text button, 24 table box, 25 generic rectangle, 26 generic bitmap.
+// The object is only constructed: the caller loads it (mLoadFromAsset) and starts it.
 //
 // CreateGroupForAsset asks the scene's group hook (slot 49) first; otherwise it creates
 // the object of the asset's kind, sets its id and keeps it only when it is a group.
@@ -18,6 +19,7 @@
 #include "Vantor/Base/String/String.h"
 
 class tObjBase;
+class tVisGroup;
 
 using tCreatorFunc = tObjBase* (*)();
 
@@ -32,5 +34,6 @@ void ClearCreators();
 
 tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId);
 tObjBase* CreateGroupForAsset(uint32_t assetId);
-// Whether the object is a visual group; no group class exists yet, so none is.
+// The kind's object (CreateObjectForKind) with the id when it is a group; else null.
+tVisGroup* NewGroupOfKind(uint16_t kind, uint32_t assetId);
 bool IsVisGroup(const tObjBase* object);
