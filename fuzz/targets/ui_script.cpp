@@ -100,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string body = reader.Rest();
 
     tOldCast oldCast;
+    tUIAssetSource* const previousAssets = GetUIAssetSource();
     SetUIAssetSource((flags & 1) != 0 ? &oldCast : nullptr);
     tScene scene;
     SetScriptScene(&scene);
@@ -147,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SetCurrentUIStage(nullptr);
     }
     SetScriptScene(nullptr);
-    SetUIAssetSource(nullptr);
+    SetUIAssetSource(previousAssets);
     ClearGlobalObjectMap();
     return 0;
 }

@@ -6,10 +6,60 @@
 #include <new>
 
 #include "Vantor/Base/Debug/Say.h"
+#include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/FileStream.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
+
+namespace {
+
+// What the object tree asks of the global cast manager: asset names, versions, member
+// numbers resolved in the asset's own cast, and the return of a held sprite.
+class tGlobalCastSource final : public tUIAssetSource {
+public:
+    bool mAssetName(int32_t assetId, tString& name) override
+    {
+        const tAsset* asset = Find(assetId);
+        if (asset == nullptr)
+            return false;
+        name = asset->fName;
+        return true;
+    }
+    bool mAssetVersion(int32_t assetId, int32_t& version) override
+    {
+        const tAsset* asset = Find(assetId);
+        if (asset == nullptr)
+            return false;
+        version = asset->fVersion;
+        return true;
+    }
+    int32_t mAbsoluteAssetId(int32_t ownAssetId, int32_t relative) override
+    {
+        if (ownAssetId <= 0 || relative <= 0)
+            return relative;
+        return static_cast<int32_t>(gCastMgr.mResolveId(static_cast<uint32_t>(ownAssetId), static_cast<uint32_t>(relative)));
+    }
+    void mReleaseSprite(void* spriteHandle) override
+    {
+        for (uint32_t id = 1; id <= gCastMgr.mGetAssetCount(); ++id)
+            if (gCastMgr.mFindItemData(id) == spriteHandle) {
+                gCastMgr.mUnlockSprite(id);
+                return;
+            }
+    }
+
+private:
+    static const tAsset* Find(int32_t assetId)
+    {
+        return assetId > 0 ? gCastMgr.mGetCast(static_cast<uint32_t>(assetId)) : nullptr;
+    }
+};
+
+// Made before the manager, which installs it.
+tGlobalCastSource gGlobalCastSource;
+
+}  // namespace
 
 tCastMgr gCastMgr;
 
@@ -41,9 +91,20 @@ uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] 
 
 }  // namespace
 
-tCastMgr::tCastMgr() : fFile(std::make_unique<tBufFile>(kBufferSize)) {}
+tCastMgr::tCastMgr() : fFile(std::make_unique<tBufFile>(kBufferSize))
+{
+    // The global manager answers the object tree's asset questions; other managers
+    // (tools, tests) stay out of it.
+    if (this == &gCastMgr)
+        SetUIAssetSource(&gGlobalCastSource);
+}
 
-tCastMgr::~tCastMgr() { mClose(); }
+tCastMgr::~tCastMgr()
+{
+    mClose();
+    if (this == &gCastMgr && GetUIAssetSource() == &gGlobalCastSource)
+        SetUIAssetSource(nullptr);
+}
 
 void tCastMgr::mCloseFile()
 {

@@ -10,6 +10,8 @@
 #include "Vantor/UI/Cast/ByteStream.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
 #include "Vantor/UI/Cast/CastWriter.h"
+#include "Vantor/UI/Core/AssetSource.h"
+#include "Vantor/UI/Core/ObjBase.h"
 
 namespace {
 
@@ -303,6 +305,50 @@ TEST_F(CastMgrTest, ASequenceWhoseDataCannotBeReadGetsItsLockCountBack)
     EXPECT_EQ(ErrorOf([&] { fCasts.mLockSequence(1); }), "tX5Error_X5CAST_ReadSequence");
     EXPECT_EQ(fCasts.mGetCastItem(1)->fLockCount, 0);
     EXPECT_EQ(ErrorOf([&] { fCasts.mLockSequence(2); }), "tX5Error_X5CAST_ReadSequence");
+}
+
+// The object tree asks the global manager: a member number of an object in the second
+// cast of an index names a member of that cast, not of the first.
+TEST_F(CastMgrTest, TheGlobalManagerResolvesMembersInTheObjectsOwnCast)
+{
+    tCastWriter main;
+    main.mAdd(Bound("one", 1, 1));
+    main.mAdd(Bound("two", 1, 1));
+    tCastWriter second;
+    second.mAdd(Bound("three", 2, 2, 152));
+    second.mAddItem(Bmp("four"), Sprite2x2());
+    Put("main.x5", main.mCastBytes());
+    Put("extra.x5", second.mCastBytes());
+    Put("casts.qdx", WriteCastIndex({{"main", &main}, {"extra", &second}}));
+    tUIAssetSource* source = GetUIAssetSource();
+    ASSERT_NE(source, nullptr);
+    tObjBase object;
+    object.mSetAssetId(3);
+    // Without casts the answers are those of no source at all.
+    EXPECT_EQ(object.mAbsoluteAssetId(2), 2);
+    EXPECT_EQ(object.mGetAssetVersion(), tUIAssetSource::kDefaultVersion);
+
+    ASSERT_TRUE(gCastMgr.mOpen("casts.qdx"));
+    EXPECT_EQ(object.mAbsoluteAssetId(2), 4);
+    EXPECT_EQ(object.mAbsoluteAssetId(0), 0);
+    EXPECT_EQ(object.mGetAssetVersion(), 152);
+    object.mSetAssetId(1);
+    EXPECT_EQ(object.mAbsoluteAssetId(2), 2);
+    EXPECT_EQ(object.mGetAssetVersion(), 153);
+    tString name;
+    ASSERT_TRUE(source->mAssetName(4, name));
+    EXPECT_EQ(Narrow(name), "four");
+    EXPECT_FALSE(source->mAssetName(5, name));
+    EXPECT_FALSE(source->mAssetName(-1, name));
+
+    // A held sprite given back through the source is unlocked once.
+    void* held = gCastMgr.mLockSprite(4);
+    ASSERT_NE(held, nullptr);
+    source->mReleaseSprite(held);
+    EXPECT_EQ(gCastMgr.mGetCastItem(4)->fLockCount, 0);
+    source->mReleaseSprite(held);
+    EXPECT_EQ(gCastMgr.mGetCastItem(4)->fLockCount, 0);
+    gCastMgr.mClose();
 }
 
 }  // namespace

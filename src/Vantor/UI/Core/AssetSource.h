@@ -1,7 +1,8 @@
 #pragma once
 // What the object tree asks of the cast manager: asset names, versions, ids relative to
-// a cast, and the return of sprites. The cast manager installs itself; until then
-// nothing is found (names empty, version 153, relative ids unchanged).
+// a cast, and the return of sprites. The global cast manager (gCastMgr) installs itself
+// when it is made; with no source nothing is found (names empty, version 153, relative
+// ids unchanged), which is also what a manager without casts answers.
 #include <cstdint>
 
 #include "Vantor/Base/String/String.h"

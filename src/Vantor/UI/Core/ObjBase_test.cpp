@@ -90,8 +90,10 @@ protected:
     void TearDown() override
     {
         gLog = nullptr;
-        SetUIAssetSource(nullptr);
+        SetUIAssetSource(fPreviousAssets);
     }
+    // The global cast manager's, put back for the tests that follow in this process.
+    tUIAssetSource* fPreviousAssets = GetUIAssetSource();
     std::vector<uint16_t> fPixels;
     tStageBase fStage;
     std::vector<std::string> fLog;

@@ -105,9 +105,11 @@ protected:
     {
         SetScriptScene(nullptr);
         SetMediaPart(nullptr);
-        SetUIAssetSource(nullptr);
+        SetUIAssetSource(fPreviousAssets);
         ScriptTest::TearDown();
     }
+    // The global cast manager's, put back for the tests that follow in this process.
+    tUIAssetSource* fPreviousAssets = GetUIAssetSource();
 };
 
 TEST_F(MachineTest, AnEventWithoutEntryOrAboveTheHighestRunsNothing)
