@@ -53,7 +53,10 @@ bool tMouseMgr_Ex::mAttach(nPlatform::tWindow* window, void* secondary, tGLSurfM
     if (!front || !back)
         return false;
     fScreen = *back->mGetBounds();
-    const tGLPixFmt* format = front->mGetPixFmt();
+    // The format of the surface every frame draws the cursor into: keyed copies need one
+    // pixel size, and the software view's front surface is a 32-bit stand-in for the
+    // window beside its 16-bit back surface.
+    const tGLPixFmt* format = back->mGetPixFmt();
     fBitsPerPixel = format ? static_cast<int32_t>(format->mGetBitsPerPixel()) : 0;
     if (fScreen.mIsEmpty() || (fBitsPerPixel != 16 && fBitsPerPixel != 24 && fBitsPerPixel != 32)) {
         mDetach();

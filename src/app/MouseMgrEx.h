@@ -2,9 +2,9 @@
 // The engine's software cursor: an image of at most 32 × 32 pixels drawn with a colour
 // key into the surface about to be presented, with the background under it saved so
 // that it can be moved or hidden again. Attached to a surface owner (the view's surface
-// manager), whose front surface it draws into between frames and whose 16-, 24- or
-// 32-bit format its three 32 × 32 work surfaces take: two background saves and the
-// cursor image.
+// manager), whose front surface it draws into between frames and whose back surface's
+// 16-, 24- or 32-bit format its three 32 × 32 work surfaces take: two background saves
+// and the cursor image.
 //
 // With async set, the window system draws the pointer instead (there is no front buffer
 // to draw into between frames): the image becomes a colour cursor of the platform, the
