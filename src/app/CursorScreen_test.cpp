@@ -4,6 +4,7 @@
 // server and kept as a PNG.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -165,6 +166,8 @@ TEST_P(CursorScreen, TheFrameShowsTheCursorAtThePointerLessItsHotSpotOverTheScen
 // shows it, and the colour cursor is the one shown.
 TEST_P(CursorScreen, AsyncMakesTheImageTheWindowSystemsPointer)
 {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display: SDL's stand-in drivers have no cursors";
     ASSERT_TRUE(fMgr->mAttach(&fWindow, nullptr, Owner(), true, true));
     fMgr->mShow(true);
     fMgr->mSelectRaceCursorSet(8);

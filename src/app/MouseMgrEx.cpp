@@ -83,6 +83,11 @@ bool tMouseMgr_Ex::mAttach(nPlatform::tWindow* window, void* secondary, tGLSurfM
 
 void tMouseMgr_Ex::mDetach()
 {
+    // A frame drawn but not presented still holds the lock on this thread.
+    if (fDrawn) {
+        fDrawn = false;
+        mUnlock();
+    }
     mLock();
     fAttached = false;
     fSurface = nullptr;

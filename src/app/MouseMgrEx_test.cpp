@@ -142,6 +142,15 @@ TEST_F(SoftwareCursor, ShowDrawsAtThePointerLessTheHotSpotWithTheColourKey)
     EXPECT_TRUE(fCursor.mShow(true));
     ExpectCursorAt(fOwner.fFrontSurface, fX, fY);
     EXPECT_EQ(fCursor.mGetRect(), (tGLRect{19, 28, 23, 32}));
+    // In the image: the masked pixel and the one past the palette hold the colour key.
+    tGLSurface* image = fCursor.mGetImageSurface();
+    ASSERT_TRUE(image->mLock());
+    const auto* rows = image->mGetBits();
+    const int pitch = image->mGetPitch();
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(rows)[0], kKey565);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(rows + 3 * pitch)[3], kKey565);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(rows + 3 * pitch)[2], k565[1]);
+    image->mUnlock();
 }
 
 TEST_F(SoftwareCursor, ShowingTwiceAndHidingOnceLeavesItVisible)
@@ -235,6 +244,15 @@ TEST_F(SoftwareCursor, WithoutTheTimerItMovesOnlyWhenFramesAreDrawn)
     fCursor.mSurfaceFlipped(&fOwner.fFrontSurface);
     // A drawing operation that takes the lock does not wait for it now.
     EXPECT_TRUE(fCursor.mShow(true));
+}
+
+TEST_F(SoftwareCursor, DetachingBetweenDrawAndFlipDoesNotWaitForItself)
+{
+    fCursor.mShow(true);
+    ASSERT_TRUE(fCursor.mDrawToSurface(&fOwner.fBackSurface));
+    fCursor.mDetach();
+    EXPECT_FALSE(fCursor.mIsAttached());
+    ASSERT_TRUE(fCursor.mAttach(nullptr, nullptr, &fOwner, false, false));
 }
 
 TEST_F(SoftwareCursor, AFrameIsNotDrawnWhenThePointerCannotBeReadOrTheCursorIsHidden)
