@@ -41,7 +41,10 @@ struct tCursorImage {
     {
         return (fMask[static_cast<size_t>(y) * fMaskRowLength + static_cast<size_t>(x / 8)] & (0x80u >> (x % 8))) != 0;
     }
-    uint8_t mIndex(int32_t x, int32_t y) const { return fImage[static_cast<size_t>(y) * fImageRowLength + static_cast<size_t>(x)]; }
+    uint8_t mIndex(int32_t x, int32_t y) const
+    {
+        return fImage[static_cast<size_t>(y) * fImageRowLength + static_cast<size_t>(x)];
+    }
 };
 
 // Reads one cursor from the stream's position 0 on.

@@ -76,7 +76,8 @@ protected:
         fView->mSetEndFrameHook(FillScene, nullptr);
         fMgr = std::make_unique<tVqxMouseMgr_Ex>();
         fMgr->mLoadCursorSets();
-        fMgr->mGetCursor().mSetPositionSource([](int32_t& x, int32_t& y) { return x = kPointerX, y = kPointerY, true; });
+        fMgr->mGetCursor().mSetPositionSource(
+            [](int32_t& x, int32_t& y) { return x = kPointerX, y = kPointerY, true; });
     }
     void TearDown() override
     {

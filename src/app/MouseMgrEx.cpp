@@ -38,6 +38,26 @@ void Release(tGLSurface*& surface)
 
 }  // namespace
 
+// The caller's 8-bit image with its palette and one-bit mask.
+struct tMouseMgr_Ex::tImageBits {
+    const uint8_t* fBits;
+    uint32_t fRowLength;
+    const uint8_t* fPalette;
+    uint32_t fPaletteCount;
+    const uint8_t* fMask;
+    uint32_t fMaskRowLength;
+
+    // The palette entry (blue, green, red) of a pixel; null for a masked pixel or an
+    // index past the palette, which both show the colour key.
+    const uint8_t* mEntry(int32_t x, int32_t y) const
+    {
+        const uint8_t index = fBits[static_cast<size_t>(y) * fRowLength + static_cast<size_t>(x)];
+        const bool clear =
+            (fMask[static_cast<size_t>(y) * fMaskRowLength + static_cast<size_t>(x / 8)] & (0x80u >> (x % 8))) != 0;
+        return clear || index >= fPaletteCount ? nullptr : fPalette + size_t{index} * 4;
+    }
+};
+
 tMouseMgr_Ex::tMouseMgr_Ex() = default;
 
 tMouseMgr_Ex::~tMouseMgr_Ex()
@@ -246,22 +266,17 @@ bool tMouseMgr_Ex::mSetImage(const uint8_t* bits, int32_t width, int32_t height,
     if (!fAttached || !fImage || !bits || !mask || !palette || width < 0 || height < 0 || width > kSize ||
         height > kSize || rowLength < static_cast<uint32_t>(width) || maskRowLength * 8 < static_cast<uint32_t>(width))
         return false;
+    const tImageBits image{bits, rowLength, palette, paletteCount, mask, maskRowLength};
     mLock();
-    bool converted = fImage->mLock();
+    const bool converted = fImage->mLock();
     if (converted) {
-        const tGLPixFmt* format = fImage->mGetPixFmt();
-        const uint32_t bytes = PixelBytes(*format);
+        const uint32_t bytes = PixelBytes(*fImage->mGetPixFmt());
         for (int32_t y = 0; y < height; ++y) {
             uint8_t* row = fImage->mGetBits() + static_cast<ptrdiff_t>(y) * fImage->mGetPitch();
             for (int32_t x = 0; x < width; ++x) {
-                const uint8_t index = bits[static_cast<size_t>(y) * rowLength + static_cast<size_t>(x)];
-                const bool clear = (mask[static_cast<size_t>(y) * maskRowLength + static_cast<size_t>(x / 8)] &
-                                    (0x80u >> (x % 8))) != 0;
-                uint32_t pixel = fColourKey;
-                if (!clear && index < paletteCount) {
-                    const uint8_t* entry = palette + size_t{index} * 4;
-                    pixel = fImage->mMapColor(tGLColor::FromRGB(entry[2], entry[1], entry[0]));
-                }
+                const uint8_t* entry = image.mEntry(x, y);
+                const uint32_t pixel =
+                    entry ? fImage->mMapColor(tGLColor::FromRGB(entry[2], entry[1], entry[0])) : fColourKey;
                 WritePixelValue(row + static_cast<size_t>(x) * bytes, bytes, pixel);
             }
         }
@@ -275,7 +290,7 @@ bool tMouseMgr_Ex::mSetImage(const uint8_t* bits, int32_t width, int32_t height,
         fWidth = width;
         fHeight = height;
         if (fAsync)
-            mShowColourCursor(bits, width, height, rowLength, palette, paletteCount, mask, maskRowLength);
+            mShowColourCursor(image);
         tGLRect to;
         if (!fAsync && fSurface && fShowCount >= 1 && mReadPosition(to)) {
             if (!old.mIsEmpty())
@@ -288,26 +303,20 @@ bool tMouseMgr_Ex::mSetImage(const uint8_t* bits, int32_t width, int32_t height,
     return converted;
 }
 
-void tMouseMgr_Ex::mShowColourCursor(const uint8_t* bits, int32_t width, int32_t height, uint32_t rowLength,
-                                     const uint8_t* palette, uint32_t paletteCount, const uint8_t* mask,
-                                     uint32_t maskRowLength)
+void tMouseMgr_Ex::mShowColourCursor(const tImageBits& image)
 {
-    if (width == 0 || height == 0)
+    if (fWidth == 0 || fHeight == 0)
         return;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t index = bits[static_cast<size_t>(y) * rowLength + static_cast<size_t>(x)];
-            const bool clear =
-                (mask[static_cast<size_t>(y) * maskRowLength + static_cast<size_t>(x / 8)] & (0x80u >> (x % 8))) != 0;
-            if (clear || index >= paletteCount)
-                continue;
-            const uint8_t* entry = palette + size_t{index} * 4;
-            pixels[static_cast<size_t>(y) * width + x] =
-                0xFF000000u | uint32_t{entry[2]} << 16 | uint32_t{entry[1]} << 8 | entry[0];
+    // Transparent where the key would be: alpha 0.
+    std::vector<uint32_t> pixels(static_cast<size_t>(fWidth) * static_cast<size_t>(fHeight), 0);
+    for (int32_t y = 0; y < fHeight; ++y) {
+        for (int32_t x = 0; x < fWidth; ++x) {
+            if (const uint8_t* entry = image.mEntry(x, y))
+                pixels[static_cast<size_t>(y) * static_cast<size_t>(fWidth) + static_cast<size_t>(x)] =
+                    0xFF000000u | uint32_t{entry[2]} << 16 | uint32_t{entry[1]} << 8 | entry[0];
         }
     }
-    if (fColourCursor.Set(pixels.data(), width, height, fHotX, fHotY))
+    if (fColourCursor.Set(pixels.data(), fWidth, fHeight, fHotX, fHotY))
         nPlatform::tWindow::SetCursorVisible(fShowCount >= 1);
 }
 

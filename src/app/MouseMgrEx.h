@@ -72,6 +72,8 @@ public:
     const nPlatform::tColourCursor& mGetColourCursor() const { return fColourCursor; }
 
 private:
+    struct tImageBits;
+
     bool mReadPosition(tGLRect& rect);
     // The new rectangle's background into the first save surface; false (and an empty
     // rectangle) when the copy fails.
@@ -79,8 +81,8 @@ private:
     void mRestore(tGLSurface* surface, const tGLRect& part);
     void mDrawImage(tGLSurface* surface);
     void mMove(tGLSurface* surface, const tGLRect& to);
-    void mShowColourCursor(const uint8_t* bits, int32_t width, int32_t height, uint32_t rowLength,
-                           const uint8_t* palette, uint32_t paletteCount, const uint8_t* mask, uint32_t maskRowLength);
+    // The image as the platform's pointer.
+    void mShowColourCursor(const tImageBits& image);
     void mReset();
 
     nPlatform::tWindow* fWindow = nullptr;
