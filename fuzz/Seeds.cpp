@@ -55,6 +55,7 @@
 #include "switch/NameRecords.h"
 #include "tools/modc/ModelSource.h"
 #include "tools/modc/ModelWriter.h"
+#include "app/testing/CursorTestSupport.h"
 
 namespace {
 
@@ -644,6 +645,27 @@ void SwitchDirectories()
     Put("switch_directories", "records.bin", bytes);
 }
 
+void Cursors()
+{
+    using nCursorTest::tCurSpec;
+    tCurSpec plain;
+    Put("cursor_file", "plain.cur", nCursorTest::BuildCursor(plain));
+    tCurSpec large;
+    large.fWidth = large.fHeight = 32;
+    large.fColoursUsed = 0;
+    large.fPalette.resize(256, 0x808080);
+    large.fMask.assign(32 * 32, 0);
+    large.fMask[5] = 1;
+    large.fPixels.assign(32 * 32, 200);
+    Put("cursor_file", "large.cur", nCursorTest::BuildCursor(large));
+    tCurSpec beyond;
+    beyond.fColoursUsed = 2;
+    beyond.fPalette.resize(2);
+    Put("cursor_file", "beyond_palette.cur", nCursorTest::BuildCursor(beyond));
+    const std::string list = "|starrow|a.cur\r\n||a.cur\r\nx|vorkesh|a.cur\n|empty|\n";
+    Put("cursor_list", "sets.txt", tBytes(list.begin(), list.end()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -671,5 +693,6 @@ int main(int argc, char** argv)
     SwitchDispatch();
     SwitchControl();
     SwitchDirectories();
+    Cursors();
     return 0;
 }

@@ -17,6 +17,8 @@
 #include "app/EngineParts.h"
 #include "app/MyApp.h"
 #include "app/ShellArchives.h"
+#include "app/ShellHooks.h"
+#include "app/VqxMouseMgrEx.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "platform/CloseRequests.h"
 #include "platform/DebugOutput.h"
@@ -84,6 +86,7 @@ int main()
     if (std::getenv("QV_PART_TRACE"))
         StartTrace();
     tMyApp::Install(&gMyApp);
+    SetHook<tMouseHook>(&GetMouseMgrHook());
     SetViewFactory(MakeView);
     nSurface::SetInstanceSettingsQuery(tApp3dBase::QueryInstanceSettings);
     nSurface::SetFontFileLookup(FindFont);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class tGLSurface;
+class tGLSurfMgr;
 
 namespace nPlatform {
 class tWindow;
@@ -108,12 +109,13 @@ public:
     virtual void mShowHudMessage(const char* /*text*/) {}
 };
 
-// The mouse cursor manager.
+// The mouse cursor manager; it attaches to the view's surface manager (the owner of the
+// screen surfaces).
 class tMouseHook {
 public:
     virtual ~tMouseHook() = default;
     virtual bool mLoadCursorSets() { return true; }
-    virtual bool mAttach(nPlatform::tWindow* /*window*/, void* /*secondary*/, tGLSurface* /*screen*/,
+    virtual bool mAttach(nPlatform::tWindow* /*window*/, void* /*secondary*/, tGLSurfMgr* /*owner*/,
                          bool /*async*/, bool /*hwblit*/)
     {
         return true;

@@ -108,8 +108,7 @@ bool tVqxApp3d::mInit(tApplication* app)
     const bool hwblit = ini->mGetInt("Mouse", "hwblit", 1) != 0;
     const bool async = ini->mGetInt("Mouse", "async", 1) != 0;
     tGLSurfMgr* manager = fView ? fView->mGetSurfaceManager() : nullptr;
-    mouse.mAttach(tApplication::GetMainWindow(), nullptr, manager ? manager->mGetFrontSurface() : nullptr, async,
-                  hwblit);
+    mouse.mAttach(tApplication::GetMainWindow(), nullptr, manager, async, hwblit);
     mouse.mShow(true);
     mouse.mSelectCursorSet("Orvel");
     // 12.

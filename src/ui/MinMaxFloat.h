@@ -3,12 +3,11 @@
 // first). A setter that stores a new number notifies only when it moved by 1e-5 or
 // more; an equal number changes nothing.
 #include "Vantor/UI/Value.h"
-
-#include <cmath>
+#include "ui/FloatRule.h"
 
 class tMinMaxFloat : public tValue<float> {
 public:
-    static constexpr float kNotifyStep = 1e-5f;
+    static constexpr float kNotifyStep = kFloatNotifyStep;
 
     tMinMaxFloat() : tValue<float>(0.0f) {}
     ~tMinMaxFloat() override;
@@ -79,7 +78,7 @@ public:
     float mGetMin() const { return fMin; }
 
 private:
-    static bool Moved(float from, float to) { return !(std::fabs(to - from) < kNotifyStep); }
+    static bool Moved(float from, float to) { return FloatMovedEnough(from, to); }
     void NotifyIfMoved(float from, float to)
     {
         if (Moved(from, to))

@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <memory>
+
 #include "CORE/vxr3d/common/TexBmp.h"
+#include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/ErrInfo.h"
+#include "Vantor/Base/File/Stream.h"
+#include "app/CursorFile.h"
 #include "Vantor/Base/File/ZipWriter.h"
 #include "tools/common/ToolSupport.h"
 
@@ -60,19 +65,56 @@ tReadBack ReadThroughEngine(const std::string& path)
     return result;
 }
 
+tReadBack ReadCursorThroughEngine(const std::string& path)
+{
+    const std::string absolute = std::filesystem::absolute(path).string();
+    std::unique_ptr<tBasicFile> file(GetCrtFileSystem());
+    if (!file || !file->mOpenRead(absolute.c_str()))
+        nTools::Fail(path + ": cannot open it");
+    tCursorImage cursor;
+    try {
+        tStream_BasicFile stream(file.get(), false);
+        cursor = ReadCursorFile(stream);
+    } catch (const tErrInfo& error) {
+        nTools::Fail(path + ": the cursor reader refused it: " + error.fMessage);
+    }
+    tReadBack result;
+    result.fKind = 4;
+    result.fWidth = cursor.fWidth;
+    result.fHeight = cursor.fHeight;
+    result.fDepth = 8;
+    result.fHotX = cursor.fHotX;
+    result.fHotY = cursor.fHotY;
+    for (uint32_t i = 0; i < cursor.mPaletteCount(); ++i) {
+        const uint8_t* entry = cursor.fPalette.data() + size_t{i} * 4;  // blue, green, red, 255
+        result.fPalette.push_back(uint32_t{entry[2]} << 16 | uint32_t{entry[1]} << 8 | entry[0]);
+    }
+    for (int32_t y = 0; y < result.fHeight; ++y) {
+        for (int32_t x = 0; x < result.fWidth; ++x) {
+            result.fPixels.push_back(cursor.mIndex(x, y));
+            result.fMask.push_back(cursor.mIsTransparent(x, y) ? 1 : 0);
+        }
+    }
+    return result;
+}
+
 std::string DumpReadBack(const tReadBack& image)
 {
-    static const char* const kKinds[] = {"none", "BMP", "BMP OS/2", "PCX"};
+    static const char* const kKinds[] = {"none", "BMP", "BMP OS/2", "PCX", "CUR"};
     std::vector<uint8_t> bytes;
     for (uint32_t value : image.fPixels) {
         for (int shift = 0; shift < 32; shift += 8)
             bytes.push_back(static_cast<uint8_t>(value >> shift));
     }
-    char line[128];
-    std::snprintf(line, sizeof line, "%s %dx%d depth %d colours %zu pixels crc %08X\n",
-                  kKinds[image.fKind >= 0 && image.fKind <= 3 ? image.fKind : 0], image.fWidth, image.fHeight,
-                  image.fDepth, image.fPalette.size(), nZipWriter::Crc32(bytes.data(), bytes.size()));
-    return line;
+    char line[192];
+    const int length = std::snprintf(line, sizeof line, "%s %dx%d depth %d colours %zu pixels crc %08X",
+                                     kKinds[image.fKind >= 0 && image.fKind <= 4 ? image.fKind : 0], image.fWidth,
+                                     image.fHeight, image.fDepth, image.fPalette.size(),
+                                     nZipWriter::Crc32(bytes.data(), bytes.size()));
+    if (image.fKind == 4 && length > 0 && static_cast<size_t>(length) < sizeof line)
+        std::snprintf(line + length, sizeof line - static_cast<size_t>(length), " mask crc %08X hot spot %d,%d",
+                      nZipWriter::Crc32(image.fMask.data(), image.fMask.size()), image.fHotX, image.fHotY);
+    return std::string(line) + "\n";
 }
 
 }  // namespace nVqxImg

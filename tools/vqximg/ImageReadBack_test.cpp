@@ -70,6 +70,49 @@ INSTANTIATE_TEST_SUITE_P(
                       tRoundTrip{"Pcx24", "pcx", 24, 3}),
     [](const ::testing::TestParamInfo<tRoundTrip>& info) { return std::string(info.param.fName); });
 
+// A cursor written by the tool reads back through the game's cursor reader: pixels
+// (transparent ones written as 0), mask, palette and hot spot.
+TEST(ImageReadBackTest, ACursorRoundTripsThroughTheGamesReader)
+{
+    const std::string recipe = "format cur\nsize 13 9\ndepth 8\npalette gray\npalette 255 #FF0000\n"
+                               "gradient 0 0 13 9 h 0 255\nnoise 5 2 1 8 6 10 200\nhotspot 4 7\n"
+                               "mask 0 0 3 2\nmask 10 5 3 4\n";
+    nPlatform::tTestFolder temp;
+    temp.Write("r.txt", recipe);
+    const std::string out = temp / "c.cur";
+    std::ostringstream dump;
+    ASSERT_EQ(nVqxImg::Run({temp / "r.txt", out}, dump), 0);
+    const nVqxImg::tImage drawn = nVqxImg::DrawRecipe(recipe, "r.txt");
+    const nVqxImg::tReadBack read = nVqxImg::ReadCursorThroughEngine(out);
+    EXPECT_EQ(read.fKind, 4);
+    EXPECT_EQ(read.fWidth, 13);
+    EXPECT_EQ(read.fHeight, 9);
+    EXPECT_EQ(read.fHotX, 4);
+    EXPECT_EQ(read.fHotY, 7);
+    EXPECT_EQ(read.fPalette, drawn.fPalette);
+    ASSERT_EQ(read.fPixels.size(), drawn.fPixels.size());
+    EXPECT_EQ(read.fMask, drawn.fMask);
+    for (int32_t y = 0; y < 9; ++y)
+        for (int32_t x = 0; x < 13; ++x) {
+            const size_t at = static_cast<size_t>(y * 13 + x);
+            ASSERT_EQ(read.fPixels[at], drawn.fMask[at] ? 0u : drawn.mAt(x, y)) << x << "," << y;
+        }
+    const nToolTest::tProgramRun run = nToolTest::RunProgram(QV_VQXIMG, {"--dump", out});
+    EXPECT_EQ(run.fExitCode, 0);
+    EXPECT_EQ(run.fOutput, nVqxImg::DumpReadBack(read));
+}
+
+// A cursor the game cannot show is refused with the reader's report.
+TEST(ImageReadBackTest, AFourBitCursorIsRefusedByTheGamesReader)
+{
+    nPlatform::tTestFolder temp;
+    nTools::WriteOutput(temp / "c.cur", nVqxImg::WriteImage(nVqxImg::DrawRecipe(
+                                            "format cur\nsize 4 4\ndepth 4\nfill 0 0 4 4 3\n", "r")));
+    EXPECT_NE(nToolTest::ErrorOf([&] { nVqxImg::ReadCursorThroughEngine(temp / "c.cur"); })
+                  .find("Cursor image is too big."),
+              std::string::npos);
+}
+
 // A tiny OS/2 image is padded so the loader's 40-byte header read succeeds.
 TEST(ImageReadBackTest, ATinyOs2ImageReadsBack)
 {

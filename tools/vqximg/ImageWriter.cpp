@@ -259,8 +259,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
     if (args.size() == 2 && args[0] == "--dump") {
         const std::string text = nTools::ReadWholeFile(args[1]);
         const std::vector<uint8_t> bytes(text.begin(), text.end());
-        // Cursors wait for the cursor manager; BMP and PCX go through the engine's loader.
-        out << (IsCursor(bytes) ? DumpImage(bytes) : DumpReadBack(ReadThroughEngine(args[1])));
+        // Cursors go through the game's cursor reader, BMP and PCX through the engine's loader.
+        out << DumpReadBack(IsCursor(bytes) ? ReadCursorThroughEngine(args[1]) : ReadThroughEngine(args[1]));
         return 0;
     }
     if (args.size() != 2 || args[0].starts_with("--")) {

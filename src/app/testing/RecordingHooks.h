@@ -83,7 +83,7 @@ public:
     struct tMouse : tMouseHook {
         tLog* fLog;
         bool mLoadCursorSets() override { return fLog->push_back("loadcursors"), true; }
-        bool mAttach(nPlatform::tWindow*, void*, tGLSurface*, bool async, bool hwblit) override
+        bool mAttach(nPlatform::tWindow*, void*, tGLSurfMgr*, bool async, bool hwblit) override
         {
             fLog->push_back(std::string("attachmouse ") + (async ? "1" : "0") + (hwblit ? "1" : "0"));
             return true;
