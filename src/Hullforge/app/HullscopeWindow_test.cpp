@@ -25,6 +25,7 @@ namespace {
 using nTesting::tScreenshot;
 
 constexpr int32_t kCentreX = 683, kCentreY = 384;
+constexpr int32_t kDragEndX = kCentreX + 400, kDragEndY = kCentreY + 60;
 
 bool IsBackground(uint32_t rgb)
 {
@@ -177,7 +178,7 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnThenTurnedByADragAndTheMenuAndChoos
                 if (ModelPixelsAtCentre(shot) > 0 && IsBackground(shot.At(5, 760)) && WhiteText(shot) > 0) {
                     first = shot;
                     // A long drag: a quarter turn and more, so the centre shows another side.
-                    input.mDrag(window, kCentreX - 400, kCentreY - 60, kCentreX + 400, kCentreY + 60, 1, 40);
+                    input.mDrag(window, kCentreX - 400, kCentreY - 60, kDragEndX, kDragEndY, 1, 40);
                     stage = tStage::kTurned;
                 }
                 return false;
@@ -232,6 +233,11 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnThenTurnedByADragAndTheMenuAndChoos
     // The drag turned the model: the centre changed, and the model is still there.
     EXPECT_GT(CentreDifferences(first, turned), 0) << turnedPng;
     EXPECT_GT(ModelPixelsAtCentre(turned), 0) << turnedPng;
+    // The large arrow is drawn with its tip (hot spot (0, 1)) where the drag ended: its
+    // white inside a few rows below the tip, the background beside it.
+    EXPECT_TRUE(IsPaper(turned.At(kDragEndX + 1, kDragEndY + 5))) << std::hex << turned.At(kDragEndX + 1, kDragEndY + 5)
+                                                                   << " " << turnedPng;
+    EXPECT_TRUE(IsBackground(turned.At(kDragEndX + 24, kDragEndY + 5))) << turnedPng;
     // The saved frame of the open shade submenu has the radio mark on the current mode
     // (smooth, the start mode) and none on the others.
     tScreenshot saved;

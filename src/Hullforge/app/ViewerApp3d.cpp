@@ -72,6 +72,8 @@ void tTestApp3d::mShutdown()
     fCommands.fAutoLOD = true;
     fCommands.fForcedLOD = 0;
     mReleaseVisual();
+    fCursors.mRelease();
+    fReloadCursors = true;
     nTextureLog::Watch(false);
     fIni.mClose();
     tApp3dBase::mShutdown();
@@ -90,6 +92,16 @@ void tTestApp3d::mPreRender(tView3D* view)
         return;
     view->mSetClearColor(0, 0, 144);
     view->mClear(true, true);
+}
+
+void tTestApp3d::mOverlayBegin(tGLSurface* surface)
+{
+    if (!fReloadCursors || !surface)
+        return;
+    fReloadCursors = false;
+    fCursors.mRelease();
+    if (fCursors.mLoad(surface))
+        fCursors.mStep(true);
 }
 
 void tTestApp3d::mRender3D(tView3D* view)
@@ -142,6 +154,8 @@ void tTestApp3d::mDraw2D(tGLSurface* surface)
     dc.mDrawText(width - 30, 30, rate.c_str(), -1, true);
     fMenuBar.mDraw(dc, width);
     fChooser.mDraw(dc);
+    // Last, so that it lies over the menus and the chooser.
+    fCursors.mDraw(surface, fMouseX, fMouseY);
 }
 
 bool tTestApp3d::mKeyDown(int32_t key)
@@ -156,6 +170,8 @@ bool tTestApp3d::mOverlayKeyDown(int32_t key)
 
 bool tTestApp3d::mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind)
 {
+    fMouseX = x;
+    fMouseY = y;
     if (fChooser.mMouseEvent(x, y, kind) || fMenuBar.mMouseEvent(x, y, kind))
         return true;
     if (fCommands.mZoom().mMouseEvent(y, buttons, kind))
@@ -169,6 +185,7 @@ void tTestApp3d::mResize(int32_t width, int32_t height)
     fHeight = std::max(height, 0);
     fCommands.mTrackball().mSetSize(static_cast<float>(fWidth), static_cast<float>(fHeight));
     fChooser.mSetArea(fWidth, fHeight);
+    fReloadCursors = true;
     if (fView) {
         fView->mSetPerspective(30.0f, 1.0f, 30000.0f);
         const tVector3 vector{0.0f, 0.0f, 10.0f};
