@@ -127,7 +127,7 @@ void tTestApp3d::mRender3D(tView3D* view)
     else
         fVisual->mForceLOD(fCommands.fForcedLOD);
     fVisual->mSetShadeMode(fCommands.fShadeMode);
-    fVisual->mDraw(view, 0.0f, 0);
+    fVisual->mDrawMarked(view, fCommands.fSurfaceNormals, fCommands.fVertexNormals, fCommands.fDecals ? ~0u : 0u);
 }
 
 void tTestApp3d::mDraw2D(tGLSurface* surface)
