@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Hullforge/app/DisplayChoice.h"
 #include "Hullforge/app/TextureLog.h"
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "CORE/vxr3d/view3d/View3D.h"
@@ -11,6 +12,7 @@
 #include "Vantor/UI/App/Application.h"
 #include "app/PauseClock.h"
 #include "fx/Visual3DModel.h"
+#include "platform/GLDevice.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
@@ -55,6 +57,10 @@ bool tTestApp3d::mInit()
     desc.fLight[0] = 1.0f;
     desc.fLight[1] = 0.0f;
     desc.fLight[2] = 10.0f;
+    // No display is configured: the GL view's display is chosen among those that qualify.
+    if (!desc.fSoftware)
+        fDisplay = PickWindowedDisplay(SystemDisplayCandidates(nPlatform::GLDevice().RendererName()),
+                                       SystemDisplayDialog());
     if (!mCreateView(tApplication::GetMainWindow(), desc))
         return false;
     fCommands.mApplyStartSettings();

@@ -68,6 +68,8 @@ public:
     tFileChooser& mChooser() { return fChooser; }
     tLargeCursorSet& mCursors() { return fCursors; }
     bool mCursorReloadPending() const { return fReloadCursors; }
+    // The display position the GL view's choice gave (-1: none qualified or not chosen).
+    int32_t mDisplay() const { return fDisplay; }
     t3DVisual_Model* mVisual() const { return fVisual; }
     const std::string& mTitle() const { return fTitleText; }
 
@@ -81,6 +83,7 @@ private:
     tViewerTitle fTitle;
     tLargeCursorSet fCursors;
     bool fReloadCursors = true;
+    int32_t fDisplay = -1;
     // Where the mouse was last seen, in client coordinates.
     int32_t fMouseX = 0;
     int32_t fMouseY = 0;
