@@ -193,6 +193,13 @@ void tTestApp3d::mResize(int32_t width, int32_t height)
     fChooser.mSetArea(fWidth, fHeight);
     fReloadCursors = true;
     if (fView) {
+        // The view draws into the frame it was made with: it takes the new client size
+        // as far as that frame reaches, never past it.
+        if (fFrameWidth == 0 || fFrameHeight == 0)
+            fView->mGetViewport(&fFrameWidth, &fFrameHeight, nullptr, nullptr);
+        const int32_t viewWidth = std::min(fWidth, fFrameWidth), viewHeight = std::min(fHeight, fFrameHeight);
+        if (viewWidth > 0 && viewHeight > 0)
+            fView->mSetViewport(viewWidth, viewHeight, 0, 0);
         fView->mSetPerspective(30.0f, 1.0f, 30000.0f);
         const tVector3 vector{0.0f, 0.0f, 10.0f};
         fView->mSetDirectionVector(&vector);

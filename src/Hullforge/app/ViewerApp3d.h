@@ -92,6 +92,9 @@ private:
     std::string fModelPath;
     int32_t fWidth = 0;
     int32_t fHeight = 0;
+    // The view's size when it was made (its surfaces' size).
+    int32_t fFrameWidth = 0;
+    int32_t fFrameHeight = 0;
 };
 
 }  // namespace nHullscope

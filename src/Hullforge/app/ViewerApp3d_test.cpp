@@ -51,10 +51,20 @@ TEST(ViewerApp3dResize, AResizeStoresTheTrackballSizeSetsThePerspectiveAndReload
         tGLSurfMgrSurf surface(tGLPixFmt(kPixFmtRGB565), 64, 64);
         app.mOverlayBegin(&surface);
         EXPECT_FALSE(app.mCursorReloadPending());
+        app.mResize(400, 300);
+        EXPECT_EQ(app.mCommands().mTrackball().mWidth(), 400.0f);
+        EXPECT_EQ(app.mCommands().mTrackball().mHeight(), 300.0f);
+        EXPECT_TRUE(app.mCursorReloadPending());
+        int32_t width = 0, height = 0;
+        view->mGetViewport(&width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 400);
+        EXPECT_EQ(height, 300);
+        // Larger than the view's frame: the view stops at its frame.
         app.mResize(1000, 700);
         EXPECT_EQ(app.mCommands().mTrackball().mWidth(), 1000.0f);
-        EXPECT_EQ(app.mCommands().mTrackball().mHeight(), 700.0f);
-        EXPECT_TRUE(app.mCursorReloadPending());
+        view->mGetViewport(&width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
         tMatrix4 expected;
         view->mBuildPerspective(&expected, 30.0f, 1.0f, 30000.0f);
         for (int row = 0; row < 4; ++row)
