@@ -1,7 +1,8 @@
 // The viewer program under the virtual display: it opens the sample model named by the
 // environment and draws it on the dark blue background under its menu bar, with its
 // level-of-detail line; then scripted input (XTEST, as a user's) turns the model with a
-// left drag, opens "&Options" > "Shade &Mode" and chooses "&Load Model". The frames are
+// left drag, picks flat shading with key F, opens "&Options" > "Shade &Mode" and
+// chooses "&Load Model". The frames are
 // kept as PNGs in the build folder's "screens".
 #include <gtest/gtest.h>
 
@@ -185,13 +186,15 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnThenTurnedByADragAndTheMenuAndChoos
             case tStage::kTurned:
                 if (CentreDifferences(first, shot) > 0) {
                     turned = shot;
+                    // Key F (flat shade) as the keyboard sends it: a lower-case letter.
+                    input.mPressKey("f");
                     input.mClick(window, MiddleX(places.fOptions), MiddleY(places.fOptions));
                     input.mMoveTo(window, MiddleX(places.fShadeRow), MiddleY(places.fShadeRow));
                     stage = tStage::kShadeMenu;
                 }
                 return false;
             case tStage::kShadeMenu:
-                if (RadioMarkAt(shot, places.fSmooth)) {
+                if (RadioMarkAt(shot, places.fFlat)) {
                     shade = shot;
                     // Away from the menus: the press closes it; then "&File" > "&Load Model".
                     input.mClick(window, kCentreX, 700);
@@ -239,11 +242,11 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnThenTurnedByADragAndTheMenuAndChoos
                                                                    << " " << turnedPng;
     EXPECT_TRUE(IsBackground(turned.At(kDragEndX + 24, kDragEndY + 5))) << turnedPng;
     // The saved frame of the open shade submenu has the radio mark on the current mode
-    // (smooth, the start mode) and none on the others.
+    // (flat, which key F chose over the start mode, smooth) and none on the others.
     tScreenshot saved;
     ASSERT_TRUE(nTesting::LoadScreenshot(shadePng, saved)) << shadePng;
-    EXPECT_TRUE(RadioMarkAt(saved, places.fSmooth)) << shadePng;
-    EXPECT_FALSE(RadioMarkAt(saved, places.fFlat)) << shadePng;
+    EXPECT_TRUE(RadioMarkAt(saved, places.fFlat)) << shadePng;
+    EXPECT_FALSE(RadioMarkAt(saved, places.fSmooth)) << shadePng;
     EXPECT_TRUE(ChooserShown(chooser)) << chooserPng;
     EXPECT_EQ(run.fExitCode, 0) << nPlatform::ReadFileText((folder / "output.txt").string());
 }
