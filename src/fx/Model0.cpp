@@ -284,6 +284,40 @@ void tModel0::mDraw(tView3D* view, const tViewMaterial* materials, float damage,
     view->mSetDepthWrite(true);
 }
 
+void tModel0::mDrawNormals(tView3D* view, bool surfaceNormals, bool vertexNormals, float length) const
+{
+    if (view == nullptr || (!surfaceNormals && !vertexNormals) || fSet.fList.empty())
+        return;
+    // Unshaded, untextured lines: the colour is what the line is.
+    const int32_t shade = view->mSetShadeMode(3);
+    view->mBindTexture(0);
+    auto line = [&](const tVector3& from, const tVector3& direction) {
+        const tVector3 to = from + direction * length;
+        view->mVertexV(&from);
+        view->mVertexV(&to);
+    };
+    if (surfaceNormals) {
+        view->mColor(1.0f, 1.0f, 0.0f);
+        view->mBegin(1);
+        for (const tViewPolygon* polygon : fSet.fList) {
+            tVector3 centre(0.0f, 0.0f, 0.0f);
+            for (int32_t c = 0; c < polygon->fVertexCount; ++c)
+                centre = centre + fVertices[polygon->fVertexRefs[c].fIndex];
+            line(centre / static_cast<float>(polygon->fVertexCount), polygon->fNormal);
+        }
+        view->mEnd();
+    }
+    if (vertexNormals) {
+        view->mColor(0.0f, 1.0f, 1.0f);
+        view->mBegin(1);
+        for (const tViewPolygon* polygon : fSet.fList)
+            for (int32_t c = 0; c < polygon->fVertexCount; ++c)
+                line(fVertices[polygon->fVertexRefs[c].fIndex], polygon->fVertexRefs[c].fNormal);
+        view->mEnd();
+    }
+    view->mSetShadeMode(shade);
+}
+
 void tModel0::mSendPolygons(tView3D* view, const std::vector<const tViewPolygon*>& list,
                             const tViewMaterial* materials, bool selectTextures)
 {

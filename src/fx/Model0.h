@@ -81,6 +81,9 @@ public:
     float mGetMaxY() override { return fMaxY; }
     float mGetMinY() override { return fMinY; }
     virtual void mBuildDamagePolygons();
+    // Lines over the drawn level: from each polygon's centre along its face normal, and
+    // from each corner along the corner's normal, length long, in the current transforms.
+    void mDrawNormals(tView3D* view, bool surfaceNormals, bool vertexNormals, float length) const;
 
     // False when a polygon names a material at or above count.
     bool mCheckMaterials(size_t count) const;

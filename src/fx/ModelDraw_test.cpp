@@ -180,3 +180,96 @@ TEST_F(ModelDrawTest, APartIsDrawnWithTheHeavyOverlay)
 }
 
 }  // namespace
+
+// Counts the line vertices sent, wherever they fall.
+class tLineCountingView : public nFxTest::tTextureView {
+public:
+    size_t fLineVertices = 0;
+    tVector3 fColour{0.0f, 0.0f, 0.0f};
+    bool mBegin(int32_t kind) override
+    {
+        fInLines = kind == 1;
+        return nFxTest::tTextureView::mBegin(kind);
+    }
+    void mColor(float red, float green, float blue) override
+    {
+        fColour = tVector3(red, green, blue);
+        nFxTest::tTextureView::mColor(red, green, blue);
+    }
+    void mVertexV(const tVector3* v) override
+    {
+        fLineVertices += fInLines ? 1 : 0;
+        if (fInLines && fLineVertices % 2 == 0)
+            fLengths.push_back((*v - fLast).mLength());
+        fLast = *v;
+        nFxTest::tTextureView::mVertexV(v);
+    }
+    std::vector<float> fLengths;
+
+private:
+    bool fInLines = false;
+    tVector3 fLast{0.0f, 0.0f, 0.0f};
+};
+
+// The viewer's draw: the decal layer (second textures) by mask, normals as lines.
+class ModelMarkedDrawTest : public FxTest {
+protected:
+    void SetUp() override
+    {
+        FxTest::SetUp();
+        Write("assets/models/dec/base.bmp", nFxTest::SolidBmp("#808080"));
+        Write("assets/models/dec/mark.bmp", nFxTest::SolidBmp("#ff0000"));
+        Write(kDecalName, CompileModel("model 1\nmaterial m flags 2 colour 9 9 9 255 texture base texture2 mark\n"
+                                       "lod\nbox m 2 2 2\n"));
+        fView.mOpen(64, 64);
+        const tMatrix4 identity(1);
+        fView.mSetCameraMatrix(&identity);
+        fView.mSetObjectMatrix(&identity);
+        fModel.reset(dynamic_cast<t3DVisual_Model*>(*t3DVisual_Model::Create(kDecalName)));
+        ASSERT_NE(fModel, nullptr);
+    }
+    static constexpr const char* kDecalName = "assets/models/dec/dec.mod";
+    tLineCountingView fView;
+    std::unique_ptr<t3DVisual_Model> fModel;
+};
+
+struct tMarkCase {
+    const char* fName;
+    bool fSurface;
+    bool fVertex;
+    size_t fLines;  // a box: six faces of four corners
+};
+
+class ModelNormalsTest : public ModelMarkedDrawTest, public testing::WithParamInterface<tMarkCase> {};
+
+TEST_P(ModelNormalsTest, NormalsAreDrawnAsLinesOfATenthOfTheRadius)
+{
+    fModel->mDrawMarked(&fView, GetParam().fSurface, GetParam().fVertex, 0);
+    EXPECT_EQ(fView.fLineVertices, 2 * GetParam().fLines);
+    for (float length : fView.fLengths)
+        EXPECT_NEAR(length, fModel->mGetRadius() * 0.1f, 1e-4f);
+    if (GetParam().fVertex) {
+        EXPECT_EQ(fView.fColour.fX, 0.0f) << "vertex normals are cyan";
+    } else if (GetParam().fSurface) {
+        EXPECT_EQ(fView.fColour.fZ, 0.0f) << "surface normals are yellow";
+    }
+    EXPECT_EQ(fView.fPolygonLists.size(), 1u) << "the model itself is drawn too";
+    EXPECT_EQ(fView.mGetShadeMode(), 5) << "the model's shade mode is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ModelNormalsTest,
+                         testing::Values(tMarkCase{"None", false, false, 0}, tMarkCase{"Surface", true, false, 6},
+                                         tMarkCase{"Vertex", false, true, 24}, tMarkCase{"Both", true, true, 30}),
+                         [](const testing::TestParamInfo<tMarkCase>& info) { return std::string(info.param.fName); });
+
+TEST_F(ModelMarkedDrawTest, TheDecalMaskShowsOrHidesTheSecondTextures)
+{
+    ASSERT_NE(fModel->mGetMaterials()[0].fFlags & tViewMaterial::kSecondTexture, 0u);
+    fModel->mDrawMarked(&fView, false, false, 0);
+    ASSERT_FALSE(fView.fMaterialTables.empty());
+    EXPECT_EQ(fView.fMaterialTables.back().fFlags & tViewMaterial::kSecondTexture, 0u);
+    fModel->mDrawMarked(&fView, false, false, ~0u);
+    EXPECT_NE(fView.fMaterialTables.back().fFlags & tViewMaterial::kSecondTexture, 0u);
+    // The model's own table keeps its second texture for every other draw.
+    EXPECT_NE(fModel->mGetMaterials()[0].fFlags & tViewMaterial::kSecondTexture, 0u);
+}

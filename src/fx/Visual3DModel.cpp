@@ -354,6 +354,22 @@ void t3DVisual_Model::mDraw(tView3D* view, float damage, int32_t family)
         level->mDraw(view, fMaterials.data(), damage, family);
 }
 
+void t3DVisual_Model::mDrawMarked(tView3D* view, bool surfaceNormals, bool vertexNormals, uint32_t decalMask)
+{
+    tModel0* level = mPrepareLevel(view);
+    if (level == nullptr)
+        return;
+    const tViewMaterial* materials = fMaterials.data();
+    if ((decalMask & kDecalSecondTexture) == 0) {
+        fUndecorated = fMaterials;
+        for (tViewMaterial& material : fUndecorated)
+            material.fFlags &= ~tViewMaterial::kSecondTexture;
+        materials = fUndecorated.data();
+    }
+    level->mDraw(view, materials, 0.0f, 0);
+    level->mDrawNormals(view, surfaceNormals, vertexNormals, mGetRadius() * 0.1f);
+}
+
 void t3DVisual_Model::mDrawTinted(tView3D* view, float intensity, float damage, int32_t family)
 {
     if (tModel0* level = mPrepareLevel(view))

@@ -60,6 +60,11 @@ public:
     void mDraw(tView3D* view, float damage, int32_t family) override;
     void mDrawTinted(tView3D* view, float intensity, float damage, int32_t family) override;
     void mDrawPart(tView3D* view, int32_t part, int32_t family) override;
+    // The model viewer's draw: no damage; decal layers by mask (bit 0: the materials'
+    // second textures, the only decal layer a .mod file has; without it they are left
+    // out); then the surface and vertex normals as lines a tenth of the radius long.
+    void mDrawMarked(tView3D* view, bool surfaceNormals, bool vertexNormals, uint32_t decalMask);
+    static constexpr uint32_t kDecalSecondTexture = 1u;
     float mGetRadius() override { return fRadius * fScale; }
     bool mGetPoint(tVector3* out, const char* name) override;
     int32_t mGetPointCount() override { return static_cast<int32_t>(fPoints.size()); }
@@ -131,6 +136,7 @@ private:
     std::array<float, kSlots> fSwitchOut{};
     std::vector<char> fStrings;
     std::vector<tViewMaterial> fMaterials;
+    std::vector<tViewMaterial> fUndecorated;  // fMaterials without second textures, for mDrawMarked
     std::vector<float> fFileCoefficientA;
     std::array<std::unique_ptr<tModel0>, kSlots> fLevels;
     int32_t fLevelsRead = 0;

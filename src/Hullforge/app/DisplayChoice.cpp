@@ -1,5 +1,7 @@
 #include "Hullforge/app/DisplayChoice.h"
 
+#include "platform/VideoDisplays.h"
+
 std::vector<tDisplayButton> DisplayButtons(const std::vector<tDisplayCandidate>& adapters, const tDisplayFilter& filter)
 {
     std::vector<tDisplayButton> buttons;
@@ -43,4 +45,23 @@ int32_t PickWindowedDisplay(const std::vector<tDisplayCandidate>& adapters, cons
             return ChooseDisplayDialog(adapters, pass, dialog);
     }
     return -1;
+}
+
+std::vector<tDisplayCandidate> SystemDisplayCandidates(const std::string& renderer)
+{
+    const bool hardware = !renderer.empty() && !nPlatform::IsSoftwareRenderer(renderer);
+    std::vector<tDisplayCandidate> candidates;
+    for (const nPlatform::tVideoDisplay& display : nPlatform::ListVideoDisplays())
+        candidates.push_back({display.fName, hardware, display.fHasDesktopMode});
+    return candidates;
+}
+
+tDisplayDialog SystemDisplayDialog()
+{
+    return [](const std::string& title, const std::vector<tDisplayButton>& buttons) {
+        std::vector<nPlatform::tChoiceButton> choices;
+        for (const tDisplayButton& button : buttons)
+            choices.push_back({button.fId, button.fText});
+        return nPlatform::ShowChoiceBox(title, "", choices);
+    };
 }

@@ -35,3 +35,10 @@ int32_t ChooseDisplayDialog(const std::vector<tDisplayCandidate>& adapters, cons
                             const tDisplayDialog& dialog);
 // The position of the display a windowed view uses, or -1 when none qualifies.
 int32_t PickWindowedDisplay(const std::vector<tDisplayCandidate>& adapters, const tDisplayDialog& dialog);
+
+// The window system's displays as candidates: hardware when the GL renderer is no
+// software rasteriser (one renderer drives them all), able to render on the desktop
+// when the display's desktop mode can be read.
+std::vector<tDisplayCandidate> SystemDisplayCandidates(const std::string& renderer);
+// The platform's choice box, captioned with the title, one button per choice.
+tDisplayDialog SystemDisplayDialog();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Records what the dialog was asked and answers a fixed id.
@@ -69,6 +71,26 @@ TEST(DisplayChoice, EveryFailureOfTheDialogGivesTheFirstDisplay)
         EXPECT_EQ(dialog.fShown, 1);
     }
     EXPECT_EQ(ChooseDisplayDialog(list, nullptr, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayChoiceSystem, TheVirtualDisplayIsTheOneCandidateAndTheRendererDecidesHardware)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    const std::vector<tDisplayCandidate> software = SystemDisplayCandidates("llvmpipe (LLVM 15.0.6, 256 bits)");
+    ASSERT_FALSE(software.empty());
+    EXPECT_FALSE(software[0].fHardware);
+    EXPECT_TRUE(software[0].fCanRenderOnDesktop);
+    EXPECT_TRUE(SystemDisplayCandidates("AMD Radeon RX 6600")[0].fHardware);
+    EXPECT_FALSE(SystemDisplayCandidates("")[0].fHardware) << "no GL context: no hardware";
+    // One display of the virtual server: taken without a dialog.
+    FakeDialog dialog;
+    EXPECT_EQ(PickWindowedDisplay(software, dialog.mFunction()), 0);
+    EXPECT_EQ(dialog.fShown, 0);
 }
 
 }  // namespace

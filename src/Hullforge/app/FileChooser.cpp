@@ -300,7 +300,7 @@ void tFileChooser::mDraw(tGLDC& dc)
     Text(dc, typedRect.fLeft + 4, typedRect.fTop + 5, fTyped + "_", kInk, 0, true);
     const int32_t typeTop = typedRect.fBottom + 8;
     Text(dc, box.fLeft + 10, typeTop, "Files of type:", kInk, 0, true);
-    Text(dc, box.fLeft + 90, typeTop, fFilterCaption.empty() ? fRequest.fFilter : fFilterCaption, kInk, 0, true);
+    Text(dc, box.fLeft + 100, typeTop, fFilterCaption.empty() ? fRequest.fFilter : fFilterCaption, kInk, 0, true);
     if (!fMessage.empty())
         Text(dc, box.fLeft + 10, typeTop + 18, fMessage, 0xC00000, 0, true);
     Button(dc, mOKRect(), "OK");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Hullforge/app/DisplayChoice.h"
 #include "Hullforge/app/TextureLog.h"
 #include "CORE/vxr3d/glsurface/GLSurface.h"
 #include "CORE/vxr3d/view3d/View3D.h"
@@ -11,6 +12,7 @@
 #include "Vantor/UI/App/Application.h"
 #include "app/PauseClock.h"
 #include "fx/Visual3DModel.h"
+#include "platform/GLDevice.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
@@ -55,6 +57,10 @@ bool tTestApp3d::mInit()
     desc.fLight[0] = 1.0f;
     desc.fLight[1] = 0.0f;
     desc.fLight[2] = 10.0f;
+    // No display is configured: the GL view's display is chosen among those that qualify.
+    if (!desc.fSoftware)
+        fDisplay = PickWindowedDisplay(SystemDisplayCandidates(nPlatform::GLDevice().RendererName()),
+                                       SystemDisplayDialog());
     if (!mCreateView(tApplication::GetMainWindow(), desc))
         return false;
     fCommands.mApplyStartSettings();
@@ -72,6 +78,8 @@ void tTestApp3d::mShutdown()
     fCommands.fAutoLOD = true;
     fCommands.fForcedLOD = 0;
     mReleaseVisual();
+    fCursors.mRelease();
+    fReloadCursors = true;
     nTextureLog::Watch(false);
     fIni.mClose();
     tApp3dBase::mShutdown();
@@ -90,6 +98,16 @@ void tTestApp3d::mPreRender(tView3D* view)
         return;
     view->mSetClearColor(0, 0, 144);
     view->mClear(true, true);
+}
+
+void tTestApp3d::mOverlayBegin(tGLSurface* surface)
+{
+    if (!fReloadCursors || !surface)
+        return;
+    fReloadCursors = false;
+    fCursors.mRelease();
+    if (fCursors.mLoad(surface))
+        fCursors.mStep(true);
 }
 
 void tTestApp3d::mRender3D(tView3D* view)
@@ -115,7 +133,7 @@ void tTestApp3d::mRender3D(tView3D* view)
     else
         fVisual->mForceLOD(fCommands.fForcedLOD);
     fVisual->mSetShadeMode(fCommands.fShadeMode);
-    fVisual->mDraw(view, 0.0f, 0);
+    fVisual->mDrawMarked(view, fCommands.fSurfaceNormals, fCommands.fVertexNormals, fCommands.fDecals ? ~0u : 0u);
 }
 
 void tTestApp3d::mDraw2D(tGLSurface* surface)
@@ -142,6 +160,8 @@ void tTestApp3d::mDraw2D(tGLSurface* surface)
     dc.mDrawText(width - 30, 30, rate.c_str(), -1, true);
     fMenuBar.mDraw(dc, width);
     fChooser.mDraw(dc);
+    // Last, so that it lies over the menus and the chooser.
+    fCursors.mDraw(surface, fMouseX, fMouseY);
 }
 
 bool tTestApp3d::mKeyDown(int32_t key)
@@ -156,6 +176,8 @@ bool tTestApp3d::mOverlayKeyDown(int32_t key)
 
 bool tTestApp3d::mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind)
 {
+    fMouseX = x;
+    fMouseY = y;
     if (fChooser.mMouseEvent(x, y, kind) || fMenuBar.mMouseEvent(x, y, kind))
         return true;
     if (fCommands.mZoom().mMouseEvent(y, buttons, kind))
@@ -169,7 +191,15 @@ void tTestApp3d::mResize(int32_t width, int32_t height)
     fHeight = std::max(height, 0);
     fCommands.mTrackball().mSetSize(static_cast<float>(fWidth), static_cast<float>(fHeight));
     fChooser.mSetArea(fWidth, fHeight);
+    fReloadCursors = true;
     if (fView) {
+        // The view draws into the frame it was made with: it takes the new client size
+        // as far as that frame reaches, never past it.
+        if (fFrameWidth == 0 || fFrameHeight == 0)
+            fView->mGetViewport(&fFrameWidth, &fFrameHeight, nullptr, nullptr);
+        const int32_t viewWidth = std::min(fWidth, fFrameWidth), viewHeight = std::min(fHeight, fFrameHeight);
+        if (viewWidth > 0 && viewHeight > 0)
+            fView->mSetViewport(viewWidth, viewHeight, 0, 0);
         fView->mSetPerspective(30.0f, 1.0f, 30000.0f);
         const tVector3 vector{0.0f, 0.0f, 10.0f};
         fView->mSetDirectionVector(&vector);

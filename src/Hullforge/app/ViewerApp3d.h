@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Hullforge/app/FileChooser.h"
+#include "Hullforge/app/LargeCursorSet.h"
 #include "Hullforge/app/MenuBar.h"
 #include "Hullforge/app/ViewerCommands.h"
 #include "Hullforge/app/ViewerTitle.h"
@@ -32,6 +33,8 @@ public:
     void mShutdown() override;
     bool mFrame() override;
     void mPreRender(tView3D* view) override;
+    // The surface of the frame: the cursors are made again for it after a resize.
+    void mOverlayBegin(tGLSurface* surface) override;
     void mRender3D(tView3D* view) override;
     void mDraw2D(tGLSurface* surface) override;
     bool mKeyDown(int32_t key) override;
@@ -41,7 +44,8 @@ public:
     bool mChar(int32_t character) { return fChooser.mChar(character); }
     bool mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind);
     bool mOnCommand(int32_t id) { return fCommands.mOnCommand(id); }
-    // The client size: the trackball's size and the view's projection.
+    // The client size: the trackball's size, the view's projection and the cursors
+    // (reloaded at the next frame).
     void mResize(int32_t width, int32_t height);
 
     // Reads the file again; false (and no model) when it does not load.
@@ -62,6 +66,10 @@ public:
     tViewerCommands& mCommands() { return fCommands; }
     tMenuBar& mMenuBar() { return fMenuBar; }
     tFileChooser& mChooser() { return fChooser; }
+    tLargeCursorSet& mCursors() { return fCursors; }
+    bool mCursorReloadPending() const { return fReloadCursors; }
+    // The display position the GL view's choice gave (-1: none qualified or not chosen).
+    int32_t mDisplay() const { return fDisplay; }
     t3DVisual_Model* mVisual() const { return fVisual; }
     const std::string& mTitle() const { return fTitleText; }
 
@@ -73,11 +81,20 @@ private:
     tMenuBar fMenuBar{fCommands.mMenu()};
     tFileChooser fChooser;
     tViewerTitle fTitle;
+    tLargeCursorSet fCursors;
+    bool fReloadCursors = true;
+    int32_t fDisplay = -1;
+    // Where the mouse was last seen, in client coordinates.
+    int32_t fMouseX = 0;
+    int32_t fMouseY = 0;
     std::string fTitleText = "Hullforge";
     t3DVisual_Model* fVisual = nullptr;
     std::string fModelPath;
     int32_t fWidth = 0;
     int32_t fHeight = 0;
+    // The view's size when it was made (its surfaces' size).
+    int32_t fFrameWidth = 0;
+    int32_t fFrameHeight = 0;
 };
 
 }  // namespace nHullscope

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
+#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 #include "Hullforge/app/ViewerShell.h"
 #include "Vantor/Base/FileSys/FileDialogs.h"
 #include "Vantor/UI/App/Application.h"
@@ -31,6 +33,53 @@ protected:
     std::filesystem::path fFolder;
     nHullscope::tTestApp3d fApp;
 };
+
+// The viewer over a view the test owns.
+class tViewerOverView : public nHullscope::tTestApp3d {
+public:
+    explicit tViewerOverView(tView3D* view) { fView = view; }
+    ~tViewerOverView() override { fView = nullptr; }
+};
+
+TEST(ViewerApp3dResize, AResizeStoresTheTrackballSizeSetsThePerspectiveAndReloadsTheCursors)
+{
+    auto* view = new tRecordingView3D;
+    view->mOpen(640, 480);
+    {
+        tViewerOverView app(view);
+        EXPECT_TRUE(app.mCursorReloadPending()) << "the first frame loads the cursors";
+        tGLSurfMgrSurf surface(tGLPixFmt(kPixFmtRGB565), 64, 64);
+        app.mOverlayBegin(&surface);
+        EXPECT_FALSE(app.mCursorReloadPending());
+        app.mResize(400, 300);
+        EXPECT_EQ(app.mCommands().mTrackball().mWidth(), 400.0f);
+        EXPECT_EQ(app.mCommands().mTrackball().mHeight(), 300.0f);
+        EXPECT_TRUE(app.mCursorReloadPending());
+        int32_t width = 0, height = 0;
+        view->mGetViewport(&width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 400);
+        EXPECT_EQ(height, 300);
+        // Larger than the view's frame: the view stops at its frame.
+        app.mResize(1000, 700);
+        EXPECT_EQ(app.mCommands().mTrackball().mWidth(), 1000.0f);
+        view->mGetViewport(&width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+        tMatrix4 expected;
+        view->mBuildPerspective(&expected, 30.0f, 1.0f, 30000.0f);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                EXPECT_FLOAT_EQ(view->mGetProjectionMatrix()->mGetElement(row, column), expected.mGetElement(row, column))
+                    << row << "," << column;
+        app.mOverlayBegin(&surface);
+        EXPECT_FALSE(app.mCursorReloadPending());
+        // A size the window system cannot give is taken as 0: the trackball ignores the mouse.
+        app.mResize(-5, 300);
+        EXPECT_EQ(app.mCommands().mTrackball().mWidth(), 0.0f);
+        EXPECT_FALSE(app.mCommands().mTrackball().mMouseEvent(10, 10, 1, 2));
+    }
+    view->mRelease();
+}
 
 TEST_F(ViewerApp3d, UnreadableAndDamagedModelsLeaveNoModel)
 {

@@ -121,4 +121,33 @@ std::string SaveScreenshot(const tScreenshot& shot, const std::string& name)
     return path;
 }
 
+bool LoadScreenshot(const std::string& path, tScreenshot& shot)
+{
+    shot = {};
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return false;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted)
+        return false;
+    shot.fWidth = converted->w;
+    shot.fHeight = converted->h;
+    shot.fPixels.resize(static_cast<size_t>(shot.fWidth) * static_cast<size_t>(shot.fHeight));
+    const bool locked = SDL_LockSurface(converted) == 0;
+    for (int32_t y = 0; locked && y < shot.fHeight; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(converted->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * converted->pitch);
+        for (int32_t x = 0; x < shot.fWidth; ++x)
+            shot.fPixels[static_cast<size_t>(y) * static_cast<size_t>(shot.fWidth) + static_cast<size_t>(x)] =
+                row[x] & 0xFFFFFF;
+    }
+    if (locked)
+        SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    if (!locked)
+        shot = {};
+    return locked;
+}
+
 }  // namespace nTesting

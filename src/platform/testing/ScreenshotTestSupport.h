@@ -28,6 +28,8 @@ bool ReadWindowImage(void* display, unsigned long window, int32_t width, int32_t
 
 // Saves the shot as a PNG under the build folder's "screens" folder; the path written.
 std::string SaveScreenshot(const tScreenshot& shot, const std::string& name);
+// Reads a saved PNG back; false (empty shot) when it cannot be read.
+bool LoadScreenshot(const std::string& path, tScreenshot& shot);
 
 // Tests run in parallel on one display. A test that reads pixels back holds this lock
 // (a file lock named for the display) while its window is up, and places its window

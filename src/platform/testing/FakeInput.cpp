@@ -1,0 +1,92 @@
+#include "platform/testing/FakeInput.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace nTesting {
+
+struct tFakeInput::tState {
+    Display* fDisplay = nullptr;
+    bool fHasTest = false;
+};
+
+tFakeInput::tFakeInput() : fState(std::make_unique<tState>())
+{
+    fState->fDisplay = XOpenDisplay(nullptr);
+    if (!fState->fDisplay)
+        return;
+    int event = 0, error = 0, major = 0, minor = 0;
+    fState->fHasTest = XTestQueryExtension(fState->fDisplay, &event, &error, &major, &minor) != 0;
+}
+
+tFakeInput::~tFakeInput()
+{
+    if (fState->fDisplay)
+        XCloseDisplay(fState->fDisplay);
+}
+
+bool tFakeInput::mAvailable() const
+{
+    return fState->fDisplay && fState->fHasTest;
+}
+
+bool tFakeInput::mMoveTo(uint64_t window, int32_t x, int32_t y)
+{
+    if (!mAvailable() || !window)
+        return false;
+    Display* display = fState->fDisplay;
+    // The window may have gone: its error is a failed move, not the end of the test.
+    XSync(display, False);
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    const bool onScreen = XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX,
+                                                &rootY, &child) != 0;
+    if (onScreen)
+        XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return onScreen;
+}
+
+bool tFakeInput::mButton(int button, bool down)
+{
+    if (!mAvailable() || button < 1 || button > 3)
+        return false;
+    XTestFakeButtonEvent(fState->fDisplay, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XSync(fState->fDisplay, False);
+    return true;
+}
+
+bool tFakeInput::mClick(uint64_t window, int32_t x, int32_t y, int button)
+{
+    return mMoveTo(window, x, y) && mButton(button, true) && mButton(button, false);
+}
+
+bool tFakeInput::mDrag(uint64_t window, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int button,
+                       int steps)
+{
+    if (steps < 1 || !mMoveTo(window, fromX, fromY) || !mButton(button, true))
+        return false;
+    bool moved = true;
+    for (int i = 1; i <= steps && moved; ++i)
+        moved = mMoveTo(window, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    // The button goes up even when a step failed, so no press is left behind.
+    return mButton(button, false) && moved;
+}
+
+bool tFakeInput::mPressKey(const std::string& keyName)
+{
+    if (!mAvailable())
+        return false;
+    const KeySym symbol = XStringToKeysym(keyName.c_str());
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(fState->fDisplay, symbol);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(fState->fDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(fState->fDisplay, code, False, CurrentTime);
+    XSync(fState->fDisplay, False);
+    return true;
+}
+
+}  // namespace nTesting

@@ -1,0 +1,26 @@
+#include "platform/testing/FakeInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The input itself is shown by the viewer's window test, which turns, clicks and types
+// in the running program; here what is refused before anything is sent.
+TEST(FakeInput, RefusesWhatItCannotSend)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    nTesting::tFakeInput input;
+    ASSERT_TRUE(input.mAvailable()) << "the X server has no XTEST";
+    EXPECT_FALSE(input.mPressKey("NoSuchKeyName"));
+    EXPECT_FALSE(input.mPressKey(""));
+    EXPECT_FALSE(input.mButton(0, true));
+    EXPECT_FALSE(input.mButton(4, true));
+    EXPECT_FALSE(input.mMoveTo(0, 1, 1));
+    EXPECT_FALSE(input.mClick(0, 1, 1));
+    EXPECT_FALSE(input.mDrag(0, 0, 0, 10, 10, 1, 4));
+}
+
+}  // namespace
