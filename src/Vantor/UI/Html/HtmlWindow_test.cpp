@@ -47,6 +47,8 @@ constexpr int kFieldX = 20, kFieldY = 160;
 constexpr int kFirstMax = 78;
 constexpr int kDrag = 50;
 constexpr int kSlidValue = 39;
+// Lines of 10, 12, 10 and 12 come before the next page's anchor.
+constexpr int kAnchorTop = 44;
 
 void CastPath(char* buffer) { std::snprintf(buffer, kDefaultCastPathSize, "help.x5"); }
 
@@ -246,7 +248,7 @@ TEST_F(HtmlWindowTest, AHelpPageScrollsWithItsSliderOpensItsLinkAtTheAnchorAndTa
                   // The same browser shows the next page.
                   EXPECT_EQ(fBrowser, dynamic_cast<tBrowser*>(fBox->mGetFirstChild()));
                   nextMax = fBrowser->mGetContentHeight() - kBoxHeight;
-                  EXPECT_EQ(fBrowser->mGetBounds().fTop, kBoxY - 44);
+                  EXPECT_EQ(fBrowser->mGetBounds().fTop, kBoxY - kAnchorTop);
                   after = Shot("html_help_next_page");
                   nTesting::PushText(WindowId(), "Hi!");
               },
@@ -298,8 +300,8 @@ TEST_F(HtmlWindowTest, AHelpPageScrollsWithItsSliderOpensItsLinkAtTheAnchorAndTa
     // and the slider shows the new position.
     EXPECT_EQ(after.At(kBoxX + kInkColumn, kBoxY + 1), kTextOnScreen);
     EXPECT_EQ(after.At(kBoxX + kInkColumn, kBoxY - 2), kGreenOnScreen);
-    ASSERT_GT(nextMax, 44);
-    const int thumbTop = kBoxY + kBoxHeight * 44 / nextMax;
+    ASSERT_GT(nextMax, kAnchorTop);
+    const int thumbTop = kBoxY + kBoxHeight * kAnchorTop / nextMax;
     EXPECT_EQ(after.At(kSliderX, thumbTop), kRedOnScreen);
     EXPECT_EQ(after.At(kSliderX, thumbTop - 1), kGreenOnScreen);
 
