@@ -60,6 +60,10 @@ public:
     int32_t mGetWindowY() override { return fShot ? nTesting::kShotY : 0; }
     bool mRunsWhenInactive() override { return true; }
     bool mOnKey(int32_t code) override { return fOnKey && fOnKey(code); }
+    bool mOnMouse(int32_t x, int32_t y, uint32_t flags, int32_t button) override
+    {
+        return fOnMouse && fOnMouse(x, y, flags, button);
+    }
     bool mIdle() override
     {
         if (fStep >= fSteps.size())
@@ -75,6 +79,8 @@ public:
     size_t fStep = 0;
     // The window's keys, as the program hands them on.
     std::function<bool(int32_t)> fOnKey;
+    // The window's mouse input (client position, held flags, button code).
+    std::function<bool(int32_t, int32_t, uint32_t, int32_t)> fOnMouse;
 };
 
 // One frame of the view: cleared to black, begun and ended (its end hook draws the
