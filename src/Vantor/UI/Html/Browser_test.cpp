@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "Vantor/UI/Cast/GroupAssets.h"
+#include "Vantor/UI/Group/FindDescendant.h"
 #include "Vantor/UI/Html/HtmlTestSupport.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
@@ -157,6 +159,38 @@ TEST_F(BrowserView, ASpecNamesTheBrowserOfAGroupOrItsFirstBrowser)
     group.mRemoveChild(&text, false);
     group.mRemoveChild(&holder, false);
     holder.mRemoveChild(&first, false);
+}
+
+TEST_F(BrowserView, ASpecWhoseGroupIsNotOnTheStageLoadsTheGroupFromTheCast)
+{
+    // Cast ids: 1 the group "help" holding 2, the browser "text".
+    tCastWriter writer;
+    auto group = std::make_unique<tVisGroupAsset>(3, 0);
+    group->fName = "help";
+    group->fCells = {tGroupCell{2, 0, 0, 0}};
+    writer.mAdd(std::move(group));
+    auto browser = std::make_unique<tBrowserAsset>(12, 0);
+    browser->fName = "text";
+    browser->fWidth = 200;
+    browser->fHeight = 50;
+    writer.mAdd(std::move(browser));
+    Put("loaded.x5", writer.mCastBytes());
+    ASSERT_TRUE(gCastMgr.mOpen("loaded.x5"));
+    Write("manual/index.html", "<a href=\"next.html\" browser=\"help.text\">a</a>");
+    Write("manual/next.html", "second");
+    GoToPage(tString("manual/index.html"), tString(), &fView);
+    ASSERT_EQ(fStage.mFindObject(1), nullptr);
+
+    Click(fView, 5, 5);
+    tObjBase* loaded = fStage.mFindObject(1);
+    ASSERT_NE(loaded, nullptr);
+    auto* text = dynamic_cast<tBrowser*>(FindDescendantById(loaded, 2));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(Source(*text).find("second"), std::string::npos);
+    EXPECT_EQ(Source(fView).find("second"), std::string::npos);
+    fStage.mRemoveChild(loaded, false);
+    DeleteChildren(loaded);
+    delete loaded;
 }
 
 TEST_F(BrowserView, ABrowserIsAsTallAsItsPage)
