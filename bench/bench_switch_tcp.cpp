@@ -124,9 +124,10 @@ public:
         tSwitchThreadState::Instance()->SetValue(0);
         if (!fCentralThread->Start() || !fConnectedThread->Start())
             return;
-        const uint16_t port = fCentralThread->Listen("127.0.0.1", 0, [this](const tRefPtr<tTcpInterSwitchConnection>& link) {
+        const auto onAccept = [this](const tRefPtr<tTcpInterSwitchConnection>& link) {
             link->SetSwitchDirectory(fCentral, 1, tOrigin::Server(1));
-        });
+        };
+        const uint16_t port = fCentralThread->Listen("127.0.0.1", 0, onAccept);
         fLink = tRefPtr<tTcpInterSwitchConnection>(
             new tTcpInterSwitchConnection(fConnectedThread, "127.0.0.1", port, 10000));
         fLink->SetSwitchDirectory(tRefPtr<tLinkDirectory>(new tCountingDirectory), 0, tOrigin::Server(0));

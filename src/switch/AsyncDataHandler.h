@@ -62,9 +62,7 @@ private:
         tCreator fCreator;
         eFacing fFacing;
     };
-    // A cache line each: procedures running on different threads write their slots'
-    // locks at once.
-    struct alignas(64) tSlot {
+    struct tSlot {
         explicit tSlot(uint32_t spinCount) : fLock(spinCount) {}
         tOptex fLock;
         bool fInUse = false;

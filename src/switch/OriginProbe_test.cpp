@@ -88,7 +88,8 @@ public:
         fHandlerAddress = *fSwitch->RegisterLocalObject(&fHandler);
         // Switch 2 holds "held"; mallory runs procedure 1 (waiting for a server's 9),
         // alice procedure 2 (waiting for her own 4).
-        fLinks[1].Send(tAddress(kCentral, 1), kPublishUniqueNameCode, tPublishUniqueName(NameOf("held"), tAddress(2, 7)));
+        fLinks[1].Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
+                       tPublishUniqueName(NameOf("held"), tAddress(2, 7)));
         ToProcedure(Mallory(), 0, 2);
         ToProcedure(fLinks[3], 0, 3);
         Pump();
@@ -232,9 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                          for (uint32_t i = 0; i < tCentralObjectDirectory::kMaxUnpublishedPerLink; ++i)
                              t.Find("name" + std::to_string(i), tAddress(3, 1));
                      }},
-        tOriginProbe{"NonClientFacingCreator", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 0, 1); }, "refused", false},
-        tOriginProbe{"AnswerToAWaitingState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 1, 9); }, "refused", false},
-        tOriginProbe{"AnotherAccountsState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 2, 4); }, "refused", false}),
+        tOriginProbe{"NonClientFacingCreator", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 0, 1); },
+                     "refused", false},
+        tOriginProbe{"AnswerToAWaitingState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 1, 9); },
+                     "refused", false},
+        tOriginProbe{"AnotherAccountsState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 2, 4); },
+                     "refused", false}),
     [](const testing::TestParamInfo<tOriginProbe>& info) { return std::string(info.param.fName); });
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST_P(SendQueueTest, WritesEveryByteOnceInOrder)
 INSTANTIATE_TEST_SUITE_P(
     Queues, SendQueueTest,
     ::testing::Values(tQueueCase{"Nothing", {}, 100}, tQueueCase{"SmallPackets", {16, 1040, 0, 3}, 1 << 20},
-                      tQueueCase{"AcrossBlocks", {tSendQueue::kBlockBytes - 5, 10, 3 * tSendQueue::kBlockBytes}, 1 << 20},
+                      tQueueCase{"AcrossBlocks",
+                                 {tSendQueue::kBlockBytes - 5, 10, 3 * tSendQueue::kBlockBytes},
+                                 1 << 20},
                       tQueueCase{"PartialWrites", {70000, 12345, 1}, 999}),
     [](const ::testing::TestParamInfo<tQueueCase>& info) { return std::string(info.param.fName); });
 
