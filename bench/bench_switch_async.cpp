@@ -1,8 +1,10 @@
 // Procedures of an asynchronous handler. Round trips: 10^5 two-state procedures, each
 // made by one message and ended by its answer, against two std::function calls per
 // round trip through a std::deque. Goal: 10^5 round trips a second or more. Parallel:
-// 32 live procedures taking 2,000 messages each, from 1 thread and from 32 threads;
-// the 32 must be no slower than the one.
+// 32 live procedures taking 2,000 messages each, from 1 thread and from 32 threads
+// that live across the iterations, as a pool's workers do; the 32 must be no slower
+// than the one.
+#include "Ratio.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/AsyncDataHandler.h"
 #include "switch/SwitchThreadState.h"
@@ -10,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <barrier>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -101,29 +105,62 @@ void BM_FunctionDequeBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_FunctionDequeBaseline)->Unit(benchmark::kMillisecond);
 
-void BM_ParallelProcedures(benchmark::State& state)
+// Threads that live across the iterations, as a pool's workers do, each sending its
+// share of the 32 procedures their messages on every Run.
+class tWorkers {
+public:
+    tWorkers(tBenchHandler& handler, int threads) : fStep(threads + 1)
+    {
+        for (int t = 0; t < threads; ++t)
+            fThreads.emplace_back([this, &handler, t, threads] {
+                for (;;) {
+                    fStep.arrive_and_wait();
+                    if (fStop)
+                        return;
+                    for (int procedure = t; procedure < kProcedures; procedure += threads)
+                        for (int m = 0; m < kMessagesEach; ++m)
+                            handler.HandleMessage((static_cast<uint32_t>(procedure + 1) << 16) | 1u, nullptr,
+                                                  tOrigin::Local());
+                    fStep.arrive_and_wait();
+                }
+            });
+    }
+    ~tWorkers()
+    {
+        fStop = true;
+        fStep.arrive_and_wait();
+        for (std::thread& thread : fThreads)
+            thread.join();
+    }
+    // Releases the workers at the first barrier; they are done at the second.
+    void Run()
+    {
+        fStep.arrive_and_wait();
+        fStep.arrive_and_wait();
+    }
+
+private:
+    std::barrier<> fStep;
+    std::atomic<bool> fStop{false};
+    std::vector<std::thread> fThreads;
+};
+
+// 32 threads' time over one thread's for the same messages, back to back in every
+// iteration ("32_over_1"): 1 or less is the goal.
+void BM_ParallelProceduresRatio(benchmark::State& state)
 {
-    const int threads = static_cast<int>(state.range(0));
     tSetUp setUp;
     tBenchHandler handler(true);
     handler.RegisterCreators();
     setUp.fSwitch.RegisterLocalObject(&handler);
     for (int i = 0; i < kProcedures; ++i)
         handler.HandleMessage(1, nullptr, tOrigin::Local());
-    for (auto _ : state) {
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t)
-            workers.emplace_back([&handler, t, threads] {
-                for (int procedure = t; procedure < kProcedures; procedure += threads)
-                    for (int m = 0; m < kMessagesEach; ++m)
-                        handler.HandleMessage((static_cast<uint32_t>(procedure + 1) << 16) | 1u, nullptr,
-                                              tOrigin::Local());
-            });
-        for (std::thread& worker : workers)
-            worker.join();
-    }
-    state.SetItemsProcessed(state.iterations() * kProcedures * kMessagesEach);
+    tWorkers many(handler, kProcedures);
+    tWorkers one(handler, 1);
+    nBench::Ratio(
+        state, [&] { many.Run(); }, [&] { one.Run(); }, "32_over_1");
+    state.SetItemsProcessed(state.iterations() * 2 * kProcedures * kMessagesEach);
 }
-BENCHMARK(BM_ParallelProcedures)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParallelProceduresRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

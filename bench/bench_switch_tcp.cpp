@@ -1,8 +1,10 @@
 // Links on loopback TCP: 10^5 packets of 1 KiB sent by a connected switch's link to the
 // central switch's, each socket thread of its own, until the central side has read them
-// all; against raw socket writes and reads of the same framed bytes in the same run.
-// Goal: 0.5 of the raw rate or more. The link's send queue is bounded (64 MiB), so the
-// sender keeps at most two blocks of 10^4 packets unread.
+// all; against raw socket writes and reads of the same framed bytes, timed back to back
+// in every iteration ("link_over_raw" is the link's time over the raw one). Goal: 0.5 of
+// the raw rate or more, a ratio of 2 or less. The link's send queue is bounded (64 MiB),
+// so the sender keeps at most two blocks of 10^4 packets unread.
+#include "Ratio.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "platform/Socket.h"
@@ -29,11 +31,13 @@ constexpr int kBlock = 10000;
 
 class tCountingDirectory : public tLinkDirectory {
 public:
+    // Wakes the waiter only when its count is reached: a wake per packet would time
+    // the waiter's thread switches, not the link.
     void PacketReceived(const tPacketAddress&, uint32_t, const nDataStore::tBuffer&, const tOrigin&) override
     {
         std::scoped_lock lock(fLock);
-        ++fPackets;
-        fChanged.notify_all();
+        if (++fPackets == fWanted)
+            fChanged.notify_all();
     }
     void ConnectionClosed(int32_t) override
     {
@@ -45,6 +49,7 @@ public:
     bool WaitFor(int64_t packets)
     {
         std::unique_lock lock(fLock);
+        fWanted = packets;
         fChanged.wait(lock, [&] { return fPackets >= packets || fLost; });
         return fPackets >= packets;
     }
@@ -52,6 +57,7 @@ public:
     std::mutex fLock;
     std::condition_variable fChanged;
     int64_t fPackets = 0;
+    int64_t fWanted = -1;
     bool fLost = false;
 };
 
@@ -62,52 +68,6 @@ nDataStore::tBuffer Payload()
     payload.Append(bytes.data(), kPacketBytes);
     return payload;
 }
-
-void BM_TcpLinkPackets(benchmark::State& state)
-{
-    tSwitchThreadState::Instance()->SetValue(0);
-    nDataStore::tOutput::SetDefaultFlags(0);
-    nDataStore::tInput::SetDefaultFlags(8);
-    tRefPtr<tTcpSocketThread> centralThread(new tTcpSocketThread);
-    tRefPtr<tTcpSocketThread> connectedThread(new tTcpSocketThread);
-    if (!centralThread->Start() || !connectedThread->Start()) {
-        state.SkipWithError("no socket thread");
-        return;
-    }
-    tRefPtr<tCountingDirectory> central(new tCountingDirectory);
-    const uint16_t port = centralThread->Listen("127.0.0.1", 0, [&](const tRefPtr<tTcpInterSwitchConnection>& link) {
-        link->SetSwitchDirectory(central, 1, tOrigin::Server(1));
-    });
-    tRefPtr<tTcpInterSwitchConnection> link(new tTcpInterSwitchConnection(connectedThread, "127.0.0.1", port, 10000));
-    link->SetSwitchDirectory(tRefPtr<tLinkDirectory>(new tCountingDirectory), 0, tOrigin::Server(0));
-    if (port == 0 || !link->Open()) {
-        state.SkipWithError("no loopback link");
-        connectedThread->Stop();
-        centralThread->Stop();
-        return;
-    }
-    const nDataStore::tBuffer payload = Payload();
-    int64_t sent = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < kPackets; ++i) {
-            if (i % kBlock == 0 && !central->WaitFor(sent - kBlock)) {
-                state.SkipWithError("link lost");
-                break;
-            }
-            link->Send(tAddress(0, 2), 7, &payload);
-            ++sent;
-        }
-        if (!central->WaitFor(sent)) {
-            state.SkipWithError("link lost");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kPackets);
-    state.SetBytesProcessed(state.iterations() * kPackets * int64_t{kPacketBytes});
-    connectedThread->Stop();
-    centralThread->Stop();
-}
-BENCHMARK(BM_TcpLinkPackets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The framed bytes of the same packets, as the link writes them.
 std::vector<uint8_t> Stream()
@@ -156,33 +116,99 @@ bool ReadAll(nPlatform::tSocketStream& stream, size_t count)
     return true;
 }
 
-void BM_RawSocketBaseline(benchmark::State& state)
+// A connected switch's link to a central switch's, each on a socket thread of its own.
+class tLinkRun {
+public:
+    tLinkRun()
+    {
+        tSwitchThreadState::Instance()->SetValue(0);
+        if (!fCentralThread->Start() || !fConnectedThread->Start())
+            return;
+        const auto onAccept = [this](const tRefPtr<tTcpInterSwitchConnection>& link) {
+            link->SetSwitchDirectory(fCentral, 1, tOrigin::Server(1));
+        };
+        const uint16_t port = fCentralThread->Listen("127.0.0.1", 0, onAccept);
+        fLink = tRefPtr<tTcpInterSwitchConnection>(
+            new tTcpInterSwitchConnection(fConnectedThread, "127.0.0.1", port, 10000));
+        fLink->SetSwitchDirectory(tRefPtr<tLinkDirectory>(new tCountingDirectory), 0, tOrigin::Server(0));
+        fOpen = port != 0 && fLink->Open();
+    }
+    ~tLinkRun()
+    {
+        fConnectedThread->Stop();
+        fCentralThread->Stop();
+    }
+    bool IsOpen() const { return fOpen; }
+    // Sends kPackets and waits until the central side has them all; false when the link was lost.
+    bool Run()
+    {
+        for (int i = 0; i < kPackets; ++i) {
+            if (i % kBlock == 0 && !fCentral->WaitFor(fSent - kBlock))
+                return false;
+            fLink->Send(tAddress(0, 2), 7, &fPayload);
+            ++fSent;
+        }
+        return fCentral->WaitFor(fSent);
+    }
+
+private:
+    tRefPtr<tTcpSocketThread> fCentralThread{new tTcpSocketThread};
+    tRefPtr<tTcpSocketThread> fConnectedThread{new tTcpSocketThread};
+    tRefPtr<tCountingDirectory> fCentral{new tCountingDirectory};
+    tRefPtr<tTcpInterSwitchConnection> fLink;
+    const nDataStore::tBuffer fPayload = Payload();
+    int64_t fSent = 0;
+    bool fOpen = false;
+};
+
+// The same framed bytes written to a plain loopback socket and read by another thread.
+class tRawRun {
+public:
+    tRawRun() : fBytes(Stream())
+    {
+        if (fListener.Listen("127.0.0.1", 0) != nPlatform::eSocketResult::kOk ||
+            fWriter.Connect("127.0.0.1", fListener.LocalPort(), 10000) != nPlatform::eSocketResult::kOk)
+            return;
+        while (fListener.Accept(fReader) == nPlatform::eSocketResult::kWouldBlock)
+            std::this_thread::yield();
+        fOpen = true;
+    }
+    bool IsOpen() const { return fOpen; }
+    bool Run()
+    {
+        bool readAll = false;
+        std::thread readerThread([&] { readAll = ReadAll(fReader, fBytes.size()); });
+        const bool wroteAll = WriteAll(fWriter, fBytes);
+        readerThread.join();
+        return wroteAll && readAll;
+    }
+
+private:
+    const std::vector<uint8_t> fBytes;
+    nPlatform::tSocketListener fListener;
+    nPlatform::tSocketStream fWriter;
+    nPlatform::tSocketStream fReader;
+    bool fOpen = false;
+};
+
+void BM_TcpLinkOverRawRatio(benchmark::State& state)
 {
     nDataStore::tOutput::SetDefaultFlags(0);
-    const std::vector<uint8_t> bytes = Stream();
-    nPlatform::tSocketListener listener;
-    nPlatform::tSocketStream writer;
-    nPlatform::tSocketStream reader;
-    if (listener.Listen("127.0.0.1", 0) != nPlatform::eSocketResult::kOk ||
-        writer.Connect("127.0.0.1", listener.LocalPort(), 10000) != nPlatform::eSocketResult::kOk) {
-        state.SkipWithError("no loopback socket");
+    nDataStore::tInput::SetDefaultFlags(8);
+    tLinkRun link;
+    tRawRun raw;
+    if (!link.IsOpen() || !raw.IsOpen()) {
+        state.SkipWithError("no loopback link");
         return;
     }
-    while (listener.Accept(reader) == nPlatform::eSocketResult::kWouldBlock)
-        std::this_thread::yield();
-    for (auto _ : state) {
-        bool readAll = false;
-        std::thread readerThread([&] { readAll = ReadAll(reader, bytes.size()); });
-        const bool wroteAll = WriteAll(writer, bytes);
-        readerThread.join();
-        if (!wroteAll || !readAll) {
-            state.SkipWithError("socket failed");
-            break;
-        }
-    }
+    bool ok = true;
+    nBench::Ratio(
+        state, [&] { ok = ok && link.Run(); }, [&] { ok = ok && raw.Run(); }, "link_over_raw");
+    if (!ok)
+        state.SkipWithError("link or socket lost");
     state.SetItemsProcessed(state.iterations() * kPackets);
     state.SetBytesProcessed(state.iterations() * kPackets * int64_t{kPacketBytes});
 }
-BENCHMARK(BM_RawSocketBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TcpLinkOverRawRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

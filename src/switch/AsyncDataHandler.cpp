@@ -63,8 +63,8 @@ tAsyncDataHandler::~tAsyncDataHandler()
     // Procedures still held are released without their end hook.
     std::vector<tRefPtr<tAsyncProcedure>> released;
     {
-        std::scoped_lock list(fSlotListLock);
-        for (std::unique_ptr<tSlot>& slot : fSlots) {
+        for (size_t i = 0; i < fSlots.Size(); ++i) {
+            tSlot* slot = fSlots.At(i);
             tOptexLock lock(&slot->fLock);
             if (slot->fProcedure.IsValid()) {
                 slot->fProcedure->StopResume();
@@ -115,10 +115,9 @@ void tAsyncDataHandler::QueueRemoveProcedure(int16_t procedureID)
 
 size_t tAsyncDataHandler::ProcedureCount()
 {
-    std::shared_lock list(fSlotListLock);
     size_t count = 0;
-    for (const std::unique_ptr<tSlot>& slot : fSlots)
-        count += slot->fInUse ? 1 : 0;
+    for (size_t i = 0; i < fSlots.Size(); ++i)
+        count += fSlots.At(i)->fInUse ? 1 : 0;
     return count;
 }
 
@@ -132,15 +131,10 @@ tAsyncDataHandler::tSlot* tAsyncDataHandler::FindProcedure(uint16_t procedureID)
 {
     if (procedureID == 0)
         return nullptr;
-    tSlot* slot = nullptr;
-    {
-        std::shared_lock list(fSlotListLock);
-        const size_t index = procedureID - 1u;
-        QV_VALIDATE_TEXT_AT(index < fSlots.size(), "index < size", kHandlerSource, kIndexLine);
-        if (index >= fSlots.size())
-            return nullptr;
-        slot = fSlots[index].get();
-    }
+    tSlot* slot = fSlots.At(procedureID - 1u);
+    QV_VALIDATE_TEXT_AT(slot != nullptr, "index < size", kHandlerSource, kIndexLine);
+    if (slot == nullptr)
+        return nullptr;
     slot->fLock.Enter();
     return slot;
 }
@@ -176,13 +170,12 @@ tAsyncDataHandler::tSlot* tAsyncDataHandler::AddProcedure(uint16_t code, const t
         }
     }
     if (id == kInvalidProcedureID) {
-        std::scoped_lock list(fSlotListLock);
-        QV_VALIDATE_TEXT_AT(fSlots.size() < kMaxProcedures, "fProcedures.size() < kMaxProcedures", kHandlerSource,
+        std::scoped_lock add(fSlotAddLock);
+        QV_VALIDATE_TEXT_AT(fSlots.Size() < kMaxProcedures, "fProcedures.size() < kMaxProcedures", kHandlerSource,
                             kFullLine);
-        if (fSlots.size() >= kMaxProcedures)
+        if (fSlots.Append(fCreatorLock.GetSpinCount()) == nullptr)
             return nullptr;
-        fSlots.push_back(std::make_unique<tSlot>(fCreatorLock.GetSpinCount()));
-        id = static_cast<int16_t>(fSlots.size());
+        id = static_cast<int16_t>(fSlots.Size());
     }
     tSlot* slot = FindProcedure(static_cast<uint16_t>(id));
     if (slot->fInUse) {

@@ -14,8 +14,9 @@
 // and account that created it; each refusal is a Warning naming origin, object, code
 // and reason, and nothing is touched.
 //
-// Locks: the creator list, the slot list and the free-ID stack each have their own,
-// held for short steps and never two at once; a slot's lock is held from finding it
+// Locks: the creator list, adding to the slot list and the free-ID stack each have
+// their own, held for short steps and never two at once; finding a slot takes no lock
+// but the slot's own, which is held from finding it
 // until its message is handled (and the procedure removed), so one procedure's
 // messages never run at the same time, while different procedures may run in
 // parallel on an unlimited pool.
@@ -23,12 +24,12 @@
 #include "common/Thread/Optex.h"
 #include "switch/AsyncProcedure.h"
 #include "switch/DataHandler.h"
+#include "switch/GrowOnlyTable.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <vector>
 
 namespace nSwitch {
@@ -86,9 +87,10 @@ private:
 
     tOptex fCreatorLock;
     std::vector<std::unique_ptr<tCreatorEntry>> fCreators;
-    // Shared by the lookups of every message, taken alone only to add a slot.
-    std::shared_mutex fSlotListLock;
-    std::vector<std::unique_ptr<tSlot>> fSlots;
+    // Slots never move once made, so the lookup of every message takes no list lock;
+    // adding one takes this.
+    std::mutex fSlotAddLock;
+    tGrowOnlyTable<tSlot, kMaxProcedures> fSlots;
     std::mutex fFreeLock;
     std::vector<int16_t> fFreeIDs;
 };

@@ -273,7 +273,6 @@ TEST_F(AsyncDataHandlerTest, ResumeAfterOfARemovedProcedureSendsNothing)
 
 struct tClientCase {
     const char* fName;
-    eFacing fFacing;
     // The second message: procedure 1 code 9 from this origin.
     tOrigin fAnswerOrigin;
     bool fAnswered;
@@ -285,17 +284,12 @@ TEST_P(AsyncDataHandlerClientTest, AClientReachesOnlyItsOwnClientFacingState)
 {
     const tClientCase& which = GetParam();
     tOrigin seen;
-    AddCreator({1, 9}, which.fFacing, [&seen](tScripted& self, uint16_t) {
+    AddCreator({1, 9}, kClientFacing, [&seen](tScripted& self, uint16_t) {
         seen = self.GetMessageOrigin();
         self.Next();
     });
     tTestLogFile log;
     Deliver(ID(0, 1), tOrigin::Client(3, "mallory"));
-    if (which.fFacing == kServerFacing) {
-        EXPECT_TRUE(fMade.empty());
-        EXPECT_NE(log.Messages().find("refused"), std::string::npos);
-        return;
-    }
     ASSERT_EQ(fMade.size(), 1u);
     EXPECT_EQ(seen, tOrigin::Client(3, "mallory"));
     Deliver(ID(1, 9), which.fAnswerOrigin);
@@ -308,11 +302,10 @@ TEST_P(AsyncDataHandlerClientTest, AClientReachesOnlyItsOwnClientFacingState)
 
 INSTANTIATE_TEST_SUITE_P(
     Origins, AsyncDataHandlerClientTest,
-    testing::Values(tClientCase{"ServerFacingCreator", kServerFacing, tOrigin::Client(3, "mallory"), false},
-                    tClientCase{"SameClient", kClientFacing, tOrigin::Client(3, "mallory"), true},
-                    tClientCase{"OtherAccount", kClientFacing, tOrigin::Client(3, "alice"), false},
-                    tClientCase{"OtherLink", kClientFacing, tOrigin::Client(4, "mallory"), false},
-                    tClientCase{"ServerAnswer", kClientFacing, tOrigin::Server(2), true}),
+    testing::Values(tClientCase{"SameClient", tOrigin::Client(3, "mallory"), true},
+                    tClientCase{"OtherAccount", tOrigin::Client(3, "alice"), false},
+                    tClientCase{"OtherLink", tOrigin::Client(4, "mallory"), false},
+                    tClientCase{"ServerAnswer", tOrigin::Server(2), true}),
     [](const testing::TestParamInfo<tClientCase>& info) { return info.param.fName; });
 
 TEST_F(AsyncDataHandlerTest, AClientMayNotAnswerAServerFacingState)

@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -96,47 +94,6 @@ TEST_F(CentralDirectoryTest, ACloseFromAnOldOwnerIsRefusedAndTheNewOwnerKeepsThe
     EXPECT_EQ(Current("name").GetSwitchID(), 3);
     EXPECT_EQ(Current("name").GetObjectID(), 4);
 }
-
-struct tProbe {
-    const char* fName;
-    uint32_t fCode;
-    std::string fRecordName;
-    tAddress fAddress;   // published, closed, or answered to
-};
-
-void PrintTo(const tProbe& probe, std::ostream* out) { *out << probe.fName; }
-
-class OriginProbeTest : public CentralDirectoryTest, public testing::WithParamInterface<tProbe> {};
-
-TEST_P(OriginProbeTest, FromAClientIsRefusedAndChangesNothing)
-{
-    Publish("held", tAddress(2, 7), tOrigin::Server(2));
-    const std::vector<std::string> before = fDirectory.GetNames();
-    const tOrigin mallory = tOrigin::Client(3, "mallory");
-    tTestLogFile log;
-    const tProbe& probe = GetParam();
-    if (probe.fCode == kPublishUniqueNameCode) {
-        Publish(probe.fRecordName, probe.fAddress, mallory);
-    } else if (probe.fCode == kUnPublishUniqueNameCode) {
-        const nDataStore::tBuffer body =
-            StreamedBuffer(tUnPublishUniqueName(NameOf(probe.fRecordName), probe.fAddress, tAddress(3, 1)));
-        fDirectory.HandleMessage(kUnPublishUniqueNameCode, &body, mallory);
-    } else {
-        Find(probe.fRecordName, probe.fAddress, 3, mallory);
-    }
-    EXPECT_NE(log.Messages().find("refused"), std::string::npos) << log.Messages();
-    EXPECT_EQ(fDirectory.GetNames(), before);
-    EXPECT_EQ(Current("held").GetSwitchID(), 2);
-    EXPECT_TRUE(fAccess.fSent.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Probes, OriginProbeTest,
-    testing::Values(tProbe{"PublishServerName", kPublishUniqueNameCode, " *~Server~* tTestRelay", tAddress(3, 5)},
-                    tProbe{"PublishOnAnotherSwitch", kPublishUniqueNameCode, "mine", tAddress(2, 9)},
-                    tProbe{"CloseOnAnotherSwitch", kUnPublishUniqueNameCode, "held", tAddress(2, 7)},
-                    tProbe{"FindAnsweringElsewhere", kFindUniqueNameCode, "held", tAddress(2, 1)}),
-    [](const testing::TestParamInfo<tProbe>& info) { return std::string(info.param.fName); });
 
 TEST_F(CentralDirectoryTest, UnpublishedLookupsPerLinkAreBounded)
 {

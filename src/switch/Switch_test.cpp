@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,54 +140,6 @@ TEST_F(SwitchTest, AConnectionIPIsAnsweredWhenItCompletes)
     EXPECT_EQ(response.fIP, "127.0.0.1");
     theSwitch.ObjectClosed(&fHandler);
 }
-
-struct tControlProbe {
-    const char* fName;
-    uint32_t fCode;
-    bool fLinkCloses;
-};
-
-void PrintTo(const tControlProbe& probe, std::ostream* out) { *out << probe.fName; }
-
-class ControlProbeTest : public SwitchTest, public testing::WithParamInterface<tControlProbe> {};
-
-TEST_P(ControlProbeTest, FromAClientLinkIsRefusedAndChangesNothing)
-{
-    tSwitch& theSwitch = Local();
-    Admit(theSwitch, tOrigin::kServer);
-    Admit(theSwitch, tOrigin::kServer);
-    tRefPtr<tRecordingDirectory> mallory = Admit(theSwitch, tOrigin::kClient, "mallory");
-    const std::size_t sentBefore = mallory->Packets().size();
-    const tOrigin origin = tOrigin::Client(3, "mallory");
-    tTestLogFile log;
-    switch (GetParam().fCode) {
-    case kAssignSwitchIDCode:
-        Control(theSwitch, kAssignSwitchIDCode, tAssignSwitchID(7), origin);
-        break;
-    case kAssignCentralDirectoryCode:
-        Control(theSwitch, kAssignCentralDirectoryCode, tAssignCentralDirectoryID(tAddress(3, 1)), origin);
-        break;
-    case kGetConnectionIPCode:
-        Control(theSwitch, kGetConnectionIPCode, tGetConnectionIP(tAddress(3, 0), 1), origin);
-        break;
-    case kPingCode:
-        Control(theSwitch, kPingCode, tPing(tAddress(2, 0)), origin);
-        break;
-    }
-    EXPECT_NE(log.Messages().find("refused"), std::string::npos) << log.Messages();
-    EXPECT_EQ(theSwitch.GetSwitchID(), 0);
-    EXPECT_EQ(theSwitch.GetObjectDirectory().GetCentralDirectoryID()->GetObjectID(), 1);
-    EXPECT_EQ(theSwitch.GetObjectDirectory().GetCentralDirectoryID()->GetSwitchID(), 0);
-    EXPECT_EQ(fNear[2]->IsClosed(), GetParam().fLinkCloses);
-    EXPECT_EQ(mallory->Packets().size(), sentBefore);
-}
-
-INSTANTIATE_TEST_SUITE_P(Probes, ControlProbeTest,
-                         testing::Values(tControlProbe{"AssignSwitchID", kAssignSwitchIDCode, true},
-                                         tControlProbe{"AssignCentralDirectory", kAssignCentralDirectoryCode, true},
-                                         tControlProbe{"GetConnectionIP", kGetConnectionIPCode, false},
-                                         tControlProbe{"PingToAnotherSwitch", kPingCode, false}),
-                         [](const testing::TestParamInfo<tControlProbe>& info) { return std::string(info.param.fName); });
 
 TEST_F(SwitchTest, APingFromALinkIsAnsweredOnItsSwitch)
 {

@@ -211,17 +211,8 @@ void tTcpInterSwitchConnection::SendBytes(uint32_t count, const uint8_t* data)
 {
     if (fClosed || fCloseRequested)
         return;
-    bool overflow = false;
     bool wasEmpty = false;
-    {
-        std::scoped_lock lock(fQueueLock);
-        wasEmpty = fQueueStart == fQueue.size();
-        if (fQueue.size() - fQueueStart + count > kMaxQueuedBytes)
-            overflow = true;
-        else
-            fQueue.insert(fQueue.end(), data, data + count);
-    }
-    if (overflow) {
+    if (!fQueue.Append(data, count, wasEmpty)) {
         CloseForFault("more than " + std::to_string(kMaxQueuedBytes) + " bytes waiting to be sent");
         return;
     }
@@ -252,33 +243,22 @@ bool tTcpInterSwitchConnection::ReadAvailable()
 
 bool tTcpInterSwitchConnection::WriteQueued()
 {
-    std::scoped_lock lock(fQueueLock);
-    while (fQueueStart < fQueue.size()) {
+    std::scoped_lock lock(fWriteLock);
+    for (std::span<const uint8_t> bytes = fQueue.Front(); !bytes.empty(); bytes = fQueue.Front()) {
         size_t sent = 0;
-        const eSocketResult result = fStream.Send(fQueue.data() + fQueueStart, fQueue.size() - fQueueStart, sent);
-        fQueueStart += sent;
+        const eSocketResult result = fStream.Send(bytes.data(), bytes.size(), sent);
+        fQueue.Consume(sent);
         if (result == eSocketResult::kWouldBlock)
-            break;
+            return true;
         if (result != eSocketResult::kOk)
             return false;
-    }
-    if (fQueueStart == fQueue.size()) {
-        fQueue.clear();
-        fQueueStart = 0;
-    } else if (fQueueStart >= kCompactBytes && fQueueStart >= fQueue.size() / 2) {
-        // A sender that keeps up never lets the queue run dry: drop what went, so the
-        // queue does not grow by everything ever sent.
-        fQueue.erase(fQueue.begin(), fQueue.begin() + static_cast<std::ptrdiff_t>(fQueueStart));
-        fQueueStart = 0;
+        if (sent < bytes.size())
+            return true;   // the socket is full
     }
     return true;
 }
 
-bool tTcpInterSwitchConnection::WantsWrite() const
-{
-    std::scoped_lock lock(fQueueLock);
-    return fQueueStart < fQueue.size();
-}
+bool tTcpInterSwitchConnection::WantsWrite() const { return fQueue.Size() > 0; }
 
 bool tTcpInterSwitchConnection::IsAttached() const { return fAttached; }
 

@@ -15,6 +15,7 @@
 // accepted link, not yet attached, goes to the accept callback, on the socket thread.
 #include "platform/Socket.h"
 #include "switch/InterSwitchConnection.h"
+#include "switch/SendQueue.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,9 +69,6 @@ private:
 class tTcpInterSwitchConnection : public tInterSwitchConnection {
 public:
     static constexpr size_t kMaxQueuedBytes = 64u * 1024 * 1024;
-    // Sent bytes at the queue's front are dropped once there are this many and they are
-    // at least half of it.
-    static constexpr size_t kCompactBytes = 1024u * 1024;
 
     // An outgoing link: Open connects to the address within timeoutMs and joins the thread.
     tTcpInterSwitchConnection(tRefPtr<tTcpSocketThread> thread, std::string ipv4, uint16_t port, int timeoutMs);
@@ -111,9 +109,8 @@ private:
     std::atomic<bool> fConnected{false};
     std::atomic<bool> fClosed{false};
 
-    mutable std::mutex fQueueLock;
-    std::vector<uint8_t> fQueue;   // bytes from fQueueStart on are still to go
-    size_t fQueueStart = 0;
+    tSendQueue fQueue{kMaxQueuedBytes};
+    std::mutex fWriteLock;   // the queue's writer side: the socket thread, or Finish after it
 };
 
 }  // namespace nSwitch

@@ -147,6 +147,24 @@ TEST_F(TcpLinkTest, ADamagedFrameClosesTheTcpLinkWithItsReason)
         << log.Messages();
 }
 
+TEST_F(TcpLinkTest, ASendQueuePastItsBoundClosesTheLink)
+{
+    tTestLogFile log;
+    tRefPtr<tTcpInterSwitchConnection> outgoing = Connect();
+    ASSERT_TRUE(Accepted(0));   // never attached, so it reads nothing and the queue fills
+    tBuffer payload;
+    const std::vector<uint8_t> mebibyte(1024 * 1024, 0x5A);
+    payload.Append(mebibyte.data(), static_cast<uint32_t>(mebibyte.size()));
+    const size_t most = tTcpInterSwitchConnection::kMaxQueuedBytes / mebibyte.size() + 64;
+    for (size_t i = 0; i < most && !outgoing->HasFaulted(); ++i)
+        outgoing->Send(tAddress(0, 7), 1, &payload);
+    EXPECT_TRUE(outgoing->HasFaulted());
+    ASSERT_TRUE(WaitFor([&] { return fConnectedDirectory->Closed().size() == 1; }));
+    EXPECT_NE(log.Messages().find("Link to switch 0 closed: more than 67108864 bytes waiting to be sent"),
+              std::string::npos)
+        << log.Messages();
+}
+
 TEST_F(TcpLinkTest, AConnectToAClosedPortFailsAndIsLogged)
 {
     tTestLogFile log;

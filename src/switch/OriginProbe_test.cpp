@@ -1,0 +1,244 @@
+// What a client link may not do, each probe sent by the far end of link 3 of a central
+// switch, admitted as client "mallory": every one is refused with a logged reason and
+// leaves every table as it was.
+#include "common/Log/LogTestSupport.h"
+#include "switch/AsyncDataHandler.h"
+#include "switch/CentralObjectDirectory.h"
+#include "switch/ControlMessages.h"
+#include "switch/NameRecords.h"
+#include "switch/RecordBuffer.h"
+#include "switch/Switch.h"
+#include "switch/testing/LinkTestSupport.h"
+#include "switch/testing/SwitchFixture.h"
+#include "switch/testing/SwitchTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nSwitch;
+using nSwitchTest::NameOf;
+using nSwitchTest::tMemoryLink;
+using nSwitchTest::tRecordingDirectory;
+
+constexpr int32_t kCentral = 0;
+
+// Procedure creators: 1 for servers only; 2 for clients, then waiting for a server's
+// answer to 9; 3 for clients, then waiting for a client's 4. Every state that runs counts.
+class tProbeHandler : public tAsyncDataHandler {
+public:
+    void RegisterCreators() override
+    {
+        AddCreator(1, [this] { return Made({{1, kServerFacing}}); });
+        AddCreator(2, [this] { return Made({{2, kClientFacing}, {9, kServerFacing}}); }, kClientFacing);
+        AddCreator(3, [this] { return Made({{3, kClientFacing}, {4, kClientFacing}}); }, kClientFacing);
+    }
+    int fStatesRun = 0;
+    tOrigin fLastOrigin;
+
+private:
+    tRefPtr<tAsyncProcedure> Made(const std::vector<std::pair<uint16_t, eFacing>>& states)
+    {
+        tRefPtr<tAsyncProcedure> procedure(new tAsyncProcedure);
+        tAsyncProcedure* raw = procedure.Get();
+        for (const auto& [code, facing] : states)
+            raw->AddState(code, [this, raw](const nDataStore::tBuffer*) {
+                ++fStatesRun;
+                fLastOrigin = raw->GetMessageOrigin();
+                raw->Next();
+            }, facing);
+        raw->Next();
+        return procedure;
+    }
+};
+
+class tLinkEnd {
+public:
+    tRefPtr<tMemoryLink> fNear{new tMemoryLink};
+    tRefPtr<tMemoryLink> fFar{new tMemoryLink};
+    tRefPtr<tRecordingDirectory> fReceived{new tRecordingDirectory};
+
+    void Send(const tAddress& destination, uint32_t code, const nDataStore::tStreamable& record)
+    {
+        const nDataStore::tBuffer body = StreamedBuffer(record);
+        fFar->Send(destination, code, &body);
+    }
+    void Send(const tAddress& destination, uint32_t code) { fFar->Send(destination, code, nullptr); }
+};
+
+// Links 1 and 2 admitted as servers, 3 as client "mallory", 4 as client "alice".
+class OriginTest : public nSwitchTest::tSwitchFixture {
+public:
+    void SetUp() override
+    {
+        tSwitchFixture::SetUp();
+        tSwitch::SetupLocal();
+        fSwitch = tSwitch::Instance();
+        Admit(tOrigin::kServer);
+        Admit(tOrigin::kServer);
+        Admit(tOrigin::kClient, "mallory");
+        Admit(tOrigin::kClient, "alice");
+        fHandler.RegisterCreators();
+        fHandlerAddress = *fSwitch->RegisterLocalObject(&fHandler);
+        // Switch 2 holds "held"; mallory runs procedure 1 (waiting for a server's 9),
+        // alice procedure 2 (waiting for her own 4).
+        fLinks[1].Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
+                       tPublishUniqueName(NameOf("held"), tAddress(2, 7)));
+        ToProcedure(Mallory(), 0, 2);
+        ToProcedure(fLinks[3], 0, 3);
+        Pump();
+        ASSERT_EQ(fHandler.ProcedureCount(), 2u);
+    }
+    void TearDown() override
+    {
+        fSwitch->ObjectClosed(&fHandler);
+        for (tLinkEnd& link : fLinks)
+            link.fFar->Close();
+        tSwitchFixture::TearDown();
+    }
+
+    tLinkEnd& Mallory() { return fLinks[2]; }
+    // An empty message to the procedure handler: procedure ID and code.
+    void ToProcedure(tLinkEnd& link, uint16_t procedure, uint16_t code)
+    {
+        link.Send(fHandlerAddress, (uint32_t{procedure} << 16) | code);
+    }
+    void Find(const std::string& name, const tAddress& returnAddress)
+    {
+        tFindUniqueName request(tRefPtr<tAddress>(new tAddress(returnAddress)), 3);
+        request.fName = NameOf(name);
+        Mallory().Send(tAddress(kCentral, 1), kFindUniqueNameCode, request);
+    }
+
+    tSwitch* fSwitch = nullptr;
+    std::vector<tLinkEnd> fLinks;
+    tProbeHandler fHandler;
+    tAddress fHandlerAddress;
+
+private:
+    void Admit(tOrigin::tKind kind, const std::string& account = {})
+    {
+        tLinkEnd& link = fLinks.emplace_back();
+        link.fNear->fPeer = link.fFar.Get();
+        link.fFar->fPeer = link.fNear.Get();
+        link.fFar->SetSwitchDirectory(link.fReceived, kCentral, tOrigin::Server(kCentral));
+        fSwitch->AdmitLink(link.fNear, kind, account);
+    }
+};
+
+TEST_F(OriginTest, AClientFacingRequestRunsWithTheClientsOrigin)
+{
+    ToProcedure(Mallory(), 0, 3);
+    Pump();
+    EXPECT_EQ(fHandler.ProcedureCount(), 3u);
+    EXPECT_EQ(fHandler.fLastOrigin, tOrigin::Client(3, "mallory"));
+}
+
+struct tOriginProbe {
+    const char* fName;
+    std::function<void(OriginTest&)> fSend;   // from link 3
+    const char* fLogged;
+    bool fLinkCloses;
+    std::function<void(OriginTest&)> fPrepare = {};   // before the tables are taken
+};
+
+void PrintTo(const tOriginProbe& probe, std::ostream* out) { *out << probe.fName; }
+
+class OriginProbeTest : public OriginTest, public testing::WithParamInterface<tOriginProbe> {};
+
+TEST_P(OriginProbeTest, FromAClientLinkIsRefusedAndChangesNothing)
+{
+    if (GetParam().fPrepare) {
+        GetParam().fPrepare(*this);
+        Pump();
+    }
+    const std::vector<std::string> names = fSwitch->GetObjectDirectory().GetNames();
+    std::vector<std::size_t> received;
+    for (const tLinkEnd& link : fLinks)
+        received.push_back(link.fReceived->Packets().size());
+    const int statesRun = fHandler.fStatesRun;
+    tTestLogFile log;
+    GetParam().fSend(*this);
+    Pump();
+    EXPECT_NE(log.Messages().find(GetParam().fLogged), std::string::npos) << log.Messages();
+    EXPECT_EQ(Mallory().fNear->IsClosed(), GetParam().fLinkCloses);
+    EXPECT_EQ(fSwitch->GetSwitchID(), kCentral);
+    EXPECT_EQ(*fSwitch->GetObjectDirectory().GetCentralDirectoryID(), tAddress(kCentral, 1));
+    EXPECT_EQ(fSwitch->GetObjectDirectory().GetNames(), names);
+    const tObjectDirectory::tNameInfo* held = fSwitch->GetObjectDirectory().FindNameInfo(NameOf("held"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(*held->fAddress, tAddress(2, 7));
+    for (std::size_t i = 0; i < fLinks.size(); ++i)
+        EXPECT_EQ(fLinks[i].fReceived->Packets().size(), received[i]) << "link " << i + 1;
+    EXPECT_EQ(fHandler.ProcedureCount(), 2u);
+    EXPECT_EQ(fHandler.fStatesRun, statesRun);
+}
+
+void SendControl(OriginTest& test, uint32_t code, const nDataStore::tStreamable& record)
+{
+    test.Mallory().Send(tAddress(kCentral, 0), code, record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, OriginProbeTest,
+    testing::Values(
+        tOriginProbe{"PublishServerName",
+                     [](OriginTest& t) {
+                         t.Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
+                                          tPublishUniqueName(NameOf(" *~Server~* tTestRelay"), tAddress(3, 5)));
+                     },
+                     "refused", false},
+        tOriginProbe{"PublishOnAnotherSwitch",
+                     [](OriginTest& t) {
+                         t.Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
+                                          tPublishUniqueName(NameOf("mine"), tAddress(2, 9)));
+                     },
+                     "refused", false},
+        tOriginProbe{"CloseOnAnotherSwitch",
+                     [](OriginTest& t) {
+                         t.Mallory().Send(tAddress(kCentral, 1), kUnPublishUniqueNameCode,
+                                          tUnPublishUniqueName(NameOf("held"), tAddress(2, 7), tAddress(3, 1)));
+                     },
+                     "refused", false},
+        tOriginProbe{"AssignSwitchID",
+                     [](OriginTest& t) { SendControl(t, kAssignSwitchIDCode, tAssignSwitchID(7)); },
+                     "Link to switch 3 closed", true},
+        tOriginProbe{"AssignCentralDirectory",
+                     [](OriginTest& t) {
+                         SendControl(t, kAssignCentralDirectoryCode, tAssignCentralDirectoryID(tAddress(3, 1)));
+                     },
+                     "Link to switch 3 closed", true},
+        tOriginProbe{"PacketForSwitch2Itself", [](OriginTest& t) { t.Mallory().Send(tAddress(2, 0), 42); },
+                     "refused", false},
+        tOriginProbe{"PacketForSwitch2sDirectory", [](OriginTest& t) { t.Mallory().Send(tAddress(2, 1), 42); },
+                     "refused", false},
+        tOriginProbe{"PacketForARelayOnSwitch2", [](OriginTest& t) { t.Mallory().Send(tAddress(2, 7), 42); },
+                     "refused", false},
+        tOriginProbe{"GetConnectionIP",
+                     [](OriginTest& t) { SendControl(t, kGetConnectionIPCode, tGetConnectionIP(tAddress(3, 0), 1)); },
+                     "refused", false},
+        tOriginProbe{"PingAnsweringToSwitch2",
+                     [](OriginTest& t) { SendControl(t, kPingCode, tPing(tAddress(2, 0))); }, "refused", false},
+        tOriginProbe{"LookupAnsweringToSwitch2", [](OriginTest& t) { t.Find("held", tAddress(2, 1)); },
+                     "refused", false},
+        tOriginProbe{"The1025thUnpublishedLookup", [](OriginTest& t) { t.Find("one too many", tAddress(3, 1)); },
+                     "too many unpublished names", false,
+                     [](OriginTest& t) {
+                         for (uint32_t i = 0; i < tCentralObjectDirectory::kMaxUnpublishedPerLink; ++i)
+                             t.Find("name" + std::to_string(i), tAddress(3, 1));
+                     }},
+        tOriginProbe{"NonClientFacingCreator", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 0, 1); },
+                     "refused", false},
+        tOriginProbe{"AnswerToAWaitingState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 1, 9); },
+                     "refused", false},
+        tOriginProbe{"AnotherAccountsState", [](OriginTest& t) { t.ToProcedure(t.Mallory(), 2, 4); },
+                     "refused", false}),
+    [](const testing::TestParamInfo<tOriginProbe>& info) { return std::string(info.param.fName); });
+
+}  // namespace
