@@ -64,6 +64,9 @@ TEST_F(NestingTest, ContainmentLoopsThroughATableEndAtTheFirstRepeat)
     fScene.mDrawDirty(true);
 }
 
+constexpr uint32_t kSampleSequence = 7;
+constexpr uint32_t kSampleSound = 8;
+
 class OtherKindsTest : public nScrollTest::ScrollCastTest {
 protected:
     void AddAssets() override
@@ -75,8 +78,11 @@ protected:
         auto table = std::make_unique<tTableAsset>(24, 1);
         table->fArea = tPoint16{-1, -1};
         table->mSetLayout(3, 3, 65535, 65535, 15);
+        // The sample's sequence (member 7) is a bare cast-level record, which a sequence
+        // scene refuses with tX5Error_X5CAST_ReadSequence (the scenes' own tests show it):
+        // its cell holds the sound instead.
         for (uint32_t member = 1; member <= 9; ++member)
-            table->mAddCell(member, "", member);
+            table->mAddCell(member == kSampleSequence ? kSampleSound : member, "", member);
         fWriter.mAdd(std::move(table));
     }
 };
