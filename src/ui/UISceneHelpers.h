@@ -8,11 +8,22 @@
 #include "Vantor/Base/String/String.h"
 
 class tObjBase;
+class tVisObject;
+struct tRect16;
 struct tControlTableEntry;
 
 bool UIShowScene(const tString& name, const tControlTableEntry* table);
 bool UIShowSceneAt(const tString& name, bool drawBackdrop, const tControlTableEntry* table, int32_t designWidth,
                    int32_t designHeight);
+// Shows the scene at its placeholder of a template scene (0: the resolution's), then
+// registers its controls as above; the scene object or null.
+tVisObject* UIShowSceneAtOwner(const tString& name, const tString& placeholder, tObjBase* parent,
+                               uint32_t templateScene, const tControlTableEntry* table);
+tVisObject* UIShowSceneAtOwnerCentered(const tString& name, const tString& placeholder, tObjBase* parent,
+                                       uint32_t templateScene, const tControlTableEntry* table, int32_t designWidth,
+                                       int32_t designHeight);
+void UIPlaceScene(const tString& name, const tString& placeholder);
+bool UIGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene);
 // Unregisters the scene's controls, then closes it; false when the name does not resolve.
 bool UIHideScene(const tString& name);
 // The same; always true.
