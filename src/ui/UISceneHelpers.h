@@ -40,6 +40,9 @@ tObjBase* SetTemplateControlDisabled(const tString& scene, const tString& contro
 // For a state object: reset, then enabled or disabled; false for anything else.
 bool SetTemplateControlEnabled(const tString& scene, const tString& control, bool enabled);
 
+// Clears the game's other static stage (UIStages.cpp).
+void UIClearSecondStage();
+
 // Radio controls (UIRadio.h).
 int32_t GetRadioValue(const tString& scene, const tString& control);
 // 0 on the game's radio clears its selection and answers 0; otherwise a radio selects

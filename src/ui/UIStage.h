@@ -46,6 +46,8 @@ public:
     tObjBase* mFindControl(const tString& scene, const tString& control) const;
     bool mOffsetControl(const tString& scene, const tString& control, int32_t dx, int32_t dy);
     tObjBase* mLoadAndCenterScene(const tString& name, bool drawBackdrop, int32_t designWidth, int32_t designHeight);
+    // Removes and deletes every object of the stage but its backdrop.
+    void mClearStage();
 
     // Template placement (UIStageTemplate.cpp). A template scene argument of 0 means the
     // resolution's template. The placeholder is the template member named "t%" and the

@@ -285,3 +285,33 @@ TEST_F(UIStageTest, EnablingAStateControlResetsItsLookFirst)
     EXPECT_FALSE(SetTemplateControlEnabled("Bridge", "Plain", true)) << "not a state object";
     EXPECT_FALSE(SetTemplateControlEnabled("Bridge", "Missing", true));
 }
+
+namespace {
+
+class tCountedObject : public tVisObject {
+public:
+    explicit tCountedObject(int& deleted) : fDeleted(deleted) {}
+    ~tCountedObject() override { ++fDeleted; }
+    int& fDeleted;
+};
+
+}  // namespace
+
+TEST_F(UIStageTest, ClearingAStageDeletesAllButTheBackdrop)
+{
+    int deleted = 0;
+    auto* backdrop = new tCountedObject(deleted);
+    fStage.mAddChild(backdrop);
+    fStage.mSetBackground(backdrop);
+    auto* scene = new tCountedObject(deleted);
+    fStage.mAddChild(scene);
+    scene->mAddChild(new tCountedObject(deleted));
+    fStage.mAddChild(new tCountedObject(deleted));
+    fStage.mClearStage();
+    EXPECT_EQ(deleted, 3) << "nested objects too";
+    EXPECT_EQ(fStage.mGetFirstChild(), backdrop);
+    EXPECT_EQ(backdrop->mGetNext(), nullptr);
+    UIClearSecondStage();
+    EXPECT_EQ(fStage.mGetFirstChild(), backdrop) << "the other stage is cleared, not the current one";
+    fStage.mSetBackground(nullptr);
+}
