@@ -43,9 +43,9 @@ bool SetTemplateControlEnabled(const tString& scene, const tString& control, boo
 // Clears the game's other static stage (UIStages.cpp).
 void UIClearSecondStage();
 
-// Radio controls (UIRadio.h).
+// Radio controls: the framework's radio group, and the game's radio (UIRadio.h).
 int32_t GetRadioValue(const tString& scene, const tString& control);
-// 0 on the game's radio clears its selection and answers 0; otherwise a radio selects
+// 0 on the game's radio clears its selection and answers 0; otherwise a radio group selects
 // the item and answers its value; anything else answers -1.
 int32_t SetRadioValue(const tString& scene, const tString& control, int32_t value);
 int32_t SetRadioEnabledCount(const tString& scene, const tString& control, int32_t count);
