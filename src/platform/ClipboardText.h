@@ -12,6 +12,7 @@ public:
     virtual ~tClipboardSource() = default;
     // The clipboard's text as UTF-8; false when it holds none.
     virtual bool GetText(std::string& utf8) = 0;
+    virtual bool SetText(const std::string& utf8) = 0;
 };
 
 // Null puts the system clipboard back.
@@ -19,5 +20,7 @@ void SetClipboardSource(tClipboardSource* source);
 
 // False when the clipboard holds no text or more than maxLength characters.
 bool GetClipboardText(size_t maxLength, std::string& out);
+// Replaces the clipboard's content by the text; false when the clipboard refuses it.
+bool SetClipboardText(const std::string& text);
 
 }  // namespace nPlatform

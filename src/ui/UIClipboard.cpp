@@ -13,3 +13,9 @@ bool GetClipboardText(char* buffer, int32_t maximum)
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return true;
 }
+
+void SetClipboardText(const char* text)
+{
+    if (text != nullptr)
+        nPlatform::SetClipboardText(text);
+}

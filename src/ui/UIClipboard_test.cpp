@@ -15,7 +15,15 @@ public:
         utf8 = fText;
         return fHasText;
     }
+    bool SetText(const std::string& utf8) override
+    {
+        fText = utf8;
+        fHasText = true;
+        ++fSets;
+        return true;
+    }
     std::string fText;
+    int fSets = 0;
     bool fHasText = true;
 };
 
@@ -43,4 +51,17 @@ TEST_F(UIClipboardTest, ATextOfTheMaximumIsCopiedWithItsZeroIn8BitText)
     EXPECT_EQ(std::string(fBuffer), "caf\xe9\x80");
     fClipboard.fHasText = false;
     EXPECT_FALSE(GetClipboardText(fBuffer, 5));
+}
+
+TEST_F(UIClipboardTest, SetTextReplacesTheClipboardAndRoundTripsThe8BitText)
+{
+    fClipboard.fText = "old";
+    SetClipboardText("a\x81");
+    EXPECT_EQ(fClipboard.fText, "a?") << "0x81 has no character";
+    SetClipboardText("caf\xe9\x80");
+    EXPECT_EQ(fClipboard.fText, "caf\xc3\xa9\xe2\x82\xac");
+    ASSERT_TRUE(GetClipboardText(fBuffer, 5));
+    EXPECT_EQ(std::string(fBuffer), "caf\xe9\x80");
+    SetClipboardText(nullptr);
+    EXPECT_EQ(fClipboard.fSets, 2);
 }

@@ -73,10 +73,15 @@ public:
     int32_t fHeight = 600;
 };
 
-// A member of the test cast: name and whether it is a scene (a group) or a control.
+// A member of the test cast: name, whether it is a scene (a group) or a control, a
+// scene's placement list (members by their 1-based place in the cast) and a control's
+// size.
 struct tMember {
     const char* fName;
     bool fScene;
+    std::vector<tGroupCell> fCells = {};
+    uint16_t fWidth = 0;
+    uint16_t fHeight = 0;
 };
 
 class GlueTest : public nCastTest::CastTest {
@@ -103,10 +108,16 @@ protected:
         tCastWriter writer;
         for (const tMember& member : members) {
             std::unique_ptr<tAsset> asset;
-            if (member.fScene)
-                asset = std::make_unique<tVisGroupAsset>(3, 1);
-            else
-                asset = std::make_unique<tBoundAsset>(13, 1);
+            if (member.fScene) {
+                auto group = std::make_unique<tVisGroupAsset>(3, 1);
+                group->fCells = member.fCells;
+                asset = std::move(group);
+            } else {
+                auto bound = std::make_unique<tBoundAsset>(13, 1);
+                bound->fWidth = member.fWidth;
+                bound->fHeight = member.fHeight;
+                asset = std::move(bound);
+            }
             asset->fName = member.fName;
             writer.mAdd(std::move(asset));
         }

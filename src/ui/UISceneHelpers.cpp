@@ -1,5 +1,7 @@
 #include "ui/UISceneHelpers.h"
 
+#include "Vantor/UI/Core/VisObject.h"
+#include "Vantor/UI/Group/RadioGroup.h"
 #include "Vantor/UI/Group/VisStateObject.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UIRadio.h"
@@ -17,11 +19,6 @@ void RegisterControls(tObjBase* scene, const tControlTableEntry* table)
         connector->RegisterSceneControls(scene, table);
     else
         connector->RegisterCurrentStateControls(scene);
-}
-
-tUIRadio* FindRadio(const tString& scene, const tString& control)
-{
-    return dynamic_cast<tUIRadio*>(FindTemplateControl(scene, control));
 }
 
 }  // namespace
@@ -46,6 +43,42 @@ bool UIShowSceneAt(const tString& name, bool drawBackdrop, const tControlTableEn
         return false;
     RegisterControls(scene, table);
     return true;
+}
+
+tVisObject* UIShowSceneAtOwner(const tString& name, const tString& placeholder, tObjBase* parent,
+                               uint32_t templateScene, const tControlTableEntry* table)
+{
+    tUIStage* stage = GetGameUIStage();
+    tVisObject* scene = stage != nullptr ? stage->mShowSceneInTemplate(name, placeholder, parent, templateScene)
+                                         : nullptr;
+    if (scene != nullptr)
+        RegisterControls(scene, table);
+    return scene;
+}
+
+tVisObject* UIShowSceneAtOwnerCentered(const tString& name, const tString& placeholder, tObjBase* parent,
+                                       uint32_t templateScene, const tControlTableEntry* table, int32_t designWidth,
+                                       int32_t designHeight)
+{
+    tUIStage* stage = GetGameUIStage();
+    tVisObject* scene = stage != nullptr ? stage->mShowSceneInTemplateCentered(name, placeholder, parent,
+                                                                               templateScene, designWidth, designHeight)
+                                         : nullptr;
+    if (scene != nullptr)
+        RegisterControls(scene, table);
+    return scene;
+}
+
+void UIPlaceScene(const tString& name, const tString& placeholder)
+{
+    if (tUIStage* stage = GetGameUIStage())
+        stage->mPlaceSceneAtTemplate(name, placeholder);
+}
+
+bool UIGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene)
+{
+    tUIStage* stage = GetGameUIStage();
+    return stage != nullptr && stage->mGetTemplateRect(placeholder, rect, templateScene);
 }
 
 bool UIHideScene(const tString& name)
@@ -124,31 +157,39 @@ bool SetTemplateControlEnabled(const tString& scene, const tString& control, boo
     auto* object = dynamic_cast<tVisStateObject*>(FindTemplateControl(scene, control));
     if (object == nullptr)
         return false;
+    object->mResetState();
     object->mSetDisabled(enabled ? 0 : 1);
     return true;
 }
 
 int32_t GetRadioValue(const tString& scene, const tString& control)
 {
-    tUIRadio* radio = FindRadio(scene, control);
-    return radio != nullptr ? radio->mGetRadioValue() : -1;
+    auto* group = dynamic_cast<tRadioGroup*>(FindTemplateControl(scene, control));
+    return group != nullptr ? group->GetValue() : -1;
 }
 
 int32_t SetRadioValue(const tString& scene, const tString& control, int32_t value)
 {
-    tUIRadio* radio = FindRadio(scene, control);
-    if (radio == nullptr)
+    tObjBase* object = FindTemplateControl(scene, control);
+    if (value == 0)
+        if (auto* radio = dynamic_cast<tUIRadio*>(object)) {
+            radio->ClearSelection();
+            return 0;
+        }
+    auto* group = dynamic_cast<tRadioGroup*>(object);
+    if (group == nullptr)
         return -1;
-    if (value == 0 && radio->mClearRadioSelection())
-        return 0;
-    radio->mSelectRadioItem(value);
-    return radio->mGetRadioValue();
+    group->mSelectIndex(value);
+    return group->GetValue();
 }
 
 int32_t SetRadioEnabledCount(const tString& scene, const tString& control, int32_t count)
 {
-    tUIRadio* radio = FindRadio(scene, control);
-    return radio != nullptr && radio->mSetRadioEnabledCount(count) ? 1 : 0;
+    auto* radio = dynamic_cast<tUIRadio*>(FindTemplateControl(scene, control));
+    if (radio == nullptr)
+        return 0;
+    radio->SetEnabledCount(count);
+    return 1;
 }
 
 int32_t GetTemplateRadioValue(const tString& scene, const tString& control) { return GetRadioValue(scene, control); }

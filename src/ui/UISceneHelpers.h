@@ -8,11 +8,22 @@
 #include "Vantor/Base/String/String.h"
 
 class tObjBase;
+class tVisObject;
+struct tRect16;
 struct tControlTableEntry;
 
 bool UIShowScene(const tString& name, const tControlTableEntry* table);
 bool UIShowSceneAt(const tString& name, bool drawBackdrop, const tControlTableEntry* table, int32_t designWidth,
                    int32_t designHeight);
+// Shows the scene at its placeholder of a template scene (0: the resolution's), then
+// registers its controls as above; the scene object or null.
+tVisObject* UIShowSceneAtOwner(const tString& name, const tString& placeholder, tObjBase* parent,
+                               uint32_t templateScene, const tControlTableEntry* table);
+tVisObject* UIShowSceneAtOwnerCentered(const tString& name, const tString& placeholder, tObjBase* parent,
+                                       uint32_t templateScene, const tControlTableEntry* table, int32_t designWidth,
+                                       int32_t designHeight);
+void UIPlaceScene(const tString& name, const tString& placeholder);
+bool UIGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene);
 // Unregisters the scene's controls, then closes it; false when the name does not resolve.
 bool UIHideScene(const tString& name);
 // The same; always true.
@@ -29,9 +40,12 @@ tObjBase* SetTemplateControlDisabled(const tString& scene, const tString& contro
 // For a state object: reset, then enabled or disabled; false for anything else.
 bool SetTemplateControlEnabled(const tString& scene, const tString& control, bool enabled);
 
-// Radio controls (UIRadio.h).
+// Clears the game's other static stage (UIStages.cpp).
+void UIClearSecondStage();
+
+// Radio controls: the framework's radio group, and the game's radio (UIRadio.h).
 int32_t GetRadioValue(const tString& scene, const tString& control);
-// 0 on the game's radio clears its selection and answers 0; otherwise a radio selects
+// 0 on the game's radio clears its selection and answers 0; otherwise a radio group selects
 // the item and answers its value; anything else answers -1.
 int32_t SetRadioValue(const tString& scene, const tString& control, int32_t value);
 int32_t SetRadioEnabledCount(const tString& scene, const tString& control, int32_t count);

@@ -8,6 +8,7 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Core/VisObject.h"
+#include "Vantor/UI/Fader/Fader.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "sound/SndMgr.h"
 #include "ui/RaceNaming.h"
@@ -198,6 +199,21 @@ tObjBase* tUIStage::mLoadAndCenterScene(const tString& name, bool drawBackdrop, 
     else
         UITrace().mPrintf("tUIStage::mLoadAndCenterScene-- Can not center scene\n");
     return scene;
+}
+
+void tUIStage::mClearStage()
+{
+    tObjBase* child = mGetFirstChild();
+    while (child != nullptr) {
+        tObjBase* next = child->mGetNext();
+        if (child != mGetBackground() && child != mGetFader()) {
+            DeferDescendants(*this, child);
+            mRemoveChild(child, true);
+            mDeferDelete(child);
+        }
+        child = next;
+    }
+    mDeletePending();
 }
 
 bool tUIStage::mHandleEvent(tUIEvent& event)

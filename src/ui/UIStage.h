@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Core/Rect16.h"
 #include "Vantor/UI/Scene/MainStage.h"
 
 class tVisObject;
@@ -45,9 +46,27 @@ public:
     tObjBase* mFindControl(const tString& scene, const tString& control) const;
     bool mOffsetControl(const tString& scene, const tString& control, int32_t dx, int32_t dy);
     tObjBase* mLoadAndCenterScene(const tString& name, bool drawBackdrop, int32_t designWidth, int32_t designHeight);
+    // Removes and deletes every object of the stage but its backdrop.
+    void mClearStage();
+
+    // Template placement (UIStageTemplate.cpp). A template scene argument of 0 means the
+    // resolution's template. The placeholder is the template member named "t%" and the
+    // placeholder name, or the scene name when none is given.
+    tVisObject* mShowSceneInTemplate(const tString& name, const tString& placeholder, tObjBase* parent,
+                                     uint32_t templateScene);
+    // The same, shifted by half the difference of screen and design size.
+    tVisObject* mShowSceneInTemplateCentered(const tString& name, const tString& placeholder, tObjBase* parent,
+                                             uint32_t templateScene, int32_t designWidth, int32_t designHeight);
+    // Moves the shown scene to the placeholder of the resolution's template.
+    void mPlaceSceneAtTemplate(const tString& name, const tString& placeholder);
+    // The area of the template member named exactly the placeholder; false when the
+    // template or the member is missing.
+    bool mGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene);
 
 private:
     tObjBase* mSceneObject(const tString& name) const;
+    tVisObject* mShowInTemplate(const tString& name, const tString& placeholder, tObjBase* parent,
+                                uint32_t templateScene, const tPoint16& shift);
 
     uint32_t fTemplate = 0;
 };

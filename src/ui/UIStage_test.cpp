@@ -7,6 +7,8 @@
 
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/UI/App/Application.h"
+#include "Vantor/UI/Control/ValueBtn.h"
+#include "Vantor/UI/Group/RadioGroup.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Stage/UIStrings.h"
 #include "platform/MessageBox.h"
@@ -191,34 +193,125 @@ TEST_F(UIStageTest, AnUnhandledKind14AsksToExitOnlyWithParameter101)
 
 namespace {
 
-// The game's radio: a selection that 0 clears.
-class tFakeRadio : public tVisObject, public tUIRadio {
+// The game's radio as the helpers see it: a radio group that clears its selection and
+// keeps an enabled count.
+class tGameRadio : public tRadioGroup, public tUIRadio {
 public:
-    int32_t mGetRadioValue() override { return fValue; }
-    void mSelectRadioItem(int32_t item) override { fValue = item; }
-    bool mClearRadioSelection() override
+    void ClearSelection() override
     {
-        fValue = -1;
-        fCleared = true;
-        return true;
+        if (tObjBase* selected = mGetSelected())
+            selected->SetCommand(0);
+        mForgetSelection();
     }
-    int32_t fValue = 3;
-    bool fCleared = false;
+    void SetEnabledCount(int32_t count) override { fEnabled = count; }
+    int32_t fEnabled = 0;
 };
 
 }  // namespace
 
-TEST_F(UIStageTest, SetRadioValueZeroClearsTheSelection)
+class RadioHelpersTest : public UIStageTest {
+protected:
+    // A radio of three value buttons in the scene Bridge, by its race-marked name.
+    template <class T>
+    T* ShowRadio()
+    {
+        OpenCast({{"Bridge", true}, {"V#Choice", false}});
+        fRaces.fRace = 1;
+        EXPECT_TRUE(UIShowScene("Bridge", nullptr));
+        T* radio = Add<T>(fStage.mFindObject(1), 2);
+        for (int i = 0; i < 3; ++i) {
+            auto* button = Add<tValueBtn>(radio, 0);
+            button->mSetMaxValue(1);
+            fButtons.push_back(button);
+        }
+        EXPECT_EQ(FindTemplateControl("Bridge", "Choice"), radio) << "found by its race-marked name";
+        return radio;
+    }
+    std::vector<tValueBtn*> fButtons;
+};
+
+TEST_F(RadioHelpersTest, ARadioGroupSelectsAndReportsItsItem)
 {
-    OpenCast({{"Bridge", true}, {"V#Choice", false}});
-    fRaces.fRace = 1;
-    ASSERT_TRUE(UIShowScene("Bridge", nullptr));
-    auto* radio = Add<tFakeRadio>(fStage.mFindObject(1), 2);
-    EXPECT_EQ(FindTemplateControl("Bridge", "Choice"), radio) << "found by its race-marked name";
+    ShowRadio<tRadioGroup>();
+    EXPECT_EQ(GetRadioValue("Bridge", "Choice"), 0);
+    EXPECT_EQ(SetTemplateControlValue("Bridge", "Choice", 2), 2);
+    EXPECT_EQ(GetTemplateRadioValue("Bridge", "Choice"), 2);
+    EXPECT_EQ(fButtons[1]->GetValue(), 1) << "item 2 counts from the last child";
+    EXPECT_EQ(SetRadioValue("Bridge", "Choice", 0), 2) << "only the game's radio clears";
+    EXPECT_EQ(SetRadioValue("Bridge", "Choice", 7), 2) << "beyond the items";
+    EXPECT_EQ(SetRadioEnabledCount("Bridge", "Choice", 2), 0);
+}
+
+TEST_F(RadioHelpersTest, ZeroClearsTheGameRadiosSelection)
+{
+    tGameRadio* radio = ShowRadio<tGameRadio>();
+    ASSERT_EQ(SetRadioValue("Bridge", "Choice", 3), 3);
+    auto* selected = dynamic_cast<tValueBtn*>(radio->mGetSelected());
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->GetValue(), 1);
     EXPECT_EQ(SetRadioValue("Bridge", "Choice", 0), 0);
-    EXPECT_TRUE(radio->fCleared);
-    EXPECT_EQ(SetRadioValue("Bridge", "Choice", 2), 2);
-    EXPECT_EQ(GetRadioValue("Bridge", "Choice"), 2);
-    EXPECT_EQ(SetRadioValue("Bridge", "Missing", 0), -1);
-    EXPECT_EQ(SetRadioEnabledCount("Bridge", "Choice", 2), 0) << "the fake keeps no count";
+    EXPECT_EQ(GetRadioValue("Bridge", "Choice"), 0);
+    EXPECT_EQ(radio->mGetSelected(), nullptr);
+    EXPECT_EQ(selected->GetValue(), 0);
+    EXPECT_EQ(SetTemplateRadioEnabledCount("Bridge", "Choice", 2), 1);
+    EXPECT_EQ(radio->fEnabled, 2);
+}
+
+TEST_F(RadioHelpersTest, ControlsThatAreNoRadiosAnswerMinusOne)
+{
+    OpenCast({{"Bridge", true}, {"Plain", false}});
+    ASSERT_TRUE(UIShowScene("Bridge", nullptr));
+    Add(fStage.mFindObject(1), 2);
+    EXPECT_EQ(GetRadioValue("Bridge", "Plain"), -1);
+    EXPECT_EQ(SetRadioValue("Bridge", "Plain", 0), -1);
+    EXPECT_EQ(SetRadioValue("Bridge", "Missing", 1), -1);
+    EXPECT_EQ(SetRadioEnabledCount("Bridge", "Missing", 1), 0);
+}
+
+TEST_F(UIStageTest, EnablingAStateControlResetsItsLookFirst)
+{
+    OpenCast({{"Bridge", true}, {"Ok", false}, {"Plain", false}});
+    ASSERT_TRUE(UIShowScene("Bridge", nullptr));
+    auto* button = Add<tValueBtn>(fStage.mFindObject(1), 2);
+    Add(fStage.mFindObject(1), 3);
+    button->mSetHighlighted(1);
+    button->mSetPressed(tPoint16{});
+    ASSERT_TRUE(SetTemplateControlEnabled("Bridge", "Ok", false));
+    EXPECT_TRUE(button->mIsDisabled());
+    EXPECT_EQ(button->mGetStateBits(), tVisStateObject::kDisabled) << "neither highlighted nor pressed";
+    button->mSetHighlighted(1);
+    ASSERT_TRUE(SetTemplateControlEnabled("Bridge", "Ok", true));
+    EXPECT_EQ(button->mGetStateBits(), 0u);
+    EXPECT_FALSE(SetTemplateControlEnabled("Bridge", "Plain", true)) << "not a state object";
+    EXPECT_FALSE(SetTemplateControlEnabled("Bridge", "Missing", true));
+}
+
+namespace {
+
+class tCountedObject : public tVisObject {
+public:
+    explicit tCountedObject(int& deleted) : fDeleted(deleted) {}
+    ~tCountedObject() override { ++fDeleted; }
+    int& fDeleted;
+};
+
+}  // namespace
+
+TEST_F(UIStageTest, ClearingAStageDeletesAllButTheBackdrop)
+{
+    int deleted = 0;
+    auto* backdrop = new tCountedObject(deleted);
+    fStage.mAddChild(backdrop);
+    fStage.mSetBackground(backdrop);
+    auto* scene = new tCountedObject(deleted);
+    fStage.mAddChild(scene);
+    scene->mAddChild(new tCountedObject(deleted));
+    fStage.mAddChild(new tCountedObject(deleted));
+    fStage.mClearStage();
+    EXPECT_EQ(deleted, 3) << "nested objects too";
+    EXPECT_EQ(fStage.mGetFirstChild(), backdrop);
+    EXPECT_EQ(backdrop->mGetNext(), nullptr);
+    UIClearSecondStage();
+    EXPECT_EQ(fStage.mGetFirstChild(), backdrop) << "the other stage is cleared, not the current one";
+    fStage.mSetBackground(nullptr);
 }

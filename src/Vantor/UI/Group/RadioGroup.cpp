@@ -66,6 +66,13 @@ tObjBase* tRadioGroup::mRemoveChild(tObjBase* child, bool hide)
     return tVisGroup::mRemoveChild(child, hide);
 }
 
+void tRadioGroup::mForgetSelection()
+{
+    fSelected = nullptr;
+    fPrevIndex = 0;
+    fIndex = 0;
+}
+
 void tRadioGroup::mSelectIndex(int32_t n)
 {
     if (n == fIndex || n < 1)

@@ -35,6 +35,10 @@ public:
     tObjBase* mGetSelected() const { return fSelected; }
     int32_t mGetPrevIndex() const { return fPrevIndex; }
 
+protected:
+    // No child selected and both indexes 0; the buttons keep their values.
+    void mForgetSelection();
+
 private:
     tObjBase* fSelected = nullptr;
     int32_t fPrevIndex = 0;

@@ -29,6 +29,15 @@ void tVisStateObject::mSetHighlighted(int32_t flag)
     mUpdateState();
 }
 
+void tVisStateObject::mResetState()
+{
+    mSetHighlighted(0);
+    if ((fState & kPressed) == 0)
+        return;
+    fState &= ~kPressed;
+    mUpdateState();
+}
+
 const uint32_t* tVisStateObject::mGetStateTable() { return nullptr; }
 
 void tVisStateObject::mUpdateState()

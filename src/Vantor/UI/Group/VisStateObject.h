@@ -25,6 +25,8 @@ public:
 
     virtual const uint32_t* mGetStateTable();
     virtual void mUpdateState();
+    // Back to the plain look: neither highlighted nor pressed (disabling is the caller's).
+    void mResetState();
 
     uint32_t mGetStateBits() const { return fState; }
     void mSetStateTable(const uint32_t* table) { fStateTable = table; }
