@@ -106,6 +106,17 @@ private:
         return found->second;
     }
 
+    // The group an `in` names: the nearest record of that name before this one (so that an
+    // included template places its members in its own group), else any of that name.
+    int mNearest(const tSceneLine& line, size_t at, size_t index)
+    {
+        for (size_t k = index; k-- > 0;) {
+            if (fRecords[k].fName == line.fWords[at])
+                return static_cast<int>(k);
+        }
+        return static_cast<int>(mMember(line, at)) - 1;
+    }
+
     // Objects placed with `at` or `rect` (and `depth`) become cells of their scene.
     void mPlace()
     {
@@ -131,7 +142,7 @@ private:
             if (where->fWords.size() == n + 3) {
                 if (where->fWords[n + 1] != "in")
                     where->mFail("'" + where->fWords[0] + "' ends with 'in <group>'");
-                parent = static_cast<int>(mMember(*where, n + 2)) - 1;
+                parent = mNearest(*where, n + 2, i);
             } else if (where->fWords.size() != n + 1) {
                 where->mFail("'" + where->fWords[0] + "' ends with 'in <group>'");
             }
