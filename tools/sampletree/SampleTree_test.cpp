@@ -124,9 +124,16 @@ TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)
     SetCRTFileRootForTesting(kTree);
     tStrMgrCore strings;
     ASSERT_TRUE(strings.mLoadFile("assets/strings/strings.txt", false));
-    for (const char* tag : {"tConfirmExitTitle", "tConfirmExit", "Loading"})
-        EXPECT_GE(strings.mGetIndex(tag), 0) << tag;
-    EXPECT_LT(strings.mGetIndex("tNoSuchTag"), 0);
+    const std::pair<const char*, const char*> texts[] = {
+        {"tConfirmExitTitle", "Quorvane Command"},
+        {"tConfirmExit", "Do you really want to leave the game?"},
+        {"Loading", "Loading"},
+    };
+    for (const auto& [tag, text] : texts) {
+        EXPECT_GT(strings.mGetIndex(tag), 0) << tag;
+        EXPECT_EQ(nCastc::Narrow(strings.mGetString(tag)), text) << tag;
+    }
+    EXPECT_EQ(strings.mGetIndex("tNoSuchTag"), 0);
 }
 
 TEST(SampleTreeFiles, TheSettingsHoldTheKeysTheShellAndTheFrontEndRead)
