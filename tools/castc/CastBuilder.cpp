@@ -23,7 +23,14 @@ int64_t Number(const tSceneLine& line, size_t at, int64_t low, int64_t high, con
     int64_t value = 0;
     size_t used = 0;
     try {
-        value = std::stoll(word, &used, 0);
+        // Decimal, or hex after 0x; a leading 0 does not make octal.
+        const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+        if (hex) {
+            value = std::stoll(word.substr(2), &used, 16);
+            used += 2;
+        } else {
+            value = std::stoll(word, &used, 10);
+        }
     } catch (const std::exception&) {
         used = 0;
     }

@@ -318,7 +318,7 @@ void DumpRecords(std::ostream& out, tByteStream& stream, uint32_t count, const t
         }
         asset->mRead(stream);
         if (asset->fVersion < tAsset::kCurrentVersion)
-            stream >> asset->fName;
+            ReadCastString(stream, asset->fName);
         asset->fId = id;
         DumpAsset(out, *asset, file);
     }

@@ -48,7 +48,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
         for (size_t i = 2; i < args.size(); ++i) {
             writers.push_back(std::make_unique<tCastWriter>());
             CompileScenes({args[i]}, *writers.back());
-            entries.emplace_back(std::filesystem::path(args[i]).stem().string(), writers.back().get());
+            const std::string name = std::filesystem::path(args[i]).stem().string();
+            for (const auto& entry : entries) {
+                if (entry.first == name)
+                    nTools::Fail(args[i] + ": a second scene named '" + name + "' in one index");
+            }
+            entries.emplace_back(name, writers.back().get());
         }
         for (const auto& [name, writer] : entries)
             nTools::WriteOutput((index.parent_path() / (name + ".x5")).string(), writer->mCastBytes());

@@ -136,6 +136,24 @@ TEST_F(CastcTest, CompilingTheDumpOfACompiledCastGivesTheSameBytes)
     EXPECT_EQ(ReadFile("prog/again.x5"), ReadFile("prog/every.x5"));
 }
 
+TEST_F(CastcTest, ADumpOfACutOrDamagedCastIsRefusedNamingTheFile)
+{
+    ASSERT_EQ(Castc({At("prog/every.x5"), At("src/every_kind.scene")}), 0) << fErrors;
+    const std::string whole = ReadFile("prog/every.x5");
+    // Cut inside the header, the item data, the directory and the last record.
+    for (size_t size : {size_t{6}, size_t{20}, whole.size() / 2, whole.size() - 3}) {
+        SCOPED_TRACE(size);
+        MakeFile("prog/cut.x5", whole.substr(0, size));
+        EXPECT_EQ(Castc({"--dump", At("prog/cut.x5")}), 1);
+        EXPECT_NE(fErrors.find(At("prog/cut.x5") + ": "), std::string::npos) << fErrors;
+    }
+    std::string tagged = whole;
+    tagged[0] = 'X';
+    MakeFile("prog/tag.x5", tagged);
+    EXPECT_EQ(Castc({"--dump", At("prog/tag.x5")}), 1);
+    EXPECT_NE(fErrors.find("not a cast"), std::string::npos) << fErrors;
+}
+
 TEST_F(CastcTest, AnIndexListsEachSceneAsItsOwnCast)
 {
     MakeFile("src/second.scene", "scene Second\nbound Box\n    rect 1 2 3 4\n");
@@ -170,6 +188,7 @@ const tFault kFaults[] = {
     {"WrongStatedId", "scene S id 2\n", "1: 'S' is record 1, not 2"},
     {"OutsideTheStage", "scene S\n    stage 640 480\nbound B\n    rect 600 0 50 10\n", "4: the rectangle reaches"},
     {"FpsOfZero", "sequence Q\n    fps 0\n", "2: frames per second '0'"},
+    {"LeadingZeroIsDecimal", "scene S\n    word 010\nbound B\n    size 08 0x1G\n", "4: height '0x1G'"},
 };
 
 class CastcFaultTest : public CastcTest, public testing::WithParamInterface<tFault> {};
