@@ -10,6 +10,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
+#include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "platform/LittleEndian.h"
@@ -117,6 +118,25 @@ TEST_F(SampleTreeTest, TheFrontEndCastHoldsEveryScreensSceneWithItsControlsAndEv
             fCasts.mUnlockSprite(id);
         }
     }
+}
+
+TEST_F(SampleTreeTest, EveryStaticTextOfTheCastNamesAKeyOfTheUIStringTable)
+{
+    SetCRTFileRootForTesting(kTree);
+    tStrMgrCore strings;
+    ASSERT_TRUE(strings.mLoadFile("assets/strings/aastrings.txt", false));
+    EXPECT_EQ(nCastc::Narrow(strings.mGetString("tNoSuchKey")), "???");
+    ASSERT_TRUE(fCasts.mOpen("./Assets/Sprites/sprites.x5"));
+    int keys = 0;
+    for (uint32_t id = 1; id <= fCasts.mGetAssetCount(); ++id) {
+        const auto* text = dynamic_cast<const tStaticTextAsset*>(fCasts.mGetCast(id));
+        if (text == nullptr || text->fTextRecord.fText.mLength() == 0)
+            continue;
+        const std::string key = nCastc::Narrow(text->fTextRecord.fText);
+        EXPECT_NE(nCastc::Narrow(strings.mGetString(key.c_str())), "???") << key;
+        ++keys;
+    }
+    EXPECT_GE(keys, 8);
 }
 
 TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)
