@@ -1,0 +1,10 @@
+// castc: see Castc.h.
+#include <iostream>
+
+#include "tools/castc/Castc.h"
+#include "tools/common/ToolSupport.h"
+
+int main(int argc, char** argv)
+{
+    return nTools::RunTool("castc", nTools::Arguments(argc, argv), std::cout, std::cerr, &nCastc::Run);
+}
