@@ -97,9 +97,10 @@ protected:
     uint16_t fCaret = 0;
     uint16_t fMaxLength = 0;
 
+    // A key while the field has the focus; the multi-line field keys lines and tabs.
+    virtual bool mHandleKey(int32_t key);
+
 private:
-    // A key while the field has the focus.
-    bool mHandleKey(int32_t key);
     void mDeleteSelection();
     void mInsert(char16_t character);
 };

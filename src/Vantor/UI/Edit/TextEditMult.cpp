@@ -101,15 +101,6 @@ void tTextEditMult::mSetText(const tString& text)
     mInvalidate();
 }
 
-bool tTextEditMult::mHandleEvent(tUIEvent& event)
-{
-    if (event.mType() != nUIEvent::kKey)
-        return tControl::mHandleEvent(event);
-    if (!mHasFocus())
-        return false;
-    return mHandleKey(event.mWord(1) & 0xFFFF);
-}
-
 bool tTextEditMult::mHandleKey(int32_t key)
 {
     if (key == kKeyEscape) {

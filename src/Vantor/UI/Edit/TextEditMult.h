@@ -22,7 +22,6 @@ public:
     // Nothing when the text is the same; otherwise the lines are rebuilt by inserting
     // every character of the text as if typed.
     void mSetText(const tString& text) override;
-    bool mHandleEvent(tUIEvent& event) override;
     void mLoadFromAsset(int32_t assetId) override;
     void mSetPressed(tPoint16 point) override;
     void mTrack(tPoint16 point) override;
@@ -38,8 +37,10 @@ public:
     uint16_t mGetMinLines() const { return fMinLines; }
     void mSetMinLines(uint16_t lines) { fMinLines = lines; }
 
+protected:
+    bool mHandleKey(int32_t key) override;
+
 private:
-    bool mHandleKey(int32_t key);
     // The characters of line n (1-based) with every tab as four spaces, up to column.
     std::u16string mLineChars(int32_t line, int32_t column) const;
     int32_t mLineStartOf(int32_t line) const;
