@@ -1,6 +1,9 @@
-// The control-id table as the screens pass it to the scene loader.
+// The control-id table as the screens pass it to the scene loader, and the command
+// bindings of the program's screen UI.
 #include <gtest/gtest.h>
 
+#include "states/ScreenUI.h"
+#include "ui/EventAction.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/VQXAppConnector.h"
 
@@ -54,6 +57,17 @@ TEST_F(ControlTableTest, APairWithIdZeroRegistersNothingAndReadingStopsAtThePair
     EXPECT_EQ(fConnector->FindControl(0x10003), fVersion);
     EXPECT_EQ(fConnector->FindControl(0x10007), nullptr) << "after the end marker";
     EXPECT_EQ(fConnector->mControlCount(), 1u);
+}
+
+TEST_F(ControlTableTest, ABoundControlPostsItsCodeUntilReleased)
+{
+    ScreenUI().mBindCommandToControl(0x10002, "Skirmish");
+    auto* action = dynamic_cast<tEventAction*>(fConnector->FindNamedObject("Skirmish"));
+    ASSERT_NE(action, nullptr);
+    action->mDo(0, 0);
+    EXPECT_EQ(nGlueTest::RecordedCommands(), (std::vector<uint32_t>{0x10002}));
+    ScreenUI().mReleaseControlByName("Skirmish");
+    EXPECT_EQ(fConnector->FindNamedObject("Skirmish"), nullptr);
 }
 
 }  // namespace
