@@ -30,6 +30,7 @@ public:
     const std::string& mGetPageName() const { return fPageName; }
     const char* mGetReturnName() const { return fReturnName; }
     const tMusicChange& mGetMusicChange() const { return fMusic; }
+    void mResetForTesting() { fMusic.mResetForTesting(); }
 
 private:
     bool mNextPage();

@@ -41,6 +41,13 @@ public:
     const std::vector<const char*>& mGetSubScenes() const { return fSubScenes; }
     // Remembers a scene to walk back to.
     void mPushSubScene(const char* scene) { fSubScenes.push_back(scene); }
+    // Test support: no confirmation, no sub-scenes.
+    void mResetForTesting()
+    {
+        fConfirmingExit = false;
+        fCurrentSubScene = nullptr;
+        fSubScenes.clear();
+    }
 
 protected:
     tFrontEndScreen(std::span<const tCommandEntry> commands, const char* bottomMarker)

@@ -25,6 +25,13 @@ void tMusicChange::mOnFrame()
     mFinish();
 }
 
+void tMusicChange::mResetForTesting()
+{
+    if (fPending)
+        tFrameCallList::Instance()->Remove(this);
+    fPending = false;
+}
+
 void tMusicChange::mFinish()
 {
     if (fPending) {

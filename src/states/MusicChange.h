@@ -17,6 +17,8 @@ public:
     void mStart(uint16_t track);
     void mOnFrame() override;
     bool mIsPending() const { return fPending; }
+    // Test support: forgets a pending change.
+    void mResetForTesting();
 
 private:
     void mFinish();

@@ -201,6 +201,20 @@ TEST_F(MenuTest, TheBackWalkToTheOwnSceneRefreshesTheRadio)
     EXPECT_EQ(fUI.fValues["CS_setup/UITypeRadio"], 2);
 }
 
+TEST_F(MenuTest, SetupExitReleasesItsTableAndUnloadsItsSceneThenTheStackTopFirst)
+{
+    tRecordingState credits("Credits", &fLog);
+    EnterSetupMenu();
+    tState_Setup::Instance().mPushSubScene("Lower");
+    tState_Setup::Instance().mPushSubScene("Upper");
+    Command(0x10001);
+    Frame();
+    ASSERT_STREQ(Current(), "Credits");
+    EXPECT_TRUE(fUI.fBound.empty());
+    EXPECT_EQ(fUI.fLog, (std::vector<std::string>{"unload CS_setup", "unload Upper", "unload Lower", "unload SelectGame"}));
+    EXPECT_TRUE(tState_Setup::Instance().mGetSubScenes().empty());
+}
+
 class UITypeTest : public MenuTest, public testing::WithParamInterface<int32_t> {};
 
 TEST_P(UITypeTest, ChoosingRadioValueNStoresTypeNMinusOneThroughThePlayer)

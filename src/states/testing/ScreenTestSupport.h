@@ -15,6 +15,7 @@
 #include "app/testing/ShellTestSupport.h"
 #include "sound/SndMgr.h"
 #include "states/FrontEndServices.h"
+#include "states/ScreenReset.h"
 #include "states/ScreenUI.h"
 #include "states/Startup.h"
 
@@ -178,7 +179,7 @@ protected:
         SetFrontEndPlayer(&fPlayer);
         SetFrontEndSession(&fSession);
         SetFrontEndGame(&fGame);
-        tState_Namespace_Startup::tState_Startup::ResetSoundStartCounter();
+        ResetFrontEndScreensForTesting();
     }
     void TearDown() override
     {
@@ -187,6 +188,7 @@ protected:
         SetFrontEndSession(nullptr);
         SetFrontEndGame(nullptr);
         tState_Namespace_Startup::tState_Startup::SetRealSoundManager(nullptr);
+        ResetFrontEndScreensForTesting();
         ResetSndMgr();
         ShellTest::TearDown();
     }
