@@ -31,6 +31,7 @@ ui               Vantor/UI engine/sound sound
 sound            common engine/sound
 app              ui sound fx
 Hullforge/app    app fx
+states           app
 missions/records    common
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records

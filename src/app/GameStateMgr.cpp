@@ -63,6 +63,9 @@ constexpr tKeyRow kSingleKeys[] = {{8, 256}, {9, 257}, {13, 258}, {27, 259}, {32
 
 void tGameStateMgr::Link(tGameState* state)
 {
+    // Made before the first state, so it is destroyed after the last one, whose
+    // destructor still unlinks it from the current state and the stack.
+    Data();
     state->fNext = gHead;
     gHead = state;
 }

@@ -36,6 +36,8 @@ std::string ControlName(const tObjBase* object)
     std::string name = Narrow(GetAssetName(static_cast<uint32_t>(object->mGetAssetId())));
     if (name.size() >= 2 && name[1] == '#')
         name.erase(0, 2);
+    else if (!name.empty() && name[0] == '#')
+        name.erase(0, 1);
     return name;
 }
 
@@ -101,7 +103,9 @@ void tVQXAppConnector::RegisterSceneControls(tObjBase* scene, const tControlTabl
         const std::string name = ControlName(object);
         for (const tControlTableEntry* entry = table; entry->fName != nullptr; ++entry)
             if (nPlatform::EqualNoCase(name, entry->fName)) {
-                fControls[Key(entry->fId)] = object;
+                // A matching row of id 0 holds the name back from later rows.
+                if (entry->fId != 0)
+                    fControls[Key(entry->fId)] = object;
                 return;
             }
     });

@@ -43,8 +43,9 @@ public:
     // Attaches the notifiee to the object of the name map, when there is one.
     void mConnect(tNotifiee* notifiee, const tString& valueName) override;
 
-    // Controls. A cast member named with a race letter and '#' matches without them;
-    // names match ignoring ASCII case; the first matching row wins.
+    // Controls. A cast member named with a race letter and '#' (or a bare leading '#')
+    // matches without them; names match ignoring ASCII case; the first matching row
+    // wins, and one of id 0 registers nothing.
     void RegisterSceneControls(tObjBase* scene, const tControlTableEntry* table);
     // The game's states register no table, so this registers nothing.
     void RegisterCurrentStateControls(tObjBase* scene);

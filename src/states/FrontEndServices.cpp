@@ -1,0 +1,56 @@
+#include "states/FrontEndServices.h"
+
+#include "app/INIMgr.h"
+
+namespace {
+
+// The player record keeps only the interface type beyond this run: [UI] UIType.
+class tIniPlayer : public tFrontEndPlayer {
+public:
+    int32_t mGetUIType() override { return GetINIMgr()->mGetSigned("UI", "UIType", 0); }
+    void mSetUIType(int32_t type) override { GetINIMgr()->mSetInt("UI", "UIType", type); }
+    void mSetPlayMode(int32_t) override {}
+    void mSetApplySavedShipStates(bool) override {}
+    void mSetShipId(int32_t, int32_t) override {}
+};
+
+// No network session exists yet: nothing connects and nobody is listed.
+class tNoSession : public tFrontEndSession {
+public:
+    void mSetModeWord(int32_t) override {}
+    bool mStartLocalSession() override { return false; }
+    std::vector<uint32_t> mFlaggedPlayers() override { return {}; }
+    void mSendSelectMap(uint32_t, const char*, const char*) override {}
+    bool mConnectFromLobby() override { return false; }
+    bool mIsHost() override { return false; }
+    int32_t mNextFreeEntityId() override { return 0; }
+};
+
+class tIniGame : public tFrontEndGame {
+public:
+    std::string mGetVersionString() override { return "Version 1.0"; }
+    bool mIsAutoRun() override { return GetINIMgr()->mGetInt("DebugScripts", "AutoRunScript", 0) != 0; }
+    bool mIsMultiPlayer() override { return GetINIMgr()->mGetInt("DebugScripts", "MultiPlayer", 0) != 0; }
+    void mLoadMissionScriptShipList() override {}
+    void mLoadMissionList() override {}
+};
+
+template <class tInterface, class tDefault>
+struct tSlot {
+    static inline tDefault fDefault;
+    static inline tInterface* fCurrent = &fDefault;
+    static void Set(tInterface* value) { fCurrent = value ? value : &fDefault; }
+};
+
+using tPlayerSlot = tSlot<tFrontEndPlayer, tIniPlayer>;
+using tSessionSlot = tSlot<tFrontEndSession, tNoSession>;
+using tGameSlot = tSlot<tFrontEndGame, tIniGame>;
+
+}  // namespace
+
+tFrontEndPlayer& FrontEndPlayer() { return *tPlayerSlot::fCurrent; }
+void SetFrontEndPlayer(tFrontEndPlayer* player) { tPlayerSlot::Set(player); }
+tFrontEndSession& FrontEndSession() { return *tSessionSlot::fCurrent; }
+void SetFrontEndSession(tFrontEndSession* session) { tSessionSlot::Set(session); }
+tFrontEndGame& FrontEndGame() { return *tGameSlot::fCurrent; }
+void SetFrontEndGame(tFrontEndGame* game) { tGameSlot::Set(game); }

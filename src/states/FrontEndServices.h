@@ -1,0 +1,57 @@
+#pragma once
+// What the front-end screens need of the player record, the network session, the
+// mission code and the program information, each an interface with a stand-in until
+// its own subsystem provides it. The screens reach them only through the accessors
+// below; a test installs fakes (null puts the stand-in back). Main thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The local player's record (tVQXPlayer).
+class tFrontEndPlayer {
+public:
+    virtual ~tFrontEndPlayer() = default;
+    // 0-based interface type.
+    virtual int32_t mGetUIType() = 0;
+    virtual void mSetUIType(int32_t type) = 0;
+    virtual void mSetPlayMode(int32_t mode) = 0;
+    virtual void mSetApplySavedShipStates(bool apply) = 0;
+    virtual void mSetShipId(int32_t id, int32_t shipIndex) = 0;
+};
+
+// The network control and game session (tNetControl, tGameSession).
+class tFrontEndSession {
+public:
+    virtual ~tFrontEndSession() = default;
+    // The session's 32-bit mode word.
+    virtual void mSetModeWord(int32_t mode) = 0;
+    virtual bool mStartLocalSession() = 0;
+    // Ids of the refreshed player list's entries whose player flag is set.
+    virtual std::vector<uint32_t> mFlaggedPlayers() = 0;
+    virtual void mSendSelectMap(uint32_t playerId, const char* map, const char* mission) = 0;
+    // Started by a lobby application and connected through it.
+    virtual bool mConnectFromLobby() = 0;
+    // The session state has bit 8: this machine hosts.
+    virtual bool mIsHost() = 0;
+    // The next free entity id of the local player's block.
+    virtual int32_t mNextFreeEntityId() = 0;
+};
+
+// Mission lists, scripted start-up settings and the program's version.
+class tFrontEndGame {
+public:
+    virtual ~tFrontEndGame() = default;
+    virtual std::string mGetVersionString() = 0;
+    // [DebugScripts] AutoRunScript and MultiPlayer.
+    virtual bool mIsAutoRun() = 0;
+    virtual bool mIsMultiPlayer() = 0;
+    virtual void mLoadMissionScriptShipList() = 0;
+    virtual void mLoadMissionList() = 0;
+};
+
+tFrontEndPlayer& FrontEndPlayer();
+void SetFrontEndPlayer(tFrontEndPlayer* player);
+tFrontEndSession& FrontEndSession();
+void SetFrontEndSession(tFrontEndSession* session);
+tFrontEndGame& FrontEndGame();
+void SetFrontEndGame(tFrontEndGame* game);

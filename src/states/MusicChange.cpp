@@ -1,0 +1,42 @@
+#include "states/MusicChange.h"
+
+#include "app/PauseClock.h"
+#include "sound/SndMgr.h"
+
+void tMusicChange::mStart(uint16_t track)
+{
+    fTrack = track;
+    fStarted = GetRealTimer().Now();
+    SndMgr()->mFadeMusic(kFadeLength, false);
+    if (!SndMgr()->mIsMusicPlaying()) {
+        mFinish();
+        return;
+    }
+    if (!fPending) {
+        fPending = true;
+        tFrameCallList::Instance()->Add(this);
+    }
+}
+
+void tMusicChange::mOnFrame()
+{
+    if (SndMgr()->mIsMusicPlaying() && GetRealTimer().Now() - fStarted < kMaxWaitMicros)
+        return;
+    mFinish();
+}
+
+void tMusicChange::mResetForTesting()
+{
+    if (fPending)
+        tFrameCallList::Instance()->Remove(this);
+    fPending = false;
+}
+
+void tMusicChange::mFinish()
+{
+    if (fPending) {
+        fPending = false;
+        tFrameCallList::Instance()->Remove(this);
+    }
+    SndMgr()->mPlayMusic(fTrack);
+}

@@ -1,0 +1,13 @@
+#include "states/ScreenReset.h"
+
+#include "states/Credits.h"
+#include "states/SetupMenus.h"
+#include "states/Startup.h"
+
+void ResetFrontEndScreensForTesting()
+{
+    tState_Namespace_Setup::tState_SelectGame::Instance().mResetForTesting();
+    tState_Namespace_Setup::tState_Setup::Instance().mResetForTesting();
+    tState_Namespace_Credits::tState_Credits::Instance().mResetForTesting();
+    tState_Namespace_Startup::tState_Startup::ResetSoundStartCounter();
+}

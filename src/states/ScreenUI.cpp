@@ -1,0 +1,91 @@
+#include "states/ScreenUI.h"
+
+#include <map>
+#include <memory>
+
+#include "Vantor/UI/Stage/UIStrings.h"
+#include "Vantor/UI/Text/GLDC.h"
+#include "ui/UIBindings.h"
+#include "ui/UIControlHelpers.h"
+#include "ui/UISceneHelpers.h"
+#include "ui/VQXAppConnector.h"
+
+namespace {
+
+class tGlueScreenUI : public tScreenUI {
+public:
+    bool mShowSceneAt(const char* scene, bool flag, const tControlTableEntry* table, int32_t width,
+                      int32_t height) override
+    {
+        return UIShowSceneAt(scene, flag, table, width, height);
+    }
+    bool mHideScene(const char* scene) override { return UIHideScene(scene); }
+    void mUnloadScene(const char* scene) override { UIUnloadScene(scene); }
+    // A hidden sub-scene stays loaded but no longer takes part.
+    void mHideLoadedScene(const char* scene) override { UIDeactivateScene(scene); }
+    void mShowLoadedScene(const char* scene) override
+    {
+        UIActivateScene(scene);
+        UIRaiseScene(scene);
+    }
+    void mBindCommandToControl(int32_t code, const char* control) override
+    {
+        UIAddNamedEventAction(code, control, 0);
+    }
+    void mReleaseControlByName(const char* control) override { UIDeleteNamedEventAction(control); }
+    int32_t mGetTemplateControlValue(const char* scene, const char* control) override
+    {
+        return GetTemplateRadioValue(scene, control);
+    }
+    void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) override
+    {
+        SetTemplateControlValue(scene, control, value);
+    }
+    void mSendControlText(int32_t id, const std::string& text) override { SetControlText(id, tString(text.c_str())); }
+    void mBindTextToControl(const char* control) override { fTexts.mAddText(control); }
+    void mUnbindTextFromControl(const char* control) override { fTexts.mFindText(control).mUnbind(); }
+    std::string mLookupUIString(const char* key) override
+    {
+        const tString text = UIString(key);
+        const char* chars = text.mGetChars();
+        return chars ? chars : "";
+    }
+    void mDrawCentredText(tGLSurface* surface, const std::string& text, int32_t size, int32_t flags) override
+    {
+        if (surface == nullptr)
+            return;
+        tGLDC dc;
+        dc.mSetSurface(surface);
+        dc.mGetFont()->mSetSize(size);
+        tGLColor previous;
+        const tGLColor fore = tGLColor::FromARGB(0xFFFFFFFF);
+        const tGLColor back = tGLColor::FromARGB(0xFFFF0000);
+        dc.mSetForeColor(&previous, &fore);
+        dc.mSetBackColor(&previous, &back);
+        dc.mSetOpaque(false);
+        dc.mSetTextFlags(flags);
+        dc.mDrawText(dc.mGetWidth() / 2, dc.mGetHeight() / 2, text.c_str(), static_cast<int32_t>(text.size()), false);
+        dc.mSetSurface(nullptr);
+    }
+
+private:
+    tUIBindingSet fTexts;
+};
+
+tScreenUI& Glue()
+{
+    static tGlueScreenUI glue;
+    return glue;
+}
+
+tScreenUI*& Current()
+{
+    static tScreenUI* current = &Glue();
+    return current;
+}
+
+}  // namespace
+
+tScreenUI& ScreenUI() { return *Current(); }
+
+void SetScreenUI(tScreenUI* ui) { Current() = ui ? ui : &Glue(); }

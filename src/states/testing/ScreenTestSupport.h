@@ -1,0 +1,235 @@
+#pragma once
+// Test support of the front-end screens: the shell reset, a fake clock, a recording
+// screen UI, fake player record, session and game, and helpers that post input through
+// the current state's filters as the manager does.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/FrameCallList.h"
+#include "app/testing/ShellTestSupport.h"
+#include "sound/SndMgr.h"
+#include "states/FrontEndServices.h"
+#include "states/ScreenReset.h"
+#include "states/ScreenUI.h"
+#include "states/Startup.h"
+
+namespace nScreenTest {
+
+inline int64_t& FakeMicros()
+{
+    static int64_t now = 0;
+    return now;
+}
+
+inline int64_t FakeTimer() { return FakeMicros(); }
+
+// Records every call; scenes exist unless listed as missing.
+class tRecordingUI : public tScreenUI {
+public:
+    bool mShowSceneAt(const char* scene, bool flag, const tControlTableEntry* table, int32_t width,
+                      int32_t height) override
+    {
+        Note("show " + std::string(scene) + (flag ? " 1" : " 0") + (table ? " table" : "") + " " +
+             std::to_string(width) + "x" + std::to_string(height));
+        if (fMissing.count(scene))
+            return false;
+        fShown.insert(scene);
+        return true;
+    }
+    bool mHideScene(const char* scene) override
+    {
+        Note("hide " + std::string(scene));
+        return fShown.erase(scene) > 0;
+    }
+    void mUnloadScene(const char* scene) override
+    {
+        Note("unload " + std::string(scene));
+        fShown.erase(scene);
+    }
+    void mHideLoadedScene(const char* scene) override { Note("hideloaded " + std::string(scene)); }
+    void mShowLoadedScene(const char* scene) override { Note("showloaded " + std::string(scene)); }
+    void mBindCommandToControl(int32_t code, const char* control) override { fBound[control] = code; }
+    void mReleaseControlByName(const char* control) override { fBound.erase(control); }
+    int32_t mGetTemplateControlValue(const char* scene, const char* control) override
+    {
+        return fValues[std::string(scene) + "/" + control];
+    }
+    void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) override
+    {
+        fValues[std::string(scene) + "/" + control] = value;
+    }
+    void mSendControlText(int32_t id, const std::string& text) override { fTexts.emplace_back(id, text); }
+    void mBindTextToControl(const char* control) override { fTextBindings.insert(control); }
+    void mUnbindTextFromControl(const char* control) override { fTextBindings.erase(control); }
+    std::string mLookupUIString(const char* key) override { return std::string("text of ") + key; }
+    void mDrawCentredText(tGLSurface*, const std::string& text, int32_t size, int32_t flags) override
+    {
+        Note("draw " + text + " " + std::to_string(size) + " " + std::to_string(flags));
+    }
+
+    bool mIsShown(const std::string& scene) const { return fShown.count(scene) > 0; }
+    size_t mCount(const std::string& call) const
+    {
+        size_t n = 0;
+        for (const std::string& line : fLog)
+            n += line == call;
+        return n;
+    }
+
+    std::vector<std::string> fLog;
+    std::set<std::string> fMissing;
+    std::set<std::string> fShown;
+    std::map<std::string, int32_t> fBound;
+    std::map<std::string, int32_t> fValues;
+    std::vector<std::pair<int32_t, std::string>> fTexts;
+    std::set<std::string> fTextBindings;
+
+private:
+    void Note(const std::string& line) { fLog.push_back(line); }
+};
+
+class tFakePlayer : public tFrontEndPlayer {
+public:
+    int32_t mGetUIType() override { return fUIType; }
+    void mSetUIType(int32_t type) override
+    {
+        fUIType = type;
+        ++fUITypeWrites;
+    }
+    void mSetPlayMode(int32_t mode) override { fPlayModes.push_back(mode); }
+    void mSetApplySavedShipStates(bool apply) override { fApplySaved = apply; }
+    void mSetShipId(int32_t id, int32_t index) override { fShipIds.emplace_back(id, index); }
+
+    int32_t fUIType = 0;
+    int32_t fUITypeWrites = 0;
+    std::vector<int32_t> fPlayModes;
+    bool fApplySaved = true;
+    std::vector<std::pair<int32_t, int32_t>> fShipIds;
+};
+
+class tFakeSession : public tFrontEndSession {
+public:
+    void mSetModeWord(int32_t mode) override { fModeWord = mode; }
+    bool mStartLocalSession() override
+    {
+        fLocalSession = true;
+        return true;
+    }
+    std::vector<uint32_t> mFlaggedPlayers() override { return fFlagged; }
+    void mSendSelectMap(uint32_t player, const char* map, const char* mission) override
+    {
+        fMapsSent.push_back(std::to_string(player) + " " + map + " " + mission);
+    }
+    bool mConnectFromLobby() override { return fLobby; }
+    bool mIsHost() override { return fHost; }
+    int32_t mNextFreeEntityId() override { return 4242; }
+
+    int32_t fModeWord = 1;
+    bool fLocalSession = false;
+    std::vector<uint32_t> fFlagged;
+    std::vector<std::string> fMapsSent;
+    bool fLobby = false;
+    bool fHost = false;
+};
+
+class tFakeGame : public tFrontEndGame {
+public:
+    std::string mGetVersionString() override { return "v9.9"; }
+    bool mIsAutoRun() override { return fAutoRun; }
+    bool mIsMultiPlayer() override { return fMultiPlayer; }
+    void mLoadMissionScriptShipList() override { ++fShipListLoads; }
+    void mLoadMissionList() override { ++fMissionListLoads; }
+
+    bool fAutoRun = false;
+    bool fMultiPlayer = false;
+    int32_t fShipListLoads = 0;
+    int32_t fMissionListLoads = 0;
+};
+
+// Music that plays until told otherwise.
+class tMusicSndMgr : public tSndMgr_None {
+public:
+    bool mIsMusicPlaying() override { return fPlaying; }
+    void mPlayMusic(uint16_t track) override { fTracks.push_back(track); }
+    void mFadeMusic(double length, bool immediate) override
+    {
+        fFades.push_back(length);
+        EXPECT_FALSE(immediate);
+    }
+    bool fPlaying = true;
+    std::vector<int32_t> fTracks;
+    std::vector<double> fFades;
+};
+
+class ScreenTest : public nShellTest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        FakeMicros() = 1000;
+        ResetRealTimer(FakeTimer);
+        ResetSndMgr();
+        SetScreenUI(&fUI);
+        SetFrontEndPlayer(&fPlayer);
+        SetFrontEndSession(&fSession);
+        SetFrontEndGame(&fGame);
+        ResetFrontEndScreensForTesting();
+    }
+    void TearDown() override
+    {
+        SetScreenUI(nullptr);
+        SetFrontEndPlayer(nullptr);
+        SetFrontEndSession(nullptr);
+        SetFrontEndGame(nullptr);
+        tState_Namespace_Startup::tState_Startup::SetRealSoundManager(nullptr);
+        ResetFrontEndScreensForTesting();
+        ResetSndMgr();
+        ShellTest::TearDown();
+    }
+
+    static const char* Current()
+    {
+        tGameState* state = tGameStateMgr::GetCurrentState();
+        return state ? state->GetName() : "";
+    }
+    static void Frame() { tGameStateMgr::UpdateCurrentState(); }
+    static void Advance(int64_t micros) { FakeMicros() += micros; }
+    static void Key(int32_t gameKey)
+    {
+        tGameEvent event;
+        event.fType = tGameEvent::kKeyDown;
+        event.fKey = gameKey;
+        if (tGameState* state = tGameStateMgr::GetCurrentState())
+            state->FilterKeyDown(event);
+        if (event.fType != 0)
+            tGameStateMgr::QueueEvent(event);
+    }
+    static void Mouse(uint32_t type)
+    {
+        tGameEvent event;
+        event.fType = type;
+        if (tGameState* state = tGameStateMgr::GetCurrentState())
+            state->FilterMouse(event);
+        if (event.fType != 0)
+            tGameStateMgr::QueueEvent(event);
+    }
+    static void Command(uint32_t code)
+    {
+        tGameEvent event;
+        event.fType = code;
+        tGameStateMgr::QueueEvent(event);
+    }
+
+    tRecordingUI fUI;
+    tFakePlayer fPlayer;
+    tFakeSession fSession;
+    tFakeGame fGame;
+};
+
+}  // namespace nScreenTest
