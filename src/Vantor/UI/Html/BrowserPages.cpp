@@ -10,6 +10,7 @@
 #include "Vantor/Base/FileSys/FileSystemPart.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UITrace.h"
+#include "Vantor/UI/Group/FindDescendant.h"
 #include "Vantor/UI/Html/Browser.h"
 #include "Vantor/UI/Html/HtmlParser.h"
 #include "Vantor/UI/Scene/MainStage.h"
@@ -47,19 +48,6 @@ bool IsSafePageName(const tString& name)
     return !(name.mLength() >= 2 && letter && name[1] == u':');
 }
 
-tObjBase* FindDescendant(tObjBase* object, int32_t id)
-{
-    if (object == nullptr || object->mGetAssetId() == id)
-        return object;
-    for (tObjBase* child = object->mGetFirstChild(); child != nullptr; child = child->mGetNext()) {
-        if (tObjBase* found = FindDescendant(child, id))
-            return found;
-    }
-    return nullptr;
-}
-
-tMainStage* CurrentStage() { return dynamic_cast<tMainStage*>(GetCurrentUIStage()); }
-
 std::unique_ptr<tDrawHTML> Parse(const char16_t* text, const tString& spec, tBrowser* browser, const tDir& folder,
                                  tBrowser** target)
 {
@@ -96,7 +84,7 @@ tBrowser* FindBrowserBySpec(const tString& spec)
         UITrace().mPrintf("don't recognize group '%s'\n", Narrow(group).c_str());
         return nullptr;
     }
-    tMainStage* stage = CurrentStage();
+    tMainStage* stage = GetMainStage();
     if (stage != nullptr) {
         if (auto* browser = dynamic_cast<tBrowser*>(stage->mFindObject(groupId)))
             return browser;
@@ -111,7 +99,7 @@ tBrowser* FindBrowserBySpec(const tString& spec)
         if (objectId == 0) {
             UITrace().mPrintf("found group '%s' but don't recognize '%s'\n", Narrow(group).c_str(),
                               Narrow(object).c_str());
-        } else if (tObjBase* member = FindDescendant(found, static_cast<int32_t>(objectId))) {
+        } else if (tObjBase* member = FindDescendantById(found, static_cast<int32_t>(objectId))) {
             if (auto* browser = dynamic_cast<tBrowser*>(member))
                 return browser;
         } else {

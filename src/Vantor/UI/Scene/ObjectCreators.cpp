@@ -28,7 +28,6 @@ std::unique_ptr<std::map<tString, tCreatorFunc>>& Creators()
     return creators;
 }
 
-tMainStage* CurrentScene() { return dynamic_cast<tMainStage*>(GetCurrentUIStage()); }
 
 }  // namespace
 
@@ -61,7 +60,7 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
 {
     if (assetId == 0)
         return nullptr;
-    if (tMainStage* scene = CurrentScene())
+    if (tMainStage* scene = GetMainStage())
         if (tObjBase* object = scene->mCreateHook(assetId))
             return object;
     // The kind's default class, among those built so far.
@@ -109,7 +108,7 @@ tObjBase* CreateGroupForAsset(uint32_t assetId)
 {
     if (assetId == 0)
         return nullptr;
-    if (tMainStage* scene = CurrentScene())
+    if (tMainStage* scene = GetMainStage())
         if (tObjBase* group = scene->mGroupHook(assetId))
             return group;
     const tAsset* asset = gCastMgr.mGetCast(assetId);
