@@ -78,7 +78,7 @@ bool tControl::mHandleEvent(tUIEvent& event)
                 mGetParent()->mReleaseMouse(this);
             fControlFlags &= ~kCaptureHeld;
             if (inside)
-                mPostCommand(event);
+                PostCommandEvent(event, this);
             mSetReleased(point);
             result = true;
         }
@@ -151,16 +151,4 @@ void tControl::mReleaseHover()
         scene->mSetHoverObject(nullptr);
     else
         mHighlightOff();
-}
-
-void tControl::mPostCommand(const tUIEvent& event)
-{
-    tUIEvent command;
-    command.mSetType(nUIEvent::kCommand);
-    command.mSetWord(1, event.mWord(1));
-    command.mSetWord(2, event.mWord(2));
-    command.mSetWord(3, mGetAssetId());
-    command.mSetObject(4, this);
-    command.mSetWord(5, event.mWord(3));
-    GetEvtMgr().mPostEvent(command);
 }

@@ -61,5 +61,4 @@ protected:
 
 private:
     void mReleaseHover();
-    void mPostCommand(const tUIEvent& event);
 };

@@ -86,14 +86,7 @@ bool tBtnBase::mHandleEvent(tUIEvent& event)
         mRelease();
         fFlags &= ~(kPressedFlag | kCapturedFlag);
         if (hit) {
-            tUIEvent command;
-            command.mSetType(nUIEvent::kCommand);
-            command.mSetWord(1, event.mWord(1));
-            command.mSetWord(2, event.mWord(2));
-            command.mSetWord(3, mGetAssetId());
-            command.mSetObject(4, this);
-            command.mSetWord(5, event.mWord(3));
-            GetEvtMgr().mPostEvent(command);
+            PostCommandEvent(event, this);
             if (mCapture())
                 fFlags |= kCapturedFlag;
             mSetButtonState(kHover);

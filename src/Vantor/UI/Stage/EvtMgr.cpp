@@ -106,3 +106,15 @@ tEvtMgr& GetEvtMgr()
     static tEvtMgr manager;
     return manager;
 }
+
+bool PostCommandEvent(const tUIEvent& cause, tObjBase* source)
+{
+    tUIEvent command;
+    command.mSetType(nUIEvent::kCommand);
+    command.mSetWord(1, cause.mWord(1));
+    command.mSetWord(2, cause.mWord(2));
+    command.mSetWord(3, source->mGetAssetId());
+    command.mSetObject(4, source);
+    command.mSetWord(5, cause.mWord(3));
+    return GetEvtMgr().mPostEvent(command);
+}

@@ -63,3 +63,7 @@ private:
 
 // The process's event manager.
 tEvtMgr& GetEvtMgr();
+
+// Posts the command a click on source gives: words 1 and 2 the cause's point, 3 the
+// source's asset id, 4 the source, 5 the cause's word 3. False when 31 events wait.
+bool PostCommandEvent(const tUIEvent& cause, tObjBase* source);
