@@ -407,6 +407,11 @@ void tHtmlParser::mHandleHeading()
     ++fPos;
     fLayout->mParagraphBreak();
     mPushFontSize(static_cast<uint8_t>(7 - (digit - u'0')), tSizeMode::kAbsolute);
+    mPushAlignAttribute();
+}
+
+void tHtmlParser::mPushAlignAttribute()
+{
     uint8_t align = fFormat.fAlign;
     tString attribute;
     while (mReadAttributeName(attribute)) {
@@ -423,17 +428,7 @@ void tHtmlParser::mHandleHeading()
 void tHtmlParser::mHandleParagraph()
 {
     fLayout->mParagraphBreak();
-    uint8_t align = fFormat.fAlign;
-    tString attribute;
-    while (mReadAttributeName(attribute)) {
-        if (attribute == "align") {
-            align = mReadAlign();
-        } else {
-            mSkipValue();
-        }
-    }
-    mPushAlign(align);
-    fLastChar = kSpace;
+    mPushAlignAttribute();
 }
 
 void tHtmlParser::mHandleFont()

@@ -60,6 +60,9 @@ private:
     void mSkipValue();
     uint32_t mReadColor();
     uint8_t mReadAlign();
+    // Reads a block tag's attributes and pushes its align (the current one without it);
+    // the next text starts a word.
+    void mPushAlignAttribute();
     void mSkipToTagEnd();
 
     void mHandleTag();
