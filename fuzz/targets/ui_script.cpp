@@ -14,6 +14,7 @@
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Script/Machine.h"
+#include "Vantor/UI/Script/OldCastTestSupport.h"
 #include "Vantor/UI/Script/ScriptHooks.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
@@ -24,17 +25,7 @@ namespace {
 uint32_t gNow = 0;
 uint32_t Now() { return gNow; }
 
-class tOldCast : public tUIAssetSource {
-public:
-    bool mAssetName(int32_t, tString&) override { return false; }
-    bool mAssetVersion(int32_t, int32_t& version) override
-    {
-        version = 152;
-        return true;
-    }
-    int32_t mAbsoluteAssetId(int32_t, int32_t relative) override { return relative; }
-    void mReleaseSprite(void*) override {}
-};
+using nScriptTest::tOldCast;
 
 class tOwner : public tVisObject {
 public:

@@ -7,6 +7,7 @@
 
 #include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Script/Media.h"
+#include "Vantor/UI/Script/OldCastTestSupport.h"
 #include "Vantor/UI/Script/ScriptHooks.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
@@ -16,17 +17,7 @@ using nScriptTest::tOwner;
 
 namespace {
 
-class tOldCast : public tUIAssetSource {
-public:
-    bool mAssetName(int32_t, tString&) override { return false; }
-    bool mAssetVersion(int32_t, int32_t& version) override
-    {
-        version = 152;
-        return true;
-    }
-    int32_t mAbsoluteAssetId(int32_t, int32_t relative) override { return relative; }
-    void mReleaseSprite(void*) override {}
-};
+using nScriptTest::tOldCast;
 
 class tFakeScene : public tScriptScene {
 public:
