@@ -156,6 +156,8 @@ bool tGameStateMgr::Start(nPlatform::tWindow* window, void* secondary)
 void tGameStateMgr::Shutdown()
 {
     tManagerData& data = Data();
+    // The state's Exit sees the program closing, as it does after Quit.
+    data.fShuttingDown = true;
     ExitState(data.fCurrent);
     data.fCurrent = nullptr;
     if (data.fGlueStarted) {

@@ -1,5 +1,7 @@
 // The game program under the virtual display: its window, what it shows before the
-// first state, and its end when the window is closed.
+// first state, and its end when the window is closed. The game's first screen replaces
+// the loading screen with its first frame, so what comes before is read back from the
+// program without its screens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +26,7 @@ TEST(ProgramWindow, TheWindowShowsLoadingWhiteOnBlackAndClosingItEndsTheProgram)
     if (!nPlatform::WindowSystemAvailable())
         GTEST_SKIP() << "no display";
     const nTesting::tDisplayLock lock;
-    const nProgramTest::tProgramTree tree;
+    const nProgramTest::tProgramTree tree(nProgramTest::kShellProgram);
     const std::string settings = "[Debug]\r\nPinToFirstCPU=0\r\n[3D]\r\nwindowed=1\r\n";
     tree.WriteSettings(settings);
     nTesting::tScreenshot shot;
@@ -44,8 +46,8 @@ TEST(ProgramWindow, TheWindowShowsLoadingWhiteOnBlackAndClosingItEndsTheProgram)
         EXPECT_EQ(shot.At(x, y), 0u) << x << "," << y << " " << png;
     EXPECT_TRUE(run.fExited) << run.fOutput;
     EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
-    // Closed through the settings' save: nothing was changed (no sound manager yet to
-    // write its volumes), so the file is as it was, whole.
+    // Closed through the settings' save: nothing was changed (no screen chose a sound
+    // manager to write its volumes), so the file is as it was, whole.
     EXPECT_EQ(tree.ReadSettings(), settings);
 }
 
@@ -56,7 +58,7 @@ TEST(ProgramWindow, TheSoftwareViewShowsLoadingWhiteOnBlackToo)
     if (!nPlatform::WindowSystemAvailable())
         GTEST_SKIP() << "no display";
     const nTesting::tDisplayLock lock;
-    const nProgramTest::tProgramTree tree;
+    const nProgramTest::tProgramTree tree(nProgramTest::kShellProgram);
     tree.WriteSettings("[Debug]\r\nPinToFirstCPU=0\r\n[3D]\r\nwindowed=1\r\nwireframe=1\r\n");
     nTesting::tScreenshot shot;
     // The leak checker's own thread tracer crashes at this program's exit in the

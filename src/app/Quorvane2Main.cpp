@@ -15,10 +15,12 @@
 #include "Vantor/UI/App/Application.h"
 #include "app/App3dBase.h"
 #include "app/EngineParts.h"
+#include "app/GameSoundHook.h"
 #include "app/MyApp.h"
 #include "app/ShellArchives.h"
 #include "app/ShellHooks.h"
 #include "app/VqxMouseMgrEx.h"
+#include "app/X5GlueHook.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "platform/CloseRequests.h"
 #include "platform/DebugOutput.h"
@@ -29,6 +31,9 @@ namespace {
 // The engine parts first: the application object's game objects may look for them.
 tEngineParts gEngineParts;
 tMyApp gMyApp;
+// The 2D user interface over the game window.
+tX5GlueHook gGlueHook;
+tGameSoundHook gSoundHook;
 
 int gPass = 0;
 
@@ -87,6 +92,8 @@ int main()
         StartTrace();
     tMyApp::Install(&gMyApp);
     SetHook<tMouseHook>(&GetMouseMgrHook());
+    SetHook<tUiGlueHook>(&gGlueHook);
+    SetHook<tSoundHook>(&gSoundHook);
     SetViewFactory(MakeView);
     nSurface::SetInstanceSettingsQuery(tApp3dBase::QueryInstanceSettings);
     nSurface::SetFontFileLookup(FindFont);

@@ -100,8 +100,10 @@ void tState_Startup::Update()
 
 bool tState_Startup::Exit()
 {
-    // The sound manager starts even when the screen is left before its second Update.
-    StartSound();
+    // The sound manager starts even when the screen is left before its second Update;
+    // not when the program is closing, whose shutdown has stopped the manager already.
+    if (!tGameStateMgr::IsShuttingDown())
+        StartSound();
     FrontEndGame().mLoadMissionScriptShipList();
     ScreenUI().mHideScene(kIntroScene);
     ScreenUI().mUnbindTextFromControl(kVersionString);

@@ -174,6 +174,16 @@ TEST_F(StartupSoundTest, DisabledSoundKeepsTheSilentManagerAndLaterCallsSucceed)
     EXPECT_EQ(SilentSndMgr().mGetMusicVolume(), 50);
 }
 
+// The program's shutdown stops the sound manager before it exits the current screen.
+TEST_F(StartupSoundTest, LeavingWhileTheProgramClosesStartsNoSound)
+{
+    EnterStartup();
+    Frame();
+    tGameStateMgr::Shutdown();
+    EXPECT_EQ(SndMgr(), &SilentSndMgr());
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
+}
+
 struct tChannels {
     int32_t fSetting;
     int32_t fChannels;

@@ -15,9 +15,15 @@ namespace nProgramTest {
 constexpr const char* kTestSettings =
     "[Debug]\r\nPinToFirstCPU=0\r\nCatchAll=1\r\n[3D]\r\nwindowed=1\r\n";
 
+// The game program, and the same program without its screens.
+constexpr const char* kGameProgram = "Quorvane2";
+constexpr const char* kShellProgram = "Quorvane2Shell";
+
 class tProgramTree {
 public:
-    tProgramTree();
+    // The program is copied in as "Quorvane2" whichever is chosen; the tree has the
+    // sample assets and the UI string file beside the program.
+    explicit tProgramTree(const char* program = kGameProgram);
     const std::string& Path() const { return fFolder.Path(); }
     void WriteSettings(const std::string& text) const;
     std::string ReadSettings() const;

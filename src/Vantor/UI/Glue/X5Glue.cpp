@@ -9,6 +9,7 @@
 #include "Vantor/UI/Glue/FrameCopy.h"
 #include "Vantor/UI/Glue/GlueInput.h"
 #include "Vantor/UI/Glue/ShellNeighbours.h"
+#include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
@@ -103,7 +104,12 @@ bool tVantorX5Glue::mStart(tApplication* application, int32_t mode)
 {
     InitFileSearchPaths();
     nPlatform::ChangeFolder(nPlatform::ProgramFolder());
-    if (GetCurrentUIStage() != nullptr) {
+    // The framework's texts belong to the main stage, where the controls look their
+    // captions up; a bare stage gets the glue's own table.
+    if (tMainStage* main = GetMainStage()) {
+        main->mLoadFrameworkStrings();
+        fStringsInstalled = true;
+    } else if (GetCurrentUIStage() != nullptr) {
         fStrings.mLoad(tString("ux5.txt"), false);
         tUIStringTable::Install(&fStrings);
         fStringsInstalled = true;

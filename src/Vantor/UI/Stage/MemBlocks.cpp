@@ -12,10 +12,12 @@ struct tBlockTable {
     std::unordered_map<void*, nPlatform::tGlobalHandle> fBlocks;
 };
 
+// Never destroyed: static objects made before the table's first use (the program's
+// stages) free their blocks from their destructors, after a static table would be gone.
 tBlockTable& Table()
 {
-    static tBlockTable table;
-    return table;
+    static tBlockTable* table = new tBlockTable;
+    return *table;
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "app/GameSoundHook.h"
+
+#include "sound/SndMgr.h"
+
+void tGameSoundHook::mUpdate()
+{
+    SndMgr()->mUpdate();
+}
+
+bool tGameSoundHook::mVolumes(int32_t& global, int32_t& music, int32_t& voice)
+{
+    // The silent manager holds no one's choice: nothing to save until a screen has
+    // chosen the real one.
+    tSndMgr_Base* manager = SndMgr();
+    if (manager == &SilentSndMgr())
+        return false;
+    global = manager->mGetGlobalVolume();
+    music = manager->mGetMusicVolume();
+    voice = manager->mGetVoiceVolume();
+    return true;
+}
+
+void tGameSoundHook::mShutdown()
+{
+    SndMgr()->mShutdown();
+}

@@ -1,0 +1,208 @@
+// The game program on the sample data tree, under the virtual display, driven as a
+// player would drive it (the X server's own input): the intro with the version text and
+// the cursor, a key to the main menu, "Skirmish" to the set-up menu, Escape to the exit
+// confirmation over it and "Cancel" back; "Back" to the main menu, "Exit" and "Quit",
+// which ends the program with status 0 and the settings saved.
+// Each screen is read back from the X server, checked at points inside the rectangles
+// its cast defines and on the backdrop around them, and kept as a PNG.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/testing/ProgramRunTestSupport.h"
+#include "platform/Window.h"
+#include "platform/testing/FakeInput.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
+
+namespace {
+
+using nTesting::tScreenshot;
+
+// The 640 x 480 scenes are centred in the 800 x 600 window.
+constexpr int32_t kLeft = 80;
+constexpr int32_t kTop = 60;
+
+// Colours of the sample art as the 16-bit frame buffer gives them back: each channel
+// within 8 of the art's own.
+bool Near(uint32_t pixel, uint32_t rgb)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 8)
+            return false;
+    return true;
+}
+
+constexpr uint32_t kBackdropTop = 0x102040;
+constexpr uint32_t kBackdropBottom = 0x183060;
+constexpr uint32_t kButtonFace = 0x7B797B;
+constexpr uint32_t kPanelFrame = 0xA0B0D0;
+constexpr uint32_t kPanelField = 0x283040;
+
+// A point of the scene, in the window.
+int32_t X(int32_t sceneX) { return kLeft + sceneX; }
+int32_t Y(int32_t sceneY) { return kTop + sceneY; }
+
+// Pixels of the rectangle (scene coordinates) that are white or nearly so: text.
+int TextPixels(const tScreenshot& shot, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    int count = 0;
+    for (int32_t row = Y(y); row < Y(y + h); ++row)
+        for (int32_t column = X(x); column < X(x + w); ++column)
+            count += Near(shot.At(column, row), 0xFFFFFF) ? 1 : 0;
+    return count;
+}
+
+// The backdrop shows around the scene's controls, and the window's black around the
+// scene.
+bool BackdropAndBorder(const tScreenshot& shot)
+{
+    return Near(shot.At(X(600), Y(40)), kBackdropTop) && Near(shot.At(X(20), Y(300)), kBackdropBottom) &&
+           shot.At(40, 30) == 0 && shot.At(760, 580) == 0;
+}
+
+// A text button of the front-end at its cast place: the face just inside its left edge
+// (the caption begins further in).
+bool ButtonAt(const tScreenshot& shot, int32_t sceneX, int32_t sceneY)
+{
+    return Near(shot.At(X(sceneX) + 2, Y(sceneY) + 18), kButtonFace);
+}
+
+// The confirmation panel at its place in the middle of the scene.
+bool PanelShown(const tScreenshot& shot)
+{
+    return Near(shot.At(X(171), Y(171)), kPanelFrame) && Near(shot.At(X(180), Y(240)), kPanelField);
+}
+
+// The main menu's nine buttons, 30 apart from (230, 90).
+bool MainMenu(const tScreenshot& shot)
+{
+    for (int32_t i = 0; i < 9; ++i)
+        if (!ButtonAt(shot, 230, 90 + 30 * i))
+            return false;
+    return BackdropAndBorder(shot) && !ButtonAt(shot, 230, 390);
+}
+
+// The set-up menu: its buttons run down to "Back" at (230, 420).
+bool SetupMenu(const tScreenshot& shot)
+{
+    return BackdropAndBorder(shot) && ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420) && !PanelShown(shot);
+}
+
+struct tViewCase {
+    const char* fName;
+    const char* fWireframe;  // "1" chooses the software view
+};
+
+class ProgramScreens : public testing::TestWithParam<tViewCase> {};
+
+// One screen of the run: what brings it (sent once the screen before has been seen) and
+// how it is recognised.
+struct tScreen {
+    const char* fName;
+    std::function<void(uint64_t window)> fBring;
+    std::function<bool(const tScreenshot&)> fShown;
+};
+
+TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
+{
+    if (!nPlatform::WindowSystemAvailable())
+        GTEST_SKIP() << "no display";
+    nTesting::tFakeInput input;
+    if (!input.mAvailable())
+        GTEST_SKIP() << "no XTEST on the display";
+    const nTesting::tDisplayLock lock;
+    const nProgramTest::tProgramTree tree;
+    std::string settings = nPlatform::ReadFileText(QV_SAMPLE_DATA_DIR "/VQX.INI");
+    ASSERT_NE(settings.find("wireframe=0"), std::string::npos);
+    settings.replace(settings.find("wireframe=0"), 11, std::string("wireframe=") + GetParam().fWireframe);
+    // The cursor drawn into the frame (with async the window system shows it, outside
+    // what a screenshot reads).
+    ASSERT_NE(settings.find("async=1"), std::string::npos);
+    settings.replace(settings.find("async=1"), 7, "async=0");
+    // A volume the settings lack is written back at the end.
+    const std::string voice = "VoiceVolume=50";
+    ASSERT_NE(settings.find(voice + "\n"), std::string::npos);
+    settings.erase(settings.find(voice + "\n"), voice.size() + 1);
+    tree.WriteSettings(settings);
+
+    // The pointer rests away from every control, so that the cursor shows on the
+    // backdrop.
+    const int32_t pointerX = X(60);
+    const int32_t pointerY = Y(150);
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { input.mMoveTo(window, pointerX, pointerY); },
+         [&](const tScreenshot& shot) {
+             // The title and the version text and its shadow at their places; the
+             // cursor "Orvel" with its point at the pointer: its black edges, and the
+             // backdrop through its keyed inside.
+             return BackdropAndBorder(shot) && TextPixels(shot, 170, 200, 300, 30) > 20 &&
+                    TextPixels(shot, 420, 450, 200, 20) > 20 && shot.At(pointerX, pointerY + 8) == 0 &&
+                    shot.At(pointerX + 8, pointerY) == 0 && Near(shot.At(pointerX + 10, pointerY + 10), kBackdropTop);
+         }},
+        {"SelectGame", [&](uint64_t) { input.mPressKey("a"); }, MainMenu},
+        {"CS_setup", [&](uint64_t window) { input.mClick(window, X(250), Y(130)); }, SetupMenu},
+        {"CC_A3_ExitGame", [&](uint64_t) { input.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) {
+             return PanelShown(shot) && TextPixels(shot, 190, 190, 260, 40) > 20 && ButtonAt(shot, 180, 260) &&
+                    ButtonAt(shot, 330, 260) && ButtonAt(shot, 230, 420);
+         }},
+        {"CS_setupAgain", [&](uint64_t window) { input.mClick(window, X(340), Y(270)); }, SetupMenu},
+        {"SelectGameAgain",
+         [&](uint64_t window) {
+             input.mClick(window, X(250), Y(430));
+         },
+         MainMenu},
+        {"CC_A3_ExitGameOverMenu", [&](uint64_t window) { input.mClick(window, X(250), Y(340)); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
+    };
+
+    size_t seen = 0;
+    tScreenshot last;
+    auto quitSent = std::chrono::steady_clock::time_point::max();
+    const nProgramTest::tRunResult run =
+        nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", [&](const std::string&) {
+            const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
+            if (window == 0)
+                return false;
+            if (seen == screens.size())
+                // "Quit" was clicked: the program is to end by itself.
+                return std::chrono::steady_clock::now() - quitSent > std::chrono::seconds(20);
+            if (seen == 0 && last.fWidth == 0)
+                screens[0].fBring(window);
+            if (!nTesting::TakeForeignScreenshot(window, last) || !screens[seen].fShown(last))
+                return false;
+            nTesting::SaveScreenshot(last, std::string("Quorvane2_") + GetParam().fName + "_" + screens[seen].fName);
+            if (++seen < screens.size()) {
+                screens[seen].fBring(window);
+            } else {
+                input.mClick(window, X(190), Y(270));
+                quitSent = std::chrono::steady_clock::now();
+            }
+            return false;
+        });
+    ASSERT_TRUE(run.fStarted);
+    const std::string stuck =
+        seen < screens.size()
+            ? nTesting::SaveScreenshot(last, std::string("Quorvane2_") + GetParam().fName + "_waitingFor_" +
+                                                 screens[seen].fName)
+            : std::string();
+    ASSERT_EQ(seen, screens.size()) << "not shown: " << screens[seen].fName << " (last screen: " << stuck << ")\n"
+                                    << run.fOutput;
+    EXPECT_FALSE(run.fConditionMet) << "the program did not end after Quit";
+    EXPECT_TRUE(run.fExited) << run.fOutput;
+    EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
+    // The settings were saved at the end: the sound manager's volumes with them.
+    const std::string saved = tree.ReadSettings();
+    EXPECT_NE(saved.find(voice), std::string::npos) << saved << run.fOutput;
+    EXPECT_NE(saved.find("PinToFirstCPU=0"), std::string::npos) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens,
+                         testing::Values(tViewCase{"GLView", "0"}, tViewCase{"SoftwareView", "1"}),
+                         [](const testing::TestParamInfo<tViewCase>& info) { return std::string(info.param.fName); });
+
+}  // namespace
