@@ -41,6 +41,10 @@ bool tSndMgr_Miles::mInit(void* window)
 {
     if (fStarted.load())
         return true;
+    // The start-up screen calls this every frame: without a device (or an archive) each
+    // try would open the device again, so a failure stands until mShutdown.
+    if (fInitFailed)
+        return false;
     try {
         fSoundDirectory.mOpen(kSoundArchive);
     } catch (bool) {
@@ -89,6 +93,7 @@ bool tSndMgr_Miles::mInit(void* window)
         fSoundFile.reset();
         fVoiceFile.reset();
         fMixer.Shutdown();
+        fInitFailed = true;
         return false;
     }
     fStopRequested.store(false);
@@ -104,6 +109,7 @@ bool tSndMgr_Miles::mInit(void* window)
 
 void tSndMgr_Miles::mShutdown()
 {
+    fInitFailed = false;
     fStopRequested.store(true);
     if (fServiceThread) {
         while (fServiceRunning.load() || fServiceThread->IsBusy())

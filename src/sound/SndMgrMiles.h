@@ -113,6 +113,8 @@ public:
     tSndMgr_Miles();
     ~tSndMgr_Miles() override;
 
+    // True at once when started; after a failed start false at once, without trying
+    // again, until mShutdown.
     bool mInit(void* window) override;
     void mShutdown() override;
     void mUpdate() override;
@@ -234,6 +236,8 @@ private:
     std::atomic<bool> fServiceRunning{false};
     std::atomic<bool> fMusicPlaying{false};
     std::atomic<bool> fStarted{false};
+    // Main thread only, like mInit and mShutdown.
+    bool fInitFailed = false;
     // Set by mSetMaxChannels; taken as the channel count by mInit, before the service
     // thread starts.
     int32_t fMaxChannels = kMinChannels;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -447,6 +448,44 @@ TEST(SndMgrMilesDeviceTest, WithoutAnyDeviceTheManagerStaysNotStarted)
             std::_Exit(ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// A machine without a sound device runs mInit every frame of the start-up screen: the
+// failed device open is not tried again (the table written after the first try is not
+// read) until mShutdown, and the manager stays silent meanwhile.
+TEST(SndMgrMilesDeviceTest, AFailedDeviceOpenIsNotTriedAgainUntilShutdown)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            nPlatform::tTestFolder folder;
+            SetCRTFileRootForTesting(folder.Path());
+            nPlatform::SelectAudioBackend("no-such-driver", "", folder.Path().c_str());
+            tSndMgr_Miles manager;
+            bool ok = !manager.mInit(nullptr);
+            nTestFiles::WriteText(folder / "assets/sound/sounds.txt", nSndTest::Sound(1, "short.wav"));
+            ok = ok && !manager.mInit(nullptr) && manager.mGetTable().GetWaveName(1) == nullptr;
+            manager.mSetGlobalVolume(40);
+            ok = ok && manager.mGetGlobalVolume() == 40 && manager.mPlay(1, -1) == 0 && !manager.mIsStarted();
+            manager.mShutdown();
+            ok = ok && !manager.mInit(nullptr) && manager.mGetTable().GetWaveName(1) != nullptr;
+            std::_Exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SndMgrMilesTest, AFailedStartIsRememberedUntilShutdown)
+{
+    const std::string archive = fFolder / "assets/sound/VQXSounds.zip";
+    const std::string aside = fFolder / "aside.zip";
+    std::filesystem::rename(archive, aside);
+    EXPECT_FALSE(fManager.mInit(nullptr));
+    std::filesystem::rename(aside, archive);
+    EXPECT_FALSE(fManager.mInit(nullptr)) << "the first try's result, without trying again";
+    EXPECT_FALSE(fManager.mIsStarted());
+    fManager.mShutdown();
+    EXPECT_TRUE(fManager.mInit(nullptr));
+    EXPECT_TRUE(fManager.mIsStarted());
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ bool tState_Credits::mNextPage()
 
 bool tState_Credits::Enter()
 {
-    fReturnName = tGameStateMgr::GetStackedStateName();
     fPage = 0;
     fPageName.clear();
     if (!mNextPage())

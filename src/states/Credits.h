@@ -28,7 +28,6 @@ public:
 
     int32_t mGetPage() const { return fPage; }
     const std::string& mGetPageName() const { return fPageName; }
-    const char* mGetReturnName() const { return fReturnName; }
     const tMusicChange& mGetMusicChange() const { return fMusic; }
     void mResetForTesting() { fMusic.mResetForTesting(); }
 
@@ -39,7 +38,6 @@ private:
     double fLastTick = 0;
     int32_t fSecondsLeft = 0;
     std::string fPageName;
-    const char* fReturnName = nullptr;
     tMusicChange fMusic;
 };
 

@@ -74,6 +74,17 @@ TEST_F(CreditsTest, PagesAdvanceOnKeysAndClicksAndTheLastReturnsWithTheMenuMusic
     EXPECT_EQ(fSound.fTracks, (std::vector<int32_t>{6, 28}));
 }
 
+TEST_F(CreditsTest, LeavingReturnsToTheScreenThatPushedTheCreditsAndNotTheOneBelowIt)
+{
+    tRecordingState setup{"Skirmish", &fLog};
+    ASSERT_TRUE(fMenu.PushIfCurrent("Skirmish"));
+    ASSERT_TRUE(setup.PushIfCurrent("Credits"));
+    Key(kKeyEscape);
+    Frame();
+    EXPECT_STREQ(Current(), "Skirmish");
+    EXPECT_STREQ(tGameStateMgr::GetStackedStateName(), "SelectGame");
+}
+
 TEST_F(CreditsTest, APageAdvancesAfterTenTicks)
 {
     EnterCredits();

@@ -1,6 +1,7 @@
 #include "states/FrontEndServices.h"
 
 #include "app/INIMgr.h"
+#include "states/GameVersion.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
 
 class tIniGame : public tFrontEndGame {
 public:
-    std::string mGetVersionString() override { return "Version 1.0"; }
+    std::string mGetVersionString() override { return kGameVersionString; }
     bool mIsAutoRun() override { return GetINIMgr()->mGetInt("DebugScripts", "AutoRunScript", 0) != 0; }
     bool mIsMultiPlayer() override { return GetINIMgr()->mGetInt("DebugScripts", "MultiPlayer", 0) != 0; }
     void mLoadMissionScriptShipList() override {}

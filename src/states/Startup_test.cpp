@@ -35,6 +35,14 @@ TEST_F(StartupTest, EnterShowsTheIntroWithTheVersionOnBothControls)
     EXPECT_EQ(tState_Namespace_Startup::tState_Startup::Instance().mGetCountdown(), 5);
 }
 
+TEST_F(StartupTest, TheProgramsServiceSendsTheGamesVersionToBothControls)
+{
+    SetFrontEndGame(nullptr);
+    EnterStartup();
+    EXPECT_EQ(fUI.fTexts,
+              (std::vector<std::pair<int32_t, std::string>>{{0x10003, "2.6.7.9"}, {0x10004, "2.6.7.9"}}));
+}
+
 TEST_F(StartupTest, EscapeQuitsAtOnce)
 {
     EnterStartup();
