@@ -19,6 +19,7 @@
 #include "Vantor/UI/Scroll/ScrollBox.h"
 #include "Vantor/UI/Scroll/Slider.h"
 #include "Vantor/UI/Scroll/TableBox.h"
+#include "Vantor/UI/StaticText/StaticText.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ tObjBase* CreateObjectForKind(uint16_t kind, uint32_t assetId)
         return new tRadioGroup;
     case 18:
         return new tPushRect;
+    case 21:
+        return new tStaticText;
     case 22:
         return new tSeqScene;
     case 23:
