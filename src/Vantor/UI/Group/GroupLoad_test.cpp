@@ -17,6 +17,7 @@
 #include "Vantor/UI/Group/VisSprite.h"
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
+#include "Vantor/UI/StaticText/StaticText.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr uint32_t kRadio = 5;   // two value buttons
 constexpr uint32_t kNotImage = 6;
 constexpr uint32_t kTrack = 9;      // images 7 to 9: a track button's three
 constexpr uint32_t kSequence = 10;  // one frame: the track button in slot 0, image 1 in slot 1
+constexpr uint32_t kText = 11;      // a 40 x 12 static text
+constexpr uint32_t kTextGroup = 12;  // the static text at (3, 4)
 
 void Put16(std::vector<uint8_t>& out, uint16_t v)
 {
@@ -77,6 +80,13 @@ protected:
         for (int i = 0; i < 3; ++i)
             writer.mAddItem(std::make_unique<tBmpAsset>(1, 0), nCastTest::Sprite2x2());
         writer.mAddItem(std::make_unique<tCastItem>(22, 0), OneFrame());
+        auto text = std::make_unique<tStaticTextAsset>(21, 0);
+        text->fWidth = 40;
+        text->fHeight = 12;
+        writer.mAdd(std::move(text));
+        auto textGroup = std::make_unique<tVisGroupAsset>(3, 0);
+        textGroup->fCells = {tGroupCell{kText, 3, 4, 0}};
+        writer.mAdd(std::move(textGroup));
         Put("groups.x5", writer.mCastBytes());
         ASSERT_TRUE(gCastMgr.mOpen("groups.x5"));
         SetCurrentUIStage(&fScene);
@@ -138,6 +148,17 @@ TEST_F(GroupLoadTest, GroupsAreMadeOnlyForGroupKinds)
     EXPECT_NE(dynamic_cast<tVisSprite*>(sprite.get()), nullptr);
     for (uint16_t kind : {2, 4, 14, 19, 20, 27})
         EXPECT_EQ(CreateObjectForKind(kind, kImage), nullptr) << kind;
+}
+
+TEST_F(GroupLoadTest, AStaticTextMemberIsMadeAsAStaticTextOfItsAssetsSize)
+{
+    std::unique_ptr<tObjBase> made(gCastMgr.mGetCast(kTextGroup)->mCreateObject(kTextGroup));
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->mGetChildCount(), 1u);
+    auto* text = dynamic_cast<tStaticText*>(FindDescendantById(made.get(), kText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->mGetBounds(), MakeRect16(3, 4, 43, 16));
+    DeleteChildren(made.get());
 }
 
 TEST_F(GroupLoadTest, ARadioGroupLoadedFromItsAssetSelectsAmongItsButtons)
