@@ -1,8 +1,9 @@
 // The game program on the sample data tree, under the virtual display, driven as a
 // player would drive it (the X server's own input): the intro with the version text and
 // the cursor, a key to the main menu, "Skirmish" to the set-up menu, Escape to the exit
-// confirmation over it and "Cancel" back; "Back" to the main menu, "Exit" and "Quit",
-// which ends the program with status 0 and the settings saved.
+// confirmation over it and "Cancel" back; "Back" to the main menu, "Credits" and Enter
+// through their pages back to it, "Exit" and "Quit", which ends the program with status
+// 0 and the settings saved.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
@@ -154,6 +155,18 @@ TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
         {"SelectGameAgain",
          [&](uint64_t window) {
              input.mClick(window, X(250), Y(430));
+         },
+         MainMenu},
+        // The credits, and Enter through their three pages back to the menu.
+        {"CREDITS1", [&](uint64_t window) { input.mClick(window, X(250), Y(310)); },
+         [&](const tScreenshot& shot) {
+             return BackdropAndBorder(shot) && TextPixels(shot, 120, 180, 400, 30) > 20 &&
+                    TextPixels(shot, 120, 230, 400, 20) > 20 && !ButtonAt(shot, 230, 90);
+         }},
+        {"SelectGameAfterCredits",
+         [&](uint64_t) {
+             for (int page = 0; page < 3; ++page)
+                 input.mPressKey("Return");
          },
          MainMenu},
         {"CC_A3_ExitGameOverMenu", [&](uint64_t window) { input.mClick(window, X(250), Y(340)); },

@@ -12,6 +12,9 @@ bool StartSdlVideo()
         return true;
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A second press is a double click only within the 4 x 4 pixels around the first, as
+    // the programs expect: quick clicks on two buttons of a menu are two presses.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     // Left running until the process ends: closing it at exit would unload the

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FakeInput.h"
+#include "platform/testing/ForeignWindowTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
 
 namespace {
@@ -183,6 +185,37 @@ TEST_F(WindowTest, IsNotResizableByTheUserAndTheFrameCanBeToggled)
     EXPECT_EQ(width, 80);
     EXPECT_EQ(height, 60);
     EXPECT_FALSE(fWindow.SetClientSize(0, 60));
+}
+
+// Real presses of the X server: a second press 30 pixels from the first is a press of
+// its own, however quick; one at the same point is a double click.
+TEST_F(WindowTest, OnlyAPressNearTheLastIsADoubleClick)
+{
+    nTesting::tFakeInput input;
+    ASSERT_TRUE(input.mAvailable()) << "the X server has no XTEST";
+    const uint64_t window = nTesting::FindWindowByTitle("Window test");
+    ASSERT_NE(window, 0u);
+    // A first click gives the window the focus (the window system keeps that one), then
+    // the events so far are dropped.
+    ASSERT_TRUE(input.mClick(window, 60, 44));
+    nTesting::SettleWindows();
+    for (nPlatform::tWindowEvent event; nPlatform::PollWindowEvent(event);) {
+    }
+    ASSERT_TRUE(input.mClick(window, 5, 20));
+    ASSERT_TRUE(input.mClick(window, 35, 20));
+    ASSERT_TRUE(input.mClick(window, 35, 20));
+    std::vector<nPlatform::tMouseAction> presses;
+    for (int pass = 0; pass < 200 && presses.size() < 3; ++pass) {
+        nTesting::SettleWindows();
+        nPlatform::tWindowEvent event;
+        while (nPlatform::PollWindowEvent(event))
+            if (event.fKind == nPlatform::tWindowEventKind::kMouse && event.fButton == nPlatform::tMouseButton::kLeft &&
+                event.fAction != nPlatform::tMouseAction::kUp)
+                presses.push_back(event.fAction);
+    }
+    EXPECT_EQ(presses, (std::vector<nPlatform::tMouseAction>{nPlatform::tMouseAction::kDown,
+                                                              nPlatform::tMouseAction::kDown,
+                                                              nPlatform::tMouseAction::kDoubleClick}));
 }
 
 TEST(ResizableWindow, CanBeSizedByTheUserAndKeepsItsClientSize)
