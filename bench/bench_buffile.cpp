@@ -4,41 +4,28 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "Vantor/Base/FileInterface/BufFile.h"
 #include "Vantor/Base/FileInterface/PathSyntax.h"
-#include "Vantor/Base/FileSys/FSCookiePart.h"
-#include "Vantor/Base/FileSys/FileSystemPart.h"
 #include "Vantor/Base/FileSys/NativeText.h"
-#include "Vantor/Base/Part/Part.h"
-#include "platform/testing/FolderTestSupport.h"
+#include "BenchFileSystem.h"
 
 namespace {
 
 constexpr size_t kFileBytes = 1 << 20;
 
-struct tBench {
-    tBench()
+struct tBench : tBenchFileSystem {
+    tBench() : tBenchFileSystem(false)
     {
-        tPart::mSelectAll();
-        tPart::mStartAll();
-        InitFileSearchPaths();
-        std::ofstream out(fFile, std::ios::binary);
+        std::vector<uint8_t> bytes(kFileBytes);
         for (size_t i = 0; i < kFileBytes; ++i)
-            out.put(static_cast<char>(i * 31));
-    }
-    ~tBench()
-    {
-        ShutdownFileSearchPaths();
-        tPart::mStopAll();
+            bytes[i] = static_cast<uint8_t>(i * 31);
+        mWrite("data.bin", bytes);
     }
 
-    tFSCookiePart fCookies;
-    twFileSystemPart fFileSystem;
-    nPlatform::tTestFolder fFolder;
-    const std::string fFile = fFolder / "data.bin";
+    const std::string fFile = mFolder() / "data.bin";
 };
 
 tBench& Bench()

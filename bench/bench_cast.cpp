@@ -3,30 +3,21 @@
 // through the engine's file system in the same run; the ratio is the figure to watch.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Vantor/Base/FileInterface/File.h"
-#include "Vantor/Base/FileSys/FSCookiePart.h"
-#include "Vantor/Base/FileSys/FileSystemPart.h"
-#include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/SampleCast.h"
-#include "platform/FileAccess.h"
-#include "platform/testing/FolderTestSupport.h"
+#include "BenchFileSystem.h"
 
 namespace {
 
 constexpr int kAssets = 1000;
 
-struct tBench {
-    tBench()
+struct tBench : tBenchFileSystem {
+    tBench() : tBenchFileSystem(true)
     {
-        tPart::mSelectAll();
-        tPart::mStartAll();
-        nPlatform::ChangeFolder(fFolder.Path());
-        InitFileSearchPaths();
         // 111 samples of 9 records, then a bound asset per missing record.
         tCastWriter writer;
         for (int i = 0; i < kAssets / 9; ++i)
@@ -38,18 +29,9 @@ struct tBench {
         }
         const std::vector<uint8_t> bytes = writer.mCastBytes();
         fSize = static_cast<int32_t>(bytes.size());
-        std::ofstream out(fFolder / "bench.x5", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    ~tBench()
-    {
-        ShutdownFileSearchPaths();
-        tPart::mStopAll();
+        mWrite("bench.x5", bytes);
     }
 
-    tFSCookiePart fCookies;
-    twFileSystemPart fFileSystem;
-    nPlatform::tTestFolder fFolder;
     int32_t fSize = 0;
 };
 

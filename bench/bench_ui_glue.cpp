@@ -3,25 +3,19 @@
 // is ours over the baseline).
 #include <benchmark/benchmark.h>
 
+#include "BenchFileSystem.h"
 #include "Ratio.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Vantor/Base/FileInterface/File.h"
-#include "Vantor/Base/FileSys/FSCookiePart.h"
-#include "Vantor/Base/FileSys/FileSystemPart.h"
-#include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/CastWriter.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Group/VisGroup.h"
-#include "platform/FileAccess.h"
-#include "platform/testing/FolderTestSupport.h"
 #include "ui/UIStage.h"
 
 namespace {
@@ -33,13 +27,9 @@ constexpr int kLookups = 10000;
 std::string SceneName(int scene) { return "Scene" + std::to_string(scene); }
 std::string ControlName(int scene, int control) { return "Control" + std::to_string(scene * kControls + control); }
 
-struct tBench {
-    tBench()
+struct tBench : tBenchFileSystem {
+    tBench() : tBenchFileSystem(true)
     {
-        tPart::mSelectAll();
-        tPart::mStartAll();
-        nPlatform::ChangeFolder(fFolder.Path());
-        InitFileSearchPaths();
         // Scene s has the id s * (kControls + 1) + 1, its controls the ids after it.
         tCastWriter writer;
         for (int s = 0; s < kScenes; ++s) {
@@ -52,19 +42,8 @@ struct tBench {
                 writer.mAdd(std::move(control));
             }
         }
-        const std::vector<uint8_t> bytes = writer.mCastBytes();
-        std::ofstream(fFolder / "glue.x5", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        mWrite("glue.x5", writer.mCastBytes());
     }
-    ~tBench()
-    {
-        ShutdownFileSearchPaths();
-        tPart::mStopAll();
-    }
-
-    tFSCookiePart fCookies;
-    twFileSystemPart fFileSystem;
-    nPlatform::tTestFolder fFolder;
 };
 
 void BM_FindControl(benchmark::State& state)
