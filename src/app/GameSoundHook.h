@@ -1,8 +1,9 @@
 #pragma once
 // The shell's sound slot filled with the game's sound manager (whichever SndMgr() names:
 // the silent one until the start-up screen chooses): its frame each frame, its volumes
-// for the settings at shutdown (none from the silent manager), then its own shutdown. The manager itself is started by
-// the start-up screen. The program installs one (SetHook<tSoundHook>).
+// for the settings at shutdown (none from the silent manager), then its own shutdown.
+// The manager itself is started by the start-up screen. The program installs one
+// (SetHook<tSoundHook>).
 #include "app/ShellHooks.h"
 
 class tGameSoundHook : public tSoundHook {

@@ -117,17 +117,21 @@ TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
         GTEST_SKIP() << "no XTEST on the display";
     const nTesting::tDisplayLock lock;
     const nProgramTest::tProgramTree tree;
+    // The sample settings, each changed line there once.
     std::string settings = nPlatform::ReadFileText(QV_SAMPLE_DATA_DIR "/VQX.INI");
-    ASSERT_NE(settings.find("wireframe=0"), std::string::npos);
-    settings.replace(settings.find("wireframe=0"), 11, std::string("wireframe=") + GetParam().fWireframe);
+    const auto change = [&settings](const std::string& from, const std::string& to) {
+        const size_t at = settings.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        settings.replace(at, from.size(), to);
+    };
+    change("wireframe=0\n", std::string("wireframe=") + GetParam().fWireframe + "\n");
     // The cursor drawn into the frame (with async the window system shows it, outside
     // what a screenshot reads).
-    ASSERT_NE(settings.find("async=1"), std::string::npos);
-    settings.replace(settings.find("async=1"), 7, "async=0");
+    change("async=1\n", "async=0\n");
     // A volume the settings lack is written back at the end.
     const std::string voice = "VoiceVolume=50";
-    ASSERT_NE(settings.find(voice + "\n"), std::string::npos);
-    settings.erase(settings.find(voice + "\n"), voice.size() + 1);
+    change(voice + "\n", "");
+    ASSERT_FALSE(HasFatalFailure());
     tree.WriteSettings(settings);
 
     // The pointer rests away from every control, so that the cursor shows on the
@@ -152,11 +156,7 @@ TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
                     ButtonAt(shot, 330, 260) && ButtonAt(shot, 230, 420);
          }},
         {"CS_setupAgain", [&](uint64_t window) { input.mClick(window, X(340), Y(270)); }, SetupMenu},
-        {"SelectGameAgain",
-         [&](uint64_t window) {
-             input.mClick(window, X(250), Y(430));
-         },
-         MainMenu},
+        {"SelectGameAgain", [&](uint64_t window) { input.mClick(window, X(250), Y(430)); }, MainMenu},
         // The credits, and Enter through their three pages back to the menu.
         {"CREDITS1", [&](uint64_t window) { input.mClick(window, X(250), Y(310)); },
          [&](const tScreenshot& shot) {

@@ -18,8 +18,6 @@ public:
     void mMouse(int32_t x, int32_t y, uint32_t w, int32_t button) override;
     void mBlit(tGLSurface* surface) override;
 
-    tVantorX5Glue& mGlue() { return fGlue; }
-
 private:
     tVantorX5Glue fGlue;
 };
