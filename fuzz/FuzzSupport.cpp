@@ -3,6 +3,8 @@
 #include <fstream>
 #include <memory>
 
+#include "Vantor/Base/Debug/DebugPart.h"
+#include "Vantor/Base/Part/Part.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nFuzz {
@@ -105,6 +107,17 @@ void Observe(std::string_view text)
     for (unsigned char c : text)
         sum = sum * 131 + c;
     Observe(sum);
+}
+
+void StartDebugPart()
+{
+    static const bool kStarted = [] {
+        new twDebugPart;
+        tPart::mSelectAll();
+        tPart::mStartAll();
+        return true;
+    }();
+    Observe(kStarted);
 }
 
 }  // namespace nFuzz

@@ -52,4 +52,8 @@ void Observe(std::string_view text);
 inline void Observe(const std::string& text) { Observe(std::string_view(text)); }
 inline void Observe(const char* text) { Observe(std::string_view(text ? text : "")); }
 
+// The engine's debug part, made and started by the first call and kept until exit, as
+// the program's is: the trace channel prints through it.
+void StartDebugPart();
+
 }  // namespace nFuzz

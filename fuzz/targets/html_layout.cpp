@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Html/DrawHTML.h"
 #include "Vantor/UI/Html/HtmlParser.h"
 #include "Vantor/UI/Surface/Surface.h"
@@ -60,14 +58,8 @@ void WriteFonts()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static twDebugPart* debug = [] {
-        auto* part = new twDebugPart;
-        tPart::mSelectAll();
-        tPart::mStartAll();
-        WriteFonts();
-        return part;
-    }();
-    (void)debug;
+    static const bool kFonts = (nFuzz::StartDebugPart(), WriteFonts(), true);
+    nFuzz::Observe(kFonts);
 
     const int32_t width = size > 0 ? data[0] * 2 : 200;
     std::vector<char16_t> text(data, data + size);

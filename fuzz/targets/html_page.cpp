@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "Vantor/Base/Debug/DebugPart.h"
-#include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Html/HtmlParser.h"
 
 namespace {
@@ -70,14 +68,7 @@ void Parse(const std::vector<char16_t>& text, tHTMLBrowserTarget* browser)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The trace channel prints through a started debug part.
-    static twDebugPart* debug = [] {
-        auto* part = new twDebugPart;
-        tPart::mSelectAll();
-        tPart::mStartAll();
-        return part;
-    }();
-    (void)debug;
+    nFuzz::StartDebugPart();
 
     // Exactly sized buffers, so that a read past the terminating 0 is out of bounds.
     std::vector<char16_t> narrow(data, data + size);

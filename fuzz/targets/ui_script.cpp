@@ -9,7 +9,6 @@
 
 #include "FuzzSupport.h"
 #include "Vantor/Base/Debug/DebugPart.h"
-#include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Core/VisObject.h"
@@ -68,9 +67,7 @@ public:
 void StartOnce()
 {
     static const bool kStarted = [] {
-        new twDebugPart;  // lives until exit, as the program's part does
-        tPart::mSelectAll();
-        tPart::mStartAll();
+        nFuzz::StartDebugPart();
         tDebugPart::mSetCapture([](std::string_view text, uint32_t) { nFuzz::Observe(text); });
         SetUITickSource(Now);
         tInterpreter::SetStepLimit(20000);
