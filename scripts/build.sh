@@ -7,6 +7,13 @@ type="${1:-RelWithDebInfo}"
 shift || true
 build="${QV_BUILD_DIR:-$root/build/$type}"
 jobs="${QV_JOBS:-$(nproc)}"
+# The compiler cache serves every clone of a commit: paths under the source root are
+# hashed relative to it, the working folder is not hashed (the compile options map the
+# root to one fixed name in the objects), and the cache holds the sanitizer, TSan and
+# optimised builds together.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
 # The configure messages are shown only when configuring fails (its errors always are).
 if ! configured="$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type")"; then
     printf '%s\n' "$configured" >&2

@@ -1,22 +1,42 @@
 #!/usr/bin/env bash
 # Checks the layering, installs what is needed, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test; then the sound tests once more under
-# ThreadSanitizer.
+# ThreadSanitizer. Prints the compiler cache's hit rate for the run at the end.
+# Usage: scripts/test.sh [--type BuildType] [ctest arguments...]
+#   --type RelWithDebInfo runs the same steps on the optimised build (build/RelWithDebInfo).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+type=CI
+if [[ "${1:-}" == --type ]]; then
+    [[ -n "${2:-}" ]] || { echo "test.sh: --type needs a build type" >&2; exit 2; }
+    type="$2"
+    shift 2
+fi
 # Include directions between the folders and system headers outside the platform
 # layer, before anything is installed or built.
 "$root/scripts/check-layers.sh" "$root"
 "$root/scripts/install-deps.sh"
-build="${QV_BUILD_DIR:-$root/build/CI}"
-QV_BUILD_DIR="$build" "$root/scripts/build.sh" CI
+stats="$(mktemp)"
+"$root/scripts/ccache-stats.sh" snapshot "$stats"
+finish() {
+    [[ -z "${xvfb_pid:-}" ]] || kill "$xvfb_pid" 2>/dev/null || true
+    "$root/scripts/ccache-stats.sh" since "$stats"
+    rm -f "$stats"
+}
+trap finish EXIT
+if [[ "$type" == CI ]]; then
+    build="${QV_BUILD_DIR:-$root/build/CI}"
+else
+    build="${QV_BUILD_DIR:-$root/build/$type}"
+fi
+QV_BUILD_DIR="$build" "$root/scripts/build.sh" "$type"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Tests that need a display get a virtual one.
 source "$root/scripts/xvfb.sh"
 start_virtual_display 97
-cd "$build"
-ctest --output-on-failure -j "${QV_JOBS:-$(nproc)}" --timeout 300 "$@"
+trap finish EXIT
+(cd "$build" && ctest --output-on-failure -j "${QV_JOBS:-$(nproc)}" --timeout 300 "$@")
 # The sound manager's service thread against the main thread and the mixer's render.
 tsan="${QV_TSAN_BUILD_DIR:-$root/build/TSan}"
 QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan sound_tests
