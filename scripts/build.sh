@@ -3,6 +3,7 @@
 # Usage: scripts/build.sh [BuildType] [extra ninja targets...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/steps.sh"
 type="${1:-RelWithDebInfo}"
 shift || true
 build="${QV_BUILD_DIR:-$root/build/$type}"
@@ -15,8 +16,13 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
 # The configure messages are shown only when configuring fails (its errors always are).
-if ! configured="$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type")"; then
-    printf '%s\n' "$configured" >&2
-    exit 1
-fi
-cmake --build "$build" -j "$jobs" -- "$@"
+configure() {
+    local configured
+    if ! configured="$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type")"; then
+        printf '%s\n' "$configured" >&2
+        return 1
+    fi
+}
+# Step names for scripts/ci-cost.sh's table; QV_STEP_PREFIX tells a second build apart.
+qv_step "${QV_STEP_PREFIX:-}configure" configure
+qv_step "${QV_STEP_PREFIX:-}build" cmake --build "$build" -j "$jobs" -- "$@"

@@ -6,6 +6,7 @@
 #   --type RelWithDebInfo runs the same steps on the optimised build (build/RelWithDebInfo).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/steps.sh"
 type=CI
 if [[ "${1:-}" == --type ]]; then
     [[ -n "${2:-}" ]] || { echo "test.sh: --type needs a build type" >&2; exit 2; }
@@ -14,8 +15,8 @@ if [[ "${1:-}" == --type ]]; then
 fi
 # Include directions between the folders and system headers outside the platform
 # layer, before anything is installed or built.
-"$root/scripts/check-layers.sh" "$root"
-"$root/scripts/install-deps.sh"
+qv_step check-layers "$root/scripts/check-layers.sh" "$root"
+qv_step install "$root/scripts/install-deps.sh"
 stats="$(mktemp)"
 "$root/scripts/ccache-stats.sh" snapshot "$stats"
 finish() {
@@ -24,11 +25,7 @@ finish() {
     rm -f "$stats"
 }
 trap finish EXIT
-if [[ "$type" == CI ]]; then
-    build="${QV_BUILD_DIR:-$root/build/CI}"
-else
-    build="${QV_BUILD_DIR:-$root/build/$type}"
-fi
+build="${QV_BUILD_DIR:-$root/build/$type}"
 QV_BUILD_DIR="$build" "$root/scripts/build.sh" "$type"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -36,8 +33,10 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 source "$root/scripts/xvfb.sh"
 start_virtual_display 97
 trap finish EXIT
-(cd "$build" && ctest --output-on-failure -j "${QV_JOBS:-$(nproc)}" --timeout 300 "$@")
+qv_step ctest bash -c 'cd "$0" && exec ctest --output-on-failure -j "$1" --timeout 300 "${@:2}"' \
+    "$build" "${QV_JOBS:-$(nproc)}" "$@"
 # The sound manager's service thread against the main thread and the mixer's render.
 tsan="${QV_TSAN_BUILD_DIR:-$root/build/TSan}"
-QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan sound_tests
-TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" "$tsan/src/sound/sound_tests" --gtest_brief=1
+QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan sound_tests
+TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
+    qv_step "TSan run" "$tsan/src/sound/sound_tests" --gtest_brief=1

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# What one CI run costs on the smallest machine: clones the current commit into a
+# temporary folder, runs .ci/run there on two processors (taskset, QV_JOBS=2) with a
+# compiler cache of its own that starts empty, and prints the wall and CPU time of
+# each step; then clones again and runs once more on the filled cache (the warm
+# figure). Nothing in the work tree changes.
+# Usage: scripts/ci-cost.sh [--cache DIR]   (DIR: a compiler cache to use as it is,
+#        for two warm runs, e.g. ~/.cache/ccache after scripts/test.sh)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cache=""
+if [[ "${1:-}" == --cache ]]; then
+    cache="${2:?--cache needs a folder}"
+fi
+commit="$(git -C "$root" rev-parse HEAD)"
+work="$(mktemp -d "${TMPDIR:-/tmp}/qv-ci-cost.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+[[ -n "$cache" ]] || cache="$work/ccache"
+processors="$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | head -2 | paste -sd, -)"
+
+run_once() {
+    local name="$1" clone="$work/$1" log="$work/$1.steps"
+    git clone -q --no-hardlinks "$root" "$clone"
+    git -C "$clone" checkout -q "$commit"
+    # The copy of shared/ that CI lays beside the clone.
+    [[ -d "$root/../shared" ]] && ln -s "$(cd "$root/../shared" && pwd)" "$work/shared"
+    local start status=0
+    start="$(date +%s.%N)"
+    (cd "$clone" && env -u DISPLAY CI=true CCACHE_DIR="$cache" QV_JOBS=2 QV_STEP_LOG="$log" \
+        taskset -c "$processors" bash .ci/run </dev/null >"$work/$name.out" 2>&1) || status=$?
+    local total
+    total="$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }')"
+    rm -f "$work/shared"
+    echo "== $name run (processors $processors): .ci/run exit status $status, $total s in all"
+    printf '%-16s %10s %10s %7s\n' step wall/min cpu/min status
+    awk '{ name = $1; for (i = 2; i <= NF - 3; i++) name = name " " $i
+           printf "%-16s %10.1f %10.1f %7d\n", name, $(NF-2) / 60, $(NF-1) / 60, $NF }' "$log"
+    grep '^ccache:' "$work/$name.out" || true
+    grep -E '^[0-9]+% tests passed' "$work/$name.out" || true
+    if ((status != 0)); then
+        echo "-- last lines of the $name run:"
+        tail -20 "$work/$name.out"
+    fi
+    rm -rf "$clone"
+}
+
+echo "commit $commit"
+run_once cold
+run_once warm
