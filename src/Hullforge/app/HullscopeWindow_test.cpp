@@ -186,7 +186,9 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnThenTurnedByADragAndTheMenuAndChoos
                 }
                 return false;
             case tStage::kTurned:
-                if (CentreDifferences(first, shot) > 0) {
+                // The frame after the whole drag: the model turned and the arrow at the drag's end
+                // (an earlier frame of a loaded machine may show the drag half done).
+                if (CentreDifferences(first, shot) > 0 && IsPaper(shot.At(kDragEndX + 1, kDragEndY + 5))) {
                     turned = shot;
                     // Key F (flat shade) as the keyboard sends it: a lower-case letter.
                     input.mPressKey("f");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/PrivateDisplayTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 #include "platform/testing/WindowEventTestSupport.h"
 
@@ -421,7 +423,18 @@ TEST_F(ApplicationTest, CursorPositionWithoutAWindowIsZeroAndFalse)
     EXPECT_FALSE(GetCursorClientPos(nullptr, &y, nullptr));
 }
 
-class Inactive : public ApplicationTest, public testing::WithParamInterface<bool> {};
+// On a display of its own: on the shared one, another test's window or scripted pointer
+// moves the focus, and an activation that nobody pushed cuts the span counted here.
+class Inactive : public ApplicationTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!nTesting::UsePrivateDisplay(&why))
+            std::fprintf(stderr, "on the shared display: %s\n", why.c_str());
+        ApplicationTest::SetUp();
+    }
+};
 
 // While inactive, five mouse moves arrive one after the other; after the fifth the window
 // is activated again. An application that runs while inactive gets the next move pushed

@@ -1,0 +1,128 @@
+#include "platform/testing/PrivateDisplayTestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace nTesting {
+namespace {
+
+// The server of this process; stopped when the process ends normally, and by the
+// kernel's parent-death signal when it does not.
+class tPrivateServer {
+public:
+    tPrivateServer(int timeoutSeconds) { mStart(timeoutSeconds); }
+    ~tPrivateServer()
+    {
+        if (fServer > 0) {
+            ::kill(fServer, SIGTERM);
+            int status = 0;
+            while (::waitpid(fServer, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    tPrivateServer(const tPrivateServer&) = delete;
+    tPrivateServer& operator=(const tPrivateServer&) = delete;
+
+    std::string fName;
+    std::string fError;
+
+private:
+    void mStart(int timeoutSeconds);
+    // Reads the display number the server writes once it is ready.
+    void mReadNumber(int fd, int timeoutSeconds);
+
+    pid_t fServer = -1;
+};
+
+void tPrivateServer::mStart(int timeoutSeconds)
+{
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) {
+        fError = std::string("pipe: ") + std::strerror(errno);
+        return;
+    }
+    const std::string fd = std::to_string(ready[1]);
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
+        ::fcntl(ready[1], F_SETFD, 0);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    if (child < 0) {
+        fError = std::string("fork: ") + std::strerror(errno);
+    } else {
+        fServer = child;
+        mReadNumber(ready[0], timeoutSeconds);
+    }
+    ::close(ready[0]);
+}
+
+void tPrivateServer::mReadNumber(int fd, int timeoutSeconds)
+{
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            fError = "Xvfb did not say it was ready";
+            return;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char c;
+        const ssize_t got = ::read(fd, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            fError = "Xvfb ended before it was ready (is it installed?)";
+            return;
+        }
+        if (c == '\n')
+            break;
+        number += c;
+    }
+    if (number.empty())
+        fError = "Xvfb gave no display number";
+    else
+        fName = ":" + number;
+}
+
+}  // namespace
+
+bool UsePrivateDisplay(std::string* error, int timeoutSeconds)
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    static tPrivateServer server(timeoutSeconds);
+    if (server.fName.empty()) {
+        if (error)
+            *error = server.fError;
+        return false;
+    }
+    ::setenv("DISPLAY", server.fName.c_str(), 1);
+    return true;
+}
+
+}  // namespace nTesting
