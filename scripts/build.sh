@@ -15,6 +15,8 @@ jobs="${QV_JOBS:-$(nproc)}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
+# The test programs' precompiled headers: ccache takes their compilations only so.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 # The configure messages are shown only when configuring fails (its errors always are).
 configure() {
     local configured

@@ -123,7 +123,7 @@ TEST(EngineParts, AProgramClosedBeforeItsWindowExistsStillShutsDownInOrder)
 // field kinds of the UI values) are in it, as each such library is linked whole.
 TEST(ProgramLibraries, TheProgramHoldsTheSelfRegisteringObjectsOfItsLibraries)
 {
-    const std::string program = nPlatform::ReadFileText(QV_BINARY_DIR "/src/app/Quorvane2");
+    const std::string program = nPlatform::ReadFileText(std::string(QV_BINARY_DIR) + "/src/app/Quorvane2");
     ASSERT_FALSE(program.empty());
     for (const char* name : {"gMetaMapDescAllocator", "gNotifyAllocator", "gTurnAllocator", "StreamMinMaxInt",
                              "StreamMinMaxFloat", "tState_Namespace_Startup", "tState_Namespace_Setup",

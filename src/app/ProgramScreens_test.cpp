@@ -120,7 +120,7 @@ TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
     const nTesting::tDisplayLock lock;
     const nProgramTest::tProgramTree tree;
     // The sample settings, each changed line there once.
-    std::string settings = nPlatform::ReadFileText(QV_SAMPLE_DATA_DIR "/VQX.INI");
+    std::string settings = nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/VQX.INI");
     const auto change = [&settings](const std::string& from, const std::string& to) {
         const size_t at = settings.find(from);
         ASSERT_NE(at, std::string::npos) << from;

@@ -12,9 +12,9 @@ tProgramTree::tProgramTree(const char* program)
 {
     namespace fs = std::filesystem;
     const fs::path tree(fFolder.Path());
-    fs::copy_file(fs::path(QV_BINARY_DIR "/src/app") / program, tree / "Quorvane2");
-    fs::copy(QV_SAMPLE_DATA_DIR "/assets", tree / "assets", fs::copy_options::recursive);
-    fs::copy_file(QV_SAMPLE_DATA_DIR "/ux5.txt", tree / "ux5.txt");
+    fs::copy_file(fs::path(QV_BINARY_DIR) / "src/app" / program, tree / "Quorvane2");
+    fs::copy(fs::path(QV_SAMPLE_DATA_DIR) / "assets", tree / "assets", fs::copy_options::recursive);
+    fs::copy_file(fs::path(QV_SAMPLE_DATA_DIR) / "ux5.txt", tree / "ux5.txt");
     WriteSettings(kTestSettings);
 }
 
