@@ -321,6 +321,13 @@ void CampaignRecords()
     tension.GetRows().emplace_back(0);
     tension.GetRows()[0].GetEntries().emplace_back(0, 12, 0.5f);
     Put("campaign_records", "tension_framed", Join(26, Framed(tension, kFramed)));
+    // Ratios that read back just below their hundredths: every rewrite keeps their bytes.
+    tPoliticalTensionMatrix hundredths;
+    hundredths.GetRows().emplace_back(0);
+    hundredths.GetRows()[0].GetEntries().emplace_back(0, 7, 0.45f);
+    hundredths.SetAllyRatio(0.29f);
+    hundredths.SetNeutralRatio(0.7f);
+    Put("campaign_records", "tension_hundredths", Join(10, Framed(hundredths, 0)));
     tNewsStory story("Hi", 1, 3, 2, 65280);
     Put("campaign_records", "news_framed", Join(27, Framed(story, kFramed)));
     tCampaignInfo info;

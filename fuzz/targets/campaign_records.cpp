@@ -36,7 +36,6 @@
 namespace {
 
 constexpr uint32_t kClassCount = 16;
-constexpr uint32_t kTensionIndex = 10;
 
 std::unique_ptr<nDataStore::tStreamable> Make(uint32_t index)
 {
@@ -123,8 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadWhole(*second, written, inputFlags);
     const nDataStore::tBuffer again = Write(*second, outputFlags);
     if (again.Size() != written.Size() ||
-        (index != kTensionIndex && written.Size() > 0 &&
-         std::memcmp(again.Data(), written.Data(), written.Size()) != 0))
+        (written.Size() > 0 && std::memcmp(again.Data(), written.Data(), written.Size()) != 0))
         std::abort();
     nFuzz::Observe(again.Size());
     return 0;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 tClassAllocator<tNewsStory> gNewsStoryAllocator;
 
@@ -139,8 +141,12 @@ void tNewsStory::WriteSQLAssignments(std::ostream* stream, bool last) const
 
 void tNewsStory::WriteBody(nDataStore::tOutput& output) const
 {
-    // Fetched first: a story without text throws before anything of it is written.
-    const std::string& text = fIdiom.GetText(0);
+    // A story without text (a reader's default, an old record's empty idiom) writes an
+    // empty one, as the layout has no place to tell the two apart: refusing it would
+    // keep the whole database from being saved.
+    static const std::string kNoText;
+    const std::vector<std::string>& texts = fIdiom.GetTexts();
+    const std::string& text = texts.empty() ? kNoText : texts.front();
     tDatabaseObject::WriteBody(output);
     output.WriteU8(fPersistence).WriteU8(fUrgency).WriteU8(fCategory).WriteString(text);
     nDataStore::WriteStreamable(output, fTime);

@@ -5,11 +5,11 @@
 // 65536; 0 when made: the channel's default, LookupColor).
 //
 // Current version 3: the three levels as bytes, the text of language 0 as a string
-// (read back into both languages), the time nested, the colour as a u32. Version 2
-// holds the whole idiom nested; version 1 the string, for language 0 only; version 0
-// the levels as three u32 (their low bytes kept) and the whole idiom. Another version
-// reads nothing after the base part. Table "NewsStory"; the idiom is a blob column
-// pair.
+// (empty for a story without text; read back into both languages), the time nested,
+// the colour as a u32. Version 2 holds the whole idiom nested; version 1 the string,
+// for language 0 only; version 0 the levels as three u32 (their low bytes kept) and
+// the whole idiom. Another version reads nothing after the base part. Table
+// "NewsStory"; the idiom is a blob column pair.
 #include "Meta/Servers/Values/Idiom.h"
 #include "common/Database/DatabaseObject.h"
 #include "common/DataStore/Streamable.h"
@@ -99,7 +99,8 @@ class tNewsStory : public nDatabase::tDatabaseObject {
     const char* GetSQLTableName() const override { return kTableName; }
     const char* GetSQLFieldNames() const override { return kFieldNames; }
 
-    // Throws "tIdiom had no language text" for a story without text.
+    // A story without text is written with an empty text, which reads back as the text
+    // of both languages.
     void WriteBody(nDataStore::tOutput& output) const override;
     void ReadBody(nDataStore::tInput& input) override;
 

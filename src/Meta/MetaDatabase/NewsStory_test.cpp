@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,15 +136,24 @@ TEST(NewsStoryTest, StreamAndSQLTexts)
     EXPECT_NE(lateValues.str().find(", 100, -1, 65280 )"), std::string::npos) << lateValues.str();
 }
 
-TEST(NewsStoryTest, AStoryWithoutTextIsNotWritten)
+// A story without text (as a reader or an old record's empty idiom leaves it) is
+// written with an empty text, which reads back as the text of both languages and then
+// writes the same bytes: a campaign holding one is still saved whole.
+TEST(NewsStoryTest, AStoryWithoutTextIsWrittenWithAnEmptyText)
 {
-    const tNewsStory story;
-    try {
-        nStreamTest::Written(story, 0);
-        FAIL() << "written";
-    } catch (const nException::tBaseException& error) {
-        EXPECT_STREQ(error.what(), "tIdiom had no language text");
-    }
+    tNewsStory story;
+    story.SetID(nDatabase::tID(5));
+    story.SetPersistence(2).SetUrgency(3).SetCategory(1);
+    story.SetTime(100, 7);
+    story.SetColor(65280);
+    const tBytes expected = {0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x01, 0x00, 0x00, 0x00,
+                             0x00, 0x64, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00};
+    const tBytes written = nStreamTest::Written(story, 0);
+    EXPECT_EQ(written, expected);
+    tNewsStory back;
+    EXPECT_EQ(nStreamTest::ReadInto(back, written, 8), written.size());
+    EXPECT_EQ(back.GetIdiom().GetTexts(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(nStreamTest::Written(back, 0), written);
 }
 
 struct tVersionCase {
@@ -199,6 +209,7 @@ TEST_P(NewsStoryVersionTest, ReadsItsLayoutAndWritesTheCurrent)
 const tVersionCase kVersionCases[] = {
     {"V3", 3, Concat({{2, 3, 1, 2, 0, 0, 0, 'H', 'i'}, kTail}), {"Hi", "Hi"}, 2},
     {"V2", 2, Concat({{2, 3, 1}, kIdiom, kTail}), {"Hi", "Du"}, 2},
+    {"V2WithoutText", 2, Concat({{2, 3, 1}, {0x00, 0, 0, 0, 0}, kTail}), {}, 2},
     {"V1", 1, Concat({{2, 3, 1, 2, 0, 0, 0, 'H', 'i'}, kTail}), {"Hi"}, 2},
     {"V0", 0, Concat({{0x02, 0x01, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0}, kIdiom, kTail}), {"Hi", "Du"}, 2},
     {"V4", 4, {}, {"old"}, 9},

@@ -26,19 +26,32 @@ int16_t CompactValue(int32_t value)
     return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
 }
 
-// ratio x 100 truncated, clamped in floating point first: NaN and huge products have
-// no integer value.
+float RatioOf(int hundredths)
+{
+    return static_cast<float>(hundredths / 100.0);
+}
+
+float FromCompactRatio(uint8_t byte)
+{
+    return RatioOf(static_cast<int8_t>(byte));
+}
+
+// ratio x 100 truncated towards zero, clamped in floating point first: NaN and huge
+// products have no integer value. A ratio at or beyond what the next byte out reads
+// back as takes that byte: a byte reads back as the float nearest its hundredths, often
+// just below them (0.45 as 0.449999988), and plain truncation would then write one
+// hundredth less at every save.
 uint8_t CompactRatio(float ratio)
 {
     const double hundredths = double(ratio) * 100.0;
     if (std::isnan(hundredths))
         return 0;
-    return static_cast<uint8_t>(static_cast<int8_t>(std::clamp(hundredths, -128.0, 127.0)));
-}
-
-float FromCompactRatio(uint8_t byte)
-{
-    return static_cast<float>(static_cast<int8_t>(byte) / 100.0);
+    int hundredth = static_cast<int>(std::clamp(hundredths, -128.0, 127.0));
+    if (hundredth >= 0 && hundredth < INT8_MAX && RatioOf(hundredth + 1) <= ratio)
+        ++hundredth;
+    else if (hundredth <= 0 && hundredth > INT8_MIN && RatioOf(hundredth - 1) >= ratio)
+        --hundredth;
+    return static_cast<uint8_t>(static_cast<int8_t>(hundredth));
 }
 
 // The rows as a u32 count and nested rows: the full form of version 0.

@@ -6,12 +6,14 @@
 // the ratio x 100 as a byte, then both ratios x 100 as bytes; races follow from the
 // positions (row i is empire i, entry j empire j). Values are clamped to -32768 ...
 // 32767 and ratio bytes to -128 ... 127 when written, so that a large tension stays
-// hostile instead of wrapping; a row of another length than N is written with N
-// entries (empty ones added, extra ones left out) so that the stream stays readable.
-// Version 0 is the full form: the rows as a list of
-// nested rows, then both ratios' 32 bits. Another version reads nothing after the
-// base part. Counts are checked against the bytes left before anything is reserved.
-// Table "PoliticalTensionMatrix"; the rows are a blob in their full form.
+// hostile instead of wrapping. Ratios are truncated to hundredths, but the ratio a
+// byte reads back as writes that byte again (0.456 is written as 45, and so is the
+// 0.45 that 45 reads back as), so a record read and written again keeps its bytes. A
+// row of another length than N is written with N entries (empty ones added, extra ones
+// left out) so that the stream stays readable. Version 0 is the full form: the rows as
+// a list of nested rows, then both ratios' 32 bits. Another version reads nothing
+// after the base part. Counts are checked against the bytes left before anything is
+// reserved. Table "PoliticalTensionMatrix"; the rows are a blob in their full form.
 #include "common/Database/DatabaseObject.h"
 #include "common/DataStore/Streamable.h"
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <ostream>
@@ -147,7 +148,7 @@ tBytes AfterBase(const tBytes& rest)
 TEST(PoliticalTensionStreamTest, CompactFormClampsAndTruncates)
 {
     const tBytes golden = AfterBase({0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x2D, 0xFF, 0x7F, 0x64,
-                                     0xFB, 0xFF, 0xCE, 0x1E, 0x45});
+                                     0xFB, 0xFF, 0xCE, 0x1E, 0x46});
     EXPECT_EQ(nStreamTest::Written(TwoByTwo(), 0), golden);
     tPoliticalTensionMatrix back;
     EXPECT_EQ(nStreamTest::ReadInto(back, golden, 8), golden.size());
@@ -159,7 +160,7 @@ TEST(PoliticalTensionStreamTest, CompactFormClampsAndTruncates)
     EXPECT_EQ(zero.GetEntries(), (std::vector<tTension>{tTension(0, 0, 0.0f), tTension(1, 100, 0.45f)}));
     EXPECT_EQ(one.GetEntries(), (std::vector<tTension>{tTension(0, 32767, 1.0f), tTension(1, -5, -0.5f)}));
     EXPECT_EQ(back.GetAllyRatio(), 0.3f);
-    EXPECT_EQ(back.GetNeutralRatio(), 0.69f);
+    EXPECT_EQ(back.GetNeutralRatio(), 0.7f);
     nStreamTest::ExpectEveryCutThrows<tPoliticalTensionMatrix>(golden, 8);
 }
 
@@ -196,7 +197,7 @@ TEST(PoliticalTensionStreamTest, NoRows)
     tPoliticalTensionMatrix matrix;
     matrix.SetAllyRatio(0.3f);
     matrix.SetNeutralRatio(0.7f);
-    EXPECT_EQ(nStreamTest::Written(matrix, 0), AfterBase({0x00, 0x00, 0x00, 0x00, 0x1E, 0x45}));
+    EXPECT_EQ(nStreamTest::Written(matrix, 0), AfterBase({0x00, 0x00, 0x00, 0x00, 0x1E, 0x46}));
 }
 
 TEST(PoliticalTensionStreamTest, VersionZeroIsTheFullForm)
@@ -217,6 +218,25 @@ TEST(PoliticalTensionStreamTest, VersionZeroIsTheFullForm)
     EXPECT_EQ(matrix.GetVersion(), tPoliticalTensionMatrix::kVersion);
     nStreamTest::ExpectEveryCutThrows<tPoliticalTensionMatrix>(bytes, 4);
 }
+
+// A one-entry matrix whose entry, ally and neutral ratio bytes are all the case's byte:
+// read, then written, it gives the same bytes, so a saved campaign keeps its ratios.
+class PoliticalTensionRatioByteTest : public testing::TestWithParam<int> {};
+
+TEST_P(PoliticalTensionRatioByteTest, ReadsBackAndWritesTheSameByte)
+{
+    const uint8_t byte = static_cast<uint8_t>(static_cast<int8_t>(GetParam()));
+    const tBytes stored = AfterBase({0x01, 0x00, 0x00, 0x00, 0x2A, 0x00, byte, byte, byte});
+    tPoliticalTensionMatrix matrix;
+    ASSERT_EQ(nStreamTest::ReadInto(matrix, stored, 8), stored.size());
+    EXPECT_EQ(matrix.GetAllyRatio(), static_cast<float>(GetParam() / 100.0));
+    EXPECT_EQ(nStreamTest::Written(matrix, 0), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryByte, PoliticalTensionRatioByteTest, testing::Range(-128, 128),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return (info.param < 0 ? "Minus" : "Plus") + std::to_string(std::abs(info.param));
+                         });
 
 class PoliticalTensionCountTest : public testing::TestWithParam<uint32_t> {};
 

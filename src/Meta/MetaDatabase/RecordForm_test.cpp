@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,59 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest,
                          ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
                                            nRecordTest::kTurnCase, nRecordTest::kTensionCase, nRecordTest::kNewsCase,
                                            nRecordTest::kCampaignInfoCase),
+                         [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
+
+// A record read back and written again: the stream that was read, and a record equal
+// to the first one read, so that a stored campaign does not change with every save.
+class RecordRoundTripTest : public ::testing::TestWithParam<tRecordCase> {};
+
+TEST_P(RecordRoundTripTest, WriteReadWriteKeepsTheBytesAndTheValues)
+{
+    std::unique_ptr<tDatabaseObject> record = GetParam().fFilled();
+    record->Attach(tID(7));
+    record->SetLockID(9);
+    for (const auto& flags : kFlagPairs) {
+        SCOPED_TRACE(flags.first);
+        const nStreamTest::tBytes first = nStreamTest::Written(*record, flags.first);
+        std::unique_ptr<tDatabaseObject> once = GetParam().fFresh();
+        ASSERT_EQ(nStreamTest::ReadInto(*once, first, flags.second), first.size());
+        const nStreamTest::tBytes second = nStreamTest::Written(*once, flags.first);
+        EXPECT_EQ(second, first);
+        std::unique_ptr<tDatabaseObject> twice = GetParam().fFresh();
+        ASSERT_EQ(nStreamTest::ReadInto(*twice, second, flags.second), second.size());
+        EXPECT_TRUE(GetParam().fSameFields(*once, *twice));
+        EXPECT_EQ(nStreamTest::Written(*twice, flags.first), second);
+    }
+}
+
+TEST_P(RecordRoundTripTest, AnSDS0FileSavedLoadedAndSavedAgainKeepsItsBytes)
+{
+    nPlatform::tTestFolder folder;
+    const std::string path = folder / nDatabase::tStreamDatabaseStorage::kDefaultFileName;
+    uint32_t id = 0;
+    {
+        nDatabase::tDatabase database(new nDatabase::tStreamDatabaseStorage(folder.Path()));
+        id = GetParam().fCreateIn(database, *GetParam().fFilled());
+        database.Save();
+    }
+    const std::vector<uint8_t> saved = nPlatform::ReadFileAsBytes(path);
+    ASSERT_FALSE(saved.empty());
+    nDatabase::tDatabase loaded(new nDatabase::tStreamDatabaseStorage(folder.Path()));
+    loaded.Save();
+    EXPECT_EQ(nPlatform::ReadFileAsBytes(path), saved);
+    nDatabase::tDatabase reloaded(new nDatabase::tStreamDatabaseStorage(folder.Path()));
+    tDatabaseObject* before = loaded.Find(tID(id));
+    tDatabaseObject* after = reloaded.Find(tID(id));
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(GetParam().fSameFields(*before, *after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTripTest,
+                         ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
+                                           nRecordTest::kTurnCase, nRecordTest::kTensionCase,
+                                           nRecordTest::kTensionInHundredthsCase, nRecordTest::kNewsCase,
+                                           nRecordTest::kNewsWithoutTextCase, nRecordTest::kCampaignInfoCase),
                          [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 TEST(RecordFormHelpersTest, RealsInSixSignificantDigits)

@@ -132,6 +132,24 @@ inline bool SameTension(const nDatabase::tDatabaseObject& a, const nDatabase::tD
            x.GetNeutralRatio() == y.GetNeutralRatio();
 }
 
+// Ratios at the values their bytes read back as, most of them just below the hundredth
+// they stand for (0.45 is kept as 0.449999988): each save must keep them.
+inline std::unique_ptr<nDatabase::tDatabaseObject> TensionInHundredths()
+{
+    using tTension = tPoliticalTensionMatrix::tPoliticalTension;
+    auto matrix = std::make_unique<tPoliticalTensionMatrix>();
+    tPoliticalTensionMatrix::tPoliticalTensionVector zero(0);
+    zero.GetEntries() = {tTension(0, 1, 0.45f), tTension(1, 2, 0.29f), tTension(2, 3, 0.01f)};
+    tPoliticalTensionMatrix::tPoliticalTensionVector one(1);
+    one.GetEntries() = {tTension(0, 4, -0.45f), tTension(1, 5, 1.27f), tTension(2, 6, -1.28f)};
+    tPoliticalTensionMatrix::tPoliticalTensionVector two(2);
+    two.GetEntries() = {tTension(0, 7, 0.57f), tTension(1, 8, -0.01f), tTension(2, 9, 0.99f)};
+    matrix->GetRows() = {zero, one, two};
+    matrix->SetAllyRatio(0.29f);
+    matrix->SetNeutralRatio(0.7f);
+    return matrix;
+}
+
 inline std::unique_ptr<nDatabase::tDatabaseObject> FilledNews()
 {
     auto story = std::make_unique<tNewsStory>("it's news", 2, 5, 7, 0x00123456u);
@@ -147,6 +165,16 @@ inline bool SameNews(const nDatabase::tDatabaseObject& a, const nDatabase::tData
     return x.GetPersistence() == y.GetPersistence() && x.GetUrgency() == y.GetUrgency() &&
            x.GetCategory() == y.GetCategory() && x.GetText(0) == y.GetText(0) && x.GetText(1) == y.GetText(1) &&
            x.GetDetailTime() == y.GetDetailTime() && x.GetColor() == y.GetColor();
+}
+
+// A story as an old record's empty idiom or a reader's default leaves it: no text.
+inline std::unique_ptr<nDatabase::tDatabaseObject> NewsWithoutText()
+{
+    auto story = std::make_unique<tNewsStory>();
+    story->SetPersistence(1).SetUrgency(4).SetCategory(2);
+    story->SetTime(77, 5);
+    story->SetColor(0x00FF00FFu);
+    return story;
 }
 
 inline std::unique_ptr<nDatabase::tDatabaseObject> FilledCampaignInfo()
@@ -211,6 +239,12 @@ inline const tRecordCase kTensionCase{"PoliticalTensionMatrix", &FilledTension, 
                                       &SameTension, &CreateIn<tPoliticalTensionMatrix>, ")"};
 inline const tRecordCase kNewsCase{"NewsStory", &FilledNews, &Fresh<tNewsStory>, &SameNews, &CreateIn<tNewsStory>,
                                    " )"};
+inline const tRecordCase kTensionInHundredthsCase{"PoliticalTensionMatrixInHundredths", &TensionInHundredths,
+                                                  &Fresh<tPoliticalTensionMatrix>, &SameTension,
+                                                  &CreateIn<tPoliticalTensionMatrix>, ")"};
+// Only for comparing records read back, which hold a text.
+inline const tRecordCase kNewsWithoutTextCase{"NewsStoryWithoutText", &NewsWithoutText, &Fresh<tNewsStory>, &SameNews,
+                                              &CreateIn<tNewsStory>, " )"};
 inline const tRecordCase kCampaignInfoCase{"CampaignInfo", &FilledCampaignInfo, &Fresh<tCampaignInfo>,
                                            &SameCampaignInfo, &CreateIn<tCampaignInfo>, " )"};
 
