@@ -48,7 +48,8 @@ public:
 
     // Replaces any creator under the code; a negative code is reported and ignored.
     virtual void AddCreator(int16_t code, tCreator creator, eFacing facing = kServerFacing);
-    // Removes the procedure on the pool, unless its slot was taken again meanwhile.
+    // Removes the procedure on the pool, unless its slot was taken again meanwhile; a
+    // removal that finds no procedure there is reported.
     virtual void QueueRemoveProcedure(int16_t procedureID);
 
     // Live procedures (slots in use).
