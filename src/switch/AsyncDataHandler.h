@@ -26,6 +26,7 @@
 #include "switch/DataHandler.h"
 #include "switch/GrowOnlyTable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,7 +67,8 @@ private:
     struct tSlot {
         explicit tSlot(uint32_t spinCount) : fLock(spinCount) {}
         tOptex fLock;
-        bool fInUse = false;
+        // Changed under the slot's lock; counted without it.
+        std::atomic<bool> fInUse{false};
         int16_t fID = 0;
         uint16_t fCode = 0;
         uint32_t fGeneration = 0;

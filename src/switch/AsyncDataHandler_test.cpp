@@ -390,6 +390,9 @@ TEST_P(AsyncDataHandlerExchangeTest, RequestAnswerAndRespondFreeTheID)
             return client.Received().size() == 1 && fHandler->ProcedureCount() == 2;
         },
         "the exchange");
+    // The jobs that did it end first: the removal frees ID 3 after its slot, and the
+    // handlers on this stack are settled after their packets.
+    WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "the pool threads to finish");
     EXPECT_EQ(database.ReceivedIDs(), std::vector<uint32_t>{0x00030007u});
     EXPECT_TRUE(fMade[2]->IsDead());
     Deliver(ID(0, 1));
