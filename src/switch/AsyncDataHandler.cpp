@@ -96,12 +96,14 @@ void tAsyncDataHandler::AddCreator(int16_t code, tCreator creator, eFacing facin
 
 void tAsyncDataHandler::QueueRemoveProcedure(int16_t procedureID)
 {
+    // Queued even for an ID without a slot: the removal reports what it does not find.
+    // The slot is looked at directly here, so the job's lookup is the one that reports.
     uint32_t generation = 0;
-    if (tSlot* slot = FindProcedure(static_cast<uint16_t>(procedureID))) {
-        generation = slot->fGeneration;
-        slot->fLock.Leave();
-    } else {
-        return;
+    if (procedureID != kInvalidProcedureID) {
+        if (tSlot* slot = fSlots.At(static_cast<uint16_t>(procedureID) - 1u)) {
+            tOptexLock lock(&slot->fLock);
+            generation = slot->fGeneration;
+        }
     }
     if (!BeginPacket())
         return;
@@ -218,7 +220,7 @@ void tAsyncDataHandler::RunRemoveProcedure(int16_t procedureID, uint32_t generat
 {
     tSlot* slot = FindProcedure(static_cast<uint16_t>(procedureID));
     const bool same = slot != nullptr && slot->fInUse && slot->fGeneration == generation;
-    QV_VALIDATE_TEXT_AT(slot == nullptr || slot->fInUse, "pProcedure", kHandlerSource, kRemoveLine);
+    QV_VALIDATE_TEXT_AT(slot != nullptr && slot->fInUse, "pProcedure", kHandlerSource, kRemoveLine);
     if (slot == nullptr)
         return;
     if (same)

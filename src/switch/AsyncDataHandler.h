@@ -26,6 +26,7 @@
 #include "switch/DataHandler.h"
 #include "switch/GrowOnlyTable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +49,8 @@ public:
 
     // Replaces any creator under the code; a negative code is reported and ignored.
     virtual void AddCreator(int16_t code, tCreator creator, eFacing facing = kServerFacing);
-    // Removes the procedure on the pool, unless its slot was taken again meanwhile.
+    // Removes the procedure on the pool, unless its slot was taken again meanwhile; a
+    // removal that finds no procedure there is reported.
     virtual void QueueRemoveProcedure(int16_t procedureID);
 
     // Live procedures (slots in use).
@@ -65,7 +67,8 @@ private:
     struct tSlot {
         explicit tSlot(uint32_t spinCount) : fLock(spinCount) {}
         tOptex fLock;
-        bool fInUse = false;
+        // Changed under the slot's lock; counted without it.
+        std::atomic<bool> fInUse{false};
         int16_t fID = 0;
         uint16_t fCode = 0;
         uint32_t fGeneration = 0;

@@ -217,6 +217,35 @@ TEST_F(AsyncDataHandlerTest, AQueuedRemovalSparesANewerProcedureWithTheSameID)
     EXPECT_EQ(fHandler->ProcedureCount(), 3u);
 }
 
+struct tAbsentCase {
+    const char* fName;
+    int16_t fProcedureID;
+};
+
+class AsyncDataHandlerAbsentRemovalTest : public AsyncDataHandlerTest,
+                                          public testing::WithParamInterface<tAbsentCase> {};
+
+TEST_P(AsyncDataHandlerAbsentRemovalTest, IsReportedAndSparesTheLiveProcedure)
+{
+    AddCreator({1, 9});
+    Deliver(ID(0, 1));   // 1 waits for code 9
+    Deliver(ID(0, 1));
+    Deliver(ID(2, 9));   // 2 has ended: its slot is empty
+    tTestLogFile log;
+    fHandler->QueueRemoveProcedure(GetParam().fProcedureID);
+    Pump();
+    EXPECT_NE(log.Messages().find("pProcedure failed the validate in AsyncDataHandler(541)"), std::string::npos)
+        << log.Messages();
+    EXPECT_EQ(fHandler->ProcedureCount(), 1u);
+    EXPECT_FALSE(fMade[0]->IsDead());
+    EXPECT_EQ(fLog.Get().back(), "end 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Procedures, AsyncDataHandlerAbsentRemovalTest,
+                         testing::Values(tAbsentCase{"NoProcedureID", 0}, tAbsentCase{"BeyondTheSlots", 9},
+                                         tAbsentCase{"Negative", -1}, tAbsentCase{"Ended", 2}),
+                         [](const testing::TestParamInfo<tAbsentCase>& info) { return info.param.fName; });
+
 TEST_F(AsyncDataHandlerTest, TheProcedureBeyondTheLastSlotIsRefused)
 {
     AddCreator({1, 9});
@@ -361,6 +390,9 @@ TEST_P(AsyncDataHandlerExchangeTest, RequestAnswerAndRespondFreeTheID)
             return client.Received().size() == 1 && fHandler->ProcedureCount() == 2;
         },
         "the exchange");
+    // The jobs that did it end first: the removal frees ID 3 after its slot, and the
+    // handlers on this stack are settled after their packets.
+    WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "the pool threads to finish");
     EXPECT_EQ(database.ReceivedIDs(), std::vector<uint32_t>{0x00030007u});
     EXPECT_TRUE(fMade[2]->IsDead());
     Deliver(ID(0, 1));

@@ -91,6 +91,25 @@ bool tDataHandler::BeginPacket()
     return true;
 }
 
+bool tDataHandler::BeginDelivery(uint32_t messageID)
+{
+    {
+        tOptexLock lock(&fLock);
+        if (!fDeleteRequested.load(std::memory_order_acquire)) {
+            fWorkingOnPacketCount.fetch_add(1, std::memory_order_acq_rel);
+            return true;
+        }
+    }
+    LogRefusedPacket(messageID);
+    return false;
+}
+
+void tDataHandler::LogRefusedPacket(uint32_t messageID) const
+{
+    nLog::InfoStream << fUniqueName << " received packet " << messageID << " while waiting to be deleted"
+                     << nLog::EndMessage;
+}
+
 bool tDataHandler::IsBusy() const
 {
     return false;
@@ -116,8 +135,7 @@ void tDataHandler::ReceivePacket(const tRefPtr<tPacket>& packet)
     if (!packet.IsValid())
         return;
     if (!BeginPacket()) {
-        nLog::InfoStream << GetUniqueName() << " received packet " << packet->fMessageID
-                         << " while waiting to be deleted" << nLog::EndMessage;
+        LogRefusedPacket(packet->fMessageID);
         return;
     }
     try {

@@ -8,8 +8,8 @@
 // library's family out of HandleMessage is reported and the job goes on; any other
 // passes on to the pool after the packet is settled.
 //
-// Lock: the handler's own, for RequestDelete, BeginPacket and EndPacket; HandleMessage
-// runs without it, and no switch call is made under it.
+// Lock: the handler's own, for RequestDelete, BeginPacket, BeginDelivery and EndPacket;
+// HandleMessage runs without it, and no switch call is made under it.
 #include "common/DataStore/Buffer.h"
 #include "common/Thread/Optex.h"
 #include "common/Thread/RefCount.h"
@@ -51,6 +51,14 @@ public:
     virtual tRefPtr<tAddress> GetAddress() const;
     virtual ~tDataHandler();
 
+    // For the directory, under its local table's lock: counts a delivery in as a packet
+    // in work, so that the handler outlives the call of ReceivePacket made after that
+    // lock is released; refused (logged, the packet dropped) once a deletion is
+    // requested. Non-virtual and confined to this part: a handler whose deletion was
+    // granted may be in its destructor already, held there by that same lock. The
+    // caller ends it with EndPacket and deletes the handler when that answers true.
+    bool BeginDelivery(uint32_t messageID);
+
     // For an owner that has taken the handler out of the switch's tables already: marks
     // the deletion as requested; true when it is idle (the caller deletes it now),
     // false when the job of its last packet will.
@@ -74,6 +82,7 @@ private:
 
     // The packet job's work.
     void RunPacket(const tRefPtr<tPacket>& packet);
+    void LogRefusedPacket(uint32_t messageID) const;
 
     mutable tOptex fLock;
     std::atomic<int32_t> fWorkingOnPacketCount{0};

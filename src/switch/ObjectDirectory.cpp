@@ -339,19 +339,32 @@ void tObjectDirectory::DeliverPacket(const tRefPtr<tPacket>& packet)
     const int32_t objectID = packet->fAddress.GetObjectID();
     bool inTable = false;
     tDataHandler* dataHandler = nullptr;
+    bool counted = false;
     {
         tOptexLock local(&fLocalLock);
         inTable = objectID >= 0 && static_cast<std::size_t>(objectID) < pLocalObjectHandlers.size();
         if (inTable)
             dataHandler = pLocalObjectHandlers[static_cast<std::size_t>(objectID)];
+        // Counted in while the table still holds it: a deletion asked meanwhile is
+        // deferred to the end of this call instead of freeing the handler under it.
+        if (dataHandler != nullptr)
+            counted = dataHandler->BeginDelivery(packet->fMessageID);
     }
     QV_VALIDATE_TEXT_AT(inTable, "packet->fAddress.GetObjectID() < pLocalObjectHandlers->size()", kDirectorySource,
                         kDeliverObjectLine);
     if (!inTable)
         return;
     QV_VALIDATE_AT(dataHandler, kDirectorySource, kDeliverHandlerLine);
-    if (dataHandler == nullptr)
+    if (!counted)
         return;
+    struct tEndDelivery {
+        tDataHandler* fHandler;
+        ~tEndDelivery()
+        {
+            if (fHandler->EndPacket())
+                delete fHandler;
+        }
+    } end{dataHandler};
     dataHandler->ReceivePacket(packet);
 }
 

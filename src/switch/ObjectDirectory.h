@@ -13,6 +13,9 @@
 // Locks: one per table (recursive). Where both are needed, the name table's is taken
 // first, always. No table lock is held while a handler is called, except that a
 // cache's hand-over (which only queues packets) runs under the name table's lock.
+// A delivery counts itself in as a packet of the handler under the local table's lock
+// and out after ReceivePacket: a deletion requested meanwhile is carried out by the
+// delivery, so a handler may delete itself from inside ReceivePacket.
 // A packet for an object that is not there is reported and dropped.
 #include "common/DataStore/Buffer.h"
 #include "common/Thread/Optex.h"

@@ -3,6 +3,7 @@
 #include "common/DataStore/Buffer.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/ThreadPool.h"
+#include "common/Thread/ThreadTestSupport.h"
 #include "switch/MessageCache.h"
 #include "switch/OwnedJob.h"
 #include "switch/testing/SwitchTestSupport.h"
@@ -11,9 +12,11 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -264,6 +267,117 @@ TEST_F(ObjectDirectoryTest, PublishingAndClosingOnTwoThreadsNeverDeadlock)
         EXPECT_NE(dynamic_cast<tMessageCache*>(object), nullptr) << name;
     }
     WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "the pool threads to finish");
+}
+
+// Counts what reaches it on the delivering thread, then queues the packet (the base's
+// way), handles it at once with its own state (a cache's way), or asks for its own
+// deletion from inside ReceivePacket.
+class tDeliveryTarget : public tRecordingHandler {
+public:
+    enum eWay { kQueue, kHandleAtOnce, kRemoveItself };
+
+    tDeliveryTarget(eWay way, std::atomic<int>* received, std::atomic<bool>* destroyed)
+        : tRecordingHandler(destroyed), fWay(way), fReceived(received)
+    {
+    }
+
+    void ReceivePacket(const tRefPtr<tPacket>& packet) override
+    {
+        fReceived->fetch_add(1);
+        if (fOnReceive)
+            fOnReceive();
+        switch (fWay) {
+        case kQueue:
+            tDataHandler::ReceivePacket(packet);
+            break;
+        case kHandleAtOnce:
+            HandleMessage(packet->fMessageID, packet->GetData(), packet->fOrigin);
+            break;
+        case kRemoveItself:
+            if (fArmed.load() && RequestDelete(nullptr))
+                delete this;
+            break;
+        }
+    }
+
+    std::function<void()> fOnReceive;
+    // Set once its registration has returned: a packet may reach it before that.
+    std::atomic<bool> fArmed{false};
+
+private:
+    eWay fWay;
+    std::atomic<int>* fReceived;
+};
+
+TEST_F(ObjectDirectoryTest, AHandlerDeletedWhileADeliveryIsInsideItOutlivesTheDelivery)
+{
+    std::atomic<int> received{0};
+    std::atomic<bool> destroyed{false};
+    nTestWork::tGate entered;
+    nTestWork::tGate release;
+    auto* handler = new tDeliveryTarget(tDeliveryTarget::kHandleAtOnce, &received, &destroyed);
+    handler->fOnReceive = [&] {
+        entered.Open();
+        release.Wait();
+    };
+    const int32_t objectID = fDirectory.RegisterLocalObject(handler)->GetObjectID();
+    std::thread delivering(
+        [&] { fDirectory.DeliverLocally(tAddress(-1, objectID), 5, nullptr, tOrigin::Local()); });
+    entered.Wait();
+    const bool idle = handler->RequestDelete(nullptr);
+    if (idle)
+        delete handler;
+    release.Open();
+    delivering.join();
+    EXPECT_FALSE(idle) << "a delivery was still inside the handler";
+    EXPECT_EQ(fDirectory.GetLocalObject(objectID), nullptr);
+    EXPECT_TRUE(destroyed.load()) << "the delivery's end did not delete the handler";
+}
+
+// One thread registers handlers and removes them (or lets them remove themselves)
+// while two others deliver to the newest one without pause.
+TEST_F(ObjectDirectoryTest, HandlersRegisteredAndRemovedWhileOthersDeliverToThemAreNeverUsedFreed)
+{
+    constexpr int kRounds = 600;
+    tTestLogFile log;   // the drops at emptied entries are reported
+    std::atomic<int32_t> target{-1};
+    std::atomic<bool> stop{false};
+    auto deliver = [&] {
+        while (!stop.load()) {
+            const int32_t objectID = target.load();
+            if (objectID >= 0)
+                fDirectory.DeliverLocally(tAddress(-1, objectID), 3, nullptr, tOrigin::Local());
+            else
+                std::this_thread::yield();
+        }
+    };
+    std::thread first(deliver);
+    std::thread second(deliver);
+    for (int round = 0; round < kRounds; ++round) {
+        const auto way = static_cast<tDeliveryTarget::eWay>(round % 3);
+        std::atomic<int> received{0};
+        std::atomic<bool> destroyed{false};
+        auto* handler = new tDeliveryTarget(way, &received, &destroyed);
+        target = fDirectory.RegisterLocalObject(handler)->GetObjectID();
+        handler->fArmed = true;
+        if (way != tDeliveryTarget::kRemoveItself) {
+            WaitUntil([&] { return received.load() > 0; }, "a delivery to the new handler");
+            if (handler->RequestDelete(nullptr))
+                delete handler;
+        }
+        WaitUntil(
+            [&] {
+                Pump();
+                return destroyed.load();
+            },
+            "the handler's deletion");
+        target = -1;
+    }
+    stop = true;
+    first.join();
+    second.join();
+    Pump();
+    EXPECT_EQ(fDirectory.GetLocalObject(2), nullptr);
 }
 
 }  // namespace

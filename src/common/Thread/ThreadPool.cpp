@@ -156,25 +156,52 @@ uint32_t tThreadPool::Now() const
     return static_cast<uint32_t>(fClock.Elapsed());
 }
 
-void tThreadPool::Pump()
+bool tThreadPool::TakeFront(tEntry& entry)
 {
     tOptexLock lock(&fLock);
-    const uint32_t start = Now();
-    if (fPaused != 0 || fRunning == 0 || start - fLastRunEnd < fNextInterval)
-        return;
-    if (fQueue.size() > fPacketQueLimit) {
+    if (fQueue.empty())
+        return false;
+    entry = fQueue.front();
+    fQueue.pop_front();
+    return true;
+}
+
+void tThreadPool::RunItem(const tEntry& entry)
+{
+    const tRunningItem running;
+    entry.fWorkItem->Call(entry.fArgument);
+}
+
+void tThreadPool::Pump()
+{
+    const tOptexLock runs(&fRunLock);
+    uint32_t start = 0;
+    bool drain = false;
+    {
+        tOptexLock lock(&fLock);
+        start = Now();
+        if (fPaused != 0 || fRunning == 0 || start - fLastRunEnd < fNextInterval)
+            return;
+        drain = fQueue.size() > fPacketQueLimit;
+    }
+    if (drain) {
         RunQueued(true);
+        tOptexLock lock(&fLock);
         fNextInterval = 0;
         return;
     }
-    while (!fQueue.empty()) {
-        if (Now() - start >= fBlockSize)
-            break;
-        const tEntry entry = fQueue.front();
-        fQueue.pop_front();
-        const tRunningItem running;
-        entry.fWorkItem->Call(entry.fArgument);
+    for (;;) {
+        tEntry entry{};
+        {
+            tOptexLock lock(&fLock);
+            if (fQueue.empty() || Now() - start >= fBlockSize)
+                break;
+            entry = fQueue.front();
+            fQueue.pop_front();
+        }
+        RunItem(entry);
     }
+    tOptexLock lock(&fLock);
     fLastRunEnd = Now();
     const uint32_t used = fLastRunEnd - start;
     const float interval = static_cast<float>(static_cast<double>(used)) * fDelayMultiple;
@@ -189,24 +216,36 @@ void tThreadPool::Pump()
 
 void tThreadPool::RunQueued(bool run)
 {
-    tOptexLock lock(&fLock);
-    while (!fQueue.empty()) {
-        const tEntry entry = fQueue.front();
-        fQueue.pop_front();
-        if (run) {
-            const tRunningItem running;
-            entry.fWorkItem->Call(entry.fArgument);
-        }
+    if (!run) {
+        tOptexLock lock(&fLock);
+        fQueue.clear();
+        return;
     }
+    const tOptexLock runs(&fRunLock);
+    tEntry entry{};
+    while (TakeFront(entry))
+        RunItem(entry);
 }
 
 void tThreadPool::Shutdown(uint32_t timeoutMs)
 {
-    tOptexLock lock(&fLock);
-    RunQueued(true);
-    fRunning = 0;
-    for (tThread* thread : fThreads)
-        thread->Stop(timeoutMs);
+    const tOptexLock runs(&fRunLock);
+    for (;;) {
+        tEntry entry{};
+        {
+            tOptexLock lock(&fLock);
+            // Stopped in the step that finds the queue empty, so nothing queued is left behind.
+            if (fQueue.empty()) {
+                fRunning = 0;
+                for (tThread* thread : fThreads)
+                    thread->Stop(timeoutMs);
+                return;
+            }
+            entry = fQueue.front();
+            fQueue.pop_front();
+        }
+        RunItem(entry);
+    }
 }
 
 void tThreadPool::Start()

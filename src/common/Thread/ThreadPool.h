@@ -2,8 +2,12 @@
 // The process-wide dispatcher of work items. Single-threaded (maximum thread count 1):
 // items are queued and run on the thread that pumps the pool. Unlimited (0): every item
 // is handed to an idle worker thread at once, and a worker is made when none is idle.
-// Every operation holds the pool's recursive lock, so items may call back into it; the
-// pool's lock is always taken before a thread's lock.
+// The pool's lock guards its state and is never held while an item runs: an item that
+// waits on a thread which is queueing work (holding a lock the item wants) would
+// otherwise wait for ever. Items that the pool runs itself run one at a time under a
+// second, recursive lock (taken before the pool's), so a one-thread pool's items never
+// overlap and an item may pump the pool again. The pool's lock is always taken before
+// a thread's lock.
 #include "common/Thread/Optex.h"
 #include "common/Thread/Thread.h"
 #include "common/Timer/PerformanceCounter.h"
@@ -74,6 +78,9 @@ private:
     };
 
     uint32_t Now() const;
+    // Takes the front entry off the queue; false when it is empty.
+    bool TakeFront(tEntry& entry);
+    static void RunItem(const tEntry& entry);
     void HandOver(tWorkItem* workItem, int32_t argument);
     void RemoveEndedThreads();
 
@@ -88,6 +95,8 @@ private:
     uint8_t fPaused = 0;
     uint8_t fOption = 0;
     tOptex fLock{4000};
+    // Held while the pool runs items (Pump, RunQueued, Shutdown); never needed to queue.
+    tOptex fRunLock{4000};
     uint32_t fMaxThreadCount = kUnlimitedThreads;
     std::list<tThread*> fThreads;
 };

@@ -3,16 +3,21 @@
 #include "common/Debug/Exception.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/ProcessSwitches.h"
+#include "common/Thread/Optex.h"
 #include "common/Thread/ThreadTestSupport.h"
 #include "common/Thread/ThreadId.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -337,5 +342,55 @@ INSTANTIATE_TEST_SUITE_P(Pool, ThreadPoolIdleTimeOutTest, testing::Values(0u, 1u
                          [](const testing::TestParamInfo<uint32_t>& info) {
                              return "IdleTimeOut" + std::to_string(info.param) + "ms";
                          });
+
+// The pumping thread's item wants a lock that another thread holds while it queues
+// work, as a switch does when it publishes a name on two threads at once. The scene
+// lives on the heap with a pool of its own: should the two threads deadlock, the test
+// fails after its bound and leaves them behind, and nothing else uses what they hold.
+TEST(ThreadPoolLockTest, AnItemWaitingForAThreadThatQueuesUnderItsLockGoesOn)
+{
+    struct tScene {
+        tThreadPool fPool;
+        tOptex fTable{0};
+        tGate fTableHeld;
+        tGate fItemStarted;
+        tItem fQueuedMeanwhile;
+        tItem fWanting{[this](int32_t) {
+            fItemStarted.Open();
+            fTableHeld.Wait();
+            tOptexLock table(&fTable);
+        }};
+    };
+    auto scene = std::make_shared<tScene>();
+    scene->fPool.SetMaxThreadCount(1);
+    scene->fPool.Queue(&scene->fWanting, 1);
+
+    std::packaged_task<void()> pump([scene] { scene->fPool.RunQueued(true); });
+    std::packaged_task<void()> publish([scene] {
+        tOptexLock table(&scene->fTable);
+        scene->fTableHeld.Open();
+        scene->fItemStarted.Wait();
+        scene->fPool.Queue(&scene->fQueuedMeanwhile, 2);
+    });
+    std::future<void> pumped = pump.get_future();
+    std::future<void> published = publish.get_future();
+    std::thread pumping(std::move(pump));
+    std::thread publishing(std::move(publish));
+
+    const auto bound = std::chrono::seconds(60);
+    const bool finished = pumped.wait_for(bound) == std::future_status::ready &&
+                          published.wait_for(bound) == std::future_status::ready;
+    if (!finished) {
+        pumping.detach();
+        publishing.detach();
+        FAIL() << "the pumping thread and the queueing thread deadlocked";
+    }
+    pumping.join();
+    publishing.join();
+    EXPECT_EQ(scene->fWanting.Count(), 1u);
+    scene->fPool.RunQueued(true);
+    EXPECT_EQ(scene->fQueuedMeanwhile.fArguments, std::vector<int32_t>{2});
+    scene->fPool.Shutdown(1);
+}
 
 }  // namespace
