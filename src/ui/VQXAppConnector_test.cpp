@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Vantor/UI/MinMaxInt.h"
 #include "Vantor/UI/Values/Action.h"
 #include "Vantor/UI/Values/ConnectManager.h"
@@ -144,4 +146,29 @@ TEST_F(ConnectorTest, NamedValuesAreWrittenOnlyWhenOfTheRightKind)
         EXPECT_NE(fConnector->TakeNamedObject(name), nullptr);
     EXPECT_EQ(fConnector->mNamedCount(), 0u);
     EXPECT_EQ(fConnector->FindNamedFloatRange("DesireGameSpeed"), nullptr);
+}
+
+// The connector is a static object and goes at exit, after statics made later and after
+// what the program lets go in its exit handlers: a value a caller still owns then must
+// not be deleted by the connector (the sanitizer build reports such a free; the
+// connector's own actions left behind would show as a leak).
+TEST(ConnectorExitDeathTest, ACallerOwnedValueOutlivesTheConnectorAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            tVQXAppConnector* connector = AppConnector();
+            if (connector == nullptr)
+                std::_Exit(2);
+            // Made after the connector, so destroyed before it.
+            static tMinMaxFloat speed;
+            connector->SetNamedObject(&speed, "DesireGameSpeed");
+            // Deleted by its owner in an exit handler, which runs before the connector goes.
+            static tValueI<tString>* title = new tValueI<tString>;
+            connector->SetNamedObject(title, "Title");
+            std::atexit([] { delete title; });
+            connector->AddNamedEventAction(0x10040, "Fire", 0x10041);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
