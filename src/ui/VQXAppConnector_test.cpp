@@ -10,7 +10,9 @@
 #include "Vantor/UI/Values/StringValue.h"
 #include "ui/EventAction.h"
 #include "ui/MinMaxFloat.h"
+#include "ui/UIBindings.h"
 #include "ui/UIGlueTestSupport.h"
+#include "ui/UIProcessState.h"
 
 namespace {
 
@@ -146,6 +148,33 @@ TEST_F(ConnectorTest, NamedValuesAreWrittenOnlyWhenOfTheRightKind)
         EXPECT_NE(fConnector->TakeNamedObject(name), nullptr);
     EXPECT_EQ(fConnector->mNamedCount(), 0u);
     EXPECT_EQ(fConnector->FindNamedFloatRange("DesireGameSpeed"), nullptr);
+}
+
+// The reset before each test empties the name map: the connector's own actions are
+// deleted (their users let go), a caller's value is only let go and stays the caller's.
+TEST_F(ConnectorTest, TheResetDeletesOnlyWhatTheConnectorMade)
+{
+    tMinMaxFloat speed;
+    speed.mSetRange(1.0f, 11.0f);
+    fConnector->SetNamedObject(&speed, "DesireGameSpeed");
+    fConnector->AddNamedEventAction(0x10030, "Launch", 0x10031);
+    tActionUser user;
+    fConnector->mConnect(&user, "Launch");
+    ASSERT_NE(user.mGetAction(), nullptr);
+    auto* caption = new tUITextBinding;
+    caption->mBind("Caption");
+    EXPECT_EQ(fConnector->mNamedCount(), 3u);
+
+    nGlue::ResetProcessState();
+    EXPECT_EQ(fConnector->mNamedCount(), 0u);
+    EXPECT_EQ(fConnector->mActionCount(), 0u);
+    EXPECT_EQ(fConnector->FindNamedObject("DesireGameSpeed"), nullptr);
+    EXPECT_EQ(user.mGetAction(), nullptr) << "the deleted action let its user go";
+    speed.mSetValue(20.0f);
+    EXPECT_EQ(speed.GetFloatValue(), 11.0f) << "the caller's value lives on";
+    // The binding's text is the binding's: it goes with the binding, not with the map.
+    caption->mSetText("ignored");
+    delete caption;
 }
 
 // The connector is a static object and goes at exit, after statics made later and after
