@@ -1,5 +1,8 @@
 #include "app/INIMgr.h"
 
+#include <string>
+
+#include "Vantor/Base/Ini/INIFileSimple.h"
 #include "common/ProcessSwitches.h"
 #include "platform/Folders.h"
 
@@ -32,14 +35,35 @@ void tINIMgr::mSave()
         fFile->mSave();
 }
 
+namespace {
+
+// What a section the file lacks reads as: no lines, so every look-up answers its default.
+tINISection* AbsentSection()
+{
+    static tINISimpleNamespace::tINISectionSimple section(nullptr, true, std::string());
+    return &section;
+}
+
+}  // namespace
+
 tINISection* tINIMgr::mSection(const char* name)
 {
     return fFile && name ? fFile->mGetSection(name, true) : nullptr;
 }
 
+tINISection* tINIMgr::mLookup(const char* name)
+{
+    if (!fFile || !name)
+        return nullptr;
+    // A look-up must not add the section: the next save would write it, empty, into
+    // the player's file.
+    tINISection* found = fFile->mFindSection(name);
+    return found ? found : AbsentSection();
+}
+
 uint32_t tINIMgr::mGetInt(const char* section, const char* key, uint32_t defaultValue)
 {
-    tINISection* s = mSection(section);
+    tINISection* s = mLookup(section);
     return s ? s->mGetULong(key, defaultValue) : defaultValue;
 }
 
@@ -51,7 +75,7 @@ bool tINIMgr::mSetInt(const char* section, const char* key, int32_t value)
 
 int32_t tINIMgr::mGetSigned(const char* section, const char* key, int32_t defaultValue)
 {
-    tINISection* s = mSection(section);
+    tINISection* s = mLookup(section);
     return s ? static_cast<int32_t>(s->mGetLong(key, static_cast<uint32_t>(defaultValue))) : defaultValue;
 }
 
@@ -64,7 +88,7 @@ bool tINIMgr::mSetUnsigned(const char* section, const char* key, uint32_t value)
 uint32_t tINIMgr::mGetString(const char* section, const char* key, const char* defaultValue, char* buffer,
                              uint32_t length)
 {
-    tINISection* s = mSection(section);
+    tINISection* s = mLookup(section);
     if (!s || !buffer)
         return 0;
     return s->mGetText(key, defaultValue, buffer, length);

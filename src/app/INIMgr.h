@@ -1,7 +1,8 @@
 #pragma once
 // Typed access to one settings file by section, key and default, over the engine's
 // shared INI file objects. Every get answers its default when no file is open or the
-// value does not parse; every set answers false without a file or section name. The
+// value does not parse; every set answers false without a file or section name. Gets
+// never change the file: only a set adds a missing section. The
 // global manager (GetINIMgr) holds the player's settings, VQX.INI of the current
 // folder; other owners make their own managers for other files. Main thread only.
 //
@@ -41,7 +42,10 @@ public:
     bool mIsOpen() const { return fFile != nullptr; }
 
 private:
+    // For writing: a missing section is made.
     tINISection* mSection(const char* name);
+    // For reading: the file is left as it is.
+    tINISection* mLookup(const char* name);
 
     tINIFile* fFile = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -72,15 +73,59 @@ TEST_F(INIMgrTest, AStringIsCutToTheLengthAsked)
     EXPECT_STREQ(missing, "dflt");
 }
 
-TEST_F(INIMgrTest, AMissingSectionGivesTheDefaultAndIsAddedEmpty)
+TEST_F(INIMgrTest, AMissingSectionGivesTheDefaultAndOnlyASetAddsIt)
 {
     EXPECT_EQ(fManager.mGetInt("Sound", "GlobalVolume", 9), 9u);
-    // The file is written when something changed; the added section goes with it.
+    // The file is written when something changed; the section read stays out of it.
     EXPECT_TRUE(fManager.mSetInt("Debug", "fps", 0));
+    EXPECT_TRUE(fManager.mSetInt("Network", "SimProtocol", 2));
     fManager.mClose();
     const std::string text = nPlatform::ReadFileText(fFolder / "VQX.INI");
-    EXPECT_NE(text.find("[Sound]"), std::string::npos) << text;
-    EXPECT_EQ(text.find("GlobalVolume"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Sound]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Network]\r\nSimProtocol=2\r\n"), std::string::npos) << text;
+}
+
+// A player's file as the game leaves it at exit: the shell reads many keys the file
+// lacks, then writes back the three volumes, which have not changed.
+TEST(INIMgrLookups, ReadingMissingKeysLeavesThePlayersFileByteForByte)
+{
+    const std::string original =
+        "; player settings\r\n[3D]\r\nlowres=2\r\nwindowed=1\r\n\r\n[Sound]\r\nGlobalVolume=80\r\n"
+        "MusicVolume=40\r\nVoiceVolume=60\r\n[Network]\r\nSimProtocol=1 ; lan\r\n";
+    nPlatform::tTestFolder folder;
+    folder.Write("VQX.INI", original);
+    tINIMgr manager;
+    ASSERT_TRUE(manager.mOpen((folder / "VQX.INI").c_str()));
+
+    // Missing sections first, then missing keys of sections the file has (any case).
+    const char* const kMissing[][2] = {
+        {"Mouse", "hwblit"},        {"Mouse", "async"},           {"UI", "VQBMode"},
+        {"UI", "PlanetCollisions"}, {"UI", "QuickTip"},           {"UI", "Grid"},
+        {"Debug", "CatchAll"},      {"Debug", "fps"},             {"Debug", "ScreenShot"},
+        {"Debug", "NetTime"},       {"Models", "DisplayScale"},   {"IPAddress", "NumOfEntries"},
+        {"3D", "ZBuffer"},          {"3D", "backdrop"},           {"3D", "spacedust"},
+        {"3D", "ambientlighting"},  {"Sound", "Disable"},         {"Sound", "MaxChannels"},
+        {"Network", "HideRaceFromOthers"},                        {"network", "HideBPVFromOthers"}};
+    static_assert(std::size(kMissing) == 20);
+    for (const auto& [section, key] : kMissing) {
+        SCOPED_TRACE(std::string(section) + " " + key);
+        EXPECT_EQ(manager.mGetInt(section, key, 7), 7u);
+        EXPECT_EQ(manager.mGetSigned(section, key, -7), -7);
+        char buffer[8] = {};
+        EXPECT_EQ(manager.mGetString(section, key, "0.30;x", buffer, 7), 4u);
+        EXPECT_STREQ(buffer, "0.30");
+    }
+    EXPECT_EQ(manager.mGetInt("3D", "lowres", 0), 2u) << "present keys still read";
+    EXPECT_EQ(manager.mGetInt("Network", "SimProtocol", 0), 1u);
+
+    // The shutdown's write-back makes the file changed, so it is saved as a whole.
+    EXPECT_TRUE(manager.mSetInt("Sound", "GlobalVolume", 80));
+    EXPECT_TRUE(manager.mSetInt("Sound", "MusicVolume", 40));
+    EXPECT_TRUE(manager.mSetInt("Sound", "VoiceVolume", 60));
+    manager.mSave();
+    EXPECT_EQ(nPlatform::ReadFileText(folder / "VQX.INI"), original);
+    manager.mClose();
+    EXPECT_EQ(nPlatform::ReadFileText(folder / "VQX.INI"), original);
 }
 
 TEST_F(INIMgrTest, SetsAreWrittenBackOnClose)

@@ -10,6 +10,7 @@
 
 #include "engine/sound/RandomSequence.h"
 #include "sound/testing/SndMgrMilesTestSupport.h"
+#include "sound/testing/SoundTableTestSupport.h"
 
 namespace {
 
@@ -472,6 +473,21 @@ TEST(SndMgrMilesDeviceTest, AFailedDeviceOpenIsNotTriedAgainUntilShutdown)
             std::_Exit(ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SndMgrMilesTest, AStartAfterAShutdownFindsTheTableOfTheFirstStart)
+{
+    Start();
+    const std::string first = nSndTest::TableSummary(fManager.mGetTable());
+    ASSERT_EQ(fManager.mGetTable().GetClassCount(), 2) << first;
+    fManager.mShutdown();
+    Start();
+    EXPECT_EQ(nSndTest::TableSummary(fManager.mGetTable()), first);
+    // The class limits still hold: "limited" lets two of its sounds play, not three.
+    ASSERT_NE(fManager.mPlay(40, -1), 0u);
+    ASSERT_NE(fManager.mPlay(40, -1), 0u);
+    fManager.mServicePass();
+    EXPECT_EQ(fManager.mPlay(40, -1), 0u);
 }
 
 TEST_F(SndMgrMilesTest, AFailedStartIsRememberedUntilShutdown)

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/File/FileTestSupport.h"
+#include "sound/testing/SoundTableTestSupport.h"
+
 namespace {
 
 // A tab row from cells by column (empty cells left out).
@@ -22,24 +26,27 @@ std::string Row(const std::vector<std::pair<int, std::string>>& cells)
     return line + "\r\n";
 }
 
+// Two classes, sounds that use them and rows that must be left out.
+std::string TableText()
+{
+    std::string text;
+    text += Row({{0, "Class"}, {1, "Weapons"}, {3, "4"}, {4, "NEVER"}, {5, "9"}});
+    text += Row({{0, "CLASS"}, {1, "voice"}, {3, "2"}});
+    text += Row({{0, "comment"}, {2, "ignored.wav"}, {13, "3"}});
+    text += Row({{0, "WAVE"}, {2, "laser.wav"}, {9, "yes"}, {12, "8"}, {13, "1"}, {16, "5"}, {17, "weapons"},
+                 {18, "20000"}, {19, "24000"}, {20, "1"}, {21, "80"}});
+    text += Row({{0, "wave"}, {2, "loop.wav"}, {9, "Y"}, {13, "2"}, {17, "nothing"}, {20, "1"}});
+    text += Row({{0, "wave"}, {2, "old.wav"}, {9, "no"}, {13, "4"}, {17, "VOICE"}});
+    text += Row({{0, "wave"}, {2, "new.wav"}, {6, "dropped"}, {13, "4"}});
+    text += Row({{0, "wave"}, {2, "negative.wav"}, {13, "-3"}});
+    text += Row({{0, "wave"}, {2, "huge.wav"}, {13, "2000000000"}});
+    text += Row({{1, "no first cell"}, {13, "6"}});
+    return text;
+}
+
 class SoundTableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string text;
-        text += Row({{0, "Class"}, {1, "Weapons"}, {3, "4"}, {4, "NEVER"}, {5, "9"}});
-        text += Row({{0, "CLASS"}, {1, "voice"}, {3, "2"}});
-        text += Row({{0, "comment"}, {2, "ignored.wav"}, {13, "3"}});
-        text += Row({{0, "WAVE"}, {2, "laser.wav"}, {9, "yes"}, {12, "8"}, {13, "1"}, {16, "5"}, {17, "weapons"},
-                     {18, "20000"}, {19, "24000"}, {20, "1"}, {21, "80"}});
-        text += Row({{0, "wave"}, {2, "loop.wav"}, {9, "Y"}, {13, "2"}, {17, "nothing"}, {20, "1"}});
-        text += Row({{0, "wave"}, {2, "old.wav"}, {9, "no"}, {13, "4"}, {17, "VOICE"}});
-        text += Row({{0, "wave"}, {2, "new.wav"}, {6, "dropped"}, {13, "4"}});
-        text += Row({{0, "wave"}, {2, "negative.wav"}, {13, "-3"}});
-        text += Row({{0, "wave"}, {2, "huge.wav"}, {13, "2000000000"}});
-        text += Row({{1, "no first cell"}, {13, "6"}});
-        fTable.Parse(text);
-    }
+    void SetUp() override { fTable.Parse(TableText()); }
     ParseVQXSoundTable fTable;
 };
 
@@ -109,6 +116,22 @@ TEST_F(SoundTableTest, ClassesByNameInAnyCase)
     EXPECT_EQ(fTable.GetClassLimit(-1, mayReplace), 0);
     EXPECT_EQ(fTable.GetClassColumn5(1), 9);
     EXPECT_EQ(fTable.GetClassColumn5(2), 0);
+}
+
+// The manager loads the table at every start; a start after a shutdown must find the
+// table it found the first time.
+TEST(SoundTableLoadTest, ASecondLoadGivesTheTableOfTheFirst)
+{
+    nPlatform::tTestFolder folder;
+    SetCRTFileRootForTesting(folder.Path());
+    nTestFiles::WriteText(folder / "sounds.txt", TableText());
+    ParseVQXSoundTable table;
+    ASSERT_TRUE(table.Load("sounds.txt"));
+    const std::string first = nSndTest::TableSummary(table);
+    ASSERT_EQ(table.GetClassCount(), 2) << first;
+    ASSERT_TRUE(table.Load("sounds.txt"));
+    EXPECT_EQ(nSndTest::TableSummary(table), first);
+    EXPECT_EQ(table.GetClassCount(), 2);
 }
 
 TEST(SoundTableEmptyTest, AnEmptyTableAnswersNone)

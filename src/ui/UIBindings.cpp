@@ -1,8 +1,8 @@
 #include "ui/UIBindings.h"
 
+#include <memory>
 #include <string>
 
-#include "Vantor/UI/Values/StringValue.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/VQXAppConnector.h"
 
@@ -49,14 +49,19 @@ void tUITextBinding::mBind(const tString& name)
     if (name.mLength() == 0)
         return;
     fName = name;
-    UISetNamedObject(new tValueI<tString>, name);
+    fValue = std::make_unique<tValueI<tString>>();
+    UISetNamedObject(fValue.get(), name);
 }
 
 void tUITextBinding::mUnbind()
 {
     if (fName.mLength() == 0)
         return;
-    UITakeNamedObject(fName, true);
+    // Out of the connector before it goes; another object that took the name stays.
+    tVQXAppConnector* connector = AppConnector();
+    if (connector != nullptr && connector->FindNamedObject(fName) == fValue.get())
+        connector->TakeNamedObject(fName);
+    fValue.reset();
     fName = "";
 }
 

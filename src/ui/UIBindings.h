@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Vantor/Base/String/String.h"
+#include "Vantor/UI/Values/StringValue.h"
 
 class tNotifier;
 
@@ -46,7 +47,8 @@ private:
     tString fName;
 };
 
-// An observable text of its own under a name; setting text notifies its controls.
+// An observable text of its own under a name; setting text notifies its controls. The
+// binding owns the value: the connector only names it.
 class tUITextBinding {
 public:
     tUITextBinding() = default;
@@ -65,6 +67,7 @@ public:
 
 private:
     tString fName;
+    std::unique_ptr<tValueI<tString>> fValue;
 };
 
 class tUIBindingSet {

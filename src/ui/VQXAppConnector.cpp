@@ -68,19 +68,20 @@ tVQXAppConnector::tVQXAppConnector()
 tVQXAppConnector::~tVQXAppConnector()
 {
     gAlive = false;
-    std::vector<tNotifier*> named;
-    for (const auto& [name, object] : fNamed)
-        named.push_back(object);
-    fNamed.clear();
-    // Actions sit in the name map too; each object is deleted once.
-    for (tEventAction* action : fActions)
-        if (std::find(named.begin(), named.end(), action) == named.end())
-            named.push_back(action);
-    fActions.clear();
-    for (tNotifier* object : named)
-        delete object;
+    ClearNamedObjects();
     ClearCreators();
     fControls.clear();
+}
+
+void tVQXAppConnector::ClearNamedObjects()
+{
+    // Another object under a name is its caller's, who may still delete it (or hold it
+    // as a static that is already gone at exit): only the connector's own go here.
+    fNamed.clear();
+    std::vector<tEventAction*> actions;
+    actions.swap(fActions);
+    for (tEventAction* action : actions)
+        delete action;
 }
 
 int32_t tVQXAppConnector::OnCommand(int32_t, int32_t code)

@@ -2,7 +2,9 @@
 // The game's application connector, "Quorvane": one static object that registers the
 // game's widget classes, turns control commands into game commands, and keeps
 //   - the name map: widgets, observable values and actions under a name, reached by
-//     the framework's connections (mConnect) and the typed accessors below;
+//     the framework's connections (mConnect) and the typed accessors below. The map
+//     owns only what the connector made (its event actions); every other object stays
+//     its caller's, also at exit;
 //   - the control map: a scene's controls under the ids of the screen's control table,
 //     keyed on the id's low 16 bits (0x11005 and 0x1005 are one entry). Entries are not
 //     owned; a screen unregisters its scene's controls when it hides the scene.
@@ -33,7 +35,8 @@ public:
     static constexpr const char* kName = "Quorvane";
 
     tVQXAppConnector();
-    // Deletes the named objects and the actions, unregisters every widget class.
+    // Deletes its event actions, drops the other named objects (not deleted),
+    // unregisters every widget class.
     ~tVQXAppConnector() override;
 
     // The event callback of controls and event actions: queues a game command whose
@@ -61,6 +64,9 @@ public:
     tNotifier* TakeNamedObject(const tString& name);
     tNotifier* FindNamedObject(const tString& name) const;
     size_t mNamedCount() const { return fNamed.size(); }
+    // Empties the name map: the event actions are deleted, every other object is only
+    // let go.
+    void ClearNamedObjects();
 
     // Event actions, owned by the connector.
     tEventAction* AddEventAction(int32_t firstCode, const tString& name, int32_t secondCode);

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Vantor/UI/MinMaxInt.h"
 #include "Vantor/UI/Values/Action.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/StringValue.h"
 #include "ui/EventAction.h"
 #include "ui/MinMaxFloat.h"
+#include "ui/UIBindings.h"
 #include "ui/UIGlueTestSupport.h"
+#include "ui/UIProcessState.h"
 
 namespace {
 
@@ -144,4 +148,56 @@ TEST_F(ConnectorTest, NamedValuesAreWrittenOnlyWhenOfTheRightKind)
         EXPECT_NE(fConnector->TakeNamedObject(name), nullptr);
     EXPECT_EQ(fConnector->mNamedCount(), 0u);
     EXPECT_EQ(fConnector->FindNamedFloatRange("DesireGameSpeed"), nullptr);
+}
+
+// The reset before each test empties the name map: the connector's own actions are
+// deleted (their users let go), a caller's value is only let go and stays the caller's.
+TEST_F(ConnectorTest, TheResetDeletesOnlyWhatTheConnectorMade)
+{
+    tMinMaxFloat speed;
+    speed.mSetRange(1.0f, 11.0f);
+    fConnector->SetNamedObject(&speed, "DesireGameSpeed");
+    fConnector->AddNamedEventAction(0x10030, "Launch", 0x10031);
+    tActionUser user;
+    fConnector->mConnect(&user, "Launch");
+    ASSERT_NE(user.mGetAction(), nullptr);
+    auto* caption = new tUITextBinding;
+    caption->mBind("Caption");
+    EXPECT_EQ(fConnector->mNamedCount(), 3u);
+
+    nGlue::ResetProcessState();
+    EXPECT_EQ(fConnector->mNamedCount(), 0u);
+    EXPECT_EQ(fConnector->mActionCount(), 0u);
+    EXPECT_EQ(fConnector->FindNamedObject("DesireGameSpeed"), nullptr);
+    EXPECT_EQ(user.mGetAction(), nullptr) << "the deleted action let its user go";
+    speed.mSetValue(20.0f);
+    EXPECT_EQ(speed.GetFloatValue(), 11.0f) << "the caller's value lives on";
+    // The binding's text is the binding's: it goes with the binding, not with the map.
+    caption->mSetText("ignored");
+    delete caption;
+}
+
+// The connector is a static object and goes at exit, after statics made later and after
+// what the program lets go in its exit handlers: a value a caller still owns then must
+// not be deleted by the connector (the sanitizer build reports such a free; the
+// connector's own actions left behind would show as a leak).
+TEST(ConnectorExitDeathTest, ACallerOwnedValueOutlivesTheConnectorAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            tVQXAppConnector* connector = AppConnector();
+            if (connector == nullptr)
+                std::_Exit(2);
+            // Made after the connector, so destroyed before it.
+            static tMinMaxFloat speed;
+            connector->SetNamedObject(&speed, "DesireGameSpeed");
+            // Deleted by its owner in an exit handler, which runs before the connector goes.
+            static tValueI<tString>* title = new tValueI<tString>;
+            connector->SetNamedObject(title, "Title");
+            std::atexit([] { delete title; });
+            connector->AddNamedEventAction(0x10040, "Fire", 0x10041);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

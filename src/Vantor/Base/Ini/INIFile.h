@@ -45,6 +45,8 @@ public:
     // appended. The flag is not consulted.
     virtual tINISection* mGetSection(const char* name, bool create) = 0;
     virtual bool mSave() = 0;
+    // The first section of that name, or null: a look-up that leaves the file as it is.
+    virtual tINISection* mFindSection(const char* name) = 0;
 
 protected:
     tBasicFileFactory fFactory;

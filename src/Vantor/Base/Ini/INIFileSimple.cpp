@@ -287,13 +287,22 @@ int32_t tINIFileSimple::mRelease()
     return fRefCount;
 }
 
-tINISection* tINIFileSimple::mGetSection(const char* name, bool)
+tINISection* tINIFileSimple::mFindSection(const char* name)
 {
     if (!name)
         return nullptr;
     for (auto& section : fSections)
         if (section->mIsNamed() && EqualNoCase(section->mGetName(), name))
             return section.get();
+    return nullptr;
+}
+
+tINISection* tINIFileSimple::mGetSection(const char* name, bool)
+{
+    if (!name)
+        return nullptr;
+    if (tINISection* found = mFindSection(name))
+        return found;
     try {
         auto section = std::make_unique<tINISectionSimple>(this, true, name);
         section->mLines().push_back("[" + std::string(name) + "]");

@@ -53,6 +53,7 @@ public:
     int32_t mRelease() override;
     tINISection* mGetSection(const char* name, bool create) override;
     bool mSave() override;
+    tINISection* mFindSection(const char* name) override;
 
     // Reads the named file; false (and empty) when it cannot be opened or read.
     bool mLoad(const char* name);

@@ -254,6 +254,19 @@ TEST_F(INIFileTest, MissingAndEmptyFiles)
     EXPECT_EQ(nPlatform::ReadFileText(fTemp / "empty.ini"), "");
 }
 
+TEST_F(INIFileTest, FindingASectionMakesNone)
+{
+    tINIFile* ini = Open("[S]\nk=1\n");
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini->mFindSection("s"), ini->mGetSection("S", false));
+    EXPECT_EQ(ini->mFindSection("Absent"), nullptr);
+    EXPECT_EQ(ini->mFindSection("Absent"), nullptr) << "the first look-up made nothing";
+    EXPECT_EQ(ini->mFindSection(nullptr), nullptr);
+    EXPECT_TRUE(ini->mFindSection("S")->mSetULong("k", 2));
+    EXPECT_EQ(ini->mRelease(), 0);
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "test.ini"), "[S]\r\nk=2\r\n");
+}
+
 TEST_F(INIFileTest, AFailedSaveKeepsTheChangesPending)
 {
     for (tBasicFileFactory factory : {MakeReadOnlyFile, MakeShortWriteFile}) {

@@ -1,0 +1,9 @@
+#pragma once
+// The UI glue's process-wide state put back as after static construction: the app
+// connector's name map (its event actions deleted, other objects let go) and its
+// control map emptied. The UI test program calls it before each test.
+namespace nGlue {
+
+void ResetProcessState();
+
+}  // namespace nGlue
