@@ -3,8 +3,9 @@
 // the cursor, a key to the main menu, "Skirmish" to the set-up menu, Escape to the exit
 // confirmation over it and "Cancel" back; "Back" to the main menu, "Credits" and Enter
 // through their pages back to it, "Exit" and "Quit", which ends the program with status
-// 0 and the settings saved. Also, in a copy of the program with a screen that refuses
-// to enter, the main menu used after that refusal.
+// 0 and the settings saved. Also: an interface type chosen on the set-up menu's radio,
+// seen again after leaving and re-entering the menu and saved; and, in a copy of the
+// program with a screen that refuses to enter, the main menu used after that refusal.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
@@ -95,6 +96,22 @@ bool MainMenu(const tScreenshot& shot)
 bool SetupMenu(const tScreenshot& shot)
 {
     return BackdropAndBorder(shot) && ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420) && !PanelShown(shot);
+}
+
+// The interface-type radio of both menus: three squares from (430, 404), 60 apart, the
+// chosen one green. True when the square given (0 the left one) shows chosen and the
+// other two do not.
+constexpr uint32_t kRadioOn = 0x20C040;
+constexpr uint32_t kRadioOff = 0x606060;
+int32_t RadioSquareX(int square) { return X(430 + 60 * square); }
+int32_t RadioSquareY() { return Y(404); }
+
+bool RadioShows(const tScreenshot& shot, int chosen)
+{
+    for (int square = 0; square < 3; ++square)
+        if (!Near(shot.At(RadioSquareX(square) + 5, RadioSquareY() + 5), square == chosen ? kRadioOn : kRadioOff))
+            return false;
+    return true;
 }
 
 struct tViewCase {
@@ -242,6 +259,37 @@ TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
     const std::string saved = tree.ReadSettings();
     EXPECT_NE(saved.find(voice), std::string::npos) << saved << fRun.fOutput;
     EXPECT_NE(saved.find("PinToFirstCPU=0"), std::string::npos) << saved;
+}
+
+// The interface type 0 shows as the radio's left square; a click on the right one
+// chooses type 2, which the main menu shows, the set-up menu shows again when it is
+// entered again, and "Quit" saves.
+TEST_P(ProgramScreens, AnInterfaceTypeChosenInTheSetupMenuStaysChosenAndIsSaved)
+{
+    const nProgramTest::tProgramTree tree;
+    const auto showing = [](bool (*screen)(const tScreenshot&), int chosen) {
+        return [screen, chosen](const tScreenshot& shot) { return screen(shot) && RadioShows(shot, chosen); };
+    };
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, showing(MainMenu, 0)},
+        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, showing(SetupMenu, 0)},
+        {"CS_setupTypeChosen",
+         [&](uint64_t window) { fInput.mClick(window, RadioSquareX(2) + 10, RadioSquareY() + 10); },
+         showing(SetupMenu, 2)},
+        {"SelectGameTypeChosen", [&](uint64_t window) { fInput.mClick(window, X(250), Y(430)); },
+         showing(MainMenu, 2)},
+        {"CS_setupEnteredAgain", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); },
+         showing(SetupMenu, 2)},
+        {"CC_A3_ExitGameOverSetup", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 420); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+    if (HasFatalFailure())
+        return;
+    const std::string saved = tree.ReadSettings();
+    EXPECT_NE(saved.find("UIType=2"), std::string::npos) << saved << fRun.fOutput;
+    EXPECT_EQ(saved.find("UIType=0"), std::string::npos) << saved;
 }
 
 // "FilmRoom" reaches a screen whose Enter refuses: the main menu is entered again, so
