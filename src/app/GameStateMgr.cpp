@@ -10,6 +10,7 @@
 #include "app/INIMgr.h"
 #include "app/PauseClock.h"
 #include "app/ShellHooks.h"
+#include "app/ShellTrace.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "platform/TextCase.h"
 #include "platform/Window.h"
@@ -56,6 +57,17 @@ struct tKeyRow {
     int32_t fGame;
 };
 constexpr tKeyRow kSingleKeys[] = {{8, 256}, {9, 257}, {13, 258}, {27, 259}, {32, 260}, {256, 261}};
+
+std::string NameOf(const tGameState* state)
+{
+    const char* name = state->GetName();
+    return name ? name : "";
+}
+
+void TraceRefusedEnter(const tGameState* state, const std::string& outcome)
+{
+    nShell::WriteTrace("Game state \"" + NameOf(state) + "\" refused to enter" + outcome + "\n");
+}
 
 }  // namespace
 
@@ -206,12 +218,24 @@ bool tGameStateMgr::SwitchState(tGameState* next)
         if (!ExitState(data.fCurrent))
             return false;
     }
+    tGameState* const previous = data.fCurrent;
     data.fSwitchValue = next->GetSwitchValue();
     data.fCurrent = nullptr;
-    if (!EnterState(next))
+    if (EnterState(next)) {
+        data.fCurrent = next;
+        return true;
+    }
+    // The old state has been left: it is entered again, so that a refused switch leaves
+    // a state current that draws and takes input.
+    TraceRefusedEnter(next, previous ? "; \"" + NameOf(previous) + "\" is entered again" : "");
+    if (!previous)
         return false;
-    data.fCurrent = next;
-    return true;
+    data.fSwitchValue = previous->GetSwitchValue();
+    if (EnterState(previous))
+        data.fCurrent = previous;
+    else
+        TraceRefusedEnter(previous, " again; no state is current");
+    return false;
 }
 
 bool tGameStateMgr::PushState(tGameState* state)

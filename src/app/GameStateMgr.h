@@ -41,6 +41,9 @@ public:
     static const char* GetStackedStateName();
     static size_t GetStackDepth();
     static uint32_t GetSwitchValue();
+    // False when the current state may not leave or refuses to exit, or when the target
+    // refuses to enter: the state that was left is then entered again, and the refusal
+    // is traced. Push and pop change the stack only when the switch was made.
     static bool SwitchState(tGameState* next);
     static bool PushState(tGameState* state);
     static bool PushStateByName(const char* name);

@@ -4,10 +4,12 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Vantor/Base/FileInterface/FileInterfaceTestSupport.h"
 #include "app/FrameCallList.h"
+#include "app/ShellTrace.h"
 #include "app/testing/ShellTestSupport.h"
 
 namespace {
@@ -128,15 +130,92 @@ TEST_F(GameStateMgrTest, PushAndPopReturnToTheStateBefore)
     EXPECT_FALSE(tGameStateMgr::PopState());
 }
 
-TEST_F(GameStateMgrTest, AnEnterThatRefusesLeavesNoCurrentState)
+// The traces of the manager, read by the refusal tests.
+std::string gTrace;
+
+void CaptureTrace(std::string_view text) { gTrace += text; }
+
+// A switch whose target refuses to enter, made by each of the three switching operations.
+struct tRefusalCase {
+    const char* fName;
+    bool (*fSwitch)(tGameState* target);
+};
+
+class RefusedEnterTest : public GameStateMgrTest, public testing::WithParamInterface<tRefusalCase> {
+protected:
+    void SetUp() override
+    {
+        GameStateMgrTest::SetUp();
+        gTrace.clear();
+        nShell::SetTraceSinks(CaptureTrace, nullptr);
+    }
+    void TearDown() override
+    {
+        nShell::SetTraceSinks(nullptr, nullptr);
+        GameStateMgrTest::TearDown();
+    }
+};
+
+TEST_P(RefusedEnterTest, TheStateLeftIsEnteredAgainAndTheRefusalIsTraced)
+{
+    tRecordingState menu("menu", &fLog), screen("screen", &fLog), below("below", &fLog);
+    menu.fSwitchValue = 7;
+    screen.fSwitchValue = 9;
+    // The stack holds "screen" over "below", for the pop.
+    ASSERT_TRUE(tGameStateMgr::SwitchState(&below));
+    ASSERT_TRUE(tGameStateMgr::PushState(&screen));
+    ASSERT_TRUE(tGameStateMgr::PushState(&menu));
+    fLog.clear();
+    tGameStateMgr::QueueEvent(Command(1));
+
+    screen.fEnterAnswer = false;
+    EXPECT_FALSE(GetParam().fSwitch(&screen));
+    EXPECT_EQ(fLog, (std::vector<std::string>{"menu exit", "screen enter", "menu enter"}));
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &menu);
+    EXPECT_EQ(tGameStateMgr::GetSwitchValue(), 7u);
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), 2u);
+    EXPECT_EQ(tGameStateMgr::GetStackedState(), &screen);
+    EXPECT_EQ(tGameStateMgr::QueuedEventCount(), 0);
+    EXPECT_EQ(gTrace, "Game state \"screen\" refused to enter; \"menu\" is entered again\n");
+
+    // The state entered again runs and switches as before.
+    tGameStateMgr::UpdateCurrentState();
+    EXPECT_EQ(fLog.back(), "menu update");
+    screen.fEnterAnswer = true;
+    EXPECT_TRUE(GetParam().fSwitch(&screen));
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), &screen);
+    EXPECT_EQ(tGameStateMgr::GetSwitchValue(), 9u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, RefusedEnterTest,
+                         testing::Values(tRefusalCase{"Switch", tGameStateMgr::SwitchState},
+                                         tRefusalCase{"Push", tGameStateMgr::PushState},
+                                         tRefusalCase{"Pop", [](tGameState*) { return tGameStateMgr::PopState(); }}),
+                         [](const testing::TestParamInfo<tRefusalCase>& info) { return std::string(info.param.fName); });
+
+TEST_F(RefusedEnterTest, WhenTheStateLeftRefusesToEnterAgainNoStateIsCurrent)
 {
     tRecordingState first("first", &fLog), second("second", &fLog);
     ASSERT_TRUE(tGameStateMgr::SwitchState(&first));
+    first.fEnterAnswer = false;
     second.fEnterAnswer = false;
     EXPECT_FALSE(tGameStateMgr::PushState(&second));
     EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
     EXPECT_EQ(tGameStateMgr::GetStackDepth(), 0u);
-    EXPECT_EQ(fLog, (std::vector<std::string>{"first enter", "first exit", "second enter"}));
+    EXPECT_EQ(fLog, (std::vector<std::string>{"first enter", "first exit", "second enter", "first enter"}));
+    EXPECT_EQ(gTrace,
+              "Game state \"second\" refused to enter; \"first\" is entered again\n"
+              "Game state \"first\" refused to enter again; no state is current\n");
+}
+
+TEST_F(RefusedEnterTest, WithNoStateCurrentARefusedEnterLeavesNoneAndIsTraced)
+{
+    tRecordingState startup("startup", &fLog);
+    startup.fEnterAnswer = false;
+    EXPECT_FALSE(tGameStateMgr::PushState(&startup));
+    EXPECT_EQ(tGameStateMgr::GetCurrentState(), nullptr);
+    EXPECT_EQ(tGameStateMgr::GetStackDepth(), 0u);
+    EXPECT_EQ(gTrace, "Game state \"startup\" refused to enter\n");
 }
 
 TEST_F(GameStateMgrTest, StatesAreFoundByNameWithoutRegardToCaseAndByTheirIds)

@@ -3,7 +3,9 @@
 // the cursor, a key to the main menu, "Skirmish" to the set-up menu, Escape to the exit
 // confirmation over it and "Cancel" back; "Back" to the main menu, "Credits" and Enter
 // through their pages back to it, "Exit" and "Quit", which ends the program with status
-// 0 and the settings saved.
+// 0 and the settings saved. Also: an interface type chosen on the set-up menu's radio,
+// seen again after leaving and re-entering the menu and saved; and, in a copy of the
+// program with a screen that refuses to enter, the main menu used after that refusal.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,91 +98,74 @@ bool SetupMenu(const tScreenshot& shot)
     return BackdropAndBorder(shot) && ButtonAt(shot, 230, 390) && ButtonAt(shot, 230, 420) && !PanelShown(shot);
 }
 
+// The interface-type radio of both menus: three squares from (430, 404), 60 apart, the
+// chosen one green. True when the square given (0 the left one) shows chosen and the
+// other two do not.
+constexpr uint32_t kRadioOn = 0x20C040;
+constexpr uint32_t kRadioOff = 0x606060;
+int32_t RadioSquareX(int square) { return X(430 + 60 * square); }
+int32_t RadioSquareY() { return Y(404); }
+
+bool RadioShows(const tScreenshot& shot, int chosen)
+{
+    for (int square = 0; square < 3; ++square)
+        if (!Near(shot.At(RadioSquareX(square) + 5, RadioSquareY() + 5), square == chosen ? kRadioOn : kRadioOff))
+            return false;
+    return true;
+}
+
 struct tViewCase {
     const char* fName;
     const char* fWireframe;  // "1" chooses the software view
 };
 
-class ProgramScreens : public testing::TestWithParam<tViewCase> {};
-
-// One screen of the run: what brings it (sent once the screen before has been seen) and
-// how it is recognised.
+// One screen of a run: what brings it (sent once the screen before has been seen), how
+// it is recognised, and a text the program's output holds by then (null: any output).
 struct tScreen {
     const char* fName;
     std::function<void(uint64_t window)> fBring;
     std::function<bool(const tScreenshot&)> fShown;
+    const char* fOutputHolds = nullptr;
 };
 
-TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
-{
-    if (!nPlatform::WindowSystemAvailable())
-        GTEST_SKIP() << "no display";
-    nTesting::tFakeInput input;
-    if (!input.mAvailable())
-        GTEST_SKIP() << "no XTEST on the display";
-    const nTesting::tDisplayLock lock;
-    const nProgramTest::tProgramTree tree;
-    // The sample settings, each changed line there once.
-    std::string settings = nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/VQX.INI");
-    const auto change = [&settings](const std::string& from, const std::string& to) {
-        const size_t at = settings.find(from);
+class ProgramScreens : public testing::TestWithParam<tViewCase> {
+protected:
+    void SetUp() override
+    {
+        if (!nPlatform::WindowSystemAvailable())
+            GTEST_SKIP() << "no display";
+        if (!fInput.mAvailable())
+            GTEST_SKIP() << "no XTEST on the display";
+        fLock.emplace();
+        fSettings = nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/VQX.INI");
+        ChangeSetting("wireframe=0\n", std::string("wireframe=") + GetParam().fWireframe + "\n");
+        // The cursor drawn into the frame (with async the window system shows it,
+        // outside what a screenshot reads).
+        ChangeSetting("async=1\n", "async=0\n");
+        // Another run of the program (a test on another display) may hold the user's one
+        // instance lock.
+        ChangeSetting("multipleinstances=0\n", "multipleinstances=1\n");
+    }
+
+    // A line of the sample settings, there once, changed for the run.
+    void ChangeSetting(const std::string& from, const std::string& to)
+    {
+        const size_t at = fSettings.find(from);
         ASSERT_NE(at, std::string::npos) << from;
-        settings.replace(at, from.size(), to);
-    };
-    change("wireframe=0\n", std::string("wireframe=") + GetParam().fWireframe + "\n");
-    // The cursor drawn into the frame (with async the window system shows it, outside
-    // what a screenshot reads).
-    change("async=1\n", "async=0\n");
-    // A volume the settings lack is written back at the end.
-    const std::string voice = "VoiceVolume=50";
-    change(voice + "\n", "");
-    ASSERT_FALSE(HasFatalFailure());
-    tree.WriteSettings(settings);
+        fSettings.replace(at, from.size(), to);
+    }
 
-    // The pointer rests away from every control, so that the cursor shows on the
-    // backdrop.
-    const int32_t pointerX = X(60);
-    const int32_t pointerY = Y(150);
-    const std::vector<tScreen> screens = {
-        {"Intro640", [&](uint64_t window) { input.mMoveTo(window, pointerX, pointerY); },
-         [&](const tScreenshot& shot) {
-             // The title and the version text and its shadow at their places; the
-             // cursor "Orvel" with its point at the pointer: its black edges, and the
-             // backdrop through its keyed inside.
-             return BackdropAndBorder(shot) && TextPixels(shot, 170, 200, 300, 30) > 20 &&
-                    TextPixels(shot, 420, 450, 200, 20) > 20 && shot.At(pointerX, pointerY + 8) == 0 &&
-                    shot.At(pointerX + 8, pointerY) == 0 && Near(shot.At(pointerX + 10, pointerY + 10), kBackdropTop);
-         }},
-        {"SelectGame", [&](uint64_t) { input.mPressKey("a"); }, MainMenu},
-        {"CS_setup", [&](uint64_t window) { input.mClick(window, X(250), Y(130)); }, SetupMenu},
-        {"CC_A3_ExitGame", [&](uint64_t) { input.mPressKey("Escape"); },
-         [&](const tScreenshot& shot) {
-             return PanelShown(shot) && TextPixels(shot, 190, 190, 260, 40) > 20 && ButtonAt(shot, 180, 260) &&
-                    ButtonAt(shot, 330, 260) && ButtonAt(shot, 230, 420);
-         }},
-        {"CS_setupAgain", [&](uint64_t window) { input.mClick(window, X(340), Y(270)); }, SetupMenu},
-        {"SelectGameAgain", [&](uint64_t window) { input.mClick(window, X(250), Y(430)); }, MainMenu},
-        // The credits, and Enter through their three pages back to the menu.
-        {"CREDITS1", [&](uint64_t window) { input.mClick(window, X(250), Y(310)); },
-         [&](const tScreenshot& shot) {
-             return BackdropAndBorder(shot) && TextPixels(shot, 120, 180, 400, 30) > 20 &&
-                    TextPixels(shot, 120, 230, 400, 20) > 20 && !ButtonAt(shot, 230, 90);
-         }},
-        {"SelectGameAfterCredits",
-         [&](uint64_t) {
-             for (int page = 0; page < 3; ++page)
-                 input.mPressKey("Return");
-         },
-         MainMenu},
-        {"CC_A3_ExitGameOverMenu", [&](uint64_t window) { input.mClick(window, X(250), Y(340)); },
-         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
-    };
-
-    size_t seen = 0;
-    tScreenshot last;
-    auto quitSent = std::chrono::steady_clock::time_point::max();
-    const nProgramTest::tRunResult run =
-        nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", [&](const std::string&) {
+    // Runs the program of the tree with the settings through the screens, each kept as a
+    // PNG; the last one is an exit confirmation, whose "Quit" is then clicked. Every
+    // screen was shown, and the program ended by itself with status 0.
+    void RunThroughScreensToQuit(const nProgramTest::tProgramTree& tree, const std::vector<tScreen>& screens)
+    {
+        tree.WriteSettings(fSettings);
+        const std::string prefix = std::string("Quorvane2_") + GetParam().fName + "_";
+        size_t seen = 0;
+        tScreenshot last;
+        auto quitSent = std::chrono::steady_clock::time_point::max();
+        fRun = nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", [&](const std::string& output) {
             const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
             if (window == 0)
                 return false;
@@ -188,32 +174,140 @@ TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
                 return std::chrono::steady_clock::now() - quitSent > std::chrono::seconds(20);
             if (seen == 0 && last.fWidth == 0)
                 screens[0].fBring(window);
-            if (!nTesting::TakeForeignScreenshot(window, last) || !screens[seen].fShown(last))
+            const tScreen& screen = screens[seen];
+            if (screen.fOutputHolds != nullptr && output.find(screen.fOutputHolds) == std::string::npos)
                 return false;
-            nTesting::SaveScreenshot(last, std::string("Quorvane2_") + GetParam().fName + "_" + screens[seen].fName);
+            if (!nTesting::TakeForeignScreenshot(window, last) || !screen.fShown(last))
+                return false;
+            nTesting::SaveScreenshot(last, prefix + screen.fName);
             if (++seen < screens.size()) {
                 screens[seen].fBring(window);
             } else {
-                input.mClick(window, X(190), Y(270));
+                fInput.mClick(window, X(190), Y(270));
                 quitSent = std::chrono::steady_clock::now();
             }
             return false;
         });
-    ASSERT_TRUE(run.fStarted);
-    const std::string stuck =
-        seen < screens.size()
-            ? nTesting::SaveScreenshot(last, std::string("Quorvane2_") + GetParam().fName + "_waitingFor_" +
-                                                 screens[seen].fName)
-            : std::string();
-    ASSERT_EQ(seen, screens.size()) << "not shown: " << screens[seen].fName << " (last screen: " << stuck << ")\n"
-                                    << run.fOutput;
-    EXPECT_FALSE(run.fConditionMet) << "the program did not end after Quit";
-    EXPECT_TRUE(run.fExited) << run.fOutput;
-    EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
+        ASSERT_TRUE(fRun.fStarted);
+        const std::string stuck =
+            seen < screens.size() ? nTesting::SaveScreenshot(last, prefix + "waitingFor_" + screens[seen].fName)
+                                  : std::string();
+        ASSERT_EQ(seen, screens.size()) << "not shown: " << screens[seen].fName << " (last screen: " << stuck
+                                        << ")\n"
+                                        << fRun.fOutput;
+        EXPECT_FALSE(fRun.fConditionMet) << "the program did not end after Quit";
+        EXPECT_TRUE(fRun.fExited) << fRun.fOutput;
+        EXPECT_EQ(fRun.fExitCode, 0) << fRun.fOutput;
+    }
+
+    nTesting::tFakeInput fInput;
+    std::optional<nTesting::tDisplayLock> fLock;
+    std::string fSettings;
+    nProgramTest::tRunResult fRun;
+};
+
+TEST_P(ProgramScreens, TheSampleTreeRunsFromTheIntroThroughTheMenusToQuit)
+{
+    const nProgramTest::tProgramTree tree;
+    // A volume the settings lack is written back at the end.
+    const std::string voice = "VoiceVolume=50";
+    ChangeSetting(voice + "\n", "");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The pointer rests away from every control, so that the cursor shows on the
+    // backdrop.
+    const int32_t pointerX = X(60);
+    const int32_t pointerY = Y(150);
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, pointerX, pointerY); },
+         [&](const tScreenshot& shot) {
+             // The title and the version text and its shadow at their places; the
+             // cursor "Orvel" with its point at the pointer: its black edges, and the
+             // backdrop through its keyed inside.
+             return BackdropAndBorder(shot) && TextPixels(shot, 170, 200, 300, 30) > 20 &&
+                    TextPixels(shot, 420, 450, 200, 20) > 20 && shot.At(pointerX, pointerY + 8) == 0 &&
+                    shot.At(pointerX + 8, pointerY) == 0 && Near(shot.At(pointerX + 10, pointerY + 10), kBackdropTop);
+         }},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
+        {"CC_A3_ExitGame", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) {
+             return PanelShown(shot) && TextPixels(shot, 190, 190, 260, 40) > 20 && ButtonAt(shot, 180, 260) &&
+                    ButtonAt(shot, 330, 260) && ButtonAt(shot, 230, 420);
+         }},
+        {"CS_setupAgain", [&](uint64_t window) { fInput.mClick(window, X(340), Y(270)); }, SetupMenu},
+        {"SelectGameAgain", [&](uint64_t window) { fInput.mClick(window, X(250), Y(430)); }, MainMenu},
+        // The credits, and Enter through their three pages back to the menu.
+        {"CREDITS1", [&](uint64_t window) { fInput.mClick(window, X(250), Y(310)); },
+         [&](const tScreenshot& shot) {
+             return BackdropAndBorder(shot) && TextPixels(shot, 120, 180, 400, 30) > 20 &&
+                    TextPixels(shot, 120, 230, 400, 20) > 20 && !ButtonAt(shot, 230, 90);
+         }},
+        {"SelectGameAfterCredits",
+         [&](uint64_t) {
+             for (int page = 0; page < 3; ++page)
+                 fInput.mPressKey("Return");
+         },
+         MainMenu},
+        {"CC_A3_ExitGameOverMenu", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+    if (HasFatalFailure())
+        return;
     // The settings were saved at the end: the sound manager's volumes with them.
     const std::string saved = tree.ReadSettings();
-    EXPECT_NE(saved.find(voice), std::string::npos) << saved << run.fOutput;
+    EXPECT_NE(saved.find(voice), std::string::npos) << saved << fRun.fOutput;
     EXPECT_NE(saved.find("PinToFirstCPU=0"), std::string::npos) << saved;
+}
+
+// The interface type 0 shows as the radio's left square; a click on the right one
+// chooses type 2, which the main menu shows, the set-up menu shows again when it is
+// entered again, and "Quit" saves.
+TEST_P(ProgramScreens, AnInterfaceTypeChosenInTheSetupMenuStaysChosenAndIsSaved)
+{
+    const nProgramTest::tProgramTree tree;
+    const auto showing = [](bool (*screen)(const tScreenshot&), int chosen) {
+        return [screen, chosen](const tScreenshot& shot) { return screen(shot) && RadioShows(shot, chosen); };
+    };
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, showing(MainMenu, 0)},
+        {"CS_setup", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, showing(SetupMenu, 0)},
+        {"CS_setupTypeChosen",
+         [&](uint64_t window) { fInput.mClick(window, RadioSquareX(2) + 10, RadioSquareY() + 10); },
+         showing(SetupMenu, 2)},
+        {"SelectGameTypeChosen", [&](uint64_t window) { fInput.mClick(window, X(250), Y(430)); },
+         showing(MainMenu, 2)},
+        {"CS_setupEnteredAgain", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); },
+         showing(SetupMenu, 2)},
+        {"CC_A3_ExitGameOverSetup", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 420); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+    if (HasFatalFailure())
+        return;
+    const std::string saved = tree.ReadSettings();
+    EXPECT_NE(saved.find("UIType=2"), std::string::npos) << saved << fRun.fOutput;
+    EXPECT_EQ(saved.find("UIType=0"), std::string::npos) << saved;
+}
+
+// "FilmRoom" reaches a screen whose Enter refuses: the main menu is entered again, so
+// that its "Skirmish", "Back" and "Exit" work as before.
+TEST_P(ProgramScreens, AfterAScreenRefusesToEnterTheMainMenuStillWorks)
+{
+    const nProgramTest::tProgramTree tree(nProgramTest::kRefusingScreenProgram);
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"SelectGameAfterRefusal", [&](uint64_t window) { fInput.mClick(window, X(250), Y(220)); }, MainMenu,
+         "Game state \"FilmRoom\" refused to enter; \"SelectGame\" is entered again\n"},
+        {"CS_setupAfterRefusal", [&](uint64_t window) { fInput.mClick(window, X(250), Y(130)); }, SetupMenu},
+        {"SelectGameAgain", [&](uint64_t window) { fInput.mClick(window, X(250), Y(430)); }, MainMenu},
+        {"CC_A3_ExitGameOverMenu", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens,

@@ -15,9 +15,11 @@ namespace nProgramTest {
 constexpr const char* kTestSettings =
     "[Debug]\r\nPinToFirstCPU=0\r\nCatchAll=1\r\n[3D]\r\nwindowed=1\r\n";
 
-// The game program, and the same program without its screens.
+// The game program, the same program without its screens, and with one more screen
+// ("FilmRoom") whose Enter refuses.
 constexpr const char* kGameProgram = "Quorvane2";
 constexpr const char* kShellProgram = "Quorvane2Shell";
+constexpr const char* kRefusingScreenProgram = "Quorvane2RefusingScreen";
 
 class tProgramTree {
 public:

@@ -65,6 +65,7 @@ public:
     void OnViewAttached(tView3D*) override { Note("attached"); }
     void OnViewDetached(tView3D*) override { Note("detached"); }
     const char* GetName() const override { return fName; }
+    uint32_t GetSwitchValue() const override { return fSwitchValue; }
     void FilterKeyUp(tGameEvent& event) override
     {
         if (!fTakesCharacters)
@@ -75,6 +76,7 @@ public:
     bool fExitAnswer = true;
     bool fQuitInUpdate = false;
     bool fTakesCharacters = false;
+    uint32_t fSwitchValue = 0;
 
 private:
     void Note(const char* what)
