@@ -44,8 +44,8 @@ public:
     bool mChar(int32_t character) { return fChooser.mChar(character); }
     bool mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind);
     bool mOnCommand(int32_t id) { return fCommands.mOnCommand(id); }
-    // The client size: the trackball's size, the view's projection and the cursors
-    // (reloaded at the next frame).
+    // The client size: the trackball's size, the view's frame (made again at it), its
+    // viewport and projection, and the cursors (reloaded at the next frame).
     void mResize(int32_t width, int32_t height);
 
     // Reads the file again; false (and no model) when it does not load.
@@ -92,7 +92,7 @@ private:
     std::string fModelPath;
     int32_t fWidth = 0;
     int32_t fHeight = 0;
-    // The view's size when it was made (its surfaces' size).
+    // The size of the view's frame (its surfaces' size).
     int32_t fFrameWidth = 0;
     int32_t fFrameHeight = 0;
 };
