@@ -58,9 +58,11 @@ bool tTestApp3d::mInit()
     desc.fLight[1] = 0.0f;
     desc.fLight[2] = 10.0f;
     // No display is configured: the GL view's display is chosen among those that qualify.
-    if (!desc.fSoftware)
+    if (!desc.fSoftware) {
         fDisplay = PickWindowedDisplay(SystemDisplayCandidates(nPlatform::GLDevice().RendererName()),
                                        SystemDisplayDialog());
+        PlaceWindowOnDisplay(tApplication::GetMainWindow(), fDisplay);
+    }
     if (!mCreateView(tApplication::GetMainWindow(), desc))
         return false;
     fCommands.mApplyStartSettings();

@@ -68,7 +68,8 @@ public:
     tFileChooser& mChooser() { return fChooser; }
     tLargeCursorSet& mCursors() { return fCursors; }
     bool mCursorReloadPending() const { return fReloadCursors; }
-    // The display position the GL view's choice gave (-1: none qualified or not chosen).
+    // The display position the GL view's choice gave (-1: none qualified or not chosen);
+    // the window is moved there when it lies on another display.
     int32_t mDisplay() const { return fDisplay; }
     t3DVisual_Model* mVisual() const { return fVisual; }
     const std::string& mTitle() const { return fTitleText; }
