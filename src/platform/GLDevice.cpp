@@ -253,11 +253,15 @@ public:
     bool Present() override;
     void Finish() override
     {
-        if (fContext)
+        if (Current())
             glFinish();
     }
 
 private:
+    // Whether the context is open, made current again first: SDL's window framebuffer may
+    // hold a GL context of its own on the same window, which each size change of the
+    // window makes current.
+    bool Current() { return fContext && SDL_GL_MakeCurrent(fNative, fContext) == 0; }
     bool MakeObjects();
     void ApplyDepth();
     void ApplyBlend();
@@ -421,7 +425,7 @@ void tOpenGLDevice::Close()
 
 int32_t tOpenGLDevice::DepthBits()
 {
-    if (!fContext)
+    if (!Current())
         return 0;
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
@@ -449,7 +453,7 @@ int32_t tOpenGLDevice::DrawableHeight()
 
 int32_t tOpenGLDevice::MaxTextureSize()
 {
-    if (!fContext)
+    if (!Current())
         return 0;
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
@@ -484,7 +488,7 @@ void tOpenGLDevice::SetViewport(int32_t x, int32_t y, int32_t width, int32_t hei
     fShadow.fViewport[1] = y;
     fShadow.fViewport[2] = std::max(width, 1);
     fShadow.fViewport[3] = std::max(height, 1);
-    if (fContext)
+    if (Current())
         glViewport(x, DrawableHeight() - y - fShadow.fViewport[3], fShadow.fViewport[2], fShadow.fViewport[3]);
 }
 
@@ -526,7 +530,7 @@ void tOpenGLDevice::ApplyAll()
 
 bool tOpenGLDevice::SetState(tGLState state, uint32_t value)
 {
-    if (!fContext)
+    if (!Current())
         return Fail("not open");
     switch (state) {
     case tGLState::kCullMode:
@@ -596,7 +600,7 @@ bool tOpenGLDevice::SetState(tGLState state, uint32_t value)
 
 bool tOpenGLDevice::SetStageState(int32_t stage, tGLStageState state, uint32_t value)
 {
-    if (!fContext)
+    if (!Current())
         return Fail("not open");
     if (stage != 0)
         return true;
@@ -616,7 +620,7 @@ bool tOpenGLDevice::SetStageState(int32_t stage, tGLStageState state, uint32_t v
 bool tOpenGLDevice::Clear(int32_t left, int32_t top, int32_t right, int32_t bottom, bool colour, bool depth,
                           uint32_t argb, float depthValue)
 {
-    if (!fContext)
+    if (!Current())
         return Fail("not open");
     if (right <= left || bottom <= top)
         return true;
@@ -641,7 +645,7 @@ bool tOpenGLDevice::Clear(int32_t left, int32_t top, int32_t right, int32_t bott
 
 uint32_t tOpenGLDevice::CreateTexture(int32_t width, int32_t height)
 {
-    if (!fContext) {
+    if (!Current()) {
         Fail("not open");
         return 0;
     }
@@ -662,7 +666,7 @@ uint32_t tOpenGLDevice::CreateTexture(int32_t width, int32_t height)
 bool tOpenGLDevice::UploadTexture(uint32_t texture, tGLTexLayout layout, int32_t width, int32_t height,
                                   const void* pixels, int32_t pitch)
 {
-    if (!fContext)
+    if (!Current())
         return Fail("not open");
     GLenum format = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
     int32_t bytes = 4;
@@ -687,7 +691,7 @@ bool tOpenGLDevice::UploadTexture(uint32_t texture, tGLTexLayout layout, int32_t
 
 void tOpenGLDevice::DeleteTexture(uint32_t texture)
 {
-    if (!fContext || texture == 0)
+    if (!Current() || texture == 0)
         return;
     GLuint id = texture;
     glDeleteTextures(1, &id);
@@ -697,7 +701,7 @@ void tOpenGLDevice::DeleteTexture(uint32_t texture)
 
 bool tOpenGLDevice::BindTexture(uint32_t texture)
 {
-    if (!fContext)
+    if (!Current())
         return Fail("not open");
     fShadow.fTexture = texture;
     glActiveTexture(GL_TEXTURE0);
@@ -737,7 +741,7 @@ void tOpenGLDevice::PrepareDraw(const tGLVertex* vertices, uint32_t count)
 void tOpenGLDevice::DrawTriangles(const tGLVertex* vertices, uint32_t vertexCount, const uint16_t* indices,
                                   uint32_t indexCount)
 {
-    if (!fContext || vertexCount == 0 || indexCount == 0)
+    if (!Current() || vertexCount == 0 || indexCount == 0)
         return;
     PrepareDraw(vertices, vertexCount);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fIndexBuffer);
@@ -749,7 +753,7 @@ void tOpenGLDevice::DrawTriangles(const tGLVertex* vertices, uint32_t vertexCoun
 
 void tOpenGLDevice::DrawPoints(const tGLVertex* vertices, uint32_t count)
 {
-    if (!fContext || count == 0)
+    if (!Current() || count == 0)
         return;
     PrepareDraw(vertices, count);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count));
@@ -757,7 +761,7 @@ void tOpenGLDevice::DrawPoints(const tGLVertex* vertices, uint32_t count)
 
 bool tOpenGLDevice::DrawLines(const tGLVertex* vertices, uint32_t count)
 {
-    if (!fContext)
+    if (!Current())
         return Fail("not open");
     if (count < 2)
         return true;
@@ -811,7 +815,7 @@ bool NextRun(const uint8_t* flags, int32_t height, int32_t& y, int32_t& first, i
 
 bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
 {
-    if (!fContext)
+    if (!Current())
         return Fail("not open");
     const int32_t width = overlay.fWidth, height = overlay.fHeight;
     if (width <= 0 || height <= 0 || !overlay.fPixels || !overlay.fCoverage || overlay.fPitch < width * 2)
@@ -886,7 +890,7 @@ bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
 
 bool tOpenGLDevice::Present()
 {
-    if (!fContext)
+    if (!Current())
         return Fail("not open");
     SDL_GL_SwapWindow(fNative);
     return !GLFailed("swap");

@@ -23,6 +23,12 @@ std::vector<tVideoDisplay> ListVideoDisplays()
         SDL_DisplayMode mode{};
         display.fHasDesktopMode = SDL_GetDesktopDisplayMode(i, &mode) == 0;
         display.fDesktopBits = display.fHasDesktopMode ? static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)) : 0;
+        if (SDL_Rect area{}; SDL_GetDisplayUsableBounds(i, &area) == 0) {
+            display.fX = area.x;
+            display.fY = area.y;
+            display.fWidth = area.w;
+            display.fHeight = area.h;
+        }
         displays.push_back(display);
     }
     return displays;

@@ -1,6 +1,7 @@
 #pragma once
-// The displays of the window system as SDL's video part lists them, a modal box that
-// offers one button per choice, and whether a GL renderer is a software rasteriser.
+// The displays of the window system as SDL's video part lists them, with their places on
+// the desktop, a modal box that offers one button per choice, and whether a GL renderer
+// is a software rasteriser.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct tVideoDisplay {
     std::string fName;
     bool fHasDesktopMode = false;  // its desktop mode could be read
     int32_t fDesktopBits = 0;      // bits per pixel of that mode
+    // The part of the desktop windows may use on it (all 0 when it cannot be read).
+    int32_t fX = 0, fY = 0, fWidth = 0, fHeight = 0;
 };
 
 // In SDL's order; empty when the video part cannot start.

@@ -473,6 +473,30 @@ bool tWindow::GetPosition(int32_t& x, int32_t& y) const
     return true;
 }
 
+int32_t tWindow::DisplayIndex() const
+{
+    if (!fImpl->fWindow)
+        return -1;
+    const int index = SDL_GetWindowDisplayIndex(fImpl->fWindow);
+    return index < 0 ? -1 : index;
+}
+
+bool tWindow::PlaceOnDisplay(int32_t display)
+{
+    if (!fImpl->fWindow)
+        return false;
+    SDL_Rect area{};
+    if (display < 0 || display >= SDL_GetNumVideoDisplays() || SDL_GetDisplayUsableBounds(display, &area) != 0) {
+        tlError = "no display " + std::to_string(display);
+        return false;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(fImpl->fWindow, &width, &height);
+    SDL_SetWindowPosition(fImpl->fWindow, area.x + std::max((area.w - width) / 2, 0),
+                          area.y + std::max((area.h - height) / 2, 0));
+    return true;
+}
+
 bool tWindow::SetBordered(bool bordered)
 {
     if (!fImpl->fWindow)

@@ -119,6 +119,12 @@ public:
     bool SetClientSize(int32_t width, int32_t height);
     bool GetClientSize(int32_t& width, int32_t& height) const;
     bool GetPosition(int32_t& x, int32_t& y) const;
+    // The display (an index of ListVideoDisplays) that holds the window's centre, else
+    // the nearest one; -1 when it cannot be told.
+    int32_t DisplayIndex() const;
+    // Moves the window to the middle of the display's usable area, its top-left corner
+    // at the area's when the window is larger; false (not moved) for no such display.
+    bool PlaceOnDisplay(int32_t display);
     bool SetBordered(bool bordered);
     // Whether the window has its frame (false for a borderless one).
     bool IsBordered() const;

@@ -4,9 +4,11 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/VideoDisplays.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
@@ -240,6 +242,47 @@ TEST(ResizableWindow, CanBeSizedByTheUserAndKeepsItsClientSize)
     EXPECT_TRUE(window.IsUserResizable());
     nPlatform::tWindow closed;
     EXPECT_FALSE(closed.SetResizable(true));
+}
+
+// Each display the window system lists (two with a server of two screens): the window
+// goes to the middle of its usable area, as the X server has the window; a window
+// larger than the area goes to its top-left corner.
+TEST_F(WindowTest, IsPlacedInTheMiddleOfEachDisplayAndLargerAtItsCorner)
+{
+    const std::vector<nPlatform::tVideoDisplay> displays = nPlatform::ListVideoDisplays();
+    ASSERT_FALSE(displays.empty());
+    const uint64_t window = nTesting::FindWindowByTitle("Window test");
+    ASSERT_NE(window, 0u);
+    for (const nPlatform::tVideoDisplay& display : displays) {
+        SCOPED_TRACE(display.fName + " " + std::to_string(display.fIndex));
+        ASSERT_GT(display.fWidth, 64);
+        ASSERT_GT(display.fHeight, 48);
+        for (const auto& [width, height] : {std::pair{64, 48}, {display.fWidth + 10, display.fHeight + 10}}) {
+            ASSERT_TRUE(fWindow.SetClientSize(width, height));
+            ASSERT_TRUE(fWindow.PlaceOnDisplay(display.fIndex)) << nPlatform::WindowErrorText();
+            const int32_t x = display.fX + std::max((display.fWidth - width) / 2, 0);
+            const int32_t y = display.fY + std::max((display.fHeight - height) / 2, 0);
+            int32_t placedX = -1, placedY = -1, shownX = -1, shownY = -1;
+            ASSERT_TRUE(fWindow.GetPosition(placedX, placedY));
+            EXPECT_EQ(placedX, x);
+            EXPECT_EQ(placedY, y);
+            nTesting::SettleWindows();
+            ASSERT_TRUE(nTesting::ForeignWindowPosition(window, shownX, shownY));
+            EXPECT_EQ(shownX, x);
+            EXPECT_EQ(shownY, y);
+        }
+    }
+    // No such display: false, and the window stays.
+    int32_t x = -1, y = -1, afterX = -1, afterY = -1;
+    ASSERT_TRUE(fWindow.GetPosition(x, y));
+    EXPECT_FALSE(fWindow.PlaceOnDisplay(static_cast<int32_t>(displays.size())));
+    EXPECT_FALSE(fWindow.PlaceOnDisplay(-1));
+    ASSERT_TRUE(fWindow.GetPosition(afterX, afterY));
+    EXPECT_EQ(afterX, x);
+    EXPECT_EQ(afterY, y);
+    nPlatform::tWindow closed;
+    EXPECT_FALSE(closed.PlaceOnDisplay(0));
+    EXPECT_EQ(closed.DisplayIndex(), -1);
 }
 
 }  // namespace

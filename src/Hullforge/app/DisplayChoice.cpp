@@ -1,6 +1,7 @@
 #include "Hullforge/app/DisplayChoice.h"
 
 #include "platform/VideoDisplays.h"
+#include "platform/Window.h"
 
 std::vector<tDisplayButton> DisplayButtons(const std::vector<tDisplayCandidate>& adapters, const tDisplayFilter& filter)
 {
@@ -64,4 +65,11 @@ tDisplayDialog SystemDisplayDialog()
             choices.push_back({button.fId, button.fText});
         return nPlatform::ShowChoiceBox(title, "", choices);
     };
+}
+
+bool PlaceWindowOnDisplay(nPlatform::tWindow* window, int32_t display)
+{
+    if (!window || display < 0 || window->DisplayIndex() == display)
+        return false;
+    return window->PlaceOnDisplay(display);
 }

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace nPlatform {
+class tWindow;
+}
+
 struct tDisplayCandidate {
     std::string fDescription;
     bool fHardware = false;            // its renderer is no software rasteriser
@@ -42,3 +46,6 @@ int32_t PickWindowedDisplay(const std::vector<tDisplayCandidate>& adapters, cons
 std::vector<tDisplayCandidate> SystemDisplayCandidates(const std::string& renderer);
 // The platform's choice box, captioned with the title, one button per choice.
 tDisplayDialog SystemDisplayDialog();
+// Puts the window in the middle of the chosen display (a position of
+// SystemDisplayCandidates) when it does not lie there yet; true when it was moved.
+bool PlaceWindowOnDisplay(nPlatform::tWindow* window, int32_t display);

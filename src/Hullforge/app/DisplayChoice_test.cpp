@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#include "platform/VideoDisplays.h"
+#include "platform/Window.h"
+#include "platform/testing/ScreenshotTestSupport.h"
+
 namespace {
 
 // Records what the dialog was asked and answers a fixed id.
@@ -91,6 +95,44 @@ TEST(DisplayChoiceSystem, TheVirtualDisplayIsTheOneCandidateAndTheRendererDecide
     FakeDialog dialog;
     EXPECT_EQ(PickWindowedDisplay(software, dialog.mFunction()), 0);
     EXPECT_EQ(dialog.fShown, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The viewer's window goes to the chosen display only when it lies on another one;
+// with a server of two screens it is moved to the middle of the second.
+TEST(DisplayChoiceSystem, TheWindowMovesToTheChosenDisplayOnlyFromAnotherOne)
+{
+    if (!std::getenv("DISPLAY") || !nPlatform::WindowSystemAvailable())
+        GTEST_SKIP() << "no display";
+    const nTesting::tDisplayLock lock;
+    nPlatform::tWindowSpec spec;
+    spec.fTitle = "Display choice test";
+    spec.fWidth = 320;
+    spec.fHeight = 200;
+    nPlatform::tWindow window;
+    ASSERT_TRUE(window.Create(spec)) << nPlatform::WindowErrorText();
+    const std::vector<nPlatform::tVideoDisplay> displays = nPlatform::ListVideoDisplays();
+    ASSERT_FALSE(displays.empty());
+    EXPECT_EQ(window.DisplayIndex(), 0);
+    int32_t x = -1, y = -1;
+    for (const int32_t display : {0, -1, static_cast<int32_t>(displays.size())}) {
+        SCOPED_TRACE(display);
+        EXPECT_FALSE(PlaceWindowOnDisplay(&window, display));
+        ASSERT_TRUE(window.GetPosition(x, y));
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+    }
+    EXPECT_FALSE(PlaceWindowOnDisplay(nullptr, 0));
+    if (displays.size() < 2)
+        return;
+    const nPlatform::tVideoDisplay& second = displays[1];
+    EXPECT_TRUE(PlaceWindowOnDisplay(&window, 1));
+    ASSERT_TRUE(window.GetPosition(x, y));
+    EXPECT_EQ(x, second.fX + (second.fWidth - 320) / 2);
+    EXPECT_EQ(y, second.fY + (second.fHeight - 200) / 2);
 }
 
 }  // namespace

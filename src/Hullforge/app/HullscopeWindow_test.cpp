@@ -136,12 +136,39 @@ size_t Colours(const tScreenshot& shot)
     return std::set<uint32_t>(shot.fPixels.begin(), shot.fPixels.end()).size();
 }
 
+// The script reached its last stage; otherwise the last frame seen is kept under the
+// name given, and the program's output is shown.
+void ExpectEveryStage(const nTesting::tClosedProgramRun& run, int stage, bool done, const tScreenshot& last,
+                      const std::string& stoppedName, const std::filesystem::path& folder)
+{
+    const std::string stopped = done ? std::string() : nTesting::SaveScreenshot(last, stoppedName);
+    EXPECT_TRUE(run.fConditionMet) << "stopped at stage " << stage << ": "
+                                   << nPlatform::ReadFileText((folder / "output.txt").string()) << " " << stopped;
+}
+
 struct tViewCase {
     const char* fName;
     bool fSoftware;
 };
 
-class HullscopeWindow : public testing::TestWithParam<tViewCase> {};
+class HullscopeWindow : public testing::TestWithParam<tViewCase> {
+protected:
+    // The program beside a copy of the sample tree in a folder of its own (its data are
+    // found in its own folder), on the view of the case.
+    std::filesystem::path ProgramFolder(const std::string& test) const
+    {
+        const std::filesystem::path folder = std::filesystem::path(QV_BINARY_DIR) / test / GetParam().fName;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(std::filesystem::path(QV_SAMPLE_DATA_DIR) / "assets", folder / "assets",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(std::string(QV_BINARY_DIR) + "/src/Hullforge/app/Hullscope",
+                                   folder / "Hullscope");
+        std::ofstream(folder / "Hullforge.ini") << "[3D]\r\nwireframe=" << (GetParam().fSoftware ? 1 : 0) << "\r\n";
+        return folder;
+    }
+    static constexpr const char* kModel = "QV_HULLSCOPE_MODEL=assets/models/ship/ship.mod";
+};
 
 // The frames the script waits for, in order.
 enum class tStage { kModel, kTurned, kShadeMenu, kChooser, kDone };
@@ -155,22 +182,14 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnThenTurnedByADragAndTheMenuAndChoos
     ASSERT_TRUE(input.mAvailable()) << "the X server has no XTEST";
     const nTesting::tDisplayLock lock;
     const std::string name = GetParam().fName;
-    const std::filesystem::path folder = std::filesystem::path(QV_BINARY_DIR) / "hullscope_window" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    // The program beside a copy of the sample tree: its data are found in its own folder.
-    std::filesystem::copy(std::filesystem::path(QV_SAMPLE_DATA_DIR) / "assets", folder / "assets",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(std::string(QV_BINARY_DIR) + "/src/Hullforge/app/Hullscope", folder / "Hullscope");
-    std::ofstream(folder / "Hullforge.ini") << "[3D]\r\nwireframe=" << (GetParam().fSoftware ? 1 : 0) << "\r\n";
-    const std::string model = "assets/models/ship/ship.mod";
+    const std::filesystem::path folder = ProgramFolder("hullscope_window");
     const tMenuPlaces places = MenuPlaces();
 
     tStage stage = tStage::kModel;
     tScreenshot first, turned, shade, chooser, last;
     const nTesting::tClosedProgramRun run = nTesting::RunProgramUntilThenClose(
-        (folder / "Hullscope").string(), folder.string(),
-        "QV_HULLSCOPE_MODEL=" + model, (folder / "output.txt").string(), [&](const std::string&) {
+        (folder / "Hullscope").string(), folder.string(), kModel, (folder / "output.txt").string(),
+        [&](const std::string&) {
             const uint64_t window = nTesting::FindWindowByTitlePrefix("[AutoLOD]");
             tScreenshot shot;
             if (!window || !nTesting::TakeForeignScreenshot(window, shot) || shot.fHeight < 768)
@@ -223,10 +242,7 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnThenTurnedByADragAndTheMenuAndChoos
     const std::string shadePng = nTesting::SaveScreenshot(shade, "Hullscope_ShadeMenu" + name);
     const std::string chooserPng = nTesting::SaveScreenshot(chooser, "Hullscope_Chooser" + name);
     ASSERT_TRUE(run.fStarted);
-    if (stage != tStage::kDone)
-        nTesting::SaveScreenshot(last, "Hullscope_Stopped" + name);
-    EXPECT_TRUE(run.fConditionMet) << "stopped at stage " << static_cast<int>(stage) << ": "
-                                   << nPlatform::ReadFileText((folder / "output.txt").string()) << " " << png;
+    ExpectEveryStage(run, static_cast<int>(stage), stage == tStage::kDone, last, "Hullscope_Stopped" + name, folder);
     ASSERT_FALSE(first.fPixels.empty());
     EXPECT_GT(Colours(first), 1u) << png;
     EXPECT_GT(ModelPixelsAtCentre(first), 0) << png;
@@ -252,6 +268,128 @@ TEST_P(HullscopeWindow, TheSampleModelIsDrawnThenTurnedByADragAndTheMenuAndChoos
     EXPECT_TRUE(RadioMarkAt(saved, places.fFlat)) << shadePng;
     EXPECT_FALSE(RadioMarkAt(saved, places.fSmooth)) << shadePng;
     EXPECT_TRUE(ChooserShown(chooser)) << chooserPng;
+    EXPECT_EQ(run.fExitCode, 0) << nPlatform::ReadFileText((folder / "output.txt").string());
+}
+
+// The grown window's size, and where the model and the overlay show at it.
+constexpr int32_t kGrownWidth = 1600, kGrownHeight = 900;
+constexpr int32_t kOldWidth = 1366, kOldHeight = 768;
+
+// Pixels of the model (not background) in the band of rows below the old client height.
+int ModelPixelsBelowTheOldHeight(const tScreenshot& shot)
+{
+    int count = 0;
+    for (int32_t y = kOldHeight + 10; y < kGrownHeight - 10; y += 2)
+        for (int32_t x = kGrownWidth / 2 - 100; x <= kGrownWidth / 2 + 100; x += 2)
+            count += !IsBackground(shot.At(x, y));
+    return count;
+}
+
+// White (text) pixels of the frame-rate line's row between two columns.
+int WhiteTextBetween(const tScreenshot& shot, int32_t left, int32_t right)
+{
+    int count = 0;
+    for (int32_t y = 30; y < 44; ++y)
+        for (int32_t x = left; x < right; ++x)
+            count += shot.At(x, y) == 0xFFFFFF;
+    return count;
+}
+
+// Model pixels in a 9 × 9 square around a point.
+int ModelPixelsAround(const tScreenshot& shot, int32_t cx, int32_t cy)
+{
+    int count = 0;
+    for (int32_t y = cy - 4; y <= cy + 4; ++y)
+        for (int32_t x = cx - 4; x <= cx + 4; ++x)
+            count += !IsBackground(shot.At(x, y));
+    return count;
+}
+
+enum class tGrowStage { kModel, kGrown, kZoomed, kDone };
+
+// The window grown as a user drags its corner: both views make their frame and overlay
+// again at the new size, so the model is drawn in the middle of the whole window, the menu
+// bar and the frame rate reach across it, and a zoom fills rows past the old height.
+TEST_P(HullscopeWindow, AGrownWindowIsDrawnWholeWithTheModelInItsMiddleAndTheMenuBarAcross)
+{
+    if (!nPlatform::WindowSystemAvailable() || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    int32_t screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(nTesting::ScreenSize(screenWidth, screenHeight));
+    if (screenWidth < kGrownWidth || screenHeight < kGrownHeight)
+        GTEST_SKIP() << "the screen (" << screenWidth << " x " << screenHeight << ") cannot show a window of "
+                     << kGrownWidth << " x " << kGrownHeight;
+    nTesting::tFakeInput input;
+    ASSERT_TRUE(input.mAvailable()) << "the X server has no XTEST";
+    const nTesting::tDisplayLock lock;
+    const std::string name = GetParam().fName;
+    const std::filesystem::path folder = ProgramFolder("hullscope_grown");
+
+    tGrowStage stage = tGrowStage::kModel;
+    tScreenshot grown, zoomed, last;
+    const nTesting::tClosedProgramRun run = nTesting::RunProgramUntilThenClose(
+        (folder / "Hullscope").string(), folder.string(), kModel, (folder / "output.txt").string(),
+        [&](const std::string&) {
+            const uint64_t window = nTesting::FindWindowByTitlePrefix("[AutoLOD]");
+            tScreenshot shot;
+            if (!window || !nTesting::TakeForeignScreenshot(window, shot))
+                return false;
+            last = shot;
+            switch (stage) {
+            case tGrowStage::kModel:
+                if (shot.fHeight >= kOldHeight && ModelPixelsAtCentre(shot) > 0 && WhiteText(shot) > 0) {
+                    nTesting::ResizeForeignWindow(window, kGrownWidth, kGrownHeight);
+                    stage = tGrowStage::kGrown;
+                }
+                return false;
+            case tGrowStage::kGrown:
+                // A frame of the new size with the model at the new middle.
+                if (shot.fWidth == kGrownWidth && shot.fHeight == kGrownHeight &&
+                    ModelPixelsAround(shot, kGrownWidth / 2, kGrownHeight / 2) > 0 &&
+                    IsBackground(shot.At(kGrownWidth - 5, kGrownHeight - 5))) {
+                    grown = shot;
+                    // Upwards with the right button: the camera nears the model.
+                    input.mDrag(window, kGrownWidth / 2, 700, kGrownWidth / 2, 620, 3, 20);
+                    stage = tGrowStage::kZoomed;
+                }
+                return false;
+            case tGrowStage::kZoomed:
+                if (ModelPixelsBelowTheOldHeight(shot) > 0) {
+                    zoomed = shot;
+                    stage = tGrowStage::kDone;
+                }
+                return stage == tGrowStage::kDone;
+            case tGrowStage::kDone:
+                return true;
+            }
+            return false;
+        });
+    const std::string grownPng = nTesting::SaveScreenshot(grown, "Hullscope_Grown" + name);
+    const std::string zoomedPng = nTesting::SaveScreenshot(zoomed, "Hullscope_GrownZoomed" + name);
+    ASSERT_TRUE(run.fStarted);
+    ExpectEveryStage(run, static_cast<int>(stage), stage == tGrowStage::kDone, last, "Hullscope_GrownStopped" + name,
+                     folder);
+    ASSERT_EQ(grown.fWidth, kGrownWidth) << grownPng;
+    ASSERT_EQ(grown.fHeight, kGrownHeight) << grownPng;
+    // The background in every corner past the old size, below the bar.
+    for (const auto& [x, y] : {std::pair{5, kGrownHeight - 5}, {kGrownWidth - 5, tMenuBar::kBarHeight + 5},
+                               {kGrownWidth - 5, kGrownHeight - 5}, {kOldWidth + 20, kOldHeight + 20}})
+        EXPECT_TRUE(IsBackground(grown.At(x, y))) << x << "," << y << " " << std::hex << grown.At(x, y) << " "
+                                                  << grownPng;
+    // The menu bar across the new width at its own height, not stretched.
+    EXPECT_TRUE(IsMenuFace(grown.At(kGrownWidth - 10, 5))) << std::hex << grown.At(kGrownWidth - 10, 5) << grownPng;
+    EXPECT_TRUE(IsBackground(grown.At(kGrownWidth - 10, tMenuBar::kBarHeight + 2))) << grownPng;
+    EXPECT_TRUE(IsBackground(grown.At(kOldWidth / 2, tMenuBar::kBarHeight + 2))) << grownPng;
+    // The frame rate at the new right edge, none where it stood before.
+    EXPECT_GT(WhiteTextBetween(grown, kGrownWidth - 200, kGrownWidth - 25), 0) << grownPng;
+    EXPECT_EQ(WhiteTextBetween(grown, kOldWidth - 110, kOldWidth - 25), 0) << grownPng;
+    // The model in the new middle; the top-left of where it stood in the old size is
+    // background now.
+    EXPECT_GT(ModelPixelsAround(grown, kGrownWidth / 2, kGrownHeight / 2), 0) << grownPng;
+    EXPECT_GT(ModelPixelsAround(grown, kGrownWidth / 2 + 100, kGrownHeight / 2 + 50), 0) << grownPng;
+    EXPECT_EQ(ModelPixelsAround(grown, kOldWidth / 2 - 120, kOldHeight / 2 - 55), 0) << grownPng;
+    // Zoomed in, the model reaches rows the old frame did not have.
+    EXPECT_GT(ModelPixelsBelowTheOldHeight(zoomed), 0) << zoomedPng;
     EXPECT_EQ(run.fExitCode, 0) << nPlatform::ReadFileText((folder / "output.txt").string());
 }
 

@@ -6,7 +6,7 @@
 #include "Hullforge/app/DisplayChoice.h"
 #include "Hullforge/app/TextureLog.h"
 #include "CORE/vxr3d/glsurface/GLSurface.h"
-#include "CORE/vxr3d/view3d/View3D.h"
+#include "CORE/vxr3d/view3d/View3DExt.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/UI/Text/GLDC.h"
 #include "Vantor/UI/App/Application.h"
@@ -58,9 +58,11 @@ bool tTestApp3d::mInit()
     desc.fLight[1] = 0.0f;
     desc.fLight[2] = 10.0f;
     // No display is configured: the GL view's display is chosen among those that qualify.
-    if (!desc.fSoftware)
+    if (!desc.fSoftware) {
         fDisplay = PickWindowedDisplay(SystemDisplayCandidates(nPlatform::GLDevice().RendererName()),
                                        SystemDisplayDialog());
+        PlaceWindowOnDisplay(tApplication::GetMainWindow(), fDisplay);
+    }
     if (!mCreateView(tApplication::GetMainWindow(), desc))
         return false;
     fCommands.mApplyStartSettings();
@@ -87,6 +89,12 @@ void tTestApp3d::mShutdown()
 
 bool tTestApp3d::mFrame()
 {
+    // The size is also read here: the software view's surface manager takes the window's
+    // event observer, so the shell does not see every size event.
+    int32_t width = 0, height = 0;
+    if (nPlatform::tWindow* window = tApplication::GetMainWindow();
+        window && window->GetClientSize(width, height) && (width != fWidth || height != fHeight))
+        mResize(width, height);
     GetRealTimer().Tick();
     mUpdateTitle(GetRealTimer().Now());
     return mRenderFrame();
@@ -193,10 +201,16 @@ void tTestApp3d::mResize(int32_t width, int32_t height)
     fChooser.mSetArea(fWidth, fHeight);
     fReloadCursors = true;
     if (fView) {
-        // The view draws into the frame it was made with: it takes the new client size
-        // as far as that frame reaches, never past it.
         if (fFrameWidth == 0 || fFrameHeight == 0)
             fView->mGetViewport(&fFrameWidth, &fFrameHeight, nullptr, nullptr);
+        // The view's frame is made again at the new client size; a view that cannot do
+        // that draws into the frame it has, as far as that reaches.
+        auto* frames = dynamic_cast<tView3DExt*>(fView);
+        const bool changed = fWidth > 0 && fHeight > 0 && (fWidth != fFrameWidth || fHeight != fFrameHeight);
+        if (changed && frames && frames->mResizeFrame(fWidth, fHeight)) {
+            fFrameWidth = fWidth;
+            fFrameHeight = fHeight;
+        }
         const int32_t viewWidth = std::min(fWidth, fFrameWidth), viewHeight = std::min(fHeight, fFrameHeight);
         if (viewWidth > 0 && viewHeight > 0)
             fView->mSetViewport(viewWidth, viewHeight, 0, 0);

@@ -44,8 +44,8 @@ public:
     bool mChar(int32_t character) { return fChooser.mChar(character); }
     bool mMouseEvent(int32_t x, int32_t y, uint32_t buttons, int32_t kind);
     bool mOnCommand(int32_t id) { return fCommands.mOnCommand(id); }
-    // The client size: the trackball's size, the view's projection and the cursors
-    // (reloaded at the next frame).
+    // The client size: the trackball's size, the view's frame (made again at it), its
+    // viewport and projection, and the cursors (reloaded at the next frame).
     void mResize(int32_t width, int32_t height);
 
     // Reads the file again; false (and no model) when it does not load.
@@ -68,7 +68,8 @@ public:
     tFileChooser& mChooser() { return fChooser; }
     tLargeCursorSet& mCursors() { return fCursors; }
     bool mCursorReloadPending() const { return fReloadCursors; }
-    // The display position the GL view's choice gave (-1: none qualified or not chosen).
+    // The display position the GL view's choice gave (-1: none qualified or not chosen);
+    // the window is moved there when it lies on another display.
     int32_t mDisplay() const { return fDisplay; }
     t3DVisual_Model* mVisual() const { return fVisual; }
     const std::string& mTitle() const { return fTitleText; }
@@ -92,7 +93,7 @@ private:
     std::string fModelPath;
     int32_t fWidth = 0;
     int32_t fHeight = 0;
-    // The view's size when it was made (its surfaces' size).
+    // The size of the view's frame (its surfaces' size).
     int32_t fFrameWidth = 0;
     int32_t fFrameHeight = 0;
 };

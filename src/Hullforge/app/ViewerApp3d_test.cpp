@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CORE/vxr3d/glsurface/GLSurfMgrSurf.h"
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
@@ -79,6 +81,41 @@ TEST(ViewerApp3dResize, AResizeStoresTheTrackballSizeSetsThePerspectiveAndReload
         app.mResize(-5, 300);
         EXPECT_EQ(app.mCommands().mTrackball().mWidth(), 0.0f);
         EXPECT_FALSE(app.mCommands().mTrackball().mMouseEvent(10, 10, 1, 2));
+    }
+    view->mRelease();
+}
+
+// A view whose frame can be made again at a new size.
+class tResizingView : public tRecordingView3D {
+public:
+    bool mResizeFrame(int32_t width, int32_t height) override
+    {
+        fResizes.emplace_back(width, height);
+        mSetViewport(width, height, 0, 0);
+        return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> fResizes;
+};
+
+TEST(ViewerApp3dResize, TheViewsFrameIsMadeAgainAtEachNewClientSize)
+{
+    auto* view = new tResizingView;
+    view->mOpen(640, 480);
+    {
+        tViewerOverView app(view);
+        app.mResize(640, 480);
+        EXPECT_TRUE(view->fResizes.empty()) << "the frame has that size already";
+        app.mResize(1600, 900);
+        app.mResize(1600, 900);
+        app.mResize(0, 900);
+        app.mResize(400, 300);
+        // An empty client (minimised) keeps the frame.
+        const std::vector<std::pair<int32_t, int32_t>> expected = {{1600, 900}, {400, 300}};
+        EXPECT_EQ(view->fResizes, expected);
+        int32_t width = 0, height = 0;
+        view->mGetViewport(&width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 400);
+        EXPECT_EQ(height, 300);
     }
     view->mRelease();
 }

@@ -97,6 +97,42 @@ bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y)
     return true;
 }
 
+bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display || !window || width < 1 || height < 1)
+        return false;
+    const tIgnoreErrors ignore(display.get());
+    XResizeWindow(display.get(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display.get(), False);
+    return true;
+}
+
+bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display || !window)
+        return false;
+    const tIgnoreErrors ignore(display.get());
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &rootX, &rootY, &child))
+        return false;
+    x = rootX;
+    y = rootY;
+    return true;
+}
+
+bool ScreenSize(int32_t& width, int32_t& height)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return false;
+    width = DisplayWidth(display.get(), DefaultScreen(display.get()));
+    height = DisplayHeight(display.get(), DefaultScreen(display.get()));
+    return true;
+}
+
 bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool down)
 {
     tDisplay display(XOpenDisplay(nullptr));

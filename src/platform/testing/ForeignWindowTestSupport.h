@@ -23,6 +23,13 @@ bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot);
 
 // Moves the window (no window manager runs on the virtual display, so it takes effect).
 bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y);
+// Sizes the window's client area, as a user dragging its border would (no window
+// manager applies size hints on the virtual display).
+bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height);
+// Where the window's client area lies on the screen, as the X server has it.
+bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y);
+// The size of the default screen.
+bool ScreenSize(int32_t& width, int32_t& height);
 
 // Pointer input for the window at (x, y) of its client area: the pointer is moved
 // there, then for button 1 (left) or 3 (right) a press (down) or a release is sent

@@ -57,6 +57,19 @@ void tD3DFrame::mMove(int32_t x, int32_t y)
     fScreenRect = {x, y, x + static_cast<int32_t>(fRenderWidth), y + static_cast<int32_t>(fRenderHeight)};
 }
 
+bool tD3DFrame::mResize()
+{
+    int32_t width = 0, height = 0;
+    if (!fInitialised || fFullScreen || !fDevice.DrawableSize(width, height) || width <= 0 || height <= 0)
+        return false;
+    fRenderWidth = static_cast<uint32_t>(width);
+    fRenderHeight = static_cast<uint32_t>(height);
+    fScreenRect.fRight = fScreenRect.fLeft + width;
+    fScreenRect.fBottom = fScreenRect.fTop + height;
+    fDevice.SetViewport(0, 0, width, height);
+    return true;
+}
+
 tHResult tD3DFrame::mDestroyObjects()
 {
     if (fWindow)

@@ -43,6 +43,9 @@ public:
     tHResult mShowGDISurface(bool) { return 0; }
     // Windowed: the screen rectangle follows the window's new client position.
     void mMove(int32_t x, int32_t y);
+    // Windowed: the render size and the screen rectangle follow the drawable's new size;
+    // false (nothing changed) full screen, before initialisation or for an empty drawable.
+    bool mResize();
     tHResult mRestoreSurfaces() { return 0; }
     tHResult mDestroyObjects();
 

@@ -108,6 +108,23 @@ bool tD3DViewSurfMgr::mOpenOverlay(int width, int height)
     return true;
 }
 
+bool tD3DViewSurfMgr::mResizeOverlay(int width, int height)
+{
+    if (!fOverlay)
+        return mOpenOverlay(width, height);
+    auto* overlay = new (std::nothrow) tGLOverlaySurf(width, height);
+    if (!overlay || !overlay->mOwnedBits()) {
+        if (overlay)
+            overlay->mRelease();
+        fError = kSurfMgrOutOfMemory;
+        return false;
+    }
+    fOverlay->mRelease();
+    fOverlay = overlay;
+    fError = kSurfMgrOK;
+    return true;
+}
+
 tGLSurface* tD3DViewSurfMgr::mCreateSurface(const tGLPixFmt* format, int width, int height, bool videoMemory)
 {
     if (!videoMemory)
@@ -347,6 +364,23 @@ void tD3DViewMgr::mFinish(const tGLRect* rect)
     fActive = true;
     mResume();
     mClear(true, true);
+}
+
+bool tD3DViewMgr::mResizeFrame(int32_t width, int32_t height)
+{
+    if (!fActive || !fWindowed || !fFrame || !fDevice || fSceneDepth > 0 || width <= 0 || height <= 0)
+        return false;
+    // The context draws on the whole window, so the frame is the drawable's new size.
+    if (!fFrame->mResize())
+        return false;
+    const int32_t frameWidth = static_cast<int32_t>(fFrame->mRenderWidth());
+    const int32_t frameHeight = static_cast<int32_t>(fFrame->mRenderHeight());
+    if (!fSurfMgr.mResizeOverlay(frameWidth, frameHeight))
+        return false;
+    fWindowRect.fRight = fWindowRect.fLeft + frameWidth;
+    fWindowRect.fBottom = fWindowRect.fTop + frameHeight;
+    mSetViewport(frameWidth, frameHeight, 0, 0);
+    return true;
 }
 
 bool tD3DViewMgr::mClose()

@@ -15,8 +15,9 @@
 // devices (D3DDevices.h), picks the last hardware device (none when the device index
 // is negative) and makes the frame (D3DFrame.h); a minimised window suspends frames
 // and presents until it is restored. While open, the window cannot be sized by the
-// user, the screen saver and the monitor's power-down are held off, and full screen
-// hides the pointer except while suspended. Main thread only.
+// user (a size it gets all the same is taken by mResizeFrame), the screen saver and the
+// monitor's power-down are held off, and full screen hides the pointer except while
+// suspended. Main thread only.
 //
 // Safe forms: slots 48 to 50 and 53 on a closed view only keep their values for the
 // next opening; polygons of more than 74 vertices are drawn in fans of at most 72
@@ -64,6 +65,8 @@ public:
     tGLSurface* mCreateSurface(const tGLPixFmt* format, int width, int height, bool videoMemory) override;
 
     bool mOpenOverlay(int width, int height);
+    // A new overlay of that size in place of the open one, which stays when none can be made.
+    bool mResizeOverlay(int width, int height);
     tGLOverlaySurf* mOverlay() { return fOverlay; }
 
 private:
@@ -134,6 +137,8 @@ public:
     bool mDrawClippedPolygon(int32_t count, uint32_t texture1, uint32_t texture0, bool reverse) override;
     bool mDrawClippedLine(uint32_t texture) override;
     bool mDrawPoints(uint32_t texture, int32_t count) override;
+    // The frame takes the window's new drawable size and the overlay is made again at it.
+    bool mResizeFrame(int32_t width, int32_t height) override;
 
     virtual uint32_t mProbeMultiPass();
 

@@ -186,6 +186,50 @@ TEST_F(GLViewTest, MinimisingSuspendsUntilRestored)
     EXPECT_EQ(fView->mSuspendCount(), 0);
 }
 
+TEST_F(GLViewTest, AResizedFrameTakesTheDrawablesSizeForOverlayAndViewport)
+{
+    OpenWindowed();
+    fGL.fWidth = 1600;
+    fGL.fHeight = 900;
+    ASSERT_TRUE(fView->mResizeFrame(1600, 900));
+    EXPECT_EQ(fView->mFrame()->mRenderWidth(), 1600u);
+    EXPECT_EQ(fView->mFrame()->mRenderHeight(), 900u);
+    EXPECT_EQ(fView->mOverlay()->mWidth(), 1600);
+    EXPECT_EQ(fView->mOverlay()->mHeight(), 900);
+    EXPECT_EQ(fGL.fLog.back(), "viewport 0 0 1600 900");
+    EXPECT_TRUE(fView->mClear(true, true));
+    EXPECT_EQ(fGL.fLog.back(), "clear 0 0 1600 900 1 1 FF000000");
+    EXPECT_EQ(fGL.Count("close"), 0) << "the context stays";
+}
+
+// Nothing changes where no windowed frame can follow: the overlay keeps its size.
+TEST_F(GLViewTest, NoFrameIsResizedClosedFullScreenInsideAFrameOrEmpty)
+{
+    fGL.fWidth = 1000;
+    fGL.fHeight = 700;
+    EXPECT_FALSE(fView->mResizeFrame(1000, 700)) << "closed";
+    fView->mSetDevice(0);
+    ASSERT_TRUE(fView->mOpenFullScreen(&fWindow, nullptr, 800, 600, nullptr, true));
+    EXPECT_FALSE(fView->mResizeFrame(1000, 700)) << "full screen";
+    EXPECT_EQ(fView->mOverlay()->mWidth(), 800);
+    fView->mClose();
+    fGL.fWidth = 640;
+    fGL.fHeight = 480;
+    OpenWindowed();
+    fGL.fWidth = 1000;
+    fGL.fHeight = 700;
+    EXPECT_FALSE(fView->mResizeFrame(0, 700));
+    EXPECT_FALSE(fView->mResizeFrame(1000, -1));
+    ASSERT_TRUE(fView->mBeginFrame());
+    EXPECT_FALSE(fView->mResizeFrame(1000, 700)) << "inside a frame";
+    EXPECT_TRUE(fView->mEndFrame());
+    EXPECT_EQ(fView->mOverlay()->mWidth(), 640);
+    EXPECT_EQ(fView->mOverlay()->mHeight(), 480);
+    fGL.fWidth = 0;
+    EXPECT_FALSE(fView->mResizeFrame(1000, 700)) << "no drawable";
+    EXPECT_EQ(fView->mOverlay()->mWidth(), 640);
+}
+
 // While open the window keeps its size and the screen stays on; the close gives back
 // only what the opening took.
 TEST_F(GLViewTest, TheOpenViewHoldsTheWindowSizeAndTheScreenAndGivesThemBack)

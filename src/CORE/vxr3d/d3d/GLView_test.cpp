@@ -205,6 +205,46 @@ TEST_F(GLScreenTest, TheUIShowsOverTheSceneAndTheNextFrameHasNoStaleUIPixels)
     EXPECT_EQ(next.At(40, 80), scene);
 }
 
+// The 2D overlay's far corner of a window grown to twice its size.
+void DrawUIAtTheGrownCorner(tGLSurface* overlay, void*)
+{
+    tGLSurfMgrSurf ui(tGLPixFmt(kPixFmtRGB555), 40, 30);
+    ui.mFillRect(kUIGreen555, nullptr);
+    tGLRect to{2 * kWidth - 50, 2 * kHeight - 40, 2 * kWidth - 10, 2 * kHeight - 10};
+    overlay->mCopyRect(&to, &ui, 0, 0);
+}
+
+TEST_F(GLScreenTest, AGrownWindowGetsAFrameAndAnOverlayOfItsNewSizeAndKeepsTheTextures)
+{
+    LoadHalves();
+    ASSERT_TRUE(fWindow.SetClientSize(2 * kWidth, 2 * kHeight));
+    nTesting::SettleWindows();
+    ASSERT_TRUE(fView->mResizeFrame(2 * kWidth, 2 * kHeight)) << nPlatform::GLDeviceErrorText();
+    EXPECT_EQ(fView->mFrame()->mRenderWidth(), 2u * kWidth);
+    EXPECT_EQ(fView->mOverlay()->mWidth(), 2 * kWidth);
+    EXPECT_EQ(fView->mOverlay()->mHeight(), 2 * kHeight);
+    int32_t width = 0, height = 0;
+    fView->mGetViewport(&width, &height, nullptr, nullptr);
+    EXPECT_EQ(width, 2 * kWidth);
+    EXPECT_EQ(height, 2 * kHeight);
+    EXPECT_NE(fView->mGetTexture(1), nullptr);
+    fView->mSetEndFrameHook(&DrawUIAtTheGrownCorner, nullptr);
+    // Mesa's software rasteriser takes the drawable's new size at a swap: the frame
+    // after the first is the one a person sees from then on.
+    Frame(&GLScreenTest::PerspectiveQuad);
+    Frame(&GLScreenTest::PerspectiveQuad);
+    nTesting::tScreenshot shot = Shot("glview_grown");
+    ASSERT_EQ(shot.fWidth, 2 * kWidth);
+    // The clear reaches the new corners, the UI lies where it was put, unscaled.
+    EXPECT_EQ(shot.At(2 * kWidth - 5, 5), 0x0000FFu);
+    EXPECT_EQ(shot.At(5, 2 * kHeight - 5), 0x0000FFu);
+    EXPECT_EQ(shot.At(2 * kWidth - 30, 2 * kHeight - 25), kUIGreenOnScreen);
+    EXPECT_EQ(shot.At(2 * kWidth - 55, 2 * kHeight - 25), 0x0000FFu);
+    EXPECT_EQ(shot.At(2 * kWidth - 5, 2 * kHeight - 5), 0x0000FFu);
+    // The texture is still there: the quad's left half red.
+    EXPECT_EQ(shot.At(60, 25), 0xFF0000u);
+}
+
 TEST_F(GLScreenTest, WhileOpenTheWindowCannotBeSizedAndTheScreenSaverIsHeldOff)
 {
     nPlatform::tGLDevice& device = nPlatform::SystemGLDevice();

@@ -163,10 +163,42 @@ bool tSWView3D::mOpen(void* window, void* secondary, int32_t width, int32_t heig
         fDepthPitch = 2 * width;
     }
     mSetRasterFormat(*back->mGetPixFmt());
+    fWindowed = !fullScreen;
     fAlphaTest = false;
     fAdditive = false;
     fDepthWrite = true;
     fDepthTest = true;
+    return true;
+}
+
+bool tSWView3D::mResizeFrame(int32_t width, int32_t height)
+{
+    tGLSurface* back = fSurfMgr != nullptr ? fSurfMgr->mGetBackSurface() : nullptr;
+    // Inside a frame the back surface is locked and drawn on.
+    if (!fWindowed || back == nullptr || fBits != nullptr || width <= 0 || height <= 0)
+        return false;
+    const tGLRect before = *back->mGetBounds();
+    std::unique_ptr<uint16_t[]> depth;
+    if (fDepth) {
+        const uint64_t count = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+        if (count * 2 > 0xFFFFFFFFull)
+            return false;
+        depth.reset(new (std::nothrow) uint16_t[count]());
+        if (!depth)
+            return false;
+    }
+    if (!fSurfMgr->mOpenWindowed(16, width, height, fWindow, fSecondHandle) || !fSurfMgr->mGetBackSurface()) {
+        fSurfMgr->mOpenWindowed(16, Clamp32(before.mWidth()), Clamp32(before.mHeight()), fWindow, fSecondHandle);
+        return false;
+    }
+    if (fDepth) {
+        fDepth = std::move(depth);
+        fDepthWidth = width;
+        fDepthHeight = height;
+        fDepthPitch = 2 * width;
+    }
+    mSetRasterFormat(*fSurfMgr->mGetBackSurface()->mGetPixFmt());
+    mSetViewport(width, height, 0, 0);
     return true;
 }
 
@@ -190,6 +222,7 @@ bool tSWView3D::mClose()
     tView3DExt::mClose();
     fDepth.reset();
     fDepthWidth = fDepthHeight = fDepthPitch = 0;
+    fWindowed = false;
     mFreeTextures();
     if (fSurfMgr != nullptr) {
         fSurfMgr->mClose();

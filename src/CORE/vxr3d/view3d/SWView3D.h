@@ -76,6 +76,9 @@ public:
     bool mDrawClippedPolygon(int32_t count, uint32_t texture1, uint32_t texture0, bool reverse) override;
     bool mDrawClippedLine(uint32_t texture) override;
     bool mDrawPoints(uint32_t texture, int32_t count) override;
+    // The surface manager's windowed surfaces and the depth buffer made again; on a
+    // failure the surfaces are made again at the size they had.
+    bool mResizeFrame(int32_t width, int32_t height) override;
 
     // The opening both open slots share.
     bool mOpen(void* window, void* secondary, int32_t width, int32_t height, const tGLRect* rect, bool depthBuffer,
@@ -112,6 +115,7 @@ private:
     uint16_t fClearColor = 0;
     void* fWindow = nullptr;
     void* fSecondHandle = nullptr;
+    bool fWindowed = false;
     tGLSurfMgr* fSurfMgr = nullptr;
     std::array<tTexInfo*, kMaxTextureHandle> fTextures{};
     tGLPixFmt fPixFmt{kPixFmtRGB555};

@@ -4,6 +4,7 @@
 
 #include "CORE/vxr3d/common/TexInfo.h"
 #include "CORE/vxr3d/glsurface/testing/MemorySurface.h"
+#include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
 #include "CORE/vxr3d/view3d/testing/SWViewTestSupport.h"
 
 using namespace nSWViewTest;
@@ -127,6 +128,71 @@ TEST_F(SWView3DTest, ClearingARectangleClearsOnlyItsOverlapWithTheViewport)
     EXPECT_FALSE(fView.mClearRect(25, 0, 40, 10, true, true));
     EXPECT_FALSE(fView.mClearRect(-20, -20, -10, -10, true, true));
     EXPECT_EQ(CountNot(0), 25);
+}
+
+// A windowed view over the window system's surfaces, in a real window.
+class SWViewWindowTest : public SurfaceWindowFixture {
+protected:
+    void SetUp() override
+    {
+        tSWView3D::ResetForTesting();
+        OpenWindow(64, 48);
+        ASSERT_TRUE(fView.mOpenWindowed(&fWindow, nullptr, nullptr, true));
+    }
+    void TearDown() override
+    {
+        fView.mClose();
+        tSWView3D::ResetForTesting();
+    }
+    const tGLRect& Bounds() { return *fView.mGetSurfaceManager()->mGetBackSurface()->mGetBounds(); }
+    tSWView3D fView;
+};
+
+TEST_F(SWViewWindowTest, AGrownWindowIsDrawnWholeByAFrameOfItsSizeThatKeepsTheTextures)
+{
+    tPalImage image(4, 4);
+    ASSERT_TRUE(fView.mLoadTexture(2, image.mGet(), false, false));
+    ASSERT_TRUE(fWindow.SetClientSize(128, 96));
+    ASSERT_TRUE(fView.mResizeFrame(128, 96));
+    EXPECT_EQ(Bounds(), (tGLRect{0, 0, 128, 96}));
+    EXPECT_EQ(fView.mGetDepthWidth(), 128);
+    EXPECT_EQ(fView.mGetDepthHeight(), 96);
+    EXPECT_EQ(fView.mGetClipRect(), (tGLRect{0, 0, 128, 96}));
+    EXPECT_NE(fView.mGetTexture(2), nullptr);
+    fView.mSetClearColorRGB(0x0000FF);
+    fView.mBeginFrame();
+    EXPECT_TRUE(fView.mClear(true, true));
+    EXPECT_TRUE(fView.mEndFrame());
+    ASSERT_TRUE(fView.mPresent());
+    nTesting::SettleWindows();
+    const nTesting::tScreenshot shot = Shot("swview_grown");
+    ASSERT_EQ(shot.fWidth, 128);
+    for (const auto& [x, y] : {std::pair{2, 2}, {125, 2}, {2, 93}, {125, 93}})
+        EXPECT_EQ(shot.At(x, y), shot.At(2, 2)) << x << "," << y;
+    EXPECT_GT(shot.At(125, 93) & 0xFF, 0xF0u) << std::hex << shot.At(125, 93);
+    EXPECT_EQ(shot.At(125, 93) & 0xFFFF00, 0u) << std::hex << shot.At(125, 93);
+}
+
+// A size that cannot be had, or a frame being drawn, leaves the frame as it was.
+TEST_F(SWViewWindowTest, NoFrameIsMadeEmptyTooLargeOrWhileDrawn)
+{
+    EXPECT_FALSE(fView.mResizeFrame(0, 96));
+    EXPECT_FALSE(fView.mResizeFrame(128, -1));
+    EXPECT_FALSE(fView.mResizeFrame(70000, 70000)) << "no depth buffer of that size";
+    fView.mBeginFrame();
+    EXPECT_FALSE(fView.mResizeFrame(128, 96));
+    EXPECT_TRUE(fView.mEndFrame());
+    EXPECT_EQ(Bounds(), (tGLRect{0, 0, 64, 48}));
+    EXPECT_EQ(fView.mGetDepthWidth(), 64);
+    fView.mClose();
+    EXPECT_FALSE(fView.mResizeFrame(128, 96)) << "closed";
+}
+
+TEST_F(SWView3DTest, AFullScreenFrameIsNotResized)
+{
+    Open(true);
+    EXPECT_FALSE(fView.mResizeFrame(128, 96));
+    EXPECT_EQ(fView.mGetDepthWidth(), kSize);
 }
 
 struct tTextureRefusal {

@@ -7,7 +7,7 @@
 // the index list (mGetIndex) naming vertex records (mGetVertex).
 //
 // Slots after tView3D's: 95 mGetMultiPassCaps, 96 mDrawPolygonList, 97
-// mDrawClippedPolygon, 98 mDrawClippedLine, 99 mDrawPoints.
+// mDrawClippedPolygon, 98 mDrawClippedLine, 99 mDrawPoints, 100 mResizeFrame.
 //
 // The vertex cache holds one record per model vertex (indices below mGetCacheSize) and
 // after them the clip pool, where clipping writes the vertices it makes. The pool and
@@ -113,6 +113,11 @@ public:
     virtual bool mDrawClippedPolygon(int32_t count, uint32_t texture1, uint32_t texture0, bool reverse) = 0;
     virtual bool mDrawClippedLine(uint32_t texture) = 0;
     virtual bool mDrawPoints(uint32_t texture, int32_t count) = 0;
+    // A windowed view makes its frame (drawing surfaces, depth buffer, 2D overlay) again
+    // at the window's new client size, keeping its textures, states and hooks, and takes
+    // the whole frame as its viewport. False, the frame as it was, when the view is
+    // closed, full screen, inside a frame or the size cannot be had.
+    virtual bool mResizeFrame(int32_t, int32_t) { return false; }
 
     // Sets up a freshly opened view (renderers call it from their opening).
     void mResetState();
