@@ -40,13 +40,23 @@ protected:
         fLines = std::move(lines);
     }
 
-    // Runs the pump until nothing is left to do.
+    // Runs the pump until nothing is left to do: for what must not happen.
     static void Pump()
     {
         nTesting::SettleWindows();
         nPlatform::tWindowEvent event;
         for (int i = 0; i < 100 && nPlatform::PollWindowEvent(event); ++i) {
         }
+    }
+    // Pumps until the window is open and its last repaint drew lines ending with last.
+    bool PumpUntilShown(const std::string& last)
+    {
+        return nTesting::PumpWindowsUntil([&] {
+            if (fWindow.mState() != nPlatform::tDebugWindow::tState::kOpen)
+                return false;
+            const std::vector<std::string> shown = fWindow.mShownLines();
+            return !shown.empty() && shown.back() == last;
+        });
     }
 
     nTesting::tDisplayLock fDisplayLock;
@@ -66,8 +76,7 @@ TEST_F(DebugWindowTest, OpensOnlyWhenLinesArriveInTheRightQuarterAndLowerHalf)
     SetLines({"first"});
     fWindow.mChanged();
     EXPECT_EQ(fWindow.mState(), nPlatform::tDebugWindow::tState::kOpening);
-    Pump();  // the pump hook opens it
-    ASSERT_EQ(fWindow.mState(), nPlatform::tDebugWindow::tState::kOpen);
+    ASSERT_TRUE(PumpUntilShown("first"));  // the pump hook opens it
     EXPECT_NE(fWindow.mWindowId(), 0u);
     int32_t dx = 0, dy = 0, dw = 0, dh = 0;
     ASSERT_TRUE(nPlatform::DisplayBounds(dx, dy, dw, dh));
@@ -92,8 +101,7 @@ TEST_F(DebugWindowTest, ShowsTheLastLinesWithTheLastAtTheBottom)
         lines.push_back("line " + std::to_string(i) + "\twith a tab and \xE9");
     SetLines(lines);
     fWindow.mChanged();
-    Pump();
-    ASSERT_EQ(fWindow.mState(), nPlatform::tDebugWindow::tState::kOpen);
+    ASSERT_TRUE(PumpUntilShown(lines.back()));
     int32_t x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(fWindow.mGetPlace(x, y, width, height));
     const int32_t lineHeight = fWindow.mLineHeight();
@@ -102,11 +110,16 @@ TEST_F(DebugWindowTest, ShowsTheLastLinesWithTheLastAtTheBottom)
     EXPECT_EQ(shown.back(), lines.back());
     EXPECT_EQ(shown.front(), lines[lines.size() - shown.size()]);
 
+    // The server shows what was presented once it has handled it: the shot is read
+    // again on later passes until the last line's band has ink.
     nTesting::tScreenshot shot;
-    ASSERT_TRUE(nTesting::TakeScreenshot(fWindow.mWindowId(), shot));
+    const int32_t bottom = height - 2;
+    EXPECT_TRUE(nTesting::PumpWindowsUntil([&] {
+        return nTesting::TakeScreenshot(fWindow.mWindowId(), shot) &&
+               InkInRows(shot, bottom - lineHeight, bottom) > 20;
+    }));
     nTesting::SaveScreenshot(shot, "platform_debug_window");
     ASSERT_EQ(shot.fHeight, height);
-    const int32_t bottom = height - 2;
     EXPECT_GT(InkInRows(shot, bottom - lineHeight, bottom), 20);
     EXPECT_EQ(InkInRows(shot, bottom, height), 0);
     EXPECT_EQ(InkInRows(shot, 0, bottom - static_cast<int32_t>(shown.size()) * lineHeight), 0);
@@ -118,15 +131,14 @@ TEST_F(DebugWindowTest, ChangesFromAnotherThreadAreDrawnByThePump)
 {
     SetLines({"one"});
     fWindow.mChanged();
-    Pump();
-    ASSERT_EQ(fWindow.mState(), nPlatform::tDebugWindow::tState::kOpen);
+    ASSERT_TRUE(PumpUntilShown("one"));
     std::thread writer([this] {
         SetLines({"one", "two"});
         fWindow.mChanged();
     });
     writer.join();
     EXPECT_EQ(fWindow.mShownLines(), std::vector<std::string>{"one"});
-    Pump();
+    EXPECT_TRUE(PumpUntilShown("two"));
     EXPECT_EQ(fWindow.mShownLines(), (std::vector<std::string>{"one", "two"}));
 }
 
@@ -134,19 +146,17 @@ TEST_F(DebugWindowTest, CtrlTTogglesAlwaysOnTop)
 {
     SetLines({"x"});
     fWindow.mChanged();
-    Pump();
-    ASSERT_EQ(fWindow.mState(), nPlatform::tDebugWindow::tState::kOpen);
+    ASSERT_TRUE(PumpUntilShown("x"));
     EXPECT_FALSE(fWindow.mIsAlwaysOnTop());
     nTesting::PushKey(fWindow.mWindowId(), SDLK_t, true, nPlatform::kHeldCtrl);
     nTesting::PushKey(fWindow.mWindowId(), SDLK_t, false, nPlatform::kHeldCtrl);
-    Pump();
-    EXPECT_TRUE(fWindow.mIsAlwaysOnTop());
+    EXPECT_TRUE(nTesting::PumpWindowsUntil([this] { return fWindow.mIsAlwaysOnTop(); }));
+    // Pushed keys are in the queue at once: draining it handles them.
     nTesting::PushKey(fWindow.mWindowId(), SDLK_t, true);  // without Ctrl: nothing
     Pump();
     EXPECT_TRUE(fWindow.mIsAlwaysOnTop());
     nTesting::PushKey(fWindow.mWindowId(), SDLK_t, true, nPlatform::kHeldCtrl);
-    Pump();
-    EXPECT_FALSE(fWindow.mIsAlwaysOnTop());
+    EXPECT_TRUE(nTesting::PumpWindowsUntil([this] { return !fWindow.mIsAlwaysOnTop(); }));
 }
 
 constexpr const char* kChildVariable = "QV_DEBUG_WINDOW_CHILD";

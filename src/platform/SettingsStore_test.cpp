@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/testing/FileModeTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 
@@ -123,12 +125,28 @@ TEST(SettingsStore, UnwritableFileReportsFailureAndLeavesOldFile)
     }
 }
 
+constexpr const char* kExpectedVariable = "QV_SETTINGS_STORE_CHILD";
+
+// The child side of the test below: the store of the process is made at its first use,
+// which an earlier test of the same program may have made, so the check runs in a
+// program of its own; skipped when not started by it.
+TEST(SettingsStoreChild, DefaultFileIsTheOneTheEnvironmentNames)
+{
+    const char* expected = std::getenv(kExpectedVariable);
+    if (expected == nullptr)
+        GTEST_SKIP() << "run by SettingsStore.DefaultFileFollowsTheEnvironment";
+    EXPECT_EQ(tSettingsStore::Instance().FilePath(), expected);
+    std::exit(::testing::Test::HasFailure() ? 3 : 42);
+}
+
 TEST(SettingsStore, DefaultFileFollowsTheEnvironment)
 {
     tTestFolder folder;
-    ::setenv("QUORVANE_REGISTRY", (folder / "chosen.ini").c_str(), 1);
-    EXPECT_EQ(tSettingsStore::Instance().FilePath(), folder / "chosen.ini");
-    ::unsetenv("QUORVANE_REGISTRY");
+    const std::string chosen = folder / "chosen.ini";
+    const nPlatform::tChildEnd end = nPlatform::RunThisProgramAgain(
+        {"--gtest_filter=SettingsStoreChild.DefaultFileIsTheOneTheEnvironmentNames"},
+        {{"QUORVANE_REGISTRY", chosen}, {kExpectedVariable, chosen}});
+    EXPECT_TRUE(end.mExitedWith(42));
 }
 
 }  // namespace

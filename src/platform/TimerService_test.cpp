@@ -100,9 +100,10 @@ TEST(TimerService, KillFromAnotherThreadWaitsForRunningCallback)
     auto& service = tTimerService::Instance();
     std::atomic<bool> inside{false};
     std::atomic<bool> finished{false};
-    auto id = service.Start(1, true, [&](tTimerService::tTimerId) {
+    // The callback stays until the kill has taken its timer away.
+    auto id = service.Start(1, true, [&](tTimerService::tTimerId self) {
         inside = true;
-        std::this_thread::sleep_for(50ms);
+        WaitFor([&] { return service.PeriodOf(self) == 0; });
         finished = true;
     });
     ASSERT_TRUE(WaitFor([&] { return inside.load(); }));

@@ -25,7 +25,13 @@ TEST(ProcessTestSupport, AChildEndsWithItsResultOrItsSignal)
         {"returns 0", [] { return 0; }, true, 0, 0},
         {"returns 7", [] { return 7; }, true, 7, 0},
         {"throws", []() -> int { throw std::runtime_error("no"); }, true, nPlatform::kChildThrew, 0},
-        {"is terminated", [] { return std::raise(SIGTERM) == 0 ? 1 : 2; }, false, -1, SIGTERM},
+        // The child gets the parent's handlers: an earlier test may have taken SIGTERM.
+        {"is terminated",
+         [] {
+             std::signal(SIGTERM, SIG_DFL);
+             return std::raise(SIGTERM) == 0 ? 1 : 2;
+         },
+         false, -1, SIGTERM},
     };
     for (const tCase& c : cases) {
         const tChildEnd end = nPlatform::RunInChild(c.fBody);

@@ -2,6 +2,7 @@
 // Screenshots of a window as the X server shows it (what was presented, not our own
 // copy), for tests of what a person would see. Pixels are 0x00RRGGBB, row by row.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,10 @@ constexpr int32_t kShotY = 480;
 
 // Lets the window system and SDL settle: handles every pending event of the server.
 void SettleWindows();
+
+// Runs the main thread's pump (its hooks and every window's events) until done() holds,
+// waiting for the next event or wake-up between looks; false when it does not hold
+// within 20 seconds.
+bool PumpWindowsUntil(const std::function<bool()>& done);
 
 }  // namespace nTesting

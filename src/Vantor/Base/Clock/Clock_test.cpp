@@ -126,13 +126,15 @@ TEST_F(ClockTest, ResponseMayRemoveItsOwnTimer)
     EXPECT_EQ(response.fCount, 2);
 }
 
-// Sleeps in its firing, so that the remove below meets a running firing.
+// Stays in its firing until the remove below has taken its timer away, so that the
+// remove meets a running firing.
 class tSlowResponse : public tTimerResponse {
 public:
     void mRespond() override
     {
         fInside = true;
-        std::this_thread::sleep_for(50ms);
+        const uint32_t id = mGetTimerId();
+        WaitFor([id] { return nPlatform::tTimerService::Instance().PeriodOf(id) == 0; });
         fInside = false;
         ++fCount;
     }

@@ -75,12 +75,18 @@ class DebugWindowTarget : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(nPlatform::WindowSystemAvailable()) << nPlatform::WindowErrorText(); }
 
-    static void Pump()
+    // Pumps until the window is open and its last repaint showed the last kept line
+    // at the bottom.
+    bool PumpUntilTheLastLineIsShown()
     {
-        nTesting::SettleWindows();
-        nPlatform::tWindowEvent event;
-        for (int i = 0; i < 100 && nPlatform::PollWindowEvent(event); ++i) {
-        }
+        nPlatform::tDebugWindow& window = fTarget.mWindow();
+        const std::string last = Lines(fTarget).back();
+        return nTesting::PumpWindowsUntil([&] {
+            if (window.mState() != nPlatform::tDebugWindow::tState::kOpen)
+                return false;
+            const std::vector<std::string> shown = window.mShownLines();
+            return !shown.empty() && shown.back() == last;
+        });
     }
 
     void WriteFromTwoThreads(int first, int count)
@@ -127,16 +133,20 @@ TEST_F(DebugWindowTarget, LinesFromTwoThreadsAllAppearWithTheLastAtTheBottom)
         EXPECT_EQ(next, 100);
     }
 
-    Pump();
     nPlatform::tDebugWindow& window = fTarget.mWindow();
-    ASSERT_EQ(window.mState(), nPlatform::tDebugWindow::tState::kOpen);
+    ASSERT_TRUE(PumpUntilTheLastLineIsShown()) << static_cast<int>(window.mState());
     std::vector<std::string> shown = window.mShownLines();
-    ASSERT_FALSE(shown.empty());
     ASSERT_LE(shown.size(), lines.size());
     EXPECT_EQ(shown, std::vector<std::string>(lines.end() - static_cast<ptrdiff_t>(shown.size()), lines.end()));
 
+    // The server shows what was presented once it has handled it: the shot is read
+    // again on later passes until the last line's band has ink.
     nTesting::tScreenshot shot;
-    ASSERT_TRUE(nTesting::TakeScreenshot(window.mWindowId(), shot));
+    const auto inkAtTheBottom = [&] {
+        return nTesting::TakeScreenshot(window.mWindowId(), shot) &&
+               InkInRows(shot, shot.fHeight - 2 - window.mLineHeight(), shot.fHeight - 2) > 10;
+    };
+    EXPECT_TRUE(nTesting::PumpWindowsUntil(inkAtTheBottom));
     nTesting::SaveScreenshot(shot, "vantor_debug_window_target");
     const int32_t bottom = shot.fHeight - 2;
     EXPECT_GT(InkInRows(shot, bottom - window.mLineHeight(), bottom), 10);
@@ -146,7 +156,7 @@ TEST_F(DebugWindowTarget, LinesFromTwoThreadsAllAppearWithTheLastAtTheBottom)
     WriteFromTwoThreads(100, 100);
     lines = Lines(fTarget);
     ASSERT_EQ(lines.size(), 300u);
-    Pump();
+    ASSERT_TRUE(PumpUntilTheLastLineIsShown());
     shown = window.mShownLines();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), lines.back());

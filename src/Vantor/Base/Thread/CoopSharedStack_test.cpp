@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,10 +32,13 @@ protected:
         fCoop.mRest();
     }
     // Goes down until the frames span `bytes` below top, pushing and now and then resting.
+    // Every level keeps 2 KiB on the stack whatever the optimiser does: the frame is
+    // volatile, so each byte is written there, and it is read back after the call below,
+    // so the frame lives on through it (no tail call).
     int32_t mDescendAndPush(std::vector<int32_t>& into, const char* top, std::size_t bytes,
                             int32_t value)
     {
-        std::array<char, 2048> frame;  // written whole: every byte of it must be usable
+        std::array<volatile char, 2048> frame;  // written whole: every byte must be usable
         std::fill(frame.begin(), frame.end(), static_cast<char>(1));
         into.push_back(value);
         const char* here = static_cast<const char*>(__builtin_frame_address(0));
@@ -42,7 +46,8 @@ protected:
             return frame[0];
         if (into.size() % 16 == 0)
             fCoop.mRest();
-        return mDescendAndPush(into, top, bytes, value) + frame[0];
+        const int32_t below = mDescendAndPush(into, top, bytes, value);
+        return below + frame[frame.size() - 1];
     }
 };
 
@@ -70,6 +75,31 @@ TEST_F(CoopSharedStack, CoroutinePushesIntoAVectorOnTheMainStack)
     for (int32_t i = 0; i < kRounds; ++i)
         EXPECT_EQ(pushed[static_cast<size_t>(i)], i);
     StopParts();
+}
+
+// Two coroutines of shares 50 and 100 append to a string on the main stack at each of
+// their turns while main rests. The test leaves them alive: the fixture's teardown comes
+// after the string is gone and must not give them another turn.
+TEST_F(CoopSharedStack, CoroutinesOfTwoSharesAppendToAStringOnTheMainStack)
+{
+    std::string written;  // on this test's (the main coroutine's) stack
+    auto appender = [&written, this](char letter) {
+        return [&written, this, letter] {
+            for (;;) {
+                written.push_back(letter);
+                fCoop.mRest();
+            }
+        };
+    };
+    mShareCoroutine(appender('a'), 50);
+    mShareCoroutine(appender('b'), 100);
+    for (int32_t i = 0; i < 10; ++i)
+        fCoop.mRest();
+    // A turn of share 50 costs twice one of share 100.
+    const auto as = std::count(written.begin(), written.end(), 'a');
+    EXPECT_GE(as, 3) << written;
+    EXPECT_EQ(std::count(written.begin(), written.end(), 'b'), 2 * as) << written;
+    EXPECT_EQ(written.size(), static_cast<size_t>(3 * as)) << written;
 }
 
 TEST_F(CoopSharedStack, NestedCallsOfSeveralCoroutinesPushBetweenHandOvers)

@@ -73,10 +73,30 @@ protected:
         tPart::mSelectAll();
         tPart::mStartAll();
     }
-    void TearDown() override { tPart::mStopAll(); }
-    // Stopping lets coroutines run once more: tests whose coroutines use the test's own
-    // locals stop the parts before those go.
+    // The test's locals are gone by now (and a failed assertion may have left coroutines
+    // anywhere): those still alive are unwound where they wait, never run again.
+    void TearDown() override
+    {
+        mUnwindCoroutines();
+        tPart::mStopAll();
+    }
+    // Stopping lets coroutines run once more, while the test's locals are still there.
     void StopParts() { tPart::mStopAll(); }
+    // Deletes every coroutine but main without giving it a turn: each unwinds its stack
+    // on its own context. Only from main while the part runs.
+    void mUnwindCoroutines()
+    {
+        tCoopThread* main = fCoop.mGetMainThread();
+        if (!main || !main->fNative || fCoop.mGetCurrentThread() != main)
+            return;
+        std::vector<tClientThread*> alive;
+        for (const auto* list : {&fCoop.mRunningList(), &fCoop.mEndedList()})
+            for (tCoopThread* record : *list)
+                if (record != main && record->fNative)
+                    alive.push_back(record->fClient);
+        for (tClientThread* client : alive)
+            fCoop.mDeleteThread(client);
+    }
 
     tScriptClient& mClient(std::function<void()> body)
     {
