@@ -16,7 +16,9 @@ commit="$(git -C "$root" rev-parse HEAD)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/qv-ci-cost.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 [[ -n "$cache" ]] || cache="$work/ccache"
-processors="$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | head -2 | paste -sd, -)"
+# The first two processors this script may run on ("0-3,6" lists ranges).
+processors="$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+    awk -F- '{ for (i = $1; i <= ($2 == "" ? $1 : $2); i++) print i }' | head -2 | paste -sd, -)"
 
 run_once() {
     local name="$1" clone="$work/$1" log="$work/$1.steps"
