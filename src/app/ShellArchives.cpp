@@ -1,11 +1,16 @@
 #include "app/ShellArchives.h"
 
 #include <new>
+#include <string>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/BasicFileZip.h"
 #include "Vantor/Base/File/ZipArchive.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "common/DataStore/CleanupGlobalPointer.h"
+#include "platform/FileAccess.h"
+#include "platform/FileNames.h"
+#include "platform/StartFailure.h"
 
 namespace {
 
@@ -63,4 +68,20 @@ void CloseShellArchives()
 {
     CloseArchive(GetFontsArchive());
     CloseArchive(GetInterfaceBitmapArchive());
+}
+
+bool FindShellData()
+{
+    const std::string& root = GetCRTFileRoot();
+    const std::string shown = root.empty() ? "/" : root;
+    if (!nPlatform::IsFolder(nPlatform::ResolveFileName("assets", shown))) {
+        nPlatform::NoteStartFailure("data tree not found: no assets folder in " + shown);
+        return false;
+    }
+    const std::string fonts = nPlatform::ResolveFileName("assets/fonts.zip", shown);
+    if (!nPlatform::NameExists(fonts) || nPlatform::IsFolder(fonts)) {
+        nPlatform::NoteStartFailure("fonts archive not found: " + fonts);
+        return false;
+    }
+    return true;
 }

@@ -21,3 +21,8 @@ void CloseArchive(tZipArchive* archive);
 void UseShellFontSource();
 // The shutdown's step: both archives closed.
 void CloseShellArchives();
+
+// The start's look at the data tree under the file root: its "assets" folder and the
+// fonts archive in it. False, with the cause noted for the start's report, when one is
+// missing.
+bool FindShellData();

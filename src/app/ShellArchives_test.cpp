@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/FileAccess.h"
+#include "platform/StartFailure.h"
+
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/File/ZipArchive.h"
@@ -76,5 +79,40 @@ TEST_F(ShellArchivesTest, ShutdownClosesBothArchives)
     EXPECT_EQ(GetInterfaceBitmapArchive()->mGetState(), tZipArchive::kClosed);
     EXPECT_EQ(ReadAll(GetFontsArchiveFile(), "face8.fnt"), "glyphs");
 }
+
+struct tDataCase {
+    const char* fName;
+    bool fAssets;
+    bool fFonts;
+    // The cause noted, before and after the root's path in it; none: the data are found.
+    const char* fCauseBefore;
+    const char* fCauseAfter;
+};
+
+class ShellData : public ShellArchivesTest, public testing::WithParamInterface<tDataCase> {};
+
+// The start looks for the data before it reads any: a tree without them is refused
+// with the cause, and nothing is opened.
+TEST_P(ShellData, IsFoundOrTheCauseIsNoted)
+{
+    nPlatform::TakeStartFailureCause();
+    if (GetParam().fAssets) {
+        ASSERT_TRUE(nPlatform::MakeFolder(fRoot / "assets"));
+    }
+    if (GetParam().fFonts)
+        WriteFontsArchive("face8.fnt", "glyphs");
+    const bool found = GetParam().fCauseBefore == nullptr;
+    EXPECT_EQ(FindShellData(), found);
+    EXPECT_EQ(nPlatform::TakeStartFailureCause(),
+              found ? std::string() : GetParam().fCauseBefore + fRoot.Path() + GetParam().fCauseAfter);
+    EXPECT_NE(GetFontsArchive()->mGetState(), tZipArchive::kOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, ShellData,
+    testing::Values(tDataCase{"NoDataTree", false, false, "data tree not found: no assets folder in ", ""},
+                    tDataCase{"NoFontsArchive", true, false, "fonts archive not found: ", "/assets/fonts.zip"},
+                    tDataCase{"Found", true, true, nullptr, nullptr}),
+    [](const testing::TestParamInfo<tDataCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace

@@ -73,6 +73,9 @@ bool tVqxApp3d::mInit(tApplication* app)
     BuildSqrtTable();
     nPlatform::CrtSrand(static_cast<uint32_t>(std::time(nullptr)));
     BuildAngleTables();
+    // Everything from here on reads the data tree: without one the start ends here.
+    if (!FindShellData())
+        return false;
     // 4.
     tStrManagerPart::Instance()->mLoadFile("assets/strings/strings.txt", false);
     // 5.

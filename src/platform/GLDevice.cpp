@@ -290,7 +290,7 @@ std::string tOpenGLDevice::RendererName()
         return fRendererName;
     fRendererProbed = true;
     if (!StartSdlVideo()) {
-        Fail(std::string("SDL video: ") + SDL_GetError());
+        Fail(SdlVideoErrorText());
         return fRendererName;
     }
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();

@@ -12,6 +12,8 @@ namespace nPlatform {
 
 namespace {
 
+std::string gShortfall;
+
 void Trace(const char* what)
 {
     DebuggerOutput(std::string(what) + ": " + SDL_GetError() + "\r\n");
@@ -38,6 +40,15 @@ bool TryContext(SDL_Window* window, int major, int minor, tGLVersion& out)
     return version > 0;
 }
 
+std::string ShortfallOf(const tGLVersion& version)
+{
+    if (version.fMajor > 2 || (version.fMajor == 2 && version.fMinor >= 1))
+        return std::string();
+    if (version.fMajor == 0)
+        return std::string("no OpenGL context can be made (") + SDL_GetError() + ")";
+    return "the display offers OpenGL " + std::to_string(version.fMajor) + "." + std::to_string(version.fMinor);
+}
+
 }  // namespace
 
 tGLVersion ProbeGLVersion()
@@ -45,6 +56,7 @@ tGLVersion ProbeGLVersion()
     tGLVersion version;
     if (!StartSdlVideo()) {
         Trace("Couldn't start the window system");
+        gShortfall = SdlVideoErrorText();
         return version;
     }
     SDL_Window* window = SDL_CreateWindow("GL probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -55,8 +67,11 @@ tGLVersion ProbeGLVersion()
             TryContext(window, 1, 0, version);
         SDL_DestroyWindow(window);
     }
+    gShortfall = ShortfallOf(version);
     SDL_GL_ResetAttributes();
     return version;
 }
+
+std::string GLProbeShortfall() { return gShortfall; }
 
 }  // namespace nPlatform

@@ -3,6 +3,7 @@
 // window, first asking for 2.1 (shaders and vertex buffers), then for any version.
 // Each failure writes one line to the debugger output.
 #include <cstdint>
+#include <string>
 
 namespace nPlatform {
 
@@ -12,5 +13,8 @@ struct tGLVersion {
 };
 
 tGLVersion ProbeGLVersion();
+// Why the last probe found no OpenGL 2.1, in plain words ("the display offers OpenGL
+// 1.4"); empty when it found 2.1 or later, or none ran.
+std::string GLProbeShortfall();
 
 }  // namespace nPlatform

@@ -2,12 +2,40 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 namespace nPlatform {
 
+namespace {
+
+thread_local std::string tlError;
+// SDL found only a driver that shows nothing. It stays started, as a started video
+// part always does, and every later start fails the same way.
+std::atomic<bool> gNoDisplay{false};
+
+std::string NoDisplayText()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return "no display (DISPLAY is not set)";
+    return std::string("no display (DISPLAY=") + display + " cannot be reached)";
+}
+
+bool IsHeadlessDriver(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
 bool StartSdlVideo()
 {
+    if (gNoDisplay) {
+        tlError = NoDisplayText();
+        return false;
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -15,12 +43,23 @@ bool StartSdlVideo()
     // A second press is a double click only within the 4 x 4 pixels around the first, as
     // the programs expect: quick clicks on two buttons of a menu are two presses.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        tlError = std::string("the window system cannot start (") + SDL_GetError() + ")";
         return false;
+    }
+    // Without a display SDL falls back to a driver whose windows nobody sees.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((!asked || !*asked) && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        gNoDisplay = true;
+        tlError = NoDisplayText();
+        return false;
+    }
     // Left running until the process ends: closing it at exit would unload the
     // libraries whose memory the leak checker then cannot account for.
     return true;
 }
+
+std::string SdlVideoErrorText() { return tlError; }
 
 }  // namespace nPlatform
 

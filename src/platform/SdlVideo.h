@@ -1,8 +1,14 @@
 #pragma once
 // Starts SDL's video part once per process, for good; every user of the window
-// system goes through here. False when no display can be reached.
+// system goes through here. False when no display can be reached: SDL's drivers that
+// show nothing count as none unless SDL_VIDEODRIVER names them.
+#include <string>
+
 namespace nPlatform {
 
 bool StartSdlVideo();
+// Why StartSdlVideo last failed on this thread, in plain words ("no display (DISPLAY
+// is not set)").
+std::string SdlVideoErrorText();
 
 }  // namespace nPlatform

@@ -51,8 +51,10 @@ std::map<uint32_t, tWindowState*> gWindows;
 
 bool EnsureVideo()
 {
-    if (!StartSdlVideo())
-        return Fail("SDL video");
+    if (!StartSdlVideo()) {
+        tlError = SdlVideoErrorText();
+        return false;
+    }
     if (gWakeEvent == 0) {
         uint32_t type = SDL_RegisterEvents(1);
         if (type != static_cast<uint32_t>(-1))

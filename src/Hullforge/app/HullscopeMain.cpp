@@ -9,6 +9,7 @@
 #include "app/App3dBase.h"
 #include "app/EngineParts.h"
 #include "app/ShellArchives.h"
+#include "platform/CloseRequests.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ tView3D* MakeView(bool software)
 
 int main()
 {
+    // A close asked for while the viewer starts still reaches its run loop, which then
+    // shuts down in order, as the game's does.
+    nPlatform::TakeCloseRequests();
     nHullscope::tMyApp::Install(&gMyApp);
     SetViewFactory(MakeView);
     // No outside program: the open dialog is the viewer's own chooser.
@@ -32,5 +36,6 @@ int main()
     // The overlay's glyph fonts come from the shell's font list and archive.
     UseShellFontSource();
     const int32_t result = RunApplication("", 0);
+    // A failed start has written its report; the viewer ends with 1.
     return result < 0 ? 1 : result;
 }

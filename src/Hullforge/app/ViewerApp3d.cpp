@@ -6,14 +6,20 @@
 #include "Hullforge/app/DisplayChoice.h"
 #include "Hullforge/app/TextureLog.h"
 #include "CORE/vxr3d/glsurface/GLSurface.h"
+#include "CORE/vxr3d/view3d/View3D.h"
 #include "CORE/vxr3d/view3d/View3DExt.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/UI/Text/GLDC.h"
 #include "Vantor/UI/App/Application.h"
 #include "app/PauseClock.h"
+#include "app/ShellArchives.h"
 #include "fx/Visual3DModel.h"
 #include "platform/GLDevice.h"
+#include "platform/FileAccess.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
+#include "platform/StartFailure.h"
 #include "platform/Window.h"
 
 namespace nHullscope {
@@ -39,6 +45,8 @@ tTestApp3d::~tTestApp3d()
 bool tTestApp3d::mInit()
 {
     fIni.mOpen("Hullforge.ini");
+    if (!FindShellData())
+        return false;
     tApp3dViewDesc desc;
     desc.fWindowMode = 2;
     desc.fWindowedDepth = 2;
@@ -68,9 +76,13 @@ bool tTestApp3d::mInit()
     fCommands.mApplyStartSettings();
     nTextureLog::Watch(true);
     mResize(width, height);
-    // A model to open at start, for demos and tests.
-    if (const char* model = std::getenv(kStartModelVariable); model && *model)
-        mLoadModelFile(model);
+    // A model to open at start, for demos and tests: one that does not load ends the start.
+    if (const char* model = std::getenv(kStartModelVariable); model && *model && !mLoadModelFile(model)) {
+        const std::string path = nPlatform::ResolveFileName(nPlatform::ToSlashes(model), GetCRTFileRoot());
+        nPlatform::NoteStartFailure((nPlatform::NameExists(path) ? "model cannot be read: " : "model not found: ") +
+                                    path);
+        return false;
+    }
     return true;
 }
 

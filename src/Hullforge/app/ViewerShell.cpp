@@ -1,9 +1,13 @@
 #include "Hullforge/app/ViewerShell.h"
 
+#include <exception>
+#include <string>
+
 #include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "Vantor/Base/FileInterface/File.h"
 #include "Vantor/Base/Part/PartStartup.h"
+#include "app/ShellTrace.h"
 #include "platform/Window.h"
 
 namespace nHullscope {
@@ -40,23 +44,33 @@ tMyApp::~tMyApp() = default;
 
 bool tMyApp::mInit()
 {
-    std::string failure;
-    if (!StartEngineParts(failure))
-        ThrowLocated(__LINE__, failure.c_str());
-    if (!InitCRTFileRoot(true))
-        ThrowLocated(__LINE__, "Could not initialize file system");
-    mSetWindowTitle("Hullforge");
-    if (nPlatform::tWindow* window = GetMainWindow()) {
-        window->SetResizable(true);
-        window->SetObserver([this](const nPlatform::tWindowEvent& event) {
-            if (event.fKind == nPlatform::tWindowEventKind::kSize)
-                fTest3D.mResize(event.fWidth, event.fHeight);
-            return false;
-        });
+    try {
+        std::string failure;
+        if (!StartEngineParts(failure))
+            ThrowLocated(__LINE__, failure.c_str());
+        if (!InitCRTFileRoot(true))
+            ThrowLocated(__LINE__, "Could not initialize file system");
+        mSetWindowTitle("Hullforge");
+        if (nPlatform::tWindow* window = GetMainWindow()) {
+            window->SetResizable(true);
+            window->SetObserver([this](const nPlatform::tWindowEvent& event) {
+                if (event.fKind == nPlatform::tWindowEventKind::kSize)
+                    fTest3D.mResize(event.fWidth, event.fHeight);
+                return false;
+            });
+        }
+        if (!fTest3D.mInit())
+            ThrowLocated(__LINE__, "fTest3D.mInit() failed");
+        return true;
+    } catch (const tErrInfo& info) {
+        nShell::WriteTrace(std::string(info.fLocation) + "\n");
+        nShell::WriteTrace(std::string(info.fMessage) + "\n");
+    } catch (const std::exception& error) {
+        nShell::WriteError(std::string("EXCEPTION:  ") + error.what() + "\n");
     }
-    if (!fTest3D.mInit())
-        ThrowLocated(__LINE__, "fTest3D.mInit() failed");
-    return true;
+    // After the report, what the start made is released in order.
+    mShutdown();
+    return false;
 }
 
 bool tMyApp::mShutdown()

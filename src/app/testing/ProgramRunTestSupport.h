@@ -6,7 +6,10 @@
 // manager would close it (SIGTERM, which the window system turns into a quit).
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/testing/ClosedProgramRun.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nProgramTest {
@@ -34,11 +37,13 @@ private:
     nPlatform::tTestFolder fFolder;
 };
 
-struct tRunResult {
-    bool fStarted = false;
-    bool fConditionMet = false;
-    bool fExited = false;
-    int fExitCode = -1;
+// The sample tree's settings with each line given (its text up to the line break)
+// replaced by its partner; an empty partner removes the line. Empty when a line is not
+// there.
+std::string SampleSettingsWith(const std::vector<std::pair<std::string, std::string>>& changes);
+
+// How the run went, and the program's output.
+struct tRunResult : nTesting::tClosedProgramRun {
     std::string fOutput;
 };
 
@@ -47,6 +52,15 @@ struct tRunResult {
 // program and waits for its end.
 tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
                       const std::function<bool(const std::string& output)>& condition);
+
+// As RunProgram, with the environment changed by each entry (NAME=value, or NAME alone
+// to remove it) and the program closed by close once the condition holds.
+tRunResult RunProgram(const tProgramTree& tree, const std::vector<std::string>& environment,
+                      const std::function<bool(const std::string& output)>& condition,
+                      const nTesting::tCloseProgram& close);
+
+// Runs the program in the tree until it ends by itself (a failed start).
+tRunResult RunProgramToItsEnd(const tProgramTree& tree, const std::vector<std::string>& environment);
 
 // Runs the program in the tree closed before it runs (the close waits until the program
 // takes it); fConditionMet tells whether it ended within 30 seconds.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,9 +20,25 @@ namespace nTesting {
 
 namespace {
 
+// This process's environment changed by the entries: NAME=value in place of NAME, a
+// NAME alone removed.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e)
+        variables.emplace_back(*e);
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(variables, [&name](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
+        if (change.size() > name.size())
+            variables.push_back(change);
+    }
+    return variables;
+}
+
 // Starts the program with its output in the file; with holdClose, the close signal is
 // blocked in it from its start (a close sent then waits until the program takes it).
-bool Spawn(const std::string& program, const std::string& folder, const std::string& extra,
+bool Spawn(const std::string& program, const std::string& folder, const std::vector<std::string>& environment,
            const std::string& outputPath, bool holdClose, pid_t& pid)
 {
     posix_spawn_file_actions_t actions;
@@ -37,11 +55,7 @@ bool Spawn(const std::string& program, const std::string& folder, const std::str
         posix_spawnattr_setsigmask(&attributes, &mask);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     }
-    std::vector<std::string> variables;
-    for (char** e = environ; *e; ++e)
-        variables.emplace_back(*e);
-    if (!extra.empty())
-        variables.push_back(extra);
+    std::vector<std::string> variables = EnvironmentWith(environment);
     std::vector<char*> envp;
     for (std::string& v : variables)
         envp.push_back(v.data());
@@ -54,35 +68,66 @@ bool Spawn(const std::string& program, const std::string& folder, const std::str
     return error == 0;
 }
 
+std::vector<std::string> Extra(const std::string& extra)
+{
+    return extra.empty() ? std::vector<std::string>() : std::vector<std::string>{extra};
+}
+
+void Ended(int status, tClosedProgramRun& result)
+{
+    result.fExited = WIFEXITED(status);
+    result.fExitCode = result.fExited ? WEXITSTATUS(status) : -1;
+    result.fSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// Waits up to the number of 50 ms slices for the program's end.
+bool WaitForEnd(pid_t pid, int slices, int& status)
+{
+    for (int i = 0; i < slices; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // Closes the program (unless it has ended) and waits for its end; a program that does
 // not end on the close is ended hard after a minute more.
-void CloseAndWait(pid_t pid, bool ended, int& status, tClosedProgramRun& result)
+void CloseAndWait(pid_t pid, bool ended, int& status, const tCloseProgram& close, tClosedProgramRun& result)
 {
     if (!ended) {
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 1200 && !ended; ++i) {
-            ended = waitpid(pid, &status, WNOHANG) == pid;
-            if (!ended)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!ended) {
+        result.fCloseSent = close(static_cast<int>(pid));
+        if (!result.fCloseSent || !WaitForEnd(pid, 1200, status)) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
     }
-    result.fExited = WIFEXITED(status);
-    result.fExitCode = result.fExited ? WEXITSTATUS(status) : -1;
+    Ended(status, result);
 }
 
 }  // namespace
+
+bool SendCloseSignal(int processId)
+{
+    return kill(static_cast<pid_t>(processId), SIGTERM) == 0;
+}
 
 tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std::string& folder,
                                            const std::string& extra, const std::string& outputPath,
                                            const std::function<bool(const std::string& output)>& condition)
 {
+    return RunProgramUntilThenClose(program, folder, Extra(extra), outputPath, condition, SendCloseSignal);
+}
+
+tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std::string& folder,
+                                           const std::vector<std::string>& environment,
+                                           const std::string& outputPath,
+                                           const std::function<bool(const std::string& output)>& condition,
+                                           const tCloseProgram& close)
+{
     tClosedProgramRun result;
     pid_t pid = 0;
-    if (!Spawn(program, folder, extra, outputPath, false, pid))
+    if (!Spawn(program, folder, environment, outputPath, false, pid))
         return result;
     result.fStarted = true;
     int status = 0;
@@ -98,7 +143,7 @@ tClosedProgramRun RunProgramUntilThenClose(const std::string& program, const std
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    CloseAndWait(pid, ended, status, result);
+    CloseAndWait(pid, ended, status, close, result);
     return result;
 }
 
@@ -107,25 +152,73 @@ tClosedProgramRun RunProgramClosedFromItsStart(const std::string& program, const
 {
     tClosedProgramRun result;
     pid_t pid = 0;
-    if (!Spawn(program, folder, extra, outputPath, true, pid))
+    if (!Spawn(program, folder, Extra(extra), outputPath, true, pid))
         return result;
     result.fStarted = true;
-    kill(pid, SIGTERM);
+    result.fCloseSent = SendCloseSignal(static_cast<int>(pid));
     int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 600 && !ended; ++i) {
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool ended = WaitForEnd(pid, 600, status);
     result.fConditionMet = ended;
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    result.fExited = WIFEXITED(status);
-    result.fExitCode = result.fExited ? WEXITSTATUS(status) : -1;
+    Ended(status, result);
     return result;
+}
+
+tClosedProgramRun RunProgramToItsEnd(const std::string& program, const std::string& folder,
+                                     const std::vector<std::string>& environment, const std::string& outputPath)
+{
+    return RunProgramUntilThenClose(
+        program, folder, environment, outputPath, [](const std::string&) { return false; }, SendCloseSignal);
+}
+
+bool HasSanitizerReport(const std::string& output)
+{
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "WARNING: ThreadSanitizer",
+                             "runtime error:", "ERROR: UndefinedBehaviorSanitizer"})
+        if (output.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+void PrintTo(const tFailedStartCase& row, std::ostream* os)
+{
+    *os << row.fName;
+}
+
+void RemoveForFailedStart(const tFailedStartCase& row, const std::string& folder)
+{
+    if (row.fRemoved)
+        std::filesystem::remove_all(std::filesystem::path(folder) / row.fRemoved);
+}
+
+std::string FailedStartFaults(const tClosedProgramRun& run, const std::string& output,
+                              const std::vector<std::string>& lineEnds, const std::string& folder)
+{
+    std::string faults;
+    if (!run.fStarted)
+        return "not started\n";
+    if (run.fCloseSent)
+        faults += "it did not end by itself\n";
+    if (!run.fExited)
+        faults += "ended by signal " + std::to_string(run.fSignal) + "\n";
+    else if (run.fExitCode != 1)
+        faults += "exit status " + std::to_string(run.fExitCode) + "\n";
+    for (std::string end : lineEnds) {
+        if (const size_t at = end.find("<folder>"); at != std::string::npos)
+            end.replace(at, 8, folder);
+        if (output.find(end + "\n") == std::string::npos)
+            faults += "no line ending in \"" + end + "\"\n";
+    }
+    if (HasSanitizerReport(output))
+        faults += "a sanitizer report\n";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind("core", 0) == 0)
+            faults += "a core file: " + entry.path().string() + "\n";
+    return faults;
 }
 
 }  // namespace nTesting

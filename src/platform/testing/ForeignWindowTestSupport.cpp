@@ -163,6 +163,36 @@ bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool 
     return true;
 }
 
+bool CloseForeignWindow(uint64_t window)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display || !window)
+        return false;
+    const tIgnoreErrors ignore(display.get());
+    const Atom protocols = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display.get(), "WM_DELETE_WINDOW", False);
+    // Only a window that lists the protocol takes the message (others would be killed).
+    Atom* listed = nullptr;
+    int count = 0;
+    bool takes = false;
+    if (XGetWMProtocols(display.get(), window, &listed, &count)) {
+        takes = std::find(listed, listed + count, deleteWindow) != listed + count;
+        XFree(listed);
+    }
+    if (!takes)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display.get(), window, False, NoEventMask, &event) != 0;
+    XSync(display.get(), False);
+    return sent;
+}
+
 bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
 {
     shot = {};

@@ -36,4 +36,9 @@ bool ScreenSize(int32_t& width, int32_t& height);
 // to the window; button 0 only moves.
 bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool down);
 
+// Asks the window to close as a window manager's close button does: the window system's
+// delete-window message (WM_PROTOCOLS with WM_DELETE_WINDOW). False when the window
+// does not take that message or cannot be reached.
+bool CloseForeignWindow(uint64_t window);
+
 }  // namespace nTesting

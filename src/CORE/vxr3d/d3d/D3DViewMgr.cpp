@@ -3,8 +3,10 @@
 #include <new>
 
 #include "platform/GLDevice.h"
+#include "platform/GLProbe.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/StartFailure.h"
 #include "platform/Window.h"
 
 using nPlatform::tGLState;
@@ -71,6 +73,9 @@ tView3D* CreateDirect3DView()
         box.fButtons = nPlatform::tMessageButtons::kOk;
         box.fIcon = nPlatform::tMessageIcon::kError;
         nPlatform::ShowMessageBox(box);
+        const std::string shortfall = gProbe ? std::string() : nPlatform::GLProbeShortfall();
+        nPlatform::NoteStartFailure(shortfall.empty() ? "OpenGL 2.1 is not available"
+                                                      : "OpenGL 2.1 is not available: " + shortfall);
         return nullptr;
     }
     if (!gView)

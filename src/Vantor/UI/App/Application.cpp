@@ -11,6 +11,7 @@
 #include "platform/FaultHandler.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "platform/StartFailure.h"
 #include "platform/Window.h"
 
 namespace {
@@ -133,10 +134,9 @@ void Dispatch(const nPlatform::tWindowEvent& event)
             app->mOnPaint();
         break;
     case tWindowEventKind::kClose:
-        // Close destroys the window; destruction removes the filter and posts the quit.
+        // The close button ends the loop as a quit does: the shutdown runs while the
+        // window (and a GL context on it) is still there, and the window goes after it.
         RemoveFilter();
-        if (state.fWindow)
-            state.fWindow->Destroy();
         state.fQuitPosted = true;
         break;
     case tWindowEventKind::kQuit:
@@ -195,6 +195,23 @@ void Dispatch(const nPlatform::tWindowEvent& event)
     }
 }
 
+// After the shutdown: the window goes, and its GL context with it.
+void CloseMainWindow()
+{
+    RemoveFilter();
+    if (State().fWindow)
+        State().fWindow->Destroy();
+}
+
+// A failed start's report ends with its cause, when the part that failed noted one.
+int32_t FailedStart()
+{
+    const std::string cause = nPlatform::TakeStartFailureCause();
+    if (!cause.empty())
+        nPlatform::DebuggerOutput(cause + "\n");
+    return -1;
+}
+
 int32_t LoopBody(const char* commandLine, int32_t /*showCommand*/)
 {
     tWindowStateRecord& state = State();
@@ -238,14 +255,20 @@ int32_t LoopBody(const char* commandLine, int32_t /*showCommand*/)
     spec.fWidth = state.fClientWidth;
     spec.fHeight = state.fClientHeight;
     state.fWindow = std::make_unique<nPlatform::tWindow>();
-    if (state.fClientWidth < 1 || state.fClientHeight < 1 || !state.fWindow->Create(spec)) {
+    if (state.fClientWidth < 1 || state.fClientHeight < 1) {
         state.fWindow.reset();
         return -1;
     }
-    // Inside creation: the window exists, hidden.
+    if (!state.fWindow->Create(spec)) {
+        nPlatform::NoteStartFailure("cannot open a window: " + nPlatform::WindowErrorText());
+        state.fWindow.reset();
+        return FailedStart();
+    }
+    // Inside creation: the window exists, hidden. A failing start has released what it
+    // made before the window goes.
     if (!app->mInit()) {
         state.fWindow.reset();
-        return -1;
+        return FailedStart();
     }
     InstallFilter();
     state.fWindow->Show();
@@ -272,7 +295,7 @@ int32_t LoopBody(const char* commandLine, int32_t /*showCommand*/)
     }
     nPlatform::SetWindowLoopRunning(false);
     RunShutdownStep();
-    RemoveFilter();
+    CloseMainWindow();
     return 0;
 }
 
@@ -288,6 +311,7 @@ int32_t PlainLoop(const char* commandLine, int32_t showCommand)
         }
     } catch (const tApplication_QuitException& quit) {
         RunShutdownStep();
+        CloseMainWindow();
         return quit.mCode();
     }
 }
@@ -305,6 +329,7 @@ int32_t GuardedLoop(const char* commandLine, int32_t showCommand)
         if (tApplication* app = GetApplication())
             app->mOnUnhandledException();
         RunShutdownStep();
+        CloseMainWindow();
         return 1;
     }
 }

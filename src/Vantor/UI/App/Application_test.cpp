@@ -359,6 +359,20 @@ TEST_F(ApplicationTest, OnceQuittingInputAndPaintNoLongerReachTheApplication)
     EXPECT_EQ(fApp.fShutdowns, 1);
 }
 
+// The window's close ends the loop as a quit does: the shutdown still has the window
+// (and so a GL context on it), and the window goes after it.
+TEST_F(ApplicationTest, ClosingTheWindowShutsDownBeforeTheWindowGoes)
+{
+    bool openAtShutdown = false;
+    fApp.fOnShutdown = [&] { openAtShutdown = tApplication::GetMainWindow() != nullptr; };
+    fApp.fSteps = {[this] { nTesting::PushWindowChange(WindowId(), nTesting::tWindowChange::kClose); }, [] {}};
+    EXPECT_EQ(RunApplication("", 1), 0);
+    EXPECT_EQ(fApp.fIdles, 1) << "the close did not end the loop";
+    EXPECT_EQ(fApp.fShutdowns, 1);
+    EXPECT_TRUE(openAtShutdown);
+    EXPECT_EQ(tApplication::GetMainWindow(), nullptr);
+}
+
 struct tTextCase {
     const char* fName;
     const char* fUtf8;
