@@ -29,7 +29,7 @@ std::string tProgramTree::ReadSettings() const
 
 std::string SampleSettingsWith(const std::vector<std::pair<std::string, std::string>>& changes)
 {
-    std::string settings = nPlatform::ReadFileText(QV_SAMPLE_DATA_DIR "/VQX.INI");
+    std::string settings = nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/VQX.INI");
     for (const auto& [from, to] : changes) {
         const size_t at = settings.find(from + "\n");
         if (at == std::string::npos)
