@@ -163,6 +163,7 @@ protected:
         tree.WriteSettings(fSettings);
         const std::string prefix = std::string("Quorvane2_") + GetParam().fName + "_";
         size_t seen = 0;
+        bool shownBefore = false;
         tScreenshot last;
         auto quitSent = std::chrono::steady_clock::time_point::max();
         fRun = nProgramTest::RunProgram(tree, "LSAN_OPTIONS=detect_leaks=0", [&](const std::string& output) {
@@ -177,8 +178,17 @@ protected:
             const tScreen& screen = screens[seen];
             if (screen.fOutputHolds != nullptr && output.find(screen.fOutputHolds) == std::string::npos)
                 return false;
-            if (!nTesting::TakeForeignScreenshot(window, last) || !screen.fShown(last))
+            if (!nTesting::TakeForeignScreenshot(window, last) || !screen.fShown(last)) {
+                shownBefore = false;
                 return false;
+            }
+            // Shown on two looks in a row: the first frame of a screen may be drawn before
+            // its state has taken over the input, which would drop the next key.
+            if (!shownBefore) {
+                shownBefore = true;
+                return false;
+            }
+            shownBefore = false;
             nTesting::SaveScreenshot(last, prefix + screen.fName);
             if (++seen < screens.size()) {
                 screens[seen].fBring(window);

@@ -82,7 +82,8 @@ TEST(ProgramWindow, WithoutSettingsTheGameStartsOnEveryDefault)
     if (!nPlatform::WindowSystemAvailable())
         GTEST_SKIP() << "no display";
     const nTesting::tDisplayLock lock;
-    const nProgramTest::tProgramTree tree;
+    // The shell, as above: the full program's intro follows its loading screen at once.
+    const nProgramTest::tProgramTree tree(nProgramTest::kShellProgram);
     tree.WriteSettings(std::string("\x01\x02\xFF garbage\r\n[[[\r\n=\r\n", 18));
     // Closed once its loading screen shows, as in the tests above.
     nTesting::tScreenshot shot;
@@ -90,7 +91,7 @@ TEST(ProgramWindow, WithoutSettingsTheGameStartsOnEveryDefault)
         const uint64_t window = nTesting::FindWindowByTitle("Quorvane Command");
         return window != 0 && nTesting::TakeForeignScreenshot(window, shot) && WhiteAround(shot, 400, 300, 60, 12) > 0;
     });
-    EXPECT_TRUE(run.fConditionMet) << run.fOutput;
+    EXPECT_TRUE(run.fConditionMet) << run.fOutput << " (screen: " << nTesting::SaveScreenshot(shot, "Quorvane2_LoadingDefaults") << ")";
     EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
 }
 

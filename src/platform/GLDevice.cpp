@@ -258,10 +258,17 @@ public:
     }
 
 private:
-    // Whether the context is open, made current again first: SDL's window framebuffer may
-    // hold a GL context of its own on the same window, which each size change of the
-    // window makes current.
-    bool Current() { return fContext && SDL_GL_MakeCurrent(fNative, fContext) == 0; }
+    // Whether the context is open. SDL's window framebuffer may hold a GL context of its
+    // own on the same window, which each size change of the window makes current: ours
+    // is made current again when another context is.
+    bool Current()
+    {
+        if (!fContext)
+            return false;
+        if (SDL_GL_GetCurrentContext() != fContext)
+            SDL_GL_MakeCurrent(fNative, fContext);
+        return true;
+    }
     bool MakeObjects();
     void ApplyDepth();
     void ApplyBlend();

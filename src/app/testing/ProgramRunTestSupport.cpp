@@ -56,9 +56,14 @@ tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
                       const std::function<bool(const std::string& output)>& condition)
 {
     const std::string outputPath = tree.Path() + "/output.txt";
-    // The program's current folder is the tree.
-    const nTesting::tClosedProgramRun run =
-        nTesting::RunProgramUntilThenClose(tree.Path() + "/Quorvane2", tree.Path(), environment, outputPath, condition);
+    // The program's current folder is the tree; its runtime folder too, so that its
+    // one-instance lock is its own and no other run of the program (another test
+    // program's, on another display) makes it stop as "running already".
+    std::vector<std::string> changes = {"XDG_RUNTIME_DIR=" + tree.Path()};
+    if (!environment.empty())
+        changes.push_back(environment);
+    const nTesting::tClosedProgramRun run = nTesting::RunProgramUntilThenClose(
+        tree.Path() + "/Quorvane2", tree.Path(), changes, outputPath, condition, nTesting::SendCloseSignal);
     return ResultOf(run, outputPath);
 }
 
