@@ -29,10 +29,11 @@ struct tBench : tBenchFileSystem {
         }
         const std::vector<uint8_t> bytes = writer.mCastBytes();
         fSize = static_cast<int32_t>(bytes.size());
-        mWrite("bench.x5", bytes);
+        fPath = mWrite("bench.x5", bytes);
     }
 
     int32_t fSize = 0;
+    std::string fPath;
 };
 
 tBench& Bench()
@@ -62,7 +63,8 @@ void BM_ReadCastInOneRead(benchmark::State& state)
     std::vector<uint8_t> buffer(static_cast<size_t>(bench.fSize));
     for (auto _ : state) {
         tFile file;
-        if (!file.mOpen("bench.x5", false) || file.mRead(buffer.data(), bench.fSize) != bench.fSize) {
+        if (!file.mOpen(tBench::mPathOf(bench.fPath), false) ||
+            file.mRead(buffer.data(), bench.fSize) != bench.fSize) {
             state.SkipWithError("cannot read the cast");
             return;
         }

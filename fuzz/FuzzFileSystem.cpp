@@ -8,7 +8,6 @@
 #include "Vantor/Base/FileSys/FSCookiePart.h"
 #include "Vantor/Base/FileSys/FSSession.h"
 #include "Vantor/Base/FileSys/NativeText.h"
-#include "Vantor/Base/Part/Part.h"
 
 namespace nFuzz {
 
@@ -19,8 +18,8 @@ struct tRig {
     {
         std::filesystem::create_directories(InFolder("prog"));
         nCommandLine::Save(InFolder("prog/Quorvane2"));
-        tPart::mSelectAll();
-        tPart::mStartAll();
+        // One start for every part: the debug part comes with the file system.
+        StartDebugPart();
         InitFileSearchPaths();
     }
     tFSCookiePart fCookies;

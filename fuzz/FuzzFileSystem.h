@@ -1,7 +1,9 @@
 #pragma once
 // The engine's file system for the targets that read through it: the cookie and
-// file-system parts started once per process, the program folder inside the process's
-// temporary folder (named by the saved command line), the file search paths built.
+// file-system parts started once per process together with the debug part (through
+// nFuzz::StartDebugPart, so a target that wants both uses the file system first), the
+// program folder inside the process's temporary folder (named by the saved command
+// line), the file search paths built.
 #include <string>
 
 #include "Vantor/Base/FileSys/FileSystemPart.h"

@@ -115,6 +115,8 @@ void StartDebugPart()
         new twDebugPart;
         tPart::mSelectAll();
         tPart::mStartAll();
+        // Observed, not printed: a trace line per input would only slow the fuzzing.
+        tDebugPart::mSetCapture([](std::string_view text, uint32_t) { Observe(text); });
         return true;
     }();
     Observe(kStarted);

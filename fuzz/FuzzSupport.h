@@ -53,7 +53,8 @@ inline void Observe(const std::string& text) { Observe(std::string_view(text)); 
 inline void Observe(const char* text) { Observe(std::string_view(text ? text : "")); }
 
 // The engine's debug part, made and started by the first call and kept until exit, as
-// the program's is: the trace channel prints through it.
+// the program's is: the trace channels print through it, and what they print is
+// observed.
 void StartDebugPart();
 
 }  // namespace nFuzz

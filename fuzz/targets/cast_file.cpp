@@ -1,7 +1,8 @@
 // Cast files and cast indexes: the input's first byte picks a cast (even) or an index
 // (odd); the rest is the file (for an index also the cast file "fuzz.x5" that its
-// entries named "fuzz" open). Opening raises a cast error or a stream text, or opens;
-// every record's item is then locked and released, or refused.
+// entries named "fuzz" open). Opening raises a cast error or a stream text, or opens
+// (a damaged record reported on the trace channel); every record's item is then locked
+// and released, or refused.
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool index = (input.U8() & 1) != 0;
     const std::string contents = input.Rest();
     nFuzz::ProgramFolder();
+    // Started with the file system already: a damaged record is traced through it.
+    nFuzz::StartDebugPart();
     nFuzz::WriteFile(contents.data(), contents.size(), "prog/fuzz.x5");
     if (index)
         nFuzz::WriteFile(contents.data(), contents.size(), "prog/fuzz.qdx");

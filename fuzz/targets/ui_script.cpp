@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/UI/Core/AssetSource.h"
 #include "Vantor/UI/Core/UIClock.h"
 #include "Vantor/UI/Core/VisObject.h"
@@ -68,7 +67,6 @@ void StartOnce()
 {
     static const bool kStarted = [] {
         nFuzz::StartDebugPart();
-        tDebugPart::mSetCapture([](std::string_view text, uint32_t) { nFuzz::Observe(text); });
         SetUITickSource(Now);
         tInterpreter::SetStepLimit(20000);
         return true;

@@ -7,6 +7,8 @@
 
 #include <istream>
 #include <ostream>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -49,6 +51,11 @@ bool Holds(const std::string& text, char c)
     return text.find(c) != std::string::npos;
 }
 
+std::string Joined(const std::string& path, const std::string& name)
+{
+    return path.empty() ? name : path + "/" + name;
+}
+
 // The format has no escapes: a name or value that would read back as something else
 // (another path, a comment, a cut line, a trimmed name) cannot be written. Null when
 // the text is fine.
@@ -63,9 +70,18 @@ const char* SectionNameProblem(const std::string& name)
     return nullptr;
 }
 
-const char* EntryProblem(const tGFEntry& entry)
+// A header holds "[", the path and "]" on one line.
+const char* SectionPathProblem(const std::string& path)
 {
-    const std::string& name = entry.GetName();
+    if (path.size() + 2 > tGFSection::kMaxLineLength)
+        return "a section path longer than 8189 characters";
+    return nullptr;
+}
+
+// A line that starts with a line feed loses it (line feeds between lines are skipped),
+// one that starts with '[' is a header.
+const char* EntryNameProblem(const std::string& name)
+{
     if (Trim(name).empty())
         return "an empty entry name";
     if (name.find_first_of("\\/=") != std::string::npos)
@@ -74,6 +90,13 @@ const char* EntryProblem(const tGFEntry& entry)
         return "an entry name holding a carriage return or NUL";
     if (name.front() == '[' || name.front() == '\n' || IsBlank(name.back()))
         return "an entry name starting with '[' or a line feed, or ending in a blank";
+    return nullptr;
+}
+
+const char* EntryProblem(const tGFEntry& entry)
+{
+    if (const char* problem = EntryNameProblem(entry.GetName()))
+        return problem;
     const std::string& value = entry.GetValue();
     if (value.find("//") != std::string::npos || Holds(value, '\r') || Holds(value, '\0'))
         return "a value holding '//', a carriage return or NUL";
@@ -88,28 +111,30 @@ const char* EntryProblem(const tGFEntry& entry)
 const char* FindUnwritable(const tGFSection& section, std::string path, std::string* where)
 {
     if (section.GetParent() != nullptr) {
-        path = path.empty() ? section.GetName() : path + "/" + section.GetName();
+        path = Joined(path, section.GetName());
         *where = path;
         if (const char* problem = SectionNameProblem(section.GetName()))
             return problem;
-        if (path.size() + 2 > tGFSection::kMaxLineLength)
-            return "a section path longer than 8189 characters";
+        if (const char* problem = SectionPathProblem(path))
+            return problem;
     }
+    // Two items of one kind and name would read back as one.
+    std::unordered_set<std::string_view> entries;
+    std::unordered_set<std::string_view> sections;
     for (const tGFItem* item = section.GetFirstChild(); item != nullptr; item = item->GetNext()) {
+        *where = Joined(path, item->GetName());
         if (!item->IsSection()) {
-            *where = path.empty() ? item->GetName() : path + "/" + item->GetName();
             if (const char* problem = EntryProblem(*static_cast<const tGFEntry*>(item)))
                 return problem;
+            if (!entries.insert(item->GetName()).second)
+                return "two entries of the same name";
             continue;
         }
-        // Two sections of one name would read back as one.
-        for (const tGFItem* later = item->GetNext(); later != nullptr; later = later->GetNext()) {
-            if (later->IsSection() && later->GetName() == item->GetName()) {
-                *where = path.empty() ? item->GetName() : path + "/" + item->GetName();
-                return "two sections of the same name";
-            }
-        }
-        if (const char* problem = FindUnwritable(*static_cast<const tGFSection*>(item), path, where))
+        if (!sections.insert(item->GetName()).second)
+            return "two sections of the same name";
+    }
+    for (const tGFSection* child = section.FirstSection(); child != nullptr; child = child->NextSection()) {
+        if (const char* problem = FindUnwritable(*child, path, where))
             return problem;
     }
     return nullptr;
@@ -220,7 +245,7 @@ void tGFEntry::Write(std::ostream* output, const std::string& path) const
     if (output == nullptr)
         return;
     if (const char* problem = EntryProblem(*this))
-        RefuseToWrite(path.empty() ? GetName() : path + "/" + GetName(), problem);
+        RefuseToWrite(Joined(path, GetName()), problem);
     std::string ownPath = path;
     for (char c : GetText(&ownPath))
         output->put(c);
@@ -533,16 +558,18 @@ void tGFSection::Write(std::ostream* output, const std::string& path) const
 
 namespace {
 
-void Report(tGFReadReport* report, uint32_t line, const char* reason, const std::string& text)
+void Report(tGFReadReport* report, uint32_t line, const char* reason, const std::string& text,
+            const std::string& path = {})
 {
     nLog::GeneralStream << nLog::Warning << "Settings file line " << line << ": " << reason << ": " << text
                         << nLog::EndMessage;
     if (report != nullptr)
-        report->push_back({line, reason, text});
+        report->push_back({line, reason, text, path});
 }
 
-// One line of an entry, applied to the current section.
-void ReadEntryLine(tGFSection& section, std::string line, uint32_t number, tGFReadReport* report)
+// One line of an entry, applied to the current section (at sectionPath from the root).
+void ReadEntryLine(tGFSection& section, const std::string& sectionPath, std::string line, uint32_t number,
+                   tGFReadReport* report)
 {
     const std::string original = line;
     const std::size_t comment = line.find("//");
@@ -566,6 +593,21 @@ void ReadEntryLine(tGFSection& section, std::string line, uint32_t number, tGFRe
         Report(report, number, "empty name", original);
         return;
     }
+    // The sections the name leads through, joined by "/". An empty component would add
+    // a second entry of the name instead of finding the first.
+    std::string sections;
+    if (lastSeparator != std::string::npos) {
+        for (std::string rest = name.substr(0, lastSeparator + 1); !rest.empty();) {
+            std::string tail;
+            const std::string component = SplitFirst(rest, &tail);
+            if (component.empty()) {
+                Report(report, number, "a path with an empty component", original, Joined(sectionPath, name));
+                return;
+            }
+            sections += sections.empty() ? component : "/" + component;
+            rest = tail;
+        }
+    }
     std::string value = Trim(line.substr(equals + 1));
     int32_t type = tGFEntry::kInteger;
     if (!value.empty() && (value.front() == '"' || value.front() == '\'')) {
@@ -575,6 +617,18 @@ void ReadEntryLine(tGFSection& section, std::string line, uint32_t number, tGFRe
             value.pop_back();
     } else if (value.find('.') != std::string::npos) {
         type = tGFEntry::kReal;
+    }
+    // What the writer could not write back is refused here, so a tree read is a tree
+    // that writes.
+    const std::string entrySection = sections.empty() ? sectionPath : Joined(sectionPath, sections);
+    const std::string path = Joined(entrySection, leaf);
+    if (const char* problem = EntryProblem(tGFEntry(leaf, value, type))) {
+        Report(report, number, problem, original, path);
+        return;
+    }
+    if (const char* problem = SectionPathProblem(entrySection)) {
+        Report(report, number, problem, original, path);
+        return;
     }
     if (section.SetEntry(name, value, type) == nullptr)
         Report(report, number, "bad path", original);
@@ -588,6 +642,7 @@ void tGFSection::Read(std::istream* input, tGFReadReport* report)
         return;
     tGFSection discard;   // receives the lines under a header that names no section
     tGFSection* current = this;
+    std::string currentPath;
     uint32_t number = 1;
     int previous = 0;
     auto countBreak = [&](int c) {
@@ -628,22 +683,28 @@ void tGFSection::Read(std::istream* input, tGFReadReport* report)
                 path.pop_back();
             tGFSection* section = nullptr;
             bool emptyComponent = false;
+            std::string normal;   // the components joined by "/"
             for (std::string rest = path; !rest.empty();) {
                 std::string tail;
-                emptyComponent = emptyComponent || SplitFirst(rest, &tail).empty();
+                const std::string component = SplitFirst(rest, &tail);
+                emptyComponent = emptyComponent || component.empty();
+                normal += normal.empty() ? component : "/" + component;
                 rest = tail;
             }
-            if (!emptyComponent)
+            const char* problem = emptyComponent ? "bad section path" : SectionPathProblem(normal);
+            if (problem == nullptr)
                 section = GetOrCreateSection(path);
             if (section == nullptr) {
-                Report(report, lineNumber, "bad section path", line);
+                Report(report, lineNumber, problem != nullptr ? problem : "bad section path", line, path);
                 discard.Clear();
                 current = &discard;
+                currentPath.clear();
             } else {
                 current = section;
+                currentPath = normal;
             }
             continue;
         }
-        ReadEntryLine(*current, line, lineNumber, report);
+        ReadEntryLine(*current, currentPath, line, lineNumber, report);
     }
 }

@@ -5,7 +5,12 @@
 //
 // File text is Windows-1252 and kept byte for byte. Lines end at a carriage return;
 // "//" starts a comment; a value in quotes (" or ') is a string, one with a '.' is
-// real, any other an integer. Bad lines are reported and skipped, never fatal.
+// real, any other an integer. Bad lines are reported and skipped, never fatal; so is a
+// line the writer could not write back as it was read (an entry path with an empty
+// component, an entry name starting with '[' or a line feed, a line or section path
+// over the length limit once written), so a tree read is a tree that writes. The
+// writer refuses, before writing anything, a tree that would read back otherwise: two
+// entries or two sections of one name in a section among them.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -18,6 +23,8 @@ struct tGFReadProblem {
     uint32_t fLine = 0;
     std::string fReason;
     std::string fText;
+    // The path from the root of the entry or section the line names, when it has one.
+    std::string fPath;
 };
 using tGFReadReport = std::vector<tGFReadProblem>;
 

@@ -296,3 +296,97 @@ TEST(GenericFile, SiblingSectionsOfOneNameAreRefused)
     EXPECT_THROW(root.Write(&output, ""), nException::tBaseException);
     EXPECT_EQ(output.str(), "");
 }
+
+TEST(GenericFile, SiblingEntriesOfOneNameAreRefusedAsSectionsAre)
+{
+    tGFSection root;
+    tGFSection* region = root.AddSection("Objects")->AddSection("A");
+    region->AddEntry("Region", "3", tGFEntry::kInteger);
+    region->AddEntry("Region", "3", tGFEntry::kInteger);
+    std::ostringstream output;
+    try {
+        root.Write(&output, "");
+        ADD_FAILURE() << "written: " << output.str();
+    } catch (const nException::tBaseException& refusal) {
+        const std::string text = refusal.what();
+        EXPECT_NE(text.find("\"Objects/A/Region\": two entries of the same name"), std::string::npos) << text;
+    }
+    EXPECT_EQ(output.str(), "");
+
+    // An entry and a section may share a name: they read back apart.
+    tGFSection mixed;
+    mixed.AddEntry("Region", "3", tGFEntry::kInteger);
+    mixed.AddSection("Region")->AddEntry("x", "1", tGFEntry::kInteger);
+    const std::string text = Written(mixed);
+    EXPECT_EQ(Dump(*Parse(text)), Dump(mixed)) << text;
+}
+
+namespace {
+
+// A line after "[S]" and "keep = 1" that the reader refuses, the reason it gives and the
+// path it names.
+struct tRefusedLine {
+    const char* fCase;
+    std::string fLine;
+    const char* fReason;
+    std::string fPath;
+};
+
+void PrintTo(const tRefusedLine& c, std::ostream* out) { *out << c.fCase; }
+
+class GenericFileRefusedLine : public testing::TestWithParam<tRefusedLine> {};
+
+}  // namespace
+
+TEST_P(GenericFileRefusedLine, WhatTheWriterCannotWriteBackIsReportedWithItsPathAndSkipped)
+{
+    const tRefusedLine& c = GetParam();
+    tGFReadReport report;
+    auto root = Parse("[S]\r\nkeep = 1\r\n" + c.fLine + "\r\nafter = 2\r\n", &report);
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].fLine, 3u);
+    EXPECT_NE(report[0].fReason.find(c.fReason), std::string::npos) << report[0].fReason;
+    EXPECT_EQ(report[0].fText, c.fLine);
+    EXPECT_EQ(report[0].fPath, c.fPath);
+    // The rest is read, and the tree writes and reads back the same.
+    EXPECT_EQ(Value(*root, "S/keep"), "1");
+    EXPECT_EQ(Value(*root, "S/after"), "2");
+    const std::string text = Written(*root);
+    EXPECT_EQ(Dump(*Parse(text)), Dump(*root)) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GenericFileRefusedLine,
+    testing::Values(
+        tRefusedLine{"LineFeedFirstInAName", "T/\nb = 1", "a line feed", "S/T/\nb"},
+        tRefusedLine{"HeaderLikeName", "T/[b = 1", "starting with '['", "S/T/[b"},
+        tRefusedLine{"EmptyComponent", "keep\\\\keep = 1", "an empty component", "S/keep\\\\keep"},
+        tRefusedLine{"LeadingSeparator", "/keep = 1", "an empty component", "S//keep"},
+        tRefusedLine{"LongOnceItsQuoteIsClosed", "v=\"" + std::string(tGFSection::kMaxLineLength - 3, 'x'),
+                     "longer than 8191", "S/v"}),
+    [](const testing::TestParamInfo<tRefusedLine>& info) { return std::string(info.param.fCase); });
+
+TEST(GenericFile, SectionPathsTooLongToWriteBackAreRefused)
+{
+    // A header of 8191 characters without its "]", whose lines go with it; and an entry
+    // whose path makes a section below a deep one.
+    tGFReadReport report;
+    const std::string header(tGFSection::kMaxLineLength - 1, 'h');
+    const std::string deep = "S/" + std::string(4000, 'd');
+    const std::string below(4190, 'b');
+    auto root = Parse("[" + header + "\r\nlost = 1\r\n[S]\r\nkept = 2\r\n[" + deep + "]\r\n" + below +
+                          "/v = 3\r\nnear = 4\r\n",
+                      &report);
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].fLine, 1u);
+    EXPECT_NE(report[0].fReason.find("a section path longer than 8189"), std::string::npos) << report[0].fReason;
+    EXPECT_EQ(report[0].fPath, header);
+    EXPECT_EQ(report[1].fLine, 6u);
+    EXPECT_NE(report[1].fReason.find("a section path longer than 8189"), std::string::npos) << report[1].fReason;
+    EXPECT_EQ(report[1].fPath, deep + "/" + below + "/v");
+    EXPECT_EQ(Value(*root, "S/kept"), "2");
+    EXPECT_EQ(Value(*root, deep + "/near"), "4");
+    EXPECT_EQ(root->FindSection(deep + "/" + below), nullptr) << "no section made for the refused line";
+    const std::string text = Written(*root);
+    EXPECT_EQ(Dump(*Parse(text)), Dump(*root));
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -51,6 +52,12 @@ std::string Text(tGFSection& section)
 std::string ObjectsText(tDataFactory& factory)
 {
     return factory.GetObjects() == nullptr ? std::string("(none)") : Text(*factory.GetObjects());
+}
+
+std::unique_ptr<tDataFactory> ReadMap(const std::string& text)
+{
+    std::istringstream input(text);
+    return std::make_unique<tDataFactory>(&input);
 }
 
 struct tValueCase {
@@ -140,12 +147,25 @@ TEST(DataFactoryTest, BinaryReadRewritesTheHeaderAndWritesAMapThatReadsBackAlike
     EXPECT_EQ(version->FindSection("Data/Offsets"), nullptr);
     EXPECT_EQ(ObjectsText(factory), "[Objects]\r\nW=5\r\nS=\"hi\"\r\n[Objects/F]\r\n0=2.500000\r\n1=-1.000000\r\n");
 
-    std::ostringstream written;
-    factory.Write(&written, "");
-    std::istringstream again(written.str());
-    tDataFactory reread(&again);
-    EXPECT_EQ(ObjectsText(reread), ObjectsText(factory));
-    EXPECT_EQ(Text(reread), written.str());
+    const std::string written = Text(factory);
+    auto reread = ReadMap(written);
+    EXPECT_EQ(ObjectsText(*reread), ObjectsText(factory));
+    EXPECT_EQ(Text(*reread), written);
+}
+
+TEST(DataFactoryTest, AnObjectKeepsOneEntryOfANameAndWritesAMapThatReadsBackAlike)
+{
+    // The second line names the same entry through an empty path component.
+    std::istringstream input("[Objects/A]\r\nRegion=3\r\n\\Region=4\r\n");
+    tGFReadReport report;
+    tDataFactory factory;
+    factory.Read(&input, &report);
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].fPath, "Objects/A/\\Region");
+    EXPECT_EQ(ObjectsText(factory), "[Objects/A]\r\nRegion=3\r\n");
+
+    auto reread = ReadMap(Text(factory));
+    EXPECT_EQ(ObjectsText(*reread), ObjectsText(factory));
 }
 
 TEST(DataFactoryTest, TextFileWithoutDataTypeLoadsAsWritten)

@@ -59,7 +59,9 @@ void tSay::ResetSwitches()
 
 void tSay::mSend(const char* text) const
 {
-    tDebugPart::Instance()->mPrint(text, fTargets);
+    // A trace line never throws: without a started debug part it is dropped.
+    if (tDebugPart::IsAvailable())
+        tDebugPart::Instance()->mPrint(text, fTargets);
 }
 
 void tSay::mSay(int32_t level, const char* text)
@@ -131,7 +133,8 @@ void tSay::mSetMasterOnOff(bool on)
         gMaster = on;
         return;
     }
-    tDebugPart::Instance()->mPrint("tSay::mSetMasterOnOff(): Can only be called once\n", kMasterReportMask);
+    if (tDebugPart::IsAvailable())
+        tDebugPart::Instance()->mPrint("tSay::mSetMasterOnOff(): Can only be called once\n", kMasterReportMask);
 }
 
 void tSay::mSetShowName(bool show)

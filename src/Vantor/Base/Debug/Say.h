@@ -1,7 +1,8 @@
 #pragma once
 // A trace channel: formats printf-style text, filters it by a level threshold, a
 // repeat divider and an enable switch, puts an optional prefix before it (name, level,
-// indentation) and hands it to the debug part with the channel's target mask.
+// indentation) and hands it to the debug part with the channel's target mask. Printing
+// never throws: before a debug part has started (or after it stopped) the text is dropped.
 #include <cstdint>
 
 class tSay {

@@ -201,15 +201,27 @@ TEST_F(SayTest, ReopeningReplacesTheFileAndClosesTheOldOne)
     EXPECT_EQ(text.find("== Log file", 1), std::string::npos) << "replaced, not appended";
 }
 
-TEST(SayWithoutDebugPart, PrintingThrowsTheBindingException)
+TEST(SayWithoutDebugPart, PrintingDropsTheTextAndALaterDebugPartPrintsAgain)
 {
-    tPart::tRegistrySandbox sandbox;
-    tSay::ResetSwitches();
+    {
+        tPart::tRegistrySandbox sandbox;
+        tSay::ResetSwitches();
+        tSay say("t", 2);
+        EXPECT_NO_THROW(say.mPrintf("dropped %d", 1));
+        EXPECT_NO_THROW(say.mPrintfLevel(3, "dropped %d", 2));
+        EXPECT_NO_THROW(tSay::mPrintfRaw(say, "dropped %d", 3));
+        tSay::mSetMasterOnOff(true);
+        EXPECT_NO_THROW(tSay::mSetMasterOnOff(true)) << "the second call's report is dropped as well";
+    }
+    nDebugTest::tRig rig;
+    rig.mStart();
+    tDebugPart::tCaptureText capture;
+    tSay::mSetShowName(false);
+    tSay::mSetShowLevel(false);
     tSay say("t", 2);
-    EXPECT_THROW(say.mPrintf("x"), tPart::tPartBindingException);
-    EXPECT_THROW(tSay::mPrintfRaw(say, "x"), tPart::tPartBindingException);
-    say.mSetEnabled(false);
-    EXPECT_NO_THROW(say.mPrintf("filtered before the lookup"));
+    say.mPrintf("kept");
+    EXPECT_EQ(capture.mText(), "kept");
+    tSay::ResetSwitches();
 }
 
 TEST(SayGlobal, TheGlobalChannelUsesTheDefaultTarget)

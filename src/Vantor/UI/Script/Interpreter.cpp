@@ -11,7 +11,24 @@
 
 namespace {
 uint32_t gStepLimit = 0;
-}
+// The runs in progress and the steps taken since the outermost of them began: runs
+// started from inside a run (events a script sends) share its steps, so the bound holds
+// for one event dispatch as a whole.
+int32_t gRunDepth = 0;
+uint64_t gDispatchSteps = 0;
+
+class tRunDepth {
+public:
+    tRunDepth()
+    {
+        if (gRunDepth++ == 0)
+            gDispatchSteps = 0;
+    }
+    ~tRunDepth() { --gRunDepth; }
+    tRunDepth(const tRunDepth&) = delete;
+    tRunDepth& operator=(const tRunDepth&) = delete;
+};
+}  // namespace
 
 void tInterpreter::SetStepLimit(uint32_t steps) { gStepLimit = steps; }
 
@@ -200,17 +217,25 @@ tScriptResult tInterpreter::mRun(int32_t entry, int32_t parameter)
     const int64_t start = int64_t{entry} + parameter;
     fPc = start < 0 || start > INT32_MAX ? -1 : static_cast<int32_t>(start);
     mClearStack();
+    const tRunDepth depth;
     try {
-        for (uint32_t steps = 1;; ++steps) {
-            if (gStepLimit != 0 && steps > gStepLimit)
-                mFault("script step limit reached at offset %d\n", fPc);
+        for (;;) {
+            if (gStepLimit != 0 && gDispatchSteps >= gStepLimit) {
+                // Reported by the run that reaches the bound; the runs it was started
+                // from end silently after it.
+                if (gDispatchSteps++ == gStepLimit)
+                    mFault("script step limit reached at offset %d\n", fPc);
+                throw tFault{};
+            }
+            ++gDispatchSteps;
             if (fPc < 0 || fPc >= fCodeSize)
                 mFault("script offset %d is outside its code\n", fPc);
             if (!mStep(fCode[fPc++]))
                 break;
         }
     } catch (const tFault& fault) {
-        UITrace().mPrintf("%s", fault.fMessage.c_str());
+        if (!fault.fMessage.empty())
+            UITrace().mPrintf("%s", fault.fMessage.c_str());
         fResult.fKind = tScriptResult::kFinished;
         fResult.fPlayer = nullptr;
         fResumable = false;

@@ -62,7 +62,10 @@ public:
     bool mIsResumable() const { return fResumable; }
     int32_t mGetStackDepth() const { return fSp; }
 
-    // Test support (fuzzing): a run ends after this many operations (0: no limit).
+    // Test support (fuzzing): a run ends after this many operations (0: no limit),
+    // counted over one event dispatch as a whole: the runs started from inside a run
+    // share its count, and when it is spent they all end, the one that reached it
+    // reporting "script step limit reached" on the trace channel.
     static void SetStepLimit(uint32_t steps);
 
     tInterpreter(const tInterpreter&) = delete;

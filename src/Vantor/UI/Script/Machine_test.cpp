@@ -267,4 +267,35 @@ TEST_F(MachineTest, AScriptThatSendsItselfEventsStopsAtTheNestingLimit)
     EXPECT_EQ(fOwner.fMachine.mGetContextCount(), 0u);
 }
 
+// Sets the step bound of the interpreter for its lifetime.
+class tStepLimit {
+public:
+    explicit tStepLimit(uint32_t steps) { tInterpreter::SetStepLimit(steps); }
+    ~tStepLimit() { tInterpreter::SetStepLimit(0); }
+    tStepLimit(const tStepLimit&) = delete;
+    tStepLimit& operator=(const tStepLimit&) = delete;
+};
+
+TEST_F(MachineTest, TheStepLimitBoundsOneDispatchWithTheRunsItStartsAndIsReportedOnce)
+{
+    // Each run sends itself the event once (3 steps), then counts for ever (7 steps a
+    // round): 64 nested runs, each stopped only by the bound.
+    constexpr uint32_t kLimit = 7000;
+    const tStepLimit limit(kLimit);
+    Run(".event 0 s\n.entry \"A\" s\n.var i int\n"
+        "s: str \"A\"\nmy\nsendto 0\n"
+        "l: var i\nvar i\nload\npush 1\nadd\nstore\njmp l");
+    EXPECT_EQ(Count(fTrace.mText(), "script runs nested too deeply"), 1u);
+    EXPECT_EQ(Count(fTrace.mText(), "script step limit reached"), 1u) << fTrace.mText();
+    const int32_t rounds = Integer("i");
+    EXPECT_GT(rounds, 0);
+    EXPECT_LE(rounds, static_cast<int32_t>(kLimit / 7));
+    EXPECT_EQ(fOwner.fMachine.mGetContextCount(), 0u);
+
+    // The next dispatch has the whole bound again.
+    fOwner.mRunScriptEvent(0, 0);
+    EXPECT_EQ(Count(fTrace.mText(), "script step limit reached"), 2u);
+    EXPECT_EQ(Integer("i"), 2 * rounds);
+}
+
 }  // namespace
