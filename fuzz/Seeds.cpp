@@ -29,6 +29,9 @@
 #include "Meta/Servers/Values/MapValues.h"
 #include "missions/records/MetaLocationSpec.h"
 #include "missions/records/Strength.h"
+#include "shipsys/records/DamageState.h"
+#include "shipsys/records/OfficerList.h"
+#include "shipsys/records/StoresState.h"
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "Vantor/UI/Cast/SampleCast.h"
@@ -342,6 +345,63 @@ void CampaignRecords()
 }
 
 // A share made by the statistics code, its mappings' bytes in the target's order.
+// The ship records' target: the first byte picks the record (0 damage, 1 officer, 2
+// officer list, 3 fighter type, 4 supply rates, 5 missiles, 6 stores), plus 7 for the
+// library's framing.
+void ShipRecords()
+{
+    constexpr uint32_t kFramed = nDataStore::tOutput::kWriteVersion | nDataStore::tOutput::kWriteClassCRC;
+    tDamageState damage;
+    damage.fSystemMaximum[tDamageState::kImpulse] = 4;
+    damage.fSystemBoxes[tDamageState::kImpulse] = 2;
+    damage.fWeaponMaximum[0] = 2;
+    damage.fWeaponBoxes[0] = 2;
+    tOfficer officer;
+    officer.fName = "Kell";
+    officer.fRank = 3;
+    tOfficerList officers;
+    officers.fOfficers[tOfficerList::kCaptain] = officer;
+    const tStoresState::tFighterInfo fighter("F-4", 120);
+    tStoresState::tItemRates rates;
+    rates.fFighterTypes = {fighter, tStoresState::tFighterInfo("F-5", 200)};
+    tStoresState stores;
+    tStoresState::tMissileInfo& missiles = stores.GetMissileInfo();
+    missiles.fReloadMultiple = 1;
+    missiles.fSpeedClass = 1;
+    missiles.fRacks[0] = 2;
+    missiles.fRackCapacity[0] = 4;
+    missiles.fRacks[3] = 1;
+    missiles.fRackCapacity[3] = 6;
+    missiles.DistributeMissiles(9);
+    missiles.fLoaded[0] = 2;
+    stores.fShuttles[tStoresState::kPlainShuttles] = {2, 4, 3};
+    tTransporterHoldItem item;
+    item.fKind = 5;
+    item.fCount = 2;
+    stores.fTransporterHold = {item, item};
+    stores.fWeaponHealth[0] = 1000;
+    stores.fWeaponArc[0] = 3;
+    stores.fStockMaximum = {4, 2, 3};
+    stores.fStockCount = {4, 1, 0};
+    stores.fFighters[1] = 6;
+    stores.fFighterType[1] = "F-4";
+
+    const std::vector<std::pair<const char*, const nDataStore::tStreamable*>> records = {
+        {"damage", &damage},   {"officer", &officer}, {"officers", &officers}, {"fighter", &fighter},
+        {"rates", &rates},     {"missiles", &missiles}, {"stores", &stores}};
+    for (uint8_t i = 0; i < records.size(); ++i) {
+        Put("ship_records", records[i].first, Join(i, Framed(*records[i].second, 0)));
+        Put("ship_records", std::string(records[i].first) + "_framed",
+            Join(uint8_t(i + 7), Framed(*records[i].second, kFramed)));
+    }
+    // A hold count beyond the bytes left.
+    tBytes beyond = Join(6, Framed(tStoresState(), 0));
+    beyond.resize(1 + 214 + 12);
+    for (uint8_t b : {0xFF, 0xFF, 0xFF, 0x0F, 0x01, 0, 0, 0, 0x02, 0, 0, 0})
+        beyond.push_back(b);
+    Put("ship_records", "hold_count_beyond", beyond);
+}
+
 void StatsShares()
 {
     const std::string prefix = "fuzzseed." + nFuzz::Folder().substr(nFuzz::Folder().rfind('/') + 1) + ".";
@@ -691,6 +751,7 @@ int main(int argc, char** argv)
     UIScripts();
     Databases();
     CampaignRecords();
+    ShipRecords();
     StatsShares();
     GfFiles();
     NulSeparated();

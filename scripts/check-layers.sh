@@ -33,6 +33,7 @@ app              ui sound fx
 Hullforge/app    app fx
 states           app
 missions/records    common
+shipsys/records     common
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records
 '

@@ -35,6 +35,7 @@ put "$clean/src/engine/sound/SoundPart.h" '#pragma once' '#include "common/DataS
 put "$clean/src/ui/MinMaxFloat.h" '#pragma once' '#include "Vantor/UI/MinMaxInt.h"' '#include "engine/sound/SoundPart.h"'
 put "$clean/src/switch/UniqueName.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/missions/records/Strength.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
+put "$clean/src/shipsys/records/DamageState.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/Meta/Servers/Values/Idiom.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/Meta/MetaDatabase/Notify.h" '#pragma once' '#include "switch/UniqueName.h"' \
     '#include "Meta/Servers/Values/Idiom.h"' '#include "missions/records/Strength.h"' \
@@ -88,6 +89,8 @@ production code includes no SDL|ui/MinMaxFloat.h|#include <SDL2/SDL.h>|includes 
 production code includes no sanitizer interface|app/Main.cpp|#include <sanitizer/common_interface_defs.h>|includes <sanitizer/common_interface_defs.h>, which only src/platform/ may use
 the switch includes no campaign record|switch/UniqueName.h|#include "Meta/MetaDatabase/Notify.h"|switch may not include Meta/MetaDatabase
 mission records include no switch|missions/records/Strength.h|#include "switch/UniqueName.h"|missions/records may not include switch
+ship records include no game code|shipsys/records/DamageState.h|#include "ui/MinMaxFloat.h"|shipsys/records may not include ui
+ship records include no mission records|shipsys/records/DamageState.h|#include "missions/records/Strength.h"|shipsys/records may not include missions/records
 campaign values include no mission records|Meta/Servers/Values/Idiom.h|#include "missions/records/Strength.h"|Meta/Servers/Values may not include missions/records
 campaign values include no campaign record|Meta/Servers/Values/Idiom.h|#include "Meta/MetaDatabase/Notify.h"|Meta/Servers/Values may not include Meta/MetaDatabase
 campaign records include no game UI|Meta/MetaDatabase/Notify.h|#include "ui/MinMaxFloat.h"|Meta/MetaDatabase may not include ui

@@ -7,13 +7,11 @@
 // may lose a hundredth at each write (0.45f x 100 truncates to 44), so its second
 // write need only have the first one's size.
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <exception>
 #include <memory>
 #include <sstream>
 
 #include "FuzzSupport.h"
+#include "StreamableRoundTrip.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
 #include "Meta/MetaDatabase/MetaMapDesc.h"
@@ -26,9 +24,6 @@
 #include "Meta/Servers/Values/HexPoint.h"
 #include "Meta/Servers/Values/Idiom.h"
 #include "Meta/Servers/Values/MapValues.h"
-#include "common/DataStore/Buffer.h"
-#include "common/DataStore/Input.h"
-#include "common/DataStore/Output.h"
 #include "missions/records/MetaLocationSpec.h"
 #include "missions/records/ShipStrength.h"
 #include "missions/records/Strength.h"
@@ -59,24 +54,6 @@ std::unique_ptr<nDataStore::tStreamable> Make(uint32_t index)
     }
 }
 
-nDataStore::tBuffer Write(const nDataStore::tStreamable& object, uint32_t flags)
-{
-    nDataStore::tBuffer buffer;
-    nDataStore::tOutput output(&buffer);
-    output.SetFlags(flags, true);
-    nDataStore::WriteStreamable(output, object);
-    return buffer;
-}
-
-void ReadWhole(nDataStore::tStreamable& object, nDataStore::tBuffer& buffer, uint32_t flags)
-{
-    nDataStore::tInput input(&buffer);
-    input.SetFlags(flags, true);
-    nDataStore::ReadStreamable(input, object);
-    if (input.GetPosition() != buffer.Size())
-        std::abort();
-}
-
 void SeeText(const nDataStore::tStreamable& object)
 {
     if (const auto* record = dynamic_cast<const nDatabase::tDatabaseObject*>(&object)) {
@@ -91,39 +68,7 @@ void SeeText(const nDataStore::tStreamable& object)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const uint32_t index = data[0] % kClassCount;
-    const bool libraryFlags = (data[0] / kClassCount) % 2 != 0;
-    const uint32_t outputFlags = libraryFlags ? 3 : 0;
-    const uint32_t inputFlags = libraryFlags ? 7 : 8;
-
-    nDataStore::tBuffer received;
-    received.Append(data + 1, static_cast<uint32_t>(size - 1));
-    std::unique_ptr<nDataStore::tStreamable> first = Make(index);
-    try {
-        nDataStore::tInput input(&received);
-        input.SetFlags(inputFlags, true);
-        nDataStore::ReadStreamable(input, *first);
-        nFuzz::Observe(input.GetPosition());
-    } catch (const std::exception& error) {
-        nFuzz::Observe(error.what());
-        return 0;
-    }
-    SeeText(*first);
-    nDataStore::tBuffer written;
-    try {
-        written = Write(*first, outputFlags);
-    } catch (const nException::tBaseException& error) {
-        nFuzz::Observe(error.what());
-        return 0;
-    }
-    std::unique_ptr<nDataStore::tStreamable> second = Make(index);
-    ReadWhole(*second, written, inputFlags);
-    const nDataStore::tBuffer again = Write(*second, outputFlags);
-    if (again.Size() != written.Size() ||
-        (written.Size() > 0 && std::memcmp(again.Data(), written.Data(), written.Size()) != 0))
-        std::abort();
-    nFuzz::Observe(again.Size());
+    nFuzz::RoundTripStreamable(data, size, kClassCount, Make,
+                               [](nDataStore::tStreamable& first) { SeeText(first); });
     return 0;
 }

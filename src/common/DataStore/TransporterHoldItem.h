@@ -8,6 +8,7 @@ struct tTransporterHoldItem : public nDataStore::tStreamable {
     QV_CLASS_KEY(tTransporterHoldItem, ".?AUtTransporterHoldItem@@")
 
     static constexpr uint8_t kVersion = 0;
+    static constexpr uint32_t kBodySize = 8;
 
     tTransporterHoldItem() : tStreamable(kVersion) {}
 

@@ -1,0 +1,77 @@
+#include "StreamableRoundTrip.h"
+
+#include "FuzzSupport.h"
+#include "common/DataStore/Buffer.h"
+#include "common/DataStore/Input.h"
+#include "common/DataStore/Output.h"
+#include "common/Debug/Exception.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace nFuzz {
+
+namespace {
+
+nDataStore::tBuffer Write(const nDataStore::tStreamable& object, uint32_t flags)
+{
+    nDataStore::tBuffer buffer;
+    nDataStore::tOutput output(&buffer);
+    output.SetFlags(flags, true);
+    nDataStore::WriteStreamable(output, object);
+    return buffer;
+}
+
+void ReadWhole(nDataStore::tStreamable& object, nDataStore::tBuffer& buffer, uint32_t flags)
+{
+    nDataStore::tInput input(&buffer);
+    input.SetFlags(flags, true);
+    nDataStore::ReadStreamable(input, object);
+    if (input.GetPosition() != buffer.Size())
+        std::abort();
+}
+
+}  // namespace
+
+void RoundTripStreamable(const uint8_t* data, std::size_t size, uint32_t classCount, const tMakeStreamable& make,
+                         const tSeeStreamable& see)
+{
+    if (size == 0)
+        return;
+    const uint32_t index = data[0] % classCount;
+    const bool libraryFlags = (data[0] / classCount) % 2 != 0;
+    const uint32_t outputFlags = libraryFlags ? 3 : 0;
+    const uint32_t inputFlags = libraryFlags ? 7 : 8;
+
+    nDataStore::tBuffer received;
+    received.Append(data + 1, static_cast<uint32_t>(size - 1));
+    std::unique_ptr<nDataStore::tStreamable> first = make(index);
+    try {
+        nDataStore::tInput input(&received);
+        input.SetFlags(inputFlags, true);
+        nDataStore::ReadStreamable(input, *first);
+        Observe(input.GetPosition());
+    } catch (const std::exception& error) {
+        Observe(error.what());
+        return;
+    }
+    if (see)
+        see(*first);
+    nDataStore::tBuffer written;
+    try {
+        written = Write(*first, outputFlags);
+    } catch (const nException::tBaseException& error) {
+        Observe(error.what());
+        return;
+    }
+    std::unique_ptr<nDataStore::tStreamable> second = make(index);
+    ReadWhole(*second, written, inputFlags);
+    const nDataStore::tBuffer again = Write(*second, outputFlags);
+    if (again.Size() != written.Size() ||
+        (written.Size() > 0 && std::memcmp(again.Data(), written.Data(), written.Size()) != 0))
+        std::abort();
+    Observe(again.Size());
+}
+
+}  // namespace nFuzz
