@@ -1,10 +1,12 @@
 # Helpers shared by every subsystem folder.
 #
-# qv_library(NAME DIRS dir... [DEPS lib...])
+# qv_library(NAME DIRS dir... [DEPS lib...] [EXCLUDE folder...])
 #   One static library from every .cpp under the given folders (tests and the helpers
 #   in testing/ folders excluded), with src/ on the include path, and one GoogleTest
 #   executable NAME_tests from every *_test.cpp under them, linked with the test
 #   helpers of platform_testing. A folder with no sources yet gives a header-only library.
+#   EXCLUDE names sub-folders (relative to each of DIRS) that belong to a library of
+#   their own: neither their sources nor their tests are taken.
 #   A TestMain.cpp under them is the test program's main (it resets the process-wide
 #   state before each test); without one, GoogleTest's own main is used.
 
@@ -13,14 +15,32 @@ set(QV_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations
     -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=array-bounds)
 
 function(qv_library name)
-    cmake_parse_arguments(QV "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(QV "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
     set(sources)
     set(tests)
+    set(excluded)
+    foreach(folder IN LISTS QV_EXCLUDE)
+        string(REGEX REPLACE "^(\\./)+|/+$" "" folder "${folder}")
+        if(folder STREQUAL "" OR IS_ABSOLUTE "${folder}")
+            message(FATAL_ERROR "qv_library(${name}): EXCLUDE takes sub-folders of DIRS, not '${folder}'")
+        endif()
+        list(APPEND excluded "${folder}/")
+    endforeach()
     foreach(dir IN LISTS QV_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
         foreach(f IN LISTS found)
             file(RELATIVE_PATH relative "${dir}" "${f}")
-            if(f MATCHES "(_test|/TestMain)\\.cpp$")
+            set(skip FALSE)
+            foreach(prefix IN LISTS excluded)
+                string(FIND "${relative}" "${prefix}" at)
+                if(at EQUAL 0)
+                    set(skip TRUE)
+                    break()
+                endif()
+            endforeach()
+            if(skip)
+                continue()
+            elseif(f MATCHES "(_test|/TestMain)\\.cpp$")
                 list(APPEND tests "${f}")
             elseif(NOT relative MATCHES "(^|/)testing/")
                 list(APPEND sources "${f}")

@@ -21,7 +21,8 @@ Vantor/Base      platform
 CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
 network/msg      common
-entity           network/msg engine/sound
+entity/specs     common
+entity           entity/specs network/msg engine/sound
 CORE/vxr3d       CORE/vxr3d/math
 fx               common CORE/vxr3d
 Vantor/UI        common CORE/vxr3d

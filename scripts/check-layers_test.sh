@@ -33,6 +33,9 @@ put "$clean/src/Vantor/UI/MinMaxInt.cpp" '#include "common/DataStore/FieldStream
     '#include "CORE/vxr3d/view3d/View3DMgr.h"' '#include "Vantor/Base/Part/Part.h"'
 put "$clean/src/engine/sound/SoundPart.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/ui/MinMaxFloat.h" '#pragma once' '#include "Vantor/UI/MinMaxInt.h"' '#include "engine/sound/SoundPart.h"'
+put "$clean/src/entity/specs/SpecCodes.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
+put "$clean/src/entity/Entity.h" '#pragma once' '#include "entity/specs/SpecCodes.h"' \
+    '#include "engine/sound/SoundPart.h"'
 put "$clean/src/switch/UniqueName.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/missions/records/Strength.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/shipsys/records/DamageState.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
@@ -87,6 +90,7 @@ production code includes no sys/ header|CORE/vxr3d/view3d/View3DMgr.h|#include <
 production code includes no Boost|Vantor/Base/Part/Part.h|#include <boost/context/fiber.hpp>|includes <boost/context/fiber.hpp>, which only src/platform/ may use
 production code includes no SDL|ui/MinMaxFloat.h|#include <SDL2/SDL.h>|includes <SDL2/SDL.h>, which only src/platform/ may use
 production code includes no sanitizer interface|app/Main.cpp|#include <sanitizer/common_interface_defs.h>|includes <sanitizer/common_interface_defs.h>, which only src/platform/ may use
+the ship table codes include no entity code|entity/specs/SpecCodes.h|#include "entity/Entity.h"|entity/specs may not include entity
 the switch includes no campaign record|switch/UniqueName.h|#include "Meta/MetaDatabase/Notify.h"|switch may not include Meta/MetaDatabase
 mission records include no switch|missions/records/Strength.h|#include "switch/UniqueName.h"|missions/records may not include switch
 ship records include no game code|shipsys/records/DamageState.h|#include "ui/MinMaxFloat.h"|shipsys/records may not include ui

@@ -4,7 +4,7 @@
 #include "entity/ETrait.h"
 #include "entity/EntityControl.h"
 #include "entity/EntityMgr.h"
-#include "entity/ShipEnums.h"
+#include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "platform/TextCase.h"

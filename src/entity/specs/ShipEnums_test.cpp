@@ -1,4 +1,4 @@
-#include "entity/ShipEnums.h"
+#include "entity/specs/ShipEnums.h"
 
 #include <gtest/gtest.h>
 
