@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
 
 #include <cerrno>
 #include <chrono>
@@ -40,6 +41,7 @@ private:
     void mStart(int timeoutSeconds);
     // Reads the display number the server writes once it is ready.
     void mReadNumber(int fd, int timeoutSeconds);
+    void QuietFocus();
 
     pid_t fServer = -1;
 };
@@ -103,10 +105,27 @@ void tPrivateServer::mReadNumber(int fd, int timeoutSeconds)
             break;
         number += c;
     }
-    if (number.empty())
+    if (number.empty()) {
         fError = "Xvfb gave no display number";
-    else
-        fName = ":" + number;
+        return;
+    }
+    fName = ":" + number;
+    QuietFocus();
+}
+
+void tPrivateServer::QuietFocus()
+{
+    // No focus on the display and the pointer in its far corner, where no window opens:
+    // no window of the test gains the focus unless the test gives it.
+    Display* display = XOpenDisplay(fName.c_str());
+    if (!display)
+        return;
+    const int screen = DefaultScreen(display);
+    XWarpPointer(display, None, RootWindow(display, screen), 0, 0, 0, 0, DisplayWidth(display, screen) - 1,
+                 DisplayHeight(display, screen) - 1);
+    XSetInputFocus(display, None, RevertToNone, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -479,12 +480,21 @@ TEST_P(Inactive, IdleIsNotCalledUnlessTheApplicationRunsWhenInactive)
         else
             pushNext();
     };
+    // The window system's own focus-in of the new window comes late (SDL holds it back
+    // for a moment); the pushed changes start once the window has it, so that it cannot
+    // fall between them. Bounded, should it never come.
+    const auto settleBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     // Latched: another test's window may take the focus again afterwards.
     fApp.fOnActivate = [&](bool active) {
         if (active && moves >= 5)
             reactivated = true;
     };
     fApp.fSteps = {[&] {
+                       if (!tApplication::GetMainWindow()->IsFocused() &&
+                           std::chrono::steady_clock::now() < settleBy) {
+                           --fApp.fStep;
+                           return;
+                       }
                        fApp.fLog.clear();
                        fApp.fLogIdle = true;
                        fApp.fLogActivation = true;
