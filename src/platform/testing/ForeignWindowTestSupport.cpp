@@ -108,6 +108,27 @@ bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height)
     return true;
 }
 
+bool FocusForeignWindow(uint64_t window)
+{
+    tDisplay display(XOpenDisplay(nullptr));
+    if (!display || !window)
+        return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display.get(), &focus, &revert);
+    if (focus == window)
+        return true;
+    XWindowAttributes attributes;
+    {
+        const tIgnoreErrors ignore(display.get());
+        if (!XGetWindowAttributes(display.get(), window, &attributes) || attributes.map_state != IsViewable)
+            return false;
+        XSetInputFocus(display.get(), window, RevertToPointerRoot, CurrentTime);
+    }
+    XGetInputFocus(display.get(), &focus, &revert);
+    return focus == window;
+}
+
 bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y)
 {
     tDisplay display(XOpenDisplay(nullptr));

@@ -26,6 +26,10 @@ bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y);
 // Sizes the window's client area, as a user dragging its border would (no window
 // manager applies size hints on the virtual display).
 bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height);
+// Gives the window the input focus when it lacks it: tests share one display, and a
+// window another test opens takes the focus (a game that loses it pauses). False when
+// the window cannot take it (not shown yet, gone).
+bool FocusForeignWindow(uint64_t window);
 // Where the window's client area lies on the screen, as the X server has it.
 bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y);
 // The size of the default screen.
