@@ -1,21 +1,25 @@
-# Sourced by the set-up scripts: starts a virtual X display (1920 x 1080, the first free
-# number from $1 up) when none is set, waits until it accepts clients, and stops it when
-# the script exits.
+# Sourced by the set-up scripts: starts a virtual X display (1920 x 1080) when none is
+# set, waits until it accepts clients, and stops it when the script exits. The server
+# picks a free display number itself and writes it once it is ready, so two runs side by
+# side never take the same one. (The argument, once a first number to try, is unused.)
 start_virtual_display() {
     if [[ -z "${DISPLAY:-}" ]] && command -v Xvfb >/dev/null; then
-        local n="$1" ready
-        while [[ -e "/tmp/.X${n}-lock" ]]; do n=$((n + 1)); done
+        local ready number=""
         ready="$(mktemp)"
-        # The server writes its number to descriptor 3 once it is ready.
-        Xvfb ":$n" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+        Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
         xvfb_pid=$!
         trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
         local waited=0
-        while [[ ! -s "$ready" ]] && kill -0 "$xvfb_pid" 2>/dev/null && ((waited < 300)); do
+        while ! grep -q . "$ready" 2>/dev/null && kill -0 "$xvfb_pid" 2>/dev/null && ((waited < 300)); do
             sleep 0.1
             waited=$((waited + 1))
         done
+        number="$(head -1 "$ready" | tr -dc '0-9')"
         rm -f "$ready"
-        export DISPLAY=":$n"
+        if [[ -z "$number" ]]; then
+            echo "xvfb.sh: the virtual display did not start" >&2
+            return 1
+        fi
+        export DISPLAY=":$number"
     fi
 }
