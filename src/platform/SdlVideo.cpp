@@ -43,13 +43,24 @@ bool StartSdlVideo()
     // A second press is a double click only within the 4 x 4 pixels around the first, as
     // the programs expect: quick clicks on two buttons of a menu are two presses.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        tlError = std::string("the window system cannot start (") + SDL_GetError() + ")";
-        return false;
-    }
-    // Without a display SDL falls back to a driver whose windows nobody sees.
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if ((!asked || !*asked) && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+    const bool anyDriver = !asked || !*asked;
+    // Without a display SDL falls back to a driver whose windows nobody sees. A display
+    // that is named but busy (its queue of waiting connections full) is tried a few
+    // times more before it counts as unreachable.
+    const char* display = std::getenv("DISPLAY");
+    const int tries = anyDriver && display && *display ? 5 : 1;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            tlError = std::string("the window system cannot start (") + SDL_GetError() + ")";
+            return false;
+        }
+        if (!anyDriver || !IsHeadlessDriver(SDL_GetCurrentVideoDriver()) || attempt == tries)
+            break;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Delay(100 * attempt);
+    }
+    if (anyDriver && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
         gNoDisplay = true;
         tlError = NoDisplayText();
         return false;

@@ -2,18 +2,50 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace nTesting {
 
 namespace {
 
-struct tCloseDisplay {
-    void operator()(Display* display) const { XCloseDisplay(display); }
+// One connection a process to the display DISPLAY names, held for the call: these
+// helpers are polled many times a second by tests running side by side, and a new
+// connection each time fills the server's queue of waiting connections, so that a
+// program starting then cannot reach it. Opened again when DISPLAY changes; left to the
+// process's end.
+class tDisplay {
+public:
+    explicit tDisplay() : fLock(gGuard)
+    {
+        const char* name = std::getenv("DISPLAY");
+        const std::string wanted = name ? name : "";
+        // A forked child leaves its parent's connection alone and makes its own.
+        if (gDisplay && gOwner != getpid())
+            gDisplay = nullptr;
+        if (!gDisplay || wanted != gName) {
+            if (gDisplay)
+                XCloseDisplay(gDisplay);
+            gDisplay = XOpenDisplay(nullptr);
+            gName = wanted;
+            gOwner = getpid();
+        }
+    }
+    Display* get() const { return gDisplay; }
+    explicit operator bool() const { return gDisplay != nullptr; }
+
+private:
+    static inline std::recursive_mutex gGuard;
+    static inline Display* gDisplay = nullptr;
+    static inline std::string gName;
+    static inline pid_t gOwner = 0;
+    std::lock_guard<std::recursive_mutex> fLock;
 };
-using tDisplay = std::unique_ptr<Display, tCloseDisplay>;
 
 bool HasTitle(Display* display, Window window, const std::string& title, bool prefix)
 {
@@ -71,7 +103,7 @@ private:
 
 uint64_t FindWindowByTitle(const std::string& title)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display)
         return 0;
     const tIgnoreErrors ignore(display.get());
@@ -80,7 +112,7 @@ uint64_t FindWindowByTitle(const std::string& title)
 
 uint64_t FindWindowByTitlePrefix(const std::string& prefix)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display)
         return 0;
     const tIgnoreErrors ignore(display.get());
@@ -89,7 +121,7 @@ uint64_t FindWindowByTitlePrefix(const std::string& prefix)
 
 bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display || !window)
         return false;
     XMoveWindow(display.get(), window, x, y);
@@ -99,7 +131,7 @@ bool MoveForeignWindow(uint64_t window, int32_t x, int32_t y)
 
 bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display || !window || width < 1 || height < 1)
         return false;
     const tIgnoreErrors ignore(display.get());
@@ -110,7 +142,7 @@ bool ResizeForeignWindow(uint64_t window, int32_t width, int32_t height)
 
 bool FocusForeignWindow(uint64_t window)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display || !window)
         return false;
     Window focus = None;
@@ -131,7 +163,7 @@ bool FocusForeignWindow(uint64_t window)
 
 bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display || !window)
         return false;
     const tIgnoreErrors ignore(display.get());
@@ -146,7 +178,7 @@ bool ForeignWindowPosition(uint64_t window, int32_t& x, int32_t& y)
 
 bool ScreenSize(int32_t& width, int32_t& height)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display)
         return false;
     width = DisplayWidth(display.get(), DefaultScreen(display.get()));
@@ -156,7 +188,7 @@ bool ScreenSize(int32_t& width, int32_t& height)
 
 bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool down)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display || !window)
         return false;
     const tIgnoreErrors ignore(display.get());
@@ -186,7 +218,7 @@ bool SendForeignPointer(uint64_t window, int32_t x, int32_t y, int button, bool 
 
 bool CloseForeignWindow(uint64_t window)
 {
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display || !window)
         return false;
     const tIgnoreErrors ignore(display.get());
@@ -217,7 +249,7 @@ bool CloseForeignWindow(uint64_t window)
 bool TakeForeignScreenshot(uint64_t window, tScreenshot& shot)
 {
     shot = {};
-    tDisplay display(XOpenDisplay(nullptr));
+    const tDisplay display;
     if (!display || !window)
         return false;
     // An error (the window went meanwhile) is an empty shot.
