@@ -12,9 +12,7 @@
 
 namespace nFuzz {
 
-namespace {
-
-nDataStore::tBuffer Write(const nDataStore::tStreamable& object, uint32_t flags)
+nDataStore::tBuffer WrittenStreamable(const nDataStore::tStreamable& object, uint32_t flags)
 {
     nDataStore::tBuffer buffer;
     nDataStore::tOutput output(&buffer);
@@ -22,6 +20,8 @@ nDataStore::tBuffer Write(const nDataStore::tStreamable& object, uint32_t flags)
     nDataStore::WriteStreamable(output, object);
     return buffer;
 }
+
+namespace {
 
 void ReadWhole(nDataStore::tStreamable& object, nDataStore::tBuffer& buffer, uint32_t flags)
 {
@@ -60,14 +60,14 @@ void RoundTripStreamable(const uint8_t* data, std::size_t size, uint32_t classCo
         see(*first);
     nDataStore::tBuffer written;
     try {
-        written = Write(*first, outputFlags);
+        written = WrittenStreamable(*first, outputFlags);
     } catch (const nException::tBaseException& error) {
         Observe(error.what());
         return;
     }
     std::unique_ptr<nDataStore::tStreamable> second = make(index);
     ReadWhole(*second, written, inputFlags);
-    const nDataStore::tBuffer again = Write(*second, outputFlags);
+    const nDataStore::tBuffer again = WrittenStreamable(*second, outputFlags);
     if (again.Size() != written.Size() ||
         (written.Size() > 0 && std::memcmp(again.Data(), written.Data(), written.Size()) != 0))
         std::abort();

@@ -5,6 +5,7 @@
 // back into another fresh object and written again: the two writes must be the same
 // bytes, and what was written must read back whole (else the run aborts). A refused
 // read, or a value that its class refuses to write, ends the run there.
+#include "common/DataStore/Buffer.h"
 #include "common/DataStore/Streamable.h"
 
 #include <cstddef>
@@ -16,6 +17,9 @@ namespace nFuzz {
 
 using tMakeStreamable = std::function<std::unique_ptr<nDataStore::tStreamable>(uint32_t index)>;
 using tSeeStreamable = std::function<void(nDataStore::tStreamable& first)>;
+
+// The framed bytes the object writes under the output flags.
+nDataStore::tBuffer WrittenStreamable(const nDataStore::tStreamable& object, uint32_t flags);
 
 // See runs on the first object once it is read, before it is written.
 void RoundTripStreamable(const uint8_t* data, std::size_t size, uint32_t classCount, const tMakeStreamable& make,

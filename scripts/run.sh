@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BUILD_DIR:-$root/build/RelWithDebInfo}"
 QV_BUILD_DIR="$build" "$root/scripts/build.sh" RelWithDebInfo Quorvane2 sample_data
 source "$root/scripts/xvfb.sh"
-start_virtual_display 98
+start_virtual_display
 cd "$build/data"
 cp "$build/src/app/Quorvane2" ./Quorvane2
 ./Quorvane2 "$@"

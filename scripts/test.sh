@@ -31,7 +31,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_stri
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Tests that need a display get a virtual one.
 source "$root/scripts/xvfb.sh"
-start_virtual_display 97
+start_virtual_display
 trap finish EXIT
 qv_step ctest bash -c 'cd "$0" && exec ctest --output-on-failure -j "$1" --timeout 300 "${@:2}"' \
     "$build" "${QV_JOBS:-$(nproc)}" "$@"

@@ -1,7 +1,7 @@
 # Sourced by the set-up scripts: starts a virtual X display (1920 x 1080) when none is
 # set, waits until it accepts clients, and stops it when the script exits. The server
 # picks a free display number itself and writes it once it is ready, so two runs side by
-# side never take the same one. (The argument, once a first number to try, is unused.)
+# side never take the same one.
 start_virtual_display() {
     if [[ -z "${DISPLAY:-}" ]] && command -v Xvfb >/dev/null; then
         local ready number=""

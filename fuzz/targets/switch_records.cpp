@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "FuzzSupport.h"
+#include "StreamableRoundTrip.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Input.h"
-#include "common/DataStore/Output.h"
 #include "switch/Address.h"
 #include "switch/NameRecords.h"
 #include "switch/RequestWithResponse.h"
@@ -26,15 +26,6 @@ struct tProfile {
     uint32_t fWrite;
     uint32_t fRead;
 };
-
-nDataStore::tBuffer Written(const nDataStore::tStreamable& object, uint32_t flags)
-{
-    nDataStore::tBuffer buffer;
-    nDataStore::tOutput output(&buffer);
-    output.SetFlags(flags, true);
-    nDataStore::WriteStreamable(output, object);
-    return buffer;
-}
 
 bool SameBytes(const nDataStore::tBuffer& left, const nDataStore::tBuffer& right)
 {
@@ -59,7 +50,7 @@ void ReadOne(nDataStore::tBuffer& buffer, const tProfile& profile)
         nFuzz::Observe(error.what());
         return;
     }
-    nDataStore::tBuffer first = Written(*object, profile.fWrite);
+    nDataStore::tBuffer first = nFuzz::WrittenStreamable(*object, profile.fWrite);
     auto copy = std::make_unique<tObject>();
     nDataStore::tInput input(&first);
     input.SetFlags(profile.fRead, true);
@@ -67,7 +58,7 @@ void ReadOne(nDataStore::tBuffer& buffer, const tProfile& profile)
     nDataStore::ReadStreamable(input, *copy);
     if (input.Remaining() != 0)
         __builtin_trap();
-    const nDataStore::tBuffer second = Written(*copy, profile.fWrite);
+    const nDataStore::tBuffer second = nFuzz::WrittenStreamable(*copy, profile.fWrite);
     if (!SameBytes(first, second))
         __builtin_trap();
     nFuzz::Observe(second.Size());

@@ -89,9 +89,8 @@ TEST_P(ProgramClose, EndsWithStatusZeroAndSavesTheSettings)
     const auto close = [&](int processId) {
         return GetParam().fByWindow ? nTesting::CloseForeignWindow(window) : nTesting::SendCloseSignal(processId);
     };
-    // Its own runtime folder: the instance test does not meet other runs of the game.
     const nProgramTest::tRunResult run = nProgramTest::RunProgram(
-        tree, {"XDG_RUNTIME_DIR=" + tree.Path()},
+        tree, std::vector<std::string>(),
         [&](const std::string&) {
             window = nTesting::FindWindowByTitle("Quorvane Command");
             if (window == 0 || !nTesting::TakeForeignScreenshot(window, last))

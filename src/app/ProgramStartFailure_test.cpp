@@ -26,10 +26,7 @@ TEST_P(ProgramStartFailure, EndsWithStatusOneAndTheCause)
     const nProgramTest::tProgramTree tree;
     nTesting::RemoveForFailedStart(GetParam(), tree.Path());
     const std::string settings = tree.ReadSettings();
-    // Its own runtime folder: the instance test does not meet other runs of the game.
-    std::vector<std::string> environment = GetParam().fEnvironment;
-    environment.push_back("XDG_RUNTIME_DIR=" + tree.Path());
-    const nProgramTest::tRunResult run = nProgramTest::RunProgramToItsEnd(tree, environment);
+    const nProgramTest::tRunResult run = nProgramTest::RunProgramToItsEnd(tree, GetParam().fEnvironment);
     EXPECT_EQ(nTesting::FailedStartFaults(run, run.fOutput, GetParam().fLineEnds, tree.Path()), "") << run.fOutput;
     // Nothing was changed, so nothing was written.
     EXPECT_EQ(tree.ReadSettings(), settings);

@@ -30,15 +30,23 @@ std::string tProgramTree::ReadSettings() const
     return nPlatform::ReadFileText(fFolder / "VQX.INI");
 }
 
+bool ReplaceSettingLine(std::string& settings, const std::string& line, const std::string& replacement)
+{
+    const size_t at = settings.find(line + "\n");
+    if (at == std::string::npos)
+        return false;
+    settings.replace(at, line.size() + 1, replacement.empty() ? replacement : replacement + "\n");
+    return true;
+}
+
+std::string SampleSettings() { return nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/VQX.INI"); }
+
 std::string SampleSettingsWith(const std::vector<std::pair<std::string, std::string>>& changes)
 {
-    std::string settings = nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/VQX.INI");
-    for (const auto& [from, to] : changes) {
-        const size_t at = settings.find(from + "\n");
-        if (at == std::string::npos)
+    std::string settings = SampleSettings();
+    for (const auto& [from, to] : changes)
+        if (!ReplaceSettingLine(settings, from, to))
             return std::string();
-        settings.replace(at, from.size() + 1, to.empty() ? to : to + "\n");
-    }
     return settings;
 }
 
@@ -55,6 +63,17 @@ std::function<bool(const std::string&)> KeepingFocus(const std::function<bool(co
     };
 }
 
+// The environment changes with the tree as the program's runtime folder first, so that
+// its one-instance lock is its own and no other run of the program (another test
+// program's, on another display) makes it stop as "running already"; the caller's
+// changes follow and may replace it.
+std::vector<std::string> InItsOwnRuntimeFolder(const tProgramTree& tree, const std::vector<std::string>& environment)
+{
+    std::vector<std::string> changes = {"XDG_RUNTIME_DIR=" + tree.Path()};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    return changes;
+}
+
 tRunResult ResultOf(const nTesting::tClosedProgramRun& run, const std::string& outputPath)
 {
     tRunResult result;
@@ -69,33 +88,27 @@ tRunResult ResultOf(const nTesting::tClosedProgramRun& run, const std::string& o
 tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
                       const std::function<bool(const std::string& output)>& condition)
 {
-    const std::string outputPath = tree.Path() + "/output.txt";
-    // The program's current folder is the tree; its runtime folder too, so that its
-    // one-instance lock is its own and no other run of the program (another test
-    // program's, on another display) makes it stop as "running already".
-    std::vector<std::string> changes = {"XDG_RUNTIME_DIR=" + tree.Path()};
-    if (!environment.empty())
-        changes.push_back(environment);
-    const nTesting::tClosedProgramRun run = nTesting::RunProgramUntilThenClose(
-        tree.Path() + "/Quorvane2", tree.Path(), changes, outputPath, KeepingFocus(condition),
-        nTesting::SendCloseSignal);
-    return ResultOf(run, outputPath);
+    return RunProgram(tree, environment.empty() ? std::vector<std::string>() : std::vector<std::string>{environment},
+                      condition, nTesting::SendCloseSignal);
 }
 
 tRunResult RunProgram(const tProgramTree& tree, const std::vector<std::string>& environment,
                       const std::function<bool(const std::string& output)>& condition,
                       const nTesting::tCloseProgram& close)
 {
+    // The program's current folder is the tree.
     const std::string outputPath = tree.Path() + "/output.txt";
-    return ResultOf(nTesting::RunProgramUntilThenClose(tree.Path() + "/Quorvane2", tree.Path(), environment,
-                                                       outputPath, KeepingFocus(condition), close),
+    return ResultOf(nTesting::RunProgramUntilThenClose(tree.Path() + "/Quorvane2", tree.Path(),
+                                                       InItsOwnRuntimeFolder(tree, environment), outputPath,
+                                                       KeepingFocus(condition), close),
                     outputPath);
 }
 
 tRunResult RunProgramToItsEnd(const tProgramTree& tree, const std::vector<std::string>& environment)
 {
     const std::string outputPath = tree.Path() + "/output.txt";
-    return ResultOf(nTesting::RunProgramToItsEnd(tree.Path() + "/Quorvane2", tree.Path(), environment, outputPath),
+    return ResultOf(nTesting::RunProgramToItsEnd(tree.Path() + "/Quorvane2", tree.Path(),
+                                                 InItsOwnRuntimeFolder(tree, environment), outputPath),
                     outputPath);
 }
 

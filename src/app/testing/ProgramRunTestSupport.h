@@ -37,9 +37,13 @@ private:
     nPlatform::tTestFolder fFolder;
 };
 
-// The sample tree's settings with each line given (its text up to the line break)
-// replaced by its partner; an empty partner removes the line. Empty when a line is not
-// there.
+// Replaces the settings' line (its text up to the line break) by the replacement; an
+// empty replacement removes the line. False when the line is not there.
+bool ReplaceSettingLine(std::string& settings, const std::string& line, const std::string& replacement);
+
+// The sample tree's settings, and those with each line given replaced by its partner as
+// above. Empty when a line is not there.
+std::string SampleSettings();
 std::string SampleSettingsWith(const std::vector<std::pair<std::string, std::string>>& changes);
 
 // How the run went, and the program's output.
@@ -54,7 +58,8 @@ tRunResult RunProgram(const tProgramTree& tree, const std::string& environment,
                       const std::function<bool(const std::string& output)>& condition);
 
 // As RunProgram, with the environment changed by each entry (NAME=value, or NAME alone
-// to remove it) and the program closed by close once the condition holds.
+// to remove it) and the program closed by close once the condition holds. Every run
+// here has the tree as its runtime folder, so its one-instance lock is its own.
 tRunResult RunProgram(const tProgramTree& tree, const std::vector<std::string>& environment,
                       const std::function<bool(const std::string& output)>& condition,
                       const nTesting::tCloseProgram& close);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -21,7 +20,7 @@ namespace {
 // process's end.
 class tDisplay {
 public:
-    explicit tDisplay() : fLock(gGuard)
+    tDisplay() : fLock(gGuard)
     {
         const char* name = std::getenv("DISPLAY");
         const std::string wanted = name ? name : "";

@@ -41,7 +41,7 @@ private:
     void mStart(int timeoutSeconds);
     // Reads the display number the server writes once it is ready.
     void mReadNumber(int fd, int timeoutSeconds);
-    void QuietFocus();
+    void mQuietFocus();
 
     pid_t fServer = -1;
 };
@@ -110,10 +110,10 @@ void tPrivateServer::mReadNumber(int fd, int timeoutSeconds)
         return;
     }
     fName = ":" + number;
-    QuietFocus();
+    mQuietFocus();
 }
 
-void tPrivateServer::QuietFocus()
+void tPrivateServer::mQuietFocus()
 {
     // No focus on the display and the pointer in its far corner, where no window opens:
     // no window of the test gains the focus unless the test gives it.
