@@ -118,8 +118,13 @@ public:
     virtual uint16_t GetHeading() const { return 0; }
     virtual float GetHealthFraction() const { return 1.0f; }
     virtual int32_t GetHullType() const { return -1; }
+    // A ship's class type of the ship tables (0 for anything that is no ship).
+    virtual int32_t GetShipClassType() const { return 0; }
     // The destroyed ship a placeholder stands for; -1 for anything else.
     virtual int32_t GetDeadShipID() const { return -1; }
+    // True for what only draws and so may differ between machines (the placeholder, the
+    // wreck pieces): the world-state hash leaves it out.
+    virtual bool OnlyDraws() const { return false; }
 
     void AddClassification(uint32_t bits) { fClassification |= bits; }
     bool IsClassification(uint32_t mask) const { return (fClassification & mask) != 0; }

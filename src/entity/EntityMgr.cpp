@@ -9,7 +9,10 @@
 #include "entity/Entity.h"
 #include "entity/EntityRandom.h"
 #include "entity/TestEntity.h"
+#include "fx/Visual3DModel.h"
 #include "network/msg/NetFrame.h"
+#include "platform/Clock.h"
+#include "sound/SndMgr.h"
 
 namespace {
 
@@ -243,6 +246,15 @@ int32_t tEntityMgr::OwnerOfID(int32_t id) const
     return d / kBlockSize + 1;
 }
 
+int32_t tEntityMgr::OwnerOfId(int32_t id) const
+{
+    if (id < 0 || id >= kSlots)
+        return -1;
+    if (id < kHostIds)
+        return HostPlayer();
+    return (id - kHostIds) / kBlockSize + 1;
+}
+
 bool tEntityMgr::IsControlledLocally(int32_t id) const
 {
     if (fIsHost && id < kBlockSize)
@@ -436,7 +448,7 @@ tVector3 tEntityMgr::FindFreePosition(const tVector3& pos, float radius)
 {
     if (FindCollider(pos.fX, pos.fY, pos.fZ, radius) == nullptr)
         return pos;
-    const int32_t start = static_cast<int32_t>(EntityRandom().mDraw() % 8u);
+    const int32_t start = static_cast<int32_t>(EntityRandomSequence().mDraw() % 8u);
     const int32_t afterStart = (start + 1) % 8;
     int32_t direction = start;
     int32_t distance = 1;
@@ -481,6 +493,7 @@ void tEntityMgr::RemovalPass()
 
 void tEntityMgr::RunSimulationStep(float dt)
 {
+    ++fStepCount;
     fGrid->SetFrame(fGrid->GetFrame() + 1);
     if (fServices.fBeforeUpdate)
         fServices.fBeforeUpdate(dt);
@@ -520,6 +533,51 @@ void tEntityMgr::Stream(tFieldStream& stream, uint32_t mode)
     StreamFieldI32(fNextHostID, stream, mode, "fNextHostID");
     StreamFieldI32(fPlayersControledShip, stream, mode, "fPlayersControledShip");
     stream.DecreaseDepth();
+}
+
+tSequencePart& tEntityMgr::SharedRandom() const
+{
+    return fServices.fShared != nullptr ? *fServices.fShared : *gRandom;
+}
+
+tCRandomSequence& tEntityMgr::EntityRandomSequence() const
+{
+    return fServices.fEntityRandom != nullptr ? *fServices.fEntityRandom : EntityRandom();
+}
+
+tCRandomSequence& tEntityMgr::SetupRandomSequence() const
+{
+    return fServices.fSetupRandom != nullptr ? *fServices.fSetupRandom : SetupRandom();
+}
+
+double tEntityMgr::RealMicros() const
+{
+    return fServices.fRealMicros ? fServices.fRealMicros() : static_cast<double>(nPlatform::MonotonicMicros());
+}
+
+// The process has no game clock below the session, which binds its own: unbound, the
+// game stands still.
+double tEntityMgr::GameSeconds() const
+{
+    return fServices.fGameSeconds ? fServices.fGameSeconds() : 0.0;
+}
+
+int32_t tEntityMgr::SessionKind() const
+{
+    return fServices.fSessionKind ? fServices.fSessionKind() : 0;
+}
+
+tSndMgr_Base& tEntityMgr::Sound() const
+{
+    return fServices.fSound != nullptr ? *fServices.fSound : *SndMgr();
+}
+
+t3DVisual* tEntityMgr::LoadModel(const char* name) const
+{
+    if (fServices.fLoadModel)
+        return fServices.fLoadModel(name);
+    t3DVisual** holder = t3DVisual_Model::Create(name);
+    return holder != nullptr ? *holder : nullptr;
 }
 
 tEntityMgr& EntityMgr()

@@ -23,12 +23,18 @@
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/EntityServices.h"
 #include "entity/SpatialGrid.h"
+#include "network/msg/NetSenderRule.h"
 
+class tCRandomSequence;
 class tEntity;
 class tFieldStream;
+class tSequencePart;
+class tSndMgr_Base;
+class t3DVisual;
 struct tNetFrame;
 
-class tEntityMgr {
+// Answers the sender check's questions (tSenderFacts) from its id scheme.
+class tEntityMgr : public tSenderFacts {
 public:
     static constexpr int32_t kSlots = 16384;
     static constexpr int32_t kHostIds = 1024;
@@ -45,6 +51,7 @@ public:
     tEntityMgr& operator=(const tEntityMgr&) = delete;
 
     tEntityServices& Services() { return fServices; }
+    const tEntityServices& Services() const { return fServices; }
     tSpatialGrid& Grid() { return *fGrid; }
     const tSpatialGrid& Grid() const { return *fGrid; }
 
@@ -74,9 +81,27 @@ public:
     // The local player number (1 to 6); false for any other, which changes nothing.
     bool SetPlayer(int32_t n);
     int32_t GetPlayer() const { return fPlayer; }
+    // The local machine hosts the session: its player is the host player.
     void SetHost() { fIsHost = true; }
     void ClearHost() { fIsHost = false; }
     bool IsHost() const { return fIsHost; }
+    // The host's player number as a guest learns it (1 to 6; any other is ignored).
+    void SetHostPlayer(int32_t n)
+    {
+        if (n >= 1 && n <= kMaxPlayers)
+            fHostPlayer = n;
+    }
+
+    // tSenderFacts.
+    int32_t OwnerOfId(int32_t id) const override;
+    int32_t HostPlayer() const override { return fIsHost ? fPlayer + 1 : fHostPlayer; }
+    int32_t LocalPlayer() const override { return fPlayer + 1; }
+    // No entity decides for another yet.
+    int32_t DecidingEntityOf(int32_t target) const override
+    {
+        (void)target;
+        return -1;
+    }
     // A free id of the local player's block (of the host's for NextFreeHostID); -1 when
     // the block is full.
     int32_t NextFreeID();
@@ -110,12 +135,24 @@ public:
     tEntity* FindCollider(float x, float y, float z, float radius);
     void CheckCollision(int32_t id);
     // pos when it is free, else the nearest free point found around it, else pos. The
-    // start direction is drawn from the entity code's random sequence.
+    // start direction is drawn from the entity code's random sequence (the services').
     tVector3 FindFreePosition(const tVector3& pos, float radius);
     uint16_t GetLastCollisionDir() const { return fLastCollisionDir; }
 
     // One frame of the battle: first step, update, post-update and removal passes.
     void RunSimulationStep(float dt);
+    // Simulation steps run so far: the frame counter of the entities' cached transforms.
+    int32_t StepCount() const { return fStepCount; }
+
+    // The world services, the process's where the services leave them unbound.
+    tSequencePart& SharedRandom() const;
+    tCRandomSequence& EntityRandomSequence() const;
+    tCRandomSequence& SetupRandomSequence() const;
+    double RealMicros() const;
+    double GameSeconds() const;
+    int32_t SessionKind() const;
+    tSndMgr_Base& Sound() const;
+    t3DVisual* LoadModel(const char* name) const;
     // Runs a frame addressed to an entity on its HandleMessage; false when the target
     // is missing.
     bool DeliverMessage(const tNetFrame& frame);
@@ -139,6 +176,8 @@ private:
     int32_t fNextPlayerID = kHostIds;
     int32_t fNextHostID = 0;
     int32_t fPlayersControledShip = -1;
+    int32_t fHostPlayer = -1;
+    int32_t fStepCount = 0;
     uint16_t fLastCollisionDir = 0;
     std::unique_ptr<std::array<tEntity*, kSlots>> fEntities;
     std::array<tEntity*, kHazardSlots> fHazards{};

@@ -1,15 +1,25 @@
 #pragma once
 // What the entity core asks of the layers around it: the AI manager, the teams, the
 // mission-script manager, network control's queue, the local player record, the
-// campaign client's mission controller and the film recorder. Each is an interface
-// here; the session controller binds the real ones, tests bind fakes. An unbound
-// service is skipped (the call does nothing and asks nothing).
+// campaign client's mission controller and the film recorder, the world's clocks and
+// random sequences, the sound manager, the visual factory and the neighbours of the
+// physical entities (EntityNeighbours.h). Each is an interface here; the session
+// controller binds the real ones, tests bind fakes. An unbound interface is skipped
+// (the call does nothing and asks nothing); an unbound clock, sequence, sound manager or
+// visual factory is the process's (tEntityMgr's accessors resolve them).
 #include <cstdint>
 #include <functional>
 
 #include "network/msg/NetField.h"
 
+class tCRandomSequence;
 class tEntity;
+class tEntityMakers;
+class tEntityShipSystems;
+class tEntityTractorClumps;
+class tSequencePart;
+class tSndMgr_Base;
+class t3DVisual;
 
 class tEntityAI {
 public:
@@ -94,4 +104,23 @@ struct tEntityServices {
     std::function<void(float dt)> fBeforeUpdate;
     // The trace line of a refused registration; the global trace channel when empty.
     std::function<void(const char* line)> fTrace;
+
+    // Microseconds of the real-time clock, which runs on while the game is paused.
+    std::function<double()> fRealMicros;
+    // Seconds of the game clock, which stops while the game is paused.
+    std::function<double()> fGameSeconds;
+    // The game session's kind word (2: the deep-scan handler runs every scan).
+    std::function<int32_t()> fSessionKind;
+    // The shared sequence, the entity code's sequence (on the shared one's state) and the
+    // set-up sequence (seeded with the shared one); each peer of a test binds its own.
+    tSequencePart* fShared = nullptr;
+    tCRandomSequence* fEntityRandom = nullptr;
+    tCRandomSequence* fSetupRandom = nullptr;
+    tSndMgr_Base* fSound = nullptr;
+    // A visual of a model file (with one reference), or null when it does not load.
+    std::function<t3DVisual*(const char* name)> fLoadModel;
+
+    tEntityTractorClumps* fTractorClumps = nullptr;
+    tEntityShipSystems* fShipSystems = nullptr;
+    tEntityMakers* fMakers = nullptr;
 };

@@ -117,14 +117,24 @@ uint32_t tCRandomSequence::mSetSeed(uint32_t seed)
 {
     fSeed = seed;
     fCrt->fValue = seed;
+    if (fCrt->fAlsoSeeded != nullptr)
+        fCrt->fAlsoSeeded->fValue = seed;
     fState = seed;
     return seed;
 }
 
 namespace {
 
-tCrtState gLockstepState;
+tCrtState gSetupState;
+tCrtState gLockstepState{1, &gSetupState};
 tCrtState gLocalState;
+
+tCRandomSequence MakeSetup()
+{
+    return tCRandomSequence(tCRandomSequence::eMode::kCrt, 1, 0, &gSetupState);
+}
+
+tCRandomSequence gSetupRandom = MakeSetup();
 
 tCRandomSequence MakeLocal()
 {
@@ -143,6 +153,16 @@ tCrtState& LockstepCrtState()
 tCRandomSequence gRandomSequence(static_cast<uint8_t>(31), 1, 0);
 tSequencePart* gRandom = &gRandomSequence;
 
+tCrtState& SetupCrtState()
+{
+    return gSetupState;
+}
+
+tCRandomSequence& SetupRandom()
+{
+    return gSetupRandom;
+}
+
 tCRandomSequence& LocalRandom()
 {
     return gLocalRandom;
@@ -150,8 +170,10 @@ tCRandomSequence& LocalRandom()
 
 void ResetRandomSequences()
 {
-    gLockstepState = tCrtState{};
+    gSetupState = tCrtState{};
+    gLockstepState = tCrtState{1, &gSetupState};
     gLocalState = tCrtState{};
+    gSetupRandom = MakeSetup();
     gRandomSequence = tCRandomSequence(static_cast<uint8_t>(31), 1, 0);
     gRandom = &gRandomSequence;
     gLocalRandom = MakeLocal();

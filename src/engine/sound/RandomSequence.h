@@ -8,9 +8,15 @@
 // (nPlatform::CrtRand, drawn by UI code on one machine only): each sequence is bound to
 // a C-runtime-style state of its own kind. The lockstep sequences (gRandomSequence and
 // the entity code's mode-0 instance) share LockstepCrtState(), so seeding any of them
-// reaches all of them on every peer; nothing else seeds or draws that state. Draws
-// that only one machine makes (rate variation, voice choice, effects, UI text) come
-// from LocalRandom(), a separate mode-1 instance with a state of its own.
+// reaches all of them on every peer; nothing else seeds or draws that state.
+//
+// A state may name a second state that every seeding through it also seeds: the
+// lockstep state names SetupCrtState(), on which the set-up sequence SetupRandom()
+// runs (mode 0). Code that every machine runs from a message carrying no seed (entity
+// construction) draws the set-up sequence only, so a machine whose own decisions drew
+// the lockstep sequences more often still builds the same entities. Draws that only
+// one machine makes (rate variation, voice choice, effects, UI text) come from
+// LocalRandom(), a separate mode-1 instance with a state of its own.
 //
 // Not synchronised: main thread only.
 #include <cstdint>
@@ -19,6 +25,8 @@
 // The state a C-runtime-style generator runs on; 1 at start, as the C runtime's.
 struct tCrtState {
     uint32_t fValue = 1;
+    // Seeded alongside this state by tCRandomSequence::mSetSeed; not owned.
+    tCrtState* fAlsoSeeded = nullptr;
 };
 
 class tSequencePart {
@@ -71,8 +79,9 @@ public:
     tCRandomSequence(uint32_t seed, uint32_t historySize, eMode mode, uint8_t bits, tCrtState* crt = nullptr);
 
     uint32_t mGenerate() override;
-    // Sets the seed, seeds the bound C-runtime-style state and restarts the generator;
-    // fCurrent keeps its value until the next one is produced.
+    // Sets the seed, seeds the bound C-runtime-style state (and the state it names to be
+    // seeded alongside) and restarts the generator; fCurrent keeps its value until the
+    // next one is produced.
     uint32_t mSetSeed(uint32_t seed) override;
 
     // The state this sequence seeds and (in mode 0) draws.
@@ -107,6 +116,12 @@ extern tSequencePart* gRandom;
 // The machine-local generator: mode 1, width 31, seed 1, on a state of its own.
 tCRandomSequence& LocalRandom();
 
-// Back to the state after static construction: the lockstep state, gRandomSequence,
-// gRandom and the machine-local generator (for tests).
+// The set-up sequence's state, seeded with the lockstep state.
+tCrtState& SetupCrtState();
+// The set-up sequence: mode 0, seed 1, no history, on SetupCrtState().
+tCRandomSequence& SetupRandom();
+
+// Back to the state after static construction: the lockstep and set-up states,
+// gRandomSequence, gRandom, the set-up sequence and the machine-local generator (for
+// tests).
 void ResetRandomSequences();

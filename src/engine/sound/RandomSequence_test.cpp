@@ -162,6 +162,38 @@ TEST_F(RandomSequenceTest, LocalGeneratorNeverReachesTheLockstepSequences)
     EXPECT_EQ(LocalRandom().mNextValue(), 0x400000CAu);
 }
 
+TEST_F(RandomSequenceTest, SetupSequenceFollowsEverySeedingButNoLockstepDraw)
+{
+    tCRandomSequence& setup = SetupRandom();
+    EXPECT_EQ(setup.fMode, tCRandomSequence::eMode::kCrt);
+    EXPECT_EQ(setup.fRange, 32768u);
+    EXPECT_EQ(setup.mGetCrtState(), &SetupCrtState());
+    EXPECT_NE(setup.mGetCrtState(), &LockstepCrtState());
+
+    // Seeded by the shared sequence and by the entity instance, which share its state.
+    tCRandomSequence entity(1, 0);
+    for (tCRandomSequence* seeder : {&gRandomSequence, &entity}) {
+        seeder->mSetSeed(4242);
+        // Lockstep draws and the thread's generator leave it where the seed put it.
+        gRandomSequence.mDraw();
+        entity.mDraw();
+        nPlatform::CrtRand();
+        uint32_t state = 4242;
+        EXPECT_EQ(setup.mDraw(), static_cast<uint32_t>(nPlatform::CrtRandStep(state)));
+        EXPECT_EQ(setup.mDraw(), static_cast<uint32_t>(nPlatform::CrtRandStep(state)));
+    }
+    // Its own seeding and draws do not reach the lockstep state.
+    gRandomSequence.mSetSeed(7);
+    setup.mSetSeed(99);
+    setup.mDraw();
+    uint32_t lockstep = 7;
+    EXPECT_EQ(entity.mNextValue(), static_cast<uint32_t>(nPlatform::CrtRandStep(lockstep)));
+
+    ResetRandomSequences();
+    EXPECT_EQ(SetupRandom().mDraw(), 41u);
+    EXPECT_EQ(SetupRandom().fDrawCount, 1u);
+}
+
 TEST_F(RandomSequenceTest, OtherModesRepeatTheSeedAndScalingUsesTheRange)
 {
     tCRandomSequence fixed(static_cast<tCRandomSequence::eMode>(7), 42, 0);

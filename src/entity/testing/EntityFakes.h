@@ -12,10 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sound/RandomSequence.h"
 #include "entity/Entity.h"
 #include "entity/EntityMgr.h"
+#include "entity/EntityNeighbours.h"
 #include "entity/EntityServices.h"
+#include "entity/PhysicalEntity.h"
+#include "entity/TeamMgr.h"
+#include "entity/WorldHash.h"
+#include "fx/Visual3D.h"
 #include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgHandlers.h"
+#include "network/msg/NetSenderRule.h"
+#include "network/msg/testing/PeerWire.h"
+#include "sound/SndMgr.h"
 
 namespace nEntityTest {
 
@@ -86,7 +96,8 @@ public:
 };
 
 // Queues framed messages; Flush hands them, split again from one transport message,
-// to every peer's manager in order of queueing (the sender included).
+// to every peer's manager in order of queueing (the sender included). With a peer wire
+// it is the front of one peer on it instead: each frame goes on the wire with fSender.
 class tFakeNetQueue : public tEntityNetQueue {
 public:
     using tEntityNetQueue::QueueMsg;
@@ -96,6 +107,11 @@ public:
         header.fTimeStamp = fNow + (delay == -1.0 ? 0.0 : delay);
         header.fMessageId = static_cast<int8_t>(id);
         header.fTarget = target;
+        fQueued.push_back({id, target});
+        if (fPeerWire != nullptr) {
+            EXPECT_TRUE(fPeerWire->Send(fSender, header, body, table));
+            return;
+        }
         std::array<uint8_t, kNetMaxFrameWithLength> frame{};
         const int32_t written = NetWriteFrame(header, body, table, frame);
         ASSERT_GT(written, 0);
@@ -122,6 +138,10 @@ public:
     }
     double fNow = 0.0;
     bool fImmediate = true;
+    // Every message queued: (id, target).
+    std::vector<std::pair<int32_t, int32_t>> fQueued;
+    nNetMsgTest::tPeerWire* fPeerWire = nullptr;
+    int32_t fSender = -1;
     std::vector<tEntityMgr*> fPeers;
     std::function<void(tEntityMgr&, const tNetFrame&)> fUntargeted;
     std::vector<uint8_t> fWire;
@@ -199,6 +219,151 @@ public:
     std::function<void(tProbeEntity&, float)> fOnUpdate;
 };
 
+// A visual of a set radius that counts its draws.
+class tFakeVisual : public t3DVisual {
+public:
+    explicit tFakeVisual(float radius, std::string name = "") : fRadius(radius), fName(std::move(name)) {}
+    void mDraw(tView3D*, float, int32_t) override { ++fDraws; }
+    float mGetRadius() override { return fRadius; }
+    const char* mGetName() override { return fName.c_str(); }
+    float fRadius;
+    std::string fName;
+    int32_t fDraws = 0;
+};
+
+// The sound manager that records what it is asked to play: (sound, entity).
+class tRecordingSound : public tSndMgr_None {
+public:
+    uint32_t mPlay(int32_t soundId, int32_t entityId) override
+    {
+        fPlayed.push_back({soundId, entityId});
+        return 1;
+    }
+    std::vector<std::pair<int32_t, int32_t>> fPlayed;
+};
+
+class tFakeTractorClumps : public tEntityTractorClumps {
+public:
+    void Link(int32_t holder, int32_t held) override { fCalls.push_back("link " + std::to_string(holder) + " " + std::to_string(held)); }
+    void Unlink(int32_t holder, int32_t held, int32_t clump) override
+    {
+        fCalls.push_back("unlink " + std::to_string(holder) + " " + std::to_string(held) + " " + std::to_string(clump));
+    }
+    std::vector<std::string> fCalls;
+};
+
+class tFakeShipSystems : public tEntityShipSystems {
+public:
+    int32_t TractorMode(tPhysicalEntity&) override { return fTractorMode; }
+    void StopTractor(tPhysicalEntity& ship) override { fStopped.push_back(ship.fID); }
+    void DecoyChanged(tPhysicalEntity& ship, int32_t decoy) override { fDecoys.push_back({ship.fID, decoy}); }
+    int32_t fTractorMode = -1;
+    std::vector<int32_t> fStopped;
+    std::vector<std::pair<int32_t, int32_t>> fDecoys;
+};
+
+// A physical entity of a set kind code, optionally a ship, with hooks tests set.
+class tProbeBody : public tPhysicalEntity {
+public:
+    explicit tProbeBody(int32_t id = -1, bool ship = false, int32_t classType = 16)
+        : fClassType(classType)
+    {
+        fID = id;
+        if (ship)
+            AddClassification(kEntityShip);
+    }
+    int32_t GetClassType() const override { return fClassType; }
+    int32_t GetHullType() const override { return fHull; }
+    int32_t GetShipClassType() const override { return fShipClass; }
+    void Update(float dt) override
+    {
+        if (fOnUpdate)
+            fOnUpdate(*this, dt);
+    }
+    void DeepScan(int32_t value) override { fScans.push_back(value); }
+    void AffectEntity(tPhysicalEntity& entity) override { fAffected.push_back(entity.fID); }
+    void Destroy() override
+    {
+        ++fDestroyCalls;
+        tPhysicalEntity::Destroy();
+    }
+    using tPhysicalEntity::SetRotation;
+    int32_t fClassType;
+    int32_t fHull = -1;
+    int32_t fShipClass = 0;
+    int32_t fDestroyCalls = 0;
+    std::vector<int32_t> fScans;
+    std::vector<int32_t> fAffected;
+    std::function<void(tProbeBody&, float)> fOnUpdate;
+};
+
+// Makes plain bodies for beams (kind 15), shockwaves (5) and pieces (0), and records
+// the pieces' modes.
+class tFakeMakers : public tEntityMakers {
+public:
+    tEntity* MakeTractorBeam(int32_t holder, int32_t held) override
+    {
+        fBeams.push_back({holder, held});
+        return fRefuse ? nullptr : new tProbeBody(-1, false, 15);
+    }
+    tEntity* MakeShockwave() override
+    {
+        ++fShockwaves;
+        return new tProbeBody(-1, false, 5);
+    }
+    tEntity* MakeShipPiece(tShipPieces&, int32_t index, const tMatrix4&, int32_t mode) override
+    {
+        fPieces.push_back({index, mode});
+        return new tProbeBody(-1, false, 0);
+    }
+    bool fRefuse = false;
+    std::vector<std::pair<int32_t, int32_t>> fBeams;
+    int32_t fShockwaves = 0;
+    std::vector<std::pair<int32_t, int32_t>> fPieces;
+};
+
+// The AI and campaign sides of the teams, recorded.
+class tFakeTeamAI : public tTeamAI {
+public:
+    class tFleet : public tTeamFleet {
+    public:
+        explicit tFleet(std::vector<std::string>& calls) : fCalls(calls) {}
+        void AddShip(int32_t id, int32_t flag) override { fCalls.push_back("fleet add " + std::to_string(id) + " " + std::to_string(flag)); }
+        void DropShip(int32_t id) override { fCalls.push_back("fleet drop " + std::to_string(id)); }
+        std::vector<std::string>& fCalls;
+    };
+    void TeamMade(int32_t team) override { fCalls.push_back("made " + std::to_string(team)); }
+    void TeamGone(int32_t team) override { fCalls.push_back("gone " + std::to_string(team)); }
+    void MemberAdded(int32_t team, int32_t id) override { fCalls.push_back("member " + std::to_string(team) + " " + std::to_string(id)); }
+    void MemberRemoved(int32_t team, int32_t id) override { fCalls.push_back("forget " + std::to_string(team) + " " + std::to_string(id)); }
+    void RelationChanged(int32_t team, int32_t other) override { fCalls.push_back("relation " + std::to_string(team) + " " + std::to_string(other)); }
+    std::unique_ptr<tTeamFleet> MakeFleet(int32_t team) override
+    {
+        fCalls.push_back("fleet " + std::to_string(team));
+        return std::make_unique<tFleet>(fCalls);
+    }
+    std::vector<std::string> fCalls;
+};
+
+class tFakeTeamCampaign : public tTeamCampaign {
+public:
+    bool IsCampaignGame() const override { return fCampaign; }
+    bool MatchedMissionTeam(int32_t team, int32_t& identifier) const override { return Find(fMatched, team, identifier); }
+    bool DescriptionTeam(int32_t team, int32_t& identifier) const override { return Find(fDescribed, team, identifier); }
+    bool fCampaign = false;
+    std::map<int32_t, int32_t> fMatched, fDescribed;
+
+private:
+    static bool Find(const std::map<int32_t, int32_t>& table, int32_t team, int32_t& identifier)
+    {
+        const auto found = table.find(team);
+        if (found == table.end())
+            return false;
+        identifier = found->second;
+        return true;
+    }
+};
+
 // A manager with every fake bound.
 struct tWorld {
     tWorld()
@@ -211,8 +376,29 @@ struct tWorld {
         services.fPlayer = &fPlayer;
         services.fMissionCtrl = &fMissionCtrl;
         services.fTrace = [this](const char* line) { fTrace.emplace_back(line); };
+        services.fRealMicros = [this] { return fRealMicros; };
+        services.fGameSeconds = [this] { return fGameSeconds; };
+        services.fSessionKind = [this] { return fSessionKind; };
+        services.fSound = &fSound;
+        services.fLoadModel = [this](const char* name) -> t3DVisual* {
+            fModelsAsked.emplace_back(name);
+            return fModelRadius >= 0.0f ? new tFakeVisual(fModelRadius, name) : nullptr;
+        };
+        services.fTractorClumps = &fClumps;
+        services.fShipSystems = &fShipSystems;
+        services.fMakers = &fMakers;
         fNet.fPeers.push_back(&fManager);
     }
+    double fRealMicros = 0.0;
+    double fGameSeconds = 0.0;
+    int32_t fSessionKind = 0;
+    // The radius of the models LoadModel gives; negative: no model loads.
+    float fModelRadius = 2.0f;
+    std::vector<std::string> fModelsAsked;
+    tRecordingSound fSound;
+    tFakeTractorClumps fClumps;
+    tFakeShipSystems fShipSystems;
+    tFakeMakers fMakers;
     tFakeAI fAI;
     tFakeTeams fTeams;
     tFakeScripts fScripts;
@@ -222,5 +408,99 @@ struct tWorld {
     std::vector<std::string> fTrace;
     tEntityMgr fManager;
 };
+
+// A peer's own random sequences: the shared sequence and the entity code's on one
+// state, the set-up sequence on a state seeded with it.
+struct tPeerSequences {
+    tPeerSequences() { fLockstep.fAlsoSeeded = &fSetupState; }
+    tPeerSequences(const tPeerSequences&) = delete;
+    tPeerSequences& operator=(const tPeerSequences&) = delete;
+    tCrtState fSetupState;
+    tCrtState fLockstep;
+    tCRandomSequence fShared{static_cast<uint8_t>(31), 1, 0, &fLockstep};
+    tCRandomSequence fEntity{tCRandomSequence::eMode::kCrt, 1, 0, &fLockstep};
+    tCRandomSequence fSetup{tCRandomSequence::eMode::kCrt, 1, 0, &fSetupState};
+};
+
+// One simulated machine of a battle on a peer wire: its own world, teams, clocks and
+// sequences, a handler table for messages without a target, and a tFakeNetQueue front
+// that puts what it queues on the wire under its player number.
+struct tPeer {
+    tPeer(int32_t player, nNetMsgTest::tPeerWire& wire) : fTeams(fManager)
+    {
+        EXPECT_TRUE(fManager.SetPlayer(player));
+        fNet.fPeerWire = &wire;
+        fNet.fSender = player;
+        fNet.fImmediate = false;
+        tEntityServices& services = fManager.Services();
+        services.fNet = &fNet;
+        services.fTeams = &fTeams;
+        services.fRealMicros = [this] { return fRealMicros; };
+        services.fGameSeconds = [this] { return fGameSeconds; };
+        services.fShared = &fSequences.fShared;
+        services.fEntityRandom = &fSequences.fEntity;
+        services.fSetupRandom = &fSequences.fSetup;
+        services.fSound = &fSound;
+        services.fLoadModel = [](const char* name) -> t3DVisual* { return new tFakeVisual(40.0f, name); };
+        services.fTrace = [this](const char* line) { fTrace.emplace_back(line); };
+    }
+    ~tPeer() { fManager.RemoveAllEntities(); }
+    tPeer(const tPeer&) = delete;
+    tPeer& operator=(const tPeer&) = delete;
+
+    // Runs a frame of the wire here when its sender may send it; false when dropped.
+    bool Run(int32_t sender, const tNetFrame& frame)
+    {
+        if (!SenderMayRun(fManager, sender, frame)) {
+            fDropped.push_back({frame.fHeader.mId(), sender});
+            return false;
+        }
+        fRan.push_back({frame.fHeader.mId(), sender});
+        if (frame.fHeader.fTarget >= 0)
+            fManager.DeliverMessage(frame);
+        else
+            fHandlers.mDispatch(frame);
+        return true;
+    }
+
+    // The destructor removes the entities while their teams still exist.
+    tEntityMgr fManager;
+    tTeamMgr fTeams;
+    tFakeNetQueue fNet;
+    tNetMsgHandlers fHandlers;
+    tPeerSequences fSequences;
+    tRecordingSound fSound;
+    double fRealMicros = 0.0;
+    double fGameSeconds = 0.0;
+    std::vector<std::string> fTrace;
+    // (id, sender) of the frames run and dropped here.
+    std::vector<std::pair<int32_t, int32_t>> fRan, fDropped;
+};
+
+// The harness's frame: each peer's simulation step; then, until none is due, the frames
+// whose stamp has come run on every peer (the sender included) by stamp, sender and
+// queue order, each after the sender check; then each peer's world-state hash.
+inline std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs,
+                                             float dt, uint32_t hashParts)
+{
+    nowMs += static_cast<double>(dt) * 1000.0;
+    for (tPeer* peer : peers) {
+        peer->fNet.fNow = nowMs;
+        peer->fRealMicros = nowMs * 1000.0;
+        peer->fGameSeconds = nowMs / 1000.0;
+        peer->fManager.RunSimulationStep(dt);
+    }
+    while (wire.HasDue(nowMs))
+        for (const nNetMsgTest::tWireFrame& due : wire.TakeDue(nowMs)) {
+            tNetFrame frame;
+            EXPECT_TRUE(due.Read(frame));
+            for (tPeer* peer : peers)
+                peer->Run(due.fSender, frame);
+        }
+    std::vector<uint64_t> hashes;
+    for (tPeer* peer : peers)
+        hashes.push_back(WorldStateHash(peer->fManager, hashParts));
+    return hashes;
+}
 
 }  // namespace nEntityTest

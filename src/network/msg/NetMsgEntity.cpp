@@ -83,21 +83,21 @@ QV_NET_FIELDS(tNetMsg_kCreateShipFromSpec,
               QV_NET_FIELD(kNetCodeString, fName))
 
 QV_NET_FIELDS(tNetMsg_kDamage,
-              QV_NET_FIELD(2, fValue1),
-              QV_NET_FIELD(2, fValue2),
-              QV_NET_FIELD(4, fAmount),
+              QV_NET_FIELD(2, fFacing),
+              QV_NET_FIELD(2, fAmount),
+              QV_NET_FIELD(4, fKey),
               QV_NET_FIELD(1, fKind),
-              QV_NET_FIELD(4, fSource))
+              QV_NET_FIELD(4, fSourceID))
 
 QV_NET_FIELDS(tNetMsg_kEnableShipModeChange,
               QV_NET_FIELD(4, fValue),
               QV_NET_FIELD(1, fFlag))
 
 QV_NET_FIELDS(tNetMsg_kTractorChangeMessage,
-              QV_NET_FIELD(4, fValue),
-              QV_NET_FIELD(1, fByte1),
-              QV_NET_FIELD(1, fByte2),
-              QV_NET_FIELD(1, fByte3))
+              QV_NET_FIELD(4, fTargetID),
+              QV_NET_FIELD(1, fEngage),
+              QV_NET_FIELD(1, fMode),
+              QV_NET_FIELD(1, fExtra))
 
 QV_NET_FIELDS(tNetMsg_kKillEntity,
               QV_NET_FIELD(1, fFlag))
@@ -153,7 +153,7 @@ QV_NET_FIELDS(tNetMsg_kAICalculation,
               QV_NET_FIELD(4, fWord2))
 
 QV_NET_FIELDS(tNetMsg_kAIChangeTeamRelationshipToWar,
-              QV_NET_FIELD(4, fTeam))
+              QV_NET_FIELD(4, fAttackerID))
 
 QV_NET_FIELDS(tNetMsg_kWarpOut,
               QV_NET_FIELD(4, fValue))

@@ -99,12 +99,15 @@ struct tNetMsg_kCreateShipFromSpec {
     QV_NET_MESSAGE(tNetMsg_kCreateShipFromSpec);
 };
 
-// [14] the damage, decided on the machine that controls the deciding entity.
+// [14] the damage, decided on the machine that controls the deciding entity: the
+// attacker's 13-bit bearing seen from the target, the points, the key the deciding
+// machine drew for the hit, the damage kind and the attacker (-1 none).
 struct tNetMsg_kDamage {
-    int16_t fValue1 = 0, fValue2 = 0;
-    float fAmount = 0;
+    uint16_t fFacing = 0;
+    uint16_t fAmount = 0;
+    uint32_t fKey = 0;
     uint8_t fKind = 0;
-    int32_t fSource = 0;
+    int32_t fSourceID = -1;
     QV_NET_MESSAGE(tNetMsg_kDamage);
 };
 
@@ -115,16 +118,17 @@ struct tNetMsg_kEnableShipModeChange {
     QV_NET_MESSAGE(tNetMsg_kEnableShipModeChange);
 };
 
-// [16]
+// [16] engage 1 starts a tractor link from the addressed entity to the target, any
+// other value ends it; the mode and the last byte belong to the tractor system.
 struct tNetMsg_kTractorChangeMessage {
-    int32_t fValue = 0;
-    uint8_t fByte1 = 0, fByte2 = 0, fByte3 = 0;
+    int32_t fTargetID = -1;
+    uint8_t fEngage = 0, fMode = 0, fExtra = 0;
     QV_NET_MESSAGE(tNetMsg_kTractorChangeMessage);
 };
 
-// [20] (also queued without a body)
+// [20] every sender sets the byte to 1; receivers read nothing of it.
 struct tNetMsg_kKillEntity {
-    uint8_t fFlag = 0;
+    uint8_t fFlag = 1;
     QV_NET_MESSAGE(tNetMsg_kKillEntity);
 };
 
@@ -194,7 +198,7 @@ struct tNetMsg_kUpdateInternals {
     QV_NET_MESSAGE(tNetMsg_kUpdateInternals);
 };
 
-// [38]
+// [38] passed to the addressed entity's DeepScan.
 struct tNetMsg_kDeepScan {
     int32_t fValue = 0;
     QV_NET_MESSAGE(tNetMsg_kDeepScan);
@@ -207,9 +211,9 @@ struct tNetMsg_kAICalculation {
     QV_NET_MESSAGE(tNetMsg_kAICalculation);
 };
 
-// [50] (local only)
+// [50] (local only) to an AI captain: declare war on the attacker's team.
 struct tNetMsg_kAIChangeTeamRelationshipToWar {
-    int32_t fTeam = 0;
+    int32_t fAttackerID = -1;
     QV_NET_MESSAGE(tNetMsg_kAIChangeTeamRelationshipToWar);
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// tEntityWayPntMarker: the model of a navigation waypoint, seen only by the player whose
+// machine controls its id.
+#include <cstdint>
+
+#include "entity/PhysicalEntity.h"
+
+class tEntityMgr;
+
+class tEntityWayPntMarker : public tPhysicalEntity {
+public:
+    static constexpr int32_t kClassType = 4;
+    static constexpr const char* kModel = "assets/models/xwp/xwp.mod";
+
+    explicit tEntityWayPntMarker(tEntityMgr& manager);
+
+    int32_t GetClassType() const override { return kClassType; }
+    void Draw(tView3D* view) override;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// Test support: the wire between simulated peers of one battle. Each frame travels with
+// its sender's player number and a queue order; TakeDue hands out the frames whose stamp
+// has come, by stamp, then sender, then queue order, as every peer is to run them. Not
+// used by the programs.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "network/msg/NetFrame.h"
+
+namespace nNetMsgTest {
+
+struct tWireFrame {
+    int32_t fSender = -1;
+    uint64_t fOrder = 0;
+    // Header and body without the length word.
+    std::vector<uint8_t> fBytes;
+
+    // False when the bytes do not hold a frame.
+    bool Read(tNetFrame& frame) const { return NetReadFrame(fBytes, frame); }
+};
+
+class tPeerWire {
+public:
+    // False when the frame cannot be written (too long).
+    bool Send(int32_t sender, const tNetMsg_Header& header, const void* body, const tNetField* table)
+    {
+        std::array<uint8_t, kNetMaxFrameWithLength> bytes{};
+        const int32_t written = NetWriteFrame(header, body, table, bytes);
+        if (written <= 2)
+            return false;
+        fFrames.push_back({sender, fNextOrder++, std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + written)});
+        fStamps.push_back(header.fTimeStamp);
+        return true;
+    }
+    // Raw bytes of a frame (header and body), as a forger would send them.
+    void SendBytes(int32_t sender, double stamp, std::span<const uint8_t> bytes)
+    {
+        fFrames.push_back({sender, fNextOrder++, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        fStamps.push_back(stamp);
+    }
+    bool HasDue(double now) const
+    {
+        return std::any_of(fStamps.begin(), fStamps.end(), [now](double stamp) { return stamp <= now; });
+    }
+    std::vector<tWireFrame> TakeDue(double now)
+    {
+        std::vector<std::pair<double, tWireFrame>> due;
+        std::vector<tWireFrame> kept;
+        std::vector<double> keptStamps;
+        for (std::size_t i = 0; i < fFrames.size(); ++i) {
+            if (fStamps[i] <= now) {
+                due.emplace_back(fStamps[i], std::move(fFrames[i]));
+            } else {
+                kept.push_back(std::move(fFrames[i]));
+                keptStamps.push_back(fStamps[i]);
+            }
+        }
+        fFrames = std::move(kept);
+        fStamps = std::move(keptStamps);
+        std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            if (a.second.fSender != b.second.fSender)
+                return a.second.fSender < b.second.fSender;
+            return a.second.fOrder < b.second.fOrder;
+        });
+        std::vector<tWireFrame> frames;
+        for (auto& [stamp, frame] : due)
+            frames.push_back(std::move(frame));
+        return frames;
+    }
+    std::size_t Pending() const { return fFrames.size(); }
+
+private:
+    std::vector<tWireFrame> fFrames;
+    std::vector<double> fStamps;
+    uint64_t fNextOrder = 0;
+};
+
+}  // namespace nNetMsgTest
