@@ -1,0 +1,106 @@
+// The sender check over the entity manager's id scheme, one table: host player 1, the
+// local machine player 2, a third player 3.
+#include "network/msg/NetSenderRule.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "entity/EntityMgr.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgEntity.h"
+
+namespace {
+
+struct tRuleCase {
+    const char* fName;
+    uint8_t fId;
+    int32_t fTarget;
+    std::vector<uint8_t> fBody;
+    int32_t fSender;
+    bool fRuns;
+};
+
+template <class T>
+std::vector<uint8_t> Body(const T& message)
+{
+    std::array<uint8_t, 1024> bytes{};
+    const int32_t written = tNetMsg::mStreamOut(message, bytes.data(), bytes.size());
+    return {bytes.begin(), bytes.begin() + written};
+}
+
+std::vector<uint8_t> Damage(int32_t source)
+{
+    tNetMsg_kDamage damage;
+    damage.fAmount = 10;
+    damage.fSourceID = source;
+    return Body(damage);
+}
+
+std::vector<uint8_t> CreateShip(int32_t id)
+{
+    tNetMsg_kCreateShipFromSpec create;
+    create.fWord1 = id;
+    return Body(create);
+}
+
+class SenderRules : public ::testing::TestWithParam<tRuleCase> {};
+
+TEST_P(SenderRules, RunsOnlyFromTheMachinesItsRuleNames)
+{
+    const tRuleCase& c = GetParam();
+    tEntityMgr manager;
+    ASSERT_TRUE(manager.SetPlayer(2));
+    manager.SetHostPlayer(1);
+    tNetFrame frame;
+    frame.fHeader.fMessageId = static_cast<int8_t>(c.fId);
+    frame.fHeader.fTarget = c.fTarget;
+    frame.fBody = c.fBody;
+    EXPECT_EQ(SenderMayRun(manager, c.fSender, frame), c.fRuns);
+}
+
+// Ship 3000 is player 1's (1024 to 3583), 3584 player 2's, 6144 player 3's.
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SenderRules,
+    ::testing::Values(tRuleCase{"DamageFromTheTargetsController", 14, 3584, Damage(-1), 2, true},
+                      tRuleCase{"DamageFromTheHostForAHostShooter", 14, 3584, Damage(500), 1, true},
+                      tRuleCase{"DamageFromThePackedSourcesOwner", 14, 3584, Damage(0x00030BB8), 1, true},
+                      tRuleCase{"DamageNotFromAThirdPlayer", 14, 3584, Damage(500), 3, false},
+                      tRuleCase{"DamageOfNoSourceNotFromAnother", 14, 3584, Damage(-1), 1, false},
+                      tRuleCase{"DamageSourceBetweenCountsForNoOne", 14, 3584, Damage(20000), 1, false},
+                      tRuleCase{"DamageSourceOfTheTableTopCountsForNoOne", 14, 3584, Damage(16384), 3, false},
+                      tRuleCase{"DamageWithAShortBody", 14, 3584, {0, 0, 10, 0}, 1, false},
+                      tRuleCase{"TractorFromTheTargetsOwner", 16, 6144, {}, 3, true},
+                      tRuleCase{"TractorNotFromAnother", 16, 6144, {}, 2, false},
+                      tRuleCase{"KillFromTheTargetsOwner", 20, 3000, {1}, 1, true},
+                      tRuleCase{"KillNotFromAnother", 20, 3000, {1}, 2, false},
+                      tRuleCase{"KillOfAHostIdFromTheHost", 20, 5, {1}, 1, true},
+                      tRuleCase{"WarOnlyLocally", 50, 3584, {0, 0, 0, 0}, 2, true},
+                      tRuleCase{"WarNotFromAPeer", 50, 3584, {0, 0, 0, 0}, 1, false},
+                      tRuleCase{"AsteroidsFromTheHost", 9, -1, {}, 1, true},
+                      tRuleCase{"AsteroidsNotFromAGuest", 9, -1, {}, 2, false},
+                      tRuleCase{"ShipOfTheSendersBlock", 12, -1, CreateShip(6200), 3, true},
+                      tRuleCase{"ShipOfAnotherMachinesBlock", 12, -1, CreateShip(3584), 3, false},
+                      tRuleCase{"DeepScanFromAnyone", 38, 3584, {0, 0, 0, 0}, 3, true}),
+    [](const ::testing::TestParamInfo<tRuleCase>& info) { return std::string(info.param.fName); });
+
+TEST(SenderFacts, IdsZeroToTenTwentyThreeAreTheHosts)
+{
+    tEntityMgr manager;
+    ASSERT_TRUE(manager.SetPlayer(3));
+    EXPECT_EQ(manager.OwnerOfId(0), -1);  // no host known yet
+    manager.SetHostPlayer(4);
+    EXPECT_EQ(manager.OwnerOfId(1023), 4);
+    EXPECT_EQ(manager.OwnerOfId(1024), 1);
+    EXPECT_EQ(manager.OwnerOfId(16383), 6);
+    EXPECT_EQ(manager.OwnerOfId(16384), -1);
+    EXPECT_EQ(manager.OwnerOfId(-1), -1);
+    EXPECT_EQ(manager.LocalPlayer(), 3);
+    manager.SetHost();
+    EXPECT_EQ(manager.HostPlayer(), 3);
+    EXPECT_EQ(manager.DecidingEntityOf(3584), -1);
+}
+
+}  // namespace
