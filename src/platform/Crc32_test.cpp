@@ -1,4 +1,5 @@
 #include "platform/Crc32.h"
+#include "platform/testing/Crc32TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,7 @@
 
 namespace {
 
-// Bit by bit, as the polynomial defines it.
-uint32_t BitwiseCrc(const std::vector<uint8_t>& bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
+using nPlatform::BitwiseCrc32;
 
 TEST(Crc32, GivesTheStandardCheckValues)
 {
@@ -40,20 +31,20 @@ TEST(Crc32, PiecesReadMidRunAndRestartMatchOneBlock)
         crc.Add(bytes.data() + at, std::min<std::size_t>(7, bytes.size() - at));
         // Reading the value does not end the run.
         const std::vector<uint8_t> so_far(bytes.begin(), bytes.begin() + std::min<std::size_t>(at + 7, bytes.size()));
-        ASSERT_EQ(crc.Value(), BitwiseCrc(so_far)) << at;
+        ASSERT_EQ(crc.Value(), BitwiseCrc32(so_far)) << at;
     }
-    EXPECT_EQ(crc.Value(), BitwiseCrc(bytes));
+    EXPECT_EQ(crc.Value(), BitwiseCrc32(bytes));
     const nPlatform::tCrc32 copy = crc;
     crc.Restart();
     EXPECT_EQ(crc.Value(), 0u);
-    EXPECT_EQ(copy.Value(), BitwiseCrc(bytes));
+    EXPECT_EQ(copy.Value(), BitwiseCrc32(bytes));
 }
 
 TEST(Crc32, AddsWordsLeastSignificantByteFirst)
 {
     nPlatform::tCrc32 crc;
     crc.AddU32(0x12345678u);
-    EXPECT_EQ(crc.Value(), BitwiseCrc({0x78, 0x56, 0x34, 0x12}));
+    EXPECT_EQ(crc.Value(), BitwiseCrc32({0x78, 0x56, 0x34, 0x12}));
 }
 
 }  // namespace

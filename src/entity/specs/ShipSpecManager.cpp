@@ -102,11 +102,17 @@ void tShipSpecManager::Note(const std::string& fileName, int32_t line, const std
 bool tShipSpecManager::Load(const std::string& folder, const std::string& fileName)
 {
     std::string base = fProgramFolder.empty() ? nPlatform::ProgramFolder() : fProgramFolder;
-    if (!folder.empty()) {
-        const std::string sub = FindEntry(base, folder, true);
-        if (sub.empty())
-            return false;
-        base += "/" + sub;
+    // Each folder of the path is matched without regard to case, as the file is.
+    std::size_t at = 0;
+    while (at < folder.size()) {
+        const std::size_t end = std::min(folder.find_first_of("/\\", at), folder.size());
+        if (end > at) {
+            const std::string sub = FindEntry(base, folder.substr(at, end - at), true);
+            if (sub.empty())
+                return false;
+            base += "/" + sub;
+        }
+        at = end + 1;
     }
     const std::string entry = FindEntry(base, fileName, false);
     if (entry.empty())

@@ -23,8 +23,9 @@ public:
     tShipSpecManager() = default;
     ~tShipSpecManager() override;
 
-    // Finds fileName without regard to case in the folder (below the program folder
-    // when not empty) and reads it: the rows replace the list and the checksum is
+    // Finds fileName without regard to case in the folder below the program folder
+    // (each of its '/'- or '\'-separated names matched so too; empty: the program
+    // folder itself) and reads it: the rows replace the list and the checksum is
     // stored. False, with list and checksum kept, when no such file is there.
     bool Load(const std::string& folder, const std::string& fileName);
     // Parses a table file and returns its checksum; unless checksumOnly the rows replace

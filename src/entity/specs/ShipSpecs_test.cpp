@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/DataStore/FieldStream.h"
+#include "entity/specs/ShipTableTestSupport.h"
 #include "platform/Crc32.h"
 
 namespace {
@@ -160,24 +161,6 @@ TEST(ShipSpecs, NumberedPartsOutOfRangeAreIgnored)
     EXPECT_EQ(std::strlen(spec.fClassName), 31u);
 }
 
-// Bit by bit, independent of the accumulator.
-uint32_t BitwiseCrc(const std::vector<uint8_t>& bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-void Put(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 TEST(ShipSpecs, ChecksumTakes608BytesInItsOrder)
 {
     tShipSpecs spec;
@@ -208,43 +191,12 @@ TEST(ShipSpecs, ChecksumTakes608BytesInItsOrder)
     spec.fShipCost = 1234.5f;
     spec.SetClassName("ignored");
 
-    std::vector<uint8_t> bytes;
-    for (int32_t v : {spec.fRaceType, spec.fHullType, spec.fSpecialRole, spec.fHET, spec.fHETBreakDown,
-                      spec.fStealth, spec.fSizeClass, spec.fTurnMode})
-        Put(bytes, static_cast<uint32_t>(v));
-    Put(bytes, 0x3F400000u);  // 0.75f
-    for (int32_t v : {spec.fRegularCrew, spec.fBoardingPartiesBase, spec.fBoardingPartiesMax, spec.fDeckCrews,
-                      spec.fTotalCrew, spec.fMinCrew, spec.fCloakCost})
-        Put(bytes, static_cast<uint32_t>(v));
-    for (int32_t i = 1; i <= 6; ++i)
-        Put(bytes, static_cast<uint32_t>(spec.GetShield(i)));
-    for (int32_t m = 1; m <= 25; ++m) {
-        Put(bytes, static_cast<uint32_t>(spec.GetWeaponMount(m).fNumber));
-        Put(bytes, static_cast<uint32_t>(spec.GetWeaponMount(m).fWeaponType));
-        Put(bytes, static_cast<uint32_t>(spec.GetWeaponMount(m).fArc));
-    }
-    for (int32_t v : {spec.fProbes, spec.fTBombBase, spec.fTBombMax, spec.fNuclearMineBase, spec.fNuclearMineMax,
-                      spec.fDroneRackB, spec.fADD_6, spec.fADD_12, spec.fShuttleSize, spec.fShuttleLaunchRate,
-                      spec.fShuttlesGenBase, spec.fShuttlesGenMax, spec.fShuttlesSPBase, spec.fShuttlesSPMax,
-                      spec.fShuttlesSuBase, spec.fShuttlesSuMax, spec.fShuttlesWWBase, spec.fShuttlesWWMax,
-                      spec.fReplShuttles})
-        Put(bytes, static_cast<uint32_t>(v));
-    for (int32_t b = 0; b < 4; ++b)
-        Put(bytes, static_cast<uint32_t>(spec.GetFighterBay(b)));
-    for (int32_t v : {spec.fArmor, spec.fForwardHull, spec.fCenterHull, spec.fAftHull, spec.fCargo, spec.fBarracks,
-                      spec.fRepair, spec.fLeftWarp, spec.fRightWarp, spec.fCenterWarp, spec.fImpulse, spec.fAPR,
-                      spec.fBattery, spec.fBPV, spec.fFirstYearAvailable, spec.fLastYearAvailable, spec.fBridge,
-                      spec.fSecurity, spec.fLab, spec.fTransporters, spec.fTractors, spec.fMechTractors,
-                      spec.fSpecialSensors, spec.fSensors, spec.fScanners, spec.fDroneControl,
-                      spec.fExplosionStrength, spec.fAcceration, spec.fDamageControl, spec.fExtraDamage})
-        Put(bytes, static_cast<uint32_t>(v));
-    Put(bytes, 0x449A5000u);  // 1234.5f
-    Put(bytes, static_cast<uint32_t>(spec.fRefitCost));
+    const std::vector<uint8_t> bytes = nShipTableTest::ChecksumBytes(spec);
     ASSERT_EQ(bytes.size(), 608u);
 
     nPlatform::tCrc32 crc;
     spec.AddToCRC(crc);
-    EXPECT_EQ(crc.Value(), BitwiseCrc(bytes));
+    EXPECT_EQ(crc.Value(), nShipTableTest::BitwiseCrc32(bytes));
     // Texts, the class type, fighter types and squadron values are left out.
     tShipSpecs other = spec;
     other.fClassType = 1;
