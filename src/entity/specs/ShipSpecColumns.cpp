@@ -148,7 +148,12 @@ const std::vector<tShipSpecColumn>& ShipSpecColumns()
 const tShipSpecColumn* FindShipSpecColumn(std::string_view title)
 {
     for (const tShipSpecColumn& column : ShipSpecColumns()) {
-        if (column.fTitle == title)
+        // A header cell loses its trailing blanks as every cell does, so "Stealth (+ECM) "
+        // is matched without its own.
+        std::string_view own = column.fTitle;
+        while (!own.empty() && own.back() == ' ')
+            own.remove_suffix(1);
+        if (own == title)
             return &column;
     }
     return nullptr;

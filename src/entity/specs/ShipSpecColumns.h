@@ -51,7 +51,8 @@ struct tMountScratch {
 
 // The descriptors in table order.
 const std::vector<tShipSpecColumn>& ShipSpecColumns();
-// The descriptor whose title equals title exactly, or null.
+// The descriptor whose title equals title exactly (letter case included; blanks ending
+// a title aside, which no header cell keeps), or null.
 const tShipSpecColumn* FindShipSpecColumn(std::string_view title);
 
 // Applies a cell; false, with why set, when the cell rejects the row.
