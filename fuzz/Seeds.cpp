@@ -39,6 +39,7 @@
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "Vantor/UI/Stream.h"
 #include "common/DataStore/Buffer.h"
+#include "common/DataStore/FieldStream.h"
 #include "common/DataStore/GenericFile.h"
 #include "common/DataStore/Output.h"
 #include "common/DataStore/TransporterHoldItem.h"
@@ -58,6 +59,8 @@
 #include "switch/NameRecords.h"
 #include "tools/modc/ModelSource.h"
 #include "tools/modc/ModelWriter.h"
+#include "tools/specgen/SpecGen.h"
+#include "entity/specs/ShipSpecs.h"
 #include "app/testing/CursorTestSupport.h"
 
 namespace {
@@ -733,6 +736,41 @@ void Cursors()
     Put("cursor_list", "sets.txt", tBytes(list.begin(), list.end()));
 }
 
+// The ship and fighter tables that specgen makes of a few blocks, their lines and
+// records, and the blocks themselves.
+void SpecTables()
+{
+    const std::string blocks =
+        "ship CA\n    Race = Vehlani\n    Hull Type = CA\n    Class Type = HEAVY_CRUISER\n    BPV = 145\n"
+        "    Shield 2 _ 6 = 31\n    Heavy Weapon 1 = Dis1 2 FA\n    Weapon 25 = Fus 1 Arc360\n"
+        "    Move Cost = 1.5\n    Fighter Type 1 = F\n    Geometry = assets/models/ship/ship.mod\nend\n"
+        "ship PF\n    Race = Draketh\n    Class Type = PF\nend\n";
+    const std::string fighters =
+        "fighter F\n    fRace = Vehlani\n    fMount 1 = 1 Dis1 FA 4\n    fBPV = 3\n"
+        "    fGeometryFileName = f.mod\nend\nfighter VSH\n    fRace = Vehlani\n    fUIName = 0\n"
+        "    fGeometryFileName = s.mod\nend\n";
+    auto bytes = [](const std::string& text) { return tBytes(text.begin(), text.end()); };
+    Put("specgen_input", "ships.txt", bytes(blocks));
+    Put("specgen_input", "fighters.txt", bytes(fighters));
+    const nSpecgen::tTables tables = nSpecgen::Generate({{"ships.txt", blocks}, {"fighters.txt", fighters}});
+    Put("ship_table", "shiplist.txt", bytes(tables.fShipList));
+    std::string shortRow = tables.fShipList.substr(0, tables.fShipList.find('\n') + 1) + "Vehlani\tCA\n";
+    Put("ship_table", "short_row.txt", bytes(shortRow));
+    const std::string fighterLines = tables.fFighterList.substr(tables.fFighterList.find("\nVehlani") + 1);
+    Put("fighter_line", "line.txt", bytes(fighterLines.substr(0, fighterLines.find('\n')) + "\x03"));
+    Put("fighter_line", "tabs.txt", bytes("Vehlani\tT\t9\t\t1\tDis1\tFA\t4\r\x07"));
+    for (std::size_t i = 0; i < tables.fShips.size(); ++i) {
+        for (uint8_t form : {uint8_t{0}, uint8_t{1}}) {
+            tShipSpecs spec = tables.fShips[i];
+            tFieldStream stream(64 * 1024);
+            spec.Stream(stream, tFieldStream::kWrite | (form != 0 ? tFieldStream::kText : 0u));
+            const tBytes body(stream.GetBase(), stream.GetBase() + stream.GetWriteLength());
+            Put("ship_spec_stream", std::string(tables.fShips[i].fClassName) + (form != 0 ? ".txt" : ".bin"),
+                Join(form, body));
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -762,5 +800,6 @@ int main(int argc, char** argv)
     SwitchControl();
     SwitchDirectories();
     Cursors();
+    SpecTables();
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "Vantor/Base/File/ZipWriter.h"
 
-#include <array>
 #include <limits>
 
+#include "platform/Crc32.h"
 #include "platform/LittleEndian.h"
 
 namespace nZipWriter {
@@ -13,18 +13,6 @@ constexpr uint32_t kCentralSignature = 0x02014B50;
 constexpr uint32_t kEndSignature = 0x06054B50;
 constexpr uint16_t kVersionNeeded = 10;
 constexpr uint16_t kVersionMadeBy = 20;
-
-std::array<uint32_t, 256> MakeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t crc = i;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-        table[i] = crc;
-    }
-    return table;
-}
 
 template <class T>
 void Put(std::vector<uint8_t>& out, T value)
@@ -49,11 +37,7 @@ uint32_t UnpackedSize(const tEntry& entry)
 
 uint32_t Crc32(const uint8_t* data, size_t size)
 {
-    static const std::array<uint32_t, 256> table = MakeCrcTable();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return nPlatform::Crc32Of(data, size);
 }
 
 bool Write(const std::vector<tEntry>& entries, const std::string& comment, std::vector<uint8_t>& out,

@@ -1,0 +1,37 @@
+// specgen over any block text: a refusal names its file and line; tables it makes must
+// read back through the game's reader with the checksum it computed (tables without
+// fighters, whose checksum the reader takes from its own fighter table).
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "entity/specs/FighterSpecs.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "tools/common/ToolSupport.h"
+#include "tools/specgen/SpecGen.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FighterSpecMgr().SetFolder(nFuzz::Folder());
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    nSpecgen::tTables tables;
+    try {
+        tables = nSpecgen::Generate({{"blocks.txt", text}});
+    } catch (const nTools::tToolError& refusal) {
+        const std::string reason = refusal.what();
+        if (reason.rfind("blocks.txt:", 0) != 0)
+            std::abort();
+        nFuzz::Observe(reason);
+        return 0;
+    }
+    nFuzz::Observe(nSpecgen::Dump(tables));
+    if (!tables.fFighters.empty())
+        return 0;
+    tShipSpecManager manager;
+    const uint32_t checksum = manager.ParseTableText(tables.fShipList, "shiplist.txt", false);
+    if (checksum != tables.fShipChecksum || manager.GetSpecCount() != static_cast<int32_t>(tables.fShips.size()) ||
+        !manager.GetNotes().empty())
+        std::abort();
+    return 0;
+}
