@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,11 @@ struct tServedCase {
     int32_t fOffers[2];
     int32_t fUpdates[2];
 };
+
+void PrintTo(const tServedCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class IndividualShipSystemListServed : public testing::TestWithParam<tServedCase> {};
 
@@ -341,6 +347,11 @@ struct tBytesCase {
     std::vector<uint8_t> fBytes;
 };
 
+void PrintTo(const tBytesCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
+
 class IndividualShipSystemListBadBytes : public testing::TestWithParam<tBytesCase> {};
 
 TEST_P(IndividualShipSystemListBadBytes, EndWithoutHarm)
@@ -411,6 +422,11 @@ struct tValueCase {
     bool fCloak;
     int32_t fExpected;
 };
+
+void PrintTo(const tValueCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class IndividualShipSystemListValue : public testing::TestWithParam<tValueCase> {};
 
