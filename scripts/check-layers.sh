@@ -36,7 +36,7 @@ states           app
 missions/records    common
 shipsys/records     common
 Meta/Servers/Values common
-Meta/MetaDatabase   switch Meta/Servers/Values missions/records
+Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).
