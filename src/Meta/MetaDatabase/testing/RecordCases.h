@@ -221,6 +221,31 @@ inline bool SameCampaignInfo(const nDatabase::tDatabaseObject& a, const nDatabas
            x.GetPlayersMax() == y.GetPlayersMax() && x.GetPlayersLoggedOnCurrent() == y.GetPlayersLoggedOnCurrent();
 }
 
+// Bytes from hexadecimal pairs; blanks and bars between them are for the reader.
+inline std::vector<uint8_t> Hex(const std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    int high = -1;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (digit < 0)
+            continue;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
 // The bytes a value writes under the campaign's output flags: for the ship-state
 // bodies, which compare by their bytes.
 inline std::vector<uint8_t> BodyBytes(const nDataStore::tStreamable& value)
