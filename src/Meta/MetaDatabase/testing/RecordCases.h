@@ -369,7 +369,6 @@ inline std::unique_ptr<nDatabase::tDatabaseObject> FilledServCharacter()
     character->SetNextMissionTitle("Escort");
     character->SetNextMissionScore(0xFFFFFFF0u);
     character->SetHomeWorldLocation(tHexPoint(2, 3));
-    character->SetLastMustPlayLocation(tHexPoint(4, 4));
     character->SetPreparedMissionsID(nDatabase::tID(31));
     character->AddOpenShipBid(nDatabase::tID(40));
     character->AddOpenShipBid(nDatabase::tID(41));
@@ -382,6 +381,8 @@ inline std::unique_ptr<nDatabase::tDatabaseObject> FilledServCharacter()
     character->SetFlags(0x112);
     character->SetLastBattleResult(0.75f);
     character->SetLocation(tHexPoint(4, 5));
+    // After the location, which resets it.
+    character->SetLastMustPlayLocation(tHexPoint(4, 4));
     character->SetRating(1720);
     character->SetMedals(0x80000001u);
     character->SetCurrentPrestige(-12);
