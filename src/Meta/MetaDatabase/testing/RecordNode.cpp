@@ -47,6 +47,9 @@ int RunSend(const tRefPtr<tTcpSocketThread>& thread, uint16_t port, const std::s
     }
     tRefPtr<tInterSwitchConnection> link(new tTcpInterSwitchConnection(thread, "127.0.0.1", port, 1000));
     tSwitch::SetupConnected(link);
+    // The pool runs the link's packets once the switch is whole: a packet run while the
+    // switch was still being set up would meet its directory half made.
+    const nSwitchTest::tPoolPump pump;
     nSwitchTest::WaitUntil([] { return tSwitch::Instance()->IsConnected(); }, "the link to the central switch");
     tSwitch& theSwitch = *tSwitch::Instance();
     Say("switch id " + std::to_string(theSwitch.GetSwitchID()));
@@ -59,7 +62,8 @@ int RunSend(const tRefPtr<tTcpSocketThread>& thread, uint16_t port, const std::s
     }
     Say("sent " + std::to_string(set->fCases.size()));
     WaitForInputEnd();
-    return 0;
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 }  // namespace
@@ -73,7 +77,6 @@ int main(int argc, char** argv)
     if (arguments.size() != 4 || arguments[0] != "send")
         return 1;
     tThreadPool::Instance()->SetMaxThreadCount(1);
-    const nSwitchTest::tPoolPump pump;
     tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
     if (!thread->Start())
         return 2;
