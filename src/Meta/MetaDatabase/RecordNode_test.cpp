@@ -61,6 +61,11 @@ protected:
         if (fRegistered)
             tSwitch::Instance()->ObjectClosed(&fHandler);
         if (tSwitch::Instance() != nullptr) {
+            // The node has gone by now; its link's loss is handled before the shutdown,
+            // else the pool would run it after the switch is gone.
+            nSwitchTest::WaitUntil(
+                [] { return !tSwitch::Instance()->GetSwitchDirectory().GetConnection(1).IsValid(); },
+                "the node's link closed");
             tSwitch::BeginShutdown();
             nSwitchTest::WaitUntil([] { return tSwitch::Shutdown(); }, "the shutdown");
         }
