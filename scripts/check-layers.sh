@@ -38,7 +38,7 @@ shipsys/records     common
 shipsys             entity/specs network/msg ui
 weapons             shipsys
 Meta/Servers/Values common
-Meta/MetaDatabase   switch Meta/Servers/Values missions/records
+Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

@@ -1,6 +1,7 @@
 #include "platform/Socket.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -301,6 +303,74 @@ void tSocketPoller::Wake()
     const uint64_t one = 1;
     if (fWake)
         (void)!::write(fWake.Get(), &one, sizeof one);
+}
+
+namespace {
+
+std::atomic<tHostNameReader> gHostNameReader{nullptr};
+std::atomic<tIPv4Resolver> gIPv4Resolver{nullptr};
+
+bool IsDottedIPv4(const std::string& text)
+{
+    in_addr address{};
+    return ::inet_pton(AF_INET, text.c_str(), &address) == 1;
+}
+
+}  // namespace
+
+bool ReadHostName(std::string& name)
+{
+    constexpr std::size_t kLongestName = 1024;
+    char text[kLongestName + 1] = {};
+    if (::gethostname(text, kLongestName) != 0)
+        return false;
+    name.assign(text, ::strnlen(text, kLongestName));
+    return !name.empty();
+}
+
+bool ResolveIPv4(const std::string& name, std::string& dotted)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
+        return false;
+    bool resolved = false;
+    for (const addrinfo* entry = found; entry != nullptr && !resolved; entry = entry->ai_next) {
+        if (entry->ai_family != AF_INET || entry->ai_addr == nullptr)
+            continue;
+        sockaddr_in address{};
+        std::memcpy(&address, entry->ai_addr, sizeof address);
+        char text[INET_ADDRSTRLEN] = {};
+        if (::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text) != nullptr) {
+            dotted = text;
+            resolved = true;
+        }
+    }
+    ::freeaddrinfo(found);
+    return resolved;
+}
+
+void SetHostLookups(tHostNameReader reader, tIPv4Resolver resolver)
+{
+    gHostNameReader = reader;
+    gIPv4Resolver = resolver;
+}
+
+std::string LocalIPv4Text()
+{
+    const tHostNameReader reader = gHostNameReader.load();
+    const tIPv4Resolver resolver = gIPv4Resolver.load();
+    std::string name;
+    if (!(reader != nullptr ? reader : &ReadHostName)(name))
+        return "0.0.0.0";
+    if (IsDottedIPv4(name))
+        return name;
+    std::string dotted;
+    if (!(resolver != nullptr ? resolver : &ResolveIPv4)(name, dotted) || !IsDottedIPv4(dotted))
+        return "0.0.0.0";
+    return dotted;
 }
 
 }  // namespace nPlatform

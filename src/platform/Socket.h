@@ -99,4 +99,18 @@ private:
     tFileDescriptor fWake;
 };
 
+// The local host's IPv4 address as dotted text: the host name as it is when it is a
+// dotted address, else the first IPv4 address the resolver gives for it; "0.0.0.0"
+// when the name cannot be read or resolved.
+std::string LocalIPv4Text();
+
+// The two look-ups behind LocalIPv4Text. The system's read the host name (at most
+// 1,024 characters) and ask getaddrinfo for IPv4 addresses.
+using tHostNameReader = bool (*)(std::string& name);
+using tIPv4Resolver = bool (*)(const std::string& name, std::string& dotted);
+bool ReadHostName(std::string& name);
+bool ResolveIPv4(const std::string& name, std::string& dotted);
+// Puts other look-ups in place (tests); null puts the system's back.
+void SetHostLookups(tHostNameReader reader, tIPv4Resolver resolver);
+
 }  // namespace nPlatform

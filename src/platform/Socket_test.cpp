@@ -199,4 +199,75 @@ TEST(SocketTest, AnotherThreadWakesThePoller)
     EXPECT_EQ(poller.Wait(entries, 0), 0);
 }
 
+// What the replaced look-ups answer.
+struct tHostCase {
+    const char* fName;
+    bool fNameRead;
+    const char* fHostName;
+    bool fResolved;
+    const char* fResolvedText;
+    const char* fExpected;
+};
+
+const tHostCase* gHostCase = nullptr;
+int gResolverCalls = 0;
+
+bool CaseHostName(std::string& name)
+{
+    name = gHostCase->fHostName;
+    return gHostCase->fNameRead;
+}
+
+bool CaseResolve(const std::string& name, std::string& dotted)
+{
+    ++gResolverCalls;
+    EXPECT_EQ(name, gHostCase->fHostName);
+    dotted = gHostCase->fResolvedText;
+    return gHostCase->fResolved;
+}
+
+class LocalAddressTest : public testing::TestWithParam<tHostCase> {
+protected:
+    void SetUp() override
+    {
+        gHostCase = &GetParam();
+        gResolverCalls = 0;
+        nPlatform::SetHostLookups(&CaseHostName, &CaseResolve);
+    }
+    void TearDown() override { nPlatform::SetHostLookups(nullptr, nullptr); }
+};
+
+TEST_P(LocalAddressTest, DottedNameAsItIsElseTheFirstResolvedAddress)
+{
+    EXPECT_EQ(nPlatform::LocalIPv4Text(), GetParam().fExpected);
+    if (std::string(GetParam().fExpected) == GetParam().fHostName) {
+        EXPECT_EQ(gResolverCalls, 0);
+    }
+}
+
+const tHostCase kHostCases[] = {
+    {"DottedName", true, "10.1.2.3", false, "", "10.1.2.3"},
+    {"ResolvedName", true, "deck-7", true, "192.0.2.7", "192.0.2.7"},
+    {"NameNotRead", false, "10.1.2.3", true, "192.0.2.7", "0.0.0.0"},
+    {"NameNotResolved", true, "deck-7", false, "192.0.2.7", "0.0.0.0"},
+    {"ResolverGivesNoAddress", true, "deck-7", true, "not an address", "0.0.0.0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocalAddressTest, testing::ValuesIn(kHostCases),
+                         [](const testing::TestParamInfo<tHostCase>& info) { return info.param.fName; });
+
+TEST(LocalAddressSystemTest, TheSystemsLookUpsGiveADottedAddress)
+{
+    std::string name;
+    ASSERT_TRUE(nPlatform::ReadHostName(name));
+    EXPECT_FALSE(name.empty());
+    std::string dotted;
+    ASSERT_TRUE(nPlatform::ResolveIPv4("localhost", dotted));
+    EXPECT_EQ(dotted.rfind("127.", 0), 0u) << dotted;
+    tSocketListener listener;
+    // Whatever the machine's name resolves to is an address one can listen on or 0.0.0.0.
+    const std::string local = nPlatform::LocalIPv4Text();
+    EXPECT_NE(listener.Listen(local, 0), eSocketResult::kBadAddress) << local;
+}
+
 }  // namespace

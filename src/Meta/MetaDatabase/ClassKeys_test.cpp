@@ -1,6 +1,8 @@
 // The class keys of the campaign records, the campaign values and the mission records,
 // and the allocator ids of the records.
+#include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
+#include "Meta/MetaDatabase/SpecEntry.h"
 #include "Meta/MetaDatabase/RecordAllocators.h"
 #include "Meta/Servers/Values/CurrentTime.h"
 #include "Meta/Servers/Values/Idiom.h"
@@ -45,7 +47,10 @@ std::vector<tKey> AllKeys()
             KeyOf<tTension>(".?AVtPoliticalTension@tPoliticalTensionVector@tPoliticalTensionMatrix@@"),
             KeyOf<tCurrentTime>(".?AVtCurrentTime@@"), KeyOf<tIdiom>(".?AVtIdiom@@"),
             KeyOf<tMetaLocationSpec>(".?AVtMetaLocationSpec@@"), KeyOf<tShipStrength>(".?AVtShipStrength@@"),
-            KeyOf<tStrength>(".?AVtStrength@@")};
+            KeyOf<tStrength>(".?AVtStrength@@"), KeyOf<tShip>(".?AVtShip@@"),
+            KeyOf<tAuctionItem>(".?AVtAuctionItem@@"), KeyOf<tServCharacter>(".?AVtServCharacter@@"),
+            KeyOf<tServCharacter::tShipCache>(".?AVtShipCache@tServCharacter@@"),
+            KeyOf<tClientCharacter>(".?AVtClientCharacter@@"), KeyOf<tSpecEntry>(".?AVtSpecEntry@@")};
 }
 
 TEST(ClassKeysTest, EveryStreamableHasAWellFormedUniqueKeyOfItsOwn)
@@ -78,28 +83,36 @@ TEST(ClassKeysTest, CreateBeforeTheRegistrysFirstUseStampsMinusOne)
 TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
 {
     // The records that exist, in the byte order of their key texts.
-    const std::vector<const char*> records = {".?AVtCampaignInfo@@",           ".?AVtMetaMapDesc@@",
-                                              ".?AVtMetaMapHex@@",             ".?AVtNewsStory@@",
-                                              ".?AVtNotify@@",                 ".?AVtPoliticalTensionMatrix@@",
-                                              ".?AVtTurn@@"};
+    const std::vector<const char*> records = {
+        ".?AVtAuctionItem@@",   ".?AVtCampaignInfo@@", ".?AVtMetaMapDesc@@",
+        ".?AVtMetaMapHex@@",    ".?AVtNewsStory@@",    ".?AVtNotify@@",
+        ".?AVtPoliticalTensionMatrix@@", ".?AVtServCharacter@@", ".?AVtShip@@",
+        ".?AVtTurn@@"};
     tDynamicAllocator* registry = tDynamicAllocator::Instance();
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(registry->FindIndexByName(records[i]), int32_t(i)) << records[i];
         EXPECT_STREQ(registry->GetType(int32_t(i))->KeyText(), records[i]);
     }
     EXPECT_EQ(registry->GetType(int32_t(records.size())), nullptr);
-    EXPECT_EQ(tClassAllocator<tCampaignInfo>::ClassID(), 0);
-    EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 1);
-    EXPECT_EQ(tClassAllocator<tMetaMapHex>::ClassID(), 2);
-    EXPECT_EQ(tClassAllocator<tNewsStory>::ClassID(), 3);
-    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 4);
-    EXPECT_EQ(tClassAllocator<tPoliticalTensionMatrix>::ClassID(), 5);
-    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 6);
-    const std::unique_ptr<tAllocatedClass> created(registry->Create(6));
+    EXPECT_EQ(tClassAllocator<tAuctionItem>::ClassID(), 0);
+    EXPECT_EQ(tClassAllocator<tCampaignInfo>::ClassID(), 1);
+    EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 2);
+    EXPECT_EQ(tClassAllocator<tMetaMapHex>::ClassID(), 3);
+    EXPECT_EQ(tClassAllocator<tNewsStory>::ClassID(), 4);
+    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 5);
+    EXPECT_EQ(tClassAllocator<tPoliticalTensionMatrix>::ClassID(), 6);
+    EXPECT_EQ(tClassAllocator<tServCharacter>::ClassID(), 7);
+    EXPECT_EQ(tClassAllocator<tShip>::ClassID(), 8);
+    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 9);
+    const std::unique_ptr<tAllocatedClass> created(registry->Create(9));
     EXPECT_NE(dynamic_cast<tTurn*>(created.get()), nullptr);
-    EXPECT_EQ(created->GetAllocatorID(), 6);
-    const std::unique_ptr<tAllocatedClass> story(registry->Create(3));
-    EXPECT_NE(dynamic_cast<tNewsStory*>(story.get()), nullptr);
+    EXPECT_EQ(created->GetAllocatorID(), 9);
+    const std::unique_ptr<tAllocatedClass> ship(registry->Create(8));
+    EXPECT_NE(dynamic_cast<tShip*>(ship.get()), nullptr);
+    const std::unique_ptr<tAllocatedClass> character(registry->Create(7));
+    EXPECT_NE(dynamic_cast<tServCharacter*>(character.get()), nullptr);
+    const std::unique_ptr<tAllocatedClass> item(registry->Create(0));
+    EXPECT_NE(dynamic_cast<tAuctionItem*>(item.get()), nullptr);
 }
 
 }  // namespace

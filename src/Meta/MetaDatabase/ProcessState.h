@@ -1,5 +1,5 @@
 #pragma once
-// Drops the campaign records' process-wide state (the hex defaults read once), so a
+// Drops the campaign records' process-wide state (the hex defaults and the starting prestige, read once), so a
 // test starts as a fresh process would.
 namespace nMetaDatabase {
 

@@ -3,7 +3,10 @@
 #include "common/DataStore/Output.h"
 #include "common/Debug/Validate.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace nRecordForm {
 
@@ -60,6 +63,45 @@ nDataStore::tBuffer StreamBlob(const nDataStore::tStreamable& value)
     nDataStore::tOutput output(&buffer);
     nDataStore::WriteStreamable(output, value);
     return buffer;
+}
+
+int32_t TruncToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double truncated = std::trunc(value);
+    if (truncated <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (truncated >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(truncated);
+}
+
+uint32_t TruncToUInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double truncated = std::trunc(value);
+    if (truncated <= 0.0)
+        return 0;
+    if (truncated >= double(std::numeric_limits<uint32_t>::max()))
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(truncated);
+}
+
+int32_t SaturatedAdd(int32_t a, int64_t b)
+{
+    constexpr int64_t kLow = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kHigh = std::numeric_limits<int32_t>::max();
+    // b beyond the int32 range leaves the sum beyond it too: clamp b first.
+    const int64_t sum = int64_t(a) + std::clamp<int64_t>(b, 2 * kLow, 2 * kHigh);
+    return static_cast<int32_t>(std::clamp(sum, kLow, kHigh));
+}
+
+uint32_t SaturatedAdd(uint32_t a, uint64_t b)
+{
+    const uint64_t room = std::numeric_limits<uint32_t>::max() - a;
+    return b >= room ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(a + b);
 }
 
 }  // namespace nRecordForm

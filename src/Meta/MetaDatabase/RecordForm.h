@@ -60,4 +60,12 @@ void WriteBaseValues(const nDatabase::tDatabaseObject& record, std::ostream& str
 // The value framed under the process's default output flags, in a fresh buffer.
 nDataStore::tBuffer StreamBlob(const nDataStore::tStreamable& value);
 
+// A real truncated toward zero into the integer's range: beyond it the nearest end,
+// NaN 0. Values from stored records and peers never make the conversion undefined.
+int32_t TruncToInt32(double value);
+uint32_t TruncToUInt32(double value);
+// The sum held at the ends of the range.
+int32_t SaturatedAdd(int32_t a, int64_t b);
+uint32_t SaturatedAdd(uint32_t a, uint64_t b);
+
 }  // namespace nRecordForm

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -154,7 +156,8 @@ TEST_P(RecordFormTest, RecordsCompareByIdAlone)
 INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest,
                          ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
                                            nRecordTest::kTurnCase, nRecordTest::kTensionCase, nRecordTest::kNewsCase,
-                                           nRecordTest::kCampaignInfoCase),
+                                           nRecordTest::kCampaignInfoCase, nRecordTest::kShipCase,
+                                           nRecordTest::kAuctionItemCase, nRecordTest::kServCharacterCase),
                          [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 // A record read back and written again: the stream that was read, and a record equal
@@ -207,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTripTest,
                          ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
                                            nRecordTest::kTurnCase, nRecordTest::kTensionCase,
                                            nRecordTest::kTensionInHundredthsCase, nRecordTest::kNewsCase,
-                                           nRecordTest::kNewsWithoutTextCase, nRecordTest::kCampaignInfoCase),
+                                           nRecordTest::kNewsWithoutTextCase, nRecordTest::kCampaignInfoCase,
+                                           nRecordTest::kShipCase, nRecordTest::kAuctionItemCase,
+                                           nRecordTest::kServCharacterCase),
                          [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 TEST(RecordFormHelpersTest, RealsInSixSignificantDigits)
@@ -218,6 +223,22 @@ TEST(RecordFormHelpersTest, RealsInSixSignificantDigits)
     EXPECT_EQ(nRecordForm::Real(-0.000012345678), "-1.23457e-05");
     EXPECT_EQ(nRecordForm::Number(uint8_t(255)), "255");
     EXPECT_EQ(nRecordForm::Text("it's"), "'it''s'");
+}
+
+TEST(RecordFormHelpersTest, RealsGoToIntegersSaturatedAndNaNToZero)
+{
+    EXPECT_EQ(nRecordForm::TruncToInt32(-2.9), -2);
+    EXPECT_EQ(nRecordForm::TruncToInt32(1e12), INT32_MAX);
+    EXPECT_EQ(nRecordForm::TruncToInt32(-1e12), INT32_MIN);
+    EXPECT_EQ(nRecordForm::TruncToInt32(std::nan("")), 0);
+    EXPECT_EQ(nRecordForm::TruncToUInt32(4294967295.5), 0xFFFFFFFFu);
+    EXPECT_EQ(nRecordForm::TruncToUInt32(-3.0), 0u);
+    EXPECT_EQ(nRecordForm::TruncToUInt32(std::nan("")), 0u);
+    EXPECT_EQ(nRecordForm::SaturatedAdd(INT32_MAX, int64_t(1)), INT32_MAX);
+    EXPECT_EQ(nRecordForm::SaturatedAdd(INT32_MIN, -int64_t(INT32_MIN)), 0);
+    EXPECT_EQ(nRecordForm::SaturatedAdd(5, INT64_MIN), INT32_MIN);
+    EXPECT_EQ(nRecordForm::SaturatedAdd(0xFFFFFFFEu, uint64_t(5)), 0xFFFFFFFFu);
+    EXPECT_EQ(nRecordForm::SaturatedAdd(3u, uint64_t(4)), 7u);
 }
 
 TEST(RecordFormHelpersTest, TheReadVersionIsTheFramingsAndTheRecordHoldsTheCurrent)

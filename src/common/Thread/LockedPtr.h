@@ -71,12 +71,26 @@ public:
         return fObject != nullptr;
     }
 
+    // Deletes the held object under the lock; holds nothing.
     void Reset()
     {
         tOptexLock lock(&fLock);
         delete fObject;
         fObject = nullptr;
     }
+
+    // Deletes the held object under the lock, then holds the new one (owned from now
+    // on). Given the object it holds already, it keeps it.
+    void Reset(T* object)
+    {
+        tOptexLock lock(&fLock);
+        if (object == fObject)
+            return;
+        delete fObject;
+        fObject = object;
+    }
+
+    void Clear() { Reset(); }
 
     tLockedPtr(const tLockedPtr&) = delete;
     tLockedPtr& operator=(const tLockedPtr&) = delete;

@@ -205,6 +205,34 @@ TEST_F(OptexTest, GuardOverAnEmptyHolderStillReleasesTheLock)
     EXPECT_FALSE(other.get());
 }
 
+// Counts its deletions.
+struct tDeletionCounter {
+    explicit tDeletionCounter(int* deletions) : fDeletions(deletions) {}
+    ~tDeletionCounter() { ++*fDeletions; }
+    int* fDeletions;
+};
+
+TEST_F(OptexTest, LockedPtrResetDeletesTheHeldObjectAndHoldsTheNewOne)
+{
+    int deletions = 0;
+    tLockedPtr<tDeletionCounter> holder(new tDeletionCounter(&deletions));
+    auto* second = new tDeletionCounter(&deletions);
+    holder.Reset(second);
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(holder.LockedGetValue(), second);
+    holder.Reset(second);   // the object it holds already stays
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(holder.LockedGetValue(), second);
+    holder.Clear();
+    EXPECT_EQ(deletions, 2);
+    EXPECT_FALSE(holder.IsSet());
+    holder.Reset(new tDeletionCounter(&deletions));
+    EXPECT_TRUE(holder.IsSet());
+    holder.Reset();
+    EXPECT_EQ(deletions, 3);
+    EXPECT_FALSE(holder.IsSet());
+}
+
 class NamedOptexTest : public OptexTest {
 protected:
     void SetUp() override

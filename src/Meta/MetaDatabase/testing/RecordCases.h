@@ -1,19 +1,25 @@
 #pragma once
 // For the tests of the campaign records: one case per record class, with a filled
 // record, a fresh one to read into and the comparison of the record's own fields.
+#include "Meta/MetaDatabase/AuctionItem.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/MetaMapDesc.h"
 #include "Meta/MetaDatabase/MetaMapHex.h"
 #include "Meta/MetaDatabase/NewsStory.h"
 #include "Meta/MetaDatabase/Notify.h"
 #include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
+#include "Meta/MetaDatabase/ServCharacter.h"
+#include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/Turn.h"
+#include "common/DataStore/Buffer.h"
+#include "common/DataStore/Output.h"
 #include "common/Database/Database.h"
 #include "common/Database/DatabaseObject.h"
 
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace nRecordTest {
 
@@ -215,6 +221,202 @@ inline bool SameCampaignInfo(const nDatabase::tDatabaseObject& a, const nDatabas
            x.GetPlayersMax() == y.GetPlayersMax() && x.GetPlayersLoggedOnCurrent() == y.GetPlayersLoggedOnCurrent();
 }
 
+// Bytes from hexadecimal pairs; blanks and bars between them are for the reader.
+inline std::vector<uint8_t> Hex(const std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    int high = -1;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (digit < 0)
+            continue;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
+// The bytes a value writes under the campaign's output flags: for the ship-state
+// bodies, which compare by their bytes.
+inline std::vector<uint8_t> BodyBytes(const nDataStore::tStreamable& value)
+{
+    nDataStore::tBuffer buffer;
+    nDataStore::tOutput output(&buffer);
+    output.SetFlags(0, true);
+    nDataStore::WriteStreamable(output, value);
+    return std::vector<uint8_t>(buffer.Data(), buffer.Data() + buffer.Size());
+}
+
+// Damage, stores and officers away from their defaults.
+inline void FillShipState(tShip& ship)
+{
+    tDamageState& damage = ship.GetDamageState();
+    damage.fSystemMaximum[tDamageState::kBridge] = 4;
+    damage.fSystemBoxes[tDamageState::kBridge] = 3;
+    damage.fWeaponMaximum[0] = 2;
+    damage.fWeaponBoxes[0] = 1;
+    tStoresState& stores = ship.GetStoresState();
+    stores.fShuttles[tStoresState::kPlainShuttles] = {3, 4, 2};
+    stores.fStockMaximum = {6, 2, 3};
+    stores.fStockBase = {4, 1, 3};
+    stores.fStockCount = {5, 0, 2};
+    stores.fCountC[1] = 6;
+    stores.fCountB[1] = 4;
+    stores.fFighters[1] = 5;
+    stores.fGrade[1] = 2;
+    stores.fFighterType[1] = "F-1";
+    stores.fSecondText[1] = "F-0";
+    stores.fWeaponHealth[2] = 500;
+    ship.GetOfficers().fOfficers[tOfficerList::kCaptain].fName = "Ru'ul";
+    ship.GetOfficers().fOfficers[tOfficerList::kHelm].fRank = 3;
+}
+
+inline std::unique_ptr<nDatabase::tDatabaseObject> FilledShip()
+{
+    auto ship = std::make_unique<tShip>();
+    ship->SetOwner(nDatabase::tID(12));
+    ship->SetInAuction(true);
+    ship->SetRace(3);
+    ship->SetClassType(14);
+    ship->SetBPV(125);
+    ship->SetEPV(-7);
+    ship->SetShipClassName("CA'r");
+    ship->SetSpecialRole(5);
+    ship->SetTurnCreated(-2);
+    ship->SetName("Ke'vos");
+    ship->SetFlags(1);
+    FillShipState(*ship);
+    return ship;
+}
+
+inline bool SameShip(const nDatabase::tDatabaseObject& a, const nDatabase::tDatabaseObject& b)
+{
+    const auto& x = dynamic_cast<const tShip&>(a);
+    const auto& y = dynamic_cast<const tShip&>(b);
+    return x.GetOwner() == y.GetOwner() && x.IsInAuction() == y.IsInAuction() && x.GetRace() == y.GetRace() &&
+           x.GetClassType() == y.GetClassType() && x.GetBPV() == y.GetBPV() && x.GetEPV() == y.GetEPV() &&
+           x.GetShipClassName() == y.GetShipClassName() && x.GetSpecialRole() == y.GetSpecialRole() &&
+           x.GetTurnCreated() == y.GetTurnCreated() && x.GetName() == y.GetName() && x.GetFlags() == y.GetFlags() &&
+           x.GetDamageStateConst() == y.GetDamageStateConst() &&
+           BodyBytes(x.GetStoresStateConst()) == BodyBytes(y.GetStoresStateConst()) &&
+           BodyBytes(x.GetOfficersConst()) == BodyBytes(y.GetOfficersConst());
+}
+
+inline std::unique_ptr<nDatabase::tDatabaseObject> FilledAuctionItem()
+{
+    auto item = std::make_unique<tAuctionItem>(nDatabase::tID(9), "Ash'vale", 0xFFFFFFFFu, 100, 1.5);
+    item->SetTurnOpened(3);
+    item->SetTurnToClose(8);
+    nDatabase::tID previous;
+    uint32_t previousMaximum = 0;
+    item->MakeBid(nDatabase::tID(21), 4, 400, previous, previousMaximum);
+    item->MakeBid(nDatabase::tID(22), 5, 300, previous, previousMaximum);
+    return item;
+}
+
+inline bool SameAuctionItem(const nDatabase::tDatabaseObject& a, const nDatabase::tDatabaseObject& b)
+{
+    const auto& x = dynamic_cast<const tAuctionItem&>(a);
+    const auto& y = dynamic_cast<const tAuctionItem&>(b);
+    return x.HasBiddingBegun() == y.HasBiddingBegun() && x.GetItemName() == y.GetItemName() &&
+           x.GetItemID() == y.GetItemID() && x.GetItemInfo() == y.GetItemInfo() &&
+           x.GetAuctionValue() == y.GetAuctionValue() && x.GetAuctionRate() == y.GetAuctionRate() &&
+           x.GetTurnOpened() == y.GetTurnOpened() && x.GetTurnToClose() == y.GetTurnToClose() &&
+           x.GetCurrentBid() == y.GetCurrentBid() && x.GetBidOwnerID() == y.GetBidOwnerID() &&
+           x.GetTurnBidMade() == y.GetTurnBidMade() && x.GetBidMaximum() == y.GetBidMaximum();
+}
+
+// A ship for the caches: its id, BPV, class, names and flags.
+inline tShip CacheShip(uint32_t id, int32_t bpv, int32_t classType, const std::string& className,
+                       const std::string& name, int32_t flags)
+{
+    tShip ship;
+    ship.Attach(nDatabase::tID(id));
+    ship.SetBPV(bpv);
+    ship.SetClassType(classType);
+    ship.SetShipClassName(className);
+    ship.SetName(name);
+    ship.SetFlags(flags);
+    return ship;
+}
+
+inline tServCharacter::tShipCache FilledShipCache()
+{
+    tShip ship = CacheShip(9, 120, 6, "CL", "Ke'vos", 0);
+    ship.GetDamageState().fSystemMaximum[tDamageState::kBridge] = 4;
+    ship.GetDamageState().fSystemBoxes[tDamageState::kBridge] = 3;
+    return tServCharacter::tShipCache(ship);
+}
+
+// A human character with every field away from its default.
+inline std::unique_ptr<nDatabase::tDatabaseObject> FilledServCharacter()
+{
+    auto character = std::make_unique<tServCharacter>();
+    character->SetWONLogon("pilot'1");
+    character->SetLastLoggedOn(0x01020304u);
+    character->GetMissionsPlayed()->assign({"Patrol", "It's over"});
+    character->SetIPAddress("10.0.0.7");
+    character->SetNextMissionTitle("Escort");
+    character->SetNextMissionScore(0xFFFFFFF0u);
+    character->SetHomeWorldLocation(tHexPoint(2, 3));
+    character->SetPreparedMissionsID(nDatabase::tID(31));
+    character->AddOpenShipBid(nDatabase::tID(40));
+    character->AddOpenShipBid(nDatabase::tID(41));
+    character->SetCharacterName("Kiri");
+    character->GetShipCache()->push_back(FilledShipCache());
+    character->AddShipToCache(CacheShip(10, 400, 14, "BS", "Outpost", 1));
+    character->SetRace(3);
+    character->SetRank(2);
+    character->SetPoliticalControl(5);
+    character->SetFlags(0x112);
+    character->SetLastBattleResult(0.75f);
+    character->SetLocation(tHexPoint(4, 5));
+    // After the location, which resets it.
+    character->SetLastMustPlayLocation(tHexPoint(4, 4));
+    character->SetRating(1720);
+    character->SetMedals(0x80000001u);
+    character->SetCurrentPrestige(-12);
+    character->SetLifetimePrestige(900);
+    character->SetBattlesPlayed(17);
+    character->SetMissionSlotIdx(2);
+    character->SetMoveCompletes(0x7FFFFFFFu);
+    character->SetMoveDestination(tHexPoint(5, 5));
+    return character;
+}
+
+inline bool SameServCharacterFields(const tServCharacter& x, const tServCharacter& y)
+{
+    return x.GetWONLogon() == y.GetWONLogon() && x.GetLastLoggedOn() == y.GetLastLoggedOn() &&
+           *x.GetMissionsPlayed() == *y.GetMissionsPlayed() && x.GetIPAddress() == y.GetIPAddress() &&
+           x.GetNextMissionTitle() == y.GetNextMissionTitle() && x.GetNextMissionScore() == y.GetNextMissionScore() &&
+           x.GetHomeWorldLocation() == y.GetHomeWorldLocation() &&
+           x.GetLastMustPlayLocation() == y.GetLastMustPlayLocation() &&
+           x.GetPreparedMissionsID() == y.GetPreparedMissionsID() && x.GetOpenShipBids() == y.GetOpenShipBids() &&
+           x.GetCharacterName() == y.GetCharacterName() && *x.GetShipCache() == *y.GetShipCache() &&
+           x.GetRace() == y.GetRace() && x.GetRank() == y.GetRank() &&
+           x.GetPoliticalControl() == y.GetPoliticalControl() && x.GetFlags() == y.GetFlags() &&
+           x.GetLastBattleResult() == y.GetLastBattleResult() && x.GetLocation() == y.GetLocation() &&
+           x.GetRating() == y.GetRating() && x.GetMedals() == y.GetMedals() &&
+           x.GetCurrentPrestige() == y.GetCurrentPrestige() && x.GetLifetimePrestige() == y.GetLifetimePrestige() &&
+           x.GetBattlesPlayed() == y.GetBattlesPlayed() && x.GetMissionSlotIdx() == y.GetMissionSlotIdx() &&
+           x.GetMoveCompletes() == y.GetMoveCompletes() && x.GetMoveDestination() == y.GetMoveDestination();
+}
+
+inline bool SameServCharacter(const nDatabase::tDatabaseObject& a, const nDatabase::tDatabaseObject& b)
+{
+    return SameServCharacterFields(dynamic_cast<const tServCharacter&>(a), dynamic_cast<const tServCharacter&>(b));
+}
+
 template <class T>
 std::unique_ptr<nDatabase::tDatabaseObject> Fresh()
 {
@@ -245,6 +447,11 @@ inline const tRecordCase kTensionInHundredthsCase{"PoliticalTensionMatrixInHundr
 // Only for comparing records read back, which hold a text.
 inline const tRecordCase kNewsWithoutTextCase{"NewsStoryWithoutText", &NewsWithoutText, &Fresh<tNewsStory>, &SameNews,
                                               &CreateIn<tNewsStory>, " )"};
+inline const tRecordCase kShipCase{"Ship", &FilledShip, &Fresh<tShip>, &SameShip, &CreateIn<tShip>, ") "};
+inline const tRecordCase kAuctionItemCase{"AuctionItem", &FilledAuctionItem, &Fresh<tAuctionItem>, &SameAuctionItem,
+                                          &CreateIn<tAuctionItem>, " )"};
+inline const tRecordCase kServCharacterCase{"ServCharacter", &FilledServCharacter, &Fresh<tServCharacter>,
+                                            &SameServCharacter, &CreateIn<tServCharacter>, " )"};
 inline const tRecordCase kCampaignInfoCase{"CampaignInfo", &FilledCampaignInfo, &Fresh<tCampaignInfo>,
                                            &SameCampaignInfo, &CreateIn<tCampaignInfo>, " )"};
 

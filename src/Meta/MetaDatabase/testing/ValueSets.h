@@ -1,0 +1,139 @@
+#pragma once
+// For the tests and the record node: named sets of streamable cases (a filled value, a
+// fresh one to read into, the comparison of their fields), one table for both ends of
+// a link. Set "records": the ship, auction item and character records, the ship cache
+// entry and the client character.
+#include "Meta/MetaDatabase/ClientCharacter.h"
+#include "Meta/MetaDatabase/testing/RecordCases.h"
+#include "common/DataStore/Streamable.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nRecordTest {
+
+struct tValueCase {
+    const char* fName;
+    std::unique_ptr<nDataStore::tStreamable> (*fFilled)();
+    std::unique_ptr<nDataStore::tStreamable> (*fFresh)();
+    bool (*fSame)(const nDataStore::tStreamable&, const nDataStore::tStreamable&);
+};
+
+struct tValueSet {
+    const char* fName;
+    std::vector<tValueCase> fCases;
+};
+
+// A record case as a value case: the record carries an id and a lock id, which
+// compare too.
+template <const tRecordCase* kCase>
+std::unique_ptr<nDataStore::tStreamable> FilledRecord()
+{
+    std::unique_ptr<nDatabase::tDatabaseObject> record = kCase->fFilled();
+    record->Attach(nDatabase::tID(77));
+    record->SetLockID(5);
+    return record;
+}
+
+template <const tRecordCase* kCase>
+std::unique_ptr<nDataStore::tStreamable> FreshRecord()
+{
+    return kCase->fFresh();
+}
+
+template <const tRecordCase* kCase>
+bool SameRecord(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
+{
+    auto& x = const_cast<nDatabase::tDatabaseObject&>(dynamic_cast<const nDatabase::tDatabaseObject&>(a));
+    auto& y = const_cast<nDatabase::tDatabaseObject&>(dynamic_cast<const nDatabase::tDatabaseObject&>(b));
+    return x.GetID() == y.GetID() && x.GetLockID() == y.GetLockID() && kCase->fSameFields(x, y);
+}
+
+template <class T>
+std::unique_ptr<nDataStore::tStreamable> FreshValue()
+{
+    return std::make_unique<T>();
+}
+
+inline std::unique_ptr<nDataStore::tStreamable> FilledShipCacheValue()
+{
+    return std::make_unique<tServCharacter::tShipCache>(FilledShipCache());
+}
+
+inline bool SameShipCache(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
+{
+    return dynamic_cast<const tServCharacter::tShipCache&>(a) == dynamic_cast<const tServCharacter::tShipCache&>(b);
+}
+
+inline std::unique_ptr<tClientCharacter> FilledClientCharacter()
+{
+    auto character = std::make_unique<tClientCharacter>();
+    character->SetIPAddress("10.0.0.7");
+    character->SetLogonName("pilot'1");
+    character->SetID(nDatabase::tID(44));
+    character->SetCharacterName("Kiri");
+    character->SetRace(3);
+    character->SetPoliticalControl(5);
+    character->SetRank(2);
+    character->SetRating(1720);
+    character->SetCurrentPrestige(-12);
+    character->SetLifetimePrestige(900);
+    character->SetTeam(1);
+    character->SetLocation(tHexPoint(4, 5));
+    character->SetHomeWorldLocation(tHexPoint(2, 3));
+    character->SetMoveDestination(tHexPoint(5, 5));
+    character->GetShipCache()->push_back(FilledShipCache());
+    const std::unique_ptr<nDatabase::tDatabaseObject> hex = FilledMapHex();
+    character->SetCurrentHex(dynamic_cast<const tMetaMapHex&>(*hex));
+    character->SetMedals(0x80000002u);
+    character->SetAI(true);
+    return character;
+}
+
+// Every streamed field but the mission slot, which assignment leaves alone.
+inline bool SameClientCharacterButSlot(const tClientCharacter& x, const tClientCharacter& y)
+{
+    return x.GetIPAddress() == y.GetIPAddress() && x.GetLogonName() == y.GetLogonName() && x.GetID() == y.GetID() &&
+           x.GetCharacterName() == y.GetCharacterName() && x.GetRace() == y.GetRace() &&
+           x.GetPoliticalControl() == y.GetPoliticalControl() && x.GetRank() == y.GetRank() &&
+           x.GetRating() == y.GetRating() && x.GetCurrentPrestige() == y.GetCurrentPrestige() &&
+           x.GetLifetimePrestige() == y.GetLifetimePrestige() && x.GetLocation() == y.GetLocation() &&
+           x.GetHomeWorldLocation() == y.GetHomeWorldLocation() && x.GetMoveDestination() == y.GetMoveDestination() &&
+           *x.GetShipCache() == *y.GetShipCache() && SameMapHexFields(*x.GetCurrentHex(), *y.GetCurrentHex()) &&
+           x.GetMedals() == y.GetMedals() && x.IsAI() == y.IsAI();
+}
+
+inline bool SameClientCharacter(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
+{
+    const auto& x = dynamic_cast<const tClientCharacter&>(a);
+    const auto& y = dynamic_cast<const tClientCharacter&>(b);
+    return SameClientCharacterButSlot(x, y) && x.GetTeam() == y.GetTeam();
+}
+
+inline const std::vector<tValueSet>& ValueSets()
+{
+    static const std::vector<tValueSet> sets = {
+        {"records",
+         {{"Ship", &FilledRecord<&kShipCase>, &FreshRecord<&kShipCase>, &SameRecord<&kShipCase>},
+          {"AuctionItem", &FilledRecord<&kAuctionItemCase>, &FreshRecord<&kAuctionItemCase>,
+           &SameRecord<&kAuctionItemCase>},
+          {"ServCharacter", &FilledRecord<&kServCharacterCase>, &FreshRecord<&kServCharacterCase>,
+           &SameRecord<&kServCharacterCase>},
+          {"ShipCache", &FilledShipCacheValue, &FreshValue<tServCharacter::tShipCache>, &SameShipCache},
+          {"ClientCharacter", [] { return std::unique_ptr<nDataStore::tStreamable>(FilledClientCharacter()); },
+           &FreshValue<tClientCharacter>, &SameClientCharacter}}},
+    };
+    return sets;
+}
+
+// Null for a name no set has.
+inline const tValueSet* FindValueSet(const std::string& name)
+{
+    for (const tValueSet& set : ValueSets())
+        if (name == set.fName)
+            return &set;
+    return nullptr;
+}
+
+}  // namespace nRecordTest
