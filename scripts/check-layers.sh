@@ -35,6 +35,8 @@ Hullforge/app    app fx
 states           app
 missions/records    common
 shipsys/records     common
+shipsys             entity/specs network/msg ui
+weapons             shipsys
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records
 '

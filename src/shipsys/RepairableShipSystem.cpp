@@ -1,0 +1,1 @@
+#include "shipsys/RepairableShipSystem.h"

@@ -1,0 +1,92 @@
+#pragma once
+// What a ship's systems and weapons ask of the world around them, one object per
+// system set. The battle binds it to the entity manager, the teams, the spatial grid,
+// the clocks and network control; tests bind tFakeShipServices. The systems include
+// no entity header: the ship is an opaque pointer here, never dereferenced.
+#include <cstdint>
+
+#include "CORE/vxr3d/math/Vector3.h"
+#include "network/msg/NetField.h"
+
+class tEntity;
+class tEntityShip;
+class tSequencePart;
+class tShipSystems;
+
+// The queue of battle messages, shaped like the entity core's: a message goes to every
+// machine of the game, the sender included, and executes at its time stamp.
+class tShipNetQueue {
+public:
+    virtual ~tShipNetQueue() = default;
+    // Stamps the message with the network time (plus delay unless it is exactly -1.0),
+    // serialises it by its field table and queues it. body may be null for an id
+    // without a body.
+    virtual void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) = 0;
+
+    template <class T>
+    void QueueMsg(const T& body, uint8_t id, int32_t target, double delay)
+    {
+        QueueMsg(&body, T::mGetFieldTable(), id, target, delay);
+    }
+};
+
+class tShipServices {
+public:
+    virtual ~tShipServices() = default;
+
+    // The ship that owns the set, or null; opaque below the entity layer.
+    virtual tEntityShip* GetShip() const = 0;
+    // Whether the set has a ship (the ship queries answer their neutral values without).
+    virtual bool HasShip() const = 0;
+    // The ship's entity id, -1 without ship.
+    virtual int32_t GetShipID() const = 0;
+    // The id of the entity the ship targets, -1 for none.
+    virtual int32_t GetShipTargetID() const = 0;
+    // The entity the ship targets, or null; opaque below the entity layer.
+    virtual tEntity* GetShipTarget() const = 0;
+    virtual tVector3 GetShipPosition() const = 0;
+    // The ship's heading: 8192 units to the full turn.
+    virtual uint16_t GetShipHeading() const = 0;
+    // Team index 0 to 19, -1 for none.
+    virtual int32_t GetShipTeam() const = 0;
+    virtual int32_t GetShipRace() const = 0;
+    // The class type (0 shuttle, 1 PF, 2 freighter, ...).
+    virtual int32_t GetShipClassType() const = 0;
+    // 1 to 4.
+    virtual int32_t GetShipSizeClass() const = 0;
+    virtual int32_t GetShipSpecialRole() const = 0;
+    virtual bool IsShipCloaked() const = 0;
+    // The ship is the one the local player controls.
+    virtual bool IsPlayerShip() const = 0;
+    // This machine drives the ship: only here does it allocate energy and decide.
+    virtual bool IsShipDrivenHere() const = 0;
+
+    // Other entities by id (a missing entity: false, the origin, -1, -1).
+    virtual bool EntityExists(int32_t id) const = 0;
+    virtual tVector3 GetEntityPosition(int32_t id) const = 0;
+    virtual int32_t GetEntityTeam(int32_t id) const = 0;
+    // The weapon type a fired entity carries; -1 for an entity that is no weapon.
+    virtual int32_t GetEntityWeaponType(int32_t id) const = 0;
+
+    // The relation team a keeps towards team b: 0 unknown, 1 same team, 2 and 3 friendly.
+    virtual int32_t GetRelation(int32_t teamA, int32_t teamB) const = 0;
+    // Strict line of sight between two entities: no blocking entity on the line.
+    virtual bool HasStrictLineOfSight(int32_t fromID, int32_t toID) const = 0;
+
+    // The real-time engine clock in microseconds; paces the throttled updates.
+    virtual double GetEngineTimeMicroseconds() const = 0;
+    // The game clock: this frame's step and the accumulated time, both in turns.
+    virtual float GetFrameStep() const = 0;
+    virtual double GetGameTime() const = 0;
+    // The charge-rate setting that multiplies every weapon charge step.
+    virtual float GetChargeRate() const = 0;
+    // Weapons charge with the whole frame step (a setting of the game clock).
+    virtual bool GetFullStepCharging() const = 0;
+
+    // The battle's shared random sequence: every die of the driving machine.
+    virtual tSequencePart& GetSharedSequence() = 0;
+    virtual tShipNetQueue& GetNetQueue() = 0;
+};
+
+// The services of the set that owns a system (defined with the system set).
+tShipServices& OwnerServices(const tShipSystems& owner);

@@ -1,0 +1,6 @@
+#include "shipsys/ShipSystems.h"
+
+tShipServices& OwnerServices(const tShipSystems& owner)
+{
+    return owner.GetServices();
+}

@@ -1,0 +1,164 @@
+#pragma once
+// Test support of the ship systems: services whose every answer is a settable field,
+// a real shared sequence that counts its draws and can be handed the values to give,
+// a net queue that records what it is given, and a system set over those services.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "engine/sound/RandomSequence.h"
+#include "shipsys/ShipServices.h"
+#include "shipsys/ShipSystems.h"
+
+namespace nShipSysTest {
+
+// A real sequence (mode 1, 31 bits) whose scaled draws are counted; values queued by
+// Script are given first, in order, before the generator goes on.
+class tCountedSequence : public tCRandomSequence {
+public:
+    explicit tCountedSequence(uint32_t seed = 1) : tCRandomSequence(uint8_t{31}, seed, 0, &fState) {}
+
+    uint32_t mNextValue() override
+    {
+        ++fScaledDraws;
+        if (!fScript.empty()) {
+            const uint32_t value = fScript.front();
+            fScript.pop_front();
+            return value;
+        }
+        return tCRandomSequence::mNextValue();
+    }
+
+    // The next raw value to give.
+    void Script(uint32_t value) { fScript.push_back(value); }
+    // A value whose fraction of the range is fraction (0 <= fraction < 1), rounded.
+    void ScriptFraction(double fraction)
+    {
+        Script(static_cast<uint32_t>(fraction * static_cast<double>(fRange) + 0.5));
+    }
+    // A value that mRandomBelow(n) turns into pick (0 <= pick < n).
+    void ScriptBelow(int32_t pick, int32_t n)
+    {
+        Script(static_cast<uint32_t>((static_cast<double>(pick) + 0.5) * static_cast<double>(fRange) / n));
+    }
+
+    // Every draw through the scaling helpers (and mNextValue itself).
+    uint32_t fScaledDraws = 0;
+
+private:
+    tCrtState fState;
+    std::deque<uint32_t> fScript;
+};
+
+class tRecordingNetQueue : public tShipNetQueue {
+public:
+    struct tQueued {
+        const tNetField* fTable = nullptr;
+        uint8_t fId = 0;
+        int32_t fTarget = -1;
+        double fDelay = 0.0;
+    };
+
+    using tShipNetQueue::QueueMsg;
+    void QueueMsg(const void*, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    {
+        fQueued.push_back(tQueued{table, id, target, delay});
+    }
+
+    std::vector<tQueued> fQueued;
+};
+
+class tFakeShipServices : public tShipServices {
+public:
+    struct tOther {
+        tVector3 fPosition{0, 0, 0};
+        int32_t fTeam = -1;
+        int32_t fWeaponType = -1;
+    };
+
+    tEntityShip* GetShip() const override { return fShip; }
+    bool HasShip() const override { return fHasShip; }
+    int32_t GetShipID() const override { return fHasShip ? fShipID : -1; }
+    int32_t GetShipTargetID() const override { return fHasShip ? fTargetID : -1; }
+    tEntity* GetShipTarget() const override { return fTarget; }
+    tVector3 GetShipPosition() const override { return fPosition; }
+    uint16_t GetShipHeading() const override { return fHeading; }
+    int32_t GetShipTeam() const override { return fTeam; }
+    int32_t GetShipRace() const override { return fRace; }
+    int32_t GetShipClassType() const override { return fClassType; }
+    int32_t GetShipSizeClass() const override { return fSizeClass; }
+    int32_t GetShipSpecialRole() const override { return fSpecialRole; }
+    bool IsShipCloaked() const override { return fCloaked; }
+    bool IsPlayerShip() const override { return fHasShip && fPlayerShip; }
+    bool IsShipDrivenHere() const override { return fHasShip && fDrivenHere; }
+
+    bool EntityExists(int32_t id) const override { return fOthers.count(id) != 0; }
+    tVector3 GetEntityPosition(int32_t id) const override
+    {
+        const auto at = fOthers.find(id);
+        return at != fOthers.end() ? at->second.fPosition : tVector3{0, 0, 0};
+    }
+    int32_t GetEntityTeam(int32_t id) const override
+    {
+        const auto at = fOthers.find(id);
+        return at != fOthers.end() ? at->second.fTeam : -1;
+    }
+    int32_t GetEntityWeaponType(int32_t id) const override
+    {
+        const auto at = fOthers.find(id);
+        return at != fOthers.end() ? at->second.fWeaponType : -1;
+    }
+
+    int32_t GetRelation(int32_t teamA, int32_t teamB) const override
+    {
+        if (teamA == teamB && teamA >= 0)
+            return 1;
+        return fRelation;
+    }
+    bool HasStrictLineOfSight(int32_t, int32_t) const override { return fLineOfSight; }
+
+    double GetEngineTimeMicroseconds() const override { return fEngineTime; }
+    float GetFrameStep() const override { return fFrameStep; }
+    double GetGameTime() const override { return fGameTime; }
+    float GetChargeRate() const override { return fChargeRate; }
+    bool GetFullStepCharging() const override { return fFullStepCharging; }
+
+    tSequencePart& GetSharedSequence() override { return fSequence; }
+    tShipNetQueue& GetNetQueue() override { return fNet; }
+
+    tEntityShip* fShip = nullptr;
+    tEntity* fTarget = nullptr;
+    bool fHasShip = true;
+    int32_t fShipID = 7;
+    int32_t fTargetID = -1;
+    tVector3 fPosition{0, 0, 0};
+    uint16_t fHeading = 0;
+    int32_t fTeam = 0;
+    int32_t fRace = 0;
+    int32_t fClassType = 4;
+    int32_t fSizeClass = 3;
+    int32_t fSpecialRole = 0;
+    bool fCloaked = false;
+    bool fPlayerShip = false;
+    bool fDrivenHere = true;
+    std::map<int32_t, tOther> fOthers;
+    // The relation between two different teams.
+    int32_t fRelation = 5;
+    bool fLineOfSight = true;
+    double fEngineTime = 0.0;
+    float fFrameStep = 0.03125f;
+    double fGameTime = 0.0;
+    float fChargeRate = 1.0f;
+    bool fFullStepCharging = false;
+    tCountedSequence fSequence;
+    tRecordingNetQueue fNet;
+};
+
+// A system set that only carries its services, for the tests of single systems.
+class tServicesOwner : public tShipSystems {
+public:
+    explicit tServicesOwner(tShipServices& services) : tShipSystems(services) {}
+};
+
+}  // namespace nShipSysTest
