@@ -1,26 +1,103 @@
 #pragma once
-// The ordered list of a ship's top-level systems, and of a group's members: highest
-// power priority first, equal priorities in insertion order. The list does not own its
-// members by itself: their owner deletes them through DeleteAllSystems before the list
-// goes, and the list's destructor only unlinks what is left.
+// The ordered list of a ship's top-level systems, and the list each group system keeps
+// of its members. Members stand in descending power priority (equal priorities in
+// insertion order); the energy passes serve them in that order. The list does not own
+// its members by itself: the owner deletes them through DeleteAllSystems before the
+// list goes, and the destructor only unlinks what is left.
 //
-// Only what the system base needs so far; the energy passes, the streaming of the
-// systems and the ship's point value join it.
-#include "Vantor/Base/List/ListMember.h"
+// The energy passes run every simulation step for every ship; they allocate nothing
+// and touch each member once.
+#include <cstdint>
 
+#include "Vantor/Base/List/ListMember.h"
+#include "ui/MinMaxFloat.h"
+
+class tFieldStream;
 class tIndividualShipSystem;
 
 class tIndividualShipSystemList : public tDynamicMemoryFreeList {
 public:
-    tIndividualShipSystemList() = default;
-    ~tIndividualShipSystemList() override = default;
+    // The panels' range of every statistic but the two totals.
+    static constexpr float kStatisticMaximum = 31.0f;
 
-    // Before the first member of lower priority, else at the tail; false for a null
-    // system or one linked already.
+    tIndividualShipSystemList();
+    ~tIndividualShipSystemList() override;
+
+    // Before the first member of lower priority, else at the tail. False for a null
+    // system or one already linked.
     virtual bool InsertByPriority(tIndividualShipSystem* system);
-    // Deletes every member; answers true.
+    // Unlinks and deletes a member; false, with nothing deleted, for anything else.
+    virtual bool RemoveAndDelete(tIndividualShipSystem* system);
     virtual bool DeleteAllSystems();
+    // Writing: every member with its header. Reading: blocks until the data ends or a
+    // block names a system this list does not hold (its bytes cannot be attributed).
+    virtual uint32_t StreamSystems(tFieldStream& stream, uint32_t flags, uint32_t mode);
+    // Reads the blocks of WriteSystemChanges, with the same safe end as StreamSystems.
+    virtual void ReadSystemChanges(tFieldStream& stream, uint32_t flags);
+    // Writes the changed members from resumeFrom (the head when null) until the stream
+    // holds more than half its capacity, or one system with kFlagOnePerCall; answers
+    // the member to resume with in the next stream, null when all are written. A
+    // block is never split: one that does not fit is left for the next stream. flags
+    // as for tIndividualShipSystem::WriteIfChanged; kStreamOneSystem stops after one.
+    virtual tIndividualShipSystem* WriteSystemChanges(tFieldStream& stream, uint32_t flags,
+                                                      tIndividualShipSystem* resumeFrom);
+    // Totals and weapons used go up to scale, asked for up to scale + 5.
+    virtual void SetEnergyScale(int32_t scale);
+    // The holding pass (before the allocation pass): answers the energy left of
+    // available; what a member needs beyond it is drawn from *reserve.
+    virtual float PayHoldingCosts(float available, float* reserve, float step);
+    // The allocation pass over the members of power group `group` (0: all), each
+    // updated after it was served.
+    virtual float AllocateEnergy(float available, float* reserve, float step, int32_t group);
+    // Asked for by category: 0 weapons, 2 sensor group, 3 tractors; 0.0 for others.
+    virtual float GetEnergyDemand(int32_t category);
+    // Members and their members at any depth.
+    virtual tIndividualShipSystem* FindSystemByUniqueID(int32_t id);
+    virtual void RepairAllFully();
+    virtual void SetAllHealthFractions(float fraction);
+
+    // The ship's point value.
+    int32_t ShipBPV();
+    void RecordEnergyUse(tIndividualShipSystem* system, float amount, bool fromReserve);
+    void RecordEnergyDemand(tIndividualShipSystem* system, float amount);
 
     tIndividualShipSystem* First() const;
     static tIndividualShipSystem* Next(const tIndividualShipSystem* system);
+
+    // The statistics the panels watch.
+    tMinMaxFloat& TotalUsed() { return fTotalUsed; }
+    tMinMaxFloat& TotalAsked() { return fTotalAsked; }
+    float GetReserveUsed() const { return fReserveUsed; }
+    tMinMaxFloat& SensorGroupUsed() { return fSensorGroupUsed; }
+    tMinMaxFloat& SensorGroupAsked() { return fSensorGroupAsked; }
+    tMinMaxFloat& TractorUsed() { return fTractorUsed; }
+    tMinMaxFloat& TractorAsked() { return fTractorAsked; }
+    tMinMaxFloat& WeaponsUsed() { return fWeaponsUsed; }
+    tMinMaxFloat& WeaponsAsked() { return fWeaponsAsked; }
+    float GetWeaponReserveUsed() const { return fWeaponReserveUsed; }
+    tMinMaxFloat& OtherUsed() { return fOtherUsed; }
+    tMinMaxFloat& OtherAsked() { return fOtherAsked; }
+
+private:
+    enum class tCategory { kWeapons, kSensorGroup, kTractor, kOther };
+    static tCategory CategoryOf(const tIndividualShipSystem& system);
+    tMinMaxFloat& StatisticOf(tCategory category, bool used);
+    using tTake = float (tIndividualShipSystem::*)(float amount, float step);
+    // Offers a member what is available, with the reserve when it needs more, and
+    // books its need and what it used: from available first, the rest from the reserve.
+    void Serve(tIndividualShipSystem& system, float need, tTake take, float& available, float* reserve, float step);
+    void ReadBlocks(tFieldStream& stream, uint32_t flags, uint32_t mode);
+
+    tMinMaxFloat fTotalUsed;
+    tMinMaxFloat fTotalAsked;
+    float fReserveUsed = 0.0f;
+    tMinMaxFloat fSensorGroupUsed;
+    tMinMaxFloat fSensorGroupAsked;
+    tMinMaxFloat fTractorUsed;
+    tMinMaxFloat fTractorAsked;
+    tMinMaxFloat fWeaponsUsed;
+    tMinMaxFloat fWeaponsAsked;
+    float fWeaponReserveUsed = 0.0f;
+    tMinMaxFloat fOtherUsed;
+    tMinMaxFloat fOtherAsked;
 };

@@ -10,6 +10,7 @@
 #include "engine/sound/RandomSequence.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
+#include "shipsys/testing/TestShipSystems.h"
 
 namespace nShipSysTest {
 
@@ -156,9 +157,9 @@ public:
 };
 
 // A system set that only carries its services, for the tests of single systems.
-class tServicesOwner : public tShipSystems {
+class tServicesOwner : public tTestShipSystems {
 public:
-    explicit tServicesOwner(tShipServices& services) : tShipSystems(services) {}
+    explicit tServicesOwner(tShipServices& services) : tTestShipSystems(services) {}
 };
 
 }  // namespace nShipSysTest
