@@ -121,8 +121,9 @@ void tIndividualShipSystem::SetBPV(int32_t valuePerBox)
 void tIndividualShipSystem::SetUniqueID(int32_t id)
 {
     fUniqueShipSystemID = id;
+    // A new system takes the counter plus one: the next after id.
     if (id >= gSystemIDCounter)
-        gSystemIDCounter = id + 1;
+        gSystemIDCounter = id;
 }
 
 // Streaming.
@@ -144,6 +145,19 @@ void StreamStateFields(tFieldStream& stream, uint32_t mode, int32_t& health, int
     int8_t byte = static_cast<int8_t>(systemMode);
     StreamFieldByte(byte, stream, mode, "fMode");
     systemMode = static_cast<uint8_t>(byte);
+}
+
+// Text reads: the end-of-block line of a complete block is a bare newline, written
+// before the block's heading. A reader drops it when it is there, so that the heading
+// read and the fields that follow stay in step whichever comes first.
+void DropBlankLines(tFieldStream& stream, uint32_t mode)
+{
+    if ((mode & tFieldStream::kText) == 0 || (mode & tFieldStream::kWrite) != 0)
+        return;
+    const uint8_t* at = stream.GetReadPosition();
+    while (at < stream.GetWritePosition() && *at == '\n')
+        ++at;
+    stream.SetReadPosition(at);
 }
 
 }  // namespace
@@ -171,7 +185,10 @@ uint32_t tIndividualShipSystem::Stream(tFieldStream& stream, uint32_t flags, uin
     };
     if ((flags & kStreamComplete) != 0) {
         fChanged = false;
-        stream.EndBlock(mode);
+        if ((mode & tFieldStream::kWrite) != 0)
+            stream.EndBlock(mode);
+        else
+            DropBlankLines(stream, mode);
         flags = StreamHeader(stream, flags, mode);
         // Read but not stored: the kind is the class's.
         int32_t kind = fKind;
@@ -228,6 +245,7 @@ uint32_t tIndividualShipSystem::StreamHeader(tFieldStream& stream, uint32_t flag
 int32_t ReadSystemHeader(tFieldStream& stream, uint32_t, uint32_t mode)
 {
     mode &= ~tFieldStream::kWrite;
+    DropBlankLines(stream, mode);
     stream.BeginBlock(nullptr, mode);
     stream.IncreaseDepth();
     int32_t id = 0;
@@ -404,10 +422,12 @@ void tIndividualShipSystem::AddMaxHealth(int32_t amount)
     const int32_t maximum = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, INT32_MAX));
     const int32_t change = maximum - fMaxHealth;
     fMaxHealth = maximum;
-    if (fParent != nullptr)
-        fParent->AddMaxHealth(change);
+    // The excess health leaves first: the group then loses it once, as health, and its
+    // own lowered maximum finds nothing more to take.
     if (fCurrentHealth > fMaxHealth)
         RemoveHealth(fCurrentHealth - fMaxHealth);
+    if (fParent != nullptr)
+        fParent->AddMaxHealth(change);
 }
 
 void tIndividualShipSystem::RemoveMaxHealth(int32_t amount)
@@ -416,10 +436,10 @@ void tIndividualShipSystem::RemoveMaxHealth(int32_t amount)
     const int32_t maximum = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, INT32_MAX));
     const int32_t removed = fMaxHealth - maximum;
     fMaxHealth = maximum;
-    if (fParent != nullptr)
-        fParent->RemoveMaxHealth(removed);
     if (fCurrentHealth > fMaxHealth)
         RemoveHealth(fCurrentHealth - fMaxHealth);
+    if (fParent != nullptr)
+        fParent->RemoveMaxHealth(removed);
 }
 
 void tIndividualShipSystem::DamageHalfBox()

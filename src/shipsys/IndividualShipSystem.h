@@ -53,7 +53,7 @@ public:
     // A group: the sum of its members'; a plain system: boxes begun × value per box.
     virtual int32_t GetTotalBPV() const;
     virtual void SetBPV(int32_t valuePerBox);
-    // Keeps the process-wide counter above the id.
+    // Keeps the process-wide counter at or above the id: the next system takes a new one.
     virtual void SetUniqueID(int32_t id);
 
     // Writes the system with its header when it changed (text when flags has 4).
@@ -194,9 +194,10 @@ protected:
     float fPendingUpdateTime = 0.0f;
 };
 
-// Reads past a system's block heading (text: one line; compact: nothing) and answers
-// the unique id that follows. A stream without an id left answers 0, which no system
-// carries.
+// Reads past a system's block heading (text: the bare end-of-block line of a complete
+// block and the heading line; compact: nothing), raises the depth twice around the
+// unique id and answers it; the caller lowers the depth again after the block. A
+// stream without an id left answers 0, which no system carries.
 int32_t ReadSystemHeader(tFieldStream& stream, uint32_t flags, uint32_t mode);
 
 // The facing bit (1, 2, 4, 8, 16, 32: fore, right fore, right aft, aft, left aft,

@@ -28,14 +28,29 @@ bool tNotifier::mHolds(const tNotifiee* notifiee) const
     return std::find(fNotifiees.begin(), fNotifiees.end(), notifiee) != fNotifiees.end();
 }
 
+void tNotifier::mErase(std::ptrdiff_t at)
+{
+    fNotifiees.erase(fNotifiees.begin() + at);
+    for (tWalk* walk = fWalks; walk != nullptr; walk = walk->fOuter) {
+        if (at < walk->fEnd)
+            --walk->fEnd;
+        if (at <= walk->fAt)
+            --walk->fAt;
+    }
+}
+
 void tNotifier::mNotify(int32_t code)
 {
-    // A snapshot: a notifiee may detach itself (or another) while it is told.
-    const std::vector<tNotifiee*> snapshot(fNotifiees);
-    for (tNotifiee* notifiee : snapshot) {
-        if (mHolds(notifiee))
-            notifiee->mOnNotify(code);
-    }
+    tWalk walk{0, static_cast<std::ptrdiff_t>(fNotifiees.size()), fWalks};
+    // Unlinked again however the walk ends, a notifiee's exception included.
+    struct tUnlink {
+        tNotifier& fNotifier;
+        tWalk& fWalk;
+        ~tUnlink() { fNotifier.fWalks = fWalk.fOuter; }
+    } unlink{*this, walk};
+    fWalks = &walk;
+    for (; walk.fAt < walk.fEnd; ++walk.fAt)
+        fNotifiees[static_cast<std::size_t>(walk.fAt)]->mOnNotify(code);
 }
 
 void tNotifier::mAttach(tNotifiee* notifiee)
@@ -58,7 +73,7 @@ void tNotifier::mDetach(tNotifiee* notifiee)
     // Looked up again: the notifiee may have left already while it was told.
     const auto at = std::find(fNotifiees.begin(), fNotifiees.end(), notifiee);
     if (at != fNotifiees.end())
-        fNotifiees.erase(at);
+        mErase(at - fNotifiees.begin());
     notifiee->fNotifier = nullptr;
 }
 
@@ -66,6 +81,11 @@ void tNotifier::mDetachAll()
 {
     const std::vector<tNotifiee*> all = std::move(fNotifiees);
     fNotifiees.clear();
+    // The walks under way have no one left to tell.
+    for (tWalk* walk = fWalks; walk != nullptr; walk = walk->fOuter) {
+        walk->fAt = 0;
+        walk->fEnd = 0;
+    }
     for (tNotifiee* notifiee : all) {
         notifiee->mOnNotify(kDetached);
         notifiee->fNotifier = nullptr;

@@ -5,7 +5,10 @@
 // A notifier holds each notifiee once and tells them in the order they were attached
 // (not by address: the order must not differ between runs). A notifiee may detach
 // itself, or another notifiee, while it is told; one detached during a notification is
-// not told afterwards.
+// not told afterwards, and one attached during a notification is told from the next
+// one on. A notification allocates nothing: it walks the list by position, and a
+// detach moves the positions of the walks under way.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,7 +54,18 @@ public:
     tNotifier& operator=(const tNotifier&) = delete;
 
 private:
+    // A notification under way (they nest when a notifiee changes the value it is told
+    // of): the position told now and the end of the notifiees it tells.
+    struct tWalk {
+        std::ptrdiff_t fAt;
+        std::ptrdiff_t fEnd;
+        tWalk* fOuter;
+    };
+
     bool mHolds(const tNotifiee* notifiee) const;
+    // Removes the entry at that position and moves the walks under way past it.
+    void mErase(std::ptrdiff_t at);
 
     std::vector<tNotifiee*> fNotifiees;
+    tWalk* fWalks = nullptr;
 };

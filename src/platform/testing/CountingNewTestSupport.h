@@ -1,0 +1,95 @@
+#pragma once
+// Counts the heap allocations the calling thread makes while a tCountAllocations
+// lives. Include this header in exactly ONE source of a test program: it replaces the
+// program's global operator new and delete (over malloc and free), so that a test can
+// show that a pass allocates nothing.
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace nTesting {
+
+inline thread_local long tlsAllocations = 0;
+inline thread_local int tlsCountingScopes = 0;
+
+class tCountAllocations {
+public:
+    tCountAllocations() : fStart(tlsAllocations) { ++tlsCountingScopes; }
+    ~tCountAllocations() { --tlsCountingScopes; }
+    tCountAllocations(const tCountAllocations&) = delete;
+    tCountAllocations& operator=(const tCountAllocations&) = delete;
+
+    // Allocations since construction.
+    long Count() const { return tlsAllocations - fStart; }
+
+private:
+    long fStart;
+};
+
+inline void* CountedAllocation(std::size_t size) noexcept
+{
+    if (tlsCountingScopes > 0)
+        ++tlsAllocations;
+    return std::malloc(size != 0 ? size : 1);
+}
+
+}  // namespace nTesting
+
+// The replacements pair malloc with free themselves; the compiler, seeing a delete of
+// memory from new, would take free for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size)
+{
+    if (void* memory = nTesting::CountedAllocation(size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return nTesting::CountedAllocation(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return nTesting::CountedAllocation(size);
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+#pragma GCC diagnostic pop
