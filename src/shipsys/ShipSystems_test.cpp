@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "shipsys/IndividualShipSystem.h"
@@ -35,6 +36,11 @@ struct tIndexCase {
     // The mount number (1 to 25) GetWeapon answers, 0 for null.
     int32_t fMount;
 };
+
+void PrintTo(const tIndexCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
 
 class ShipSystemsIndex : public testing::TestWithParam<tIndexCase> {};
 
