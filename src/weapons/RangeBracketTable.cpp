@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nWeapons {
-
 namespace {
 
 // Ascending, with a range that is no number after every other (a strict weak order
@@ -81,5 +79,3 @@ bool tRangeBracketTable::mSet(int32_t index, float tEntry::*field, float value)
     fEntries[static_cast<std::size_t>(index)].*field = value;
     return true;
 }
-
-}  // namespace nWeapons

@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdint>
 
-namespace nWeapons {
-
 class tRangeBracketTable {
 public:
     static constexpr int32_t kCapacity = 50;
@@ -52,5 +50,3 @@ private:
     uint8_t fCount = 0;
     std::array<tEntry, kCapacity> fEntries{};
 };
-
-}  // namespace nWeapons

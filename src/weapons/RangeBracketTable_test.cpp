@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-namespace nWeapons {
 namespace {
 
 std::vector<float> Ranges(const tRangeBracketTable& table)
@@ -119,4 +118,3 @@ TEST(RangeBracketTable, RangesThatAreNoNumberSortLastAndAreKept)
 }
 
 }  // namespace
-}  // namespace nWeapons

@@ -2,8 +2,6 @@
 
 #include "platform/TextCase.h"
 
-namespace nWeapons {
-
 namespace {
 
 // Constant-initialised: creators of other files may link themselves in before this
@@ -12,7 +10,7 @@ constinit tWeaponCreator* gFirstCreator = nullptr;
 
 }  // namespace
 
-tWeaponCreator::tWeaponCreator(int32_t row) : fRow(row), fNext(gFirstCreator)
+tWeaponCreator::tWeaponCreator(int32_t row, const char* name) : fRow(row), fName(name), fNext(gFirstCreator)
 {
     gFirstCreator = this;
 }
@@ -44,5 +42,3 @@ const tWeaponCreator* tWeaponCreator::First()
 {
     return gFirstCreator;
 }
-
-}  // namespace nWeapons

@@ -9,25 +9,24 @@
 #include <string_view>
 
 class tShipSystems;
-
-namespace nWeapons {
-
-class tWeaponSystem;
+class tBaseWeapon;
 
 class tWeaponCreator {
 public:
-    explicit tWeaponCreator(int32_t row);
+    // name: the variant's class name, for listings.
+    tWeaponCreator(int32_t row, const char* name);
     tWeaponCreator(const tWeaponCreator&) = delete;
     tWeaponCreator& operator=(const tWeaponCreator&) = delete;
     virtual ~tWeaponCreator();
 
     // A new weapon for the set, or null; shots is the mount's number of shots (-1 no
     // limit), which a variant takes or ignores.
-    virtual tWeaponSystem* Create(tShipSystems* owner, int32_t shots) const = 0;
+    virtual tBaseWeapon* Create(tShipSystems* owner, int32_t shots) const = 0;
     // The specification code text the creator answers to.
     virtual const char* GetSpecCode() const = 0;
 
     int32_t GetRow() const { return fRow; }
+    const char* GetName() const { return fName; }
     const tWeaponCreator* GetNext() const { return fNext; }
 
     // The creator of the highest row whose code equals code without regard to case;
@@ -38,7 +37,6 @@ public:
 
 private:
     int32_t fRow;
+    const char* fName;
     tWeaponCreator* fNext = nullptr;
 };
-
-}  // namespace nWeapons

@@ -4,13 +4,12 @@
 
 #include <memory>
 
-namespace nWeapons {
 namespace {
 
 class tNamedCreator final : public tWeaponCreator {
 public:
-    tNamedCreator(int32_t row, const char* code) : tWeaponCreator(row), fCode(code) {}
-    tWeaponSystem* Create(tShipSystems*, int32_t) const override { return nullptr; }
+    tNamedCreator(int32_t row, const char* code) : tWeaponCreator(row, code), fCode(code) {}
+    tBaseWeapon* Create(tShipSystems*, int32_t) const override { return nullptr; }
     const char* GetSpecCode() const override { return fCode; }
 
 private:
@@ -52,4 +51,3 @@ TEST(WeaponCreator, AnEmptyCodeFindsNothing)
 }
 
 }  // namespace
-}  // namespace nWeapons
