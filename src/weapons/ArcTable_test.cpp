@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace nWeapons {
@@ -11,6 +12,11 @@ struct tOffsetCase {
     int32_t fWeaponType;
     int32_t fOffset;
 };
+
+void PrintTo(const tOffsetCase& value, std::ostream* out)
+{
+    *out << "type " << value.fWeaponType << " offset " << value.fOffset;
+}
 
 class KindOffsetTest : public testing::TestWithParam<tOffsetCase> {};
 

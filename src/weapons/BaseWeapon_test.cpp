@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "CORE/vxr3d/math/AngleTables.h"
@@ -100,6 +101,11 @@ struct tArcCase {
     int16_t fBearing;
     bool fInside;
 };
+
+void PrintTo(const tArcCase& value, std::ostream* out)
+{
+    *out << value.fName;
+}
 
 class ArcTest : public nWeaponTest::tWeaponFixture, public testing::WithParamInterface<tArcCase> {};
 

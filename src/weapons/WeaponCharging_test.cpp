@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "weapons/BaseWeapon.h"
@@ -185,6 +186,11 @@ struct tFireCheckCase {
     void (*fSetUp)(nShipSysTest::tFakeShipServices& services, tTestShipSystems& set, tHandSetWeapon& weapon);
     int32_t fStatus;
 };
+
+void PrintTo(const tFireCheckCase& value, std::ostream* out)
+{
+    *out << value.fName;
+}
 
 class FireCheckTest : public nWeaponTest::tWeaponFixture, public testing::WithParamInterface<tFireCheckCase> {};
 
