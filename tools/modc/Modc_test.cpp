@@ -38,7 +38,27 @@ const tSample kSamples[] = {
     {"ship/ship", 2, 2, 6, {6 + 9 + 10, 6}, 1},
     {"ship/ship_BRK", 1, 2, 0, {6 + 6 + 10}, 2},
     {"asteroid/asteroid", 1, 1, 0, {10 + 5 * 10 + 10}, 1},
+    {"asteroids/RockS", 1, 1, 0, {3 * 5}, 1},
+    {"asteroids/RockM", 1, 1, 0, {4 * 6}, 1},
+    {"asteroids/RockL", 1, 1, 0, {5 * 7}, 1},
+    {"asteroids/IceS", 1, 1, 0, {3 * 4}, 1},
+    {"asteroids/IceM", 1, 1, 0, {3 * 5}, 1},
+    {"asteroids/IceL", 1, 1, 0, {4 * 6}, 1},
+    {"xwp/xwp", 1, 1, 0, {8}, 1},
 };
+
+// Models draw with front-face mode 6: a front face's corners run clockwise seen from
+// outside, so their right-hand normal points against the outward face normal (below 0).
+float Turn(const nModc::tLevel& level, const nModc::tPolygon& polygon)
+{
+    const nModc::tVec& a = level.fVertices[polygon.fCorners[0].fVertex];
+    const nModc::tVec& b = level.fVertices[polygon.fCorners[1].fVertex];
+    const nModc::tVec& c = level.fVertices[polygon.fCorners[2].fVertex];
+    const float ux = b.fX - a.fX, uy = b.fY - a.fY, uz = b.fZ - a.fZ;
+    const float vx = c.fX - a.fX, vy = c.fY - a.fY, vz = c.fZ - a.fZ;
+    return (uy * vz - uz * vy) * polygon.fNormal.fX + (uz * vx - ux * vz) * polygon.fNormal.fY +
+           (ux * vy - uy * vx) * polygon.fNormal.fZ;
+}
 
 class ModcSampleTest : public ::testing::TestWithParam<tSample> {
 protected:
@@ -67,6 +87,14 @@ TEST_P(ModcSampleTest, CompilesToAModelWithItsLevelsMaterialsPointsAndPolygons)
         EXPECT_EQ(model.mGetLevel(level)->mGetPolygonCount(), GetParam().fPolygons[static_cast<size_t>(level)]);
     }
     EXPECT_EQ(model.mGetPartCount(), GetParam().fParts);
+}
+
+TEST_P(ModcSampleTest, FacesRunClockwiseSeenFromOutside)
+{
+    const nModc::tModelSource model = nModc::ParseModel(nPlatform::ReadFileText(Source()), Source());
+    for (const nModc::tLevel& level : model.fLevels)
+        for (size_t i = 0; i < level.fPolygons.size(); ++i)
+            EXPECT_LT(Turn(level, level.fPolygons[i]), 0.0f) << "polygon " << i;
 }
 
 TEST_P(ModcSampleTest, ADumpCompilesToTheSameBytes)
@@ -107,8 +135,6 @@ TEST(ModcTest, TheSizeFileHasALineForEachModelWithASize)
     EXPECT_EQ(ErrorOf([] { nModc::SizeKey("/elsewhere/a.mod", "/data"); }), "/elsewhere/a.mod: not below /data");
 }
 
-// Models draw with front-face mode 6: a front face's corners run clockwise seen from
-// outside, so their right-hand normal points against the outward face normal.
 TEST(ModcTest, PrimitiveFacesRunClockwiseSeenFromOutside)
 {
     const nModc::tModelSource model = nModc::ParseModel(
@@ -117,16 +143,8 @@ TEST(ModcTest, PrimitiveFacesRunClockwiseSeenFromOutside)
         "w.mdl");
     const nModc::tLevel& level = model.fLevels.at(0);
     ASSERT_EQ(level.fPolygons.size(), 6u + 6u + 2u + 5u + 1u + 6u * 2u + 6u * 3u);
-    for (const nModc::tPolygon& polygon : level.fPolygons) {
-        const nModc::tVec& a = level.fVertices[polygon.fCorners[0].fVertex];
-        const nModc::tVec& b = level.fVertices[polygon.fCorners[1].fVertex];
-        const nModc::tVec& c = level.fVertices[polygon.fCorners[2].fVertex];
-        const float ux = b.fX - a.fX, uy = b.fY - a.fY, uz = b.fZ - a.fZ;
-        const float vx = c.fX - a.fX, vy = c.fY - a.fY, vz = c.fZ - a.fZ;
-        const float turn = (uy * vz - uz * vy) * polygon.fNormal.fX + (uz * vx - ux * vz) * polygon.fNormal.fY +
-                           (ux * vy - uy * vx) * polygon.fNormal.fZ;
-        EXPECT_LT(turn, 0.0f);
-    }
+    for (const nModc::tPolygon& polygon : level.fPolygons)
+        EXPECT_LT(Turn(level, polygon), 0.0f);
 }
 
 TEST(ModcTest, CompilingIsDeterministic)

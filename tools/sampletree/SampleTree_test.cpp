@@ -1,10 +1,12 @@
 // The generated sample data tree opened with the game's own readers: the UI string file,
 // the front-end cast with the screens' scenes and control names, the string table, the
-// settings, the cursor list and cursors, the sounds and music and the help page; and the
-// tree's tools giving the same bytes when run again.
+// settings, the cursor list and cursors, the sounds and music, the help page and the
+// asteroid and waypoint-marker models; and the tree's tools giving the same bytes when
+// run again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -13,6 +15,7 @@
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Sprite/UISprite.h"
+#include "fx/Visual3DModel.h"
 #include "platform/LittleEndian.h"
 #include "platform/ProfileFile.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -219,6 +222,55 @@ TEST(SampleTreeFiles, TheHelpPageIsAPageTheBrowserShows)
 {
     const std::string page = nTools::ReadWholeFile(kTree + "/assets/help/welcome.htm");
     EXPECT_EQ(page.rfind("<HTML><HEAD></HEAD><BODY>", 0), 0u) << "text shows only after /head and body";
+}
+
+// A model of the tree read by the game's model reader: its file radius; none (and a
+// failure) when it does not load, has no polygons or names a texture not beside it.
+std::optional<float> SampleModelRadius(const std::string& file)
+{
+    const std::filesystem::path path = kTree + "/" + file;
+    t3DVisual_Model model;
+    if (!model.mLoadFile(path.c_str())) {
+        ADD_FAILURE() << file << ": " << model.mGetLoadError();
+        return std::nullopt;
+    }
+    if (model.mGetLevel(0) == nullptr || model.mGetLevel(0)->mGetPolygonCount() == 0) {
+        ADD_FAILURE() << file << ": no polygons";
+        return std::nullopt;
+    }
+    for (size_t material = 0; material < model.mGetMaterials().size(); ++material) {
+        const std::string texture = model.mGetMaterialName(material, false);
+        if (!texture.empty() && !std::filesystem::exists(path.parent_path() / (texture + ".bmp"))) {
+            ADD_FAILURE() << file << ": no texture " << texture;
+            return std::nullopt;
+        }
+    }
+    return model.mGetRadius();
+}
+
+// The asteroid sizes by their movement ratios (10, 50, 100, 500, 1000, 5000): each
+// heavier body is larger, and the smallest is no smaller than any body's least radius 3.
+TEST(SampleTreeFiles, TheAsteroidModelsLoadLargerForEachHeavierSize)
+{
+    const char* const sizes[] = {"IceS", "RockS", "IceM", "RockM", "IceL", "RockL"};
+    std::vector<float> radii;
+    for (const char* size : sizes) {
+        const std::optional<float> radius = SampleModelRadius("assets/models/asteroids/" + std::string(size) + ".mod");
+        ASSERT_TRUE(radius.has_value()) << size;
+        radii.push_back(*radius);
+    }
+    EXPECT_GE(radii[0], 3.0f);
+    for (size_t i = 1; i < radii.size(); ++i)
+        EXPECT_GT(radii[i], radii[i - 1]) << sizes[i] << " against " << sizes[i - 1];
+}
+
+TEST(SampleTreeFiles, TheWaypointMarkerModelLoadsSmallerThanTheSmallestAsteroid)
+{
+    const std::optional<float> marker = SampleModelRadius("assets/models/xwp/xwp.mod");
+    const std::optional<float> asteroid = SampleModelRadius("assets/models/asteroids/IceS.mod");
+    ASSERT_TRUE(marker.has_value() && asteroid.has_value());
+    EXPECT_GT(*marker, 0.0f);
+    EXPECT_LT(*marker, *asteroid);
 }
 
 // The tree's new files made again in a fresh folder give the same bytes.
