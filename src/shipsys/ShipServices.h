@@ -82,6 +82,8 @@ public:
     virtual float GetChargeRate() const = 0;
     // Weapons charge with the whole frame step (a setting of the game clock).
     virtual bool GetFullStepCharging() const = 0;
+    // Network control's average lag in milliseconds (0 in a game of one machine).
+    virtual double GetAverageLag() const = 0;
 
     // The battle's shared random sequence: every die of the driving machine.
     virtual tSequencePart& GetSharedSequence() = 0;

@@ -13,5 +13,16 @@ struct tSystemDescriptor {
     int32_t fCount = 0;
 };
 
+// One member of the kind, whole at the health given.
+constexpr tSystemDescriptor WholeSystem(int32_t kind, int32_t health)
+{
+    tSystemDescriptor descriptor;
+    descriptor.fHealth = health;
+    descriptor.fMaxHealth = health;
+    descriptor.fKind = kind;
+    descriptor.fCount = 1;
+    return descriptor;
+}
+
 // The builder's name for the same record.
 using tSystemCreationInfo = tSystemDescriptor;

@@ -124,6 +124,7 @@ public:
     double GetGameTime() const override { return fGameTime; }
     float GetChargeRate() const override { return fChargeRate; }
     bool GetFullStepCharging() const override { return fFullStepCharging; }
+    double GetAverageLag() const override { return fAverageLag; }
 
     tSequencePart& GetSharedSequence() override { return fSequence; }
     tShipNetQueue& GetNetQueue() override { return fNet; }
@@ -152,6 +153,7 @@ public:
     double fGameTime = 0.0;
     float fChargeRate = 1.0f;
     bool fFullStepCharging = false;
+    double fAverageLag = 0.0;
     tCountedSequence fSequence;
     tRecordingNetQueue fNet;
 };
