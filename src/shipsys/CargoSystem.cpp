@@ -1,16 +1,13 @@
 #include "shipsys/CargoSystem.h"
 
 #include "shipsys/BPVTable.h"
-#include "shipsys/SystemDescriptor.h"
-#include "shipsys/SystemSetup.h"
+#include "shipsys/SystemSetUp.h"
 
 tCargoSystem::tCargoSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,
                            int32_t)
 {
-    fKind = kKindCargo;
     fOwner = owner;
     fParent = parent;
-    if (descriptors != nullptr)
-        nSystemSetup::SetUpPassive(*this, *descriptors, 1);
+    nSystemSetUp::Apply(*this, {kKindCargo, 20, 0, 1}, descriptors);
     SetBPV(LookUpBPV("Cargo", 5000));
 }

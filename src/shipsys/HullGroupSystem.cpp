@@ -2,7 +2,6 @@
 
 #include "shipsys/HullSystem.h"
 #include "shipsys/SystemDescriptor.h"
-#include "shipsys/SystemSetup.h"
 
 tHullGroupSystem::tHullGroupSystem(tShipSystems* owner, tIndividualShipSystem* parent,
                                    const tSystemDescriptor* entries, int32_t count)
@@ -10,7 +9,7 @@ tHullGroupSystem::tHullGroupSystem(tShipSystems* owner, tIndividualShipSystem* p
     fKind = kKindHullGroup;
     fOwner = owner;
     fParent = parent;
-    fPowerPriority = nSystemSetup::kPassivePowerPriority;
+    fPowerPriority = 20;
     MakeGroup();
     for (int32_t i = 0; entries != nullptr && i < count; ++i) {
         tHullSystem** slot = nullptr;

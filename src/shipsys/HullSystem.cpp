@@ -2,13 +2,12 @@
 
 #include "shipsys/BPVTable.h"
 #include "shipsys/SystemDescriptor.h"
-#include "shipsys/SystemSetup.h"
+#include "shipsys/SystemSetUp.h"
 
 tHullSystem::tHullSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor& entry)
 {
-    fKind = entry.fKind;
     fOwner = owner;
     fParent = parent;
-    nSystemSetup::SetUpPassive(*this, entry, 1);
+    nSystemSetUp::Apply(*this, {entry.fKind, 20, 0, 1}, &entry);
     SetBPV(LookUpBPV("Hull", 5000));
 }

@@ -30,12 +30,6 @@ constexpr tRow Group(int32_t kind, int32_t priority, int32_t category, int32_t f
     return row;
 }
 
-constexpr tRow Fixed(tRow row, int32_t health)
-{
-    row.fFixedHealth = health;
-    return row;
-}
-
 // The kinds of the classes still to come, and their members.
 constexpr std::array kRows = {
     Group(kKindShieldGenerator, 60, 4, kKindForeShield, kKindLeftForeShield),
@@ -62,26 +56,6 @@ constexpr std::array kRows = {
     Group(kKindDamageControlGroup, 20, 2, kKindDamageControl, kKindInternalRepair),
     Single(kKindDamageControl, 20, 2, "DamageControl", 0),
     Single(kKindInternalRepair, 20, 0, "Internal Repair", 0),
-    Single(kKindExcessDamage, 20, 0, nullptr, 0),
-    Group(kKindEngineGroup, 20, 1, kKindLeftWarp, kKindAPR),
-    Single(kKindLeftWarp, 20, 1, "WarpPower", 40000),
-    Single(kKindRightWarp, 20, 1, "WarpPower", 40000),
-    Single(kKindCenterWarp, 20, 1, "WarpPower", 40000),
-    Single(kKindImpulse, 20, 1, "ImpulsePower", 30000),
-    Single(kKindAPR, 20, 1, "AuxPowerReserve", 20000),
-    Group(kKindOfficerGroup, 20, 2, kKindEngineeringOfficer, kKindCaptainOfficer),
-    Fixed(Single(kKindEngineeringOfficer, 20, 2, "Officer", 1), 128),
-    Fixed(Single(kKindSecurityOfficer, 20, 2, "Officer", 1), 128),
-    Fixed(Single(kKindWeaponsOfficer, 20, 2, "Officer", 1), 128),
-    Fixed(Single(kKindHelmOfficer, 20, 2, "Officer", 1), 128),
-    Fixed(Single(kKindCommunicationsOfficer, 20, 2, "Officer", 1), 128),
-    Fixed(Single(kKindScienceOfficer, 20, 2, "Officer", 1), 128),
-    Fixed(Single(kKindCaptainOfficer, 20, 2, "Officer", 1), 128),
-    Single(kKindArmor, 20, 0, "Armor", 15000),
-    Single(kKindBarracks, 20, 0, nullptr, 0),
-    Single(kKindLab, 20, 2, "LAB", 20000),
-    Single(kKindSecurity, 20, 2, nullptr, 0),
-    Single(kKindProbes, 20, 2, nullptr, 0),
 };
 
 }  // namespace
@@ -119,10 +93,7 @@ tPlaceholderSystem::tPlaceholderSystem(const tRow& row, tShipSystems* owner, tIn
         }
         return;
     }
-    if (row.fFixedHealth >= 0) {
-        SetMaxHealth(row.fFixedHealth);
-        SetHealth(row.fFixedHealth);
-    } else if (descriptors != nullptr) {
+    if (descriptors != nullptr) {
         SetMaxHealth(descriptors->fMaxHealth);
         SetHealth(descriptors->fHealth);
     }

@@ -21,7 +21,6 @@ public:
         int32_t fFirstMember = kKindNone;  // a group: its member kinds, first to last
         int32_t fLastMember = kKindNone;
         int32_t fExtraMember = kKindNone;  // a member kind outside that run
-        int32_t fFixedHealth = -1;  // health and maximum whatever the descriptor, -1 none
     };
 
     // The row of a kind, null for a kind without one.

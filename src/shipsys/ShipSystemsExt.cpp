@@ -4,10 +4,27 @@
 #include <utility>
 
 #include "network/msg/NetMsgEntity.h"
+#include "shipsys/APRSystem.h"
+#include "shipsys/ArmorSystem.h"
+#include "shipsys/BarracksSystem.h"
 #include "shipsys/BatterySystem.h"
+#include "shipsys/CaptainOfficerSystem.h"
 #include "shipsys/CargoSystem.h"
+#include "shipsys/CommunicationsOfficerSystem.h"
+#include "shipsys/EngineGroupSystem.h"
+#include "shipsys/EngineeringOfficerSystem.h"
+#include "shipsys/ExcessDamageSystem.h"
+#include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/HullGroupSystem.h"
 #include "shipsys/HullSystem.h"
+#include "shipsys/ImpulseEngine.h"
+#include "shipsys/LabSystem.h"
+#include "shipsys/OfficerGroupSystem.h"
+#include "shipsys/ProbeSystem.h"
+#include "shipsys/ScienceOfficerSystem.h"
+#include "shipsys/SecurityOfficerSystem.h"
+#include "shipsys/WarpEngine.h"
+#include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsKinds.h"
 #include "shipsys/WeaponMaker.h"
@@ -71,12 +88,14 @@ bool tShipSystemsExt::IsOwnedByShip()
 
 float tShipSystemsExt::GetTotalEnginePower()
 {
-    return 0.0f;
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetCurrentEnginePower() : 0.0f;
 }
 
 float tShipSystemsExt::GetWarpEnginePower()
 {
-    return 0.0f;
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetCurrentWarpPower() : 0.0f;
 }
 
 uint8_t tShipSystemsExt::GetAlertState()
@@ -364,27 +383,32 @@ tIndividualShipSystem** tShipSystemsExt::GetWeaponTable()
 
 tWarpEngine* tShipSystemsExt::GetLeftWarp()
 {
-    return nullptr;
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetLeftWarp() : nullptr;
 }
 
 tWarpEngine* tShipSystemsExt::GetRightWarp()
 {
-    return nullptr;
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetRightWarp() : nullptr;
 }
 
 tWarpEngine* tShipSystemsExt::GetCenterWarp()
 {
-    return nullptr;
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetCenterWarp() : nullptr;
 }
 
 tImpulseEngine* tShipSystemsExt::GetImpulse()
 {
-    return nullptr;
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetImpulse() : nullptr;
 }
 
 tAPRSystem* tShipSystemsExt::GetAPR()
 {
-    return nullptr;
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetAPR() : nullptr;
 }
 
 tBridgeSystem* tShipSystemsExt::GetBridge()
@@ -457,37 +481,44 @@ tTractorSystem* tShipSystemsExt::GetTractor()
 
 tEngineeringOfficerSystem* tShipSystemsExt::GetEngineeringOfficer()
 {
-    return nullptr;
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetEngineeringOfficer() : nullptr;
 }
 
 tSecurityOfficerSystem* tShipSystemsExt::GetSecurityOfficer()
 {
-    return nullptr;
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetSecurityOfficer() : nullptr;
 }
 
 tWeaponsOfficerSystem* tShipSystemsExt::GetWeaponsOfficer()
 {
-    return nullptr;
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetWeaponsOfficer() : nullptr;
 }
 
 tHelmOfficerSystem* tShipSystemsExt::GetHelmOfficer()
 {
-    return nullptr;
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetHelmOfficer() : nullptr;
 }
 
 tCommunicationsOfficerSystem* tShipSystemsExt::GetCommunicationsOfficer()
 {
-    return nullptr;
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetCommunicationsOfficer() : nullptr;
 }
 
 tCaptainOfficerSystem* tShipSystemsExt::GetCaptain()
 {
-    return nullptr;
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetCaptain() : nullptr;
 }
 
 tScienceOfficerSystem* tShipSystemsExt::GetScienceOfficer()
 {
-    return nullptr;
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetScienceOfficer() : nullptr;
 }
 
 tBridgeGroupSystem* tShipSystemsExt::GetBridgeGroup()
@@ -507,7 +538,7 @@ tHullGroupSystem* tShipSystemsExt::GetHullGroup()
 
 tExcessDamageSystem* tShipSystemsExt::GetExcessDamage()
 {
-    return nullptr;
+    return EntryAs<tExcessDamageSystem>(kExcessDamageIndex);
 }
 
 tTransporterSystem* tShipSystemsExt::GetTransporters()
@@ -522,7 +553,7 @@ tShuttleBaySystem* tShipSystemsExt::GetShuttleBay()
 
 tEngineGroupSystem* tShipSystemsExt::GetEngineGroup()
 {
-    return nullptr;
+    return EntryAs<tEngineGroupSystem>(kEngineGroupIndex);
 }
 
 tBatterySystem* tShipSystemsExt::GetBattery()
@@ -532,7 +563,7 @@ tBatterySystem* tShipSystemsExt::GetBattery()
 
 tLabSystem* tShipSystemsExt::GetLab()
 {
-    return nullptr;
+    return EntryAs<tLabSystem>(kLabIndex);
 }
 
 tCargoSystem* tShipSystemsExt::GetCargo()
@@ -547,7 +578,7 @@ tShieldGroup* tShipSystemsExt::GetShieldGroup()
 
 tArmorSystem* tShipSystemsExt::GetArmor()
 {
-    return nullptr;
+    return EntryAs<tArmorSystem>(kArmorIndex);
 }
 
 tCloakSystem* tShipSystemsExt::GetCloak()
@@ -562,17 +593,17 @@ tDamageControlGroupSystem* tShipSystemsExt::GetDamageControlGroup()
 
 tOfficerGroupSystem* tShipSystemsExt::GetOfficerGroup()
 {
-    return nullptr;
+    return EntryAs<tOfficerGroupSystem>(kOfficerGroupIndex);
 }
 
 tProbeSystem* tShipSystemsExt::GetProbes()
 {
-    return nullptr;
+    return EntryAs<tProbeSystem>(kProbeIndex);
 }
 
 tBarracksSystem* tShipSystemsExt::GetBarracks()
 {
-    return nullptr;
+    return EntryAs<tBarracksSystem>(kBarracksIndex);
 }
 
 tShieldSystem* tShipSystemsExt::GetForeShield()
@@ -992,7 +1023,15 @@ void tShipSystemsExt::AddBoardingPartyDamage(uint32_t amount)
 
 void tShipSystemsExt::ComputeEngineValues()
 {
-    fEnginePowerRatio.mSetValue(-1.0f);
+    tEngineGroupSystem* engines = GetEngineGroup();
+    if (engines == nullptr) {
+        fEnginePowerRatio.mSetValue(-1.0f);
+        return;
+    }
+    const float total = engines->GetCurrentEnginePower();
+    const float maximum = engines->GetMaxEnginePower();
+    fEnginePower.Set(total);
+    fEnginePowerRatio.mSetValue(maximum != 0.0f ? total / maximum : -1.0f);
 }
 
 tShipSystems* CreateShipSystems(tEntityShip* ship, int32_t kind, tShipServices& services)

@@ -224,7 +224,7 @@ TEST_F(FullSet, TheKindsStillMadeByThePlaceholderAreListed)
             placeholders.push_back(entry.fKind);
     }
     std::sort(placeholders.begin(), placeholders.end());
-    EXPECT_EQ(placeholders, (std::vector<int32_t>{41, 48, 49, 51, 52, 58, 59, 66, 70, 71, 72, 73, 76, 80, 83, 85}));
+    EXPECT_EQ(placeholders, (std::vector<int32_t>{41, 48, 51, 66, 72, 73, 76, 80}));
     for (int32_t kind : placeholders) {
         std::vector<tSystemDescriptor> descriptors;
         for (int32_t member = 41; member <= 92; ++member)
@@ -280,52 +280,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Interface.
 
-struct tRowCase {
-    const char* fName;
-    tShipSpecs (*fRow)();
-};
-
-class FullSetWithout : public FullSet, public testing::WithParamInterface<tRowCase> {};
-
-TEST_P(FullSetWithout, AnswersNullFromEachMissingGetterAndNeutralForwards)
+TEST_F(FullSet, ABaseWithoutEnginesAnswersNullFromTheEngineGettersAndNoPower)
 {
-    Build(GetParam().fRow());
+    Build(nShipRows::BaseWithoutEngines());
     EXPECT_EQ(fSet.GetEngineGroup(), nullptr);
     EXPECT_EQ(fSet.GetLeftWarp(), nullptr);
     EXPECT_EQ(fSet.GetRightWarp(), nullptr);
     EXPECT_EQ(fSet.GetCenterWarp(), nullptr);
     EXPECT_EQ(fSet.GetImpulse(), nullptr);
     EXPECT_EQ(fSet.GetAPR(), nullptr);
-    EXPECT_EQ(fSet.GetCloak(), nullptr);
     EXPECT_EQ(fSet.GetTotalEnginePower(), 0.0f);
     EXPECT_EQ(fSet.GetWarpEnginePower(), 0.0f);
+    EXPECT_EQ(fSet.EnginePowerValue()->Get(), 0.0f);
+    EXPECT_EQ(fSet.EnginePowerRatioValue()->GetFloatValue(), 0.0f);
+}
+
+TEST_F(FullSet, AFreighterWithoutCloakAnswersNullFromTheCloakAndNeutralForwards)
+{
+    Build(nShipRows::FreighterWithoutCloak());
+    EXPECT_EQ(fSet.GetCloak(), nullptr);
+    EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kCloakIndex), nullptr);
+    EXPECT_NE(fSet.GetEngineGroup(), nullptr);
     EXPECT_FALSE(fSet.IsSensorLockActive());
     EXPECT_EQ(fSet.GetSensorRangeValue(10.0f, 1.0f), 110.0f);
     EXPECT_EQ(fSet.GetSensorValue2(1.0f, 1.0f), 0.0f);
     EXPECT_EQ(fSet.GetSensorValue3(1), 0);
     EXPECT_EQ(fSet.GetSensorValue4(&fSet, 3), 0);
     EXPECT_EQ(fSet.GetTransporterPowerDraw(), 0.0f);
-    // What the row has is there.
-    ASSERT_NE(fSet.GetHullGroup(), nullptr);
-    EXPECT_NE(fSet.GetForwardHull(), nullptr);
-    EXPECT_NE(fSet.GetCenterHull(), nullptr);
-    EXPECT_NE(fSet.GetAftHull(), nullptr);
-    EXPECT_NE(fSet.GetBattery(), nullptr);
-    EXPECT_NE(fSet.GetCargo(), nullptr);
 }
-
-tShipSpecs FreighterRow()
-{
-    tShipSpecs spec = nShipRows::FreighterWithoutCloak();
-    // A freighter without engines would be a base: this one lacks the cloak alone, and
-    // the engines answer null until their class is built.
-    return spec;
-}
-
-INSTANTIATE_TEST_SUITE_P(Interface, FullSetWithout,
-                         testing::Values(tRowCase{"BaseWithoutEngines", &nShipRows::BaseWithoutEngines},
-                                         tRowCase{"FreighterWithoutCloak", &FreighterRow}),
-                         CaseName<tRowCase>);
 
 TEST_F(FullSet, BreakDownSetsTheFlagWhateverItsArgumentAndTheMessageSetsAndClearsIt)
 {
@@ -531,6 +513,51 @@ TEST_F(FullSet, TheFighterSetOfKindOneIsNotBuiltYetAndEveryOtherKindGivesTheFull
         EXPECT_NE(dynamic_cast<tShipSystemsExt*>(set), nullptr);
         delete set;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FullSet, TheCruisersRoleGettersAnswerEverySystemItsRowAsksFor)
+{
+    Build(nShipRows::Cruiser());
+    EXPECT_NE(fSet.GetExcessDamage(), nullptr);
+    EXPECT_NE(fSet.GetEngineGroup(), nullptr);
+    EXPECT_NE(fSet.GetLeftWarp(), nullptr);
+    EXPECT_NE(fSet.GetRightWarp(), nullptr);
+    EXPECT_NE(fSet.GetCenterWarp(), nullptr);
+    EXPECT_NE(fSet.GetImpulse(), nullptr);
+    EXPECT_NE(fSet.GetAPR(), nullptr);
+    EXPECT_NE(fSet.GetOfficerGroup(), nullptr);
+    EXPECT_NE(fSet.GetEngineeringOfficer(), nullptr);
+    EXPECT_NE(fSet.GetSecurityOfficer(), nullptr);
+    EXPECT_NE(fSet.GetWeaponsOfficer(), nullptr);
+    EXPECT_NE(fSet.GetHelmOfficer(), nullptr);
+    EXPECT_NE(fSet.GetCommunicationsOfficer(), nullptr);
+    EXPECT_NE(fSet.GetCaptain(), nullptr);
+    EXPECT_NE(fSet.GetScienceOfficer(), nullptr);
+    EXPECT_NE(fSet.GetHullGroup(), nullptr);
+    EXPECT_NE(fSet.GetForwardHull(), nullptr);
+    EXPECT_NE(fSet.GetCenterHull(), nullptr);
+    EXPECT_NE(fSet.GetAftHull(), nullptr);
+    EXPECT_NE(fSet.GetLab(), nullptr);
+    EXPECT_NE(fSet.GetBattery(), nullptr);
+    EXPECT_NE(fSet.GetProbes(), nullptr);
+    EXPECT_NE(fSet.GetCargo(), nullptr);
+    EXPECT_NE(fSet.GetBarracks(), nullptr);
+    EXPECT_NE(fSet.GetArmor(), nullptr);
+    // Engine power follows the group from the first change on: 15 + 15 + 4 warp, 4
+    // impulse, 4 APR.
+    EXPECT_EQ(fSet.GetTotalEnginePower(), 42.0f);
+    EXPECT_EQ(fSet.GetWarpEnginePower(), 34.0f);
+    EXPECT_EQ(fSet.EnginePowerValue()->Get(), 42.0f);
+    EXPECT_EQ(fSet.EnginePowerRatioValue()->GetFloatValue(), 1.0f);
+    // The classes still to come are in the table, but no getter answers them yet.
+    EXPECT_NE(fSet.GetSystem(tShipSystemsExt::kShieldGroupIndex), nullptr);
+    EXPECT_EQ(fSet.GetShieldGroup(), nullptr);
+    EXPECT_NE(fSet.GetSystem(tShipSystemsExt::kBridgeGroupIndex), nullptr);
+    EXPECT_EQ(fSet.GetBridgeGroup(), nullptr);
 }
 
 }  // namespace

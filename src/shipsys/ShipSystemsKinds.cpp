@@ -1,9 +1,17 @@
 #include "shipsys/ShipSystemsKinds.h"
 
+#include "shipsys/ArmorSystem.h"
+#include "shipsys/BarracksSystem.h"
 #include "shipsys/BatterySystem.h"
 #include "shipsys/CargoSystem.h"
+#include "shipsys/EngineGroupSystem.h"
+#include "shipsys/ExcessDamageSystem.h"
 #include "shipsys/HullGroupSystem.h"
+#include "shipsys/LabSystem.h"
+#include "shipsys/OfficerGroupSystem.h"
 #include "shipsys/PlaceholderSystem.h"
+#include "shipsys/ProbeSystem.h"
+#include "shipsys/SecuritySystem.h"
 #include "shipsys/SystemKind.h"
 
 namespace nShipSystemsKinds {
@@ -37,23 +45,23 @@ constexpr tEntry Own()
 constexpr std::array<tEntry, kKindCount> kEntries = {
     Placeholder<kKindShieldGenerator>(),
     Placeholder<kKindCloak>(),
-    Placeholder<kKindProbes>(),
+    Own<kKindProbes, tProbeSystem>(),
     Placeholder<kKindShuttleBay>(),
-    Placeholder<kKindArmor>(),
+    Own<kKindArmor, tArmorSystem>(),
     Own<kKindHullGroup, tHullGroupSystem>(),
     Own<kKindCargo, tCargoSystem>(),
-    Placeholder<kKindBarracks>(),
-    Placeholder<kKindEngineGroup>(),
+    Own<kKindBarracks, tBarracksSystem>(),
+    Own<kKindEngineGroup, tEngineGroupSystem>(),
     Own<kKindBattery, tBatterySystem>(),
     Placeholder<kKindBridgeGroup>(),
-    Placeholder<kKindSecurity>(),
-    Placeholder<kKindLab>(),
+    Own<kKindSecurity, tSecuritySystem>(),
+    Own<kKindLab, tLabSystem>(),
     Placeholder<kKindTransporters>(),
     Placeholder<kKindTractorGroup>(),
     Placeholder<kKindSensorGroup>(),
     Placeholder<kKindDamageControlGroup>(),
-    Placeholder<kKindExcessDamage>(),
-    Placeholder<kKindOfficerGroup>(),
+    Own<kKindExcessDamage, tExcessDamageSystem>(),
+    Own<kKindOfficerGroup, tOfficerGroupSystem>(),
 };
 
 }  // namespace

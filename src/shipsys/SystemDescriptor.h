@@ -1,7 +1,8 @@
 #pragma once
-// What the set hands a system's constructor when it creates a system or a group: one
-// record per member, health and maximum in health units (128 a box). A group makes a
-// member of each record whose kind it knows; a single system reads the first record.
+// What a system is made from: its health, its maximum (both in health units, 128 to the
+// box), its kind and a count. The full set hands an array of them to CreateSystems; a
+// group makes one member of each descriptor whose kind it knows, a single system reads
+// the first one only.
 #include <cstdint>
 
 #include "shipsys/SystemKind.h"
