@@ -27,7 +27,7 @@ inline constexpr tMountRow kCruiserMounts[kWeaponMounts] = {
     {kKindQRB, 1, 6},   {kKindQXL, 2, 7},    {kKindDroA, 3, 1}, {kKindDroB, 1, 2},  {kKindADD6, 2, 8},
     {kKindQlot, 3, 1},  {kKindQloF, 1, 2},   {kKindDis3, 2, 3}, {kKindDis4, 3, 4},  {kKindVrtf, 1, 5},
     {kKindPlaG, 2, 6},  {kKindFus, 3, 7},    {kKindDis1, 1, 8}, {kKindDroC, 2, 1},  {kKindQv1, 3, 2},
-    {kKindQv2, 1, 3},   {kKindOpt, 2, 4},    {kKindADD12, 3, 5}, {kKindDis1, 1, 6}, {kKindFus, 2, 7},
+    {kKindQv2, 1, 3},   {kKindPlaF, 2, 4},    {kKindADD12, 3, 5}, {kKindDis1, 1, 6}, {kKindFus, 2, 7},
 };
 
 // Every box column filled, all 25 mounts.
