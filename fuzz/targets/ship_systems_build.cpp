@@ -4,10 +4,9 @@
 // table entry, weapons only at the mounts, and every system owned by the set.
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "FuzzSupport.h"
-#include "common/DataStore/FieldStream.h"
+#include "ShipSpecMessage.h"
 #include "entity/specs/ShipSpecs.h"
 #include "shipbuild/FactoryWeaponMaker.h"
 #include "shipsys/BuildShipSystems.h"
@@ -15,23 +14,13 @@
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
-namespace {
-
-constexpr uint32_t kMessageBytes = 480;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
     AnchorFactoryWeaponMaker();
-    const uint32_t form = (data[0] & 1) != 0 ? tFieldStream::kText : 0;
-    std::vector<uint8_t> block(data + 1, data + std::min<size_t>(size, kMessageBytes + 1));
-    tFieldStream stream(block.data(), static_cast<uint32_t>(block.size()));
-    stream.SetWriteLength(static_cast<uint32_t>(block.size()));
     tShipSpecs spec;
-    spec.Stream(stream, form);
+    nFuzz::ReadSpecMessage(data, size, spec);
 
     nShipSysTest::tFakeShipServices services;
     tShipSystemsExt set(nullptr, services);
