@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "ShipSpecMessage.h"
 #include "entity/specs/ShipSpecs.h"
-#include "shipbuild/FactoryWeaponMaker.h"
+#include "weapons/FactoryWeaponMaker.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/IndividualShipSystemList.h"
 #include "shipsys/ShipSystemsExt.h"

@@ -1,4 +1,4 @@
-#include "shipbuild/FactoryWeaponMaker.h"
+#include "weapons/FactoryWeaponMaker.h"
 
 #include "entity/specs/SpecCodes.h"
 #include "weapons/BaseWeapon.h"

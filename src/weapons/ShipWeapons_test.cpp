@@ -7,7 +7,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipbuild/FactoryWeaponMaker.h"
+#include "weapons/FactoryWeaponMaker.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/WeaponMaker.h"
