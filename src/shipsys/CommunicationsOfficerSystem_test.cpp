@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "shipsys/testing/ShipSystemsTestSupport.h"
@@ -51,8 +52,8 @@ TEST_F(CommunicationsTest, TheNineteenthMessageOfAKindRemovesTheOldestOfThatKind
     EXPECT_EQ(fComms.GetMessageCountOfKind(2), 18);
     EXPECT_EQ(fComms.GetMessageCountOfKind(1), 2);
     ASSERT_EQ(fComms.GetMessages().size(), 20u);
-    EXPECT_EQ(Text(fComms.GetMessages()[0].fText), "first of one");
-    EXPECT_EQ(Text(fComms.GetMessages()[1].fText), "two 1");
+    EXPECT_EQ(Text(fComms.GetMessages().front().fText), "first of one");
+    EXPECT_EQ(Text(std::next(fComms.GetMessages().begin())->fText), "two 1");
     // The latest 18 shown, oldest first.
     std::string expected;
     for (int32_t i = 2; i < 18; ++i)
