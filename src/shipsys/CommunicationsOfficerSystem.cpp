@@ -19,7 +19,7 @@ void tCommunicationsOfficerSystem::AddMessage(int32_t kind, const tString& text)
     // Five counters and filters: another kind has nowhere to go.
     if (!IsMessageKind(kind))
         return;
-    fMessages.push_back(tMessage{kind, text});
+    fMessages.emplace_back(tMessage{kind, text});
     ++fMessageCount;
     if (++fKindCount[static_cast<size_t>(kind)] > kMessagesPerKind) {
         for (auto message = fMessages.begin(); message != fMessages.end(); ++message) {
@@ -42,23 +42,29 @@ void tCommunicationsOfficerSystem::SetMessageFilter(bool kind0, bool kind1, bool
 
 void tCommunicationsOfficerSystem::RebuildLogText()
 {
-    tString text;
-    // From the oldest of the latest shown messages to the newest.
-    size_t first = fMessages.size();
+    static const tString kLead("...");
+    const auto shown = [this](const tMessage& message) { return fFilter[static_cast<size_t>(message.fKind)]; };
+    // Back from the newest to the oldest of the latest shown messages.
+    auto first = fMessages.end();
     int32_t counted = 0;
-    for (size_t i = fMessages.size(); i > 0 && counted < kShownMessages; --i) {
-        if (fFilter[static_cast<size_t>(fMessages[i - 1].fKind)]) {
-            first = i - 1;
+    int32_t length = 0;
+    for (auto message = fMessages.end(); message != fMessages.begin() && counted < kShownMessages;) {
+        --message;
+        if (shown(*message)) {
+            first = message;
             ++counted;
+            length += kLead.mLength() + message->fText.mLength();
         }
     }
-    for (size_t i = first; i < fMessages.size(); ++i) {
-        if (fFilter[static_cast<size_t>(fMessages[i].fKind)]) {
-            text += "...";
-            text += fMessages[i].fText;
+    fLogScratch.mSet(u"", 0);
+    fLogScratch.mReserve(length);
+    for (auto message = first; message != fMessages.end(); ++message) {
+        if (shown(*message)) {
+            fLogScratch += kLead;
+            fLogScratch += message->fText;
         }
     }
-    fLogText.Set(text);
+    fLogText.Set(fLogScratch);
 }
 
 int32_t tCommunicationsOfficerSystem::GetMessageCountOfKind(int32_t kind) const

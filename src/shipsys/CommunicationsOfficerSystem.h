@@ -6,7 +6,7 @@
 // ship. The log and the hail table are what this machine shows: nothing is sent.
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <list>
 
 #include "Vantor/UI/Values/StringValue.h"
 #include "shipsys/OfficerSystem.h"
@@ -70,7 +70,7 @@ public:
     int32_t GetMessageCount() const { return fMessageCount; }
     int32_t GetMessageCountOfKind(int32_t kind) const;
     bool GetMessageFilter(int32_t kind) const;
-    const std::vector<tMessage>& GetMessages() const { return fMessages; }
+    const std::list<tMessage>& GetMessages() const { return fMessages; }
     // The ship's record, null when it has none.
     const tHail* FindHailRecord(int32_t shipID) const;
 
@@ -81,10 +81,12 @@ private:
     void RebuildLogText();
     void RefreshSelectionOf(int32_t shipID);
 
-    // Oldest first.
-    std::vector<tMessage> fMessages;
+    // Oldest first; a list, so that dropping the oldest of a kind moves no text.
+    std::list<tMessage> fMessages;
     int32_t fMessageCount = 0;
     tValueI<tString> fLogText;
+    // Where the log text is put together; it keeps its room between rebuilds.
+    tString fLogScratch;
     tValueI<tString> fHailLineA;
     tValueI<tString> fHailLineB;
     int32_t fHailDisplayMode = 0;

@@ -161,6 +161,20 @@ TEST(SampleTreeFiles, TheStringTableHasTheFrontEndsTexts)
     EXPECT_EQ(strings.mGetIndex("tNoSuchTag"), 0);
 }
 
+TEST(SampleTreeFiles, TheStringTableNamesThreeOfficersOfEachTitleForTheSampleClassesRaces)
+{
+    SetCRTFileRootForTesting(kTree);
+    tStrMgrCore strings;
+    ASSERT_TRUE(strings.mLoadFile("assets/strings/strings.txt", false));
+    for (const char* race : {"Vehlani", "Draketh"}) {
+        for (const char* title : {" Weapons Officer", " Engineer Officer", " Science Officer", " Comm Officer",
+                                  " Helm Officer", " Security Officer", " Captain"}) {
+            const std::string tag = std::string(race) + title;
+            EXPECT_EQ(strings.mGetVariantCount(tag.c_str()), 3) << tag;
+        }
+    }
+}
+
 TEST(SampleTreeFiles, TheSettingsHoldTheKeysTheShellAndTheFrontEndRead)
 {
     const std::string ini = kTree + "/VQX.INI";
