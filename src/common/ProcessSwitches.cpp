@@ -26,6 +26,7 @@ void ResetProcessSwitches()
     gSwitches.fThreadIdleTimeoutMs = tProcessSwitches::kThreadIdleTimeoutMs;
     gSwitches.fRulesMode = false;
     gSwitches.fPlanetCollisions = true;
+    gSwitches.fWeaponDamageLog = false;
     tThreadState::SetInstance(nullptr);
 }
 

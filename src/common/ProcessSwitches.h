@@ -2,8 +2,9 @@
 // Process-wide switches of the common library, gathered in one place: the default
 // framing flags of the data streams, the database reader's read-without-headers
 // switch, the processor-count flag of the Optex, the worker-thread switches, the game's
-// rules mode and planet collisions and (through ResetProcessSwitches) the thread-state
-// instance that gives library locks their spin count.
+// rules mode, planet collisions and weapon damage trace and (through
+// ResetProcessSwitches) the thread-state instance that gives library locks their spin
+// count.
 #include <atomic>
 #include <cstdint>
 
@@ -35,6 +36,9 @@ struct tProcessSwitches {
     // Whether ships collide with planets ([UI] PlanetCollisions), set by the shell at
     // start-up; on at start.
     std::atomic<bool> fPlanetCollisions{true};
+    // Whether weapon shots append their damage to "WeaponDamage.txt" in the current
+    // folder (a trace for balancing; nothing in the game turns it on). Off at start.
+    std::atomic<bool> fWeaponDamageLog{false};
 };
 
 // Constant-initialised, so it is usable during static start-up.

@@ -1,0 +1,18 @@
+// The game program's link brings every weapon creator: the factory finds a ship's
+// weapons by them, and no table of variants exists elsewhere.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+// Declared here rather than included: the shell sits below the ship systems and
+// includes none of their headers, while the program links their library whole.
+int32_t AnchorWeaponCreators();
+
+namespace {
+
+TEST(WeaponCreatorsTest, TheProgramsLinkHoldsEveryRowOfTheTableOfVariants)
+{
+    EXPECT_EQ(AnchorWeaponCreators(), 38);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The program's weapon creators, one static object for each variant, in the order of
+// the table of variants. Where two rows answer one code ("Qv1", "Qv2", "Qv3") the later
+// row wins, so the heavy, medium and light Lumenar rows are never chosen.
+#include "weapons/WeaponCreators.h"
+
+#include "entity/specs/SpecCodes.h"
+#include "shipsys/ShipServices.h"
+#include "shipsys/ShipSystems.h"
+#include "shipsys/SystemKind.h"
+#include "weapons/StandInWeapon.h"
+
+namespace {
+
+constexpr tCreatorRow Row(const char* name, int32_t kind, int32_t type, int32_t priority, int32_t importance,
+                          int32_t cost)
+{
+    tCreatorRow row;
+    row.fName = name;
+    row.fKind = kind;
+    row.fWeaponType = type;
+    row.fPowerPriority = priority;
+    row.fRepairImportance = importance;
+    row.fRepairCostPerBox = cost;
+    return row;
+}
+
+constexpr tCreatorRow Shots(tCreatorRow row)
+{
+    row.fTakesShots = true;
+    return row;
+}
+
+constexpr tCreatorRow HealthAndShots(tCreatorRow row)
+{
+    row.fSetsHealth = true;
+    row.fTakesShots = true;
+    return row;
+}
+
+constexpr tCreatorRow Drones(tCreatorRow row, float factor, int32_t count)
+{
+    row.fDroneFactor = factor;
+    row.fDroneCount = count;
+    return row;
+}
+
+constexpr tCreatorRow PreCharge(tCreatorRow row, tPreCharge when, float step)
+{
+    row.fPreCharge = when;
+    row.fPreChargeStep = step;
+    return row;
+}
+
+constexpr tCreatorRow LastElement(tCreatorRow row, int32_t index)
+{
+    row.fRecordLastElement = index;
+    return row;
+}
+
+constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
+    Row("tAntiDroneRack12", kKindADD12, 44, 20, 59, 4),
+    Shots(Row("tAntiDroneRack6", kKindADD6, 43, 20, 59, 3)),
+    PreCharge(Shots(Row("tDisruptor1_Creator", kKindDis1, 18, 45, 96, 5)), tPreCharge::kOnPF, 0.75f),
+    Shots(Row("tDisruptor2_Creator", kKindDis2, 19, 45, 97, 7)),
+    Shots(Row("tDisruptor3_Creator", kKindDis3, 20, 45, 98, 8)),
+    Shots(Row("tDisruptor4_Creator", kKindDis4, 21, 45, 99, 10)),
+    PreCharge(Shots(Row("tDisruptorF_Creator", kKindDisF, 22, 45, 99, 10)), tPreCharge::kAlways, 0.75f),
+    Drones(Row("tDroneRackA_Creator", kKindDroA, 25, 20, 72, 3), 1.0f, 4),
+    Drones(Row("tDroneRackB_Creator", kKindDroB, 26, 20, 72, 3), 1.0f, 6),
+    Drones(Row("tDroneRackC_Creator", kKindDroC, 27, 20, 72, 3), 0.5f, 4),
+    Drones(Row("tDroneRackD_Creator", kKindDroD, 28, 20, 72, 3), 1.0f, 4),
+    Drones(Row("tDroneRackE_Creator", kKindDroE, 29, 20, 72, 3), 0.5f, 8),
+    Drones(Row("tDroneRackF_Creator", kKindDroF, 30, 20, 72, 3), 2.0f, 4),
+    Shots(Drones(Row("tDroneRackFighter1", kKindDroI, 33, 20, 72, 3), 0.5f, 1)),
+    Shots(Drones(Row("tDroneRackFighter4", kKindDroVI, 34, 20, 72, 3), 0.5f, 1)),
+    Drones(Row("tDroneRackG_Creator", kKindDroG, 31, 20, 72, 3), 1.0f, 4),
+    HealthAndShots(Row("tQRB_Creator", kKindQRB, 24, 30, 96, 15)),
+    HealthAndShots(Row("tStandard_Fusion_Creator", kKindFus, 14, 31, 61, 6)),
+    PreCharge(HealthAndShots(Row("tStandard_Fusion_Fighter_Creator", kKindFusF, 15, 31, 61, 6)),
+              tPreCharge::kAlways, 0.75f),
+    HealthAndShots(Row("tStandard_Vortane_Creator", kKindQJ, 16, 25, 120, 15)),
+    PreCharge(HealthAndShots(Row("tStandard_Vortane_Fighter_Creator", kKindVrtf, 17, 25, 120, 15)),
+              tPreCharge::kAlways, 0.75f),
+    LastElement(Row("tHeavyLumenar_Creator", kKindQv1, 6, 50, 68, 5), 3),
+    Row("tLightLumenar_Creator", kKindQv3, 8, 55, 12, 2),
+    Row("tMediumLumenar_Creator", kKindQv2, 7, 50, 30, 4),
+    Row("tQv1_Creator", kKindQv1, 6, 50, 68, 5),
+    Row("tQv2_Creator", kKindQv2, 7, 50, 30, 4),
+    Row("tQv3_Creator", kKindQv3, 8, 55, 12, 2),
+    Row("tQvG_Creator", kKindQvG, 10, 60, 70, 6),
+    Row("tXtraHeavyLumenar_Creator", kKindQv4, 9, 50, 250, 10),
+    HealthAndShots(Row("tStandard_Quellon_Creator", kKindQlot, 11, 30, 98, 8)),
+    PreCharge(HealthAndShots(Row("tStandard_Quellon_Fighter_Creator", kKindQloF, 12, 30, 98, 8)),
+              tPreCharge::kAlways, 0.75f),
+    PreCharge(Shots(Row("tPlasmaF_Creator", kKindPlaF, 3, 39, 65, 5)), tPreCharge::kOnPF, 2.75f),
+    Shots(Row("tPlasmaG_Creator", kKindPlaG, 2, 35, 100, 10)),
+    Shots(Row("tPlasmaI_Creator", kKindPlaI, 4, 25, 32, 5)),
+    Shots(Row("tPlasmaR_Creator", kKindPlaR, 0, 25, 200, 20)),
+    Shots(Row("tPlasmaS_Creator", kKindPlaS, 1, 30, 125, 15)),
+    Shots(Row("tPlasmaDRackTube12", kKindPlaD, 5, 25, 30, 4)),
+    Shots(Row("tQXL_Creator", kKindQXL, 23, 30, 100, 15)),
+};
+
+// Constructed in row order, as they link themselves in.
+tRowCreator gCreators[kWeaponCreatorCount] = {
+    tRowCreator(0),  tRowCreator(1),  tRowCreator(2),  tRowCreator(3),  tRowCreator(4),  tRowCreator(5),
+    tRowCreator(6),  tRowCreator(7),  tRowCreator(8),  tRowCreator(9),  tRowCreator(10), tRowCreator(11),
+    tRowCreator(12), tRowCreator(13), tRowCreator(14), tRowCreator(15), tRowCreator(16), tRowCreator(17),
+    tRowCreator(18), tRowCreator(19), tRowCreator(20), tRowCreator(21), tRowCreator(22), tRowCreator(23),
+    tRowCreator(24), tRowCreator(25), tRowCreator(26), tRowCreator(27), tRowCreator(28), tRowCreator(29),
+    tRowCreator(30), tRowCreator(31), tRowCreator(32), tRowCreator(33), tRowCreator(34), tRowCreator(35),
+    tRowCreator(36), tRowCreator(37),
+};
+
+bool PreChargesOn(const tCreatorRow& row, const tShipSystems* owner)
+{
+    switch (row.fPreCharge) {
+    case tPreCharge::kAlways:
+        return true;
+    case tPreCharge::kOnPF:
+        return owner != nullptr && owner->GetServices().HasShip() &&
+               owner->GetServices().GetShipClassType() == kClassTypePF;
+    case tPreCharge::kNever:
+        break;
+    }
+    return false;
+}
+
+}  // namespace
+
+const std::array<tCreatorRow, kWeaponCreatorCount>& WeaponCreatorRows()
+{
+    return kRows;
+}
+
+tRowCreator::tRowCreator(int32_t row)
+    : tWeaponCreator(row, kRows[static_cast<std::size_t>(row)].fName), fSettings(kRows[static_cast<std::size_t>(row)])
+{
+}
+
+tBaseWeapon* tRowCreator::Create(tShipSystems* owner, int32_t shots) const
+{
+    const tBaseWeapon::tSpecRecord record{fSettings.fWeaponType, 0, fSettings.fRecordLastElement};
+    auto* weapon = new tStandInWeapon(owner, record);
+    weapon->SetKind(fSettings.fKind);
+    weapon->SetPowerPriority(fSettings.fPowerPriority);
+    weapon->SetRepairImportance(fSettings.fRepairImportance);
+    weapon->SetRepairCost(fSettings.fRepairCostPerBox, -1);
+    if (fSettings.fSetsHealth)
+        weapon->SetHealthAndMaximum((record.fLastElementIndex + 1) * tBaseWeapon::kHealthPerBox);
+    if (fSettings.fTakesShots)
+        weapon->SetShotsLeft(shots);
+    if (fSettings.fDroneCount != 0)
+        weapon->SetDroneValues(fSettings.fDroneFactor, fSettings.fDroneCount);
+    if (PreChargesOn(fSettings, owner))
+        weapon->TakeEnergy(kPreChargeEnergy, fSettings.fPreChargeStep);
+    return weapon;
+}
+
+const char* tRowCreator::GetSpecCode() const
+{
+    return WeaponCodeName(fSettings.fKind);
+}
+
+int32_t AnchorWeaponCreators()
+{
+    // The creators live in this file: a call of this function keeps the file, and with
+    // it every creator, in a program.
+    std::array<bool, kWeaponCreatorCount> seen{};
+    int32_t count = 0;
+    for (const tWeaponCreator* creator = tWeaponCreator::First(); creator != nullptr; creator = creator->GetNext()) {
+        const int32_t row = creator->GetRow();
+        if (row < 0 || row >= kWeaponCreatorCount || seen[static_cast<std::size_t>(row)])
+            continue;
+        if (creator->GetName() == kRows[static_cast<std::size_t>(row)].fName) {
+            seen[static_cast<std::size_t>(row)] = true;
+            ++count;
+        }
+    }
+    return count;
+}
