@@ -7,6 +7,7 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/Vector3.h"
+#include "engine/sound/RandomSequence.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 
@@ -401,6 +402,18 @@ int32_t tBaseWeapon::GetShotsLeft() const
 void tBaseWeapon::SetShotsLeft(int32_t shots)
 {
     fShotsLeft = shots;
+}
+
+int32_t tBaseWeapon::RollBelow(int32_t faces)
+{
+    tShipServices* services = Services();
+    return services != nullptr ? services->GetSharedSequence().mRandomBelow(faces) : 0;
+}
+
+double tBaseWeapon::RollFraction()
+{
+    tShipServices* services = Services();
+    return services != nullptr ? services->GetSharedSequence().mRandomFraction() : 0.0;
 }
 
 int32_t tBaseWeapon::GetLimitedChargeFactor() const

@@ -203,6 +203,11 @@ protected:
     int32_t RunFiringSequence(bool all);
     // The family's shot at the current target (it empties what it fired with).
     virtual void Shoot() {}
+    // The weapon's dice, drawn from the battle's shared sequence (shots are decided on
+    // the machine that drives the ship): a die of faces faces, 0 to faces - 1, and a
+    // fraction in [0, 1). Without a set, 0.
+    int32_t RollBelow(int32_t faces);
+    double RollFraction();
 
     // The charge of element 1 to 4.
     float& ElementCharge(int32_t element);

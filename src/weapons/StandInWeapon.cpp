@@ -68,5 +68,5 @@ void tStandInWeapon::Shoot()
 {
     ResetCharge();
     ++fShotCount;
-    fLastShot = tShot{fTargetID, fTargetBearing, GetOffCentreAngle(), fFiringMode};
+    fLastShot = tShot{fTargetID, fTargetBearing, GetOffCentreAngle(), fFiringMode, RollBelow(6)};
 }

@@ -3,7 +3,8 @@
 // variant's settings, charges and holds as the weapon base does, is ready when element
 // 1 is full, at least one element works and it is on line, is always in range, and
 // records each shot instead of building one. The families replace it one by one and
-// keep their creators' rows.
+// keep their creators' rows. Its shot rolls one six-sided die, as a family's shot
+// rolls its damage.
 #include <cstdint>
 
 #include "weapons/BaseWeapon.h"
@@ -18,6 +19,7 @@ public:
         int16_t fBearing = 0;
         float fOffCentreDegrees = 0.0f;
         uint8_t fFiringMode = 0;
+        int32_t fDie = 0;  // 0 to 5
     };
 
     tStandInWeapon(tShipSystems* owner, const tSpecRecord& record);

@@ -278,6 +278,17 @@ TEST_F(WeaponChargingTest, FireEmptiesOneReadyElementAShot)
     EXPECT_EQ(weapon.Fire(false), tBaseWeapon::kNotReady);
 }
 
+TEST_F(WeaponChargingTest, AShotRollsItsDieFromTheSharedSequence)
+{
+    tHandSetWeapon& weapon = AddWeapon(1);
+    weapon.TakeEnergy(100.0f, 1.0f);
+    const uint32_t before = fServices.fSequence.fScaledDraws;
+    fServices.fSequence.ScriptBelow(4, 6);
+    EXPECT_EQ(weapon.Fire(false), tBaseWeapon::kFired);
+    EXPECT_EQ(weapon.GetLastShot().fDie, 4);
+    EXPECT_EQ(fServices.fSequence.fScaledDraws, before + 1);
+}
+
 TEST_F(WeaponChargingTest, FireAnswersWhyTheFirstPassStopped)
 {
     tHandSetWeapon& weapon = AddWeapon(1);
