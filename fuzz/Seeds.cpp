@@ -15,6 +15,7 @@
 #include "FieldRecord.h"
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
+#include "SmallShip.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
 #include "Meta/MetaDatabase/MetaMapDesc.h"
@@ -405,6 +406,23 @@ void ShipRecords()
     Put("ship_records", "hold_count_beyond", beyond);
 }
 
+// The small ship's changes under every flag in both forms, and two a copy must end
+// early on: one cut inside a block, one naming a system no ship of that kind carries.
+void ShipSystemChanges()
+{
+    for (uint8_t head = 0; head < 8; ++head) {
+        nFuzz::tSmallShip ship;
+        Put("ship_system_changes", "flags_" + std::to_string(head), Join(head, ship.Changes(nFuzz::tSmallShip::FlagsOf(head))));
+    }
+    nFuzz::tSmallShip ship;
+    tBytes cut = Join(3, ship.Changes(tIndividualShipSystem::kStreamState));
+    cut.resize(cut.size() / 2);
+    Put("ship_system_changes", "cut_block", cut);
+    tBytes stranger = Join(2, ship.Changes(tIndividualShipSystem::kStreamChanges));
+    stranger[1] = 99;
+    Put("ship_system_changes", "unknown_id", stranger);
+}
+
 void StatsShares()
 {
     const std::string prefix = "fuzzseed." + nFuzz::Folder().substr(nFuzz::Folder().rfind('/') + 1) + ".";
@@ -792,6 +810,7 @@ int main(int argc, char** argv)
     Databases();
     CampaignRecords();
     ShipRecords();
+    ShipSystemChanges();
     StatsShares();
     GfFiles();
     NulSeparated();

@@ -6,6 +6,7 @@
 //
 // Health and maximum of a group are the sums of its members' as long as the members
 // change only through the health operations, which pass every change up the tree.
+#include <bit>
 #include <cstdint>
 
 #include "Vantor/Base/List/ListMember.h"
@@ -160,6 +161,24 @@ public:
     // The members of a group; null for a plain system.
     tIndividualShipSystemList* GetSubSystems() const { return fSubSystems; }
     bool IsChanged() const { return fChanged; }
+
+    // The power fields the state streams carry beside health and the on-line switch, bit
+    // for bit: the energy passes compare them around a member's turn and mark what they
+    // moved, since the rates, charges and modes the members compute there do not mark
+    // themselves, and a copy elsewhere would keep the old values.
+    struct tPowerState {
+        uint32_t fRate = 0;
+        uint32_t fCapacity = 0;
+        uint32_t fCharge = 0;
+        uint32_t fHolding = 0;
+        uint8_t fMode = 0;
+        bool operator==(const tPowerState&) const = default;
+    };
+    tPowerState GetPowerState() const
+    {
+        return {std::bit_cast<uint32_t>(fPowerConsumptionRate), std::bit_cast<uint32_t>(fMaxCharge),
+                std::bit_cast<uint32_t>(fCharge), std::bit_cast<uint32_t>(fHoldingRate), fMode};
+    }
     // Makes the system a group (an empty member list), once.
     void MakeGroup();
     // Adds a member to the group by its power priority, as its parent; the owner passes

@@ -22,6 +22,13 @@ uint32_t ReadModeOf(uint32_t flags)
     return (flags & tIndividualShipSystem::kStreamText) != 0 ? tFieldStream::kText : 0u;
 }
 
+// Marks a member whose streamed power fields its turn in a pass moved.
+void MarkIfMoved(tIndividualShipSystem& system, const tIndividualShipSystem::tPowerState& before)
+{
+    if (!system.IsChanged() && !(system.GetPowerState() == before))
+        system.MarkChanged();
+}
+
 // The special role of a ship whose point value is lowered.
 constexpr int32_t kReducedValueRole = 5;
 
@@ -168,7 +175,9 @@ float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve
     for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
         if (system->IsShieldGenerator() || system->GetBoxesBegun() == 0)
             continue;
+        const tIndividualShipSystem::tPowerState before = system->GetPowerState();
         Serve(*system, system->GetHoldingCost(), &tIndividualShipSystem::PayHolding, available, reserve, step);
+        MarkIfMoved(*system, before);
     }
     return available;
 }
@@ -179,6 +188,7 @@ float tIndividualShipSystemList::AllocateEnergy(float available, float* reserve,
     for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
         if (group != 0 && system->GetPowerGroup() != group)
             continue;
+        const tIndividualShipSystem::tPowerState before = system->GetPowerState();
         const bool lumenar = system->IsLumenarKind();
         // The first Lumenar bank draws for all of them (they share the capacitor).
         const bool draws = !system->IsShieldGenerator() && system->GetBoxesBegun() != 0 && !(lumenar && lumenarServed);
@@ -188,6 +198,7 @@ float tIndividualShipSystemList::AllocateEnergy(float available, float* reserve,
                 lumenarServed = true;
         }
         system->Update(step);
+        MarkIfMoved(*system, before);
     }
     return available;
 }

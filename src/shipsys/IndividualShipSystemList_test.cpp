@@ -194,6 +194,64 @@ TEST(IndividualShipSystemList, WritesNothingWhenNothingChanged)
     EXPECT_EQ(stream.GetWriteLength(), 0u);
 }
 
+// A member that charges from every offer and loses its charge when its holding cannot
+// be paid, without marking either, as members computing their state in a pass do.
+class tQuietCharger : public tListTestSystem {
+public:
+    tQuietCharger() : tListTestSystem(20, kKindBattery, 1.0f)
+    {
+        SetMaxCharge(10.0f);
+        SetHoldingRate(2.0f);
+    }
+    float TakeEnergy(float amount, float step) override
+    {
+        fCharge += amount * step;
+        return 0.0f;
+    }
+    float PayHolding(float amount, float) override
+    {
+        if (amount > fHoldingRate)
+            return amount - fHoldingRate;
+        fCharge = 0.0f;
+        return amount;
+    }
+};
+
+// What a pass moved of the streamed power fields (a group's sum of its members' rates,
+// a charge) reaches the change streams; what it left alone stays unmarked.
+TEST(IndividualShipSystemList, ThePassesMarkThePowerFieldsTheyMove)
+{
+    tOwningList list;
+    tListTestSystem* group = list.Add(new tListTestSystem(30, kKindSensorGroup));
+    group->MakeGroup();
+    ASSERT_TRUE(group->AddSubSystem(new tListTestSystem(20, kKindSensors, 1.5f)));
+    tQuietCharger* charger = static_cast<tQuietCharger*>(list.Add(new tQuietCharger));
+    tListTestSystem* still = list.Add(new tListTestSystem(10));
+    float reserve = 0.0f;
+
+    ClearChanges(list);
+    list.AllocateEnergy(4.0f, &reserve, 0.5f, 0);
+    EXPECT_EQ(group->GetPowerConsumption(), 1.5f);
+    EXPECT_TRUE(group->IsChanged());
+    EXPECT_TRUE(charger->IsChanged());
+    EXPECT_FALSE(still->IsChanged());
+
+    ClearChanges(list);
+    list.AllocateEnergy(0.0f, &reserve, 0.5f, 0);
+    EXPECT_FALSE(group->IsChanged());
+    EXPECT_FALSE(charger->IsChanged());
+    uint8_t bytes[kMessageBytes];
+    tFieldStream stream(bytes, sizeof bytes);
+    EXPECT_EQ(list.WriteSystemChanges(stream, kChanges, nullptr), nullptr);
+    EXPECT_EQ(stream.GetWriteLength(), 0u);
+
+    list.PayHoldingCosts(1.0f, &reserve, 0.5f);
+    EXPECT_EQ(charger->GetCharge(), 0.0f);
+    EXPECT_TRUE(charger->IsChanged());
+    EXPECT_FALSE(group->IsChanged());
+    EXPECT_FALSE(still->IsChanged());
+}
+
 // A ship and its copy elsewhere: the same systems with the same ids.
 struct tShipPair {
     explicit tShipPair(int32_t count)
