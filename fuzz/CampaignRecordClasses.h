@@ -3,14 +3,19 @@
 // writer: a seed's head byte is the index under the campaign's flags (0/8), or the
 // index plus kCampaignClassCount under the library's (3/7).
 #include "Meta/MetaDatabase/AuctionItem.h"
+#include "Meta/MetaDatabase/Battles.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
+#include "Meta/MetaDatabase/MatchedMission.h"
+#include "Meta/MetaDatabase/MissionCompleteResults.h"
+#include "Meta/MetaDatabase/MissionProfile.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
 #include "Meta/MetaDatabase/MetaMapDesc.h"
 #include "Meta/MetaDatabase/MetaMapHex.h"
 #include "Meta/MetaDatabase/NewsStory.h"
 #include "Meta/MetaDatabase/Notify.h"
 #include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
+#include "Meta/MetaDatabase/PreparedMissions.h"
 #include "Meta/MetaDatabase/ServCharacter.h"
 #include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/SpecEntry.h"
@@ -51,6 +56,17 @@ enum eCampaignClass : uint8_t {
     kShipCacheClass,
     kClientCharacterClass,
     kSpecEntryClass,
+    kCharacterScoreClass,
+    kTeamSlotClass,
+    kTeamInfoClass,
+    kMissionInfoClass,
+    kMissionProfileClass,
+    kPreparedMissionsClass,
+    kPlayingTeamInfoClass,
+    kMatchedMissionClass,
+    kTeamResultsClass,
+    kMissionResultsClass,
+    kBattlesClass,
     kCampaignClassCount
 };
 
@@ -84,7 +100,18 @@ inline std::unique_ptr<nDataStore::tStreamable> MakeCampaignClass(uint32_t index
     case kServCharacterClass: return std::make_unique<tServCharacter>();
     case kShipCacheClass: return std::make_unique<tServCharacter::tShipCache>();
     case kClientCharacterClass: return std::make_unique<tClientCharacter>();
-    default: return std::make_unique<tSpecEntry>();
+    case kSpecEntryClass: return std::make_unique<tSpecEntry>();
+    case kCharacterScoreClass: return std::make_unique<tCharacterScore>();
+    case kTeamSlotClass: return std::make_unique<tTeamSlot>();
+    case kTeamInfoClass: return std::make_unique<tTeamInfo>();
+    case kMissionInfoClass: return std::make_unique<tMissionProfile::tMissionInfo>();
+    case kMissionProfileClass: return std::make_unique<tMissionProfile>();
+    case kPreparedMissionsClass: return std::make_unique<tPreparedMissions>();
+    case kPlayingTeamInfoClass: return std::make_unique<tPlayingTeamInfo>();
+    case kMatchedMissionClass: return std::make_unique<tMatchedMission>();
+    case kTeamResultsClass: return std::make_unique<tTeamMissionCompleteResults>();
+    case kMissionResultsClass: return std::make_unique<tMissionCompleteResults>();
+    default: return std::make_unique<tBattles>();
     }
 }
 

@@ -271,6 +271,8 @@ void Databases()
         storage.AddNew(id, nRecordTest::FilledShip().release());
         storage.AddNew(id, nRecordTest::FilledAuctionItem().release());
         storage.AddNew(id, nRecordTest::FilledServCharacter().release());
+        storage.AddNew(id, nRecordTest::FilledPreparedMissions().release());
+        storage.AddNew(id, nRecordTest::FilledBattles().release());
         storage.Save();
     }
     std::ifstream campaign(folder + "/campaign.sds", std::ios::binary);
@@ -293,6 +295,17 @@ void CampaignValueSets()
         {"ServCharacter", nFuzz::kServCharacterClass},
         {"ShipCache", nFuzz::kShipCacheClass},
         {"ClientCharacter", nFuzz::kClientCharacterClass},
+        {"CharacterScore", nFuzz::kCharacterScoreClass},
+        {"TeamSlot", nFuzz::kTeamSlotClass},
+        {"TeamInfo", nFuzz::kTeamInfoClass},
+        {"MissionInfo", nFuzz::kMissionInfoClass},
+        {"MissionProfile", nFuzz::kMissionProfileClass},
+        {"PreparedMissions", nFuzz::kPreparedMissionsClass},
+        {"PlayingTeamInfo", nFuzz::kPlayingTeamInfoClass},
+        {"MatchedMission", nFuzz::kMatchedMissionClass},
+        {"TeamMissionCompleteResults", nFuzz::kTeamResultsClass},
+        {"MissionCompleteResults", nFuzz::kMissionResultsClass},
+        {"Battles", nFuzz::kBattlesClass},
     };
     for (const nRecordTest::tValueSet& set : nRecordTest::ValueSets()) {
         for (const nRecordTest::tValueCase& value : set.fCases) {
@@ -321,6 +334,22 @@ void CampaignValueSets()
     Put("campaign_records", "ship_cache",
         Join(nFuzz::kShipCacheClass, nRecordTest::Hex("09000000 78000000 06000000 02000000 434C 0000803F 06000000 "
                                                       "4B6527766F73 00000000")));
+    // The goldens of the mission values.
+    const std::vector<std::pair<const char*, std::pair<nFuzz::eCampaignClass, const char*>>> missions = {
+        {"profile", {nFuzz::kMissionProfileClass, "00000000 CDCCCCBD 00000000 04030201 00000004 00000000 "
+                                                  "00000000 00000000 00000000 FFFFFFFF"}},
+        {"score", {nFuzz::kCharacterScoreClass, "0A000000 03000000"}},
+        {"slot", {nFuzz::kTeamSlotClass, "02000000 03000000 01 07000000 02000000 04000000 05000000 06000000"}},
+        {"playing_team", {nFuzz::kPlayingTeamInfoClass, "02000000 416C 01000000 02000000 DC050000 00000000 "
+                                                        "07000000 03000000 00000000 02000000 00"}},
+        {"team_results", {nFuzz::kTeamResultsClass, "FFFFFFFF 00000000 00000000 00000000 00000000 00000000 "
+                                                    "00000000 00000000 00000000 00000000"}},
+        {"mission_results", {nFuzz::kMissionResultsClass, "0C000000 07000000 00000000"}},
+        {"prepared_missions", {nFuzz::kPreparedMissionsClass, "00000000 00000000 00000000 00000000 00 00000000 "
+                                                              "00000000 00000000 00000000 00000000"}},
+    };
+    for (const auto& [name, golden] : missions)
+        Put("campaign_records", name, Join(golden.first, nRecordTest::Hex(golden.second)));
     tServCharacter ai(true);
     ai.SetLastLoggedOn(0x01020304u);
     Put("campaign_records", "ai_character", Join(nFuzz::kServCharacterClass, Framed(ai, 0)));

@@ -34,6 +34,8 @@ class tMatchedMission : public nDataStore::tStreamable {
     tMatchedMission() : tStreamable(kVersion) {}
     tMatchedMission(const tMatchedMission& other) = default;
     tMatchedMission& operator=(const tMatchedMission& other) = default;
+    tMatchedMission(tMatchedMission&& other) = default;
+    tMatchedMission& operator=(tMatchedMission&& other) = default;
     ~tMatchedMission() override;
 
     void WriteBody(nDataStore::tOutput& output) const override;

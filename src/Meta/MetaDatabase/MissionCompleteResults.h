@@ -16,6 +16,8 @@ class tMissionCompleteResults : public nDataStore::tStreamable {
     tMissionCompleteResults() : tStreamable(kVersion) {}
     tMissionCompleteResults(const tMissionCompleteResults& other) = default;
     tMissionCompleteResults& operator=(const tMissionCompleteResults& other) = default;
+    tMissionCompleteResults(tMissionCompleteResults&& other) = default;
+    tMissionCompleteResults& operator=(tMissionCompleteResults&& other) = default;
     ~tMissionCompleteResults() override;
 
     void WriteBody(nDataStore::tOutput& output) const override;

@@ -39,6 +39,8 @@ class tMissionProfile : public nDataStore::tStreamable {
         explicit tMissionInfo(const tMissionDescription& description);
         tMissionInfo(const tMissionInfo& other) = default;
         tMissionInfo& operator=(const tMissionInfo& other) = default;
+        tMissionInfo(tMissionInfo&& other) = default;
+        tMissionInfo& operator=(tMissionInfo&& other) = default;
         ~tMissionInfo() override;
 
         // The description made from, while the profile is the matcher's own; else null.
@@ -65,6 +67,8 @@ class tMissionProfile : public nDataStore::tStreamable {
     explicit tMissionProfile(const tMissionDescription& description) : tStreamable(kVersion), fInfo(description) {}
     tMissionProfile(const tMissionProfile& other) = default;
     tMissionProfile& operator=(const tMissionProfile& other) = default;
+    tMissionProfile(tMissionProfile&& other) = default;
+    tMissionProfile& operator=(tMissionProfile&& other) = default;
     ~tMissionProfile() override;
 
     void WriteBody(nDataStore::tOutput& output) const override;

@@ -31,6 +31,8 @@ class tPlayingTeamInfo : public nDataStore::tStreamable {
     tPlayingTeamInfo() : tStreamable(kVersion) {}
     tPlayingTeamInfo(const tPlayingTeamInfo& other) = default;
     tPlayingTeamInfo& operator=(const tPlayingTeamInfo& other) = default;
+    tPlayingTeamInfo(tPlayingTeamInfo&& other) = default;
+    tPlayingTeamInfo& operator=(tPlayingTeamInfo&& other) = default;
     ~tPlayingTeamInfo() override;
 
     void WriteBody(nDataStore::tOutput& output) const override;

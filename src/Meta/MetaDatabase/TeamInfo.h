@@ -23,6 +23,8 @@ class tTeamInfo : public nDataStore::tStreamable {
     tTeamInfo() : tStreamable(kVersion) {}
     tTeamInfo(const tTeamInfo& other) = default;
     tTeamInfo& operator=(const tTeamInfo& other) = default;
+    tTeamInfo(tTeamInfo&& other) = default;
+    tTeamInfo& operator=(tTeamInfo&& other) = default;
     ~tTeamInfo() override;
 
     void WriteBody(nDataStore::tOutput& output) const override;

@@ -31,6 +31,8 @@ class tTeamMissionCompleteResults : public nDataStore::tStreamable {
     tTeamMissionCompleteResults() : tStreamable(kVersion) {}
     tTeamMissionCompleteResults(const tTeamMissionCompleteResults& other) = default;
     tTeamMissionCompleteResults& operator=(const tTeamMissionCompleteResults& other) = default;
+    tTeamMissionCompleteResults(tTeamMissionCompleteResults&& other) = default;
+    tTeamMissionCompleteResults& operator=(tTeamMissionCompleteResults&& other) = default;
     ~tTeamMissionCompleteResults() override;
 
     // Victory level 0 to 4, prestige and bonus 0 to 9999, next mission score 0 to 1000.

@@ -28,6 +28,8 @@ class tTeamSlot : public nDataStore::tStreamable {
     tTeamSlot() : tStreamable(kVersion) {}
     tTeamSlot(const tTeamSlot& other) = default;
     tTeamSlot& operator=(const tTeamSlot& other) = default;
+    tTeamSlot(tTeamSlot&& other) = default;
+    tTeamSlot& operator=(tTeamSlot&& other) = default;
     ~tTeamSlot() override;
 
     // Fills the slot from the character: computer unless human, its id, race and the
