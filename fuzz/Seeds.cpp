@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignRecordClasses.h"
 #include "FieldRecord.h"
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
@@ -24,6 +25,7 @@
 #include "Meta/MetaDatabase/Notify.h"
 #include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
 #include "Meta/MetaDatabase/Turn.h"
+#include "Meta/MetaDatabase/testing/ValueSets.h"
 #include "Meta/Servers/Values/CurrentTime.h"
 #include "Meta/Servers/Values/HexPoint.h"
 #include "Meta/Servers/Values/Idiom.h"
@@ -267,6 +269,11 @@ void Databases()
         storage.AddNew(id, new tMetaMapDesc(40, 30, true));
         storage.AddNew(id, new tTurn());
         storage.AddNew(id, new tNotify(kNotifyShips, 3, 12, nSwitch::tUniqueName("", "relay"), 0x10002));
+        storage.AddNew(id, nRecordTest::FilledShip().release());
+        storage.AddNew(id, nRecordTest::FilledAuctionItem().release());
+        storage.AddNew(id, nRecordTest::FilledServCharacter().release());
+        storage.AddNew(id, nRecordTest::FilledPreparedMissions().release());
+        storage.AddNew(id, nRecordTest::FilledBattles().release());
         storage.Save();
     }
     std::ifstream campaign(folder + "/campaign.sds", std::ios::binary);
@@ -274,8 +281,83 @@ void Databases()
         tBytes(std::istreambuf_iterator<char>(campaign), std::istreambuf_iterator<char>()));
 }
 
+constexpr uint8_t Library(nFuzz::eCampaignClass index)
+{
+    return nFuzz::LibraryFlagsHead(index);
+}
+
+// The filled case of every value of the record node's sets, under either flags.
+void CampaignValueSets()
+{
+    constexpr uint32_t kFramed = nDataStore::tOutput::kWriteVersion | nDataStore::tOutput::kWriteClassCRC;
+    const std::vector<std::pair<const char*, nFuzz::eCampaignClass>> classes = {
+        {"Ship", nFuzz::kShipClass},
+        {"AuctionItem", nFuzz::kAuctionItemClass},
+        {"ServCharacter", nFuzz::kServCharacterClass},
+        {"ShipCache", nFuzz::kShipCacheClass},
+        {"ClientCharacter", nFuzz::kClientCharacterClass},
+        {"CharacterScore", nFuzz::kCharacterScoreClass},
+        {"TeamSlot", nFuzz::kTeamSlotClass},
+        {"TeamInfo", nFuzz::kTeamInfoClass},
+        {"MissionInfo", nFuzz::kMissionInfoClass},
+        {"MissionProfile", nFuzz::kMissionProfileClass},
+        {"PreparedMissions", nFuzz::kPreparedMissionsClass},
+        {"PlayingTeamInfo", nFuzz::kPlayingTeamInfoClass},
+        {"MatchedMission", nFuzz::kMatchedMissionClass},
+        {"TeamMissionCompleteResults", nFuzz::kTeamResultsClass},
+        {"MissionCompleteResults", nFuzz::kMissionResultsClass},
+        {"Battles", nFuzz::kBattlesClass},
+    };
+    for (const nRecordTest::tValueSet& set : nRecordTest::ValueSets()) {
+        for (const nRecordTest::tValueCase& value : set.fCases) {
+            for (const auto& [name, index] : classes) {
+                if (std::string(name) != value.fName)
+                    continue;
+                const std::unique_ptr<nDataStore::tStreamable> filled = value.fFilled();
+                const std::string seed = std::string("filled_") + name;
+                Put("campaign_records", seed, Join(index, Framed(*filled, 0)));
+                Put("campaign_records", seed + "_framed", Join(Library(index), Framed(*filled, kFramed)));
+            }
+        }
+    }
+    tSpecEntry spec;
+    spec.fClassName = "CA";
+    spec.fClassType = 14;
+    Put("campaign_records", "spec_entry", Join(nFuzz::kSpecEntryClass, Framed(spec, 0)));
+    Put("campaign_records", "spec_entry_framed", Join(Library(nFuzz::kSpecEntryClass), Framed(spec, kFramed)));
+    Put("campaign_records", "ship", Join(nFuzz::kShipClass, Framed(tShip(), 0)));
+    Put("campaign_records", "client_character", Join(nFuzz::kClientCharacterClass, Framed(tClientCharacter(), 0)));
+    // The goldens of the auction item and the ship cache entry.
+    Put("campaign_records", "auction_item",
+        Join(nFuzz::kAuctionItemClass,
+             nRecordTest::Hex("04000000 00000000 00 08000000 4173682776616C65 09000000 64000000 64000000 "
+                              "000000000000F83F 00000000 00000000 96000000 00000000 00000000 00000000")));
+    Put("campaign_records", "ship_cache",
+        Join(nFuzz::kShipCacheClass, nRecordTest::Hex("09000000 78000000 06000000 02000000 434C 0000803F 06000000 "
+                                                      "4B6527766F73 00000000")));
+    // The goldens of the mission values.
+    const std::vector<std::pair<const char*, std::pair<nFuzz::eCampaignClass, const char*>>> missions = {
+        {"profile", {nFuzz::kMissionProfileClass, "00000000 CDCCCCBD 00000000 04030201 00000004 00000000 "
+                                                  "00000000 00000000 00000000 FFFFFFFF"}},
+        {"score", {nFuzz::kCharacterScoreClass, "0A000000 03000000"}},
+        {"slot", {nFuzz::kTeamSlotClass, "02000000 03000000 01 07000000 02000000 04000000 05000000 06000000"}},
+        {"playing_team", {nFuzz::kPlayingTeamInfoClass, "02000000 416C 01000000 02000000 DC050000 00000000 "
+                                                        "07000000 03000000 00000000 02000000 00"}},
+        {"team_results", {nFuzz::kTeamResultsClass, "FFFFFFFF 00000000 00000000 00000000 00000000 00000000 "
+                                                    "00000000 00000000 00000000 00000000"}},
+        {"mission_results", {nFuzz::kMissionResultsClass, "0C000000 07000000 00000000"}},
+        {"prepared_missions", {nFuzz::kPreparedMissionsClass, "00000000 00000000 00000000 00000000 00 00000000 "
+                                                              "00000000 00000000 00000000 00000000"}},
+    };
+    for (const auto& [name, golden] : missions)
+        Put("campaign_records", name, Join(golden.first, nRecordTest::Hex(golden.second)));
+    tServCharacter ai(true);
+    ai.SetLastLoggedOn(0x01020304u);
+    Put("campaign_records", "ai_character", Join(nFuzz::kServCharacterClass, Framed(ai, 0)));
+}
+
 // The campaign records' golden streams under the campaign's flags (head byte: the class),
-// and the same values written under the library's flags (head byte: class + 16).
+// and the same values written under the library's flags (head byte: class + the count).
 void CampaignRecords()
 {
     const std::vector<std::pair<const char*, tBytes>> goldens = {
@@ -306,28 +388,32 @@ void CampaignRecords()
     tMetaMapDesc map(40, 30, true);
     map.SetID(nDatabase::tID(7));
     tNotify notify(kNotifyMapHexes, 255, kNotifyAnyExtraID, nSwitch::tUniqueName("", "ab"), 9);
-    Put("campaign_records", "position_framed", Join(16, Framed(tCompressedPosition(3, 7), kFramed)));
-    Put("campaign_records", "map_framed", Join(17, Framed(map, kFramed)));
-    Put("campaign_records", "turn_framed", Join(18, Framed(tTurn(), kFramed)));
-    Put("campaign_records", "notify_framed", Join(19, Framed(notify, kFramed)));
-    Put("campaign_records", "time_framed", Join(20, Framed(tCurrentTime(125, 50, 60000, 2163, 0, 7, 20), kFramed)));
+    Put("campaign_records", "position_framed",
+        Join(Library(nFuzz::kPositionClass), Framed(tCompressedPosition(3, 7), kFramed)));
+    Put("campaign_records", "map_framed", Join(Library(nFuzz::kMapDescClass), Framed(map, kFramed)));
+    Put("campaign_records", "turn_framed", Join(Library(nFuzz::kTurnClass), Framed(tTurn(), kFramed)));
+    Put("campaign_records", "notify_framed", Join(Library(nFuzz::kNotifyClass), Framed(notify, kFramed)));
+    Put("campaign_records", "time_framed",
+        Join(Library(nFuzz::kCurrentTimeClass), Framed(tCurrentTime(125, 50, 60000, 2163, 0, 7, 20), kFramed)));
     tIdiom idiom("Hi");
     idiom.SetText(1, "Hallo");
-    Put("campaign_records", "idiom_framed", Join(21, Framed(idiom, kFramed)));
-    Put("campaign_records", "location_framed", Join(22, Framed(tMetaLocationSpec(), kFramed)));
-    Put("campaign_records", "ship_strength_framed", Join(23, Framed(tShipStrength(1, 5, 0.5f, 1.5f), kFramed)));
+    Put("campaign_records", "idiom_framed", Join(Library(nFuzz::kIdiomClass), Framed(idiom, kFramed)));
+    Put("campaign_records", "location_framed",
+        Join(Library(nFuzz::kLocationClass), Framed(tMetaLocationSpec(), kFramed)));
+    Put("campaign_records", "ship_strength_framed",
+        Join(Library(nFuzz::kShipStrengthClass), Framed(tShipStrength(1, 5, 0.5f, 1.5f), kFramed)));
     const tStrength strength({tShipStrength(), tShipStrength(3, 4, 10, 20)});
-    Put("campaign_records", "strength_framed", Join(24, Framed(strength, kFramed)));
+    Put("campaign_records", "strength_framed", Join(Library(nFuzz::kStrengthClass), Framed(strength, kFramed)));
     Put("campaign_records", "strength_bare", Join(8, Framed(strength, 0)));
     tMetaMapHex hex;
     hex.SetPosition(tHexPoint(4, 5));
     hex.SetBaseSpeedPoints(1.5);
     Put("campaign_records", "hex", Join(9, Framed(hex, 0)));
-    Put("campaign_records", "hex_framed", Join(25, Framed(hex, kFramed)));
+    Put("campaign_records", "hex_framed", Join(Library(nFuzz::kMapHexClass), Framed(hex, kFramed)));
     tPoliticalTensionMatrix tension;
     tension.GetRows().emplace_back(0);
     tension.GetRows()[0].GetEntries().emplace_back(0, 12, 0.5f);
-    Put("campaign_records", "tension_framed", Join(26, Framed(tension, kFramed)));
+    Put("campaign_records", "tension_framed", Join(Library(nFuzz::kTensionClass), Framed(tension, kFramed)));
     // Ratios that read back just below their hundredths: every rewrite keeps their bytes.
     tPoliticalTensionMatrix hundredths;
     hundredths.GetRows().emplace_back(0);
@@ -336,16 +422,18 @@ void CampaignRecords()
     hundredths.SetNeutralRatio(0.7f);
     Put("campaign_records", "tension_hundredths", Join(10, Framed(hundredths, 0)));
     tNewsStory story("Hi", 1, 3, 2, 65280);
-    Put("campaign_records", "news_framed", Join(27, Framed(story, kFramed)));
+    Put("campaign_records", "news_framed", Join(Library(nFuzz::kNewsClass), Framed(story, kFramed)));
     tCampaignInfo info;
     info.SetTemplateName("Frontier");
     info.GetMissionList() = {"Patrol"};
     info.GetRaceList() = {0, 2};
     Put("campaign_records", "campaign_info", Join(12, Framed(info, 0)));
-    Put("campaign_records", "campaign_info_framed", Join(28, Framed(info, kFramed)));
-    Put("campaign_records", "hex_point_framed", Join(29, Framed(tHexPoint(3, 7), kFramed)));
-    Put("campaign_records", "economic_status_framed", Join(30, Framed(tEmpireEconomicStatus(), kFramed)));
-    Put("campaign_records", "distance_framed", Join(31, Framed(tDistanceToEmpireBase(), kFramed)));
+    Put("campaign_records", "campaign_info_framed", Join(Library(nFuzz::kCampaignInfoClass), Framed(info, kFramed)));
+    Put("campaign_records", "hex_point_framed", Join(Library(nFuzz::kHexPointClass), Framed(tHexPoint(3, 7), kFramed)));
+    Put("campaign_records", "economic_status_framed",
+        Join(Library(nFuzz::kEconomicStatusClass), Framed(tEmpireEconomicStatus(), kFramed)));
+    Put("campaign_records", "distance_framed",
+        Join(Library(nFuzz::kDistanceClass), Framed(tDistanceToEmpireBase(), kFramed)));
 }
 
 // A share made by the statistics code, its mappings' bytes in the target's order.
@@ -809,6 +897,7 @@ int main(int argc, char** argv)
     UIScripts();
     Databases();
     CampaignRecords();
+    CampaignValueSets();
     ShipRecords();
     ShipSystemChanges();
     StatsShares();

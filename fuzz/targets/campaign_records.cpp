@@ -12,47 +12,10 @@
 
 #include "FuzzSupport.h"
 #include "StreamableRoundTrip.h"
-#include "Meta/MetaDatabase/CampaignInfo.h"
-#include "Meta/MetaDatabase/CompressedPosition.h"
-#include "Meta/MetaDatabase/MetaMapDesc.h"
-#include "Meta/MetaDatabase/MetaMapHex.h"
-#include "Meta/MetaDatabase/NewsStory.h"
-#include "Meta/MetaDatabase/Notify.h"
-#include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
-#include "Meta/MetaDatabase/Turn.h"
-#include "Meta/Servers/Values/CurrentTime.h"
-#include "Meta/Servers/Values/HexPoint.h"
-#include "Meta/Servers/Values/Idiom.h"
-#include "Meta/Servers/Values/MapValues.h"
-#include "missions/records/MetaLocationSpec.h"
-#include "missions/records/ShipStrength.h"
-#include "missions/records/Strength.h"
+#include "CampaignRecordClasses.h"
+#include "common/Database/DatabaseObject.h"
 
 namespace {
-
-constexpr uint32_t kClassCount = 16;
-
-std::unique_ptr<nDataStore::tStreamable> Make(uint32_t index)
-{
-    switch (index) {
-    case 0: return std::make_unique<tCompressedPosition>();
-    case 1: return std::make_unique<tMetaMapDesc>();
-    case 2: return std::make_unique<tTurn>();
-    case 3: return std::make_unique<tNotify>();
-    case 4: return std::make_unique<tCurrentTime>();
-    case 5: return std::make_unique<tIdiom>();
-    case 6: return std::make_unique<tMetaLocationSpec>();
-    case 7: return std::make_unique<tShipStrength>();
-    case 8: return std::make_unique<tStrength>();
-    case 9: return std::make_unique<tMetaMapHex>();
-    case 10: return std::make_unique<tPoliticalTensionMatrix>();
-    case 11: return std::make_unique<tNewsStory>();
-    case 12: return std::make_unique<tCampaignInfo>();
-    case 13: return std::make_unique<tHexPoint>();
-    case 14: return std::make_unique<tEmpireEconomicStatus>();
-    default: return std::make_unique<tDistanceToEmpireBase>();
-    }
-}
 
 void SeeText(const nDataStore::tStreamable& object)
 {
@@ -68,7 +31,7 @@ void SeeText(const nDataStore::tStreamable& object)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    nFuzz::RoundTripStreamable(data, size, kClassCount, Make,
+    nFuzz::RoundTripStreamable(data, size, nFuzz::kCampaignClassCount, nFuzz::MakeCampaignClass,
                                [](nDataStore::tStreamable& first) { SeeText(first); });
     return 0;
 }

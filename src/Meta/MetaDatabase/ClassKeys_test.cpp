@@ -2,6 +2,7 @@
 // and the allocator ids of the records.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
+#include "Meta/MetaDatabase/MatchedMission.h"
 #include "Meta/MetaDatabase/SpecEntry.h"
 #include "Meta/MetaDatabase/RecordAllocators.h"
 #include "Meta/Servers/Values/CurrentTime.h"
@@ -50,7 +51,13 @@ std::vector<tKey> AllKeys()
             KeyOf<tStrength>(".?AVtStrength@@"), KeyOf<tShip>(".?AVtShip@@"),
             KeyOf<tAuctionItem>(".?AVtAuctionItem@@"), KeyOf<tServCharacter>(".?AVtServCharacter@@"),
             KeyOf<tServCharacter::tShipCache>(".?AVtShipCache@tServCharacter@@"),
-            KeyOf<tClientCharacter>(".?AVtClientCharacter@@"), KeyOf<tSpecEntry>(".?AVtSpecEntry@@")};
+            KeyOf<tClientCharacter>(".?AVtClientCharacter@@"), KeyOf<tSpecEntry>(".?AVtSpecEntry@@"),
+            KeyOf<tCharacterScore>(".?AVtCharacterScore@@"), KeyOf<tTeamSlot>(".?AVtTeamSlot@@"),
+            KeyOf<tTeamInfo>(".?AVtTeamInfo@@"), KeyOf<tMissionProfile::tMissionInfo>(".?AVtMissionInfo@tMissionProfile@@"),
+            KeyOf<tMissionProfile>(".?AVtMissionProfile@@"), KeyOf<tPreparedMissions>(".?AVtPreparedMissions@@"),
+            KeyOf<tPlayingTeamInfo>(".?AVtPlayingTeamInfo@@"), KeyOf<tMatchedMission>(".?AVtMatchedMission@@"),
+            KeyOf<tTeamMissionCompleteResults>(".?AVtTeamMissionCompleteResults@@"),
+            KeyOf<tMissionCompleteResults>(".?AVtMissionCompleteResults@@"), KeyOf<tBattles>(".?AVtBattles@@")};
 }
 
 TEST(ClassKeysTest, EveryStreamableHasAWellFormedUniqueKeyOfItsOwn)
@@ -82,12 +89,12 @@ TEST(ClassKeysTest, CreateBeforeTheRegistrysFirstUseStampsMinusOne)
 
 TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
 {
-    // The records that exist, in the byte order of their key texts.
+    // The twelve records, in the byte order of their key texts.
     const std::vector<const char*> records = {
-        ".?AVtAuctionItem@@",   ".?AVtCampaignInfo@@", ".?AVtMetaMapDesc@@",
-        ".?AVtMetaMapHex@@",    ".?AVtNewsStory@@",    ".?AVtNotify@@",
-        ".?AVtPoliticalTensionMatrix@@", ".?AVtServCharacter@@", ".?AVtShip@@",
-        ".?AVtTurn@@"};
+        ".?AVtAuctionItem@@",  ".?AVtBattles@@",    ".?AVtCampaignInfo@@",
+        ".?AVtMetaMapDesc@@",  ".?AVtMetaMapHex@@", ".?AVtNewsStory@@",
+        ".?AVtNotify@@",       ".?AVtPoliticalTensionMatrix@@", ".?AVtPreparedMissions@@",
+        ".?AVtServCharacter@@", ".?AVtShip@@",      ".?AVtTurn@@"};
     tDynamicAllocator* registry = tDynamicAllocator::Instance();
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(registry->FindIndexByName(records[i]), int32_t(i)) << records[i];
@@ -95,22 +102,30 @@ TEST(ClassKeysTest, AllocatorIdsFollowTheKeyTexts)
     }
     EXPECT_EQ(registry->GetType(int32_t(records.size())), nullptr);
     EXPECT_EQ(tClassAllocator<tAuctionItem>::ClassID(), 0);
-    EXPECT_EQ(tClassAllocator<tCampaignInfo>::ClassID(), 1);
-    EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 2);
-    EXPECT_EQ(tClassAllocator<tMetaMapHex>::ClassID(), 3);
-    EXPECT_EQ(tClassAllocator<tNewsStory>::ClassID(), 4);
-    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 5);
-    EXPECT_EQ(tClassAllocator<tPoliticalTensionMatrix>::ClassID(), 6);
-    EXPECT_EQ(tClassAllocator<tServCharacter>::ClassID(), 7);
-    EXPECT_EQ(tClassAllocator<tShip>::ClassID(), 8);
-    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 9);
-    const std::unique_ptr<tAllocatedClass> created(registry->Create(9));
+    EXPECT_EQ(tClassAllocator<tBattles>::ClassID(), 1);
+    EXPECT_EQ(tClassAllocator<tCampaignInfo>::ClassID(), 2);
+    EXPECT_EQ(tClassAllocator<tMetaMapDesc>::ClassID(), 3);
+    EXPECT_EQ(tClassAllocator<tMetaMapHex>::ClassID(), 4);
+    EXPECT_EQ(tClassAllocator<tNewsStory>::ClassID(), 5);
+    EXPECT_EQ(tClassAllocator<tNotify>::ClassID(), 6);
+    EXPECT_EQ(tClassAllocator<tPoliticalTensionMatrix>::ClassID(), 7);
+    EXPECT_EQ(tClassAllocator<tPreparedMissions>::ClassID(), 8);
+    EXPECT_EQ(tClassAllocator<tServCharacter>::ClassID(), 9);
+    EXPECT_EQ(tClassAllocator<tShip>::ClassID(), 10);
+    EXPECT_EQ(tClassAllocator<tTurn>::ClassID(), 11);
+    const std::unique_ptr<tAllocatedClass> created(registry->Create(11));
     EXPECT_NE(dynamic_cast<tTurn*>(created.get()), nullptr);
-    EXPECT_EQ(created->GetAllocatorID(), 9);
-    const std::unique_ptr<tAllocatedClass> ship(registry->Create(8));
+    EXPECT_EQ(created->GetAllocatorID(), 11);
+    const std::unique_ptr<tAllocatedClass> ship(registry->Create(10));
     EXPECT_NE(dynamic_cast<tShip*>(ship.get()), nullptr);
-    const std::unique_ptr<tAllocatedClass> character(registry->Create(7));
+    const std::unique_ptr<tAllocatedClass> character(registry->Create(9));
     EXPECT_NE(dynamic_cast<tServCharacter*>(character.get()), nullptr);
+    const std::unique_ptr<tAllocatedClass> prepared(registry->Create(8));
+    EXPECT_NE(dynamic_cast<tPreparedMissions*>(prepared.get()), nullptr);
+    EXPECT_EQ(prepared->GetAllocatorID(), 8);
+    const std::unique_ptr<tAllocatedClass> battle(registry->Create(1));
+    EXPECT_NE(dynamic_cast<tBattles*>(battle.get()), nullptr);
+    EXPECT_EQ(battle->GetAllocatorID(), 1);
     const std::unique_ptr<tAllocatedClass> item(registry->Create(0));
     EXPECT_NE(dynamic_cast<tAuctionItem*>(item.get()), nullptr);
 }

@@ -9,6 +9,7 @@
 //   quoted with their quotes doubled;
 // - a blob: a member streamed into a fresh buffer under the default output flags.
 #include "common/DataStore/Buffer.h"
+#include "common/DataStore/Input.h"
 #include "common/DataStore/Streamable.h"
 #include "common/Database/DatabaseObject.h"
 
@@ -56,6 +57,14 @@ std::string Text(const std::string& text);
 
 // The record's base values ("Values( id, '1969-12-31 19:00:00', 0, ") under a guard.
 void WriteBaseValues(const nDatabase::tDatabaseObject& record, std::ostream& stream);
+
+// The fewest body bytes of a value with versions, for counts read from peers: its
+// known layouts' least, or, where the stream carries version bytes, what a version it
+// does not know reads (a version byte may name any version).
+inline uint32_t LeastVersionedBody(const nDataStore::tInput& input, uint32_t known, uint32_t unknown)
+{
+    return input.TestFlag(nDataStore::tInput::kReadVersion) ? unknown : known;
+}
 
 // The value framed under the process's default output flags, in a fresh buffer.
 nDataStore::tBuffer StreamBlob(const nDataStore::tStreamable& value);

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/RecordForm.h"
 
+#include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "common/DataStore/DynamicAllocator.h"
 #include "common/Database/Database.h"
@@ -157,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordFormTest,
                          ::testing::Values(nRecordTest::kMapDescCase, nRecordTest::kMapHexCase, nRecordTest::kNotifyCase,
                                            nRecordTest::kTurnCase, nRecordTest::kTensionCase, nRecordTest::kNewsCase,
                                            nRecordTest::kCampaignInfoCase, nRecordTest::kShipCase,
-                                           nRecordTest::kAuctionItemCase, nRecordTest::kServCharacterCase),
+                                           nRecordTest::kAuctionItemCase, nRecordTest::kServCharacterCase,
+                                           nRecordTest::kPreparedMissionsCase, nRecordTest::kBattlesCase),
                          [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 // A record read back and written again: the stream that was read, and a record equal
@@ -212,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTripTest,
                                            nRecordTest::kTensionInHundredthsCase, nRecordTest::kNewsCase,
                                            nRecordTest::kNewsWithoutTextCase, nRecordTest::kCampaignInfoCase,
                                            nRecordTest::kShipCase, nRecordTest::kAuctionItemCase,
-                                           nRecordTest::kServCharacterCase),
+                                           nRecordTest::kServCharacterCase, nRecordTest::kPreparedMissionsCase,
+                                           nRecordTest::kBattlesCase),
                          [](const ::testing::TestParamInfo<tRecordCase>& info) { return nRecordTest::CaseName(info.param); });
 
 TEST(RecordFormHelpersTest, RealsInSixSignificantDigits)

@@ -36,7 +36,7 @@ std::string NextLine(tSpawnedProgram& program)
 
 // A central switch on loopback that admits every link as a server's, with a recording
 // handler published under a name; shut down in order whatever the test found.
-class RecordNodeTest : public testing::Test {
+class RecordNodeTest : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
@@ -82,12 +82,12 @@ protected:
     bool fRegistered = false;
 };
 
-TEST_F(RecordNodeTest, EveryCaseOfTheSetReadsBackEqualFieldForField)
+TEST_P(RecordNodeTest, EveryCaseOfTheSetReadsBackEqualFieldForField)
 {
-    const nRecordTest::tValueSet* set = nRecordTest::FindValueSet("records");
+    const nRecordTest::tValueSet* set = nRecordTest::FindValueSet(GetParam());
     ASSERT_NE(set, nullptr);
     const std::size_t count = set->fCases.size();
-    tSpawnedProgram node(kNode, {"send", std::to_string(fListener->GetPort()), "RecordSink", "records"});
+    tSpawnedProgram node(kNode, {"send", std::to_string(fListener->GetPort()), "RecordSink", GetParam()});
     EXPECT_EQ(NextLine(node), "switch id 1");
     ASSERT_EQ(NextLine(node), "sent " + std::to_string(count));
     nSwitchTest::WaitUntil([&] { return fHandler.Received().size() >= count; }, "every case of the set");
@@ -106,6 +106,9 @@ TEST_F(RecordNodeTest, EveryCaseOfTheSetReadsBackEqualFieldForField)
     node.mCloseInput();
     EXPECT_TRUE(node.mWait().mExitedWith(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, RecordNodeTest, testing::Values("records", "missions"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(RecordNodeArgumentsTest, AnUnknownSetEndsTheNodeWithoutALink)
 {

@@ -81,6 +81,10 @@ class tServCharacter : public nDatabase::tDatabaseObject {
     using tHexKey = std::pair<int32_t, int32_t>;
 
     static constexpr uint8_t kVersion = 4;
+    // A computer character's body in the oldest version: for counts read from peers.
+    static constexpr uint32_t kLeastBodySize = 68;
+    // The base alone: what a version it does not know reads.
+    static constexpr uint32_t kBaseBodySize = 8;
     static constexpr int32_t kNoRank = -1;
     static constexpr int32_t kNeutral = 15;
     static constexpr int32_t kNoSlot = -1;

@@ -23,6 +23,9 @@ class tShip : public nDatabase::tDatabaseObject {
     QV_CLASS_KEY(tShip, ".?AVtShip@@")
 
     static constexpr uint8_t kVersion = 0;
+    // The base, the words and empty names, the damage's fixed body, stores and officers
+    // counted as empty: for counts read from peers.
+    static constexpr uint32_t kLeastBodySize = 149;
     static constexpr int32_t kDefaultClassType = 3;
     static constexpr int32_t kNoSpecialRole = -1;
     static constexpr int32_t kBaseFlag = 1;

@@ -2,8 +2,10 @@
 // For the tests and the record node: named sets of streamable cases (a filled value, a
 // fresh one to read into, the comparison of their fields), one table for both ends of
 // a link. Set "records": the ship, auction item and character records, the ship cache
-// entry and the client character.
+// entry and the client character. Set "missions": the values of a mission from its
+// profiles to its battle record.
 #include "Meta/MetaDatabase/ClientCharacter.h"
+#include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
 #include "common/DataStore/Streamable.h"
 
@@ -111,6 +113,46 @@ inline bool SameClientCharacter(const nDataStore::tStreamable& a, const nDataSto
     return SameClientCharacterButSlot(x, y) && x.GetTeam() == y.GetTeam();
 }
 
+// A value case of a plain value: its filler and its field comparison.
+template <class T, T (*kFilled)(), bool (*kSame)(const T&, const T&)>
+tValueCase PlainCase(const char* name)
+{
+    return {name, [] { return std::unique_ptr<nDataStore::tStreamable>(std::make_unique<T>(kFilled())); },
+            &FreshValue<T>, [](const nDataStore::tStreamable& a, const nDataStore::tStreamable& b) {
+                return kSame(dynamic_cast<const T&>(a), dynamic_cast<const T&>(b));
+            }};
+}
+
+inline tCharacterScore FilledScore()
+{
+    return tCharacterScore(10, nDatabase::tID(3));
+}
+
+inline tTeamInfo FilledTeam()
+{
+    return FilledTeamInfo("Kli'ngon", 10);
+}
+
+inline tMissionProfile::tMissionInfo FilledInfo()
+{
+    return FilledMissionInfo("Patrol");
+}
+
+inline tMissionProfile FilledMissionProfile()
+{
+    return FilledProfile("Patrol", 1);
+}
+
+inline tPlayingTeamInfo FilledTeamOfTwoShips()
+{
+    return FilledPlayingTeam("Kiri", 7);
+}
+
+inline tTeamMissionCompleteResults FilledResultsOfATeam()
+{
+    return FilledTeamResults(1, 8);
+}
+
 inline const std::vector<tValueSet>& ValueSets()
 {
     static const std::vector<tValueSet> sets = {
@@ -123,6 +165,20 @@ inline const std::vector<tValueSet>& ValueSets()
           {"ShipCache", &FilledShipCacheValue, &FreshValue<tServCharacter::tShipCache>, &SameShipCache},
           {"ClientCharacter", [] { return std::unique_ptr<nDataStore::tStreamable>(FilledClientCharacter()); },
            &FreshValue<tClientCharacter>, &SameClientCharacter}}},
+        {"missions",
+         {PlainCase<tCharacterScore, &FilledScore, &SameScore>("CharacterScore"),
+          PlainCase<tTeamSlot, &FilledTeamSlot, &SameSlot>("TeamSlot"),
+          PlainCase<tTeamInfo, &FilledTeam, &SameTeam>("TeamInfo"),
+          PlainCase<tMissionProfile::tMissionInfo, &FilledInfo, &SameMissionInfo>("MissionInfo"),
+          PlainCase<tMissionProfile, &FilledMissionProfile, &SameProfile>("MissionProfile"),
+          {"PreparedMissions", &FilledRecord<&kPreparedMissionsCase>, &FreshRecord<&kPreparedMissionsCase>,
+           &SameRecord<&kPreparedMissionsCase>},
+          PlainCase<tPlayingTeamInfo, &FilledTeamOfTwoShips, &SamePlayingTeam>("PlayingTeamInfo"),
+          PlainCase<tMatchedMission, &FilledMatchedMission, &SameMatchedMission>("MatchedMission"),
+          PlainCase<tTeamMissionCompleteResults, &FilledResultsOfATeam, &SameTeamResults>(
+              "TeamMissionCompleteResults"),
+          PlainCase<tMissionCompleteResults, &FilledMissionResults, &SameMissionResults>("MissionCompleteResults"),
+          {"Battles", &FilledRecord<&kBattlesCase>, &FreshRecord<&kBattlesCase>, &SameRecord<&kBattlesCase>}}},
     };
     return sets;
 }
