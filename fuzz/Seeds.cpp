@@ -765,8 +765,10 @@ void SpecTables()
             tFieldStream stream(64 * 1024);
             spec.Stream(stream, tFieldStream::kWrite | (form != 0 ? tFieldStream::kText : 0u));
             const tBytes body(stream.GetBase(), stream.GetBase() + stream.GetWriteLength());
-            Put("ship_spec_stream", std::string(tables.fShips[i].fClassName) + (form != 0 ? ".txt" : ".bin"),
-                Join(form, body));
+            const std::string name = std::string(tables.fShips[i].fClassName) + (form != 0 ? ".txt" : ".bin");
+            Put("ship_spec_stream", name, Join(form, body));
+            // The same rows, built into a full system set.
+            Put("ship_systems_build", name, Join(form, body));
         }
     }
 }

@@ -37,6 +37,7 @@ missions/records    common
 shipsys/records     common
 shipsys             entity/specs network/msg ui
 weapons             shipsys
+shipbuild           weapons
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 '

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "ShipSpecMessage.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipSpecs.h"
 #include "platform/Crc32.h"
 
 namespace {
-
-constexpr uint32_t kMessageBytes = 480;
 
 std::string Written(tShipSpecs& spec, uint32_t form)
 {
@@ -28,12 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const uint32_t form = (data[0] & 1) != 0 ? tFieldStream::kText : 0;
-    std::vector<uint8_t> block(data + 1, data + std::min<size_t>(size, kMessageBytes + 1));
-    tFieldStream stream(block.data(), static_cast<uint32_t>(block.size()));
-    stream.SetWriteLength(static_cast<uint32_t>(block.size()));
+    const uint32_t form = nFuzz::SpecMessageForm(data);
     tShipSpecs spec;
-    spec.Stream(stream, form);
+    nFuzz::ReadSpecMessage(data, size, spec);
     nPlatform::tCrc32 crc;
     spec.AddToCRC(crc);
     nFuzz::Observe(crc.Value());

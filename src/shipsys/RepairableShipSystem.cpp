@@ -31,9 +31,7 @@ int32_t tRepairableShipSystem::GetBoxesBegun() const
 
 uint32_t tRepairableShipSystem::StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t mode)
 {
-    const bool complete = (flags & kStreamComplete) != 0;
-    const bool state = (flags & kStreamState) != 0 && (flags & kStreamHealth) == 0;
-    if (!complete && !state)
+    if (!StreamsOwnFields(flags))
         return flags;
     flags = StreamHeader(stream, flags, mode);
     StreamFieldU32(fSubSystemToRepairID, stream, mode, "fSubSystemToRepairID");

@@ -73,6 +73,13 @@ public:
     float GetDamageFlickerTime() const { return fDamageFlickerTime; }
 
 protected:
+    // Whether a stream with these flags carries the fields of the derived classes: the
+    // complete stream, and the state stream unless it is the health-only one.
+    static bool StreamsOwnFields(uint32_t flags)
+    {
+        return (flags & kStreamComplete) != 0 || ((flags & kStreamState) != 0 && (flags & kStreamHealth) == 0);
+    }
+
     uint32_t fSubSystemToRepairID = 0;
     uint32_t fRepairMode = 0;
     float fExcessRepair = 0.0f;

@@ -3,6 +3,7 @@
 // system set. The battle binds it to the entity manager, the teams, the spatial grid,
 // the clocks and network control; tests bind tFakeShipServices. The systems include
 // no entity header: the ship is an opaque pointer here, never dereferenced.
+#include <array>
 #include <cstdint>
 
 #include "CORE/vxr3d/math/Vector3.h"
@@ -82,10 +83,22 @@ public:
     virtual float GetChargeRate() const = 0;
     // Weapons charge with the whole frame step (a setting of the game clock).
     virtual bool GetFullStepCharging() const = 0;
+    // Network control's average lag in milliseconds (0 in a game of one machine).
+    virtual double GetAverageLag() const = 0;
 
     // The battle's shared random sequence: every die of the driving machine.
     virtual tSequencePart& GetSharedSequence() = 0;
     virtual tShipNetQueue& GetNetQueue() = 0;
+
+    // The next value of the set-up sequence (C-runtime arithmetic, 0 to 32767): the only
+    // draw of code that every machine runs when it builds a ship (officer names).
+    virtual int32_t DrawSetupRandom() = 0;
+    // The value of a rank (0 to 5) in the local player's rank-value table.
+    virtual int32_t GetRankValue(int32_t rank) const = 0;
+    // The team of the local player's ship, -1 without one.
+    virtual int32_t GetPlayerShipTeam() const = 0;
+    // Posts a mission-script event with its ten values.
+    virtual void PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values) = 0;
 };
 
 // The services of the set that owns a system (defined with the system set).

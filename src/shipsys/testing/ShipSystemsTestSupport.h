@@ -2,6 +2,7 @@
 // Test support of the ship systems: services whose every answer is a settable field,
 // a real shared sequence that counts its draws and can be handed the values to give,
 // a net queue that records what it is given, and a system set over those services.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -124,6 +125,7 @@ public:
     double GetGameTime() const override { return fGameTime; }
     float GetChargeRate() const override { return fChargeRate; }
     bool GetFullStepCharging() const override { return fFullStepCharging; }
+    double GetAverageLag() const override { return fAverageLag; }
 
     tSequencePart& GetSharedSequence() override { return fSequence; }
     tShipNetQueue& GetNetQueue() override { return fNet; }
@@ -152,8 +154,43 @@ public:
     double fGameTime = 0.0;
     float fChargeRate = 1.0f;
     bool fFullStepCharging = false;
+    double fAverageLag = 0.0;
     tCountedSequence fSequence;
     tRecordingNetQueue fNet;
+
+    // The set-up draws: the scripted values first, then a C-runtime-style sequence of
+    // its own; every draw is counted.
+    int32_t DrawSetupRandom() override
+    {
+        ++fSetupDraws;
+        if (!fSetupScript.empty()) {
+            const int32_t value = fSetupScript.front();
+            fSetupScript.pop_front();
+            return value;
+        }
+        return static_cast<int32_t>(fSetupSequence.mDraw());
+    }
+    int32_t GetRankValue(int32_t rank) const override
+    {
+        return rank >= 0 && rank < static_cast<int32_t>(fRankValues.size()) ? fRankValues[rank] : 0;
+    }
+    int32_t GetPlayerShipTeam() const override { return fPlayerShipTeam; }
+    void PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values) override
+    {
+        fScriptEvents.push_back(tScriptEvent{event, values});
+    }
+
+    struct tScriptEvent {
+        uint32_t fEvent = 0;
+        std::array<int32_t, 10> fValues{};
+    };
+    std::deque<int32_t> fSetupScript;
+    uint32_t fSetupDraws = 0;
+    tCrtState fSetupState;
+    tCRandomSequence fSetupSequence{1u, 0u, &fSetupState};
+    std::array<int32_t, 6> fRankValues{0, 0, 5, 20, 50, 200};
+    int32_t fPlayerShipTeam = 0;
+    std::vector<tScriptEvent> fScriptEvents;
 };
 
 // A system set that only carries its services, for the tests of single systems.

@@ -1,0 +1,43 @@
+#include "shipbuild/FactoryWeaponMaker.h"
+
+#include "entity/specs/SpecCodes.h"
+#include "weapons/BaseWeapon.h"
+#include "weapons/WeaponFactory.h"
+
+namespace {
+
+tFactoryWeaponMaker gMaker;
+// Registered while the program's static objects are made; the set's slot is
+// constant-initialised, so the order of the libraries does not matter.
+[[maybe_unused]] const bool gRegistered = (SetWeaponMaker(&gMaker), true);
+
+}  // namespace
+
+tWeaponMaker::tMade tFactoryWeaponMaker::Make(tShipSystems* owner, int32_t kind, int32_t elements, int32_t arcCode,
+                                              int32_t index, uint8_t shots)
+{
+    const char* code = WeaponCodeName(kind);
+    if (code == nullptr)
+        return {};
+    tBaseWeapon* weapon = tWeaponMgr::CreateWeapon(owner, code, elements, arcCode, index, shots);
+    return {weapon, weapon};
+}
+
+void tFactoryWeaponMaker::SetSystemTableIndex(tBaseWeapon& weapon, int32_t index)
+{
+    weapon.SetSystemTableIndex(index);
+}
+
+int32_t tFactoryWeaponMaker::GetArcCode(const tBaseWeapon& weapon)
+{
+    return weapon.GetArcCode();
+}
+
+void tFactoryWeaponMaker::SetNumberOfRacks(tBaseWeapon&, int32_t) {}
+
+void tFactoryWeaponMaker::SetReloadMultiple(tBaseWeapon&, int32_t) {}
+
+tWeaponMaker& AnchorFactoryWeaponMaker()
+{
+    return gMaker;
+}

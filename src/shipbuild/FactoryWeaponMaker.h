@@ -1,0 +1,22 @@
+#pragma once
+// The weapon maker of the program: a mount's weapon comes from the weapon factory by
+// the specification code of its kind. It registers itself with the full set before the
+// program's main runs (the library is linked whole).
+#include <cstdint>
+
+#include "shipsys/WeaponMaker.h"
+
+class tFactoryWeaponMaker final : public tWeaponMaker {
+public:
+    tMade Make(tShipSystems* owner, int32_t kind, int32_t elements, int32_t arcCode, int32_t index,
+               uint8_t shots) override;
+    void SetSystemTableIndex(tBaseWeapon& weapon, int32_t index) override;
+    int32_t GetArcCode(const tBaseWeapon& weapon) override;
+    // The drone rack's own class is not built yet: the stand-in keeps the elements the
+    // factory gave it and has no store to reload.
+    void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) override;
+    void SetReloadMultiple(tBaseWeapon& weapon, int32_t multiple) override;
+};
+
+// The registered maker; a link that calls it keeps the registration in the program.
+tWeaponMaker& AnchorFactoryWeaponMaker();

@@ -1,0 +1,172 @@
+// The full set with the program's weapon factory: a ship's mounts built from its row.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "shipbuild/FactoryWeaponMaker.h"
+#include "shipsys/BuildShipSystems.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/WeaponMaker.h"
+#include "shipsys/testing/ShipRows.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "shipsys/testing/SystemProbe.h"
+#include "weapons/BaseWeapon.h"
+
+namespace {
+
+using nShipSysTest::CaseName;
+
+class ShipWeapons : public testing::Test {
+protected:
+    void SetUp() override { SetCRTFileRootForTesting(fFolder.Path()); }
+
+    tIndividualShipSystem* AsSystem(tBaseWeapon* weapon) { return weapon; }
+
+    nPlatform::tTestFolder fFolder;
+    nShipSysTest::tFakeShipServices fServices;
+    tShipSystemsExt fSet{nullptr, fServices};
+};
+
+TEST_F(ShipWeapons, TheProgramsMakerIsRegisteredBeforeMain)
+{
+    EXPECT_EQ(GetWeaponMaker(), &AnchorFactoryWeaponMaker());
+}
+
+TEST_F(ShipWeapons, TwentyFiveRecordsFillTheMountsFrom49To73)
+{
+    SetSystemIDCounter(2);
+    BuildShipSystems(fSet, nShipRows::Cruiser());
+    for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
+        const int32_t index = 48 + mount;
+        tBaseWeapon* weapon = fSet.GetWeapon(index);
+        ASSERT_NE(weapon, nullptr) << index;
+        EXPECT_EQ(AsSystem(weapon), fSet.GetSystem(index));
+        EXPECT_EQ(weapon->GetKind(), nShipRows::kCruiserMounts[mount - 1].fKind);
+        EXPECT_EQ(weapon->GetSystemTableIndex(), index);
+        EXPECT_EQ(weapon->GetMountID(), index);
+        EXPECT_EQ(weapon->GetOwner(), &fSet);
+    }
+    EXPECT_EQ(fSet.GetWeapon(48), nullptr);
+    EXPECT_EQ(fSet.GetWeapon(74), nullptr);
+    EXPECT_EQ(fSet.GetSystem(74), nullptr);
+    EXPECT_EQ(AsSystem(fSet.GetWeapon(73)), fSet.GetSystem(73));
+    EXPECT_EQ(fSet.GetWeaponTable(), fSet.GetSystemTable() + 49);
+    EXPECT_EQ(fSet.GetWeaponCountFactor(), 1.0f);
+}
+
+TEST_F(ShipWeapons, AnEmptyRecordAndACodeWithoutCreatorMakeNothing)
+{
+    tShipSpecs spec = nShipRows::AllZero();
+    tShipSpecs::tWeaponMount record;
+    record.fWeaponType = kKindDroH;
+    record.fNumber = 2;
+    spec.SetWeaponMount(1, record);
+    record.fWeaponType = kKindNone;
+    spec.SetWeaponMount(2, record);
+    record.fWeaponType = kKindDis1;
+    spec.SetWeaponMount(3, record);
+    BuildShipSystems(fSet, spec);
+    EXPECT_EQ(fSet.GetSystem(49), nullptr);
+    EXPECT_EQ(fSet.GetSystem(50), nullptr);
+    EXPECT_NE(fSet.GetWeapon(51), nullptr);
+    EXPECT_EQ(fSet.CreateWeapons(nullptr, kKindNone, 1, 1, 52, 255), nullptr);
+    EXPECT_EQ(fSet.CreateWeapons(nullptr, kKindDis1, 1, 1, 48, 255), nullptr);
+    EXPECT_EQ(fSet.CreateWeapons(nullptr, kKindDis1, 1, 1, 74, 255), nullptr);
+    EXPECT_EQ(fSet.GetSystemList()->mGetCount(), 4u);  // excess damage, officers, transporters, the weapon
+}
+
+TEST_F(ShipWeapons, ALumenarBankSetsTheCapacityToItsBoxesTimesTheirCharge)
+{
+    tBaseWeapon* heavy = fSet.CreateWeapons(nullptr, kKindQv1, 3, 1, 59, 255);
+    ASSERT_NE(heavy, nullptr);
+    tBaseWeapon* light = fSet.CreateWeapons(nullptr, kKindQv3, 2, 1, 73, 255);
+    ASSERT_NE(light, nullptr);
+    const float expected = static_cast<float>(heavy->GetMaxBoxes()) * heavy->GetMaxCharge() +
+                           static_cast<float>(light->GetMaxBoxes()) * light->GetMaxCharge();
+    EXPECT_GT(expected, 0.0f);
+    EXPECT_EQ(fSet.GetMaxLumenarCapacity(), expected);
+    EXPECT_EQ(fSet.GetMaxLumenarCapacity2(), expected);
+}
+
+TEST_F(ShipWeapons, AQRBSetsTheQRBCapacityAndTheCapacitorsMaximum)
+{
+    tBaseWeapon* qrb = fSet.CreateWeapons(nullptr, kKindQRB, 2, 1, 50, 255);
+    ASSERT_NE(qrb, nullptr);
+    const float expected = static_cast<float>(qrb->GetMaxBoxes()) * qrb->GetMaxCharge();
+    EXPECT_GT(expected, 0.0f);
+    EXPECT_EQ(fSet.GetMaxQRBCapacity(), expected);
+    EXPECT_EQ(fSet.QRBChargeValue()->mGetMax(), expected);
+    EXPECT_EQ(fSet.GetMaxLumenarCapacity(), 0.0f);
+}
+
+// The factory's maker, recording the drone-rack calls the set makes.
+class tRecordingMaker : public tWeaponMaker {
+public:
+    tMade Make(tShipSystems* owner, int32_t kind, int32_t elements, int32_t arcCode, int32_t index,
+               uint8_t shots) override
+    {
+        return AnchorFactoryWeaponMaker().Make(owner, kind, elements, arcCode, index, shots);
+    }
+    void SetSystemTableIndex(tBaseWeapon& weapon, int32_t index) override
+    {
+        AnchorFactoryWeaponMaker().SetSystemTableIndex(weapon, index);
+    }
+    int32_t GetArcCode(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().GetArcCode(weapon); }
+    void SetNumberOfRacks(tBaseWeapon&, int32_t racks) override { fCalls.push_back("racks " + std::to_string(racks)); }
+    void SetReloadMultiple(tBaseWeapon&, int32_t multiple) override
+    {
+        fCalls.push_back("reload " + std::to_string(multiple));
+    }
+
+    std::vector<std::string> fCalls;
+};
+
+struct tRackCase {
+    const char* fName;
+    int32_t fKind;
+    int32_t fArc;
+    std::vector<std::string> fCalls;
+};
+
+class DroneRackMount : public ShipWeapons, public testing::WithParamInterface<tRackCase> {
+protected:
+    void SetUp() override
+    {
+        ShipWeapons::SetUp();
+        fPrevious = SetWeaponMaker(&fRecorder);
+    }
+    void TearDown() override { SetWeaponMaker(fPrevious); }
+
+    tRecordingMaker fRecorder;
+    tWeaponMaker* fPrevious = nullptr;
+};
+
+TEST_P(DroneRackMount, GetsItsRacksAndThenTheReloadOfItsArc)
+{
+    ASSERT_NE(fSet.CreateWeapons(nullptr, static_cast<tSystemKind>(GetParam().fKind), 3, GetParam().fArc, 52, 255),
+              nullptr);
+    EXPECT_EQ(fRecorder.fCalls, GetParam().fCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Creation, DroneRackMount,
+                         testing::Values(tRackCase{"ArcOneReloadsTwice", kKindDroA, 1, {"racks 3", "reload 2"}},
+                                         tRackCase{"ArcTwoReloadsThrice", kKindDroB, 2, {"racks 3", "reload 3"}},
+                                         tRackCase{"OtherArcsKeepTheirReload", kKindDroC, 8, {"racks 3"}},
+                                         tRackCase{"NoRackNoCall", kKindDis1, 1, {}}),
+                         CaseName<tRackCase>);
+
+TEST_F(ShipWeapons, TheWeaponCountFactorIsAHalfBelowFiveFilledMountsTheLastCounted)
+{
+    for (int32_t index : {49, 50, 51, 52}) {
+        ASSERT_NE(fSet.CreateWeapons(nullptr, kKindDis1, 1, 1, index, 255), nullptr);
+    }
+    EXPECT_EQ(fSet.GetWeaponCountFactor(), 0.5f);
+    ASSERT_NE(fSet.CreateWeapons(nullptr, kKindDis1, 1, 1, 73, 255), nullptr);
+    EXPECT_EQ(fSet.GetWeaponCountFactor(), 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "shipsys/HelmOfficerSystem.h"
+
+tHelmOfficerSystem::tHelmOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor*,
+                                       int32_t)
+    : tOfficerSystem(owner, parent, kKindHelmOfficer)
+{
+}

@@ -1,0 +1,1043 @@
+#include "shipsys/ShipSystemsExt.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "network/msg/NetMsgEntity.h"
+#include "shipsys/APRSystem.h"
+#include "shipsys/ArmorSystem.h"
+#include "shipsys/BarracksSystem.h"
+#include "shipsys/BatterySystem.h"
+#include "shipsys/CaptainOfficerSystem.h"
+#include "shipsys/CargoSystem.h"
+#include "shipsys/CommunicationsOfficerSystem.h"
+#include "shipsys/EngineGroupSystem.h"
+#include "shipsys/EngineeringOfficerSystem.h"
+#include "shipsys/ExcessDamageSystem.h"
+#include "shipsys/HelmOfficerSystem.h"
+#include "shipsys/HullGroupSystem.h"
+#include "shipsys/HullSystem.h"
+#include "shipsys/ImpulseEngine.h"
+#include "shipsys/LabSystem.h"
+#include "shipsys/OfficerGroupSystem.h"
+#include "shipsys/ProbeSystem.h"
+#include "shipsys/ScienceOfficerSystem.h"
+#include "shipsys/SecurityOfficerSystem.h"
+#include "shipsys/WarpEngine.h"
+#include "shipsys/WeaponsOfficerSystem.h"
+#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/ShipSystemsKinds.h"
+#include "shipsys/WeaponMaker.h"
+
+namespace {
+
+void SetRangeAndValue(tMinMaxFloat& value, float minimum, float maximum, float start)
+{
+    value.mSetMin(minimum);
+    value.mSetMax(maximum);
+    value.mSetValue(start);
+}
+
+}  // namespace
+
+tShipSystemsExt::tShipSystemsExt(tEntityShip* ship, tShipServices& services) : tShipSystems(services), fShip(ship)
+{
+    SetRangeAndValue(fDesiredLumenarRate, 0.0f, 1.0f, 1.0f);
+    SetRangeAndValue(fDesiredQRBRate, 0.0f, 1.0f, 1.0f);
+    SetRangeAndValue(fQRBCapacitor, 0.0f, 1.0f, 0.0f);
+    for (tMinMaxFloat* value : {&fCurrentSpeed, &fDesiredSpeed, &fPowerUsedForSpeed, &fDesiredPowerForSpeed,
+                                &fPowerUsedForShields, &fDesiredPowerForShields})
+        SetRangeAndValue(*value, 0.0f, tIndividualShipSystemList::kStatisticMaximum, 0.0f);
+    SetRangeAndValue(fShieldReserve, 0.0f, 1.0f, 0.0f);
+    SetRangeAndValue(fExcessPower, 0.0f, tIndividualShipSystemList::kStatisticMaximum, 0.0f);
+    SetRangeAndValue(fTotalDesiredPower, 0.0f, 30000.0f, 0.0f);
+    SetRangeAndValue(fTotalPowerUsed, 0.0f, tIndividualShipSystemList::kStatisticMaximum, 0.0f);
+    for (tMinMaxFloat* value : {&fHealth, &fBatteryChargeRatio, &fEnginePowerRatio})
+        SetRangeAndValue(*value, 0.0f, 1.0f, 0.0f);
+    fEnginePower.Set(0.0f);
+
+    fResetOnceOnlyTableTime = services.GetGameTime();
+    const double now = services.GetEngineTimeMicroseconds();
+    fNextHealthBroadcast = now;
+    fNextInternalsBroadcast = now + kInternalsDelayMicroseconds * ((services.GetAverageLag() + 1000.0) / 1000.0);
+}
+
+tShipSystemsExt::~tShipSystemsExt()
+{
+    fList.DeleteAllSystems();
+}
+
+tIndividualShipSystem* tShipSystemsExt::EntryOfKind(int32_t index, int32_t kind) const
+{
+    tIndividualShipSystem* entry = IsSystemIndex(index) ? fTable[index] : nullptr;
+    return entry != nullptr && entry->GetKind() == kind ? entry : nullptr;
+}
+
+template <class T>
+T* tShipSystemsExt::EntryAs(int32_t index) const
+{
+    return dynamic_cast<T*>(fTable[index]);
+}
+
+// Life.
+
+bool tShipSystemsExt::IsOwnedByShip()
+{
+    return true;
+}
+
+float tShipSystemsExt::GetTotalEnginePower()
+{
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetCurrentEnginePower() : 0.0f;
+}
+
+float tShipSystemsExt::GetWarpEnginePower()
+{
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetCurrentWarpPower() : 0.0f;
+}
+
+uint8_t tShipSystemsExt::GetAlertState()
+{
+    return fAlertState;
+}
+
+void tShipSystemsExt::ClearAlertState()
+{
+    fAlertState = 0;
+}
+
+void tShipSystemsExt::SetYellowAlert() {}
+
+void tShipSystemsExt::LowerShields() {}
+
+void tShipSystemsExt::SetRedAlert() {}
+
+void tShipSystemsExt::StandDown() {}
+
+void tShipSystemsExt::PutAllPowerIntoSpeed() {}
+
+uint32_t tShipSystemsExt::Stream(tFieldStream&, uint32_t flags, uint32_t)
+{
+    return flags;
+}
+
+void tShipSystemsExt::HandleDeepScan(const tNetMsg_kDeepScan&) {}
+
+void tShipSystemsExt::SendInternalsUpdate() {}
+
+void tShipSystemsExt::SendHealthUpdate() {}
+
+void tShipSystemsExt::ApplyInternalsUpdate(const tNetMsg_kUpdateInternals&) {}
+
+void tShipSystemsExt::RefreshDerivedValues()
+{
+    ComputeHealth();
+    ComputeEngineValues();
+}
+
+bool tShipSystemsExt::IsShipDestroyed()
+{
+    const tIndividualShipSystem* excess = EntryOfKind(kExcessDamageIndex, kKindExcessDamage);
+    return GetServices().IsShipDrivenHere() && excess != nullptr && excess->GetHealth() < 1;
+}
+
+// Weapons.
+
+void tShipSystemsExt::SelectAllWeapons(bool) {}
+
+void tShipSystemsExt::FireWeapons(bool, bool) {}
+
+void tShipSystemsExt::SetWeaponsTarget(int32_t) {}
+
+bool tShipSystemsExt::AnyWeaponReady(bool)
+{
+    return false;
+}
+
+float tShipSystemsExt::SetDesiredPowerForSpeed(float)
+{
+    return 0.0f;
+}
+
+float tShipSystemsExt::SetDesiredSpeed(float)
+{
+    return 0.0f;
+}
+
+void tShipSystemsExt::HandleShipModeChange(const tNetMsg_kEnableShipModeChange&) {}
+
+void tShipSystemsExt::HandleBreakDown(const tNetMsg_kBreakDown& message)
+{
+    fBrokenDown = message.fFlag == 1;
+}
+
+// Power values.
+
+void tShipSystemsExt::SetCurrentSpeed(float speed)
+{
+    fCurrentSpeed.mSetValue(speed);
+}
+
+tMinMaxFloat* tShipSystemsExt::CurrentSpeedValue()
+{
+    return &fCurrentSpeed;
+}
+
+tMinMaxFloat* tShipSystemsExt::DesiredSpeedValue()
+{
+    return &fDesiredSpeed;
+}
+
+tMinMaxFloat* tShipSystemsExt::PowerUsedForSpeedValue()
+{
+    return &fPowerUsedForSpeed;
+}
+
+tMinMaxFloat* tShipSystemsExt::DesiredPowerForSpeedValue()
+{
+    return &fDesiredPowerForSpeed;
+}
+
+tMinMaxFloat* tShipSystemsExt::PowerUsedForShieldsValue()
+{
+    return &fPowerUsedForShields;
+}
+
+tMinMaxFloat* tShipSystemsExt::DesiredPowerForShieldsValue()
+{
+    return &fDesiredPowerForShields;
+}
+
+tMinMaxFloat* tShipSystemsExt::ShieldReserveValue()
+{
+    return &fShieldReserve;
+}
+
+tMinMaxFloat* tShipSystemsExt::ExcessPowerValue()
+{
+    return &fExcessPower;
+}
+
+tMinMaxFloat* tShipSystemsExt::HealthValue()
+{
+    return &fHealth;
+}
+
+tMinMaxFloat* tShipSystemsExt::BatteryChargeRatioValue()
+{
+    return &fBatteryChargeRatio;
+}
+
+tMinMaxFloat* tShipSystemsExt::TotalDesiredPowerValue()
+{
+    return &fTotalDesiredPower;
+}
+
+tMinMaxFloat* tShipSystemsExt::TotalPowerUsedValue()
+{
+    return &fTotalPowerUsed;
+}
+
+void tShipSystemsExt::SystemsChanged()
+{
+    RecordOriginalBoxes();
+    RefreshDerivedValues();
+}
+
+void tShipSystemsExt::RefreshHealth()
+{
+    RefreshDerivedValues();
+}
+
+tMinMaxFloat* tShipSystemsExt::EnginePowerRatioValue()
+{
+    return &fEnginePowerRatio;
+}
+
+tValue<float>* tShipSystemsExt::EnginePowerValue()
+{
+    return &fEnginePower;
+}
+
+bool tShipSystemsExt::IsSensorLockActive()
+{
+    return false;
+}
+
+bool tShipSystemsExt::IsBrokenDown()
+{
+    return fBrokenDown;
+}
+
+void tShipSystemsExt::SetBrokenDown(bool brokenDown)
+{
+    fBrokenDown = brokenDown;
+}
+
+void tShipSystemsExt::BreakDown(int32_t)
+{
+    fBrokenDown = true;
+}
+
+float tShipSystemsExt::GetSizeClassFactor()
+{
+    static constexpr float kFactors[] = {3.0f, 1.5f, 1.0f, 0.5f, 0.0f, 0.0f};
+    const int32_t sizeClass = GetServices().GetShipSizeClass();
+    return sizeClass >= 1 && sizeClass <= 6 ? kFactors[sizeClass - 1] : 0.0f;
+}
+
+float tShipSystemsExt::GetWeaponCountFactor()
+{
+    return fWeaponCountFactor;
+}
+
+float tShipSystemsExt::GetTransporterPowerDraw()
+{
+    return 0.0f;
+}
+
+void tShipSystemsExt::Update() {}
+
+float tShipSystemsExt::GetDesiredPowerOfClass(int32_t)
+{
+    return 0.0f;
+}
+
+void tShipSystemsExt::UpdateManagers() {}
+
+tShipSystemManager* tShipSystemsExt::GetSystemManager()
+{
+    return nullptr;
+}
+
+tTacticalStoresManager* tShipSystemsExt::GetStoresManager()
+{
+    return nullptr;
+}
+
+// Creation.
+
+tIndividualShipSystem* tShipSystemsExt::CreateSystems(tSystemKind kind, int32_t index,
+                                                      const tSystemDescriptor* descriptors, int32_t count)
+{
+    // The table has 74 entries: an index outside it would write past them.
+    if (!IsSystemIndex(index))
+        return nullptr;
+    tIndividualShipSystem* system = nShipSystemsKinds::CreateSystemOfKind(kind, this, descriptors, count);
+    if (system == nullptr)
+        return nullptr;
+    fTable[index] = system;
+    if (IsWeaponIndex(index))
+        fWeapons[index - kFirstWeaponIndex] = nullptr;
+    system->SetOwner(this);
+    fList.mAddLast(system);
+    SystemsChanged();
+    return system;
+}
+
+tBaseWeapon* tShipSystemsExt::CreateWeapons(tEntityShip*, tSystemKind kind, int32_t elements, int32_t arcCode,
+                                            int32_t index, uint8_t shots)
+{
+    tWeaponMaker* maker = GetWeaponMaker();
+    if (!nSystemKind::IsWeapon(kind) || !IsWeaponIndex(index) || maker == nullptr)
+        return nullptr;
+    const tWeaponMaker::tMade made = maker->Make(this, kind, elements, arcCode, index, shots);
+    if (made.fSystem == nullptr || made.fWeapon == nullptr)
+        return nullptr;
+    tIndividualShipSystem* system = made.fSystem;
+    system->SetOwner(this);
+    fList.mAddLast(system);
+    system->SetKind(kind);
+    maker->SetSystemTableIndex(*made.fWeapon, index);
+    fTable[index] = system;
+    fWeapons[index - kFirstWeaponIndex] = made.fWeapon;
+    if (nSystemKind::IsLumenar(kind))
+        ComputeMaxLumenarCapacity();
+    if (nSystemKind::IsQRB(kind))
+        ComputeMaxQRBCapacity();
+    if (nSystemKind::IsDroneRack(kind)) {
+        maker->SetNumberOfRacks(*made.fWeapon, elements);
+        const int32_t arc = maker->GetArcCode(*made.fWeapon);
+        if (arc == 1)
+            maker->SetReloadMultiple(*made.fWeapon, 2);
+        else if (arc == 2)
+            maker->SetReloadMultiple(*made.fWeapon, 3);
+    }
+    SystemsChanged();
+    return made.fWeapon;
+}
+
+// Roles.
+
+tIndividualShipSystem** tShipSystemsExt::GetSystemTable()
+{
+    return fTable;
+}
+
+tIndividualShipSystem** tShipSystemsExt::GetWeaponTable()
+{
+    return fTable + kFirstWeaponIndex;
+}
+
+tWarpEngine* tShipSystemsExt::GetLeftWarp()
+{
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetLeftWarp() : nullptr;
+}
+
+tWarpEngine* tShipSystemsExt::GetRightWarp()
+{
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetRightWarp() : nullptr;
+}
+
+tWarpEngine* tShipSystemsExt::GetCenterWarp()
+{
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetCenterWarp() : nullptr;
+}
+
+tImpulseEngine* tShipSystemsExt::GetImpulse()
+{
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetImpulse() : nullptr;
+}
+
+tAPRSystem* tShipSystemsExt::GetAPR()
+{
+    tEngineGroupSystem* engines = GetEngineGroup();
+    return engines != nullptr ? engines->GetAPR() : nullptr;
+}
+
+tBridgeSystem* tShipSystemsExt::GetBridge()
+{
+    return nullptr;
+}
+
+tFlagBridgeSystem* tShipSystemsExt::GetFlagBridge()
+{
+    return nullptr;
+}
+
+tEmergencyBridgeSystem* tShipSystemsExt::GetEmergencyBridge()
+{
+    return nullptr;
+}
+
+tAuxilliaryControlSystem* tShipSystemsExt::GetAuxilliaryControl()
+{
+    return nullptr;
+}
+
+tSensorSystem* tShipSystemsExt::GetSensors()
+{
+    return nullptr;
+}
+
+tScannerSystem* tShipSystemsExt::GetScanners()
+{
+    return nullptr;
+}
+
+tSpecialSensorSystem* tShipSystemsExt::GetSpecialSensors()
+{
+    return nullptr;
+}
+
+tDamageControlSystem* tShipSystemsExt::GetDamageControl()
+{
+    return nullptr;
+}
+
+tInternalRepairSystem* tShipSystemsExt::GetInternalRepair()
+{
+    return nullptr;
+}
+
+tHullSystem* tShipSystemsExt::GetForwardHull()
+{
+    tHullGroupSystem* hull = GetHullGroup();
+    return hull != nullptr ? hull->GetForwardHull() : nullptr;
+}
+
+tHullSystem* tShipSystemsExt::GetAftHull()
+{
+    tHullGroupSystem* hull = GetHullGroup();
+    return hull != nullptr ? hull->GetAftHull() : nullptr;
+}
+
+tHullSystem* tShipSystemsExt::GetCenterHull()
+{
+    tHullGroupSystem* hull = GetHullGroup();
+    return hull != nullptr ? hull->GetCenterHull() : nullptr;
+}
+
+tTractorSystem* tShipSystemsExt::GetTractor()
+{
+    return nullptr;
+}
+
+tEngineeringOfficerSystem* tShipSystemsExt::GetEngineeringOfficer()
+{
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetEngineeringOfficer() : nullptr;
+}
+
+tSecurityOfficerSystem* tShipSystemsExt::GetSecurityOfficer()
+{
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetSecurityOfficer() : nullptr;
+}
+
+tWeaponsOfficerSystem* tShipSystemsExt::GetWeaponsOfficer()
+{
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetWeaponsOfficer() : nullptr;
+}
+
+tHelmOfficerSystem* tShipSystemsExt::GetHelmOfficer()
+{
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetHelmOfficer() : nullptr;
+}
+
+tCommunicationsOfficerSystem* tShipSystemsExt::GetCommunicationsOfficer()
+{
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetCommunicationsOfficer() : nullptr;
+}
+
+tCaptainOfficerSystem* tShipSystemsExt::GetCaptain()
+{
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetCaptain() : nullptr;
+}
+
+tScienceOfficerSystem* tShipSystemsExt::GetScienceOfficer()
+{
+    tOfficerGroupSystem* officers = GetOfficerGroup();
+    return officers != nullptr ? officers->GetScienceOfficer() : nullptr;
+}
+
+tBridgeGroupSystem* tShipSystemsExt::GetBridgeGroup()
+{
+    return nullptr;
+}
+
+tSensorGroupSystem* tShipSystemsExt::GetSensorGroup()
+{
+    return nullptr;
+}
+
+tHullGroupSystem* tShipSystemsExt::GetHullGroup()
+{
+    return EntryAs<tHullGroupSystem>(kHullGroupIndex);
+}
+
+tExcessDamageSystem* tShipSystemsExt::GetExcessDamage()
+{
+    return EntryAs<tExcessDamageSystem>(kExcessDamageIndex);
+}
+
+tTransporterSystem* tShipSystemsExt::GetTransporters()
+{
+    return nullptr;
+}
+
+tShuttleBaySystem* tShipSystemsExt::GetShuttleBay()
+{
+    return nullptr;
+}
+
+tEngineGroupSystem* tShipSystemsExt::GetEngineGroup()
+{
+    return EntryAs<tEngineGroupSystem>(kEngineGroupIndex);
+}
+
+tBatterySystem* tShipSystemsExt::GetBattery()
+{
+    return EntryAs<tBatterySystem>(kBatteryIndex);
+}
+
+tLabSystem* tShipSystemsExt::GetLab()
+{
+    return EntryAs<tLabSystem>(kLabIndex);
+}
+
+tCargoSystem* tShipSystemsExt::GetCargo()
+{
+    return EntryAs<tCargoSystem>(kCargoIndex);
+}
+
+tShieldGroup* tShipSystemsExt::GetShieldGroup()
+{
+    return nullptr;
+}
+
+tArmorSystem* tShipSystemsExt::GetArmor()
+{
+    return EntryAs<tArmorSystem>(kArmorIndex);
+}
+
+tCloakSystem* tShipSystemsExt::GetCloak()
+{
+    return nullptr;
+}
+
+tDamageControlGroupSystem* tShipSystemsExt::GetDamageControlGroup()
+{
+    return nullptr;
+}
+
+tOfficerGroupSystem* tShipSystemsExt::GetOfficerGroup()
+{
+    return EntryAs<tOfficerGroupSystem>(kOfficerGroupIndex);
+}
+
+tProbeSystem* tShipSystemsExt::GetProbes()
+{
+    return EntryAs<tProbeSystem>(kProbeIndex);
+}
+
+tBarracksSystem* tShipSystemsExt::GetBarracks()
+{
+    return EntryAs<tBarracksSystem>(kBarracksIndex);
+}
+
+tShieldSystem* tShipSystemsExt::GetForeShield()
+{
+    return nullptr;
+}
+
+tShieldSystem* tShipSystemsExt::GetRightForeShield()
+{
+    return nullptr;
+}
+
+tShieldSystem* tShipSystemsExt::GetRightAftShield()
+{
+    return nullptr;
+}
+
+tShieldSystem* tShipSystemsExt::GetAftShield()
+{
+    return nullptr;
+}
+
+tShieldSystem* tShipSystemsExt::GetLeftAftShield()
+{
+    return nullptr;
+}
+
+tShieldSystem* tShipSystemsExt::GetLeftForeShield()
+{
+    return nullptr;
+}
+
+void tShipSystemsExt::SetDesiredPowerForShields(float power)
+{
+    fDesiredPowerForShields.mSetValue(power);
+}
+
+tEntityShip* tShipSystemsExt::GetShip()
+{
+    return fShip;
+}
+
+// Sensors: the neutral answers of a ship without a sensor group.
+
+float tShipSystemsExt::GetSensorRangeValue(float range, float)
+{
+    return range * 2.0f + 90.0f;
+}
+
+float tShipSystemsExt::GetSensorValue2(float, float)
+{
+    return 0.0f;
+}
+
+int32_t tShipSystemsExt::GetSensorValue3(int32_t)
+{
+    return 0;
+}
+
+int32_t tShipSystemsExt::GetSensorValue4(tShipSystems*, int32_t)
+{
+    return 0;
+}
+
+// Capacitors.
+
+float tShipSystemsExt::GetDesiredLumenarRate()
+{
+    return fDesiredLumenarRate.GetFloatValue();
+}
+
+void tShipSystemsExt::SetDesiredLumenarRate(float rate)
+{
+    fDesiredLumenarRate.mSetValue(std::clamp(rate, 0.0f, 1.0f));
+}
+
+void tShipSystemsExt::AddLumenarCharge(float amount)
+{
+    fLumenarCapacitor = std::min(fLumenarCapacitor + amount, fMaxLumenarCapacity);
+}
+
+void tShipSystemsExt::DrawLumenarCharge(float amount)
+{
+    fLumenarCapacitor = std::max(fLumenarCapacitor - amount, 0.0f);
+}
+
+void tShipSystemsExt::SetLumenarCharge(float amount)
+{
+    fLumenarCapacitor = std::clamp(amount, 0.0f, std::max(fMaxLumenarCapacity, 0.0f));
+}
+
+float tShipSystemsExt::GetLumenarCharge()
+{
+    return fLumenarCapacitor;
+}
+
+void tShipSystemsExt::ComputeMaxLumenarCapacity()
+{
+    float capacity = 0.0f;
+    for (int32_t index = kFirstWeaponIndex; index <= kLastWeaponIndex; ++index) {
+        const tIndividualShipSystem* entry = fTable[index];
+        if (entry != nullptr && entry->IsLumenarKind())
+            capacity += static_cast<float>(entry->GetMaxBoxes()) * entry->GetMaxCharge();
+    }
+    fMaxLumenarCapacity = capacity;
+}
+
+float tShipSystemsExt::GetMaxLumenarCapacity()
+{
+    return fMaxLumenarCapacity;
+}
+
+float tShipSystemsExt::GetMaxLumenarCapacity2()
+{
+    return fMaxLumenarCapacity;
+}
+
+float tShipSystemsExt::GetLumenarCharge2()
+{
+    return fLumenarCapacitor;
+}
+
+tMinMaxFloat* tShipSystemsExt::DesiredLumenarRateValue()
+{
+    return &fDesiredLumenarRate;
+}
+
+float tShipSystemsExt::GetLumenarEnergyOnLine()
+{
+    return 0.0f;
+}
+
+float tShipSystemsExt::GetLumenarEnergyToCharge()
+{
+    return 0.0f;
+}
+
+tMinMaxFloat* tShipSystemsExt::DesiredQRBRateValue()
+{
+    return &fDesiredQRBRate;
+}
+
+void tShipSystemsExt::SetDesiredQRBRate(float rate)
+{
+    fDesiredQRBRate.mSetValue(std::clamp(rate, 0.0f, 1.0f));
+}
+
+void tShipSystemsExt::AddQRBCharge(float amount)
+{
+    fQRBCapacitor.mAddToValue(amount);
+}
+
+void tShipSystemsExt::DrawQRBCharge(float amount)
+{
+    fQRBCapacitor.mSetValue(std::max(fQRBCapacitor.GetFloatValue() - amount, 0.0f));
+}
+
+void tShipSystemsExt::SetQRBCharge(float amount)
+{
+    fQRBCapacitor.mSetValue(std::clamp(amount, 0.0f, std::max(fQRBCapacity, 0.0f)));
+}
+
+tMinMaxFloat* tShipSystemsExt::QRBChargeValue()
+{
+    return &fQRBCapacitor;
+}
+
+float tShipSystemsExt::GetQRBCharge()
+{
+    return fQRBCapacitor.GetFloatValue();
+}
+
+void tShipSystemsExt::ComputeMaxQRBCapacity()
+{
+    float capacity = 0.0f;
+    for (int32_t index = kFirstWeaponIndex; index <= kLastWeaponIndex; ++index) {
+        const tIndividualShipSystem* entry = fTable[index];
+        if (entry != nullptr && entry->IsQRBKind())
+            capacity += static_cast<float>(entry->GetMaxBoxes()) * entry->GetMaxCharge();
+    }
+    fQRBCapacity = capacity;
+    fQRBCapacitor.mSetMax(capacity);
+}
+
+float tShipSystemsExt::GetMaxQRBCapacity()
+{
+    return fQRBCapacity;
+}
+
+float tShipSystemsExt::GetMaxQRBCapacity2()
+{
+    return fQRBCapacity;
+}
+
+float tShipSystemsExt::GetQRBCharge2()
+{
+    return fQRBCapacitor.GetFloatValue();
+}
+
+tMinMaxFloat* tShipSystemsExt::DesiredQRBRateValue2()
+{
+    return &fDesiredQRBRate;
+}
+
+float tShipSystemsExt::GetQRBEnergyOnLine()
+{
+    return 0.0f;
+}
+
+int32_t tShipSystemsExt::GetQRBBoxesOnLine()
+{
+    return 0;
+}
+
+int32_t tShipSystemsExt::GetQRBActiveCount()
+{
+    return 0;
+}
+
+void tShipSystemsExt::SetPowerCapacity(int32_t power)
+{
+    const tIndividualShipSystem* battery = EntryOfKind(kBatteryIndex, kKindBattery);
+    const float maximum = static_cast<float>(power) + static_cast<float>(battery != nullptr ? battery->GetMaxBoxes() : 0);
+    for (tMinMaxFloat* value : {&fDesiredPowerForSpeed, &fPowerUsedForSpeed, &fPowerUsedForShields,
+                                &fDesiredPowerForShields, &fExcessPower, &fTotalDesiredPower, &fTotalPowerUsed,
+                                &fShieldReserve})
+        value->mSetMax(maximum);
+    fList.SetEnergyScale(power);
+}
+
+// Damage.
+
+int32_t tShipSystemsExt::GetTotalInternalHealth()
+{
+    int32_t total = 0;
+    for (int32_t index = 0; index < kSystemTableSize; ++index) {
+        if (fTable[index] != nullptr && (index < kShieldGroupIndex || index > kLastShieldIndex))
+            total += fTable[index]->GetHealth();
+    }
+    return total;
+}
+
+bool tShipSystemsExt::GetShootToDisable()
+{
+    return fShootToDisable;
+}
+
+void tShipSystemsExt::SetShootToDisable(bool on)
+{
+    fShootToDisable = on;
+}
+
+bool tShipSystemsExt::TakeVolley(int16_t, int32_t, uint16_t, int32_t, int32_t)
+{
+    return false;
+}
+
+uint8_t tShipSystemsExt::DestroyBoxes(int32_t index, uint8_t count)
+{
+    tIndividualShipSystem* system = GetSystem(index);
+    if (system == nullptr)
+        return 255;
+    system->RemoveHealth(int32_t{count} * tIndividualShipSystem::kHealthPerBox);
+    return static_cast<uint8_t>(system->GetHealth() & 0xff);
+}
+
+tIndividualShipSystemList* tShipSystemsExt::GetSystemList()
+{
+    return &fList;
+}
+
+tBaseWeapon* tShipSystemsExt::GetWeapon(int32_t index)
+{
+    return IsWeaponIndex(index) ? fWeapons[index - kFirstWeaponIndex] : nullptr;
+}
+
+tIndividualShipSystem* tShipSystemsExt::GetSystem(int32_t index)
+{
+    return IsSystemIndex(index) ? fTable[index] : nullptr;
+}
+
+void tShipSystemsExt::SetPowerLevel(float level)
+{
+    if (level == 1.0f)
+        fList.RepairAllFully();
+    else
+        fList.SetAllHealthFractions(level);
+    ComputeHealth();
+    ComputeEngineValues();
+}
+
+int32_t tShipSystemsExt::GetTotalBoxes()
+{
+    int32_t boxes = 0;
+    for (const tIndividualShipSystem* system = fList.First(); system != nullptr;
+         system = tIndividualShipSystemList::Next(system))
+        boxes += system->GetBoxesBegun();
+    return boxes;
+}
+
+int32_t* tShipSystemsExt::GetDamageHistory(int32_t& count)
+{
+    count = 3;
+    return fDamageHistory;
+}
+
+void tShipSystemsExt::RollDamageHistory() {}
+
+void tShipSystemsExt::AddDamageToHistory(int32_t damage)
+{
+    fDamageHistory[0] += damage;
+}
+
+int32_t tShipSystemsExt::GetLastShieldDamage()
+{
+    return fLastShieldDamage;
+}
+
+int32_t tShipSystemsExt::GetLastInternalDamage()
+{
+    return fLastInternalDamage;
+}
+
+const tVector3* tShipSystemsExt::GetHitLocation(int16_t)
+{
+    return &fHitLocation;
+}
+
+void tShipSystemsExt::SetPriority(int32_t powerClass, uint8_t priority)
+{
+    if (powerClass >= 0 && powerClass < 5)
+        fPriorities[powerClass] = priority;
+}
+
+uint8_t tShipSystemsExt::GetPriority(int32_t powerClass)
+{
+    return powerClass >= 0 && powerClass < 5 ? fPriorities[powerClass] : 0;
+}
+
+void tShipSystemsExt::SetLumenarAutoFire(bool on)
+{
+    fLumenarAutoFire = on;
+}
+
+bool tShipSystemsExt::GetLumenarAutoFire()
+{
+    return fLumenarAutoFire;
+}
+
+// Fighter values: the full set keeps none.
+
+void tShipSystemsExt::SetFighterHitPoints(int32_t) {}
+
+void tShipSystemsExt::SetShuttleBaysUsedA(int32_t) {}
+
+void tShipSystemsExt::SetShuttleBaysUsedB(int32_t) {}
+
+int32_t tShipSystemsExt::GetLaunchGroup()
+{
+    return fLaunchGroup;
+}
+
+void tShipSystemsExt::SetLaunchGroup(int32_t carrierId)
+{
+    fLaunchGroup = carrierId;
+}
+
+void tShipSystemsExt::SetMaxEccm(int32_t) {}
+
+void tShipSystemsExt::SetMaxEcm(int32_t) {}
+
+void tShipSystemsExt::SetMaxSpeed(int32_t) {}
+
+// The full set's own operations.
+
+tIndividualShipSystemList* tShipSystemsExt::GetSystemList2()
+{
+    return &fList;
+}
+
+void tShipSystemsExt::StoreText(int16_t index, std::string text)
+{
+    if (index >= 0 && index < kStoredTexts)
+        fStoredTexts[index] = std::move(text);
+}
+
+const std::string& tShipSystemsExt::GetStoredText(int32_t index) const
+{
+    static const std::string kNone;
+    return index >= 0 && index < kStoredTexts ? fStoredTexts[index] : kNone;
+}
+
+void tShipSystemsExt::ComputeHealth()
+{
+    fHealth.mSetValue(fOriginalBoxes != 0
+                          ? static_cast<float>(GetTotalBoxes()) / static_cast<float>(fOriginalBoxes)
+                          : -1.0f);
+    int32_t filled = 0;
+    for (int32_t index = kFirstWeaponIndex; index <= kLastWeaponIndex; ++index) {
+        if (fTable[index] != nullptr)
+            ++filled;
+    }
+    fWeaponCountFactor = filled < 5 ? 0.5f : 1.0f;
+}
+
+void tShipSystemsExt::RecordOriginalBoxes()
+{
+    fOriginalBoxes = GetTotalBoxes();
+}
+
+void tShipSystemsExt::LoseBoardingParties(int32_t) {}
+
+void tShipSystemsExt::AddBoardingPartyDamage(uint32_t amount)
+{
+    fBoardingPartyDamage += amount;
+}
+
+void tShipSystemsExt::ComputeEngineValues()
+{
+    tEngineGroupSystem* engines = GetEngineGroup();
+    if (engines == nullptr) {
+        fEnginePowerRatio.mSetValue(-1.0f);
+        return;
+    }
+    const float total = engines->GetCurrentEnginePower();
+    const float maximum = engines->GetMaxEnginePower();
+    fEnginePower.Set(total);
+    fEnginePowerRatio.mSetValue(maximum != 0.0f ? total / maximum : -1.0f);
+}
+
+tShipSystems* CreateShipSystems(tEntityShip* ship, int32_t kind, tShipServices& services)
+{
+    // The fighter set of fighters and shuttles is not built yet.
+    if (kind == 1)
+        return nullptr;
+    return new tShipSystemsExt(ship, services);
+}

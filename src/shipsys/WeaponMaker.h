@@ -1,0 +1,37 @@
+#pragma once
+// The full set's way to the weapon factory. The weapons sit above the ship systems, so
+// the set cannot name them: the layer that holds the factory registers a maker here at
+// start, and the set asks it for a mount's weapon and for the few weapon operations of
+// a mount's creation. Without a maker no weapon is made.
+#include <cstdint>
+
+class tBaseWeapon;
+class tIndividualShipSystem;
+class tShipSystems;
+
+class tWeaponMaker {
+public:
+    // The one object in its two views: the system the list and the table hold, and the
+    // weapon GetWeapon answers. Both null, or both not.
+    struct tMade {
+        tIndividualShipSystem* fSystem = nullptr;
+        tBaseWeapon* fWeapon = nullptr;
+    };
+
+    virtual ~tWeaponMaker() = default;
+
+    // The factory's weapon for the specification code of kind (0 to 40), with its
+    // elements, arc code, mount slot and shots; none for a code without a creator.
+    virtual tMade Make(tShipSystems* owner, int32_t kind, int32_t elements, int32_t arcCode, int32_t index,
+                       uint8_t shots) = 0;
+    virtual void SetSystemTableIndex(tBaseWeapon& weapon, int32_t index) = 0;
+    virtual int32_t GetArcCode(const tBaseWeapon& weapon) = 0;
+    // Drone racks: one box a rack, then a full reload; then the loads in store.
+    virtual void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) = 0;
+    virtual void SetReloadMultiple(tBaseWeapon& weapon, int32_t multiple) = 0;
+};
+
+// The registered maker, null before one is registered.
+tWeaponMaker* GetWeaponMaker();
+// Answers the maker it replaces; null unregisters.
+tWeaponMaker* SetWeaponMaker(tWeaponMaker* maker);
