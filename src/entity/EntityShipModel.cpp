@@ -1,0 +1,9 @@
+#include "entity/EntityShip.h"
+
+void tEntityShip::LoadModel(const char* fileName) { (void)fileName; }
+
+void tEntityShip::PlaceHardpoints() {}
+
+void tEntityShip::LoadWeaponGroups() {}
+
+bool tEntityShip::SaveWeaponGroups() { return false; }

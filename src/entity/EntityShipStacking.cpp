@@ -1,0 +1,3 @@
+#include "entity/EntityShip.h"
+
+void tEntityShip::StepStacking() {}
