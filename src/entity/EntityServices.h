@@ -122,6 +122,9 @@ struct tEntityServices {
     std::function<double()> fAverageLag;
     std::function<int32_t(int32_t rank)> fRankValue;
     std::function<void(uint32_t event, const int32_t* values, int32_t count)> fPostScriptEvent;
+    // The AI's predicted flight path of kind from one ship to another: the time until
+    // they come closest and the distance there; false (both 0) without such a path.
+    std::function<bool(int32_t kind, int32_t from, int32_t to, float& time, float& distance)> fPredictedPath;
     // The game session's kind word (2: the deep-scan handler runs every scan).
     std::function<int32_t()> fSessionKind;
     // The shared sequence, the entity code's sequence (on the shared one's state) and the

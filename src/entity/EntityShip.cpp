@@ -22,7 +22,15 @@ constexpr int32_t kKindSun = 21;
 
 }  // namespace
 
-tEntityShip::tEntityShip()
+tEntityShip::tEntityShip() { Construct(); }
+
+tEntityShip::tEntityShip(tEntityMgr& manager)
+{
+    fManager = &manager;
+    Construct();
+}
+
+void tEntityShip::Construct()
 {
     fDrawMatrix.mSetIdentity();
     AddClassification(kEntityShip);

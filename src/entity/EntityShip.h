@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
@@ -58,6 +59,9 @@ public:
     using tWeaponGroup = std::array<tBaseWeapon*, kGroupSize>;
 
     tEntityShip();
+    // A ship of that manager's world before it is registered there (its clocks, its
+    // maker's services).
+    explicit tEntityShip(tEntityMgr& manager);
     ~tEntityShip() override;
 
     // The entity, when it is a ship; else null.
@@ -233,11 +237,20 @@ public:
     void LoadWeaponGroups();
     // Writes the groups back when they changed since the load; false when not written.
     bool SaveWeaponGroups();
+    // The group file's text of the groups as they are now.
+    std::string WeaponGroupsText() const;
+    // "assets\WeaponGroups\" and the class name; empty for a class name outside
+    // [A-Za-z0-9 _-]{1,31}, which reads and writes no file.
+    std::string WeaponGroupsPath() const;
+    // The mount's hard point; false when the model has none for it.
+    bool GetHardpoint(int32_t mount, tVector3& out) const;
 
     // Queries and helpers.
     void SetTarget(int32_t id);
     int32_t GetShieldValue(int32_t facing) const;
     int32_t GetKnownShieldValue(int32_t facing) const;
+    // What a player at intelligence level knows of a shield value.
+    static int32_t KnownShieldValue(int32_t level, int32_t value);
     float OfferToQRBWeapons(float a, float b, float c);
     void PlayVoiceCue(int32_t cue);
     // The hull fraction the drawing shows as damage; 1.0 without a set or hull object.
@@ -353,10 +366,14 @@ public:
     tVector3 fScriptPoint2{0, 0, 0};
     float fStackHeight = 0.0f;
     tCloakReport fCloak;
-    std::array<std::array<int8_t, kGroupSize>, kGroupSlots> fLoadedGroups{};
+    std::string fGroupsAsLoaded;
     bool fGroupsLoaded = false;
+    // The mounts' hard points in model space, found in the model by PlaceHardpoints.
+    std::array<tVector3, kGroupSize> fHardpoints{};
+    std::array<bool, kGroupSize> fHasHardpoint{};
 
 protected:
+    void Construct();
     // Replaces the set by one of kind from the factory (the old one deleted when owned).
     void RemakeSystems(int32_t kind);
 };
