@@ -1,5 +1,7 @@
 #include "app/VqxApp3d.h"
 
+#include "common/ProcessSwitches.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -97,6 +99,7 @@ bool tVqxApp3d::mInit(tApplication* app)
     gVisual.fBackdrop = ini->mGetInt("3D", "backdrop", 1) != 0;
     gVisual.fSpaceDust = static_cast<int32_t>(ini->mGetInt("3D", "spacedust", 2));
     gVisual.fShipStacking = ini->mGetInt("3D", "shipstacking", 1) != 0;
+    nCommon::ProcessSwitches().fShipStacking = gVisual.fShipStacking;
     char ambient[51] = {};
     ini->mGetString("3D", "ambientlighting", "0.30", ambient, 50);
     gVisual.fAmbientLight = AmbientLightOf(ambient);

@@ -562,6 +562,16 @@ double tEntityMgr::GameSeconds() const
     return fServices.fGameSeconds ? fServices.fGameSeconds() : 0.0;
 }
 
+float tEntityMgr::FrameStep() const { return fServices.fFrameStep ? fServices.fFrameStep() : 0.0f; }
+
+float tEntityMgr::TimeScale() const { return fServices.fTimeScale ? fServices.fTimeScale() : 1.0f; }
+
+double tEntityMgr::TurnFraction() const { return fServices.fTurnFraction ? fServices.fTurnFraction() : 0.0; }
+
+float tEntityMgr::ChargeRate() const { return fServices.fChargeRate ? fServices.fChargeRate() : 1.0f; }
+
+bool tEntityMgr::FullStepCharging() const { return fServices.fFullStepCharging && fServices.fFullStepCharging(); }
+
 int32_t tEntityMgr::SessionKind() const
 {
     return fServices.fSessionKind ? fServices.fSessionKind() : 0;

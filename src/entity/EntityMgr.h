@@ -150,6 +150,13 @@ public:
     tCRandomSequence& SetupRandomSequence() const;
     double RealMicros() const;
     double GameSeconds() const;
+    // Unbound: a step of 0, a scale of 1, a fraction of 0, a charge rate of 1, no
+    // whole-step charging.
+    float FrameStep() const;
+    float TimeScale() const;
+    double TurnFraction() const;
+    float ChargeRate() const;
+    bool FullStepCharging() const;
     int32_t SessionKind() const;
     tSndMgr_Base& Sound() const;
     t3DVisual* LoadModel(const char* name) const;

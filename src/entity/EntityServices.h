@@ -109,6 +109,22 @@ struct tEntityServices {
     std::function<double()> fRealMicros;
     // Seconds of the game clock, which stops while the game is paused.
     std::function<double()> fGameSeconds;
+    // The game clock's step of this frame (seconds) and its time scale (1.0 normal).
+    std::function<float()> fFrameStep;
+    std::function<float()> fTimeScale;
+    // The fraction [0, 1) of the turn timer's current turn: a draw every machine makes alike.
+    std::function<double()> fTurnFraction;
+    // The weapons' charge-rate setting and whether they charge with the whole frame step.
+    std::function<float()> fChargeRate;
+    std::function<bool()> fFullStepCharging;
+    // Network control's average lag (ms), the local player's rank values and the
+    // mission script's event post; unbound: 0, 0 and nothing.
+    std::function<double()> fAverageLag;
+    std::function<int32_t(int32_t rank)> fRankValue;
+    std::function<void(uint32_t event, const int32_t* values, int32_t count)> fPostScriptEvent;
+    // The AI's predicted flight path of kind from one ship to another: the time until
+    // they come closest and the distance there; false (both 0) without such a path.
+    std::function<bool(int32_t kind, int32_t from, int32_t to, float& time, float& distance)> fPredictedPath;
     // The game session's kind word (2: the deep-scan handler runs every scan).
     std::function<int32_t()> fSessionKind;
     // The shared sequence, the entity code's sequence (on the shared one's state) and the

@@ -1,0 +1,118 @@
+#include "entity/ShipWorldServices.h"
+
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "engine/sound/RandomSequence.h"
+
+tEntityMgr& tShipWorldServices::Manager() const { return fShip.Manager(); }
+
+tEntityShip* tShipWorldServices::GetShip() const { return &fShip; }
+
+int32_t tShipWorldServices::GetShipID() const { return fShip.fID; }
+
+int32_t tShipWorldServices::GetShipTargetID() const { return fShip.GetTargetID(); }
+
+tEntity* tShipWorldServices::GetShipTarget() const { return Manager().GetEntity(fShip.GetTargetID()); }
+
+tVector3 tShipWorldServices::GetShipPosition() const { return fShip.GetPosition(); }
+
+uint16_t tShipWorldServices::GetShipHeading() const { return fShip.GetHeading(); }
+
+int32_t tShipWorldServices::GetShipTeam() const { return fShip.GetTeam(); }
+
+int32_t tShipWorldServices::GetShipRace() const { return fShip.GetRace(); }
+
+int32_t tShipWorldServices::GetShipClassType() const { return fShip.fClassType; }
+
+int32_t tShipWorldServices::GetShipSizeClass() const { return fShip.fSizeClass; }
+
+int32_t tShipWorldServices::GetShipSpecialRole() const { return fShip.fSpecialRole; }
+
+bool tShipWorldServices::IsShipCloaked() const { return fShip.IsCloaked(); }
+
+bool tShipWorldServices::IsPlayerShip() const
+{
+    return fShip.fID >= 0 && Manager().GetPlayerShipID() == fShip.fID;
+}
+
+bool tShipWorldServices::IsShipDrivenHere() const { return Manager().IsControlledLocally(fShip.fID); }
+
+bool tShipWorldServices::EntityExists(int32_t id) const { return Manager().GetEntity(id) != nullptr; }
+
+tVector3 tShipWorldServices::GetEntityPosition(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr ? entity->GetPosition() : tVector3{0, 0, 0};
+}
+
+int32_t tShipWorldServices::GetEntityTeam(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr ? entity->GetTeam() : -1;
+}
+
+// No fired-weapon entity carries a weapon type yet.
+int32_t tShipWorldServices::GetEntityWeaponType(int32_t id) const
+{
+    (void)id;
+    return -1;
+}
+
+int32_t tShipWorldServices::GetRelation(int32_t teamA, int32_t teamB) const
+{
+    const tEntityTeams* teams = Manager().Services().fTeams;
+    return teams != nullptr ? teams->Relation(teamA, teamB) : 0;
+}
+
+bool tShipWorldServices::HasStrictLineOfSight(int32_t fromID, int32_t toID) const
+{
+    return Manager().Grid().HasLineOfSightByID(fromID, toID, true);
+}
+
+double tShipWorldServices::GetEngineTimeMicroseconds() const { return Manager().RealMicros(); }
+
+float tShipWorldServices::GetFrameStep() const { return Manager().FrameStep(); }
+
+double tShipWorldServices::GetGameTime() const { return Manager().GameSeconds(); }
+
+float tShipWorldServices::GetChargeRate() const { return Manager().ChargeRate(); }
+
+bool tShipWorldServices::GetFullStepCharging() const { return Manager().FullStepCharging(); }
+
+tSequencePart& tShipWorldServices::GetSharedSequence() { return Manager().SharedRandom(); }
+
+void tShipWorldServices::QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)
+{
+    if (tEntityNetQueue* queue = Manager().Services().fNet)
+        queue->QueueMsg(body, table, id, target, delay);
+}
+
+double tShipWorldServices::GetAverageLag() const
+{
+    const auto& lag = Manager().Services().fAverageLag;
+    return lag ? lag() : 0.0;
+}
+
+int32_t tShipWorldServices::DrawSetupRandom()
+{
+    return static_cast<int32_t>(Manager().SetupRandomSequence().mGenerate() & 0x7FFF);
+}
+
+int32_t tShipWorldServices::GetRankValue(int32_t rank) const
+{
+    const auto& ranks = Manager().Services().fRankValue;
+    return ranks ? ranks(rank) : 0;
+}
+
+int32_t tShipWorldServices::GetPlayerShipTeam() const
+{
+    const tEntity* ship = Manager().GetPlayerShip();
+    return ship != nullptr ? ship->GetTeam() : -1;
+}
+
+void tShipWorldServices::PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values)
+{
+    const auto& post = Manager().Services().fPostScriptEvent;
+    if (post)
+        post(event, values.data(), static_cast<int32_t>(values.size()));
+}

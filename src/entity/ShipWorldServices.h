@@ -1,0 +1,59 @@
+#pragma once
+// The ship systems' services bound to the battle world: one per ship, answering from
+// the ship and the entity manager it lives in (resolved at each call, so a ship made
+// before it is registered answers from its manager once it is). "Driven here" is the
+// manager's IsControlledLocally; the queue is the manager's network queue (nothing is
+// sent while it is unbound).
+#include "shipsys/ShipServices.h"
+
+class tEntityMgr;
+
+class tShipWorldServices final : public tShipServices, private tShipNetQueue {
+public:
+    explicit tShipWorldServices(tEntityShip& ship) : fShip(ship) {}
+
+    tEntityShip* GetShip() const override;
+    bool HasShip() const override { return true; }
+    int32_t GetShipID() const override;
+    int32_t GetShipTargetID() const override;
+    tEntity* GetShipTarget() const override;
+    tVector3 GetShipPosition() const override;
+    uint16_t GetShipHeading() const override;
+    int32_t GetShipTeam() const override;
+    int32_t GetShipRace() const override;
+    int32_t GetShipClassType() const override;
+    int32_t GetShipSizeClass() const override;
+    int32_t GetShipSpecialRole() const override;
+    bool IsShipCloaked() const override;
+    bool IsPlayerShip() const override;
+    bool IsShipDrivenHere() const override;
+
+    bool EntityExists(int32_t id) const override;
+    tVector3 GetEntityPosition(int32_t id) const override;
+    int32_t GetEntityTeam(int32_t id) const override;
+    int32_t GetEntityWeaponType(int32_t id) const override;
+
+    int32_t GetRelation(int32_t teamA, int32_t teamB) const override;
+    bool HasStrictLineOfSight(int32_t fromID, int32_t toID) const override;
+
+    double GetEngineTimeMicroseconds() const override;
+    float GetFrameStep() const override;
+    double GetGameTime() const override;
+    float GetChargeRate() const override;
+    bool GetFullStepCharging() const override;
+    double GetAverageLag() const override;
+
+    tSequencePart& GetSharedSequence() override;
+    tShipNetQueue& GetNetQueue() override { return *this; }
+
+    int32_t DrawSetupRandom() override;
+    int32_t GetRankValue(int32_t rank) const override;
+    int32_t GetPlayerShipTeam() const override;
+    void PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values) override;
+
+private:
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;
+    tEntityMgr& Manager() const;
+
+    tEntityShip& fShip;
+};
