@@ -1,47 +1,15 @@
 #include "entity/WorldHash.h"
 
-#include <cstring>
-
 #include "entity/Entity.h"
 #include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "entity/EntityShipHash.h"
 #include "entity/PhysicalEntity.h"
-
-namespace {
-
-// 64-bit FNV-1a over little-endian words.
-class tHasher {
-public:
-    void Add(uint32_t word)
-    {
-        for (int i = 0; i < 4; ++i) {
-            fValue ^= (word >> (8 * i)) & 0xFFu;
-            fValue *= 0x100000001B3ull;
-        }
-    }
-    void Add(int32_t word) { Add(static_cast<uint32_t>(word)); }
-    void Add(float value)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        Add(bits);
-    }
-    void Add(const tVector3& v)
-    {
-        Add(v.fX);
-        Add(v.fY);
-        Add(v.fZ);
-    }
-    uint64_t Value() const { return fValue; }
-
-private:
-    uint64_t fValue = 0xCBF29CE484222325ull;
-};
-
-}  // namespace
+#include "entity/WorldHasher.h"
 
 uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
 {
-    tHasher hash;
+    tWorldHasher hash;
     for (tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
         if (!entity->fIsAlive || entity->OnlyDraws())
             continue;
@@ -58,6 +26,8 @@ uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
             for (int32_t i = 0; i < physical->Tractored().Count(); ++i)
                 hash.Add(physical->Tractored()[i]);
         }
+        if (const tEntityShip* ship = tEntityShip::Of(entity))
+            HashShip(hash, *ship, parts);
         if ((parts & kWorldHashMotion) == 0)
             continue;
         hash.Add(entity->GetPosition());

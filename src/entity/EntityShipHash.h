@@ -1,0 +1,10 @@
+#pragma once
+// A ship's share of the world-state hash (WorldStateHash calls it for every live ship
+// after the fields all entities share).
+#include <cstdint>
+
+class tEntityShip;
+class tWorldHasher;
+
+// Identity and target always; with kWorldHashMotion also the flight model's state.
+void HashShip(tWorldHasher& hash, const tEntityShip& ship, uint32_t parts);
