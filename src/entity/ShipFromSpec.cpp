@@ -12,6 +12,7 @@
 #include "entity/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
+#include "platform/TextCase.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -27,20 +28,11 @@ constexpr std::array<const char*, 17> kPlanetClasses = {"PL1",  "PL2",  "PL3",  
                                                          "PL0",  "PL13", "PL14", "PL15", "PL16"};
 constexpr std::array<const char*, 3> kSpecialClasses = {"CY", "CR", "CW"};
 
-bool EqualIgnoringCase(const char* a, const char* b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (lower(*a) != lower(*b))
-            return false;
-    return *a == *b;
-}
-
 template <std::size_t N>
 bool IsOneOf(const char* text, const std::array<const char*, N>& names)
 {
     for (const char* name : names)
-        if (EqualIgnoringCase(text, name))
+        if (nPlatform::EqualNoCase(text, name))
             return true;
     return false;
 }
@@ -80,7 +72,7 @@ void MarkAndName(tEntityMgr& manager, tEntityShip& ship, const char* className, 
     char text[tEntityShip::kClassNameSize + 1] = {};
     variant.mCopyChars(text, sizeof text);
     text[tEntityShip::kClassNameSize] = '\0';
-    ship.SetInstanceName(name != nullptr && EqualIgnoringCase(text, kNoVariant) ? name : text);
+    ship.SetInstanceName(name != nullptr && nPlatform::EqualNoCase(text, kNoVariant) ? name : text);
 }
 
 }  // namespace
