@@ -7,12 +7,19 @@
 
 namespace nBench {
 
-template <class tOurs, class tBaseline>
-void Ratio(benchmark::State& state, tOurs ours, tBaseline baseline, const char* counter)
+namespace nDetail {
+
+template <bool kPrepare, class tPrepare, class tOurs, class tBaseline>
+void RunRatio(benchmark::State& state, tPrepare& prepare, tOurs& ours, tBaseline& baseline, const char* counter)
 {
     using tClock = std::chrono::steady_clock;
     tClock::duration a{}, b{};
     for (auto _ : state) {
+        if constexpr (kPrepare) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
         const auto t0 = tClock::now();
         ours();
         const auto t1 = tClock::now();
@@ -25,26 +32,20 @@ void Ratio(benchmark::State& state, tOurs ours, tBaseline baseline, const char* 
         state.counters[counter] = static_cast<double>(a.count()) / static_cast<double>(b.count());
 }
 
+}  // namespace nDetail
+
+template <class tOurs, class tBaseline>
+void Ratio(benchmark::State& state, tOurs ours, tBaseline baseline, const char* counter)
+{
+    auto none = [] {};
+    nDetail::RunRatio<false>(state, none, ours, baseline, counter);
+}
+
 // As Ratio, with prepare run untimed before each iteration (to make what ours uses up).
 template <class tPrepare, class tOurs, class tBaseline>
 void RatioPrepared(benchmark::State& state, tPrepare prepare, tOurs ours, tBaseline baseline, const char* counter)
 {
-    using tClock = std::chrono::steady_clock;
-    tClock::duration a{}, b{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        const auto t0 = tClock::now();
-        ours();
-        const auto t1 = tClock::now();
-        baseline();
-        const auto t2 = tClock::now();
-        a += t1 - t0;
-        b += t2 - t1;
-    }
-    if (b.count() > 0)
-        state.counters[counter] = static_cast<double>(a.count()) / static_cast<double>(b.count());
+    nDetail::RunRatio<true>(state, prepare, ours, baseline, counter);
 }
 
 }  // namespace nBench
