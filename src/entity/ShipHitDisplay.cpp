@@ -21,8 +21,13 @@ uint32_t FacingBit(uint16_t angle)
 }
 
 constexpr int32_t kShadeUnlit = 3;
+// The bubble texture's handle, shared by every ship of the process (main thread only).
+bool gBubbleAsked = false;
+uint32_t gBubbleTexture = 0;
 constexpr int32_t kTriangles = 4;
 constexpr uint32_t kCapsTextures = 0x20;
+constexpr uint32_t kBlendOne = 2;
+constexpr uint32_t kBlendSourceAlpha = 64;
 
 float Dot(const tVector3& a, const tVector3& b) { return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ; }
 
@@ -98,6 +103,8 @@ void tShipHitDisplay::Draw(tView3D* view)
     // Unlit, so that each vertex shows its own colour, and blended over the scene.
     const int32_t shade = view->mSetShadeMode(kShadeUnlit);
     const bool blending = view->mSetBlending(true);
+    // Added in proportion to the flash's alpha (whoever blends next sets its own factors).
+    view->mSetBlendFactors(kBlendSourceAlpha, kBlendOne);
     view->mBindTexture((view->mGetCaps() & kCapsTextures) != 0 ? BubbleTexture() : 0);
     for (int32_t facing = 0; facing < kFacings; ++facing) {
         if (!fActive[facing])
@@ -143,9 +150,18 @@ void tShipHitDisplay::DrawQuad(tView3D& view, int32_t a, int32_t b, int32_t c, i
 
 uint32_t tShipHitDisplay::BubbleTexture()
 {
-    // Asked for once per process; a failed load (handle 0) is not tried again.
-    static const uint32_t sHandle = gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(kBubbleTexture, 1, 0, 0) : 0;
-    return sHandle;
+    // Asked for once; a failed load (handle 0) is not tried again.
+    if (!gBubbleAsked) {
+        gBubbleAsked = true;
+        gBubbleTexture = gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(kBubbleTexture, 1, 0, 0) : 0;
+    }
+    return gBubbleTexture;
+}
+
+void tShipHitDisplay::ResetForTesting()
+{
+    gBubbleAsked = false;
+    gBubbleTexture = 0;
 }
 
 tVector3 tShipHitDisplay::RaceColour(int32_t race)

@@ -41,6 +41,8 @@ public:
     void ColourVertex(tVertex& vertex, const tVector3& direction, float intensity) const;
     static tVector3 RaceColour(int32_t race);
     static bool IsBlack(const tVertex& vertex);
+    // Forgets the bubble texture's handle (the texture manager was emptied).
+    static void ResetForTesting();
 
     tEntityShip& fShip;
     std::array<float, kFacings> fIntensity{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};

@@ -19,6 +19,7 @@
 #include "fx/ModelMgr.h"
 #include "fx/VQXTexMgr.h"
 #include "fx/VisualSun.h"
+#include "fx/testing/VisualState.h"
 #include "tools/modc/ModelSource.h"
 #include "tools/modc/ModelWriter.h"
 #include "tools/vqximg/ImageRecipe.h"
@@ -88,18 +89,6 @@ public:
         return tRecordingView3D::mDrawPolygons(count, polygons, planeTest);
     }
 };
-
-// Empties the process-wide texture table, texture manager, size table, damage textures
-// and sun sphere, and clears the current view.
-inline void ResetVisualState()
-{
-    GameTextureManager().mReleaseEverything();
-    tTexMgrBmpTable::GameTable().mReleaseAll();
-    gModelMgr.mReset();
-    nDamageTextures::ResetForTesting();
-    t3DVisual_Sun::ResetForTesting();
-    SetCurrentView3D(nullptr);
-}
 
 class FxTest : public ::testing::Test {
 protected:
