@@ -154,8 +154,9 @@ TEST_P(ShipClassType, AFighterOrShuttleGetsAFighterSetUnlessItsPreviousClassWasZ
     ship.SetClassType(c.fType);
     EXPECT_EQ(ship.fClassType, c.fType);
     if (c.fRemade) {
+        // The second set made (the first one's memory may hold it again).
         EXPECT_EQ(maker.fKinds, (std::vector<int32_t>{0, 1}));
-        EXPECT_NE(ship.GetSystems(), before);
+        EXPECT_EQ(ship.GetSystems(), maker.fLast);
     } else {
         EXPECT_EQ(maker.fKinds, std::vector<int32_t>{0});
         EXPECT_EQ(ship.GetSystems(), before);
