@@ -4,13 +4,13 @@
 // freeing them; the goal is a ratio of 3 at most.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "Ratio.h"
+#include "platform/testing/CountingNewTestSupport.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -21,80 +21,8 @@
 namespace {
 
 constexpr int kShips = 100;
-
-// While set, every allocation's size is appended to it (the recording's own growth aside).
-std::vector<std::size_t>* gRecording = nullptr;
-
-void* Allocate(std::size_t size)
-{
-    if (std::vector<std::size_t>* recording = gRecording) {
-        gRecording = nullptr;
-        recording->push_back(size);
-        gRecording = recording;
-    }
-    if (void* block = std::malloc(size != 0 ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-// Every plain form goes through Allocate and free, so that each pair matches.
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-
-namespace {
+// More than one build allocates.
+constexpr std::size_t kMaxBlocks = 4096;
 
 tShipSystemsExt* Build(nShipSysTest::tFakeShipServices& services, const tShipSpecs& spec)
 {
@@ -107,11 +35,13 @@ tShipSystemsExt* Build(nShipSysTest::tFakeShipServices& services, const tShipSpe
 // The sizes of the blocks one build allocates, the set itself included.
 std::vector<std::size_t> BlocksOfOneBuild(nShipSysTest::tFakeShipServices& services, const tShipSpecs& spec)
 {
-    std::vector<std::size_t> sizes;
-    sizes.reserve(4096);
-    gRecording = &sizes;
-    tShipSystemsExt* set = Build(services, spec);
-    gRecording = nullptr;
+    std::vector<std::size_t> sizes(kMaxBlocks);
+    tShipSystemsExt* set = nullptr;
+    {
+        nTesting::tRecordAllocationSizes recorder(sizes.data(), sizes.size());
+        set = Build(services, spec);
+        sizes.resize(std::min(recorder.Count(), kMaxBlocks));
+    }
     delete set;
     return sizes;
 }
