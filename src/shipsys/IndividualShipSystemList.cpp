@@ -165,7 +165,7 @@ void tIndividualShipSystemList::SetEnergyScale(int32_t scale)
 }
 
 template <tIndividualShipSystemList::tTake kTake>
-void tIndividualShipSystemList::Serve(tIndividualShipSystem& system, tCategory category, float need, float& available,
+inline void tIndividualShipSystemList::Serve(tIndividualShipSystem& system, tCategory category, float need, float& available,
                                       float* reserve, float step)
 {
     if (need > 0.0f)
@@ -359,13 +359,13 @@ void tIndividualShipSystemList::RecordEnergyUse(tIndividualShipSystem* system, f
 }
 
 // The statistics are plain tMinMaxFloat members: their adds are called as such.
-void tIndividualShipSystemList::BookDemand(tCategory category, float amount)
+inline void tIndividualShipSystemList::BookDemand(tCategory category, float amount)
 {
     AddToStatistic(fTotalAsked, amount);
     AddToStatistic(StatisticOf(category, false), amount);
 }
 
-void tIndividualShipSystemList::BookUse(tCategory category, float amount, bool fromReserve)
+inline void tIndividualShipSystemList::BookUse(tCategory category, float amount, bool fromReserve)
 {
     AddToStatistic(fTotalUsed, amount);
     AddToStatistic(StatisticOf(category, true), amount);
