@@ -22,12 +22,30 @@ uint32_t ReadModeOf(uint32_t flags)
     return (flags & tIndividualShipSystem::kStreamText) != 0 ? tFieldStream::kText : 0u;
 }
 
-// Marks a member whose streamed power fields its turn in a pass moved.
-void MarkIfMoved(tIndividualShipSystem& system, const tIndividualShipSystem::tPowerState& before)
+void AddToStatistic(tMinMaxFloat& statistic, float amount)
 {
-    if (!system.IsChanged() && !(system.GetPowerState() == before))
-        system.MarkChanged();
+    statistic.tMinMaxFloat::mSetValue(statistic.GetFloatValue() + amount);
 }
+
+// Marks a member whose streamed power fields its turn in a pass moved. A member marked
+// already stays so: its fields are not looked at.
+class tPowerWatch {
+public:
+    explicit tPowerWatch(const tIndividualShipSystem& system) : fWatching(!system.IsChanged())
+    {
+        if (fWatching)
+            fBefore = system.GetPowerState();
+    }
+    void MarkIfMoved(tIndividualShipSystem& system) const
+    {
+        if (fWatching && !system.IsChanged() && !(system.GetPowerState() == fBefore))
+            system.MarkChanged();
+    }
+
+private:
+    bool fWatching;
+    tIndividualShipSystem::tPowerState fBefore;
+};
 
 // The special role of a ship whose point value is lowered.
 constexpr int32_t kReducedValueRole = 5;
@@ -146,12 +164,14 @@ void tIndividualShipSystemList::SetEnergyScale(int32_t scale)
     fWeaponsAsked.mSetMax(asked);
 }
 
-void tIndividualShipSystemList::Serve(tIndividualShipSystem& system, float need, tTake take, float& available,
+template <tIndividualShipSystemList::tTake kTake>
+inline void tIndividualShipSystemList::Serve(tIndividualShipSystem& system, tCategory category, float need, float& available,
                                       float* reserve, float step)
 {
-    RecordEnergyDemand(&system, need);
+    if (need > 0.0f)
+        BookDemand(category, need);
     const float offer = need > available && reserve != nullptr ? available + *reserve : available;
-    const float left = (system.*take)(offer, step);
+    const float left = (system.*kTake)(offer, step);
     if (need == 0.0f)
         return;
     const float used = offer - left;
@@ -162,7 +182,8 @@ void tIndividualShipSystemList::Serve(tIndividualShipSystem& system, float need,
     } else {
         available -= used;
     }
-    RecordEnergyUse(&system, used, false);
+    if (used > 0.0f)
+        BookUse(category, used, false);
 }
 
 float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve, float step)
@@ -173,11 +194,14 @@ float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve
         value->mSetValue(0.0f);
     fReserveUsed = 0.0f;
     for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
-        if (system->IsShieldGenerator() || system->GetBoxesBegun() == 0)
+        // The kind tells shield generators, Lumenar banks and the category apart.
+        const int32_t kind = system->GetKind();
+        if (nSystemKind::IsShieldGenerator(kind) || system->GetBoxesBegun() == 0)
             continue;
-        const tIndividualShipSystem::tPowerState before = system->GetPowerState();
-        Serve(*system, system->GetHoldingCost(), &tIndividualShipSystem::PayHolding, available, reserve, step);
-        MarkIfMoved(*system, before);
+        const tPowerWatch watch(*system);
+        Serve<&tIndividualShipSystem::PayHolding>(*system, CategoryOfKind(kind), system->GetHoldingCost(), available,
+                                                  reserve, step);
+        watch.MarkIfMoved(*system);
     }
     return available;
 }
@@ -188,17 +212,20 @@ float tIndividualShipSystemList::AllocateEnergy(float available, float* reserve,
     for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
         if (group != 0 && system->GetPowerGroup() != group)
             continue;
-        const tIndividualShipSystem::tPowerState before = system->GetPowerState();
-        const bool lumenar = system->IsLumenarKind();
+        const tPowerWatch watch(*system);
+        const int32_t kind = system->GetKind();
+        const bool lumenar = nSystemKind::IsLumenar(kind);
         // The first Lumenar bank draws for all of them (they share the capacitor).
-        const bool draws = !system->IsShieldGenerator() && system->GetBoxesBegun() != 0 && !(lumenar && lumenarServed);
+        const bool draws =
+            !nSystemKind::IsShieldGenerator(kind) && system->GetBoxesBegun() != 0 && !(lumenar && lumenarServed);
         if (draws) {
-            Serve(*system, system->GetPowerConsumption(), &tIndividualShipSystem::TakeEnergy, available, reserve, step);
+            Serve<&tIndividualShipSystem::TakeEnergy>(*system, CategoryOfKind(kind), system->GetPowerConsumption(),
+                                                      available, reserve, step);
             if (lumenar)
                 lumenarServed = true;
         }
         system->Update(step);
-        MarkIfMoved(*system, before);
+        watch.MarkIfMoved(*system);
     }
     return available;
 }
@@ -285,9 +312,14 @@ int32_t tIndividualShipSystemList::ShipBPV()
 // the systems above it.
 tIndividualShipSystemList::tCategory tIndividualShipSystemList::CategoryOf(const tIndividualShipSystem& system)
 {
-    if (system.IsNonBeamWeaponKind() || system.IsLumenarKind() || system.IsDroneRackKind())
+    return CategoryOfKind(system.GetKind());
+}
+
+tIndividualShipSystemList::tCategory tIndividualShipSystemList::CategoryOfKind(int32_t kind)
+{
+    if (nSystemKind::IsNonBeamWeapon(kind) || nSystemKind::IsLumenar(kind) || nSystemKind::IsDroneRack(kind))
         return tCategory::kWeapons;
-    switch (system.GetKind()) {
+    switch (kind) {
     case kKindSensorGroup:
         return tCategory::kSensorGroup;
     case kKindTractors:
@@ -316,17 +348,27 @@ void tIndividualShipSystemList::RecordEnergyDemand(tIndividualShipSystem* system
 {
     if (system == nullptr || !(amount > 0.0f))
         return;
-    fTotalAsked.mAddToValue(amount);
-    StatisticOf(CategoryOf(*system), false).mAddToValue(amount);
+    BookDemand(CategoryOf(*system), amount);
 }
 
 void tIndividualShipSystemList::RecordEnergyUse(tIndividualShipSystem* system, float amount, bool fromReserve)
 {
     if (system == nullptr || !(amount > 0.0f))
         return;
-    const tCategory category = CategoryOf(*system);
-    fTotalUsed.mAddToValue(amount);
-    StatisticOf(category, true).mAddToValue(amount);
+    BookUse(CategoryOf(*system), amount, fromReserve);
+}
+
+// The statistics are plain tMinMaxFloat members: their adds are called as such.
+inline void tIndividualShipSystemList::BookDemand(tCategory category, float amount)
+{
+    AddToStatistic(fTotalAsked, amount);
+    AddToStatistic(StatisticOf(category, false), amount);
+}
+
+inline void tIndividualShipSystemList::BookUse(tCategory category, float amount, bool fromReserve)
+{
+    AddToStatistic(fTotalUsed, amount);
+    AddToStatistic(StatisticOf(category, true), amount);
     if (fromReserve) {
         fReserveUsed += amount;
         if (category == tCategory::kWeapons)

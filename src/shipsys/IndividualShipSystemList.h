@@ -81,11 +81,17 @@ public:
 private:
     enum class tCategory { kWeapons, kSensorGroup, kTractor, kOther };
     static tCategory CategoryOf(const tIndividualShipSystem& system);
+    static tCategory CategoryOfKind(int32_t kind);
     tMinMaxFloat& StatisticOf(tCategory category, bool used);
+    // Books an amount asked for or used (above 0) in the totals and the category.
+    void BookDemand(tCategory category, float amount);
+    void BookUse(tCategory category, float amount, bool fromReserve);
     using tTake = float (tIndividualShipSystem::*)(float amount, float step);
     // Offers a member what is available, with the reserve when it needs more, and
     // books its need and what it used: from available first, the rest from the reserve.
-    void Serve(tIndividualShipSystem& system, float need, tTake take, float& available, float* reserve, float step);
+    template <tTake kTake>
+    void Serve(tIndividualShipSystem& system, tCategory category, float need, float& available, float* reserve,
+               float step);
     void ReadBlocks(tFieldStream& stream, uint32_t flags, uint32_t mode);
 
     tMinMaxFloat fTotalUsed;

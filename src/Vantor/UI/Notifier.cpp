@@ -41,6 +41,9 @@ void tNotifier::mErase(std::ptrdiff_t at)
 
 void tNotifier::mNotify(int32_t code)
 {
+    // Most values are watched by no one: no walk to set up.
+    if (fNotifiees.empty())
+        return;
     tWalk walk{0, static_cast<std::ptrdiff_t>(fNotifiees.size()), fWalks};
     // Unlinked again however the walk ends, a notifiee's exception included.
     struct tUnlink {

@@ -2,7 +2,7 @@
 // Counts the heap allocations the calling thread makes while a tCountAllocations
 // lives. Include this header in exactly ONE source of a test program: it replaces the
 // program's global operator new and delete (over malloc and free), so that a test can
-// show that a pass allocates nothing.
+// show that a pass allocates nothing, or record the sizes of what one allocates.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -26,10 +26,42 @@ private:
     long fStart;
 };
 
+// Records the sizes of the calling thread's allocations into the caller's array while
+// it lives (the first `capacity` of them; Count tells all).
+class tRecordAllocationSizes {
+public:
+    tRecordAllocationSizes(std::size_t* sizes, std::size_t capacity) : fSizes(sizes), fCapacity(capacity)
+    {
+        fOuter = tlsRecorder;
+        tlsRecorder = this;
+    }
+    ~tRecordAllocationSizes() { tlsRecorder = fOuter; }
+    tRecordAllocationSizes(const tRecordAllocationSizes&) = delete;
+    tRecordAllocationSizes& operator=(const tRecordAllocationSizes&) = delete;
+
+    std::size_t Count() const { return fCount; }
+    void Add(std::size_t size) noexcept
+    {
+        if (fCount < fCapacity)
+            fSizes[fCount] = size;
+        ++fCount;
+    }
+
+    static inline thread_local tRecordAllocationSizes* tlsRecorder = nullptr;
+
+private:
+    std::size_t* fSizes;
+    std::size_t fCapacity;
+    std::size_t fCount = 0;
+    tRecordAllocationSizes* fOuter = nullptr;
+};
+
 inline void* CountedAllocation(std::size_t size) noexcept
 {
     if (tlsCountingScopes > 0)
         ++tlsAllocations;
+    if (tRecordAllocationSizes* recorder = tRecordAllocationSizes::tlsRecorder)
+        recorder->Add(size);
     return std::malloc(size != 0 ? size : 1);
 }
 
