@@ -58,8 +58,9 @@ void tAsyncDatabaseSingle::GetCurrentTurn(tCampaignInfo& info)
     int32_t turn = tTurn::kNoTurn;
     if (!turns.empty()) {
         turn = turns.front().GetTurn();
+        const nDatabase::tID id = turns.front().GetID();   // the removal clears the copy's
         Remove(turns.front());
-        guard.Drop(turns.front().GetID());
+        guard.Drop(id);
     }
 
     std::vector<tCampaignInfo> infos;

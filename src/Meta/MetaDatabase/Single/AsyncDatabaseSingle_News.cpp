@@ -93,8 +93,9 @@ void tAsyncDatabaseSingle::RemovePreparedMissions(const nDatabase::tID& id, bool
     tHoldGuard guard(*fDatabase);
     guard.HoldAll(missions);
     for (tPreparedMissions& record : missions) {
+        const nDatabase::tID id = record.GetID();   // the removal clears the copy's
         Remove(record);
-        guard.Drop(record.GetID());
+        guard.Drop(id);
     }
 }
 

@@ -145,9 +145,10 @@ void tAsyncDatabaseSingle::ScrapShips(int32_t turn, int32_t age, tIDList& remove
     tHoldGuard guard(*fDatabase);
     guard.HoldAll(ships);
     for (tShip& ship : ships) {
+        const nDatabase::tID id = ship.GetID();   // the removal clears the copy's
         RemoveShip(&ship);
-        guard.Drop(ship.GetID());
-        removed.push_back(ship.GetID());
+        guard.Drop(id);
+        removed.push_back(id);
     }
 }
 
