@@ -97,7 +97,7 @@ struct tCampaignRecords {
     nDatabase::tID fAuctionShip; // unowned, race 0, in the auction, class type 7
     nDatabase::tID fBaseShip;
     nDatabase::tID fPlanetShip;
-    nDatabase::tID fOldShip;     // unowned, race 0, made in turn 2
+    nDatabase::tID fOldShip;     // unowned, race 0, made in turn 2, class type 9
     nDatabase::tID fDeadShip;
     nDatabase::tID fClosingItem; // for fAuctionShip: bidding begun, closes in turn kClosingTurn
     nDatabase::tID fOpenItem;    // for fEmpire1Ship: no bid
@@ -199,7 +199,7 @@ inline tCampaignRecords AddCampaign(nAsyncDatabaseProcedure::tAsyncDatabase& dat
     ids.fAuctionShip = addShip(MakeShip("Offered", 0, 20, 7), nullptr, 0, true);
     ids.fBaseShip = addShip(MakeShip("Base", 1, 20, 3), &base, tShip::kBaseFlag, false);
     ids.fPlanetShip = addShip(MakeShip("Planet", 0, 20, 4), &computer, tShip::kPlanetFlag, false);
-    ids.fOldShip = addShip(MakeShip("Old", 0, 2, 1), nullptr, 0, false);
+    ids.fOldShip = addShip(MakeShip("Old", 0, 2, 9), nullptr, 0, false);
     ids.fDeadShip = addShip(MakeShip("Wreck", 0, 20, 1), &dead, 0, false);
     for (tServCharacter* character : {&onLine, &computer, &base, &dead}) {
         tServCharacter held;
