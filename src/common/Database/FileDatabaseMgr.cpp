@@ -242,7 +242,9 @@ std::string tFileDatabaseMgr::SaveFolderFor(std::string& name)
 {
     const std::string given = name;
     MakeValidName(name);
-    if (name.empty() || name == "." || name == "..")
+    // Names of unfinished or set-aside saves would be deleted or renamed by a scan.
+    if (name.empty() || name == "." || name == ".." || IsTemporaryFileName(name) ||
+        name.find(nPlatform::kOldFolderMarker) != std::string::npos)
         RefuseName(given, __LINE__);
     const fs::path saves = fs::path(fWorkingFolder) / kSavesFolder;
     std::error_code error;

@@ -3,8 +3,9 @@
 // saves are real subfolders of its "saves" folder, each with a copy of the database
 // files, "db.info" (the save's name and time) and "version.info" (the saving program's
 // version text and a line feed). Save names become single folder names under "saves":
-// they pass through MakeValidName, and ".", ".." and names that lead elsewhere are
-// refused. Opening and removing use the folder that the scan found.
+// they pass through MakeValidName, and ".", "..", names that lead elsewhere and names
+// of unfinished or set-aside saves (below) are refused. Opening and removing use the
+// folder that the scan found.
 //
 // A save is built whole in a fresh folder beside its target (named with
 // kTemporaryMarker) and then put in the target's place in one step

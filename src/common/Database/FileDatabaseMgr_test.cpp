@@ -173,7 +173,7 @@ TEST_F(FileDatabaseMgrTest, IndexesOutsideTheListGiveNothing)
 TEST_F(FileDatabaseMgrTest, SaveNamesStayOneFolderUnderSaves)
 {
     CreateTwo();
-    for (const char* refused : {"", ".", ".."}) {
+    for (const char* refused : {"", ".", "..", "n.qvtmp.abcdef", "n.qvold.2"}) {
         EXPECT_THROW(fManager.SaveDatabase(refused), nException::tBaseException) << refused;
     }
     EXPECT_TRUE(fs::is_empty(Saves()));
