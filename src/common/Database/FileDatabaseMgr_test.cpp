@@ -5,6 +5,7 @@
 #include "common/Database/StreamDatabaseStorage.h"
 #include "common/Database/DatabaseTestSupport.h"
 #include "common/Log/LogTestSupport.h"
+#include "platform/ReplaceFolder.h"
 #include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -323,8 +324,14 @@ public:
     std::string fHookFolder;
 };
 
-TEST(FileDatabaseMgrSaveFolderTest, ASaveIsBuiltBesideItsFolderAndReplacesItWhole)
+class FileDatabaseMgrSaveFolderTest : public ::testing::TestWithParam<bool> {
+protected:
+    void TearDown() override { nPlatform::SetFolderExchangeRefused(false); }
+};
+
+TEST_P(FileDatabaseMgrSaveFolderTest, ASaveIsBuiltBesideItsFolderAndReplacesItWhole)
 {
+    nPlatform::SetFolderExchangeRefused(GetParam());
     nPlatform::tTestFolder folder;
     tHookedManager manager;
     manager.ScanDatabases(folder.Path());
@@ -347,7 +354,12 @@ TEST(FileDatabaseMgrSaveFolderTest, ASaveIsBuiltBesideItsFolderAndReplacesItWhol
     EXPECT_EQ(manager.GetCurrentInfo().fFolder, save);
 }
 
-TEST(FileDatabaseMgrSaveFolderTest, AScanPutsBackASaveLeftAsideAndDeletesUnfinishedOnes)
+INSTANTIATE_TEST_SUITE_P(Ways, FileDatabaseMgrSaveFolderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TwoRenames" : "Exchange");
+                         });
+
+TEST(FileDatabaseMgrScanTest, AScanPutsBackASaveLeftAsideAndDeletesUnfinishedOnes)
 {
     nPlatform::tTestFolder folder;
     tFileDatabaseMgr manager("3.0");

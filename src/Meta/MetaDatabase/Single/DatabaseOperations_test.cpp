@@ -202,6 +202,23 @@ const tOperationCase kOperationCases[] = {
          c.Database().GetCampaignInfo(stored, true);
          EXPECT_EQ(stored[0].GetCurrentTime().GetTurn(), nCampaignTest::kEraStarts[1] * 12);
      }},
+    {"WithoutCampaignInformationNothingIsMade",
+     [](tOpenCampaign& c) {
+         std::vector<tCampaignInfo> infos;
+         c.Database().GetCampaignInfo(infos, false);
+         ASSERT_EQ(infos.size(), 1u);
+         c.Records().Delete(&infos[0]);
+         const tTestLogFile log(tTestLogFile::kErrorsOnly);
+         tCampaignInfo info;
+         info.SetDescription("as it was");
+         c.Database().GetCurrentTurn(info);
+         c.Database().LockCurrentTurn(info);
+         EXPECT_EQ(info.GetDescription(), "as it was");
+         infos.clear();
+         c.Database().GetCampaignInfo(infos, true);
+         EXPECT_TRUE(infos.empty());
+         EXPECT_NE(log.Messages().find("DBcampaignInfo"), std::string::npos) << log.Messages();
+     }},
     {"NobodyIsBannedAndBattlesAreNotKept",
      [](tOpenCampaign& c) {
          EXPECT_FALSE(c.Database().IsUserBanned("127.0.0.1", "Ann", "Ann"));
