@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,8 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using nAsyncDatabaseProcedure::tAsyncDatabaseSingle;
 
-constexpr int kKills = 30;
 constexpr int kRounds = 8;
+
+struct tDurabilityCase {
+    const char* fName;
+    bool fExchangeRefused;   // the saves go through two renames
+    int fKills;
+};
+
+void PrintTo(const tDurabilityCase& c, std::ostream* out) { *out << c.fName; }
 
 // The child: makes the campaign (saved once), says so, then each round writes "gen N"
 // into the description and the first character's name and locks and unlocks the turn
@@ -100,8 +108,14 @@ void CheckSave(const std::string& root, int* generations)
     manager.CloseDatabase();
 }
 
-TEST(CampaignDurabilityTest, AKillAtAnyMomentLeavesTheAutomaticSaveWhole)
+class CampaignDurabilityTest : public testing::TestWithParam<tDurabilityCase> {
+protected:
+    void TearDown() override { nPlatform::SetFolderExchangeRefused(false); }
+};
+
+TEST_P(CampaignDurabilityTest, AKillAtAnyMomentLeavesTheAutomaticSaveWhole)
 {
+    nPlatform::SetFolderExchangeRefused(GetParam().fExchangeRefused);
     nCampaignTest::tCampaignFolder folder;
     const std::string root = folder / "db";
     // How long the child's rounds take here, so that the kills spread across them.
@@ -121,7 +135,7 @@ TEST(CampaignDurabilityTest, AKillAtAnyMomentLeavesTheAutomaticSaveWhole)
 
     std::mt19937 random(2024);
     int whole[kRounds + 1] = {};
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < GetParam().fKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         fs::remove_all(root);
         nPlatform::tChildProcess child(RunCampaign);
@@ -142,5 +156,13 @@ TEST(CampaignDurabilityTest, AKillAtAnyMomentLeavesTheAutomaticSaveWhole)
     std::printf("rounds of %ld us; saves of each generation left by the kills:%s\n", long(runTime.count()),
                 seen.c_str());
 }
+
+const tDurabilityCase kDurabilityCases[] = {
+    {"Exchange", false, 30},
+    {"TwoRenames", true, 15},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, CampaignDurabilityTest, testing::ValuesIn(kDurabilityCases),
+                         [](const testing::TestParamInfo<tDurabilityCase>& info) { return info.param.fName; });
 
 }  // namespace
