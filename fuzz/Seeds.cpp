@@ -284,6 +284,62 @@ void Databases()
         tBytes(std::istreambuf_iterator<char>(campaign), std::istreambuf_iterator<char>()));
 }
 
+void PutU32(tBytes& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+// A description file: its size, then the bytes.
+tBytes SizedFile(const tBytes& body)
+{
+    tBytes file;
+    PutU32(file, uint32_t(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// One part of a campaign folder input: its u16 length, then the bytes.
+void AppendPart(tBytes& input, const tBytes& part)
+{
+    input.push_back(uint8_t(part.size()));
+    input.push_back(uint8_t(part.size() >> 8));
+    input.insert(input.end(), part.begin(), part.end());
+}
+
+void CampaignFolders()
+{
+    tCampaignInfo campaign;
+    campaign.SetCampaignName("Alpha");
+    campaign.SetDescription("A seed campaign");
+    const tBytes campInfo = SizedFile(Framed(campaign, 3));
+    // Version 1: name, then the date framed.
+    tBytes current{1};
+    PutU32(current, nDatabase::tFileDatabaseMgr::tDatabaseInfo::StaticClassKey().CRC());
+    PutU32(current, 5);
+    current.insert(current.end(), {'A', 'l', 'p', 'h', 'a', 0});
+    PutU32(current, tDateAndTime::StaticClassKey().CRC());
+    PutU32(current, 1000);
+    // Version 0: the date framed, then the campaign framed.
+    tBytes old{0};
+    PutU32(old, 0);
+    old.insert(old.end(), 0);
+    PutU32(old, tDateAndTime::StaticClassKey().CRC());
+    PutU32(old, 1000);
+    const tBytes campaignFramed = Framed(campaign, 3);
+    old.insert(old.end(), campaignFramed.begin(), campaignFramed.end());
+    const std::string versionText = "2.6.6.0\n";
+    const tBytes version(versionText.begin(), versionText.end());
+    for (const auto& [name, info] : {std::pair<const char*, tBytes>{"current", SizedFile(current)},
+                                     std::pair<const char*, tBytes>{"older", SizedFile(old)}}) {
+        tBytes input;
+        AppendPart(input, info);
+        AppendPart(input, version);
+        input.insert(input.end(), campInfo.begin(), campInfo.end());
+        Put("campaign_folder", name, input);
+    }
+}
+
 constexpr uint8_t Library(nFuzz::eCampaignClass index)
 {
     return nFuzz::LibraryFlagsHead(index);
@@ -924,6 +980,7 @@ int main(int argc, char** argv)
     CastFiles();
     UIScripts();
     Databases();
+    CampaignFolders();
     CampaignRecords();
     CampaignValueSets();
     ShipRecords();

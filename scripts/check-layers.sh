@@ -39,6 +39,8 @@ shipsys             entity/specs network/msg ui
 weapons             shipsys
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
+Meta/MetaDatabase/FileDB  Meta/MetaDatabase
+Meta/MetaDatabase/Single  Meta/MetaDatabase/FileDB
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

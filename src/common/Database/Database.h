@@ -15,6 +15,7 @@
 #include "common/Thread/Callback.h"
 #include "common/Thread/Optex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -98,6 +99,17 @@ public:
     // Unlocked copies of the matching records.
     template <class T>
     void Select(tQuery<T>& query, std::vector<T>& result);
+    // An unlocked copy of the record of class T with the id; false, object unchanged,
+    // when there is none.
+    template <class T>
+    bool FindByID(const tID& id, T& object);
+    // Select and Query over the records of class T with the ids, through the id index:
+    // ascending id, each record once, ids of other classes or of no record left out; an
+    // empty list takes every record of the class.
+    template <class T>
+    void SelectByIDs(const std::vector<tID>& ids, std::vector<T>& result);
+    template <class T>
+    void QueryByIDs(const std::vector<tID>& ids, std::vector<T>& result, bool wait);
 
     // Process-wide, for tests: the lock time-out and the clock of the lock records
     // (seconds of the calendar time). ResetSettings puts both back.
@@ -129,6 +141,14 @@ private:
     void AddObject(tDatabaseObject* object);
     template <class T>
     std::vector<tDatabaseObject*>* ClassList(int line);
+    // The stored records of class T with the ids, ascending; every record of the class
+    // for an empty list. The caller holds fAccess.
+    template <class T>
+    std::vector<tDatabaseObject*> RecordsByIDs(const std::vector<tID>& ids, int line);
+    // Locks the candidates (each carrying a reference taken under fAccess, which is
+    // given back) and appends copies of those locked and alive.
+    template <class T>
+    void LockAndCopy(std::vector<tDatabaseObject*>& candidates, std::vector<T>& result, bool wait);
 
     tOptex fAccess;
     std::map<int32_t, std::vector<tDatabaseObject*>> fObjectsByClass;
@@ -217,6 +237,12 @@ void tDatabase::Query(tQuery<T>& query, std::vector<T>& result, bool wait)
                     candidates.push_back(object);
                 }
     }
+    LockAndCopy(candidates, result, wait);
+}
+
+template <class T>
+void tDatabase::LockAndCopy(std::vector<tDatabaseObject*>& candidates, std::vector<T>& result, bool wait)
+{
     if (candidates.empty())
         return;
     std::vector<tDatabaseObject*> locked(candidates);
@@ -228,6 +254,64 @@ void tDatabase::Query(tQuery<T>& query, std::vector<T>& result, bool wait)
         // Every candidate's reference is given back, locked or not.
         candidates[i]->RemoveReference();
     }
+}
+
+template <class T>
+std::vector<tDatabaseObject*> tDatabase::RecordsByIDs(const std::vector<tID>& ids, int line)
+{
+    std::vector<tDatabaseObject*> records;
+    if (ids.empty()) {
+        if (std::vector<tDatabaseObject*>* list = ClassList<T>(line))
+            records = *list;
+        return records;
+    }
+    std::vector<tID> sorted(ids);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    records.reserve(sorted.size());
+    for (const tID& id : sorted) {
+        const auto found = fMasterIndex.find(id);
+        if (found != fMasterIndex.end() && &found->second->ClassKey() == &T::StaticClassKey())
+            records.push_back(found->second);
+    }
+    return records;
+}
+
+template <class T>
+bool tDatabase::FindByID(const tID& id, T& object)
+{
+    tOptexLock access(&fAccess);
+    const auto found = fMasterIndex.find(id);
+    if (found == fMasterIndex.end() || &found->second->ClassKey() != &T::StaticClassKey())
+        return false;
+    object = *static_cast<const T*>(found->second);
+    object.ClearLock();
+    return true;
+}
+
+template <class T>
+void tDatabase::SelectByIDs(const std::vector<tID>& ids, std::vector<T>& result)
+{
+    tOptexLock access(&fAccess);
+    const std::vector<tDatabaseObject*> records = RecordsByIDs<T>(ids, kValidateSelectAllocatorLine);
+    result.reserve(result.size() + records.size());
+    for (tDatabaseObject* object : records) {
+        result.push_back(*static_cast<const T*>(object));
+        result.back().ClearLock();
+    }
+}
+
+template <class T>
+void tDatabase::QueryByIDs(const std::vector<tID>& ids, std::vector<T>& result, bool wait)
+{
+    std::vector<tDatabaseObject*> candidates;
+    {
+        tOptexLock access(&fAccess);
+        candidates = RecordsByIDs<T>(ids, kValidateQueryAllocatorLine);
+        for (tDatabaseObject* object : candidates)
+            object->AddReference();
+    }
+    LockAndCopy(candidates, result, wait);
 }
 
 template <class T>

@@ -10,7 +10,10 @@
 #include "common/Debug/Exception.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
+#include "platform/ReplaceFolder.h"
 
+#include <atomic>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +45,27 @@ std::string Join(const std::string& folder, const std::string& name)
 std::string FolderToList(const std::string& folder)
 {
     return folder.empty() ? std::string(".") : folder;
+}
+
+std::atomic<uint32_t> gBuildCount{0};
+
+// A fresh folder beside target, named target + kTemporaryMarker + six hex digits; a
+// name that exists (another process's build) is passed over.
+std::string MakeBuildFolder(const std::string& target)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%06x", gBuildCount++ & 0xFFFFFFu);
+        const std::string folder = target + std::string(kTemporaryMarker) + suffix;
+        std::error_code error;
+        if (fs::create_directory(folder, error))
+            return folder;
+        if (error) {
+            const std::string message = "Could not make the folder " + folder + ": " + error.message();
+            throw nException::tBaseException(message.c_str(), QV_SOURCE_FILE, __LINE__);
+        }
+    }
+    throw nException::tBaseException("Could not find a free folder name for the save", QV_SOURCE_FILE, __LINE__);
 }
 
 [[noreturn]] void RefuseName(const std::string& name, int line)
@@ -80,11 +104,19 @@ void tFileDatabaseMgr::ScanDatabases(const std::string& folder)
     const std::string saves = Join(folder, kSavesFolder);
     std::error_code ignored;
     fs::create_directories(saves, ignored);
+    nPlatform::RecoverReplacedFolders(saves);
     for (fs::directory_iterator it(saves, ignored), end; it != end; it.increment(ignored)) {
         // Real folders only: a link could lead anywhere.
         if (it->symlink_status(ignored).type() != fs::file_type::directory)
             continue;
-        AddDatabaseFolder(Join(saves, it->path().filename().string()));
+        const std::string name = it->path().filename().string();
+        if (IsTemporaryFileName(name)) {
+            fs::remove_all(it->path(), ignored);
+            continue;
+        }
+        if (name.find(nPlatform::kOldFolderMarker) != std::string::npos)
+            continue;
+        AddDatabaseFolder(Join(saves, name));
     }
 }
 
@@ -210,7 +242,9 @@ std::string tFileDatabaseMgr::SaveFolderFor(std::string& name)
 {
     const std::string given = name;
     MakeValidName(name);
-    if (name.empty() || name == "." || name == "..")
+    // Names of unfinished or set-aside saves would be deleted or renamed by a scan.
+    if (name.empty() || name == "." || name == ".." || IsTemporaryFileName(name) ||
+        name.find(nPlatform::kOldFolderMarker) != std::string::npos)
         RefuseName(given, __LINE__);
     const fs::path saves = fs::path(fWorkingFolder) / kSavesFolder;
     std::error_code error;
@@ -231,13 +265,28 @@ void tFileDatabaseMgr::SaveDatabase(const std::string& name)
     std::string validName = name;
     const std::string destination = SaveFolderFor(validName);
     fCurDB->Save();
-    CopyFolderFiles(fWorkingFolder, destination);
-    fCurrentInfo.fName = validName;
-    fCurrentInfo.fDate.SetToNow();
+    const std::string built = MakeBuildFolder(destination);
+    tDatabaseInfo info = fCurrentInfo;
+    info.fName = validName;
+    info.fDate.SetToNow();
+    try {
+        CopyFolderFiles(fWorkingFolder, built);
+        WriteDatabaseInfo(info, built);
+        WriteVersionInfo(built);
+        WriteSaveFiles(built);
+        const nPlatform::tFolderReplaceResult replaced = nPlatform::ReplaceFolder(destination, built);
+        if (!replaced)
+            throw nException::tBaseException(replaced.fText.c_str(), QV_SOURCE_FILE, __LINE__);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove_all(built, ignored);
+        throw;
+    }
+    fCurrentInfo = info;
     fCurrentInfo.fFolder = destination;
-    WriteDatabaseInfo(fCurrentInfo, destination);
-    WriteVersionInfo(destination);
 }
+
+void tFileDatabaseMgr::WriteSaveFiles(const std::string&) {}
 
 void tFileDatabaseMgr::RemoveDatabase(const tDatabaseInfo& info)
 {

@@ -3,8 +3,14 @@
 // saves are real subfolders of its "saves" folder, each with a copy of the database
 // files, "db.info" (the save's name and time) and "version.info" (the saving program's
 // version text and a line feed). Save names become single folder names under "saves":
-// they pass through MakeValidName, and ".", ".." and names that lead elsewhere are
-// refused. Opening and removing use the folder that the scan found.
+// they pass through MakeValidName, and ".", "..", names that lead elsewhere and names
+// of unfinished or set-aside saves (below) are refused. Opening and removing use the
+// folder that the scan found.
+//
+// A save is built whole in a fresh folder beside its target (named with
+// kTemporaryMarker) and then put in the target's place in one step
+// (nPlatform::ReplaceFolder), so a crash leaves the old save or the new one. A scan
+// puts back an old save that a crash left aside and deletes unfinished ones.
 #include "common/DataStore/Streamable.h"
 #include "common/Timer/DateAndTime.h"
 
@@ -79,6 +85,8 @@ public:
     virtual bool ReadDatabaseInfo(const std::string& folder, tDatabaseInfo& out);
     virtual void WriteDatabaseInfo(const tDatabaseInfo& info, const std::string& folder);
     virtual void WriteVersionInfo(const std::string& folder);
+    // Writes a derived manager's own files into a save being built; the base has none.
+    virtual void WriteSaveFiles(const std::string& folder);
 
     const std::string& GetWorkingFolder() const { return fWorkingFolder; }
 

@@ -5,10 +5,12 @@
 #include "common/Database/StreamDatabaseStorage.h"
 #include "common/Database/DatabaseTestSupport.h"
 #include "common/Log/LogTestSupport.h"
+#include "platform/ReplaceFolder.h"
 #include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,7 +174,7 @@ TEST_F(FileDatabaseMgrTest, IndexesOutsideTheListGiveNothing)
 TEST_F(FileDatabaseMgrTest, SaveNamesStayOneFolderUnderSaves)
 {
     CreateTwo();
-    for (const char* refused : {"", ".", ".."}) {
+    for (const char* refused : {"", ".", "..", "n.qvtmp.abcdef", "n.qvold.2"}) {
         EXPECT_THROW(fManager.SaveDatabase(refused), nException::tBaseException) << refused;
     }
     EXPECT_TRUE(fs::is_empty(Saves()));
@@ -305,3 +307,83 @@ TEST_F(FileDatabaseMgrTest, AnEmptyWorkingFolderIsTheCurrentFolder)
     EXPECT_EQ(fManager.ReadVersionInfo(""), "1.2");
     fManager.CloseDatabase();
 }
+
+namespace {
+
+// Adds a file of its own to every save and records where it was asked to write it.
+class tHookedManager : public tFileDatabaseMgr {
+public:
+    tHookedManager() : tFileDatabaseMgr("3.0") {}
+
+    void WriteSaveFiles(const std::string& folder) override
+    {
+        fHookFolder = folder;
+        nDatabase::WriteFileAtomically(folder + "/extra.info", std::string_view("extra"));
+    }
+
+    std::string fHookFolder;
+};
+
+class FileDatabaseMgrSaveFolderTest : public ::testing::TestWithParam<bool> {
+protected:
+    void TearDown() override { nPlatform::SetFolderExchangeRefused(false); }
+};
+
+TEST_P(FileDatabaseMgrSaveFolderTest, ASaveIsBuiltBesideItsFolderAndReplacesItWhole)
+{
+    nPlatform::SetFolderExchangeRefused(GetParam());
+    nPlatform::tTestFolder folder;
+    tHookedManager manager;
+    manager.ScanDatabases(folder.Path());
+    manager.CreateDatabase(tInfo());
+    manager.SaveDatabase("n");
+    const std::string save = folder / "saves/n";
+    nDatabase::WriteFileAtomically(save + "/stray.txt", std::string_view("old save only"));
+
+    manager.SaveDatabase("n");
+
+    EXPECT_TRUE(nDatabase::IsTemporaryFileName(fs::path(manager.fHookFolder).filename().string()))
+        << manager.fHookFolder;
+    EXPECT_EQ(fs::path(manager.fHookFolder).parent_path(), fs::path(folder / "saves"));
+    EXPECT_EQ(Text(save + "/extra.info"), "extra");
+    EXPECT_FALSE(fs::exists(save + "/stray.txt"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder / "saves"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"n"});
+    EXPECT_EQ(manager.GetCurrentInfo().fFolder, save);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FileDatabaseMgrSaveFolderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TwoRenames" : "Exchange");
+                         });
+
+TEST(FileDatabaseMgrScanTest, AScanPutsBackASaveLeftAsideAndDeletesUnfinishedOnes)
+{
+    nPlatform::tTestFolder folder;
+    tFileDatabaseMgr manager("3.0");
+    manager.ScanDatabases(folder.Path());
+    manager.CreateDatabase(tInfo());
+    manager.SaveDatabase("n");
+    manager.SaveDatabase("m");
+    // As a crash leaves them: "n" moved aside with a new one half built, "m" half built.
+    fs::rename(folder / "saves/n", folder / "saves/n.qvold.0");
+    fs::copy(folder / "saves/n.qvold.0", folder / "saves/n.qvtmp.00000a");
+    fs::copy(folder / "saves/m", folder / "saves/m.qvtmp.00000b");
+
+    const std::vector<tInfo*> saves = manager.GetDatabases(true);
+
+    std::vector<std::string> listed;
+    for (const tInfo* save : saves)
+        listed.push_back(save->fName);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"m", "n"}));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder / "saves"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"m", "n"}));
+}
+
+}  // namespace

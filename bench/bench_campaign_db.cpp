@@ -1,0 +1,112 @@
+// The in-memory campaign database, each against a baseline in the same run:
+// - GetCharacters with 1, 10 and 100 ids over 10,000 characters through the id index,
+//   against a scan that tests one condition per id on every record (goal: at least 20
+//   times faster at 100 ids, under 1 ms);
+// - an automatic save of 50,000 records against one write and flush of as many bytes
+//   (goal: at most 3 times as long);
+// - holding and releasing 10,000 characters against as many std::mutex lock and unlock
+//   pairs (goal: at most 10 times as long).
+#include "Meta/MetaDatabase/Single/RecordQuery.h"
+#include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
+#include "common/Database/AtomicFile.h"
+#include "common/Database/StreamDatabaseStorage.h"
+
+#include "Ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nAsyncDatabaseProcedure::tCharacterList;
+using nAsyncDatabaseProcedure::tIDList;
+
+// The fixture campaign with extra characters (and, for the save, news stories).
+std::unique_ptr<nCampaignTest::tOpenCampaign> Campaign(int characters, int stories, tIDList* ids)
+{
+    auto campaign = std::make_unique<nCampaignTest::tOpenCampaign>();
+    for (int i = 0; i < characters; ++i) {
+        tServCharacter character;
+        character.SetCharacterName("crowd " + std::to_string(i));
+        campaign->Database().AddCharacter(&character);
+        if (ids != nullptr)
+            ids->push_back(character.GetID());
+    }
+    for (int i = 0; i < stories; ++i) {
+        tNewsStory story("news " + std::to_string(i), 0, 1, 1, 0);
+        campaign->Database().AddNewsStory(&story);
+    }
+    return campaign;
+}
+
+void BM_GetCharactersByIds(benchmark::State& state)
+{
+    tIDList all;
+    const auto campaign = Campaign(10000, 0, &all);
+    tIDList ids;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        ids.push_back(all[std::size_t(i * 97 % int64_t(all.size()))]);
+    nAsyncDatabaseProcedure::tRecordQuery<tServCharacter> scan(nDatabase::tQuery<tServCharacter>::kAny);
+    for (const nDatabase::tID& id : ids)
+        scan.IDEqual(id);
+    nBench::Ratio(
+        state,
+        [&] {
+            tCharacterList found;
+            campaign->Database().GetCharacters(ids, found, true);
+            benchmark::DoNotOptimize(found.data());
+        },
+        [&] {
+            tCharacterList found;
+            campaign->Records().Select(scan.Get(), found);
+            benchmark::DoNotOptimize(found.data());
+        },
+        "index_over_scan");
+}
+BENCHMARK(BM_GetCharactersByIds)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_AutomaticSave(benchmark::State& state)
+{
+    const auto campaign = Campaign(100, 50000 - 100, nullptr);
+    tVQXFileDatabaseMgr* manager = tVQXFileDatabaseMgr::Instance();
+    manager->SaveDatabase("Auto Save");
+    const std::string working =
+        manager->GetWorkingFolder() + "/" + nDatabase::tStreamDatabaseStorage::kDefaultFileName;
+    const std::string bytes(std::filesystem::file_size(working), 'x');
+    const std::string plain = campaign->Folder() / "plain.bin";
+    nBench::Ratio(
+        state, [&] { manager->SaveDatabase("Auto Save"); },
+        [&] { nDatabase::WriteFileAtomically(plain, bytes); }, "save_over_write");
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_AutomaticSave)->Unit(benchmark::kMillisecond);
+
+void BM_HoldAndRelease(benchmark::State& state)
+{
+    tIDList all;
+    const auto campaign = Campaign(10000, 0, &all);
+    std::vector<std::mutex> mutexes(all.size());
+    nBench::Ratio(
+        state,
+        [&] {
+            tCharacterList held;
+            campaign->Database().GetCharacters(all, held, false);
+            for (tServCharacter& character : held)
+                campaign->Database().UnlockCharacter(&character);
+        },
+        [&] {
+            for (std::mutex& mutex : mutexes) {
+                mutex.lock();
+                mutex.unlock();
+            }
+        },
+        "holds_over_mutexes");
+}
+BENCHMARK(BM_HoldAndRelease)->Unit(benchmark::kMillisecond);
+
+}  // namespace
