@@ -3,8 +3,10 @@
 // officer, a disabled switch and a speed setting, a maker scope that hands such sets out,
 // and a world of fakes that adds the frame clock, the turn fraction, the mission map,
 // the captains' commands, voice cues and head-up texts. Not used by the programs.
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "entity/ShipSystemsFactory.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
+#include "network/msg/NetMsg.h"
 #include "shipsys/HelmOfficerSystem.h"
 
 namespace nShipTest {
@@ -63,6 +66,50 @@ struct tFlightMaker {
     tShipSystemsMakerScope fScope;
 };
 
+// Records every queued message with its delay, its body's wire bytes and the game time;
+// delivers nothing.
+class tRecordingNet : public tEntityNetQueue {
+public:
+    using tEntityNetQueue::QueueMsg;
+    struct tSent {
+        uint8_t fId;
+        int32_t fTarget;
+        double fDelay;
+        double fGameTime;
+        double fRealMicros;
+        std::vector<uint8_t> fBody;
+    };
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    {
+        tSent sent{id, target, delay, fGameTime ? fGameTime() : 0.0, fRealTime ? fRealTime() : 0.0, {}};
+        if (body != nullptr && table != nullptr) {
+            std::array<uint8_t, 512> bytes{};
+            const int32_t written = tNetMsg::mStreamOut(body, table, bytes.data(), bytes.size());
+            if (written > 0)
+                sent.fBody.assign(bytes.begin(), bytes.begin() + written);
+        }
+        fSent.push_back(std::move(sent));
+    }
+    std::vector<tSent> Of(uint8_t id) const
+    {
+        std::vector<tSent> found;
+        for (const tSent& sent : fSent)
+            if (sent.fId == id)
+                found.push_back(sent);
+        return found;
+    }
+    template <class T>
+    static T Body(const tSent& sent)
+    {
+        T message;
+        EXPECT_GT(tNetMsg::mStreamIn(message, sent.fBody.data(), sent.fBody.size()), 0);
+        return message;
+    }
+    std::vector<tSent> fSent;
+    std::function<double()> fGameTime;
+    std::function<double()> fRealTime;
+};
+
 class tRecordingHud : public tEntityHudText {
 public:
     void ShowText(const char* key) override { fTexts.emplace_back(key); }
@@ -89,6 +136,7 @@ struct tFlightWorld : nEntityTest::tWorld {
     tFlightWorld()
     {
         EXPECT_TRUE(fManager.SetPlayer(1));
+        fRealMicros = 1000000.0;
         tEntityServices& services = fManager.Services();
         services.fFrameStep = [this] { return fFrameStep; };
         services.fTimeScale = [this] { return fTimeScale; };
@@ -101,7 +149,9 @@ struct tFlightWorld : nEntityTest::tWorld {
         services.fVoiceCue = [this](int32_t cue) { fVoiceCues.push_back(cue); };
         services.fHudText = &fHud;
         services.fEntityRandom = &fRandom;
-        fScripts.fCalls.clear();
+        services.fNet = &fSent;
+        fSent.fGameTime = [this] { return fGameSeconds; };
+        fSent.fRealTime = [this] { return fRealMicros; };
     }
     ~tFlightWorld() { fManager.RemoveAllEntities(); }
 
@@ -136,7 +186,9 @@ struct tFlightWorld : nEntityTest::tWorld {
     int32_t fCommandKind = -1;
     std::vector<int32_t> fVoiceCues;
     tRecordingHud fHud;
-    tCRandomSequence fRandom{tCRandomSequence::eMode::kCrt, 1, 0};
+    tRecordingNet fSent;
+    tCrtState fRandomState;
+    tCRandomSequence fRandom{tCRandomSequence::eMode::kCrt, 1, 0, &fRandomState};
 };
 
 }  // namespace nShipTest
