@@ -52,6 +52,9 @@
 #include "common/Database/DatabaseTestSupport.h"
 #include "common/Debug/CallStack.h"
 #include "common/Stats/Stats.h"
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "entity/testing/ShipTestSupport.h"
 #include "platform/NamedShared.h"
 #include "common/Timer/DateAndTime.h"
 #include "platform/LittleEndian.h"
@@ -873,10 +876,35 @@ void SpecTables()
             const tBytes body(stream.GetBase(), stream.GetBase() + stream.GetWriteLength());
             const std::string name = std::string(tables.fShips[i].fClassName) + (form != 0 ? ".txt" : ".bin");
             Put("ship_spec_stream", name, Join(form, body));
-            // The same rows, built into a full system set.
+            // The same rows, built into a full system set and into a ship.
             Put("ship_systems_build", name, Join(form, body));
+            Put("entity_ship_from_spec", name, Join(form, body));
         }
     }
+}
+
+// A ship's stream block in the binary form: a plain ship and one with a class, identity
+// and motion values.
+void ShipStreams()
+{
+    nShipTest::tRecordingMaker maker;
+    tEntityMgr manager;
+    const auto written = [](tEntityShip& ship) {
+        tFieldStream stream(1u << 16);
+        ship.Stream(stream, tFieldStream::kWrite);
+        return tBytes(stream.GetBase(), stream.GetBase() + stream.GetWriteLength());
+    };
+    tEntityShip plain(manager);
+    Put("entity_ship_stream", "plain.bin", written(plain));
+    tEntityShip ship(manager);
+    ship.SetClassName("CA-V");
+    ship.fRace = 3;
+    ship.fHullType = 4;
+    ship.fClassType = 5;
+    ship.fCurrentThrust = 12.5f;
+    ship.fCorrectionThrustersWork = {1, 2, 3};
+    ship.AddTractored(7);
+    Put("entity_ship_stream", "cruiser.bin", written(ship));
 }
 
 int main(int argc, char** argv)
@@ -911,5 +939,6 @@ int main(int argc, char** argv)
     SwitchDirectories();
     Cursors();
     SpecTables();
+    ShipStreams();
     return 0;
 }

@@ -86,6 +86,29 @@ INSTANTIATE_TEST_SUITE_P(
                       tRuleCase{"DeepScanFromAnyone", 38, 3584, {0, 0, 0, 0}, 3, true}),
     [](const ::testing::TestParamInfo<tRuleCase>& info) { return std::string(info.param.fName); });
 
+// Speed, movement orders and warp-out run on the machine that drives the ship.
+class ShipOrderSenders : public ::testing::TestWithParam<uint8_t> {};
+
+TEST_P(ShipOrderSenders, RunOnlyFromTheShipsOwner)
+{
+    tEntityMgr manager;
+    ASSERT_TRUE(manager.SetPlayer(2));
+    manager.SetHostPlayer(1);
+    tNetFrame frame;
+    frame.fHeader.fMessageId = static_cast<int8_t>(GetParam());
+    frame.fHeader.fTarget = 6144;
+    const std::vector<uint8_t> body(4, 0);
+    frame.fBody = body;
+    EXPECT_EQ(kSenderRule[GetParam()].fRule, tSenderRule::kOwnerOfTarget);
+    EXPECT_TRUE(SenderMayRun(manager, 3, frame));
+    EXPECT_FALSE(SenderMayRun(manager, 1, frame));
+    EXPECT_FALSE(SenderMayRun(manager, 2, frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, ShipOrderSenders, ::testing::Values(1, 2, 4, 21, 23, 24, 25, 55),
+    [](const ::testing::TestParamInfo<uint8_t>& info) { return "Id" + std::to_string(info.param); });
+
 TEST(SenderFacts, IdsZeroToTenTwentyThreeAreTheHosts)
 {
     tEntityMgr manager;

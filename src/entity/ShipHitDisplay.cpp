@@ -6,8 +6,10 @@
 #include <numbers>
 
 #include "CORE/vxr3d/math/AngleTables.h"
+#include "CORE/vxr3d/view3d/View3D.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "fx/VQXTexMgr.h"
 
 namespace {
 
@@ -17,6 +19,10 @@ uint32_t FacingBit(uint16_t angle)
     const int32_t degrees = ((angle & kAngleMask) * 360 / kAngleTurn + 30) % 360;
     return 1u << (degrees / 60);
 }
+
+constexpr int32_t kShadeUnlit = 3;
+constexpr int32_t kTriangles = 4;
+constexpr uint32_t kCapsTextures = 0x20;
 
 float Dot(const tVector3& a, const tVector3& b) { return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ; }
 
@@ -84,11 +90,15 @@ void tShipHitDisplay::ColourVertex(tVertex& vertex, const tVector3& direction, f
     vertex.fAlpha = static_cast<uint8_t>(intensity * 255.0f);
 }
 
-// The bubble's drawing through the view's blend states is not wired yet: only the
-// vertices are coloured, so that the flash is kept and aged.
+
 void tShipHitDisplay::Draw(tView3D* view)
 {
-    (void)view;
+    if (view == nullptr || std::none_of(fActive.begin(), fActive.end(), [](bool active) { return active; }))
+        return;
+    // Unlit, so that each vertex shows its own colour, and blended over the scene.
+    const int32_t shade = view->mSetShadeMode(kShadeUnlit);
+    const bool blending = view->mSetBlending(true);
+    view->mBindTexture((view->mGetCaps() & kCapsTextures) != 0 ? BubbleTexture() : 0);
     for (int32_t facing = 0; facing < kFacings; ++facing) {
         if (!fActive[facing])
             continue;
@@ -98,7 +108,44 @@ void tShipHitDisplay::Draw(tView3D* view)
             d = {d.fX / length, d.fY / length, d.fZ / length};
         for (tVertex& vertex : fVertices)
             ColourVertex(vertex, d, fIntensity[facing]);
+        const float alpha = view->mSetAlpha(fIntensity[facing]);
+        view->mBegin(kTriangles);
+        for (int32_t i = 0; i + 1 < kRows; ++i)
+            for (int32_t j = 0; j + 1 < kColumns; ++j)
+                DrawQuad(*view, i * kColumns + j, i * kColumns + j + 1, (i + 1) * kColumns + j + 1,
+                         (i + 1) * kColumns + j);
+        view->mEnd();
+        view->mSetAlpha(alpha);
     }
+    view->mBindTexture(0);
+    view->mSetBlending(blending);
+    view->mSetShadeMode(shade);
+}
+
+bool tShipHitDisplay::IsBlack(const tVertex& vertex)
+{
+    return vertex.fRed == 0 && vertex.fGreen == 0 && vertex.fBlue == 0;
+}
+
+void tShipHitDisplay::DrawQuad(tView3D& view, int32_t a, int32_t b, int32_t c, int32_t d) const
+{
+    const tVertex* corners[4] = {&fVertices[a], &fVertices[b], &fVertices[c], &fVertices[d]};
+    if (std::all_of(std::begin(corners), std::end(corners), [](const tVertex* v) { return IsBlack(*v); }))
+        return;
+    for (int32_t corner : {0, 1, 2, 0, 2, 3}) {
+        const tVertex& vertex = *corners[corner];
+        view.mColorRGB(static_cast<uint32_t>(vertex.fRed) << 16 | static_cast<uint32_t>(vertex.fGreen) << 8 |
+                       vertex.fBlue);
+        view.mTexCoord(vertex.fU, vertex.fV);
+        view.mVertexV(&vertex.fPosition);
+    }
+}
+
+uint32_t tShipHitDisplay::BubbleTexture()
+{
+    // Asked for once per process; a failed load (handle 0) is not tried again.
+    static const uint32_t sHandle = gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(kBubbleTexture, 1, 0, 0) : 0;
+    return sHandle;
 }
 
 tVector3 tShipHitDisplay::RaceColour(int32_t race)

@@ -16,6 +16,7 @@ public:
     static constexpr int32_t kRows = 17;
     static constexpr int32_t kColumns = 33;
     static constexpr double kFlashMicros = 2000000.0;
+    static constexpr const char* kBubbleTexture = "assets/textures/skybgnd-mono.BMP";
 
     struct tVertex {
         tVector3 fPosition{0, 0, 0};
@@ -32,11 +33,14 @@ public:
     // The facing of angle as the ship's shields divide it.
     void AddHit(uint16_t angle);
     void Age();
+    // Each lit facing colours the bubble for its hit and draws every quad that is not
+    // all black, unlit and blended, with the bubble texture where the view has textures.
     void Draw(tView3D* view);
 
     // The colour of vertex for facing's flash (red, green, blue, alpha).
     void ColourVertex(tVertex& vertex, const tVector3& direction, float intensity) const;
     static tVector3 RaceColour(int32_t race);
+    static bool IsBlack(const tVertex& vertex);
 
     tEntityShip& fShip;
     std::array<float, kFacings> fIntensity{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
@@ -46,4 +50,10 @@ public:
     float fRadius = 0.0f;
     tVector3 fColour{1, 1, 1};
     std::array<tVertex, kRows * kColumns> fVertices{};
+
+private:
+    // Two triangles over the mesh vertices a, b, c, d unless all four are black.
+    void DrawQuad(tView3D& view, int32_t a, int32_t b, int32_t c, int32_t d) const;
+    // The process's handle of the bubble texture (0: none).
+    static uint32_t BubbleTexture();
 };

@@ -7,8 +7,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <memory>
 #include <set>
+#include <sstream>
+#include <string>
 
+#include "CORE/vxr3d/common/TexBmp.h"
+#include "Vantor/Base/File/BasicFile.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrCore.h"
 #include "Vantor/UI/Cast/CastTestSupport.h"
@@ -285,6 +290,45 @@ TEST(SampleTreeFiles, TheWaypointMarkerModelLoadsSmallerThanTheSmallestAsteroid)
     ASSERT_TRUE(marker.has_value() && asteroid.has_value());
     EXPECT_GT(*marker, 0.0f);
     EXPECT_LT(*marker, *asteroid);
+}
+
+// The ship's bubble texture reads with the texture manager's bitmap reader, and the
+// sample cruiser's group file, named as the ship names it, holds the ten groups in order
+// with mounts 0 to 24.
+TEST(SampleTreeFiles, TheBubbleTextureAndTheCruisersWeaponGroupsRead)
+{
+    SetCRTFileRootForTesting(kTree);
+    tTexBmp bubble;
+    ASSERT_TRUE(bubble.mInit("assets/textures/skybgnd-mono.BMP"));
+    EXPECT_EQ(bubble.mGetKind(), tTexBmp::kKindBmp);
+    EXPECT_EQ(bubble.mGetWidth(), 64);
+    EXPECT_EQ(bubble.mGetHeight(), 64);
+    ASSERT_TRUE(bubble.mLock());
+    EXPECT_TRUE(bubble.mUnlock());
+
+    std::unique_ptr<tBasicFile> file(GetCrtFileSystem());
+    ASSERT_TRUE(file->mOpenRead("assets\\WeaponGroups\\CA-V"));
+    std::string text(file->mSize(), '\0');
+    text.resize(file->mRead(text.data(), static_cast<uint32_t>(text.size())));
+    file->mClose();
+    std::istringstream lines(text);
+    std::string line;
+    int32_t group = 0;
+    bool open = false;
+    while (std::getline(lines, line)) {
+        if (line == "<" + std::to_string(group)) {
+            EXPECT_FALSE(open) << line;
+            open = true;
+        } else if (line == ">") {
+            EXPECT_TRUE(open);
+            open = false;
+            ++group;
+        } else {
+            EXPECT_TRUE(open) << line;
+            EXPECT_LT(std::stoi(line), 25) << line;
+        }
+    }
+    EXPECT_EQ(group, 10);
 }
 
 // The tree's new files made again in a fresh folder give the same bytes.
