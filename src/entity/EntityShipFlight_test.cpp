@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "entity/EntityControlShip.h"
 #include "entity/EntityShip.h"
+#include "entity/WorldHash.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 
@@ -451,5 +453,47 @@ TEST_F(FlightFixture, MoveToOrbitAndHoldPositionAlwaysSend)
     EXPECT_EQ(ship->LastHoldPosition().fValue, 4);
     EXPECT_EQ(ship->GetLastDirectionOrderTime(), before);
 }
+
+}  // namespace
+
+// ---- the world-state hash ----
+
+namespace {
+
+struct tMotionCase {
+    const char* fName;
+    std::function<void(tEntityShip&)> fChange;
+    bool fInMotion;
+};
+
+class FlightHash : public FlightFixture, public ::testing::WithParamInterface<tMotionCase> {};
+
+TEST_P(FlightHash, MotionFieldsEnterOnlyTheMotionHash)
+{
+    tEntityShip* ship = Ship();
+    const uint64_t state = WorldStateHash(fWorld.fManager, kWorldHashState);
+    const uint64_t motion = WorldStateHash(fWorld.fManager, kWorldHashState | kWorldHashMotion);
+    GetParam().fChange(*ship);
+    EXPECT_EQ(WorldStateHash(fWorld.fManager, kWorldHashState), state);
+    EXPECT_EQ(WorldStateHash(fWorld.fManager, kWorldHashState | kWorldHashMotion) != motion, GetParam().fInMotion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FlightHash,
+    ::testing::Values(
+        tMotionCase{"Order", [](tEntityShip& s) { s.GetHelm()->OrderTurn(100, 0); }, true},
+        tMotionCase{"Waypoint", [](tEntityShip& s) { s.GetHelm()->OrderMoveTo(1, 2, 3); }, true},
+        tMotionCase{"CurrentThrust", [](tEntityShip& s) { s.SetCurrentThrust(5.0f); }, true},
+        tMotionCase{"DesiredThrust", [](tEntityShip& s) { s.SetDesiredThrust(5.0f); }, true},
+        tMotionCase{"TopSpeed", [](tEntityShip& s) { s.SetMaxSpeed(5.0f); }, true},
+        tMotionCase{"YawRate", [](tEntityShip& s) { s.SetYawRate(5.0f); }, true},
+        tMotionCase{"RollRate", [](tEntityShip& s) { s.SetRollRate(5.0f); }, true},
+        tMotionCase{"Correction", [](tEntityShip& s) { s.StartPositionCorrection({1, 0, 0}); }, true},
+        tMotionCase{"AngleCorrection", [](tEntityShip& s) { s.StartAngleCorrection(0, 1, 0); }, true},
+        tMotionCase{"Erratic", [](tEntityShip& s) { s.fCurrentPercentageY = 0.5f; }, true},
+        tMotionCase{"Wobble", [](tEntityShip& s) { s.fERYInfluence = 3; }, true},
+        tMotionCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},
+        tMotionCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false}),
+    [](const auto& info) { return std::string(info.param.fName); });
 
 }  // namespace

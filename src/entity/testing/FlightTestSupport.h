@@ -31,6 +31,8 @@ public:
     }
     tHelmOfficerSystem* GetHelmOfficer() override { return fHasHelm ? fHelm.get() : nullptr; }
     bool IsDisabled() override { return fDisabled; }
+    // A hull that outlasts any test's damage.
+    int32_t GetTotalInternalHealth() override { return 1 << 24; }
     float SetDesiredSpeed(float speed) override
     {
         fLog.push_back("speed " + std::to_string(speed));
