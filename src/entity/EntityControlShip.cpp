@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kUnitsPerDegree = 8192.0 / 360.0;
 constexpr float kMoveRadius = 10.0f;
 constexpr float kPointRadius = 5.0f;
 constexpr float kSecondSphereRadius = 20.0f;
@@ -51,12 +50,7 @@ int32_t RelativeFrom(uint16_t yaw, const tVector3& from, const tVector3& point)
 
 }  // namespace
 
-const std::array<int32_t, 4> tEntityControlShip::kThresholds = {
-    DegreesToUnits(10.0), DegreesToUnits(45.0), DegreesToUnits(90.0), DegreesToUnits(180.0)};
-
 const std::array<std::array<float, 4>, tEntityControlShip::kSizeClasses> tEntityControlShip::kOrderDelays{};
-
-int32_t tEntityControlShip::DegreesToUnits(double degrees) { return static_cast<int32_t>(degrees * kUnitsPerDegree); }
 
 float tEntityControlShip::SpeedFactor(int32_t index)
 {

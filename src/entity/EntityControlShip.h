@@ -23,6 +23,9 @@
 
 class tEntityShip;
 
+// Degrees to angle units, truncated.
+constexpr int32_t DegreesToAngleUnits(double degrees) { return static_cast<int32_t>(degrees * 8192.0 / 360.0); }
+
 class tEntityControlShip : public tEntityControl {
 public:
     enum tOrderKind : int32_t { kTurn = 0, kMoveTo = 1, kIntercept = 2, kFollow = 3, kPoint = 4 };
@@ -40,8 +43,10 @@ public:
         double fElapsed = 0.0;
     };
 
+    static constexpr int32_t DegreesToUnits(double degrees) { return DegreesToAngleUnits(degrees); }
     // The angle thresholds 10, 45, 90 and 180 degrees, in units.
-    static const std::array<int32_t, 4> kThresholds;
+    static constexpr std::array<int32_t, 4> kThresholds = {DegreesToAngleUnits(10.0), DegreesToAngleUnits(45.0),
+                                                           DegreesToAngleUnits(90.0), DegreesToAngleUnits(180.0)};
     static constexpr int32_t kSizeClasses = 8;
     // Seconds an order waits before it starts, by size class and threshold bucket.
     static const std::array<std::array<float, 4>, kSizeClasses> kOrderDelays;
@@ -59,8 +64,6 @@ public:
     explicit tEntityControlShip(tEntityShip* ship);
     ~tEntityControlShip() override;
 
-    // Degrees to angle units, truncated.
-    static int32_t DegreesToUnits(double degrees);
     // The turn-rate factor of the speed table at index (0.0 outside 0 to 32).
     static float SpeedFactor(int32_t index);
     // The roll and pitch rate of a size class, in units per second (before a hard turn).
