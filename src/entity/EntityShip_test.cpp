@@ -155,7 +155,8 @@ TEST_P(ShipClassType, AFighterOrShuttleGetsAFighterSetUnlessItsPreviousClassWasZ
     EXPECT_EQ(ship.fClassType, c.fType);
     if (c.fRemade) {
         EXPECT_EQ(maker.fKinds, (std::vector<int32_t>{0, 1}));
-        EXPECT_NE(ship.GetSystems(), before);
+        // The new set may take the old one's address: it is the one made last.
+        EXPECT_EQ(ship.GetSystems(), maker.fLast);
     } else {
         EXPECT_EQ(maker.fKinds, std::vector<int32_t>{0});
         EXPECT_EQ(ship.GetSystems(), before);
