@@ -174,6 +174,42 @@ TEST_F(HelmOrders, AReachedWaypointEndsItsOrder)
     EXPECT_EQ(fWorld.fManager.GetEntity(marker), nullptr);
 }
 
+TEST_F(HelmOrders, APointOrderKeepsTheModeAndEndsAtOnce)
+{
+    tEntityShip* ship = Ship();
+    tEntityShip* target = Ship(tFlightWorld::kLocalID + 1);
+    Helm(ship).OrderFollow(target->fID);
+    Helm(ship).OrderPoint(7, 8, 9);
+    EXPECT_EQ(Helm(ship).GetMode(), tEntityControlShip::kModeFollow);
+    ASSERT_EQ(Helm(ship).GetOrderKind(), tEntityControlShip::kPoint);
+    EXPECT_EQ(Helm(ship).Orders()[0]->fArriveRadius, 5.0f);
+    tVector3 point;
+    bool flag = false;
+    Helm(ship).GetOrderPoint(point, flag);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(point, tVector3(7, 8, 9));
+    fWorld.Step(0.02f);
+    EXPECT_EQ(Helm(ship).GetOrderKind(), -1);
+    Helm(ship).GetOrderPoint(point, flag);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(point, tVector3(0, 0, 0));
+}
+
+TEST_F(HelmOrders, TheSteeringAngleFollowsTheFirstOrder)
+{
+    tEntityShip* ship = Ship();
+    ship->SetHeading(100);
+    fWorld.Step(0.0f);
+    EXPECT_EQ(Helm(ship).GetSteeringAngle(), Helm(ship).GetHoldHeading());
+    Helm(ship).OrderTurn(700, 0);
+    EXPECT_EQ(Helm(ship).GetSteeringAngle(), 700);
+    // A waypoint straight along +y: 2048 units left of the heading's 100.
+    Helm(ship).OrderMoveTo(0, 500, 0);
+    EXPECT_EQ(Helm(ship).GetSteeringAngle(), (100 + 8192 - 2048) & 8191);
+    EXPECT_EQ(Helm(ship).GetTargetHeading(), 2048);
+    EXPECT_EQ(ship->GetControllerHeading(true), 1948);
+}
+
 // ---- follow mode and script spheres ----
 
 using HelmFollow = HelmFixture;
