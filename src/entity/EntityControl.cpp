@@ -10,6 +10,18 @@ tControlMgr::tEntityControlCreator*& Head()
     return sHead;
 }
 
+tControlMgr::tEntityControlCreator* Find(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    for (tControlMgr::tEntityControlCreator* creator = Head(); creator != nullptr; creator = creator->fNextCreator) {
+        const char* own = creator->GetName();
+        if (own != nullptr && nPlatform::EqualNoCase(own, name))
+            return creator;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 tControlMgr::tEntityControlCreator::tEntityControlCreator() : fNextCreator(Head())
@@ -28,12 +40,10 @@ tControlMgr::tEntityControlCreator::~tEntityControlCreator()
 
 tEntityControl* tControlMgr::Create(tEntity* entity, const char* name)
 {
-    if (name == nullptr)
-        return nullptr;
-    for (tEntityControlCreator* creator = Head(); creator != nullptr; creator = creator->fNextCreator) {
-        const char* own = creator->GetName();
-        if (own != nullptr && nPlatform::EqualNoCase(own, name))
-            return creator->Create(entity);
-    }
-    return nullptr;
+    tEntityControlCreator* creator = Find(name);
+    return creator != nullptr ? creator->Create(entity) : nullptr;
 }
+
+bool tControlMgr::HasCreator(const char* name) { return Find(name) != nullptr; }
+
+bool ControlCreatorRegistered(const char* name) { return tControlMgr::HasCreator(name); }

@@ -35,4 +35,9 @@ public:
     // The controller made by the first creator whose name equals name without regard
     // to case; null when none matches.
     static tEntityControl* Create(tEntity* entity, const char* name);
+    // Whether a creator of that name (without regard to case) is registered.
+    static bool HasCreator(const char* name);
 };
+
+// tControlMgr::HasCreator for callers that include no entity header (the program's test).
+bool ControlCreatorRegistered(const char* name);

@@ -7,6 +7,7 @@
 
 class tEntity;
 class tMatrix4;
+class tVector3;
 class tPhysicalEntity;
 
 class tEntityTractorClumps {
@@ -15,6 +16,12 @@ public:
     virtual void Link(int32_t holder, int32_t held) = 0;
     // clump: the holder's clump index, -1 none.
     virtual void Unlink(int32_t holder, int32_t held, int32_t clump) = 0;
+    // The clump's displacement of this step; false when there is no such clump.
+    virtual bool Displacement(int32_t clump, tVector3& out)
+    {
+        (void)clump, (void)out;
+        return false;
+    }
 };
 
 class tEntityShipSystems {

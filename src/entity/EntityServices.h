@@ -1,7 +1,8 @@
 #pragma once
 // What the entity core asks of the layers around it: the AI manager, the teams, the
 // mission-script manager, network control's queue, the local player record, the
-// campaign client's mission controller and the film recorder, the world's clocks and
+// campaign client's mission controller and the film recorder, the mission map, the
+// captains' commands, voice cues and head-up texts, the world's clocks and
 // random sequences, the sound manager, the visual factory and the neighbours of the
 // physical entities (EntityNeighbours.h). Each is an interface here; the session
 // controller binds the real ones, tests bind fakes. An unbound interface is skipped
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "CORE/vxr3d/math/Vector3.h"
 #include "network/msg/NetField.h"
 
 class tCRandomSequence;
@@ -84,6 +86,16 @@ public:
     virtual void NoteCrippledEnemy(int32_t kind, int32_t value) = 0;
 };
 
+// The battle screen's head-up text output.
+class tEntityHudText {
+public:
+    virtual ~tEntityHudText() = default;
+    // A text line of the string table's UI texts.
+    virtual void ShowText(const char* key) = 0;
+    // A message by key with a flag, an ARGB colour and a value.
+    virtual void ShowMessage(const char* key, int32_t flag, uint32_t argb, float value) = 0;
+};
+
 class tEntityMissionCtrl {
 public:
     virtual ~tEntityMissionCtrl() = default;
@@ -125,6 +137,14 @@ struct tEntityServices {
     // The AI's predicted flight path of kind from one ship to another: the time until
     // they come closest and the distance there; false (both 0) without such a path.
     std::function<bool(int32_t kind, int32_t from, int32_t to, float& time, float& distance)> fPredictedPath;
+    // The mission map's region at a point: its kind (0 to 19; 9 and 10 dust clouds, 19
+    // outside the arena) and density; unbound: kind 0.
+    std::function<void(const tVector3& point, int32_t& kind, int32_t& density)> fMissionRegion;
+    // The kind of the current command of the entity's AI captain; -1 without one.
+    std::function<int32_t(const tEntity& entity)> fCaptainCommandKind;
+    // A voice cue of the voice-over manager for the local player's ship.
+    std::function<void(int32_t cue)> fVoiceCue;
+    tEntityHudText* fHudText = nullptr;
     // The game session's kind word (2: the deep-scan handler runs every scan).
     std::function<int32_t()> fSessionKind;
     // The shared sequence, the entity code's sequence (on the shared one's state) and the

@@ -213,7 +213,7 @@ void tEntityShip::PostUpdate()
     fCreationTime = static_cast<float>(now);
     SortThreats();
     if (fSystems != nullptr) {
-        if (const tMinMaxFloat* speed = fSystems->CurrentSpeedValue())
+        if (const tMinMaxFloat* speed = GetSpeedValue())
             fDesiredThrust = speed->Get() * 10.0f;
         fSystems->Update();
         fSystems->UpdateManagers();

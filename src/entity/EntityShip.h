@@ -26,6 +26,8 @@
 
 class tBaseWeapon;
 class tCloakSystem;
+class tEntityControlShip;
+class tMinMaxFloat;
 class tShipHitDisplay;
 class tShipSystems;
 class tShipWorldServices;
@@ -103,9 +105,17 @@ public:
     virtual float GetCloakVisibility() const;
     virtual int16_t GetERZInfluence() const { return fERZInfluence; }
     virtual void SendDeepScan(int32_t targetID) { (void)targetID; }
+    // The ship leaves the battle once its warp-out delay has run out; a hook until the
+    // leave step lands.
+    virtual void LeaveBattle() {}
 
     // The system set (null: a fighter without its set yet, or a failed factory).
     tShipSystems* GetSystems() const { return fSystems; }
+    // The helm (null before the model is loaded).
+    tEntityControlShip* GetHelm() const;
+    // The set's speed value: the ordered speed, whose value x 10 is the desired thrust;
+    // null without a set.
+    tMinMaxFloat* GetSpeedValue() const;
     tShipWorldServices& GetShipServices() const { return *fShipServices; }
     tCloakSystem* GetCloakSystem() const;
     // The cloak as its system last reported it (the cloak-status message sets it): a
@@ -374,6 +384,9 @@ public:
 
 protected:
     void Construct();
+    // Parts of the flight step.
+    void StepErraticManeuvers(float dt);
+    void DecayDrift(float dt);
     // Replaces the set by one of kind from the factory (the old one deleted when owned).
     void RemakeSystems(int32_t kind);
 };

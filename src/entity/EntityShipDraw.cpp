@@ -157,5 +157,6 @@ void tEntityShip::PlayVoiceCue(int32_t cue)
         return;
     if (cue == 23 && fWarpOutStarted != 0)
         return;
-    // The voice-over manager is not bound to the world yet.
+    if (const auto& voice = Manager().Services().fVoiceCue)
+        voice(cue);
 }

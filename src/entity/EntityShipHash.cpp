@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "entity/EntityControlShip.h"
 #include "entity/EntityShip.h"
 #include "entity/WorldHash.h"
 #include "entity/WorldHasher.h"
@@ -24,9 +25,52 @@ void HashIdentity(tWorldHasher& hash, const tEntityShip& ship)
 // fields.
 void HashMotion(tWorldHasher& hash, const tEntityShip& ship)
 {
-    // ---- flight model fields go here ----
-    (void)hash;
-    (void)ship;
+    // The helm's orders, which end on arrival; not the markers' ids (each machine's own).
+    if (const tEntityControlShip* helm = ship.GetHelm()) {
+        hash.Add(helm->GetMode());
+        hash.Add(static_cast<uint32_t>(helm->Orders().size()));
+        for (const tEntityControlShip::tOrder* order : helm->Orders()) {
+            hash.Add(order->fKind);
+            hash.Add(order->fPoint);
+            hash.Add(static_cast<uint32_t>(order->fHeading));
+            hash.Add(order->fTargetID);
+            hash.Add(static_cast<uint32_t>(order->fStarted));
+        }
+        hash.Add(static_cast<int32_t>(helm->GetBankTarget()));
+        hash.Add(static_cast<uint32_t>(helm->GetHoldHeading()));
+    }
+    hash.Add(ship.fCurrentThrust);
+    hash.Add(ship.fDesiredThrust);
+    hash.Add(ship.fMaxSpeed);
+    hash.Add(ship.fSavedMaxSpeed);
+    hash.Add(ship.fAcclRate);
+    hash.Add(ship.fDecelFactor);
+    hash.Add(ship.fYawRate);
+    hash.Add(ship.fPitchRate);
+    hash.Add(ship.fRollRate);
+    hash.Add(ship.fMaxSpeedYaw);
+    hash.Add(ship.fInertia);
+    hash.Add(ship.fOrientInertia);
+    hash.Add(ship.fAngleRemainderX);
+    hash.Add(ship.fAngleRemainderY);
+    hash.Add(ship.fAngleRemainderZ);
+    hash.Add(ship.fCorrectionThrustersWork);
+    hash.Add(ship.fCorrectionThrustersGoal);
+    hash.Add(ship.fCorrentionThusters);
+    for (float value : {ship.fCorrectionThrustersXWork, ship.fCorrectionThrustersXGoal, ship.fCorrectionThrustersYWork,
+                        ship.fCorrectionThrustersYGoal, ship.fCorrectionThrustersZWork, ship.fCorrectionThrustersZGoal,
+                        ship.fCorrectionThrustersX, ship.fCorrectionThrustersY, ship.fCorrectionThrustersZ})
+        hash.Add(value);
+    for (float value : {ship.fEMDegreeCounterX, ship.fEMDegreeCounterY, ship.fEMDegreeCounterZ,
+                        ship.fDesiredPercentageX, ship.fDesiredPercentageY, ship.fDesiredPercentageZ,
+                        ship.fCurrentPercentageX, ship.fCurrentPercentageY, ship.fCurrentPercentageZ})
+        hash.Add(value);
+    hash.Add(static_cast<int32_t>(ship.fERXInfluence));
+    hash.Add(static_cast<int32_t>(ship.fERYInfluence));
+    hash.Add(static_cast<int32_t>(ship.fERZInfluence));
+    hash.Add(ship.fWarpOutStarted);
+    hash.Add(ship.fWarpOutDelay);
+    hash.Add(ship.fTurnMode);
 }
 
 }  // namespace

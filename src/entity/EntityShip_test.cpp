@@ -243,7 +243,7 @@ TEST_F(ShipPostUpdate, TakesThePlayersShipFromTheAIAndRunsTheSetsStepsInOrder)
     tEntityShip* ship = AddShip(1030);
     ASSERT_TRUE(fWorld.fManager.SetPlayersShip(1030));
     ship->SetAIControlled(true);
-    ship->GetSystems()->CurrentSpeedValue()->mSetValue(7.0f);
+    ship->GetSystems()->DesiredSpeedValue()->mSetValue(7.0f);
     fMaker.fLog.clear();
     ship->PostUpdate();
     EXPECT_FALSE(ship->IsAIControlled());

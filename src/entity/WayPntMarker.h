@@ -1,6 +1,7 @@
 #pragma once
 // tEntityWayPntMarker: the model of a navigation waypoint, seen only by the player whose
-// machine controls its id.
+// machine controls its id. Each machine takes its markers' ids from its own block, so a
+// marker is presentation: the world-state hash leaves it out.
 #include <cstdint>
 
 #include "entity/PhysicalEntity.h"
@@ -16,4 +17,5 @@ public:
 
     int32_t GetClassType() const override { return kClassType; }
     void Draw(tView3D* view) override;
+    bool OnlyDraws() const override { return true; }
 };

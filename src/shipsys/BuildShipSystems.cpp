@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "entity/specs/ShipSpecs.h"
+#include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/SystemDescriptor.h"
@@ -95,6 +96,9 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
                              kKindHelmOfficer, kKindCommunicationsOfficer, kKindCaptainOfficer})
             officers.Add(kind, 0);
         officers.CreateIn(set, kKindOfficerGroup, tSet::kOfficerGroupIndex);
+        // The flight model accelerates by the helm's value.
+        if (tHelmOfficerSystem* helm = set.GetHelmOfficer())
+            helm->SetAcceleration(spec.fAcceration);
     }
     CreateWeapons(set, spec);
     CreateIfAny(set, kKindBridgeGroup, tSet::kBridgeGroupIndex, {{kKindBridge, spec.fBridge}});

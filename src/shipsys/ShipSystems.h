@@ -299,6 +299,9 @@ public:
     virtual void SetMaxEcm(int32_t value) = 0;
     virtual void SetMaxSpeed(int32_t value) = 0;
 
+    // flight: the ship may not move, steer or fire
+    virtual bool IsDisabled() { return false; }
+
 private:
     tShipServices& fServices;
 };
