@@ -127,6 +127,8 @@ struct tEntityServices {
     std::function<bool(int32_t kind, int32_t from, int32_t to, float& time, float& distance)> fPredictedPath;
     // The game session's kind word (2: the deep-scan handler runs every scan).
     std::function<int32_t()> fSessionKind;
+    // Whether the battle takes place inside a map-wide nebula; unbound: false.
+    std::function<bool()> fNebulaActive;
     // The shared sequence, the entity code's sequence (on the shared one's state) and the
     // set-up sequence (seeded with the shared one); each peer of a test binds its own.
     tSequencePart* fShared = nullptr;

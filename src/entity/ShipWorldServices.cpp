@@ -3,6 +3,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "engine/sound/RandomSequence.h"
+#include "sound/SndMgr.h"
 
 tEntityMgr& tShipWorldServices::Manager() const { return fShip.Manager(); }
 
@@ -115,4 +116,12 @@ void tShipWorldServices::PostScriptEvent(uint32_t event, const std::array<int32_
     const auto& post = Manager().Services().fPostScriptEvent;
     if (post)
         post(event, values.data(), static_cast<int32_t>(values.size()));
+}
+
+void tShipWorldServices::PlayShipSound(int32_t soundId) { Manager().Sound().mPlay(soundId, fShip.fID); }
+
+bool tShipWorldServices::IsNebulaActive() const
+{
+    const auto& nebula = Manager().Services().fNebulaActive;
+    return nebula ? nebula() : false;
 }

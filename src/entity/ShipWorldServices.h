@@ -50,6 +50,8 @@ public:
     int32_t GetRankValue(int32_t rank) const override;
     int32_t GetPlayerShipTeam() const override;
     void PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values) override;
+    void PlayShipSound(int32_t soundId) override;
+    bool IsNebulaActive() const override;
 
 private:
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

@@ -99,6 +99,11 @@ public:
     virtual int32_t GetPlayerShipTeam() const = 0;
     // Posts a mission-script event with its ten values.
     virtual void PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values) = 0;
+
+    // Plays a sound tied to the ship (its id); nothing without a ship.
+    virtual void PlayShipSound(int32_t soundId) = 0;
+    // The battle takes place inside a map-wide nebula.
+    virtual bool IsNebulaActive() const = 0;
 };
 
 // The services of the set that owns a system (defined with the system set).

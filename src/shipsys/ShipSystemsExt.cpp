@@ -11,6 +11,7 @@
 #include "shipsys/CaptainOfficerSystem.h"
 #include "shipsys/CargoSystem.h"
 #include "shipsys/CommunicationsOfficerSystem.h"
+#include "shipsys/DamageControlGroupSystem.h"
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/EngineeringOfficerSystem.h"
 #include "shipsys/ExcessDamageSystem.h"
@@ -23,6 +24,7 @@
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/ScienceOfficerSystem.h"
 #include "shipsys/SecurityOfficerSystem.h"
+#include "shipsys/ShieldGroup.h"
 #include "shipsys/WarpEngine.h"
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
@@ -77,6 +79,12 @@ template <class T>
 T* tShipSystemsExt::EntryAs(int32_t index) const
 {
     return dynamic_cast<T*>(fTable[index]);
+}
+
+tShieldSystem* tShipSystemsExt::ShieldAt(int32_t place)
+{
+    const tShieldGroup* group = GetShieldGroup();
+    return group != nullptr ? group->GetShield(place) : nullptr;
 }
 
 // Life.
@@ -448,12 +456,14 @@ tSpecialSensorSystem* tShipSystemsExt::GetSpecialSensors()
 
 tDamageControlSystem* tShipSystemsExt::GetDamageControl()
 {
-    return nullptr;
+    tDamageControlGroupSystem* group = GetDamageControlGroup();
+    return group != nullptr ? group->GetDamageControl() : nullptr;
 }
 
 tInternalRepairSystem* tShipSystemsExt::GetInternalRepair()
 {
-    return nullptr;
+    tDamageControlGroupSystem* group = GetDamageControlGroup();
+    return group != nullptr ? group->GetInternalRepair() : nullptr;
 }
 
 tHullSystem* tShipSystemsExt::GetForwardHull()
@@ -573,7 +583,7 @@ tCargoSystem* tShipSystemsExt::GetCargo()
 
 tShieldGroup* tShipSystemsExt::GetShieldGroup()
 {
-    return nullptr;
+    return EntryAs<tShieldGroup>(kShieldGroupIndex);
 }
 
 tArmorSystem* tShipSystemsExt::GetArmor()
@@ -588,7 +598,7 @@ tCloakSystem* tShipSystemsExt::GetCloak()
 
 tDamageControlGroupSystem* tShipSystemsExt::GetDamageControlGroup()
 {
-    return nullptr;
+    return EntryAs<tDamageControlGroupSystem>(kDamageControlGroupIndex);
 }
 
 tOfficerGroupSystem* tShipSystemsExt::GetOfficerGroup()
@@ -608,32 +618,32 @@ tBarracksSystem* tShipSystemsExt::GetBarracks()
 
 tShieldSystem* tShipSystemsExt::GetForeShield()
 {
-    return nullptr;
+    return ShieldAt(0);
 }
 
 tShieldSystem* tShipSystemsExt::GetRightForeShield()
 {
-    return nullptr;
+    return ShieldAt(1);
 }
 
 tShieldSystem* tShipSystemsExt::GetRightAftShield()
 {
-    return nullptr;
+    return ShieldAt(2);
 }
 
 tShieldSystem* tShipSystemsExt::GetAftShield()
 {
-    return nullptr;
+    return ShieldAt(3);
 }
 
 tShieldSystem* tShipSystemsExt::GetLeftAftShield()
 {
-    return nullptr;
+    return ShieldAt(4);
 }
 
 tShieldSystem* tShipSystemsExt::GetLeftForeShield()
 {
-    return nullptr;
+    return ShieldAt(5);
 }
 
 void tShipSystemsExt::SetDesiredPowerForShields(float power)

@@ -264,6 +264,7 @@ private:
     // The entry at index as T (null when it is none).
     template <class T>
     T* EntryAs(int32_t index) const;
+    tShieldSystem* ShieldAt(int32_t place);
 
     tIndividualShipSystemList fList;
     tIndividualShipSystem* fTable[kSystemTableSize] = {};

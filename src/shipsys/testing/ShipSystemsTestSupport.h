@@ -180,6 +180,13 @@ public:
         fScriptEvents.push_back(tScriptEvent{event, values});
     }
 
+    void PlayShipSound(int32_t soundId) override
+    {
+        if (fHasShip)
+            fSounds.push_back(soundId);
+    }
+    bool IsNebulaActive() const override { return fNebulaActive; }
+
     struct tScriptEvent {
         uint32_t fEvent = 0;
         std::array<int32_t, 10> fValues{};
@@ -191,6 +198,8 @@ public:
     std::array<int32_t, 6> fRankValues{0, 0, 5, 20, 50, 200};
     int32_t fPlayerShipTeam = 0;
     std::vector<tScriptEvent> fScriptEvents;
+    std::vector<int32_t> fSounds;
+    bool fNebulaActive = false;
 };
 
 // A system set that only carries its services, for the tests of single systems.
