@@ -203,10 +203,13 @@ void tShieldGroup::UpdateShields(float power, float step)
     }
     const float minimum = GetMinShieldLevel();
 
+    // The shields see the charge drawn this step: a generator given less than it asks
+    // for has only what it is given.
+    const float drawn = std::min(fRequestedChargePerTurn, power);
     fCounters = tShieldCounters{};
     for (int32_t place : kOrderUpdate) {
         if (fShields[place] != nullptr)
-            fShields[place]->UpdateShield(step, fRequestedChargePerTurn, fCounters);
+            fShields[place]->UpdateShield(step, drawn, fCounters);
     }
 
     if (fCounters.fNumberOnlineOrSwitching == 0) {
