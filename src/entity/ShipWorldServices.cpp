@@ -38,6 +38,10 @@ bool tShipWorldServices::IsPlayerShip() const
 
 bool tShipWorldServices::IsShipDrivenHere() const { return Manager().IsControlledLocally(fShip.fID); }
 
+float tShipWorldServices::GetShipMaxSpeed() const { return fShip.GetMaxSpeed(); }
+
+float tShipWorldServices::GetShipMoveCost() const { return fShip.GetSpecs()->fMoveCost; }
+
 bool tShipWorldServices::EntityExists(int32_t id) const { return Manager().GetEntity(id) != nullptr; }
 
 tVector3 tShipWorldServices::GetEntityPosition(int32_t id) const
@@ -124,4 +128,10 @@ bool tShipWorldServices::IsNebulaActive() const
 {
     const auto& nebula = Manager().Services().fNebulaActive;
     return nebula ? nebula() : false;
+}
+
+bool tShipWorldServices::QueueGameEvent(uint32_t code)
+{
+    const auto& queue = Manager().Services().fQueueGameEvent;
+    return queue && queue(code);
 }

@@ -23,8 +23,8 @@
 #include "shipsys/OfficerGroupSystem.h"
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/ScienceOfficerSystem.h"
-#include "shipsys/SecurityOfficerSystem.h"
 #include "shipsys/ShieldGroup.h"
+#include "shipsys/SecurityOfficerSystem.h"
 #include "shipsys/WarpEngine.h"
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
@@ -118,13 +118,9 @@ void tShipSystemsExt::ClearAlertState()
 
 void tShipSystemsExt::SetYellowAlert() {}
 
-void tShipSystemsExt::LowerShields() {}
-
 void tShipSystemsExt::SetRedAlert() {}
 
 void tShipSystemsExt::StandDown() {}
-
-void tShipSystemsExt::PutAllPowerIntoSpeed() {}
 
 uint32_t tShipSystemsExt::Stream(tFieldStream&, uint32_t flags, uint32_t)
 {
@@ -162,16 +158,6 @@ void tShipSystemsExt::SetWeaponsTarget(int32_t) {}
 bool tShipSystemsExt::AnyWeaponReady(bool)
 {
     return false;
-}
-
-float tShipSystemsExt::SetDesiredPowerForSpeed(float)
-{
-    return 0.0f;
-}
-
-float tShipSystemsExt::SetDesiredSpeed(float)
-{
-    return 0.0f;
 }
 
 void tShipSystemsExt::HandleShipModeChange(const tNetMsg_kEnableShipModeChange&) {}
@@ -306,13 +292,6 @@ float tShipSystemsExt::GetTransporterPowerDraw()
     return 0.0f;
 }
 
-void tShipSystemsExt::Update() {}
-
-float tShipSystemsExt::GetDesiredPowerOfClass(int32_t)
-{
-    return 0.0f;
-}
-
 void tShipSystemsExt::UpdateManagers() {}
 
 tShipSystemManager* tShipSystemsExt::GetSystemManager()
@@ -333,7 +312,7 @@ tIndividualShipSystem* tShipSystemsExt::CreateSystems(tSystemKind kind, int32_t 
     // The table has 74 entries: an index outside it would write past them.
     if (!IsSystemIndex(index))
         return nullptr;
-    tIndividualShipSystem* system = nShipSystemsKinds::CreateSystemOfKind(kind, this, descriptors, count);
+    tIndividualShipSystem* system = MakeSystem(kind, descriptors, count);
     if (system == nullptr)
         return nullptr;
     fTable[index] = system;
@@ -343,6 +322,12 @@ tIndividualShipSystem* tShipSystemsExt::CreateSystems(tSystemKind kind, int32_t 
     fList.mAddLast(system);
     SystemsChanged();
     return system;
+}
+
+tIndividualShipSystem* tShipSystemsExt::MakeSystem(tSystemKind kind, const tSystemDescriptor* descriptors,
+                                                   int32_t count)
+{
+    return nShipSystemsKinds::CreateSystemOfKind(kind, this, descriptors, count);
 }
 
 tBaseWeapon* tShipSystemsExt::CreateWeapons(tEntityShip*, tSystemKind kind, int32_t elements, int32_t arcCode,
@@ -646,11 +631,6 @@ tShieldSystem* tShipSystemsExt::GetLeftForeShield()
     return ShieldAt(5);
 }
 
-void tShipSystemsExt::SetDesiredPowerForShields(float power)
-{
-    fDesiredPowerForShields.mSetValue(power);
-}
-
 tEntityShip* tShipSystemsExt::GetShip()
 {
     return fShip;
@@ -690,21 +670,6 @@ void tShipSystemsExt::SetDesiredLumenarRate(float rate)
     fDesiredLumenarRate.mSetValue(std::clamp(rate, 0.0f, 1.0f));
 }
 
-void tShipSystemsExt::AddLumenarCharge(float amount)
-{
-    fLumenarCapacitor = std::min(fLumenarCapacitor + amount, fMaxLumenarCapacity);
-}
-
-void tShipSystemsExt::DrawLumenarCharge(float amount)
-{
-    fLumenarCapacitor = std::max(fLumenarCapacitor - amount, 0.0f);
-}
-
-void tShipSystemsExt::SetLumenarCharge(float amount)
-{
-    fLumenarCapacitor = std::clamp(amount, 0.0f, std::max(fMaxLumenarCapacity, 0.0f));
-}
-
 float tShipSystemsExt::GetLumenarCharge()
 {
     return fLumenarCapacitor;
@@ -741,16 +706,6 @@ tMinMaxFloat* tShipSystemsExt::DesiredLumenarRateValue()
     return &fDesiredLumenarRate;
 }
 
-float tShipSystemsExt::GetLumenarEnergyOnLine()
-{
-    return 0.0f;
-}
-
-float tShipSystemsExt::GetLumenarEnergyToCharge()
-{
-    return 0.0f;
-}
-
 tMinMaxFloat* tShipSystemsExt::DesiredQRBRateValue()
 {
     return &fDesiredQRBRate;
@@ -759,21 +714,6 @@ tMinMaxFloat* tShipSystemsExt::DesiredQRBRateValue()
 void tShipSystemsExt::SetDesiredQRBRate(float rate)
 {
     fDesiredQRBRate.mSetValue(std::clamp(rate, 0.0f, 1.0f));
-}
-
-void tShipSystemsExt::AddQRBCharge(float amount)
-{
-    fQRBCapacitor.mAddToValue(amount);
-}
-
-void tShipSystemsExt::DrawQRBCharge(float amount)
-{
-    fQRBCapacitor.mSetValue(std::max(fQRBCapacitor.GetFloatValue() - amount, 0.0f));
-}
-
-void tShipSystemsExt::SetQRBCharge(float amount)
-{
-    fQRBCapacitor.mSetValue(std::clamp(amount, 0.0f, std::max(fQRBCapacity, 0.0f)));
 }
 
 tMinMaxFloat* tShipSystemsExt::QRBChargeValue()
@@ -816,32 +756,6 @@ float tShipSystemsExt::GetQRBCharge2()
 tMinMaxFloat* tShipSystemsExt::DesiredQRBRateValue2()
 {
     return &fDesiredQRBRate;
-}
-
-float tShipSystemsExt::GetQRBEnergyOnLine()
-{
-    return 0.0f;
-}
-
-int32_t tShipSystemsExt::GetQRBBoxesOnLine()
-{
-    return 0;
-}
-
-int32_t tShipSystemsExt::GetQRBActiveCount()
-{
-    return 0;
-}
-
-void tShipSystemsExt::SetPowerCapacity(int32_t power)
-{
-    const tIndividualShipSystem* battery = EntryOfKind(kBatteryIndex, kKindBattery);
-    const float maximum = static_cast<float>(power) + static_cast<float>(battery != nullptr ? battery->GetMaxBoxes() : 0);
-    for (tMinMaxFloat* value : {&fDesiredPowerForSpeed, &fPowerUsedForSpeed, &fPowerUsedForShields,
-                                &fDesiredPowerForShields, &fExcessPower, &fTotalDesiredPower, &fTotalPowerUsed,
-                                &fShieldReserve})
-        value->mSetMax(maximum);
-    fList.SetEnergyScale(power);
 }
 
 // Damage.
@@ -895,16 +809,6 @@ tIndividualShipSystem* tShipSystemsExt::GetSystem(int32_t index)
     return IsSystemIndex(index) ? fTable[index] : nullptr;
 }
 
-void tShipSystemsExt::SetPowerLevel(float level)
-{
-    if (level == 1.0f)
-        fList.RepairAllFully();
-    else
-        fList.SetAllHealthFractions(level);
-    ComputeHealth();
-    ComputeEngineValues();
-}
-
 int32_t tShipSystemsExt::GetTotalBoxes()
 {
     int32_t boxes = 0;
@@ -940,17 +844,6 @@ int32_t tShipSystemsExt::GetLastInternalDamage()
 const tVector3* tShipSystemsExt::GetHitLocation(int16_t)
 {
     return &fHitLocation;
-}
-
-void tShipSystemsExt::SetPriority(int32_t powerClass, uint8_t priority)
-{
-    if (powerClass >= 0 && powerClass < 5)
-        fPriorities[powerClass] = priority;
-}
-
-uint8_t tShipSystemsExt::GetPriority(int32_t powerClass)
-{
-    return powerClass >= 0 && powerClass < 5 ? fPriorities[powerClass] : 0;
 }
 
 void tShipSystemsExt::SetLumenarAutoFire(bool on)
@@ -1029,19 +922,6 @@ void tShipSystemsExt::LoseBoardingParties(int32_t) {}
 void tShipSystemsExt::AddBoardingPartyDamage(uint32_t amount)
 {
     fBoardingPartyDamage += amount;
-}
-
-void tShipSystemsExt::ComputeEngineValues()
-{
-    tEngineGroupSystem* engines = GetEngineGroup();
-    if (engines == nullptr) {
-        fEnginePowerRatio.mSetValue(-1.0f);
-        return;
-    }
-    const float total = engines->GetCurrentEnginePower();
-    const float maximum = engines->GetMaxEnginePower();
-    fEnginePower.Set(total);
-    fEnginePowerRatio.mSetValue(maximum != 0.0f ? total / maximum : -1.0f);
 }
 
 tShipSystems* CreateShipSystems(tEntityShip* ship, int32_t kind, tShipServices& services)

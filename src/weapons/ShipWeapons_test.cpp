@@ -116,6 +116,7 @@ public:
         AnchorFactoryWeaponMaker().SetSystemTableIndex(weapon, index);
     }
     int32_t GetArcCode(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().GetArcCode(weapon); }
+    bool IsReady(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().IsReady(weapon); }
     void SetNumberOfRacks(tBaseWeapon&, int32_t racks) override { fCalls.push_back("racks " + std::to_string(racks)); }
     void SetReloadMultiple(tBaseWeapon&, int32_t multiple) override
     {
