@@ -1,6 +1,7 @@
 #include "shipsys/ShieldGroup.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "shipsys/IndividualShipSystemList.h"
@@ -38,6 +39,13 @@ int32_t WholeHealth(float value)
     if (!std::isfinite(value) || value <= 0.0f)
         return 0;
     return value >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(value);
+}
+
+// The whole strength units of a capacitor at a share: 0 for nothing, less or a value
+// not finite (a capacitor read from a stream), at most the largest whole number.
+int32_t WholeReinforcement(float capacitor, float share)
+{
+    return WholeHealth(capacitor * share);
 }
 
 // A shield loses up to amount; answers the part its health could not take.
@@ -275,9 +283,9 @@ int32_t tShieldGroup::TakeOnOneShield(int32_t place, int32_t damage)
     if (shield != nullptr && shield->IsUp() && shield->IsReinforced() &&
         shield->GetHealth() >= tShieldSystem::kLeastStandingHealth && minimum <= fRequestedChargePerTurn) {
         const float share = ShareOf(CountReinforcedShields());
-        const int32_t reinforcement = static_cast<int32_t>(fReinforcementCapacitor * share);
+        const int32_t reinforcement = WholeReinforcement(fReinforcementCapacitor, share);
         if (reinforcement < damage) {
-            remaining = damage - Multiple64(std::max(reinforcement, 0));
+            remaining = damage - Multiple64(reinforcement);
             fReinforcementCapacitor = 0.0f;
         } else {
             fReinforcementCapacitor -= static_cast<float>(damage) / share;
@@ -318,7 +326,7 @@ int32_t tShieldGroup::TakeOnAllShields(int32_t damage)
     const int32_t reinforced = CountReinforcedShields();
     const float share = ShareOf(reinforced);
     const float minimum = GetMinShieldLevel();
-    const int32_t reinforcement = std::max(static_cast<int32_t>(fReinforcementCapacitor * share), 0);
+    const int32_t reinforcement = WholeReinforcement(fReinforcementCapacitor, share);
     if (reinforcement < reinforcedSum) {
         fReinforcementCapacitor = 0.0f;
         if (fRequestedChargePerTurn > minimum)
@@ -348,7 +356,7 @@ int32_t tShieldGroup::TakeOnWeakestShields(int32_t damage)
     for (int32_t place = 0; place < kPlaces; ++place) {
         if (fShields[place] == nullptr)
             continue;
-        strengths[place] = static_cast<int32_t>(fShields[place]->GetStrength());
+        strengths[place] = WholeHealth(fShields[place]->GetStrength());
         if (shields == 0 || strengths[place] < lowest) {
             lowest = strengths[place];
             atLowest = 0;
@@ -435,7 +443,7 @@ int32_t tShieldGroup::GetShieldReinforcement(int32_t kind)
 {
     if (!IsShieldReinforced(kind))
         return 0;
-    return static_cast<int32_t>(fReinforcementCapacitor * ShareOf(CountReinforcedShields()));
+    return WholeReinforcement(fReinforcementCapacitor, ShareOf(CountReinforcedShields()));
 }
 
 bool tShieldGroup::IsShieldReinforced(int32_t kind)
@@ -523,7 +531,9 @@ void tShieldGroup::LowerShields()
 
 void tShieldGroup::AddOnlineOrSwitching()
 {
-    ++fCounters.fNumberOnlineOrSwitching;
+    // The counter may come from a stream.
+    if (fCounters.fNumberOnlineOrSwitching < INT32_MAX)
+        ++fCounters.fNumberOnlineOrSwitching;
 }
 
 bool tShieldGroup::HasMinimumCharge()
