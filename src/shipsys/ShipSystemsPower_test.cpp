@@ -178,6 +178,34 @@ TEST_F(PowerTest, ARequestClampedOntoThePowerInUseMakesTheNextMoveWait)
     EXPECT_FLOAT_EQ(Value(fSet.PowerUsedForSpeedValue()), 1.0f);
 }
 
+struct tDesiredSpeedCase {
+    const char* fName;
+    float fSpeed;
+    float fMoveCost;
+    float fStored;
+    float fPower;
+};
+
+class DesiredSpeed : public PowerTest, public testing::WithParamInterface<tDesiredSpeedCase> {};
+
+TEST_P(DesiredSpeed, AsksForTheSpeedTimesTheMoveCost)
+{
+    const tDesiredSpeedCase& c = GetParam();
+    Build(nShipRows::EnginesOnly(15, 15, 4, 4, 4));
+    fServices.fMoveCost = c.fMoveCost;
+    EXPECT_FLOAT_EQ(fSet.SetDesiredSpeed(c.fSpeed), c.fStored);
+    EXPECT_FLOAT_EQ(Value(fSet.DesiredPowerForSpeedValue()), c.fPower);
+}
+
+INSTANTIATE_TEST_SUITE_P(Power, DesiredSpeed,
+                         testing::Values(tDesiredSpeedCase{"ByTheMoveCost", 10.0f, 1.5f, 10.0f, 15.0f},
+                                         tDesiredSpeedCase{"AtMostTheTopSpeed", 40.0f, 1.0f, 31.0f, 31.0f},
+                                         tDesiredSpeedCase{"AMoveCostOfNoneCountsOne", 12.0f, 0.0f, 12.0f, 12.0f},
+                                         tDesiredSpeedCase{"NotANumberIsIgnored",
+                                                           std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f,
+                                                           0.0f}),
+                         CaseName<tDesiredSpeedCase>);
+
 struct tPassCase {
     const char* fName;
     bool fDriven;
@@ -432,8 +460,25 @@ INSTANTIATE_TEST_SUITE_P(Power, PowerLevel,
                          testing::Values(tLevelCase{"Whole", 1.0f}, tLevelCase{"Half", 0.5f}),
                          CaseName<tLevelCase>);
 
-TEST_F(PowerTest, TheLumenarCapacitorStaysWithinItsMaximum)
+struct tCapacitorCase {
+    const char* fName;
+    int32_t fKind;
+    int32_t fIndex;
+    void (tShipSystemsExt::*fCompute)();
+    float (tShipSystemsExt::*fMaximum)();
+    float (tShipSystemsExt::*fOnLine)();
+    void (tShipSystemsExt::*fAdd)(float);
+    void (tShipSystemsExt::*fDraw)(float);
+    void (tShipSystemsExt::*fSet)(float);
+    float (tShipSystemsExt::*fCharge)();
+};
+
+class Capacitor : public PowerTest, public testing::WithParamInterface<tCapacitorCase> {};
+
+// One bank of 3 boxes holding 2 each: a capacitor of 6.
+TEST_P(Capacitor, StaysWithinItsMaximumAndIgnoresRequestsThatAreNoNumber)
 {
+    const tCapacitorCase& c = GetParam();
     fSet.fMake = [](tShipSystems* owner, tSystemKind kind, const tSystemDescriptor*, int32_t) -> tIndividualShipSystem* {
         auto* bank = new nShipSysTest::tPlainProbe(kind);
         bank->SetOwner(owner);
@@ -441,11 +486,11 @@ TEST_F(PowerTest, TheLumenarCapacitorStaysWithinItsMaximum)
         bank->SetMaxCharge(2.0f);
         return bank;
     };
-    tIndividualShipSystem* bank = fSet.CreateSystems(kKindQv1, 60, nullptr, 0);
+    tIndividualShipSystem* bank = fSet.CreateSystems(static_cast<tSystemKind>(c.fKind), c.fIndex, nullptr, 0);
     ASSERT_NE(bank, nullptr);
-    fSet.ComputeMaxLumenarCapacity();
-    EXPECT_FLOAT_EQ(fSet.GetMaxLumenarCapacity(), 6.0f);
-    EXPECT_FLOAT_EQ(fSet.GetLumenarEnergyOnLine(), 6.0f);
+    (fSet.*c.fCompute)();
+    EXPECT_FLOAT_EQ((fSet.*c.fMaximum)(), 6.0f);
+    EXPECT_FLOAT_EQ((fSet.*c.fOnLine)(), 6.0f);
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct tStep {
@@ -453,19 +498,27 @@ TEST_F(PowerTest, TheLumenarCapacitorStaysWithinItsMaximum)
         float fAmount;
         float fCharge;
     };
-    for (const tStep& step : {tStep{&tShipSystemsExt::AddLumenarCharge, 10.0f, 6.0f},
-                              tStep{&tShipSystemsExt::DrawLumenarCharge, 2.5f, 3.5f},
-                              tStep{&tShipSystemsExt::AddLumenarCharge, nan, 3.5f},
-                              tStep{&tShipSystemsExt::DrawLumenarCharge, 8.0f, 0.0f},
-                              tStep{&tShipSystemsExt::SetLumenarCharge, 9.0f, 6.0f},
-                              tStep{&tShipSystemsExt::SetLumenarCharge, nan, 6.0f},
-                              tStep{&tShipSystemsExt::SetLumenarCharge, -1.0f, 0.0f}}) {
+    for (const tStep& step : {tStep{c.fAdd, 10.0f, 6.0f}, tStep{c.fDraw, 2.5f, 3.5f}, tStep{c.fAdd, nan, 3.5f},
+                              tStep{c.fDraw, nan, 3.5f}, tStep{c.fDraw, 8.0f, 0.0f}, tStep{c.fSet, 9.0f, 6.0f},
+                              tStep{c.fSet, nan, 6.0f}, tStep{c.fSet, -1.0f, 0.0f}}) {
         (fSet.*step.fOperation)(step.fAmount);
-        EXPECT_FLOAT_EQ(fSet.GetLumenarCharge(), step.fCharge);
+        EXPECT_FLOAT_EQ((fSet.*c.fCharge)(), step.fCharge);
     }
     bank->SetOffLine();
-    EXPECT_FLOAT_EQ(fSet.GetLumenarEnergyOnLine(), 0.0f);
+    EXPECT_FLOAT_EQ((fSet.*c.fOnLine)(), 0.0f);
 }
+
+using tSet = tShipSystemsExt;
+INSTANTIATE_TEST_SUITE_P(
+    Power, Capacitor,
+    testing::Values(tCapacitorCase{"Lumenar", kKindQv1, 60, &tSet::ComputeMaxLumenarCapacity,
+                                   &tSet::GetMaxLumenarCapacity, &tSet::GetLumenarEnergyOnLine,
+                                   &tSet::AddLumenarCharge, &tSet::DrawLumenarCharge, &tSet::SetLumenarCharge,
+                                   &tSet::GetLumenarCharge},
+                    tCapacitorCase{"QRB", kKindQRB, 50, &tSet::ComputeMaxQRBCapacity, &tSet::GetMaxQRBCapacity,
+                                   &tSet::GetQRBEnergyOnLine, &tSet::AddQRBCharge, &tSet::DrawQRBCharge,
+                                   &tSet::SetQRBCharge, &tSet::GetQRBCharge}),
+    CaseName<tCapacitorCase>);
 
 struct tSpeedMessageCase {
     const char* fName;
