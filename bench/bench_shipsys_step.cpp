@@ -68,8 +68,9 @@ struct tShip {
     std::vector<std::unique_ptr<tCountingObserver>> fObservers;
 };
 
-// The same step over arrays: per ship its engines' power, per system its power group,
-// holding cost and need; the same passes, ramps and totals written out.
+// The same step over arrays: per ship its engines' power, per system (group members
+// included) its power group, holding cost and need; the same passes, ramps and totals
+// written out.
 struct tPlainShip {
     float fEngines = 42.0f;
     float fHousekeeping = 1.5f;
@@ -142,6 +143,20 @@ struct tPlainShip {
     }
 };
 
+// The systems of the list and of their groups at any depth: each pass sums a group's
+// members.
+int32_t SystemsOf(const tIndividualShipSystemList& list)
+{
+    int32_t count = 0;
+    for (const tIndividualShipSystem* system = list.First(); system != nullptr;
+         system = tIndividualShipSystemList::Next(system)) {
+        ++count;
+        if (system->GetSubSystems() != nullptr)
+            count += SystemsOf(*system->GetSubSystems());
+    }
+    return count;
+}
+
 void BM_DrivenStepOf100Cruisers(benchmark::State& state)
 {
     const auto observers = static_cast<int32_t>(state.range(0));
@@ -150,7 +165,7 @@ void BM_DrivenStepOf100Cruisers(benchmark::State& state)
     for (int32_t i = 0; i < kShips; ++i) {
         ships.push_back(std::make_unique<tShip>(4.0f));
         ships.back()->Observe(observers);
-        plain.emplace_back(static_cast<int32_t>(ships.back()->fSet.GetSystemList()->mGetCount()));
+        plain.emplace_back(SystemsOf(*ships.back()->fSet.GetSystemList()));
     }
     double micros = 0.0;
     double plainMicros = 0.0;

@@ -270,13 +270,14 @@ protected:
 
 private:
     // Steps 3 to 14 of Update: the energy of the step, on the driving machine.
-    void DistributeEnergy(float step);
-    // The shield generator's upkeep out of power; booked adds it to the housekeeping.
-    float PayShieldUpkeep(float power, bool booked);
+    void DistributeEnergy(tShieldGroup* group, float step);
+    // The shield generator's upkeep out of power (none without a generator); booked adds
+    // it to the housekeeping.
+    float PayShieldUpkeep(tShieldGroup* group, float power, bool booked);
     // The power for speed out of power: ramps it and, on the driving machine, asks for
     // a lower speed when power cannot pay for the desired one.
     float AllocateSpeed(float power);
-    float AllocateShields(float power, float step);
+    float AllocateShields(tShieldGroup* group, float power, float step);
 
     // The entry at index when it holds a system of that kind, else null.
     tIndividualShipSystem* EntryOfKind(int32_t index, int32_t kind) const;

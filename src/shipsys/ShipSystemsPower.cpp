@@ -69,22 +69,23 @@ void SwitchShieldsOn(tShieldGroup& group)
 void tShipSystemsExt::Update()
 {
     RollDamageHistory();
-    if (tShieldGroup* group = GetShieldGroup())
+    tShieldGroup* group = GetShieldGroup();
+    if (group != nullptr)
         group->ClearUpkeepPower();
     tShipServices& services = GetServices();
     const float step = services.GetFrameStep();
     if (services.IsShipDrivenHere())
-        DistributeEnergy(step);
+        DistributeEnergy(group, step);
     // Every machine: the generator keeps its upkeep and the power for speed its ramp.
     float power = GetTotalEnginePower();
-    power = PayShieldUpkeep(power, false);
+    power = PayShieldUpkeep(group, power, false);
     AllocateSpeed(power);
     for (tIndividualShipSystem* system = fList.First(); system != nullptr;
          system = tIndividualShipSystemList::Next(system))
         system->Tick(step);
 }
 
-void tShipSystemsExt::DistributeEnergy(float step)
+void tShipSystemsExt::DistributeEnergy(tShieldGroup* group, float step)
 {
     float power = GetTotalEnginePower();
     tBatterySystem* battery = GetBattery();
@@ -121,7 +122,7 @@ void tShipSystemsExt::DistributeEnergy(float step)
     fList.SetHousekeeping(desiredHousekeeping, usedHousekeeping);
     fList.TotalAsked().mSetValue(0.0f);
 
-    power = PayShieldUpkeep(power, true);
+    power = PayShieldUpkeep(group, power, true);
     power = fList.PayHoldingCosts(power, &charge, step);
     const bool moves = GetServices().GetShipMaxSpeed() > 0.0f;
     for (uint8_t priority = kFirstPriority; priority <= kLastPriority; ++priority) {
@@ -129,7 +130,7 @@ void tShipSystemsExt::DistributeEnergy(float step)
             power = AllocateSpeed(power);
         power = fList.AllocateEnergy(power, &charge, step, priority);
         if (priority == fPriorities[kShieldClass])
-            power = AllocateShields(power, step);
+            power = AllocateShields(group, power, step);
     }
     fExcessPower.mSetValue(power);
 
@@ -152,9 +153,8 @@ void tShipSystemsExt::DistributeEnergy(float step)
     }
 }
 
-float tShipSystemsExt::PayShieldUpkeep(float power, bool booked)
+float tShipSystemsExt::PayShieldUpkeep(tShieldGroup* group, float power, bool booked)
 {
-    tShieldGroup* group = GetShieldGroup();
     if (group == nullptr)
         return power;
     const float need = group->GetTotalDesiredEnergy();
@@ -197,9 +197,8 @@ float tShipSystemsExt::AllocateSpeed(float power)
     return power - used;
 }
 
-float tShipSystemsExt::AllocateShields(float power, float step)
+float tShipSystemsExt::AllocateShields(tShieldGroup* group, float power, float step)
 {
-    tShieldGroup* group = GetShieldGroup();
     if (group == nullptr)
         return power;
     tShipServices& services = GetServices();
