@@ -559,6 +559,19 @@ INSTANTIATE_TEST_SUITE_P(Power, SpeedMessage,
                                          tSpeedMessageCase{"NotFromElsewhere", false, 1.0f, {}}),
                          CaseName<tSpeedMessageCase>);
 
+// Engines of 10 less the housekeeping of 1.5, of which speed takes 2 after its ramp.
+TEST_F(PowerTest, AllPowerIntoSpeedAsksForWhatSpeedAndTheExcessHold)
+{
+    Build(nShipRows::EnginesOnly(5, 5, 0, 0, 0));
+    fSet.SetDesiredPowerForSpeed(3.0f);
+    fSet.PowerUsedForSpeedValue()->mSetValue(1.0f);
+    StepAt(1.0e6);
+    ASSERT_FLOAT_EQ(Value(fSet.PowerUsedForSpeedValue()), 2.0f);
+    ASSERT_FLOAT_EQ(Value(fSet.ExcessPowerValue()), 6.5f);
+    fSet.PutAllPowerIntoSpeed();
+    EXPECT_FLOAT_EQ(Value(fSet.DesiredPowerForSpeedValue()), 8.5f);
+}
+
 TEST_F(PowerTest, TheDesiredPowerOfAClassAddsSpeedToEnginesAndShieldsToShields)
 {
     Build(nShipRows::EnginesOnly(5, 5, 0, 0, 0));
