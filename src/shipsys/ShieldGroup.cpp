@@ -1,6 +1,7 @@
 #include "shipsys/ShieldGroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -26,11 +27,9 @@ int32_t Multiple64(int32_t value)
 
 int32_t PlaceOfBit(int32_t code)
 {
-    for (int32_t place = 0; place < tShieldGroup::kPlaces; ++place) {
-        if (code == (1 << place))
-            return place;
-    }
-    return -1;
+    const auto bits = static_cast<uint32_t>(code);
+    const bool single = bits != 0 && (bits & (bits - 1)) == 0;
+    return single && bits < (1u << tShieldGroup::kPlaces) ? std::countr_zero(bits) : -1;
 }
 
 // The value as a whole health, 0 for a value not finite or below 0.
@@ -51,7 +50,7 @@ int32_t WholeReinforcement(float capacitor, float share)
 // A shield loses up to amount; answers the part its health could not take.
 int32_t Absorb(tShieldSystem& shield, int32_t amount)
 {
-    const int32_t health = shield.GetHealth();
+    const int32_t health = shield.CurrentHealth();
     if (health < amount) {
         shield.RemoveHealth(health);
         return amount - health;
@@ -209,7 +208,7 @@ void tShieldGroup::UpdateShields(float power, float step)
         }
         fNebulaApplied = 1;
     }
-    const float minimum = GetMinShieldLevel();
+    const float minimum = MinimumLevel();
 
     // The shields see the charge drawn this step: a generator given less than it asks
     // for has only what it is given.
@@ -279,10 +278,9 @@ int32_t tShieldGroup::TakeOnOneShield(int32_t place, int32_t damage)
 {
     tShieldSystem* shield = fShields[place];
     int32_t remaining = damage;
-    const float minimum = GetMinShieldLevel();
-    if (shield != nullptr && shield->IsUp() && shield->IsReinforced() &&
-        shield->GetHealth() >= tShieldSystem::kLeastStandingHealth && minimum <= fRequestedChargePerTurn) {
-        const float share = ShareOf(CountReinforcedShields());
+    const float minimum = MinimumLevel();
+    if (ReinforcedAndUp(shield) && minimum <= fRequestedChargePerTurn) {
+        const float share = ShareOf(CountReinforced());
         const int32_t reinforcement = WholeReinforcement(fReinforcementCapacitor, share);
         if (reinforcement < damage) {
             remaining = damage - Multiple64(reinforcement);
@@ -294,8 +292,8 @@ int32_t tShieldGroup::TakeOnOneShield(int32_t place, int32_t damage)
         if (fTrueOnline != 0 && fReinforcementCapacitor + minimum < fRequestedChargePerTurn)
             fRequestedChargePerTurn = fReinforcementCapacitor + minimum;
     }
-    if (remaining > 0 && shield != nullptr && shield->IsUp()) {
-        const int32_t health = shield->GetHealth();
+    if (remaining > 0 && Up(shield)) {
+        const int32_t health = shield->CurrentHealth();
         if (health < remaining) {
             shield->RemoveHealth(health);
             return remaining - Multiple64(health);
@@ -316,16 +314,16 @@ int32_t tShieldGroup::TakeOnAllShields(int32_t damage)
         tShieldSystem* shield = fShields[place];
         // A reinforced place leaves its part to the capacitor and, beyond it, to the
         // reinforced shields together.
-        if (shield != nullptr && IsShieldReinforced(shield->GetKind()))
+        if (ReinforcedAndUp(shield))
             reinforcedSum += part;
-        else if (shield != nullptr && shield->IsUp())
+        else if (Up(shield))
             passed += Absorb(*shield, part);
         else
             passed += part;
     }
-    const int32_t reinforced = CountReinforcedShields();
+    const int32_t reinforced = CountReinforced();
     const float share = ShareOf(reinforced);
-    const float minimum = GetMinShieldLevel();
+    const float minimum = MinimumLevel();
     const int32_t reinforcement = WholeReinforcement(fReinforcementCapacitor, share);
     if (reinforcement < reinforcedSum) {
         fReinforcementCapacitor = 0.0f;
@@ -334,7 +332,7 @@ int32_t tShieldGroup::TakeOnAllShields(int32_t damage)
         if (reinforced > 0) {
             const int32_t loss = (reinforcedSum - reinforcement) / reinforced;
             for (tShieldSystem* shield : fShields) {
-                if (shield != nullptr && IsShieldReinforced(shield->GetKind()))
+                if (ReinforcedAndUp(shield))
                     passed += Absorb(*shield, loss);
             }
         }
@@ -349,14 +347,20 @@ int32_t tShieldGroup::TakeOnAllShields(int32_t damage)
 
 int32_t tShieldGroup::TakeOnWeakestShields(int32_t damage)
 {
+    // Each shield's strength, truncated (as GetStrength answers it).
+    const int64_t reinforcement = Reinforcement();
     std::array<int32_t, kPlaces> strengths{};
     int32_t shields = 0;
     int32_t lowest = 0;
     int32_t atLowest = 0;
     for (int32_t place = 0; place < kPlaces; ++place) {
-        if (fShields[place] == nullptr)
+        const tShieldSystem* shield = fShields[place];
+        if (shield == nullptr)
             continue;
-        strengths[place] = WholeHealth(fShields[place]->GetStrength());
+        int64_t strength = 0;
+        if (Up(shield) && shield->CurrentHealth() >= tShieldSystem::kLeastStandingHealth)
+            strength = shield->CurrentHealth() + (CountsAsReinforced(shield) ? reinforcement : 0);
+        strengths[place] = static_cast<int32_t>(std::min<int64_t>(strength, INT32_MAX));
         if (shields == 0 || strengths[place] < lowest) {
             lowest = strengths[place];
             atLowest = 0;
@@ -430,6 +434,11 @@ float tShieldGroup::GetReinforcementCapacitor() const
 
 float tShieldGroup::GetMinShieldLevel()
 {
+    return MinimumLevel();
+}
+
+float tShieldGroup::ComputeMinimumLevel()
+{
     if (fMinShieldLevel < 0.0f) {
         const tShipServices* services = Services();
         fMinShieldLevel = services != nullptr
@@ -441,16 +450,17 @@ float tShieldGroup::GetMinShieldLevel()
 
 int32_t tShieldGroup::GetShieldReinforcement(int32_t kind)
 {
-    if (!IsShieldReinforced(kind))
-        return 0;
-    return WholeReinforcement(fReinforcementCapacitor, ShareOf(CountReinforcedShields()));
+    return ReinforcedAndUp(ShieldOfKind(kind)) ? Reinforcement() : 0;
+}
+
+int32_t tShieldGroup::Reinforcement() const
+{
+    return WholeReinforcement(fReinforcementCapacitor, ShareOf(CountReinforced()));
 }
 
 bool tShieldGroup::IsShieldReinforced(int32_t kind)
 {
-    const tShieldSystem* shield = ShieldOfKind(kind);
-    return shield != nullptr && shield->GetHealth() >= tShieldSystem::kLeastStandingHealth && shield->IsUp() &&
-           shield->IsReinforced();
+    return ReinforcedAndUp(ShieldOfKind(kind));
 }
 
 int32_t tShieldGroup::GetShieldLevel(int32_t place)
@@ -473,12 +483,14 @@ void tShieldGroup::UnreinforceShield(int32_t kind)
 
 int32_t tShieldGroup::CountReinforcedShields() const
 {
+    return CountReinforced();
+}
+
+int32_t tShieldGroup::CountReinforced() const
+{
     int32_t count = 0;
-    for (const tShieldSystem* shield : fShields) {
-        if (shield != nullptr && shield->IsReinforced() &&
-            shield->GetHealth() >= tShieldSystem::kLeastStandingHealth)
-            ++count;
-    }
+    for (const tShieldSystem* shield : fShields)
+        count += CountsAsReinforced(shield) ? 1 : 0;
     return count;
 }
 

@@ -101,6 +101,19 @@ protected:
 
 private:
     tShieldSystem* ShieldOfKind(int32_t kind) const;
+    // The group's own arithmetic reads its shields directly.
+    bool Up(const tShieldSystem* shield) const { return shield != nullptr && fOnLine && shield->IsStanding(); }
+    static bool CountsAsReinforced(const tShieldSystem* shield)
+    {
+        return shield != nullptr && shield->ReinforcedFlag() &&
+               shield->CurrentHealth() >= tShieldSystem::kLeastStandingHealth;
+    }
+    bool ReinforcedAndUp(const tShieldSystem* shield) const { return Up(shield) && CountsAsReinforced(shield); }
+    int32_t CountReinforced() const;
+    // Strength units each reinforced shield that is up adds.
+    int32_t Reinforcement() const;
+    float MinimumLevel() { return fMinShieldLevel >= 0.0f ? fMinShieldLevel : ComputeMinimumLevel(); }
+    float ComputeMinimumLevel();
     int32_t TakeOnOneShield(int32_t place, int32_t damage);
     int32_t TakeOnAllShields(int32_t damage);
     int32_t TakeOnWeakestShields(int32_t damage);

@@ -184,6 +184,18 @@ TEST(Shields, InAnActiveNebulaTheFirstUpdateMakesAllSixStrongAndClassOneNeedsOne
     EXPECT_EQ(group.GetShield(0)->GetHealth(), 640);
 }
 
+TEST(Shields, EachUpdateDrawsOnceForEveryShieldFromTheSharedSequence)
+{
+    tShieldSet ship;
+    tShieldGroup& group = ship.Make({0, 2, 4}, 640);
+    const uint32_t before = ship.fServices.fSequence.fScaledDraws;
+    group.UpdateShields(2.0f, 0.1f);
+    EXPECT_EQ(ship.fServices.fSequence.fScaledDraws, before + 3);
+    group.TakeShieldDamage(0x40, 30);
+    group.RaiseShields();
+    EXPECT_EQ(ship.fServices.fSequence.fScaledDraws, before + 3);
+}
+
 TEST(Shields, StrengthsAreWholeAndNeverNegativeAndOnlyThoseUpAreReported)
 {
     tShieldSet ship;

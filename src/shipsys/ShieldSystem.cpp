@@ -44,13 +44,11 @@ tShieldSystem::tShieldSystem(tShipSystems* owner, tShieldGroup* group, const tSy
     fParent = group;
     SetOwner(owner);
     fOnLine = false;
+    // The shield terms are those of kinds 42 to 47; another kind keeps the base's.
     const int32_t kind = nSystemSetUp::KindOf(descriptor);
-    if (IsShieldKind(kind)) {
-        nSystemSetUp::Apply(*this, {kind, 60, 1, 1}, descriptor);
-    } else {
-        SetKind(kind);
-        nSystemSetUp::Apply(*this, {kind, fPowerPriority, 0, 0}, descriptor);
-    }
+    const nSystemSetUp::tTerms terms =
+        IsShieldKind(kind) ? nSystemSetUp::tTerms{kind, 60, 1, 1} : nSystemSetUp::tTerms{kind, fPowerPriority, 0, 0};
+    nSystemSetUp::Apply(*this, terms, descriptor);
     SetBPV(LookUpBPV("Shields", 2500));
 }
 

@@ -67,6 +67,9 @@ public:
     float GetSwitchingReinforcedTime() const { return fSwitchingReinforcedTime; }
     // Stands, whatever the group.
     bool IsStanding() const { return fOnLine; }
+    // The group's own reads, not through the virtual operations.
+    bool ReinforcedFlag() const { return fReinforced != 0; }
+    int32_t CurrentHealth() const { return fCurrentHealth; }
 
 private:
     tShieldGroup* Group() const;
