@@ -16,6 +16,7 @@
 #include "FieldRecord.h"
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
+#include "ShieldShip.h"
 #include "SmallShip.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
@@ -570,6 +571,21 @@ void ShipSystemChanges()
     Put("ship_system_changes", "unknown_id", stranger);
 }
 
+// The shield generator's streams under each flag in both forms, and one cut inside a
+// block.
+void ShieldStreams()
+{
+    for (uint8_t head = 0; head < 8; ++head) {
+        nFuzz::tShieldShip ship;
+        Put("ship_shields_stream", "flags_" + std::to_string(head),
+            Join(head, ship.Written(nFuzz::tShieldShip::FlagsOf(head))));
+    }
+    nFuzz::tShieldShip ship;
+    tBytes cut = Join(0, ship.Written(tIndividualShipSystem::kStreamComplete));
+    cut.resize(cut.size() / 2);
+    Put("ship_shields_stream", "cut_block", cut);
+}
+
 void StatsShares()
 {
     const std::string prefix = "fuzzseed." + nFuzz::Folder().substr(nFuzz::Folder().rfind('/') + 1) + ".";
@@ -985,6 +1001,7 @@ int main(int argc, char** argv)
     CampaignValueSets();
     ShipRecords();
     ShipSystemChanges();
+    ShieldStreams();
     StatsShares();
     GfFiles();
     NulSeparated();

@@ -147,6 +147,10 @@ struct tEntityServices {
     tEntityHudText* fHudText = nullptr;
     // The game session's kind word (2: the deep-scan handler runs every scan).
     std::function<int32_t()> fSessionKind;
+    // Whether the battle takes place inside a map-wide nebula; unbound: false.
+    std::function<bool()> fNebulaActive;
+    // Queues a game event of that code for the battle screen; unbound: refused.
+    std::function<bool(uint32_t code)> fQueueGameEvent;
     // The shared sequence, the entity code's sequence (on the shared one's state) and the
     // set-up sequence (seeded with the shared one); each peer of a test binds its own.
     tSequencePart* fShared = nullptr;

@@ -16,6 +16,7 @@
 #include "common/ProcessSwitches.h"
 #include "entity/ETrait.h"
 #include "entity/ShipHitDisplay.h"
+#include "entity/ShipWorldServices.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -222,6 +223,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, ShipSpeed,
                          [](const ::testing::TestParamInfo<tSpeedCase>& info) {
                              return std::string(info.param.fName);
                          });
+
+TEST_F(ShipIdentity, TheSystemsServicesAnswerTheSpeedValuesAndQueueGameEventsWhenBound)
+{
+    tEntityShip* ship = AddShip(1024);
+    ship->GetSpecs()->fMoveCost = 1.5f;
+    ship->SetMaxSpeed(31.0f);
+    tShipServices& services = ship->GetShipServices();
+    EXPECT_EQ(services.GetShipMoveCost(), 1.5f);
+    EXPECT_EQ(services.GetShipMaxSpeed(), 31.0f);
+    EXPECT_FALSE(services.QueueGameEvent(0x100bc));
+    std::vector<uint32_t> events;
+    fWorld.fManager.Services().fQueueGameEvent = [&events](uint32_t code) {
+        events.push_back(code);
+        return true;
+    };
+    EXPECT_TRUE(services.QueueGameEvent(0x100bc));
+    EXPECT_EQ(events, std::vector<uint32_t>{0x100bc});
+}
 
 TEST_F(ShipIdentity, HealthFractionIsTheHullValueClamped)
 {

@@ -3,6 +3,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "engine/sound/RandomSequence.h"
+#include "sound/SndMgr.h"
 
 tEntityMgr& tShipWorldServices::Manager() const { return fShip.Manager(); }
 
@@ -36,6 +37,10 @@ bool tShipWorldServices::IsPlayerShip() const
 }
 
 bool tShipWorldServices::IsShipDrivenHere() const { return Manager().IsControlledLocally(fShip.fID); }
+
+float tShipWorldServices::GetShipMaxSpeed() const { return fShip.GetMaxSpeed(); }
+
+float tShipWorldServices::GetShipMoveCost() const { return fShip.GetSpecs()->fMoveCost; }
 
 bool tShipWorldServices::EntityExists(int32_t id) const { return Manager().GetEntity(id) != nullptr; }
 
@@ -115,4 +120,18 @@ void tShipWorldServices::PostScriptEvent(uint32_t event, const std::array<int32_
     const auto& post = Manager().Services().fPostScriptEvent;
     if (post)
         post(event, values.data(), static_cast<int32_t>(values.size()));
+}
+
+void tShipWorldServices::PlayShipSound(int32_t soundId) { Manager().Sound().mPlay(soundId, fShip.fID); }
+
+bool tShipWorldServices::IsNebulaActive() const
+{
+    const auto& nebula = Manager().Services().fNebulaActive;
+    return nebula ? nebula() : false;
+}
+
+bool tShipWorldServices::QueueGameEvent(uint32_t code)
+{
+    const auto& queue = Manager().Services().fQueueGameEvent;
+    return queue && queue(code);
 }

@@ -27,6 +27,8 @@ public:
     bool IsShipCloaked() const override;
     bool IsPlayerShip() const override;
     bool IsShipDrivenHere() const override;
+    float GetShipMaxSpeed() const override;
+    float GetShipMoveCost() const override;
 
     bool EntityExists(int32_t id) const override;
     tVector3 GetEntityPosition(int32_t id) const override;
@@ -50,6 +52,9 @@ public:
     int32_t GetRankValue(int32_t rank) const override;
     int32_t GetPlayerShipTeam() const override;
     void PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values) override;
+    void PlayShipSound(int32_t soundId) override;
+    bool IsNebulaActive() const override;
+    bool QueueGameEvent(uint32_t code) override;
 
 private:
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

@@ -77,6 +77,15 @@ public:
     float GetWeaponReserveUsed() const { return fWeaponReserveUsed; }
     tMinMaxFloat& OtherUsed() { return fOtherUsed; }
     tMinMaxFloat& OtherAsked() { return fOtherAsked; }
+    // The ship's housekeeping energy of the step, asked for and paid; the full set
+    // writes both.
+    float GetDesiredHousekeeping() const { return fDesiredHousekeeping; }
+    float GetUsedHousekeeping() const { return fUsedHousekeeping; }
+    void SetHousekeeping(float desired, float used)
+    {
+        fDesiredHousekeeping = desired;
+        fUsedHousekeeping = used;
+    }
 
 private:
     enum class tCategory { kWeapons, kSensorGroup, kTractor, kOther };
@@ -106,4 +115,6 @@ private:
     float fWeaponReserveUsed = 0.0f;
     tMinMaxFloat fOtherUsed;
     tMinMaxFloat fOtherAsked;
+    float fDesiredHousekeeping = 0.0f;
+    float fUsedHousekeeping = 0.0f;
 };

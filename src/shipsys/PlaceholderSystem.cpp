@@ -32,13 +32,6 @@ constexpr tRow Group(int32_t kind, int32_t priority, int32_t category, int32_t f
 
 // The kinds of the classes still to come, and their members.
 constexpr std::array kRows = {
-    Group(kKindShieldGenerator, 60, 4, kKindForeShield, kKindLeftForeShield),
-    Single(kKindForeShield, 60, 4, "Shields", 2500),
-    Single(kKindRightForeShield, 60, 4, "Shields", 2500),
-    Single(kKindRightAftShield, 60, 4, "Shields", 2500),
-    Single(kKindAftShield, 60, 4, "Shields", 2500),
-    Single(kKindLeftAftShield, 60, 4, "Shields", 2500),
-    Single(kKindLeftForeShield, 60, 4, "Shields", 2500),
     Single(kKindCloak, 70, 2, "Cloak", 0),
     Single(kKindShuttleBay, 20, 0, "ShuttleBay", 10000),
     Group(kKindBridgeGroup, 20, 2, kKindBridge, kKindEmergencyBridge, kKindAuxilliaryControl),
@@ -53,9 +46,6 @@ constexpr std::array kRows = {
     Single(kKindSensors, 20, 2, "Sensors", 0),
     Single(kKindScanners, 20, 2, "Scanners", 0),
     Single(kKindSpecialSensors, 20, 2, "SpecialSensors", 20900),
-    Group(kKindDamageControlGroup, 20, 2, kKindDamageControl, kKindInternalRepair),
-    Single(kKindDamageControl, 20, 2, "DamageControl", 0),
-    Single(kKindInternalRepair, 20, 0, "Internal Repair", 0),
 };
 
 }  // namespace

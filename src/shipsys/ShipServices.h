@@ -61,6 +61,10 @@ public:
     virtual bool IsPlayerShip() const = 0;
     // This machine drives the ship: only here does it allocate energy and decide.
     virtual bool IsShipDrivenHere() const = 0;
+    // The ship's top speed: only a ship that can move gets power for speed.
+    virtual float GetShipMaxSpeed() const = 0;
+    // The energy one unit of the ship's speed costs; 0 means none.
+    virtual float GetShipMoveCost() const = 0;
 
     // Other entities by id (a missing entity: false, the origin, -1, -1).
     virtual bool EntityExists(int32_t id) const = 0;
@@ -99,6 +103,14 @@ public:
     virtual int32_t GetPlayerShipTeam() const = 0;
     // Posts a mission-script event with its ten values.
     virtual void PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values) = 0;
+
+    // Plays a sound tied to the ship (its id); nothing without a ship.
+    virtual void PlayShipSound(int32_t soundId) = 0;
+    // The battle takes place inside a map-wide nebula.
+    virtual bool IsNebulaActive() const = 0;
+    // Queues an event of that code for the battle screen's game state; false when its
+    // queue is full.
+    virtual bool QueueGameEvent(uint32_t code) = 0;
 };
 
 // The services of the set that owns a system (defined with the system set).

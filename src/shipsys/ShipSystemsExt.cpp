@@ -11,6 +11,7 @@
 #include "shipsys/CaptainOfficerSystem.h"
 #include "shipsys/CargoSystem.h"
 #include "shipsys/CommunicationsOfficerSystem.h"
+#include "shipsys/DamageControlGroupSystem.h"
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/EngineeringOfficerSystem.h"
 #include "shipsys/ExcessDamageSystem.h"
@@ -22,6 +23,7 @@
 #include "shipsys/OfficerGroupSystem.h"
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/ScienceOfficerSystem.h"
+#include "shipsys/ShieldGroup.h"
 #include "shipsys/SecurityOfficerSystem.h"
 #include "shipsys/WarpEngine.h"
 #include "shipsys/WeaponsOfficerSystem.h"
@@ -79,6 +81,12 @@ T* tShipSystemsExt::EntryAs(int32_t index) const
     return dynamic_cast<T*>(fTable[index]);
 }
 
+tShieldSystem* tShipSystemsExt::ShieldAt(int32_t place)
+{
+    const tShieldGroup* group = GetShieldGroup();
+    return group != nullptr ? group->GetShield(place) : nullptr;
+}
+
 // Life.
 
 bool tShipSystemsExt::IsOwnedByShip()
@@ -110,13 +118,9 @@ void tShipSystemsExt::ClearAlertState()
 
 void tShipSystemsExt::SetYellowAlert() {}
 
-void tShipSystemsExt::LowerShields() {}
-
 void tShipSystemsExt::SetRedAlert() {}
 
 void tShipSystemsExt::StandDown() {}
-
-void tShipSystemsExt::PutAllPowerIntoSpeed() {}
 
 uint32_t tShipSystemsExt::Stream(tFieldStream&, uint32_t flags, uint32_t)
 {
@@ -154,16 +158,6 @@ void tShipSystemsExt::SetWeaponsTarget(int32_t) {}
 bool tShipSystemsExt::AnyWeaponReady(bool)
 {
     return false;
-}
-
-float tShipSystemsExt::SetDesiredPowerForSpeed(float)
-{
-    return 0.0f;
-}
-
-float tShipSystemsExt::SetDesiredSpeed(float)
-{
-    return 0.0f;
 }
 
 void tShipSystemsExt::HandleShipModeChange(const tNetMsg_kEnableShipModeChange&) {}
@@ -298,13 +292,6 @@ float tShipSystemsExt::GetTransporterPowerDraw()
     return 0.0f;
 }
 
-void tShipSystemsExt::Update() {}
-
-float tShipSystemsExt::GetDesiredPowerOfClass(int32_t)
-{
-    return 0.0f;
-}
-
 void tShipSystemsExt::UpdateManagers() {}
 
 tShipSystemManager* tShipSystemsExt::GetSystemManager()
@@ -325,7 +312,7 @@ tIndividualShipSystem* tShipSystemsExt::CreateSystems(tSystemKind kind, int32_t 
     // The table has 74 entries: an index outside it would write past them.
     if (!IsSystemIndex(index))
         return nullptr;
-    tIndividualShipSystem* system = nShipSystemsKinds::CreateSystemOfKind(kind, this, descriptors, count);
+    tIndividualShipSystem* system = MakeSystem(kind, descriptors, count);
     if (system == nullptr)
         return nullptr;
     fTable[index] = system;
@@ -335,6 +322,12 @@ tIndividualShipSystem* tShipSystemsExt::CreateSystems(tSystemKind kind, int32_t 
     fList.mAddLast(system);
     SystemsChanged();
     return system;
+}
+
+tIndividualShipSystem* tShipSystemsExt::MakeSystem(tSystemKind kind, const tSystemDescriptor* descriptors,
+                                                   int32_t count)
+{
+    return nShipSystemsKinds::CreateSystemOfKind(kind, this, descriptors, count);
 }
 
 tBaseWeapon* tShipSystemsExt::CreateWeapons(tEntityShip*, tSystemKind kind, int32_t elements, int32_t arcCode,
@@ -448,12 +441,14 @@ tSpecialSensorSystem* tShipSystemsExt::GetSpecialSensors()
 
 tDamageControlSystem* tShipSystemsExt::GetDamageControl()
 {
-    return nullptr;
+    tDamageControlGroupSystem* group = GetDamageControlGroup();
+    return group != nullptr ? group->GetDamageControl() : nullptr;
 }
 
 tInternalRepairSystem* tShipSystemsExt::GetInternalRepair()
 {
-    return nullptr;
+    tDamageControlGroupSystem* group = GetDamageControlGroup();
+    return group != nullptr ? group->GetInternalRepair() : nullptr;
 }
 
 tHullSystem* tShipSystemsExt::GetForwardHull()
@@ -573,7 +568,7 @@ tCargoSystem* tShipSystemsExt::GetCargo()
 
 tShieldGroup* tShipSystemsExt::GetShieldGroup()
 {
-    return nullptr;
+    return EntryAs<tShieldGroup>(kShieldGroupIndex);
 }
 
 tArmorSystem* tShipSystemsExt::GetArmor()
@@ -588,7 +583,7 @@ tCloakSystem* tShipSystemsExt::GetCloak()
 
 tDamageControlGroupSystem* tShipSystemsExt::GetDamageControlGroup()
 {
-    return nullptr;
+    return EntryAs<tDamageControlGroupSystem>(kDamageControlGroupIndex);
 }
 
 tOfficerGroupSystem* tShipSystemsExt::GetOfficerGroup()
@@ -608,37 +603,32 @@ tBarracksSystem* tShipSystemsExt::GetBarracks()
 
 tShieldSystem* tShipSystemsExt::GetForeShield()
 {
-    return nullptr;
+    return ShieldAt(0);
 }
 
 tShieldSystem* tShipSystemsExt::GetRightForeShield()
 {
-    return nullptr;
+    return ShieldAt(1);
 }
 
 tShieldSystem* tShipSystemsExt::GetRightAftShield()
 {
-    return nullptr;
+    return ShieldAt(2);
 }
 
 tShieldSystem* tShipSystemsExt::GetAftShield()
 {
-    return nullptr;
+    return ShieldAt(3);
 }
 
 tShieldSystem* tShipSystemsExt::GetLeftAftShield()
 {
-    return nullptr;
+    return ShieldAt(4);
 }
 
 tShieldSystem* tShipSystemsExt::GetLeftForeShield()
 {
-    return nullptr;
-}
-
-void tShipSystemsExt::SetDesiredPowerForShields(float power)
-{
-    fDesiredPowerForShields.mSetValue(power);
+    return ShieldAt(5);
 }
 
 tEntityShip* tShipSystemsExt::GetShip()
@@ -680,21 +670,6 @@ void tShipSystemsExt::SetDesiredLumenarRate(float rate)
     fDesiredLumenarRate.mSetValue(std::clamp(rate, 0.0f, 1.0f));
 }
 
-void tShipSystemsExt::AddLumenarCharge(float amount)
-{
-    fLumenarCapacitor = std::min(fLumenarCapacitor + amount, fMaxLumenarCapacity);
-}
-
-void tShipSystemsExt::DrawLumenarCharge(float amount)
-{
-    fLumenarCapacitor = std::max(fLumenarCapacitor - amount, 0.0f);
-}
-
-void tShipSystemsExt::SetLumenarCharge(float amount)
-{
-    fLumenarCapacitor = std::clamp(amount, 0.0f, std::max(fMaxLumenarCapacity, 0.0f));
-}
-
 float tShipSystemsExt::GetLumenarCharge()
 {
     return fLumenarCapacitor;
@@ -731,16 +706,6 @@ tMinMaxFloat* tShipSystemsExt::DesiredLumenarRateValue()
     return &fDesiredLumenarRate;
 }
 
-float tShipSystemsExt::GetLumenarEnergyOnLine()
-{
-    return 0.0f;
-}
-
-float tShipSystemsExt::GetLumenarEnergyToCharge()
-{
-    return 0.0f;
-}
-
 tMinMaxFloat* tShipSystemsExt::DesiredQRBRateValue()
 {
     return &fDesiredQRBRate;
@@ -749,21 +714,6 @@ tMinMaxFloat* tShipSystemsExt::DesiredQRBRateValue()
 void tShipSystemsExt::SetDesiredQRBRate(float rate)
 {
     fDesiredQRBRate.mSetValue(std::clamp(rate, 0.0f, 1.0f));
-}
-
-void tShipSystemsExt::AddQRBCharge(float amount)
-{
-    fQRBCapacitor.mAddToValue(amount);
-}
-
-void tShipSystemsExt::DrawQRBCharge(float amount)
-{
-    fQRBCapacitor.mSetValue(std::max(fQRBCapacitor.GetFloatValue() - amount, 0.0f));
-}
-
-void tShipSystemsExt::SetQRBCharge(float amount)
-{
-    fQRBCapacitor.mSetValue(std::clamp(amount, 0.0f, std::max(fQRBCapacity, 0.0f)));
 }
 
 tMinMaxFloat* tShipSystemsExt::QRBChargeValue()
@@ -806,32 +756,6 @@ float tShipSystemsExt::GetQRBCharge2()
 tMinMaxFloat* tShipSystemsExt::DesiredQRBRateValue2()
 {
     return &fDesiredQRBRate;
-}
-
-float tShipSystemsExt::GetQRBEnergyOnLine()
-{
-    return 0.0f;
-}
-
-int32_t tShipSystemsExt::GetQRBBoxesOnLine()
-{
-    return 0;
-}
-
-int32_t tShipSystemsExt::GetQRBActiveCount()
-{
-    return 0;
-}
-
-void tShipSystemsExt::SetPowerCapacity(int32_t power)
-{
-    const tIndividualShipSystem* battery = EntryOfKind(kBatteryIndex, kKindBattery);
-    const float maximum = static_cast<float>(power) + static_cast<float>(battery != nullptr ? battery->GetMaxBoxes() : 0);
-    for (tMinMaxFloat* value : {&fDesiredPowerForSpeed, &fPowerUsedForSpeed, &fPowerUsedForShields,
-                                &fDesiredPowerForShields, &fExcessPower, &fTotalDesiredPower, &fTotalPowerUsed,
-                                &fShieldReserve})
-        value->mSetMax(maximum);
-    fList.SetEnergyScale(power);
 }
 
 // Damage.
@@ -885,16 +809,6 @@ tIndividualShipSystem* tShipSystemsExt::GetSystem(int32_t index)
     return IsSystemIndex(index) ? fTable[index] : nullptr;
 }
 
-void tShipSystemsExt::SetPowerLevel(float level)
-{
-    if (level == 1.0f)
-        fList.RepairAllFully();
-    else
-        fList.SetAllHealthFractions(level);
-    ComputeHealth();
-    ComputeEngineValues();
-}
-
 int32_t tShipSystemsExt::GetTotalBoxes()
 {
     int32_t boxes = 0;
@@ -930,17 +844,6 @@ int32_t tShipSystemsExt::GetLastInternalDamage()
 const tVector3* tShipSystemsExt::GetHitLocation(int16_t)
 {
     return &fHitLocation;
-}
-
-void tShipSystemsExt::SetPriority(int32_t powerClass, uint8_t priority)
-{
-    if (powerClass >= 0 && powerClass < 5)
-        fPriorities[powerClass] = priority;
-}
-
-uint8_t tShipSystemsExt::GetPriority(int32_t powerClass)
-{
-    return powerClass >= 0 && powerClass < 5 ? fPriorities[powerClass] : 0;
 }
 
 void tShipSystemsExt::SetLumenarAutoFire(bool on)
@@ -1019,19 +922,6 @@ void tShipSystemsExt::LoseBoardingParties(int32_t) {}
 void tShipSystemsExt::AddBoardingPartyDamage(uint32_t amount)
 {
     fBoardingPartyDamage += amount;
-}
-
-void tShipSystemsExt::ComputeEngineValues()
-{
-    tEngineGroupSystem* engines = GetEngineGroup();
-    if (engines == nullptr) {
-        fEnginePowerRatio.mSetValue(-1.0f);
-        return;
-    }
-    const float total = engines->GetCurrentEnginePower();
-    const float maximum = engines->GetMaxEnginePower();
-    fEnginePower.Set(total);
-    fEnginePowerRatio.mSetValue(maximum != 0.0f ? total / maximum : -1.0f);
 }
 
 tShipSystems* CreateShipSystems(tEntityShip* ship, int32_t kind, tShipServices& services)

@@ -4,7 +4,12 @@
 // the observable values the panels watch, and the creation of systems and weapons from
 // the ship's specification row. The role getters answer the table's entries and the
 // members of its groups; a role the ship lacks, or whose class is not built yet, is
-// null. Power, damage, streaming and alerts answer their neutral values for now.
+// null. Damage, streaming and alerts answer their neutral values for now.
+//
+// Power (ShipSystemsPower.cpp): every step Update turns the engines' output into energy
+// on the machine that drives the ship (housekeeping, shield upkeep, the holding pass,
+// the five priority passes with speed and shields fitted in, the battery); every machine
+// then ramps the power for speed and ticks every system.
 #include <cstdint>
 #include <string>
 
@@ -258,12 +263,28 @@ public:
     double GetResetOnceOnlyTableTime() const { return fResetOnceOnlyTableTime; }
     const std::string& GetStoredText(int32_t index) const;
 
+protected:
+    // The system of a kind for CreateSystems: the class the kind table names (tests
+    // put theirs in place).
+    virtual tIndividualShipSystem* MakeSystem(tSystemKind kind, const tSystemDescriptor* descriptors, int32_t count);
+
 private:
+    // Steps 3 to 14 of Update: the energy of the step, on the driving machine.
+    void DistributeEnergy(tShieldGroup* group, float step);
+    // The shield generator's upkeep out of power (none without a generator); booked adds
+    // it to the housekeeping.
+    float PayShieldUpkeep(tShieldGroup* group, float power, bool booked);
+    // The power for speed out of power: ramps it and, on the driving machine, asks for
+    // a lower speed when power cannot pay for the desired one.
+    float AllocateSpeed(float power);
+    float AllocateShields(tShieldGroup* group, float power, float step);
+
     // The entry at index when it holds a system of that kind, else null.
     tIndividualShipSystem* EntryOfKind(int32_t index, int32_t kind) const;
     // The entry at index as T (null when it is none).
     template <class T>
     T* EntryAs(int32_t index) const;
+    tShieldSystem* ShieldAt(int32_t place);
 
     tIndividualShipSystemList fList;
     tIndividualShipSystem* fTable[kSystemTableSize] = {};
@@ -272,7 +293,10 @@ private:
     tEntityShip* fShip = nullptr;
     double fNextHealthBroadcast = 0.0;
     double fNextInternalsBroadcast = 0.0;
-    double fSpeedPowerClampTime = 0.0;
+    // Engine time (µs) of the last move of the power for speed.
+    double fSpeedChangeTime = 0.0;
+    // The battery gave charge at the last step (one flag per ship).
+    bool fBatteryDischarging = false;
     tMinMaxFloat fDesiredLumenarRate;
     float fLumenarCapacitor = 0.0f;
     float fMaxLumenarCapacity = 0.0f;

@@ -224,7 +224,7 @@ TEST_F(FullSet, TheKindsStillMadeByThePlaceholderAreListed)
             placeholders.push_back(entry.fKind);
     }
     std::sort(placeholders.begin(), placeholders.end());
-    EXPECT_EQ(placeholders, (std::vector<int32_t>{41, 48, 51, 66, 72, 73, 76, 80}));
+    EXPECT_EQ(placeholders, (std::vector<int32_t>{48, 51, 66, 72, 73, 76}));
     for (int32_t kind : placeholders) {
         std::vector<tSystemDescriptor> descriptors;
         for (int32_t member = 41; member <= 92; ++member)
@@ -269,13 +269,11 @@ TEST_P(PlaceholderKinds, CarryTheKindsPriorityCategoryAndMembers)
 
 INSTANTIATE_TEST_SUITE_P(
     Creation, PlaceholderKinds,
-    testing::Values(tPlaceholderCase{"ShieldGroup", 41, 60, 4, {42, 43, 44, 45, 46, 47}},
-                    tPlaceholderCase{"Cloak", 48, 70, 2, {}}, tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
+    testing::Values(tPlaceholderCase{"Cloak", 48, 70, 2, {}}, tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
                     tPlaceholderCase{"BridgeGroup", 66, 20, 2, {67, 68, 69, 84}},
                     tPlaceholderCase{"Transporters", 72, 20, 0, {}},
                     tPlaceholderCase{"TractorGroup", 73, 20, 3, {75}},
-                    tPlaceholderCase{"SensorGroup", 76, 20, 2, {77, 78, 79}},
-                    tPlaceholderCase{"DamageControlGroup", 80, 20, 2, {81, 82}}),
+                    tPlaceholderCase{"SensorGroup", 76, 20, 2, {77, 78, 79}}),
     CaseName<tPlaceholderCase>);
 
 // Interface.
@@ -553,9 +551,12 @@ TEST_F(FullSet, TheCruisersRoleGettersAnswerEverySystemItsRowAsksFor)
     EXPECT_EQ(fSet.GetWarpEnginePower(), 34.0f);
     EXPECT_EQ(fSet.EnginePowerValue()->Get(), 42.0f);
     EXPECT_EQ(fSet.EnginePowerRatioValue()->GetFloatValue(), 1.0f);
+    EXPECT_NE(fSet.GetShieldGroup(), nullptr);
+    EXPECT_NE(fSet.GetForeShield(), nullptr);
+    EXPECT_NE(fSet.GetLeftForeShield(), nullptr);
+    EXPECT_NE(fSet.GetDamageControlGroup(), nullptr);
+    EXPECT_NE(fSet.GetDamageControl(), nullptr);
     // The classes still to come are in the table, but no getter answers them yet.
-    EXPECT_NE(fSet.GetSystem(tShipSystemsExt::kShieldGroupIndex), nullptr);
-    EXPECT_EQ(fSet.GetShieldGroup(), nullptr);
     EXPECT_NE(fSet.GetSystem(tShipSystemsExt::kBridgeGroupIndex), nullptr);
     EXPECT_EQ(fSet.GetBridgeGroup(), nullptr);
 }

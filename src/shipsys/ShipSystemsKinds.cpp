@@ -4,6 +4,7 @@
 #include "shipsys/BarracksSystem.h"
 #include "shipsys/BatterySystem.h"
 #include "shipsys/CargoSystem.h"
+#include "shipsys/DamageControlGroupSystem.h"
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/ExcessDamageSystem.h"
 #include "shipsys/HullGroupSystem.h"
@@ -12,6 +13,7 @@
 #include "shipsys/PlaceholderSystem.h"
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/SecuritySystem.h"
+#include "shipsys/ShieldGroup.h"
 #include "shipsys/SystemKind.h"
 
 namespace nShipSystemsKinds {
@@ -43,7 +45,7 @@ constexpr tEntry Own()
 }
 
 constexpr std::array<tEntry, kKindCount> kEntries = {
-    Placeholder<kKindShieldGenerator>(),
+    Own<kKindShieldGenerator, tShieldGroup>(),
     Placeholder<kKindCloak>(),
     Own<kKindProbes, tProbeSystem>(),
     Placeholder<kKindShuttleBay>(),
@@ -59,7 +61,7 @@ constexpr std::array<tEntry, kKindCount> kEntries = {
     Placeholder<kKindTransporters>(),
     Placeholder<kKindTractorGroup>(),
     Placeholder<kKindSensorGroup>(),
-    Placeholder<kKindDamageControlGroup>(),
+    Own<kKindDamageControlGroup, tDamageControlGroupSystem>(),
     Own<kKindExcessDamage, tExcessDamageSystem>(),
     Own<kKindOfficerGroup, tOfficerGroupSystem>(),
 };

@@ -2,7 +2,7 @@
 // The full set's way to the weapon factory. The weapons sit above the ship systems, so
 // the set cannot name them: the layer that holds the factory registers a maker here at
 // start, and the set asks it for a mount's weapon and for the few weapon operations of
-// a mount's creation. Without a maker no weapon is made.
+// a mount's creation and of the set's power sums. Without a maker no weapon is made.
 #include <cstdint>
 
 class tBaseWeapon;
@@ -26,6 +26,8 @@ public:
                        uint8_t shots) = 0;
     virtual void SetSystemTableIndex(tBaseWeapon& weapon, int32_t index) = 0;
     virtual int32_t GetArcCode(const tBaseWeapon& weapon) = 0;
+    // The weapon is ready to fire (its charge is complete).
+    virtual bool IsReady(const tBaseWeapon& weapon) = 0;
     // Drone racks: one box a rack, then a full reload; then the loads in store.
     virtual void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) = 0;
     virtual void SetReloadMultiple(tBaseWeapon& weapon, int32_t multiple) = 0;

@@ -33,6 +33,11 @@ int32_t tFactoryWeaponMaker::GetArcCode(const tBaseWeapon& weapon)
     return weapon.GetArcCode();
 }
 
+bool tFactoryWeaponMaker::IsReady(const tBaseWeapon& weapon)
+{
+    return weapon.IsReady();
+}
+
 void tFactoryWeaponMaker::SetNumberOfRacks(tBaseWeapon&, int32_t) {}
 
 void tFactoryWeaponMaker::SetReloadMultiple(tBaseWeapon&, int32_t) {}

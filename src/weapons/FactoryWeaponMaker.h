@@ -12,6 +12,7 @@ public:
                uint8_t shots) override;
     void SetSystemTableIndex(tBaseWeapon& weapon, int32_t index) override;
     int32_t GetArcCode(const tBaseWeapon& weapon) override;
+    bool IsReady(const tBaseWeapon& weapon) override;
     // The drone rack's own class is not built yet: the stand-in keeps the elements the
     // factory gave it and has no store to reload.
     void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) override;

@@ -92,6 +92,30 @@ TEST_F(ShipWeapons, ALumenarBankSetsTheCapacityToItsBoxesTimesTheirCharge)
     EXPECT_EQ(fSet.GetMaxLumenarCapacity2(), expected);
 }
 
+// The banks on line at 59 to 72 hold the energy on line; those on line at 49 to 72 that
+// are not ready still need theirs.
+TEST_F(ShipWeapons, LumenarBanksOnLineCountTheirEnergyAndWhatTheyStillNeed)
+{
+    tBaseWeapon* heavyMount = fSet.CreateWeapons(nullptr, kKindQv1, 3, 1, 50, 255);
+    tBaseWeapon* lightMount = fSet.CreateWeapons(nullptr, kKindQv3, 2, 1, 60, 255);
+    ASSERT_NE(heavyMount, nullptr);
+    ASSERT_NE(lightMount, nullptr);
+    const auto energy = [](const tBaseWeapon* bank) {
+        return static_cast<float>(bank->GetBoxesBegun()) * bank->GetMaxCharge();
+    };
+    ASSERT_GT(energy(heavyMount), 0.0f);
+    ASSERT_GT(energy(lightMount), 0.0f);
+    ASSERT_FALSE(heavyMount->IsReady());
+    ASSERT_FALSE(lightMount->IsReady());
+    EXPECT_EQ(fSet.GetLumenarEnergyOnLine(), energy(lightMount));
+    EXPECT_EQ(fSet.GetLumenarEnergyToCharge(), energy(heavyMount) + energy(lightMount));
+    heavyMount->SetOffLine();
+    EXPECT_EQ(fSet.GetLumenarEnergyToCharge(), energy(lightMount));
+    lightMount->SetOffLine();
+    EXPECT_EQ(fSet.GetLumenarEnergyOnLine(), 0.0f);
+    EXPECT_EQ(fSet.GetLumenarEnergyToCharge(), 0.0f);
+}
+
 TEST_F(ShipWeapons, AQRBSetsTheQRBCapacityAndTheCapacitorsMaximum)
 {
     tBaseWeapon* qrb = fSet.CreateWeapons(nullptr, kKindQRB, 2, 1, 50, 255);
@@ -116,6 +140,7 @@ public:
         AnchorFactoryWeaponMaker().SetSystemTableIndex(weapon, index);
     }
     int32_t GetArcCode(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().GetArcCode(weapon); }
+    bool IsReady(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().IsReady(weapon); }
     void SetNumberOfRacks(tBaseWeapon&, int32_t racks) override { fCalls.push_back("racks " + std::to_string(racks)); }
     void SetReloadMultiple(tBaseWeapon&, int32_t multiple) override
     {

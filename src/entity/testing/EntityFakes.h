@@ -479,7 +479,8 @@ struct tPeer {
 
 // The harness's frame: each peer's simulation step; then, until none is due, the frames
 // whose stamp has come run on every peer (the sender included) by stamp, sender and
-// queue order, each after the sender check; then each peer's world-state hash.
+// queue order, each after the sender check; then each peer's frame hash: the frames it
+// ran, then its world-state hash.
 inline std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs,
                                              float dt, uint32_t hashParts)
 {
@@ -490,16 +491,20 @@ inline std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgT
         peer->fGameSeconds = nowMs / 1000.0;
         peer->fManager.RunSimulationStep(dt);
     }
+    std::vector<nNetMsgTest::tFrameHash> ran(peers.size());
     while (wire.HasDue(nowMs))
         for (const nNetMsgTest::tWireFrame& due : wire.TakeDue(nowMs)) {
             tNetFrame frame;
             EXPECT_TRUE(due.Read(frame));
-            for (tPeer* peer : peers)
-                peer->Run(due.fSender, frame);
+            for (std::size_t i = 0; i < peers.size(); ++i)
+                if (peers[i]->Run(due.fSender, frame))
+                    ran[i].AddFrame(due);
         }
     std::vector<uint64_t> hashes;
-    for (tPeer* peer : peers)
-        hashes.push_back(WorldStateHash(peer->fManager, hashParts));
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        ran[i].AddWord(WorldStateHash(peers[i]->fManager, hashParts));
+        hashes.push_back(ran[i].Value());
+    }
     return hashes;
 }
 

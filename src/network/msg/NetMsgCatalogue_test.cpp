@@ -52,6 +52,8 @@ TEST(NetSenderRule, TableHoldsTheListedRules)
     EXPECT_EQ(kSenderRule[12].fRule, tSenderRule::kOwnerOfIdBlock);
     EXPECT_EQ(kSenderRule[14].fRule, tSenderRule::kControllerOfDecidingEntity);
     EXPECT_EQ(kSenderRule[105].fRule, tSenderRule::kOwnerOfTarget);
+    for (const int id : {1, 2, 21, 23, 24, 25, 55})
+        EXPECT_EQ(kSenderRule[static_cast<std::size_t>(id)].fRule, tSenderRule::kOwnerOfTarget) << id;
     EXPECT_EQ(kSenderRule[100].fRule, tSenderRule::kHost);
     EXPECT_EQ(kSenderRule[52].fRule, tSenderRule::kSenderIsBodyPlayer);
     EXPECT_EQ(kSenderRule[92].fRule, tSenderRule::kOwnerOfBodyShip);

@@ -42,7 +42,9 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
             rules[static_cast<std::size_t>(id)] = {rule, word, source};
     };
     set(tSenderRule::kLocalOnly, {41, 50});
-    set(tSenderRule::kOwnerOfTarget, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 15, 16, 21, 22, 23, 24, 25, 27, 35, 37, 55, 105});
+    // 1, 2, 21, 23 to 25 and 55: speed, orders and warp-out come from the ship's driver.
+    set(tSenderRule::kOwnerOfTarget,
+        {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 15, 16, 21, 22, 23, 24, 25, 27, 35, 37, 55, 105});
     set(tSenderRule::kOwnerOfIdBlock, {12});
     // 9: the map's bodies (asteroids, hazards, wrecks) are placed by the host.
     set(tSenderRule::kHost, {9, 49, 53, 54, 60, 82, 83, 84, 85, 86, 87, 88, 90, 94, 95, 96, 97, 98, 99, 100});

@@ -1,7 +1,8 @@
 #pragma once
 // Specification rows built in code for the tests of the full set: every column 0, a
 // cruiser with every column filled and all 25 mounts, a base without engines and a
-// freighter without cloak.
+// freighter without cloak, a freighter without shields or engines and rows of engines
+// alone.
 #include <cstdint>
 
 #include "entity/specs/ShipSpecs.h"
@@ -78,16 +79,22 @@ inline tShipSpecs Cruiser()
     return spec;
 }
 
-// A starbase: the cruiser without engines.
-inline tShipSpecs BaseWithoutEngines()
+// Every engine column 0.
+inline tShipSpecs WithoutEngines(tShipSpecs spec)
 {
-    tShipSpecs spec = Cruiser();
-    spec.fSizeClass = 1;
     spec.fLeftWarp = 0;
     spec.fRightWarp = 0;
     spec.fCenterWarp = 0;
     spec.fImpulse = 0;
     spec.fAPR = 0;
+    return spec;
+}
+
+// A starbase: the cruiser without engines.
+inline tShipSpecs BaseWithoutEngines()
+{
+    tShipSpecs spec = WithoutEngines(Cruiser());
+    spec.fSizeClass = 1;
     return spec;
 }
 
@@ -97,6 +104,28 @@ inline tShipSpecs FreighterWithoutCloak()
     tShipSpecs spec = Cruiser();
     spec.fSizeClass = 4;
     spec.fCloakCost = 0;
+    return spec;
+}
+
+// A freighter without shields or engines.
+inline tShipSpecs FreighterWithoutShieldsOrEngines()
+{
+    tShipSpecs spec = WithoutEngines(FreighterWithoutCloak());
+    for (int32_t facing = 1; facing <= kShieldFacings; ++facing)
+        spec.SetShield(facing, 0);
+    return spec;
+}
+
+// A size-class-3 row of engines alone (the excess damage and officers come with every row).
+inline tShipSpecs EnginesOnly(int32_t leftWarp, int32_t rightWarp, int32_t centerWarp, int32_t impulse, int32_t apr)
+{
+    tShipSpecs spec;
+    spec.fSizeClass = 3;
+    spec.fLeftWarp = leftWarp;
+    spec.fRightWarp = rightWarp;
+    spec.fCenterWarp = centerWarp;
+    spec.fImpulse = impulse;
+    spec.fAPR = apr;
     return spec;
 }
 

@@ -3,12 +3,15 @@
 // a real shared sequence that counts its draws and can be handed the values to give,
 // a net queue that records what it is given, and a system set over those services.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <vector>
 
 #include "engine/sound/RandomSequence.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgHeader.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/testing/TestShipSystems.h"
@@ -60,16 +63,34 @@ public:
         uint8_t fId = 0;
         int32_t fTarget = -1;
         double fDelay = 0.0;
+        // The body as the wire carries it.
+        std::vector<uint8_t> fBody;
     };
 
     using tShipNetQueue::QueueMsg;
-    void QueueMsg(const void*, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
     {
-        fQueued.push_back(tQueued{table, id, target, delay});
+        tQueued queued{table, id, target, delay, {}};
+        std::array<uint8_t, kNetMaxFrameWithLength> bytes{};
+        const int32_t written = NetWriteFrame(tNetMsg_Header{}, body, table, bytes);
+        if (written > 2 + static_cast<int32_t>(tNetMsg_Header::kWireSize))
+            queued.fBody.assign(bytes.begin() + 2 + tNetMsg_Header::kWireSize, bytes.begin() + written);
+        fQueued.push_back(std::move(queued));
     }
 
     std::vector<tQueued> fQueued;
 };
+
+// The little-endian float at a byte offset of a queued body (0.0 past its end).
+inline float BodyFloat(const tRecordingNetQueue::tQueued& queued, std::size_t offset)
+{
+    if (queued.fBody.size() < offset + 4)
+        return 0.0f;
+    uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        bits |= static_cast<uint32_t>(queued.fBody[offset + i]) << (8 * i);
+    return std::bit_cast<float>(bits);
+}
 
 class tFakeShipServices : public tShipServices {
 public:
@@ -94,6 +115,8 @@ public:
     bool IsShipCloaked() const override { return fCloaked; }
     bool IsPlayerShip() const override { return fHasShip && fPlayerShip; }
     bool IsShipDrivenHere() const override { return fHasShip && fDrivenHere; }
+    float GetShipMaxSpeed() const override { return fMaxSpeed; }
+    float GetShipMoveCost() const override { return fMoveCost; }
 
     bool EntityExists(int32_t id) const override { return fOthers.count(id) != 0; }
     tVector3 GetEntityPosition(int32_t id) const override
@@ -127,8 +150,14 @@ public:
     bool GetFullStepCharging() const override { return fFullStepCharging; }
     double GetAverageLag() const override { return fAverageLag; }
 
-    tSequencePart& GetSharedSequence() override { return fSequence; }
-    tShipNetQueue& GetNetQueue() override { return fNet; }
+    tSequencePart& GetSharedSequence() override
+    {
+        return fBoundSequence != nullptr ? *fBoundSequence : static_cast<tSequencePart&>(fSequence);
+    }
+    tShipNetQueue& GetNetQueue() override
+    {
+        return fBoundNet != nullptr ? *fBoundNet : static_cast<tShipNetQueue&>(fNet);
+    }
 
     tEntityShip* fShip = nullptr;
     tEntity* fTarget = nullptr;
@@ -145,6 +174,8 @@ public:
     bool fCloaked = false;
     bool fPlayerShip = false;
     bool fDrivenHere = true;
+    float fMaxSpeed = 31.0f;
+    float fMoveCost = 1.0f;
     std::map<int32_t, tOther> fOthers;
     // The relation between two different teams.
     int32_t fRelation = 5;
@@ -157,6 +188,10 @@ public:
     double fAverageLag = 0.0;
     tCountedSequence fSequence;
     tRecordingNetQueue fNet;
+    // A sequence and a queue shared with other services (a peer's), used instead of the
+    // own ones when set.
+    tSequencePart* fBoundSequence = nullptr;
+    tShipNetQueue* fBoundNet = nullptr;
 
     // The set-up draws: the scripted values first, then a C-runtime-style sequence of
     // its own; every draw is counted.
@@ -180,6 +215,18 @@ public:
         fScriptEvents.push_back(tScriptEvent{event, values});
     }
 
+    void PlayShipSound(int32_t soundId) override
+    {
+        if (fHasShip)
+            fSounds.push_back(soundId);
+    }
+    bool IsNebulaActive() const override { return fNebulaActive; }
+    bool QueueGameEvent(uint32_t code) override
+    {
+        fGameEvents.push_back(code);
+        return true;
+    }
+
     struct tScriptEvent {
         uint32_t fEvent = 0;
         std::array<int32_t, 10> fValues{};
@@ -191,6 +238,9 @@ public:
     std::array<int32_t, 6> fRankValues{0, 0, 5, 20, 50, 200};
     int32_t fPlayerShipTeam = 0;
     std::vector<tScriptEvent> fScriptEvents;
+    std::vector<int32_t> fSounds;
+    bool fNebulaActive = false;
+    std::vector<uint32_t> fGameEvents;
 };
 
 // A system set that only carries its services, for the tests of single systems.

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "common/DataStore/CRC32.h"
 #include "network/msg/NetFrame.h"
 
 namespace nNetMsgTest {
@@ -21,6 +22,28 @@ struct tWireFrame {
 
     // False when the bytes do not hold a frame.
     bool Read(tNetFrame& frame) const { return NetReadFrame(fBytes, frame); }
+};
+
+// A peer's hash of one harness frame: CRC-32 (start 0xFFFFFFFF) over the header and
+// body bytes of every frame the peer ran, in the order it ran them, then over the words
+// added after them (the world-state hash, where the peer holds entities), little-endian.
+class tFrameHash {
+public:
+    void AddFrame(const tWireFrame& frame)
+    {
+        fValue = tCRC32().Update(fValue, frame.fBytes.data(), static_cast<int32_t>(frame.fBytes.size()));
+    }
+    void AddWord(uint64_t word)
+    {
+        std::array<uint8_t, 8> bytes{};
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+        fValue = tCRC32().Update(fValue, bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
+    uint32_t Value() const { return fValue; }
+
+private:
+    uint32_t fValue = 0xFFFFFFFFu;
 };
 
 class tPeerWire {

@@ -1,0 +1,248 @@
+#pragma once
+// Test support: simulated machines of one battle that hold ship system sets without
+// entities. Each peer has a player number, its own shared sequence (with the C-runtime
+// state under it) and one set per ship, built from the ship's row over services of its
+// own bound to the peer's sequence and queue; a set is driven on its owner's peer only.
+// What the sets queue travels on a peer wire; a harness frame steps every set on every
+// peer, then runs the due frames on every peer after the sender check (each ship's id
+// lies in its owner's id block) through an executor table (id 1: SetDesiredSpeed), then
+// gives each peer's hash of the frames it ran.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "entity/specs/ShipSpecs.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgHandlers.h"
+#include "network/msg/NetSenderRule.h"
+#include "network/msg/testing/PeerWire.h"
+#include "shipsys/BuildShipSystems.h"
+#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
+namespace nShipSysTest {
+
+// The id scheme of the battle: ids 0 to 1023 the host's, then 2560 a player.
+class tSetPeerFacts : public tSenderFacts {
+public:
+    static constexpr int32_t kHostIds = 1024;
+    static constexpr int32_t kBlockSize = 2560;
+    static constexpr int32_t kIds = 16384;
+
+    tSetPeerFacts(int32_t local, int32_t host) : fLocal(local), fHost(host) {}
+    int32_t OwnerOfId(int32_t id) const override
+    {
+        if (id < 0 || id >= kIds)
+            return -1;
+        return id < kHostIds ? fHost : (id - kHostIds) / kBlockSize + 1;
+    }
+    int32_t HostPlayer() const override { return fHost; }
+    int32_t LocalPlayer() const override { return fLocal; }
+    int32_t DecidingEntityOf(int32_t) const override { return -1; }
+
+private:
+    int32_t fLocal;
+    int32_t fHost;
+};
+
+// A peer's front of the wire: a message is stamped with the peer's network time (ms)
+// plus its delay and sent under the peer's player.
+class tPeerNetQueue : public tShipNetQueue {
+public:
+    tPeerNetQueue(int32_t player, nNetMsgTest::tPeerWire& wire) : fPlayer(player), fWire(wire) {}
+
+    using tShipNetQueue::QueueMsg;
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    {
+        tNetMsg_Header header;
+        header.fTimeStamp = fNowMs + (delay == -1.0 ? 0.0 : delay);
+        header.fMessageId = static_cast<int8_t>(id);
+        header.fTarget = target;
+        EXPECT_TRUE(fWire.Send(fPlayer, header, body, table));
+        ++fQueued;
+    }
+
+    double fNowMs = 0.0;
+    uint32_t fQueued = 0;
+
+private:
+    int32_t fPlayer;
+    nNetMsgTest::tPeerWire& fWire;
+};
+
+// One ship of the battle: its entity id, the player whose machine drives it and its row.
+struct tPeerShipRow {
+    int32_t fId = -1;
+    int32_t fOwner = -1;
+    tShipSpecs fSpec;
+};
+
+class tSetPeer {
+public:
+    // A ship's services and set; the set is destroyed first.
+    struct tShip {
+        int32_t fId = -1;
+        int32_t fOwner = -1;
+        std::unique_ptr<tFakeShipServices> fServices;
+        std::unique_ptr<tShipSystemsExt> fSet;
+    };
+    // What ran or was dropped here: id, sender, target.
+    struct tRecord {
+        int32_t fId = 0;
+        int32_t fSender = -1;
+        int32_t fTarget = -1;
+        bool operator==(const tRecord&) const = default;
+    };
+
+    // The ships' top speed the harness gives every ship.
+    static constexpr float kMaxSpeed = 31.0f;
+
+    tSetPeer(int32_t player, int32_t host, nNetMsgTest::tPeerWire& wire, uint32_t seed)
+        : fPlayer(player), fFacts(player, host), fNet(player, wire), fSequence(seed)
+    {
+        fHandlers.mRegister<tNetMsg_kAdjustSpeed>(1, [this](const tNetMsg_Header& header, tNetMsg_kAdjustSpeed& body) {
+            if (tShipSystemsExt* set = Set(header.fTarget))
+                set->SetDesiredSpeed(body.fSpeed);
+        });
+    }
+    tSetPeer(const tSetPeer&) = delete;
+    tSetPeer& operator=(const tSetPeer&) = delete;
+    ~tSetPeer()
+    {
+        for (tShip& ship : fShips)
+            ship.fSet.reset();
+    }
+
+    // The ship's set from its row, with the id counter at 2 first as the factory does.
+    tShipSystemsExt& AddShip(const tPeerShipRow& row)
+    {
+        tShip ship;
+        ship.fId = row.fId;
+        ship.fOwner = row.fOwner;
+        ship.fServices = std::make_unique<tFakeShipServices>();
+        tFakeShipServices& services = *ship.fServices;
+        services.fShipID = row.fId;
+        services.fDrivenHere = row.fOwner == fPlayer;
+        services.fPlayerShip = row.fOwner == fPlayer;
+        services.fSizeClass = row.fSpec.fSizeClass;
+        services.fRace = row.fSpec.fRaceType;
+        services.fClassType = row.fSpec.fClassType;
+        services.fMoveCost = row.fSpec.fMoveCost;
+        services.fMaxSpeed = kMaxSpeed;
+        services.fBoundSequence = &fSequence;
+        services.fBoundNet = &fNet;
+        ship.fSet = std::make_unique<tShipSystemsExt>(nullptr, services);
+        SetSystemIDCounter(2);
+        BuildShipSystems(*ship.fSet, row.fSpec);
+        fShips.push_back(std::move(ship));
+        return *fShips.back().fSet;
+    }
+
+    tShipSystemsExt* Set(int32_t id) const
+    {
+        for (const tShip& ship : fShips)
+            if (ship.fId == id)
+                return ship.fSet.get();
+        return nullptr;
+    }
+    tFakeShipServices* Services(int32_t id) const
+    {
+        for (const tShip& ship : fShips)
+            if (ship.fId == id)
+                return ship.fServices.get();
+        return nullptr;
+    }
+
+    // The clocks of every ship, then every set's step in the order the ships came.
+    void Step(double nowMs, float step)
+    {
+        fNet.fNowMs = nowMs;
+        for (tShip& ship : fShips) {
+            ship.fServices->fEngineTime = nowMs * 1000.0;
+            ship.fServices->fGameTime += static_cast<double>(step);
+            ship.fServices->fFrameStep = step;
+        }
+        for (tShip& ship : fShips)
+            ship.fSet->Update();
+    }
+
+    // Runs a frame here when its sender may send it; false when dropped.
+    bool Run(int32_t sender, const tNetFrame& frame)
+    {
+        const tRecord record{frame.fHeader.mId(), sender, frame.fHeader.fTarget};
+        if (!SenderMayRun(fFacts, sender, frame)) {
+            fDropped.push_back(record);
+            return false;
+        }
+        fRan.push_back(record);
+        EXPECT_EQ(fHandlers.mDispatch(frame), tNetMsgHandlers::tDispatch::kRan);
+        return true;
+    }
+
+    int32_t fPlayer;
+    tSetPeerFacts fFacts;
+    tPeerNetQueue fNet;
+    // The peer's shared sequence on its own C-runtime state.
+    tCountedSequence fSequence;
+    tNetMsgHandlers fHandlers;
+    std::vector<tShip> fShips;
+    std::vector<tRecord> fRan;
+    std::vector<tRecord> fDropped;
+};
+
+// The battle: peers on one wire and one clock.
+class tSetPeers {
+public:
+    // One peer per player (player 1 hosts), each with the same seed, holding every ship.
+    tSetPeers(const std::vector<int32_t>& players, const std::vector<tPeerShipRow>& ships, uint32_t seed)
+    {
+        for (const int32_t player : players) {
+            fPeers.push_back(std::make_unique<tSetPeer>(player, players.front(), fWire, seed));
+            for (const tPeerShipRow& row : ships)
+                fPeers.back()->AddShip(row);
+        }
+    }
+
+    // Every set's step on every peer; then, until none is due, the frames whose stamp
+    // has come run on every peer (the sender included); then each peer's frame hash.
+    std::vector<uint32_t> RunFrame(double frameMs, float step)
+    {
+        fNowMs += frameMs;
+        for (auto& peer : fPeers)
+            peer->Step(fNowMs, step);
+        std::vector<nNetMsgTest::tFrameHash> ran(fPeers.size());
+        while (fWire.HasDue(fNowMs))
+            for (const nNetMsgTest::tWireFrame& due : fWire.TakeDue(fNowMs)) {
+                tNetFrame frame;
+                EXPECT_TRUE(due.Read(frame));
+                fFrames.push_back(due.fBytes);
+                for (std::size_t i = 0; i < fPeers.size(); ++i)
+                    if (fPeers[i]->Run(due.fSender, frame))
+                        ran[i].AddFrame(due);
+            }
+        std::vector<uint32_t> hashes;
+        for (const nNetMsgTest::tFrameHash& hash : ran)
+            hashes.push_back(hash.Value());
+        return hashes;
+    }
+
+    tSetPeer& Peer(std::size_t index) { return *fPeers[index]; }
+    nNetMsgTest::tPeerWire& Wire() { return fWire; }
+    double NowMs() const { return fNowMs; }
+    // The bytes of every frame that came due, in the order they ran.
+    const std::vector<std::vector<uint8_t>>& Frames() const { return fFrames; }
+
+private:
+    nNetMsgTest::tPeerWire fWire;
+    std::vector<std::unique_ptr<tSetPeer>> fPeers;
+    double fNowMs = 0.0;
+    std::vector<std::vector<uint8_t>> fFrames;
+};
+
+}  // namespace nShipSysTest
