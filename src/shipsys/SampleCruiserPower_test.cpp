@@ -50,7 +50,7 @@ const std::map<int32_t, tPanel> kExpected = {
     {300, {20.0f, 2.875f, 28.625f, 27.5f, 26.375f, 1.0f}},
 };
 
-class SampleCruiser : public testing::Test {
+class SampleCruiserPower : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -71,7 +71,7 @@ protected:
     tShipSystemsExt fSet{nullptr, fServices};
 };
 
-TEST_F(SampleCruiser, TheEnergyPanelShowsTheWorkedOutValuesThroughARunOfOrders)
+TEST_F(SampleCruiserPower, TheEnergyPanelShowsTheWorkedOutValuesThroughARunOfOrders)
 {
     ASSERT_TRUE(ShipSpecManager().Load("assets/specs", "shiplist.txt"));
     tShipSpecs row;
