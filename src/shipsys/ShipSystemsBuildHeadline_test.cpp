@@ -41,6 +41,7 @@
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/ScienceOfficerSystem.h"
 #include "shipsys/SecurityOfficerSystem.h"
+#include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/WarpEngine.h"
 #include "shipsys/WeaponsOfficerSystem.h"
@@ -235,7 +236,7 @@ const std::vector<tRole> kRoles = {
 
 #undef QV_ROLE
 
-// A system whose class is still a placeholder: no getter answers it yet, the table does.
+// A system checked through the table by its index and kind.
 struct tEntry {
     const char* fName;
     int32_t fIndex;
@@ -306,10 +307,11 @@ TEST_F(SampleCruiser, BothMachinesBuildTheRowsSystemsAlikeWithTheSampleOfficerNa
                            static_cast<void*>(peer->fSet.GetEmergencyBridge()),
                            static_cast<void*>(peer->fSet.GetAuxilliaryControl()),
                            static_cast<void*>(peer->fSet.GetInternalRepair()),
-                           static_cast<void*>(peer->fSet.GetShieldGroup()),
                            static_cast<void*>(peer->fSet.GetBridgeGroup()),
                            static_cast<void*>(peer->fSet.GetSensorGroup())})
             EXPECT_EQ(none, nullptr);
+        EXPECT_EQ(static_cast<tIndividualShipSystem*>(peer->fSet.GetShieldGroup()),
+                  peer->fSet.GetSystem(tShipSystemsExt::kShieldGroupIndex));
         // Engine power: 15 + 15 + 15 warp, 4 impulse, 4 APR.
         EXPECT_EQ(peer->fSet.GetTotalEnginePower(), 53.0f);
         EXPECT_EQ(peer->fSet.GetOriginalBoxes(), peer->fSet.GetTotalBoxes());
@@ -319,6 +321,8 @@ TEST_F(SampleCruiser, BothMachinesBuildTheRowsSystemsAlikeWithTheSampleOfficerNa
 
 TEST_F(SampleCruiser, TheDriversPacedUpdatesThroughAnOverloadDrawOnlyThroughItsServices)
 {
+    // Without damage control, which would mend the overload's hits and draw for its choices.
+    fSpec.fDamageControl = 0;
     tPeer driver(fSpec, true);
     tPeer copy(fSpec, false);
     tEngineGroupSystem* engines = driver.fSet.GetEngineGroup();
