@@ -193,17 +193,9 @@ void tDatabase::LockMany(std::vector<tDatabaseObject*>& objects, bool wait)
     if (wait)
         fAccess.Leave();
     std::vector<uint8_t> lockedThisPass(objects.size());
+    // A pass tries every record; only after a failed one does it wait, for all the
+    // records' lock events at once.
     for (;;) {
-        if (wait && fSingleThreaded == 0) {
-            std::vector<tThreadEvent*> events;
-            for (tDatabaseObject* object : objects)
-                if (object != nullptr && !object->IsDead() && object->GetLockEvent() != nullptr)
-                    events.push_back(object->GetLockEvent());
-            if (!events.empty()) {
-                QV_VALIDATE_TEXT(!fAccess.IsOwnedByCurrentThread(), "fAccess.TryEnter() == false");
-                WaitForMultiple(events, true, kWaitInfinite);
-            }
-        }
         bool passed = true;
         std::fill(lockedThisPass.begin(), lockedThisPass.end(), 0);
         for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -231,12 +223,31 @@ void tDatabase::LockMany(std::vector<tDatabaseObject*>& objects, bool wait)
         }
         if (!wait || passed)
             break;
-        if (fSingleThreaded != 0)
+        if (fSingleThreaded != 0) {
             RunQueuedWork();
+            continue;
+        }
+        std::vector<tThreadEvent*> events;
+        for (tDatabaseObject* object : objects)
+            if (object != nullptr && !object->IsDead() && object->GetLockEvent() != nullptr)
+                events.push_back(object->GetLockEvent());
+        if (!events.empty()) {
+            QV_VALIDATE_TEXT(!fAccess.IsOwnedByCurrentThread(), "fAccess.TryEnter() == false");
+            WaitForMultiple(events, true, kWaitInfinite);
+        }
     }
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (objects[i] != nullptr && !objects[i]->IsDead())
-            AddLockRecord(lockIDs[i], objects[i]);
+    // The lock records under one expiry; the ids of one call ascend.
+    {
+        tOptexLock access(&fAccess);
+        const int32_t expiry = static_cast<int32_t>(Now() + static_cast<int64_t>(GetLockTimeout()));
+        const bool outOfOrder = !fLocks.empty() && !lockIDs.empty() && fLocks.back().fLockID >= lockIDs.front();
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (objects[i] != nullptr && !objects[i]->IsDead())
+                fLocks.push_back({1, lockIDs[i], expiry, objects[i]});
+        if (outOfOrder)
+            std::stable_sort(fLocks.begin(), fLocks.end(),
+                             [](const tLockRecord& a, const tLockRecord& b) { return a.fLockID < b.fLockID; });
+    }
     if (!wait)
         fAccess.Leave();
 }

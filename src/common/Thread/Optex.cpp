@@ -6,6 +6,7 @@
 #include "platform/ProcessThreads.h"
 #include "platform/ThreadId.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -64,6 +65,22 @@ std::string PrefixedName(const char* prefix, const std::string& name)
     return buffer;
 }
 
+// The semaphore of an unnamed lock is made by the first thread that must wait or wake a
+// waiter; a thread that loses the race to install its own closes it again.
+nPlatform::tSemaphore EventOf(nPlatform::tSemaphore& slot)
+{
+    std::atomic_ref<nPlatform::tSemaphore> event(slot);
+    nPlatform::tSemaphore current = event.load(std::memory_order_acquire);
+    if (current != nullptr)
+        return current;
+    nPlatform::tSemaphore made = nPlatform::CreateLocalSemaphore();
+    QV_VALIDATE(made != nullptr);
+    if (event.compare_exchange_strong(current, made, std::memory_order_acq_rel, std::memory_order_acquire))
+        return made;
+    nPlatform::CloseSemaphore(made);
+    return current;
+}
+
 }  // namespace
 
 tOptex::tOptex(uint32_t spinCount)
@@ -110,11 +127,9 @@ void tOptex::Init(uint32_t spinCount, bool wideName, const void* name)
             nPlatform::CloseSemaphore(event);
         }
     }
-    if (fShared == nullptr) {
-        fEvent = nPlatform::CreateLocalSemaphore();
-        QV_VALIDATE(fEvent != nullptr);
+    // An unnamed lock makes its semaphore on first contention (EventOf).
+    if (fShared == nullptr)
         fShared = new tOptexShared{};
-    }
     SetSpinCount(spinCount);
 }
 
@@ -218,7 +233,7 @@ void tOptex::Enter()
         TakeOwnership(threadId);
         return;
     }
-    while (!nPlatform::WaitSemaphore(fEvent)) {
+    while (!nPlatform::WaitSemaphore(EventOf(fEvent))) {
         // Only a broken semaphore fails; not taking the lock would break exclusion.
         nPlatform::CpuPause();
     }
@@ -242,7 +257,7 @@ void tOptex::Leave()
     }
     shared.fOwnerThreadId.store(0, std::memory_order_relaxed);
     if (AddToLockCount(-1, std::memory_order_release, alone) > 0)
-        nPlatform::PostSemaphore(fEvent);
+        nPlatform::PostSemaphore(EventOf(fEvent));
 }
 
 bool tOptex::IsOwnedByCurrentThread() const

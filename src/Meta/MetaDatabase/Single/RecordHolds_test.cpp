@@ -1,7 +1,9 @@
 // Holds on the campaign's records: all or nothing, waits, refused write-backs, expiry,
-// the one-thread pool and many threads at once.
+// operations that throw, the one-thread pool and many threads at once.
 #include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
 
+#include "Meta/MetaDatabase/Single/RecordQuery.h"
+#include "Meta/MetaDatabase/Turn.h"
 #include "common/Log/LogTestSupport.h"
 #include "common/Thread/Callback.h"
 #include "common/Thread/ThreadPool.h"
@@ -13,6 +15,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -95,6 +98,27 @@ TEST(RecordHoldsTest, AHoldExpiresAfterFiveMinutesAndTheSweepSaysSo)
     held[0].SetCharacterName("too late");
     EXPECT_THROW(campaign.Database().UpdateCharacter(held[0]), nDatabase::tAccessViolationOnNonLockedObject);
     nDatabase::tDatabase::ResetSettings();
+}
+
+TEST(RecordHoldsTest, AnOperationThatThrowsReleasesTheHoldsItTook)
+{
+    tOpenCampaign campaign;
+    tTurn next;   // so that the current turn is written back, which calls the listener
+    next.SetTurn(int32_t(nCampaignTest::kClosingTurn));
+    campaign.Records().Create(next);
+    campaign.Database().SetCampaignInfoListener(
+        [](const tCampaignInfo&) { throw std::runtime_error("the listener refuses"); });
+    nAsyncDatabaseProcedure::tAuctionItemList items;
+    EXPECT_THROW(campaign.Database().GetClosedAuctionItems(items), std::runtime_error);
+    campaign.Database().SetCampaignInfoListener(nullptr);
+
+    EXPECT_EQ(campaign.Records().LockRecordCount(), 0u);
+    nAsyncDatabaseProcedure::tRecordQuery<tAuctionItem> every;
+    nAsyncDatabaseProcedure::tAuctionItemList free;
+    campaign.Records().Query(every.Get(), free, false);   // no wait: only what is free
+    EXPECT_EQ(free.size(), 2u);
+    for (tAuctionItem& item : free)
+        campaign.Database().UnlockAuctionItem(&item);
 }
 
 // A job for the pool's queue.
