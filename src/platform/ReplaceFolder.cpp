@@ -36,13 +36,6 @@ bool Exists(const std::string& path)
     return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
 }
 
-// A folder that cannot be flushed says EINVAL on some file systems; that is no failure.
-bool FlushFolder(const std::string& folder)
-{
-    tFileDescriptor file(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return file && (::fsync(file.Get()) == 0 || errno == EINVAL);
-}
-
 void RemoveTree(const std::string& path)
 {
     std::error_code ignored;
@@ -85,6 +78,13 @@ tFolderReplaceResult ReplaceByTwoRenames(const std::string& target, const std::s
 }
 
 }  // namespace
+
+// A folder that cannot be flushed says EINVAL on some file systems; that is no failure.
+bool FlushFolder(const std::string& folder)
+{
+    tFileDescriptor file(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return file && (::fsync(file.Get()) == 0 || errno == EINVAL);
+}
 
 tFolderReplaceResult ReplaceFolder(const std::string& target, const std::string& built)
 {

@@ -26,6 +26,10 @@ struct tFolderReplaceResult {
 // the target is as it was and built is left for the caller to delete.
 tFolderReplaceResult ReplaceFolder(const std::string& target, const std::string& built);
 
+// Flushes the folder's names to the disk; true also where the file system cannot flush a
+// folder (EINVAL).
+bool FlushFolder(const std::string& folder);
+
 // In the folder: each "<name>.qvold.<n>" without a "<name>" beside it is renamed back
 // to "<name>"; the others are deleted. Failures are ignored.
 void RecoverReplacedFolders(const std::string& parent);

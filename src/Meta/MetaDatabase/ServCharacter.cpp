@@ -94,8 +94,11 @@ tServCharacter::tServCharacter(bool ai)
     SetAI(ai);
 }
 
+// The lists that the assignment replaces are not made first: only a computer's copy,
+// whose missions it leaves, starts with an empty list of them.
 tServCharacter::tServCharacter(const tServCharacter& other)
-    : tDatabaseObject(other), fLastLoggedOn(Now()), fMissionsPlayed(new tMissionList), fShipCache(new tShipList)
+    : tDatabaseObject(other), fLastLoggedOn(Now()),
+      fMissionsPlayed((other.fFlags & kAI) != 0 ? new tMissionList : nullptr)
 {
     *this = other;
 }

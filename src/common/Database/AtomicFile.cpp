@@ -5,6 +5,10 @@
 #include "platform/FileAccess.h"
 #include "platform/LittleEndian.h"
 #include "platform/ReplaceFile.h"
+#include "platform/ReplaceFolder.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace nDatabase {
 
@@ -36,6 +40,57 @@ std::string TemporaryName(const std::string& target, uint64_t unique)
     return name;
 }
 
+thread_local const tFreshFolderWrites* tlFreshFolder = nullptr;
+
+}  // namespace
+
+tFreshFolderWrites::tFreshFolderWrites(std::string folder) : fFolder(std::move(folder)), fOuter(tlFreshFolder)
+{
+    tlFreshFolder = this;
+}
+
+tFreshFolderWrites::~tFreshFolderWrites()
+{
+    tlFreshFolder = fOuter;
+}
+
+void tFreshFolderWrites::Finish()
+{
+    if (!nPlatform::FlushFolder(fFolder))
+        Fail("Could not flush the folder", fFolder, __LINE__);
+}
+
+namespace {
+
+bool IsInFreshFolder(const std::string& path)
+{
+    return tlFreshFolder != nullptr && std::filesystem::path(path).parent_path() == tlFreshFolder->Folder() &&
+           !nPlatform::NameExists(path);
+}
+
+// A new file's bytes, written and flushed; a failure removes what was made.
+void WriteFresh(const std::string& path, const uint8_t* data, std::size_t size)
+{
+    const int file = nPlatform::OpenFile(path, nPlatform::tOpen::kReadWrite);
+    if (file < 0)
+        Fail("Could not make", path, __LINE__);
+    // The mode that a replaced file gets.
+    bool written = nPlatform::SetMode(path, 0644);
+    for (std::size_t done = 0; written && done < size;) {
+        const uint32_t piece = static_cast<uint32_t>(std::min<std::size_t>(size - done, 1u << 30));
+        const int64_t moved = nPlatform::WriteAt(file, data + done, piece, static_cast<int64_t>(done));
+        written = moved == int64_t(piece);
+        done += piece;
+    }
+    const bool flushed = written && nPlatform::SyncFileData(file);
+    const std::string reason = nPlatform::FileAccessErrorText();
+    nPlatform::CloseFile(file);
+    if (!flushed) {
+        nPlatform::RemoveName(path);
+        Throw(std::string(written ? "Could not flush " : "Could not write ") + path + ": " + reason, __LINE__);
+    }
+}
+
 }  // namespace
 
 bool IsTemporaryFileName(std::string_view name)
@@ -58,6 +113,10 @@ bool ReadWholeFile(const std::string& path, tFileBytes& bytes)
 
 void WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size)
 {
+    if (IsInFreshFolder(path)) {
+        WriteFresh(path, data, size);
+        return;
+    }
     nPlatform::tReplaceOptions options;
     options.fTemporaryName = TemporaryName;
     options.fMode = 0644;

@@ -28,6 +28,27 @@ void WriteFileAtomically(const std::string& path, std::string_view text);
 // Copies a regular file's bytes to the target, through WriteFileAtomically.
 void CopyFileAtomically(const std::string& from, const std::string& to);
 
+// While one lives, this thread's WriteFileAtomically of a file that does not exist yet in
+// the folder writes it there directly and flushes its bytes, without a temporary file:
+// for a folder that is built under a temporary name and then put in place whole
+// (nPlatform::ReplaceFolder), where no reader sees a file half written. Finish flushes
+// the folder's names once, before the folder is put in place.
+class tFreshFolderWrites {
+public:
+    explicit tFreshFolderWrites(std::string folder);
+    ~tFreshFolderWrites();
+    // Throws nException::tBaseException when the folder cannot be flushed.
+    void Finish();
+    const std::string& Folder() const { return fFolder; }
+
+    tFreshFolderWrites(const tFreshFolderWrites&) = delete;
+    tFreshFolderWrites& operator=(const tFreshFolderWrites&) = delete;
+
+private:
+    std::string fFolder;
+    const tFreshFolderWrites* fOuter;
+};
+
 // Rewrites one byte of an existing file in place and flushes it, after checking that
 // the four bytes at wordPosition hold expectedWord (little-endian). A one-byte write
 // cannot be torn: the file holds either the old or the new byte.

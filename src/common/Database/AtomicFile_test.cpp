@@ -51,6 +51,34 @@ TEST(AtomicFileTest, AWriteReplacesTheWholeFileWithModeSixFourFourAndNothingBesi
     EXPECT_TRUE(read.empty());
 }
 
+TEST(AtomicFileTest, InAFolderBeingBuiltNewFilesAreWrittenWholeAndTheRestReplacedAsUsual)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("built/old.bin", "a longer old text");
+    const std::string built = folder / "built";
+    const tFileBytes bytes{7, 8, 9};
+    {
+        nDatabase::tFreshFolderWrites fresh(built);
+        nDatabase::WriteFileAtomically(built + "/new.bin", bytes);
+        nDatabase::WriteFileAtomically(built + "/old.bin", bytes);   // exists: replaced whole
+        nDatabase::WriteFileAtomically(folder / "beside.bin", bytes);   // another folder
+        EXPECT_NO_THROW(fresh.Finish());
+    }
+    for (const char* name : {"built/new.bin", "built/old.bin", "beside.bin"}) {
+        tFileBytes read;
+        EXPECT_TRUE(nDatabase::ReadWholeFile(folder / name, read)) << name;
+        EXPECT_EQ(read, bytes) << name;
+        EXPECT_EQ(nPlatform::FileMode(folder / name), 0644u) << name;
+    }
+    std::size_t names = 0;
+    for (const auto& entry : fs::directory_iterator(built))
+        names += entry.is_regular_file() ? 1 : 100;
+    EXPECT_EQ(names, 2u);
+
+    nDatabase::tFreshFolderWrites gone(folder / "missing");
+    EXPECT_NE(ThrownText([&] { gone.Finish(); }).find("Could not flush the folder"), std::string::npos);
+}
+
 TEST(AtomicFileTest, TemporaryNamesAreTheMarkerAndSixCharacters)
 {
     EXPECT_TRUE(nDatabase::IsTemporaryFileName("db.bin.qvtmp.a1B2c3"));

@@ -270,10 +270,15 @@ void tFileDatabaseMgr::SaveDatabase(const std::string& name)
     info.fName = validName;
     info.fDate.SetToNow();
     try {
-        CopyFolderFiles(fWorkingFolder, built);
-        WriteDatabaseInfo(info, built);
-        WriteVersionInfo(built);
-        WriteSaveFiles(built);
+        {
+            // The folder is put in place whole: its files need no replacing one by one.
+            tFreshFolderWrites fresh(built);
+            CopyFolderFiles(fWorkingFolder, built);
+            WriteDatabaseInfo(info, built);
+            WriteVersionInfo(built);
+            WriteSaveFiles(built);
+            fresh.Finish();
+        }
         const nPlatform::tFolderReplaceResult replaced = nPlatform::ReplaceFolder(destination, built);
         if (!replaced)
             throw nException::tBaseException(replaced.fText.c_str(), QV_SOURCE_FILE, __LINE__);

@@ -325,12 +325,15 @@ void tStreamDatabaseStorage::Rewrite()
     nDataStore::tBuffer bodies(fBodyBytesHint);
     std::vector<uint32_t> ends;
     ends.reserve(fIndex.size());
+    std::vector<tEntryDescriptor*> entries;
+    entries.reserve(fIndex.size());
     {
         nDataStore::tOutput output(&bodies);
         output.SetFlags(kBodyWriteFlags, true);
-        for (const auto& [id, entry] : fIndex) {
+        for (auto& [id, entry] : fIndex) {
             WriteBody(output, entry.fObject);
             ends.push_back(bodies.Size());
+            entries.push_back(&entry);
         }
     }
     uint64_t size = kHeaderSize + uint64_t(fIndex.size()) * kEntryHeaderSize + bodies.Size();
@@ -351,13 +354,13 @@ void tStreamDatabaseStorage::Rewrite()
     // Only once the new file is in place do the descriptors describe it.
     uint64_t position = kHeaderSize;
     start = 0;
-    auto end = ends.begin();
-    for (auto& [id, entry] : fIndex) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        tEntryDescriptor& entry = *entries[i];
         entry.fChanged = 0;
         entry.fPosition = position;
-        entry.fCapacity = *end - start;
+        entry.fCapacity = ends[i] - start;
         position += kEntryHeaderSize + entry.fCapacity;
-        start = *end++;
+        start = ends[i];
     }
     for (tKeptEntry& entry : fKept) {
         entry.fPlace.fPosition = position;
