@@ -185,6 +185,11 @@ public:
     int32_t GetPanelCounter() const { return fPanelCounter; }
     void SetSessionSlot(int32_t value) { fSessionSlot = value; }
     int32_t GetSessionSlot() const { return fSessionSlot; }
+    // Copied from the class's row when the ship is built; the stream leaves them out.
+    int32_t GetStealth() const { return fStealth; }
+    void SetStealth(int32_t value) { fStealth = value; }
+    int32_t GetDeckCrews() const { return fDeckCrews; }
+    void SetDeckCrews(int32_t value) { fDeckCrews = value; }
     float GetCreationTime() const { return fCreationTime; }
     tShipHitDisplay* GetHitDisplay() const { return fHitDisplay.get(); }
     tShipCombatRecord* GetCombatRecord();
@@ -333,6 +338,8 @@ public:
     double fLastSubStepTime = 0.0;
     tMatrix4 fDrawMatrix;
     int32_t fSessionSlot = 0;
+    int32_t fStealth = 0;
+    int32_t fDeckCrews = 0;
     float fCountdown1 = 0.0f;
     float fCountdown2 = 0.0f;
     bool fShudder = false;

@@ -7,11 +7,17 @@
 #include "entity/EntityShip.h"
 #include "entity/ShipHitDisplay.h"
 #include "fx/Visual3D.h"
+#include "shipsys/ShipSystems.h"
 
 namespace {
 
 constexpr float kLowProfileHeight = 7.5f;
 constexpr float kNearDistance = 250.0f;
+
+// A squadron's craft in the model's space, from its leader back.
+constexpr int32_t kSquadronSize = 6;
+constexpr float kSquadronFormation[kSquadronSize][3] = {{0, 0, 0},   {-2, -2, 0}, {2, -2, 0},
+                                                        {0, -3, 0}, {-2, -4, 0}, {2, -4, 0}};
 
 int32_t DamageStyle(int32_t hull)
 {
@@ -33,8 +39,16 @@ void tEntityShip::Draw(tView3D* view)
         if (IsCloaked()) {
             fModel->mDrawTinted(view, damage, GetCloakVisibility(), style);
         } else if (IsFighterOrShuttle()) {
-            // The squadron's count belongs to the fighter set; without it one craft.
-            fModel->mDraw(view, 0.0f, 0);
+            const int32_t crafts = std::clamp(fSystems != nullptr ? fSystems->GetSquadronCount() : 0, 1, kSquadronSize);
+            for (int32_t craft = 0; craft < crafts; ++craft) {
+                if (view != nullptr) {
+                    tMatrix4 placed = GetTransform(false);
+                    const float* offset = kSquadronFormation[craft];
+                    placed.mTranslateLocal(offset[0], offset[1], offset[2]);
+                    view->mSetObjectMatrix(&placed);
+                }
+                fModel->mDraw(view, 0.0f, 0);
+            }
         } else {
             fModel->mDraw(view, damage, style);
         }
@@ -144,7 +158,9 @@ int32_t tEntityShip::GetKnownShieldValue(int32_t facing) const
     return KnownShieldValue(fIntelligenceLevel, GetShieldValue(facing));
 }
 
-// The QRB weapons take no offers yet: the whole amount is left.
+// Stand-in: the QRB weapon has no offer yet, so the walk over mounts 0 to 24 (each QRB
+// weapon takes (a, b, c) and leaves the rest of a to the next, an answer of 0 ending the
+// walk) has no one to ask, and the whole amount is left.
 float tEntityShip::OfferToQRBWeapons(float a, float b, float c)
 {
     (void)b, (void)c;

@@ -10,6 +10,8 @@
 
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 #include "entity/ETrait.h"
+#include "entity/EntityControl.h"
+#include "entity/EntityControlShip.h"
 #include "entity/ShipHitDisplay.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
@@ -24,9 +26,13 @@ using nEntityTest::tWorld;
 class tDrawLogModel : public nEntityTest::tFakeVisual {
 public:
     explicit tDrawLogModel(std::vector<std::string>& log) : tFakeVisual(5.0f, "logged"), fLog(log) {}
-    void mDraw(tView3D*, float damage, int32_t style) override
+    void mDraw(tView3D* view, float damage, int32_t style) override
     {
         fLog.push_back("draw " + Text(damage) + " " + std::to_string(style));
+        if (view != nullptr) {
+            const tMatrix4& m = *view->mGetObjectMatrix();
+            fPlaces.emplace_back(m.mGetElement(0, 3), m.mGetElement(1, 3), m.mGetElement(2, 3));
+        }
     }
     void mDrawTinted(tView3D*, float damage, float alpha, int32_t style) override
     {
@@ -42,6 +48,8 @@ public:
     float mGetMinY() override { return -fMaxY; }
     static std::string Text(float value) { return std::to_string(static_cast<int32_t>(value * 100.0f + 0.5f)); }
     std::vector<std::string>& fLog;
+    // Where the view placed each draw.
+    std::vector<tVector3> fPlaces;
     float fMaxY = 10.0f;
 };
 
@@ -100,6 +108,46 @@ INSTANTIATE_TEST_SUITE_P(Hulls, ShipDamageStyle,
                                            std::make_pair(30, "draw 0 0")),
                          [](const ::testing::TestParamInfo<std::pair<int32_t, const char*>>& info) {
                              return "Hull" + std::to_string(info.param.first);
+                         });
+
+struct tSquadronCase {
+    const char* fName;
+    int32_t fCount;
+    int32_t fDraws;
+};
+
+class ShipSquadronDraw : public ShipDraw, public ::testing::WithParamInterface<tSquadronCase> {};
+
+TEST_P(ShipSquadronDraw, DrawsEachCraftAtItsFormationPlace)
+{
+    fShip.fHullType = 19;
+    fShip.fClassType = 0;
+    fShip.tEntity::SetPosition({100, 200, 0});
+    dynamic_cast<nShipTest::tRecordingShipSystems&>(*fShip.GetSystems()).fSquadronCount = GetParam().fCount;
+    tRecordingView3D view;
+    view.mOpen(640, 480);
+    fShip.Draw(&view);
+    EXPECT_EQ(fLog, std::vector<std::string>(static_cast<size_t>(GetParam().fDraws), "draw 0 0"));
+    const float formation[6][3] = {{0, 0, 0}, {-2, -2, 0}, {2, -2, 0}, {0, -3, 0}, {-2, -4, 0}, {2, -4, 0}};
+    ASSERT_EQ(Model().fPlaces.size(), static_cast<size_t>(GetParam().fDraws));
+    for (int32_t craft = 0; craft < GetParam().fDraws; ++craft) {
+        tMatrix4 expected = fShip.GetTransform(false);
+        expected.mTranslateLocal(formation[craft][0], formation[craft][1], formation[craft][2]);
+        const tVector3& place = Model().fPlaces[static_cast<size_t>(craft)];
+        EXPECT_FLOAT_EQ(place.fX, expected.mGetElement(0, 3)) << craft;
+        EXPECT_FLOAT_EQ(place.fY, expected.mGetElement(1, 3)) << craft;
+        EXPECT_FLOAT_EQ(place.fZ, expected.mGetElement(2, 3)) << craft;
+    }
+    // The leader sits on the ship, the others elsewhere.
+    EXPECT_FLOAT_EQ(Model().fPlaces[0].fX, 100.0f);
+    EXPECT_FLOAT_EQ(Model().fPlaces[0].fY, 200.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ShipSquadronDraw,
+                         ::testing::Values(tSquadronCase{"Three", 3, 3}, tSquadronCase{"None", 0, 1},
+                                           tSquadronCase{"Nine", 9, 6}),
+                         [](const ::testing::TestParamInfo<tSquadronCase>& info) {
+                             return std::string(info.param.fName);
                          });
 
 TEST_F(ShipDraw, ACloakedShipDrawsOnceFadedByItsVisibility)
@@ -193,6 +241,21 @@ TEST_F(ShipDraw, AHitDrawsTheLitQuadsOfTheBubbleInTheRaceColourAndSkipsTheBlackO
     EXPECT_TRUE(someRed);
     // The view's states are as they were.
     EXPECT_FALSE(view.mGetBlending());
+}
+
+TEST_F(ShipDraw, LoadingTheModelMakesTheHelmThroughTheShipCreator)
+{
+    ASSERT_TRUE(tControlMgr::HasCreator("ship"));
+    tEntityShip ship(fWorld.fManager);
+    EXPECT_EQ(ship.GetControl(), nullptr);
+    ship.LoadModel("ship.mod");
+    tEntityControlShip* helm = ship.GetHelm();
+    ASSERT_NE(helm, nullptr);
+    EXPECT_EQ(ship.GetControl(), helm);
+    // A second load replaces the helm; a name without a model still gets one.
+    ship.LoadModel("");
+    EXPECT_NE(ship.GetHelm(), nullptr);
+    EXPECT_EQ(ship.GetControl(), ship.GetHelm());
 }
 
 TEST_F(ShipDraw, TheModelBringsItsBreakUpModelAndTheMountsTheirHardPoints)

@@ -490,6 +490,19 @@ TEST(ShipQueries, KnownShieldValueByIntelligence)
     EXPECT_EQ(tEntityShip::KnownShieldValue(11, 3), 4);
 }
 
+using ShipQRB = ShipFixture;
+
+// No mount holds a QRB weapon yet, so nothing takes a share of the offer.
+TEST_F(ShipQRB, AnOfferWithoutQRBWeaponsIsLeftWhole)
+{
+    tEntityShip ship(fWorld.fManager);
+    auto& set = dynamic_cast<nShipTest::tRecordingShipSystems&>(*ship.GetSystems());
+    set.AddWeaponAt(0, 1);
+    set.AddWeaponAt(4, 2);
+    EXPECT_EQ(ship.OfferToQRBWeapons(7.5f, 1.0f, 2.0f), 7.5f);
+    EXPECT_EQ(ship.OfferToQRBWeapons(0.0f, 1.0f, 2.0f), 0.0f);
+}
+
 using ShipDrawing = ShipFixture;
 
 TEST_F(ShipDrawing, CloakVisibilityByStage)

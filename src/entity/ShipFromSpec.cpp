@@ -105,6 +105,8 @@ tEntityShip* CreateShipFromSpec(tEntityMgr& manager, const tShipSpecs& spec, int
     ship->SetHullType(own.fHullType);
     ship->SetClassType(own.fClassType);
     ship->SetTurnMode(own.fTurnMode);
+    ship->SetStealth(own.fStealth);
+    ship->SetDeckCrews(own.fDeckCrews);
 
     // A fighter set, or none, holds no ship's systems.
     if (auto* set = dynamic_cast<tShipSystemsExt*>(ship->GetSystems()))

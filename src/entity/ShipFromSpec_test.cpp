@@ -119,6 +119,8 @@ struct tStage {
     int32_t fHull = 0;
     int32_t fClassType = 0;
     int32_t fTurnMode = 0;
+    int32_t fStealth = 0;
+    int32_t fDeckCrews = 0;
     bool fHasWeapons = false;
     bool fHasModel = false;
     std::string fUIName;
@@ -142,6 +144,8 @@ struct tStage {
         s.fHull = ship.fHullType;
         s.fClassType = ship.fClassType;
         s.fTurnMode = ship.GetTurnMode();
+        s.fStealth = ship.GetStealth();
+        s.fDeckCrews = ship.GetDeckCrews();
         s.fHasWeapons = ship.GetSystems() != nullptr && ship.GetSystems()->GetWeapon(tShipSystems::kFirstWeaponIndex);
         s.fHasModel = ship.GetModel() != nullptr;
         s.fUIName = ship.GetUIName();
@@ -180,6 +184,8 @@ TEST_F(ShipBuild, TakesItsStepsInOrder)
     spec.fSizeClass = 1;
     spec.fMoveCost = 0.5f;
     spec.fMaxSpeed = 7;
+    spec.fStealth = 2;
+    spec.fDeckCrews = 9;
     spec.SetWeaponMount(1, tShipSpecs::tWeaponMount{1, kKindDis1, 8, 255});
     std::unique_ptr<tEntityShip> ship = Build(spec);
     ASSERT_NE(ship, nullptr);
@@ -205,9 +211,13 @@ TEST_F(ShipBuild, TakesItsStepsInOrder)
     EXPECT_EQ(set.fHull, 19);
     EXPECT_EQ(set.fClassType, 5);
     EXPECT_EQ(set.fTurnMode, -1);
+    EXPECT_EQ(set.fStealth, 0);
+    EXPECT_EQ(set.fDeckCrews, 0);
     EXPECT_FALSE(set.fHasWeapons);
     const tStage& model = stages[1];
     EXPECT_EQ(model.fTurnMode, 2);
+    EXPECT_EQ(model.fStealth, 2);
+    EXPECT_EQ(model.fDeckCrews, 9);
     EXPECT_TRUE(model.fHasWeapons);
     EXPECT_FALSE(model.fHasModel);
     const tStage& points = stages[2];

@@ -302,6 +302,9 @@ public:
     // flight: the ship may not move, steer or fire
     virtual bool IsDisabled() { return false; }
 
+    // squadron: the craft a fighter or shuttle stands for; 0 for a set without a squadron
+    virtual int32_t GetSquadronCount() { return 0; }
+
 private:
     tShipServices& fServices;
 };

@@ -26,6 +26,7 @@ public:
     void RefreshHealth() override { fLog.push_back("step 3"); }
     void SetWeaponsTarget(int32_t target) override { fLog.push_back("target " + std::to_string(target)); }
     void SetPowerLevel(float level) override { fLog.push_back("power " + std::to_string(level)); }
+    int32_t GetSquadronCount() override { return fSquadronCount; }
     // A stand-in weapon of weaponType at mount 0 to 24.
     tBaseWeapon* AddWeaponAt(int32_t mount, int32_t weaponType)
     {
@@ -34,6 +35,7 @@ public:
     }
 
     std::vector<std::string>& fLog;
+    int32_t fSquadronCount = 0;
 };
 
 // Hands out recording sets (or none for the kinds in fNone) while it lives.
