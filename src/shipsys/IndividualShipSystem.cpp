@@ -400,8 +400,8 @@ void tIndividualShipSystem::AddHealth(int32_t amount)
 {
     const int32_t health = Clamped(static_cast<int64_t>(fCurrentHealth) + amount, fMaxHealth);
     const int32_t change = health - fCurrentHealth;
-    MarkChanged();
     fCurrentHealth = health;
+    MarkChangedBelow();
     if (fParent != nullptr)
         fParent->AddHealth(change);
 }
@@ -411,7 +411,7 @@ void tIndividualShipSystem::RemoveHealth(int32_t amount)
     const int32_t health = Clamped(static_cast<int64_t>(fCurrentHealth) - amount, fMaxHealth);
     const int32_t removed = fCurrentHealth - health;
     fCurrentHealth = health;
-    MarkChanged();
+    MarkChangedBelow();
     if (fParent != nullptr)
         fParent->RemoveHealth(removed);
 }
@@ -667,6 +667,15 @@ void tIndividualShipSystem::MarkChanged()
     fChanged = true;
     if (fParent != nullptr)
         fParent->MarkChanged();
+}
+
+// A health change passes to the parent, whose own change marks it and those above.
+void tIndividualShipSystem::MarkChangedBelow()
+{
+    if (fParent != nullptr)
+        fChanged = true;
+    else
+        MarkChanged();
 }
 
 int32_t tIndividualShipSystem::GetPowerCategory() const

@@ -7,11 +7,6 @@
 
 namespace {
 
-tIndividualShipSystem* SystemOf(tListMember* member)
-{
-    return static_cast<tIndividualShipSystem*>(member);
-}
-
 bool HasUnreadData(const tFieldStream& stream)
 {
     return stream.GetReadPosition() < stream.GetWritePosition();
@@ -60,16 +55,6 @@ tIndividualShipSystemList::tIndividualShipSystemList()
 }
 
 tIndividualShipSystemList::~tIndividualShipSystemList() = default;
-
-tIndividualShipSystem* tIndividualShipSystemList::First() const
-{
-    return SystemOf(mGetHead());
-}
-
-tIndividualShipSystem* tIndividualShipSystemList::Next(const tIndividualShipSystem* system)
-{
-    return SystemOf(system->mGetNext());
-}
 
 bool tIndividualShipSystemList::InsertByPriority(tIndividualShipSystem* system)
 {

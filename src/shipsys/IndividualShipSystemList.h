@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "Vantor/Base/List/ListMember.h"
+#include "shipsys/IndividualShipSystem.h"
 #include "ui/MinMaxFloat.h"
 
 class tFieldStream;
-class tIndividualShipSystem;
 
 class tIndividualShipSystemList : public tDynamicMemoryFreeList {
 public:
@@ -61,8 +61,16 @@ public:
     void RecordEnergyUse(tIndividualShipSystem* system, float amount, bool fromReserve);
     void RecordEnergyDemand(tIndividualShipSystem* system, float amount);
 
-    tIndividualShipSystem* First() const;
-    static tIndividualShipSystem* Next(const tIndividualShipSystem* system);
+    // Every energy pass walks the list with these: inline, and bound to the list's own
+    // links (neither the list nor a system class redefines them).
+    tIndividualShipSystem* First() const
+    {
+        return static_cast<tIndividualShipSystem*>(tDynamicMemoryFreeList::mGetHead());
+    }
+    static tIndividualShipSystem* Next(const tIndividualShipSystem* system)
+    {
+        return static_cast<tIndividualShipSystem*>(system->tListMember::mGetNext());
+    }
 
     // The statistics the panels watch.
     tMinMaxFloat& TotalUsed() { return fTotalUsed; }

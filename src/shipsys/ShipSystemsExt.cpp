@@ -1,6 +1,7 @@
 #include "shipsys/ShipSystemsExt.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "network/msg/NetMsgEntity.h"
@@ -75,10 +76,17 @@ tIndividualShipSystem* tShipSystemsExt::EntryOfKind(int32_t index, int32_t kind)
     return entry != nullptr && entry->GetKind() == kind ? entry : nullptr;
 }
 
+// The exact class, the usual case, is told by its type alone; a derived one (or none)
+// takes the full cast.
 template <class T>
 T* tShipSystemsExt::EntryAs(int32_t index) const
 {
-    return dynamic_cast<T*>(fTable[index]);
+    tIndividualShipSystem* entry = fTable[index];
+    if (entry == nullptr)
+        return nullptr;
+    if (typeid(*entry) == typeid(T))
+        return static_cast<T*>(entry);
+    return dynamic_cast<T*>(entry);
 }
 
 tShieldSystem* tShipSystemsExt::ShieldAt(int32_t place)
