@@ -160,6 +160,20 @@ void ReadFields(nDataStore::tInput& input, T&... fields)
     (TakeField(input, fields), ...);
 }
 
+// The base's part (a request's header, an answer's result), then the record's fields.
+template <class tBase, class... T>
+void WriteAfter(nDataStore::tOutput& output, const tBase& record, const T&... fields)
+{
+    record.tBase::WriteBody(output);
+    WriteFields(output, fields...);
+}
+template <class tBase, class... T>
+void ReadAfter(nDataStore::tInput& input, tBase& record, T&... fields)
+{
+    record.tBase::ReadBody(input);
+    ReadFields(input, fields...);
+}
+
 // Where a record reports what it checks: the source name and line of the report.
 struct tReportSite {
     const char* fSource;

@@ -4,6 +4,7 @@
 // by the bytes both write under output flags 3 (version bytes and check words too) and,
 // for what a record keeps without writing it, by its getters. One header per area.
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
+#include "Meta/MetaDatabase/testing/CharacterRequestCases.h"
 #include "Meta/MetaDatabase/testing/TimeRequestCases.h"
 
 #include <vector>
@@ -15,6 +16,7 @@ inline std::vector<tValueCase> RequestCases()
 {
     std::vector<tValueCase> cases;
     AppendCases(cases, TimeRequestCases());
+    AppendCases(cases, CharacterRequestCases());
     return cases;
 }
 

@@ -19,8 +19,11 @@ class tCauseTurnBreak : public nSwitch::tRequestWithResponse {
     {
     }
 
-    void WriteBody(nDataStore::tOutput& output) const override { nSwitch::tRequestWithResponse::WriteBody(output); }
-    void ReadBody(nDataStore::tInput& input) override { nSwitch::tRequestWithResponse::ReadBody(input); }
+    void WriteBody(nDataStore::tOutput& output) const override
+    {
+        WriteAfter<nSwitch::tRequestWithResponse>(output, *this);
+    }
+    void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tRequestWithResponse>(input, *this); }
 };
 
-}   // namespace nStoredProcedureArguments
+}  // namespace nStoredProcedureArguments

@@ -27,14 +27,9 @@ class tRegisterForTurnBreakRequest : public nSwitch::tRequestWithResponse {
 
         void WriteBody(nDataStore::tOutput& output) const override
         {
-            nSwitch::tResponse::WriteBody(output);
-            WriteFields(output, fTime);
+            WriteAfter<nSwitch::tResponse>(output, *this, fTime);
         }
-        void ReadBody(nDataStore::tInput& input) override
-        {
-            nSwitch::tResponse::ReadBody(input);
-            ReadFields(input, fTime);
-        }
+        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fTime); }
 
         tCurrentTime GetTime() const { return fTime; }
         void SetTime(const tCurrentTime& time) { fTime = time; }
@@ -53,13 +48,11 @@ class tRegisterForTurnBreakRequest : public nSwitch::tRequestWithResponse {
 
     void WriteBody(nDataStore::tOutput& output) const override
     {
-        nSwitch::tRequestWithResponse::WriteBody(output);
-        WriteFields(output, fUniqueName, fTurnFrequency);
+        WriteAfter<nSwitch::tRequestWithResponse>(output, *this, fUniqueName, fTurnFrequency);
     }
     void ReadBody(nDataStore::tInput& input) override
     {
-        nSwitch::tRequestWithResponse::ReadBody(input);
-        ReadFields(input, fUniqueName, fTurnFrequency);
+        ReadAfter<nSwitch::tRequestWithResponse>(input, *this, fUniqueName, fTurnFrequency);
     }
 
     // The registering server.
@@ -74,4 +67,4 @@ private:
     uint32_t fTurnFrequency = 0;
 };
 
-}   // namespace nStoredProcedureArguments
+}  // namespace nStoredProcedureArguments

@@ -25,4 +25,4 @@ private:
     bool fRun = false;
 };
 
-}   // namespace nStoredProcedureArguments
+}  // namespace nStoredProcedureArguments

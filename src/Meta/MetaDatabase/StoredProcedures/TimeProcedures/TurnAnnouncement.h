@@ -48,4 +48,4 @@ private:
     bool fAcknowledge = false;
 };
 
-}   // namespace nStoredProcedureArguments
+}  // namespace nStoredProcedureArguments

@@ -27,13 +27,11 @@ class tTurnRequest : public nSwitch::tRequestWithResponse {
 
         void WriteBody(nDataStore::tOutput& output) const override
         {
-            nSwitch::tResponse::WriteBody(output);
-            WriteFields(output, fCampaignInfo);
+            WriteAfter<nSwitch::tResponse>(output, *this, fCampaignInfo);
         }
         void ReadBody(nDataStore::tInput& input) override
         {
-            nSwitch::tResponse::ReadBody(input);
-            ReadFields(input, fCampaignInfo);
+            ReadAfter<nSwitch::tResponse>(input, *this, fCampaignInfo);
         }
 
         const tCampaignInfo& GetCampaignInfo() const { return fCampaignInfo; }
@@ -57,13 +55,11 @@ class tTurnRequest : public nSwitch::tRequestWithResponse {
 
     void WriteBody(nDataStore::tOutput& output) const override
     {
-        nSwitch::tRequestWithResponse::WriteBody(output);
-        WriteFields(output, fCampaignInfo);
+        WriteAfter<nSwitch::tRequestWithResponse>(output, *this, fCampaignInfo);
     }
     void ReadBody(nDataStore::tInput& input) override
     {
-        nSwitch::tRequestWithResponse::ReadBody(input);
-        ReadFields(input, fCampaignInfo);
+        ReadAfter<nSwitch::tRequestWithResponse>(input, *this, fCampaignInfo);
     }
 
     const tCampaignInfo& GetCampaignInfo() const { return fCampaignInfo; }
@@ -74,4 +70,4 @@ private:
     tCampaignInfo fCampaignInfo;
 };
 
-}   // namespace nStoredProcedureArguments
+}  // namespace nStoredProcedureArguments
