@@ -19,6 +19,7 @@
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/DataStore/Streamable.h"
+#include "common/Database/DatabaseObjectUpdate.h"
 #include "common/Database/ID.h"
 #include "switch/RequestWithResponse.h"
 
@@ -53,6 +54,11 @@ struct tLeastBody<nDatabase::tID> {
 template <>
 struct tLeastBody<tHexPoint> {
     static constexpr uint32_t kSize = tHexPoint::kBodySize;
+};
+// An update: its id, lock id and the state's byte count.
+template <>
+struct tLeastBody<nDatabase::tDatabaseObjectUpdate> {
+    static constexpr uint32_t kSize = 4 + 4 + 4;
 };
 
 // The fewest bytes a value takes on the input: framing (by the flags) and least body.
