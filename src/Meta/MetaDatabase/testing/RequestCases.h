@@ -4,6 +4,7 @@
 // by the bytes both write under output flags 3 (version bytes and check words too) and,
 // for what a record keeps without writing it, by its getters. One header per area.
 #include "Meta/MetaDatabase/testing/MapRequestCases.h"
+#include "Meta/MetaDatabase/testing/MoveRequestCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
 #include "Meta/MetaDatabase/testing/CharacterRequestCases.h"
 #include "Meta/MetaDatabase/testing/TimeRequestCases.h"
@@ -19,6 +20,7 @@ inline std::vector<tValueCase> RequestCases()
     AppendCases(cases, TimeRequestCases());
     AppendCases(cases, CharacterRequestCases());
     AppendCases(cases, MapRequestCases());
+    AppendCases(cases, MoveRequestCases());
     return cases;
 }
 
