@@ -192,8 +192,7 @@ inline std::vector<tValueCase> MapRequestCases()
         WrittenCase<tMetaMapDescStore, &DescStore>("MetaMapDescStore"),
         WrittenCase<tMetaMapDescStore::tMetaMapDescStoreResponse, &DescStored>("MetaMapDescStoreResponse"),
         WrittenCase<tAllMetaMapHexesStore, &HexesStore>("AllMetaMapHexesStore"),
-        WrittenCase<tAllMetaMapHexesStore::tAllMetaMapHexesStoreResponse, &HexesStored>(
-            "AllMetaMapHexesStoreResponse"),
+        WrittenCase<tAllMetaMapHexesStore::tAllMetaMapHexesStoreResponse, &HexesStored>("AllMetaMapHexesStoreResponse"),
         WrittenCase<tMetaMapHexRequest, &HexRequest>("MetaMapHexRequest"),
         WrittenCase<tHexAnswer, &HexAnswer<tHexAnswer>>("MetaMapHexResponse"),
         WrittenCase<tMetaMapHexUpdateRequest, &HexUpdate>("MetaMapHexUpdateRequest"),

@@ -56,7 +56,7 @@ inline std::unique_ptr<tMetaMapMoveRequest> Move()
 inline std::unique_ptr<tMetaMapMoveRequest::tMetaMapMoveResponse> Moved()
 {
     auto answer = std::make_unique<tMetaMapMoveRequest::tMetaMapMoveResponse>(nDatabase::tID(7), tHexPoint(5, 5),
-                                                                             1800000000u, "alice");
+                                                                              1800000000u, "alice");
     answer->SetResult(2);
     return answer;
 }
@@ -92,8 +92,8 @@ inline std::unique_ptr<tEconomicStatusRequest> Economy()
 
 inline std::unique_ptr<tEconomicStatusRequest::tEconomicStatusResponse> EconomyFound()
 {
-    auto answer = std::make_unique<tEconomicStatusRequest::tEconomicStatusResponse>(
-        tEmpireEconomicStatus(4, 120, 0.25f), 900, 6);
+    auto answer =
+        std::make_unique<tEconomicStatusRequest::tEconomicStatusResponse>(tEmpireEconomicStatus(4, 120, 0.25f), 900, 6);
     answer->SetResult(0);
     return answer;
 }
@@ -117,8 +117,7 @@ inline std::unique_ptr<tGetPoliticalTensionMatrixRequest::tGetPoliticalTensionMa
 
 inline std::unique_ptr<tUpdatePoliticalTensionMatrixRequest> MatrixUpdate()
 {
-    return std::make_unique<tUpdatePoliticalTensionMatrixRequest>(CaseReturnAddress(), kCaseReturnMessageID,
-                                                                  Tension());
+    return std::make_unique<tUpdatePoliticalTensionMatrixRequest>(CaseReturnAddress(), kCaseReturnMessageID, Tension());
 }
 
 inline std::unique_ptr<tUpdatePoliticalTensionMatrixRequest::tUpdatePoliticalTensionMatrixResponse> MatrixUpdated()
@@ -136,8 +135,8 @@ inline std::unique_ptr<tLogonInformationRequest> LogonInformation()
 
 inline std::unique_ptr<tProcessBattleRequest> Battle()
 {
-    return std::make_unique<tProcessBattleRequest>(CaseReturnAddress(), kCaseReturnMessageID, tHexPoint(3, 4), 2, 1,
-                                                   6, true);
+    return std::make_unique<tProcessBattleRequest>(CaseReturnAddress(), kCaseReturnMessageID, tHexPoint(3, 4), 2, 1, 6,
+                                                   true);
 }
 
 inline std::unique_ptr<tRequestAssignCombatDamagePrestige> CombatPrestige()

@@ -22,9 +22,14 @@ inline tCurrentTime FilledTime()
     return tCurrentTime(12, 50, 1000, 2163, 0, 7, 20);
 }
 
+// Without its password: the hash's salt differs from process to process.
 inline const tCampaignInfo& FilledInfo()
 {
-    static const std::unique_ptr<nDatabase::tDatabaseObject> info = FilledCampaignInfo();
+    static const std::unique_ptr<nDatabase::tDatabaseObject> info = [] {
+        std::unique_ptr<nDatabase::tDatabaseObject> record = FilledCampaignInfo();
+        dynamic_cast<tCampaignInfo&>(*record).ClearServerPassword();
+        return record;
+    }();
     return dynamic_cast<const tCampaignInfo&>(*info);
 }
 
