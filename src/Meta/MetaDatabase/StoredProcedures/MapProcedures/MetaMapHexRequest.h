@@ -1,0 +1,64 @@
+#pragma once
+// One hex by its position: map server 10 (plain) or 11 (held for update, through
+// database 42). The answer carries the hex.
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
+#include "switch/RequestWithResponse.h"
+#include "switch/Response.h"
+
+#include <cstdint>
+
+namespace nStoredProcedureArguments {
+
+class tMetaMapHexRequest : public nSwitch::tRequestWithResponse {
+    QV_CLASS_KEY(tMetaMapHexRequest, ".?AVtMetaMapHexRequest@nStoredProcedureArguments@@")
+
+    static constexpr uint8_t kVersion = 0;
+
+    class tMetaMapHexResponse : public nSwitch::tResponse {
+        QV_CLASS_KEY(tMetaMapHexResponse, ".?AVtMetaMapHexResponse@tMetaMapHexRequest@nStoredProcedureArguments@@")
+
+        static constexpr uint8_t kVersion = 0;
+
+        tMetaMapHexResponse() = default;
+        explicit tMetaMapHexResponse(const tMetaMapHex& hex) : fHex(hex) {}
+
+        void WriteBody(nDataStore::tOutput& output) const override
+        {
+            WriteAfter<nSwitch::tResponse>(output, *this, fHex);
+        }
+        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fHex); }
+
+        const tMetaMapHex& GetHex() const { return fHex; }
+        tMetaMapHex& GetHex() { return fHex; }
+        void SetHex(const tMetaMapHex& hex) { fHex = hex; }
+
+    private:
+        tMetaMapHex fHex;
+    };
+
+    tMetaMapHexRequest() = default;
+    tMetaMapHexRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
+                       const tHexPoint& position)
+        : nSwitch::tRequestWithResponse(returnAddress, returnMessageID), fPosition(position)
+    {
+    }
+
+    void WriteBody(nDataStore::tOutput& output) const override
+    {
+        WriteAfter<nSwitch::tRequestWithResponse>(output, *this, fPosition);
+    }
+    void ReadBody(nDataStore::tInput& input) override
+    {
+        ReadAfter<nSwitch::tRequestWithResponse>(input, *this, fPosition);
+    }
+
+    const tHexPoint& GetPosition() const { return fPosition; }
+    tHexPoint& GetPosition() { return fPosition; }
+    void SetPosition(const tHexPoint& position) { fPosition = position; }
+
+private:
+    tHexPoint fPosition;
+};
+
+}  // namespace nStoredProcedureArguments
