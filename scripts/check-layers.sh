@@ -39,6 +39,7 @@ shipsys             entity/specs network/msg ui
 weapons             shipsys
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
+Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).
