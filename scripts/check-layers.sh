@@ -40,6 +40,7 @@ weapons             shipsys
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
+Meta/Servers/Time   Meta/Servers
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

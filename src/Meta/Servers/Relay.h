@@ -45,6 +45,7 @@ public:
     void ReportRefused(const nSwitch::tOrigin& origin, uint32_t messageID, const std::string& reason);
 
     tOptex& GetLock() { return fLock; }
+    nSwitch::tSwitchAccess& GetSwitchAccess() { return *fSwitch; }
 
 protected:
     tOptex fLock;

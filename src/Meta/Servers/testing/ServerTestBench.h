@@ -148,13 +148,19 @@ public:
     {
         tReceived received{messageID, data != nullptr, nSwitchTest::BytesOf(data), origin};
         tAnswer answer;
+        tHandler handler;
         {
             std::scoped_lock lock(fMutex);
             fReceived.push_back(received);
             auto found = fAnswers.find(static_cast<uint16_t>(messageID & 0xFFFF));
             if (found != fAnswers.end())
                 answer = found->second;
+            auto handled = fHandlers.find(static_cast<uint16_t>(messageID & 0xFFFF));
+            if (handled != fHandlers.end())
+                handler = handled->second;
         }
+        if (handler)
+            handler(received);
         if (!answer)
             return;
         nSwitch::tRequestWithResponse request;
@@ -166,6 +172,13 @@ public:
     {
         std::scoped_lock lock(fMutex);
         fAnswers[code] = std::move(answer);
+    }
+    // Runs for every message of the code, whatever its payload.
+    using tHandler = std::function<void(const tReceived& received)>;
+    void OnMessage(uint16_t code, tHandler handler)
+    {
+        std::scoped_lock lock(fMutex);
+        fHandlers[code] = std::move(handler);
     }
     void AnswerResult(uint16_t code, uint32_t result)
     {
@@ -186,11 +199,21 @@ public:
         std::scoped_lock lock(fMutex);
         return fReceived.size();
     }
+    // Messages received with the code.
+    size_t Count(uint16_t code) const
+    {
+        std::scoped_lock lock(fMutex);
+        size_t count = 0;
+        for (const tReceived& received : fReceived)
+            count += (received.fMessageID & 0xFFFF) == code ? 1 : 0;
+        return count;
+    }
 
 private:
     mutable std::mutex fMutex;
     std::vector<tReceived> fReceived;
     std::map<uint16_t, tAnswer> fAnswers;
+    std::map<uint16_t, tHandler> fHandlers;
 };
 
 inline tFakeRelay& tServerTestBench::Fake(const std::string& name)

@@ -1,0 +1,3 @@
+#pragma once
+// Enters the service servers built so far (the clock) in the server table.
+void RegisterServiceServers();
