@@ -107,7 +107,7 @@ TEST_P(RecordNodeTest, EveryCaseOfTheSetReadsBackEqualFieldForField)
     EXPECT_TRUE(node.mWait().mExitedWith(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, RecordNodeTest, testing::Values("records", "missions"),
+INSTANTIATE_TEST_SUITE_P(Sets, RecordNodeTest, testing::Values("records", "missions", "requests"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(RecordNodeArgumentsTest, AnUnknownSetEndsTheNodeWithoutALink)

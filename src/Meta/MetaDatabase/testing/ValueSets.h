@@ -3,10 +3,14 @@
 // fresh one to read into, the comparison of their fields), one table for both ends of
 // a link. Set "records": the ship, auction item and character records, the ship cache
 // entry and the client character. Set "missions": the values of a mission from its
-// profiles to its battle record.
+// profiles to its battle record. Set "requests": the request, answer and event records.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/testing/MissionCases.h"
+#include "Meta/MetaDatabase/testing/MissionRequestCases.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
+#include "Meta/MetaDatabase/testing/ServiceRequestCases.h"
+#include "Meta/MetaDatabase/testing/ShipRequestCases.h"
+#include "Meta/MetaDatabase/testing/ValueCase.h"
 #include "common/DataStore/Streamable.h"
 
 #include <memory>
@@ -14,13 +18,6 @@
 #include <vector>
 
 namespace nRecordTest {
-
-struct tValueCase {
-    const char* fName;
-    std::unique_ptr<nDataStore::tStreamable> (*fFilled)();
-    std::unique_ptr<nDataStore::tStreamable> (*fFresh)();
-    bool (*fSame)(const nDataStore::tStreamable&, const nDataStore::tStreamable&);
-};
 
 struct tValueSet {
     const char* fName;
@@ -153,6 +150,17 @@ inline tTeamMissionCompleteResults FilledResultsOfATeam()
     return FilledTeamResults(1, 8);
 }
 
+// The request, answer and event records and the values they carry.
+inline std::vector<tValueCase> RequestCases()
+{
+    std::vector<tValueCase> cases;
+    for (std::vector<tValueCase> (*area)() : {&MissionRequestCases, &ShipRequestCases, &ServiceRequestCases}) {
+        const std::vector<tValueCase> more = area();
+        cases.insert(cases.end(), more.begin(), more.end());
+    }
+    return cases;
+}
+
 inline const std::vector<tValueSet>& ValueSets()
 {
     static const std::vector<tValueSet> sets = {
@@ -179,6 +187,7 @@ inline const std::vector<tValueSet>& ValueSets()
               "TeamMissionCompleteResults"),
           PlainCase<tMissionCompleteResults, &FilledMissionResults, &SameMissionResults>("MissionCompleteResults"),
           {"Battles", &FilledRecord<&kBattlesCase>, &FreshRecord<&kBattlesCase>, &SameRecord<&kBattlesCase>}}},
+        {"requests", RequestCases()},
     };
     return sets;
 }

@@ -1,0 +1,94 @@
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
+
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KnownVersion.h"
+#include "common/DataStore/Encoding.h"
+
+#include <utility>
+
+namespace nStoredProcedureArguments {
+
+tChooseMissionRequest::tMissionSelection::tMissionSelection(std::string description, bool selectable)
+    : tStreamable(kVersion), fDescription(std::move(description)), fSelectable(selectable)
+{
+}
+
+tChooseMissionRequest::tMissionSelection::~tMissionSelection() = default;
+
+void tChooseMissionRequest::tMissionSelection::WriteBody(nDataStore::tOutput& output) const
+{
+    output << fDescription << fSelectable;
+}
+
+void tChooseMissionRequest::tMissionSelection::ReadBody(nDataStore::tInput& input)
+{
+    input >> fDescription >> fSelectable;
+}
+
+tChooseMissionRequest::tChooseMissionResponse::tChooseMissionResponse() = default;
+
+tChooseMissionRequest::tChooseMissionResponse::tChooseMissionResponse(int32_t choice,
+                                                                      const nDatabase::tID& characterID,
+                                                                      bool accepted)
+    : fChoice(choice), fCharacterID(characterID), fAccepted(accepted)
+{
+}
+
+tChooseMissionRequest::tChooseMissionResponse::~tChooseMissionResponse() = default;
+
+void tChooseMissionRequest::tChooseMissionResponse::WriteBody(nDataStore::tOutput& output) const
+{
+    tResponse::WriteBody(output);
+    output << fChoice << fCharacterID << fAccepted;
+}
+
+void tChooseMissionRequest::tChooseMissionResponse::ReadBody(nDataStore::tInput& input)
+{
+    tResponse::ReadBody(input);
+    input >> fChoice >> fCharacterID >> fAccepted;
+}
+
+tChooseMissionRequest::tChooseMissionRequest()
+{
+    SetVersion(kVersion);
+}
+
+tChooseMissionRequest::tChooseMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,
+                                             uint32_t returnMessageID, const tSelections& selections,
+                                             uint32_t responseWait, bool drafted)
+    : tRequestWithResponse(returnAddress, returnMessageID), fMissionSelections(selections),
+      fResponseWait(responseWait), fDrafted(drafted)
+{
+    SetVersion(kVersion);
+}
+
+tChooseMissionRequest::~tChooseMissionRequest() = default;
+
+void tChooseMissionRequest::WriteBody(nDataStore::tOutput& output) const
+{
+    tRequestWithResponse::WriteBody(output);
+    output << fMissionSelections << fResponseWait << fDrafted;
+}
+
+void tChooseMissionRequest::ReadBody(nDataStore::tInput& input)
+{
+    tRequestWithResponse::ReadBody(input);
+    switch (TakeVersion(*this, kVersion)) {
+    case 0:
+        input >> fMissionSelections;
+        fResponseWait = kDefaultResponseWait;
+        fDrafted = false;
+        break;
+    case 1:
+        input >> fMissionSelections >> fResponseWait;
+        fDrafted = false;
+        break;
+    case 2:
+        input >> fMissionSelections >> fResponseWait >> fDrafted;
+        break;
+    default:
+        ReportUnknownVersion(kSource, kUnknownVersionLine);
+        break;
+    }
+}
+
+}  // namespace nStoredProcedureArguments

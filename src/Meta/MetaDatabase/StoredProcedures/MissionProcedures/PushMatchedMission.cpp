@@ -1,0 +1,70 @@
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
+
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KnownVersion.h"
+#include "common/DataStore/Encoding.h"
+
+namespace nStoredProcedureArguments {
+
+tPushMatchedMission::tResponse::tResponse() : tStreamable(kVersion) {}
+
+tPushMatchedMission::tResponse::tResponse(const tRefPtr<nSwitch::tAddress>& replyAddress, uint32_t replyMessageID,
+                                          bool accepted, const nDatabase::tID& characterID)
+    : tStreamable(kVersion), fAccepted(accepted), fReplyMessageID(replyMessageID), fReplyAddress(replyAddress),
+      fCharacterID(characterID)
+{
+}
+
+tPushMatchedMission::tResponse::~tResponse() = default;
+
+void tPushMatchedMission::tResponse::WriteBody(nDataStore::tOutput& output) const
+{
+    output << fAccepted << fReplyMessageID;
+    if (HasValidReplyAddress())
+        output << *fReplyAddress;
+    else
+        output << nSwitch::tAddress();
+    output << fCharacterID;
+}
+
+void tPushMatchedMission::tResponse::ReadBody(nDataStore::tInput& input)
+{
+    tRefPtr<nSwitch::tAddress> address(new nSwitch::tAddress);
+    input >> fAccepted >> fReplyMessageID >> *address >> fCharacterID;
+    fReplyAddress = std::move(address);
+}
+
+tPushMatchedMission::tPushMatchedMission() = default;
+
+tPushMatchedMission::tPushMatchedMission(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
+                                         const tMatchedMission& matchedMission, uint32_t readyWait)
+    : tRequestWithResponse(returnAddress, returnMessageID), fMatchedMission(matchedMission), fReadyWait(readyWait)
+{
+}
+
+tPushMatchedMission::~tPushMatchedMission() = default;
+
+void tPushMatchedMission::WriteBody(nDataStore::tOutput& output) const
+{
+    tRequestWithResponse::WriteBody(output);
+    output << fMatchedMission;
+}
+
+void tPushMatchedMission::ReadBody(nDataStore::tInput& input)
+{
+    tRequestWithResponse::ReadBody(input);
+    switch (GetVersion()) {
+    case 0:
+        input >> fMatchedMission;
+        fReadyWait = kDefaultReadyWait;
+        break;
+    case 1:
+        input >> fMatchedMission >> fReadyWait;
+        break;
+    default:
+        ReportUnknownVersion(kSource, kUnknownVersionLine);
+        return;
+    }
+    SetVersion(kVersion);
+}
+
+}  // namespace nStoredProcedureArguments

@@ -1,0 +1,44 @@
+#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
+
+#include "common/DataStore/Encoding.h"
+
+namespace nStoredProcedureArguments {
+
+tGetNewsRequest::tGetNewsResponse::tGetNewsResponse() = default;
+tGetNewsRequest::tGetNewsResponse::~tGetNewsResponse() = default;
+
+void tGetNewsRequest::tGetNewsResponse::WriteBody(nDataStore::tOutput& output) const
+{
+    tResponse::WriteBody(output);
+    output << fNewsStories;
+}
+
+void tGetNewsRequest::tGetNewsResponse::ReadBody(nDataStore::tInput& input)
+{
+    tResponse::ReadBody(input);
+    input >> fNewsStories;
+}
+
+tGetNewsRequest::tGetNewsRequest() = default;
+
+tGetNewsRequest::tGetNewsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,
+                                 const nDatabase::tID& newsID)
+    : tRequestWithResponse(returnAddress, returnMessageID), fNewsID(newsID)
+{
+}
+
+tGetNewsRequest::~tGetNewsRequest() = default;
+
+void tGetNewsRequest::WriteBody(nDataStore::tOutput& output) const
+{
+    tRequestWithResponse::WriteBody(output);
+    output << fNewsID;
+}
+
+void tGetNewsRequest::ReadBody(nDataStore::tInput& input)
+{
+    tRequestWithResponse::ReadBody(input);
+    input >> fNewsID;
+}
+
+}  // namespace nStoredProcedureArguments

@@ -1,0 +1,54 @@
+#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
+
+#include "common/DataStore/Encoding.h"
+
+namespace nStoredProcedureArguments {
+
+tReportNewsRequest::tReportNewsRequestResponse::tReportNewsRequestResponse() = default;
+
+tReportNewsRequest::tReportNewsRequestResponse::tReportNewsRequestResponse(const tNewsStory& story)
+    : fNewsStory(story)
+{
+}
+
+tReportNewsRequest::tReportNewsRequestResponse::~tReportNewsRequestResponse() = default;
+
+void tReportNewsRequest::tReportNewsRequestResponse::WriteBody(nDataStore::tOutput& output) const
+{
+    tResponse::WriteBody(output);
+    output << fNewsStory;
+}
+
+void tReportNewsRequest::tReportNewsRequestResponse::ReadBody(nDataStore::tInput& input)
+{
+    tResponse::ReadBody(input);
+    input >> fNewsStory;
+}
+
+tReportNewsRequest::tReportNewsRequest() = default;
+
+tReportNewsRequest::tReportNewsRequest(const tNewsStory& story) : fNewsStory(story) {}
+
+tReportNewsRequest::tReportNewsRequest(const tNewsStory& story, const tRefPtr<nSwitch::tAddress>& returnAddress,
+                                       uint32_t returnMessageID)
+    : tRequestWithResponse(returnAddress, returnMessageID), fNewsStory(story), fHasReturn(true)
+{
+}
+
+tReportNewsRequest::~tReportNewsRequest() = default;
+
+void tReportNewsRequest::WriteBody(nDataStore::tOutput& output) const
+{
+    output << fNewsStory << fHasReturn;
+    if (fHasReturn)
+        tRequestWithResponse::WriteBody(output);
+}
+
+void tReportNewsRequest::ReadBody(nDataStore::tInput& input)
+{
+    input >> fNewsStory >> fHasReturn;
+    if (fHasReturn)
+        tRequestWithResponse::ReadBody(input);
+}
+
+}  // namespace nStoredProcedureArguments
