@@ -35,7 +35,7 @@ inline tPreparedMissions Prepared()
 
 inline std::unique_ptr<tAddPreparedMissionRequest> Add()
 {
-    return std::make_unique<tAddPreparedMissionRequest>(ReturnAddress(), kReturnMessage, Prepared(), true);
+    return std::make_unique<tAddPreparedMissionRequest>(CaseReturnAddress(), kReturnMessage, Prepared(), true);
 }
 
 inline std::unique_ptr<tAddPreparedMissionRequest::tAddPreparedMissionResponse> AddAnswer()
@@ -48,7 +48,7 @@ inline std::unique_ptr<tAddPreparedMissionRequest::tAddPreparedMissionResponse> 
 
 inline std::unique_ptr<tExistPreparedMissionRequest> Exist()
 {
-    return std::make_unique<tExistPreparedMissionRequest>(ReturnAddress(), kReturnMessage, tID(12), true);
+    return std::make_unique<tExistPreparedMissionRequest>(CaseReturnAddress(), kReturnMessage, tID(12), true);
 }
 
 inline std::unique_ptr<tExistPreparedMissionRequest::tExistPreparedMissionResponse> ExistAnswer()
@@ -61,7 +61,7 @@ inline std::unique_ptr<tExistPreparedMissionRequest::tExistPreparedMissionRespon
 
 inline std::unique_ptr<tGetPreparedMissionRequest> Get()
 {
-    return std::make_unique<tGetPreparedMissionRequest>(ReturnAddress(), kReturnMessage, tID(12), true);
+    return std::make_unique<tGetPreparedMissionRequest>(CaseReturnAddress(), kReturnMessage, tID(12), true);
 }
 
 inline std::unique_ptr<tGetPreparedMissionRequest::tGetPreparedMissionResponse> GetAnswer()
@@ -74,7 +74,7 @@ inline std::unique_ptr<tGetPreparedMissionRequest::tGetPreparedMissionResponse> 
 
 inline std::unique_ptr<tUpdatePreparedMissionRequest> Update()
 {
-    return std::make_unique<tUpdatePreparedMissionRequest>(ReturnAddress(), kReturnMessage, Prepared());
+    return std::make_unique<tUpdatePreparedMissionRequest>(CaseReturnAddress(), kReturnMessage, Prepared());
 }
 
 template <class T>
@@ -87,7 +87,7 @@ std::unique_ptr<T> AnswerWithResult()
 
 inline std::unique_ptr<tKillPreparedMissionRequest> Kill()
 {
-    return std::make_unique<tKillPreparedMissionRequest>(ReturnAddress(), kReturnMessage, tID(12), true);
+    return std::make_unique<tKillPreparedMissionRequest>(CaseReturnAddress(), kReturnMessage, tID(12), true);
 }
 
 inline std::unique_ptr<tChooseMissionRequest::tMissionSelection> Selection()
@@ -98,7 +98,7 @@ inline std::unique_ptr<tChooseMissionRequest::tMissionSelection> Selection()
 inline std::unique_ptr<tChooseMissionRequest> Choose()
 {
     return std::make_unique<tChooseMissionRequest>(
-        ReturnAddress(), kReturnMessage,
+        CaseReturnAddress(), kReturnMessage,
         tChooseMissionRequest::tSelections{{"Patrol", true}, {"Esc'ort", false}}, 30000, true);
 }
 
@@ -111,15 +111,13 @@ inline std::unique_ptr<tChooseMissionRequest::tChooseMissionResponse> Choice()
 
 inline std::unique_ptr<tPushMatchedMission> Push()
 {
-    return std::make_unique<tPushMatchedMission>(ReturnAddress(), kReturnMessage, FilledMatchedMission(),
+    return std::make_unique<tPushMatchedMission>(CaseReturnAddress(), kReturnMessage, FilledMatchedMission(),
                                                  tPushMatchedMission::kDefaultReadyWait);
 }
 
-inline bool SamePush(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
+inline bool SamePush(const tPushMatchedMission& a, const tPushMatchedMission& b)
 {
-    return SameFramedForm(a, b) &&
-           dynamic_cast<const tPushMatchedMission&>(a).GetReadyWait() ==
-               dynamic_cast<const tPushMatchedMission&>(b).GetReadyWait();
+    return a.GetReadyWait() == b.GetReadyWait();
 }
 
 inline std::unique_ptr<tPushMatchedMission::tResponse> PushAnswer()
@@ -130,7 +128,7 @@ inline std::unique_ptr<tPushMatchedMission::tResponse> PushAnswer()
 
 inline std::unique_ptr<tReadyToPlayRequest> Ready()
 {
-    return std::make_unique<tReadyToPlayRequest>(ReturnAddress(), kReturnMessage, tReadyToPlayRequest::kPlay,
+    return std::make_unique<tReadyToPlayRequest>(CaseReturnAddress(), kReturnMessage, tReadyToPlayRequest::kPlay,
                                                  std::vector<tID>{tID(7), tID(8)});
 }
 
@@ -170,29 +168,29 @@ inline std::vector<tValueCase> MissionRequestCases()
     using tUpdate = tUpdatePreparedMissionRequest;
     using tKill = tKillPreparedMissionRequest;
     return {
-        RequestCase<tAdd, &Add>("AddPreparedMissionRequest"),
-        RequestCase<tAdd::tAddPreparedMissionResponse, &AddAnswer>("AddPreparedMissionResponse"),
-        RequestCase<tExist, &Exist>("ExistPreparedMissionRequest"),
-        RequestCase<tExist::tExistPreparedMissionResponse, &ExistAnswer>("ExistPreparedMissionResponse"),
-        RequestCase<tGet, &Get>("GetPreparedMissionRequest"),
-        RequestCase<tGet::tGetPreparedMissionResponse, &GetAnswer>("GetPreparedMissionResponse"),
-        RequestCase<tUpdate, &Update>("UpdatePreparedMissionRequest"),
-        RequestCase<tUpdate::tUpdatePreparedMissionResponse,
+        WrittenCase<tAdd, &Add>("AddPreparedMissionRequest"),
+        WrittenCase<tAdd::tAddPreparedMissionResponse, &AddAnswer>("AddPreparedMissionResponse"),
+        WrittenCase<tExist, &Exist>("ExistPreparedMissionRequest"),
+        WrittenCase<tExist::tExistPreparedMissionResponse, &ExistAnswer>("ExistPreparedMissionResponse"),
+        WrittenCase<tGet, &Get>("GetPreparedMissionRequest"),
+        WrittenCase<tGet::tGetPreparedMissionResponse, &GetAnswer>("GetPreparedMissionResponse"),
+        WrittenCase<tUpdate, &Update>("UpdatePreparedMissionRequest"),
+        WrittenCase<tUpdate::tUpdatePreparedMissionResponse,
                     &AnswerWithResult<tUpdate::tUpdatePreparedMissionResponse>>("UpdatePreparedMissionResponse"),
-        RequestCase<tKill, &Kill>("KillPreparedMissionRequest"),
-        RequestCase<tKill::tKillPreparedMissionResponse, &AnswerWithResult<tKill::tKillPreparedMissionResponse>>(
+        WrittenCase<tKill, &Kill>("KillPreparedMissionRequest"),
+        WrittenCase<tKill::tKillPreparedMissionResponse, &AnswerWithResult<tKill::tKillPreparedMissionResponse>>(
             "KillPreparedMissionResponse"),
-        RequestCase<tChooseMissionRequest::tMissionSelection, &Selection>("MissionSelection"),
-        RequestCase<tChooseMissionRequest, &Choose>("ChooseMissionRequest"),
-        RequestCase<tChooseMissionRequest::tChooseMissionResponse, &Choice>("ChooseMissionResponse"),
-        RequestCase<tPushMatchedMission, &Push>("PushMatchedMission", &SamePush),
-        RequestCase<tPushMatchedMission::tResponse, &PushAnswer>("PushMatchedMissionResponse"),
-        RequestCase<tReadyToPlayRequest, &Ready>("ReadyToPlayRequest"),
-        RequestCase<tReadyToPlayRequest::tResponse, &Report>("MissionCompleteReport"),
-        RequestCase<tMissionMatchEvent, &Match>("MissionMatchEvent"),
-        RequestCase<tForfeitEvent, &Forfeit>("ForfeitEvent"),
-        RequestCase<tClearMissionEvent, &Clear>("ClearMissionEvent"),
-        RequestCase<tDisplayCampaignEvent, &Display>("DisplayCampaignEvent"),
+        WrittenCase<tChooseMissionRequest::tMissionSelection, &Selection>("MissionSelection"),
+        WrittenCase<tChooseMissionRequest, &Choose>("ChooseMissionRequest"),
+        WrittenCase<tChooseMissionRequest::tChooseMissionResponse, &Choice>("ChooseMissionResponse"),
+        HeldCase<tPushMatchedMission, &Push, &SamePush>("PushMatchedMission"),
+        WrittenCase<tPushMatchedMission::tResponse, &PushAnswer>("PushMatchedMissionResponse"),
+        WrittenCase<tReadyToPlayRequest, &Ready>("ReadyToPlayRequest"),
+        WrittenCase<tReadyToPlayRequest::tResponse, &Report>("MissionCompleteReport"),
+        WrittenCase<tMissionMatchEvent, &Match>("MissionMatchEvent"),
+        WrittenCase<tForfeitEvent, &Forfeit>("ForfeitEvent"),
+        WrittenCase<tClearMissionEvent, &Clear>("ClearMissionEvent"),
+        WrittenCase<tDisplayCampaignEvent, &Display>("DisplayCampaignEvent"),
     };
 }
 

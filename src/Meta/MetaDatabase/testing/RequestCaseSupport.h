@@ -1,48 +1,49 @@
 #pragma once
-// For the cases of the request records: a return address, the written form of a record
-// under the default framing (version bytes and class check words, which the campaign
-// leaves out), and a value case that compares two records by it.
+// For the area headers of the set "requests": the return address of the filled
+// requests and the two forms of a case.
 #include "Meta/MetaDatabase/testing/ValueCase.h"
-#include "common/DataStore/Buffer.h"
-#include "common/DataStore/Output.h"
-#include "common/DataStore/Streamable.h"
-#include "common/Thread/RefCount.h"
 #include "switch/Address.h"
+#include "switch/testing/RecordTestSupport.h"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace nRecordTest {
 
-// Switch 5, object 12.
-inline tRefPtr<nSwitch::tAddress> ReturnAddress()
+// The return address of the filled requests: switch 3 (the sender's link), object 9.
+inline tRefPtr<nSwitch::tAddress> CaseReturnAddress()
 {
-    return tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(5, 12));
+    return tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(3, 9));
+}
+constexpr uint32_t kCaseReturnMessageID = (4u << 16) | 2u;
+
+inline bool SameWritten(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
+{
+    return nSwitchTest::Framed(a, 3) == nSwitchTest::Framed(b, 3);
 }
 
-inline std::vector<uint8_t> FramedForm(const nDataStore::tStreamable& value)
-{
-    nDataStore::tBuffer buffer;
-    nDataStore::tOutput output(&buffer);
-    output.SetFlags(nDataStore::tOutput::kWriteVersion | nDataStore::tOutput::kWriteClassCRC, true);
-    nDataStore::WriteStreamable(output, value);
-    return std::vector<uint8_t>(buffer.Data(), buffer.Data() + buffer.Size());
-}
-
-inline bool SameFramedForm(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
-{
-    return FramedForm(a) == FramedForm(b);
-}
-
-// A case of a record class compared by its framed form and, when given, by what the
-// form does not show.
+// A case compared by its written form alone.
 template <class T, std::unique_ptr<T> (*kFilled)()>
-tValueCase RequestCase(const char* name, bool (*same)(const nDataStore::tStreamable&,
-                                                     const nDataStore::tStreamable&) = &SameFramedForm)
+tValueCase WrittenCase(const char* name)
 {
-    return {name, [] { return std::unique_ptr<nDataStore::tStreamable>(kFilled()); },
-            [] { return std::unique_ptr<nDataStore::tStreamable>(std::make_unique<T>()); }, same};
+    return {name, [] { return std::unique_ptr<nDataStore::tStreamable>(kFilled()); }, &FreshValue<T>,
+            &SameWritten};
+}
+
+// A case that also keeps values it does not write (or reads into a record built for it).
+template <class T, std::unique_ptr<T> (*kFilled)(), bool (*kHeld)(const T&, const T&),
+          std::unique_ptr<nDataStore::tStreamable> (*kFresh)() = &FreshValue<T>>
+tValueCase HeldCase(const char* name)
+{
+    return {name, [] { return std::unique_ptr<nDataStore::tStreamable>(kFilled()); }, kFresh,
+            [](const nDataStore::tStreamable& a, const nDataStore::tStreamable& b) {
+                return SameWritten(a, b) && kHeld(dynamic_cast<const T&>(a), dynamic_cast<const T&>(b));
+            }};
+}
+
+inline void AppendCases(std::vector<tValueCase>& cases, const std::vector<tValueCase>& more)
+{
+    cases.insert(cases.end(), more.begin(), more.end());
 }
 
 }  // namespace nRecordTest

@@ -62,7 +62,7 @@ inline tNotify Subscription()
 
 inline std::unique_ptr<tReportNewsRequest> ReportNews()
 {
-    return std::make_unique<tReportNewsRequest>(Story(), ReturnAddress(), kReturnMessage);
+    return std::make_unique<tReportNewsRequest>(Story(), CaseReturnAddress(), kReturnMessage);
 }
 
 inline std::unique_ptr<tReportNewsRequest> ReportNewsOneWay()
@@ -79,7 +79,7 @@ inline std::unique_ptr<tReportNewsRequest::tReportNewsRequestResponse> ReportNew
 
 inline std::unique_ptr<tGetNewsRequest> GetNews()
 {
-    return std::make_unique<tGetNewsRequest>(ReturnAddress(), kReturnMessage, tID(tGetNewsRequest::kAllNews));
+    return std::make_unique<tGetNewsRequest>(CaseReturnAddress(), kReturnMessage, tID(tGetNewsRequest::kAllNews));
 }
 
 inline std::unique_ptr<tGetNewsRequest::tGetNewsResponse> GetNewsAnswer()
@@ -96,7 +96,7 @@ inline std::unique_ptr<tKillNewsRequest> KillNews()
 
 inline std::unique_ptr<tRegisterForNotify> Register()
 {
-    return std::make_unique<tRegisterForNotify>(Subscription(), ReturnAddress(), kReturnMessage);
+    return std::make_unique<tRegisterForNotify>(Subscription(), CaseReturnAddress(), kReturnMessage);
 }
 
 inline std::unique_ptr<tRegisterForNotify::tRegisterForNotifyResponse> RegisterAnswer()
@@ -108,7 +108,7 @@ inline std::unique_ptr<tRegisterForNotify::tRegisterForNotifyResponse> RegisterA
 
 inline std::unique_ptr<tGetNotifies> GetNotifies()
 {
-    return std::make_unique<tGetNotifies>(ReturnAddress(), kReturnMessage);
+    return std::make_unique<tGetNotifies>(CaseReturnAddress(), kReturnMessage);
 }
 
 inline std::unique_ptr<tGetNotifies::tGetNotifiesResponse> GetNotifiesAnswer()
@@ -144,10 +144,9 @@ inline std::unique_ptr<tMetaMessage> Message()
     return std::make_unique<tMetaMessage>("Report to K'tinga", tID(7), tMetaMessage::kChatLine);
 }
 
-inline bool SameMessage(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
+inline bool SameMessage(const tMetaMessage& a, const tMetaMessage& b)
 {
-    return SameFramedForm(a, b) &&
-           dynamic_cast<const tMetaMessage&>(a).GetTime() == dynamic_cast<const tMetaMessage&>(b).GetTime();
+    return a.GetTime() == b.GetTime();
 }
 
 inline std::unique_ptr<tRelayMessageRequest> RelayMessage()
@@ -164,7 +163,7 @@ inline std::unique_ptr<tVerification> Verification()
 
 inline std::unique_ptr<tVerifyClientRequest> Verify()
 {
-    return std::make_unique<tVerifyClientRequest>(ReturnAddress(), kReturnMessage, *Verification());
+    return std::make_unique<tVerifyClientRequest>(CaseReturnAddress(), kReturnMessage, *Verification());
 }
 
 inline std::unique_ptr<tVerifyClientRequest::tVerifyClientRequestResponse> VerifyAnswer()
@@ -177,7 +176,7 @@ inline std::unique_ptr<tVerifyClientRequest::tVerifyClientRequestResponse> Verif
 
 inline std::unique_ptr<tCampaignInfoRequest> CampaignInfo()
 {
-    return std::make_unique<tCampaignInfoRequest>(ReturnAddress(), kReturnMessage);
+    return std::make_unique<tCampaignInfoRequest>(CaseReturnAddress(), kReturnMessage);
 }
 
 inline std::unique_ptr<tCampaignInfoRequest::tCampaignInfoResponse> CampaignInfoAnswer()
@@ -204,7 +203,7 @@ inline std::unique_ptr<nChat::tServerInfo> ChatServer()
 
 inline std::unique_ptr<tRequestChatServerInfo> ChatServerRequest()
 {
-    return std::make_unique<tRequestChatServerInfo>(ReturnAddress(), kReturnMessage);
+    return std::make_unique<tRequestChatServerInfo>(CaseReturnAddress(), kReturnMessage);
 }
 
 inline std::unique_ptr<tRequestChatServerInfo::tRequestChatServerInfoResponse> ChatServerAnswer()
@@ -223,7 +222,7 @@ inline std::unique_ptr<tChatChannel> Channel()
 
 inline std::unique_ptr<tGetChatChannelsRequest> Channels()
 {
-    return std::make_unique<tGetChatChannelsRequest>(ReturnAddress(), kReturnMessage);
+    return std::make_unique<tGetChatChannelsRequest>(CaseReturnAddress(), kReturnMessage);
 }
 
 inline std::unique_ptr<tGetChatChannelsRequest::tResponse> ChannelsAnswer()
@@ -234,10 +233,10 @@ inline std::unique_ptr<tGetChatChannelsRequest::tResponse> ChannelsAnswer()
     return answer;
 }
 
-inline bool SameChannelsAnswer(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
+// The result, which is not written.
+inline bool SameChannelsAnswer(const tGetChatChannelsRequest::tResponse& a, const tGetChatChannelsRequest::tResponse& b)
 {
-    return SameFramedForm(a, b) && dynamic_cast<const nSwitch::tResponse&>(a).GetResult() ==
-                                       dynamic_cast<const nSwitch::tResponse&>(b).GetResult();
+    return a.GetResult() == b.GetResult();
 }
 
 template <class T>
@@ -252,38 +251,37 @@ inline std::vector<tValueCase> ServiceRequestCases()
 {
     using namespace nServiceRequestCases;
     return {
-        RequestCase<tReportNewsRequest, &ReportNews>("ReportNewsRequest"),
-        RequestCase<tReportNewsRequest, &ReportNewsOneWay>("ReportNewsRequestOneWay"),
-        RequestCase<tReportNewsRequest::tReportNewsRequestResponse, &ReportNewsAnswer>("ReportNewsRequestResponse"),
-        RequestCase<tGetNewsRequest, &GetNews>("GetNewsRequest"),
-        RequestCase<tGetNewsRequest::tGetNewsResponse, &GetNewsAnswer>("GetNewsResponse"),
-        RequestCase<tKillNewsRequest, &KillNews>("KillNewsRequest"),
-        RequestCase<tRegisterForNotify, &Register>("RegisterForNotify"),
-        RequestCase<tRegisterForNotify::tRegisterForNotifyResponse, &RegisterAnswer>("RegisterForNotifyResponse"),
-        RequestCase<tGetNotifies, &GetNotifies>("GetNotifies"),
-        RequestCase<tGetNotifies::tGetNotifiesResponse, &GetNotifiesAnswer>("GetNotifiesResponse"),
-        RequestCase<tNotifyEvent, &Event>("NotifyEvent"),
-        RequestCase<tRequestPlaceBase, &PlaceBase>("RequestPlaceBase"),
-        RequestCase<tRequestRemoveBase, &RemoveBase>("RequestRemoveBase"),
-        RequestCase<tRequestPostMissionTeamUpdate, &TeamUpdate>("RequestPostMissionTeamUpdate"),
-        RequestCase<tMetaMessage, &Message>("MetaMessage", &SameMessage),
-        RequestCase<tRelayMessageRequest, &RelayMessage>("RelayMessageRequest"),
-        RequestCase<tVerification, &Verification>("Verification"),
-        RequestCase<tVerifyClientRequest, &Verify>("VerifyClientRequest"),
-        RequestCase<tVerifyClientRequest::tVerifyClientRequestResponse, &VerifyAnswer>(
+        WrittenCase<tReportNewsRequest, &ReportNews>("ReportNewsRequest"),
+        WrittenCase<tReportNewsRequest, &ReportNewsOneWay>("ReportNewsRequestOneWay"),
+        WrittenCase<tReportNewsRequest::tReportNewsRequestResponse, &ReportNewsAnswer>("ReportNewsRequestResponse"),
+        WrittenCase<tGetNewsRequest, &GetNews>("GetNewsRequest"),
+        WrittenCase<tGetNewsRequest::tGetNewsResponse, &GetNewsAnswer>("GetNewsResponse"),
+        WrittenCase<tKillNewsRequest, &KillNews>("KillNewsRequest"),
+        WrittenCase<tRegisterForNotify, &Register>("RegisterForNotify"),
+        WrittenCase<tRegisterForNotify::tRegisterForNotifyResponse, &RegisterAnswer>("RegisterForNotifyResponse"),
+        WrittenCase<tGetNotifies, &GetNotifies>("GetNotifies"),
+        WrittenCase<tGetNotifies::tGetNotifiesResponse, &GetNotifiesAnswer>("GetNotifiesResponse"),
+        WrittenCase<tNotifyEvent, &Event>("NotifyEvent"),
+        WrittenCase<tRequestPlaceBase, &PlaceBase>("RequestPlaceBase"),
+        WrittenCase<tRequestRemoveBase, &RemoveBase>("RequestRemoveBase"),
+        WrittenCase<tRequestPostMissionTeamUpdate, &TeamUpdate>("RequestPostMissionTeamUpdate"),
+        HeldCase<tMetaMessage, &Message, &SameMessage>("MetaMessage"),
+        WrittenCase<tRelayMessageRequest, &RelayMessage>("RelayMessageRequest"),
+        WrittenCase<tVerification, &Verification>("Verification"),
+        WrittenCase<tVerifyClientRequest, &Verify>("VerifyClientRequest"),
+        WrittenCase<tVerifyClientRequest::tVerifyClientRequestResponse, &VerifyAnswer>(
             "VerifyClientRequestResponse"),
-        RequestCase<tServerInfoRequest, &Plain<tServerInfoRequest>>("ServerInfoRequest"),
-        RequestCase<tCampaignInfoRequest, &CampaignInfo>("CampaignInfoRequest"),
-        RequestCase<tCampaignInfoRequest::tCampaignInfoResponse, &CampaignInfoAnswer>("CampaignInfoResponse"),
-        RequestCase<tStoreBattleResultRequest, &StoreBattle>("StoreBattleResultRequest"),
-        RequestCase<nChat::tServerInfo, &ChatServer>("ChatServerInfo"),
-        RequestCase<tRequestChatServerInfo, &ChatServerRequest>("RequestChatServerInfo"),
-        RequestCase<tRequestChatServerInfo::tRequestChatServerInfoResponse, &ChatServerAnswer>(
+        WrittenCase<tServerInfoRequest, &Plain<tServerInfoRequest>>("ServerInfoRequest"),
+        WrittenCase<tCampaignInfoRequest, &CampaignInfo>("CampaignInfoRequest"),
+        WrittenCase<tCampaignInfoRequest::tCampaignInfoResponse, &CampaignInfoAnswer>("CampaignInfoResponse"),
+        WrittenCase<tStoreBattleResultRequest, &StoreBattle>("StoreBattleResultRequest"),
+        WrittenCase<nChat::tServerInfo, &ChatServer>("ChatServerInfo"),
+        WrittenCase<tRequestChatServerInfo, &ChatServerRequest>("RequestChatServerInfo"),
+        WrittenCase<tRequestChatServerInfo::tRequestChatServerInfoResponse, &ChatServerAnswer>(
             "RequestChatServerInfoResponse"),
-        RequestCase<tChatChannel, &Channel>("ChatChannel"),
-        RequestCase<tGetChatChannelsRequest, &Channels>("GetChatChannelsRequest"),
-        RequestCase<tGetChatChannelsRequest::tResponse, &ChannelsAnswer>("GetChatChannelsResponse",
-                                                                         &SameChannelsAnswer),
+        WrittenCase<tChatChannel, &Channel>("ChatChannel"),
+        WrittenCase<tGetChatChannelsRequest, &Channels>("GetChatChannelsRequest"),
+        HeldCase<tGetChatChannelsRequest::tResponse, &ChannelsAnswer, &SameChannelsAnswer>("GetChatChannelsResponse"),
     };
 }
 

@@ -78,7 +78,7 @@ std::unique_ptr<T> Failed()
 
 inline std::unique_ptr<tGetShipsRequest> GetShips()
 {
-    return std::make_unique<tGetShipsRequest>(ReturnAddress(), kReturnMessage, ShipIDs());
+    return std::make_unique<tGetShipsRequest>(CaseReturnAddress(), kReturnMessage, ShipIDs());
 }
 
 inline std::unique_ptr<tGetShipsRequest::tGetShipsResponse> GetShipsAnswer()
@@ -95,7 +95,7 @@ inline std::unique_ptr<tMetaSpecLoader::tCreateShipParams> Params()
 
 inline std::unique_ptr<tCreateShipsRequest> CreateShips()
 {
-    return std::make_unique<tCreateShipsRequest>(ReturnAddress(), kReturnMessage, 2,
+    return std::make_unique<tCreateShipsRequest>(CaseReturnAddress(), kReturnMessage, 2,
                                                  tCreateShipsRequest::tParamsList{*Params(), {}}, tID(9));
 }
 
@@ -108,7 +108,7 @@ inline std::unique_ptr<tCreateShipsRequest::tCreateShipsResponse> CreateShipsAns
 
 inline std::unique_ptr<tKillShipsRequest> KillShips()
 {
-    return std::make_unique<tKillShipsRequest>(ReturnAddress(), kReturnMessage, tID(9), ShipIDs());
+    return std::make_unique<tKillShipsRequest>(CaseReturnAddress(), kReturnMessage, tID(9), ShipIDs());
 }
 
 inline std::unique_ptr<tKillShipsRequest::tKillShipsResponse> KillShipsAnswer()
@@ -120,7 +120,7 @@ inline std::unique_ptr<tKillShipsRequest::tKillShipsResponse> KillShipsAnswer()
 
 inline std::unique_ptr<tScrapShipsRequest> ScrapShips()
 {
-    auto request = std::make_unique<tScrapShipsRequest>(ReturnAddress(), kReturnMessage);
+    auto request = std::make_unique<tScrapShipsRequest>(CaseReturnAddress(), kReturnMessage);
     request->GetCurrentTurn() = 40;
     request->GetMaximumAge() = 12;
     return request;
@@ -140,7 +140,7 @@ inline std::unique_ptr<tSupplyDockInfo> SupplyDock()
 
 inline std::unique_ptr<tGetSupplyDockInfoRequest> GetSupplyDock()
 {
-    return std::make_unique<tGetSupplyDockInfoRequest>(ReturnAddress(), kReturnMessage, tID(7));
+    return std::make_unique<tGetSupplyDockInfoRequest>(CaseReturnAddress(), kReturnMessage, tID(7));
 }
 
 inline std::unique_ptr<tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse> GetSupplyDockAnswer()
@@ -158,12 +158,12 @@ inline std::unique_ptr<tAICharacterParameters> AICharacter()
 
 inline std::unique_ptr<tRepairShipsRequest> Repair()
 {
-    return std::make_unique<tRepairShipsRequest>(ReturnAddress(), kReturnMessage, tID(7), ShipIDs(), Rates(0.25));
+    return std::make_unique<tRepairShipsRequest>(CaseReturnAddress(), kReturnMessage, tID(7), ShipIDs(), Rates(0.25));
 }
 
 inline std::unique_ptr<tSellShipRequest> Sell()
 {
-    return std::make_unique<tSellShipRequest>(ReturnAddress(), kReturnMessage, tID(12), tID(7), Rates(0.5),
+    return std::make_unique<tSellShipRequest>(CaseReturnAddress(), kReturnMessage, tID(12), tID(7), Rates(0.5),
                                               Rates(0.25), ItemRateMap());
 }
 
@@ -177,12 +177,12 @@ inline std::unique_ptr<tSellShipRequest::tSellShipResponse> SellAnswer()
 
 inline std::unique_ptr<tRequestAssignShip> Assign()
 {
-    return std::make_unique<tRequestAssignShip>(ReturnAddress(), kReturnMessage, tID(7), 100, 150, 3, 1);
+    return std::make_unique<tRequestAssignShip>(CaseReturnAddress(), kReturnMessage, tID(7), 100, 150, 3, 1);
 }
 
 inline std::unique_ptr<tStoreShipsRequest> Store()
 {
-    return std::make_unique<tStoreShipsRequest>(ReturnAddress(), kReturnMessage, Ships(), tID(9));
+    return std::make_unique<tStoreShipsRequest>(CaseReturnAddress(), kReturnMessage, Ships(), tID(9));
 }
 
 inline std::unique_ptr<tStoreShipsRequest::tStoreShipsResponse> StoreAnswer()
@@ -197,7 +197,7 @@ inline std::unique_ptr<tTransactionUpdateStoresRequest> Stores()
 {
     tStoresState stores = ListedShip(12, "Ke'vos").GetStoresStateConst();
     return std::make_unique<tTransactionUpdateStoresRequest>(
-        ReturnAddress(), kReturnMessage, tID(7), ShipIDs(), tShipNameMap{{tID(12), "Ke'vos II"}, {tID(5), ""}},
+        CaseReturnAddress(), kReturnMessage, tID(7), ShipIDs(), tShipNameMap{{tID(12), "Ke'vos II"}, {tID(5), ""}},
         tStoresStateMap{{tID(12), stores}, {tID(5), tStoresState()}}, ItemRateMap(),
         tCurrentTime(12, 50, 1000, 2163, 0, 7, 20));
 }
@@ -212,7 +212,7 @@ inline std::unique_ptr<tTransactionUpdateStoresRequest::tTransactionUpdateStores
 
 inline std::unique_ptr<tUpdateShipsRequest> UpdateShips()
 {
-    return std::make_unique<tUpdateShipsRequest>(ReturnAddress(), kReturnMessage, Ships());
+    return std::make_unique<tUpdateShipsRequest>(CaseReturnAddress(), kReturnMessage, Ships());
 }
 
 inline std::unique_ptr<tUpdateShipsRequest::tUpdateShipsResponse> UpdateShipsAnswer()
@@ -234,7 +234,7 @@ inline std::unique_ptr<tAuctionItem> Item()
 
 inline std::unique_ptr<tGetAuctionShipsRequest> Listing()
 {
-    return std::make_unique<tGetAuctionShipsRequest>(ReturnAddress(), kReturnMessage, tID(7), 1.5f,
+    return std::make_unique<tGetAuctionShipsRequest>(CaseReturnAddress(), kReturnMessage, tID(7), 1.5f,
                                                      std::vector<float>{0.25f, 2.0f});
 }
 
@@ -246,16 +246,15 @@ inline std::unique_ptr<tGetAuctionShipsRequest::tGetAuctionShipsResponse> Listin
     return answer;
 }
 
-inline bool SameListing(const nDataStore::tStreamable& a, const nDataStore::tStreamable& b)
+inline bool SameListing(const tGetAuctionShipsRequest::tGetAuctionShipsResponse& a,
+                        const tGetAuctionShipsRequest::tGetAuctionShipsResponse& b)
 {
-    using tListing = tGetAuctionShipsRequest::tGetAuctionShipsResponse;
-    return SameFramedForm(a, b) && dynamic_cast<const tListing&>(a).GetAuctionItems().size() ==
-                                       dynamic_cast<const tListing&>(b).GetAuctionItems().size();
+    return a.GetAuctionItems().size() == b.GetAuctionItems().size();
 }
 
 inline std::unique_ptr<tBidRequest> Bid()
 {
-    return std::make_unique<tBidRequest>(ReturnAddress(), kReturnMessage, tID(12), tID(7), 2, 5, 1.25,
+    return std::make_unique<tBidRequest>(CaseReturnAddress(), kReturnMessage, tID(12), tID(7), 2, 5, 1.25,
                                          std::vector<float>{0.5f});
 }
 
@@ -270,7 +269,7 @@ inline std::unique_ptr<tBidRequest::tBidResponse> BidAnswer()
 
 inline std::unique_ptr<tCloseBidsRequest> CloseBids()
 {
-    return std::make_unique<tCloseBidsRequest>(ReturnAddress(), kReturnMessage);
+    return std::make_unique<tCloseBidsRequest>(CaseReturnAddress(), kReturnMessage);
 }
 
 }  // namespace nShipRequestCases
@@ -284,38 +283,37 @@ inline std::vector<tValueCase> ShipRequestCases()
     using tRepairAnswer = tRepairShipsRequest::tRepairShipsResponse;
     using tCloseAnswer = tCloseBidsRequest::tCloseBidsResponse;
     return {
-        RequestCase<tGetShipsRequest, &GetShips>("GetShipsRequest"),
-        RequestCase<tGetShipsRequest::tGetShipsResponse, &GetShipsAnswer>("GetShipsResponse"),
-        RequestCase<tMetaSpecLoader::tCreateShipParams, &Params>("CreateShipParams"),
-        RequestCase<tCreateShipsRequest, &CreateShips>("CreateShipsRequest"),
-        RequestCase<tCreateShipsRequest::tCreateShipsResponse, &CreateShipsAnswer>("CreateShipsResponse"),
-        RequestCase<tKillShipsRequest, &KillShips>("KillShipsRequest"),
-        RequestCase<tKillShipsRequest::tKillShipsResponse, &KillShipsAnswer>("KillShipsResponse"),
-        RequestCase<tScrapShipsRequest, &ScrapShips>("ScrapShipsRequest"),
-        RequestCase<tScrapShipsRequest::tScrapShipsResponse, &ScrapShipsAnswer>("ScrapShipsResponse"),
-        RequestCase<tSupplyDockInfo, &SupplyDock>("SupplyDockInfo"),
-        RequestCase<tGetSupplyDockInfoRequest, &GetSupplyDock>("GetSupplyDockInfoRequest"),
-        RequestCase<tDockAnswer, &GetSupplyDockAnswer>("GetSupplyDockInfoResponse"),
-        RequestCase<tAICharacterParameters, &AICharacter>("AICharacterParameters"),
-        RequestCase<tRepairShipsRequest, &Repair>("RepairShipsRequest"),
-        RequestCase<tRepairAnswer, &Failed<tRepairAnswer>>("RepairShipsResponse"),
-        RequestCase<tSellShipRequest, &Sell>("SellShipRequest"),
-        RequestCase<tSellShipRequest::tSellShipResponse, &SellAnswer>("SellShipResponse"),
-        RequestCase<tRequestAssignShip, &Assign>("RequestAssignShip"),
-        RequestCase<tAssignAnswer, &Failed<tAssignAnswer>>("RequestAssignShipResponse"),
-        RequestCase<tStoreShipsRequest, &Store>("StoreShipsRequest"),
-        RequestCase<tStoreShipsRequest::tStoreShipsResponse, &StoreAnswer>("StoreShipsResponse"),
-        RequestCase<tTransactionUpdateStoresRequest, &Stores>("TransactionUpdateStoresRequest"),
-        RequestCase<tStoresAnswer, &StoresAnswer>("TransactionUpdateStoresResponse"),
-        RequestCase<tUpdateShipsRequest, &UpdateShips>("UpdateShipsRequest"),
-        RequestCase<tUpdateShipsRequest::tUpdateShipsResponse, &UpdateShipsAnswer>("UpdateShipsResponse"),
-        RequestCase<tGetAuctionShipsRequest, &Listing>("GetAuctionShipsRequest"),
-        RequestCase<tGetAuctionShipsRequest::tGetAuctionShipsResponse, &ListingAnswer>("GetAuctionShipsResponse",
-                                                                                        &SameListing),
-        RequestCase<tBidRequest, &Bid>("BidRequest"),
-        RequestCase<tBidRequest::tBidResponse, &BidAnswer>("BidResponse"),
-        RequestCase<tCloseBidsRequest, &CloseBids>("CloseBidsRequest"),
-        RequestCase<tCloseAnswer, &Failed<tCloseAnswer>>("CloseBidsResponse"),
+        WrittenCase<tGetShipsRequest, &GetShips>("GetShipsRequest"),
+        WrittenCase<tGetShipsRequest::tGetShipsResponse, &GetShipsAnswer>("GetShipsResponse"),
+        WrittenCase<tMetaSpecLoader::tCreateShipParams, &Params>("CreateShipParams"),
+        WrittenCase<tCreateShipsRequest, &CreateShips>("CreateShipsRequest"),
+        WrittenCase<tCreateShipsRequest::tCreateShipsResponse, &CreateShipsAnswer>("CreateShipsResponse"),
+        WrittenCase<tKillShipsRequest, &KillShips>("KillShipsRequest"),
+        WrittenCase<tKillShipsRequest::tKillShipsResponse, &KillShipsAnswer>("KillShipsResponse"),
+        WrittenCase<tScrapShipsRequest, &ScrapShips>("ScrapShipsRequest"),
+        WrittenCase<tScrapShipsRequest::tScrapShipsResponse, &ScrapShipsAnswer>("ScrapShipsResponse"),
+        WrittenCase<tSupplyDockInfo, &SupplyDock>("SupplyDockInfo"),
+        WrittenCase<tGetSupplyDockInfoRequest, &GetSupplyDock>("GetSupplyDockInfoRequest"),
+        WrittenCase<tDockAnswer, &GetSupplyDockAnswer>("GetSupplyDockInfoResponse"),
+        WrittenCase<tAICharacterParameters, &AICharacter>("AICharacterParameters"),
+        WrittenCase<tRepairShipsRequest, &Repair>("RepairShipsRequest"),
+        WrittenCase<tRepairAnswer, &Failed<tRepairAnswer>>("RepairShipsResponse"),
+        WrittenCase<tSellShipRequest, &Sell>("SellShipRequest"),
+        WrittenCase<tSellShipRequest::tSellShipResponse, &SellAnswer>("SellShipResponse"),
+        WrittenCase<tRequestAssignShip, &Assign>("RequestAssignShip"),
+        WrittenCase<tAssignAnswer, &Failed<tAssignAnswer>>("RequestAssignShipResponse"),
+        WrittenCase<tStoreShipsRequest, &Store>("StoreShipsRequest"),
+        WrittenCase<tStoreShipsRequest::tStoreShipsResponse, &StoreAnswer>("StoreShipsResponse"),
+        WrittenCase<tTransactionUpdateStoresRequest, &Stores>("TransactionUpdateStoresRequest"),
+        WrittenCase<tStoresAnswer, &StoresAnswer>("TransactionUpdateStoresResponse"),
+        WrittenCase<tUpdateShipsRequest, &UpdateShips>("UpdateShipsRequest"),
+        WrittenCase<tUpdateShipsRequest::tUpdateShipsResponse, &UpdateShipsAnswer>("UpdateShipsResponse"),
+        WrittenCase<tGetAuctionShipsRequest, &Listing>("GetAuctionShipsRequest"),
+        HeldCase<tGetAuctionShipsRequest::tGetAuctionShipsResponse, &ListingAnswer, &SameListing>("GetAuctionShipsResponse"),
+        WrittenCase<tBidRequest, &Bid>("BidRequest"),
+        WrittenCase<tBidRequest::tBidResponse, &BidAnswer>("BidResponse"),
+        WrittenCase<tCloseBidsRequest, &CloseBids>("CloseBidsRequest"),
+        WrittenCase<tCloseAnswer, &Failed<tCloseAnswer>>("CloseBidsResponse"),
     };
 }
 

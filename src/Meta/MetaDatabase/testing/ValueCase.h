@@ -1,6 +1,6 @@
 #pragma once
-// One streamable case of the value sets: a filled value, a fresh one to read into and
-// the comparison of their fields.
+// For the tests and the record node: one streamable case (a filled value, a fresh one to
+// read into, the comparison of their fields).
 #include "common/DataStore/Streamable.h"
 
 #include <memory>
@@ -13,5 +13,11 @@ struct tValueCase {
     std::unique_ptr<nDataStore::tStreamable> (*fFresh)();
     bool (*fSame)(const nDataStore::tStreamable&, const nDataStore::tStreamable&);
 };
+
+template <class T>
+std::unique_ptr<nDataStore::tStreamable> FreshValue()
+{
+    return std::make_unique<T>();
+}
 
 }  // namespace nRecordTest

@@ -3,13 +3,12 @@
 // fresh one to read into, the comparison of their fields), one table for both ends of
 // a link. Set "records": the ship, auction item and character records, the ship cache
 // entry and the client character. Set "missions": the values of a mission from its
-// profiles to its battle record. Set "requests": the request, answer and event records.
+// profiles to its battle record. Set "requests": one record of every request, answer and
+// one-way class of the campaign.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/testing/MissionCases.h"
-#include "Meta/MetaDatabase/testing/MissionRequestCases.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
-#include "Meta/MetaDatabase/testing/ServiceRequestCases.h"
-#include "Meta/MetaDatabase/testing/ShipRequestCases.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/testing/ValueCase.h"
 #include "common/DataStore/Streamable.h"
 
@@ -47,12 +46,6 @@ bool SameRecord(const nDataStore::tStreamable& a, const nDataStore::tStreamable&
     auto& x = const_cast<nDatabase::tDatabaseObject&>(dynamic_cast<const nDatabase::tDatabaseObject&>(a));
     auto& y = const_cast<nDatabase::tDatabaseObject&>(dynamic_cast<const nDatabase::tDatabaseObject&>(b));
     return x.GetID() == y.GetID() && x.GetLockID() == y.GetLockID() && kCase->fSameFields(x, y);
-}
-
-template <class T>
-std::unique_ptr<nDataStore::tStreamable> FreshValue()
-{
-    return std::make_unique<T>();
 }
 
 inline std::unique_ptr<nDataStore::tStreamable> FilledShipCacheValue()
@@ -148,17 +141,6 @@ inline tPlayingTeamInfo FilledTeamOfTwoShips()
 inline tTeamMissionCompleteResults FilledResultsOfATeam()
 {
     return FilledTeamResults(1, 8);
-}
-
-// The request, answer and event records and the values they carry.
-inline std::vector<tValueCase> RequestCases()
-{
-    std::vector<tValueCase> cases;
-    for (std::vector<tValueCase> (*area)() : {&MissionRequestCases, &ShipRequestCases, &ServiceRequestCases}) {
-        const std::vector<tValueCase> more = area();
-        cases.insert(cases.end(), more.begin(), more.end());
-    }
-    return cases;
 }
 
 inline const std::vector<tValueSet>& ValueSets()

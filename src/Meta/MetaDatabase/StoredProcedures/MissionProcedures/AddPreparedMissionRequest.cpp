@@ -1,6 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/AddPreparedMissionRequest.h"
 
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KnownVersion.h"
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -41,7 +41,7 @@ void tAddPreparedMissionRequest::WriteBody(nDataStore::tOutput& output) const
 void tAddPreparedMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    if (IsOnlyVersion(*this, kVersion, kSource, kUnknownVersionLine))
+    if (TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine}))
         input >> fPreparedMissions >> fOnlyIfNone;
 }
 

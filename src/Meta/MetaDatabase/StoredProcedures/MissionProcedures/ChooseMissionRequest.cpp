@@ -1,8 +1,9 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KnownVersion.h"
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
+#include <optional>
 #include <utility>
 
 namespace nStoredProcedureArguments {
@@ -72,7 +73,10 @@ void tChooseMissionRequest::WriteBody(nDataStore::tOutput& output) const
 void tChooseMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    switch (TakeVersion(*this, kVersion)) {
+    const std::optional<uint8_t> version = TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine});
+    if (!version)
+        return;
+    switch (*version) {
     case 0:
         input >> fMissionSelections;
         fResponseWait = kDefaultResponseWait;
@@ -82,11 +86,8 @@ void tChooseMissionRequest::ReadBody(nDataStore::tInput& input)
         input >> fMissionSelections >> fResponseWait;
         fDrafted = false;
         break;
-    case 2:
-        input >> fMissionSelections >> fResponseWait >> fDrafted;
-        break;
     default:
-        ReportUnknownVersion(kSource, kUnknownVersionLine);
+        input >> fMissionSelections >> fResponseWait >> fDrafted;
         break;
     }
 }

@@ -1,6 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ExistPreparedMissionRequest.h"
 
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KnownVersion.h"
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -40,7 +40,7 @@ void tExistPreparedMissionRequest::WriteBody(nDataStore::tOutput& output) const
 void tExistPreparedMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    if (IsOnlyVersion(*this, kVersion, kSource, kUnknownVersionLine))
+    if (TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine}))
         input >> fID >> fByCharacterID;
 }
 

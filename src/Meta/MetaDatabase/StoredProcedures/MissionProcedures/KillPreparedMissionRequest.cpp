@@ -1,6 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KillPreparedMissionRequest.h"
 
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KnownVersion.h"
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -25,7 +25,7 @@ void tKillPreparedMissionRequest::WriteBody(nDataStore::tOutput& output) const
 void tKillPreparedMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    if (IsOnlyVersion(*this, kVersion, kSource, kUnknownVersionLine))
+    if (TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine}))
         input >> fByCharacterID >> fID;
 }
 

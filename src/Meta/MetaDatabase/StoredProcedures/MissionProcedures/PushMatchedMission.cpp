@@ -1,7 +1,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KnownVersion.h"
 #include "common/DataStore/Encoding.h"
+#include "common/Debug/Validate.h"
 
 namespace nStoredProcedureArguments {
 
@@ -61,7 +61,8 @@ void tPushMatchedMission::ReadBody(nDataStore::tInput& input)
         input >> fMatchedMission >> fReadyWait;
         break;
     default:
-        ReportUnknownVersion(kSource, kUnknownVersionLine);
+        // Reported; the version stays as it came.
+        ::nException::ReportFailedValidation("0", kSource, kUnknownVersionLine);
         return;
     }
     SetVersion(kVersion);

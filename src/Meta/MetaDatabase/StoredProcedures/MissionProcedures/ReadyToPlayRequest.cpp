@@ -1,9 +1,10 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/KnownVersion.h"
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace nStoredProcedureArguments {
 
@@ -60,16 +61,16 @@ void tReadyToPlayRequest::WriteBody(nDataStore::tOutput& output) const
 void tReadyToPlayRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    switch (TakeVersion(*this, kVersion)) {
+    const std::optional<uint8_t> version = TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine});
+    if (!version)
+        return;
+    switch (*version) {
     case 0:
         input >> fStatus;
         fCharacterIDs.clear();
         break;
-    case 1:
-        input >> fStatus >> fCharacterIDs;
-        break;
     default:
-        ReportUnknownVersion(kSource, kUnknownVersionLine);
+        input >> fStatus >> fCharacterIDs;
         break;
     }
 }

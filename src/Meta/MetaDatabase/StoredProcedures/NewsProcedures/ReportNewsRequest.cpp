@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -31,7 +32,7 @@ tReportNewsRequest::tReportNewsRequest(const tNewsStory& story) : fNewsStory(sto
 
 tReportNewsRequest::tReportNewsRequest(const tNewsStory& story, const tRefPtr<nSwitch::tAddress>& returnAddress,
                                        uint32_t returnMessageID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fNewsStory(story), fHasReturn(true)
+    : tRequestWithResponse(returnAddress, returnMessageID), fNewsStory(story)
 {
 }
 
@@ -39,16 +40,14 @@ tReportNewsRequest::~tReportNewsRequest() = default;
 
 void tReportNewsRequest::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fNewsStory << fHasReturn;
-    if (fHasReturn)
-        tRequestWithResponse::WriteBody(output);
+    output << fNewsStory;
+    WriteHeaderAfterField(output, *this);
 }
 
 void tReportNewsRequest::ReadBody(nDataStore::tInput& input)
 {
-    input >> fNewsStory >> fHasReturn;
-    if (fHasReturn)
-        tRequestWithResponse::ReadBody(input);
+    input >> fNewsStory;
+    ReadHeaderAfterField(input, *this);
 }
 
 }  // namespace nStoredProcedureArguments

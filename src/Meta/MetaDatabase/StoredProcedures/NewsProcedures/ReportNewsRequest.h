@@ -3,8 +3,9 @@
 // server (message 3), which stores it through the database (procedure 61) with its own
 // return address; the answer carries the story with its new record id.
 //
-// Body: the story nested, has-return (bool), and only when that is set the request
-// header (wants-response byte, return address, return message id) after them. Answer
+// Body: the story nested, has-return (bool: whether an answer is wanted), and only when
+// that is set the request header (wants-response byte, return address, return message
+// id) after them. Answer
 // after the result: the story nested.
 #include "Meta/MetaDatabase/NewsStory.h"
 #include "switch/RequestWithResponse.h"
@@ -48,11 +49,9 @@ class tReportNewsRequest : public nSwitch::tRequestWithResponse {
 
     tNewsStory& GetNewsStory() { return fNewsStory; }
     const tNewsStory& GetNewsStory() const { return fNewsStory; }
-    bool GetHasReturn() const { return fHasReturn; }
 
 private:
     tNewsStory fNewsStory;
-    bool fHasReturn = false;
 };
 
 }  // namespace nStoredProcedureArguments

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -30,7 +31,7 @@ tRegisterForNotify::tRegisterForNotify(const tNotify& notify) : fNotify(notify) 
 
 tRegisterForNotify::tRegisterForNotify(const tNotify& notify, const tRefPtr<nSwitch::tAddress>& returnAddress,
                                        uint32_t returnMessageID)
-    : tRequestWithResponse(returnAddress, returnMessageID), fNotify(notify), fHasReturn(true)
+    : tRequestWithResponse(returnAddress, returnMessageID), fNotify(notify)
 {
 }
 
@@ -38,16 +39,14 @@ tRegisterForNotify::~tRegisterForNotify() = default;
 
 void tRegisterForNotify::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fNotify << fHasReturn;
-    if (fHasReturn)
-        tRequestWithResponse::WriteBody(output);
+    output << fNotify;
+    WriteHeaderAfterField(output, *this);
 }
 
 void tRegisterForNotify::ReadBody(nDataStore::tInput& input)
 {
-    input >> fNotify >> fHasReturn;
-    if (fHasReturn)
-        tRequestWithResponse::ReadBody(input);
+    input >> fNotify;
+    ReadHeaderAfterField(input, *this);
 }
 
 }  // namespace nStoredProcedureArguments

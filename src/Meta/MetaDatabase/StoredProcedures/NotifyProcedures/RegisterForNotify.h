@@ -3,8 +3,8 @@
 // return address, or stored by the database (procedure 59) with one. The answer
 // carries the subscription as stored, with its record id.
 //
-// Body: the subscription nested, has-return (bool), and only when that is set the
-// request header after them. Answer after the result: the subscription nested.
+// Body: the subscription nested, has-return (bool: whether an answer is wanted), and
+// only when that is set the request header after them. Answer after the result: the subscription nested.
 #include "Meta/MetaDatabase/Notify.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -47,11 +47,9 @@ class tRegisterForNotify : public nSwitch::tRequestWithResponse {
 
     tNotify& GetNotify() { return fNotify; }
     const tNotify& GetNotify() const { return fNotify; }
-    bool GetHasReturn() const { return fHasReturn; }
 
 private:
     tNotify fNotify;
-    bool fHasReturn = false;
 };
 
 }  // namespace nStoredProcedureArguments

@@ -1,0 +1,44 @@
+#pragma once
+// The ids of the ships a character owns: character server 17, database 31.
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterLookupRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
+#include "switch/RequestWithResponse.h"
+#include "switch/Response.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace nStoredProcedureArguments {
+
+class tGetCharacterShipIDsRequest : public tCharacterLookupRequest {
+    QV_CLASS_KEY(tGetCharacterShipIDsRequest, ".?AVtGetCharacterShipIDsRequest@nStoredProcedureArguments@@")
+
+    static constexpr uint8_t kVersion = 0;
+
+    class tGetCharacterShipIDsResponse : public nSwitch::tResponse {
+        QV_CLASS_KEY(tGetCharacterShipIDsResponse,
+                     ".?AVtGetCharacterShipIDsResponse@tGetCharacterShipIDsRequest@nStoredProcedureArguments@@")
+
+        static constexpr uint8_t kVersion = 0;
+
+        tGetCharacterShipIDsResponse() = default;
+        explicit tGetCharacterShipIDsResponse(const std::vector<nDatabase::tID>& shipIDs) : fShipIDs(shipIDs) {}
+
+        void WriteBody(nDataStore::tOutput& output) const override
+        {
+            WriteAfter<nSwitch::tResponse>(output, *this, fShipIDs);
+        }
+        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fShipIDs); }
+
+        const std::vector<nDatabase::tID>& GetShipIDs() const { return fShipIDs; }
+        std::vector<nDatabase::tID>& GetShipIDs() { return fShipIDs; }
+        void SetShipIDs(const std::vector<nDatabase::tID>& shipIDs) { fShipIDs = shipIDs; }
+
+    private:
+        std::vector<nDatabase::tID> fShipIDs;
+    };
+
+    using tCharacterLookupRequest::tCharacterLookupRequest;
+};
+
+}  // namespace nStoredProcedureArguments
