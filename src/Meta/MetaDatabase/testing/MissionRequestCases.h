@@ -30,6 +30,8 @@ inline tPreparedMissions Prepared()
     const std::unique_ptr<nDatabase::tDatabaseObject> record = FilledPreparedMissions();
     tPreparedMissions prepared = dynamic_cast<const tPreparedMissions&>(*record);
     prepared.Attach(tID(31));
+    // Without computer characters: each copy of one is stamped with the time it was made.
+    prepared.SetNearbyCharacters({});
     return prepared;
 }
 
