@@ -14,6 +14,7 @@ public:
 
         static constexpr uint8_t kVersion = 0;
         static constexpr uint32_t kBodySize = 24;
+        static constexpr uint32_t kLeastBodySize = kBodySize;
 
         tCreateShipParams() : tStreamable(kVersion) {}
         // The selection before the mask, as the callers give them.

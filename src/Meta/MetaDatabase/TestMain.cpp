@@ -22,7 +22,8 @@ void SetUpSwitchThreadState()
 int main(int argc, char** argv)
 {
     return nPlatformTest::RunTests(argc, argv,
-                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState, &nSwitch::ResetProcessState,
-                                    &nMetaValues::ResetProcessState, &nMissionRecords::ResetProcessState,
-                                    &nMetaDatabase::ResetProcessState, &SetUpSwitchThreadState});
+                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
+                                    &nSwitch::ResetProcessState, &nMetaValues::ResetProcessState,
+                                    &nMissionRecords::ResetProcessState, &nMetaDatabase::ResetProcessState,
+                                    &SetUpSwitchThreadState});
 }

@@ -234,7 +234,8 @@ inline std::unique_ptr<tGetChatChannelsRequest::tResponse> ChannelsAnswer()
 }
 
 // The result, which is not written.
-inline bool SameChannelsAnswer(const tGetChatChannelsRequest::tResponse& a, const tGetChatChannelsRequest::tResponse& b)
+inline bool SameChannelsAnswer(const tGetChatChannelsRequest::tResponse& a,
+                               const tGetChatChannelsRequest::tResponse& b)
 {
     return a.GetResult() == b.GetResult();
 }
@@ -250,6 +251,7 @@ std::unique_ptr<T> Plain()
 inline std::vector<tValueCase> ServiceRequestCases()
 {
     using namespace nServiceRequestCases;
+    using tChannelsAnswer = tGetChatChannelsRequest::tResponse;
     return {
         WrittenCase<tReportNewsRequest, &ReportNews>("ReportNewsRequest"),
         WrittenCase<tReportNewsRequest, &ReportNewsOneWay>("ReportNewsRequestOneWay"),
@@ -281,7 +283,7 @@ inline std::vector<tValueCase> ServiceRequestCases()
             "RequestChatServerInfoResponse"),
         WrittenCase<tChatChannel, &Channel>("ChatChannel"),
         WrittenCase<tGetChatChannelsRequest, &Channels>("GetChatChannelsRequest"),
-        HeldCase<tGetChatChannelsRequest::tResponse, &ChannelsAnswer, &SameChannelsAnswer>("GetChatChannelsResponse"),
+        HeldCase<tChannelsAnswer, &ChannelsAnswer, &SameChannelsAnswer>("GetChatChannelsResponse"),
     };
 }
 

@@ -282,6 +282,7 @@ inline std::vector<tValueCase> ShipRequestCases()
     using tAssignAnswer = tRequestAssignShip::tRequestAssignShipResponse;
     using tRepairAnswer = tRepairShipsRequest::tRepairShipsResponse;
     using tCloseAnswer = tCloseBidsRequest::tCloseBidsResponse;
+    using tListingAnswer = tGetAuctionShipsRequest::tGetAuctionShipsResponse;
     return {
         WrittenCase<tGetShipsRequest, &GetShips>("GetShipsRequest"),
         WrittenCase<tGetShipsRequest::tGetShipsResponse, &GetShipsAnswer>("GetShipsResponse"),
@@ -309,7 +310,7 @@ inline std::vector<tValueCase> ShipRequestCases()
         WrittenCase<tUpdateShipsRequest, &UpdateShips>("UpdateShipsRequest"),
         WrittenCase<tUpdateShipsRequest::tUpdateShipsResponse, &UpdateShipsAnswer>("UpdateShipsResponse"),
         WrittenCase<tGetAuctionShipsRequest, &Listing>("GetAuctionShipsRequest"),
-        HeldCase<tGetAuctionShipsRequest::tGetAuctionShipsResponse, &ListingAnswer, &SameListing>("GetAuctionShipsResponse"),
+        HeldCase<tListingAnswer, &ListingAnswer, &SameListing>("GetAuctionShipsResponse"),
         WrittenCase<tBidRequest, &Bid>("BidRequest"),
         WrittenCase<tBidRequest::tBidResponse, &BidAnswer>("BidResponse"),
         WrittenCase<tCloseBidsRequest, &CloseBids>("CloseBidsRequest"),

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/ChatChannel.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 #include <utility>
@@ -13,10 +14,10 @@ tChatChannel::~tChatChannel() = default;
 
 void tChatChannel::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fName << fNameSuffix;
+    nStoredProcedureArguments::WriteFields(output, fName, fNameSuffix);
 }
 
 void tChatChannel::ReadBody(nDataStore::tInput& input)
 {
-    input >> fName >> fNameSuffix;
+    nStoredProcedureArguments::ReadFields(input, fName, fNameSuffix);
 }

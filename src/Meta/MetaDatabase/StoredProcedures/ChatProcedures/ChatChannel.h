@@ -12,6 +12,8 @@ class tChatChannel : public nDataStore::tStreamable {
     QV_CLASS_KEY(tChatChannel, ".?AVtChatChannel@@")
 
     static constexpr uint8_t kVersion = 0;
+    // Two empty texts.
+    static constexpr uint32_t kLeastBodySize = 8;
 
     tChatChannel() : tStreamable(kVersion) {}
     tChatChannel(std::string name, std::string nameSuffix);

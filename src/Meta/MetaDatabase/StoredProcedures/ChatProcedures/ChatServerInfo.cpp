@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/ChatServerInfo.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 #include <utility>
@@ -17,12 +18,12 @@ tServerInfo::~tServerInfo() = default;
 
 void tServerInfo::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fAddress << fPort << fNickName << fName << fVerboseName;
+    nStoredProcedureArguments::WriteFields(output, fAddress, fPort, fNickName, fName, fVerboseName);
 }
 
 void tServerInfo::ReadBody(nDataStore::tInput& input)
 {
-    input >> fAddress >> fPort >> fNickName >> fName >> fVerboseName;
+    nStoredProcedureArguments::ReadFields(input, fAddress, fPort, fNickName, fName, fVerboseName);
 }
 
 }  // namespace nChat

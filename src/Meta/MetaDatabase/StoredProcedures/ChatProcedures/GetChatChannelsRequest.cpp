@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -9,12 +10,12 @@ tGetChatChannelsRequest::tResponse::~tResponse() = default;
 
 void tGetChatChannelsRequest::tResponse::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fChannels << fChannelSuffix;
+    WriteFields(output, fChannels, fChannelSuffix);
 }
 
 void tGetChatChannelsRequest::tResponse::ReadBody(nDataStore::tInput& input)
 {
-    input >> fChannels >> fChannelSuffix;
+    ReadFields(input, fChannels, fChannelSuffix);
 }
 
 }  // namespace nStoredProcedureArguments

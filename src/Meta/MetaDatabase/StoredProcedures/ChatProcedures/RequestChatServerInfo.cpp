@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/RequestChatServerInfo.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -10,13 +11,13 @@ tRequestChatServerInfo::tRequestChatServerInfoResponse::~tRequestChatServerInfoR
 void tRequestChatServerInfo::tRequestChatServerInfoResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fServerInfo << fInitialGroup << fAwayFlags;
+    WriteFields(output, fServerInfo, fInitialGroup, fAwayFlags);
 }
 
 void tRequestChatServerInfo::tRequestChatServerInfoResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fServerInfo >> fInitialGroup >> fAwayFlags;
+    ReadFields(input, fServerInfo, fInitialGroup, fAwayFlags);
 }
 
 }  // namespace nStoredProcedureArguments

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -19,13 +20,13 @@ tBidRequest::tBidResponse::~tBidResponse() = default;
 void tBidRequest::tBidResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fAuctionItem << fCharacterID << fRace << fBidOutcome;
+    WriteFields(output, fAuctionItem, fCharacterID, fRace, fBidOutcome);
 }
 
 void tBidRequest::tBidResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fAuctionItem >> fCharacterID >> fRace >> fBidOutcome;
+    ReadFields(input, fAuctionItem, fCharacterID, fRace, fBidOutcome);
 }
 
 void tBidRequest::tBidResponse::HideBidFrom(const nDatabase::tID& viewer)
@@ -56,13 +57,13 @@ tBidRequest::~tBidRequest() = default;
 void tBidRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fShipID << fCharacterID << fRace << fIncrementKind << fBaseValueFactor << fClassTypeRates;
+    WriteFields(output, fShipID, fCharacterID, fRace, fIncrementKind, fBaseValueFactor, fClassTypeRates);
 }
 
 void tBidRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fShipID >> fCharacterID >> fRace >> fIncrementKind >> fBaseValueFactor >> fClassTypeRates;
+    ReadFields(input, fShipID, fCharacterID, fRace, fIncrementKind, fBaseValueFactor, fClassTypeRates);
 }
 
 }  // namespace nStoredProcedureArguments

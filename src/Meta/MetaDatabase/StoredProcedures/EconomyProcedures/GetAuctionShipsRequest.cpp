@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RecordBodySizes.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -10,13 +11,13 @@ tGetAuctionShipsRequest::tGetAuctionShipsResponse::~tGetAuctionShipsResponse() =
 void tGetAuctionShipsRequest::tGetAuctionShipsResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fAuctionItems;
+    WriteFields(output, fAuctionItems);
 }
 
 void tGetAuctionShipsRequest::tGetAuctionShipsResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fAuctionItems;
+    ReadFields(input, fAuctionItems);
 }
 
 void tGetAuctionShipsRequest::tGetAuctionShipsResponse::HideBidsFrom(const nDatabase::tID& viewer)
@@ -46,13 +47,13 @@ tGetAuctionShipsRequest::~tGetAuctionShipsRequest() = default;
 void tGetAuctionShipsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fCharacterID << fBaseValueFactor << fClassTypeRates;
+    WriteFields(output, fCharacterID, fBaseValueFactor, fClassTypeRates);
 }
 
 void tGetAuctionShipsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fCharacterID >> fBaseValueFactor >> fClassTypeRates;
+    ReadFields(input, fCharacterID, fBaseValueFactor, fClassTypeRates);
 }
 
 }  // namespace nStoredProcedureArguments

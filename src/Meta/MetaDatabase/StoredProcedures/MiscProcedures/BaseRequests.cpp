@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/BaseRequests.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -8,24 +9,24 @@ tRequestPlaceBase::~tRequestPlaceBase() = default;
 
 void tRequestPlaceBase::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fCharacterID << fShipID << fBaseType;
+    WriteFields(output, fCharacterID, fShipID, fBaseType);
 }
 
 void tRequestPlaceBase::ReadBody(nDataStore::tInput& input)
 {
-    input >> fCharacterID >> fShipID >> fBaseType;
+    ReadFields(input, fCharacterID, fShipID, fBaseType);
 }
 
 tRequestRemoveBase::~tRequestRemoveBase() = default;
 
 void tRequestRemoveBase::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fPosition << fBaseType << fEmpire;
+    WriteFields(output, fPosition, fBaseType, fEmpire);
 }
 
 void tRequestRemoveBase::ReadBody(nDataStore::tInput& input)
 {
-    input >> fPosition >> fBaseType >> fEmpire;
+    ReadFields(input, fPosition, fBaseType, fEmpire);
 }
 
 }  // namespace nStoredProcedureArguments

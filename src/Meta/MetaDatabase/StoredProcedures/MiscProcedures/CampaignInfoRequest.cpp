@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/CampaignInfoRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -10,13 +11,13 @@ tCampaignInfoRequest::tCampaignInfoResponse::~tCampaignInfoResponse() = default;
 void tCampaignInfoRequest::tCampaignInfoResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fCampaignInfo;
+    WriteFields(output, fCampaignInfo);
 }
 
 void tCampaignInfoRequest::tCampaignInfoResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fCampaignInfo;
+    ReadFields(input, fCampaignInfo);
 }
 
 }  // namespace nStoredProcedureArguments

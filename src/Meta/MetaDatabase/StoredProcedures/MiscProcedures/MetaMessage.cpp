@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/MetaMessage.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 #include <utility>
@@ -13,10 +14,10 @@ tMetaMessage::~tMetaMessage() = default;
 
 void tMetaMessage::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fText << fRecipientID << fType;
+    nStoredProcedureArguments::WriteFields(output, fText, fRecipientID, fType);
 }
 
 void tMetaMessage::ReadBody(nDataStore::tInput& input)
 {
-    input >> fText >> fRecipientID >> fType;
+    nStoredProcedureArguments::ReadFields(input, fText, fRecipientID, fType);
 }

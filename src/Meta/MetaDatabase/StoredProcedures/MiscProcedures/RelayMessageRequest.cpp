@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -8,12 +9,12 @@ tRelayMessageRequest::~tRelayMessageRequest() = default;
 
 void tRelayMessageRequest::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fMessage;
+    WriteFields(output, fMessage);
 }
 
 void tRelayMessageRequest::ReadBody(nDataStore::tInput& input)
 {
-    input >> fMessage;
+    ReadFields(input, fMessage);
 }
 
 }  // namespace nStoredProcedureArguments

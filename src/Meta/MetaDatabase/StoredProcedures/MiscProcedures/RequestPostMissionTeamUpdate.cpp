@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RequestPostMissionTeamUpdate.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -17,14 +18,14 @@ tRequestPostMissionTeamUpdate::~tRequestPostMissionTeamUpdate() = default;
 
 void tRequestPostMissionTeamUpdate::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fCharacterID << fIsAI << fShips << fPosition.GetX() << fPosition.GetY() << fEmpire;
+    WriteFields(output, fCharacterID, fIsAI, fShips, fPosition.GetX(), fPosition.GetY(), fEmpire);
 }
 
 void tRequestPostMissionTeamUpdate::ReadBody(nDataStore::tInput& input)
 {
     uint32_t column = 0;
     uint32_t row = 0;
-    input >> fCharacterID >> fIsAI >> fShips >> column >> row >> fEmpire;
+    ReadFields(input, fCharacterID, fIsAI, fShips, column, row, fEmpire);
     fPosition = tCompressedPosition(column, row);
 }
 

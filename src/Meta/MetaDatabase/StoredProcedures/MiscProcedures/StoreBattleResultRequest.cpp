@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/StoreBattleResultRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -8,12 +9,12 @@ tStoreBattleResultRequest::~tStoreBattleResultRequest() = default;
 
 void tStoreBattleResultRequest::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fBattle;
+    WriteFields(output, fBattle);
 }
 
 void tStoreBattleResultRequest::ReadBody(nDataStore::tInput& input)
 {
-    input >> fBattle;
+    ReadFields(input, fBattle);
 }
 
 }  // namespace nStoredProcedureArguments

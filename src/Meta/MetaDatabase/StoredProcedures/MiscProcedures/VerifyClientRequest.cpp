@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerifyClientRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -10,13 +11,13 @@ tVerifyClientRequest::tVerifyClientRequestResponse::~tVerifyClientRequestRespons
 void tVerifyClientRequest::tVerifyClientRequestResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fStatus << fMessage;
+    WriteFields(output, fStatus, fMessage);
 }
 
 void tVerifyClientRequest::tVerifyClientRequestResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fStatus >> fMessage;
+    ReadFields(input, fStatus, fMessage);
 }
 
 tVerifyClientRequest::tVerifyClientRequest() = default;
@@ -32,13 +33,13 @@ tVerifyClientRequest::~tVerifyClientRequest() = default;
 void tVerifyClientRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fVerification;
+    WriteFields(output, fVerification);
 }
 
 void tVerifyClientRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fVerification;
+    ReadFields(input, fVerification);
 }
 
 }  // namespace nStoredProcedureArguments

@@ -11,13 +11,13 @@ tAddPreparedMissionRequest::tAddPreparedMissionResponse::~tAddPreparedMissionRes
 void tAddPreparedMissionRequest::tAddPreparedMissionResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fPreparedMissions;
+    WriteFields(output, fPreparedMissions);
 }
 
 void tAddPreparedMissionRequest::tAddPreparedMissionResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fPreparedMissions;
+    ReadFields(input, fPreparedMissions);
 }
 
 tAddPreparedMissionRequest::tAddPreparedMissionRequest() = default;
@@ -35,14 +35,14 @@ tAddPreparedMissionRequest::~tAddPreparedMissionRequest() = default;
 void tAddPreparedMissionRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fPreparedMissions << fOnlyIfNone;
+    WriteFields(output, fPreparedMissions, fOnlyIfNone);
 }
 
 void tAddPreparedMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
     if (TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine}))
-        input >> fPreparedMissions >> fOnlyIfNone;
+        ReadFields(input, fPreparedMissions, fOnlyIfNone);
 }
 
 }  // namespace nStoredProcedureArguments

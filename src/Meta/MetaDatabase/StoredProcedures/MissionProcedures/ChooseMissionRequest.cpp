@@ -17,12 +17,12 @@ tChooseMissionRequest::tMissionSelection::~tMissionSelection() = default;
 
 void tChooseMissionRequest::tMissionSelection::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fDescription << fSelectable;
+    WriteFields(output, fDescription, fSelectable);
 }
 
 void tChooseMissionRequest::tMissionSelection::ReadBody(nDataStore::tInput& input)
 {
-    input >> fDescription >> fSelectable;
+    ReadFields(input, fDescription, fSelectable);
 }
 
 tChooseMissionRequest::tChooseMissionResponse::tChooseMissionResponse() = default;
@@ -39,13 +39,13 @@ tChooseMissionRequest::tChooseMissionResponse::~tChooseMissionResponse() = defau
 void tChooseMissionRequest::tChooseMissionResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fChoice << fCharacterID << fAccepted;
+    WriteFields(output, fChoice, fCharacterID, fAccepted);
 }
 
 void tChooseMissionRequest::tChooseMissionResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fChoice >> fCharacterID >> fAccepted;
+    ReadFields(input, fChoice, fCharacterID, fAccepted);
 }
 
 tChooseMissionRequest::tChooseMissionRequest()
@@ -67,7 +67,7 @@ tChooseMissionRequest::~tChooseMissionRequest() = default;
 void tChooseMissionRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fMissionSelections << fResponseWait << fDrafted;
+    WriteFields(output, fMissionSelections, fResponseWait, fDrafted);
 }
 
 void tChooseMissionRequest::ReadBody(nDataStore::tInput& input)
@@ -78,16 +78,16 @@ void tChooseMissionRequest::ReadBody(nDataStore::tInput& input)
         return;
     switch (*version) {
     case 0:
-        input >> fMissionSelections;
+        ReadFields(input, fMissionSelections);
         fResponseWait = kDefaultResponseWait;
         fDrafted = false;
         break;
     case 1:
-        input >> fMissionSelections >> fResponseWait;
+        ReadFields(input, fMissionSelections, fResponseWait);
         fDrafted = false;
         break;
     default:
-        input >> fMissionSelections >> fResponseWait >> fDrafted;
+        ReadFields(input, fMissionSelections, fResponseWait, fDrafted);
         break;
     }
 }

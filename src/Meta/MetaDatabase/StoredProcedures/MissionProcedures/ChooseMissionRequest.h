@@ -34,6 +34,8 @@ class tChooseMissionRequest : public nSwitch::tRequestWithResponse {
         QV_CLASS_KEY(tMissionSelection, ".?AVtMissionSelection@tChooseMissionRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
+        // An empty description and the flag.
+        static constexpr uint32_t kLeastBodySize = 5;
 
         tMissionSelection() : tStreamable(kVersion) {}
         tMissionSelection(std::string description, bool selectable);

@@ -11,13 +11,13 @@ tExistPreparedMissionRequest::tExistPreparedMissionResponse::~tExistPreparedMiss
 void tExistPreparedMissionRequest::tExistPreparedMissionResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fExists;
+    WriteFields(output, fExists);
 }
 
 void tExistPreparedMissionRequest::tExistPreparedMissionResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fExists;
+    ReadFields(input, fExists);
 }
 
 tExistPreparedMissionRequest::tExistPreparedMissionRequest() = default;
@@ -34,14 +34,14 @@ tExistPreparedMissionRequest::~tExistPreparedMissionRequest() = default;
 void tExistPreparedMissionRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fID << fByCharacterID;
+    WriteFields(output, fID, fByCharacterID);
 }
 
 void tExistPreparedMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
     if (TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine}))
-        input >> fID >> fByCharacterID;
+        ReadFields(input, fID, fByCharacterID);
 }
 
 }  // namespace nStoredProcedureArguments

@@ -11,13 +11,13 @@ tGetPreparedMissionRequest::tGetPreparedMissionResponse::~tGetPreparedMissionRes
 void tGetPreparedMissionRequest::tGetPreparedMissionResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fPreparedMissions;
+    WriteFields(output, fPreparedMissions);
 }
 
 void tGetPreparedMissionRequest::tGetPreparedMissionResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fPreparedMissions;
+    ReadFields(input, fPreparedMissions);
 }
 
 tGetPreparedMissionRequest::tGetPreparedMissionRequest() = default;
@@ -34,14 +34,14 @@ tGetPreparedMissionRequest::~tGetPreparedMissionRequest() = default;
 void tGetPreparedMissionRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fCharacterID << fForUpdate;
+    WriteFields(output, fCharacterID, fForUpdate);
 }
 
 void tGetPreparedMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
     if (TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine}))
-        input >> fCharacterID >> fForUpdate;
+        ReadFields(input, fCharacterID, fForUpdate);
 }
 
 }  // namespace nStoredProcedureArguments

@@ -19,14 +19,14 @@ tKillPreparedMissionRequest::~tKillPreparedMissionRequest() = default;
 void tKillPreparedMissionRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fByCharacterID << fID;
+    WriteFields(output, fByCharacterID, fID);
 }
 
 void tKillPreparedMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
     if (TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine}))
-        input >> fByCharacterID >> fID;
+        ReadFields(input, fByCharacterID, fID);
 }
 
 }  // namespace nStoredProcedureArguments

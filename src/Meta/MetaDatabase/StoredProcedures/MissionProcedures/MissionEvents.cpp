@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -8,48 +9,48 @@ tMissionMatchEvent::~tMissionMatchEvent() = default;
 
 void tMissionMatchEvent::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fCharacterID << fReason;
+    WriteFields(output, fCharacterID, fReason);
 }
 
 void tMissionMatchEvent::ReadBody(nDataStore::tInput& input)
 {
-    input >> fCharacterID >> fReason;
+    ReadFields(input, fCharacterID, fReason);
 }
 
 tForfeitEvent::~tForfeitEvent() = default;
 
 void tForfeitEvent::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fCharID << fHex;
+    WriteFields(output, fCharID, fHex);
 }
 
 void tForfeitEvent::ReadBody(nDataStore::tInput& input)
 {
-    input >> fCharID >> fHex;
+    ReadFields(input, fCharID, fHex);
 }
 
 tClearMissionEvent::~tClearMissionEvent() = default;
 
 void tClearMissionEvent::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fCharacterID;
+    WriteFields(output, fCharacterID);
 }
 
 void tClearMissionEvent::ReadBody(nDataStore::tInput& input)
 {
-    input >> fCharacterID;
+    ReadFields(input, fCharacterID);
 }
 
 tDisplayCampaignEvent::~tDisplayCampaignEvent() = default;
 
 void tDisplayCampaignEvent::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fEventType << fEmpire;
+    WriteFields(output, fEventType, fEmpire);
 }
 
 void tDisplayCampaignEvent::ReadBody(nDataStore::tInput& input)
 {
-    input >> fEventType >> fEmpire;
+    ReadFields(input, fEventType, fEmpire);
 }
 
 }  // namespace nStoredProcedureArguments

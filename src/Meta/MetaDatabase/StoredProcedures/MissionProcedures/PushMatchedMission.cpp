@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 #include "common/Debug/Validate.h"
 
@@ -18,18 +19,18 @@ tPushMatchedMission::tResponse::~tResponse() = default;
 
 void tPushMatchedMission::tResponse::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fAccepted << fReplyMessageID;
+    WriteFields(output, fAccepted, fReplyMessageID);
     if (HasValidReplyAddress())
-        output << *fReplyAddress;
+        WriteFields(output, *fReplyAddress);
     else
-        output << nSwitch::tAddress();
-    output << fCharacterID;
+        WriteFields(output, nSwitch::tAddress());
+    WriteFields(output, fCharacterID);
 }
 
 void tPushMatchedMission::tResponse::ReadBody(nDataStore::tInput& input)
 {
     tRefPtr<nSwitch::tAddress> address(new nSwitch::tAddress);
-    input >> fAccepted >> fReplyMessageID >> *address >> fCharacterID;
+    ReadFields(input, fAccepted, fReplyMessageID, *address, fCharacterID);
     fReplyAddress = std::move(address);
 }
 
@@ -46,7 +47,7 @@ tPushMatchedMission::~tPushMatchedMission() = default;
 void tPushMatchedMission::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fMatchedMission;
+    WriteFields(output, fMatchedMission);
 }
 
 void tPushMatchedMission::ReadBody(nDataStore::tInput& input)
@@ -54,11 +55,11 @@ void tPushMatchedMission::ReadBody(nDataStore::tInput& input)
     tRequestWithResponse::ReadBody(input);
     switch (GetVersion()) {
     case 0:
-        input >> fMatchedMission;
+        ReadFields(input, fMatchedMission);
         fReadyWait = kDefaultReadyWait;
         break;
     case 1:
-        input >> fMatchedMission >> fReadyWait;
+        ReadFields(input, fMatchedMission, fReadyWait);
         break;
     default:
         // Reported; the version stays as it came.

@@ -30,12 +30,12 @@ void tReadyToPlayRequest::tResponse::KeepOwnResults()
 
 void tReadyToPlayRequest::tResponse::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fCharacterID << fCharacterName << fWasHost << fMissionCompleteResults;
+    WriteFields(output, fCharacterID, fCharacterName, fWasHost, fMissionCompleteResults);
 }
 
 void tReadyToPlayRequest::tResponse::ReadBody(nDataStore::tInput& input)
 {
-    input >> fCharacterID >> fCharacterName >> fWasHost >> fMissionCompleteResults;
+    ReadFields(input, fCharacterID, fCharacterName, fWasHost, fMissionCompleteResults);
 }
 
 tReadyToPlayRequest::tReadyToPlayRequest()
@@ -55,7 +55,7 @@ tReadyToPlayRequest::~tReadyToPlayRequest() = default;
 void tReadyToPlayRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fStatus << fCharacterIDs;
+    WriteFields(output, fStatus, fCharacterIDs);
 }
 
 void tReadyToPlayRequest::ReadBody(nDataStore::tInput& input)
@@ -66,11 +66,11 @@ void tReadyToPlayRequest::ReadBody(nDataStore::tInput& input)
         return;
     switch (*version) {
     case 0:
-        input >> fStatus;
+        ReadFields(input, fStatus);
         fCharacterIDs.clear();
         break;
     default:
-        input >> fStatus >> fCharacterIDs;
+        ReadFields(input, fStatus, fCharacterIDs);
         break;
     }
 }

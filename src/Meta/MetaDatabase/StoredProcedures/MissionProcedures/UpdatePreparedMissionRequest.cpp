@@ -19,14 +19,14 @@ tUpdatePreparedMissionRequest::~tUpdatePreparedMissionRequest() = default;
 void tUpdatePreparedMissionRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fPreparedMissions;
+    WriteFields(output, fPreparedMissions);
 }
 
 void tUpdatePreparedMissionRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
     if (TakeKnownVersion(*this, kVersion, {kSource, kUnknownVersionLine}))
-        input >> fPreparedMissions;
+        ReadFields(input, fPreparedMissions);
 }
 
 }  // namespace nStoredProcedureArguments

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RecordBodySizes.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -10,13 +11,13 @@ tGetNewsRequest::tGetNewsResponse::~tGetNewsResponse() = default;
 void tGetNewsRequest::tGetNewsResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fNewsStories;
+    WriteFields(output, fNewsStories);
 }
 
 void tGetNewsRequest::tGetNewsResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fNewsStories;
+    ReadFields(input, fNewsStories);
 }
 
 tGetNewsRequest::tGetNewsRequest() = default;
@@ -32,13 +33,13 @@ tGetNewsRequest::~tGetNewsRequest() = default;
 void tGetNewsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fNewsID;
+    WriteFields(output, fNewsID);
 }
 
 void tGetNewsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fNewsID;
+    ReadFields(input, fNewsID);
 }
 
 }  // namespace nStoredProcedureArguments

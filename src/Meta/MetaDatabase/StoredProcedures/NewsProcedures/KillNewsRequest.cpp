@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/KillNewsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -8,12 +9,12 @@ tKillNewsRequest::~tKillNewsRequest() = default;
 
 void tKillNewsRequest::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fTime;
+    WriteFields(output, fTime);
 }
 
 void tKillNewsRequest::ReadBody(nDataStore::tInput& input)
 {
-    input >> fTime;
+    ReadFields(input, fTime);
 }
 
 }  // namespace nStoredProcedureArguments

@@ -17,13 +17,13 @@ tReportNewsRequest::tReportNewsRequestResponse::~tReportNewsRequestResponse() = 
 void tReportNewsRequest::tReportNewsRequestResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fNewsStory;
+    WriteFields(output, fNewsStory);
 }
 
 void tReportNewsRequest::tReportNewsRequestResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fNewsStory;
+    ReadFields(input, fNewsStory);
 }
 
 tReportNewsRequest::tReportNewsRequest() = default;
@@ -40,13 +40,13 @@ tReportNewsRequest::~tReportNewsRequest() = default;
 
 void tReportNewsRequest::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fNewsStory;
+    WriteFields(output, fNewsStory);
     WriteHeaderAfterField(output, *this);
 }
 
 void tReportNewsRequest::ReadBody(nDataStore::tInput& input)
 {
-    input >> fNewsStory;
+    ReadFields(input, fNewsStory);
     ReadHeaderAfterField(input, *this);
 }
 

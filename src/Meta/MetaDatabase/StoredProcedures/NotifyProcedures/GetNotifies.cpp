@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/GetNotifies.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RecordBodySizes.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -15,13 +16,13 @@ tGetNotifies::tGetNotifiesResponse::~tGetNotifiesResponse() = default;
 void tGetNotifies::tGetNotifiesResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fNotifies;
+    WriteFields(output, fNotifies);
 }
 
 void tGetNotifies::tGetNotifiesResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fNotifies;
+    ReadFields(input, fNotifies);
 }
 
 }  // namespace nStoredProcedureArguments

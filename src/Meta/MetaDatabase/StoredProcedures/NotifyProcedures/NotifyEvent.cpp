@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -8,12 +9,12 @@ tNotifyEvent::~tNotifyEvent() = default;
 
 void tNotifyEvent::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fCategory << fNotifyEvent << fExtraID;
+    WriteFields(output, fCategory, fNotifyEvent, fExtraID);
 }
 
 void tNotifyEvent::ReadBody(nDataStore::tInput& input)
 {
-    input >> fCategory >> fNotifyEvent >> fExtraID;
+    ReadFields(input, fCategory, fNotifyEvent, fExtraID);
 }
 
 }  // namespace nStoredProcedureArguments

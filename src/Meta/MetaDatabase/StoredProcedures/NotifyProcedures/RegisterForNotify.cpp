@@ -16,13 +16,13 @@ tRegisterForNotify::tRegisterForNotifyResponse::~tRegisterForNotifyResponse() = 
 void tRegisterForNotify::tRegisterForNotifyResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fNotify;
+    WriteFields(output, fNotify);
 }
 
 void tRegisterForNotify::tRegisterForNotifyResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fNotify;
+    ReadFields(input, fNotify);
 }
 
 tRegisterForNotify::tRegisterForNotify() = default;
@@ -39,13 +39,13 @@ tRegisterForNotify::~tRegisterForNotify() = default;
 
 void tRegisterForNotify::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fNotify;
+    WriteFields(output, fNotify);
     WriteHeaderAfterField(output, *this);
 }
 
 void tRegisterForNotify::ReadBody(nDataStore::tInput& input)
 {
-    input >> fNotify;
+    ReadFields(input, fNotify);
     ReadHeaderAfterField(input, *this);
 }
 

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 #include <utility>
@@ -19,13 +20,13 @@ tCreateShipsRequest::tCreateShipsResponse::~tCreateShipsResponse() = default;
 void tCreateShipsRequest::tCreateShipsResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fShipIDs << fOwnerID;
+    WriteFields(output, fShipIDs, fOwnerID);
 }
 
 void tCreateShipsRequest::tCreateShipsResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fShipIDs >> fOwnerID;
+    ReadFields(input, fShipIDs, fOwnerID);
 }
 
 tCreateShipsRequest::tCreateShipsRequest() = default;
@@ -42,13 +43,13 @@ tCreateShipsRequest::~tCreateShipsRequest() = default;
 void tCreateShipsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fRace << fParams << fOwnerID;
+    WriteFields(output, fRace, fParams, fOwnerID);
 }
 
 void tCreateShipsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fRace >> fParams >> fOwnerID;
+    ReadFields(input, fRace, fParams, fOwnerID);
 }
 
 }  // namespace nStoredProcedureArguments

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -10,13 +11,13 @@ tGetShipsRequest::tGetShipsResponse::~tGetShipsResponse() = default;
 void tGetShipsRequest::tGetShipsResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fShips;
+    WriteFields(output, fShips);
 }
 
 void tGetShipsRequest::tGetShipsResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fShips;
+    ReadFields(input, fShips);
 }
 
 tGetShipsRequest::tGetShipsRequest() = default;
@@ -43,13 +44,13 @@ tGetShipsRequest::~tGetShipsRequest() = default;
 void tGetShipsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fShipIDs;
+    WriteFields(output, fShipIDs);
 }
 
 void tGetShipsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fShipIDs;
+    ReadFields(input, fShipIDs);
 }
 
 }  // namespace nStoredProcedureArguments

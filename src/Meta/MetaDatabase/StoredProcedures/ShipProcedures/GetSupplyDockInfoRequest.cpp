@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -24,13 +25,13 @@ tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse::~tGetSupplyDockInfoRespon
 void tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fInfo;
+    WriteFields(output, fInfo);
 }
 
 void tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fInfo;
+    ReadFields(input, fInfo);
 }
 
 tGetSupplyDockInfoRequest::tGetSupplyDockInfoRequest() = default;
@@ -46,13 +47,13 @@ tGetSupplyDockInfoRequest::~tGetSupplyDockInfoRequest() = default;
 void tGetSupplyDockInfoRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fCharacterID;
+    WriteFields(output, fCharacterID);
 }
 
 void tGetSupplyDockInfoRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fCharacterID;
+    ReadFields(input, fCharacterID);
 }
 
 }  // namespace nStoredProcedureArguments

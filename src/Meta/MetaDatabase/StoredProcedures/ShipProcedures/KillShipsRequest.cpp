@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/KillShipsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 #include <utility>
@@ -12,13 +13,13 @@ tKillShipsRequest::tKillShipsResponse::~tKillShipsResponse() = default;
 void tKillShipsRequest::tKillShipsResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fShipIDs;
+    WriteFields(output, fShipIDs);
 }
 
 void tKillShipsRequest::tKillShipsResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fShipIDs;
+    ReadFields(input, fShipIDs);
 }
 
 tKillShipsRequest::tKillShipsRequest() = default;
@@ -34,13 +35,13 @@ tKillShipsRequest::~tKillShipsRequest() = default;
 void tKillShipsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fOwnerID << fShipIDs;
+    WriteFields(output, fOwnerID, fShipIDs);
 }
 
 void tKillShipsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fOwnerID >> fShipIDs;
+    ReadFields(input, fOwnerID, fShipIDs);
 }
 
 }  // namespace nStoredProcedureArguments

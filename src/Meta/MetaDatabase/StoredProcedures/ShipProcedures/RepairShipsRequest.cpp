@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RepairShipsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 #include "common/Debug/Exception.h"
 #include "common/Debug/SourceFile.h"
@@ -28,13 +29,13 @@ tRepairShipsRequest::~tRepairShipsRequest() = default;
 void tRepairShipsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fCharacterID << fShipIDs << fRepairRates;
+    WriteFields(output, fCharacterID, fShipIDs, fRepairRates);
 }
 
 void tRepairShipsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fCharacterID >> fShipIDs >> fRepairRates;
+    ReadFields(input, fCharacterID, fShipIDs, fRepairRates);
 }
 
 double tRepairShipsRequest::GetRepairRate(const nDatabase::tID& shipID) const

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RequestAssignShip.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -20,13 +21,13 @@ tRequestAssignShip::~tRequestAssignShip() = default;
 void tRequestAssignShip::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fCharacterID << fPoliticalControl << fMinimumBPV << fMaximumBPV << fEmpireEconomicBonus;
+    WriteFields(output, fCharacterID, fPoliticalControl, fMinimumBPV, fMaximumBPV, fEmpireEconomicBonus);
 }
 
 void tRequestAssignShip::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fCharacterID >> fPoliticalControl >> fMinimumBPV >> fMaximumBPV >> fEmpireEconomicBonus;
+    ReadFields(input, fCharacterID, fPoliticalControl, fMinimumBPV, fMaximumBPV, fEmpireEconomicBonus);
 }
 
 }  // namespace nStoredProcedureArguments

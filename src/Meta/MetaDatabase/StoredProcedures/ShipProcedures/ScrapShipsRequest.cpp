@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/ScrapShipsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -10,13 +11,13 @@ tScrapShipsRequest::tScrapShipsResponse::~tScrapShipsResponse() = default;
 void tScrapShipsRequest::tScrapShipsResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fShipIDs;
+    WriteFields(output, fShipIDs);
 }
 
 void tScrapShipsRequest::tScrapShipsResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fShipIDs;
+    ReadFields(input, fShipIDs);
 }
 
 tScrapShipsRequest::tScrapShipsRequest() = default;
@@ -31,13 +32,13 @@ tScrapShipsRequest::~tScrapShipsRequest() = default;
 void tScrapShipsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fCurrentTurn << fMaximumAge;
+    WriteFields(output, fCurrentTurn, fMaximumAge);
 }
 
 void tScrapShipsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fCurrentTurn >> fMaximumAge;
+    ReadFields(input, fCurrentTurn, fMaximumAge);
 }
 
 }  // namespace nStoredProcedureArguments

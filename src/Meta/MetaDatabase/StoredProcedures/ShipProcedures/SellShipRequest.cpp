@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SellShipRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RecordBodySizes.h"
 #include "common/DataStore/Encoding.h"
 #include "common/Debug/SourceFile.h"
 
@@ -25,13 +26,13 @@ tSellShipRequest::tSellShipResponse::~tSellShipResponse() = default;
 void tSellShipRequest::tSellShipResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fShipID;
+    WriteFields(output, fShipID);
 }
 
 void tSellShipRequest::tSellShipResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fShipID;
+    ReadFields(input, fShipID);
 }
 
 tSellShipRequest::tSellShipRequest() = default;
@@ -56,13 +57,13 @@ tSellShipRequest::~tSellShipRequest() = default;
 void tSellShipRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fReserved << fShipID << fCharacterID << fTradeInRates << fRepairRates << fItemRates;
+    WriteFields(output, fReserved, fShipID, fCharacterID, fTradeInRates, fRepairRates, fItemRates);
 }
 
 void tSellShipRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fReserved >> fShipID >> fCharacterID >> fTradeInRates >> fRepairRates >> fItemRates;
+    ReadFields(input, fReserved, fShipID, fCharacterID, fTradeInRates, fRepairRates, fItemRates);
 }
 
 double tSellShipRequest::GetTradeInRate(const nDatabase::tID& shipID) const

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/StoreShipsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 #include <utility>
@@ -18,13 +19,13 @@ tStoreShipsRequest::tStoreShipsResponse::~tStoreShipsResponse() = default;
 void tStoreShipsRequest::tStoreShipsResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fShips << fOwnerID;
+    WriteFields(output, fShips, fOwnerID);
 }
 
 void tStoreShipsRequest::tStoreShipsResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fShips >> fOwnerID;
+    ReadFields(input, fShips, fOwnerID);
 }
 
 tStoreShipsRequest::tStoreShipsRequest() = default;
@@ -40,13 +41,13 @@ tStoreShipsRequest::~tStoreShipsRequest() = default;
 void tStoreShipsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fShips << fOwnerID;
+    WriteFields(output, fShips, fOwnerID);
 }
 
 void tStoreShipsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fShips >> fOwnerID;
+    ReadFields(input, fShips, fOwnerID);
 }
 
 }  // namespace nStoredProcedureArguments

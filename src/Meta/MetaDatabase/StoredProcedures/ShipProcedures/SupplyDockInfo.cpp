@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SupplyDockInfo.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RecordBodySizes.h"
 #include "common/DataStore/Encoding.h"
 
 tSupplyDockInfo::tSupplyDockInfo(const std::vector<tShip>& ships,
@@ -15,10 +16,10 @@ tSupplyDockInfo::~tSupplyDockInfo() = default;
 
 void tSupplyDockInfo::WriteBody(nDataStore::tOutput& output) const
 {
-    output << fShips << fRepairRates << fTradeInRates << fItemRates;
+    nStoredProcedureArguments::WriteFields(output, fShips, fRepairRates, fTradeInRates, fItemRates);
 }
 
 void tSupplyDockInfo::ReadBody(nDataStore::tInput& input)
 {
-    input >> fShips >> fRepairRates >> fTradeInRates >> fItemRates;
+    nStoredProcedureArguments::ReadFields(input, fShips, fRepairRates, fTradeInRates, fItemRates);
 }

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RecordBodySizes.h"
 #include "common/DataStore/Encoding.h"
 #include "common/Debug/SourceFile.h"
 
@@ -18,13 +19,13 @@ tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse::~tTransaction
 void tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fShips;
+    WriteFields(output, fShips);
 }
 
 void tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fShips;
+    ReadFields(input, fShips);
 }
 
 tTransactionUpdateStoresRequest::tTransactionUpdateStoresRequest() = default;
@@ -54,13 +55,13 @@ tTransactionUpdateStoresRequest::~tTransactionUpdateStoresRequest() = default;
 void tTransactionUpdateStoresRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fCharacterID << fShipIDs << fShipNames << fStoresStates << fItemRates << fTime;
+    WriteFields(output, fCharacterID, fShipIDs, fShipNames, fStoresStates, fItemRates, fTime);
 }
 
 void tTransactionUpdateStoresRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fCharacterID >> fShipIDs >> fShipNames >> fStoresStates >> fItemRates >> fTime;
+    ReadFields(input, fCharacterID, fShipIDs, fShipNames, fStoresStates, fItemRates, fTime);
 }
 
 void tTransactionUpdateStoresRequest::GetShipName(std::string& name, const nDatabase::tID& shipID) const

@@ -1,5 +1,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 
+#include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/DataStore/Encoding.h"
 
 namespace nStoredProcedureArguments {
@@ -13,13 +14,13 @@ tUpdateShipsRequest::tUpdateShipsResponse::~tUpdateShipsResponse() = default;
 void tUpdateShipsRequest::tUpdateShipsResponse::WriteBody(nDataStore::tOutput& output) const
 {
     tResponse::WriteBody(output);
-    output << fShipIDs << fShips;
+    WriteFields(output, fShipIDs, fShips);
 }
 
 void tUpdateShipsRequest::tUpdateShipsResponse::ReadBody(nDataStore::tInput& input)
 {
     tResponse::ReadBody(input);
-    input >> fShipIDs >> fShips;
+    ReadFields(input, fShipIDs, fShips);
 }
 
 tUpdateShipsRequest::tUpdateShipsRequest() = default;
@@ -48,13 +49,14 @@ void tUpdateShipsRequest::AddShipUpdates(const std::vector<tShip>& ships)
 void tUpdateShipsRequest::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    output << fUpdates;
+    WriteFields(output, fUpdates);
 }
 
 void tUpdateShipsRequest::ReadBody(nDataStore::tInput& input)
 {
     tRequestWithResponse::ReadBody(input);
-    input >> fUpdates;
+    // The id, the lock id and an empty state.
+    ReadList(input, fUpdates, 4 + 4 + 4);
 }
 
 }  // namespace nStoredProcedureArguments
