@@ -247,3 +247,18 @@ INSTANTIATE_TEST_SUITE_P(Counts, HugeCountTest, testing::ValuesIn(kHugeCountCase
                          });
 
 }  // namespace
+
+namespace {
+
+TEST(ShipRecordsTest, ASupplyDockOfferWritesItsMapsInIDOrder)
+{
+    const tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse answer({}, {{tID(12), 1.0}, {tID(5), 0.5}},
+                                                                       {{tID(5), 2.0}}, {});
+    EXPECT_EQ(Written(answer.GetSupplyDockInfo(), 0),
+              Hex("00000000 | 02000000 05000000 000000000000E03F 0C000000 000000000000F03F | "
+                  "01000000 05000000 0000000000000040 | 00000000"));
+    tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse copy(answer.GetSupplyDockInfo());
+    EXPECT_EQ(copy.GetTradeInRates().at(tID(5)), 2.0);
+}
+
+}  // namespace
