@@ -261,10 +261,8 @@ inline std::unique_ptr<tBidRequest> Bid()
 inline std::unique_ptr<tBidRequest::tBidResponse> BidAnswer()
 {
     const std::unique_ptr<tAuctionItem> item = Item();
-    auto answer =
-        std::make_unique<tBidRequest::tBidResponse>(*Bid(), item.get(), tID(7), 2, tBidRequest::tBidResponse::kOutbid);
-    answer->SetResult(0);
-    return answer;
+    return std::make_unique<tBidRequest::tBidResponse>(nSwitch::tResponse::kSuccess, item.get(), tID(7), 2,
+                                                       tBidRequest::tBidResponse::kOutbid);
 }
 
 inline std::unique_ptr<tCloseBidsRequest> CloseBids()

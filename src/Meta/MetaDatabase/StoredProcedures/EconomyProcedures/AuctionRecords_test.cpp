@@ -65,12 +65,12 @@ TEST(AuctionRecordsTest, AListingsItemsAreInAscendingShipOrder)
 
 TEST(AuctionRecordsTest, ABidAnswerWithoutAnItemHasAnEmptyOne)
 {
-    const tBidRequest bid(Address(), 4, tID(7), tID(9), 2, 1);
-    const tBidRequest::tBidResponse answer(bid, nullptr, tID(9), 2, tBidRequest::tBidResponse::kRefused);
+    const tBidRequest::tBidResponse answer(2, nullptr, tID(9), 2, tBidRequest::tBidResponse::kRefused);
+    EXPECT_EQ(answer.GetResult(), 2u);
     EXPECT_EQ(answer.GetAuctionItem().GetItemID(), tID());
     EXPECT_EQ(answer.GetCharacterID(), tID(9));
     const tAuctionItem item = BidItem();
-    const tBidRequest::tBidResponse withItem(bid, &item, tID(9), 2, tBidRequest::tBidResponse::kOutbid);
+    const tBidRequest::tBidResponse withItem(0, &item, tID(9), 2, tBidRequest::tBidResponse::kOutbid);
     EXPECT_EQ(withItem.GetAuctionItem().GetItemID(), tID(9));
 }
 
@@ -96,7 +96,7 @@ TEST(AuctionRecordsTest, AListingHidesEveryOtherBidderFromTheViewer)
 TEST(AuctionRecordsTest, ABidAnswerHidesAnotherBidder)
 {
     const tAuctionItem item = BidItem();
-    tBidRequest::tBidResponse answer(tBidRequest(), &item, tID(22), 2, tBidRequest::tBidResponse::kOutbid);
+    tBidRequest::tBidResponse answer(0, &item, tID(22), 2, tBidRequest::tBidResponse::kOutbid);
     answer.HideBidFrom(tID(22));
     EXPECT_EQ(answer.GetAuctionItem().GetBidOwnerID(), tID());
 }

@@ -7,10 +7,11 @@ namespace nStoredProcedureArguments {
 
 tBidRequest::tBidResponse::tBidResponse() = default;
 
-tBidRequest::tBidResponse::tBidResponse(const tBidRequest&, const tAuctionItem* item,
-                                        const nDatabase::tID& characterID, uint32_t race, uint32_t bidOutcome)
+tBidRequest::tBidResponse::tBidResponse(uint32_t result, const tAuctionItem* item, const nDatabase::tID& characterID,
+                                        uint32_t race, uint32_t bidOutcome)
     : fCharacterID(characterID), fRace(race), fBidOutcome(bidOutcome)
 {
+    SetResult(result);
     if (item != nullptr)
         fAuctionItem = *item;
 }

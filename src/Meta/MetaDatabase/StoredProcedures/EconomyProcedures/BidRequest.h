@@ -28,9 +28,9 @@ class tBidRequest : public nSwitch::tRequestWithResponse {
         enum tBidOutcome : uint32_t { kRefused = 0, kOutbid = 1, kHighBidder = 2, kClosedAtOnce = 3 };
 
         tBidResponse();
-        // The request is not looked at; a null item leaves the empty one.
-        tBidResponse(const tBidRequest& request, const tAuctionItem* item, const nDatabase::tID& characterID,
-                     uint32_t race, uint32_t bidOutcome);
+        // A null item leaves the empty one.
+        tBidResponse(uint32_t result, const tAuctionItem* item, const nDatabase::tID& characterID, uint32_t race,
+                     uint32_t bidOutcome);
         ~tBidResponse() override;
 
         void WriteBody(nDataStore::tOutput& output) const override;
