@@ -19,6 +19,7 @@
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/DataStore/Streamable.h"
+#include "common/Database/DatabaseObjectUpdate.h"
 #include "common/Database/ID.h"
 #include "switch/RequestWithResponse.h"
 
@@ -54,6 +55,11 @@ template <>
 struct tLeastBody<tHexPoint> {
     static constexpr uint32_t kSize = tHexPoint::kBodySize;
 };
+// An update: its id, lock id and the state's byte count.
+template <>
+struct tLeastBody<nDatabase::tDatabaseObjectUpdate> {
+    static constexpr uint32_t kSize = 4 + 4 + 4;
+};
 
 // The fewest bytes a value takes on the input: framing (by the flags) and least body.
 template <class T>
@@ -72,7 +78,8 @@ void WriteList(nDataStore::tOutput& output, const std::vector<T>& list)
 }
 
 // Empties the list, then reads count fresh elements; leastBody for elements whose least
-// body the class alone does not fix (one with versions, say).
+// body the class alone does not fix (one with versions, say). A read that fails leaves
+// the elements read so far.
 template <class T>
 void ReadList(nDataStore::tInput& input, std::vector<T>& list, uint32_t leastBody = tLeastBody<T>::kSize)
 {
@@ -81,11 +88,9 @@ void ReadList(nDataStore::tInput& input, std::vector<T>& list, uint32_t leastBod
     input.BufferTransfer32(count);
     input.CheckCount(count, LeastOnStream<T>(input, leastBody));
     list.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        T element;
-        input >> element;
-        list.push_back(std::move(element));
-    }
+    // Read in place: records with locks copy when moved.
+    for (uint32_t i = 0; i < count; ++i)
+        input >> list.emplace_back();
 }
 
 template <class V>

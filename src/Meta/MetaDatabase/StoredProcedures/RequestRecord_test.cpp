@@ -15,8 +15,8 @@
 namespace {
 
 using nRecordTest::Hex;
-using nStreamTest::tBytes;
 using nStreamTest::ReadInto;
+using nStreamTest::tBytes;
 using nStreamTest::Written;
 using namespace nStoredProcedureArguments;
 
@@ -102,7 +102,7 @@ TEST(RequestConventionsTest, UnderTheDefaultFlagsTheHeaderTakesEighteenBytes)
     const tBytes bytes = Written(request, 3);
     ASSERT_EQ(bytes.size(), 5u + 18u + 8u);
     EXPECT_EQ(bytes[5], 1u);
-    EXPECT_EQ(bytes[6], 0u);   // the address's version byte
+    EXPECT_EQ(bytes[6], 0u);  // the address's version byte
     tNamesRequest back;
     EXPECT_EQ(ReadInto(back, bytes, 7), bytes.size());
     EXPECT_TRUE(back.SameHeader(request));
@@ -238,8 +238,7 @@ TEST_P(RequestVersionTest, ReadsTheLayoutOfTheVersionAndHoldsTheCurrent)
     EXPECT_EQ(value.fA, c.fA);
     EXPECT_EQ(value.fB, c.fB);
     EXPECT_EQ(value.fC, c.fC);
-    const bool reported =
-        log.Messages().find("0 failed the validate in VersionedValue(57)") != std::string::npos;
+    const bool reported = log.Messages().find("0 failed the validate in VersionedValue(57)") != std::string::npos;
     EXPECT_EQ(reported, c.fReported) << log.Messages();
     EXPECT_EQ(read, c.fReported ? 1u : stream.size());
 }
@@ -252,7 +251,9 @@ const tVersionCase kVersionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Versions, RequestVersionTest, testing::ValuesIn(kVersionCases),
-                         [](const testing::TestParamInfo<tVersionCase>& info) { return std::string(info.param.fName); });
+                         [](const testing::TestParamInfo<tVersionCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST(RequestVersionTest, UnderFlagEightTheConstructedVersionIsRead)
 {

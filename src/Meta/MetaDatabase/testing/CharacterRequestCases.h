@@ -73,11 +73,15 @@ std::unique_ptr<T> Answer()
     return answer;
 }
 
-inline uint32_t Three() { return 3; }
+inline uint32_t Three()
+{
+    return 3;
+}
 
 inline std::unique_ptr<tGetCharacterPositionRequest::tGetCharacterPositionResponse> Position()
 {
-    auto answer = std::make_unique<tGetCharacterPositionRequest::tGetCharacterPositionResponse>(MapHex(), tHexPoint(6, 2));
+    auto answer =
+        std::make_unique<tGetCharacterPositionRequest::tGetCharacterPositionResponse>(MapHex(), tHexPoint(6, 2));
     answer->SetResult(0);
     return answer;
 }
@@ -130,14 +134,14 @@ std::unique_ptr<T> FlagRequest()
 
 inline std::unique_ptr<tGetNearbyLoggedOnCharactersRequest> Nearby()
 {
-    return std::make_unique<tGetNearbyLoggedOnCharactersRequest>(CaseReturnAddress(), kCaseReturnMessageID,
-                                                                 Character(), 2, false, 9);
+    return std::make_unique<tGetNearbyLoggedOnCharactersRequest>(CaseReturnAddress(), kCaseReturnMessageID, Character(),
+                                                                 2, false, 9);
 }
 
 inline std::unique_ptr<tGetNearbyLoggedOnCharactersRequest::tGetNearbyLoggedOnCharactersRequestResponse> NearbyAnswer()
 {
-    auto answer =
-        std::make_unique<tGetNearbyLoggedOnCharactersRequest::tGetNearbyLoggedOnCharactersRequestResponse>(Characters());
+    auto answer = std::make_unique<tGetNearbyLoggedOnCharactersRequest::tGetNearbyLoggedOnCharactersRequestResponse>(
+        Characters());
     answer->SetForeignCount(1);
     answer->SetResult(0);
     return answer;
@@ -189,8 +193,8 @@ inline std::unique_ptr<tKillCharactersRequest::tKillCharactersResponse> Killed()
 
 inline std::unique_ptr<tSetPreparedMissionsIDRequest> SetPrepared()
 {
-    return std::make_unique<tSetPreparedMissionsIDRequest>(CaseReturnAddress(), kCaseReturnMessageID,
-                                                           nDatabase::tID(7), nDatabase::tID(31), true);
+    return std::make_unique<tSetPreparedMissionsIDRequest>(CaseReturnAddress(), kCaseReturnMessageID, nDatabase::tID(7),
+                                                           nDatabase::tID(31), true);
 }
 
 inline std::unique_ptr<tSetPreparedMissionsIDRequest::tSetPreparedMissionsIDResponse> PreparedSet()
@@ -247,8 +251,7 @@ inline std::vector<tValueCase> CharacterRequestCases()
     return {
         WrittenCase<tGetCharacterRankRequest, &Lookup<tGetCharacterRankRequest>>("GetCharacterRankRequest"),
         WrittenCase<tRank, &Answer<tRank, &Three>>("GetCharacterRankResponse"),
-        WrittenCase<tGetCharacterPrestigeRequest, &Lookup<tGetCharacterPrestigeRequest>>(
-            "GetCharacterPrestigeRequest"),
+        WrittenCase<tGetCharacterPrestigeRequest, &Lookup<tGetCharacterPrestigeRequest>>("GetCharacterPrestigeRequest"),
         WrittenCase<tPrestige, &Answer<tPrestige, &Three>>("GetCharacterPrestigeResponse"),
         WrittenCase<tGetCharacterMedalsRequest, &Lookup<tGetCharacterMedalsRequest>>("GetCharacterMedalsRequest"),
         WrittenCase<tMedals, &Answer<tMedals, &Three>>("GetCharacterMedalsResponse"),
@@ -257,20 +260,17 @@ inline std::vector<tValueCase> CharacterRequestCases()
         WrittenCase<tGetCharacterOpenBidShipIDsRequest, &Lookup<tGetCharacterOpenBidShipIDsRequest>>(
             "GetCharacterOpenBidShipIDsRequest"),
         WrittenCase<tOpenBids, &Answer<tOpenBids, &IDs>>("GetCharacterOpenBidShipIDsResponse"),
-        WrittenCase<tGetCharacterPositionRequest, &Lookup<tGetCharacterPositionRequest>>(
-            "GetCharacterPositionRequest"),
+        WrittenCase<tGetCharacterPositionRequest, &Lookup<tGetCharacterPositionRequest>>("GetCharacterPositionRequest"),
         WrittenCase<tGetCharacterPositionRequest::tGetCharacterPositionResponse, &Position>(
             "GetCharacterPositionResponse"),
         WrittenCase<tGetFleetDataRequest, &Lookup<tGetFleetDataRequest>>("GetFleetDataRequest"),
         WrittenCase<tGetFleetDataRequest::tGetFleetDataResponse, &Fleet>("GetFleetDataResponse"),
         WrittenCase<tGetCharactersRequest, &ListRequest<tGetCharactersRequest>>("GetCharactersRequest"),
         WrittenCase<tCharactersAnswer, &Answer<tCharactersAnswer, &Characters>>("GetCharactersResponse"),
-        WrittenCase<tGetClientCharacterRequest, &ListRequest<tGetClientCharacterRequest>>(
-            "GetClientCharacterRequest"),
+        WrittenCase<tGetClientCharacterRequest, &ListRequest<tGetClientCharacterRequest>>("GetClientCharacterRequest"),
         WrittenCase<tClientAnswer, &Answer<tClientAnswer, &ClientCharacters>>("GetClientCharacterResponse"),
         WrittenCase<tGetAllLoggedOnAICharactersForUpdate, &AllAI>("GetAllLoggedOnAICharactersForUpdate"),
-        WrittenCase<tAllAIAnswer, &Answer<tAllAIAnswer, &Characters>>(
-            "GetAllLoggedOnAICharactersForUpdateResponse"),
+        WrittenCase<tAllAIAnswer, &Answer<tAllAIAnswer, &Characters>>("GetAllLoggedOnAICharactersForUpdateResponse"),
         WrittenCase<tGetLoggedOnCharacterIDsRequest, &FlagRequest<tGetLoggedOnCharacterIDsRequest>>(
             "GetLoggedOnCharacterIDsRequest"),
         WrittenCase<tLoggedOnAnswer, &Answer<tLoggedOnAnswer, &IDs>>("GetLoggedOnCharacterIDsRequestResponse"),

@@ -10,10 +10,12 @@
 
 namespace nRecordTest {
 
-// The return address of the filled requests: switch 3 (the sender's link), object 9.
+// The return address of the filled requests: switch 1 (the record node's own, the
+// first link the central admits), object 9.
+constexpr int32_t kCaseReturnSwitch = 1;
 inline tRefPtr<nSwitch::tAddress> CaseReturnAddress()
 {
-    return tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(3, 9));
+    return tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(kCaseReturnSwitch, 9));
 }
 constexpr uint32_t kCaseReturnMessageID = (4u << 16) | 2u;
 

@@ -22,14 +22,13 @@ inline tCurrentTime FilledTime()
     return tCurrentTime(12, 50, 1000, 2163, 0, 7, 20);
 }
 
-// Without a password: its hash is salted anew in every process, and the record node's
-// copy must write the same bytes as the test's.
+// Without its password: the hash's salt differs from process to process.
 inline const tCampaignInfo& FilledInfo()
 {
     static const std::unique_ptr<nDatabase::tDatabaseObject> info = [] {
-        std::unique_ptr<nDatabase::tDatabaseObject> filled = FilledCampaignInfo();
-        dynamic_cast<tCampaignInfo&>(*filled).SetServerPassword("");
-        return filled;
+        std::unique_ptr<nDatabase::tDatabaseObject> record = FilledCampaignInfo();
+        dynamic_cast<tCampaignInfo&>(*record).ClearServerPassword();
+        return record;
     }();
     return dynamic_cast<const tCampaignInfo&>(*info);
 }

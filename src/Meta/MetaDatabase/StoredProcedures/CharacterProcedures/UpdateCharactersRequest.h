@@ -84,10 +84,4 @@ private:
     std::vector<nDatabase::tDatabaseObjectUpdate> fUpdates;
 };
 
-// An update at the least: its id, lock id and the state's byte count.
-template <>
-struct tLeastBody<nDatabase::tDatabaseObjectUpdate> {
-    static constexpr uint32_t kSize = 4 + 4 + 4;
-};
-
 }  // namespace nStoredProcedureArguments
