@@ -74,7 +74,7 @@ TEST_P(RecordNodeTest, EveryCaseOfTheSetReadsBackEqualFieldForField)
     SendSet(fCentral, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, RecordNodeTest, testing::Values("records", "missions"),
+INSTANTIATE_TEST_SUITE_P(Sets, RecordNodeTest, testing::Values("records", "missions", "requests"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The node as the client "alice", whose character is 7: every record arrives stamped

@@ -78,7 +78,8 @@ void WriteList(nDataStore::tOutput& output, const std::vector<T>& list)
 }
 
 // Empties the list, then reads count fresh elements; leastBody for elements whose least
-// body the class alone does not fix (one with versions, say).
+// body the class alone does not fix (one with versions, say). A read that fails leaves
+// the elements read so far.
 template <class T>
 void ReadList(nDataStore::tInput& input, std::vector<T>& list, uint32_t leastBody = tLeastBody<T>::kSize)
 {
@@ -87,11 +88,9 @@ void ReadList(nDataStore::tInput& input, std::vector<T>& list, uint32_t leastBod
     input.BufferTransfer32(count);
     input.CheckCount(count, LeastOnStream<T>(input, leastBody));
     list.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        T element;
-        input >> element;
-        list.push_back(std::move(element));
-    }
+    // Read in place: records with locks copy when moved.
+    for (uint32_t i = 0; i < count; ++i)
+        input >> list.emplace_back();
 }
 
 template <class V>

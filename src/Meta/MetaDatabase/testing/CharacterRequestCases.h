@@ -102,9 +102,18 @@ std::unique_ptr<T> ListRequest()
     return std::make_unique<T>(CaseReturnAddress(), kCaseReturnMessageID, IDs(), true);
 }
 
+// A default human with a fixed log-on time: a fresh one is stamped with the time it
+// was made, which the other end of a link does not share.
+inline tServCharacter StillCharacter()
+{
+    tServCharacter character;
+    character.SetLastLoggedOn(0x01020304u);
+    return character;
+}
+
 inline std::vector<tServCharacter> Characters()
 {
-    return {Character(), tServCharacter()};
+    return {Character(), StillCharacter()};
 }
 
 inline std::vector<tClientCharacter> ClientCharacters()
@@ -154,7 +163,7 @@ inline std::unique_ptr<tCharacterRequest::tCharacterResponse> Connected()
 inline std::unique_ptr<tUpdateCharactersRequest> Update()
 {
     auto request = std::make_unique<tUpdateCharactersRequest>(CaseReturnAddress(), kCaseReturnMessageID, Character());
-    request->AddDatabaseObjectUpdates({tServCharacter()});
+    request->AddDatabaseObjectUpdates({StillCharacter()});
     return request;
 }
 

@@ -3,10 +3,13 @@
 // request, answer and one-way class of the campaign, read into a fresh one and compared
 // by the bytes both write under output flags 3 (version bytes and check words too) and,
 // for what a record keeps without writing it, by its getters. One header per area.
+#include "Meta/MetaDatabase/testing/CharacterRequestCases.h"
 #include "Meta/MetaDatabase/testing/MapRequestCases.h"
+#include "Meta/MetaDatabase/testing/MissionRequestCases.h"
 #include "Meta/MetaDatabase/testing/MoveRequestCases.h"
 #include "Meta/MetaDatabase/testing/RequestCaseSupport.h"
-#include "Meta/MetaDatabase/testing/CharacterRequestCases.h"
+#include "Meta/MetaDatabase/testing/ServiceRequestCases.h"
+#include "Meta/MetaDatabase/testing/ShipRequestCases.h"
 #include "Meta/MetaDatabase/testing/TimeRequestCases.h"
 
 #include <vector>
@@ -21,6 +24,9 @@ inline std::vector<tValueCase> RequestCases()
     AppendCases(cases, CharacterRequestCases());
     AppendCases(cases, MapRequestCases());
     AppendCases(cases, MoveRequestCases());
+    AppendCases(cases, MissionRequestCases());
+    AppendCases(cases, ShipRequestCases());
+    AppendCases(cases, ServiceRequestCases());
     return cases;
 }
 

@@ -2,6 +2,7 @@
 // Every logged-on computer character, held for update until written back: character
 // server 12, which asks database 27; sent by the map server's computer moves.
 #include "Meta/MetaDatabase/ServCharacter.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -17,31 +18,18 @@ class tGetAllLoggedOnAICharactersForUpdate : public nSwitch::tRequestWithRespons
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetAllLoggedOnAICharactersForUpdateResponse : public nSwitch::tResponse {
+    class tGetAllLoggedOnAICharactersForUpdateResponse : public tOneFieldResponse<std::vector<tServCharacter>> {
         QV_CLASS_KEY(tGetAllLoggedOnAICharactersForUpdateResponse,
                      ".?AVtGetAllLoggedOnAICharactersForUpdateResponse@tGetAllLoggedOnAICharactersForUpdate@"
                      "nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetAllLoggedOnAICharactersForUpdateResponse() = default;
-        explicit tGetAllLoggedOnAICharactersForUpdateResponse(const std::vector<tServCharacter>& characters)
-            : fCharacters(characters)
-        {
-        }
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fCharacters);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fCharacters); }
-
-        const std::vector<tServCharacter>& GetCharacters() const { return fCharacters; }
-        std::vector<tServCharacter>& GetCharacters() { return fCharacters; }
-        void SetCharacters(const std::vector<tServCharacter>& characters) { fCharacters = characters; }
-
-    private:
-        std::vector<tServCharacter> fCharacters;
+        const std::vector<tServCharacter>& GetCharacters() const { return fField; }
+        std::vector<tServCharacter>& GetCharacters() { return fField; }
+        void SetCharacters(const std::vector<tServCharacter>& characters) { fField = characters; }
     };
 
     tGetAllLoggedOnAICharactersForUpdate() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // A character's medals word: character server 21, database 35.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterLookupRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -14,26 +15,16 @@ class tGetCharacterMedalsRequest : public tCharacterLookupRequest {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetCharacterMedalsResponse : public nSwitch::tResponse {
+    class tGetCharacterMedalsResponse : public tOneFieldResponse<uint32_t> {
         QV_CLASS_KEY(tGetCharacterMedalsResponse,
                      ".?AVtGetCharacterMedalsResponse@tGetCharacterMedalsRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetCharacterMedalsResponse() = default;
-        explicit tGetCharacterMedalsResponse(uint32_t medals) : fMedals(medals) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fMedals);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fMedals); }
-
-        uint32_t GetMedals() const { return fMedals; }
-        void SetMedals(uint32_t medals) { fMedals = medals; }
-
-    private:
-        uint32_t fMedals = 0;
+        uint32_t GetMedals() const { return fField; }
+        void SetMedals(uint32_t medals) { fField = medals; }
     };
 
     using tCharacterLookupRequest::tCharacterLookupRequest;

@@ -2,6 +2,7 @@
 // The ids of the auction ships a character holds open bids on: character server 19,
 // database 33.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterLookupRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -17,28 +18,18 @@ class tGetCharacterOpenBidShipIDsRequest : public tCharacterLookupRequest {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetCharacterOpenBidShipIDsResponse : public nSwitch::tResponse {
+    class tGetCharacterOpenBidShipIDsResponse : public tOneFieldResponse<std::vector<nDatabase::tID>> {
         QV_CLASS_KEY(
             tGetCharacterOpenBidShipIDsResponse,
             ".?AVtGetCharacterOpenBidShipIDsResponse@tGetCharacterOpenBidShipIDsRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetCharacterOpenBidShipIDsResponse() = default;
-        explicit tGetCharacterOpenBidShipIDsResponse(const std::vector<nDatabase::tID>& shipIDs) : fShipIDs(shipIDs) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fShipIDs);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fShipIDs); }
-
-        const std::vector<nDatabase::tID>& GetShipIDs() const { return fShipIDs; }
-        std::vector<nDatabase::tID>& GetShipIDs() { return fShipIDs; }
-        void SetShipIDs(const std::vector<nDatabase::tID>& shipIDs) { fShipIDs = shipIDs; }
-
-    private:
-        std::vector<nDatabase::tID> fShipIDs;
+        const std::vector<nDatabase::tID>& GetShipIDs() const { return fField; }
+        std::vector<nDatabase::tID>& GetShipIDs() { return fField; }
+        void SetShipIDs(const std::vector<nDatabase::tID>& shipIDs) { fField = shipIDs; }
     };
 
     using tCharacterLookupRequest::tCharacterLookupRequest;

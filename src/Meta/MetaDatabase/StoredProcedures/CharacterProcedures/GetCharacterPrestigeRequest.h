@@ -1,6 +1,7 @@
 #pragma once
 // A character's current prestige: character server 18, database 32.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterLookupRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -14,26 +15,16 @@ class tGetCharacterPrestigeRequest : public tCharacterLookupRequest {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetCharacterPrestigeResponse : public nSwitch::tResponse {
+    class tGetCharacterPrestigeResponse : public tOneFieldResponse<uint32_t> {
         QV_CLASS_KEY(tGetCharacterPrestigeResponse,
                      ".?AVtGetCharacterPrestigeResponse@tGetCharacterPrestigeRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetCharacterPrestigeResponse() = default;
-        explicit tGetCharacterPrestigeResponse(uint32_t prestige) : fPrestige(prestige) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fPrestige);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fPrestige); }
-
-        uint32_t GetPrestige() const { return fPrestige; }
-        void SetPrestige(uint32_t prestige) { fPrestige = prestige; }
-
-    private:
-        uint32_t fPrestige = 0;
+        uint32_t GetPrestige() const { return fField; }
+        void SetPrestige(uint32_t prestige) { fField = prestige; }
     };
 
     using tCharacterLookupRequest::tCharacterLookupRequest;

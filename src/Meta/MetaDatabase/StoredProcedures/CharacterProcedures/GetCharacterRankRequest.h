@@ -1,6 +1,7 @@
 #pragma once
 // A character's rank: character server 20, database 34.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterLookupRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -14,26 +15,16 @@ class tGetCharacterRankRequest : public tCharacterLookupRequest {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetCharacterRankResponse : public nSwitch::tResponse {
+    class tGetCharacterRankResponse : public tOneFieldResponse<uint32_t> {
         QV_CLASS_KEY(tGetCharacterRankResponse,
                      ".?AVtGetCharacterRankResponse@tGetCharacterRankRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetCharacterRankResponse() = default;
-        explicit tGetCharacterRankResponse(uint32_t rank) : fRank(rank) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fRank);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fRank); }
-
-        uint32_t GetRank() const { return fRank; }
-        void SetRank(uint32_t rank) { fRank = rank; }
-
-    private:
-        uint32_t fRank = 0;
+        uint32_t GetRank() const { return fField; }
+        void SetRank(uint32_t rank) { fField = rank; }
     };
 
     using tCharacterLookupRequest::tCharacterLookupRequest;

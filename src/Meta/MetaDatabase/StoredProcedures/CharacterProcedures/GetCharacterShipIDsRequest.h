@@ -1,6 +1,7 @@
 #pragma once
 // The ids of the ships a character owns: character server 17, database 31.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterLookupRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -15,27 +16,17 @@ class tGetCharacterShipIDsRequest : public tCharacterLookupRequest {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetCharacterShipIDsResponse : public nSwitch::tResponse {
+    class tGetCharacterShipIDsResponse : public tOneFieldResponse<std::vector<nDatabase::tID>> {
         QV_CLASS_KEY(tGetCharacterShipIDsResponse,
                      ".?AVtGetCharacterShipIDsResponse@tGetCharacterShipIDsRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetCharacterShipIDsResponse() = default;
-        explicit tGetCharacterShipIDsResponse(const std::vector<nDatabase::tID>& shipIDs) : fShipIDs(shipIDs) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fShipIDs);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fShipIDs); }
-
-        const std::vector<nDatabase::tID>& GetShipIDs() const { return fShipIDs; }
-        std::vector<nDatabase::tID>& GetShipIDs() { return fShipIDs; }
-        void SetShipIDs(const std::vector<nDatabase::tID>& shipIDs) { fShipIDs = shipIDs; }
-
-    private:
-        std::vector<nDatabase::tID> fShipIDs;
+        const std::vector<nDatabase::tID>& GetShipIDs() const { return fField; }
+        std::vector<nDatabase::tID>& GetShipIDs() { return fField; }
+        void SetShipIDs(const std::vector<nDatabase::tID>& shipIDs) { fField = shipIDs; }
     };
 
     using tCharacterLookupRequest::tCharacterLookupRequest;

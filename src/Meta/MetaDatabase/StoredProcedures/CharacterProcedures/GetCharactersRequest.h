@@ -4,6 +4,7 @@
 // 7 and 9 pass them on.
 #include "Meta/MetaDatabase/ServCharacter.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterListRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -18,27 +19,17 @@ class tGetCharactersRequest : public tCharacterListRequest {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetCharactersResponse : public nSwitch::tResponse {
+    class tGetCharactersResponse : public tOneFieldResponse<std::vector<tServCharacter>> {
         QV_CLASS_KEY(tGetCharactersResponse,
                      ".?AVtGetCharactersResponse@tGetCharactersRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetCharactersResponse() = default;
-        explicit tGetCharactersResponse(const std::vector<tServCharacter>& characters) : fCharacters(characters) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fCharacters);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fCharacters); }
-
-        const std::vector<tServCharacter>& GetCharacters() const { return fCharacters; }
-        std::vector<tServCharacter>& GetCharacters() { return fCharacters; }
-        void SetCharacters(const std::vector<tServCharacter>& characters) { fCharacters = characters; }
-
-    private:
-        std::vector<tServCharacter> fCharacters;
+        const std::vector<tServCharacter>& GetCharacters() const { return fField; }
+        std::vector<tServCharacter>& GetCharacters() { return fField; }
+        void SetCharacters(const std::vector<tServCharacter>& characters) { fField = characters; }
     };
 
     using tCharacterListRequest::tCharacterListRequest;

@@ -1,6 +1,7 @@
 #pragma once
 // The ids of the logged-on characters with ships (with the flag, the computer
 // characters whatever their log-on): database 21, from the mission server's turn break.
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -15,34 +16,18 @@ class tGetLoggedOnCharacterIDsRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetLoggedOnCharacterIDsRequestResponse : public nSwitch::tResponse {
+    class tGetLoggedOnCharacterIDsRequestResponse : public tOneFieldResponse<std::vector<nDatabase::tID>> {
         QV_CLASS_KEY(
             tGetLoggedOnCharacterIDsRequestResponse,
             ".?AVtGetLoggedOnCharacterIDsRequestResponse@tGetLoggedOnCharacterIDsRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetLoggedOnCharacterIDsRequestResponse() = default;
-        explicit tGetLoggedOnCharacterIDsRequestResponse(const std::vector<nDatabase::tID>& characterIDs)
-            : fCharacterIDs(characterIDs)
-        {
-        }
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fCharacterIDs);
-        }
-        void ReadBody(nDataStore::tInput& input) override
-        {
-            ReadAfter<nSwitch::tResponse>(input, *this, fCharacterIDs);
-        }
-
-        const std::vector<nDatabase::tID>& GetCharacterIDs() const { return fCharacterIDs; }
-        std::vector<nDatabase::tID>& GetCharacterIDs() { return fCharacterIDs; }
-        void SetCharacterIDs(const std::vector<nDatabase::tID>& characterIDs) { fCharacterIDs = characterIDs; }
-
-    private:
-        std::vector<nDatabase::tID> fCharacterIDs;
+        const std::vector<nDatabase::tID>& GetCharacterIDs() const { return fField; }
+        std::vector<nDatabase::tID>& GetCharacterIDs() { return fField; }
+        void SetCharacterIDs(const std::vector<nDatabase::tID>& characterIDs) { fField = characterIDs; }
     };
 
     tGetLoggedOnCharacterIDsRequest() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // How many characters are logged on (the database counts only humans, whatever the
 // flag): database 26, from the economy server's turn break.
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -14,27 +15,17 @@ class tGetNumLoggedOnCharactersRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetNumLoggedOnCharactersRequestResponse : public nSwitch::tResponse {
+    class tGetNumLoggedOnCharactersRequestResponse : public tOneFieldResponse<uint32_t> {
         QV_CLASS_KEY(
             tGetNumLoggedOnCharactersRequestResponse,
             ".?AVtGetNumLoggedOnCharactersRequestResponse@tGetNumLoggedOnCharactersRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetNumLoggedOnCharactersRequestResponse() = default;
-        explicit tGetNumLoggedOnCharactersRequestResponse(uint32_t count) : fCount(count) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fCount);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fCount); }
-
-        uint32_t GetCount() const { return fCount; }
-        void SetCount(uint32_t count) { fCount = count; }
-
-    private:
-        uint32_t fCount = 0;
+        uint32_t GetCount() const { return fField; }
+        void SetCount(uint32_t count) { fField = count; }
     };
 
     tGetNumLoggedOnCharactersRequest() = default;

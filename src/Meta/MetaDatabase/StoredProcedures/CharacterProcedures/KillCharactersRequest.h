@@ -1,6 +1,7 @@
 #pragma once
 // Characters to remove: character server 11 passes it to database 25, which the score
 // server also asks directly. The answer lists the removed ones.
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -15,29 +16,17 @@ class tKillCharactersRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tKillCharactersResponse : public nSwitch::tResponse {
+    class tKillCharactersResponse : public tOneFieldResponse<std::vector<nDatabase::tID>> {
         QV_CLASS_KEY(tKillCharactersResponse,
                      ".?AVtKillCharactersResponse@tKillCharactersRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tKillCharactersResponse() = default;
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fCharacterIDs);
-        }
-        void ReadBody(nDataStore::tInput& input) override
-        {
-            ReadAfter<nSwitch::tResponse>(input, *this, fCharacterIDs);
-        }
-
-        const std::vector<nDatabase::tID>& GetCharacterIDs() const { return fCharacterIDs; }
-        std::vector<nDatabase::tID>& GetCharacterIDs() { return fCharacterIDs; }
-        void SetCharacterIDs(const std::vector<nDatabase::tID>& characterIDs) { fCharacterIDs = characterIDs; }
-
-    private:
-        std::vector<nDatabase::tID> fCharacterIDs;
+        const std::vector<nDatabase::tID>& GetCharacterIDs() const { return fField; }
+        std::vector<nDatabase::tID>& GetCharacterIDs() { return fField; }
+        void SetCharacterIDs(const std::vector<nDatabase::tID>& characterIDs) { fField = characterIDs; }
     };
 
     tKillCharactersRequest() = default;

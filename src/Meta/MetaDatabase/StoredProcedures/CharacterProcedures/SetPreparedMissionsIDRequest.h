@@ -2,6 +2,7 @@
 // Links a character to its prepared missions: database 36, from the mission server's
 // matching. Without overwrite a character that has a valid link keeps it; the answer
 // carries the link after the call.
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -15,32 +16,17 @@ class tSetPreparedMissionsIDRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tSetPreparedMissionsIDResponse : public nSwitch::tResponse {
+    class tSetPreparedMissionsIDResponse : public tOneFieldResponse<nDatabase::tID> {
         QV_CLASS_KEY(tSetPreparedMissionsIDResponse,
                      ".?AVtSetPreparedMissionsIDResponse@tSetPreparedMissionsIDRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tSetPreparedMissionsIDResponse() = default;
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fPreparedMissionsID);
-        }
-        void ReadBody(nDataStore::tInput& input) override
-        {
-            ReadAfter<nSwitch::tResponse>(input, *this, fPreparedMissionsID);
-        }
-
-        const nDatabase::tID& GetPreparedMissionsID() const { return fPreparedMissionsID; }
-        nDatabase::tID& GetPreparedMissionsID() { return fPreparedMissionsID; }
-        void SetPreparedMissionsID(const nDatabase::tID& preparedMissionsID)
-        {
-            fPreparedMissionsID = preparedMissionsID;
-        }
-
-    private:
-        nDatabase::tID fPreparedMissionsID;
+        const nDatabase::tID& GetPreparedMissionsID() const { return fField; }
+        nDatabase::tID& GetPreparedMissionsID() { return fField; }
+        void SetPreparedMissionsID(const nDatabase::tID& preparedMissionsID) { fField = preparedMissionsID; }
     };
 
     tSetPreparedMissionsIDRequest() = default;

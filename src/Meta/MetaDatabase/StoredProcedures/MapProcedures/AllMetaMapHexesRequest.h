@@ -2,6 +2,7 @@
 // Every stored hex from the database (39), for the map server's start-up. The answer is
 // a plain record: the hexes.
 #include "Meta/MetaDatabase/MetaMapHex.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 
@@ -15,22 +16,16 @@ class tAllMetaMapHexesRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tResponse : public nDataStore::tStreamable {
+    class tResponse : public tOneFieldRecord<std::vector<tMetaMapHex>> {
         QV_CLASS_KEY(tResponse, ".?AVtResponse@tAllMetaMapHexesRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tResponse() : nDataStore::tStreamable(kVersion) {}
+        using tOneFieldRecord::tOneFieldRecord;
 
-        void WriteBody(nDataStore::tOutput& output) const override { WriteFields(output, fHexes); }
-        void ReadBody(nDataStore::tInput& input) override { ReadFields(input, fHexes); }
-
-        const std::vector<tMetaMapHex>& GetHexes() const { return fHexes; }
-        std::vector<tMetaMapHex>& GetHexes() { return fHexes; }
-        void SetHexes(const std::vector<tMetaMapHex>& hexes) { fHexes = hexes; }
-
-    private:
-        std::vector<tMetaMapHex> fHexes;
+        const std::vector<tMetaMapHex>& GetHexes() const { return fField; }
+        std::vector<tMetaMapHex>& GetHexes() { return fField; }
+        void SetHexes(const std::vector<tMetaMapHex>& hexes) { fField = hexes; }
     };
 
     tAllMetaMapHexesRequest() = default;

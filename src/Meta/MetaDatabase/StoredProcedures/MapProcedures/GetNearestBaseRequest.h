@@ -1,6 +1,7 @@
 #pragma once
 // The nearest base of an empire from a hex: map server 25, from the character server's
 // return to base.
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "Meta/Servers/Values/HexPoint.h"
 #include "switch/RequestWithResponse.h"
@@ -15,26 +16,17 @@ class tGetNearestBaseRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetNearestBaseResponse : public nSwitch::tResponse {
+    class tGetNearestBaseResponse : public tOneFieldResponse<tHexPoint> {
         QV_CLASS_KEY(tGetNearestBaseResponse,
                      ".?AVtGetNearestBaseResponse@tGetNearestBaseRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetNearestBaseResponse() = default;
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fPosition);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fPosition); }
-
-        const tHexPoint& GetPosition() const { return fPosition; }
-        tHexPoint& GetPosition() { return fPosition; }
-        void SetPosition(const tHexPoint& position) { fPosition = position; }
-
-    private:
-        tHexPoint fPosition;
+        const tHexPoint& GetPosition() const { return fField; }
+        tHexPoint& GetPosition() { return fField; }
+        void SetPosition(const tHexPoint& position) { fField = position; }
     };
 
     tGetNearestBaseRequest() = default;

@@ -2,6 +2,7 @@
 // The campaign's tension matrix: map server 19 (plain) or 20 (for update), database 44
 // or 45.
 #include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -15,28 +16,18 @@ class tGetPoliticalTensionMatrixRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetPoliticalTensionMatrixResponse : public nSwitch::tResponse {
+    class tGetPoliticalTensionMatrixResponse : public tOneFieldResponse<tPoliticalTensionMatrix> {
         QV_CLASS_KEY(
             tGetPoliticalTensionMatrixResponse,
             ".?AVtGetPoliticalTensionMatrixResponse@tGetPoliticalTensionMatrixRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetPoliticalTensionMatrixResponse() = default;
-        explicit tGetPoliticalTensionMatrixResponse(const tPoliticalTensionMatrix& matrix) : fMatrix(matrix) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fMatrix);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fMatrix); }
-
-        const tPoliticalTensionMatrix& GetMatrix() const { return fMatrix; }
-        tPoliticalTensionMatrix& GetMatrix() { return fMatrix; }
-        void SetMatrix(const tPoliticalTensionMatrix& matrix) { fMatrix = matrix; }
-
-    private:
-        tPoliticalTensionMatrix fMatrix;
+        const tPoliticalTensionMatrix& GetMatrix() const { return fField; }
+        tPoliticalTensionMatrix& GetMatrix() { return fField; }
+        void SetMatrix(const tPoliticalTensionMatrix& matrix) { fField = matrix; }
     };
 
     tGetPoliticalTensionMatrixRequest() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // Where a new character of a race starts: map server 9, from the character server's
 // creation.
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "Meta/Servers/Values/HexPoint.h"
 #include "switch/RequestWithResponse.h"
@@ -15,27 +16,17 @@ class tGetStartLocationRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tGetStartLocationResponse : public nSwitch::tResponse {
+    class tGetStartLocationResponse : public tOneFieldResponse<tHexPoint> {
         QV_CLASS_KEY(tGetStartLocationResponse,
                      ".?AVtGetStartLocationResponse@tGetStartLocationRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tGetStartLocationResponse() = default;
-        explicit tGetStartLocationResponse(const tHexPoint& position) : fPosition(position) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fPosition);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fPosition); }
-
-        const tHexPoint& GetPosition() const { return fPosition; }
-        tHexPoint& GetPosition() { return fPosition; }
-        void SetPosition(const tHexPoint& position) { fPosition = position; }
-
-    private:
-        tHexPoint fPosition;
+        const tHexPoint& GetPosition() const { return fField; }
+        tHexPoint& GetPosition() { return fField; }
+        void SetPosition(const tHexPoint& position) { fField = position; }
     };
 
     tGetStartLocationRequest() = default;

@@ -3,6 +3,7 @@
 // The answer is a plain record: the description (a default one, 0 by 0, when none is
 // stored).
 #include "Meta/MetaDatabase/MetaMapDesc.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 
@@ -15,26 +16,16 @@ class tMetaMapDescRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tResponse : public nDataStore::tStreamable {
+    class tResponse : public tOneFieldRecord<tMetaMapDesc> {
         QV_CLASS_KEY(tResponse, ".?AVtResponse@tMetaMapDescRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tResponse() : nDataStore::tStreamable(kVersion) {}
-        explicit tResponse(const tMetaMapDesc& description)
-            : nDataStore::tStreamable(kVersion), fDescription(description)
-        {
-        }
+        using tOneFieldRecord::tOneFieldRecord;
 
-        void WriteBody(nDataStore::tOutput& output) const override { WriteFields(output, fDescription); }
-        void ReadBody(nDataStore::tInput& input) override { ReadFields(input, fDescription); }
-
-        const tMetaMapDesc& GetDescription() const { return fDescription; }
-        tMetaMapDesc& GetDescription() { return fDescription; }
-        void SetDescription(const tMetaMapDesc& description) { fDescription = description; }
-
-    private:
-        tMetaMapDesc fDescription;
+        const tMetaMapDesc& GetDescription() const { return fField; }
+        tMetaMapDesc& GetDescription() { return fField; }
+        void SetDescription(const tMetaMapDesc& description) { fField = description; }
     };
 
     tMetaMapDescRequest() = default;

@@ -2,6 +2,7 @@
 // Stores the map's description in the database (40): without a record id it is added,
 // with one it replaces the stored one. The answer carries it as stored, with its id.
 #include "Meta/MetaDatabase/MetaMapDesc.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -15,27 +16,17 @@ class tMetaMapDescStore : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tMetaMapDescStoreResponse : public nSwitch::tResponse {
+    class tMetaMapDescStoreResponse : public tOneFieldResponse<tMetaMapDesc> {
         QV_CLASS_KEY(tMetaMapDescStoreResponse,
                      ".?AVtMetaMapDescStoreResponse@tMetaMapDescStore@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tMetaMapDescStoreResponse() = default;
-        explicit tMetaMapDescStoreResponse(const tMetaMapDesc& description) : fDescription(description) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fDescription);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fDescription); }
-
-        const tMetaMapDesc& GetDescription() const { return fDescription; }
-        tMetaMapDesc& GetDescription() { return fDescription; }
-        void SetDescription(const tMetaMapDesc& description) { fDescription = description; }
-
-    private:
-        tMetaMapDesc fDescription;
+        const tMetaMapDesc& GetDescription() const { return fField; }
+        tMetaMapDesc& GetDescription() { return fField; }
+        void SetDescription(const tMetaMapDesc& description) { fField = description; }
     };
 
     tMetaMapDescStore() = default;

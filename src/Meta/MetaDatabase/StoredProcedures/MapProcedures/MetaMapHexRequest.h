@@ -2,6 +2,7 @@
 // One hex by its position: map server 10 (plain) or 11 (held for update, through
 // database 42). The answer carries the hex.
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -15,26 +16,16 @@ class tMetaMapHexRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tMetaMapHexResponse : public nSwitch::tResponse {
+    class tMetaMapHexResponse : public tOneFieldResponse<tMetaMapHex> {
         QV_CLASS_KEY(tMetaMapHexResponse, ".?AVtMetaMapHexResponse@tMetaMapHexRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tMetaMapHexResponse() = default;
-        explicit tMetaMapHexResponse(const tMetaMapHex& hex) : fHex(hex) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fHex);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fHex); }
-
-        const tMetaMapHex& GetHex() const { return fHex; }
-        tMetaMapHex& GetHex() { return fHex; }
-        void SetHex(const tMetaMapHex& hex) { fHex = hex; }
-
-    private:
-        tMetaMapHex fHex;
+        const tMetaMapHex& GetHex() const { return fField; }
+        tMetaMapHex& GetHex() { return fField; }
+        void SetHex(const tMetaMapHex& hex) { fField = hex; }
     };
 
     tMetaMapHexRequest() = default;

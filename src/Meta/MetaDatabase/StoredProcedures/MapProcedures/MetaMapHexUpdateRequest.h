@@ -2,6 +2,7 @@
 // New states of hexes the sender holds for update (the database takes exactly one):
 // map server 12, which asks database 43. The answer carries the hex as stored.
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "common/Database/DatabaseObject.h"
 #include "common/Database/DatabaseObjectUpdate.h"
@@ -18,27 +19,17 @@ class tMetaMapHexUpdateRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tMetaMapHexUpdateResponse : public nSwitch::tResponse {
+    class tMetaMapHexUpdateResponse : public tOneFieldResponse<tMetaMapHex> {
         QV_CLASS_KEY(tMetaMapHexUpdateResponse,
                      ".?AVtMetaMapHexUpdateResponse@tMetaMapHexUpdateRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tMetaMapHexUpdateResponse() = default;
-        explicit tMetaMapHexUpdateResponse(const tMetaMapHex& hex) : fHex(hex) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fHex);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fHex); }
-
-        const tMetaMapHex& GetHex() const { return fHex; }
-        tMetaMapHex& GetHex() { return fHex; }
-        void SetHex(const tMetaMapHex& hex) { fHex = hex; }
-
-    private:
-        tMetaMapHex fHex;
+        const tMetaMapHex& GetHex() const { return fField; }
+        tMetaMapHex& GetHex() { return fField; }
+        void SetHex(const tMetaMapHex& hex) { fField = hex; }
     };
 
     tMetaMapHexUpdateRequest() = default;

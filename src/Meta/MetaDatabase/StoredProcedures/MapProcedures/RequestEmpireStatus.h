@@ -2,6 +2,7 @@
 // Whether an empire still holds territory: map server 26, from its battle processing.
 // The answer's status is 0 while one hex is the empire's, 1 when none is; its result
 // stays 1.
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -15,25 +16,16 @@ class tRequestEmpireStatus : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tRequestEmpireStatusResponse : public nSwitch::tResponse {
+    class tRequestEmpireStatusResponse : public tOneFieldResponse<uint32_t> {
         QV_CLASS_KEY(tRequestEmpireStatusResponse,
                      ".?AVtRequestEmpireStatusResponse@tRequestEmpireStatus@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tRequestEmpireStatusResponse() = default;
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fStatus);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fStatus); }
-
-        uint32_t GetStatus() const { return fStatus; }
-        void SetStatus(uint32_t status) { fStatus = status; }
-
-    private:
-        uint32_t fStatus = 0;
+        uint32_t GetStatus() const { return fField; }
+        void SetStatus(uint32_t status) { fField = status; }
     };
 
     tRequestEmpireStatus() = default;

@@ -2,6 +2,7 @@
 // The new state of the tension matrix, which the sender holds for update: map server
 // 21, database 46. The answer carries the matrix as stored.
 #include "Meta/MetaDatabase/PoliticalTensionMatrix.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -16,28 +17,18 @@ class tUpdatePoliticalTensionMatrixRequest : public nSwitch::tRequestWithRespons
 
     static constexpr uint8_t kVersion = 0;
 
-    class tUpdatePoliticalTensionMatrixResponse : public nSwitch::tResponse {
+    class tUpdatePoliticalTensionMatrixResponse : public tOneFieldResponse<tPoliticalTensionMatrix> {
         QV_CLASS_KEY(tUpdatePoliticalTensionMatrixResponse,
                      ".?AVtUpdatePoliticalTensionMatrixResponse@tUpdatePoliticalTensionMatrixRequest@"
                      "nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tUpdatePoliticalTensionMatrixResponse() = default;
-        explicit tUpdatePoliticalTensionMatrixResponse(const tPoliticalTensionMatrix& matrix) : fMatrix(matrix) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fMatrix);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fMatrix); }
-
-        const tPoliticalTensionMatrix& GetMatrix() const { return fMatrix; }
-        tPoliticalTensionMatrix& GetMatrix() { return fMatrix; }
-        void SetMatrix(const tPoliticalTensionMatrix& matrix) { fMatrix = matrix; }
-
-    private:
-        tPoliticalTensionMatrix fMatrix;
+        const tPoliticalTensionMatrix& GetMatrix() const { return fField; }
+        tPoliticalTensionMatrix& GetMatrix() { return fField; }
+        void SetMatrix(const tPoliticalTensionMatrix& matrix) { fField = matrix; }
     };
 
     tUpdatePoliticalTensionMatrixRequest() = default;

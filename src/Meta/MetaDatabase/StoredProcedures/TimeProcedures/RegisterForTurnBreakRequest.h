@@ -1,6 +1,7 @@
 #pragma once
 // A server's registration for every n-th turn break at the clock server (procedure 2);
 // the answer carries the campaign's current time, result 0 once registered.
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "Meta/Servers/Values/CurrentTime.h"
 #include "switch/RequestWithResponse.h"
@@ -16,26 +17,16 @@ class tRegisterForTurnBreakRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tRegisterForTurnBreakResponse : public nSwitch::tResponse {
+    class tRegisterForTurnBreakResponse : public tOneFieldResponse<tCurrentTime> {
         QV_CLASS_KEY(tRegisterForTurnBreakResponse,
                      ".?AVtRegisterForTurnBreakResponse@tRegisterForTurnBreakRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tRegisterForTurnBreakResponse() = default;
-        explicit tRegisterForTurnBreakResponse(const tCurrentTime& time) : fTime(time) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fTime);
-        }
-        void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fTime); }
-
-        tCurrentTime GetTime() const { return fTime; }
-        void SetTime(const tCurrentTime& time) { fTime = time; }
-
-    private:
-        tCurrentTime fTime;
+        tCurrentTime GetTime() const { return fField; }
+        void SetTime(const tCurrentTime& time) { fField = time; }
     };
 
     tRegisterForTurnBreakRequest() = default;

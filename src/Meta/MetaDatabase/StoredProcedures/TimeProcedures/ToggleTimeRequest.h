@@ -1,28 +1,22 @@
 #pragma once
 // Stops (false) or runs again (true) the campaign clock: one-way, to the clock server
 // (procedure 3).
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 
 #include <cstdint>
 
 namespace nStoredProcedureArguments {
 
-class tToggleTimeRequest : public nDataStore::tStreamable {
+class tToggleTimeRequest : public tOneFieldRecord<bool> {
     QV_CLASS_KEY(tToggleTimeRequest, ".?AVtToggleTimeRequest@nStoredProcedureArguments@@")
 
     static constexpr uint8_t kVersion = 0;
 
-    tToggleTimeRequest() : nDataStore::tStreamable(kVersion) {}
-    explicit tToggleTimeRequest(bool run) : nDataStore::tStreamable(kVersion), fRun(run) {}
+    using tOneFieldRecord::tOneFieldRecord;
 
-    void WriteBody(nDataStore::tOutput& output) const override { WriteFields(output, fRun); }
-    void ReadBody(nDataStore::tInput& input) override { ReadFields(input, fRun); }
-
-    bool GetRun() const { return fRun; }
-    void SetRun(bool run) { fRun = run; }
-
-private:
-    bool fRun = false;
+    bool GetRun() const { return fField; }
+    void SetRun(bool run) { fField = run; }
 };
 
 }  // namespace nStoredProcedureArguments

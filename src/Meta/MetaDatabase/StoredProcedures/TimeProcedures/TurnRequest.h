@@ -4,6 +4,7 @@
 // carries, 2 and 3 send a default one. It carries the campaign's password hash: a record
 // between servers only.
 #include "Meta/MetaDatabase/CampaignInfo.h"
+#include "Meta/MetaDatabase/StoredProcedures/OneFieldRecord.h"
 #include "Meta/MetaDatabase/StoredProcedures/RequestRecord.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
@@ -17,29 +18,16 @@ class tTurnRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint8_t kVersion = 0;
 
-    class tTurnResponse : public nSwitch::tResponse {
+    class tTurnResponse : public tOneFieldResponse<tCampaignInfo> {
         QV_CLASS_KEY(tTurnResponse, ".?AVtTurnResponse@tTurnRequest@nStoredProcedureArguments@@")
 
         static constexpr uint8_t kVersion = 0;
 
-        tTurnResponse() = default;
-        explicit tTurnResponse(const tCampaignInfo& campaignInfo) : fCampaignInfo(campaignInfo) {}
+        using tOneFieldResponse::tOneFieldResponse;
 
-        void WriteBody(nDataStore::tOutput& output) const override
-        {
-            WriteAfter<nSwitch::tResponse>(output, *this, fCampaignInfo);
-        }
-        void ReadBody(nDataStore::tInput& input) override
-        {
-            ReadAfter<nSwitch::tResponse>(input, *this, fCampaignInfo);
-        }
-
-        const tCampaignInfo& GetCampaignInfo() const { return fCampaignInfo; }
-        tCampaignInfo& GetCampaignInfo() { return fCampaignInfo; }
-        void SetCampaignInfo(const tCampaignInfo& campaignInfo) { fCampaignInfo = campaignInfo; }
-
-    private:
-        tCampaignInfo fCampaignInfo;
+        const tCampaignInfo& GetCampaignInfo() const { return fField; }
+        tCampaignInfo& GetCampaignInfo() { return fField; }
+        void SetCampaignInfo(const tCampaignInfo& campaignInfo) { fField = campaignInfo; }
     };
 
     tTurnRequest() = default;
