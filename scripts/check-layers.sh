@@ -41,6 +41,8 @@ Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
 Meta/Servers/Time   Meta/Servers
+Meta/Servers/Notify Meta/Servers
+Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

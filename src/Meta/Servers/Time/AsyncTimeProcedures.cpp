@@ -3,6 +3,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/ToggleTimeRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
+#include "Meta/Servers/ProcedureRecords.h"
 #include "Meta/Servers/Time/ClockRelayS.h"
 #include "common/DataStore/Input.h"
 #include "common/Debug/Validate.h"
@@ -19,14 +20,9 @@ using nStoredProcedureArguments::tTurnRequest;
 constexpr int16_t kBegun = 6;
 constexpr int16_t kComplete = 7;
 
-// Reads the record from the payload; throws the library's exception when it does not.
 void Read(const nDataStore::tBuffer* data, nDataStore::tStreamable& record)
 {
-    if (data == nullptr)
-        throw nException::tBaseException("no payload", "AsyncTimeProcedures", __LINE__);
-    nDataStore::tBuffer bytes(*data);
-    nDataStore::tInput input(&bytes);
-    nDataStore::ReadStreamable(input, record);
+    ReadProcedureRecord(data, record);
 }
 
 }  // namespace

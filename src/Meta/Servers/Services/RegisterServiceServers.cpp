@@ -1,0 +1,10 @@
+#include "Meta/Servers/Services/ServiceServers.h"
+
+#include "Meta/Servers/Notify/NotifyWatchdog.h"
+#include "Meta/Servers/Time/ClockWatchdog.h"
+
+void RegisterServiceServers()
+{
+    nServerTable::Register(tClockWatchdog::kOrder, "ClockServer", [] { return std::make_unique<tClockWatchdog>(); });
+    nServerTable::Register(tNotifyWatchdog::kOrder, "NotifyServer", [] { return std::make_unique<tNotifyWatchdog>(); });
+}
