@@ -42,7 +42,8 @@ Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
 Meta/Servers/Time   Meta/Servers
 Meta/Servers/Notify Meta/Servers
-Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify
+Meta/Servers/Messenger Meta/Servers
+Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

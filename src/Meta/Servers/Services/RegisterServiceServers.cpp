@@ -1,5 +1,6 @@
 #include "Meta/Servers/Services/ServiceServers.h"
 
+#include "Meta/Servers/Messenger/MessengerWatchdog.h"
 #include "Meta/Servers/Notify/NotifyWatchdog.h"
 #include "Meta/Servers/Time/ClockWatchdog.h"
 
@@ -7,4 +8,6 @@ void RegisterServiceServers()
 {
     nServerTable::Register(tClockWatchdog::kOrder, "ClockServer", [] { return std::make_unique<tClockWatchdog>(); });
     nServerTable::Register(tNotifyWatchdog::kOrder, "NotifyServer", [] { return std::make_unique<tNotifyWatchdog>(); });
+    nServerTable::Register(tMessengerWatchdog::kOrder, "MessengerServer",
+                           [] { return std::make_unique<tMessengerWatchdog>(); });
 }
