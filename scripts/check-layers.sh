@@ -43,7 +43,8 @@ Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
 Meta/Servers/Time   Meta/Servers
 Meta/Servers/Notify Meta/Servers
 Meta/Servers/Messenger Meta/Servers
-Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger
+Meta/Servers/News   Meta/Servers
+Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

@@ -64,6 +64,16 @@ bool tRelay::IsOnClientSwitch(const nSwitch::tOrigin& origin, const nSwitch::tAd
     return false;
 }
 
+bool tRelay::AnswersOnClientSwitch(const nSwitch::tRequestWithResponse& request, const nSwitch::tOrigin& origin)
+{
+    if (origin.fKind != nSwitch::tOrigin::kClient || !request.WantsResponse())
+        return true;
+    if (request.GetReturnAddress()->GetSwitchID() == origin.fLinkSwitchID)
+        return true;
+    ReportRefused(origin, 0, "wants its answer on another switch");
+    return false;
+}
+
 void tRelay::ReportRefused(const nSwitch::tOrigin& origin, uint32_t messageID, const std::string& reason)
 {
     nLog::GeneralStream << nLog::Warning << "Request from " << origin << " to " << GetUniqueName() << " code 0x"

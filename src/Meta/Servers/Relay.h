@@ -13,6 +13,7 @@
 #include "common/Thread/Optex.h"
 #include "switch/AsyncDataHandler.h"
 #include "switch/Origin.h"
+#include "switch/RequestWithResponse.h"
 #include "switch/SwitchAccess.h"
 
 #include <atomic>
@@ -40,6 +41,10 @@ public:
     // Whether the address is a published object on the client's own switch; false
     // with a Warning otherwise. True for origins that are not clients.
     bool IsOnClientSwitch(const nSwitch::tOrigin& origin, const nSwitch::tAddress& address, const char* what);
+
+    // Whether a client's request wants its answer on the client's own switch only (or
+    // none); false with a Warning otherwise. True for origins that are not clients.
+    bool AnswersOnClientSwitch(const nSwitch::tRequestWithResponse& request, const nSwitch::tOrigin& origin);
 
     // A Warning that a request was refused; nothing else happens.
     void ReportRefused(const nSwitch::tOrigin& origin, uint32_t messageID, const std::string& reason);

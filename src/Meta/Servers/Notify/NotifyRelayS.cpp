@@ -19,16 +19,11 @@ bool ClientMaySpark(const nStoredProcedureArguments::tNotifyEvent& event)
     return event.GetCategory() == kNotifyCharacters && (kind == 3 || kind == 13 || kind == 14);
 }
 
-// A client's subscription: no server's name, an answer only to its own switch.
-bool ClientMaySubscribe(const nStoredProcedureArguments::tRegisterForNotify& request, const nSwitch::tOrigin& origin,
-                        std::string& reason)
+// A client's subscription takes no server's name.
+bool ClientMaySubscribe(const nStoredProcedureArguments::tRegisterForNotify& request, std::string& reason)
 {
     if (request.GetNotify().GetNameToNotify().GetBytes().starts_with(" *~Server~* ")) {
         reason = "a client may not subscribe a server";
-        return false;
-    }
-    if (request.WantsResponse() && request.GetReturnAddress()->GetSwitchID() != origin.fLinkSwitchID) {
-        reason = "wants its answer on another switch";
         return false;
     }
     return true;
@@ -63,10 +58,12 @@ public:
                 Next();
                 const nSwitch::tOrigin origin = GetMessageOrigin();
                 std::string reason;
-                if (origin.fKind == nSwitch::tOrigin::kClient && !ClientMaySubscribe(request, origin, reason)) {
+                if (origin.fKind == nSwitch::tOrigin::kClient && !ClientMaySubscribe(request, reason)) {
                     fRelay->ReportRefused(origin, 2, reason);
                     return;
                 }
+                if (!fRelay->AnswersOnClientSwitch(request, origin))
+                    return;
                 const bool stored = fRelay->GetController().Register(request.GetNotify(), origin);
                 nStoredProcedureArguments::tRegisterForNotify::tRegisterForNotifyResponse response(request.GetNotify());
                 response.SetResult(stored ? 0 : 2);
