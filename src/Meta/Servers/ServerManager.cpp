@@ -248,8 +248,14 @@ void tServerManager::SetCampaignInfoReceiver(tCampaignInfoReceiver receiver)
     fCampaignInfoReceiver = std::move(receiver);
 }
 
-void tServerManager::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin&)
+void tServerManager::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin& origin)
 {
+    if (origin.fKind == nSwitch::tOrigin::kClient) {
+        nLog::GeneralStream << nLog::Warning << "Message from " << origin << " to the server manager code 0x" << std::hex
+                            << messageID << std::dec << " refused: only this process and servers may send it"
+                            << nLog::EndMessage;
+        return;
+    }
     if (messageID != 0 || data == nullptr) {
         QV_VALIDATE_TEXT_AT(false, "false", kSource, kMessageLine);
         return;

@@ -3,8 +3,9 @@
 // the central one the process set up, or connected to a central switch), the address
 // book and the watchdogs of the server table, and takes it all down again.
 //
-// The manager is a local switch object that is never published. Message 0 to it is a
-// campaign's information, handed without its server password to the receiver.
+// The manager is a local switch object that is never published. Message 0 to it (from
+// this process or a server) is a campaign's information, handed without its server
+// password to the receiver; a client's message is refused with a Warning.
 //
 // Shutdown never blocks: BeginShutdown starts it and every IsFullyDown advances it one
 // step at a time - each watchdog in reverse table order until its relay is gone, then

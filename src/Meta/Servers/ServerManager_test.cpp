@@ -204,8 +204,15 @@ TEST_F(tServerManagerTest, CampaignInformationReachesTheReceiverWithoutItsPasswo
     ASSERT_FALSE(info.GetServerPassword().empty());
     nSwitch::tSwitch::Instance()->Send(*fManager->GetAddress(), 0, info);
     nSwitch::tSwitch::Instance()->SendBuffer(*fManager->GetAddress(), 4, nullptr, nSwitch::tOrigin::Local());
+    nDataStore::tBuffer bytes;
+    {
+        nDataStore::tOutput output(&bytes);
+        nDataStore::WriteStreamable(output, info);
+    }
+    nSwitch::tSwitch::Instance()->SendBuffer(*fManager->GetAddress(), 0, &bytes, nSwitch::tOrigin::Client(3, "mallory"));
     Pump();
     ASSERT_EQ(received.size(), 1U);
+    EXPECT_NE(fLog.Messages().find("only this process and servers may send it"), std::string::npos);
     EXPECT_TRUE(received[0].GetServerPassword().empty());
     EXPECT_NE(fLog.Messages().find("false failed the validate in ServerManager"), std::string::npos);
     EXPECT_TRUE(nSwitch::tSwitch::Instance()->FindAddress(tAddressMgr::NameOf(tAddressMgr::kServerManager))->IsTemporary());
