@@ -418,6 +418,23 @@ void CampaignValueSets()
 
 // The campaign records' golden streams under the campaign's flags (head byte: the class),
 // and the same values written under the library's flags (head byte: class + the count).
+// The filled record of every class of the request set, under each of the target's
+// three flag pairs (the third byte picks them).
+void RequestRecords()
+{
+    const std::vector<nRecordTest::tValueCase>& cases = nRecordTest::FindValueSet("requests")->fCases;
+    const uint32_t outputFlags[] = {0, 3, 1};
+    for (uint32_t index = 0; index < cases.size(); ++index) {
+        const std::unique_ptr<nDataStore::tStreamable> filled = cases[index].fFilled();
+        for (uint8_t kind = 0; kind < 3; ++kind) {
+            tBytes bytes{static_cast<uint8_t>(index & 0xFF), static_cast<uint8_t>(index >> 8), kind};
+            const tBytes body = Framed(*filled, outputFlags[kind]);
+            bytes.insert(bytes.end(), body.begin(), body.end());
+            Put("request_records", std::string(cases[index].fName) + "_" + std::to_string(kind), bytes);
+        }
+    }
+}
+
 void CampaignRecords()
 {
     const std::vector<std::pair<const char*, tBytes>> goldens = {
@@ -999,6 +1016,7 @@ int main(int argc, char** argv)
     CampaignFolders();
     CampaignRecords();
     CampaignValueSets();
+    RequestRecords();
     ShipRecords();
     ShipSystemChanges();
     ShieldStreams();

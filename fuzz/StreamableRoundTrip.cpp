@@ -34,19 +34,13 @@ void ReadWhole(nDataStore::tStreamable& object, nDataStore::tBuffer& buffer, uin
 
 }  // namespace
 
-void RoundTripStreamable(const uint8_t* data, std::size_t size, uint32_t classCount, const tMakeStreamable& make,
-                         const tSeeStreamable& see)
+void RoundTripWithFlags(const uint8_t* data, std::size_t size, uint32_t outputFlags, uint32_t inputFlags,
+                        const std::function<std::unique_ptr<nDataStore::tStreamable>()>& make,
+                        const tSeeStreamable& see)
 {
-    if (size == 0)
-        return;
-    const uint32_t index = data[0] % classCount;
-    const bool libraryFlags = (data[0] / classCount) % 2 != 0;
-    const uint32_t outputFlags = libraryFlags ? 3 : 0;
-    const uint32_t inputFlags = libraryFlags ? 7 : 8;
-
     nDataStore::tBuffer received;
-    received.Append(data + 1, static_cast<uint32_t>(size - 1));
-    std::unique_ptr<nDataStore::tStreamable> first = make(index);
+    received.Append(data, static_cast<uint32_t>(size));
+    std::unique_ptr<nDataStore::tStreamable> first = make();
     try {
         nDataStore::tInput input(&received);
         input.SetFlags(inputFlags, true);
@@ -65,13 +59,24 @@ void RoundTripStreamable(const uint8_t* data, std::size_t size, uint32_t classCo
         Observe(error.what());
         return;
     }
-    std::unique_ptr<nDataStore::tStreamable> second = make(index);
+    std::unique_ptr<nDataStore::tStreamable> second = make();
     ReadWhole(*second, written, inputFlags);
     const nDataStore::tBuffer again = WrittenStreamable(*second, outputFlags);
     if (again.Size() != written.Size() ||
         (written.Size() > 0 && std::memcmp(again.Data(), written.Data(), written.Size()) != 0))
         std::abort();
     Observe(again.Size());
+}
+
+void RoundTripStreamable(const uint8_t* data, std::size_t size, uint32_t classCount, const tMakeStreamable& make,
+                         const tSeeStreamable& see)
+{
+    if (size == 0)
+        return;
+    const uint32_t index = data[0] % classCount;
+    const bool libraryFlags = (data[0] / classCount) % 2 != 0;
+    RoundTripWithFlags(data + 1, size - 1, libraryFlags ? 3 : 0, libraryFlags ? 7 : 8, [&] { return make(index); },
+                       see);
 }
 
 }  // namespace nFuzz

@@ -21,6 +21,11 @@ using tSeeStreamable = std::function<void(nDataStore::tStreamable& first)>;
 // The framed bytes the object writes under the output flags.
 nDataStore::tBuffer WrittenStreamable(const nDataStore::tStreamable& object, uint32_t flags);
 
+// The round trip of one class over the bytes as they are, under the given flags.
+void RoundTripWithFlags(const uint8_t* data, std::size_t size, uint32_t outputFlags, uint32_t inputFlags,
+                        const std::function<std::unique_ptr<nDataStore::tStreamable>()>& make,
+                        const tSeeStreamable& see);
+
 // See runs on the first object once it is read, before it is written.
 void RoundTripStreamable(const uint8_t* data, std::size_t size, uint32_t classCount, const tMakeStreamable& make,
                          const tSeeStreamable& see);

@@ -41,6 +41,12 @@ Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 Meta/MetaDatabase/FileDB  Meta/MetaDatabase
 Meta/MetaDatabase/Single  Meta/MetaDatabase/FileDB
+Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
+Meta/Servers/Time   Meta/Servers
+Meta/Servers/Notify Meta/Servers
+Meta/Servers/Messenger Meta/Servers
+Meta/Servers/News   Meta/Servers
+Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

@@ -98,7 +98,8 @@ ship records include no mission records|shipsys/records/DamageState.h|#include "
 campaign values include no mission records|Meta/Servers/Values/Idiom.h|#include "missions/records/Strength.h"|Meta/Servers/Values may not include missions/records
 campaign values include no campaign record|Meta/Servers/Values/Idiom.h|#include "Meta/MetaDatabase/Notify.h"|Meta/Servers/Values may not include Meta/MetaDatabase
 campaign records include no game UI|Meta/MetaDatabase/Notify.h|#include "ui/MinMaxFloat.h"|Meta/MetaDatabase may not include ui
-campaign records include no other server code|Meta/MetaDatabase/Notify.h|#include "Meta/Servers/Chat/ChatServer.h"|whose folder is not in the layer table
+campaign records include no server code|Meta/MetaDatabase/Notify.h|#include "Meta/Servers/Chat/ChatServer.h"|Meta/MetaDatabase may not include Meta/Servers
+a service server includes no other|Meta/Servers/Time/ClockRelayS.h|#include "Meta/Servers/News/NewsRelayS.h"|Meta/Servers/Time may not include Meta/Servers/News
 a spaced directive counts too|Vantor/UI/MinMaxInt.cpp|  #  include <pthread.h>|includes <pthread.h>, which only src/platform/ may use
 '
 number=0

@@ -167,8 +167,8 @@ tAsyncDataHandler::tSlot* tAsyncDataHandler::AddProcedure(uint16_t code, const t
     {
         std::scoped_lock free(fFreeLock);
         if (!fFreeIDs.empty()) {
-            id = fFreeIDs.back();
-            fFreeIDs.pop_back();
+            id = fFreeIDs.front();
+            fFreeIDs.pop_front();
         }
     }
     if (id == kInvalidProcedureID) {

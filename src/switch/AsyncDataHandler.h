@@ -4,8 +4,8 @@
 // procedure with the creator added under the code, any other ID reaches the procedure
 // in that slot, whose current state must take the code.
 //
-// Slots are numbered from 1; an ended procedure's ID goes on a stack of free IDs and is
-// taken again first. Each slot carries a generation, so a removal queued for an ID
+// Slots are numbered from 1; an ended procedure's ID joins a queue of free IDs, and the
+// one freed longest ago is taken again first. Each slot carries a generation, so a removal queued for an ID
 // spares a newer procedure that took it. At most kMaxProcedures slots exist; a new
 // procedure past them is refused with a report.
 //
@@ -14,7 +14,7 @@
 // and account that created it; each refusal is a Warning naming origin, object, code
 // and reason, and nothing is touched.
 //
-// Locks: the creator list, adding to the slot list and the free-ID stack each have
+// Locks: the creator list, adding to the slot list and the free-ID queue each have
 // their own, held for short steps and never two at once; finding a slot takes no lock
 // but the slot's own, which is held from finding it
 // until its message is handled (and the procedure removed), so one procedure's
@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,7 +96,7 @@ private:
     std::mutex fSlotAddLock;
     tGrowOnlyTable<tSlot, kMaxProcedures> fSlots;
     std::mutex fFreeLock;
-    std::vector<int16_t> fFreeIDs;
+    std::deque<int16_t> fFreeIDs;
 };
 
 // The handler's exception, for a message it cannot give to a procedure.

@@ -115,7 +115,7 @@ TEST_F(AsyncDataHandlerTest, StatesRunInOrderAndAMismatchIsDropped)
     EXPECT_TRUE(fMade[0]->IsDead());
 }
 
-TEST_F(AsyncDataHandlerTest, EndedIDsAreTakenAgainLastFreedFirst)
+TEST_F(AsyncDataHandlerTest, EndedIDsAreTakenAgainFirstFreedFirst)
 {
     // Each procedure waits in its second state until the test ends it with code 9.
     AddCreator({1, 9});
@@ -128,8 +128,8 @@ TEST_F(AsyncDataHandlerTest, EndedIDsAreTakenAgainLastFreedFirst)
     Deliver(ID(3, 9));
     Deliver(ID(0, 1));
     Deliver(ID(0, 1));
-    EXPECT_EQ(fMade[4]->GetProcedureID(), 3);
-    EXPECT_EQ(fMade[5]->GetProcedureID(), 1);
+    EXPECT_EQ(fMade[4]->GetProcedureID(), 1);
+    EXPECT_EQ(fMade[5]->GetProcedureID(), 3);
 }
 
 TEST_F(AsyncDataHandlerTest, MessageIDCarriesTheProcedureOnceAdopted)

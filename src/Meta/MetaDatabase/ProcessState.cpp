@@ -2,6 +2,7 @@
 
 #include "Meta/MetaDatabase/MetaMapHex.h"
 #include "Meta/MetaDatabase/ServCharacter.h"
+#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 
 namespace nMetaDatabase {
 
@@ -9,6 +10,7 @@ void ResetProcessState()
 {
     tMetaMapHex::ResetHexDefaults();
     tServCharacter::ResetStartingPrestige();
+    nStoredProcedureArguments::tTurnAnnouncement::SetClockAddressLookup(nullptr);
 }
 
 }  // namespace nMetaDatabase

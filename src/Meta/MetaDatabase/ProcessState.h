@@ -1,6 +1,7 @@
 #pragma once
-// Drops the campaign records' process-wide state (the hex defaults and the starting prestige, read once), so a
-// test starts as a fresh process would.
+// Drops the campaign records' process-wide state (the hex defaults and the starting
+// prestige, read once; the clock's address hook), so a test starts as a fresh process
+// would.
 namespace nMetaDatabase {
 
 void ResetProcessState();

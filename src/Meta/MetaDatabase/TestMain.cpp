@@ -1,5 +1,6 @@
 // The test program's main: the process-wide state of the libraries the campaign
-// records build on is reset before each test.
+// records build on is reset before each test, and the switch thread state is set up
+// as an application sets it at start-up (the request records hold addresses).
 #include "Meta/MetaDatabase/ProcessState.h"
 #include "Meta/Servers/Values/ProcessState.h"
 #include "Vantor/Base/ProcessState.h"
@@ -7,11 +8,22 @@
 #include "missions/records/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
 #include "switch/ProcessState.h"
+#include "switch/SwitchThreadState.h"
+
+namespace {
+
+void SetUpSwitchThreadState()
+{
+    nSwitch::tSwitchThreadState::Instance()->SetValue(0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     return nPlatformTest::RunTests(argc, argv,
-                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState, &nSwitch::ResetProcessState,
-                                    &nMetaValues::ResetProcessState, &nMissionRecords::ResetProcessState,
-                                    &nMetaDatabase::ResetProcessState});
+                                   {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
+                                    &nSwitch::ResetProcessState, &nMetaValues::ResetProcessState,
+                                    &nMissionRecords::ResetProcessState, &nMetaDatabase::ResetProcessState,
+                                    &SetUpSwitchThreadState});
 }

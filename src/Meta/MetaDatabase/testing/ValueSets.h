@@ -3,10 +3,13 @@
 // fresh one to read into, the comparison of their fields), one table for both ends of
 // a link. Set "records": the ship, auction item and character records, the ship cache
 // entry and the client character. Set "missions": the values of a mission from its
-// profiles to its battle record.
+// profiles to its battle record. Set "requests": one record of every request, answer and
+// one-way class of the campaign.
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/testing/MissionCases.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
+#include "Meta/MetaDatabase/testing/RequestCases.h"
+#include "Meta/MetaDatabase/testing/ValueCase.h"
 #include "common/DataStore/Streamable.h"
 
 #include <memory>
@@ -14,13 +17,6 @@
 #include <vector>
 
 namespace nRecordTest {
-
-struct tValueCase {
-    const char* fName;
-    std::unique_ptr<nDataStore::tStreamable> (*fFilled)();
-    std::unique_ptr<nDataStore::tStreamable> (*fFresh)();
-    bool (*fSame)(const nDataStore::tStreamable&, const nDataStore::tStreamable&);
-};
 
 struct tValueSet {
     const char* fName;
@@ -50,12 +46,6 @@ bool SameRecord(const nDataStore::tStreamable& a, const nDataStore::tStreamable&
     auto& x = const_cast<nDatabase::tDatabaseObject&>(dynamic_cast<const nDatabase::tDatabaseObject&>(a));
     auto& y = const_cast<nDatabase::tDatabaseObject&>(dynamic_cast<const nDatabase::tDatabaseObject&>(b));
     return x.GetID() == y.GetID() && x.GetLockID() == y.GetLockID() && kCase->fSameFields(x, y);
-}
-
-template <class T>
-std::unique_ptr<nDataStore::tStreamable> FreshValue()
-{
-    return std::make_unique<T>();
 }
 
 inline std::unique_ptr<nDataStore::tStreamable> FilledShipCacheValue()
@@ -179,6 +169,7 @@ inline const std::vector<tValueSet>& ValueSets()
               "TeamMissionCompleteResults"),
           PlainCase<tMissionCompleteResults, &FilledMissionResults, &SameMissionResults>("MissionCompleteResults"),
           {"Battles", &FilledRecord<&kBattlesCase>, &FreshRecord<&kBattlesCase>, &SameRecord<&kBattlesCase>}}},
+        {"requests", RequestCases()},
     };
     return sets;
 }

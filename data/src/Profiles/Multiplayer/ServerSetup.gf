@@ -1,0 +1,13 @@
+Name = ServerSetup
+[Settings]
+SingleThreaded = 0
+DelayMultiple = 1.0
+BlockSize = 10000
+PacketQueLimit = 200
+CreateCentralSwitch = 1
+CentralSwitchName = "127.0.0.1:27100"
+[Launch]
+ClockServer = 1
+NewsServer = 1
+NotifyServer = 1
+MessengerServer = 1

@@ -1,0 +1,2 @@
+// The campaign servers' settings: the profiles below, common files first.
+ProfilesPath = Profiles

@@ -1,0 +1,8 @@
+#pragma once
+// The server framework's process-wide state, put back in one call: the server table
+// and the address book. The test programs call it before each test.
+namespace nMetaServers {
+
+void ResetProcessState();
+
+}  // namespace nMetaServers

@@ -1,0 +1,275 @@
+#include "Meta/Servers/ServerManager.h"
+
+#include "Meta/Servers/AddressMgr.h"
+#include "Meta/Servers/ServerTable.h"
+#include "common/DataStore/Input.h"
+#include "common/DataStore/Output.h"
+#include "common/DataStore/SettingsInstances.h"
+#include "common/Debug/Validate.h"
+#include "common/Log/LogStream.h"
+#include "common/Thread/ThreadPool.h"
+#include "switch/Switch.h"
+
+#include <mutex>
+#include <ostream>
+
+namespace {
+
+constexpr const char* kSource = "ServerManager";
+constexpr int kWatchdogLine = 180;
+constexpr int kLogonLine = 120;
+constexpr int kMessageLine = 240;
+
+std::mutex gLogonCheckLock;
+tServerManager::tLogonCheck gLogonCheck;
+
+bool LogonComplete()
+{
+    std::scoped_lock lock(gLogonCheckLock);
+    return gLogonCheck && gLogonCheck();
+}
+
+nSwitch::tSwitch* ExistingSwitch()
+{
+    return dynamic_cast<nSwitch::tSwitch*>(nSwitch::tSwitchAccess::Installed());
+}
+
+}  // namespace
+
+void tServerManager::SetOnlineLogonCheck(tLogonCheck check)
+{
+    std::scoped_lock lock(gLogonCheckLock);
+    gLogonCheck = std::move(check);
+}
+
+tServerManager::tServerManager(const tServerListEntry* entry)
+{
+    nDataStore::tInput::SetDefaultFlags(8);
+    nDataStore::tOutput::SetDefaultFlags(0);
+    fLostLinkCallback = std::make_unique<tMemberCallback<tServerManager, long>>(this, &tServerManager::OnLostCentralSwitch);
+
+    tServerSettings* settings = tServerSettings::Instance();
+    int32_t singleThreaded = 0;
+    settings->GetInt("ServerSetup/Settings/SingleThreaded", &singleThreaded);
+    tThreadPool* pool = tThreadPool::Instance();
+    if (singleThreaded != 0) {
+        float delayMultiple = 0.0F;
+        int32_t blockSize = 0;
+        int32_t queueLimit = 0;
+        settings->GetFloat("ServerSetup/Settings/DelayMultiple", &delayMultiple);
+        settings->GetInt("ServerSetup/Settings/BlockSize", &blockSize);
+        settings->GetInt("ServerSetup/Settings/PacketQueLimit", &queueLimit);
+        pool->SetMaxThreadCount(1);
+        pool->SetDelayMultiple(delayMultiple);
+        pool->SetBlockSize(static_cast<uint32_t>(blockSize));
+        pool->SetPacketQueLimit(static_cast<uint32_t>(queueLimit));
+    } else {
+        pool->SetMaxThreadCount(0);
+    }
+
+    if (entry != nullptr)
+        fServerListEntry = std::make_unique<tServerListEntry>(*entry);
+
+    for (const tServerTableEntry& server : nServerTable::Entries()) {
+        if (server.fOrder == nServerTable::kInfoServerOrder && fServerListEntry)
+            continue;
+        if (std::unique_ptr<tServerWatchdog> watchdog = server.fMaker())
+            fWatchdogs.push_back(std::move(watchdog));
+    }
+}
+
+tServerManager::~tServerManager()
+{
+    fWatchdogs.clear();
+    if (fSocketThread.IsValid())
+        fSocketThread->Stop();
+}
+
+void tServerManager::Start()
+{
+    tThreadPool::Instance()->Start();
+    nLog::InfoStream << "ServerManager started" << nLog::EndMessage;
+
+    tServerSettings* settings = tServerSettings::Instance();
+    int32_t createCentral = 0;
+    settings->GetInt("ServerSetup/Settings/CreateCentralSwitch", &createCentral);
+    if (createCentral != 0) {
+        if (ExistingSwitch() == nullptr)
+            nSwitch::tSwitch::SetupLocal();
+    } else if (fServerListEntry) {
+        ConnectTo(fServerListEntry->fCentralAddress);
+    } else {
+        settings->GetString("ServerSetup/Settings/CentralSwitchName", &fCentralSwitchName);
+        fLostLinkCallbackRegistered = true;
+        QV_VALIDATE_TEXT_AT(LogonComplete(), "*( tWonLogon::Instance()->SetupComplete() ) == WONAPI::WS_Success",
+                            kSource, kLogonLine);
+        ConnectTo(fCentralSwitchName);
+        if (nSwitch::tSwitch* central = ExistingSwitch())
+            fLostLinkCallbackID = central->AddCentralLostCallback(fLostLinkCallback.get());
+    }
+    // Left unpublished: nothing reaches it by name.
+    nSwitch::tSwitchAccess::Get().RegisterLocalObject(this);
+    fStarted = true;
+    tAddressMgr::Instance()->Init();
+}
+
+void tServerManager::ConnectTo(const std::string& address)
+{
+    const size_t colon = address.rfind(':');
+    const std::string host = colon == std::string::npos ? address : address.substr(0, colon);
+    int port = 0;
+    if (colon != std::string::npos) {
+        try {
+            port = std::stoi(address.substr(colon + 1));
+        } catch (const std::exception&) {
+            port = 0;
+        }
+    }
+    if (port <= 0 || port > 65535)
+        nLog::ErrorStream << "Central switch address \"" << address << "\" has no port" << nLog::EndMessage;
+    fSocketThread = tRefPtr<nSwitch::tTcpSocketThread>(new nSwitch::tTcpSocketThread);
+    fSocketThread->Start();
+    tRefPtr<nSwitch::tInterSwitchConnection> link(new nSwitch::tTcpInterSwitchConnection(
+        fSocketThread, host, static_cast<uint16_t>(port), static_cast<int>(kLinkTimeoutMs)));
+    nSwitch::tSwitch::SetupConnected(link);
+}
+
+void tServerManager::LaunchServers(const tProgress& progress)
+{
+    std::vector<int32_t> values;
+    std::vector<std::string> names;
+    tServerSettings::Instance()->GetIntValues("ServerSetup/Launch", &values, &names);
+    const auto count = static_cast<uint8_t>(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == 0)
+            continue;
+        tServerWatchdog* watchdog = FindWatchdog(names[i]);
+        QV_VALIDATE_TEXT_AT(watchdog != nullptr, "serverWatchdog", kSource, kWatchdogLine);
+        if (watchdog == nullptr)
+            continue;
+        if (progress)
+            progress(tServerInitInfo{watchdog->GetServerName(), static_cast<uint8_t>(i), count});
+        watchdog->Launch();
+    }
+}
+
+bool tServerManager::AreServersRegistered()
+{
+    for (const std::unique_ptr<tServerWatchdog>& watchdog : fWatchdogs) {
+        if (!watchdog->IsRunning())
+            continue;
+        tRefPtr<nSwitch::tAddress> address = nSwitch::tSwitchAccess::Get().FindAddress(watchdog->GetUniqueName());
+        if (!address.IsValid() || address->IsTemporary())
+            return false;
+    }
+    return true;
+}
+
+bool tServerManager::IsSwitchConnected()
+{
+    nSwitch::tSwitch* current = ExistingSwitch();
+    return current != nullptr && current->IsConnected();
+}
+
+tServerWatchdog* tServerManager::FindWatchdog(const std::string& name) const
+{
+    for (const std::unique_ptr<tServerWatchdog>& watchdog : fWatchdogs)
+        if (watchdog->GetServerName() == name)
+            return watchdog.get();
+    return nullptr;
+}
+
+tServerWatchdog* tServerManager::FindFailedServer() const
+{
+    for (const std::unique_ptr<tServerWatchdog>& watchdog : fWatchdogs)
+        if (!watchdog->GetStartFailure().empty())
+            return watchdog.get();
+    return nullptr;
+}
+
+void tServerManager::BeginShutdown()
+{
+    fShuttingDown = true;
+    if (fStep != kRunning)
+        return;
+    fStep = kWatchdogs;
+    fNextWatchdog = fWatchdogs.size();
+    IsFullyDown();
+}
+
+bool tServerManager::IsFullyDown()
+{
+    while (fStep == kWatchdogs) {
+        if (fNextWatchdog == 0) {
+            FinishShutdown();
+            fStep = kSwitch;
+            break;
+        }
+        tServerWatchdog& watchdog = *fWatchdogs[fNextWatchdog - 1];
+        watchdog.BeginShutdown();
+        if (!watchdog.IsShutDown())
+            return false;
+        --fNextWatchdog;
+    }
+    if (fStep == kSwitch) {
+        if (!nSwitch::tSwitch::Shutdown() || !tThreadPool::Instance()->AllThreadsStopped())
+            return false;
+        fStep = kDown;
+    }
+    return fStep == kDown;
+}
+
+void tServerManager::FinishShutdown()
+{
+    nSwitch::tSwitch* current = ExistingSwitch();
+    if (fLostLinkCallback) {
+        if (fLostLinkCallbackRegistered && current != nullptr)
+            current->RemoveCentralLostCallback(fLostLinkCallbackID);
+        fLostLinkCallbackRegistered = false;
+        fLostLinkCallback.reset();
+    }
+    if (fStarted)
+        nSwitch::tSwitchAccess::Get().ObjectClosed(this);
+    fStarted = false;
+    tAddressMgr::Instance()->Reset();
+    nSwitch::tSwitch::BeginShutdown();
+    tThreadPool::Instance()->RunQueued(false);
+    tThreadPool::Instance()->Shutdown(kPoolShutdownMs);
+}
+
+void tServerManager::OnLostCentralSwitch(long)
+{
+    nLog::ErrorStream << "Lost connection to central switch!" << nLog::EndMessage;
+    fShuttingDown = true;
+}
+
+void tServerManager::SetCampaignInfoReceiver(tCampaignInfoReceiver receiver)
+{
+    fCampaignInfoReceiver = std::move(receiver);
+}
+
+void tServerManager::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin& origin)
+{
+    if (origin.fKind == nSwitch::tOrigin::kClient) {
+        nLog::GeneralStream << nLog::Warning << "Message from " << origin << " to the server manager code 0x" << std::hex
+                            << messageID << std::dec << " refused: only this process and servers may send it"
+                            << nLog::EndMessage;
+        return;
+    }
+    if (messageID != 0 || data == nullptr) {
+        QV_VALIDATE_TEXT_AT(false, "false", kSource, kMessageLine);
+        return;
+    }
+    tCampaignInfo info;
+    try {
+        nDataStore::tBuffer bytes(*data);
+        nDataStore::tInput input(&bytes);
+        nDataStore::ReadStreamable(input, info);
+    } catch (const nException::tBaseException& fault) {
+        nLog::ErrorStream << "Campaign information did not read: " << fault.what() << nLog::EndMessage;
+        return;
+    }
+    info.ClearServerPassword();
+    if (fCampaignInfoReceiver)
+        fCampaignInfoReceiver(info);
+}

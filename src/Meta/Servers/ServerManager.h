@@ -1,0 +1,86 @@
+#pragma once
+// Brings up a process's campaign side: the stream and pool modes, the switch (local,
+// the central one the process set up, or connected to a central switch), the address
+// book and the watchdogs of the server table, and takes it all down again.
+//
+// The manager is a local switch object that is never published. Message 0 to it (from
+// this process or a server) is a campaign's information, handed without its server
+// password to the receiver; a client's message is refused with a Warning.
+//
+// Shutdown never blocks: BeginShutdown starts it and every IsFullyDown advances it one
+// step at a time - each watchdog in reverse table order until its relay is gone, then
+// the directory, the address book, the switch, the queued work and the pool - and
+// answers true once the switch is gone and no pool thread is busy.
+#include "Meta/Servers/ServerListEntry.h"
+#include "Meta/Servers/ServerWatchdog.h"
+#include "common/Thread/Callback.h"
+#include "switch/DataHandler.h"
+#include "switch/TcpInterSwitchConnection.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class tServerManager : public nSwitch::tDataHandler {
+public:
+    struct tServerInitInfo {
+        std::string fServerName;
+        uint8_t fIndex = 0;
+        uint8_t fCount = 0;
+    };
+    using tProgress = std::function<void(const tServerInitInfo&)>;
+    using tCampaignInfoReceiver = std::function<void(const tCampaignInfo&)>;
+    // Whether the online log-on of the process has completed.
+    using tLogonCheck = std::function<bool()>;
+
+    static constexpr uint32_t kLinkTimeoutMs = 5000;
+    static constexpr uint32_t kPoolShutdownMs = 5000;
+
+    explicit tServerManager(const tServerListEntry* entry = nullptr);
+    ~tServerManager() override;
+
+    void Start();
+    void LaunchServers(const tProgress& progress = {});
+    bool AreServersRegistered();
+    bool IsSwitchConnected();
+    const tServerListEntry* GetServerListEntry() const { return fServerListEntry.get(); }
+    tServerWatchdog* FindWatchdog(const std::string& name) const;
+    // The first watchdog whose last launch failed, or null.
+    tServerWatchdog* FindFailedServer() const;
+    const std::vector<std::unique_ptr<tServerWatchdog>>& GetWatchdogs() const { return fWatchdogs; }
+
+    void BeginShutdown();
+    bool IsFullyDown();
+    bool IsShuttingDown() const { return fShuttingDown.load(); }
+    void OnLostCentralSwitch(long);
+
+    void SetCampaignInfoReceiver(tCampaignInfoReceiver receiver);
+    void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const nSwitch::tOrigin& origin) override;
+
+    // Process-wide; empty: the check is reported as failed and the start goes on.
+    static void SetOnlineLogonCheck(tLogonCheck check);
+
+    tServerManager(const tServerManager&) = delete;
+    tServerManager& operator=(const tServerManager&) = delete;
+
+private:
+    enum eShutdownStep : uint8_t { kRunning, kWatchdogs, kSwitch, kDown };
+
+    void ConnectTo(const std::string& address);
+    void FinishShutdown();
+
+    std::vector<std::unique_ptr<tServerWatchdog>> fWatchdogs;
+    std::unique_ptr<tServerListEntry> fServerListEntry;
+    tCampaignInfoReceiver fCampaignInfoReceiver;
+    std::atomic<bool> fShuttingDown{false};
+    bool fLostLinkCallbackRegistered = false;
+    std::string fCentralSwitchName;
+    std::unique_ptr<tMemberCallback<tServerManager, long>> fLostLinkCallback;
+    uint32_t fLostLinkCallbackID = 0;
+    tRefPtr<nSwitch::tTcpSocketThread> fSocketThread;
+    bool fStarted = false;
+    eShutdownStep fStep = kRunning;
+    size_t fNextWatchdog = 0;
+};

@@ -1,0 +1,261 @@
+// The server manager on the real switch with settings files in a temporary folder:
+// pool modes, the launch section, the table, campaign information, the lost link,
+// start failures and the stepped shutdown.
+#include "Meta/Servers/ServerManager.h"
+
+#include "Meta/Servers/AddressMgr.h"
+#include "Meta/Servers/ServerTable.h"
+#include "Meta/Servers/testing/ProbeRelay.h"
+#include "Meta/Servers/testing/ServerTestBench.h"
+#include "common/DataStore/SettingsInstances.h"
+#include "common/Log/LogTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "switch/SwitchThreadState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace nServerTest {
+namespace {
+
+class tProbeClockRelayS : public tProbeRelayS {
+    QV_CLASS_KEY(tProbeClockRelayS, ".?AVtProbeClockRelayS@@")
+};
+class tProbeNotifyRelayS : public tProbeRelayS {
+    QV_CLASS_KEY(tProbeNotifyRelayS, ".?AVtProbeNotifyRelayS@@")
+};
+
+class tFailingWatchdog : public tServerWatchdog {
+public:
+    tFailingWatchdog() : tServerWatchdog("NewsServer", nSwitch::ServerName<tProbeRelayS>()) {}
+    nSwitch::tDataHandler* MakeHandler() override { return nullptr; }
+};
+
+template <class tRelayClass>
+tServerTableEntry::tMaker MakerOf(const std::string& name)
+{
+    return [name] { return std::make_unique<tRelayWatchdog<tRelayClass>>(name); };
+}
+
+class tServerManagerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        nSwitch::tSwitchThreadState::Instance()->SetValue(0);
+        fOldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(fFolder.Path());
+        fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
+    }
+    void TearDown() override
+    {
+        if (fManager) {
+            fManager->BeginShutdown();
+            nSwitchTest::WaitUntil(
+                [this] {
+                    tThreadPool::Instance()->RunQueued(true);
+                    return fManager->IsFullyDown();
+                },
+                "the manager's shutdown");
+            fManager.reset();
+        }
+        tThreadPool::Instance()->Start();
+        tThreadPool::Instance()->SetMaxThreadCount(1);
+        std::filesystem::current_path(fOldFolder);
+        tServerSettings::ResetInstance();
+    }
+
+    void Settings(const std::string& settings, const std::string& launch = "")
+    {
+        fFolder.Write("Profiles/Test/Setup.gf",
+                      "Name = ServerSetup\r\n[Settings]\r\n" + settings + "[Launch]\r\n" + launch);
+        tServerSettings::Instance()->SelectProfile("Test");
+    }
+    void RegisterProbes()
+    {
+        nServerTable::Register(2, "ClockServer", MakerOf<tProbeClockRelayS>("ClockServer"));
+        nServerTable::Register(7, "NewsServer", MakerOf<tProbeRelayS>("NewsServer"));
+        nServerTable::Register(11, "NotifyServer", MakerOf<tProbeNotifyRelayS>("NotifyServer"));
+    }
+    void Pump() { tThreadPool::Instance()->RunQueued(true); }
+
+    nPlatform::tTestFolder fFolder;
+    std::filesystem::path fOldFolder;
+    tTestLogFile fLog;
+    std::unique_ptr<tServerManager> fManager;
+};
+
+struct tPoolCase {
+    const char* fName;
+    const char* fSettings;
+    uint32_t fThreads;
+    float fDelayMultiple;
+    uint32_t fBlockSize;
+};
+
+class tServerManagerPoolTest : public tServerManagerTest, public testing::WithParamInterface<tPoolCase> {};
+
+TEST_P(tServerManagerPoolTest, SingleThreadedChoosesThePoolAndItsValues)
+{
+    tThreadPool* pool = tThreadPool::Instance();
+    pool->SetDelayMultiple(0.5F);
+    pool->SetBlockSize(11);
+    Settings(GetParam().fSettings);
+    tServerManager manager;
+    EXPECT_EQ(pool->GetMaxThreadCount(), GetParam().fThreads);
+    EXPECT_EQ(pool->GetDelayMultiple(), GetParam().fDelayMultiple);
+    EXPECT_EQ(pool->GetBlockSize(), GetParam().fBlockSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, tServerManagerPoolTest,
+    testing::Values(
+        tPoolCase{"Missing", "DelayMultiple = 2.5\r\nBlockSize = 700\r\n", 0, 0.5F, 11},
+        tPoolCase{"Zero", "SingleThreaded = 0\r\nDelayMultiple = 2.5\r\nBlockSize = 700\r\n", 0, 0.5F, 11},
+        tPoolCase{"One", "SingleThreaded = 1\r\nDelayMultiple = 2.5\r\nBlockSize = 700\r\nPacketQueLimit = 9\r\n", 1,
+                  2.5F, 700}),
+    [](const testing::TestParamInfo<tPoolCase>& info) { return std::string(info.param.fName); });
+
+TEST_F(tServerManagerTest, LaunchFollowsTheSectionAndShutdownTheTableInReverse)
+{
+    RegisterProbes();
+    Settings("SingleThreaded = 1\r\nCreateCentralSwitch = 1\r\n",
+             "NotifyServer = 1\r\nNewsServer = 0\r\nUnknown = 1\r\nClockServer = 1\r\n");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    std::vector<std::string> progress;
+    fManager->LaunchServers([&](const tServerManager::tServerInitInfo& info) {
+        progress.push_back(info.fServerName + " " + std::to_string(info.fIndex) + "/" + std::to_string(info.fCount));
+    });
+    EXPECT_EQ(progress, (std::vector<std::string>{"NotifyServer 0/4", "ClockServer 3/4"}));
+    EXPECT_NE(fLog.Messages().find("serverWatchdog failed the validate in ServerManager"), std::string::npos);
+    EXPECT_FALSE(fManager->AreServersRegistered());
+    Pump();
+    EXPECT_TRUE(fManager->AreServersRegistered());
+    EXPECT_FALSE(fManager->FindWatchdog("NewsServer")->IsRunning());
+
+    fManager->BeginShutdown();
+    EXPECT_TRUE(fManager->IsShuttingDown());
+    nSwitchTest::WaitUntil(
+        [this] {
+            Pump();
+            return fManager->IsFullyDown();
+        },
+        "the manager's shutdown");
+    const std::string log = fLog.Messages();
+    const size_t notify = log.find("Shutdown complete  *~Server~* tProbeNotifyRelayS");
+    const size_t clock = log.find("Shutting down  *~Server~* tProbeClockRelayS");
+    ASSERT_NE(notify, std::string::npos) << log;
+    ASSERT_NE(clock, std::string::npos) << log;
+    EXPECT_LT(notify, clock);
+    EXPECT_EQ(log.find("tProbeRelayS"), std::string::npos) << log;
+    EXPECT_FALSE(tAddressMgr::Instance()->IsSetUp());
+}
+
+TEST_F(tServerManagerTest, IsFullyDownWaitsForARelayBusyWithAPacket)
+{
+    RegisterProbes();
+    Settings("SingleThreaded = 1\r\nCreateCentralSwitch = 1\r\n", "ClockServer = 1\r\n");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    fManager->LaunchServers();
+    Pump();
+    tRefPtr<nSwitch::tAddress> clock =
+        nSwitch::tSwitch::Instance()->FindAddress(nSwitch::ServerName<tProbeClockRelayS>());
+    ASSERT_FALSE(clock->IsTemporary());
+    nSwitch::tSwitch::Instance()->SendBuffer(*clock, 7, nullptr, nSwitch::tOrigin::Local());
+    fManager->BeginShutdown();
+    EXPECT_FALSE(fManager->IsFullyDown());
+    EXPECT_TRUE(fManager->FindWatchdog("ClockServer")->IsRunning());
+    Pump();
+    nSwitchTest::WaitUntil([this] { return fManager->IsFullyDown(); }, "the manager's shutdown");
+    EXPECT_FALSE(fManager->FindWatchdog("ClockServer")->IsRunning());
+}
+
+TEST_F(tServerManagerTest, AnEntryMakesThirteenWatchdogsAndTheCampaignFlags)
+{
+    for (uint8_t order = 1; order <= 14; ++order)
+        nServerTable::Register(order, "Server" + std::to_string(order), MakerOf<tProbeRelayS>("Server" + std::to_string(order)));
+    Settings("");
+    nDataStore::tOutput::SetDefaultFlags(3);
+    nDataStore::tInput::SetDefaultFlags(3);
+    tServerListEntry entry;
+    entry.fCentralAddress = "127.0.0.1:1";
+    tServerManager manager(&entry);
+    EXPECT_EQ(manager.GetWatchdogs().size(), 13U);
+    EXPECT_EQ(manager.GetWatchdogs().back()->GetServerName(), "Server13");
+    EXPECT_TRUE(manager.AreServersRegistered());
+    EXPECT_EQ(manager.GetServerListEntry()->fCentralAddress, "127.0.0.1:1");
+    EXPECT_EQ(nDataStore::tOutput::GetDefaultFlags(), 0U);
+    EXPECT_EQ(nDataStore::tInput::GetDefaultFlags(), 8U);
+    tServerManager local;
+    EXPECT_EQ(local.GetWatchdogs().size(), 14U);
+}
+
+TEST_F(tServerManagerTest, CampaignInformationReachesTheReceiverWithoutItsPassword)
+{
+    Settings("SingleThreaded = 1\r\nCreateCentralSwitch = 1\r\n");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    std::vector<tCampaignInfo> received;
+    fManager->SetCampaignInfoReceiver([&](const tCampaignInfo& info) { received.push_back(info); });
+    tCampaignInfo info;
+    info.SetServerPassword("secret");
+    ASSERT_FALSE(info.GetServerPassword().empty());
+    nSwitch::tSwitch::Instance()->Send(*fManager->GetAddress(), 0, info);
+    nSwitch::tSwitch::Instance()->SendBuffer(*fManager->GetAddress(), 4, nullptr, nSwitch::tOrigin::Local());
+    nDataStore::tBuffer bytes;
+    {
+        nDataStore::tOutput output(&bytes);
+        nDataStore::WriteStreamable(output, info);
+    }
+    nSwitch::tSwitch::Instance()->SendBuffer(*fManager->GetAddress(), 0, &bytes, nSwitch::tOrigin::Client(3, "mallory"));
+    Pump();
+    ASSERT_EQ(received.size(), 1U);
+    EXPECT_NE(fLog.Messages().find("only this process and servers may send it"), std::string::npos);
+    EXPECT_TRUE(received[0].GetServerPassword().empty());
+    EXPECT_NE(fLog.Messages().find("false failed the validate in ServerManager"), std::string::npos);
+    EXPECT_TRUE(nSwitch::tSwitch::Instance()->FindAddress(tAddressMgr::NameOf(tAddressMgr::kServerManager))->IsTemporary());
+}
+
+TEST_F(tServerManagerTest, ALostCentralLinkIsLoggedAndMarksTheShutdown)
+{
+    tRefPtr<nSwitch::tTcpSocketThread> central(new nSwitch::tTcpSocketThread);
+    ASSERT_TRUE(central->Start());
+    std::vector<tRefPtr<nSwitch::tTcpInterSwitchConnection>> accepted;
+    std::mutex acceptedLock;
+    const uint16_t port = central->Listen("127.0.0.1", 0, [&](const tRefPtr<nSwitch::tTcpInterSwitchConnection>& link) {
+        std::scoped_lock lock(acceptedLock);
+        accepted.push_back(link);
+        link->Close();
+    });
+    ASSERT_NE(port, 0);
+    Settings("SingleThreaded = 1\r\nCentralSwitchName = \"127.0.0.1:" + std::to_string(port) + "\"\r\n");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    EXPECT_NE(fLog.Messages().find("WONAPI::WS_Success failed the validate in ServerManager"), std::string::npos);
+    nSwitchTest::WaitUntil(
+        [this] {
+            Pump();
+            return fManager->IsShuttingDown();
+        },
+        "the lost link");
+    EXPECT_NE(fLog.Messages().find("Lost connection to central switch!"), std::string::npos);
+    central->Stop();
+}
+
+TEST_F(tServerManagerTest, FindFailedServerNamesTheServerThatDidNotStart)
+{
+    RegisterProbes();
+    nServerTable::Register(7, "NewsServer", [] { return std::make_unique<tFailingWatchdog>(); });
+    Settings("SingleThreaded = 1\r\nCreateCentralSwitch = 1\r\n", "ClockServer = 1\r\nNewsServer = 1\r\n");
+    fManager = std::make_unique<tServerManager>();
+    fManager->Start();
+    EXPECT_EQ(fManager->FindFailedServer(), nullptr);
+    fManager->LaunchServers();
+    ASSERT_NE(fManager->FindFailedServer(), nullptr);
+    EXPECT_EQ(fManager->FindFailedServer()->GetServerName(), "NewsServer");
+}
+
+}  // namespace
+}  // namespace nServerTest

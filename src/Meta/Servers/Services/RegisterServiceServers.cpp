@@ -1,0 +1,15 @@
+#include "Meta/Servers/Services/ServiceServers.h"
+
+#include "Meta/Servers/Messenger/MessengerWatchdog.h"
+#include "Meta/Servers/News/NewsWatchdog.h"
+#include "Meta/Servers/Notify/NotifyWatchdog.h"
+#include "Meta/Servers/Time/ClockWatchdog.h"
+
+void RegisterServiceServers()
+{
+    nServerTable::Register(tClockWatchdog::kOrder, "ClockServer", [] { return std::make_unique<tClockWatchdog>(); });
+    nServerTable::Register(tNewsWatchdog::kOrder, "NewsServer", [] { return std::make_unique<tNewsWatchdog>(); });
+    nServerTable::Register(tNotifyWatchdog::kOrder, "NotifyServer", [] { return std::make_unique<tNotifyWatchdog>(); });
+    nServerTable::Register(tMessengerWatchdog::kOrder, "MessengerServer",
+                           [] { return std::make_unique<tMessengerWatchdog>(); });
+}

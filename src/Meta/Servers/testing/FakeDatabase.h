@@ -1,0 +1,48 @@
+#pragma once
+// Test support: the database's turn procedures on a fake relay. 2 answers the stored
+// campaign information, 3 (lock) the same, 4 (unlock) stores what it is given and
+// answers it; every answer has result 0.
+#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
+#include "Meta/Servers/testing/ServerTestBench.h"
+
+#include <memory>
+#include <mutex>
+
+namespace nServerTest {
+
+class tFakeTurns {
+public:
+    tFakeTurns(tFakeRelay& database, const tCurrentTime& start) : fState(std::make_shared<tState>())
+    {
+        fState->fInfo.SetCurrentTime(start);
+        std::shared_ptr<tState> state = fState;
+        auto answerStored = [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            nStoredProcedureArguments::tTurnRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(state->fMutex);
+            if ((received.fMessageID & 0xFFFF) == 4)
+                state->fInfo = request.GetCampaignInfo();
+            nStoredProcedureArguments::tTurnRequest::tTurnResponse response(state->fInfo);
+            response.SetResult(0);
+            request.Respond(response);
+        };
+        for (uint16_t code : {2, 3, 4})
+            database.AnswerWith(code, answerStored);
+    }
+
+    int32_t Turn() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        return fState->fInfo.GetCurrentTime().GetTurn();
+    }
+
+private:
+    struct tState {
+        std::mutex fMutex;
+        tCampaignInfo fInfo;
+    };
+    std::shared_ptr<tState> fState;
+};
+
+}  // namespace nServerTest
