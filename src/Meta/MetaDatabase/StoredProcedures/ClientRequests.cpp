@@ -52,10 +52,7 @@ struct tClient {
         fReason = why;
         return false;
     }
-    bool IsOwn(const nDatabase::tID& character) const
-    {
-        return fOwnCharacter.IsValid() && character == fOwnCharacter;
-    }
+    bool IsOwn(const nDatabase::tID& character) const { return fOwnCharacter.IsValid() && character == fOwnCharacter; }
     bool OwnOrRefuse(const nDatabase::tID& character) const
     {
         return IsOwn(character) || Refuse("names character " + std::to_string(character.Get()) + ", not its own");
