@@ -5,21 +5,6 @@
 
 namespace nStoredProcedureArguments {
 
-tAddPreparedMissionRequest::tAddPreparedMissionResponse::tAddPreparedMissionResponse() = default;
-tAddPreparedMissionRequest::tAddPreparedMissionResponse::~tAddPreparedMissionResponse() = default;
-
-void tAddPreparedMissionRequest::tAddPreparedMissionResponse::WriteBody(nDataStore::tOutput& output) const
-{
-    tResponse::WriteBody(output);
-    WriteFields(output, fPreparedMissions);
-}
-
-void tAddPreparedMissionRequest::tAddPreparedMissionResponse::ReadBody(nDataStore::tInput& input)
-{
-    tResponse::ReadBody(input);
-    ReadFields(input, fPreparedMissions);
-}
-
 tAddPreparedMissionRequest::tAddPreparedMissionRequest() = default;
 
 tAddPreparedMissionRequest::tAddPreparedMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,

@@ -6,6 +6,7 @@
 // Body after the request header: the prepared missions nested, then only-if-none
 // (bool). Version 0; another version reads no field and is reported.
 #include "Meta/MetaDatabase/PreparedMissions.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PreparedMissionsAnswer.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
 
@@ -20,21 +21,9 @@ class tAddPreparedMissionRequest : public nSwitch::tRequestWithResponse {
     static constexpr const char* kSource = "AddPreparedMissionRequest";
     static constexpr int kUnknownVersionLine = 127;
 
-    class tAddPreparedMissionResponse : public nSwitch::tResponse {
+    class tAddPreparedMissionResponse : public tPreparedMissionsAnswer {
         QV_CLASS_KEY(tAddPreparedMissionResponse,
                      ".?AVtAddPreparedMissionResponse@tAddPreparedMissionRequest@nStoredProcedureArguments@@")
-
-        tAddPreparedMissionResponse();
-        ~tAddPreparedMissionResponse() override;
-
-        void WriteBody(nDataStore::tOutput& output) const override;
-        void ReadBody(nDataStore::tInput& input) override;
-
-        tPreparedMissions& GetPreparedMissions() { return fPreparedMissions; }
-        const tPreparedMissions& GetPreparedMissions() const { return fPreparedMissions; }
-
-    private:
-        tPreparedMissions fPreparedMissions;
     };
 
     tAddPreparedMissionRequest();

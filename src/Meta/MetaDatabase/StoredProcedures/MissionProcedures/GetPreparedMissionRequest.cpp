@@ -5,21 +5,6 @@
 
 namespace nStoredProcedureArguments {
 
-tGetPreparedMissionRequest::tGetPreparedMissionResponse::tGetPreparedMissionResponse() = default;
-tGetPreparedMissionRequest::tGetPreparedMissionResponse::~tGetPreparedMissionResponse() = default;
-
-void tGetPreparedMissionRequest::tGetPreparedMissionResponse::WriteBody(nDataStore::tOutput& output) const
-{
-    tResponse::WriteBody(output);
-    WriteFields(output, fPreparedMissions);
-}
-
-void tGetPreparedMissionRequest::tGetPreparedMissionResponse::ReadBody(nDataStore::tInput& input)
-{
-    tResponse::ReadBody(input);
-    ReadFields(input, fPreparedMissions);
-}
-
 tGetPreparedMissionRequest::tGetPreparedMissionRequest() = default;
 
 tGetPreparedMissionRequest::tGetPreparedMissionRequest(const tRefPtr<nSwitch::tAddress>& returnAddress,

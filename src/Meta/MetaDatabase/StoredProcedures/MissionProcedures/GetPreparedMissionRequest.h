@@ -8,6 +8,7 @@
 // field and is reported.
 #include "Meta/MetaDatabase/PreparedMissions.h"
 #include "common/Database/ID.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PreparedMissionsAnswer.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
 
@@ -22,21 +23,9 @@ class tGetPreparedMissionRequest : public nSwitch::tRequestWithResponse {
     static constexpr const char* kSource = "GetPreparedMissionRequest";
     static constexpr int kUnknownVersionLine = 126;
 
-    class tGetPreparedMissionResponse : public nSwitch::tResponse {
+    class tGetPreparedMissionResponse : public tPreparedMissionsAnswer {
         QV_CLASS_KEY(tGetPreparedMissionResponse,
                      ".?AVtGetPreparedMissionResponse@tGetPreparedMissionRequest@nStoredProcedureArguments@@")
-
-        tGetPreparedMissionResponse();
-        ~tGetPreparedMissionResponse() override;
-
-        void WriteBody(nDataStore::tOutput& output) const override;
-        void ReadBody(nDataStore::tInput& input) override;
-
-        tPreparedMissions& GetPreparedMissions() { return fPreparedMissions; }
-        const tPreparedMissions& GetPreparedMissions() const { return fPreparedMissions; }
-
-    private:
-        tPreparedMissions fPreparedMissions;
     };
 
     tGetPreparedMissionRequest();

@@ -7,21 +7,6 @@
 
 namespace nStoredProcedureArguments {
 
-tKillShipsRequest::tKillShipsResponse::tKillShipsResponse() = default;
-tKillShipsRequest::tKillShipsResponse::~tKillShipsResponse() = default;
-
-void tKillShipsRequest::tKillShipsResponse::WriteBody(nDataStore::tOutput& output) const
-{
-    tResponse::WriteBody(output);
-    WriteFields(output, fShipIDs);
-}
-
-void tKillShipsRequest::tKillShipsResponse::ReadBody(nDataStore::tInput& input)
-{
-    tResponse::ReadBody(input);
-    ReadFields(input, fShipIDs);
-}
-
 tKillShipsRequest::tKillShipsRequest() = default;
 
 tKillShipsRequest::tKillShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID,

@@ -3,6 +3,7 @@
 // 11). Body after the request header: the owner's id nested, the ship ids (u32 count,
 // each nested). Answer after the result: the ids of the ships removed.
 #include "common/Database/ID.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/ShipIDsAnswer.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
 
@@ -14,20 +15,8 @@ namespace nStoredProcedureArguments {
 class tKillShipsRequest : public nSwitch::tRequestWithResponse {
     QV_CLASS_KEY(tKillShipsRequest, ".?AVtKillShipsRequest@nStoredProcedureArguments@@")
 
-    class tKillShipsResponse : public nSwitch::tResponse {
+    class tKillShipsResponse : public tShipIDsAnswer {
         QV_CLASS_KEY(tKillShipsResponse, ".?AVtKillShipsResponse@tKillShipsRequest@nStoredProcedureArguments@@")
-
-        tKillShipsResponse();
-        ~tKillShipsResponse() override;
-
-        void WriteBody(nDataStore::tOutput& output) const override;
-        void ReadBody(nDataStore::tInput& input) override;
-
-        std::vector<nDatabase::tID>& GetShipIDs() { return fShipIDs; }
-        const std::vector<nDatabase::tID>& GetShipIDs() const { return fShipIDs; }
-
-    private:
-        std::vector<nDatabase::tID> fShipIDs;
     };
 
     tKillShipsRequest();

@@ -5,21 +5,6 @@
 
 namespace nStoredProcedureArguments {
 
-tScrapShipsRequest::tScrapShipsResponse::tScrapShipsResponse() = default;
-tScrapShipsRequest::tScrapShipsResponse::~tScrapShipsResponse() = default;
-
-void tScrapShipsRequest::tScrapShipsResponse::WriteBody(nDataStore::tOutput& output) const
-{
-    tResponse::WriteBody(output);
-    WriteFields(output, fShipIDs);
-}
-
-void tScrapShipsRequest::tScrapShipsResponse::ReadBody(nDataStore::tInput& input)
-{
-    tResponse::ReadBody(input);
-    ReadFields(input, fShipIDs);
-}
-
 tScrapShipsRequest::tScrapShipsRequest() = default;
 
 tScrapShipsRequest::tScrapShipsRequest(const tRefPtr<nSwitch::tAddress>& returnAddress, uint32_t returnMessageID)

@@ -4,6 +4,7 @@
 // the current turn, the maximum age in turns (u32 each; 0 and 1 until the sender sets
 // them). Answer after the result: the ids of the ships scrapped.
 #include "common/Database/ID.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/ShipIDsAnswer.h"
 #include "switch/RequestWithResponse.h"
 #include "switch/Response.h"
 
@@ -17,20 +18,8 @@ class tScrapShipsRequest : public nSwitch::tRequestWithResponse {
 
     static constexpr uint32_t kDefaultMaximumAge = 1;
 
-    class tScrapShipsResponse : public nSwitch::tResponse {
+    class tScrapShipsResponse : public tShipIDsAnswer {
         QV_CLASS_KEY(tScrapShipsResponse, ".?AVtScrapShipsResponse@tScrapShipsRequest@nStoredProcedureArguments@@")
-
-        tScrapShipsResponse();
-        ~tScrapShipsResponse() override;
-
-        void WriteBody(nDataStore::tOutput& output) const override;
-        void ReadBody(nDataStore::tInput& input) override;
-
-        std::vector<nDatabase::tID>& GetShipIDs() { return fShipIDs; }
-        const std::vector<nDatabase::tID>& GetShipIDs() const { return fShipIDs; }
-
-    private:
-        std::vector<nDatabase::tID> fShipIDs;
     };
 
     tScrapShipsRequest();
