@@ -74,8 +74,13 @@ void PlainMapWrittenAndRead(const std::vector<tPlainHex>& written, std::vector<t
     tPlainWriter out;
     out.Put(uint32_t(written.size()));
     for (const tPlainHex& hex : written)
-        out.Put(hex.fControl).Put(hex.fTerrain).Put(hex.fPlanet).Put(hex.fStarbase).Put(hex.fVictory)
-            .Put(hex.fEconomy).Put(hex.fSpeed);
+        out.Put(hex.fControl)
+            .Put(hex.fTerrain)
+            .Put(hex.fPlanet)
+            .Put(hex.fStarbase)
+            .Put(hex.fVictory)
+            .Put(hex.fEconomy)
+            .Put(hex.fSpeed);
     out.Put(uint8_t(1));
     tPlainReader in(out.fBytes);
     uint32_t count = 0;
@@ -84,8 +89,13 @@ void PlainMapWrittenAndRead(const std::vector<tPlainHex>& written, std::vector<t
     read.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         tPlainHex hex;
-        in.Get(hex.fControl).Get(hex.fTerrain).Get(hex.fPlanet).Get(hex.fStarbase).Get(hex.fVictory)
-            .Get(hex.fEconomy).Get(hex.fSpeed);
+        in.Get(hex.fControl)
+            .Get(hex.fTerrain)
+            .Get(hex.fPlanet)
+            .Get(hex.fStarbase)
+            .Get(hex.fVictory)
+            .Get(hex.fEconomy)
+            .Get(hex.fSpeed);
         read.push_back(hex);
     }
     uint8_t whole = 0;

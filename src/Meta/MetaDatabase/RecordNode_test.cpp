@@ -87,11 +87,14 @@ protected:
 };
 
 const std::set<std::string> kAliceMaySend = {
-    "RegisterForTurnBreakRequest", "GetCharacterRankRequest",  "GetCharacterPrestigeRequest",
-    "GetCharacterMedalsRequest",   "GetCharacterOpenBidShipIDsRequest", "GetCharacterPositionRequest",
-    "GetFleetDataRequest",         "GetClientCharacterRequest", "CharacterRequest",
-    "MetaMapSizeRequest",          "MetaMapDataRequest",        "MetaMapMoveRequest",
-    "GetPoliticalTensionRequest",
+    "RegisterForTurnBreakRequest", "GetCharacterRankRequest", "GetCharacterPrestigeRequest",
+    "GetCharacterMedalsRequest", "GetCharacterOpenBidShipIDsRequest", "GetCharacterPositionRequest",
+    "GetFleetDataRequest", "GetClientCharacterRequest", "CharacterRequest", "MetaMapSizeRequest",
+    "MetaMapDataRequest", "MetaMapMoveRequest", "GetPoliticalTensionRequest", "ChooseMissionResponse",
+    "PushMatchedMissionResponse", "MissionCompleteReport", "ForfeitEvent", "GetSupplyDockInfoRequest",
+    "RepairShipsRequest", "SellShipRequest", "TransactionUpdateStoresRequest", "GetAuctionShipsRequest",
+    "BidRequest", "GetNewsRequest", "RegisterForNotify", "VerifyClientRequest", "RequestChatServerInfo",
+    "GetChatChannelsRequest",
 };
 
 TEST_F(RequestNodeTest, TheClientsRecordsReadBackAndOnlyItsOwnPass)

@@ -8,13 +8,30 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterRankRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetFleetDataRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/RequestChatServerInfo.h"
+#include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/VerifyClientRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RepairShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/SellShipRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "switch/RequestWithResponse.h"
 
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -35,10 +52,7 @@ struct tClient {
         fReason = why;
         return false;
     }
-    bool IsOwn(const nDatabase::tID& character) const
-    {
-        return fOwnCharacter.IsValid() && character == fOwnCharacter;
-    }
+    bool IsOwn(const nDatabase::tID& character) const { return fOwnCharacter.IsValid() && character == fOwnCharacter; }
     bool OwnOrRefuse(const nDatabase::tID& character) const
     {
         return IsOwn(character) || Refuse("names character " + std::to_string(character.Get()) + ", not its own");
@@ -105,6 +119,101 @@ bool TurnBreakRegistration(tRegisterForTurnBreakRequest& request, const tClient&
     return NotAServerName(request.GetUniqueName(), client);
 }
 
+bool EachShipOnce(const std::vector<nDatabase::tID>& ships, const tClient& client)
+{
+    std::set<nDatabase::tID> seen;
+    for (const nDatabase::tID& ship : ships)
+        if (!seen.insert(ship).second)
+            return client.Refuse("lists ship " + std::to_string(ship.Get()) + " twice");
+    return true;
+}
+
+bool Repair(tRepairShipsRequest& request, const tClient& client)
+{
+    if (!client.OwnOrRefuse(request.GetCharacterID()) || !EachShipOnce(request.GetShipIDs(), client))
+        return false;
+    request.GetRepairRates().clear();
+    return true;
+}
+
+bool Sell(tSellShipRequest& request, const tClient& client)
+{
+    if (!client.OwnOrRefuse(request.GetCharacterID()))
+        return false;
+    request.GetTradeInRates().clear();
+    request.GetRepairRates().clear();
+    request.GetItemRateMap().clear();
+    return true;
+}
+
+bool UpdateStores(tTransactionUpdateStoresRequest& request, const tClient& client)
+{
+    if (!client.OwnOrRefuse(request.GetCharacterID()) || !EachShipOnce(request.GetShipIDs(), client))
+        return false;
+    for (const nDatabase::tID& ship : request.GetShipIDs())
+        if (request.GetShipNames().count(ship) == 0 || request.GetStoresStates().count(ship) == 0)
+            return client.Refuse("lacks the name or stores of ship " + std::to_string(ship.Get()));
+    request.GetItemRateMap().clear();
+    request.GetTime() = tCurrentTime();
+    return true;
+}
+
+bool AuctionShips(tGetAuctionShipsRequest& request, const tClient& client)
+{
+    if (!client.OwnOrRefuse(request.GetCharacterID()))
+        return false;
+    request.SetBaseValueFactor(1.0f);
+    request.GetClassTypeRates().clear();
+    return true;
+}
+
+bool Bid(tBidRequest& request, const tClient& client)
+{
+    if (!client.OwnOrRefuse(request.GetCharacterID()))
+        return false;
+    request.SetBaseValueFactor(1.0);
+    request.GetClassTypeRates().clear();
+    return true;
+}
+
+bool PushAnswer(tPushMatchedMission::tResponse& answer, const tClient& client)
+{
+    if (!client.OwnOrRefuse(answer.GetCharacterID()))
+        return false;
+    return (answer.HasValidReplyAddress() && client.IsOwnLink(*answer.GetReplyAddress())) ||
+           client.Refuse("replies on another switch");
+}
+
+bool MissionReport(tReadyToPlayRequest::tResponse& report, const tClient& client)
+{
+    if (!client.OwnOrRefuse(report.GetCharacterID()))
+        return false;
+    if (!report.GetWasHost())
+        report.KeepOwnResults();
+    return true;
+}
+
+bool Forfeit(tForfeitEvent& forfeit, const tClient& client)
+{
+    if (!client.OwnOrRefuse(forfeit.GetCharID()))
+        return false;
+    forfeit.SetHex(tHexPoint());
+    return true;
+}
+
+// The character events a client publishes: its own updates (0, 3) and (0, 13), (0, 14).
+bool ClientEvent(tNotifyEvent& event, const tClient& client)
+{
+    const uint8_t kind = event.GetNotifyEvent();
+    return (event.GetCategory() == 0 && (kind == 3 || kind == 13 || kind == 14)) ||
+           client.Refuse("publishes an event that is not a client's");
+}
+
+bool NotifyRegistration(tRegisterForNotify& request, const tClient& client)
+{
+    return NotAServerName(request.GetNotify().GetNameToNotify(), client);
+}
+
 template <class T>
 tClassRule OwnCharacterRule()
 {
@@ -133,6 +242,22 @@ const std::vector<tClassRule>& Rules()
         NamesNoOneRule<tMetaMapDataRequest>(),
         NamesNoOneRule<tGetPoliticalTensionRequest>(),
         RuleFor<tRegisterForTurnBreakRequest, &TurnBreakRegistration>(),
+        OwnCharacterRule<tGetSupplyDockInfoRequest>(),
+        RuleFor<tRepairShipsRequest, &Repair>(),
+        RuleFor<tSellShipRequest, &Sell>(),
+        RuleFor<tTransactionUpdateStoresRequest, &UpdateStores>(),
+        RuleFor<tGetAuctionShipsRequest, &AuctionShips>(),
+        RuleFor<tBidRequest, &Bid>(),
+        OwnCharacterRule<tChooseMissionRequest::tChooseMissionResponse>(),
+        RuleFor<tPushMatchedMission::tResponse, &PushAnswer>(),
+        RuleFor<tReadyToPlayRequest::tResponse, &MissionReport>(),
+        RuleFor<tForfeitEvent, &Forfeit>(),
+        RuleFor<tNotifyEvent, &ClientEvent>(),
+        NamesNoOneRule<tGetNewsRequest>(),
+        NamesNoOneRule<tVerifyClientRequest>(),
+        NamesNoOneRule<tRequestChatServerInfo>(),
+        NamesNoOneRule<tGetChatChannelsRequest>(),
+        RuleFor<tRegisterForNotify, &NotifyRegistration>(),
     };
     return rules;
 }

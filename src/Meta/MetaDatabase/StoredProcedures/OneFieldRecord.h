@@ -29,7 +29,10 @@ public:
     {
         WriteAfter<nSwitch::tRequestWithResponse>(output, *this, fField);
     }
-    void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tRequestWithResponse>(input, *this, fField); }
+    void ReadBody(nDataStore::tInput& input) override
+    {
+        ReadAfter<nSwitch::tRequestWithResponse>(input, *this, fField);
+    }
 
 protected:
     T fField{};
@@ -41,7 +44,10 @@ public:
     tOneFieldResponse() = default;
     explicit tOneFieldResponse(const T& field) : fField(field) {}
 
-    void WriteBody(nDataStore::tOutput& output) const override { WriteAfter<nSwitch::tResponse>(output, *this, fField); }
+    void WriteBody(nDataStore::tOutput& output) const override
+    {
+        WriteAfter<nSwitch::tResponse>(output, *this, fField);
+    }
     void ReadBody(nDataStore::tInput& input) override { ReadAfter<nSwitch::tResponse>(input, *this, fField); }
 
 protected:

@@ -3,6 +3,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/AwardMedal.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/ClearPreparedMissionsIDRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetAllLoggedOnAICharactersForUpdate.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterMedalsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterOpenBidShipIDsRequest.h"
@@ -218,6 +219,22 @@ inline std::unique_ptr<tClearPreparedMissionsIDRequest::tClearPreparedMissionsID
     return answer;
 }
 
+inline std::unique_ptr<tCreateAICharactersRequest> CreateAI()
+{
+    const std::vector<tAICharacterParameters> parameters = {
+        tAICharacterParameters(2, tHexPoint(3, 4), 1, 1500, tStrength(), 1, 2, false, false),
+        tAICharacterParameters(5, tHexPoint(0, 0), 0xFFFFFFFFu, 0, tStrength(), 0, 0, true, true)};
+    return std::make_unique<tCreateAICharactersRequest>(CaseReturnAddress(), kCaseReturnMessageID, parameters);
+}
+
+inline std::unique_ptr<tCreateAICharactersRequest::tCreateAICharactersResponse> CreatedAI()
+{
+    auto answer = std::make_unique<tCreateAICharactersRequest::tCreateAICharactersResponse>();
+    answer->SetCharacters(Characters());
+    answer->SetResult(0);
+    return answer;
+}
+
 inline std::unique_ptr<tAwardMedal> Medal()
 {
     return std::make_unique<tAwardMedal>(nDatabase::tID(7), 0x80000001u);
@@ -282,6 +299,9 @@ inline std::vector<tValueCase> CharacterRequestCases()
             "GetNearbyLoggedOnCharactersRequestResponse"),
         WrittenCase<tCharacterRequest, &Connect>("CharacterRequest"),
         WrittenCase<tCharacterRequest::tCharacterResponse, &Connected>("CharacterResponse"),
+        WrittenCase<tCreateAICharactersRequest, &CreateAI>("CreateAICharactersRequest"),
+        WrittenCase<tCreateAICharactersRequest::tCreateAICharactersResponse, &CreatedAI>(
+            "CreateAICharactersResponse"),
         WrittenCase<tUpdateCharactersRequest, &Update>("UpdateCharactersRequest"),
         WrittenCase<tUpdateCharactersRequest::tUpdateCharactersResponse, &Updated>("UpdateCharactersResponse"),
         WrittenCase<tKillCharactersRequest, &Kill>("KillCharactersRequest"),

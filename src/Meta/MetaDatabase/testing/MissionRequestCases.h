@@ -124,8 +124,7 @@ inline bool SamePush(const tPushMatchedMission& a, const tPushMatchedMission& b)
 
 inline std::unique_ptr<tPushMatchedMission::tResponse> PushAnswer()
 {
-    return std::make_unique<tPushMatchedMission::tResponse>(tRefPtr<nSwitch::tAddress>(new nSwitch::tAddress(3, 9)),
-                                                            6, true, tID(7));
+    return std::make_unique<tPushMatchedMission::tResponse>(CaseReturnAddress(), 6, true, tID(7));
 }
 
 inline std::unique_ptr<tReadyToPlayRequest> Ready()

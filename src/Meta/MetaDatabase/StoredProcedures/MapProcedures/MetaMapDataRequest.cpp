@@ -67,8 +67,7 @@ void tResponse::tClientHex::DeriveFractions()
     fSpeedFraction = fSpeed / kHundredth;
 }
 
-tResponse::tResponse(uint32_t width, uint32_t height, bool allocate)
-    : fWholeMap(true), fWidth(width), fHeight(height)
+tResponse::tResponse(uint32_t width, uint32_t height, bool allocate) : fWholeMap(true), fWidth(width), fHeight(height)
 {
     if (allocate)
         fHexes.resize(static_cast<std::size_t>(uint64_t(width) * height));
