@@ -31,6 +31,13 @@ int32_t tShipWorldServices::GetShipSpecialRole() const { return fShip.fSpecialRo
 
 bool tShipWorldServices::IsShipCloaked() const { return fShip.IsCloaked(); }
 
+bool tShipWorldServices::IsShipHeldInTractor() const { return fShip.IsBeingTractored(); }
+
+int32_t tShipWorldServices::GetShipTractorLink() const
+{
+    return fShip.Tractored().Count() > 0 ? fShip.Tractored()[0] : -1;
+}
+
 bool tShipWorldServices::IsPlayerShip() const
 {
     return fShip.fID >= 0 && Manager().GetPlayerShipID() == fShip.fID;

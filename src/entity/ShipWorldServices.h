@@ -25,6 +25,8 @@ public:
     int32_t GetShipSizeClass() const override;
     int32_t GetShipSpecialRole() const override;
     bool IsShipCloaked() const override;
+    bool IsShipHeldInTractor() const override;
+    int32_t GetShipTractorLink() const override;
     bool IsPlayerShip() const override;
     bool IsShipDrivenHere() const override;
     float GetShipMaxSpeed() const override;

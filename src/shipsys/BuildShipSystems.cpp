@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "entity/specs/ShipSpecs.h"
+#include "shipsys/CloakSystem.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -146,10 +147,11 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
                  {kKindLeftAftShield, spec.GetShield(5)},
                  {kKindLeftForeShield, spec.GetShield(6)}});
     if (spec.fCloakCost > 0) {
-        // The cost reaches the cloak with its class.
         tMembers cloak;
         cloak.Add(kKindCloak, 0);
         cloak.CreateIn(set, kKindCloak, tSet::kCloakIndex);
+        if (tCloakSystem* made = set.GetCloak())
+            made->SetCloakCost(spec.fCloakCost);
     }
     CreateIfAny(set, kKindBarracks, tSet::kBarracksIndex, {{kKindBarracks, spec.fBarracks}});
     CreateIfAny(set, kKindArmor, tSet::kArmorIndex, {{kKindArmor, spec.fArmor}});

@@ -32,7 +32,6 @@ constexpr tRow Group(int32_t kind, int32_t priority, int32_t category, int32_t f
 
 // The kinds of the classes still to come, and their members.
 constexpr std::array kRows = {
-    Single(kKindCloak, 70, 2, "Cloak", 0),
     Single(kKindShuttleBay, 20, 0, "ShuttleBay", 10000),
     Group(kKindBridgeGroup, 20, 2, kKindBridge, kKindEmergencyBridge, kKindAuxilliaryControl),
     Single(kKindBridge, 20, 2, "Bridge", 20000),

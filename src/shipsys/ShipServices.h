@@ -57,6 +57,10 @@ public:
     virtual int32_t GetShipSizeClass() const = 0;
     virtual int32_t GetShipSpecialRole() const = 0;
     virtual bool IsShipCloaked() const = 0;
+    // The ship is held in another's tractor beam.
+    virtual bool IsShipHeldInTractor() const = 0;
+    // The entity the ship's own tractor beam holds, -1 for none.
+    virtual int32_t GetShipTractorLink() const = 0;
     // The ship is the one the local player controls.
     virtual bool IsPlayerShip() const = 0;
     // This machine drives the ship: only here does it allocate energy and decide.

@@ -10,6 +10,7 @@
 #include "shipsys/BatterySystem.h"
 #include "shipsys/CaptainOfficerSystem.h"
 #include "shipsys/CargoSystem.h"
+#include "shipsys/CloakSystem.h"
 #include "shipsys/CommunicationsOfficerSystem.h"
 #include "shipsys/DamageControlGroupSystem.h"
 #include "shipsys/EngineGroupSystem.h"
@@ -578,7 +579,7 @@ tArmorSystem* tShipSystemsExt::GetArmor()
 
 tCloakSystem* tShipSystemsExt::GetCloak()
 {
-    return nullptr;
+    return EntryAs<tCloakSystem>(kCloakIndex);
 }
 
 tDamageControlGroupSystem* tShipSystemsExt::GetDamageControlGroup()

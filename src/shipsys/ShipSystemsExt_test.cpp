@@ -17,6 +17,7 @@
 #include "shipsys/HullGroupSystem.h"
 #include "shipsys/HullSystem.h"
 #include "shipsys/IndividualShipSystemList.h"
+#include "shipsys/CloakSystem.h"
 #include "shipsys/PlaceholderSystem.h"
 #include "shipsys/ShipSystemsKinds.h"
 #include "shipsys/SystemDescriptor.h"
@@ -126,13 +127,15 @@ TEST_F(FullSet, ABayOfReplacementShuttlesOnlyHasNoHealthAndACloakComesOnlyWithIt
     EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kCloakIndex), nullptr);
 }
 
-TEST_F(FullSet, ACloakIsMadeWithNoHealthWhenTheRowHasACost)
+TEST_F(FullSet, ACloakOfEightBoxesTakesTheRowsCost)
 {
     Build(nShipRows::Cruiser());
-    tIndividualShipSystem* cloak = fSet.GetSystem(tShipSystemsExt::kCloakIndex);
+    tCloakSystem* cloak = fSet.GetCloak();
     ASSERT_NE(cloak, nullptr);
+    EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kCloakIndex), cloak);
     EXPECT_EQ(cloak->GetKind(), kKindCloak);
-    EXPECT_EQ(cloak->GetHealth(), 0);
+    EXPECT_EQ(cloak->GetHealth(), 8 * 128);
+    EXPECT_EQ(cloak->GetCloakCost(), nShipRows::Cruiser().fCloakCost);
     EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kShuttleBayIndex)->GetHealth(), 2 * 128);
 }
 
@@ -224,7 +227,7 @@ TEST_F(FullSet, TheKindsStillMadeByThePlaceholderAreListed)
             placeholders.push_back(entry.fKind);
     }
     std::sort(placeholders.begin(), placeholders.end());
-    EXPECT_EQ(placeholders, (std::vector<int32_t>{48, 51, 66, 72, 73, 76}));
+    EXPECT_EQ(placeholders, (std::vector<int32_t>{51, 66, 72, 73, 76}));
     for (int32_t kind : placeholders) {
         std::vector<tSystemDescriptor> descriptors;
         for (int32_t member = 41; member <= 92; ++member)
@@ -269,7 +272,7 @@ TEST_P(PlaceholderKinds, CarryTheKindsPriorityCategoryAndMembers)
 
 INSTANTIATE_TEST_SUITE_P(
     Creation, PlaceholderKinds,
-    testing::Values(tPlaceholderCase{"Cloak", 48, 70, 2, {}}, tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
+    testing::Values(tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
                     tPlaceholderCase{"BridgeGroup", 66, 20, 2, {67, 68, 69, 84}},
                     tPlaceholderCase{"Transporters", 72, 20, 0, {}},
                     tPlaceholderCase{"TractorGroup", 73, 20, 3, {75}},

@@ -4,6 +4,7 @@
 #include "shipsys/BarracksSystem.h"
 #include "shipsys/BatterySystem.h"
 #include "shipsys/CargoSystem.h"
+#include "shipsys/CloakSystem.h"
 #include "shipsys/DamageControlGroupSystem.h"
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/ExcessDamageSystem.h"
@@ -46,7 +47,7 @@ constexpr tEntry Own()
 
 constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindShieldGenerator, tShieldGroup>(),
-    Placeholder<kKindCloak>(),
+    Own<kKindCloak, tCloakSystem>(),
     Own<kKindProbes, tProbeSystem>(),
     Placeholder<kKindShuttleBay>(),
     Own<kKindArmor, tArmorSystem>(),

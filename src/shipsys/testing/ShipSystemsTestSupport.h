@@ -113,6 +113,8 @@ public:
     int32_t GetShipSizeClass() const override { return fSizeClass; }
     int32_t GetShipSpecialRole() const override { return fSpecialRole; }
     bool IsShipCloaked() const override { return fCloaked; }
+    bool IsShipHeldInTractor() const override { return fHeldInTractor; }
+    int32_t GetShipTractorLink() const override { return fTractorLink; }
     bool IsPlayerShip() const override { return fHasShip && fPlayerShip; }
     bool IsShipDrivenHere() const override { return fHasShip && fDrivenHere; }
     float GetShipMaxSpeed() const override { return fMaxSpeed; }
@@ -172,6 +174,8 @@ public:
     int32_t fSizeClass = 3;
     int32_t fSpecialRole = 0;
     bool fCloaked = false;
+    bool fHeldInTractor = false;
+    int32_t fTractorLink = -1;
     bool fPlayerShip = false;
     bool fDrivenHere = true;
     float fMaxSpeed = 31.0f;
