@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "entity/specs/ShipSpecs.h"
+#include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
@@ -103,6 +104,11 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
     }
     CreateWeapons(set, spec);
     CreateIfAny(set, kKindBridgeGroup, tSet::kBridgeGroupIndex, {{kKindBridge, spec.fBridge}});
+    if (tBridgeGroupSystem* bridges = set.GetBridgeGroup()) {
+        bridges->SetBoardingPartiesMax(static_cast<int16_t>(spec.fBoardingPartiesMax));
+        bridges->SetBoardingPartiesBase(static_cast<int16_t>(spec.fBoardingPartiesBase));
+        bridges->SetBoardingParties(static_cast<int16_t>(spec.fBoardingPartiesBase), true);
+    }
     CreateIfAny(set, kKindSensorGroup, tSet::kSensorGroupIndex,
                 {{kKindSensors, spec.fSensors},
                  {kKindScanners, spec.fScanners},

@@ -4,6 +4,7 @@
 #include "shipsys/BPVTable.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
+#include "shipsys/StreamCase.h"
 #include "shipsys/SystemSetUp.h"
 
 namespace {
@@ -241,15 +242,12 @@ float tCloakSystem::GetSeekerDamageFactor()
 uint32_t tCloakSystem::StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t mode)
 {
     flags = tRepairableShipSystem::StreamOwnFields(stream, flags, mode);
-    const bool complete = (flags & kStreamComplete) != 0;
-    const bool health = !complete && (flags & kStreamHealth) != 0;
-    const bool state = !complete && !health && (flags & kStreamState) != 0;
-    const bool changes = !complete && !health && !state && (flags & kStreamChanges) != 0;
-    if (!complete && !state && !changes)
+    const tStreamCase which = StreamCaseOf(flags);
+    if (which == tStreamCase::kNone || which == tStreamCase::kHealth)
         return flags;
     flags = StreamHeader(stream, flags, mode);
     int32_t cloakState = fState;
-    if (complete || state) {
+    if (which != tStreamCase::kChanges) {
         StreamFieldI32(fCloakCost, stream, mode, "fCloakCost");
         StreamFieldDouble(fUpDownTimer, stream, mode, "fUpDownTimer");
         StreamFieldDouble(fTemporarilyDownTimeRemaining, stream, mode, "fTemporarilyDownTimeRemaining");

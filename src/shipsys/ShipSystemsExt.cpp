@@ -8,6 +8,8 @@
 #include "shipsys/ArmorSystem.h"
 #include "shipsys/BarracksSystem.h"
 #include "shipsys/BatterySystem.h"
+#include "shipsys/BridgeGroupSystem.h"
+#include "shipsys/BridgeSystems.h"
 #include "shipsys/CaptainOfficerSystem.h"
 #include "shipsys/CargoSystem.h"
 #include "shipsys/CloakSystem.h"
@@ -407,22 +409,26 @@ tAPRSystem* tShipSystemsExt::GetAPR()
 
 tBridgeSystem* tShipSystemsExt::GetBridge()
 {
-    return nullptr;
+    tBridgeGroupSystem* group = GetBridgeGroup();
+    return group != nullptr ? group->GetBridge() : nullptr;
 }
 
 tFlagBridgeSystem* tShipSystemsExt::GetFlagBridge()
 {
-    return nullptr;
+    tBridgeGroupSystem* group = GetBridgeGroup();
+    return group != nullptr ? group->GetFlagBridge() : nullptr;
 }
 
 tEmergencyBridgeSystem* tShipSystemsExt::GetEmergencyBridge()
 {
-    return nullptr;
+    tBridgeGroupSystem* group = GetBridgeGroup();
+    return group != nullptr ? group->GetEmergencyBridge() : nullptr;
 }
 
 tAuxilliaryControlSystem* tShipSystemsExt::GetAuxilliaryControl()
 {
-    return nullptr;
+    tBridgeGroupSystem* group = GetBridgeGroup();
+    return group != nullptr ? group->GetAuxilliaryControl() : nullptr;
 }
 
 tSensorSystem* tShipSystemsExt::GetSensors()
@@ -519,7 +525,7 @@ tScienceOfficerSystem* tShipSystemsExt::GetScienceOfficer()
 
 tBridgeGroupSystem* tShipSystemsExt::GetBridgeGroup()
 {
-    return nullptr;
+    return EntryAs<tBridgeGroupSystem>(kBridgeGroupIndex);
 }
 
 tSensorGroupSystem* tShipSystemsExt::GetSensorGroup()

@@ -17,6 +17,8 @@
 #include "shipsys/HullGroupSystem.h"
 #include "shipsys/HullSystem.h"
 #include "shipsys/IndividualShipSystemList.h"
+#include "shipsys/BridgeGroupSystem.h"
+#include "shipsys/BridgeSystems.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/PlaceholderSystem.h"
 #include "shipsys/ShipSystemsKinds.h"
@@ -227,7 +229,7 @@ TEST_F(FullSet, TheKindsStillMadeByThePlaceholderAreListed)
             placeholders.push_back(entry.fKind);
     }
     std::sort(placeholders.begin(), placeholders.end());
-    EXPECT_EQ(placeholders, (std::vector<int32_t>{51, 66, 72, 73, 76}));
+    EXPECT_EQ(placeholders, (std::vector<int32_t>{51, 72, 73, 76}));
     for (int32_t kind : placeholders) {
         std::vector<tSystemDescriptor> descriptors;
         for (int32_t member = 41; member <= 92; ++member)
@@ -273,7 +275,6 @@ TEST_P(PlaceholderKinds, CarryTheKindsPriorityCategoryAndMembers)
 INSTANTIATE_TEST_SUITE_P(
     Creation, PlaceholderKinds,
     testing::Values(tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
-                    tPlaceholderCase{"BridgeGroup", 66, 20, 2, {67, 68, 69, 84}},
                     tPlaceholderCase{"Transporters", 72, 20, 0, {}},
                     tPlaceholderCase{"TractorGroup", 73, 20, 3, {75}},
                     tPlaceholderCase{"SensorGroup", 76, 20, 2, {77, 78, 79}}),
@@ -559,9 +560,11 @@ TEST_F(FullSet, TheCruisersRoleGettersAnswerEverySystemItsRowAsksFor)
     EXPECT_NE(fSet.GetLeftForeShield(), nullptr);
     EXPECT_NE(fSet.GetDamageControlGroup(), nullptr);
     EXPECT_NE(fSet.GetDamageControl(), nullptr);
-    // The classes still to come are in the table, but no getter answers them yet.
-    EXPECT_NE(fSet.GetSystem(tShipSystemsExt::kBridgeGroupIndex), nullptr);
-    EXPECT_EQ(fSet.GetBridgeGroup(), nullptr);
+    EXPECT_NE(fSet.GetBridgeGroup(), nullptr);
+    EXPECT_EQ(static_cast<tIndividualShipSystem*>(fSet.GetBridgeGroup()),
+              fSet.GetSystem(tShipSystemsExt::kBridgeGroupIndex));
+    EXPECT_NE(fSet.GetBridge(), nullptr);
+    EXPECT_EQ(fSet.GetFlagBridge(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "shipsys/ArmorSystem.h"
 #include "shipsys/BarracksSystem.h"
 #include "shipsys/BatterySystem.h"
+#include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CargoSystem.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/DamageControlGroupSystem.h"
@@ -56,7 +57,7 @@ constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindBarracks, tBarracksSystem>(),
     Own<kKindEngineGroup, tEngineGroupSystem>(),
     Own<kKindBattery, tBatterySystem>(),
-    Placeholder<kKindBridgeGroup>(),
+    Own<kKindBridgeGroup, tBridgeGroupSystem>(),
     Own<kKindSecurity, tSecuritySystem>(),
     Own<kKindLab, tLabSystem>(),
     Placeholder<kKindTransporters>(),
