@@ -369,3 +369,26 @@ TEST_F(BridgeGroupTest, TheChangeStreamCarriesLossesAndStrengthsAndTheHealthStre
     EXPECT_EQ(copy->GetHostileStrength(), 32.0f);
     EXPECT_TRUE(copy->GetBridge()->IsLostToAttacker());
 }
+
+TEST_F(BridgeGroupTest, TheGroupsOwnStreamsHoldTheirFieldsInOrder)
+{
+    auto group = Make({});
+    group->SetBoardingParties(2, true);
+    group->SetBoardingParties(1, false);
+    group->SetPrimaryAttacker(kAttacker);
+    const std::string changes = Written(*group, tIndividualShipSystem::kStreamChanges);
+    const std::string complete = Written(*group, tIndividualShipSystem::kStreamComplete);
+    // A group without members has no health to stream.
+    EXPECT_EQ(Written(*group, tIndividualShipSystem::kStreamHealth), "");
+    // After the base's state fields (which end with fMode).
+    const auto own = [](const std::string& text) { return text.substr(text.find("fMode = 0\n") + 10); };
+    EXPECT_EQ(own(changes), "\tfIsLosttoAttacker = 0\n\tfFriendlyBParties = 64.000000\n\tfUnFriendlyBParties = 32.000000\n");
+    std::string array;
+    for (int32_t i = 0; i < 8; ++i)
+        array += "\tfPrimaryAttacker Array = 0\n";
+    EXPECT_EQ(own(complete), "\tfNumberOfSubShips = 0\n\tfBridgeCommandType = 0\n\tfBridgeCommandAttitude = 0\n"
+                             "\tfTargetPosition = x=0.000000 y=0.000000 z=0.000000\n\tfIsLosttoAttacker = 0\n"
+                             "\tfFriendlyBParties = 64.000000\n\tfUnFriendlyBParties = 32.000000\n"
+                             "\tfPrimaryAttacker = 3584\n\tfTurnsTillNextFight = 0.000000\n" +
+                                 array);
+}
