@@ -129,6 +129,21 @@ TEST_F(FullSet, ABayOfReplacementShuttlesOnlyHasNoHealthAndACloakComesOnlyWithIt
     EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kCloakIndex), nullptr);
 }
 
+TEST_F(FullSet, TheBridgeGroupTakesTheRowsBoardingParties)
+{
+    tShipSpecs spec = nShipRows::Cruiser();
+    spec.fBoardingPartiesBase = 3;
+    spec.fBoardingPartiesMax = 10;
+    Build(spec);
+    tBridgeGroupSystem* group = fSet.GetBridgeGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetBoardingParties(true), 3);
+    EXPECT_EQ(group->GetBoardingParties(false), 0);
+    EXPECT_EQ(group->GetBoardingPartiesBase(), 3);
+    EXPECT_EQ(group->GetBoardingPartiesMax(), 10);
+    EXPECT_EQ(fSet.GetBridge()->GetMaxBoxes(), spec.fBridge);
+}
+
 TEST_F(FullSet, ACloakOfEightBoxesTakesTheRowsCost)
 {
     Build(nShipRows::Cruiser());
