@@ -31,6 +31,13 @@ int32_t tShipWorldServices::GetShipSpecialRole() const { return fShip.fSpecialRo
 
 bool tShipWorldServices::IsShipCloaked() const { return fShip.IsCloaked(); }
 
+bool tShipWorldServices::IsShipHeldInTractor() const { return fShip.IsBeingTractored(); }
+
+int32_t tShipWorldServices::GetShipTractorLink() const
+{
+    return fShip.Tractored().Count() > 0 ? fShip.Tractored()[0] : -1;
+}
+
 bool tShipWorldServices::IsPlayerShip() const
 {
     return fShip.fID >= 0 && Manager().GetPlayerShipID() == fShip.fID;
@@ -135,3 +142,39 @@ bool tShipWorldServices::QueueGameEvent(uint32_t code)
     const auto& queue = Manager().Services().fQueueGameEvent;
     return queue && queue(code);
 }
+
+// The capture's effects. The hails, the AI captain, the scrolling messages, the team
+// counters and the statistics have no binding in the world yet: they do nothing here.
+
+void tShipWorldServices::NotifyShipScript(uint32_t event, int32_t value) { fShip.NotifyScript(event, value, 0, 0, 0); }
+
+void tShipWorldServices::ClearLocalHailsFor(int32_t) {}
+
+void tShipWorldServices::SetShipTeam(int32_t team) { fShip.SetTeam(team, 0); }
+
+void tShipWorldServices::OrderShipCaptainDisengage(bool) {}
+
+void tShipWorldServices::ShowScrollingMessage(const char*, int32_t, float) {}
+
+void tShipWorldServices::PlaySound(int32_t soundId) { Manager().Sound().mPlay(soundId, -1); }
+
+int32_t tShipWorldServices::GetShipValue() const { return 0; }
+
+void tShipWorldServices::AddToTeamCounter(int32_t, int32_t, int32_t) {}
+
+void tShipWorldServices::PlayVoiceCue(int32_t shipID, int32_t cue)
+{
+    if (auto* ship = dynamic_cast<tEntityShip*>(Manager().GetEntity(shipID)))
+        ship->PlayVoiceCue(cue);
+}
+
+int32_t tShipWorldServices::GetLocalGameMode() const { return 0; }
+
+bool tShipWorldServices::IsPlayerShipOnTeamOf(int32_t entityID) const
+{
+    const tEntity* player = Manager().GetPlayerShip();
+    const tEntity* entity = Manager().GetEntity(entityID);
+    return player != nullptr && entity != nullptr && player->GetTeam() == entity->GetTeam();
+}
+
+void tShipWorldServices::CountShipCaptured() {}

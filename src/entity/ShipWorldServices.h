@@ -25,6 +25,8 @@ public:
     int32_t GetShipSizeClass() const override;
     int32_t GetShipSpecialRole() const override;
     bool IsShipCloaked() const override;
+    bool IsShipHeldInTractor() const override;
+    int32_t GetShipTractorLink() const override;
     bool IsPlayerShip() const override;
     bool IsShipDrivenHere() const override;
     float GetShipMaxSpeed() const override;
@@ -55,6 +57,19 @@ public:
     void PlayShipSound(int32_t soundId) override;
     bool IsNebulaActive() const override;
     bool QueueGameEvent(uint32_t code) override;
+
+    void NotifyShipScript(uint32_t event, int32_t value) override;
+    void ClearLocalHailsFor(int32_t shipID) override;
+    void SetShipTeam(int32_t team) override;
+    void OrderShipCaptainDisengage(bool disengage) override;
+    void ShowScrollingMessage(const char* key, int32_t variant, float duration) override;
+    void PlaySound(int32_t soundId) override;
+    int32_t GetShipValue() const override;
+    void AddToTeamCounter(int32_t team, int32_t counter, int32_t value) override;
+    void PlayVoiceCue(int32_t shipID, int32_t cue) override;
+    int32_t GetLocalGameMode() const override;
+    bool IsPlayerShipOnTeamOf(int32_t entityID) const override;
+    void CountShipCaptured() override;
 
 private:
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

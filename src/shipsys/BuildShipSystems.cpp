@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "entity/specs/ShipSpecs.h"
+#include "shipsys/BridgeGroupSystem.h"
+#include "shipsys/CloakSystem.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -102,6 +104,11 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
     }
     CreateWeapons(set, spec);
     CreateIfAny(set, kKindBridgeGroup, tSet::kBridgeGroupIndex, {{kKindBridge, spec.fBridge}});
+    if (tBridgeGroupSystem* bridges = set.GetBridgeGroup()) {
+        bridges->SetBoardingPartiesMax(static_cast<int16_t>(spec.fBoardingPartiesMax));
+        bridges->SetBoardingPartiesBase(static_cast<int16_t>(spec.fBoardingPartiesBase));
+        bridges->SetBoardingParties(static_cast<int16_t>(spec.fBoardingPartiesBase), true);
+    }
     CreateIfAny(set, kKindSensorGroup, tSet::kSensorGroupIndex,
                 {{kKindSensors, spec.fSensors},
                  {kKindScanners, spec.fScanners},
@@ -146,10 +153,11 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
                  {kKindLeftAftShield, spec.GetShield(5)},
                  {kKindLeftForeShield, spec.GetShield(6)}});
     if (spec.fCloakCost > 0) {
-        // The cost reaches the cloak with its class.
         tMembers cloak;
         cloak.Add(kKindCloak, 0);
         cloak.CreateIn(set, kKindCloak, tSet::kCloakIndex);
+        if (tCloakSystem* made = set.GetCloak())
+            made->SetCloakCost(spec.fCloakCost);
     }
     CreateIfAny(set, kKindBarracks, tSet::kBarracksIndex, {{kKindBarracks, spec.fBarracks}});
     CreateIfAny(set, kKindArmor, tSet::kArmorIndex, {{kKindArmor, spec.fArmor}});

@@ -32,13 +32,7 @@ constexpr tRow Group(int32_t kind, int32_t priority, int32_t category, int32_t f
 
 // The kinds of the classes still to come, and their members.
 constexpr std::array kRows = {
-    Single(kKindCloak, 70, 2, "Cloak", 0),
     Single(kKindShuttleBay, 20, 0, "ShuttleBay", 10000),
-    Group(kKindBridgeGroup, 20, 2, kKindBridge, kKindEmergencyBridge, kKindAuxilliaryControl),
-    Single(kKindBridge, 20, 2, "Bridge", 20000),
-    Single(kKindFlagBridge, 20, 2, "FlagBridge", 20000),
-    Single(kKindEmergencyBridge, 20, 2, "EmergencyBridge", 20000),
-    Single(kKindAuxilliaryControl, 20, 2, "AuxControl", 20000),
     Single(kKindTransporters, 20, 0, "Transporters", 10000),
     Group(kKindTractorGroup, 20, 3, kKindTractors, kKindTractors),
     Single(kKindTractors, 20, 3, "Tractor", 15000),

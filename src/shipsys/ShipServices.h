@@ -57,6 +57,10 @@ public:
     virtual int32_t GetShipSizeClass() const = 0;
     virtual int32_t GetShipSpecialRole() const = 0;
     virtual bool IsShipCloaked() const = 0;
+    // The ship is held in another's tractor beam.
+    virtual bool IsShipHeldInTractor() const = 0;
+    // The entity the ship's own tractor beam holds, -1 for none.
+    virtual int32_t GetShipTractorLink() const = 0;
     // The ship is the one the local player controls.
     virtual bool IsPlayerShip() const = 0;
     // This machine drives the ship: only here does it allocate energy and decide.
@@ -111,6 +115,30 @@ public:
     // Queues an event of that code for the battle screen's game state; false when its
     // queue is full.
     virtual bool QueueGameEvent(uint32_t code) = 0;
+
+    // What a capture changes around the ship.
+    // Tells the ship's mission script of an event with one value.
+    virtual void NotifyShipScript(uint32_t event, int32_t value) = 0;
+    // The communications officers of the local player's ships forget their hails of a ship.
+    virtual void ClearLocalHailsFor(int32_t shipID) = 0;
+    virtual void SetShipTeam(int32_t team) = 0;
+    // The ship's AI captain, where it has one: disengage, or drop its orders (false).
+    virtual void OrderShipCaptainDisengage(bool disengage) = 0;
+    // A keyed scrolling message of the battle screen in one of its variants.
+    virtual void ShowScrollingMessage(const char* key, int32_t variant, float duration) = 0;
+    // Plays a sound tied to no entity.
+    virtual void PlaySound(int32_t soundId) = 0;
+    // The ship's value in its team's counters.
+    virtual int32_t GetShipValue() const = 0;
+    virtual void AddToTeamCounter(int32_t team, int32_t counter, int32_t value) = 0;
+    // A voice cue of another ship (heard only on the local player's ship).
+    virtual void PlayVoiceCue(int32_t shipID, int32_t cue) = 0;
+    // The local player's game mode.
+    virtual int32_t GetLocalGameMode() const = 0;
+    // The team of that entity holds the local player's ship.
+    virtual bool IsPlayerShipOnTeamOf(int32_t entityID) const = 0;
+    // The local player's statistics count a capture of the ship's class.
+    virtual void CountShipCaptured() = 0;
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -23,6 +23,8 @@
 #include "shipsys/APRSystem.h"
 #include "shipsys/ArmorSystem.h"
 #include "shipsys/BarracksSystem.h"
+#include "shipsys/BridgeGroupSystem.h"
+#include "shipsys/BridgeSystems.h"
 #include "shipsys/BatterySystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/CaptainOfficerSystem.h"
@@ -307,11 +309,13 @@ TEST_F(SampleCruiser, BothMachinesBuildTheRowsSystemsAlikeWithTheSampleOfficerNa
                            static_cast<void*>(peer->fSet.GetEmergencyBridge()),
                            static_cast<void*>(peer->fSet.GetAuxilliaryControl()),
                            static_cast<void*>(peer->fSet.GetInternalRepair()),
-                           static_cast<void*>(peer->fSet.GetBridgeGroup()),
                            static_cast<void*>(peer->fSet.GetSensorGroup())})
             EXPECT_EQ(none, nullptr);
         EXPECT_EQ(static_cast<tIndividualShipSystem*>(peer->fSet.GetShieldGroup()),
                   peer->fSet.GetSystem(tShipSystemsExt::kShieldGroupIndex));
+        EXPECT_EQ(static_cast<tIndividualShipSystem*>(peer->fSet.GetBridgeGroup()),
+                  peer->fSet.GetSystem(tShipSystemsExt::kBridgeGroupIndex));
+        EXPECT_NE(peer->fSet.GetBridge(), nullptr);
         // Engine power: 15 + 15 + 15 warp, 4 impulse, 4 APR.
         EXPECT_EQ(peer->fSet.GetTotalEnginePower(), 53.0f);
         EXPECT_EQ(peer->fSet.GetOriginalBoxes(), peer->fSet.GetTotalBoxes());
@@ -362,9 +366,9 @@ TEST_F(SampleCruiser, TheDriversPacedUpdatesThroughAnOverloadDrawOnlyThroughItsS
     EXPECT_FALSE(copyEngines->IsWarpOverloaded());
     EXPECT_EQ(engines->GetMaxEnginePower(), 53.0f);
 
-    // One pacing draw per paced update of the engine and the officer group, nothing
-    // else; the copy ran none and drew nothing.
-    EXPECT_EQ(driver.fServices.fSequence.fScaledDraws, 2u * kFrames);
+    // One pacing draw per paced update of the engine, the officer and the bridge group
+    // (no boarders aboard: no dice), nothing else; the copy ran none and drew nothing.
+    EXPECT_EQ(driver.fServices.fSequence.fScaledDraws, 3u * kFrames);
     EXPECT_EQ(copy.fServices.fSequence.fScaledDraws, 0u);
     EXPECT_EQ(copy.fServices.fSequence.fDrawCount, 0u);
     EXPECT_EQ(driver.fServices.fSetupDraws, 7u);

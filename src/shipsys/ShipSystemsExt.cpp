@@ -9,8 +9,11 @@
 #include "shipsys/ArmorSystem.h"
 #include "shipsys/BarracksSystem.h"
 #include "shipsys/BatterySystem.h"
+#include "shipsys/BridgeGroupSystem.h"
+#include "shipsys/BridgeSystems.h"
 #include "shipsys/CaptainOfficerSystem.h"
 #include "shipsys/CargoSystem.h"
+#include "shipsys/CloakSystem.h"
 #include "shipsys/CommunicationsOfficerSystem.h"
 #include "shipsys/DamageControlGroupSystem.h"
 #include "shipsys/EngineGroupSystem.h"
@@ -414,22 +417,26 @@ tAPRSystem* tShipSystemsExt::GetAPR()
 
 tBridgeSystem* tShipSystemsExt::GetBridge()
 {
-    return nullptr;
+    tBridgeGroupSystem* group = GetBridgeGroup();
+    return group != nullptr ? group->GetBridge() : nullptr;
 }
 
 tFlagBridgeSystem* tShipSystemsExt::GetFlagBridge()
 {
-    return nullptr;
+    tBridgeGroupSystem* group = GetBridgeGroup();
+    return group != nullptr ? group->GetFlagBridge() : nullptr;
 }
 
 tEmergencyBridgeSystem* tShipSystemsExt::GetEmergencyBridge()
 {
-    return nullptr;
+    tBridgeGroupSystem* group = GetBridgeGroup();
+    return group != nullptr ? group->GetEmergencyBridge() : nullptr;
 }
 
 tAuxilliaryControlSystem* tShipSystemsExt::GetAuxilliaryControl()
 {
-    return nullptr;
+    tBridgeGroupSystem* group = GetBridgeGroup();
+    return group != nullptr ? group->GetAuxilliaryControl() : nullptr;
 }
 
 tSensorSystem* tShipSystemsExt::GetSensors()
@@ -526,7 +533,7 @@ tScienceOfficerSystem* tShipSystemsExt::GetScienceOfficer()
 
 tBridgeGroupSystem* tShipSystemsExt::GetBridgeGroup()
 {
-    return nullptr;
+    return EntryAs<tBridgeGroupSystem>(kBridgeGroupIndex);
 }
 
 tSensorGroupSystem* tShipSystemsExt::GetSensorGroup()
@@ -586,7 +593,7 @@ tArmorSystem* tShipSystemsExt::GetArmor()
 
 tCloakSystem* tShipSystemsExt::GetCloak()
 {
-    return nullptr;
+    return EntryAs<tCloakSystem>(kCloakIndex);
 }
 
 tDamageControlGroupSystem* tShipSystemsExt::GetDamageControlGroup()

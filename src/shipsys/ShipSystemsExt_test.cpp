@@ -17,6 +17,9 @@
 #include "shipsys/HullGroupSystem.h"
 #include "shipsys/HullSystem.h"
 #include "shipsys/IndividualShipSystemList.h"
+#include "shipsys/BridgeGroupSystem.h"
+#include "shipsys/BridgeSystems.h"
+#include "shipsys/CloakSystem.h"
 #include "shipsys/PlaceholderSystem.h"
 #include "shipsys/ShipSystemsKinds.h"
 #include "shipsys/SystemDescriptor.h"
@@ -126,13 +129,30 @@ TEST_F(FullSet, ABayOfReplacementShuttlesOnlyHasNoHealthAndACloakComesOnlyWithIt
     EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kCloakIndex), nullptr);
 }
 
-TEST_F(FullSet, ACloakIsMadeWithNoHealthWhenTheRowHasACost)
+TEST_F(FullSet, TheBridgeGroupTakesTheRowsBoardingParties)
+{
+    tShipSpecs spec = nShipRows::Cruiser();
+    spec.fBoardingPartiesBase = 3;
+    spec.fBoardingPartiesMax = 10;
+    Build(spec);
+    tBridgeGroupSystem* group = fSet.GetBridgeGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetBoardingParties(true), 3);
+    EXPECT_EQ(group->GetBoardingParties(false), 0);
+    EXPECT_EQ(group->GetBoardingPartiesBase(), 3);
+    EXPECT_EQ(group->GetBoardingPartiesMax(), 10);
+    EXPECT_EQ(fSet.GetBridge()->GetMaxBoxes(), spec.fBridge);
+}
+
+TEST_F(FullSet, ACloakOfEightBoxesTakesTheRowsCost)
 {
     Build(nShipRows::Cruiser());
-    tIndividualShipSystem* cloak = fSet.GetSystem(tShipSystemsExt::kCloakIndex);
+    tCloakSystem* cloak = fSet.GetCloak();
     ASSERT_NE(cloak, nullptr);
+    EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kCloakIndex), cloak);
     EXPECT_EQ(cloak->GetKind(), kKindCloak);
-    EXPECT_EQ(cloak->GetHealth(), 0);
+    EXPECT_EQ(cloak->GetHealth(), 8 * 128);
+    EXPECT_EQ(cloak->GetCloakCost(), nShipRows::Cruiser().fCloakCost);
     EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kShuttleBayIndex)->GetHealth(), 2 * 128);
 }
 
@@ -224,7 +244,7 @@ TEST_F(FullSet, TheKindsStillMadeByThePlaceholderAreListed)
             placeholders.push_back(entry.fKind);
     }
     std::sort(placeholders.begin(), placeholders.end());
-    EXPECT_EQ(placeholders, (std::vector<int32_t>{48, 51, 66, 72, 73, 76}));
+    EXPECT_EQ(placeholders, (std::vector<int32_t>{51, 72, 73, 76}));
     for (int32_t kind : placeholders) {
         std::vector<tSystemDescriptor> descriptors;
         for (int32_t member = 41; member <= 92; ++member)
@@ -269,8 +289,7 @@ TEST_P(PlaceholderKinds, CarryTheKindsPriorityCategoryAndMembers)
 
 INSTANTIATE_TEST_SUITE_P(
     Creation, PlaceholderKinds,
-    testing::Values(tPlaceholderCase{"Cloak", 48, 70, 2, {}}, tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
-                    tPlaceholderCase{"BridgeGroup", 66, 20, 2, {67, 68, 69, 84}},
+    testing::Values(tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
                     tPlaceholderCase{"Transporters", 72, 20, 0, {}},
                     tPlaceholderCase{"TractorGroup", 73, 20, 3, {75}},
                     tPlaceholderCase{"SensorGroup", 76, 20, 2, {77, 78, 79}}),
@@ -556,9 +575,11 @@ TEST_F(FullSet, TheCruisersRoleGettersAnswerEverySystemItsRowAsksFor)
     EXPECT_NE(fSet.GetLeftForeShield(), nullptr);
     EXPECT_NE(fSet.GetDamageControlGroup(), nullptr);
     EXPECT_NE(fSet.GetDamageControl(), nullptr);
-    // The classes still to come are in the table, but no getter answers them yet.
-    EXPECT_NE(fSet.GetSystem(tShipSystemsExt::kBridgeGroupIndex), nullptr);
-    EXPECT_EQ(fSet.GetBridgeGroup(), nullptr);
+    EXPECT_NE(fSet.GetBridgeGroup(), nullptr);
+    EXPECT_EQ(static_cast<tIndividualShipSystem*>(fSet.GetBridgeGroup()),
+              fSet.GetSystem(tShipSystemsExt::kBridgeGroupIndex));
+    EXPECT_NE(fSet.GetBridge(), nullptr);
+    EXPECT_EQ(fSet.GetFlagBridge(), nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "shipsys/ArmorSystem.h"
 #include "shipsys/BarracksSystem.h"
 #include "shipsys/BatterySystem.h"
+#include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CargoSystem.h"
+#include "shipsys/CloakSystem.h"
 #include "shipsys/DamageControlGroupSystem.h"
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/ExcessDamageSystem.h"
@@ -46,7 +48,7 @@ constexpr tEntry Own()
 
 constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindShieldGenerator, tShieldGroup>(),
-    Placeholder<kKindCloak>(),
+    Own<kKindCloak, tCloakSystem>(),
     Own<kKindProbes, tProbeSystem>(),
     Placeholder<kKindShuttleBay>(),
     Own<kKindArmor, tArmorSystem>(),
@@ -55,7 +57,7 @@ constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindBarracks, tBarracksSystem>(),
     Own<kKindEngineGroup, tEngineGroupSystem>(),
     Own<kKindBattery, tBatterySystem>(),
-    Placeholder<kKindBridgeGroup>(),
+    Own<kKindBridgeGroup, tBridgeGroupSystem>(),
     Own<kKindSecurity, tSecuritySystem>(),
     Own<kKindLab, tLabSystem>(),
     Placeholder<kKindTransporters>(),

@@ -5,8 +5,9 @@
 // own bound to the peer's sequence and queue; a set is driven on its owner's peer only.
 // What the sets queue travels on a peer wire; a harness frame steps every set on every
 // peer, then runs the due frames on every peer after the sender check (each ship's id
-// lies in its owner's id block) through an executor table (id 1: SetDesiredSpeed), then
-// gives each peer's hash of the frames it ran.
+// lies in its owner's id block) through an executor table (id 1: SetDesiredSpeed; id 3:
+// the broken-down flag; id 5: voice cue 38 and the capture), then gives each peer's hash
+// of the frames it ran.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetSenderRule.h"
 #include "network/msg/testing/PeerWire.h"
+#include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -76,11 +78,13 @@ private:
     nNetMsgTest::tPeerWire& fWire;
 };
 
-// One ship of the battle: its entity id, the player whose machine drives it and its row.
+// One ship of the battle: its entity id, the player whose machine drives it, its row
+// and the team it is built on.
 struct tPeerShipRow {
     int32_t fId = -1;
     int32_t fOwner = -1;
     tShipSpecs fSpec;
+    int32_t fTeam = 0;
 };
 
 class tSetPeer {
@@ -102,6 +106,8 @@ public:
 
     // The ships' top speed the harness gives every ship.
     static constexpr float kMaxSpeed = 31.0f;
+    // The voice cue a ship plays as it is captured.
+    static constexpr int32_t kCapturedVoiceCue = 38;
 
     tSetPeer(int32_t player, int32_t host, nNetMsgTest::tPeerWire& wire, uint32_t seed)
         : fPlayer(player), fFacts(player, host), fNet(player, wire), fSequence(seed)
@@ -109,6 +115,18 @@ public:
         fHandlers.mRegister<tNetMsg_kAdjustSpeed>(1, [this](const tNetMsg_Header& header, tNetMsg_kAdjustSpeed& body) {
             if (tShipSystemsExt* set = Set(header.fTarget))
                 set->SetDesiredSpeed(body.fSpeed);
+        });
+        fHandlers.mRegister<tNetMsg_kBreakDown>(3, [this](const tNetMsg_Header& header, tNetMsg_kBreakDown& body) {
+            if (tShipSystemsExt* set = Set(header.fTarget))
+                set->SetBrokenDown(body.fFlag == 1);
+        });
+        fHandlers.mRegister<tNetMsg_kCaptureShip>(5, [this](const tNetMsg_Header& header, tNetMsg_kCaptureShip& body) {
+            tShipSystemsExt* set = Set(header.fTarget);
+            if (set == nullptr)
+                return;
+            Services(header.fTarget)->PlayVoiceCue(header.fTarget, kCapturedVoiceCue);
+            if (tBridgeGroupSystem* group = set->GetBridgeGroup())
+                group->Capture(body.fValue);
         });
     }
     tSetPeer(const tSetPeer&) = delete;
@@ -128,6 +146,7 @@ public:
         ship.fServices = std::make_unique<tFakeShipServices>();
         tFakeShipServices& services = *ship.fServices;
         services.fShipID = row.fId;
+        services.fTeam = row.fTeam;
         services.fDrivenHere = row.fOwner == fPlayer;
         services.fPlayerShip = row.fOwner == fPlayer;
         services.fSizeClass = row.fSpec.fSizeClass;
@@ -230,6 +249,26 @@ public:
         for (const nNetMsgTest::tFrameHash& hash : ran)
             hashes.push_back(hash.Value());
         return hashes;
+    }
+
+    // Every ship sees every other ship, on every peer, with the other's current team.
+    void ShowShipsToEachOther()
+    {
+        for (auto& peer : fPeers)
+            for (const tSetPeer::tShip& viewer : peer->fShips)
+                for (const tSetPeer::tShip& other : peer->fShips)
+                    if (other.fId != viewer.fId)
+                        viewer.fServices->fOthers[other.fId].fTeam = other.fServices->fTeam;
+    }
+    // Marines land on a ship: every peer adds them in the same frame.
+    void LandBoardingParties(int32_t target, int16_t count, int32_t team, int32_t attacker)
+    {
+        for (auto& peer : fPeers) {
+            tShipSystemsExt* set = peer->Set(target);
+            tBridgeGroupSystem* group = set != nullptr ? set->GetBridgeGroup() : nullptr;
+            ASSERT_NE(group, nullptr);
+            EXPECT_TRUE(group->AddBoardingParties(count, team, attacker));
+        }
     }
 
     tSetPeer& Peer(std::size_t index) { return *fPeers[index]; }

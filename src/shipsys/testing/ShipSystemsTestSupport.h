@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/sound/RandomSequence.h"
@@ -113,6 +115,8 @@ public:
     int32_t GetShipSizeClass() const override { return fSizeClass; }
     int32_t GetShipSpecialRole() const override { return fSpecialRole; }
     bool IsShipCloaked() const override { return fCloaked; }
+    bool IsShipHeldInTractor() const override { return fHeldInTractor; }
+    int32_t GetShipTractorLink() const override { return fTractorLink; }
     bool IsPlayerShip() const override { return fHasShip && fPlayerShip; }
     bool IsShipDrivenHere() const override { return fHasShip && fDrivenHere; }
     float GetShipMaxSpeed() const override { return fMaxSpeed; }
@@ -172,6 +176,8 @@ public:
     int32_t fSizeClass = 3;
     int32_t fSpecialRole = 0;
     bool fCloaked = false;
+    bool fHeldInTractor = false;
+    int32_t fTractorLink = -1;
     bool fPlayerShip = false;
     bool fDrivenHere = true;
     float fMaxSpeed = 31.0f;
@@ -227,10 +233,53 @@ public:
         return true;
     }
 
+    void NotifyShipScript(uint32_t event, int32_t value) override { fShipScriptNotes.push_back({event, value}); }
+    void ClearLocalHailsFor(int32_t shipID) override { fHailsCleared.push_back(shipID); }
+    void SetShipTeam(int32_t team) override
+    {
+        fTeam = team;
+        ++fTeamChanges;
+    }
+    void OrderShipCaptainDisengage(bool disengage) override { fCaptainOrders.push_back(disengage); }
+    void ShowScrollingMessage(const char* key, int32_t variant, float duration) override
+    {
+        fScrollingMessages.push_back({key, variant, duration});
+    }
+    void PlaySound(int32_t soundId) override { fPlainSounds.push_back(soundId); }
+    int32_t GetShipValue() const override { return fShipValue; }
+    void AddToTeamCounter(int32_t team, int32_t counter, int32_t value) override
+    {
+        fTeamCounters[{team, counter}] += value;
+    }
+    void PlayVoiceCue(int32_t shipID, int32_t cue) override { fVoiceCues.push_back({shipID, cue}); }
+    int32_t GetLocalGameMode() const override { return fGameMode; }
+    bool IsPlayerShipOnTeamOf(int32_t entityID) const override
+    {
+        return GetEntityTeam(entityID) >= 0 && GetEntityTeam(entityID) == fPlayerShipTeam;
+    }
+    void CountShipCaptured() override { ++fCapturesCounted; }
+
     struct tScriptEvent {
         uint32_t fEvent = 0;
         std::array<int32_t, 10> fValues{};
     };
+    struct tScrolling {
+        std::string fKey;
+        int32_t fVariant = 0;
+        float fDuration = 0.0f;
+        bool operator==(const tScrolling&) const = default;
+    };
+    std::vector<std::pair<uint32_t, int32_t>> fShipScriptNotes;
+    std::vector<int32_t> fHailsCleared;
+    int32_t fTeamChanges = 0;
+    std::vector<bool> fCaptainOrders;
+    std::vector<tScrolling> fScrollingMessages;
+    std::vector<int32_t> fPlainSounds;
+    int32_t fShipValue = 0;
+    std::map<std::pair<int32_t, int32_t>, int32_t> fTeamCounters;
+    std::vector<std::pair<int32_t, int32_t>> fVoiceCues;
+    int32_t fGameMode = 0;
+    int32_t fCapturesCounted = 0;
     std::deque<int32_t> fSetupScript;
     uint32_t fSetupDraws = 0;
     tCrtState fSetupState;
