@@ -137,6 +137,7 @@ public:
         services.fMaxSpeed = kMaxSpeed;
         services.fBoundSequence = &fSequence;
         services.fBoundNet = &fNet;
+        services.fBoundRowPositions = &fRowPositions;
         ship.fSet = std::make_unique<tShipSystemsExt>(nullptr, services);
         SetSystemIDCounter(2);
         BuildShipSystems(*ship.fSet, row.fSpec);
@@ -190,6 +191,8 @@ public:
     tPeerNetQueue fNet;
     // The peer's shared sequence on its own C-runtime state.
     tCountedSequence fSequence;
+    // The damage chart row positions of this peer's ships.
+    std::array<int32_t, 11> fRowPositions{};
     tNetMsgHandlers fHandlers;
     std::vector<tShip> fShips;
     std::vector<tRecord> fRan;
