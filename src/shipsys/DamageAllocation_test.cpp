@@ -17,7 +17,9 @@
 #include "shipsys/DamageControlSystem.h"
 #include "shipsys/ExcessDamageSystem.h"
 #include "shipsys/HullSystem.h"
+#include "shipsys/CargoSystem.h"
 #include "shipsys/ShieldGroup.h"
+#include "shipsys/ShieldSystem.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/testing/PowerSpies.h"
 #include "shipsys/testing/ShipRows.h"
@@ -301,6 +303,34 @@ TEST_F(DamageAllocation, KindTwelveLeavesBothLastDamagesZero)
     fSet.TakeVolley(0, 6, 5, 12, 0);
     EXPECT_EQ(fSet.GetLastShieldDamage(), 0);
     EXPECT_EQ(fSet.GetLastInternalDamage(), 0);
+}
+
+TEST_F(DamageAllocation, AShieldWithoutBoxesIsAnnouncedOnceOnThePlayersShip)
+{
+    fServices.fPlayerShip = true;
+    BuildWithStoppingShields(0);
+    tShieldSystem* right = fSet.GetRightForeShield();
+    ASSERT_NE(right, nullptr);
+    right->SetHealth(0);
+    fSet.TakeVolley(683, 1, 5, 0, 0);
+    fSet.TakeVolley(683, 1, 5, 0, 0);
+    // The fore shield keeps its boxes: no request.
+    fSet.TakeVolley(0, 1, 5, 0, 0);
+    EXPECT_EQ(fServices.fVoiceRequests, std::vector<int32_t>{41});
+}
+
+TEST_F(DamageAllocation, TheCargoTakesTheExcessDamagesHitsFirst)
+{
+    tShipSpecs spec = ExcessOnly(20);
+    spec.fCargo = 1;
+    Build(spec);
+    const int32_t excess = Health(fSet.GetExcessDamage());
+    ScriptRoll(2);
+    ScriptRoll(2);
+    ScriptRoll(2);
+    fSet.TakeVolley(0, 3, 5, 1, 0);
+    EXPECT_EQ(Health(fSet.GetCargo()), 0);
+    EXPECT_EQ(Health(fSet.GetExcessDamage()), excess - kUnits);
 }
 
 TEST_F(DamageAllocation, KindElevenOnThePlayersShipShowsShipCaught)
