@@ -3,6 +3,7 @@
 // Every machine allocates a hit alike: the shared sequence is reseeded with the hit's
 // key, and the effects draw from the C-runtime-style state bound to it.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -205,7 +206,7 @@ bool tShipSystemsExt::TakeVolley(int16_t direction, int32_t amount, uint16_t see
             nDamageTrace::Chart(line);
         }
         // Every row used up: the later points would find no taker.
-        if (std::all_of(positions.begin(), positions.end(), [](int32_t at) { return at >= kEntries; }))
+        if (!placed && std::all_of(positions.begin(), positions.end(), [](int32_t at) { return at >= kEntries; }))
             break;
     }
     ComputeHealth();
@@ -291,9 +292,12 @@ void tShipSystemsExt::AddDamageEffects()
     const auto findPlaces = [&](tVector3 (&places)[2]) {
         int32_t found = 0;
         const int32_t start = nPlatform::CrtRandStep(crt.fValue) % kModelPoints;
+        if (!services.HasShipModel())
+            return found;
+        char name[16];
         for (int32_t tried = 0; tried < kModelPoints && found < 2; ++tried) {
-            const std::string name = "HardPoint" + std::to_string((start + tried) % kModelPoints);
-            if (services.HasShipModel() && services.FindShipModelPoint(name.c_str(), places[found]))
+            std::snprintf(name, sizeof name, "HardPoint%d", (start + tried) % kModelPoints);
+            if (services.FindShipModelPoint(name, places[found]))
                 ++found;
         }
         return found;
@@ -418,9 +422,23 @@ int32_t tShipSystemsExt::AdjustedPriority(int32_t index) const
 
 namespace {
 
+// Hard-point indices of the candidates, in order (at most the 15 Lumenar mounts).
+struct tCandidates {
+    std::array<int32_t, kLumenarCount> fIndices{};
+    int32_t fCount = 0;
+
+    void Add(int32_t index) { fIndices[static_cast<size_t>(fCount++)] = index; }
+    bool empty() const { return fCount == 0; }
+    int32_t size() const { return fCount; }
+    int32_t front() const { return fIndices[0]; }
+    const int32_t* begin() const { return fIndices.data(); }
+    const int32_t* end() const { return fIndices.data() + fCount; }
+    int32_t operator[](int32_t at) const { return fIndices[static_cast<size_t>(at)]; }
+};
+
 // The choice among candidates: every third call the lowest adjusted priority, else the
 // highest raw priority; ties broken by one draw in hard-point order.
-int32_t ChooseByPriority(const std::vector<int32_t>& candidates, bool lowest, tSequencePart& sequence,
+int32_t ChooseByPriority(const tCandidates& candidates, bool lowest, tSequencePart& sequence,
                          const auto& raw, const auto& adjusted)
 {
     int32_t best = lowest ? 1000 : 0;
@@ -430,18 +448,17 @@ int32_t ChooseByPriority(const std::vector<int32_t>& candidates, bool lowest, tS
         nDamageTrace::WeaponHit(Format("Hardpoint #: %i", index));
         nDamageTrace::WeaponHit(Format("Current Priority: %i", best));
     }
-    std::vector<int32_t> equal;
+    tCandidates equal;
     for (int32_t index : candidates)
         if (adjusted(index) == best)
-            equal.push_back(index);
+            equal.Add(index);
     if (equal.empty())
         return candidates.front();
     nDamageTrace::WeaponHit("Randomizing:");
-    nDamageTrace::WeaponHit(
-        Format("Number of equal priority hardpoints (randomfactor): %i", static_cast<int32_t>(equal.size())));
-    const int32_t pick = sequence.mRandomBelow(static_cast<int32_t>(equal.size()));
+    nDamageTrace::WeaponHit(Format("Number of equal priority hardpoints (randomfactor): %i", equal.size()));
+    const int32_t pick = sequence.mRandomBelow(equal.size());
     nDamageTrace::WeaponHit(Format("Random result to be chose (randomweapon): %i", pick));
-    return equal[static_cast<size_t>(pick)];
+    return equal[pick];
 }
 
 }  // namespace
@@ -449,10 +466,10 @@ int32_t ChooseByPriority(const std::vector<int32_t>& candidates, bool lowest, tS
 bool tShipSystemsExt::HitHeavyWeapon(bool drones, int32_t steps)
 {
     nDamageTrace::WeaponHit("Checking for weapon hit...");
-    std::vector<int32_t> candidates;
+    tCandidates candidates;
     for (int32_t index = kFirstHeavy; index < kFirstHeavy + kHeavyCount; ++index)
-        if (IsCandidate(index, drones ? kFamilyDrone : kFamilyDirect, 0, false))
-            candidates.push_back(index);
+        if (fTable[index] != nullptr && IsCandidate(index, drones ? kFamilyDrone : kFamilyDirect, 0, false))
+            candidates.Add(index);
     int32_t& counter = fRollCounters[0];
     ++counter;
     if (candidates.empty()) {
@@ -474,10 +491,10 @@ bool tShipSystemsExt::HitHeavyWeapon(bool drones, int32_t steps)
 
 bool tShipSystemsExt::HitLumenar(int16_t direction, int32_t steps)
 {
-    std::vector<int32_t> candidates;
+    tCandidates candidates;
     for (int32_t index = kFirstLumenar; index < kFirstLumenar + kLumenarCount; ++index)
-        if (IsCandidate(index, kFamilyAny, direction, true))
-            candidates.push_back(index);
+        if (fTable[index] != nullptr && IsCandidate(index, kFamilyAny, direction, true))
+            candidates.Add(index);
     if (candidates.empty()) {
         nDamageTrace::WeaponHit("No lumenar available for hit");
         return false;
@@ -513,13 +530,14 @@ bool tShipSystemsExt::HitWarp(tIndividualShipSystem* system, int32_t steps)
 
 bool tShipSystemsExt::HitExcessDamage(int32_t steps)
 {
-    if (HitHealthy(GetCargo(), steps))
+    if (HitHealthy(EntryOfKind(kCargoIndex, kKindCargo), steps))
         return true;
     const int32_t hull = GetServices().GetShipHullType();
-    if (hull == 21 || hull == 23 || !HitHealthy(GetExcessDamage(), steps))
+    tIndividualShipSystem* excess = EntryOfKind(kExcessDamageIndex, kKindExcessDamage);
+    if (hull == 21 || hull == 23 || !HitHealthy(excess, steps))
         return false;
     if (GetTotalBoxes() < 10)
-        GetExcessDamage()->RemoveHealth(4 * steps * kUnitsPerPoint);
+        excess->RemoveHealth(4 * steps * kUnitsPerPoint);
     return true;
 }
 
@@ -549,8 +567,6 @@ bool tShipSystemsExt::HitChartTarget(int32_t code, int16_t direction, int32_t st
         return HitExcessDamage(steps);
     if (code >= 0 && code < kSystemTableSize && code < kAnyWeapon_ForDamageOnly)
         return HitHealthy(fTable[code], steps);
-    tIndividualShipSystem* barracks = GetBarracks();
-    tIndividualShipSystem* repair = GetInternalRepair();
     switch (code) {
     case kAnyWeapon_ForDamageOnly: {
         const int32_t total = TwoDice(GetServices().GetSharedSequence());
@@ -569,11 +585,11 @@ bool tShipSystemsExt::HitChartTarget(int32_t code, int16_t direction, int32_t st
     case kLumenar_ForDamageOnly:
         return HitLumenar(direction, steps);
     case kForwardHull_ForDamageOnly:
-        return HitHull({GetForwardHull(), GetCenterHull(), barracks, repair}, steps);
+        return HitHull({GetForwardHull(), GetCenterHull(), GetBarracks(), GetInternalRepair()}, steps);
     case kCenterHull_ForDamageOnly:
-        return HitHull({GetCenterHull(), barracks, repair}, steps);
+        return HitHull({GetCenterHull(), GetBarracks(), GetInternalRepair()}, steps);
     case kAftHull_ForDamageOnly:
-        return HitHull({GetAftHull(), GetCenterHull(), barracks, repair}, steps);
+        return HitHull({GetAftHull(), GetCenterHull(), GetBarracks(), GetInternalRepair()}, steps);
     case kLeftWarp_ForDamageOnly:
         return HitWarp(GetLeftWarp(), steps);
     case kRightWarp_ForDamageOnly:
@@ -587,7 +603,7 @@ bool tShipSystemsExt::HitChartTarget(int32_t code, int16_t direction, int32_t st
     case kDamageControl_ForDamageOnly:
         return HitHealthy(GetDamageControl(), steps);
     case kInternalRepair_ForDamageOnly:
-        return HitHealthy(repair, steps);
+        return HitHealthy(GetInternalRepair(), steps);
     default:
         // The bridges, sensors and tractor have no class yet: no taker.
         return false;
