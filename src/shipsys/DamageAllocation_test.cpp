@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -423,6 +424,41 @@ TEST_F(DamageAllocation, KeysWithTheSameLowHalfGiveOneVolley)
     EXPECT_EQ(mine, theirs);
     EXPECT_EQ(fServices.fRowPositions, otherServices.fRowPositions);
     EXPECT_LT(fSet.GetTotalInternalHealth(), before);
+}
+
+// The shared sequence as the test computes it: 31 bits, multiplier 201, increment 2^30 + 1.
+struct tReferenceDice {
+    uint32_t fState;
+    int32_t Below(int32_t m)
+    {
+        fState = (fState * 201u + (1u << 30) + 1u) & 0x7FFFFFFFu;
+        return static_cast<int32_t>(static_cast<double>(m) * fState / 2147483648.0);
+    }
+};
+
+TEST_F(DamageAllocation, AShortVolleyFollowsTheReferenceDiceAndChart)
+{
+    Build(ExcessOnly(200));
+    constexpr uint16_t kSeed = 0xABCD;
+    constexpr int32_t kPoints = 9;
+    // Only the excess damage takes hits: each row's first visit walks to its 13th entry;
+    // rows for totals 5 to 9 throw two more dice at their any-weapon entry on the way.
+    tReferenceDice dice{kSeed};
+    std::array<int32_t, 11> positions{};
+    for (int32_t point = 0; point < kPoints; ++point) {
+        const int32_t row = dice.Below(6) + dice.Below(6);
+        if (positions[static_cast<size_t>(row)] == 0 && row >= 3 && row <= 7) {
+            dice.Below(6);
+            dice.Below(6);
+        }
+        positions[static_cast<size_t>(row)] = 12;
+    }
+    const int32_t before = Health(fSet.GetExcessDamage());
+    fSet.TakeVolley(0, kPoints, kSeed, 1, 0);
+    EXPECT_EQ(fServices.fRowPositions, positions);
+    EXPECT_EQ(Health(fSet.GetExcessDamage()), before - kPoints * kUnits);
+    // The next draw of the set's sequence is the reference's next one.
+    EXPECT_EQ(fServices.fSequence.mRandomBelow(1000), dice.Below(1000));
 }
 
 struct tLocationCase {
