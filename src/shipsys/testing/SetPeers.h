@@ -110,6 +110,12 @@ public:
             if (tShipSystemsExt* set = Set(header.fTarget))
                 set->SetDesiredSpeed(body.fSpeed);
         });
+        // Every machine allocates the hit, reseeded by the low half of its key.
+        fHandlers.mRegister<tNetMsg_kDamage>(14, [this](const tNetMsg_Header& header, tNetMsg_kDamage& body) {
+            if (tShipSystemsExt* set = Set(header.fTarget))
+                set->TakeVolley(static_cast<int16_t>(body.fFacing), body.fAmount, static_cast<uint16_t>(body.fKey),
+                                body.fKind, body.fSourceID);
+        });
     }
     tSetPeer(const tSetPeer&) = delete;
     tSetPeer& operator=(const tSetPeer&) = delete;
