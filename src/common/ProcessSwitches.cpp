@@ -27,6 +27,7 @@ void ResetProcessSwitches()
     gSwitches.fRulesMode = false;
     gSwitches.fPlanetCollisions = true;
     gSwitches.fWeaponDamageLog = false;
+    gSwitches.fDamageTrace = false;
     gSwitches.fShipStacking = false;
     tThreadState::SetInstance(nullptr);
 }

@@ -39,6 +39,9 @@ struct tProcessSwitches {
     // Whether weapon shots append their damage to "WeaponDamage.txt" in the current
     // folder (a trace for balancing; nothing in the game turns it on). Off at start.
     std::atomic<bool> fWeaponDamageLog{false};
+    // Whether the ships' damage allocation appends its decisions to "msDamage.txt" and
+    // "DACWeaponHit.txt" in the current folder (nothing in the game turns it on). Off.
+    std::atomic<bool> fDamageTrace{false};
     // Ships that overlap on screen are drawn at different heights ([3D] shipstacking),
     // set by the shell at start-up; off at start.
     std::atomic<bool> fShipStacking{false};

@@ -2,6 +2,8 @@
 
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/ETrait.h"
+#include "common/ProcessSwitches.h"
 #include "engine/sound/RandomSequence.h"
 #include "sound/SndMgr.h"
 
@@ -178,3 +180,61 @@ bool tShipWorldServices::IsPlayerShipOnTeamOf(int32_t entityID) const
 }
 
 void tShipWorldServices::CountShipCaptured() {}
+
+tCrtState& tShipWorldServices::GetLockstepCrtState()
+{
+    auto* sequence = dynamic_cast<tCRandomSequence*>(&Manager().SharedRandom());
+    if (sequence != nullptr && sequence->mGetCrtState() != nullptr)
+        return *sequence->mGetCrtState();
+    return LockstepCrtState();
+}
+
+// One table for every ship of the game.
+std::array<int32_t, 11>& tShipWorldServices::GetDamageRowPositions()
+{
+    static std::array<int32_t, 11> positions{};
+    return positions;
+}
+
+int32_t tShipWorldServices::GetShipHullType() const { return fShip.GetHullType(); }
+
+float tShipWorldServices::GetShipRadius() const { return fShip.GetRadius(); }
+
+bool tShipWorldServices::IsRulesMode() const { return nCommon::ProcessSwitches().fRulesMode.load(); }
+
+void tShipWorldServices::SubmitVoiceRequest(int32_t request)
+{
+    const auto& cue = Manager().Services().fVoiceCue;
+    if (cue)
+        cue(request);
+}
+
+// The HUD shows the key's text; it keeps no extra text or interval of its own.
+void tShipWorldServices::ShowHudScrollText(const char* key, const char* extra, float interval)
+{
+    (void)extra, (void)interval;
+    if (tEntityHudText* hud = Manager().Services().fHudText)
+        hud->ShowText(key);
+}
+
+// The ship's model offers no named-point look-up yet.
+bool tShipWorldServices::HasShipModel() const { return false; }
+
+bool tShipWorldServices::FindShipModelPoint(const char* name, tVector3& position) const
+{
+    (void)name, (void)position;
+    return false;
+}
+
+void tShipWorldServices::AddShipTrait(const char* trait, const tVector3* places, int32_t count, float strength)
+{
+    tETrait* made = tETrait_Creator::Create(trait);
+    if (made == nullptr)
+        return;
+    if (!fShip.AddTrait(made)) {
+        delete made;
+        return;
+    }
+    (void)count;
+    made->HandleMessage(tETrait::kTraitSetup, const_cast<tVector3*>(places), &strength);
+}

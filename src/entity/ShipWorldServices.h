@@ -70,6 +70,16 @@ public:
     int32_t GetLocalGameMode() const override;
     bool IsPlayerShipOnTeamOf(int32_t entityID) const override;
     void CountShipCaptured() override;
+    tCrtState& GetLockstepCrtState() override;
+    std::array<int32_t, 11>& GetDamageRowPositions() override;
+    int32_t GetShipHullType() const override;
+    float GetShipRadius() const override;
+    bool IsRulesMode() const override;
+    void SubmitVoiceRequest(int32_t request) override;
+    void ShowHudScrollText(const char* key, const char* extra, float interval) override;
+    bool HasShipModel() const override;
+    bool FindShipModelPoint(const char* name, tVector3& position) const override;
+    void AddShipTrait(const char* trait, const tVector3* places, int32_t count, float strength) override;
 
 private:
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

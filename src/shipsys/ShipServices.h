@@ -13,6 +13,7 @@ class tEntity;
 class tEntityShip;
 class tSequencePart;
 class tShipSystems;
+struct tCrtState;
 
 // The queue of battle messages, shaped like the entity core's: a message goes to every
 // machine of the game, the sender included, and executes at its time stamp.
@@ -139,6 +140,28 @@ public:
     virtual bool IsPlayerShipOnTeamOf(int32_t entityID) const = 0;
     // The local player's statistics count a capture of the ship's class.
     virtual void CountShipCaptured() = 0;
+
+    // Damage allocation.
+    // The C-runtime-style state bound to the shared sequence: seeding the sequence
+    // restarts it, so draws from it are alike on every machine.
+    virtual tCrtState& GetLockstepCrtState() = 0;
+    // The damage chart's row positions of this machine: one table for all its ships.
+    virtual std::array<int32_t, 11>& GetDamageRowPositions() = 0;
+    // The ship's hull type (21 planet, 23 star), -1 without ship.
+    virtual int32_t GetShipHullType() const = 0;
+    virtual float GetShipRadius() const = 0;
+    // The rules mode of the game ([UI] VQBMode).
+    virtual bool IsRulesMode() const = 0;
+    // A voice request of the voice-over manager for the local player's ship.
+    virtual void SubmitVoiceRequest(int32_t request) = 0;
+    // A HUD scroll text by key with its extra text, shown at that interval.
+    virtual void ShowHudScrollText(const char* key, const char* extra, float interval) = 0;
+    // Whether the ship has a model, and the position of the model's point of that name
+    // (false, position untouched, without one).
+    virtual bool HasShipModel() const = 0;
+    virtual bool FindShipModelPoint(const char* name, tVector3& position) const = 0;
+    // Adds the trait of that name to the ship, set up with its places and strength.
+    virtual void AddShipTrait(const char* trait, const tVector3* places, int32_t count, float strength) = 0;
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -795,11 +795,6 @@ void tShipSystemsExt::SetShootToDisable(bool on)
     fShootToDisable = on;
 }
 
-bool tShipSystemsExt::TakeVolley(int16_t, int32_t, uint16_t, int32_t, int32_t)
-{
-    return false;
-}
-
 uint8_t tShipSystemsExt::DestroyBoxes(int32_t index, uint8_t count)
 {
     tIndividualShipSystem* system = GetSystem(index);
@@ -839,7 +834,6 @@ int32_t* tShipSystemsExt::GetDamageHistory(int32_t& count)
     return fDamageHistory;
 }
 
-void tShipSystemsExt::RollDamageHistory() {}
 
 void tShipSystemsExt::AddDamageToHistory(int32_t damage)
 {
@@ -854,11 +848,6 @@ int32_t tShipSystemsExt::GetLastShieldDamage()
 int32_t tShipSystemsExt::GetLastInternalDamage()
 {
     return fLastInternalDamage;
-}
-
-const tVector3* tShipSystemsExt::GetHitLocation(int16_t)
-{
-    return &fHitLocation;
 }
 
 void tShipSystemsExt::SetLumenarAutoFire(bool on)
@@ -932,12 +921,6 @@ void tShipSystemsExt::RecordOriginalBoxes()
     fOriginalBoxes = GetTotalBoxes();
 }
 
-void tShipSystemsExt::LoseBoardingParties(int32_t) {}
-
-void tShipSystemsExt::AddBoardingPartyDamage(uint32_t amount)
-{
-    fBoardingPartyDamage += amount;
-}
 
 tShipSystems* CreateShipSystems(tEntityShip* ship, int32_t kind, tShipServices& services)
 {

@@ -11,6 +11,7 @@
 // the five priority passes with speed and shields fitted in, the battery); every machine
 // then ramps the power for speed and ticks every system.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "CORE/vxr3d/math/Vector3.h"
@@ -286,6 +287,31 @@ private:
     T* EntryAs(int32_t index) const;
     tShieldSystem* ShieldAt(int32_t place);
 
+    // Damage allocation (ShipSystemsDamage.cpp).
+    void StartVolley(double gameTime);
+    // Steps 7 and 8 of a volley: what passes the shields, and the voices.
+    int32_t AbsorbOnShields(int32_t amount, int32_t kind, int32_t facing);
+    void PlayDamageVoices(int32_t rest);
+    void AnnounceShieldDown(int32_t facing);
+    void AddDamageEffects();
+    // The special rolls of kinds 5 to 7 for one point.
+    void PlaceSpecialPoint(int16_t direction);
+    // One chart entry: true when it took the hit.
+    bool HitChartTarget(int32_t code, int16_t direction, int32_t steps);
+    bool HitHealthy(tIndividualShipSystem* system, int32_t steps);
+    bool HitWarp(tIndividualShipSystem* system, int32_t steps);
+    bool HitExcessDamage(int32_t steps);
+    bool HitAnyWarp(int16_t direction, int32_t steps);
+    bool HitHull(std::initializer_list<tIndividualShipSystem*> order, int32_t steps);
+    // The heavy weapon (drones false) or drone-class weapon hit choice at 49 to 58.
+    bool HitHeavyWeapon(bool drones, int32_t steps);
+    bool HitLumenar(int16_t direction, int32_t steps);
+    // The special rolls' weapon: from a random start, wrapping, the first that passes.
+    tIndividualShipSystem* FindWeaponFrom(int32_t first, int32_t count, int32_t family, int16_t direction);
+    bool IsCandidate(int32_t index, int32_t family, int16_t direction, bool arcTested) const;
+    int32_t AdjustedPriority(int32_t index) const;
+    int32_t RawPriority(int32_t index) const;
+
     tIndividualShipSystemList fList;
     tIndividualShipSystem* fTable[kSystemTableSize] = {};
     // The same entries from 49 on, in their weapon view.
@@ -337,9 +363,12 @@ private:
     uint8_t fPriorities[5] = {5, 5, 5, 5, 5};
     bool fLumenarAutoFire = true;
     std::string fStoredTexts[kStoredTexts];
+    // The shield-down announcements made, one per shield for the life of the set.
     bool fVolleyFlags[6] = {};
-    tVector3 fHitLocation{0.0f, 0.0f, 0.0f};
 };
+
+// The hit position GetHitLocation keeps for the whole process back to (0, 0, 0) (tests).
+void ResetHitLocation();
 
 // The set a ship asks for: kind 1 the fighter set (null until it is built), any other
 // the full set over the ship's services. The caller owns it.

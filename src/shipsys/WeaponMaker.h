@@ -28,6 +28,10 @@ public:
     virtual int32_t GetArcCode(const tBaseWeapon& weapon) = 0;
     // The weapon is ready to fire (its charge is complete).
     virtual bool IsReady(const tBaseWeapon& weapon) = 0;
+    // The weapon's hit priority on the damage chart, and whether its arc holds a bearing
+    // (8192 units to the full turn).
+    virtual int32_t GetDamagePriority(const tBaseWeapon& weapon) = 0;
+    virtual bool IsBearingInArc(const tBaseWeapon& weapon, int16_t bearing) = 0;
     // Drone racks: one box a rack, then a full reload; then the loads in store.
     virtual void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) = 0;
     virtual void SetReloadMultiple(tBaseWeapon& weapon, int32_t multiple) = 0;

@@ -38,6 +38,16 @@ bool tFactoryWeaponMaker::IsReady(const tBaseWeapon& weapon)
     return weapon.IsReady();
 }
 
+int32_t tFactoryWeaponMaker::GetDamagePriority(const tBaseWeapon& weapon)
+{
+    return weapon.GetDamagePriority();
+}
+
+bool tFactoryWeaponMaker::IsBearingInArc(const tBaseWeapon& weapon, int16_t bearing)
+{
+    return weapon.IsBearingInArc(bearing);
+}
+
 void tFactoryWeaponMaker::SetNumberOfRacks(tBaseWeapon&, int32_t) {}
 
 void tFactoryWeaponMaker::SetReloadMultiple(tBaseWeapon&, int32_t) {}

@@ -13,6 +13,8 @@ public:
     void SetSystemTableIndex(tBaseWeapon& weapon, int32_t index) override;
     int32_t GetArcCode(const tBaseWeapon& weapon) override;
     bool IsReady(const tBaseWeapon& weapon) override;
+    int32_t GetDamagePriority(const tBaseWeapon& weapon) override;
+    bool IsBearingInArc(const tBaseWeapon& weapon, int16_t bearing) override;
     // The drone rack's own class is not built yet: the stand-in keeps the elements the
     // factory gave it and has no store to reload.
     void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) override;

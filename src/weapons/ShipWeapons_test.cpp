@@ -141,6 +141,14 @@ public:
     }
     int32_t GetArcCode(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().GetArcCode(weapon); }
     bool IsReady(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().IsReady(weapon); }
+    int32_t GetDamagePriority(const tBaseWeapon& weapon) override
+    {
+        return AnchorFactoryWeaponMaker().GetDamagePriority(weapon);
+    }
+    bool IsBearingInArc(const tBaseWeapon& weapon, int16_t bearing) override
+    {
+        return AnchorFactoryWeaponMaker().IsBearingInArc(weapon, bearing);
+    }
     void SetNumberOfRacks(tBaseWeapon&, int32_t racks) override { fCalls.push_back("racks " + std::to_string(racks)); }
     void SetReloadMultiple(tBaseWeapon&, int32_t multiple) override
     {

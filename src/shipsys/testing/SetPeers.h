@@ -128,6 +128,12 @@ public:
             if (tBridgeGroupSystem* group = set->GetBridgeGroup())
                 group->Capture(body.fValue);
         });
+        // Every machine allocates the hit, reseeded by the low half of its key.
+        fHandlers.mRegister<tNetMsg_kDamage>(14, [this](const tNetMsg_Header& header, tNetMsg_kDamage& body) {
+            if (tShipSystemsExt* set = Set(header.fTarget))
+                set->TakeVolley(static_cast<int16_t>(body.fFacing), body.fAmount, static_cast<uint16_t>(body.fKey),
+                                body.fKind, body.fSourceID);
+        });
     }
     tSetPeer(const tSetPeer&) = delete;
     tSetPeer& operator=(const tSetPeer&) = delete;
@@ -156,6 +162,7 @@ public:
         services.fMaxSpeed = kMaxSpeed;
         services.fBoundSequence = &fSequence;
         services.fBoundNet = &fNet;
+        services.fBoundRowPositions = &fRowPositions;
         ship.fSet = std::make_unique<tShipSystemsExt>(nullptr, services);
         SetSystemIDCounter(2);
         BuildShipSystems(*ship.fSet, row.fSpec);
@@ -209,6 +216,8 @@ public:
     tPeerNetQueue fNet;
     // The peer's shared sequence on its own C-runtime state.
     tCountedSequence fSequence;
+    // The damage chart row positions of this peer's ships.
+    std::array<int32_t, 11> fRowPositions{};
     tNetMsgHandlers fHandlers;
     std::vector<tShip> fShips;
     std::vector<tRecord> fRan;

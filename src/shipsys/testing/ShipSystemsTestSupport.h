@@ -290,6 +290,55 @@ public:
     std::vector<int32_t> fSounds;
     bool fNebulaActive = false;
     std::vector<uint32_t> fGameEvents;
+
+    tCrtState& GetLockstepCrtState() override
+    {
+        auto* bound = dynamic_cast<tCRandomSequence*>(fBoundSequence);
+        if (bound != nullptr && bound->mGetCrtState() != nullptr)
+            return *bound->mGetCrtState();
+        return *fSequence.mGetCrtState();
+    }
+    std::array<int32_t, 11>& GetDamageRowPositions() override
+    {
+        return fBoundRowPositions != nullptr ? *fBoundRowPositions : fRowPositions;
+    }
+    int32_t GetShipHullType() const override { return fHasShip ? fHullType : -1; }
+    float GetShipRadius() const override { return fRadius; }
+    bool IsRulesMode() const override { return fRulesMode; }
+    void SubmitVoiceRequest(int32_t request) override { fVoiceRequests.push_back(request); }
+    void ShowHudScrollText(const char* key, const char*, float) override { fScrollTexts.emplace_back(key); }
+    bool HasShipModel() const override { return fHasModel; }
+    bool FindShipModelPoint(const char* name, tVector3& position) const override
+    {
+        const auto at = fModelPoints.find(name);
+        if (!fHasModel || at == fModelPoints.end())
+            return false;
+        position = at->second;
+        return true;
+    }
+    void AddShipTrait(const char* trait, const tVector3* places, int32_t count, float strength) override
+    {
+        tTrait added{trait, {}, strength};
+        added.fPlaces.assign(places, places + count);
+        fTraits.push_back(std::move(added));
+    }
+
+    struct tTrait {
+        std::string fName;
+        std::vector<tVector3> fPlaces;
+        float fStrength = 0.0f;
+    };
+    std::array<int32_t, 11> fRowPositions{};
+    // A peer's table, used instead of the own one when set.
+    std::array<int32_t, 11>* fBoundRowPositions = nullptr;
+    int32_t fHullType = 0;
+    float fRadius = 100.0f;
+    bool fRulesMode = false;
+    std::vector<int32_t> fVoiceRequests;
+    std::vector<std::string> fScrollTexts;
+    bool fHasModel = false;
+    std::map<std::string, tVector3> fModelPoints;
+    std::vector<tTrait> fTraits;
 };
 
 // A system set that only carries its services, for the tests of single systems.
