@@ -47,6 +47,7 @@ Meta/Servers/Notify Meta/Servers
 Meta/Servers/Messenger Meta/Servers
 Meta/Servers/News   Meta/Servers
 Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News
+Meta/ServerHost     Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).
