@@ -203,6 +203,21 @@ bool tSpawnedProgram::mReadLine(std::string& line)
     }
 }
 
+bool tSpawnedProgram::mWriteLine(const std::string& line)
+{
+    const std::string text = line + "\n";
+    size_t written = 0;
+    while (fOut >= 0 && written < text.size()) {
+        const ssize_t n = ::write(fOut, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<size_t>(n);
+    }
+    return fOut >= 0;
+}
+
 void tSpawnedProgram::mCloseInput()
 {
     CloseIfOpen(fOut);

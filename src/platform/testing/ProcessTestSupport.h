@@ -75,6 +75,8 @@ public:
     bool mStarted() const { return fChild > 0; }
     // The next line of its output, without the line break; false once the output ended.
     bool mReadLine(std::string& line);
+    // Writes the line and a line break to its standard input; false when it is closed.
+    bool mWriteLine(const std::string& line);
     // Closes its standard input (the programs of the tests end on that).
     void mCloseInput();
     bool mKill();

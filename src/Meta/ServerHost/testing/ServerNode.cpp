@@ -4,11 +4,18 @@
 //        prints "port N", runs the profile's servers and prints "ready"
 //   servers <settings> <profile>               the profile's servers, connected to
 //        the central switch its settings name; prints "ready"
-//   fake-db <port>                             the database's turn procedures,
-//        published once connected; prints "ready"
-//   client <port> <account>                    registers for every turn and prints
-//        "turn N" for each announcement, "message N" for anything else
-// Each runs until its standard input closes, shuts down and prints "down"; exit 0.
+//   fake-db <port>                             the database's turn procedures and
+//        its news answers (one story each), published once connected; prints "ready"
+//   client <port> <account>                    runs the commands of its input lines:
+//        "register F"   registers for every F-th turn ("turn N" per announcement)
+//        "news ID"      asks the news server for news ("news C": C stories came back)
+//        "forge-clock"  sends the clock a server's unlock of the turn
+//        "forge-spark"  sparks notification event (0, 2)
+//        anything else it receives prints "message N"
+// Central and servers log to "<mode>.log" beside the settings. Each runs until its
+// standard input closes, shuts down and prints "down"; exit 0.
+#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/AddressMgr.h"
@@ -17,6 +24,7 @@
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/DataStore/SettingsInstances.h"
+#include "common/Log/Log.h"
 #include "common/Thread/ThreadPool.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "switch/Switch.h"
@@ -35,6 +43,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,13 +58,15 @@ void Say(const std::string& line)
     std::cout << line << std::endl;
 }
 
-// Set once standard input has closed.
+// Set once standard input has closed; each line read is queued for the pumping thread.
 class tInputEnd {
 public:
     tInputEnd()
         : fThread([this] {
               std::string line;
               while (std::getline(std::cin, line)) {
+                  std::scoped_lock lock(fMutex);
+                  fLines.push_back(line);
               }
               fEnded = true;
           })
@@ -63,8 +74,15 @@ public:
         fThread.detach();
     }
     bool Ended() const { return fEnded.load(); }
+    std::vector<std::string> TakeLines()
+    {
+        std::scoped_lock lock(fMutex);
+        return std::exchange(fLines, {});
+    }
 
 private:
+    std::mutex fMutex;
+    std::vector<std::string> fLines;
     std::atomic<bool> fEnded{false};
     std::thread fThread;
 };
@@ -99,7 +117,7 @@ std::vector<tAdmissionDecision> ParseAdmissions(const std::string& text)
     return decisions;
 }
 
-bool SelectSettings(const std::string& settings, const std::string& profile)
+bool SelectSettings(const std::string& settings, const std::string& profile, const std::string& mode)
 {
     const std::filesystem::path path(settings);
     std::error_code error;
@@ -107,13 +125,14 @@ bool SelectSettings(const std::string& settings, const std::string& profile)
     if (error)
         return false;
     tServerSettings::Instance()->SelectProfile(profile);
+    nLog::tLog::Instance()->SetLogFile(true, mode + ".log");
     return true;
 }
 
 // The manager's servers until input ends, then its shutdown.
 int RunServers(const tRefPtr<tTcpSocketThread>& thread)
 {
-    const tInputEnd input;
+    tInputEnd input;
     RegisterServiceServers();
     {
         tServerManager manager;
@@ -133,7 +152,7 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
 
 int RunCentral(const std::string& settings, const std::string& profile, const std::string& admissions)
 {
-    if (!SelectSettings(settings, profile))
+    if (!SelectSettings(settings, profile, "central"))
         return 3;
     tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
     if (!thread->Start())
@@ -149,7 +168,7 @@ int RunCentral(const std::string& settings, const std::string& profile, const st
 
 int RunServersMode(const std::string& settings, const std::string& profile)
 {
-    if (!SelectSettings(settings, profile))
+    if (!SelectSettings(settings, profile, "servers"))
         return 3;
     return RunServers({});
 }
@@ -174,12 +193,18 @@ void EndSwitch(const tRefPtr<tTcpSocketThread>& thread)
 
 int RunFakeDatabase(uint16_t port)
 {
-    const tInputEnd input;
+    tInputEnd input;
     tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
     if (!thread->Start() || !Connect(thread, port, input))
         return 2;
     auto* database = new nServerTest::tFakeRelay(" *~Server~* tDataBaseHandler");
     const nServerTest::tFakeTurns turns(*database, tCurrentTime());
+    database->AnswerWith(62, [](const tRequestWithResponse& request, const nServerTest::tReceived&) {
+        nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse response;
+        response.GetNewsStories().push_back(tNewsStory("Stored story", 0, 0, 0, 0));
+        response.SetResult(0);
+        request.Respond(response);
+    });
     Say("ready");
     PumpUntil([&] { return input.Ended(); });
     if (database->RequestDelete(nullptr))
@@ -191,6 +216,8 @@ int RunFakeDatabase(uint16_t port)
 // The client's own relay: prints what it receives.
 class tClientSink : public tDataHandler {
 public:
+    static constexpr uint32_t kNewsAnswer = 5;
+
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin&) override
     {
         const std::string bytes = nSwitchTest::BytesOf(data);
@@ -199,13 +226,40 @@ public:
             Say("turn " + std::to_string(announcement.GetTime().GetTurn()));
             return;
         }
+        nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse news;
+        if ((messageID & 0xFFFF) == kNewsAnswer && nServerTest::ReadRecord(bytes, news)) {
+            Say("news " + std::to_string(news.GetNewsStories().size()));
+            return;
+        }
         Say("message " + std::to_string(messageID & 0xFFFF));
     }
 };
 
+void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUniqueName& name)
+{
+    using namespace nStoredProcedureArguments;
+    std::stringstream words(line);
+    std::string command;
+    uint32_t value = 0;
+    words >> command >> value;
+    tSwitch& theSwitch = *tSwitch::Instance();
+    tAddressMgr& book = *tAddressMgr::Instance();
+    if (command == "register")
+        theSwitch.Send(*book.GetClockRelayAddress(), 2, tRegisterForTurnBreakRequest(own, 0, name, value));
+    else if (command == "news")
+        theSwitch.Send(*book.GetNewsRelayAddress(), 2,
+                       tGetNewsRequest(own, tClientSink::kNewsAnswer, nDatabase::tID(value)));
+    else if (command == "forge-clock")
+        theSwitch.Send(*book.GetClockRelayAddress(), 4, nDatabase::tID(0));
+    else if (command == "forge-spark")
+        theSwitch.Send(*book.GetNotifyRelayAddress(), 3, tNotifyEvent(0, 2, 0));
+    else
+        Say("unknown command " + command);
+}
+
 int RunClient(uint16_t port, const std::string& account)
 {
-    const tInputEnd input;
+    tInputEnd input;
     tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
     if (!thread->Start() || !Connect(thread, port, input))
         return 2;
@@ -214,10 +268,12 @@ int RunClient(uint16_t port, const std::string& account)
     sink->SetUniqueName(nSwitchTest::NameOf(account + " client"));
     tSwitchAccess::Get().RegisterLocalObject(sink);
     const tRefPtr<tAddress> own = sink->Register();
-    const nStoredProcedureArguments::tRegisterForTurnBreakRequest request(own, 0, sink->GetUniqueName(), 1);
-    tSwitch::Instance()->Send(*tAddressMgr::Instance()->GetClockRelayAddress(), 2, request);
     Say("ready");
-    PumpUntil([&] { return input.Ended(); });
+    PumpUntil([&] {
+        for (const std::string& line : input.TakeLines())
+            RunCommand(line, own, sink->GetUniqueName());
+        return input.Ended();
+    });
     if (sink->RequestDelete(nullptr))
         delete sink;
     EndSwitch(thread);
