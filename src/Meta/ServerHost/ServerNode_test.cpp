@@ -133,6 +133,9 @@ TEST_F(ServerNodeTest, AClientSeesTurnsAndNewsIsRefusedItsForgeriesAndOutlivesTh
     alice.mWriteLine("news 0");
     ExpectLine(alice, "news ", "news 1");
 
+    servers.mWriteLine("message 7 Hello alice");
+    ExpectLine(alice, "meta ", "meta Hello alice");
+
     // The database goes; a request meanwhile waits for the next one.
     database->mKill();
     EXPECT_FALSE(database->mWait().mExitedWith(0));

@@ -3,22 +3,28 @@
 //        (port 0) whose links get the admissions in order ("server,client:alice");
 //        prints "port N", runs the profile's servers and prints "ready"
 //   servers <settings> <profile>               the profile's servers, connected to
-//        the central switch its settings name; prints "ready"
+//        the central switch its settings name; prints "ready"; an input line
+//        "message ID TEXT" sends the text through the messenger to character ID
 //   fake-db <port>                             the database's turn procedures and
-//        its news answers (one story each), published once connected; prints "ready"
+//        its news answers (one story each) and logged-on character 7, "alice";
+//        published once connected; prints "ready"
 //   client <port> <account>                    runs the commands of its input lines:
 //        "register F"   registers for every F-th turn ("turn N" per announcement)
 //        "news ID"      asks the news server for news ("news C": C stories came back)
 //        "forge-clock"  sends the clock a server's unlock of the turn
 //        "forge-spark"  sparks notification event (0, 2)
-//        anything else it receives prints "message N"
+//        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes, shuts down and prints "down"; exit 0.
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/AddressMgr.h"
+#include "Meta/Servers/Messenger/MessengerRelayS.h"
+#include "Meta/Servers/SendMetaMessage.h"
 #include "Meta/Servers/ServerManager.h"
 #include "Meta/Servers/Services/ServiceServers.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
@@ -129,6 +135,20 @@ bool SelectSettings(const std::string& settings, const std::string& profile, con
     return true;
 }
 
+void RunServerCommand(const std::string& line)
+{
+    std::stringstream words(line);
+    std::string command;
+    uint32_t id = 0;
+    words >> command >> id;
+    std::string text;
+    std::getline(words >> std::ws, text);
+    if (command == "message")
+        SendMetaMessage(text, nDatabase::tID(id), 0, 0);
+    else
+        Say("unknown command " + command);
+}
+
 // The manager's servers until input ends, then its shutdown.
 int RunServers(const tRefPtr<tTcpSocketThread>& thread)
 {
@@ -140,7 +160,11 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
         manager.LaunchServers();
         PumpUntil([&] { return manager.AreServersRegistered() || input.Ended(); });
         Say("ready");
-        PumpUntil([&] { return input.Ended(); });
+        PumpUntil([&] {
+            for (const std::string& line : input.TakeLines())
+                RunServerCommand(line);
+            return input.Ended();
+        });
         manager.BeginShutdown();
         PumpUntil([&] { return manager.IsFullyDown(); });
     }
@@ -191,6 +215,8 @@ void EndSwitch(const tRefPtr<tTcpSocketThread>& thread)
     Say("down");
 }
 
+constexpr uint32_t kAliceCharacter = 7;
+
 int RunFakeDatabase(uint16_t port)
 {
     tInputEnd input;
@@ -202,6 +228,15 @@ int RunFakeDatabase(uint16_t port)
     database->AnswerWith(62, [](const tRequestWithResponse& request, const nServerTest::tReceived&) {
         nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse response;
         response.GetNewsStories().push_back(tNewsStory("Stored story", 0, 0, 0, 0));
+        response.SetResult(0);
+        request.Respond(response);
+    });
+    database->AnswerWith(20, [](const tRequestWithResponse& request, const nServerTest::tReceived&) {
+        tServCharacter alice;
+        alice.SetID(nDatabase::tID(kAliceCharacter));
+        alice.SetWONLogon("alice");
+        nStoredProcedureArguments::tGetCharactersRequest::tGetCharactersResponse response;
+        response.GetCharacters().push_back(alice);
         response.SetResult(0);
         request.Respond(response);
     });
@@ -224,6 +259,11 @@ public:
         nStoredProcedureArguments::tTurnAnnouncement announcement;
         if ((messageID & 0xFFFF) == 1 && nServerTest::ReadRecord(bytes, announcement)) {
             Say("turn " + std::to_string(announcement.GetTime().GetTurn()));
+            return;
+        }
+        nStoredProcedureArguments::tRelayMessageRequest relayed;
+        if ((messageID & 0xFFFF) == 2 && nServerTest::ReadRecord(bytes, relayed)) {
+            Say("meta " + relayed.GetMessage().GetText());
             return;
         }
         nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse news;
@@ -268,14 +308,20 @@ int RunClient(uint16_t port, const std::string& account)
     sink->SetUniqueName(nSwitchTest::NameOf(account + " client"));
     tSwitchAccess::Get().RegisterLocalObject(sink);
     const tRefPtr<tAddress> own = sink->Register();
+    // The messenger's deliveries come to the account's messenger name.
+    auto* messenger = new tClientSink;
+    messenger->SetUniqueName(tUniqueName(account, tMessengerRelayS::kClientRelayName));
+    tSwitchAccess::Get().RegisterLocalObject(messenger);
+    messenger->Register();
     Say("ready");
     PumpUntil([&] {
         for (const std::string& line : input.TakeLines())
             RunCommand(line, own, sink->GetUniqueName());
         return input.Ended();
     });
-    if (sink->RequestDelete(nullptr))
-        delete sink;
+    for (tClientSink* handler : {sink, messenger})
+        if (handler->RequestDelete(nullptr))
+            delete handler;
     EndSwitch(thread);
     return 0;
 }
