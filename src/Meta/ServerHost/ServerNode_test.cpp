@@ -1,6 +1,7 @@
 // Campaign server processes on loopback: a central switch with the clock, news and
 // notification servers, a node with the messenger, a fake database and a client, each
-// a campaign_server_node of its own; the test follows the lines they print.
+// a campaign_server_node of its own; the test follows the lines they print and, once
+// they are down, their logs.
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 
@@ -26,16 +27,19 @@ std::string NextLine(tSpawnedProgram& program)
 }
 
 // Reads lines until one starts with the prefix; what it read, the matching line last.
-std::vector<std::string> ReadUntil(tSpawnedProgram& program, const std::string& prefix)
+// Bounded: a client that only announces turns gives up after kMaxLines.
+constexpr size_t kMaxLines = 2000;
+
+std::vector<std::string> ReadUntil(tSpawnedProgram& program, const std::string& prefix, bool anywhere = false)
 {
     std::vector<std::string> lines;
     std::string line;
-    while (program.mReadLine(line)) {
+    while (lines.size() < kMaxLines && program.mReadLine(line)) {
         lines.push_back(line);
-        if (line.rfind(prefix, 0) == 0)
+        if (anywhere ? line.find(prefix) != std::string::npos : line.rfind(prefix, 0) == 0)
             return lines;
     }
-    lines.push_back("(output ended)");
+    lines.push_back(lines.size() < kMaxLines ? "(output ended)" : "(no such line)");
     return lines;
 }
 
@@ -109,7 +113,7 @@ bool HasLine(const std::string& log, const std::string& first, const std::string
 TEST_F(ServerNodeTest, AClientSeesTurnsAndNewsIsRefusedItsForgeriesAndOutlivesTheDatabase)
 {
     tSpawnedProgram central(kNode, {"central", Settings(), "Central", "server,server,client:alice,server"});
-    const std::string port = PortOf(NextLine(central));
+    const std::string port = PortOf(ReadUntil(central, "port ").back());
     ASSERT_NE(port, "0");
     fFolder.Write("Profiles/Servers/ServerSetup.gf",
                   "Name = ServerSetup\r\n[Settings]\r\nSingleThreaded = 1\r\nCreateCentralSwitch = 0\r\n"
@@ -118,7 +122,7 @@ TEST_F(ServerNodeTest, AClientSeesTurnsAndNewsIsRefusedItsForgeriesAndOutlivesTh
     EXPECT_EQ(NextLine(servers), "ready");
     auto database = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"fake-db", port});
     EXPECT_EQ(NextLine(*database), "ready");
-    EXPECT_EQ(NextLine(central), "ready");
+    ExpectLine(central, "ready", "ready");
     tSpawnedProgram alice(kNode, {"client", port, "alice"});
     EXPECT_EQ(NextLine(alice), "ready");
 
@@ -130,8 +134,12 @@ TEST_F(ServerNodeTest, AClientSeesTurnsAndNewsIsRefusedItsForgeriesAndOutlivesTh
 
     alice.mWriteLine("forge-clock");
     alice.mWriteLine("forge-spark");
-    alice.mWriteLine("news 0");
-    ExpectLine(alice, "news ", "news 1");
+    alice.mWriteLine("subscribe-news");
+    ExpectLine(alice, "subscribed ", "subscribed 0");
+    servers.mWriteLine("story Convoy sighted");
+    ExpectLine(alice, "news added ", "news added 1");
+    alice.mWriteLine("news 1");
+    ExpectLine(alice, "news ", "news 1 Convoy sighted");
 
     servers.mWriteLine("message 7 Hello alice");
     ExpectLine(alice, "meta ", "meta Hello alice");
@@ -142,7 +150,7 @@ TEST_F(ServerNodeTest, AClientSeesTurnsAndNewsIsRefusedItsForgeriesAndOutlivesTh
     alice.mWriteLine("news 0");
     database = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"fake-db", port});
     EXPECT_EQ(NextLine(*database), "ready");
-    ExpectLine(alice, "news ", "news 1");
+    ExpectLine(alice, "news ", "news 0");
 
     EndNode(alice, "alice");
     EndNode(*database, "the second fake database");

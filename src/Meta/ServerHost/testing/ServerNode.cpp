@@ -4,13 +4,18 @@
 //        prints "port N", runs the profile's servers and prints "ready"
 //   servers <settings> <profile>               the profile's servers, connected to
 //        the central switch its settings name; prints "ready"; an input line
-//        "message ID TEXT" sends the text through the messenger to character ID
+//        "message ID TEXT" sends the text through the messenger to character ID,
+//        "story TEXT" reports a news story
 //   fake-db <port>                             the database's turn procedures and
-//        its news answers (one story each) and logged-on character 7, "alice";
+//        its news (a reported story is kept, published as added news and given
+//        to every request) and logged-on character 7, "alice";
 //        published once connected; prints "ready"
 //   client <port> <account>                    runs the commands of its input lines:
 //        "register F"   registers for every F-th turn ("turn N" per announcement)
-//        "news ID"      asks the news server for news ("news C": C stories came back)
+//        "news ID"      asks the news server for news ("news C [TEXT]": C stories
+//                       came back, the first one's text)
+//        "subscribe-news" subscribes to added news ("subscribed R" with the result,
+//                       "news added N" per event)
 //        "forge-clock"  sends the clock a server's unlock of the turn
 //        "forge-spark"  sparks notification event (0, 2)
 //        a messenger message prints "meta TEXT", anything else "message N"
@@ -19,11 +24,15 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
+#include "Meta/Servers/NotifierAgent.h"
+#include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
 #include "Meta/Servers/ServerManager.h"
 #include "Meta/Servers/Services/ServiceServers.h"
@@ -143,8 +152,12 @@ void RunServerCommand(const std::string& line)
     words >> command >> id;
     std::string text;
     std::getline(words >> std::ws, text);
-    if (command == "message")
+    if (command == "message") {
         SendMetaMessage(text, nDatabase::tID(id), 0, 0);
+    } else if (command == "story") {
+        std::getline(std::stringstream(line.substr(command.size())) >> std::ws, text);
+        ReportNewsStory(text, 0, 0, 0, 0xFF0000);
+    }
     else
         Say("unknown command " + command);
 }
@@ -223,11 +236,24 @@ int RunFakeDatabase(uint16_t port)
     tRefPtr<tTcpSocketThread> thread(new tTcpSocketThread);
     if (!thread->Start() || !Connect(thread, port, input))
         return 2;
+    tAddressMgr::Instance()->Init();
     auto* database = new nServerTest::tFakeRelay(" *~Server~* tDataBaseHandler");
     const nServerTest::tFakeTurns turns(*database, tCurrentTime());
-    database->AnswerWith(62, [](const tRequestWithResponse& request, const nServerTest::tReceived&) {
+    // Only the pumping thread runs the database's messages.
+    auto stories = std::make_shared<std::vector<tNewsStory>>();
+    database->AnswerWith(61, [stories](const tRequestWithResponse&, const nServerTest::tReceived& received) {
+        nStoredProcedureArguments::tReportNewsRequest report;
+        if (!nServerTest::ReadRecord(received.fBytes, report))
+            return;
+        stories->push_back(report.GetNewsStory());
+        nStoredProcedureArguments::tReportNewsRequest::tReportNewsRequestResponse response(report.GetNewsStory());
+        response.SetResult(0);
+        report.Respond(response);
+        tNotifierAgent().NotifyNewsAdded(nDatabase::tID(static_cast<uint32_t>(stories->size())));
+    });
+    database->AnswerWith(62, [stories](const tRequestWithResponse& request, const nServerTest::tReceived&) {
         nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse response;
-        response.GetNewsStories().push_back(tNewsStory("Stored story", 0, 0, 0, 0));
+        response.GetNewsStories() = *stories;
         response.SetResult(0);
         request.Respond(response);
     });
@@ -252,6 +278,8 @@ int RunFakeDatabase(uint16_t port)
 class tClientSink : public tDataHandler {
 public:
     static constexpr uint32_t kNewsAnswer = 5;
+    static constexpr uint32_t kNewsAdded = 6;
+    static constexpr uint32_t kSubscribed = 8;
 
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin&) override
     {
@@ -268,7 +296,18 @@ public:
         }
         nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse news;
         if ((messageID & 0xFFFF) == kNewsAnswer && nServerTest::ReadRecord(bytes, news)) {
-            Say("news " + std::to_string(news.GetNewsStories().size()));
+            const std::vector<tNewsStory>& stories = news.GetNewsStories();
+            Say("news " + std::to_string(stories.size()) + (stories.empty() ? "" : " " + stories.front().GetText(0)));
+            return;
+        }
+        nStoredProcedureArguments::tRegisterForNotify::tRegisterForNotifyResponse subscribed;
+        if ((messageID & 0xFFFF) == kSubscribed && nServerTest::ReadRecord(bytes, subscribed)) {
+            Say("subscribed " + std::to_string(subscribed.GetResult()));
+            return;
+        }
+        nStoredProcedureArguments::tNotifyEvent event;
+        if ((messageID & 0xFFFF) == kNewsAdded && nServerTest::ReadRecord(bytes, event)) {
+            Say("news added " + std::to_string(event.GetExtraID()));
             return;
         }
         Say("message " + std::to_string(messageID & 0xFFFF));
@@ -289,6 +328,10 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
     else if (command == "news")
         theSwitch.Send(*book.GetNewsRelayAddress(), 2,
                        tGetNewsRequest(own, tClientSink::kNewsAnswer, nDatabase::tID(value)));
+    else if (command == "subscribe-news")
+        theSwitch.Send(*book.GetNotifyRelayAddress(), 2,
+                       tRegisterForNotify(tNotify(kNotifyNews, 0, -1, name, tClientSink::kNewsAdded), own,
+                                          tClientSink::kSubscribed));
     else if (command == "forge-clock")
         theSwitch.Send(*book.GetClockRelayAddress(), 4, nDatabase::tID(0));
     else if (command == "forge-spark")
