@@ -21,22 +21,20 @@
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes, shuts down and prints "down"; exit 0.
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
-#include "Meta/Servers/NotifierAgent.h"
 #include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
 #include "Meta/Servers/ServerManager.h"
 #include "Meta/Servers/Services/ServiceServers.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
+#include "Meta/Servers/testing/FakeNews.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/Log.h"
@@ -239,33 +237,11 @@ int RunFakeDatabase(uint16_t port)
     tAddressMgr::Instance()->Init();
     auto* database = new nServerTest::tFakeRelay(" *~Server~* tDataBaseHandler");
     const nServerTest::tFakeTurns turns(*database, tCurrentTime());
-    // Only the pumping thread runs the database's messages.
-    auto stories = std::make_shared<std::vector<tNewsStory>>();
-    database->AnswerWith(61, [stories](const tRequestWithResponse&, const nServerTest::tReceived& received) {
-        nStoredProcedureArguments::tReportNewsRequest report;
-        if (!nServerTest::ReadRecord(received.fBytes, report))
-            return;
-        stories->push_back(report.GetNewsStory());
-        nStoredProcedureArguments::tReportNewsRequest::tReportNewsRequestResponse response(report.GetNewsStory());
-        response.SetResult(0);
-        report.Respond(response);
-        tNotifierAgent().NotifyNewsAdded(nDatabase::tID(static_cast<uint32_t>(stories->size())));
-    });
-    database->AnswerWith(62, [stories](const tRequestWithResponse& request, const nServerTest::tReceived&) {
-        nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse response;
-        response.GetNewsStories() = *stories;
-        response.SetResult(0);
-        request.Respond(response);
-    });
-    database->AnswerWith(20, [](const tRequestWithResponse& request, const nServerTest::tReceived&) {
-        tServCharacter alice;
-        alice.SetID(nDatabase::tID(kAliceCharacter));
-        alice.SetWONLogon("alice");
-        nStoredProcedureArguments::tGetCharactersRequest::tGetCharactersResponse response;
-        response.GetCharacters().push_back(alice);
-        response.SetResult(0);
-        request.Respond(response);
-    });
+    const nServerTest::tFakeNews news(*database);
+    tServCharacter alice;
+    alice.SetID(nDatabase::tID(kAliceCharacter));
+    alice.SetWONLogon("alice");
+    const nServerTest::tFakeCharacters characters(*database, {alice});
     Say("ready");
     PumpUntil([&] { return input.Ended(); });
     if (database->RequestDelete(nullptr))
