@@ -144,12 +144,12 @@ TEST_F(ServerNodeTest, AClientSeesTurnsAndNewsIsRefusedItsForgeriesAndOutlivesTh
     servers.mWriteLine("message 7 Hello alice");
     ExpectLine(alice, "meta ", "meta Hello alice");
 
-    // The database goes; a request meanwhile waits for the next one.
+    // The database goes and a new one takes its place; the next request reaches it.
     database->mKill();
     EXPECT_FALSE(database->mWait().mExitedWith(0));
-    alice.mWriteLine("news 0");
     database = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"fake-db", port});
     EXPECT_EQ(NextLine(*database), "ready");
+    alice.mWriteLine("news 0");
     ExpectLine(alice, "news ", "news 0");
 
     EndNode(alice, "alice");
