@@ -10,6 +10,7 @@ void ResetProcessState()
 {
     tMetaMapHex::ResetHexDefaults();
     tServCharacter::ResetStartingPrestige();
+    tServCharacter::SetStampClock(nullptr);
     nStoredProcedureArguments::tTurnAnnouncement::SetClockAddressLookup(nullptr);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Drops the campaign records' process-wide state (the hex defaults and the starting
-// prestige, read once; the clock's address hook), so a test starts as a fresh process
-// would.
+// prestige, read once; the clock's address hook; the characters' stamp clock), so a
+// test starts as a fresh process would.
 namespace nMetaDatabase {
 
 void ResetProcessState();

@@ -12,6 +12,7 @@
 #include "shipsys/records/RecordList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <mutex>
 
@@ -37,9 +38,12 @@ int32_t StartingPrestige()
     return gStartingPrestige;
 }
 
+std::atomic<tServCharacter::tStampClock> gStampClock{nullptr};
+
 uint32_t Now()
 {
-    return static_cast<uint32_t>(tDateAndTime().GetTime());
+    const tServCharacter::tStampClock clock = gStampClock.load();
+    return clock != nullptr ? clock() : static_cast<uint32_t>(tDateAndTime().GetTime());
 }
 
 // A list as the blob columns hold it: the count and the elements, under the default
@@ -151,6 +155,11 @@ void tServCharacter::ResetStartingPrestige()
     const std::lock_guard<std::mutex> guard(gPrestigeMutex);
     gPrestigeRead = false;
     gStartingPrestige = 0;
+}
+
+void tServCharacter::SetStampClock(tStampClock clock)
+{
+    gStampClock.store(clock);
 }
 
 tServCharacter::tMissionList tServCharacter::MissionsCopy() const

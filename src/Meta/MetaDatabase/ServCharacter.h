@@ -111,9 +111,11 @@ class tServCharacter : public nDatabase::tDatabaseObject {
         "CharacterCurrentPrestige, CharacterLifetimePrestige, CharacterBattlesPlayed, MissionSlotIdx, "
         "MoveCompletes, MoveDestinationX, MoveDestinationY ) ";
 
-    // LastLoggedOn now, both prestige values the server settings' starting prestige
-    // (read once per process, 0 when missing), Flags 16 and bit 2 as given.
+    // LastLoggedOn the stamp clock's time, both prestige values the server settings'
+    // starting prestige (read once per process, 0 when missing), Flags 16 and bit 2 as
+    // given.
     explicit tServCharacter(bool ai = false);
+    // Stamped anew, then assigned: a computer's copy keeps the new stamp.
     tServCharacter(const tServCharacter& other);
     // The human-only fields and LastLoggedOn only from a source without bit 2.
     tServCharacter& operator=(const tServCharacter& other);
@@ -121,6 +123,10 @@ class tServCharacter : public nDatabase::tDatabaseObject {
 
     // Forgets the starting prestige read so far.
     static void ResetStartingPrestige();
+    // The clock that stamps LastLoggedOn (seconds since 1970). Process-wide; null, the
+    // state a fresh process starts in, stamps the time of day.
+    using tStampClock = uint32_t (*)();
+    static void SetStampClock(tStampClock clock);
 
     bool IsLoggedOn() const { return HasFlag(kLoggedOn); }
     bool IsAI() const { return HasFlag(kAI); }
@@ -134,7 +140,7 @@ class tServCharacter : public nDatabase::tDatabaseObject {
     bool IsMustPlay() const { return HasFlag(kMustPlay); }
     bool HasPlayedTriggerMission() const { return HasFlag(kPlayedTriggerMission); }
     bool HasFlagBit9() const { return HasFlag(kFlagBit9); }
-    // Also stamps LastLoggedOn with the time.
+    // Also stamps LastLoggedOn with the stamp clock's time.
     void SetLoggedOn(bool on);
     void SetAI(bool on) { SetFlag(kAI, on); }
     void SetBaseAI(bool on) { SetFlag(kBaseAI, on); }

@@ -2,10 +2,10 @@
 
 #include "Meta/MetaDatabase/ProcessState.h"
 #include "Meta/MetaDatabase/testing/RecordCases.h"
+#include "Meta/MetaDatabase/testing/StampClock.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/ProcessSwitches.h"
-#include "common/Timer/DateAndTime.h"
 #include "platform/testing/FolderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +76,8 @@ protected:
 
 TEST_F(ServCharacterSettingsTest, ANewCharacterHasTheDefaultsAndTheStartingPrestigeReadOnce)
 {
-    const int32_t before = tDateAndTime().GetTime();
     const tServCharacter character;
-    EXPECT_GE(int32_t(character.GetLastLoggedOn()), before);
+    EXPECT_EQ(character.GetLastLoggedOn(), nRecordTest::kStampTime);
     EXPECT_EQ(character.GetFlags(), 16u);
     EXPECT_TRUE(character.IsAvailable());
     EXPECT_TRUE(character.IsHuman());
@@ -209,7 +208,7 @@ tBytes VersionBytes(uint8_t version)
 struct tVersionCase {
     const char* fName;
     uint8_t fVersion;
-    bool fStamped;        // LastLoggedOn the time of reading
+    bool fStamped;        // LastLoggedOn the stamp clock's time at reading
     bool fBidsRead;
     bool fMoveRead;
     uint32_t fPrepared;
@@ -227,15 +226,8 @@ TEST_P(ServCharacterVersionTest, ReadsItsVersionsLayoutAndWritesTheCurrent)
     reader.SetMoveDestination(tHexPoint(8, 8));
     reader.SetPreparedMissionsID(tID(77));
     const tBytes bytes = VersionBytes(c.fVersion);
-    const int32_t before = tDateAndTime().GetTime();
     EXPECT_EQ(nStreamTest::ReadInto(reader, bytes, 4), bytes.size());
-    const int32_t after = tDateAndTime().GetTime();
-    if (c.fStamped) {
-        EXPECT_GE(int32_t(reader.GetLastLoggedOn()), before);
-        EXPECT_LE(int32_t(reader.GetLastLoggedOn()), after);
-    } else {
-        EXPECT_EQ(reader.GetLastLoggedOn(), 0x01020304u);
-    }
+    EXPECT_EQ(reader.GetLastLoggedOn(), c.fStamped ? nRecordTest::kStampTime : 0x01020304u);
     EXPECT_EQ(reader.GetOpenShipBids(), std::vector<tID>{tID(c.fBidsRead ? 40 : 50)});
     EXPECT_EQ(reader.GetMoveCompletes(), c.fMoveRead ? 7u : 99u);
     EXPECT_EQ(reader.GetMoveDestination(), c.fMoveRead ? tHexPoint(5, 5) : tHexPoint(8, 8));

@@ -1,7 +1,9 @@
 // The test program's main: the process-wide state of the libraries the campaign
 // records build on is reset before each test, and the switch thread state is set up
-// as an application sets it at start-up (the request records hold addresses).
+// as an application sets it at start-up (the request records hold addresses). The
+// characters' stamp clock is held at one time: cases compare records by their bytes.
 #include "Meta/MetaDatabase/ProcessState.h"
+#include "Meta/MetaDatabase/testing/StampClock.h"
 #include "Meta/Servers/Values/ProcessState.h"
 #include "Vantor/Base/ProcessState.h"
 #include "common/ProcessState.h"
@@ -25,5 +27,5 @@ int main(int argc, char** argv)
                                    {&nVantor::ResetProcessState, &nCommon::ResetProcessState,
                                     &nSwitch::ResetProcessState, &nMetaValues::ResetProcessState,
                                     &nMissionRecords::ResetProcessState, &nMetaDatabase::ResetProcessState,
-                                    &SetUpSwitchThreadState});
+                                    &nRecordTest::PinStampClock, &SetUpSwitchThreadState});
 }

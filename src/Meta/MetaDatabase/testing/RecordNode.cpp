@@ -5,6 +5,7 @@
 //                              = the case's index), prints "sent <count>" and runs
 //                              until its standard input closes
 // Exit code 0 on success.
+#include "Meta/MetaDatabase/testing/StampClock.h"
 #include "Meta/MetaDatabase/testing/ValueSets.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv)
     // The campaign's stream flags, before any link exists.
     nDataStore::tOutput::SetDefaultFlags(0);
     nDataStore::tInput::SetDefaultFlags(8);
+    // Characters stamped as in the test program that compares them.
+    nRecordTest::PinStampClock();
     if (arguments.size() != 4 || arguments[0] != "send")
         return 1;
     tThreadPool::Instance()->SetMaxThreadCount(1);
