@@ -249,8 +249,10 @@ void tShipWorldServices::OrderShipMoveInDirection(int16_t heading)
     fShip.OrderMoveInDirection(order);
 }
 
-// The flight model keeps no separate high-energy turn state yet.
-void tShipWorldServices::SetShipTurnState(bool) {}
+// The flight model keeps no turn permission of its own yet.
+void tShipWorldServices::SetShipTurnPermission(bool) {}
+
+void tShipWorldServices::SetShipDecelerationRate(float rate) { fShip.SetDecelFactor(rate); }
 
 int32_t tShipWorldServices::GetShipWildWeasel() const { return fShip.GetWildWeasel(); }
 

@@ -82,7 +82,8 @@ public:
     void AddShipTrait(const char* trait, const tVector3* places, int32_t count, float strength) override;
     float GetClockRate() const override;
     void OrderShipMoveInDirection(int16_t heading) override;
-    void SetShipTurnState(bool on) override;
+    void SetShipTurnPermission(bool on) override;
+    void SetShipDecelerationRate(float rate) override;
     int32_t GetShipWildWeasel() const override;
     void SpendShipWildWeasel() override;
     void ShowPlainScrollText(const char* text) override;

@@ -288,7 +288,7 @@ void tHelmOfficerSystem::TurnStep(float dt)
             if (fRecoveryElapsed >= fTurnLength && fPhaseDone != 0) {
                 fPhaseDone = 0;
                 fExecuting = false;
-                services->SetShipTurnState(false);
+                services->SetShipTurnPermission(false);
                 fTurnProgress.mSetValue(0.0f);
             } else if (!fRollDecided || fRecoveryElapsed < fRecoveryEnd) {
                 fTurnProgress.mSetValue(fTurnLength > 0.0f ? (fTurnLength - fRecoveryElapsed) / fTurnLength : 0.0f);

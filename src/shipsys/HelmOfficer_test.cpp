@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
+#include "network/msg/NetMsgEntity.h"
+#include "shipsys/EngineGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
@@ -312,3 +314,63 @@ INSTANTIATE_TEST_SUITE_P(
                     tDirectionCase{"Three", &tHelmOfficerSystem::SetTurnDirection3, 2, 3072},
                     tDirectionCase{"Four", &tHelmOfficerSystem::SetTurnDirection4, 4, 4096}),
     CaseName<tDirectionCase>);
+
+namespace {
+
+struct tModeCase {
+    std::string fName;
+    int32_t fMode;
+    uint8_t fFlag;
+    bool fPlayerShip;
+    bool fTurnPermission;
+    bool fErratic;
+    bool fOverload;
+    float fDecelerationRate;
+    int32_t fVoiceRequests;
+};
+
+class ModeChanges : public HelmTest, public testing::WithParamInterface<tModeCase> {};
+
+}  // namespace
+
+TEST_P(ModeChanges, ReachTheShipAndItsOfficers)
+{
+    const tModeCase& c = GetParam();
+    fServices.fPlayerShip = c.fPlayerShip;
+    tNetMsg_kEnableShipModeChange record;
+    record.fValue = c.fMode;
+    record.fFlag = c.fFlag;
+    fSet.HandleShipModeChange(record);
+    EXPECT_EQ(fServices.fTurnStates, c.fTurnPermission ? std::vector<bool>{c.fFlag != 0} : std::vector<bool>{});
+    EXPECT_EQ(Helm().IsErraticManeuvers(), c.fErratic);
+    EXPECT_EQ(fSet.GetEngineGroup()->IsWarpOverloaded(), c.fOverload);
+    EXPECT_FLOAT_EQ(fServices.fDecelerationRate, c.fDecelerationRate);
+    EXPECT_EQ(Helm().IsDecelerationReady(), c.fDecelerationRate == 4.0f);
+    EXPECT_EQ(static_cast<int32_t>(fServices.fVoiceRequests.size()), c.fVoiceRequests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ModeChanges,
+    testing::Values(tModeCase{"TurnPermissionOn", 0, 1, false, true, false, false, 4.0f, 0},
+                    tModeCase{"TurnPermissionOff", 0, 0, false, true, false, false, 4.0f, 0},
+                    tModeCase{"Erratic", 6, 1, true, false, true, false, 4.0f, 1},
+                    tModeCase{"ErraticOff", 6, 0, false, false, false, false, 4.0f, 0},
+                    tModeCase{"WarpOverload", 8, 1, false, false, false, true, 4.0f, 0},
+                    tModeCase{"Deceleration", 10, 1, true, false, false, false, 30.0f, 1},
+                    tModeCase{"DecelerationWithoutFlag", 10, 0, true, false, false, false, 4.0f, 0},
+                    tModeCase{"OtherKind", 7, 1, true, false, false, false, 4.0f, 0}),
+    CaseName<tModeCase>);
+
+TEST(ModeChangesWithoutOfficers, AreIgnored)
+{
+    nShipSysTest::tFakeShipServices services;
+    tShipSystemsExt set{nullptr, services};
+    for (int32_t mode : {0, 6, 8, 10}) {
+        tNetMsg_kEnableShipModeChange record;
+        record.fValue = mode;
+        record.fFlag = 1;
+        set.HandleShipModeChange(record);
+    }
+    EXPECT_FLOAT_EQ(services.fDecelerationRate, 4.0f);
+    EXPECT_TRUE(services.fVoiceRequests.empty());
+}

@@ -169,8 +169,9 @@ public:
     // The ship's move-in-direction order (id 23, repeats suppressed) to that 13-bit
     // heading; the ship's visual stops any turn in progress.
     virtual void OrderShipMoveInDirection(int16_t heading) = 0;
-    // The flight model's high-energy turn state.
-    virtual void SetShipTurnState(bool on) = 0;
+    // The ship's turn permission (the mode-change of kind 0) and deceleration rate.
+    virtual void SetShipTurnPermission(bool on) = 0;
+    virtual void SetShipDecelerationRate(float rate) = 0;
     // The ship's wild weasel out (-1 none), and marking it spent.
     virtual int32_t GetShipWildWeasel() const = 0;
     virtual void SpendShipWildWeasel() = 0;

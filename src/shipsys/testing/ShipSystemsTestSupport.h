@@ -325,7 +325,9 @@ public:
 
     float GetClockRate() const override { return fClockRate; }
     void OrderShipMoveInDirection(int16_t heading) override { fMoveOrders.push_back(heading); }
-    void SetShipTurnState(bool on) override { fTurnStates.push_back(on); }
+    void SetShipTurnPermission(bool on) override { fTurnStates.push_back(on); }
+    void SetShipDecelerationRate(float rate) override { fDecelerationRate = rate; }
+    float fDecelerationRate = 4.0f;
     int32_t GetShipWildWeasel() const override { return fWildWeasel; }
     void SpendShipWildWeasel() override { ++fWeaselsSpent; }
     void ShowPlainScrollText(const char* text) override { fPlainTexts.emplace_back(text); }
