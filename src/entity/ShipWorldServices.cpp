@@ -238,3 +238,30 @@ void tShipWorldServices::AddShipTrait(const char* trait, const tVector3* places,
     (void)count;
     made->HandleMessage(tETrait::kTraitSetup, const_cast<tVector3*>(places), &strength);
 }
+
+float tShipWorldServices::GetClockRate() const { return Manager().TimeScale(); }
+
+void tShipWorldServices::OrderShipMoveInDirection(int16_t heading)
+{
+    tNetMsg_kMoveInDirection order;
+    order.fDirection = heading;
+    order.fFlag = 0;
+    fShip.OrderMoveInDirection(order);
+}
+
+// The flight model keeps no turn permission of its own yet.
+void tShipWorldServices::SetShipTurnPermission(bool) {}
+
+void tShipWorldServices::SetShipDecelerationRate(float rate) { fShip.SetDecelFactor(rate); }
+
+int32_t tShipWorldServices::GetShipWildWeasel() const { return fShip.GetWildWeasel(); }
+
+void tShipWorldServices::SpendShipWildWeasel() { fShip.VoidWildWeasels(); }
+
+void tShipWorldServices::ShowPlainScrollText(const char*) {}
+
+void tShipWorldServices::ShowPlainScrollUiText(const char* key, int32_t)
+{
+    if (tEntityHudText* hud = Manager().Services().fHudText)
+        hud->ShowText(key);
+}

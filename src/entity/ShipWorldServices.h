@@ -80,6 +80,14 @@ public:
     bool HasShipModel() const override;
     bool FindShipModelPoint(const char* name, tVector3& position) const override;
     void AddShipTrait(const char* trait, const tVector3* places, int32_t count, float strength) override;
+    float GetClockRate() const override;
+    void OrderShipMoveInDirection(int16_t heading) override;
+    void SetShipTurnPermission(bool on) override;
+    void SetShipDecelerationRate(float rate) override;
+    int32_t GetShipWildWeasel() const override;
+    void SpendShipWildWeasel() override;
+    void ShowPlainScrollText(const char* text) override;
+    void ShowPlainScrollUiText(const char* key, int32_t index) override;
 
 private:
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

@@ -98,9 +98,13 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
                              kKindHelmOfficer, kKindCommunicationsOfficer, kKindCaptainOfficer})
             officers.Add(kind, 0);
         officers.CreateIn(set, kKindOfficerGroup, tSet::kOfficerGroupIndex);
-        // The flight model accelerates by the helm's value.
-        if (tHelmOfficerSystem* helm = set.GetHelmOfficer())
+        // The flight model accelerates by the helm's value; the turn's roll starts from
+        // the class's bonus count and breakdown rating.
+        if (tHelmOfficerSystem* helm = set.GetHelmOfficer()) {
             helm->SetAcceleration(spec.fAcceration);
+            helm->SetHETCount(spec.fHET);
+            helm->SetHETBreakdown(spec.fHETBreakDown);
+        }
     }
     CreateWeapons(set, spec);
     CreateIfAny(set, kKindBridgeGroup, tSet::kBridgeGroupIndex, {{kKindBridge, spec.fBridge}});

@@ -162,6 +162,22 @@ public:
     virtual bool FindShipModelPoint(const char* name, tVector3& position) const = 0;
     // Adds the trait of that name to the ship, set up with its places and strength.
     virtual void AddShipTrait(const char* trait, const tVector3* places, int32_t count, float strength) = 0;
+
+    // The helm.
+    // The game clock's rate in turns per real second.
+    virtual float GetClockRate() const = 0;
+    // The ship's move-in-direction order (id 23, repeats suppressed) to that 13-bit
+    // heading; the ship's visual stops any turn in progress.
+    virtual void OrderShipMoveInDirection(int16_t heading) = 0;
+    // The ship's turn permission (the mode-change of kind 0) and deceleration rate.
+    virtual void SetShipTurnPermission(bool on) = 0;
+    virtual void SetShipDecelerationRate(float rate) = 0;
+    // The ship's wild weasel out (-1 none), and marking it spent.
+    virtual int32_t GetShipWildWeasel() const = 0;
+    virtual void SpendShipWildWeasel() = 0;
+    // A plain scrolling text line, and one of the user-interface text of that key.
+    virtual void ShowPlainScrollText(const char* text) = 0;
+    virtual void ShowPlainScrollUiText(const char* key, int32_t index) = 0;
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -171,7 +171,47 @@ bool tShipSystemsExt::AnyWeaponReady(bool)
     return false;
 }
 
-void tShipSystemsExt::HandleShipModeChange(const tNetMsg_kEnableShipModeChange&) {}
+namespace {
+// The ship's deceleration rate after an emergency deceleration.
+constexpr float kEmergencyDecelerationRate = 30.0f;
+}  // namespace
+
+void tShipSystemsExt::HandleShipModeChange(const tNetMsg_kEnableShipModeChange& record)
+{
+    tShipServices& services = GetServices();
+    if (!services.HasShip())
+        return;
+    const bool flag = record.fFlag != 0;
+    switch (record.fValue) {
+    case 0:
+        services.SetShipTurnPermission(flag);
+        break;
+    case 6:
+        if (tHelmOfficerSystem* helm = GetHelmOfficer()) {
+            if (flag)
+                helm->StartErraticManeuvers();
+            else
+                helm->StopErraticManeuvers();
+        }
+        break;
+    case 8:
+        if (tEngineeringOfficerSystem* engineer = GetEngineeringOfficer()) {
+            if (flag)
+                engineer->StartWarpOverload();
+            else
+                engineer->StopWarpOverload();
+        }
+        break;
+    case 10:
+        if (tHelmOfficerSystem* helm = GetHelmOfficer(); helm != nullptr && flag) {
+            helm->OnEmergencyDeceleration();
+            services.SetShipDecelerationRate(kEmergencyDecelerationRate);
+        }
+        break;
+    default:
+        break;
+    }
+}
 
 void tShipSystemsExt::HandleBreakDown(const tNetMsg_kBreakDown& message)
 {

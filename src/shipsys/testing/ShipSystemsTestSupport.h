@@ -323,6 +323,23 @@ public:
         fTraits.push_back(std::move(added));
     }
 
+    float GetClockRate() const override { return fClockRate; }
+    void OrderShipMoveInDirection(int16_t heading) override { fMoveOrders.push_back(heading); }
+    void SetShipTurnPermission(bool on) override { fTurnStates.push_back(on); }
+    void SetShipDecelerationRate(float rate) override { fDecelerationRate = rate; }
+    float fDecelerationRate = 4.0f;
+    int32_t GetShipWildWeasel() const override { return fWildWeasel; }
+    void SpendShipWildWeasel() override { ++fWeaselsSpent; }
+    void ShowPlainScrollText(const char* text) override { fPlainTexts.emplace_back(text); }
+    void ShowPlainScrollUiText(const char* key, int32_t) override { fPlainTexts.emplace_back(key); }
+
+    float fClockRate = 0.0f;
+    std::vector<int16_t> fMoveOrders;
+    std::vector<bool> fTurnStates;
+    int32_t fWildWeasel = -1;
+    int32_t fWeaselsSpent = 0;
+    std::vector<std::string> fPlainTexts;
+
     struct tTrait {
         std::string fName;
         std::vector<tVector3> fPlaces;
