@@ -23,6 +23,9 @@ constexpr int32_t kHullFighter = 19;
 constexpr float kWildWeaselECM = 6.0f;
 constexpr float kNebulaECM = 9.0f;
 constexpr double kLockRefreshTurns = 0.025;
+constexpr int32_t kSeekerDestroyDamage = 100;
+constexpr float kUnguidedGraceTurns = 0.05f;
+constexpr double kUnguidedDropChance = 0.02;
 
 // By the weapons officer's rank 1 to 5, while the helm flies erratic maneuvers.
 constexpr int32_t kErraticLockPenalty[] = {0, 6, 5, 4, 3, 1};
@@ -216,6 +219,11 @@ tSensorGroupSystem::tSensorGroupSystem(tShipSystems* owner, tIndividualShipSyste
     }
     const int32_t half = GetMaxHealth() / 2;
     fTotalSensorHealthMultiplier = half != 0 ? 1.0f / static_cast<float>(half) : 0.0f;
+}
+
+tSensorGroupSystem::~tSensorGroupSystem()
+{
+    ReleaseAllGuidedSeekers();
 }
 
 void tSensorGroupSystem::SetDroneControl(int32_t count)
@@ -418,6 +426,98 @@ void tSensorGroupSystem::Update(float step)
     if (fLockRefreshTime > kLockRefreshTurns) {
         fLockRefreshTime = 0.0;
         RefreshLockOn();
+    }
+    if (const tShipServices* services = Services(); services->HasShip() && services->IsShipCloaked())
+        ReleaseAllGuidedSeekers();
+    UpdateGuidedSeekers(work);
+}
+
+int32_t tSensorGroupSystem::GetGuidedSeeker(int32_t place) const
+{
+    return place >= 0 && place < kGuidedSeekerPlaces ? fGuidedSeekerIDs[static_cast<size_t>(place)] : -1;
+}
+
+void tSensorGroupSystem::DestroySeeker(int32_t seekerID)
+{
+    if (tShipServices* services = Services())
+        services->DamageEntityFromShip(seekerID, kSeekerDestroyDamage);
+}
+
+void tSensorGroupSystem::AddGuidedSeeker(int32_t seekerID)
+{
+    tShipServices* services = Services();
+    if (services == nullptr || !services->IsShipDrivenHere())
+        return;
+    if (services->HasTeamFleetGroup()) {
+        services->HandSeekerToFleetGroup(seekerID);
+        return;
+    }
+    const auto used = static_cast<size_t>(fMaxGuidedSeekers);
+    for (size_t i = 0; i < used; ++i) {
+        if (fGuidedSeekerIDs[i] == -1) {
+            fGuidedSeekerIDs[i] = seekerID;
+            return;
+        }
+    }
+    if (services->IsPlayerShip())
+        services->ShowHudScrollText("MissileLost", "", 0.25f);
+    if (fGuidedSeekerIDs[0] != -1)
+        DestroySeeker(fGuidedSeekerIDs[0]);
+    for (size_t i = 0; i + 1 < used; ++i)
+        fGuidedSeekerIDs[i] = fGuidedSeekerIDs[i + 1];
+    fGuidedSeekerIDs[used > 0 ? used - 1 : 0] = seekerID;
+}
+
+void tSensorGroupSystem::CloseUp(int32_t place)
+{
+    const auto i = static_cast<size_t>(place);
+    fGuidedSeekerIDs[i] = fGuidedSeekerIDs[i + 1];
+    fGuidedSeekerIDs[i + 1] = -1;
+}
+
+bool tSensorGroupSystem::IsGuided(int32_t seekerID)
+{
+    const tShipServices* services = Services();
+    const int32_t aim = services->GetEntityTargetID(seekerID);
+    return (aim == services->GetShipTargetID() && fLockOn) || CanHoldLockOn(aim);
+}
+
+void tSensorGroupSystem::UpdateGuidedSeekers(float step)
+{
+    fGuidanceTimer += step;
+    tShipServices* services = Services();
+    if (services == nullptr || !services->IsShipDrivenHere() || services->HasTeamFleetGroup())
+        return;
+    const int32_t used = std::max<int32_t>(fMaxGuidedSeekers, 1);
+    for (int32_t i = 0; i + 1 < used; ++i) {
+        const int32_t id = fGuidedSeekerIDs[static_cast<size_t>(i)];
+        if (id == -1)
+            continue;
+        if (!services->EntityExists(id)) {
+            CloseUp(i);
+            continue;
+        }
+        if (IsGuided(id) || fGuidanceTimer <= kUnguidedGraceTurns)
+            continue;
+        if (services->GetSharedSequence().mRandomFraction() <= kUnguidedDropChance) {
+            fGuidanceTimer = 0.0f;
+            DestroySeeker(id);
+            CloseUp(i);
+        }
+    }
+    int32_t& last = fGuidedSeekerIDs[static_cast<size_t>(used - 1)];
+    if (last != -1 && !services->EntityExists(last))
+        last = -1;
+}
+
+void tSensorGroupSystem::ReleaseAllGuidedSeekers()
+{
+    const tShipServices* services = Services();
+    if (services == nullptr)
+        return;
+    for (int32_t id : fGuidedSeekerIDs) {
+        if (id != -1 && services->EntityExists(id))
+            DestroySeeker(id);
     }
 }
 

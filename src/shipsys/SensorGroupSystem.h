@@ -41,7 +41,8 @@ public:
     // A member per descriptor of kind 77, 78 or 79; others skipped.
     tSensorGroupSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,
                        int32_t count);
-    ~tSensorGroupSystem() override = default;
+    // Releases the guided seekers.
+    ~tSensorGroupSystem() override;
 
     uint32_t StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t mode) override;
     void Update(float step) override;
@@ -107,6 +108,14 @@ public:
     // Reads the target's ECM and ECCM and the terrain between the ships.
     void RefreshTargetEW();
 
+    // Seekers launched by the ship, guided while lock-on holds, up to the drone control;
+    // kept only where the ship is driven.
+    void AddGuidedSeeker(int32_t seekerID);
+    void UpdateGuidedSeekers(float step);
+    // Destroys every guided seeker that still exists; the list stays.
+    void ReleaseAllGuidedSeekers();
+    int32_t GetGuidedSeeker(int32_t place) const;
+
 private:
     // A desired count and its observable.
     struct tFitted {
@@ -121,6 +130,10 @@ private:
     float ErraticECMBonus() const;
     void FitAfterDamage();
     void RefreshStatus();
+    void DestroySeeker(int32_t seekerID);
+    // Closes the gap at place i: the next place moves up and is freed.
+    void CloseUp(int32_t place);
+    bool IsGuided(int32_t seekerID);
 
     tSensorSystem* fSensorSystem = nullptr;
     tScannerSystem* fScannerSystem = nullptr;
@@ -146,4 +159,6 @@ private:
     double fLockRefreshTime = 0.0;
     int32_t fLastTargetID = -1;
     int32_t fMaxGuidedSeekers = 0;
+    float fGuidanceTimer = 0.0f;
+    std::array<int32_t, kGuidedSeekerPlaces> fGuidedSeekerIDs{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };

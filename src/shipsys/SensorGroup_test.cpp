@@ -421,3 +421,109 @@ TEST(SensorGroup, TheCompleteStreamCarriesTheElectronicWarfareToAnotherGroup)
     EXPECT_EQ(copy.fGroup->GetTargetECM(), 2.0f);
     EXPECT_EQ(copy.fGroup->DesiredECMStatus().mGetValue(), 3);
 }
+
+namespace {
+
+// A ship whose seekers exist as entities aiming at its target.
+class SeekerGuidance : public testing::Test {
+protected:
+    SeekerGuidance() { fShip.fServices.fTargetID = 9; }
+    void Launch(int32_t id)
+    {
+        fShip.fServices.fOthers[id] = {};
+        fShip.fServices.fEntityTargets[id] = 9;
+        fShip.fGroup->AddGuidedSeeker(id);
+    }
+    std::vector<int32_t> Places(int32_t count) const
+    {
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < count; ++i)
+            ids.push_back(fShip.fGroup->GetGuidedSeeker(i));
+        return ids;
+    }
+    std::vector<int32_t> Destroyed() const
+    {
+        std::vector<int32_t> ids;
+        for (const auto& [id, points] : fShip.fServices.fEntityDamage) {
+            EXPECT_EQ(points, 100);
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
+    tSensorShip fShip;
+};
+
+}  // namespace
+
+TEST_F(SeekerGuidance, WithoutDroneControlEachLaunchDestroysTheSeekerInTheFirstPlace)
+{
+    fShip.fGroup->SetDroneControl(0);
+    Launch(100);
+    EXPECT_EQ(fShip.fGroup->GetGuidedSeeker(0), 100);
+    Launch(101);
+    EXPECT_EQ(fShip.fGroup->GetGuidedSeeker(0), 101);
+    EXPECT_EQ(Destroyed(), (std::vector<int32_t>{100}));
+}
+
+TEST_F(SeekerGuidance, AThirteenthSeekerDropsTheFirstAndTwentyCountsAsTwelve)
+{
+    fShip.fServices.fPlayerShip = true;
+    fShip.fGroup->SetDroneControl(20);
+    for (int32_t id = 100; id < 113; ++id)
+        Launch(id);
+    EXPECT_EQ(Destroyed(), (std::vector<int32_t>{100}));
+    EXPECT_EQ(Places(12), (std::vector<int32_t>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112}));
+    EXPECT_EQ(fShip.fServices.fScrollTexts, (std::vector<std::string>{"MissileLost"}));
+}
+
+TEST_F(SeekerGuidance, VanishedSeekersAreFreedAndACloakedShipReleasesAll)
+{
+    fShip.fGroup->SetDroneControl(3);
+    Launch(100);
+    Launch(101);
+    Launch(102);
+    fShip.fServices.fOthers.erase(100);
+    fShip.fServices.fOthers.erase(102);
+    fShip.fGroup->RefreshLockOn();
+    ASSERT_TRUE(fShip.fGroup->IsLockOn());
+    fShip.fGroup->UpdateGuidedSeekers(0.01f);
+    EXPECT_EQ(Places(3), (std::vector<int32_t>{101, -1, -1}));
+    fShip.fServices.fCloaked = true;
+    fShip.Update();
+    EXPECT_EQ(Destroyed(), (std::vector<int32_t>{101}));
+}
+
+TEST_F(SeekerGuidance, AnUnguidedSeekerGoesAfterTheGraceOnALowDraw)
+{
+    fShip.fGroup->SetDroneControl(2);
+    Destroy(*fShip.fGroup->GetSensors(), 11);  // rating 0: lock-on only on a die of 0
+    Launch(100);
+    Launch(101);
+    // Within the grace the seeker stays; a draw above 0.02 keeps it, one at most drops it.
+    fShip.fServices.fSequence.ScriptBelow(3, 6);
+    fShip.fGroup->UpdateGuidedSeekers(0.04f);
+    EXPECT_TRUE(Destroyed().empty());
+    fShip.fServices.fSequence.ScriptBelow(3, 6);
+    fShip.fServices.fSequence.ScriptFraction(0.5);
+    fShip.fGroup->UpdateGuidedSeekers(0.02f);
+    EXPECT_TRUE(Destroyed().empty());
+    fShip.fServices.fSequence.ScriptBelow(3, 6);
+    fShip.fServices.fSequence.ScriptFraction(0.01);
+    fShip.fGroup->UpdateGuidedSeekers(0.0f);
+    EXPECT_EQ(Destroyed(), (std::vector<int32_t>{100}));
+    EXPECT_EQ(Places(2), (std::vector<int32_t>{101, -1}));
+}
+
+TEST_F(SeekerGuidance, OnlyTheDriverKeepsAListAndAFleetGroupTakesThemOver)
+{
+    fShip.fGroup->SetDroneControl(2);
+    fShip.fServices.fDrivenHere = false;
+    Launch(100);
+    EXPECT_EQ(Places(2), (std::vector<int32_t>{-1, -1}));
+    fShip.fServices.fDrivenHere = true;
+    fShip.fServices.fFleetGroup = true;
+    Launch(101);
+    EXPECT_EQ(Places(2), (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(fShip.fServices.fHandedSeekers, (std::vector<int32_t>{101}));
+}

@@ -174,6 +174,13 @@ public:
     // The system set of the ship of that id, null for none.
     virtual tShipSystems* GetEntityShipSystems(int32_t) const { return nullptr; }
     virtual bool IsShipDrivenByAI() const { return false; }
+    // Seeker guidance: the target of an entity (-1 for none), damage dealt to one with
+    // the ship as the source, and the fleet group of the ship's team that can take over
+    // its seekers (false: the team has none).
+    virtual int32_t GetEntityTargetID(int32_t) const { return -1; }
+    virtual void DamageEntityFromShip(int32_t, int32_t) {}
+    virtual bool HandSeekerToFleetGroup(int32_t) { return false; }
+    virtual bool HasTeamFleetGroup() const { return false; }
     // The stealth value of the ship's specification.
     virtual float GetShipStealth() const { return 0.0f; }
     // The mission map's cell of a position; false without a map.

@@ -368,6 +368,27 @@ public:
         terrain = at != fMapCells.end() ? at->second.first : 0;
         density = at != fMapCells.end() ? at->second.second : 0;
     }
+    int32_t GetEntityTargetID(int32_t id) const override
+    {
+        const auto at = fEntityTargets.find(id);
+        return at != fEntityTargets.end() ? at->second : -1;
+    }
+    // The damage takes the entity away.
+    void DamageEntityFromShip(int32_t id, int32_t points) override
+    {
+        fEntityDamage.push_back({id, points});
+        fOthers.erase(id);
+    }
+    bool HandSeekerToFleetGroup(int32_t id) override
+    {
+        fHandedSeekers.push_back(id);
+        return fFleetGroup;
+    }
+    bool HasTeamFleetGroup() const override { return fFleetGroup; }
+    std::map<int32_t, int32_t> fEntityTargets;
+    std::vector<std::pair<int32_t, int32_t>> fEntityDamage;
+    std::vector<int32_t> fHandedSeekers;
+    bool fFleetGroup = false;
     std::map<int32_t, tOtherShip> fShips;
     bool fDrivenByAI = false;
     float fStealth = 0.0f;
