@@ -8,6 +8,7 @@
 #include "entity/specs/ShipSpecs.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CloakSystem.h"
+#include "shipsys/SensorGroupSystem.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -117,6 +118,8 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
                 {{kKindSensors, spec.fSensors},
                  {kKindScanners, spec.fScanners},
                  {kKindSpecialSensors, spec.fSpecialSensors}});
+    if (tSensorGroupSystem* sensors = set.GetSensorGroup())
+        sensors->SetDroneControl(spec.fDroneControl);
     CreateIfAny(set, kKindDamageControlGroup, tSet::kDamageControlGroupIndex,
                 {{kKindDamageControl, spec.fDamageControl}});
     CreateIfAny(set, kKindHullGroup, tSet::kHullGroupIndex,

@@ -36,10 +36,6 @@ constexpr std::array kRows = {
     Single(kKindTransporters, 20, 0, "Transporters", 10000),
     Group(kKindTractorGroup, 20, 3, kKindTractors, kKindTractors),
     Single(kKindTractors, 20, 3, "Tractor", 15000),
-    Group(kKindSensorGroup, 20, 2, kKindSensors, kKindSpecialSensors),
-    Single(kKindSensors, 20, 2, "Sensors", 0),
-    Single(kKindScanners, 20, 2, "Scanners", 0),
-    Single(kKindSpecialSensors, 20, 2, "SpecialSensors", 20900),
 };
 
 }  // namespace

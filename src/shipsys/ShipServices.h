@@ -178,6 +178,35 @@ public:
     // A plain scrolling text line, and one of the user-interface text of that key.
     virtual void ShowPlainScrollText(const char* text) = 0;
     virtual void ShowPlainScrollUiText(const char* key, int32_t index) = 0;
+
+    // Electronic warfare; the neutral answers stand where the world gives no more.
+    // The entity of that id is a ship (fighters and shuttles included).
+    virtual bool IsEntityShip(int32_t) const { return false; }
+    // A fighter or a shuttle.
+    virtual bool IsEntitySmallCraft(int32_t) const { return false; }
+    virtual int32_t GetEntityHullType(int32_t) const { return -1; }
+    // The ship of that id has a wild weasel out.
+    virtual bool HasEntityWildWeasel(int32_t) const { return false; }
+    // The system set of the ship of that id, null for none.
+    virtual tShipSystems* GetEntityShipSystems(int32_t) const { return nullptr; }
+    virtual bool IsShipDrivenByAI() const { return false; }
+    // Seeker guidance: the target of an entity (-1 for none), damage dealt to one with
+    // the ship as the source, and the fleet group of the ship's team that can take over
+    // its seekers (false: the team has none).
+    virtual int32_t GetEntityTargetID(int32_t) const { return -1; }
+    virtual void DamageEntityFromShip(int32_t, int32_t) {}
+    virtual bool HandSeekerToFleetGroup(int32_t) { return false; }
+    virtual bool HasTeamFleetGroup() const { return false; }
+    // The stealth value of the ship's specification.
+    virtual float GetShipStealth() const { return 0.0f; }
+    // The mission map's cell of a position; false without a map.
+    virtual bool GetMapCellOf(const tVector3&, int32_t&, int32_t&) const { return false; }
+    // The terrain kind and density of a cell (the map's default cell outside it).
+    virtual void GetMapCell(int32_t, int32_t, int32_t& terrain, int32_t& density) const
+    {
+        terrain = 0;
+        density = 0;
+    }
 };
 
 // The services of the set that owns a system (defined with the system set).

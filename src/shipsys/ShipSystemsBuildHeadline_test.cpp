@@ -249,7 +249,8 @@ struct tEntry {
 const std::vector<tEntry> kEntries = {
     {"BridgeGroup", tShipSystemsExt::kBridgeGroupIndex, kKindBridgeGroup, [](const tShipSpecs& s) { return s.fBridge; }},
     {"SensorGroup", tShipSystemsExt::kSensorGroupIndex, kKindSensorGroup,
-     [](const tShipSpecs& s) { return s.fSensors + s.fScanners + s.fSpecialSensors; }},
+     // The group's own six boxes and its members'.
+     [](const tShipSpecs& s) { return 6 + s.fSensors + s.fScanners + s.fSpecialSensors; }},
     {"Transporters", tShipSystemsExt::kTransporterIndex, kKindTransporters,
      [](const tShipSpecs& s) { return s.fTransporters; }},
     {"Tractors", tShipSystemsExt::kTractorIndex, kKindTractorGroup, [](const tShipSpecs& s) { return s.fTractors; }},
@@ -308,8 +309,7 @@ TEST_F(SampleCruiser, BothMachinesBuildTheRowsSystemsAlikeWithTheSampleOfficerNa
         for (void* none : {static_cast<void*>(peer->fSet.GetFlagBridge()),
                            static_cast<void*>(peer->fSet.GetEmergencyBridge()),
                            static_cast<void*>(peer->fSet.GetAuxilliaryControl()),
-                           static_cast<void*>(peer->fSet.GetInternalRepair()),
-                           static_cast<void*>(peer->fSet.GetSensorGroup())})
+                           static_cast<void*>(peer->fSet.GetInternalRepair())})
             EXPECT_EQ(none, nullptr);
         EXPECT_EQ(static_cast<tIndividualShipSystem*>(peer->fSet.GetShieldGroup()),
                   peer->fSet.GetSystem(tShipSystemsExt::kShieldGroupIndex));
@@ -366,9 +366,10 @@ TEST_F(SampleCruiser, TheDriversPacedUpdatesThroughAnOverloadDrawOnlyThroughItsS
     EXPECT_FALSE(copyEngines->IsWarpOverloaded());
     EXPECT_EQ(engines->GetMaxEnginePower(), 53.0f);
 
-    // One pacing draw per paced update of the engine, the officer and the bridge group
-    // (no boarders aboard: no dice), nothing else; the copy ran none and drew nothing.
-    EXPECT_EQ(driver.fServices.fSequence.fScaledDraws, 3u * kFrames);
+    // One pacing draw per paced update of the engine, the officer, the bridge group (no
+    // boarders aboard: no dice) and the sensor group, which also rolls its lock-on; nothing
+    // else; the copy ran none and drew nothing.
+    EXPECT_EQ(driver.fServices.fSequence.fScaledDraws, 5u * kFrames);
     EXPECT_EQ(copy.fServices.fSequence.fScaledDraws, 0u);
     EXPECT_EQ(copy.fServices.fSequence.fDrawCount, 0u);
     EXPECT_EQ(driver.fServices.fSetupDraws, 7u);

@@ -29,6 +29,9 @@
 #include "shipsys/ScienceOfficerSystem.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/SecurityOfficerSystem.h"
+#include "shipsys/SensorGroupSystem.h"
+#include "shipsys/SensorSystems.h"
+#include "shipsys/ShipServices.h"
 #include "shipsys/WarpEngine.h"
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
@@ -308,7 +311,8 @@ tValue<float>* tShipSystemsExt::EnginePowerValue()
 
 bool tShipSystemsExt::IsSensorLockActive()
 {
-    return false;
+    tSensorGroupSystem* group = GetSensorGroup();
+    return group != nullptr && group->IsLockOn();
 }
 
 bool tShipSystemsExt::IsBrokenDown()
@@ -481,17 +485,20 @@ tAuxilliaryControlSystem* tShipSystemsExt::GetAuxilliaryControl()
 
 tSensorSystem* tShipSystemsExt::GetSensors()
 {
-    return nullptr;
+    tSensorGroupSystem* group = GetSensorGroup();
+    return group != nullptr ? group->GetSensors() : nullptr;
 }
 
 tScannerSystem* tShipSystemsExt::GetScanners()
 {
-    return nullptr;
+    tSensorGroupSystem* group = GetSensorGroup();
+    return group != nullptr ? group->GetScanners() : nullptr;
 }
 
 tSpecialSensorSystem* tShipSystemsExt::GetSpecialSensors()
 {
-    return nullptr;
+    tSensorGroupSystem* group = GetSensorGroup();
+    return group != nullptr ? group->GetSpecialSensors() : nullptr;
 }
 
 tDamageControlSystem* tShipSystemsExt::GetDamageControl()
@@ -578,7 +585,7 @@ tBridgeGroupSystem* tShipSystemsExt::GetBridgeGroup()
 
 tSensorGroupSystem* tShipSystemsExt::GetSensorGroup()
 {
-    return nullptr;
+    return EntryAs<tSensorGroupSystem>(kSensorGroupIndex);
 }
 
 tHullGroupSystem* tShipSystemsExt::GetHullGroup()
@@ -691,26 +698,40 @@ tEntityShip* tShipSystemsExt::GetShip()
     return fShip;
 }
 
-// Sensors: the neutral answers of a ship without a sensor group.
+// Sensors: the sensor group's answers, the neutral ones without a group.
 
-float tShipSystemsExt::GetSensorRangeValue(float range, float)
+float tShipSystemsExt::GetSensorRangeValue(float range, float b)
 {
-    return range * 2.0f + 90.0f;
+    tSensorGroupSystem* group = GetSensorGroup();
+    if (group == nullptr)
+        return range * 2.0f + 90.0f;
+    const tShipServices& services = OwnerServices(*this);
+    if (services.HasShip()) {
+        tShipSystems* target = services.GetEntityShipSystems(services.GetShipTargetID());
+        tCloakSystem* cloak = target != nullptr ? target->GetCloak() : nullptr;
+        bool flickering = false;
+        if (cloak != nullptr && cloak->GetCloakState(flickering) != tCloakSystem::kVisible)
+            return cloak->GetSensorRangeAdjusted(range);
+    }
+    return group->GetEffectiveRange(range, b);
 }
 
-float tShipSystemsExt::GetSensorValue2(float, float)
+float tShipSystemsExt::GetSensorValue2(float bonus, float)
 {
-    return 0.0f;
+    tSensorGroupSystem* group = GetSensorGroup();
+    return group != nullptr ? group->GetFireEffect(bonus) : 0.0f;
 }
 
-int32_t tShipSystemsExt::GetSensorValue3(int32_t)
+int32_t tShipSystemsExt::GetSensorValue3(int32_t selector)
 {
-    return 0;
+    tSensorGroupSystem* group = GetSensorGroup();
+    return group != nullptr ? group->GetOwnShifts(selector) : 0;
 }
 
-int32_t tShipSystemsExt::GetSensorValue4(tShipSystems*, int32_t)
+int32_t tShipSystemsExt::GetSensorValue4(tShipSystems* firer, int32_t targetId)
 {
-    return 0;
+    tSensorGroupSystem* group = firer != nullptr ? firer->GetSensorGroup() : nullptr;
+    return group != nullptr ? group->GetShiftsAgainst(firer, targetId) : 0;
 }
 
 // Capacitors.

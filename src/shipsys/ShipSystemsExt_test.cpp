@@ -244,7 +244,7 @@ TEST_F(FullSet, TheKindsStillMadeByThePlaceholderAreListed)
             placeholders.push_back(entry.fKind);
     }
     std::sort(placeholders.begin(), placeholders.end());
-    EXPECT_EQ(placeholders, (std::vector<int32_t>{51, 72, 73, 76}));
+    EXPECT_EQ(placeholders, (std::vector<int32_t>{51, 72, 73}));
     for (int32_t kind : placeholders) {
         std::vector<tSystemDescriptor> descriptors;
         for (int32_t member = 41; member <= 92; ++member)
@@ -291,8 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     Creation, PlaceholderKinds,
     testing::Values(tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
                     tPlaceholderCase{"Transporters", 72, 20, 0, {}},
-                    tPlaceholderCase{"TractorGroup", 73, 20, 3, {75}},
-                    tPlaceholderCase{"SensorGroup", 76, 20, 2, {77, 78, 79}}),
+                    tPlaceholderCase{"TractorGroup", 73, 20, 3, {75}}),
     CaseName<tPlaceholderCase>);
 
 // Interface.
@@ -312,15 +311,17 @@ TEST_F(FullSet, ABaseWithoutEnginesAnswersNullFromTheEngineGettersAndNoPower)
     EXPECT_EQ(fSet.EnginePowerRatioValue()->GetFloatValue(), 0.0f);
 }
 
-TEST_F(FullSet, AFreighterWithoutCloakAnswersNullFromTheCloakAndNeutralForwards)
+TEST_F(FullSet, AFreighterWithoutCloakAnswersNullFromTheCloakAndItsSensorGroupsForwards)
 {
     Build(nShipRows::FreighterWithoutCloak());
     EXPECT_EQ(fSet.GetCloak(), nullptr);
     EXPECT_EQ(fSet.GetSystem(tShipSystemsExt::kCloakIndex), nullptr);
     EXPECT_NE(fSet.GetEngineGroup(), nullptr);
     EXPECT_FALSE(fSet.IsSensorLockActive());
-    EXPECT_EQ(fSet.GetSensorRangeValue(10.0f, 1.0f), 110.0f);
-    EXPECT_EQ(fSet.GetSensorValue2(1.0f, 1.0f), 0.0f);
+    // No lock-on and an intact scanner (rating 0): the range doubled; no margin to make up.
+    ASSERT_NE(fSet.GetSensorGroup(), nullptr);
+    EXPECT_EQ(fSet.GetSensorRangeValue(10.0f, 1.0f), 20.0f);
+    EXPECT_EQ(fSet.GetSensorValue2(1.0f, 1.0f), 1.0f);
     EXPECT_EQ(fSet.GetSensorValue3(1), 0);
     EXPECT_EQ(fSet.GetSensorValue4(&fSet, 3), 0);
     EXPECT_EQ(fSet.GetTransporterPowerDraw(), 0.0f);

@@ -15,6 +15,7 @@
 #include "shipsys/PlaceholderSystem.h"
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/SecuritySystem.h"
+#include "shipsys/SensorGroupSystem.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/SystemKind.h"
 
@@ -62,7 +63,7 @@ constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindLab, tLabSystem>(),
     Placeholder<kKindTransporters>(),
     Placeholder<kKindTractorGroup>(),
-    Placeholder<kKindSensorGroup>(),
+    Own<kKindSensorGroup, tSensorGroupSystem>(),
     Own<kKindDamageControlGroup, tDamageControlGroupSystem>(),
     Own<kKindExcessDamage, tExcessDamageSystem>(),
     Own<kKindOfficerGroup, tOfficerGroupSystem>(),

@@ -340,6 +340,80 @@ public:
     int32_t fWeaselsSpent = 0;
     std::vector<std::string> fPlainTexts;
 
+    // Electronic warfare: other ships by id, and a mission map of 1 unit per cell.
+    struct tOtherShip {
+        tShipSystems* fSet = nullptr;
+        bool fSmallCraft = false;
+        int32_t fHullType = 0;
+        bool fWildWeasel = false;
+    };
+    bool IsEntityShip(int32_t id) const override { return fShips.count(id) != 0; }
+    bool IsEntitySmallCraft(int32_t id) const override
+    {
+        const auto at = fShips.find(id);
+        return at != fShips.end() && at->second.fSmallCraft;
+    }
+    int32_t GetEntityHullType(int32_t id) const override
+    {
+        const auto at = fShips.find(id);
+        return at != fShips.end() ? at->second.fHullType : -1;
+    }
+    bool HasEntityWildWeasel(int32_t id) const override
+    {
+        const auto at = fShips.find(id);
+        return at != fShips.end() && at->second.fWildWeasel;
+    }
+    tShipSystems* GetEntityShipSystems(int32_t id) const override
+    {
+        const auto at = fShips.find(id);
+        return at != fShips.end() ? at->second.fSet : nullptr;
+    }
+    bool IsShipDrivenByAI() const override { return fDrivenByAI; }
+    float GetShipStealth() const override { return fStealth; }
+    bool GetMapCellOf(const tVector3& position, int32_t& x, int32_t& y) const override
+    {
+        if (!fHasMap)
+            return false;
+        x = static_cast<int32_t>(position.fX);
+        y = static_cast<int32_t>(position.fY);
+        return true;
+    }
+    void GetMapCell(int32_t x, int32_t y, int32_t& terrain, int32_t& density) const override
+    {
+        ++fCellReads[{x, y}];
+        const auto at = fMapCells.find({x, y});
+        terrain = at != fMapCells.end() ? at->second.first : 0;
+        density = at != fMapCells.end() ? at->second.second : 0;
+    }
+    int32_t GetEntityTargetID(int32_t id) const override
+    {
+        const auto at = fEntityTargets.find(id);
+        return at != fEntityTargets.end() ? at->second : -1;
+    }
+    // The damage takes the entity away.
+    void DamageEntityFromShip(int32_t id, int32_t points) override
+    {
+        fEntityDamage.push_back({id, points});
+        fOthers.erase(id);
+    }
+    bool HandSeekerToFleetGroup(int32_t id) override
+    {
+        fHandedSeekers.push_back(id);
+        return fFleetGroup;
+    }
+    bool HasTeamFleetGroup() const override { return fFleetGroup; }
+    std::map<int32_t, int32_t> fEntityTargets;
+    std::vector<std::pair<int32_t, int32_t>> fEntityDamage;
+    std::vector<int32_t> fHandedSeekers;
+    bool fFleetGroup = false;
+    std::map<int32_t, tOtherShip> fShips;
+    bool fDrivenByAI = false;
+    float fStealth = 0.0f;
+    bool fHasMap = false;
+    // (x, y) -> (terrain, density).
+    std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> fMapCells;
+    mutable std::map<std::pair<int32_t, int32_t>, int32_t> fCellReads;
+
     struct tTrait {
         std::string fName;
         std::vector<tVector3> fPlaces;
