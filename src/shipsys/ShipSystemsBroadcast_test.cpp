@@ -108,6 +108,15 @@ void ExpectStateEqual(tShipSystemsExt& a, tShipSystemsExt& b)
     });
 }
 
+// The id of a message's first record.
+int32_t FirstRecordID(const tNetMsg_kUpdateInternals& message)
+{
+    std::vector<uint8_t> bytes(message.fInternals.fBytes, message.fInternals.fBytes + message.fInternals.fSize);
+    tFieldStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    stream.SetWriteLength(static_cast<uint32_t>(bytes.size()));
+    return ReadSystemHeader(stream, message.fFlags, 0);
+}
+
 int32_t CountIds(const tCaptureQueue& queue, uint8_t id)
 {
     int32_t count = 0;
@@ -167,18 +176,10 @@ TEST_F(BroadcastSending, HealthMessageOpensWithTheSetsRecordAndGoesWithoutDelay)
     const tNetMsg_kUpdateInternals& first = a.fQueue.fInternals.front();
     EXPECT_EQ(first.fFlags, 0x20u);
     EXPECT_EQ(a.fQueue.fDelays.front(), 0.0);
-    std::vector<uint8_t> bytes(first.fInternals.fBytes, first.fInternals.fBytes + first.fInternals.fSize);
-    tFieldStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.SetWriteLength(static_cast<uint32_t>(bytes.size()));
-    EXPECT_EQ(ReadSystemHeader(stream, 0x20, 0), tShipSystemsExt::kSetRecordID);
+    EXPECT_EQ(FirstRecordID(first), tShipSystemsExt::kSetRecordID);
     // Every message after the first carries systems only.
-    for (std::size_t i = 1; i < a.fQueue.fInternals.size(); ++i) {
-        std::vector<uint8_t> more(a.fQueue.fInternals[i].fInternals.fBytes,
-                                  a.fQueue.fInternals[i].fInternals.fBytes + a.fQueue.fInternals[i].fInternals.fSize);
-        tFieldStream next(more.data(), static_cast<uint32_t>(more.size()));
-        next.SetWriteLength(static_cast<uint32_t>(more.size()));
-        EXPECT_NE(ReadSystemHeader(next, 0x20, 0), tShipSystemsExt::kSetRecordID);
-    }
+    for (std::size_t i = 1; i < a.fQueue.fInternals.size(); ++i)
+        EXPECT_NE(FirstRecordID(a.fQueue.fInternals[i]), tShipSystemsExt::kSetRecordID);
 }
 
 TEST_F(BroadcastSending, AMachineNotDrivingSendsNothing)
@@ -202,11 +203,7 @@ TEST_F(BroadcastSending, ShieldGroupSendsOnlyWhenItChanged)
     ASSERT_EQ(a.fQueue.fInternals.size(), 1u);
     EXPECT_EQ(a.fQueue.fInternals[0].fFlags, 0x140u);
     EXPECT_EQ(a.fQueue.fDelays[0], -1.0);
-    std::vector<uint8_t> bytes(a.fQueue.fInternals[0].fInternals.fBytes,
-                               a.fQueue.fInternals[0].fInternals.fBytes + a.fQueue.fInternals[0].fInternals.fSize);
-    tFieldStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.SetWriteLength(static_cast<uint32_t>(bytes.size()));
-    EXPECT_EQ(ReadSystemHeader(stream, 0x140, 0), a.fSet.GetShieldGroup()->GetUniqueID());
+    EXPECT_EQ(FirstRecordID(a.fQueue.fInternals[0]), a.fSet.GetShieldGroup()->GetUniqueID());
 
     a.fQueue.Clear();
     a.fSet.SendInternalsUpdate();
