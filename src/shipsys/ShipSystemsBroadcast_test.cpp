@@ -210,6 +210,31 @@ TEST_F(BroadcastSending, ShieldGroupSendsOnlyWhenItChanged)
     EXPECT_EQ(CountIds(a.fQueue, 37), 0);
 }
 
+TEST_F(BroadcastSending, CloakStatusGoesOnlyAfterAStageChange)
+{
+    tCruiser a(true);
+    tCloakSystem* cloak = a.fSet.GetCloak();
+    ASSERT_NE(cloak, nullptr);
+    a.fServices.fEngineTime = 1.0;
+    a.fSet.SendInternalsUpdate();
+    EXPECT_EQ(CountIds(a.fQueue, 105), 0);
+
+    cloak->SetOnLine();
+    // Paced checks: the engine clock moves past each next-check time.
+    for (int32_t i = 0; i < 10 && !cloak->IsStateChanged(); ++i) {
+        a.fServices.fEngineTime += 200000.0;
+        cloak->Update(0.04f);
+    }
+    ASSERT_TRUE(cloak->IsStateChanged());
+    a.fSet.SendInternalsUpdate();
+    ASSERT_EQ(a.fQueue.fCloak.size(), 1u);
+    EXPECT_EQ(a.fQueue.fCloak[0].fValue, cloak->GetState());
+
+    a.fQueue.Clear();
+    a.fSet.SendInternalsUpdate();
+    EXPECT_EQ(CountIds(a.fQueue, 105), 0);
+}
+
 // Receiving.
 
 TEST_F(BroadcastSending, HealthMessageChangesOnlyHealthOnTheReceiver)
