@@ -136,18 +136,7 @@ void tShipSystemsExt::SetRedAlert() {}
 
 void tShipSystemsExt::StandDown() {}
 
-uint32_t tShipSystemsExt::Stream(tFieldStream&, uint32_t flags, uint32_t)
-{
-    return flags;
-}
-
 void tShipSystemsExt::HandleDeepScan(const tNetMsg_kDeepScan&) {}
-
-void tShipSystemsExt::SendInternalsUpdate() {}
-
-void tShipSystemsExt::SendHealthUpdate() {}
-
-void tShipSystemsExt::ApplyInternalsUpdate(const tNetMsg_kUpdateInternals&) {}
 
 void tShipSystemsExt::RefreshDerivedValues()
 {

@@ -20,6 +20,8 @@
 #include "shipsys/ShipSystems.h"
 #include "ui/MinMaxFloat.h"
 
+struct tNetMsg_kUpdateCloakStatus;
+
 class tShipSystemsExt : public tShipSystems {
 public:
     // Fixed hard-point indices of the roles.
@@ -256,6 +258,12 @@ public:
     virtual void LoseBoardingParties(int32_t count);
     virtual void AddBoardingPartyDamage(uint32_t amount);
     virtual void ComputeEngineValues();
+    // A received cloak state: taken only off the driving machine; a state outside 0 to
+    // 11 is refused.
+    virtual void ApplyCloakStatus(const tNetMsg_kUpdateCloakStatus& message);
+
+    // The set's own record id in the internals records.
+    static constexpr int32_t kSetRecordID = 1;
 
     // Not virtual.
     int32_t GetOriginalBoxes() const { return fOriginalBoxes; }
@@ -270,6 +278,12 @@ protected:
     virtual tIndividualShipSystem* MakeSystem(tSystemKind kind, const tSystemDescriptor* descriptors, int32_t count);
 
 private:
+    // Broadcasts (ShipSystemsNetwork.cpp). The set's record, its id and fields.
+    void WriteSetRecord(tFieldStream& stream, uint32_t mask);
+    // Messages of mask from resumeFrom on, queued as id 37 while not empty; the first may
+    // open with the set's record. Stops when all are written or a message stays empty.
+    void QueueSystemRecords(uint32_t mask, tIndividualShipSystem* resumeFrom, bool withSetRecord, double delay);
+
     // Steps 3 to 14 of Update: the energy of the step, on the driving machine.
     void DistributeEnergy(tShieldGroup* group, float step);
     // The shield generator's upkeep out of power (none without a generator); booked adds

@@ -141,7 +141,7 @@ QV_NET_FIELDS(tNetMsg_kTransportMen,
               QV_NET_FIELD(4, fWord5))
 
 QV_NET_FIELDS(tNetMsg_kUpdateInternals,
-              QV_NET_FIELD(4, fEntityId),
+              QV_NET_FIELD(4, fFlags),
               QV_NET_FIELD(kNetCodeBuffer, fInternals))
 
 QV_NET_FIELDS(tNetMsg_kDeepScan,

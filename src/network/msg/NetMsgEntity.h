@@ -191,9 +191,10 @@ struct tNetMsg_kTransportMen {
     QV_NET_MESSAGE(tNetMsg_kTransportMen);
 };
 
-// [37] an entity id and the ship's internal state.
+// [37] the write flags of the records (0x20, 0x40 or 0x140; bit 4 for text) and the
+// ship's internal state records.
 struct tNetMsg_kUpdateInternals {
-    int32_t fEntityId = 0;
+    uint32_t fFlags = 0;
     tNetByteBuffer<480> fInternals;
     QV_NET_MESSAGE(tNetMsg_kUpdateInternals);
 };

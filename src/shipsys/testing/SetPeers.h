@@ -6,8 +6,9 @@
 // What the sets queue travels on a peer wire; a harness frame steps every set on every
 // peer, then runs the due frames on every peer after the sender check (each ship's id
 // lies in its owner's id block) through an executor table (id 1: SetDesiredSpeed; id 3:
-// the broken-down flag; id 5: voice cue 38 and the capture), then gives each peer's hash
-// of the frames it ran.
+// the broken-down flag; id 5: voice cue 38 and the capture; id 14: the volley; ids 37
+// and 105: the driver's broadcasts), then gives each peer's hash of the frames it ran.
+// With broadcasts on, each set's step ends with them.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -134,6 +135,17 @@ public:
                 set->TakeVolley(static_cast<int16_t>(body.fFacing), body.fAmount, static_cast<uint16_t>(body.fKey),
                                 body.fKind, body.fSourceID);
         });
+        // The driver's broadcasts; each set takes them only off its driving machine.
+        fHandlers.mRegister<tNetMsg_kUpdateInternals>(
+            37, [this](const tNetMsg_Header& header, tNetMsg_kUpdateInternals& body) {
+                if (tShipSystemsExt* set = Set(header.fTarget))
+                    set->ApplyInternalsUpdate(body);
+            });
+        fHandlers.mRegister<tNetMsg_kUpdateCloakStatus>(
+            105, [this](const tNetMsg_Header& header, tNetMsg_kUpdateCloakStatus& body) {
+                if (tShipSystemsExt* set = Set(header.fTarget))
+                    set->ApplyCloakStatus(body);
+            });
     }
     tSetPeer(const tSetPeer&) = delete;
     tSetPeer& operator=(const tSetPeer&) = delete;
@@ -194,8 +206,11 @@ public:
             ship.fServices->fGameTime += static_cast<double>(step);
             ship.fServices->fFrameStep = step;
         }
-        for (tShip& ship : fShips)
+        for (tShip& ship : fShips) {
             ship.fSet->Update();
+            if (fBroadcasts)
+                ship.fSet->SendHealthUpdate();
+        }
     }
 
     // Runs a frame here when its sender may send it; false when dropped.
@@ -212,6 +227,8 @@ public:
     }
 
     int32_t fPlayer;
+    // Each step ends with the sets' broadcasts.
+    bool fBroadcasts = false;
     tSetPeerFacts fFacts;
     tPeerNetQueue fNet;
     // The peer's shared sequence on its own C-runtime state.
@@ -280,6 +297,11 @@ public:
         }
     }
 
+    void EnableBroadcasts()
+    {
+        for (auto& peer : fPeers)
+            peer->fBroadcasts = true;
+    }
     tSetPeer& Peer(std::size_t index) { return *fPeers[index]; }
     nNetMsgTest::tPeerWire& Wire() { return fWire; }
     double NowMs() const { return fNowMs; }
