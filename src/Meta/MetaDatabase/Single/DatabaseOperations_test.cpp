@@ -19,16 +19,9 @@ using nAsyncDatabaseProcedure::tAuctionShipMap;
 using nAsyncDatabaseProcedure::tCharacterList;
 using nAsyncDatabaseProcedure::tIDList;
 using nAsyncDatabaseProcedure::tShipList;
+using nCampaignTest::IDs;
+using nCampaignTest::tCampaignCase;
 using nCampaignTest::tOpenCampaign;
-
-template <class T>
-tIDList IDs(const std::vector<T>& records)
-{
-    tIDList ids;
-    for (const T& record : records)
-        ids.push_back(record.GetID());
-    return ids;
-}
 
 // Puts the campaign's current time at the turn.
 void SetTurn(tOpenCampaign& c, int32_t turn)
@@ -40,14 +33,7 @@ void SetTurn(tOpenCampaign& c, int32_t turn)
     c.Database().UpdateCampaignInfo(&infos[0]);
 }
 
-struct tOperationCase {
-    const char* fName;
-    std::function<void(tOpenCampaign&)> fCheck;
-};
-
-void PrintTo(const tOperationCase& c, std::ostream* out) { *out << c.fName; }
-
-class DatabaseOperationsTest : public testing::TestWithParam<tOperationCase> {};
+class DatabaseOperationsTest : public testing::TestWithParam<tCampaignCase> {};
 
 TEST_P(DatabaseOperationsTest, LeavesNoHoldBehind)
 {
@@ -56,7 +42,7 @@ TEST_P(DatabaseOperationsTest, LeavesNoHoldBehind)
     EXPECT_EQ(campaign.Records().LockRecordCount(), 0u);
 }
 
-const tOperationCase kOperationCases[] = {
+const tCampaignCase kOperationCases[] = {
     {"EmptySelectionsTakeEveryRecord",
      [](tOpenCampaign& c) {
          tCharacterList characters;
@@ -256,7 +242,7 @@ const tOperationCase kOperationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DatabaseOperationsTest, testing::ValuesIn(kOperationCases),
-                         [](const testing::TestParamInfo<tOperationCase>& info) { return info.param.fName; });
+                         [](const testing::TestParamInfo<tCampaignCase>& info) { return info.param.fName; });
 
 TEST(DatabaseOperationsEraTest, AnEraOutsideTheThreeIsReportedAndClamped)
 {

@@ -15,16 +15,9 @@ namespace {
 using nAsyncDatabaseProcedure::tCharacterList;
 using nAsyncDatabaseProcedure::tIDList;
 using nAsyncDatabaseProcedure::tRecordQuery;
+using nCampaignTest::IDs;
+using nCampaignTest::tCampaignCase;
 using nCampaignTest::tOpenCampaign;
-
-template <class T>
-tIDList IDs(const std::vector<T>& records)
-{
-    tIDList ids;
-    for (const T& record : records)
-        ids.push_back(record.GetID());
-    return ids;
-}
 
 template <class T>
 void ReleaseAll(nDatabase::tDatabase& database, std::vector<T>& records)
@@ -33,14 +26,7 @@ void ReleaseAll(nDatabase::tDatabase& database, std::vector<T>& records)
         database.Unlock(&record);
 }
 
-struct tQueryCase {
-    const char* fName;
-    std::function<void(tOpenCampaign&)> fCheck;
-};
-
-void PrintTo(const tQueryCase& c, std::ostream* out) { *out << c.fName; }
-
-class RecordQueriesTest : public testing::TestWithParam<tQueryCase> {};
+class RecordQueriesTest : public testing::TestWithParam<tCampaignCase> {};
 
 TEST_P(RecordQueriesTest, SelectsExactlyTheRecordsOfItsConditions)
 {
@@ -49,7 +35,7 @@ TEST_P(RecordQueriesTest, SelectsExactlyTheRecordsOfItsConditions)
     EXPECT_EQ(campaign.Records().LockRecordCount(), 0u);
 }
 
-const tQueryCase kQueryCases[] = {
+const tCampaignCase kQueryCases[] = {
     {"NoConditionMatchesEveryRecord",
      [](tOpenCampaign& c) {
          std::vector<tNotify> notifies;
@@ -128,7 +114,7 @@ const tQueryCase kQueryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordQueriesTest, testing::ValuesIn(kQueryCases),
-                         [](const testing::TestParamInfo<tQueryCase>& info) { return info.param.fName; });
+                         [](const testing::TestParamInfo<tCampaignCase>& info) { return info.param.fName; });
 
 TEST(RecordQueriesByIdTest, TheIdIndexGivesWhatTheScanGives)
 {

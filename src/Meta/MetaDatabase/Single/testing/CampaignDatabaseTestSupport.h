@@ -6,7 +6,10 @@
 #include "Meta/MetaDatabase/Single/testing/CampaignFixture.h"
 #include "common/Database/Database.h"
 
+#include <functional>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 namespace nCampaignTest {
 
@@ -41,5 +44,23 @@ private:
     std::unique_ptr<nAsyncDatabaseProcedure::tAsyncDatabaseSingle> fDatabase;
     tCampaignRecords fRecords;
 };
+
+// The IDs of records, in their order.
+template <class T>
+nAsyncDatabaseProcedure::tIDList IDs(const std::vector<T>& records)
+{
+    nAsyncDatabaseProcedure::tIDList ids;
+    for (const T& record : records)
+        ids.push_back(record.GetID());
+    return ids;
+}
+
+// A named check on an open campaign, one case of a table.
+struct tCampaignCase {
+    const char* fName;
+    std::function<void(tOpenCampaign&)> fCheck;
+};
+
+inline void PrintTo(const tCampaignCase& c, std::ostream* out) { *out << c.fName; }
 
 }  // namespace nCampaignTest
