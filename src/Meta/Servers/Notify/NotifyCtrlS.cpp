@@ -4,6 +4,8 @@
 #include "Meta/Servers/Relay.h"
 #include "common/Debug/Validate.h"
 
+#include <string>
+
 tNotifyCtrlS::tNotifyCtrlS(tRelay* relay) : fRelay(relay) {}
 
 tNotifyCtrlS::~tNotifyCtrlS() = default;
@@ -31,6 +33,13 @@ std::vector<tNotifyEntry>* tNotifyCtrlS::GetRecords(uint32_t category, uint8_t e
 
 bool tNotifyCtrlS::Register(const tNotify& notify, const nSwitch::tOrigin& origin)
 {
+    // The registry is indexed by category: one from a record outside the four would
+    // make it grow to that size.
+    const int32_t category = notify.GetCategory();
+    if (category < kNotifyCharacters || category > kNotifyNews) {
+        fRelay->ReportRefused(origin, 2, "the category " + std::to_string(category) + " is unknown");
+        return false;
+    }
     tNotifyEntry entry{notify, fRelay->GetSwitchAccess().FindAddress(notify.GetNameToNotify()), -1};
     const bool fromClient = origin.fKind == nSwitch::tOrigin::kClient;
     if (fromClient) {

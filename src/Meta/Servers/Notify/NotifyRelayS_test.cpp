@@ -110,6 +110,19 @@ TEST_F(tNotifyTest, TheRegistryGrowsOnDemandAndUnknownEventsSendNothing)
     EXPECT_EQ(a.Count(10), 1U);
 }
 
+TEST_F(tNotifyTest, ASubscriptionOfAnUnknownCategoryIsRefusedAndGrowsNothing)
+{
+    fBench.Fake("a");
+    for (const int32_t category : {-1, 4, 0x7FFFFFFF}) {
+        tNotify notify(static_cast<eNotifyCategory>(category), 2, 7, nSwitchTest::NameOf("a"), 10);
+        fBench.InjectRecord(*Notify(), 2, tRegisterForNotify(notify, fAnswers.GetAddress(), 0x44), tOrigin::Server(1));
+        fBench.Pump();
+    }
+    EXPECT_EQ(Results(), (std::vector<uint32_t>{2, 2, 2}));
+    EXPECT_EQ(Controller().CategoryCount(), 0U);
+    EXPECT_NE(fLog.Messages().find("the category 2147483647 is unknown"), std::string::npos);
+}
+
 TEST_F(tNotifyTest, AnUnpublishedSubscriberIsSkippedAndKept)
 {
     Subscribe(7, "late", 10);
