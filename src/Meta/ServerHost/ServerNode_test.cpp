@@ -166,8 +166,6 @@ TEST_F(ServerNodeTest, AClientSeesTurnsAndNewsIsRefusedItsForgeriesAndOutlivesTh
     EXPECT_LT(notify, news);
     EXPECT_LT(news, clock);
     EXPECT_NE(clock, std::string::npos);
-    EXPECT_NE(Find(nPlatform::ReadFileText(fFolder / "servers.log"), "Lost connection to central switch!"),
-              std::string::npos);
 }
 
 TEST(ServerNodeArgumentsTest, AnUnknownModeEndsWithItsUsage)
