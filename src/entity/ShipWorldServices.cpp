@@ -265,3 +265,15 @@ void tShipWorldServices::ShowPlainScrollUiText(const char* key, int32_t)
     if (tEntityHudText* hud = Manager().Services().fHudText)
         hud->ShowText(key);
 }
+
+int32_t tShipWorldServices::NextFreeID() { return Manager().NextFreeID(); }
+
+float tShipWorldServices::GetSurfaceDistance(int32_t a, int32_t b) const { return Manager().SurfaceDistanceByID(a, b); }
+
+void tShipWorldServices::SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
+                                          uint8_t kind)
+{
+    fShip.DealDamage(attackerID, direction, amount, seed, kind);
+}
+
+uint32_t tShipWorldServices::EntityRandom() { return Manager().EntityRandomSequence().mDraw(); }

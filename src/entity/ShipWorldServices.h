@@ -89,6 +89,13 @@ public:
     void ShowPlainScrollText(const char* text) override;
     void ShowPlainScrollUiText(const char* key, int32_t index) override;
 
+    // Fire decisions.
+    int32_t NextFreeID() override;
+    float GetSurfaceDistance(int32_t a, int32_t b) const override;
+    void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
+                          uint8_t kind) override;
+    uint32_t EntityRandom() override;
+
 private:
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;
     tEntityMgr& Manager() const;

@@ -207,6 +207,19 @@ public:
         terrain = 0;
         density = 0;
     }
+
+    // Fire decisions: what a weapon asks when its shot is decided on the driving machine.
+    // A fresh entity ID from the sender's block (-1 for none).
+    virtual int32_t NextFreeID() { return -1; }
+    // The distance between the hulls of two entities (0.0 when either is missing).
+    virtual float GetSurfaceDistance(int32_t, int32_t) const { return 0.0f; }
+    // Damage dealt to the own ship (its driver sends it to every machine): the attacker,
+    // the direction it comes from (8192 units to the turn), the points, the seed the
+    // deciding machine drew and the damage kind.
+    virtual void SendDamageToShip(int32_t, uint16_t, int32_t, uint32_t, uint8_t) {}
+    // The next value of the entity code's own sequence (0 to 32767), the source of
+    // damage seeds.
+    virtual uint32_t EntityRandom() { return 0; }
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -3,11 +3,17 @@
 // row wins, so the heavy, medium and light Lumenar rows are never chosen.
 #include "weapons/WeaponCreators.h"
 
+#include <string_view>
+
 #include "entity/specs/SpecCodes.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/SystemKind.h"
+#include "weapons/DisruptorTube.h"
+#include "weapons/FusionCannon.h"
+#include "weapons/QuellonTube.h"
 #include "weapons/StandInWeapon.h"
+#include "weapons/Vortane.h"
 
 namespace {
 
@@ -57,14 +63,37 @@ constexpr tCreatorRow LastElement(tCreatorRow row, int32_t index)
     return row;
 }
 
+template <class tWeapon>
+tBaseWeapon* Build(tShipSystems* owner, const tBaseWeapon::tSpecRecord& record)
+{
+    return new tWeapon(owner, record);
+}
+
+template <class tWeapon>
+constexpr tCreatorRow Builds(tCreatorRow row)
+{
+    row.fBuild = &Build<tWeapon>;
+    return row;
+}
+
+constexpr tCreatorRow CreatesKind(tCreatorRow row, int32_t kind)
+{
+    row.fCreatedKind = kind;
+    return row;
+}
+
 constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Row("tAntiDroneRack12", kKindADD12, 44, 20, 59, 4),
     Shots(Row("tAntiDroneRack6", kKindADD6, 43, 20, 59, 3)),
-    PreCharge(Shots(Row("tDisruptor1_Creator", kKindDis1, 18, 45, 96, 5)), tPreCharge::kOnPF, 0.75f),
-    Shots(Row("tDisruptor2_Creator", kKindDis2, 19, 45, 97, 7)),
-    Shots(Row("tDisruptor3_Creator", kKindDis3, 20, 45, 98, 8)),
-    Shots(Row("tDisruptor4_Creator", kKindDis4, 21, 45, 99, 10)),
-    PreCharge(Shots(Row("tDisruptorF_Creator", kKindDisF, 22, 45, 99, 10)), tPreCharge::kAlways, 0.75f),
+    Builds<tDisruptorTube>(
+        PreCharge(Shots(Row("tDisruptor1_Creator", kKindDis1, 18, 45, 96, 5)), tPreCharge::kOnPF, 0.75f)),
+    Builds<tDisruptorTube>(Shots(Row("tDisruptor2_Creator", kKindDis2, 19, 45, 97, 7))),
+    Builds<tDisruptorTube>(Shots(Row("tDisruptor3_Creator", kKindDis3, 20, 45, 98, 8))),
+    Builds<tDisruptorTube>(Shots(Row("tDisruptor4_Creator", kKindDis4, 21, 45, 99, 10))),
+    // The fighter form's creator gives the kind of Disruptor 4; the set files it as its own.
+    Builds<tDisruptorTube>(CreatesKind(
+        PreCharge(Shots(Row("tDisruptorF_Creator", kKindDisF, 22, 45, 99, 10)), tPreCharge::kAlways, 0.75f),
+        kKindDis4)),
     Drones(Row("tDroneRackA_Creator", kKindDroA, 25, 20, 72, 3), 1.0f, 4),
     Drones(Row("tDroneRackB_Creator", kKindDroB, 26, 20, 72, 3), 1.0f, 6),
     Drones(Row("tDroneRackC_Creator", kKindDroC, 27, 20, 72, 3), 0.5f, 4),
@@ -75,12 +104,12 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Shots(Drones(Row("tDroneRackFighter4", kKindDroVI, 34, 20, 72, 3), 0.5f, 1)),
     Drones(Row("tDroneRackG_Creator", kKindDroG, 31, 20, 72, 3), 1.0f, 4),
     HealthAndShots(Row("tQRB_Creator", kKindQRB, 24, 30, 96, 15)),
-    HealthAndShots(Row("tStandard_Fusion_Creator", kKindFus, 14, 31, 61, 6)),
-    PreCharge(HealthAndShots(Row("tStandard_Fusion_Fighter_Creator", kKindFusF, 15, 31, 61, 6)),
-              tPreCharge::kAlways, 0.75f),
-    HealthAndShots(Row("tStandard_Vortane_Creator", kKindQJ, 16, 25, 120, 15)),
-    PreCharge(HealthAndShots(Row("tStandard_Vortane_Fighter_Creator", kKindVrtf, 17, 25, 120, 15)),
-              tPreCharge::kAlways, 0.75f),
+    Builds<tFusionCannon>(HealthAndShots(Row("tStandard_Fusion_Creator", kKindFus, 14, 31, 61, 6))),
+    Builds<tFusionCannon>(PreCharge(HealthAndShots(Row("tStandard_Fusion_Fighter_Creator", kKindFusF, 15, 31, 61, 6)),
+                                    tPreCharge::kAlways, 0.75f)),
+    Builds<tVortane>(HealthAndShots(Row("tStandard_Vortane_Creator", kKindQJ, 16, 25, 120, 15))),
+    Builds<tVortane>(PreCharge(HealthAndShots(Row("tStandard_Vortane_Fighter_Creator", kKindVrtf, 17, 25, 120, 15)),
+                               tPreCharge::kAlways, 0.75f)),
     LastElement(Row("tHeavyLumenar_Creator", kKindQv1, 6, 50, 68, 5), 3),
     Row("tLightLumenar_Creator", kKindQv3, 8, 55, 12, 2),
     Row("tMediumLumenar_Creator", kKindQv2, 7, 50, 30, 4),
@@ -89,9 +118,9 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Row("tQv3_Creator", kKindQv3, 8, 55, 12, 2),
     Row("tQvG_Creator", kKindQvG, 10, 60, 70, 6),
     Row("tXtraHeavyLumenar_Creator", kKindQv4, 9, 50, 250, 10),
-    HealthAndShots(Row("tStandard_Quellon_Creator", kKindQlot, 11, 30, 98, 8)),
-    PreCharge(HealthAndShots(Row("tStandard_Quellon_Fighter_Creator", kKindQloF, 12, 30, 98, 8)),
-              tPreCharge::kAlways, 0.75f),
+    Builds<tQuellonTube>(HealthAndShots(Row("tStandard_Quellon_Creator", kKindQlot, 11, 30, 98, 8))),
+    Builds<tQuellonTube>(PreCharge(HealthAndShots(Row("tStandard_Quellon_Fighter_Creator", kKindQloF, 12, 30, 98, 8)),
+                                   tPreCharge::kAlways, 0.75f)),
     PreCharge(Shots(Row("tPlasmaF_Creator", kKindPlaF, 3, 39, 65, 5)), tPreCharge::kOnPF, 2.75f),
     Shots(Row("tPlasmaG_Creator", kKindPlaG, 2, 35, 100, 10)),
     Shots(Row("tPlasmaI_Creator", kKindPlaI, 4, 25, 32, 5)),
@@ -141,8 +170,16 @@ tRowCreator::tRowCreator(int32_t row)
 tBaseWeapon* tRowCreator::Create(tShipSystems* owner, int32_t shots) const
 {
     const tBaseWeapon::tSpecRecord record{fSettings.fWeaponType, 0, fSettings.fRecordLastElement};
-    auto* weapon = new tStandInWeapon(owner, record);
-    weapon->SetKind(fSettings.fKind);
+    tBaseWeapon* weapon = nullptr;
+    if (fSettings.fBuild != nullptr) {
+        weapon = fSettings.fBuild(owner, record);
+    } else {
+        auto* standIn = new tStandInWeapon(owner, record);
+        if (fSettings.fDroneCount != 0)
+            standIn->SetDroneValues(fSettings.fDroneFactor, fSettings.fDroneCount);
+        weapon = standIn;
+    }
+    weapon->SetKind(CreatedKind(fSettings));
     weapon->SetPowerPriority(fSettings.fPowerPriority);
     weapon->SetRepairImportance(fSettings.fRepairImportance);
     weapon->SetRepairCost(fSettings.fRepairCostPerBox, -1);
@@ -150,8 +187,6 @@ tBaseWeapon* tRowCreator::Create(tShipSystems* owner, int32_t shots) const
         weapon->SetHealthAndMaximum((record.fLastElementIndex + 1) * tBaseWeapon::kHealthPerBox);
     if (fSettings.fTakesShots)
         weapon->SetShotsLeft(shots);
-    if (fSettings.fDroneCount != 0)
-        weapon->SetDroneValues(fSettings.fDroneFactor, fSettings.fDroneCount);
     if (PreChargesOn(fSettings, owner))
         weapon->TakeEnergy(kPreChargeEnergy, fSettings.fPreChargeStep);
     return weapon;
@@ -177,5 +212,15 @@ int32_t AnchorWeaponCreators()
             ++count;
         }
     }
+    return count;
+}
+
+int32_t CountLinkedCreators(std::initializer_list<const char*> names)
+{
+    int32_t count = 0;
+    for (const tWeaponCreator* creator = tWeaponCreator::First(); creator != nullptr; creator = creator->GetNext())
+        for (const char* name : names)
+            if (std::string_view(creator->GetName()) == name)
+                ++count;
     return count;
 }

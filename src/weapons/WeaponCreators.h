@@ -5,7 +5,9 @@
 // with the row's settings.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
+#include "weapons/BaseWeapon.h"
 #include "weapons/WeaponCreator.h"
 
 // When a variant charges once with a large offer of energy as it is made.
@@ -14,6 +16,9 @@ enum class tPreCharge : uint8_t {
     kAlways,
     kOnPF,  // only on a ship of class type 1 ("PF")
 };
+
+// Builds a row's weapon of its family from the creator's record.
+using tWeaponBuilder = tBaseWeapon* (*)(tShipSystems* owner, const tBaseWeapon::tSpecRecord& record);
 
 struct tCreatorRow {
     const char* fName = nullptr;
@@ -29,7 +34,17 @@ struct tCreatorRow {
     int32_t fDroneCount = 0;
     tPreCharge fPreCharge = tPreCharge::kNever;
     float fPreChargeStep = 0.0f;
+    // The family's weapon; null builds the stand-in.
+    tWeaponBuilder fBuild = nullptr;
+    // The system kind the creator gives, where it is not the code's index (-1).
+    int32_t fCreatedKind = -1;
 };
+
+// The system kind a row's creator gives its weapon.
+inline int32_t CreatedKind(const tCreatorRow& row)
+{
+    return row.fCreatedKind >= 0 ? row.fCreatedKind : row.fKind;
+}
 
 inline constexpr int32_t kWeaponCreatorCount = 38;
 // The energy of the pre-charge offer.
@@ -55,3 +70,5 @@ private:
 // the table the creator list holds (each counted once): kWeaponCreatorCount in a
 // program.
 int32_t AnchorWeaponCreators();
+// How many of the named creators the creator list holds.
+int32_t CountLinkedCreators(std::initializer_list<const char*> names);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,15 +111,29 @@ TEST_F(WeaponFactoryTest, APlasmaFOnAPFIsPreChargedAndStillNotReady)
 
 TEST_F(WeaponFactoryTest, FighterVariantsArePreChargedOnAnyShip)
 {
+    // One charge step of 0.75 turns with more energy than it can take.
+    fServices.fClockRate = 1.0f;
     for (const char* code : {"DisF", "FusF", "Vrtf", "QloF"}) {
-        tStandInWeapon* weapon = Create(code);
+        tBaseWeapon* weapon = tWeaponMgr::CreateWeapon(&fSet, code, 1, kArcFA, fNextMount, -1);
         ASSERT_NE(weapon, nullptr) << code;
-        EXPECT_EQ(weapon->GetEnergyOffers(), 1) << code;
-        EXPECT_EQ(weapon->GetLastOfferedStep(), 0.75f) << code;
+        fSet.AddWeapon(weapon, fNextMount++);
+        EXPECT_FLOAT_EQ(weapon->GetCharge(), std::min(0.75f * weapon->GetChargeRate(), weapon->GetMaxCharge()))
+            << code;
+        EXPECT_GT(weapon->GetCharge(), 0.0f) << code;
     }
-    tStandInWeapon* dis1 = Create("Dis1");
-    ASSERT_NE(dis1, nullptr);
-    EXPECT_EQ(dis1->GetEnergyOffers(), 0);
+}
+
+TEST_F(WeaponFactoryTest, ADisruptor1IsPreChargedOnlyOnAPF)
+{
+    tBaseWeapon* plain = tWeaponMgr::CreateWeapon(&fSet, "Dis1", 1, kArcFA, fNextMount, -1);
+    ASSERT_NE(plain, nullptr);
+    fSet.AddWeapon(plain, fNextMount++);
+    EXPECT_EQ(plain->GetCharge(), 0.0f);
+    fServices.fClassType = kClassTypePF;
+    tBaseWeapon* charged = tWeaponMgr::CreateWeapon(&fSet, "Dis1", 1, kArcFA, fNextMount, -1);
+    ASSERT_NE(charged, nullptr);
+    fSet.AddWeapon(charged, fNextMount++);
+    EXPECT_FLOAT_EQ(charged->GetCharge(), 1.5f);
 }
 
 TEST_F(WeaponFactoryTest, CodesThatNoCreatorAnswersGiveNoWeapon)
@@ -152,10 +167,10 @@ TEST_P(CreatorRowTest, BuildsTheVariantOfItsRow)
     const tCreatorRow& row = WeaponCreatorRows()[static_cast<std::size_t>(GetParam())];
     const tRowCreator creator(GetParam());
     EXPECT_STREQ(creator.GetSpecCode(), kSpecCodes[static_cast<std::size_t>(row.fKind)]);
-    auto* weapon = dynamic_cast<tStandInWeapon*>(creator.Create(&fSet, 3));
+    tBaseWeapon* weapon = creator.Create(&fSet, 3);
     ASSERT_NE(weapon, nullptr);
     fSet.AddWeapon(weapon, kMount);
-    EXPECT_EQ(weapon->GetKind(), row.fKind);
+    EXPECT_EQ(weapon->GetKind(), CreatedKind(row));
     EXPECT_EQ(weapon->GetWeaponType(), row.fWeaponType);
     EXPECT_EQ(weapon->GetVariant(), 0);
     EXPECT_EQ(weapon->GetLastElementIndex(), row.fRecordLastElement);
@@ -164,8 +179,14 @@ TEST_P(CreatorRowTest, BuildsTheVariantOfItsRow)
     EXPECT_EQ(weapon->GetRepairCostPerBox(), row.fRepairCostPerBox);
     EXPECT_EQ(weapon->GetShotsLeft(), row.fTakesShots ? 3 : -1);
     EXPECT_EQ(weapon->GetMaxHealth(), row.fSetsHealth ? (row.fRecordLastElement + 1) * 128 : 128);
-    EXPECT_EQ(weapon->GetDroneFactor(), row.fDroneFactor);
-    EXPECT_EQ(weapon->GetDroneCount(), row.fDroneCount);
+    EXPECT_EQ(weapon->GetTotalBPV() > 0, row.fBuild != nullptr);
+    if (auto* standIn = dynamic_cast<tStandInWeapon*>(weapon)) {
+        EXPECT_EQ(row.fBuild, nullptr);
+        EXPECT_EQ(standIn->GetDroneFactor(), row.fDroneFactor);
+        EXPECT_EQ(standIn->GetDroneCount(), row.fDroneCount);
+    } else {
+        EXPECT_NE(row.fBuild, nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CreatorRowTest, testing::Range(0, kWeaponCreatorCount),

@@ -430,6 +430,51 @@ public:
     bool fHasModel = false;
     std::map<std::string, tVector3> fModelPoints;
     std::vector<tTrait> fTraits;
+
+    // Fire decisions: IDs counted up from fNextFreeID; the surface distance to an entity
+    // from fSurfaceDistances by the far entity's id, else between the centres; damage to
+    // the own ship recorded; the entity sequence a real mode-0 one whose draws are
+    // counted and which gives the scripted values first.
+    struct tShipDamage {
+        int32_t fAttackerID = -1;
+        uint16_t fDirection = 0;
+        int32_t fAmount = 0;
+        uint32_t fSeed = 0;
+        uint8_t fKind = 0;
+        bool operator==(const tShipDamage&) const = default;
+    };
+    int32_t NextFreeID() override { return fNextFreeID++; }
+    float GetSurfaceDistance(int32_t a, int32_t b) const override
+    {
+        const auto at = fSurfaceDistances.find(b);
+        if (at != fSurfaceDistances.end())
+            return at->second;
+        const tVector3 from = a == GetShipID() ? fPosition : GetEntityPosition(a);
+        const tVector3 to = b == GetShipID() ? fPosition : GetEntityPosition(b);
+        return (to - from).mLength();
+    }
+    void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
+                          uint8_t kind) override
+    {
+        fShipDamage.push_back({attackerID, direction, amount, seed, kind});
+    }
+    uint32_t EntityRandom() override
+    {
+        ++fEntityRandomDraws;
+        if (!fEntityRandomScript.empty()) {
+            const uint32_t value = fEntityRandomScript.front();
+            fEntityRandomScript.pop_front();
+            return value;
+        }
+        return fEntitySequence.mDraw();
+    }
+    int32_t fNextFreeID = 1000;
+    std::map<int32_t, float> fSurfaceDistances;
+    std::vector<tShipDamage> fShipDamage;
+    std::deque<uint32_t> fEntityRandomScript;
+    uint32_t fEntityRandomDraws = 0;
+    tCrtState fEntityState;
+    tCRandomSequence fEntitySequence{1u, 0u, &fEntityState};
 };
 
 // A system set that only carries its services, for the tests of single systems.

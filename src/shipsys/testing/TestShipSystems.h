@@ -63,6 +63,21 @@ public:
     }
     tIndividualShipSystemList& List() { return fList; }
 
+    // Fire decisions: the effective range the sensors answer (scale × range + offset),
+    // the die shifts of a ship and of a fighter or shuttle, and the weapons officer
+    // (owned elsewhere; null for none).
+    void SetEffectiveRange(float scale, float offset)
+    {
+        fEffectiveRangeScale = scale;
+        fEffectiveRangeOffset = offset;
+    }
+    void SetSensorShifts(int32_t ship, int32_t smallCraft)
+    {
+        fSensorShift = ship;
+        fSmallCraftSensorShift = smallCraft;
+    }
+    void SetWeaponsOfficer(tWeaponsOfficerSystem* officer) { fWeaponsOfficer = officer; }
+
     // life
     bool IsOwnedByShip() override { return true; }
     float GetTotalEnginePower() override { return 0.0f; }
@@ -153,7 +168,7 @@ public:
     tTractorSystem* GetTractor() override { return nullptr; }
     tEngineeringOfficerSystem* GetEngineeringOfficer() override { return nullptr; }
     tSecurityOfficerSystem* GetSecurityOfficer() override { return nullptr; }
-    tWeaponsOfficerSystem* GetWeaponsOfficer() override { return nullptr; }
+    tWeaponsOfficerSystem* GetWeaponsOfficer() override { return fWeaponsOfficer; }
     tHelmOfficerSystem* GetHelmOfficer() override { return nullptr; }
     tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return nullptr; }
     tCaptainOfficerSystem* GetCaptain() override { return nullptr; }
@@ -185,10 +200,13 @@ public:
     tEntityShip* GetShip() override { return GetServices().GetShip(); }
 
     // sensors: a ship without a sensor group
-    float GetSensorRangeValue(float range, float) override { return range * 2.0f + 90.0f; }
+    float GetSensorRangeValue(float range, float) override
+    {
+        return range * fEffectiveRangeScale + fEffectiveRangeOffset;
+    }
     float GetSensorValue2(float, float) override { return 0.0f; }
-    int32_t GetSensorValue3(int32_t) override { return 0; }
-    int32_t GetSensorValue4(tShipSystems*, int32_t) override { return 0; }
+    int32_t GetSensorValue3(int32_t) override { return fSensorShift; }
+    int32_t GetSensorValue4(tShipSystems*, int32_t) override { return fSmallCraftSensorShift; }
 
     // capacitors: plain stores; the capacities are set by the test
     float GetDesiredLumenarRate() override { return fDesiredLumenarRate.GetFloatValue(); }
@@ -325,4 +343,9 @@ private:
     uint8_t fPriorities[5] = {5, 5, 5, 5, 5};
     int32_t fDamageHistory[3] = {};
     tVector3 fHitLocation{0.0f, 0.0f, 0.0f};
+    float fEffectiveRangeScale = 2.0f;
+    float fEffectiveRangeOffset = 90.0f;
+    int32_t fSensorShift = 0;
+    int32_t fSmallCraftSensorShift = 0;
+    tWeaponsOfficerSystem* fWeaponsOfficer = nullptr;
 };

@@ -1,0 +1,398 @@
+#include "weapons/FusionCannon.h"
+
+#include <algorithm>
+
+#include "engine/sound/RandomSequence.h"
+#include "shipsys/BPVTable.h"
+#include "shipsys/ShipServices.h"
+#include "weapons/WeaponDamageLog.h"
+#include "weapons/WeaponCreators.h"
+#include "weapons/WeaponShots.h"
+
+namespace {
+
+constexpr std::size_t kBrackets = tFusionCannon::kBrackets;
+constexpr std::array<float, kBrackets> kBounds = {10.0f, 20.0f, 30.0f, 110.0f, 160.0f, 250.0f};
+constexpr float kStandardReach = 249.9f;
+constexpr float kOverloadReach = 89.89999f;
+constexpr float kFighterReach = 30.0f;
+constexpr float kDelayPerDegree = 4.444f;
+
+using tTable = std::array<std::array<uint8_t, kBrackets>, 6>;
+
+constexpr tTable kStandardTable = {{
+    {13, 8, 6, 4, 3, 2},
+    {11, 8, 5, 3, 2, 1},
+    {10, 7, 4, 2, 1, 0},
+    {9, 6, 3, 1, 1, 0},
+    {8, 5, 3, 1, 0, 0},
+    {8, 4, 2, 0, 0, 0},
+}};
+constexpr tTable kOverloadTable = {{
+    {19, 12, 9, 6, 0, 0},
+    {16, 12, 7, 4, 0, 0},
+    {15, 10, 6, 3, 0, 0},
+    {13, 9, 4, 1, 0, 0},
+    {12, 7, 4, 1, 0, 0},
+    {12, 6, 3, 0, 0, 0},
+}};
+constexpr tTable kMaximumTable = {{
+    {39, 24, 18, 12, 0, 0},
+    {33, 24, 15, 9, 0, 0},
+    {30, 21, 12, 6, 0, 0},
+    {27, 18, 9, 3, 0, 0},
+    {24, 15, 9, 3, 0, 0},
+    {24, 12, 6, 0, 0, 0},
+}};
+// Every mode; the columns beyond the third hold 0.
+constexpr tTable kFighterTable = {{
+    {7, 5, 4, 0, 0, 0},
+    {6, 5, 4, 0, 0, 0},
+    {6, 5, 4, 0, 0, 0},
+    {5, 4, 3, 0, 0, 0},
+    {5, 3, 2, 0, 0, 0},
+    {5, 3, 2, 0, 0, 0},
+}};
+
+struct tModeSizes {
+    float fSize;  // the maximum charge and the charge rate
+    float fHold;
+    float fArm;
+};
+
+const tModeSizes* SizesOf(uint8_t mode)
+{
+    static constexpr tModeSizes kStandardSizes{2.0f, 1.0f, 2.0f};
+    static constexpr tModeSizes kOverloadSizes{4.0f, 2.0f, 4.0f};
+    static constexpr tModeSizes kMaximumSizes{7.0f, 3.5f, 7.0f};
+    switch (mode) {
+    case tFusionCannon::kStandard:
+        return &kStandardSizes;
+    case tFusionCannon::kOverload:
+        return &kOverloadSizes;
+    case tFusionCannon::kMaximum:
+        return &kMaximumSizes;
+    default:
+        return nullptr;
+    }
+}
+
+std::size_t ColumnOf(float range)
+{
+    for (std::size_t column = 0; column < kBrackets; ++column)
+        if (kBounds[column] > range)
+            return column;
+    return kBrackets;
+}
+
+}  // namespace
+
+tFusionCannon::tFusionCannon(tShipSystems* owner, const tSpecRecord& record) : tBaseWeapon(owner)
+{
+    SetSpec(record);
+    fRefireTimers.fill(0.0f);
+    SetMode(kStandard);
+    SetReadyCount(0);
+    SetBPV(LookUpBPV("Fusion", 26000));
+    BuildRangeTable();
+}
+
+void tFusionCannon::SetMode(uint8_t mode)
+{
+    const tModeSizes* old = SizesOf(fFiringMode);
+    const tModeSizes* sizes = SizesOf(mode);
+    fFiringMode = mode;
+    if (sizes != nullptr) {
+        fMaxCharge = sizes->fSize;
+        fChargeRate = sizes->fSize;
+    }
+    if (old != nullptr && sizes != nullptr)
+        ScaleCharge(sizes->fSize / old->fSize);
+    SetReadyCount(fReadyCount);
+}
+
+float tFusionCannon::ChargeElements(float energy, float step)
+{
+    if (!fOnLine)
+        return energy;
+    tShipServices* services = Services();
+    const float clockRate = services != nullptr ? services->GetClockRate() : 1.0f;
+    float avail = energy * step * clockRate;
+    const int32_t working = GetWorkingElements();
+    if (working <= 0) {
+        fStepCharge = 0.0f;
+        return energy;
+    }
+    const float chargeRate = services != nullptr ? services->GetChargeRate() : 1.0f;
+    const bool fullStep = services != nullptr && services->GetFullStepCharging();
+    fStepCharge = step * fChargeRate * chargeRate;
+    const float need = fullStep ? fStepCharge : 0.0f;
+    for (int32_t element = 1; element <= kMaxElements && element <= working; ++element) {
+        float& charge = ElementCharge(element);
+        if (charge >= fMaxCharge)
+            continue;
+        if (avail >= need && fRefireTimers[static_cast<std::size_t>(element - 1)] == 0.0f) {
+            const float amount = std::min(avail, fStepCharge);
+            charge += amount;
+            avail -= amount;
+            energy = std::max(energy - fChargeRate, 0.0f);
+            charge = std::min(charge, fMaxCharge);
+        } else if (avail < need && charge != 0.0f) {
+            charge = std::max(charge - fStepCharge / 2.0f, 0.0f);
+        }
+    }
+    for (int32_t element = std::max(working + 1, 1); element <= kMaxElements; ++element)
+        ElementCharge(element) = 0.0f;
+
+    // Exact tests: the clamp to the capacity is what makes a charge full.
+    const uint8_t ready = GetReadyCount();
+    int32_t full = 0;
+    for (int32_t element = kMaxElements; element >= 1; --element) {
+        if (ElementCharge(element) == fMaxCharge) {
+            full = element;
+            break;
+        }
+    }
+    if (full != ready)
+        SetReadyCount(full);
+    return energy;
+}
+
+float tFusionCannon::TakeEnergy(float energy, float step)
+{
+    const float left = ChargeElements(energy, step);
+    for (int32_t element = 1; element <= kMaxElements; ++element) {
+        float& timer = fRefireTimers[static_cast<std::size_t>(element - 1)];
+        if (!(timer > 0.0f))
+            continue;
+        ElementCharge(element) = 0.0f;
+        if (element == 1)
+            MarkChanged();
+        timer = std::max(timer - kRefirePerTurn * step, 0.0f);
+    }
+    return left;
+}
+
+int32_t tFusionCannon::Entry(int32_t die, int32_t column) const
+{
+    if (die < 1 || die > 6 || column < 0 || column >= tFusionCannon::kBrackets)
+        return 0;
+    const auto row = static_cast<std::size_t>(die - 1);
+    const auto col = static_cast<std::size_t>(column);
+    if (fWeaponType != kShipType)
+        return kFighterTable[row][col];
+    switch (fFiringMode) {
+    case kStandard:
+        return kStandardTable[row][col];
+    case kOverload:
+        return kOverloadTable[row][col];
+    case kMaximum:
+        return kMaximumTable[row][col];
+    default:
+        return 0;
+    }
+}
+
+int32_t tFusionCannon::LookUpDamage(int32_t die, float range) const
+{
+    if (fVariant == 1 || fVariant == 2)
+        --die;
+    if (fVariant == 2 && fFiringMode != kOverload)
+        range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
+    if (die < 1)
+        die = 1;
+    std::size_t column = ColumnOf(range);
+    if (column >= kBrackets)
+        return 0;
+    if (die > 6) {
+        column += static_cast<std::size_t>(die - 6);
+        die = 6;
+        if (column >= kBrackets)
+            return 0;
+    }
+    return Entry(die, static_cast<int32_t>(column));
+}
+
+float tFusionCannon::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift)
+{
+    if (bracket >= kBrackets)
+        return 0.0f;
+    int32_t sum = 0;
+    for (int32_t die = 1; die <= 6; ++die) {
+        int64_t row = std::max<int64_t>(int64_t{die} + dieShift, 1);
+        int64_t column = bracket;
+        if (row > 6) {
+            column = bracket + row - 6;
+            row = 6;
+        }
+        if (column < tFusionCannon::kBrackets)
+            sum += Entry(static_cast<int32_t>(row), static_cast<int32_t>(column));
+    }
+    // The threshold serves the AI and the panels: it draws this machine's own generator.
+    const float threshold = (static_cast<float>(LocalRandom().mRandomBelow(5)) * 0.5f + 1.5f) * 6.0f;
+    if (threshold > static_cast<float>(sum))
+        return 0.0f;
+    return static_cast<float>(sum) / 6.0f;
+}
+
+float tFusionCannon::GetMinDamage(uint8_t bracket)
+{
+    if (fWeaponType != kShipType && fWeaponType != kFighterType)
+        return 0.0f;
+    return static_cast<float>(Entry(6, bracket));
+}
+
+float tFusionCannon::GetMaxDamage(uint8_t bracket)
+{
+    if (fWeaponType != kShipType && fWeaponType != kFighterType)
+        return 0.0f;
+    return static_cast<float>(Entry(1, bracket));
+}
+
+void tFusionCannon::SetReadyCount(int32_t count)
+{
+    tBaseWeapon::SetReadyCount(count);
+    SetHoldingRate(static_cast<float>(count) * fChargeRate * 0.5f);
+    fPowerConsumptionRate = static_cast<float>(kMaxElements - count) * fChargeRate;
+}
+
+int32_t tFusionCannon::CheckRange()
+{
+    tShipServices* services = Services();
+    fRangeToTarget =
+        services != nullptr ? services->GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID()) : 0.0f;
+    if (fFiringMode == kStandard) {
+        if (fRangeToTarget > kStandardReach)
+            return 1;
+        return fWeaponType == kFighterType && fRangeToTarget >= kFighterReach ? 1 : 0;
+    }
+    return fRangeToTarget > kOverloadReach ? 1 : 0;
+}
+
+bool tFusionCannon::IsReady() const
+{
+    const bool full = fCharge >= fMaxCharge || fCharge2 >= fMaxCharge || fCharge3 >= fMaxCharge ||
+                      fCharge4 >= fMaxCharge;
+    return full && GetWorkingElements() > 0 && fOnLine;
+}
+
+float tFusionCannon::GetTimeToCharge(uint8_t element) const
+{
+    const float base = tBaseWeapon::GetTimeToCharge(element);
+    if (element >= kMaxElements)
+        return base;
+    return std::max(base, fRefireTimers[element] / kRefirePerTurn);
+}
+
+float tFusionCannon::GetRefireTimer(int32_t element) const
+{
+    return element >= 1 && element <= kMaxElements ? fRefireTimers[static_cast<std::size_t>(element - 1)] : 0.0f;
+}
+
+int32_t tFusionCannon::Fire(bool all)
+{
+    const int32_t passes = all ? kMaxShotsPerFire : 1;
+    bool fired = false;
+    int32_t status = kNotReady;
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        status = CheckFire(0);
+        if (status != kClearToFire)
+            break;
+        if (!IsReady()) {
+            status = kNotReady;
+            break;
+        }
+        if (fTargetID == -1) {
+            status = kNotAllowed;
+            break;
+        }
+        if (!UpdateTargetBearing(-1)) {
+            status = kNotInArc;
+            break;
+        }
+        if (!fOnLine) {
+            status = kNotUsable;
+            break;
+        }
+        const int32_t range = CheckRange();
+        if (range != 0) {
+            status = range < 0 ? kTooClose : kOutOfRange;
+            break;
+        }
+        FireShot(GetOffCentreAngle());
+        int32_t spent = 1;
+        for (int32_t element = kMaxElements; element >= 2; --element) {
+            if (ElementCharge(element) == fMaxCharge) {
+                spent = element;
+                break;
+            }
+        }
+        ElementCharge(spent) = 0.0f;
+        if (fFiringMode != kMaximum)
+            fRefireTimers[static_cast<std::size_t>(spent - 1)] = kRefireTime;
+        // A limited mount loses one shot with each shot (the refire time takes none).
+        if (fShotsLeft > 0)
+            --fShotsLeft;
+        MarkChanged();
+        fired = true;
+        SetMode(fFiringMode);
+    }
+    return fired ? kFired : status;
+}
+
+float tFusionCannon::GetHoldEnergy(int8_t element, uint8_t mode)
+{
+    if (element != -1 && !(element < fReadyCount && element < GetWorkingElements()))
+        return 0.0f;
+    const tModeSizes* sizes = SizesOf(mode);
+    return sizes != nullptr ? sizes->fHold : 0.0f;
+}
+
+float tFusionCannon::GetArmEnergy(int8_t element, uint8_t mode)
+{
+    if (element != -1 && !(element >= fReadyCount && element < GetWorkingElements()))
+        return 0.0f;
+    const tModeSizes* sizes = SizesOf(mode);
+    return sizes != nullptr ? sizes->fArm : 0.0f;
+}
+
+void tFusionCannon::BuildRangeTable()
+{
+    fRangeTable.Clear();
+    if (SizesOf(fFiringMode) == nullptr)
+        return;
+    // Outside the standard mode of the ship's cannon only the first three brackets
+    // reach, and the table's bracket numbers stay the damage columns.
+    const bool allBrackets = fWeaponType == kShipType && fFiringMode == kStandard;
+    if (fWeaponType == kShipType || fWeaponType == kFighterType)
+        fRangeTable.AddRanges(kBounds.data(), allBrackets ? tFusionCannon::kBrackets : kFighterBrackets);
+}
+
+void tFusionCannon::FireShot(float angle)
+{
+    const int32_t damage = RollDamage();
+    tShipServices* services = Services();
+    const int32_t newID = services != nullptr ? services->NextFreeID() : -1;
+    const auto body = nWeapons::DirectBody(*this, newID, damage);
+    const float delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1);
+    nWeapons::QueueShot(services, body, delay);
+    if (fFiringMode == kMaximum && fWeaponType == kShipType) {
+        fCurrentHealth = std::max(fCurrentHealth - kHealthPerBox, 0);
+        nWeapons::HurtFiringShip(services, fTargetBearing, 1, 1);
+    }
+}
+
+int32_t tFusionCannon::RollDamage()
+{
+    int32_t die = RollBelow(6) + 1;
+    die = nWeapons::AdjustedRoll(fOwner, die);
+    const float range = nWeapons::EffectiveRange(fOwner, fRangeToTarget);
+    const int32_t damage = LookUpDamage(die, range);
+    nWeapons::LogWeaponDamage(GetShipID(), fTargetID, fRangeToTarget, damage, "Fusion");
+    return damage;
+}
+
+int32_t FusionCreatorAnchor()
+{
+    return CountLinkedCreators({"tStandard_Fusion_Creator", "tStandard_Fusion_Fighter_Creator"});
+}

@@ -1,0 +1,92 @@
+#include "weapons/WeaponShots.h"
+
+#include "shipsys/ShipServices.h"
+#include "shipsys/ShipSystems.h"
+#include "shipsys/WeaponsOfficerSystem.h"
+
+namespace nWeapons {
+
+int32_t AdjustedRoll(tShipSystems* set, int32_t roll)
+{
+    if (set == nullptr)
+        return roll;
+    tShipServices& services = set->GetServices();
+    if (services.HasShip() && services.IsEntitySmallCraft(services.GetShipID()))
+        roll += set->GetSensorValue4(set, services.GetShipTargetID());
+    else
+        roll += set->GetSensorValue3(0);
+    const tWeaponsOfficerSystem* officer = set->GetWeaponsOfficer();
+    if (roll > 1 && officer != nullptr && officer->GetOfficerRank() == kSharpshooterRank)
+        --roll;
+    return roll;
+}
+
+float EffectiveRange(tShipSystems* set, float range)
+{
+    return set != nullptr ? set->GetSensorRangeValue(range, 0.0f) : range;
+}
+
+int32_t TruncatedRange(float range)
+{
+    constexpr float kLimit = 1.0e9f;
+    if (!(range < kLimit))
+        return static_cast<int32_t>(kLimit);
+    if (!(range > -kLimit))
+        return -static_cast<int32_t>(kLimit);
+    return static_cast<int32_t>(range);
+}
+
+uint32_t DrawDamageSeed(tShipServices& services)
+{
+    const uint32_t high = services.EntityRandom();
+    const uint32_t low = services.EntityRandom();
+    return ((high << 16) + low) & 0x7FFFFFFFu;
+}
+
+void HurtFiringShip(tShipServices* services, int16_t bearing, int32_t amount, uint8_t kind)
+{
+    if (services == nullptr || !services->HasShip())
+        return;
+    const uint32_t seed = DrawDamageSeed(*services);
+    services->SendDamageToShip(services->GetShipID(), static_cast<uint16_t>(bearing), amount, seed, kind);
+}
+
+tNetMsg_kCreateSeeker SeekerBody(const tBaseWeapon& weapon, int32_t newID, int16_t damage)
+{
+    tNetMsg_kCreateSeeker body;
+    body.fWord1 = weapon.GetTargetID();
+    body.fWord2 = newID;
+    body.fByte1 = static_cast<uint8_t>(weapon.GetWeaponType());
+    body.fByte2 = static_cast<uint8_t>(weapon.GetMountID() & 0xFF);
+    body.fByte3 = weapon.GetMode();
+    body.fValue = damage;
+    body.fByte4 = weapon.GetByteFlag();
+    return body;
+}
+
+tNetMsg_kCreateDirect DirectBody(const tBaseWeapon& weapon, int32_t newID, int32_t damage)
+{
+    tNetMsg_kCreateDirect body;
+    body.fWord1 = weapon.GetTargetID();
+    body.fWord2 = newID;
+    body.fByte1 = static_cast<uint8_t>(weapon.GetWeaponType());
+    body.fByte2 = static_cast<uint8_t>(weapon.GetMountID() & 0xFF);
+    body.fByte3 = weapon.GetMode();
+    body.fWord3 = damage;
+    body.fByte4 = weapon.GetByteFlag();
+    return body;
+}
+
+void QueueShot(tShipServices* services, const tNetMsg_kCreateSeeker& body, float delay)
+{
+    if (services != nullptr)
+        services->GetNetQueue().QueueMsg(body, kMsgCreateSeeker, services->GetShipID(), delay);
+}
+
+void QueueShot(tShipServices* services, const tNetMsg_kCreateDirect& body, float delay)
+{
+    if (services != nullptr)
+        services->GetNetQueue().QueueMsg(body, kMsgCreateDirect, services->GetShipID(), delay);
+}
+
+}  // namespace nWeapons
