@@ -1,0 +1,120 @@
+// What the torpedo, bolt and cannon families share: their point values, the range
+// tables the AI fills without moving the shared sequence, and the kinds their creators
+// give.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "shipsys/BPVTable.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "weapons/DisruptorTube.h"
+#include "weapons/FusionCannon.h"
+#include "weapons/QuellonTube.h"
+#include "weapons/Vortane.h"
+#include "weapons/WeaponCreators.h"
+#include "weapons/WeaponFactory.h"
+#include "weapons/testing/FireTestSupport.h"
+
+namespace {
+
+using nWeaponTest::tFireFixture;
+
+struct tFamilyCase {
+    const char* fName;
+    const char* fCode;
+    const char* fKey;  // in the point-value section
+    int32_t fDefault;
+};
+
+class WeaponFamily : public tFireFixture, public testing::WithParamInterface<tFamilyCase> {
+protected:
+    void SetUp() override
+    {
+        SetCRTFileRootForTesting(fFolder.Path());
+        ResetBPVTable();
+    }
+    void TearDown() override { ResetBPVTable(); }
+
+    tBaseWeapon* Create()
+    {
+        tBaseWeapon* weapon = tWeaponMgr::CreateWeapon(&fSet, GetParam().fCode, 1, kArcFA, fNextMount, -1);
+        if (weapon != nullptr)
+            fSet.AddWeapon(weapon, fNextMount++);
+        return weapon;
+    }
+
+    nPlatform::tTestFolder fFolder;
+};
+
+TEST_P(WeaponFamily, TakesItsPointValueFromTheSpecificationsOrItsDefault)
+{
+    tBaseWeapon* weapon = Create();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->GetTotalBPV(), GetParam().fDefault);
+    ResetBPVTable();
+
+    std::filesystem::create_directories(fFolder / "assets/specs");
+    std::ofstream(fFolder / "assets/specs/NEWDATA1.INI", std::ios::binary)
+        << "[BPV]\r\n" << GetParam().fKey << "=1234\r\n";
+    weapon = Create();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->GetTotalBPV(), 1234);
+}
+
+TEST_P(WeaponFamily, FillingARangeTableDrawsNothingOfTheSharedSequence)
+{
+    tBaseWeapon* weapon = Create();
+    ASSERT_NE(weapon, nullptr);
+    const uint32_t draws = fServices.fSequence.fScaledDraws;
+    const uint32_t counted = fServices.fSequence.fDrawCount;
+    for (uint8_t mode : {0, 1, 7}) {
+        weapon->SetMode(mode);
+        weapon->BuildRangeTable();
+        for (int32_t shift = -2; shift <= 2; ++shift)
+            weapon->FillRangeTable(weapon->GetRangeTable(), 0, shift);
+    }
+    EXPECT_EQ(fServices.fSequence.fScaledDraws, draws);
+    EXPECT_EQ(fServices.fSequence.fDrawCount, counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, WeaponFamily,
+                         testing::Values(tFamilyCase{"Quellon", "Qlot", "QuellonTube", 46270},
+                                         tFamilyCase{"QuellonFighter", "QloF", "QuellonTube", 46270},
+                                         tFamilyCase{"Fusion", "Fus", "Fusion", 26000},
+                                         tFamilyCase{"FusionFighter", "FusF", "Fusion", 26000},
+                                         tFamilyCase{"Vortane", "QJ", "Vortane", 114450},
+                                         tFamilyCase{"VortaneFighter", "Vrtf", "Vortane", 114450},
+                                         tFamilyCase{"Disruptor1", "Dis1", "Disruptor", 39067},
+                                         tFamilyCase{"Disruptor4", "Dis4", "Disruptor", 39067},
+                                         tFamilyCase{"DisruptorFighter", "DisF", "Disruptor", 39067}),
+                         [](const testing::TestParamInfo<tFamilyCase>& info) { return std::string(info.param.fName); });
+
+TEST(WeaponFamilyAnchors, ReferToTheirFamiliesCreators)
+{
+    EXPECT_EQ(QuellonCreatorAnchor(), 2);
+    EXPECT_EQ(FusionCreatorAnchor(), 2);
+    EXPECT_EQ(DisruptorCreatorAnchor(), 5);
+}
+
+class WeaponFamilyKinds : public tFireFixture {};
+
+TEST_F(WeaponFamilyKinds, TheFighterDisruptorIsMadeAsKind5AndFiledAsKind6)
+{
+    tBaseWeapon* made = tWeaponMgr::CreateWeapon(&fSet, "DisF", 1, kArcFA, kMount, -1);
+    ASSERT_NE(made, nullptr);
+    fSet.AddWeapon(made, kMount);
+    EXPECT_EQ(made->GetKind(), kKindDis4);
+    EXPECT_NE(dynamic_cast<tDisruptorTube*>(made), nullptr);
+
+    tShipSystemsExt full{nullptr, fServices};
+    tBaseWeapon* filed = full.CreateWeapons(nullptr, kKindDisF, 1, kArcFA, kMount, 255);
+    ASSERT_NE(filed, nullptr);
+    EXPECT_EQ(filed->GetKind(), kKindDisF);
+    EXPECT_EQ(filed->GetWeaponType(), tDisruptorTube::kFighterType);
+}
+
+}  // namespace
