@@ -7,12 +7,22 @@
 // Declared here rather than included: the shell sits below the ship systems and
 // includes none of their headers, while the program links their library whole.
 int32_t AnchorWeaponCreators();
+int32_t QuellonCreatorAnchor();
+int32_t FusionCreatorAnchor();
+int32_t DisruptorCreatorAnchor();
 
 namespace {
 
 TEST(WeaponCreatorsTest, TheProgramsLinkHoldsEveryRowOfTheTableOfVariants)
 {
     EXPECT_EQ(AnchorWeaponCreators(), 38);
+}
+
+TEST(WeaponCreatorsTest, TheFamiliesAnchorsFindTheirCreators)
+{
+    EXPECT_EQ(QuellonCreatorAnchor(), 2);
+    EXPECT_EQ(FusionCreatorAnchor(), 2);
+    EXPECT_EQ(DisruptorCreatorAnchor(), 5);
 }
 
 }  // namespace

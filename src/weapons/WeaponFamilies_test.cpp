@@ -5,13 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "weapons/DisruptorTube.h"
+#include "weapons/StandInWeapon.h"
 #include "weapons/FusionCannon.h"
 #include "weapons/QuellonTube.h"
 #include "weapons/Vortane.h"
@@ -79,6 +82,32 @@ TEST_P(WeaponFamily, FillingARangeTableDrawsNothingOfTheSharedSequence)
     }
     EXPECT_EQ(fServices.fSequence.fScaledDraws, draws);
     EXPECT_EQ(fServices.fSequence.fDrawCount, counted);
+}
+
+// The names a text stream writes, in order: what stands before each "=".
+std::vector<std::string> FieldNames(tIndividualShipSystem& system, uint32_t flags)
+{
+    tFieldStream stream(8192u);
+    system.Stream(stream, flags | tIndividualShipSystem::kStreamText, tFieldStream::kWrite | tFieldStream::kText);
+    std::istringstream text(std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength()));
+    std::vector<std::string> names;
+    for (std::string line; std::getline(text, line);)
+        if (const auto equals = line.find('='); equals != std::string::npos)
+            names.push_back(line.substr(0, equals));
+    return names;
+}
+
+TEST_P(WeaponFamily, StreamsTheFieldsOfTheWeaponBaseAlone)
+{
+    tBaseWeapon* weapon = Create();
+    ASSERT_NE(weapon, nullptr);
+    tStandInWeapon base(&fSet, tBaseWeapon::tSpecRecord{weapon->GetWeaponType(), 0, 0});
+    base.SetKind(weapon->GetKind());
+    for (const uint32_t flags : {tIndividualShipSystem::kStreamComplete, tIndividualShipSystem::kStreamState}) {
+        const auto names = FieldNames(*weapon, flags);
+        EXPECT_FALSE(names.empty());
+        EXPECT_EQ(names, FieldNames(base, flags)) << flags;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, WeaponFamily,
