@@ -266,6 +266,12 @@ void tShipWorldServices::ShowPlainScrollUiText(const char* key, int32_t)
         hud->ShowText(key);
 }
 
+bool tShipWorldServices::IsEntitySmallCraft(int32_t id) const
+{
+    const tEntityShip* ship = tEntityShip::Of(Manager().GetEntity(id));
+    return ship != nullptr && ship->IsFighterOrShuttle();
+}
+
 int32_t tShipWorldServices::NextFreeID() { return Manager().NextFreeID(); }
 
 float tShipWorldServices::GetSurfaceDistance(int32_t a, int32_t b) const { return Manager().SurfaceDistanceByID(a, b); }

@@ -90,6 +90,7 @@ public:
     void ShowPlainScrollUiText(const char* key, int32_t index) override;
 
     // Fire decisions.
+    bool IsEntitySmallCraft(int32_t id) const override;
     int32_t NextFreeID() override;
     float GetSurfaceDistance(int32_t a, int32_t b) const override;
     void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,

@@ -148,7 +148,7 @@ int32_t tDisruptorTube::Entry(int32_t die, int32_t column) const
 int32_t tDisruptorTube::LookUpDamage(int32_t die, float range) const
 {
     if (fVariant == 1 || fVariant == 2)
-        die = die - 1 < 0 ? 0 : die - 1;
+        die = die > 0 ? die - 1 : 0;
     if (fVariant == 2 && fFiringMode != kOverload)
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
     const std::size_t column = ColumnOf(range);

@@ -196,7 +196,7 @@ int32_t tFusionCannon::Entry(int32_t die, int32_t column) const
 int32_t tFusionCannon::LookUpDamage(int32_t die, float range) const
 {
     if (fVariant == 1 || fVariant == 2)
-        --die;
+        die = die > 0 ? die - 1 : 0;
     if (fVariant == 2 && fFiringMode != kOverload)
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
     if (die < 1)

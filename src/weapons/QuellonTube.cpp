@@ -1,5 +1,6 @@
 #include "weapons/QuellonTube.h"
 
+#include <algorithm>
 #include <array>
 
 #include "shipsys/BPVTable.h"
@@ -142,9 +143,9 @@ int32_t tQuellonTube::Entry(int32_t die, int32_t column) const
 int32_t tQuellonTube::LookUpDamage(int32_t die, int32_t range) const
 {
     if (fVariant == 1 || fVariant == 2)
-        --die;
+        die = die > 0 ? die - 1 : 0;
     if (fVariant == 2 && fFiringMode != kOverload && fFiringMode != kLongRange)
-        range = range - 10 < 10 ? 10 : range - 10;
+        range = range < 20 ? 10 : range - 10;
     if (die < 1)
         die = 1;
     if (die > 6)
@@ -164,8 +165,9 @@ float tQuellonTube::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift
         return 0.0f;
     int32_t sum = 0;
     for (int32_t die = 1; die <= 6; ++die) {
-        const int32_t row = die + dieShift < 1 ? 1 : die + dieShift;
-        sum += Entry(row, bracket);
+        const int64_t row = std::max<int64_t>(int64_t{die} + dieShift, 1);
+        if (row <= 6)
+            sum += Entry(static_cast<int32_t>(row), bracket);
     }
     return static_cast<float>(sum) / 6.0f;
 }

@@ -108,7 +108,7 @@ int32_t tVortane::HitDamage(int32_t bracket) const
 int32_t tVortane::LookUpDamage(int32_t roll, float range) const
 {
     if (fVariant == 1 || fVariant == 2)
-        roll = roll - 1 < 0 ? 0 : roll - 1;
+        roll = roll > 0 ? roll - 1 : 0;
     if (fVariant == 2 && fFiringMode != kOverload)
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
     const std::size_t column = ColumnOf(range);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "weapons/Vortane.h"
 #include "weapons/WeaponCreators.h"
 #include "weapons/WeaponFactory.h"
+#include "weapons/WeaponShots.h"
 #include "weapons/testing/FireTestSupport.h"
 
 namespace {
@@ -107,6 +109,37 @@ TEST_P(WeaponFamily, StreamsTheFieldsOfTheWeaponBaseAlone)
         const auto names = FieldNames(*weapon, flags);
         EXPECT_FALSE(names.empty());
         EXPECT_EQ(names, FieldNames(base, flags)) << flags;
+    }
+}
+
+TEST_P(WeaponFamily, AnyDieRangeBracketOrShiftAnswersWithinTheTables)
+{
+    tBaseWeapon* weapon = Create();
+    ASSERT_NE(weapon, nullptr);
+    const int32_t dice[] = {INT32_MIN, -7, 0, 1, 6, 7, 13, INT32_MAX};
+    const float ranges[] = {-1.0e30f, -1.0f, 0.0f, 9.99f, 10.0f, 409.9f, 1.0e30f, std::numeric_limits<float>::quiet_NaN()};
+    for (const uint8_t mode : {0, 1, 3, 7, 200}) {
+        weapon->SetMode(mode);
+        for (const int32_t shift : {INT32_MIN, -3, 0, 5, INT32_MAX})
+            for (const int32_t bracket : {0, 5, 8, 9, 254, 255}) {
+                const float expected = weapon->GetExpectedDamage(static_cast<uint8_t>(bracket), 0, shift);
+                EXPECT_TRUE(expected >= 0.0f && expected <= 39.0f) << int{mode} << " " << shift << " " << bracket;
+                EXPECT_GE(weapon->GetMinDamage(static_cast<uint8_t>(bracket)), 0.0f);
+                EXPECT_LE(weapon->GetMaxDamage(static_cast<uint8_t>(bracket)), 39.0f);
+            }
+        for (const int32_t die : dice)
+            for (const float range : ranges) {
+                int32_t damage = 0;
+                if (auto* quellon = dynamic_cast<tQuellonTube*>(weapon))
+                    damage = quellon->LookUpDamage(die, nWeapons::TruncatedRange(range));
+                else if (auto* fusion = dynamic_cast<tFusionCannon*>(weapon))
+                    damage = fusion->LookUpDamage(die, range);
+                else if (auto* vortane = dynamic_cast<tVortane*>(weapon))
+                    damage = vortane->LookUpDamage(die, range);
+                else if (auto* disruptor = dynamic_cast<tDisruptorTube*>(weapon))
+                    damage = disruptor->LookUpDamage(die, range);
+                EXPECT_LE(damage < 0 ? -damage : damage, 39) << die << " " << range;
+            }
     }
 }
 

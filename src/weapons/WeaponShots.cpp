@@ -1,5 +1,8 @@
 #include "weapons/WeaponShots.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/WeaponsOfficerSystem.h"
@@ -11,10 +14,11 @@ int32_t AdjustedRoll(tShipSystems* set, int32_t roll)
     if (set == nullptr)
         return roll;
     tShipServices& services = set->GetServices();
-    if (services.HasShip() && services.IsEntitySmallCraft(services.GetShipID()))
-        roll += set->GetSensorValue4(set, services.GetShipTargetID());
-    else
-        roll += set->GetSensorValue3(0);
+    const int32_t shift = services.HasShip() && services.IsEntitySmallCraft(services.GetShipID())
+                              ? set->GetSensorValue4(set, services.GetShipTargetID())
+                              : set->GetSensorValue3(0);
+    // Saturating: no sensor answer makes the roll wrap round.
+    roll = static_cast<int32_t>(std::clamp<int64_t>(int64_t{roll} + shift, INT32_MIN, INT32_MAX));
     const tWeaponsOfficerSystem* officer = set->GetWeaponsOfficer();
     if (roll > 1 && officer != nullptr && officer->GetOfficerRank() == kSharpshooterRank)
         --roll;
