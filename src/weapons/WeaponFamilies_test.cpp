@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "common/ProcessSwitches.h"
+#include "platform/FileAccess.h"
+#include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -20,6 +23,7 @@
 #include "weapons/QuellonTube.h"
 #include "weapons/Vortane.h"
 #include "weapons/WeaponCreators.h"
+#include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponFactory.h"
 #include "weapons/WeaponShots.h"
 #include "weapons/testing/FireTestSupport.h"
@@ -33,6 +37,7 @@ struct tFamilyCase {
     const char* fCode;
     const char* fKey;  // in the point-value section
     int32_t fDefault;
+    const char* fLogName;
 };
 
 class WeaponFamily : public tFireFixture, public testing::WithParamInterface<tFamilyCase> {
@@ -42,7 +47,19 @@ protected:
         SetCRTFileRootForTesting(fFolder.Path());
         ResetBPVTable();
     }
-    void TearDown() override { ResetBPVTable(); }
+    void TearDown() override
+    {
+        ResetBPVTable();
+        nCommon::ProcessSwitches().fWeaponDamageLog = false;
+        if (!fSavedFolder.empty())
+            nPlatform::ChangeFolder(fSavedFolder);
+    }
+    // The test folder becomes the current folder until the test ends.
+    void EnterFolder()
+    {
+        fSavedFolder = nPlatform::CurrentFolder();
+        ASSERT_TRUE(nPlatform::ChangeFolder(fFolder.Path()));
+    }
 
     tBaseWeapon* Create()
     {
@@ -53,6 +70,7 @@ protected:
     }
 
     nPlatform::tTestFolder fFolder;
+    std::string fSavedFolder;
 };
 
 TEST_P(WeaponFamily, TakesItsPointValueFromTheSpecificationsOrItsDefault)
@@ -84,6 +102,22 @@ TEST_P(WeaponFamily, FillingARangeTableDrawsNothingOfTheSharedSequence)
     }
     EXPECT_EQ(fServices.fSequence.fScaledDraws, draws);
     EXPECT_EQ(fServices.fSequence.fDrawCount, counted);
+}
+
+TEST_P(WeaponFamily, LogsEachShotUnderItsName)
+{
+    EnterFolder();
+    nCommon::ProcessSwitches().fWeaponDamageLog = true;
+    tBaseWeapon* weapon = Create();
+    ASSERT_NE(weapon, nullptr);
+    weapon->SetTargetID(kEnemyID);
+    for (int32_t step = 0; step < 8 && !weapon->IsReady(); ++step)
+        weapon->TakeEnergy(100.0f, 1.0f);
+    SetRange(25.0f);
+    EXPECT_EQ(weapon->Fire(false), tBaseWeapon::kFired);
+    const std::string trace = nPlatform::ReadFileText(fFolder / nWeapons::kWeaponDamageLogName);
+    EXPECT_EQ(trace.rfind(std::string(GetParam().fLogName) + " fired from # 7 at # 20 at 25.000000 ticks away", 0), 0u)
+        << trace;
 }
 
 // The names a text stream writes, in order: what stands before each "=".
@@ -144,15 +178,15 @@ TEST_P(WeaponFamily, AnyDieRangeBracketOrShiftAnswersWithinTheTables)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, WeaponFamily,
-                         testing::Values(tFamilyCase{"Quellon", "Qlot", "QuellonTube", 46270},
-                                         tFamilyCase{"QuellonFighter", "QloF", "QuellonTube", 46270},
-                                         tFamilyCase{"Fusion", "Fus", "Fusion", 26000},
-                                         tFamilyCase{"FusionFighter", "FusF", "Fusion", 26000},
-                                         tFamilyCase{"Vortane", "QJ", "Vortane", 114450},
-                                         tFamilyCase{"VortaneFighter", "Vrtf", "Vortane", 114450},
-                                         tFamilyCase{"Disruptor1", "Dis1", "Disruptor", 39067},
-                                         tFamilyCase{"Disruptor4", "Dis4", "Disruptor", 39067},
-                                         tFamilyCase{"DisruptorFighter", "DisF", "Disruptor", 39067}),
+                         testing::Values(tFamilyCase{"Quellon", "Qlot", "QuellonTube", 46270, "Quellon"},
+                                         tFamilyCase{"QuellonFighter", "QloF", "QuellonTube", 46270, "Quellon"},
+                                         tFamilyCase{"Fusion", "Fus", "Fusion", 26000, "Fusion"},
+                                         tFamilyCase{"FusionFighter", "FusF", "Fusion", 26000, "Fusion"},
+                                         tFamilyCase{"Vortane", "QJ", "Vortane", 114450, "Vortane"},
+                                         tFamilyCase{"VortaneFighter", "Vrtf", "Vortane", 114450, "Vortane"},
+                                         tFamilyCase{"Disruptor1", "Dis1", "Disruptor", 39067, "Disruptor"},
+                                         tFamilyCase{"Disruptor4", "Dis4", "Disruptor", 39067, "Disruptor"},
+                                         tFamilyCase{"DisruptorFighter", "DisF", "Disruptor", 39067, "Disruptor"}),
                          [](const testing::TestParamInfo<tFamilyCase>& info) { return std::string(info.param.fName); });
 
 TEST(WeaponFamilyAnchors, ReferToTheirFamiliesCreators)
