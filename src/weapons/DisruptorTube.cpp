@@ -74,14 +74,6 @@ constexpr tTable kFighterTable = {{
     {2, 0, 0, 0, 0, 0, 0, 0, 0},
 }};
 
-std::size_t ColumnOf(float range)
-{
-    for (std::size_t column = 0; column < kBrackets; ++column)
-        if (kBounds[column] > range)
-            return column;
-    return kBrackets;
-}
-
 // The hold and arm energy of an element by option.
 float PriceOf(uint8_t option)
 {
@@ -151,7 +143,7 @@ int32_t tDisruptorTube::LookUpDamage(int32_t die, float range) const
         die = die > 0 ? die - 1 : 0;
     if (fVariant == 2 && fFiringMode != kOverload)
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
-    const std::size_t column = ColumnOf(range);
+    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
     if (column >= kBrackets || die > 6)
         return 0;
     return Entry(std::max(die, 1), static_cast<int32_t>(column));
@@ -203,9 +195,7 @@ void tDisruptorTube::SetReadyCount(int32_t count)
 
 int32_t tDisruptorTube::CheckRange()
 {
-    tShipServices* services = Services();
-    fRangeToTarget =
-        services != nullptr ? services->GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID()) : 0.0f;
+    fRangeToTarget = nWeapons::DistanceToShipTarget(Services());
     if (fWeaponType == kFighterType)
         return fRangeToTarget < kFighterReach ? 0 : 1;
     if (fFiringMode == kOverload)
@@ -230,14 +220,14 @@ int32_t tDisruptorTube::Fire(bool all)
 
 float tDisruptorTube::GetHoldEnergy(int8_t element, uint8_t option)
 {
-    if (element != -1 && (element >= fReadyCount || element >= GetWorkingElements()))
+    if (!nWeapons::IsPricedForHolding(*this, element))
         return 0.0f;
     return PriceOf(option);
 }
 
 float tDisruptorTube::GetArmEnergy(int8_t element, uint8_t option)
 {
-    if (element != -1 && (element < fReadyCount || element >= GetWorkingElements()))
+    if (!nWeapons::IsPricedForArming(*this, element))
         return 0.0f;
     return PriceOf(option);
 }

@@ -77,14 +77,6 @@ const tModeSizes* SizesOf(uint8_t mode)
     }
 }
 
-std::size_t ColumnOf(float range)
-{
-    for (std::size_t column = 0; column < kBrackets; ++column)
-        if (kBounds[column] > range)
-            return column;
-    return kBrackets;
-}
-
 }  // namespace
 
 tFusionCannon::tFusionCannon(tShipSystems* owner, const tSpecRecord& record) : tBaseWeapon(owner)
@@ -201,7 +193,7 @@ int32_t tFusionCannon::LookUpDamage(int32_t die, float range) const
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
     if (die < 1)
         die = 1;
-    std::size_t column = ColumnOf(range);
+    std::size_t column = nWeapons::ColumnOf(kBounds, range);
     if (column >= kBrackets)
         return 0;
     if (die > 6) {
@@ -258,9 +250,7 @@ void tFusionCannon::SetReadyCount(int32_t count)
 
 int32_t tFusionCannon::CheckRange()
 {
-    tShipServices* services = Services();
-    fRangeToTarget =
-        services != nullptr ? services->GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID()) : 0.0f;
+    fRangeToTarget = nWeapons::DistanceToShipTarget(Services());
     if (fFiringMode == kStandard) {
         if (fRangeToTarget > kStandardReach)
             return 1;
@@ -342,7 +332,7 @@ int32_t tFusionCannon::Fire(bool all)
 
 float tFusionCannon::GetHoldEnergy(int8_t element, uint8_t mode)
 {
-    if (element != -1 && !(element < fReadyCount && element < GetWorkingElements()))
+    if (!nWeapons::IsPricedForHolding(*this, element))
         return 0.0f;
     const tModeSizes* sizes = SizesOf(mode);
     return sizes != nullptr ? sizes->fHold : 0.0f;
@@ -350,7 +340,7 @@ float tFusionCannon::GetHoldEnergy(int8_t element, uint8_t mode)
 
 float tFusionCannon::GetArmEnergy(int8_t element, uint8_t mode)
 {
-    if (element != -1 && !(element >= fReadyCount && element < GetWorkingElements()))
+    if (!nWeapons::IsPricedForArming(*this, element))
         return 0.0f;
     const tModeSizes* sizes = SizesOf(mode);
     return sizes != nullptr ? sizes->fArm : 0.0f;

@@ -76,15 +76,6 @@ const tModeSizes* SizesOf(uint8_t mode)
     }
 }
 
-// The first bracket whose bound lies above the range, kBrackets for none.
-int32_t ColumnOf(float range)
-{
-    for (int32_t column = 0; column < tQuellonTube::kBrackets; ++column)
-        if (kBounds[static_cast<std::size_t>(column)] > range)
-            return column;
-    return tQuellonTube::kBrackets;
-}
-
 }  // namespace
 
 tQuellonTube::tQuellonTube(tShipSystems* owner, const tSpecRecord& record) : tBaseWeapon(owner)
@@ -150,10 +141,10 @@ int32_t tQuellonTube::LookUpDamage(int32_t die, int32_t range) const
         die = 1;
     if (die > 6)
         return 0;
-    const int32_t column = ColumnOf(static_cast<float>(range));
-    if (column >= kBrackets)
+    const std::size_t column = nWeapons::ColumnOf(kBounds, static_cast<float>(range));
+    if (column >= kBounds.size())
         return 0;
-    return Entry(die, column);
+    return Entry(die, static_cast<int32_t>(column));
 }
 
 float tQuellonTube::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift)
@@ -211,9 +202,7 @@ void tQuellonTube::SetReadyCount(int32_t count)
 
 int32_t tQuellonTube::CheckRange()
 {
-    tShipServices* services = Services();
-    fRangeToTarget =
-        services != nullptr ? services->GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID()) : 0.0f;
+    fRangeToTarget = nWeapons::DistanceToShipTarget(Services());
     if (fFiringMode == kOverload)
         return fRangeToTarget < kShortestLongRange ? 0 : 1;
     if (fFiringMode == kLongRange) {
@@ -245,7 +234,7 @@ int32_t tQuellonTube::Fire(bool all)
 
 float tQuellonTube::GetHoldEnergy(int8_t element, uint8_t mode)
 {
-    if (element != -1 && !(element < fReadyCount && element < GetWorkingElements()))
+    if (!nWeapons::IsPricedForHolding(*this, element))
         return 0.0f;
     const tModeSizes* sizes = SizesOf(mode);
     return sizes != nullptr ? sizes->fHold : 0.0f;
@@ -253,7 +242,7 @@ float tQuellonTube::GetHoldEnergy(int8_t element, uint8_t mode)
 
 float tQuellonTube::GetArmEnergy(int8_t element, uint8_t mode)
 {
-    if (element != -1 && !(element >= fReadyCount && element < GetWorkingElements()))
+    if (!nWeapons::IsPricedForArming(*this, element))
         return 0.0f;
     const tModeSizes* sizes = SizesOf(mode);
     return sizes != nullptr ? sizes->fArm : 0.0f;

@@ -28,15 +28,6 @@ constexpr float kOverloadSize = 9.0f;
 constexpr float kStandardRate = 2.5f;
 constexpr float kOverloadRate = 4.5f;
 
-// The first bracket whose bound lies above the range, kBrackets for none.
-std::size_t ColumnOf(float range)
-{
-    for (std::size_t column = 0; column < kBrackets; ++column)
-        if (kBounds[column] > range)
-            return column;
-    return kBrackets;
-}
-
 float Price(uint8_t mode)
 {
     if (mode == tVortane::kStandard)
@@ -50,7 +41,7 @@ float Price(uint8_t mode)
 
 int32_t DamageAtRange(float range, bool overload, bool fighter)
 {
-    const std::size_t column = ColumnOf(range);
+    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
     if (column >= kBrackets)
         return 0;
     if (fighter)
@@ -60,7 +51,7 @@ int32_t DamageAtRange(float range, bool overload, bool fighter)
 
 bool IsOverloadDamage(float range, int32_t damage)
 {
-    const std::size_t column = ColumnOf(range);
+    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
     return column < kBrackets && damage == kOverloadDamage[column];
 }
 
@@ -111,7 +102,7 @@ int32_t tVortane::LookUpDamage(int32_t roll, float range) const
         roll = roll > 0 ? roll - 1 : 0;
     if (fVariant == 2 && fFiringMode != kOverload)
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
-    const std::size_t column = ColumnOf(range);
+    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
     if (column >= kBrackets)
         return 0;
     const int32_t damage = HitDamage(static_cast<int32_t>(column));
@@ -150,9 +141,7 @@ void tVortane::SetReadyCount(int32_t count)
 
 int32_t tVortane::CheckRange()
 {
-    tShipServices* services = Services();
-    fRangeToTarget =
-        services != nullptr ? services->GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID()) : 0.0f;
+    fRangeToTarget = nWeapons::DistanceToShipTarget(Services());
     if (fFiringMode == kOverload)
         return fRangeToTarget <= kOverloadReach ? 0 : 1;
     if (fRangeToTarget > kReach)
@@ -182,14 +171,14 @@ uint8_t tVortane::GetByteFlag() const
 
 float tVortane::GetHoldEnergy(int8_t element, uint8_t mode)
 {
-    if (element != -1 && !(element < fReadyCount && element < GetWorkingElements()))
+    if (!nWeapons::IsPricedForHolding(*this, element))
         return 0.0f;
     return Price(mode);
 }
 
 float tVortane::GetArmEnergy(int8_t element, uint8_t mode)
 {
-    if (element != -1 && !(element >= fReadyCount && element < GetWorkingElements()))
+    if (!nWeapons::IsPricedForArming(*this, element))
         return 0.0f;
     return Price(mode);
 }

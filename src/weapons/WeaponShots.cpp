@@ -55,6 +55,22 @@ void HurtFiringShip(tShipServices* services, int16_t bearing, int32_t amount, ui
     services->SendDamageToShip(services->GetShipID(), static_cast<uint16_t>(bearing), amount, seed, kind);
 }
 
+float DistanceToShipTarget(tShipServices* services)
+{
+    return services != nullptr ? services->GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID())
+                               : 0.0f;
+}
+
+bool IsPricedForHolding(const tBaseWeapon& weapon, int8_t element)
+{
+    return element == -1 || (element < weapon.GetReadyCount() && element < weapon.GetWorkingElements());
+}
+
+bool IsPricedForArming(const tBaseWeapon& weapon, int8_t element)
+{
+    return element == -1 || (element >= weapon.GetReadyCount() && element < weapon.GetWorkingElements());
+}
+
 tNetMsg_kCreateSeeker SeekerBody(const tBaseWeapon& weapon, int32_t newID, int16_t damage)
 {
     tNetMsg_kCreateSeeker body;

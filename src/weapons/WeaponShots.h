@@ -3,7 +3,9 @@
 // machine that drives the ship: the die shift of the sensor rules and the weapons
 // officer's help, the effective range, the seed of a damage to the firing ship, the
 // creation messages and the common firing passes.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "network/msg/NetMsgEntity.h"
 #include "weapons/BaseWeapon.h"
@@ -31,12 +33,31 @@ uint32_t DrawDamageSeed(tShipServices& services);
 // direction the target's bearing. Nothing without services or ship.
 void HurtFiringShip(tShipServices* services, int16_t bearing, int32_t amount, uint8_t kind);
 
+// The surface distance from the ship to the ship's target (0.0 without services).
+float DistanceToShipTarget(tShipServices* services);
+// Whether an element is priced: -1 asks for the price of one element; another is
+// priced for holding while it is held (below the ready count and the working
+// elements) and for arming while it arms (at or above the ready count, below the
+// working elements).
+bool IsPricedForHolding(const tBaseWeapon& weapon, int8_t element);
+bool IsPricedForArming(const tBaseWeapon& weapon, int8_t element);
+
 // The fields every shot message carries, filled from the weapon; damage as given.
 tNetMsg_kCreateSeeker SeekerBody(const tBaseWeapon& weapon, int32_t newID, int16_t damage);
 tNetMsg_kCreateDirect DirectBody(const tBaseWeapon& weapon, int32_t newID, int32_t damage);
 // Queued to every machine, addressed to the firing ship, after delay milliseconds.
 void QueueShot(tShipServices* services, const tNetMsg_kCreateSeeker& body, float delay);
 void QueueShot(tShipServices* services, const tNetMsg_kCreateDirect& body, float delay);
+// The first of the ascending bounds that lies above the range (a damage column), the
+// count of bounds when none does (NaN lies above none).
+inline std::size_t ColumnOf(std::span<const float> bounds, float range)
+{
+    for (std::size_t column = 0; column < bounds.size(); ++column)
+        if (bounds[column] > range)
+            return column;
+    return bounds.size();
+}
+
 // The range truncated to a whole number, kept within ±10^9 (NaN as the far end), so
 // that no float beyond an integer's reach is converted.
 int32_t TruncatedRange(float range);
