@@ -88,7 +88,8 @@ protected:
             EXPECT_EQ(peer->fDropped, (std::vector<tSetPeer::tRecord>{{1, 2, kShipA}})) << peer->fPlayer;
             int32_t fromA = 0;
             int32_t fromB = 0;
-            for (const tSetPeer::tRecord& ran : peer->fRan) {
+            EXPECT_GT(peer->CountBroadcastsFromOwners(), 0) << peer->fPlayer;
+            for (const tSetPeer::tRecord& ran : peer->Ran(false)) {
                 EXPECT_EQ(ran.fId, 1);
                 EXPECT_EQ(ran.fSender, ran.fTarget == kShipA ? 1 : 2);
                 (ran.fSender == 1 ? fromA : fromB) += 1;

@@ -343,7 +343,6 @@ TEST_F(BroadcastPeers, AfterEachBroadcastTheReceiversCopyEqualsTheDriversInItsFi
 {
     tSetPeers peers({1, 2}, {tPeerShipRow{kShipA, 1, nShipRows::Cruiser()}, tPeerShipRow{kShipB, 2, nShipRows::Cruiser()}},
                     7);
-    peers.EnableBroadcasts();
     tSetPeer& a = peers.Peer(0);
     tSetPeer& b = peers.Peer(1);
     tShipSystemsExt& driver = *a.Set(kShipA);
