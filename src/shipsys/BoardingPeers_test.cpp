@@ -15,16 +15,16 @@
 
 namespace {
 
+using nShipSysTest::kShipA;
+using nShipSysTest::kShipB;
+using nShipSysTest::kTeamA;
+using nShipSysTest::kTeamB;
+using nShipSysTest::kFrameMs;
+using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;
 
-constexpr int32_t kShipA = 1024;
-constexpr int32_t kShipB = 3584;
-constexpr int32_t kTeamA = 1;
-constexpr int32_t kTeamB = 2;
-constexpr double kFrameMs = 50.0;
-constexpr float kStep = 0.03125f;
 constexpr int32_t kFrames = 1200;
 constexpr int32_t kLanding = 100;
 

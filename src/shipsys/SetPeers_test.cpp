@@ -16,14 +16,14 @@
 
 namespace {
 
+using nShipSysTest::kShipA;
+using nShipSysTest::kShipB;
+using nShipSysTest::kFrameMs;
+using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;
 
-constexpr int32_t kShipA = 1024;  // player 1's first id
-constexpr int32_t kShipB = 3584;  // player 2's first id
-constexpr double kFrameMs = 50.0;
-constexpr float kStep = 0.03125f;
 constexpr int32_t kFrames = 600;
 
 struct tRun {

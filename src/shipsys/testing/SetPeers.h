@@ -35,6 +35,27 @@
 
 namespace nShipSysTest {
 
+// The battle the peer tests play: the first ship ids of players 1 and 2, their teams and
+// the harness frame (50 ms, 1/32 turn).
+inline constexpr int32_t kShipA = 1024;
+inline constexpr int32_t kShipB = 3584;
+inline constexpr int32_t kTeamA = 1;
+inline constexpr int32_t kTeamB = 2;
+inline constexpr double kFrameMs = 50.0;
+inline constexpr float kStep = 0.03125f;
+
+// A hit decided in that frame: the bearing and both halves of the key vary with it.
+inline tNetMsg_kDamage FrameHit(int32_t frame, int32_t amount, int32_t kind, int32_t source)
+{
+    tNetMsg_kDamage hit;
+    hit.fFacing = static_cast<uint16_t>((frame * 677) % 8192);
+    hit.fAmount = static_cast<uint16_t>(amount);
+    hit.fKey = static_cast<uint32_t>(frame) * 0x10003u + 0x7F000000u;
+    hit.fKind = static_cast<uint8_t>(kind);
+    hit.fSourceID = source;
+    return hit;
+}
+
 // The id scheme of the battle: ids 0 to 1023 the host's, then 2560 a player.
 class tSetPeerFacts : public tSenderFacts {
 public:
@@ -153,6 +174,7 @@ public:
         // The driver's broadcasts; each set takes them only off its driving machine.
         fHandlers.mRegister<tNetMsg_kUpdateInternals>(
             37, [this](const tNetMsg_Header& header, tNetMsg_kUpdateInternals& body) {
+                fInternals.push_back({header.fTarget, body});
                 if (tShipSystemsExt* set = Set(header.fTarget))
                     set->ApplyInternalsUpdate(body);
             });
@@ -278,6 +300,12 @@ public:
     std::vector<tShip> fShips;
     std::vector<tRecord> fRan;
     std::vector<tRecord> fDropped;
+    // Every internals message that ran here, with its target.
+    struct tInternals {
+        int32_t fTarget = -1;
+        tNetMsg_kUpdateInternals fMessage;
+    };
+    std::vector<tInternals> fInternals;
 };
 
 // The battle: peers on one wire and one clock.
