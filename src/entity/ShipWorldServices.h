@@ -89,7 +89,20 @@ public:
     void ShowPlainScrollText(const char* text) override;
     void ShowPlainScrollUiText(const char* key, int32_t index) override;
 
+    // Electronic warfare, from the other ships of the world. The fleet groups and the
+    // mission map's cells have no binding in the world yet: they answer neutrally.
+    bool IsEntityShip(int32_t id) const override;
+    bool IsEntitySmallCraft(int32_t id) const override;
+    int32_t GetEntityHullType(int32_t id) const override;
+    bool HasEntityWildWeasel(int32_t id) const override;
+    tShipSystems* GetEntityShipSystems(int32_t id) const override;
+    bool IsShipDrivenByAI() const override;
+    int32_t GetEntityTargetID(int32_t id) const override;
+    void DamageEntityFromShip(int32_t id, int32_t amount) override;
+    float GetShipStealth() const override;
+
 private:
+    tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;
     tEntityMgr& Manager() const;
 
