@@ -2,6 +2,7 @@
 // by the project's own writers: the stored-zip builder, the data-stream output, the
 // streamables' writers, the field stream, the UI byte stream, the database storage, the
 // statistics share, the .gf writer. Usage: fuzz_seeds <folder>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,14 @@
 #include "Meta/Servers/Values/MapValues.h"
 #include "missions/records/MetaLocationSpec.h"
 #include "missions/records/Strength.h"
+#include "network/msg/NetMsgEntity.h"
+#include "shipsys/BuildShipSystems.h"
+#include "shipsys/ShieldGroup.h"
+#include "shipsys/ShipSystemsExt.h"
 #include "shipsys/records/DamageState.h"
+#include "shipsys/testing/ShipRows.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "weapons/FactoryWeaponMaker.h"
 #include "shipsys/records/OfficerList.h"
 #include "shipsys/records/StoresState.h"
 #include "Vantor/Base/File/FileTestSupport.h"
@@ -603,6 +611,65 @@ void ShieldStreams()
     Put("ship_shields_stream", "cut_block", cut);
 }
 
+// Keeps the internals messages a set queues.
+class tInternalsQueue : public tShipNetQueue {
+public:
+    using tShipNetQueue::QueueMsg;
+    void QueueMsg(const void* body, const tNetField*, uint8_t id, int32_t, double) override
+    {
+        if (id == 37)
+            fMessages.push_back(*static_cast<const tNetMsg_kUpdateInternals*>(body));
+    }
+    std::vector<tNetMsg_kUpdateInternals> fMessages;
+};
+
+// An internals message as the target reads it: the flags, the size, the body.
+tBytes InternalsInput(const tNetMsg_kUpdateInternals& message, uint32_t size)
+{
+    tBytes bytes;
+    PutU32(bytes, message.fFlags);
+    PutU32(bytes, size);
+    const uint32_t body = std::min<uint32_t>(message.fInternals.fSize, sizeof(message.fInternals.fBytes));
+    bytes.insert(bytes.end(), message.fInternals.fBytes, message.fInternals.fBytes + body);
+    return bytes;
+}
+
+// The sample cruiser's broadcasts from its driver after damage: changes, the shield
+// group's and health; one cut inside a record and one whose size runs past its body.
+void ShipInternals()
+{
+    AnchorFactoryWeaponMaker();
+    nShipSysTest::tFakeShipServices services;
+    tInternalsQueue queue;
+    services.fBoundNet = &queue;
+    tShipSystemsExt set(nullptr, services);
+    SetSystemIDCounter(2);
+    BuildShipSystems(set, nShipRows::Cruiser());
+    set.DestroyBoxes(tShipSystemsExt::kArmorIndex, 2);
+    set.DestroyBoxes(tShipSystemsExt::kCloakIndex, 1);
+    set.ComputeHealth();
+    services.fEngineTime = 1.0e9;
+    set.GetShieldGroup()->MarkShieldsChanged();
+    set.SendHealthUpdate();
+    // Then the health alone: the changes are sent, the next health is due before them.
+    services.fEngineTime += 4.0e6;
+    set.SendHealthUpdate();
+    set.DestroyBoxes(tShipSystemsExt::kArmorIndex, 1);
+    set.ComputeHealth();
+    services.fEngineTime += 3.0e6;
+    set.SendHealthUpdate();
+    for (std::size_t i = 0; i < queue.fMessages.size(); ++i) {
+        const tNetMsg_kUpdateInternals& message = queue.fMessages[i];
+        Put("ship_internals", "flags_" + std::to_string(message.fFlags) + "_" + std::to_string(i),
+            InternalsInput(message, message.fInternals.fSize));
+    }
+    if (queue.fMessages.empty())
+        return;
+    const tNetMsg_kUpdateInternals& first = queue.fMessages.front();
+    Put("ship_internals", "cut_record", InternalsInput(first, first.fInternals.fSize / 2));
+    Put("ship_internals", "size_past_body", InternalsInput(first, 100000));
+}
+
 void StatsShares()
 {
     const std::string prefix = "fuzzseed." + nFuzz::Folder().substr(nFuzz::Folder().rfind('/') + 1) + ".";
@@ -1020,6 +1087,7 @@ int main(int argc, char** argv)
     ShipRecords();
     ShipSystemChanges();
     ShieldStreams();
+    ShipInternals();
     StatsShares();
     GfFiles();
     NulSeparated();

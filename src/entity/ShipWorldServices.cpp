@@ -145,8 +145,9 @@ bool tShipWorldServices::QueueGameEvent(uint32_t code)
     return queue && queue(code);
 }
 
-// The capture's effects. The hails, the AI captain, the scrolling messages, the team
-// counters and the statistics have no binding in the world yet: they do nothing here.
+// The capture's effects. The hails, the AI captain's orders, the scrolling messages, the
+// ship's value, the team counters and the statistics have no binding in the world yet:
+// they do nothing here.
 
 void tShipWorldServices::NotifyShipScript(uint32_t event, int32_t value) { fShip.NotifyScript(event, value, 0, 0, 0); }
 
@@ -170,7 +171,11 @@ void tShipWorldServices::PlayVoiceCue(int32_t shipID, int32_t cue)
         ship->PlayVoiceCue(cue);
 }
 
-int32_t tShipWorldServices::GetLocalGameMode() const { return 0; }
+int32_t tShipWorldServices::GetLocalGameMode() const
+{
+    const tEntityPlayerRecord* player = Manager().Services().fPlayer;
+    return player != nullptr ? player->GetMode() : 0;
+}
 
 bool tShipWorldServices::IsPlayerShipOnTeamOf(int32_t entityID) const
 {
@@ -266,11 +271,50 @@ void tShipWorldServices::ShowPlainScrollUiText(const char* key, int32_t)
         hud->ShowText(key);
 }
 
+tEntityShip* tShipWorldServices::ShipOf(int32_t id) const { return tEntityShip::Of(Manager().GetEntity(id)); }
+
+bool tShipWorldServices::IsEntityShip(int32_t id) const { return ShipOf(id) != nullptr; }
+
 bool tShipWorldServices::IsEntitySmallCraft(int32_t id) const
 {
-    const tEntityShip* ship = tEntityShip::Of(Manager().GetEntity(id));
+    const tEntityShip* ship = ShipOf(id);
     return ship != nullptr && ship->IsFighterOrShuttle();
 }
+
+int32_t tShipWorldServices::GetEntityHullType(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr ? entity->GetHullType() : -1;
+}
+
+bool tShipWorldServices::HasEntityWildWeasel(int32_t id) const
+{
+    const tEntityShip* ship = ShipOf(id);
+    return ship != nullptr && ship->GetWildWeasel() >= 0;
+}
+
+tShipSystems* tShipWorldServices::GetEntityShipSystems(int32_t id) const
+{
+    const tEntityShip* ship = ShipOf(id);
+    return ship != nullptr ? ship->GetSystems() : nullptr;
+}
+
+bool tShipWorldServices::IsShipDrivenByAI() const { return fShip.IsAIControlled(); }
+
+int32_t tShipWorldServices::GetEntityTargetID(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr ? entity->GetTargetID() : -1;
+}
+
+// A seeker is destroyed by damage from the ship; no ship allocates it, so it needs no key.
+void tShipWorldServices::DamageEntityFromShip(int32_t id, int32_t amount)
+{
+    if (tPhysicalEntity* entity = tPhysicalEntity::Of(Manager().GetEntity(id)))
+        entity->DealDamage(fShip.fID, 0, amount, 0, 0);
+}
+
+float tShipWorldServices::GetShipStealth() const { return static_cast<float>(fShip.GetStealth()); }
 
 int32_t tShipWorldServices::NextFreeID() { return Manager().NextFreeID(); }
 

@@ -89,8 +89,19 @@ public:
     void ShowPlainScrollText(const char* text) override;
     void ShowPlainScrollUiText(const char* key, int32_t index) override;
 
-    // Fire decisions.
+    // Electronic warfare, from the other ships of the world. The fleet groups and the
+    // mission map's cells have no binding in the world yet: they answer neutrally.
+    bool IsEntityShip(int32_t id) const override;
     bool IsEntitySmallCraft(int32_t id) const override;
+    int32_t GetEntityHullType(int32_t id) const override;
+    bool HasEntityWildWeasel(int32_t id) const override;
+    tShipSystems* GetEntityShipSystems(int32_t id) const override;
+    bool IsShipDrivenByAI() const override;
+    int32_t GetEntityTargetID(int32_t id) const override;
+    void DamageEntityFromShip(int32_t id, int32_t amount) override;
+    float GetShipStealth() const override;
+
+    // Fire decisions.
     int32_t NextFreeID() override;
     float GetSurfaceDistance(int32_t a, int32_t b) const override;
     void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
@@ -98,6 +109,7 @@ public:
     uint32_t EntityRandom() override;
 
 private:
+    tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;
     tEntityMgr& Manager() const;
 

@@ -15,16 +15,16 @@
 
 namespace {
 
+using nShipSysTest::kShipA;
+using nShipSysTest::kShipB;
+using nShipSysTest::kTeamA;
+using nShipSysTest::kTeamB;
+using nShipSysTest::kFrameMs;
+using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;
 
-constexpr int32_t kShipA = 1024;
-constexpr int32_t kShipB = 3584;
-constexpr int32_t kTeamA = 1;
-constexpr int32_t kTeamB = 2;
-constexpr double kFrameMs = 50.0;
-constexpr float kStep = 0.03125f;
 constexpr int32_t kFrames = 1200;
 constexpr int32_t kLanding = 100;
 
@@ -62,8 +62,9 @@ protected:
         EXPECT_GT(run.fCaptureFrame, kLanding);
         for (const tSetPeer* peer : {&a, &b}) {
             EXPECT_TRUE(peer->fDropped.empty()) << peer->fPlayer;
-            // The one capture, from A's machine.
-            EXPECT_EQ(peer->fRan, (std::vector<tSetPeer::tRecord>{{5, 1, kShipA}})) << peer->fPlayer;
+            // The one capture, from A's machine, besides the drivers' broadcasts.
+            EXPECT_EQ(peer->Ran(false), (std::vector<tSetPeer::tRecord>{{5, 1, kShipA}})) << peer->fPlayer;
+            EXPECT_GT(peer->CountBroadcastsFromOwners(), 0) << peer->fPlayer;
             nShipSysTest::tFakeShipServices& services = *peer->Services(kShipA);
             EXPECT_EQ(services.fTeam, kTeamB) << peer->fPlayer;
             EXPECT_EQ(services.fTeamChanges, 1) << peer->fPlayer;
@@ -75,11 +76,16 @@ protected:
             // The boarders are the ship's marines now.
             EXPECT_GT(group->GetBoardingParties(true), 0) << peer->fPlayer;
         }
-        // The fight ran on A alone: only there are the boarders' casualties and the
-        // bridge lost; B's copy still holds its bridge.
+        // The fight ran on A alone: only there is the bridge lost; B's copy still holds
+        // its bridge and has the parties' casualties from A's broadcasts alone.
         EXPECT_TRUE(a.Set(kShipA)->GetBridge()->IsLostToAttacker());
         EXPECT_FALSE(b.Set(kShipA)->GetBridge()->IsLostToAttacker());
-        EXPECT_EQ(b.Set(kShipA)->GetBridgeGroup()->GetBoardingParties(true), 6);
+        // The boarders, the ship's marines now, lost parties in the fight.
+        EXPECT_LT(a.Set(kShipA)->GetBridgeGroup()->GetBoardingParties(true), 6);
+        for (const bool friendly : {true, false})
+            EXPECT_EQ(b.Set(kShipA)->GetBridgeGroup()->GetBoardingParties(friendly),
+                      a.Set(kShipA)->GetBridgeGroup()->GetBoardingParties(friendly))
+                << friendly;
         EXPECT_FALSE(a.Set(kShipB)->GetBridgeGroup()->IsCaptured());
         return run;
     }

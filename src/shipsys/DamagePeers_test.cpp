@@ -13,14 +13,14 @@
 
 namespace {
 
+using nShipSysTest::kShipA;
+using nShipSysTest::kShipB;
+using nShipSysTest::kFrameMs;
+using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;
 
-constexpr int32_t kShipA = 1024;
-constexpr int32_t kShipB = 3584;
-constexpr double kFrameMs = 50.0;
-constexpr float kStep = 0.03125f;
 constexpr int32_t kFrames = 240;
 
 std::vector<int32_t> Healths(tShipSystemsExt& set)
@@ -60,12 +60,7 @@ protected:
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             if (frame % 12 == 5) {
                 // B decides a hit on A's ship; both halves of the key vary.
-                tNetMsg_kDamage hit;
-                hit.fFacing = static_cast<uint16_t>((frame * 677) % 8192);
-                hit.fAmount = static_cast<uint16_t>(4 + frame % 23);
-                hit.fKey = static_cast<uint32_t>(frame) * 0x10003u + 0x7F000000u;
-                hit.fKind = static_cast<uint8_t>(frame % 5 == 0 ? 9 : 0);
-                hit.fSourceID = kShipB;
+                const tNetMsg_kDamage hit = nShipSysTest::FrameHit(frame, 4 + frame % 23, frame % 5 == 0 ? 9 : 0, kShipB);
                 b.fNet.QueueMsg(hit, 14, kShipA, 0.0);
             }
             const std::vector<uint32_t> frameHashes = peers.RunFrame(kFrameMs, kStep);

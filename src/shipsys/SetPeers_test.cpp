@@ -16,14 +16,14 @@
 
 namespace {
 
+using nShipSysTest::kShipA;
+using nShipSysTest::kShipB;
+using nShipSysTest::kFrameMs;
+using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;
 
-constexpr int32_t kShipA = 1024;  // player 1's first id
-constexpr int32_t kShipB = 3584;  // player 2's first id
-constexpr double kFrameMs = 50.0;
-constexpr float kStep = 0.03125f;
 constexpr int32_t kFrames = 600;
 
 struct tRun {
@@ -88,7 +88,8 @@ protected:
             EXPECT_EQ(peer->fDropped, (std::vector<tSetPeer::tRecord>{{1, 2, kShipA}})) << peer->fPlayer;
             int32_t fromA = 0;
             int32_t fromB = 0;
-            for (const tSetPeer::tRecord& ran : peer->fRan) {
+            EXPECT_GT(peer->CountBroadcastsFromOwners(), 0) << peer->fPlayer;
+            for (const tSetPeer::tRecord& ran : peer->Ran(false)) {
                 EXPECT_EQ(ran.fId, 1);
                 EXPECT_EQ(ran.fSender, ran.fTarget == kShipA ? 1 : 2);
                 (ran.fSender == 1 ? fromA : fromB) += 1;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,21 +15,24 @@
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/testing/BroadcastChecks.h"
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
 
+using nShipSysTest::ExpectHealthEqual;
+using nShipSysTest::ExpectStateEqual;
 using nShipSysTest::tFakeShipServices;
+using nShipSysTest::kShipA;
+using nShipSysTest::kShipB;
+using nShipSysTest::kFrameMs;
+using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;
 
-constexpr int32_t kShipA = 1024;
-constexpr int32_t kShipB = 3584;
-constexpr double kFrameMs = 50.0;
-constexpr float kStep = 0.03125f;
 
 // Keeps the bodies of the internals and cloak messages a set queues.
 class tCaptureQueue : public tShipNetQueue {
@@ -73,40 +75,6 @@ struct tCruiser {
     tCaptureQueue fQueue;
     tShipSystemsExt fSet{nullptr, fServices};
 };
-
-// Calls check for every system of both sets alike (by unique id), members included.
-void ForEachPair(tShipSystemsExt& a, tShipSystemsExt& b,
-                 const std::function<void(tIndividualShipSystem&, tIndividualShipSystem&)>& check)
-{
-    const std::function<void(tIndividualShipSystemList*)> walk = [&](tIndividualShipSystemList* list) {
-        for (tIndividualShipSystem* system = list->First(); system != nullptr;
-             system = tIndividualShipSystemList::Next(system)) {
-            tIndividualShipSystem* other = b.GetSystemList()->FindSystemByUniqueID(system->GetUniqueID());
-            ASSERT_NE(other, nullptr) << system->GetUniqueID();
-            check(*system, *other);
-            if (system->GetSubSystems() != nullptr)
-                walk(system->GetSubSystems());
-        }
-    };
-    walk(a.GetSystemList());
-}
-
-void ExpectHealthEqual(tShipSystemsExt& a, tShipSystemsExt& b)
-{
-    ForEachPair(a, b, [](tIndividualShipSystem& x, tIndividualShipSystem& y) {
-        EXPECT_EQ(x.GetHealth(), y.GetHealth()) << x.GetUniqueID();
-    });
-    EXPECT_EQ(a.HealthValue()->GetFloatValue(), b.HealthValue()->GetFloatValue());
-}
-
-void ExpectStateEqual(tShipSystemsExt& a, tShipSystemsExt& b)
-{
-    ForEachPair(a, b, [](tIndividualShipSystem& x, tIndividualShipSystem& y) {
-        EXPECT_EQ(x.GetHealth(), y.GetHealth()) << x.GetUniqueID();
-        EXPECT_EQ(x.IsOnLine(), y.IsOnLine()) << x.GetUniqueID();
-        EXPECT_EQ(x.GetCharge(), y.GetCharge()) << x.GetUniqueID();
-    });
-}
 
 // The id of a message's first record.
 int32_t FirstRecordID(const tNetMsg_kUpdateInternals& message)
@@ -343,7 +311,6 @@ TEST_F(BroadcastPeers, AfterEachBroadcastTheReceiversCopyEqualsTheDriversInItsFi
 {
     tSetPeers peers({1, 2}, {tPeerShipRow{kShipA, 1, nShipRows::Cruiser()}, tPeerShipRow{kShipB, 2, nShipRows::Cruiser()}},
                     7);
-    peers.EnableBroadcasts();
     tSetPeer& a = peers.Peer(0);
     tSetPeer& b = peers.Peer(1);
     tShipSystemsExt& driver = *a.Set(kShipA);

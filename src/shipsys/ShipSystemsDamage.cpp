@@ -122,6 +122,13 @@ std::string Format(const char* format, int32_t value)
     return line;
 }
 
+// A weapon-hit trace line of one value, formatted only while the trace is on.
+void WeaponHitLine(const char* format, int32_t value)
+{
+    if (nDamageTrace::IsOn())
+        nDamageTrace::WeaponHit(Format(format, value));
+}
+
 }  // namespace
 
 void ResetHitLocation()
@@ -445,8 +452,8 @@ int32_t ChooseByPriority(const tCandidates& candidates, bool lowest, tSequencePa
     for (int32_t index : candidates) {
         if (lowest ? adjusted(index) < best : raw(index) > best)
             best = adjusted(index);
-        nDamageTrace::WeaponHit(Format("Hardpoint #: %i", index));
-        nDamageTrace::WeaponHit(Format("Current Priority: %i", best));
+        WeaponHitLine("Hardpoint #: %i", index);
+        WeaponHitLine("Current Priority: %i", best);
     }
     tCandidates equal;
     for (int32_t index : candidates)
@@ -455,9 +462,9 @@ int32_t ChooseByPriority(const tCandidates& candidates, bool lowest, tSequencePa
     if (equal.empty())
         return candidates.front();
     nDamageTrace::WeaponHit("Randomizing:");
-    nDamageTrace::WeaponHit(Format("Number of equal priority hardpoints (randomfactor): %i", equal.size()));
+    WeaponHitLine("Number of equal priority hardpoints (randomfactor): %i", equal.size());
     const int32_t pick = sequence.mRandomBelow(equal.size());
-    nDamageTrace::WeaponHit(Format("Random result to be chose (randomweapon): %i", pick));
+    WeaponHitLine("Random result to be chose (randomweapon): %i", pick);
     return equal[pick];
 }
 
@@ -480,11 +487,11 @@ bool tShipSystemsExt::HitHeavyWeapon(bool drones, int32_t steps)
     const int32_t chosen = ChooseByPriority(
         candidates, counter % 3 == 0, GetServices().GetSharedSequence(),
         [this](int32_t index) { return RawPriority(index); }, [this](int32_t index) { return AdjustedPriority(index); });
-    nDamageTrace::WeaponHit(Format("Chose hardpoint: #%i", chosen));
+    WeaponHitLine("Chose hardpoint: #%i", chosen);
     tIndividualShipSystem* weapon = fTable[chosen];
-    nDamageTrace::WeaponHit(Format("Health before: %i", weapon->GetHealth()));
+    WeaponHitLine("Health before: %i", weapon->GetHealth());
     weapon->RemoveHealth(steps * kUnitsPerPoint);
-    nDamageTrace::WeaponHit(Format("Health after: %i", weapon->GetHealth()));
+    WeaponHitLine("Health after: %i", weapon->GetHealth());
     nDamageTrace::WeaponHit("Leaving weapon routine.");
     return true;
 }
@@ -507,7 +514,7 @@ bool tShipSystemsExt::HitLumenar(int16_t direction, int32_t steps)
     const int32_t chosen = ChooseByPriority(
         candidates, lowest, GetServices().GetSharedSequence(), [this](int32_t index) { return RawPriority(index); },
         [this](int32_t index) { return AdjustedPriority(index); });
-    nDamageTrace::WeaponHit(Format("Final lumenar hardpoint chosen: #%i", chosen));
+    WeaponHitLine("Final lumenar hardpoint chosen: #%i", chosen);
     fTable[chosen]->RemoveHealth(steps * kUnitsPerPoint);
     return true;
 }

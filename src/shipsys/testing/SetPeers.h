@@ -4,11 +4,13 @@
 // state under it) and one set per ship, built from the ship's row over services of its
 // own bound to the peer's sequence and queue; a set is driven on its owner's peer only.
 // What the sets queue travels on a peer wire; a harness frame steps every set on every
-// peer, then runs the due frames on every peer after the sender check (each ship's id
-// lies in its owner's id block) through an executor table (id 1: SetDesiredSpeed; id 3:
-// the broken-down flag; id 5: voice cue 38 and the capture; id 14: the volley; ids 37
-// and 105: the driver's broadcasts), then gives each peer's hash of the frames it ran.
-// With broadcasts on, each set's step ends with them.
+// peer (with the helm's turn step, as the flight model calls it) and ends with the sets'
+// broadcasts, then runs the due frames on every peer after the sender check (each ship's
+// id lies in its owner's id block) through an executor table (id 1: SetDesiredSpeed;
+// id 3: the broken-down flag; id 5: voice cue 38 and the capture; id 14: the cloak's
+// flicker for kinds 8, 10 and 11 on a cloaked ship, then the volley; id 15: the mode
+// change; id 23: recorded only; ids 37 and 105: the driver's broadcasts), then gives each
+// peer's hash of the frames it ran.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -25,11 +27,34 @@
 #include "network/msg/testing/PeerWire.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
+#include "shipsys/CloakSystem.h"
+#include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nShipSysTest {
+
+// The battle the peer tests play: the first ship ids of players 1 and 2, their teams and
+// the harness frame (50 ms, 1/32 turn).
+inline constexpr int32_t kShipA = 1024;
+inline constexpr int32_t kShipB = 3584;
+inline constexpr int32_t kTeamA = 1;
+inline constexpr int32_t kTeamB = 2;
+inline constexpr double kFrameMs = 50.0;
+inline constexpr float kStep = 0.03125f;
+
+// A hit decided in that frame: the bearing and both halves of the key vary with it.
+inline tNetMsg_kDamage FrameHit(int32_t frame, int32_t amount, int32_t kind, int32_t source)
+{
+    tNetMsg_kDamage hit;
+    hit.fFacing = static_cast<uint16_t>((frame * 677) % 8192);
+    hit.fAmount = static_cast<uint16_t>(amount);
+    hit.fKey = static_cast<uint32_t>(frame) * 0x10003u + 0x7F000000u;
+    hit.fKind = static_cast<uint8_t>(kind);
+    hit.fSourceID = source;
+    return hit;
+}
 
 // The id scheme of the battle: ids 0 to 1023 the host's, then 2560 a player.
 class tSetPeerFacts : public tSenderFacts {
@@ -131,13 +156,25 @@ public:
         });
         // Every machine allocates the hit, reseeded by the low half of its key.
         fHandlers.mRegister<tNetMsg_kDamage>(14, [this](const tNetMsg_Header& header, tNetMsg_kDamage& body) {
-            if (tShipSystemsExt* set = Set(header.fTarget))
-                set->TakeVolley(static_cast<int16_t>(body.fFacing), body.fAmount, static_cast<uint16_t>(body.fKey),
-                                body.fKind, body.fSourceID);
+            tShipSystemsExt* set = Set(header.fTarget);
+            if (set == nullptr)
+                return;
+            tCloakSystem* cloak = set->GetCloak();
+            if (cloak != nullptr && cloak->GetState() != tCloakSystem::kVisible && IsFlickerKind(body.fKind))
+                cloak->SetTemporarilyDown();
+            set->TakeVolley(static_cast<int16_t>(body.fFacing), body.fAmount, static_cast<uint16_t>(body.fKey),
+                            body.fKind, body.fSourceID);
         });
+        fHandlers.mRegister<tNetMsg_kEnableShipModeChange>(
+            15, [this](const tNetMsg_Header& header, tNetMsg_kEnableShipModeChange& body) {
+                if (tShipSystemsExt* set = Set(header.fTarget))
+                    set->HandleShipModeChange(body);
+            });
+        fHandlers.mRegister<tNetMsg_kMoveInDirection>(23, [](const tNetMsg_Header&, tNetMsg_kMoveInDirection&) {});
         // The driver's broadcasts; each set takes them only off its driving machine.
         fHandlers.mRegister<tNetMsg_kUpdateInternals>(
             37, [this](const tNetMsg_Header& header, tNetMsg_kUpdateInternals& body) {
+                fInternals.push_back({header.fTarget, body});
                 if (tShipSystemsExt* set = Set(header.fTarget))
                     set->ApplyInternalsUpdate(body);
             });
@@ -147,6 +184,9 @@ public:
                     set->ApplyCloakStatus(body);
             });
     }
+    // The damage kinds that make a cloaked ship's cloak flicker.
+    static bool IsFlickerKind(int32_t kind) { return kind == 8 || kind == 10 || kind == 11; }
+
     tSetPeer(const tSetPeer&) = delete;
     tSetPeer& operator=(const tSetPeer&) = delete;
     ~tSetPeer()
@@ -197,7 +237,8 @@ public:
         return nullptr;
     }
 
-    // The clocks of every ship, then every set's step in the order the ships came.
+    // The clocks of every ship, then every set's step, helm turn step and broadcasts in
+    // the order the ships came.
     void Step(double nowMs, float step)
     {
         fNet.fNowMs = nowMs;
@@ -208,9 +249,31 @@ public:
         }
         for (tShip& ship : fShips) {
             ship.fSet->Update();
-            if (fBroadcasts)
-                ship.fSet->SendHealthUpdate();
+            if (tHelmOfficerSystem* helm = ship.fSet->GetHelmOfficer())
+                helm->TurnStep(step);
+            ship.fSet->SendHealthUpdate();
         }
+    }
+
+    static bool IsBroadcast(int32_t id) { return id == 37 || id == 105; }
+    // What ran here that is (or is not) a broadcast, in order.
+    std::vector<tRecord> Ran(bool broadcasts) const
+    {
+        std::vector<tRecord> ran;
+        for (const tRecord& record : fRan)
+            if (IsBroadcast(record.fId) == broadcasts)
+                ran.push_back(record);
+        return ran;
+    }
+    // The broadcasts that ran here, each for a ship of its sender.
+    int32_t CountBroadcastsFromOwners() const
+    {
+        int32_t count = 0;
+        for (const tRecord& record : Ran(true)) {
+            EXPECT_EQ(record.fSender, fFacts.OwnerOfId(record.fTarget)) << record.fId << " for " << record.fTarget;
+            ++count;
+        }
+        return count;
     }
 
     // Runs a frame here when its sender may send it; false when dropped.
@@ -227,8 +290,6 @@ public:
     }
 
     int32_t fPlayer;
-    // Each step ends with the sets' broadcasts.
-    bool fBroadcasts = false;
     tSetPeerFacts fFacts;
     tPeerNetQueue fNet;
     // The peer's shared sequence on its own C-runtime state.
@@ -239,6 +300,12 @@ public:
     std::vector<tShip> fShips;
     std::vector<tRecord> fRan;
     std::vector<tRecord> fDropped;
+    // Every internals message that ran here, with its target.
+    struct tInternals {
+        int32_t fTarget = -1;
+        tNetMsg_kUpdateInternals fMessage;
+    };
+    std::vector<tInternals> fInternals;
 };
 
 // The battle: peers on one wire and one clock.
@@ -297,11 +364,6 @@ public:
         }
     }
 
-    void EnableBroadcasts()
-    {
-        for (auto& peer : fPeers)
-            peer->fBroadcasts = true;
-    }
     tSetPeer& Peer(std::size_t index) { return *fPeers[index]; }
     nNetMsgTest::tPeerWire& Wire() { return fWire; }
     double NowMs() const { return fNowMs; }

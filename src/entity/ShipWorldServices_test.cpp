@@ -1,0 +1,112 @@
+// The ship systems' services of a ship answering from the other entities of a small
+// world: which are ships, small craft, their hulls, wild weasels, sets and targets, the
+// ship's AI flag and stealth, the player's game mode, and damage dealt from the ship.
+#include "entity/ShipWorldServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "entity/EntityShip.h"
+#include "entity/testing/EntityFakes.h"
+#include "entity/testing/ShipTestSupport.h"
+
+namespace {
+
+using nEntityTest::tProbeBody;
+using nEntityTest::tWorld;
+
+constexpr int32_t kOwn = 1024;
+constexpr int32_t kOther = 1030;
+constexpr int32_t kBody = 1040;
+constexpr int32_t kMissing = 5000;
+constexpr int32_t kHullFighter = 19;
+constexpr int32_t kHullCruiser = 3;
+
+class ShipWorldServicesTest : public ::testing::Test {
+protected:
+    ShipWorldServicesTest()
+    {
+        fOwn = AddShip(kOwn);
+        fOther = AddShip(kOther);
+        auto* body = new tProbeBody(kBody);
+        EXPECT_TRUE(fWorld.fManager.AddEntity(body));
+    }
+    tEntityShip* AddShip(int32_t id)
+    {
+        auto* ship = new tEntityShip(fWorld.fManager);
+        ship->fID = id;
+        EXPECT_TRUE(fWorld.fManager.AddEntity(ship));
+        return ship;
+    }
+    tShipServices& Services() { return fOwn->GetShipServices(); }
+
+    nShipTest::tRecordingMaker fMaker;
+    tWorld fWorld;
+    tEntityShip* fOwn = nullptr;
+    tEntityShip* fOther = nullptr;
+};
+
+TEST_F(ShipWorldServicesTest, OtherShipsAreShipsWithTheirHullsSetsAndTargets)
+{
+    fOther->SetHullType(kHullCruiser);
+    fOther->SetTargetID(kOwn);
+    EXPECT_TRUE(Services().IsEntityShip(kOther));
+    EXPECT_FALSE(Services().IsEntitySmallCraft(kOther));
+    EXPECT_EQ(Services().GetEntityHullType(kOther), kHullCruiser);
+    EXPECT_EQ(Services().GetEntityShipSystems(kOther), fOther->GetSystems());
+    EXPECT_NE(Services().GetEntityShipSystems(kOther), nullptr);
+    EXPECT_EQ(Services().GetEntityTargetID(kOther), kOwn);
+
+    fOther->SetHullType(kHullFighter);
+    EXPECT_TRUE(Services().IsEntitySmallCraft(kOther));
+    EXPECT_EQ(Services().GetEntityHullType(kOther), kHullFighter);
+}
+
+TEST_F(ShipWorldServicesTest, NoShipAndNoEntityAnswerNeutrally)
+{
+    for (const int32_t id : {kBody, kMissing}) {
+        EXPECT_FALSE(Services().IsEntityShip(id)) << id;
+        EXPECT_FALSE(Services().IsEntitySmallCraft(id)) << id;
+        EXPECT_FALSE(Services().HasEntityWildWeasel(id)) << id;
+        EXPECT_EQ(Services().GetEntityShipSystems(id), nullptr) << id;
+    }
+    EXPECT_EQ(Services().GetEntityHullType(kMissing), -1);
+    EXPECT_EQ(Services().GetEntityTargetID(kMissing), -1);
+}
+
+TEST_F(ShipWorldServicesTest, AWildWeaselOutIsSeen)
+{
+    EXPECT_FALSE(Services().HasEntityWildWeasel(kOther));
+    fOther->SetWildWeasel(kBody);
+    EXPECT_TRUE(Services().HasEntityWildWeasel(kOther));
+}
+
+TEST_F(ShipWorldServicesTest, TheShipsAIFlagStealthAndThePlayersModeAnswer)
+{
+    EXPECT_FALSE(Services().IsShipDrivenByAI());
+    fOwn->SetAIControlled(true);
+    EXPECT_TRUE(Services().IsShipDrivenByAI());
+    fOwn->SetStealth(3);
+    EXPECT_EQ(Services().GetShipStealth(), 3.0f);
+    fWorld.fPlayer.fMode = 1;
+    EXPECT_EQ(Services().GetLocalGameMode(), 1);
+    fWorld.fManager.Services().fPlayer = nullptr;
+    EXPECT_EQ(Services().GetLocalGameMode(), 0);
+}
+
+TEST_F(ShipWorldServicesTest, DamageFromTheShipGoesAsADamageMessageToThatEntity)
+{
+    fWorld.fNet.fQueued.clear();
+    Services().DamageEntityFromShip(kBody, 100);
+    Services().DamageEntityFromShip(kMissing, 100);
+    // The damage first (a kill may follow it); nothing for an id without an entity.
+    ASSERT_FALSE(fWorld.fNet.fQueued.empty());
+    EXPECT_EQ(fWorld.fNet.fQueued[0], (std::pair<int32_t, int32_t>{14, kBody}));
+    for (const auto& [id, target] : fWorld.fNet.fQueued)
+        EXPECT_EQ(target, kBody) << id;
+}
+
+}  // namespace
