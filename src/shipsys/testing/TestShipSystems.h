@@ -63,6 +63,14 @@ public:
     }
     tIndividualShipSystemList& List() { return fList; }
 
+    // Lumenar defence and capacitor: answers the test sets (neutral by default).
+    float fLumenarEnergyOnLine = 0.0f;
+    bool fBrokenDown = false;
+    tWeaponsOfficerSystem* fWeaponsOfficer = nullptr;
+    // The die shift against every target, and the sensor range answered as given.
+    int32_t fSensorShift = 0;
+    bool fPlainSensorRange = false;
+
     // life
     bool IsOwnedByShip() override { return true; }
     float GetTotalEnginePower() override { return 0.0f; }
@@ -113,7 +121,7 @@ public:
     tMinMaxFloat* EnginePowerRatioValue() override { return &fEnginePowerRatio; }
     tValue<float>* EnginePowerValue() override { return &fEnginePower; }
     bool IsSensorLockActive() override { return false; }
-    bool IsBrokenDown() override { return false; }
+    bool IsBrokenDown() override { return fBrokenDown; }
     float GetSizeClassFactor() override { return 0.0f; }
     float GetWeaponCountFactor() override { return 0.0f; }
     float GetTransporterPowerDraw() override { return 0.0f; }
@@ -153,7 +161,7 @@ public:
     tTractorSystem* GetTractor() override { return nullptr; }
     tEngineeringOfficerSystem* GetEngineeringOfficer() override { return nullptr; }
     tSecurityOfficerSystem* GetSecurityOfficer() override { return nullptr; }
-    tWeaponsOfficerSystem* GetWeaponsOfficer() override { return nullptr; }
+    tWeaponsOfficerSystem* GetWeaponsOfficer() override { return fWeaponsOfficer; }
     tHelmOfficerSystem* GetHelmOfficer() override { return nullptr; }
     tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return nullptr; }
     tCaptainOfficerSystem* GetCaptain() override { return nullptr; }
@@ -185,10 +193,10 @@ public:
     tEntityShip* GetShip() override { return GetServices().GetShip(); }
 
     // sensors: a ship without a sensor group
-    float GetSensorRangeValue(float range, float) override { return range * 2.0f + 90.0f; }
+    float GetSensorRangeValue(float range, float) override { return fPlainSensorRange ? range : range * 2.0f + 90.0f; }
     float GetSensorValue2(float, float) override { return 0.0f; }
     int32_t GetSensorValue3(int32_t) override { return 0; }
-    int32_t GetSensorValue4(tShipSystems*, int32_t) override { return 0; }
+    int32_t GetSensorValue4(tShipSystems*, int32_t) override { return fSensorShift; }
 
     // capacitors: plain stores; the capacities are set by the test
     float GetDesiredLumenarRate() override { return fDesiredLumenarRate.GetFloatValue(); }
@@ -205,7 +213,7 @@ public:
     float GetMaxLumenarCapacity2() override { return fMaxLumenarCapacity; }
     float GetLumenarCharge2() override { return fLumenarCharge; }
     tMinMaxFloat* DesiredLumenarRateValue() override { return &fDesiredLumenarRate; }
-    float GetLumenarEnergyOnLine() override { return 0.0f; }
+    float GetLumenarEnergyOnLine() override { return fLumenarEnergyOnLine; }
     float GetLumenarEnergyToCharge() override { return 0.0f; }
     tMinMaxFloat* DesiredQRBRateValue() override { return &fDesiredQRBRate; }
     void SetDesiredQRBRate(float rate) override { fDesiredQRBRate.mSetValue(rate); }
