@@ -265,3 +265,48 @@ void tShipWorldServices::ShowPlainScrollUiText(const char* key, int32_t)
     if (tEntityHudText* hud = Manager().Services().fHudText)
         hud->ShowText(key);
 }
+
+// Lumenar defence and capacitor.
+
+int32_t tShipWorldServices::NextFreeEntityID() { return Manager().NextFreeID(); }
+
+float tShipWorldServices::GetSurfaceDistanceByID(int32_t a, int32_t b) const
+{
+    return Manager().SurfaceDistanceByID(a, b);
+}
+
+int32_t tShipWorldServices::GetRelationOfEntities(int32_t a, int32_t b) const
+{
+    return GetRelation(GetEntityTeam(a), GetEntityTeam(b));
+}
+
+bool tShipWorldServices::IsEntityAlive(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr && entity->fIsAlive;
+}
+
+bool tShipWorldServices::IsEntityWeapon(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr && entity->IsWeapon();
+}
+
+bool tShipWorldServices::HasEntityPropertyFlag(int32_t id, uint32_t flag) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr && entity->HasPropertyFlag(flag);
+}
+
+int32_t tShipWorldServices::GetEntityCurrentHealth(int32_t id) const
+{
+    const auto* entity = dynamic_cast<const tPhysicalEntity*>(Manager().GetEntity(id));
+    return entity != nullptr ? entity->GetHealth() : 0;
+}
+
+int32_t tShipWorldServices::GetShipThreatCount() const { return fShip.Threats().Count(); }
+
+int32_t tShipWorldServices::GetShipThreat(int32_t index) const
+{
+    return index >= 0 && index < fShip.Threats().Count() ? fShip.Threats()[index] : -1;
+}

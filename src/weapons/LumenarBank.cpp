@@ -214,32 +214,33 @@ void tLumenarBank::SetShotTimer(int32_t index, float value)
         fShotTimers[static_cast<std::size_t>(index)] = value;
 }
 
+float tLumenarBank::ShownCharge(int32_t bank) const
+{
+    const tKindSettings* settings = SettingsOf(fWeaponType);
+    if (settings == nullptr)
+        return 0.0f;
+    const auto b = static_cast<std::size_t>(ClampedBank(bank));
+    return IsG() ? 1.0f - fShotTimers[b * kShotsPerGBank] : (1.0f - fRecoverTimer[b]) * settings->fEnergyPerShot;
+}
+
 float tLumenarBank::GetCharge() const
 {
-    const float factor = IsG() ? 1.0f : fMaxCharge;
-    const float timer = IsG() ? fShotTimers[0] : fRecoverTimer[0];
-    return SettingsOf(fWeaponType) != nullptr ? (1.0f - timer) * factor : 0.0f;
+    return ShownCharge(0);
 }
 
 float tLumenarBank::GetCharge2() const
 {
-    if (SettingsOf(fWeaponType) == nullptr)
-        return 0.0f;
-    return IsG() ? 1.0f - fShotTimers[kShotsPerGBank] : (1.0f - fRecoverTimer[1]) * fMaxCharge;
+    return ShownCharge(1);
 }
 
 float tLumenarBank::GetCharge3() const
 {
-    if (SettingsOf(fWeaponType) == nullptr)
-        return 0.0f;
-    return IsG() ? 1.0f - fShotTimers[2 * kShotsPerGBank] : (1.0f - fRecoverTimer[2]) * fMaxCharge;
+    return ShownCharge(2);
 }
 
 float tLumenarBank::GetCharge4() const
 {
-    if (SettingsOf(fWeaponType) == nullptr)
-        return 0.0f;
-    return IsG() ? 1.0f - fShotTimers[3 * kShotsPerGBank] : (1.0f - fRecoverTimer[3]) * fMaxCharge;
+    return ShownCharge(3);
 }
 
 void tLumenarBank::ResetChargeFields()

@@ -92,6 +92,8 @@ private:
     // The energy of one shot: fMaxCharge, a quarter of it for G.
     float ShotEnergy() const;
     bool IsG() const { return fWeaponType == 10; }
+    // What the panel shows of bank b: from 0 to the energy of a shot as it recovers.
+    float ShownCharge(int32_t bank) const;
     // The working banks, 0 to 4.
     int32_t WorkingBanks() const;
     // The timer that tells whether bank b may fire (for G its first shot timer).
