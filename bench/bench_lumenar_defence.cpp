@@ -28,6 +28,9 @@ struct tWorld {
     std::vector<tVector3> fPositions;
     std::vector<int32_t> fTypes;
     std::vector<int32_t> fHealth;
+    std::vector<uint8_t> fAlive;
+    std::vector<uint8_t> fFlags;
+    std::vector<int32_t> fRelations;
     std::vector<tShipServices::tThreatPair> fTeamThreats;
 
     tWorld()
@@ -39,6 +42,9 @@ struct tWorld {
             // Drones, plasma and, now and then, a type no bank engages.
             fTypes.push_back(id % 9 == 0 ? 11 : (id % 3 == 0 ? 0 : 25));
             fHealth.push_back(640);
+            fAlive.push_back(1);
+            fFlags.push_back(2);
+            fRelations.push_back(5);
         }
         for (int32_t i = 0; i < kListLength; ++i)
             fTeamThreats.push_back({i * 10 % kEntities, 10});
@@ -66,10 +72,16 @@ public:
     {
         return EntityExists(id) ? fWorld.fTypes[static_cast<std::size_t>(id)] : -1;
     }
-    bool IsEntityAlive(int32_t id) const override { return EntityExists(id); }
+    bool IsEntityAlive(int32_t id) const override
+    {
+        return EntityExists(id) && fWorld.fAlive[static_cast<std::size_t>(id)] != 0;
+    }
     bool IsEntityWeapon(int32_t id) const override { return EntityExists(id); }
     bool IsEntityShip(int32_t) const override { return false; }
-    bool HasEntityPropertyFlag(int32_t id, uint32_t) const override { return EntityExists(id); }
+    bool HasEntityPropertyFlag(int32_t id, uint32_t flag) const override
+    {
+        return EntityExists(id) && (fWorld.fFlags[static_cast<std::size_t>(id)] & flag) != 0;
+    }
     int32_t GetEntityCurrentHealth(int32_t id) const override
     {
         return EntityExists(id) ? fWorld.fHealth[static_cast<std::size_t>(id)] : 0;
@@ -80,7 +92,10 @@ public:
         const tVector3 to = b == fShipID ? fPosition : GetEntityPosition(b);
         return (to - from).mLength();
     }
-    int32_t GetRelationOfEntities(int32_t, int32_t) const override { return 5; }
+    int32_t GetRelationOfEntities(int32_t, int32_t b) const override
+    {
+        return EntityExists(b) ? fWorld.fRelations[static_cast<std::size_t>(b)] : 0;
+    }
     int32_t GetThreatCount(int32_t) const override { return static_cast<int32_t>(fWorld.fTeamThreats.size()); }
     tThreatPair GetThreat(int32_t, int32_t index) const override
     {
@@ -132,6 +147,8 @@ int32_t PlainWave(const tWorld& world, const std::vector<std::vector<int32_t>>& 
         for (int32_t b = 0; b < kBanksPerShip; ++b) {
             for (const tShipServices::tThreatPair& pair : world.fTeamThreats) {
                 const auto id = static_cast<std::size_t>(pair.fID);
+                if (!world.fAlive[id])
+                    continue;
                 const float d = world.fPositions[id].mLength();
                 const int32_t type = world.fTypes[id];
                 const float range = type >= 0 && type <= 5 ? 10.0f : 20.0f;
@@ -139,6 +156,8 @@ int32_t PlainWave(const tWorld& world, const std::vector<std::vector<int32_t>>& 
             }
             for (int32_t threat : ownLists[static_cast<std::size_t>(ship)]) {
                 const auto id = static_cast<std::size_t>(threat);
+                if (world.fRelations[id] == 3 || !world.fAlive[id])
+                    continue;
                 const tVector3& p = world.fPositions[id];
                 const float d = p.mLength();
                 if (d >= 1000.0f)
@@ -147,7 +166,9 @@ int32_t PlainWave(const tWorld& world, const std::vector<std::vector<int32_t>>& 
                 const int32_t type = world.fTypes[id];
                 const int32_t strength = world.fHealth[id] >> 6;
                 const float range = type >= 0 && type <= 5 ? 10.0f : 20.0f;
-                engageable += bearing > -4.0f && d < range && !Excluded(type) && strength > 0 ? 1 : 0;
+                engageable += bearing > -4.0f && world.fFlags[id] != 0 && d < range && !Excluded(type) && strength > 0
+                                  ? 1
+                                  : 0;
             }
         }
     }

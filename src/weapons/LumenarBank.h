@@ -105,11 +105,6 @@ private:
     tNetMsg_kCreateDirect ShotMessage(tShipServices& services, int32_t targetID, int32_t damage) const;
     // Queues a defence shot at the threat, without delay.
     void QueueDefenceShot(int32_t targetID, int32_t damage);
-    // The threat qualifies for the defence: a live weapon entity or a live fighter or
-    // shuttle, and none of the weapon types the banks never engage.
-    bool IsLiveThreat(int32_t id) const;
-    bool IsExcludedThreatType(int32_t id) const;
-    bool IsPlasmaThreat(int32_t id) const;
     void RunDefenceLook();
     // The fixed-size place of the bank count and current bank; indexes stay in range.
     int32_t ClampedBank(int32_t bank) const;

@@ -32,6 +32,31 @@ bool IsSkippedRelation(int32_t relation)
     return relation == 2 || relation == 3 || relation == 4 || relation == 7;
 }
 
+// What the passes read of a threat, once.
+struct tThreat {
+    bool fExists = false;  // there and alive
+    bool fWeapon = false;
+    bool fSmallCraft = false;  // a live fighter or shuttle
+    int32_t fType = -1;        // a weapon's type
+
+    tThreat(const tShipServices& services, int32_t id)
+    {
+        fExists = services.EntityExists(id) && services.IsEntityAlive(id);
+        if (!fExists)
+            return;
+        fWeapon = services.IsEntityWeapon(id);
+        fType = fWeapon ? services.GetEntityWeaponType(id) : -1;
+        // Only a threat that is no weapon, or one of a type never engaged, asks.
+        if (!fWeapon || IsNeverEngagedType(fType))
+            fSmallCraft = services.IsEntityShip(id) && services.IsEntitySmallCraft(id);
+    }
+    // A live weapon entity, or a live fighter or shuttle.
+    bool IsLive() const { return fExists && (fWeapon || fSmallCraft); }
+    // A weapon of a type no bank engages.
+    bool IsExcluded() const { return fWeapon && IsNeverEngagedType(fType) && !fSmallCraft; }
+    bool IsPlasma() const { return fWeapon && fType >= 0 && fType <= 5; }
+};
+
 }  // namespace
 
 float tLumenarBank::GetDefenceRange(int32_t, bool plasma) const
@@ -45,32 +70,6 @@ float tLumenarBank::GetDefenceRange(int32_t, bool plasma) const
     default:
         return 10.0f;
     }
-}
-
-bool tLumenarBank::IsPlasmaThreat(int32_t id) const
-{
-    const tShipServices* services = Services();
-    if (services == nullptr || !services->IsEntityWeapon(id))
-        return false;
-    const int32_t type = services->GetEntityWeaponType(id);
-    return type >= 0 && type <= 5;
-}
-
-bool tLumenarBank::IsLiveThreat(int32_t id) const
-{
-    const tShipServices* services = Services();
-    if (services == nullptr || !services->EntityExists(id) || !services->IsEntityAlive(id))
-        return false;
-    return services->IsEntityWeapon(id) || (services->IsEntityShip(id) && services->IsEntitySmallCraft(id));
-}
-
-bool tLumenarBank::IsExcludedThreatType(int32_t id) const
-{
-    const tShipServices* services = Services();
-    if (services == nullptr || !services->IsEntityWeapon(id))
-        return false;
-    return IsNeverEngagedType(services->GetEntityWeaponType(id)) &&
-           !(services->IsEntityShip(id) && services->IsEntitySmallCraft(id));
 }
 
 int32_t tLumenarBank::FindDefenceBank()
@@ -109,13 +108,13 @@ void tLumenarBank::DefendTeamThreats(int32_t count)
     const int32_t listed = std::min(count, services->GetThreatCount(team));
     for (int32_t index = 0; index < listed; ++index) {
         const tShipServices::tThreatPair pair = services->GetThreat(team, index);
-        if (!services->EntityExists(pair.fID) || !services->IsEntityAlive(pair.fID))
+        const tThreat threat(*services, pair.fID);
+        if (!threat.fExists)
             continue;
         const float distance = services->GetSurfaceDistanceByID(ship, pair.fID);
         if (distance < kRetryDistance)
             fDefenceRetry = true;
-        if (!(distance < GetDefenceRange(pair.fStrength, IsPlasmaThreat(pair.fID))) || !IsLiveThreat(pair.fID) ||
-            IsExcludedThreatType(pair.fID))
+        if (!(distance < GetDefenceRange(pair.fStrength, threat.IsPlasma())) || !threat.IsLive() || threat.IsExcluded())
             continue;
         const int32_t bank = FindDefenceBank();
         if (bank < 0)
@@ -141,7 +140,10 @@ void tLumenarBank::DefendOwnThreats()
     const int32_t listed = services->GetShipThreatCount();
     for (int32_t index = 0; index < listed; ++index) {
         const int32_t id = services->GetShipThreat(index);
-        if (IsSkippedRelation(services->GetRelationOfEntities(ship, id)) || !IsLiveThreat(id))
+        if (IsSkippedRelation(services->GetRelationOfEntities(ship, id)))
+            continue;
+        const tThreat threat(*services, id);
+        if (!threat.IsLive())
             continue;
         const float distance = services->GetSurfaceDistanceByID(ship, id);
         if (distance < kRetryDistance)
@@ -149,11 +151,11 @@ void tLumenarBank::DefendOwnThreats()
         if (distance >= GetDefenceScanLimit())
             return;
         if (services->WasThreatRemoved(id, team) || !UpdateTargetBearing(id) ||
-            !services->HasEntityPropertyFlag(id, kEngageableFlag) || IsExcludedThreatType(id))
+            !services->HasEntityPropertyFlag(id, kEngageableFlag) || threat.IsExcluded())
             continue;
         const int32_t health = services->GetEntityCurrentHealth(id);
         const int32_t strength = services->IsEntityShip(id) ? health >> 7 : health >> 6;
-        if (!(distance < GetDefenceRange(strength, IsPlasmaThreat(id))))
+        if (!(distance < GetDefenceRange(strength, threat.IsPlasma())))
             continue;
         const int32_t bank = FindDefenceBank();
         if (bank < 0)
