@@ -5,7 +5,12 @@
 
 #include <string>
 
+#include "common/ProcessSwitches.h"
+#include "platform/FileAccess.h"
+#include "platform/Folders.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "shipsys/WeaponsOfficerSystem.h"
+#include "weapons/WeaponDamageLog.h"
 #include "weapons/LumenarTables.h"
 #include "weapons/testing/LumenarTestSupport.h"
 
@@ -86,6 +91,40 @@ TEST_F(LumenarBankTest, ARankFiveWeaponsOfficerLowersTheDie)
     EXPECT_EQ(bank.RollDamage(kEnemyID, false), 7);  // die 2
     ScriptDie(1);
     EXPECT_EQ(bank.RollDamage(kEnemyID, false), 8);  // die 1 stays
+}
+
+// Runs in a folder of its own, the damage log's current folder.
+class LumenarDamageLog : public nLumenarTest::tLumenarFixture {
+protected:
+    void SetUp() override
+    {
+        fSaved = nPlatform::CurrentFolder();
+        ASSERT_TRUE(nPlatform::ChangeFolder(fFolder.Path()));
+        nCommon::ProcessSwitches().fWeaponDamageLog = true;
+    }
+    void TearDown() override
+    {
+        nCommon::ProcessSwitches().fWeaponDamageLog = false;
+        nPlatform::ChangeFolder(fSaved);
+    }
+
+    nPlatform::tTestFolder fFolder;
+    std::string fSaved;
+};
+
+TEST_F(LumenarDamageLog, EachShotIsLoggedUnderItsKindsName)
+{
+    PlaceEnemy(15.0f);
+    for (const tKind& kind : {kL1, kL2, kL3, kL4, kLG}) {
+        ScriptDie(1);
+        AddBank(kind).RollDamage(kEnemyID, false);
+    }
+    EXPECT_EQ(nPlatform::ReadFileText(fFolder / nWeapons::kWeaponDamageLogName),
+              "Lumenar1 fired from # 7 at # 20 at 15.000000 ticks away and did 8 points of damage \n"
+              "Lumenar2 fired from # 7 at # 20 at 15.000000 ticks away and did 5 points of damage \n"
+              "Lumenar3 fired from # 7 at # 20 at 15.000000 ticks away and did 4 points of damage \n"
+              "Lumenar4 fired from # 7 at # 20 at 15.000000 ticks away and did 20 points of damage \n"
+              "LumenarG fired from # 7 at # 20 at 15.000000 ticks away and did 4 points of damage \n");
 }
 
 // The range test refuses beyond the kind's maximum.
