@@ -17,6 +17,7 @@
 #include "FieldRecord.h"
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
+#include "LumenarShip.h"
 #include "ShieldShip.h"
 #include "SmallShip.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
@@ -670,6 +671,24 @@ void ShipInternals()
     Put("ship_internals", "size_past_body", InternalsInput(first, 100000));
 }
 
+// A Lumenar bank's streams for each kind under each flag in both forms (two banks),
+// and one cut inside a block.
+void LumenarStreams()
+{
+    for (uint8_t kind = 0; kind < 8; ++kind) {
+        for (uint8_t flags = 0; flags < 8; ++flags) {
+            const auto head = static_cast<uint8_t>(0x40 | (kind << 3) | flags);
+            nFuzz::tLumenarShip ship(head);
+            Put("lumenar_stream", "kind_" + std::to_string(kind) + "_flags_" + std::to_string(flags),
+                Join(head, ship.Written(nFuzz::tLumenarShip::FlagsOf(head))));
+        }
+    }
+    nFuzz::tLumenarShip ship(0xc0);
+    tBytes cut = Join(0xc0, ship.Written(tIndividualShipSystem::kStreamComplete));
+    cut.resize(cut.size() / 2);
+    Put("lumenar_stream", "cut_block", cut);
+}
+
 void StatsShares()
 {
     const std::string prefix = "fuzzseed." + nFuzz::Folder().substr(nFuzz::Folder().rfind('/') + 1) + ".";
@@ -1088,6 +1107,7 @@ int main(int argc, char** argv)
     ShipSystemChanges();
     ShieldStreams();
     ShipInternals();
+    LumenarStreams();
     StatsShares();
     GfFiles();
     NulSeparated();

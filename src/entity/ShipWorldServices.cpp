@@ -327,3 +327,41 @@ void tShipWorldServices::SendDamageToShip(int32_t attackerID, uint16_t direction
 }
 
 uint32_t tShipWorldServices::EntityRandom() { return Manager().EntityRandomSequence().mDraw(); }
+
+// Lumenar defence and capacitor.
+
+int32_t tShipWorldServices::GetRelationOfEntities(int32_t a, int32_t b) const
+{
+    return GetRelation(GetEntityTeam(a), GetEntityTeam(b));
+}
+
+bool tShipWorldServices::IsEntityAlive(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr && entity->fIsAlive;
+}
+
+bool tShipWorldServices::IsEntityWeapon(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr && entity->IsWeapon();
+}
+
+bool tShipWorldServices::HasEntityPropertyFlag(int32_t id, uint32_t flag) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr && entity->HasPropertyFlag(flag);
+}
+
+int32_t tShipWorldServices::GetEntityCurrentHealth(int32_t id) const
+{
+    const auto* entity = dynamic_cast<const tPhysicalEntity*>(Manager().GetEntity(id));
+    return entity != nullptr ? entity->GetHealth() : 0;
+}
+
+int32_t tShipWorldServices::GetShipThreatCount() const { return fShip.Threats().Count(); }
+
+int32_t tShipWorldServices::GetShipThreat(int32_t index) const
+{
+    return index >= 0 && index < fShip.Threats().Count() ? fShip.Threats()[index] : -1;
+}

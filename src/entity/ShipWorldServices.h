@@ -108,6 +108,17 @@ public:
                           uint8_t kind) override;
     uint32_t EntityRandom() override;
 
+    // Lumenar defence and capacitor: the entity manager's IDs and distances, the
+    // entities' traits and the ship's own threat list (the teams keep no shared list yet).
+    int32_t GetRelationOfEntities(int32_t a, int32_t b) const override;
+    bool IsEntityAlive(int32_t id) const override;
+    bool IsEntityWeapon(int32_t id) const override;
+    bool HasEntityPropertyFlag(int32_t id, uint32_t flag) const override;
+    int32_t GetEntityCurrentHealth(int32_t id) const override;
+    bool HasShipThreatList() const override { return true; }
+    int32_t GetShipThreatCount() const override;
+    int32_t GetShipThreat(int32_t index) const override;
+
 private:
     tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

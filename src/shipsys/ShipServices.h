@@ -211,8 +211,8 @@ public:
     // Fire decisions: what a weapon asks when its shot is decided on the driving machine.
     // A fresh entity ID from the sender's block (-1 for none).
     virtual int32_t NextFreeID() { return -1; }
-    // The distance between the hulls of two entities (0.0 when either is missing).
-    virtual float GetSurfaceDistance(int32_t, int32_t) const { return 0.0f; }
+    // The distance between the hulls of two entities (-1.0 when either is missing).
+    virtual float GetSurfaceDistance(int32_t, int32_t) const { return -1.0f; }
     // Damage dealt to the own ship (its driver sends it to every machine): the attacker,
     // the direction it comes from (8192 units to the turn), the points, the seed the
     // deciding machine drew and the damage kind.
@@ -220,6 +220,35 @@ public:
     // The next value of the entity code's own sequence (0 to 32767), the source of
     // damage seeds.
     virtual uint32_t EntityRandom() { return 0; }
+
+    // Lumenar defence and capacitor: what the beam banks ask when they shoot and when
+    // they pick threats by themselves; the neutral answers find no threat.
+    // A pair of a team's threat list: the entity and the damage still needed to destroy it.
+    struct tThreatPair {
+        int32_t fID = -1;
+        int32_t fStrength = 0;
+    };
+    // The relation between the teams of two entities.
+    virtual int32_t GetRelationOfEntities(int32_t /*a*/, int32_t /*b*/) const { return 0; }
+    virtual bool IsEntityAlive(int32_t) const { return false; }
+    // A fired weapon entity (a seeker, a bolt, a torpedo).
+    virtual bool IsEntityWeapon(int32_t) const { return false; }
+    virtual bool HasEntityPropertyFlag(int32_t /*id*/, uint32_t /*flag*/) const { return false; }
+    // Health units of the entity (128 to a ship's box); 0 for a missing one.
+    virtual int32_t GetEntityCurrentHealth(int32_t) const { return 0; }
+    // The ship's own threat list: whether it has one, its length and its IDs in order.
+    virtual bool HasShipThreatList() const { return false; }
+    virtual int32_t GetShipThreatCount() const { return 0; }
+    virtual int32_t GetShipThreat(int32_t /*index*/) const { return -1; }
+    // The threat list a team shares; a pair out of the list is {-1, 0} and is not written.
+    virtual int32_t GetThreatCount(int32_t /*team*/) const { return 0; }
+    virtual tThreatPair GetThreat(int32_t /*team*/, int32_t /*index*/) const { return {}; }
+    virtual void SetThreatStrength(int32_t /*team*/, int32_t /*index*/, int32_t /*strength*/) {}
+    // Adds the entity to the team's list with that strength, or sets its strength there.
+    virtual void AddThreat(int32_t /*team*/, int32_t /*id*/, int32_t /*strength*/) {}
+    // Takes the entity off the team's list and remembers that the team dealt with it.
+    virtual void RemoveThreat(int32_t /*id*/, int32_t /*team*/) {}
+    virtual bool WasThreatRemoved(int32_t /*id*/, int32_t /*team*/) const { return false; }
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -201,6 +201,9 @@ protected:
     // the firing mode and sorts the charges. kFired when a pass fired, else the status
     // of the pass that stopped.
     int32_t RunFiringSequence(bool all);
+    // One pass's tests of the firing sequence, in order: the fire check, ready, a
+    // target, the arcs, on line, the range. kClearToFire when the pass may shoot.
+    int32_t CheckPass();
     // The family's shot at the current target (it empties what it fired with).
     virtual void Shoot() {}
     // The weapon's dice, drawn from the battle's shared sequence (shots are decided on

@@ -180,36 +180,34 @@ int32_t tBaseWeapon::CheckFire(int32_t)
     return kClearToFire;
 }
 
+int32_t tBaseWeapon::CheckPass()
+{
+    const int32_t status = CheckFire(0);
+    if (status != kClearToFire)
+        return status;
+    if (!IsReady())
+        return kNotReady;
+    if (fTargetID == -1)
+        return kNotAllowed;
+    if (!UpdateTargetBearing(-1))
+        return kNotInArc;
+    if (!fOnLine)
+        return kNotUsable;
+    const int32_t range = CheckRange();
+    if (range != 0)
+        return range < 0 ? kTooClose : kOutOfRange;
+    return kClearToFire;
+}
+
 int32_t tBaseWeapon::RunFiringSequence(bool all)
 {
     const int32_t passes = all ? kMaxShotsPerFire : 1;
     bool fired = false;
     int32_t status = kNotReady;
     for (int32_t pass = 0; pass < passes; ++pass) {
-        status = CheckFire(0);
+        status = CheckPass();
         if (status != kClearToFire)
             break;
-        if (!IsReady()) {
-            status = kNotReady;
-            break;
-        }
-        if (fTargetID == -1) {
-            status = kNotAllowed;
-            break;
-        }
-        if (!UpdateTargetBearing(-1)) {
-            status = kNotInArc;
-            break;
-        }
-        if (!fOnLine) {
-            status = kNotUsable;
-            break;
-        }
-        const int32_t range = CheckRange();
-        if (range != 0) {
-            status = range < 0 ? kTooClose : kOutOfRange;
-            break;
-        }
         Shoot();
         SetMode(fFiringMode);
         SortCharges();

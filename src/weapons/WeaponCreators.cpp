@@ -12,6 +12,7 @@
 #include "weapons/DisruptorTube.h"
 #include "weapons/FusionCannon.h"
 #include "weapons/QuellonTube.h"
+#include "weapons/LumenarCreators.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/Vortane.h"
 
@@ -130,15 +131,14 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Shots(Row("tQXL_Creator", kKindQXL, 23, 30, 100, 15)),
 };
 
-// Constructed in row order, as they link themselves in.
-tRowCreator gCreators[kWeaponCreatorCount] = {
+// Constructed in row order, as they link themselves in. The Lumenar rows (21 to 28)
+// have the creators of their family (LumenarCreators.cpp).
+tRowCreator gCreators[] = {
     tRowCreator(0),  tRowCreator(1),  tRowCreator(2),  tRowCreator(3),  tRowCreator(4),  tRowCreator(5),
     tRowCreator(6),  tRowCreator(7),  tRowCreator(8),  tRowCreator(9),  tRowCreator(10), tRowCreator(11),
     tRowCreator(12), tRowCreator(13), tRowCreator(14), tRowCreator(15), tRowCreator(16), tRowCreator(17),
-    tRowCreator(18), tRowCreator(19), tRowCreator(20), tRowCreator(21), tRowCreator(22), tRowCreator(23),
-    tRowCreator(24), tRowCreator(25), tRowCreator(26), tRowCreator(27), tRowCreator(28), tRowCreator(29),
-    tRowCreator(30), tRowCreator(31), tRowCreator(32), tRowCreator(33), tRowCreator(34), tRowCreator(35),
-    tRowCreator(36), tRowCreator(37),
+    tRowCreator(18), tRowCreator(19), tRowCreator(20), tRowCreator(29), tRowCreator(30), tRowCreator(31),
+    tRowCreator(32), tRowCreator(33), tRowCreator(34), tRowCreator(35), tRowCreator(36), tRowCreator(37),
 };
 
 bool PreChargesOn(const tCreatorRow& row, const tShipSystems* owner)
@@ -199,8 +199,9 @@ const char* tRowCreator::GetSpecCode() const
 
 int32_t AnchorWeaponCreators()
 {
-    // The creators live in this file: a call of this function keeps the file, and with
-    // it every creator, in a program.
+    // The creators live in this file and the families' own: a call of this function
+    // keeps them in a program.
+    LumenarCreatorAnchor();
     std::array<bool, kWeaponCreatorCount> seen{};
     int32_t count = 0;
     for (const tWeaponCreator* creator = tWeaponCreator::First(); creator != nullptr; creator = creator->GetNext()) {

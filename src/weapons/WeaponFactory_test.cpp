@@ -10,6 +10,7 @@
 #include "entity/specs/SpecCodes.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
+#include "weapons/LumenarBank.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/WeaponCreators.h"
 
@@ -23,11 +24,15 @@ protected:
     // The factory's weapon for a mount, owned by the set; null when there is none.
     tStandInWeapon* Create(std::string_view code, int32_t elements = 1, int32_t arcCode = kArcFA, int32_t shots = -1)
     {
+        return dynamic_cast<tStandInWeapon*>(CreateAny(code, elements, arcCode, shots));
+    }
+    tBaseWeapon* CreateAny(std::string_view code, int32_t elements = 1, int32_t arcCode = kArcFA, int32_t shots = -1)
+    {
         tBaseWeapon* weapon = tWeaponMgr::CreateWeapon(&fSet, code, elements, arcCode, fNextMount, shots);
         if (weapon == nullptr)
             return nullptr;
         fSet.AddWeapon(weapon, fNextMount++);
-        return dynamic_cast<tStandInWeapon*>(weapon);
+        return weapon;
     }
 
     static const char* CreatorName(std::string_view code)
@@ -53,8 +58,8 @@ TEST_F(WeaponFactoryTest, ALumenarMountOfTwoIsBuiltByTheLaterRow)
     EXPECT_STREQ(CreatorName("Qv1"), "tQv1_Creator");
     EXPECT_STREQ(CreatorName("Qv2"), "tQv2_Creator");
     EXPECT_STREQ(CreatorName("Qv3"), "tQv3_Creator");
-    tStandInWeapon* weapon = Create("Qv1", 2);
-    ASSERT_NE(weapon, nullptr);
+    tBaseWeapon* weapon = CreateAny("Qv1", 2);
+    ASSERT_NE(dynamic_cast<tLumenarBank*>(weapon), nullptr);
     EXPECT_EQ(weapon->GetWeaponType(), 6);
     EXPECT_EQ(weapon->GetKind(), kKindQv1);
     EXPECT_EQ(weapon->GetHealth(), 256);
@@ -147,7 +152,7 @@ TEST_F(WeaponFactoryTest, CodesThatNoCreatorAnswersGiveNoWeapon)
 TEST_F(WeaponFactoryTest, TheArcsPriorityAndTheTypesOffsetMakeTheDamagePriority)
 {
     tStandInWeapon* plasmaR = Create("PlaR", 1, LookupArcCode("fa"));
-    tStandInWeapon* lumenar = Create("Qv1", 1, LookupArcCode("ALL"));
+    tBaseWeapon* lumenar = CreateAny("Qv1", 1, LookupArcCode("ALL"));
     tStandInWeapon* unknownArc = Create("QXL", 1, LookupArcCode("Nowhere"));
     ASSERT_NE(plasmaR, nullptr);
     ASSERT_NE(lumenar, nullptr);

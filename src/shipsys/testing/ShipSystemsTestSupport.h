@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -449,9 +450,11 @@ public:
         const auto at = fSurfaceDistances.find(b);
         if (at != fSurfaceDistances.end())
             return at->second;
-        const tVector3 from = a == GetShipID() ? fPosition : GetEntityPosition(a);
-        const tVector3 to = b == GetShipID() ? fPosition : GetEntityPosition(b);
-        return (to - from).mLength();
+        const tVector3* from = PositionOf(a);
+        const tVector3* to = PositionOf(b);
+        if (from == nullptr || to == nullptr)
+            return -1.0f;
+        return (*to - *from).mLength();
     }
     void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
                           uint8_t kind) override
@@ -475,6 +478,98 @@ public:
     uint32_t fEntityRandomDraws = 0;
     tCrtState fEntityState;
     tCRandomSequence fEntitySequence{1u, 0u, &fEntityState};
+
+    // Lumenar defence and capacitor: the threats around the ship. Distances run between
+    // the ship's position (its own ID) and those of fOthers; an entity's further traits
+    // are in fThreatEntities (fOthers holds its position, team and weapon type).
+    struct tThreatEntity {
+        bool fAlive = true;
+        bool fWeapon = true;
+        uint32_t fPropertyFlags = 2;
+        int32_t fHealth = 0;
+    };
+    int32_t GetRelationOfEntities(int32_t a, int32_t b) const override
+    {
+        const auto team = [this](int32_t id) { return id == GetShipID() ? fTeam : GetEntityTeam(id); };
+        return GetRelation(team(a), team(b));
+    }
+    bool IsEntityAlive(int32_t id) const override
+    {
+        const auto at = fThreatEntities.find(id);
+        return EntityExists(id) && (at == fThreatEntities.end() || at->second.fAlive);
+    }
+    bool IsEntityWeapon(int32_t id) const override
+    {
+        const auto at = fThreatEntities.find(id);
+        return at != fThreatEntities.end() && at->second.fWeapon;
+    }
+    bool HasEntityPropertyFlag(int32_t id, uint32_t flag) const override
+    {
+        const auto at = fThreatEntities.find(id);
+        return at != fThreatEntities.end() && (at->second.fPropertyFlags & flag) != 0;
+    }
+    int32_t GetEntityCurrentHealth(int32_t id) const override
+    {
+        const auto at = fThreatEntities.find(id);
+        return at != fThreatEntities.end() ? at->second.fHealth : 0;
+    }
+    bool HasShipThreatList() const override { return fHasShip && fHasThreatList; }
+    int32_t GetShipThreatCount() const override { return static_cast<int32_t>(fShipThreats.size()); }
+    int32_t GetShipThreat(int32_t index) const override
+    {
+        return index >= 0 && index < GetShipThreatCount() ? fShipThreats[static_cast<std::size_t>(index)] : -1;
+    }
+    int32_t GetThreatCount(int32_t team) const override
+    {
+        const auto at = fTeamThreats.find(team);
+        return at != fTeamThreats.end() ? static_cast<int32_t>(at->second.size()) : 0;
+    }
+    tThreatPair GetThreat(int32_t team, int32_t index) const override
+    {
+        const auto at = fTeamThreats.find(team);
+        if (at == fTeamThreats.end() || index < 0 || index >= static_cast<int32_t>(at->second.size()))
+            return {};
+        return at->second[static_cast<std::size_t>(index)];
+    }
+    void SetThreatStrength(int32_t team, int32_t index, int32_t strength) override
+    {
+        const auto at = fTeamThreats.find(team);
+        if (at != fTeamThreats.end() && index >= 0 && index < static_cast<int32_t>(at->second.size()))
+            at->second[static_cast<std::size_t>(index)].fStrength = strength;
+    }
+    void AddThreat(int32_t team, int32_t id, int32_t strength) override
+    {
+        auto& pairs = fTeamThreats[team];
+        for (tThreatPair& pair : pairs) {
+            if (pair.fID == id) {
+                pair.fStrength = strength;
+                return;
+            }
+        }
+        pairs.push_back({id, strength});
+    }
+    void RemoveThreat(int32_t id, int32_t team) override
+    {
+        auto& pairs = fTeamThreats[team];
+        std::erase_if(pairs, [id](const tThreatPair& pair) { return pair.fID == id; });
+        fRemovedThreats.insert({id, team});
+    }
+    bool WasThreatRemoved(int32_t id, int32_t team) const override { return fRemovedThreats.count({id, team}) != 0; }
+
+    std::map<int32_t, tThreatEntity> fThreatEntities;
+    bool fHasThreatList = true;
+    std::vector<int32_t> fShipThreats;
+    std::map<int32_t, std::vector<tThreatPair>> fTeamThreats;
+    std::set<std::pair<int32_t, int32_t>> fRemovedThreats;
+
+private:
+    const tVector3* PositionOf(int32_t id) const
+    {
+        if (fHasShip && id == fShipID)
+            return &fPosition;
+        const auto at = fOthers.find(id);
+        return at != fOthers.end() ? &at->second.fPosition : nullptr;
+    }
 };
 
 // A system set that only carries its services, for the tests of single systems.

@@ -78,6 +78,10 @@ public:
     }
     void SetWeaponsOfficer(tWeaponsOfficerSystem* officer) { fWeaponsOfficer = officer; }
 
+    // Lumenar defence and capacitor: answers the test sets (neutral by default).
+    float fLumenarEnergyOnLine = 0.0f;
+    bool fBrokenDown = false;
+
     // life
     bool IsOwnedByShip() override { return true; }
     float GetTotalEnginePower() override { return 0.0f; }
@@ -128,7 +132,7 @@ public:
     tMinMaxFloat* EnginePowerRatioValue() override { return &fEnginePowerRatio; }
     tValue<float>* EnginePowerValue() override { return &fEnginePower; }
     bool IsSensorLockActive() override { return false; }
-    bool IsBrokenDown() override { return false; }
+    bool IsBrokenDown() override { return fBrokenDown; }
     float GetSizeClassFactor() override { return 0.0f; }
     float GetWeaponCountFactor() override { return 0.0f; }
     float GetTransporterPowerDraw() override { return 0.0f; }
@@ -223,7 +227,7 @@ public:
     float GetMaxLumenarCapacity2() override { return fMaxLumenarCapacity; }
     float GetLumenarCharge2() override { return fLumenarCharge; }
     tMinMaxFloat* DesiredLumenarRateValue() override { return &fDesiredLumenarRate; }
-    float GetLumenarEnergyOnLine() override { return 0.0f; }
+    float GetLumenarEnergyOnLine() override { return fLumenarEnergyOnLine; }
     float GetLumenarEnergyToCharge() override { return 0.0f; }
     tMinMaxFloat* DesiredQRBRateValue() override { return &fDesiredQRBRate; }
     void SetDesiredQRBRate(float rate) override { fDesiredQRBRate.mSetValue(rate); }
