@@ -8,8 +8,8 @@
 //
 // Name entries are never removed; a name's address object is what every finder holds,
 // changed in place when the name moves. A packet still addressed to a name's place on a
-// lost switch is sent on to wherever the name is now (FollowClosedAddress). Message caches stay in the local table until
-// the directory is destroyed, which deletes them.
+// lost switch is sent on to wherever the name is now (FollowClosedAddress). Message
+// caches stay in the local table until the directory is destroyed, which deletes them.
 //
 // Locks: one per table (recursive). Where both are needed, the name table's is taken
 // first, always. No table lock is held while a handler is called, except that a

@@ -7,8 +7,9 @@
 // hands what it read to ReceiveBytes, writes each link's send queue, and closes links:
 // a closed or reset socket, a Close or a frame fault ends the link with ConnectionLost,
 // on the socket thread. When the peer closed or reset it, nothing more is written: the
-// packets not wholly written yet go back to the directory (ReturnUnsent) first. SendBytes never blocks: it appends to the link's queue and wakes
-// the thread; past 64 MiB queued the link is closed.
+// packets not wholly written yet go back to the directory (ReturnUnsent) first.
+// SendBytes never blocks: it appends to the link's queue and wakes the thread; past
+// 64 MiB queued the link is closed.
 //
 // The thread and its links hold each other: the owner ends both with Stop.
 //
