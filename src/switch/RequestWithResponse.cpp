@@ -30,7 +30,7 @@ tRequestWithResponse::~tRequestWithResponse() = default;
 
 void tRequestWithResponse::WriteBody(nDataStore::tOutput& output) const
 {
-    if (!CanRespond() || !fReturnID->IsValid()) {
+    if (!CarriesReturn()) {
         output.WriteU8(0);
         return;
     }

@@ -38,6 +38,8 @@ public:
     // Reported when there is none (the empty handle is returned: send nothing to it).
     tRefPtr<tAddress> GetReturnAddress() const;
     uint32_t GetReturnMessageID() const { return fReturnMessageID; }
+    // An answer is wanted at a valid address: the header then carries the return.
+    bool CarriesReturn() const { return CanRespond() && fReturnID->IsValid(); }
 
     // Same header fields (the return addresses compared by their IDs).
     bool SameHeader(const tRequestWithResponse& other) const;

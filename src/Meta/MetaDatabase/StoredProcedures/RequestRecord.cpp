@@ -18,7 +18,9 @@ std::optional<uint8_t> TakeKnownVersion(nDataStore::tStreamable& record, uint8_t
 
 void WriteHeaderAfterField(nDataStore::tOutput& output, const nSwitch::tRequestWithResponse& request)
 {
-    if (!request.WantsResponse()) {
+    // The header carries no return when the address is missing or invalid: then neither
+    // does the byte, so that the record reads back as it is written.
+    if (!request.CarriesReturn()) {
         output.WriteU8(0);
         return;
     }

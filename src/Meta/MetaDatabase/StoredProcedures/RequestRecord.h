@@ -190,8 +190,8 @@ struct tReportSite {
 // caller reads nothing more and the record keeps what it held.
 std::optional<uint8_t> TakeKnownVersion(nDataStore::tStreamable& record, uint8_t current, const tReportSite& site);
 
-// A request's header after its own field: a has-return byte, 1 when an answer is
-// wanted, then the request header only then.
+// A request's header after its own field: a has-return byte, 1 when an answer can be
+// given (a valid return address), then the request header only then.
 void WriteHeaderAfterField(nDataStore::tOutput& output, const nSwitch::tRequestWithResponse& request);
 // Any non-zero has-return byte reads the header; a zero one leaves a request that
 // wants no answer.

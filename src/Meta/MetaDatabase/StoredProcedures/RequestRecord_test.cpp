@@ -293,6 +293,18 @@ TEST(RequestHeaderAfterFieldTest, WithoutAnAnswerOnlyTheZeroByteFollows)
     EXPECT_TRUE(back.SameHeader(tStoryRequest()));
 }
 
+TEST(RequestHeaderAfterFieldTest, AnInvalidReturnAddressIsWrittenAsNoAnswerAndReadsBackSo)
+{
+    const tStoryRequest request(Address(-1, -1), 4);
+    ASSERT_TRUE(request.WantsResponse());
+    const tBytes bytes = Written(request, 0);
+    EXPECT_EQ(bytes, Hex("02000000 4869 00"));
+    tStoryRequest back;
+    EXPECT_EQ(ReadInto(back, bytes, 8), bytes.size());
+    EXPECT_FALSE(back.WantsResponse());
+    EXPECT_EQ(Written(back, 0), bytes);
+}
+
 TEST(RequestHeaderAfterFieldTest, WithAnAnswerTheWholeHeaderFollowsTheByte)
 {
     const tStoryRequest request(Address(5, 12), (3u << 16) | 4u);

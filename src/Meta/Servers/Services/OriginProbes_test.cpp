@@ -13,6 +13,7 @@
 #include "Meta/Servers/Notify/NotifyWatchdog.h"
 #include "Meta/Servers/Time/ClockWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
+#include "Meta/Servers/testing/FakeNews.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/Log/LogTestSupport.h"
 #include "switch/SwitchThreadState.h"
@@ -37,7 +38,8 @@ struct tProbe {
     bool fServerPasses;
 };
 
-class tOriginProbeTest : public testing::TestWithParam<tProbe> {
+// The four servers on one bench, with the database and a relay of the client mallory.
+class tServicesTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -73,21 +75,13 @@ protected:
         return count;
     }
     // Messages that reached the fakes: anything a refused request sent would be here.
-    size_t Sent() const { return fDatabase.Count() + fRelay.Count() + fAnswers.Count(); }
-
-    void Probe(const tOrigin& origin)
-    {
-        tRefPtr<nSwitch::tAddress> elsewhere(new nSwitch::tAddress(5, 1));
-        const std::string bytes = GetParam().fBytes(fAnswers.GetAddress(), elsewhere);
-        fBench.Inject(*tAddressMgr::Instance()->GetAddress(GetParam().fServer), GetParam().fMessageID, bytes, origin);
-        fBench.Pump();
-    }
+    size_t Sent() const { return fDatabase.Count() + fRelay.Count() + fMallory.Count(); }
 
     tTestLogFile fLog;
     tServerTestBench fBench;
     tFakeRelay& fDatabase = fBench.Fake(" *~Server~* tDataBaseHandler");
     tFakeRelay& fRelay = fBench.Fake("relay");
-    tFakeRelay& fAnswers = fBench.Fake("answers");
+    tFakeClientRelay& fMallory = fBench.FakeClient("mallory", "ClientRelayName");
     tFakeTurns fTurns{fDatabase, tCurrentTime(0, 50, 60000, 2163, 0, 0, 0)};
     tClockWatchdog fClock;
     tNewsWatchdog fNews;
@@ -95,11 +89,37 @@ protected:
     tMessengerWatchdog fMessenger;
 };
 
+TEST_F(tServicesTest, AClientsOwnNewsRequestIsAnsweredAtItsRelay)
+{
+    const tFakeNews news(fDatabase);
+    const size_t refusals = Refusals();
+    fMallory.SendRecord(*tAddressMgr::Instance()->GetNewsRelayAddress(), 2,
+                        tGetNewsRequest(fMallory.GetAddress(), 5, nDatabase::tID(9)));
+    fBench.WaitFor([&] { return fMallory.Count(5) == 1; }, "the news answer at mallory's relay");
+    EXPECT_EQ(fDatabase.Count(62), 1U);
+    EXPECT_EQ(Refusals(), refusals) << fLog.Messages();
+    const tReceived answer = fMallory.Received().back();
+    tGetNewsRequest::tGetNewsResponse response;
+    ASSERT_TRUE(ReadRecord(answer.fBytes, response));
+    EXPECT_EQ(response.GetResult(), 0U);
+}
+
+class tOriginProbeTest : public tServicesTest, public testing::WithParamInterface<tProbe> {
+protected:
+    void Probe(const tOrigin& origin)
+    {
+        tRefPtr<nSwitch::tAddress> elsewhere(new nSwitch::tAddress(5, 1));
+        const std::string bytes = GetParam().fBytes(fMallory.GetAddress(), elsewhere);
+        fBench.Inject(*tAddressMgr::Instance()->GetAddress(GetParam().fServer), GetParam().fMessageID, bytes, origin);
+        fBench.Pump();
+    }
+};
+
 TEST_P(tOriginProbeTest, AClientIsRefusedAndAServerPasses)
 {
     const size_t refusals = Refusals();
     const size_t sent = Sent();
-    Probe(tOrigin::Client(0, "mallory"));
+    Probe(fMallory.Origin());
     EXPECT_EQ(Refusals(), refusals + 1) << fLog.Messages();
     EXPECT_EQ(Sent(), sent);
     if (!GetParam().fServerPasses)

@@ -10,6 +10,11 @@
 // bytes); an answer added for a code is given the request's header and its bytes, and
 // AnswerResult answers a tResponse with that result.
 //
+// tFakeClientRelay is a tFakeRelay that stands for a relay on a client's switch (the
+// bench's switch plays it): published under the account's name with a kind prefix, it
+// sends records as that client would, from the client's origin, its own address the
+// one to answer to.
+//
 // tOrderedAdmission gives a central switch's listener its decisions by link order.
 #include "Meta/Servers/AddressMgr.h"
 #include "common/DataStore/Input.h"
@@ -59,6 +64,7 @@ inline bool ReadRecord(const std::string& bytes, nDataStore::tStreamable& record
 }
 
 class tFakeRelay;
+class tFakeClientRelay;
 
 class tServerTestBench {
 public:
@@ -78,6 +84,8 @@ public:
 
     // A fake relay published under the name, owned by the bench.
     tFakeRelay& Fake(const std::string& name);
+    // A fake relay of the account's client, published under the prefix and the account.
+    tFakeClientRelay& FakeClient(const std::string& account, const std::string& prefix);
 
     void ShutDown()
     {
@@ -137,9 +145,10 @@ public:
 
     // Registers and publishes under the name's bytes; deleted by RequestDelete (or the
     // switch at its shutdown).
-    explicit tFakeRelay(const std::string& name)
+    explicit tFakeRelay(const std::string& name) : tFakeRelay(nSwitchTest::NameOf(name)) {}
+    explicit tFakeRelay(const nSwitch::tUniqueName& name)
     {
-        SetUniqueName(nSwitchTest::NameOf(name));
+        SetUniqueName(name);
         nSwitch::tSwitchAccess::Get().RegisterLocalObject(this);
         Register();
     }
@@ -216,10 +225,40 @@ private:
     std::map<uint16_t, tHandler> fHandlers;
 };
 
+class tFakeClientRelay : public tFakeRelay {
+public:
+    tFakeClientRelay(const std::string& account, const std::string& prefix)
+        : tFakeRelay(nSwitch::tUniqueName(account, prefix)), fAccount(account)
+    {
+    }
+
+    const std::string& GetAccount() const { return fAccount; }
+    // What the client's packets carry: its switch (the bench's) and its account.
+    nSwitch::tOrigin Origin() const
+    {
+        return nSwitch::tOrigin::Client(nSwitch::tSwitch::Instance()->GetSwitchID(), fAccount);
+    }
+    void SendRecord(const nSwitch::tAddress& to, uint32_t messageID, const nDataStore::tStreamable& record) const
+    {
+        nDataStore::tBuffer buffer = nSwitchTest::BufferOf(BytesOfRecord(record));
+        nSwitch::tSwitch::Instance()->SendBuffer(to, messageID, &buffer, Origin());
+    }
+
+private:
+    std::string fAccount;
+};
+
 inline tFakeRelay& tServerTestBench::Fake(const std::string& name)
 {
     fFakes.push_back(new tFakeRelay(name));
     return *fFakes.back();
+}
+
+inline tFakeClientRelay& tServerTestBench::FakeClient(const std::string& account, const std::string& prefix)
+{
+    auto* client = new tFakeClientRelay(account, prefix);
+    fFakes.push_back(client);
+    return *client;
 }
 
 inline tServerTestBench::~tServerTestBench()

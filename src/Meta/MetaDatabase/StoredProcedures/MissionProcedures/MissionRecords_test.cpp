@@ -116,7 +116,7 @@ TEST(MissionRecordsTest, APushOfVersionOneCarriesItsReadyWait)
     EXPECT_EQ(back.GetVersion(), 0);
 }
 
-TEST(MissionRecordsTest, APushOfAnUnknownVersionIsReportedAndReadsNoField)
+TEST(MissionRecordsTest, APushOfAnUnknownVersionIsReportedReadsNoFieldAndWritesNone)
 {
     tTestLogFile log;
     tPushMatchedMission back;
@@ -124,6 +124,11 @@ TEST(MissionRecordsTest, APushOfAnUnknownVersionIsReportedAndReadsNoField)
     EXPECT_EQ(back.GetVersion(), 2);
     EXPECT_NE(log.Messages().find("0 failed the validate in PushMatchedMission"), std::string::npos)
         << log.Messages();
+    // Written back under its version as the header alone: it reads back whole.
+    const tBytes again = Written(back, nDataStore::tOutput::kWriteVersion);
+    EXPECT_EQ(again, Hex("02 | 00"));
+    tPushMatchedMission reread;
+    EXPECT_EQ(ReadInto(reread, again, kWithVersion), again.size());
 }
 
 TEST(MissionRecordsTest, AConfirmationWithoutAReplyAddressIsWrittenWithAnInvalidOne)

@@ -47,7 +47,10 @@ tPushMatchedMission::~tPushMatchedMission() = default;
 void tPushMatchedMission::WriteBody(nDataStore::tOutput& output) const
 {
     tRequestWithResponse::WriteBody(output);
-    WriteFields(output, fMatchedMission);
+    // A version read as unknown carried no field and keeps its byte: its layout is the
+    // header alone, so that what is written reads back whole.
+    if (GetVersion() <= 1)
+        WriteFields(output, fMatchedMission);
 }
 
 void tPushMatchedMission::ReadBody(nDataStore::tInput& input)

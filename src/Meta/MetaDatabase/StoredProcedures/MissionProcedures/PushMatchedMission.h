@@ -6,7 +6,8 @@
 // Body after the request header: the matched mission nested. The ready wait stays
 // with the sender: a version-1 stream carries it as a u32 after the mission, a
 // version-0 one (what is written) does not and reads as 30000. Another version reads
-// no field and is reported, its version left as it came.
+// no field and is reported, its version left as it came; it is written back as the
+// request header alone, under that version.
 //
 // The confirmation, one-way: accepted (bool), the reply message id (u32), the reply
 // address nested, the character's id nested. Without a valid reply address an invalid
