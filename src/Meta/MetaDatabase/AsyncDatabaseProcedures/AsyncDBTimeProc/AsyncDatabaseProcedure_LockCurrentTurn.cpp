@@ -1,0 +1,26 @@
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
+
+#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
+
+namespace nAsyncDatabaseProcedure {
+
+using namespace nStoredProcedureArguments;
+
+tLockCurrentTurn::tLockCurrentTurn(tAsyncDatabase* database) : tAsyncDatabaseProcedure(database)
+{
+    AddRequestStep<tTurnRequest>(3, [this](tTurnRequest& request) {
+        tCampaignInfo info;
+        fpAsyncDatabase->LockCurrentTurn(info);
+        // Held until the unlock; given back only when this step fails first.
+        if (info.GetID().IsValid())
+            Hold(info.GetID());
+        tTurnRequest::tTurnResponse response(info);
+        Answer(request, response);
+        HandedAll();
+    });
+    Next();
+}
+
+tLockCurrentTurn::~tLockCurrentTurn() = default;
+
+}  // namespace nAsyncDatabaseProcedure
