@@ -60,6 +60,25 @@ public:
     }
     bool Exists(const nDatabase::tID& id) { return Character(id).GetID().IsValid(); }
 
+    // A new ship owned by the character and in its ship cache.
+    nDatabase::tID GiveShip(const nDatabase::tID& owner, uint32_t classType)
+    {
+        tShip ship = nCampaignTest::MakeShip("Ship" + std::to_string(classType), 0, 1, int32_t(classType));
+        ship.SetOwner(owner);
+        Backend()->AddShip(&ship);
+        tServCharacter held;
+        Backend()->GetCharacter(owner, &held, false);
+        held.AddShipToCache(ship);
+        Backend()->UpdateCharacter(held);
+        return ship.GetID();
+    }
+    tShip Ship(const nDatabase::tID& id)
+    {
+        tShip ship;
+        Backend()->GetShipByID(id, &ship);
+        return ship;
+    }
+
     // Sends the request (its return address the asker's) and reads the one answer.
     template <class tAnswer>
     tAnswer Answer(uint32_t id, const nDataStore::tStreamable& request)
