@@ -1,3 +1,6 @@
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
@@ -23,6 +26,31 @@ const std::map<int16_t, std::type_index>& ExpectedClasses()
         {2, typeid(tGetCurrentTurn)},
         {3, typeid(tLockCurrentTurn)},
         {4, typeid(tUnlockCurrentTurn)},
+        {13, typeid(tFindCharacterByLogOn)},
+        {14, typeid(tCreateCharacter)},
+        {15, typeid(tLogOnCharacter)},
+        {16, typeid(tLogOffCharacter)},
+        {17, typeid(tKillOldCharacters)},
+        {18, typeid(tGetCharacters)},
+        {19, typeid(tGetAllHumanCharacters)},
+        {20, typeid(tGetLoggedOnCharacters)},
+        {21, typeid(tGetLoggedOnCharacterIDs)},
+        {22, typeid(tGetNearbyLoggedOnCharacters)},
+        {23, typeid(tGetCharactersForUpdate)},
+        {24, typeid(tUpdateCharacters)},
+        {25, typeid(tKillCharacters)},
+        {26, typeid(tGetNumLoggedOnCharacters)},
+        {27, typeid(tGetLoggedOnAICharactersAnyForUpdate)},
+        {28, typeid(tSetMustPlay)},
+        {29, typeid(tGetFleetData)},
+        {30, typeid(tGetCharacterPosition)},
+        {31, typeid(tGetCharacterShipIDs)},
+        {32, typeid(tGetCharacterPrestige)},
+        {33, typeid(tGetCharacterOpenBidShipIDs)},
+        {34, typeid(tGetCharacterRank)},
+        {35, typeid(tGetCharacterMedals)},
+        {36, typeid(tSetPreparedMissionsID)},
+        {37, typeid(tClearPreparedMissionsID)},
         {50, typeid(tCheckExistencePreparedMission)},
         {51, typeid(tAddPreparedMission)},
         {52, typeid(tUpdatePreparedMission)},
