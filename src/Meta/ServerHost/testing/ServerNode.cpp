@@ -18,10 +18,12 @@
 //                       "news added N" per event)
 //        "forge-clock"  sends the clock a server's unlock of the turn
 //        "forge-spark"  sparks notification event (0, 2)
+//        "forge-removal ID" asks the database to remove character ID ("sent removal")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes, shuts down and prints "down"; exit 0.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
@@ -292,6 +294,8 @@ public:
     }
 };
 
+constexpr uint32_t kKillCharacters = 25;
+
 void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUniqueName& name)
 {
     using namespace nStoredProcedureArguments;
@@ -314,7 +318,11 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
         theSwitch.Send(*book.GetClockRelayAddress(), 4, nDatabase::tID(0));
     else if (command == "forge-spark")
         theSwitch.Send(*book.GetNotifyRelayAddress(), 3, tNotifyEvent(0, 2, 0));
-    else
+    else if (command == "forge-removal") {
+        theSwitch.Send(*book.GetDataBaseHandlerAddress(), kKillCharacters,
+                       tKillCharactersRequest(own, kKillCharacters, nDatabase::tID(value)));
+        Say("sent removal");
+    } else
         Say("unknown command " + command);
 }
 
