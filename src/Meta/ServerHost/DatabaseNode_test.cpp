@@ -3,7 +3,8 @@
 // server manager's names), a servers node runs the database over an empty root, and a
 // client node forges a removal. The campaign is made from its template, characters are
 // created, logged on and listed, a story is added, turns save the campaign at the
-// fourth lock, and a node started after the first one is killed answers from that save.
+// fourth lock, and a request sent while the node is killed is answered from that save
+// by the node started after it.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
@@ -115,7 +116,7 @@ public:
     nServerTest::tFakeRelay& Notify() { return *fNotify; }
     nServerTest::tFakeRelay& Manager() { return *fManager; }
 
-private:
+    // The bytes of the answer under the message ID, once it came.
     bool Received(uint32_t answerID, std::string& bytes)
     {
         for (const nServerTest::tReceived& received : fAsker->Received())
@@ -126,6 +127,7 @@ private:
         return false;
     }
 
+private:
     tRefPtr<nSwitch::tTcpSocketThread> fThread;
     tRefPtr<nSwitch::tTcpInterSwitchServer> fListener;
     nServerTest::tFakeRelay* fAsker = nullptr;
@@ -268,10 +270,22 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
         EXPECT_TRUE(info.GetServerPassword().empty());
     }
 
+    // A request sent while the node is dead waits for the database's next owner.
     ASSERT_TRUE(servers->mKill());
     servers->mWait();
+    // Once the central switch has seen the link go, the name waits for its next owner.
+    nSwitchTest::WaitUntil([&] { return database->IsTemporary(); }, "the database's name without owner");
+    const uint32_t waiting = 99;
+    fList = tGetCharactersRequest(central.Asker().GetAddress(), waiting, fIDs, false);
+    nSwitch::tSwitchAccess::Get().Send(*database, 18, fList);
     servers = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"servers", Settings(), "Servers"});
     ASSERT_EQ(ReadUntil(*servers, "ready"), "ready");
+    std::string bytes;
+    nSwitchTest::WaitUntil([&] { return central.Received(waiting, bytes); }, "the answer to the waiting request");
+    tGetCharactersRequest::tGetCharactersResponse fromSave;
+    ASSERT_TRUE(nServerTest::ReadRecord(bytes, fromSave));
+    ASSERT_EQ(fromSave.GetCharacters().size(), 3u);
+    EXPECT_EQ(fromSave.GetCharacters()[2].GetCharacterName(), "Cyd");
     database = central.Database();
     EXPECT_EQ(Names(central, database), (std::vector<std::string>{"Ann", "Bob", "Cyd"}));
 
