@@ -1,8 +1,13 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
+#include "Meta/Servers/ServerManager.h"
 #include "common/Log/LogTestSupport.h"
+#include "common/Thread/ThreadPool.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
 
 namespace nDatabaseServerTest {
 namespace {
@@ -104,6 +109,33 @@ TEST(tDatabaseStartFailureTest, ABackendThatIsNotOpenPublishesNothingAndSaysWhy)
     EXPECT_TRUE(server.Address()->IsTemporary());
     EXPECT_EQ(server.Watchdog().GetServerName(), "Database");
     EXPECT_NE(server.Watchdog().GetStartFailure().find("Database/FileDB/Path"), std::string::npos);
+    EXPECT_NE(log.Contents().find("Database server not started: "), std::string::npos);
+}
+
+TEST(tDatabaseStartFailureTest, TheServerManagerNamesTheDatabaseAsTheServerThatFailed)
+{
+    nCampaignTest::tCampaignSettings settings;
+    settings.fHasPath = false;
+    nCampaignTest::tCampaignFolder folder(settings);
+    tTestLogFile log;
+    std::ofstream(folder / "Profiles/Setup.gf", std::ios::binary)
+        << "Name = ServerSetup\r\n[Settings]\r\nCampaignFile = \"a.mct\"\r\nSingleThreaded = 1\r\n"
+           "CreateCentralSwitch = 1\r\n[Launch]\r\nDatabase = 1\r\n";
+    tServerSettings::Instance()->SelectProfile("");
+    RegisterDatabaseServer();
+    tServerManager manager;
+    manager.Start();
+    manager.LaunchServers();
+    const auto pumped = [&](const std::function<bool()>& done) {
+        return [&, done] {
+            tThreadPool::Instance()->RunQueued(true);
+            return done();
+        };
+    };
+    nSwitchTest::WaitUntil(pumped([&] { return manager.FindFailedServer() != nullptr; }), "the failed start");
+    EXPECT_EQ(manager.FindFailedServer()->GetServerName(), "Database");
+    manager.BeginShutdown();
+    nSwitchTest::WaitUntil(pumped([&] { return manager.IsFullyDown(); }), "the manager's shutdown");
     EXPECT_NE(log.Contents().find("Database server not started: "), std::string::npos);
 }
 

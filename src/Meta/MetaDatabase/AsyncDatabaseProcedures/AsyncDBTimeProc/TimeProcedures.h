@@ -88,6 +88,9 @@ public:
     tGetCampaignInfo(tAsyncDatabase* database, tDataBaseHandler* relay);
     ~tGetCampaignInfo() override;
 
+    // Kept; the step uses only the database.
+    tDataBaseHandler* GetRelay() const { return fRelay; }
+
 private:
     tDataBaseHandler* fRelay;
 };
