@@ -99,6 +99,37 @@ TEST_F(tDatabaseStartTest, TheSettingsMaximaAreWrittenAtEveryStart)
     EXPECT_EQ(fServer.CampaignInfos()[0].GetPlayersLoggedOnMax(), 0);
 }
 
+TEST_F(tDatabaseStartTest, CampaignInformationGoesToAPublishedManagerOnlyAndWithoutPassword)
+{
+    ASSERT_TRUE(fServer.Launch());
+    {
+        std::vector<tCampaignInfo> infos;
+        fServer.Backend()->GetCampaignInfo(infos, false);
+        ASSERT_EQ(infos.size(), 1u);
+        infos[0].SetServerPassword("s3cret");
+        fServer.Backend()->UpdateCampaignInfo(&infos[0]);
+    }
+    const auto turnCycle = [&] {
+        tTurnRequest::tTurnResponse locked;
+        tTurnRequest::tTurnResponse unlocked;
+        ASSERT_TRUE(fServer.Ask(3, tTurnRequest(fServer.AskerAddress(), 3), locked));
+        ASSERT_TRUE(fServer.Ask(4, tTurnRequest(fServer.AskerAddress(), 4, locked.GetCampaignInfo()), unlocked));
+    };
+    turnCycle();
+    // Published only now: what went before was never sent, so nothing waits for it.
+    nServerTest::tFakeRelay& manager = fServer.Bench().Fake(" *~Server~* tServerManager");
+    fServer.Pump();
+    EXPECT_EQ(manager.Count(), 0u);
+    turnCycle();
+    fServer.Bench().WaitFor([&] { return manager.Count() == 1; }, "the campaign information");
+    EXPECT_EQ(manager.Received()[0].fMessageID, 0u);
+    tCampaignInfo sent;
+    ASSERT_TRUE(nServerTest::ReadRecord(manager.Received()[0].fBytes, sent));
+    EXPECT_EQ(sent.GetCampaignName(), "Alpha");
+    EXPECT_TRUE(sent.GetServerPassword().empty());
+    EXPECT_TRUE(fServer.CampaignInfos()[0].CheckServerPassword("s3cret"));
+}
+
 TEST(tDatabaseStartFailureTest, ABackendThatIsNotOpenPublishesNothingAndSaysWhy)
 {
     nCampaignTest::tCampaignSettings settings;
