@@ -2,8 +2,9 @@
 // campaign: a byte picks the id (0 to 66), one the sender (this process, a server link,
 // a client), one the form (the bytes as they are, or a well-formed request of the id
 // from the asker with the rest of the input XORed over its bytes). Nothing may crash;
-// afterwards every held record is named in an answer of that input (its ID among the
-// answer's bytes), and the holds are given back before the next input.
+// afterwards every held record is named in something the server sent for that input
+// (its ID among the bytes, wherever they went), and the holds are given back before
+// the next input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -36,6 +38,46 @@ namespace {
 
 using namespace nStoredProcedureArguments;
 
+// Forwards to the process's switch and keeps the bytes of every object sent.
+class tSendTap : public nSwitch::tSwitchAccess {
+public:
+    tSendTap() : fNext(nSwitch::tSwitchAccess::Installed()) { nSwitch::tSwitchAccess::Install(this); }
+
+    using tSwitchAccess::Send;
+    using tSwitchAccess::SendBuffer;
+    void Send(const nSwitch::tAddress& to, uint32_t messageID, const nDataStore::tStreamable& object,
+              const nSwitch::tOrigin& origin) override
+    {
+        fSent += nServerTest::BytesOfRecord(object);
+        fNext->Send(to, messageID, object, origin);
+    }
+    void SendBuffer(const nSwitch::tAddress& to, uint32_t messageID, const nDataStore::tBuffer* data,
+                    const nSwitch::tOrigin& origin) override
+    {
+        fNext->SendBuffer(to, messageID, data, origin);
+    }
+    tRefPtr<nSwitch::tAddress> RegisterLocalObject(nSwitch::tDataHandler* handler) override
+    {
+        return fNext->RegisterLocalObject(handler);
+    }
+    void PublishHandler(const nSwitch::tUniqueName& name, nSwitch::tDataHandler* handler) override
+    {
+        fNext->PublishHandler(name, handler);
+    }
+    void ObjectClosed(nSwitch::tDataHandler* handler) override { fNext->ObjectClosed(handler); }
+    tRefPtr<nSwitch::tAddress> FindAddress(const nSwitch::tUniqueName& name) override
+    {
+        return fNext->FindAddress(name);
+    }
+
+    // What was sent since the last call (one pumping thread: no lock).
+    std::string Take() { return std::exchange(fSent, std::string()); }
+
+private:
+    nSwitch::tSwitchAccess* fNext;
+    std::string fSent;
+};
+
 struct tServer {
     tServer()
     {
@@ -46,9 +88,11 @@ struct tServer {
             std::abort();
         }
         fIds = fServer->AddFixture();
+        fTap = std::make_unique<tSendTap>();
     }
 
     std::unique_ptr<nDatabaseServerTest::tDatabaseServerBench> fServer;
+    std::unique_ptr<tSendTap> fTap;
     nCampaignTest::tCampaignRecords fIds;
 };
 
@@ -160,13 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         origin = nSwitch::tOrigin::Client(5, "mallory");
     // Procedure 0 is the relay's own start: the ids reach new procedures only.
     const size_t before = s.fServer->Asker().Count();
+    s.fTap->Take();
     s.fServer->Bench().Inject(*s.fServer->Handler()->GetAddress(), id, payload, origin);
     s.fServer->Pump();
-    std::string answers;
-    const std::vector<nServerTest::tReceived> received = s.fServer->Asker().Received();
-    for (size_t i = before; i < received.size(); ++i)
-        answers += received[i].fBytes;
-    if (sender == 2 && received.size() != before) {
+    const std::string answers = s.fTap->Take();
+    if (sender == 2 && s.fServer->Asker().Count() != before) {
         std::fprintf(stderr, "a client's request was answered\n");
         std::abort();
     }

@@ -43,12 +43,23 @@ void tAsyncDatabaseProcedure::ReadRequest(const nDataStore::tBuffer* data, nData
     ReadProcedureRecord(data, request);
 }
 
-void tAsyncDatabaseProcedure::Answer(const nSwitch::tRequestWithResponse& request,
+bool tAsyncDatabaseProcedure::Answer(const nSwitch::tRequestWithResponse& request,
                                      const nDataStore::tStreamable& response)
 {
     const tRefPtr<nSwitch::tAddress> to = request.GetReturnAddress();
-    if (to.IsValid())
-        nSwitch::tSwitchAccess::Get().Send(*to, request.GetReturnMessageID(), response);
+    if (!to.IsValid())
+        return false;
+    nSwitch::tSwitchAccess::Get().Send(*to, request.GetReturnMessageID(), response);
+    return true;
+}
+
+void tAsyncDatabaseProcedure::AnswerHolding(const nSwitch::tRequestWithResponse& request,
+                                            const nDataStore::tStreamable& response)
+{
+    if (Answer(request, response))
+        HandedAll();
+    else
+        GiveBackHolds();
 }
 
 void tAsyncDatabaseProcedure::AnswerIfWanted(const nSwitch::tRequestWithResponse& request,

@@ -6,7 +6,7 @@
 // and calls Next once. A step reads its request with ReadRequest, calls Next, works on
 // fpAsyncDatabase and answers with Answer (or AnswerIfWanted). Records a step holds for
 // update are listed with Hold and crossed off with Handed once written back, unlocked
-// or removed; a step that throws gives back every record still listed, finishes the
+// or removed, or handed to the asker with AnswerHolding; a step that throws gives back every record still listed, finishes the
 // procedure and lets the exception go, so that the dispatch reports it and removes the
 // procedure.
 #include "Meta/MetaDatabase/Single/AsyncDatabase.h"
@@ -52,8 +52,11 @@ protected:
     // Throws when the payload is missing or does not read.
     static void ReadRequest(const nDataStore::tBuffer* data, nDataStore::tStreamable& request);
     // To the request's return address under its return message ID; a request without
-    // one is reported there and nothing is sent.
-    static void Answer(const nSwitch::tRequestWithResponse& request, const nDataStore::tStreamable& response);
+    // one is reported there and nothing is sent (false).
+    static bool Answer(const nSwitch::tRequestWithResponse& request, const nDataStore::tStreamable& response);
+    // Answers a step whose listed holds are the asker's from now on; when no answer can
+    // be sent nobody could give them back, so they are given back here.
+    void AnswerHolding(const nSwitch::tRequestWithResponse& request, const nDataStore::tStreamable& response);
     // Only when the request wants an answer.
     static void AnswerIfWanted(const nSwitch::tRequestWithResponse& request, const nDataStore::tStreamable& response);
 

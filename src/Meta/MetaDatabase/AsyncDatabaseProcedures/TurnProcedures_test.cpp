@@ -43,6 +43,16 @@ TEST_F(tTurnProceduresTest, ASecondLockAnswersOnlyAfterTheUnlock)
         EXPECT_EQ(AnswerAt(i).GetResult(), 1u) << i;
 }
 
+TEST_F(tTurnProceduresTest, ALockThatCannotBeAnsweredGivesTheTurnBack)
+{
+    fServer.Send(3, tTurnRequest());
+    fServer.Pump();
+    EXPECT_EQ(fServer.Asker().Count(), 0u);
+    EXPECT_TRUE(fServer.NothingHeld());
+    tTurnRequest::tTurnResponse locked;
+    EXPECT_TRUE(fServer.Ask(3, tTurnRequest(fServer.AskerAddress(), 3), locked));
+}
+
 TEST_F(tTurnProceduresTest, TheCurrentTurnAnswersTheCampaignWithResultOne)
 {
     tTurnRequest::tTurnResponse answer;

@@ -16,7 +16,7 @@ tGetPreparedMission::tGetPreparedMission(tAsyncDatabase* database) : tAsyncDatab
         tGetPreparedMissionRequest::tGetPreparedMissionResponse response;
         std::vector<tPreparedMissions> missions;
         fpAsyncDatabase->GetPreparedMissions(request.GetCharacterID(), true, missions, !request.GetForUpdate());
-        // Held records are the asker's from here on, unless this step fails first.
+        // Held records are the asker's once answered.
         if (request.GetForUpdate())
             HoldAll(missions);
         QV_VALIDATE_TEXT_AT(missions.size() <= 1, "missions.size() <= 1", kSource, kSizeLine);
@@ -24,8 +24,7 @@ tGetPreparedMission::tGetPreparedMission(tAsyncDatabase* database) : tAsyncDatab
             response.SetResult(nSwitch::tResponse::kSuccess);
             response.GetPreparedMissions() = missions.front();
         }
-        Answer(request, response);
-        HandedAll();
+        AnswerHolding(request, response);
     });
     Next();
 }

@@ -11,12 +11,11 @@ tLockCurrentTurn::tLockCurrentTurn(tAsyncDatabase* database) : tAsyncDatabasePro
     AddRequestStep<tTurnRequest>(3, [this](tTurnRequest& request) {
         tCampaignInfo info;
         fpAsyncDatabase->LockCurrentTurn(info);
-        // Held until the unlock; given back only when this step fails first.
+        // Held until the unlock; given back when this step fails or cannot answer.
         if (info.GetID().IsValid())
             Hold(info.GetID());
         tTurnRequest::tTurnResponse response(info);
-        Answer(request, response);
-        HandedAll();
+        AnswerHolding(request, response);
     });
     Next();
 }
