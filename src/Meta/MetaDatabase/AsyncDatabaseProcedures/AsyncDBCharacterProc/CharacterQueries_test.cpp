@@ -1,6 +1,7 @@
 // The character queries of the database server.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/testing/CharacterServerBench.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,44 @@ TEST_F(tQueryTest, GetCharactersByListAndHumansOnly)
     const auto twice = GetCharacters({ids.fOnLine, ids.fOnLine}, false);
     EXPECT_EQ(twice.GetResult(), 2u);
     EXPECT_EQ(IDsOf(twice.GetCharacters()), (std::vector<tID>{ids.fOnLine}));
+}
+
+TEST_F(tQueryTest, LoggedOnListsLeaveTheResultAtOne)
+{
+    ASSERT_TRUE(fServer.Launched());
+    const nCampaignTest::tCampaignRecords& ids = fServer.Ids();
+    const auto loggedOn = fServer.Answer<tGetCharactersRequest::tGetCharactersResponse>(
+        20, tGetCharactersRequest(fServer.AskerAddress(), 5, std::vector<tID>{}, true));
+    EXPECT_EQ(loggedOn.GetResult(), 1u);
+    EXPECT_EQ(IDsOf(loggedOn.GetCharacters()), (std::vector<tID>{ids.fOnLine, ids.fNoShips}));
+    using tIDsAnswer = tGetLoggedOnCharacterIDsRequest::tGetLoggedOnCharacterIDsRequestResponse;
+    const auto humans = fServer.Answer<tIDsAnswer>(21, tGetLoggedOnCharacterIDsRequest(fServer.AskerAddress(), 5, false));
+    EXPECT_EQ(humans.GetResult(), 1u);
+    EXPECT_EQ(humans.GetCharacterIDs(), (std::vector<tID>{ids.fOnLine}));
+    const auto all = fServer.Answer<tIDsAnswer>(21, tGetLoggedOnCharacterIDsRequest(fServer.AskerAddress(), 5, true));
+    EXPECT_EQ(all.GetCharacterIDs(), (std::vector<tID>{ids.fOnLine, ids.fComputer, ids.fBase, ids.fDead}));
+}
+
+TEST_F(tQueryTest, ForUpdateFormsLeaveTheirRecordsHeldForTheSender)
+{
+    ASSERT_TRUE(fServer.Launched());
+    const nCampaignTest::tCampaignRecords& ids = fServer.Ids();
+    const auto listed = fServer.Answer<tGetCharactersRequest::tGetCharactersResponse>(
+        23, tGetCharactersRequest(fServer.AskerAddress(), 5, std::vector<tID>{ids.fOnLine, kUnknown}, true));
+    EXPECT_EQ(listed.GetResult(), 0u);
+    EXPECT_EQ(IDsOf(listed.GetCharacters()), (std::vector<tID>{ids.fOnLine}));
+    using tAIAnswer = tGetAllLoggedOnAICharactersForUpdate::tGetAllLoggedOnAICharactersForUpdateResponse;
+    const auto computers =
+        fServer.Answer<tAIAnswer>(27, tGetAllLoggedOnAICharactersForUpdate(fServer.AskerAddress(), 5));
+    EXPECT_EQ(computers.GetResult(), 0u);
+    EXPECT_EQ(IDsOf(computers.GetCharacters()), (std::vector<tID>{ids.fComputer}));
+    EXPECT_EQ(fServer.Records().LockRecordCount(), 2u);
+
+    tUpdateCharactersRequest back(fServer.AskerAddress(), 5);
+    back.AddDatabaseObjectUpdates(listed.GetCharacters());
+    back.AddDatabaseObjectUpdates(computers.GetCharacters());
+    EXPECT_EQ(fServer.Answer<tUpdateCharactersRequest::tUpdateCharactersResponse>(24, back).GetResult(), 0u);
+    EXPECT_TRUE(fServer.NothingHeld());
 }
 
 TEST_F(tQueryTest, TheLoggedOnCountIsOfHumansWhateverTheFlag)
