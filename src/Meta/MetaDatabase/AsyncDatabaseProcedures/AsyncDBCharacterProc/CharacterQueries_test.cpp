@@ -152,7 +152,8 @@ TEST_F(tQueryTest, LoggedOnListsLeaveTheResultAtOne)
     EXPECT_EQ(loggedOn.GetResult(), 1u);
     EXPECT_EQ(IDsOf(loggedOn.GetCharacters()), (std::vector<tID>{ids.fOnLine, ids.fNoShips}));
     using tIDsAnswer = tGetLoggedOnCharacterIDsRequest::tGetLoggedOnCharacterIDsRequestResponse;
-    const auto humans = fServer.Answer<tIDsAnswer>(21, tGetLoggedOnCharacterIDsRequest(fServer.AskerAddress(), 5, false));
+    const auto humans =
+        fServer.Answer<tIDsAnswer>(21, tGetLoggedOnCharacterIDsRequest(fServer.AskerAddress(), 5, false));
     EXPECT_EQ(humans.GetResult(), 1u);
     EXPECT_EQ(humans.GetCharacterIDs(), (std::vector<tID>{ids.fOnLine}));
     const auto all = fServer.Answer<tIDsAnswer>(21, tGetLoggedOnCharacterIDsRequest(fServer.AskerAddress(), 5, true));
@@ -186,7 +187,8 @@ TEST_F(tQueryTest, TheLoggedOnCountIsOfHumansWhateverTheFlag)
     ASSERT_TRUE(fServer.Launched());
     using tAnswer = tGetNumLoggedOnCharactersRequest::tGetNumLoggedOnCharactersRequestResponse;
     for (bool humansOnly : {true, false}) {
-        const auto answer = fServer.Answer<tAnswer>(kCount, tGetNumLoggedOnCharactersRequest(fServer.AskerAddress(), 5, humansOnly));
+        const auto answer =
+            fServer.Answer<tAnswer>(kCount, tGetNumLoggedOnCharactersRequest(fServer.AskerAddress(), 5, humansOnly));
         EXPECT_EQ(answer.GetResult(), 0u);
         EXPECT_EQ(answer.GetCount(), 2u);  // Ann and Fay
     }
@@ -207,7 +209,8 @@ TEST_F(tQueryTest, APositionOnAHexWithoutRecordAnswersThreeWithTheDestination)
                                                                                     fServer.Ids().fOnLine));
     EXPECT_EQ(on.GetResult(), 0u);
     EXPECT_EQ(on.GetMapHex().GetPosition(), tHexPoint(1, 2));
-    const auto unknown = fServer.Answer<tAnswer>(kPosition, tGetCharacterPositionRequest(fServer.AskerAddress(), 5, kUnknown));
+    const auto unknown =
+        fServer.Answer<tAnswer>(kPosition, tGetCharacterPositionRequest(fServer.AskerAddress(), 5, kUnknown));
     EXPECT_EQ(unknown.GetResult(), 2u);
     EXPECT_EQ(unknown.GetDestination(), tHexPoint(-1, -1));
 }

@@ -212,8 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Links, tLinkTest,
 TEST_F(tRemovalTest, ClearingALinkWithoutReturnAddressChangesItAndSendsNothing)
 {
     ASSERT_TRUE(fServer.Launched());
-    const nDatabase::tID id =
-        fServer.Add("Linked", false, 0, [](tServCharacter& character) { character.SetPreparedMissionsID(nDatabase::tID(12)); });
+    const nDatabase::tID id = fServer.Add("Linked", false, 0, [](tServCharacter& character) {
+        character.SetPreparedMissionsID(nDatabase::tID(12));
+    });
     tClearPreparedMissionsIDRequest oneWay;
     oneWay.SetCharacterID(id);
     fServer.Send(kClearLink, oneWay);
