@@ -116,35 +116,84 @@ void tInterSwitchConnection::Send(const tAddress& destination, uint32_t messageI
     SendBytes(fSendBuffer.Size(), fSendBuffer.Data());
 }
 
-bool tInterSwitchConnection::TakeOriginRecord()
+std::string tInterSwitchConnection::ReadOriginRecord(nDataStore::tBuffer& record, int32_t switchID, tOrigin& origin)
 {
-    std::string fault;
     try {
-        nDataStore::tInput input(&fReceiveBuffer);
+        nDataStore::tInput input(&record);
         uint8_t kind = 0;
         uint32_t length = 0;
         input.ReadU8(kind);
         input.BufferTransfer32(length);
         if (kind != tOrigin::kServer && kind != tOrigin::kClient)
-            fault = "origin record of kind " + std::to_string(kind);
-        else if (length > kMaxAccountBytes || length != input.Remaining())
-            fault = "origin record account of " + std::to_string(length) + " bytes does not fit";
-        if (fault.empty()) {
-            std::string account(length, '\0');
-            if (length > 0)
-                input.Read(account.data(), length);
-            std::scoped_lock state(fStateLock);
-            fNextOrigin = tOrigin{static_cast<tOrigin::tKind>(kind), fSwitchID, std::move(account)};
-            fHasNextOrigin = true;
-        }
+            return "origin record of kind " + std::to_string(kind);
+        if (length > kMaxAccountBytes || length != input.Remaining())
+            return "origin record account of " + std::to_string(length) + " bytes does not fit";
+        std::string account(length, '\0');
+        if (length > 0)
+            input.Read(account.data(), length);
+        origin = tOrigin{static_cast<tOrigin::tKind>(kind), switchID, std::move(account)};
+        return {};
     } catch (const std::exception& error) {
-        fault = std::string("origin record does not read (") + error.what() + ")";
+        return std::string("origin record does not read (") + error.what() + ")";
     }
+}
+
+bool tInterSwitchConnection::TakeOriginRecord()
+{
+    tOrigin origin;
+    const std::string fault = ReadOriginRecord(fReceiveBuffer, GetSwitchID(), origin);
     if (!fault.empty()) {
         CloseForFault(fault);
         return false;
     }
+    std::scoped_lock state(fStateLock);
+    fNextOrigin = std::move(origin);
+    fHasNextOrigin = true;
     return true;
+}
+
+void tInterSwitchConnection::ReturnUnsent(const std::vector<uint8_t>& bytes)
+{
+    tRefPtr<tLinkDirectory> directory;
+    {
+        std::scoped_lock lock(fStateLock);
+        directory = fSwitchDir;
+    }
+    if (!directory)
+        return;
+    // The far end stamps what comes over its link to the central switch as from switch 0.
+    const tOrigin linkOrigin = tOrigin::Server(0);
+    tOrigin next = linkOrigin;
+    size_t at = 0;
+    while (bytes.size() - at >= fHeaderSize + 4u) {
+        nDataStore::tBuffer header;
+        header.Append(bytes.data() + at, fHeaderSize);
+        tInterSwitchHeader frame;
+        uint32_t length = 0;
+        try {
+            nDataStore::tInput input(&header);
+            nDataStore::ReadStreamable(input, frame);
+        } catch (const std::exception&) {
+            return;
+        }
+        at += fHeaderSize;
+        for (int shift = 0; shift < 32; shift += 8)
+            length |= static_cast<uint32_t>(bytes[at++]) << shift;
+        if (bytes.size() - at < length)
+            return;
+        nDataStore::tBuffer payload;
+        payload.Append(bytes.data() + at, length);
+        at += length;
+        tPacketAddress address;
+        frame.fAddress.GetIDs(address.fSwitchID, address.fObjectID);
+        if (address.fSwitchID == kOriginRecordSwitch) {
+            if (!ReadOriginRecord(payload, 0, next).empty())
+                next = linkOrigin;
+            continue;
+        }
+        directory->PacketUnsent(address, frame.fMessageID, payload, next);
+        next = linkOrigin;
+    }
 }
 
 void tInterSwitchConnection::ConnectionLost()

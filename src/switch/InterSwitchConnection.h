@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace nSwitch {
 
@@ -103,6 +104,10 @@ protected:
     virtual void SendBytes(uint32_t count, const uint8_t* data) = 0;
     // Logs the reason, stops reading and closes the link.
     void CloseForFault(const std::string& reason);
+    // Hands the whole packets framed in bytes that never reached the peer back to the
+    // directory (before ConnectionLost), each with the origin the far end would have
+    // given it; a packet cut short is dropped.
+    void ReturnUnsent(const std::vector<uint8_t>& bytes);
 
 private:
     enum eState : uint32_t { kReadHeader, kReadLength, kReadData, kSendPacket };
@@ -117,6 +122,9 @@ private:
                       const nDataStore::tBuffer* payload);
     // Reads a received origin record into fNextOrigin; false (link closed) when it does not read.
     bool TakeOriginRecord();
+    // An origin record's kind and account, for the link of that switch; the fault, or
+    // empty when it reads.
+    static std::string ReadOriginRecord(nDataStore::tBuffer& record, int32_t switchID, tOrigin& origin);
 
     mutable std::mutex fStateLock;   // directory, switch ID, origin, fault
     tRefPtr<tLinkDirectory> fSwitchDir;

@@ -268,17 +268,37 @@ void tObjectDirectory::ObjectClosed(tDataHandler* handler)
 void tObjectDirectory::SwitchClosed(int32_t switchID)
 {
     tOptexLock names(&fNameLock);
+    if (!fClosedSwitches.insert(switchID).second)
+        return;
     std::vector<tNameInfo*> closed;
     for (auto& [key, info] : fNames) {
         if (info == nullptr)
             continue;
-        if (info->fAddress->GetSwitchID() == switchID)
+        int32_t nameSwitch;
+        int32_t nameObject;
+        info->fAddress->GetIDs(nameSwitch, nameObject);
+        if (nameSwitch == switchID) {
             closed.push_back(info.get());
-        else
+            fClosedNames[{nameSwitch, nameObject}] = info.get();
+        } else {
             info->RemoveSwitchAddress(switchID);
+        }
     }
     for (tNameInfo* entry : closed)
         CloseName(*entry);
+}
+
+tRefPtr<tAddress> tObjectDirectory::FollowClosedAddress(const tAddress& gone)
+{
+    int32_t switchID;
+    int32_t objectID;
+    gone.GetIDs(switchID, objectID);
+    if (IsLocalSwitch(switchID))
+        return {};
+    tOptexLock names(&fNameLock);
+    SwitchClosed(switchID);
+    const auto at = fClosedNames.find({switchID, objectID});
+    return at != fClosedNames.end() ? at->second->fAddress : tRefPtr<tAddress>();
 }
 
 tObjectDirectory::tNameTable::iterator tObjectDirectory::LowerBound(std::string_view key)

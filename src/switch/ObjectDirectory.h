@@ -7,7 +7,8 @@
 // directory object 1. Finding a name is left to the derived forms.
 //
 // Name entries are never removed; a name's address object is what every finder holds,
-// changed in place when the name moves. Message caches stay in the local table until
+// changed in place when the name moves. A packet still addressed to a name's place on a
+// lost switch is sent on to wherever the name is now (FollowClosedAddress). Message caches stay in the local table until
 // the directory is destroyed, which deletes them.
 //
 // Locks: one per table (recursive). Where both are needed, the name table's is taken
@@ -31,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,7 +80,12 @@ public:
     virtual void HoldPackets();
     virtual void ReleaseHeldPackets();
     virtual tRefPtr<tAddress> FindName(const tUniqueName& name, const tAddress* asking) = 0;
+    // Closes every name on that switch, once per switch: later calls change nothing.
     virtual void SwitchClosed(int32_t switchID);
+    // Where the name that had this address on a lost switch is now (its message cache
+    // or its next owner), closing that switch's names first when the loss has not been
+    // handled yet; null when no name had the address.
+    virtual tRefPtr<tAddress> FollowClosedAddress(const tAddress& gone);
     virtual void ObjectClosed(tDataHandler* handler);
     virtual tRefPtr<tAddress> GetCentralDirectoryID() const;
     virtual int32_t AddLocalObject(tDataHandler* handler);
@@ -121,6 +128,10 @@ private:
     using tNameTable = std::vector<std::pair<std::string, std::unique_ptr<tNameInfo>>>;
     tNameTable::iterator LowerBound(std::string_view key);
     tNameTable fNames;
+    // Under the name table's lock: the switches closed, and the names that were on them
+    // by their former (switch, object) IDs.
+    std::set<int32_t> fClosedSwitches;
+    std::map<std::pair<int32_t, int32_t>, tNameInfo*> fClosedNames;
 
     mutable tOptex fAddressListLock;
     std::vector<tRefPtr<tAddress>> fLocalAddresses;

@@ -32,19 +32,23 @@ private:
     std::atomic<uint32_t>& fCount;
 };
 
-class tRouteJob : public tOwnedJob {
+// Routes a received packet, or resends one a lost link handed back.
+class tPacketJob : public tOwnedJob {
 public:
-    tRouteJob(tRefPtr<tSwitchDirectory> directory, tRefPtr<tPacket> packet)
-        : fDirectory(std::move(directory)), fPacket(std::move(packet))
+    using tStep = void (tSwitchDirectory::*)(const tRefPtr<tPacket>&);
+
+    tPacketJob(tRefPtr<tSwitchDirectory> directory, tRefPtr<tPacket> packet, tStep step)
+        : fDirectory(std::move(directory)), fPacket(std::move(packet)), fStep(step)
     {
     }
 
 protected:
-    void Run() override { fDirectory->RoutePacket(fPacket); }
+    void Run() override { (fDirectory.Get()->*fStep)(fPacket); }
 
 private:
     tRefPtr<tSwitchDirectory> fDirectory;
     tRefPtr<tPacket> fPacket;
+    tStep fStep;
 };
 
 class tLinkLostJob : public tOwnedJob {
@@ -162,8 +166,12 @@ void tSwitchDirectory::SendPacket(const tAddress& destination, uint32_t messageI
             throw tInvalidSwitchID(switchID, QV_SOURCE_FILE, __LINE__);
         link = fConnections[static_cast<std::size_t>(switchID)];
     }
-    if (link) {
+    if (link && !link->IsClosed()) {
         link->Send(destination, messageID, data, origin);
+        return;
+    }
+    if (const tRefPtr<tAddress> now = FollowName(destination); now.IsValid()) {
+        SendPacket(*now, messageID, data, origin);
         return;
     }
     nLog::GeneralStream << nLog::Warning << "Packet to be sent to (" << switchID << "," << objectID
@@ -179,7 +187,8 @@ void tSwitchDirectory::PacketReceived(const tPacketAddress& address, uint32_t me
     }
     tRefPtr<tPacket> packet(new tPacket(messageID, &data, origin));
     packet->fAddress = address;
-    tOwnedJob::Queue(new tRouteJob(tRefPtr<tSwitchDirectory>(this), std::move(packet)));
+    tOwnedJob::Queue(
+        new tPacketJob(tRefPtr<tSwitchDirectory>(this), std::move(packet), &tSwitchDirectory::RoutePacket));
 }
 
 void tSwitchDirectory::ConnectionClosed(int32_t switchID)
@@ -190,6 +199,33 @@ void tSwitchDirectory::ConnectionClosed(int32_t switchID)
         return;
     }
     tOwnedJob::Queue(new tLinkLostJob(tRefPtr<tSwitchDirectory>(this), switchID));
+}
+
+void tSwitchDirectory::PacketUnsent(const tPacketAddress& address, uint32_t messageID,
+                                    const nDataStore::tBuffer& data, const tOrigin& origin)
+{
+    if (!fCentralSwitch || fShutdownMode.load() != kRunning)
+        return;
+    tRefPtr<tPacket> packet(new tPacket(messageID, &data, origin));
+    packet->fAddress = address;
+    tOwnedJob::Queue(
+        new tPacketJob(tRefPtr<tSwitchDirectory>(this), std::move(packet), &tSwitchDirectory::ResendUnsent));
+}
+
+void tSwitchDirectory::ResendUnsent(const tRefPtr<tPacket>& packet)
+{
+    tJobCount running(fRoutingJobs);
+    const tAddress destination(packet->fAddress.GetSwitchID(), packet->fAddress.GetObjectID());
+    // The far switch's own objects and directory went with it.
+    if (destination.GetSwitchID() < 0 || destination.GetObjectID() < 2)
+        return;
+    if (const tRefPtr<tAddress> now = FollowName(destination); now.IsValid()) {
+        SendPacket(*now, packet->fMessageID, packet->GetData(), packet->fOrigin);
+        return;
+    }
+    nLog::GeneralStream << nLog::Warning << "Packet to be sent to (" << destination.GetSwitchID() << ","
+                        << destination.GetObjectID() << ") was deleted because that switch is closed"
+                        << nLog::EndMessage;
 }
 
 void tSwitchDirectory::CloseLinkOf(const tOrigin& origin, const std::string& reason)
@@ -244,13 +280,31 @@ void tSwitchDirectory::RoutePacket(const tRefPtr<tPacket>& packet)
                             << nLog::EndMessage;
         return;
     }
-    if (!link) {
+    tAddress destination(switchID, objectID);
+    if (!link || link->IsClosed()) {
+        if (const tRefPtr<tAddress> now = FollowName(destination); now.IsValid()) {
+            SendPacket(*now, packet->fMessageID, packet->GetData(), packet->fOrigin);
+            return;
+        }
         nLog::GeneralStream << nLog::Error << "Packet routed to a closed connection, packet thrown out"
                             << nLog::EndMessage;
         return;
     }
-    tAddress destination(switchID, objectID);
     link->Send(destination, packet->fMessageID, packet->GetData());
+}
+
+tRefPtr<tAddress> tSwitchDirectory::FollowName(const tAddress& destination) const
+{
+    const tRefPtr<tAddress> now = fObjectDirectory->FollowClosedAddress(destination);
+    if (!now.IsValid())
+        return {};
+    int32_t switchID;
+    int32_t objectID;
+    now->GetIDs(switchID, objectID);
+    // A name still on that switch would only come back here.
+    if (switchID == destination.GetSwitchID())
+        return {};
+    return tRefPtr<tAddress>(new tAddress(switchID, objectID));
 }
 
 void tSwitchDirectory::HandleConnectionLost(int32_t switchID)

@@ -16,6 +16,10 @@
 // link goes on to another switch only from a server link and to object 2 or above
 // (refused with a Warning otherwise); a destination beyond the table, or below -1,
 // closes the link it came over. No lock of the directory is held while a link sends.
+// A packet for a lost switch (its link closed, whether or not the loss was handled yet)
+// goes on to where the name it was sent to is now, its message cache until the name is
+// published again; without such a name it is dropped and logged. So do the packets a
+// lost link hands back unsent.
 //
 // Every tDelayedResult GetConnectionIP hands out completes: on the central switch at
 // once ("" without a live link), on a connected switch by the answer (code 3), or with
@@ -91,6 +95,9 @@ public:
     void PacketReceived(const tPacketAddress& address, uint32_t messageID, const nDataStore::tBuffer& data,
                         const tOrigin& origin) override;
     void ConnectionClosed(int32_t switchID) override;
+    // Central, running: queues the packet's resend to where its name is now.
+    void PacketUnsent(const tPacketAddress& address, uint32_t messageID, const nDataStore::tBuffer& data,
+                      const tOrigin& origin) override;
 
     // Not owned; called with 0 when the central link is lost outside shutdown.
     uint32_t AddCentralLostCallback(tCentralLostCallback* callback);
@@ -109,8 +116,11 @@ public:
     // The jobs, run on the pool (public for the jobs only).
     void RoutePacket(const tRefPtr<tPacket>& packet);
     void HandleConnectionLost(int32_t switchID);
+    void ResendUnsent(const tRefPtr<tPacket>& packet);
 
 private:
+    // Where a name that was at the destination on a lost switch is now, or null.
+    tRefPtr<tAddress> FollowName(const tAddress& destination) const;
     // A destination switch from a link that no table holds: closes that link.
     void CloseLinkOf(const tOrigin& origin, const std::string& reason);
     void CompletePendingIPRequests();

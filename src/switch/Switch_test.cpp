@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,70 @@ TEST_F(SwitchTest, SubscribersHearOfANameBeingPublishedAndOfItsSwitchLost)
     EXPECT_EQ(packets.back().fMessageID, kUniqueNameClosedCode);
     EXPECT_TRUE(theSwitch.FindAddress(name)->IsTemporary());
 }
+
+// How a packet reaches a name whose switch is gone: sent on the central switch or
+// forwarded from a server link, before or after the directory handled the loss.
+struct tLostOwnerCase {
+    enum eHow { kSent, kForwarded, kHandedBack };
+    const char* fName;
+    eHow fHow;
+    bool fLossHandled;
+};
+
+void PrintTo(const tLostOwnerCase& item, std::ostream* out) { *out << item.fName; }
+
+class LostOwnerTest : public SwitchTest, public testing::WithParamInterface<tLostOwnerCase> {};
+
+TEST_P(LostOwnerTest, APacketForTheLostOwnerWaitsForTheNamesNextOwner)
+{
+    tSwitch& theSwitch = Local();
+    Admit(theSwitch, tOrigin::kServer);
+    tRefPtr<tRecordingDirectory> next = Admit(theSwitch, tOrigin::kServer);
+    const tUniqueName name = nSwitchTest::NameOf(" *~Server~* tDataBaseHandler");
+    const auto publish = [&](const tAddress& address, int32_t link) {
+        const nDataStore::tBuffer body = StreamedBuffer(tPublishUniqueName(name, address));
+        theSwitch.GetObjectDirectory().HandleMessage(kPublishUniqueNameCode, &body, tOrigin::Server(link));
+        Pump();
+    };
+    publish(tAddress(1, 5), 1);
+    const nDataStore::tBuffer body = nSwitchTest::BufferOf("request");
+    // A link hands back what it could not send before it reports the loss.
+    if (GetParam().fHow == tLostOwnerCase::kHandedBack)
+        theSwitch.GetSwitchDirectory().PacketUnsent(tPacketAddress{1, 5}, 42, body, tOrigin::Server(0));
+    fNear[0]->Close();   // the loss is queued, not handled yet
+    if (GetParam().fLossHandled)
+        Pump();
+    if (GetParam().fHow == tLostOwnerCase::kForwarded) {
+        // Routed at once, as a routing job that runs before the loss's job would.
+        tRefPtr<tPacket> packet(new tPacket(42, &body, tOrigin::Server(2)));
+        packet->fAddress = tPacketAddress{1, 5};
+        theSwitch.GetSwitchDirectory().RoutePacket(packet);
+    } else if (GetParam().fHow == tLostOwnerCase::kSent) {
+        theSwitch.SendBuffer(tAddress(1, 5), 42, &body);
+    }
+    Pump();
+    EXPECT_TRUE(theSwitch.FindAddress(name)->IsTemporary());
+    const size_t before = next->Packets().size();
+    publish(tAddress(2, 7), 2);
+    const auto packets = next->Packets();
+    ASSERT_EQ(packets.size(), before + 1);
+    EXPECT_EQ(packets.back().fSwitchID, 2);
+    EXPECT_EQ(packets.back().fObjectID, 7);
+    EXPECT_EQ(packets.back().fMessageID, 42u);
+    EXPECT_EQ(std::string(packets.back().fData.begin(), packets.back().fData.end()), "request");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sends, LostOwnerTest,
+                         testing::Values(tLostOwnerCase{"SentBeforeTheLossIsHandled", tLostOwnerCase::kSent, false},
+                                         tLostOwnerCase{"SentAfterTheLoss", tLostOwnerCase::kSent, true},
+                                         tLostOwnerCase{"ForwardedBeforeTheLossIsHandled",
+                                                        tLostOwnerCase::kForwarded, false},
+                                         tLostOwnerCase{"ForwardedAfterTheLoss", tLostOwnerCase::kForwarded, true},
+                                         tLostOwnerCase{"HandedBackByTheLostLink", tLostOwnerCase::kHandedBack,
+                                                        true}),
+                         [](const testing::TestParamInfo<tLostOwnerCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST_F(SwitchTest, GetOnThePumpingThreadDoesNotWait)
 {

@@ -40,7 +40,7 @@ void tTcpSocketThread::Stop()
         fOnAccept = nullptr;
     }
     for (const tRefPtr<tTcpInterSwitchConnection>& link : links)
-        link->Finish();
+        link->Finish(false);
 }
 
 void tTcpSocketThread::Add(const tRefPtr<tTcpInterSwitchConnection>& link)
@@ -124,11 +124,13 @@ void tTcpSocketThread::Service(std::vector<tRefPtr<tTcpInterSwitchConnection>>& 
             alive = link.WriteQueued();
         if (alive && !link.fCloseRequested)
             continue;
+        // Ended by the socket, not by a Close of this side (a fault closes too).
+        const bool peerGone = !link.fCloseRequested;
         {
             std::scoped_lock lock(fLock);
             fLinks.erase(std::remove(fLinks.begin(), fLinks.end(), links[i]), fLinks.end());
         }
-        link.Finish();
+        link.Finish(peerGone);
     }
 }
 
@@ -212,7 +214,14 @@ void tTcpInterSwitchConnection::SendBytes(uint32_t count, const uint8_t* data)
     if (fClosed || fCloseRequested)
         return;
     bool wasEmpty = false;
-    if (!fQueue.Append(data, count, wasEmpty)) {
+    bool queued;
+    {
+        std::scoped_lock chunks(fChunkLock);
+        queued = fQueue.Append(data, count, wasEmpty);
+        if (queued)
+            fChunkSizes.push_back(count);
+    }
+    if (!queued) {
         CloseForFault("more than " + std::to_string(kMaxQueuedBytes) + " bytes waiting to be sent");
         return;
     }
@@ -247,6 +256,7 @@ bool tTcpInterSwitchConnection::WriteQueued()
     for (std::span<const uint8_t> bytes = fQueue.Front(); !bytes.empty(); bytes = fQueue.Front()) {
         size_t sent = 0;
         const eSocketResult result = fStream.Send(bytes.data(), bytes.size(), sent);
+        CountWritten(bytes.data(), sent);
         fQueue.Consume(sent);
         if (result == eSocketResult::kWouldBlock)
             return true;
@@ -262,12 +272,48 @@ bool tTcpInterSwitchConnection::WantsWrite() const { return fQueue.Size() > 0; }
 
 bool tTcpInterSwitchConnection::IsAttached() const { return fAttached; }
 
-void tTcpInterSwitchConnection::Finish()
+void tTcpInterSwitchConnection::CountWritten(const uint8_t* data, size_t count)
+{
+    std::scoped_lock chunks(fChunkLock);
+    while (count > 0 && !fChunkSizes.empty()) {
+        const size_t left = fChunkSizes.front() - fChunkWritten;
+        const size_t taken = std::min(left, count);
+        if (taken == left) {
+            fChunkSizes.pop_front();
+            fChunkWritten = 0;
+            fPartialChunk.clear();
+        } else {
+            fPartialChunk.insert(fPartialChunk.end(), data, data + taken);
+            fChunkWritten += taken;
+        }
+        data += taken;
+        count -= taken;
+    }
+}
+
+void tTcpInterSwitchConnection::Finish(bool peerGone)
 {
     if (fClosed.exchange(true))
         return;
-    // What is queued still goes out if the socket takes it now.
-    (void)WriteQueued();
+    if (peerGone) {
+        // Nothing written now reaches anyone; the peer never read a chunk cut short.
+        std::vector<uint8_t> unsent;
+        {
+            std::scoped_lock lock(fWriteLock);
+            unsent.swap(fPartialChunk);
+            for (std::span<const uint8_t> bytes = fQueue.Front(); !bytes.empty(); bytes = fQueue.Front()) {
+                unsent.insert(unsent.end(), bytes.begin(), bytes.end());
+                fQueue.Consume(bytes.size());
+            }
+            std::scoped_lock chunks(fChunkLock);
+            fChunkSizes.clear();
+            fChunkWritten = 0;
+        }
+        ReturnUnsent(unsent);
+    } else {
+        // What is queued still goes out if the socket takes it now.
+        (void)WriteQueued();
+    }
     fStream.Close();
     fAttached = false;
     ConnectionLost();

@@ -6,7 +6,8 @@
 // only once the link is attached to a directory (so nothing is read and lost before),
 // hands what it read to ReceiveBytes, writes each link's send queue, and closes links:
 // a closed or reset socket, a Close or a frame fault ends the link with ConnectionLost,
-// on the socket thread. SendBytes never blocks: it appends to the link's queue and wakes
+// on the socket thread. When the peer closed or reset it, nothing more is written: the
+// packets not wholly written yet go back to the directory (ReturnUnsent) first. SendBytes never blocks: it appends to the link's queue and wakes
 // the thread; past 64 MiB queued the link is closed.
 //
 // The thread and its links hold each other: the owner ends both with Stop.
@@ -94,8 +95,11 @@ private:
     bool WriteQueued();
     bool WantsWrite() const;
     bool IsAttached() const;
-    // Closes the socket and reports the link lost, once.
-    void Finish();
+    // Closes the socket and reports the link lost, once. When the peer went away what
+    // is queued is not written but handed back to the directory first.
+    void Finish(bool peerGone);
+    // Writer side: the chunks (one per SendBytes) of which count bytes were written.
+    void CountWritten(const uint8_t* data, size_t count);
 
     tRefPtr<tTcpSocketThread> fThread;
     std::string fConnectAddress;
@@ -111,6 +115,12 @@ private:
 
     tSendQueue fQueue{kMaxQueuedBytes};
     std::mutex fWriteLock;   // the queue's writer side: the socket thread, or Finish after it
+    // The size of each chunk queued and not wholly written, in queue order; under the
+    // writer's lock, the bytes of the first one already written.
+    std::mutex fChunkLock;
+    std::deque<size_t> fChunkSizes;
+    size_t fChunkWritten = 0;
+    std::vector<uint8_t> fPartialChunk;
 };
 
 }  // namespace nSwitch

@@ -132,6 +132,36 @@ TEST_F(TcpLinkTest, ClosingOneEndReportsBothLinksLost)
     EXPECT_EQ(incoming->GetPeerAddress(), "");
 }
 
+TEST_F(TcpLinkTest, WhatAVanishedPeerDidNotTakeIsHandedBackWholeWithItsOrigin)
+{
+    // The outgoing link is never attached: it reads nothing, so the sender's queue stays.
+    tRefPtr<tTcpInterSwitchConnection> outgoing(
+        new tTcpInterSwitchConnection(fConnectedThread, "127.0.0.1", fPort, 10000));
+    ASSERT_TRUE(outgoing->Open()) << nPlatform::SocketErrorText();
+    tRefPtr<tTcpInterSwitchConnection> incoming = Accepted(0);
+    ASSERT_TRUE(incoming);
+    incoming->SetSwitchDirectory(fCentralDirectory, 2, tOrigin::Server(2));
+    constexpr uint32_t kPackets = 32;
+    tBuffer payload;
+    const std::vector<uint8_t> mebibyte(1024 * 1024, 0x5A);
+    payload.Append(mebibyte.data(), static_cast<uint32_t>(mebibyte.size()));
+    for (uint32_t i = 0; i < kPackets; ++i)
+        incoming->Send(tAddress(2, 7), i, &payload, i % 2 == 0 ? tOrigin::Server(1) : tOrigin::Client(3, "alice"));
+    outgoing->Close();
+    ASSERT_TRUE(WaitFor([&] { return fCentralDirectory->Closed().size() == 1; }));
+
+    const auto unsent = fCentralDirectory->Unsent();
+    ASSERT_FALSE(unsent.empty());
+    const uint32_t first = kPackets - static_cast<uint32_t>(unsent.size());
+    for (uint32_t i = 0; i < unsent.size(); ++i) {
+        ASSERT_EQ(unsent[i].fMessageID, first + i);
+        EXPECT_EQ(unsent[i].fSwitchID, 2);
+        EXPECT_EQ(unsent[i].fObjectID, 7);
+        EXPECT_EQ(unsent[i].fData.size(), mebibyte.size());
+        EXPECT_EQ(unsent[i].fOrigin, (first + i) % 2 == 0 ? tOrigin::Server(0) : tOrigin::Client(0, "alice"));
+    }
+}
+
 TEST_F(TcpLinkTest, ADamagedFrameClosesTheTcpLinkWithItsReason)
 {
     tTestLogFile log;

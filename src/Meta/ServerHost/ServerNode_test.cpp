@@ -65,14 +65,16 @@ protected:
     nPlatform::tTestFolder fFolder;
 };
 
-// Ends a node through its input: it prints "down" and exits 0.
-void EndNode(tSpawnedProgram& node, const char* what)
+// Ends a node through its input: it prints "down" and exits 0. The lines it printed
+// before.
+std::vector<std::string> EndNode(tSpawnedProgram& node, const char* what)
 {
     SCOPED_TRACE(what);
     node.mCloseInput();
     const std::vector<std::string> lines = ReadUntil(node, "down");
     EXPECT_EQ(lines.back(), "down");
     EXPECT_TRUE(node.mWait().mExitedWith(0));
+    return lines;
 }
 
 // Reads the client's lines until the prefix, then checks the line is the one wanted.
@@ -144,15 +146,17 @@ TEST_F(ServerNodeTest, AClientSeesTurnsAndNewsIsRefusedItsForgeriesAndOutlivesTh
     servers.mWriteLine("message 7 Hello alice");
     ExpectLine(alice, "meta ", "meta Hello alice");
 
-    // The database goes and a new one takes its place; the next request reaches it.
+    // The database goes; a request meanwhile waits for the next one.
     database->mKill();
     EXPECT_FALSE(database->mWait().mExitedWith(0));
+    alice.mWriteLine("news 0");
     database = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"fake-db", port});
     EXPECT_EQ(NextLine(*database), "ready");
-    alice.mWriteLine("news 0");
     ExpectLine(alice, "news ", "news 0");
 
-    EndNode(alice, "alice");
+    // Answered once: no second answer comes before alice is down.
+    for (const std::string& line : EndNode(alice, "alice"))
+        EXPECT_NE(line.rfind("news ", 0), 0U) << line;
     EndNode(*database, "the second fake database");
     EndNode(central, "the central switch");
     EndNode(servers, "the servers");

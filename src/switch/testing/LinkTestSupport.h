@@ -3,7 +3,7 @@
 //
 // tMemoryLink is a link whose SendBytes feeds its peer's ReceiveBytes directly (or,
 // without a peer, keeps the bytes in fSent); Close marks it closed and reports it lost.
-// tRecordingDirectory keeps every packet and every loss a link reports.
+// tRecordingDirectory keeps every packet, every loss and every unsent packet a link reports.
 #include "common/DataStore/Buffer.h"
 #include "switch/InterSwitchConnection.h"
 #include "switch/LinkDirectory.h"
@@ -68,6 +68,18 @@ public:
         std::scoped_lock lock(fLock);
         fClosed.push_back(switchID);
     }
+    void PacketUnsent(const nSwitch::tPacketAddress& address, uint32_t messageID, const nDataStore::tBuffer& data,
+                      const nSwitch::tOrigin& origin) override
+    {
+        std::scoped_lock lock(fLock);
+        fUnsent.push_back({address.fSwitchID, address.fObjectID, messageID,
+                           std::vector<uint8_t>(data.Data(), data.Data() + data.Size()), origin});
+    }
+    std::vector<tReceived> Unsent() const
+    {
+        std::scoped_lock lock(fLock);
+        return fUnsent;
+    }
 
     std::vector<tReceived> Packets() const
     {
@@ -83,6 +95,7 @@ public:
 private:
     mutable std::mutex fLock;
     std::vector<tReceived> fPackets;
+    std::vector<tReceived> fUnsent;
     std::vector<int32_t> fClosed;
 };
 

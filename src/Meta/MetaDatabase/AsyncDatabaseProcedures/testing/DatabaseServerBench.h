@@ -10,6 +10,8 @@
 #include "common/Database/Database.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,11 +37,16 @@ public:
     tDatabaseServerBench(const tDatabaseServerBench&) = delete;
     tDatabaseServerBench& operator=(const tDatabaseServerBench&) = delete;
 
-    // Starts the server; true once it is published, false when its start failed.
-    bool Launch()
+    // Makes the relay; its first procedure waits in the pool.
+    void Start()
     {
         fWatchdog = std::make_unique<tDatabaseWatchdog>();
         fWatchdog->Launch();
+    }
+    // Starts the server; true once it is published, false when its start failed.
+    bool Launch()
+    {
+        Start();
         fBench->WaitFor([this] { return IsPublished() || !fWatchdog->GetStartFailure().empty(); }, "the database's start");
         return IsPublished();
     }
@@ -56,6 +63,24 @@ public:
     nServerTest::tFakeRelay& Asker() { return *fAsker; }
     tRefPtr<nSwitch::tAddress> AskerAddress() { return fAsker->GetAddress(); }
     nCampaignTest::tCampaignFolder& Folder() { return fFolder; }
+
+    // A settings file of the profile (empty text: none), and the settings reloaded.
+    void WriteProfile(const std::string& file, const std::string& text)
+    {
+        const std::filesystem::path path = fFolder / ("Profiles/" + file);
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        if (!text.empty())
+            std::ofstream(path, std::ios::binary) << text;
+        tServerSettings::Instance()->SelectProfile("");
+    }
+    // The stored campaign information records.
+    std::vector<tCampaignInfo> CampaignInfos()
+    {
+        std::vector<tCampaignInfo> infos;
+        Backend()->GetCampaignInfo(infos, true);
+        return infos;
+    }
 
     // The request to the server under the id, from a server origin.
     void Send(uint32_t id, const nDataStore::tStreamable& request,
