@@ -1,91 +1,103 @@
-// The database server on the servers' bench over the fixture campaign.
-// - A tGetCharactersRequest with one ID (id 18) through the local switch, one-thread
-//   pool pumped, against tAsyncDatabaseSingle::GetCharacters in-process.
-// - One turn cycle (lock, unlock with an automatic save, tKillOldCharacters) over N
-//   characters, against writing and flushing the same characters' bytes once. Goal:
-//   growth at most linear in N (t(10^4)/t(10^3) at most 12).
+// The database server on the local switch, each against a baseline in the same run:
+// - the character lookup (procedure 18, one id) with a one-thread pool pumped by the
+//   caller and with an unlimited pool, against tAsyncDatabaseSingle::GetCharacters
+//   in-process;
+// - one turn cycle (lock with its automatic save, unlock, the inactivity pass) over
+//   10^2, 10^3 and 10^4 characters, against writing and flushing the saved bytes once
+//   (goal: growth at most linear, t(10^4) / t(10^3) <= 12).
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
+#include "common/DataStore/SettingsInstances.h"
+#include "common/Database/AtomicFile.h"
+#include "common/Database/StreamDatabaseStorage.h"
+#include "common/Timer/DateAndTime.h"
+
 #include "Ratio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace nStoredProcedureArguments;
+using nAsyncDatabaseProcedure::tCharacterList;
+using nServerTest::tServerTestBench;
 
-void BM_GetOneCharacterLocal(benchmark::State& state)
+void BM_GetCharactersThroughTheLocalSwitch(benchmark::State& state)
 {
-    nDatabaseServerTest::tDatabaseServerBench server;
+    const auto pool = state.range(0) == 0 ? tServerTestBench::kOneThread : tServerTestBench::kUnlimited;
+    nDatabaseServerTest::tDatabaseServerBench server(nCampaignTest::tCampaignSettings(), pool);
     if (!server.Launch()) {
-        state.SkipWithError("the database did not start");
+        state.SkipWithError("the database server did not start");
         return;
     }
-    const nCampaignTest::tCampaignRecords ids = server.AddFixture();
-    const tGetCharactersRequest request(server.AskerAddress(), 18, std::vector<nDatabase::tID>{ids.fOnLine}, false);
-    size_t answered = 0;
-    auto ours = [&] {
-        server.Send(18, request);
-        server.Pump();
-        ++answered;
-    };
-    nAsyncDatabaseProcedure::tCharacterList direct;
-    auto baseline = [&] {
-        direct.clear();
-        server.Backend()->GetCharacters({ids.fOnLine}, direct, true);
-        benchmark::DoNotOptimize(direct.data());
-    };
-    nBench::Ratio(state, ours, baseline, "over_direct");
-    if (server.Asker().Count() != answered)
-        state.SkipWithError("an answer is missing");
+    const nDatabase::tID id = server.AddFixture().fOnLine;
+    const nStoredProcedureArguments::tGetCharactersRequest request(server.AskerAddress(), 5, id, false);
+    size_t answers = server.Asker().Count();
+    nBench::Ratio(
+        state,
+        [&] {
+            server.Send(18, request);
+            server.WaitForAnswers(++answers);
+        },
+        [&] {
+            tCharacterList found;
+            server.Backend()->GetCharacters({id}, found, true);
+            benchmark::DoNotOptimize(found);
+        },
+        "switch_over_direct");
+    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GetOneCharacterLocal);
+BENCHMARK(BM_GetCharactersThroughTheLocalSwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Lock (answered with the campaign information), unlock with it, then the inactivity pass.
+void TurnCycle(nDatabaseServerTest::tDatabaseServerBench& server, size_t& answers)
+{
+    using nStoredProcedureArguments::tTurnRequest;
+    server.Send(3, tTurnRequest(server.AskerAddress(), 5));
+    server.WaitForAnswers(++answers);
+    tTurnRequest::tTurnResponse locked;
+    nServerTest::ReadRecord(server.Asker().Received().back().fBytes, locked);
+    server.Send(4, tTurnRequest(server.AskerAddress(), 6, locked.GetCampaignInfo()));
+    server.WaitForAnswers(++answers);
+    server.Bench().Inject(*server.Handler()->GetAddress(), 17, "", nSwitch::tOrigin::Local());
+    server.Pump();
+}
 
 void BM_TurnCycle(benchmark::State& state)
 {
-    const auto count = static_cast<int>(state.range(0));
     nDatabaseServerTest::tDatabaseServerBench server;
-    server.WriteProfile("Character.gf", "Name = Character/General\r\nPlayerMaximumInactivity = 30\r\n");
     if (!server.Launch()) {
-        state.SkipWithError("the database did not start");
+        state.SkipWithError("the database server did not start");
         return;
     }
-    std::vector<tServCharacter> characters;
-    for (int i = 0; i < count; ++i) {
-        tServCharacter character = nCampaignTest::MakeCharacter("C" + std::to_string(i), i % 2 == 0, i % 2);
+    std::ofstream(server.Folder() / "Profiles/Character.gf")
+        << "Name = Character/General\r\nPlayerMaximumInactivity = 30\r\n";
+    tServerSettings::Instance()->SelectProfile("");
+    const uint32_t now = uint32_t(tDateAndTime().GetTime());
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        tServCharacter character;
+        character.SetCharacterName("crowd " + std::to_string(i));
+        character.SetLastLoggedOn(now);
         server.Backend()->AddCharacter(&character);
-        characters.push_back(character);
     }
-    auto ours = [&] {
-        tTurnRequest::tTurnResponse locked;
-        tTurnRequest::tTurnResponse unlocked;
-        server.Ask(3, tTurnRequest(server.AskerAddress(), 3), locked);
-        server.Ask(4, tTurnRequest(server.AskerAddress(), 4, locked.GetCampaignInfo()), unlocked);
-        server.Bench().Inject(*server.Handler()->GetAddress(), 17, std::string(), nSwitch::tOrigin::Local());
-        server.Pump();
-    };
-    // The first turn breaks of a process do not save.
-    for (uint32_t i = 0; i < nAsyncDatabaseProcedure::tAsyncDatabaseSingle::kTurnBreaksWithoutSave; ++i)
-        ours();
-    const std::string file = server.Folder() / "baseline.bin";
-    auto baseline = [&] {
-        nDataStore::tBuffer buffer;
-        {
-            nDataStore::tOutput output(&buffer);
-            for (const tServCharacter& character : characters)
-                nDataStore::WriteStreamable(output, character);
-        }
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        const std::string bytes = nSwitchTest::BytesOf(&buffer);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-    };
-    nBench::Ratio(state, ours, baseline, "over_write");
+    size_t answers = server.Asker().Count();
+    while (nAsyncDatabaseProcedure::tAsyncDatabaseSingle::GetTurnBreakCount() <
+           nAsyncDatabaseProcedure::tAsyncDatabaseSingle::kTurnBreaksWithoutSave)
+        TurnCycle(server, answers);  // the first turn breaks of a process never save
+    TurnCycle(server, answers);
+    const std::string working = tVQXFileDatabaseMgr::Instance()->GetWorkingFolder() + "/" +
+                                nDatabase::tStreamDatabaseStorage::kDefaultFileName;
+    const std::string bytes(std::filesystem::file_size(working), 'x');
+    const std::string plain = server.Folder() / "plain.bin";
+    nBench::Ratio(
+        state, [&] { TurnCycle(server, answers); }, [&] { nDatabase::WriteFileAtomically(plain, bytes); },
+        "cycle_over_write");
+    state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_TurnCycle)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,7 @@ namespace nAsyncDatabaseProcedure {
 
 tGetCharacterMedals::~tGetCharacterMedals() = default;
 
-void tGetCharacterMedals::Fill(const tServCharacter& character, nArgs::tGetCharacterMedalsRequest::tGetCharacterMedalsResponse& response)
+void tGetCharacterMedals::Fill(const tServCharacter& character, tResponse& response)
 {
     response.SetMedals(character.GetMedals());
 }

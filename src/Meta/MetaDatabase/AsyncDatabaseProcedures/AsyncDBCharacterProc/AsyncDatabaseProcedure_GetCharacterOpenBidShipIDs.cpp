@@ -4,7 +4,7 @@ namespace nAsyncDatabaseProcedure {
 
 tGetCharacterOpenBidShipIDs::~tGetCharacterOpenBidShipIDs() = default;
 
-void tGetCharacterOpenBidShipIDs::Fill(const tServCharacter& character, nArgs::tGetCharacterOpenBidShipIDsRequest::tGetCharacterOpenBidShipIDsResponse& response)
+void tGetCharacterOpenBidShipIDs::Fill(const tServCharacter& character, tResponse& response)
 {
     response.SetShipIDs(character.GetOpenShipBids());
 }

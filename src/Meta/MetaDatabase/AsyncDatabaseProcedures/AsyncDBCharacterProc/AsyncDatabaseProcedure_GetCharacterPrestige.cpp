@@ -4,7 +4,7 @@ namespace nAsyncDatabaseProcedure {
 
 tGetCharacterPrestige::~tGetCharacterPrestige() = default;
 
-void tGetCharacterPrestige::Fill(const tServCharacter& character, nArgs::tGetCharacterPrestigeRequest::tGetCharacterPrestigeResponse& response)
+void tGetCharacterPrestige::Fill(const tServCharacter& character, tResponse& response)
 {
     response.SetPrestige(static_cast<uint32_t>(character.GetCurrentPrestige()));
 }

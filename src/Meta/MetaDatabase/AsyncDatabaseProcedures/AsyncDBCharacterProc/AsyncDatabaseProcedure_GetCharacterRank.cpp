@@ -4,7 +4,7 @@ namespace nAsyncDatabaseProcedure {
 
 tGetCharacterRank::~tGetCharacterRank() = default;
 
-void tGetCharacterRank::Fill(const tServCharacter& character, nArgs::tGetCharacterRankRequest::tGetCharacterRankResponse& response)
+void tGetCharacterRank::Fill(const tServCharacter& character, tResponse& response)
 {
     response.SetRank(static_cast<uint32_t>(character.GetRank()));
 }

@@ -4,7 +4,7 @@ namespace nAsyncDatabaseProcedure {
 
 tGetCharacterShipIDs::~tGetCharacterShipIDs() = default;
 
-void tGetCharacterShipIDs::Fill(const tServCharacter& character, nArgs::tGetCharacterShipIDsRequest::tGetCharacterShipIDsResponse& response)
+void tGetCharacterShipIDs::Fill(const tServCharacter& character, tResponse& response)
 {
     AppendShipIDs(character, response.GetShipIDs());
 }

@@ -71,14 +71,16 @@ private:
     }
 };
 
-#define QV_CHARACTER_VALUE(tName, kCode)                                                                    \
-    class tName : public tCharacterValueQuery<kCode, nArgs::tName##Request, nArgs::tName##Request::tName##Response> { \
-    public:                                                                                                 \
-        using tCharacterValueQuery::tCharacterValueQuery;                                                   \
-        ~tName() override;                                                                                  \
-                                                                                                            \
-    private:                                                                                                \
-        void Fill(const tServCharacter& character, nArgs::tName##Request::tName##Response& response) override; \
+#define QV_CHARACTER_VALUE(tName, kCode)                                                       \
+    class tName : public tCharacterValueQuery<kCode, nArgs::tName##Request,                     \
+                                              nArgs::tName##Request::tName##Response> {         \
+    public:                                                                                    \
+        using tResponse = nArgs::tName##Request::tName##Response;                              \
+        using tCharacterValueQuery::tCharacterValueQuery;                                      \
+        ~tName() override;                                                                     \
+                                                                                               \
+    private:                                                                                   \
+        void Fill(const tServCharacter& character, tResponse& response) override;              \
     }
 
 QV_CHARACTER_VALUE(tGetCharacterShipIDs, 31);

@@ -155,6 +155,20 @@ TEST_F(tRemovalTest, UpdatesAnswerTheStoredCharactersInRequestOrder)
     EXPECT_TRUE(fServer.NothingHeld());
 }
 
+TEST_F(tRemovalTest, MustPlayIsSetOneWay)
+{
+    ASSERT_TRUE(fServer.Launched());
+    const nDatabase::tID id = fServer.Add("Mo", false, 0);
+    fServer.Send(28, tSetMustPlayRequest(id, true));
+    fServer.Pump();
+    EXPECT_TRUE(fServer.Character(id).IsMustPlay());
+    fServer.Send(28, tSetMustPlayRequest(id, false));
+    fServer.Pump();
+    EXPECT_FALSE(fServer.Character(id).IsMustPlay());
+    EXPECT_EQ(fServer.Asker().Count(), 0u);
+    EXPECT_TRUE(fServer.NothingHeld());
+}
+
 struct tLinkCase {
     const char* fName;
     bool fKnown;
@@ -198,8 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Links, tLinkTest,
 TEST_F(tRemovalTest, ClearingALinkWithoutReturnAddressChangesItAndSendsNothing)
 {
     ASSERT_TRUE(fServer.Launched());
-    const nDatabase::tID id =
-        fServer.Add("Linked", false, 0, [](tServCharacter& character) { character.SetPreparedMissionsID(nDatabase::tID(12)); });
+    const nDatabase::tID id = fServer.Add("Linked", false, 0, [](tServCharacter& character) {
+        character.SetPreparedMissionsID(nDatabase::tID(12));
+    });
     tClearPreparedMissionsIDRequest oneWay;
     oneWay.SetCharacterID(id);
     fServer.Send(kClearLink, oneWay);

@@ -15,7 +15,9 @@ namespace nDatabaseServerTest {
 
 class tCharacterServerBench : public tDatabaseServerBench {
 public:
-    explicit tCharacterServerBench(nServerTest::tServerTestBench::ePool pool = nServerTest::tServerTestBench::kOneThread)
+    using ePool = nServerTest::tServerTestBench::ePool;
+
+    explicit tCharacterServerBench(ePool pool = nServerTest::tServerTestBench::kOneThread)
         : tDatabaseServerBench(nCampaignTest::tCampaignSettings(), pool)
     {
         fLaunched = Launch();
