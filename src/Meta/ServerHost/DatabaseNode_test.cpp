@@ -304,6 +304,16 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
     servers->mCloseInput();
     EXPECT_EQ(ReadUntil(*servers, "down"), "down");
     EXPECT_TRUE(servers->mWait().mExitedWith(0));
+    // The central switch goes only once it has handled the loss of every link.
+    nSwitchTest::WaitUntil(
+        [&] {
+            const std::string text = log.Contents();
+            for (const char* link : {"1", "2", "3"})
+                if (text.find(std::string("Connection to switch ") + link + " closed") == std::string::npos)
+                    return false;
+            return true;
+        },
+        "the links' loss");
 }
 
 }  // namespace
