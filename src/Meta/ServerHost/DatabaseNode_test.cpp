@@ -10,16 +10,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
-#include "Meta/Servers/AddressMgr.h"
-#include "Meta/Servers/testing/ServerTestBench.h"
+#include "Meta/ServerHost/testing/CentralSwitchBench.h"
 #include "common/Log/LogTestSupport.h"
-#include "common/Thread/ThreadPool.h"
-#include "platform/testing/FolderTestSupport.h"
-#include "platform/testing/ProcessTestSupport.h"
-#include "switch/Switch.h"
-#include "switch/SwitchThreadState.h"
-#include "switch/TcpInterSwitchServer.h"
-#include "switch/TcpInterSwitchConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -36,105 +28,11 @@
 namespace {
 
 using namespace nStoredProcedureArguments;
-using nPlatform::tSpawnedProgram;
+using nServerHostTest::ReadUntil;
 using nServerTest::tReceived;
+using nPlatform::tSpawnedProgram;
 
 const std::string kNode = QV_CAMPAIGN_SERVER_NODE;
-
-// Reads lines until one starts with the prefix; the last line read ("(output ended)"
-// when the program ended first).
-std::string ReadUntil(tSpawnedProgram& program, const std::string& prefix)
-{
-    std::string line;
-    for (int lines = 0; lines < 2000 && program.mReadLine(line); ++lines)
-        if (line.rfind(prefix, 0) == 0)
-            return line;
-    return "(output ended)";
-}
-
-// This process as the central switch on an unlimited pool, with the stand-ins.
-class tCentral {
-public:
-    explicit tCentral(std::vector<nSwitch::tAdmissionDecision> admissions)
-    {
-        nDataStore::tOutput::SetDefaultFlags(0);
-        nDataStore::tInput::SetDefaultFlags(8);
-        nSwitch::tSwitchThreadState::Instance()->SetValue(0);
-        tThreadPool::Instance()->Start();
-        tThreadPool::Instance()->SetMaxThreadCount(0);
-        fThread = tRefPtr<nSwitch::tTcpSocketThread>(new nSwitch::tTcpSocketThread);
-        fThread->Start();
-        fListener = tRefPtr<nSwitch::tTcpInterSwitchServer>(new nSwitch::tTcpInterSwitchServer(
-            fThread, "127.0.0.1", 0,
-            tRefPtr<nSwitch::tLinkAdmission>(new nServerTest::tOrderedAdmission(std::move(admissions)))));
-        nSwitch::tSwitch::SetupCentral(tRefPtr<nSwitch::tInterSwitchServer>(fListener.Get()),
-                                       nSwitch::tSwitch::kDefaultHeartbeatSeconds);
-        tAddressMgr::Instance()->Init();
-        fAsker = new nServerTest::tFakeRelay("Database asker");
-        fNotify = new nServerTest::tFakeRelay(" *~Server~* tNotifyRelayS");
-        fManager = new nServerTest::tFakeRelay(" *~Server~* tServerManager");
-    }
-    ~tCentral()
-    {
-        for (nServerTest::tFakeRelay* fake : {fAsker, fNotify, fManager})
-            if (fake->RequestDelete(nullptr))
-                delete fake;
-        tAddressMgr::Instance()->Reset();
-        nSwitch::tSwitch::BeginShutdown();
-        nSwitchTest::WaitUntil([] { return nSwitch::tSwitch::Shutdown(); }, "the switch's shutdown");
-        nSwitchTest::WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "idle pool threads");
-        fThread->Stop();
-        tAddressMgr::ResetInstance();
-    }
-
-    uint16_t Port() { return fListener->GetPort(); }
-
-    // The database's address once it is published (looked up afresh).
-    tRefPtr<nSwitch::tAddress> Database()
-    {
-        tAddressMgr::Instance()->Init();
-        tRefPtr<nSwitch::tAddress> address = tAddressMgr::Instance()->GetDataBaseHandlerAddress();
-        nSwitchTest::WaitUntil([&] { return !address->IsTemporary(); }, "the database's name");
-        return address;
-    }
-
-    // Sends the request under the id with a return message ID of its own; its answer.
-    template <class tAnswer>
-    tAnswer Ask(const tRefPtr<nSwitch::tAddress>& database, uint32_t id,
-                const std::function<nSwitch::tRequestWithResponse&(uint32_t)>& request)
-    {
-        const uint32_t answerID = ++fLastAnswerID;
-        nSwitch::tSwitchAccess::Get().Send(*database, id, request(answerID));
-        tAnswer answer;
-        std::string bytes;
-        nSwitchTest::WaitUntil([&] { return Received(answerID, bytes); }, "the database's answer");
-        EXPECT_TRUE(nServerTest::ReadRecord(bytes, answer));
-        return answer;
-    }
-
-    nServerTest::tFakeRelay& Asker() { return *fAsker; }
-    nServerTest::tFakeRelay& Notify() { return *fNotify; }
-    nServerTest::tFakeRelay& Manager() { return *fManager; }
-
-    // The bytes of the answer under the message ID, once it came.
-    bool Received(uint32_t answerID, std::string& bytes)
-    {
-        for (const nServerTest::tReceived& received : fAsker->Received())
-            if (received.fMessageID == answerID) {
-                bytes = received.fBytes;
-                return true;
-            }
-        return false;
-    }
-
-private:
-    tRefPtr<nSwitch::tTcpSocketThread> fThread;
-    tRefPtr<nSwitch::tTcpInterSwitchServer> fListener;
-    nServerTest::tFakeRelay* fAsker = nullptr;
-    nServerTest::tFakeRelay* fNotify = nullptr;
-    nServerTest::tFakeRelay* fManager = nullptr;
-    uint32_t fLastAnswerID = 100;
-};
 
 // The bytes of every file of the folder, in name order.
 std::string FolderBytes(const std::string& folder)
@@ -154,25 +52,11 @@ std::string FolderBytes(const std::string& folder)
 
 class tDatabaseNodeTest : public testing::Test {
 protected:
-    void WriteSettings(uint16_t port)
-    {
-        const std::string n = "\r\n";
-        fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
-        fFolder.Write("Profiles/Servers/ServerSetup.gf",
-                      "Name = ServerSetup" + n + "[Settings]" + n + "SingleThreaded = 1" + n +
-                          "CreateCentralSwitch = 0" + n + "CentralSwitchName = \"127.0.0.1:" + std::to_string(port) +
-                          "\"" + n + "CampaignFile = \"Frontier.mct\"" + n + "[Launch]" + n + "Database = 1" + n);
-        fFolder.Write("Profiles/Servers/Database.gf", "Name = Database" + n + "[FileDB]" + n + "Path = \"db\"" + n +
-                                                          "AutoSaveFrequency = 1" + n + "AutoSaveOnExit = 0" + n);
-        fFolder.Write("Profiles/Servers/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"t/\"" + n);
-        fFolder.Write("Profiles/Servers/Character.gf", "Name = Character" + n + "[General]" + n + "PlayersMax = 10" +
-                                                           n + "PlayersLoggedOnMax = 10" + n);
-        fFolder.Write("t/Frontier.mct", "Name = \"Frontier\"" + n + "Description = \"The frontier\"" + n + "Era = 0" + n);
-    }
-    std::string Settings() const { return fFolder / "ServerSettings.gf"; }
+    void WriteSettings(uint16_t port) { fSettings = nServerHostTest::WriteDatabaseSettings(fFolder, port); }
+    const std::string& Settings() const { return fSettings; }
     std::string AutoSave() const { return fFolder / "db/saves/Auto Save"; }
 
-    std::vector<std::string> Names(tCentral& central, const tRefPtr<nSwitch::tAddress>& database)
+    std::vector<std::string> Names(nServerHostTest::tCentral& central, const tRefPtr<nSwitch::tAddress>& database)
     {
         const auto answer = central.Ask<tGetCharactersRequest::tGetCharactersResponse>(
             database, 18, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
@@ -187,6 +71,7 @@ protected:
     }
 
     nPlatform::tTestFolder fFolder;
+    std::string fSettings;
     std::vector<nDatabase::tID> fIDs;
     tGetCharactersRequest fList;
 };
@@ -195,7 +80,7 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
 {
     using namespace nSwitch;
     tTestLogFile log;
-    tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Server(), tAdmissionDecision::Client("mallory")});
+    nServerHostTest::tCentral central({tAdmissionDecision::Server(), tAdmissionDecision::Server(), tAdmissionDecision::Client("mallory")});
     WriteSettings(central.Port());
 
     auto servers = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"servers", Settings(), "Servers"});
