@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,8 +99,15 @@ struct tServer {
 
 tServer& Server()
 {
-    // Kept to the end of the process: the switch outlives every input.
+    // Kept to the end of the process: the switch outlives every input. Its campaign
+    // folder goes at exit.
     static tServer* server = new tServer;
+    static const std::string folder = server->fServer->Folder().Path();
+    static const int removal = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    (void)removal;
     return *server;
 }
 
