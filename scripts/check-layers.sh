@@ -47,7 +47,8 @@ Meta/Servers/Notify Meta/Servers
 Meta/Servers/Messenger Meta/Servers
 Meta/Servers/News   Meta/Servers
 Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News
-Meta/ServerHost     Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News
+Meta/MetaDatabase/AsyncDatabaseProcedures  Meta/MetaDatabase/Single Meta/Servers
+Meta/ServerHost     Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/MetaDatabase/AsyncDatabaseProcedures
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

@@ -1,6 +1,7 @@
 Name = News
 [General]
 TurnFrequency = 1
+MaximumItemsAtOnce = 20
 [Channel/Color/System/Ultra]
 Red = 0.90
 Green = 0.90

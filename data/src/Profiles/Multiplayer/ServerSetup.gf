@@ -4,9 +4,11 @@ SingleThreaded = 0
 DelayMultiple = 1.0
 BlockSize = 10000
 PacketQueLimit = 200
+CampaignFile = "Frontier.mct"
 CreateCentralSwitch = 1
 CentralSwitchName = "127.0.0.1:27100"
 [Launch]
+Database = 1
 ClockServer = 1
 NewsServer = 1
 NotifyServer = 1

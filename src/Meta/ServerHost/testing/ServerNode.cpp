@@ -2,8 +2,8 @@
 //   central <settings> <profile> <admissions>  a central switch listening on 127.0.0.1
 //        (port 0) whose links get the admissions in order ("server,client:alice");
 //        prints "port N", runs the profile's servers and prints "ready"
-//   servers <settings> <profile>               the profile's servers, connected to
-//        the central switch its settings name; prints "ready"; an input line
+//   servers <settings> <profile>               the profile's servers (the database
+//        among them), connected to the central switch its settings name; prints "ready"; an input line
 //        "message ID TEXT" sends the text through the messenger to character ID,
 //        "story TEXT" reports a news story
 //   fake-db <port>                             the database's turn procedures and
@@ -18,9 +18,12 @@
 //                       "news added N" per event)
 //        "forge-clock"  sends the clock a server's unlock of the turn
 //        "forge-spark"  sparks notification event (0, 2)
+//        "forge-removal ID" asks the database to remove character ID ("sent removal")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes, shuts down and prints "down"; exit 0.
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
@@ -164,6 +167,7 @@ void RunServerCommand(const std::string& line)
 int RunServers(const tRefPtr<tTcpSocketThread>& thread)
 {
     tInputEnd input;
+    RegisterDatabaseServer();
     RegisterServiceServers();
     {
         tServerManager manager;
@@ -290,6 +294,8 @@ public:
     }
 };
 
+constexpr uint32_t kKillCharacters = 25;
+
 void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUniqueName& name)
 {
     using namespace nStoredProcedureArguments;
@@ -312,7 +318,11 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
         theSwitch.Send(*book.GetClockRelayAddress(), 4, nDatabase::tID(0));
     else if (command == "forge-spark")
         theSwitch.Send(*book.GetNotifyRelayAddress(), 3, tNotifyEvent(0, 2, 0));
-    else
+    else if (command == "forge-removal") {
+        theSwitch.Send(*book.GetDataBaseHandlerAddress(), kKillCharacters,
+                       tKillCharactersRequest(own, kKillCharacters, nDatabase::tID(value)));
+        Say("sent removal");
+    } else
         Say("unknown command " + command);
 }
 

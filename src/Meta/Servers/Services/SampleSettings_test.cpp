@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,7 +38,8 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     std::vector<int32_t> launch;
     std::vector<std::string> names;
     settings->GetIntValues("ServerSetup/Launch", &launch, &names);
-    EXPECT_EQ(names, (std::vector<std::string>{"ClockServer", "NewsServer", "NotifyServer", "MessengerServer"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Database", "ClockServer", "NewsServer", "NotifyServer", "MessengerServer"}));
     int32_t perTurn = 0;
     settings->GetInt("Time/Clock/MilliSecondsPerTurn", &perTurn);
     EXPECT_EQ(perTurn, 60000);
@@ -51,6 +55,34 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
                 reals += value >= 0.0F && value <= 1.0F ? 1 : 0;
             }
     EXPECT_EQ(reals, 54U);
+}
+
+TEST_P(tSampleSettingsTest, TheProfileHoldsTheDatabasesKeysAndItsTemplate)
+{
+    tServerSettings* settings = tServerSettings::Instance();
+    std::string path;
+    std::string campaigns;
+    std::string file;
+    EXPECT_TRUE(settings->GetString("Database/FileDB/Path", &path));
+    EXPECT_FALSE(path.empty());
+    EXPECT_TRUE(settings->GetString("Assets/Paths/Campaigns", &campaigns));
+    EXPECT_TRUE(settings->GetString("ServerSetup/Settings/CampaignFile", &file));
+    EXPECT_EQ(file, "Frontier.mct");
+    std::map<std::string, int32_t> values;
+    for (const char* key : {"Database/FileDB/AutoSaveFrequency", "Database/FileDB/AutoSaveOnExit",
+                            "Language/Settings/English", "Character/General/PlayersMax",
+                            "Character/General/PlayersLoggedOnMax", "Character/General/PlayerMaximumInactivity",
+                            "Time/Clock/TurnsPerYear", "Time/Clock/StartingDate/BaseYear", "Time/Clock/StartingDate/1",
+                            "News/General/MaximumItemsAtOnce"}) {
+        int32_t value = -1;
+        settings->GetInt(key, &value);
+        EXPECT_GT(value, 0) << key;
+    }
+    // The template lies in the source tree's campaigns folder, as the settings name it below assets.
+    std::ifstream campaign(std::filesystem::path("campaigns") / file);
+    std::string text((std::istreambuf_iterator<char>(campaign)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Name = \"Frontier\""), std::string::npos);
+    EXPECT_NE(text.find("Description = "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, tSampleSettingsTest, testing::Values("SinglePlayer", "Multiplayer"),

@@ -1,0 +1,3 @@
+Name = Assets
+[Paths]
+Campaigns = "assets\campaigns\"

@@ -1,0 +1,5 @@
+Name = Character
+[General]
+PlayersMax = 100
+PlayersLoggedOnMax = 50
+PlayerMaximumInactivity = 30

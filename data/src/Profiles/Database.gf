@@ -1,0 +1,5 @@
+Name = Database
+[FileDB]
+Path = "campaign"
+AutoSaveFrequency = 1
+AutoSaveOnExit = 1

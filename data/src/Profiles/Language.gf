@@ -1,0 +1,3 @@
+Name = Language
+[Settings]
+English = 1

@@ -1,0 +1,26 @@
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
+
+namespace nAsyncDatabaseProcedure {
+
+tSetPreparedMissionsID::~tSetPreparedMissionsID() = default;
+
+void tSetPreparedMissionsID::Serve(nStoredProcedureArguments::tSetPreparedMissionsIDRequest& request)
+{
+    nStoredProcedureArguments::tSetPreparedMissionsIDRequest::tSetPreparedMissionsIDResponse response;
+    tServCharacter character;
+    if (!GetOneCharacter(request.GetCharacterID(), character, false)) {
+        response.SetResult(2);
+    } else if (character.GetPreparedMissionsID().IsValid() && !request.GetOverwrite()) {
+        response.SetPreparedMissionsID(character.GetPreparedMissionsID());
+        Release(character);
+        response.SetResult(3);
+    } else {
+        character.SetPreparedMissionsID(request.GetPreparedMissionsID());
+        response.SetPreparedMissionsID(request.GetPreparedMissionsID());
+        WriteBack(character);
+        response.SetResult(kSuccess);
+    }
+    Answer(request, response);
+}
+
+}  // namespace nAsyncDatabaseProcedure

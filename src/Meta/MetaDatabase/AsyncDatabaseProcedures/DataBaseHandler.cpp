@@ -1,0 +1,34 @@
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
+
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
+#include "Meta/Servers/AddressMgr.h"
+#include "switch/SwitchAccess.h"
+
+tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
+    : fWatchdog(watchdog), fBackend(std::make_unique<nAsyncDatabaseProcedure::tAsyncDatabaseSingle>())
+{
+    fBackend->SetCampaignInfoListener(&tDataBaseHandler::SendCampaignInfo);
+}
+
+tDataBaseHandler::~tDataBaseHandler()
+{
+    tOptexLock lock(&fLock);
+    fBackend.reset();
+}
+
+void tDataBaseHandler::RegisterCreators()
+{
+    tOptexLock lock(&fLock);
+    for (const nAsyncDatabaseProcedure::tProcedureEntry& entry : nAsyncDatabaseProcedure::ProcedureTable())
+        AddCreator(entry.fID, [this, make = entry.fMake] { return make(fBackend.get(), this); });
+}
+
+void tDataBaseHandler::SendCampaignInfo(const tCampaignInfo& info)
+{
+    const tRefPtr<nSwitch::tAddress> manager = tAddressMgr::Instance()->GetServerManagerAddress();
+    if (!manager.IsValid() || manager->IsTemporary())
+        return;
+    tCampaignInfo copy(info);
+    copy.ClearServerPassword();
+    nSwitch::tSwitchAccess::Get().Send(*manager, 0, copy);
+}

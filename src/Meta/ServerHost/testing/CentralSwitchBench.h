@@ -1,0 +1,143 @@
+#pragma once
+// Test support: this process as the central switch of campaign server processes on
+// loopback, on an unlimited pool, with stand-ins published under the notification
+// server's and the server manager's names and an asker whose answers are kept; and the
+// settings of a servers node that runs the database server over an empty root.
+#include "Meta/Servers/AddressMgr.h"
+#include "Meta/Servers/testing/ServerTestBench.h"
+#include "common/Thread/ThreadPool.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ProcessTestSupport.h"
+#include "switch/Switch.h"
+#include "switch/SwitchThreadState.h"
+#include "switch/TcpInterSwitchConnection.h"
+#include "switch/TcpInterSwitchServer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nServerHostTest {
+
+using nPlatform::tSpawnedProgram;
+
+// Reads lines until one starts with the prefix; the last line read ("(output ended)"
+// when the program ended first).
+inline std::string ReadUntil(tSpawnedProgram& program, const std::string& prefix)
+{
+    std::string line;
+    for (int lines = 0; lines < 2000 && program.mReadLine(line); ++lines)
+        if (line.rfind(prefix, 0) == 0)
+            return line;
+    return "(output ended)";
+}
+
+// This process as the central switch on an unlimited pool, with the stand-ins.
+class tCentral {
+public:
+    explicit tCentral(std::vector<nSwitch::tAdmissionDecision> admissions)
+    {
+        nDataStore::tOutput::SetDefaultFlags(0);
+        nDataStore::tInput::SetDefaultFlags(8);
+        nSwitch::tSwitchThreadState::Instance()->SetValue(0);
+        tThreadPool::Instance()->Start();
+        tThreadPool::Instance()->SetMaxThreadCount(0);
+        fThread = tRefPtr<nSwitch::tTcpSocketThread>(new nSwitch::tTcpSocketThread);
+        fThread->Start();
+        fListener = tRefPtr<nSwitch::tTcpInterSwitchServer>(new nSwitch::tTcpInterSwitchServer(
+            fThread, "127.0.0.1", 0,
+            tRefPtr<nSwitch::tLinkAdmission>(new nServerTest::tOrderedAdmission(std::move(admissions)))));
+        nSwitch::tSwitch::SetupCentral(tRefPtr<nSwitch::tInterSwitchServer>(fListener.Get()),
+                                       nSwitch::tSwitch::kDefaultHeartbeatSeconds);
+        tAddressMgr::Instance()->Init();
+        fAsker = new nServerTest::tFakeRelay("Database asker");
+        fNotify = new nServerTest::tFakeRelay(" *~Server~* tNotifyRelayS");
+        fManager = new nServerTest::tFakeRelay(" *~Server~* tServerManager");
+    }
+    ~tCentral()
+    {
+        for (nServerTest::tFakeRelay* fake : {fAsker, fNotify, fManager})
+            if (fake->RequestDelete(nullptr))
+                delete fake;
+        tAddressMgr::Instance()->Reset();
+        nSwitch::tSwitch::BeginShutdown();
+        nSwitchTest::WaitUntil([] { return nSwitch::tSwitch::Shutdown(); }, "the switch's shutdown");
+        nSwitchTest::WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "idle pool threads");
+        fThread->Stop();
+        tAddressMgr::ResetInstance();
+    }
+
+    uint16_t Port() { return fListener->GetPort(); }
+
+    // The database's address once it is published (looked up afresh).
+    tRefPtr<nSwitch::tAddress> Database()
+    {
+        tAddressMgr::Instance()->Init();
+        tRefPtr<nSwitch::tAddress> address = tAddressMgr::Instance()->GetDataBaseHandlerAddress();
+        nSwitchTest::WaitUntil([&] { return !address->IsTemporary(); }, "the database's name");
+        return address;
+    }
+
+    static constexpr uint32_t kUnreadable = 0xFFFFFFFFu;
+
+    // Sends the request under the id with a return message ID of its own; its answer
+    // (with result kUnreadable when it does not read).
+    template <class tAnswer>
+    tAnswer Ask(const tRefPtr<nSwitch::tAddress>& database, uint32_t id,
+                const std::function<nSwitch::tRequestWithResponse&(uint32_t)>& request)
+    {
+        const uint32_t answerID = ++fLastAnswerID;
+        nSwitch::tSwitchAccess::Get().Send(*database, id, request(answerID));
+        tAnswer answer;
+        std::string bytes;
+        nSwitchTest::WaitUntil([&] { return Received(answerID, bytes); }, "the database's answer");
+        if (!nServerTest::ReadRecord(bytes, answer))
+            answer.SetResult(kUnreadable);
+        return answer;
+    }
+
+    nServerTest::tFakeRelay& Asker() { return *fAsker; }
+    nServerTest::tFakeRelay& Notify() { return *fNotify; }
+    nServerTest::tFakeRelay& Manager() { return *fManager; }
+
+    // The bytes of the answer under the message ID, once it came.
+    bool Received(uint32_t answerID, std::string& bytes)
+    {
+        for (const nServerTest::tReceived& received : fAsker->Received())
+            if (received.fMessageID == answerID) {
+                bytes = received.fBytes;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    tRefPtr<nSwitch::tTcpSocketThread> fThread;
+    tRefPtr<nSwitch::tTcpInterSwitchServer> fListener;
+    nServerTest::tFakeRelay* fAsker = nullptr;
+    nServerTest::tFakeRelay* fNotify = nullptr;
+    nServerTest::tFakeRelay* fManager = nullptr;
+    uint32_t fLastAnswerID = 100;
+};
+
+// A servers profile "Servers" under the folder: the database over "db", connected to
+// the central switch at the port, the template "t/Frontier.mct"; its settings file.
+inline std::string WriteDatabaseSettings(const nPlatform::tTestFolder& folder, uint16_t port)
+{
+    const std::string n = "\r\n";
+    folder.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
+    folder.Write("Profiles/Servers/ServerSetup.gf",
+                 "Name = ServerSetup" + n + "[Settings]" + n + "SingleThreaded = 1" + n + "CreateCentralSwitch = 0" +
+                     n + "CentralSwitchName = \"127.0.0.1:" + std::to_string(port) + "\"" + n +
+                     "CampaignFile = \"Frontier.mct\"" + n + "[Launch]" + n + "Database = 1" + n);
+    folder.Write("Profiles/Servers/Database.gf", "Name = Database" + n + "[FileDB]" + n + "Path = \"db\"" + n +
+                                                     "AutoSaveFrequency = 1" + n + "AutoSaveOnExit = 0" + n);
+    folder.Write("Profiles/Servers/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"t/\"" + n);
+    folder.Write("Profiles/Servers/Character.gf",
+                 "Name = Character" + n + "[General]" + n + "PlayersMax = 10" + n + "PlayersLoggedOnMax = 10" + n);
+    folder.Write("t/Frontier.mct", "Name = \"Frontier\"" + n + "Description = \"The frontier\"" + n + "Era = 0" + n);
+    return folder / "ServerSettings.gf";
+}
+
+}  // namespace nServerHostTest
