@@ -42,6 +42,8 @@ tSwitch::tSwitch(tRefPtr<tInterSwitchConnection> centralLink, tRefPtr<tInterSwit
     fSwitchDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(fObjectDirectory.Get(), std::move(centralLink)));
     if (!connected)
         fObjectDirectory->SetLocalSwitchID(fSwitchDirectory->GetSwitchID());
+    else
+        fSwitchDirectory->OpenCentralLink();
 }
 
 tSwitch::~tSwitch()
@@ -51,6 +53,8 @@ tSwitch::~tSwitch()
     if (tSwitchAccess::Installed() == this)
         tSwitchAccess::Install(nullptr);
     fListener = {};
+    // Links and queued jobs may keep the switch directory beyond this switch.
+    fSwitchDirectory->DetachObjectDirectory();
     fSwitchDirectory = {};
     fObjectDirectory = {};
     ClearRegistered();

@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace nSwitch {
@@ -21,10 +22,21 @@ std::string InvalidSwitchText(int32_t switchID)
 }
 
 // Keeps the routing-job count up while a job runs, also when it throws.
+// Routing jobs running on this thread (a step may end the switch it routes for).
+thread_local uint32_t gRunningHere = 0;
+
 class tJobCount {
 public:
-    explicit tJobCount(std::atomic<uint32_t>& count) : fCount(count) { fCount.fetch_add(1); }
-    ~tJobCount() { fCount.fetch_sub(1); }
+    explicit tJobCount(std::atomic<uint32_t>& count) : fCount(count)
+    {
+        fCount.fetch_add(1);
+        ++gRunningHere;
+    }
+    ~tJobCount()
+    {
+        --gRunningHere;
+        fCount.fetch_sub(1);
+    }
     tJobCount(const tJobCount&) = delete;
     tJobCount& operator=(const tJobCount&) = delete;
 
@@ -81,14 +93,26 @@ tSwitchDirectory::tSwitchDirectory(tObjectDirectory* objectDirectory, tRefPtr<tI
         fSwitchID = fNextSwitchID++;
         return;
     }
-    // The link holds the directory from here on; the extra reference keeps a link that
-    // is lost at once from deleting the directory before its maker holds it.
-    AddRef();
+}
+
+void tSwitchDirectory::OpenCentralLink()
+{
+    if (fCentralSwitch || fIPTimer)
+        return;
+    // The link holds the directory from here on, beside the switch.
     fpDefaultPipe->SetSwitchDirectory(tRefPtr<tLinkDirectory>(this), 0, tOrigin::Server(0));
     fpDefaultPipe->Open();
-    Release();
     fIPTimer = std::make_unique<tHeartbeatTimer>();
     fIPTimer->StartCallback(kIPCheckPeriodMs, kIPCheckPeriodMs, &fIPTimerCallback, 0);
+}
+
+void tSwitchDirectory::DetachObjectDirectory()
+{
+    fDetached.store(true);
+    // A job counts itself before it reads the flag, so once the count falls to the jobs
+    // of this thread, no other one can reach the object directory.
+    while (fRoutingJobs.load() > gRunningHere)
+        std::this_thread::yield();
 }
 
 tSwitchDirectory::~tSwitchDirectory()
@@ -215,6 +239,8 @@ void tSwitchDirectory::PacketUnsent(const tPacketAddress& address, uint32_t mess
 void tSwitchDirectory::ResendUnsent(const tRefPtr<tPacket>& packet)
 {
     tJobCount running(fRoutingJobs);
+    if (fDetached.load())
+        return;
     const tAddress destination(packet->fAddress.GetSwitchID(), packet->fAddress.GetObjectID());
     // The far switch's own objects and directory went with it.
     if (destination.GetSwitchID() < 0 || destination.GetObjectID() < 2)
@@ -241,6 +267,8 @@ void tSwitchDirectory::CloseLinkOf(const tOrigin& origin, const std::string& rea
 void tSwitchDirectory::RoutePacket(const tRefPtr<tPacket>& packet)
 {
     tJobCount running(fRoutingJobs);
+    if (fDetached.load())
+        return;
     const int32_t switchID = packet->fAddress.GetSwitchID();
     const int32_t objectID = packet->fAddress.GetObjectID();
     const bool fromLink = packet->fOrigin.fKind != tOrigin::kLocal;
@@ -310,6 +338,8 @@ tRefPtr<tAddress> tSwitchDirectory::FollowName(const tAddress& destination) cons
 void tSwitchDirectory::HandleConnectionLost(int32_t switchID)
 {
     tJobCount running(fRoutingJobs);
+    if (fDetached.load())
+        return;
     if (switchID != 0) {
         QV_VALIDATE(fCentralSwitch);
         tRefPtr<tInterSwitchConnection> lost;

@@ -67,10 +67,18 @@ public:
     static constexpr uint32_t kIPAnswerTimeoutMs = 5000;
     static constexpr uint32_t kIPCheckPeriodMs = 100;
 
-    // Without a link: the central form. With one: a connected switch, the link attached
-    // as switch 0 with origin {kServer, 0} and opened.
+    // Without a link: the central form. With one: a connected switch, whose link
+    // OpenCentralLink attaches as switch 0 with origin {kServer, 0} and opens.
     tSwitchDirectory(tObjectDirectory* objectDirectory, tRefPtr<tInterSwitchConnection> centralLink);
     ~tSwitchDirectory() override;
+
+    // Called by the switch once it holds this directory: a packet the link reads at once
+    // then finds the switch whole.
+    void OpenCentralLink();
+    // Called by the switch before its object directory goes. Routing jobs still queued
+    // (they hold this directory, not the switch) return without touching it; one already
+    // running on another thread is waited for.
+    void DetachObjectDirectory();
 
     int32_t GetSwitchID() const { return fSwitchID.load(); }
     void SetSwitchID(int32_t switchID) { fSwitchID.store(switchID); }
@@ -133,6 +141,7 @@ private:
     };
 
     std::atomic<uint32_t> fRoutingJobs{0};
+    std::atomic<bool> fDetached{false};
     std::atomic<int32_t> fSwitchID{tAddress::kLocalSwitch};
     tObjectDirectory* fObjectDirectory;   // not owned
     tRefPtr<tInterSwitchConnection> fpDefaultPipe;

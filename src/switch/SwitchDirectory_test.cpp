@@ -154,6 +154,25 @@ TEST_F(SwitchDirectoryTest, AProcessAloneRoutesLocallyAndIsConnected)
     fSwitch.ObjectClosed(&handler);
 }
 
+// The switch detaches its object directory before it goes; jobs its links queued before
+// then hold only the switch directory and must not reach the object directory.
+TEST_F(SwitchDirectoryTest, JobsQueuedBeforeTheObjectDirectoryWentDoNothing)
+{
+    MakeCentral();
+    tLinkPair& pair = Admit();
+    nSwitchTest::tRecordingHandler handler;
+    tRefPtr<tAddress> address = fSwitch.RegisterLocalObject(&handler);
+    fDirectory->PacketReceived(tPacketAddress{0, address->GetObjectID()}, 7, nSwitchTest::BufferOf("x"),
+                               tOrigin::Server(1));
+    pair.fNear->Close();
+    fDirectory->DetachObjectDirectory();
+    tTestLogFile log;
+    Pump();
+    EXPECT_TRUE(handler.ReceivedIDs().empty());
+    EXPECT_EQ(log.Messages().find("Connection to switch 1 closed"), std::string::npos) << log.Messages();
+    fSwitch.ObjectClosed(&handler);
+}
+
 TEST_F(SwitchDirectoryTest, PacketsDuringShutdownAreDroppedAndShutdownCompletes)
 {
     MakeCentral();
@@ -269,6 +288,7 @@ TEST_F(SwitchDirectoryTest, ConnectedSwitchAsksItsIPsOverTheCentralLinkAndComple
 {
     tLinkPair pair;
     fDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(&fSwitch.Directory(), pair.fNear));
+    fDirectory->OpenCentralLink();
     EXPECT_EQ(fDirectory->GetSwitchID(), -1);
     fDirectory->SetSwitchID(1);
     tLostCounter counter;
@@ -306,6 +326,7 @@ TEST_F(SwitchDirectoryTest, LosingTheCentralLinkDuringShutdownIsNotAbnormal)
 {
     tLinkPair pair;
     fDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(&fSwitch.Directory(), pair.fNear));
+    fDirectory->OpenCentralLink();
     tLostCounter counter;
     fDirectory->AddCentralLostCallback(&counter.fCallback);
     tTestLogFile log;
