@@ -156,6 +156,9 @@ struct tEntityServices {
     tSequencePart* fShared = nullptr;
     tCRandomSequence* fEntityRandom = nullptr;
     tCRandomSequence* fSetupRandom = nullptr;
+    // The machine-local uniform draw 0 to 1 of what only draws (hit-point offsets, the
+    // shockwave's look); unbound: the engine's RandomUnitFloat.
+    std::function<float()> fLocalUnitFloat;
     tSndMgr_Base* fSound = nullptr;
     // A visual of a model file (with one reference), or null when it does not load.
     std::function<t3DVisual*(const char* name)> fLoadModel;
