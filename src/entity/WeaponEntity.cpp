@@ -206,11 +206,13 @@ void tEntity_Weapon::MakeKindEffect(int32_t race, tBaseWeapon* launcher)
     }
 }
 
+void tEntity_Weapon::Stream(tFieldStream& stream, uint32_t mode) { StreamWeapon(stream, mode); }
+
 // A physical block refused on read stops the read there.
-void tEntity_Weapon::Stream(tFieldStream& stream, uint32_t mode)
+bool tEntity_Weapon::StreamWeapon(tFieldStream& stream, uint32_t mode)
 {
     if (!StreamPhysical(stream, mode))
-        return;
+        return false;
     stream.EndBlock(mode);
     stream.BeginBlock("Entity weapon:", mode);
     stream.IncreaseDepth();
@@ -227,6 +229,7 @@ void tEntity_Weapon::Stream(tFieldStream& stream, uint32_t mode)
     StreamFieldDouble(fBirthTime, stream, mode, "fBirthTime");
     StreamFieldDouble(fMaxAge, stream, mode, "fMaxAge");
     stream.DecreaseDepth();
+    return true;
 }
 
 void tEntity_Weapon::HashState(tWorldHasher& hash) const

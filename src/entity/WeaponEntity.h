@@ -35,6 +35,8 @@ public:
     void Destroy() override;
     // The physical block, then "Entity weapon:".
     void Stream(tFieldStream& stream, uint32_t mode) override;
+    // The same; false, the rest unread, when a read refuses the physical block.
+    bool StreamWeapon(tFieldStream& stream, uint32_t mode);
     // The streamed fields.
     void HashState(tWorldHasher& hash) const override;
 

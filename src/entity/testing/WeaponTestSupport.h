@@ -3,18 +3,23 @@
 // and mine messages (ids 6, 7, 8, 10, 11, 22) what the ship's own handler will do after
 // its gates: make the entity, launch or set it up, place it, register it, announce a
 // seeker as a threat and give it to the seeker control. Every other id goes to the
-// ship. The kinds a test needs but this file does not make come from the makers a test
-// sets. Not used by the programs.
+// ship. Seekers and mines come from the makers a test sets. Not used by the programs.
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <span>
 
+#include "entity/ADDBlast.h"
+#include "entity/DirectFire.h"
 #include "entity/EntityMgr.h"
+#include "entity/QRB.h"
+#include "entity/QXLFire.h"
 #include "entity/EntityShip.h"
 #include "entity/WeaponEntity.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "fx/FxBase.h"
 #include "fx/testing/FxRecorder.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
@@ -35,7 +40,7 @@ public:
     using tSeekerMaker = std::function<tEntity_Weapon*(int32_t kind, bool atPoint)>;
     // Lays a mine as the ship's LayMine does.
     using tMineLayer = std::function<void(tWeaponTestShip& ship, const tNetMsg_kLayMine& message)>;
-    // A plain entity of the given kind: direct fire, QXL fire.
+    // A shot of ids 6 and 7.
     using tShotMaker = std::function<tEntity_Weapon*()>;
 
     explicit tWeaponTestShip(tEntityMgr& manager) : tEntityShip(manager) {}
@@ -48,6 +53,12 @@ public:
             tNetMsg_kCreateDirect message;
             if (tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused)
                 Shoot(header.mId() == kMsgCreateQXLFire ? fQXLMaker : fDirectMaker, message);
+            return;
+        }
+        case kMsgCreateQRB: {
+            tNetMsg_kCreateQRB message;
+            if (tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused)
+                MakeQRB(message);
             return;
         }
         case kMsgCreateSeeker: {
@@ -69,25 +80,17 @@ public:
             return;
         }
         default:
-            if (!HandleMoreMessages(header, data))
-                tEntityShip::HandleMessage(header, data);
+            tEntityShip::HandleMessage(header, data);
             return;
         }
     }
 
-    tShotMaker fDirectMaker;
-    tShotMaker fQXLMaker;
+    tShotMaker fDirectMaker = [] { return tEntity_DirectFire::Allocate(); };
+    tShotMaker fQXLMaker = [] { return tEntity_QXLFire::Allocate(); };
     tSeekerMaker fSeekerMaker;
     tMineLayer fMineLayer;
 
 protected:
-    // The ids a later stage of this file handles; false: not one of them.
-    virtual bool HandleMoreMessages(const tNetMsg_Header& header, std::span<const uint8_t> data)
-    {
-        (void)header, (void)data;
-        return false;
-    }
-
     tBaseWeapon* Weapon(int32_t index) const
     {
         return GetSystems() != nullptr ? GetSystems()->GetWeapon(index) : nullptr;
@@ -117,6 +120,7 @@ private:
         tEntity_Weapon* shot = maker();
         if (shot == nullptr)
             return;
+        shot->fManager = &Manager();
         shot->Launch(message.fWord2, fID, message.fWord1, message.fByte1, message.fByte3, weapon, message.fByte4,
                      static_cast<float>(message.fWord3));
         Register(shot);
@@ -132,6 +136,7 @@ private:
         tEntity_Weapon* seeker = fSeekerMaker(kind, false);
         if (seeker == nullptr)
             return;
+        seeker->fManager = &Manager();
         seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte3, weapon, message.fByte4,
                        static_cast<float>(message.fValue));
         if (!Register(seeker))
@@ -144,11 +149,16 @@ private:
     void SeekerAtPoint(const tNetMsg_kCreateSeekerAtPoint& message)
     {
         const int32_t kind = message.fByte1;
-        if (!MakeAtPoint(message) || !fSeekerMaker)
+        if (kind == kADDBlastKind) {
+            MakeADDBlast(message);
+            return;
+        }
+        if (!fSeekerMaker)
             return;
         tEntity_Weapon* seeker = fSeekerMaker(kind, true);
         if (seeker == nullptr)
             return;
+        seeker->fManager = &Manager();
         seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte2, nullptr, message.fByte3,
                        static_cast<float>(message.fWord3));
         seeker->SetPosition(message.fPoint);
@@ -159,13 +169,38 @@ private:
         seeker->AnnounceAsThreat();
     }
 
-protected:
-    // A later stage makes what is no seeker (the anti-drone blast) and answers false.
-    virtual bool MakeAtPoint(const tNetMsg_kCreateSeekerAtPoint& message)
+    void MakeQRB(const tNetMsg_kCreateQRB& message)
     {
-        (void)message;
-        return true;
+        tBaseWeapon* weapon = Weapon(message.fByte1);
+        if (weapon == nullptr)
+            return;
+        tEntity_QRB* sphere = tEntity_QRB::Allocate();
+        if (sphere == nullptr)
+            return;
+        sphere->fManager = &Manager();
+        float size = 0.0f;
+        std::memcpy(&size, &message.fWord4, sizeof size);
+        sphere->SetupQRB(message.fWord2, fID, message.fWord1, message.fByte2, weapon, message.fByte3,
+                         static_cast<float>(message.fWord3));
+        if (tFx_Base* effect = sphere->GetEffect())
+            effect->SetSize(size);
+        Register(sphere);
     }
+
+    void MakeADDBlast(const tNetMsg_kCreateSeekerAtPoint& message)
+    {
+        tEntity_ADDBlast* blast = tEntity_ADDBlast::Allocate(Manager());
+        if (blast == nullptr)
+            return;
+        blast->fID = Manager().NextFreeID();
+        blast->SetPosition(message.fPoint);
+        blast->SetBlastTarget(message.fWord1);
+        blast->SetBlastShooter(fID);
+        blast->SetBlastDamage(message.fWord3);
+        Register(blast);
+    }
+
+    static constexpr int32_t kADDBlastKind = 43;
 };
 
 // The entity sequence with the values a test lines up ahead of its own.
