@@ -145,6 +145,8 @@ struct tEntityServices {
     // A voice cue of the voice-over manager for the local player's ship.
     std::function<void(int32_t cue)> fVoiceCue;
     tEntityHudText* fHudText = nullptr;
+    // A plain text line in the battle screen's scrolling message text; unbound: nothing.
+    std::function<void(const char* text)> fScrollText;
     // The game session's kind word (2: the deep-scan handler runs every scan).
     std::function<int32_t()> fSessionKind;
     // Whether the battle takes place inside a map-wide nebula; unbound: false.
