@@ -1,8 +1,9 @@
 // Two peers of one battle: ship S of peer A fires every kind of weapon at ship T of peer
-// B, beside B's ship U (beams, QXL pulses, a QRB sphere that A ends, seekers, drones, an anti-drone blast),
-// tractors a drone and lays a mine. Over 1,200 frames both peers run the same frames
-// and keep equal world-state hashes; a second run repeats them, and extra draws of B's
-// entity sequence change nothing that both keep.
+// B (beams, QXL pulses, a QRB sphere that A ends, seekers, drones, an anti-drone blast),
+// tractors a drone and lays a mine that B's ship U, running over it at speed 50, sets
+// off and dies of. Over 1,200 frames both peers run the same frames and keep equal
+// world-state hashes; a second run repeats them, and extra draws of B's entity sequence
+// change nothing that both keep.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,6 +58,14 @@ void LayMine(tWeaponTestShip& ship, const tNetMsg_kLayMine& message)
         delete mine;
 }
 
+// U: a ship of 10 points that moves at 50 units a second.
+class tFastShip : public tWeaponTestShip {
+public:
+    explicit tFastShip(tEntityMgr& manager) : tWeaponTestShip(manager) {}
+    float GetMeasuredSpeed() const override { return 50.0f; }
+    int32_t GetHealth() const override { return 10 * tPhysicalEntity::kHealthUnits; }
+};
+
 struct tResult {
     std::vector<uint64_t> fHashes;
     std::vector<std::pair<int32_t, int32_t>> fRan;
@@ -70,6 +79,8 @@ public:
     {
         fA.fManager.SetHost();
         fB.fManager.SetHostPlayer(1);
+        for (tPeer* peer : {&fA, &fB})
+            peer->fManager.Services().fFrameStep = [] { return kStep; };
     }
 
     tResult Run()
@@ -77,7 +88,7 @@ public:
         for (tPeer* peer : {&fA, &fB}) {
             AddShip(*peer, kS, {0, 0, 0});
             AddShip(*peer, kT, {300, 0, 0});
-            AddShip(*peer, kU, {-300, 200, 0});
+            AddShip(*peer, kU, {-300, 200, 0}, new tFastShip(peer->fManager));
         }
         for (int32_t i = 0; i < fExtraDraws; ++i)
             fB.fSequences.fEntity.mGenerate();
@@ -99,15 +110,16 @@ public:
     }
 
 private:
-    void AddShip(tPeer& peer, int32_t id, const tVector3& at)
+    void AddShip(tPeer& peer, int32_t id, const tVector3& at, tWeaponTestShip* made = nullptr)
     {
-        auto* ship = new tWeaponTestShip(peer.fManager);
+        tWeaponTestShip* ship = made != nullptr ? made : new tWeaponTestShip(peer.fManager);
         ship->fID = id;
         ship->SetSizeClass(4);
         ship->SetTurnMode(0);
         ship->LoadModel("");
         ship->SetRadius(10.0f);
         ship->tEntity::SetPosition(at);
+        ship->AddProperty(kPropertyTargetable);
         ship->fSeekerMaker = MakeSeeker;
         ship->fMineLayer = LayMine;
         auto* set = static_cast<nShipTest::tFlightShipSystems*>(ship->GetSystems());
@@ -201,7 +213,12 @@ private:
             mine.fValue = NewID();
             mine.fByte1 = 2;
             Queue(22, mine);
+            fMine = mine.fValue;
         }
+        // U runs over the armed mine on both peers alike.
+        if (frame == 540)
+            for (tPeer* peer : {&fA, &fB})
+                peer->fManager.GetEntity(kU)->MoveTo({0, -195, 0});
     }
 
     nShipTest::tFlightMaker fMaker;
@@ -212,6 +229,10 @@ private:
     double fNow = 0.0;
     int32_t fSphere = -1;
     int32_t fDrone = -1;
+
+public:
+    int32_t fMine = -1;
+    bool UAlive(int32_t peer) { return (peer == 0 ? fA : fB).fManager.GetEntity(kU) != nullptr; }
     int32_t fExtraDraws;
 };
 
@@ -225,11 +246,14 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
     std::map<int32_t, int32_t> ran;
     for (const auto& [id, sender] : first.fRan)
         ++ran[id];
-    // Every fire message ran on both peers, with the drone drop's six drones.
+    // Every fire message ran on both peers, with the drone drop's six drones (and the
+    // drivers' position corrections).
+    ran.erase(4);
     EXPECT_EQ(ran, (std::map<int32_t, int32_t>{{6, 7}, {7, 3}, {8, 1}, {10, 29}, {11, 8}, {14, first.fHits},
                                                {16, 1}, {20, first.fKills}, {22, 1}}));
     EXPECT_GT(first.fHits, 20);
-    EXPECT_GT(first.fKills, 0);
+    // The sphere A ended, the mine and U, which the mine's blast killed.
+    EXPECT_EQ(first.fKills, 3);
     tResult second;
     {
         tBattle battle(0);
@@ -237,6 +261,12 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
     }
     EXPECT_EQ(second.fHashes, first.fHashes);
     EXPECT_EQ(second.fRan, first.fRan);
+    {
+        tBattle battle(0);
+        battle.Run();
+        EXPECT_FALSE(battle.UAlive(0));
+        EXPECT_FALSE(battle.UAlive(1));
+    }
     tBattle drawn(1000);
     const tResult third = drawn.Run();
     EXPECT_GT(third.fHits, 20);
