@@ -25,6 +25,7 @@ class tEntityControl;
 class tEntityMgr;
 class tFieldStream;
 class tView3D;
+class tWorldHasher;
 
 // Classification bits: tested true when any bit of the mask is set.
 enum : uint32_t {
@@ -125,6 +126,8 @@ public:
     // True for what only draws and so may differ between machines (the placeholder, the
     // wreck pieces): the world-state hash leaves it out.
     virtual bool OnlyDraws() const { return false; }
+    // The entity's own state that every machine keeps alike, for the world-state hash.
+    virtual void HashState(tWorldHasher& hash) const { (void)hash; }
 
     void AddClassification(uint32_t bits) { fClassification |= bits; }
     bool IsClassification(uint32_t mask) const { return (fClassification & mask) != 0; }

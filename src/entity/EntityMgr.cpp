@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CORE/vxr3d/math/AngleTables.h"
+#include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/Debug/Say.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/Entity.h"
@@ -548,6 +549,25 @@ tCRandomSequence& tEntityMgr::EntityRandomSequence() const
 tCRandomSequence& tEntityMgr::SetupRandomSequence() const
 {
     return fServices.fSetupRandom != nullptr ? *fServices.fSetupRandom : SetupRandom();
+}
+
+int32_t tEntityMgr::DecidingEntityOf(int32_t target) const
+{
+    const tEntity* entity = GetEntity(target);
+    return entity != nullptr && entity->IsClassification(kEntitySeeker) ? entity->GetTargetID() : -1;
+}
+
+float tEntityMgr::LocalUnitFloat() const
+{
+    return fServices.fLocalUnitFloat ? fServices.fLocalUnitFloat() : RandomUnitFloat();
+}
+
+int32_t tEntityMgr::LocalRandomBelow(int32_t n) const
+{
+    if (n < 1)
+        return 0;
+    const int32_t value = static_cast<int32_t>(static_cast<float>(n) * LocalUnitFloat());
+    return value < n ? value : n - 1;
 }
 
 double tEntityMgr::RealMicros() const

@@ -96,12 +96,9 @@ public:
     int32_t OwnerOfId(int32_t id) const override;
     int32_t HostPlayer() const override { return fIsHost ? fPlayer + 1 : fHostPlayer; }
     int32_t LocalPlayer() const override { return fPlayer + 1; }
-    // No entity decides for another yet.
-    int32_t DecidingEntityOf(int32_t target) const override
-    {
-        (void)target;
-        return -1;
-    }
+    // A seeker's target decides what happens to the seeker; nothing else has a
+    // deciding entity of its own.
+    int32_t DecidingEntityOf(int32_t target) const override;
     // A free id of the local player's block (of the host's for NextFreeHostID); -1 when
     // the block is full.
     int32_t NextFreeID();
@@ -150,6 +147,9 @@ public:
     tCRandomSequence& SetupRandomSequence() const;
     double RealMicros() const;
     double GameSeconds() const;
+    // A machine-local uniform draw 0 to 1, and an integer below n from it (0 for n < 1).
+    float LocalUnitFloat() const;
+    int32_t LocalRandomBelow(int32_t n) const;
     // Unbound: a step of 0, a scale of 1, a fraction of 0, a charge rate of 1, no
     // whole-step charging.
     float FrameStep() const;

@@ -1,7 +1,7 @@
 #pragma once
 // The neighbours of the physical entities that live in other layers: the tractor-clump
-// registry and a ship's tractor and officer systems (ship systems), and the makers of
-// the tractor beam, the shockwave and the wreck pieces (their own entity classes).
+// registry and a ship's tractor and officer systems (ship systems), and the maker of the
+// wreck pieces (their own entity class).
 // The session binds the real ones through tEntityServices; tests bind fakes.
 #include <cstdint>
 
@@ -46,9 +46,7 @@ public:
 class tEntityMakers {
 public:
     virtual ~tEntityMakers() = default;
-    // Each answers a new entity without an id, the caller's to register, or null.
-    virtual tEntity* MakeTractorBeam(int32_t holder, int32_t held) = 0;
-    virtual tEntity* MakeShockwave() = 0;
+    // Answers a new entity without an id, the caller's to register, or null.
     // mode: 2 hulls 13 to 17, 1 hull 6, else 0.
     virtual tEntity* MakeShipPiece(tShipPieces& pieces, int32_t index, const tMatrix4& transform, int32_t mode) = 0;
 };

@@ -145,6 +145,8 @@ struct tEntityServices {
     // A voice cue of the voice-over manager for the local player's ship.
     std::function<void(int32_t cue)> fVoiceCue;
     tEntityHudText* fHudText = nullptr;
+    // A plain text line in the battle screen's scrolling message text; unbound: nothing.
+    std::function<void(const char* text)> fScrollText;
     // The game session's kind word (2: the deep-scan handler runs every scan).
     std::function<int32_t()> fSessionKind;
     // Whether the battle takes place inside a map-wide nebula; unbound: false.
@@ -156,6 +158,9 @@ struct tEntityServices {
     tSequencePart* fShared = nullptr;
     tCRandomSequence* fEntityRandom = nullptr;
     tCRandomSequence* fSetupRandom = nullptr;
+    // The machine-local uniform draw 0 to 1 of what only draws (hit-point offsets, the
+    // shockwave's look); unbound: the engine's RandomUnitFloat.
+    std::function<float()> fLocalUnitFloat;
     tSndMgr_Base* fSound = nullptr;
     // A visual of a model file (with one reference), or null when it does not load.
     std::function<t3DVisual*(const char* name)> fLoadModel;

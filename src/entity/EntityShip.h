@@ -267,6 +267,9 @@ public:
     // What a player at intelligence level knows of a shield value.
     static int32_t KnownShieldValue(int32_t level, int32_t value);
     float OfferToQRBWeapons(float a, float b, float c);
+    // Whether the ship's QRB weapons have an active amount above 0; max takes the
+    // largest radius among them.
+    virtual bool GetQRBCoverage(int32_t& max);
     void PlayVoiceCue(int32_t cue);
     // The hull fraction the drawing shows as damage; 1.0 without a set or hull object.
     float GetHullFraction() const;

@@ -167,6 +167,14 @@ float tEntityShip::OfferToQRBWeapons(float a, float b, float c)
     return a;
 }
 
+// Stand-in: the QRB weapon offers no active amount yet, so the sum over the mounts is 0
+// and no ship is covered.
+bool tEntityShip::GetQRBCoverage(int32_t& max)
+{
+    (void)max;
+    return false;
+}
+
 void tEntityShip::PlayVoiceCue(int32_t cue)
 {
     if (fID < 0 || Manager().GetPlayerShipID() != fID || IsAIControlled())

@@ -10,6 +10,7 @@
 #include "common/DataStore/FieldStream.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityNeighbours.h"
+#include "entity/TractorBeam.h"
 #include "fx/Visual3D.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
@@ -442,9 +443,9 @@ void tPhysicalEntity::RunTractorChange(int32_t targetID, uint8_t engage, uint8_t
             services.fTractorClumps->Link(fID, targetID);
         const bool listed = std::any_of(fTractorItems.begin(), fTractorItems.end(),
                                         [targetID](const tTractorItem& it) { return it.fTargetID == targetID; });
-        if (listed || services.fMakers == nullptr)
+        if (listed)
             return;
-        tEntity* beam = services.fMakers->MakeTractorBeam(fID, targetID);
+        tEntity* beam = tEntity_Tractor::Allocate(manager, fID, targetID);
         if (beam == nullptr)
             return;
         beam->fID = manager.NextFreeID();

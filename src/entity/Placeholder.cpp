@@ -2,6 +2,7 @@
 
 #include "entity/EntityMgr.h"
 #include "entity/EntityNeighbours.h"
+#include "entity/Shockwave.h"
 #include "sound/SndMgr.h"
 
 int32_t tEntity_Placeholder::SoundOfClassType(int32_t classType)
@@ -61,13 +62,11 @@ tEntity_Placeholder* tEntity_Placeholder::Create(tPhysicalEntity& ship, tShipPie
     }
     if (pieces != nullptr && pieces->OwnedByUser())
         delete pieces;
-    if (makers != nullptr) {
-        if (tEntity* shockwave = makers->MakeShockwave()) {
-            shockwave->fID = manager.NextFreeID();
-            shockwave->SetPosition(ship.GetPosition());
-            if (!manager.AddEntity(shockwave))
-                delete shockwave;
-        }
+    if (tEntity* shockwave = tEntity_Shockwave::Allocate(manager)) {
+        shockwave->fID = manager.NextFreeID();
+        shockwave->SetPosition(ship.GetPosition());
+        if (!manager.AddEntity(shockwave))
+            delete shockwave;
     }
     if (const int32_t sound = SoundOfClassType(ship.GetShipClassType()))
         manager.Sound().mPlay(sound, ship.fID);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entity/Shockwave.h"
 #include "entity/testing/EntityFakes.h"
 
 namespace {
@@ -50,7 +51,12 @@ TEST(Placeholder, StandsForTheDeadShipUndrawnWithItsPiecesAndAShockwave)
     world.fManager.RemoveEntity(1030);
     EXPECT_EQ(world.fManager.FindEntityOrWreck(1030), placeholder);
     EXPECT_EQ(world.fMakers.fPieces, (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {1, 2}, {2, 2}}));
-    EXPECT_EQ(world.fMakers.fShockwaves, 1);
+    const tEntity* shockwave = world.fManager.FirstEntity();
+    while (shockwave != nullptr && shockwave->GetClassType() != tEntity_Shockwave::kClassType)
+        shockwave = shockwave->fNextEntity;
+    ASSERT_NE(shockwave, nullptr);
+    EXPECT_EQ(shockwave->GetClassType(), tEntity_Shockwave::kClassType);
+    EXPECT_EQ(shockwave->GetPosition(), tVector3(50, 60, 0));
     ASSERT_FALSE(world.fNet.fQueued.empty());
     EXPECT_EQ(world.fNet.fQueued[0], (std::pair<int32_t, int32_t>{57, placeholder->fID}));
     world.fNet.Flush();

@@ -28,6 +28,7 @@ uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
         }
         if (const tEntityShip* ship = tEntityShip::Of(entity))
             HashShip(hash, *ship, parts);
+        entity->HashState(hash);
         if ((parts & kWorldHashMotion) == 0)
             continue;
         hash.Add(entity->GetPosition());

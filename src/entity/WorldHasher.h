@@ -22,6 +22,14 @@ public:
         std::memcpy(&bits, &value, sizeof bits);
         Add(bits);
     }
+    void Add(double value)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(static_cast<uint32_t>(bits));
+        Add(static_cast<uint32_t>(bits >> 32));
+    }
+    void Add(bool value) { Add(static_cast<uint32_t>(value ? 1 : 0)); }
     void Add(const tVector3& v)
     {
         Add(v.fX);

@@ -305,6 +305,27 @@ public:
     // squadron: the craft a fighter or shuttle stands for; 0 for a set without a squadron
     virtual int32_t GetSquadronCount() { return 0; }
 
+    // fired weapons: what beams, seekers and tractor beams ask of a ship's set
+    // Whether the set has shields a beam can meet (it aims at the hull without).
+    virtual bool HasShieldSystem();
+    // The facing bits (1 to 32) of a bearing of 8192 units to the turn; 0 without shields.
+    virtual uint32_t GetShieldFacingMask(int16_t bearing);
+    // The strength of facing 0 to 5; 0 without such a shield.
+    virtual float GetShieldFacingStrength(int32_t facing);
+    // The ECM shift factor for a seeker of that class the ship launched (3 plasma, 0
+    // drones): 1.0 unless the set computes a shift.
+    virtual float GetECMShiftFactor(int32_t kind);
+    // The share of a seeker's damage that reaches the ship through its cloak (a die of
+    // the shared sequence while cloaked); 1.0 without a cloak.
+    virtual float GetCloakSeekerFactor();
+    // The seeker-control object: present, and given a new seeker's id.
+    virtual bool HasSeekerControl();
+    virtual void AddControlledSeeker(int32_t seekerID);
+    // The tractor system's mode (0 turn one way, 2 the other, 1 hold; -1 without one)
+    // and its second state word.
+    virtual int32_t GetTractorMode() { return -1; }
+    virtual int32_t GetTractorStateWord() { return 0; }
+
 private:
     tShipServices& fServices;
 };

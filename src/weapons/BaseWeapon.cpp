@@ -329,6 +329,34 @@ bool tBaseWeapon::UpdateTargetBearing(int32_t entityID)
     return IsTargetInArc();
 }
 
+bool tBaseWeapon::BearsOn(int32_t entityID)
+{
+    const int16_t kept = fTargetBearing;
+    const bool bears = entityID >= 0 && UpdateTargetBearing(entityID);
+    fTargetBearing = kept;
+    return bears;
+}
+
+float tBaseWeapon::GetSphereRadius(bool aiControlled) const
+{
+    (void)aiControlled;
+    return 0.0f;
+}
+
+float tBaseWeapon::GetSphereDuration() const { return 1.0f; }
+
+float tBaseWeapon::GetSphereBuildUp(bool aiControlled) const
+{
+    (void)aiControlled;
+    return 0.125f;
+}
+
+bool tBaseWeapon::GetDroneBytes(uint8_t& first, uint8_t& second) const
+{
+    (void)first, (void)second;
+    return false;
+}
+
 float tBaseWeapon::OffCentreDegrees(int16_t bearing, uint16_t centre)
 {
     int32_t b = bearing;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/UI/Value.h"
 #include "shipsys/RepairableShipSystem.h"
 #include "ui/MinMaxFloat.h"
@@ -151,6 +152,16 @@ public:
     // The four charges, largest first.
     virtual void SortCharges();
     virtual void BuildRangeTable() = 0;
+    // Whether the weapon bears on the entity from where the ship stands (its target
+    // bearing stays as it was).
+    virtual bool BearsOn(int32_t entityID);
+    // The QRB family's sphere: its radius for a shooter of that AI-control flag, its
+    // duration and its build-up time (game seconds).
+    virtual float GetSphereRadius(bool aiControlled) const;
+    virtual float GetSphereDuration() const;
+    virtual float GetSphereBuildUp(bool aiControlled) const;
+    // A drone rack's two drone bytes; false for any other weapon.
+    virtual bool GetDroneBytes(uint8_t& first, uint8_t& second) const;
 
     // Not virtual.
 
@@ -190,6 +201,9 @@ public:
     float GetStepCharge() const { return fStepCharge; }
     int32_t GetShipIDAtConstruction() const { return fShipID; }
     int32_t GetLoad() const { return fLoad; }
+    // The hard point the weapon is mounted at, in the ship's model coordinates.
+    const tVector3& GetMountPoint() const { return fMountPoint; }
+    void SetMountPoint(const tVector3& point) { fMountPoint = point; }
     float GetRangeToTarget() const { return fRangeToTarget; }
 
     // Weapon types 6 to 10 (the Lumenar banks).
@@ -245,4 +259,5 @@ protected:
     uint8_t fSelected = 1;
     int32_t fShipID = -1;
     tRangeBracketTable fRangeTable;
+    tVector3 fMountPoint{0, 0, 0};
 };

@@ -297,28 +297,14 @@ public:
     std::function<void(tProbeBody&, float)> fOnUpdate;
 };
 
-// Makes plain bodies for beams (kind 15), shockwaves (5) and pieces (0), and records
-// the pieces' modes.
+// Makes plain bodies for pieces (kind 0) and records their modes.
 class tFakeMakers : public tEntityMakers {
 public:
-    tEntity* MakeTractorBeam(int32_t holder, int32_t held) override
-    {
-        fBeams.push_back({holder, held});
-        return fRefuse ? nullptr : new tProbeBody(-1, false, 15);
-    }
-    tEntity* MakeShockwave() override
-    {
-        ++fShockwaves;
-        return new tProbeBody(-1, false, 5);
-    }
     tEntity* MakeShipPiece(tShipPieces&, int32_t index, const tMatrix4&, int32_t mode) override
     {
         fPieces.push_back({index, mode});
         return new tProbeBody(-1, false, 0);
     }
-    bool fRefuse = false;
-    std::vector<std::pair<int32_t, int32_t>> fBeams;
-    int32_t fShockwaves = 0;
     std::vector<std::pair<int32_t, int32_t>> fPieces;
 };
 

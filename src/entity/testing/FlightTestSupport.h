@@ -158,9 +158,11 @@ struct tFlightWorld : nEntityTest::tWorld {
     ~tFlightWorld() { fManager.RemoveAllEntities(); }
 
     // A registered ship of id with its helm, size class 4, turn mode 0.
-    tEntityShip* AddShip(int32_t id, const tVector3& at = {0, 0, 0})
+    tEntityShip* AddShip(int32_t id, const tVector3& at = {0, 0, 0}) { return AddShipOf(new tEntityShip(fManager), id, at); }
+    // The same for a ship of a class of the test's, made on this world's manager.
+    template <class tShip>
+    tShip* AddShipOf(tShip* ship, int32_t id, const tVector3& at)
     {
-        auto* ship = new tEntityShip(fManager);
         ship->fID = id;
         ship->SetSizeClass(4);
         ship->SetTurnMode(0);

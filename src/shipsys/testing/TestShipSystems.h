@@ -4,6 +4,7 @@
 // field or a walk of the list and the table behave as the full set's; every other
 // operation answers its neutral value (null, 0, 0.0, false) or does nothing.
 #include <cstdint>
+#include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/UI/Value.h"
@@ -284,7 +285,11 @@ public:
     void AddDamageToHistory(int32_t damage) override { fDamageHistory[0] += damage; }
     int32_t GetLastShieldDamage() override { return 0; }
     int32_t GetLastInternalDamage() override { return 0; }
-    const tVector3* GetHitLocation(int16_t) override { return &fHitLocation; }
+    const tVector3* GetHitLocation(int16_t bearing) override
+    {
+        fHitBearings.push_back(bearing);
+        return &fHitLocation;
+    }
 
     void SetPriority(int32_t powerClass, uint8_t priority) override
     {
@@ -307,6 +312,43 @@ public:
     void SetMaxEccm(int32_t) override {}
     void SetMaxEcm(int32_t) override {}
     void SetMaxSpeed(int32_t) override {}
+
+    // fired weapons: the answers the test sets; the hull point is fHitLocation
+    bool HasShieldSystem() override { return fHasShields; }
+    uint32_t GetShieldFacingMask(int16_t bearing) override
+    {
+        fMaskBearings.push_back(bearing);
+        return fShieldMask >= 0 ? static_cast<uint32_t>(fShieldMask) : tShipSystems::GetShieldFacingMask(bearing);
+    }
+    float GetShieldFacingStrength(int32_t facing) override
+    {
+        return facing >= 0 && facing < 6 ? fFacingStrengths[facing] : 0.0f;
+    }
+    float GetECMShiftFactor(int32_t kind) override
+    {
+        fECMKinds.push_back(kind);
+        return fECMFactor;
+    }
+    float GetCloakSeekerFactor() override { return fCloakFactor; }
+    bool HasSeekerControl() override { return fHasSeekerControl; }
+    void AddControlledSeeker(int32_t seekerID) override { fControlledSeekers.push_back(seekerID); }
+    int32_t GetTractorMode() override { return fTractorMode; }
+    int32_t GetTractorStateWord() override { return fTractorStateWord; }
+    void SetHitLocation(const tVector3& point) { fHitLocation = point; }
+
+    bool fHasShields = false;
+    // -1: the mask of the bearing's facing while there are shields.
+    int64_t fShieldMask = -1;
+    std::vector<int16_t> fMaskBearings;
+    float fFacingStrengths[6] = {};
+    float fECMFactor = 1.0f;
+    std::vector<int32_t> fECMKinds;
+    float fCloakFactor = 1.0f;
+    bool fHasSeekerControl = false;
+    std::vector<int32_t> fControlledSeekers;
+    int32_t fTractorMode = -1;
+    int32_t fTractorStateWord = 0;
+    std::vector<int16_t> fHitBearings;
 
 private:
     void AddSystem(tIndividualShipSystem* system, int32_t index)

@@ -1,0 +1,111 @@
+#pragma once
+// Test support for seekers and mines: a world of fakes with recording effects, a
+// shooter ship and a target ship on test system sets, and helpers that launch a seeker
+// as the ship's handler does and read the damage frames queued. Not used by the programs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "entity/DriftingSeeker.h"
+#include "entity/EntityShip.h"
+#include "entity/Seeker.h"
+#include "entity/VortaneSeeker.h"
+#include "entity/testing/EntityFakes.h"
+#include "entity/testing/ShipTestSupport.h"
+#include "fx/testing/FxRecorder.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsg.h"
+#include "network/msg/NetMsgEntity.h"
+
+namespace nSeekerTest {
+
+// A ship whose measured speed, cloak and QRB coverage the test sets.
+class tSetShip : public tEntityShip {
+public:
+    explicit tSetShip(tEntityMgr& manager) : tEntityShip(manager) {}
+    float GetMeasuredSpeed() const override { return fSpeed; }
+    bool IsCloaked() const override { return fCloaked; }
+    bool GetQRBCoverage(int32_t& reach) override
+    {
+        (void)reach;
+        return fCovered;
+    }
+    float fSpeed = 0.0f;
+    bool fCloaked = false;
+    bool fCovered = false;
+};
+
+// Player 1's machine: ids 1024 to 3583 are controlled here, 3584 on (player 2's) not.
+struct tSeekerWorld {
+    static constexpr int32_t kShooter = 1100;
+    static constexpr int32_t kTarget = 1200;
+    static constexpr int32_t kSeeker = 1300;
+
+    tSeekerWorld()
+    {
+        EXPECT_TRUE(fWorld.fManager.SetPlayer(1));
+        fWorld.fNet.fImmediate = false;
+        fWorld.fManager.Services().fFrameStep = [this] { return fStep; };
+    }
+    ~tSeekerWorld() { fWorld.fManager.RemoveAllEntities(); }
+
+    tSetShip* Ship(int32_t id, const tVector3& at, float radius = 3.0f)
+    {
+        auto* ship = new tSetShip(fWorld.fManager);
+        ship->fID = id;
+        ship->SetPosition(at);
+        EXPECT_TRUE(fWorld.fManager.AddEntity(ship));
+        ship->SetRadius(radius);
+        return ship;
+    }
+    tTestShipSystems& SetOf(tEntityShip& ship) { return *static_cast<tTestShipSystems*>(ship.GetSystems()); }
+
+    // Sets up and registers a seeker of the class (0 seeker, 1 Vortane, 2 drifting).
+    template <class T = tEntity_Seeker>
+    T* Launch(int32_t kind, float damage, uint8_t mode = 0, uint8_t flags = 0, int32_t target = kTarget,
+              int32_t id = kSeeker)
+    {
+        auto* seeker = new T();
+        seeker->fManager = &fWorld.fManager;
+        seeker->Setup(id, kShooter, target, kind, mode, nullptr, flags, damage);
+        EXPECT_TRUE(fWorld.fManager.AddEntity(seeker));
+        return seeker;
+    }
+    void Step(int32_t n = 1)
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            fWorld.fGameSeconds += fStep;
+            fWorld.fManager.RunSimulationStep(fStep);
+        }
+    }
+    // The queued frames of an id, in order.
+    std::vector<tNetFrame> Frames(int32_t id) const
+    {
+        std::vector<tNetFrame> frames;
+        tNetFrameSplitter splitter(fWorld.fNet.fWire);
+        tNetFrame frame;
+        while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame)
+            if (frame.fHeader.mId() == id)
+                frames.push_back(frame);
+        return frames;
+    }
+    std::vector<tNetMsg_kDamage> Damage() const
+    {
+        std::vector<tNetMsg_kDamage> sent;
+        for (const tNetFrame& frame : Frames(14)) {
+            tNetMsg_kDamage damage;
+            EXPECT_NE(tNetMsg::mStreamIn(damage, frame.fBody.data(), frame.fBody.size()), kNetStreamRefused);
+            sent.push_back(damage);
+        }
+        return sent;
+    }
+
+    nShipTest::tRecordingMaker fMaker;
+    nFxTest::tFxRecorder fFx;
+    nEntityTest::tWorld fWorld;
+    float fStep = 0.01f;
+};
+
+}  // namespace nSeekerTest
