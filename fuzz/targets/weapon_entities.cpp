@@ -12,10 +12,19 @@
 
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
+#include "entity/ADDBlast.h"
+#include "entity/DirectFire.h"
 #include "entity/DriftingSeeker.h"
 #include "entity/EntityMgr.h"
 #include "entity/Mine.h"
+#include "entity/MineBlast.h"
+#include "entity/QRB.h"
+#include "entity/QXLFire.h"
 #include "entity/Seeker.h"
+#include "entity/Shockwave.h"
+#include "entity/TractorBeam.h"
+#include "entity/Transporter.h"
+#include "entity/VortaneBlast.h"
 #include "entity/VortaneSeeker.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
@@ -31,6 +40,15 @@ std::vector<tMaker> Makers()
         [](tEntityMgr&) -> tEntity* { return AllocateDriftingSeeker(); },
         [](tEntityMgr&) -> tEntity* { return AllocateVortaneSeeker(); },
         [](tEntityMgr& manager) -> tEntity* { return AllocateMine(manager); },
+        [](tEntityMgr&) -> tEntity* { return tEntity_DirectFire::Allocate(); },
+        [](tEntityMgr&) -> tEntity* { return tEntity_QXLFire::Allocate(); },
+        [](tEntityMgr&) -> tEntity* { return tEntity_QRB::Allocate(); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_Shockwave::Allocate(manager); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_ADDBlast::Allocate(manager); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_MineBlast::Allocate(manager); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_VortaneBlast::Allocate(manager, 1100, 5); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_Tractor::Allocate(manager, 1100, 1200); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_Transporter::Allocate(manager, 1100, 1200); },
     };
     return makers;
 }

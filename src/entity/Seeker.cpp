@@ -736,6 +736,9 @@ void tEntity_Seeker::HashState(tWorldHasher& hash) const
     hash.Add(fHealth);
     hash.Add(fMaxHealth);
     hash.Add(fDamageAccrued);
-    hash.Add(static_cast<uint32_t>(fExplosionMode) | static_cast<uint32_t>(fActive) << 1);
+    hash.Add(fExplosionMode);
+    hash.Add(fActive);
     hash.Add(fLastWeasel);
+    hash.Add(fStrengthFromTable);
+    hash.Add(fNextNebulaTick);
 }

@@ -275,6 +275,13 @@ TEST_F(SeekerContactFixture, AVortaneChargeTakesItsPackedSourceAndDiesIntoABlast
     EXPECT_EQ(charge->GetDamageAccrued(), 3);
     EXPECT_EQ(charge->GetTargetID(), 3000);
     EXPECT_EQ(charge->GetHealth(), 0);
+    ASSERT_NE(fWorld.fFx.Last("VortaneBlast"), nullptr);
+    EXPECT_EQ(fWorld.fFx.fVortaneTarget, 3000);
+    tEntity* blast = fWorld.fWorld.fManager.FirstEntity();
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->GetClassType(), 7);
+    EXPECT_EQ(blast->GetPosition(), tVector3(4, 5, 6));
+    EXPECT_EQ(blast->GetTargetID(), 3000);
 }
 
 TEST_F(SeekerContactFixture, AnActiveWildWeaselExplodesInPlaceUpTo10000)
