@@ -144,8 +144,11 @@ tEntity_Seeker::tEntity_Seeker()
 
 tEntity_Seeker::~tEntity_Seeker()
 {
+    // Stopped, then finished, so that the effect system lets it go.
     if (fEffect != nullptr)
         fEffect->Stop();
+    FinishEffect(fEffect);
+    FinishEffect(fMuzzleEffect);
     if (fWeaponType == 37) {
         if (tPhysicalEntity* shooter = tPhysicalEntity::Of(Manager().GetEntity(fFromID)))
             if (shooter->GetWildWeasel() == fID)

@@ -298,4 +298,28 @@ TEST_F(SeekerContactFixture, AnActiveWildWeaselExplodesInPlaceUpTo10000)
     EXPECT_FALSE(other->fIsAlive);
 }
 
+TEST_F(SeekerContactFixture, InANebulaTheTargetsControllerChipsItEveryTenthOfASecond)
+{
+    fWorld.fWorld.fManager.Services().fNebulaActive = [] { return true; };
+    tEntity_Seeker* plasma = fWorld.Launch(0, 30.0f);
+    tEntity_Seeker* remote = fWorld.Launch(0, 30.0f, 0, 0, 4000, 1301);
+    fWorld.Ship(4000, {0, 500, 0});
+    for (int32_t step = 0; step < 40; ++step) {
+        fWorld.fWorld.fGameSeconds = 0.01 * (step + 1);
+        plasma->PostUpdate();
+        remote->PostUpdate();
+    }
+    const std::vector<tNetMsg_kDamage> damage = fWorld.Damage();
+    EXPECT_FALSE(damage.empty());
+    EXPECT_LE(damage.size(), 4u);
+    for (const tNetMsg_kDamage& chip : damage) {
+        EXPECT_EQ(chip.fSourceID, -1);
+        EXPECT_EQ(chip.fKind, 0);
+        EXPECT_EQ(chip.fAmount % 3, 0);
+        EXPECT_LE(chip.fAmount, 9);
+    }
+    for (const tNetFrame& frame : fWorld.Frames(14))
+        EXPECT_EQ(frame.fHeader.fTarget, tSeekerWorld::kSeeker);
+}
+
 }  // namespace
