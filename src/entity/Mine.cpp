@@ -74,11 +74,11 @@ void tEntity_Mine::PostUpdate()
                     Arm();
                 fPercentOfTimeSinceLastCheck = 0.0f;
             }
+        } else if (fPercentOfTimeSinceLastCheck <= kCheckInterval) {
+            // Every machine keeps the accumulator alike; only the controller checks.
+            fPercentOfTimeSinceLastCheck += manager.FrameStep();
         } else if (manager.IsControlledLocally(fID)) {
-            if (fPercentOfTimeSinceLastCheck <= kCheckInterval)
-                fPercentOfTimeSinceLastCheck += manager.FrameStep();
-            else
-                CheckTrigger(true);
+            CheckTrigger(true);
         }
     }
     if (fIsAlive && manager.GameSeconds() > fExpiryTime)

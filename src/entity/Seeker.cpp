@@ -151,8 +151,7 @@ tEntity_Seeker::~tEntity_Seeker()
     FinishEffect(fMuzzleEffect);
     if (fWeaponType == 37) {
         if (tPhysicalEntity* shooter = tPhysicalEntity::Of(Manager().GetEntity(fFromID)))
-            if (shooter->GetWildWeasel() == fID)
-                shooter->SetWildWeasel(-1);
+            shooter->SetWildWeasel(-1);
     }
 }
 
