@@ -1,5 +1,5 @@
-// The fired weapons' and the mine's stream blocks read from arbitrary bytes, in the
-// binary form and in the text form, then damage and kill messages (ids 14 and 20) with
+// The fired weapons', blasts', beams' and the mine's stream blocks read from arbitrary
+// bytes, in the binary form and in the text form, then damage and kill messages (ids 14 and 20) with
 // any body and any sender at a seeker and a mine on a two-machine world after the sender
 // check: no read looks past its bytes, nothing crashes, and a block read writes and
 // reads back to the same bytes.
@@ -46,9 +46,9 @@ std::vector<tMaker> Makers()
         [](tEntityMgr& manager) -> tEntity* { return tEntity_Shockwave::Allocate(manager); },
         [](tEntityMgr& manager) -> tEntity* { return tEntity_ADDBlast::Allocate(manager); },
         [](tEntityMgr& manager) -> tEntity* { return tEntity_MineBlast::Allocate(manager); },
-        [](tEntityMgr& manager) -> tEntity* { return tEntity_VortaneBlast::Allocate(manager, 1100, 5); },
-        [](tEntityMgr& manager) -> tEntity* { return tEntity_Tractor::Allocate(manager, 1100, 1200); },
-        [](tEntityMgr& manager) -> tEntity* { return tEntity_Transporter::Allocate(manager, 1100, 1200); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_VortaneBlast::Allocate(manager, -1, 1); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_Tractor::Allocate(manager, -1, -1); },
+        [](tEntityMgr& manager) -> tEntity* { return tEntity_Transporter::Allocate(manager, -1, tVector3{0, 0, 0}); },
     };
     return makers;
 }

@@ -1,0 +1,131 @@
+// The test ship's fire handling: shots, spheres and anti-drone blasts from their
+// messages, made, launched, placed and registered as the ship's handler will.
+#include "entity/testing/WeaponTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using nWeaponTest::tWeaponTestShip;
+using nWeaponTest::tWeaponWorld;
+
+constexpr int32_t kShooter = nShipTest::tFlightWorld::kLocalID;
+constexpr int32_t kTarget = nShipTest::tFlightWorld::kRemoteID;
+
+template <class T>
+void Send(tWeaponTestShip& ship, uint8_t id, const T& message)
+{
+    std::array<uint8_t, 256> body{};
+    const int32_t written = tNetMsg::mStreamOut(message, body.data(), body.size());
+    ASSERT_GT(written, 0);
+    tNetMsg_Header header;
+    header.fMessageId = static_cast<int8_t>(id);
+    header.fTarget = ship.fID;
+    ship.HandleMessage(header, std::span<const uint8_t>(body.data(), static_cast<size_t>(written)));
+}
+
+struct tShipWorld : tWeaponWorld {
+    tShipWorld()
+    {
+        fShip = AddWeaponShip(kShooter);
+        AddWeaponShip(kTarget, {100, 0, 0});
+        Systems(kShooter).AddWeaponAt(1, 8)->SetMountPoint({0, 2, 0});
+    }
+    tWeaponTestShip* fShip;
+};
+
+TEST(WeaponTestShip, DirectAndQXLFireLaunchTheirShotFromTheWeapon)
+{
+    tShipWorld world;
+    tNetMsg_kCreateDirect direct;
+    direct.fWord1 = kTarget;
+    direct.fWord2 = 1100;
+    direct.fByte1 = 8;
+    direct.fByte2 = 50;
+    direct.fByte3 = 1;
+    direct.fWord3 = 9;
+    direct.fByte4 = 4;
+    Send(*world.fShip, nWeaponTest::kMsgCreateDirect, direct);
+    const auto* beam = dynamic_cast<tEntity_DirectFire*>(world.fManager.GetEntity(1100));
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->GetFromID(), kShooter);
+    EXPECT_EQ(beam->GetTargetID(), kTarget);
+    EXPECT_EQ(beam->GetMaxDamage(), 9.0f);
+    EXPECT_EQ(beam->GetSpecialDamageFlags(), 4);
+    EXPECT_EQ(beam->GetOffset(), tVector3(0, 2, 0));
+
+    direct.fWord2 = 1101;
+    direct.fByte1 = 23;
+    Send(*world.fShip, nWeaponTest::kMsgCreateQXLFire, direct);
+    EXPECT_NE(dynamic_cast<tEntity_QXLFire*>(world.fManager.GetEntity(1101)), nullptr);
+
+    direct.fWord2 = 1102;
+    direct.fByte2 = 51;  // no weapon there
+    Send(*world.fShip, nWeaponTest::kMsgCreateDirect, direct);
+    EXPECT_EQ(world.fManager.GetEntity(1102), nullptr);
+}
+
+TEST(WeaponTestShip, QRBSphereTakesTheMessagesSize)
+{
+    tShipWorld world;
+    world.Systems(kShooter).AddWeaponAt(2, 24);
+    tNetMsg_kCreateQRB message;
+    message.fWord1 = kTarget;
+    message.fWord2 = 1100;
+    message.fByte1 = 51;
+    message.fByte2 = 2;
+    const float size = 6.5f;
+    std::memcpy(&message.fWord4, &size, sizeof size);
+    Send(*world.fShip, nWeaponTest::kMsgCreateQRB, message);
+    const auto* sphere = dynamic_cast<tEntity_QRB*>(world.fManager.GetEntity(1100));
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->GetFiringMode(), 2);
+    ASSERT_NE(world.fFx.Last("QRB"), nullptr);
+    EXPECT_EQ(world.fFx.Last("QRB")->fSize, 6.5f);
+    EXPECT_EQ(world.fFx.Last("QRB")->fColour, tVector3(0.25f, 0.25f, 0.25f));
+}
+
+TEST(WeaponTestShip, KindFortyThreeAtAPointIsAnAntiDroneBlast)
+{
+    tShipWorld world;
+    tNetMsg_kCreateSeekerAtPoint message;
+    message.fWord1 = kTarget;
+    message.fWord2 = 1100;
+    message.fByte1 = 43;
+    message.fWord3 = 20;
+    message.fPoint = {5, 6, 7};
+    Send(*world.fShip, nWeaponTest::kMsgCreateSeekerAtPoint, message);
+    EXPECT_EQ(world.fManager.GetEntity(1100), nullptr);
+    ASSERT_NE(world.fFx.Last("ADDBlast"), nullptr);
+    tEntity* blast = world.fManager.FirstEntity();
+    while (blast != nullptr && blast->GetClassType() != tEntity_ADDBlast::kClassType)
+        blast = blast->fNextEntity;
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->GetPosition(), tVector3(5, 6, 7));
+    EXPECT_EQ(static_cast<tEntity_ADDBlast*>(blast)->GetBlastTarget(), kTarget);
+}
+
+TEST(WeaponEntityLife, ADeadShotDoesNothingAndALifeOfZeroIsOver)
+{
+    tShipWorld world;
+    tEntity_DirectFire* beam = tEntity_DirectFire::Allocate();
+    beam->fManager = &world.fManager;
+    beam->Launch(1100, kShooter, kTarget, 8, 0, nullptr, 0, 9.0f);
+    ASSERT_TRUE(world.fManager.AddEntity(beam));
+    world.fGameSeconds = 0.01;
+    beam->fIsAlive = false;
+    beam->PostUpdate();
+    EXPECT_FALSE(beam->IsAimed());
+    EXPECT_TRUE(world.fSent.Of(14).empty());
+    beam->fIsAlive = true;
+    EXPECT_DOUBLE_EQ(beam->AgeFraction(), 0.4);
+    struct tNoLife : tEntity_DirectFire {
+        tNoLife() { fMaxAge = 0.0; }
+    };
+    EXPECT_EQ(tNoLife().AgeFraction(), 1.0);
+}
+
+}  // namespace
