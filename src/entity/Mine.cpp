@@ -7,6 +7,8 @@
 #include "engine/sound/RandomSequence.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/MineBlast.h"
+#include "entity/WorldHasher.h"
 #include "entity/WeaponEntity.h"
 #include "sound/SndMgr.h"
 
@@ -72,11 +74,11 @@ void tEntity_Mine::PostUpdate()
                     Arm();
                 fPercentOfTimeSinceLastCheck = 0.0f;
             }
+        } else if (fPercentOfTimeSinceLastCheck <= kCheckInterval) {
+            // Every machine keeps the accumulator alike; only the controller checks.
+            fPercentOfTimeSinceLastCheck += manager.FrameStep();
         } else if (manager.IsControlledLocally(fID)) {
-            if (fPercentOfTimeSinceLastCheck <= kCheckInterval)
-                fPercentOfTimeSinceLastCheck += manager.FrameStep();
-            else
-                CheckTrigger(true);
+            CheckTrigger(true);
         }
     }
     if (fIsAlive && manager.GameSeconds() > fExpiryTime)
@@ -165,6 +167,12 @@ void tEntity_Mine::Destroy()
         return;
     fIsAlive = false;
     tEntityMgr& manager = Manager();
+    if (tEntity_MineBlast* blast = tEntity_MineBlast::Allocate(manager)) {
+        blast->fID = manager.NextFreeID();
+        blast->SetPosition(fCurrPos);
+        if (!manager.AddEntity(blast))
+            delete blast;
+    }
     manager.Sound().mPlay(kBlastSound, fID);
     if (GetType() == kTypeNuclear) {
         if (const auto& scroll = manager.Services().fScrollText)
@@ -185,4 +193,15 @@ void tEntity_Mine::Stream(tFieldStream& stream, uint32_t mode)
     StreamFieldFloat(fPercentOfTimeSinceLastCheck, stream, mode, "fPercentOfTimeSinceLastCheck");
     StreamFieldU8(fType, stream, mode, "fType");
     stream.DecreaseDepth();
+}
+
+void tEntity_Mine::HashState(tWorldHasher& hash) const
+{
+    hash.Add(static_cast<int32_t>(fMineDamage));
+    hash.Add(fHealth);
+    hash.Add(fActivated);
+    hash.Add(fParentID);
+    hash.Add(fPercentOfTimeSinceLastCheck);
+    hash.Add(static_cast<uint32_t>(fType));
+    hash.Add(fExpiryTime);
 }

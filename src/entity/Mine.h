@@ -12,6 +12,7 @@
 #include "entity/PhysicalEntity.h"
 
 class tEntityMgr;
+class tWorldHasher;
 
 class tEntity_Mine : public tPhysicalEntity {
 public:
@@ -45,6 +46,8 @@ public:
     void ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID) override;
     // Only the "EntityMine:" block.
     void Stream(tFieldStream& stream, uint32_t mode) override;
+    // The streamed fields and the expiry time.
+    void HashState(tWorldHasher& hash) const override;
 
     // Scans the trigger area; when something sets the mine off, damages everything
     // targetable in the blast radius. The mine ends when it hit someone or when explode

@@ -309,6 +309,10 @@ TEST_P(MineEnd, LeavesABlastAndItsSoundAndIsKilledFromItsController)
     fMine->ApplyDamage(0, 400, 0, tEntity_Mine::kQuietKind, -1);
     EXPECT_FALSE(fMine->fIsAlive);
     EXPECT_TRUE(DamageSent().empty());
+    tEntity* blast = fWorld.fManager.FirstEntity();
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->GetClassType(), 6);
+    EXPECT_EQ(blast->GetPosition(), tVector3(1, 2, 3));
     EXPECT_EQ(fWorld.fSound.fPlayed.back(), (std::pair<int32_t, int32_t>{210, c.fId}));
     EXPECT_EQ(texts, c.fText ? std::vector<std::string>{"Nuclear Space Mine Detonated!"} : std::vector<std::string>{});
     EXPECT_EQ(KillsOf(c.fId), c.fKills);
@@ -395,6 +399,31 @@ TEST_F(MineFixture, TheKillMessageEndsItOnlyWhereItIsNotControlled)
     other->HandleMessage(header, body);
     EXPECT_FALSE(other->fIsAlive);
     EXPECT_EQ(KillsOf(4000), 0);
+}
+
+TEST_F(MineFixture, TheWorldStateHashFollowsItsArmingAndItsExpiry)
+{
+    Lay(0, 1100, -1);
+    const uint64_t laid = WorldStateHash(fWorld.fManager, kWorldHashState);
+    Step(5);
+    ASSERT_TRUE(fMine->IsActivated());
+    const uint64_t armed = WorldStateHash(fWorld.fManager, kWorldHashState);
+    EXPECT_NE(armed, laid);
+    // A mine laid a second later differs only in its expiry.
+    tWorld other;
+    ASSERT_TRUE(other.fManager.SetPlayer(1));
+    other.fGameSeconds = fWorld.fGameSeconds - 1.0;
+    auto* mine = AllocateMine(other.fManager);
+    mine->fID = 1100;
+    mine->Setup();
+    ASSERT_TRUE(other.fManager.AddEntity(mine));
+    other.fManager.Services().fFrameStep = [] { return 0.01f; };
+    for (int32_t i = 0; i < 5; ++i)
+        other.fManager.RunSimulationStep(0.01f);
+    ASSERT_TRUE(mine->IsActivated());
+    mine->SetPosition(fMine->GetPosition());
+    EXPECT_NE(WorldStateHash(other.fManager, kWorldHashState), armed);
+    other.fManager.RemoveAllEntities();
 }
 
 }  // namespace

@@ -144,12 +144,14 @@ tEntity_Seeker::tEntity_Seeker()
 
 tEntity_Seeker::~tEntity_Seeker()
 {
+    // Stopped, then finished, so that the effect system lets it go.
     if (fEffect != nullptr)
         fEffect->Stop();
+    FinishEffect(fEffect);
+    FinishEffect(fMuzzleEffect);
     if (fWeaponType == 37) {
         if (tPhysicalEntity* shooter = tPhysicalEntity::Of(Manager().GetEntity(fFromID)))
-            if (shooter->GetWildWeasel() == fID)
-                shooter->SetWildWeasel(-1);
+            shooter->SetWildWeasel(-1);
     }
 }
 
@@ -736,6 +738,9 @@ void tEntity_Seeker::HashState(tWorldHasher& hash) const
     hash.Add(fHealth);
     hash.Add(fMaxHealth);
     hash.Add(fDamageAccrued);
-    hash.Add(static_cast<uint32_t>(fExplosionMode) | static_cast<uint32_t>(fActive) << 1);
+    hash.Add(fExplosionMode);
+    hash.Add(fActive);
     hash.Add(fLastWeasel);
+    hash.Add(fStrengthFromTable);
+    hash.Add(fNextNebulaTick);
 }

@@ -275,6 +275,13 @@ TEST_F(SeekerContactFixture, AVortaneChargeTakesItsPackedSourceAndDiesIntoABlast
     EXPECT_EQ(charge->GetDamageAccrued(), 3);
     EXPECT_EQ(charge->GetTargetID(), 3000);
     EXPECT_EQ(charge->GetHealth(), 0);
+    ASSERT_NE(fWorld.fFx.Last("VortaneBlast"), nullptr);
+    EXPECT_EQ(fWorld.fFx.fVortaneTarget, 3000);
+    tEntity* blast = fWorld.fWorld.fManager.FirstEntity();
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->GetClassType(), 7);
+    EXPECT_EQ(blast->GetPosition(), tVector3(4, 5, 6));
+    EXPECT_EQ(blast->GetTargetID(), 3000);
 }
 
 TEST_F(SeekerContactFixture, AnActiveWildWeaselExplodesInPlaceUpTo10000)
@@ -289,6 +296,30 @@ TEST_F(SeekerContactFixture, AnActiveWildWeaselExplodesInPlaceUpTo10000)
     tEntity_Seeker* other = fWorld.Launch(37, 0.0f, 0, 0, -1, 1301);
     other->ApplyDamage(0, 10001, 0, 0, -1);
     EXPECT_FALSE(other->fIsAlive);
+}
+
+TEST_F(SeekerContactFixture, InANebulaTheTargetsControllerChipsItEveryTenthOfASecond)
+{
+    fWorld.fWorld.fManager.Services().fNebulaActive = [] { return true; };
+    tEntity_Seeker* plasma = fWorld.Launch(0, 30.0f);
+    tEntity_Seeker* remote = fWorld.Launch(0, 30.0f, 0, 0, 4000, 1301);
+    fWorld.Ship(4000, {0, 500, 0});
+    for (int32_t step = 0; step < 40; ++step) {
+        fWorld.fWorld.fGameSeconds = 0.01 * (step + 1);
+        plasma->PostUpdate();
+        remote->PostUpdate();
+    }
+    const std::vector<tNetMsg_kDamage> damage = fWorld.Damage();
+    EXPECT_FALSE(damage.empty());
+    EXPECT_LE(damage.size(), 4u);
+    for (const tNetMsg_kDamage& chip : damage) {
+        EXPECT_EQ(chip.fSourceID, -1);
+        EXPECT_EQ(chip.fKind, 0);
+        EXPECT_EQ(chip.fAmount % 3, 0);
+        EXPECT_LE(chip.fAmount, 9);
+    }
+    for (const tNetFrame& frame : fWorld.Frames(14))
+        EXPECT_EQ(frame.fHeader.fTarget, tSeekerWorld::kSeeker);
 }
 
 }  // namespace

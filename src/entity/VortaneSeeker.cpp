@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "entity/EntityMgr.h"
+#include "entity/VortaneBlast.h"
 #include "fx/FxBase.h"
 
 tEntity_VortaneSeeker* AllocateVortaneSeeker() { return new (std::nothrow) tEntity_VortaneSeeker(); }
@@ -12,6 +14,14 @@ void tEntity_VortaneSeeker::Destroy()
         return;
     if (fEffect != nullptr)
         fEffect->Stop();
+    tEntityMgr& manager = Manager();
+    if (tEntity_VortaneBlast* blast = tEntity_VortaneBlast::Allocate(manager, fTargetID, fDamageAccrued)) {
+        blast->fID = manager.NextFreeID();
+        blast->SetPosition(fCurrPos);
+        blast->SetTargetID(fTargetID);
+        if (!manager.AddEntity(blast))
+            delete blast;
+    }
     tEntity_Seeker::Destroy();
 }
 
