@@ -61,7 +61,7 @@ void tEntity_QXLFire::PostUpdate()
         FinishEffect(fPulseEffect);
         return;
     }
-    Draw(*shooter, *target, damage, StageScale(stage, t));
+    DrawPulse(*shooter, *target, damage, StageScale(stage, t));
 }
 
 void tEntity_QXLFire::Deliver(tPhysicalEntity& target, tEntityShip& shooter, float damage)
@@ -91,7 +91,7 @@ void tEntity_QXLFire::Deliver(tPhysicalEntity& target, tEntityShip& shooter, flo
     }
 }
 
-void tEntity_QXLFire::Draw(tEntityShip& shooter, tPhysicalEntity& target, float damage, float scale)
+void tEntity_QXLFire::DrawPulse(tEntityShip& shooter, tPhysicalEntity& target, float damage, float scale)
 {
     if (!fPulseStarted) {
         if (damage > 0.0f)

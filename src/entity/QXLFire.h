@@ -43,7 +43,7 @@ private:
     enum : int32_t { kShooterRanging, kTargetRanging, kShooterPulse, kSpare1, kSpare2, kTargetPulse, kSounds };
 
     void Deliver(tPhysicalEntity& target, tEntityShip& shooter, float damage);
-    void Draw(tEntityShip& shooter, tPhysicalEntity& target, float damage, float scale);
+    void DrawPulse(tEntityShip& shooter, tPhysicalEntity& target, float damage, float scale);
     // Restarts a pulse sound whose last play has stopped.
     void KeepPlaying(int32_t slot, int32_t sound, int32_t entityID);
 
