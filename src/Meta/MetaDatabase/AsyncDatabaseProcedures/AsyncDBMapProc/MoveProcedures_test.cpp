@@ -244,6 +244,20 @@ TEST_F(tMoveTest, ACompletedMoveLandsPublishesAndAsksForPrestigeBeforeTheMatch)
     }
 }
 
+TEST_F(tMoveTest, WithoutReturnAddressTheMoveIsStillCarriedOutAndAnsweredByNobody)
+{
+    const tID id = fServer.AddMover("Mover", tHexPoint(4, 4));
+    fServer.Send(47, tMetaMapMoveRequest(tRefPtr<nSwitch::tAddress>(), 47, id, tHexPoint(4, 3), kNow));
+    fServer.Pump();
+    EXPECT_EQ(fServer.Character(id).GetMoveDestination(), tHexPoint(4, 3));
+    fServer.Send(48, tMetaMapMoveRequest(tRefPtr<nSwitch::tAddress>(), 48, id, tHexPoint(), 0));
+    fServer.Pump();
+    EXPECT_EQ(fServer.Character(id).GetLocation(), tHexPoint(4, 3));
+    EXPECT_EQ(fServer.Asker().Count(), 0u);
+    EXPECT_TRUE(fServer.NothingHeld());
+    EXPECT_EQ(fServer.Handler()->ProcedureCount(), 0u);
+}
+
 TEST_F(tMoveTest, TheMovesUnderWayGoToTheMapServerAndNothingWhenNoneMoves)
 {
     fServer.Bench().Inject(*fServer.Handler()->GetAddress(), 49, "", nSwitch::tOrigin::Local());
