@@ -284,5 +284,33 @@ TEST_F(tMoveTest, TheMovesUnderWayGoToTheMapServerAndNothingWhenNoneMoves)
     EXPECT_EQ(fServer.Asker().Count(), 0u);
 }
 
+TEST(tMoveConcurrencyTest, TwoCharactersMoveBackAndForthOnAManyThreadPool)
+{
+    tMoveBench server(nServerTest::tServerTestBench::kUnlimited);
+    ASSERT_TRUE(server.Launched());
+    const tID ids[2] = {server.AddMover("First", tHexPoint(4, 4)), server.AddMover("Second", tHexPoint(1, 1))};
+    const tHexPoint hexes[2][2] = {{{4, 4}, {4, 3}}, {{1, 1}, {1, 2}}};
+    size_t answers = 0;
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < 2; ++i)
+            server.Send(47, tMetaMapMoveRequest(server.AskerAddress(), 47, ids[i], hexes[i][(round + 1) % 2], kNow));
+        server.WaitForAnswers(answers += 2);
+        for (int i = 0; i < 2; ++i)
+            server.Send(48, tMetaMapMoveRequest(server.AskerAddress(), 48, ids[i], tHexPoint(), 0));
+        server.WaitForAnswers(answers += 2);
+    }
+    for (const tReceived& received : server.Asker().Received()) {
+        tMoveAnswer answer;
+        ASSERT_TRUE(nServerTest::ReadRecord(received.fBytes, answer));
+        EXPECT_EQ(answer.GetResult(), (received.fMessageID == 47 ? 2u : 0u));
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(server.Character(ids[i]).GetLocation(), hexes[i][kRounds % 2]);
+        EXPECT_FALSE(server.Character(ids[i]).HasMoveDestination());
+    }
+    EXPECT_TRUE(server.NothingHeld());
+}
+
 }  // namespace
 }  // namespace nDatabaseServerTest
