@@ -19,6 +19,13 @@ tGetPoliticalTensionMatrixForUpdate::tGetPoliticalTensionMatrixForUpdate(tAsyncD
         HoldAll(matrices);
         tGetPoliticalTensionMatrixRequest::tGetPoliticalTensionMatrixResponse response;
         response.SetMatrix(FirstOrNewMatrix(*fpAsyncDatabase, matrices, kSource, kSizeLine));
+        if (matrices.empty()) {
+            // The matrix just made is held too, so that the asker can write it back.
+            fpAsyncDatabase->GetPoliticalTensionMatrixForUpdate(matrices);
+            HoldAll(matrices);
+            if (!matrices.empty())
+                response.SetMatrix(matrices.front());
+        }
         AnswerHolding(request, response);
     });
     Next();

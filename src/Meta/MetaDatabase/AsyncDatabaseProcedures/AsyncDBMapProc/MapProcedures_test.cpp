@@ -162,6 +162,20 @@ TEST_F(tMapProceduresTest, TheTensionMatrixIsMadeOnceAndAWriteBackWithoutRowsAns
     EXPECT_TRUE(fServer.NothingHeld());
 }
 
+TEST_F(tMapProceduresTest, AMatrixMadeForUpdateIsHeldAndWrittenBack)
+{
+    tMatrixAnswer held = Answer<tMatrixAnswer>(45, tGetPoliticalTensionMatrixRequest(fServer.AskerAddress(), 45));
+    ASSERT_TRUE(held.GetMatrix().GetID().IsValid());
+    EXPECT_FALSE(fServer.NothingHeld());
+    held.GetMatrix().GetRows().emplace_back(0);
+    using tUpdateAnswer = tUpdatePoliticalTensionMatrixRequest::tUpdatePoliticalTensionMatrixResponse;
+    const auto written = Answer<tUpdateAnswer>(
+        46, tUpdatePoliticalTensionMatrixRequest(fServer.AskerAddress(), 46, held.GetMatrix()));
+    EXPECT_EQ(written.GetResult(), 0u);
+    EXPECT_EQ(written.GetMatrix().GetRows().size(), 1u);
+    EXPECT_TRUE(fServer.NothingHeld());
+}
+
 TEST_F(tMapProceduresTest, ATensionMatrixWithRowsIsWrittenBackWithResultZero)
 {
     fServer.AddFixture();
