@@ -102,4 +102,18 @@ void tAsyncDatabaseProcedure::GiveBackHolds() noexcept
     }
 }
 
+void tAsyncDatabaseProcedure::GiveBack(const nDatabase::tDatabaseObjectUpdate& update) noexcept
+{
+    nDatabase::tDatabase* records = Records();
+    if (records == nullptr || update.GetDatabaseLockID() == 0)
+        return;
+    try {
+        nDatabase::tDatabaseObject* object = records->Find(update.GetDatabaseID());
+        if (object != nullptr && object->GetLockID() == update.GetDatabaseLockID())
+            records->UnlockByID(update.GetDatabaseID());
+    } catch (...) {
+        nLog::ErrorStream << "A record named by an update could not be given back" << nLog::EndMessage;
+    }
+}
+
 }  // namespace nAsyncDatabaseProcedure

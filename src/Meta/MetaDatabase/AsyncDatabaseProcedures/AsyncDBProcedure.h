@@ -12,6 +12,7 @@
 #include "Meta/MetaDatabase/Single/AsyncDatabase.h"
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Streamable.h"
+#include "common/Database/DatabaseObjectUpdate.h"
 #include "common/Database/ID.h"
 #include "switch/AsyncProcedure.h"
 #include "switch/RequestWithResponse.h"
@@ -72,6 +73,8 @@ protected:
     const std::vector<nDatabase::tID>& GetHeld() const { return fHeld; }
     // Unlocks every record still listed.
     void GiveBackHolds() noexcept;
+    // Unlocks the record the update names, only while it is held under the update's lock.
+    void GiveBack(const nDatabase::tDatabaseObjectUpdate& update) noexcept;
 
     tAsyncDatabase* fpAsyncDatabase;
 

@@ -3,6 +3,8 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
 
@@ -10,7 +12,7 @@ namespace nAsyncDatabaseProcedure {
 
 const std::vector<tProcedureEntry>& ProcedureTable()
 {
-    // Ships (5-12, 58), map and moves (38-49) and the auction (55-57) have no procedures yet.
+    // Ships (5-12, 58) and the auction (55-57) have no procedures yet.
     static const std::vector<tProcedureEntry> table = {
         {0, &Make<tInit>},
         {2, &Make<tGetCurrentTurn>},
@@ -41,6 +43,18 @@ const std::vector<tProcedureEntry>& ProcedureTable()
         {35, &Make<tGetCharacterMedals>},
         {36, &Make<tSetPreparedMissionsID>},
         {37, &Make<tClearPreparedMissionsID>},
+        {38, &Make<tGetMetaMapDesc>},
+        {39, &Make<tGetAllMetaMapHexes>},
+        {40, &Make<tStoreMetaMapDesc>},
+        {41, &Make<tStoreAllMetaMapHexes>},
+        {42, &Make<tAsyncDatabaseProcedure_GetMetaMapHexForUpdate>},
+        {43, &Make<tAsyncDatabaseProcedure_UpdateMetaMapHex>},
+        {44, &Make<tGetPoliticalTensionMatrix>},
+        {45, &Make<tGetPoliticalTensionMatrixForUpdate>},
+        {46, &Make<tUpdatePoliticalTensionMatrix>},
+        {47, &Make<tMoveRequest>},
+        {48, &Make<tMoveCompleted>},
+        {49, &Make<tMoveCharacters>},
         {50, &Make<tCheckExistencePreparedMission>},
         {51, &Make<tAddPreparedMission>},
         {52, &Make<tUpdatePreparedMission>},

@@ -1,6 +1,8 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
@@ -51,6 +53,18 @@ const std::map<int16_t, std::type_index>& ExpectedClasses()
         {35, typeid(tGetCharacterMedals)},
         {36, typeid(tSetPreparedMissionsID)},
         {37, typeid(tClearPreparedMissionsID)},
+        {38, typeid(tGetMetaMapDesc)},
+        {39, typeid(tGetAllMetaMapHexes)},
+        {40, typeid(tStoreMetaMapDesc)},
+        {41, typeid(tStoreAllMetaMapHexes)},
+        {42, typeid(tAsyncDatabaseProcedure_GetMetaMapHexForUpdate)},
+        {43, typeid(tAsyncDatabaseProcedure_UpdateMetaMapHex)},
+        {44, typeid(tGetPoliticalTensionMatrix)},
+        {45, typeid(tGetPoliticalTensionMatrixForUpdate)},
+        {46, typeid(tUpdatePoliticalTensionMatrix)},
+        {47, typeid(tMoveRequest)},
+        {48, typeid(tMoveCompleted)},
+        {49, typeid(tMoveCharacters)},
         {50, typeid(tCheckExistencePreparedMission)},
         {51, typeid(tAddPreparedMission)},
         {52, typeid(tUpdatePreparedMission)},

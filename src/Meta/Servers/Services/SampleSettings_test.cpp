@@ -85,6 +85,19 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheDatabasesKeysAndItsTemplate)
     EXPECT_NE(text.find("Description = "), std::string::npos);
 }
 
+TEST_P(tSampleSettingsTest, TheProfileHoldsTheMoveKeys)
+{
+    const std::map<std::string, int32_t> expected = {{"MetaMap/General/CauseTurnBreakOnMove", 0},
+                                                     {"MetaMap/Movement/Radius", 1},
+                                                     {"MetaMap/Movement/MovementDelayInMilliseconds", 60000},
+                                                     {"MetaMap/Movement/TurnBreakWaitMs", 30000}};
+    for (const auto& [key, value] : expected) {
+        int32_t read = -1;
+        tServerSettings::Instance()->GetInt(key, &read);
+        EXPECT_EQ(read, value) << key;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, tSampleSettingsTest, testing::Values("SinglePlayer", "Multiplayer"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 

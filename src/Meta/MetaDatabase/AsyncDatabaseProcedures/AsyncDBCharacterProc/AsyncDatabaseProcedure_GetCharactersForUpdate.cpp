@@ -10,8 +10,7 @@ void tGetCharactersForUpdate::Serve(nArgs::tGetCharactersRequest& request)
     fpAsyncDatabase->GetCharacters(request.GetCharacterIDs(), response.GetCharacters(), false);
     HoldAll(response.GetCharacters());  // the sender's once answered
     response.SetResult(kSuccess);
-    Answer(request, response);
-    HandedAll();
+    AnswerHolding(request, response);
 }
 
 }  // namespace nAsyncDatabaseProcedure

@@ -10,8 +10,7 @@ void tGetLoggedOnAICharactersAnyForUpdate::Serve(nArgs::tGetAllLoggedOnAICharact
     fpAsyncDatabase->GetLoggedOnAICharactersAnyForUpdate(response.GetCharacters());
     HoldAll(response.GetCharacters());  // the sender's once answered
     response.SetResult(kSuccess);
-    Answer(request, response);
-    HandedAll();
+    AnswerHolding(request, response);
 }
 
 }  // namespace nAsyncDatabaseProcedure

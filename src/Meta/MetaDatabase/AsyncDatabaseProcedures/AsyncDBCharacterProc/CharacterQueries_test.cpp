@@ -182,6 +182,18 @@ TEST_F(tQueryTest, ForUpdateFormsLeaveTheirRecordsHeldForTheSender)
     EXPECT_TRUE(fServer.NothingHeld());
 }
 
+TEST_F(tQueryTest, ForUpdateFormsWithoutReturnAddressGiveTheirRecordsBack)
+{
+    ASSERT_TRUE(fServer.Launched());
+    fServer.Send(23, tGetCharactersRequest(tRefPtr<nSwitch::tAddress>(), 5, fServer.Ids().fOnLine, true));
+    fServer.Pump();
+    EXPECT_TRUE(fServer.NothingHeld());
+    fServer.Send(27, tGetAllLoggedOnAICharactersForUpdate());
+    fServer.Pump();
+    EXPECT_TRUE(fServer.NothingHeld());
+    EXPECT_EQ(fServer.Asker().Count(), 0u);
+}
+
 TEST_F(tQueryTest, TheLoggedOnCountIsOfHumansWhateverTheFlag)
 {
     ASSERT_TRUE(fServer.Launched());
