@@ -4,6 +4,7 @@
 // (23 and 24), and a fake notification relay whose events are read back in order.
 // Ships are made with damage and stores the tests shape.
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/testing/CharacterServerBench.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/Servers/AddressMgr.h"
 
@@ -39,16 +40,23 @@ public:
     void Forward(uint16_t from, uint32_t to)
     {
         fCharacterServer->OnMessage(from, [this, from, to](const nServerTest::tReceived& received) {
-            if (fFailing.load() && from == 10)
+            if (fFailing.load() && from == 10) {
+                nStoredProcedureArguments::tUpdateCharactersRequest update;
+                if (nServerTest::ReadRecord(received.fBytes, update)) {
+                    nStoredProcedureArguments::tUpdateCharactersRequest::tUpdateCharactersResponse failed;
+                    failed.SetResult(fFailure.load());
+                    update.Respond(failed);
+                }
                 return;
+            }
             Bench().Inject(*Handler()->GetAddress(), to, received.fBytes, nSwitch::tOrigin::Local());
         });
     }
     // The character server answers its write-backs with this result, writing nothing.
     void StopForwardingWriteBacks(uint32_t result)
     {
+        fFailure = result;
         fFailing = true;
-        fCharacterServer->AnswerResult(10, result);
     }
 
     std::vector<tEvent> Events()
@@ -93,6 +101,7 @@ private:
     nServerTest::tFakeRelay& fNotify;
     nServerTest::tFakeRelay* fCharacterServer;
     std::atomic<bool> fFailing{false};
+    std::atomic<uint32_t> fFailure{0};
     int fMade = 0;
 };
 
