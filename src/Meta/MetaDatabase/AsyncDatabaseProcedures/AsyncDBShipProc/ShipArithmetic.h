@@ -1,22 +1,15 @@
 #pragma once
 // The conversions of the ship economy: toward zero into a signed 32-bit count,
 // saturated at its ends, NaN giving 0.
+#include "Meta/MetaDatabase/RecordForm.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace nAsyncDatabaseProcedure {
 
-inline int32_t Truncated(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
+inline int32_t Truncated(double value) { return nRecordForm::TruncToInt32(value); }
 
 // Toward zero into 64 bits, saturated, NaN giving 0.
 inline int64_t Truncated64(double value)

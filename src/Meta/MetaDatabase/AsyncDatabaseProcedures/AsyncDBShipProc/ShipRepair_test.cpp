@@ -108,3 +108,25 @@ TEST_F(tShipRepairTest, AnotherCharactersShipStaysUnheldAndUnchanged)
 
 }  // namespace
 }  // namespace nDatabaseServerTest
+
+namespace nDatabaseServerTest {
+namespace {
+
+TEST(tConcurrentRepairTest, RepairsOfOneShipAtOnceRunOneAfterTheOther)
+{
+    tShipServerBench server(nServerTest::tServerTestBench::kUnlimited);
+    ASSERT_TRUE(server.Launched());
+    const nDatabase::tID character = server.AddCharacter(1000);
+    const nDatabase::tID ship = server.AddShip(character, Damaged);
+    const tRepairShipsRequest request(server.AskerAddress(), 1, character, {ship}, {{ship, 1.0}});
+    constexpr size_t kRepairs = 4;
+    for (size_t i = 0; i < kRepairs; ++i)
+        server.Send(kRepair, request);
+    server.WaitForAnswers(kRepairs);
+    EXPECT_EQ(server.Prestige(character), 900);
+    EXPECT_EQ(server.Ship(ship).GetDamageStateConst().fSystemBoxes[0], 10);
+    server.Bench().WaitFor([&] { return server.NothingHeld(); }, "the holds given back");
+}
+
+}  // namespace
+}  // namespace nDatabaseServerTest
