@@ -1,5 +1,5 @@
 // Repairs of a wholly damaged ship along the 35-step repair plan, 10^4 per iteration,
-// against a plain loop adding the same per-entry deltas (goal: ratio <= 3).
+// against a plain loop adding the deltas the plan makes, in its order (goal: ratio <= 3).
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/RepairPlan.h"
 
 #include "Ratio.h"
@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -21,17 +22,40 @@ tDamageState WhollyDamaged()
     return damage;
 }
 
+// The deltas the plan makes, entry by entry in the order it makes them.
+struct tDelta {
+    int8_t* fBoxes;  // into the working copy
+    int8_t fDelta;
+};
+
+std::vector<tDelta> PlanDeltas(tDamageState& d, tDamageState& work)
+{
+    std::vector<tDelta> deltas;
+    uint32_t points = UINT32_MAX;
+    for (const nAsyncDatabaseProcedure::tRepairStep& step : nAsyncDatabaseProcedure::kRepairPlan) {
+        auto visit = [&](int8_t& boxes, int8_t maximum, int8_t* target) {
+            const int8_t before = boxes;
+            points -= nAsyncDatabaseProcedure::RepairEntry(boxes, maximum, step.fMode, step.fValue, points);
+            if (boxes != before)
+                deltas.push_back({target, static_cast<int8_t>(boxes - before)});
+        };
+        if (step.fKind == nAsyncDatabaseProcedure::tRepairStep::kSystem)
+            visit(d.fSystemBoxes[step.fEntry], d.fSystemMaximum[step.fEntry], &work.fSystemBoxes[step.fEntry]);
+        else {
+            const int first = step.fKind == nAsyncDatabaseProcedure::tRepairStep::kUpperWeapons ? 10 : 0;
+            for (int i = first; i < first + (first == 10 ? 15 : 10); ++i)
+                visit(d.fWeaponBoxes[i], d.fWeaponMaximum[i], &work.fWeaponBoxes[i]);
+        }
+    }
+    return deltas;
+}
+
 void BM_RepairPlanAgainstPlainDeltas(benchmark::State& state)
 {
     const tDamageState damaged = WhollyDamaged();
-    tDamageState repaired = damaged;
-    nAsyncDatabaseProcedure::ApplyRepairPlan(repaired, UINT32_MAX);
-    std::array<int8_t, tDamageState::kEntryCount> systemDeltas{};
-    std::array<int8_t, tDamageState::kEntryCount> weaponDeltas{};
-    for (int i = 0; i < tDamageState::kEntryCount; ++i) {
-        systemDeltas[i] = static_cast<int8_t>(repaired.fSystemBoxes[i] - damaged.fSystemBoxes[i]);
-        weaponDeltas[i] = static_cast<int8_t>(repaired.fWeaponBoxes[i] - damaged.fWeaponBoxes[i]);
-    }
+    tDamageState scratch = damaged;
+    tDamageState work = damaged;
+    const std::vector<tDelta> deltas = PlanDeltas(scratch, work);
     nBench::Ratio(
         state,
         [&] {
@@ -43,15 +67,14 @@ void BM_RepairPlanAgainstPlainDeltas(benchmark::State& state)
         },
         [&] {
             for (int n = 0; n < kRepairs; ++n) {
-                tDamageState damage = damaged;
+                work = damaged;
                 uint32_t points = UINT32_MAX;
-                for (int i = 0; i < tDamageState::kEntryCount; ++i) {
-                    damage.fSystemBoxes[i] = static_cast<int8_t>(damage.fSystemBoxes[i] + systemDeltas[i]);
-                    damage.fWeaponBoxes[i] = static_cast<int8_t>(damage.fWeaponBoxes[i] + weaponDeltas[i]);
-                    points -= uint32_t(systemDeltas[i] + weaponDeltas[i]);
+                for (const tDelta& delta : deltas) {
+                    *delta.fBoxes = static_cast<int8_t>(*delta.fBoxes + delta.fDelta);
+                    points -= uint32_t(delta.fDelta);
                 }
                 benchmark::DoNotOptimize(points);
-                benchmark::DoNotOptimize(damage);
+                benchmark::DoNotOptimize(work);
             }
         },
         "plan_over_plain");

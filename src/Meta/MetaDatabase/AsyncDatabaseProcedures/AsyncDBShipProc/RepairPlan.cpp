@@ -4,7 +4,6 @@
 #include "common/Log/LogStream.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace nAsyncDatabaseProcedure {
 
@@ -26,8 +25,22 @@ int8_t TruncToInt8(float value)
 {
     if (!(value == value))
         return 0;
-    const float truncated = std::trunc(value);
-    return truncated <= -128.0f ? int8_t(-128) : truncated >= 127.0f ? int8_t(127) : static_cast<int8_t>(truncated);
+    // Inside the range the conversion itself truncates toward zero.
+    return value <= -128.0f ? int8_t(-128) : value >= 127.0f ? int8_t(127) : static_cast<int8_t>(value);
+}
+
+// value / 100 in single precision for every step value, worked out once.
+constexpr std::array<float, 256> kFractions = [] {
+    std::array<float, 256> fractions{};
+    for (int v = 0; v < 256; ++v)
+        fractions[v] = float(v) / 100.0f;
+    return fractions;
+}();
+
+[[gnu::cold, gnu::noinline]] void ReportProblem(int8_t current, int8_t maximum)
+{
+    nLog::ErrorStream << "Problem repairing ship, CurState = " << int(current) << " MaxState = " << int(maximum)
+                      << nLog::EndMessage;
 }
 
 uint32_t RepairRun(tDamageState::tEntries& current, const tDamageState::tEntries& maximum, int first, int last,
@@ -56,13 +69,12 @@ const std::array<tRepairStep, kRepairStepCount> kRepairPlan = {{
 uint32_t RepairEntry(int8_t& current, int8_t maximum, uint8_t mode, uint8_t value, uint32_t points)
 {
     if (current < 0 || maximum < 0 || current > maximum) {
-        nLog::ErrorStream << "Problem repairing ship, CurState = " << int(current) << " MaxState = " << int(maximum)
-                          << nLog::EndMessage;
+        ReportProblem(current, maximum);
         return 0;
     }
     int delta = 0;
     if (mode == tRepairStep::kPercent)
-        delta = TruncToInt8(float(maximum) * (float(value) / 100.0f) + 0.5f - float(current));
+        delta = TruncToInt8(float(maximum) * kFractions[value] + 0.5f - float(current));
     else if (mode == tRepairStep::kLevel)
         delta = (value < maximum ? int(value) : int(maximum)) - current;
     else
