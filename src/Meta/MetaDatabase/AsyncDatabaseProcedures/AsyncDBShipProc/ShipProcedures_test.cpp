@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace nDatabaseServerTest {
@@ -160,6 +161,23 @@ TEST_F(tShipProceduresTest, ScrapShipsWithNothingDueAnswersAnEmptyList)
     EXPECT_EQ(answer.GetResult(), 0u);
     EXPECT_TRUE(answer.GetShipIDs().empty());
     EXPECT_TRUE(Exists(fServer.Ids().fOldShip));
+}
+
+TEST_F(tShipProceduresTest, DamagedRequestsChangeAndHoldNothing)
+{
+    ASSERT_TRUE(fServer.Launched());
+    std::vector<tShip> before;
+    fServer.Backend()->GetShips({}, before, true);
+    const std::string bytes[] = {"", std::string(3, '\x7f'), std::string(64, '\xff')};
+    for (uint32_t id : {5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 58u})
+        for (const std::string& payload : bytes)
+            fServer.Bench().Inject(*fServer.Handler()->GetAddress(), id, payload, nSwitch::tOrigin::Local());
+    fServer.Bench().WaitFor([&] { return fServer.Handler()->ProcedureCount() == 0; }, "the procedures' ends");
+    std::vector<tShip> after;
+    fServer.Backend()->GetShips({}, after, true);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(fServer.Events().empty());
+    EXPECT_TRUE(fServer.NothingHeld());
 }
 
 }  // namespace
