@@ -45,14 +45,15 @@ protected:
     }
     // The ship's stores changed as the request wants them, bought by a character of
     // that prestige.
-    tStoresState Buy(int32_t prestige, const std::function<void(tStoresState&)>& want)
+    tStoresState Buy(int32_t prestige, const std::function<void(tStoresState&)>& want,
+                     const tCurrentTime& time = tCurrentTime())
     {
         fCharacter = fServer.AddCharacter(prestige);
         fShip = fServer.AddShip(fCharacter, Stocked);
         tStoresState wanted = fServer.Ship(fShip).GetStoresStateConst();
         want(wanted);
         const tTransactionUpdateStoresRequest request(fServer.AskerAddress(), 1, fCharacter, {fShip}, {{fShip, ""}},
-                                                      {{fShip, wanted}}, {{fShip, fRates}}, tCurrentTime());
+                                                      {{fShip, wanted}}, {{fShip, fRates}}, time);
         const auto answer =
             fServer.Answer<tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse>(kStores, request);
         EXPECT_EQ(answer.GetResult(), 1u);
@@ -88,6 +89,15 @@ TEST_F(tShipStoresTest, MissilesInEraZeroCostNothing)
     const tStoresState after = Buy(0, [](tStoresState& s) { s.GetMissileInfo().DistributeMissiles(4); });
     EXPECT_EQ(after.GetMissileInfo().TotalMissiles(), 4);
     EXPECT_EQ(Prestige(), 0);
+}
+
+TEST_F(tShipStoresTest, MissilesOfALaterEraCostTheirFullPrice)
+{
+    const tCurrentTime late(30, 1, 60000, tCurrentTime::kBaseYear, 0, 7, 20);
+    ASSERT_EQ(late.GetEra(), 2u);
+    const tStoresState after = Buy(10, [](tStoresState& s) { s.GetMissileInfo().DistributeMissiles(4); }, late);
+    EXPECT_EQ(after.GetMissileInfo().TotalMissiles(), 4);
+    EXPECT_EQ(Prestige(), 6);
 }
 
 TEST_F(tShipStoresTest, FightersOfNoPriceHaveNoLimit)
