@@ -39,7 +39,7 @@ uint32_t Repair(tShip& ship, int32_t cost, uint32_t prestige)
 
 tRepairShips::tRepairShips(tAsyncDatabase* database) : tOneStepProcedure(database)
 {
-    QV_VALIDATE(database != nullptr);
+    QV_VALIDATE_TEXT(database != nullptr, "pDB");
 }
 
 tRepairShips::~tRepairShips() = default;

@@ -136,7 +136,7 @@ private:
 
 tTransactionUpdateStores::tTransactionUpdateStores(tAsyncDatabase* database) : tOneStepProcedure(database)
 {
-    QV_VALIDATE(database != nullptr);
+    QV_VALIDATE_TEXT(database != nullptr, "db");
 }
 
 tTransactionUpdateStores::~tTransactionUpdateStores() = default;
