@@ -6,18 +6,27 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/ShipProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
 
 namespace nAsyncDatabaseProcedure {
 
 const std::vector<tProcedureEntry>& ProcedureTable()
 {
-    // Ships (5-12, 58) and the auction (55-57) have no procedures yet.
+    // The auction (55-57) has no procedures yet.
     static const std::vector<tProcedureEntry> table = {
         {0, &Make<tInit>},
         {2, &Make<tGetCurrentTurn>},
         {3, &Make<tLockCurrentTurn>},
         {4, &Make<tUnlockCurrentTurn>},
+        {5, &Make<tGetShips>},
+        {6, &Make<tGetShipsForUpdate>},
+        {7, &Make<tUpdateShips>},
+        {8, &Make<tStoreShips>},
+        {9, &Make<tRepairShips>},
+        {10, &Make<tTransactionUpdateStores>},
+        {11, &Make<tKillShips>},
+        {12, &Make<tTradeInShip>},
         {13, &Make<tFindCharacterByLogOn>},
         {14, &Make<tCreateCharacter>},
         {15, &Make<tLogOnCharacter>},
@@ -60,6 +69,7 @@ const std::vector<tProcedureEntry>& ProcedureTable()
         {52, &Make<tUpdatePreparedMission>},
         {53, &Make<tGetPreparedMission>},
         {54, &Make<tKillPreparedMission>},
+        {58, &Make<tScrapShips>},
         {59, &Make<tAddNotifier>},
         {60, &Make<tGetAllNotifies>},
         {61, &Make<tAddNews>},

@@ -4,6 +4,7 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/ShipProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
@@ -28,6 +29,14 @@ const std::map<int16_t, std::type_index>& ExpectedClasses()
         {2, typeid(tGetCurrentTurn)},
         {3, typeid(tLockCurrentTurn)},
         {4, typeid(tUnlockCurrentTurn)},
+        {5, typeid(tGetShips)},
+        {6, typeid(tGetShipsForUpdate)},
+        {7, typeid(tUpdateShips)},
+        {8, typeid(tStoreShips)},
+        {9, typeid(tRepairShips)},
+        {10, typeid(tTransactionUpdateStores)},
+        {11, typeid(tKillShips)},
+        {12, typeid(tTradeInShip)},
         {13, typeid(tFindCharacterByLogOn)},
         {14, typeid(tCreateCharacter)},
         {15, typeid(tLogOnCharacter)},
@@ -70,6 +79,7 @@ const std::map<int16_t, std::type_index>& ExpectedClasses()
         {52, typeid(tUpdatePreparedMission)},
         {53, typeid(tGetPreparedMission)},
         {54, typeid(tKillPreparedMission)},
+        {58, typeid(tScrapShips)},
         {59, typeid(tAddNotifier)},
         {60, typeid(tGetAllNotifies)},
         {61, typeid(tAddNews)},
