@@ -3,6 +3,7 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/AuctionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
 
@@ -10,7 +11,7 @@ namespace nAsyncDatabaseProcedure {
 
 const std::vector<tProcedureEntry>& ProcedureTable()
 {
-    // Ships (5-12, 58), map and moves (38-49) and the auction (55-57) have no procedures yet.
+    // Ships (5-12, 58), map and moves (38-49) have no procedures yet.
     static const std::vector<tProcedureEntry> table = {
         {0, &Make<tInit>},
         {2, &Make<tGetCurrentTurn>},
@@ -46,6 +47,9 @@ const std::vector<tProcedureEntry>& ProcedureTable()
         {52, &Make<tUpdatePreparedMission>},
         {53, &Make<tGetPreparedMission>},
         {54, &Make<tKillPreparedMission>},
+        {55, &Make<tGetAuctionShips>},
+        {56, &Make<tMakeBid>},
+        {57, &Make<tCloseBids>},
         {59, &Make<tAddNotifier>},
         {60, &Make<tGetAllNotifies>},
         {61, &Make<tAddNews>},

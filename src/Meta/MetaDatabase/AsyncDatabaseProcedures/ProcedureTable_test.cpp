@@ -1,6 +1,7 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/AuctionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBTimeProc/TimeProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
@@ -56,6 +57,9 @@ const std::map<int16_t, std::type_index>& ExpectedClasses()
         {52, typeid(tUpdatePreparedMission)},
         {53, typeid(tGetPreparedMission)},
         {54, typeid(tKillPreparedMission)},
+        {55, typeid(tGetAuctionShips)},
+        {56, typeid(tMakeBid)},
+        {57, typeid(tCloseBids)},
         {59, typeid(tAddNotifier)},
         {60, typeid(tGetAllNotifies)},
         {61, typeid(tAddNews)},
