@@ -52,9 +52,19 @@ protected:
         return maxima;
     }
 
+    // A won ship: out of the auction, in its winner's cache and bid for by nobody.
+    void ExpectWon(const tShip& ship, const tID (&bidders)[2])
+    {
+        EXPECT_FALSE(ship.IsInAuction());
+        EXPECT_TRUE(fAuction.Character(ship.GetOwner()).IsShipInCache(ship.GetID()));
+        for (const tID& bidder : bidders)
+            EXPECT_FALSE(fAuction.Character(bidder).HasOpenShipBid(ship.GetID()));
+        EXPECT_TRUE(fAuction.Items(ship.GetID()).empty());
+    }
+
     static constexpr uint32_t kRetryMilliseconds = 50;
     tAuctionBench fAuction;
-    std::vector<tID> fShips;  // every ship offered
+    int fOwned = 0;
     std::chrono::steady_clock::time_point fGuard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 };
 
@@ -64,7 +74,6 @@ TEST_F(tAuctionStressTest, BidsAndClosesOnFourThreadsLoseNoPrestigeAndLeaveNoHol
     const tID bidders[2] = {fAuction.AddCharacter("Ann2", 0, kStartingPrestige),
                             fAuction.AddCharacter("Bob2", 0, kStartingPrestige)};
     tID lots[2] = {fAuction.AddShip(0, 1), fAuction.AddShip(0, 2)};
-    fShips.assign(lots, lots + 2);
     std::map<tID, uint32_t> prices;  // of the begun items, as last seen
     int64_t paid = 0;
 
@@ -85,9 +94,14 @@ TEST_F(tAuctionStressTest, BidsAndClosesOnFourThreadsLoseNoPrestigeAndLeaveNoHol
                 paid += prices[lot];
                 prices.erase(lot);
             }
-            if (fAuction.Ship(lot).GetOwner().IsValid()) {
+            const tShip ship = fAuction.Ship(lot);
+            if (ship.GetOwner().IsValid()) {
+                ++fOwned;
+                ExpectWon(ship, bidders);
+                // Kept out of the winner's cache, so that records stay small over the run.
+                fAuction.Change<tServCharacter>(ship.GetOwner(),
+                                                [&](tServCharacter& held) { held.RemoveShipFromCache(lot); });
                 lot = fAuction.AddShip(0, 1 + round % 3);
-                fShips.push_back(lot);
             }
         }
         std::map<tID, uint32_t> seen;
@@ -98,20 +112,12 @@ TEST_F(tAuctionStressTest, BidsAndClosesOnFourThreadsLoseNoPrestigeAndLeaveNoHol
     }
 
     EXPECT_TRUE(fAuction.fServer.NothingHeld());
-    int owned = 0;
-    for (const tID& id : fShips) {
+    for (const tID& id : lots) {
         const tShip ship = fAuction.Ship(id);
-        if (ship.GetOwner().IsValid()) {
-            ++owned;
-            EXPECT_FALSE(ship.IsInAuction());
-            EXPECT_TRUE(fAuction.Character(ship.GetOwner()).IsShipInCache(id));
-            EXPECT_FALSE(fAuction.Character(bidders[0]).HasOpenShipBid(id));
-            EXPECT_FALSE(fAuction.Character(bidders[1]).HasOpenShipBid(id));
-        } else {
-            EXPECT_EQ(ship.IsInAuction(), !fAuction.Items(id).empty());
-        }
+        EXPECT_FALSE(ship.GetOwner().IsValid());
+        EXPECT_EQ(ship.IsInAuction(), !fAuction.Items(id).empty());
     }
-    EXPECT_GT(owned, 0);
+    EXPECT_GT(fOwned, 0);
 }
 
 }  // namespace
