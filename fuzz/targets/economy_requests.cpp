@@ -2,8 +2,8 @@
 // the fixture campaign: a byte picks the id (55 to 58), one the form (the bytes as they
 // are, or a well-formed request of the id with the rest of the input XORed over its
 // bytes), one the increment kind and the ship of a bid. Retries are run out on the
-// bench's clock. Nothing may crash, no record may stay held, and no owned ship may
-// change its owner.
+// bench's clock. Nothing may crash, no record may stay held once the answer has gone
+// to the asker, and no owned ship may change its owner.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +81,18 @@ std::map<uint32_t, uint32_t> Owners(tServer& s)
     return owners;
 }
 
+// Unlocks every held record of class T.
+template <class T>
+void GiveBack(tServer& s)
+{
+    std::vector<T> all;
+    s.fServer->Records().SelectByIDs(std::vector<nDatabase::tID>(), all);
+    for (const T& record : all)
+        if (nDatabase::tDatabaseObject* stored = s.fServer->Records().Find(record.GetID());
+            stored != nullptr && stored->IsLocked())
+            s.fServer->Records().UnlockByID(record.GetID());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -106,10 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s.fServer->Bench().Clock().Advance(50);
         s.fServer->Pump();
     }
-    if (!s.fServer->NothingHeld()) {
+    // An answer sent elsewhere than to the asker may have started another procedure,
+    // whose holds are its asker's: those are given back here.
+    nSwitch::tRequestWithResponse header;
+    const tRefPtr<nSwitch::tAddress> returnAddress =
+        nServerTest::ReadRecord(payload, header) ? header.GetReturnAddress() : tRefPtr<nSwitch::tAddress>();
+    const bool answeredToAsker =
+        !returnAddress.IsValid() || *returnAddress == *s.fServer->AskerAddress();
+    if (answeredToAsker && !s.fServer->NothingHeld()) {
         std::fprintf(stderr, "a record stays held\n");
         std::abort();
     }
+    GiveBack<tServCharacter>(s);
+    GiveBack<tShip>(s);
+    GiveBack<tAuctionItem>(s);
     const std::map<uint32_t, uint32_t> after = Owners(s);
     for (const auto& [shipID, owner] : before) {
         const auto found = after.find(shipID);
