@@ -323,7 +323,9 @@ void tDatabase::Update(const tDatabaseObjectUpdate& update, bool unlock)
     const char* className = object->GetClassName().c_str();
     if (record == fLocks.end() || record->fLockID != lockID || record->fActive == 0 || record->fObject != object)
         throw tAccessViolationOnNonLockedObject(className, kDatabaseSource, kUpdateLine);
-    if (!update.ApplyTo(object))
+    bool applied = false;
+    object->UnderRecordLock([&] { applied = update.ApplyTo(object); });
+    if (!applied)
         throw tAccessViolationOnNonLockedObject(className, kDatabaseSource, kUpdateLine);
     MarkUpdated(object);
     if (unlock)

@@ -52,6 +52,14 @@ class tDatabaseObject : public tAllocatedClass, public nDataStore::tStreamable {
     virtual bool TryLock(uint32_t lockID);
     virtual void Unlock();
     virtual tThreadEvent* GetLockEvent();
+    // Runs the change under the record's own lock, which guards its lock id against a
+    // TryLock on another thread.
+    template <class tChange>
+    void UnderRecordLock(tChange change)
+    {
+        tOptexLock lock(&fRecordLock);
+        change();
+    }
     // Dead and without references.
     virtual bool CanBeDeleted();
 

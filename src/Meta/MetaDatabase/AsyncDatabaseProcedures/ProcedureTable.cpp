@@ -3,6 +3,7 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/AuctionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
@@ -13,7 +14,6 @@ namespace nAsyncDatabaseProcedure {
 
 const std::vector<tProcedureEntry>& ProcedureTable()
 {
-    // The auction (55-57) has no procedures yet.
     static const std::vector<tProcedureEntry> table = {
         {0, &Make<tInit>},
         {2, &Make<tGetCurrentTurn>},
@@ -69,6 +69,9 @@ const std::vector<tProcedureEntry>& ProcedureTable()
         {52, &Make<tUpdatePreparedMission>},
         {53, &Make<tGetPreparedMission>},
         {54, &Make<tKillPreparedMission>},
+        {55, &Make<tGetAuctionShips>},
+        {56, &Make<tMakeBid>},
+        {57, &Make<tCloseBids>},
         {58, &Make<tScrapShips>},
         {59, &Make<tAddNotifier>},
         {60, &Make<tGetAllNotifies>},

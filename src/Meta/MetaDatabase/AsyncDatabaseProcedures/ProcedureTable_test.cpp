@@ -1,6 +1,7 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterCreationProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterLogOnProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/CharacterQueryProcedures.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBEconomyProc/AuctionProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MapProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMapProc/MoveProcedures.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBMissionProc/MissionProcedures.h"
@@ -79,6 +80,9 @@ const std::map<int16_t, std::type_index>& ExpectedClasses()
         {52, typeid(tUpdatePreparedMission)},
         {53, typeid(tGetPreparedMission)},
         {54, typeid(tKillPreparedMission)},
+        {55, typeid(tGetAuctionShips)},
+        {56, typeid(tMakeBid)},
+        {57, typeid(tCloseBids)},
         {58, typeid(tScrapShips)},
         {59, typeid(tAddNotifier)},
         {60, typeid(tGetAllNotifies)},

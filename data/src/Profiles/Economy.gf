@@ -1,0 +1,4 @@
+Name = Economy
+[Auction/Ship]
+TurnsUntilClose = 3
+MaximumOwnedShips = 10
