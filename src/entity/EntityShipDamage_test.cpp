@@ -198,3 +198,56 @@ TEST_F(ShipDamage, AShipThatWarpedOutLeavesWithoutAKill)
 }
 
 }  // namespace
+
+namespace {
+
+struct tCollisionCase {
+    const char* fName;
+    int32_t fHull;
+    bool fCollisionsOn;
+    bool fHits;
+};
+
+class ShipCollisions : public ShipDamage, public ::testing::WithParamInterface<tCollisionCase> {};
+
+TEST_P(ShipCollisions, PlanetsStarsAndAsteroidsHitWhatRunsIntoThem)
+{
+    tDamageSet* set = nullptr;
+    tEntityShip* rock = Add(tFlightWorld::kLocalID, set);
+    tEntityShip* ship = Add(tFlightWorld::kLocalID + 1, set, {30, 0, 0});
+    rock->SetHullType(GetParam().fHull);
+    fWorld.fManager.Services().fPlanetCollisionsOn = [] { return GetParam().fCollisionsOn; };
+    fWorld.fTurnFraction = 0.25;
+    rock->OnCollision(ship->fID);
+    const auto hits = fWorld.fSent.Of(14);
+    if (!GetParam().fHits) {
+        EXPECT_TRUE(hits.empty());
+        return;
+    }
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].fTarget, ship->fID);
+    const auto damage = tRecordingNet::Body<tNetMsg_kDamage>(hits[0]);
+    EXPECT_EQ(damage.fAmount, 100);
+    EXPECT_EQ(damage.fKind, 0);
+    EXPECT_EQ(damage.fSourceID, rock->fID);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hulls, ShipCollisions,
+                         ::testing::Values(tCollisionCase{"PlanetOn", 21, true, true},
+                                           tCollisionCase{"PlanetOff", 21, false, false},
+                                           tCollisionCase{"Star", 23, false, true},
+                                           tCollisionCase{"Asteroid", 24, false, true},
+                                           tCollisionCase{"Cruiser", 3, true, false}),
+                         [](const auto& info) { return std::string(info.param.fName); });
+
+TEST_F(ShipDamage, TheCollisionIsDecidedWhereTheEntityThatRanInIsDriven)
+{
+    tDamageSet* set = nullptr;
+    tEntityShip* rock = Add(tFlightWorld::kLocalID, set);
+    tEntityShip* remote = Add(tFlightWorld::kRemoteID, set, {30, 0, 0});
+    rock->SetHullType(23);
+    rock->OnCollision(remote->fID);
+    EXPECT_TRUE(fWorld.fSent.Of(14).empty());
+}
+
+}  // namespace
