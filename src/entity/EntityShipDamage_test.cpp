@@ -2,6 +2,7 @@
 
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
 
 using namespace nShipTest;
@@ -248,6 +249,56 @@ TEST_F(ShipDamage, TheCollisionIsDecidedWhereTheEntityThatRanInIsDriven)
     rock->SetHullType(23);
     rock->OnCollision(remote->fID);
     EXPECT_TRUE(fWorld.fSent.Of(14).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShipDamage, TheLastEligibleTeammateTakesOverThePlayersControl)
+{
+    tTeamMgr teams(fWorld.fManager);
+    fWorld.fManager.Services().fTeams = &teams;
+    tTeam* team = teams.GetTeam(0);
+    tDamageSet* set = nullptr;
+    tEntityShip* player = Add(tFlightWorld::kLocalID, set);
+    tEntityShip* pf = Add(tFlightWorld::kLocalID + 1, set);
+    pf->SetClassType(1);
+    tEntityShip* remote = Add(tFlightWorld::kRemoteID, set);
+    tEntityShip* fighter = Add(tFlightWorld::kLocalID + 2, set);
+    fighter->SetHullType(19);
+    tEntityShip* a = Add(tFlightWorld::kLocalID + 3, set);
+    tEntityShip* b = Add(tFlightWorld::kLocalID + 4, set);
+    for (tEntityShip* ship : {player, pf, remote, fighter, a, b}) {
+        ship->SetTeam(0, 0);
+        if (!team->HasMember(ship->fID))
+            team->AddMember(ship->fID, 0);
+    }
+    ASSERT_TRUE(fWorld.fManager.SetPlayersShip(player->fID));
+    player->Die(true);
+    EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), b->fID);
+    const auto kills = fWorld.fSent.Of(20);
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(tRecordingNet::Body<tNetMsg_kKillEntity>(kills[0]).fFlag, 0);
+    fWorld.fManager.Services().fTeams = &fWorld.fTeams;
+}
+
+TEST_F(ShipDamage, DestroyedShowsForTheLocalPlayersTeamOnly)
+{
+    tDamageSet* set = nullptr;
+    tEntityShip* player = Add(tFlightWorld::kLocalID, set);
+    tEntityShip* friendly = Add(tFlightWorld::kLocalID + 1, set);
+    tEntityShip* enemy = Add(tFlightWorld::kLocalID + 2, set);
+    player->SetTeam(0, 0);
+    friendly->SetTeam(0, 0);
+    enemy->SetTeam(3, 0);
+    ASSERT_TRUE(fWorld.fManager.SetPlayersShip(player->fID));
+    friendly->Destroy();
+    enemy->Destroy();
+    ASSERT_EQ(fWorld.fHud.fMessages.size(), 1u);
+    EXPECT_EQ(fWorld.fHud.fMessages[0].fKey, "Destroyed");
+    EXPECT_EQ(fWorld.fHud.fMessages[0].fArgb, 0xFFFF0000u);
+    EXPECT_EQ(fWorld.fHud.fMessages[0].fValue, -1.0f);
 }
 
 }  // namespace
