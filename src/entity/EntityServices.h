@@ -147,6 +147,12 @@ struct tEntityServices {
     tEntityHudText* fHudText = nullptr;
     // A plain text line in the battle screen's scrolling message text; unbound: nothing.
     std::function<void(const char* text)> fScrollText;
+    // The mission's game type (0 and 1 keep the score of destroyed classes); unbound: 0.
+    std::function<int32_t()> fGameType;
+    // The player's side destroyed a ship of that class name; unbound: nothing.
+    std::function<void(const char* className)> fClassDestroyed;
+    // The player settings' planet collisions; unbound: off.
+    std::function<bool()> fPlanetCollisionsOn;
     // The game session's kind word (2: the deep-scan handler runs every scan).
     std::function<int32_t()> fSessionKind;
     // Whether the battle takes place inside a map-wide nebula; unbound: false.

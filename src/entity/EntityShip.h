@@ -81,6 +81,18 @@ public:
     int32_t GetHullType() const override { return fHullType; }
     int32_t GetShipClassType() const override { return fClassType; }
 
+    // Damage and destruction (EntityShipDamage.cpp).
+    void ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID) override;
+    void Destroy() override;
+    // Something ran into the ship: planets (collisions on), stars and asteroids hit it.
+    void OnCollision(int32_t id) override;
+    // No explosion, no wreck: the kill message carries 0.
+    void DestroyQuietly();
+    // One voice report per hull band, to the ship and to the attacker's player.
+    void HullReport(int32_t sourceID);
+    // The controller's blast against the targetable neighbours.
+    void Blast();
+
     // tPhysicalEntity slots.
     int32_t GetHealth() const override;
     float GetHealthFraction() const override;
@@ -97,7 +109,7 @@ public:
     // The ship's own slots, in order.
     virtual void BuildDrawMatrix(tView3D* view);
     virtual bool IsLowProfile() const;
-    virtual void Die(bool quiet) { (void)quiet, Destroy(); }
+    virtual void Die(bool quiet);
     virtual int32_t GetIntelligenceLevel() const { return fIntelligenceLevel; }
     virtual int32_t GetIntelligenceOn(tEntity* entity);
     virtual void MoveTractored(tVector3& delta, float dt);
@@ -105,9 +117,9 @@ public:
     virtual float GetCloakVisibility() const;
     virtual int16_t GetERZInfluence() const { return fERZInfluence; }
     virtual void SendDeepScan(int32_t targetID) { (void)targetID; }
-    // The ship leaves the battle once its warp-out delay has run out; a hook until the
-    // leave step lands.
-    virtual void LeaveBattle() {}
+    // The ship leaves the battle once its warp-out delay has run out: not drawn, not
+    // targetable, no longer driven by the AI, top speed 0 (EntityShipDamage.cpp).
+    virtual void LeaveBattle();
 
     // The system set (null: a fighter without its set yet, or a failed factory).
     tShipSystems* GetSystems() const { return fSystems; }

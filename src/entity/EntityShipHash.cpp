@@ -71,6 +71,8 @@ void HashMotion(tWorldHasher& hash, const tEntityShip& ship)
     hash.Add(ship.fWarpOutStarted);
     hash.Add(ship.fWarpOutDelay);
     hash.Add(ship.fTurnMode);
+    hash.Add(ship.fExplodes);
+    hash.Add(ship.fProperties);
 }
 
 }  // namespace

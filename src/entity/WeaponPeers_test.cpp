@@ -58,12 +58,17 @@ void LayMine(tWeaponTestShip& ship, const tNetMsg_kLayMine& message)
         delete mine;
 }
 
-// U: a ship of 10 points that moves at 50 units a second.
+// U: a ship of 10 points that moves at 50 units a second; its points, not a set, take
+// the damage.
 class tFastShip : public tWeaponTestShip {
 public:
     explicit tFastShip(tEntityMgr& manager) : tWeaponTestShip(manager) {}
     float GetMeasuredSpeed() const override { return 50.0f; }
     int32_t GetHealth() const override { return 10 * tPhysicalEntity::kHealthUnits; }
+    void ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID) override
+    {
+        tPhysicalEntity::ApplyDamage(facing, amount, key, kind, sourceID);
+    }
 };
 
 struct tResult {
@@ -247,10 +252,10 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
     for (const auto& [id, sender] : first.fRan)
         ++ran[id];
     // Every fire message ran on both peers, with the drone drop's six drones (and the
-    // drivers' position corrections).
+    // drivers' position corrections); a dying ship tells its script (57).
     ran.erase(4);
     EXPECT_EQ(ran, (std::map<int32_t, int32_t>{{6, 7}, {7, 3}, {8, 1}, {10, 29}, {11, 8}, {14, first.fHits},
-                                               {16, 1}, {20, first.fKills}, {22, 1}}));
+                                               {16, 1}, {20, first.fKills}, {22, 1}, {57, 2}}));
     EXPECT_GT(first.fHits, 20);
     // The sphere A ended, the mine and U, which the mine's blast killed.
     EXPECT_EQ(first.fKills, 3);

@@ -304,6 +304,8 @@ public:
 
     // squadron: the craft a fighter or shuttle stands for; 0 for a set without a squadron
     virtual int32_t GetSquadronCount() { return 0; }
+    // The count the power object reports (a ship's blast grows with it); 0 without one.
+    virtual int32_t GetPowerObjectCount() { return 0; }
 
     // fired weapons: what beams, seekers and tractor beams ask of a ship's set
     // Whether the set has shields a beam can meet (it aims at the hull without).
