@@ -144,6 +144,11 @@ struct tEntityServices {
     std::function<int32_t(const tEntity& entity)> fCaptainCommandKind;
     // A voice cue of the voice-over manager for the local player's ship.
     std::function<void(int32_t cue)> fVoiceCue;
+    // The voice manager's ready-check post of the local player's ship; unbound: nothing.
+    std::function<void(int32_t cue)> fReadyCheckPost;
+    // Network control's time now (ms) and its optional offset (ms, 0 when unset).
+    std::function<double()> fNetworkMillis;
+    std::function<double()> fNetTimeOffset;
     tEntityHudText* fHudText = nullptr;
     // A plain text line in the battle screen's scrolling message text; unbound: nothing.
     std::function<void(const char* text)> fScrollText;

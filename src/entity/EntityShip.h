@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "CORE/vxr3d/math/Matrix4.h"
@@ -76,6 +77,8 @@ public:
     void Stream(tFieldStream& stream, uint32_t mode) override;
     void SetTargetID(int32_t id) override { fTargetID = id; }
     void TakeFromAI() override;
+    // The command messages (EntityShipMessages.cpp).
+    void HandleMessage(const tNetMsg_Header& header, std::span<const uint8_t> data) override;
     int32_t GetClassType() const override { return kShipKind; }
     uint16_t GetHeading() const override { return fRotY; }
     int32_t GetHullType() const override { return fHullType; }
@@ -120,6 +123,12 @@ public:
     // The ship leaves the battle once its warp-out delay has run out: not drawn, not
     // targetable, no longer driven by the AI, top speed 0 (EntityShipDamage.cpp).
     virtual void LeaveBattle();
+    // A mine laid (position, id, type, beam flag), a bomb transported (type, id, position,
+    // value), boarders transported (mode, target, index, second ship, flag). They do
+    // nothing yet (EntityShipHelpersPending.cpp).
+    virtual void LayMine(const tVector3& position, int32_t mineID, int32_t type, int32_t beamFlag);
+    virtual void TransportBomb(int32_t type, int32_t mineID, const tVector3& position, int32_t value);
+    virtual void TransportMen(int32_t mode, int32_t targetID, int32_t index, int32_t secondID, int32_t flag);
 
     // The system set (null: a fighter without its set yet, or a failed factory).
     tShipSystems* GetSystems() const { return fSystems; }
@@ -404,8 +413,25 @@ public:
     std::array<tVector3, kGroupSize> fHardpoints{};
     std::array<bool, kGroupSize> fHasHardpoint{};
 
+    // The flight-only copy the position correction flies (made on first use).
+    std::unique_ptr<tEntityShip> fScratch;
+
 protected:
     void Construct();
+    // The command messages' steps.
+    bool IsDisabledForOrders() const;
+    void PlayShipCue(int32_t cue);
+    // A new entity, mine or bomb id a peer names: free, in range, in the owner's block.
+    bool MayMakeEntity(int32_t id) const;
+    tBaseWeapon* WeaponAt(int32_t index) const;
+    // Registers a made entity; deleted when the manager refuses it.
+    bool RegisterMade(tEntity* entity);
+    void RunPositionCorrection(const tNetMsg_Header& header, std::span<const uint8_t> data);
+    void RunDirectFire(bool qxl, std::span<const uint8_t> data);
+    void PlayDirectFireCue(int32_t kind);
+    void RunQRB(std::span<const uint8_t> data);
+    void RunSeekerLaunch(std::span<const uint8_t> data);
+    void RunSeekerAtPoint(std::span<const uint8_t> data);
     // Parts of the flight step.
     void StepErraticManeuvers(float dt);
     void DecayDrift(float dt);

@@ -46,6 +46,18 @@ std::vector<uint8_t> CreateShip(int32_t id)
     return Body(create);
 }
 
+const std::vector<uint8_t> kWord(4, 0);
+
+// Boarders of mode, for the ship, with flag.
+std::vector<uint8_t> Men(int32_t mode, int32_t ship, int32_t flag)
+{
+    tNetMsg_kTransportMen men;
+    men.fWord1 = mode;
+    men.fWord2 = ship;
+    men.fWord5 = flag;
+    return Body(men);
+}
+
 class SenderRules : public ::testing::TestWithParam<tRuleCase> {};
 
 TEST_P(SenderRules, RunsOnlyFromTheMachinesItsRuleNames)
@@ -83,7 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                       tRuleCase{"AsteroidsNotFromAGuest", 9, -1, {}, 2, false},
                       tRuleCase{"ShipOfTheSendersBlock", 12, -1, CreateShip(6200), 3, true},
                       tRuleCase{"ShipOfAnotherMachinesBlock", 12, -1, CreateShip(3584), 3, false},
-                      tRuleCase{"DeepScanFromAnyone", 38, 3584, {0, 0, 0, 0}, 3, true}),
+                      tRuleCase{"DeepScanFromAnyone", 38, 3584, {0, 0, 0, 0}, 3, true},
+                      tRuleCase{"TargetFromTheOwner", 28, 6144, kWord, 3, true},
+                      tRuleCase{"TargetNotFromTheHost", 28, 6144, kWord, 1, false},
+                      tRuleCase{"StopFromTheOwner", 33, 6144, {}, 3, true},
+                      tRuleCase{"StopNotFromAnother", 33, 6144, {}, 2, false},
+                      tRuleCase{"BombFromTheOwner", 34, 6144, std::vector<uint8_t>(28, 0), 3, true},
+                      tRuleCase{"BombNotFromAnother", 34, 6144, std::vector<uint8_t>(28, 0), 1, false},
+                      tRuleCase{"MenFromTheOwner", 35, 6144, Men(1, 3000, 0), 3, true},
+                      tRuleCase{"BoardersFromTheShuttleShipsOwner", 35, 6144, Men(0, 3000, 1), 1, true},
+                      tRuleCase{"BoardersWithFlagZeroNotFromIt", 35, 6144, Men(0, 3000, 0), 1, false},
+                      tRuleCase{"BoardersOfAnotherModeNotFromIt", 35, 6144, Men(1, 3000, 1), 1, false},
+                      tRuleCase{"BoardersNotFromAThirdMachine", 35, 6144, Men(0, 3000, 1), 2, false},
+                      tRuleCase{"BoardersWithAShortBody", 35, 6144, {0, 0, 0, 0, 0xB8, 0x0B, 0, 0}, 1, false},
+                      tRuleCase{"TargetableFromTheHost", 61, 6144, {1}, 1, true},
+                      tRuleCase{"TargetableNotFromTheOwner", 61, 6144, {1}, 3, false},
+                      tRuleCase{"CanTargetFromTheHost", 62, 6144, {1}, 1, true},
+                      tRuleCase{"CanTargetNotFromAGuest", 62, 6144, {1}, 2, false},
+                      tRuleCase{"GameEventFromTheHost", 63, 6144, {}, 1, true},
+                      tRuleCase{"GameEventNotFromTheOwner", 63, 6144, {}, 3, false},
+                      tRuleCase{"VoiceFromAnyone", 101, 6144, std::vector<uint8_t>(9, 0), 2, true}),
     [](const ::testing::TestParamInfo<tRuleCase>& info) { return std::string(info.param.fName); });
 
 // Speed, movement orders and warp-out run on the machine that drives the ship.

@@ -77,8 +77,7 @@ TEST(WeaponTestShip, QRBSphereTakesTheMessagesSize)
     message.fWord2 = 1100;
     message.fByte1 = 51;
     message.fByte2 = 2;
-    const float size = 6.5f;
-    std::memcpy(&message.fWord4, &size, sizeof size);
+    message.fSize = 6.5f;
     Send(*world.fShip, nWeaponTest::kMsgCreateQRB, message);
     const auto* sphere = dynamic_cast<tEntity_QRB*>(world.fManager.GetEntity(1100));
     ASSERT_NE(sphere, nullptr);

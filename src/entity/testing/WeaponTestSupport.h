@@ -178,8 +178,7 @@ private:
         if (sphere == nullptr)
             return;
         sphere->fManager = &Manager();
-        float size = 0.0f;
-        std::memcpy(&size, &message.fWord4, sizeof size);
+        const float size = message.fSize;
         sphere->SetupQRB(message.fWord2, fID, message.fWord1, message.fByte2, weapon, message.fByte3,
                          static_cast<float>(message.fWord3));
         if (tFx_Base* effect = sphere->GetEffect())

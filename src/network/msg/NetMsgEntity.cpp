@@ -41,7 +41,7 @@ QV_NET_FIELDS(tNetMsg_kCreateQRB,
               QV_NET_FIELD(1, fByte2),
               QV_NET_FIELD(4, fWord3),
               QV_NET_FIELD(1, fByte3),
-              QV_NET_FIELD(4, fWord4))
+              QV_NET_FIELD(4, fSize))
 
 QV_NET_FIELDS(kNetMsg_CreatePhysicalEntity,
               QV_NET_FIELD(4, fWord1),

@@ -53,7 +53,7 @@ struct tNetMsg_kCreateQRB {
     uint8_t fByte1 = 0, fByte2 = 0;
     int32_t fWord3 = 0;
     uint8_t fByte3 = 0;
-    int32_t fWord4 = 0;
+    float fSize = 0;
     QV_NET_MESSAGE(tNetMsg_kCreateQRB);
 };
 

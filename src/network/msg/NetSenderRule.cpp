@@ -68,6 +68,13 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
     case tSenderRule::kOwnerOfBodyShip:
         return entry.fBodyWord >= 0 && BodyWord(frame, static_cast<std::size_t>(entry.fBodyWord) * 4, word) &&
                IsOwner(facts, sender, word);
+    case tSenderRule::kTransportMen: {
+        if (IsOwner(facts, sender, target))
+            return true;
+        int32_t mode = 0, flag = 0;
+        return BodyWord(frame, 0, mode) && mode == 0 && BodyWord(frame, 16, flag) && flag == 1 &&
+               BodyWord(frame, 4, word) && IsOwner(facts, sender, word);
+    }
     }
     return false;
 }

@@ -20,6 +20,9 @@ enum class tSenderRule : uint8_t {
     // the body names one (fSourceByte), the source's entity.
     kControllerOfDecidingEntity,
     kOwnerOfBodyShip,             // from the owner of the ship the body names
+    // From the owner of the target or, for the boarders an assault shuttle lands (mode
+    // word 0, flag word 1), from the owner of the ship in body word 1.
+    kTransportMen,
 };
 
 struct tSenderRuleEntry {
@@ -44,10 +47,12 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
     set(tSenderRule::kLocalOnly, {41, 50});
     // 1, 2, 21, 23 to 25 and 55: speed, orders and warp-out come from the ship's driver.
     set(tSenderRule::kOwnerOfTarget,
-        {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 15, 16, 21, 22, 23, 24, 25, 27, 35, 37, 55, 105});
+        {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 15, 16, 21, 22, 23, 24, 25, 27, 28, 33, 34, 37, 55, 105});
+    set(tSenderRule::kTransportMen, {35});
+    // 61 to 63: mission scripts send them, and the host runs the script.
     set(tSenderRule::kOwnerOfIdBlock, {12});
     // 9: the map's bodies (asteroids, hazards, wrecks) are placed by the host.
-    set(tSenderRule::kHost, {9, 49, 53, 54, 60, 82, 83, 84, 85, 86, 87, 88, 90, 94, 95, 96, 97, 98, 99, 100});
+    set(tSenderRule::kHost, {9, 49, 53, 54, 60, 61, 62, 63, 82, 83, 84, 85, 86, 87, 88, 90, 94, 95, 96, 97, 98, 99, 100});
     set(tSenderRule::kSenderIsBodyPlayer, {40, 42, 43, 45, 51, 52});
     // 14's source id follows facing, amount, key and kind.
     set(tSenderRule::kControllerOfDecidingEntity, {14}, -1, 9);

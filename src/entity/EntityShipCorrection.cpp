@@ -1,0 +1,81 @@
+// The position correction (id 4) that keeps remote copies of a ship in step: a
+// flight-only scratch copy flies the sender's state for the message's age and the ship
+// moves, or starts its corrections, towards where the copy ends up.
+#include <cmath>
+#include <cstdlib>
+
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "network/msg/NetMsg.h"
+
+namespace {
+
+constexpr double kEarliestAge = -0.05;
+constexpr double kLatestAge = 1.0;
+constexpr float kJumpDistance = 10.0f;
+constexpr int32_t kHeadingSnap = 227;
+
+bool Finite(const tNetMsg_kCorrectPos& m)
+{
+    const float values[] = {m.fPosition.fX, m.fPosition.fY, m.fPosition.fZ, m.fValue1, m.fValue2, m.fValue3,
+                            m.fValue4,      m.fValue5,      m.fValue6,      m.fValue7};
+    for (float v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void tEntityShip::RunPositionCorrection(const tNetMsg_Header& header, std::span<const uint8_t> data)
+{
+    tEntityMgr& manager = Manager();
+    const tEntityServices& services = manager.Services();
+    const bool playingBack = services.fFilmPlayingBack && services.fFilmPlayingBack();
+    if (manager.IsControlledLocally(fID) && !playingBack)
+        return;
+    tNetMsg_kCorrectPos message;
+    if (tNetMsg::mStreamIn(message, data.data(), data.size()) == kNetStreamRefused || !Finite(message))
+        return;
+    const double now = services.fNetworkMillis ? services.fNetworkMillis() : header.fTimeStamp;
+    const double offset = services.fNetTimeOffset ? services.fNetTimeOffset() : 0.0;
+    const double elapsed = (now - (offset + header.fTimeStamp)) / 1000.0 * manager.TimeScale();
+    if (!(elapsed >= kEarliestAge && elapsed <= kLatestAge))
+        return;
+
+    if (!fScratch)
+        fScratch = std::make_unique<tEntityShip>(manager);
+    tEntityShip& scratch = *fScratch;
+    scratch.SetMovementRatio(GetMovementRatio());
+    scratch.fLastPos = message.fPosition;
+    scratch.fCurrPos = message.fPosition;
+    scratch.SetAngles(static_cast<uint16_t>(message.fAngle1), static_cast<uint16_t>(message.fAngle2),
+                      static_cast<uint16_t>(message.fAngle3));
+    scratch.fRollRate = message.fValue1;
+    scratch.fYawRate = message.fValue2;
+    scratch.fPitchRate = message.fValue3;
+    scratch.fDesiredThrust = message.fValue4;
+    scratch.fCurrentThrust = message.fValue5;
+    scratch.fMaxSpeed = message.fValue6;
+    scratch.fAcclRate = message.fValue7;
+    scratch.fInertia = {0, 0, 0};
+    scratch.fOrientInertia = {0, 0, 0};
+
+    tVector3 delta{0, 0, 0};
+    scratch.FlightStep(delta, static_cast<float>(elapsed));
+    const tVector3 predicted = scratch.fCurrPos + delta;
+    const tVector3 error = predicted - fCurrPos;
+    if (std::sqrt(error.fX * error.fX + error.fY * error.fY + error.fZ * error.fZ) > kJumpDistance) {
+        SetPosition(predicted);
+        StartPositionCorrection({0, 0, 0});
+    } else {
+        StartPositionCorrection(error);
+    }
+    if (playingBack)
+        return;
+    const int32_t dY = static_cast<int32_t>(scratch.fRotY) - static_cast<int32_t>(fRotY);
+    if (std::abs(dY) > kHeadingSnap)
+        SetAngles(0, scratch.fRotY, 0);
+    else
+        StartAngleCorrection(0.0f, static_cast<float>(dY), 0.0f);
+}

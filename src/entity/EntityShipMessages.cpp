@@ -1,0 +1,429 @@
+// The ship's command messages: what the ship does with each message id when the
+// network clock reaches its stamp, on every machine alike.
+#include <cmath>
+#include <cstring>
+
+#include "entity/ADDBlast.h"
+#include "entity/DirectFire.h"
+#include "entity/DriftingSeeker.h"
+#include "entity/EntityControlShip.h"
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "entity/QRB.h"
+#include "entity/QXLFire.h"
+#include "entity/Seeker.h"
+#include "entity/VortaneSeeker.h"
+#include "fx/FxBase.h"
+#include "network/msg/NetMsg.h"
+#include "shipsys/BridgeGroupSystem.h"
+#include "shipsys/CloakSystem.h"
+#include "shipsys/ShipSystems.h"
+#include "sound/SndMgr.h"
+
+namespace {
+
+constexpr int32_t kLastEntityID = 16383;
+constexpr uint32_t kPropertyTargetableBit = 0x2;
+constexpr uint32_t kPropertyMayTargetBit = 0x10;
+constexpr uint32_t kGameEventMissionMessage = 0x10019;
+constexpr double kVoiceCueGapMicros = 100000.0;
+
+template <class T>
+bool Read(T& message, std::span<const uint8_t> data)
+{
+    return tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused;
+}
+
+bool Finite(const tVector3& v) { return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ); }
+
+}  // namespace
+
+bool tEntityShip::IsDisabledForOrders() const { return fSystems != nullptr && fSystems->IsDisabled(); }
+
+void tEntityShip::PlayShipCue(int32_t cue) { Manager().Sound().mPlay(cue, fID); }
+
+bool tEntityShip::MayMakeEntity(int32_t id) const
+{
+    const tEntityMgr& manager = Manager();
+    if (id < 0 || id > kLastEntityID || manager.GetEntity(id) != nullptr)
+        return false;
+    return manager.OwnerOfID(id) == manager.OwnerOfID(fID);
+}
+
+tBaseWeapon* tEntityShip::WeaponAt(int32_t index) const
+{
+    return fSystems != nullptr ? fSystems->GetWeapon(index) : nullptr;
+}
+
+bool tEntityShip::RegisterMade(tEntity* entity)
+{
+    if (Manager().AddEntity(entity))
+        return true;
+    delete entity;
+    return false;
+}
+
+void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const uint8_t> data)
+{
+    tEntityMgr& manager = Manager();
+    tEntityControlShip* helm = GetHelm();
+    const bool disabled = IsDisabledForOrders();
+    switch (static_cast<int8_t>(header.mId())) {
+    case 1:
+    case 2: {
+        tNetMsg_kAdjustSpeed message;
+        if (!Read(message, data) || !std::isfinite(message.fSpeed))
+            return;
+        if (disabled && fSystems->GetHelmOfficer() != nullptr)
+            return;
+        if (header.mId() == 1)
+            SetSpeed(message.fSpeed);
+        else if (message.fSpeed > 0.0f)
+            SpeedUp();
+        else
+            SlowDown();
+        return;
+    }
+    case 3: {
+        tNetMsg_kBreakDown message;
+        if (!Read(message, data))
+            return;
+        if (fSystems != nullptr)
+            fSystems->HandleBreakDown(message);
+        if (message.fFlag != 1)
+            return;
+        PlayShipCue(127);
+        if (helm != nullptr) {
+            tNetMsg_kMoveInDirection order;
+            order.fDirection = message.fValue;
+            order.fFlag = 0;
+            OrderMoveInDirection(order);
+        }
+        if (fSystems != nullptr)
+            fSystems->TakeVolley(0, 2, 0, 1, -1);
+        return;
+    }
+    case 4:
+        RunPositionCorrection(header, data);
+        return;
+    case 5: {
+        tNetMsg_kCaptureShip message;
+        tBridgeGroupSystem* bridge = fSystems != nullptr ? fSystems->GetBridgeGroup() : nullptr;
+        if (bridge == nullptr || !Read(message, data))
+            return;
+        PlayVoiceCue(38);
+        bridge->Capture(message.fValue);
+        WithdrawAsThreat();
+        AnnounceAsThreat();
+        return;
+    }
+    case 6:
+    case 7:
+        if (!disabled)
+            RunDirectFire(header.mId() == 7, data);
+        return;
+    case 8:
+        if (!disabled)
+            RunQRB(data);
+        return;
+    case 10:
+        if (!disabled)
+            RunSeekerLaunch(data);
+        return;
+    case 11:
+        RunSeekerAtPoint(data);
+        return;
+    case 15: {
+        tNetMsg_kEnableShipModeChange message;
+        if (!Read(message, data))
+            return;
+        if (fSystems != nullptr)
+            fSystems->HandleShipModeChange(message);
+        if (message.fFlag == 1 && message.fValue == 0)
+            PlayShipCue(124);
+        return;
+    }
+    case 20: {
+        if (manager.IsControlledLocally(fID))
+            return;
+        tNetMsg_kKillEntity message;
+        if (!Read(message, data))
+            return;
+        fExplodes = message.fFlag != 0;
+        Destroy();
+        return;
+    }
+    case 21: {
+        tNetMsg_kHoldPosition message;
+        if (!disabled && helm != nullptr && Read(message, data))
+            OrderHoldPosition(message);
+        return;
+    }
+    case 22: {
+        tNetMsg_kLayMine message;
+        if (Read(message, data) && Finite(message.fPosition) && MayMakeEntity(message.fValue))
+            LayMine(message.fPosition, message.fValue, message.fByte1, message.fByte2);
+        return;
+    }
+    case 23: {
+        tNetMsg_kMoveInDirection message;
+        if (!disabled && helm != nullptr && Read(message, data))
+            OrderMoveInDirection(message);
+        return;
+    }
+    case 24: {
+        tNetMsg_kMoveTo message;
+        if (!disabled && helm != nullptr && Read(message, data) && Finite(message.fPosition))
+            OrderMoveTo(message);
+        return;
+    }
+    case 25: {
+        tNetMsg_kOrbit message;
+        if (disabled || helm == nullptr || !Read(message, data))
+            return;
+        OrderOrbit(message);
+        PlayVoiceCue(31);
+        return;
+    }
+    case 28: {
+        tNetMsg_kSelectTarget message;
+        if (!disabled && Read(message, data))
+            SetTarget(message.fTarget);
+        return;
+    }
+    case 33:
+        SetSpeed(0.0f);
+        return;
+    case 34: {
+        tNetMsg_kTransportBomb message;
+        if (disabled || !Read(message, data) || !Finite(message.fPosition) || !MayMakeEntity(message.fWord2))
+            return;
+        TransportBomb(message.fWord1, message.fWord2, message.fPosition, message.fWord3);
+        return;
+    }
+    case 35: {
+        tNetMsg_kTransportMen message;
+        if (disabled || !Read(message, data))
+            return;
+        TransportMen(message.fWord1, message.fWord2, message.fWord4, message.fWord3, message.fWord5);
+        if (tEntity* second = manager.GetEntity(message.fWord3))
+            second->NotifyScript(0x10000, message.fWord4, message.fWord2, message.fWord3, 0);
+        return;
+    }
+    case 37: {
+        tNetMsg_kUpdateInternals message;
+        if (fSystems != nullptr && Read(message, data))
+            fSystems->ApplyInternalsUpdate(message);
+        return;
+    }
+    case 38: {
+        tNetMsg_kDeepScan message;
+        if (!Read(message, data))
+            return;
+        DeepScan(message.fValue);
+        if (fSystems != nullptr)
+            fSystems->HandleDeepScan(message);
+        return;
+    }
+    case 55:
+        if (fID != 0 && fWarpOutStarted == 0) {
+            PlayShipCue(133);
+            fWarpOutStarted = 1;
+        }
+        return;
+    case 61:
+    case 62: {
+        tNetMsg_kShipTargetable message;
+        if (!Read(message, data))
+            return;
+        const uint32_t bit = header.mId() == 61 ? kPropertyTargetableBit : kPropertyMayTargetBit;
+        if (message.fFlag != 0)
+            AddProperty(bit);
+        else
+            RemoveProperty(bit);
+        return;
+    }
+    case 63:
+        if (const auto& queue = manager.Services().fQueueGameEvent)
+            queue(kGameEventMissionMessage);
+        return;
+    case 101: {
+        tNetMsg_kSendVoice message;
+        if (!Read(message, data) || message.fWord1 != fID)
+            return;
+        if (message.fByte == 0) {
+            PlayVoiceCue(message.fWord2);
+            return;
+        }
+        const auto& post = manager.Services().fReadyCheckPost;
+        if (fID >= 0 && manager.GetPlayerShipID() == fID && post)
+            post(message.fWord2);
+        return;
+    }
+    case 105: {
+        tNetMsg_kUpdateCloakStatus message;
+        tCloakSystem* cloak = GetCloakSystem();
+        if (manager.IsControlledLocally(fID) || cloak == nullptr || !Read(message, data))
+            return;
+        cloak->SetCloakState(message.fValue);
+        return;
+    }
+    default:
+        tPhysicalEntity::HandleMessage(header, data);
+        return;
+    }
+}
+
+void tEntityShip::RunDirectFire(bool qxl, std::span<const uint8_t> data)
+{
+    tNetMsg_kCreateDirect message;
+    if (!Read(message, data))
+        return;
+    tBaseWeapon* weapon = WeaponAt(message.fByte2);
+    if (weapon == nullptr || !MayMakeEntity(message.fWord2))
+        return;
+    tEntity_Weapon* shot = qxl ? static_cast<tEntity_Weapon*>(tEntity_QXLFire::Allocate())
+                               : static_cast<tEntity_Weapon*>(tEntity_DirectFire::Allocate());
+    if (shot == nullptr)
+        return;
+    shot->fManager = &Manager();
+    shot->Launch(message.fWord2, fID, message.fWord1, message.fByte1, message.fByte3, weapon, message.fByte4,
+                 static_cast<float>(message.fWord3));
+    if (!RegisterMade(shot) || qxl)
+        return;
+    PlayDirectFireCue(message.fByte1);
+}
+
+void tEntityShip::PlayDirectFireCue(int32_t kind)
+{
+    struct tSlotCue {
+        int32_t fSlot;
+        int32_t fCue;
+    };
+    static constexpr tSlotCue kByKind[] = {{1, 5}, {2, 6}, {3, 7}, {4, 8}, {0, 13}};
+    if (kind == 14 || kind == 15) {
+        PlayVoiceCue(29);
+        return;
+    }
+    if (kind < 6 || kind > 10)
+        return;
+    const tSlotCue& entry = kByKind[kind - 6];
+    const double now = Manager().RealMicros();
+    double& slot = fVoiceCueTimes[entry.fSlot];
+    if (now <= slot)
+        return;
+    PlayVoiceCue(entry.fCue);
+    slot = now + kVoiceCueGapMicros;
+}
+
+void tEntityShip::RunQRB(std::span<const uint8_t> data)
+{
+    tNetMsg_kCreateQRB message;
+    if (!Read(message, data) || !std::isfinite(message.fSize))
+        return;
+    tBaseWeapon* weapon = WeaponAt(message.fByte1);
+    if (weapon == nullptr || !MayMakeEntity(message.fWord2))
+        return;
+    tEntity_QRB* sphere = tEntity_QRB::Allocate();
+    if (sphere == nullptr)
+        return;
+    sphere->fManager = &Manager();
+    sphere->SetupQRB(message.fWord2, fID, message.fWord1, message.fByte2, weapon, message.fByte3,
+                     static_cast<float>(message.fWord3));
+    if (tFx_Base* effect = sphere->GetEffect())
+        effect->SetSize(message.fSize);
+    RegisterMade(sphere);
+}
+
+namespace {
+
+bool IsDrifting(int32_t kind) { return (kind >= 25 && kind <= 27) || (kind >= 29 && kind <= 35); }
+bool IsVortane(int32_t kind) { return kind == 16 || kind == 17; }
+
+}  // namespace
+
+void tEntityShip::RunSeekerLaunch(std::span<const uint8_t> data)
+{
+    tNetMsg_kCreateSeeker message;
+    if (!Read(message, data))
+        return;
+    const int32_t kind = message.fByte1;
+    tBaseWeapon* weapon = WeaponAt(message.fByte2);
+    const bool needsNoWeapon = kind == 13 || (kind >= 35 && kind <= 38);
+    if ((weapon == nullptr && !needsNoWeapon) || !MayMakeEntity(message.fWord2))
+        return;
+    tEntity_Weapon* seeker = nullptr;
+    if (IsDrifting(kind)) {
+        seeker = AllocateDriftingSeeker();
+    } else if (IsVortane(kind)) {
+        PlayShipCue(30);
+        seeker = AllocateVortaneSeeker();
+    } else {
+        if (kind >= 18 && kind <= 22) {
+            PlayShipCue(9);
+            fLaunchCounter = static_cast<uint8_t>((fLaunchCounter + 1) % 3);
+        }
+        seeker = AllocateSeeker();
+    }
+    if (seeker == nullptr)
+        return;
+    seeker->fManager = &Manager();
+    seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte3, weapon, message.fByte4,
+                   static_cast<float>(message.fValue));
+    if (!RegisterMade(seeker))
+        return;
+    if (kind >= 25 && kind <= 32 && fSystems != nullptr && fSystems->HasSeekerControl())
+        fSystems->AddControlledSeeker(seeker->fID);
+    seeker->AnnounceAsThreat();
+    if ((kind >= 25 && kind <= 27) || (kind >= 29 && kind <= 34))
+        PlayShipCue(12);
+    else if (kind >= 11 && kind <= 13)
+        PlayShipCue(10);
+    else if ((kind >= 0 && kind <= 5) || kind == 28)
+        PlayShipCue(11);
+}
+
+void tEntityShip::RunSeekerAtPoint(std::span<const uint8_t> data)
+{
+    tNetMsg_kCreateSeekerAtPoint message;
+    if (!Read(message, data) || !Finite(message.fPoint))
+        return;
+    const int32_t kind = message.fByte1;
+    tEntityMgr& manager = Manager();
+    if (kind == 43) {
+        tEntity_ADDBlast* blast = tEntity_ADDBlast::Allocate(manager);
+        if (blast == nullptr)
+            return;
+        PlayShipCue(38);
+        blast->fID = manager.NextFreeID();
+        blast->SetPosition(message.fPoint);
+        blast->SetBlastTarget(message.fWord1);
+        blast->SetBlastShooter(fID);
+        blast->SetBlastDamage(message.fWord3);
+        RegisterMade(blast);
+        return;
+    }
+    if (!MayMakeEntity(message.fWord2))
+        return;
+    tEntity_Weapon* seeker = nullptr;
+    if (kind >= 25 && kind <= 35) {
+        PlayShipCue(12);
+        seeker = AllocateDriftingSeeker();
+    } else if (IsVortane(kind)) {
+        PlayShipCue(30);
+        seeker = AllocateVortaneSeeker();
+    } else {
+        seeker = AllocateSeeker();
+    }
+    if (seeker == nullptr)
+        return;
+    seeker->fManager = &manager;
+    seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte2, nullptr, message.fByte3,
+                   static_cast<float>(message.fWord3));
+    seeker->SetPosition(message.fPoint);
+    if (!RegisterMade(seeker))
+        return;
+    if (kind >= 25 && kind <= 34 && fSystems != nullptr && fSystems->HasSeekerControl())
+        fSystems->AddControlledSeeker(seeker->fID);
+    seeker->AnnounceAsThreat();
+}
