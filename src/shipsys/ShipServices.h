@@ -249,6 +249,10 @@ public:
     // Takes the entity off the team's list and remembers that the team dealt with it.
     virtual void RemoveThreat(int32_t /*id*/, int32_t /*team*/) {}
     virtual bool WasThreatRemoved(int32_t /*id*/, int32_t /*team*/) const { return false; }
+
+    // Racks: what the drone and defence racks ask.
+    // The game's difficulty level (0 easiest).
+    virtual int32_t GetDifficulty() const { return 0; }
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -8,6 +8,7 @@
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/LumenarBank.h"
 #include "weapons/testing/LumenarTestSupport.h"
+#include "weapons/testing/StreamTestSupport.h"
 
 namespace {
 
@@ -16,13 +17,8 @@ using nLumenarTest::kL2;
 using nLumenarTest::kL3;
 using tSystem = tIndividualShipSystem;
 
-std::string Written(tSystem& system, uint32_t flags, uint32_t mode)
-{
-    tFieldStream stream(8192u);
-    system.Stream(stream, flags | tSystem::kStreamHeader, tFieldStream::kWrite | mode);
-    EXPECT_EQ(stream.GetDepth(), 0);
-    return std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
-}
+using nWeaponTest::ReadInto;
+using nWeaponTest::Written;
 
 class LumenarStreamTest : public nLumenarTest::tLumenarFixture {
 protected:
@@ -85,19 +81,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, LumenarStreamText,
                                          tGoldenCase{"HealthAndState",
                                                      tSystem::kStreamHealth | tSystem::kStreamState, kHealthText}),
                          nShipSysTest::CaseName<tGoldenCase>);
-
-// Reads a stream into the bank: its header, then its fields.
-void ReadInto(tLumenarBank& bank, const std::string& bytes, uint32_t flags, uint32_t mode)
-{
-    std::string copy = bytes;
-    tFieldStream in(reinterpret_cast<uint8_t*>(copy.data()), static_cast<uint32_t>(copy.size()));
-    in.SetWriteLength(static_cast<uint32_t>(copy.size()));
-    const int32_t depth = in.GetDepth();
-    ASSERT_EQ(ReadSystemHeader(in, flags, mode), bank.GetUniqueID());
-    bank.ReadStream(in, flags);
-    while (in.GetDepth() > depth)
-        in.DecreaseDepth();
-}
 
 TEST_F(LumenarStreamTest, TheCompactFormCarriesTheBanksToACopy)
 {

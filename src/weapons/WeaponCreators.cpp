@@ -10,6 +10,7 @@
 #include "shipsys/ShipSystems.h"
 #include "shipsys/SystemKind.h"
 #include "weapons/DisruptorTube.h"
+#include "weapons/DroneRack.h"
 #include "weapons/FusionCannon.h"
 #include "weapons/QuellonTube.h"
 #include "weapons/LumenarCreators.h"
@@ -95,15 +96,15 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Builds<tDisruptorTube>(CreatesKind(
         PreCharge(Shots(Row("tDisruptorF_Creator", kKindDisF, 22, 45, 99, 10)), tPreCharge::kAlways, 0.75f),
         kKindDis4)),
-    Drones(Row("tDroneRackA_Creator", kKindDroA, 25, 20, 72, 3), 1.0f, 4),
-    Drones(Row("tDroneRackB_Creator", kKindDroB, 26, 20, 72, 3), 1.0f, 6),
-    Drones(Row("tDroneRackC_Creator", kKindDroC, 27, 20, 72, 3), 0.5f, 4),
-    Drones(Row("tDroneRackD_Creator", kKindDroD, 28, 20, 72, 3), 1.0f, 4),
-    Drones(Row("tDroneRackE_Creator", kKindDroE, 29, 20, 72, 3), 0.5f, 8),
-    Drones(Row("tDroneRackF_Creator", kKindDroF, 30, 20, 72, 3), 2.0f, 4),
-    Shots(Drones(Row("tDroneRackFighter1", kKindDroI, 33, 20, 72, 3), 0.5f, 1)),
-    Shots(Drones(Row("tDroneRackFighter4", kKindDroVI, 34, 20, 72, 3), 0.5f, 1)),
-    Drones(Row("tDroneRackG_Creator", kKindDroG, 31, 20, 72, 3), 1.0f, 4),
+    Builds<tDroneRack>(Drones(Row("tDroneRackA_Creator", kKindDroA, 25, 20, 72, 3), 1.0f, 4)),
+    Builds<tDroneRack>(Drones(Row("tDroneRackB_Creator", kKindDroB, 26, 20, 72, 3), 1.0f, 6)),
+    Builds<tDroneRack>(Drones(Row("tDroneRackC_Creator", kKindDroC, 27, 20, 72, 3), 0.5f, 4)),
+    Builds<tDroneRack>(Drones(Row("tDroneRackD_Creator", kKindDroD, 28, 20, 72, 3), 1.0f, 4)),
+    Builds<tDroneRack>(Drones(Row("tDroneRackE_Creator", kKindDroE, 29, 20, 72, 3), 0.5f, 8)),
+    Builds<tDroneRack>(Drones(Row("tDroneRackF_Creator", kKindDroF, 30, 20, 72, 3), 2.0f, 4)),
+    Builds<tDroneRack>(Shots(Drones(Row("tDroneRackFighter1", kKindDroI, 33, 20, 72, 3), 0.5f, 1))),
+    Builds<tDroneRack>(Shots(Drones(Row("tDroneRackFighter4", kKindDroVI, 34, 20, 72, 3), 0.5f, 1))),
+    Builds<tDroneRack>(Drones(Row("tDroneRackG_Creator", kKindDroG, 31, 20, 72, 3), 1.0f, 4)),
     HealthAndShots(Row("tQRB_Creator", kKindQRB, 24, 30, 96, 15)),
     Builds<tFusionCannon>(HealthAndShots(Row("tStandard_Fusion_Creator", kKindFus, 14, 31, 61, 6))),
     Builds<tFusionCannon>(PreCharge(HealthAndShots(Row("tStandard_Fusion_Fighter_Creator", kKindFusF, 15, 31, 61, 6)),
@@ -173,6 +174,10 @@ tBaseWeapon* tRowCreator::Create(tShipSystems* owner, int32_t shots) const
     tBaseWeapon* weapon = nullptr;
     if (fSettings.fBuild != nullptr) {
         weapon = fSettings.fBuild(owner, record);
+        if (auto* rack = dynamic_cast<tDroneRack*>(weapon)) {
+            rack->SetDefaultReloadTime(fSettings.fDroneFactor);
+            rack->SetCapacity(fSettings.fDroneCount);
+        }
     } else {
         auto* standIn = new tStandInWeapon(owner, record);
         if (fSettings.fDroneCount != 0)
@@ -202,6 +207,7 @@ int32_t AnchorWeaponCreators()
     // The creators live in this file and the families' own: a call of this function
     // keeps them in a program.
     LumenarCreatorAnchor();
+    DroneRackCreatorAnchor();
     std::array<bool, kWeaponCreatorCount> seen{};
     int32_t count = 0;
     for (const tWeaponCreator* creator = tWeaponCreator::First(); creator != nullptr; creator = creator->GetNext()) {

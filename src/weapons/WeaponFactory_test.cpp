@@ -11,6 +11,7 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/LumenarBank.h"
+#include "weapons/DroneRack.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/WeaponCreators.h"
 
@@ -191,6 +192,10 @@ TEST_P(CreatorRowTest, BuildsTheVariantOfItsRow)
         EXPECT_EQ(standIn->GetDroneCount(), row.fDroneCount);
     } else {
         EXPECT_NE(row.fBuild, nullptr);
+    }
+    if (auto* rack = dynamic_cast<tDroneRack*>(weapon)) {
+        EXPECT_EQ(rack->GetDefaultReloadTime(), row.fDroneFactor);
+        EXPECT_EQ(rack->GetCapacity(), row.fDroneCount);
     }
 }
 

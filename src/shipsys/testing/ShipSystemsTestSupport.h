@@ -562,6 +562,10 @@ public:
     std::map<int32_t, std::vector<tThreatPair>> fTeamThreats;
     std::set<std::pair<int32_t, int32_t>> fRemovedThreats;
 
+    // Racks: the difficulty level.
+    int32_t GetDifficulty() const override { return fDifficulty; }
+    int32_t fDifficulty = 0;
+
 private:
     const tVector3* PositionOf(int32_t id) const
     {

@@ -78,6 +78,8 @@ public:
         fSmallCraftSensorShift = smallCraft;
     }
     void SetWeaponsOfficer(tWeaponsOfficerSystem* officer) { fWeaponsOfficer = officer; }
+    void SetHelmOfficer(tHelmOfficerSystem* officer) { fHelmOfficer = officer; }
+    void SetAlertState(uint8_t state) { fAlertState = state; }
 
     // Lumenar defence and capacitor: answers the test sets (neutral by default).
     float fLumenarEnergyOnLine = 0.0f;
@@ -174,7 +176,8 @@ public:
     tEngineeringOfficerSystem* GetEngineeringOfficer() override { return nullptr; }
     tSecurityOfficerSystem* GetSecurityOfficer() override { return nullptr; }
     tWeaponsOfficerSystem* GetWeaponsOfficer() override { return fWeaponsOfficer; }
-    tHelmOfficerSystem* GetHelmOfficer() override { return nullptr; }
+    tHelmOfficerSystem* GetHelmOfficer() override { return fHelmOfficer; }
+    uint8_t GetAlertState() override { return fAlertState; }
     tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return nullptr; }
     tCaptainOfficerSystem* GetCaptain() override { return nullptr; }
     tScienceOfficerSystem* GetScienceOfficer() override { return nullptr; }
@@ -394,4 +397,6 @@ private:
     int32_t fSensorShift = 0;
     int32_t fSmallCraftSensorShift = 0;
     tWeaponsOfficerSystem* fWeaponsOfficer = nullptr;
+    tHelmOfficerSystem* fHelmOfficer = nullptr;
+    uint8_t fAlertState = 0;
 };
