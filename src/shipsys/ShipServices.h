@@ -8,6 +8,7 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "network/msg/NetField.h"
+#include "shipsys/MachineWeaponsState.h"
 
 class tEntity;
 class tEntityShip;
@@ -249,6 +250,11 @@ public:
     // Takes the entity off the team's list and remembers that the team dealt with it.
     virtual void RemoveThreat(int32_t /*id*/, int32_t /*team*/) {}
     virtual bool WasThreatRemoved(int32_t /*id*/, int32_t /*team*/) const { return false; }
+
+    // Plasma, QXL and QRB: what the seeker launchers, the pulse weapon and the field
+    // generator ask beyond the answers above.
+    // The weapons state of this machine (the process's unless the binding keeps its own).
+    virtual tMachineWeaponsState& GetMachineWeaponsState() { return ProcessWeaponsState(); }
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -562,6 +562,14 @@ public:
     std::map<int32_t, std::vector<tThreatPair>> fTeamThreats;
     std::set<std::pair<int32_t, int32_t>> fRemovedThreats;
 
+    // Plasma, QXL and QRB: a weapons state of its own, or a peer's when bound.
+    tMachineWeaponsState& GetMachineWeaponsState() override
+    {
+        return fBoundWeaponsState != nullptr ? *fBoundWeaponsState : fWeaponsState;
+    }
+    tMachineWeaponsState fWeaponsState;
+    tMachineWeaponsState* fBoundWeaponsState = nullptr;
+
 private:
     const tVector3* PositionOf(int32_t id) const
     {
