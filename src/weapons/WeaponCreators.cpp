@@ -11,6 +11,7 @@
 #include "shipsys/SystemKind.h"
 #include "weapons/DisruptorTube.h"
 #include "weapons/FusionCannon.h"
+#include "weapons/QXL.h"
 #include "weapons/QuellonTube.h"
 #include "weapons/LumenarCreators.h"
 #include "weapons/StandInWeapon.h"
@@ -128,7 +129,7 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Shots(Row("tPlasmaR_Creator", kKindPlaR, 0, 25, 200, 20)),
     Shots(Row("tPlasmaS_Creator", kKindPlaS, 1, 30, 125, 15)),
     Shots(Row("tPlasmaDRackTube12", kKindPlaD, 5, 25, 30, 4)),
-    Shots(Row("tQXL_Creator", kKindQXL, 23, 30, 100, 15)),
+    Builds<tQXL>(Shots(Row("tQXL_Creator", kKindQXL, 23, 30, 100, 15))),
 };
 
 // Constructed in row order, as they link themselves in. The Lumenar rows (21 to 28)
