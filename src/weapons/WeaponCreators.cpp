@@ -11,6 +11,7 @@
 #include "shipsys/SystemKind.h"
 #include "weapons/DisruptorTube.h"
 #include "weapons/FusionCannon.h"
+#include "weapons/QRB2.h"
 #include "weapons/QXL.h"
 #include "weapons/QuellonTube.h"
 #include "weapons/LumenarCreators.h"
@@ -105,7 +106,7 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Shots(Drones(Row("tDroneRackFighter1", kKindDroI, 33, 20, 72, 3), 0.5f, 1)),
     Shots(Drones(Row("tDroneRackFighter4", kKindDroVI, 34, 20, 72, 3), 0.5f, 1)),
     Drones(Row("tDroneRackG_Creator", kKindDroG, 31, 20, 72, 3), 1.0f, 4),
-    HealthAndShots(Row("tQRB_Creator", kKindQRB, 24, 30, 96, 15)),
+    Builds<tQRB2>(HealthAndShots(Row("tQRB_Creator", kKindQRB, 24, 30, 96, 15))),
     Builds<tFusionCannon>(HealthAndShots(Row("tStandard_Fusion_Creator", kKindFus, 14, 31, 61, 6))),
     Builds<tFusionCannon>(PreCharge(HealthAndShots(Row("tStandard_Fusion_Fighter_Creator", kKindFusF, 15, 31, 61, 6)),
                                     tPreCharge::kAlways, 0.75f)),
