@@ -8,6 +8,7 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "network/msg/NetField.h"
+#include "shipsys/MachineWeaponsState.h"
 
 class tEntity;
 class tEntityShip;
@@ -253,6 +254,21 @@ public:
     // Racks: what the drone and defence racks ask.
     // The game's difficulty level (0 easiest).
     virtual int32_t GetDifficulty() const { return 0; }
+
+    // Plasma, QXL and QRB: what the seeker launchers, the pulse weapon and the field
+    // generator ask beyond the answers above.
+    // The weapons state of this machine (the process's unless the binding keeps its own).
+    virtual tMachineWeaponsState& GetMachineWeaponsState() { return ProcessWeaponsState(); }
+    // The state of an entity's cloak (6: hidden) and whether the cloak is down for a
+    // moment; 0 and false for an entity without one.
+    virtual int32_t GetEntityCloakState(int32_t) const { return 0; }
+    virtual bool IsEntityCloakTemporarilyDown(int32_t) const { return false; }
+    // Real seconds of one turn of game time (0.0 when the clock stands).
+    virtual float GetSecondsPerTurn() const
+    {
+        const float rate = GetClockRate();
+        return rate > 0.0f ? 1.0f / rate : 0.0f;
+    }
 };
 
 // The services of the set that owns a system (defined with the system set).

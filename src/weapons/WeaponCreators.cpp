@@ -12,6 +12,8 @@
 #include "weapons/DisruptorTube.h"
 #include "weapons/DroneRack.h"
 #include "weapons/FusionCannon.h"
+#include "weapons/QRB2.h"
+#include "weapons/QXL.h"
 #include "weapons/QuellonTube.h"
 #include "weapons/LumenarCreators.h"
 #include "weapons/StandInWeapon.h"
@@ -105,7 +107,7 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Builds<tDroneRack>(Shots(Drones(Row("tDroneRackFighter1", kKindDroI, 33, 20, 72, 3), 0.5f, 1))),
     Builds<tDroneRack>(Shots(Drones(Row("tDroneRackFighter4", kKindDroVI, 34, 20, 72, 3), 0.5f, 1))),
     Builds<tDroneRack>(Drones(Row("tDroneRackG_Creator", kKindDroG, 31, 20, 72, 3), 1.0f, 4)),
-    HealthAndShots(Row("tQRB_Creator", kKindQRB, 24, 30, 96, 15)),
+    Builds<tQRB2>(HealthAndShots(Row("tQRB_Creator", kKindQRB, 24, 30, 96, 15))),
     Builds<tFusionCannon>(HealthAndShots(Row("tStandard_Fusion_Creator", kKindFus, 14, 31, 61, 6))),
     Builds<tFusionCannon>(PreCharge(HealthAndShots(Row("tStandard_Fusion_Fighter_Creator", kKindFusF, 15, 31, 61, 6)),
                                     tPreCharge::kAlways, 0.75f)),
@@ -129,7 +131,7 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Shots(Row("tPlasmaR_Creator", kKindPlaR, 0, 25, 200, 20)),
     Shots(Row("tPlasmaS_Creator", kKindPlaS, 1, 30, 125, 15)),
     Shots(Row("tPlasmaDRackTube12", kKindPlaD, 5, 25, 30, 4)),
-    Shots(Row("tQXL_Creator", kKindQXL, 23, 30, 100, 15)),
+    Builds<tQXL>(Shots(Row("tQXL_Creator", kKindQXL, 23, 30, 100, 15))),
 };
 
 // Constructed in row order, as they link themselves in. The Lumenar rows (21 to 28)

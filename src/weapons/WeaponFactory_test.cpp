@@ -154,7 +154,7 @@ TEST_F(WeaponFactoryTest, TheArcsPriorityAndTheTypesOffsetMakeTheDamagePriority)
 {
     tStandInWeapon* plasmaR = Create("PlaR", 1, LookupArcCode("fa"));
     tBaseWeapon* lumenar = CreateAny("Qv1", 1, LookupArcCode("ALL"));
-    tStandInWeapon* unknownArc = Create("QXL", 1, LookupArcCode("Nowhere"));
+    tBaseWeapon* unknownArc = CreateAny("QXL", 1, LookupArcCode("Nowhere"));
     ASSERT_NE(plasmaR, nullptr);
     ASSERT_NE(lumenar, nullptr);
     ASSERT_NE(unknownArc, nullptr);

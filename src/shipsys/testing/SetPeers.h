@@ -215,6 +215,7 @@ public:
         services.fBoundSequence = &fSequence;
         services.fBoundNet = &fNet;
         services.fBoundRowPositions = &fRowPositions;
+        services.fBoundWeaponsState = &fWeaponsState;
         ship.fSet = std::make_unique<tShipSystemsExt>(nullptr, services);
         SetSystemIDCounter(2);
         BuildShipSystems(*ship.fSet, row.fSpec);
@@ -296,6 +297,8 @@ public:
     tCountedSequence fSequence;
     // The damage chart row positions of this peer's ships.
     std::array<int32_t, 11> fRowPositions{};
+    // The weapons state of this peer's machine.
+    tMachineWeaponsState fWeaponsState;
     tNetMsgHandlers fHandlers;
     std::vector<tShip> fShips;
     std::vector<tRecord> fRan;

@@ -566,6 +566,23 @@ public:
     int32_t GetDifficulty() const override { return fDifficulty; }
     int32_t fDifficulty = 0;
 
+    // Plasma, QXL and QRB: a weapons state of its own, or a peer's when bound.
+    tMachineWeaponsState& GetMachineWeaponsState() override
+    {
+        return fBoundWeaponsState != nullptr ? *fBoundWeaponsState : fWeaponsState;
+    }
+    tMachineWeaponsState fWeaponsState;
+    tMachineWeaponsState* fBoundWeaponsState = nullptr;
+    // Cloak states by entity; the entities whose cloak is down for a moment.
+    int32_t GetEntityCloakState(int32_t id) const override
+    {
+        const auto at = fCloakStates.find(id);
+        return at != fCloakStates.end() ? at->second : 0;
+    }
+    bool IsEntityCloakTemporarilyDown(int32_t id) const override { return fCloaksDown.count(id) != 0; }
+    std::map<int32_t, int32_t> fCloakStates;
+    std::set<int32_t> fCloaksDown;
+
 private:
     const tVector3* PositionOf(int32_t id) const
     {

@@ -84,6 +84,8 @@ public:
     // Lumenar defence and capacitor: answers the test sets (neutral by default).
     float fLumenarEnergyOnLine = 0.0f;
     bool fBrokenDown = false;
+    // Plasma, QXL and QRB: the sensors hold a lock.
+    bool fSensorLockActive = false;
 
     // life
     bool IsOwnedByShip() override { return true; }
@@ -134,7 +136,7 @@ public:
     void RefreshHealth() override {}
     tMinMaxFloat* EnginePowerRatioValue() override { return &fEnginePowerRatio; }
     tValue<float>* EnginePowerValue() override { return &fEnginePower; }
-    bool IsSensorLockActive() override { return false; }
+    bool IsSensorLockActive() override { return fSensorLockActive; }
     bool IsBrokenDown() override { return fBrokenDown; }
     float GetSizeClassFactor() override { return 0.0f; }
     float GetWeaponCountFactor() override { return 0.0f; }

@@ -1,0 +1,83 @@
+#pragma once
+// The QRB field generator: each of its one to four banks raises a spherical field
+// around its own ship from the ship's shared QRB capacitor (up to 5 points a bank,
+// which set the field's damage pool). A field forms over 0.125 turn, then lives for one
+// turn; a bank recovers for 1.5 turns. The firing-mode byte holds the radius setting
+// (bits 0 to 2) and the level setting (bits 4 to 7).
+#include <array>
+#include <cstdint>
+
+#include "weapons/BaseWeapon.h"
+
+class tQRB2 : public tBaseWeapon {
+public:
+    static constexpr int32_t kWeaponType = 24;
+    static constexpr int32_t kBanks = 4;
+    static constexpr float kExpansionTime = 0.125f;
+    static constexpr float kFieldDuration = 1.0f;
+    static constexpr float kRecoverTime = 1.5f;
+    static constexpr float kEnergyPerBank = 5.0f;
+    static constexpr uint8_t kMsgCreateQRB = 8;
+
+    tQRB2(tShipSystems* owner, const tSpecRecord& record);
+    ~tQRB2() override = default;
+
+    void Update(float step) override;
+    void SetMode(uint8_t mode) override;
+    float GetPowerConsumption() override;
+    float TakeEnergy(float energy, float step) override;
+    void SetLastElementIndex(int32_t index) override;
+    float GetExpectedDamage(uint8_t bracket, int32_t unused, int32_t dieShift) override;
+    float GetMinDamage(uint8_t bracket) override;
+    float GetMaxDamage(uint8_t bracket) override;
+    int32_t CheckRange() override;
+    bool IsReady() const override;
+    int32_t Fire(bool all) override;
+    float GetHoldEnergy(int8_t element, uint8_t option) override;
+    float GetArmEnergy(int8_t element, uint8_t option) override;
+    void BuildRangeTable() override;
+
+    int32_t GetRadiusSetting() const;
+    int32_t GetLevelSetting() const;
+    void SetRadiusSetting(int32_t setting);
+    void SetLevelSetting(int32_t level);
+    // The radius of the current setting; with the ship's radius added.
+    float GetRadius() const;
+    float GetFieldRadius() const;
+    static float GetExpansionTime(float = 0.0f) { return kExpansionTime; }
+    static float GetFieldDuration() { return kFieldDuration; }
+    // The damage points left in the working banks' active fields.
+    int32_t GetActiveFieldStrength() const;
+    // The larger setting of banks 0 and 1 among those with a sphere; -1 for none.
+    int32_t GetActiveRadiusSetting() const;
+    // The fields raised with setting s soak up damage d; answers what is left and adds
+    // the soaked points to absorbed when given.
+    int32_t AbsorbDamage(int32_t damage, int32_t setting, int32_t* absorbed);
+    int32_t CountRecoveringBanks() const;
+    // Raises bank b's field; answers its damage points (0: the capacitor held too little).
+    int32_t ActivateBank(int32_t bank, int32_t targetID);
+
+    float GetRecoverTimer(int32_t bank) const { return fRecoverTimer[Index(bank)]; }
+    float GetDurationTimer(int32_t bank) const { return fQRBDurationTimer[Index(bank)]; }
+    int32_t GetDamageRemaining(int32_t bank) const { return fDamageRemaining[Index(bank)]; }
+    int32_t GetSphereID(int32_t bank) const { return fSphereIDs[Index(bank)]; }
+    void SetBankTimers(int32_t bank, float recover, float duration);
+
+private:
+    static std::size_t Index(int32_t bank) { return static_cast<std::size_t>(bank & (kBanks - 1)); }
+    void SetupBanks();
+    void SortBanks();
+    void CollapseAllFields();
+    void Collapse(int32_t bank);
+
+    std::array<int32_t, kBanks> fSphereIDs{-1, -1, -1, -1};
+    std::array<float, kBanks> fRecoverTimer{};
+    std::array<float, kBanks> fQRBDurationTimer{};
+    std::array<int32_t, kBanks> fDamageRemaining{};
+    std::array<int32_t, kBanks> fRadiusSettings{};
+    bool fBankUsedthisTimeSlice = false;
+    int32_t fNumberofBanks = 1;
+    int32_t fCurrentBank = 0;
+    std::array<float, kBanks> fFieldRadii{};
+    bool fRangeTableBuilt = false;
+};
