@@ -249,7 +249,7 @@ int32_t tQRB2::ActivateBank(int32_t bank, int32_t targetID)
     body.fByte2 = fFiringMode;
     body.fWord3 = fDamageRemaining[b];
     body.fByte3 = 8;
-    body.fWord4 = static_cast<int32_t>(std::bit_cast<uint32_t>(GetFieldRadius()));
+    body.fSize = GetFieldRadius();
     fSphereIDs[b] = body.fWord2;
     services->GetNetQueue().QueueMsg(body, kMsgCreateQRB, services->GetShipID(), 0.0);
     MarkChanged();

@@ -54,7 +54,7 @@ TEST_P(QRBRaise, TheCapacitorRoundedSetsTheLevel)
     EXPECT_EQ(body.fByte2, qrb.GetMode());
     EXPECT_EQ(body.fWord3, c.fDamage);
     EXPECT_EQ(body.fByte3, 8);
-    EXPECT_EQ(std::bit_cast<float>(body.fWord4), qrb.GetRadius() + 5.0f);
+    EXPECT_EQ(body.fSize, qrb.GetRadius() + 5.0f);
     EXPECT_EQ(qrb.GetSphereID(0), body.fWord2);
 }
 
