@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "DatabaseFuzzServer.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
@@ -32,7 +32,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/GetNotifies.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
-#include "common/Log/Log.h"
 #include "switch/SwitchThreadState.h"
 
 namespace {
@@ -79,40 +78,15 @@ private:
     std::string fSent;
 };
 
-struct tServer {
-    tServer()
-    {
-        nLog::tLog::Instance()->SetLogFile(false, "");
-        fServer = std::make_unique<nDatabaseServerTest::tDatabaseServerBench>();
-        if (!fServer->Launch()) {
-            std::fprintf(stderr, "the database server did not start\n");
-            std::abort();
-        }
-        fIds = fServer->AddFixture();
-        fTap = std::make_unique<tSendTap>();
-    }
-
-    std::unique_ptr<nDatabaseServerTest::tDatabaseServerBench> fServer;
-    std::unique_ptr<tSendTap> fTap;
-    nCampaignTest::tCampaignRecords fIds;
-};
-
-tServer& Server()
+// The tap goes in after the fixture is made, so it sees only what inputs cause.
+tSendTap& Tap()
 {
-    // Kept to the end of the process: the switch outlives every input. Its campaign
-    // folder goes at exit.
-    static tServer* server = new tServer;
-    static const std::string folder = server->fServer->Folder().Path();
-    static const int removal = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
-    (void)removal;
-    return *server;
+    static tSendTap* tap = (nFuzz::DatabaseFuzzServer(), new tSendTap);
+    return *tap;
 }
 
 // The bytes of a well-formed request of the id, asked by the asker.
-std::string WellFormed(uint32_t id, tServer& s)
+std::string WellFormed(uint32_t id, nFuzz::tDatabaseFuzzServer& s)
 {
     const tRefPtr<nSwitch::tAddress> asker = s.fServer->AskerAddress();
     tPreparedMissions missions;
@@ -192,7 +166,8 @@ bool Names(const std::string& bytes, const nDatabase::tID& id)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    tServer& s = Server();
+    nFuzz::tDatabaseFuzzServer& s = nFuzz::DatabaseFuzzServer();
+    tSendTap& tap = Tap();
     nFuzz::tReader reader(data, size);
     const uint32_t id = reader.U8() % 67;
     const uint8_t sender = reader.U8() % 3;
@@ -212,10 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         origin = nSwitch::tOrigin::Client(5, "mallory");
     // Procedure 0 is the relay's own start: the ids reach new procedures only.
     const size_t before = s.fServer->Asker().Count();
-    s.fTap->Take();
+    tap.Take();
     s.fServer->Bench().Inject(*s.fServer->Handler()->GetAddress(), id, payload, origin);
     s.fServer->Pump();
-    const std::string answers = s.fTap->Take();
+    const std::string answers = tap.Take();
     if (sender == 2 && s.fServer->Asker().Count() != before) {
         std::fprintf(stderr, "a client's request was answered\n");
         std::abort();

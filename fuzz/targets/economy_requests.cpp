@@ -7,53 +7,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DatabaseFuzzServer.h"
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/DatabaseServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/CloseBidsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
-#include "common/Log/Log.h"
 
 namespace {
 
 using namespace nStoredProcedureArguments;
 
-struct tServer {
-    tServer()
-    {
-        nLog::tLog::Instance()->SetLogFile(false, "");
-        fServer = std::make_unique<nDatabaseServerTest::tDatabaseServerBench>();
-        if (!fServer->Launch()) {
-            std::fprintf(stderr, "the database server did not start\n");
-            std::abort();
-        }
-        fIds = fServer->AddFixture();
-    }
-
-    std::unique_ptr<nDatabaseServerTest::tDatabaseServerBench> fServer;
-    nCampaignTest::tCampaignRecords fIds;
-};
-
-tServer& Server()
-{
-    // Kept to the end of the process; its campaign folder goes at exit.
-    static tServer* server = new tServer;
-    static const std::string folder = server->fServer->Folder().Path();
-    static const int removal = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
-    (void)removal;
-    return *server;
-}
-
-std::string WellFormed(uint32_t id, uint8_t kind, uint8_t ship, tServer& s)
+std::string WellFormed(uint32_t id, uint8_t kind, uint8_t ship, nFuzz::tDatabaseFuzzServer& s)
 {
     const tRefPtr<nSwitch::tAddress> asker = s.fServer->AskerAddress();
     const nDatabase::tID ships[4] = {s.fIds.fEmpire0Ship, s.fIds.fAuctionShip, s.fIds.fOwnedShip, s.fIds.fEmpire1Ship};
@@ -70,7 +40,7 @@ std::string WellFormed(uint32_t id, uint8_t kind, uint8_t ship, tServer& s)
     }
 }
 
-std::map<uint32_t, uint32_t> Owners(tServer& s)
+std::map<uint32_t, uint32_t> Owners(nFuzz::tDatabaseFuzzServer& s)
 {
     std::vector<tShip> ships;
     s.fServer->Backend()->GetShips({}, ships, true);
@@ -83,7 +53,7 @@ std::map<uint32_t, uint32_t> Owners(tServer& s)
 
 // Unlocks every held record of class T.
 template <class T>
-void GiveBack(tServer& s)
+void GiveBack(nFuzz::tDatabaseFuzzServer& s)
 {
     std::vector<T> all;
     s.fServer->Records().SelectByIDs(std::vector<nDatabase::tID>(), all);
@@ -97,7 +67,7 @@ void GiveBack(tServer& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    tServer& s = Server();
+    nFuzz::tDatabaseFuzzServer& s = nFuzz::DatabaseFuzzServer();
     nFuzz::tReader reader(data, size);
     const uint32_t id = 55 + reader.U8() % 4;
     const bool wellFormed = (reader.U8() & 1) != 0;
