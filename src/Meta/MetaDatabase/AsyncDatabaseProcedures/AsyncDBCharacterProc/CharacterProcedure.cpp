@@ -9,6 +9,15 @@ void AppendShipIDs(const tServCharacter& character, tIDList& shipIDs)
         shipIDs.push_back(entry.GetID());
 }
 
+tIDList CachedShipIDs(const tServCharacter& character, const tIDList& ids)
+{
+    tIDList cached;
+    for (const nDatabase::tID& id : ids)
+        if (character.IsShipInCache(id))
+            cached.push_back(id);
+    return cached;
+}
+
 bool tCharacterProcedure::GetOneCharacter(const nDatabase::tID& id, tServCharacter& character, bool readOnly)
 {
     tCharacterList found;

@@ -15,6 +15,8 @@ inline constexpr uint32_t kSuccess = nSwitch::tResponse::kSuccess;
 
 // The ship ids of the character's ship cache, in cache order, appended.
 void AppendShipIDs(const tServCharacter& character, tIDList& shipIDs);
+// The ids among these that stand in the character's ship cache, in their order.
+tIDList CachedShipIDs(const tServCharacter& character, const tIDList& ids);
 
 class tCharacterProcedure : public tAsyncDatabaseProcedure {
 public:

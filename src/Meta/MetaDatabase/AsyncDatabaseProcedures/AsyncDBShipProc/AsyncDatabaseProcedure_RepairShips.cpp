@@ -55,10 +55,7 @@ void tRepairShips::Serve(nShipArgs::tRepairShipsRequest& request)
     }
     QV_VALIDATE(character.GetID() == request.GetCharacterID());
 
-    tIDList owned;
-    for (const nDatabase::tID& id : request.GetShipIDs())
-        if (character.IsShipInCache(id))
-            owned.push_back(id);
+    const tIDList owned = CachedShipIDs(character, request.GetShipIDs());
     response.SetResult(kSuccess);
     if (owned.empty()) {
         Release(character);

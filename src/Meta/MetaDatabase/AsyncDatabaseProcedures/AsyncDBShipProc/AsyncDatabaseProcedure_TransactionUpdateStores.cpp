@@ -151,10 +151,7 @@ void tTransactionUpdateStores::Serve(nShipArgs::tTransactionUpdateStoresRequest&
     }
     QV_VALIDATE(character.GetID() == request.GetCharacterID());
 
-    tIDList owned;
-    for (const nDatabase::tID& id : request.GetShipIDs())
-        if (character.IsShipInCache(id))
-            owned.push_back(id);
+    const tIDList owned = CachedShipIDs(character, request.GetShipIDs());
     tShipList ships;
     if (!owned.empty())
         GetShipsHeld(owned, ships);
