@@ -1,6 +1,7 @@
 #include "entity/EntityMgr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "CORE/vxr3d/math/AngleTables.h"
@@ -587,6 +588,8 @@ float tEntityMgr::FrameStep() const { return fServices.fFrameStep ? fServices.fF
 float tEntityMgr::TimeScale() const { return fServices.fTimeScale ? fServices.fTimeScale() : 1.0f; }
 
 double tEntityMgr::TurnFraction() const { return fServices.fTurnFraction ? fServices.fTurnFraction() : 0.0; }
+
+int32_t tEntityMgr::ImpulseOfTurn(int32_t n) const { return static_cast<int32_t>(std::trunc(n * TurnFraction())); }
 
 float tEntityMgr::ChargeRate() const { return fServices.fChargeRate ? fServices.fChargeRate() : 1.0f; }
 

@@ -155,6 +155,9 @@ public:
     float FrameStep() const;
     float TimeScale() const;
     double TurnFraction() const;
+    // The current impulse of a turn of n impulses: trunc(n x the turn fraction), alike on
+    // every peer where a draw would part them.
+    int32_t ImpulseOfTurn(int32_t n) const;
     float ChargeRate() const;
     bool FullStepCharging() const;
     int32_t SessionKind() const;

@@ -142,6 +142,9 @@ struct tEntityServices {
     std::function<void(const tVector3& point, int32_t& kind, int32_t& density)> fMissionRegion;
     // The kind of the current command of the entity's AI captain; -1 without one.
     std::function<int32_t(const tEntity& entity)> fCaptainCommandKind;
+    // Where the entity's AI captain is heading (its destination, else its fallback
+    // point); false without a captain.
+    std::function<bool(const tEntity& entity, tVector3& out)> fCaptainDestination;
     // A voice cue of the voice-over manager for the local player's ship.
     std::function<void(int32_t cue)> fVoiceCue;
     // The voice manager's ready-check post of the local player's ship; unbound: nothing.

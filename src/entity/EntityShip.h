@@ -28,6 +28,7 @@
 class tBaseWeapon;
 class tCloakSystem;
 class tEntityControlShip;
+class tEntity_Transporter;
 class tMinMaxFloat;
 class tShipHitDisplay;
 class tShipSystems;
@@ -123,11 +124,12 @@ public:
     // The ship leaves the battle once its warp-out delay has run out: not drawn, not
     // targetable, no longer driven by the AI, top speed 0 (EntityShipDamage.cpp).
     virtual void LeaveBattle();
-    // A mine laid (position, id, type, beam flag), a bomb transported (type, id, position,
-    // value), boarders transported (mode, target, index, second ship, flag). They do
-    // nothing yet (EntityShipHelpersPending.cpp).
+    // A mine laid (position, id, type, beam flag) and a bomb transported (type, id,
+    // position, value; the value plays no part): EntityShipHelpers.cpp.
     virtual void LayMine(const tVector3& position, int32_t mineID, int32_t type, int32_t beamFlag);
     virtual void TransportBomb(int32_t type, int32_t mineID, const tVector3& position, int32_t value);
+    // A transport to the ship targetID (mode 0 boarders, 1 a raid on weapon mount index,
+    // 2 a raid on system index, 3 item index, 4 the beam alone): EntityShipBoarding.cpp.
     virtual void TransportMen(int32_t mode, int32_t targetID, int32_t index, int32_t secondID, int32_t flag);
 
     // The system set (null: a fighter without its set yet, or a failed factory).
@@ -292,6 +294,19 @@ public:
     // largest radius among them.
     virtual bool GetQRBCoverage(int32_t& max);
     void PlayVoiceCue(int32_t cue);
+    // Where the ship is going: its AI captain's destination, else its target's position,
+    // else the helm's order point, else where it is.
+    void GetDestination(tVector3& out) const;
+    // The helm's order point and whether it has an order; (0, 0, 0) and false without.
+    void GetControlOrder(tVector3& out, bool& flag) const;
+    // The heading of the helm's order: a move-to point's bearing against the heading,
+    // another order's stored heading; without one the helm's own heading.
+    int32_t GetOrderHeading() const;
+    // The set's fire operation (the fleet panel fires with (1, 1)).
+    void FireWeapons(int32_t a, uint8_t b);
+    // The mission scripts' reset, on the machine that drives the ship: the bay's first
+    // craft kind opens its bounds and the target tracking starts over.
+    void ResetForScript();
     // The hull fraction the drawing shows as damage; 1.0 without a set or hull object.
     float GetHullFraction() const;
 
@@ -432,6 +447,13 @@ protected:
     void RunQRB(std::span<const uint8_t> data);
     void RunSeekerLaunch(std::span<const uint8_t> data);
     void RunSeekerAtPoint(std::span<const uint8_t> data);
+    // The helpers' steps: a transporter beam from the ship (its fresh id, the ship's
+    // position; sound -1 plays none), a mine with its cues or without.
+    void AddTransporterBeam(tEntity_Transporter* beam, int32_t sound);
+    bool AddMine(const tVector3& position, int32_t mineID, int32_t type, bool cues);
+    void SendBoarders(tEntityShip& target, int32_t count, int32_t flag);
+    void GiveItem(tEntityShip& target, int32_t item, int32_t secondID);
+    void Raid(tEntityShip& target, int32_t mode, int32_t index, int32_t secondID);
     // Parts of the flight step.
     void StepErraticManeuvers(float dt);
     void DecayDrift(float dt);

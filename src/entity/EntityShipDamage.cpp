@@ -12,6 +12,7 @@
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/ShipSystems.h"
+#include "shipsys/ShuttleBaySystem.h"
 #include "sound/SndMgr.h"
 
 namespace {
@@ -52,12 +53,6 @@ constexpr tHullBand kHullBands[] = {
 };
 
 tTeamMgr* TeamsOf(tEntityMgr& manager) { return dynamic_cast<tTeamMgr*>(manager.Services().fTeams); }
-
-// ImpulseOfTurn: the current impulse of a turn of n impulses, alike on every peer.
-int32_t ImpulseOfTurn(const tEntityMgr& manager, int32_t n)
-{
-    return static_cast<int32_t>(std::trunc(n * manager.TurnFraction()));
-}
 
 }  // namespace
 
@@ -156,6 +151,8 @@ void tEntityShip::Destroy()
     if (warping)
         return;
     NotifyScript(kScriptDestroyed, 0, 0, 0, 0);
+    if (tShuttleBaySystem* bay = fSystems != nullptr ? fSystems->GetShuttleBay() : nullptr)
+        bay->Clear(0);
     if (wrecks) {
         tEntity_Placeholder::Create(*this, nullptr);
         fAuxModel = nullptr;
@@ -200,7 +197,7 @@ void tEntityShip::OnCollision(int32_t id)
     if (entity == nullptr || !manager.IsControlledLocally(id))
         return;
     manager.Sound().mPlay(kCollisionSound, fID);
-    const int32_t amount = kCollisionBase + ImpulseOfTurn(manager, kCollisionSpread);
+    const int32_t amount = kCollisionBase + manager.ImpulseOfTurn(kCollisionSpread);
     const uint32_t key = manager.EntityRandomSequence().mDraw() & kKeyMask;
     entity->DealDamage(fID, manager.RelativeBearing(entity, this), amount, key, kKindRock);
 }

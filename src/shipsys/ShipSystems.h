@@ -328,6 +328,16 @@ public:
     virtual int32_t GetTractorMode() { return -1; }
     virtual int32_t GetTractorStateWord() { return 0; }
 
+    // helpers of the ship: what its transports and the mission scripts ask of the set
+    // The transporter's hold takes count units of item kind; false without a transporter.
+    virtual bool AddTransporterItem(int32_t kind, int32_t count)
+    {
+        (void)kind, (void)count;
+        return false;
+    }
+    // The target-tracking object's reset; false without one.
+    virtual bool ResetTargetTracker() { return false; }
+
 private:
     tShipServices& fServices;
 };

@@ -36,6 +36,7 @@
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsKinds.h"
+#include "shipsys/ShuttleBaySystem.h"
 #include "shipsys/WeaponMaker.h"
 
 namespace {
@@ -594,7 +595,7 @@ tTransporterSystem* tShipSystemsExt::GetTransporters()
 
 tShuttleBaySystem* tShipSystemsExt::GetShuttleBay()
 {
-    return nullptr;
+    return EntryAs<tShuttleBaySystem>(kShuttleBayIndex);
 }
 
 tEngineGroupSystem* tShipSystemsExt::GetEngineGroup()

@@ -17,6 +17,7 @@
 #include "shipsys/SecuritySystem.h"
 #include "shipsys/SensorGroupSystem.h"
 #include "shipsys/ShieldGroup.h"
+#include "shipsys/ShuttleBaySystem.h"
 #include "shipsys/SystemKind.h"
 
 namespace nShipSystemsKinds {
@@ -35,6 +36,13 @@ tIndividualShipSystem* MakePlaceholder(tShipSystems* owner, const tSystemDescrip
     return row != nullptr ? new tPlaceholderSystem(*row, owner, nullptr, descriptors, count) : nullptr;
 }
 
+// The bay keeps its kind's stand-in row and adds its craft counts.
+tIndividualShipSystem* MakeShuttleBay(tShipSystems* owner, const tSystemDescriptor* descriptors, int32_t count)
+{
+    const tPlaceholderSystem::tRow* row = tPlaceholderSystem::RowOf(kKindShuttleBay);
+    return row != nullptr ? new tShuttleBaySystem(*row, owner, nullptr, descriptors, count) : nullptr;
+}
+
 template <int32_t kKind>
 constexpr tEntry Placeholder()
 {
@@ -51,7 +59,7 @@ constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindShieldGenerator, tShieldGroup>(),
     Own<kKindCloak, tCloakSystem>(),
     Own<kKindProbes, tProbeSystem>(),
-    Placeholder<kKindShuttleBay>(),
+    tEntry{kKindShuttleBay, &MakeShuttleBay, true},
     Own<kKindArmor, tArmorSystem>(),
     Own<kKindHullGroup, tHullGroupSystem>(),
     Own<kKindCargo, tCargoSystem>(),

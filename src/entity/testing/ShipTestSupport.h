@@ -27,6 +27,25 @@ public:
     void SetWeaponsTarget(int32_t target) override { fLog.push_back("target " + std::to_string(target)); }
     void SetPowerLevel(float level) override { fLog.push_back("power " + std::to_string(level)); }
     int32_t GetSquadronCount() override { return fSquadronCount; }
+    uint8_t DestroyBoxes(int32_t index, uint8_t count) override
+    {
+        fLog.push_back("destroy " + std::to_string(index) + " " + std::to_string(count));
+        return tTestShipSystems::DestroyBoxes(index, count);
+    }
+    bool AddTransporterItem(int32_t kind, int32_t count) override
+    {
+        if (!fHasTransporter)
+            return false;
+        fLog.push_back("hold " + std::to_string(kind) + " " + std::to_string(count));
+        return true;
+    }
+    bool ResetTargetTracker() override
+    {
+        if (!fHasTargetTracker)
+            return false;
+        fLog.push_back("tracker reset");
+        return true;
+    }
     // A stand-in weapon of weaponType at mount 0 to 24.
     tBaseWeapon* AddWeaponAt(int32_t mount, int32_t weaponType)
     {
@@ -36,6 +55,8 @@ public:
 
     std::vector<std::string>& fLog;
     int32_t fSquadronCount = 0;
+    bool fHasTransporter = false;
+    bool fHasTargetTracker = false;
 };
 
 // Hands out recording sets (or none for the kinds in fNone) while it lives.

@@ -175,7 +175,7 @@ public:
     tHullSystem* GetAftHull() override { return nullptr; }
     tHullSystem* GetCenterHull() override { return nullptr; }
     tTractorSystem* GetTractor() override { return nullptr; }
-    tEngineeringOfficerSystem* GetEngineeringOfficer() override { return nullptr; }
+    tEngineeringOfficerSystem* GetEngineeringOfficer() override { return fEngineeringOfficer; }
     tSecurityOfficerSystem* GetSecurityOfficer() override { return nullptr; }
     tWeaponsOfficerSystem* GetWeaponsOfficer() override { return fWeaponsOfficer; }
     tHelmOfficerSystem* GetHelmOfficer() override { return fHelmOfficer; }
@@ -183,12 +183,12 @@ public:
     tCommunicationsOfficerSystem* GetCommunicationsOfficer() override { return nullptr; }
     tCaptainOfficerSystem* GetCaptain() override { return nullptr; }
     tScienceOfficerSystem* GetScienceOfficer() override { return nullptr; }
-    tBridgeGroupSystem* GetBridgeGroup() override { return nullptr; }
+    tBridgeGroupSystem* GetBridgeGroup() override { return fBridgeGroup; }
     tSensorGroupSystem* GetSensorGroup() override { return nullptr; }
     tHullGroupSystem* GetHullGroup() override { return nullptr; }
     tExcessDamageSystem* GetExcessDamage() override { return nullptr; }
     tTransporterSystem* GetTransporters() override { return nullptr; }
-    tShuttleBaySystem* GetShuttleBay() override { return nullptr; }
+    tShuttleBaySystem* GetShuttleBay() override { return fShuttleBay; }
     tEngineGroupSystem* GetEngineGroup() override { return nullptr; }
     tBatterySystem* GetBattery() override { return nullptr; }
     tLabSystem* GetLab() override { return nullptr; }
@@ -354,6 +354,10 @@ public:
     int32_t fTractorMode = -1;
     int32_t fTractorStateWord = 0;
     std::vector<int16_t> fHitBearings;
+    // Role entries the getters answer, owned elsewhere (Add them for the set to own them).
+    tBridgeGroupSystem* fBridgeGroup = nullptr;
+    tShuttleBaySystem* fShuttleBay = nullptr;
+    tEngineeringOfficerSystem* fEngineeringOfficer = nullptr;
 
 private:
     void AddSystem(tIndividualShipSystem* system, int32_t index)

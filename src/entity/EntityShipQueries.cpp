@@ -1,0 +1,50 @@
+// The ship's answers to the panels and the AI about where it goes, and its fire
+// pass-through.
+#include "entity/EntityControlShip.h"
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "shipsys/ShipSystems.h"
+
+void tEntityShip::GetDestination(tVector3& out) const
+{
+    const tEntityMgr& manager = Manager();
+    const auto& captain = manager.Services().fCaptainDestination;
+    if (IsAIControlled() && captain && captain(*this, out))
+        return;
+    if (const tEntity* target = manager.GetEntity(fTargetID)) {
+        out = target->GetPosition();
+        return;
+    }
+    bool ordered = false;
+    GetControlOrder(out, ordered);
+    if (!ordered)
+        out = GetPosition();
+}
+
+void tEntityShip::GetControlOrder(tVector3& out, bool& flag) const
+{
+    if (const tEntityControlShip* helm = GetHelm()) {
+        helm->GetOrderPoint(out, flag);
+        return;
+    }
+    out = {0, 0, 0};
+    flag = false;
+}
+
+int32_t tEntityShip::GetOrderHeading() const
+{
+    const tEntityControlShip* helm = GetHelm();
+    if (helm == nullptr || helm->Orders().empty())
+        return GetControllerHeading(false);
+    const tEntityControlShip::tOrder& order = *helm->Orders().front();
+    if (order.fKind != tEntityControlShip::kMoveTo)
+        return order.fHeading;
+    const uint16_t bearing = Manager().RelativeBearingToPoint(this, order.fPoint.fX, order.fPoint.fY, order.fPoint.fZ);
+    return static_cast<int32_t>(fRotY) - static_cast<int32_t>(bearing);
+}
+
+void tEntityShip::FireWeapons(int32_t a, uint8_t b)
+{
+    if (fSystems != nullptr)
+        fSystems->FireWeapons(a != 0, b != 0);
+}
