@@ -108,8 +108,9 @@ TEST_P(ShipBoarders, MoveOnlyWhatTheShipGaveUpUnlessTheyComeFromAShuttle)
     EXPECT_EQ(Played(122), 1);
     EXPECT_EQ(own->GetBoardingParties(true), c.fOwnAfter);
     EXPECT_EQ(theirs->GetBoardingParties(false), c.fTheirsAfter);
-    if (c.fTheirsAfter > 0)
+    if (c.fTheirsAfter > 0) {
         EXPECT_EQ(theirs->GetPrimaryAttacker(), kS);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShipBoarders,
