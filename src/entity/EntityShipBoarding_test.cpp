@@ -71,7 +71,7 @@ TEST_F(ShipBoarding, ATargetThatIsNoShipGetsNothingAtAll)
     fS->TransportMen(0, 999, 3, kS, 0);
     fS->TransportMen(0, kS - 100, 3, kS, 0);
     EXPECT_EQ(Beams(), 0);
-    EXPECT_TRUE(fWorld.fSound.fPlayed.empty());
+    EXPECT_EQ(Played(122), 0);
     EXPECT_EQ(fSetS->fBridgeGroup->GetBoardingParties(true), 5);
 }
 

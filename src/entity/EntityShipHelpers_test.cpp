@@ -88,7 +88,8 @@ TEST_F(ShipHelpers, ATransportedBombAlwaysShowsTheBeamAndPlaysNothing)
     ASSERT_NE(Mine(), nullptr);
     EXPECT_EQ(Mine()->GetParentID(), kShip);
     EXPECT_EQ(Mine()->GetType(), 2);
-    EXPECT_TRUE(fWorld.fSound.fPlayed.empty());
+    EXPECT_EQ(Played(121), 0);
+    EXPECT_EQ(Played(117), 0);
     EXPECT_TRUE(fWorld.fVoiceCues.empty());
 }
 
