@@ -30,12 +30,19 @@ tEntityShip::tEntityShip(tEntityMgr& manager)
     Construct();
 }
 
-void tEntityShip::Construct()
+tEntityShip::tEntityShip(tEntityMgr& manager, tFlightOnly)
+{
+    fManager = &manager;
+    Construct(false);
+}
+
+void tEntityShip::Construct(bool withSystems)
 {
     fDrawMatrix.mSetIdentity();
     AddClassification(kEntityShip);
     fShipServices = std::make_unique<tShipWorldServices>(*this);
-    fSystems = MakeShipSystems(*this, kSystemsShip, *fShipServices);
+    if (withSystems)
+        fSystems = MakeShipSystems(*this, kSystemsShip, *fShipServices);
     AddProperty(kPropertyDrawn | kPropertyTargetable | kPropertyMayTarget);
     fRotX = fRotY = fRotZ = 0;
     tEntityMgr& manager = Manager();

@@ -66,6 +66,9 @@ public:
     // A ship of that manager's world before it is registered there (its clocks, its
     // maker's services).
     explicit tEntityShip(tEntityMgr& manager);
+    // A ship that only flies: no system set is made for it.
+    struct tFlightOnly {};
+    tEntityShip(tEntityMgr& manager, tFlightOnly);
     ~tEntityShip() override;
 
     // The entity, when it is a ship; else null.
@@ -428,11 +431,11 @@ public:
     std::array<tVector3, kGroupSize> fHardpoints{};
     std::array<bool, kGroupSize> fHasHardpoint{};
 
-    // The flight-only copy the position correction flies (made on first use).
+    // The flight-only copy the position correction flies (made on first use, reused).
     std::unique_ptr<tEntityShip> fScratch;
 
 protected:
-    void Construct();
+    void Construct(bool withSystems = true);
     // The command messages' steps.
     bool IsDisabledForOrders() const;
     void PlayShipCue(int32_t cue);

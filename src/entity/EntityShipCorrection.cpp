@@ -44,8 +44,15 @@ void tEntityShip::RunPositionCorrection(const tNetMsg_Header& header, std::span<
         return;
 
     if (!fScratch)
-        fScratch = std::make_unique<tEntityShip>(manager);
+        fScratch = std::make_unique<tEntityShip>(manager, tFlightOnly{});
     tEntityShip& scratch = *fScratch;
+    // The copy starts from the sender's state alone, as a fresh ship would: nothing of
+    // an earlier correction carries over.
+    scratch.fAngleRemainderX = scratch.fAngleRemainderY = scratch.fAngleRemainderZ = 0.0f;
+    scratch.fSavedMaxSpeed = -1.0f;
+    scratch.fDecelFactor = 4.0f;
+    scratch.fCorrectionThrustersWork = scratch.fCorrectionThrustersGoal = {0, 0, 0};
+    scratch.fEMDegreeCounterX = scratch.fEMDegreeCounterY = scratch.fEMDegreeCounterZ = 0.0f;
     scratch.SetMovementRatio(GetMovementRatio());
     scratch.fLastPos = message.fPosition;
     scratch.fCurrPos = message.fPosition;

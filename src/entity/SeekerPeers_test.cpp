@@ -1,5 +1,6 @@
 // Two peers on one wire: ship S of peer A fires seekers at ship T of peer B and lays a
-// mine that B's fast ship U sets off. The target's controller decides the seekers' hits
+// mine that B's fast ship U sets off, all through the fire and mine messages that the
+// ships' handlers run on every peer. The target's controller decides the seekers' hits
 // and ends, the mine's controller its blast; both peers run the same damage and kill
 // frames and keep equal world-state hashes every frame, also when one peer draws its
 // entity sequence more often.
@@ -15,6 +16,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SeekerTestSupport.h"
 #include "entity/testing/ShipTestSupport.h"
+#include "entity/testing/WeaponTestSupport.h"
 #include "fx/testing/FxRecorder.h"
 #include "network/msg/testing/PeerWire.h"
 
@@ -27,6 +29,10 @@ constexpr float kStep = 1.0f / 30.0f;
 constexpr int32_t kFrames = 120;
 // S is player 1's, T and U player 2's.
 constexpr int32_t kS = 1100, kT = 3600, kU = 3601, kMine = 1150;
+constexpr uint8_t kCreateSeeker = 10;
+constexpr uint8_t kLayMine = 22;
+// The mount of S's launcher.
+constexpr uint8_t kWeapon = tShipSystems::kFirstWeaponIndex;
 
 class tSeekerBattle {
 public:
@@ -41,16 +47,16 @@ public:
     {
         for (tPeer* peer : {&fA, &fB}) {
             peer->fManager.Services().fFrameStep = [] { return kStep; };
-            Ship(*peer, kS, {0, 0, 0});
-            Ship(*peer, kT, {300, 0, 0});
-            tSetShip* u = Ship(*peer, kU, {-200, 200, 0});
+            Add(*peer, new nWeaponTest::tMineLayingShip(peer->fManager), kS, {0, 0, 0});
+            static_cast<nShipTest::tRecordingShipSystems*>(Ship(*peer, kS)->GetSystems())->AddWeaponAt(0, 8);
+            Add(*peer, new tSetShip(peer->fManager), kT, {300, 0, 0});
+            tSetShip* u = Add(*peer, new tSetShip(peer->fManager), kU, {-200, 200, 0});
             u->fSpeed = 50.0f;
         }
         std::vector<std::pair<uint64_t, uint64_t>> hashes;
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             if (frame == 2)
-                for (tPeer* peer : {&fA, &fB})
-                    Fire(*peer);
+                Fire();
             if (frame == 40)
                 for (tPeer* peer : {&fA, &fB})
                     Move(*peer, kU, {-200, 5, 0});
@@ -67,37 +73,40 @@ public:
     tPeer fB{2, fWire};
 
 private:
-    tSetShip* Ship(tPeer& peer, int32_t id, const tVector3& at)
+    template <class tShip>
+    tShip* Add(tPeer& peer, tShip* ship, int32_t id, const tVector3& at)
     {
-        auto* ship = new tSetShip(peer.fManager);
         ship->fID = id;
         ship->SetPosition(at);
         EXPECT_TRUE(peer.fManager.AddEntity(ship));
         ship->SetRadius(5.0f);
         return ship;
     }
+    static tEntityShip* Ship(tPeer& peer, int32_t id) { return tEntityShip::Of(peer.fManager.GetEntity(id)); }
     static void Move(tPeer& peer, int32_t id, const tVector3& to)
     {
         if (tEntity* entity = peer.fManager.GetEntity(id))
             entity->SetPosition(to);
     }
-    // What every peer does with S's fire and mine messages: the same entities, the same ids.
-    static void Fire(tPeer& peer)
+    // A's fire and mine orders for S, run by S's handler on every peer.
+    void Fire()
     {
         const int32_t kinds[] = {0, 11, 25, 28};
         for (int32_t i = 0; i < 4; ++i) {
-            tEntity_Seeker* seeker = i == 2 ? AllocateDriftingSeeker() : AllocateSeeker();
-            seeker->fManager = &peer.fManager;
-            seeker->Setup(1200 + i, kS, kT, kinds[i], 3, nullptr, 0, i == 0 ? 0.0f : 12.0f);
-            EXPECT_TRUE(peer.fManager.AddEntity(seeker));
+            tNetMsg_kCreateSeeker seeker;
+            seeker.fWord1 = kT;
+            seeker.fWord2 = 1200 + i;
+            seeker.fByte1 = static_cast<uint8_t>(kinds[i]);
+            seeker.fByte2 = kWeapon;
+            seeker.fByte3 = 3;
+            seeker.fValue = static_cast<int16_t>(i == 0 ? 0 : 12);
+            fA.fNet.QueueMsg(seeker, kCreateSeeker, kS, 0.0);
         }
-        tEntity_Mine* mine = AllocateMine(peer.fManager);
-        mine->fID = kMine;
-        mine->SetParentID(kS);
-        mine->SetType(2);
-        mine->Setup();
-        mine->SetPosition({-200, 0, 0});
-        EXPECT_TRUE(peer.fManager.AddEntity(mine));
+        tNetMsg_kLayMine mine;
+        mine.fPosition = {-200, 0, 0};
+        mine.fValue = kMine;
+        mine.fByte1 = 2;
+        fA.fNet.QueueMsg(mine, kLayMine, kS, 0.0);
     }
 
     nShipTest::tRecordingMaker fMaker;

@@ -25,7 +25,6 @@
 namespace {
 
 using nEntityTest::tPeer;
-using nWeaponTest::tWeaponTestShip;
 
 constexpr float kStep = 1.0f / 30.0f;
 constexpr int32_t kFrames = 1200;
@@ -34,35 +33,11 @@ constexpr int32_t kT = 3600;  // B's block
 constexpr int32_t kU = 3610;
 constexpr int32_t kWeaponIndex = 49;
 
-tEntity_Weapon* MakeSeeker(int32_t kind, bool atPoint)
-{
-    if (kind == 16 || kind == 17)
-        return AllocateVortaneSeeker();
-    if (kind >= 25 && kind <= 35 && (atPoint || kind != 28))
-        return AllocateDriftingSeeker();
-    return AllocateSeeker();
-}
-
-void LayMine(tWeaponTestShip& ship, const tNetMsg_kLayMine& message)
-{
-    tEntityMgr& manager = ship.Manager();
-    tEntity_Mine* mine = AllocateMine(manager);
-    if (mine == nullptr)
-        return;
-    mine->fID = message.fValue;
-    mine->SetParentID(ship.fID);
-    mine->SetType(message.fByte1);
-    mine->Setup();
-    mine->SetPosition(message.fPosition);
-    if (!manager.AddEntity(mine))
-        delete mine;
-}
-
 // U: a ship of 10 points that moves at 50 units a second; its points, not a set, take
 // the damage.
-class tFastShip : public tWeaponTestShip {
+class tFastShip : public tEntityShip {
 public:
-    explicit tFastShip(tEntityMgr& manager) : tWeaponTestShip(manager) {}
+    explicit tFastShip(tEntityMgr& manager) : tEntityShip(manager) {}
     float GetMeasuredSpeed() const override { return 50.0f; }
     int32_t GetHealth() const override { return 10 * tPhysicalEntity::kHealthUnits; }
     void ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID) override
@@ -115,9 +90,9 @@ public:
     }
 
 private:
-    void AddShip(tPeer& peer, int32_t id, const tVector3& at, tWeaponTestShip* made = nullptr)
+    void AddShip(tPeer& peer, int32_t id, const tVector3& at, tEntityShip* made = nullptr)
     {
-        tWeaponTestShip* ship = made != nullptr ? made : new tWeaponTestShip(peer.fManager);
+        tEntityShip* ship = made != nullptr ? made : new nWeaponTest::tMineLayingShip(peer.fManager);
         ship->fID = id;
         ship->SetSizeClass(4);
         ship->SetTurnMode(0);
@@ -125,8 +100,6 @@ private:
         ship->SetRadius(10.0f);
         ship->tEntity::SetPosition(at);
         ship->AddProperty(kPropertyTargetable);
-        ship->fSeekerMaker = MakeSeeker;
-        ship->fMineLayer = LayMine;
         auto* set = static_cast<nShipTest::tFlightShipSystems*>(ship->GetSystems());
         set->AddWeaponAt(kWeaponIndex - tShipSystems::kFirstWeaponIndex, 8);
         set->fTractorMode = 0;

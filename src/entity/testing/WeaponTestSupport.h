@@ -1,9 +1,7 @@
 #pragma once
-// Test support for fired weapons: a ship whose HandleMessage does with the fire, seeker
-// and mine messages (ids 6, 7, 8, 10, 11, 22) what the ship's own handler will do after
-// its gates: make the entity, launch or set it up, place it, register it, announce a
-// seeker as a threat and give it to the seeker control. Every other id goes to the
-// ship. Seekers and mines come from the makers a test sets. Not used by the programs.
+// Test support for fired weapons: a flight world of ships on flight sets with recorded
+// effects, the entity sequence scripted and the local draws lined up. Not used by the
+// programs.
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -17,6 +15,7 @@
 #include "entity/QRB.h"
 #include "entity/QXLFire.h"
 #include "entity/EntityShip.h"
+#include "entity/Mine.h"
 #include "entity/WeaponEntity.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "fx/FxBase.h"
@@ -27,179 +26,25 @@
 
 namespace nWeaponTest {
 
-inline constexpr uint8_t kMsgCreateDirect = 6;
-inline constexpr uint8_t kMsgCreateQXLFire = 7;
-inline constexpr uint8_t kMsgCreateQRB = 8;
-inline constexpr uint8_t kMsgCreateSeeker = 10;
-inline constexpr uint8_t kMsgCreateSeekerAtPoint = 11;
-inline constexpr uint8_t kMsgLayMine = 22;
-
-class tWeaponTestShip : public tEntityShip {
+// A ship whose mine laying makes the mine of the message (id, parent, type, place) and
+// nothing else: no beam, no sounds.
+class tMineLayingShip : public tEntityShip {
 public:
-    // A seeker of the kind (at a point for id 11), unregistered; null for none.
-    using tSeekerMaker = std::function<tEntity_Weapon*(int32_t kind, bool atPoint)>;
-    // Lays a mine as the ship's LayMine does.
-    using tMineLayer = std::function<void(tWeaponTestShip& ship, const tNetMsg_kLayMine& message)>;
-    // A shot of ids 6 and 7.
-    using tShotMaker = std::function<tEntity_Weapon*()>;
-
-    explicit tWeaponTestShip(tEntityMgr& manager) : tEntityShip(manager) {}
-
-    void HandleMessage(const tNetMsg_Header& header, std::span<const uint8_t> data) override
+    explicit tMineLayingShip(tEntityMgr& manager) : tEntityShip(manager) {}
+    void LayMine(const tVector3& position, int32_t mineID, int32_t type, int32_t beamFlag) override
     {
-        switch (header.mId()) {
-        case kMsgCreateDirect:
-        case kMsgCreateQXLFire: {
-            tNetMsg_kCreateDirect message;
-            if (tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused)
-                Shoot(header.mId() == kMsgCreateQXLFire ? fQXLMaker : fDirectMaker, message);
+        (void)beamFlag;
+        tEntity_Mine* mine = AllocateMine(Manager());
+        if (mine == nullptr)
             return;
-        }
-        case kMsgCreateQRB: {
-            tNetMsg_kCreateQRB message;
-            if (tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused)
-                MakeQRB(message);
-            return;
-        }
-        case kMsgCreateSeeker: {
-            tNetMsg_kCreateSeeker message;
-            if (tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused)
-                LaunchSeeker(message);
-            return;
-        }
-        case kMsgCreateSeekerAtPoint: {
-            tNetMsg_kCreateSeekerAtPoint message;
-            if (tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused)
-                SeekerAtPoint(message);
-            return;
-        }
-        case kMsgLayMine: {
-            tNetMsg_kLayMine message;
-            if (tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused && fMineLayer)
-                fMineLayer(*this, message);
-            return;
-        }
-        default:
-            tEntityShip::HandleMessage(header, data);
-            return;
-        }
+        mine->fID = mineID;
+        mine->SetParentID(fID);
+        mine->SetType(type);
+        mine->Setup();
+        mine->SetPosition(position);
+        if (!Manager().AddEntity(mine))
+            delete mine;
     }
-
-    tShotMaker fDirectMaker = [] { return tEntity_DirectFire::Allocate(); };
-    tShotMaker fQXLMaker = [] { return tEntity_QXLFire::Allocate(); };
-    tSeekerMaker fSeekerMaker;
-    tMineLayer fMineLayer;
-
-protected:
-    tBaseWeapon* Weapon(int32_t index) const
-    {
-        return GetSystems() != nullptr ? GetSystems()->GetWeapon(index) : nullptr;
-    }
-
-    // Registers a made weapon; it is deleted when the manager refuses it.
-    bool Register(tEntity* entity)
-    {
-        if (Manager().AddEntity(entity))
-            return true;
-        delete entity;
-        return false;
-    }
-
-    void GiveToSeekerControl(int32_t seekerID)
-    {
-        if (GetSystems() != nullptr && GetSystems()->HasSeekerControl())
-            GetSystems()->AddControlledSeeker(seekerID);
-    }
-
-private:
-    void Shoot(const tShotMaker& maker, const tNetMsg_kCreateDirect& message)
-    {
-        tBaseWeapon* weapon = Weapon(message.fByte2);
-        if (weapon == nullptr || !maker)
-            return;
-        tEntity_Weapon* shot = maker();
-        if (shot == nullptr)
-            return;
-        shot->fManager = &Manager();
-        shot->Launch(message.fWord2, fID, message.fWord1, message.fByte1, message.fByte3, weapon, message.fByte4,
-                     static_cast<float>(message.fWord3));
-        Register(shot);
-    }
-
-    void LaunchSeeker(const tNetMsg_kCreateSeeker& message)
-    {
-        const int32_t kind = message.fByte1;
-        tBaseWeapon* weapon = Weapon(message.fByte2);
-        const bool needsNoWeapon = kind == 13 || (kind >= 35 && kind <= 38);
-        if ((weapon == nullptr && !needsNoWeapon) || !fSeekerMaker)
-            return;
-        tEntity_Weapon* seeker = fSeekerMaker(kind, false);
-        if (seeker == nullptr)
-            return;
-        seeker->fManager = &Manager();
-        seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte3, weapon, message.fByte4,
-                       static_cast<float>(message.fValue));
-        if (!Register(seeker))
-            return;
-        if (kind >= 25 && kind <= 32)
-            GiveToSeekerControl(seeker->fID);
-        seeker->AnnounceAsThreat();
-    }
-
-    void SeekerAtPoint(const tNetMsg_kCreateSeekerAtPoint& message)
-    {
-        const int32_t kind = message.fByte1;
-        if (kind == kADDBlastKind) {
-            MakeADDBlast(message);
-            return;
-        }
-        if (!fSeekerMaker)
-            return;
-        tEntity_Weapon* seeker = fSeekerMaker(kind, true);
-        if (seeker == nullptr)
-            return;
-        seeker->fManager = &Manager();
-        seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte2, nullptr, message.fByte3,
-                       static_cast<float>(message.fWord3));
-        seeker->SetPosition(message.fPoint);
-        if (!Register(seeker))
-            return;
-        if (kind >= 25 && kind <= 34)
-            GiveToSeekerControl(seeker->fID);
-        seeker->AnnounceAsThreat();
-    }
-
-    void MakeQRB(const tNetMsg_kCreateQRB& message)
-    {
-        tBaseWeapon* weapon = Weapon(message.fByte1);
-        if (weapon == nullptr)
-            return;
-        tEntity_QRB* sphere = tEntity_QRB::Allocate();
-        if (sphere == nullptr)
-            return;
-        sphere->fManager = &Manager();
-        const float size = message.fSize;
-        sphere->SetupQRB(message.fWord2, fID, message.fWord1, message.fByte2, weapon, message.fByte3,
-                         static_cast<float>(message.fWord3));
-        if (tFx_Base* effect = sphere->GetEffect())
-            effect->SetSize(size);
-        Register(sphere);
-    }
-
-    void MakeADDBlast(const tNetMsg_kCreateSeekerAtPoint& message)
-    {
-        tEntity_ADDBlast* blast = tEntity_ADDBlast::Allocate(Manager());
-        if (blast == nullptr)
-            return;
-        blast->fID = Manager().NextFreeID();
-        blast->SetPosition(message.fPoint);
-        blast->SetBlastTarget(message.fWord1);
-        blast->SetBlastShooter(fID);
-        blast->SetBlastDamage(message.fWord3);
-        Register(blast);
-    }
-
-    static constexpr int32_t kADDBlastKind = 43;
 };
 
 // The entity sequence with the values a test lines up ahead of its own.
@@ -236,10 +81,10 @@ struct tWeaponWorld : nShipTest::tFlightWorld {
     // The entities go while the effects and sequences they use still exist.
     ~tWeaponWorld() { fManager.RemoveAllEntities(); }
 
-    // A registered weapon ship of id on a flight set (Systems answers it).
-    tWeaponTestShip* AddWeaponShip(int32_t id, const tVector3& at = {0, 0, 0})
+    // A registered ship of id on a flight set (Systems answers it).
+    tEntityShip* AddWeaponShip(int32_t id, const tVector3& at = {0, 0, 0})
     {
-        tWeaponTestShip* ship = AddShipOf(new tWeaponTestShip(fManager), id, at);
+        tEntityShip* ship = AddShipOf(new tEntityShip(fManager), id, at);
         fSets[id] = fMaker.fLast;
         return ship;
     }

@@ -1,5 +1,5 @@
-// The test ship's fire handling: shots, spheres and anti-drone blasts from their
-// messages, made, launched, placed and registered as the ship's handler will.
+// The ship's handler of the fire messages: shots, spheres and anti-drone blasts from
+// their messages, made, launched from the weapon, placed and registered.
 #include "entity/testing/WeaponTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +9,17 @@
 
 namespace {
 
-using nWeaponTest::tWeaponTestShip;
 using nWeaponTest::tWeaponWorld;
 
 constexpr int32_t kShooter = nShipTest::tFlightWorld::kLocalID;
 constexpr int32_t kTarget = nShipTest::tFlightWorld::kRemoteID;
+constexpr uint8_t kCreateDirect = 6;
+constexpr uint8_t kCreateQXLFire = 7;
+constexpr uint8_t kCreateQRB = 8;
+constexpr uint8_t kCreateSeekerAtPoint = 11;
 
 template <class T>
-void Send(tWeaponTestShip& ship, uint8_t id, const T& message)
+void Send(tEntityShip& ship, uint8_t id, const T& message)
 {
     std::array<uint8_t, 256> body{};
     const int32_t written = tNetMsg::mStreamOut(message, body.data(), body.size());
@@ -34,10 +37,10 @@ struct tShipWorld : tWeaponWorld {
         AddWeaponShip(kTarget, {100, 0, 0});
         Systems(kShooter).AddWeaponAt(1, 8)->SetMountPoint({0, 2, 0});
     }
-    tWeaponTestShip* fShip;
+    tEntityShip* fShip;
 };
 
-TEST(WeaponTestShip, DirectAndQXLFireLaunchTheirShotFromTheWeapon)
+TEST(ShipFireMessages, DirectAndQXLFireLaunchTheirShotFromTheWeapon)
 {
     tShipWorld world;
     tNetMsg_kCreateDirect direct;
@@ -48,7 +51,7 @@ TEST(WeaponTestShip, DirectAndQXLFireLaunchTheirShotFromTheWeapon)
     direct.fByte3 = 1;
     direct.fWord3 = 9;
     direct.fByte4 = 4;
-    Send(*world.fShip, nWeaponTest::kMsgCreateDirect, direct);
+    Send(*world.fShip, kCreateDirect, direct);
     const auto* beam = dynamic_cast<tEntity_DirectFire*>(world.fManager.GetEntity(1100));
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(beam->GetFromID(), kShooter);
@@ -59,16 +62,16 @@ TEST(WeaponTestShip, DirectAndQXLFireLaunchTheirShotFromTheWeapon)
 
     direct.fWord2 = 1101;
     direct.fByte1 = 23;
-    Send(*world.fShip, nWeaponTest::kMsgCreateQXLFire, direct);
+    Send(*world.fShip, kCreateQXLFire, direct);
     EXPECT_NE(dynamic_cast<tEntity_QXLFire*>(world.fManager.GetEntity(1101)), nullptr);
 
     direct.fWord2 = 1102;
     direct.fByte2 = 51;  // no weapon there
-    Send(*world.fShip, nWeaponTest::kMsgCreateDirect, direct);
+    Send(*world.fShip, kCreateDirect, direct);
     EXPECT_EQ(world.fManager.GetEntity(1102), nullptr);
 }
 
-TEST(WeaponTestShip, QRBSphereTakesTheMessagesSize)
+TEST(ShipFireMessages, QRBSphereTakesTheMessagesSize)
 {
     tShipWorld world;
     world.Systems(kShooter).AddWeaponAt(2, 24);
@@ -78,7 +81,7 @@ TEST(WeaponTestShip, QRBSphereTakesTheMessagesSize)
     message.fByte1 = 51;
     message.fByte2 = 2;
     message.fSize = 6.5f;
-    Send(*world.fShip, nWeaponTest::kMsgCreateQRB, message);
+    Send(*world.fShip, kCreateQRB, message);
     const auto* sphere = dynamic_cast<tEntity_QRB*>(world.fManager.GetEntity(1100));
     ASSERT_NE(sphere, nullptr);
     EXPECT_EQ(sphere->GetFiringMode(), 2);
@@ -87,7 +90,7 @@ TEST(WeaponTestShip, QRBSphereTakesTheMessagesSize)
     EXPECT_EQ(world.fFx.Last("QRB")->fColour, tVector3(0.25f, 0.25f, 0.25f));
 }
 
-TEST(WeaponTestShip, KindFortyThreeAtAPointIsAnAntiDroneBlast)
+TEST(ShipFireMessages, KindFortyThreeAtAPointIsAnAntiDroneBlast)
 {
     tShipWorld world;
     tNetMsg_kCreateSeekerAtPoint message;
@@ -96,7 +99,7 @@ TEST(WeaponTestShip, KindFortyThreeAtAPointIsAnAntiDroneBlast)
     message.fByte1 = 43;
     message.fWord3 = 20;
     message.fPoint = {5, 6, 7};
-    Send(*world.fShip, nWeaponTest::kMsgCreateSeekerAtPoint, message);
+    Send(*world.fShip, kCreateSeekerAtPoint, message);
     EXPECT_EQ(world.fManager.GetEntity(1100), nullptr);
     ASSERT_NE(world.fFx.Last("ADDBlast"), nullptr);
     tEntity* blast = world.fManager.FirstEntity();
