@@ -3,8 +3,11 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/ETrait.h"
+#include "entity/WeaponEntity.h"
 #include "common/ProcessSwitches.h"
 #include "engine/sound/RandomSequence.h"
+#include "shipsys/CloakSystem.h"
+#include "shipsys/ShipSystems.h"
 #include "sound/SndMgr.h"
 
 tEntityMgr& tShipWorldServices::Manager() const { return fShip.Manager(); }
@@ -68,8 +71,8 @@ int32_t tShipWorldServices::GetEntityTeam(int32_t id) const
 // No fired-weapon entity carries a weapon type yet.
 int32_t tShipWorldServices::GetEntityWeaponType(int32_t id) const
 {
-    (void)id;
-    return -1;
+    const tEntity_Weapon* weapon = tEntity_Weapon::Of(Manager().GetEntity(id));
+    return weapon != nullptr ? weapon->GetWeaponType() : -1;
 }
 
 int32_t tShipWorldServices::GetRelation(int32_t teamA, int32_t teamB) const
@@ -364,4 +367,49 @@ int32_t tShipWorldServices::GetShipThreatCount() const { return fShip.Threats().
 int32_t tShipWorldServices::GetShipThreat(int32_t index) const
 {
     return index >= 0 && index < fShip.Threats().Count() ? fShip.Threats()[index] : -1;
+}
+
+// Defence racks.
+
+int32_t tShipWorldServices::GetEntityClassType(int32_t id) const
+{
+    const tEntityShip* ship = ShipOf(id);
+    return ship != nullptr ? ship->GetClassTypeOfShip() : -1;
+}
+
+namespace {
+
+tCloakSystem* CloakOf(const tEntityShip* ship)
+{
+    tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    return set != nullptr ? set->GetCloak() : nullptr;
+}
+
+}  // namespace
+
+int32_t tShipWorldServices::GetEntityCloakState(int32_t id) const
+{
+    const tCloakSystem* cloak = CloakOf(ShipOf(id));
+    bool down = false;
+    return cloak != nullptr ? cloak->GetCloakState(down) : 0;
+}
+
+bool tShipWorldServices::IsEntityCloakTemporarilyDown(int32_t id) const
+{
+    const tCloakSystem* cloak = CloakOf(ShipOf(id));
+    bool down = false;
+    if (cloak != nullptr)
+        cloak->GetCloakState(down);
+    return down;
+}
+
+bool tShipWorldServices::IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const
+{
+    for (tEntity* entity = Manager().FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
+        const tEntity_Weapon* weapon = tEntity_Weapon::Of(entity);
+        if (weapon != nullptr && weapon->fIsAlive && weapon->GetWeaponType() == weaponType &&
+            weapon->GetTargetID() == id)
+            return true;
+    }
+    return false;
 }

@@ -119,6 +119,13 @@ public:
     int32_t GetShipThreatCount() const override;
     int32_t GetShipThreat(int32_t index) const override;
 
+    // Defence racks: the class type of a ship, the cloak of a ship's set, and the
+    // manager's fired entities that chase an entity.
+    int32_t GetEntityClassType(int32_t id) const override;
+    int32_t GetEntityCloakState(int32_t id) const override;
+    bool IsEntityCloakTemporarilyDown(int32_t id) const override;
+    bool IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const override;
+
 private:
     tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

@@ -269,6 +269,10 @@ public:
         const float rate = GetClockRate();
         return rate > 0.0f ? 1.0f / rate : 0.0f;
     }
+    // The class type of the ship of that id (1: PF); -1 for an entity that is no ship.
+    virtual int32_t GetEntityClassType(int32_t) const { return -1; }
+    // Some live fired entity of that weapon type has the entity as its target.
+    virtual bool IsEntityChasedByWeaponType(int32_t /*id*/, int32_t /*weaponType*/) const { return false; }
 };
 
 // The services of the set that owns a system (defined with the system set).

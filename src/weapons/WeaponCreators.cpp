@@ -9,6 +9,7 @@
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/SystemKind.h"
+#include "weapons/AntiDroneRack.h"
 #include "weapons/DisruptorTube.h"
 #include "weapons/DroneRack.h"
 #include "weapons/FusionCannon.h"
@@ -16,6 +17,7 @@
 #include "weapons/QXL.h"
 #include "weapons/QuellonTube.h"
 #include "weapons/LumenarCreators.h"
+#include "weapons/PlasmaDRackTube.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/Vortane.h"
 
@@ -87,8 +89,8 @@ constexpr tCreatorRow CreatesKind(tCreatorRow row, int32_t kind)
 }
 
 constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
-    Row("tAntiDroneRack12", kKindADD12, 44, 20, 59, 4),
-    Shots(Row("tAntiDroneRack6", kKindADD6, 43, 20, 59, 3)),
+    Builds<tAntiDroneRack>(Row("tAntiDroneRack12", kKindADD12, 44, 20, 59, 4)),
+    Builds<tAntiDroneRack>(Shots(Row("tAntiDroneRack6", kKindADD6, 43, 20, 59, 3))),
     Builds<tDisruptorTube>(
         PreCharge(Shots(Row("tDisruptor1_Creator", kKindDis1, 18, 45, 96, 5)), tPreCharge::kOnPF, 0.75f)),
     Builds<tDisruptorTube>(Shots(Row("tDisruptor2_Creator", kKindDis2, 19, 45, 97, 7))),
@@ -130,7 +132,7 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Shots(Row("tPlasmaI_Creator", kKindPlaI, 4, 25, 32, 5)),
     Shots(Row("tPlasmaR_Creator", kKindPlaR, 0, 25, 200, 20)),
     Shots(Row("tPlasmaS_Creator", kKindPlaS, 1, 30, 125, 15)),
-    Shots(Row("tPlasmaDRackTube12", kKindPlaD, 5, 25, 30, 4)),
+    Builds<tPlasmaDRackTube>(Shots(Row("tPlasmaDRackTube12", kKindPlaD, 5, 25, 30, 4))),
     Builds<tQXL>(Shots(Row("tQXL_Creator", kKindQXL, 23, 30, 100, 15))),
 };
 

@@ -89,8 +89,8 @@ TEST_F(WeaponFactoryTest, TheLaterRowWinsWhenTheCreatorsAreMadeInReverse)
 
 TEST_F(WeaponFactoryTest, OnlySomeVariantsTakeTheMountsShots)
 {
-    tStandInWeapon* add12 = Create("ADD12", 1, kArcFA, 3);
-    tStandInWeapon* add6 = Create("ADD6", 1, kArcFA, 3);
+    tBaseWeapon* add12 = CreateAny("ADD12", 1, kArcFA, 3);
+    tBaseWeapon* add6 = CreateAny("ADD6", 1, kArcFA, 3);
     ASSERT_NE(add12, nullptr);
     ASSERT_NE(add6, nullptr);
     EXPECT_EQ(add12->GetShotsLeft(), -1);

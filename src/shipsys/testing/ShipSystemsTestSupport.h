@@ -582,6 +582,22 @@ public:
     bool IsEntityCloakTemporarilyDown(int32_t id) const override { return fCloaksDown.count(id) != 0; }
     std::map<int32_t, int32_t> fCloakStates;
     std::set<int32_t> fCloaksDown;
+    // Class types of ships by id; a fired entity of fOthers (its weapon type 0 or more)
+    // chases the entity fEntityTargets names for it.
+    int32_t GetEntityClassType(int32_t id) const override
+    {
+        const auto at = fClassTypes.find(id);
+        return at != fClassTypes.end() ? at->second : -1;
+    }
+    bool IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const override
+    {
+        for (const auto& [other, traits] : fOthers)
+            if (traits.fWeaponType >= 0 && traits.fWeaponType == weaponType && IsEntityAlive(other) &&
+                GetEntityTargetID(other) == id)
+                return true;
+        return false;
+    }
+    std::map<int32_t, int32_t> fClassTypes;
 
 private:
     const tVector3* PositionOf(int32_t id) const

@@ -86,6 +86,8 @@ public:
     bool fBrokenDown = false;
     // Plasma, QXL and QRB: the sensors hold a lock.
     bool fSensorLockActive = false;
+    // The cloak the set answers (owned elsewhere; null for none).
+    tCloakSystem* fCloak = nullptr;
 
     // life
     bool IsOwnedByShip() override { return true; }
@@ -195,7 +197,7 @@ public:
     tCargoSystem* GetCargo() override { return nullptr; }
     tShieldGroup* GetShieldGroup() override { return nullptr; }
     tArmorSystem* GetArmor() override { return nullptr; }
-    tCloakSystem* GetCloak() override { return nullptr; }
+    tCloakSystem* GetCloak() override { return fCloak; }
     tDamageControlGroupSystem* GetDamageControlGroup() override { return nullptr; }
     tOfficerGroupSystem* GetOfficerGroup() override { return nullptr; }
     tProbeSystem* GetProbes() override { return nullptr; }

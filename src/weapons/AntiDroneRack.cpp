@@ -1,0 +1,136 @@
+#include "weapons/AntiDroneRack.h"
+
+#include "network/msg/NetMsgEntity.h"
+#include "shipsys/BPVTable.h"
+#include "shipsys/ShipServices.h"
+#include "shipsys/ShipSystems.h"
+#include "shipsys/WeaponsOfficerSystem.h"
+#include "weapons/WeaponShots.h"
+
+namespace {
+
+constexpr float kMinDistance = 10.0f;
+constexpr float kMaxDistance = 40.0f;
+// Drones up to this type count for the expected damage; the scan takes them to 37.
+constexpr int32_t kLastExpectedType = 34;
+constexpr int32_t kLastScannedType = 37;
+// A hit on a drone (a fired entity of any type but these) kills it outright.
+constexpr int32_t kKillBonus = 100;
+
+bool IsBonusFreeType(int32_t type)
+{
+    return type >= 35 && type <= 37;
+}
+
+}  // namespace
+
+tAntiDroneRack::tAntiDroneRack(tShipSystems* owner, const tSpecRecord& record)
+    : tDefenceRack(owner, record, record.fWeaponType == kTwelveShotType ? 12 : 6,
+                   record.fWeaponType == kTwelveShotType ? 2.0f : 1.0f, kShotInterval)
+{
+    SetBPV(LookUpBPV("ADD", 31000));
+    BuildRangeTable();
+}
+
+int32_t tAntiDroneRack::BracketOf(float distance)
+{
+    for (int32_t bracket = 0; bracket < kBrackets; ++bracket)
+        if (kBracketBounds[static_cast<std::size_t>(bracket)] >= distance)
+            return bracket;
+    return kBrackets;
+}
+
+void tAntiDroneRack::Update(float step)
+{
+    tRepairableShipSystem::Update(step);
+    if (StepMagazine(step, true) && MayScan())
+        Scan();
+    RefreshCharges();
+}
+
+void tAntiDroneRack::Scan()
+{
+    fShotTimer = -1.0f;
+    if (!ScanDue())
+        return;
+    tShipServices* services = Services();
+    if (!services->HasShipThreatList())
+        return;
+    const int32_t team = services->GetShipTeam();
+    int32_t best = -1;
+    float bestDistance = kMaxDistance;
+    int32_t bestFaces = 0;
+    const int32_t listed = services->GetShipThreatCount();
+    for (int32_t index = 0; index < listed; ++index) {
+        const int32_t id = services->GetShipThreat(index);
+        if (IsSkippedThreat(id))
+            continue;
+        if (!IsDroneOrSmallCraft(id, kLastScannedType)) {
+            fThreatNear = false;
+            continue;
+        }
+        const float distance = MeasureThreat(id, kNearDistance);
+        if (!(distance >= kMinDistance && distance <= kMaxDistance) || services->WasThreatRemoved(id, team))
+            continue;
+        const int32_t faces = kHitFaces[static_cast<std::size_t>(BracketOf(distance))];
+        if (faces > bestFaces || (faces == bestFaces && distance < bestDistance)) {
+            best = id;
+            bestDistance = distance;
+            bestFaces = faces;
+        }
+    }
+    if (best < 0)
+        return;
+    int32_t die = RollBelow(6) + 1;
+    if (IsErratic())
+        ++die;
+    const tWeaponsOfficerSystem* officer = fOwner != nullptr ? fOwner->GetWeaponsOfficer() : nullptr;
+    if (die > 1 && officer != nullptr && officer->GetOfficerRank() == nWeapons::kSharpshooterRank)
+        --die;
+    if (services->EntityExists(best))
+        FireInterceptor(best, bestFaces < die);
+    SpendShot();
+}
+
+void tAntiDroneRack::FireInterceptor(int32_t targetID, bool missed)
+{
+    tShipServices* services = Services();
+    if (services == nullptr)
+        return;
+    tNetMsg_kCreateSeekerAtPoint body;
+    body.fWord1 = targetID;
+    body.fWord2 = services->NextFreeID();
+    body.fByte1 = static_cast<uint8_t>(kSixShotType);
+    body.fByte2 = 0;
+    int32_t damage = 0;
+    if (!missed) {
+        damage = RollBelow(6) + 1;
+        if (services->IsEntityWeapon(targetID) && !IsBonusFreeType(services->GetEntityWeaponType(targetID)))
+            damage += kKillBonus;
+    }
+    body.fWord3 = damage;
+    body.fByte3 = 0;
+    body.fPoint = services->GetEntityPosition(targetID);
+    services->GetNetQueue().QueueMsg(body, kMsgCreateSeekerAtPoint, services->GetShipID(), 0.0);
+    if (!missed && (services->GetEntityCurrentHealth(targetID) >> 6) <= damage)
+        services->RemoveThreat(targetID, services->GetShipTeam());
+}
+
+float tAntiDroneRack::GetExpectedDamage(uint8_t bracket, int32_t a, int32_t)
+{
+    if (bracket >= kBrackets || !IsDroneOrSmallCraft(a, kLastExpectedType))
+        return 0.0f;
+    const auto b = static_cast<std::size_t>(bracket);
+    return static_cast<float>(kHitFaces[b] * kHitDamage[b]) / 6.0f;
+}
+
+float tAntiDroneRack::GetMaxDamage(uint8_t bracket)
+{
+    return bracket < kBrackets ? static_cast<float>(kHitDamage[bracket]) : 0.0f;
+}
+
+void tAntiDroneRack::BuildRangeTable()
+{
+    fRangeTable.Clear();
+    fRangeTable.AddRanges(kBracketBounds.data(), kBrackets);
+}

@@ -1,0 +1,115 @@
+#include "weapons/PlasmaDRackTube.h"
+
+#include "network/msg/NetMsgEntity.h"
+#include "shipsys/BPVTable.h"
+#include "shipsys/MachineWeaponsState.h"
+#include "shipsys/ShipServices.h"
+#include "weapons/WeaponCreators.h"
+#include "weapons/WeaponShots.h"
+
+namespace {
+
+constexpr int32_t kLastExpectedType = 34;
+constexpr int32_t kLastScannedType = 37;
+constexpr uint8_t kBracketCount = 70;
+constexpr float kExpectedDamage = 8.0f;
+
+}  // namespace
+
+tPlasmaDRackTube::tPlasmaDRackTube(tShipSystems* owner, const tSpecRecord& record)
+    : tDefenceRack(owner, record, kCapacity, kRefillTime, 0.0f)
+{
+    SetBPV(LookUpBPV("PlaD", 31000));
+    // The bracket the artificial intelligence judges the rack by.
+    BuildRangeTable();
+}
+
+void tPlasmaDRackTube::Update(float step)
+{
+    tRepairableShipSystem::Update(step);
+    if (StepMagazine(step, false)) {
+        fTimeSinceShot += step;
+        if (MayScan() && !IsErratic())
+            Scan();
+    }
+    RefreshCharges();
+}
+
+bool tPlasmaDRackTube::IsCandidate(int32_t id) const
+{
+    if (IsDroneOrSmallCraft(id, kLastScannedType))
+        return Services()->GetEntityCloakState(id) == 0;
+    const tShipServices* services = Services();
+    return !services->IsEntityWeapon(id) && services->IsEntityShip(id) &&
+           services->GetEntityClassType(id) == kClassTypePF && services->GetEntityCloakState(id) == 0;
+}
+
+void tPlasmaDRackTube::Scan()
+{
+    if (fShotTimer < -1.0f)
+        fShotTimer = -1.0f;
+    if (!ScanDue())
+        return;
+    tShipServices* services = Services();
+    if (!services->HasShipThreatList())
+        return;
+    tTimedIDList& taken = services->GetMachineWeaponsState().GetDRackTargets();
+    taken.RefreshAt(services->GetGameTime());
+    const int32_t team = services->GetShipTeam();
+    int32_t best = -1;
+    float bestDistance = kNearDistance;
+    const int32_t listed = services->GetShipThreatCount();
+    for (int32_t index = 0; index < listed; ++index) {
+        const int32_t id = services->GetShipThreat(index);
+        if (IsSkippedThreat(id))
+            continue;
+        if (services->IsEntityChasedByWeaponType(id, kWeaponType) || taken.Contains(id) ||
+            !services->IsEntityAlive(id))
+            continue;
+        if (!UpdateTargetBearing(id) || !IsCandidate(id)) {
+            fThreatNear = false;
+            continue;
+        }
+        const float distance = MeasureThreat(id, kNearDistance);
+        if (distance < kReach && !services->WasThreatRemoved(id, team) && distance < bestDistance) {
+            best = id;
+            bestDistance = distance;
+        }
+    }
+    if (best < 0)
+        return;
+    // A target gone since the scan still costs a torpedo.
+    if (services->EntityExists(best))
+        FireTorpedo(best);
+    SpendShot();
+    fTimeSinceShot = 0.0f;
+}
+
+void tPlasmaDRackTube::FireTorpedo(int32_t targetID)
+{
+    tShipServices* services = Services();
+    if (services == nullptr)
+        return;
+    tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(*this, services->NextFreeID(), kTorpedoDamage);
+    body.fWord1 = targetID;
+    nWeapons::QueueShot(services, body, 0.0f);
+    services->GetMachineWeaponsState().GetDRackTargets().Add(targetID);
+}
+
+float tPlasmaDRackTube::GetExpectedDamage(uint8_t bracket, int32_t a, int32_t)
+{
+    if (bracket >= kBracketCount || !IsDroneOrSmallCraft(a, kLastExpectedType))
+        return 0.0f;
+    return kExpectedDamage;
+}
+
+float tPlasmaDRackTube::GetMaxDamage(uint8_t bracket)
+{
+    return bracket < kBracketCount ? kExpectedDamage : 0.0f;
+}
+
+void tPlasmaDRackTube::BuildRangeTable()
+{
+    fRangeTable.Clear();
+    fRangeTable.AddRanges(&kReach, 1);
+}
