@@ -18,6 +18,8 @@
 #include "shipsys/SensorGroupSystem.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/SystemKind.h"
+#include "shipsys/TractorSystem.h"
+#include "shipsys/TransporterSystem.h"
 
 namespace nShipSystemsKinds {
 namespace {
@@ -61,8 +63,8 @@ constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindBridgeGroup, tBridgeGroupSystem>(),
     Own<kKindSecurity, tSecuritySystem>(),
     Own<kKindLab, tLabSystem>(),
-    Placeholder<kKindTransporters>(),
-    Placeholder<kKindTractorGroup>(),
+    Own<kKindTransporters, tTransporterSystem>(),
+    Own<kKindTractorGroup, tTractorSystem>(),
     Own<kKindSensorGroup, tSensorGroupSystem>(),
     Own<kKindDamageControlGroup, tDamageControlGroupSystem>(),
     Own<kKindExcessDamage, tExcessDamageSystem>(),
