@@ -9,6 +9,7 @@ class tEntity;
 class tMatrix4;
 class tVector3;
 class tPhysicalEntity;
+class tWorldHasher;
 
 class tEntityTractorClumps {
 public:
@@ -22,6 +23,8 @@ public:
         (void)clump, (void)out;
         return false;
     }
+    // Adds the groups' members to the world-state hash.
+    virtual void AddToHash(tWorldHasher& hash) const { (void)hash; }
 };
 
 class tEntityShipSystems {

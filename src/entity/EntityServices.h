@@ -165,6 +165,12 @@ struct tEntityServices {
     std::function<int32_t()> fSessionKind;
     // Whether the battle takes place inside a map-wide nebula; unbound: false.
     std::function<bool()> fNebulaActive;
+    // The local player record reports a network game; unbound: false.
+    std::function<bool()> fNetworkGame;
+    // The mission named "Pass the Purrlets" runs (items cannot be taken); unbound: false.
+    std::function<bool()> fPassThePurrlets;
+    // [Debug] TransportCaptain of the shell's settings; unbound: 0.
+    std::function<int32_t()> fTransportCaptain;
     // Queues a game event of that code for the battle screen; unbound: refused.
     std::function<bool(uint32_t code)> fQueueGameEvent;
     // The shared sequence, the entity code's sequence (on the shared one's state) and the

@@ -10,6 +10,7 @@
 #include "entity/ShipSystemsFactory.h"
 #include "entity/ShipWorldServices.h"
 #include "shipsys/ShipSystems.h"
+#include "shipsys/TractorSystem.h"
 #include "ui/MinMaxFloat.h"
 
 namespace {
@@ -121,11 +122,20 @@ bool tEntityShip::IsCloaked() const { return fCloak.fState != 0; }
 
 void tEntityShip::SetTractoredBy(int32_t id, int32_t mode)
 {
-    // The tractor system's acceptance belongs to the set; without one the link holds.
+    // The ship's tractor weighs the hold against the one it has; without one it holds.
+    tTractorSystem* tractor = fSystems != nullptr ? fSystems->GetTractor() : nullptr;
+    if (tractor != nullptr && !tractor->AcceptHold(id, static_cast<int8_t>(mode)))
+        return;
     tPhysicalEntity::SetTractoredBy(id, mode);
 }
 
-void tEntityShip::ClearTractoredBy(int32_t id) { tPhysicalEntity::ClearTractoredBy(id); }
+void tEntityShip::ClearTractoredBy(int32_t id)
+{
+    tPhysicalEntity::ClearTractoredBy(id);
+    tTractorSystem* tractor = fSystems != nullptr ? fSystems->GetTractor() : nullptr;
+    if (tractor != nullptr && tractor->GetHeldByID() == id)
+        tractor->DropHold();
+}
 
 float tEntityShip::GetSpeed() const
 {

@@ -108,6 +108,8 @@ public:
     bool IsCloaked() const override;
     void SetTractoredBy(int32_t id, int32_t mode) override;
     void ClearTractoredBy(int32_t id) override;
+    float GetMass() const override { return fMass; }
+    bool CanBeTractored() const override { return IsMobile(); }
     float GetSpeed() const override;
     float GetMeasuredSpeed() const override { return fMeasuredSpeed; }
     float GetYawRate() const override { return fYawRate; }

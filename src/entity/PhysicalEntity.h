@@ -67,6 +67,10 @@ public:
     virtual void RemoveTractored(int32_t id);
     virtual void SetTractoredBy(int32_t id, int32_t mode);
     virtual void ClearTractoredBy(int32_t id);
+    // What a tractor group weighs it with: 1.0 for a body without a mass of its own.
+    virtual float GetMass() const { return 1.0f; }
+    // Whether a tractor beam may take it: false for plain physical entities.
+    virtual bool CanBeTractored() const { return false; }
     const char* GetUIName() const { return fUIName; }
     void SetUIName(const char* text);
     const char* GetInstanceName() const { return fInstanceName; }

@@ -54,6 +54,7 @@ public:
     float GetHealthFraction() const override;
     void ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID) override;
     bool IsMobile() const override;
+    bool CanBeTractored() const override { return true; }
     float GetSpeed() const override { return fSpeed; }
     int32_t GetControllerHeading(bool relative) const override;
 

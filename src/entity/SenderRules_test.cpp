@@ -58,6 +58,15 @@ std::vector<uint8_t> Men(int32_t mode, int32_t ship, int32_t flag)
     return Body(men);
 }
 
+// A tractor change naming the ship, engaging or releasing.
+std::vector<uint8_t> Tractor(int32_t ship, uint8_t engage)
+{
+    tNetMsg_kTractorChangeMessage change;
+    change.fTargetID = ship;
+    change.fEngage = engage;
+    return Body(change);
+}
+
 class SenderRules : public ::testing::TestWithParam<tRuleCase> {};
 
 TEST_P(SenderRules, RunsOnlyFromTheMachinesItsRuleNames)
@@ -108,6 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                       tRuleCase{"BoardersOfAnotherModeNotFromIt", 35, 6144, Men(1, 3000, 1), 1, false},
                       tRuleCase{"BoardersNotFromAThirdMachine", 35, 6144, Men(0, 3000, 1), 2, false},
                       tRuleCase{"BoardersWithAShortBody", 35, 6144, {0, 0, 0, 0, 0xB8, 0x0B, 0, 0}, 1, false},
+                      tRuleCase{"TractorEngageFromTheTargetsOwner", 16, 6144, Tractor(3000, 1), 3, true},
+                      tRuleCase{"TractorEngageNotFromTheBodyShipsOwner", 16, 6144, Tractor(3000, 1), 1, false},
+                      tRuleCase{"TractorReleaseFromTheBodyShipsOwner", 16, 6144, Tractor(3000, 0), 1, true},
+                      tRuleCase{"TractorReleaseNotFromAThirdMachine", 16, 6144, Tractor(3000, 0), 2, false},
+                      tRuleCase{"TractorReleaseWithAShortBody", 16, 6144, {0xB8, 0x0B, 0, 0}, 1, false},
                       tRuleCase{"TargetableFromTheHost", 61, 6144, {1}, 1, true},
                       tRuleCase{"TargetableNotFromTheOwner", 61, 6144, {1}, 3, false},
                       tRuleCase{"CanTargetFromTheHost", 62, 6144, {1}, 1, true},

@@ -126,6 +126,28 @@ public:
     bool IsEntityCloakTemporarilyDown(int32_t id) const override;
     bool IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const override;
 
+    // Tractor beams and transporters (ShipWorldServicesTransport.cpp).
+    bool IsEntityPhysical(int32_t id) const override;
+    bool HasEntityClassification(int32_t id, uint32_t bits) const override;
+    bool CanEntityBeTractored(int32_t id) const override;
+    bool IsEntityHeld(int32_t id) const override;
+    int32_t GetShipLinkCount() const override;
+    int32_t GetShipLink(int32_t index) const override;
+    uint32_t StartShipHoldSound() override;
+    void StopShipHoldSound(uint32_t handle) override;
+    uint32_t PlayShipSoundHandle(int32_t soundId) override;
+    bool IsSoundPlaying(uint32_t handle) const override;
+    void StopSound(uint32_t handle) override;
+    uint16_t GetRelativeBearing(int32_t from, int32_t to) const override;
+    uint16_t GetShipBearingToPoint(const tVector3& point) const override;
+    int32_t GetEntityRace(int32_t id) const override;
+    int32_t GetEntitySpecialRole(int32_t id) const override;
+    bool IsEntityControlledLocally(int32_t id) const override;
+    bool IsNetworkGame() const override;
+    bool IsPassThePurrletsRunning() const override;
+    int32_t GetDebugTransportCaptain() const override;
+    void NotifyShipScriptWords(uint32_t event, int32_t d1, int32_t d2, int32_t d3, int32_t d4) override;
+
 private:
     tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

@@ -2,6 +2,8 @@
 
 #include "entity/Entity.h"
 #include "entity/EntityMgr.h"
+#include "entity/EntityNeighbours.h"
+#include "entity/EntityServices.h"
 #include "entity/EntityShip.h"
 #include "entity/EntityShipHash.h"
 #include "entity/PhysicalEntity.h"
@@ -25,6 +27,7 @@ uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
             hash.Add(physical->Tractored().Count());
             for (int32_t i = 0; i < physical->Tractored().Count(); ++i)
                 hash.Add(physical->Tractored()[i]);
+            hash.Add(physical->GetTractorClump());
         }
         if (const tEntityShip* ship = tEntityShip::Of(entity))
             HashShip(hash, *ship, parts);
@@ -38,6 +41,8 @@ uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
             hash.Add(physical->GetVelocity());
         }
     }
+    if (const tEntityTractorClumps* clumps = manager.Services().fTractorClumps)
+        clumps->AddToHash(hash);
     const tEntityTeams* teams = manager.Services().fTeams;
     for (int32_t a = 0; teams != nullptr && a < kTeamCount; ++a) {
         if (!teams->Exists(a))

@@ -340,14 +340,19 @@ void tIndividualShipSystem::Tick(float) {}
 
 bool tIndividualShipSystem::ThrottleUpdate(float step, float& work)
 {
+    return ThrottleUpdate(step, work, kThrottleMicroseconds);
+}
+
+bool tIndividualShipSystem::ThrottleUpdate(float step, float& work, double periodMicroseconds)
+{
     fPendingUpdateTime += step;
     tShipServices* services = Services();
     if (services == nullptr)
         return false;
     const double now = services->GetEngineTimeMicroseconds();
-    if (now - fNextUpdateTime < kThrottleMicroseconds)
+    if (now - fNextUpdateTime < periodMicroseconds)
         return false;
-    fNextUpdateTime = now + kThrottleMicroseconds * services->GetSharedSequence().mRandomFraction();
+    fNextUpdateTime = now + periodMicroseconds * services->GetSharedSequence().mRandomFraction();
     work = fPendingUpdateTime;
     fPendingUpdateTime = 0.0f;
     return true;

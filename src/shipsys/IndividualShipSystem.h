@@ -191,6 +191,8 @@ protected:
     // time have passed since the next-check time, which then moves to now plus a random
     // fraction of 100000 µs drawn from the shared sequence. False without services.
     bool ThrottleUpdate(float step, float& work);
+    // The same throttle with its own period (µs).
+    bool ThrottleUpdate(float step, float& work, double periodMicroseconds);
     // Marks the system before its health change passes to its parent (see the .cpp).
     void MarkChangedBelow();
 

@@ -263,6 +263,39 @@ public:
     // moment; 0 and false for an entity without one.
     virtual int32_t GetEntityCloakState(int32_t) const { return 0; }
     virtual bool IsEntityCloakTemporarilyDown(int32_t) const { return false; }
+    // Tractor beams: what the beam asks of its target, the ship's links and the hold
+    // sounds; the neutral answers hold nothing.
+    virtual bool IsEntityPhysical(int32_t) const { return false; }
+    virtual bool HasEntityClassification(int32_t /*id*/, uint32_t /*bits*/) const { return false; }
+    virtual bool CanEntityBeTractored(int32_t) const { return false; }
+    // The entity is held in some tractor beam.
+    virtual bool IsEntityHeld(int32_t) const { return false; }
+    // The ids the ship's beams hold, in order.
+    virtual int32_t GetShipLinkCount() const { return 0; }
+    virtual int32_t GetShipLink(int32_t /*index*/) const { return -1; }
+    // The ship's hold sound (a handle, 0 none) and its stop; a sound of the ship with a
+    // handle; whether a handle still plays; a handle's stop.
+    virtual uint32_t StartShipHoldSound() { return 0; }
+    virtual void StopShipHoldSound(uint32_t) {}
+    virtual uint32_t PlayShipSoundHandle(int32_t) { return 0; }
+    virtual bool IsSoundPlaying(uint32_t) const { return false; }
+    virtual void StopSound(uint32_t) {}
+
+    // Transporters: bearings (8192 units to the turn, from the first entity's heading),
+    // the target's race and role, where a ship is driven, the game's kind, the mission
+    // and debug switches, and the ship's script event with its four words.
+    virtual uint16_t GetRelativeBearing(int32_t /*from*/, int32_t /*to*/) const { return 0; }
+    virtual uint16_t GetShipBearingToPoint(const tVector3&) const { return 0; }
+    virtual int32_t GetEntityRace(int32_t) const { return -1; }
+    virtual int32_t GetEntitySpecialRole(int32_t) const { return -1; }
+    virtual bool IsEntityControlledLocally(int32_t) const { return false; }
+    virtual bool IsNetworkGame() const { return false; }
+    // The mission named "Pass the Purrlets" runs.
+    virtual bool IsPassThePurrletsRunning() const { return false; }
+    // [Debug] TransportCaptain, 0 when unset.
+    virtual int32_t GetDebugTransportCaptain() const { return 0; }
+    virtual void NotifyShipScriptWords(uint32_t /*event*/, int32_t, int32_t, int32_t, int32_t) {}
+
     // Real seconds of one turn of game time (0.0 when the clock stands).
     virtual float GetSecondsPerTurn() const
     {

@@ -253,7 +253,7 @@ const std::vector<tEntry> kEntries = {
      [](const tShipSpecs& s) { return 6 + s.fSensors + s.fScanners + s.fSpecialSensors; }},
     {"Transporters", tShipSystemsExt::kTransporterIndex, kKindTransporters,
      [](const tShipSpecs& s) { return s.fTransporters; }},
-    {"Tractors", tShipSystemsExt::kTractorIndex, kKindTractorGroup, [](const tShipSpecs& s) { return s.fTractors; }},
+    {"Tractors", tShipSystemsExt::kTractorIndex, kKindTractors, [](const tShipSpecs& s) { return s.fTractors; }},
     {"ShuttleBay", tShipSystemsExt::kShuttleBayIndex, kKindShuttleBay,
      [](const tShipSpecs& s) { return s.fShuttleSize; }},
     {"ShieldGroup", tShipSystemsExt::kShieldGroupIndex, kKindShieldGenerator,

@@ -1,3 +1,5 @@
+#include "shipsys/TractorSystem.h"
+#include "shipsys/TransporterSystem.h"
 #include "shipsys/ShipSystemsExt.h"
 
 #include <algorithm>
@@ -334,7 +336,8 @@ float tShipSystemsExt::GetWeaponCountFactor()
 
 float tShipSystemsExt::GetTransporterPowerDraw()
 {
-    return 0.0f;
+    tTransporterSystem* transporters = GetTransporters();
+    return transporters != nullptr ? transporters->GetHoldingCost() : 0.0f;
 }
 
 void tShipSystemsExt::UpdateManagers() {}
@@ -523,7 +526,19 @@ tHullSystem* tShipSystemsExt::GetCenterHull()
 
 tTractorSystem* tShipSystemsExt::GetTractor()
 {
-    return nullptr;
+    return EntryAs<tTractorSystem>(kTractorIndex);
+}
+
+int32_t tShipSystemsExt::GetTractorMode()
+{
+    const tTractorSystem* tractor = GetTractor();
+    return tractor != nullptr ? tractor->GetRotateMode() : -1;
+}
+
+int32_t tShipSystemsExt::GetTractorStateWord()
+{
+    const tTractorSystem* tractor = GetTractor();
+    return tractor != nullptr ? tractor->GetTractorMode() : 0;
 }
 
 tEngineeringOfficerSystem* tShipSystemsExt::GetEngineeringOfficer()
@@ -590,7 +605,7 @@ tExcessDamageSystem* tShipSystemsExt::GetExcessDamage()
 
 tTransporterSystem* tShipSystemsExt::GetTransporters()
 {
-    return nullptr;
+    return EntryAs<tTransporterSystem>(kTransporterIndex);
 }
 
 tShuttleBaySystem* tShipSystemsExt::GetShuttleBay()

@@ -144,6 +144,9 @@ public:
     tHullSystem* GetAftHull() override;
     tHullSystem* GetCenterHull() override;
     tTractorSystem* GetTractor() override;
+    // The tractor's rotate mode and its hold mode.
+    int32_t GetTractorMode() override;
+    int32_t GetTractorStateWord() override;
     tEngineeringOfficerSystem* GetEngineeringOfficer() override;
     tSecurityOfficerSystem* GetSecurityOfficer() override;
     tWeaponsOfficerSystem* GetWeaponsOfficer() override;

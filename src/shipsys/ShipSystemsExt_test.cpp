@@ -244,7 +244,7 @@ TEST_F(FullSet, TheKindsStillMadeByThePlaceholderAreListed)
             placeholders.push_back(entry.fKind);
     }
     std::sort(placeholders.begin(), placeholders.end());
-    EXPECT_EQ(placeholders, (std::vector<int32_t>{51, 72, 73}));
+    EXPECT_EQ(placeholders, (std::vector<int32_t>{51}));
     for (int32_t kind : placeholders) {
         std::vector<tSystemDescriptor> descriptors;
         for (int32_t member = 41; member <= 92; ++member)
@@ -289,9 +289,7 @@ TEST_P(PlaceholderKinds, CarryTheKindsPriorityCategoryAndMembers)
 
 INSTANTIATE_TEST_SUITE_P(
     Creation, PlaceholderKinds,
-    testing::Values(tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}},
-                    tPlaceholderCase{"Transporters", 72, 20, 0, {}},
-                    tPlaceholderCase{"TractorGroup", 73, 20, 3, {75}}),
+    testing::Values(tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}}),
     CaseName<tPlaceholderCase>);
 
 // Interface.
@@ -324,7 +322,8 @@ TEST_F(FullSet, AFreighterWithoutCloakAnswersNullFromTheCloakAndItsSensorGroupsF
     EXPECT_EQ(fSet.GetSensorValue2(1.0f, 1.0f), 1.0f);
     EXPECT_EQ(fSet.GetSensorValue3(1), 0);
     EXPECT_EQ(fSet.GetSensorValue4(&fSet, 3), 0);
-    EXPECT_EQ(fSet.GetTransporterPowerDraw(), 0.0f);
+    // The three transporter boxes hold for half a unit.
+    EXPECT_EQ(fSet.GetTransporterPowerDraw(), 0.5f);
 }
 
 TEST_F(FullSet, BreakDownSetsTheFlagWhateverItsArgumentAndTheMessageSetsAndClearsIt)

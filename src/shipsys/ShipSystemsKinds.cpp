@@ -19,6 +19,8 @@
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShuttleBaySystem.h"
 #include "shipsys/SystemKind.h"
+#include "shipsys/TractorSystem.h"
+#include "shipsys/TransporterSystem.h"
 
 namespace nShipSystemsKinds {
 namespace {
@@ -69,8 +71,8 @@ constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindBridgeGroup, tBridgeGroupSystem>(),
     Own<kKindSecurity, tSecuritySystem>(),
     Own<kKindLab, tLabSystem>(),
-    Placeholder<kKindTransporters>(),
-    Placeholder<kKindTractorGroup>(),
+    Own<kKindTransporters, tTransporterSystem>(),
+    Own<kKindTractorGroup, tTractorSystem>(),
     Own<kKindSensorGroup, tSensorGroupSystem>(),
     Own<kKindDamageControlGroup, tDamageControlGroupSystem>(),
     Own<kKindExcessDamage, tExcessDamageSystem>(),

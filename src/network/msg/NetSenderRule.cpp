@@ -75,6 +75,11 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
         return BodyWord(frame, 0, mode) && mode == 0 && BodyWord(frame, 16, flag) && flag == 1 &&
                BodyWord(frame, 4, word) && IsOwner(facts, sender, word);
     }
+    case tSenderRule::kTractorChange:
+        if (IsOwner(facts, sender, target))
+            return true;
+        return frame.fBody.size() >= 5 && frame.fBody[4] == 0 && BodyWord(frame, 0, word) &&
+               IsOwner(facts, sender, word);
     }
     return false;
 }

@@ -23,6 +23,9 @@ enum class tSenderRule : uint8_t {
     // From the owner of the target or, for the boarders an assault shuttle lands (mode
     // word 0, flag word 1), from the owner of the ship in body word 1.
     kTransportMen,
+    // From the owner of the target or, for a release (engage byte 0), from the owner of
+    // the ship in body word 0: a held ship refuses or breaks free of another's hold.
+    kTractorChange,
 };
 
 struct tSenderRuleEntry {
@@ -47,8 +50,9 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
     set(tSenderRule::kLocalOnly, {41, 50});
     // 1, 2, 21, 23 to 25 and 55: speed, orders and warp-out come from the ship's driver.
     set(tSenderRule::kOwnerOfTarget,
-        {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 15, 16, 21, 22, 23, 24, 25, 27, 28, 33, 34, 37, 55, 105});
+        {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 15, 21, 22, 23, 24, 25, 27, 28, 33, 34, 37, 55, 105});
     set(tSenderRule::kTransportMen, {35});
+    set(tSenderRule::kTractorChange, {16});
     // 61 to 63: mission scripts send them, and the host runs the script.
     set(tSenderRule::kOwnerOfIdBlock, {12});
     // 9: the map's bodies (asteroids, hazards, wrecks) are placed by the host.

@@ -599,6 +599,87 @@ public:
     }
     std::map<int32_t, int32_t> fClassTypes;
 
+    // Tractor beams: the traits of other entities, the ship's links and the sounds with
+    // handles (each a new handle, playing until stopped).
+    bool IsEntityPhysical(int32_t id) const override { return fPhysical.count(id) != 0; }
+    bool HasEntityClassification(int32_t id, uint32_t bits) const override
+    {
+        const auto at = fClassifications.find(id);
+        return at != fClassifications.end() && (at->second & bits) != 0;
+    }
+    bool CanEntityBeTractored(int32_t id) const override { return fTractorable.count(id) != 0; }
+    bool IsEntityHeld(int32_t id) const override { return fHeld.count(id) != 0; }
+    int32_t GetShipLinkCount() const override { return static_cast<int32_t>(fShipLinks.size()); }
+    int32_t GetShipLink(int32_t index) const override
+    {
+        return index >= 0 && index < GetShipLinkCount() ? fShipLinks[static_cast<std::size_t>(index)] : -1;
+    }
+    uint32_t StartShipHoldSound() override
+    {
+        fPlaying.insert(fNextHandle);
+        fHoldSounds.push_back(fNextHandle);
+        return fNextHandle++;
+    }
+    void StopShipHoldSound(uint32_t handle) override
+    {
+        fPlaying.erase(handle);
+        fStoppedHoldSounds.push_back(handle);
+    }
+    uint32_t PlayShipSoundHandle(int32_t soundId) override
+    {
+        fHandleSounds.push_back(soundId);
+        fPlaying.insert(fNextHandle);
+        return fNextHandle++;
+    }
+    bool IsSoundPlaying(uint32_t handle) const override { return fPlaying.count(handle) != 0; }
+    void StopSound(uint32_t handle) override
+    {
+        fPlaying.erase(handle);
+        fStoppedSounds.push_back(handle);
+    }
+    std::set<int32_t> fPhysical, fTractorable, fHeld;
+    std::map<int32_t, uint32_t> fClassifications;
+    std::vector<int32_t> fShipLinks;
+    uint32_t fNextHandle = 1;
+    std::set<uint32_t> fPlaying;
+    std::vector<uint32_t> fHoldSounds, fStoppedHoldSounds, fStoppedSounds;
+    std::vector<int32_t> fHandleSounds;
+
+    // Transporters: bearings by (from, to), the bearing of any point, races and roles of
+    // other ships, the locally driven ids and the game's switches.
+    uint16_t GetRelativeBearing(int32_t from, int32_t to) const override
+    {
+        const auto at = fBearings.find({from, to});
+        return at != fBearings.end() ? at->second : 0;
+    }
+    uint16_t GetShipBearingToPoint(const tVector3&) const override { return fPointBearing; }
+    int32_t GetEntityRace(int32_t id) const override
+    {
+        const auto at = fRaces.find(id);
+        return at != fRaces.end() ? at->second : -1;
+    }
+    int32_t GetEntitySpecialRole(int32_t id) const override
+    {
+        const auto at = fRoles.find(id);
+        return at != fRoles.end() ? at->second : -1;
+    }
+    bool IsEntityControlledLocally(int32_t id) const override { return fLocallyControlled.count(id) != 0; }
+    bool IsNetworkGame() const override { return fNetworkGame; }
+    bool IsPassThePurrletsRunning() const override { return fPurrlets; }
+    int32_t GetDebugTransportCaptain() const override { return fTransportCaptain; }
+    void NotifyShipScriptWords(uint32_t event, int32_t d1, int32_t d2, int32_t d3, int32_t d4) override
+    {
+        fScriptWords.push_back({static_cast<int32_t>(event), d1, d2, d3, d4});
+    }
+    std::map<std::pair<int32_t, int32_t>, uint16_t> fBearings;
+    uint16_t fPointBearing = 0;
+    std::map<int32_t, int32_t> fRaces, fRoles;
+    std::set<int32_t> fLocallyControlled;
+    bool fNetworkGame = false;
+    bool fPurrlets = false;
+    int32_t fTransportCaptain = 0;
+    std::vector<std::array<int32_t, 5>> fScriptWords;
+
 private:
     const tVector3* PositionOf(int32_t id) const
     {

@@ -1,0 +1,94 @@
+// The ship systems' services of the tractor beams and the transporters.
+#include "entity/EntityMgr.h"
+#include "entity/EntityServices.h"
+#include "entity/EntityShip.h"
+#include "entity/PhysicalEntity.h"
+#include "entity/ShipWorldServices.h"
+#include "sound/SndMgr.h"
+
+bool tShipWorldServices::IsEntityPhysical(int32_t id) const
+{
+    return tPhysicalEntity::Of(Manager().GetEntity(id)) != nullptr;
+}
+
+bool tShipWorldServices::HasEntityClassification(int32_t id, uint32_t bits) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr && (entity->fClassification & bits) != 0;
+}
+
+bool tShipWorldServices::CanEntityBeTractored(int32_t id) const
+{
+    const tPhysicalEntity* entity = tPhysicalEntity::Of(Manager().GetEntity(id));
+    return entity != nullptr && entity->CanBeTractored();
+}
+
+bool tShipWorldServices::IsEntityHeld(int32_t id) const
+{
+    const tPhysicalEntity* entity = tPhysicalEntity::Of(Manager().GetEntity(id));
+    return entity != nullptr && entity->IsBeingTractored();
+}
+
+int32_t tShipWorldServices::GetShipLinkCount() const { return fShip.Tractored().Count(); }
+
+int32_t tShipWorldServices::GetShipLink(int32_t index) const
+{
+    return index >= 0 && index < fShip.Tractored().Count() ? fShip.Tractored()[index] : -1;
+}
+
+uint32_t tShipWorldServices::StartShipHoldSound() { return Manager().Sound().mStartTractorSound(fShip.fID); }
+
+void tShipWorldServices::StopShipHoldSound(uint32_t handle) { Manager().Sound().mStopTractorSound(handle, fShip.fID); }
+
+uint32_t tShipWorldServices::PlayShipSoundHandle(int32_t soundId) { return Manager().Sound().mPlay(soundId, fShip.fID); }
+
+bool tShipWorldServices::IsSoundPlaying(uint32_t handle) const { return Manager().Sound().mIsPlaying(handle); }
+
+void tShipWorldServices::StopSound(uint32_t handle) { Manager().Sound().mStop(handle); }
+
+uint16_t tShipWorldServices::GetRelativeBearing(int32_t from, int32_t to) const
+{
+    return Manager().RelativeBearingByID(from, to);
+}
+
+uint16_t tShipWorldServices::GetShipBearingToPoint(const tVector3& point) const
+{
+    return Manager().RelativeBearingToPoint(&fShip, point.fX, point.fY, point.fZ);
+}
+
+int32_t tShipWorldServices::GetEntityRace(int32_t id) const
+{
+    const tEntityShip* ship = tEntityShip::Of(Manager().GetEntity(id));
+    return ship != nullptr ? ship->GetRace() : -1;
+}
+
+int32_t tShipWorldServices::GetEntitySpecialRole(int32_t id) const
+{
+    const tEntityShip* ship = tEntityShip::Of(Manager().GetEntity(id));
+    return ship != nullptr ? ship->GetSpecialRole() : -1;
+}
+
+bool tShipWorldServices::IsEntityControlledLocally(int32_t id) const { return Manager().IsControlledLocally(id); }
+
+bool tShipWorldServices::IsNetworkGame() const
+{
+    const auto& network = Manager().Services().fNetworkGame;
+    return network ? network() : false;
+}
+
+bool tShipWorldServices::IsPassThePurrletsRunning() const
+{
+    const auto& running = Manager().Services().fPassThePurrlets;
+    return running ? running() : false;
+}
+
+int32_t tShipWorldServices::GetDebugTransportCaptain() const
+{
+    const auto& captain = Manager().Services().fTransportCaptain;
+    return captain ? captain() : 0;
+}
+
+void tShipWorldServices::NotifyShipScriptWords(uint32_t event, int32_t d1, int32_t d2, int32_t d3, int32_t d4)
+{
+    fShip.NotifyScript(event, d1, d2, d3, d4);
+}

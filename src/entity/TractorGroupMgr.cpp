@@ -1,0 +1,159 @@
+#include "entity/TractorGroupMgr.h"
+
+#include "entity/Entity.h"
+#include "entity/EntityMgr.h"
+#include "entity/EntityServices.h"
+#include "entity/PhysicalEntity.h"
+#include "entity/WorldHasher.h"
+
+tTractorGroupMgr::~tTractorGroupMgr()
+{
+    Unbind();
+}
+
+void tTractorGroupMgr::Bind()
+{
+    if (fBound)
+        return;
+    tEntityServices& services = fManager.Services();
+    fPreviousFirstStep = services.fBeforeUpdate;
+    services.fTractorClumps = this;
+    services.fBeforeUpdate = [this, previous = fPreviousFirstStep](float dt) {
+        if (previous)
+            previous(dt);
+        ComputeVelocities(dt);
+    };
+    fBound = true;
+}
+
+void tTractorGroupMgr::Unbind()
+{
+    if (!fBound)
+        return;
+    tEntityServices& services = fManager.Services();
+    if (services.fTractorClumps == this)
+        services.fTractorClumps = nullptr;
+    services.fBeforeUpdate = fPreviousFirstStep;
+    fPreviousFirstStep = nullptr;
+    fBound = false;
+}
+
+tTractorGroup* tTractorGroupMgr::GetGroup(int32_t index) const
+{
+    if (index < 0 || index >= GroupCount())
+        return nullptr;
+    return fGroups[static_cast<std::size_t>(index)].get();
+}
+
+void tTractorGroupMgr::ClearGroupOf(int32_t id)
+{
+    const tPhysicalEntity* entity = tPhysicalEntity::Of(fManager.GetEntity(id));
+    if (entity == nullptr)
+        return;
+    if (tTractorGroup* group = GetGroup(entity->GetTractorClump()))
+        group->Clear();
+}
+
+void tTractorGroupMgr::Link(int32_t a, int32_t b)
+{
+    if (tPhysicalEntity::Of(fManager.GetEntity(a)) == nullptr || tPhysicalEntity::Of(fManager.GetEntity(b)) == nullptr)
+        return;
+    ClearGroupOf(a);
+    ClearGroupOf(b);
+    FormGroup(a);
+}
+
+void tTractorGroupMgr::Unlink(int32_t a, int32_t b, int32_t clump)
+{
+    if (tTractorGroup* group = GetGroup(clump))
+        group->Clear();
+    for (const std::unique_ptr<tTractorGroup>& group : fGroups)
+        if (group->Contains(a))
+            group->Clear();
+    FormGroup(a);
+    FormGroup(b);
+}
+
+bool tTractorGroupMgr::Displacement(int32_t clump, tVector3& out)
+{
+    const tTractorGroup* group = GetGroup(clump);
+    if (group == nullptr || group->Count() == 0)
+        return false;
+    out = group->GetVelocity();
+    return true;
+}
+
+void tTractorGroupMgr::RebuildAll()
+{
+    for (tEntity* entity = fManager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        if (tPhysicalEntity* physical = tPhysicalEntity::Of(entity))
+            physical->SetTractorClump(-1);
+    for (const std::unique_ptr<tTractorGroup>& group : fGroups)
+        group->Clear();
+    for (tEntity* entity = fManager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        FormGroup(entity->fID);
+}
+
+void tTractorGroupMgr::FormGroup(int32_t id)
+{
+    const tPhysicalEntity* entity = tPhysicalEntity::Of(fManager.GetEntity(id));
+    if (entity == nullptr || entity->GetTractorClump() != -1)
+        return;
+    if (entity->Tractored().Count() == 0 && !entity->IsBeingTractored())
+        return;
+    FloodFill(FreeGroup(), id);
+}
+
+tTractorGroup& tTractorGroupMgr::FreeGroup()
+{
+    for (const std::unique_ptr<tTractorGroup>& group : fGroups)
+        if (group->Count() == 0)
+            return *group;
+    const int32_t first = GroupCount();
+    fGroups.reserve(fGroups.size() + kGroupStep);
+    for (int32_t i = 0; i < kGroupStep; ++i)
+        fGroups.push_back(std::make_unique<tTractorGroup>(fManager, first + i));
+    return *fGroups[static_cast<std::size_t>(first)];
+}
+
+void tTractorGroupMgr::FloodFill(tTractorGroup& group, int32_t id)
+{
+    // A work list in the order of the recursive walk: an entity, then each of its links
+    // in order with all they reach, then its holder.
+    fWork.clear();
+    fWork.push_back(id);
+    while (!fWork.empty()) {
+        const int32_t next = fWork.back();
+        fWork.pop_back();
+        const tPhysicalEntity* entity = tPhysicalEntity::Of(fManager.GetEntity(next));
+        if (entity == nullptr || entity->GetTractorClump() != -1)
+            continue;
+        group.Add(next);
+        if (entity->GetTractorClump() != group.GetIndex())
+            continue;
+        if (entity->IsBeingTractored())
+            fWork.push_back(entity->GetTractoredByID());
+        const tPhysicalIdList& links = entity->Tractored();
+        for (int32_t i = links.Count() - 1; i >= 0; --i)
+            fWork.push_back(links[i]);
+    }
+}
+
+void tTractorGroupMgr::ComputeVelocities(float step)
+{
+    for (const std::unique_ptr<tTractorGroup>& group : fGroups)
+        if (group->Count() > 0)
+            group->ComputeVelocity(step);
+}
+
+void tTractorGroupMgr::AddToHash(tWorldHasher& hash) const
+{
+    for (const std::unique_ptr<tTractorGroup>& group : fGroups) {
+        if (group->Count() == 0)
+            continue;
+        hash.Add(group->GetIndex());
+        hash.Add(group->Count());
+        for (int32_t i = 0; i < group->Count(); ++i)
+            hash.Add(group->Member(i));
+    }
+}
