@@ -296,7 +296,6 @@ TEST_F(SwitchTest, GetOnThePumpingThreadDoesNotWait)
     EXPECT_FALSE(tThreadPool::Instance()->IsRunningItem());
 }
 
-
 std::size_t CountOf(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
