@@ -36,10 +36,10 @@ tSwitch::tSwitch(tRefPtr<tInterSwitchConnection> centralLink, tRefPtr<tInterSwit
     SetUniqueName(tUniqueName("", "switch"));
     const bool connected = centralLink.IsValid();
     if (connected)
-        fObjectDirectory = tRefPtr<tObjectDirectory>(new tProxyObjectDirectory(this));
+        fObjectDirectory.reset(new tProxyObjectDirectory(this));
     else
-        fObjectDirectory = tRefPtr<tObjectDirectory>(new tCentralObjectDirectory(this));
-    fSwitchDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(fObjectDirectory.Get(), std::move(centralLink)));
+        fObjectDirectory.reset(new tCentralObjectDirectory(this));
+    fSwitchDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(fObjectDirectory.get(), std::move(centralLink)));
     if (!connected)
         fObjectDirectory->SetLocalSwitchID(fSwitchDirectory->GetSwitchID());
     else
@@ -56,8 +56,14 @@ tSwitch::~tSwitch()
     // Links and queued jobs may keep the switch directory beyond this switch.
     fSwitchDirectory->DetachObjectDirectory();
     fSwitchDirectory = {};
-    fObjectDirectory = {};
+    fObjectDirectory.reset();
     ClearRegistered();
+}
+
+void tSwitch::tDirectoryDelete::operator()(tObjectDirectory* directory) const
+{
+    if (directory->DetachForDelete())
+        delete directory;
 }
 
 void tSwitch::SetupLocal()

@@ -102,7 +102,13 @@ private:
     void Refuse(const tOrigin& origin, uint32_t code, const std::string& reason, bool closeLink);
     void HandleControl(uint32_t code, const nDataStore::tBuffer* data, const tOrigin& origin);
 
-    tRefPtr<tObjectDirectory> fObjectDirectory;
+    // The directory is a handler as well: a packet job of its own that is still queued
+    // or running when the switch goes deletes it once it has left the directory's lock.
+    struct tDirectoryDelete {
+        void operator()(tObjectDirectory* directory) const;
+    };
+
+    std::unique_ptr<tObjectDirectory, tDirectoryDelete> fObjectDirectory;
     tRefPtr<tSwitchDirectory> fSwitchDirectory;
     std::atomic<bool> fConnected{true};
     tRefPtr<tInterSwitchServer> fListener;   // central only

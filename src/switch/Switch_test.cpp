@@ -296,6 +296,53 @@ TEST_F(SwitchTest, GetOnThePumpingThreadDoesNotWait)
     EXPECT_FALSE(tThreadPool::Instance()->IsRunningItem());
 }
 
+std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The directory is a handler of the switch: a packet of its own still queued when the
+// switch goes is settled by its job, which then deletes the directory.
+TEST_F(SwitchTest, APacketQueuedForTheDirectoryWhenTheSwitchGoesIsSkippedByItsJob)
+{
+    tSwitch& theSwitch = Local();
+    const tRefPtr<tAddress> directory = theSwitch.GetObjectDirectory().GetOwnAddress();
+    theSwitch.Send(*directory, kUnPublishUniqueNameCode,
+                   tUnPublishUniqueName(nSwitchTest::NameOf("never"), tAddress(0, 9), *directory));
+    EXPECT_EQ(theSwitch.GetObjectDirectory().GetWorkingOnPacketCount(), 1);
+    tTestLogFile log;
+    EXPECT_TRUE(tSwitch::Shutdown());
+    Pump();
+    EXPECT_EQ(CountOf(log.Messages(), "skipped handling packet 1 while waiting to be deleted"), 1u) << log.Messages();
+}
+
+// The switch goes while the directory's packets run on the pool's threads: each is handled
+// or skipped, and the last one's job deletes the directory.
+TEST_F(SwitchTest, TheSwitchGoesWhileTheDirectorysPacketsRunOnThePool)
+{
+    constexpr std::size_t kPackets = 16;
+    tThreadPool::Instance()->SetMaxThreadCount(tThreadPool::kUnlimitedThreads);
+    tSwitch& theSwitch = Local();
+    const tRefPtr<tAddress> directory = theSwitch.GetObjectDirectory().GetOwnAddress();
+    theSwitch.RegisterNamedObject(nSwitchTest::NameOf("held"), &fHandler);
+    theSwitch.ObjectClosed(&fHandler);
+    tTestLogFile log;
+    // Not the name's address: each one handled is refused with a warning and no answer.
+    const tUnPublishUniqueName stale(nSwitchTest::NameOf("held"), tAddress(0, 99), *directory);
+    for (std::size_t sent = 0; sent < kPackets; ++sent)
+        theSwitch.Send(*directory, kUnPublishUniqueNameCode, stale);
+    EXPECT_TRUE(tSwitch::Shutdown());
+    nSwitchTest::WaitUntil([] { return tThreadPool::Instance()->AllThreadsStopped(); }, "the pool threads to finish");
+    const std::string messages = log.Messages();
+    EXPECT_EQ(CountOf(messages, "can not be closed") +
+                  CountOf(messages, "skipped handling packet 1 while waiting to be deleted"),
+              kPackets)
+        << messages;
+}
+
 }  // namespace
 
 namespace {
