@@ -223,6 +223,11 @@ void tSpawnedProgram::mCloseInput()
     CloseIfOpen(fOut);
 }
 
+bool tSpawnedProgram::mSendClose()
+{
+    return fChild > 0 && !fWaited && ::kill(fChild, SIGTERM) == 0;
+}
+
 bool tSpawnedProgram::mKill()
 {
     return KillChild(fChild, fWaited);

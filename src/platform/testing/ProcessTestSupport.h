@@ -79,6 +79,8 @@ public:
     bool mWriteLine(const std::string& line);
     // Closes its standard input (the programs of the tests end on that).
     void mCloseInput();
+    // Asks it to close as a session manager does (SIGTERM); false when it is not running.
+    bool mSendClose();
     bool mKill();
     tChildEnd mWait();
 

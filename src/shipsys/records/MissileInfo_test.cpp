@@ -115,6 +115,20 @@ TEST(MissileInfoTest, DistributionStoresOneRacksWorthPerMountAndPass)
     EXPECT_EQ(info.fStored[1], 8);
 }
 
+TEST(MissileInfoTest, RebuildEmptiesTheLoadAndRefillsItUpToTheCount)
+{
+    tMissileInfo info = TwoMounts(0);
+    info.DistributeMissiles(20);
+    info.fLoaded[0] = 2;
+    // Chunks of the mounts' racks: 2, 1, then 2 to the first mount.
+    EXPECT_EQ(info.Rebuild(5), 5);
+    EXPECT_EQ(info.fLoaded[0], 0);
+    EXPECT_EQ(info.fStored[0], 4);
+    EXPECT_EQ(info.fStored[1], 1);
+    EXPECT_EQ(info.TotalMissiles(), 5);
+    EXPECT_EQ(info.Rebuild(info.TotalMissiles() + 100), 24);
+}
+
 TEST(MissileInfoTest, DoubleSpaceMissilesHalveTheCapacities)
 {
     tMissileInfo info = TwoMounts(3);

@@ -107,6 +107,9 @@ class tStoresState : public nDataStore::tStreamable {
         int32_t AddMissiles(int32_t n);
         // Stores n anew, one rack's worth per mount and pass; answers the number placed.
         int32_t DistributeMissiles(int32_t n);
+        // Clears the load and refills it with up to count missiles within the racks'
+        // capacities; the count it then holds.
+        int32_t Rebuild(int32_t count) { return DistributeMissiles(count); }
         // Ignored for a type other than 0 and 3, and for the current type.
         void SetAmmoType(int ammoType);
         void SetSpeedClass(int speed);

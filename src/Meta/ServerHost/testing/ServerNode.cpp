@@ -5,7 +5,9 @@
 //   servers <settings> <profile>               the profile's servers (the database
 //        among them), connected to the central switch its settings name; prints "ready"; an input line
 //        "message ID TEXT" sends the text through the messenger to character ID,
-//        "story TEXT" reports a news story
+//        "story TEXT" reports a news story, "economy-campaign" fills the database with
+//        the campaign fixture and the economy round's records ("economy IDS"), "held"
+//        tells how many records are held ("held N")
 //   fake-db <port>                             the database's turn procedures and
 //        its news (a reported story is kept, published as added news and given
 //        to every request) and logged-on character 7, "alice";
@@ -21,8 +23,11 @@
 //        "forge-removal ID" asks the database to remove character ID ("sent removal")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
-// standard input closes, shuts down and prints "down"; exit 0.
+// standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
+// exit 0.
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
+#include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/EconomyCampaign.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
@@ -40,9 +45,11 @@
 #include "Meta/Servers/testing/FakeNews.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/DataStore/SettingsInstances.h"
+#include "common/Database/Database.h"
 #include "common/Log/Log.h"
 #include "common/Thread/ThreadPool.h"
 #include "common/Timer/HeartbeatTimer.h"
+#include "platform/CloseRequests.h"
 #include "switch/Switch.h"
 #include "switch/SwitchThreadState.h"
 #include "switch/TcpInterSwitchConnection.h"
@@ -74,7 +81,8 @@ void Say(const std::string& line)
     std::cout << line << std::endl;
 }
 
-// Set once standard input has closed; each line read is queued for the pumping thread.
+// Set once standard input has closed or a close request came; each line read is queued
+// for the pumping thread.
 class tInputEnd {
 public:
     tInputEnd()
@@ -89,7 +97,12 @@ public:
     {
         fThread.detach();
     }
-    bool Ended() const { return fEnded.load(); }
+    bool Ended() const
+    {
+        if (nPlatform::ConsumeCloseRequest())
+            fClosed = true;
+        return fEnded.load() || fClosed.load();
+    }
     std::vector<std::string> TakeLines()
     {
         std::scoped_lock lock(fMutex);
@@ -100,6 +113,7 @@ private:
     std::mutex fMutex;
     std::vector<std::string> fLines;
     std::atomic<bool> fEnded{false};
+    mutable std::atomic<bool> fClosed{false};
     std::thread fThread;
 };
 
@@ -145,7 +159,15 @@ bool SelectSettings(const std::string& settings, const std::string& profile, con
     return true;
 }
 
-void RunServerCommand(const std::string& line)
+// The database server's backend, once the manager has launched it.
+nAsyncDatabaseProcedure::tAsyncDatabaseSingle* DatabaseOf(const tServerManager& manager)
+{
+    const tServerWatchdog* watchdog = manager.FindWatchdog(tDatabaseWatchdog::kServerName);
+    auto* handler = watchdog != nullptr ? dynamic_cast<tDataBaseHandler*>(watchdog->GetRelay()) : nullptr;
+    return handler != nullptr ? handler->GetBackend() : nullptr;
+}
+
+void RunServerCommand(const std::string& line, const tServerManager& manager)
 {
     std::stringstream words(line);
     std::string command;
@@ -158,8 +180,15 @@ void RunServerCommand(const std::string& line)
     } else if (command == "story") {
         std::getline(std::stringstream(line.substr(command.size())) >> std::ws, text);
         ReportNewsStory(text, 0, 0, 0, 0xFF0000);
-    }
-    else
+    } else if ((command == "economy-campaign" || command == "held") && DatabaseOf(manager) == nullptr) {
+        Say("no database");
+    } else if (command == "economy-campaign") {
+        nAsyncDatabaseProcedure::tAsyncDatabaseSingle& database = *DatabaseOf(manager);
+        Say("economy " + nDatabaseServerTest::TextOf(
+                             nDatabaseServerTest::AddEconomyRecords(database, nCampaignTest::AddCampaign(database))));
+    } else if (command == "held") {
+        Say("held " + std::to_string(DatabaseOf(manager)->GetDatabase()->LockRecordCount()));
+    } else
         Say("unknown command " + command);
 }
 
@@ -177,7 +206,7 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
         Say("ready");
         PumpUntil([&] {
             for (const std::string& line : input.TakeLines())
-                RunServerCommand(line);
+                RunServerCommand(line, manager);
             return input.Ended();
         });
         manager.BeginShutdown();
@@ -390,6 +419,7 @@ int main(int argc, char** argv)
     nDataStore::tInput::SetDefaultFlags(8);
     tSwitchThreadState::Instance()->SetValue(0);
     tThreadPool::Instance()->SetMaxThreadCount(1);
+    nPlatform::TakeCloseRequests();
     const int result = Run(std::vector<std::string>(argv + 1, argv + argc));
     std::fflush(stdout);
     // The reader thread may still wait on input: end without running destructors.

@@ -1,4 +1,3 @@
-#include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/MissileLoad.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/ShipArithmetic.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/ShipProcedures.h"
 #include "Meta/Servers/NotifierAgent.h"
@@ -51,7 +50,7 @@ public:
                            fOld.fStockCount[kind];
         const int64_t mode = static_cast<int8_t>(fLoad.fSpeedClass);
         fLoad.fSpeedClass = static_cast<uint8_t>(std::min<int64_t>(mode, era));
-        fWantedMissiles = Rebuild(fLoad, TotalCount(fLoad));
+        fWantedMissiles = fLoad.Rebuild(fLoad.TotalMissiles());
     }
 
     void Buy()
@@ -60,8 +59,9 @@ public:
         fShuttles = std::min(fShuttles, Affordable(Prestige(), shuttlePrice));
         Spend(CostOf(double(fShuttles) * shuttlePrice));
 
-        const int32_t oldCost = Truncated(ReloadCost(fOld.fMissiles, fRates) * TotalCount(fOld.fMissiles));
-        const double missilePrice = ReloadCost(fLoad, fRates);
+        const tStoresState::tMissileInfo& oldLoad = fOld.fMissiles;
+        const int32_t oldCost = Truncated(oldLoad.MissileReloadCostFactor(fRates) * oldLoad.TotalMissiles());
+        const double missilePrice = fLoad.MissileReloadCostFactor(fRates);
         const int32_t affordable = missilePrice == 0.0 ? fWantedMissiles : Affordable(Prestige(), missilePrice);
         fMissiles = std::min(fWantedMissiles, affordable);
         Spend(CostOf(double(fMissiles) * missilePrice - oldCost));
@@ -82,7 +82,7 @@ public:
         tStoresState::tShuttleStock& shuttles = fOld.fShuttles[tStoresState::kPlainShuttles];
         shuttles.fCount = ToCount(int64_t(shuttles.fCount) + fShuttles);
         fOld.fMissiles = fLoad;
-        Rebuild(fOld.fMissiles, fMissiles);
+        fOld.fMissiles.Rebuild(fMissiles);
         for (int bay = 0; bay < tStoresState::kFighterBayCount; ++bay) {
             fOld.fFighters[bay] = fNew.fFighters[bay];
             fOld.fGrade[bay] = fNew.fGrade[bay];
