@@ -114,22 +114,22 @@ protected:
 private:
     void Shoot(const tShotMaker& maker, const tNetMsg_kCreateDirect& message)
     {
-        tBaseWeapon* weapon = Weapon(message.fByte2);
+        tBaseWeapon* weapon = Weapon(message.fWeaponIndex);
         if (weapon == nullptr || !maker)
             return;
         tEntity_Weapon* shot = maker();
         if (shot == nullptr)
             return;
         shot->fManager = &Manager();
-        shot->Launch(message.fWord2, fID, message.fWord1, message.fByte1, message.fByte3, weapon, message.fByte4,
-                     static_cast<float>(message.fWord3));
+        shot->Launch(message.fNewEntityID, fID, message.fTargetID, message.fWeaponKind, message.fMode, weapon,
+                     message.fSpecialDamageFlags, static_cast<float>(message.fMaxDamage));
         Register(shot);
     }
 
     void LaunchSeeker(const tNetMsg_kCreateSeeker& message)
     {
-        const int32_t kind = message.fByte1;
-        tBaseWeapon* weapon = Weapon(message.fByte2);
+        const int32_t kind = message.fWeaponKind;
+        tBaseWeapon* weapon = Weapon(message.fWeaponIndex);
         const bool needsNoWeapon = kind == 13 || (kind >= 35 && kind <= 38);
         if ((weapon == nullptr && !needsNoWeapon) || !fSeekerMaker)
             return;
@@ -137,8 +137,8 @@ private:
         if (seeker == nullptr)
             return;
         seeker->fManager = &Manager();
-        seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte3, weapon, message.fByte4,
-                       static_cast<float>(message.fValue));
+        seeker->Launch(message.fNewEntityID, fID, message.fTargetID, kind, message.fMode, weapon,
+                       message.fSpecialDamageFlags, static_cast<float>(message.fMaxDamage));
         if (!Register(seeker))
             return;
         if (kind >= 25 && kind <= 32)
@@ -148,7 +148,7 @@ private:
 
     void SeekerAtPoint(const tNetMsg_kCreateSeekerAtPoint& message)
     {
-        const int32_t kind = message.fByte1;
+        const int32_t kind = message.fWeaponKind;
         if (kind == kADDBlastKind) {
             MakeADDBlast(message);
             return;
@@ -159,8 +159,8 @@ private:
         if (seeker == nullptr)
             return;
         seeker->fManager = &Manager();
-        seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte2, nullptr, message.fByte3,
-                       static_cast<float>(message.fWord3));
+        seeker->Launch(message.fNewEntityID, fID, message.fTargetID, kind, message.fMode, nullptr,
+                       message.fSpecialDamageFlags, static_cast<float>(message.fMaxDamage));
         seeker->SetPosition(message.fPoint);
         if (!Register(seeker))
             return;
@@ -171,7 +171,7 @@ private:
 
     void MakeQRB(const tNetMsg_kCreateQRB& message)
     {
-        tBaseWeapon* weapon = Weapon(message.fByte1);
+        tBaseWeapon* weapon = Weapon(message.fWeaponIndex);
         if (weapon == nullptr)
             return;
         tEntity_QRB* sphere = tEntity_QRB::Allocate();
@@ -179,8 +179,8 @@ private:
             return;
         sphere->fManager = &Manager();
         const float size = message.fSize;
-        sphere->SetupQRB(message.fWord2, fID, message.fWord1, message.fByte2, weapon, message.fByte3,
-                         static_cast<float>(message.fWord3));
+        sphere->SetupQRB(message.fNewEntityID, fID, message.fTargetID, message.fMode, weapon,
+                         message.fSpecialDamageFlags, static_cast<float>(message.fValue));
         if (tFx_Base* effect = sphere->GetEffect())
             effect->SetSize(size);
         Register(sphere);
@@ -193,9 +193,9 @@ private:
             return;
         blast->fID = Manager().NextFreeID();
         blast->SetPosition(message.fPoint);
-        blast->SetBlastTarget(message.fWord1);
+        blast->SetBlastTarget(message.fTargetID);
         blast->SetBlastShooter(fID);
-        blast->SetBlastDamage(message.fWord3);
+        blast->SetBlastDamage(message.fMaxDamage);
         Register(blast);
     }
 
