@@ -842,6 +842,102 @@ void NetMessages()
     Put("netmsg", "all.bin", all);
 }
 
+// The ship's command messages: a flags byte (bit 0 the full set, bit 1 the sender
+// check), then frames of id, target (0 the ship driven here, 3590; else the remote
+// one, 1030), sender, a 16-bit body length and the body. One input per id with a
+// filled body on each set, and orders that make something with ids the ships own.
+template <class T>
+tBytes MessageBody(const T& message)
+{
+    tBytes bytes(1024);
+    const int32_t written = tNetMsg::mStreamOut(message, bytes.data(), bytes.size());
+    bytes.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return bytes;
+}
+
+void AppendShipFrame(tBytes& input, uint8_t id, uint8_t target, uint8_t sender, const tBytes& body)
+{
+    input.insert(input.end(), {id, target, sender, static_cast<uint8_t>(body.size()),
+                               static_cast<uint8_t>(body.size() >> 8)});
+    input.insert(input.end(), body.begin(), body.end());
+}
+
+void ShipMessages()
+{
+    static constexpr uint8_t kIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 14, 15, 16,  20,  21,  22, 23,
+                                       24, 25, 27, 28, 33, 34, 35, 37, 38, 55, 61, 62, 63, 90, 94, 101, 105};
+    for (const uint8_t id : kIds) {
+        const tNetCatalogueEntry& entry = NetCatalogue(id);
+        tBytes body;
+        if (entry.fBody == tNetBody::kClass) {
+            nNetMsgTest::tMessageObject message(*entry.fOutClass);
+            nNetMsgTest::Fill(message.mTable(), message.mGet(), id, 3);
+            body.resize(kNetMaxFrameWithLength);
+            const int32_t written =
+                tNetMsg::mStreamOut(message.mGet(), message.mTable(), body.data(), body.size());
+            body.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+        }
+        for (const uint8_t flags : {0, 1, 3}) {
+            tBytes input{flags};
+            AppendShipFrame(input, id, 0, 2, body);
+            AppendShipFrame(input, id, 1, 1, body);
+            Put("ship_messages", "id" + std::to_string(id) + "_" + std::to_string(flags) + ".bin", input);
+        }
+    }
+    tNetMsg_kCreateDirect fire;
+    fire.fTargetID = 1030;
+    fire.fNewEntityID = 3600;
+    fire.fWeaponKind = 8;
+    fire.fWeaponIndex = 59;
+    tNetMsg_kCreateSeeker seeker;
+    seeker.fTargetID = 1030;
+    seeker.fNewEntityID = 3601;
+    seeker.fWeaponKind = 25;
+    seeker.fWeaponIndex = 49;
+    seeker.fMaxDamage = 12;
+    tNetMsg_kCreateSeekerAtPoint blast;
+    blast.fTargetID = 3590;
+    blast.fNewEntityID = 1100;
+    blast.fWeaponKind = 43;
+    blast.fMaxDamage = 4;
+    blast.fPoint = {10, 0, 0};
+    tNetMsg_kCreateQRB sphere;
+    sphere.fTargetID = 1030;
+    sphere.fNewEntityID = 3602;
+    sphere.fWeaponIndex = 50;
+    sphere.fSize = 5.0f;
+    tNetMsg_kLayMine mine;
+    mine.fPosition = {0, 20, 0};
+    mine.fMineID = 3603;
+    mine.fMineType = 2;
+    mine.fBeamFlag = 1;
+    tNetMsg_kTransportMen men;
+    men.fMode = 0;
+    men.fTargetShipID = 1030;
+    men.fSecondShipID = 3590;
+    men.fIndex = 2;
+    tNetMsg_kSendVoice voice;
+    voice.fShipID = 3590;
+    voice.fCue = 36;
+    tNetMsg_kDamage damage;
+    damage.fAmount = 400;
+    damage.fKey = 99;
+    damage.fSourceID = 1030;
+    for (const uint8_t flags : {0, 1}) {
+        tBytes input{flags};
+        AppendShipFrame(input, 6, 0, 2, MessageBody(fire));
+        AppendShipFrame(input, 10, 0, 2, MessageBody(seeker));
+        AppendShipFrame(input, 11, 1, 1, MessageBody(blast));
+        AppendShipFrame(input, 8, 0, 2, MessageBody(sphere));
+        AppendShipFrame(input, 22, 0, 2, MessageBody(mine));
+        AppendShipFrame(input, 35, 0, 2, MessageBody(men));
+        AppendShipFrame(input, 101, 0, 1, MessageBody(voice));
+        AppendShipFrame(input, 14, 1, 1, MessageBody(damage));
+        AppendShipFrame(input, 55, 1, 1, {});
+        Put("ship_messages", "orders_" + std::to_string(flags) + ".bin", input);
+    }
+}
+
 // Scripts written with the script assembler: a flags byte (1: old cast), the event, the
 // offset of the named entry, then the code.
 void UIScripts()
@@ -1113,6 +1209,7 @@ int main(int argc, char** argv)
     NulSeparated();
     Images();
     NetMessages();
+    ShipMessages();
     Models();
     SwitchDispatch();
     SwitchControl();

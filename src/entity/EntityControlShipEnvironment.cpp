@@ -100,15 +100,15 @@ void tEntityControlShip::CorrectPosition()
         return;
     tNetMsg_kCorrectPos body;
     body.fPosition = fShip->GetPosition();
-    body.fAngle1 = static_cast<int16_t>(fShip->GetRotX());
-    body.fAngle2 = static_cast<int16_t>(fShip->GetRotY());
-    body.fAngle3 = static_cast<int16_t>(fShip->GetRotZ());
-    body.fValue1 = fShip->GetRollRate();
-    body.fValue2 = fShip->GetYawRate();
-    body.fValue3 = fShip->GetPitchRate();
-    body.fValue4 = fShip->GetDesiredThrust();
-    body.fValue5 = fShip->GetCurrentThrust();
-    body.fValue6 = fShip->GetMaxSpeed();
-    body.fValue7 = fShip->GetAcclRate();
+    body.fRotX = static_cast<int16_t>(fShip->GetRotX());
+    body.fRotY = static_cast<int16_t>(fShip->GetRotY());
+    body.fRotZ = static_cast<int16_t>(fShip->GetRotZ());
+    body.fRollRate = fShip->GetRollRate();
+    body.fYawRate = fShip->GetYawRate();
+    body.fPitchRate = fShip->GetPitchRate();
+    body.fDesiredThrust = fShip->GetDesiredThrust();
+    body.fCurrentThrust = fShip->GetCurrentThrust();
+    body.fMaxSpeed = fShip->GetMaxSpeed();
+    body.fAccelerationRate = fShip->GetAcclRate();
     net->QueueMsg(body, kMsgCorrectPos, fShip->fID, -1.0);
 }

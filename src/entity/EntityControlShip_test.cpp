@@ -541,8 +541,8 @@ TEST_F(HelmEnvironment, ThePositionReportGoesOutSixSecondsAndASpreadAfterThePrev
     EXPECT_GT(reports[1].fRealMicros - reports[0].fRealMicros, 6150000.0);
     EXPECT_LE(reports[1].fRealMicros - reports[0].fRealMicros, 6150000.0 + 100001.0);
     const auto body = tRecordingNet::Body<tNetMsg_kCorrectPos>(reports[1]);
-    EXPECT_EQ(body.fValue6, ship->GetMaxSpeed());
-    EXPECT_EQ(body.fValue7, ship->GetAcclRate());
+    EXPECT_EQ(body.fMaxSpeed, ship->GetMaxSpeed());
+    EXPECT_EQ(body.fAccelerationRate, ship->GetAcclRate());
 }
 
 }  // namespace

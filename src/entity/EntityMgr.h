@@ -171,6 +171,13 @@ public:
 
     // A trace line through the services, or the global trace channel.
     void Trace(const char* line) const;
+    // The in-memory tamper check's hand-over of a launch (the new id) or a damage key.
+    // No report slot is filled, so it checks nothing; the caller goes on in any case.
+    void ShowToTamperCheck(uint32_t value) const
+    {
+        if (fServices.fTamperCheck)
+            fServices.fTamperCheck(value);
+    }
 
 private:
     void Unlink(tEntity* entity);

@@ -71,6 +71,15 @@ public:
     {
         QueueMsg(&body, T::mGetFieldTable(), id, target, delay);
     }
+    // The same for one player's queue (1 to 6): only that player's machine runs it.
+    virtual void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id,
+                                  int32_t target, double delay) = 0;
+
+    template <class T>
+    void QueueMsgToPlayer(int32_t player, const T& body, uint8_t id, int32_t target, double delay)
+    {
+        QueueMsgToPlayer(player, &body, T::mGetFieldTable(), id, target, delay);
+    }
 };
 
 class tEntityPlayerRecord {
@@ -173,6 +182,8 @@ struct tEntityServices {
     std::function<int32_t()> fTransportCaptain;
     // Queues a game event of that code for the battle screen; unbound: refused.
     std::function<bool(uint32_t code)> fQueueGameEvent;
+    // What the in-memory tamper check is shown (launches, damage keys); unbound: nothing.
+    std::function<void(uint32_t value)> fTamperCheck;
     // The shared sequence, the entity code's sequence (on the shared one's state) and the
     // set-up sequence (seeded with the shared one); each peer of a test binds its own.
     tSequencePart* fShared = nullptr;

@@ -17,8 +17,9 @@ constexpr int32_t kHeadingSnap = 227;
 
 bool Finite(const tNetMsg_kCorrectPos& m)
 {
-    const float values[] = {m.fPosition.fX, m.fPosition.fY, m.fPosition.fZ, m.fValue1, m.fValue2, m.fValue3,
-                            m.fValue4,      m.fValue5,      m.fValue6,      m.fValue7};
+    const float values[] = {m.fPosition.fX, m.fPosition.fY, m.fPosition.fZ, m.fRollRate,
+                            m.fYawRate,     m.fPitchRate,   m.fDesiredThrust, m.fCurrentThrust,
+                            m.fMaxSpeed,    m.fAccelerationRate};
     for (float v : values)
         if (!std::isfinite(v))
             return false;
@@ -56,15 +57,15 @@ void tEntityShip::RunPositionCorrection(const tNetMsg_Header& header, std::span<
     scratch.SetMovementRatio(GetMovementRatio());
     scratch.fLastPos = message.fPosition;
     scratch.fCurrPos = message.fPosition;
-    scratch.SetAngles(static_cast<uint16_t>(message.fAngle1), static_cast<uint16_t>(message.fAngle2),
-                      static_cast<uint16_t>(message.fAngle3));
-    scratch.fRollRate = message.fValue1;
-    scratch.fYawRate = message.fValue2;
-    scratch.fPitchRate = message.fValue3;
-    scratch.fDesiredThrust = message.fValue4;
-    scratch.fCurrentThrust = message.fValue5;
-    scratch.fMaxSpeed = message.fValue6;
-    scratch.fAcclRate = message.fValue7;
+    scratch.SetAngles(static_cast<uint16_t>(message.fRotX), static_cast<uint16_t>(message.fRotY),
+                      static_cast<uint16_t>(message.fRotZ));
+    scratch.fRollRate = message.fRollRate;
+    scratch.fYawRate = message.fYawRate;
+    scratch.fPitchRate = message.fPitchRate;
+    scratch.fDesiredThrust = message.fDesiredThrust;
+    scratch.fCurrentThrust = message.fCurrentThrust;
+    scratch.fMaxSpeed = message.fMaxSpeed;
+    scratch.fAcclRate = message.fAccelerationRate;
     scratch.fInertia = {0, 0, 0};
     scratch.fOrientInertia = {0, 0, 0};
 

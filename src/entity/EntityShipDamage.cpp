@@ -61,6 +61,7 @@ void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, ui
     if (fSystems == nullptr || fHullType == kHullDoomsday)
         return;
     tEntityMgr& manager = Manager();
+    manager.ShowToTamperCheck(key);
     if ((kind == 8 || kind == 10 || kind == 11) && IsCloaked())
         if (tCloakSystem* cloak = GetCloakSystem())
             cloak->SetTemporarilyDown();
@@ -99,7 +100,7 @@ void tEntityShip::HullReport(int32_t sourceID)
     if (sourceID == -1)
         return;
     const int32_t owner = manager.OwnerOfID(sourceID);
-    if (owner < 0)
+    if (owner < 1 || owner > tEntityMgr::kMaxPlayers)
         return;
     const float f = GetHealthFraction();
     const bool flags[] = {fHullReport1, fHullReport2, fHullReport3, fHullReport4};
@@ -114,15 +115,15 @@ void tEntityShip::HullReport(int32_t sourceID)
         fHullReport4 = fHullReport4 || band.fFlags >= 4;
         if (fID >= 0 && manager.GetPlayerShipID() == fID)
             PlayVoiceCue(band.fOwnCue);
-        // Only the controller sends: every machine runs the damage.
+        // Only the controller sends, to the attacker's player: every machine runs the damage.
         if (!manager.IsControlledLocally(fID))
             return;
         tNetMsg_kSendVoice voice;
-        voice.fWord1 = sourceID;
-        voice.fWord2 = band.fAttackerCue;
-        voice.fByte = 0;
+        voice.fShipID = sourceID;
+        voice.fCue = band.fAttackerCue;
+        voice.fPrivate = 0;
         if (tEntityNetQueue* net = manager.Services().fNet)
-            net->QueueMsg(voice, kMsgSendVoice, sourceID, -1.0);
+            net->QueueMsgToPlayer(owner, voice, kMsgSendVoice, sourceID, -1.0);
         return;
     }
 }

@@ -99,9 +99,11 @@ TEST_F(ShipDamage, OneHullReportPerBandAndOnlyTheControllerSendsIt)
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(voices[0].fTarget, attacker->fID);
     EXPECT_EQ(voices[0].fDelay, -1.0);
+    // The attacker's player's queue alone.
+    EXPECT_EQ(voices[0].fPlayer, fWorld.fManager.OwnerOfID(attacker->fID));
     const auto voice = tRecordingNet::Body<tNetMsg_kSendVoice>(voices[0]);
-    EXPECT_EQ(voice.fWord1, attacker->fID);
-    EXPECT_EQ(voice.fWord2, 36);
+    EXPECT_EQ(voice.fShipID, attacker->fID);
+    EXPECT_EQ(voice.fCue, 36);
     set->fHullAfter = 0.6f;
     ship->ApplyDamage(0, 5, 1, 0, attacker->fID);
     EXPECT_EQ(fWorld.fSent.Of(101).size(), 1u);
@@ -128,7 +130,7 @@ TEST_P(ShipHullBands, FromFullHealthTheBandGivesItsCue)
         return;
     }
     ASSERT_EQ(voices.size(), 1u);
-    EXPECT_EQ(tRecordingNet::Body<tNetMsg_kSendVoice>(voices[0]).fWord2, GetParam().fAttackerCue);
+    EXPECT_EQ(tRecordingNet::Body<tNetMsg_kSendVoice>(voices[0]).fCue, GetParam().fAttackerCue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, ShipHullBands,
@@ -299,6 +301,58 @@ TEST_F(ShipDamage, DestroyedShowsForTheLocalPlayersTeamOnly)
     EXPECT_EQ(fWorld.fHud.fMessages[0].fKey, "Destroyed");
     EXPECT_EQ(fWorld.fHud.fMessages[0].fArgb, 0xFFFF0000u);
     EXPECT_EQ(fWorld.fHud.fMessages[0].fValue, -1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Player 1 hosts and drives the attacker, player 2 the damaged ship, whose machine
+// decides the damage: the attacker's cue goes to player 1's queue alone, each machine
+// hears its own ship's cue once, and both run the same shared frames.
+TEST(ShipHullReportPeers, TheAttackersMachineAloneRunsItsCue)
+{
+    tDamageMaker maker;
+    nNetMsgTest::tPeerWire wire;
+    nEntityTest::tPeer a(1, wire);
+    nEntityTest::tPeer b(2, wire);
+    a.fManager.SetHost();
+    b.fManager.SetHostPlayer(1);
+    constexpr int32_t kAttacker = 1030;
+    constexpr int32_t kVictim = 3590;
+    std::vector<int32_t> heard[2];
+    nEntityTest::tPeer* peers[] = {&a, &b};
+    for (int32_t i = 0; i < 2; ++i) {
+        tEntityMgr& manager = peers[i]->fManager;
+        manager.Services().fVoiceCue = [&heard, i](int32_t cue) { heard[i].push_back(cue); };
+        for (const int32_t id : {kAttacker, kVictim}) {
+            tEntityShip* ship = new tEntityShip(manager);
+            ship->fID = id;
+            ship->LoadModel("");
+            ASSERT_TRUE(manager.AddEntity(ship));
+            static_cast<tDamageSet*>(ship->GetSystems())->fHullAfter = id == kVictim ? 0.3f : -1.0f;
+        }
+    }
+    ASSERT_TRUE(a.fManager.SetPlayersShip(kAttacker));
+    ASSERT_TRUE(b.fManager.SetPlayersShip(kVictim));
+    tNetMsg_kDamage damage;
+    damage.fAmount = 40;
+    damage.fKey = 77;
+    damage.fSourceID = kAttacker;
+    b.fNet.QueueMsg(damage, 14, kVictim, 0.0);
+    double nowMs = 0.0;
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        const std::vector<uint64_t> hashes = nEntityTest::RunHarnessFrame({&a, &b}, wire, nowMs, 0.05f, 0);
+        EXPECT_EQ(hashes[0], hashes[1]) << "frame " << frame;
+    }
+    EXPECT_EQ(wire.Pending(), 0u);
+    EXPECT_EQ(heard[0], std::vector<int32_t>{36});
+    EXPECT_EQ(heard[1], std::vector<int32_t>{29});
+    const auto ranVoice = [](const nEntityTest::tPeer& peer) {
+        return std::count(peer.fRan.begin(), peer.fRan.end(), std::pair<int32_t, int32_t>{101, 2});
+    };
+    EXPECT_EQ(ranVoice(a), 1);
+    EXPECT_EQ(ranVoice(b), 0);
 }
 
 }  // namespace

@@ -433,9 +433,9 @@ TEST_F(FlightFixture, MoveToOrbitAndHoldPositionAlwaysSend)
     tNetMsg_kMoveTo moveTo;
     moveTo.fPosition = {1, 2, 3};
     tNetMsg_kOrbit orbit;
-    orbit.fValue = 9;
+    orbit.fEntityID = 9;
     tNetMsg_kHoldPosition hold;
-    hold.fValue = 4;
+    hold.fEntityID = 4;
     const double before = ship->GetLastDirectionOrderTime();
     for (int i = 0; i < 2; ++i) {
         ship->OrderMoveTo(moveTo);
@@ -449,8 +449,8 @@ TEST_F(FlightFixture, MoveToOrbitAndHoldPositionAlwaysSend)
         EXPECT_EQ(sent[0].fDelay, 0.0);
     }
     EXPECT_EQ(ship->LastMoveTo().fPosition.fZ, 3.0f);
-    EXPECT_EQ(ship->LastOrbit().fValue, 9);
-    EXPECT_EQ(ship->LastHoldPosition().fValue, 4);
+    EXPECT_EQ(ship->LastOrbit().fEntityID, 9);
+    EXPECT_EQ(ship->LastHoldPosition().fEntityID, 4);
     EXPECT_EQ(ship->GetLastDirectionOrderTime(), before);
 }
 

@@ -27,6 +27,7 @@ constexpr uint32_t kPropertyTargetableBit = 0x2;
 constexpr uint32_t kPropertyMayTargetBit = 0x10;
 constexpr uint32_t kGameEventMissionMessage = 0x10019;
 constexpr double kVoiceCueGapMicros = 100000.0;
+constexpr double kBreakDownLevelDivisor = 2.5;
 
 template <class T>
 bool Read(T& message, std::span<const uint8_t> data)
@@ -95,12 +96,17 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         PlayShipCue(127);
         if (helm != nullptr) {
             tNetMsg_kMoveInDirection order;
-            order.fDirection = message.fValue;
+            order.fDirection = message.fHeading;
             order.fFlag = 0;
             OrderMoveInDirection(order);
         }
-        if (fSystems != nullptr)
-            fSystems->TakeVolley(0, 2, 0, 1, -1);
+        if (fSystems == nullptr)
+            return;
+        for (tBreakDownTarget* target : {fSystems->GetBreakDownTarget1(), fSystems->GetBreakDownTarget2(),
+                                         fSystems->GetBreakDownTarget3()})
+            if (target != nullptr)
+                target->SetLevel(static_cast<int32_t>(target->GetLevel() / kBreakDownLevelDivisor));
+        fSystems->TakeVolley(0, 2, 0, 1, -1);
         return;
     }
     case 4:
@@ -133,13 +139,16 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
     case 11:
         RunSeekerAtPoint(data);
         return;
+    case 14:
+        tPhysicalEntity::HandleMessage(header, data);
+        return;
     case 15: {
         tNetMsg_kEnableShipModeChange message;
         if (!Read(message, data))
             return;
         if (fSystems != nullptr)
             fSystems->HandleShipModeChange(message);
-        if (message.fFlag == 1 && message.fValue == 0)
+        if (message.fMode == 1 && message.fValue == 0)
             PlayShipCue(124);
         return;
     }
@@ -161,8 +170,8 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
     }
     case 22: {
         tNetMsg_kLayMine message;
-        if (Read(message, data) && Finite(message.fPosition) && MayMakeEntity(message.fValue))
-            LayMine(message.fPosition, message.fValue, message.fByte1, message.fByte2);
+        if (Read(message, data) && Finite(message.fPosition) && MayMakeEntity(message.fMineID))
+            LayMine(message.fPosition, message.fMineID, message.fMineType, message.fBeamFlag);
         return;
     }
     case 23: {
@@ -185,6 +194,12 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         PlayVoiceCue(31);
         return;
     }
+    case 27: {
+        tNetMsg_kRotateTractor message;
+        if (fSystems != nullptr && Read(message, data))
+            fSystems->SetTractorRotation(message.fDirection);
+        return;
+    }
     case 28: {
         tNetMsg_kSelectTarget message;
         if (!disabled && Read(message, data))
@@ -196,18 +211,18 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     case 34: {
         tNetMsg_kTransportBomb message;
-        if (disabled || !Read(message, data) || !Finite(message.fPosition) || !MayMakeEntity(message.fWord2))
+        if (disabled || !Read(message, data) || !Finite(message.fPosition) || !MayMakeEntity(message.fMineID))
             return;
-        TransportBomb(message.fWord1, message.fWord2, message.fPosition, message.fWord3);
+        TransportBomb(message.fMineType, message.fMineID, message.fPosition, message.fValue);
         return;
     }
     case 35: {
         tNetMsg_kTransportMen message;
         if (disabled || !Read(message, data))
             return;
-        TransportMen(message.fWord1, message.fWord2, message.fWord4, message.fWord3, message.fWord5);
-        if (tEntity* second = manager.GetEntity(message.fWord3))
-            second->NotifyScript(0x10000, message.fWord4, message.fWord2, message.fWord3, 0);
+        TransportMen(message.fMode, message.fTargetShipID, message.fIndex, message.fSecondShipID, message.fFlag);
+        if (tEntity* second = manager.GetEntity(message.fSecondShipID))
+            second->NotifyScript(0x10000, message.fIndex, message.fTargetShipID, message.fSecondShipID, 0);
         return;
     }
     case 37: {
@@ -237,7 +252,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         if (!Read(message, data))
             return;
         const uint32_t bit = header.mId() == 61 ? kPropertyTargetableBit : kPropertyMayTargetBit;
-        if (message.fFlag != 0)
+        if (message.fOn != 0)
             AddProperty(bit);
         else
             RemoveProperty(bit);
@@ -249,15 +264,15 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     case 101: {
         tNetMsg_kSendVoice message;
-        if (!Read(message, data) || message.fWord1 != fID)
+        if (!Read(message, data) || message.fShipID != fID)
             return;
-        if (message.fByte == 0) {
-            PlayVoiceCue(message.fWord2);
+        if (message.fPrivate == 0) {
+            PlayVoiceCue(message.fCue);
             return;
         }
         const auto& post = manager.Services().fReadyCheckPost;
         if (fID >= 0 && manager.GetPlayerShipID() == fID && post)
-            post(message.fWord2);
+            post(message.fCue);
         return;
     }
     case 105: {
@@ -265,10 +280,13 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         tCloakSystem* cloak = GetCloakSystem();
         if (manager.IsControlledLocally(fID) || cloak == nullptr || !Read(message, data))
             return;
-        cloak->SetCloakState(message.fValue);
+        cloak->SetCloakState(message.fState);
         return;
     }
     default:
+        if (fSystems != nullptr &&
+            (fSystems->OfferToSystemManager(header, data) || fSystems->OfferToStoresManager(header, data)))
+            return;
         tPhysicalEntity::HandleMessage(header, data);
         return;
     }
@@ -279,19 +297,20 @@ void tEntityShip::RunDirectFire(bool qxl, std::span<const uint8_t> data)
     tNetMsg_kCreateDirect message;
     if (!Read(message, data))
         return;
-    tBaseWeapon* weapon = WeaponAt(message.fByte2);
-    if (weapon == nullptr || !MayMakeEntity(message.fWord2))
+    tBaseWeapon* weapon = WeaponAt(message.fWeaponIndex);
+    if (weapon == nullptr || !MayMakeEntity(message.fNewEntityID))
         return;
+    Manager().ShowToTamperCheck(static_cast<uint32_t>(message.fNewEntityID));
     tEntity_Weapon* shot = qxl ? static_cast<tEntity_Weapon*>(tEntity_QXLFire::Allocate())
                                : static_cast<tEntity_Weapon*>(tEntity_DirectFire::Allocate());
     if (shot == nullptr)
         return;
     shot->fManager = &Manager();
-    shot->Launch(message.fWord2, fID, message.fWord1, message.fByte1, message.fByte3, weapon, message.fByte4,
-                 static_cast<float>(message.fWord3));
+    shot->Launch(message.fNewEntityID, fID, message.fTargetID, message.fWeaponKind, message.fMode, weapon,
+                 message.fSpecialDamageFlags, static_cast<float>(message.fMaxDamage));
     if (!RegisterMade(shot) || qxl)
         return;
-    PlayDirectFireCue(message.fByte1);
+    PlayDirectFireCue(message.fWeaponKind);
 }
 
 void tEntityShip::PlayDirectFireCue(int32_t kind)
@@ -321,15 +340,15 @@ void tEntityShip::RunQRB(std::span<const uint8_t> data)
     tNetMsg_kCreateQRB message;
     if (!Read(message, data) || !std::isfinite(message.fSize))
         return;
-    tBaseWeapon* weapon = WeaponAt(message.fByte1);
-    if (weapon == nullptr || !MayMakeEntity(message.fWord2))
+    tBaseWeapon* weapon = WeaponAt(message.fWeaponIndex);
+    if (weapon == nullptr || !MayMakeEntity(message.fNewEntityID))
         return;
     tEntity_QRB* sphere = tEntity_QRB::Allocate();
     if (sphere == nullptr)
         return;
     sphere->fManager = &Manager();
-    sphere->SetupQRB(message.fWord2, fID, message.fWord1, message.fByte2, weapon, message.fByte3,
-                     static_cast<float>(message.fWord3));
+    sphere->SetupQRB(message.fNewEntityID, fID, message.fTargetID, message.fMode, weapon, message.fSpecialDamageFlags,
+                     static_cast<float>(message.fValue));
     if (tFx_Base* effect = sphere->GetEffect())
         effect->SetSize(message.fSize);
     RegisterMade(sphere);
@@ -347,11 +366,12 @@ void tEntityShip::RunSeekerLaunch(std::span<const uint8_t> data)
     tNetMsg_kCreateSeeker message;
     if (!Read(message, data))
         return;
-    const int32_t kind = message.fByte1;
-    tBaseWeapon* weapon = WeaponAt(message.fByte2);
+    const int32_t kind = message.fWeaponKind;
+    tBaseWeapon* weapon = WeaponAt(message.fWeaponIndex);
     const bool needsNoWeapon = kind == 13 || (kind >= 35 && kind <= 38);
-    if ((weapon == nullptr && !needsNoWeapon) || !MayMakeEntity(message.fWord2))
+    if ((weapon == nullptr && !needsNoWeapon) || !MayMakeEntity(message.fNewEntityID))
         return;
+    Manager().ShowToTamperCheck(static_cast<uint32_t>(message.fNewEntityID));
     tEntity_Weapon* seeker = nullptr;
     if (IsDrifting(kind)) {
         seeker = AllocateDriftingSeeker();
@@ -368,8 +388,8 @@ void tEntityShip::RunSeekerLaunch(std::span<const uint8_t> data)
     if (seeker == nullptr)
         return;
     seeker->fManager = &Manager();
-    seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte3, weapon, message.fByte4,
-                   static_cast<float>(message.fValue));
+    seeker->Launch(message.fNewEntityID, fID, message.fTargetID, kind, message.fMode, weapon,
+                   message.fSpecialDamageFlags, static_cast<float>(message.fMaxDamage));
     if (!RegisterMade(seeker))
         return;
     if (kind >= 25 && kind <= 32 && fSystems != nullptr && fSystems->HasSeekerControl())
@@ -388,7 +408,7 @@ void tEntityShip::RunSeekerAtPoint(std::span<const uint8_t> data)
     tNetMsg_kCreateSeekerAtPoint message;
     if (!Read(message, data) || !Finite(message.fPoint))
         return;
-    const int32_t kind = message.fByte1;
+    const int32_t kind = message.fWeaponKind;
     tEntityMgr& manager = Manager();
     if (kind == 43) {
         tEntity_ADDBlast* blast = tEntity_ADDBlast::Allocate(manager);
@@ -397,13 +417,13 @@ void tEntityShip::RunSeekerAtPoint(std::span<const uint8_t> data)
         PlayShipCue(38);
         blast->fID = manager.NextFreeID();
         blast->SetPosition(message.fPoint);
-        blast->SetBlastTarget(message.fWord1);
+        blast->SetBlastTarget(message.fTargetID);
         blast->SetBlastShooter(fID);
-        blast->SetBlastDamage(message.fWord3);
+        blast->SetBlastDamage(message.fMaxDamage);
         RegisterMade(blast);
         return;
     }
-    if (!MayMakeEntity(message.fWord2))
+    if (!MayMakeEntity(message.fNewEntityID))
         return;
     tEntity_Weapon* seeker = nullptr;
     if (kind >= 25 && kind <= 35) {
@@ -418,8 +438,8 @@ void tEntityShip::RunSeekerAtPoint(std::span<const uint8_t> data)
     if (seeker == nullptr)
         return;
     seeker->fManager = &manager;
-    seeker->Launch(message.fWord2, fID, message.fWord1, kind, message.fByte2, nullptr, message.fByte3,
-                   static_cast<float>(message.fWord3));
+    seeker->Launch(message.fNewEntityID, fID, message.fTargetID, kind, message.fMode, nullptr,
+                   message.fSpecialDamageFlags, static_cast<float>(message.fMaxDamage));
     seeker->SetPosition(message.fPoint);
     if (!RegisterMade(seeker))
         return;

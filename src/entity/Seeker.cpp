@@ -461,12 +461,12 @@ void tEntity_Seeker::DropDrones()
     }
     for (int32_t i = 0; i < kDroneDropCount; ++i) {
         tNetMsg_kCreateSeekerAtPoint drop;
-        drop.fWord1 = fTargetID;
-        drop.fWord2 = manager.NextFreeID();
-        drop.fByte1 = static_cast<uint8_t>(kind);
-        drop.fByte2 = 0;
-        drop.fWord3 = 12;
-        drop.fByte3 = flags;
+        drop.fTargetID = fTargetID;
+        drop.fNewEntityID = manager.NextFreeID();
+        drop.fWeaponKind = static_cast<uint8_t>(kind);
+        drop.fMode = 0;
+        drop.fMaxDamage = 12;
+        drop.fSpecialDamageFlags = flags;
         drop.fPoint = fCurrPos;
         net->QueueMsg(drop, kMsgCreateSeekerAtPoint, shooter->fID, kDroneDropDelay * i);
     }
@@ -585,11 +585,11 @@ void tEntity_Seeker::OnContact(tPhysicalEntity& victim, uint16_t bearing, double
             if (kind == 36 && fMode == 1) {
                 if (tEntityNetQueue* net = manager.Services().fNet) {
                     tNetMsg_kTransportMen men;
-                    men.fWord1 = 0;
-                    men.fWord2 = fTargetID;
-                    men.fWord3 = fFromID;
-                    men.fWord4 = 4;
-                    men.fWord5 = 1;
+                    men.fMode = 0;
+                    men.fTargetShipID = fTargetID;
+                    men.fSecondShipID = fFromID;
+                    men.fIndex = 4;
+                    men.fFlag = 1;
                     net->QueueMsg(men, kMsgTransportMen, fFromID, 0.0);
                 }
             }

@@ -151,11 +151,11 @@ TEST_F(SeekerContactFixture, AnAssaultShuttleQueuesItsMenThenHits)
     EXPECT_EQ(men[0].fHeader.fTarget, tSeekerWorld::kShooter);
     tNetMsg_kTransportMen body;
     ASSERT_NE(tNetMsg::mStreamIn(body, men[0].fBody.data(), men[0].fBody.size()), kNetStreamRefused);
-    EXPECT_EQ(body.fWord1, 0);
-    EXPECT_EQ(body.fWord2, tSeekerWorld::kTarget);
-    EXPECT_EQ(body.fWord3, tSeekerWorld::kShooter);
-    EXPECT_EQ(body.fWord4, 4);
-    EXPECT_EQ(body.fWord5, 1);
+    EXPECT_EQ(body.fMode, 0);
+    EXPECT_EQ(body.fTargetShipID, tSeekerWorld::kTarget);
+    EXPECT_EQ(body.fSecondShipID, tSeekerWorld::kShooter);
+    EXPECT_EQ(body.fIndex, 4);
+    EXPECT_EQ(body.fFlag, 1);
     ASSERT_EQ(fWorld.Damage().size(), 1u);
     EXPECT_EQ(fWorld.Damage()[0].fAmount, 7);
 }
@@ -188,13 +188,13 @@ TEST_F(SeekerContactFixture, ADropShuttleDropsSixDronesOnItsControllerWhenItBurn
         EXPECT_DOUBLE_EQ(drops[i].fHeader.fTimeStamp, 150.0 * static_cast<double>(i));
         tNetMsg_kCreateSeekerAtPoint drop;
         ASSERT_NE(tNetMsg::mStreamIn(drop, drops[i].fBody.data(), drops[i].fBody.size()), kNetStreamRefused);
-        EXPECT_EQ(drop.fWord1, tSeekerWorld::kTarget);
-        EXPECT_EQ(drop.fByte1, 27);
-        EXPECT_EQ(drop.fByte2, 0);
-        EXPECT_EQ(drop.fWord3, 12);
-        EXPECT_EQ(drop.fByte3, 2);
+        EXPECT_EQ(drop.fTargetID, tSeekerWorld::kTarget);
+        EXPECT_EQ(drop.fWeaponKind, 27);
+        EXPECT_EQ(drop.fMode, 0);
+        EXPECT_EQ(drop.fMaxDamage, 12);
+        EXPECT_EQ(drop.fSpecialDamageFlags, 2);
         EXPECT_EQ(drop.fPoint, tVector3(5, 6, 7));
-        ids.push_back(drop.fWord2);
+        ids.push_back(drop.fNewEntityID);
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
@@ -209,8 +209,8 @@ TEST_F(SeekerContactFixture, ADropShuttleWithoutARackDropsKind25)
     ASSERT_EQ(drops.size(), 6u);
     tNetMsg_kCreateSeekerAtPoint drop;
     ASSERT_NE(tNetMsg::mStreamIn(drop, drops[5].fBody.data(), drops[5].fBody.size()), kNetStreamRefused);
-    EXPECT_EQ(drop.fByte1, 25);
-    EXPECT_EQ(drop.fByte3, 0);
+    EXPECT_EQ(drop.fWeaponKind, 25);
+    EXPECT_EQ(drop.fSpecialDamageFlags, 0);
 }
 
 TEST_F(SeekerContactFixture, AWildWeaselLivesOneSecondMoreInactiveOthersRunOutOfFuel)

@@ -94,18 +94,18 @@ private:
         const int32_t kinds[] = {0, 11, 25, 28};
         for (int32_t i = 0; i < 4; ++i) {
             tNetMsg_kCreateSeeker seeker;
-            seeker.fWord1 = kT;
-            seeker.fWord2 = 1200 + i;
-            seeker.fByte1 = static_cast<uint8_t>(kinds[i]);
-            seeker.fByte2 = kWeapon;
-            seeker.fByte3 = 3;
-            seeker.fValue = static_cast<int16_t>(i == 0 ? 0 : 12);
+            seeker.fTargetID = kT;
+            seeker.fNewEntityID = 1200 + i;
+            seeker.fWeaponKind = static_cast<uint8_t>(kinds[i]);
+            seeker.fWeaponIndex = kWeapon;
+            seeker.fMode = 3;
+            seeker.fMaxDamage = static_cast<int16_t>(i == 0 ? 0 : 12);
             fA.fNet.QueueMsg(seeker, kCreateSeeker, kS, 0.0);
         }
         tNetMsg_kLayMine mine;
         mine.fPosition = {-200, 0, 0};
-        mine.fValue = kMine;
-        mine.fByte1 = 2;
+        mine.fMineID = kMine;
+        mine.fMineType = 2;
         fA.fNet.QueueMsg(mine, kLayMine, kS, 0.0);
     }
 

@@ -52,9 +52,9 @@ const std::vector<uint8_t> kWord(4, 0);
 std::vector<uint8_t> Men(int32_t mode, int32_t ship, int32_t flag)
 {
     tNetMsg_kTransportMen men;
-    men.fWord1 = mode;
-    men.fWord2 = ship;
-    men.fWord5 = flag;
+    men.fMode = mode;
+    men.fTargetShipID = ship;
+    men.fFlag = flag;
     return Body(men);
 }
 
@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       tRuleCase{"ShipOfTheSendersBlock", 12, -1, CreateShip(6200), 3, true},
                       tRuleCase{"ShipOfAnotherMachinesBlock", 12, -1, CreateShip(3584), 3, false},
                       tRuleCase{"DeepScanFromAnyone", 38, 3584, {0, 0, 0, 0}, 3, true},
+                      tRuleCase{"RotateTractorFromTheOwner", 27, 6144, {2}, 3, true},
+                      tRuleCase{"RotateTractorNotFromAnother", 27, 6144, {2}, 1, false},
                       tRuleCase{"TargetFromTheOwner", 28, 6144, kWord, 3, true},
                       tRuleCase{"TargetNotFromTheHost", 28, 6144, kWord, 1, false},
                       tRuleCase{"StopFromTheOwner", 33, 6144, {}, 3, true},
@@ -128,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                       tRuleCase{"CanTargetNotFromAGuest", 62, 6144, {1}, 2, false},
                       tRuleCase{"GameEventFromTheHost", 63, 6144, {}, 1, true},
                       tRuleCase{"GameEventNotFromTheOwner", 63, 6144, {}, 3, false},
+                      tRuleCase{"SystemManagerMessageFromTheHost", 90, 6144, kWord, 1, true},
+                      tRuleCase{"SystemManagerMessageNotFromTheOwner", 90, 6144, kWord, 3, false},
+                      tRuleCase{"StoresMessageFromTheHost", 94, 6144, std::vector<uint8_t>(12, 0), 1, true},
+                      tRuleCase{"StoresMessageNotFromTheOwner", 94, 6144, std::vector<uint8_t>(12, 0), 3, false},
                       tRuleCase{"VoiceFromAnyone", 101, 6144, std::vector<uint8_t>(9, 0), 2, true}),
     [](const ::testing::TestParamInfo<tRuleCase>& info) { return std::string(info.param.fName); });
 

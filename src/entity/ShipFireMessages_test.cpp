@@ -44,13 +44,13 @@ TEST(ShipFireMessages, DirectAndQXLFireLaunchTheirShotFromTheWeapon)
 {
     tShipWorld world;
     tNetMsg_kCreateDirect direct;
-    direct.fWord1 = kTarget;
-    direct.fWord2 = 1100;
-    direct.fByte1 = 8;
-    direct.fByte2 = 50;
-    direct.fByte3 = 1;
-    direct.fWord3 = 9;
-    direct.fByte4 = 4;
+    direct.fTargetID = kTarget;
+    direct.fNewEntityID = 1100;
+    direct.fWeaponKind = 8;
+    direct.fWeaponIndex = 50;
+    direct.fMode = 1;
+    direct.fMaxDamage = 9;
+    direct.fSpecialDamageFlags = 4;
     Send(*world.fShip, kCreateDirect, direct);
     const auto* beam = dynamic_cast<tEntity_DirectFire*>(world.fManager.GetEntity(1100));
     ASSERT_NE(beam, nullptr);
@@ -60,13 +60,13 @@ TEST(ShipFireMessages, DirectAndQXLFireLaunchTheirShotFromTheWeapon)
     EXPECT_EQ(beam->GetSpecialDamageFlags(), 4);
     EXPECT_EQ(beam->GetOffset(), tVector3(0, 2, 0));
 
-    direct.fWord2 = 1101;
-    direct.fByte1 = 23;
+    direct.fNewEntityID = 1101;
+    direct.fWeaponKind = 23;
     Send(*world.fShip, kCreateQXLFire, direct);
     EXPECT_NE(dynamic_cast<tEntity_QXLFire*>(world.fManager.GetEntity(1101)), nullptr);
 
-    direct.fWord2 = 1102;
-    direct.fByte2 = 51;  // no weapon there
+    direct.fNewEntityID = 1102;
+    direct.fWeaponIndex = 51;  // no weapon there
     Send(*world.fShip, kCreateDirect, direct);
     EXPECT_EQ(world.fManager.GetEntity(1102), nullptr);
 }
@@ -76,10 +76,10 @@ TEST(ShipFireMessages, QRBSphereTakesTheMessagesSize)
     tShipWorld world;
     world.Systems(kShooter).AddWeaponAt(2, 24);
     tNetMsg_kCreateQRB message;
-    message.fWord1 = kTarget;
-    message.fWord2 = 1100;
-    message.fByte1 = 51;
-    message.fByte2 = 2;
+    message.fTargetID = kTarget;
+    message.fNewEntityID = 1100;
+    message.fWeaponIndex = 51;
+    message.fMode = 2;
     message.fSize = 6.5f;
     Send(*world.fShip, kCreateQRB, message);
     const auto* sphere = dynamic_cast<tEntity_QRB*>(world.fManager.GetEntity(1100));
@@ -94,10 +94,10 @@ TEST(ShipFireMessages, KindFortyThreeAtAPointIsAnAntiDroneBlast)
 {
     tShipWorld world;
     tNetMsg_kCreateSeekerAtPoint message;
-    message.fWord1 = kTarget;
-    message.fWord2 = 1100;
-    message.fByte1 = 43;
-    message.fWord3 = 20;
+    message.fTargetID = kTarget;
+    message.fNewEntityID = 1100;
+    message.fWeaponKind = 43;
+    message.fMaxDamage = 20;
     message.fPoint = {5, 6, 7};
     Send(*world.fShip, kCreateSeekerAtPoint, message);
     EXPECT_EQ(world.fManager.GetEntity(1100), nullptr);

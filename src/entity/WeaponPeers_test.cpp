@@ -117,33 +117,33 @@ private:
     void Direct(uint8_t id, int32_t kind, int32_t damage)
     {
         tNetMsg_kCreateDirect message;
-        message.fWord1 = kT;
-        message.fWord2 = NewID();
-        message.fByte1 = static_cast<uint8_t>(kind);
-        message.fByte2 = kWeaponIndex;
-        message.fWord3 = damage;
+        message.fTargetID = kT;
+        message.fNewEntityID = NewID();
+        message.fWeaponKind = static_cast<uint8_t>(kind);
+        message.fWeaponIndex = kWeaponIndex;
+        message.fMaxDamage = damage;
         Queue(id, message);
     }
     void Seeker(int32_t kind, int16_t damage)
     {
         tNetMsg_kCreateSeeker message;
-        message.fWord1 = kT;
-        message.fWord2 = NewID();
-        message.fByte1 = static_cast<uint8_t>(kind);
-        message.fByte2 = kWeaponIndex;
-        message.fValue = damage;
+        message.fTargetID = kT;
+        message.fNewEntityID = NewID();
+        message.fWeaponKind = static_cast<uint8_t>(kind);
+        message.fWeaponIndex = kWeaponIndex;
+        message.fMaxDamage = damage;
         Queue(10, message);
     }
     int32_t AtPoint(int32_t kind, int32_t damage, const tVector3& at)
     {
         tNetMsg_kCreateSeekerAtPoint message;
-        message.fWord1 = kT;
-        message.fWord2 = NewID();
-        message.fByte1 = static_cast<uint8_t>(kind);
-        message.fWord3 = damage;
+        message.fTargetID = kT;
+        message.fNewEntityID = NewID();
+        message.fWeaponKind = static_cast<uint8_t>(kind);
+        message.fMaxDamage = damage;
         message.fPoint = at;
         Queue(11, message);
-        return message.fWord2;
+        return message.fNewEntityID;
     }
 
     void Orders(int32_t frame)
@@ -162,10 +162,10 @@ private:
             Direct(7, 23, 0);
         if (frame == 80) {
             tNetMsg_kCreateQRB message;
-            message.fWord1 = kT;
-            message.fWord2 = fSphere = NewID();
-            message.fByte1 = kWeaponIndex;
-            message.fByte2 = 1;
+            message.fTargetID = kT;
+            message.fNewEntityID = fSphere = NewID();
+            message.fWeaponIndex = kWeaponIndex;
+            message.fMode = 1;
             Queue(8, message);
         }
         if (frame == 110) {
@@ -188,10 +188,10 @@ private:
         if (frame == 500) {
             tNetMsg_kLayMine mine;
             mine.fPosition = {0, -200, 0};
-            mine.fValue = NewID();
-            mine.fByte1 = 2;
+            mine.fMineID = NewID();
+            mine.fMineType = 2;
             Queue(22, mine);
-            fMine = mine.fValue;
+            fMine = mine.fMineID;
         }
         // U runs over the armed mine on both peers alike.
         if (frame == 540)

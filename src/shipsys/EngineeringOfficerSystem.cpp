@@ -160,7 +160,7 @@ void tEngineeringOfficerSystem::QueueOverload(bool flag) const
         return;
     tNetMsg_kEnableShipModeChange message;
     message.fValue = kModeWarpOverload;
-    message.fFlag = flag ? 1 : 0;
+    message.fMode = flag ? 1 : 0;
     services->GetNetQueue().QueueMsg(message, kMsgModeChange, services->GetShipID(), 0.0);
 }
 

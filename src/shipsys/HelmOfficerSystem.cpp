@@ -60,7 +60,7 @@ void tHelmOfficerSystem::QueueModeChange(int32_t mode, bool flag) const
         return;
     tNetMsg_kEnableShipModeChange message;
     message.fValue = mode;
-    message.fFlag = flag ? 1 : 0;
+    message.fMode = flag ? 1 : 0;
     services->GetNetQueue().QueueMsg(message, kMsgModeChange, services->GetShipID(), 0.0);
 }
 
@@ -153,7 +153,7 @@ void tHelmOfficerSystem::SendBreakDown(bool flag)
     if (services == nullptr || !services->HasShip())
         return;
     tNetMsg_kBreakDown message;
-    message.fValue = static_cast<int16_t>(services->GetShipHeading());
+    message.fHeading = static_cast<int16_t>(services->GetShipHeading());
     message.fFlag = flag ? 1 : 0;
     services->GetNetQueue().QueueMsg(message, kMsgBreakDown, services->GetShipID(), 0.0);
 }

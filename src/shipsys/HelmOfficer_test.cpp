@@ -339,7 +339,7 @@ TEST_P(ModeChanges, ReachTheShipAndItsOfficers)
     fServices.fPlayerShip = c.fPlayerShip;
     tNetMsg_kEnableShipModeChange record;
     record.fValue = c.fMode;
-    record.fFlag = c.fFlag;
+    record.fMode = c.fFlag;
     fSet.HandleShipModeChange(record);
     EXPECT_EQ(fServices.fTurnStates, c.fTurnPermission ? std::vector<bool>{c.fFlag != 0} : std::vector<bool>{});
     EXPECT_EQ(Helm().IsErraticManeuvers(), c.fErratic);
@@ -368,7 +368,7 @@ TEST(ModeChangesWithoutOfficers, AreIgnored)
     for (int32_t mode : {0, 6, 8, 10}) {
         tNetMsg_kEnableShipModeChange record;
         record.fValue = mode;
-        record.fFlag = 1;
+        record.fMode = 1;
         set.HandleShipModeChange(record);
     }
     EXPECT_FLOAT_EQ(services.fDecelerationRate, 4.0f);

@@ -9,6 +9,7 @@
 // Each set holds the services of its ship (one per set): the world, the clocks, the
 // shared random sequence and the message queue.
 #include <cstdint>
+#include <span>
 
 #include "shipsys/ShipServices.h"
 #include "shipsys/SystemKind.h"
@@ -23,6 +24,7 @@ struct tNetMsg_kDeepScan;
 struct tNetMsg_kUpdateInternals;
 struct tNetMsg_kEnableShipModeChange;
 struct tNetMsg_kBreakDown;
+struct tNetMsg_Header;
 
 class tIndividualShipSystem;
 class tIndividualShipSystemList;
@@ -69,6 +71,16 @@ class tOfficerGroupSystem;
 class tProbeSystem;
 class tBarracksSystem;
 class tShieldSystem;
+
+// A system whose integer level a failed high-energy turn cuts.
+class tBreakDownTarget {
+public:
+    virtual int32_t GetLevel() = 0;
+    virtual void SetLevel(int32_t level) = 0;
+
+protected:
+    ~tBreakDownTarget() = default;
+};
 
 class tShipSystems {
 public:
@@ -337,6 +349,18 @@ public:
     }
     // The target-tracking object's reset; false without one.
     virtual bool ResetTargetTracker() { return false; }
+    // command messages: what the ship's handler hands on
+    // The three systems whose level a breakdown cuts; each may be null.
+    virtual tBreakDownTarget* GetBreakDownTarget1() { return nullptr; }
+    virtual tBreakDownTarget* GetBreakDownTarget2() { return nullptr; }
+    virtual tBreakDownTarget* GetBreakDownTarget3() { return nullptr; }
+    // The tractor system's rotation direction takes the byte; nothing without one.
+    virtual void SetTractorRotation(uint8_t) {}
+    // A message the ship does not handle itself, offered to the ship-system manager,
+    // then to the tactical stores manager; true when one consumed it (false without
+    // them).
+    virtual bool OfferToSystemManager(const tNetMsg_Header&, std::span<const uint8_t>) { return false; }
+    virtual bool OfferToStoresManager(const tNetMsg_Header&, std::span<const uint8_t>) { return false; }
 
 private:
     tShipServices& fServices;

@@ -196,7 +196,7 @@ TEST_F(BroadcastSending, CloakStatusGoesOnlyAfterAStageChange)
     ASSERT_TRUE(cloak->IsStateChanged());
     a.fSet.SendInternalsUpdate();
     ASSERT_EQ(a.fQueue.fCloak.size(), 1u);
-    EXPECT_EQ(a.fQueue.fCloak[0].fValue, cloak->GetState());
+    EXPECT_EQ(a.fQueue.fCloak[0].fState, cloak->GetState());
 
     a.fQueue.Clear();
     a.fSet.SendInternalsUpdate();
@@ -237,7 +237,7 @@ TEST_F(BroadcastSending, TheDriversOwnMessagesChangeNothingOnIt)
     EXPECT_EQ(a.fSet.GetSystem(tShipSystemsExt::kArmorIndex)->GetHealth(), damaged);
 
     tNetMsg_kUpdateCloakStatus status;
-    status.fValue = 5;
+    status.fState = 5;
     a.fSet.ApplyCloakStatus(status);
     EXPECT_EQ(a.fSet.GetCloak()->GetState(), 0);
 }
@@ -246,11 +246,11 @@ TEST_F(BroadcastSending, ReceiverTakesACloakStateWithinRange)
 {
     tCruiser b(false);
     tNetMsg_kUpdateCloakStatus status;
-    status.fValue = 5;
+    status.fState = 5;
     b.fSet.ApplyCloakStatus(status);
     EXPECT_EQ(b.fSet.GetCloak()->GetState(), 5);
     for (const int32_t bad : {12, -1}) {
-        status.fValue = bad;
+        status.fState = bad;
         b.fSet.ApplyCloakStatus(status);
         EXPECT_EQ(b.fSet.GetCloak()->GetState(), 5) << bad;
     }
@@ -352,7 +352,7 @@ TEST_F(BroadcastPeers, BroadcastsFromANonOwnerAreDroppedOnBothPeers)
     tNetMsg_kUpdateInternals forged;
     forged.fFlags = 0x20;
     tNetMsg_kUpdateCloakStatus cloak;
-    cloak.fValue = 6;
+    cloak.fState = 6;
     b.fNet.QueueMsg(forged, 37, kShipA, 0.0);
     b.fNet.QueueMsg(cloak, 105, kShipA, 0.0);
     peers.RunFrame(kFrameMs, kStep);

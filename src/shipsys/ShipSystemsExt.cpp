@@ -176,7 +176,7 @@ void tShipSystemsExt::HandleShipModeChange(const tNetMsg_kEnableShipModeChange& 
     tShipServices& services = GetServices();
     if (!services.HasShip())
         return;
-    const bool flag = record.fFlag != 0;
+    const bool flag = record.fMode != 0;
     switch (record.fValue) {
     case 0:
         services.SetShipTurnPermission(flag);

@@ -136,7 +136,7 @@ void tShipSystemsExt::SendInternalsUpdate()
     tCloakSystem* cloak = GetCloak();
     if (cloak != nullptr && cloak->TakeStateChanged()) {
         tNetMsg_kUpdateCloakStatus status;
-        status.fValue = cloak->GetState();
+        status.fState = cloak->GetState();
         services.GetNetQueue().QueueMsg(status, 105, services.GetShipID(), kSendNow);
     }
 }
@@ -178,5 +178,5 @@ void tShipSystemsExt::ApplyCloakStatus(const tNetMsg_kUpdateCloakStatus& message
     tCloakSystem* cloak = GetCloak();
     if (GetServices().IsShipDrivenHere() || cloak == nullptr)
         return;
-    cloak->SetCloakState(message.fValue);
+    cloak->SetCloakState(message.fState);
 }

@@ -49,11 +49,11 @@ TEST_P(DisruptorShot, SendsThreeBoltsTheFirstCarryingTheDamage)
         EXPECT_EQ(Queued()[i].fId, 10);
         EXPECT_EQ(Queued()[i].fTarget, kShipID);
         const auto body = Body<tNetMsg_kCreateSeeker>(i);
-        EXPECT_EQ(body.fWord1, kEnemyID);
-        EXPECT_EQ(body.fWord2, 1000 + static_cast<int32_t>(i));
-        EXPECT_EQ(body.fByte1, c.fType);
-        EXPECT_EQ(body.fByte3, c.fMode);
-        EXPECT_EQ(body.fValue, expected[i]);
+        EXPECT_EQ(body.fTargetID, kEnemyID);
+        EXPECT_EQ(body.fNewEntityID, 1000 + static_cast<int32_t>(i));
+        EXPECT_EQ(body.fWeaponKind, c.fType);
+        EXPECT_EQ(body.fMode, c.fMode);
+        EXPECT_EQ(body.fMaxDamage, expected[i]);
         EXPECT_FLOAT_EQ(static_cast<float>(Queued()[i].fDelay),
                         tube.GetOffCentreAngle() * 5.1f + 100.0f + static_cast<float>(i) * 75.0f);
     }
@@ -128,8 +128,8 @@ TEST_F(DisruptorTube, AllFiresEveryFullElementWithItsOwnSpread)
     Dice({5, 1, 1, 6});
     EXPECT_EQ(tube.Fire(true), tBaseWeapon::kFired);
     ASSERT_EQ(Queued().size(), 6u);
-    EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(0).fValue, 0);
-    EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(3).fValue, 3);
+    EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(0).fMaxDamage, 0);
+    EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(3).fMaxDamage, 3);
     EXPECT_FLOAT_EQ(static_cast<float>(Queued()[3].fDelay), tube.GetOffCentreAngle() * 5.1f + 300.0f);
     EXPECT_EQ(tube.Fire(true), tBaseWeapon::kNotReady);
 }

@@ -254,8 +254,8 @@ void tDroneRack::Launch(float delay)
     tShipServices* services = Services();
     tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(
         *this, -1, static_cast<int16_t>(nWeapons::DroneAmmoOfType(fDroneAmmoType).fDamage));
-    body.fByte3 = fDroneAmmoType;
-    body.fByte4 = fAmmoTypeFlags;
+    body.fMode = fDroneAmmoType;
+    body.fSpecialDamageFlags = fAmmoTypeFlags;
     float wait = LaunchDelay(delay);
     int32_t launched = 0;
     for (int32_t rack = 0; rack < std::min(fNumberOfRacks, kMaxRacks) && launched < count; ++rack) {
@@ -264,7 +264,7 @@ void tDroneRack::Launch(float delay)
             continue;
         ++launched;
         clock = fDefaultTurnTimeForReload;
-        body.fWord2 = services != nullptr ? services->NextFreeID() : -1;
+        body.fNewEntityID = services != nullptr ? services->NextFreeID() : -1;
         nWeapons::QueueShot(services, body, wait);
         wait = LaunchDelay(delay);
     }

@@ -107,13 +107,13 @@ TEST_F(DroneRackTest, FireAllSendsOneDroneFromEveryLoadedRack)
         EXPECT_EQ(Queued()[i].fTarget, kShipID);
         EXPECT_DOUBLE_EQ(Queued()[i].fDelay, delays[i]);
         const auto body = Body<tNetMsg_kCreateSeeker>(i);
-        EXPECT_EQ(body.fWord1, kEnemyID);
-        EXPECT_EQ(body.fWord2, 1000 + static_cast<int32_t>(i));
-        EXPECT_EQ(body.fByte1, kTypeA);
-        EXPECT_EQ(body.fByte2, kMount);
-        EXPECT_EQ(body.fByte3, 0);
-        EXPECT_EQ(body.fValue, 12);
-        EXPECT_EQ(body.fByte4, 0);
+        EXPECT_EQ(body.fTargetID, kEnemyID);
+        EXPECT_EQ(body.fNewEntityID, 1000 + static_cast<int32_t>(i));
+        EXPECT_EQ(body.fWeaponKind, kTypeA);
+        EXPECT_EQ(body.fWeaponIndex, kMount);
+        EXPECT_EQ(body.fMode, 0);
+        EXPECT_EQ(body.fMaxDamage, 12);
+        EXPECT_EQ(body.fSpecialDamageFlags, 0);
     }
 }
 

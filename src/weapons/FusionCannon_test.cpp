@@ -45,11 +45,11 @@ TEST_P(FusionShot, DecidesItsDamageAtFiring)
     EXPECT_EQ(Queued()[0].fId, 6);
     EXPECT_EQ(Queued()[0].fTarget, kShipID);
     const auto body = Body<tNetMsg_kCreateDirect>(0);
-    EXPECT_EQ(body.fWord1, kEnemyID);
-    EXPECT_EQ(body.fWord2, 1000);
-    EXPECT_EQ(body.fByte1, c.fType);
-    EXPECT_EQ(body.fByte3, c.fMode);
-    EXPECT_EQ(body.fWord3, c.fDamage);
+    EXPECT_EQ(body.fTargetID, kEnemyID);
+    EXPECT_EQ(body.fNewEntityID, 1000);
+    EXPECT_EQ(body.fWeaponKind, c.fType);
+    EXPECT_EQ(body.fMode, c.fMode);
+    EXPECT_EQ(body.fMaxDamage, c.fDamage);
     EXPECT_FLOAT_EQ(static_cast<float>(Queued()[0].fDelay), cannon.GetOffCentreAngle() * 4.444f + 100.0f);
     if (c.fMode != tFusionCannon::kMaximum) {
         EXPECT_TRUE(fServices.fShipDamage.empty());

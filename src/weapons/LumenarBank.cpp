@@ -440,13 +440,13 @@ void tLumenarBank::QueueDefenceShot(int32_t targetID, int32_t damage)
 tNetMsg_kCreateDirect tLumenarBank::ShotMessage(tShipServices& services, int32_t targetID, int32_t damage) const
 {
     tNetMsg_kCreateDirect message;
-    message.fWord1 = targetID;
-    message.fWord2 = services.NextFreeID();
-    message.fByte1 = static_cast<uint8_t>(fWeaponType);
-    message.fByte2 = static_cast<uint8_t>(fMountID & 0xff);
-    message.fByte3 = fFiringMode;
-    message.fWord3 = damage;
-    message.fByte4 = GetByteFlag();
+    message.fTargetID = targetID;
+    message.fNewEntityID = services.NextFreeID();
+    message.fWeaponKind = static_cast<uint8_t>(fWeaponType);
+    message.fWeaponIndex = static_cast<uint8_t>(fMountID & 0xff);
+    message.fMode = fFiringMode;
+    message.fMaxDamage = damage;
+    message.fSpecialDamageFlags = GetByteFlag();
     return message;
 }
 

@@ -51,11 +51,11 @@ TEST_P(QRBRaise, TheCapacitorRoundedSetsTheLevel)
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].fId, tQRB2::kMsgCreateQRB);
     const auto body = Body<tNetMsg_kCreateQRB>(0);
-    EXPECT_EQ(body.fByte2, qrb.GetMode());
-    EXPECT_EQ(body.fWord3, c.fDamage);
-    EXPECT_EQ(body.fByte3, 8);
+    EXPECT_EQ(body.fMode, qrb.GetMode());
+    EXPECT_EQ(body.fValue, c.fDamage);
+    EXPECT_EQ(body.fSpecialDamageFlags, 8);
     EXPECT_EQ(body.fSize, qrb.GetRadius() + 5.0f);
-    EXPECT_EQ(qrb.GetSphereID(0), body.fWord2);
+    EXPECT_EQ(qrb.GetSphereID(0), body.fNewEntityID);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QRBRaise,

@@ -201,7 +201,7 @@ void tQXL::ProcessVolleys()
         if (!hidden && services->EntityExists(target) && IsPulseInRange(target)) {
             tNetMsg_kCreateQXLFire body;
             static_cast<tNetMsg_kCreateDirect&>(body) = nWeapons::DirectBody(*this, services->NextFreeID(), damage);
-            body.fWord1 = volley.fPulseTarget;
+            body.fTargetID = volley.fPulseTarget;
             services->GetNetQueue().QueueMsg(body, kMsgCreateQXLFire, services->GetShipID(), 0.0);
         }
         if (volley.fPulses == 0)

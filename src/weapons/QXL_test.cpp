@@ -34,9 +34,9 @@ TEST_F(QXL, AFullModeZeroChargeQueuesFourMarkedPulsesApart)
     }
     ASSERT_EQ(Queued().size(), 4u);
     const int32_t hit = 6;
-    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(0).fWord3, hit + tQXL::kFirstMarker);
-    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(1).fWord3, hit);
-    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(3).fWord3, hit + tQXL::kLastMarker);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(0).fMaxDamage, hit + tQXL::kFirstMarker);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(1).fMaxDamage, hit);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(3).fMaxDamage, hit + tQXL::kLastMarker);
     for (const auto& queued : Queued()) {
         EXPECT_EQ(queued.fId, 7);
         EXPECT_EQ(queued.fDelay, 0.0);

@@ -53,7 +53,7 @@ TEST_P(QuellonTorpedo, DecidesItsDamageAtLaunch)
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].fId, 10);
     EXPECT_EQ(Queued()[0].fTarget, kShipID);
-    EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(0).fValue, c.fDamage);
+    EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(0).fMaxDamage, c.fDamage);
     EXPECT_EQ(tube.GetCharge(), 0.0f);
     if (c.fFeedback == 0) {
         EXPECT_TRUE(fServices.fShipDamage.empty());
@@ -118,7 +118,7 @@ TEST_F(QuellonTube, TheFighterFormReachesBelow50)
     SetRange(45.0f);
     Dice({6, 1});
     EXPECT_EQ(tube.Fire(false), tBaseWeapon::kFired);
-    EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(0).fValue, 0);
+    EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(0).fMaxDamage, 0);
 }
 
 TEST_F(QuellonTube, ModeChangesKeepTheChargeThatStillFits)
@@ -148,13 +148,13 @@ TEST_F(QuellonTube, AllFiresEveryFullTubeWithItsOwnDieAndDelay)
     const int32_t delayDie[] = {2, 4, 6};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto body = Body<tNetMsg_kCreateSeeker>(i);
-        EXPECT_EQ(body.fWord1, kEnemyID);
-        EXPECT_EQ(body.fWord2, 1000 + static_cast<int32_t>(i));
-        EXPECT_EQ(body.fByte1, 11);
-        EXPECT_EQ(body.fByte2, kMount);
-        EXPECT_EQ(body.fByte3, 0);
-        EXPECT_EQ(body.fValue, damage[i]);
-        EXPECT_EQ(body.fByte4, 0);
+        EXPECT_EQ(body.fTargetID, kEnemyID);
+        EXPECT_EQ(body.fNewEntityID, 1000 + static_cast<int32_t>(i));
+        EXPECT_EQ(body.fWeaponKind, 11);
+        EXPECT_EQ(body.fWeaponIndex, kMount);
+        EXPECT_EQ(body.fMode, 0);
+        EXPECT_EQ(body.fMaxDamage, damage[i]);
+        EXPECT_EQ(body.fSpecialDamageFlags, 0);
         EXPECT_FLOAT_EQ(static_cast<float>(Queued()[i].fDelay),
                         angle * 4.444f + static_cast<float>(delayDie[i]) * 50.0f);
     }

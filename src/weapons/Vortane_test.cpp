@@ -46,8 +46,8 @@ TEST_P(VortaneBolt, RollsTwoDiceAgainstTheHitNumber)
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].fId, 10);
     const auto body = Body<tNetMsg_kCreateSeeker>(0);
-    EXPECT_EQ(body.fValue, c.fDamage);
-    EXPECT_EQ(body.fByte4, tVortane::kBoltFlag);
+    EXPECT_EQ(body.fMaxDamage, c.fDamage);
+    EXPECT_EQ(body.fSpecialDamageFlags, tVortane::kBoltFlag);
     EXPECT_FLOAT_EQ(static_cast<float>(Queued()[0].fDelay), launcher.GetOffCentreAngle() * 4.444f + 50.0f);
     if (c.fFeedback == 0) {
         EXPECT_TRUE(fServices.fShipDamage.empty());

@@ -74,26 +74,26 @@ bool IsPricedForArming(const tBaseWeapon& weapon, int8_t element)
 tNetMsg_kCreateSeeker SeekerBody(const tBaseWeapon& weapon, int32_t newID, int16_t damage)
 {
     tNetMsg_kCreateSeeker body;
-    body.fWord1 = weapon.GetTargetID();
-    body.fWord2 = newID;
-    body.fByte1 = static_cast<uint8_t>(weapon.GetWeaponType());
-    body.fByte2 = static_cast<uint8_t>(weapon.GetMountID() & 0xFF);
-    body.fByte3 = weapon.GetMode();
-    body.fValue = damage;
-    body.fByte4 = weapon.GetByteFlag();
+    body.fTargetID = weapon.GetTargetID();
+    body.fNewEntityID = newID;
+    body.fWeaponKind = static_cast<uint8_t>(weapon.GetWeaponType());
+    body.fWeaponIndex = static_cast<uint8_t>(weapon.GetMountID() & 0xFF);
+    body.fMode = weapon.GetMode();
+    body.fMaxDamage = damage;
+    body.fSpecialDamageFlags = weapon.GetByteFlag();
     return body;
 }
 
 tNetMsg_kCreateDirect DirectBody(const tBaseWeapon& weapon, int32_t newID, int32_t damage)
 {
     tNetMsg_kCreateDirect body;
-    body.fWord1 = weapon.GetTargetID();
-    body.fWord2 = newID;
-    body.fByte1 = static_cast<uint8_t>(weapon.GetWeaponType());
-    body.fByte2 = static_cast<uint8_t>(weapon.GetMountID() & 0xFF);
-    body.fByte3 = weapon.GetMode();
-    body.fWord3 = damage;
-    body.fByte4 = weapon.GetByteFlag();
+    body.fTargetID = weapon.GetTargetID();
+    body.fNewEntityID = newID;
+    body.fWeaponKind = static_cast<uint8_t>(weapon.GetWeaponType());
+    body.fWeaponIndex = static_cast<uint8_t>(weapon.GetMountID() & 0xFF);
+    body.fMode = weapon.GetMode();
+    body.fMaxDamage = damage;
+    body.fSpecialDamageFlags = weapon.GetByteFlag();
     return body;
 }
 

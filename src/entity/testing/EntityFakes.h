@@ -96,28 +96,22 @@ public:
 };
 
 // Queues framed messages; Flush hands them, split again from one transport message,
-// to every peer's manager in order of queueing (the sender included). With a peer wire
-// it is the front of one peer on it instead: each frame goes on the wire with fSender.
+// to every peer's manager in order of queueing (the sender included), then each frame
+// of one player's queue to that player's manager alone. With a peer wire it is the
+// front of one peer on it instead: each frame goes on the wire with fSender.
 class tFakeNetQueue : public tEntityNetQueue {
 public:
     using tEntityNetQueue::QueueMsg;
+    using tEntityNetQueue::QueueMsgToPlayer;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
     {
-        tNetMsg_Header header;
-        header.fTimeStamp = fNow + (delay == -1.0 ? 0.0 : delay);
-        header.fMessageId = static_cast<int8_t>(id);
-        header.fTarget = target;
-        fQueued.push_back({id, target});
-        if (fPeerWire != nullptr) {
-            EXPECT_TRUE(fPeerWire->Send(fSender, header, body, table));
-            return;
-        }
-        std::array<uint8_t, kNetMaxFrameWithLength> frame{};
-        const int32_t written = NetWriteFrame(header, body, table, frame);
-        ASSERT_GT(written, 0);
-        fWire.insert(fWire.end(), frame.begin(), frame.begin() + written);
-        if (fImmediate)
-            Flush();
+        Queue(-1, body, table, id, target, delay);
+    }
+    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override
+    {
+        fQueuedToPlayer.push_back({player, id, target});
+        Queue(player, body, table, id, target, delay);
     }
     // Runs every queued frame on each peer: a targeted frame on its entity, others on
     // the untargeted handler.
@@ -125,26 +119,64 @@ public:
     {
         const std::vector<uint8_t> wire = std::move(fWire);
         fWire.clear();
+        const auto toPlayers = std::move(fToPlayers);
+        fToPlayers.clear();
         for (tEntityMgr* peer : fPeers) {
-            tNetFrameSplitter splitter(wire);
-            tNetFrame frame;
-            while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame) {
-                if (frame.fHeader.fTarget >= 0)
-                    peer->DeliverMessage(frame);
-                else if (fUntargeted)
-                    fUntargeted(*peer, frame);
-            }
+            Deliver(*peer, wire);
+            for (const auto& [player, frames] : toPlayers)
+                if (peer->LocalPlayer() == player)
+                    Deliver(*peer, frames);
         }
     }
     double fNow = 0.0;
     bool fImmediate = true;
     // Every message queued: (id, target).
     std::vector<std::pair<int32_t, int32_t>> fQueued;
+    struct tToPlayer {
+        int32_t fPlayer, fId, fTarget;
+    };
+    // The messages queued for one player.
+    std::vector<tToPlayer> fQueuedToPlayer;
     nNetMsgTest::tPeerWire* fPeerWire = nullptr;
     int32_t fSender = -1;
     std::vector<tEntityMgr*> fPeers;
     std::function<void(tEntityMgr&, const tNetFrame&)> fUntargeted;
     std::vector<uint8_t> fWire;
+
+private:
+    void Queue(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)
+    {
+        tNetMsg_Header header;
+        header.fTimeStamp = fNow + (delay == -1.0 ? 0.0 : delay);
+        header.fMessageId = static_cast<int8_t>(id);
+        header.fTarget = target;
+        fQueued.push_back({id, target});
+        if (fPeerWire != nullptr) {
+            EXPECT_TRUE(fPeerWire->SendTo(fSender, player, header, body, table));
+            return;
+        }
+        std::array<uint8_t, kNetMaxFrameWithLength> frame{};
+        const int32_t written = NetWriteFrame(header, body, table, frame);
+        ASSERT_GT(written, 0);
+        std::vector<uint8_t>& wire = player < 0 ? fWire : fToPlayers.emplace_back(player, tBytes{}).second;
+        wire.insert(wire.end(), frame.begin(), frame.begin() + written);
+        if (fImmediate)
+            Flush();
+    }
+    void Deliver(tEntityMgr& peer, const std::vector<uint8_t>& wire)
+    {
+        tNetFrameSplitter splitter(wire);
+        tNetFrame frame;
+        while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame) {
+            if (frame.fHeader.fTarget >= 0)
+                peer.DeliverMessage(frame);
+            else if (fUntargeted)
+                fUntargeted(peer, frame);
+        }
+    }
+    using tBytes = std::vector<uint8_t>;
+    // Frames of one player's queue: (player, framed bytes).
+    std::vector<std::pair<int32_t, tBytes>> fToPlayers;
 };
 
 class tFakePlayerRecord : public tEntityPlayerRecord {
@@ -464,9 +496,10 @@ struct tPeer {
 };
 
 // The harness's frame: each peer's simulation step; then, until none is due, the frames
-// whose stamp has come run on every peer (the sender included) by stamp, sender and
-// queue order, each after the sender check; then each peer's frame hash: the frames it
-// ran, then its world-state hash.
+// whose stamp has come run on every peer (the sender included; a frame of one player's
+// queue on that player's peer alone) by stamp, sender and queue order, each after the
+// sender check; then each peer's frame hash: the frames it ran, then its world-state
+// hash.
 inline std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs,
                                              float dt, uint32_t hashParts)
 {
@@ -483,7 +516,7 @@ inline std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgT
             tNetFrame frame;
             EXPECT_TRUE(due.Read(frame));
             for (std::size_t i = 0; i < peers.size(); ++i)
-                if (peers[i]->Run(due.fSender, frame))
+                if (due.IsFor(peers[i]->fManager.LocalPlayer()) && peers[i]->Run(due.fSender, frame))
                     ran[i].AddFrame(due);
         }
     std::vector<uint64_t> hashes;

@@ -68,11 +68,12 @@ struct tFlightMaker {
     tShipSystemsMakerScope fScope;
 };
 
-// Records every queued message with its delay, its body's wire bytes and the game time;
-// delivers nothing.
+// Records every queued message with its delay, its body's wire bytes, the game time and
+// the one player's queue it went to (-1 every machine's); delivers nothing.
 class tRecordingNet : public tEntityNetQueue {
 public:
     using tEntityNetQueue::QueueMsg;
+    using tEntityNetQueue::QueueMsgToPlayer;
     struct tSent {
         uint8_t fId;
         int32_t fTarget;
@@ -80,10 +81,17 @@ public:
         double fGameTime;
         double fRealMicros;
         std::vector<uint8_t> fBody;
+        int32_t fPlayer = -1;
     };
+    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override
+    {
+        QueueMsg(body, table, id, target, delay);
+        fSent.back().fPlayer = player;
+    }
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
     {
-        tSent sent{id, target, delay, fGameTime ? fGameTime() : 0.0, fRealTime ? fRealTime() : 0.0, {}};
+        tSent sent{id, target, delay, fGameTime ? fGameTime() : 0.0, fRealTime ? fRealTime() : 0.0, {}, -1};
         if (body != nullptr && table != nullptr) {
             std::array<uint8_t, 512> bytes{};
             const int32_t written = tNetMsg::mStreamOut(body, table, bytes.data(), bytes.size());

@@ -2,17 +2,30 @@
 // Test support for ships: a test system set that records the calls a ship makes on it
 // and gives the answers a test sets, and a maker scope that hands such sets out and
 // records the kinds asked. Not used by the programs.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "entity/EntityShip.h"
 #include "entity/ShipSystemsFactory.h"
+#include "network/msg/NetMsgHeader.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/StandInWeapon.h"
 
 namespace nShipTest {
+
+// A breakdown target of a level the test sets.
+class tLevelTarget : public tBreakDownTarget {
+public:
+    explicit tLevelTarget(int32_t level) : fLevel(level) {}
+    int32_t GetLevel() override { return fLevel; }
+    void SetLevel(int32_t level) override { fLevel = level; }
+    int32_t fLevel;
+};
 
 class tRecordingShipSystems : public tTestShipSystems {
 public:
@@ -46,6 +59,28 @@ public:
         fLog.push_back("tracker reset");
         return true;
     }
+    // The allocation: each call as "facing amount key kind source"; answers fShieldAnswer.
+    bool TakeVolley(int16_t facing, int32_t amount, uint16_t key, int32_t kind, int32_t source) override
+    {
+        fVolleys.push_back(std::to_string(facing) + " " + std::to_string(amount) + " " + std::to_string(key) + " " +
+                           std::to_string(kind) + " " + std::to_string(source));
+        return fShieldAnswer;
+    }
+    tBreakDownTarget* GetBreakDownTarget1() override { return fBreakDownTargets[0]; }
+    tBreakDownTarget* GetBreakDownTarget2() override { return fBreakDownTargets[1]; }
+    tBreakDownTarget* GetBreakDownTarget3() override { return fBreakDownTargets[2]; }
+    void SetTractorRotation(uint8_t direction) override { fTractorRotations.push_back(direction); }
+    // Each manager records the ids offered to it and consumes those of its set.
+    bool OfferToSystemManager(const tNetMsg_Header& header, std::span<const uint8_t>) override
+    {
+        fOffered.push_back("system " + std::to_string(header.mId()));
+        return fSystemManagerTakes.count(header.mId()) != 0;
+    }
+    bool OfferToStoresManager(const tNetMsg_Header& header, std::span<const uint8_t>) override
+    {
+        fOffered.push_back("stores " + std::to_string(header.mId()));
+        return fStoresManagerTakes.count(header.mId()) != 0;
+    }
     // A stand-in weapon of weaponType at mount 0 to 24.
     tBaseWeapon* AddWeaponAt(int32_t mount, int32_t weaponType)
     {
@@ -57,6 +92,13 @@ public:
     int32_t fSquadronCount = 0;
     bool fHasTransporter = false;
     bool fHasTargetTracker = false;
+    std::vector<std::string> fVolleys;
+    bool fShieldAnswer = false;
+    // Owned by the test; null for none.
+    std::array<tBreakDownTarget*, 3> fBreakDownTargets{};
+    std::vector<int32_t> fTractorRotations;
+    std::vector<std::string> fOffered;
+    std::set<int32_t> fSystemManagerTakes, fStoresManagerTakes;
 };
 
 // Hands out recording sets (or none for the kinds in fNone) while it lives.

@@ -14,16 +14,17 @@ struct tNetMsg_kAdjustSpeed {
 
 // [3]
 struct tNetMsg_kBreakDown {
-    int16_t fValue = 0;
+    int16_t fHeading = 0;
     uint8_t fFlag = 0;
     QV_NET_MESSAGE(tNetMsg_kBreakDown);
 };
 
-// [4] position, three 16-bit words, seven 32-bit values.
+// [4] the sender's flight state: position, angles and the flight values.
 struct tNetMsg_kCorrectPos {
     tVector3 fPosition{};
-    int16_t fAngle1 = 0, fAngle2 = 0, fAngle3 = 0;
-    float fValue1 = 0, fValue2 = 0, fValue3 = 0, fValue4 = 0, fValue5 = 0, fValue6 = 0, fValue7 = 0;
+    int16_t fRotX = 0, fRotY = 0, fRotZ = 0;
+    float fRollRate = 0, fYawRate = 0, fPitchRate = 0;
+    float fDesiredThrust = 0, fCurrentThrust = 0, fMaxSpeed = 0, fAccelerationRate = 0;
     QV_NET_MESSAGE(tNetMsg_kCorrectPos);
 };
 
@@ -35,10 +36,10 @@ struct tNetMsg_kCaptureShip {
 
 // [6]
 struct tNetMsg_kCreateDirect {
-    int32_t fWord1 = 0, fWord2 = 0;
-    uint8_t fByte1 = 0, fByte2 = 0, fByte3 = 0;
-    int32_t fWord3 = 0;
-    uint8_t fByte4 = 0;
+    int32_t fTargetID = 0, fNewEntityID = 0;
+    uint8_t fWeaponKind = 0, fWeaponIndex = 0, fMode = 0;
+    int32_t fMaxDamage = 0;
+    uint8_t fSpecialDamageFlags = 0;
     QV_NET_MESSAGE(tNetMsg_kCreateDirect);
 };
 
@@ -49,10 +50,10 @@ struct tNetMsg_kCreateQXLFire : tNetMsg_kCreateDirect {
 
 // [8]
 struct tNetMsg_kCreateQRB {
-    int32_t fWord1 = 0, fWord2 = 0;
-    uint8_t fByte1 = 0, fByte2 = 0;
-    int32_t fWord3 = 0;
-    uint8_t fByte3 = 0;
+    int32_t fTargetID = 0, fNewEntityID = 0;
+    uint8_t fWeaponIndex = 0, fMode = 0;
+    int32_t fValue = 0;
+    uint8_t fSpecialDamageFlags = 0;
     float fSize = 0;
     QV_NET_MESSAGE(tNetMsg_kCreateQRB);
 };
@@ -66,19 +67,19 @@ struct kNetMsg_CreatePhysicalEntity {
 
 // [10]
 struct tNetMsg_kCreateSeeker {
-    int32_t fWord1 = 0, fWord2 = 0;
-    uint8_t fByte1 = 0, fByte2 = 0, fByte3 = 0;
-    int16_t fValue = 0;
-    uint8_t fByte4 = 0;
+    int32_t fTargetID = 0, fNewEntityID = 0;
+    uint8_t fWeaponKind = 0, fWeaponIndex = 0, fMode = 0;
+    int16_t fMaxDamage = 0;
+    uint8_t fSpecialDamageFlags = 0;
     QV_NET_MESSAGE(tNetMsg_kCreateSeeker);
 };
 
 // [11] ends with a point.
 struct tNetMsg_kCreateSeekerAtPoint {
-    int32_t fWord1 = 0, fWord2 = 0;
-    uint8_t fByte1 = 0, fByte2 = 0;
-    int32_t fWord3 = 0;
-    uint8_t fByte3 = 0;
+    int32_t fTargetID = 0, fNewEntityID = 0;
+    uint8_t fWeaponKind = 0, fMode = 0;
+    int32_t fMaxDamage = 0;
+    uint8_t fSpecialDamageFlags = 0;
     tVector3 fPoint{};
     QV_NET_MESSAGE(tNetMsg_kCreateSeekerAtPoint);
 };
@@ -114,7 +115,7 @@ struct tNetMsg_kDamage {
 // [15]
 struct tNetMsg_kEnableShipModeChange {
     int32_t fValue = 0;
-    uint8_t fFlag = 0;
+    uint8_t fMode = 0;
     QV_NET_MESSAGE(tNetMsg_kEnableShipModeChange);
 };
 
@@ -134,15 +135,15 @@ struct tNetMsg_kKillEntity {
 
 // [21]
 struct tNetMsg_kHoldPosition {
-    int32_t fValue = 0;
+    int32_t fEntityID = 0;
     QV_NET_MESSAGE(tNetMsg_kHoldPosition);
 };
 
-// [22] a position, a 32-bit value and two bytes.
+// [22]
 struct tNetMsg_kLayMine {
     tVector3 fPosition{};
-    int32_t fValue = 0;
-    uint8_t fByte1 = 0, fByte2 = 0;
+    int32_t fMineID = 0;
+    uint8_t fMineType = 0, fBeamFlag = 0;
     QV_NET_MESSAGE(tNetMsg_kLayMine);
 };
 
@@ -161,13 +162,13 @@ struct tNetMsg_kMoveTo {
 
 // [25]
 struct tNetMsg_kOrbit {
-    int32_t fValue = 0;
+    int32_t fEntityID = 0;
     QV_NET_MESSAGE(tNetMsg_kOrbit);
 };
 
 // [27]
 struct tNetMsg_kRotateTractor {
-    uint8_t fValue = 0;
+    uint8_t fDirection = 0;
     QV_NET_MESSAGE(tNetMsg_kRotateTractor);
 };
 
@@ -177,17 +178,17 @@ struct tNetMsg_kSelectTarget {
     QV_NET_MESSAGE(tNetMsg_kSelectTarget);
 };
 
-// [34] two 32-bit values, a position and a 32-bit value.
+// [34]
 struct tNetMsg_kTransportBomb {
-    int32_t fWord1 = 0, fWord2 = 0;
+    int32_t fMineType = 0, fMineID = 0;
     tVector3 fPosition{};
-    int32_t fWord3 = 0;
+    int32_t fValue = 0;
     QV_NET_MESSAGE(tNetMsg_kTransportBomb);
 };
 
 // [35]
 struct tNetMsg_kTransportMen {
-    int32_t fWord1 = 0, fWord2 = 0, fWord3 = 0, fWord4 = 0, fWord5 = 0;
+    int32_t fMode = 0, fTargetShipID = 0, fSecondShipID = 0, fIndex = 0, fFlag = 0;
     QV_NET_MESSAGE(tNetMsg_kTransportMen);
 };
 
@@ -235,25 +236,25 @@ struct tNetMsg_kNotifyScriptEvent {
 
 // [61]
 struct tNetMsg_kShipTargetable {
-    uint8_t fFlag = 0;
+    uint8_t fOn = 0;
     QV_NET_MESSAGE(tNetMsg_kShipTargetable);
 };
 
 // [62]
 struct tNetMsg_kShipCanTarget {
-    uint8_t fFlag = 0;
+    uint8_t fOn = 0;
     QV_NET_MESSAGE(tNetMsg_kShipCanTarget);
 };
 
 // [101]
 struct tNetMsg_kSendVoice {
-    int32_t fWord1 = 0, fWord2 = 0;
-    uint8_t fByte = 0;
+    int32_t fShipID = 0, fCue = 0;
+    uint8_t fPrivate = 0;
     QV_NET_MESSAGE(tNetMsg_kSendVoice);
 };
 
 // [105]
 struct tNetMsg_kUpdateCloakStatus {
-    int32_t fValue = 0;
+    int32_t fState = 0;
     QV_NET_MESSAGE(tNetMsg_kUpdateCloakStatus);
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Test support: the wire between simulated peers of one battle. Each frame travels with
-// its sender's player number and a queue order; TakeDue hands out the frames whose stamp
-// has come, by stamp, then sender, then queue order, as every peer is to run them. Not
-// used by the programs.
+// its sender's player number, a queue order and the player whose queue alone it is for
+// (-1: every peer's); TakeDue hands out the frames whose stamp has come, by stamp, then
+// sender, then queue order, as every peer is to run them. Not used by the programs.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -19,18 +19,25 @@ struct tWireFrame {
     uint64_t fOrder = 0;
     // Header and body without the length word.
     std::vector<uint8_t> fBytes;
+    // The one player (1 to 6) whose machine runs it; -1 for every machine.
+    int32_t fTo = -1;
 
     // False when the bytes do not hold a frame.
     bool Read(tNetFrame& frame) const { return NetReadFrame(fBytes, frame); }
+    // Whether the machine of that player (1 to 6) runs it.
+    bool IsFor(int32_t player) const { return fTo < 0 || fTo == player; }
 };
 
 // A peer's hash of one harness frame: CRC-32 (start 0xFFFFFFFF) over the header and
 // body bytes of every frame the peer ran, in the order it ran them, then over the words
 // added after them (the world-state hash, where the peer holds entities), little-endian.
+// A frame of one player's queue runs on that peer alone and stays out of the hash.
 class tFrameHash {
 public:
     void AddFrame(const tWireFrame& frame)
     {
+        if (frame.fTo >= 0)
+            return;
         fValue = tCRC32().Update(fValue, frame.fBytes.data(), static_cast<int32_t>(frame.fBytes.size()));
     }
     void AddWord(uint64_t word)
@@ -51,18 +58,24 @@ public:
     // False when the frame cannot be written (too long).
     bool Send(int32_t sender, const tNetMsg_Header& header, const void* body, const tNetField* table)
     {
+        return SendTo(sender, -1, header, body, table);
+    }
+    // The same for the queue of player to (1 to 6) alone; -1 for every peer.
+    bool SendTo(int32_t sender, int32_t to, const tNetMsg_Header& header, const void* body, const tNetField* table)
+    {
         std::array<uint8_t, kNetMaxFrameWithLength> bytes{};
         const int32_t written = NetWriteFrame(header, body, table, bytes);
         if (written <= 2)
             return false;
-        fFrames.push_back({sender, fNextOrder++, std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + written)});
+        fFrames.push_back(
+            {sender, fNextOrder++, std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + written), to});
         fStamps.push_back(header.fTimeStamp);
         return true;
     }
     // Raw bytes of a frame (header and body), as a forger would send them.
     void SendBytes(int32_t sender, double stamp, std::span<const uint8_t> bytes)
     {
-        fFrames.push_back({sender, fNextOrder++, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        fFrames.push_back({sender, fNextOrder++, std::vector<uint8_t>(bytes.begin(), bytes.end()), -1});
         fStamps.push_back(stamp);
     }
     bool HasDue(double now) const

@@ -1,0 +1,211 @@
+// The ship's command messages, against plain work of the same size in the same run (the
+// ratio is what matters):
+//   10,000 mixed command frames on 10 ships through their own handler, against the same
+//   frames dispatched by the handler table into executors that do nothing;
+//   100 deaths with 40 neighbours each, against a plain loop over the same distances
+//   that writes a 13-byte damage body for each neighbour in reach.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "Ratio.h"
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "entity/testing/ShipTestSupport.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsg.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgHandlers.h"
+
+namespace {
+
+constexpr int32_t kShips = 10;
+constexpr int32_t kFrames = 10000;
+constexpr int32_t kDeaths = 100;
+constexpr int32_t kNeighbours = 40;
+
+// A message's body on the wire.
+struct tFrameBytes {
+    tNetMsg_Header fHeader;
+    std::vector<uint8_t> fBody;
+};
+
+template <class T>
+tFrameBytes Framed(uint8_t id, int32_t target, const T& message)
+{
+    tFrameBytes frame;
+    frame.fHeader.fMessageId = static_cast<int8_t>(id);
+    frame.fHeader.fTarget = target;
+    std::array<uint8_t, 256> bytes{};
+    const int32_t written = tNetMsg::mStreamOut(message, bytes.data(), bytes.size());
+    frame.fBody.assign(bytes.begin(), bytes.begin() + (written > 0 ? written : 0));
+    return frame;
+}
+
+// Speed, orders, targets, mode changes, property switches and voices of other ships.
+std::vector<tFrameBytes> MixedFrames()
+{
+    std::vector<tFrameBytes> frames;
+    for (int32_t i = 0; i < kFrames; ++i) {
+        const int32_t ship = 1024 + i % kShips;
+        const int32_t other = 1024 + (i + 1) % kShips;
+        switch (i % 8) {
+        case 0: {
+            tNetMsg_kAdjustSpeed speed;
+            speed.fSpeed = static_cast<float>(i % 31);
+            frames.push_back(Framed(1, ship, speed));
+            break;
+        }
+        case 1: {
+            tNetMsg_kSelectTarget target;
+            target.fTarget = other;
+            frames.push_back(Framed(28, ship, target));
+            break;
+        }
+        case 2: {
+            tNetMsg_kMoveTo move;
+            move.fPosition = {static_cast<float>(i % 500), 100.0f, 0.0f};
+            frames.push_back(Framed(24, ship, move));
+            break;
+        }
+        case 3: {
+            tNetMsg_kMoveInDirection turn;
+            turn.fDirection = static_cast<int16_t>(i % 8192);
+            frames.push_back(Framed(23, ship, turn));
+            break;
+        }
+        case 4: {
+            tNetMsg_kShipTargetable on;
+            on.fOn = static_cast<uint8_t>(i % 2);
+            frames.push_back(Framed(61, ship, on));
+            break;
+        }
+        case 5: {
+            tNetMsg_kEnableShipModeChange mode;
+            mode.fValue = 3;
+            frames.push_back(Framed(15, ship, mode));
+            break;
+        }
+        case 6: {
+            tNetMsg_kSendVoice voice;
+            voice.fShipID = other;
+            voice.fCue = 12;
+            frames.push_back(Framed(101, ship, voice));
+            break;
+        }
+        default: {
+            tNetMsg_kAdjustSpeed speed;
+            speed.fSpeed = 1.0f;
+            frames.push_back(Framed(2, ship, speed));
+            break;
+        }
+        }
+    }
+    return frames;
+}
+
+tEntityShip* AddShip(tEntityMgr& manager, int32_t id, const tVector3& at)
+{
+    auto* ship = new tEntityShip(manager);
+    ship->fID = id;
+    ship->LoadModel("");
+    ship->SetRadius(10.0f);
+    ship->SetPosition(at);
+    manager.AddEntity(ship);
+    return ship;
+}
+
+template <class T>
+void Ignore(tNetMsgHandlers& handlers, uint8_t id)
+{
+    handlers.mRegister<T>(id, [](const tNetMsg_Header&, T& body) { benchmark::DoNotOptimize(&body); });
+}
+
+void BM_CommandFramesOverEmptyExecutors(benchmark::State& state)
+{
+    nShipTest::tRecordingMaker maker;
+    tEntityMgr manager;
+    manager.SetPlayer(1);
+    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+    for (int32_t i = 0; i < kShips; ++i)
+        AddShip(manager, 1024 + i, {static_cast<float>(i) * 50.0f, 0.0f, 0.0f});
+    tNetMsgHandlers handlers;
+    Ignore<tNetMsg_kAdjustSpeed>(handlers, 1);
+    Ignore<tNetMsg_kAdjustSpeed>(handlers, 2);
+    Ignore<tNetMsg_kEnableShipModeChange>(handlers, 15);
+    Ignore<tNetMsg_kMoveInDirection>(handlers, 23);
+    Ignore<tNetMsg_kMoveTo>(handlers, 24);
+    Ignore<tNetMsg_kSelectTarget>(handlers, 28);
+    Ignore<tNetMsg_kShipTargetable>(handlers, 61);
+    Ignore<tNetMsg_kSendVoice>(handlers, 101);
+    const std::vector<tFrameBytes> frames = MixedFrames();
+    nBench::Ratio(
+        state,
+        [&] {
+            for (const tFrameBytes& bytes : frames)
+                manager.DeliverMessage(tNetFrame{bytes.fHeader, bytes.fBody});
+        },
+        [&] {
+            for (const tFrameBytes& bytes : frames)
+                handlers.mDispatch(tNetFrame{bytes.fHeader, bytes.fBody});
+        },
+        "ship_handler_over_empty_executors");
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    manager.RemoveAllEntities();
+}
+
+// 100 dying ships, out of each other's reach, each among 40 targetable neighbours, half
+// of them within its blast.
+void BM_DeathsOverDistanceLoop(benchmark::State& state)
+{
+    nShipTest::tRecordingMaker maker;
+    tEntityMgr manager;
+    manager.SetPlayer(1);
+    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+    std::vector<tVector3> offsets;
+    for (int32_t i = 0; i < kNeighbours; ++i) {
+        const float angle = static_cast<float>(i) * 0.157f;
+        const float reach = i % 2 == 0 ? 12.0f : 80.0f;
+        offsets.push_back({reach * std::cos(angle), reach * std::sin(angle), 0.0f});
+    }
+    std::vector<tEntityShip*> dying;
+    std::vector<uint8_t> plain;
+    nBench::RatioPrepared(
+        state,
+        [&] {
+            manager.RemoveAllEntities();
+            dying.clear();
+            int32_t id = 1024;
+            for (int32_t i = 0; i < kDeaths; ++i) {
+                const tVector3 at{static_cast<float>(i) * 1000.0f, 0.0f, 0.0f};
+                dying.push_back(AddShip(manager, id++, at));
+                for (const tVector3& offset : offsets)
+                    AddShip(manager, id++, at + offset);
+            }
+        },
+        [&] {
+            for (tEntityShip* ship : dying)
+                ship->Destroy();
+        },
+        [&] {
+            for (int32_t i = 0; i < kDeaths; ++i)
+                for (const tVector3& at : offsets) {
+                    const float distance = std::sqrt(at.fX * at.fX + at.fY * at.fY + at.fZ * at.fZ);
+                    if (distance > 20.0f)
+                        continue;
+                    plain.assign(13, static_cast<uint8_t>(distance));
+                    benchmark::DoNotOptimize(plain.data());
+                }
+        },
+        "deaths_over_distance_loop");
+    state.SetItemsProcessed(state.iterations() * kDeaths);
+    manager.RemoveAllEntities();
+}
+
+}  // namespace
+
+BENCHMARK(BM_CommandFramesOverEmptyExecutors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeathsOverDistanceLoop)->Unit(benchmark::kMicrosecond);
