@@ -1,6 +1,6 @@
 // Two peers of one battle: A drives a cruiser carrying two Quellon tubes, a fusion
 // cannon, a Vortane, a disruptor and three Lumenar banks; B drives a cruiser 25 units
-// off whose light bank, in defence mode, guards it. A's weapons charge in A's energy
+// off with its light bank set to defend it (defence mode, automatic fire). A's weapons charge in A's energy
 // passes and fire at B's cruiser through the set's table; every shot travels as a
 // creation message with its damage decided on A, and the ships' handlers make the shots
 // on both peers; a drone A launches at B's cruiser ends on both. Both peers run the
