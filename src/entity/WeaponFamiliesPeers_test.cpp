@@ -3,7 +3,7 @@
 // off with its light bank set to defend it (defence mode, automatic fire). A's weapons charge in A's energy
 // passes and fire at B's cruiser through the set's table; every shot travels as a
 // creation message with its damage decided on A, and the ships' handlers make the shots
-// on both peers; a drone A launches at B's cruiser ends on both. Both peers run the
+// on both peers; B's bank shoots at a drone A launches, on both. Both peers run the
 // same frames, make the same shots under the same ids, end with the same damage on B's
 // cruiser and keep equal per-frame hashes; an order for A's cruiser sent by B is dropped
 // on both.
@@ -24,7 +24,6 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/SystemKind.h"
-#include "shipsys/testing/BroadcastChecks.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/FactoryWeaponMaker.h"
@@ -47,9 +46,9 @@ constexpr uint8_t kDamage = 14;
 constexpr uint8_t kSelectTarget = 28;
 constexpr int32_t kFullArc = 3;
 constexpr int32_t kDroneKind = 25;
-constexpr int32_t kFireFrom = 20;
-constexpr int32_t kDroneFrame = 300;
-constexpr int32_t kForeignOrderFrame = 320;
+constexpr int32_t kFireFrom = 200;
+constexpr int32_t kDroneFrame = 100;
+constexpr int32_t kForeignOrderFrame = 120;
 constexpr float kRadius = 10.0f;
 
 constexpr int32_t kFirstBankMount = 11;
@@ -179,7 +178,7 @@ public:
         run.fRan = fB.fRan;
         run.fDropped = fB.fDropped;
         run.fDroneGone = fA.fManager.GetEntity(fDrone) == nullptr && fB.fManager.GetEntity(fDrone) == nullptr;
-        nShipSysTest::ExpectHealthEqual(Set(fA, kDefender), Set(fB, kDefender));
+        EXPECT_EQ(Set(fA, kDefender).HealthValue()->GetFloatValue(), Set(fB, kDefender).HealthValue()->GetFloatValue());
         run.fDefenderHealth = Set(fB, kDefender).HealthValue()->GetFloatValue();
         return run;
     }
@@ -250,9 +249,10 @@ TEST(WeaponFamiliesPeers, EveryFamilyFiredAtADefendedShipKeepsThePeersInStep)
     EXPECT_GT(Count(first.fRan, kCreateSeeker, 1), 0);
     EXPECT_GT(Count(first.fRan, kDamage, 2), 0);
     EXPECT_LT(first.fDefenderHealth, 1.0f);
-    // The drone was made and ended on both peers.
+    // B's bank shot at the drone (a direct fire decided on B) and the drone is gone on both.
     EXPECT_TRUE(first.fDroneLaunched);
     EXPECT_TRUE(first.fDroneGone);
+    EXPECT_GT(Count(first.fRan, kCreateDirect, 2), 0);
     // B's order for A's cruiser ran nowhere.
     EXPECT_EQ(Count(first.fDropped, kCreateSeeker, 2), 1);
 }
