@@ -1,0 +1,260 @@
+// Two peers of one battle: A drives a cruiser carrying two Quellon tubes, a fusion
+// cannon, a Vortane, a disruptor and three Lumenar banks; B drives a cruiser 25 units
+// off with its light bank set to defend it (defence mode, automatic fire). A's weapons charge in A's energy
+// passes and fire at B's cruiser through the set's table; every shot travels as a
+// creation message with its damage decided on A, and the ships' handlers make the shots
+// on both peers; B's bank shoots at a drone A launches, on both. Both peers run the
+// same frames, make the same shots under the same ids, end with the same damage on B's
+// cruiser and keep equal per-frame hashes; an order for A's cruiser sent by B is dropped
+// on both.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/EntityShip.h"
+#include "entity/ShipFromSpec.h"
+#include "entity/WorldHash.h"
+#include "entity/testing/EntityFakes.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/testing/PeerWire.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/SystemKind.h"
+#include "shipsys/testing/ShipRows.h"
+#include "weapons/BaseWeapon.h"
+#include "weapons/FactoryWeaponMaker.h"
+#include "weapons/LumenarBank.h"
+
+namespace {
+
+using nEntityTest::tPeer;
+
+constexpr float kStep = 1.0f / 30.0f;
+constexpr int32_t kFrames = 600;
+constexpr int32_t kAttacker = 1024;  // A's block
+constexpr int32_t kDefender = 3584;  // B's block
+constexpr int32_t kTeamA = 1;
+constexpr int32_t kTeamB = 2;
+constexpr int32_t kEnemies = 5;
+constexpr uint8_t kCreateDirect = 6;
+constexpr uint8_t kCreateSeeker = 10;
+constexpr uint8_t kDamage = 14;
+constexpr uint8_t kSelectTarget = 28;
+constexpr int32_t kFullArc = 3;
+constexpr int32_t kDroneKind = 25;
+constexpr int32_t kFireFrom = 200;
+constexpr int32_t kDroneFrame = 100;
+constexpr int32_t kForeignOrderFrame = 120;
+constexpr float kRadius = 10.0f;
+
+constexpr int32_t kFirstBankMount = 11;
+
+// The cruiser's row with these heavy weapons on mounts 1 on and banks on 11 on, one
+// element each, all round.
+tShipSpecs WithMounts(const std::vector<int32_t>& heavy, const std::vector<int32_t>& banks)
+{
+    tShipSpecs spec = nShipRows::Cruiser();
+    for (int32_t mount = 1; mount <= kWeaponMounts; ++mount)
+        spec.SetWeaponMount(mount, tShipSpecs::tWeaponMount{});
+    const auto place = [&spec](const std::vector<int32_t>& kinds, int32_t first) {
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            tShipSpecs::tWeaponMount record;
+            record.fWeaponType = kinds[i];
+            record.fNumber = 1;
+            record.fArc = kFullArc;
+            spec.SetWeaponMount(first + static_cast<int32_t>(i), record);
+        }
+    };
+    place(heavy, 1);
+    place(banks, kFirstBankMount);
+    return spec;
+}
+
+// Every torpedo, bolt, cannon and beam family.
+tShipSpecs Attacker()
+{
+    return WithMounts({kKindQlot, kKindQlot, kKindFus, kKindQJ, kKindDis1}, {kKindQv1, kKindQv1, kKindQvG});
+}
+
+// Shields, no repair, one light bank.
+tShipSpecs Defender()
+{
+    tShipSpecs spec = WithMounts({}, {kKindQv3});
+    spec.fRepair = 0;
+    spec.fDamageControl = 0;
+    return spec;
+}
+
+struct tRun {
+    std::vector<uint64_t> fHashes;
+    std::vector<std::pair<int32_t, int32_t>> fRan;
+    std::vector<std::pair<int32_t, int32_t>> fDropped;
+    // The weapon indices of A's cruiser that fired.
+    std::vector<int32_t> fFired;
+    int32_t fWeapons = 0;
+    float fDefenderHealth = 0.0f;
+    bool fDroneLaunched = false;
+    bool fDroneGone = false;
+};
+
+class tFamiliesBattle {
+public:
+    explicit tFamiliesBattle(uint32_t seed)
+    {
+        AnchorFactoryWeaponMaker();
+        SetCRTFileRootForTesting(fFolder.Path());
+        fA.fManager.SetHost();
+        fB.fManager.SetHostPlayer(1);
+        for (tPeer* peer : {&fA, &fB}) {
+            peer->fManager.Services().fFrameStep = [] { return kStep; };
+            peer->fSequences.fShared.mSetSeed(seed);
+            peer->fSequences.fEntity.mSetSeed(seed);
+            peer->fTeams.GetTeam(kTeamA);
+            peer->fTeams.GetTeam(kTeamB);
+            peer->fTeams.SetRelation(kTeamA, kTeamB, kEnemies);
+            peer->fTeams.SetRelation(kTeamB, kTeamA, kEnemies);
+        }
+    }
+
+    tRun Run()
+    {
+        tRun run;
+        for (tPeer* peer : {&fA, &fB}) {
+            Add(*peer, Attacker(), kAttacker, {0, 0, 0}, kTeamA);
+            Add(*peer, Defender(), kDefender, {25 + 2 * kRadius, 0, 0}, kTeamB);
+            tShipSystemsExt& defender = Set(*peer, kDefender);
+            defender.SetLumenarAutoFire(true);
+            tBaseWeapon* bank = defender.GetWeapon(tShipSystems::kFirstLumenarIndex);
+            EXPECT_NE(dynamic_cast<tLumenarBank*>(bank), nullptr);
+            if (bank != nullptr)
+                bank->SetMode(tLumenarBank::kModeDefence);
+        }
+        std::map<int32_t, bool> fired;
+        tShipSystemsExt& attacker = Set(fA, kAttacker);
+        for (int32_t index = tShipSystems::kFirstWeaponIndex; index < tShipSystems::kFirstWeaponIndex + kWeaponMounts;
+             ++index)
+            if (attacker.GetWeapon(index) != nullptr)
+                fired[index] = false;
+        run.fWeapons = static_cast<int32_t>(fired.size());
+
+        for (int32_t frame = 0; frame < kFrames; ++frame) {
+            if (frame == 1) {
+                tNetMsg_kSelectTarget target;
+                target.fTarget = kDefender;
+                fA.fNet.QueueMsg(target, kSelectTarget, kAttacker, 0.0);
+            }
+            // The set hands the ship's target on to no weapon yet: the driver gives each its own.
+            if (frame == kFireFrom)
+                for (auto& [index, done] : fired)
+                    attacker.GetWeapon(index)->SetTargetID(kDefender);
+            if (frame >= kFireFrom)
+                for (auto& [index, done] : fired) {
+                    tBaseWeapon* weapon = attacker.GetWeapon(index);
+                    if (!done && weapon->IsReady() && weapon->Fire(true) == tBaseWeapon::kFired) {
+                        done = true;
+                        run.fFired.push_back(index);
+                    }
+                }
+            if (frame == kDroneFrame) {
+                fDrone = fA.fManager.NextFreeID();
+                fA.fNet.QueueMsg(Seeker(fDrone, kDroneKind), kCreateSeeker, kAttacker, 0.0);
+            }
+            if (frame == kForeignOrderFrame)
+                fB.fNet.QueueMsg(Seeker(fB.fManager.NextFreeID(), kDroneKind), kCreateSeeker, kAttacker, 0.0);
+            const std::vector<uint64_t> now =
+                nEntityTest::RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashState | kWorldHashMotion);
+            EXPECT_EQ(now[0], now[1]) << "frame " << frame;
+            EXPECT_EQ(Made(fA), Made(fB)) << "frame " << frame;
+            run.fHashes.push_back(now[0]);
+            if (frame == kDroneFrame)
+                run.fDroneLaunched = fA.fManager.GetEntity(fDrone) != nullptr && fB.fManager.GetEntity(fDrone) != nullptr;
+        }
+        EXPECT_EQ(fA.fRan, fB.fRan);
+        EXPECT_EQ(fA.fDropped, fB.fDropped);
+        run.fRan = fB.fRan;
+        run.fDropped = fB.fDropped;
+        run.fDroneGone = fA.fManager.GetEntity(fDrone) == nullptr && fB.fManager.GetEntity(fDrone) == nullptr;
+        EXPECT_EQ(Set(fA, kDefender).HealthValue()->GetFloatValue(), Set(fB, kDefender).HealthValue()->GetFloatValue());
+        run.fDefenderHealth = Set(fB, kDefender).HealthValue()->GetFloatValue();
+        return run;
+    }
+
+private:
+    void Add(tPeer& peer, const tShipSpecs& spec, int32_t id, const tVector3& at, int32_t team)
+    {
+        tEntityShip* ship = CreateShipFromSpec(peer.fManager, spec, id, false, nullptr, 0);
+        ASSERT_NE(ship, nullptr);
+        ship->tEntity::SetPosition(at);
+        ship->SetRadius(kRadius);
+        ASSERT_TRUE(peer.fManager.AddEntity(ship));
+        ship->SetTeam(team, 0);
+    }
+    static tShipSystemsExt& Set(tPeer& peer, int32_t id)
+    {
+        return *dynamic_cast<tShipSystemsExt*>(tEntityShip::Of(peer.fManager.GetEntity(id))->GetSystems());
+    }
+    // A drone from A's first Quellon mount at B's cruiser.
+    static tNetMsg_kCreateSeeker Seeker(int32_t id, int32_t kind)
+    {
+        tNetMsg_kCreateSeeker message;
+        message.fWord1 = kDefender;
+        message.fWord2 = id;
+        message.fByte1 = static_cast<uint8_t>(kind);
+        message.fByte2 = static_cast<uint8_t>(tShipSystems::kFirstWeaponIndex);
+        message.fValue = 12;
+        return message;
+    }
+    // The fired entities of a peer: (id, kind) in list order.
+    static std::vector<std::pair<int32_t, int32_t>> Made(tPeer& peer)
+    {
+        std::vector<std::pair<int32_t, int32_t>> made;
+        for (tEntity* entity = peer.fManager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+            if (entity->IsWeapon() && entity->fIsAlive)
+                made.push_back({entity->fID, entity->GetClassType()});
+        return made;
+    }
+
+    nPlatform::tTestFolder fFolder;
+    nNetMsgTest::tPeerWire fWire;
+    tPeer fA{1, fWire};
+    tPeer fB{2, fWire};
+    double fNow = 0.0;
+    int32_t fDrone = -1;
+};
+
+int32_t Count(const std::vector<std::pair<int32_t, int32_t>>& ran, int32_t id, int32_t sender)
+{
+    int32_t count = 0;
+    for (const auto& [ranID, ranSender] : ran)
+        count += ranID == id && ranSender == sender ? 1 : 0;
+    return count;
+}
+
+TEST(WeaponFamiliesPeers, EveryFamilyFiredAtADefendedShipKeepsThePeersInStep)
+{
+    tRun first;
+    {
+        tFamiliesBattle battle(7);
+        first = battle.Run();
+    }
+    // Every weapon fired once, its shots made on both peers from A's messages, and the
+    // hits decided once ran on both.
+    EXPECT_EQ(static_cast<int32_t>(first.fFired.size()), first.fWeapons);
+    EXPECT_EQ(first.fWeapons, 8);
+    EXPECT_GT(Count(first.fRan, kCreateDirect, 1), 0);
+    EXPECT_GT(Count(first.fRan, kCreateSeeker, 1), 0);
+    EXPECT_GT(Count(first.fRan, kDamage, 2), 0);
+    EXPECT_LT(first.fDefenderHealth, 1.0f);
+    // B's bank shot at the drone (a direct fire decided on B) and the drone is gone on both.
+    EXPECT_TRUE(first.fDroneLaunched);
+    EXPECT_TRUE(first.fDroneGone);
+    EXPECT_GT(Count(first.fRan, kCreateDirect, 2), 0);
+    // B's order for A's cruiser ran nowhere.
+    EXPECT_EQ(Count(first.fDropped, kCreateSeeker, 2), 1);
+}
+
+}  // namespace
