@@ -11,8 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Ratio.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "ThreatWorld.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/AntiDroneRack.h"
 #include "weapons/PlasmaDRackTube.h"
@@ -27,6 +26,7 @@ constexpr int32_t kArcAllAround = 21;
 constexpr int32_t kPlasmaD = 5;
 
 struct tWorld {
+    static constexpr int32_t kCount = kEntities;
     std::vector<tVector3> fPositions;
     std::vector<int32_t> fTypes;
     std::vector<int32_t> fTargets;
@@ -56,51 +56,18 @@ struct tWorld {
     }
 };
 
-// The fake services of one ship, their entities read from the world's arrays.
-class tWorldServices : public nShipSysTest::tFakeShipServices {
+// The fake services of one ship, with the walk for a chasing torpedo over the world.
+class tWorldServices : public nBench::tThreatWorldServices<tWorld> {
 public:
-    tWorldServices(const tWorld& world, int32_t ship) : fWorld(world)
+    tWorldServices(const tWorld& world, int32_t ship)
+        : nBench::tThreatWorldServices<tWorld>(world, kFirstShipID + ship, ship, kListLength)
     {
-        fShipID = kFirstShipID + ship;
-        fEngineTime = 1000000.0;
-        for (int32_t i = 0; i < kListLength; ++i)
-            fShipThreats.push_back((ship * 37 + i * 9) % kEntities);
     }
 
-    bool EntityExists(int32_t id) const override { return fWorld.Exists(id); }
-    tVector3 GetEntityPosition(int32_t id) const override
-    {
-        return EntityExists(id) ? fWorld.fPositions[static_cast<std::size_t>(id)] : tVector3{0, 0, 0};
-    }
-    int32_t GetEntityTeam(int32_t) const override { return 1; }
-    int32_t GetEntityWeaponType(int32_t id) const override
-    {
-        return EntityExists(id) ? fWorld.fTypes[static_cast<std::size_t>(id)] : -1;
-    }
-    bool IsEntityAlive(int32_t id) const override
-    {
-        return EntityExists(id) && fWorld.fAlive[static_cast<std::size_t>(id)] != 0;
-    }
-    bool IsEntityWeapon(int32_t id) const override { return EntityExists(id); }
-    bool IsEntityShip(int32_t) const override { return false; }
-    float GetSurfaceDistance(int32_t a, int32_t b) const override
-    {
-        const tVector3 from = a == fShipID ? fPosition : GetEntityPosition(a);
-        const tVector3 to = b == fShipID ? fPosition : GetEntityPosition(b);
-        return (to - from).mLength();
-    }
-    int32_t GetRelationOfEntities(int32_t, int32_t b) const override
-    {
-        return EntityExists(b) ? fWorld.fRelations[static_cast<std::size_t>(b)] : 0;
-    }
-    bool WasThreatRemoved(int32_t, int32_t) const override { return false; }
     bool IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const override
     {
         return fWorld.IsChased(id, weaponType);
     }
-
-private:
-    const tWorld& fWorld;
 };
 
 struct tShip {
@@ -172,17 +139,7 @@ void BM_PointDefenceWave(benchmark::State& state)
         ships.push_back(std::make_unique<tShip>(world, ship));
         lists.push_back(ships.back()->fServices.fShipThreats);
     }
-    nBench::Ratio(
-        state,
-        [&] {
-            for (auto& ship : ships)
-                ship->Wave();
-        },
-        [&] { benchmark::DoNotOptimize(PlainWave(world, lists)); }, "ratio_to_plain");
-    std::size_t shots = 0;
-    for (auto& ship : ships)
-        shots += ship->fServices.fNet.fQueued.size();
-    state.counters["shots"] = static_cast<double>(shots);
+    nBench::RunShipWaves(state, ships, [&] { benchmark::DoNotOptimize(PlainWave(world, lists)); });
 }
 BENCHMARK(BM_PointDefenceWave)->Unit(benchmark::kMicrosecond);
 
