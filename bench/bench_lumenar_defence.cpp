@@ -11,8 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Ratio.h"
-#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "ThreatWorld.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/LumenarBank.h"
 
@@ -25,6 +24,7 @@ constexpr int32_t kListLength = 50;
 constexpr int32_t kFirstShipID = 1000;
 
 struct tWorld {
+    static constexpr int32_t kCount = kEntities;
     std::vector<tVector3> fPositions;
     std::vector<int32_t> fTypes;
     std::vector<int32_t> fHealth;
@@ -51,33 +51,14 @@ struct tWorld {
     }
 };
 
-// The fake services of one ship, their entities read from the world's arrays.
-class tWorldServices : public nShipSysTest::tFakeShipServices {
+// The fake services of one ship, with the traits and team list the banks read.
+class tWorldServices : public nBench::tThreatWorldServices<tWorld> {
 public:
-    tWorldServices(const tWorld& world, int32_t ship) : fWorld(world)
+    tWorldServices(const tWorld& world, int32_t ship)
+        : nBench::tThreatWorldServices<tWorld>(world, kFirstShipID + ship, ship, kListLength)
     {
-        fShipID = kFirstShipID + ship;
-        fEngineTime = 1000000.0;
-        for (int32_t i = 0; i < kListLength; ++i)
-            fShipThreats.push_back((ship * 37 + i * 9) % kEntities);
     }
 
-    bool EntityExists(int32_t id) const override { return id >= 0 && id < kEntities; }
-    tVector3 GetEntityPosition(int32_t id) const override
-    {
-        return EntityExists(id) ? fWorld.fPositions[static_cast<std::size_t>(id)] : tVector3{0, 0, 0};
-    }
-    int32_t GetEntityTeam(int32_t) const override { return 1; }
-    int32_t GetEntityWeaponType(int32_t id) const override
-    {
-        return EntityExists(id) ? fWorld.fTypes[static_cast<std::size_t>(id)] : -1;
-    }
-    bool IsEntityAlive(int32_t id) const override
-    {
-        return EntityExists(id) && fWorld.fAlive[static_cast<std::size_t>(id)] != 0;
-    }
-    bool IsEntityWeapon(int32_t id) const override { return EntityExists(id); }
-    bool IsEntityShip(int32_t) const override { return false; }
     bool HasEntityPropertyFlag(int32_t id, uint32_t flag) const override
     {
         return EntityExists(id) && (fWorld.fFlags[static_cast<std::size_t>(id)] & flag) != 0;
@@ -86,25 +67,11 @@ public:
     {
         return EntityExists(id) ? fWorld.fHealth[static_cast<std::size_t>(id)] : 0;
     }
-    float GetSurfaceDistance(int32_t a, int32_t b) const override
-    {
-        const tVector3 from = a == fShipID ? fPosition : GetEntityPosition(a);
-        const tVector3 to = b == fShipID ? fPosition : GetEntityPosition(b);
-        return (to - from).mLength();
-    }
-    int32_t GetRelationOfEntities(int32_t, int32_t b) const override
-    {
-        return EntityExists(b) ? fWorld.fRelations[static_cast<std::size_t>(b)] : 0;
-    }
     int32_t GetThreatCount(int32_t) const override { return static_cast<int32_t>(fWorld.fTeamThreats.size()); }
     tThreatPair GetThreat(int32_t, int32_t index) const override
     {
         return fWorld.fTeamThreats[static_cast<std::size_t>(index)];
     }
-    bool WasThreatRemoved(int32_t, int32_t) const override { return false; }
-
-private:
-    const tWorld& fWorld;
 };
 
 struct tShip {
@@ -184,17 +151,7 @@ void BM_LumenarDefenceWave(benchmark::State& state)
         ships.push_back(std::make_unique<tShip>(world, ship));
         ownLists.push_back(ships.back()->fServices.fShipThreats);
     }
-    nBench::Ratio(
-        state,
-        [&] {
-            for (auto& ship : ships)
-                ship->Wave();
-        },
-        [&] { benchmark::DoNotOptimize(PlainWave(world, ownLists)); }, "ratio_to_plain");
-    std::size_t shots = 0;
-    for (auto& ship : ships)
-        shots += ship->fServices.fNet.fQueued.size();
-    state.counters["shots"] = static_cast<double>(shots);
+    nBench::RunShipWaves(state, ships, [&] { benchmark::DoNotOptimize(PlainWave(world, ownLists)); });
 }
 BENCHMARK(BM_LumenarDefenceWave)->Unit(benchmark::kMicrosecond);
 

@@ -1,0 +1,78 @@
+#pragma once
+// What the defence benchmarks share: fake services of one ship whose entities are read
+// from a world of arrays (positions, weapon types, life, relations; every id below the
+// world's count a fired entity of team 1), and the run of a wave of every ship against
+// a plain loop, with the shots the ships queued as a counter.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Ratio.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
+namespace nBench {
+
+template <class tWorld>
+class tThreatWorldServices : public nShipSysTest::tFakeShipServices {
+public:
+    // The ship's threat list: listLength entities spread over the world.
+    tThreatWorldServices(const tWorld& world, int32_t shipID, int32_t ship, int32_t listLength) : fWorld(world)
+    {
+        fShipID = shipID;
+        fEngineTime = 1000000.0;
+        for (int32_t i = 0; i < listLength; ++i)
+            fShipThreats.push_back((ship * 37 + i * 9) % tWorld::kCount);
+    }
+
+    bool EntityExists(int32_t id) const override { return id >= 0 && id < tWorld::kCount; }
+    tVector3 GetEntityPosition(int32_t id) const override
+    {
+        return EntityExists(id) ? fWorld.fPositions[static_cast<std::size_t>(id)] : tVector3{0, 0, 0};
+    }
+    int32_t GetEntityTeam(int32_t) const override { return 1; }
+    int32_t GetEntityWeaponType(int32_t id) const override
+    {
+        return EntityExists(id) ? fWorld.fTypes[static_cast<std::size_t>(id)] : -1;
+    }
+    bool IsEntityAlive(int32_t id) const override
+    {
+        return EntityExists(id) && fWorld.fAlive[static_cast<std::size_t>(id)] != 0;
+    }
+    bool IsEntityWeapon(int32_t id) const override { return EntityExists(id); }
+    bool IsEntityShip(int32_t) const override { return false; }
+    float GetSurfaceDistance(int32_t a, int32_t b) const override
+    {
+        const tVector3 from = a == fShipID ? fPosition : GetEntityPosition(a);
+        const tVector3 to = b == fShipID ? fPosition : GetEntityPosition(b);
+        return (to - from).mLength();
+    }
+    int32_t GetRelationOfEntities(int32_t, int32_t b) const override
+    {
+        return EntityExists(b) ? fWorld.fRelations[static_cast<std::size_t>(b)] : 0;
+    }
+    bool WasThreatRemoved(int32_t, int32_t) const override { return false; }
+
+protected:
+    const tWorld& fWorld;
+};
+
+// Every ship's Wave against the plain loop, as the ratio "ratio_to_plain".
+template <class tShip, class tPlain>
+void RunShipWaves(benchmark::State& state, std::vector<std::unique_ptr<tShip>>& ships, tPlain plain)
+{
+    Ratio(
+        state,
+        [&] {
+            for (auto& ship : ships)
+                ship->Wave();
+        },
+        plain, "ratio_to_plain");
+    std::size_t shots = 0;
+    for (auto& ship : ships)
+        shots += ship->fServices.fNet.fQueued.size();
+    state.counters["shots"] = static_cast<double>(shots);
+}
+
+}  // namespace nBench
