@@ -119,6 +119,23 @@ public:
     int32_t GetShipThreatCount() const override;
     int32_t GetShipThreat(int32_t index) const override;
 
+    // Seeker launchers and the field generator.
+    int32_t GetEntityClassType(int32_t id) const override;
+    uint32_t GetEntityClassification(int32_t id) const override;
+    void DestroyEntity(int32_t id) override;
+    void QueryNeighbours(const tVector3& position, float radius, std::vector<int32_t>& found) const override;
+    bool IsTargetOfWeaponType(int32_t targetID, int32_t weaponType) const override;
+    int32_t GetShotFiringShip(int32_t id) const override;
+    int32_t GetShotDamage(int32_t id) const override;
+    int32_t GetMineStrength(int32_t id) const override;
+    uint16_t GetRelativeBearing(int32_t fromID, int32_t toID) const override;
+    void SendDamageToEntity(int32_t targetID, int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
+                            uint8_t kind) override;
+    float GetPlasmaILaunchDelay() const override;
+    void SetPlasmaILaunchDelay(float turns) override;
+    float GetPlasmaIDefenceDelay() const override;
+    void StartPlasmaIDefenceDelay() override;
+
 private:
     tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;
