@@ -372,15 +372,10 @@ int32_t tShipWorldServices::GetShipThreat(int32_t index) const
 
 // Seeker launchers and the field generator.
 
-// A ship answers the class type of its specification (1 PF), any other entity its own.
 int32_t tShipWorldServices::GetEntityClassType(int32_t id) const
 {
-    const tEntity* entity = Manager().GetEntity(id);
-    if (entity == nullptr)
-        return -1;
-    if (const tEntityShip* ship = ShipOf(id))
-        return ship->GetClassTypeOfShip();
-    return entity->GetClassType();
+    const tEntityShip* ship = ShipOf(id);
+    return ship != nullptr ? ship->GetClassTypeOfShip() : -1;
 }
 
 uint32_t tShipWorldServices::GetEntityClassification(int32_t id) const
@@ -403,12 +398,12 @@ void tShipWorldServices::QueryNeighbours(const tVector3& position, float radius,
             found.push_back(entity->fID);
 }
 
-bool tShipWorldServices::IsTargetOfWeaponType(int32_t targetID, int32_t weaponType) const
+bool tShipWorldServices::IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const
 {
     for (tEntity* entity = Manager().FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
         const tEntity_Weapon* weapon = tEntity_Weapon::Of(entity);
-        if (weapon != nullptr && weapon->fIsAlive && weapon->GetTargetID() == targetID &&
-            weapon->GetWeaponType() == weaponType)
+        if (weapon != nullptr && weapon->fIsAlive && weapon->GetWeaponType() == weaponType &&
+            weapon->GetTargetID() == id)
             return true;
     }
     return false;

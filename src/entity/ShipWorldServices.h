@@ -121,10 +121,10 @@ public:
 
     // Seeker launchers and the field generator.
     int32_t GetEntityClassType(int32_t id) const override;
+    bool IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const override;
     uint32_t GetEntityClassification(int32_t id) const override;
     void DestroyEntity(int32_t id) override;
     void QueryNeighbours(const tVector3& position, float radius, std::vector<int32_t>& found) const override;
-    bool IsTargetOfWeaponType(int32_t targetID, int32_t weaponType) const override;
     int32_t GetShotFiringShip(int32_t id) const override;
     int32_t GetShotDamage(int32_t id) const override;
     int32_t GetMineStrength(int32_t id) const override;

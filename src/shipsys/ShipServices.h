@@ -270,19 +270,19 @@ public:
         const float rate = GetClockRate();
         return rate > 0.0f ? 1.0f / rate : 0.0f;
     }
+    // The class type of the ship of that id (1: PF); -1 for an entity that is no ship.
+    virtual int32_t GetEntityClassType(int32_t) const { return -1; }
+    // Some live fired entity of that weapon type has the entity as its target.
+    virtual bool IsEntityChasedByWeaponType(int32_t /*id*/, int32_t /*weaponType*/) const { return false; }
 
     // Seeker launchers and the field generator: entities around the ship and what the
     // shots carry; the neutral answers find nothing.
-    // The class type of an entity (a ship's: 1 PF; a QRB sphere 10); -1 for a missing one.
-    virtual int32_t GetEntityClassType(int32_t) const { return -1; }
     // The classification bits of an entity (1 physical, 2 ship, 4 weapon, 16384 mine).
     virtual uint32_t GetEntityClassification(int32_t) const { return 0; }
     // Ends an entity from this machine; its kill ends the copies.
     virtual void DestroyEntity(int32_t) {}
     // The entities the spatial grid finds within radius of a position, in its order.
     virtual void QueryNeighbours(const tVector3&, float, std::vector<int32_t>& found) const { found.clear(); }
-    // A weapon entity of that weapon type has the entity as its target.
-    virtual bool IsTargetOfWeaponType(int32_t /*targetID*/, int32_t /*weaponType*/) const { return false; }
     // A fired shot's firing ship (-1 for none) and damage value; a mine's strength byte.
     virtual int32_t GetShotFiringShip(int32_t) const { return -1; }
     virtual int32_t GetShotDamage(int32_t) const { return 0; }

@@ -208,7 +208,7 @@ void tPlasmaLauncher::CheckDefence()
             continue;
         if (!UpdateTargetBearing(id) || !IsSmallTarget(id) || services->WasThreatRemoved(id, team))
             continue;
-        if (services->IsTargetOfWeaponType(id, kI) || engaged.Contains(id) || !services->IsEntityAlive(id))
+        if (services->IsEntityChasedByWeaponType(id, kI) || engaged.Contains(id) || !services->IsEntityAlive(id))
             continue;
         FireAtTarget(false, id);
         engaged.Add(id);

@@ -25,7 +25,6 @@ constexpr std::array<std::array<uint8_t, 5>, 4> kFieldDamage = {
     {{4, 8, 12, 16, 20}, {4, 7, 11, 15, 18}, {3, 7, 10, 13, 17}, {3, 6, 9, 12, 15}}};
 constexpr std::array<uint8_t, 3> kRadiusBits = {1, 2, 4};
 constexpr std::array<uint8_t, 4> kLevelBits = {16, 32, 64, 128};
-constexpr int32_t kSphereClassType = 10;
 constexpr uint32_t kClassificationMine = 0x4000;
 constexpr uint32_t kPropertyTargetable = 0x2;
 // Seekers a field lets pass: plasma torpedoes, Quellon shots, Vortane shots and type 28.
@@ -164,7 +163,8 @@ void tQRB2::RemoveSphere(int32_t bank)
     if (id == -1)
         return;
     tShipServices* services = Services();
-    if (services != nullptr && services->EntityExists(id) && services->GetEntityClassType(id) == kSphereClassType)
+    if (services != nullptr && services->EntityExists(id) && services->IsEntityWeapon(id) &&
+        services->GetEntityWeaponType(id) == kWeaponType)
         services->DestroyEntity(id);
     // A sphere gone already leaves no ID behind either.
     fSphereIDs[b] = -1;

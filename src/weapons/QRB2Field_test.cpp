@@ -228,8 +228,8 @@ TEST_F(QRBField, AnEndedFieldRemovesItsSphere)
 {
     auto& qrb = Field(0, 3.4f);
     const int32_t sphere = qrb.GetSphereID(0);
-    fServices.fOthers[sphere] = tFakeShipServices::tOther{};
-    fServices.fClassTypes[sphere] = 10;
+    fServices.fOthers[sphere] = tFakeShipServices::tOther{tVector3{0, 0, 0}, 0, tQRB2::kWeaponType};
+    fServices.fThreatEntities[sphere] = tFakeShipServices::tThreatEntity{};
     for (int32_t step = 0; step < 10; ++step)
         qrb.Update(0.125f);
     EXPECT_EQ(fServices.fDestroyed, (std::vector<int32_t>{sphere}));

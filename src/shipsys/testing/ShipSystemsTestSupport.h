@@ -582,6 +582,22 @@ public:
     bool IsEntityCloakTemporarilyDown(int32_t id) const override { return fCloaksDown.count(id) != 0; }
     std::map<int32_t, int32_t> fCloakStates;
     std::set<int32_t> fCloaksDown;
+    // Class types of ships by id; a fired entity of fOthers (its weapon type 0 or more)
+    // chases the entity fEntityTargets names for it.
+    int32_t GetEntityClassType(int32_t id) const override
+    {
+        const auto at = fClassTypes.find(id);
+        return at != fClassTypes.end() ? at->second : -1;
+    }
+    bool IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const override
+    {
+        for (const auto& [other, traits] : fOthers)
+            if (traits.fWeaponType >= 0 && traits.fWeaponType == weaponType && IsEntityAlive(other) &&
+                GetEntityTargetID(other) == id)
+                return true;
+        return false;
+    }
+    std::map<int32_t, int32_t> fClassTypes;
 
     // Seeker launchers and the field generator: further traits of the entities by id,
     // the grid's answer, and every entity destroyed or damaged.
@@ -598,11 +614,6 @@ public:
         int32_t fFiringShip = -1;
         int32_t fDamage = 0;
     };
-    int32_t GetEntityClassType(int32_t id) const override
-    {
-        const auto at = fClassTypes.find(id);
-        return at != fClassTypes.end() ? at->second : (EntityExists(id) ? 0 : -1);
-    }
     uint32_t GetEntityClassification(int32_t id) const override
     {
         const auto at = fClassifications.find(id);
@@ -614,10 +625,6 @@ public:
         fOthers.erase(id);
     }
     void QueryNeighbours(const tVector3&, float, std::vector<int32_t>& found) const override { found = fNeighbours; }
-    bool IsTargetOfWeaponType(int32_t targetID, int32_t weaponType) const override
-    {
-        return fChased.count({targetID, weaponType}) != 0;
-    }
     int32_t GetShotFiringShip(int32_t id) const override
     {
         const auto at = fShots.find(id);
@@ -646,12 +653,9 @@ public:
     void SetPlasmaILaunchDelay(float delay) override { fPlasmaILaunchDelay = delay; }
     float GetPlasmaIDefenceDelay() const override { return fPlasmaIDefenceDelay; }
     void StartPlasmaIDefenceDelay() override { fPlasmaIDefenceDelay = 0.03125f; }
-    std::map<int32_t, int32_t> fClassTypes;
     std::map<int32_t, uint32_t> fClassifications;
     std::vector<int32_t> fDestroyed;
     std::vector<int32_t> fNeighbours;
-    // (target, weapon type) pairs that a weapon entity chases.
-    std::set<std::pair<int32_t, int32_t>> fChased;
     std::map<int32_t, tShotTraits> fShots;
     std::map<int32_t, int32_t> fMineStrengths;
     std::vector<tEntityDamage> fEntityDamages;
