@@ -18,6 +18,7 @@
 #include "CORE/vxr3d/common/testing/ImageFixtures.h"
 #include "FuzzSupport.h"
 #include "LumenarShip.h"
+#include "RacksShip.h"
 #include "ShieldShip.h"
 #include "SmallShip.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
@@ -689,6 +690,23 @@ void LumenarStreams()
     Put("lumenar_stream", "cut_block", cut);
 }
 
+// The racks' streams: each weapon under each flag in both forms, and one cut block.
+void RackStreams()
+{
+    for (uint8_t weapon = 0; weapon < 4; ++weapon) {
+        for (uint8_t flags = 0; flags < 8; ++flags) {
+            const auto head = static_cast<uint8_t>(0x40 | (weapon << 3) | flags);
+            nFuzz::tRacksShip ship(head);
+            Put("weapon_racks_stream", "weapon_" + std::to_string(weapon) + "_flags_" + std::to_string(flags),
+                Join(head, ship.Written(nFuzz::tRacksShip::FlagsOf(head))));
+        }
+    }
+    nFuzz::tRacksShip ship(0x48);
+    tBytes cut = Join(0x48, ship.Written(tIndividualShipSystem::kStreamComplete));
+    cut.resize(cut.size() / 2);
+    Put("weapon_racks_stream", "cut_block", cut);
+}
+
 void StatsShares()
 {
     const std::string prefix = "fuzzseed." + nFuzz::Folder().substr(nFuzz::Folder().rfind('/') + 1) + ".";
@@ -1204,6 +1222,7 @@ int main(int argc, char** argv)
     ShieldStreams();
     ShipInternals();
     LumenarStreams();
+    RackStreams();
     StatsShares();
     GfFiles();
     NulSeparated();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "SystemStreamInput.h"
 #include "LumenarShip.h"
 #include "weapons/LumenarTables.h"
 
@@ -41,24 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t head = data[0];
     const uint32_t flags = nFuzz::tLumenarShip::FlagsOf(head);
-    const uint32_t mode = (flags & tIndividualShipSystem::kStreamText) != 0 ? tFieldStream::kText : 0u;
-    const uint32_t length = static_cast<uint32_t>(std::min<size_t>(size - 1, kBlockSize));
-    std::vector<uint8_t> block(kBlockSize, 0);
-    std::copy(data + 1, data + 1 + length, block.begin());
 
     nFuzz::tLumenarShip ship(head);
     tLumenarBank* bank = &ship.Bank();
     nShipSysTest::tFakeShipServices& services = ship.Services();
 
-    tFieldStream in(block.data(), kBlockSize);
-    in.SetWriteLength(length);
-    const int32_t depth = in.GetDepth();
-    if (ReadSystemHeader(in, flags, mode) == bank->GetUniqueID())
-        bank->ReadStream(in, flags);
-    while (in.GetDepth() > depth)
-        in.DecreaseDepth();
-    if (in.GetReadPosition() > in.GetWritePosition())
-        __builtin_trap();
+    nFuzz::ReadSystemInput(*bank, data, size, flags, kBlockSize);
     CheckBank(*bank);
 
     bank->Update(1.0f);

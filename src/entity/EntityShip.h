@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/math/Vector3.h"
@@ -197,6 +198,12 @@ public:
     void SetSizeClass(int32_t value) { fSizeClass = value; }
     int32_t GetSpecialRole() const { return fSpecialRole; }
     void SetSpecialRole(int32_t value) { fSpecialRole = value; }
+    // The plasma-I delays in turns: after a launch, and after a defence launch (one
+    // impulse). The ship's step lowers both, not below 0.
+    float GetPlasmaILaunchDelay() const { return fPlasmaILaunchDelay; }
+    void SetPlasmaILaunchDelay(float turns) { fPlasmaILaunchDelay = turns; }
+    float GetPlasmaIDefenceDelay() const { return fPlasmaIDefenceDelay; }
+    void StartPlasmaIDefenceDelay() { fPlasmaIDefenceDelay = 0.03125f; }
     void SetYearsAvailable(int32_t first, int32_t last)
     {
         fFirstYearAvailable = first;
@@ -294,9 +301,13 @@ public:
     int32_t GetKnownShieldValue(int32_t facing) const;
     // What a player at intelligence level knows of a shield value.
     static int32_t KnownShieldValue(int32_t level, int32_t value);
-    float OfferToQRBWeapons(float a, float b, float c);
-    // Whether the ship's QRB weapons have an active amount above 0; max takes the
-    // largest radius among them.
+    // The driver's field sweeps: damage soaked up by the fields of that radius setting of
+    // the ship's QRB weapons in hard-point order; answers what is left.
+    int32_t OfferToQRBWeapons(int32_t damage, int32_t setting, int32_t* absorbed);
+    // A QRB sphere of the ship was made; GetQRBCoverage reads the standing ones.
+    void NoteQRBSphere(int32_t id);
+    // Whether an armed QRB sphere of the ship stands (every machine sees the same
+    // spheres); max takes the largest radius setting among them.
     virtual bool GetQRBCoverage(int32_t& max);
     void PlayVoiceCue(int32_t cue);
     // Where the ship is going: its AI captain's destination, else its target's position,
@@ -407,6 +418,10 @@ public:
     float fSavedMaxSpeed = -1.0f;
     int32_t fWarpOutStarted = 0;
     float fWarpOutDelay = 0.15f;
+    float fPlasmaILaunchDelay = 0.0f;
+    // The QRB spheres the ship's messages made, stale ones dropped as they are read.
+    std::vector<int32_t> fQRBSpheres;
+    float fPlasmaIDefenceDelay = 0.0f;
     int32_t fPanelCounter = -1;
     std::array<double, kVoiceCueSlots> fVoiceCueTimes{};
     double fLastDirectionOrderTime = 0.0;

@@ -5,9 +5,12 @@
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/QRB.h"
 #include "entity/ShipHitDisplay.h"
 #include "fx/Visual3D.h"
 #include "shipsys/ShipSystems.h"
+#include "weapons/QRB2.h"
+#include "weapons/QRBFields.h"
 
 namespace {
 
@@ -158,21 +161,32 @@ int32_t tEntityShip::GetKnownShieldValue(int32_t facing) const
     return KnownShieldValue(fIntelligenceLevel, GetShieldValue(facing));
 }
 
-// Stand-in: the QRB weapon has no offer yet, so the walk over mounts 0 to 24 (each QRB
-// weapon takes (a, b, c) and leaves the rest of a to the next, an answer of 0 ending the
-// walk) has no one to ask, and the whole amount is left.
-float tEntityShip::OfferToQRBWeapons(float a, float b, float c)
+int32_t tEntityShip::OfferToQRBWeapons(int32_t damage, int32_t setting, int32_t* absorbed)
 {
-    (void)b, (void)c;
-    return a;
+    return fSystems != nullptr ? nWeapons::AbsorbIntoQRBFields(*fSystems, damage, setting, absorbed) : damage;
 }
 
-// Stand-in: the QRB weapon offers no active amount yet, so the sum over the mounts is 0
-// and no ship is covered.
+void tEntityShip::NoteQRBSphere(int32_t id)
+{
+    if (std::find(fQRBSpheres.begin(), fQRBSpheres.end(), id) == fQRBSpheres.end())
+        fQRBSpheres.push_back(id);
+}
+
 bool tEntityShip::GetQRBCoverage(int32_t& max)
 {
-    (void)max;
-    return false;
+    bool covered = false;
+    std::erase_if(fQRBSpheres, [&](int32_t id) {
+        const auto* sphere = dynamic_cast<const tEntity_QRB*>(Manager().GetEntity(id));
+        if (sphere == nullptr || !sphere->fIsAlive || sphere->GetFromID() != fID)
+            return true;
+        if (sphere->IsArmed()) {
+            const int32_t setting = tQRB2::RadiusSettingOf(sphere->GetFiringMode());
+            max = covered ? std::max(max, setting) : setting;
+            covered = true;
+        }
+        return false;
+    });
+    return covered;
 }
 
 void tEntityShip::PlayVoiceCue(int32_t cue)

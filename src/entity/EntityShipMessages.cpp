@@ -351,7 +351,8 @@ void tEntityShip::RunQRB(std::span<const uint8_t> data)
                      static_cast<float>(message.fValue));
     if (tFx_Base* effect = sphere->GetEffect())
         effect->SetSize(message.fSize);
-    RegisterMade(sphere);
+    if (RegisterMade(sphere))
+        NoteQRBSphere(message.fWord2);
 }
 
 namespace {

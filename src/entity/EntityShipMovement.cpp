@@ -112,6 +112,8 @@ void tEntityShip::Update(float dt)
     }
     if (!(dt > 0.0f))
         return;
+    fPlasmaILaunchDelay = std::max(0.0f, fPlasmaILaunchDelay - dt);
+    fPlasmaIDefenceDelay = std::max(0.0f, fPlasmaIDefenceDelay - dt);
     tVector3 d{0, 0, 0};
     if (fTractorClump == -1)
         FlightStep(d, dt);

@@ -121,6 +121,25 @@ TEST(QRB, DestroyStopsTheSoundAndOnlyTheControllerSendsTheKill)
     EXPECT_FALSE(copy->fIsAlive);
 }
 
+TEST(QRB, ItsShipIsCoveredWhileAnArmedSphereStands)
+{
+    tSphereWorld world;
+    tEntityShip* ship = tEntityShip::Of(world.fManager.GetEntity(kShooter));
+    ASSERT_NE(ship, nullptr);
+    tEntity_QRB* sphere = world.Sphere(2);
+    ship->NoteQRBSphere(1100);
+    int32_t reach = -1;
+    EXPECT_FALSE(ship->GetQRBCoverage(reach)) << "still building up";
+    world.Step(0.2f);
+    ASSERT_TRUE(sphere->IsArmed());
+    EXPECT_TRUE(ship->GetQRBCoverage(reach));
+    EXPECT_EQ(reach, 1) << "mode bit 2: radius setting 1";
+    sphere->Destroy();
+    reach = -1;
+    EXPECT_FALSE(ship->GetQRBCoverage(reach));
+    EXPECT_EQ(reach, -1);
+}
+
 TEST(QRB, LightFadesFromAHundred)
 {
     tSphereWorld world;

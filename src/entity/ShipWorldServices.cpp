@@ -1,8 +1,12 @@
 #include "entity/ShipWorldServices.h"
 
+#include <cmath>
+
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/ETrait.h"
+#include "entity/Mine.h"
+#include "entity/SpatialGrid.h"
 #include "entity/WeaponEntity.h"
 #include "common/ProcessSwitches.h"
 #include "engine/sound/RandomSequence.h"
@@ -68,7 +72,6 @@ int32_t tShipWorldServices::GetEntityTeam(int32_t id) const
     return entity != nullptr ? entity->GetTeam() : -1;
 }
 
-// No fired-weapon entity carries a weapon type yet.
 int32_t tShipWorldServices::GetEntityWeaponType(int32_t id) const
 {
     const tEntity_Weapon* weapon = tEntity_Weapon::Of(Manager().GetEntity(id));
@@ -369,7 +372,7 @@ int32_t tShipWorldServices::GetShipThreat(int32_t index) const
     return index >= 0 && index < fShip.Threats().Count() ? fShip.Threats()[index] : -1;
 }
 
-// Defence racks.
+// Defence racks, seeker launchers and the field generator.
 
 int32_t tShipWorldServices::GetEntityClassType(int32_t id) const
 {
@@ -403,6 +406,26 @@ bool tShipWorldServices::IsEntityCloakTemporarilyDown(int32_t id) const
     return down;
 }
 
+uint32_t tShipWorldServices::GetEntityClassification(int32_t id) const
+{
+    const tEntity* entity = Manager().GetEntity(id);
+    return entity != nullptr ? entity->fClassification : 0;
+}
+
+void tShipWorldServices::DestroyEntity(int32_t id)
+{
+    if (tEntity* entity = Manager().GetEntity(id))
+        entity->Destroy();
+}
+
+void tShipWorldServices::QueryNeighbours(const tVector3& position, float radius, std::vector<int32_t>& found) const
+{
+    found.clear();
+    for (const tEntity* entity : Manager().Grid().QueryNeighbours(position.fX, position.fY, position.fZ, radius))
+        if (entity != nullptr)
+            found.push_back(entity->fID);
+}
+
 bool tShipWorldServices::IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const
 {
     for (tEntity* entity = Manager().FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
@@ -413,3 +436,37 @@ bool tShipWorldServices::IsEntityChasedByWeaponType(int32_t id, int32_t weaponTy
     }
     return false;
 }
+
+int32_t tShipWorldServices::GetShotFiringShip(int32_t id) const
+{
+    const tEntity_Weapon* weapon = tEntity_Weapon::Of(Manager().GetEntity(id));
+    return weapon != nullptr ? weapon->GetFromID() : -1;
+}
+
+int32_t tShipWorldServices::GetShotDamage(int32_t id) const
+{
+    const tEntity_Weapon* weapon = tEntity_Weapon::Of(Manager().GetEntity(id));
+    const float damage = weapon != nullptr ? weapon->GetMaxDamage() : 0.0f;
+    return std::isfinite(damage) && std::fabs(damage) < 1.0e6f ? static_cast<int32_t>(damage) : 0;
+}
+
+int32_t tShipWorldServices::GetMineStrength(int32_t id) const
+{
+    const auto* mine = dynamic_cast<const tEntity_Mine*>(Manager().GetEntity(id));
+    return mine != nullptr ? static_cast<uint8_t>(mine->GetMineDamage()) : 0;
+}
+
+void tShipWorldServices::SendDamageToEntity(int32_t targetID, int32_t attackerID, uint16_t direction, int32_t amount,
+                                            uint32_t seed, uint8_t kind)
+{
+    if (tPhysicalEntity* entity = tPhysicalEntity::Of(Manager().GetEntity(targetID)))
+        entity->DealDamage(attackerID, direction, amount, seed, kind);
+}
+
+float tShipWorldServices::GetPlasmaILaunchDelay() const { return fShip.GetPlasmaILaunchDelay(); }
+
+void tShipWorldServices::SetPlasmaILaunchDelay(float turns) { fShip.SetPlasmaILaunchDelay(turns); }
+
+float tShipWorldServices::GetPlasmaIDefenceDelay() const { return fShip.GetPlasmaIDefenceDelay(); }
+
+void tShipWorldServices::StartPlasmaIDefenceDelay() { fShip.StartPlasmaIDefenceDelay(); }

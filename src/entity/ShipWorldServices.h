@@ -148,6 +148,20 @@ public:
     int32_t GetDebugTransportCaptain() const override;
     void NotifyShipScriptWords(uint32_t event, int32_t d1, int32_t d2, int32_t d3, int32_t d4) override;
 
+    // Seeker launchers and the field generator.
+    uint32_t GetEntityClassification(int32_t id) const override;
+    void DestroyEntity(int32_t id) override;
+    void QueryNeighbours(const tVector3& position, float radius, std::vector<int32_t>& found) const override;
+    int32_t GetShotFiringShip(int32_t id) const override;
+    int32_t GetShotDamage(int32_t id) const override;
+    int32_t GetMineStrength(int32_t id) const override;
+    void SendDamageToEntity(int32_t targetID, int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
+                            uint8_t kind) override;
+    float GetPlasmaILaunchDelay() const override;
+    void SetPlasmaILaunchDelay(float turns) override;
+    float GetPlasmaIDefenceDelay() const override;
+    void StartPlasmaIDefenceDelay() override;
+
 private:
     tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

@@ -5,6 +5,7 @@
 // no entity header: the ship is an opaque pointer here, never dereferenced.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "network/msg/NetField.h"
@@ -306,6 +307,30 @@ public:
     virtual int32_t GetEntityClassType(int32_t) const { return -1; }
     // Some live fired entity of that weapon type has the entity as its target.
     virtual bool IsEntityChasedByWeaponType(int32_t /*id*/, int32_t /*weaponType*/) const { return false; }
+
+    // Seeker launchers and the field generator: entities around the ship and what the
+    // shots carry; the neutral answers find nothing.
+    // The classification bits of an entity (1 physical, 2 ship, 4 weapon, 16384 mine).
+    virtual uint32_t GetEntityClassification(int32_t) const { return 0; }
+    // Ends an entity from this machine; its kill ends the copies.
+    virtual void DestroyEntity(int32_t) {}
+    // The entities the spatial grid finds within radius of a position, in its order.
+    virtual void QueryNeighbours(const tVector3&, float, std::vector<int32_t>& found) const { found.clear(); }
+    // A fired shot's firing ship (-1 for none) and damage value; a mine's strength byte.
+    virtual int32_t GetShotFiringShip(int32_t) const { return -1; }
+    virtual int32_t GetShotDamage(int32_t) const { return 0; }
+    virtual int32_t GetMineStrength(int32_t) const { return 0; }
+    // Damage sent to any entity, as SendDamageToShip does to the own ship.
+    virtual void SendDamageToEntity(int32_t /*targetID*/, int32_t /*attackerID*/, uint16_t /*direction*/,
+                                    int32_t /*amount*/, uint32_t /*seed*/, uint8_t /*kind*/)
+    {
+    }
+    // The ship's plasma-I delays in turns, each lowered by the ship's step: after a
+    // launch, and after a defence launch (started at one impulse).
+    virtual float GetPlasmaILaunchDelay() const { return 0.0f; }
+    virtual void SetPlasmaILaunchDelay(float) {}
+    virtual float GetPlasmaIDefenceDelay() const { return 0.0f; }
+    virtual void StartPlasmaIDefenceDelay() {}
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -220,6 +220,13 @@ protected:
     int32_t CheckPass();
     // The family's shot at the current target (it empties what it fired with).
     virtual void Shoot() {}
+    // TakeEnergy's charge of element 1 to 4 in a step: element 1's follows the limited
+    // shots (multiplied while they are limited, none with none left), the others' as
+    // given; and whether the element charges at all (one that does not decays).
+    virtual float LimitElementStep(int32_t element, float amount) const;
+    virtual bool ChargesElement(int32_t element) const;
+    // The amount under the limited shots' rule.
+    float LimitedByShots(float amount) const;
     // The weapon's dice, drawn from the battle's shared sequence (shots are decided on
     // the machine that drives the ship): a die of faces faces, 0 to faces - 1, and a
     // fraction in [0, 1). Without a set, 0.

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 #include <utility>
 
+#include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
+#include "weapons/QRBFields.h"
+#include "weapons/Vortane.h"
+#include "weapons/WeaponShots.h"
+#include "weapons/WeaponStreamFlags.h"
 
 namespace {
 
@@ -19,6 +25,30 @@ constexpr std::array<std::array<uint8_t, 5>, 4> kFieldDamage = {
     {{4, 8, 12, 16, 20}, {4, 7, 11, 15, 18}, {3, 7, 10, 13, 17}, {3, 6, 9, 12, 15}}};
 constexpr std::array<uint8_t, 3> kRadiusBits = {1, 2, 4};
 constexpr std::array<uint8_t, 4> kLevelBits = {16, 32, 64, 128};
+constexpr uint32_t kClassificationMine = 0x4000;
+constexpr uint32_t kPropertyTargetable = 0x2;
+// Seekers a field lets pass: plasma torpedoes, Quellon shots, Vortane shots and type 28.
+constexpr std::array<int32_t, 10> kPassingSeekers = {0, 1, 2, 3, 4, 11, 12, 16, 17, 28};
+// Weapon entities the field finds around the ship besides the threat lists.
+constexpr std::array<int32_t, 4> kNearbyKinds = {37, 13, 16, 17};
+constexpr int32_t kShotKill = 8320;
+constexpr int32_t kMineKill = 6400;
+constexpr uint8_t kKillKind = 5;
+constexpr uint8_t kShotHitKind = 2;
+constexpr uint8_t kMineHitKind = 8;
+constexpr uint8_t kFieldHitByte = 8;
+constexpr int32_t kSettingPack = 65536;
+const std::array<const char*, tQRB2::kBanks> kRecoverNames = {"fRecoverTimer[0]", "fRecoverTimer[1]",
+                                                             "fRecoverTimer[2]", "fRecoverTimer[3]"};
+const std::array<const char*, tQRB2::kBanks> kDurationNames = {"fQRBDurationTimer[0]", "fQRBDurationTimer[1]",
+                                                              "fQRBDurationTimer[2]", "fQRBDurationTimer[3]"};
+const std::array<const char*, tQRB2::kBanks> kDamageNames = {"fDamageRemaining[0]", "fDamageRemaining[1]",
+                                                            "fDamageRemaining[2]", "fDamageRemaining[3]"};
+
+bool IsOneOf(int32_t value, std::span<const int32_t> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
 
 int32_t FieldDamage(int32_t setting, int32_t level)
 {
@@ -35,6 +65,109 @@ tQRB2::tQRB2(tShipSystems* owner, const tSpecRecord& record) : tBaseWeapon(owner
     SetupBanks();
     BuildRangeTable();
     fRangeTableBuilt = false;
+}
+
+tQRB2::~tQRB2()
+{
+    for (int32_t bank = 0; bank < kBanks; ++bank)
+        RemoveSphere(bank);
+}
+
+uint32_t tQRB2::StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t mode)
+{
+    flags = tBaseWeapon::StreamOwnFields(stream, flags, mode);
+    if (!nWeapons::StreamsOwnFields(flags))
+        return flags;
+    flags = StreamHeader(stream, flags, mode);
+    int32_t banks = fNumberofBanks;
+    int32_t current = fCurrentBank;
+    StreamFieldI32(banks, stream, mode, "fNumberofBanks");
+    StreamFieldI32(current, stream, mode, "fCurrentBank");
+    StreamFieldBool(fBankUsedthisTimeSlice, stream, mode, "fBankUsedthisTimeSlice");
+    std::array<float, kBanks> recover = fRecoverTimer;
+    std::array<float, kBanks> duration = fQRBDurationTimer;
+    std::array<int32_t, kBanks> damage = fDamageRemaining;
+    const int32_t listed = std::clamp(banks, 0, kBanks);
+    for (int32_t i = 0; i < listed; ++i) {
+        const std::size_t b = Index(i);
+        StreamFieldFloat(recover[b], stream, mode, kRecoverNames[b]);
+        StreamFieldFloat(duration[b], stream, mode, kDurationNames[b]);
+        StreamFieldI32(damage[b], stream, mode, kDamageNames[b]);
+    }
+    if ((mode & tFieldStream::kWrite) != 0)
+        return flags;
+    // What was read is kept only where it is in range.
+    if (banks >= 1 && banks <= kBanks)
+        fNumberofBanks = banks;
+    if (current >= 0 && current < kBanks)
+        fCurrentBank = current;
+    for (int32_t i = 0; i < listed; ++i) {
+        const std::size_t b = Index(i);
+        if (std::isfinite(recover[b]) && recover[b] >= 0.0f)
+            fRecoverTimer[b] = recover[b];
+        if (std::isfinite(duration[b]) && duration[b] >= 0.0f)
+            fQRBDurationTimer[b] = duration[b];
+        if (damage[b] >= 0)
+            fDamageRemaining[b] = damage[b];
+    }
+    return flags;
+}
+
+void tQRB2::SetOffLine()
+{
+    fOnLine = false;
+}
+
+void tQRB2::ResetChargeFields()
+{
+    tBaseWeapon::ResetChargeFields();
+    if (fOwner != nullptr)
+        fOwner->DrawQRBCharge(fMaxCharge);
+}
+
+void tQRB2::OnElementsLost()
+{
+    const int32_t working = GetWorkingElements();
+    const auto clear = [this](std::size_t b) {
+        fRecoverTimer[b] = kRecoverTime;
+        fQRBDurationTimer[b] = 0.0f;
+        fDamageRemaining[b] = 0;
+    };
+    if (working < 2)
+        clear(1);
+    if (working < 1)
+        clear(0);
+    if (fOwner == nullptr)
+        return;
+    const float online = static_cast<float>(fOwner->GetQRBBoxesOnLine()) * kEnergyPerBank;
+    if (fOwner->GetQRBCharge() > online)
+        fOwner->SetQRBCharge(online);
+}
+
+float tQRB2::GetTimeToCharge(uint8_t bank) const
+{
+    const float recover = fRecoverTimer[Index(bank)];
+    if (fOwner == nullptr || fOwner->GetQRBCharge() > 1.0f)
+        return recover;
+    const tMinMaxFloat* value = fOwner->DesiredQRBRateValue();
+    const float rate = value != nullptr ? value->GetFloatValue() : 0.0f;
+    if (rate == 0.0f)
+        return kNeverCharges;
+    return std::max(recover, fOwner->GetMaxQRBCapacity() / rate);
+}
+
+void tQRB2::RemoveSphere(int32_t bank)
+{
+    const std::size_t b = Index(bank);
+    const int32_t id = fSphereIDs[b];
+    if (id == -1)
+        return;
+    tShipServices* services = Services();
+    if (services != nullptr && services->EntityExists(id) && services->IsEntityWeapon(id) &&
+        services->GetEntityWeaponType(id) == kWeaponType)
+        services->DestroyEntity(id);
+    // A sphere gone already leaves no ID behind either.
+    fSphereIDs[b] = -1;
 }
 
 void tQRB2::SetupBanks()
@@ -63,8 +196,13 @@ void tQRB2::SetMode(uint8_t mode)
 
 int32_t tQRB2::GetRadiusSetting() const
 {
+    return RadiusSettingOf(fFiringMode);
+}
+
+int32_t tQRB2::RadiusSettingOf(uint8_t mode)
+{
     for (std::size_t s = 0; s < kRadiusBits.size(); ++s)
-        if ((fFiringMode & kRadiusBits[s]) != 0)
+        if ((mode & kRadiusBits[s]) != 0)
             return static_cast<int32_t>(s);
     return 3;
 }
@@ -191,7 +329,7 @@ int32_t tQRB2::Fire(bool all)
             return kNotUsable;
         }
         const tHelmOfficerSystem* helm = fOwner->GetHelmOfficer();
-        if (GetByteFlag() == kShootToDisableFlag) {
+        if (fDamageFlickerTime > 0.0f || GetByteFlag() == kShootToDisableFlag) {
             status = kNotUsable;
             break;
         }
@@ -207,21 +345,46 @@ int32_t tQRB2::Fire(bool all)
             status = kTooClose;
             break;
         }
-        const int32_t working = GetWorkingElements();
-        for (int32_t i = 0; i < working && i < kBanks; ++i) {
-            if (!(fRecoverTimer[Index(i)] < 1e-7f))
-                continue;
-            fRecoverTimer[Index(i)] = 0.0f;
-            fCurrentBank = i;
-            ActivateBank(i, fTargetID);
+        if (RaiseReadyBanks(fTargetID, all))
             status = kFired;
-            fBankUsedthisTimeSlice = false;
-            if (!all)
-                break;
-        }
     }
     fBankUsedthisTimeSlice = true;
     return status;
+}
+
+int32_t tQRB2::FireAt(int32_t targetID, bool all)
+{
+    tShipServices* services = Services();
+    if (services == nullptr || !services->HasShip())
+        return kNotUsable;
+    if (services->IsNebulaActive()) {
+        if (services->IsPlayerShip())
+            services->ShowHudScrollText("QRBWarning", "", 0.25f);
+        return kNotUsable;
+    }
+    if (fDamageFlickerTime > 0.0f || GetByteFlag() == kShootToDisableFlag || !IsReady())
+        return kFired;
+    const bool raised = RaiseReadyBanks(targetID, all);
+    fBankUsedthisTimeSlice = true;
+    return raised ? kFired : kClearToFire;
+}
+
+bool tQRB2::RaiseReadyBanks(int32_t targetID, bool all)
+{
+    bool raised = false;
+    const int32_t working = GetWorkingElements();
+    for (int32_t i = 0; i < working && i < kBanks; ++i) {
+        if (!(fRecoverTimer[Index(i)] < 1e-7f))
+            continue;
+        fRecoverTimer[Index(i)] = 0.0f;
+        fCurrentBank = i;
+        ActivateBank(i, targetID);
+        raised = true;
+        fBankUsedthisTimeSlice = false;
+        if (!all)
+            break;
+    }
+    return raised;
 }
 
 int32_t tQRB2::ActivateBank(int32_t bank, int32_t targetID)
@@ -239,7 +402,7 @@ int32_t tQRB2::ActivateBank(int32_t bank, int32_t targetID)
     fRecoverTimer[b] = kRecoverTime;
     fQRBDurationTimer[b] = GetExpansionTime() + kFieldDuration;
     fRadiusSettings[b] = setting;
-    fSphereIDs[b] = -1;
+    RemoveSphere(bank);
     fDamageRemaining[b] = FieldDamage(setting, level);
     fBankUsedthisTimeSlice = true;
     tNetMsg_kCreateQRB body;
@@ -281,6 +444,8 @@ float tQRB2::TakeEnergy(float energy, float step)
     tShipServices* services = Services();
     if (fOwner != nullptr && services != nullptr)
         fOwner->AddQRBCharge(amount * step * services->GetChargeRate());
+    for (int32_t bank = 0; bank < kBanks; ++bank)
+        DamageStep(bank);
     SortBanks();
     return energy - amount;
 }
@@ -349,7 +514,7 @@ void tQRB2::Update(float step)
             fRecoverTimer[b] = std::max(0.0f, fRecoverTimer[b] - step);
         if (fDamageRemaining[b] < 1 || fQRBDurationTimer[b] <= 0.0f) {
             fQRBDurationTimer[b] = 0.0f;
-            fSphereIDs[b] = -1;
+            RemoveSphere(i);
         }
     }
     fCharge = working >= 1 ? (kRecoverTime - fRecoverTimer[0]) / kRecoverTime * fMaxCharge : 0.0f;
@@ -407,4 +572,159 @@ float tQRB2::GetArmEnergy(int8_t, uint8_t)
         return 0.0f;
     const tMinMaxFloat* rate = fOwner->DesiredQRBRateValue();
     return fOwner->GetQRBEnergyOnLine() * (rate != nullptr ? rate->GetFloatValue() : 0.0f);
+}
+
+void tQRB2::DamageStep(int32_t bank)
+{
+    const std::size_t b = Index(bank);
+    if (fDamageRemaining[b] <= 0 || fQRBDurationTimer[b] > kFieldDuration)
+        return;
+    const int32_t setting = std::clamp(fRadiusSettings[b], 0, 3);
+    const int32_t used = ApplyFieldDamage(fDamageRemaining[b], fFieldRadii[static_cast<std::size_t>(setting)]);
+    // The hits may have drained the pool already: it never falls below empty.
+    fDamageRemaining[b] = std::max(0, fDamageRemaining[b] - used);
+}
+
+int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
+{
+    tShipServices* services = Services();
+    if (services == nullptr || !services->HasShip())
+        return 0;
+    const int32_t team = services->GetShipTeam();
+    int32_t used = 0;
+    // The lists change while the field hits: each sweep walks a copy.
+    std::vector<int32_t> ids;
+    const auto sweep = [&](bool nearby) {
+        for (const int32_t id : ids) {
+            if (used >= damage)
+                return true;
+            if (!services->EntityExists(id) || services->WasThreatRemoved(id, team))
+                continue;
+            if (nearby && !IsOneOf(services->GetEntityWeaponType(id), kNearbyKinds))
+                continue;
+            ApplyFieldToEntity(id, damage - used, radius, used);
+        }
+        return used >= damage;
+    };
+    for (int32_t i = 0; i < services->GetThreatCount(team); ++i)
+        ids.push_back(services->GetThreat(team, i).fID);
+    if (sweep(false))
+        return damage;
+    ids.clear();
+    if (services->HasShipThreatList())
+        for (int32_t i = 0; i < services->GetShipThreatCount(); ++i)
+            ids.push_back(services->GetShipThreat(i));
+    if (sweep(false))
+        return used;
+    services->QueryNeighbours(services->GetShipPosition(), GetFieldRadius(), ids);
+    std::erase_if(ids, [services](int32_t id) { return !services->IsEntityWeapon(id); });
+    sweep(true);
+    return used;
+}
+
+bool tQRB2::ApplyFieldToEntity(int32_t entityID, int32_t available, float radius, int32_t& used)
+{
+    tShipServices* services = Services();
+    int32_t setting = -1;
+    if (services == nullptr || fOwner == nullptr || !services->EntityExists(entityID) ||
+        !nWeapons::GetQRBFieldStrength(*fOwner, setting))
+        return false;
+    const float distance = services->GetSurfaceDistance(services->GetShipID(), entityID);
+    if (distance < 0.0f || !(distance <= radius))
+        return false;
+    const int32_t relation = services->GetRelationOfEntities(services->GetShipID(), entityID);
+    const bool hostile = relation != 1 && relation != 2 && relation != 3;
+    const int32_t kind = services->GetEntityWeaponType(entityID);
+    if (services->IsEntityWeapon(entityID) &&
+        (services->HasEntityPropertyFlag(entityID, kPropertyTargetable) || kind == tVortane::kShipType ||
+         kind == tVortane::kFighterType)) {
+        if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
+            HitVortaneShot(entityID, setting);
+        else if (hostile && !IsOneOf(kind, kPassingSeekers))
+            HitSeeker(entityID, setting);
+        return true;
+    }
+    if (services->IsEntityShip(entityID)) {
+        if (hostile)
+            HitShip(entityID, available, setting, used);
+        return true;
+    }
+    if ((services->GetEntityClassification(entityID) & kClassificationMine) != 0)
+        HitMine(entityID, setting);
+    return true;
+}
+
+void tQRB2::ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_t absorbed)
+{
+    tShipServices* services = Services();
+    tNetMsg_kCreateDirect body = nWeapons::DirectBody(*this, services->NextFreeID(), damage);
+    body.fWord1 = entityID;
+    body.fByte4 = kFieldHitByte;
+    nWeapons::QueueShot(services, body, GetOffCentreAngle() * 3.0f);
+    const int32_t team = services->GetShipTeam();
+    if (absorbed >= strength)
+        services->RemoveThreat(entityID, team);
+    else
+        services->AddThreat(team, entityID, strength - absorbed);
+}
+
+void tQRB2::HitSeeker(int32_t entityID, int32_t setting)
+{
+    const int32_t strength = Services()->GetEntityCurrentHealth(entityID) >> 6;
+    int32_t absorbed = 0;
+    nWeapons::AbsorbIntoQRBFields(*fOwner, strength, setting, &absorbed);
+    ReportHit(entityID, absorbed == strength ? absorbed + 2 : absorbed, strength, absorbed);
+}
+
+void tQRB2::HitShip(int32_t entityID, int32_t available, int32_t setting, int32_t& used)
+{
+    tShipServices* services = Services();
+    const int32_t health = services->GetEntityCurrentHealth(entityID);
+    int32_t strength = 0;
+    int32_t absorbed = 0;
+    if (!services->IsEntitySmallCraft(entityID)) {
+        strength = health >> 6;
+        absorbed = available;
+        used += absorbed;
+    } else {
+        strength = (health + 127) >> 7;
+        nWeapons::AbsorbIntoQRBFields(*fOwner, strength, setting, &absorbed);
+    }
+    ReportHit(entityID, absorbed, strength, absorbed);
+}
+
+void tQRB2::HitVortaneShot(int32_t entityID, int32_t setting)
+{
+    tShipServices* services = Services();
+    const int32_t ship = services->GetShipID();
+    const int32_t firer = services->GetShotFiringShip(entityID);
+    const int32_t aim = services->GetEntityTargetID(entityID);
+    const int32_t damage = services->GetShotDamage(entityID);
+    const int32_t strength = damage < 0 ? -damage : damage;
+    const float toFirer = services->GetSurfaceDistance(ship, firer);
+    const float firerToAim = services->GetSurfaceDistance(firer, aim);
+    const bool overload = IsOverloadDamage(firerToAim, strength);
+    int32_t hit = DamageAtRange(toFirer, overload, services->IsEntitySmallCraft(firer));
+    for (int32_t s = 3; s >= 0 && hit != 0; --s)
+        hit = nWeapons::AbsorbIntoQRBFields(*fOwner, hit, s, nullptr);
+    services->RemoveThreat(entityID, services->GetShipTeam());
+    const uint32_t seed = nWeapons::DrawDamageSeed(*services);
+    services->SendDamageToEntity(entityID, ship + setting * kSettingPack, services->GetRelativeBearing(entityID, ship),
+                                 kShotKill, seed, kKillKind);
+    if (hit != 0)
+        services->SendDamageToShip(entityID, services->GetRelativeBearing(ship, entityID), hit, seed, kShotHitKind);
+}
+
+void tQRB2::HitMine(int32_t entityID, int32_t setting)
+{
+    tShipServices* services = Services();
+    const int32_t ship = services->GetShipID();
+    const int32_t left =
+        nWeapons::AbsorbIntoQRBFields(*fOwner, services->GetMineStrength(entityID), setting, nullptr);
+    services->RemoveThreat(entityID, services->GetShipTeam());
+    const uint32_t seed = nWeapons::DrawDamageSeed(*services);
+    services->SendDamageToEntity(entityID, ship, services->GetRelativeBearing(entityID, ship), kMineKill, seed,
+                                 kKillKind);
+    if (left != 0)
+        services->SendDamageToShip(entityID, services->GetRelativeBearing(ship, entityID), left, seed, kMineHitKind);
 }

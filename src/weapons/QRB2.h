@@ -20,24 +20,37 @@ public:
     static constexpr uint8_t kMsgCreateQRB = 8;
 
     tQRB2(tShipSystems* owner, const tSpecRecord& record);
-    ~tQRB2() override = default;
+    // Every bank's sphere is removed.
+    ~tQRB2() override;
 
+    uint32_t StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t mode) override;
     void Update(float step) override;
+    // Off line only: charges and fields stay.
+    void SetOffLine() override;
     void SetMode(uint8_t mode) override;
     float GetPowerConsumption() override;
     float TakeEnergy(float energy, float step) override;
+    void ResetChargeFields() override;
+    void OnElementsLost() override;
     void SetLastElementIndex(int32_t index) override;
     float GetExpectedDamage(uint8_t bracket, int32_t unused, int32_t dieShift) override;
     float GetMinDamage(uint8_t bracket) override;
     float GetMaxDamage(uint8_t bracket) override;
     int32_t CheckRange() override;
     bool IsReady() const override;
+    float GetTimeToCharge(uint8_t bank) const override;
     int32_t Fire(bool all) override;
     float GetHoldEnergy(int8_t element, uint8_t option) override;
     float GetArmEnergy(int8_t element, uint8_t option) override;
     void BuildRangeTable() override;
+    // Raises ready banks around the ship with that target, without the cloak and
+    // erratic-maneuvers tests of Fire: 0 when a bank was raised, else 512 (32 without
+    // a ship or in a nebula).
+    int32_t FireAt(int32_t targetID, bool all);
 
     int32_t GetRadiusSetting() const;
+    // The radius setting a mode byte holds.
+    static int32_t RadiusSettingOf(uint8_t mode);
     int32_t GetLevelSetting() const;
     void SetRadiusSetting(int32_t setting);
     void SetLevelSetting(int32_t level);
@@ -56,6 +69,13 @@ public:
     int32_t CountRecoveringBanks() const;
     // Raises bank b's field; answers its damage points (0: the capacitor held too little).
     int32_t ActivateBank(int32_t bank, int32_t targetID);
+    // The active field of a bank hits what is inside it; its pool pays.
+    void DamageStep(int32_t bank);
+    // Hands up to damage points to the team's threats, the ship's threats and the
+    // mines and Vortane shots around the ship within radius; answers the points used.
+    int32_t ApplyFieldDamage(int32_t damage, float radius);
+    // Destroys the bank's sphere entity where it still stands.
+    void RemoveSphere(int32_t bank);
 
     float GetRecoverTimer(int32_t bank) const { return fRecoverTimer[Index(bank)]; }
     float GetDurationTimer(int32_t bank) const { return fQRBDurationTimer[Index(bank)]; }
@@ -69,6 +89,15 @@ private:
     void SortBanks();
     void CollapseAllFields();
     void Collapse(int32_t bank);
+    // The raising loop of Fire and FireAt; true when a bank was raised.
+    bool RaiseReadyBanks(int32_t targetID, bool all);
+    bool ApplyFieldToEntity(int32_t entityID, int32_t available, float radius, int32_t& used);
+    void HitSeeker(int32_t entityID, int32_t setting);
+    void HitVortaneShot(int32_t entityID, int32_t setting);
+    void HitShip(int32_t entityID, int32_t available, int32_t setting, int32_t& used);
+    void HitMine(int32_t entityID, int32_t setting);
+    // The id-6 body of a field hit and the team's threat list after it.
+    void ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_t absorbed);
 
     std::array<int32_t, kBanks> fSphereIDs{-1, -1, -1, -1};
     std::array<float, kBanks> fRecoverTimer{};

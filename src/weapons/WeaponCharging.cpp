@@ -54,16 +54,11 @@ float tBaseWeapon::TakeEnergy(float energy, float step)
     fStepCharge = step * fChargeRate * chargeRate;
     // While the full step is asked for, an element charges only in a step that can pay it.
     const float need = fullStep ? fStepCharge : 0.0f;
-    float first = std::min(avail, fStepCharge);
-    const int32_t shots = GetShotsLeft();
-    if (shots > 0)
-        first *= static_cast<float>(GetLimitedChargeFactor());
-    else if (shots == 0)
-        first = 0.0f;
+    const float first = LimitElementStep(1, std::min(avail, fStepCharge));
     const float decay = 1.0f * step;
 
     if (fReadyCount < 1) {
-        if (avail >= need)
+        if (avail >= need && ChargesElement(1))
             ChargeElement(fCharge, first, fMaxCharge, fChargeRate, avail, energy);
         else
             Decay(fCharge, decay);
@@ -72,8 +67,9 @@ float tBaseWeapon::TakeEnergy(float energy, float step)
         if (fReadyCount >= element)
             continue;
         float& charge = ElementCharge(element);
-        if (working >= element && avail >= need)
-            ChargeElement(charge, std::min(avail, fStepCharge), fMaxCharge, fChargeRate, avail, energy);
+        if (working >= element && avail >= need && ChargesElement(element))
+            ChargeElement(charge, LimitElementStep(element, std::min(avail, fStepCharge)), fMaxCharge, fChargeRate,
+                          avail, energy);
         else
             Decay(charge, decay);
     }
@@ -99,6 +95,24 @@ float tBaseWeapon::TakeEnergy(float energy, float step)
         SetReadyCount(0);
     }
     return energy;
+}
+
+float tBaseWeapon::LimitedByShots(float amount) const
+{
+    const int32_t shots = GetShotsLeft();
+    if (shots > 0)
+        return amount * static_cast<float>(GetLimitedChargeFactor());
+    return shots == 0 ? 0.0f : amount;
+}
+
+float tBaseWeapon::LimitElementStep(int32_t element, float amount) const
+{
+    return element == 1 ? LimitedByShots(amount) : amount;
+}
+
+bool tBaseWeapon::ChargesElement(int32_t) const
+{
+    return true;
 }
 
 float tBaseWeapon::PayHolding(float energy, float step)

@@ -13,6 +13,7 @@
 #include "weapons/DisruptorTube.h"
 #include "weapons/DroneRack.h"
 #include "weapons/FusionCannon.h"
+#include "weapons/PlasmaLauncher.h"
 #include "weapons/QRB2.h"
 #include "weapons/QXL.h"
 #include "weapons/QuellonTube.h"
@@ -127,11 +128,11 @@ constexpr std::array<tCreatorRow, kWeaponCreatorCount> kRows = {
     Builds<tQuellonTube>(HealthAndShots(Row("tStandard_Quellon_Creator", kKindQlot, 11, 30, 98, 8))),
     Builds<tQuellonTube>(PreCharge(HealthAndShots(Row("tStandard_Quellon_Fighter_Creator", kKindQloF, 12, 30, 98, 8)),
                                    tPreCharge::kAlways, 0.75f)),
-    PreCharge(Shots(Row("tPlasmaF_Creator", kKindPlaF, 3, 39, 65, 5)), tPreCharge::kOnPF, 2.75f),
-    Shots(Row("tPlasmaG_Creator", kKindPlaG, 2, 35, 100, 10)),
-    Shots(Row("tPlasmaI_Creator", kKindPlaI, 4, 25, 32, 5)),
-    Shots(Row("tPlasmaR_Creator", kKindPlaR, 0, 25, 200, 20)),
-    Shots(Row("tPlasmaS_Creator", kKindPlaS, 1, 30, 125, 15)),
+    Builds<tPlasmaLauncher>(PreCharge(Shots(Row("tPlasmaF_Creator", kKindPlaF, 3, 39, 65, 5)), tPreCharge::kOnPF, 2.75f)),
+    Builds<tPlasmaLauncher>(Shots(Row("tPlasmaG_Creator", kKindPlaG, 2, 35, 100, 10))),
+    Builds<tPlasmaLauncher>(Shots(Row("tPlasmaI_Creator", kKindPlaI, 4, 25, 32, 5))),
+    Builds<tPlasmaLauncher>(Shots(Row("tPlasmaR_Creator", kKindPlaR, 0, 25, 200, 20))),
+    Builds<tPlasmaLauncher>(Shots(Row("tPlasmaS_Creator", kKindPlaS, 1, 30, 125, 15))),
     Builds<tPlasmaDRackTube>(Shots(Row("tPlasmaDRackTube12", kKindPlaD, 5, 25, 30, 4))),
     Builds<tQXL>(Shots(Row("tQXL_Creator", kKindQXL, 23, 30, 100, 15))),
 };
@@ -212,6 +213,7 @@ int32_t AnchorWeaponCreators()
     // keeps them in a program.
     LumenarCreatorAnchor();
     DroneRackCreatorAnchor();
+    PlasmaCreatorAnchor();
     std::array<bool, kWeaponCreatorCount> seen{};
     int32_t count = 0;
     for (const tWeaponCreator* creator = tWeaponCreator::First(); creator != nullptr; creator = creator->GetNext()) {

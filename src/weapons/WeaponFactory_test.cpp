@@ -12,6 +12,7 @@
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/LumenarBank.h"
 #include "weapons/DroneRack.h"
+#include "weapons/PlasmaLauncher.h"
 #include "weapons/StandInWeapon.h"
 #include "weapons/WeaponCreators.h"
 
@@ -100,18 +101,15 @@ TEST_F(WeaponFactoryTest, OnlySomeVariantsTakeTheMountsShots)
 TEST_F(WeaponFactoryTest, APlasmaFOnAPFIsPreChargedAndStillNotReady)
 {
     fServices.fClassType = kClassTypePF;
-    tStandInWeapon* charged = Create("PlaF");
+    auto* charged = dynamic_cast<tPlasmaLauncher*>(CreateAny("PlaF"));
     ASSERT_NE(charged, nullptr);
-    EXPECT_EQ(charged->GetEnergyOffers(), 1);
-    EXPECT_EQ(charged->GetLastOfferedEnergy(), kPreChargeEnergy);
-    EXPECT_EQ(charged->GetLastOfferedStep(), 2.75f);
-    EXPECT_EQ(charged->GetCharge(), 1.0f);
+    EXPECT_FLOAT_EQ(charged->GetCharge(), 2.75f * 1.67f);
+    EXPECT_LT(charged->GetCharge(), charged->GetMaxCharge());
     EXPECT_EQ(charged->GetReadyCount(), 0);
 
     fServices.fClassType = 4;
-    tStandInWeapon* plain = Create("PlaF");
+    auto* plain = dynamic_cast<tPlasmaLauncher*>(CreateAny("PlaF"));
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->GetEnergyOffers(), 0);
     EXPECT_EQ(plain->GetCharge(), 0.0f);
 }
 
@@ -152,7 +150,7 @@ TEST_F(WeaponFactoryTest, CodesThatNoCreatorAnswersGiveNoWeapon)
 
 TEST_F(WeaponFactoryTest, TheArcsPriorityAndTheTypesOffsetMakeTheDamagePriority)
 {
-    tStandInWeapon* plasmaR = Create("PlaR", 1, LookupArcCode("fa"));
+    tBaseWeapon* plasmaR = CreateAny("PlaR", 1, LookupArcCode("fa"));
     tBaseWeapon* lumenar = CreateAny("Qv1", 1, LookupArcCode("ALL"));
     tBaseWeapon* unknownArc = CreateAny("QXL", 1, LookupArcCode("Nowhere"));
     ASSERT_NE(plasmaR, nullptr);

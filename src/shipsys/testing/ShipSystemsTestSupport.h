@@ -680,6 +680,64 @@ public:
     int32_t fTransportCaptain = 0;
     std::vector<std::array<int32_t, 5>> fScriptWords;
 
+    // Seeker launchers and the field generator: further traits of the entities by id,
+    // the grid's answer, and every entity destroyed or damaged.
+    struct tEntityDamage {
+        int32_t fTargetID = -1;
+        int32_t fAttackerID = -1;
+        uint16_t fDirection = 0;
+        int32_t fAmount = 0;
+        uint32_t fSeed = 0;
+        uint8_t fKind = 0;
+        bool operator==(const tEntityDamage&) const = default;
+    };
+    struct tShotTraits {
+        int32_t fFiringShip = -1;
+        int32_t fDamage = 0;
+    };
+    uint32_t GetEntityClassification(int32_t id) const override
+    {
+        const auto at = fClassifications.find(id);
+        return at != fClassifications.end() ? at->second : 0;
+    }
+    void DestroyEntity(int32_t id) override
+    {
+        fDestroyed.push_back(id);
+        fOthers.erase(id);
+    }
+    void QueryNeighbours(const tVector3&, float, std::vector<int32_t>& found) const override { found = fNeighbours; }
+    int32_t GetShotFiringShip(int32_t id) const override
+    {
+        const auto at = fShots.find(id);
+        return at != fShots.end() ? at->second.fFiringShip : -1;
+    }
+    int32_t GetShotDamage(int32_t id) const override
+    {
+        const auto at = fShots.find(id);
+        return at != fShots.end() ? at->second.fDamage : 0;
+    }
+    int32_t GetMineStrength(int32_t id) const override
+    {
+        const auto at = fMineStrengths.find(id);
+        return at != fMineStrengths.end() ? at->second : 0;
+    }
+    void SendDamageToEntity(int32_t targetID, int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
+                            uint8_t kind) override
+    {
+        fEntityDamages.push_back({targetID, attackerID, direction, amount, seed, kind});
+    }
+    float GetPlasmaILaunchDelay() const override { return fPlasmaILaunchDelay; }
+    void SetPlasmaILaunchDelay(float delay) override { fPlasmaILaunchDelay = delay; }
+    float GetPlasmaIDefenceDelay() const override { return fPlasmaIDefenceDelay; }
+    void StartPlasmaIDefenceDelay() override { fPlasmaIDefenceDelay = 0.03125f; }
+    std::vector<int32_t> fDestroyed;
+    std::vector<int32_t> fNeighbours;
+    std::map<int32_t, tShotTraits> fShots;
+    std::map<int32_t, int32_t> fMineStrengths;
+    std::vector<tEntityDamage> fEntityDamages;
+    float fPlasmaILaunchDelay = 0.0f;
+    float fPlasmaIDefenceDelay = 0.0f;
+
 private:
     const tVector3* PositionOf(int32_t id) const
     {
