@@ -56,6 +56,9 @@ tSwitch::~tSwitch()
     // Links and queued jobs may keep the switch directory beyond this switch.
     fSwitchDirectory->DetachObjectDirectory();
     fSwitchDirectory = {};
+    // The directory may outlive the switch (until its last packet job ends): the switch
+    // leaves its table first.
+    fObjectDirectory->ObjectClosed(this);
     fObjectDirectory.reset();
     ClearRegistered();
 }
