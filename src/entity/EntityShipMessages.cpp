@@ -352,7 +352,7 @@ void tEntityShip::RunQRB(std::span<const uint8_t> data)
     if (tFx_Base* effect = sphere->GetEffect())
         effect->SetSize(message.fSize);
     if (RegisterMade(sphere))
-        NoteQRBSphere(message.fWord2);
+        NoteQRBSphere(message.fNewEntityID);
 }
 
 namespace {

@@ -499,8 +499,9 @@ TEST_F(ShipQRB, AnOfferWithoutQRBWeaponsIsLeftWhole)
     auto& set = dynamic_cast<nShipTest::tRecordingShipSystems&>(*ship.GetSystems());
     set.AddWeaponAt(0, 1);
     set.AddWeaponAt(4, 2);
-    EXPECT_EQ(ship.OfferToQRBWeapons(7.5f, 1.0f, 2.0f), 7.5f);
-    EXPECT_EQ(ship.OfferToQRBWeapons(0.0f, 1.0f, 2.0f), 0.0f);
+    int32_t absorbed = -1;
+    EXPECT_EQ(ship.OfferToQRBWeapons(7, 1, &absorbed), 7);
+    EXPECT_EQ(ship.OfferToQRBWeapons(0, 1, nullptr), 0);
 }
 
 using ShipDrawing = ShipFixture;

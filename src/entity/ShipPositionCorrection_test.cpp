@@ -46,10 +46,10 @@ tNetMsg_kCorrectPos Cruising(const tVector3& at)
 {
     tNetMsg_kCorrectPos message;
     message.fPosition = at;
-    message.fValue4 = 60.0f;
-    message.fValue5 = 30.0f;
-    message.fValue6 = 100.0f;
-    message.fValue7 = 0.0f;
+    message.fDesiredThrust = 60.0f;
+    message.fCurrentThrust = 30.0f;
+    message.fMaxSpeed = 100.0f;
+    message.fAccelerationRate = 0.0f;
     return message;
 }
 

@@ -201,11 +201,11 @@ private:
     static tNetMsg_kCreateSeeker Seeker(int32_t id, int32_t kind)
     {
         tNetMsg_kCreateSeeker message;
-        message.fWord1 = kDefender;
-        message.fWord2 = id;
-        message.fByte1 = static_cast<uint8_t>(kind);
-        message.fByte2 = static_cast<uint8_t>(tShipSystems::kFirstWeaponIndex);
-        message.fValue = 12;
+        message.fTargetID = kDefender;
+        message.fNewEntityID = id;
+        message.fWeaponKind = static_cast<uint8_t>(kind);
+        message.fWeaponIndex = static_cast<uint8_t>(tShipSystems::kFirstWeaponIndex);
+        message.fMaxDamage = 12;
         return message;
     }
     // The fired entities of a peer: (id, kind) in list order.

@@ -392,11 +392,11 @@ void tTransporterSystem::QueueTransport(int32_t kind, int32_t target, int32_t va
 {
     tShipServices* services = Services();
     tNetMsg_kTransportMen message;
-    message.fWord1 = kind;
-    message.fWord2 = target;
-    message.fWord3 = services->GetShipID();
-    message.fWord4 = value;
-    message.fWord5 = 0;
+    message.fMode = kind;
+    message.fTargetShipID = target;
+    message.fSecondShipID = services->GetShipID();
+    message.fIndex = value;
+    message.fFlag = 0;
     services->GetNetQueue().QueueMsg(message, kMsgTransportMen, services->GetShipID(), delay);
 }
 
@@ -612,9 +612,9 @@ void tTransporterSystem::LayBomb(const tVector3& point)
     fBombReady = false;
     tNetMsg_kLayMine mine;
     mine.fPosition = point;
-    mine.fValue = services->NextFreeID();
-    mine.fByte1 = 1;
-    mine.fByte2 = 1;
+    mine.fMineID = services->NextFreeID();
+    mine.fMineType = 1;
+    mine.fBeamFlag = 1;
     services->GetNetQueue().QueueMsg(mine, kMsgLayMine, services->GetShipID(), 0.0);
     UseTransporters(1);
     SpendWildWeasel();

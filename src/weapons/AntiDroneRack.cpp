@@ -98,18 +98,18 @@ void tAntiDroneRack::FireInterceptor(int32_t targetID, bool missed)
     if (services == nullptr)
         return;
     tNetMsg_kCreateSeekerAtPoint body;
-    body.fWord1 = targetID;
-    body.fWord2 = services->NextFreeID();
-    body.fByte1 = static_cast<uint8_t>(kSixShotType);
-    body.fByte2 = 0;
+    body.fTargetID = targetID;
+    body.fNewEntityID = services->NextFreeID();
+    body.fWeaponKind = static_cast<uint8_t>(kSixShotType);
+    body.fMode = 0;
     int32_t damage = 0;
     if (!missed) {
         damage = RollBelow(6) + 1;
         if (services->IsEntityWeapon(targetID) && !IsBonusFreeType(services->GetEntityWeaponType(targetID)))
             damage += kKillBonus;
     }
-    body.fWord3 = damage;
-    body.fByte3 = 0;
+    body.fMaxDamage = damage;
+    body.fSpecialDamageFlags = 0;
     body.fPoint = services->GetEntityPosition(targetID);
     services->GetNetQueue().QueueMsg(body, kMsgCreateSeekerAtPoint, services->GetShipID(), 0.0);
     if (!missed && (services->GetEntityCurrentHealth(targetID) >> 6) <= damage)

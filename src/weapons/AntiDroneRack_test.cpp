@@ -34,7 +34,7 @@ protected:
     tInterceptor Shot(std::size_t index) const
     {
         const auto body = Body<tNetMsg_kCreateSeekerAtPoint>(index);
-        return tInterceptor{body.fWord1, body.fWord2, body.fByte1, body.fByte2, body.fWord3, body.fByte3, body.fPoint};
+        return tInterceptor{body.fTargetID, body.fNewEntityID, body.fWeaponKind, body.fMode, body.fMaxDamage, body.fSpecialDamageFlags, body.fPoint};
     }
     std::vector<int32_t> ShotTargets() const
     {

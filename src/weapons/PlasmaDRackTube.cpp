@@ -91,7 +91,7 @@ void tPlasmaDRackTube::FireTorpedo(int32_t targetID)
     if (services == nullptr)
         return;
     tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(*this, services->NextFreeID(), kTorpedoDamage);
-    body.fWord1 = targetID;
+    body.fTargetID = targetID;
     nWeapons::QueueShot(services, body, 0.0f);
     services->GetMachineWeaponsState().GetDRackTargets().Add(targetID);
 }

@@ -21,7 +21,7 @@ protected:
     {
         std::vector<int32_t> targets;
         for (std::size_t i = 0; i < Queued().size(); ++i)
-            targets.push_back(Body<tNetMsg_kCreateSeeker>(i).fWord1);
+            targets.push_back(Body<tNetMsg_kCreateSeeker>(i).fTargetID);
         return targets;
     }
 };
@@ -49,13 +49,13 @@ TEST_F(PlasmaDRackTest, ALaunchIsAPlasmaDTorpedoOfTenPointsWithoutDelay)
     EXPECT_EQ(Queued()[0].fTarget, kShipID);
     EXPECT_EQ(Queued()[0].fDelay, 0.0);
     const auto body = Body<tNetMsg_kCreateSeeker>(0);
-    EXPECT_EQ(body.fWord1, drone);
-    EXPECT_EQ(body.fWord2, 1000);
-    EXPECT_EQ(body.fByte1, kType);
-    EXPECT_EQ(body.fByte2, kMount);
-    EXPECT_EQ(body.fByte3, 0);
-    EXPECT_EQ(body.fValue, 10);
-    EXPECT_EQ(body.fByte4, 0);
+    EXPECT_EQ(body.fTargetID, drone);
+    EXPECT_EQ(body.fNewEntityID, 1000);
+    EXPECT_EQ(body.fWeaponKind, kType);
+    EXPECT_EQ(body.fWeaponIndex, kMount);
+    EXPECT_EQ(body.fMode, 0);
+    EXPECT_EQ(body.fMaxDamage, 10);
+    EXPECT_EQ(body.fSpecialDamageFlags, 0);
     EXPECT_EQ(rack.GetNumberLoaded(), 3);
     EXPECT_EQ(rack.GetTimeSinceShot(), 0.0f);
     EXPECT_EQ(rack.GetShotTimer(), tDefenceRack::kShotInterval);

@@ -542,8 +542,8 @@ void tPlasmaLauncher::Launch(int32_t targetID, uint8_t kind, int16_t strength, f
     if (services == nullptr)
         return;
     tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(*this, services->NextFreeID(), strength);
-    body.fWord1 = targetID;
-    body.fByte1 = kind;
+    body.fTargetID = targetID;
+    body.fWeaponKind = kind;
     nWeapons::QueueShot(services, body, nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1));
 }
 

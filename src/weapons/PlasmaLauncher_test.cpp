@@ -137,10 +137,10 @@ TEST_F(Plasma, AShotgunSplitsTheWarheadOverTheHostileShipsAround)
     for (std::size_t i = 0; i < order.size(); ++i) {
         const auto body = Seeker(i);
         EXPECT_EQ(Queued()[i].fId, nWeapons::kMsgCreateSeeker);
-        EXPECT_EQ(body.fWord1, order[i]);
-        EXPECT_EQ(body.fByte1, 3);
-        EXPECT_EQ(body.fValue, 20);
-        EXPECT_EQ(body.fByte3, tPlasmaLauncher::kModeShotgun);
+        EXPECT_EQ(body.fTargetID, order[i]);
+        EXPECT_EQ(body.fWeaponKind, 3);
+        EXPECT_EQ(body.fMaxDamage, 20);
+        EXPECT_EQ(body.fMode, tPlasmaLauncher::kModeShotgun);
     }
     EXPECT_EQ(launcher.GetShotgunTarget(3), -1);
     EXPECT_FLOAT_EQ(launcher.Charges()[0], 0.0f);
@@ -156,10 +156,10 @@ TEST_F(Plasma, ATorpedoCarriesItsStrengthAndWaitsByAngleAndDie)
     EXPECT_EQ(launcher.Fire(false), tBaseWeapon::kFired);
     ASSERT_EQ(Queued().size(), 1u);
     const auto body = Seeker(0);
-    EXPECT_EQ(body.fWord1, kEnemyID);
-    EXPECT_EQ(body.fByte1, tPlasmaLauncher::kR);
-    EXPECT_EQ(body.fValue, 100) << "enveloped: twice the strength";
-    EXPECT_EQ(body.fByte2, kMount);
+    EXPECT_EQ(body.fTargetID, kEnemyID);
+    EXPECT_EQ(body.fWeaponKind, tPlasmaLauncher::kR);
+    EXPECT_EQ(body.fMaxDamage, 100) << "enveloped: twice the strength";
+    EXPECT_EQ(body.fWeaponIndex, kMount);
     EXPECT_GT(launcher.GetOffCentreAngle(), 1.0f);
     EXPECT_NEAR(Queued()[0].fDelay, launcher.GetOffCentreAngle() * 4.444f + 3 * 50.0f, 1e-3);
     EXPECT_TRUE(fServices.fShipDamage.empty());
@@ -185,8 +185,8 @@ TEST_F(Plasma, TheSpecialTorpedoRechargesOverNineTurns)
     EXPECT_EQ(launcher.GetSpecialShots(), 1);
     EXPECT_EQ(launcher.FireSpecial(), tBaseWeapon::kFired);
     ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Seeker(0).fValue, 0);
-    EXPECT_EQ(Seeker(0).fByte1, tPlasmaLauncher::kS);
+    EXPECT_EQ(Seeker(0).fMaxDamage, 0);
+    EXPECT_EQ(Seeker(0).fWeaponKind, tPlasmaLauncher::kS);
     EXPECT_EQ(launcher.FireSpecial(), tBaseWeapon::kNotReady);
     launcher.Update(4.5f);
     EXPECT_FLOAT_EQ(launcher.GetSpecialReadiness(), 0.5f);
@@ -256,9 +256,9 @@ TEST_F(Plasma, APlasmaIDefendsOncePerCheckAgainstAPF)
     fServices.fEngineTime = 200000.0;
     launcher.Update(0.0f);
     ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Seeker(0).fWord1, kPF);
-    EXPECT_EQ(Seeker(0).fByte1, tPlasmaLauncher::kI);
-    EXPECT_EQ(Seeker(0).fValue, 20) << "an I load is never enveloped";
+    EXPECT_EQ(Seeker(0).fTargetID, kPF);
+    EXPECT_EQ(Seeker(0).fWeaponKind, tPlasmaLauncher::kI);
+    EXPECT_EQ(Seeker(0).fMaxDamage, 20) << "an I load is never enveloped";
     EXPECT_FLOAT_EQ(fServices.fPlasmaIDefenceDelay, 0.03125f);
     EXPECT_TRUE(fServices.GetMachineWeaponsState().GetPlasmaEngaged().Contains(kPF));
     EXPECT_FLOAT_EQ(launcher.GetReloadTimer(), 1.0f);

@@ -658,8 +658,8 @@ void tQRB2::ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_
 {
     tShipServices* services = Services();
     tNetMsg_kCreateDirect body = nWeapons::DirectBody(*this, services->NextFreeID(), damage);
-    body.fWord1 = entityID;
-    body.fByte4 = kFieldHitByte;
+    body.fTargetID = entityID;
+    body.fSpecialDamageFlags = kFieldHitByte;
     nWeapons::QueueShot(services, body, GetOffCentreAngle() * 3.0f);
     const int32_t team = services->GetShipTeam();
     if (absorbed >= strength)

@@ -66,9 +66,9 @@ TEST_F(QRBField, ASeekerInTheFieldIsHitAndLeavesTheThreats)
     EXPECT_EQ(Queued()[1].fId, nWeapons::kMsgCreateDirect);
     EXPECT_EQ(Queued()[1].fTarget, kShipID);
     const auto body = Body<tNetMsg_kCreateDirect>(1);
-    EXPECT_EQ(body.fWord1, kThreat);
-    EXPECT_EQ(body.fWord3, 12) << "strength 10 absorbed whole: 2 more";
-    EXPECT_EQ(body.fByte4, 8);
+    EXPECT_EQ(body.fTargetID, kThreat);
+    EXPECT_EQ(body.fMaxDamage, 12) << "strength 10 absorbed whole: 2 more";
+    EXPECT_EQ(body.fSpecialDamageFlags, 8);
     EXPECT_FALSE(IsTeamThreat(kThreat));
     EXPECT_EQ(qrb.GetDamageRemaining(0), 2);
 }
@@ -164,7 +164,7 @@ TEST_F(QRBField, AnEnemyShipTakesThePoolAndASmallCraftItsBoxes)
     fServices.fShipThreats = {kFrigate};
     qrb.TakeEnergy(0.0f, kStep);
     ASSERT_EQ(Queued().size(), 2u);
-    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(1).fWord3, 12);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(1).fMaxDamage, 12);
     EXPECT_EQ(qrb.GetDamageRemaining(0), 0);
     EXPECT_TRUE(IsTeamThreat(kFrigate)) << "strength 40 minus 12 stays listed";
 
@@ -177,7 +177,7 @@ TEST_F(QRBField, AnEnemyShipTakesThePoolAndASmallCraftItsBoxes)
     fServices.fShipThreats = {kFighter};
     second.TakeEnergy(0.0f, kStep);
     ASSERT_EQ(Queued().size(), 4u);
-    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(3).fWord3, 2);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(3).fMaxDamage, 2);
     EXPECT_EQ(second.GetDamageRemaining(0), 10);
     EXPECT_FALSE(IsTeamThreat(kFighter));
 }
@@ -192,7 +192,7 @@ TEST_F(QRBField, FireAtSkipsTheCloakTestThatStopsFire)
     qrb.Update(0.0f);
     EXPECT_EQ(qrb.FireAt(kEnemyID, true), tBaseWeapon::kFired);
     ASSERT_EQ(Queued().size(), 2u) << "both banks at once";
-    EXPECT_EQ(Body<tNetMsg_kCreateQRB>(0).fWord1, kEnemyID);
+    EXPECT_EQ(Body<tNetMsg_kCreateQRB>(0).fTargetID, kEnemyID);
     EXPECT_EQ(qrb.FireAt(kEnemyID, true), tBaseWeapon::kFired) << "used this step: nothing raised";
     EXPECT_EQ(Queued().size(), 2u);
     qrb.Update(0.0f);
