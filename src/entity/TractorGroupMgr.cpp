@@ -45,33 +45,51 @@ tTractorGroup* tTractorGroupMgr::GetGroup(int32_t index) const
     return fGroups[static_cast<std::size_t>(index)].get();
 }
 
-void tTractorGroupMgr::ClearGroupOf(int32_t id)
+void tTractorGroupMgr::ClearGroup(tTractorGroup& group, std::vector<int32_t>& former)
+{
+    for (int32_t i = 0; i < group.Count(); ++i)
+        former.push_back(group.Member(i));
+    group.Clear();
+}
+
+void tTractorGroupMgr::ClearGroupOf(int32_t id, std::vector<int32_t>& former)
 {
     const tPhysicalEntity* entity = tPhysicalEntity::Of(fManager.GetEntity(id));
     if (entity == nullptr)
         return;
     if (tTractorGroup* group = GetGroup(entity->GetTractorClump()))
-        group->Clear();
+        ClearGroup(*group, former);
 }
 
 void tTractorGroupMgr::Link(int32_t a, int32_t b)
 {
     if (tPhysicalEntity::Of(fManager.GetEntity(a)) == nullptr || tPhysicalEntity::Of(fManager.GetEntity(b)) == nullptr)
         return;
-    ClearGroupOf(a);
-    ClearGroupOf(b);
+    std::vector<int32_t> former;
+    ClearGroupOf(a, former);
+    ClearGroupOf(b, former);
     FormGroup(a);
+    Regroup(former);
 }
 
 void tTractorGroupMgr::Unlink(int32_t a, int32_t b, int32_t clump)
 {
+    std::vector<int32_t> former;
     if (tTractorGroup* group = GetGroup(clump))
-        group->Clear();
+        ClearGroup(*group, former);
     for (const std::unique_ptr<tTractorGroup>& group : fGroups)
         if (group->Contains(a))
-            group->Clear();
+            ClearGroup(*group, former);
     FormGroup(a);
     FormGroup(b);
+    Regroup(former);
+}
+
+void tTractorGroupMgr::Regroup(const std::vector<int32_t>& former)
+{
+    // A holder whose held entity another one holds too is reached only from itself.
+    for (const int32_t id : former)
+        FormGroup(id);
 }
 
 bool tTractorGroupMgr::Displacement(int32_t clump, tVector3& out)
@@ -116,20 +134,30 @@ tTractorGroup& tTractorGroupMgr::FreeGroup()
     return *fGroups[static_cast<std::size_t>(first)];
 }
 
-void tTractorGroupMgr::FloodFill(tTractorGroup& group, int32_t id)
+void tTractorGroupMgr::FloodFill(tTractorGroup& start, int32_t id)
 {
     // A work list in the order of the recursive walk: an entity, then each of its links
-    // in order with all they reach, then its holder.
+    // in order with all they reach, then its holder. Meeting a member of another group
+    // (one that holds an entity held by a third) joins this group to that one.
+    tTractorGroup* group = &start;
     fWork.clear();
     fWork.push_back(id);
     while (!fWork.empty()) {
         const int32_t next = fWork.back();
         fWork.pop_back();
         const tPhysicalEntity* entity = tPhysicalEntity::Of(fManager.GetEntity(next));
-        if (entity == nullptr || entity->GetTractorClump() != -1)
+        if (entity == nullptr || entity->GetTractorClump() == group->GetIndex())
             continue;
-        group.Add(next);
-        if (entity->GetTractorClump() != group.GetIndex())
+        if (tTractorGroup* other = GetGroup(entity->GetTractorClump())) {
+            std::vector<int32_t> moved;
+            ClearGroup(*group, moved);
+            for (const int32_t member : moved)
+                other->Add(member);
+            group = other;
+            continue;
+        }
+        group->Add(next);
+        if (entity->GetTractorClump() != group->GetIndex())
             continue;
         if (entity->IsBeingTractored())
             fWork.push_back(entity->GetTractoredByID());

@@ -49,7 +49,11 @@ public:
     void ComputeVelocities(float step);
 
 private:
-    void ClearGroupOf(int32_t id);
+    // Clears the group and notes its members in former.
+    void ClearGroup(tTractorGroup& group, std::vector<int32_t>& former);
+    void ClearGroupOf(int32_t id, std::vector<int32_t>& former);
+    // The members of cleared groups that still have links or holds form theirs again.
+    void Regroup(const std::vector<int32_t>& former);
     tTractorGroup& FreeGroup();
     void FloodFill(tTractorGroup& group, int32_t id);
 

@@ -9,12 +9,12 @@
 // shield comes after step 299. Steps of 1/32 turn, 110 ms of engine time apart.
 //
 // Worked out: the generator asks 2 (the minimum of size class 3) as upkeep, booked with
-// the housekeeping (3.5 in all); the speed power ramps by 1 a step to 20; the shields
+// the housekeeping and the transporters' 0.5 (4.0 in all); the speed power ramps by 1 a step to 20; the shields
 // receive the charge the generator drew at the last step, which climbs by
 // step x 4 x minimum = 0.25 a step from 0 to 2 + 4. The hit costs the capacitor (6 - 2)
 // 100 / 32 (six reinforced shields), and the charge drops to capacitor + minimum, 2.875.
-// Excess = 53 - 3.5 + 2 (the upkeep taken back) - speed - shields; desired total = 20 +
-// 4 + 3.5; total used = speed + shields + 3.5; the battery stays full.
+// Excess = 53 - 4.0 + 2 (the upkeep taken back) - speed - shields; desired total = 20 +
+// 4 + 4.0; total used = speed + shields + 4.0; the battery stays full.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,10 +44,10 @@ struct tPanel {
 };
 
 const std::map<int32_t, tPanel> kExpected = {
-    {1, {1.0f, 0.0f, 50.5f, 27.5f, 4.5f, 1.0f}},
-    {10, {10.0f, 2.25f, 39.25f, 27.5f, 15.75f, 1.0f}},
-    {100, {20.0f, 6.0f, 25.5f, 27.5f, 29.5f, 1.0f}},
-    {300, {20.0f, 2.875f, 28.625f, 27.5f, 26.375f, 1.0f}},
+    {1, {1.0f, 0.0f, 50.0f, 28.0f, 5.0f, 1.0f}},
+    {10, {10.0f, 2.25f, 38.75f, 28.0f, 16.25f, 1.0f}},
+    {100, {20.0f, 6.0f, 25.0f, 28.0f, 30.0f, 1.0f}},
+    {300, {20.0f, 2.875f, 28.125f, 28.0f, 26.875f, 1.0f}},
 };
 
 class SampleCruiserPower : public testing::Test {

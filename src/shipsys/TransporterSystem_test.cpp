@@ -479,3 +479,56 @@ TEST_F(TransporterBombs, WithoutBombsNothingIsSent)
     EXPECT_TRUE(Mines().empty());
     EXPECT_TRUE(Own().IsBombReady());
 }
+
+namespace {
+
+std::string Written(tIndividualShipSystem& system, uint32_t flags, uint32_t mode)
+{
+    tFieldStream stream(16384u);
+    system.Stream(stream, flags | tIndividualShipSystem::kStreamHeader, tFieldStream::kWrite | mode);
+    return std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
+}
+
+std::size_t Count(const std::string& text, const std::string& word)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(TransporterTest, TheCompleteStreamCarriesEachTransporterWithItsTimerAndReadsBack)
+{
+    fOwn.Charge();
+    Own().UseTransporters(2);
+    Own().SetTransporterMission(tTransporterSystem::kHitAndRun);
+    Own().SetHitAndRunTarget(true, 52);
+    Own().SetNumberOfMen(3);
+    Own().SetTransporterItem(133);
+    constexpr uint32_t kText = tIndividualShipSystem::kStreamComplete | tIndividualShipSystem::kStreamText;
+    const std::string text = Written(Own(), kText, tFieldStream::kText);
+    EXPECT_EQ(Count(text, "fTransporterStatus[]"), 25u);
+    EXPECT_EQ(Count(text, "fTransporterTimer[]"), 25u);
+    EXPECT_EQ(Count(text, "fTransporterMissionType"), 2u);
+    EXPECT_LT(text.find("fTransporterStatus[]"), text.find("fTransporterTimer[]"));
+    EXPECT_LT(text.rfind("fTransporterTimer[]"), text.rfind("fTransporterMissionType"));
+
+    const std::string bytes = Written(Own(), tIndividualShipSystem::kStreamComplete, 0);
+    tShip copy(kOwn, 6);
+    tTransporterSystem& read = copy.Transporters();
+    std::vector<uint8_t> block(bytes.begin(), bytes.end());
+    tFieldStream stream(block.data(), static_cast<uint32_t>(block.size()));
+    stream.SetWriteLength(static_cast<uint32_t>(block.size()));
+    ReadSystemHeader(stream, tIndividualShipSystem::kStreamComplete, 0);
+    read.ReadStream(stream, tIndividualShipSystem::kStreamComplete);
+    EXPECT_EQ(read.GetTransporterMission(), tTransporterSystem::kHitAndRun);
+    EXPECT_TRUE(read.IsHitAndRunTargetWeapon());
+    EXPECT_EQ(read.GetHitAndRunTarget(), 52);
+    EXPECT_EQ(read.GetNumberOfMen(), 3);
+    EXPECT_EQ(read.GetTransporterItem(), 133);
+    EXPECT_EQ(read.CountReadyTransporters(), 4);
+    EXPECT_EQ(read.GetTransporterStatus(0), tTransporterSystem::kRecharging);
+    EXPECT_EQ(read.GetTransporterStatus(9), tTransporterSystem::kNone);
+}
