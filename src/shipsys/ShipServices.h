@@ -263,6 +263,10 @@ public:
     // moment; 0 and false for an entity without one.
     virtual int32_t GetEntityCloakState(int32_t) const { return 0; }
     virtual bool IsEntityCloakTemporarilyDown(int32_t) const { return false; }
+    // Officers: the ship destroys itself (the local player's control passes on first),
+    // and a count the ship guards was found changed behind its back.
+    virtual void SelfDestructShip(int32_t /*mode*/) {}
+    virtual void ReportShipTampered() {}
     // Real seconds of one turn of game time (0.0 when the clock stands).
     virtual float GetSecondsPerTurn() const
     {
