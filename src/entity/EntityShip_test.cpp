@@ -499,8 +499,9 @@ TEST_F(ShipQRB, AnOfferWithoutQRBWeaponsIsLeftWhole)
     auto& set = dynamic_cast<nShipTest::tRecordingShipSystems&>(*ship.GetSystems());
     set.AddWeaponAt(0, 1);
     set.AddWeaponAt(4, 2);
-    int32_t absorbed = -1;
+    int32_t absorbed = 0;
     EXPECT_EQ(ship.OfferToQRBWeapons(7, 1, &absorbed), 7);
+    EXPECT_EQ(absorbed, 0);
     EXPECT_EQ(ship.OfferToQRBWeapons(0, 1, nullptr), 0);
 }
 

@@ -324,6 +324,12 @@ float tShipWorldServices::GetShipStealth() const { return static_cast<float>(fSh
 
 int32_t tShipWorldServices::NextFreeID() { return Manager().NextFreeID(); }
 
+void tShipWorldServices::SelfDestructShip(int32_t)
+{
+    if (IsShipDrivenHere())
+        fShip.Destroy();
+}
+
 float tShipWorldServices::GetSurfaceDistance(int32_t a, int32_t b) const { return Manager().SurfaceDistanceByID(a, b); }
 
 void tShipWorldServices::SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,

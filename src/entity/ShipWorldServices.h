@@ -107,6 +107,8 @@ public:
     void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
                           uint8_t kind) override;
     uint32_t EntityRandom() override;
+    // Officers: the ship's driver destroys it, which tells every machine.
+    void SelfDestructShip(int32_t mode) override;
 
     // Lumenar defence and capacitor: the entity manager's IDs and distances, the
     // entities' traits and the ship's own threat list (the teams keep no shared list yet).

@@ -10,6 +10,8 @@
 #include "shipsys/CloakSystem.h"
 #include "shipsys/SensorGroupSystem.h"
 #include "shipsys/HelmOfficerSystem.h"
+#include "shipsys/ScienceOfficerSystem.h"
+#include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/SystemDescriptor.h"
@@ -106,6 +108,13 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
             helm->SetHETCount(spec.fHET);
             helm->SetHETBreakdown(spec.fHETBreakDown);
         }
+        if (tWeaponsOfficerSystem* weapons = set.GetWeaponsOfficer()) {
+            weapons->SetTransporterBombsBase(spec.fTBombBase);
+            weapons->SetTransporterBombsMax(spec.fTBombMax);
+            weapons->SetTransporterBombs(spec.fTBombBase);
+        }
+        if (tScienceOfficerSystem* science = set.GetScienceOfficer())
+            science->SetExplosionStrength(spec.fExplosionStrength);
     }
     CreateWeapons(set, spec);
     CreateIfAny(set, kKindBridgeGroup, tSet::kBridgeGroupIndex, {{kKindBridge, spec.fBridge}});

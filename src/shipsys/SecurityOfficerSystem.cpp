@@ -1,7 +1,83 @@
 #include "shipsys/SecurityOfficerSystem.h"
 
+#include <algorithm>
+
+#include "shipsys/ShipServices.h"
+#include "shipsys/ShipSystems.h"
+
+namespace {
+
+constexpr int32_t kVoiceRaidTargetLost = 17;
+constexpr float kMessageDuration = 0.25f;
+
+} // namespace
+
 tSecurityOfficerSystem::tSecurityOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent,
                                                const tSystemDescriptor*, int32_t)
     : tOfficerSystem(owner, parent, kKindSecurityOfficer)
 {
+}
+
+bool tSecurityOfficerSystem::AddRaidTarget(int32_t hardPoint)
+{
+    if (fRaidTargetCount >= kMaxRaidTargets || !tShipSystems::IsSystemIndex(hardPoint))
+        return false;
+    fRaidTargets[static_cast<std::size_t>(fRaidTargetCount++)] = hardPoint;
+    return true;
+}
+
+bool tSecurityOfficerSystem::RemoveRaidTarget(int32_t hardPoint)
+{
+    const auto end = fRaidTargets.begin() + fRaidTargetCount;
+    const auto at = std::find(fRaidTargets.begin(), end, hardPoint);
+    if (at == end)
+        return false;
+    std::copy(at + 1, end, at);
+    --fRaidTargetCount;
+    return true;
+}
+
+int32_t tSecurityOfficerSystem::GetRaidTarget(int32_t index) const
+{
+    return index >= 0 && index < fRaidTargetCount ? fRaidTargets[static_cast<std::size_t>(index)] : -1;
+}
+
+void tSecurityOfficerSystem::FollowPlayerTarget()
+{
+    const tShipServices* services = Services();
+    const int32_t target = services->GetShipTargetID();
+    if (target == fTargetShipID)
+        return;
+    ClearRaidTargets();
+    fTargetShipID = target;
+}
+
+void tSecurityOfficerSystem::DropDestroyedTargets()
+{
+    tShipServices* services = Services();
+    tShipSystems* targetSet = fTargetShipID >= 0 ? services->GetEntityShipSystems(fTargetShipID) : nullptr;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < fRaidTargetCount; ++i) {
+        const int32_t hardPoint = fRaidTargets[static_cast<std::size_t>(i)];
+        const tIndividualShipSystem* system = targetSet != nullptr ? targetSet->GetSystem(hardPoint) : nullptr;
+        if (system != nullptr && system->GetHealth() > 0) {
+            fRaidTargets[static_cast<std::size_t>(kept++)] = hardPoint;
+            continue;
+        }
+        services->ShowScrollingMessage("HnRDestroy", 0, kMessageDuration);
+        if (services->IsPlayerShip())
+            services->SubmitVoiceRequest(kVoiceRaidTargetLost);
+    }
+    fRaidTargetCount = kept;
+}
+
+void tSecurityOfficerSystem::Update(float dt)
+{
+    tOfficerSystem::Update(dt);
+    const tShipServices* services = Services();
+    // The queue belongs to the local player's ship: on other ships it stays empty.
+    if (services == nullptr || !services->HasShip() || !services->IsPlayerShip())
+        return;
+    FollowPlayerTarget();
+    DropDestroyedTargets();
 }

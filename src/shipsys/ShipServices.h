@@ -297,6 +297,10 @@ public:
     virtual int32_t GetDebugTransportCaptain() const { return 0; }
     virtual void NotifyShipScriptWords(uint32_t /*event*/, int32_t, int32_t, int32_t, int32_t) {}
 
+    // Officers: the ship destroys itself (the local player's control passes on first),
+    // and a count the ship guards was found changed behind its back.
+    virtual void SelfDestructShip(int32_t /*mode*/) {}
+    virtual void ReportShipTampered() {}
     // Real seconds of one turn of game time (0.0 when the clock stands).
     virtual float GetSecondsPerTurn() const
     {

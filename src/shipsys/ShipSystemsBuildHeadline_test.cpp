@@ -378,3 +378,13 @@ TEST_F(SampleCruiser, TheDriversPacedUpdatesThroughAnOverloadDrawOnlyThroughItsS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleCruiser, TheSampleTableHoldsTheMineAndRaidMessages)
+{
+    EXPECT_EQ(tStrManagerPart::Instance()->mGetVariantCount("MineStatus"), 3);
+    EXPECT_EQ(tStrManagerPart::Instance()->mGetVariantCount("HnRDestroy"), 1);
+}
+
+}  // namespace

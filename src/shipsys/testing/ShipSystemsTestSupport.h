@@ -445,6 +445,10 @@ public:
         bool operator==(const tShipDamage&) const = default;
     };
     int32_t NextFreeID() override { return fNextFreeID++; }
+    void SelfDestructShip(int32_t mode) override { fSelfDestructs.push_back(mode); }
+    void ReportShipTampered() override { ++fTamperReports; }
+    std::vector<int32_t> fSelfDestructs;
+    int32_t fTamperReports = 0;
     float GetSurfaceDistance(int32_t a, int32_t b) const override
     {
         const auto at = fSurfaceDistances.find(b);
