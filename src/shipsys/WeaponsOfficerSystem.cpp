@@ -99,9 +99,9 @@ void tWeaponsOfficerSystem::LayMine(uint8_t kind)
         return;
     tNetMsg_kLayMine message;
     message.fPosition = services->GetShipPosition();
-    message.fValue = services->NextFreeID();
-    message.fByte1 = kind;
-    message.fByte2 = 0;
+    message.fMineID = services->NextFreeID();
+    message.fMineType = kind;
+    message.fBeamFlag = 0;
     services->GetNetQueue().QueueMsg(message, kMsgLayMine, services->GetShipID(), 0.0);
     if (kind == kMineNuclear)
         fNuclearMine = false;
