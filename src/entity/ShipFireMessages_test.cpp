@@ -1,5 +1,6 @@
 // The ship's handler of the fire messages: shots, spheres and anti-drone blasts from
 // their messages, made, launched from the weapon, placed and registered.
+#include "entity/testing/ShipMessageTestSupport.h"
 #include "entity/testing/WeaponTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,7 @@ constexpr uint8_t kCreateQXLFire = 7;
 constexpr uint8_t kCreateQRB = 8;
 constexpr uint8_t kCreateSeekerAtPoint = 11;
 
-template <class T>
-void Send(tEntityShip& ship, uint8_t id, const T& message)
-{
-    std::array<uint8_t, 256> body{};
-    const int32_t written = tNetMsg::mStreamOut(message, body.data(), body.size());
-    ASSERT_GT(written, 0);
-    tNetMsg_Header header;
-    header.fMessageId = static_cast<int8_t>(id);
-    header.fTarget = ship.fID;
-    ship.HandleMessage(header, std::span<const uint8_t>(body.data(), static_cast<size_t>(written)));
-}
+using nShipTest::Send;
 
 struct tShipWorld : tWeaponWorld {
     tShipWorld()

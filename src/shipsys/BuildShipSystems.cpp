@@ -15,6 +15,7 @@
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/SystemDescriptor.h"
+#include "shipsys/TransporterSystem.h"
 
 namespace {
 
@@ -149,6 +150,16 @@ void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
         transporters.Add(kKindTransporters, HealthOfColumn(spec.fTransporters));
         transporters.CreateIn(set, kKindTransporters, tSet::kTransporterIndex);
     }
+    // The transporters lay their bombs from the weapons officer's stock; both live as
+    // long as the set.
+    tWeaponsOfficerSystem* bombStock = set.GetWeaponsOfficer();
+    if (tTransporterSystem* made = set.GetTransporters(); made != nullptr && bombStock != nullptr)
+        made->SetBombSupply([bombStock] {
+            if (bombStock->GetTransporterBombs() <= 0)
+                return false;
+            bombStock->RemoveTransporterBomb();
+            return true;
+        });
     CreateIfAny(set, kKindTractorGroup, tSet::kTractorIndex, {{kKindTractors, spec.fTractors}});
     if (HealthOfColumn(spec.fShuttleSize) > 0) {
         CreateIfAny(set, kKindShuttleBay, tSet::kShuttleBayIndex, {{kKindShuttleBay, spec.fShuttleSize}});

@@ -45,6 +45,8 @@
 #include "shipsys/SecurityOfficerSystem.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/TractorSystem.h"
+#include "shipsys/TransporterSystem.h"
 #include "shipsys/WarpEngine.h"
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
@@ -385,6 +387,20 @@ TEST_F(SampleCruiser, TheSampleTableHoldsTheMineAndRaidMessages)
 {
     EXPECT_EQ(tStrManagerPart::Instance()->mGetVariantCount("MineStatus"), 3);
     EXPECT_EQ(tStrManagerPart::Instance()->mGetVariantCount("HnRDestroy"), 1);
+}
+
+// The ship's handlers reach the cruiser's transporter hold and tractor through the set.
+TEST_F(SampleCruiser, TheSetHandsItemsToTheHoldAndTheRotationToTheTractor)
+{
+    tPeer peer(fSpec, true);
+    ASSERT_NE(peer.fSet.GetTransporters(), nullptr);
+    ASSERT_NE(peer.fSet.GetTractor(), nullptr);
+    EXPECT_TRUE(peer.fSet.AddTransporterItem(5, 2));
+    EXPECT_EQ(peer.fSet.GetTransporters()->GetItemCount(5), 2);
+    peer.fSet.SetTractorRotation(2);
+    EXPECT_EQ(peer.fSet.GetTractorMode(), 2);
+    peer.fSet.SetTractorRotation(7);
+    EXPECT_EQ(peer.fSet.GetTractorMode(), 2) << "a byte outside 0..2 is ignored";
 }
 
 }  // namespace

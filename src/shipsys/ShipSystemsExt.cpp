@@ -608,6 +608,21 @@ tTransporterSystem* tShipSystemsExt::GetTransporters()
     return EntryAs<tTransporterSystem>(kTransporterIndex);
 }
 
+bool tShipSystemsExt::AddTransporterItem(int32_t kind, int32_t count)
+{
+    tTransporterSystem* transporters = GetTransporters();
+    if (transporters == nullptr)
+        return false;
+    transporters->AddItem(kind, count);
+    return true;
+}
+
+void tShipSystemsExt::SetTractorRotation(uint8_t direction)
+{
+    if (tTractorSystem* tractor = GetTractor())
+        tractor->SetRotateMode(direction);
+}
+
 tShuttleBaySystem* tShipSystemsExt::GetShuttleBay()
 {
     return EntryAs<tShuttleBaySystem>(kShuttleBayIndex);

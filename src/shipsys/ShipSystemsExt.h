@@ -159,6 +159,8 @@ public:
     tHullGroupSystem* GetHullGroup() override;
     tExcessDamageSystem* GetExcessDamage() override;
     tTransporterSystem* GetTransporters() override;
+    bool AddTransporterItem(int32_t kind, int32_t count) override;
+    void SetTractorRotation(uint8_t direction) override;
     tShuttleBaySystem* GetShuttleBay() override;
     tEngineGroupSystem* GetEngineGroup() override;
     tBatterySystem* GetBattery() override;
