@@ -13,6 +13,7 @@
 #include "entity/TestEntity.h"
 #include "fx/Visual3DModel.h"
 #include "network/msg/NetFrame.h"
+#include "shipsys/MachineWeaponsState.h"
 #include "platform/Clock.h"
 #include "sound/SndMgr.h"
 
@@ -46,7 +47,9 @@ bool Overlap(float s1, float e1, float r1, float s2, float e2, float r2)
 }  // namespace
 
 tEntityMgr::tEntityMgr()
-    : fEntities(std::make_unique<std::array<tEntity*, kSlots>>()), fGrid(std::make_unique<tSpatialGrid>(*this))
+    : fEntities(std::make_unique<std::array<tEntity*, kSlots>>()),
+      fGrid(std::make_unique<tSpatialGrid>(*this)),
+      fWeaponsState(std::make_unique<tMachineWeaponsState>())
 {
     fEntities->fill(nullptr);
 }

@@ -28,6 +28,7 @@
 class tCRandomSequence;
 class tEntity;
 class tFieldStream;
+class tMachineWeaponsState;
 class tSequencePart;
 class tSndMgr_Base;
 class t3DVisual;
@@ -169,6 +170,12 @@ public:
 
     virtual void Stream(tFieldStream& stream, uint32_t mode);
 
+    // What this machine keeps for all its ships' sets: the damage chart's row positions
+    // of the current volley window and the weapons' lists of engaged entities. Kept by
+    // the manager, so that each simulated peer of a test has its own.
+    std::array<int32_t, 11>& DamageRowPositions() { return fDamageRowPositions; }
+    tMachineWeaponsState& WeaponsState() { return *fWeaponsState; }
+
     // A trace line through the services, or the global trace channel.
     void Trace(const char* line) const;
     // The in-memory tamper check's hand-over of a launch (the new id) or a damage key.
@@ -200,6 +207,8 @@ private:
     std::array<tEntity*, kHazardSlots> fHazards{};
     std::unique_ptr<tSpatialGrid> fGrid;
     tEntityServices fServices;
+    std::array<int32_t, 11> fDamageRowPositions{};
+    std::unique_ptr<tMachineWeaponsState> fWeaponsState;
 };
 
 // The process's manager, made on first use and never destroyed.

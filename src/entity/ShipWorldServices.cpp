@@ -200,12 +200,10 @@ tCrtState& tShipWorldServices::GetLockstepCrtState()
     return LockstepCrtState();
 }
 
-// One table for every ship of the game.
-std::array<int32_t, 11>& tShipWorldServices::GetDamageRowPositions()
-{
-    static std::array<int32_t, 11> positions{};
-    return positions;
-}
+// One table for every ship of the machine.
+std::array<int32_t, 11>& tShipWorldServices::GetDamageRowPositions() { return Manager().DamageRowPositions(); }
+
+tMachineWeaponsState& tShipWorldServices::GetMachineWeaponsState() { return Manager().WeaponsState(); }
 
 int32_t tShipWorldServices::GetShipHullType() const { return fShip.GetHullType(); }
 

@@ -72,6 +72,7 @@ public:
     void CountShipCaptured() override;
     tCrtState& GetLockstepCrtState() override;
     std::array<int32_t, 11>& GetDamageRowPositions() override;
+    tMachineWeaponsState& GetMachineWeaponsState() override;
     int32_t GetShipHullType() const override;
     float GetShipRadius() const override;
     bool IsRulesMode() const override;
