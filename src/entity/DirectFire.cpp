@@ -54,10 +54,8 @@ void tEntity_DirectFire::PostUpdate()
     if (!fAimed)
         Aim(*shooter, *target);
     const double t = AgeFraction();
-    if (t >= 1.0) {
-        Destroy();
-        return;
-    }
+    // The hit comes before the end: a frame longer than the beam's life (25 ms against
+    // 33 ms at 30 frames a second) still lands it, once.
     if (!fHitShip && fMaxDamage > 0.0f && t >= kHitFraction) {
         fHitShip = true;
         if (!fHitShields && target != nullptr && target->IsShip())
@@ -66,6 +64,10 @@ void tEntity_DirectFire::PostUpdate()
         if (target != nullptr && amount >= 1 && Manager().IsControlledLocally(fFromID))
             target->DealDamage(fFromID, static_cast<uint16_t>(fImpactBearing), amount, DrawHitSeed(),
                                static_cast<uint8_t>(fSpecialDamageFlags));
+    }
+    if (t >= 1.0) {
+        Destroy();
+        return;
     }
     if (fEffect != nullptr)
         DrawBeam(*shooter, target);

@@ -93,6 +93,36 @@ TEST(DirectFire, HitsOnceEarlyWithTheImpactBearingAndEndsAtItsAge)
     EXPECT_EQ(world.Hits().size(), 1u);
 }
 
+// A frame length against the beam's life of 25 ms.
+struct tFrameCase {
+    const char* fName;
+    float fStep;
+};
+
+class BeamFrames : public testing::TestWithParam<tFrameCase> {};
+
+TEST_P(BeamFrames, LandTheHitOnceEvenWhenOneFrameOutlastsTheBeam)
+{
+    tBeamWorld world;
+    world.fScripted.fNext = {0x1234, 0x5678};
+    world.Fire(8.9f);
+    for (int32_t frame = 0; frame < 100 && world.fManager.GetEntity(1100) != nullptr; ++frame)
+        world.Step(GetParam().fStep);
+    EXPECT_EQ(world.fManager.GetEntity(1100), nullptr);
+    ASSERT_EQ(world.Hits().size(), 1u);
+    const auto damage = tRecordingNet::Body<tNetMsg_kDamage>(world.Hits()[0]);
+    EXPECT_EQ(damage.fAmount, 8);
+    EXPECT_EQ(damage.fKey, 0x12345678u);
+    EXPECT_NE(world.fManager.GetEntity(kTarget)->FirstTrait(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BeamFrames,
+                         testing::Values(tFrameCase{"ThirtyPerSecond", 1.0f / 30.0f},
+                                         tFrameCase{"TwentyPerSecond", 0.05f},
+                                         tFrameCase{"SixtyPerSecond", 1.0f / 60.0f},
+                                         tFrameCase{"OneMillisecond", 0.001f}),
+                         [](const testing::TestParamInfo<tFrameCase>& info) { return std::string(info.param.fName); });
+
 TEST(DirectFire, OnlyTheShootersControllerDeliversButEveryMachineAddsTheExplosion)
 {
     tBeamWorld world(kTarget, kShooter);
