@@ -9,6 +9,7 @@
 // on both.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/SystemKind.h"
 #include "shipsys/testing/ShipRows.h"
@@ -89,6 +91,9 @@ tShipSpecs Defender()
     return spec;
 }
 
+// A set's damage record: (table index, health, maximum) of every system it holds.
+using tDamageRecord = std::vector<std::array<int32_t, 3>>;
+
 struct tRun {
     std::vector<uint64_t> fHashes;
     std::vector<std::pair<int32_t, int32_t>> fRan;
@@ -99,6 +104,12 @@ struct tRun {
     // The defender's health on B's copy and on A's (where B's cruiser is not driven).
     float fDefenderHealth = 0.0f;
     float fDefenderHealthOnA = 0.0f;
+    // The defender's damage record at the end on each peer, and the first frame whose
+    // records differed (-1: none).
+    tDamageRecord fDefenderRecord, fDefenderRecordOnA;
+    int32_t fFirstRecordDifference = -1;
+    // Damage messages A sent for B's cruiser: the hits of A's beams.
+    int32_t fBeamHits = 0;
     bool fDroneLaunched = false;
     bool fDroneGone = false;
 };
@@ -172,6 +183,8 @@ public:
             EXPECT_EQ(now[0], now[1]) << "frame " << frame;
             EXPECT_EQ(Made(fA), Made(fB)) << "frame " << frame;
             run.fHashes.push_back(now[0]);
+            if (run.fFirstRecordDifference < 0 && Record(fA, kDefender) != Record(fB, kDefender))
+                run.fFirstRecordDifference = frame;
             if (frame == kDroneFrame)
                 run.fDroneLaunched = fA.fManager.GetEntity(fDrone) != nullptr && fB.fManager.GetEntity(fDrone) != nullptr;
         }
@@ -182,6 +195,10 @@ public:
         run.fDroneGone = fA.fManager.GetEntity(fDrone) == nullptr && fB.fManager.GetEntity(fDrone) == nullptr;
         run.fDefenderHealthOnA = Set(fA, kDefender).HealthValue()->GetFloatValue();
         run.fDefenderHealth = Set(fB, kDefender).HealthValue()->GetFloatValue();
+        run.fDefenderRecordOnA = Record(fA, kDefender);
+        run.fDefenderRecord = Record(fB, kDefender);
+        for (const auto& [id, target] : fA.fNet.fQueued)
+            run.fBeamHits += id == kDamage && target == kDefender ? 1 : 0;
         return run;
     }
 
@@ -198,6 +215,15 @@ private:
     static tShipSystemsExt& Set(tPeer& peer, int32_t id)
     {
         return *dynamic_cast<tShipSystemsExt*>(tEntityShip::Of(peer.fManager.GetEntity(id))->GetSystems());
+    }
+    static tDamageRecord Record(tPeer& peer, int32_t id)
+    {
+        tShipSystemsExt& set = Set(peer, id);
+        tDamageRecord record;
+        for (int32_t index = 0; index < tShipSystems::kSystemTableSize; ++index)
+            if (const tIndividualShipSystem* system = set.GetSystem(index))
+                record.push_back({index, system->GetHealth(), system->GetMaxHealth()});
+        return record;
     }
     // A drone from A's first Quellon mount at B's cruiser.
     static tNetMsg_kCreateSeeker Seeker(int32_t id, int32_t kind)
@@ -250,6 +276,7 @@ TEST(WeaponFamiliesPeers, EveryFamilyFiredAtADefendedShipKeepsThePeersInStep)
     EXPECT_GT(Count(first.fRan, kCreateDirect, 1), 0);
     EXPECT_GT(Count(first.fRan, kCreateSeeker, 1), 0);
     EXPECT_GT(Count(first.fRan, kDamage, 2), 0);
+    EXPECT_GT(first.fBeamHits, 0);
     EXPECT_LT(first.fDefenderHealth, 1.0f);
     // B's bank shot at the drone (a direct fire decided on B) and the drone is gone on both.
     EXPECT_TRUE(first.fDroneLaunched);
@@ -259,13 +286,29 @@ TEST(WeaponFamiliesPeers, EveryFamilyFiredAtADefendedShipKeepsThePeersInStep)
     EXPECT_EQ(Count(first.fDropped, kCreateSeeker, 2), 1);
 }
 
-// Known fault, left open: the defender's copy on A ends with other damage than B's own
-// although every frame's hash agrees; enable once the peers agree on it.
-TEST(WeaponFamiliesPeers, DISABLED_TheDefendersHealthIsEqualOnBothPeers)
+// Every machine places each hit on the defender's systems alike: its copy on A keeps
+// the damage of B's own in every frame (the hashes leave the sets' internals out).
+TEST(WeaponFamiliesPeers, TheDefendersHealthIsEqualOnBothPeers)
 {
     tFamiliesBattle battle(7);
     const tRun run = battle.Run();
+    EXPECT_EQ(run.fFirstRecordDifference, -1);
+    EXPECT_EQ(run.fDefenderRecordOnA, run.fDefenderRecord);
     EXPECT_EQ(run.fDefenderHealthOnA, run.fDefenderHealth);
+}
+
+// Nothing of one battle reaches the next in the same process: equal seeds give equal
+// frames, another seed other damage.
+TEST(WeaponFamiliesPeers, TwoBattlesInOneProcessRunAlike)
+{
+    std::vector<tRun> runs;
+    for (const uint32_t seed : {7u, 7u, 8u}) {
+        tFamiliesBattle battle(seed);
+        runs.push_back(battle.Run());
+    }
+    EXPECT_EQ(runs[0].fHashes, runs[1].fHashes);
+    EXPECT_EQ(runs[0].fDefenderRecord, runs[1].fDefenderRecord);
+    EXPECT_NE(runs[0].fDefenderRecord, runs[2].fDefenderRecord);
 }
 
 }  // namespace

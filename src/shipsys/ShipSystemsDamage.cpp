@@ -327,13 +327,14 @@ void tShipSystemsExt::AddDamageEffects()
         services.AddShipTrait("tETrait_ElectricSpark", places, sparks, 1.0f);
 }
 
+// Only the drawn end of a beam: a machine-local draw, which beams make on a machine-local
+// condition. Drawn from the lockstep state, it moved the next damage seeds of the
+// shooter's machine.
 const tVector3* tShipSystemsExt::GetHitLocation(int16_t direction)
 {
     tShipServices& services = GetServices();
     const char name[3] = {static_cast<char>(64 + FacingOf(direction)),
-                          static_cast<char>('0' + static_cast<int32_t>(
-                                                      1.0f + 3.0f * RandomUnitFloatStep(services.GetLockstepCrtState().fValue))),
-                          '\0'};
+                          static_cast<char>('0' + static_cast<int32_t>(1.0f + 3.0f * RandomUnitFloat())), '\0'};
     if (services.HasShipModel()) {
         gHitLocation = tVector3{0.0f, 0.0f, 0.0f};
         services.FindShipModelPoint(name, gHitLocation);
