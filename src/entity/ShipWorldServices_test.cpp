@@ -109,4 +109,21 @@ TEST_F(ShipWorldServicesTest, DamageFromTheShipGoesAsADamageMessageToThatEntity)
         EXPECT_EQ(target, kBody) << id;
 }
 
+// The machine's tables serve all its ships; another manager (a second simulated peer)
+// has its own, so one peer's hits never move the other's chart positions.
+TEST_F(ShipWorldServicesTest, TheChartPositionsAndWeaponsStateAreTheManagersOwn)
+{
+    tShipServices& other = fOther->GetShipServices();
+    EXPECT_EQ(&Services().GetDamageRowPositions(), &other.GetDamageRowPositions());
+    EXPECT_EQ(&Services().GetMachineWeaponsState(), &other.GetMachineWeaponsState());
+    tWorld second;
+    auto* ship = new tEntityShip(second.fManager);
+    ship->fID = kOwn;
+    ASSERT_TRUE(second.fManager.AddEntity(ship));
+    Services().GetDamageRowPositions().fill(3);
+    EXPECT_EQ(ship->GetShipServices().GetDamageRowPositions()[0], 0);
+    EXPECT_NE(&ship->GetShipServices().GetMachineWeaponsState(), &Services().GetMachineWeaponsState());
+    EXPECT_NE(&ship->GetShipServices().GetMachineWeaponsState(), &ProcessWeaponsState());
+}
+
 }  // namespace
