@@ -3,12 +3,17 @@
 //   10,000 mixed command frames on 10 ships through their own handler, against the same
 //   frames dispatched by the handler table into executors that do nothing;
 //   100 deaths with 40 neighbours each, against a plain loop over the same distances
-//   that writes a 13-byte damage body for each neighbour in reach.
+//   that writes a 13-byte damage body for each neighbour in reach;
+//   1,000 position corrections of a remote ship, against the flight step of a flight-only
+//   ship given the same fields directly; the corrections count their heap allocations.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "Ratio.h"
@@ -19,6 +24,39 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgHandlers.h"
+
+namespace {
+
+std::atomic<int64_t> gAllocations{0};
+
+}  // namespace
+
+// Every allocation of the program is counted; the corrections read the count. The
+// compiler sees free() meet memory from operator new once these are inlined: they are
+// the pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -205,7 +243,79 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
     manager.RemoveAllEntities();
 }
 
+constexpr int32_t kCorrections = 1000;
+constexpr int32_t kRemoteShip = 4000;
+
+// A remote cruiser's flight state at correction i.
+tNetMsg_kCorrectPos Correction(int32_t i)
+{
+    tNetMsg_kCorrectPos message;
+    message.fPosition = {static_cast<float>(i % 7), static_cast<float>(i % 5), 0.0f};
+    message.fRotY = static_cast<int16_t>((i * 37) % 8192);
+    message.fYawRate = 100.0f;
+    message.fRollRate = 20.0f;
+    message.fDesiredThrust = 150.0f;
+    message.fCurrentThrust = 120.0f;
+    message.fMaxSpeed = 310.0f;
+    message.fAccelerationRate = 15.0f;
+    return message;
+}
+
+void BM_CorrectionsOverFlightStep(benchmark::State& state)
+{
+    nShipTest::tRecordingMaker maker;
+    tEntityMgr manager;
+    manager.SetPlayer(1);
+    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+    // Every stamp is 200 ms old.
+    manager.Services().fNetworkMillis = [] { return 1200.0; };
+    tEntityShip* remote = AddShip(manager, kRemoteShip, {0, 0, 0});
+    std::vector<tFrameBytes> frames;
+    for (int32_t i = 0; i < kCorrections; ++i) {
+        frames.push_back(Framed(4, kRemoteShip, Correction(i)));
+        frames.back().fHeader.fTimeStamp = 1000.0;
+    }
+    std::vector<tNetMsg_kCorrectPos> plain;
+    for (int32_t i = 0; i < kCorrections; ++i)
+        plain.push_back(Correction(i));
+    tEntityShip copy(manager, tEntityShip::tFlightOnly{});
+    // The first correction makes the ship's flight-only copy; the rest reuse it.
+    manager.DeliverMessage(tNetFrame{frames[0].fHeader, frames[0].fBody});
+    int64_t allocations = 0;
+    nBench::Ratio(
+        state,
+        [&] {
+            const int64_t before = gAllocations.load(std::memory_order_relaxed);
+            for (const tFrameBytes& bytes : frames)
+                remote->HandleMessage(bytes.fHeader, bytes.fBody);
+            allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        },
+        [&] {
+            for (const tNetMsg_kCorrectPos& m : plain) {
+                copy.fCurrPos = m.fPosition;
+                copy.SetAngles(static_cast<uint16_t>(m.fRotX), static_cast<uint16_t>(m.fRotY),
+                               static_cast<uint16_t>(m.fRotZ));
+                copy.SetRollRate(m.fRollRate);
+                copy.SetYawRate(m.fYawRate);
+                copy.SetPitchRate(m.fPitchRate);
+                copy.SetDesiredThrust(m.fDesiredThrust);
+                copy.SetCurrentThrust(m.fCurrentThrust);
+                copy.SetMaxSpeed(m.fMaxSpeed);
+                copy.SetAcclRate(m.fAccelerationRate);
+                tVector3 delta{0, 0, 0};
+                copy.FlightStep(delta, 0.2f);
+                benchmark::DoNotOptimize(delta);
+            }
+        },
+        "corrections_over_flight_step");
+    state.counters["allocations_per_correction"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * kCorrections);
+    state.SetItemsProcessed(state.iterations() * kCorrections);
+    manager.RemoveAllEntities();
+}
+
 }  // namespace
 
 BENCHMARK(BM_CommandFramesOverEmptyExecutors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeathsOverDistanceLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CorrectionsOverFlightStep)->Unit(benchmark::kMicrosecond);

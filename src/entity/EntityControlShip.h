@@ -110,6 +110,9 @@ public:
     uint16_t GetHoldHeading() const { return fHoldHeading; }
     bool IsHardTurn() const { return fHardTurn; }
     void SetHardTurn(bool on) { fHardTurn = on; }
+    // A flag the ship's panels set; the helm's steps do not read it.
+    bool GetFlag() const { return fFlag; }
+    void SetFlag(bool on) { fFlag = on; }
     double GetNextCorrection() const { return fNextCorrection; }
 
 private:

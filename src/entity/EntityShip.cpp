@@ -90,10 +90,7 @@ void tEntityShip::TakeFromAI()
     tEntity::TakeFromAI();
 }
 
-int32_t tEntityShip::GetHealth() const
-{
-    return fSystems != nullptr ? fSystems->GetTotalInternalHealth() : 0;
-}
+int32_t tEntityShip::GetHealth() const { return GetSystemsValue(); }
 
 float tEntityShip::GetHealthFraction() const
 {

@@ -320,6 +320,14 @@ public:
     int32_t GetOrderHeading() const;
     // The set's fire operation (the fleet panel fires with (1, 1)).
     void FireWeapons(int32_t a, uint8_t b);
+    // The set's select-all-weapons operation (the fleet panel selects with 1 before it
+    // fires); nothing without a set.
+    void SetSystemsFlag(uint8_t flag);
+    // The set's total internal health, which the systems and the AI read through the
+    // ship; 0 without a set.
+    int32_t GetSystemsValue() const;
+    // The helm's flag byte; nothing without a helm.
+    void SetControllerFlag(uint8_t flag);
     // The mission scripts' reset, on the machine that drives the ship: the bay's first
     // craft kind opens its bounds and the target tracking starts over.
     void ResetForScript();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "entity/EntityControlShip.h"
@@ -181,6 +182,37 @@ TEST_F(ShipHelpers, AShipWithoutHelmHasNoOrder)
     bare->GetControlOrder(point, ordered);
     EXPECT_FALSE(ordered);
     EXPECT_EQ(point, tVector3(0, 0, 0));
+}
+
+TEST_F(ShipHelpers, ThePassThroughsMakeOneCallOfTheSetOrTheHelm)
+{
+    fMaker.fLog.clear();
+    fShip->SetSystemsFlag(1);
+    fShip->FireWeapons(1, 1);
+    fShip->SetSystemsFlag(0);
+    EXPECT_EQ(fMaker.fLog, (std::vector<std::string>{"select 1", "fire 1 1", "select 0"}));
+    EXPECT_EQ(fShip->GetSystemsValue(), 1 << 24);
+    ASSERT_NE(fShip->GetHelm(), nullptr);
+    EXPECT_FALSE(fShip->GetHelm()->GetFlag());
+    fShip->SetControllerFlag(1);
+    EXPECT_TRUE(fShip->GetHelm()->GetFlag());
+    fShip->SetControllerFlag(0);
+    EXPECT_FALSE(fShip->GetHelm()->GetFlag());
+}
+
+TEST_F(ShipHelpers, ThePassThroughsOfAShipWithoutSetOrHelmDoNothing)
+{
+    fMaker.fNoSet = true;
+    auto* bare = new tEntityShip(fWorld.fManager);
+    bare->fID = kShip + 3;
+    ASSERT_TRUE(fWorld.fManager.AddEntity(bare));
+    ASSERT_EQ(bare->GetSystems(), nullptr);
+    ASSERT_EQ(bare->GetHelm(), nullptr);
+    bare->SetSystemsFlag(1);
+    bare->FireWeapons(1, 1);
+    bare->SetControllerFlag(1);
+    EXPECT_EQ(bare->GetSystemsValue(), 0);
+    EXPECT_EQ(bare->GetHealth(), 0);
 }
 
 }  // namespace

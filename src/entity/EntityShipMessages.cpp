@@ -94,12 +94,8 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         if (message.fFlag != 1)
             return;
         PlayShipCue(127);
-        if (helm != nullptr) {
-            tNetMsg_kMoveInDirection order;
-            order.fDirection = message.fHeading;
-            order.fFlag = 0;
-            OrderMoveInDirection(order);
-        }
+        if (helm != nullptr)
+            helm->OrderTurn(message.fHeading, 0);
         if (fSystems == nullptr)
             return;
         for (tBreakDownTarget* target : {fSystems->GetBreakDownTarget1(), fSystems->GetBreakDownTarget2(),
@@ -163,9 +159,11 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     }
     case 21: {
+        // The helm keeps to an entity only by its follow order, which circles the entity
+        // at 2.5 radii + 5: holding position by one and orbiting it are both that order.
         tNetMsg_kHoldPosition message;
         if (!disabled && helm != nullptr && Read(message, data))
-            OrderHoldPosition(message);
+            helm->OrderFollow(message.fEntityID);
         return;
     }
     case 22: {
@@ -175,22 +173,23 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     }
     case 23: {
+        // The flag byte is the turn's way: 0 the short way, 255 (-1) one way, 1 the other.
         tNetMsg_kMoveInDirection message;
         if (!disabled && helm != nullptr && Read(message, data))
-            OrderMoveInDirection(message);
+            helm->OrderTurn(message.fDirection, static_cast<int8_t>(message.fFlag));
         return;
     }
     case 24: {
         tNetMsg_kMoveTo message;
         if (!disabled && helm != nullptr && Read(message, data) && Finite(message.fPosition))
-            OrderMoveTo(message);
+            helm->OrderMoveTo(message.fPosition.fX, message.fPosition.fY, message.fPosition.fZ);
         return;
     }
     case 25: {
         tNetMsg_kOrbit message;
         if (disabled || helm == nullptr || !Read(message, data))
             return;
-        OrderOrbit(message);
+        helm->OrderFollow(message.fEntityID);
         PlayVoiceCue(31);
         return;
     }

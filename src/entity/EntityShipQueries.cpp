@@ -1,5 +1,5 @@
-// The ship's answers to the panels and the AI about where it goes, and its fire
-// pass-through.
+// The ship's answers to the panels and the AI about where it goes, and its
+// pass-throughs to the set and the helm.
 #include "entity/EntityControlShip.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
@@ -47,4 +47,18 @@ void tEntityShip::FireWeapons(int32_t a, uint8_t b)
 {
     if (fSystems != nullptr)
         fSystems->FireWeapons(a != 0, b != 0);
+}
+
+void tEntityShip::SetSystemsFlag(uint8_t flag)
+{
+    if (fSystems != nullptr)
+        fSystems->SelectAllWeapons(flag != 0);
+}
+
+int32_t tEntityShip::GetSystemsValue() const { return fSystems != nullptr ? fSystems->GetTotalInternalHealth() : 0; }
+
+void tEntityShip::SetControllerFlag(uint8_t flag)
+{
+    if (tEntityControlShip* helm = GetHelm())
+        helm->SetFlag(flag != 0);
 }

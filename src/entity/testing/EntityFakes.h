@@ -474,6 +474,7 @@ struct tPeer {
             return false;
         }
         fRan.push_back({frame.fHeader.mId(), sender});
+        fRanTargets.push_back(frame.fHeader.fTarget);
         if (frame.fHeader.fTarget >= 0)
             fManager.DeliverMessage(frame);
         else
@@ -493,6 +494,8 @@ struct tPeer {
     std::vector<std::string> fTrace;
     // (id, sender) of the frames run and dropped here.
     std::vector<std::pair<int32_t, int32_t>> fRan, fDropped;
+    // The target of each frame of fRan.
+    std::vector<int32_t> fRanTargets;
 };
 
 // The harness's frame: each peer's simulation step; then, until none is due, the frames

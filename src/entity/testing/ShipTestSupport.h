@@ -38,6 +38,11 @@ public:
     void UpdateManagers() override { fLog.push_back("step 2"); }
     void RefreshHealth() override { fLog.push_back("step 3"); }
     void SetWeaponsTarget(int32_t target) override { fLog.push_back("target " + std::to_string(target)); }
+    void SelectAllWeapons(bool selected) override { fLog.push_back("select " + std::to_string(selected)); }
+    void FireWeapons(bool wholeMount, bool allWeapons) override
+    {
+        fLog.push_back("fire " + std::to_string(wholeMount) + " " + std::to_string(allWeapons));
+    }
     void SetPowerLevel(float level) override { fLog.push_back("power " + std::to_string(level)); }
     int32_t GetSquadronCount() override { return fSquadronCount; }
     uint8_t DestroyBoxes(int32_t index, uint8_t count) override
