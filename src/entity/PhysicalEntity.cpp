@@ -459,14 +459,16 @@ void tPhysicalEntity::RunTractorChange(int32_t targetID, uint8_t engage, uint8_t
     }
     if (target->IsShip())
         NotifyScript(kScriptTractorReleased, targetID, 0, 0, 0);
-    if (IsShip() && services.fShipSystems != nullptr && services.fShipSystems->TractorMode(*this) == 0)
-        services.fShipSystems->StopTractor(*this);
+    const bool stops = IsShip() && services.fShipSystems != nullptr && services.fShipSystems->TractorMode(*this) == 0;
     RemoveTractored(targetID);
     if (held != nullptr)
         held->ClearTractoredBy(fID);
     if (services.fTractorClumps != nullptr)
         services.fTractorClumps->Unlink(fID, targetID, fTractorClump);
     EndTractorItem(targetID);
+    // Stopped once the link is gone: the tractor tells its own hold's release by it.
+    if (stops)
+        services.fShipSystems->StopTractor(*this);
 }
 
 void tPhysicalEntity::Stream(tFieldStream& stream, uint32_t mode)

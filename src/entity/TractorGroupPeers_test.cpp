@@ -12,6 +12,7 @@
 #include "entity/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "entity/testing/TractorPeersSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 
@@ -89,24 +90,17 @@ protected:
             ++fFrames;
         }
     }
-    std::vector<int32_t> Members(const tTractorGroupMgr& groups, int32_t index)
+    static std::vector<int32_t> Members(const tTractorGroupMgr& groups, int32_t index)
     {
-        std::vector<int32_t> ids;
-        const tTractorGroup* group = groups.GetGroup(index);
-        for (int32_t i = 0; group != nullptr && i < group->Count(); ++i)
-            ids.push_back(group->Member(i));
-        return ids;
+        const std::vector<std::vector<int32_t>> all = nEntityTest::GroupsOf(groups);
+        return index >= 0 && index < static_cast<int32_t>(all.size()) ? all[static_cast<size_t>(index)]
+                                                                      : std::vector<int32_t>{};
     }
     void ExpectSameGroups()
     {
-        ASSERT_EQ(fGroupsA.GroupCount(), fGroupsB.GroupCount());
-        for (int32_t i = 0; i < fGroupsA.GroupCount(); ++i)
-            EXPECT_EQ(Members(fGroupsA, i), Members(fGroupsB, i)) << i;
-        for (int32_t id : {kShipA, kShipB, kBody}) {
-            EXPECT_EQ(Get(fA, id)->GetTractorClump(), Get(fB, id)->GetTractorClump()) << id;
-            EXPECT_EQ(Get(fA, id)->GetTractoredByID(), Get(fB, id)->GetTractoredByID()) << id;
-            EXPECT_EQ(Get(fA, id)->Tractored().Count(), Get(fB, id)->Tractored().Count()) << id;
-        }
+        EXPECT_EQ(nEntityTest::GroupsOf(fGroupsA), nEntityTest::GroupsOf(fGroupsB));
+        EXPECT_EQ(nEntityTest::LinksOf(fA.fManager, {kShipA, kShipB, kBody}),
+                  nEntityTest::LinksOf(fB.fManager, {kShipA, kShipB, kBody}));
     }
 
     nShipTest::tFlightMaker fMaker;

@@ -20,6 +20,7 @@
 #include "entity/ShipFromSpec.h"
 #include "entity/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/PeerFrames.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -254,13 +255,7 @@ private:
     int32_t fDrone = -1;
 };
 
-int32_t Count(const std::vector<std::pair<int32_t, int32_t>>& ran, int32_t id, int32_t sender)
-{
-    int32_t count = 0;
-    for (const auto& [ranID, ranSender] : ran)
-        count += ranID == id && ranSender == sender ? 1 : 0;
-    return count;
-}
+using nEntityTest::CountFrames;
 
 TEST(WeaponFamiliesPeers, EveryFamilyFiredAtADefendedShipKeepsThePeersInStep)
 {
@@ -273,17 +268,17 @@ TEST(WeaponFamiliesPeers, EveryFamilyFiredAtADefendedShipKeepsThePeersInStep)
     // hits decided once ran on both.
     EXPECT_EQ(static_cast<int32_t>(first.fFired.size()), first.fWeapons);
     EXPECT_EQ(first.fWeapons, 8);
-    EXPECT_GT(Count(first.fRan, kCreateDirect, 1), 0);
-    EXPECT_GT(Count(first.fRan, kCreateSeeker, 1), 0);
-    EXPECT_GT(Count(first.fRan, kDamage, 2), 0);
+    EXPECT_GT(CountFrames(first.fRan, kCreateDirect, 1), 0);
+    EXPECT_GT(CountFrames(first.fRan, kCreateSeeker, 1), 0);
+    EXPECT_GT(CountFrames(first.fRan, kDamage, 2), 0);
     EXPECT_GT(first.fBeamHits, 0);
     EXPECT_LT(first.fDefenderHealth, 1.0f);
     // B's bank shot at the drone (a direct fire decided on B) and the drone is gone on both.
     EXPECT_TRUE(first.fDroneLaunched);
     EXPECT_TRUE(first.fDroneGone);
-    EXPECT_GT(Count(first.fRan, kCreateDirect, 2), 0);
+    EXPECT_GT(CountFrames(first.fRan, kCreateDirect, 2), 0);
     // B's order for A's cruiser ran nowhere.
-    EXPECT_EQ(Count(first.fDropped, kCreateSeeker, 2), 1);
+    EXPECT_EQ(CountFrames(first.fDropped, kCreateSeeker, 2), 1);
 }
 
 // Every machine places each hit on the defender's systems alike: its copy on A keeps
