@@ -21,6 +21,7 @@
 #include "RacksShip.h"
 #include "ShieldShip.h"
 #include "SmallShip.h"
+#include "TransportShip.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
 #include "Meta/MetaDatabase/MetaMapDesc.h"
@@ -707,6 +708,25 @@ void RackStreams()
     Put("weapon_racks_stream", "cut_block", cut);
 }
 
+// The transporters' and the tractor's streams under each flag in both forms, and one
+// cut block.
+void TransportStreams()
+{
+    for (const uint8_t system : {0, 8}) {
+        for (uint8_t flags = 0; flags < 8; ++flags) {
+            const auto head = static_cast<uint8_t>(0x30 | system | flags);
+            nFuzz::tTransportShip ship(head);
+            Put("ship_transport_stream",
+                std::string(system != 0 ? "tractor" : "transporters") + "_flags_" + std::to_string(flags),
+                Join(head, ship.Written(nFuzz::tTransportShip::FlagsOf(head))));
+        }
+    }
+    nFuzz::tTransportShip ship(0x04);
+    tBytes cut = Join(0x04, ship.Written(tIndividualShipSystem::kStreamComplete | tIndividualShipSystem::kStreamText));
+    cut.resize(cut.size() / 2);
+    Put("ship_transport_stream", "cut_block", cut);
+}
+
 void StatsShares()
 {
     const std::string prefix = "fuzzseed." + nFuzz::Folder().substr(nFuzz::Folder().rfind('/') + 1) + ".";
@@ -954,6 +974,81 @@ void ShipMessages()
         AppendShipFrame(input, 55, 1, 1, {});
         Put("ship_messages", "orders_" + std::to_string(flags) + ".bin", input);
     }
+}
+
+// Tractor, mine, rotation and transport messages on two cruisers: a flags byte (bit 0
+// the sender check, bit 1 the copy is the player's ship), then frames of a selector
+// (bits 0 and 1: ids 16, 22, 27, 35; bit 2: the copy, 1030, else the ship driven here,
+// 3590), a sender, a body length byte and the body. Tows both ways with a release and a
+// rotation, every transport kind with values in and out of range, the three mines, and
+// each id with an empty body.
+void AppendTransportFrame(tBytes& input, uint8_t selector, uint8_t sender, const tBytes& body)
+{
+    input.insert(input.end(), {selector, sender, static_cast<uint8_t>(body.size())});
+    input.insert(input.end(), body.begin(), body.end());
+}
+
+tBytes TractorChange(int32_t other, uint8_t engage, uint8_t level)
+{
+    tNetMsg_kTractorChangeMessage change;
+    change.fTargetID = other;
+    change.fEngage = engage;
+    change.fMode = level;
+    return MessageBody(change);
+}
+
+tBytes Transport(int32_t kind, int32_t value)
+{
+    tNetMsg_kTransportMen men;
+    men.fMode = kind;
+    men.fTargetShipID = 1030;
+    men.fSecondShipID = 3590;
+    men.fIndex = value;
+    return MessageBody(men);
+}
+
+tBytes Mine(int32_t id, uint8_t type, uint8_t beam)
+{
+    tNetMsg_kLayMine mine;
+    mine.fPosition = {0, 20, 0};
+    mine.fMineID = id;
+    mine.fMineType = type;
+    mine.fBeamFlag = beam;
+    return MessageBody(mine);
+}
+
+void TractorTransportMessages()
+{
+    constexpr uint8_t kTractor = 0, kMine = 1, kRotate = 2, kTransport = 3, kCopy = 4;
+    tNetMsg_kRotateTractor rotate;
+    rotate.fDirection = 2;
+    for (const uint8_t flags : {0, 1, 3}) {
+        const std::string suffix = "_" + std::to_string(flags) + ".bin";
+        tBytes tow{flags};
+        AppendTransportFrame(tow, kTractor, 2, TractorChange(1030, 1, 2));
+        AppendTransportFrame(tow, kRotate, 2, MessageBody(rotate));
+        AppendTransportFrame(tow, kTractor | kCopy, 1, TractorChange(3590, 1, 3));
+        AppendTransportFrame(tow, kTractor, 1, TractorChange(1030, 0, 0));
+        AppendTransportFrame(tow, kTractor | kCopy, 1, TractorChange(3590, 0, 0));
+        Put("entity_tractor_transport", "tow" + suffix, tow);
+
+        tBytes transports{flags};
+        constexpr int32_t kTransports[][2] = {{0, 2}, {2, 13}, {2, 14}, {1, 52}, {3, 5},
+                                              {3, 2}, {3, 200}, {0, -5}, {2, 99}, {7, 1}};
+        for (const auto& transport : kTransports)
+            AppendTransportFrame(transports, kTransport, 2, Transport(transport[0], transport[1]));
+        Put("entity_tractor_transport", "transports" + suffix, transports);
+
+        tBytes mines{flags};
+        AppendTransportFrame(mines, kMine, 2, Mine(3600, 1, 1));
+        AppendTransportFrame(mines, kMine, 2, Mine(3601, 2, 0));
+        AppendTransportFrame(mines, kMine | kCopy, 1, Mine(1100, 0, 0));
+        Put("entity_tractor_transport", "mines" + suffix, mines);
+    }
+    tBytes empty{0};
+    for (uint8_t selector = 0; selector < 8; ++selector)
+        AppendTransportFrame(empty, selector, selector < 4 ? 2 : 1, {});
+    Put("entity_tractor_transport", "empty_bodies.bin", empty);
 }
 
 // Scripts written with the script assembler: a flags byte (1: old cast), the event, the
@@ -1223,12 +1318,14 @@ int main(int argc, char** argv)
     ShipInternals();
     LumenarStreams();
     RackStreams();
+    TransportStreams();
     StatsShares();
     GfFiles();
     NulSeparated();
     Images();
     NetMessages();
     ShipMessages();
+    TractorTransportMessages();
     Models();
     SwitchDispatch();
     SwitchControl();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "ShipWorld.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/ShipSystemsFactory.h"
@@ -32,19 +33,6 @@ constexpr int32_t kHere = 3590;
 constexpr int32_t kRemote = 1030;
 constexpr std::size_t kMaxBody = 1024;
 constexpr int32_t kRounds = 16;
-
-tEntityShip* AddShip(tEntityMgr& manager, int32_t id, const tVector3& at)
-{
-    auto* ship = new tEntityShip(manager);
-    ship->fID = id;
-    ship->SetSizeClass(4);
-    ship->LoadModel("");
-    ship->SetRadius(10.0f);
-    ship->tEntity::SetPosition(at);
-    if (!manager.AddEntity(ship))
-        std::abort();
-    return ship;
-}
 
 std::set<const tEntity*> Entities(const tEntityMgr& manager)
 {
@@ -65,18 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tShipSystemsMakerScope scope([&log, flags](tEntityShip& ship, int32_t, tShipServices& services) -> tShipSystems* {
         if ((flags & 1) == 0)
             return new nShipTest::tRecordingShipSystems(services, log);
-        auto* set = new tShipSystemsExt(&ship, services);
-        BuildShipSystems(*set, nShipRows::Cruiser());
-        return set;
+        return nFuzz::MakeCruiserSet(ship, services);
     });
     SetSystemIDCounter(2);
 
     tEntityMgr manager;
-    manager.SetPlayer(2);
-    manager.SetHostPlayer(1);
-    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
-    AddShip(manager, kHere, {0, 0, 0});
-    AddShip(manager, kRemote, {60, 0, 0});
+    nFuzz::SetUpShipWorld(manager);
+    nFuzz::AddFixtureShip(manager, kHere, {0, 0, 0});
+    nFuzz::AddFixtureShip(manager, kRemote, {60, 0, 0});
     manager.SetPlayersShip(kHere);
 
     for (int32_t round = 0; round < kRounds && !reader.Empty(); ++round) {

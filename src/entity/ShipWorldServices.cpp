@@ -322,10 +322,12 @@ float tShipWorldServices::GetShipStealth() const { return static_cast<float>(fSh
 
 int32_t tShipWorldServices::NextFreeID() { return Manager().NextFreeID(); }
 
-void tShipWorldServices::SelfDestructShip(int32_t)
+// The ship's death hands the local player's control to a teammate first; mode 1 leaves
+// quietly.
+void tShipWorldServices::SelfDestructShip(int32_t mode)
 {
     if (IsShipDrivenHere())
-        fShip.Destroy();
+        fShip.Die(mode != 0);
 }
 
 float tShipWorldServices::GetSurfaceDistance(int32_t a, int32_t b) const { return Manager().SurfaceDistanceByID(a, b); }

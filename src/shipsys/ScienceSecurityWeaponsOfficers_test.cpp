@@ -4,17 +4,21 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/ScienceOfficerSystem.h"
 #include "shipsys/SecurityOfficerSystem.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/TransporterSystem.h"
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+#include "shipsys/testing/TestShipSystems.h"
 
 namespace {
 
@@ -199,6 +203,139 @@ TEST_F(SecurityTest, AVanishedTargetShipEmptiesTheQueue)
     Security().Update(kStep);
     EXPECT_EQ(Security().GetRaidTargetCount(), 0);
 }
+
+// ---- queued raids ----
+
+// The local player's ship, a cruiser with six transporters and two marine parties,
+// 10 units from an enemy whose table holds its transporters (13), tractor (14), shuttle
+// bay (16), sensor group (5) and a weapon at 52; the target has no shield group.
+constexpr int32_t kRaidTargetID = 40;
+constexpr int32_t kWeaponPoint = 52;
+constexpr int32_t kQueued[] = {13, 14, 16, 5, kWeaponPoint};
+
+class RaidTest : public testing::Test {
+protected:
+    static constexpr int32_t kTargetID = kRaidTargetID;
+
+    RaidTest()
+    {
+        fServices.fPlayerShip = true;
+        fServices.fTargetID = kTargetID;
+        fServices.fShips[kTargetID].fSet = &fTargetSet;
+        fServices.fOthers[kTargetID] = {{10, 0, 0}, 1, -1};
+        tShipSpecs spec = nShipRows::Cruiser();
+        spec.fTransporters = 6;
+        BuildShipSystems(fSet, spec);
+        for (int32_t hardPoint : kQueued) {
+            const int32_t kind = hardPoint == kWeaponPoint ? kKindDis1 : kKindNone;
+            fTargetSet.Add(nShipSysTest::NewMember<nShipSysTest::tRepairProbe>(kind, 128), hardPoint);
+        }
+        fSet.GetBridgeGroup()->SetBoardingParties(2, true);
+        fServices.fEngineTime += 200000.0;
+        fSet.GetTransporters()->Update(1.0f);
+        Security().Update(kStep);
+        for (int32_t hardPoint : kQueued)
+            EXPECT_TRUE(Security().AddRaidTarget(hardPoint));
+    }
+    tSecurityOfficerSystem& Security() { return *fSet.GetSecurityOfficer(); }
+    tTransporterSystem& Transporters() { return *fSet.GetTransporters(); }
+    // The raids queued: kind and hard point of each transport message.
+    std::vector<std::pair<int32_t, int32_t>> Raids() const
+    {
+        std::vector<std::pair<int32_t, int32_t>> raids;
+        for (const tQueued& queued : fServices.fNet.fQueued) {
+            if (queued.fId != tTransporterSystem::kMsgTransportMen)
+                continue;
+            EXPECT_EQ(queued.fTarget, fServices.fShipID);
+            EXPECT_EQ(queued.fDelay, 250.0);
+            EXPECT_EQ(Word(queued, 1), kTargetID);
+            EXPECT_EQ(Word(queued, 2), fServices.fShipID);
+            EXPECT_EQ(Word(queued, 4), 0);
+            raids.emplace_back(Word(queued, 0), Word(queued, 3));
+        }
+        return raids;
+    }
+    static int32_t Word(const tQueued& queued, std::size_t index)
+    {
+        uint32_t value = 0;
+        for (std::size_t i = 0; i < 4 && index * 4 + i < queued.fBody.size(); ++i)
+            value |= static_cast<uint32_t>(queued.fBody[index * 4 + i]) << (8 * i);
+        return static_cast<int32_t>(value);
+    }
+
+    // The target first: the own set, which names it, goes before it.
+    nShipSysTest::tFakeShipServices fTargetServices;
+    tTestShipSystems fTargetSet{fTargetServices};
+    nShipSysTest::tFakeShipServices fServices;
+    tShipSystemsExt fSet{nullptr, fServices};
+};
+
+TEST_F(RaidTest, EachQueuedSystemIsRaidedInOrderWithOneTransporter)
+{
+    ASSERT_EQ(Transporters().CountReadyTransporters(), 6);
+    Security().Update(kStep);
+    EXPECT_EQ(Raids(), (std::vector<std::pair<int32_t, int32_t>>{{2, 13}, {2, 14}, {2, 16}, {2, 5}, {1, kWeaponPoint}}));
+    EXPECT_EQ(Transporters().CountReadyTransporters(), 1);
+    EXPECT_EQ(Transporters().GetTransporterMission(), tTransporterSystem::kHitAndRun);
+    EXPECT_EQ(Transporters().GetNumberOfMen(), 1);
+    // The queue stays until its systems are destroyed or the target changes.
+    EXPECT_EQ(Security().GetRaidTargetCount(), 5);
+}
+
+TEST_F(RaidTest, RaidsStopWhenTheTransportersCanNoLongerTransport)
+{
+    Transporters().UseTransporters(4);
+    Security().Update(kStep);
+    EXPECT_EQ(Raids(), (std::vector<std::pair<int32_t, int32_t>>{{2, 13}, {2, 14}}));
+    EXPECT_EQ(Transporters().CountReadyTransporters(), 0);
+    fServices.fNet.fQueued.clear();
+    Security().Update(kStep);
+    EXPECT_TRUE(Raids().empty());
+}
+
+struct tRaidBlock {
+    std::string fName;
+    void (*fApply)(nShipSysTest::tFakeShipServices& services, tShipSystemsExt& set,
+                   tSecurityOfficerSystem& security);
+};
+
+class RaidBlocked : public RaidTest, public testing::WithParamInterface<tRaidBlock> {};
+
+TEST_P(RaidBlocked, NothingIsSent)
+{
+    GetParam().fApply(fServices, fSet, Security());
+    Security().Update(kStep);
+    EXPECT_TRUE(Raids().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, RaidBlocked,
+    testing::Values(
+        tRaidBlock{"NoMarinesAboard",
+                   [](nShipSysTest::tFakeShipServices&, tShipSystemsExt& set, tSecurityOfficerSystem&) {
+                       set.GetBridgeGroup()->SetBoardingParties(0, true);
+                   }},
+        tRaidBlock{"RaidsSuspended",
+                   [](nShipSysTest::tFakeShipServices&, tShipSystemsExt&, tSecurityOfficerSystem& security) {
+                       security.SetRaidsSuspended(true);
+                   }},
+        tRaidBlock{"NoTransporterReady",
+                   [](nShipSysTest::tFakeShipServices&, tShipSystemsExt& set, tSecurityOfficerSystem&) {
+                       set.GetTransporters()->UseTransporters(6);
+                   }},
+        tRaidBlock{"TargetOutOfRange",
+                   [](nShipSysTest::tFakeShipServices& services, tShipSystemsExt&, tSecurityOfficerSystem&) {
+                       services.fOthers[kRaidTargetID].fPosition = {70, 0, 0};
+                   }},
+        tRaidBlock{"OwnShipCloaked",
+                   [](nShipSysTest::tFakeShipServices& services, tShipSystemsExt&, tSecurityOfficerSystem&) {
+                       services.fCloaked = true;
+                   }},
+        tRaidBlock{"TargetShipGone",
+                   [](nShipSysTest::tFakeShipServices& services, tShipSystemsExt&, tSecurityOfficerSystem&) {
+                       services.fShips.erase(kRaidTargetID);
+                   }}),
+    CaseName<tRaidBlock>);
 
 // ---- weapons officer ----
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
+#include "shipsys/TransporterSystem.h"
 
 namespace {
 
@@ -80,4 +82,33 @@ void tSecurityOfficerSystem::Update(float dt)
         return;
     FollowPlayerTarget();
     DropDestroyedTargets();
+    RunRaids();
+}
+
+void tSecurityOfficerSystem::RunRaids()
+{
+    if (fRaidsSuspended || fTargetShipID < 0 || fRaidTargetCount == 0 || fOwner == nullptr)
+        return;
+    tTransporterSystem* transporters = fOwner->GetTransporters();
+    if (transporters == nullptr)
+        return;
+    transporters->SetTransportTarget(fTargetShipID);
+    const tBridgeGroupSystem* bridges = fOwner->GetBridgeGroup();
+    if (!transporters->AnyTransporterReady() || bridges == nullptr || bridges->GetBoardingParties(true) < 1)
+        return;
+    // The queue was checked against the target's set just before: every entry names a
+    // live system there.
+    tShipSystems* targetSet = Services()->GetEntityShipSystems(fTargetShipID);
+    for (int32_t i = 0; i < fRaidTargetCount && targetSet != nullptr; ++i) {
+        // A transport clears the transport target; the next raid names it again.
+        transporters->SetTransportTarget(fTargetShipID);
+        if (!transporters->CanTransport())
+            break;
+        const int32_t hardPoint = fRaidTargets[static_cast<std::size_t>(i)];
+        const tIndividualShipSystem* system = targetSet->GetSystem(hardPoint);
+        transporters->SetTransporterMission(tTransporterSystem::kHitAndRun);
+        transporters->SetHitAndRunTarget(system != nullptr && system->IsWeapon(), hardPoint);
+        transporters->SetNumberOfMen(1);
+        transporters->Transport();
+    }
 }

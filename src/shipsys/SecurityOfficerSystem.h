@@ -2,7 +2,8 @@
 // The security officer: hit-and-run raids. Up to eight systems of the current target
 // are queued by their hard points in the target ship's table; the target ship is kept
 // by id, and both are looked up again at each update, so a vanished ship or system only
-// empties its entries.
+// empties its entries. While marines are aboard, each update sends the ship's
+// transporters against the queued systems in order, as long as they can transport.
 #include <array>
 #include <cstdint>
 
@@ -36,6 +37,7 @@ public:
 private:
     void FollowPlayerTarget();
     void DropDestroyedTargets();
+    void RunRaids();
 
     std::array<int32_t, kMaxRaidTargets> fRaidTargets{};
     int32_t fRaidTargetCount = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
+#include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/EngineeringOfficerSystem.h"
@@ -40,6 +42,17 @@ bool IsItemKind(int32_t kind)
 bool Passes(int32_t shields)
 {
     return shields == 0 || shields == 1;
+}
+
+// A timer as a stream gives it: the stream's range is not taken, and its value counts
+// only when finite; the timer keeps 0.0 to 1.0.
+void ReadTimer(tMinMaxFloat& timer, tFieldStream& stream, uint32_t mode)
+{
+    tMinMaxFloat read;
+    read.mSetValue(timer.GetFloatValue());
+    StreamFieldMinMaxFloat(read, stream, mode, "fTransporterTimer[]");
+    const float value = read.GetFloatValue();
+    timer.mSetValue(std::isfinite(value) ? value : 0.0f);
 }
 
 }  // namespace
@@ -84,9 +97,13 @@ uint32_t tTransporterSystem::StreamOwnFields(tFieldStream& stream, uint32_t flag
     for (int32_t i = 0; i < kTransporterCount; ++i) {
         int32_t status = fTransporterStatus[i];
         StreamFieldI32(status, stream, mode, "fTransporterStatus[]");
-        StreamFieldMinMaxFloat(fTransporterTimer[i], stream, mode, "fTransporterTimer[]");
-        if (reading && status >= kNone && status <= kDestroyed)
-            fTransporterStatus[i] = status;
+        if (reading) {
+            ReadTimer(fTransporterTimer[i], stream, mode);
+            if (status >= kNone && status <= kDestroyed)
+                fTransporterStatus[i] = status;
+        } else {
+            StreamFieldMinMaxFloat(fTransporterTimer[i], stream, mode, "fTransporterTimer[]");
+        }
     }
     StreamFieldI32(mission, stream, mode, "fTransporterMissionType");
     StreamFieldI32(item, stream, mode, "fTransporterItem");

@@ -14,6 +14,7 @@
 #include "shipsys/SystemDescriptor.h"
 #include "shipsys/TransporterSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
+#include "shipsys/testing/StreamText.h"
 #include "shipsys/testing/SystemProbe.h"
 
 namespace {
@@ -423,6 +424,36 @@ TEST_F(TransporterTest, AnOwnShieldUpIsDroppedForMarines)
     EXPECT_EQ(fOwn.fShields.Group().GetShieldLevel(0), 0);
 }
 
+// A take from a target whose shield facing the own ship is up: a ship of the own team
+// lowers it and gives; an enemy's stays up and nothing moves.
+struct tTakeShieldCase {
+    const char* fName;
+    int32_t fTargetTeam;
+    bool fTaken;
+};
+
+class TransporterTakeShields : public TransporterTest, public testing::WithParamInterface<tTakeShieldCase> {};
+
+TEST_P(TransporterTakeShields, AFriendlyTargetLowersItsShield)
+{
+    fOwn.Services().fOthers[kTarget].fTeam = GetParam().fTargetTeam;
+    // The own shields stand down: without a group the test would find nothing to block.
+    fOwn.fShields.Make({0, 1, 2, 3, 4, 5}, 256);
+    fTarget.fShields.Make({0, 1, 2, 3, 4, 5}, 256);
+    ASSERT_GT(fTarget.fShields.RaiseWith(50.0f), 0);
+    fTarget.Transporters().AddItem(5, 1);
+    fOwn.Charge();
+    Own().SetTransporterMission(tTransporterSystem::kTakeItem);
+    Own().SetTransporterItem(5 + 128);
+    EXPECT_EQ(Own().Transport(), GetParam().fTaken);
+    EXPECT_EQ(Own().GetItemCount(5), GetParam().fTaken ? 1 : 0);
+    EXPECT_EQ(fTarget.fShields.Group().GetShieldLevel(0) == 0, GetParam().fTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Teams, TransporterTakeShields,
+                         testing::Values(tTakeShieldCase{"OwnTeam", 0, true}, tTakeShieldCase{"Enemy", 1, false}),
+                         nShipSysTest::CaseName<tTakeShieldCase>);
+
 class TransporterBombs : public TransporterTest {
 protected:
     TransporterBombs()
@@ -472,6 +503,17 @@ TEST_F(TransporterBombs, LaysAMineAtThePointAndWaitsItsCooldown)
     EXPECT_TRUE(Own().IsBombReady());
 }
 
+TEST_F(TransporterBombs, TheShieldFacingThePointDropsForTheBomb)
+{
+    fOwn.fShields.Make({0, 1, 2, 3, 4, 5}, 256);
+    ASSERT_GT(fOwn.fShields.RaiseWith(50.0f), 0);
+    fOwn.Services().fPointBearing = 0;
+    Own().LayBomb({10, 0, 0});
+    EXPECT_EQ(Mines().size(), 1u);
+    EXPECT_EQ(fOwn.fShields.Group().GetShieldLevel(0), 0);
+    EXPECT_GT(fOwn.fShields.Group().GetShieldLevel(3), 0);
+}
+
 TEST_F(TransporterBombs, WithoutBombsNothingIsSent)
 {
     fBombs = 0;
@@ -482,12 +524,7 @@ TEST_F(TransporterBombs, WithoutBombsNothingIsSent)
 
 namespace {
 
-std::string Written(tIndividualShipSystem& system, uint32_t flags, uint32_t mode)
-{
-    tFieldStream stream(16384u);
-    system.Stream(stream, flags | tIndividualShipSystem::kStreamHeader, tFieldStream::kWrite | mode);
-    return std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
-}
+using nShipSysTest::Written;
 
 std::size_t Count(const std::string& text, const std::string& word)
 {

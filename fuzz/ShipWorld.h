@@ -1,0 +1,43 @@
+#pragma once
+// The battle world of the ship message targets: this machine is player 2 (its ships
+// from 3584 on), player 1 hosts (1024 on), models load as none; fixture ships of size
+// class 4 and radius 10, and the sample cruiser's full set for a ship's maker.
+#include <cstdint>
+#include <cstdlib>
+
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "shipsys/BuildShipSystems.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/testing/ShipRows.h"
+
+namespace nFuzz {
+
+inline void SetUpShipWorld(tEntityMgr& manager)
+{
+    manager.SetPlayer(2);
+    manager.SetHostPlayer(1);
+    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+}
+
+inline tEntityShip* AddFixtureShip(tEntityMgr& manager, int32_t id, const tVector3& at)
+{
+    auto* ship = new tEntityShip(manager);
+    ship->fID = id;
+    ship->SetSizeClass(4);
+    ship->LoadModel("");
+    ship->SetRadius(10.0f);
+    ship->tEntity::SetPosition(at);
+    if (!manager.AddEntity(ship))
+        std::abort();
+    return ship;
+}
+
+inline tShipSystems* MakeCruiserSet(tEntityShip& ship, tShipServices& services)
+{
+    auto* set = new tShipSystemsExt(&ship, services);
+    BuildShipSystems(*set, nShipRows::Cruiser());
+    return set;
+}
+
+}  // namespace nFuzz
