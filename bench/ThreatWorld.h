@@ -5,6 +5,7 @@
 // a plain loop, with the shots the ships queued as a counter.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,29 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nBench {
+
+// The arrays of a world of fired entities: each on a spiral at the distance its id
+// gives, of the weapon type its id gives, alive, every eleventh allied (relation 3),
+// the others enemies (5).
+struct tSwarm {
+    std::vector<tVector3> fPositions;
+    std::vector<int32_t> fTypes;
+    std::vector<uint8_t> fAlive;
+    std::vector<int32_t> fRelations;
+
+    template <class tDistance, class tType>
+    void Fill(int32_t count, tDistance distance, tType type)
+    {
+        for (int32_t id = 0; id < count; ++id) {
+            const float angle = static_cast<float>(id) * 0.37f;
+            const float d = distance(id);
+            fPositions.push_back(tVector3{d * std::cos(angle), d * std::sin(angle), 0.0f});
+            fTypes.push_back(type(id));
+            fAlive.push_back(1);
+            fRelations.push_back(id % 11 == 0 ? 3 : 5);
+        }
+    }
+};
 
 template <class tWorld>
 class tThreatWorldServices : public nShipSysTest::tFakeShipServices {

@@ -25,26 +25,18 @@ constexpr int32_t kFirstShipID = 1000;
 constexpr int32_t kArcAllAround = 21;
 constexpr int32_t kPlasmaD = 5;
 
-struct tWorld {
+struct tWorld : nBench::tSwarm {
     static constexpr int32_t kCount = kEntities;
-    std::vector<tVector3> fPositions;
-    std::vector<int32_t> fTypes;
     std::vector<int32_t> fTargets;
-    std::vector<uint8_t> fAlive;
-    std::vector<int32_t> fRelations;
 
     tWorld()
     {
-        for (int32_t id = 0; id < kEntities; ++id) {
-            const float angle = static_cast<float>(id) * 0.37f;
-            const float distance = 170.0f + static_cast<float>(id * 7 % 900);
-            fPositions.push_back(tVector3{distance * std::cos(angle), distance * std::sin(angle), 0.0f});
-            // Drones and, now and then, plasma D torpedoes chasing some other entity.
-            fTypes.push_back(id % 7 == 0 ? kPlasmaD : 25 + id % 3);
+        // Drones and, now and then, plasma D torpedoes chasing some other entity.
+        Fill(
+            kEntities, [](int32_t id) { return 170.0f + static_cast<float>(id * 7 % 900); },
+            [](int32_t id) { return id % 7 == 0 ? kPlasmaD : 25 + id % 3; });
+        for (int32_t id = 0; id < kEntities; ++id)
             fTargets.push_back(id % 7 == 0 ? (id * 13) % kEntities : -1);
-            fAlive.push_back(1);
-            fRelations.push_back(id % 11 == 0 ? 3 : 5);
-        }
     }
     bool Exists(int32_t id) const { return id >= 0 && id < kEntities; }
     bool IsChased(int32_t id, int32_t type) const

@@ -694,7 +694,7 @@ void LumenarStreams()
 // The racks' streams: each weapon under each flag in both forms, and one cut block.
 void RackStreams()
 {
-    for (uint8_t weapon = 0; weapon < 4; ++weapon) {
+    for (uint8_t weapon = 0; weapon < nFuzz::tRacksShip::kWeapons; ++weapon) {
         for (uint8_t flags = 0; flags < 8; ++flags) {
             const auto head = static_cast<uint8_t>(0x40 | (weapon << 3) | flags);
             nFuzz::tRacksShip ship(head);
@@ -702,10 +702,13 @@ void RackStreams()
                 Join(head, ship.Written(nFuzz::tRacksShip::FlagsOf(head))));
         }
     }
-    nFuzz::tRacksShip ship(0x48);
-    tBytes cut = Join(0x48, ship.Written(tIndividualShipSystem::kStreamComplete));
-    cut.resize(cut.size() / 2);
-    Put("weapon_racks_stream", "cut_block", cut);
+    // A field generator's and an anti-drone rack's.
+    for (const uint8_t head : {uint8_t{0x48}, uint8_t{0x60}}) {
+        nFuzz::tRacksShip ship(head);
+        tBytes cut = Join(head, ship.Written(tIndividualShipSystem::kStreamComplete));
+        cut.resize(cut.size() / 2);
+        Put("weapon_racks_stream", head == 0x48 ? "cut_block" : "cut_rack_block", cut);
+    }
 }
 
 // The transporters' and the tractor's streams under each flag in both forms, and one

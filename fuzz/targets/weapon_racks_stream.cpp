@@ -1,9 +1,11 @@
-// A drone rack's, a QRB field generator's or a plasma launcher's stream read from
-// arbitrary bytes, in the compact and the text form under the complete, change and
-// state flags, for the weapon and elements the first byte picks (tRacksShip); then the
-// weapon takes energy, updates and fires. Nothing reads or writes past a table, a
-// clock or a bank, and the read values stay in their ranges.
+// A drone rack's, an anti-drone rack's, a plasma D-rack's, a QRB field generator's or a
+// plasma launcher's stream read from arbitrary bytes, in the compact and the text form
+// under the complete, change and state flags, for the weapon and elements the first
+// byte picks (tRacksShip); then the weapon takes energy, updates and fires. Nothing
+// reads or writes past a table, a clock, a magazine or a bank, and the read values stay
+// in their ranges.
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "FuzzSupport.h"
@@ -26,6 +28,13 @@ void Check(tBaseWeapon& weapon)
         uint8_t speed = 0;
         rack->GetAmmoType(type, speed);
         if (type > 5 || speed > 2)
+            __builtin_trap();
+    }
+    if (const auto* rack = dynamic_cast<const tDefenceRack*>(&weapon)) {
+        if (rack->GetNumberOfRacks() < 0 || rack->GetNumberOfRacks() > tDefenceRack::kMaxRacks ||
+            rack->GetNumberLoaded() < 0 || rack->GetReloads() < 0 || rack->GetCapacity() < 1 ||
+            !std::isfinite(rack->GetRefillTimer()) || !(rack->GetRefillTime() > 0.0f) ||
+            !std::isfinite(rack->GetRefillTime()))
             __builtin_trap();
     }
     if (const auto* qrb = dynamic_cast<const tQRB2*>(&weapon)) {

@@ -10,6 +10,8 @@ int32_t AnchorWeaponCreators();
 int32_t QuellonCreatorAnchor();
 int32_t FusionCreatorAnchor();
 int32_t DisruptorCreatorAnchor();
+int32_t DroneRackCreatorAnchor();
+int32_t PlasmaCreatorAnchor();
 
 namespace {
 
@@ -23,6 +25,8 @@ TEST(WeaponCreatorsTest, TheFamiliesAnchorsFindTheirCreators)
     EXPECT_EQ(QuellonCreatorAnchor(), 2);
     EXPECT_EQ(FusionCreatorAnchor(), 2);
     EXPECT_EQ(DisruptorCreatorAnchor(), 5);
+    EXPECT_EQ(DroneRackCreatorAnchor(), 9);
+    EXPECT_EQ(PlasmaCreatorAnchor(), 5);
 }
 
 }  // namespace

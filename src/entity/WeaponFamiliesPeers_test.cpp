@@ -15,34 +15,30 @@
 #include <utility>
 #include <vector>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/EntityShip.h"
-#include "entity/ShipFromSpec.h"
 #include "entity/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/PeerFrames.h"
+#include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
-#include "platform/testing/FolderTestSupport.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/SystemKind.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/BaseWeapon.h"
-#include "weapons/FactoryWeaponMaker.h"
 #include "weapons/LumenarBank.h"
 
 namespace {
 
 using nEntityTest::tPeer;
+constexpr int32_t kTeamA = nEntityTest::tShipPeers::kTeamA;
+constexpr int32_t kTeamB = nEntityTest::tShipPeers::kTeamB;
 
 constexpr float kStep = 1.0f / 30.0f;
 constexpr int32_t kFrames = 600;
 constexpr int32_t kAttacker = 1024;  // A's block
 constexpr int32_t kDefender = 3584;  // B's block
-constexpr int32_t kTeamA = 1;
-constexpr int32_t kTeamB = 2;
-constexpr int32_t kEnemies = 5;
 constexpr uint8_t kCreateDirect = 6;
 constexpr uint8_t kCreateSeeker = 10;
 constexpr uint8_t kDamage = 14;
@@ -115,31 +111,16 @@ struct tRun {
     bool fDroneGone = false;
 };
 
-class tFamiliesBattle {
+class tFamiliesBattle : private nEntityTest::tShipPeers {
 public:
-    explicit tFamiliesBattle(uint32_t seed)
-    {
-        AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
-        fA.fManager.SetHost();
-        fB.fManager.SetHostPlayer(1);
-        for (tPeer* peer : {&fA, &fB}) {
-            peer->fManager.Services().fFrameStep = [] { return kStep; };
-            peer->fSequences.fShared.mSetSeed(seed);
-            peer->fSequences.fEntity.mSetSeed(seed);
-            peer->fTeams.GetTeam(kTeamA);
-            peer->fTeams.GetTeam(kTeamB);
-            peer->fTeams.SetRelation(kTeamA, kTeamB, kEnemies);
-            peer->fTeams.SetRelation(kTeamB, kTeamA, kEnemies);
-        }
-    }
+    explicit tFamiliesBattle(uint32_t seed) : tShipPeers(seed, kStep) {}
 
     tRun Run()
     {
         tRun run;
         for (tPeer* peer : {&fA, &fB}) {
-            Add(*peer, Attacker(), kAttacker, {0, 0, 0}, kTeamA);
-            Add(*peer, Defender(), kDefender, {25 + 2 * kRadius, 0, 0}, kTeamB);
+            AddShip(*peer, Attacker(), kAttacker, {0, 0, 0}, kTeamA, kRadius);
+            AddShip(*peer, Defender(), kDefender, {25 + 2 * kRadius, 0, 0}, kTeamB, kRadius);
             tShipSystemsExt& defender = Set(*peer, kDefender);
             defender.SetLumenarAutoFire(true);
             tBaseWeapon* bank = defender.GetWeapon(tShipSystems::kFirstLumenarIndex);
@@ -179,8 +160,7 @@ public:
             }
             if (frame == kForeignOrderFrame)
                 fB.fNet.QueueMsg(Seeker(fB.fManager.NextFreeID(), kDroneKind), kCreateSeeker, kAttacker, 0.0);
-            const std::vector<uint64_t> now =
-                nEntityTest::RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashState | kWorldHashMotion);
+            const std::vector<uint64_t> now = RunFrame(kWorldHashState | kWorldHashMotion);
             EXPECT_EQ(now[0], now[1]) << "frame " << frame;
             EXPECT_EQ(Made(fA), Made(fB)) << "frame " << frame;
             run.fHashes.push_back(now[0]);
@@ -204,19 +184,7 @@ public:
     }
 
 private:
-    void Add(tPeer& peer, const tShipSpecs& spec, int32_t id, const tVector3& at, int32_t team)
-    {
-        tEntityShip* ship = CreateShipFromSpec(peer.fManager, spec, id, false, nullptr, 0);
-        ASSERT_NE(ship, nullptr);
-        ship->tEntity::SetPosition(at);
-        ship->SetRadius(kRadius);
-        ASSERT_TRUE(peer.fManager.AddEntity(ship));
-        ship->SetTeam(team, 0);
-    }
-    static tShipSystemsExt& Set(tPeer& peer, int32_t id)
-    {
-        return *dynamic_cast<tShipSystemsExt*>(tEntityShip::Of(peer.fManager.GetEntity(id))->GetSystems());
-    }
+    static tShipSystemsExt& Set(tPeer& peer, int32_t id) { return SetOf(peer, id); }
     static tDamageRecord Record(tPeer& peer, int32_t id)
     {
         tShipSystemsExt& set = Set(peer, id);
@@ -247,11 +215,6 @@ private:
         return made;
     }
 
-    nPlatform::tTestFolder fFolder;
-    nNetMsgTest::tPeerWire fWire;
-    tPeer fA{1, fWire};
-    tPeer fB{2, fWire};
-    double fNow = 0.0;
     int32_t fDrone = -1;
 };
 

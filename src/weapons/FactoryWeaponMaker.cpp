@@ -2,6 +2,7 @@
 
 #include "entity/specs/SpecCodes.h"
 #include "weapons/BaseWeapon.h"
+#include "weapons/DroneRack.h"
 #include "weapons/WeaponFactory.h"
 
 namespace {
@@ -48,9 +49,17 @@ bool tFactoryWeaponMaker::IsBearingInArc(const tBaseWeapon& weapon, int16_t bear
     return weapon.IsBearingInArc(bearing);
 }
 
-void tFactoryWeaponMaker::SetNumberOfRacks(tBaseWeapon&, int32_t) {}
+void tFactoryWeaponMaker::SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks)
+{
+    if (auto* rack = dynamic_cast<tDroneRack*>(&weapon))
+        rack->SetNumberOfRacks(racks);
+}
 
-void tFactoryWeaponMaker::SetReloadMultiple(tBaseWeapon&, int32_t) {}
+void tFactoryWeaponMaker::SetReloadMultiple(tBaseWeapon& weapon, int32_t multiple)
+{
+    if (auto* rack = dynamic_cast<tDroneRack*>(&weapon); rack != nullptr && multiple >= 0 && multiple <= 255)
+        rack->SetReloadMultiple(static_cast<uint8_t>(multiple));
+}
 
 tWeaponMaker& AnchorFactoryWeaponMaker()
 {

@@ -15,8 +15,7 @@ public:
     bool IsReady(const tBaseWeapon& weapon) override;
     int32_t GetDamagePriority(const tBaseWeapon& weapon) override;
     bool IsBearingInArc(const tBaseWeapon& weapon, int16_t bearing) override;
-    // The drone rack's own class is not built yet: the stand-in keeps the elements the
-    // factory gave it and has no store to reload.
+    // A drone rack's racks and reload multiple; nothing for any other weapon.
     void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) override;
     void SetReloadMultiple(tBaseWeapon& weapon, int32_t multiple) override;
 };

@@ -15,6 +15,7 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/BaseWeapon.h"
+#include "weapons/DroneRack.h"
 
 namespace {
 
@@ -191,6 +192,28 @@ INSTANTIATE_TEST_SUITE_P(Creation, DroneRackMount,
                                          tRackCase{"OtherArcsKeepTheirReload", kKindDroC, 8, {"racks 3"}},
                                          tRackCase{"NoRackNoCall", kKindDis1, 1, {}}),
                          CaseName<tRackCase>);
+
+// The program's maker hands the mount's elements to the rack as racks, and the arc's
+// reload multiple after them; a weapon of another kind is left as made.
+TEST_F(ShipWeapons, ADroneRackMountHoldsItsRacksAndItsArcsReloadMultiple)
+{
+    auto* rack = dynamic_cast<tDroneRack*>(fSet.CreateWeapons(nullptr, kKindDroA, 2, 1, 52, 255));
+    ASSERT_NE(rack, nullptr);
+    EXPECT_EQ(rack->GetNumberOfRacks(), 2);
+    EXPECT_EQ(rack->GetReloadMultiple(), 2);
+    EXPECT_EQ(rack->GetMaxHealth(), 2 * tIndividualShipSystem::kHealthPerBox);
+    // The store is sized by the racks: none when they stay 0.
+    EXPECT_GT(rack->GetReloads(), 0);
+    auto* single = dynamic_cast<tDroneRack*>(fSet.CreateWeapons(nullptr, kKindDroC, 3, 8, 53, 255));
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->GetNumberOfRacks(), 3);
+    EXPECT_EQ(single->GetReloadMultiple(), 1);
+    tBaseWeapon* cannon = fSet.CreateWeapons(nullptr, kKindDis1, 2, 1, 54, 255);
+    ASSERT_NE(cannon, nullptr);
+    AnchorFactoryWeaponMaker().SetNumberOfRacks(*cannon, 4);
+    AnchorFactoryWeaponMaker().SetReloadMultiple(*cannon, 3);
+    EXPECT_EQ(cannon->GetMaxHealth(), 2 * tIndividualShipSystem::kHealthPerBox);
+}
 
 TEST_F(ShipWeapons, TheWeaponCountFactorIsAHalfBelowFiveFilledMountsTheLastCounted)
 {

@@ -1,0 +1,123 @@
+#pragma once
+// Test support of two-peer battles between ships made from specification rows on the
+// full set: peer A (the host, player 1) and peer B (player 2) on one wire, one frame
+// step, one seed for the shared and the entity sequences, and two teams at war; ships
+// made from a row on a peer and placed, and their sets, whose alert state a test sets
+// (the set has no alert orders yet). Not used by the programs.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/EntityShip.h"
+#include "entity/ShipFromSpec.h"
+#include "entity/ShipSystemsFactory.h"
+#include "entity/WorldHash.h"
+#include "entity/testing/EntityFakes.h"
+#include "network/msg/testing/PeerWire.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "weapons/FactoryWeaponMaker.h"
+
+namespace nEntityTest {
+
+// The full set at the alert state fAlert (0 green, 1 yellow).
+class tAlertShipSystems : public tShipSystemsExt {
+public:
+    using tShipSystemsExt::tShipSystemsExt;
+    uint8_t GetAlertState() override { return fAlert; }
+    void ClearAlertState() override { fAlert = 0; }
+
+    uint8_t fAlert = 0;
+};
+
+class tShipPeers {
+public:
+    static constexpr int32_t kTeamA = 1;
+    static constexpr int32_t kTeamB = 2;
+    static constexpr int32_t kEnemies = 5;
+
+    tShipPeers(uint32_t seed, float step) : fStep(step)
+    {
+        AnchorFactoryWeaponMaker();
+        SetCRTFileRootForTesting(fFolder.Path());
+        fA.fManager.SetHost();
+        fB.fManager.SetHostPlayer(1);
+        for (tPeer* peer : {&fA, &fB}) {
+            peer->fManager.Services().fFrameStep = [step] { return step; };
+            peer->fSequences.fShared.mSetSeed(seed);
+            peer->fSequences.fEntity.mSetSeed(seed);
+            peer->fTeams.GetTeam(kTeamA);
+            peer->fTeams.GetTeam(kTeamB);
+            peer->fTeams.SetRelation(kTeamA, kTeamB, kEnemies);
+            peer->fTeams.SetRelation(kTeamB, kTeamA, kEnemies);
+        }
+    }
+
+    // The ship of the row under that id on the peer, at a place with a radius.
+    static void AddShip(tPeer& peer, const tShipSpecs& spec, int32_t id, const tVector3& at, int32_t team,
+                        float radius)
+    {
+        tEntityShip* ship = CreateShipFromSpec(peer.fManager, spec, id, false, nullptr, 0);
+        ASSERT_NE(ship, nullptr);
+        ship->tEntity::SetPosition(at);
+        ship->SetRadius(radius);
+        ASSERT_TRUE(peer.fManager.AddEntity(ship));
+        ship->SetTeam(team, 0);
+    }
+    static tAlertShipSystems& SetOf(tPeer& peer, int32_t id)
+    {
+        return *dynamic_cast<tAlertShipSystems*>(tEntityShip::Of(peer.fManager.GetEntity(id))->GetSystems());
+    }
+
+    // One harness frame of both peers (as RunHarnessFrame), keeping each frame a peer
+    // ran in fRanOnA or fRanOnB; the two frame hashes.
+    std::vector<uint64_t> RunFrame(uint32_t hashParts)
+    {
+        fNow += static_cast<double>(fStep) * 1000.0;
+        for (tPeer* peer : {&fA, &fB}) {
+            peer->fNet.fNow = fNow;
+            peer->fRealMicros = fNow * 1000.0;
+            peer->fGameSeconds = fNow / 1000.0;
+            peer->fManager.RunSimulationStep(fStep);
+        }
+        std::array<nNetMsgTest::tFrameHash, 2> hashes;
+        std::array<std::vector<nNetMsgTest::tWireFrame>*, 2> kept{&fRanOnA, &fRanOnB};
+        std::array<tPeer*, 2> peers{&fA, &fB};
+        while (fWire.HasDue(fNow))
+            for (const nNetMsgTest::tWireFrame& due : fWire.TakeDue(fNow)) {
+                tNetFrame frame;
+                EXPECT_TRUE(due.Read(frame));
+                for (std::size_t i = 0; i < peers.size(); ++i)
+                    if (due.IsFor(peers[i]->fManager.LocalPlayer()) && peers[i]->Run(due.fSender, frame)) {
+                        hashes[i].AddFrame(due);
+                        kept[i]->push_back(due);
+                    }
+            }
+        std::vector<uint64_t> values;
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            hashes[i].AddWord(WorldStateHash(peers[i]->fManager, hashParts));
+            values.push_back(hashes[i].Value());
+        }
+        return values;
+    }
+
+    // Every ship made while the peers stand gets the alert set (a fighter none).
+    tShipSystemsMakerScope fSets{[](tEntityShip& ship, int32_t kind, tShipServices& services) -> tShipSystems* {
+        return kind == tEntityShip::kSystemsShip ? new tAlertShipSystems(&ship, services) : nullptr;
+    }};
+    nPlatform::tTestFolder fFolder;
+    nNetMsgTest::tPeerWire fWire;
+    tPeer fA{1, fWire};
+    tPeer fB{2, fWire};
+    double fNow = 0.0;
+    // The frames each peer ran, as they came off the wire.
+    std::vector<nNetMsgTest::tWireFrame> fRanOnA, fRanOnB;
+
+private:
+    float fStep;
+};
+
+}  // namespace nEntityTest
