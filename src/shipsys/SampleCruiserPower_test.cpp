@@ -22,14 +22,12 @@
 #include <string>
 
 #include "QvTestPaths.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
-#include "platform/testing/FolderTestSupport.h"
 #include "shipsys/BatterySystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/testing/SampleTables.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
@@ -52,21 +50,7 @@ const std::map<int32_t, tPanel> kExpected = {
 
 class SampleCruiserPower : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetCRTFileRootForTesting(fFolder.Path());
-        ShipSpecManager().Reset();
-        FighterSpecMgr().Reset();
-        ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
-        FighterSpecMgr().SetFolder(QV_SAMPLE_DATA_DIR);
-    }
-    void TearDown() override
-    {
-        ShipSpecManager().Reset();
-        FighterSpecMgr().Reset();
-    }
-
-    nPlatform::tTestFolder fFolder;
+    nShipSysTest::tSampleTablesScope fTables{QV_SAMPLE_DATA_DIR};
     nShipSysTest::tFakeShipServices fServices;
     tShipSystemsExt fSet{nullptr, fServices};
 };
