@@ -39,6 +39,7 @@
 #include "missions/records/Strength.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/BuildShipSystems.h"
+#include "shipsys/CreateShipMessage.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/records/DamageState.h"
@@ -1232,6 +1233,37 @@ void Cursors()
     Put("cursor_list", "sets.txt", tBytes(list.begin(), list.end()));
 }
 
+// Create-ship bodies of a sample row: a ship of the host's first ids, one asking for an
+// id, and one whose row is cut short.
+void CreateShipBodies(const tShipSpecs& spec)
+{
+    tNetMsg_kCreateShipFromSpec message;
+    if (!WriteCreateShipSpec(message, spec))
+        return;
+    message.fPosition = {10.0f, 20.0f, 0.0f};
+    message.fFacingPoint = {10.0f, 60.0f, 0.0f};
+    message.fEntityID = 5;
+    message.fTeam = 2;
+    message.fScriptAssignment = 7;
+    message.fFlags = 0x1000;
+    std::strncpy(message.fShipName, spec.fClassName, sizeof message.fShipName - 1);
+    message.fSecondName = "Second";
+    const auto body = [&message] {
+        tBytes bytes(2048);
+        const int32_t written = tNetMsg::mStreamOut(message, bytes.data(), bytes.size());
+        bytes.resize(static_cast<std::size_t>(written > 0 ? written : 0));
+        return bytes;
+    };
+    const std::string name = spec.fClassName;
+    Put("create_ship", name + ".bin", body());
+    message.fEntityID = -1;
+    message.fPlayerFlag = 1;
+    Put("create_ship", name + "_asks.bin", body());
+    message.fEntityID = 6;
+    message.fSpecification.fSize /= 2;
+    Put("create_ship", name + "_cut.bin", body());
+}
+
 // The ship and fighter tables that specgen makes of a few blocks, their lines and
 // records, and the blocks themselves.
 void SpecTables()
@@ -1267,6 +1299,7 @@ void SpecTables()
             Put("ship_systems_build", name, Join(form, body));
             Put("entity_ship_from_spec", name, Join(form, body));
         }
+        CreateShipBodies(tables.fShips[i]);
     }
 }
 

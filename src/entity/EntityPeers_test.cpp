@@ -41,9 +41,9 @@ std::map<int32_t, tVector3> World(const tEntityMgr& manager)
 void AnnounceBody(tPeer& peer, int32_t id, const tVector3& at, const tVector3& velocity = {0, 0, 0})
 {
     tNetMsg_kCreateShipFromSpec body;
-    body.fWord1 = id;
+    body.fEntityID = id;
     body.fPosition = at;
-    body.fDirection = velocity;
+    body.fFacingPoint = velocity;
     peer.fNet.QueueMsg(body, kCreateShip, -1, 0.0);
 }
 
@@ -62,7 +62,7 @@ TEST(EntityPeers, FramedMessagesGiveBothPeersTheSameEntitiesAndIds)
     for (tPeer* peer : {&host, &guest})
         EXPECT_TRUE(peer->fHandlers.mRegister<tNetMsg_kCreateShipFromSpec>(
             kCreateShip, [peer](const tNetMsg_Header&, tNetMsg_kCreateShipFromSpec& body) {
-                auto* entity = new tProbeEntity(body.fWord1);
+                auto* entity = new tProbeEntity(body.fEntityID);
                 entity->SetPosition(body.fPosition);
                 if (!peer->fManager.AddEntity(entity))
                     delete entity;
@@ -135,9 +135,9 @@ struct tField {
                 }));
             EXPECT_TRUE(peer->fHandlers.mRegister<tNetMsg_kCreateShipFromSpec>(
                 kCreateShip, [peer](const tNetMsg_Header&, tNetMsg_kCreateShipFromSpec& body) {
-                    auto* entity = new tProbeBody(body.fWord1);
+                    auto* entity = new tProbeBody(body.fEntityID);
                     entity->SetPosition(body.fPosition);
-                    entity->SetVelocity(body.fDirection);
+                    entity->SetVelocity(body.fFacingPoint);
                     entity->SetRadius(5.0f);
                     entity->SetHealth(100 * tPhysicalEntity::kHealthUnits);
                     entity->fTeam = 1;

@@ -35,6 +35,8 @@ public:
     // The captain stops driving the entity (clears its AI flag).
     virtual void SuspendEntity(tEntity& entity) = 0;
     virtual void MoveEntityToTeam(tEntity& entity, int32_t newTeam) = 0;
+    // A ship a mission script placed, kept under its script assignment.
+    virtual void RecordScriptedShip(tEntity& ship, int32_t assignment) = 0;
 };
 
 class tEntityTeams {
@@ -56,6 +58,9 @@ public:
                         int32_t word, float f1, float f2, float f3, float f4, float f5) = 0;
     // The value a crippled enemy ship is noted with in the player record.
     virtual int32_t CrippledShipValue(const tEntity& ship) = 0;
+    // A new ship of a script assignment: its team, the assignment, its id and the
+    // companion value the assignment came with.
+    virtual void AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion) = 0;
 };
 
 class tEntityNetQueue {
@@ -93,6 +98,8 @@ public:
     virtual void ShipGone(int32_t index) = 0;
     virtual void RecordDamage(int32_t percent, int32_t index) = 0;
     virtual void NoteCrippledEnemy(int32_t kind, int32_t value) = 0;
+    // A player's ship made on the machine that drives it.
+    virtual void RegisterPlayerShip(int32_t id) = 0;
 };
 
 // The battle screen's head-up text output.

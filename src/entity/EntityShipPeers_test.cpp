@@ -116,8 +116,8 @@ private:
         EXPECT_TRUE(peer.fHandlers.mRegister<tNetMsg_kCreateShipFromSpec>(
             kCreateShip, [this, &peer](const tNetMsg_Header&, tNetMsg_kCreateShipFromSpec& body) {
                 tShipSpecs spec;
-                ASSERT_TRUE(fTable.FindSpec(body.fClassName, spec));
-                tEntityShip* ship = CreateShipFromSpec(peer.fManager, spec, body.fWord1, true, nullptr, 0);
+                ASSERT_TRUE(fTable.FindSpec(body.fShipName, spec));
+                tEntityShip* ship = CreateShipFromSpec(peer.fManager, spec, body.fEntityID, true, nullptr, 0);
                 ASSERT_NE(ship, nullptr);
                 ship->tEntity::SetPosition(body.fPosition);
                 // The test set's helm takes the row's acceleration, as the full set's does.
@@ -131,9 +131,9 @@ private:
     void Announce(tPeer& peer, int32_t id, const char* className, const tVector3& at)
     {
         tNetMsg_kCreateShipFromSpec body;
-        body.fWord1 = id;
+        body.fEntityID = id;
         body.fPosition = at;
-        std::strncpy(body.fClassName, className, sizeof body.fClassName - 1);
+        std::strncpy(body.fShipName, className, sizeof body.fShipName - 1);
         peer.fNet.QueueMsg(body, kCreateShip, -1, 0.0);
     }
 

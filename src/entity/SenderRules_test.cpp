@@ -42,7 +42,7 @@ std::vector<uint8_t> Damage(int32_t source)
 std::vector<uint8_t> CreateShip(int32_t id)
 {
     tNetMsg_kCreateShipFromSpec create;
-    create.fWord1 = id;
+    create.fEntityID = id;
     return Body(create);
 }
 
@@ -104,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                       tRuleCase{"AsteroidsNotFromAGuest", 9, -1, {}, 2, false},
                       tRuleCase{"ShipOfTheSendersBlock", 12, -1, CreateShip(6200), 3, true},
                       tRuleCase{"ShipOfAnotherMachinesBlock", 12, -1, CreateShip(3584), 3, false},
+                      tRuleCase{"ShipOfTheHostsFirstIdsFromTheHost", 12, -1, CreateShip(5), 1, true},
+                      tRuleCase{"ShipToBeAssignedFromTheHost", 12, -1, CreateShip(-1), 1, true},
+                      tRuleCase{"ShipToBeAssignedNotFromAGuest", 12, -1, CreateShip(-1), 3, false},
+                      tRuleCase{"ShipToBeAssignedNotFromTheLocalGuest", 12, -1, CreateShip(-1), 2, false},
+                      tRuleCase{"ShipOfAnotherNegativeIdFromNoOne", 12, -1, CreateShip(-2), 1, false},
+                      tRuleCase{"ShipWithAShortBody", 12, -1, std::vector<uint8_t>(29, 0xFF), 1, false},
                       tRuleCase{"DeepScanFromAnyone", 38, 3584, {0, 0, 0, 0}, 3, true},
                       tRuleCase{"RotateTractorFromTheOwner", 27, 6144, {2}, 3, true},
                       tRuleCase{"RotateTractorNotFromAnother", 27, 6144, {2}, 1, false},

@@ -13,8 +13,10 @@
 // receive the charge the generator drew at the last step, which climbs by
 // step x 4 x minimum = 0.25 a step from 0 to 2 + 4. The hit costs the capacitor (6 - 2)
 // 100 / 32 (six reinforced shields), and the charge drops to capacitor + minimum, 2.875.
-// Excess = 53 - 4.0 + 2 (the upkeep taken back) - speed - shields; desired total = 20 +
-// 4 + 4.0; total used = speed + shields + 4.0; the battery stays full.
+// The probes charge their first probe at 1.0 a step until it is full, after 32 steps.
+// Excess = 53 - 4.0 + 2 (the upkeep taken back) - speed - shields - probes; desired total
+// = 20 + 4 + 4.0 + probes; total used = speed + shields + 4.0 + probes; the battery
+// stays full.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,14 +24,12 @@
 #include <string>
 
 #include "QvTestPaths.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
-#include "platform/testing/FolderTestSupport.h"
 #include "shipsys/BatterySystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/testing/SampleTables.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
@@ -44,29 +44,15 @@ struct tPanel {
 };
 
 const std::map<int32_t, tPanel> kExpected = {
-    {1, {1.0f, 0.0f, 50.0f, 28.0f, 5.0f, 1.0f}},
-    {10, {10.0f, 2.25f, 38.75f, 28.0f, 16.25f, 1.0f}},
+    {1, {1.0f, 0.0f, 49.0f, 29.0f, 6.0f, 1.0f}},
+    {10, {10.0f, 2.25f, 37.75f, 29.0f, 17.25f, 1.0f}},
     {100, {20.0f, 6.0f, 25.0f, 28.0f, 30.0f, 1.0f}},
     {300, {20.0f, 2.875f, 28.125f, 28.0f, 26.875f, 1.0f}},
 };
 
 class SampleCruiserPower : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetCRTFileRootForTesting(fFolder.Path());
-        ShipSpecManager().Reset();
-        FighterSpecMgr().Reset();
-        ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
-        FighterSpecMgr().SetFolder(QV_SAMPLE_DATA_DIR);
-    }
-    void TearDown() override
-    {
-        ShipSpecManager().Reset();
-        FighterSpecMgr().Reset();
-    }
-
-    nPlatform::tTestFolder fFolder;
+    nShipSysTest::tSampleTablesScope fTables{QV_SAMPLE_DATA_DIR};
     nShipSysTest::tFakeShipServices fServices;
     tShipSystemsExt fSet{nullptr, fServices};
 };

@@ -55,6 +55,10 @@ public:
     {
         fCalls.push_back("move " + std::to_string(entity.fID) + " " + std::to_string(team));
     }
+    void RecordScriptedShip(tEntity& ship, int32_t assignment) override
+    {
+        fCalls.push_back("scripted " + std::to_string(ship.fID) + " " + std::to_string(assignment));
+    }
     std::vector<std::string> fCalls;
 };
 
@@ -92,7 +96,13 @@ public:
         fCalls.push_back({team, id, event, d1, d2, d3, d4});
     }
     int32_t CrippledShipValue(const tEntity& ship) override { return ship.fID * 10; }
+    void AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion) override
+    {
+        fAnnounced.push_back({team, assignment, id, companion});
+    }
     std::vector<tNotifyCall> fCalls;
+    // (team, assignment, id, companion) of each announced ship.
+    std::vector<std::array<int32_t, 4>> fAnnounced;
 };
 
 // Queues framed messages; Flush hands them, split again from one transport message,
@@ -191,6 +201,7 @@ public:
     void ShipGone(int32_t index) override { fGone.push_back(index); }
     void RecordDamage(int32_t percent, int32_t index) override { fDamage.push_back({percent, index}); }
     void NoteCrippledEnemy(int32_t kind, int32_t value) override { fCrippled.push_back({kind, value}); }
+    void RegisterPlayerShip(int32_t id) override { fRegistered.push_back(id); }
 
     int32_t fTeam = 0;
     int32_t fMode = 0;
@@ -198,6 +209,7 @@ public:
     std::vector<int32_t> fGone;
     std::vector<std::pair<int32_t, int32_t>> fDamage;
     std::vector<std::pair<int32_t, int32_t>> fCrippled;
+    std::vector<int32_t> fRegistered;
 };
 
 class tFakeMissionCtrl : public tEntityMissionCtrl {

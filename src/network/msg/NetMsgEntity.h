@@ -84,19 +84,36 @@ struct tNetMsg_kCreateSeekerAtPoint {
     QV_NET_MESSAGE(tNetMsg_kCreateSeekerAtPoint);
 };
 
-// [12] two vectors, a 16-bit and several 32-bit values and flags, then a C text of at
-// most 31 characters, the ship's internal state and a text. The variable members lie
-// before some fixed ones in memory; the wire puts them last.
+// [12] a ship made on every machine from one specification row. Two vectors, the
+// heading, the id (-1 asks for one), the flags, team and script values, then a C text
+// of at most 31 characters, the row streamed into the buffer and a second name. The
+// variable members lie before some fixed ones in memory; the wire puts them last.
 struct tNetMsg_kCreateShipFromSpec {
+    static constexpr uint32_t kSpecBytes = 480;
+    static constexpr int32_t kNameSize = 32;
+    // flags: sets the new ship's flag byte.
+    static constexpr int32_t kFlagByteBit = 0x1000;
+
     tVector3 fPosition{};
-    tVector3 fDirection{};
-    int16_t fValue = 0;
-    char fClassName[32] = {};
-    tNetByteBuffer<480> fInternals;
-    tString fName;
-    int32_t fWord1 = 0;
-    uint8_t fFlag1 = 0, fFlag2 = 0;
-    int32_t fWord2 = 0, fWord3 = 0, fWord4 = 0, fWord5 = 0, fWord6 = 0;
+    // The new ship faces along (facing point - position) when that has a length.
+    tVector3 fFacingPoint{};
+    // 8192 units to the turn.
+    uint16_t fHeading = 0;
+    char fShipName[kNameSize] = {};
+    tNetByteBuffer<kSpecBytes> fSpecification;
+    tString fSecondName;
+    int32_t fEntityID = 0;
+    // 1: the driving machine hands the ship to the AI; 0: it takes it from the AI.
+    uint8_t fAIFlag = 0;
+    // 1: a player's ship, registered as such where it is driven.
+    uint8_t fPlayerFlag = 0;
+    int32_t fTeam = 0;
+    // Not 0: announced to the mission script with the companion value, recorded by the AI.
+    int32_t fScriptAssignment = 0;
+    int32_t fScriptCompanion = -2;
+    int32_t fFlags = 0;
+    // The ship factory's last argument.
+    int32_t fFactoryValue = 0;
     QV_NET_MESSAGE(tNetMsg_kCreateShipFromSpec);
 };
 

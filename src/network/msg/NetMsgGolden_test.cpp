@@ -212,12 +212,12 @@ TEST(NetMsgGolden, CreateShipFromSpecPutsItsTextsLast)
     tNetMsg_kCreateShipFromSpec ship;
     const tNetField* table = tNetMsg_kCreateShipFromSpec::mGetFieldTable();
     nNetMsgTest::Fill(table, &ship, 1, 0);
-    std::strcpy(ship.fClassName, "FF");
-    ship.fInternals.fSize = 3;
-    ship.fInternals.fBytes[0] = 0xA0;
-    ship.fInternals.fBytes[1] = 0xA1;
-    ship.fInternals.fBytes[2] = 0xA2;
-    ship.fName = "Z";
+    std::strcpy(ship.fShipName, "FF");
+    ship.fSpecification.fSize = 3;
+    ship.fSpecification.fBytes[0] = 0xA0;
+    ship.fSpecification.fBytes[1] = 0xA1;
+    ship.fSpecification.fBytes[2] = 0xA2;
+    ship.fSecondName = "Z";
     tBytes bytes(1024);
     const int32_t written = tNetMsg::mStreamOut(ship, bytes.data(), bytes.size());
     // 60 + n + n + 2n with a 2-letter class name, 3 bytes of internals and 1 character.

@@ -54,7 +54,9 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
     case tSenderRule::kOwnerOfTarget:
         return IsOwner(facts, sender, target);
     case tSenderRule::kOwnerOfIdBlock:
-        return BodyWord(frame, kCreateShipIdByte, word) && IsOwner(facts, sender, word);
+        if (!BodyWord(frame, kCreateShipIdByte, word))
+            return false;
+        return word == -1 ? sender == facts.HostPlayer() : IsOwner(facts, sender, word);
     case tSenderRule::kSenderIsBodyPlayer:
         return BodyWord(frame, 0, word) && word == sender;
     case tSenderRule::kControllerOfDecidingEntity: {

@@ -14,7 +14,9 @@ enum class tSenderRule : uint8_t {
     kLocalOnly,                   // never taken from a peer
     kHost,                        // only from the session host
     kOwnerOfTarget,               // from the owner of the target entity
-    kOwnerOfIdBlock,              // the new entity's id lies in the sender's id block
+    // The new entity's id lies in the sender's id block; an id of -1 (one to be
+    // assigned) only from the host.
+    kOwnerOfIdBlock,
     kSenderIsBodyPlayer,          // the body's first word is the sender's player id
     // From the machine that controls the target, the target's deciding entity or, when
     // the body names one (fSourceByte), the source's entity.

@@ -1,0 +1,75 @@
+// An arbitrary create-ship body through the executor, as a peer's message reaches every
+// machine: on a host world that drives the message's ids, whatever the body holds, no
+// read passes the body or the row's buffer, at most one entity is made, at most one
+// message is queued again (an id asked for), and the new ship's names are terminated.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "FuzzSupport.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/CreateShipExecutor.h"
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "network/msg/NetMsg.h"
+#include "network/msg/NetMsgEntity.h"
+#include "weapons/FactoryWeaponMaker.h"
+
+namespace {
+
+class tCountingQueue : public tEntityNetQueue {
+public:
+    using tEntityNetQueue::QueueMsg;
+    void QueueMsg(const void*, const tNetField*, uint8_t, int32_t, double) override { ++fQueued; }
+    void QueueMsgToPlayer(int32_t, const void*, const tNetField*, uint8_t, int32_t, double) override { ++fQueued; }
+    int32_t fQueued = 0;
+};
+
+bool Terminated(const char* text, std::size_t size) { return std::memchr(text, '\0', size) != nullptr; }
+
+int32_t CountEntities(const tEntityMgr& manager)
+{
+    int32_t count = 0;
+    for (const tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    AnchorFactoryWeaponMaker();
+    static const bool sRooted = (SetCRTFileRootForTesting(nFuzz::Folder()), true);
+    (void)sRooted;
+    tNetMsg_kCreateShipFromSpec message;
+    if (tNetMsg::mStreamIn(message, data, size) < 0)
+        return 0;
+    if (!Terminated(message.fShipName, sizeof message.fShipName) ||
+        message.fSpecification.fSize > tNetMsg_kCreateShipFromSpec::kSpecBytes)
+        std::abort();
+
+    tEntityMgr manager;
+    if (!manager.SetPlayer(1))
+        std::abort();
+    manager.SetHost();
+    tCountingQueue queue;
+    manager.Services().fNet = &queue;
+    manager.Services().fLoadModel = [](const char* name) -> t3DVisual* {
+        nFuzz::Observe(name);
+        return nullptr;
+    };
+    tEntityShip* ship = ExecuteCreateShip(manager, message);
+    const int32_t made = CountEntities(manager);
+    if (made > 1 || queue.fQueued > 1 || (ship == nullptr) != (made == 0))
+        std::abort();
+    if (ship != nullptr) {
+        if (manager.GetEntity(ship->fID) != ship || !Terminated(ship->fClassName, sizeof ship->fClassName) ||
+            !Terminated(ship->GetInstanceName(), tPhysicalEntity::kNameSize) ||
+            !Terminated(ship->GetUIName(), tPhysicalEntity::kNameSize) ||
+            !Terminated(ship->GetThirdName(), tPhysicalEntity::kNameSize))
+            std::abort();
+        nFuzz::Observe(ship->GetInstanceName());
+    }
+    return 0;
+}
