@@ -26,6 +26,8 @@ protected:
     ShipSelfDestruct()
     {
         fWorld.fManager.Services().fTeams = &fTeams;
+        // The team first: joining a team that does not exist yet leaves a ship on none.
+        fTeams.GetTeam(0);
         fPlayer = Add(tFlightWorld::kLocalID);
         fMate = Add(tFlightWorld::kLocalID + 1);
         EXPECT_TRUE(fWorld.fManager.SetPlayersShip(fPlayer->fID));
@@ -36,8 +38,6 @@ protected:
     {
         tEntityShip* ship = fWorld.AddShip(id);
         ship->SetTeam(0, 0);
-        if (tTeam* team = fTeams.GetTeam(0); team != nullptr && !team->HasMember(id))
-            team->AddMember(id, 0);
         return ship;
     }
     static tScienceOfficerSystem* Science(tEntityShip& ship)
@@ -66,12 +66,13 @@ protected:
     tEntityShip* fMate = nullptr;
 };
 
-// Waits: with full sets the player's control stays on the dying ship although the
-// teammate is on the team, driven here and not captured (the death's hand-over finds no
-// one); to be looked into with the death's hand-over.
-TEST_F(ShipSelfDestruct, DISABLED_ThePlayersControlPassesToATeammateBeforeTheShipDies)
+TEST_F(ShipSelfDestruct, ThePlayersControlPassesToATeammateBeforeTheShipDies)
 {
     ASSERT_NE(fTeams.FindTeam(0), nullptr);
+    // The hand-over looks for teammates on the dying ship's own team.
+    EXPECT_EQ(fPlayer->GetTeam(), 0);
+    EXPECT_EQ(fMate->GetTeam(), 0);
+    EXPECT_TRUE(fTeams.FindTeam(0)->HasMember(fPlayer->fID));
     EXPECT_TRUE(fTeams.FindTeam(0)->HasMember(fMate->fID));
     EXPECT_FALSE(fMate->GetSystems()->GetBridgeGroup()->IsCaptured());
     EXPECT_TRUE(fWorld.fManager.IsControlledLocally(fMate->fID));
