@@ -345,7 +345,9 @@ TEST_F(FighterSet, EveryFighterSetHitsOneConstantOrigin)
 
 TEST_F(FighterSet, AnswersTheNeutralValuesOfWhatASmallCraftLacks)
 {
-    Build(3, 10);
+    tShipSpecs spec = nShipRows::Squadron(3, 10);
+    spec.fSensors = 6;
+    BuildShipSystems(fSet, spec);
     fSet.SetRedAlert();
     fSet.SetYellowAlert();
     EXPECT_EQ(fSet.GetAlertState(), 0);
