@@ -72,8 +72,9 @@ TEST_F(SampleSquadron, FourSampleFightersGetTheFighterSetTheirMountsAndTheirSpee
             const tBaseWeapon* weapon = set->GetWeapon(index);
             const bool mounted = fighter < 4 && mount < 2;
             ASSERT_EQ(weapon != nullptr, mounted) << index;
-            if (mounted)
+            if (mounted) {
                 EXPECT_EQ(weapon->GetKind(), mount == 0 ? kKindDis1 : kKindDroA) << index;
+            }
         }
     }
     EXPECT_NE(set->GetExcessDamage(), nullptr);
