@@ -197,6 +197,8 @@ TEST_F(FighterWeapons, WithoutAllOnlyTheSelectedWeaponsAreAsked)
 {
     Build(2);
     ScriptShots(kNotReady);
+    for (int32_t index = 49; index <= 58; ++index)
+        fSet.GetWeapon(index)->SetSelected(false);
     fSet.GetWeapon(50)->SetSelected(true);
     fSet.GetWeapon(56)->SetSelected(true);
     fSet.FireWeapons(true, false);
