@@ -6,6 +6,7 @@
 #include "entity/EntityShip.h"
 #include "entity/WorldHash.h"
 #include "entity/WorldHasher.h"
+#include "shipsys/ShipSystemsFighter.h"
 
 namespace {
 
@@ -75,11 +76,22 @@ void HashMotion(tWorldHasher& hash, const tEntityShip& ship)
     hash.Add(ship.fProperties);
 }
 
+// A squadron's strength: every machine takes the same hits (the damage message runs
+// everywhere).
+void HashSquadron(tWorldHasher& hash, const tEntityShip& ship)
+{
+    if (const auto* squadron = dynamic_cast<const tShipSystemsFighter*>(ship.GetSystems())) {
+        hash.Add(squadron->GetFightersAlive());
+        hash.Add(squadron->GetLeadFighterDamage());
+    }
+}
+
 }  // namespace
 
 void HashShip(tWorldHasher& hash, const tEntityShip& ship, uint32_t parts)
 {
     HashIdentity(hash, ship);
+    HashSquadron(hash, ship);
     if ((parts & kWorldHashMotion) != 0)
         HashMotion(hash, ship);
 }

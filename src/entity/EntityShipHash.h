@@ -6,5 +6,6 @@
 class tEntityShip;
 class tWorldHasher;
 
-// Identity and target always; with kWorldHashMotion also the flight model's state.
+// Identity and target, and a squadron's fighters alive and lead fighter damage, always;
+// with kWorldHashMotion also the flight model's state.
 void HashShip(tWorldHasher& hash, const tEntityShip& ship, uint32_t parts);

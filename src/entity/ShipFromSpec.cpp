@@ -16,6 +16,7 @@
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/ShipSystemsFighter.h"
 #include "sound/SndMgr.h"
 
 namespace {
@@ -108,8 +109,9 @@ tEntityShip* CreateShipFromSpec(tEntityMgr& manager, const tShipSpecs& spec, int
     ship->SetStealth(own.fStealth);
     ship->SetDeckCrews(own.fDeckCrews);
 
-    // A fighter set, or none, holds no ship's systems.
-    if (auto* set = dynamic_cast<tShipSystemsExt*>(ship->GetSystems()))
+    // The full set or a fighter's (a test's own set, or none, is left as it is).
+    tShipSystems* set = ship->GetSystems();
+    if (dynamic_cast<tShipSystemsExt*>(set) != nullptr || dynamic_cast<tShipSystemsFighter*>(set) != nullptr)
         BuildShipSystems(*set, spec);
 
     if (loadModel)

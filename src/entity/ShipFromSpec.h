@@ -1,7 +1,8 @@
 #pragma once
 // A live ship from one ship-table row (or a squadron row): identity, marks and name,
-// race, hull, class and turn mode, the full system set, model, hard points, user-interface
-// name and weapon groups, in that order, which every machine of a battle follows alike.
+// race, hull, class and turn mode, the system set (the reduced one of a fighter or
+// shuttle), model, hard points, user-interface name and weapon groups, in that order,
+// which every machine of a battle follows alike.
 //
 // Two callers: the create-ship message's handler (the new entity id, a model, the
 // message's name and session slot; the caller registers the ship) and the ship systems'

@@ -1,8 +1,7 @@
 #pragma once
 // The seam through which a ship gets its system set: kind 0 a ship's full set, kind 1
-// a fighter's (null until the fighter set exists; a fighter runs without one). Without
-// a maker in place the full set's CreateShipSystems answers; tests put their own in
-// place for a scope.
+// a fighter's or shuttle's reduced one. Without a maker in place CreateShipSystems
+// answers; tests put their own in place for a scope.
 //
 // Main thread only.
 #include <cstdint>

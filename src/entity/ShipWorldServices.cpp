@@ -58,6 +58,8 @@ float tShipWorldServices::GetShipMaxSpeed() const { return fShip.GetMaxSpeed(); 
 
 float tShipWorldServices::GetShipMoveCost() const { return fShip.GetSpecs()->fMoveCost; }
 
+void tShipWorldServices::SetShipMaxSpeed(float speed) { fShip.SetMaxSpeed(speed); }
+
 bool tShipWorldServices::EntityExists(int32_t id) const { return Manager().GetEntity(id) != nullptr; }
 
 tVector3 tShipWorldServices::GetEntityPosition(int32_t id) const

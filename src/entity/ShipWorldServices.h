@@ -31,6 +31,7 @@ public:
     bool IsShipDrivenHere() const override;
     float GetShipMaxSpeed() const override;
     float GetShipMoveCost() const override;
+    void SetShipMaxSpeed(float speed) override;
 
     bool EntityExists(int32_t id) const override;
     tVector3 GetEntityPosition(int32_t id) const override;

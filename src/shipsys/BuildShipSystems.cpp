@@ -46,7 +46,7 @@ public:
             fInfo[fCount++] = WholeSystem(kind, health);
     }
     bool Empty() const { return fCount == 0; }
-    void CreateIn(tShipSystemsExt& set, int32_t kind, int32_t index) const
+    void CreateIn(tShipSystems& set, int32_t kind, int32_t index) const
     {
         set.CreateSystems(static_cast<tSystemKind>(kind), index, fInfo, fCount);
     }
@@ -57,7 +57,7 @@ private:
 };
 
 // A group or single system of the column's members, when it has any.
-void CreateIfAny(tShipSystemsExt& set, int32_t kind, int32_t index,
+void CreateIfAny(tShipSystems& set, int32_t kind, int32_t index,
                  std::initializer_list<std::pair<int32_t, int32_t>> kindsAndColumns)
 {
     tMembers members;
@@ -67,7 +67,7 @@ void CreateIfAny(tShipSystemsExt& set, int32_t kind, int32_t index,
         members.CreateIn(set, kind, index);
 }
 
-void CreateWeapons(tShipSystemsExt& set, const tShipSpecs& spec)
+void CreateWeapons(tShipSystems& set, const tShipSpecs& spec)
 {
     // Mounts 1 to 10 sit at 49 to 58, 11 to 25 at 59 to 73.
     for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
@@ -81,7 +81,7 @@ void CreateWeapons(tShipSystemsExt& set, const tShipSpecs& spec)
 
 }  // namespace
 
-void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec)
+void BuildShipSystems(tShipSystems& set, const tShipSpecs& spec)
 {
     using tSet = tShipSystemsExt;
 

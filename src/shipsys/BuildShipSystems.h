@@ -1,9 +1,10 @@
 #pragma once
-// Builds a ship's full system set from its specification row, in a fixed order that
-// every machine of the battle follows alike (the create-ship message runs everywhere),
-// so that a ship's systems get the same unique ids on every machine. The caller sets
-// the id counter first and hands the ship's own columns to the ship itself.
+// Builds a ship's system set from its specification row, in a fixed order that every
+// machine of the battle follows alike (the create-ship message runs everywhere), so that
+// a ship's systems get the same unique ids on every machine. The set makes what it
+// keeps of each step (a fighter set few of them). The caller sets the id counter first
+// and hands the ship's own columns to the ship itself.
 class tShipSpecs;
-class tShipSystemsExt;
+class tShipSystems;
 
-void BuildShipSystems(tShipSystemsExt& set, const tShipSpecs& spec);
+void BuildShipSystems(tShipSystems& set, const tShipSpecs& spec);

@@ -72,6 +72,9 @@ public:
     virtual float GetShipMaxSpeed() const = 0;
     // The energy one unit of the ship's speed costs; 0 means none.
     virtual float GetShipMoveCost() const = 0;
+    // Sets the ship's top speed (a fighter's comes from its squadron row); nothing
+    // without a ship.
+    virtual void SetShipMaxSpeed(float) {}
 
     // Other entities by id (a missing entity: false, the origin, -1, -1).
     virtual bool EntityExists(int32_t id) const = 0;

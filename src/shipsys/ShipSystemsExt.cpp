@@ -3,7 +3,6 @@
 #include "shipsys/ShipSystemsExt.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <utility>
 
 #include "network/msg/NetMsgEntity.h"
@@ -26,6 +25,7 @@
 #include "shipsys/HullSystem.h"
 #include "shipsys/ImpulseEngine.h"
 #include "shipsys/LabSystem.h"
+#include "shipsys/LumenarCapacitor.h"
 #include "shipsys/OfficerGroupSystem.h"
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/ScienceOfficerSystem.h"
@@ -37,8 +37,10 @@
 #include "shipsys/WarpEngine.h"
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
+#include "shipsys/ShipSystemsFighter.h"
 #include "shipsys/ShipSystemsKinds.h"
 #include "shipsys/ShuttleBaySystem.h"
+#include "shipsys/SystemFiling.h"
 #include "shipsys/WeaponMaker.h"
 
 namespace {
@@ -85,17 +87,15 @@ tIndividualShipSystem* tShipSystemsExt::EntryOfKind(int32_t index, int32_t kind)
     return entry != nullptr && entry->GetKind() == kind ? entry : nullptr;
 }
 
-// The exact class, the usual case, is told by its type alone; a derived one (or none)
-// takes the full cast.
 template <class T>
 T* tShipSystemsExt::EntryAs(int32_t index) const
 {
-    tIndividualShipSystem* entry = fTable[index];
-    if (entry == nullptr)
-        return nullptr;
-    if (typeid(*entry) == typeid(T))
-        return static_cast<T*>(entry);
-    return dynamic_cast<T*>(entry);
+    return ::EntryAs<T>(fTable[index]);
+}
+
+tSystemFiling tShipSystemsExt::Filing()
+{
+    return tSystemFiling{*this, fList, fTable, fWeapons};
 }
 
 tShieldSystem* tShipSystemsExt::ShieldAt(int32_t place)
@@ -363,11 +363,7 @@ tIndividualShipSystem* tShipSystemsExt::CreateSystems(tSystemKind kind, int32_t 
     tIndividualShipSystem* system = MakeSystem(kind, descriptors, count);
     if (system == nullptr)
         return nullptr;
-    fTable[index] = system;
-    if (IsWeaponIndex(index))
-        fWeapons[index - kFirstWeaponIndex] = nullptr;
-    system->SetOwner(this);
-    fList.mAddLast(system);
+    FileSystem(Filing(), index, system);
     SystemsChanged();
     return system;
 }
@@ -381,30 +377,18 @@ tIndividualShipSystem* tShipSystemsExt::MakeSystem(tSystemKind kind, const tSyst
 tBaseWeapon* tShipSystemsExt::CreateWeapons(tEntityShip*, tSystemKind kind, int32_t elements, int32_t arcCode,
                                             int32_t index, uint8_t shots)
 {
-    tWeaponMaker* maker = GetWeaponMaker();
-    if (!nSystemKind::IsWeapon(kind) || !IsWeaponIndex(index) || maker == nullptr)
+    const tWeaponMaker::tMade made = FileMountWeapon(Filing(), kind, elements, arcCode, index, shots);
+    if (made.fWeapon == nullptr)
         return nullptr;
-    const tWeaponMaker::tMade made = maker->Make(this, kind, elements, arcCode, index, shots);
-    if (made.fSystem == nullptr || made.fWeapon == nullptr)
-        return nullptr;
-    tIndividualShipSystem* system = made.fSystem;
-    system->SetOwner(this);
-    fList.mAddLast(system);
-    system->SetKind(kind);
-    maker->SetSystemTableIndex(*made.fWeapon, index);
-    fTable[index] = system;
-    fWeapons[index - kFirstWeaponIndex] = made.fWeapon;
+    tWeaponMaker& maker = *GetWeaponMaker();
     if (nSystemKind::IsLumenar(kind))
         ComputeMaxLumenarCapacity();
     if (nSystemKind::IsQRB(kind))
         ComputeMaxQRBCapacity();
     if (nSystemKind::IsDroneRack(kind)) {
-        maker->SetNumberOfRacks(*made.fWeapon, elements);
-        const int32_t arc = maker->GetArcCode(*made.fWeapon);
-        if (arc == 1)
-            maker->SetReloadMultiple(*made.fWeapon, 2);
-        else if (arc == 2)
-            maker->SetReloadMultiple(*made.fWeapon, 3);
+        maker.SetNumberOfRacks(*made.fWeapon, elements);
+        if (const int32_t multiple = DroneReloadMultipleOfArc(maker.GetArcCode(*made.fWeapon)); multiple != 0)
+            maker.SetReloadMultiple(*made.fWeapon, multiple);
     }
     SystemsChanged();
     return made.fWeapon;
@@ -773,13 +757,7 @@ float tShipSystemsExt::GetLumenarCharge()
 
 void tShipSystemsExt::ComputeMaxLumenarCapacity()
 {
-    float capacity = 0.0f;
-    for (int32_t index = kFirstWeaponIndex; index <= kLastWeaponIndex; ++index) {
-        const tIndividualShipSystem* entry = fTable[index];
-        if (entry != nullptr && entry->IsLumenarKind())
-            capacity += static_cast<float>(entry->GetMaxBoxes()) * entry->GetMaxCharge();
-    }
-    fMaxLumenarCapacity = capacity;
+    fMaxLumenarCapacity = nLumenarCapacitor::Capacity(fTable, kFirstWeaponIndex, kLastWeaponIndex);
 }
 
 float tShipSystemsExt::GetMaxLumenarCapacity()
@@ -1005,8 +983,7 @@ void tShipSystemsExt::RecordOriginalBoxes()
 
 tShipSystems* CreateShipSystems(tEntityShip* ship, int32_t kind, tShipServices& services)
 {
-    // The fighter set of fighters and shuttles is not built yet.
-    if (kind == 1)
-        return nullptr;
+    if (kind == kFighterSystemsKind)
+        return new tShipSystemsFighter(ship, services);
     return new tShipSystemsExt(ship, services);
 }

@@ -21,6 +21,7 @@
 #include "ui/MinMaxFloat.h"
 
 struct tNetMsg_kUpdateCloakStatus;
+struct tSystemFiling;
 
 class tShipSystemsExt : public tShipSystems {
 public:
@@ -304,6 +305,7 @@ private:
     // The entry at index as T (null when it is none).
     template <class T>
     T* EntryAs(int32_t index) const;
+    tSystemFiling Filing();
     tShieldSystem* ShieldAt(int32_t place);
 
     // Damage allocation (ShipSystemsDamage.cpp).
@@ -389,6 +391,7 @@ private:
 // The hit position GetHitLocation keeps for the whole process back to (0, 0, 0) (tests).
 void ResetHitLocation();
 
-// The set a ship asks for: kind 1 the fighter set (null until it is built), any other
-// the full set over the ship's services. The caller owns it.
+// The set a ship asks for: kind 1 the fighter set, any other the full set, over the
+// ship's services. The caller owns it.
+inline constexpr int32_t kFighterSystemsKind = 1;
 tShipSystems* CreateShipSystems(tEntityShip* ship, int32_t kind, tShipServices& services);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "shipsys/BridgeSystems.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/PlaceholderSystem.h"
+#include "shipsys/ShipSystemsFighter.h"
 #include "shipsys/ShipSystemsKinds.h"
 #include "shipsys/SystemDescriptor.h"
 #include "shipsys/testing/ShipRows.h"
@@ -522,9 +524,10 @@ TEST_F(FullSet, ThePowerCapacityWithAThreeBoxBatterySetsTheEightMaximaToFifteen)
     EXPECT_EQ(fSet.GetSystemList()->TotalUsed().mGetMax(), 12.0f);
 }
 
-TEST_F(FullSet, TheFighterSetOfKindOneIsNotBuiltYetAndEveryOtherKindGivesTheFullSet)
+TEST_F(FullSet, KindOneGivesTheFighterSetAndEveryOtherKindGivesTheFullSet)
 {
-    EXPECT_EQ(CreateShipSystems(nullptr, 1, fServices), nullptr);
+    std::unique_ptr<tShipSystems> fighter(CreateShipSystems(nullptr, 1, fServices));
+    EXPECT_NE(dynamic_cast<tShipSystemsFighter*>(fighter.get()), nullptr);
     for (int32_t kind : {0, 2, -1}) {
         tShipSystems* set = CreateShipSystems(nullptr, kind, fServices);
         EXPECT_NE(dynamic_cast<tShipSystemsExt*>(set), nullptr);

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "network/msg/NetMsgEntity.h"
 #include "shipsys/BatterySystem.h"
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/IndividualShipSystem.h"
+#include "shipsys/LumenarCapacitor.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/SpeedPower.h"
 #include "shipsys/WeaponMaker.h"
 
 namespace {
@@ -19,11 +20,6 @@ constexpr int32_t kEngineClass = 1;
 constexpr int32_t kShieldClass = 4;
 constexpr uint8_t kFirstPriority = 1;
 constexpr uint8_t kLastPriority = 5;
-// The power for speed moves at most once in this much engine time, by at most one unit.
-constexpr double kSpeedRampMicroseconds = 100000.0;
-constexpr float kSpeedRampStep = 1.0f;
-constexpr uint8_t kAdjustSpeedId = 1;
-constexpr double kAdjustSpeedDelay = 250.0;
 // The battle screen's event when the player's shields first get power.
 constexpr uint32_t kShieldsPoweredEvent = 0x100bc;
 constexpr float kBatteryCharged = 0.01f;
@@ -34,13 +30,6 @@ constexpr int32_t kLastSumIndex = 72;
 bool IsPowerClass(int32_t powerClass)
 {
     return powerClass >= 0 && powerClass < kPowerClasses;
-}
-
-// A move cost of 0 counts as 1.
-float MoveCostOf(const tShipServices& services)
-{
-    const float cost = services.GetShipMoveCost();
-    return cost == 0.0f ? 1.0f : cost;
 }
 
 // The shield generator in the allocation's words.
@@ -175,26 +164,7 @@ float tShipSystemsExt::PayShieldUpkeep(tShieldGroup* group, float power, bool bo
 
 float tShipSystemsExt::AllocateSpeed(float power)
 {
-    tShipServices& services = GetServices();
-    float used = std::max(0.0f, std::min(fPowerUsedForSpeed.GetFloatValue(), power));
-    float desired = fDesiredPowerForSpeed.GetFloatValue();
-    if (desired > power) {
-        desired = power;
-        // Only the driving machine orders its ship; every machine runs the order.
-        if (services.IsShipDrivenHere()) {
-            tNetMsg_kAdjustSpeed message;
-            message.fSpeed = desired / MoveCostOf(services);
-            services.GetNetQueue().QueueMsg(message, kAdjustSpeedId, services.GetShipID(), kAdjustSpeedDelay);
-        }
-    }
-    const double now = services.GetEngineTimeMicroseconds();
-    if (desired != used && now - fSpeedChangeTime > kSpeedRampMicroseconds) {
-        const float difference = desired - used;
-        used += std::fabs(difference) < kSpeedRampStep ? difference : std::copysign(kSpeedRampStep, difference);
-        fSpeedChangeTime = now;
-    }
-    fPowerUsedForSpeed.mSetValue(used);
-    return power - used;
+    return nSpeedPower::Allocate(GetServices(), fPowerUsedForSpeed, fDesiredPowerForSpeed, fSpeedChangeTime, power);
 }
 
 float tShipSystemsExt::AllocateShields(tShieldGroup* group, float power, float step)
@@ -232,18 +202,8 @@ float tShipSystemsExt::AllocateShields(tShieldGroup* group, float power, float s
 
 float tShipSystemsExt::SetDesiredPowerForSpeed(float power)
 {
-    if (!std::isfinite(power))
-        return fDesiredPowerForSpeed.GetFloatValue();
-    const float warp = static_cast<float>(static_cast<int32_t>(GetWarpEnginePower()));
-    const float total = static_cast<float>(static_cast<int32_t>(GetTotalEnginePower()));
-    const float cap = total > warp ? warp + 1.0f : warp;
-    power = std::min(power, cap);
-    fDesiredPowerForSpeed.mSetValue(power);
-    const float used = fPowerUsedForSpeed.GetFloatValue();
-    // A request that lands on the power in use makes the next ramp move wait.
-    if (fDesiredPowerForSpeed.GetFloatValue() == used && power != used)
-        fSpeedChangeTime = GetServices().GetEngineTimeMicroseconds();
-    return fDesiredPowerForSpeed.GetFloatValue();
+    return nSpeedPower::Request(GetServices(), fDesiredPowerForSpeed, fPowerUsedForSpeed, fSpeedChangeTime,
+                                GetWarpEnginePower(), GetTotalEnginePower(), power);
 }
 
 float tShipSystemsExt::SetDesiredSpeed(float speed)
@@ -252,7 +212,7 @@ float tShipSystemsExt::SetDesiredSpeed(float speed)
         return fDesiredSpeed.GetFloatValue();
     speed = std::min(speed, tIndividualShipSystemList::kStatisticMaximum);
     fDesiredSpeed.mSetValue(speed);
-    SetDesiredPowerForSpeed(speed * MoveCostOf(GetServices()));
+    SetDesiredPowerForSpeed(speed * nSpeedPower::MoveCostOf(GetServices()));
     return fDesiredSpeed.GetFloatValue();
 }
 
@@ -341,20 +301,17 @@ void tShipSystemsExt::ComputeEngineValues()
 
 void tShipSystemsExt::AddLumenarCharge(float amount)
 {
-    if (std::isfinite(amount))
-        fLumenarCapacitor = std::min(fLumenarCapacitor + amount, fMaxLumenarCapacity);
+    fLumenarCapacitor = nLumenarCapacitor::Added(fLumenarCapacitor, amount, fMaxLumenarCapacity);
 }
 
 void tShipSystemsExt::DrawLumenarCharge(float amount)
 {
-    if (std::isfinite(amount))
-        fLumenarCapacitor = std::max(fLumenarCapacitor - amount, 0.0f);
+    fLumenarCapacitor = nLumenarCapacitor::Drawn(fLumenarCapacitor, amount);
 }
 
 void tShipSystemsExt::SetLumenarCharge(float amount)
 {
-    if (std::isfinite(amount))
-        fLumenarCapacitor = std::clamp(amount, 0.0f, std::max(fMaxLumenarCapacity, 0.0f));
+    fLumenarCapacitor = nLumenarCapacitor::SetTo(fLumenarCapacitor, amount, fMaxLumenarCapacity);
 }
 
 void tShipSystemsExt::AddQRBCharge(float amount)
@@ -377,27 +334,12 @@ void tShipSystemsExt::SetQRBCharge(float amount)
 
 float tShipSystemsExt::GetLumenarEnergyOnLine()
 {
-    float energy = 0.0f;
-    for (int32_t index = kFirstLumenarOnLineIndex; index <= kLastSumIndex; ++index) {
-        const tIndividualShipSystem* entry = fTable[index];
-        if (entry != nullptr && entry->IsLumenarKind() && entry->IsOnLine())
-            energy += static_cast<float>(entry->GetBoxesBegun()) * entry->GetMaxCharge();
-    }
-    return energy;
+    return nLumenarCapacitor::EnergyOnLine(fTable, kFirstLumenarOnLineIndex, kLastSumIndex);
 }
 
 float tShipSystemsExt::GetLumenarEnergyToCharge()
 {
-    tWeaponMaker* maker = GetWeaponMaker();
-    float energy = 0.0f;
-    for (int32_t index = kFirstWeaponIndex; index <= kLastSumIndex; ++index) {
-        const tIndividualShipSystem* entry = fTable[index];
-        const tBaseWeapon* weapon = fWeapons[index - kFirstWeaponIndex];
-        if (entry != nullptr && weapon != nullptr && maker != nullptr && entry->IsLumenarKind() &&
-            entry->IsOnLine() && !maker->IsReady(*weapon))
-            energy += static_cast<float>(entry->GetBoxesBegun()) * entry->GetMaxCharge();
-    }
-    return energy;
+    return nLumenarCapacitor::EnergyToCharge(fTable, fWeapons, kFirstWeaponIndex, kLastSumIndex);
 }
 
 float tShipSystemsExt::GetQRBEnergyOnLine()

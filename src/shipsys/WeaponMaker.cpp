@@ -19,3 +19,8 @@ tWeaponMaker* SetWeaponMaker(tWeaponMaker* maker)
     gWeaponMaker = maker;
     return previous;
 }
+
+int32_t DroneReloadMultipleOfArc(int32_t arcCode)
+{
+    return arcCode == 1 ? 2 : arcCode == 2 ? 3 : 0;
+}

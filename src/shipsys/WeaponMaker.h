@@ -35,9 +35,23 @@ public:
     // Drone racks: one box a rack, then a full reload; then the loads in store.
     virtual void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) = 0;
     virtual void SetReloadMultiple(tBaseWeapon& weapon, int32_t multiple) = 0;
+    // What a set that walks its own mounts asks (the fighter set): the selected flag,
+    // one pass of the firing sequence (a fire status code, 0 when it fired), the target,
+    // the arc and range tests of the current target (CheckRange: 0 in range), and the
+    // loss of every element.
+    virtual bool IsSelected(const tBaseWeapon& weapon) = 0;
+    virtual int32_t Fire(tBaseWeapon& weapon, bool all) = 0;
+    virtual void SetTargetID(tBaseWeapon& weapon, int32_t target) = 0;
+    virtual bool IsTargetInArc(const tBaseWeapon& weapon) = 0;
+    virtual int32_t CheckRange(tBaseWeapon& weapon) = 0;
+    virtual void OnDestroyed(tBaseWeapon& weapon) = 0;
 };
 
 // The registered maker, null before one is registered.
 tWeaponMaker* GetWeaponMaker();
 // Answers the maker it replaces; null unregisters.
 tWeaponMaker* SetWeaponMaker(tWeaponMaker* maker);
+
+// The reload multiple a drone rack of that arc code gets: 2 for arc 1, 3 for arc 2, 0
+// (none given) for any other.
+int32_t DroneReloadMultipleOfArc(int32_t arcCode);

@@ -61,6 +61,36 @@ void tFactoryWeaponMaker::SetReloadMultiple(tBaseWeapon& weapon, int32_t multipl
         rack->SetReloadMultiple(static_cast<uint8_t>(multiple));
 }
 
+bool tFactoryWeaponMaker::IsSelected(const tBaseWeapon& weapon)
+{
+    return weapon.IsSelected();
+}
+
+int32_t tFactoryWeaponMaker::Fire(tBaseWeapon& weapon, bool all)
+{
+    return weapon.Fire(all);
+}
+
+void tFactoryWeaponMaker::SetTargetID(tBaseWeapon& weapon, int32_t target)
+{
+    weapon.SetTargetID(target);
+}
+
+bool tFactoryWeaponMaker::IsTargetInArc(const tBaseWeapon& weapon)
+{
+    return weapon.IsTargetInArc();
+}
+
+int32_t tFactoryWeaponMaker::CheckRange(tBaseWeapon& weapon)
+{
+    return weapon.CheckRange();
+}
+
+void tFactoryWeaponMaker::OnDestroyed(tBaseWeapon& weapon)
+{
+    weapon.OnDestroyed();
+}
+
 tWeaponMaker& AnchorFactoryWeaponMaker()
 {
     return gMaker;

@@ -18,6 +18,12 @@ public:
     // A drone rack's racks and reload multiple; nothing for any other weapon.
     void SetNumberOfRacks(tBaseWeapon& weapon, int32_t racks) override;
     void SetReloadMultiple(tBaseWeapon& weapon, int32_t multiple) override;
+    bool IsSelected(const tBaseWeapon& weapon) override;
+    int32_t Fire(tBaseWeapon& weapon, bool all) override;
+    void SetTargetID(tBaseWeapon& weapon, int32_t target) override;
+    bool IsTargetInArc(const tBaseWeapon& weapon) override;
+    int32_t CheckRange(tBaseWeapon& weapon) override;
+    void OnDestroyed(tBaseWeapon& weapon) override;
 };
 
 // The registered maker; a link that calls it keeps the registration in the program.

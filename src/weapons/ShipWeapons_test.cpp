@@ -16,6 +16,7 @@
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
+#include "weapons/testing/RecordingWeaponMaker.h"
 
 namespace {
 
@@ -128,37 +129,6 @@ TEST_F(ShipWeapons, AQRBSetsTheQRBCapacityAndTheCapacitorsMaximum)
     EXPECT_EQ(fSet.GetMaxLumenarCapacity(), 0.0f);
 }
 
-// The factory's maker, recording the drone-rack calls the set makes.
-class tRecordingMaker : public tWeaponMaker {
-public:
-    tMade Make(tShipSystems* owner, int32_t kind, int32_t elements, int32_t arcCode, int32_t index,
-               uint8_t shots) override
-    {
-        return AnchorFactoryWeaponMaker().Make(owner, kind, elements, arcCode, index, shots);
-    }
-    void SetSystemTableIndex(tBaseWeapon& weapon, int32_t index) override
-    {
-        AnchorFactoryWeaponMaker().SetSystemTableIndex(weapon, index);
-    }
-    int32_t GetArcCode(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().GetArcCode(weapon); }
-    bool IsReady(const tBaseWeapon& weapon) override { return AnchorFactoryWeaponMaker().IsReady(weapon); }
-    int32_t GetDamagePriority(const tBaseWeapon& weapon) override
-    {
-        return AnchorFactoryWeaponMaker().GetDamagePriority(weapon);
-    }
-    bool IsBearingInArc(const tBaseWeapon& weapon, int16_t bearing) override
-    {
-        return AnchorFactoryWeaponMaker().IsBearingInArc(weapon, bearing);
-    }
-    void SetNumberOfRacks(tBaseWeapon&, int32_t racks) override { fCalls.push_back("racks " + std::to_string(racks)); }
-    void SetReloadMultiple(tBaseWeapon&, int32_t multiple) override
-    {
-        fCalls.push_back("reload " + std::to_string(multiple));
-    }
-
-    std::vector<std::string> fCalls;
-};
-
 struct tRackCase {
     const char* fName;
     int32_t fKind;
@@ -168,15 +138,7 @@ struct tRackCase {
 
 class DroneRackMount : public ShipWeapons, public testing::WithParamInterface<tRackCase> {
 protected:
-    void SetUp() override
-    {
-        ShipWeapons::SetUp();
-        fPrevious = SetWeaponMaker(&fRecorder);
-    }
-    void TearDown() override { SetWeaponMaker(fPrevious); }
-
-    tRecordingMaker fRecorder;
-    tWeaponMaker* fPrevious = nullptr;
+    nWeaponTest::tRecordingWeaponMaker fRecorder;
 };
 
 TEST_P(DroneRackMount, GetsItsRacksAndThenTheReloadOfItsArc)

@@ -1,10 +1,11 @@
 #pragma once
 // Specification rows built in code for the tests of the full set: every column 0, a
 // cruiser with every column filled and all 25 mounts, a base without engines and a
-// freighter without cloak, a freighter without shields or engines and rows of engines
-// alone.
+// freighter without cloak, a freighter without shields or engines, rows of engines
+// alone and squadrons of fighters.
 #include <cstdint>
 
+#include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecs.h"
 #include "shipsys/SystemKind.h"
 
@@ -126,6 +127,25 @@ inline tShipSpecs EnginesOnly(int32_t leftWarp, int32_t rightWarp, int32_t cente
     spec.fCenterWarp = centerWarp;
     spec.fImpulse = impulse;
     spec.fAPR = apr;
+    return spec;
+}
+
+// A squadron row the fighter table's way: count fighters of hitPoints each, every one
+// with five mounts of one element of kind (arc code 1; none for kKindNone), engines of
+// a centre warp of warp boxes and an impulse engine of one box, and speed 12.
+inline tShipSpecs Squadron(int32_t count, int32_t hitPoints, int32_t kind = kKindNone, int32_t warp = 4)
+{
+    tFighterSpec fighter;
+    fighter.fName = "T-F";
+    fighter.fHitPoints = hitPoints;
+    fighter.fMaxSpeed = 12;
+    for (tShipSpecs::tWeaponMount& mount : fighter.fMount)
+        mount = tShipSpecs::tWeaponMount{kind == kKindNone ? 0 : 1, kind, 1, 255};
+    tShipSpecs spec;
+    spec.fHullType = 19;
+    spec.fCenterWarp = warp;
+    spec.fImpulse = 1;
+    tFighterSpecMgr::MakeSquadronSpec(fighter, "T-F", count, spec);
     return spec;
 }
 

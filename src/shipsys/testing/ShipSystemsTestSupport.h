@@ -81,6 +81,16 @@ public:
         fQueued.push_back(std::move(queued));
     }
 
+    // The messages of that id, in order.
+    std::vector<tQueued> Sent(uint8_t id) const
+    {
+        std::vector<tQueued> sent;
+        for (const tQueued& queued : fQueued)
+            if (queued.fId == id)
+                sent.push_back(queued);
+        return sent;
+    }
+
     std::vector<tQueued> fQueued;
 };
 
@@ -122,6 +132,11 @@ public:
     bool IsShipDrivenHere() const override { return fHasShip && fDrivenHere; }
     float GetShipMaxSpeed() const override { return fMaxSpeed; }
     float GetShipMoveCost() const override { return fMoveCost; }
+    void SetShipMaxSpeed(float speed) override
+    {
+        if (fHasShip)
+            fMaxSpeed = speed;
+    }
 
     bool EntityExists(int32_t id) const override { return fOthers.count(id) != 0; }
     tVector3 GetEntityPosition(int32_t id) const override

@@ -1,0 +1,98 @@
+// A squadron's hits against a plain loop of the same subtractions: 10^5 volleys of 1 to
+// 15 points, half of them of a kind that goes on to the next fighter, on a squadron of
+// fighters of 10 hit points large enough to outlast them, against the same walk over
+// three integers and the box count (goal: at most three times the plain loop).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "Ratio.h"
+#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/ShipSystemsFighter.h"
+#include "shipsys/SystemDescriptor.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
+namespace {
+
+constexpr int32_t kVolleys = 100000;
+constexpr int32_t kFighters = 400000;
+constexpr int32_t kHitPoints = 10;
+
+int32_t PointsOf(int32_t volley)
+{
+    return 1 + volley % 15;
+}
+
+int32_t KindOf(int32_t volley)
+{
+    return volley % 2 == 0 ? 8 : 0;
+}
+
+// The same squadron as three numbers.
+struct tPlainSquadron {
+    int32_t fAlive = kFighters;
+    int32_t fLead = 0;
+    int32_t fHealth = kFighters * 128;
+
+    void Volley(int32_t amount, int32_t kind)
+    {
+        int32_t lost = 0;
+        for (int32_t fighter = fAlive - 1; fighter >= 0 && amount != 0; --fighter) {
+            const int32_t left = kHitPoints - fLead;
+            if (amount < left) {
+                fLead += amount;
+                amount = 0;
+                continue;
+            }
+            amount = kind == 8 ? amount - left : 0;
+            fLead = 0;
+            ++lost;
+        }
+        if (lost > 0) {
+            fHealth -= 128 * lost;
+            fAlive = (fHealth + 127) / 128;
+        }
+    }
+};
+
+std::unique_ptr<tShipSystemsFighter> NewSquadron(tShipServices& services)
+{
+    auto set = std::make_unique<tShipSystemsFighter>(nullptr, services);
+    const tSystemDescriptor excess = WholeSystem(kKindExcessDamage, kFighters * 128);
+    set->CreateSystems(kKindExcessDamage, tShipSystemsFighter::kExcessDamageIndex, &excess, 1);
+    set->SetFighterHitPoints(kHitPoints);
+    return set;
+}
+
+}  // namespace
+
+static void BM_FighterVolleysVsPlainLoop(benchmark::State& state)
+{
+    nShipSysTest::tFakeShipServices services;
+    services.fGameTime = 1.0;
+    std::unique_ptr<tShipSystemsFighter> set;
+    tPlainSquadron plain;
+    nBench::RatioPrepared(
+        state,
+        [&] {
+            set.reset();
+            set = NewSquadron(services);
+            plain = tPlainSquadron{};
+        },
+        [&] {
+            for (int32_t volley = 0; volley < kVolleys; ++volley)
+                set->TakeVolley(0, PointsOf(volley), static_cast<uint16_t>(volley), KindOf(volley), 0);
+            benchmark::DoNotOptimize(set->GetSquadronCount());
+        },
+        [&] {
+            for (int32_t volley = 0; volley < kVolleys; ++volley)
+                plain.Volley(PointsOf(volley), KindOf(volley));
+            benchmark::DoNotOptimize(plain.fAlive);
+        },
+        "volley_over_plain");
+    state.counters["volleys"] = kVolleys;
+    state.counters["fighters_left"] = set->GetSquadronCount();
+    state.counters["plain_fighters_left"] = plain.fAlive;
+}
+BENCHMARK(BM_FighterVolleysVsPlainLoop)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,68 @@
+#pragma once
+// Test support: the program's weapon maker with a record of the drone-rack calls a set
+// makes ("racks n", "reload n") and of every shot it asks for ("fire <mount>"), whose
+// answer to a shot a test may script by mount (the real weapon's otherwise). Put in
+// place for the life of the object.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shipsys/WeaponMaker.h"
+#include "weapons/BaseWeapon.h"
+#include "weapons/FactoryWeaponMaker.h"
+
+namespace nWeaponTest {
+
+class tRecordingWeaponMaker : public tWeaponMaker {
+public:
+    tRecordingWeaponMaker() : fPrevious(SetWeaponMaker(this)) {}
+    ~tRecordingWeaponMaker() override { SetWeaponMaker(fPrevious); }
+    tRecordingWeaponMaker(const tRecordingWeaponMaker&) = delete;
+    tRecordingWeaponMaker& operator=(const tRecordingWeaponMaker&) = delete;
+
+    tMade Make(tShipSystems* owner, int32_t kind, int32_t elements, int32_t arcCode, int32_t index,
+               uint8_t shots) override
+    {
+        return Factory().Make(owner, kind, elements, arcCode, index, shots);
+    }
+    void SetSystemTableIndex(tBaseWeapon& weapon, int32_t index) override
+    {
+        Factory().SetSystemTableIndex(weapon, index);
+    }
+    int32_t GetArcCode(const tBaseWeapon& weapon) override { return Factory().GetArcCode(weapon); }
+    bool IsReady(const tBaseWeapon& weapon) override { return Factory().IsReady(weapon); }
+    int32_t GetDamagePriority(const tBaseWeapon& weapon) override { return Factory().GetDamagePriority(weapon); }
+    bool IsBearingInArc(const tBaseWeapon& weapon, int16_t bearing) override
+    {
+        return Factory().IsBearingInArc(weapon, bearing);
+    }
+    void SetNumberOfRacks(tBaseWeapon&, int32_t racks) override { fCalls.push_back("racks " + std::to_string(racks)); }
+    void SetReloadMultiple(tBaseWeapon&, int32_t multiple) override
+    {
+        fCalls.push_back("reload " + std::to_string(multiple));
+    }
+    bool IsSelected(const tBaseWeapon& weapon) override { return Factory().IsSelected(weapon); }
+    int32_t Fire(tBaseWeapon& weapon, bool all) override
+    {
+        const int32_t mount = weapon.GetSystemTableIndex();
+        fCalls.push_back("fire " + std::to_string(mount));
+        const auto scripted = fFireAnswers.find(mount);
+        return scripted != fFireAnswers.end() ? scripted->second : Factory().Fire(weapon, all);
+    }
+    void SetTargetID(tBaseWeapon& weapon, int32_t target) override { Factory().SetTargetID(weapon, target); }
+    bool IsTargetInArc(const tBaseWeapon& weapon) override { return Factory().IsTargetInArc(weapon); }
+    int32_t CheckRange(tBaseWeapon& weapon) override { return Factory().CheckRange(weapon); }
+    void OnDestroyed(tBaseWeapon& weapon) override { Factory().OnDestroyed(weapon); }
+
+    std::vector<std::string> fCalls;
+    // Mount -> the status a shot there answers.
+    std::map<int32_t, int32_t> fFireAnswers;
+
+private:
+    static tWeaponMaker& Factory() { return AnchorFactoryWeaponMaker(); }
+
+    tWeaponMaker* fPrevious;
+};
+
+}  // namespace nWeaponTest
