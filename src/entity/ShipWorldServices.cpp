@@ -1,6 +1,7 @@
 #include "entity/ShipWorldServices.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
@@ -13,6 +14,7 @@
 #include "shipsys/CloakSystem.h"
 #include "shipsys/ShipSystems.h"
 #include "sound/SndMgr.h"
+#include "ui/UIControlHelpers.h"
 
 tEntityMgr& tShipWorldServices::Manager() const { return fShip.Manager(); }
 
@@ -152,6 +154,15 @@ bool tShipWorldServices::QueueGameEvent(uint32_t code)
     const auto& queue = Manager().Services().fQueueGameEvent;
     return queue && queue(code);
 }
+
+std::string tShipWorldServices::GetShipClassName() const
+{
+    const char* name = fShip.GetClassName();
+    return std::string(name, strnlen(name, tEntityShip::kClassNameSize));
+}
+
+// The battle screen's controls, found by id through the connector's control map.
+void tShipWorldServices::SetControlValue(int32_t id, int32_t value) { ::SetControlValue(id, value); }
 
 // The capture's effects. The hails, the AI captain's orders, the scrolling messages, the
 // ship's value, the team counters and the statistics have no binding in the world yet:

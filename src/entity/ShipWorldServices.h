@@ -58,6 +58,8 @@ public:
     void PlayShipSound(int32_t soundId) override;
     bool IsNebulaActive() const override;
     bool QueueGameEvent(uint32_t code) override;
+    std::string GetShipClassName() const override;
+    void SetControlValue(int32_t id, int32_t value) override;
 
     void NotifyShipScript(uint32_t event, int32_t value) override;
     void ClearLocalHailsFor(int32_t shipID) override;

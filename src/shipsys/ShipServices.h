@@ -5,6 +5,7 @@
 // no entity header: the ship is an opaque pointer here, never dereferenced.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
@@ -121,6 +122,10 @@ public:
     // Queues an event of that code for the battle screen's game state; false when its
     // queue is full.
     virtual bool QueueGameEvent(uint32_t code) = 0;
+    // Red Alert presets: the ship's class name (empty without a ship), and a battle
+    // screen control set by id (nothing where no screen shows it).
+    virtual std::string GetShipClassName() const { return {}; }
+    virtual void SetControlValue(int32_t /*id*/, int32_t /*value*/) {}
 
     // What a capture changes around the ship.
     // Tells the ship's mission script of an event with one value.

@@ -28,6 +28,7 @@
 #include "shipsys/LumenarCapacitor.h"
 #include "shipsys/OfficerGroupSystem.h"
 #include "shipsys/ProbeSystem.h"
+#include "shipsys/RedAlertPreset.h"
 #include "shipsys/ScienceOfficerSystem.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/SecurityOfficerSystem.h"
@@ -133,12 +134,6 @@ void tShipSystemsExt::ClearAlertState()
     fAlertState = 0;
 }
 
-void tShipSystemsExt::SetYellowAlert() {}
-
-void tShipSystemsExt::SetRedAlert() {}
-
-void tShipSystemsExt::StandDown() {}
-
 void tShipSystemsExt::HandleDeepScan(const tNetMsg_kDeepScan&) {}
 
 void tShipSystemsExt::RefreshDerivedValues()
@@ -151,19 +146,6 @@ bool tShipSystemsExt::IsShipDestroyed()
 {
     const tIndividualShipSystem* excess = EntryOfKind(kExcessDamageIndex, kKindExcessDamage);
     return GetServices().IsShipDrivenHere() && excess != nullptr && excess->GetHealth() < 1;
-}
-
-// Weapons.
-
-void tShipSystemsExt::SelectAllWeapons(bool) {}
-
-void tShipSystemsExt::FireWeapons(bool, bool) {}
-
-void tShipSystemsExt::SetWeaponsTarget(int32_t) {}
-
-bool tShipSystemsExt::AnyWeaponReady(bool)
-{
-    return false;
 }
 
 namespace {
@@ -206,11 +188,6 @@ void tShipSystemsExt::HandleShipModeChange(const tNetMsg_kEnableShipModeChange& 
     default:
         break;
     }
-}
-
-void tShipSystemsExt::HandleBreakDown(const tNetMsg_kBreakDown& message)
-{
-    fBrokenDown = message.fFlag == 1;
 }
 
 // Power values.
@@ -340,7 +317,11 @@ float tShipSystemsExt::GetTransporterPowerDraw()
     return transporters != nullptr ? transporters->GetHoldingCost() : 0.0f;
 }
 
-void tShipSystemsExt::UpdateManagers() {}
+void tShipSystemsExt::UpdateManagers()
+{
+    // The system manager's, then the stores manager's per-step check go here, first.
+    ApplyPendingRedAlert();
+}
 
 tShipSystemManager* tShipSystemsExt::GetSystemManager()
 {

@@ -4,7 +4,12 @@
 // the observable values the panels watch, and the creation of systems and weapons from
 // the ship's specification row. The role getters answer the table's entries and the
 // members of its groups; a role the ship lacks, or whose class is not built yet, is
-// null. Damage, streaming and alerts answer their neutral values for now.
+// null.
+//
+// Alerts (ShipSystemsAlerts.cpp): the alert state, the voices of the player's ship, the
+// shields raised or lowered, the weapons at hard points 49 to 73 brought on or off line,
+// and on red alert a Red Alert preset run that UpdateManagers applies once the shields
+// hold their minimum charge.
 //
 // Power (ShipSystemsPower.cpp): every step Update turns the engines' output into energy
 // on the machine that drives the ship (housekeeping, shield upkeep, the holding pass,
@@ -12,6 +17,7 @@
 // then ramps the power for speed and ticks every system.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "CORE/vxr3d/math/Vector3.h"
@@ -20,6 +26,7 @@
 #include "shipsys/ShipSystems.h"
 #include "ui/MinMaxFloat.h"
 
+class tRedAlertPreset;
 struct tNetMsg_kUpdateCloakStatus;
 struct tSystemFiling;
 
@@ -277,6 +284,8 @@ public:
     double GetNextInternalsBroadcastTime() const { return fNextInternalsBroadcast; }
     double GetResetOnceOnlyTableTime() const { return fResetOnceOnlyTableTime; }
     const std::string& GetStoredText(int32_t index) const;
+    // A Red Alert preset run waits to be applied.
+    bool HasPendingRedAlert() const;
 
 protected:
     // The system of a kind for CreateSystems: the class the kind table names (tests
@@ -284,6 +293,16 @@ protected:
     virtual tIndividualShipSystem* MakeSystem(tSystemKind kind, const tSystemDescriptor* descriptors, int32_t count);
 
 private:
+    // Alerts (ShipSystemsAlerts.cpp). The race's yellow or red voice, on the player's
+    // ship only.
+    void PlayAlertVoice(bool red);
+    // action(maker, weapon, system) for each weapon of the table, 49 to 73 in order;
+    // nothing without a registered maker.
+    template <class tAction>
+    void ForEachWeapon(tAction action);
+    // The pending run, applied and dropped once it may be.
+    void ApplyPendingRedAlert();
+
     // Broadcasts (ShipSystemsNetwork.cpp). The set's record, its id and fields.
     void WriteSetRecord(tFieldStream& stream, uint32_t mask);
     // Messages of mask from resumeFrom on, queued as id 37 while not empty; the first may
@@ -368,6 +387,8 @@ private:
     double fResetOnceOnlyTableTime = 0.0;
     bool fShootToDisable = false;
     bool fBrokenDown = false;
+    // The Red Alert preset waiting for the shields, null when none is pending.
+    std::unique_ptr<tRedAlertPreset> fRedAlertRun;
     int32_t fVolleyNumber = 1;
     int32_t fHistoryVolleyNumber = 1;
     uint8_t fAlertState = 0;

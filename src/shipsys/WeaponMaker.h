@@ -45,6 +45,16 @@ public:
     virtual bool IsTargetInArc(const tBaseWeapon& weapon) = 0;
     virtual int32_t CheckRange(tBaseWeapon& weapon) = 0;
     virtual void OnDestroyed(tBaseWeapon& weapon) = 0;
+    // What the alert orders and the Red Alert presets set beyond the system's own
+    // operations: the selected flag, the weapon type (0 to 45), a plasma launcher's
+    // load, and a field generator's radius setting (0 to 3; 3 for any other weapon,
+    // which ignores a set).
+    virtual void SetSelected(tBaseWeapon& weapon, bool selected) = 0;
+    virtual int32_t GetWeaponType(const tBaseWeapon& weapon) = 0;
+    virtual int32_t GetLoad(const tBaseWeapon& weapon) = 0;
+    virtual void SetLoad(tBaseWeapon& weapon, int32_t load) = 0;
+    virtual int32_t GetRadiusSetting(const tBaseWeapon& weapon) = 0;
+    virtual void SetRadiusSetting(tBaseWeapon& weapon, int32_t setting) = 0;
 };
 
 // The registered maker, null before one is registered.

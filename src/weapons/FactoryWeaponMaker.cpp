@@ -3,9 +3,13 @@
 #include "entity/specs/SpecCodes.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
+#include "weapons/QRB2.h"
 #include "weapons/WeaponFactory.h"
 
 namespace {
+
+// What a weapon that is no field generator answers for its radius setting.
+constexpr int32_t kNoRadiusSetting = 3;
 
 tFactoryWeaponMaker gMaker;
 // Registered while the program's static objects are made; the set's slot is
@@ -89,6 +93,38 @@ int32_t tFactoryWeaponMaker::CheckRange(tBaseWeapon& weapon)
 void tFactoryWeaponMaker::OnDestroyed(tBaseWeapon& weapon)
 {
     weapon.OnDestroyed();
+}
+
+void tFactoryWeaponMaker::SetSelected(tBaseWeapon& weapon, bool selected)
+{
+    weapon.SetSelected(selected);
+}
+
+int32_t tFactoryWeaponMaker::GetWeaponType(const tBaseWeapon& weapon)
+{
+    return weapon.GetWeaponType();
+}
+
+int32_t tFactoryWeaponMaker::GetLoad(const tBaseWeapon& weapon)
+{
+    return weapon.GetLoad();
+}
+
+void tFactoryWeaponMaker::SetLoad(tBaseWeapon& weapon, int32_t load)
+{
+    weapon.SetLoad(load);
+}
+
+int32_t tFactoryWeaponMaker::GetRadiusSetting(const tBaseWeapon& weapon)
+{
+    const auto* generator = dynamic_cast<const tQRB2*>(&weapon);
+    return generator != nullptr ? generator->GetRadiusSetting() : kNoRadiusSetting;
+}
+
+void tFactoryWeaponMaker::SetRadiusSetting(tBaseWeapon& weapon, int32_t setting)
+{
+    if (auto* generator = dynamic_cast<tQRB2*>(&weapon))
+        generator->SetRadiusSetting(setting);
 }
 
 tWeaponMaker& AnchorFactoryWeaponMaker()

@@ -24,6 +24,12 @@ public:
     bool IsTargetInArc(const tBaseWeapon& weapon) override;
     int32_t CheckRange(tBaseWeapon& weapon) override;
     void OnDestroyed(tBaseWeapon& weapon) override;
+    void SetSelected(tBaseWeapon& weapon, bool selected) override;
+    int32_t GetWeaponType(const tBaseWeapon& weapon) override;
+    int32_t GetLoad(const tBaseWeapon& weapon) override;
+    void SetLoad(tBaseWeapon& weapon, int32_t load) override;
+    int32_t GetRadiusSetting(const tBaseWeapon& weapon) override;
+    void SetRadiusSetting(tBaseWeapon& weapon, int32_t setting) override;
 };
 
 // The registered maker; a link that calls it keeps the registration in the program.

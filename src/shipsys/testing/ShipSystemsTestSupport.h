@@ -248,6 +248,11 @@ public:
         fGameEvents.push_back(code);
         return true;
     }
+    std::string GetShipClassName() const override { return fHasShip ? fClassName : std::string(); }
+    void SetControlValue(int32_t id, int32_t value) override { fControlValues.emplace_back(id, value); }
+    std::string fClassName = "CA";
+    // Every control set, in order: id and value.
+    std::vector<std::pair<int32_t, int32_t>> fControlValues;
 
     void NotifyShipScript(uint32_t event, int32_t value) override { fShipScriptNotes.push_back({event, value}); }
     void ClearLocalHailsFor(int32_t shipID) override { fHailsCleared.push_back(shipID); }

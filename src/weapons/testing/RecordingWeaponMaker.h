@@ -54,6 +54,15 @@ public:
     bool IsTargetInArc(const tBaseWeapon& weapon) override { return Factory().IsTargetInArc(weapon); }
     int32_t CheckRange(tBaseWeapon& weapon) override { return Factory().CheckRange(weapon); }
     void OnDestroyed(tBaseWeapon& weapon) override { Factory().OnDestroyed(weapon); }
+    void SetSelected(tBaseWeapon& weapon, bool selected) override { Factory().SetSelected(weapon, selected); }
+    int32_t GetWeaponType(const tBaseWeapon& weapon) override { return Factory().GetWeaponType(weapon); }
+    int32_t GetLoad(const tBaseWeapon& weapon) override { return Factory().GetLoad(weapon); }
+    void SetLoad(tBaseWeapon& weapon, int32_t load) override { Factory().SetLoad(weapon, load); }
+    int32_t GetRadiusSetting(const tBaseWeapon& weapon) override { return Factory().GetRadiusSetting(weapon); }
+    void SetRadiusSetting(tBaseWeapon& weapon, int32_t setting) override
+    {
+        Factory().SetRadiusSetting(weapon, setting);
+    }
 
     std::vector<std::string> fCalls;
     // Mount -> the status a shot there answers.

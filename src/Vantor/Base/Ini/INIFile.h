@@ -55,3 +55,8 @@ protected:
 // The open object of that name (ASCII case ignored), with one more reference, or a new
 // one loaded from the file; null when the file cannot be opened or read.
 tINIFile* OpenINIFile(const char* name, tBasicFileFactory factory = nullptr);
+
+// As OpenINIFile, but when nothing exists at the file's path yet the answer is a new,
+// empty object that its first save (once a value is set) creates. Null when the file
+// exists and cannot be read: it is never replaced by an empty one.
+tINIFile* OpenOrCreateINIFile(const char* name, tBasicFileFactory factory = nullptr);

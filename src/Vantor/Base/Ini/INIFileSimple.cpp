@@ -10,6 +10,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Ini/INIReport.h"
+#include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextCase.h"
@@ -81,6 +82,18 @@ bool ParseHeader(const std::string& line, std::string& name)
             return false;
     name = line.substr(at + 1, close - at - 1);
     return true;
+}
+
+// The full path a save writes for a file name (the factory's files take it as it
+// stands); empty when there is none.
+std::string FullPathOf(const char* name)
+{
+    const std::string rooted = RootedCRTFileName(name);
+    if (rooted.empty())
+        return {};
+    std::error_code error;
+    std::string path = std::filesystem::absolute(nPlatform::ResolveFileName(rooted), error).string();
+    return error ? std::string() : path;
 }
 
 }  // namespace
@@ -325,13 +338,8 @@ bool tINIFileSimple::mSave()
         std::unique_ptr<tBasicFile> file(fFactory());
         if (!file)
             return false;
-        const std::string rooted = RootedCRTFileName(fName.c_str());
-        if (rooted.empty())
-            return false;
-        // The factory's files take a full path as it stands.
-        std::error_code error;
-        const std::string path = std::filesystem::absolute(nPlatform::ResolveFileName(rooted), error).string();
-        if (error)
+        const std::string path = FullPathOf(fName.c_str());
+        if (path.empty())
             return false;
         // The new text goes to a file beside the old one, which is replaced only when
         // every byte is in: a failed save leaves the old file whole.
@@ -360,6 +368,12 @@ bool tINIFileSimple::mEmpty()
     fName.clear();
     fDirty = false;
     return saved;
+}
+
+void tINIFileSimple::mStartNew(const char* name)
+{
+    mEmpty();
+    fName = name;
 }
 
 bool tINIFileSimple::mLoad(const char* name)
@@ -419,6 +433,31 @@ tINIFile* OpenINIFile(const char* name, tBasicFileFactory factory)
     if (!file)
         return nullptr;
     if (!file->mLoad(name)) {
+        file->mRelease();
+        return nullptr;
+    }
+    return file;
+}
+
+tINIFile* OpenOrCreateINIFile(const char* name, tBasicFileFactory factory)
+{
+    using tINISimpleNamespace::tINIFileSimple;
+    if (tINIFile* file = OpenINIFile(name, factory))
+        return file;
+    if (!name)
+        return nullptr;
+    auto* file = new (std::nothrow) tINIFileSimple(factory);
+    if (!file)
+        return nullptr;
+    // A file that is there but unreadable keeps its bytes: no empty object stands for it.
+    const std::string path = tINISimpleNamespace::FullPathOf(name);
+    if (path.empty() || nPlatform::NameExists(path)) {
+        file->mRelease();
+        return nullptr;
+    }
+    try {
+        file->mStartNew(name);
+    } catch (const std::bad_alloc&) {
         file->mRelease();
         return nullptr;
     }

@@ -59,6 +59,8 @@ public:
     bool mLoad(const char* name);
     // Saves pending changes, then drops every section; the save's result.
     bool mEmpty();
+    // Empty, bound to a file of that name that does not exist yet.
+    void mStartNew(const char* name);
 
     const std::string& mGetName() const { return fName; }
     int32_t mGetRefCount() const { return fRefCount; }

@@ -330,3 +330,45 @@ TEST_F(INIFileTest, ChangesLostAtTheLastReleaseAreReportedOnATraceChannel)
 }
 
 }  // namespace
+
+TEST_F(INIFileTest, OpenOrCreateMakesAMissingFileAtItsFirstSaveOnly)
+{
+    tINIFile* ini = OpenOrCreateINIFile("new.ini");
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini->mFindSection("S"), nullptr);
+    EXPECT_EQ(OpenINIFile("NEW.INI"), ini) << "the new object is the shared one";
+    EXPECT_EQ(ini->mRelease(), 1);
+    // Nothing set: nothing is written.
+    EXPECT_EQ(ini->mRelease(), 0);
+    EXPECT_TRUE(FolderNames().empty());
+
+    ini = OpenOrCreateINIFile("new.ini");
+    ASSERT_NE(ini, nullptr);
+    EXPECT_TRUE(ini->mGetSection("S", true)->mSetLong("k", 1));
+    EXPECT_TRUE(ini->mSave());
+    EXPECT_EQ(ini->mRelease(), 0);
+    EXPECT_EQ(nPlatform::ReadFileText(fTemp / "new.ini"), "[S]\r\nk=1\r\n");
+
+    // A file that is there is read as OpenINIFile reads it.
+    ini = OpenOrCreateINIFile("new.ini");
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini->mFindSection("s")->mGetLong("k", 0), 1u);
+    ini->mRelease();
+    EXPECT_EQ(OpenOrCreateINIFile(nullptr), nullptr);
+}
+
+TEST_F(INIFileTest, OpenOrCreateNeverStandsInForANameThatCannotBeRead)
+{
+    std::filesystem::create_directory(fTemp / "folder.ini");
+    EXPECT_EQ(OpenOrCreateINIFile("folder.ini"), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(fTemp / "folder.ini"));
+    // Without its folder the name has nowhere to go: an object, whose save fails.
+    tINIFile* ini = OpenOrCreateINIFile("absent/deeper.ini");
+    ASSERT_NE(ini, nullptr);
+    EXPECT_TRUE(ini->mGetSection("S", true)->mSetLong("k", 1));
+    EXPECT_FALSE(ini->mSave());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ini->mRelease(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"folder.ini"});
+}
