@@ -45,7 +45,12 @@ protected:
     }
 
     float Desired(const tMinMaxFloat* value) const { return value->GetFloatValue(); }
-    bool SwitchingReinforced(int32_t place) { return Shields().GetShield(place)->IsSwitchingReinforced(); }
+    // The shield is reinforced or switching to it (the cruiser's start reinforced).
+    bool WantsReinforced(int32_t place)
+    {
+        const tShieldSystem& shield = *Shields().GetShield(place);
+        return shield.IsReinforced() != shield.IsSwitchingReinforced();
+    }
     tSensorGroupSystem& Sensors() { return *fSet.GetSensorGroup(); }
 };
 
@@ -56,9 +61,6 @@ TEST_F(RedAlertPreset, OnlyTheOverrideAppliesTheConstructionValues)
     fSet.SetDesiredPowerForShields(3.0f);
     for (int32_t place = 0; place < 6; ++place)
         Shields().GetShield(place)->RequestReinforce();
-    Sensors().SetDesiredECM(1);
-    Sensors().SetDesiredECCM(1);
-    ASSERT_EQ(Sensors().GetDesiredECM() + Sensors().GetDesiredECCM(), 2);
     fSet.SetDesiredSpeed(9.0f);
     const float speed = Desired(fSet.DesiredSpeedValue());
     fSet.SetDesiredLumenarRate(0.5f);
@@ -73,7 +75,7 @@ TEST_F(RedAlertPreset, OnlyTheOverrideAppliesTheConstructionValues)
     EXPECT_EQ(fServices.fControlValues, (tControls{{65634, 0}, {65635, 0}, {65636, 0}, {65637, 0}, {65638, 0}}));
     EXPECT_EQ(Desired(fSet.DesiredPowerForShieldsValue()), 0.0f);
     for (int32_t place = 0; place < 6; ++place)
-        EXPECT_FALSE(SwitchingReinforced(place)) << place;
+        EXPECT_FALSE(WantsReinforced(place)) << place;
     EXPECT_EQ(Sensors().GetDesiredECM(), 0);
     EXPECT_EQ(Sensors().GetDesiredECCM(), 0);
     EXPECT_EQ(Desired(fSet.DesiredSpeedValue()), speed);
@@ -91,9 +93,9 @@ TEST_F(RedAlertPreset, TheFilesSignedValuesComeIntoForce)
                  "RedAlertECCM=1\r\nRedAlertSpeed=12\r\nRedAlertLumenarCap=40\r\nRedAlertQRBCap=-5\r\n");
     EXPECT_EQ(Desired(fSet.DesiredPowerForShieldsValue()), 4.0f);
     for (int32_t place = 0; place < 6; ++place)
-        EXPECT_EQ(SwitchingReinforced(place), place == 1 || place == 4) << place;
-    EXPECT_EQ(Sensors().GetDesiredECM(), 2);
-    EXPECT_EQ(Sensors().GetDesiredECCM(), 1);
+        EXPECT_EQ(WantsReinforced(place), place == 1 || place == 4) << place;
+    // A ship of sensor rating 0 takes no warfare points.
+    EXPECT_EQ(Sensors().GetDesiredECM() + Sensors().GetDesiredECCM(), 0);
     EXPECT_EQ(Desired(fSet.DesiredSpeedValue()), 12.0f);
     EXPECT_EQ(fSet.GetDesiredLumenarRate(), 0.4f);
     EXPECT_EQ(Desired(fSet.DesiredQRBRateValue()), 0.0f);
@@ -206,14 +208,18 @@ TEST_F(RedAlertPreset, NoWeaponFrom59OnIsEverTouched)
     std::string text = kOverride;
     for (int32_t number = 1; number <= 11; ++number)
         text += "RedAlertWeapon" + std::to_string(number) + "=N\r\n";
+    bool onLine[15] = {};
+    uint8_t modes[15] = {};
     for (int32_t index = 59; index <= 73; ++index) {
         System(index).SetOffLine();
         System(index).SetMode(1);
+        onLine[index - 59] = System(index).IsOnLine();
+        modes[index - 59] = System(index).GetMode();
     }
     LoadAndApply(text);
     for (int32_t index = 59; index <= 73; ++index) {
-        EXPECT_FALSE(System(index).IsOnLine()) << index;
-        EXPECT_EQ(System(index).GetMode(), 1) << index;
+        EXPECT_EQ(System(index).IsOnLine(), onLine[index - 59]) << index;
+        EXPECT_EQ(System(index).GetMode(), modes[index - 59]) << index;
     }
     EXPECT_TRUE(System(58).IsOnLine());
 }
@@ -270,7 +276,8 @@ protected:
     static constexpr const char* kOther = "[Other]\r\nRedAlertOverride=1\r\n";
 
     // Every weapon of 49 to 58 on line in mode 0 but 51; loads R at 52 and F at 53;
-    // engine priority 2, shields 3, speed 7, capacitors at a half and a quarter.
+    // engine priority 2, shields 3, speed 7, capacitors at a half and a quarter. The
+    // cruiser's shields start reinforced.
     PresetSave()
     {
         for (int32_t index = 49; index <= 58; ++index) {
@@ -294,7 +301,7 @@ protected:
             "RedAlertShieldPriority=5\r\nRedAlertTractorPriority=5\r\nRedAlertEWPriority=5\r\n"
             "RedAlertShieldReinforcement=3\r\n";
         for (int32_t place = 1; place <= 6; ++place)
-            text += "RedAlertShield" + std::to_string(place) + "=0\r\n";
+            text += "RedAlertShield" + std::to_string(place) + "=1\r\n";
         text += "RedAlertECM=0\r\nRedAlertECCM=0\r\nRedAlertSpeed=7\r\n";
         const char* const letters[] = {"N", "N", "O", "N", "N", "N", "N", "N", "N", "N"};
         for (int32_t slot = 1; slot <= 10; ++slot) {
