@@ -74,6 +74,8 @@ tShipSystemsExt::tShipSystemsExt(tEntityShip* ship, tShipServices& services) : t
     const double now = services.GetEngineTimeMicroseconds();
     fNextHealthBroadcast = now;
     fNextInternalsBroadcast = now + kInternalsDelayMicroseconds * ((services.GetAverageLag() + 1000.0) / 1000.0);
+    fSystemManager.SetShip(ship);
+    fStoresManager.SetShip(ship);
 }
 
 tShipSystemsExt::~tShipSystemsExt()
@@ -340,16 +342,20 @@ float tShipSystemsExt::GetTransporterPowerDraw()
     return transporters != nullptr ? transporters->GetHoldingCost() : 0.0f;
 }
 
-void tShipSystemsExt::UpdateManagers() {}
+void tShipSystemsExt::UpdateManagers()
+{
+    fSystemManager.UpdateTriggers();
+    fStoresManager.UpdateTriggers();
+}
 
 tShipSystemManager* tShipSystemsExt::GetSystemManager()
 {
-    return nullptr;
+    return &fSystemManager;
 }
 
 tTacticalStoresManager* tShipSystemsExt::GetStoresManager()
 {
-    return nullptr;
+    return &fStoresManager;
 }
 
 // Creation.

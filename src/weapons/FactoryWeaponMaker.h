@@ -24,6 +24,9 @@ public:
     bool IsTargetInArc(const tBaseWeapon& weapon) override;
     int32_t CheckRange(tBaseWeapon& weapon) override;
     void OnDestroyed(tBaseWeapon& weapon) override;
+    bool GetDroneStores(const tIndividualShipSystem& system, tDroneStores& stores) override;
+    bool SetDroneLoadout(tIndividualShipSystem& system, int32_t drones) override;
+    bool SetDroneCapacity(tIndividualShipSystem& system, int32_t capacity) override;
 };
 
 // The registered maker; a link that calls it keeps the registration in the program.

@@ -54,6 +54,18 @@ public:
     bool IsTargetInArc(const tBaseWeapon& weapon) override { return Factory().IsTargetInArc(weapon); }
     int32_t CheckRange(tBaseWeapon& weapon) override { return Factory().CheckRange(weapon); }
     void OnDestroyed(tBaseWeapon& weapon) override { Factory().OnDestroyed(weapon); }
+    bool GetDroneStores(const tIndividualShipSystem& system, tDroneStores& stores) override
+    {
+        return Factory().GetDroneStores(system, stores);
+    }
+    bool SetDroneLoadout(tIndividualShipSystem& system, int32_t drones) override
+    {
+        return Factory().SetDroneLoadout(system, drones);
+    }
+    bool SetDroneCapacity(tIndividualShipSystem& system, int32_t capacity) override
+    {
+        return Factory().SetDroneCapacity(system, capacity);
+    }
 
     std::vector<std::string> fCalls;
     // Mount -> the status a shot there answers.
