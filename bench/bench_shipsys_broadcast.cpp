@@ -28,6 +28,7 @@ public:
     explicit tApplyQueue(tShipSystemsExt& receiver) : fReceiver(receiver) {}
 
     using tShipNetQueue::QueueMsg;
+    void QueueMsgToPlayer(int32_t, const void*, const tNetField*, uint8_t, int32_t, double) override {}
     void QueueMsg(const void* body, const tNetField*, uint8_t id, int32_t, double) override
     {
         if (id != 37)

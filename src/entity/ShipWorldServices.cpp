@@ -111,6 +111,19 @@ void tShipWorldServices::QueueMsg(const void* body, const tNetField* table, uint
         queue->QueueMsg(body, table, id, target, delay);
 }
 
+void tShipWorldServices::QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id,
+                                          int32_t target, double delay)
+{
+    if (tEntityNetQueue* queue = Manager().Services().fNet)
+        queue->QueueMsgToPlayer(player, body, table, id, target, delay);
+}
+
+int32_t tShipWorldServices::GetOwnerOfID(int32_t id) const { return Manager().OwnerOfID(id); }
+
+int32_t tShipWorldServices::GetHostPlayer() const { return Manager().HostPlayer(); }
+
+void tShipWorldServices::DestroyShip() { fShip.Destroy(); }
+
 double tShipWorldServices::GetAverageLag() const
 {
     const auto& lag = Manager().Services().fAverageLag;

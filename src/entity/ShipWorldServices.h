@@ -168,9 +168,16 @@ public:
     float GetPlasmaIDefenceDelay() const override;
     void StartPlasmaIDefenceDelay() override;
 
+    // Script managers: the manager's owners and host, and the ship's destruction.
+    int32_t GetOwnerOfID(int32_t id) const override;
+    int32_t GetHostPlayer() const override;
+    void DestroyShip() override;
+
 private:
     tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;
+    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override;
     tEntityMgr& Manager() const;
 
     tEntityShip& fShip;

@@ -33,6 +33,15 @@ public:
     {
         QueueMsg(&body, T::mGetFieldTable(), id, target, delay);
     }
+    // The same for one player's queue (1 to 6): only that player's machine runs it.
+    virtual void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id,
+                                  int32_t target, double delay) = 0;
+
+    template <class T>
+    void QueueMsgToPlayer(int32_t player, const T& body, uint8_t id, int32_t target, double delay)
+    {
+        QueueMsgToPlayer(player, &body, T::mGetFieldTable(), id, target, delay);
+    }
 };
 
 class tShipServices {
@@ -343,6 +352,15 @@ public:
     virtual void SetPlasmaILaunchDelay(float) {}
     virtual float GetPlasmaIDefenceDelay() const { return 0.0f; }
     virtual void StartPlasmaIDefenceDelay() {}
+
+    // Script managers: the player whose machine controls an id and the session host's
+    // player (-1 when unknown), the ship's destruction by its driver, and the C
+    // runtime's generator (0 to 32767) that the system manager's random spread draws
+    // on the driving machine alone.
+    virtual int32_t GetOwnerOfID(int32_t) const { return -1; }
+    virtual int32_t GetHostPlayer() const { return -1; }
+    virtual void DestroyShip() {}
+    virtual int32_t CrtRand();
 };
 
 // The services of the set that owns a system (defined with the system set).

@@ -38,6 +38,7 @@ using nShipSysTest::tSetPeers;
 class tCaptureQueue : public tShipNetQueue {
 public:
     using tShipNetQueue::QueueMsg;
+    void QueueMsgToPlayer(int32_t, const void*, const tNetField*, uint8_t, int32_t, double) override {}
     void QueueMsg(const void* body, const tNetField*, uint8_t id, int32_t, double delay) override
     {
         if (id == 37)

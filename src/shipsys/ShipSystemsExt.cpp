@@ -75,6 +75,8 @@ tShipSystemsExt::tShipSystemsExt(tEntityShip* ship, tShipServices& services) : t
     const double now = services.GetEngineTimeMicroseconds();
     fNextHealthBroadcast = now;
     fNextInternalsBroadcast = now + kInternalsDelayMicroseconds * ((services.GetAverageLag() + 1000.0) / 1000.0);
+    fSystemManager.SetShip(ship);
+    fStoresManager.SetShip(ship);
 }
 
 tShipSystemsExt::~tShipSystemsExt()
@@ -319,18 +321,19 @@ float tShipSystemsExt::GetTransporterPowerDraw()
 
 void tShipSystemsExt::UpdateManagers()
 {
-    // The system manager's, then the stores manager's per-step check go here, first.
+    fSystemManager.UpdateTriggers();
+    fStoresManager.UpdateTriggers();
     ApplyPendingRedAlert();
 }
 
 tShipSystemManager* tShipSystemsExt::GetSystemManager()
 {
-    return nullptr;
+    return &fSystemManager;
 }
 
 tTacticalStoresManager* tShipSystemsExt::GetStoresManager()
 {
-    return nullptr;
+    return &fStoresManager;
 }
 
 // Creation.

@@ -23,7 +23,9 @@
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/UI/Value.h"
 #include "shipsys/IndividualShipSystemList.h"
+#include "shipsys/ShipSystemManager.h"
 #include "shipsys/ShipSystems.h"
+#include "shipsys/TacticalStoresManager.h"
 #include "ui/MinMaxFloat.h"
 
 class tRedAlertPreset;
@@ -130,6 +132,10 @@ public:
     // 73, a code no creator answers, or no registered weapon maker.
     tBaseWeapon* CreateWeapons(tEntityShip* ship, tSystemKind kind, int32_t elements, int32_t arcCode, int32_t index,
                                uint8_t shots) override;
+    // The system manager, then the stores manager (ShipSystemsScript.cpp); both answer
+    // false, so the ship's base handling is offered the message too.
+    bool OfferToSystemManager(const tNetMsg_Header& header, std::span<const uint8_t> data) override;
+    bool OfferToStoresManager(const tNetMsg_Header& header, std::span<const uint8_t> data) override;
 
     // roles
     tIndividualShipSystem** GetSystemTable() override;
@@ -407,6 +413,10 @@ private:
     std::string fStoredTexts[kStoredTexts];
     // The shield-down announcements made, one per shield for the life of the set.
     bool fVolleyFlags[6] = {};
+    // The script managers, bound to the ship by the constructor; the stores manager
+    // goes first.
+    tShipSystemManager fSystemManager{*this};
+    tTacticalStoresManager fStoresManager{*this};
 };
 
 // The hit position GetHitLocation keeps for the whole process back to (0, 0, 0) (tests).

@@ -489,8 +489,13 @@ TEST_F(FullSet, StartsWithTheInitialFlagsCountersAndPriorities)
     EXPECT_EQ(fSet.GetMaxLumenarCapacity(), 0.0f);
     EXPECT_EQ(fSet.GetMaxQRBCapacity(), 0.0f);
     EXPECT_EQ(fSet.GetWeaponCountFactor(), 0.0f);
-    EXPECT_EQ(fSet.GetSystemManager(), nullptr);
-    EXPECT_EQ(fSet.GetStoresManager(), nullptr);
+    // Both managers are the set's, bound to its ship, with no trigger yet.
+    ASSERT_NE(fSet.GetSystemManager(), nullptr);
+    ASSERT_NE(fSet.GetStoresManager(), nullptr);
+    EXPECT_EQ(fSet.GetSystemManager()->GetShip(), fSet.GetShip());
+    EXPECT_EQ(fSet.GetStoresManager()->GetShip(), fSet.GetShip());
+    EXPECT_TRUE(fSet.GetSystemManager()->GetTriggers().empty());
+    EXPECT_TRUE(fSet.GetStoresManager()->GetTriggers().empty());
     int32_t count = 0;
     const int32_t* history = fSet.GetDamageHistory(count);
     EXPECT_EQ(count, 3);

@@ -55,6 +55,20 @@ public:
     virtual void SetLoad(tBaseWeapon& weapon, int32_t load) = 0;
     virtual int32_t GetRadiusSetting(const tBaseWeapon& weapon) = 0;
     virtual void SetRadiusSetting(tBaseWeapon& weapon, int32_t setting) = 0;
+
+    // The drone stores of a drone-rack mount, which the stores manager reads and deals
+    // out by the table entry: false, with nothing read or changed, for any other system.
+    struct tDroneStores {
+        int32_t fDrones = 0;  // loaded plus stored
+        int32_t fCapacity = 0;
+        bool fAmmoFlag = false;  // the rack's speed class is not 0
+        int32_t fAmmoType = 0;
+    };
+    virtual bool GetDroneStores(const tIndividualShipSystem&, tDroneStores&) { return false; }
+    // Up to one drone a rack loaded, the rest stored.
+    virtual bool SetDroneLoadout(tIndividualShipSystem&, int32_t) { return false; }
+    // The capacity of one rack, then a full reload.
+    virtual bool SetDroneCapacity(tIndividualShipSystem&, int32_t) { return false; }
 };
 
 // The registered maker, null before one is registered.

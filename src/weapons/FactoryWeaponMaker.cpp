@@ -131,3 +131,36 @@ tWeaponMaker& AnchorFactoryWeaponMaker()
 {
     return gMaker;
 }
+
+bool tFactoryWeaponMaker::GetDroneStores(const tIndividualShipSystem& system, tDroneStores& stores)
+{
+    const auto* rack = dynamic_cast<const tDroneRack*>(&system);
+    if (rack == nullptr)
+        return false;
+    uint8_t type = 0;
+    uint8_t speedClass = 0;
+    rack->GetAmmoType(type, speedClass);
+    stores.fDrones = rack->GetTotalDrones();
+    stores.fCapacity = rack->GetCapacity();
+    stores.fAmmoFlag = speedClass != 0;
+    stores.fAmmoType = type;
+    return true;
+}
+
+bool tFactoryWeaponMaker::SetDroneLoadout(tIndividualShipSystem& system, int32_t drones)
+{
+    auto* rack = dynamic_cast<tDroneRack*>(&system);
+    if (rack == nullptr)
+        return false;
+    rack->SetLoadout(drones);
+    return true;
+}
+
+bool tFactoryWeaponMaker::SetDroneCapacity(tIndividualShipSystem& system, int32_t capacity)
+{
+    auto* rack = dynamic_cast<tDroneRack*>(&system);
+    if (rack == nullptr)
+        return false;
+    rack->SetCapacity(capacity);
+    return true;
+}

@@ -30,6 +30,9 @@ public:
     void SetLoad(tBaseWeapon& weapon, int32_t load) override;
     int32_t GetRadiusSetting(const tBaseWeapon& weapon) override;
     void SetRadiusSetting(tBaseWeapon& weapon, int32_t setting) override;
+    bool GetDroneStores(const tIndividualShipSystem& system, tDroneStores& stores) override;
+    bool SetDroneLoadout(tIndividualShipSystem& system, int32_t drones) override;
+    bool SetDroneCapacity(tIndividualShipSystem& system, int32_t capacity) override;
 };
 
 // The registered maker; a link that calls it keeps the registration in the program.

@@ -86,13 +86,19 @@ public:
     tPeerNetQueue(int32_t player, nNetMsgTest::tPeerWire& wire) : fPlayer(player), fWire(wire) {}
 
     using tShipNetQueue::QueueMsg;
+    using tShipNetQueue::QueueMsgToPlayer;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    {
+        QueueMsgToPlayer(-1, body, table, id, target, delay);
+    }
+    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override
     {
         tNetMsg_Header header;
         header.fTimeStamp = fNowMs + (delay == -1.0 ? 0.0 : delay);
         header.fMessageId = static_cast<int8_t>(id);
         header.fTarget = target;
-        EXPECT_TRUE(fWire.Send(fPlayer, header, body, table));
+        EXPECT_TRUE(fWire.SendTo(fPlayer, player, header, body, table));
         ++fQueued;
     }
 

@@ -15,6 +15,7 @@
 #include "engine/sound/RandomSequence.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHeader.h"
+#include "platform/CrtRand.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/testing/TestShipSystems.h"
@@ -68,12 +69,20 @@ public:
         double fDelay = 0.0;
         // The body as the wire carries it.
         std::vector<uint8_t> fBody;
+        // The one player it goes to; -1 for every machine.
+        int32_t fPlayer = -1;
     };
 
     using tShipNetQueue::QueueMsg;
+    using tShipNetQueue::QueueMsgToPlayer;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
     {
-        tQueued queued{table, id, target, delay, {}};
+        QueueMsgToPlayer(-1, body, table, id, target, delay);
+    }
+    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override
+    {
+        tQueued queued{table, id, target, delay, {}, player};
         std::array<uint8_t, kNetMaxFrameWithLength> bytes{};
         const int32_t written = NetWriteFrame(tNetMsg_Header{}, body, table, bytes);
         if (written > 2 + static_cast<int32_t>(tNetMsg_Header::kWireSize))
@@ -103,6 +112,12 @@ inline float BodyFloat(const tRecordingNetQueue::tQueued& queued, std::size_t of
     for (std::size_t i = 0; i < 4; ++i)
         bits |= static_cast<uint32_t>(queued.fBody[offset + i]) << (8 * i);
     return std::bit_cast<float>(bits);
+}
+
+// The little-endian 32-bit word at a word index of a queued body (0 past its end).
+inline int32_t BodyWord(const tRecordingNetQueue::tQueued& queued, std::size_t index)
+{
+    return std::bit_cast<int32_t>(BodyFloat(queued, index * 4));
 }
 
 class tFakeShipServices : public tShipServices {
@@ -761,6 +776,27 @@ public:
     std::vector<tEntityDamage> fEntityDamages;
     float fPlasmaILaunchDelay = 0.0f;
     float fPlasmaIDefenceDelay = 0.0f;
+
+    // Script managers: every id's owner is fOwner unless fOwners names another; the
+    // C-runtime draws come from a state of this object, seeded by fCrtState.
+    int32_t GetOwnerOfID(int32_t id) const override
+    {
+        const auto at = fOwners.find(id);
+        return at != fOwners.end() ? at->second : fOwner;
+    }
+    int32_t GetHostPlayer() const override { return fHostPlayer; }
+    void DestroyShip() override { ++fShipDestroyed; }
+    int32_t CrtRand() override
+    {
+        ++fCrtDraws;
+        return nPlatform::CrtRandStep(fCrtState);
+    }
+    int32_t fOwner = 2;
+    std::map<int32_t, int32_t> fOwners;
+    int32_t fHostPlayer = 1;
+    int32_t fShipDestroyed = 0;
+    uint32_t fCrtState = 1;
+    uint32_t fCrtDraws = 0;
 
 private:
     const tVector3* PositionOf(int32_t id) const

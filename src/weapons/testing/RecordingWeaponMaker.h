@@ -63,6 +63,18 @@ public:
     {
         Factory().SetRadiusSetting(weapon, setting);
     }
+    bool GetDroneStores(const tIndividualShipSystem& system, tDroneStores& stores) override
+    {
+        return Factory().GetDroneStores(system, stores);
+    }
+    bool SetDroneLoadout(tIndividualShipSystem& system, int32_t drones) override
+    {
+        return Factory().SetDroneLoadout(system, drones);
+    }
+    bool SetDroneCapacity(tIndividualShipSystem& system, int32_t capacity) override
+    {
+        return Factory().SetDroneCapacity(system, capacity);
+    }
 
     std::vector<std::string> fCalls;
     // Mount -> the status a shot there answers.

@@ -1,0 +1,114 @@
+// The script managers' per-step check: UpdateManagers of 100 cruisers' full sets with 8
+// triggers each (6 on systems, 2 on stores), none of which fires, against a plain loop
+// that reads the same values from arrays and makes the same comparisons (goal: at most
+// three times the plain loop).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Ratio.h"
+#include "shipsys/BuildShipSystems.h"
+#include "shipsys/EngineeringOfficerSystem.h"
+#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/ShipSystemManager.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/TacticalStoresManager.h"
+#include "shipsys/WeaponsOfficerSystem.h"
+#include "shipsys/testing/ShipRows.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
+namespace {
+
+constexpr int32_t kShips = 100;
+constexpr std::array<int32_t, 6> kCodes{13, 14, 16, 24, 25, 27};
+
+struct tShip {
+    tShip()
+    {
+        SetSystemIDCounter(2);
+        BuildShipSystems(fSet, nShipRows::Cruiser());
+        fSet.GetEngineeringOfficer()->SetEmergencyRepairs(3);
+        fSet.GetWeaponsOfficer()->SetTransporterBombs(2);
+        for (const int32_t code : kCodes)
+            fSet.GetSystemManager()->GetPercentAtMark_Trigger(code, 0.0f, true);
+        fSet.GetStoresManager()->GetItemAmountFromStoresAtMark(2, 0, 0.0f, false);
+        fSet.GetStoresManager()->GetItemAmountFromStoresAtMark(4, 0, 200.0f, true);
+    }
+
+    nShipSysTest::tFakeShipServices fServices;
+    tShipSystemsExt fSet{nullptr, fServices};
+};
+
+// The same triggers over arrays: boxes begun and maximum per system trigger, the amount
+// per stores trigger, with their thresholds and directions.
+struct tPlainShip {
+    struct tSystem {
+        int32_t fBegun = 0;
+        int32_t fMaximum = 0;
+        float fThreshold = 0.0f;
+        uint8_t fDirection = 1;
+    };
+    struct tStore {
+        int32_t fAmount = 0;
+        int32_t fThreshold = 0;
+        uint8_t fDirection = 0;
+    };
+    std::vector<tSystem> fSystems;
+    std::vector<tStore> fStores;
+    int32_t fFired = 0;
+
+    void Update()
+    {
+        for (const tSystem& system : fSystems) {
+            if (system.fMaximum == 0)
+                continue;
+            const float fraction = static_cast<float>(system.fBegun) / static_cast<float>(system.fMaximum);
+            if (system.fDirection == 0 ? fraction >= system.fThreshold : fraction <= system.fThreshold)
+                ++fFired;
+        }
+        for (const tStore& store : fStores)
+            if (store.fDirection == 0 ? store.fAmount <= store.fThreshold : store.fAmount >= store.fThreshold) {
+                ++fFired;
+                break;
+            }
+    }
+};
+
+void BM_UpdateManagers(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<tShip>> ships;
+    std::vector<tPlainShip> plain(kShips);
+    for (int32_t i = 0; i < kShips; ++i) {
+        ships.push_back(std::make_unique<tShip>());
+        tShipSystemsExt& set = ships.back()->fSet;
+        for (const int32_t code : kCodes) {
+            const tIndividualShipSystem* system = set.GetSystem(code);
+            plain[static_cast<std::size_t>(i)].fSystems.push_back(
+                {system->GetBoxesBegun(), system->GetMaxBoxes(), 0.0f, 1});
+        }
+        plain[static_cast<std::size_t>(i)].fStores = {{3, 0, 0}, {2, 200, 1}};
+    }
+    nBench::Ratio(
+        state,
+        [&ships] {
+            for (const auto& ship : ships)
+                ship->fSet.UpdateManagers();
+        },
+        [&plain] {
+            for (tPlainShip& ship : plain)
+                ship.Update();
+            benchmark::DoNotOptimize(plain.data());
+        },
+        "ours/plain");
+    for (const auto& ship : ships)
+        if (ship->fSet.GetSystemManager()->GetTriggers().size() + ship->fSet.GetStoresManager()->GetTriggers().size() !=
+            8)
+            state.SkipWithError("a trigger fired");
+}
+
+BENCHMARK(BM_UpdateManagers);
+
+}  // namespace
