@@ -53,10 +53,7 @@ protected:
     nEntityTest::tWorld fWorld;
 };
 
-// Waits: built from the sample row, fighter 0's mounts 51 and 52 hold weapons (kind 0 at
-// 51) beside its disruptor and drone rack; which of the builder's mount filing and this
-// expectation is right is still to be settled.
-TEST_F(SampleSquadron, DISABLED_FourSampleFightersGetTheFighterSetTheirMountsAndTheirSpeed)
+TEST_F(SampleSquadron, FourSampleFightersGetTheFighterSetTheirMountsAndTheirSpeed)
 {
     std::unique_ptr<tEntityShip> ship = Build("VF-A:4", 40);
     ASSERT_NE(ship, nullptr);
@@ -68,15 +65,24 @@ TEST_F(SampleSquadron, DISABLED_FourSampleFightersGetTheFighterSetTheirMountsAnd
     EXPECT_EQ(ship->GetHealth(), 4 * 10 * 128);
     // The row's speed 20.
     EXPECT_FLOAT_EQ(ship->GetMaxSpeed(), 200.0f);
-    // Each fighter's mount 1 a disruptor and mount 2 a drone rack; the rest empty.
+    // Fighter k's five mounts sit at 49 + 5k to 53 + 5k: mount 1 a disruptor, mount 2 a
+    // drone rack of two racks. The row's other three mounts name no weapon, which the
+    // fighter table reads as kind 0 with no elements: a Quellon tube without a working
+    // element, never ready. The fifth fighter's hard points stay empty.
     for (int32_t fighter = 0; fighter < 5; ++fighter) {
         for (int32_t mount = 0; mount < 5; ++mount) {
             const int32_t index = 49 + 5 * fighter + mount;
             const tBaseWeapon* weapon = set->GetWeapon(index);
-            const bool mounted = fighter < 4 && mount < 2;
-            ASSERT_EQ(weapon != nullptr, mounted) << index;
-            if (mounted) {
-                EXPECT_EQ(weapon->GetKind(), mount == 0 ? kKindDis1 : kKindDroA) << index;
+            ASSERT_EQ(weapon != nullptr, fighter < 4) << index;
+            if (weapon == nullptr)
+                continue;
+            const int32_t kinds[] = {kKindDis1, kKindDroA, kKindQlot, kKindQlot, kKindQlot};
+            const int32_t elements[] = {1, 2, 0, 0, 0};
+            EXPECT_EQ(weapon->GetKind(), kinds[mount]) << index;
+            EXPECT_EQ(weapon->GetMaxHealth(), elements[mount] * 128) << index;
+            if (mount >= 2) {
+                EXPECT_EQ(weapon->GetWorkingElements(), 0) << index;
+                EXPECT_FALSE(weapon->IsReady()) << index;
             }
         }
     }

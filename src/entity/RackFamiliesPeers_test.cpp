@@ -73,6 +73,9 @@ constexpr int32_t kLastDrone = 34;
 constexpr int32_t kPlasmaR = 0;
 constexpr int32_t kPlasmaI = 4;
 constexpr int32_t kDroneDamage = 12;
+constexpr int32_t kInterceptorKind = 43;
+// An interceptor's hit on a drone adds this to its roll.
+constexpr int32_t kDroneKillBonus = 100;
 
 // The mounts 1 on of the cruiser's row: kind, elements, arc code.
 tShipSpecs WithMounts(const std::vector<nShipRows::tMountRow>& mounts)
@@ -103,12 +106,17 @@ tShipSpecs Attacker()
 }
 
 // Shields, no repair.
-tShipSpecs Defender()
+tShipSpecs Defender(const std::vector<nShipRows::tMountRow>& mounts)
 {
-    tShipSpecs spec = WithMounts({{kKindADD6, 1, kFullArc}, {kKindPlaD, 1, kArcAll}, {kKindQRB, 2, kFullArc}});
+    tShipSpecs spec = WithMounts(mounts);
     spec.fRepair = 0;
     spec.fDamageControl = 0;
     return spec;
+}
+
+tShipSpecs Defender()
+{
+    return Defender({{kKindADD6, 1, kFullArc}, {kKindPlaD, 1, kArcAll}, {kKindQRB, 2, kFullArc}});
 }
 
 template <class T>
@@ -164,14 +172,17 @@ struct tRun {
 
 class tRacksBattle : private nEntityTest::tShipPeers {
 public:
-    explicit tRacksBattle(uint32_t seed) : tShipPeers(seed, kStep) {}
+    explicit tRacksBattle(uint32_t seed, tShipSpecs defender = Defender())
+        : tShipPeers(seed, kStep), fDefender(std::move(defender))
+    {
+    }
 
     tRun Run()
     {
         tRun run;
         for (tPeer* peer : {&fA, &fB}) {
             AddShip(*peer, Attacker(), kAttacker, {0, 0, 0}, kTeamA, kRadius);
-            AddShip(*peer, Defender(), kDefender, {kGap + 2 * kRadius, 0, 0}, kTeamB, kRadius);
+            AddShip(*peer, fDefender, kDefender, {kGap + 2 * kRadius, 0, 0}, kTeamB, kRadius);
             for (int32_t id : {kAttacker, kDefender})
                 SetOf(*peer, id).fAlert = kYellowAlert;
             auto* rack = dynamic_cast<tDroneRack*>(Set(*peer, kAttacker).GetWeapon(kDroneMount));
@@ -377,6 +388,7 @@ private:
         return frames;
     }
 
+    tShipSpecs fDefender;
     bool fWasCovered = false;
 };
 
@@ -450,13 +462,36 @@ TEST_F(RackFamiliesPeers, BothPeersRunTheSameShotsFieldsAndHits)
     EXPECT_EQ(run.fLeftOnA, run.fLeftOnB);
 }
 
-// B's anti-drone rack fires its interceptors (id 11) at A's drones. Waits: in this
-// battle no id 11 is sent since the drone racks of full sets hold their real racks and
-// each machine keeps its own weapons state, while B's D-rack and field still take every
-// drone alike on both peers; why the anti-drone rack holds fire is not yet found.
-TEST_F(RackFamiliesPeers, DISABLED_TheAntiDroneRackShootsAtADrone)
+// The anti-drone rack engages drones only 10 to 40 from the hull. In the battle above
+// the field (out to 50 at its widest setting) and the D-rack (out to 70) take A's first
+// drones before that, and A's hits wreck the rack (B has no repair) before the later
+// salvos come. With the anti-drone rack as B's only defence A's drones come within its
+// reach: B sends its interceptors (id 11) at them, both peers run them alike, and a hit
+// ends its drone on both.
+TEST_F(RackFamiliesPeers, TheAntiDroneRackShootsAtADrone)
 {
-    EXPECT_GT(Sent<tNetMsg_kCreateSeekerAtPoint>(*fRun, kCreateAtPoint, kPlayerB).size(), 0u);
+    tRacksBattle battle(11, Defender({{kKindADD6, 1, kFullArc}}));
+    const tRun run = battle.Run();
+    EXPECT_EQ(run.fFramesApart, std::vector<int32_t>{});
+    EXPECT_EQ(run.fBattleFramesA, run.fBattleFramesB);
+    std::set<int32_t> drones;
+    for (const tNetMsg_kCreateSeeker& seeker : Sent<tNetMsg_kCreateSeeker>(run, kCreateSeeker, kPlayerA))
+        if (seeker.fWeaponKind >= kFirstDrone && seeker.fWeaponKind <= kLastDrone)
+            drones.insert(seeker.fNewEntityID);
+    const auto shots = Sent<tNetMsg_kCreateSeekerAtPoint>(run, kCreateAtPoint, kPlayerB);
+    ASSERT_GT(shots.size(), 0u);
+    std::set<int32_t> hit;
+    for (const tNetMsg_kCreateSeekerAtPoint& shot : shots) {
+        EXPECT_EQ(drones.count(shot.fTargetID), 1u) << shot.fTargetID;
+        EXPECT_EQ(shot.fWeaponKind, kInterceptorKind);
+        if (shot.fMaxDamage > kDroneKillBonus)
+            hit.insert(shot.fTargetID);
+    }
+    EXPECT_GT(hit.size(), 0u);
+    for (int32_t drone : hit) {
+        EXPECT_EQ(run.fLeftOnA.count(drone), 0u) << drone;
+        EXPECT_EQ(run.fLeftOnB.count(drone), 0u) << drone;
+    }
 }
 
 TEST_F(RackFamiliesPeers, TheRacksShootTheDronesDownAndTheFieldTakesOne)
@@ -469,7 +504,7 @@ TEST_F(RackFamiliesPeers, TheRacksShootTheDronesDownAndTheFieldTakesOne)
     EXPECT_EQ(drones.size(), static_cast<std::size_t>(2 * kDroneSalvos));
     std::set<int32_t> intercepted;
     for (const tNetMsg_kCreateSeekerAtPoint& shot : Sent<tNetMsg_kCreateSeekerAtPoint>(run, kCreateAtPoint, kPlayerB))
-        if (drones.count(shot.fTargetID) == 1 && shot.fMaxDamage > 100)
+        if (drones.count(shot.fTargetID) == 1 && shot.fMaxDamage > kDroneKillBonus)
             intercepted.insert(shot.fTargetID);
     for (const tNetMsg_kCreateSeeker& torpedo : Sent<tNetMsg_kCreateSeeker>(run, kCreateSeeker, kPlayerB))
         if (drones.count(torpedo.fTargetID) == 1)

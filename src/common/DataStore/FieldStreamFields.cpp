@@ -261,6 +261,34 @@ void CopyBounded(char* target, uint32_t capacity, const char* source, std::size_
     target[n] = 0;
 }
 
+// A zero-terminated text read straight into the array (no copy on the way): the bytes
+// up to a zero or the end of the data are taken, capacity - 1 of them kept.
+void ReadCharsInto(tFieldStream& stream, char* target, uint32_t capacity)
+{
+    const uint8_t* at = stream.GetReadPosition();
+    const std::size_t available = static_cast<std::size_t>(stream.GetWritePosition() - at);
+    const void* zero = available > 0 ? std::memchr(at, 0, available) : nullptr;
+    const std::size_t length =
+        zero != nullptr ? static_cast<std::size_t>(static_cast<const uint8_t*>(zero) - at) : available;
+    const bool keeps = target != nullptr && capacity > 0;
+    const std::size_t kept = keeps ? std::min<std::size_t>(length, capacity - 1) : 0;
+    // Short of what the data holds only when reads are off: nothing is taken then.
+    if (stream.ReadBytes(target, static_cast<uint32_t>(kept)) < kept) {
+        target[0] = 0;
+        return;
+    }
+    if (keeps)
+        target[kept] = 0;
+    std::size_t rest = length - kept + (zero != nullptr ? 1 : 0);
+    uint8_t skipped[64];
+    while (rest > 0) {
+        const uint32_t read = stream.ReadBytes(skipped, static_cast<uint32_t>(std::min(rest, sizeof skipped)));
+        if (read == 0)
+            break;
+        rest -= read;
+    }
+}
+
 }  // namespace
 
 void StreamFieldI32(int32_t& field, tFieldStream& stream, uint32_t mode, const char* name)
@@ -547,8 +575,7 @@ void StreamFieldChars(char* field, uint32_t capacity, tFieldStream& stream, uint
         if (IsWrite(mode)) {
             WriteChars(stream, std::string_view(text, length));
         } else {
-            const std::vector<char> chars = ReadChars(stream);
-            CopyBounded(field, capacity, chars.data(), chars.size());
+            ReadCharsInto(stream, field, capacity);
         }
         return;
     }

@@ -410,6 +410,19 @@ TEST(FieldStreamChars, ReadsNeverRunPastTheArray)
     StreamFieldChars(nullptr, 0, stream, kReadBinary, "fText");
     EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
 
+    // Data that ends without a terminator: what is there is the text; with reads off
+    // nothing is taken.
+    stream.Reset();
+    stream.WriteBytes("abc", 3);
+    stream.SetReadsOff(true);
+    StreamFieldChars(small, stream, kReadBinary, "fText");
+    EXPECT_STREQ(small, "");
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetBase());
+    stream.SetReadsOff(false);
+    StreamFieldChars(small, stream, kReadBinary, "fText");
+    EXPECT_STREQ(small, "abc");
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
+
     // An unterminated array is written no further than its capacity.
     stream.Reset();
     char full[4] = {'a', 'b', 'c', 'd'};

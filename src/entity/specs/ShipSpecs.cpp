@@ -246,6 +246,7 @@ void tShipSpecs::Stream(tFieldStream& stream, uint32_t mode)
 {
     auto i32 = [&](int32_t& field, const char* name) { StreamFieldI32(field, stream, mode, name); };
     auto text = [&](auto& field, const char* name) { StreamFieldChars(field, stream, mode, name); };
+    const bool isText = (mode & tFieldStream::kText) != 0;
     stream.EndBlock(mode);
     stream.BeginBlock("Ship Spec:", mode);
     stream.IncreaseDepth();
@@ -274,8 +275,9 @@ void tShipSpecs::Stream(tFieldStream& stream, uint32_t mode)
         i32(shield, "fShield[i]");
     i32(fCloakCost, "fCloakCost");
     for (int32_t n = 0; n < kWeaponMounts; ++n) {
-        char heading[32];
-        std::snprintf(heading, sizeof heading, "weapon %ld:", static_cast<long>(n));
+        char heading[32] = "";
+        if (isText)
+            std::snprintf(heading, sizeof heading, "weapon %ld:", static_cast<long>(n));
         stream.BeginBlock(heading, mode);
         stream.IncreaseDepth();
         StreamMount(fWeaponMount[n], stream, mode);
@@ -302,12 +304,15 @@ void tShipSpecs::Stream(tFieldStream& stream, uint32_t mode)
     i32(fShuttlesWWMax, "fShuttlesWWMax ");
     i32(fReplShuttles, "fReplShuttles");
     for (int32_t n = 0; n < kFighterBays; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "fFighterBay %ld:", static_cast<long>(n));
+        // The names count only in the text form.
+        char name[32] = "";
+        if (isText)
+            std::snprintf(name, sizeof name, "fFighterBay %ld:", static_cast<long>(n));
         i32(fFighterBay[n], name);
         char type[kFighterTypeSize];
         CopySpecText(type, sizeof type, fFighterType[n].c_str());
-        std::snprintf(name, sizeof name, "fFighterType %ld:", static_cast<long>(n));
+        if (isText)
+            std::snprintf(name, sizeof name, "fFighterType %ld:", static_cast<long>(n));
         text(type, name);
         if ((mode & tFieldStream::kWrite) == 0)
             fFighterType[n] = type;
