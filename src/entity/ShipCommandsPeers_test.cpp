@@ -18,20 +18,19 @@
 #include <utility>
 #include <vector>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/EntityShip.h"
 #include "entity/Placeholder.h"
 #include "entity/ShipFromSpec.h"
 #include "entity/ShipSystemsFactory.h"
 #include "entity/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
-#include "weapons/FactoryWeaponMaker.h"
 
 namespace {
 
@@ -43,9 +42,8 @@ constexpr int32_t kC1 = 1030;  // A's block
 constexpr int32_t kFighter = 1031;
 constexpr int32_t kC2 = 3600;  // B's block
 constexpr int32_t kR = 3601;
-constexpr int32_t kTeamA = 1;
-constexpr int32_t kTeamB = 2;
-constexpr int32_t kEnemies = 5;
+constexpr int32_t kTeamA = nEntityTest::tShipPeers::kTeamA;
+constexpr int32_t kTeamB = nEntityTest::tShipPeers::kTeamB;
 constexpr int32_t kHeavyMount = tShipSystems::kFirstWeaponIndex;  // the first disruptor
 constexpr int32_t kQRBMount = tShipSystems::kFirstWeaponIndex + 5;
 constexpr int32_t kRaidMount = 2;
@@ -106,22 +104,12 @@ class tCommandBattle {
 public:
     tCommandBattle()
     {
-        AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
-        fA.fManager.SetHost();
-        fB.fManager.SetHostPlayer(1);
+        nEntityTest::tShipPeers::SetUp(fA, fB, fFolder.Path(), 11, kStep);
         for (tPeer* peer : {&fA, &fB}) {
             tEntityServices& services = peer->fManager.Services();
-            services.fFrameStep = [] { return kStep; };
             services.fTurnFraction = [peer] { return std::fmod(peer->fGameSeconds, kTurnSeconds) / kTurnSeconds; };
             std::vector<int32_t>& cues = peer == &fA ? fCuesA : fCuesB;
             services.fVoiceCue = [&cues](int32_t cue) { cues.push_back(cue); };
-            peer->fSequences.fShared.mSetSeed(11);
-            peer->fSequences.fEntity.mSetSeed(11);
-            peer->fTeams.GetTeam(kTeamA);
-            peer->fTeams.GetTeam(kTeamB);
-            peer->fTeams.SetRelation(kTeamA, kTeamB, kEnemies);
-            peer->fTeams.SetRelation(kTeamB, kTeamA, kEnemies);
         }
     }
 
