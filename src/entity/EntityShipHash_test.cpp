@@ -1,5 +1,5 @@
 // A ship's identity and target in the world-state hash; what one machine alone holds
-// stays out.
+// (the set's health, which the driving machine repairs) stays out.
 #include "entity/EntityShipHash.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "entity/EntityShip.h"
 #include "entity/WorldHash.h"
+#include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 
@@ -19,6 +20,8 @@ struct tHashCase {
     std::function<void(tEntityShip&)> fChange;
     bool fChangesHash;
 };
+
+constexpr int32_t kRepairedIndex = 5;
 
 class ShipHash : public ::testing::TestWithParam<tHashCase> {
 protected:
@@ -31,6 +34,7 @@ protected:
         ship->fID = 7;
         ship->SetClassName("CA");
         ship->fRace = 1;
+        nShipTest::AddSystemAt(*fMaker.fLast, kRepairedIndex, 64);
         EXPECT_TRUE(fWorld.fManager.AddEntity(ship));
         return ship;
     }
@@ -53,7 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                       tHashCase{"ClassName", [](tEntityShip& s) { s.SetClassName("CB"); }, true},
                       tHashCase{"Target", [](tEntityShip& s) { s.SetTargetID(12); }, true},
                       tHashCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},
-                      tHashCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false}),
+                      tHashCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false},
+                      tHashCase{"SetHealth",
+                                [](tEntityShip& s) {
+                                    const int32_t before = s.GetHealth();
+                                    s.GetSystems()->GetSystem(kRepairedIndex)->SetHealth(128);
+                                    EXPECT_EQ(s.GetHealth(), before + 64);
+                                },
+                                false}),
     [](const ::testing::TestParamInfo<tHashCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace

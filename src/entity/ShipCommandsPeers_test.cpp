@@ -14,21 +14,23 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/EntityShip.h"
 #include "entity/Placeholder.h"
 #include "entity/ShipFromSpec.h"
+#include "entity/ShipSystemsFactory.h"
 #include "entity/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/ShipSystems.h"
+#include "shipsys/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
-#include "weapons/FactoryWeaponMaker.h"
 
 namespace {
 
@@ -40,9 +42,8 @@ constexpr int32_t kC1 = 1030;  // A's block
 constexpr int32_t kFighter = 1031;
 constexpr int32_t kC2 = 3600;  // B's block
 constexpr int32_t kR = 3601;
-constexpr int32_t kTeamA = 1;
-constexpr int32_t kTeamB = 2;
-constexpr int32_t kEnemies = 5;
+constexpr int32_t kTeamA = nEntityTest::tShipPeers::kTeamA;
+constexpr int32_t kTeamB = nEntityTest::tShipPeers::kTeamB;
 constexpr int32_t kHeavyMount = tShipSystems::kFirstWeaponIndex;  // the first disruptor
 constexpr int32_t kQRBMount = tShipSystems::kFirstWeaponIndex + 5;
 constexpr int32_t kRaidMount = 2;
@@ -51,10 +52,12 @@ constexpr int32_t kFinishFrom = 700;
 constexpr double kTurnSeconds = 8.0;
 constexpr float kRadius = 10.0f;
 constexpr float kFighterRadius = 3.0f;
+constexpr int32_t kPowerObjects = 12;
 
 constexpr uint8_t kMsgDamage = 14;
 constexpr uint8_t kMsgKill = 20;
 constexpr uint8_t kMsgVoice = 101;
+constexpr int32_t kAntiDroneBlast = 43;
 
 tShipSpecs FighterRow()
 {
@@ -77,6 +80,11 @@ struct tResult {
     std::vector<uint64_t> fHashes;
     std::vector<tFrameRecord> fA, fB;
     std::vector<std::pair<int32_t, int32_t>> fRan, fDropped;
+    std::vector<int32_t> fDroppedTargets;
+    // The ids of every seeker A held, and the dropped frames whose target either peer
+    // still held.
+    std::set<int32_t> fSeekers;
+    int32_t fDroppedOfHeld = 0;
     // The voice cues each peer's player heard.
     std::vector<int32_t> fCuesA, fCuesB;
     int32_t fVoiceFramesOnA = 0;
@@ -86,26 +94,22 @@ struct tResult {
     int32_t fBlastsAtFighter = 0;
 };
 
+class tPoweredShipSystems : public tShipSystemsExt {
+public:
+    using tShipSystemsExt::tShipSystemsExt;
+    int32_t GetPowerObjectCount() override { return kPowerObjects; }
+};
+
 class tCommandBattle {
 public:
     tCommandBattle()
     {
-        AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
-        fA.fManager.SetHost();
-        fB.fManager.SetHostPlayer(1);
+        nEntityTest::tShipPeers::SetUp(fA, fB, fFolder.Path(), 11, kStep);
         for (tPeer* peer : {&fA, &fB}) {
             tEntityServices& services = peer->fManager.Services();
-            services.fFrameStep = [] { return kStep; };
             services.fTurnFraction = [peer] { return std::fmod(peer->fGameSeconds, kTurnSeconds) / kTurnSeconds; };
             std::vector<int32_t>& cues = peer == &fA ? fCuesA : fCuesB;
             services.fVoiceCue = [&cues](int32_t cue) { cues.push_back(cue); };
-            peer->fSequences.fShared.mSetSeed(11);
-            peer->fSequences.fEntity.mSetSeed(11);
-            peer->fTeams.GetTeam(kTeamA);
-            peer->fTeams.GetTeam(kTeamB);
-            peer->fTeams.SetRelation(kTeamA, kTeamB, kEnemies);
-            peer->fTeams.SetRelation(kTeamB, kTeamA, kEnemies);
         }
     }
 
@@ -122,13 +126,21 @@ public:
         tResult result;
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             Orders(frame);
-            const size_t ranA = fA.fRan.size(), ranB = fB.fRan.size();
+            const size_t ranA = fA.fRan.size(), ranB = fB.fRan.size(), droppedA = fA.fDropped.size();
             const std::vector<uint64_t> now =
                 nEntityTest::RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashState | kWorldHashMotion);
             EXPECT_EQ(now[0], now[1]) << "frame " << frame;
             result.fHashes.push_back(now[0]);
             result.fA.push_back(Record(fA, ranA));
             result.fB.push_back(Record(fB, ranB));
+            for (tEntity* entity = fA.fManager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+                if (entity->IsClassification(kEntitySeeker))
+                    result.fSeekers.insert(entity->fID);
+            for (size_t i = droppedA; i < fA.fDroppedTargets.size(); ++i) {
+                const int32_t target = fA.fDroppedTargets[i];
+                result.fDroppedOfHeld +=
+                    fA.fManager.GetEntity(target) != nullptr || fB.fManager.GetEntity(target) != nullptr ? 1 : 0;
+            }
             if (!result.fA.back().fKills.empty() && result.fKillFrame < 0 &&
                 std::count(result.fA.back().fKills.begin(), result.fA.back().fKills.end(), kC2) > 0)
                 result.fKillFrame = frame;
@@ -138,7 +150,9 @@ public:
         result.fRan = WithoutVoice(fA.fRan);
         EXPECT_EQ(result.fRan, WithoutVoice(fB.fRan));
         EXPECT_EQ(fA.fDropped, fB.fDropped);
+        EXPECT_EQ(fA.fDroppedTargets, fB.fDroppedTargets);
         result.fDropped = fA.fDropped;
+        result.fDroppedTargets = fA.fDroppedTargets;
         result.fCuesA = fCuesA;
         result.fCuesB = fCuesB;
         result.fC2GoneOnBoth = Gone(fA, kC2) && Gone(fB, kC2);
@@ -292,7 +306,7 @@ private:
         if (frame == 310)
             AtPoint(25, {150, -100, 0});
         if (frame == 320)
-            AtPoint(43, {290, 0, 0});
+            AtPoint(kAntiDroneBlast, {290, 0, 0});
         // A mine and a bomb, far from every ship.
         if (frame == 330)
             Queue(fA, 22, kC1, tNetMsg_kLayMine{{-300, -300, 0}, NewID(), 2, 1});
@@ -330,6 +344,12 @@ private:
     tPeer fB{2, fWire};
     double fNow = 0.0;
     std::vector<int32_t> fCuesA, fCuesB;
+    // The sample cruiser's full set does not count its power objects yet (it answers 0,
+    // and a blast of 0 points deals nothing): these sets answer the count of a cruiser
+    // whose blast reaches past its radius by 1.999 × 10.
+    tShipSystemsMakerScope fSets{[](tEntityShip& ship, int32_t kind, tShipServices& services) -> tShipSystems* {
+        return kind == tEntityShip::kSystemsShip ? new tPoweredShipSystems(&ship, services) : nullptr;
+    }};
 };
 
 int32_t Count(const std::vector<std::pair<int32_t, int32_t>>& ran, int32_t id, int32_t sender)
@@ -342,9 +362,7 @@ int32_t CountCue(const std::vector<int32_t>& cues, int32_t cue)
     return static_cast<int32_t>(std::count(cues.begin(), cues.end(), cue));
 }
 
-// Known fault, left open: the peers' hashes part from about frame 140 (while C1's seekers
-// reach C2) and C2 does not fall to the bolts; enable once the peers agree.
-TEST(ShipCommandsPeers, DISABLED_CommandsFireBoardingWarpOutAndADeathComeOutAlikeOnBothPeers)
+TEST(ShipCommandsPeers, CommandsFireBoardingWarpOutAndADeathComeOutAlikeOnBothPeers)
 {
     tResult first;
     {
@@ -355,8 +373,16 @@ TEST(ShipCommandsPeers, DISABLED_CommandsFireBoardingWarpOutAndADeathComeOutAlik
     ASSERT_EQ(first.fA.size(), first.fB.size());
     for (size_t frame = 0; frame < first.fA.size(); ++frame)
         EXPECT_EQ(first.fA[frame], first.fB[frame]) << "frame " << frame;
-    // Every command ran on both peers, none was dropped.
-    EXPECT_EQ(first.fDropped, (std::vector<std::pair<int32_t, int32_t>>{}));
+    // Every command ran on both peers. The only frames dropped, alike on both, are kills of
+    // C1's seekers that B decided as C2's machine after every peer had ended and removed
+    // the seeker at its contact with C2: no entity is left to name the kill's decider, and
+    // the kill would have ended nothing.
+    ASSERT_EQ(first.fDropped.size(), first.fDroppedTargets.size());
+    for (size_t i = 0; i < first.fDropped.size(); ++i) {
+        EXPECT_EQ(first.fDropped[i], (std::pair<int32_t, int32_t>{kMsgKill, 2}));
+        EXPECT_EQ(first.fSeekers.count(first.fDroppedTargets[i]), 1u) << first.fDroppedTargets[i];
+    }
+    EXPECT_EQ(first.fDroppedOfHeld, 0);
     for (int32_t id : {1, 2, 3, 6, 7, 8, 10, 11, 15, 21, 22, 23, 24, 25, 28, 33, 34, 35})
         EXPECT_GT(Count(first.fRan, id, 1), 0) << "id " << id;
     EXPECT_EQ(Count(first.fRan, 61, 1), 5);

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/EntityShip.h"
 #include "entity/Mine.h"
 #include "entity/ShipSetHooks.h"
@@ -21,6 +20,7 @@
 #include "entity/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/PeerFrames.h"
+#include "entity/testing/ShipPeersTestSupport.h"
 #include "entity/testing/TractorPeersSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
@@ -32,7 +32,6 @@
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/BaseWeapon.h"
-#include "weapons/FactoryWeaponMaker.h"
 #include "weapons/WeaponShots.h"
 
 namespace {
@@ -43,9 +42,8 @@ constexpr float kStep = 1.0f / 30.0f;
 constexpr int32_t kFrames = 600;
 constexpr int32_t kShipA = 1024;  // peer 1's block
 constexpr int32_t kShipB = 3584;  // peer 2's block
-constexpr int32_t kTeamA = 1;
-constexpr int32_t kTeamB = 2;
-constexpr int32_t kEnemies = 5;
+constexpr int32_t kTeamA = nEntityTest::tShipPeers::kTeamA;
+constexpr int32_t kTeamB = nEntityTest::tShipPeers::kTeamB;
 constexpr float kRadius = 10.0f;
 const tVector3 kStartOfB{2 * kRadius + 15, 0, 0};  // surface distance 15
 constexpr uint8_t kTractorChange = 16;
@@ -118,21 +116,9 @@ class tTransportTractorBattle {
 public:
     tTransportTractorBattle()
     {
-        AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
-        fA.fManager.SetHost();
-        fB.fManager.SetHostPlayer(1);
-        for (tPeer* peer : {&fA, &fB}) {
-            tEntityServices& services = peer->fManager.Services();
-            services.fFrameStep = [] { return kStep; };
-            services.fNetworkGame = [] { return true; };
-            peer->fSequences.fShared.mSetSeed(11);
-            peer->fSequences.fEntity.mSetSeed(11);
-            peer->fTeams.GetTeam(kTeamA);
-            peer->fTeams.GetTeam(kTeamB);
-            peer->fTeams.SetRelation(kTeamA, kTeamB, kEnemies);
-            peer->fTeams.SetRelation(kTeamB, kTeamA, kEnemies);
-        }
+        nEntityTest::tShipPeers::SetUp(fA, fB, fFolder.Path(), 11, kStep);
+        for (tPeer* peer : {&fA, &fB})
+            peer->fManager.Services().fNetworkGame = [] { return true; };
         fGroupsA.Bind();
         fGroupsB.Bind();
         fHooksA.Bind();

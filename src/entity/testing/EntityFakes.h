@@ -483,6 +483,7 @@ struct tPeer {
     {
         if (!SenderMayRun(fManager, sender, frame)) {
             fDropped.push_back({frame.fHeader.mId(), sender});
+            fDroppedTargets.push_back(frame.fHeader.fTarget);
             return false;
         }
         fRan.push_back({frame.fHeader.mId(), sender});
@@ -506,8 +507,8 @@ struct tPeer {
     std::vector<std::string> fTrace;
     // (id, sender) of the frames run and dropped here.
     std::vector<std::pair<int32_t, int32_t>> fRan, fDropped;
-    // The target of each frame of fRan.
-    std::vector<int32_t> fRanTargets;
+    // The target of each frame of fRan and of fDropped.
+    std::vector<int32_t> fRanTargets, fDroppedTargets;
 };
 
 // The harness's frame: each peer's simulation step; then, until none is due, the frames

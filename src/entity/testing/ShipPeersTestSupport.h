@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -39,13 +40,18 @@ public:
     static constexpr int32_t kTeamB = 2;
     static constexpr int32_t kEnemies = 5;
 
-    tShipPeers(uint32_t seed, float step) : fStep(step)
+    tShipPeers(uint32_t seed, float step) : fStep(step) { SetUp(fA, fB, fFolder.Path(), seed, step); }
+
+    // The battle's start on peers a (the host) and b, for tests that keep their own peers:
+    // the weapon makers anchored, files under root, one frame step, one seed and the two
+    // teams at war.
+    static void SetUp(tPeer& a, tPeer& b, const std::string& root, uint32_t seed, float step)
     {
         AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
-        fA.fManager.SetHost();
-        fB.fManager.SetHostPlayer(1);
-        for (tPeer* peer : {&fA, &fB}) {
+        SetCRTFileRootForTesting(root);
+        a.fManager.SetHost();
+        b.fManager.SetHostPlayer(1);
+        for (tPeer* peer : {&a, &b}) {
             peer->fManager.Services().fFrameStep = [step] { return step; };
             peer->fSequences.fShared.mSetSeed(seed);
             peer->fSequences.fEntity.mSetSeed(seed);
