@@ -74,7 +74,16 @@ tIndividualShipSystem* WeaponEntry(tShipSystems& set, int32_t mount)
     return table != nullptr ? table[mount] : nullptr;
 }
 
-tBaseWeapon* WeaponAt(tShipSystems& set, int32_t mount) { return dynamic_cast<tBaseWeapon*>(WeaponEntry(set, mount)); }
+tBaseWeapon* WeaponAt(tShipSystems& set, int32_t mount)
+{
+    tIndividualShipSystem* entry = WeaponEntry(set, mount);
+    if (entry == nullptr)
+        return nullptr;
+    // The set's own weapon at that mount when it is the table's entry, saving the cast.
+    tBaseWeapon* weapon = set.GetWeapon(tShipSystems::kFirstWeaponIndex + mount);
+    return weapon != nullptr && static_cast<tIndividualShipSystem*>(weapon) == entry ? weapon
+                                                                                     : dynamic_cast<tBaseWeapon*>(entry);
+}
 
 tOfficerSystem* OfficerEntry(tShipSystems& set, int32_t post)
 {

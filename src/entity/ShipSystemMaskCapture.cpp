@@ -32,10 +32,12 @@ T Narrow(int64_t value)
     return static_cast<T>(std::clamp<int64_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
-std::string TextOf(const tString& text)
+// The 8-bit form into the record's own text (no cache, no temporary).
+void CopyText(const tString& text, std::string& out)
 {
-    const char* chars = text.mGetChars();
-    return chars != nullptr ? std::string(chars) : std::string();
+    out.resize(static_cast<std::size_t>(text.mLength()));
+    for (int32_t i = 0; i < text.mLength(); ++i)
+        out[static_cast<std::size_t>(i)] = static_cast<char>(text[i] & 0xFF);
 }
 
 }  // namespace
@@ -192,7 +194,7 @@ void tShipSystemMask::CaptureOfficers(tEntityShip& ship)
         if (officer == nullptr)
             continue;
         tOfficer& record = fOfficers.fOfficers[post];
-        record.fName = TextOf(officer->GetOfficerName());
+        CopyText(officer->GetOfficerName(), record.fName);
         record.fRank = static_cast<uint32_t>(officer->GetOfficerRank());
         record.fState = static_cast<uint32_t>(officer->GetOfficerState());
         record.fRankValue = static_cast<uint32_t>(officer->GetRankValue());
