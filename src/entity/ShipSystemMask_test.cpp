@@ -253,6 +253,23 @@ TEST_F(ShipSnapshot, SpareParts)
     EXPECT_EQ(mask.GetKindStock(tShipSystemMask::kSpareParts, 0), 1);
 }
 
+TEST_F(ShipSnapshot, AnEngineerLeftWithoutRepairsStaysWithoutAndAnyOtherTakesTheRecordedCount)
+{
+    std::unique_ptr<tEntityShip> ship = Build(Row("CA-X"));
+    tEngineeringOfficerSystem* engineer = Set(*ship).GetEngineeringOfficer();
+    ASSERT_NE(engineer, nullptr);
+    tShipSystemMask mask;
+    mask.CaptureShip(ship.get());
+    mask.GetStoresState().fStockCount[tStoresState::kSpareParts] = 2;
+    engineer->SetEmergencyRepairs(0);
+    mask.ApplyToShip(ship.get());
+    EXPECT_EQ(engineer->GetEmergencyRepairs(), 0);
+    engineer->SetEmergencyRepairs(1);
+    mask.ApplyToShip(ship.get());
+    EXPECT_EQ(engineer->GetEmergencyRepairs(), 2);
+    EXPECT_EQ(engineer->EmergencyRepairsValue().Get(), 2.0f);
+}
+
 TEST_F(ShipSnapshot, WithoutAnEngineeringOfficerTheSparePartsAreNone)
 {
     nShipTest::tRecordingMaker maker;
