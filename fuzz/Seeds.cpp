@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "LumenarShip.h"
 #include "RacksShip.h"
 #include "ShieldShip.h"
+#include "ShipWorld.h"
+#include "SnapshotInput.h"
 #include "SmallShip.h"
 #include "TransportShip.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
@@ -42,6 +45,7 @@
 #include "shipsys/CreateShipMessage.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "entity/ShipSystemMask.h"
 #include "shipsys/records/DamageState.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
@@ -1328,6 +1332,41 @@ void ShipStreams()
     Put("entity_ship_stream", "cruiser.bin", written(ship));
 }
 
+// The snapshot target: the cruiser's three bodies as captured (its officers named), a
+// hold of two items, and the same bodies with a damage body cut short.
+tBytes BodyOf(const nDataStore::tStreamable& record)
+{
+    nDataStore::tBuffer buffer;
+    {
+        nDataStore::tOutput output(&buffer);
+        record.WriteBody(output);
+    }
+    return Of(buffer);
+}
+
+void ShipSnapshots()
+{
+    AnchorFactoryWeaponMaker();
+    tEntityMgr manager;
+    nFuzz::SetUpShipWorld(manager);
+    std::unique_ptr<tEntityShip> ship(nFuzz::MakeSnapshotShip(manager));
+    tShipSystemMask mask;
+    mask.CaptureShip(ship.get());
+    mask.SetOfficerName(tOfficerList::kCaptain, "Kell");
+    mask.SetOfficerName(tOfficerList::kHelm, "Tovar");
+    const tBytes damage = BodyOf(mask.GetDamageState());
+    const tBytes officers = BodyOf(mask.GetOfficerList());
+    Put("ship_snapshot", "captured", nFuzz::JoinSnapshotInput(0, damage, BodyOf(mask.GetStoresState()), officers));
+    tTransporterHoldItem item;
+    item.fKind = 3;
+    item.fCount = 2;
+    mask.GetStoresState().fTransporterHold = {item, item};
+    const tBytes stores = BodyOf(mask.GetStoresState());
+    Put("ship_snapshot", "hold_rules_mode", nFuzz::JoinSnapshotInput(1, damage, stores, officers));
+    Put("ship_snapshot", "damage_cut", nFuzz::JoinSnapshotInput(0, tBytes(damage.begin(), damage.end() - 1), stores,
+                                                               officers));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1370,5 +1409,6 @@ int main(int argc, char** argv)
     Cursors();
     SpecTables();
     ShipStreams();
+    ShipSnapshots();
     return 0;
 }

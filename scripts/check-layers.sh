@@ -22,7 +22,7 @@ CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
 network/msg      common
 entity/specs     common
-entity           network/msg sound fx entity/specs shipsys weapons
+entity           network/msg sound fx entity/specs shipsys shipsys/records weapons
 CORE/vxr3d       CORE/vxr3d/math
 fx               common CORE/vxr3d
 Vantor/UI        common CORE/vxr3d

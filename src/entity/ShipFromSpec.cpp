@@ -10,6 +10,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityNameManager.h"
 #include "entity/EntityShip.h"
+#include "entity/ShipWorldServices.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
 #include "platform/TextCase.h"
@@ -88,6 +89,10 @@ tEntityShip* CreateShipFromSpec(tEntityMgr& manager, const tShipSpecs& spec, int
         return nullptr;
     }
     ship->fID = entityID;
+    // The snapshot's ship lives on this machine alone: its build (officer names) and
+    // anything it runs draw the local generator, never the battle's sequences.
+    if (entityID == kSnapshotShipID)
+        ship->GetShipServices().BindToLocalGenerator();
     SetSystemIDCounter(kFirstSystemID);
 
     ship->SetSessionSlot(sessionSlot);

@@ -103,7 +103,10 @@ float tShipWorldServices::GetChargeRate() const { return Manager().ChargeRate();
 
 bool tShipWorldServices::GetFullStepCharging() const { return Manager().FullStepCharging(); }
 
-tSequencePart& tShipWorldServices::GetSharedSequence() { return Manager().SharedRandom(); }
+tSequencePart& tShipWorldServices::GetSharedSequence()
+{
+    return fLocalDraws ? static_cast<tSequencePart&>(LocalRandom()) : Manager().SharedRandom();
+}
 
 void tShipWorldServices::QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)
 {
@@ -132,7 +135,8 @@ double tShipWorldServices::GetAverageLag() const
 
 int32_t tShipWorldServices::DrawSetupRandom()
 {
-    return static_cast<int32_t>(Manager().SetupRandomSequence().mGenerate() & 0x7FFF);
+    tCRandomSequence& sequence = fLocalDraws ? LocalRandom() : Manager().SetupRandomSequence();
+    return static_cast<int32_t>(sequence.mGenerate() & 0x7FFF);
 }
 
 int32_t tShipWorldServices::GetRankValue(int32_t rank) const
@@ -220,6 +224,8 @@ void tShipWorldServices::CountShipCaptured() {}
 
 tCrtState& tShipWorldServices::GetLockstepCrtState()
 {
+    if (fLocalDraws)
+        return fLocalCrt;
     auto* sequence = dynamic_cast<tCRandomSequence*>(&Manager().SharedRandom());
     if (sequence != nullptr && sequence->mGetCrtState() != nullptr)
         return *sequence->mGetCrtState();
@@ -364,7 +370,10 @@ void tShipWorldServices::SendDamageToShip(int32_t attackerID, uint16_t direction
     fShip.DealDamage(attackerID, direction, amount, seed, kind);
 }
 
-uint32_t tShipWorldServices::EntityRandom() { return Manager().EntityRandomSequence().mDraw(); }
+uint32_t tShipWorldServices::EntityRandom()
+{
+    return fLocalDraws ? LocalRandom().mDraw() & 0x7FFF : Manager().EntityRandomSequence().mDraw();
+}
 
 // Lumenar defence and capacitor.
 

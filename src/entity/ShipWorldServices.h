@@ -4,6 +4,12 @@
 // before it is registered answers from its manager once it is). "Driven here" is the
 // manager's IsControlledLocally; the queue is the manager's network queue (nothing is
 // sent while it is unbound).
+//
+// A ship that lives on one machine only (the snapshot's temporary ship) is bound to the
+// machine-local generator: its shared, set-up and entity draws and its lockstep state
+// then come from there, so building or updating it never moves the sequences that every
+// machine of the battle keeps alike.
+#include "engine/sound/RandomSequence.h"
 #include "shipsys/ShipServices.h"
 
 class tEntityMgr;
@@ -11,6 +17,10 @@ class tEntityMgr;
 class tShipWorldServices final : public tShipServices, private tShipNetQueue {
 public:
     explicit tShipWorldServices(tEntityShip& ship) : fShip(ship) {}
+
+    // From now on every draw comes from the machine-local generator (LocalRandom()).
+    void BindToLocalGenerator() { fLocalDraws = true; }
+    bool IsBoundToLocalGenerator() const { return fLocalDraws; }
 
     tEntityShip* GetShip() const override;
     bool HasShip() const override { return true; }
@@ -181,4 +191,7 @@ private:
     tEntityMgr& Manager() const;
 
     tEntityShip& fShip;
+    bool fLocalDraws = false;
+    // The lockstep state of a ship bound to the local generator: its own.
+    tCrtState fLocalCrt;
 };

@@ -2,7 +2,7 @@
 // Specification rows built in code for the tests of the full set: every column 0, a
 // cruiser with every column filled and all 25 mounts, a base without engines and a
 // freighter without cloak, a freighter without shields or engines, rows of engines
-// alone and squadrons of fighters.
+// alone, squadrons of fighters and the stocked cruiser of the ship snapshot.
 #include <cstdint>
 
 #include "entity/specs/FighterSpecs.h"
@@ -77,6 +77,22 @@ inline tShipSpecs Cruiser()
     spec.fDroneControl = 4;
     spec.fDamageControl = 4;
     spec.fExtraDamage = 12;
+    return spec;
+}
+
+// The cruiser of that class, race 3, with boarding parties 4 of 10, transporter bombs 2
+// of 5 and plain shuttles 2 of 8 in its row.
+inline tShipSpecs StockedCruiser(const char* className)
+{
+    tShipSpecs spec = Cruiser();
+    spec.SetClassName(className);
+    spec.fRaceType = 3;
+    spec.fBoardingPartiesBase = 4;
+    spec.fBoardingPartiesMax = 10;
+    spec.fTBombBase = 2;
+    spec.fTBombMax = 5;
+    spec.fShuttlesGenBase = 2;
+    spec.fShuttlesGenMax = 8;
     return spec;
 }
 
