@@ -24,6 +24,9 @@ public:
     bool IsTargetInArc(const tBaseWeapon& weapon) override;
     int32_t CheckRange(tBaseWeapon& weapon) override;
     void OnDestroyed(tBaseWeapon& weapon) override;
+    // A drone rack's ammunition bytes and its store; neutral for any other weapon.
+    bool GetDroneBytes(const tBaseWeapon& weapon, uint8_t& first, uint8_t& second) override;
+    void AddDroneReloads(tBaseWeapon& weapon, int32_t count) override;
 };
 
 // The registered maker; a link that calls it keeps the registration in the program.

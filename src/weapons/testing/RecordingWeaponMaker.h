@@ -54,6 +54,11 @@ public:
     bool IsTargetInArc(const tBaseWeapon& weapon) override { return Factory().IsTargetInArc(weapon); }
     int32_t CheckRange(tBaseWeapon& weapon) override { return Factory().CheckRange(weapon); }
     void OnDestroyed(tBaseWeapon& weapon) override { Factory().OnDestroyed(weapon); }
+    bool GetDroneBytes(const tBaseWeapon& weapon, uint8_t& first, uint8_t& second) override
+    {
+        return Factory().GetDroneBytes(weapon, first, second);
+    }
+    void AddDroneReloads(tBaseWeapon& weapon, int32_t count) override { Factory().AddDroneReloads(weapon, count); }
 
     std::vector<std::string> fCalls;
     // Mount -> the status a shot there answers.
