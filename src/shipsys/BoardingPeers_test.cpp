@@ -76,10 +76,10 @@ protected:
             // The boarders are the ship's marines now.
             EXPECT_GT(group->GetBoardingParties(true), 0) << peer->fPlayer;
         }
-        // The fight ran on A alone: only there is the bridge lost; B's copy still holds
-        // its bridge and has the parties' casualties from A's broadcasts alone.
+        // The fight ran on A alone; every bout marks the group, so B's copy learns the
+        // lost bridge and the parties' casualties from A's broadcasts.
         EXPECT_TRUE(a.Set(kShipA)->GetBridge()->IsLostToAttacker());
-        EXPECT_FALSE(b.Set(kShipA)->GetBridge()->IsLostToAttacker());
+        EXPECT_TRUE(b.Set(kShipA)->GetBridge()->IsLostToAttacker());
         // The boarders, the ship's marines now, lost parties in the fight.
         EXPECT_LT(a.Set(kShipA)->GetBridgeGroup()->GetBoardingParties(true), 6);
         for (const bool friendly : {true, false})

@@ -104,6 +104,7 @@ int32_t tBridgeGroupSystem::GetTotalBPV() const
 void tBridgeGroupSystem::SetBoardingParties(int16_t count, bool friendly)
 {
     (friendly ? fFriendlyBParties : fUnFriendlyBParties) = StrengthOf(count);
+    MarkChanged();
 }
 
 bool tBridgeGroupSystem::AddBoardingParties(int16_t count, int32_t team, int32_t attacker)
@@ -114,11 +115,13 @@ bool tBridgeGroupSystem::AddBoardingParties(int16_t count, int32_t team, int32_t
         return false;
     if (IsFriendlyRelation(services->GetRelation(services->GetShipTeam(), team))) {
         fFriendlyBParties = static_cast<float>(static_cast<int32_t>(fFriendlyBParties + strength));
+        MarkChanged();
         return true;
     }
     if (fUnFriendlyBParties == 0.0f && strength > 0.0f)
         fPrimaryAttacker = attacker;
     fUnFriendlyBParties = static_cast<float>(static_cast<int32_t>(fUnFriendlyBParties + strength));
+    MarkChanged();
     return true;
 }
 
@@ -131,12 +134,14 @@ bool tBridgeGroupSystem::RemoveFriendlyParties(int16_t count, int32_t)
     if (left < 0.0f)
         return false;
     fFriendlyBParties = left;
+    MarkChanged();
     return true;
 }
 
 int32_t tBridgeGroupSystem::KillFriendlyParties(int16_t count)
 {
     fFriendlyBParties = std::max(0.0f, fFriendlyBParties - StrengthOf(count));
+    MarkChanged();
     return PartiesOf(fFriendlyBParties);
 }
 
@@ -188,6 +193,9 @@ void tBridgeGroupSystem::Fight()
 {
     if (fUnFriendlyBParties <= 0.0f)
         return;
+    // Every bout moves the strengths: the copies on other machines learn them from the
+    // driver's broadcast.
+    MarkChanged();
     int16_t friendly = PartiesOf(fFriendlyBParties);
     int16_t hostile = PartiesOf(fUnFriendlyBParties);
     for (; friendly >= 10; friendly = static_cast<int16_t>(friendly - 10))
@@ -272,6 +280,7 @@ void tBridgeGroupSystem::Capture(int32_t attackerShipId)
     const float oldFriendly = fFriendlyBParties;
     fFriendlyBParties = fUnFriendlyBParties;
     fUnFriendlyBParties = static_cast<float>(static_cast<int32_t>(oldFriendly));
+    MarkChanged();
     if (!hasShip)
         return;
     if (attackerExists) {

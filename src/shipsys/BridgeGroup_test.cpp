@@ -392,3 +392,40 @@ TEST_F(BridgeGroupTest, TheGroupsOwnStreamsHoldTheirFieldsInOrder)
                              "\tfPrimaryAttacker = 3584\n\tfTurnsTillNextFight = 0.000000\n" +
                                  array);
 }
+
+namespace {
+
+// Every change of the strengths marks the group, so the driver's broadcast carries it to
+// the copies on the other machines.
+struct tStrengthChangeCase {
+    const char* fName;
+    void (*fChange)(tBridgeGroupSystem& group);
+};
+
+class BridgeStrengthChange : public BridgeGroupTest, public testing::WithParamInterface<tStrengthChangeCase> {};
+
+TEST_P(BridgeStrengthChange, MarksTheGroupChanged)
+{
+    fGroup->SetBoardingParties(3, true);
+    fGroup->SetBoardingParties(2, false);
+    Written(*fGroup, tIndividualShipSystem::kStreamChanges);
+    ASSERT_FALSE(fGroup->IsChanged());
+    Dice({2, 2});
+    GetParam().fChange(*fGroup);
+    EXPECT_TRUE(fGroup->IsChanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BridgeStrengthChange,
+    testing::Values(
+        tStrengthChangeCase{"Set", [](tBridgeGroupSystem& g) { g.SetBoardingParties(5, false); }},
+        tStrengthChangeCase{"FriendsComeAboard", [](tBridgeGroupSystem& g) { g.AddBoardingParties(1, kOwnTeam, 2048); }},
+        tStrengthChangeCase{"BoardersComeAboard",
+                            [](tBridgeGroupSystem& g) { g.AddBoardingParties(1, kEnemyTeam, kAttacker); }},
+        tStrengthChangeCase{"PartiesLeave", [](tBridgeGroupSystem& g) { g.RemoveFriendlyParties(1, kOwnTeam); }},
+        tStrengthChangeCase{"PartiesKilled", [](tBridgeGroupSystem& g) { g.KillFriendlyParties(1); }},
+        tStrengthChangeCase{"ABout", [](tBridgeGroupSystem& g) { g.Fight(); }},
+        tStrengthChangeCase{"ACapture", [](tBridgeGroupSystem& g) { g.Capture(kAttacker); }}),
+    [](const testing::TestParamInfo<tStrengthChangeCase>& info) { return std::string(info.param.fName); });
+
+}  // namespace

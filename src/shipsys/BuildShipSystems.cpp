@@ -14,6 +14,7 @@
 #include "shipsys/WeaponsOfficerSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/ShuttleBaySystem.h"
 #include "shipsys/SystemDescriptor.h"
 #include "shipsys/TransporterSystem.h"
 
@@ -76,6 +77,31 @@ void CreateWeapons(tShipSystems& set, const tShipSpecs& spec)
             continue;
         set.CreateWeapons(set.GetShip(), static_cast<tSystemKind>(record.fWeaponType), record.fNumber, record.fArc,
                           tShipSystems::kFirstWeaponIndex + mount - 1, record.fNumberOfShots);
+    }
+}
+
+// The bay's stores and fighter slots from the row, in the builder's order; a row
+// without fighters leaves the slots as the bay made them.
+void FillShuttleBay(tShuttleBaySystem& bay, const tShipSpecs& spec)
+{
+    bay.SetReplacementShuttles(spec.fReplShuttles);
+    bay.SetShuttleCount(spec.fShuttlesGenBase);
+    bay.SetBaseShuttles(spec.fShuttlesGenBase);
+    bay.SetMaxShuttles(spec.fShuttlesGenMax);
+    bay.SetWildWeaselCount(spec.fShuttlesWWBase);
+    bay.SetScatterPackCount(spec.fShuttlesSPBase);
+    bay.SetSuicideShuttleCount(spec.fShuttlesSuBase);
+    bay.SetLaunchRate(spec.fShuttleLaunchRate);
+    int64_t fighters = 0;
+    for (const int32_t count : spec.fFighterBay)
+        fighters += count;
+    if (fighters <= 0)
+        return;
+    for (int16_t slot = 0; slot < kFighterBays; ++slot) {
+        bay.SetFightersReady(slot, spec.fFighterBay[slot]);
+        bay.SetFighterCountB(slot, spec.fFighterBay[slot]);
+        bay.SetFighterCountC(slot, spec.fFighterBay[slot]);
+        bay.SetFighterType(slot, spec.fFighterType[slot]);
     }
 }
 
@@ -168,6 +194,8 @@ void BuildShipSystems(tShipSystems& set, const tShipSpecs& spec)
         bay.Add(kKindShuttleBay, 0);
         bay.CreateIn(set, kKindShuttleBay, tSet::kShuttleBayIndex);
     }
+    if (tShuttleBaySystem* bay = set.GetShuttleBay())
+        FillShuttleBay(*bay, spec);
     CreateIfAny(set, kKindLab, tSet::kLabIndex, {{kKindLab, spec.fLab}});
     CreateIfAny(set, kKindBattery, tSet::kBatteryIndex, {{kKindBattery, spec.fBattery}});
     CreateIfAny(set, kKindProbes, tSet::kProbeIndex, {{kKindProbes, spec.fProbes}});

@@ -9,13 +9,14 @@
 // shield comes after step 299. Steps of 1/32 turn, 110 ms of engine time apart.
 //
 // Worked out: the generator asks 2 (the minimum of size class 3) as upkeep, booked with
-// the housekeeping and the transporters' 0.5 (4.0 in all); the speed power ramps by 1 a step to 20; the shields
+// the housekeeping, the transporters' 0.5 and the shuttle bay's 0.5 for its one wild
+// weasel (4.5 in all); the speed power ramps by 1 a step to 20; the shields
 // receive the charge the generator drew at the last step, which climbs by
 // step x 4 x minimum = 0.25 a step from 0 to 2 + 4. The hit costs the capacitor (6 - 2)
 // 100 / 32 (six reinforced shields), and the charge drops to capacitor + minimum, 2.875.
 // The probes charge their first probe at 1.0 a step until it is full, after 32 steps.
-// Excess = 53 - 4.0 + 2 (the upkeep taken back) - speed - shields - probes; desired total
-// = 20 + 4 + 4.0 + probes; total used = speed + shields + 4.0 + probes; the battery
+// Excess = 53 - 4.5 + 2 (the upkeep taken back) - speed - shields - probes; desired total
+// = 20 + 4 + 4.5 + probes; total used = speed + shields + 4.5 + probes; the battery
 // stays full.
 #include <gtest/gtest.h>
 
@@ -44,10 +45,10 @@ struct tPanel {
 };
 
 const std::map<int32_t, tPanel> kExpected = {
-    {1, {1.0f, 0.0f, 49.0f, 29.0f, 6.0f, 1.0f}},
-    {10, {10.0f, 2.25f, 37.75f, 29.0f, 17.25f, 1.0f}},
-    {100, {20.0f, 6.0f, 25.0f, 28.0f, 30.0f, 1.0f}},
-    {300, {20.0f, 2.875f, 28.125f, 28.0f, 26.875f, 1.0f}},
+    {1, {1.0f, 0.0f, 48.5f, 29.5f, 6.5f, 1.0f}},
+    {10, {10.0f, 2.25f, 37.25f, 29.5f, 17.75f, 1.0f}},
+    {100, {20.0f, 6.0f, 24.5f, 28.5f, 30.5f, 1.0f}},
+    {300, {20.0f, 2.875f, 27.625f, 28.5f, 27.375f, 1.0f}},
 };
 
 class SampleCruiserPower : public testing::Test {

@@ -361,6 +361,28 @@ public:
     virtual int32_t GetHostPlayer() const { return -1; }
     virtual void DestroyShip() {}
     virtual int32_t CrtRand();
+    // The shuttle bay: the ship's speed, its row's deck crews, its craft's class names,
+    // the local player's ship and that ship's target (-1 for none), the orders the AI
+    // turns into a craft's commands, and a craft's end.
+    virtual float GetShipSpeed() const { return 0.0f; }
+    virtual int32_t GetShipDeckCrews() const { return 0; }
+    // The ship may launch a wild weasel again after firing voided the last one.
+    virtual void ClearShipVoidedWildWeasels() {}
+    virtual std::string GetEntityClassName(int32_t) const { return {}; }
+    virtual int32_t GetPlayerShipID() const { return -1; }
+    virtual int32_t GetPlayerShipTargetID() const { return -1; }
+    // An order of a carrier to one of its craft: 0 overrun, 1 defend the target, 2 defend
+    // the ship, 3 snipe, 4 come back; the target is the entity the order names (-1 none).
+    struct tCraftOrder {
+        int32_t fOrder = 0;
+        int32_t fCraftID = -1;
+        int32_t fTargetID = -1;
+        bool operator==(const tCraftOrder&) const = default;
+    };
+    virtual void OrderCraft(const tCraftOrder&) {}
+    // The craft leaves the battle through its ship's death (quiet: no explosion); only its
+    // driving machine ends it, the others learn it from the kill.
+    virtual void EndCraft(int32_t /*id*/, bool /*quiet*/) {}
 };
 
 // The services of the set that owns a system (defined with the system set).

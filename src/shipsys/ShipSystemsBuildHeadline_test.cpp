@@ -369,9 +369,10 @@ TEST_F(SampleCruiser, TheDriversPacedUpdatesThroughAnOverloadDrawOnlyThroughItsS
     EXPECT_EQ(engines->GetMaxEnginePower(), 53.0f);
 
     // One pacing draw per paced update of the engine, the officer, the bridge group (no
-    // boarders aboard: no dice), the transporters, the tractor and the sensor group,
-    // which also rolls its lock-on; nothing else; the copy ran none and drew nothing.
-    EXPECT_EQ(driver.fServices.fSequence.fScaledDraws, 7u * kFrames);
+    // boarders aboard: no dice), the transporters, the tractor, the shuttle bay and the
+    // sensor group, which also rolls its lock-on; nothing else; the copy ran none and
+    // drew nothing.
+    EXPECT_EQ(driver.fServices.fSequence.fScaledDraws, 8u * kFrames);
     EXPECT_EQ(copy.fServices.fSequence.fScaledDraws, 0u);
     EXPECT_EQ(copy.fServices.fSequence.fDrawCount, 0u);
     EXPECT_EQ(driver.fServices.fSetupDraws, 7u);

@@ -38,13 +38,6 @@ tIndividualShipSystem* MakePlaceholder(tShipSystems* owner, const tSystemDescrip
     return row != nullptr ? new tPlaceholderSystem(*row, owner, nullptr, descriptors, count) : nullptr;
 }
 
-// The bay keeps its kind's stand-in row and adds its craft counts.
-tIndividualShipSystem* MakeShuttleBay(tShipSystems* owner, const tSystemDescriptor* descriptors, int32_t count)
-{
-    const tPlaceholderSystem::tRow* row = tPlaceholderSystem::RowOf(kKindShuttleBay);
-    return row != nullptr ? new tShuttleBaySystem(*row, owner, nullptr, descriptors, count) : nullptr;
-}
-
 template <int32_t kKind>
 constexpr tEntry Placeholder()
 {
@@ -61,7 +54,7 @@ constexpr std::array<tEntry, kKindCount> kEntries = {
     Own<kKindShieldGenerator, tShieldGroup>(),
     Own<kKindCloak, tCloakSystem>(),
     Own<kKindProbes, tProbeSystem>(),
-    tEntry{kKindShuttleBay, &MakeShuttleBay, true},
+    Own<kKindShuttleBay, tShuttleBaySystem>(),
     Own<kKindArmor, tArmorSystem>(),
     Own<kKindHullGroup, tHullGroupSystem>(),
     Own<kKindCargo, tCargoSystem>(),

@@ -69,6 +69,14 @@ public:
     virtual bool SetDroneLoadout(tIndividualShipSystem&, int32_t) { return false; }
     // The capacity of one rack, then a full reload.
     virtual bool SetDroneCapacity(tIndividualShipSystem&, int32_t) { return false; }
+    // What the shuttle bay gives a drone rack when it takes its scatter packs back: the
+    // rack's two drone bytes (false, both untouched, for any other weapon) and reloads
+    // added to its store. A maker that does not know racks answers neutrally.
+    virtual bool GetDroneBytes(const tBaseWeapon& /*weapon*/, uint8_t& /*first*/, uint8_t& /*second*/)
+    {
+        return false;
+    }
+    virtual void AddDroneReloads(tBaseWeapon& /*weapon*/, int32_t /*count*/) {}
 };
 
 // The registered maker, null before one is registered.

@@ -65,6 +65,17 @@ void tFactoryWeaponMaker::SetReloadMultiple(tBaseWeapon& weapon, int32_t multipl
         rack->SetReloadMultiple(static_cast<uint8_t>(multiple));
 }
 
+bool tFactoryWeaponMaker::GetDroneBytes(const tBaseWeapon& weapon, uint8_t& first, uint8_t& second)
+{
+    return weapon.GetDroneBytes(first, second);
+}
+
+void tFactoryWeaponMaker::AddDroneReloads(tBaseWeapon& weapon, int32_t count)
+{
+    if (auto* rack = dynamic_cast<tDroneRack*>(&weapon))
+        rack->SetReloads(rack->GetReloads() + count);
+}
+
 bool tFactoryWeaponMaker::IsSelected(const tBaseWeapon& weapon)
 {
     return weapon.IsSelected();

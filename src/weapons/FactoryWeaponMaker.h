@@ -33,6 +33,9 @@ public:
     bool GetDroneStores(const tIndividualShipSystem& system, tDroneStores& stores) override;
     bool SetDroneLoadout(tIndividualShipSystem& system, int32_t drones) override;
     bool SetDroneCapacity(tIndividualShipSystem& system, int32_t capacity) override;
+    // A drone rack's ammunition bytes and its store; neutral for any other weapon.
+    bool GetDroneBytes(const tBaseWeapon& weapon, uint8_t& first, uint8_t& second) override;
+    void AddDroneReloads(tBaseWeapon& weapon, int32_t count) override;
 };
 
 // The registered maker; a link that calls it keeps the registration in the program.

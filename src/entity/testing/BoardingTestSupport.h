@@ -33,7 +33,7 @@ inline tEngineeringOfficerSystem* AddEngineer(tTestShipSystems& set, int32_t rep
 inline tShuttleBaySystem* AddShuttleBay(tTestShipSystems& set)
 {
     const tSystemDescriptor whole{128, 128, kKindShuttleBay, 1};
-    auto* bay = set.Add(new tShuttleBaySystem(*tPlaceholderSystem::RowOf(kKindShuttleBay), &set, nullptr, &whole, 1));
+    auto* bay = set.Add(new tShuttleBaySystem(&set, nullptr, &whole, 1));
     set.fShuttleBay = bay;
     return bay;
 }

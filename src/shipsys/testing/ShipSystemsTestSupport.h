@@ -797,6 +797,33 @@ public:
     int32_t fShipDestroyed = 0;
     uint32_t fCrtState = 1;
     uint32_t fCrtDraws = 0;
+    // The shuttle bay: the ship's speed and deck crews, class names of other ships, the
+    // local player's ship and its target, and every craft order and craft end.
+    float GetShipSpeed() const override { return fSpeed; }
+    int32_t GetShipDeckCrews() const override { return fDeckCrews; }
+    void ClearShipVoidedWildWeasels() override { ++fVoidedWeaselClears; }
+    std::string GetEntityClassName(int32_t id) const override
+    {
+        const auto at = fClassNames.find(id);
+        return at != fClassNames.end() ? at->second : std::string();
+    }
+    int32_t GetPlayerShipID() const override { return fPlayerShipID; }
+    int32_t GetPlayerShipTargetID() const override { return fPlayerShipTargetID; }
+    void OrderCraft(const tCraftOrder& order) override { fCraftOrders.push_back(order); }
+    void EndCraft(int32_t id, bool quiet) override
+    {
+        fEndedCraft.push_back({id, quiet});
+        fOthers.erase(id);
+        fShips.erase(id);
+    }
+    float fSpeed = 0.0f;
+    int32_t fDeckCrews = 0;
+    int32_t fVoidedWeaselClears = 0;
+    std::map<int32_t, std::string> fClassNames;
+    int32_t fPlayerShipID = -1;
+    int32_t fPlayerShipTargetID = -1;
+    std::vector<tCraftOrder> fCraftOrders;
+    std::vector<std::pair<int32_t, bool>> fEndedCraft;
 
 private:
     const tVector3* PositionOf(int32_t id) const

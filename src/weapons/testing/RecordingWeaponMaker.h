@@ -75,6 +75,11 @@ public:
     {
         return Factory().SetDroneCapacity(system, capacity);
     }
+    bool GetDroneBytes(const tBaseWeapon& weapon, uint8_t& first, uint8_t& second) override
+    {
+        return Factory().GetDroneBytes(weapon, first, second);
+    }
+    void AddDroneReloads(tBaseWeapon& weapon, int32_t count) override { Factory().AddDroneReloads(weapon, count); }
 
     std::vector<std::string> fCalls;
     // Mount -> the status a shot there answers.
