@@ -46,7 +46,6 @@ using nNetMsgTest::tWireFrame;
 
 constexpr float kFrameSeconds = 1.0f / 30.0f;
 constexpr float kSecondsPerTurn = 35.0f;
-constexpr float kFrameTurns = kFrameSeconds / kSecondsPerTurn;
 constexpr uint32_t kHashParts = kWorldHashState | kWorldHashMotion;
 
 constexpr const char* kClassNames[2] = {"CA-V", "CL-D"};
@@ -255,8 +254,10 @@ void tBattle::BindModels(tPeer& peer)
 
 void tBattle::BindClocks(tPeer& peer)
 {
-    // The harness advances the real and game clocks by the frame's seconds; the ship
-    // systems take the step and the turn in turns of game time.
+    // The harness advances the real and game clocks by the frame's seconds, and the
+    // frame step is those seconds, as the entity services count it (the ship systems
+    // read the same value as their step, as in every peer battle of the tests); the
+    // turn timer runs at 35 seconds a turn.
     tEntityServices& services = peer.fManager.Services();
     services.fFrameStep = [] { return kFrameSeconds; };
     services.fTurnFraction = [&peer] {

@@ -6,8 +6,8 @@
 //
 // The battle works in a temporary folder holding copies of the data tree's ship and
 // fighter tables (read by the table readers from there) and a preset file it writes,
-// so the tree is never changed. A frame is 1/30 s of game time at 35 s a turn; the
-// services' clocks advance with it.
+// so the tree is never changed. A frame is 1/30 s of game time, the turn timer runs at
+// 35 s a turn; the services' clocks advance with the frames.
 //
 // RunInProcess runs both peers in this process on one wire, frame by frame through the
 // harness's frame; RunSide runs one peer of a battle split over two processes, which

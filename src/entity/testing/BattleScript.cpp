@@ -5,7 +5,7 @@
 namespace nBattle {
 namespace {
 
-// 30 frames a second, 35 seconds a turn: frame 1050 ends the first turn.
+// 30 frames a second.
 constexpr std::array kScript = {
     tStep{1, kCruiser, tAction::kTarget},
     tStep{1, kWarship, tAction::kTarget},
