@@ -52,6 +52,7 @@ constexpr const char* kClassNames[2] = {"CA-V", "CL-D"};
 constexpr int32_t kTeams[2] = {nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB};
 constexpr float kApart = 300.0f;
 constexpr float kModelRadius = 40.0f;
+constexpr uint8_t kYellowAlert = 1;
 constexpr float kCloseTo = 5.0f;
 constexpr float kAwayDistance = 2000.0f;
 // A closing driver renews its course this often.
@@ -301,6 +302,9 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
         driver.fOther = other.fShip;
         peer.fManager.SetPlayersShip(driver.fShip);
         for (int32_t ship : {driver.fShip, driver.fOther}) {
+            // Yellow alert on every machine alike: the weapons charge and may fire (the
+            // red alert order of the script comes with the alert orders).
+            SetOf(peer, ship).fAlert = kYellowAlert;
             tShipSystemsExt* set = LiveSetOf(peer, ship);
             for (int32_t index = tShipSystems::kFirstWeaponIndex;
                  set != nullptr && index <= tShipSystems::kLastWeaponIndex; ++index)
