@@ -424,8 +424,7 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
         return probes == nullptr || probes->LaunchProbe();
     });
     // Fire: one weapon of each family once, as soon as one is ready and bears, at the
-    // other ship (a full broadside destroys the warship at once, and a ship's death
-    // still parts the peers).
+    // other ship (a full broadside destroys the warship before most families fire).
     if (driver.fFiring && targetAlive)
         for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex; ++index) {
             tBaseWeapon* weapon = set->GetWeapon(index);
@@ -525,8 +524,9 @@ std::vector<std::string> tBattle::CountLines(const tBattleCounts& counts)
         std::snprintf(line, sizeof line, format, values...);
         lines.emplace_back(line);
     };
-    for (int32_t ship : counts.fShips)
-        add("ship %d", static_cast<int>(ship));
+    for (std::size_t i = 0; i < counts.fShips.size(); ++i)
+        add("ship %d %s", static_cast<int>(counts.fShips[i]),
+            i < counts.fAlive.size() && counts.fAlive[i] ? "alive" : "destroyed");
     for (const auto& [key, count] : counts.fCarried)
         add("carried %d %s %d", static_cast<int>(key.first), key.second.c_str(), static_cast<int>(count));
     for (const auto& [family, count] : counts.fShotsByFamily)
@@ -575,11 +575,13 @@ tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
     for (const auto& [id, sender] : fA.fDropped)
         ++fCounts[0].fDropped[{id, sender}];
     fCounts[0].fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
+    fCounts[0].fAlive = {LiveSetOf(fA, fDrivers[0]->fShip) != nullptr, LiveSetOf(fA, fDrivers[1]->fShip) != nullptr};
     end.fStarted = fError.empty() && ShipsMade();
     end.fError = fError.empty() && !ShipsMade() ? "the ships were not made" : fError;
     for (const auto& [id, sender] : fB.fDropped)
         ++fCounts[1].fDropped[{id, sender}];
     fCounts[1].fShips = fCounts[0].fShips;
+    fCounts[1].fAlive = {LiveSetOf(fB, fDrivers[0]->fShip) != nullptr, LiveSetOf(fB, fDrivers[1]->fShip) != nullptr};
     end.fCounts = fCounts[0];
     end.fCountsB = fCounts[1];
     return end;
@@ -662,6 +664,8 @@ tBattleEnd tBattle::RunSide(int32_t side, tBattleLink& link, const tFrameSink& s
     for (const auto& [id, sender] : peer.fDropped)
         ++fCounts[side].fDropped[{id, sender}];
     fCounts[side].fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
+    fCounts[side].fAlive = {LiveSetOf(peer, fDrivers[0]->fShip) != nullptr,
+                            LiveSetOf(peer, fDrivers[1]->fShip) != nullptr};
     end.fStarted = fError.empty() && fDrivers[side]->fOther >= 0;
     end.fError = fError.empty() && !end.fStarted ? "the ships were not made" : fError;
     end.fCounts = fCounts[side];

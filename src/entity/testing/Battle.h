@@ -56,8 +56,9 @@ struct tBattleCounts {
     std::map<std::pair<int32_t, int32_t>, int32_t> fDropped;
     // Steps of the script the drivers carried out, by action name.
     std::map<std::string, int32_t> fSteps;
-    // The two ships' ids, once made.
+    // The two ships' ids, once made, and whether each stands at the end.
     std::vector<int32_t> fShips;
+    std::vector<bool> fAlive;
 };
 
 struct tBattleEnd {
