@@ -20,8 +20,12 @@ uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
         hash.Add(entity->fProperties);
         hash.Add(entity->GetTeam());
         const tPhysicalEntity* physical = tPhysicalEntity::Of(entity);
+        const tEntityShip* ship = tEntityShip::Of(entity);
         if (physical != nullptr) {
-            hash.Add(physical->GetHealth());
+            // A ship's health is its set's total, which the driving machine's repairs
+            // raise between the health broadcasts: the other machines see it only then.
+            if (ship == nullptr)
+                hash.Add(physical->GetHealth());
             hash.Add(physical->GetMaxHealth());
             hash.Add(physical->GetTractoredByID());
             hash.Add(physical->Tractored().Count());
@@ -29,7 +33,7 @@ uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
                 hash.Add(physical->Tractored()[i]);
             hash.Add(physical->GetTractorClump());
         }
-        if (const tEntityShip* ship = tEntityShip::Of(entity))
+        if (ship != nullptr)
             HashShip(hash, *ship, parts);
         entity->HashState(hash);
         if ((parts & kWorldHashMotion) == 0)

@@ -1,8 +1,10 @@
 #pragma once
 // The world-state hash: what every machine of a battle keeps alike, folded into one
 // number per frame, so that peers fed the same messages can be compared. Per live entity
-// in list order: its kind code, classification and property bits, team, health and its
-// maximum and tractor links, for a ship its identity and target and a squadron's
+// in list order: its kind code, classification and property bits, team, health (not a
+// ship's: its set's total, which the driving machine's repairs raise between the set's
+// health broadcasts) and its maximum and tractor links, for a ship its identity and
+// target and a squadron's
 // strength (HashShip); then the relations between the teams that exist. With kMotion
 // also each entity's position, angles and velocity, bit for bit, and a ship's
 // flight-model state.

@@ -136,13 +136,6 @@ private:
     tEntityNetQueue& fNet;
 };
 
-// The plasma launchers hold fire: three frames after a torpedo's launch the peers'
-// hashes part (with every other family firing too), a fault not yet found.
-bool IsHeldBack(tBaseWeapon* weapon)
-{
-    return dynamic_cast<tPlasmaLauncher*>(weapon) != nullptr;
-}
-
 tShipSystemsExt* LiveSetOf(tPeer& peer, int32_t id)
 {
     const tEntityShip* ship = tEntityShip::Of(peer.fManager.GetEntity(id));
@@ -428,7 +421,7 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
     if (driver.fFiring && targetAlive)
         for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex; ++index) {
             tBaseWeapon* weapon = set->GetWeapon(index);
-            if (weapon == nullptr || driver.fFired.count(FamilyOf(weapon)) != 0 || IsHeldBack(weapon))
+            if (weapon == nullptr || driver.fFired.count(FamilyOf(weapon)) != 0)
                 continue;
             weapon->SetTargetID(driver.fOther);
             if (weapon->IsReady() && weapon->Fire(true) == tBaseWeapon::kFired)

@@ -13,7 +13,7 @@ enum tShip : int32_t { kCruiser = 0, kWarship = 1 };
 
 enum class tAction : int32_t {
     kTarget,      // select the other ship as target (id 28) and aim every weapon at it
-    kFireAll,     // from now on fire one weapon of each family once, when ready (plasma held back)
+    kFireAll,     // from now on fire one weapon of each family once, when ready
     kHoldFire,    // stop firing
     kClose,       // head for the other ship until 5 apart, then all stop
     kOpen,        // head away from the other ship

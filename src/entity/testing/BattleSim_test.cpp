@@ -112,7 +112,7 @@ TEST_F(BattleSimScript, ThePeersAgreeOnEveryFrame)
 }
 
 // The families carried that fire today; the others wait below.
-const std::set<std::string> kFiringFamilies{"QRB", "disruptor", "quellon", "vortane"};
+const std::set<std::string> kFiringFamilies{"QRB", "disruptor", "plasma", "quellon", "vortane"};
 
 TEST_F(BattleSimScript, TheWeaponFamiliesThatFireTodayFired)
 {
@@ -129,9 +129,8 @@ TEST_F(BattleSimScript, TheWeaponFamiliesThatFireTodayFired)
     }
 }
 
-// Waits: the plasma launchers hold fire (their torpedo parts the peers' hashes three
-// frames after launch), and the QXL, lumenar, fusion, drone and anti-drone racks send
-// no shot in this script yet.
+// Waits: the QXL, lumenar, fusion, drone and anti-drone racks send no shot in this
+// script yet.
 TEST_F(BattleSimScript, DISABLED_EveryWeaponFamilyTheClassesCarryFired)
 {
     ASSERT_NE(fEnd, nullptr);
