@@ -13,6 +13,8 @@ constexpr std::array kScript = {
     // tStep{5, kWarship, tAction::kRedAlert},
     tStep{10, kCruiser, tAction::kClose},
     tStep{10, kCruiser, tAction::kProbe},
+    // The warship's drones meet the closing cruiser's anti-drone racks.
+    tStep{30, kWarship, tAction::kFireAll},
     tStep{200, kCruiser, tAction::kTractor},
     tStep{220, kCruiser, tAction::kMarines},
     tStep{240, kCruiser, tAction::kRaid},
@@ -24,7 +26,6 @@ constexpr std::array kScript = {
     // tStep{310, kCruiser, tAction::kSystemOrder},     // a system order (damage, heal) by message
     // tStep{320, kWarship, tAction::kStoresOrder},     // a stores order (drones) by message
     tStep{350, kCruiser, tAction::kTractorOff},
-    tStep{360, kWarship, tAction::kFireAll},
     tStep{360, kCruiser, tAction::kFireAll},
     tStep{400, kCruiser, tAction::kOpen},
     // tStep{900, kCruiser, tAction::kRecallShuttle},

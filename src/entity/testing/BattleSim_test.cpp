@@ -112,7 +112,8 @@ TEST_F(BattleSimScript, ThePeersAgreeOnEveryFrame)
 }
 
 // The families carried that fire today; the others wait below.
-const std::set<std::string> kFiringFamilies{"QRB", "disruptor", "plasma", "quellon", "vortane"};
+const std::set<std::string> kFiringFamilies{"QRB",    "anti-drone rack", "disruptor", "drone rack",
+                                             "lumenar", "plasma",          "quellon",   "vortane"};
 
 TEST_F(BattleSimScript, TheWeaponFamiliesThatFireTodayFired)
 {
@@ -129,8 +130,9 @@ TEST_F(BattleSimScript, TheWeaponFamiliesThatFireTodayFired)
     }
 }
 
-// Waits: the QXL, lumenar, fusion, drone and anti-drone racks send no shot in this
-// script yet.
+// Waits: the cruiser's QXL and fusion cannons send no shot in this script yet (at point
+// blank the QXL is too close and the fusion cannons do not bear; one shot at range
+// destroys the warship before the boarding steps).
 TEST_F(BattleSimScript, DISABLED_EveryWeaponFamilyTheClassesCarryFired)
 {
     ASSERT_NE(fEnd, nullptr);
