@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "common/DataStore/CRC32.h"
@@ -110,6 +111,24 @@ public:
         return frames;
     }
     std::size_t Pending() const { return fFrames.size(); }
+    // Every frame with its stamp in the order sent, the wire emptied: what one machine's
+    // queue hands over to the wires of a battle split over processes.
+    std::vector<std::pair<double, tWireFrame>> TakeAll()
+    {
+        std::vector<std::pair<double, tWireFrame>> all;
+        for (std::size_t i = 0; i < fFrames.size(); ++i)
+            all.emplace_back(fStamps[i], std::move(fFrames[i]));
+        fFrames.clear();
+        fStamps.clear();
+        return all;
+    }
+    // A frame another wire took (its sender and player kept), queued after the rest.
+    void Put(double stamp, tWireFrame frame)
+    {
+        frame.fOrder = fNextOrder++;
+        fFrames.push_back(std::move(frame));
+        fStamps.push_back(stamp);
+    }
 
 private:
     std::vector<tWireFrame> fFrames;

@@ -1,0 +1,668 @@
+#include "entity/testing/Battle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <fstream>
+#include <system_error>
+
+#include "entity/CreateShipExecutor.h"
+#include "entity/EntityShip.h"
+#include "entity/ShipSetHooks.h"
+#include "entity/TractorGroupMgr.h"
+#include "entity/WorldHash.h"
+#include "entity/specs/FighterSpecs.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "entity/testing/BattleLink.h"
+#include "network/msg/NetMsg.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgScript.h"
+#include "shipsys/CreateShipMessage.h"
+#include "shipsys/ProbeSystem.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/TractorSystem.h"
+#include "shipsys/TransporterSystem.h"
+#include "weapons/AntiDroneRack.h"
+#include "weapons/BaseWeapon.h"
+#include "weapons/DisruptorTube.h"
+#include "weapons/DroneRack.h"
+#include "weapons/FusionCannon.h"
+#include "weapons/LumenarBank.h"
+#include "weapons/PlasmaDRackTube.h"
+#include "weapons/PlasmaLauncher.h"
+#include "weapons/QRB2.h"
+#include "weapons/QXL.h"
+#include "weapons/QuellonTube.h"
+#include "weapons/StandInWeapon.h"
+#include "weapons/Vortane.h"
+
+namespace nBattle {
+namespace {
+
+using nEntityTest::tPeer;
+using nNetMsgTest::tWireFrame;
+
+constexpr float kFrameSeconds = 1.0f / 30.0f;
+constexpr float kSecondsPerTurn = 35.0f;
+constexpr uint32_t kHashParts = kWorldHashState | kWorldHashMotion;
+
+constexpr const char* kClassNames[2] = {"CA-V", "CL-D"};
+constexpr int32_t kTeams[2] = {nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB};
+constexpr float kApart = 300.0f;
+constexpr float kModelRadius = 40.0f;
+constexpr uint8_t kYellowAlert = 1;
+constexpr float kCloseTo = 5.0f;
+constexpr float kAwayDistance = 2000.0f;
+// A closing driver renews its course this often.
+constexpr int32_t kCourseFrames = 30;
+// Retried steps give up after this many frames.
+constexpr int32_t kRetryFrames = 300;
+constexpr int32_t kMarines = 3;
+// The speed ordered for closing and opening: enough to cross the gap in a few hundred
+// frames, leaving the weapons their power.
+constexpr float kCruiseSpeed = 4.0f;
+constexpr float kBombOffset = 80.0f;
+
+constexpr uint8_t kMsgAdjustSpeed = 1;
+constexpr uint8_t kMsgCreateDirect = 6;
+constexpr uint8_t kMsgCreatePulse = 7;
+constexpr uint8_t kMsgCreateField = 8;
+constexpr uint8_t kMsgCreateSeeker = 10;
+constexpr uint8_t kMsgCreateAtPoint = 11;
+constexpr uint8_t kMsgTractorChange = 16;
+constexpr uint8_t kMsgLayMine = 22;
+constexpr uint8_t kMsgMoveTo = 24;
+constexpr uint8_t kMsgSelectTarget = 28;
+constexpr uint8_t kMsgTransportBomb = 34;
+constexpr uint8_t kMsgTransportMen = 35;
+constexpr uint8_t kMsgDamageSystem = 82;
+constexpr int32_t kProbeKind = 13;
+constexpr int32_t kMenMarines = 0;
+constexpr int32_t kMenRaidOnWeapon = 1;
+constexpr int32_t kMenRaidOnSystem = 2;
+
+// The preset file the battle writes: the cruiser's class with its override on.
+constexpr const char* kPresetFile = "Assets/WeaponGroups/wqsb.ini";
+constexpr const char* kPresetText =
+    "[CA-V]\r\n"
+    "RedAlertOverride=1\r\n"
+    "RedAlertEnginePriority=2\r\n"
+    "RedAlertWeapon1=F\r\n"
+    "RedAlertWeapon3=n\r\n";
+
+const char* FamilyOf(tBaseWeapon* weapon)
+{
+    if (weapon == nullptr)
+        return "none";
+    if (dynamic_cast<tAntiDroneRack*>(weapon) != nullptr)
+        return "anti-drone rack";
+    if (dynamic_cast<tPlasmaDRackTube*>(weapon) != nullptr)
+        return "plasma D-rack";
+    if (dynamic_cast<tDisruptorTube*>(weapon) != nullptr)
+        return "disruptor";
+    if (dynamic_cast<tDroneRack*>(weapon) != nullptr)
+        return "drone rack";
+    if (dynamic_cast<tFusionCannon*>(weapon) != nullptr)
+        return "fusion";
+    if (dynamic_cast<tLumenarBank*>(weapon) != nullptr)
+        return "lumenar";
+    if (dynamic_cast<tPlasmaLauncher*>(weapon) != nullptr)
+        return "plasma";
+    if (dynamic_cast<tQRB2*>(weapon) != nullptr)
+        return "QRB";
+    if (dynamic_cast<tQXL*>(weapon) != nullptr)
+        return "QXL";
+    if (dynamic_cast<tQuellonTube*>(weapon) != nullptr)
+        return "quellon";
+    if (dynamic_cast<tVortane*>(weapon) != nullptr)
+        return "vortane";
+    if (dynamic_cast<tStandInWeapon*>(weapon) != nullptr)
+        return "stand-in";
+    return "other";
+}
+
+// A peer's queue as the ship layer's queue, which the create-ship sender takes.
+class tShipQueueOfPeer final : public tShipNetQueue {
+public:
+    explicit tShipQueueOfPeer(tEntityNetQueue& net) : fNet(net) {}
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    {
+        fNet.QueueMsg(body, table, id, target, delay);
+    }
+
+private:
+    tEntityNetQueue& fNet;
+};
+
+tShipSystemsExt* LiveSetOf(tPeer& peer, int32_t id)
+{
+    const tEntityShip* ship = tEntityShip::Of(peer.fManager.GetEntity(id));
+    return ship != nullptr && ship->fIsAlive ? dynamic_cast<tShipSystemsExt*>(ship->GetSystems()) : nullptr;
+}
+
+template <class T>
+bool BodyOf(const tNetFrame& frame, T& body)
+{
+    return tNetMsg::mStreamIn(body, frame.fBody.data(), frame.fBody.size()) != kNetStreamRefused;
+}
+
+}  // namespace
+
+// What one ship's driver is doing.
+struct tBattle::tDriver {
+    int32_t fShip = -1;
+    int32_t fOther = -1;
+    bool fFiring = false;
+    bool fClosing = false;
+    bool fCourseAway = false;
+    int32_t fCourseFrame = 0;
+    // Retried steps: the frame each began, -1 while none waits.
+    int32_t fMarinesFrom = -1, fRaidFrom = -1, fProbeFrom = -1;
+    // The weapon families that have fired.
+    std::set<std::string> fFired;
+};
+
+tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFrameSeconds), fOptions(options)
+{
+    for (int32_t side = 0; side < 2; ++side) {
+        tPeer& peer = PeerOf(side);
+        fDrivers[side] = std::make_unique<tDriver>();
+        BindClocks(peer);
+        BindModels(peer);
+        peer.fNet.fPeerWire = &fWire;
+        RegisterCreateShipExecutor(peer.fHandlers, peer.fManager);
+        fGroups[side] = std::make_unique<tTractorGroupMgr>(peer.fManager);
+        fHooks[side] = std::make_unique<tShipSetHooks>(peer.fManager);
+        fGroups[side]->Bind();
+        fHooks[side]->Bind();
+    }
+    if (CopyTables(options.fData) && WritePresets()) {
+        ShipSpecManager().Reset();
+        FighterSpecMgr().Reset();
+        ShipSpecManager().SetProgramFolder(Folder());
+        FighterSpecMgr().SetFolder(Folder());
+        if (!ShipSpecManager().Load("assets/specs", "shiplist.txt"))
+            fError = "the ship table of " + Folder() + " does not load";
+    }
+}
+
+tBattle::~tBattle()
+{
+    fA.fManager.RemoveAllEntities();
+    fB.fManager.RemoveAllEntities();
+    for (auto& groups : fGroups)
+        groups->Unbind();
+    fVisuals.clear();
+    ShipSpecManager().Reset();
+    FighterSpecMgr().Reset();
+}
+
+std::string tBattle::Folder() const
+{
+    return fFolder.Path();
+}
+
+bool tBattle::CopyTables(const std::string& data)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(data) / "assets" / "specs";
+    const fs::path to = fs::path(Folder()) / "assets" / "specs";
+    std::error_code error;
+    fs::create_directories(to, error);
+    for (const char* name : {"shiplist.txt", "ftrlist.txt"}) {
+        if (!fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, error)) {
+            fError = "cannot copy " + (from / name).string() + ": " + error.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool tBattle::WritePresets()
+{
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(Folder()) / kPresetFile;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary);
+    out << kPresetText;
+    if (!out.flush()) {
+        fError = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+void tBattle::BindModels(tPeer& peer)
+{
+    // The battle keeps a reference to every visual it hands out and deletes them after
+    // the entities, whichever way a ship lets go of its models.
+    peer.fManager.Services().fLoadModel = [this](const char* name) -> t3DVisual* {
+        auto& visual = fVisuals.emplace_back(std::make_unique<nEntityTest::tFakeVisual>(kModelRadius, name));
+        visual->mAddRef();
+        return visual.get();
+    };
+}
+
+void tBattle::BindClocks(tPeer& peer)
+{
+    // The harness advances the real and game clocks by the frame's seconds, and the
+    // frame step is those seconds, as the entity services count it (the ship systems
+    // read the same value as their step, as in every peer battle of the tests); the
+    // turn timer runs at 35 seconds a turn.
+    tEntityServices& services = peer.fManager.Services();
+    services.fFrameStep = [] { return kFrameSeconds; };
+    services.fTurnFraction = [&peer] {
+        const double turns = peer.fGameSeconds / kSecondsPerTurn;
+        return turns - std::floor(turns);
+    };
+}
+
+void tBattle::MakeShip(int32_t side)
+{
+    tPeer& peer = PeerOf(side);
+    tShipSpecs spec;
+    if (!ShipSpecManager().FindSpec(kClassNames[side], spec)) {
+        fError = std::string("no class ") + kClassNames[side] + " in the ship table";
+        return;
+    }
+    tNetMsg_kCreateShipFromSpec message;
+    message.fPosition = {side == 0 ? 0.0f : kApart, 0.0f, 0.0f};
+    message.fFacingPoint = {side == 0 ? kApart : 0.0f, 0.0f, 0.0f};
+    message.fEntityID = peer.fManager.NextFreeID();
+    message.fPlayerFlag = 1;
+    message.fTeam = kTeams[side];
+    tShipQueueOfPeer queue(peer.fNet);
+    if (!QueueCreateShip(queue, message, kClassNames[side], spec))
+        fError = std::string("the row of ") + kClassNames[side] + " does not fit the create-ship message";
+    fDrivers[side]->fShip = message.fEntityID;
+}
+
+bool tBattle::ShipsMade() const
+{
+    return fDrivers[0]->fOther >= 0 && fDrivers[1]->fOther >= 0;
+}
+
+void tBattle::DriveFrame(int32_t side, int32_t frame)
+{
+    tPeer& peer = PeerOf(side);
+    tDriver& driver = *fDrivers[side];
+    tDriver& other = *fDrivers[1 - side];
+    if (driver.fOther < 0 && other.fShip >= 0 && peer.fManager.GetEntity(other.fShip) != nullptr &&
+        peer.fManager.GetEntity(driver.fShip) != nullptr) {
+        driver.fOther = other.fShip;
+        peer.fManager.SetPlayersShip(driver.fShip);
+        for (int32_t ship : {driver.fShip, driver.fOther}) {
+            // Yellow alert on every machine alike: the weapons charge and may fire (the
+            // red alert order of the script comes with the alert orders).
+            SetOf(peer, ship).fAlert = kYellowAlert;
+            tShipSystemsExt* set = LiveSetOf(peer, ship);
+            for (int32_t index = tShipSystems::kFirstWeaponIndex;
+                 set != nullptr && index <= tShipSystems::kLastWeaponIndex; ++index)
+                if (tBaseWeapon* weapon = set->GetWeapon(index))
+                    ++fCounts[side].fCarried[{ship, FamilyOf(weapon)}];
+        }
+    }
+    tShipSystemsExt* set = LiveSetOf(peer, driver.fShip);
+    if (set == nullptr || driver.fOther < 0)
+        return;
+    const auto note = [&](tAction action) { ++fCounts[side].fSteps[ActionName(action)]; };
+    const tEntity* self = peer.fManager.GetEntity(driver.fShip);
+    const tEntity* target = peer.fManager.GetEntity(driver.fOther);
+    const bool targetAlive = target != nullptr && target->fIsAlive;
+    const auto course = [&](bool away) {
+        if (!targetAlive)
+            return;
+        tVector3 towards = target->GetPosition() - self->GetPosition();
+        tVector3 point = target->GetPosition();
+        if (away && towards.mNormalize())
+            point = self->GetPosition() - towards * kAwayDistance;
+        peer.fNet.QueueMsg(tNetMsg_kMoveTo{point}, kMsgMoveTo, driver.fShip, 0.0);
+        peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{kCruiseSpeed}, kMsgAdjustSpeed, driver.fShip, 0.0);
+        driver.fCourseFrame = frame;
+        driver.fCourseAway = away;
+    };
+
+    for (const tStep& step : BattleScript()) {
+        if (step.fFrame != frame || static_cast<int32_t>(step.fShip) != side)
+            continue;
+        switch (step.fAction) {
+        case tAction::kTarget:
+            peer.fNet.QueueMsg(tNetMsg_kSelectTarget{driver.fOther}, kMsgSelectTarget, driver.fShip, 0.0);
+            break;
+        case tAction::kFireAll:
+            driver.fFiring = true;
+            break;
+        case tAction::kHoldFire:
+            driver.fFiring = false;
+            break;
+        case tAction::kClose:
+            driver.fClosing = true;
+            course(false);
+            break;
+        case tAction::kOpen:
+            driver.fClosing = false;
+            course(true);
+            break;
+        case tAction::kStop:
+            driver.fClosing = false;
+            peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{0.0f}, kMsgAdjustSpeed, driver.fShip, 0.0);
+            break;
+        case tAction::kTractor:
+            if (tTractorSystem* tractor = set->GetTractor()) {
+                tractor->SetPowerLevel(2);
+                tractor->SetOnLine();
+            }
+            break;
+        case tAction::kTractorOff:
+            if (tTractorSystem* tractor = set->GetTractor())
+                tractor->SetOffLine();
+            break;
+        case tAction::kMarines:
+            driver.fMarinesFrom = frame;
+            break;
+        case tAction::kRaid:
+            driver.fRaidFrom = frame;
+            break;
+        case tAction::kBomb:
+            if (tTransporterSystem* transporters = set->GetTransporters())
+                transporters->LayBomb(self->GetPosition() + tVector3{0.0f, kBombOffset, 0.0f});
+            break;
+        case tAction::kProbe:
+            driver.fProbeFrom = frame;
+            break;
+        case tAction::kForgedOrder:
+            peer.fNet.QueueMsg(tNetMsg_kDamageORHealSystem{tShipSystemsExt::kTractorIndex, 1}, kMsgDamageSystem,
+                               driver.fOther, -1.0);
+            break;
+        }
+        note(step.fAction);
+    }
+
+    // Closing: a fresh course now and then, all stop once near.
+    if (driver.fClosing && targetAlive) {
+        if (peer.fManager.SurfaceDistanceByID(driver.fShip, driver.fOther) <= kCloseTo) {
+            driver.fClosing = false;
+            peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{0.0f}, kMsgAdjustSpeed, driver.fShip, 0.0);
+        } else if (frame - driver.fCourseFrame >= kCourseFrames) {
+            course(false);
+        }
+    }
+    // Retried steps.
+    const auto retry = [frame](int32_t& from, const std::function<bool()>& attempt) {
+        if (from < 0)
+            return;
+        if (attempt() || frame - from >= kRetryFrames)
+            from = -1;
+    };
+    tTransporterSystem* transporters = set->GetTransporters();
+    retry(driver.fMarinesFrom, [&] {
+        if (transporters == nullptr || !targetAlive)
+            return true;
+        transporters->SetTransporterMission(tTransporterSystem::kMarines);
+        transporters->SetNumberOfMen(kMarines);
+        return transporters->Transport();
+    });
+    retry(driver.fRaidFrom, [&] {
+        if (transporters == nullptr || !targetAlive)
+            return true;
+        transporters->SetTransporterMission(tTransporterSystem::kHitAndRun);
+        transporters->SetHitAndRunTarget(false, tShipSystemsExt::kTractorIndex);
+        return transporters->Transport();
+    });
+    retry(driver.fProbeFrom, [&] {
+        tProbeSystem* probes = set->GetProbes();
+        return probes == nullptr || probes->LaunchProbe();
+    });
+    // Fire: one weapon of each family once, as soon as one is ready and bears, at the
+    // other ship (a full broadside destroys the warship before most families fire).
+    if (driver.fFiring && targetAlive)
+        for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex; ++index) {
+            tBaseWeapon* weapon = set->GetWeapon(index);
+            if (weapon == nullptr || driver.fFired.count(FamilyOf(weapon)) != 0)
+                continue;
+            weapon->SetTargetID(driver.fOther);
+            if (weapon->IsReady() && weapon->Fire(true) == tBaseWeapon::kFired)
+                driver.fFired.insert(FamilyOf(weapon));
+        }
+}
+
+void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_t from)
+{
+    tPeer& peer = PeerOf(side);
+    tBattleCounts& counts = fCounts[side];
+    for (std::size_t i = from; i < ran.size(); ++i) {
+        tNetFrame frame;
+        if (!ran[i].Read(frame))
+            continue;
+        const int32_t id = frame.fHeader.mId();
+        const int32_t firing = frame.fHeader.fTarget;
+        ++counts.fFrames[id];
+        tShipSystemsExt* set = LiveSetOf(peer, firing);
+        const auto shot = [&](int32_t type, int32_t index) {
+            ++counts.fShotsByType[{id, type}];
+            tBaseWeapon* weapon = set != nullptr && index >= 0 ? set->GetWeapon(index) : nullptr;
+            if (weapon == nullptr && set != nullptr && index < 0)
+                for (int32_t at = tShipSystems::kFirstWeaponIndex; at <= tShipSystems::kLastWeaponIndex; ++at)
+                    if (tBaseWeapon* candidate = set->GetWeapon(at);
+                        candidate != nullptr && candidate->GetWeaponType() == type) {
+                        weapon = candidate;
+                        break;
+                    }
+            ++counts.fShotsByFamily[weapon != nullptr ? FamilyOf(weapon) : "no weapon"];
+        };
+        switch (id) {
+        case kMsgCreateDirect:
+        case kMsgCreatePulse: {
+            tNetMsg_kCreateDirect body;
+            if (BodyOf(frame, body))
+                shot(body.fWeaponKind, body.fWeaponIndex);
+            break;
+        }
+        case kMsgCreateField: {
+            tNetMsg_kCreateQRB body;
+            if (BodyOf(frame, body))
+                shot(-1, body.fWeaponIndex);
+            break;
+        }
+        case kMsgCreateSeeker: {
+            tNetMsg_kCreateSeeker body;
+            if (!BodyOf(frame, body))
+                break;
+            if (body.fWeaponKind == kProbeKind && set != nullptr && set->GetWeapon(body.fWeaponIndex) == nullptr) {
+                ++counts.fProbes;
+                ++counts.fShotsByType[{id, body.fWeaponKind}];
+            } else {
+                shot(body.fWeaponKind, body.fWeaponIndex);
+            }
+            break;
+        }
+        case kMsgCreateAtPoint: {
+            tNetMsg_kCreateSeekerAtPoint body;
+            if (BodyOf(frame, body))
+                shot(body.fWeaponKind, -1);
+            break;
+        }
+        case kMsgTractorChange: {
+            tNetMsg_kTractorChangeMessage body;
+            if (BodyOf(frame, body) && body.fEngage == 1)
+                ++counts.fHoldsEngaged;
+            break;
+        }
+        case kMsgTransportMen: {
+            tNetMsg_kTransportMen body;
+            if (BodyOf(frame, body)) {
+                counts.fMarines += body.fMode == kMenMarines ? 1 : 0;
+                counts.fRaids += body.fMode == kMenRaidOnWeapon || body.fMode == kMenRaidOnSystem ? 1 : 0;
+            }
+            break;
+        }
+        case kMsgTransportBomb:
+        case kMsgLayMine:
+            ++counts.fBombs;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+std::vector<std::string> tBattle::CountLines(const tBattleCounts& counts)
+{
+    std::vector<std::string> lines;
+    const auto add = [&lines](const char* format, auto... values) {
+        char line[160];
+        std::snprintf(line, sizeof line, format, values...);
+        lines.emplace_back(line);
+    };
+    for (std::size_t i = 0; i < counts.fShips.size(); ++i)
+        add("ship %d %s", static_cast<int>(counts.fShips[i]),
+            i < counts.fAlive.size() && counts.fAlive[i] ? "alive" : "destroyed");
+    for (const auto& [key, count] : counts.fCarried)
+        add("carried %d %s %d", static_cast<int>(key.first), key.second.c_str(), static_cast<int>(count));
+    for (const auto& [family, count] : counts.fShotsByFamily)
+        add("shots %s %d", family.c_str(), static_cast<int>(count));
+    for (const auto& [key, count] : counts.fShotsByType)
+        add("shots id %d type %d: %d", static_cast<int>(key.first), static_cast<int>(key.second),
+            static_cast<int>(count));
+    for (const auto& [name, value] :
+         {std::pair{"holds engaged", counts.fHoldsEngaged}, std::pair{"marines", counts.fMarines},
+          std::pair{"raids", counts.fRaids}, std::pair{"bombs", counts.fBombs}, std::pair{"probes", counts.fProbes}})
+        add("%s %d", name, static_cast<int>(value));
+    for (const auto& [name, count] : counts.fSteps)
+        add("step %s %d", name.c_str(), static_cast<int>(count));
+    for (const auto& [key, count] : counts.fDropped)
+        add("dropped id %d from %d: %d", static_cast<int>(key.first), static_cast<int>(key.second),
+            static_cast<int>(count));
+    for (const auto& [id, count] : counts.fFrames)
+        add("frames id %d: %d", static_cast<int>(id), static_cast<int>(count));
+    return lines;
+}
+
+tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
+{
+    tBattleEnd end;
+    if (!Ready()) {
+        end.fError = fError;
+        return end;
+    }
+    MakeShip(0);
+    MakeShip(1);
+    for (int32_t frame = 0; frame < fOptions.fFrames && fError.empty(); ++frame) {
+        DriveFrame(0, frame);
+        DriveFrame(1, frame);
+        const std::size_t ranA = fRanOnA.size(), ranB = fRanOnB.size();
+        const std::vector<uint64_t> hashes = RunFrame(kHashParts);
+        Count(0, fRanOnA, ranA);
+        Count(1, fRanOnB, ranB);
+        end.fFrames = frame + 1;
+        if (sink)
+            sink(frame, static_cast<uint32_t>(hashes[0]));
+        if (hashes[0] != hashes[1]) {
+            end.fApartAt = frame;
+            break;
+        }
+    }
+    for (const auto& [id, sender] : fA.fDropped)
+        ++fCounts[0].fDropped[{id, sender}];
+    fCounts[0].fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
+    fCounts[0].fAlive = {LiveSetOf(fA, fDrivers[0]->fShip) != nullptr, LiveSetOf(fA, fDrivers[1]->fShip) != nullptr};
+    end.fStarted = fError.empty() && ShipsMade();
+    end.fError = fError.empty() && !ShipsMade() ? "the ships were not made" : fError;
+    for (const auto& [id, sender] : fB.fDropped)
+        ++fCounts[1].fDropped[{id, sender}];
+    fCounts[1].fShips = fCounts[0].fShips;
+    fCounts[1].fAlive = {LiveSetOf(fB, fDrivers[0]->fShip) != nullptr, LiveSetOf(fB, fDrivers[1]->fShip) != nullptr};
+    end.fCounts = fCounts[0];
+    end.fCountsB = fCounts[1];
+    return end;
+}
+
+bool tBattle::SideFrame(int32_t side, tBattleLink& link, uint32_t& hash)
+{
+    tPeer& peer = PeerOf(side);
+    std::vector<tWireFrame>& kept = side == 0 ? fRanOnA : fRanOnB;
+    fSideNow += static_cast<double>(kFrameSeconds) * 1000.0;
+    peer.fNet.fNow = fSideNow;
+    peer.fRealMicros = fSideNow * 1000.0;
+    peer.fGameSeconds = fSideNow / 1000.0;
+    peer.fManager.RunSimulationStep(kFrameSeconds);
+    nNetMsgTest::tFrameHash frameHash;
+    for (;;) {
+        // A sends first and B answers, so neither waits on a full pipe.
+        std::vector<std::pair<double, tWireFrame>> mine = fOutbox[side].TakeAll();
+        std::vector<std::pair<double, tWireFrame>> theirs;
+        const bool traded = side == 0 ? link.SendRound(mine) && link.ReceiveRound(theirs)
+                                      : link.ReceiveRound(theirs) && link.SendRound(mine);
+        if (!traded)
+            return false;
+        for (auto& [stamp, frame] : mine)
+            fWire.Put(stamp, std::move(frame));
+        for (auto& [stamp, frame] : theirs)
+            fWire.Put(stamp, std::move(frame));
+        if (!fWire.HasDue(fSideNow))
+            break;
+        for (const tWireFrame& due : fWire.TakeDue(fSideNow)) {
+            tNetFrame frame;
+            if (!due.Read(frame))
+                continue;
+            if (due.IsFor(peer.fManager.LocalPlayer()) && peer.Run(due.fSender, frame)) {
+                frameHash.AddFrame(due);
+                kept.push_back(due);
+            }
+        }
+    }
+    frameHash.AddWord(WorldStateHash(peer.fManager, kHashParts));
+    hash = frameHash.Value();
+    return true;
+}
+
+tBattleEnd tBattle::RunSide(int32_t side, tBattleLink& link, const tFrameSink& sink)
+{
+    tBattleEnd end;
+    if (!Ready()) {
+        end.fError = fError;
+        return end;
+    }
+    tPeer& peer = PeerOf(side);
+    peer.fNet.fPeerWire = &fOutbox[side];
+    // The other side's frames reach this peer through the wire alone; its entities come
+    // only from the frames run here.
+    MakeShip(side);
+    // The other side's ship id comes from its block, as the other side takes it.
+    fDrivers[1 - side]->fShip = PeerOf(1 - side).fManager.NextFreeID();
+    std::vector<tWireFrame>& kept = side == 0 ? fRanOnA : fRanOnB;
+    for (int32_t frame = 0; frame < fOptions.fFrames && fError.empty(); ++frame) {
+        DriveFrame(side, frame);
+        const std::size_t from = kept.size();
+        uint32_t hash = 0;
+        if (!SideFrame(side, link, hash)) {
+            end.fApartAt = frame;
+            break;
+        }
+        Count(side, kept, from);
+        end.fFrames = frame + 1;
+        uint32_t theirs = 0;
+        const bool traded = side == 0 ? link.SendHash(hash) && link.ReceiveHash(theirs)
+                                      : link.ReceiveHash(theirs) && link.SendHash(hash);
+        if (sink)
+            sink(frame, hash);
+        if (!traded || theirs != hash) {
+            end.fApartAt = frame;
+            break;
+        }
+    }
+    for (const auto& [id, sender] : peer.fDropped)
+        ++fCounts[side].fDropped[{id, sender}];
+    fCounts[side].fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
+    fCounts[side].fAlive = {LiveSetOf(peer, fDrivers[0]->fShip) != nullptr,
+                            LiveSetOf(peer, fDrivers[1]->fShip) != nullptr};
+    end.fStarted = fError.empty() && fDrivers[side]->fOther >= 0;
+    end.fError = fError.empty() && !end.fStarted ? "the ships were not made" : fError;
+    end.fCounts = fCounts[side];
+    return end;
+}
+
+}  // namespace nBattle

@@ -1,0 +1,123 @@
+#pragma once
+// The headless two-ship battle: the sample cruiser with every system against a warship
+// of another race, 300 apart, made on every machine through create-ship messages (id
+// 12) and fought by the script of BattleScript.cpp. Two peers play it: A, the host,
+// makes and drives the cruiser from its id block; B the warship from its own.
+//
+// The battle works in a temporary folder holding copies of the data tree's ship and
+// fighter tables (read by the table readers from there) and a preset file it writes,
+// so the tree is never changed. A frame is 1/30 s of game time, the turn timer runs at
+// 35 s a turn; the services' clocks advance with the frames.
+//
+// RunInProcess runs both peers in this process on one wire, frame by frame through the
+// harness's frame; RunSide runs one peer of a battle split over two processes, which
+// trade the frames each queued and their frame hashes over a link after every round.
+// Both end at the first frame whose hashes differ. Test and benchmark programs only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entity/ShipSetHooks.h"
+#include "entity/TractorGroupMgr.h"
+#include "entity/testing/BattleScript.h"
+#include "entity/testing/ShipPeersTestSupport.h"
+
+namespace nBattle {
+
+class tBattleLink;
+
+struct tBattleOptions {
+    // The data tree whose assets/specs tables the battle copies.
+    std::string fData;
+    int32_t fFrames = 2000;
+    uint32_t fSeed = 7;
+};
+
+// What one peer saw happen, counted from the frames it ran.
+struct tBattleCounts {
+    // Frames run, by id.
+    std::map<int32_t, int32_t> fFrames;
+    // Creation messages (ids 6, 7, 8, 10, 11) by the family of the weapon that sent them.
+    std::map<std::string, int32_t> fShotsByFamily;
+    // Creation messages by (id, weapon type as the message carries it).
+    std::map<std::pair<int32_t, int32_t>, int32_t> fShotsByType;
+    // The weapon families each ship carries: (ship, family).
+    std::map<std::pair<int32_t, std::string>, int32_t> fCarried;
+    int32_t fHoldsEngaged = 0;
+    int32_t fMarines = 0;
+    int32_t fRaids = 0;
+    int32_t fBombs = 0;
+    int32_t fProbes = 0;
+    // Frames dropped by the sender check, by (id, sender).
+    std::map<std::pair<int32_t, int32_t>, int32_t> fDropped;
+    // Steps of the script the drivers carried out, by action name.
+    std::map<std::string, int32_t> fSteps;
+    // The two ships' ids, once made, and whether each stands at the end.
+    std::vector<int32_t> fShips;
+    std::vector<bool> fAlive;
+};
+
+struct tBattleEnd {
+    bool fStarted = false;  // false: the tables or the ships could not be made
+    std::string fError;
+    int32_t fFrames = 0;     // frames run
+    int32_t fApartAt = -1;   // the first frame whose hashes differ; -1 none
+    tBattleCounts fCounts;   // as peer A (in process) or this side counted
+    tBattleCounts fCountsB;  // as peer B counted, in process
+};
+
+// The frame and peer A's (this side's) hash, as each frame ends.
+using tFrameSink = std::function<void(int32_t frame, uint32_t hash)>;
+
+class tBattle : private nEntityTest::tShipPeers {
+public:
+    explicit tBattle(const tBattleOptions& options);
+    ~tBattle();
+    tBattle(const tBattle&) = delete;
+    tBattle& operator=(const tBattle&) = delete;
+
+    // Whether the tables were copied and read and the preset file written; else why not.
+    bool Ready() const { return fError.empty(); }
+    const std::string& Error() const { return fError; }
+    // The temporary folder the battle reads from.
+    std::string Folder() const;
+
+    tBattleEnd RunInProcess(const tFrameSink& sink);
+    // Side 0 is peer A (the host), side 1 peer B; the other side runs the same call.
+    tBattleEnd RunSide(int32_t side, tBattleLink& link, const tFrameSink& sink);
+
+    // The counts as text lines, in a fixed order.
+    static std::vector<std::string> CountLines(const tBattleCounts& counts);
+
+private:
+    struct tDriver;
+
+    bool CopyTables(const std::string& data);
+    bool WritePresets();
+    void BindClocks(nEntityTest::tPeer& peer);
+    void BindModels(nEntityTest::tPeer& peer);
+    void MakeShip(int32_t side);
+    void DriveFrame(int32_t side, int32_t frame);
+    void Count(int32_t side, const std::vector<nNetMsgTest::tWireFrame>& ran, std::size_t from);
+    bool ShipsMade() const;
+    nEntityTest::tPeer& PeerOf(int32_t side) { return side == 0 ? fA : fB; }
+    // One harness frame of one side of a split battle; its frame hash, or false when
+    // the link broke or the sides parted.
+    bool SideFrame(int32_t side, tBattleLink& link, uint32_t& hash);
+
+    tBattleOptions fOptions;
+    std::string fError;
+    std::unique_ptr<tDriver> fDrivers[2];
+    nNetMsgTest::tPeerWire fOutbox[2];
+    tBattleCounts fCounts[2];
+    std::unique_ptr<tTractorGroupMgr> fGroups[2];
+    std::unique_ptr<tShipSetHooks> fHooks[2];
+    double fSideNow = 0.0;
+    std::vector<std::unique_ptr<t3DVisual>> fVisuals;
+};
+
+}  // namespace nBattle

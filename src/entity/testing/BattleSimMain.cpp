@@ -1,0 +1,134 @@
+// battlesim: the headless two-ship battle, for tests. Prints "frame N HHHHHHHH" for every
+// frame (peer A's frame hash), then the counts of what happened. Status 0 when the
+// battle ran, 1 when the peers' hashes parted (the first such frame is printed), 2 for
+// bad arguments or a battle that could not be set up.
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "QvTestPaths.h"
+#include "entity/testing/Battle.h"
+#include "entity/testing/BattleLink.h"
+#include "platform/testing/ProcessTestSupport.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: battlesim [--data tree] [--frames n] [--seed s] [--peers 2]\n"
+    "  --data tree   the data tree whose assets/specs tables are read (default: the build's sample_data)\n"
+    "  --frames n    frames to run, 30 a second (default 2000)\n"
+    "  --seed s      the seed of the shared random sequence (default 7)\n"
+    "  --peers 2     peer B runs in a child process; the peers trade frames and hashes every frame\n"
+    "  --help        this text\n";
+
+bool ParseNumber(const char* text, long long low, long long high, long long& value)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+struct tArguments {
+    nBattle::tBattleOptions fOptions;
+    int32_t fPeers = 1;
+    bool fHelp = false;
+};
+
+bool Parse(int argc, char** argv, tArguments& arguments)
+{
+    arguments.fOptions.fData = QV_SAMPLE_DATA_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help") {
+            arguments.fHelp = true;
+            continue;
+        }
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long long number = 0;
+        if (name == "--data" && value != nullptr && *value != '\0')
+            arguments.fOptions.fData = value;
+        else if (name == "--frames" && ParseNumber(value, 1, 1000000, number))
+            arguments.fOptions.fFrames = static_cast<int32_t>(number);
+        else if (name == "--seed" && ParseNumber(value, 0, UINT32_MAX, number))
+            arguments.fOptions.fSeed = static_cast<uint32_t>(number);
+        else if (name == "--peers" && ParseNumber(value, 1, 2, number))
+            arguments.fPeers = static_cast<int32_t>(number);
+        else {
+            std::fprintf(stderr, "battlesim: bad argument '%s'%s%s\n", name.c_str(), value != nullptr ? " " : "",
+                         value != nullptr ? value : "");
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+void PrintFrame(int32_t frame, uint32_t hash)
+{
+    std::printf("frame %d %08" PRIX32 "\n", static_cast<int>(frame), hash);
+}
+
+int Report(const nBattle::tBattleEnd& end)
+{
+    if (!end.fStarted) {
+        std::fprintf(stderr, "battlesim: %s\n", end.fError.c_str());
+        return 2;
+    }
+    for (const std::string& line : nBattle::tBattle::CountLines(end.fCounts))
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (end.fApartAt >= 0) {
+        std::printf("peers differ at frame %d\n", static_cast<int>(end.fApartAt));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    tArguments arguments;
+    if (!Parse(argc, argv, arguments)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (arguments.fHelp) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    nBattle::tBattle battle(arguments.fOptions);
+    if (!battle.Ready()) {
+        std::fprintf(stderr, "battlesim: %s\n", battle.Error().c_str());
+        return 2;
+    }
+    if (arguments.fPeers == 1)
+        return Report(battle.RunInProcess(PrintFrame));
+
+    // Peer B gets a copy of the battle as it stands and plays its side in the child.
+    std::fflush(stdout);
+    nPlatform::tChildProcess child([&battle](nPlatform::tChildLink& parent) {
+        nBattle::tBattleLink link(parent);
+        const nBattle::tBattleEnd end = battle.RunSide(1, link, {});
+        return end.fStarted && end.fApartAt < 0 ? 0 : 1;
+    });
+    if (!child.mStarted()) {
+        std::fprintf(stderr, "battlesim: peer B could not be started\n");
+        return 2;
+    }
+    nBattle::tBattleLink link(child.mLink());
+    const nBattle::tBattleEnd end = battle.RunSide(0, link, PrintFrame);
+    const nPlatform::tChildEnd childEnd = child.mWait();
+    const int status = Report(end);
+    if (status == 0 && !childEnd.mExitedWith(0)) {
+        std::printf("peer B ended with status %d\n", childEnd.fExitCode);
+        return 1;
+    }
+    return status;
+}
