@@ -5,28 +5,67 @@
 
 namespace nSnapshotBay {
 
-int32_t GetCraftCount(const tShuttleBaySystem& bay, int32_t kind) { return bay.GetCraftCount(kind); }
+int32_t GetCraftCount(const tShuttleBaySystem& bay, int32_t kind)
+{
+    switch (kind) {
+    case kPlainShuttles:
+        return bay.GetShuttleCount();
+    case kSuicideShuttles:
+        return bay.GetSuicideShuttleCount();
+    case kScatterPacks:
+        return bay.GetScatterPackCount();
+    case kWildWeasels:
+        return bay.GetWildWeaselCount();
+    default:
+        return 0;
+    }
+}
 
 void SetCraftCount(tShuttleBaySystem& bay, int32_t kind, int32_t n)
 {
-    if (tBayCraftCount* craft = bay.GetCraftEntry(kind))
-        craft->SetCount(n);
+    switch (kind) {
+    case kPlainShuttles:
+        bay.SetShuttleCount(n);
+        break;
+    case kSuicideShuttles:
+        bay.SetSuicideShuttleCount(n);
+        break;
+    case kScatterPacks:
+        bay.SetScatterPackCount(n);
+        break;
+    case kWildWeasels:
+        bay.SetWildWeaselCount(n);
+        break;
+    default:
+        break;
+    }
 }
 
-// The bay keeps no maximum or base of its own yet: the row it is filled from.
-int32_t GetMaxShuttles(const tEntityShip& ship, const tShuttleBaySystem&) { return ship.GetSpecs()->fShuttlesGenMax; }
+int32_t GetMaxShuttles(const tEntityShip&, const tShuttleBaySystem& bay) { return bay.GetMaxShuttles(); }
 
-int32_t GetBaseShuttles(const tEntityShip& ship, const tShuttleBaySystem&)
+int32_t GetBaseShuttles(const tEntityShip&, const tShuttleBaySystem& bay) { return bay.GetBaseShuttles(); }
+
+int32_t CountShuttlesOut(const tShuttleBaySystem& bay) { return bay.CountShuttlesOut(); }
+
+tFighterSlot GetFighterSlot(const tShuttleBaySystem& bay, int32_t slot)
 {
-    return ship.GetSpecs()->fShuttlesGenBase;
+    tFighterSlot values;
+    values.fReady = bay.GetFightersReady(slot);
+    values.fOut = bay.GetFightersOut(slot);
+    values.fCountB = bay.GetFighterCountB(slot);
+    values.fCountC = bay.GetFighterCountC(slot);
+    values.fGrade = bay.GetFighterGrade(slot);
+    values.fType = bay.GetFighterType(static_cast<int16_t>(slot));
+    return values;
 }
 
-// The bay launches no craft yet.
-int32_t CountShuttlesOut(const tShuttleBaySystem&) { return 0; }
-
-// The bay keeps no fighter slots yet.
-tFighterSlot GetFighterSlot(const tShuttleBaySystem&, int32_t) { return {}; }
-
-void SetFighterSlot(tShuttleBaySystem&, int32_t, const tFighterSlot&) {}
+void SetFighterSlot(tShuttleBaySystem& bay, int32_t slot, const tFighterSlot& values)
+{
+    bay.SetFightersReady(slot, values.fReady);
+    bay.SetFighterCountB(slot, values.fCountB);
+    bay.SetFighterCountC(slot, values.fCountC);
+    bay.SetFighterGrade(slot, values.fGrade);
+    bay.SetFighterType(static_cast<int16_t>(slot), values.fType);
+}
 
 }  // namespace nSnapshotBay

@@ -1,12 +1,8 @@
 #pragma once
-// What the ship snapshot reads and writes of a shuttle bay, in one place. The bay keeps
-// a count per craft kind (0 plain shuttles, 1 suicide shuttles, 2 scatter packs, 3 wild
-// weasels); what it does not keep yet stands in here and is not written:
-// - the most plain shuttles it may hold and its stock as built: the ship's row
-//   (fShuttlesGenMax, fShuttlesGenBase), which the bay is filled from;
-// - plain shuttles out: none;
-// - the four fighter slots: 0 and no type.
-// Bind these to the bay's own operations once it keeps that state.
+// What the ship snapshot reads and writes of a shuttle bay, in one place: the craft
+// counts per kind (0 plain shuttles, 1 suicide shuttles, 2 scatter packs, 3 wild
+// weasels), the bay's plain-shuttle maximum and stock as built, the plain shuttles out,
+// and the four fighter slots.
 #include <cstdint>
 #include <string>
 

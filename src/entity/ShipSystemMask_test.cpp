@@ -175,9 +175,9 @@ TEST_F(ShipSnapshot, EveryCraftAboardCountsAsAPlainShuttle)
     std::unique_ptr<tEntityShip> ship = Build(Row("CA-X"));
     tShuttleBaySystem* bay = Set(*ship).GetShuttleBay();
     ASSERT_NE(bay, nullptr);
-    bay->GetCraftEntry(0)->SetCount(4);  // plain shuttles
-    bay->GetCraftEntry(1)->SetCount(1);  // suicide shuttles
-    bay->GetCraftEntry(3)->SetCount(2);  // wild weasels
+    bay->SetShuttleCount(4);
+    bay->SetSuicideShuttleCount(1);
+    bay->SetWildWeaselCount(2);
     tShipSystemMask mask;
     mask.GetStoresState().fShuttles[tStoresState::kWildWeasels] = {1, 3, 2};
     mask.CaptureShip(ship.get());
@@ -190,15 +190,18 @@ TEST_F(ShipSnapshot, EveryCraftAboardCountsAsAPlainShuttle)
     EXPECT_EQ(stores.fShuttles[tStoresState::kWildWeasels].fMaximum, 3);
 }
 
-// Waits for the bay to launch craft: 4 plain shuttles aboard, 1 out and 2 wild weasels.
-TEST_F(ShipSnapshot, DISABLED_AShuttleOutCountsAsAPlainShuttle)
+// 4 plain shuttles aboard, 1 out and 2 wild weasels.
+TEST_F(ShipSnapshot, AShuttleOutCountsAsAPlainShuttle)
 {
     std::unique_ptr<tEntityShip> ship = Build(Row("CA-X"));
     tShuttleBaySystem* bay = Set(*ship).GetShuttleBay();
     ASSERT_NE(bay, nullptr);
-    bay->GetCraftEntry(0)->SetCount(5);
-    bay->GetCraftEntry(3)->SetCount(2);
-    // The launch of one plain shuttle goes here once the bay has one.
+    bay->SetShuttleCount(5);
+    bay->SetWildWeaselCount(2);
+    bay->GetBayReadiness(0)->mSetValue(1.0f);
+    ASSERT_TRUE(bay->LaunchShuttle());
+    ASSERT_EQ(bay->GetShuttleCount(), 4);
+    ASSERT_EQ(bay->CountShuttlesOut(), 1);
     tShipSystemMask mask;
     mask.CaptureShip(ship.get());
     EXPECT_EQ(mask.GetStoresState().fShuttles[tStoresState::kPlainShuttles].fCount, 7);

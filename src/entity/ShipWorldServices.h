@@ -183,6 +183,17 @@ public:
     int32_t GetHostPlayer() const override;
     void DestroyShip() override;
 
+    // The shuttle bay: the ship's speed and deck crews, another ship's class, the local
+    // player's ship and its target, and the end of a craft driven here. The craft orders
+    // stay with the base's neutral answer until the AI takes them.
+    float GetShipSpeed() const override;
+    int32_t GetShipDeckCrews() const override;
+    void ClearShipVoidedWildWeasels() override;
+    std::string GetEntityClassName(int32_t id) const override;
+    int32_t GetPlayerShipID() const override;
+    int32_t GetPlayerShipTargetID() const override;
+    void EndCraft(int32_t id, bool quiet) override;
+
 private:
     tEntityShip* ShipOf(int32_t id) const;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;

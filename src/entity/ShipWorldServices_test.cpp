@@ -127,3 +127,33 @@ TEST_F(ShipWorldServicesTest, TheChartPositionsAndWeaponsStateAreTheManagersOwn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShipWorldServicesTest, TheBayReadsTheShipThePlayersShipAndOtherShipsClasses)
+{
+    fOwn->SetDeckCrews(6);
+    fOther->SetClassName("VF-A");
+    EXPECT_EQ(Services().GetShipDeckCrews(), 6);
+    EXPECT_EQ(Services().GetEntityClassName(kOther), "VF-A");
+    EXPECT_EQ(Services().GetEntityClassName(kBody), "");
+    EXPECT_EQ(Services().GetEntityClassName(kMissing), "");
+
+    EXPECT_EQ(Services().GetPlayerShipTargetID(), -1);
+    ASSERT_TRUE(fWorld.fManager.SetPlayersShip(kOther));
+    fOther->SetTarget(kOwn);
+    EXPECT_EQ(Services().GetPlayerShipID(), kOther);
+    EXPECT_EQ(Services().GetPlayerShipTargetID(), kOwn);
+}
+
+TEST_F(ShipWorldServicesTest, ACraftEndsOnlyWhereItIsDriven)
+{
+    ASSERT_TRUE(fWorld.fManager.IsControlledLocally(kOther));
+    Services().EndCraft(kMissing, true);
+    Services().EndCraft(kBody, true);
+    EXPECT_TRUE(fOther->fIsAlive);
+    Services().EndCraft(kOther, true);
+    EXPECT_FALSE(fOther->fIsAlive);
+}
+
+}  // namespace

@@ -131,6 +131,11 @@ public:
     {
         fNet.QueueMsg(body, table, id, target, delay);
     }
+    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override
+    {
+        fNet.QueueMsgToPlayer(player, body, table, id, target, delay);
+    }
 
 private:
     tEntityNetQueue& fNet;
