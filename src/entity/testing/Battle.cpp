@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <system_error>
 
+#include "common/DataStore/Buffer.h"
+#include "common/DataStore/Output.h"
 #include "entity/CreateShipExecutor.h"
 #include "entity/EntityShip.h"
 #include "entity/ShipSetHooks.h"
+#include "entity/ShipSystemMask.h"
 #include "entity/TractorGroupMgr.h"
 #include "entity/WorldHash.h"
 #include "entity/specs/FighterSpecs.h"
@@ -21,7 +25,12 @@
 #include "network/msg/NetMsgScript.h"
 #include "shipsys/CreateShipMessage.h"
 #include "shipsys/ProbeSystem.h"
+#include "shipsys/RedAlertPreset.h"
+#include "shipsys/ScriptOrderRouting.h"
+#include "shipsys/ShipSystemManager.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/ShuttleBaySystem.h"
+#include "shipsys/TacticalStoresManager.h"
 #include "shipsys/TractorSystem.h"
 #include "shipsys/TransporterSystem.h"
 #include "weapons/AntiDroneRack.h"
@@ -52,7 +61,6 @@ constexpr const char* kClassNames[2] = {"CA-V", "CL-D"};
 constexpr int32_t kTeams[2] = {nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB};
 constexpr float kApart = 300.0f;
 constexpr float kModelRadius = 40.0f;
-constexpr uint8_t kYellowAlert = 1;
 constexpr float kCloseTo = 5.0f;
 constexpr float kAwayDistance = 2000.0f;
 // A closing driver renews its course this often.
@@ -71,26 +79,51 @@ constexpr uint8_t kMsgCreatePulse = 7;
 constexpr uint8_t kMsgCreateField = 8;
 constexpr uint8_t kMsgCreateSeeker = 10;
 constexpr uint8_t kMsgCreateAtPoint = 11;
+constexpr uint8_t kMsgCreateShip = 12;
 constexpr uint8_t kMsgTractorChange = 16;
+constexpr uint8_t kMsgKill = 20;
 constexpr uint8_t kMsgLayMine = 22;
 constexpr uint8_t kMsgMoveTo = 24;
 constexpr uint8_t kMsgSelectTarget = 28;
 constexpr uint8_t kMsgTransportBomb = 34;
 constexpr uint8_t kMsgTransportMen = 35;
-constexpr uint8_t kMsgDamageSystem = 82;
 constexpr int32_t kProbeKind = 13;
 constexpr int32_t kMenMarines = 0;
 constexpr int32_t kMenRaidOnWeapon = 1;
 constexpr int32_t kMenRaidOnSystem = 2;
+// The names the bay gives its craft in the create-ship message.
+constexpr const char* kShuttleName = "Shuttle";
+constexpr const char* kSquadronName = "Fighter";
+// The fighter slot whose squadron the script launches.
+constexpr int32_t kSquadronSlot = 0;
+// The orders no machine but the ship's driver runs, and the answers that go to the host.
+constexpr bool IsScriptOrder(int32_t id)
+{
+    return (id >= tShipSystemManager::kMsgDamage && id <= tShipSystemManager::kMsgAtMark) ||
+           id == tShipSystemManager::kMsgClear ||
+           (id >= tTacticalStoresManager::kMsgRemove && id <= tTacticalStoresManager::kMsgClear);
+}
+constexpr bool IsScriptAnswer(int32_t id)
+{
+    return (id >= tShipSystemManager::kMsgHealthAnswer && id <= tShipSystemManager::kMsgFractionAnswer) ||
+           id == tTacticalStoresManager::kMsgAmountAnswer || id == tTacticalStoresManager::kMsgCapacityAnswer;
+}
 
-// The preset file the battle writes: the cruiser's class with its override on.
-constexpr const char* kPresetFile = "Assets/WeaponGroups/wqsb.ini";
+// The preset file the battle writes: the cruiser's class with its override on; it takes
+// the second disruptor and the second drone rack off line, since the cruiser's engines
+// cannot raise the shields and charge every weapon at once, and the Lumenar capacitor,
+// served last, would get nothing. The folder has the tables' casing: the readers name
+// "Assets/..." and resolve a part without case only where no part of that exact name
+// exists, so a second "Assets" beside "assets" would hide the tables from them.
+constexpr const char* kPresetFile = "assets/WeaponGroups/wqsb.ini";
 constexpr const char* kPresetText =
     "[CA-V]\r\n"
     "RedAlertOverride=1\r\n"
     "RedAlertEnginePriority=2\r\n"
     "RedAlertWeapon1=F\r\n"
-    "RedAlertWeapon3=n\r\n";
+    "RedAlertWeapon2=O\r\n"
+    "RedAlertWeapon3=n\r\n"
+    "RedAlertWeapon9=O\r\n";
 
 const char* FamilyOf(tBaseWeapon* weapon)
 {
@@ -153,6 +186,47 @@ bool BodyOf(const tNetFrame& frame, T& body)
     return tNetMsg::mStreamIn(body, frame.fBody.data(), frame.fBody.size()) != kNetStreamRefused;
 }
 
+// A script order of the host for a ship, to the player whose machine drives it, as the
+// managers send it when the ship is driven elsewhere.
+template <class T>
+void SendToDriver(tPeer& peer, int32_t ship, const T& body, uint8_t id)
+{
+    peer.fNet.QueueMsgToPlayer(peer.fManager.OwnerOfId(ship), body, id, ship, nScriptOrders::kNoDelay);
+}
+
+// A state record's body, as the campaign stores it.
+template <class T>
+std::vector<uint8_t> BodyBytes(const T& record)
+{
+    nDataStore::tBuffer buffer;
+    nDataStore::tOutput output(&buffer);
+    record.WriteBody(output);
+    return std::vector<uint8_t>(buffer.Data(), buffer.Data() + buffer.Size());
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const uint8_t byte : bytes) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0xFu]);
+    }
+    return text;
+}
+
+// The ship a script answer names: the third word of the system answers, the fourth of
+// the stores answers; -1 for a body that does not read.
+int32_t ShipOfAnswer(const tNetFrame& frame)
+{
+    if (frame.fHeader.mId() >= tTacticalStoresManager::kMsgAmountAnswer) {
+        tNetMsg_kQUERRYREQUEST_ITEM_AMOUNT body;
+        return BodyOf(frame, body) ? body.fShip : -1;
+    }
+    tNetMsg_kQUERRYREQUEST_HEALTH body;
+    return BodyOf(frame, body) ? body.fShip : -1;
+}
+
 }  // namespace
 
 // What one ship's driver is doing.
@@ -164,7 +238,7 @@ struct tBattle::tDriver {
     bool fCourseAway = false;
     int32_t fCourseFrame = 0;
     // Retried steps: the frame each began, -1 while none waits.
-    int32_t fMarinesFrom = -1, fRaidFrom = -1, fProbeFrom = -1;
+    int32_t fMarinesFrom = -1, fRaidFrom = -1, fProbeFrom = -1, fShuttleFrom = -1, fSquadronFrom = -1;
     // The weapon families that have fired.
     std::set<std::string> fFired;
 };
@@ -182,6 +256,12 @@ tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFra
         fHooks[side] = std::make_unique<tShipSetHooks>(peer.fManager);
         fGroups[side]->Bind();
         fHooks[side]->Bind();
+        // The battle screen's queue: only the applied presets are of interest here.
+        peer.fManager.Services().fQueueGameEvent = [this, side](uint32_t code) {
+            if (code == tRedAlertPreset::kAppliedEvent)
+                ++fCounts[side].fPresetsApplied;
+            return true;
+        };
     }
     if (CopyTables(options.fData) && WritePresets()) {
         ShipSpecManager().Reset();
@@ -300,9 +380,6 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
         driver.fOther = other.fShip;
         peer.fManager.SetPlayersShip(driver.fShip);
         for (int32_t ship : {driver.fShip, driver.fOther}) {
-            // Yellow alert on every machine alike: the weapons charge and may fire (the
-            // red alert order of the script comes with the alert orders).
-            SetOf(peer, ship).fAlert = kYellowAlert;
             tShipSystemsExt* set = LiveSetOf(peer, ship);
             for (int32_t index = tShipSystems::kFirstWeaponIndex;
                  set != nullptr && index <= tShipSystems::kLastWeaponIndex; ++index)
@@ -379,8 +456,35 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
             driver.fProbeFrom = frame;
             break;
         case tAction::kForgedOrder:
-            peer.fNet.QueueMsg(tNetMsg_kDamageORHealSystem{tShipSystemsExt::kTractorIndex, 1}, kMsgDamageSystem,
-                               driver.fOther, -1.0);
+            peer.fNet.QueueMsg(tNetMsg_kDamageORHealSystem{tShipSystemsExt::kTractorIndex, 1},
+                               tShipSystemManager::kMsgDamage, driver.fOther, -1.0);
+            break;
+        case tAction::kRedAlert:
+            set->SetRedAlert();
+            break;
+        case tAction::kLaunchShuttle:
+            driver.fShuttleFrom = frame;
+            break;
+        case tAction::kLaunchSquadron:
+            driver.fSquadronFrom = frame;
+            break;
+        case tAction::kRecallShuttle:
+            if (tShuttleBaySystem* bay = set->GetShuttleBay())
+                for (int32_t index = 0; index < tShuttleBaySystem::kShuttleSlots; ++index)
+                    if (bay->GetShuttleID(index) > 0)
+                        bay->OrderShuttle(index, tShuttleBaySystem::kOrderRecall);
+            break;
+        case tAction::kRecallSquadron:
+            if (tShuttleBaySystem* bay = set->GetShuttleBay())
+                for (int32_t slot = 0; slot < tShuttleBaySystem::kFighterSlots; ++slot)
+                    if (bay->GetSquadronID(slot) >= 0)
+                        bay->OrderSquadron(slot, tShuttleBaySystem::kOrderRecall);
+            break;
+        case tAction::kSystemOrders:
+            SendSystemOrders(peer);
+            break;
+        case tAction::kStoresOrders:
+            SendStoresOrders(peer);
             break;
         }
         note(step.fAction);
@@ -421,8 +525,16 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
         tProbeSystem* probes = set->GetProbes();
         return probes == nullptr || probes->LaunchProbe();
     });
+    tShuttleBaySystem* bay = set->GetShuttleBay();
+    retry(driver.fShuttleFrom, [&] { return bay == nullptr || bay->LaunchShuttle(); });
+    retry(driver.fSquadronFrom, [&] {
+        if (bay == nullptr)
+            return true;
+        bay->SetLaunchKind(tShuttleBaySystem::kLaunchFirstSquadron + kSquadronSlot);
+        return bay->LaunchSelected();
+    });
     // Fire: one weapon of each family once, as soon as one is ready and bears, at the
-    // other ship (a full broadside destroys the warship before most families fire).
+    // other ship (full broadsides would wear the warship down before every family fired).
     if (driver.fFiring && targetAlive)
         for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex; ++index) {
             tBaseWeapon* weapon = set->GetWeapon(index);
@@ -432,6 +544,58 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
             if (weapon->IsReady() && weapon->Fire(true) == tBaseWeapon::kFired)
                 driver.fFired.insert(FamilyOf(weapon));
         }
+}
+
+// The system orders a mission script on the host gives each ship: a little damage to the
+// aft shield (turned away from the fight) and as much repair, a percentage and a scale
+// that leave it as it is; then the questions of the first heavy weapon's health and two
+// triggers that would report at once, on that weapon and on the sensor group, the second
+// cleared before the ship's next step. Both classes carry a heavy weapon and sensors;
+// the questions and triggers read the table, whose shield entries are empty.
+void tBattle::SendSystemOrders(tPeer& peer)
+{
+    constexpr int32_t kShield = tShipSystemManager::kFirstShieldCode + 3;
+    constexpr int32_t kWeapon = tShipSystems::kFirstWeaponIndex;
+    constexpr int32_t kSensors = tShipSystemsExt::kSensorGroupIndex;
+    constexpr int32_t kHalfBoxes = 2;
+    const int32_t whole = nScriptOrders::WordOfFloat(1.0f);
+    for (const int32_t ship : {fDrivers[0]->fShip, fDrivers[1]->fShip}) {
+        const auto send = [&](const auto& body, uint8_t id) { SendToDriver(peer, ship, body, id); };
+        send(tNetMsg_kDamageORHealSystem{kShield, kHalfBoxes}, tShipSystemManager::kMsgDamage);
+        send(tNetMsg_kDamageORHealSystem{kShield, kHalfBoxes}, tShipSystemManager::kMsgHeal);
+        send(tNetMsg_kSetPercentage{kShield, whole, 0}, tShipSystemManager::kMsgSetPercentage);
+        send(tNetMsg_kSetPercentage{kShield, whole, 0}, tShipSystemManager::kMsgScale);
+        send(tNetMsg_kGetHealthOfSystem{kWeapon}, tShipSystemManager::kMsgGetHealth);
+        send(tNetMsg_kGetHealthOfSystem{kWeapon}, tShipSystemManager::kMsgGetMaxHealth);
+        send(tNetMsg_kGetPercentAtMark_Trigger{kWeapon, whole, 1}, tShipSystemManager::kMsgAtMark);
+        send(tNetMsg_kGetPercentAtMark_Trigger{kSensors, whole, 1}, tShipSystemManager::kMsgAtMark);
+        send(tNetMsg_kClearPreviousTrigger{kSensors}, tShipSystemManager::kMsgClear);
+    }
+}
+
+// The stores orders likewise: a transporter bomb added and taken again, a hold item
+// set, the drones and the boarding-party capacity asked for, and two triggers that would
+// report at once (bombs at or above 0, repairs at or above 0), the second cleared.
+void tBattle::SendStoresOrders(tPeer& peer)
+{
+    constexpr int32_t kDrones = 0;
+    constexpr int32_t kRepairs = tTacticalStoresManager::kRepairCountCategory;
+    constexpr int32_t kParties = 3;
+    constexpr int32_t kBombs = 4;
+    constexpr int32_t kHold = tTacticalStoresManager::kHoldCategory;
+    constexpr int32_t kHoldItem = 3;
+    constexpr int32_t kAtOrAbove = 1;
+    for (const int32_t ship : {fDrivers[0]->fShip, fDrivers[1]->fShip}) {
+        const auto send = [&](const auto& body, uint8_t id) { SendToDriver(peer, ship, body, id); };
+        send(tNetMsg_kAddItemToStores{kBombs, 0, 1}, tTacticalStoresManager::kMsgAdd);
+        send(tNetMsg_kRemoveItemFromStores{kBombs, 0, 1}, tTacticalStoresManager::kMsgRemove);
+        send(tNetMsg_kSetItemInStores{kHold, kHoldItem, 2}, tTacticalStoresManager::kMsgSet);
+        send(tNetMsg_kGetItemAmountFromStores{kDrones, 0, 1}, tTacticalStoresManager::kMsgGetAmount);
+        send(tNetMsg_kGetItemAmountFromStores{kParties, 0, 2}, tTacticalStoresManager::kMsgGetCapacity);
+        send(tNetMsg_kGetItemAmountFromStoresAtMark{kBombs, kAtOrAbove, 0}, tTacticalStoresManager::kMsgAtMark);
+        send(tNetMsg_kGetItemAmountFromStoresAtMark{kRepairs, kAtOrAbove, 0}, tTacticalStoresManager::kMsgAtMark);
+        send(tNetMsg_kClearPreviousStoresTrigger{kRepairs, 0}, tTacticalStoresManager::kMsgClear);
+    }
 }
 
 void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_t from)
@@ -456,7 +620,7 @@ void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_
                         weapon = candidate;
                         break;
                     }
-            ++counts.fShotsByFamily[weapon != nullptr ? FamilyOf(weapon) : "no weapon"];
+            ++counts.fShotsByFamily[{firing, weapon != nullptr ? FamilyOf(weapon) : "no weapon"}];
         };
         switch (id) {
         case kMsgCreateDirect:
@@ -508,7 +672,29 @@ void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_
         case kMsgLayMine:
             ++counts.fBombs;
             break;
+        case kMsgCreateShip: {
+            tNetMsg_kCreateShipFromSpec body;
+            if (!BodyOf(frame, body))
+                break;
+            const std::string name(body.fShipName, strnlen(body.fShipName, sizeof body.fShipName));
+            counts.fShuttlesLaunched += name == kShuttleName ? 1 : 0;
+            counts.fSquadronsLaunched += name == kSquadronName ? 1 : 0;
+            if (name == kShuttleName || name == kSquadronName)
+                fCraft[side].insert(body.fEntityID);
+            break;
+        }
+        case kMsgKill: {
+            // A craft taken aboard ends quietly; one shot down explodes.
+            tNetMsg_kKillEntity body;
+            if (BodyOf(frame, body) && body.fFlag == 0 && fCraft[side].count(firing) != 0)
+                ++counts.fCraftRecovered;
+            break;
+        }
         default:
+            if (IsScriptOrder(id) && peer.fManager.IsControlledLocally(firing))
+                ++counts.fOrdersRun[id];
+            if (IsScriptAnswer(id))
+                ++counts.fAnswers[{id, ShipOfAnswer(frame)}];
             break;
         }
     }
@@ -527,15 +713,23 @@ std::vector<std::string> tBattle::CountLines(const tBattleCounts& counts)
             i < counts.fAlive.size() && counts.fAlive[i] ? "alive" : "destroyed");
     for (const auto& [key, count] : counts.fCarried)
         add("carried %d %s %d", static_cast<int>(key.first), key.second.c_str(), static_cast<int>(count));
-    for (const auto& [family, count] : counts.fShotsByFamily)
-        add("shots %s %d", family.c_str(), static_cast<int>(count));
+    for (const auto& [key, count] : counts.fShotsByFamily)
+        add("shots %d %s %d", static_cast<int>(key.first), key.second.c_str(), static_cast<int>(count));
     for (const auto& [key, count] : counts.fShotsByType)
         add("shots id %d type %d: %d", static_cast<int>(key.first), static_cast<int>(key.second),
             static_cast<int>(count));
     for (const auto& [name, value] :
          {std::pair{"holds engaged", counts.fHoldsEngaged}, std::pair{"marines", counts.fMarines},
-          std::pair{"raids", counts.fRaids}, std::pair{"bombs", counts.fBombs}, std::pair{"probes", counts.fProbes}})
+          std::pair{"raids", counts.fRaids}, std::pair{"bombs", counts.fBombs}, std::pair{"probes", counts.fProbes},
+          std::pair{"shuttles launched", counts.fShuttlesLaunched},
+          std::pair{"squadrons launched", counts.fSquadronsLaunched},
+          std::pair{"craft recovered", counts.fCraftRecovered}, std::pair{"presets applied", counts.fPresetsApplied}})
         add("%s %d", name, static_cast<int>(value));
+    for (const auto& [id, count] : counts.fOrdersRun)
+        add("orders run id %d: %d", static_cast<int>(id), static_cast<int>(count));
+    for (const auto& [key, count] : counts.fAnswers)
+        add("answers id %d ship %d: %d", static_cast<int>(key.first), static_cast<int>(key.second),
+            static_cast<int>(count));
     for (const auto& [name, count] : counts.fSteps)
         add("step %s %d", name.c_str(), static_cast<int>(count));
     for (const auto& [key, count] : counts.fDropped)
@@ -543,7 +737,28 @@ std::vector<std::string> tBattle::CountLines(const tBattleCounts& counts)
             static_cast<int>(count));
     for (const auto& [id, count] : counts.fFrames)
         add("frames id %d: %d", static_cast<int>(id), static_cast<int>(count));
+    for (const tShipRecords& records : counts.fRecords)
+        for (const auto& [name, bytes] : {std::pair{"damage", &records.fDamage}, std::pair{"stores", &records.fStores},
+                                          std::pair{"officers", &records.fOfficers}})
+            lines.push_back("records " + std::to_string(records.fShip) + " " + name + " " + Hex(*bytes));
     return lines;
+}
+
+void tBattle::Finish(int32_t side)
+{
+    tPeer& peer = PeerOf(side);
+    tBattleCounts& counts = fCounts[side];
+    for (const auto& [id, sender] : peer.fDropped)
+        ++counts.fDropped[{id, sender}];
+    counts.fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
+    counts.fAlive.clear();
+    for (const int32_t ship : counts.fShips) {
+        counts.fAlive.push_back(LiveSetOf(peer, ship) != nullptr);
+        tShipSystemMask mask;
+        mask.CaptureShipByID(peer.fManager, ship);
+        counts.fRecords.push_back({ship, BodyBytes(mask.GetDamageState()), BodyBytes(mask.GetStoresState()),
+                                   BodyBytes(mask.GetOfficerList())});
+    }
 }
 
 tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
@@ -570,16 +785,10 @@ tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
             break;
         }
     }
-    for (const auto& [id, sender] : fA.fDropped)
-        ++fCounts[0].fDropped[{id, sender}];
-    fCounts[0].fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
-    fCounts[0].fAlive = {LiveSetOf(fA, fDrivers[0]->fShip) != nullptr, LiveSetOf(fA, fDrivers[1]->fShip) != nullptr};
+    Finish(0);
+    Finish(1);
     end.fStarted = fError.empty() && ShipsMade();
     end.fError = fError.empty() && !ShipsMade() ? "the ships were not made" : fError;
-    for (const auto& [id, sender] : fB.fDropped)
-        ++fCounts[1].fDropped[{id, sender}];
-    fCounts[1].fShips = fCounts[0].fShips;
-    fCounts[1].fAlive = {LiveSetOf(fB, fDrivers[0]->fShip) != nullptr, LiveSetOf(fB, fDrivers[1]->fShip) != nullptr};
     end.fCounts = fCounts[0];
     end.fCountsB = fCounts[1];
     return end;
@@ -659,11 +868,7 @@ tBattleEnd tBattle::RunSide(int32_t side, tBattleLink& link, const tFrameSink& s
             break;
         }
     }
-    for (const auto& [id, sender] : peer.fDropped)
-        ++fCounts[side].fDropped[{id, sender}];
-    fCounts[side].fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
-    fCounts[side].fAlive = {LiveSetOf(peer, fDrivers[0]->fShip) != nullptr,
-                            LiveSetOf(peer, fDrivers[1]->fShip) != nullptr};
+    Finish(side);
     end.fStarted = fError.empty() && fDrivers[side]->fOther >= 0;
     end.fError = fError.empty() && !end.fStarted ? "the ships were not made" : fError;
     end.fCounts = fCounts[side];

@@ -12,16 +12,20 @@
 // RunInProcess runs both peers in this process on one wire, frame by frame through the
 // harness's frame; RunSide runs one peer of a battle split over two processes, which
 // trade the frames each queued and their frame hashes over a link after every round.
-// Both end at the first frame whose hashes differ. Test and benchmark programs only.
+// Both end at the first frame whose hashes differ, or after the last frame; then each
+// side captures both ships' state records as its world holds them. Test and benchmark
+// programs only.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "entity/ShipSetHooks.h"
+#include "entity/ShipSystemsFactory.h"
 #include "entity/TractorGroupMgr.h"
 #include "entity/testing/BattleScript.h"
 #include "entity/testing/ShipPeersTestSupport.h"
@@ -37,12 +41,21 @@ struct tBattleOptions {
     uint32_t fSeed = 7;
 };
 
-// What one peer saw happen, counted from the frames it ran.
+// A ship's three state records as the snapshot captured them at the end, their bodies
+// as the campaign stores them.
+struct tShipRecords {
+    int32_t fShip = -1;
+    std::vector<uint8_t> fDamage, fStores, fOfficers;
+};
+
+// What one peer saw happen, counted from the frames it ran (the presets from the battle
+// screen's events) and captured at the end.
 struct tBattleCounts {
     // Frames run, by id.
     std::map<int32_t, int32_t> fFrames;
-    // Creation messages (ids 6, 7, 8, 10, 11) by the family of the weapon that sent them.
-    std::map<std::string, int32_t> fShotsByFamily;
+    // Creation messages (ids 6, 7, 8, 10, 11) by the ship that sent them and the family
+    // of the weapon: (ship, family).
+    std::map<std::pair<int32_t, std::string>, int32_t> fShotsByFamily;
     // Creation messages by (id, weapon type as the message carries it).
     std::map<std::pair<int32_t, int32_t>, int32_t> fShotsByType;
     // The weapon families each ship carries: (ship, family).
@@ -52,6 +65,17 @@ struct tBattleCounts {
     int32_t fRaids = 0;
     int32_t fBombs = 0;
     int32_t fProbes = 0;
+    // Create-ship messages of the bay's craft.
+    int32_t fShuttlesLaunched = 0;
+    int32_t fSquadronsLaunched = 0;
+    // The bay's craft that ended quietly: taken aboard.
+    int32_t fCraftRecovered = 0;
+    // Red Alert presets put in force on ships driven here.
+    int32_t fPresetsApplied = 0;
+    // Script orders run on ships driven here, by id.
+    std::map<int32_t, int32_t> fOrdersRun;
+    // Answers and trigger reports the host received, by (id, ship).
+    std::map<std::pair<int32_t, int32_t>, int32_t> fAnswers;
     // Frames dropped by the sender check, by (id, sender).
     std::map<std::pair<int32_t, int32_t>, int32_t> fDropped;
     // Steps of the script the drivers carried out, by action name.
@@ -59,6 +83,8 @@ struct tBattleCounts {
     // The two ships' ids, once made, and whether each stands at the end.
     std::vector<int32_t> fShips;
     std::vector<bool> fAlive;
+    // Both ships' records at the end, as this peer's world holds them.
+    std::vector<tShipRecords> fRecords;
 };
 
 struct tBattleEnd {
@@ -103,12 +129,22 @@ private:
     void MakeShip(int32_t side);
     void DriveFrame(int32_t side, int32_t frame);
     void Count(int32_t side, const std::vector<nNetMsgTest::tWireFrame>& ran, std::size_t from);
+    // The host's script orders for each ship, queued to the player whose machine drives it.
+    void SendSystemOrders(nEntityTest::tPeer& peer);
+    void SendStoresOrders(nEntityTest::tPeer& peer);
+    // What the side saw at the end: the ships standing, the frames dropped, the records.
+    void Finish(int32_t side);
     bool ShipsMade() const;
     nEntityTest::tPeer& PeerOf(int32_t side) { return side == 0 ? fA : fB; }
     // One harness frame of one side of a split battle; its frame hash, or false when
     // the link broke or the sides parted.
     bool SideFrame(int32_t side, tBattleLink& link, uint32_t& hash);
 
+    // Every ship gets the set the game gives it: the full set with its own alert orders
+    // (not the peers' test override of the alert state), the bay's craft the fighter set.
+    tShipSystemsMakerScope fRealSets{[](tEntityShip& ship, int32_t kind, tShipServices& services) {
+        return CreateShipSystems(&ship, kind, services);
+    }};
     tBattleOptions fOptions;
     std::string fError;
     std::unique_ptr<tDriver> fDrivers[2];
@@ -116,6 +152,8 @@ private:
     tBattleCounts fCounts[2];
     std::unique_ptr<tTractorGroupMgr> fGroups[2];
     std::unique_ptr<tShipSetHooks> fHooks[2];
+    // The bay's craft each side saw made.
+    std::set<int32_t> fCraft[2];
     double fSideNow = 0.0;
     std::vector<std::unique_ptr<t3DVisual>> fVisuals;
 };

@@ -9,32 +9,37 @@ namespace {
 constexpr std::array kScript = {
     tStep{1, kCruiser, tAction::kTarget},
     tStep{1, kWarship, tAction::kTarget},
-    // tStep{5, kCruiser, tAction::kRedAlert},  // red alert: shields, weapons on line, the class's preset
-    // tStep{5, kWarship, tAction::kRedAlert},
+    tStep{5, kCruiser, tAction::kRedAlert},
+    tStep{5, kWarship, tAction::kRedAlert},
     tStep{10, kCruiser, tAction::kClose},
     tStep{10, kCruiser, tAction::kProbe},
     // The warship's drones meet the closing cruiser's anti-drone racks.
     tStep{30, kWarship, tAction::kFireAll},
+    tStep{60, kCruiser, tAction::kFireAll},
     tStep{200, kCruiser, tAction::kTractor},
     tStep{220, kCruiser, tAction::kMarines},
     tStep{240, kCruiser, tAction::kRaid},
     tStep{260, kCruiser, tAction::kBomb},
-    // tStep{270, kCruiser, tAction::kCloak},  // cloak: neither sample class carries one (the cruiser's cost is 0)
-    // tStep{280, kCruiser, tAction::kLaunchShuttle},   // a shuttle out of the bay
-    // tStep{290, kCruiser, tAction::kLaunchSquadron},  // the first fighter bay's squadron
     tStep{300, kWarship, tAction::kForgedOrder},
-    // tStep{310, kCruiser, tAction::kSystemOrder},     // a system order (damage, heal) by message
-    // tStep{320, kWarship, tAction::kStoresOrder},     // a stores order (drones) by message
+    // The cruiser's driver is the host, whose mission script sends these.
+    tStep{310, kCruiser, tAction::kSystemOrders},
+    tStep{320, kCruiser, tAction::kStoresOrders},
     tStep{350, kCruiser, tAction::kTractorOff},
-    tStep{360, kCruiser, tAction::kFireAll},
-    tStep{400, kCruiser, tAction::kOpen},
-    // tStep{900, kCruiser, tAction::kRecallShuttle},
-    // tStep{900, kCruiser, tAction::kRecallSquadron},
+    // The bay launches nothing while the tractor holds; the squadron leaves once the
+    // launch bay has recharged. No AI flies the craft, so they stay where they left and
+    // are recalled before the cruiser moves off; a recall must follow the bay's first
+    // order to a craft, given when the craft is first seen.
+    tStep{355, kCruiser, tAction::kLaunchShuttle},
+    tStep{360, kCruiser, tAction::kLaunchSquadron},
+    tStep{410, kCruiser, tAction::kRecallShuttle},
+    tStep{410, kCruiser, tAction::kRecallSquadron},
+    // Neither sample class carries a cloak: no cloak step.
+    // Turning away, the cruiser brings its rear-arc fusion cannons to bear.
+    tStep{440, kCruiser, tAction::kOpen},
     tStep{1200, kCruiser, tAction::kClose},
     tStep{1600, kCruiser, tAction::kOpen},
     tStep{1990, kCruiser, tAction::kHoldFire},
     tStep{1990, kWarship, tAction::kHoldFire},
-    // tStep{1999, kCruiser, tAction::kSnapshot},  // both ships' snapshots; their three records printed in hex
 };
 
 }  // namespace
@@ -60,6 +65,13 @@ const char* ActionName(tAction action)
     case tAction::kBomb: return "bomb";
     case tAction::kProbe: return "probe";
     case tAction::kForgedOrder: return "forged order";
+    case tAction::kRedAlert: return "red alert";
+    case tAction::kLaunchShuttle: return "launch shuttle";
+    case tAction::kLaunchSquadron: return "launch squadron";
+    case tAction::kRecallShuttle: return "recall shuttle";
+    case tAction::kRecallSquadron: return "recall squadron";
+    case tAction::kSystemOrders: return "system orders";
+    case tAction::kStoresOrders: return "stores orders";
     }
     return "?";
 }

@@ -13,7 +13,7 @@ enum tShip : int32_t { kCruiser = 0, kWarship = 1 };
 
 enum class tAction : int32_t {
     kTarget,      // select the other ship as target (id 28) and aim every weapon at it
-    kFireAll,     // from now on fire one weapon of each family once, when ready
+    kFireAll,     // from now on fire one weapon of each family once, when ready and in reach
     kHoldFire,    // stop firing
     kClose,       // head for the other ship until 5 apart, then all stop
     kOpen,        // head away from the other ship
@@ -25,6 +25,13 @@ enum class tAction : int32_t {
     kBomb,        // a transporter bomb laid beside the ship
     kProbe,       // launch a probe (retried until the charge holds one)
     kForgedOrder, // a system damage order (id 82) for the other ship, sent as if this machine were the host
+    kRedAlert,    // red alert by the set's own order (the class's preset runs where the file has one)
+    kLaunchShuttle,   // a plain shuttle out of the bay (retried until the bay is ready)
+    kLaunchSquadron,  // the first fighter slot's squadron (retried likewise)
+    kRecallShuttle,   // every shuttle out is called back
+    kRecallSquadron,  // every squadron out is called back
+    kSystemOrders,    // the host's script orders on both ships' systems, each sent to the ship's owner
+    kStoresOrders,    // the host's script orders on both ships' stores, likewise
 };
 
 struct tStep {

@@ -1,5 +1,6 @@
 // battlesim: the headless two-ship battle, for tests. Prints "frame N HHHHHHHH" for every
-// frame (peer A's frame hash), then the counts of what happened. Status 0 when the
+// frame (peer A's frame hash), then the counts of what happened and each ship's three
+// state records in hex, as peer A captured them at the end. Status 0 when the
 // battle ran, 1 when the peers' hashes parted (the first such frame is printed), 2 for
 // bad arguments or a battle that could not be set up.
 #include <cerrno>

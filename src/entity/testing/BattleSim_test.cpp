@@ -1,12 +1,16 @@
 // The headless battle: battlesim prints the same bytes on two runs of one seed and the
-// same frames when peer B plays in a child process; the script run on the in-process
-// harness fires every weapon family the two classes carry, beams marines and a raid,
-// engages a hold, and a system order that peer B sends as if it were the host is
-// dropped on both peers.
+// same frames when peer B plays in a child process, and ends with both ships' records;
+// the script run on the in-process harness fires every weapon family the two classes
+// carry, beams marines and a raid, engages a hold, launches a shuttle and a squadron and
+// takes one back, puts the cruiser's Red Alert preset in force, runs the host's script
+// orders where each ship is driven with the answers at the host, and a system order that
+// peer B sends as if it were the host is dropped on both peers.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QvTestPaths.h"
@@ -18,6 +22,8 @@ namespace {
 constexpr int32_t kFrames = 2000;
 constexpr int32_t kWarshipPlayer = 2;
 constexpr int32_t kDamageSystemOrder = 82;
+constexpr std::size_t kShips = 2;
+constexpr std::size_t kDamageBodyBytes = 100;
 
 struct tProgramRun {
     std::vector<std::string> fLines;
@@ -37,13 +43,14 @@ tProgramRun RunBattleSim(const std::vector<std::string>& arguments)
     return run;
 }
 
-std::vector<std::string> FrameLines(const std::vector<std::string>& lines)
+// The lines that begin with prefix.
+std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const std::string& prefix)
 {
-    std::vector<std::string> frames;
+    std::vector<std::string> found;
     for (const std::string& line : lines)
-        if (line.rfind("frame ", 0) == 0)
-            frames.push_back(line);
-    return frames;
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line);
+    return found;
 }
 
 TEST(BattleSimProgram, TwoRunsOfOneSeedPrintTheSameBytes)
@@ -53,8 +60,27 @@ TEST(BattleSimProgram, TwoRunsOfOneSeedPrintTheSameBytes)
     const tProgramRun second = RunBattleSim(arguments);
     EXPECT_TRUE(first.fEnd.mExitedWith(0));
     EXPECT_TRUE(second.fEnd.mExitedWith(0));
-    EXPECT_EQ(FrameLines(first.fLines).size(), static_cast<std::size_t>(kFrames));
+    EXPECT_EQ(LinesOf(first.fLines, "frame ").size(), static_cast<std::size_t>(kFrames));
     EXPECT_EQ(first.fLines, second.fLines);
+    // The output ends with each ship's three records in hex, in the order of the ships.
+    const std::vector<std::string> ships = LinesOf(first.fLines, "ship ");
+    ASSERT_EQ(ships.size(), kShips);
+    ASSERT_GE(first.fLines.size(), 3 * kShips);
+    auto line = first.fLines.end() - static_cast<std::ptrdiff_t>(3 * kShips);
+    for (const std::string& ship : ships) {
+        const std::string id = ship.substr(5, ship.find(' ', 5) - 5);
+        for (const std::string kind : {"damage", "stores", "officers"}) {
+            const std::string prefix = "records " + id + " " + kind + " ";
+            ASSERT_EQ(line->rfind(prefix, 0), 0u) << *line;
+            const std::string hex = line->substr(prefix.size());
+            EXPECT_FALSE(hex.empty()) << *line;
+            EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos) << *line;
+            if (kind == "damage") {
+                EXPECT_EQ(hex.size(), 2 * kDamageBodyBytes);
+            }
+            ++line;
+        }
+    }
 }
 
 // The peers trade their frames and hashes every frame and agree to the end; A prints
@@ -64,7 +90,7 @@ TEST(BattleSimProgram, TwoPeerProcessesKeepEqualHashesToTheEnd)
     const tProgramRun split = RunBattleSim({"--peers", "2", "--frames", std::to_string(kFrames)});
     EXPECT_TRUE(split.fEnd.mExitedWith(0)) << (split.fLines.empty() ? "" : split.fLines.back());
     const tProgramRun together = RunBattleSim({"--frames", std::to_string(kFrames)});
-    EXPECT_EQ(FrameLines(split.fLines), FrameLines(together.fLines));
+    EXPECT_EQ(LinesOf(split.fLines, "frame "), LinesOf(together.fLines, "frame "));
 }
 
 TEST(BattleSimProgram, HelpListsTheOptionsAndABadOneIsRefused)
@@ -111,36 +137,17 @@ TEST_F(BattleSimScript, ThePeersAgreeOnEveryFrame)
     EXPECT_EQ(fEnd->fFrames, kFrames);
 }
 
-// The families carried that fire today; the others wait below.
-const std::set<std::string> kFiringFamilies{"QRB",    "anti-drone rack", "disruptor", "drone rack",
-                                             "lumenar", "plasma",          "quellon",   "vortane"};
-
-TEST_F(BattleSimScript, TheWeaponFamiliesThatFireTodayFired)
+TEST_F(BattleSimScript, EveryWeaponFamilyTheClassesCarryFired)
 {
     ASSERT_NE(fEnd, nullptr);
     const nBattle::tBattleCounts& counts = fEnd->fCounts;
     std::set<std::string> families;
-    for (const auto& [key, count] : counts.fCarried)
-        families.insert(key.second);
-    EXPECT_EQ(families.size(), 10u);
-    for (const std::string& family : kFiringFamilies) {
-        EXPECT_EQ(families.count(family), 1u) << family;
-        const auto shots = counts.fShotsByFamily.find(family);
-        EXPECT_TRUE(shots != counts.fShotsByFamily.end() && shots->second > 0) << family;
-    }
-}
-
-// Waits: the cruiser's QXL and fusion cannons send no shot in this script yet (at point
-// blank the QXL is too close and the fusion cannons do not bear; one shot at range
-// destroys the warship before the boarding steps).
-TEST_F(BattleSimScript, DISABLED_EveryWeaponFamilyTheClassesCarryFired)
-{
-    ASSERT_NE(fEnd, nullptr);
-    const nBattle::tBattleCounts& counts = fEnd->fCounts;
     for (const auto& [key, count] : counts.fCarried) {
-        const auto shots = counts.fShotsByFamily.find(key.second);
-        EXPECT_TRUE(shots != counts.fShotsByFamily.end() && shots->second > 0) << key.second;
+        families.insert(key.second);
+        const auto shots = counts.fShotsByFamily.find(key);
+        EXPECT_TRUE(shots != counts.fShotsByFamily.end() && shots->second > 0) << key.first << " " << key.second;
     }
+    EXPECT_EQ(families.size(), 10u);
 }
 
 TEST_F(BattleSimScript, MarinesAndARaidAreBeamedAndAHoldEngaged)
@@ -153,6 +160,47 @@ TEST_F(BattleSimScript, MarinesAndARaidAreBeamedAndAHoldEngaged)
     EXPECT_GT(fEnd->fCounts.fBombs, 0);
 }
 
+// The craft are made on both peers; the cruiser's bay, on the host that drives it, takes
+// both back aboard when recalled, and both peers see them end quietly.
+TEST_F(BattleSimScript, TheBayLaunchesAShuttleAndASquadronAndTakesBothBack)
+{
+    ASSERT_NE(fEnd, nullptr);
+    for (const nBattle::tBattleCounts* counts : {&fEnd->fCounts, &fEnd->fCountsB}) {
+        EXPECT_EQ(counts->fShuttlesLaunched, 1);
+        EXPECT_EQ(counts->fSquadronsLaunched, 1);
+        EXPECT_EQ(counts->fCraftRecovered, 2);
+    }
+}
+
+// Only the cruiser's class has a section in the preset file, and only its driver runs it.
+TEST_F(BattleSimScript, TheRedAlertPresetIsAppliedWhereItsShipIsDriven)
+{
+    ASSERT_NE(fEnd, nullptr);
+    EXPECT_EQ(fEnd->fCounts.fPresetsApplied, 1);
+    EXPECT_EQ(fEnd->fCountsB.fPresetsApplied, 0);
+    EXPECT_EQ(fEnd->fCounts.fSteps.at("red alert"), 1);
+    EXPECT_EQ(fEnd->fCountsB.fSteps.at("red alert"), 1);
+}
+
+// The host sends each ship's orders to its driver: the cruiser's run on A, the warship's
+// on B, once each (two at-mark orders of each kind); every answer comes to the host, none
+// for the cleared triggers.
+TEST_F(BattleSimScript, TheHostsScriptOrdersRunWhereEachShipIsDrivenAndAnswerTheHost)
+{
+    ASSERT_NE(fEnd, nullptr);
+    const std::map<int32_t, int32_t> orders{{82, 1}, {83, 1}, {84, 1}, {85, 1}, {86, 1}, {87, 1}, {88, 2}, {90, 1},
+                                            {94, 1}, {95, 1}, {96, 1}, {97, 1}, {98, 1}, {99, 2}, {100, 1}};
+    EXPECT_EQ(fEnd->fCounts.fOrdersRun, orders);
+    EXPECT_EQ(fEnd->fCountsB.fOrdersRun, orders);
+    const std::map<int32_t, int32_t> answers{{91, 1}, {92, 1}, {93, 1}, {102, 2}, {103, 1}};
+    std::map<std::pair<int32_t, int32_t>, int32_t> expected;
+    for (const int32_t ship : fEnd->fCounts.fShips)
+        for (const auto& [id, count] : answers)
+            expected[{id, ship}] = count;
+    EXPECT_EQ(fEnd->fCounts.fAnswers, expected);
+    EXPECT_TRUE(fEnd->fCountsB.fAnswers.empty());
+}
+
 TEST_F(BattleSimScript, ASystemOrderFromPeerBAsIfHostIsDroppedOnBothPeers)
 {
     ASSERT_NE(fEnd, nullptr);
@@ -161,7 +209,26 @@ TEST_F(BattleSimScript, ASystemOrderFromPeerBAsIfHostIsDroppedOnBothPeers)
         const auto dropped = counts->fDropped.find(forged);
         ASSERT_NE(dropped, counts->fDropped.end());
         EXPECT_EQ(dropped->second, 1);
-        EXPECT_EQ(counts->fFrames.count(kDamageSystemOrder), 0u);
+        // Only the host's own order for the ship driven there ran.
+        EXPECT_EQ(counts->fFrames.at(kDamageSystemOrder), 1);
+        EXPECT_EQ(counts->fOrdersRun.at(kDamageSystemOrder), 1);
+    }
+}
+
+// Each peer captures both ships at the end: a damage record of its fixed size and stores
+// and officers for each.
+TEST_F(BattleSimScript, BothShipsAreCapturedAtTheEnd)
+{
+    ASSERT_NE(fEnd, nullptr);
+    for (const nBattle::tBattleCounts* counts : {&fEnd->fCounts, &fEnd->fCountsB}) {
+        ASSERT_EQ(counts->fRecords.size(), kShips);
+        for (std::size_t i = 0; i < kShips; ++i) {
+            const nBattle::tShipRecords& records = counts->fRecords[i];
+            EXPECT_EQ(records.fShip, counts->fShips[i]);
+            EXPECT_EQ(records.fDamage.size(), kDamageBodyBytes);
+            EXPECT_FALSE(records.fStores.empty());
+            EXPECT_FALSE(records.fOfficers.empty());
+        }
     }
 }
 
