@@ -156,7 +156,8 @@ void tEntityShip::Destroy()
         bay->Clear(0);
     if (wrecks) {
         tEntity_Placeholder::Create(*this, nullptr);
-        fAuxModel = nullptr;
+        // No pieces are made of the break-up model, so the ship lets it go with the wreck.
+        SetAuxModel(nullptr);
     }
     if (tTeamMgr* teams = TeamsOf(manager))
         teams->AddTally(fTeam, fSpecs.fBPV, 0);

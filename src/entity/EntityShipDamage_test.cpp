@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/TeamMgr.h"
@@ -162,6 +166,40 @@ TEST_F(ShipDamage, DestroyRunsOnceAndQuietlySendsZero)
     EXPECT_EQ(tRecordingNet::Body<tNetMsg_kKillEntity>(kills[0]).fFlag, 1);
     EXPECT_EQ(kills[1].fTarget, quiet->fID);
     EXPECT_EQ(tRecordingNet::Body<tNetMsg_kKillEntity>(kills[1]).fFlag, 0);
+}
+
+// A visual that notes its name when it is deleted.
+class tNotedVisual : public nEntityTest::tFakeVisual {
+public:
+    tNotedVisual(const char* name, std::shared_ptr<std::vector<std::string>> deleted)
+        : tFakeVisual(10.0f, name), fDeleted(std::move(deleted))
+    {
+    }
+    ~tNotedVisual() override { fDeleted->push_back(fName); }
+
+private:
+    std::shared_ptr<std::vector<std::string>> fDeleted;
+};
+
+TEST_F(ShipDamage, TheWreckLetsTheBreakUpModelGoAndTheShipItsModel)
+{
+    auto deleted = std::make_shared<std::vector<std::string>>();
+    fWorld.fManager.Services().fLoadModel = [deleted](const char* name) -> t3DVisual* {
+        return new tNotedVisual(name, deleted);
+    };
+    tDamageSet* set = nullptr;
+    tEntityShip* ship = Add(tFlightWorld::kLocalID, set);
+    ship->LoadModel("hull.mod");
+    ASSERT_NE(ship->GetAuxModel(), nullptr);
+    // A second load lets the first pair go.
+    ship->LoadModel("hull.mod");
+    EXPECT_EQ(*deleted, (std::vector<std::string>{"hull.mod", "hull_BRK.mod"}));
+    deleted->clear();
+    ship->Destroy();
+    EXPECT_EQ(ship->GetAuxModel(), nullptr);
+    EXPECT_EQ(*deleted, (std::vector<std::string>{"hull_BRK.mod"}));
+    fWorld.fManager.RemoveEntity(ship->fID);
+    EXPECT_EQ(*deleted, (std::vector<std::string>{"hull_BRK.mod", "hull.mod"}));
 }
 
 TEST_F(ShipDamage, TheBlastHitsTargetableNeighboursByThePowerCount)

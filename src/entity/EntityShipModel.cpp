@@ -79,11 +79,8 @@ void tEntityShip::LoadModel(const char* fileName)
         SetModel(manager.LoadModel(fileName));
         if (const char* dot = std::strchr(fileName, '.')) {
             const std::string broken = std::string(fileName, dot) + "_BRK.mod";
-            if (t3DVisual* model = manager.LoadModel(broken.c_str())) {
-                if (fAuxModel != nullptr && fAuxModel->mRelease())
-                    delete fAuxModel;
-                fAuxModel = model;
-            }
+            if (t3DVisual* model = manager.LoadModel(broken.c_str()))
+                SetAuxModel(model);
         }
     }
     fHitDisplay = std::make_unique<tShipHitDisplay>(*this);

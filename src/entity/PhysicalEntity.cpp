@@ -189,6 +189,13 @@ void tPhysicalEntity::SetModel(t3DVisual* model)
     fRadius = model != nullptr ? std::max(model->mGetRadius(), 3.0f) : 0.0f;
 }
 
+void tPhysicalEntity::SetAuxModel(t3DVisual* model)
+{
+    if (model != fAuxModel)
+        ReleaseModel(fAuxModel);
+    fAuxModel = model;
+}
+
 void tPhysicalEntity::SetVelocity(const tVector3& velocity)
 {
     fPrevVelocity = fVelocity;

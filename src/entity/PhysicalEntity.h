@@ -120,6 +120,9 @@ public:
     // Takes the model's reference; the radius becomes the model's, at least 3.0, or 0.
     void SetModel(t3DVisual* model);
     t3DVisual* GetModel() const { return fModel; }
+    // The second model (a ship's break-up model); the one held before is let go.
+    void SetAuxModel(t3DVisual* model);
+    t3DVisual* GetAuxModel() const { return fAuxModel; }
     const tVector3& GetVelocity() const { return fVelocity; }
     const tVector3& GetPrevVelocity() const { return fPrevVelocity; }
     uint16_t GetRotX() const { return fRotX; }

@@ -11,7 +11,6 @@
 
 #include "common/DataStore/Buffer.h"
 #include "common/DataStore/Output.h"
-#include "entity/CreateShipExecutor.h"
 #include "entity/EntityShip.h"
 #include "entity/ShipSetHooks.h"
 #include "entity/ShipSystemMask.h"
@@ -23,7 +22,6 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgScript.h"
-#include "shipsys/CreateShipMessage.h"
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/RedAlertPreset.h"
 #include "shipsys/ScriptOrderRouting.h"
@@ -156,24 +154,6 @@ const char* FamilyOf(tBaseWeapon* weapon)
     return "other";
 }
 
-// A peer's queue as the ship layer's queue, which the create-ship sender takes.
-class tShipQueueOfPeer final : public tShipNetQueue {
-public:
-    explicit tShipQueueOfPeer(tEntityNetQueue& net) : fNet(net) {}
-    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
-    {
-        fNet.QueueMsg(body, table, id, target, delay);
-    }
-    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
-                          double delay) override
-    {
-        fNet.QueueMsgToPlayer(player, body, table, id, target, delay);
-    }
-
-private:
-    tEntityNetQueue& fNet;
-};
-
 tShipSystemsExt* LiveSetOf(tPeer& peer, int32_t id)
 {
     const tEntityShip* ship = tEntityShip::Of(peer.fManager.GetEntity(id));
@@ -251,7 +231,7 @@ tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFra
         BindClocks(peer);
         BindModels(peer);
         peer.fNet.fPeerWire = &fWire;
-        RegisterCreateShipExecutor(peer.fHandlers, peer.fManager);
+        RunCreateShips(peer);
         fGroups[side] = std::make_unique<tTractorGroupMgr>(peer.fManager);
         fHooks[side] = std::make_unique<tShipSetHooks>(peer.fManager);
         fGroups[side]->Bind();
@@ -359,8 +339,7 @@ void tBattle::MakeShip(int32_t side)
     message.fEntityID = peer.fManager.NextFreeID();
     message.fPlayerFlag = 1;
     message.fTeam = kTeams[side];
-    tShipQueueOfPeer queue(peer.fNet);
-    if (!QueueCreateShip(queue, message, kClassNames[side], spec))
+    if (!QueueShip(peer, message, kClassNames[side], spec))
         fError = std::string("the row of ") + kClassNames[side] + " does not fit the create-ship message";
     fDrivers[side]->fShip = message.fEntityID;
 }

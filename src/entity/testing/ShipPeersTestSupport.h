@@ -2,8 +2,9 @@
 // Test support of two-peer battles between ships made from specification rows on the
 // full set: peer A (the host, player 1) and peer B (player 2) on one wire, one frame
 // step, one seed for the shared and the entity sequences, and two teams at war; ships
-// made from a row on a peer and placed, and their sets, whose alert state a test sets
-// (the set has no alert orders yet). Not used by the programs.
+// made from a row on a peer and placed, or on every peer by the create-ship message, and
+// their sets, whose alert state a test sets (the set has no alert orders yet). Not used
+// by the programs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/CreateShipExecutor.h"
 #include "entity/EntityShip.h"
 #include "entity/ShipFromSpec.h"
 #include "entity/ShipSystemsFactory.h"
@@ -19,6 +21,8 @@
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "shipsys/CreateShipMessage.h"
+#include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "weapons/FactoryWeaponMaker.h"
 
@@ -32,6 +36,24 @@ public:
     void ClearAlertState() override { fAlert = 0; }
 
     uint8_t fAlert = 0;
+};
+
+// A peer's queue as the ship layer's queue, which the create-ship sender takes.
+class tShipQueueOfPeer final : public tShipNetQueue {
+public:
+    explicit tShipQueueOfPeer(tEntityNetQueue& net) : fNet(net) {}
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    {
+        fNet.QueueMsg(body, table, id, target, delay);
+    }
+    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override
+    {
+        fNet.QueueMsgToPlayer(player, body, table, id, target, delay);
+    }
+
+private:
+    tEntityNetQueue& fNet;
 };
 
 class tShipPeers {
@@ -73,6 +95,17 @@ public:
         ASSERT_TRUE(peer.fManager.AddEntity(ship));
         ship->SetTeam(team, 0);
     }
+    // The peer makes the ships of create-ship messages (id 12) from its handler table;
+    // false when the table has a handler for the id already.
+    static bool RunCreateShips(tPeer& peer) { return RegisterCreateShipExecutor(peer.fHandlers, peer.fManager); }
+    // The create-ship message of the row, under that name, queued from the peer for
+    // every peer; false when the name or the row does not fit it.
+    static bool QueueShip(tPeer& peer, tNetMsg_kCreateShipFromSpec& message, const char* name,
+                          const tShipSpecs& spec)
+    {
+        tShipQueueOfPeer queue(peer.fNet);
+        return QueueCreateShip(queue, message, name, spec);
+    }
     static tAlertShipSystems& SetOf(tPeer& peer, int32_t id)
     {
         return *dynamic_cast<tAlertShipSystems*>(tEntityShip::Of(peer.fManager.GetEntity(id))->GetSystems());
@@ -110,9 +143,11 @@ public:
         return values;
     }
 
-    // Every ship made while the peers stand gets the alert set (a fighter none).
+    // Every ship made while the peers stand gets the alert set; a fighter or shuttle its
+    // own reduced set.
     tShipSystemsMakerScope fSets{[](tEntityShip& ship, int32_t kind, tShipServices& services) -> tShipSystems* {
-        return kind == tEntityShip::kSystemsShip ? new tAlertShipSystems(&ship, services) : nullptr;
+        return kind == tEntityShip::kSystemsShip ? new tAlertShipSystems(&ship, services)
+                                                 : CreateShipSystems(&ship, kind, services);
     }};
     nPlatform::tTestFolder fFolder;
     nNetMsgTest::tPeerWire fWire;
