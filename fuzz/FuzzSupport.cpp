@@ -46,6 +46,15 @@ uint32_t tReader::U32()
     return low | (static_cast<uint32_t>(U16()) << 16);
 }
 
+std::vector<uint8_t> tReader::Bytes(std::size_t count)
+{
+    const std::size_t left = fAt < fSize ? fSize - fAt : 0;
+    const std::size_t taken = count < left ? count : left;
+    std::vector<uint8_t> bytes(fData + fAt, fData + fAt + taken);
+    fAt += taken;
+    return bytes;
+}
+
 std::string tReader::Text(std::size_t max)
 {
     std::size_t length = U8();

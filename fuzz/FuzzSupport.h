@@ -28,6 +28,9 @@ public:
     uint8_t U8();
     uint16_t U16();
     uint32_t U32();
+    // The next count bytes, or as many as are left, in a vector of exactly their size
+    // (so that a read past its end is a fault the sanitizer sees).
+    std::vector<uint8_t> Bytes(std::size_t count);
     // A text of the length the next byte gives (at most max).
     std::string Text(std::size_t max = 64);
     // Up to the next NUL byte (dropped) or the end.

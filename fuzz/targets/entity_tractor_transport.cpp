@@ -83,12 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         frame.fHeader.fTarget = (selector & 4) != 0 ? kCopy : kHere;
         const int32_t sender = static_cast<int8_t>(reader.U8());
         const std::size_t length = reader.U8();
-        std::vector<uint8_t> body;
-        for (std::size_t i = 0; i < length && !reader.Empty(); ++i)
-            body.push_back(reader.U8());
-        // A copy of exactly the body's size: a read past it is a fault.
-        const std::vector<uint8_t> exact(body);
-        frame.fBody = exact;
+        const std::vector<uint8_t> body = reader.Bytes(length);
+        frame.fBody = body;
         if ((flags & 1) != 0 && !SenderMayRun(manager, sender, frame))
             continue;
         if (manager.GetEntity(frame.fHeader.fTarget) == nullptr)

@@ -67,12 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         frame.fHeader.fMessageId = static_cast<int8_t>(kIds[reader.U8() % kIds.size()]);
         frame.fHeader.fTarget = reader.U8() % 2 == 0 ? kHere : kRemote;
         const std::size_t length = reader.U8();
-        std::vector<uint8_t> body;
-        for (std::size_t i = 0; i < length && !reader.Empty(); ++i)
-            body.push_back(reader.U8());
-        // A copy of exactly the body's size: a read past it is a fault.
-        const std::vector<uint8_t> exact(body);
-        frame.fBody = exact;
+        const std::vector<uint8_t> body = reader.Bytes(length);
+        frame.fBody = body;
         manager.DeliverMessage(frame);
     }
     for (int32_t step = 0; step < kSteps; ++step)

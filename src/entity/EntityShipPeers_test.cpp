@@ -188,10 +188,7 @@ private:
         fNow += static_cast<double>(dt) * 1000.0;
         for (tPeer* peer : {&fA, &fB}) {
             nCommon::ProcessSwitches().fShipStacking = fVariant.fStackingAtA && peer == &fA;
-            peer->fNet.fNow = fNow;
-            peer->fRealMicros = fNow * 1000.0;
-            peer->fGameSeconds = fNow / 1000.0;
-            peer->fManager.RunSimulationStep(dt);
+            peer->Step(fNow, dt);
         }
         nCommon::ProcessSwitches().fShipStacking = false;
         while (fWire.HasDue(fNow))

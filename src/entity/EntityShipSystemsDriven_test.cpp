@@ -6,49 +6,24 @@
 #include <utility>
 #include <vector>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/EntityShip.h"
-#include "entity/ShipFromSpec.h"
-#include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
-#include "entity/testing/SampleModels.h"
-#include "platform/testing/FolderTestSupport.h"
+#include "entity/testing/SampleCruiserTest.h"
 #include "shipsys/ShipSystemsExt.h"
-#include "weapons/FactoryWeaponMaker.h"
-
-#include "QvTestPaths.h"
 
 namespace {
-
-using nEntityTest::LoadSampleModel;
-using nEntityTest::tWorld;
 
 constexpr int32_t kDrivenID = 1024;
 constexpr int32_t kOtherID = 3584;
 constexpr uint8_t kAdjustSpeed = 1;
 constexpr int32_t kFrames = 6;
 
-class ShipSystemsDriven : public ::testing::Test {
+class ShipSystemsDriven : public nEntityTest::tSampleCruiserTest {
 protected:
     void SetUp() override
     {
-        AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
-        fWorld.fManager.Services().fLoadModel = LoadSampleModel;
         fWorld.fManager.Services().fFrameStep = [] { return 1.0f / 30.0f; };
-        fWorld.fManager.SetHost();
-        fWorld.fNet.fImmediate = false;
-        fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(fTable.Load("assets/specs", "shiplist.txt"));
-        ASSERT_TRUE(fTable.FindSpec("CA-V", fSpec));
-    }
-
-    tShipSystemsExt* AddCruiser(int32_t id)
-    {
-        tEntityShip* ship = CreateShipFromSpec(fWorld.fManager, fSpec, id, false, nullptr, 0);
-        if (ship == nullptr || !fWorld.fManager.AddEntity(ship))
-            return nullptr;
-        return dynamic_cast<tShipSystemsExt*>(ship->GetSystems());
+        SetUpSampleWorld();
     }
 
     int32_t QueuedSpeedOrders(int32_t id) const
@@ -58,11 +33,6 @@ protected:
             count += message == kAdjustSpeed && target == id ? 1 : 0;
         return count;
     }
-
-    nPlatform::tTestFolder fFolder;
-    tWorld fWorld;
-    tShipSpecManager fTable;
-    tShipSpecs fSpec;
 };
 
 TEST_F(ShipSystemsDriven, OnlyTheDrivingMachineRunsTheEnergyPassesAndOrdersItsShip)

@@ -7,52 +7,28 @@
 #include <cstdint>
 #include <vector>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/EntityShip.h"
-#include "entity/ShipFromSpec.h"
-#include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
-#include "entity/testing/SampleModels.h"
+#include "entity/testing/SampleCruiserTest.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgScript.h"
-#include "platform/testing/FolderTestSupport.h"
 #include "shipsys/ShipSystemManager.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/TacticalStoresManager.h"
 #include "shipsys/WeaponsOfficerSystem.h"
-#include "weapons/FactoryWeaponMaker.h"
-
-#include "QvTestPaths.h"
 
 namespace {
-
-using nEntityTest::LoadSampleModel;
-using nEntityTest::tWorld;
 
 constexpr int32_t kHostShip = 1024;
 constexpr int32_t kOtherShip = 3584;
 
-class ShipScriptManagers : public ::testing::Test {
+class ShipScriptManagers : public nEntityTest::tSampleCruiserTest {
 protected:
     void SetUp() override
     {
-        AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
-        fWorld.fManager.Services().fLoadModel = LoadSampleModel;
         ASSERT_TRUE(fWorld.fManager.SetPlayer(1));
-        fWorld.fManager.SetHost();
-        fWorld.fNet.fImmediate = false;
-        fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(fTable.Load("assets/specs", "shiplist.txt"));
-        ASSERT_TRUE(fTable.FindSpec("CA-V", fSpec));
-    }
-    tShipSystemsExt* AddCruiser(int32_t id)
-    {
-        tEntityShip* ship = CreateShipFromSpec(fWorld.fManager, fSpec, id, false, nullptr, 0);
-        if (ship == nullptr || !fWorld.fManager.AddEntity(ship))
-            return nullptr;
-        return dynamic_cast<tShipSystemsExt*>(ship->GetSystems());
+        SetUpSampleWorld();
     }
     template <class T>
     void Deliver(const T& body, uint8_t id, int32_t target)
@@ -66,11 +42,6 @@ protected:
         frame.fBody = std::span<const uint8_t>(bytes.data(), static_cast<std::size_t>(written));
         ASSERT_TRUE(fWorld.fManager.DeliverMessage(frame));
     }
-
-    nPlatform::tTestFolder fFolder;
-    tWorld fWorld;
-    tShipSpecManager fTable;
-    tShipSpecs fSpec;
 };
 
 TEST_F(ShipScriptManagers, AnOrderForAShipDrivenElsewhereGoesToItsOwnerAlone)

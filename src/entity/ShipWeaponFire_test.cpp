@@ -5,43 +5,28 @@
 
 #include <cstdint>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/EntityShip.h"
-#include "entity/ShipFromSpec.h"
 #include "entity/ShipWorldServices.h"
-#include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
-#include "entity/testing/SampleModels.h"
-#include "platform/testing/FolderTestSupport.h"
+#include "entity/testing/SampleCruiserTest.h"
 #include "shipsys/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DisruptorTube.h"
-#include "weapons/FactoryWeaponMaker.h"
-
-#include "QvTestPaths.h"
 
 namespace {
-
-using nEntityTest::LoadSampleModel;
-using nEntityTest::tWorld;
 
 constexpr int32_t kShooterID = 1024;
 constexpr int32_t kEnemyID = 1025;
 constexpr int32_t kHeavyWeapon1 = 49;
 constexpr uint8_t kCreateSeeker = 10;
 
-class ShipWeaponFire : public ::testing::Test {
+class ShipWeaponFire : public nEntityTest::tSampleCruiserTest {
 protected:
     void SetUp() override
     {
-        AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
-        fWorld.fManager.Services().fLoadModel = LoadSampleModel;
-        fWorld.fManager.SetHost();
-        fWorld.fNet.fImmediate = false;
-        fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(fTable.Load("assets/specs", "shiplist.txt"));
-        ASSERT_TRUE(fTable.FindSpec("CA-V", fSpec));
+        SetUpSampleWorld();
+        if (HasFatalFailure())
+            return;
         fShooter = Add(kShooterID, {0.0f, 0.0f, 0.0f}, 0);
         fEnemy = Add(kEnemyID, {100.0f, 0.0f, 0.0f}, 1);
         ASSERT_NE(fShooter, nullptr);
@@ -51,18 +36,14 @@ protected:
 
     tEntityShip* Add(int32_t id, const tVector3& position, int32_t team)
     {
-        tEntityShip* ship = CreateShipFromSpec(fWorld.fManager, fSpec, id, false, nullptr, 0);
-        if (ship == nullptr || !fWorld.fManager.AddEntity(ship))
+        tEntityShip* ship = AddCruiserShip(id);
+        if (ship == nullptr)
             return nullptr;
         ship->SetPosition(position);
         ship->SetTeam(team, 0);
         return ship;
     }
 
-    nPlatform::tTestFolder fFolder;
-    tWorld fWorld;
-    tShipSpecManager fTable;
-    tShipSpecs fSpec;
     tEntityShip* fShooter = nullptr;
     tEntityShip* fEnemy = nullptr;
 };

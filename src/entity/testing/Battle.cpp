@@ -778,10 +778,7 @@ bool tBattle::SideFrame(int32_t side, tBattleLink& link, uint32_t& hash)
     tPeer& peer = PeerOf(side);
     std::vector<tWireFrame>& kept = side == 0 ? fRanOnA : fRanOnB;
     fSideNow += static_cast<double>(kFrameSeconds) * 1000.0;
-    peer.fNet.fNow = fSideNow;
-    peer.fRealMicros = fSideNow * 1000.0;
-    peer.fGameSeconds = fSideNow / 1000.0;
-    peer.fManager.RunSimulationStep(kFrameSeconds);
+    peer.Step(fSideNow, kFrameSeconds);
     nNetMsgTest::tFrameHash frameHash;
     for (;;) {
         // A sends first and B answers, so neither waits on a full pipe.

@@ -478,6 +478,16 @@ struct tPeer {
     tPeer(const tPeer&) = delete;
     tPeer& operator=(const tPeer&) = delete;
 
+    // The clocks at nowMs of network time (real and game time alike), then the
+    // simulation step of dt seconds.
+    void Step(double nowMs, float dt)
+    {
+        fNet.fNow = nowMs;
+        fRealMicros = nowMs * 1000.0;
+        fGameSeconds = nowMs / 1000.0;
+        fManager.RunSimulationStep(dt);
+    }
+
     // Runs a frame of the wire here when its sender may send it; false when dropped.
     bool Run(int32_t sender, const tNetFrame& frame)
     {
@@ -515,25 +525,25 @@ struct tPeer {
 // whose stamp has come run on every peer (the sender included; a frame of one player's
 // queue on that player's peer alone) by stamp, sender and queue order, each after the
 // sender check; then each peer's frame hash: the frames it ran, then its world-state
-// hash.
+// hash. With kept, peer i's runs are also appended to *kept[i].
 inline std::vector<uint64_t> RunHarnessFrame(std::vector<tPeer*> peers, nNetMsgTest::tPeerWire& wire, double& nowMs,
-                                             float dt, uint32_t hashParts)
+                                             float dt, uint32_t hashParts,
+                                             std::vector<std::vector<nNetMsgTest::tWireFrame>*> kept = {})
 {
     nowMs += static_cast<double>(dt) * 1000.0;
-    for (tPeer* peer : peers) {
-        peer->fNet.fNow = nowMs;
-        peer->fRealMicros = nowMs * 1000.0;
-        peer->fGameSeconds = nowMs / 1000.0;
-        peer->fManager.RunSimulationStep(dt);
-    }
+    for (tPeer* peer : peers)
+        peer->Step(nowMs, dt);
     std::vector<nNetMsgTest::tFrameHash> ran(peers.size());
     while (wire.HasDue(nowMs))
         for (const nNetMsgTest::tWireFrame& due : wire.TakeDue(nowMs)) {
             tNetFrame frame;
             EXPECT_TRUE(due.Read(frame));
             for (std::size_t i = 0; i < peers.size(); ++i)
-                if (due.IsFor(peers[i]->fManager.LocalPlayer()) && peers[i]->Run(due.fSender, frame))
+                if (due.IsFor(peers[i]->fManager.LocalPlayer()) && peers[i]->Run(due.fSender, frame)) {
                     ran[i].AddFrame(due);
+                    if (i < kept.size())
+                        kept[i]->push_back(due);
+                }
         }
     std::vector<uint64_t> hashes;
     for (std::size_t i = 0; i < peers.size(); ++i) {

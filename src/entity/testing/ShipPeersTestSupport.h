@@ -3,11 +3,10 @@
 // full set: peer A (the host, player 1) and peer B (player 2) on one wire, one frame
 // step, one seed for the shared and the entity sequences, and two teams at war; ships
 // made from a row on a peer and placed, or on every peer by the create-ship message, and
-// their sets, whose alert state a test sets (the set has no alert orders yet). Not used
+// their sets, whose alert state a test sets rather than the set's alert orders. Not used
 // by the programs.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,32 +114,7 @@ public:
     // ran in fRanOnA or fRanOnB; the two frame hashes.
     std::vector<uint64_t> RunFrame(uint32_t hashParts)
     {
-        fNow += static_cast<double>(fStep) * 1000.0;
-        for (tPeer* peer : {&fA, &fB}) {
-            peer->fNet.fNow = fNow;
-            peer->fRealMicros = fNow * 1000.0;
-            peer->fGameSeconds = fNow / 1000.0;
-            peer->fManager.RunSimulationStep(fStep);
-        }
-        std::array<nNetMsgTest::tFrameHash, 2> hashes;
-        std::array<std::vector<nNetMsgTest::tWireFrame>*, 2> kept{&fRanOnA, &fRanOnB};
-        std::array<tPeer*, 2> peers{&fA, &fB};
-        while (fWire.HasDue(fNow))
-            for (const nNetMsgTest::tWireFrame& due : fWire.TakeDue(fNow)) {
-                tNetFrame frame;
-                EXPECT_TRUE(due.Read(frame));
-                for (std::size_t i = 0; i < peers.size(); ++i)
-                    if (due.IsFor(peers[i]->fManager.LocalPlayer()) && peers[i]->Run(due.fSender, frame)) {
-                        hashes[i].AddFrame(due);
-                        kept[i]->push_back(due);
-                    }
-            }
-        std::vector<uint64_t> values;
-        for (std::size_t i = 0; i < peers.size(); ++i) {
-            hashes[i].AddWord(WorldStateHash(peers[i]->fManager, hashParts));
-            values.push_back(hashes[i].Value());
-        }
-        return values;
+        return RunHarnessFrame({&fA, &fB}, fWire, fNow, fStep, hashParts, {&fRanOnA, &fRanOnB});
     }
 
     // Every ship made while the peers stand gets the alert set; a fighter or shuttle its
