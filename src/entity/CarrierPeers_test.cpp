@@ -57,9 +57,8 @@ constexpr int32_t kPlayerA = 1;
 constexpr int32_t kPlayerB = 2;
 
 constexpr const char* kCarrierClass = "CA-V";
-// The ship in front of the carrier. With the light cruiser CL-D, which stands longer, the
-// peers' frame hashes part for the one frame after the carrier's death (the case waits
-// below as a disabled test).
+// The ship in front of the carrier. The light cruiser CL-D stands until the carrier's
+// death and still aims at it then.
 constexpr const char* kCruiserClass = "DD-D";
 constexpr const char* kLightCruiserClass = "CL-D";
 constexpr const char* kFreighterClass = "FRT-V";
@@ -616,10 +615,9 @@ TEST(CarrierPeers, LaunchHitsRecoveryRearmingSeekersAndAForgedShipComeOutAlikeOn
     RunAndCheck(kCruiserClass);
 }
 
-// Waits: with the light cruiser in front, the frame after the carrier's death (frame 541)
-// hashes apart on the two peers although both ran the same frames; the next frame
-// agrees again.
-TEST(CarrierPeers, DISABLED_TheSameBattleBeforeALightCruiserComesOutAlike)
+// The light cruiser aims at the carrier as it goes: peer 1 takes the carrier out of its
+// world a step before peer 2, and the cruiser lets go of it a step apart on the two.
+TEST(CarrierPeers, TheSameBattleBeforeALightCruiserComesOutAlike)
 {
     RunAndCheck(kLightCruiserClass);
 }

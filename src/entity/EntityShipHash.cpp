@@ -3,12 +3,24 @@
 #include <string_view>
 
 #include "entity/EntityControlShip.h"
+#include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/WorldHash.h"
 #include "entity/WorldHasher.h"
 #include "shipsys/ShipSystemsFighter.h"
 
 namespace {
+
+// The target as every machine holds it: none when it has ended. The machine that drives
+// an entity ends it at once, the others when its kill message runs after their step; each
+// takes it out of its world at the end of a step, not of the same one. A ship lets go of
+// a target once it is out of the world, so its copies let go in different steps.
+int32_t HashedTarget(const tEntityShip& ship)
+{
+    const int32_t id = ship.GetTargetID();
+    const tEntity* target = ship.Manager().GetEntity(id);
+    return target != nullptr && target->fIsAlive ? id : -1;
+}
 
 // What every machine of a battle agrees on without motion: who the ship is and whom it
 // aims at. Not the intelligence level nor the stacking height (one machine's own), nor
@@ -19,7 +31,7 @@ void HashIdentity(tWorldHasher& hash, const tEntityShip& ship)
     hash.Add(ship.fHullType);
     hash.Add(ship.fClassType);
     hash.Add(std::string_view(ship.fClassName));
-    hash.Add(ship.GetTargetID());
+    hash.Add(HashedTarget(ship));
 }
 
 // The flight model's state: orders, thrusts, top speed, rates, correction and erratic

@@ -7,5 +7,6 @@ class tEntityShip;
 class tWorldHasher;
 
 // Identity and target, and a squadron's fighters alive and lead fighter damage, always;
-// with kWorldHashMotion also the flight model's state.
+// with kWorldHashMotion also the flight model's state. A target that has ended counts as
+// none: each machine lets go of it in its own step.
 void HashShip(tWorldHasher& hash, const tEntityShip& ship, uint32_t parts);
