@@ -120,6 +120,9 @@ private:
     // Back to the free list; a waypoint's marker is destroyed.
     void Recycle(tOrder* order);
     void ReplaceOrders(tOrder* order);
+    // Recycles the orders for which givesWay(order) holds and closes the gaps, in place.
+    template <class tGivesWay>
+    void RecycleOrdersIf(tGivesWay givesWay);
     void ClearOrders();
     void StepOrders(float dt);
     void CheckScriptSpheres();
