@@ -168,8 +168,13 @@ void BM_CommandFramesOverEmptyExecutors(benchmark::State& state)
     tEntityMgr manager;
     manager.SetPlayer(1);
     manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
-    for (int32_t i = 0; i < kShips; ++i)
-        AddShip(manager, 1024 + i, {static_cast<float>(i) * 50.0f, 0.0f, 0.0f});
+    // Each pass starts from fresh ships: else their move-to chains (and waypoint
+    // markers) would grow from pass to pass without bound.
+    const auto addShips = [&] {
+        manager.RemoveAllEntities();
+        for (int32_t i = 0; i < kShips; ++i)
+            AddShip(manager, 1024 + i, {static_cast<float>(i) * 50.0f, 0.0f, 0.0f});
+    };
     tNetMsgHandlers handlers;
     Ignore<tNetMsg_kAdjustSpeed>(handlers, 1);
     Ignore<tNetMsg_kAdjustSpeed>(handlers, 2);
@@ -180,8 +185,8 @@ void BM_CommandFramesOverEmptyExecutors(benchmark::State& state)
     Ignore<tNetMsg_kShipTargetable>(handlers, 61);
     Ignore<tNetMsg_kSendVoice>(handlers, 101);
     const std::vector<tFrameBytes> frames = MixedFrames();
-    nBench::Ratio(
-        state,
+    nBench::RatioPrepared(
+        state, addShips,
         [&] {
             for (const tFrameBytes& bytes : frames)
                 manager.DeliverMessage(tNetFrame{bytes.fHeader, bytes.fBody});
