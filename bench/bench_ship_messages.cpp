@@ -221,12 +221,18 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
         [&] {
             manager.RemoveAllEntities();
             dying.clear();
-            int32_t id = 1024;
+            // The dying ships stand in the spatial grid (25,600 units across, centred
+            // on the origin), ten by ten 1,000 units apart, and are the local player's
+            // (ids 1024 on), so that each blasts its neighbours. The neighbours are
+            // other players' (ids from 3584, the second player's block, on): the local
+            // block keeps room for the wrecks' and shock waves' ids.
+            int32_t neighbourID = tEntityMgr::kHostIds + tEntityMgr::kBlockSize;
             for (int32_t i = 0; i < kDeaths; ++i) {
-                const tVector3 at{static_cast<float>(i) * 1000.0f, 0.0f, 0.0f};
-                dying.push_back(AddShip(manager, id++, at));
+                const tVector3 at{static_cast<float>(i % 10 - 5) * 1000.0f, static_cast<float>(i / 10 - 5) * 1000.0f,
+                                  0.0f};
+                dying.push_back(AddShip(manager, 1024 + i, at));
                 for (const tVector3& offset : offsets)
-                    AddShip(manager, id++, at + offset);
+                    AddShip(manager, neighbourID++, at + offset);
             }
         },
         [&] {
