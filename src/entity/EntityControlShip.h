@@ -70,6 +70,7 @@ public:
     static int32_t RollRateOf(int32_t sizeClass, bool fighterOrShuttle, int32_t classType);
 
     void Update() override;
+    tEntityControlShip* AsShipHelm() final { return this; }
     int32_t GetMode() const { return fMode; }
     void SetModeCopy(int32_t value) { fModeCopy = value; }
     int32_t GetModeCopy() const { return fModeCopy; }

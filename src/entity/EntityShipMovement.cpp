@@ -92,7 +92,7 @@ void MoveTowards(float& current, float desired, float step)
 
 }  // namespace
 
-tEntityControlShip* tEntityShip::GetHelm() const { return dynamic_cast<tEntityControlShip*>(fControl); }
+tEntityControlShip* tEntityShip::GetHelm() const { return fControl != nullptr ? fControl->AsShipHelm() : nullptr; }
 
 tMinMaxFloat* tEntityShip::GetSpeedValue() const
 {
