@@ -184,10 +184,13 @@ void tEntityControlShip::RecycleOrdersIf(tGivesWay givesWay)
     size_t kept = 0;
     for (size_t i = 0; i < fOrders.size(); ++i) {
         tOrder* order = fOrders[i];
-        if (givesWay(static_cast<const tOrder&>(*order)))
+        if (givesWay(static_cast<const tOrder&>(*order))) {
+            if (order->fKind == kTurn)
+                --fTurnOrders;
             Recycle(order);
-        else
+        } else {
             fOrders[kept++] = order;
+        }
     }
     fOrders.resize(kept);
 }
@@ -197,12 +200,14 @@ void tEntityControlShip::ClearOrders()
     for (tOrder* order : fOrders)
         Recycle(order);
     fOrders.clear();
+    fTurnOrders = 0;
 }
 
 void tEntityControlShip::ReplaceOrders(tOrder* order)
 {
     ClearOrders();
     fOrders.push_back(order);
+    fTurnOrders = order->fKind == kTurn ? 1 : 0;
 }
 
 float tEntityControlShip::OrderDelay(int32_t relative) const
@@ -248,16 +253,19 @@ void tEntityControlShip::OrderMoveTo(float x, float y, float z)
     node->fMarkerID = fShip->Manager().NextFreeID();
     if (!fOrders.empty() && fOrders.front()->fKind == kMoveTo) {
         // A chain: its unstarted turns give way, their waiting time passing on when they
-        // lie on the same side of the quarter turn as the new leg.
-        const uint16_t yaw = fShip->GetRotY();
-        const bool legWide = TurnSize(RelativeFrom(yaw, fShip->GetPosition(), node->fPoint)) > kThresholds[2];
-        RecycleOrdersIf([&](const tOrder& order) {
-            if (order.fKind != kTurn || order.fStarted)
-                return false;
-            if ((TurnSize((kAngleTurn - order.fHeading + yaw) & kAngleMask) > kThresholds[2]) == legWide)
-                node->fElapsed = order.fElapsed;
-            return true;
-        });
+        // lie on the same side of the quarter turn as the new leg. Without a turn in the
+        // chain (a chain of waypoints) there is nothing to search for or to compare.
+        if (fTurnOrders > 0) {
+            const uint16_t yaw = fShip->GetRotY();
+            const bool legWide = TurnSize(RelativeFrom(yaw, fShip->GetPosition(), node->fPoint)) > kThresholds[2];
+            RecycleOrdersIf([&](const tOrder& order) {
+                if (order.fKind != kTurn || order.fStarted)
+                    return false;
+                if ((TurnSize((kAngleTurn - order.fHeading + yaw) & kAngleMask) > kThresholds[2]) == legWide)
+                    node->fElapsed = order.fElapsed;
+                return true;
+            });
+        }
         fOrders.push_back(node);
     } else {
         ReplaceOrders(node);
@@ -324,6 +332,8 @@ void tEntityControlShip::StepOrders(float dt)
     }
     CheckScriptSpheres();
     while (!fOrders.empty() && IsFinished(*fOrders.front())) {
+        if (fOrders.front()->fKind == kTurn)
+            --fTurnOrders;
         Recycle(fOrders.front());
         fOrders.erase(fOrders.begin());
     }

@@ -153,6 +153,8 @@ private:
     uint16_t fYaw = 0;
     uint16_t fPitch = 0;
     std::vector<tOrder*> fOrders;
+    // How many of fOrders are turns (kTurn); kept by every change of fOrders.
+    int32_t fTurnOrders = 0;
     std::vector<tOrder*> fFreeOrders;
     tEntityControlShip* fOwner = nullptr;
     bool fHardTurn = false;
