@@ -169,9 +169,11 @@ void BM_CommandFramesOverEmptyExecutors(benchmark::State& state)
     manager.SetPlayer(1);
     manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
     // Each pass starts from fresh ships: else their move-to chains (and waypoint
-    // markers) would grow from pass to pass without bound.
+    // markers) would grow from pass to pass without bound. So would the recording
+    // sets' shared log (a line for each target message).
     const auto addShips = [&] {
         manager.RemoveAllEntities();
+        maker.fLog.clear();
         for (int32_t i = 0; i < kShips; ++i)
             AddShip(manager, 1024 + i, {static_cast<float>(i) * 50.0f, 0.0f, 0.0f});
     };
