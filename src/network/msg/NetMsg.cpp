@@ -1,6 +1,7 @@
 #include "network/msg/NetMsg.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "Vantor/Base/File/ErrInfo.h"
@@ -191,4 +192,38 @@ int32_t tNetMsg::mStream(uint8_t* buffer, std::size_t size, int32_t direction, v
     if (direction != kDirectionIn)
         return StreamTable<true>(buffer, size, object, table);
     return StreamTable<false>(buffer, size, object, table);
+}
+
+tNetMsg::tFixedLayout tNetMsg::mFixedLayoutOf(const tNetField* table)
+{
+    tFixedLayout layout;
+    // Big-endian hosts reorder the values' bytes: they always walk the table.
+    if constexpr (std::endian::native != std::endian::little)
+        return layout;
+    std::size_t wire = 0;
+    for (const tNetField* field = table; field->fCode != kNetCodeEnd; ++field) {
+        const int16_t code = field->fCode;
+        std::size_t bytes = 0;
+        if (code == 1 || code == 2 || code == 4 || code == 8 || code == kNetCodeVector)
+            bytes = static_cast<std::size_t>(code);
+        else if (code < kNetCodeBuffer)
+            bytes = static_cast<std::size_t>(-code);
+        else
+            return tFixedLayout{};  // a text, string or buffer, or a code not streamable
+        if (layout.fRunCount > 0) {
+            tFixedLayout::tRun& last = layout.fRuns[layout.fRunCount - 1u];
+            if (std::size_t{last.fMember} + last.fBytes == field->fOffset && last.fBytes + bytes <= UINT16_MAX) {
+                last.fBytes = static_cast<uint16_t>(last.fBytes + bytes);
+                wire += bytes;
+                continue;
+            }
+        }
+        if (layout.fRunCount == tFixedLayout::kMaxRuns || wire > UINT16_MAX)
+            return tFixedLayout{};
+        layout.fRuns[layout.fRunCount++] = {field->fOffset, static_cast<uint16_t>(wire), static_cast<uint16_t>(bytes)};
+        wire += bytes;
+    }
+    layout.fFixed = true;
+    layout.fSize = wire;
+    return layout;
 }
