@@ -168,8 +168,15 @@ void BM_CommandFramesOverEmptyExecutors(benchmark::State& state)
     tEntityMgr manager;
     manager.SetPlayer(1);
     manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
-    for (int32_t i = 0; i < kShips; ++i)
-        AddShip(manager, 1024 + i, {static_cast<float>(i) * 50.0f, 0.0f, 0.0f});
+    // Each pass starts from fresh ships: else their move-to chains (and waypoint
+    // markers) would grow from pass to pass without bound. So would the recording
+    // sets' shared log (a line for each target message).
+    const auto addShips = [&] {
+        manager.RemoveAllEntities();
+        maker.fLog.clear();
+        for (int32_t i = 0; i < kShips; ++i)
+            AddShip(manager, 1024 + i, {static_cast<float>(i) * 50.0f, 0.0f, 0.0f});
+    };
     tNetMsgHandlers handlers;
     Ignore<tNetMsg_kAdjustSpeed>(handlers, 1);
     Ignore<tNetMsg_kAdjustSpeed>(handlers, 2);
@@ -180,8 +187,8 @@ void BM_CommandFramesOverEmptyExecutors(benchmark::State& state)
     Ignore<tNetMsg_kShipTargetable>(handlers, 61);
     Ignore<tNetMsg_kSendVoice>(handlers, 101);
     const std::vector<tFrameBytes> frames = MixedFrames();
-    nBench::Ratio(
-        state,
+    nBench::RatioPrepared(
+        state, addShips,
         [&] {
             for (const tFrameBytes& bytes : frames)
                 manager.DeliverMessage(tNetFrame{bytes.fHeader, bytes.fBody});
@@ -216,12 +223,18 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
         [&] {
             manager.RemoveAllEntities();
             dying.clear();
-            int32_t id = 1024;
+            // The dying ships stand in the spatial grid (25,600 units across, centred
+            // on the origin), ten by ten 1,000 units apart, and are the local player's
+            // (ids 1024 on), so that each blasts its neighbours. The neighbours are
+            // other players' (ids from 3584, the second player's block, on): the local
+            // block keeps room for the wrecks' and shock waves' ids.
+            int32_t neighbourID = tEntityMgr::kHostIds + tEntityMgr::kBlockSize;
             for (int32_t i = 0; i < kDeaths; ++i) {
-                const tVector3 at{static_cast<float>(i) * 1000.0f, 0.0f, 0.0f};
-                dying.push_back(AddShip(manager, id++, at));
+                const tVector3 at{static_cast<float>(i % 10 - 5) * 1000.0f, static_cast<float>(i / 10 - 5) * 1000.0f,
+                                  0.0f};
+                dying.push_back(AddShip(manager, 1024 + i, at));
                 for (const tVector3& offset : offsets)
-                    AddShip(manager, id++, at + offset);
+                    AddShip(manager, neighbourID++, at + offset);
             }
         },
         [&] {

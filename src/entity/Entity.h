@@ -24,6 +24,7 @@ class tETrait;
 class tEntityControl;
 class tEntityMgr;
 class tFieldStream;
+class tPhysicalEntity;
 class tView3D;
 class tWorldHasher;
 
@@ -104,6 +105,10 @@ public:
     virtual int32_t GetLightCount() const { return 0; }
     virtual void GetLight(int32_t index, tEntityLight& light) const { (void)index, (void)light; }
 
+    // The entity as a physical entity (itself for the physical entity and every class
+    // derived from it, null for any other): what a dynamic_cast would answer, by one
+    // virtual call.
+    virtual tPhysicalEntity* AsPhysicalEntityObject() { return nullptr; }
     // Answered by the physical entity and the ship; the base is neither.
     // The sweep velocities of the last frame (previous and current); false when the
     // entity has none (it then sweeps from its last to its current position).

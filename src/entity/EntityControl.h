@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class tEntity;
+class tEntityControlShip;
 
 class tEntityControl {
 public:
@@ -15,6 +16,9 @@ public:
 
     // Once per simulation step, in the entity's post-update pass after its traits.
     virtual void Update() {}
+    // The controller as a ship's helm (itself for the helm and every class derived from
+    // it, null for any other): what a dynamic_cast would answer, by one virtual call.
+    virtual tEntityControlShip* AsShipHelm() { return nullptr; }
 };
 
 class tControlMgr {

@@ -176,17 +176,38 @@ void tEntityControlShip::Recycle(tOrder* order)
     fFreeOrders.push_back(order);
 }
 
+template <class tGivesWay>
+void tEntityControlShip::RecycleOrdersIf(tGivesWay givesWay)
+{
+    // In place and in order: the orders that give way are recycled first to last, the
+    // others keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < fOrders.size(); ++i) {
+        tOrder* order = fOrders[i];
+        if (givesWay(static_cast<const tOrder&>(*order))) {
+            if (order->fKind == kTurn)
+                --fTurnOrders;
+            Recycle(order);
+        } else {
+            fOrders[kept++] = order;
+        }
+    }
+    fOrders.resize(kept);
+}
+
 void tEntityControlShip::ClearOrders()
 {
     for (tOrder* order : fOrders)
         Recycle(order);
     fOrders.clear();
+    fTurnOrders = 0;
 }
 
 void tEntityControlShip::ReplaceOrders(tOrder* order)
 {
     ClearOrders();
     fOrders.push_back(order);
+    fTurnOrders = order->fKind == kTurn ? 1 : 0;
 }
 
 float tEntityControlShip::OrderDelay(int32_t relative) const
@@ -211,13 +232,7 @@ void tEntityControlShip::OrderTurn(int32_t heading, int32_t value)
 {
     SetMode(kModeTurnOrMove);
     if (heading == -1) {
-        std::vector<tOrder*> kept;
-        for (tOrder* order : fOrders)
-            if (order->fKind == kTurn)
-                kept.push_back(order);
-            else
-                Recycle(order);
-        fOrders = std::move(kept);
+        RecycleOrdersIf([](const tOrder& order) { return order.fKind != kTurn; });
         return;
     }
     tOrder* node = TakeNode();
@@ -238,20 +253,19 @@ void tEntityControlShip::OrderMoveTo(float x, float y, float z)
     node->fMarkerID = fShip->Manager().NextFreeID();
     if (!fOrders.empty() && fOrders.front()->fKind == kMoveTo) {
         // A chain: its unstarted turns give way, their waiting time passing on when they
-        // lie on the same side of the quarter turn as the new leg.
-        const uint16_t yaw = fShip->GetRotY();
-        const bool legWide = TurnSize(RelativeFrom(yaw, fShip->GetPosition(), node->fPoint)) > kThresholds[2];
-        std::vector<tOrder*> kept;
-        for (tOrder* order : fOrders) {
-            if (order->fKind == kTurn && !order->fStarted) {
-                if ((TurnSize((kAngleTurn - order->fHeading + yaw) & kAngleMask) > kThresholds[2]) == legWide)
-                    node->fElapsed = order->fElapsed;
-                Recycle(order);
-                continue;
-            }
-            kept.push_back(order);
+        // lie on the same side of the quarter turn as the new leg. Without a turn in the
+        // chain (a chain of waypoints) there is nothing to search for or to compare.
+        if (fTurnOrders > 0) {
+            const uint16_t yaw = fShip->GetRotY();
+            const bool legWide = TurnSize(RelativeFrom(yaw, fShip->GetPosition(), node->fPoint)) > kThresholds[2];
+            RecycleOrdersIf([&](const tOrder& order) {
+                if (order.fKind != kTurn || order.fStarted)
+                    return false;
+                if ((TurnSize((kAngleTurn - order.fHeading + yaw) & kAngleMask) > kThresholds[2]) == legWide)
+                    node->fElapsed = order.fElapsed;
+                return true;
+            });
         }
-        fOrders = std::move(kept);
         fOrders.push_back(node);
     } else {
         ReplaceOrders(node);
@@ -311,17 +325,15 @@ void tEntityControlShip::StepOrders(float dt)
         order->fStarted = true;
         order->fDelay = 0.0;
         // Every other order gives way, but waypoints keep each other.
-        std::vector<tOrder*> kept;
-        for (tOrder* other : fOrders)
-            if (other == order || (other->fKind == kMoveTo && order->fKind == kMoveTo))
-                kept.push_back(other);
-            else
-                Recycle(other);
-        fOrders = std::move(kept);
+        RecycleOrdersIf([order](const tOrder& other) {
+            return &other != order && !(other.fKind == kMoveTo && order->fKind == kMoveTo);
+        });
         i = static_cast<size_t>(std::find(fOrders.begin(), fOrders.end(), order) - fOrders.begin());
     }
     CheckScriptSpheres();
     while (!fOrders.empty() && IsFinished(*fOrders.front())) {
+        if (fOrders.front()->fKind == kTurn)
+            --fTurnOrders;
         Recycle(fOrders.front());
         fOrders.erase(fOrders.begin());
     }

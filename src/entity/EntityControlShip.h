@@ -70,6 +70,7 @@ public:
     static int32_t RollRateOf(int32_t sizeClass, bool fighterOrShuttle, int32_t classType);
 
     void Update() override;
+    tEntityControlShip* AsShipHelm() final { return this; }
     int32_t GetMode() const { return fMode; }
     void SetModeCopy(int32_t value) { fModeCopy = value; }
     int32_t GetModeCopy() const { return fModeCopy; }
@@ -120,6 +121,9 @@ private:
     // Back to the free list; a waypoint's marker is destroyed.
     void Recycle(tOrder* order);
     void ReplaceOrders(tOrder* order);
+    // Recycles the orders for which givesWay(order) holds and closes the gaps, in place.
+    template <class tGivesWay>
+    void RecycleOrdersIf(tGivesWay givesWay);
     void ClearOrders();
     void StepOrders(float dt);
     void CheckScriptSpheres();
@@ -149,6 +153,8 @@ private:
     uint16_t fYaw = 0;
     uint16_t fPitch = 0;
     std::vector<tOrder*> fOrders;
+    // How many of fOrders are turns (kTurn); kept by every change of fOrders.
+    int32_t fTurnOrders = 0;
     std::vector<tOrder*> fFreeOrders;
     tEntityControlShip* fOwner = nullptr;
     bool fHardTurn = false;

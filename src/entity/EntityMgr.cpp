@@ -138,7 +138,9 @@ bool tEntityMgr::AddEntity(tEntity* entity)
     fFirstEntity = entity;
     (*fEntities)[static_cast<std::size_t>(entity->fID)] = entity;
     entity->fManager = this;
-    fGrid->Insert(entity, 1);
+    // The slot was free, so the entity is in no cell: every removal from the table
+    // takes it out of the grid too.
+    fGrid->InsertNew(entity, 1);
     return true;
 }
 

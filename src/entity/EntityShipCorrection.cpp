@@ -2,7 +2,9 @@
 // flight-only scratch copy flies the sender's state for the message's age and the ship
 // moves, or starts its corrections, towards where the copy ends up.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
@@ -15,15 +17,20 @@ constexpr double kLatestAge = 1.0;
 constexpr float kJumpDistance = 10.0f;
 constexpr int32_t kHeadingSnap = 227;
 
+// std::isfinite of all ten flight values, without a branch for each (a correction is
+// finite nearly always): a float is not finite when all its exponent bits are set, and
+// only then does adding one to its exponent carry into the top bit.
 bool Finite(const tNetMsg_kCorrectPos& m)
 {
-    const float values[] = {m.fPosition.fX, m.fPosition.fY, m.fPosition.fZ, m.fRollRate,
-                            m.fYawRate,     m.fPitchRate,   m.fDesiredThrust, m.fCurrentThrust,
-                            m.fMaxSpeed,    m.fAccelerationRate};
-    for (float v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
+    const auto carry = [](float v) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return (bits & 0x7F800000u) + 0x00800000u;
+    };
+    const uint32_t any = carry(m.fPosition.fX) | carry(m.fPosition.fY) | carry(m.fPosition.fZ) |
+                         carry(m.fRollRate) | carry(m.fYawRate) | carry(m.fPitchRate) | carry(m.fDesiredThrust) |
+                         carry(m.fCurrentThrust) | carry(m.fMaxSpeed) | carry(m.fAccelerationRate);
+    return (any & 0x80000000u) == 0;
 }
 
 }  // namespace

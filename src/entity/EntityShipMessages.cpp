@@ -66,6 +66,12 @@ bool tEntityShip::RegisterMade(tEntity* entity)
 
 void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const uint8_t> data)
 {
+    // The position correction, the most frequent message, asks for neither the helm nor
+    // the orders' state.
+    if (static_cast<int8_t>(header.mId()) == 4) {
+        RunPositionCorrection(header, data);
+        return;
+    }
     tEntityMgr& manager = Manager();
     tEntityControlShip* helm = GetHelm();
     const bool disabled = IsDisabledForOrders();
@@ -105,9 +111,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         fSystems->TakeVolley(0, 2, 0, 1, -1);
         return;
     }
-    case 4:
-        RunPositionCorrection(header, data);
-        return;
+    // 4, the position correction: above.
     case 5: {
         tNetMsg_kCaptureShip message;
         tBridgeGroupSystem* bridge = fSystems != nullptr ? fSystems->GetBridgeGroup() : nullptr;

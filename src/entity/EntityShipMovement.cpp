@@ -92,7 +92,7 @@ void MoveTowards(float& current, float desired, float step)
 
 }  // namespace
 
-tEntityControlShip* tEntityShip::GetHelm() const { return dynamic_cast<tEntityControlShip*>(fControl); }
+tEntityControlShip* tEntityShip::GetHelm() const { return fControl != nullptr ? fControl->AsShipHelm() : nullptr; }
 
 tMinMaxFloat* tEntityShip::GetSpeedValue() const
 {
@@ -275,7 +275,12 @@ void tEntityShip::StepErraticManeuvers(float dt)
     MoveTowards(fCurrentPercentageX, fDesiredPercentageX, kEmBuildUp * dt);
     MoveTowards(fCurrentPercentageY, fDesiredPercentageY, kEmBuildUp * dt);
     MoveTowards(fCurrentPercentageZ, fDesiredPercentageZ, kEmBuildUp * dt);
-    const auto wobble = [](int16_t amplitude, float degrees, float share) {
+    const auto wobble = [](int16_t amplitude, float degrees, float share) -> int16_t {
+        // No share, no wobble: the product below truncates to 0 for every finite
+        // counter, so the sine is not taken (a counter gone non-finite still is, as
+        // before).
+        if (share == 0.0f && std::isfinite(degrees))
+            return 0;
         return static_cast<int16_t>(std::trunc(static_cast<double>(amplitude) *
                                                std::sin(static_cast<double>(degrees) * M_PI / 180.0) *
                                                static_cast<double>(share)));

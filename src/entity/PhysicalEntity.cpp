@@ -97,7 +97,7 @@ tPhysicalEntity::~tPhysicalEntity()
 
 tPhysicalEntity* tPhysicalEntity::Of(tEntity* entity)
 {
-    return entity != nullptr && entity->IsPhysical() ? dynamic_cast<tPhysicalEntity*>(entity) : nullptr;
+    return entity != nullptr && entity->IsPhysical() ? entity->AsPhysicalEntityObject() : nullptr;
 }
 
 float tPhysicalEntity::GetHealthFraction() const

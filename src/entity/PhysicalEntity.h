@@ -46,6 +46,7 @@ public:
 
     // The entity, when it is a physical entity of this class family; else null.
     static tPhysicalEntity* Of(tEntity* entity);
+    tPhysicalEntity* AsPhysicalEntityObject() final { return this; }
 
     virtual int32_t GetHealth() const { return fHealth; }
     // 0.0 for a maximum of 0 or less.

@@ -106,7 +106,18 @@ void tSpatialGrid::Insert(tEntity* entity, int32_t mode)
     entity->fLastMapRadius = entity->GetRadius();
 }
 
-void tSpatialGrid::InsertCells(tEntity* entity, int32_t mode)
+void tSpatialGrid::InsertNew(tEntity* entity, int32_t mode)
+{
+    if (entity == nullptr)
+        return;
+    InsertCells(entity, mode, true);
+    entity->fLastMapPos = entity->GetPosition();
+    entity->fLastMapRadius = entity->GetRadius();
+}
+
+void tSpatialGrid::InsertCells(tEntity* entity, int32_t mode) { InsertCells(entity, mode, false); }
+
+void tSpatialGrid::InsertCells(tEntity* entity, int32_t mode, bool absent)
 {
     if (entity == nullptr)
         return;
@@ -117,8 +128,17 @@ void tSpatialGrid::InsertCells(tEntity* entity, int32_t mode)
             tCell* cell = GetCell(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
             if (cell == nullptr)
                 return;
-            AddToCell(cell, entity, mode);
+            if (absent)
+                PushNode(cell, entity, mode);
+            else
+                AddToCell(cell, entity, mode);
         }
+}
+
+void tSpatialGrid::PushNode(tCell* cell, tEntity* entity, int32_t mode)
+{
+    cell->fFirst = new tNode{entity, cell->fFirst, mode, fFrame};
+    ++fNodeCount;
 }
 
 void tSpatialGrid::Remove(tEntity* entity, int32_t mode, bool force)
@@ -167,8 +187,7 @@ void tSpatialGrid::AddToCell(tCell* cell, tEntity* entity, int32_t mode)
             node->fMode = mode;
             return;
         }
-    cell->fFirst = new tNode{entity, cell->fFirst, mode, fFrame};
-    ++fNodeCount;
+    PushNode(cell, entity, mode);
 }
 
 void tSpatialGrid::RemoveFromCell(tCell* cell, tEntity* entity, int32_t mode, bool force)

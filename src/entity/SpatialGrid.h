@@ -60,6 +60,9 @@ public:
 
     // Lists the entity in the cells of its square and records where it was.
     void Insert(tEntity* entity, int32_t mode);
+    // As Insert, for an entity known to be in no cell (one being registered): each
+    // cell gets its node without a search of its list, with the same result.
+    void InsertNew(tEntity* entity, int32_t mode);
     void InsertCells(tEntity* entity, int32_t mode);
     // Takes the entity out of the cells of its last registration.
     void Remove(tEntity* entity, int32_t mode, bool force);
@@ -89,6 +92,10 @@ public:
     std::size_t NodeCount() const { return fNodeCount; }
 
 private:
+    // absent: the entity is in none of the cells, so no list is searched for it.
+    void InsertCells(tEntity* entity, int32_t mode, bool absent);
+    // A new node at the head of the cell's list.
+    void PushNode(tCell* cell, tEntity* entity, int32_t mode);
     using tBlockTest = bool (*)(const tEntity&);
     // True when no cell from the start to the end cell holds a blocker on the segment;
     // else false with the first blocked cell.

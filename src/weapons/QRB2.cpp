@@ -592,6 +592,10 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
         return 0;
     const int32_t team = services->GetShipTeam();
     int32_t used = 0;
+    // The mounts stay as they are while the field hits (hits only queue messages), so
+    // the owner's generators are gathered once for every entity checked.
+    const nWeapons::tQRBGenerators generators =
+        fOwner != nullptr ? nWeapons::CollectQRBGenerators(*fOwner) : nWeapons::tQRBGenerators{};
     // The lists change while the field hits: each sweep walks a copy.
     std::vector<int32_t> ids;
     const auto sweep = [&](bool nearby) {
@@ -602,7 +606,7 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
                 continue;
             if (nearby && !IsOneOf(services->GetEntityWeaponType(id), kNearbyKinds))
                 continue;
-            ApplyFieldToEntity(id, damage - used, radius, used);
+            ApplyFieldToEntity(generators, id, damage - used, radius, used);
         }
         return used >= damage;
     };
@@ -622,12 +626,13 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
     return used;
 }
 
-bool tQRB2::ApplyFieldToEntity(int32_t entityID, int32_t available, float radius, int32_t& used)
+bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t available,
+                               float radius, int32_t& used)
 {
     tShipServices* services = Services();
     int32_t setting = -1;
     if (services == nullptr || fOwner == nullptr || !services->EntityExists(entityID) ||
-        !nWeapons::GetQRBFieldStrength(*fOwner, setting))
+        !nWeapons::GetQRBFieldStrength(generators, setting))
         return false;
     const float distance = services->GetSurfaceDistance(services->GetShipID(), entityID);
     if (distance < 0.0f || !(distance <= radius))
@@ -639,18 +644,18 @@ bool tQRB2::ApplyFieldToEntity(int32_t entityID, int32_t available, float radius
         (services->HasEntityPropertyFlag(entityID, kPropertyTargetable) || kind == tVortane::kShipType ||
          kind == tVortane::kFighterType)) {
         if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
-            HitVortaneShot(entityID, setting);
+            HitVortaneShot(generators, entityID, setting);
         else if (hostile && !IsOneOf(kind, kPassingSeekers))
-            HitSeeker(entityID, setting);
+            HitSeeker(generators, entityID, setting);
         return true;
     }
     if (services->IsEntityShip(entityID)) {
         if (hostile)
-            HitShip(entityID, available, setting, used);
+            HitShip(generators, entityID, available, setting, used);
         return true;
     }
     if ((services->GetEntityClassification(entityID) & kClassificationMine) != 0)
-        HitMine(entityID, setting);
+        HitMine(generators, entityID, setting);
     return true;
 }
 
@@ -668,15 +673,16 @@ void tQRB2::ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_
         services->AddThreat(team, entityID, strength - absorbed);
 }
 
-void tQRB2::HitSeeker(int32_t entityID, int32_t setting)
+void tQRB2::HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting)
 {
     const int32_t strength = Services()->GetEntityCurrentHealth(entityID) >> 6;
     int32_t absorbed = 0;
-    nWeapons::AbsorbIntoQRBFields(*fOwner, strength, setting, &absorbed);
+    nWeapons::AbsorbIntoQRBFields(generators, strength, setting, &absorbed);
     ReportHit(entityID, absorbed == strength ? absorbed + 2 : absorbed, strength, absorbed);
 }
 
-void tQRB2::HitShip(int32_t entityID, int32_t available, int32_t setting, int32_t& used)
+void tQRB2::HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t available, int32_t setting,
+                    int32_t& used)
 {
     tShipServices* services = Services();
     const int32_t health = services->GetEntityCurrentHealth(entityID);
@@ -688,12 +694,12 @@ void tQRB2::HitShip(int32_t entityID, int32_t available, int32_t setting, int32_
         used += absorbed;
     } else {
         strength = (health + 127) >> 7;
-        nWeapons::AbsorbIntoQRBFields(*fOwner, strength, setting, &absorbed);
+        nWeapons::AbsorbIntoQRBFields(generators, strength, setting, &absorbed);
     }
     ReportHit(entityID, absorbed, strength, absorbed);
 }
 
-void tQRB2::HitVortaneShot(int32_t entityID, int32_t setting)
+void tQRB2::HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting)
 {
     tShipServices* services = Services();
     const int32_t ship = services->GetShipID();
@@ -706,7 +712,7 @@ void tQRB2::HitVortaneShot(int32_t entityID, int32_t setting)
     const bool overload = IsOverloadDamage(firerToAim, strength);
     int32_t hit = DamageAtRange(toFirer, overload, services->IsEntitySmallCraft(firer));
     for (int32_t s = 3; s >= 0 && hit != 0; --s)
-        hit = nWeapons::AbsorbIntoQRBFields(*fOwner, hit, s, nullptr);
+        hit = nWeapons::AbsorbIntoQRBFields(generators, hit, s, nullptr);
     services->RemoveThreat(entityID, services->GetShipTeam());
     const uint32_t seed = nWeapons::DrawDamageSeed(*services);
     services->SendDamageToEntity(entityID, ship + setting * kSettingPack, services->GetRelativeBearing(entityID, ship),
@@ -715,12 +721,12 @@ void tQRB2::HitVortaneShot(int32_t entityID, int32_t setting)
         services->SendDamageToShip(entityID, services->GetRelativeBearing(ship, entityID), hit, seed, kShotHitKind);
 }
 
-void tQRB2::HitMine(int32_t entityID, int32_t setting)
+void tQRB2::HitMine(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting)
 {
     tShipServices* services = Services();
     const int32_t ship = services->GetShipID();
     const int32_t left =
-        nWeapons::AbsorbIntoQRBFields(*fOwner, services->GetMineStrength(entityID), setting, nullptr);
+        nWeapons::AbsorbIntoQRBFields(generators, services->GetMineStrength(entityID), setting, nullptr);
     services->RemoveThreat(entityID, services->GetShipTeam());
     const uint32_t seed = nWeapons::DrawDamageSeed(*services);
     services->SendDamageToEntity(entityID, ship, services->GetRelativeBearing(entityID, ship), kMineKill, seed,

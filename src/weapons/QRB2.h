@@ -9,6 +9,10 @@
 
 #include "weapons/BaseWeapon.h"
 
+namespace nWeapons {
+struct tQRBGenerators;
+}
+
 class tQRB2 : public tBaseWeapon {
 public:
     static constexpr int32_t kWeaponType = 24;
@@ -91,11 +95,14 @@ private:
     void Collapse(int32_t bank);
     // The raising loop of Fire and FireAt; true when a bank was raised.
     bool RaiseReadyBanks(int32_t targetID, bool all);
-    bool ApplyFieldToEntity(int32_t entityID, int32_t available, float radius, int32_t& used);
-    void HitSeeker(int32_t entityID, int32_t setting);
-    void HitVortaneShot(int32_t entityID, int32_t setting);
-    void HitShip(int32_t entityID, int32_t available, int32_t setting, int32_t& used);
-    void HitMine(int32_t entityID, int32_t setting);
+    // generators: the owner's, gathered once for the whole sweep.
+    bool ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t available,
+                            float radius, int32_t& used);
+    void HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting);
+    void HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting);
+    void HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t available, int32_t setting,
+                 int32_t& used);
+    void HitMine(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting);
     // The id-6 body of a field hit and the team's threat list after it.
     void ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_t absorbed);
 

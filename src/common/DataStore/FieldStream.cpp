@@ -122,15 +122,6 @@ void tFieldStream::WriteF64(double value)
     WriteU64(bits);
 }
 
-bool tFieldStream::ReadU8(uint8_t& value)
-{
-    uint8_t byte = 0;
-    if (ReadBytes(&byte, 1) != 1)
-        return false;
-    value = byte;
-    return true;
-}
-
 bool tFieldStream::ReadU16(uint16_t& value)
 {
     uint8_t bytes[2];

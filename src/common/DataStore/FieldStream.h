@@ -66,15 +66,27 @@ public:
     // Copies from the written data; returns how many bytes were read.
     uint32_t ReadBytes(void* destination, uint32_t count);
 
-    // Raw values, least significant byte first.
-    void WriteU8(uint8_t value) { WriteBytes(&value, 1); }
+    // Raw values, least significant byte first. The single bytes are inline: the
+    // varints and the byte fields go through them byte by byte.
+    void WriteU8(uint8_t value)
+    {
+        if (fWritesOff != 0 || fBase == nullptr || fWrite >= fSize)
+            return;
+        fBase[fWrite++] = value;
+    }
     void WriteU16(uint16_t value);
     void WriteU32(uint32_t value);
     void WriteU64(uint64_t value);
     void WriteF32(float value);
     void WriteF64(double value);
     // Each leaves the value unchanged unless all of its bytes could be read.
-    bool ReadU8(uint8_t& value);
+    bool ReadU8(uint8_t& value)
+    {
+        if (fReadsOff != 0 || fBase == nullptr || fRead >= fWrite)
+            return false;
+        value = fBase[fRead++];
+        return true;
+    }
     bool ReadU16(uint16_t& value);
     bool ReadU32(uint32_t& value);
     bool ReadU64(uint64_t& value);

@@ -1,6 +1,7 @@
 #include "network/msg/NetMsg.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "Vantor/Base/File/ErrInfo.h"
@@ -32,137 +33,197 @@ void Move(uint8_t* wire, unsigned char* member, bool out)
     }
 }
 
-void MoveValue(int16_t code, uint8_t* wire, unsigned char* member, bool out)
+// The variable-length and raw-block fields, and the unstreamable codes: false when the
+// field does not fit (the stream is refused).
+bool StreamOtherField(const tNetField* field, uint8_t* buffer, std::size_t size, std::size_t& at,
+                      unsigned char* member, bool out)
 {
+    const int16_t code = field->fCode;
+    const auto fits = [&](std::size_t bytes) { return bytes <= size - at; };
     switch (code) {
-    case 1: Move<uint8_t>(wire, member, out); break;
-    case 2: Move<uint16_t>(wire, member, out); break;
-    case 4: Move<uint32_t>(wire, member, out); break;
-    default: Move<uint64_t>(wire, member, out); break;
+    case kNetCodeString: {
+        auto& text = *reinterpret_cast<tString*>(member);
+        if (!fits(2))
+            return false;
+        if (out) {
+            // The count is the length's low 16 bits, and exactly that many
+            // characters follow, so that a reader stays in step.
+            const auto count = static_cast<uint16_t>(text.mLength());
+            if (!fits(2 + 2 * std::size_t{count}))
+                return false;
+            nPlatform::PutLittleEndian(buffer + at, count);
+            const char16_t* chars = text.mGetData();
+            for (std::size_t i = 0; i < count; ++i)
+                nPlatform::PutLittleEndian(buffer + at + 2 + 2 * i, static_cast<uint16_t>(chars[i]));
+            at += 2 + 2 * std::size_t{count};
+        } else {
+            const auto count = nPlatform::GetLittleEndian<uint16_t>(buffer + at);
+            if (!fits(2 + 2 * std::size_t{count}))
+                return false;
+            text = tString();
+            for (std::size_t i = 0; i < count; ++i)
+                text += static_cast<char16_t>(nPlatform::GetLittleEndian<uint16_t>(buffer + at + 2 + 2 * i));
+            at += 2 + 2 * std::size_t{count};
+        }
+        return true;
     }
+    case kNetCodeText: {
+        auto* chars = reinterpret_cast<char*>(member);
+        const std::size_t capacity = field->fCapacity;
+        if (capacity == 0 || !fits(2))
+            return false;
+        if (out) {
+            const std::size_t count = strnlen(chars, capacity - 1);
+            if (!fits(2 + count))
+                return false;
+            nPlatform::PutLittleEndian(buffer + at, static_cast<uint16_t>(count));
+            std::memcpy(buffer + at + 2, chars, count);
+            at += 2 + count;
+        } else {
+            const std::size_t count = nPlatform::GetLittleEndian<uint16_t>(buffer + at);
+            if (!fits(2 + count))
+                return false;
+            const std::size_t kept = std::min(count, capacity - 1);
+            std::memcpy(chars, buffer + at + 2, kept);
+            chars[kept] = '\0';
+            at += 2 + count;
+        }
+        return true;
+    }
+    case kNetCodeBuffer: {
+        uint32_t used;
+        std::memcpy(&used, member, sizeof used);
+        unsigned char* storage = member + tNetByteBuffer<1>::kBytesOffset;
+        const std::size_t capacity = field->fCapacity;
+        if (!fits(4))
+            return false;
+        if (out) {
+            // A size past the storage is never believed: only the storage is sent.
+            const std::size_t count = std::min<std::size_t>(used, capacity);
+            if (!fits(4 + count))
+                return false;
+            nPlatform::PutLittleEndian(buffer + at, static_cast<uint32_t>(count));
+            std::memcpy(buffer + at + 4, storage, count);
+            at += 4 + count;
+        } else {
+            const std::size_t count = nPlatform::GetLittleEndian<uint32_t>(buffer + at);
+            if (!fits(4) || count > size - at - 4)
+                return false;
+            const std::size_t from = std::min<std::size_t>(used, capacity);
+            const std::size_t copied = std::min(count, capacity - from);
+            std::memcpy(storage + from, buffer + at + 4, copied);
+            used = static_cast<uint32_t>(std::min(count, capacity));
+            std::memcpy(member, &used, sizeof used);
+            at += 4 + count;
+        }
+        return true;
+    }
+    default:
+        if (code > 0)
+            ThrowUnstreamable();
+        {
+            const auto bytes = static_cast<std::size_t>(-code);
+            if (!fits(bytes))
+                return false;
+            if (out)
+                std::memcpy(buffer + at, member, bytes);
+            else
+                std::memcpy(member, buffer + at, bytes);
+            at += bytes;
+        }
+        return true;
+    }
+}
+
+// The fixed-width values of n bytes (1, 2, 4, 8) and the vectors, the direction known
+// at compile time; any other code goes to StreamOtherField.
+template <bool kOut>
+int32_t StreamTable(uint8_t* buffer, std::size_t size, unsigned char* object, const tNetField* table)
+{
+    std::size_t at = 0;
+    for (const tNetField* field = table; field->fCode != kNetCodeEnd; ++field) {
+        unsigned char* member = object + field->fOffset;
+        switch (field->fCode) {
+        case 1:
+            if (size - at < 1)
+                return kNetStreamRefused;
+            Move<uint8_t>(buffer + at, member, kOut);
+            at += 1;
+            break;
+        case 2:
+            if (size - at < 2)
+                return kNetStreamRefused;
+            Move<uint16_t>(buffer + at, member, kOut);
+            at += 2;
+            break;
+        case 4:
+            if (size - at < 4)
+                return kNetStreamRefused;
+            Move<uint32_t>(buffer + at, member, kOut);
+            at += 4;
+            break;
+        case 8:
+            if (size - at < 8)
+                return kNetStreamRefused;
+            Move<uint64_t>(buffer + at, member, kOut);
+            at += 8;
+            break;
+        case kNetCodeVector:
+            if (size - at < 12)
+                return kNetStreamRefused;
+            for (std::size_t word = 0; word < 3; ++word)
+                Move<uint32_t>(buffer + at + 4 * word, member + 4 * word, kOut);
+            at += 12;
+            break;
+        default:
+            if (!StreamOtherField(field, buffer, size, at, member, kOut))
+                return kNetStreamRefused;
+            break;
+        }
+    }
+    return static_cast<int32_t>(at);
 }
 
 }  // namespace
 
 int32_t tNetMsg::mStream(uint8_t* buffer, std::size_t size, int32_t direction, void* message, const tNetField* table)
 {
-    const bool out = direction != kDirectionIn;
     auto* object = static_cast<unsigned char*>(message);
-    std::size_t at = 0;
-    const auto fits = [&](std::size_t bytes) { return bytes <= size - at; };
+    if (direction != kDirectionIn)
+        return StreamTable<true>(buffer, size, object, table);
+    return StreamTable<false>(buffer, size, object, table);
+}
 
+tNetMsg::tFixedLayout tNetMsg::mFixedLayoutOf(const tNetField* table)
+{
+    tFixedLayout layout;
+    // Big-endian hosts reorder the values' bytes: they always walk the table.
+    if constexpr (std::endian::native != std::endian::little)
+        return layout;
+    std::size_t wire = 0;
     for (const tNetField* field = table; field->fCode != kNetCodeEnd; ++field) {
-        unsigned char* member = object + field->fOffset;
         const int16_t code = field->fCode;
-        switch (code) {
-        case 1:
-        case 2:
-        case 4:
-        case 8:
-            if (!fits(static_cast<std::size_t>(code)))
-                return kNetStreamRefused;
-            MoveValue(code, buffer + at, member, out);
-            at += static_cast<std::size_t>(code);
-            break;
-        case kNetCodeVector:
-            if (!fits(12))
-                return kNetStreamRefused;
-            for (std::size_t word = 0; word < 3; ++word)
-                Move<uint32_t>(buffer + at + 4 * word, member + 4 * word, out);
-            at += 12;
-            break;
-        case kNetCodeString: {
-            auto& text = *reinterpret_cast<tString*>(member);
-            if (!fits(2))
-                return kNetStreamRefused;
-            if (out) {
-                // The count is the length's low 16 bits, and exactly that many
-                // characters follow, so that a reader stays in step.
-                const auto count = static_cast<uint16_t>(text.mLength());
-                if (!fits(2 + 2 * std::size_t{count}))
-                    return kNetStreamRefused;
-                nPlatform::PutLittleEndian(buffer + at, count);
-                const char16_t* chars = text.mGetData();
-                for (std::size_t i = 0; i < count; ++i)
-                    nPlatform::PutLittleEndian(buffer + at + 2 + 2 * i, static_cast<uint16_t>(chars[i]));
-                at += 2 + 2 * std::size_t{count};
-            } else {
-                const auto count = nPlatform::GetLittleEndian<uint16_t>(buffer + at);
-                if (!fits(2 + 2 * std::size_t{count}))
-                    return kNetStreamRefused;
-                text = tString();
-                for (std::size_t i = 0; i < count; ++i)
-                    text += static_cast<char16_t>(nPlatform::GetLittleEndian<uint16_t>(buffer + at + 2 + 2 * i));
-                at += 2 + 2 * std::size_t{count};
+        std::size_t bytes = 0;
+        if (code == 1 || code == 2 || code == 4 || code == 8 || code == kNetCodeVector)
+            bytes = static_cast<std::size_t>(code);
+        else if (code < kNetCodeBuffer)
+            bytes = static_cast<std::size_t>(-code);
+        else
+            return tFixedLayout{};  // a text, string or buffer, or a code not streamable
+        if (layout.fRunCount > 0) {
+            tFixedLayout::tRun& last = layout.fRuns[layout.fRunCount - 1u];
+            if (std::size_t{last.fMember} + last.fBytes == field->fOffset && last.fBytes + bytes <= UINT16_MAX) {
+                last.fBytes = static_cast<uint16_t>(last.fBytes + bytes);
+                wire += bytes;
+                continue;
             }
-            break;
         }
-        case kNetCodeText: {
-            auto* chars = reinterpret_cast<char*>(member);
-            const std::size_t capacity = field->fCapacity;
-            if (capacity == 0 || !fits(2))
-                return kNetStreamRefused;
-            if (out) {
-                const std::size_t count = strnlen(chars, capacity - 1);
-                if (!fits(2 + count))
-                    return kNetStreamRefused;
-                nPlatform::PutLittleEndian(buffer + at, static_cast<uint16_t>(count));
-                std::memcpy(buffer + at + 2, chars, count);
-                at += 2 + count;
-            } else {
-                const std::size_t count = nPlatform::GetLittleEndian<uint16_t>(buffer + at);
-                if (!fits(2 + count))
-                    return kNetStreamRefused;
-                const std::size_t kept = std::min(count, capacity - 1);
-                std::memcpy(chars, buffer + at + 2, kept);
-                chars[kept] = '\0';
-                at += 2 + count;
-            }
-            break;
-        }
-        case kNetCodeBuffer: {
-            uint32_t used;
-            std::memcpy(&used, member, sizeof used);
-            unsigned char* storage = member + tNetByteBuffer<1>::kBytesOffset;
-            const std::size_t capacity = field->fCapacity;
-            if (!fits(4))
-                return kNetStreamRefused;
-            if (out) {
-                // A size past the storage is never believed: only the storage is sent.
-                const std::size_t count = std::min<std::size_t>(used, capacity);
-                if (!fits(4 + count))
-                    return kNetStreamRefused;
-                nPlatform::PutLittleEndian(buffer + at, static_cast<uint32_t>(count));
-                std::memcpy(buffer + at + 4, storage, count);
-                at += 4 + count;
-            } else {
-                const std::size_t count = nPlatform::GetLittleEndian<uint32_t>(buffer + at);
-                if (!fits(4) || count > size - at - 4)
-                    return kNetStreamRefused;
-                const std::size_t from = std::min<std::size_t>(used, capacity);
-                const std::size_t copied = std::min(count, capacity - from);
-                std::memcpy(storage + from, buffer + at + 4, copied);
-                used = static_cast<uint32_t>(std::min(count, capacity));
-                std::memcpy(member, &used, sizeof used);
-                at += 4 + count;
-            }
-            break;
-        }
-        default:
-            if (code > 0)
-                ThrowUnstreamable();
-            {
-                const auto bytes = static_cast<std::size_t>(-code);
-                if (!fits(bytes))
-                    return kNetStreamRefused;
-                if (out)
-                    std::memcpy(buffer + at, member, bytes);
-                else
-                    std::memcpy(member, buffer + at, bytes);
-                at += bytes;
-            }
-            break;
-        }
+        if (layout.fRunCount == tFixedLayout::kMaxRuns || wire > UINT16_MAX)
+            return tFixedLayout{};
+        layout.fRuns[layout.fRunCount++] = {field->fOffset, static_cast<uint16_t>(wire), static_cast<uint16_t>(bytes)};
+        wire += bytes;
     }
-    return static_cast<int32_t>(at);
+    layout.fFixed = true;
+    layout.fSize = wire;
+    return layout;
 }
