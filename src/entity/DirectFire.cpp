@@ -60,7 +60,7 @@ void tEntity_DirectFire::PostUpdate()
         fHitShip = true;
         if (!fHitShields && target != nullptr && target->IsShip())
             AddExplosionTrait(*target);
-        const int32_t amount = static_cast<int32_t>(fMaxDamage);
+        const int32_t amount = TruncatedStrength(fMaxDamage);
         if (target != nullptr && amount >= 1 && Manager().IsControlledLocally(fFromID))
             target->DealDamage(fFromID, static_cast<uint16_t>(fImpactBearing), amount, DrawHitSeed(),
                                static_cast<uint8_t>(fSpecialDamageFlags));

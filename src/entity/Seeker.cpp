@@ -251,7 +251,7 @@ bool tEntity_Seeker::Setup(int32_t id, int32_t fromID, int32_t targetID, int32_t
             SetHealth(PlasmaHealthOf(weaponKind));
             fStrengthFromTable = 1;
         } else {
-            SetHealth(static_cast<int32_t>(maxDamage * 128.0f));
+            SetHealth(TruncatedStrength(maxDamage * 128.0f));
         }
     } else if (weaponKind == 11 || weaponKind == 12 || (weaponKind >= 18 && weaponKind <= 22)) {
         RemoveProperty(kPropertyTargetable);
@@ -259,7 +259,7 @@ bool tEntity_Seeker::Setup(int32_t id, int32_t fromID, int32_t targetID, int32_t
     } else if (weaponKind == 16 || weaponKind == 17) {
         RemoveProperty(kPropertyTargetable);
         fHealth = 8192;
-        fMaxHealth = static_cast<int32_t>(maxDamage);
+        fMaxHealth = TruncatedStrength(maxDamage);
     } else if (weaponKind == 13) {
         if (shooter != nullptr)
             SetTeam(shooter->GetTeam(), 0);
@@ -325,7 +325,7 @@ void tEntity_Seeker::Steer(bool alwaysChaseDecoys)
         const auto heading = static_cast<int16_t>(target->GetRotY());
         float reach = 0.25f;
         float z = 0.0f;
-        if (static_cast<int32_t>(fMaxDamage) == 0) {
+        if (TruncatedStrength(fMaxDamage) == 0) {
             reach = std::min(target->GetRadius(), 2.0f);
             z = -0.25f;
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "common/ProcessSwitches.h"
@@ -58,9 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         tSetupCase{"PlasmaFromTheTable", 0, 0.0f, 0, 0, false, 0.8611, 360.0f, 6400, 6400, "Plasma", true},
         tSetupCase{"PlasmaOfItsDamage", 0, 30.0f, 0, 0, false, 0.8611, 360.0f, 3840, 3840, "Plasma", true},
         tSetupCase{"PlasmaD", 28, 0.0f, 0, 0, false, 0.4722, 360.0f, 1280, 1280, "Plasma", true},
+        // A peer's damage word of the int's largest value: the strength holds at it.
+        tSetupCase{"PlasmaOfTheLargestDamage", 0, 2147483647.0f, 0, 0, false, 0.8611, 360.0f, INT32_MAX, INT32_MAX,
+                   "Plasma", true},
         tSetupCase{"Quellon", 11, 10.0f, 0, 0, false, 0.25, 5000.0f, 8192, 256, "", false},
         tSetupCase{"Disruptor", 20, 10.0f, 0, 0, false, 0.25, 5000.0f, 8192, 256, "", false},
         tSetupCase{"Vortane", 16, 20.0f, 0, 0, false, 0.25, 5000.0f, 8192, 20, "", false},
+        tSetupCase{"VortaneOfTheLargestDamage", 16, 2147483647.0f, 0, 0, false, 0.25, 5000.0f, 8192, INT32_MAX, "",
+                   false},
         tSetupCase{"Probe", 13, 0.0f, 0, 0, false, 3.0, 1500.0f, 256, 256, "", true},
         tSetupCase{"FastDrone", 25, 12.0f, 3, 2, false, 3.0, 320.0f, 384, 384, "Drone", true},
         tSetupCase{"MediumDrone", 25, 12.0f, 1, 1, false, 1.0, 240.0f, 128, 128, "Drone", true},

@@ -1,6 +1,7 @@
 #include "entity/WeaponEntity.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "common/DataStore/FieldStream.h"
 #include "engine/sound/RandomSequence.h"
@@ -243,4 +244,11 @@ void tEntity_Weapon::HashState(tWorldHasher& hash) const
     hash.Add(fSpecialDamageFlags);
     hash.Add(fBirthTime);
     hash.Add(fMaxAge);
+}
+
+int32_t tEntity_Weapon::TruncatedStrength(float value)
+{
+    if (!(value > -2147483520.0f))
+        return value < 0.0f ? std::numeric_limits<int32_t>::min() : 0;
+    return value >= 2147483520.0f ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(value);
 }

@@ -67,6 +67,10 @@ public:
     const tVector3& GetColour() const { return fColour; }
 
 protected:
+    // A damage or strength value truncated to an int and held to the int range (0 for
+    // NaN): the launch's damage word comes from a peer, and a float beyond the range has
+    // no int value.
+    static int32_t TruncatedStrength(float value);
     // Asks the effect to finish and drops it; nothing for null.
     static void FinishEffect(tFx_Base*& effect);
     // The shooter when it is a ship, else null.
