@@ -37,6 +37,7 @@ struct tBodies {
     tBodies()
     {
         manager.SetPlayer(1);
+        manager.SetHostPlayer(1);
         for (int32_t i = 0; i < kEntities; ++i) {
             auto* body = new tBody(1024 + i);
             manager.AddEntity(body);

@@ -30,6 +30,7 @@ void BM_Stacking(benchmark::State& state)
     nShipTest::tRecordingMaker maker;
     tEntityMgr manager;
     manager.SetPlayer(1);
+    manager.SetHostPlayer(1);
     std::vector<tEntityShip*> ships;
     for (int32_t i = 0; i < kStackedShips; ++i) {
         auto* ship = new tEntityShip(manager);

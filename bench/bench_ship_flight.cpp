@@ -24,6 +24,7 @@ struct tFleet {
     tFleet()
     {
         manager.SetPlayer(1);
+        manager.SetHostPlayer(1);
         manager.Services().fFrameStep = [] { return kStep; };
         for (int32_t i = 0; i < kShips; ++i) {
             auto* ship = new tEntityShip(manager);

@@ -167,6 +167,7 @@ void BM_CommandFramesOverEmptyExecutors(benchmark::State& state)
     nShipTest::tRecordingMaker maker;
     tEntityMgr manager;
     manager.SetPlayer(1);
+    manager.SetHostPlayer(1);
     manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
     // Each pass starts from fresh ships: else their move-to chains (and waypoint
     // markers) would grow from pass to pass without bound. So would the recording
@@ -209,6 +210,7 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
     nShipTest::tRecordingMaker maker;
     tEntityMgr manager;
     manager.SetPlayer(1);
+    manager.SetHostPlayer(1);
     manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
     std::vector<tVector3> offsets;
     for (int32_t i = 0; i < kNeighbours; ++i) {
@@ -279,6 +281,7 @@ void BM_CorrectionsOverFlightStep(benchmark::State& state)
     nShipTest::tRecordingMaker maker;
     tEntityMgr manager;
     manager.SetPlayer(1);
+    manager.SetHostPlayer(1);
     manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
     // Every stamp is 200 ms old.
     manager.Services().fNetworkMillis = [] { return 1200.0; };

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/SpecCodes.h"
 #include "shipsys/IndividualShipSystem.h"

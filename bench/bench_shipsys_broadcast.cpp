@@ -23,11 +23,11 @@ constexpr double kRoundMicroseconds = 1.0e7;
 
 // Hands every internals message to the receiving set as it is queued, and keeps the
 // bodies of the first round.
-class tApplyQueue : public tShipNetQueue {
+class tApplyQueue : public tNetMsgQueue {
 public:
     explicit tApplyQueue(tShipSystemsExt& receiver) : fReceiver(receiver) {}
 
-    using tShipNetQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsg;
     void QueueMsgToPlayer(int32_t, const void*, const tNetField*, uint8_t, int32_t, double) override {}
     void QueueMsg(const void* body, const tNetField*, uint8_t id, int32_t, double) override
     {

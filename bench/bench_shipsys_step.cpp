@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/IndividualShipSystemList.h"
@@ -20,7 +20,7 @@
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 namespace {
 

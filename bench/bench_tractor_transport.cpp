@@ -50,6 +50,7 @@ struct tTows {
     tTows()
     {
         manager.SetPlayer(1);
+        manager.SetHostPlayer(1);
         manager.Services().fFrameStep = [] { return kStep; };
         groups.Bind();
         for (int32_t g = 0; g < kGroups; ++g) {

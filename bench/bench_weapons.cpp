@@ -58,6 +58,7 @@ struct tBattle {
     tBattle()
     {
         manager.SetPlayer(1);
+        manager.SetHostPlayer(1);
         manager.Services().fGameSeconds = [] { return 0.0; };
         manager.Services().fFrameStep = [] { return 0.01f; };
         for (int32_t i = 0; i < kShips; ++i) {
@@ -150,6 +151,7 @@ void BM_DroneLaunch(benchmark::State& state)
     tPlainSets sets;
     tEntityMgr manager;
     manager.SetPlayer(1);
+    manager.SetHostPlayer(1);
     nBench::RatioPrepared(
         state,
         [&] {
@@ -197,6 +199,7 @@ void BM_ContactTests(benchmark::State& state)
     tPlainSets sets;
     tEntityMgr manager;
     manager.SetPlayer(1);
+    manager.SetHostPlayer(1);
     tEntityShip* ship = MakeShip(manager, 1024);
     manager.AddEntity(ship);
     std::vector<tPlainBody*> shots;

@@ -135,6 +135,36 @@ void Zips()
     Put("sound_zip", "empty.zip", nTestFiles::BuildZip({}));
 }
 
+// The sound files over a small archive (its length first), then calls: open, seeks,
+// reads at the edges of an entry, queued reads and the queue worked off.
+void SoundFiles()
+{
+    using nTestFiles::Bytes;
+    tBytes tone;
+    for (int i = 0; i < 100; ++i)
+        tone.push_back(static_cast<uint8_t>(i));
+    const tBytes zip = nTestFiles::BuildZip(
+        {{"a.raw", tone, 0, -1}, {"b.raw", Bytes("stored-b"), 0, -1}, {"dir/c.raw", Bytes("xx"), 8, 100}});
+    tBytes bytes{static_cast<uint8_t>(zip.size() & 0xFF), static_cast<uint8_t>(zip.size() >> 8)};
+    bytes.insert(bytes.end(), zip.begin(), zip.end());
+    // Each call: its kind, then a 16-bit value. Open a.raw; seek to size - 10 and read 100;
+    // seek to the size, one past; a queued read, the queue worked off; open B.RAW and
+    // read; open the deflated dir\\c.raw.
+    const tBytes calls{0, 0, 0, 2, 90, 0, 1, 100, 0, 2, 100, 0, 2, 101, 0, 6, 20, 0, 7, 0, 0,
+                       0, 1, 0, 1, 20, 0, 0, 2, 0, 7, 0, 0};
+    bytes.insert(bytes.end(), calls.begin(), calls.end());
+    Put("sound_file_zip", "entries", bytes);
+    Put("sound_file_zip", "no_archive", {0, 0, 0, 0, 0, 1, 10, 0});
+}
+
+// The block manager: 8 blocks, then allocations, locks, frees and purges.
+void SoundMemoryBlocks()
+{
+    Put("sound_memory_blocks", "eight", {8, 0, 43, 0, 40, 1, 2, 2, 0, 3, 0, 4, 1, 0, 5, 5, 0, 6, 0, 7, 30, 4, 0, 4, 2});
+    Put("sound_memory_blocks", "refusals", {8, 0, 0, 0, 48, 7, 200, 5, 1});
+    Put("sound_memory_blocks", "many", {40, 0, 9, 0, 9, 0, 9, 0, 9, 2, 1, 2, 2, 6, 0, 0, 90, 6, 0, 4, 3, 7, 255});
+}
+
 void StringTables()
 {
     Put("string_table", "groups.txt", nTestFiles::Utf16Bytes(u"|hello|Hello there\r\n||Hi\r\n|bye|Goodbye"));
@@ -620,9 +650,9 @@ void ShieldStreams()
 }
 
 // Keeps the internals messages a set queues.
-class tInternalsQueue : public tShipNetQueue {
+class tInternalsQueue : public tNetMsgQueue {
 public:
-    using tShipNetQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsg;
     void QueueMsgToPlayer(int32_t, const void*, const tNetField*, uint8_t, int32_t, double) override {}
     void QueueMsg(const void* body, const tNetField*, uint8_t id, int32_t, double) override
     {
@@ -1251,7 +1281,8 @@ void CreateShipBodies(const tShipSpecs& spec)
     message.fTeam = 2;
     message.fScriptAssignment = 7;
     message.fFlags = 0x1000;
-    std::strncpy(message.fShipName, spec.fClassName, sizeof message.fShipName - 1);
+    const std::size_t nameLength = strnlen(spec.fClassName, sizeof message.fShipName - 1);
+    std::memcpy(message.fShipName, spec.fClassName, nameLength);
     message.fSecondName = "Second";
     const auto body = [&message] {
         tBytes bytes(2048);
@@ -1375,6 +1406,8 @@ int main(int argc, char** argv)
     }
     gOut = argv[1];
     Zips();
+    SoundFiles();
+    SoundMemoryBlocks();
     StringTables();
     Streams();
     FieldStreams();

@@ -6,6 +6,8 @@
 #     header: those facilities are reached through src/platform/. Tests (*_test.cpp,
 #     *_test.h) and test support (a testing/ folder, headers named *Test*.h or
 #     *Fixture*.h) are exempt from this rule, not from the layer table.
+#   - no file outside src/network/msg/ defines a message-id constant (constexpr ... kMsg...):
+#     the ids are the enumeration beside the catalogue.
 # Prints "file:line: reason" for each offence and fails when there is any.
 # Usage: scripts/check-layers.sh [root]   (default: this repository)
 set -euo pipefail
@@ -20,14 +22,18 @@ platform
 Vantor/Base      platform
 CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
+values           common
 network/msg      common
 entity/specs     common
-entity           network/msg sound fx entity/specs shipsys shipsys/records weapons
+entity           network/msg sound fx/present entity/specs shipsys shipsys/records weapons
+entity/draw      entity fx
 CORE/vxr3d       CORE/vxr3d/math
-fx               common CORE/vxr3d
-Vantor/UI        common CORE/vxr3d
+fx/present       common
+fx               fx/present common CORE/vxr3d
+Vantor/UI        common values CORE/vxr3d
 engine/sound     common
 switch           common
+online           common
 ui               Vantor/UI engine/sound sound
 sound            common engine/sound
 app              ui sound fx
@@ -35,7 +41,7 @@ Hullforge/app    app fx
 states           app
 missions/records    common
 shipsys/records     common
-shipsys             entity/specs network/msg ui
+shipsys             entity/specs network/msg values engine/sound
 weapons             shipsys
 Meta/Servers/Values common
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
@@ -46,9 +52,18 @@ Meta/Servers/Time   Meta/Servers
 Meta/Servers/Notify Meta/Servers
 Meta/Servers/Messenger Meta/Servers
 Meta/Servers/News   Meta/Servers
-Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News
+Meta/Servers/Character Meta/Servers
+Meta/Servers/Economy Meta/Servers
+Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy
 Meta/MetaDatabase/AsyncDatabaseProcedures  Meta/MetaDatabase/Single Meta/Servers
-Meta/ServerHost     Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/MetaDatabase/AsyncDatabaseProcedures
+Meta/ServerHost     Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy Meta/MetaDatabase/AsyncDatabaseProcedures
+'
+
+# The folders that only the test code of a folder may include besides its own layers
+# (with everything below them): the entity tests draw what the entities show and read
+# the sample models, while the entities themselves never reach the drawing side.
+test_layers='
+entity           entity/draw
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).
@@ -74,6 +89,14 @@ closure() {
 for folder in "${folders[@]}"; do
     closure "$folder"
 done
+
+declare -A test_allowed=()   # folder -> what its test code may include besides
+while read -r folder extra; do
+    [[ -n "$folder" ]] || continue
+    for lower in $extra; do
+        test_allowed["$folder"]+="${allowed[$lower]} "
+    done
+done <<<"$test_layers"
 
 # Sets folder to the longest folder of the table that holds the path (relative to
 # src/), or to nothing.
@@ -132,12 +155,22 @@ while IFS= read -r match; do
     folder_of "$header"
     if [[ -z "$folder" ]]; then
         fail "$at" "includes \"$header\", whose folder is not in the layer table"
-    elif [[ "${allowed[$own]}" != *" $folder "* ]]; then
+    elif [[ "${allowed[$own]}" != *" $folder "* ]] &&
+         ! { is_test_code "$path" && [[ "${test_allowed[$own]:-}" == *" $folder "* ]]; }; then
         fail "$at" "includes \"$header\": $own may not include $folder"
     fi
 done < <(grep -rnE "${sources[@]}" '^[[:space:]]*#[[:space:]]*include' "$root/src" | sort -t: -k1,1 -k2,2n)
 
+# Message ids have one home, the enumeration beside the catalogue (src/network/msg/NetMsgId.h):
+# no message-id constant of its own anywhere else.
+while IFS= read -r match; do
+    [[ "$match" =~ ^([^:]+):([0-9]+): ]] || continue
+    path="${BASH_REMATCH[1]#"$root"/}"
+    [[ "$path" == src/network/msg/* ]] && continue
+    fail "$path:${BASH_REMATCH[2]}" "defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)"
+done < <(grep -rnE "${sources[@]}" 'constexpr[^=;(]*[[:space:]]k(Net)?Msg[A-Z][A-Za-z0-9_]*[[:space:]]*[={]' "$root/src" "$root/fuzz" "$root/bench" 2>/dev/null | sort -t: -k1,1 -k2,2n)
+
 if ((failures > 0)); then
-    echo "check-layers: $failures include(s) break the layering" >&2
+    echo "check-layers: $failures include(s) or constant(s) break the layering" >&2
     exit 1
 fi

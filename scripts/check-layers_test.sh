@@ -36,6 +36,10 @@ put "$clean/src/ui/MinMaxFloat.h" '#pragma once' '#include "Vantor/UI/MinMaxInt.
 put "$clean/src/entity/specs/SpecCodes.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/entity/Entity.h" '#pragma once' '#include "entity/specs/SpecCodes.h"' \
     '#include "engine/sound/SoundPart.h"'
+put "$clean/src/entity/draw/EntityDrawing.h" '#pragma once' '#include "entity/Entity.h"' \
+    '#include "CORE/vxr3d/view3d/View3DMgr.h"'
+put "$clean/src/entity/Entity_test.cpp" '#include "entity/Entity.h"' '#include "entity/draw/EntityDrawing.h"'
+put "$clean/src/shipsys/ShipSystem.h" '#pragma once' '#include "entity/specs/SpecCodes.h"'
 put "$clean/src/switch/UniqueName.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/missions/records/Strength.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/shipsys/records/DamageState.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
@@ -77,6 +81,10 @@ the engine base includes no common code|Vantor/Base/Part/Part.h|#include "common
 the 3D maths include no 3D view|CORE/vxr3d/math/Matrix4.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|CORE/vxr3d/math may not include CORE/vxr3d
 the common library includes no 3D view|common/DataStore/FieldStream.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|common may not include CORE/vxr3d
 the 3D views include no common code|CORE/vxr3d/view3d/View3DMgr.h|#include "common/DataStore/FieldStream.h"|CORE/vxr3d may not include common
+the entities include no drawing|entity/Entity.h|#include "entity/draw/EntityDrawing.h"|entity may not include entity/draw
+the entities include no 3D view|entity/Entity.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|entity may not include CORE/vxr3d
+the ship tables include no drawing|entity/specs/SpecCodes.h|#include "entity/draw/EntityDrawing.h"|entity/specs may not include entity/draw
+the ship systems include no game UI|shipsys/ShipSystem.h|#include "ui/MinMaxFloat.h"|shipsys may not include ui
 the common library includes no UI|common/DataStore/FieldStream.h|#include "Vantor/UI/MinMaxInt.h"|common may not include Vantor/UI
 engine sound includes no UI framework|engine/sound/SoundPart.h|#include "Vantor/UI/MinMaxInt.h"|engine/sound may not include Vantor/UI
 the UI framework includes no game UI|Vantor/UI/MinMaxInt.cpp|#include "ui/MinMaxFloat.h"|Vantor/UI may not include ui
@@ -101,6 +109,8 @@ campaign records include no game UI|Meta/MetaDatabase/Notify.h|#include "ui/MinM
 campaign records include no server code|Meta/MetaDatabase/Notify.h|#include "Meta/Servers/Chat/ChatServer.h"|Meta/MetaDatabase may not include Meta/Servers
 a service server includes no other|Meta/Servers/Time/ClockRelayS.h|#include "Meta/Servers/News/NewsRelayS.h"|Meta/Servers/Time may not include Meta/Servers/News
 a spaced directive counts too|Vantor/UI/MinMaxInt.cpp|  #  include <pthread.h>|includes <pthread.h>, which only src/platform/ may use
+a message id is no constant of its own|entity/EntityShip.cpp|constexpr uint8_t kMsgKill = 20;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
+nor a class member|shipsys/ShipSystemManager.h|    static constexpr uint8_t kMsgDamage = 82;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
 '
 number=0
 while IFS='|' read -r name file planted reason; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layering, installs what is needed, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test; then the sound tests once more under
-# ThreadSanitizer. Prints the compiler cache's hit rate for the run at the end.
+# UndefinedBehaviorSanitizer, and runs every test; then the tests of the threaded
+# libraries (sound, switch, servers, database server) once more under ThreadSanitizer.
+# Prints the compiler cache's hit rate for the run at the end.
 # Usage: scripts/test.sh [--type BuildType] [ctest arguments...]
 #   --type RelWithDebInfo runs the same steps on the optimised build (build/RelWithDebInfo).
 set -euo pipefail
@@ -35,8 +36,14 @@ start_virtual_display
 trap finish EXIT
 qv_step ctest bash -c 'cd "$0" && exec ctest --output-on-failure -j "$1" --timeout 300 "${@:2}"' \
     "$build" "${QV_JOBS:-$(nproc)}" "$@"
-# The sound manager's service thread against the main thread and the mixer's render.
+# The libraries that run threads of their own, once more under ThreadSanitizer: the
+# sound manager's service thread against the main thread and the mixer's render, the
+# switch's links and pool, and the online library's pump, socket and timer threads.
+# Only these test programs (and the node programs they start) are built in the TSan tree.
 tsan="${QV_TSAN_BUILD_DIR:-$root/build/TSan}"
-QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan sound_tests
-TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
-    qv_step "TSan run" "$tsan/src/sound/sound_tests" --gtest_brief=1
+tsan_tests=(src/sound/sound_tests src/switch/switch_tests src/online/online_tests)
+QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan "${tsan_tests[@]##*/}" online_test_peer
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+for test in "${tsan_tests[@]}"; do
+    qv_step "TSan run ${test##*/}" "$tsan/$test" --gtest_brief=1
+done

@@ -17,9 +17,9 @@
 
 namespace {
 
-class tCountingQueue : public tEntityNetQueue {
+class tCountingQueue : public tNetMsgQueue {
 public:
-    using tEntityNetQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsg;
     void QueueMsg(const void*, const tNetField*, uint8_t, int32_t, double) override { ++fQueued; }
     void QueueMsgToPlayer(int32_t, const void*, const tNetField*, uint8_t, int32_t, double) override { ++fQueued; }
     int32_t fQueued = 0;

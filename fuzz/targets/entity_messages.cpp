@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
 #include "entity/PhysicalEntity.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
@@ -17,14 +18,23 @@ constexpr uint8_t kIds[] = {14, 16, 20, 38, 50};
 
 class tBody : public tPhysicalEntity {
 public:
-    explicit tBody(int32_t id, bool ship)
+    explicit tBody(int32_t id)
     {
         fID = id;
-        if (ship)
-            AddClassification(kEntityShip);
         SetHealth(1000);
     }
     int32_t GetClassType() const override { return 16; }
+};
+
+// The ships are ships (the ship mark alone would make a body a ship to the sender rules
+// but not to the code that reaches the ship behind it); they only fly.
+class tShipBody : public tEntityShip {
+public:
+    tShipBody(tEntityMgr& manager, int32_t id) : tEntityShip(manager, tFlightOnly{})
+    {
+        fID = id;
+        SetHealth(1000);
+    }
 };
 
 }  // namespace
@@ -37,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.SetHostPlayer(1);
     const int32_t ids[] = {5, 1024, 3584, 3585, 6144};
     for (const int32_t id : ids)
-        manager.AddEntity(new tBody(id, id % 2 == 0));
+        manager.AddEntity(id % 2 == 0 ? static_cast<tEntity*>(new tShipBody(manager, id)) : new tBody(id));
     for (int32_t round = 0; round < 8 && !reader.Empty(); ++round) {
         tNetFrame frame;
         frame.fHeader.fMessageId = static_cast<int8_t>(kIds[reader.U8() % std::size(kIds)]);

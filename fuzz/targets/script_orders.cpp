@@ -29,10 +29,10 @@ constexpr int32_t kSteps = 20;
 constexpr std::array<uint8_t, 16> kIds{82, 83, 84, 85, 86, 87, 88, 89, 90, 94, 95, 96, 97, 98, 99, 100};
 
 // Counts what the managers queue, by id and player.
-class tCountingQueue : public tEntityNetQueue {
+class tCountingQueue : public tNetMsgQueue {
 public:
-    using tEntityNetQueue::QueueMsg;
-    using tEntityNetQueue::QueueMsgToPlayer;
+    using tNetMsgQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsgToPlayer;
     void QueueMsg(const void*, const tNetField*, uint8_t id, int32_t target, double) override
     {
         nFuzz::Observe(static_cast<uint64_t>(id) << 32 | static_cast<uint32_t>(target));

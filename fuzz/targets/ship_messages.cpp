@@ -77,13 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (manager.GetEntity(target) == nullptr)
             continue;
         const std::set<const tEntity*> before = Entities(manager);
-        const int32_t owner = manager.OwnerOfID(target);
+        const int32_t owner = manager.OwnerOfId(target);
         manager.DeliverMessage(frame);
         for (const tEntity* entity : Entities(manager)) {
             const int32_t id = entity->fID;
             if (id < 0 || id > 16383 || manager.GetEntity(id) != entity)
                 __builtin_trap();
-            if (before.count(entity) == 0 && manager.OwnerOfID(id) != owner && !manager.IsControlledLocally(id))
+            if (before.count(entity) == 0 && manager.OwnerOfId(id) != owner && !manager.IsControlledLocally(id))
                 __builtin_trap();
         }
     }

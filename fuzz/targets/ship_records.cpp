@@ -1,6 +1,7 @@
 // Ship state records as the campaign stores and peers send them, through the records'
 // round trip (StreamableRoundTrip.h); the record's own operations run on what was read
 // (on copies where they change it).
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,9 @@ void Exercise(nDataStore::tStreamable& object, uint8_t knob)
     if (auto* damage = dynamic_cast<tDamageState*>(&object)) {
         int32_t total = 0;
         int32_t intact = 0;
-        nFuzz::Observe(uint64_t(damage->DamageFraction(&total, &intact) * 1000.0));
+        // The fraction may be negative or above 1 (boxes beyond the maximum): observed by
+        // its bits, as no unsigned value holds it.
+        nFuzz::Observe(std::bit_cast<uint64_t>(damage->DamageFraction(&total, &intact)));
         nFuzz::Observe(uint64_t(total) + uint64_t(intact) + damage->IsValid());
     } else if (auto* officers = dynamic_cast<tOfficerList*>(&object)) {
         nFuzz::Observe(officers->IsValid());

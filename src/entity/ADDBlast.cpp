@@ -4,7 +4,7 @@
 
 #include "entity/EntityMgr.h"
 #include "entity/PhysicalEntity.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
 
 tEntity_ADDBlast* tEntity_ADDBlast::Allocate(tEntityMgr& manager) { return new (std::nothrow) tEntity_ADDBlast(manager); }

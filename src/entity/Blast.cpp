@@ -1,7 +1,7 @@
 #include "entity/Blast.h"
 
 #include "common/DataStore/FieldStream.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 
 tEntity_Blast::tEntity_Blast(tEntityMgr& manager, const char* heading, uint32_t classification) : fHeading(heading)
 {

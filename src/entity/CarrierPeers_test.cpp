@@ -32,6 +32,7 @@
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -84,13 +85,6 @@ const tVector3 kSquadronOut{0, 150, 0};
 constexpr float kCraftSpeed = 1.5f;
 constexpr int32_t kWeaponProbeMode = 1;
 
-constexpr uint8_t kMsgAdjustSpeed = 1;
-constexpr uint8_t kMsgCreateSeeker = 10;
-constexpr uint8_t kMsgCreateShip = 12;
-constexpr uint8_t kMsgDamage = 14;
-constexpr uint8_t kMsgKill = 20;
-constexpr uint8_t kMsgMoveTo = 24;
-constexpr uint8_t kMsgSelectTarget = 28;
 constexpr int32_t kProbeKind = 13;
 constexpr int32_t kScatterPackKind = 35;
 
@@ -309,8 +303,8 @@ private:
     // The craft's driver sends it to the point.
     void Fly(int32_t craft, const tVector3& to)
     {
-        fA.fNet.QueueMsg(tNetMsg_kMoveTo{to}, kMsgMoveTo, craft, 0.0);
-        fA.fNet.QueueMsg(tNetMsg_kAdjustSpeed{kCraftSpeed}, kMsgAdjustSpeed, craft, 0.0);
+        fA.fNet.QueueMsg(tNetMsg_kMoveTo{to}, tNetMsgId::kMoveTo, craft, 0.0);
+        fA.fNet.QueueMsg(tNetMsg_kAdjustSpeed{kCraftSpeed}, tNetMsgId::kAdjustSpeedAbs, craft, 0.0);
     }
     // The cruiser's machine decides a hit on the squadron.
     void Hit(uint16_t amount, uint32_t key, uint8_t kind)
@@ -320,7 +314,7 @@ private:
         damage.fKey = key;
         damage.fKind = kind;
         damage.fSourceID = fResult.fCruiser;
-        fB.fNet.QueueMsg(damage, kMsgDamage, fResult.fSquadron, 0.0);
+        fB.fNet.QueueMsg(damage, tNetMsgId::kDamage, fResult.fSquadron, 0.0);
     }
 
     // Both ships stand on both peers: the players take them and aim at each other; the
@@ -334,8 +328,8 @@ private:
         fStarted = true;
         EXPECT_TRUE(fA.fManager.SetPlayersShip(fResult.fCarrier));
         EXPECT_TRUE(fB.fManager.SetPlayersShip(fResult.fCruiser));
-        fA.fNet.QueueMsg(tNetMsg_kSelectTarget{fResult.fCruiser}, kMsgSelectTarget, fResult.fCarrier, 0.0);
-        fB.fNet.QueueMsg(tNetMsg_kSelectTarget{fResult.fCarrier}, kMsgSelectTarget, fResult.fCruiser, 0.0);
+        fA.fNet.QueueMsg(tNetMsg_kSelectTarget{fResult.fCruiser}, tNetMsgId::kSelectTarget, fResult.fCarrier, 0.0);
+        fB.fNet.QueueMsg(tNetMsg_kSelectTarget{fResult.fCarrier}, tNetMsgId::kSelectTarget, fResult.fCruiser, 0.0);
         if (tShipSystemsExt* set = SetOf(fA, fResult.fCarrier); set != nullptr && set->GetProbes() != nullptr)
             set->GetProbes()->SetProbeMode(kWeaponProbeMode);
         return true;
@@ -426,15 +420,15 @@ private:
                 continue;
             const int32_t id = wire.fHeader.mId();
             const int32_t target = wire.fHeader.fTarget;
-            if (id == kMsgCreateSeeker && target == fResult.fCarrier) {
+            if (id == tNetMsgId::kCreateSeeker && target == fResult.fCarrier) {
                 tNetMsg_kCreateSeeker seeker;
                 if (BodyOf(wire, seeker))
                     fResult.fSeekers.push_back({seeker.fNewEntityID, seeker.fWeaponKind});
             }
             tNetMsg_kCreateShipFromSpec made;
-            if (id == kMsgCreateShip && BodyOf(wire, made) && made.fEntityID < 0)
+            if (id == tNetMsgId::kCreateShipFromSpec && BodyOf(wire, made) && made.fEntityID < 0)
                 ++fResult.fRequestsRun;
-            if (id == kMsgCreateShip && BodyOf(wire, made) && made.fEntityID >= 0) {
+            if (id == tNetMsgId::kCreateShipFromSpec && BodyOf(wire, made) && made.fEntityID >= 0) {
                 ++fResult.fMade[made.fEntityID];
                 const std::string_view name(made.fShipName);
                 if (name == kFreighterClass)
@@ -442,13 +436,13 @@ private:
                 if (name == kDestroyerClass)
                     fResult.fAssignedByTeam = made.fEntityID;
             }
-            if (id == kMsgKill && target == fResult.fCarrier && fResult.fCarrierEndFrame < 0)
+            if (id == tNetMsgId::kKillEntity && target == fResult.fCarrier && fResult.fCarrierEndFrame < 0)
                 fResult.fCarrierEndFrame = frame;
-            if (id == kMsgKill && target == fResult.fShuttle && fResult.fShuttleEndFrame < 0) {
+            if (id == tNetMsgId::kKillEntity && target == fResult.fShuttle && fResult.fShuttleEndFrame < 0) {
                 fResult.fShuttleEndFrame = frame;
                 fResult.fShuttleEndSender = fPeers.fRanOnA[i].fSender;
             }
-            hit = hit || (id == kMsgDamage && target == fResult.fSquadron);
+            hit = hit || (id == tNetMsgId::kDamage && target == fResult.fSquadron);
         }
         for (std::size_t i = droppedFrom; i < fA.fDroppedTargets.size(); ++i) {
             const int32_t target = fA.fDroppedTargets[i];
@@ -580,12 +574,12 @@ void RunAndCheck(const char* cruiserClass)
     // on both, are kills of the carrier's seekers that the cruiser's machine decided after
     // every peer had ended them at their contact.
     EXPECT_EQ(droppedA, droppedB);
-    EXPECT_EQ(nEntityTest::CountFrames(droppedA, kMsgCreateShip, kPlayerB), 2);
+    EXPECT_EQ(nEntityTest::CountFrames(droppedA, tNetMsgId::kCreateShipFromSpec, kPlayerB), 2);
     ASSERT_EQ(droppedA.size(), droppedTargets.size());
     for (std::size_t i = 0; i < droppedA.size(); ++i) {
-        if (droppedA[i].first == kMsgCreateShip)
+        if (droppedA[i].first == tNetMsgId::kCreateShipFromSpec)
             continue;
-        EXPECT_EQ(droppedA[i], (std::pair<int32_t, int32_t>{kMsgKill, kPlayerB}));
+        EXPECT_EQ(droppedA[i], (std::pair<int32_t, int32_t>{tNetMsgId::kKillEntity, kPlayerB}));
         EXPECT_EQ(first.fSeekersHeld.count(droppedTargets[i]), 1u) << droppedTargets[i];
     }
     EXPECT_EQ(first.fDroppedOfHeld, 0);

@@ -9,6 +9,7 @@
 #include "entity/ShipFromSpec.h"
 #include "entity/specs/ShipSpecs.h"
 #include "network/msg/NetMsgHandlers.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/CreateShipMessage.h"
 
 namespace {
@@ -43,8 +44,8 @@ void AssignID(tEntityMgr& manager, tNetMsg_kCreateShipFromSpec& message)
         return;
     }
     message.fEntityID = id;
-    if (tEntityNetQueue* net = manager.Services().fNet)
-        net->QueueMsg(message, kNetMsgCreateShipFromSpec, -1, kRequeueDelay);
+    if (tNetMsgQueue* net = manager.Services().fNet)
+        net->QueueMsg(message, tNetMsgId::kCreateShipFromSpec, -1, kRequeueDelay);
 }
 
 // The reason a message cannot make a ship, or null.
@@ -140,6 +141,7 @@ tEntityShip* ExecuteCreateShip(tEntityMgr& manager, tNetMsg_kCreateShipFromSpec&
 bool RegisterCreateShipExecutor(tNetMsgHandlers& handlers, tEntityMgr& manager)
 {
     return handlers.mRegister<tNetMsg_kCreateShipFromSpec>(
-        kNetMsgCreateShipFromSpec,
-        [&manager](const tNetMsg_Header&, tNetMsg_kCreateShipFromSpec& message) { ExecuteCreateShip(manager, message); });
+        tNetMsgId::kCreateShipFromSpec, [&manager](const tNetMsg_Header&, tNetMsg_kCreateShipFromSpec& message) {
+            ExecuteCreateShip(manager, message);
+        });
 }

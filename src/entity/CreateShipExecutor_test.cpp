@@ -16,6 +16,7 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 #include "shipsys/CreateShipMessage.h"
 #include "shipsys/ShipSystemsExt.h"
@@ -31,9 +32,9 @@ constexpr int32_t kHere = 1100;
 constexpr int32_t kElsewhere = 3584;
 
 // What the executor queues: (id, target, delay) and the body.
-class tRecordingQueue : public tEntityNetQueue {
+class tRecordingQueue : public tNetMsgQueue {
 public:
-    using tEntityNetQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsg;
     struct tQueued {
         uint8_t fId;
         int32_t fTarget;
@@ -293,7 +294,7 @@ protected:
     }
     void Send(tPeer& from, const tNetMsg_kCreateShipFromSpec& message)
     {
-        from.fNet.QueueMsg(message, kNetMsgCreateShipFromSpec, -1, 0.0);
+        from.fNet.QueueMsg(message, tNetMsgId::kCreateShipFromSpec, -1, 0.0);
         nEntityTest::RunHarnessFrame({&fHost, &fGuest}, fWire, fNow, 1.0f / 30.0f, kWorldHashState);
     }
     // The ids of the ships on a peer.

@@ -9,7 +9,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/WorldHasher.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 #include "shipsys/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 

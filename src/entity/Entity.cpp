@@ -7,6 +7,7 @@
 #include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "platform/TextCase.h"
 
 tEntity::~tEntity()
@@ -65,7 +66,7 @@ void tEntity::Draw(tView3D* view)
 
 void tEntity::HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data)
 {
-    if (message.mId() != kNetMsgNotifyScriptEvent)
+    if (message.mId() != tNetMsgId::kNotifyScriptEvent)
         return;
     tNetMsg_kNotifyScriptEvent body;
     if (tNetMsg::mStreamIn(body, data.data(), data.size()) == kNetStreamRefused)
@@ -214,8 +215,8 @@ void tEntity::SendScriptNotifyMask(uint32_t mask)
     tNetMsg_kNotifyScriptEvent message;
     message.fMode = 1;
     message.fMask = mask;
-    if (tEntityNetQueue* net = Manager().Services().fNet)
-        net->QueueMsg(message, kNetMsgNotifyScriptEvent, fID, -1.0);
+    if (tNetMsgQueue* net = Manager().Services().fNet)
+        net->QueueMsg(message, tNetMsgId::kNotifyScriptEvent, fID, -1.0);
 }
 
 float tEntity::SurfaceDistanceToTarget() const

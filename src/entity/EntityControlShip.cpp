@@ -6,10 +6,11 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
-#include "entity/TestEntity.h"
+#include "entity/SearchSphere.h"
 #include "entity/WayPntMarker.h"
 #include "network/msg/NetMsgEntity.h"
-#include "ui/MinMaxFloat.h"
+#include "network/msg/NetMsgId.h"
+#include "values/MinMaxFloat.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr float kSecondSphereRadius = 20.0f;
 constexpr float kFollowReach = 20.0f;
 constexpr float kFollowSlowSpeed = 10.0f;
 constexpr double kFollowSlowDelay = 250.0;
-constexpr uint8_t kMsgAdjustSpeed = 1;
 constexpr int32_t kWaypointDeadBand = 22;
 constexpr int32_t kHalfTurn = 4096;
 
@@ -466,10 +466,10 @@ void tEntityControlShip::FollowEntity(tOrder& order)
     const tMinMaxFloat* speed = fShip->GetSpeedValue();
     if (distance <= kFollowReach && speed != nullptr && speed->Get() >= kFollowSlowSpeed && fShip->fID >= 0 &&
         manager.GetPlayerShipID() == fShip->fID)
-        if (tEntityNetQueue* net = manager.Services().fNet) {
+        if (tNetMsgQueue* net = manager.Services().fNet) {
             tNetMsg_kAdjustSpeed body;
             body.fSpeed = kFollowSlowSpeed;
-            net->QueueMsg(body, kMsgAdjustSpeed, fShip->fID, kFollowSlowDelay);
+            net->QueueMsg(body, tNetMsgId::kAdjustSpeedAbs, fShip->fID, kFollowSlowDelay);
         }
     tVector3 d = aim - fPosition;
     d.mNormalize();

@@ -8,6 +8,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ constexpr double kDustDamagePause = 0.03125;
 constexpr float kDustSpeed = 59.0f;
 constexpr int32_t kCaptainWarpOutCommand = 11;
 constexpr int32_t kVoiceWarpOut = 23;
-constexpr uint8_t kMsgWarpOut = 55;
-constexpr uint8_t kMsgCorrectPos = 4;
 constexpr double kCorrectionPause = 6000000.0;
 constexpr double kCorrectionSpread = 300000.0;
 
@@ -50,7 +49,7 @@ void tEntityControlShip::CheckEnvironment()
         if (leaves) {
             fShip->NotifyScript(kEventOutside, 0, 0, 0, 0);
             if (services.fNet != nullptr)
-                services.fNet->QueueMsg(tNetMsg_kWarpOut{}, kMsgWarpOut, fShip->fID, 0.0);
+                services.fNet->QueueMsg(tNetMsg_kWarpOut{}, tNetMsgId::kWarpOut, fShip->fID, 0.0);
             fShip->PlayVoiceCue(kVoiceWarpOut);
             fShip->SetWarpingOut(true);
         }
@@ -95,7 +94,7 @@ void tEntityControlShip::CorrectPosition()
     if (!(now > fNextCorrection + kCorrectionPause) || !(manager.FrameStep() > 0.0f))
         return;
     fNextCorrection = 0.0;
-    tEntityNetQueue* net = manager.Services().fNet;
+    tNetMsgQueue* net = manager.Services().fNet;
     if (net == nullptr)
         return;
     tNetMsg_kCorrectPos body;
@@ -110,5 +109,5 @@ void tEntityControlShip::CorrectPosition()
     body.fCurrentThrust = fShip->GetCurrentThrust();
     body.fMaxSpeed = fShip->GetMaxSpeed();
     body.fAccelerationRate = fShip->GetAcclRate();
-    net->QueueMsg(body, kMsgCorrectPos, fShip->fID, -1.0);
+    net->QueueMsg(body, tNetMsgId::kCorrectPos, fShip->fID, -1.0);
 }

@@ -10,8 +10,9 @@
 #include "common/DataStore/FieldStream.h"
 #include "entity/Entity.h"
 #include "entity/EntityRandom.h"
-#include "entity/TestEntity.h"
-#include "fx/Visual3DModel.h"
+#include "entity/EntityPresentation.h"
+#include "entity/ProcessState.h"
+#include "entity/SearchSphere.h"
 #include "network/msg/NetFrame.h"
 #include "shipsys/MachineWeaponsState.h"
 #include "platform/Clock.h"
@@ -243,23 +244,6 @@ int32_t tEntityMgr::NextFreeID()
 int32_t tEntityMgr::NextFreeHostID()
 {
     return NextFree(fNextHostID, 0, kHostIds, *this);
-}
-
-int32_t tEntityMgr::OwnerOfID(int32_t id) const
-{
-    const int32_t d = id - kHostIds;
-    if (d < kBlockSize && fIsHost)
-        return fPlayer + 1;
-    return d / kBlockSize + 1;
-}
-
-int32_t tEntityMgr::OwnerOfId(int32_t id) const
-{
-    if (id < 0 || id >= kSlots)
-        return -1;
-    if (id < kHostIds)
-        return HostPlayer();
-    return (id - kHostIds) / kBlockSize + 1;
 }
 
 bool tEntityMgr::IsControlledLocally(int32_t id) const
@@ -614,12 +598,26 @@ t3DVisual* tEntityMgr::LoadModel(const char* name) const
 {
     if (fServices.fLoadModel)
         return fServices.fLoadModel(name);
-    t3DVisual** holder = t3DVisual_Model::Create(name);
-    return holder != nullptr ? *holder : nullptr;
+    return EntityPresentation().LoadModel(name);
 }
+
+namespace {
+
+// Made on first use; left to the end of the process unless reset.
+tEntityMgr* gProcessManager = nullptr;
+
+}  // namespace
 
 tEntityMgr& EntityMgr()
 {
-    static tEntityMgr* sManager = new tEntityMgr();
-    return *sManager;
+    if (gProcessManager == nullptr)
+        gProcessManager = new tEntityMgr();
+    return *gProcessManager;
+}
+
+void nEntity::ResetProcessEntityMgr()
+{
+    // The old manager's entities still find it while they are deleted.
+    delete gProcessManager;
+    gProcessManager = nullptr;
 }

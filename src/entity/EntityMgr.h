@@ -5,8 +5,9 @@
 // 16 astral hazards, the spatial grid, and the geometry the game asks of the world
 // (distances, bearings, the swept-sphere collision test, free positions).
 //
-// Ids: 0 to 1023 are the host's; player p (1 to 6) owns [1024 + (p - 1) * 2560,
-// 1024 + p * 2560); -1 means no entity. Ids arrive in peers' messages, so AddEntity
+// Ids follow the battle's id scheme (network/msg/NetEntityIds.h): 0 to 1023 are the
+// host's; player p (1 to 6) owns [1024 + (p - 1) * 2560, 1024 + p * 2560); -1 means no
+// entity. Ids arrive in peers' messages, so AddEntity
 // refuses one outside the table or of an occupied slot (false and a trace line), and
 // SetPlayer refuses a number outside 1 to 6.
 //
@@ -23,6 +24,7 @@
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/EntityServices.h"
 #include "entity/SpatialGrid.h"
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetSenderRule.h"
 
 class tCRandomSequence;
@@ -37,10 +39,10 @@ struct tNetFrame;
 // Answers the sender check's questions (tSenderFacts) from its id scheme.
 class tEntityMgr : public tSenderFacts {
 public:
-    static constexpr int32_t kSlots = 16384;
-    static constexpr int32_t kHostIds = 1024;
-    static constexpr int32_t kBlockSize = 2560;
-    static constexpr int32_t kMaxPlayers = 6;
+    static constexpr int32_t kSlots = nEntityIds::kIdBound;
+    static constexpr int32_t kHostIds = nEntityIds::kHostIds;
+    static constexpr int32_t kBlockSize = nEntityIds::kPlayerBlockSize;
+    static constexpr int32_t kMaxPlayers = nEntityIds::kMaxPlayers;
     static constexpr int32_t kHazardSlots = 16;
     // FindFreePosition gives up at this distance.
     static constexpr int32_t kFreePositionReach = 75;
@@ -93,8 +95,11 @@ public:
             fHostPlayer = n;
     }
 
-    // tSenderFacts.
-    int32_t OwnerOfId(int32_t id) const override;
+    // tSenderFacts. The owner of an id by the id scheme (nEntityIds::OwnerOfId) with the
+    // host this machine knows: -1 outside the table, and for the host's block while no
+    // host is known. Every question of an id's owner asks this: the sender check, the
+    // messages a ship may make entities by, script orders and voice cues.
+    int32_t OwnerOfId(int32_t id) const override { return nEntityIds::OwnerOfId(id, HostPlayer()); }
     int32_t HostPlayer() const override { return fIsHost ? fPlayer + 1 : fHostPlayer; }
     int32_t LocalPlayer() const override { return fPlayer + 1; }
     // A seeker's target decides what happens to the seeker; nothing else has a
@@ -104,7 +109,6 @@ public:
     // the block is full.
     int32_t NextFreeID();
     int32_t NextFreeHostID();
-    int32_t OwnerOfID(int32_t id) const;
     bool IsControlledLocally(int32_t id) const;
     static bool IsFirstBlockID(int32_t id) { return id - kHostIds < kBlockSize; }
 

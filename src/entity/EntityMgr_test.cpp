@@ -67,17 +67,24 @@ TEST(EntityIds, PlayerNumbersOutsideOneToSixAreRefused)
 
 TEST(EntityIds, OwnerOfIdFollowsTheBlocksAndTheHost)
 {
+    // One meaning on every machine: the host's block is the host player's, whoever
+    // asks; it has no owner while the host is not known.
     tEntityMgr manager;
     ASSERT_TRUE(manager.SetPlayer(3));
-    EXPECT_EQ(manager.OwnerOfID(1024), 1);
-    EXPECT_EQ(manager.OwnerOfID(3584), 2);
-    EXPECT_EQ(manager.OwnerOfID(500), 1);
-    EXPECT_EQ(manager.OwnerOfID(16383), 6);
+    EXPECT_EQ(manager.OwnerOfId(1024), 1);
+    EXPECT_EQ(manager.OwnerOfId(3584), 2);
+    EXPECT_EQ(manager.OwnerOfId(500), -1);
+    EXPECT_EQ(manager.OwnerOfId(16383), 6);
+    manager.SetHostPlayer(1);
+    EXPECT_EQ(manager.OwnerOfId(500), 1);
     manager.SetHost();
-    EXPECT_EQ(manager.OwnerOfID(500), 3);
-    EXPECT_EQ(manager.OwnerOfID(3584), 2);
+    EXPECT_EQ(manager.OwnerOfId(500), 3);
+    EXPECT_EQ(manager.OwnerOfId(3584), 2);
+    EXPECT_EQ(manager.OwnerOfId(1024), 1);
     manager.ClearHost();
-    EXPECT_EQ(manager.OwnerOfID(500), 1);
+    EXPECT_EQ(manager.OwnerOfId(500), 1);
+    for (const int32_t outside : {-1, -5, 16384, 0x10005})
+        EXPECT_EQ(manager.OwnerOfId(outside), -1) << outside;
     EXPECT_TRUE(tEntityMgr::IsFirstBlockID(3583));
     EXPECT_FALSE(tEntityMgr::IsFirstBlockID(3584));
 }

@@ -13,6 +13,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgHandlers.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/CrtRand.h"
 
@@ -85,8 +86,8 @@ TEST(EntityPeers, FramedMessagesGiveBothPeersTheSameEntitiesAndIds)
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen, World(guest.fManager));
     EXPECT_EQ(seen.at(3585), tVector3(0, 900, 0));
-    EXPECT_EQ(host.fManager.OwnerOfID(3585), 2);
-    EXPECT_EQ(guest.fManager.OwnerOfID(1025), 1);
+    EXPECT_EQ(host.fManager.OwnerOfId(3585), 2);
+    EXPECT_EQ(guest.fManager.OwnerOfId(1025), 1);
     EXPECT_TRUE(guest.fManager.IsControlledLocally(3585));
     EXPECT_FALSE(guest.fManager.IsControlledLocally(1025));
 
@@ -189,7 +190,7 @@ struct tField {
                 tNetMsg_kDamage forged;
                 forged.fAmount = 100;
                 forged.fSourceID = -1;
-                fA.fNet.QueueMsg(forged, 14, kBodyId, 0.0);
+                fA.fNet.QueueMsg(forged, tNetMsgId::kDamage, kBodyId, 0.0);
             }
             const std::vector<uint64_t> frameHashes = RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashMotion);
             EXPECT_EQ(frameHashes[0], frameHashes[1]) << "frame " << frame;

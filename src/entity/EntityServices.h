@@ -13,7 +13,9 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "network/msg/NetField.h"
+#include "network/msg/NetMsgQueue.h"
 
+class tControlPresentation;
 class tCRandomSequence;
 class tEntity;
 class tEntityMakers;
@@ -63,30 +65,6 @@ public:
     virtual void AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion) = 0;
 };
 
-class tEntityNetQueue {
-public:
-    virtual ~tEntityNetQueue() = default;
-    // Stamps the message with the network time (plus delay unless it is exactly -1.0),
-    // serialises it and queues it for every machine, the sender included. body may be
-    // null for an id without a body.
-    virtual void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) = 0;
-
-    template <class T>
-    void QueueMsg(const T& body, uint8_t id, int32_t target, double delay)
-    {
-        QueueMsg(&body, T::mGetFieldTable(), id, target, delay);
-    }
-    // The same for one player's queue (1 to 6): only that player's machine runs it.
-    virtual void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id,
-                                  int32_t target, double delay) = 0;
-
-    template <class T>
-    void QueueMsgToPlayer(int32_t player, const T& body, uint8_t id, int32_t target, double delay)
-    {
-        QueueMsgToPlayer(player, &body, T::mGetFieldTable(), id, target, delay);
-    }
-};
-
 class tEntityPlayerRecord {
 public:
     virtual ~tEntityPlayerRecord() = default;
@@ -123,7 +101,7 @@ struct tEntityServices {
     tEntityAI* fAI = nullptr;
     tEntityTeams* fTeams = nullptr;
     tEntityScripts* fScripts = nullptr;
-    tEntityNetQueue* fNet = nullptr;
+    tNetMsgQueue* fNet = nullptr;
     tEntityPlayerRecord* fPlayer = nullptr;
     tEntityMissionCtrl* fMissionCtrl = nullptr;
     // True while the film recorder plays a recorded battle back.
@@ -200,6 +178,8 @@ struct tEntityServices {
     // shockwave's look); unbound: the engine's RandomUnitFloat.
     std::function<float()> fLocalUnitFloat;
     tSndMgr_Base* fSound = nullptr;
+    // The screen's controls (machine-local presentation); unbound: nothing is shown.
+    tControlPresentation* fControls = nullptr;
     // A visual of a model file (with one reference), or null when it does not load.
     std::function<t3DVisual*(const char* name)> fLoadModel;
 

@@ -9,16 +9,13 @@
 #include "entity/ShipHitDisplay.h"
 #include "entity/ShipSystemsFactory.h"
 #include "entity/ShipWorldServices.h"
+#include "entity/specs/ShipEnums.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/TractorSystem.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 namespace {
 
-constexpr int32_t kHullFighter = 19;
-constexpr int32_t kHullShuttle = 20;
-constexpr int32_t kClassPF = 1;
-constexpr int32_t kHullDoomsday = 14;
 constexpr int32_t kKindSun = 21;
 
 }  // namespace
@@ -72,7 +69,9 @@ tEntityShip::~tEntityShip()
 
 tEntityShip* tEntityShip::Of(tEntity* entity)
 {
-    return entity != nullptr && entity->IsShip() ? static_cast<tEntityShip*>(entity) : nullptr;
+    // The ship mark is read from streams with the rest of the classification: only the
+    // entity's own type tells that it is a ship.
+    return entity != nullptr && entity->IsShip() ? dynamic_cast<tEntityShip*>(entity) : nullptr;
 }
 
 void tEntityShip::RemakeSystems(int32_t kind)
@@ -110,7 +109,7 @@ float tEntityShip::GetHullFraction() const
 
 bool tEntityShip::IsMobile() const
 {
-    return !((fHullType >= 6 && fHullType <= 11) || fHullType == 21 || fHullType == 23);
+    return HullTraitsOf(fHullType).fMobile;
 }
 
 tCloakSystem* tEntityShip::GetCloakSystem() const { return fSystems != nullptr ? fSystems->GetCloak() : nullptr; }
@@ -165,7 +164,7 @@ void tEntityShip::SetClassName(const char* text)
 void tEntityShip::SetHullType(int32_t type)
 {
     fHullType = type;
-    if (type != kHullDoomsday)
+    if (type != kHullMonsterMouth)
         return;
     if (tETrait* mouth = tETrait_Creator::Create("tETrait_DoomsdayMouth")) {
         int32_t mouthMode = 1;

@@ -77,6 +77,8 @@ public:
 
     // tEntity slots.
     void PostUpdate() override;
+    // Forwards to the entity presentation (EntityPresentation.h): entity/draw draws the
+    // ship, its traits and its shield-hit flash.
     void Draw(tView3D* view) override;
     void Update(float dt) override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
@@ -117,6 +119,7 @@ public:
     int32_t GetControllerHeading(bool relative) const override;
 
     // The ship's own slots, in order.
+    // Forwards to the entity presentation, as Draw does.
     virtual void BuildDrawMatrix(tView3D* view);
     virtual bool IsLowProfile() const;
     virtual void Die(bool quiet);

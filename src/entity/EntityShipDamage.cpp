@@ -9,6 +9,8 @@
 #include "entity/Placeholder.h"
 #include "entity/ShipHitDisplay.h"
 #include "entity/TeamMgr.h"
+#include "entity/specs/ShipEnums.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/ShipSystems.h"
@@ -17,13 +19,6 @@
 
 namespace {
 
-constexpr int32_t kHullDoomsday = 14;
-constexpr int32_t kHullPlanet = 21;
-constexpr int32_t kHullStar = 23;
-constexpr int32_t kHullAsteroid = 24;
-constexpr int32_t kClassPF = 1;
-constexpr uint8_t kMsgKill = 20;
-constexpr uint8_t kMsgSendVoice = 101;
 constexpr uint8_t kKindBlast = 11;
 constexpr uint8_t kKindRock = 0;
 constexpr int32_t kCollisionSound = 205;
@@ -58,7 +53,7 @@ tTeamMgr* TeamsOf(tEntityMgr& manager) { return dynamic_cast<tTeamMgr*>(manager.
 
 void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID)
 {
-    if (fSystems == nullptr || fHullType == kHullDoomsday)
+    if (fSystems == nullptr || fHullType == kHullMonsterMouth)
         return;
     tEntityMgr& manager = Manager();
     manager.ShowToTamperCheck(key);
@@ -99,7 +94,7 @@ void tEntityShip::HullReport(int32_t sourceID)
     tEntityMgr& manager = Manager();
     if (sourceID == -1)
         return;
-    const int32_t owner = manager.OwnerOfID(sourceID);
+    const int32_t owner = manager.OwnerOfId(sourceID);
     if (owner < 1 || owner > tEntityMgr::kMaxPlayers)
         return;
     const float f = GetHealthFraction();
@@ -122,8 +117,8 @@ void tEntityShip::HullReport(int32_t sourceID)
         voice.fShipID = sourceID;
         voice.fCue = band.fAttackerCue;
         voice.fPrivate = 0;
-        if (tEntityNetQueue* net = manager.Services().fNet)
-            net->QueueMsgToPlayer(owner, voice, kMsgSendVoice, sourceID, -1.0);
+        if (tNetMsgQueue* net = manager.Services().fNet)
+            net->QueueMsgToPlayer(owner, voice, tNetMsgId::kSendVoice, sourceID, -1.0);
         return;
     }
 }
@@ -139,8 +134,8 @@ void tEntityShip::Destroy()
     if (!warping && manager.IsControlledLocally(fID)) {
         tNetMsg_kKillEntity kill;
         kill.fFlag = fExplodes ? 1 : 0;
-        if (tEntityNetQueue* net = manager.Services().fNet)
-            net->QueueMsg(kill, kMsgKill, fID, 0.0);
+        if (tNetMsgQueue* net = manager.Services().fNet)
+            net->QueueMsg(kill, tNetMsgId::kKillEntity, fID, 0.0);
         if (wrecks) {
             const tEntity* player = manager.GetPlayerShip();
             tEntityHudText* hud = manager.Services().fHudText;

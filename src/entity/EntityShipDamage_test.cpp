@@ -8,6 +8,7 @@
 #include "entity/EntityShip.h"
 #include "entity/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "network/msg/NetMsgId.h"
 
 using namespace nShipTest;
 
@@ -104,7 +105,7 @@ TEST_F(ShipDamage, OneHullReportPerBandAndOnlyTheControllerSendsIt)
     EXPECT_EQ(voices[0].fTarget, attacker->fID);
     EXPECT_EQ(voices[0].fDelay, -1.0);
     // The attacker's player's queue alone.
-    EXPECT_EQ(voices[0].fPlayer, fWorld.fManager.OwnerOfID(attacker->fID));
+    EXPECT_EQ(voices[0].fPlayer, fWorld.fManager.OwnerOfId(attacker->fID));
     const auto voice = tRecordingNet::Body<tNetMsg_kSendVoice>(voices[0]);
     EXPECT_EQ(voice.fShipID, attacker->fID);
     EXPECT_EQ(voice.fCue, 36);
@@ -377,7 +378,7 @@ TEST(ShipHullReportPeers, TheAttackersMachineAloneRunsItsCue)
     damage.fAmount = 40;
     damage.fKey = 77;
     damage.fSourceID = kAttacker;
-    b.fNet.QueueMsg(damage, 14, kVictim, 0.0);
+    b.fNet.QueueMsg(damage, tNetMsgId::kDamage, kVictim, 0.0);
     double nowMs = 0.0;
     for (int32_t frame = 0; frame < 4; ++frame) {
         const std::vector<uint64_t> hashes = nEntityTest::RunHarnessFrame({&a, &b}, wire, nowMs, 0.05f, 0);

@@ -1,13 +1,15 @@
-// Drawing a ship and the small queries of the panels, the AI and the weapons.
+// A ship's draw operations (forwards to the entity presentation) and the small queries
+// of the panels, the AI and the weapons.
 #include <algorithm>
 #include <cmath>
 
-#include "CORE/vxr3d/view3d/View3D.h"
 #include "entity/EntityMgr.h"
+#include "entity/EntityPresentation.h"
 #include "entity/EntityShip.h"
 #include "entity/QRB.h"
 #include "entity/ShipHitDisplay.h"
-#include "fx/Visual3D.h"
+#include "entity/specs/ShipEnums.h"
+#include "fx/present/Visual3D.h"
 #include "shipsys/ShipSystems.h"
 #include "weapons/QRB2.h"
 #include "weapons/QRBFields.h"
@@ -15,54 +17,10 @@
 namespace {
 
 constexpr float kLowProfileHeight = 7.5f;
-constexpr float kNearDistance = 250.0f;
-
-// A squadron's craft in the model's space, from its leader back.
-constexpr int32_t kSquadronSize = 6;
-constexpr float kSquadronFormation[kSquadronSize][3] = {{0, 0, 0},   {-2, -2, 0}, {2, -2, 0},
-                                                        {0, -3, 0}, {-2, -4, 0}, {2, -4, 0}};
-
-int32_t DamageStyle(int32_t hull)
-{
-    if (hull == 6)
-        return 1;
-    return hull >= 13 && hull <= 17 ? 2 : 0;
-}
 
 }  // namespace
 
-void tEntityShip::Draw(tView3D* view)
-{
-    if (fModel != nullptr && HasPropertyFlag(kPropertyDrawn) && fIntelligenceLevel < kHiddenIntelligence) {
-        if (view != nullptr)
-            view->mSetObjectMatrix(&GetTransform(false));
-        const bool lateHull = fHullType >= 21;
-        const float damage = lateHull ? 0.0f : 1.0f - GetHullFraction();
-        const int32_t style = lateHull ? 0 : DamageStyle(fHullType);
-        if (IsCloaked()) {
-            fModel->mDrawTinted(view, damage, GetCloakVisibility(), style);
-        } else if (IsFighterOrShuttle()) {
-            const int32_t crafts = std::clamp(fSystems != nullptr ? fSystems->GetSquadronCount() : 0, 1, kSquadronSize);
-            for (int32_t craft = 0; craft < crafts; ++craft) {
-                if (view != nullptr) {
-                    tMatrix4 placed = GetTransform(false);
-                    const float* offset = kSquadronFormation[craft];
-                    placed.mTranslateLocal(offset[0], offset[1], offset[2]);
-                    view->mSetObjectMatrix(&placed);
-                }
-                fModel->mDraw(view, 0.0f, 0);
-            }
-        } else {
-            fModel->mDraw(view, damage, style);
-        }
-    }
-    tEntity::Draw(view);
-    if (fHitDisplay) {
-        if (view != nullptr)
-            view->mSetObjectMatrix(&GetTransform(false));
-        fHitDisplay->Draw(view);
-    }
-}
+void tEntityShip::Draw(tView3D* view) { EntityPresentation().DrawShip(*this, view); }
 
 // The stacking height is drawing only: it lifts this matrix, not the physical one.
 const tMatrix4& tEntityShip::GetTransform(bool force)
@@ -77,36 +35,11 @@ const tMatrix4& tEntityShip::GetTransform(bool force)
     return fDrawMatrix;
 }
 
-void tEntityShip::BuildDrawMatrix(tView3D* view)
-{
-    if (!IsLowProfile())
-        return;
-    tVector3 position = fCurrPos;
-    if (view != nullptr) {
-        tVector3 eye{0, 0, 0};
-        view->mGetEyePosition(&eye);
-        const tVector3 d = position - eye;
-        const float length = std::sqrt(d.fX * d.fX + d.fY * d.fY + d.fZ * d.fZ);
-        if (length >= kNearDistance) {
-            const float scale = kNearDistance / length;
-            position = {eye.fX + d.fX * scale, eye.fY + d.fY * scale, eye.fZ + d.fZ * scale};
-        }
-    }
-    fDrawMatrix.mSetIdentity();
-    fDrawMatrix.mTranslateGlobal(position.fX, position.fY, position.fZ);
-    fDrawMatrix.mRotateX(2048);
-    fDrawMatrix.mRotateY(static_cast<int16_t>(fRotY));
-    fDrawMatrix.mRotateZ(static_cast<int16_t>(fRotZ));
-    fDrawMatrix.mRotateX(static_cast<int16_t>(fRotX));
-    fDrawMatrix.mRotateZ(fERZInfluence);
-    fDrawMatrix.mRotateX(fERXInfluence);
-    if (view != nullptr)
-        view->mSetObjectMatrix(&fDrawMatrix);
-}
+void tEntityShip::BuildDrawMatrix(tView3D* view) { EntityPresentation().BuildShipDrawMatrix(*this, view); }
 
 bool tEntityShip::IsLowProfile() const
 {
-    if (fHullType == 4 || fHullType == 5)
+    if (HullTraitsOf(fHullType).fLowProfile)
         return true;
     if (fModel == nullptr)
         return false;

@@ -15,7 +15,7 @@
 #include "entity/ShipHitDisplay.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include "entity/QXLFire.h"
 #include "entity/Seeker.h"
 #include "entity/VortaneSeeker.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 #include "network/msg/NetMsg.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/ShipSystems.h"
@@ -48,7 +49,7 @@ bool tEntityShip::MayMakeEntity(int32_t id) const
     const tEntityMgr& manager = Manager();
     if (id < 0 || id > kLastEntityID || manager.GetEntity(id) != nullptr)
         return false;
-    return manager.OwnerOfID(id) == manager.OwnerOfID(fID);
+    return manager.OwnerOfId(id) == manager.OwnerOfId(fID);
 }
 
 tBaseWeapon* tEntityShip::WeaponAt(int32_t index) const
@@ -68,7 +69,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
 {
     // The position correction, the most frequent message, asks for neither the helm nor
     // the orders' state.
-    if (static_cast<int8_t>(header.mId()) == 4) {
+    if (static_cast<int8_t>(header.mId()) == tNetMsgId::kCorrectPos) {
         RunPositionCorrection(header, data);
         return;
     }
@@ -76,14 +77,14 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
     tEntityControlShip* helm = GetHelm();
     const bool disabled = IsDisabledForOrders();
     switch (static_cast<int8_t>(header.mId())) {
-    case 1:
-    case 2: {
+    case tNetMsgId::kAdjustSpeedAbs:
+    case tNetMsgId::kAdjustSpeedRel: {
         tNetMsg_kAdjustSpeed message;
         if (!Read(message, data) || !std::isfinite(message.fSpeed))
             return;
         if (disabled && fSystems->GetHelmOfficer() != nullptr)
             return;
-        if (header.mId() == 1)
+        if (header.mId() == tNetMsgId::kAdjustSpeedAbs)
             SetSpeed(message.fSpeed);
         else if (message.fSpeed > 0.0f)
             SpeedUp();
@@ -91,7 +92,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
             SlowDown();
         return;
     }
-    case 3: {
+    case tNetMsgId::kBreakDown: {
         tNetMsg_kBreakDown message;
         if (!Read(message, data))
             return;
@@ -112,7 +113,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     }
     // 4, the position correction: above.
-    case 5: {
+    case tNetMsgId::kCaptureShip: {
         tNetMsg_kCaptureShip message;
         tBridgeGroupSystem* bridge = fSystems != nullptr ? fSystems->GetBridgeGroup() : nullptr;
         if (bridge == nullptr || !Read(message, data))
@@ -123,26 +124,26 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         AnnounceAsThreat();
         return;
     }
-    case 6:
-    case 7:
+    case tNetMsgId::kCreateDirect:
+    case tNetMsgId::kCreateQXLFire:
         if (!disabled)
-            RunDirectFire(header.mId() == 7, data);
+            RunDirectFire(header.mId() == tNetMsgId::kCreateQXLFire, data);
         return;
-    case 8:
+    case tNetMsgId::kCreateQRB:
         if (!disabled)
             RunQRB(data);
         return;
-    case 10:
+    case tNetMsgId::kCreateSeeker:
         if (!disabled)
             RunSeekerLaunch(data);
         return;
-    case 11:
+    case tNetMsgId::kCreateSeekerAtPoint:
         RunSeekerAtPoint(data);
         return;
-    case 14:
+    case tNetMsgId::kDamage:
         tPhysicalEntity::HandleMessage(header, data);
         return;
-    case 15: {
+    case tNetMsgId::kEnableShipModeChange: {
         tNetMsg_kEnableShipModeChange message;
         if (!Read(message, data))
             return;
@@ -152,7 +153,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
             PlayShipCue(124);
         return;
     }
-    case 20: {
+    case tNetMsgId::kKillEntity: {
         if (manager.IsControlledLocally(fID))
             return;
         tNetMsg_kKillEntity message;
@@ -162,7 +163,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         Destroy();
         return;
     }
-    case 21: {
+    case tNetMsgId::kHoldPosition: {
         // The helm keeps to an entity only by its follow order, which circles the entity
         // at 2.5 radii + 5: holding position by one and orbiting it are both that order.
         tNetMsg_kHoldPosition message;
@@ -170,26 +171,26 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
             helm->OrderFollow(message.fEntityID);
         return;
     }
-    case 22: {
+    case tNetMsgId::kLayMine: {
         tNetMsg_kLayMine message;
         if (Read(message, data) && Finite(message.fPosition) && MayMakeEntity(message.fMineID))
             LayMine(message.fPosition, message.fMineID, message.fMineType, message.fBeamFlag);
         return;
     }
-    case 23: {
+    case tNetMsgId::kMoveInDirection: {
         // The flag byte is the turn's way: 0 the short way, 255 (-1) one way, 1 the other.
         tNetMsg_kMoveInDirection message;
         if (!disabled && helm != nullptr && Read(message, data))
             helm->OrderTurn(message.fDirection, static_cast<int8_t>(message.fFlag));
         return;
     }
-    case 24: {
+    case tNetMsgId::kMoveTo: {
         tNetMsg_kMoveTo message;
         if (!disabled && helm != nullptr && Read(message, data) && Finite(message.fPosition))
             helm->OrderMoveTo(message.fPosition.fX, message.fPosition.fY, message.fPosition.fZ);
         return;
     }
-    case 25: {
+    case tNetMsgId::kOrbit: {
         tNetMsg_kOrbit message;
         if (disabled || helm == nullptr || !Read(message, data))
             return;
@@ -197,29 +198,29 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         PlayVoiceCue(31);
         return;
     }
-    case 27: {
+    case tNetMsgId::kRotateTractor: {
         tNetMsg_kRotateTractor message;
         if (fSystems != nullptr && Read(message, data))
             fSystems->SetTractorRotation(message.fDirection);
         return;
     }
-    case 28: {
+    case tNetMsgId::kSelectTarget: {
         tNetMsg_kSelectTarget message;
         if (!disabled && Read(message, data))
             SetTarget(message.fTarget);
         return;
     }
-    case 33:
+    case tNetMsgId::kStop:
         SetSpeed(0.0f);
         return;
-    case 34: {
+    case tNetMsgId::kTransportBomb: {
         tNetMsg_kTransportBomb message;
         if (disabled || !Read(message, data) || !Finite(message.fPosition) || !MayMakeEntity(message.fMineID))
             return;
         TransportBomb(message.fMineType, message.fMineID, message.fPosition, message.fValue);
         return;
     }
-    case 35: {
+    case tNetMsgId::kTransportMen: {
         tNetMsg_kTransportMen message;
         if (disabled || !Read(message, data))
             return;
@@ -228,13 +229,13 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
             second->NotifyScript(0x10000, message.fIndex, message.fTargetShipID, message.fSecondShipID, 0);
         return;
     }
-    case 37: {
+    case tNetMsgId::kUpdateInternals: {
         tNetMsg_kUpdateInternals message;
         if (fSystems != nullptr && Read(message, data))
             fSystems->ApplyInternalsUpdate(message);
         return;
     }
-    case 38: {
+    case tNetMsgId::kDeepScan: {
         tNetMsg_kDeepScan message;
         if (!Read(message, data))
             return;
@@ -243,29 +244,30 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
             fSystems->HandleDeepScan(message);
         return;
     }
-    case 55:
+    case tNetMsgId::kWarpOut:
         if (fID != 0 && fWarpOutStarted == 0) {
             PlayShipCue(133);
             fWarpOutStarted = 1;
         }
         return;
-    case 61:
-    case 62: {
+    case tNetMsgId::kShipTargetable:
+    case tNetMsgId::kShipCanTarget: {
         tNetMsg_kShipTargetable message;
         if (!Read(message, data))
             return;
-        const uint32_t bit = header.mId() == 61 ? kPropertyTargetableBit : kPropertyMayTargetBit;
+        const uint32_t bit =
+            header.mId() == tNetMsgId::kShipTargetable ? kPropertyTargetableBit : kPropertyMayTargetBit;
         if (message.fOn != 0)
             AddProperty(bit);
         else
             RemoveProperty(bit);
         return;
     }
-    case 63:
+    case tNetMsgId::kMissionMessage:
         if (const auto& queue = manager.Services().fQueueGameEvent)
             queue(kGameEventMissionMessage);
         return;
-    case 101: {
+    case tNetMsgId::kSendVoice: {
         tNetMsg_kSendVoice message;
         if (!Read(message, data) || message.fShipID != fID)
             return;
@@ -278,7 +280,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
             post(message.fCue);
         return;
     }
-    case 105: {
+    case tNetMsgId::kUpdateCloakStatus: {
         tNetMsg_kUpdateCloakStatus message;
         tCloakSystem* cloak = GetCloakSystem();
         if (manager.IsControlledLocally(fID) || cloak == nullptr || !Read(message, data))

@@ -9,7 +9,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/ShipHitDisplay.h"
-#include "fx/Visual3D.h"
+#include "fx/present/Visual3D.h"
 #include "shipsys/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 

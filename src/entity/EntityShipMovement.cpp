@@ -11,9 +11,10 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityNeighbours.h"
 #include "entity/EntityShip.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/ShipSystems.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ constexpr float kEmRateX = 440.0f, kEmRateY = 610.0f, kEmRateZ = 360.0f;
 constexpr float kEmBuildUp = 15.0f;
 constexpr double kDirectionPause = 2000000.0;
 constexpr int32_t kDirectionSpread = 568;
-constexpr uint8_t kMsgHoldPosition = 21;
-constexpr uint8_t kMsgMoveInDirection = 23;
-constexpr uint8_t kMsgMoveTo = 24;
-constexpr uint8_t kMsgOrbit = 25;
 
 int16_t EmAmplitude(double degrees) { return static_cast<int16_t>(degrees * 8192.0 / 360.0); }
 
@@ -365,30 +362,30 @@ void tEntityShip::OrderMoveInDirection(const tNetMsg_kMoveInDirection& message)
     if (fLastDirectionOrderTime > 0.0 && now - fLastDirectionOrderTime < kDirectionPause &&
         message.fFlag == fLastMoveInDirection->fFlag && near)
         return;
-    if (tEntityNetQueue* net = manager.Services().fNet)
-        net->QueueMsg(message, kMsgMoveInDirection, fID, 0.0);
+    if (tNetMsgQueue* net = manager.Services().fNet)
+        net->QueueMsg(message, tNetMsgId::kMoveInDirection, fID, 0.0);
     *fLastMoveInDirection = message;
     fLastDirectionOrderTime = now;
 }
 
 void tEntityShip::OrderMoveTo(const tNetMsg_kMoveTo& message)
 {
-    if (tEntityNetQueue* net = Manager().Services().fNet)
-        net->QueueMsg(message, kMsgMoveTo, fID, 0.0);
+    if (tNetMsgQueue* net = Manager().Services().fNet)
+        net->QueueMsg(message, tNetMsgId::kMoveTo, fID, 0.0);
     *fLastMoveTo = message;
 }
 
 void tEntityShip::OrderOrbit(const tNetMsg_kOrbit& message)
 {
-    if (tEntityNetQueue* net = Manager().Services().fNet)
-        net->QueueMsg(message, kMsgOrbit, fID, 0.0);
+    if (tNetMsgQueue* net = Manager().Services().fNet)
+        net->QueueMsg(message, tNetMsgId::kOrbit, fID, 0.0);
     *fLastOrbit = message;
 }
 
 void tEntityShip::OrderHoldPosition(const tNetMsg_kHoldPosition& message)
 {
-    if (tEntityNetQueue* net = Manager().Services().fNet)
-        net->QueueMsg(message, kMsgHoldPosition, fID, 0.0);
+    if (tNetMsgQueue* net = Manager().Services().fNet)
+        net->QueueMsg(message, tNetMsgId::kHoldPosition, fID, 0.0);
     *fLastHoldPosition = message;
 }
 

@@ -8,7 +8,7 @@
 #include "common/ProcessSwitches.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
-#include "fx/Visual3D.h"
+#include "fx/present/Visual3D.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 
 namespace {
 
@@ -245,7 +246,10 @@ TEST(EntityControl, CreatorsAreFoundByKindNameAndTheEntityUpdatesItsController)
         void Update() override { ++*fCount; }
         int* fCount;
     };
-    static int sUpdates = 0;
+    // Reached by the creator's local class; set again so that the test may run twice in
+    // one process (--gtest_repeat).
+    static int sUpdates;
+    sUpdates = 0;
     class tCreator : public tControlMgr::tEntityControlCreator {
     public:
         tEntityControl* Create(tEntity* entity) override
@@ -309,7 +313,7 @@ TEST(EntityScript, NotifyMessageOrsWithModeZeroAndReplacesOtherwise)
         tProbeEntity entity(3);
         entity.ApplyScriptNotify(1, 0x1);
         tNetMsg_Header header;
-        header.fMessageId = 57;
+        header.fMessageId = tNetMsgId::kNotifyScriptEvent;
         header.fTarget = 3;
         const std::vector<uint8_t> body = NotifyBody(c.fMode, 0x4);
         ASSERT_EQ(body, (std::vector<uint8_t>{static_cast<uint8_t>(c.fMode), 0, 0, 0, 4, 0, 0, 0}));
@@ -323,11 +327,11 @@ TEST(EntityScript, ShortNotifyBodyAndOtherIdsChangeNothing)
     tProbeEntity entity(3);
     entity.ApplyScriptNotify(1, 0x1);
     tNetMsg_Header header;
-    header.fMessageId = 57;
+    header.fMessageId = tNetMsgId::kNotifyScriptEvent;
     const std::vector<uint8_t> body = NotifyBody(0, 0x4);
     for (std::size_t cut = 0; cut < body.size(); ++cut)
         entity.HandleMessage(header, std::span<const uint8_t>(body.data(), cut));
-    header.fMessageId = 58;
+    header.fMessageId = tNetMsgId::kScriptEvent;
     entity.HandleMessage(header, body);
     EXPECT_EQ(entity.GetScriptNotify(), 0x1u);
 }

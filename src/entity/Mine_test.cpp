@@ -13,10 +13,11 @@
 #include "common/ProcessSwitches.h"
 #include "entity/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
-#include "entity/testing/ShipTestSupport.h"
 #include "entity/testing/SeekerTestSupport.h"
+#include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ struct MineFixture : ::testing::Test {
         tNetFrameSplitter splitter(fWorld.fNet.fWire);
         tNetFrame frame;
         while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame) {
-            if (frame.fHeader.mId() != 14)
+            if (frame.fHeader.mId() != tNetMsgId::kDamage)
                 continue;
             tNetMsg_kDamage damage;
             EXPECT_NE(tNetMsg::mStreamIn(damage, frame.fBody.data(), frame.fBody.size()), kNetStreamRefused);
@@ -319,7 +320,7 @@ TEST_P(MineEnd, LeavesABlastAndItsSoundAndIsKilledFromItsController)
     tNetFrameSplitter splitter(fWorld.fNet.fWire);
     tNetFrame frame;
     while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame)
-        if (frame.fHeader.mId() == 20) {
+        if (frame.fHeader.mId() == tNetMsgId::kKillEntity) {
             EXPECT_EQ(std::vector<uint8_t>(frame.fBody.begin(), frame.fBody.end()), std::vector<uint8_t>{1});
         }
 }
@@ -388,7 +389,7 @@ TEST_F(MineFixture, TheKillMessageEndsItOnlyWhereItIsNotControlled)
 {
     Lay(0, 1100, -1);
     tNetMsg_Header header;
-    header.fMessageId = 20;
+    header.fMessageId = tNetMsgId::kKillEntity;
     const std::vector<uint8_t> body{1};
     fMine->HandleMessage(header, body);
     EXPECT_TRUE(fMine->fIsAlive);

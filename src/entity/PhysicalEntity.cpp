@@ -6,22 +6,18 @@
 #include <utility>
 
 #include "CORE/vxr3d/math/AngleTables.h"
-#include "CORE/vxr3d/view3d/View3D.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityNeighbours.h"
+#include "entity/EntityPresentation.h"
 #include "entity/TractorBeam.h"
-#include "fx/Visual3D.h"
+#include "fx/present/Visual3D.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 
 namespace {
 
-constexpr uint8_t kMsgDamage = 14;
-constexpr uint8_t kMsgTractorChange = 16;
-constexpr uint8_t kMsgKill = 20;
-constexpr uint8_t kMsgDeepScan = 38;
-constexpr uint8_t kMsgWar = 50;
 constexpr uint32_t kScriptTractorEngaged = 0x2000;
 constexpr uint32_t kScriptTractorReleased = 0x4000;
 // The voided decoy is shot down with more points than any decoy has.
@@ -136,7 +132,7 @@ void tPhysicalEntity::DealDamage(int32_t sourceID, uint16_t facing, int32_t amou
     damage.fKind = kind;
     damage.fSourceID = sourceID;
     if (services.fNet != nullptr)
-        services.fNet->QueueMsg(damage, kMsgDamage, fID, 0.0);
+        services.fNet->QueueMsg(damage, tNetMsgId::kDamage, fID, 0.0);
     const tEntity* source = manager.GetEntity(sourceID);
     if (fCaptainID == -1 || source == nullptr || services.fTeams == nullptr)
         return;
@@ -145,7 +141,7 @@ void tPhysicalEntity::DealDamage(int32_t sourceID, uint16_t facing, int32_t amou
     tNetMsg_kAIChangeTeamRelationshipToWar war;
     war.fAttackerID = sourceID;
     if (services.fNet != nullptr)
-        services.fNet->QueueMsg(war, kMsgWar, fCaptainID, 0.0);
+        services.fNet->QueueMsg(war, tNetMsgId::kAIChangeTeamRelationshipToWar, fCaptainID, 0.0);
 }
 
 const tMatrix4& tPhysicalEntity::GetTransform(bool force)
@@ -354,14 +350,7 @@ void tPhysicalEntity::PostUpdate()
     }
 }
 
-void tPhysicalEntity::Draw(tView3D* view)
-{
-    if (fModel == nullptr || !HasPropertyFlag(kPropertyDrawn))
-        return;
-    if (view != nullptr)
-        view->mSetObjectMatrix(&GetTransform(false));
-    fModel->mDraw(view, 0.0f, 0);
-}
+void tPhysicalEntity::Draw(tView3D* view) { EntityPresentation().DrawPhysical(*this, view); }
 
 void tPhysicalEntity::QueueKill()
 {
@@ -369,8 +358,8 @@ void tPhysicalEntity::QueueKill()
     if (!manager.IsControlledLocally(fID))
         return;
     const tNetMsg_kKillEntity kill;
-    if (tEntityNetQueue* net = manager.Services().fNet)
-        net->QueueMsg(kill, kMsgKill, fID, 0.0);
+    if (tNetMsgQueue* net = manager.Services().fNet)
+        net->QueueMsg(kill, tNetMsgId::kKillEntity, fID, 0.0);
 }
 
 void tPhysicalEntity::Destroy()
@@ -385,23 +374,23 @@ void tPhysicalEntity::HandleMessage(const tNetMsg_Header& message, std::span<con
 {
     tEntityMgr& manager = Manager();
     switch (message.mId()) {
-    case kMsgDamage: {
+    case tNetMsgId::kDamage: {
         tNetMsg_kDamage damage;
         if (tNetMsg::mStreamIn(damage, data.data(), data.size()) != kNetStreamRefused)
             ApplyDamage(damage.fFacing, damage.fAmount, damage.fKey, damage.fKind, damage.fSourceID);
         return;
     }
-    case kMsgTractorChange: {
+    case tNetMsgId::kTractorChangeMessage: {
         tNetMsg_kTractorChangeMessage change;
         if (tNetMsg::mStreamIn(change, data.data(), data.size()) != kNetStreamRefused)
             RunTractorChange(change.fTargetID, change.fEngage, change.fMode);
         return;
     }
-    case kMsgKill:
+    case tNetMsgId::kKillEntity:
         if (!manager.IsControlledLocally(fID))
             Destroy();
         return;
-    case kMsgDeepScan: {
+    case tNetMsgId::kDeepScan: {
         if (manager.IsControlledLocally(fID) && manager.SessionKind() != 2)
             return;
         tNetMsg_kDeepScan scan;

@@ -109,6 +109,8 @@ public:
 
     void OnCollision(int32_t id) override { (void)id; }
     void PostUpdate() override;
+    // Forwards to the entity presentation (EntityPresentation.h): entity/draw draws the
+    // model at the transform when the entity is drawn.
     void Draw(tView3D* view) override;
     void Destroy() override;
     void HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data) override;

@@ -13,6 +13,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 
 namespace {
 
@@ -168,8 +169,8 @@ TEST(PhysicalEntityDamage, KillOfAnEntityControlledHereIsIgnored)
     tProbeBody* mine = world.Add(3584);
     tProbeBody* theirs = world.Add(1024);
     const tNetMsg_kKillEntity kill;
-    world.fNet.QueueMsg(kill, 20, 3584, 0.0);
-    world.fNet.QueueMsg(kill, 20, 1024, 0.0);
+    world.fNet.QueueMsg(kill, tNetMsgId::kKillEntity, 3584, 0.0);
+    world.fNet.QueueMsg(kill, tNetMsgId::kKillEntity, 1024, 0.0);
     EXPECT_TRUE(mine->fIsAlive);
     EXPECT_EQ(mine->fDestroyCalls, 0);
     EXPECT_FALSE(theirs->fIsAlive);
@@ -207,12 +208,12 @@ TEST(PhysicalEntityDamage, DeepScanRunsWhenNotControlledHereOrInSessionKindTwo)
     tProbeBody* theirs = world.Add(1024);
     tNetMsg_kDeepScan scan;
     scan.fValue = 77;
-    world.fNet.QueueMsg(scan, 38, 3584, 0.0);
-    world.fNet.QueueMsg(scan, 38, 1024, 0.0);
+    world.fNet.QueueMsg(scan, tNetMsgId::kDeepScan, 3584, 0.0);
+    world.fNet.QueueMsg(scan, tNetMsgId::kDeepScan, 1024, 0.0);
     EXPECT_TRUE(mine->fScans.empty());
     EXPECT_EQ(theirs->fScans, std::vector<int32_t>{77});
     world.fSessionKind = 2;
-    world.fNet.QueueMsg(scan, 38, 3584, 0.0);
+    world.fNet.QueueMsg(scan, tNetMsgId::kDeepScan, 3584, 0.0);
     EXPECT_EQ(mine->fScans, std::vector<int32_t>{77});
 }
 
@@ -222,7 +223,7 @@ void Tractor(tWorld& world, int32_t holder, int32_t target, uint8_t engage, uint
     change.fTargetID = target;
     change.fEngage = engage;
     change.fMode = mode;
-    world.fNet.QueueMsg(change, 16, holder, 0.0);
+    world.fNet.QueueMsg(change, tNetMsgId::kTractorChangeMessage, holder, 0.0);
 }
 
 TEST(PhysicalEntityTractor, SecondEngageMakesNoSecondBeamAndReleaseEndsTheLink)

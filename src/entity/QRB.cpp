@@ -6,7 +6,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/WorldHasher.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
 #include "weapons/BaseWeapon.h"
 

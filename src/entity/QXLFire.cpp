@@ -6,7 +6,7 @@
 #include "common/DataStore/FieldStream.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
 
 tEntity_QXLFire* tEntity_QXLFire::Allocate() { return new (std::nothrow) tEntity_QXLFire(); }

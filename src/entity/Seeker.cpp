@@ -13,8 +13,10 @@
 #include "entity/EntityNeighbours.h"
 #include "entity/EntityShip.h"
 #include "entity/WorldHasher.h"
-#include "fx/FxBase.h"
+#include "entity/specs/ShipEnums.h"
+#include "fx/present/FxBase.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/ShipSystems.h"
 #include "sound/SndMgr.h"
 #include "weapons/BaseWeapon.h"
@@ -23,8 +25,6 @@
 
 namespace {
 
-constexpr uint8_t kMsgCreateSeekerAtPoint = 11;
-constexpr uint8_t kMsgTransportMen = 35;
 constexpr const char* kExplosionTrait = "tETrait_Explosion";
 
 struct tStrengthStep {
@@ -161,7 +161,7 @@ bool tEntity_Seeker::IsDroneKind(int32_t kind) { return (kind >= 25 && kind <= 3
 
 bool tEntity_Seeker::IsPlasmaKind(int32_t kind) { return (kind >= 0 && kind <= 5) || kind == 28; }
 
-char tEntity_Seeker::ShuttleLetter(int32_t race) { return race >= 0 && race < 18 ? kRaceLetters[race] : 'V'; }
+char tEntity_Seeker::ShuttleLetter(int32_t race) { return race >= 0 && race < kRaceCount ? kRaceLetters[race] : 'V'; }
 
 int32_t tEntity_Seeker::SeekerStrength(int32_t hitPoints, int32_t kind, float t)
 {
@@ -442,7 +442,7 @@ void tEntity_Seeker::DropDrones()
 {
     tEntityMgr& manager = Manager();
     tEntityShip* shooter = tEntityShip::Of(manager.GetEntity(fFromID));
-    tEntityNetQueue* net = manager.Services().fNet;
+    tNetMsgQueue* net = manager.Services().fNet;
     if (shooter == nullptr || net == nullptr)
         return;
     int32_t kind = 25;
@@ -468,7 +468,7 @@ void tEntity_Seeker::DropDrones()
         drop.fMaxDamage = 12;
         drop.fSpecialDamageFlags = flags;
         drop.fPoint = fCurrPos;
-        net->QueueMsg(drop, kMsgCreateSeekerAtPoint, shooter->fID, kDroneDropDelay * i);
+        net->QueueMsg(drop, tNetMsgId::kCreateSeekerAtPoint, shooter->fID, kDroneDropDelay * i);
     }
 }
 
@@ -583,14 +583,14 @@ void tEntity_Seeker::OnContact(tPhysicalEntity& victim, uint16_t bearing, double
     } else {
         if (decides) {
             if (kind == 36 && fMode == 1) {
-                if (tEntityNetQueue* net = manager.Services().fNet) {
+                if (tNetMsgQueue* net = manager.Services().fNet) {
                     tNetMsg_kTransportMen men;
                     men.fMode = 0;
                     men.fTargetShipID = fTargetID;
                     men.fSecondShipID = fFromID;
                     men.fIndex = 4;
                     men.fFlag = 1;
-                    net->QueueMsg(men, kMsgTransportMen, fFromID, 0.0);
+                    net->QueueMsg(men, tNetMsgId::kTransportMen, fFromID, 0.0);
                 }
             }
             Log(victim, fMaxDamage, "Default!");
@@ -700,8 +700,8 @@ void tEntity_Seeker::Destroy()
     if (fTargetID < 0 || !manager.IsControlledLocally(fTargetID))
         return;
     const tNetMsg_kKillEntity kill;
-    if (tEntityNetQueue* net = manager.Services().fNet)
-        net->QueueMsg(kill, 20, fID, 0.0);
+    if (tNetMsgQueue* net = manager.Services().fNet)
+        net->QueueMsg(kill, tNetMsgId::kKillEntity, fID, 0.0);
 }
 
 void tEntity_Seeker::StreamSeekerFields(tFieldStream& stream, uint32_t mode)

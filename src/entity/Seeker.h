@@ -18,7 +18,6 @@ class tWorldHasher;
 class tEntity_Seeker : public tEntity_Weapon {
 public:
     static constexpr int32_t kClassType = 11;
-    static constexpr const char* kRaceLetters = "VDSPYRQTBMCLKONX--";
     static constexpr double kNebulaTick = 0.1;
     static constexpr int32_t kDroneDropCount = 6;
     static constexpr double kDroneDropDelay = 150.0;

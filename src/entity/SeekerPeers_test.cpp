@@ -17,7 +17,7 @@
 #include "entity/testing/SeekerTestSupport.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "entity/testing/WeaponTestSupport.h"
-#include "fx/testing/FxRecorder.h"
+#include "fx/present/testing/FxRecorder.h"
 #include "network/msg/testing/PeerWire.h"
 
 namespace {

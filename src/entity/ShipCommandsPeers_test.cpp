@@ -26,6 +26,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/ShipSystems.h"
@@ -54,9 +55,6 @@ constexpr float kRadius = 10.0f;
 constexpr float kFighterRadius = 3.0f;
 constexpr int32_t kPowerObjects = 12;
 
-constexpr uint8_t kMsgDamage = 14;
-constexpr uint8_t kMsgKill = 20;
-constexpr uint8_t kMsgVoice = 101;
 constexpr int32_t kAntiDroneBlast = 43;
 
 tShipSpecs FighterRow()
@@ -146,7 +144,7 @@ public:
                 result.fKillFrame = frame;
         }
         for (const auto& [id, sender] : fA.fRan)
-            result.fVoiceFramesOnA += id == kMsgVoice ? 1 : 0;
+            result.fVoiceFramesOnA += id == tNetMsgId::kSendVoice ? 1 : 0;
         result.fRan = WithoutVoice(fA.fRan);
         EXPECT_EQ(result.fRan, WithoutVoice(fB.fRan));
         EXPECT_EQ(fA.fDropped, fB.fDropped);
@@ -159,7 +157,7 @@ public:
         result.fRLeft = Left(fA) && Left(fB);
         for (size_t i = 0; i < fA.fRan.size(); ++i)
             result.fBlastsAtFighter +=
-                fA.fRan[i] == std::pair<int32_t, int32_t>{kMsgDamage, 2} && fA.fRanTargets[i] == kFighter ? 1 : 0;
+                fA.fRan[i] == std::pair<int32_t, int32_t>{tNetMsgId::kDamage, 2} && fA.fRanTargets[i] == kFighter;
         return result;
     }
 
@@ -191,7 +189,7 @@ private:
     {
         std::vector<std::pair<int32_t, int32_t>> kept;
         for (const auto& entry : ran)
-            if (entry.first != kMsgVoice)
+            if (entry.first != tNetMsgId::kSendVoice)
                 kept.push_back(entry);
         return kept;
     }
@@ -199,9 +197,9 @@ private:
     {
         tFrameRecord record;
         for (size_t i = from; i < peer.fRan.size(); ++i) {
-            if (peer.fRan[i].first == kMsgDamage)
+            if (peer.fRan[i].first == tNetMsgId::kDamage)
                 record.fDamage.push_back({peer.fRanTargets[i], peer.fRan[i].second});
-            if (peer.fRan[i].first == kMsgKill)
+            if (peer.fRan[i].first == tNetMsgId::kKillEntity)
                 record.fKills.push_back(peer.fRanTargets[i]);
         }
         for (tEntity* entity = peer.fManager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
@@ -379,7 +377,7 @@ TEST(ShipCommandsPeers, CommandsFireBoardingWarpOutAndADeathComeOutAlikeOnBothPe
     // the kill would have ended nothing.
     ASSERT_EQ(first.fDropped.size(), first.fDroppedTargets.size());
     for (size_t i = 0; i < first.fDropped.size(); ++i) {
-        EXPECT_EQ(first.fDropped[i], (std::pair<int32_t, int32_t>{kMsgKill, 2}));
+        EXPECT_EQ(first.fDropped[i], (std::pair<int32_t, int32_t>{tNetMsgId::kKillEntity, 2}));
         EXPECT_EQ(first.fSeekers.count(first.fDroppedTargets[i]), 1u) << first.fDroppedTargets[i];
     }
     EXPECT_EQ(first.fDroppedOfHeld, 0);
@@ -388,7 +386,7 @@ TEST(ShipCommandsPeers, CommandsFireBoardingWarpOutAndADeathComeOutAlikeOnBothPe
     EXPECT_EQ(Count(first.fRan, 61, 1), 5);
     EXPECT_EQ(Count(first.fRan, 62, 1), 1);
     EXPECT_EQ(Count(first.fRan, 55, 2), 1);
-    EXPECT_GT(Count(first.fRan, kMsgDamage, 1), 0);
+    EXPECT_GT(Count(first.fRan, tNetMsgId::kDamage, 1), 0);
     // C2 fell to B's allocation: its kill, from B, ran once with the wreck on both.
     ASSERT_GE(first.fKillFrame, kFinishFrom);
     EXPECT_TRUE(first.fC2GoneOnBoth);

@@ -16,6 +16,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr float kStep = 1.0f / 30.0f;
 constexpr uint32_t kSeed = 11;
 constexpr uint32_t kHashParts = kWorldHashState | kWorldHashMotion;
 constexpr float kRadius = 10.0f;
-constexpr uint8_t kMsgSelectTarget = 28;
 // The ended ship and a teammate from A's block, the enemy from B's.
 constexpr int32_t kEnded = 1030;
 constexpr int32_t kMate = 1031;
@@ -73,7 +73,7 @@ TEST_P(ShipEndPeers, KeepEqualHashesWhileTheAimingShipsLetGoOfTheEndedShip)
 {
     const tEndCase& end = GetParam();
     ASSERT_NE(ShipOf(fPeers.fA, kEnded), nullptr);
-    DriverOf(end.fAimer).fNet.QueueMsg(tNetMsg_kSelectTarget{kEnded}, kMsgSelectTarget, end.fAimer, 0.0);
+    DriverOf(end.fAimer).fNet.QueueMsg(tNetMsg_kSelectTarget{kEnded}, tNetMsgId::kSelectTarget, end.fAimer, 0.0);
     for (int32_t frame = 0; frame < kFrames; ++frame) {
         if (frame == kEndFrame) {
             EXPECT_EQ(TargetOf(fPeers.fA, end.fAimer), kEnded);

@@ -6,10 +6,9 @@
 #include <numbers>
 
 #include "CORE/vxr3d/math/AngleTables.h"
-#include "CORE/vxr3d/view3d/View3D.h"
 #include "entity/EntityMgr.h"
+#include "entity/EntityPresentation.h"
 #include "entity/EntityShip.h"
-#include "fx/VQXTexMgr.h"
 
 namespace {
 
@@ -20,14 +19,9 @@ uint32_t FacingBit(uint16_t angle)
     return 1u << (degrees / 60);
 }
 
-constexpr int32_t kShadeUnlit = 3;
 // The bubble texture's handle, shared by every ship of the process (main thread only).
 bool gBubbleAsked = false;
 uint32_t gBubbleTexture = 0;
-constexpr int32_t kTriangles = 4;
-constexpr uint32_t kCapsTextures = 0x20;
-constexpr uint32_t kBlendOne = 2;
-constexpr uint32_t kBlendSourceAlpha = 64;
 
 float Dot(const tVector3& a, const tVector3& b) { return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ; }
 
@@ -96,64 +90,19 @@ void tShipHitDisplay::ColourVertex(tVertex& vertex, const tVector3& direction, f
 }
 
 
-void tShipHitDisplay::Draw(tView3D* view)
-{
-    if (view == nullptr || std::none_of(fActive.begin(), fActive.end(), [](bool active) { return active; }))
-        return;
-    // Unlit, so that each vertex shows its own colour, and blended over the scene.
-    const int32_t shade = view->mSetShadeMode(kShadeUnlit);
-    const bool blending = view->mSetBlending(true);
-    // Added in proportion to the flash's alpha (whoever blends next sets its own factors).
-    view->mSetBlendFactors(kBlendSourceAlpha, kBlendOne);
-    view->mBindTexture((view->mGetCaps() & kCapsTextures) != 0 ? BubbleTexture() : 0);
-    for (int32_t facing = 0; facing < kFacings; ++facing) {
-        if (!fActive[facing])
-            continue;
-        tVector3 d{fHitDir[facing].fX, fHitDir[facing].fZ, fHitDir[facing].fY};
-        const float length = std::sqrt(Dot(d, d));
-        if (length > 0.0f)
-            d = {d.fX / length, d.fY / length, d.fZ / length};
-        for (tVertex& vertex : fVertices)
-            ColourVertex(vertex, d, fIntensity[facing]);
-        const float alpha = view->mSetAlpha(fIntensity[facing]);
-        view->mBegin(kTriangles);
-        for (int32_t i = 0; i + 1 < kRows; ++i)
-            for (int32_t j = 0; j + 1 < kColumns; ++j)
-                DrawQuad(*view, i * kColumns + j, i * kColumns + j + 1, (i + 1) * kColumns + j + 1,
-                         (i + 1) * kColumns + j);
-        view->mEnd();
-        view->mSetAlpha(alpha);
-    }
-    view->mBindTexture(0);
-    view->mSetBlending(blending);
-    view->mSetShadeMode(shade);
-}
+void tShipHitDisplay::Draw(tView3D* view) { EntityPresentation().DrawHitDisplay(*this, view); }
 
 bool tShipHitDisplay::IsBlack(const tVertex& vertex)
 {
     return vertex.fRed == 0 && vertex.fGreen == 0 && vertex.fBlue == 0;
 }
 
-void tShipHitDisplay::DrawQuad(tView3D& view, int32_t a, int32_t b, int32_t c, int32_t d) const
-{
-    const tVertex* corners[4] = {&fVertices[a], &fVertices[b], &fVertices[c], &fVertices[d]};
-    if (std::all_of(std::begin(corners), std::end(corners), [](const tVertex* v) { return IsBlack(*v); }))
-        return;
-    for (int32_t corner : {0, 1, 2, 0, 2, 3}) {
-        const tVertex& vertex = *corners[corner];
-        view.mColorRGB(static_cast<uint32_t>(vertex.fRed) << 16 | static_cast<uint32_t>(vertex.fGreen) << 8 |
-                       vertex.fBlue);
-        view.mTexCoord(vertex.fU, vertex.fV);
-        view.mVertexV(&vertex.fPosition);
-    }
-}
-
-uint32_t tShipHitDisplay::BubbleTexture()
+uint32_t tShipHitDisplay::BubbleTexture(uint32_t (*load)(const char* name))
 {
     // Asked for once; a failed load (handle 0) is not tried again.
     if (!gBubbleAsked) {
         gBubbleAsked = true;
-        gBubbleTexture = gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(kBubbleTexture, 1, 0, 0) : 0;
+        gBubbleTexture = load != nullptr ? load(kBubbleTexture) : 0;
     }
     return gBubbleTexture;
 }

@@ -35,12 +35,16 @@ public:
     void Age();
     // Each lit facing colours the bubble for its hit and draws every quad that is not
     // all black, unlit and blended, with the bubble texture where the view has textures.
+    // Forwards to the entity presentation (EntityPresentation.h): entity/draw draws it.
     void Draw(tView3D* view);
 
     // The colour of vertex for facing's flash (red, green, blue, alpha).
     void ColourVertex(tVertex& vertex, const tVector3& direction, float intensity) const;
     static tVector3 RaceColour(int32_t race);
     static bool IsBlack(const tVertex& vertex);
+    // The process's handle of the bubble texture (0: none), loaded once by name through
+    // the drawing side's texture manager.
+    static uint32_t BubbleTexture(uint32_t (*load)(const char* name));
     // Forgets the bubble texture's handle (the texture manager was emptied).
     static void ResetForTesting();
 
@@ -52,10 +56,4 @@ public:
     float fRadius = 0.0f;
     tVector3 fColour{1, 1, 1};
     std::array<tVertex, kRows * kColumns> fVertices{};
-
-private:
-    // Two triangles over the mesh vertices a, b, c, d unless all four are black.
-    void DrawQuad(tView3D& view, int32_t a, int32_t b, int32_t c, int32_t d) const;
-    // The process's handle of the bubble texture (0: none).
-    static uint32_t BubbleTexture();
 };

@@ -9,6 +9,7 @@
 #include "entity/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ScienceOfficerSystem.h"
@@ -18,8 +19,6 @@
 using namespace nShipTest;
 
 namespace {
-
-constexpr uint8_t kMsgKill = 20;
 
 class ShipSelfDestruct : public ::testing::Test {
 protected:
@@ -79,7 +78,7 @@ TEST_F(ShipSelfDestruct, ThePlayersControlPassesToATeammateBeforeTheShipDies)
     CountDown(*fPlayer);
     EXPECT_FALSE(fPlayer->fIsAlive);
     EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), fMate->fID);
-    const auto kills = fWorld.fSent.Of(kMsgKill);
+    const auto kills = fWorld.fSent.Of(tNetMsgId::kKillEntity);
     ASSERT_EQ(kills.size(), 1u);
     EXPECT_EQ(kills[0].fTarget, fPlayer->fID);
     // The ship explodes: not the quiet leave.
@@ -92,7 +91,7 @@ TEST_F(ShipSelfDestruct, ATeammatesSelfDestructLeavesThePlayersShip)
     EXPECT_FALSE(fMate->fIsAlive);
     EXPECT_TRUE(fPlayer->fIsAlive);
     EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), fPlayer->fID);
-    EXPECT_EQ(fWorld.fSent.Of(kMsgKill).size(), 1u);
+    EXPECT_EQ(fWorld.fSent.Of(tNetMsgId::kKillEntity).size(), 1u);
 }
 
 TEST_F(ShipSelfDestruct, ACopyOfAShipDrivenElsewhereWaitsForItsDriver)
@@ -100,7 +99,7 @@ TEST_F(ShipSelfDestruct, ACopyOfAShipDrivenElsewhereWaitsForItsDriver)
     tEntityShip* remote = fWorld.AddShip(tFlightWorld::kRemoteID);
     CountDown(*remote);
     EXPECT_TRUE(remote->fIsAlive);
-    EXPECT_TRUE(fWorld.fSent.Of(kMsgKill).empty());
+    EXPECT_TRUE(fWorld.fSent.Of(tNetMsgId::kKillEntity).empty());
 }
 
 }  // namespace

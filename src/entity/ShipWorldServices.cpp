@@ -14,7 +14,7 @@
 #include "shipsys/CloakSystem.h"
 #include "shipsys/ShipSystems.h"
 #include "sound/SndMgr.h"
-#include "ui/UIControlHelpers.h"
+#include "values/ControlPresentation.h"
 
 tEntityMgr& tShipWorldServices::Manager() const { return fShip.Manager(); }
 
@@ -108,20 +108,13 @@ tSequencePart& tShipWorldServices::GetSharedSequence()
     return fLocalDraws ? static_cast<tSequencePart&>(LocalRandom()) : Manager().SharedRandom();
 }
 
-void tShipWorldServices::QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)
+tNetMsgQueue& tShipWorldServices::GetNetQueue()
 {
-    if (tEntityNetQueue* queue = Manager().Services().fNet)
-        queue->QueueMsg(body, table, id, target, delay);
+    tNetMsgQueue* queue = Manager().Services().fNet;
+    return queue != nullptr ? *queue : DroppingNetMsgQueue();
 }
 
-void tShipWorldServices::QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id,
-                                          int32_t target, double delay)
-{
-    if (tEntityNetQueue* queue = Manager().Services().fNet)
-        queue->QueueMsgToPlayer(player, body, table, id, target, delay);
-}
-
-int32_t tShipWorldServices::GetOwnerOfID(int32_t id) const { return Manager().OwnerOfID(id); }
+int32_t tShipWorldServices::GetOwnerOfId(int32_t id) const { return Manager().OwnerOfId(id); }
 
 int32_t tShipWorldServices::GetHostPlayer() const { return Manager().HostPlayer(); }
 
@@ -178,8 +171,12 @@ std::string tShipWorldServices::GetShipClassName() const
     return std::string(name, strnlen(name, tEntityShip::kClassNameSize));
 }
 
-// The battle screen's controls, found by id through the connector's control map.
-void tShipWorldServices::SetControlValue(int32_t id, int32_t value) { ::SetControlValue(id, value); }
+// The battle screen's controls, as the game binds them (machine-local presentation).
+void tShipWorldServices::SetControlValue(int32_t id, int32_t value)
+{
+    if (tControlPresentation* controls = Manager().Services().fControls)
+        controls->SetControlValue(id, value);
+}
 
 // The capture's effects. The hails, the AI captain's orders, the scrolling messages, the
 // ship's value, the team counters and the statistics have no binding in the world yet:

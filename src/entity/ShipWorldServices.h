@@ -14,7 +14,7 @@
 
 class tEntityMgr;
 
-class tShipWorldServices final : public tShipServices, private tShipNetQueue {
+class tShipWorldServices final : public tShipServices {
 public:
     explicit tShipWorldServices(tEntityShip& ship) : fShip(ship) {}
 
@@ -59,7 +59,8 @@ public:
     double GetAverageLag() const override;
 
     tSequencePart& GetSharedSequence() override;
-    tShipNetQueue& GetNetQueue() override { return *this; }
+    // The world's queue; the dropping queue while the world has none bound.
+    tNetMsgQueue& GetNetQueue() override;
 
     int32_t DrawSetupRandom() override;
     int32_t GetRankValue(int32_t rank) const override;
@@ -179,7 +180,7 @@ public:
     void StartPlasmaIDefenceDelay() override;
 
     // Script managers: the manager's owners and host, and the ship's destruction.
-    int32_t GetOwnerOfID(int32_t id) const override;
+    int32_t GetOwnerOfId(int32_t id) const override;
     int32_t GetHostPlayer() const override;
     void DestroyShip() override;
 
@@ -196,9 +197,6 @@ public:
 
 private:
     tEntityShip* ShipOf(int32_t id) const;
-    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override;
-    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
-                          double delay) override;
     tEntityMgr& Manager() const;
 
     tEntityShip& fShip;

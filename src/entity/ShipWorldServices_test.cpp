@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "entity/EntityShip.h"
+#include "entity/specs/ShipEnums.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
+#include "values/ControlPresentation.h"
 
 namespace {
 
@@ -22,7 +24,6 @@ constexpr int32_t kOwn = 1024;
 constexpr int32_t kOther = 1030;
 constexpr int32_t kBody = 1040;
 constexpr int32_t kMissing = 5000;
-constexpr int32_t kHullFighter = 19;
 constexpr int32_t kHullCruiser = 3;
 
 class ShipWorldServicesTest : public ::testing::Test {
@@ -75,6 +76,19 @@ TEST_F(ShipWorldServicesTest, NoShipAndNoEntityAnswerNeutrally)
     }
     EXPECT_EQ(Services().GetEntityHullType(kMissing), -1);
     EXPECT_EQ(Services().GetEntityTargetID(kMissing), -1);
+}
+
+TEST_F(ShipWorldServicesTest, ControlValuesGoToTheBoundControlsAndUnboundNowhere)
+{
+    struct tRecordedControls : tControlPresentation {
+        void SetControlValue(int32_t id, int32_t value) override { fSets.emplace_back(id, value); }
+        std::vector<std::pair<int32_t, int32_t>> fSets;
+    } controls;
+    Services().SetControlValue(0x30, 2);
+    fWorld.fManager.Services().fControls = &controls;
+    Services().SetControlValue(0x31, 5);
+    fWorld.fManager.Services().fControls = nullptr;
+    EXPECT_EQ(controls.fSets, (std::vector<std::pair<int32_t, int32_t>>{{0x31, 5}}));
 }
 
 TEST_F(ShipWorldServicesTest, AWildWeaselOutIsSeen)

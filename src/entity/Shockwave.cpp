@@ -3,7 +3,7 @@
 #include <new>
 
 #include "entity/EntityMgr.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 
 tEntity_Shockwave* tEntity_Shockwave::Allocate(tEntityMgr& manager)
 {

@@ -6,7 +6,7 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 #include "shipsys/ShipSystems.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST_F(TractorGroups, TheHandlersEngageAndReleaseLinkAndUnlink)
         std::array<uint8_t, 64> bytes{};
         const int32_t written = tNetMsg::mStreamOut(change, bytes.data(), bytes.size());
         tNetFrame frame;
-        frame.fHeader.fMessageId = 16;
+        frame.fHeader.fMessageId = tNetMsgId::kTractorChangeMessage;
         frame.fHeader.fTarget = 1030;
         frame.fBody = std::span<const uint8_t>(bytes.data(), static_cast<std::size_t>(written));
         EXPECT_TRUE(fWorld.fManager.DeliverMessage(frame));

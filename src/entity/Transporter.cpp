@@ -4,7 +4,7 @@
 
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 
 tEntity_Transporter* tEntity_Transporter::Allocate(tEntityMgr& manager, int32_t shooterID, int32_t targetID)
 {

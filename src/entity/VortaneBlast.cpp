@@ -6,7 +6,7 @@
 
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 #include "shipsys/ShipSystems.h"
 
 tEntity_VortaneBlast* tEntity_VortaneBlast::Allocate(tEntityMgr& manager, int32_t targetID, int32_t damage)

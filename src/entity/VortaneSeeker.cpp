@@ -4,7 +4,7 @@
 
 #include "entity/EntityMgr.h"
 #include "entity/VortaneBlast.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 
 tEntity_VortaneSeeker* AllocateVortaneSeeker() { return new (std::nothrow) tEntity_VortaneSeeker(); }
 

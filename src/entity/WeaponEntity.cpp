@@ -1,14 +1,16 @@
 #include "entity/WeaponEntity.h"
 
 #include <cstdio>
+#include <cmath>
 #include <limits>
 
 #include "common/DataStore/FieldStream.h"
+#include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/WorldHasher.h"
-#include "fx/FxBase.h"
+#include "fx/present/FxBase.h"
 #include "weapons/BaseWeapon.h"
 
 namespace {
@@ -248,7 +250,5 @@ void tEntity_Weapon::HashState(tWorldHasher& hash) const
 
 int32_t tEntity_Weapon::TruncatedStrength(float value)
 {
-    if (!(value > -2147483520.0f))
-        return value < 0.0f ? std::numeric_limits<int32_t>::min() : 0;
-    return value >= 2147483520.0f ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(value);
+    return std::isnan(value) ? 0 : SaturatedTruncation(value);
 }

@@ -17,6 +17,7 @@
 
 #include "entity/EntityShip.h"
 #include "entity/WorldHash.h"
+#include "entity/testing/BattleProcessState.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/PeerFrames.h"
 #include "entity/testing/ShipPeersTestSupport.h"
@@ -255,18 +256,29 @@ TEST(WeaponFamiliesPeers, TheDefendersHealthIsEqualOnBothPeers)
     EXPECT_EQ(run.fDefenderHealthOnA, run.fDefenderHealth);
 }
 
-// Nothing of one battle reaches the next in the same process: equal seeds give equal
-// frames, another seed other damage.
+// Nothing of one battle reaches the next in the same process: three seeds, each run
+// first after the process-wide resets (as alone in a test program), then one after the
+// other in two orders, give each seed's frames and damage every time; other seeds other
+// damage.
 TEST(WeaponFamiliesPeers, TwoBattlesInOneProcessRunAlike)
 {
-    std::vector<tRun> runs;
-    for (const uint32_t seed : {7u, 7u, 8u}) {
+    const std::array<uint32_t, 3> seeds{7u, 8u, 9u};
+    std::map<uint32_t, tRun> alone;
+    for (const uint32_t seed : seeds) {
+        nEntityTest::ResetBattleProcessState();
         tFamiliesBattle battle(seed);
-        runs.push_back(battle.Run());
+        alone[seed] = battle.Run();
     }
-    EXPECT_EQ(runs[0].fHashes, runs[1].fHashes);
-    EXPECT_EQ(runs[0].fDefenderRecord, runs[1].fDefenderRecord);
-    EXPECT_NE(runs[0].fDefenderRecord, runs[2].fDefenderRecord);
+    EXPECT_NE(alone[7].fDefenderRecord, alone[8].fDefenderRecord);
+    EXPECT_NE(alone[8].fDefenderRecord, alone[9].fDefenderRecord);
+    for (const std::array<uint32_t, 3>& order : {seeds, std::array<uint32_t, 3>{9u, 7u, 8u}}) {
+        for (const uint32_t seed : order) {
+            tFamiliesBattle battle(seed);
+            const tRun run = battle.Run();
+            EXPECT_EQ(run.fHashes, alone[seed].fHashes) << "seed " << seed;
+            EXPECT_EQ(run.fDefenderRecord, alone[seed].fDefenderRecord) << "seed " << seed;
+        }
+    }
 }
 
 }  // namespace

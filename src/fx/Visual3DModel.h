@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "fx/Model0.h"
-#include "fx/Visual3D.h"
+#include "fx/present/Visual3D.h"
 
 class t3DVisual_Model : public t3DVisual {
 public:

@@ -3,7 +3,7 @@
 // segments, texture "assets/textures/yellowsun.bmp", coefficient A 1.0), made by the
 // first sun of the process, unlit-cull settings as a sun needs (cull 1, shade 5).
 #include "fx/Sphere.h"
-#include "fx/Visual3D.h"
+#include "fx/present/Visual3D.h"
 
 class t3DVisual_Sun : public t3DVisual {
 public:

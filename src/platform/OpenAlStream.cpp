@@ -3,14 +3,35 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace nPlatform {
+
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The audio libraries report on standard error what a failed open tried (five lines and
+// more on a machine without a sound card); the caller reports the failure itself. OpenAL
+// Soft reads its log level once, at its first call (0 logs nothing; a level the user set
+// stays); ALSA, which its ALSA back end loads, reports through a handler of the process.
+void QuietenAudioLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        snd_lib_error_set_handler(IgnoreAlsaError);
+    });
+}
+
+}  // namespace
 
 struct tOpenAlStream::tImpl {
     ALCdevice* fDevice = nullptr;
@@ -89,6 +110,7 @@ bool tOpenAlStream::Open(uint32_t rate, tRender render, std::string& error)
     tImpl& impl = *fImpl;
     if (impl.fDevice)
         return true;
+    QuietenAudioLibraries();
     impl.fDevice = alcOpenDevice(nullptr);
     if (!impl.fDevice) {
         error = "no audio device";

@@ -358,6 +358,23 @@ void SetHostLookups(tHostNameReader reader, tIPv4Resolver resolver)
     gIPv4Resolver = resolver;
 }
 
+bool LookUpHostName(std::string& name)
+{
+    const tHostNameReader reader = gHostNameReader.load();
+    return (reader != nullptr ? reader : &ReadHostName)(name);
+}
+
+bool LookUpIPv4(const std::string& name, std::string& dotted)
+{
+    const tIPv4Resolver resolver = gIPv4Resolver.load();
+    return (resolver != nullptr ? resolver : &ResolveIPv4)(name, dotted);
+}
+
+uint32_t ParseLooseIPv4(const std::string& text)
+{
+    return ntohl(::inet_addr(text.c_str()));
+}
+
 std::string LocalIPv4Text()
 {
     const tHostNameReader reader = gHostNameReader.load();

@@ -112,5 +112,12 @@ bool ReadHostName(std::string& name);
 bool ResolveIPv4(const std::string& name, std::string& dotted);
 // Puts other look-ups in place (tests); null puts the system's back.
 void SetHostLookups(tHostNameReader reader, tIPv4Resolver resolver);
+// The look-ups as they stand now (the replacements when tests put some in place).
+bool LookUpHostName(std::string& name);
+bool LookUpIPv4(const std::string& name, std::string& dotted);
+
+// Dotted IPv4 text in the classic loose form (a.b.c.d, a.b.c, a.b or a; decimal, octal
+// or hexadecimal parts) as a host-order address; 0xFFFFFFFF when it is not one.
+uint32_t ParseLooseIPv4(const std::string& text);
 
 }  // namespace nPlatform

@@ -4,9 +4,9 @@
 // shrinks what it holds a box at a time; the first capacity update fills it.
 #include <cstdint>
 
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/RepairableShipSystem.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 struct tSystemDescriptor;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <list>
 
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/StringValue.h"
 #include "shipsys/OfficerSystem.h"
 
 struct tSystemDescriptor;

@@ -5,6 +5,7 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipSpecs.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/ShipServices.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool ReadCreateShipSpec(const tNetMsg_kCreateShipFromSpec& message, tShipSpecs& 
     return stream.GetReadPosition() - stream.GetBase() <= static_cast<std::ptrdiff_t>(size);
 }
 
-bool QueueCreateShip(tShipNetQueue& queue, tNetMsg_kCreateShipFromSpec& message, const char* shipName,
+bool QueueCreateShip(tNetMsgQueue& queue, tNetMsg_kCreateShipFromSpec& message, const char* shipName,
                      const tShipSpecs& spec)
 {
     const char* name = shipName != nullptr ? shipName : "";
@@ -61,6 +62,6 @@ bool QueueCreateShip(tShipNetQueue& queue, tNetMsg_kCreateShipFromSpec& message,
         return false;
     std::memset(message.fShipName, 0, sizeof message.fShipName);
     std::memcpy(message.fShipName, name, length);
-    queue.QueueMsg(message, kNetMsgCreateShipFromSpec, -1, 0.0);
+    queue.QueueMsg(message, tNetMsgId::kCreateShipFromSpec, -1, 0.0);
     return true;
 }

@@ -9,10 +9,8 @@
 
 #include "network/msg/NetMsgEntity.h"
 
-class tShipNetQueue;
+class tNetMsgQueue;
 class tShipSpecs;
-
-inline constexpr uint8_t kNetMsgCreateShipFromSpec = 12;
 
 // The row streamed into the message's buffer; false, the buffer emptied, when its
 // stream would pass the buffer's 480 bytes.
@@ -26,5 +24,5 @@ bool ReadCreateShipSpec(const tNetMsg_kCreateShipFromSpec& message, tShipSpecs& 
 // Copies shipName (null: empty) into the message, streams the row and queues the message
 // (id 12, target -1, delay 0.0). Nothing is queued, and false answered, for a name over
 // 31 characters or a row whose stream would pass 480 bytes.
-bool QueueCreateShip(tShipNetQueue& queue, tNetMsg_kCreateShipFromSpec& message, const char* shipName,
+bool QueueCreateShip(tNetMsgQueue& queue, tNetMsg_kCreateShipFromSpec& message, const char* shipName,
                      const tShipSpecs& spec);

@@ -13,6 +13,7 @@
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/ArmorSystem.h"
+#include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/DamageChart.h"
 #include "shipsys/DamageControlSystem.h"
@@ -220,6 +221,37 @@ TEST_F(DamageAllocation, NoPointsChangeOnlyTheLastDamagesAndStartAVolleyWhenDue)
     EXPECT_EQ(fSet.GetTotalInternalHealth(), total);
     EXPECT_DOUBLE_EQ(fSet.GetResetOnceOnlyTableTime(), 1.03125);
     EXPECT_TRUE(fServices.fTraits.empty());
+}
+
+// Every 20 points of internal damage cost one of the ship's own parties, two staying;
+// only where the ship is driven (a copy takes the loss from the driver's broadcast).
+TEST_F(DamageAllocation, EveryTwentyInternalPointsCostABoardingPartyAndTwoStay)
+{
+    struct tStep {
+        uint32_t fDamage;
+        int32_t fParties;
+    };
+    for (const bool driven : {true, false}) {
+        fServices.fDrivenHere = driven;
+        tSpySet set{fServices};
+        SetSystemIDCounter(2);
+        BuildShipSystems(set, nShipRows::Cruiser());
+        tBridgeGroupSystem* bridges = set.GetBridgeGroup();
+        ASSERT_NE(bridges, nullptr);
+        bridges->SetBoardingParties(6, true);
+        const tStep steps[] = {{19, 6}, {1, 5}, {45, 3}, {0, 3}, {100, 2}, {40, 2}};
+        for (const tStep& step : steps) {
+            set.AddBoardingPartyDamage(step.fDamage);
+            EXPECT_EQ(bridges->GetBoardingParties(true), driven ? step.fParties : 6)
+                << step.fDamage << (driven ? " driven" : " copy");
+        }
+    }
+    // A ship holding two or fewer keeps them all.
+    fServices.fDrivenHere = true;
+    Build(nShipRows::Cruiser());
+    fSet.GetBridgeGroup()->SetBoardingParties(1, true);
+    fSet.AddBoardingPartyDamage(60);
+    EXPECT_EQ(fSet.GetBridgeGroup()->GetBoardingParties(true), 1);
 }
 
 TEST_F(DamageAllocation, ArmorLosesOneHalfBoxAPoint)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/APRSystem.h"
 #include "shipsys/ImpulseEngine.h"
 #include "shipsys/ShipServices.h"

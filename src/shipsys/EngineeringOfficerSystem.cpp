@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/DamageControlSystem.h"
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/ShipServices.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int32_t kModeWarpOverload = 8;
-constexpr uint8_t kMsgModeChange = 15;
 constexpr uint32_t kRepairToFull = tRepairableShipSystem::kRepairFullyAndMoveOn;
 constexpr int32_t kClassTypeWithoutRepairs = 1;
 
@@ -161,7 +161,7 @@ void tEngineeringOfficerSystem::QueueOverload(bool flag) const
     tNetMsg_kEnableShipModeChange message;
     message.fValue = kModeWarpOverload;
     message.fMode = flag ? 1 : 0;
-    services->GetNetQueue().QueueMsg(message, kMsgModeChange, services->GetShipID(), 0.0);
+    services->GetNetQueue().QueueMsg(message, tNetMsgId::kEnableShipModeChange, services->GetShipID(), 0.0);
 }
 
 void tEngineeringOfficerSystem::ToggleWarpOverload() { QueueOverload(!IsWarpOverloadOn()); }

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "shipsys/OfficerSystem.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 struct tSystemDescriptor;
 

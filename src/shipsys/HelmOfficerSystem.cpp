@@ -4,6 +4,7 @@
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystemsExt.h"
 
@@ -12,8 +13,6 @@ namespace {
 constexpr int32_t kModeTurnPermission = 0;
 constexpr int32_t kModeErratic = 6;
 constexpr int32_t kModeDeceleration = 10;
-constexpr uint8_t kMsgBreakDown = 3;
-constexpr uint8_t kMsgModeChange = 15;
 constexpr int32_t kHeadingMask = 8191;
 constexpr float kMinBaseChance = 1.0f / 6.0f;
 constexpr float kBonusRecovery = 0.025f;
@@ -61,7 +60,7 @@ void tHelmOfficerSystem::QueueModeChange(int32_t mode, bool flag) const
     tNetMsg_kEnableShipModeChange message;
     message.fValue = mode;
     message.fMode = flag ? 1 : 0;
-    services->GetNetQueue().QueueMsg(message, kMsgModeChange, services->GetShipID(), 0.0);
+    services->GetNetQueue().QueueMsg(message, tNetMsgId::kEnableShipModeChange, services->GetShipID(), 0.0);
 }
 
 void tHelmOfficerSystem::OrderHeading(int32_t heading) const
@@ -155,7 +154,7 @@ void tHelmOfficerSystem::SendBreakDown(bool flag)
     tNetMsg_kBreakDown message;
     message.fHeading = static_cast<int16_t>(services->GetShipHeading());
     message.fFlag = flag ? 1 : 0;
-    services->GetNetQueue().QueueMsg(message, kMsgBreakDown, services->GetShipID(), 0.0);
+    services->GetNetQueue().QueueMsg(message, tNetMsgId::kBreakDown, services->GetShipID(), 0.0);
 }
 
 void tHelmOfficerSystem::EndRecovery()

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "shipsys/OfficerSystem.h"
-#include "ui/MinMaxFloat.h"
-#include "Vantor/UI/Value.h"
+#include "values/MinMaxFloat.h"
+#include "values/Value.h"
 
 struct tSystemDescriptor;
 

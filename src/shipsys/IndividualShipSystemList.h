@@ -11,7 +11,7 @@
 
 #include "Vantor/Base/List/ListMember.h"
 #include "shipsys/IndividualShipSystem.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 class tFieldStream;
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/testing/SystemProbe.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 namespace {
 

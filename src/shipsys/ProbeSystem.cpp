@@ -2,13 +2,13 @@
 
 #include "engine/sound/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/SystemSetUp.h"
 
 namespace {
 
-constexpr uint8_t kNetMsgCreateSeeker = 10;
 constexpr uint8_t kProbeWeaponKind = 13;
 constexpr uint8_t kNoHardPoint = 255;
 constexpr uint8_t kOrdinarySpeedClass = 0;
@@ -107,7 +107,7 @@ void tProbeSystem::Launch(int32_t targetID, int32_t probeID, int16_t warhead, ui
     body.fMode = 0;
     body.fMaxDamage = warhead;
     body.fSpecialDamageFlags = speedClass;
-    services.GetNetQueue().QueueMsg(body, kNetMsgCreateSeeker, services.GetShipID(), 0.0);
+    services.GetNetQueue().QueueMsg(body, tNetMsgId::kCreateSeeker, services.GetShipID(), 0.0);
     fProbesLeft.SetAndNotify(fProbesLeft.Get() - 1);
     fProbeCharge.mSetValue(0.0f);
 }

@@ -8,9 +8,9 @@
 // message (id 10, kind 13) to the ship; a refused launch changes nothing.
 #include <cstdint>
 
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/RepairableShipSystem.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 class tShipSystems;
 struct tSystemDescriptor;

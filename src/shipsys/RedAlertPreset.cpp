@@ -13,7 +13,7 @@
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/WeaponMaker.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 namespace {
 
@@ -324,8 +324,9 @@ void tRedAlertPreset::ApplyPreset()
     };
     for (const auto& power : kPower) {
         fSystems.SetPriority(power.fClass, AsPriority(power.fPriority));
-        // The control shows the priority the set holds: a refused one leaves both as they were.
-        services.SetControlValue(power.fControl, kPriorityControlBase - fSystems.GetPriority(power.fClass));
+        // The control shows what the preset asks, also where the set refuses the priority
+        // and keeps its own.
+        services.SetControlValue(power.fControl, kPriorityControlBase - power.fPriority);
     }
     fSystems.SetDesiredPowerForShields(static_cast<float>(fShieldReinforcement));
     if (const tShieldGroup* group = fSystems.GetShieldGroup()) {

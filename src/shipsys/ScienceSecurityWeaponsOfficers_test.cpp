@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/HelmOfficerSystem.h"
@@ -27,7 +28,6 @@ using tQueued = nShipSysTest::tRecordingNetQueue::tQueued;
 using tScrolling = nShipSysTest::tFakeShipServices::tScrolling;
 
 constexpr float kStep = 0.125f;
-constexpr uint8_t kMsgLayMine = 22;
 
 tShipSpecs CruiserWithBombs(int32_t bombs)
 {
@@ -244,7 +244,7 @@ protected:
     {
         std::vector<std::pair<int32_t, int32_t>> raids;
         for (const tQueued& queued : fServices.fNet.fQueued) {
-            if (queued.fId != tTransporterSystem::kMsgTransportMen)
+            if (queued.fId != tNetMsgId::kTransportMen)
                 continue;
             EXPECT_EQ(queued.fTarget, fServices.fShipID);
             EXPECT_EQ(queued.fDelay, 250.0);
@@ -370,7 +370,7 @@ TEST_F(OfficersTest, ARequestedBombIsLaidAtTheShip)
     ReadyMine();
     Weapons().RequestLayMine(false);
     Weapons().PayHolding(10.0f, kStep);
-    const std::vector<tQueued> sent = Sent(kMsgLayMine);
+    const std::vector<tQueued> sent = Sent(tNetMsgId::kLayMine);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].fTarget, fServices.fShipID);
     EXPECT_EQ(sent[0].fDelay, 0.0);
@@ -391,7 +391,7 @@ TEST_F(OfficersTest, ErraticManeuversHoldTheMineBack)
     fSet.GetHelmOfficer()->SetErraticManeuvers(true);
     Weapons().RequestLayMine(false);
     Weapons().PayHolding(10.0f, kStep);
-    EXPECT_TRUE(Sent(kMsgLayMine).empty());
+    EXPECT_TRUE(Sent(tNetMsgId::kLayMine).empty());
     EXPECT_EQ(fServices.fScrollingMessages, (std::vector<tScrolling>{{"MineStatus", 2, 0.25f}}));
 }
 
@@ -438,7 +438,7 @@ TEST_F(NuclearTest, TheNuclearMineIsLaidOnceAndTheTimerStops)
     ASSERT_TRUE(Weapons().IsMineReady());
     Weapons().RequestLayMine(true);
     Weapons().PayHolding(10.0f, kStep);
-    const std::vector<tQueued> sent = Sent(kMsgLayMine);
+    const std::vector<tQueued> sent = Sent(tNetMsgId::kLayMine);
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].fBody.size(), 18u);
     EXPECT_EQ(sent[0].fBody[16], 2);

@@ -18,7 +18,7 @@ inline constexpr double kNoDelay = -1.0;
 template <class T>
 void SendToOwner(tShipServices& services, int32_t shipID, const T& body, uint8_t id)
 {
-    const int32_t owner = services.GetOwnerOfID(shipID);
+    const int32_t owner = services.GetOwnerOfId(shipID);
     if (owner >= 0)
         services.GetNetQueue().QueueMsgToPlayer(owner, body, id, shipID, kNoDelay);
 }

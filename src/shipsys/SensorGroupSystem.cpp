@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/sound/RandomSequence.h"
+#include "entity/specs/ShipEnums.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/SensorSystems.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int32_t kGroupHealth = 768;
 constexpr int32_t kPowerPriority = 20;
-constexpr int32_t kHullFighter = 19;
 constexpr float kWildWeaselECM = 6.0f;
 constexpr float kNebulaECM = 9.0f;
 constexpr double kLockRefreshTurns = 0.025;
@@ -95,6 +95,11 @@ int32_t IntegerSquareRoot(float value)
     while ((root + 1) * (root + 1) <= static_cast<int64_t>(whole))
         ++root;
     return static_cast<int32_t>(root);
+}
+
+int64_t SquareOf(int32_t n)
+{
+    return n >= 1 ? int64_t{n} * n : 0;
 }
 
 int32_t TerrainECM(int32_t terrain, int32_t density)
@@ -384,15 +389,12 @@ int32_t tSensorGroupSystem::GetECMLevel()
     if (own < 1)
         return 0;
     const int32_t d = own - static_cast<int32_t>(fTargetECCM);
-    if (d < 1)
-        return 0;
-    if (d <= 3)
-        return 1;
-    if (d <= 8)
-        return 2;
-    if (d <= 15)
-        return 3;
-    return d <= 24 ? 4 : 5;
+    // The level is the whole square root of the difference, at most 5: 1..3 give 1,
+    // 4..8 give 2, up to 25 and more giving 5.
+    int32_t level = 0;
+    while (level < 5 && d >= nSensorMath::SquareOf(level + 1))
+        ++level;
+    return level;
 }
 
 bool tSensorGroupSystem::CanHoldLockOn(int32_t targetID)

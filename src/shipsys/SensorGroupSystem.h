@@ -8,8 +8,8 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "shipsys/RepairableShipSystem.h"
-#include "ui/MinMaxFloat.h"
-#include "Vantor/UI/MinMaxInt.h"
+#include "values/MinMaxFloat.h"
+#include "values/MinMaxInt.h"
 
 class tSensorSystem;
 class tScannerSystem;
@@ -23,6 +23,8 @@ namespace nSensorMath {
 // The nearest whole number (halves to even); below 1, or not finite, 0; otherwise the
 // largest n with n × n not above it.
 int32_t IntegerSquareRoot(float value);
+// n × n for n of 1 or more, else 0 (in a width that holds the square of every int).
+int64_t SquareOf(int32_t n);
 // 5, 8 or 10 for a dust cloud (terrain 9) of density 0, 1 or 2; 0 otherwise.
 int32_t TerrainECM(int32_t terrain, int32_t density);
 // The terrain ECM summed over the map cells on the line between two positions, each

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shipsys/CloakSystem.h"
@@ -202,6 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                     tRootCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 0},
                     tRootCase{"Infinity", std::numeric_limits<float>::infinity(), 0}),
     nShipSysTest::CaseName<tRootCase>);
+
+TEST(SquareOf, SquaresFromOneOnAndZeroBelow)
+{
+    const std::pair<int32_t, int64_t> cases[] = {
+        {-3, 0}, {0, 0}, {1, 1}, {2, 4}, {5, 25}, {46341, 2147488281}, {INT32_MAX, 4611686014132420609}};
+    for (const auto& [n, square] : cases)
+        EXPECT_EQ(nSensorMath::SquareOf(n), square) << n;
+}
 
 // The terrain between two ships on a map of one unit per cell.
 class EnvironmentalEcm : public testing::Test {

@@ -10,6 +10,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/testing/ShipRows.h"
@@ -52,7 +53,7 @@ protected:
         if (frame == 0 || frame == 250) {
             tNetMsg_kAdjustSpeed order;
             order.fSpeed = frame == 0 ? 31.0f : 12.0f;
-            driver.fNet.QueueMsg(order, 1, ship, 0.0);
+            driver.fNet.QueueMsg(order, tNetMsgId::kAdjustSpeedAbs, ship, 0.0);
         }
         if (frame == 400 && a)
             set.LowerShields();
@@ -72,7 +73,7 @@ protected:
                 // B forges a speed for A's ship.
                 tNetMsg_kAdjustSpeed forged;
                 forged.fSpeed = 1.0f;
-                b.fNet.QueueMsg(forged, 1, kShipA, 0.0);
+                b.fNet.QueueMsg(forged, tNetMsgId::kAdjustSpeedAbs, kShipA, 0.0);
             }
             const std::vector<uint32_t> hashes = peers.RunFrame(kFrameMs, kStep);
             EXPECT_EQ(hashes[0], hashes[1]) << "frame " << frame;

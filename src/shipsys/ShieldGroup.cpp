@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "shipsys/IndividualShipSystemList.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
@@ -37,7 +38,7 @@ int32_t WholeHealth(float value)
 {
     if (!std::isfinite(value) || value <= 0.0f)
         return 0;
-    return value >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(value);
+    return SaturatedTruncation(value);
 }
 
 // The whole strength units of a capacitor at a share: 0 for nothing, less or a value

@@ -12,6 +12,7 @@
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
@@ -112,7 +113,7 @@ protected:
             run.fChangesChecks += (flags & tIndividualShipSystem::kStreamChanges) != 0 ? 1 : 0;
         }
         for (; ranSeen < b.fRan.size(); ++ranSeen)
-            if (b.fRan[ranSeen].fId == 105 && b.fRan[ranSeen].fTarget == kShipA) {
+            if (b.fRan[ranSeen].fId == tNetMsgId::kUpdateCloakStatus && b.fRan[ranSeen].fTarget == kShipA) {
                 EXPECT_EQ(copy.GetCloak()->GetState(), driver.GetCloak()->GetState()) << "frame " << frame;
                 ++run.fCloakChecks;
             }
@@ -162,7 +163,7 @@ protected:
             if (frame == kLanding)
                 peers.LandBoardingParties(kShipA, 6, kTeamB, kShipB);
             if (tNetMsg_kDamage hit; HitOf(frame, hit))
-                b.fNet.QueueMsg(hit, 14, kShipA, 0.0);
+                b.fNet.QueueMsg(hit, tNetMsgId::kDamage, kShipA, 0.0);
             Orders(a, frame, run);
             if (run.fRepairFrame == frame) {
                 repaired = engineer.GetQueued(0);
@@ -210,9 +211,9 @@ protected:
                 if (ran.fSender == 2 && ran.fTarget == kShipA) {
                     EXPECT_EQ(ran.fId, 14);
                 }
-                hits += ran.fId == 14 ? 1 : 0;
-                captures += ran.fId == 5 ? 1 : 0;
-                if (ran.fId == 3) {
+                hits += ran.fId == tNetMsgId::kDamage ? 1 : 0;
+                captures += ran.fId == tNetMsgId::kCaptureShip ? 1 : 0;
+                if (ran.fId == tNetMsgId::kBreakDown) {
                     EXPECT_EQ(ran.fSender, 1);
                 }
             }

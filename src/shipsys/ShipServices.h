@@ -10,6 +10,7 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "network/msg/NetField.h"
+#include "network/msg/NetMsgQueue.h"
 #include "shipsys/MachineWeaponsState.h"
 
 class tEntity;
@@ -17,32 +18,6 @@ class tEntityShip;
 class tSequencePart;
 class tShipSystems;
 struct tCrtState;
-
-// The queue of battle messages, shaped like the entity core's: a message goes to every
-// machine of the game, the sender included, and executes at its time stamp.
-class tShipNetQueue {
-public:
-    virtual ~tShipNetQueue() = default;
-    // Stamps the message with the network time (plus delay unless it is exactly -1.0),
-    // serialises it by its field table and queues it. body may be null for an id
-    // without a body.
-    virtual void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) = 0;
-
-    template <class T>
-    void QueueMsg(const T& body, uint8_t id, int32_t target, double delay)
-    {
-        QueueMsg(&body, T::mGetFieldTable(), id, target, delay);
-    }
-    // The same for one player's queue (1 to 6): only that player's machine runs it.
-    virtual void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id,
-                                  int32_t target, double delay) = 0;
-
-    template <class T>
-    void QueueMsgToPlayer(int32_t player, const T& body, uint8_t id, int32_t target, double delay)
-    {
-        QueueMsgToPlayer(player, &body, T::mGetFieldTable(), id, target, delay);
-    }
-};
 
 class tShipServices {
 public:
@@ -112,7 +87,7 @@ public:
 
     // The battle's shared random sequence: every die of the driving machine.
     virtual tSequencePart& GetSharedSequence() = 0;
-    virtual tShipNetQueue& GetNetQueue() = 0;
+    virtual tNetMsgQueue& GetNetQueue() = 0;
 
     // The next value of the set-up sequence (C-runtime arithmetic, 0 to 32767): the only
     // draw of code that every machine runs when it builds a ship (officer names).
@@ -357,7 +332,7 @@ public:
     // player (-1 when unknown), the ship's destruction by its driver, and the C
     // runtime's generator (0 to 32767) that the system manager's random spread draws
     // on the driving machine alone.
-    virtual int32_t GetOwnerOfID(int32_t) const { return -1; }
+    virtual int32_t GetOwnerOfId(int32_t) const { return -1; }
     virtual int32_t GetHostPlayer() const { return -1; }
     virtual void DestroyShip() {}
     virtual int32_t CrtRand();

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "network/msg/NetMsgHeader.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/IndividualShipSystem.h"
+#include "shipsys/IndividualShipSystemList.h"
 #include "shipsys/ScriptOrderRouting.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShieldSystem.h"
@@ -96,6 +98,31 @@ int32_t DrawShare(tCodePicker& picker, int32_t& left)
     return share;
 }
 
+// The plain systems the named ones stand for: a group, whose health is its members' sum,
+// stands for its members (in their list's order, groups within it likewise); each system
+// once, though a member may be named both alone and through its group (code -5 names every
+// entry, the groups and their members).
+void AddPlainSystems(tIndividualShipSystem& system, std::vector<tIndividualShipSystem*>& plain)
+{
+    if (!system.IsGroup()) {
+        if (std::find(plain.begin(), plain.end(), &system) == plain.end())
+            plain.push_back(&system);
+        return;
+    }
+    if (tIndividualShipSystemList* members = system.GetSubSystems())
+        for (tIndividualShipSystem* member = members->First(); member != nullptr;
+             member = tIndividualShipSystemList::Next(member))
+            AddPlainSystems(*member, plain);
+}
+
+std::vector<tIndividualShipSystem*> PlainSystems(const std::vector<tIndividualShipSystem*>& named)
+{
+    std::vector<tIndividualShipSystem*> plain;
+    for (tIndividualShipSystem* system : named)
+        AddPlainSystems(*system, plain);
+    return plain;
+}
+
 }  // namespace
 
 tShipSystemManager::tShipSystemManager(tShipSystems& set) : fSet(set) {}
@@ -129,7 +156,7 @@ void tShipSystemManager::DamageSystem(int32_t code, int32_t halfBoxes)
     if (IsDrivenHere())
         DamageLocal(code, halfBoxes);
     else
-        SendToOwner(Services(), ship, tNetMsg_kDamageORHealSystem{code, halfBoxes}, kMsgDamage);
+        SendToOwner(Services(), ship, tNetMsg_kDamageORHealSystem{code, halfBoxes}, tNetMsgId::kDamageSystem);
 }
 
 void tShipSystemManager::HealSystem(int32_t code, int32_t halfBoxes)
@@ -140,7 +167,7 @@ void tShipSystemManager::HealSystem(int32_t code, int32_t halfBoxes)
     if (IsDrivenHere())
         HealLocal(code, halfBoxes);
     else
-        SendToOwner(Services(), ship, tNetMsg_kDamageORHealSystem{code, halfBoxes}, kMsgHeal);
+        SendToOwner(Services(), ship, tNetMsg_kDamageORHealSystem{code, halfBoxes}, tNetMsgId::kHealSystem);
 }
 
 void tShipSystemManager::SetSystemPercentage(int32_t code, float fraction, bool force)
@@ -153,7 +180,7 @@ void tShipSystemManager::SetSystemPercentage(int32_t code, float fraction, bool 
     else
         SendToOwner(Services(), ship,
                     tNetMsg_kSetPercentage{code, WordOfFloat(fraction), static_cast<uint8_t>(force ? 1 : 0)},
-                    kMsgSetPercentage);
+                    tNetMsgId::kSetSystemPercentage);
 }
 
 void tShipSystemManager::ScaleSystemHealth(int32_t code, float factor, bool addHalf)
@@ -166,7 +193,7 @@ void tShipSystemManager::ScaleSystemHealth(int32_t code, float factor, bool addH
     else
         SendToOwner(Services(), ship,
                     tNetMsg_kSetPercentage{code, WordOfFloat(factor), static_cast<uint8_t>(addHalf ? 1 : 0)},
-                    kMsgScale);
+                    tNetMsgId::kScaleSystem);
 }
 
 void tShipSystemManager::GetHealthOfSystem(int32_t code)
@@ -175,7 +202,7 @@ void tShipSystemManager::GetHealthOfSystem(int32_t code)
     if (IsDrivenHere())
         AnswerHealth(code, false);
     else
-        SendToOwner(Services(), ship, tNetMsg_kGetHealthOfSystem{code}, kMsgGetHealth);
+        SendToOwner(Services(), ship, tNetMsg_kGetHealthOfSystem{code}, tNetMsgId::kGetSystemHealth);
 }
 
 void tShipSystemManager::GetMaxHealthOfSystem(int32_t code)
@@ -184,7 +211,7 @@ void tShipSystemManager::GetMaxHealthOfSystem(int32_t code)
     if (IsDrivenHere())
         AnswerHealth(code, true);
     else
-        SendToOwner(Services(), ship, tNetMsg_kGetHealthOfSystem{code}, kMsgGetMaxHealth);
+        SendToOwner(Services(), ship, tNetMsg_kGetHealthOfSystem{code}, tNetMsgId::kGetSystemMaxHealth);
 }
 
 void tShipSystemManager::GetPercentAtMark_Trigger(int32_t code, float threshold, bool direction)
@@ -195,10 +222,10 @@ void tShipSystemManager::GetPercentAtMark_Trigger(int32_t code, float threshold,
     if (IsDrivenHere())
         AtMarkLocal(code, threshold, direction);
     else
-        SendToOwner(Services(), ship,
-                    tNetMsg_kGetPercentAtMark_Trigger{code, WordOfFloat(threshold),
-                                                      static_cast<uint8_t>(direction ? 1 : 0)},
-                    kMsgAtMark);
+        SendToOwner(
+            Services(), ship,
+            tNetMsg_kGetPercentAtMark_Trigger{code, WordOfFloat(threshold), static_cast<uint8_t>(direction ? 1 : 0)},
+            tNetMsgId::kSystemAtMark);
 }
 
 void tShipSystemManager::ClearPreviousTrigger(int32_t code)
@@ -207,7 +234,7 @@ void tShipSystemManager::ClearPreviousTrigger(int32_t code)
     if (IsDrivenHere())
         ClearLocal(code);
     else
-        SendToOwner(Services(), ship, tNetMsg_kClearPreviousTrigger{code}, kMsgClear);
+        SendToOwner(Services(), ship, tNetMsg_kClearPreviousTrigger{code}, tNetMsgId::kClearSystemTrigger);
 }
 
 // Messages.
@@ -215,43 +242,43 @@ void tShipSystemManager::ClearPreviousTrigger(int32_t code)
 bool tShipSystemManager::HandleMessage(const tNetMsg_Header& header, std::span<const uint8_t> data)
 {
     const uint8_t id = header.mId();
-    if (id < kMsgDamage || id > kMsgClear || !IsDrivenHere())
+    if (id < tNetMsgId::kDamageSystem || id > tNetMsgId::kClearSystemTrigger || !IsDrivenHere())
         return false;
     ShipID();
     switch (id) {
-    case kMsgDamage:
-    case kMsgHeal: {
+    case tNetMsgId::kDamageSystem:
+    case tNetMsgId::kHealSystem: {
         tNetMsg_kDamageSystem message;
         if (!Decode(message, data) || !IsCode(message.fSystem) || message.fAmount < 0)
             break;
-        if (id == kMsgDamage)
+        if (id == tNetMsgId::kDamageSystem)
             DamageLocal(message.fSystem, message.fAmount);
         else
             HealLocal(message.fSystem, message.fAmount);
         break;
     }
-    case kMsgSetPercentage:
-    case kMsgScale: {
+    case tNetMsgId::kSetSystemPercentage:
+    case tNetMsgId::kScaleSystem: {
         tNetMsg_kSetPercentage message;
         if (!Decode(message, data) || !IsCode(message.fWord1))
             break;
         const float value = FloatOfWord(message.fWord2);
         if (!std::isfinite(value))
             break;
-        if (id == kMsgSetPercentage)
+        if (id == tNetMsgId::kSetSystemPercentage)
             SetPercentageLocal(message.fWord1, value, message.fByte != 0);
         else
             ScaleLocal(message.fWord1, value, message.fByte != 0);
         break;
     }
-    case kMsgGetHealth:
-    case kMsgGetMaxHealth: {
+    case tNetMsgId::kGetSystemHealth:
+    case tNetMsgId::kGetSystemMaxHealth: {
         tNetMsg_kGetHealthOfSystem message;
         if (Decode(message, data))
-            AnswerHealth(message.fSystem, id == kMsgGetMaxHealth);
+            AnswerHealth(message.fSystem, id == tNetMsgId::kGetSystemMaxHealth);
         break;
     }
-    case kMsgAtMark: {
+    case tNetMsgId::kSystemAtMark: {
         tNetMsg_kGetPercentAtMark_Trigger message;
         if (!Decode(message, data))
             break;
@@ -260,7 +287,7 @@ bool tShipSystemManager::HandleMessage(const tNetMsg_Header& header, std::span<c
             AtMarkLocal(message.fWord1, threshold, message.fByte != 0);
         break;
     }
-    case kMsgClear: {
+    case tNetMsgId::kClearSystemTrigger: {
         tNetMsg_kClearPreviousTrigger message;
         if (Decode(message, data))
             ClearPreviousTrigger(message.fValue);
@@ -406,10 +433,7 @@ void tShipSystemManager::SetPercentageLocal(int32_t code, float fraction, bool f
             Services().DestroyShip();
         return;
     }
-    for (tIndividualShipSystem* system : SystemsOf(code)) {
-        // A group's health is its members' sum.
-        if (system->IsGroup())
-            continue;
+    for (tIndividualShipSystem* system : PlainSystems(SystemsOf(code))) {
         const int32_t maximum = system->GetMaxHealth();
         const int32_t health = HealthOf(static_cast<float>(maximum) * fraction + 0.5f, maximum);
         if (force || health < system->GetHealth())
@@ -419,9 +443,7 @@ void tShipSystemManager::SetPercentageLocal(int32_t code, float fraction, bool f
 
 void tShipSystemManager::ScaleLocal(int32_t code, float factor, bool addHalf)
 {
-    for (tIndividualShipSystem* system : SystemsOf(code)) {
-        if (system->IsGroup())
-            continue;
+    for (tIndividualShipSystem* system : PlainSystems(SystemsOf(code))) {
         float scaled = static_cast<float>(system->GetHealth()) * factor;
         if (addHalf)
             scaled += 0.5f;
@@ -436,7 +458,7 @@ void tShipSystemManager::AnswerHealth(int32_t code, bool maximum)
     answer.fWord1 = code;
     answer.fWord2 = system == nullptr ? 0 : (maximum ? system->GetMaxBoxes() : system->GetBoxesBegun());
     answer.fShip = ShipID();
-    SendToHost(Services(), answer, maximum ? kMsgMaxHealthAnswer : kMsgHealthAnswer);
+    SendToHost(Services(), answer, maximum ? tNetMsgId::kSystemMaxHealthAnswer : tNetMsgId::kSystemHealthAnswer);
 }
 
 void tShipSystemManager::AtMarkLocal(int32_t code, float threshold, bool direction)
@@ -481,6 +503,6 @@ void tShipSystemManager::UpdateTriggers()
         answer.fWord1 = trigger.fCode;
         answer.fWord2 = WordOfFloat(fraction);
         answer.fShip = ShipID();
-        SendToHost(Services(), answer, kMsgFractionAnswer);
+        SendToHost(Services(), answer, tNetMsgId::kSystemFractionAnswer);
     }
 }

@@ -19,6 +19,8 @@
 #include <span>
 #include <vector>
 
+#include "network/msg/NetMsgId.h"
+
 class tEntityShip;
 class tIndividualShipSystem;
 class tShipServices;
@@ -45,18 +47,6 @@ public:
     static constexpr int32_t kEngineMembers = 5;
     // The damage kind of a volley the ship takes for an empty entry.
     static constexpr int32_t kVolleyKind = 7;
-
-    static constexpr uint8_t kMsgDamage = 82;
-    static constexpr uint8_t kMsgHeal = 83;
-    static constexpr uint8_t kMsgSetPercentage = 84;
-    static constexpr uint8_t kMsgScale = 85;
-    static constexpr uint8_t kMsgGetHealth = 86;
-    static constexpr uint8_t kMsgGetMaxHealth = 87;
-    static constexpr uint8_t kMsgAtMark = 88;
-    static constexpr uint8_t kMsgClear = 90;
-    static constexpr uint8_t kMsgHealthAnswer = 91;
-    static constexpr uint8_t kMsgMaxHealthAnswer = 92;
-    static constexpr uint8_t kMsgFractionAnswer = 93;
 
     explicit tShipSystemManager(tShipSystems& set);
     virtual ~tShipSystemManager();

@@ -10,6 +10,7 @@
 #include <limits>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
@@ -19,6 +20,7 @@
 #include "shipsys/EngineGroupSystem.h"
 #include "shipsys/ExcessDamageSystem.h"
 #include "shipsys/IndividualShipSystem.h"
+#include "shipsys/IndividualShipSystemList.h"
 #include "shipsys/LabSystem.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShieldSystem.h"
@@ -119,6 +121,73 @@ TEST_F(SystemManager, SetPercentageLowersUnlessForcedAndScaleAlwaysApplies)
     EXPECT_EQ(system->GetHealth(), 640);
     Manager().SetSystemPercentage(5, -3.0f, true);
     EXPECT_EQ(system->GetHealth(), 0);
+}
+
+// A script's percentage on a group reaches its members (the group's health is their
+// sum), each set from its own maximum; a plain system is set as before.
+TEST_F(SystemManager, SetPercentageOnAGroupSetsEveryMemberAndOnAPlainSystemThatSystem)
+{
+    Cruiser();
+    tIndividualShipSystem* group = fSet.GetSystem(tShipSystemsExt::kSensorGroupIndex);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->IsGroup());
+    tIndividualShipSystemList* members = group->GetSubSystems();
+    ASSERT_NE(members, nullptr);
+    ASSERT_NE(members->First(), nullptr);
+    tIndividualShipSystem* lab = fSet.GetSystem(tShipSystemsExt::kLabIndex);
+    ASSERT_NE(lab, nullptr);
+    ASSERT_FALSE(lab->IsGroup());
+    const auto halved = [](const tIndividualShipSystem& system) {
+        return static_cast<int32_t>(static_cast<float>(system.GetMaxHealth()) * 0.5f + 0.5f);
+    };
+    const int32_t groupBefore = group->GetHealth();
+    Manager().SetSystemPercentage(tShipSystemsExt::kSensorGroupIndex, 0.5f, true);
+    for (tIndividualShipSystem* member = members->First(); member != nullptr;
+         member = tIndividualShipSystemList::Next(member))
+        EXPECT_EQ(member->GetHealth(), halved(*member)) << member->GetKind();
+    EXPECT_LT(group->GetHealth(), groupBefore);
+    Manager().SetSystemPercentage(tShipSystemsExt::kLabIndex, 0.5f, true);
+    EXPECT_EQ(lab->GetHealth(), halved(*lab));
+}
+
+// A scale on a group reaches its members like a percentage; code -5, which names every
+// entry (the groups and their members), scales each system once.
+TEST_F(SystemManager, ScaleOnAGroupScalesEveryMemberAndEveryCodeScalesEachSystemOnce)
+{
+    Cruiser();
+    const auto halved = [](int32_t health) { return static_cast<int32_t>(static_cast<float>(health) * 0.5f); };
+    tIndividualShipSystem* group = fSet.GetSystem(tShipSystemsExt::kSensorGroupIndex);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->IsGroup());
+    tIndividualShipSystemList* members = group->GetSubSystems();
+    ASSERT_NE(members, nullptr);
+    std::vector<std::pair<tIndividualShipSystem*, int32_t>> before;
+    for (tIndividualShipSystem* member = members->First(); member != nullptr;
+         member = tIndividualShipSystemList::Next(member))
+        before.emplace_back(member, member->GetHealth());
+    ASSERT_FALSE(before.empty());
+    Manager().ScaleSystemHealth(tShipSystemsExt::kSensorGroupIndex, 0.5f, false);
+    for (const auto& [member, health] : before) {
+        EXPECT_GT(health, 1) << member->GetKind();
+        EXPECT_EQ(member->GetHealth(), halved(health)) << member->GetKind();
+    }
+
+    before.clear();
+    const tShieldGroup* shields = fSet.GetShieldGroup();
+    for (int32_t code = 0; code < tShipSystems::kSystemTableSize; ++code) {
+        if (code == tShipSystemsExt::kExcessDamageIndex)
+            continue;
+        tIndividualShipSystem* system =
+            code >= tShipSystemManager::kFirstShieldCode && code <= tShipSystemManager::kLastShieldCode
+                ? (shields != nullptr ? shields->GetShield(code - tShipSystemManager::kFirstShieldCode) : nullptr)
+                : fSet.GetSystem(code);
+        if (system != nullptr && !system->IsGroup())
+            before.emplace_back(system, system->GetHealth());
+    }
+    ASSERT_GT(before.size(), 10u);
+    Manager().ScaleSystemHealth(tShipSystemManager::kEverySystemCode, 0.5f, false);
+    for (const auto& [system, health] : before)
+        EXPECT_EQ(system->GetHealth(), halved(health)) << system->GetKind();
 }
 
 TEST_F(SystemManager, ATriggerReportsTheFractionOnceAndSeveralMayFireInOneStep)

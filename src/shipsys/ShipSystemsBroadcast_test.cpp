@@ -9,6 +9,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/CloakSystem.h"
@@ -35,9 +36,9 @@ using nShipSysTest::tSetPeers;
 
 
 // Keeps the bodies of the internals and cloak messages a set queues.
-class tCaptureQueue : public tShipNetQueue {
+class tCaptureQueue : public tNetMsgQueue {
 public:
-    using tShipNetQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsg;
     void QueueMsgToPlayer(int32_t, const void*, const tNetField*, uint8_t, int32_t, double) override {}
     void QueueMsg(const void* body, const tNetField*, uint8_t id, int32_t, double delay) override
     {
@@ -354,8 +355,8 @@ TEST_F(BroadcastPeers, BroadcastsFromANonOwnerAreDroppedOnBothPeers)
     forged.fFlags = 0x20;
     tNetMsg_kUpdateCloakStatus cloak;
     cloak.fState = 6;
-    b.fNet.QueueMsg(forged, 37, kShipA, 0.0);
-    b.fNet.QueueMsg(cloak, 105, kShipA, 0.0);
+    b.fNet.QueueMsg(forged, tNetMsgId::kUpdateInternals, kShipA, 0.0);
+    b.fNet.QueueMsg(cloak, tNetMsgId::kUpdateCloakStatus, kShipA, 0.0);
     peers.RunFrame(kFrameMs, kStep);
     for (const tSetPeer* peer : {&a, &b}) {
         EXPECT_EQ(peer->fDropped, (std::vector<tSetPeer::tRecord>{{37, 2, kShipA}, {105, 2, kShipA}}))

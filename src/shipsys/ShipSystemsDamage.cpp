@@ -13,6 +13,7 @@
 #include "shipsys/APRSystem.h"
 #include "shipsys/ArmorSystem.h"
 #include "shipsys/BarracksSystem.h"
+#include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CargoSystem.h"
 #include "shipsys/DamageChart.h"
 #include "shipsys/DamageControlSystem.h"
@@ -618,7 +619,18 @@ bool tShipSystemsExt::HitChartTarget(int32_t code, int16_t direction, int32_t st
     }
 }
 
-void tShipSystemsExt::LoseBoardingParties(int32_t) {}
+// A decision of the machine that drives the ship (the volley runs on every machine): the
+// bridge group's loss reaches the copies with the system set's change broadcast.
+void tShipSystemsExt::LoseBoardingParties(int32_t count)
+{
+    tBridgeGroupSystem* bridges = GetBridgeGroup();
+    if (count <= 0 || bridges == nullptr || !GetServices().IsShipDrivenHere())
+        return;
+    const int32_t own = bridges->GetBoardingParties(true);
+    if (own <= 2)
+        return;
+    bridges->KillFriendlyParties(static_cast<int16_t>(std::min(count, own - 2)));
+}
 
 void tShipSystemsExt::AddBoardingPartyDamage(uint32_t amount)
 {

@@ -21,12 +21,12 @@
 #include <string>
 
 #include "CORE/vxr3d/math/Vector3.h"
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/IndividualShipSystemList.h"
 #include "shipsys/ShipSystemManager.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/TacticalStoresManager.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 class tRedAlertPreset;
 struct tNetMsg_kUpdateCloakStatus;

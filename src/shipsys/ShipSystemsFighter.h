@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/IndividualShipSystemList.h"
 #include "shipsys/ShipSystems.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 struct tSystemFiling;
 

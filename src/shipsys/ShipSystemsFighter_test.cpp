@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ExcessDamageSystem.h"
 #include "shipsys/IndividualShipSystem.h"

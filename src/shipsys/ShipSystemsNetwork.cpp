@@ -6,6 +6,7 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShieldGroup.h"
@@ -100,7 +101,7 @@ void tShipSystemsExt::QueueSystemRecords(uint32_t mask, tIndividualShipSystem* r
         if (stream.GetWriteLength() == before)
             return;
         message.fInternals.fSize = stream.GetWriteLength();
-        services.GetNetQueue().QueueMsg(message, 37, services.GetShipID(), delay);
+        services.GetNetQueue().QueueMsg(message, tNetMsgId::kUpdateInternals, services.GetShipID(), delay);
         first = false;
     } while (resumeFrom != nullptr && (mask & tIndividualShipSystem::kStreamOneSystem) == 0);
 }
@@ -137,7 +138,7 @@ void tShipSystemsExt::SendInternalsUpdate()
     if (cloak != nullptr && cloak->TakeStateChanged()) {
         tNetMsg_kUpdateCloakStatus status;
         status.fState = cloak->GetState();
-        services.GetNetQueue().QueueMsg(status, 105, services.GetShipID(), kSendNow);
+        services.GetNetQueue().QueueMsg(status, tNetMsgId::kUpdateCloakStatus, services.GetShipID(), kSendNow);
     }
 }
 

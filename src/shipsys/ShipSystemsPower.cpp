@@ -32,27 +32,6 @@ bool IsPowerClass(int32_t powerClass)
     return powerClass >= 0 && powerClass < kPowerClasses;
 }
 
-// The shield generator in the allocation's words.
-bool ShieldsOn(const tShieldGroup& group)
-{
-    return group.IsTrueOnline();
-}
-
-float UpkeepHeld(const tShieldGroup& group)
-{
-    return group.GetUpkeepPower();
-}
-
-void GiveUpkeep(tShieldGroup& group, float power)
-{
-    group.SetUpkeepPower(power);
-}
-
-void SwitchShieldsOn(tShieldGroup& group)
-{
-    group.SetTrueOnline(true);
-}
-
 }  // namespace
 
 void tShipSystemsExt::Update()
@@ -148,15 +127,15 @@ float tShipSystemsExt::PayShieldUpkeep(tShieldGroup* group, float power, bool bo
         return power;
     const float need = group->GetTotalDesiredEnergy();
     if (power < need) {
-        GiveUpkeep(*group, 0.0f);
+        group->SetUpkeepPower(0.0f);
         group->SetDesiredReinforcementLevel(0.0f);
         return power;
     }
-    if (!ShieldsOn(*group)) {
-        GiveUpkeep(*group, 0.0f);
+    if (!group->IsTrueOnline()) {
+        group->SetUpkeepPower(0.0f);
         return power;
     }
-    GiveUpkeep(*group, need);
+    group->SetUpkeepPower(need);
     if (booked)
         fList.SetHousekeeping(fList.GetDesiredHousekeeping() + need, fList.GetUsedHousekeeping() + need);
     return power - need;
@@ -172,17 +151,17 @@ float tShipSystemsExt::AllocateShields(tShieldGroup* group, float power, float s
     if (group == nullptr)
         return power;
     tShipServices& services = GetServices();
-    const float held = UpkeepHeld(*group);
+    const float held = group->GetUpkeepPower();
     power += held;
     const float wanted = fDesiredPowerForShields.GetFloatValue();
     if (wanted > 0.0f)
-        SwitchShieldsOn(*group);
-    if (ShieldsOn(*group)) {
+        group->SetTrueOnline(true);
+    if (group->IsTrueOnline()) {
         group->SetDesiredReinforcementLevel(wanted > 0.0f ? wanted : 0.0f);
         if (wanted > 0.0f && held < kNoPowerHeld && services.IsPlayerShip())
             services.QueueGameEvent(kShieldsPoweredEvent);
     } else {
-        GiveUpkeep(*group, 0.0f);
+        group->SetUpkeepPower(0.0f);
         group->SetDesiredReinforcementLevel(0.0f);
     }
     // In a nebula the shields get no more than they held.

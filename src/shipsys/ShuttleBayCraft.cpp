@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "CORE/vxr3d/math/AngleTables.h"
+#include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/CreateShipMessage.h"
 #include "shipsys/ExcessDamageSystem.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr uint8_t kNetMsgCreateSeeker = 10;
 constexpr uint8_t kScatterPackKind = 35;
 constexpr uint8_t kShuttleSeekerKind = 36;
 constexpr uint8_t kWildWeaselKind = 37;
@@ -42,14 +43,11 @@ constexpr int32_t kShuttleOutSound = 130;
 constexpr int32_t kLaunchSound = 131;
 constexpr int32_t kFightersOutSound = 132;
 constexpr int32_t kAboardSound = 139;
-constexpr int32_t kPFClassType = 1;
 constexpr int32_t kLastTeam = 19;
 constexpr int32_t kMarinesPerAssaultShuttle = 4;
 constexpr uint8_t kRackByteOfThree = 3;
 constexpr int32_t kDronesPerPackOfThree = 3;
 constexpr int32_t kDronesPerPack = 6;
-// The race letters of the plain-shuttle rows, race 0 to 8.
-constexpr char kRaceLetters[] = "VDSPYRQTB";
 // The voice of each craft order, 0 to 4.
 constexpr int32_t kOrderVoices[] = {18, 20, 21, 19, 22};
 
@@ -136,7 +134,7 @@ void tShuttleBaySystem::QueueSeeker(int32_t targetID, int32_t newID, uint8_t wea
     body.fMode = droneType;
     body.fMaxDamage = warhead;
     body.fSpecialDamageFlags = 0;
-    services.GetNetQueue().QueueMsg(body, kNetMsgCreateSeeker, services.GetShipID(), 0.0);
+    services.GetNetQueue().QueueMsg(body, tNetMsgId::kCreateSeeker, services.GetShipID(), 0.0);
 }
 
 bool tShuttleBaySystem::LaunchSeekerCraft(int32_t& store, uint8_t weaponKind, uint8_t droneType, int16_t warhead,
@@ -475,7 +473,7 @@ void tShuttleBaySystem::QueueRearm(int32_t squadronID)
     record->fClassName = services.GetEntityClassName(squadronID);
     const tExcessDamageSystem* excess = set->GetExcessDamage();
     record->fFullSize = excess != nullptr ? excess->GetMaxBoxes() : 0;
-    if (services.GetEntityClassType(squadronID) == kPFClassType) {
+    if (services.GetEntityClassType(squadronID) == kClassPF) {
         record->fCount = 1;
         record->fReloadTime = 1.0f;
     } else {

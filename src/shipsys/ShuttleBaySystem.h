@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/RepairableShipSystem.h"
 #include "shipsys/ShuttleConversion.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 class tShipSystems;
 class tShipServices;

@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/BuildShipSystems.h"
@@ -545,9 +546,9 @@ TEST_F(ShuttleBay, RecallOrderBlocksTheShuttleAndSelectedSquadronsButNotTheSquad
     EXPECT_FALSE(bay.LaunchShuttle());
     bay.SetLaunchKind(tShuttleBaySystem::kLaunchFirstSquadron);
     EXPECT_FALSE(bay.LaunchSelected());
-    EXPECT_TRUE(Sent(kNetMsgCreateShipFromSpec).empty());
+    EXPECT_TRUE(Sent(tNetMsgId::kCreateShipFromSpec).empty());
     EXPECT_TRUE(bay.LaunchSquadron(0));
-    EXPECT_EQ(Sent(kNetMsgCreateShipFromSpec).size(), 1u);
+    EXPECT_EQ(Sent(tNetMsgId::kCreateShipFromSpec).size(), 1u);
     EXPECT_EQ(bay.GetFightersReady(0), 0);
     EXPECT_EQ(bay.GetFightersOut(0), 3);
     EXPECT_EQ(bay.GetSquadronID(0), kCraft);
@@ -572,7 +573,7 @@ TEST_F(ShuttleBay, AShuttleLeavesFromTheFirstSlotAboard)
     EXPECT_EQ(bay.GetBayReadiness(0)->Get(), 0.0f);
     EXPECT_EQ(bay.GetPendingCraft(), std::set<int32_t>{kCraft});
     EXPECT_EQ(fServices.fSounds, (std::vector<int32_t>{130, 131}));
-    const auto sent = Sent(kNetMsgCreateShipFromSpec);
+    const auto sent = Sent(tNetMsgId::kCreateShipFromSpec);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].fTarget, -1);
     EXPECT_EQ(sent[0].fDelay, 0.0);
@@ -600,7 +601,7 @@ TEST_F(ShuttleBay, AShuttleCountedWithoutASlotAboardIsTakenWithoutACraft)
     EXPECT_FALSE(bay.LaunchShuttle());
     EXPECT_EQ(bay.GetShuttleCount(), 0);
     EXPECT_EQ(bay.GetBayReadiness(0)->Get(), 0.0f);
-    EXPECT_TRUE(Sent(kNetMsgCreateShipFromSpec).empty());
+    EXPECT_TRUE(Sent(tNetMsgId::kCreateShipFromSpec).empty());
 }
 
 TEST_F(ShuttleBay, ACloakedShipLaunchesNoShuttle)
@@ -832,7 +833,7 @@ TEST_P(CraftRow, NamesTheRowByRaceOrFighterType)
     bay.SetFighterGrade(0, c.fGrade);
     bay.SetFightersReady(0, 3);
     EXPECT_TRUE(bay.LaunchSquadron(0));
-    const auto sent = Sent(kNetMsgCreateShipFromSpec);
+    const auto sent = Sent(tNetMsgId::kCreateShipFromSpec);
     if (c.fRow == nullptr) {
         EXPECT_TRUE(sent.empty());
         EXPECT_TRUE(bay.GetPendingCraft().empty());
@@ -868,7 +869,7 @@ TEST_F(ShuttleBay, ATeamOutsideTheGameSendsNothingAndTheSlotKeepsItsID)
     bay.SetShuttleCount(1);
     fServices.fTeam = 20;
     EXPECT_TRUE(bay.LaunchShuttle());
-    EXPECT_TRUE(Sent(kNetMsgCreateShipFromSpec).empty());
+    EXPECT_TRUE(Sent(tNetMsgId::kCreateShipFromSpec).empty());
     EXPECT_EQ(bay.GetShuttleID(0), kCraft);
     EXPECT_EQ(bay.GetShuttleCount(), 0);
     // No ship ever has the id: the refresh frees the slot.
@@ -884,7 +885,7 @@ TEST_F(ShuttleBay, AFullIdBlockSendsNothing)
     bay.SetShuttleCount(1);
     fServices.fNextFreeID = -1;
     EXPECT_TRUE(bay.LaunchShuttle());
-    EXPECT_TRUE(Sent(kNetMsgCreateShipFromSpec).empty());
+    EXPECT_TRUE(Sent(tNetMsgId::kCreateShipFromSpec).empty());
     EXPECT_TRUE(bay.GetPendingCraft().empty());
     EXPECT_EQ(bay.GetShuttleCount(), 0);
 }

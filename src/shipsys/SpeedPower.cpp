@@ -5,7 +5,7 @@
 
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/ShipServices.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 namespace nSpeedPower {
 namespace {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "network/msg/NetMsgHeader.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
 #include "shipsys/BridgeGroupSystem.h"
 #include "shipsys/EngineeringOfficerSystem.h"
@@ -91,7 +92,8 @@ void tTacticalStoresManager::RemoveItemFromStores(int32_t category, int32_t item
     if (IsDrivenHere())
         RemoveLocal(category, item, amount);
     else
-        SendToOwner(Services(), ship, tNetMsg_kRemoveItemFromStores{category, item, amount}, kMsgRemove);
+        SendToOwner(Services(), ship, tNetMsg_kRemoveItemFromStores{category, item, amount},
+                    tNetMsgId::kRemoveItemFromStores);
 }
 
 void tTacticalStoresManager::AddItemToStores(int32_t category, int32_t item, int32_t amount)
@@ -102,7 +104,7 @@ void tTacticalStoresManager::AddItemToStores(int32_t category, int32_t item, int
     if (IsDrivenHere())
         AddLocal(category, item, amount);
     else
-        SendToOwner(Services(), ship, tNetMsg_kAddItemToStores{category, item, amount}, kMsgAdd);
+        SendToOwner(Services(), ship, tNetMsg_kAddItemToStores{category, item, amount}, tNetMsgId::kAddItemToStores);
 }
 
 void tTacticalStoresManager::SetItemInStores(int32_t category, int32_t item, int32_t amount)
@@ -113,7 +115,7 @@ void tTacticalStoresManager::SetItemInStores(int32_t category, int32_t item, int
     if (IsDrivenHere())
         SetLocal(category, item, amount);
     else
-        SendToOwner(Services(), ship, tNetMsg_kSetItemInStores{category, item, amount}, kMsgSet);
+        SendToOwner(Services(), ship, tNetMsg_kSetItemInStores{category, item, amount}, tNetMsgId::kSetItemInStores);
 }
 
 void tTacticalStoresManager::GetItemAmountFromStores(int32_t category, int32_t item, int32_t tag)
@@ -122,7 +124,7 @@ void tTacticalStoresManager::GetItemAmountFromStores(int32_t category, int32_t i
     if (IsDrivenHere())
         AnswerLocal(category, item, tag, kCurrent);
     else
-        SendToOwner(Services(), ship, tNetMsg_kGetItemAmountFromStores{category, item, tag}, kMsgGetAmount);
+        SendToOwner(Services(), ship, tNetMsg_kGetItemAmountFromStores{category, item, tag}, tNetMsgId::kGetItemAmount);
 }
 
 void tTacticalStoresManager::GetItemCapacityFromStores(int32_t category, int32_t item, int32_t tag)
@@ -131,7 +133,8 @@ void tTacticalStoresManager::GetItemCapacityFromStores(int32_t category, int32_t
     if (IsDrivenHere())
         AnswerLocal(category, item, tag, kCapacity);
     else
-        SendToOwner(Services(), ship, tNetMsg_kGetItemAmountFromStores{category, item, tag}, kMsgGetCapacity);
+        SendToOwner(Services(), ship, tNetMsg_kGetItemAmountFromStores{category, item, tag},
+                    tNetMsgId::kGetItemCapacity);
 }
 
 void tTacticalStoresManager::GetItemAmountFromStoresAtMark(int32_t category, int32_t, float threshold,
@@ -150,7 +153,7 @@ void tTacticalStoresManager::GetItemAmountFromStoresAtMark(int32_t category, int
     message.fWord1 = category;
     message.fWord2 = direction ? 1 : 0;
     message.fByte = static_cast<uint8_t>(byte);
-    SendToOwner(Services(), ship, message, kMsgAtMark);
+    SendToOwner(Services(), ship, message, tNetMsgId::kItemAtMark);
 }
 
 void tTacticalStoresManager::ClearPreviousStoresTrigger(int32_t category, int32_t item)
@@ -159,7 +162,8 @@ void tTacticalStoresManager::ClearPreviousStoresTrigger(int32_t category, int32_
     if (IsDrivenHere())
         ClearLocal(category);
     else
-        SendToOwner(Services(), ship, tNetMsg_kClearPreviousStoresTrigger{category, item}, kMsgClear);
+        SendToOwner(Services(), ship, tNetMsg_kClearPreviousStoresTrigger{category, item},
+                    tNetMsgId::kClearStoresTrigger);
 }
 
 // Messages.
@@ -167,42 +171,43 @@ void tTacticalStoresManager::ClearPreviousStoresTrigger(int32_t category, int32_
 bool tTacticalStoresManager::HandleMessage(const tNetMsg_Header& header, std::span<const uint8_t> data)
 {
     const uint8_t id = header.mId();
-    if (id < kMsgRemove || id > kMsgClear || !IsDrivenHere())
+    if (id < tNetMsgId::kRemoveItemFromStores || id > tNetMsgId::kClearStoresTrigger || !IsDrivenHere())
         return false;
     ShipID();
     switch (id) {
-    case kMsgRemove: {
+    case tNetMsgId::kRemoveItemFromStores: {
         tNetMsg_kRemoveItemFromStores message;
         if (Decode(message, data) && message.fWord3 >= 0)
             RemoveLocal(message.fWord1, message.fWord2, message.fWord3);
         break;
     }
-    case kMsgAdd: {
+    case tNetMsgId::kAddItemToStores: {
         tNetMsg_kAddItemToStores message;
         if (Decode(message, data) && message.fWord3 >= 0)
             AddLocal(message.fWord1, message.fWord2, message.fWord3);
         break;
     }
-    case kMsgSet: {
+    case tNetMsgId::kSetItemInStores: {
         tNetMsg_kSetItemInStores message;
         if (Decode(message, data) && message.fWord3 >= 0)
             SetLocal(message.fWord1, message.fWord2, message.fWord3);
         break;
     }
-    case kMsgGetAmount:
-    case kMsgGetCapacity: {
+    case tNetMsgId::kGetItemAmount:
+    case tNetMsgId::kGetItemCapacity: {
         tNetMsg_kGetItemAmountFromStores message;
         if (Decode(message, data))
-            AnswerLocal(message.fWord1, message.fWord2, message.fWord3, id == kMsgGetAmount ? kCurrent : kCapacity);
+            AnswerLocal(message.fWord1, message.fWord2, message.fWord3,
+                        id == tNetMsgId::kGetItemAmount ? kCurrent : kCapacity);
         break;
     }
-    case kMsgAtMark: {
+    case tNetMsgId::kItemAtMark: {
         tNetMsg_kGetItemAmountFromStoresAtMark message;
         if (Decode(message, data))
             AtMarkLocal(message.fWord1, message.fByte, message.fWord2 != 0);
         break;
     }
-    case kMsgClear: {
+    case tNetMsgId::kClearStoresTrigger: {
         tNetMsg_kClearPreviousStoresTrigger message;
         if (Decode(message, data))
             ClearLocal(message.fWord1);
@@ -254,7 +259,8 @@ void tTacticalStoresManager::SetLocal(int32_t category, int32_t item, int32_t am
 
 void tTacticalStoresManager::AnswerLocal(int32_t category, int32_t item, int32_t tag, int32_t mode)
 {
-    Answer(mode == kCurrent ? kMsgAmountAnswer : kMsgCapacityAnswer, ReadStores(category, item, mode), tag);
+    Answer(mode == kCurrent ? tNetMsgId::kItemAmountAnswer : tNetMsgId::kItemCapacityAnswer,
+           ReadStores(category, item, mode), tag);
 }
 
 void tTacticalStoresManager::Answer(uint8_t id, const tStoreItem& record, int32_t tag)
@@ -299,7 +305,7 @@ void tTacticalStoresManager::UpdateTriggers()
             continue;
         const tStoresTrigger fired = *trigger;
         fTriggers.erase(trigger);
-        Answer(kMsgAmountAnswer, tStoreItem{fired.fCategory, fired.fItem, fired.fThreshold}, 0);
+        Answer(tNetMsgId::kItemAmountAnswer, tStoreItem{fired.fCategory, fired.fItem, fired.fThreshold}, 0);
         return;
     }
 }

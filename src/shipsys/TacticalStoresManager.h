@@ -18,6 +18,8 @@
 #include <span>
 #include <vector>
 
+#include "network/msg/NetMsgId.h"
+
 class tEntityShip;
 class tShipServices;
 class tShipSystems;
@@ -48,16 +50,6 @@ public:
     static constexpr int32_t kHoldCapacity = 255;
     // The race whose ships can carry the nuclear space mine.
     static constexpr int32_t kNuclearRace = 2;
-
-    static constexpr uint8_t kMsgRemove = 94;
-    static constexpr uint8_t kMsgAdd = 95;
-    static constexpr uint8_t kMsgSet = 96;
-    static constexpr uint8_t kMsgGetAmount = 97;
-    static constexpr uint8_t kMsgGetCapacity = 98;
-    static constexpr uint8_t kMsgAtMark = 99;
-    static constexpr uint8_t kMsgClear = 100;
-    static constexpr uint8_t kMsgAmountAnswer = 102;
-    static constexpr uint8_t kMsgCapacityAnswer = 103;
 
     explicit tTacticalStoresManager(tShipSystems& set);
     virtual ~tTacticalStoresManager();

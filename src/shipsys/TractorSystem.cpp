@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/ShipServices.h"
@@ -314,7 +315,7 @@ void tTractorSystem::Send(int32_t to, int32_t other, uint8_t engage, uint8_t lev
     message.fEngage = engage;
     message.fMode = level;
     message.fExtra = refused;
-    services->GetNetQueue().QueueMsg(message, kMsgTractorChange, to, 0.0);
+    services->GetNetQueue().QueueMsg(message, tNetMsgId::kTractorChangeMessage, to, 0.0);
 }
 
 void tTractorSystem::SendEngage()

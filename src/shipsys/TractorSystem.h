@@ -7,9 +7,10 @@
 // entities on every machine; the held ship's side of an engage is AcceptHold.
 #include <cstdint>
 
-#include "Vantor/UI/Value.h"
+#include "network/msg/NetMsgId.h"
+#include "values/Value.h"
 #include "shipsys/RepairableShipSystem.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 class tShipServices;
 class tShipSystems;
@@ -25,7 +26,6 @@ public:
     static constexpr float kSeekerDistance = 5.0f;
     static constexpr int32_t kSoundEngage = 112;
     static constexpr int32_t kSoundRotate = 123;
-    static constexpr uint8_t kMsgTractorChange = 16;
 
     // Reads the first descriptor's health (a group descriptor of the tractors).
     tTractorSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "network/msg/NetMsgId.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/SystemDescriptor.h"
 #include "shipsys/TractorSystem.h"
@@ -37,7 +38,7 @@ std::vector<tChange> Changes(const std::vector<tQueued>& queued)
 {
     std::vector<tChange> changes;
     for (const tQueued& q : queued) {
-        if (q.fId != tTractorSystem::kMsgTractorChange || q.fBody.size() < 7)
+        if (q.fId != tNetMsgId::kTractorChangeMessage || q.fBody.size() < 7)
             continue;
         const int32_t other = static_cast<int32_t>(q.fBody[0] | q.fBody[1] << 8 | q.fBody[2] << 16 |
                                                    static_cast<uint32_t>(q.fBody[3]) << 24);

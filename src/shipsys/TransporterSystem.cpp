@@ -6,12 +6,13 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/EngineeringOfficerSystem.h"
 #include "shipsys/HelmOfficerSystem.h"
+#include "shipsys/SensorGroupSystem.h"
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShieldSystem.h"
-#include "shipsys/SensorGroupSystem.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/StreamCase.h"
@@ -115,7 +116,9 @@ uint32_t tTransporterSystem::StreamOwnFields(tFieldStream& stream, uint32_t flag
             fHitAndRunTarget = raid;
         if (men >= 0)
             fNumberOfMen.Set(men);
-        if (IsItemKind(item) || IsItemKind(item - kTakeMark))
+        // A take is marked by kTakeMark above the kind; a word below the mark is no take
+        // (and subtracting the mark from it could leave the int range).
+        if (IsItemKind(item) || (item >= kTakeMark && IsItemKind(item - kTakeMark)))
             fTransporterItem = item;
     }
     return flags;
@@ -414,7 +417,7 @@ void tTransporterSystem::QueueTransport(int32_t kind, int32_t target, int32_t va
     message.fSecondShipID = services->GetShipID();
     message.fIndex = value;
     message.fFlag = 0;
-    services->GetNetQueue().QueueMsg(message, kMsgTransportMen, services->GetShipID(), delay);
+    services->GetNetQueue().QueueMsg(message, tNetMsgId::kTransportMen, services->GetShipID(), delay);
 }
 
 bool tTransporterSystem::CanTransport()
@@ -632,7 +635,7 @@ void tTransporterSystem::LayBomb(const tVector3& point)
     mine.fMineID = services->NextFreeID();
     mine.fMineType = 1;
     mine.fBeamFlag = 1;
-    services->GetNetQueue().QueueMsg(mine, kMsgLayMine, services->GetShipID(), 0.0);
+    services->GetNetQueue().QueueMsg(mine, tNetMsgId::kLayMine, services->GetShipID(), 0.0);
     UseTransporters(1);
     SpendWildWeasel();
 }

@@ -11,9 +11,10 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "common/DataStore/TransporterHoldItem.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/GuardedCount.h"
 #include "shipsys/RepairableShipSystem.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 class tShieldGroup;
 class tShieldSystem;
@@ -45,8 +46,6 @@ public:
     static constexpr int32_t kSendRaidOnSystem = 2;
     static constexpr int32_t kSendItem = 3;
     static constexpr int32_t kSendBeamOnly = 4;
-    static constexpr uint8_t kMsgTransportMen = 35;
-    static constexpr uint8_t kMsgLayMine = 22;
     static constexpr int32_t kSoundRefused = 351;
     static constexpr float kRange = 59.999f;
     static constexpr uint32_t kScriptItemMoved = 0x10000;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "network/msg/NetMsgId.h"
 #include "shipsys/EngineeringOfficerSystem.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/OfficerGroupSystem.h"
@@ -47,7 +48,7 @@ std::vector<tSent> Transports(const std::vector<tQueued>& queued)
 {
     std::vector<tSent> sent;
     for (const tQueued& q : queued)
-        if (q.fId == tTransporterSystem::kMsgTransportMen && q.fTarget == kOwn)
+        if (q.fId == tNetMsgId::kTransportMen && q.fTarget == kOwn)
             sent.push_back({q.fDelay, {Word(q, 0), Word(q, 1), Word(q, 2), Word(q, 3), Word(q, 4)}});
     return sent;
 }
@@ -470,7 +471,7 @@ protected:
     {
         std::vector<tQueued> mines;
         for (const tQueued& q : fOwn.Services().fNet.fQueued)
-            if (q.fId == tTransporterSystem::kMsgLayMine)
+            if (q.fId == tNetMsgId::kLayMine)
                 mines.push_back(q);
         return mines;
     }

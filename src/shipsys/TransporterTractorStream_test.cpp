@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -180,6 +181,33 @@ INSTANTIATE_TEST_SUITE_P(
          "\t\t\tfHowImportantAmIToRepair = 2\n"
          "\t\t\tfRepairMode = 0\n"}),
     CaseName<tGoldenCase>);
+
+// The item words read back: a kind, or a take marked 128 above a kind; any other word
+// (one near the int minimum too, where taking the mark off leaves the range) leaves the
+// item as it was.
+TEST(TransporterStreamRead, KeepsOnlyItemKindsAndMarkedTakes)
+{
+    const struct {
+        const char* fWord;
+        int32_t fKept;
+    } cases[] = {{"5", 5}, {"133", 133}, {"-2147483600", 133}, {"-2147483648", 133}, {"127", 133}, {"-1", 133}};
+    for (const auto& c : cases) {
+        tStreamedTransporters transporters;
+        const uint32_t flags = tSystem::kStreamComplete | tSystem::kStreamText;
+        std::string text = Text(transporters.System(), tSystem::kStreamComplete);
+        for (std::size_t at = text.find("fTransporterItem = 133"); at != std::string::npos;
+             at = text.find("fTransporterItem = 133", at + 1))
+            text.replace(at, std::strlen("fTransporterItem = 133"), std::string("fTransporterItem = ") + c.fWord);
+        tFieldStream in(reinterpret_cast<uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+        in.SetWriteLength(static_cast<uint32_t>(text.size()));
+        const int32_t depth = in.GetDepth();
+        ASSERT_EQ(ReadSystemHeader(in, flags, tFieldStream::kText), transporters.System().GetUniqueID());
+        transporters.System().ReadStream(in, flags);
+        while (in.GetDepth() > depth)
+            in.DecreaseDepth();
+        EXPECT_EQ(static_cast<tTransporterSystem&>(transporters.System()).GetTransporterItem(), c.fKept) << c.fWord;
+    }
+}
 
 class TractorStreamText : public testing::TestWithParam<tGoldenCase> {};
 

@@ -1,13 +1,13 @@
 #include "shipsys/WeaponsOfficerSystem.h"
 
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 
 namespace {
 
-constexpr uint8_t kMsgLayMine = 22;
 constexpr uint8_t kMineTransporterBomb = 0;
 constexpr uint8_t kMineNuclear = 2;
 constexpr int32_t kVoiceMineLaid = 6;
@@ -102,7 +102,7 @@ void tWeaponsOfficerSystem::LayMine(uint8_t kind)
     message.fMineID = services->NextFreeID();
     message.fMineType = kind;
     message.fBeamFlag = 0;
-    services->GetNetQueue().QueueMsg(message, kMsgLayMine, services->GetShipID(), 0.0);
+    services->GetNetQueue().QueueMsg(message, tNetMsgId::kLayMine, services->GetShipID(), 0.0);
     if (kind == kMineNuclear)
         fNuclearMine = false;
     if (services->IsPlayerShip())

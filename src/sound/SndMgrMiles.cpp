@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "Vantor/Base/Part/GenericException.h"
@@ -58,6 +59,10 @@ bool tSndMgr_Miles::mInit(void* window)
 
     fChannelCount = fMaxChannels;
     bool started = fMixer.Startup(fOutput);
+    // The player's one line about it (the audio libraries are kept quiet): the game goes
+    // on silent.
+    if (!started && fOutput == tMixer::eOutput::kOpenAl)
+        std::fputs("no sound device: sound is off\n", stderr);
     if (started) {
         for (int32_t i = 0; i < fChannelCount; ++i) {
             int32_t sample = fMixer.AllocateVoice();

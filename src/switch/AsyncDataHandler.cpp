@@ -110,7 +110,9 @@ void tAsyncDataHandler::QueueRemoveProcedure(int16_t procedureID)
     try {
         tOwnedJob::Queue(new tRemoveJob(this, procedureID, generation));
     } catch (...) {
-        EndPacket();
+        // A deletion requested meanwhile waits for this packet: it is the last one.
+        if (EndPacket())
+            delete this;
         throw;
     }
 }

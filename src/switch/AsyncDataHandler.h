@@ -51,7 +51,8 @@ public:
     // Replaces any creator under the code; a negative code is reported and ignored.
     virtual void AddCreator(int16_t code, tCreator creator, eFacing facing = kServerFacing);
     // Removes the procedure on the pool, unless its slot was taken again meanwhile; a
-    // removal that finds no procedure there is reported.
+    // removal that finds no procedure there is reported. The pool's refusal passes on;
+    // a deletion of the handler requested meanwhile is then carried out here.
     virtual void QueueRemoveProcedure(int16_t procedureID);
 
     // Live procedures (slots in use).

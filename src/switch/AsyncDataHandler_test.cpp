@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -298,6 +299,34 @@ TEST_F(AsyncDataHandlerTest, ResumeAfterOfARemovedProcedureSendsNothing)
     Pump();
     EXPECT_EQ(fSwitch.SendCount(), before);
     EXPECT_EQ(fLog.Get().back(), "end 1");
+}
+
+// Asks its own deletion while its removal is being queued, as another thread may.
+class tDeletedWhileQueueing : public tProcedureHandler {
+public:
+    explicit tDeletedWhileQueueing(std::atomic<bool>* deleted) : fDeleted(deleted) {}
+    bool BeginPacket() override
+    {
+        const bool counted = tProcedureHandler::BeginPacket();
+        EXPECT_FALSE(RequestDelete(fDeleted));   // this packet keeps it alive
+        return counted;
+    }
+
+private:
+    std::atomic<bool>* fDeleted;
+};
+
+TEST_F(AsyncDataHandlerTest, ARemovalThePoolRefusesDeletesAHandlerWaitingForIt)
+{
+    std::atomic<bool> deleted{false};
+    auto* handler = new tDeletedWhileQueueing(&deleted);
+    handler->SetUniqueName(NameOf("Refused"));
+    fSwitch.RegisterLocalObject(handler);
+    tThreadPool::Instance()->Shutdown(0);
+    EXPECT_THROW(handler->QueueRemoveProcedure(1), nException::tBaseException);
+    EXPECT_TRUE(deleted.load());
+    tThreadPool::ResetInstance();
+    tThreadPool::Instance()->SetMaxThreadCount(1);
 }
 
 struct tClientCase {

@@ -16,6 +16,20 @@ namespace nSwitch {
 namespace {
 
 const std::string kServerPrefix = " *~Server~* ";
+// The names servers find a client's relays under: the prefix, then the account.
+const std::string kClientRelayPrefixes[] = {"CharacterLogOnRelayNameC", "MissionRelayNameC", "MessengerRelayNameC"};
+
+// Whether a client may publish the name: no server name, and a client relay's name only
+// under its own account.
+std::string ClientNameRefusal(const std::string& name, const tOrigin& origin)
+{
+    if (name.starts_with(kServerPrefix))
+        return "a client may not publish a server name";
+    for (const std::string& prefix : kClientRelayPrefixes)
+        if (name.starts_with(prefix) && name.substr(prefix.size()) != origin.fAccount)
+            return "a client may publish " + prefix + " only under its own account";
+    return {};
+}
 
 }  // namespace
 
@@ -109,9 +123,11 @@ void tCentralObjectDirectory::OnPublish(const nDataStore::tBuffer* data, const t
         Refuse(origin, kPublishUniqueNameCode, reason);
         return;
     }
-    if (record.fName.GetBytes().starts_with(kServerPrefix) && origin.fKind == tOrigin::kClient) {
-        Refuse(origin, kPublishUniqueNameCode, "a client may not publish a server name");
-        return;
+    if (origin.fKind == tOrigin::kClient) {
+        if (const std::string reason = ClientNameRefusal(record.fName.GetBytes(), origin); !reason.empty()) {
+            Refuse(origin, kPublishUniqueNameCode, reason);
+            return;
+        }
     }
     PublishName(record.fName, record.fAddress);
     nLog::InfoStream << record.fName << " published under SwitchID: " << record.fAddress.GetSwitchID()

@@ -180,6 +180,18 @@ TEST_P(OriginProbeTest, FromAClientLinkIsRefusedAndChangesNothing)
     EXPECT_EQ(fHandler.fStatesRun, statesRun);
 }
 
+TEST_F(OriginTest, AClientPublishesTheRelayNamesOfItsOwnAccount)
+{
+    for (const char* prefix : {"CharacterLogOnRelayNameC", "MissionRelayNameC", "MessengerRelayNameC"}) {
+        const std::string name = std::string(prefix) + "mallory";
+        Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode, tPublishUniqueName(NameOf(name), tAddress(3, 5)));
+        Pump();
+        const tObjectDirectory::tNameInfo* entry = fSwitch->GetObjectDirectory().FindNameInfo(NameOf(name));
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(*entry->fAddress, tAddress(3, 5)) << name;
+    }
+}
+
 void SendControl(OriginTest& test, uint32_t code, const nDataStore::tStreamable& record)
 {
     test.Mallory().Send(tAddress(kCentral, 0), code, record);
@@ -192,6 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                      [](OriginTest& t) {
                          t.Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
                                           tPublishUniqueName(NameOf(" *~Server~* tTestRelay"), tAddress(3, 5)));
+                     },
+                     "refused", false},
+        tOriginProbe{"PublishAnotherAccountsLogOnRelay",
+                     [](OriginTest& t) {
+                         t.Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
+                                          tPublishUniqueName(NameOf("CharacterLogOnRelayNameCalice"), tAddress(3, 5)));
+                     },
+                     "refused", false},
+        tOriginProbe{"PublishAnotherAccountsMissionRelay",
+                     [](OriginTest& t) {
+                         t.Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
+                                          tPublishUniqueName(NameOf("MissionRelayNameCmallory2"), tAddress(3, 5)));
                      },
                      "refused", false},
         tOriginProbe{"PublishOnAnotherSwitch",

@@ -42,8 +42,11 @@ tSwitch::tSwitch(tRefPtr<tInterSwitchConnection> centralLink, tRefPtr<tInterSwit
     fSwitchDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(fObjectDirectory.get(), std::move(centralLink)));
     if (!connected)
         fObjectDirectory->SetLocalSwitchID(fSwitchDirectory->GetSwitchID());
-    else
-        fSwitchDirectory->OpenCentralLink();
+}
+
+void tSwitch::Start()
+{
+    fSwitchDirectory->Start();
 }
 
 tSwitch::~tSwitch()
@@ -107,9 +110,10 @@ void tSwitch::SetupConnected(tRefPtr<tInterSwitchConnection> centralLink)
                         kSetupConnectedLine);
     if (fSwitch || !centralLink)
         return;
-    // Installed before the link opens: what arrives at once finds the switch.
+    // Held and installed before the link opens: what arrives at once finds the switch.
     fSwitch.reset(new tSwitch(std::move(centralLink), {}));
     tSwitchAccess::Install(fSwitch.get());
+    fSwitch->Start();
 }
 
 tSwitch* tSwitch::Instance()

@@ -95,7 +95,10 @@ public:
     tSwitchDirectory& GetSwitchDirectory() { return *fSwitchDirectory; }
 
 private:
+    // Construction makes the directories and opens nothing; Start, once the switch is
+    // held and installed, opens the central link of a connected switch.
     tSwitch(tRefPtr<tInterSwitchConnection> centralLink, tRefPtr<tInterSwitchServer> listener);
+    void Start();
 
     void OnHeartbeat(uint32_t);
 

@@ -95,7 +95,7 @@ tSwitchDirectory::tSwitchDirectory(tObjectDirectory* objectDirectory, tRefPtr<tI
     }
 }
 
-void tSwitchDirectory::OpenCentralLink()
+void tSwitchDirectory::Start()
 {
     if (fCentralSwitch || fIPTimer)
         return;

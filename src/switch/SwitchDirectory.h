@@ -67,14 +67,16 @@ public:
     static constexpr uint32_t kIPAnswerTimeoutMs = 5000;
     static constexpr uint32_t kIPCheckPeriodMs = 100;
 
-    // Without a link: the central form. With one: a connected switch, whose link
-    // OpenCentralLink attaches as switch 0 with origin {kServer, 0} and opens.
+    // Without a link: the central form. With one: a connected switch, whose link Start
+    // attaches as switch 0 with origin {kServer, 0} and opens. Construction opens
+    // nothing, so no other thread reaches the directory before it is whole.
     tSwitchDirectory(tObjectDirectory* objectDirectory, tRefPtr<tInterSwitchConnection> centralLink);
     ~tSwitchDirectory() override;
 
-    // Called by the switch once it holds this directory: a packet the link reads at once
-    // then finds the switch whole.
-    void OpenCentralLink();
+    // The second step of the start, called by the switch once it holds this directory
+    // and is installed: a packet the link reads at once then finds the switch whole.
+    // Nothing on the central form; a second call changes nothing.
+    void Start();
     // Called by the switch before its object directory goes. Routing jobs still queued
     // (they hold this directory, not the switch) return without touching it; one already
     // running on another thread is waited for.

@@ -288,7 +288,7 @@ TEST_F(SwitchDirectoryTest, ConnectedSwitchAsksItsIPsOverTheCentralLinkAndComple
 {
     tLinkPair pair;
     fDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(&fSwitch.Directory(), pair.fNear));
-    fDirectory->OpenCentralLink();
+    fDirectory->Start();
     EXPECT_EQ(fDirectory->GetSwitchID(), -1);
     fDirectory->SetSwitchID(1);
     tLostCounter counter;
@@ -326,7 +326,7 @@ TEST_F(SwitchDirectoryTest, LosingTheCentralLinkDuringShutdownIsNotAbnormal)
 {
     tLinkPair pair;
     fDirectory = tRefPtr<tSwitchDirectory>(new tSwitchDirectory(&fSwitch.Directory(), pair.fNear));
-    fDirectory->OpenCentralLink();
+    fDirectory->Start();
     tLostCounter counter;
     fDirectory->AddCentralLostCallback(&counter.fCallback);
     tTestLogFile log;

@@ -376,6 +376,27 @@ protected:
     tRefPtr<nSwitchTest::tRecordingDirectory> fCentral{new nSwitchTest::tRecordingDirectory};
 };
 
+// Notes at its opening whether the switch it belongs to was whole and installed then.
+class tOpenWatchingLink : public nSwitchTest::tMemoryLink {
+public:
+    bool Open() override
+    {
+        fOpens.push_back(tSwitchAccess::Installed());
+        return true;
+    }
+    std::vector<tSwitchAccess*> fOpens;
+};
+
+TEST_F(ConnectedSwitchTest, TheCentralLinkOpensOnceTheSwitchIsInstalled)
+{
+    tRefPtr<tOpenWatchingLink> link(new tOpenWatchingLink);
+    link->fPeer = fFar.Get();
+    tSwitch::SetupConnected(link);
+    ASSERT_EQ(link->fOpens.size(), 1u);
+    EXPECT_NE(link->fOpens[0], nullptr);
+    EXPECT_EQ(link->fOpens[0], tSwitchAccess::Installed());
+}
+
 TEST_F(ConnectedSwitchTest, IsUnconnectedUntilItsIDArrives)
 {
     tSwitch::SetupConnected(fNear);

@@ -4,8 +4,8 @@
 // code 3). Integers and flags compare exactly; floats follow the float rule.
 #include <cstdint>
 
-#include "Vantor/UI/Notifier.h"
-#include "ui/FloatRule.h"
+#include "values/Notifier.h"
+#include "values/FloatRule.h"
 
 inline void SetFieldAndNotify(tNotifier& notifier, int32_t& field, int32_t value)
 {

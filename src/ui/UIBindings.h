@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/StringValue.h"
 
 class tNotifier;
 

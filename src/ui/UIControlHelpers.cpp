@@ -52,6 +52,21 @@ int32_t SetControlValue(int32_t id, int32_t value)
     return control->GetValue();
 }
 
+namespace {
+
+class tUIControlPresentation final : public tControlPresentation {
+public:
+    void SetControlValue(int32_t id, int32_t value) override { ::SetControlValue(id, value); }
+};
+
+}  // namespace
+
+tControlPresentation& UIControlPresentation()
+{
+    static tUIControlPresentation sControls;
+    return sControls;
+}
+
 int32_t SetControlValueIfChanged(int32_t id, int32_t value)
 {
     tObjBase* control = FindControlById(id);

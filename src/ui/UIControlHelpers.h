@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Vantor/Base/String/String.h"
+#include "values/ControlPresentation.h"
 
 class tConnector;
 class tMinMaxInt;
@@ -16,6 +17,9 @@ int32_t GetControlValue(int32_t id);
 // The value the control reports after the set.
 int32_t SetControlValue(int32_t id, int32_t value);
 int32_t SetControlValueIfChanged(int32_t id, int32_t value);
+// The simulation's way to the controls: SetControlValue above (the game binds it into
+// the battle world's services).
+tControlPresentation& UIControlPresentation();
 void IncrementControlValue(int32_t id);
 void SetControlText(int32_t id, tString text);
 tObjBase* SetControlDisabled(int32_t id, bool disabled);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Vantor/UI/Control/ValueBtn.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/StringValue.h"
 #include "ui/UIBindings.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/VQXAppConnector.h"
@@ -41,6 +41,17 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ControlHelpersTest, TheSimulationsControlPresentationSetsThroughTheControlMap)
+{
+    tControlPresentation& controls = UIControlPresentation();
+    controls.SetControlValue(0x20, 7);
+    EXPECT_EQ(fCounter->fValue, 7);
+    EXPECT_EQ(fCounter->fSets, 1);
+    const size_t entries = fConnector->mControlCount();
+    controls.SetControlValue(0x21, 3);
+    EXPECT_EQ(fConnector->mControlCount(), entries) << "a missing control is left";
+}
 
 TEST_F(ControlHelpersTest, ValuesGoThroughTheControlMapAndMissingControlsDoNothing)
 {

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "Vantor/UI/MinMaxInt.h"
+#include "values/MinMaxInt.h"
 #include "Vantor/UI/Values/Action.h"
 #include "Vantor/UI/Values/ConnectManager.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/StringValue.h"
 #include "ui/EventAction.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 #include "ui/UIBindings.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/UIProcessState.h"

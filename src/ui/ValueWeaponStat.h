@@ -3,7 +3,7 @@
 // battle panels' weapon shadows and read by the weapon buttons.
 #include <cstdint>
 
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 
 struct tWeaponStat {
     static constexpr int32_t kBarrels = 5;

@@ -1,6 +1,7 @@
 #include "weapons/AntiDroneRack.h"
 
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
@@ -111,7 +112,7 @@ void tAntiDroneRack::FireInterceptor(int32_t targetID, bool missed)
     body.fMaxDamage = damage;
     body.fSpecialDamageFlags = 0;
     body.fPoint = services->GetEntityPosition(targetID);
-    services->GetNetQueue().QueueMsg(body, kMsgCreateSeekerAtPoint, services->GetShipID(), 0.0);
+    services->GetNetQueue().QueueMsg(body, tNetMsgId::kCreateSeekerAtPoint, services->GetShipID(), 0.0);
     if (!missed && (services->GetEntityCurrentHealth(targetID) >> 6) <= damage)
         services->RemoveThreat(targetID, services->GetShipTeam());
 }

@@ -7,13 +7,13 @@
 #include <array>
 #include <cstdint>
 
+#include "network/msg/NetMsgId.h"
 #include "weapons/DefenceRack.h"
 
 class tAntiDroneRack : public tDefenceRack {
 public:
     static constexpr int32_t kSixShotType = 43;
     static constexpr int32_t kTwelveShotType = 44;
-    static constexpr uint8_t kMsgCreateSeekerAtPoint = 11;
     static constexpr int32_t kBrackets = 4;
     static constexpr std::array<float, kBrackets> kBracketBounds = {10.0f, 20.0f, 30.0f, 40.0f};
     // Die faces that hit, and the damage per hit, by bracket.

@@ -1,4 +1,5 @@
 #include "weapons/AntiDroneRack.h"
+#include "network/msg/NetMsgId.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST_F(AntiDroneRackTest, TheShotIsASeekerAtTheTargetsPositionWithoutDelay)
     ScanDice({1, 4});
     Step(rack);
     ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Queued()[0].fId, tAntiDroneRack::kMsgCreateSeekerAtPoint);
+    EXPECT_EQ(Queued()[0].fId, tNetMsgId::kCreateSeekerAtPoint);
     EXPECT_EQ(Queued()[0].fTarget, kShipID);
     EXPECT_EQ(Queued()[0].fDelay, 0.0);
     const tInterceptor shot = Shot(0);

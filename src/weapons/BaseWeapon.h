@@ -14,9 +14,9 @@
 #include <cstdint>
 
 #include "CORE/vxr3d/math/Vector3.h"
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/RepairableShipSystem.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 #include "weapons/ArcTable.h"
 #include "weapons/RangeBracketTable.h"
 

@@ -69,7 +69,7 @@ uint32_t tDefenceRack::StreamOwnFields(tFieldStream& stream, uint32_t flags, uin
         fTurnTimeLeftForReload = refillTimer;
     if (std::isfinite(refillTime) && refillTime > 0.0f)
         fDefaultTurnTimeForReload = refillTime;
-    if (capacity >= 1)
+    if (capacity >= 1 && capacity <= kMaxCapacity)
         fCapacity = capacity;
     RefreshCharges();
     return flags;

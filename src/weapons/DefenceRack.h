@@ -12,6 +12,9 @@
 class tDefenceRack : public tBaseWeapon {
 public:
     static constexpr int32_t kMaxRacks = 4;
+    // The largest magazine kept from a stream, far above any rack's: the racks' and
+    // elements' products with it stay well inside the int range.
+    static constexpr int32_t kMaxCapacity = 1 << 20;
     static constexpr float kShotInterval = 0.03125f;
     // Engine microseconds between scans, and the random part added to each mark.
     static constexpr double kScanInterval = 100000.0;

@@ -245,6 +245,26 @@ TEST_P(DefenceRack, ValuesOutOfRangeAreNotKept)
     EXPECT_FALSE(Queued().empty());
 }
 
+// A magazine beyond any rack's is not kept: the racks' products with it stay in range.
+TEST_P(DefenceRack, AStreamedCapacityAboveTheLargestMagazineIsNotKept)
+{
+    tDefenceRack* rack = Create();
+    ASSERT_NE(rack, nullptr);
+    const std::string text = Written(*rack, tSystem::kStreamComplete | tSystem::kStreamText, tFieldStream::kText);
+    const int32_t capacity = rack->GetCapacity();
+    for (const int32_t streamed : {tDefenceRack::kMaxCapacity + 1, 2147483647}) {
+        std::string changed = text;
+        const std::string field = "fCapacity = " + std::to_string(capacity);
+        const std::size_t at = changed.find(field);
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, field.size(), "fCapacity = " + std::to_string(streamed));
+        ReadInto(*rack, changed, tSystem::kStreamComplete | tSystem::kStreamText, tFieldStream::kText);
+        EXPECT_EQ(rack->GetCapacity(), capacity) << streamed;
+    }
+    rack->SetLastElementIndex(rack->GetNumberOfRacks() - 1);
+    EXPECT_EQ(rack->GetReloads(), capacity * 2 * rack->GetNumberOfRacks());
+}
+
 INSTANTIATE_TEST_SUITE_P(Racks, DefenceRack,
                          testing::Values(tRackCase{"AntiDrone6", "ADD6", tRackClass::kAntiDrone, 43, kKindADD6, 20, 59,
                                                    true, "ADD", kAntiDrone6Fields},

@@ -5,8 +5,10 @@
 #include <limits>
 #include <utility>
 
+#include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "engine/sound/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
@@ -46,11 +48,7 @@ const tKindSettings* SettingsOf(int32_t weaponType)
 // A range truncated to an integer; a range beyond every bracket stays beyond them.
 int32_t TruncatedRange(float range)
 {
-    if (std::isnan(range) || range >= 2147483520.0f)
-        return std::numeric_limits<int32_t>::max();
-    if (range <= -2147483520.0f)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(range);
+    return std::isnan(range) ? std::numeric_limits<int32_t>::max() : SaturatedTruncation(range);
 }
 
 constexpr std::array<const char*, tBaseWeapon::kMaxElements> kRecoverTimerNames = {
@@ -424,7 +422,7 @@ void tLumenarBank::FireBank(float angle)
     // The delay's die comes after the shot's fields, as they are filled.
     const tNetMsg_kCreateDirect message = ShotMessage(*services, fTargetID, damage);
     const float delay = angle * 3.0f + static_cast<float>(RollBelow(6) + 1) * 50.0f;
-    services->GetNetQueue().QueueMsg(message, static_cast<uint8_t>(kMsgCreateDirect), services->GetShipID(),
+    services->GetNetQueue().QueueMsg(message, static_cast<uint8_t>(tNetMsgId::kCreateDirect), services->GetShipID(),
                                      static_cast<double>(delay));
 }
 
@@ -433,8 +431,8 @@ void tLumenarBank::QueueDefenceShot(int32_t targetID, int32_t damage)
     tShipServices* services = Services();
     if (services == nullptr)
         return;
-    services->GetNetQueue().QueueMsg(ShotMessage(*services, targetID, damage), static_cast<uint8_t>(kMsgCreateDirect),
-                                     services->GetShipID(), 0.0);
+    services->GetNetQueue().QueueMsg(ShotMessage(*services, targetID, damage),
+                                     static_cast<uint8_t>(tNetMsgId::kCreateDirect), services->GetShipID(), 0.0);
 }
 
 tNetMsg_kCreateDirect tLumenarBank::ShotMessage(tShipServices& services, int32_t targetID, int32_t damage) const

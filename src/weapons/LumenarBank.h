@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "weapons/BaseWeapon.h"
 
 class tShipServices;
@@ -23,7 +24,6 @@ public:
     static constexpr uint8_t kModeDefence = 12;
     // A request that leaves the defence mode.
     static constexpr uint8_t kRequestLeaveDefence = 13;
-    static constexpr int32_t kMsgCreateDirect = 6;
     static constexpr float kDefenceScanLimit = 1000.0f;
     // A threat this near asks for the next look without waiting.
     static constexpr float kRetryDistance = 80.0f;

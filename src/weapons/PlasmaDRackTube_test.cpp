@@ -1,4 +1,5 @@
 #include "weapons/PlasmaDRackTube.h"
+#include "network/msg/NetMsgId.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ TEST_F(PlasmaDRackTest, ErraticManeuversStopTheDRackButNotTheAntiDroneRack)
     EXPECT_TRUE(Queued().empty());
     Step(antiDrone);
     ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Queued()[0].fId, tAntiDroneRack::kMsgCreateSeekerAtPoint);
+    EXPECT_EQ(Queued()[0].fId, tNetMsgId::kCreateSeekerAtPoint);
 }
 
 TEST_F(PlasmaDRackTest, FourLaunchesThenFourRefilled133TurnsAfterTheLast)

@@ -1,4 +1,5 @@
 #include "weapons/PlasmaLauncher.h"
+#include "network/msg/NetMsgId.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST_F(Plasma, AShotgunSplitsTheWarheadOverTheHostileShipsAround)
     const std::vector<int32_t> order = {kThird, kSecond, kEnemyID};
     for (std::size_t i = 0; i < order.size(); ++i) {
         const auto body = Seeker(i);
-        EXPECT_EQ(Queued()[i].fId, nWeapons::kMsgCreateSeeker);
+        EXPECT_EQ(Queued()[i].fId, tNetMsgId::kCreateSeeker);
         EXPECT_EQ(body.fTargetID, order[i]);
         EXPECT_EQ(body.fWeaponKind, 3);
         EXPECT_EQ(body.fMaxDamage, 20);

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "common/DataStore/FieldStream.h"
+#include "entity/specs/EntityBits.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/HelmOfficerSystem.h"
 #include "shipsys/ShipServices.h"
@@ -25,8 +27,6 @@ constexpr std::array<std::array<uint8_t, 5>, 4> kFieldDamage = {
     {{4, 8, 12, 16, 20}, {4, 7, 11, 15, 18}, {3, 7, 10, 13, 17}, {3, 6, 9, 12, 15}}};
 constexpr std::array<uint8_t, 3> kRadiusBits = {1, 2, 4};
 constexpr std::array<uint8_t, 4> kLevelBits = {16, 32, 64, 128};
-constexpr uint32_t kClassificationMine = 0x4000;
-constexpr uint32_t kPropertyTargetable = 0x2;
 // Seekers a field lets pass: plasma torpedoes, Quellon shots, Vortane shots and type 28.
 constexpr std::array<int32_t, 10> kPassingSeekers = {0, 1, 2, 3, 4, 11, 12, 16, 17, 28};
 // Weapon entities the field finds around the ship besides the threat lists.
@@ -45,6 +45,12 @@ const std::array<const char*, tQRB2::kBanks> kDurationNames = {"fQRBDurationTime
 const std::array<const char*, tQRB2::kBanks> kDamageNames = {"fDamageRemaining[0]", "fDamageRemaining[1]",
                                                             "fDamageRemaining[2]", "fDamageRemaining[3]"};
 
+// a + b held to the int range, added in a width that cannot overflow.
+int32_t SaturatedSum(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
 bool IsOneOf(int32_t value, std::span<const int32_t> values)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -55,6 +61,16 @@ int32_t FieldDamage(int32_t setting, int32_t level)
     if (setting < 0 || setting > 3 || level < 1 || level > 5)
         return 0;
     return kFieldDamage[static_cast<std::size_t>(setting)][static_cast<std::size_t>(level - 1)];
+}
+
+// The most a bank's field holds: the table's largest entry.
+constexpr int32_t LargestFieldDamage()
+{
+    int32_t largest = 0;
+    for (const auto& row : kFieldDamage)
+        for (const uint8_t damage : row)
+            largest = std::max<int32_t>(largest, damage);
+    return largest;
 }
 
 }  // namespace
@@ -107,7 +123,7 @@ uint32_t tQRB2::StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t m
             fRecoverTimer[b] = recover[b];
         if (std::isfinite(duration[b]) && duration[b] >= 0.0f)
             fQRBDurationTimer[b] = duration[b];
-        if (damage[b] >= 0)
+        if (damage[b] >= 0 && damage[b] <= LargestFieldDamage())
             fDamageRemaining[b] = damage[b];
     }
     return flags;
@@ -255,14 +271,16 @@ void tQRB2::BuildRangeTable()
 
 int32_t tQRB2::GetActiveFieldStrength() const
 {
-    int32_t sum = 0;
+    // Summed wide: the banks' words are bounded where they are read, the sum is held to
+    // the int range all the same.
+    int64_t sum = 0;
     const int32_t working = GetWorkingElements();
     for (int32_t i = 0; i < working && i < kBanks; ++i) {
         const std::size_t b = Index(i);
         if (fQRBDurationTimer[b] > 0.0f && fQRBDurationTimer[b] <= kFieldDuration)
             sum += fDamageRemaining[b];
     }
-    return sum;
+    return static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
 }
 
 int32_t tQRB2::GetActiveRadiusSetting() const
@@ -277,6 +295,9 @@ int32_t tQRB2::GetActiveRadiusSetting() const
 
 int32_t tQRB2::AbsorbDamage(int32_t damage, int32_t setting, int32_t* absorbed)
 {
+    // No damage, nothing taken: a field never grows from a hit.
+    if (damage <= 0)
+        return damage;
     const int32_t working = GetWorkingElements();
     for (int32_t i = 0; i < working && i < kBanks; ++i) {
         const std::size_t b = Index(i);
@@ -284,12 +305,12 @@ int32_t tQRB2::AbsorbDamage(int32_t damage, int32_t setting, int32_t* absorbed)
             continue;
         if (damage > fDamageRemaining[b]) {
             if (absorbed != nullptr)
-                *absorbed += fDamageRemaining[b];
+                *absorbed = SaturatedSum(*absorbed, fDamageRemaining[b]);
             damage -= fDamageRemaining[b];
             fDamageRemaining[b] = 0;
         } else {
             if (absorbed != nullptr)
-                *absorbed += damage;
+                *absorbed = SaturatedSum(*absorbed, damage);
             fDamageRemaining[b] -= damage;
             return 0;
         }
@@ -414,7 +435,7 @@ int32_t tQRB2::ActivateBank(int32_t bank, int32_t targetID)
     body.fSpecialDamageFlags = 8;
     body.fSize = GetFieldRadius();
     fSphereIDs[b] = body.fNewEntityID;
-    services->GetNetQueue().QueueMsg(body, kMsgCreateQRB, services->GetShipID(), 0.0);
+    services->GetNetQueue().QueueMsg(body, tNetMsgId::kCreateQRB, services->GetShipID(), 0.0);
     MarkChanged();
     return fDamageRemaining[b];
 }
@@ -654,7 +675,7 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32
             HitShip(generators, entityID, available, setting, used);
         return true;
     }
-    if ((services->GetEntityClassification(entityID) & kClassificationMine) != 0)
+    if ((services->GetEntityClassification(entityID) & kEntityMine) != 0)
         HitMine(generators, entityID, setting);
     return true;
 }

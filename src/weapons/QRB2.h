@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "network/msg/NetMsgId.h"
 #include "weapons/BaseWeapon.h"
 
 namespace nWeapons {
@@ -21,7 +22,6 @@ public:
     static constexpr float kFieldDuration = 1.0f;
     static constexpr float kRecoverTime = 1.5f;
     static constexpr float kEnergyPerBank = 5.0f;
-    static constexpr uint8_t kMsgCreateQRB = 8;
 
     tQRB2(tShipSystems* owner, const tSpecRecord& record);
     // Every bank's sphere is removed.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "network/msg/NetMsgId.h"
 #include "weapons/QRB2.h"
 #include "weapons/QRBFields.h"
 #include "weapons/WeaponShots.h"
@@ -63,7 +64,7 @@ TEST_F(QRBField, ASeekerInTheFieldIsHitAndLeavesTheThreats)
     qrb.Update(0.125f);
     qrb.TakeEnergy(0.0f, kStep);
     ASSERT_EQ(Queued().size(), 2u);
-    EXPECT_EQ(Queued()[1].fId, nWeapons::kMsgCreateDirect);
+    EXPECT_EQ(Queued()[1].fId, tNetMsgId::kCreateDirect);
     EXPECT_EQ(Queued()[1].fTarget, kShipID);
     const auto body = Body<tNetMsg_kCreateDirect>(1);
     EXPECT_EQ(body.fTargetID, kThreat);

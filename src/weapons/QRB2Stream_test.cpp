@@ -80,6 +80,9 @@ TEST_F(QRBStream, ValuesOutOfRangeAreNotKept)
     replace("fRecoverTimer[0] = 1.500000", "fRecoverTimer[0] = nan");
     replace("fDamageRemaining[0] = 12", "fDamageRemaining[0] = -3");
     replace("fQRBDurationTimer[1] = 0.000000", "fQRBDurationTimer[1] = -1.000000");
+    // No field holds more than the table's largest damage (the sums of the banks stay
+    // far inside the int range).
+    replace("fDamageRemaining[1] = 0", "fDamageRemaining[1] = 2147483647");
     tQRB2& copy = Generator();
     copy.SetUniqueID(qrb.GetUniqueID());
     copy.SetBankTimers(0, 0.25f, 0.0f);
@@ -88,6 +91,7 @@ TEST_F(QRBStream, ValuesOutOfRangeAreNotKept)
     EXPECT_EQ(copy.GetDamageRemaining(0), 0);
     EXPECT_FLOAT_EQ(copy.GetDurationTimer(0), 1.125f);
     EXPECT_FLOAT_EQ(copy.GetDurationTimer(1), 0.0f);
+    EXPECT_EQ(copy.GetDamageRemaining(1), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "weapons/QRB2.h"
+#include "network/msg/NetMsgId.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST_P(QRBRaise, TheCapacitorRoundedSetsTheLevel)
         return;
     }
     ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Queued()[0].fId, tQRB2::kMsgCreateQRB);
+    EXPECT_EQ(Queued()[0].fId, tNetMsgId::kCreateQRB);
     const auto body = Body<tNetMsg_kCreateQRB>(0);
     EXPECT_EQ(body.fMode, qrb.GetMode());
     EXPECT_EQ(body.fValue, c.fDamage);

@@ -34,7 +34,8 @@ tQRBGenerators CollectQRBGenerators(tShipSystems& set)
 
 bool GetQRBFieldStrength(const tQRBGenerators& generators, int32_t& setting)
 {
-    int32_t strength = 0;
+    // Summed wide: every generator's strength may be near the int maximum.
+    int64_t strength = 0;
     setting = -1;
     ForEachGenerator(generators, [&](tQRB2& generator) {
         strength += generator.GetActiveFieldStrength();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "network/msg/NetMsgId.h"
 #include "shipsys/BPVTable.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
@@ -15,7 +16,6 @@ constexpr std::size_t kBrackets = tQXL::kBrackets;
 constexpr std::array<float, kBrackets> kBounds = {40.0f, 110.0f, 160.0f, 210.0f, 260.0f, 310.0f, 410.0f};
 constexpr std::array<int32_t, kBrackets> kPulseDamage = {0, 6, 5, 4, 3, 2, 1};
 constexpr std::array<int32_t, kBrackets> kHitNumbers = {0, 9, 8, 7, 6, 5, 4};
-constexpr uint8_t kMsgCreateQXLFire = 7;
 constexpr int32_t kHiddenCloakState = 6;
 constexpr float kCloseReach = 39.9f;
 constexpr float kNearReach = 89.9f;
@@ -202,7 +202,7 @@ void tQXL::ProcessVolleys()
             tNetMsg_kCreateQXLFire body;
             static_cast<tNetMsg_kCreateDirect&>(body) = nWeapons::DirectBody(*this, services->NextFreeID(), damage);
             body.fTargetID = volley.fPulseTarget;
-            services->GetNetQueue().QueueMsg(body, kMsgCreateQXLFire, services->GetShipID(), 0.0);
+            services->GetNetQueue().QueueMsg(body, tNetMsgId::kCreateQXLFire, services->GetShipID(), 0.0);
         }
         if (volley.fPulses == 0)
             volley = tVolley{0, 0.0, 0, 0, volley.fPulseTarget};

@@ -136,7 +136,8 @@ TEST_P(PresetPriorities, APriorityGoesToItsClassAndItsControlShowsFiveLessIt)
     EXPECT_EQ(shown, c.fShown);
 }
 
-// A priority the set refuses leaves both the set's and the control's.
+// A priority the set refuses leaves the set's as it was; the control shows 5 less the
+// preset's priority all the same.
 INSTANTIATE_TEST_SUITE_P(
     Classes, PresetPriorities,
     testing::Values(tPriorityCase{"Engine", "RedAlertEnginePriority", 1, 65634, "2", 2, 3},
@@ -144,9 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                     tPriorityCase{"Shield", "RedAlertShieldPriority", 4, 65636, "3", 3, 2},
                     tPriorityCase{"Tractor", "RedAlertTractorPriority", 3, 65637, "4", 4, 1},
                     tPriorityCase{"ElectronicWarfare", "RedAlertEWPriority", 2, 65638, "2", 2, 3},
-                    tPriorityCase{"EngineOfLowByteTwo", "RedAlertEnginePriority", 1, 65634, "258", 5, 0},
-                    tPriorityCase{"EngineNegative", "RedAlertEnginePriority", 1, 65634, "-3", 5, 0},
-                    tPriorityCase{"EngineZero", "RedAlertEnginePriority", 1, 65634, "0", 5, 0}),
+                    tPriorityCase{"EngineOfLowByteTwo", "RedAlertEnginePriority", 1, 65634, "258", 5, -253},
+                    tPriorityCase{"EngineNegative", "RedAlertEnginePriority", 1, 65634, "-3", 5, 8},
+                    tPriorityCase{"EngineZero", "RedAlertEnginePriority", 1, 65634, "0", 5, 5},
+                    tPriorityCase{"TractorZero", "RedAlertTractorPriority", 3, 65637, "0", 5, 5}),
     CaseName<tPriorityCase>);
 
 struct tLetterCase {

@@ -1,22 +1,18 @@
-// The test program's main: the process-wide state (switches, random sequences, the
-// system id counter, the point-value file) is reset before each test.
-#include "common/ProcessSwitches.h"
+// The test program's main: the process-wide state of the weapons and of the libraries
+// below them is reset before each test.
+#include "Vantor/Base/ProcessState.h"
+#include "common/ProcessState.h"
 #include "engine/sound/RandomSequence.h"
+#include "entity/specs/ProcessState.h"
+#include "network/msg/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
-#include "shipsys/BPVTable.h"
-#include "shipsys/IndividualShipSystem.h"
-
-namespace {
-
-void ResetSystemIDCounter()
-{
-    SetSystemIDCounter(0);
-}
-
-}  // namespace
+#include "shipsys/ProcessState.h"
+#include "weapons/ProcessState.h"
 
 int main(int argc, char** argv)
 {
-    return nPlatformTest::RunTests(
-        argc, argv, {&nCommon::ResetProcessSwitches, &ResetRandomSequences, &ResetSystemIDCounter, &ResetBPVTable});
+    return nPlatformTest::RunTests(argc, argv,
+                                   {&nWeapons::ResetProcessState, &nShipSys::ResetProcessState,
+                                    &nShipSpecs::ResetProcessState, &nNetwork::ResetProcessState, &ResetRandomSequences,
+                                    &nCommon::ResetProcessState, &nVantor::ResetProcessState});
 }

@@ -1,8 +1,11 @@
 #include "weapons/WeaponShots.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "CORE/vxr3d/math/SaturatedTruncation.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/WeaponsOfficerSystem.h"
@@ -32,12 +35,10 @@ float EffectiveRange(tShipSystems* set, float range)
 
 int32_t TruncatedRange(float range)
 {
-    constexpr float kLimit = 1.0e9f;
-    if (!(range < kLimit))
-        return static_cast<int32_t>(kLimit);
-    if (!(range > -kLimit))
-        return -static_cast<int32_t>(kLimit);
-    return static_cast<int32_t>(range);
+    constexpr int32_t kLimit = 1000000000;
+    if (std::isnan(range))
+        return kLimit;
+    return std::clamp(SaturatedTruncation(range), -kLimit, kLimit);
 }
 
 uint32_t DrawDamageSeed(tShipServices& services)
@@ -100,13 +101,13 @@ tNetMsg_kCreateDirect DirectBody(const tBaseWeapon& weapon, int32_t newID, int32
 void QueueShot(tShipServices* services, const tNetMsg_kCreateSeeker& body, float delay)
 {
     if (services != nullptr)
-        services->GetNetQueue().QueueMsg(body, kMsgCreateSeeker, services->GetShipID(), delay);
+        services->GetNetQueue().QueueMsg(body, tNetMsgId::kCreateSeeker, services->GetShipID(), delay);
 }
 
 void QueueShot(tShipServices* services, const tNetMsg_kCreateDirect& body, float delay)
 {
     if (services != nullptr)
-        services->GetNetQueue().QueueMsg(body, kMsgCreateDirect, services->GetShipID(), delay);
+        services->GetNetQueue().QueueMsg(body, tNetMsgId::kCreateDirect, services->GetShipID(), delay);
 }
 
 }  // namespace nWeapons

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "weapons/BaseWeapon.h"
 
 class tShipServices;
@@ -16,8 +17,6 @@ class tShipSystems;
 namespace nWeapons {
 
 // Message ids of the shots.
-inline constexpr uint8_t kMsgCreateDirect = 6;
-inline constexpr uint8_t kMsgCreateSeeker = 10;
 // The rank of a weapons officer who lowers every die above 1 by one.
 inline constexpr int32_t kSharpshooterRank = 5;
 

@@ -392,14 +392,51 @@ std::string Dump(const std::string& path)
     nTools::Fail(path + ": --dump reads .wav, .zip and .txt files");
 }
 
+std::vector<uint8_t> WaveOfRecipe(const std::string& recipe, const std::vector<std::string>& options,
+                                  uint32_t& dataOffset, uint32_t& dataSize)
+{
+    // The recipe and options are checked as a manifest's sound line is.
+    std::string line = "sound 1 wave.wav recipe=" + recipe;
+    for (const std::string& option : options) {
+        const std::string key = option.substr(0, option.find('='));
+        if (key != "rate" && key != "channels" && key != "bits")
+            nTools::Fail("--wave takes rate=, channels= and bits=, not \"" + option + "\"");
+        line += " " + option;
+    }
+    const tManifest manifest = ParseManifest(line + "\n", "--wave");
+    const tSound& sound = manifest.fSounds.at(0);
+    tWaveFormat format;
+    format.fRate = sound.fRate;
+    format.fChannels = sound.fChannels;
+    format.fBits = sound.fBits;
+    std::vector<uint8_t> bytes = WriteWave(SourceSamples(sound), format);
+    tWaveInfo info;
+    std::string error;
+    if (!ReadWaveInfo(bytes, info, error))
+        nTools::Fail("--wave: " + error);
+    dataOffset = info.fDataOffset;
+    dataSize = info.fDataSize;
+    return bytes;
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out)
 {
     if (args.size() == 2 && args[0] == "--dump") {
         out << Dump(args[1]);
         return 0;
     }
+    if (args.size() >= 3 && args.size() <= 6 && args[0] == "--wave") {
+        uint32_t offset = 0;
+        uint32_t size = 0;
+        const std::vector<uint8_t> bytes =
+            WaveOfRecipe(args[2], std::vector<std::string>(args.begin() + 3, args.end()), offset, size);
+        nTools::WriteOutput(args[1], bytes);
+        out << "data " << offset << " " << size << "\n";
+        return 0;
+    }
     if (args.size() != 4 || args[2] != "--stage" || args[0].starts_with("--")) {
-        out << "usage: sndgen <manifest> <data folder> --stage <folder>\n       sndgen --dump <file>\n";
+        out << "usage: sndgen <manifest> <data folder> --stage <folder>\n       sndgen --dump <file>\n"
+               "       sndgen --wave <file> <recipe> rate=<hz> channels=<1|2> bits=<8|16>\n";
         return 2;
     }
     const tManifest manifest = ParseManifest(nTools::ReadWholeFile(args[0]), args[0]);

@@ -12,6 +12,10 @@
 //       a .wav file's headers, a .zip archive's entries (as vqxzip shows them), a music
 //       list (a .txt whose name ends in "music.txt",
 //       any case) or a sound table (any other .txt), the tables as the game reads them
+//   sndgen --wave <file> <recipe> rate=<hz> channels=<1|2> bits=<8|16>
+//       one PCM WAV file of a recipe (the options in any order, each at most once,
+//       defaults as for a manifest's sound); prints "data <offset> <bytes>", where its
+//       samples sit in the file
 //
 // The manifest is parsed and every file drawn before anything is written; the tables
 // are read back through the game's readers and must give the manifest's rows. The
@@ -54,6 +58,10 @@ void Generate(const tManifest& manifest, const std::string& dataFolder, const st
 std::string DumpSoundTable(const std::string& text);
 std::string DumpMusicList(const std::string& text);
 std::string Dump(const std::string& path);
+
+// The --wave file of a recipe and its options; offset and size of its samples.
+std::vector<uint8_t> WaveOfRecipe(const std::string& recipe, const std::vector<std::string>& options,
+                                  uint32_t& dataOffset, uint32_t& dataSize);
 
 int Run(const std::vector<std::string>& args, std::ostream& out);
 

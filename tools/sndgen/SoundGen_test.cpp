@@ -285,6 +285,30 @@ TEST(SndGenProgramTest, DumpsWhatItWrote)
     EXPECT_EQ(usage.fExitCode, 2);
 }
 
+TEST(SndGenProgramTest, WaveWritesOneFileAndSaysWhereItsSamplesSit)
+{
+    nPlatform::tTestFolder folder;
+    const std::string path = folder / "b.wav";
+    const nToolTest::tProgramRun run =
+        nToolTest::RunProgram(QV_SNDGEN, {"--wave", path, "tone:1000:250:100", "channels=2", "rate=11025", "bits=8"});
+    ASSERT_EQ(run.fExitCode, 0) << run.fOutput;
+    const std::vector<uint8_t> bytes = nPlatform::ReadFileAsBytes(path);
+    nSndGen::tWaveInfo info;
+    std::string error;
+    ASSERT_TRUE(nSndGen::ReadWaveInfo(bytes, info, error)) << error;
+    EXPECT_EQ(info.fRate, 11025u);
+    EXPECT_EQ(info.fChannels, 2u);
+    EXPECT_EQ(info.fBits, 8u);
+    EXPECT_EQ(info.fDataSize, 2u * 2756u);
+    EXPECT_EQ(run.fOutput, "data " + std::to_string(info.fDataOffset) + " " + std::to_string(info.fDataSize) + "\n");
+
+    // Another option, or a bad recipe, is refused and writes nothing.
+    const std::string refused = folder / "c.wav";
+    EXPECT_EQ(nToolTest::RunProgram(QV_SNDGEN, {"--wave", refused, "tone:440:10", "loop=yes"}).fExitCode, 1);
+    EXPECT_EQ(nToolTest::RunProgram(QV_SNDGEN, {"--wave", refused, "hum:440:10"}).fExitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
 // The generated tables, damaged at every place: cut there, or one byte changed.
 struct tDamage {
     const char* fName;

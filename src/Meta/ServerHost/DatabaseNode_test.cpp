@@ -4,7 +4,9 @@
 // client node forges a removal. The campaign is made from its template, characters are
 // created, logged on and listed, a story is added, turns save the campaign at the
 // fourth lock, and a request sent while the node is killed is answered from that save
-// by the node started after it.
+// by the node started after it, whose own fourth lock saves again; each save's
+// "camp.info" describes the campaign as its records hold it.
+#include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
@@ -55,6 +57,14 @@ protected:
     void WriteSettings(uint16_t port) { fSettings = nServerHostTest::WriteDatabaseSettings(fFolder, port); }
     const std::string& Settings() const { return fSettings; }
     std::string AutoSave() const { return fFolder / "db/saves/Auto Save"; }
+    static std::string Round(int round) { return "round " + std::to_string(round); }
+    // The description in the automatic save's "camp.info".
+    std::string SavedDescription()
+    {
+        tCampaignInfo info;
+        EXPECT_TRUE(fFiles.ReadCampaignInfo(info, AutoSave()));
+        return info.GetDescription();
+    }
 
     std::vector<std::string> Names(nServerHostTest::tCentral& central, const tRefPtr<nSwitch::tAddress>& database)
     {
@@ -71,6 +81,7 @@ protected:
     }
 
     nPlatform::tTestFolder fFolder;
+    tVQXFileDatabaseMgr fFiles;   // reads the save folders only
     std::string fSettings;
     std::vector<nDatabase::tID> fIDs;
     tGetCharactersRequest fList;
@@ -128,25 +139,39 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
         },
         "the news added");
 
+    // Four turn breaks: the fourth lock saves the campaign. Each unlock writes the round
+    // into the description; the save's "camp.info" carries what its records hold.
     tTurnRequest turn;
-    for (int i = 1; i <= 4; ++i) {
-        SCOPED_TRACE(i);
-        if (i == 4) {
-            EXPECT_EQ(FolderBytes(AutoSave()), firstSave);
+    const auto turns = [&](int first) {
+        for (int i = first; i < first + 4; ++i) {
+            SCOPED_TRACE(i);
+            if (first == 1 && i == 4) {
+                EXPECT_EQ(FolderBytes(AutoSave()), firstSave);
+            }
+            const auto locked = central.Ask<tTurnRequest::tTurnResponse>(
+                database, 3, [&](uint32_t answerID) -> tRequestWithResponse& {
+                    turn = tTurnRequest(central.Asker().GetAddress(), answerID);
+                    return turn;
+                });
+            EXPECT_EQ(locked.GetResult(), 1u);
+            // Within one node's run each lock answers the unlock before it. A restarted
+            // node's first lock is not compared: it answers the campaign information the
+            // node started from, which the character server's start locked and unlocked.
+            if (i != first) {
+                EXPECT_EQ(locked.GetCampaignInfo().GetDescription(), Round(i - 1));
+            }
+            tCampaignInfo next = locked.GetCampaignInfo();
+            next.SetDescription(Round(i));
+            const auto unlocked = central.Ask<tTurnRequest::tTurnResponse>(
+                database, 4, [&](uint32_t answerID) -> tRequestWithResponse& {
+                    turn = tTurnRequest(central.Asker().GetAddress(), answerID, next);
+                    return turn;
+                });
+            EXPECT_EQ(unlocked.GetResult(), 1u);
         }
-        const auto locked = central.Ask<tTurnRequest::tTurnResponse>(
-            database, 3, [&](uint32_t answerID) -> tRequestWithResponse& {
-                turn = tTurnRequest(central.Asker().GetAddress(), answerID);
-                return turn;
-            });
-        EXPECT_EQ(locked.GetResult(), 1u);
-        const auto unlocked = central.Ask<tTurnRequest::tTurnResponse>(
-            database, 4, [&](uint32_t answerID) -> tRequestWithResponse& {
-                turn = tTurnRequest(central.Asker().GetAddress(), answerID, locked.GetCampaignInfo());
-                return turn;
-            });
-        EXPECT_EQ(unlocked.GetResult(), 1u);
-    }
+    };
+    turns(1);
+    EXPECT_EQ(SavedDescription(), Round(3));
     EXPECT_NE(FolderBytes(AutoSave()), firstSave);
     // Every campaign information the manager was sent had its password cleared.
     for (const tReceived& received : central.Manager().Received()) {
@@ -173,6 +198,10 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
     EXPECT_EQ(fromSave.GetCharacters()[2].GetCharacterName(), "Cyd");
     database = central.Database();
     EXPECT_EQ(Names(central, database), (std::vector<std::string>{"Ann", "Bob", "Cyd"}));
+    // The killed node's save, read by the new one; then the new one's own save.
+    EXPECT_EQ(SavedDescription(), Round(3));
+    turns(4);
+    EXPECT_EQ(SavedDescription(), Round(6));
 
     tSpawnedProgram mallory(kNode, {"client", std::to_string(central.Port()), "mallory"});
     mallory.mWriteLine("forge-removal " + std::to_string(fIDs[0].Get()));

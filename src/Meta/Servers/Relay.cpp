@@ -6,6 +6,20 @@
 #include "common/Log/LogStream.h"
 
 #include <ostream>
+#include <string>
+
+namespace {
+
+// The procedure a client's message is making on this thread, for the cap's count.
+struct tMaking {
+    tRelay* fRelay;
+    int32_t fLink;
+    tRefPtr<nSwitch::tAsyncProcedure> fMade;
+};
+
+thread_local tMaking* gMaking = nullptr;
+
+}  // namespace
 
 tRelay::tRelay() : fLock(tThreadState::Instance()->GetValue()), fSwitch(&nSwitch::tSwitchAccess::Get()) {}
 
@@ -40,15 +54,80 @@ void tRelay::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, 
             return;
         }
     }
+    if (origin.fKind == nSwitch::tOrigin::kClient && (messageID >> 16) == 0) {
+        if (!ReserveClientPlace(origin.fLinkSwitchID)) {
+            ReportRefused(origin, messageID,
+                          "the link has " + std::to_string(kMaxClientProcedures) + " live requests already");
+            return;
+        }
+        tMaking making{this, origin.fLinkSwitchID, {}};
+        gMaking = &making;
+        try {
+            nSwitch::tAsyncDataHandler::HandleMessage(messageID, data, origin);
+        } catch (...) {
+            gMaking = nullptr;
+            ReleaseClientPlace(origin.fLinkSwitchID, making.fMade);
+            throw;
+        }
+        gMaking = nullptr;
+        ReleaseClientPlace(origin.fLinkSwitchID, making.fMade);
+        return;
+    }
     nSwitch::tAsyncDataHandler::HandleMessage(messageID, data, origin);
+}
+
+void tRelay::AddCreator(int16_t code, tCreator creator, nSwitch::eFacing facing)
+{
+    if (facing != nSwitch::kClientFacing || !creator) {
+        nSwitch::tAsyncDataHandler::AddCreator(code, std::move(creator), facing);
+        return;
+    }
+    nSwitch::tAsyncDataHandler::AddCreator(
+        code,
+        [this, creator = std::move(creator)] {
+            tRefPtr<nSwitch::tAsyncProcedure> made = creator();
+            if (gMaking != nullptr && gMaking->fRelay == this)
+                gMaking->fMade = made;
+            return made;
+        },
+        facing);
+}
+
+bool tRelay::ReserveClientPlace(int32_t link)
+{
+    std::scoped_lock lock(fClientLock);
+    tClientProcedures& procedures = fClientProcedures[link];
+    std::erase_if(procedures.fLive,
+                  [](const tRefPtr<nSwitch::tAsyncProcedure>& procedure) { return procedure->IsDead(); });
+    if (procedures.fLive.size() + procedures.fReserved >= kMaxClientProcedures)
+        return false;
+    ++procedures.fReserved;
+    return true;
+}
+
+void tRelay::ReleaseClientPlace(int32_t link, const tRefPtr<nSwitch::tAsyncProcedure>& made)
+{
+    std::scoped_lock lock(fClientLock);
+    tClientProcedures& procedures = fClientProcedures[link];
+    --procedures.fReserved;
+    if (made.IsValid() && !made->IsDead())
+        procedures.fLive.push_back(made);
+    if (procedures.fLive.empty() && procedures.fReserved == 0)
+        fClientProcedures.erase(link);
 }
 
 bool tRelay::AdmitClientRecord(nDataStore::tStreamable& record, const nSwitch::tOrigin& origin)
 {
+    return AdmitClientRecord(record, origin, nDatabase::tID());
+}
+
+bool tRelay::AdmitClientRecord(nDataStore::tStreamable& record, const nSwitch::tOrigin& origin,
+                               const nDatabase::tID& ownCharacter)
+{
     if (origin.fKind != nSwitch::tOrigin::kClient)
         return true;
     std::string reason;
-    if (nStoredProcedureArguments::AdmitFromClient(record, origin, nDatabase::tID(), reason))
+    if (nStoredProcedureArguments::AdmitFromClient(record, origin, ownCharacter, reason))
         return true;
     ReportRefused(origin, 0, reason);
     return false;

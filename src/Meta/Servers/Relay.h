@@ -9,6 +9,9 @@
 // added as client-facing; a client's record must pass AdmitClientRecord first, and a
 // name a client hands in (registration, subscription) must be published on the
 // client's own switch (IsOnClientSwitch).
+//
+// At most kMaxClientProcedures live procedures are made from one client link; a request
+// past them is refused with a Warning (no procedure, no answer).
 #include "common/DataStore/Streamable.h"
 #include "common/Thread/Optex.h"
 #include "switch/AsyncDataHandler.h"
@@ -16,11 +19,18 @@
 #include "switch/RequestWithResponse.h"
 #include "switch/SwitchAccess.h"
 
+#include "common/Database/ID.h"
+
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
 #include <string>
 
 class tRelay : public nSwitch::tAsyncDataHandler {
 public:
+    static constexpr size_t kMaxClientProcedures = 16;
+
     tRelay();
     ~tRelay() override;
 
@@ -37,6 +47,9 @@ public:
     // what the records admit (the character is left out: none of these relays runs
     // one), else a Warning naming the reason.
     bool AdmitClientRecord(nDataStore::tStreamable& record, const nSwitch::tOrigin& origin);
+    // The same for a relay that knows the client's character (invalid: it has none).
+    bool AdmitClientRecord(nDataStore::tStreamable& record, const nSwitch::tOrigin& origin,
+                           const nDatabase::tID& ownCharacter);
 
     // Whether the address is a published object on the client's own switch; false
     // with a Warning otherwise. True for origins that are not clients.
@@ -49,6 +62,9 @@ public:
     // A Warning that a request was refused; nothing else happens.
     void ReportRefused(const nSwitch::tOrigin& origin, uint32_t messageID, const std::string& reason);
 
+    // Client-facing creators count what they make against the client link's cap.
+    void AddCreator(int16_t code, tCreator creator, nSwitch::eFacing facing = nSwitch::kServerFacing) override;
+
     tOptex& GetLock() { return fLock; }
     nSwitch::tSwitchAccess& GetSwitchAccess() { return *fSwitch; }
 
@@ -57,5 +73,15 @@ protected:
     nSwitch::tSwitchAccess* fSwitch;
 
 private:
+    struct tClientProcedures {
+        size_t fReserved = 0;
+        std::vector<tRefPtr<nSwitch::tAsyncProcedure>> fLive;
+    };
+    // Takes a place for a new procedure of the link; false when it has no room left.
+    bool ReserveClientPlace(int32_t link);
+    void ReleaseClientPlace(int32_t link, const tRefPtr<nSwitch::tAsyncProcedure>& made);
+
     std::atomic<int> fStartsPending{0};
+    std::mutex fClientLock;
+    std::map<int32_t, tClientProcedures> fClientProcedures;
 };

@@ -44,7 +44,7 @@ void tServerManager::SetOnlineLogonCheck(tLogonCheck check)
 
 tServerManager::tServerManager(const tServerListEntry* entry)
 {
-    nDataStore::tInput::SetDefaultFlags(8);
+    nDataStore::tInput::SetDefaultFlags(nDataStore::tInput::kKeepOwnVersion);
     nDataStore::tOutput::SetDefaultFlags(0);
     fLostLinkCallback = std::make_unique<tMemberCallback<tServerManager, long>>(this, &tServerManager::OnLostCentralSwitch);
 

@@ -188,10 +188,16 @@ tInput& ReadSequence(tInput& input, T& sequence)
     input.CheckCount(count, least);
     if constexpr (requires { sequence.reserve(count); })
         sequence.reserve(least > 0 ? count : std::min(count, input.Remaining()));
+    // Each element is read in its place: a copy may stamp what it copies (a character's
+    // log-on time).
     for (uint32_t i = 0; i < count; ++i) {
-        tElement element{};
-        input >> element;
-        sequence.push_back(std::move(element));
+        sequence.emplace_back();
+        try {
+            input >> sequence.back();
+        } catch (...) {
+            sequence.pop_back();   // the sequence keeps the elements read whole
+            throw;
+        }
     }
     return input;
 }

@@ -1,11 +1,22 @@
 #include "engine/sound/SoundManagerParts.h"
 
 #include "Vantor/Base/Memory/MemoryPart.h"
+#include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundPart.h"
 
 bool tAudioFileInfoPart::mReadyToStart()
 {
     return tMemoryPart::IsAvailable();
+}
+
+void tAudioFileInfoPart::mStart()
+{
+    StartAsynchReader();
+}
+
+void tAudioFileInfoPart::mStop()
+{
+    StopAsynchReader();
 }
 
 bool tChannelGroupManagerPart::mReadyToStart()

@@ -1,6 +1,7 @@
 #pragma once
 // The sound part's helper parts: audio file information, channel groups, priorities
 // and the sound-file manager. Each is ready once the parts it builds on have started;
+// apart from the audio file information part's, which runs the sound-file reader,
 // their start and stop do nothing yet.
 #include "Vantor/Base/Part/Part.h"
 
@@ -9,8 +10,9 @@ public:
     bool mWantsToRun() override { return true; }
     // Ready once the memory part has started.
     bool mReadyToStart() override;
-    void mStart() override {}
-    void mStop() override {}
+    // Starts the sound-file reader thread; the stop stops and joins it.
+    void mStart() override;
+    void mStop() override;
 
     static tAudioFileInfoPart* Instance() { return mFindKind<tAudioFileInfoPart>(fInstanceCache); }
     static bool IsAvailable() { return mProbe<tAudioFileInfoPart>(); }

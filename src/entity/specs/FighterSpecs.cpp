@@ -10,9 +10,6 @@
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-constexpr int32_t kHullFighter = 19;  // "FTR"
-constexpr int32_t kHullShuttle = 20;  // "SHT"
-constexpr int32_t kClassPF = 1;
 
 // An empty cell between two tabs reads as 0.
 std::string FillEmptyCells(std::string_view line)

@@ -26,7 +26,60 @@ extern const std::array<const char*, kClassTypeCount> kClassTypeNames;
 extern const std::array<const char*, kSpecialRoleCount> kSpecialRoleNames;
 extern const std::array<const char*, kTurnModeCount> kTurnModeNames;
 
-inline constexpr int32_t kHullMonsterMouth = 14;  // "MDM"
+// Hull types the code names (indexes of kHullTypeNames).
+inline constexpr int32_t kHullDreadnought = 4;    // "DN"
+inline constexpr int32_t kHullF = 5;              // "F"
+inline constexpr int32_t kHullStarbase = 6;       // "SB"
+inline constexpr int32_t kHullMonsterMouth = 14;  // "MDM", the doomsday mouth's hull
+inline constexpr int32_t kHullFighter = 19;       // "FTR"
+inline constexpr int32_t kHullShuttle = 20;       // "SHT"
+inline constexpr int32_t kHullPlanet = 21;        // "Planet"
+inline constexpr int32_t kHullStar = 23;          // "Star"
+inline constexpr int32_t kHullAsteroid = 24;      // "Asteroid"
+// Class types the code names (indexes of kClassTypeNames).
+inline constexpr int32_t kClassPF = 1;  // "PF"
+
+// What the simulation and the drawing read of a hull type, beside its name.
+struct tHullTraits {
+    bool fMobile = true;       // moves and can be tractored (not a base, planet or star)
+    bool fDrawnWhole = false;  // drawn without damage or damage style (Planet onward)
+    bool fLowProfile = false;  // low profile whatever its model's height
+    int8_t fDamageStyle = 0;   // the model's damage style: 1 starbase, 2 monsters
+};
+
+namespace nHullTraitsDetail {
+
+constexpr std::array<tHullTraits, kHullTypeCount> Build()
+{
+    std::array<tHullTraits, kHullTypeCount> traits{};
+    for (int32_t hull = kHullStarbase; hull <= 11; ++hull)  // SB, BS, BT, KLP, KDP, KSD
+        traits[static_cast<std::size_t>(hull)].fMobile = false;
+    traits[kHullPlanet].fMobile = false;
+    traits[kHullStar].fMobile = false;
+    for (int32_t hull = kHullPlanet; hull < kHullTypeCount; ++hull)
+        traits[static_cast<std::size_t>(hull)].fDrawnWhole = true;
+    traits[kHullDreadnought].fLowProfile = true;
+    traits[kHullF].fLowProfile = true;
+    traits[kHullStarbase].fDamageStyle = 1;
+    for (int32_t hull = 13; hull <= 17; ++hull)  // MSG, MDM, MLC, MMT, MSS
+        traits[static_cast<std::size_t>(hull)].fDamageStyle = 2;
+    return traits;
+}
+
+}  // namespace nHullTraitsDetail
+
+inline constexpr std::array<tHullTraits, kHullTypeCount> kHullTraits = nHullTraitsDetail::Build();
+
+// The traits of a hull type; a type outside the table (none, -1, or one past the names)
+// is mobile and low-profile only by its model, and drawn whole from Planet's index on.
+constexpr tHullTraits HullTraitsOf(int32_t hull)
+{
+    if (hull >= 0 && hull < kHullTypeCount)
+        return kHullTraits[static_cast<std::size_t>(hull)];
+    tHullTraits outside;
+    outside.fDrawnWhole = hull >= kHullPlanet;
+    return outside;
+}
 
 // Index of the first name equal to text with letters compared in lower case; the
 // default for an empty text or no match. The ship table's default is -1, the fighter

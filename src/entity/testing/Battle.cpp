@@ -21,6 +21,7 @@
 #include "entity/testing/BattleLink.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
 #include "shipsys/ProbeSystem.h"
 #include "shipsys/RedAlertPreset.h"
@@ -55,7 +56,6 @@ constexpr float kFrameSeconds = 1.0f / 30.0f;
 constexpr float kSecondsPerTurn = 35.0f;
 constexpr uint32_t kHashParts = kWorldHashState | kWorldHashMotion;
 
-constexpr const char* kClassNames[2] = {"CA-V", "CL-D"};
 constexpr int32_t kTeams[2] = {nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB};
 constexpr float kApart = 300.0f;
 constexpr float kModelRadius = 40.0f;
@@ -71,20 +71,6 @@ constexpr int32_t kMarines = 3;
 constexpr float kCruiseSpeed = 4.0f;
 constexpr float kBombOffset = 80.0f;
 
-constexpr uint8_t kMsgAdjustSpeed = 1;
-constexpr uint8_t kMsgCreateDirect = 6;
-constexpr uint8_t kMsgCreatePulse = 7;
-constexpr uint8_t kMsgCreateField = 8;
-constexpr uint8_t kMsgCreateSeeker = 10;
-constexpr uint8_t kMsgCreateAtPoint = 11;
-constexpr uint8_t kMsgCreateShip = 12;
-constexpr uint8_t kMsgTractorChange = 16;
-constexpr uint8_t kMsgKill = 20;
-constexpr uint8_t kMsgLayMine = 22;
-constexpr uint8_t kMsgMoveTo = 24;
-constexpr uint8_t kMsgSelectTarget = 28;
-constexpr uint8_t kMsgTransportBomb = 34;
-constexpr uint8_t kMsgTransportMen = 35;
 constexpr int32_t kProbeKind = 13;
 constexpr int32_t kMenMarines = 0;
 constexpr int32_t kMenRaidOnWeapon = 1;
@@ -97,14 +83,13 @@ constexpr int32_t kSquadronSlot = 0;
 // The orders no machine but the ship's driver runs, and the answers that go to the host.
 constexpr bool IsScriptOrder(int32_t id)
 {
-    return (id >= tShipSystemManager::kMsgDamage && id <= tShipSystemManager::kMsgAtMark) ||
-           id == tShipSystemManager::kMsgClear ||
-           (id >= tTacticalStoresManager::kMsgRemove && id <= tTacticalStoresManager::kMsgClear);
+    return (id >= tNetMsgId::kDamageSystem && id <= tNetMsgId::kSystemAtMark) || id == tNetMsgId::kClearSystemTrigger ||
+           (id >= tNetMsgId::kRemoveItemFromStores && id <= tNetMsgId::kClearStoresTrigger);
 }
 constexpr bool IsScriptAnswer(int32_t id)
 {
-    return (id >= tShipSystemManager::kMsgHealthAnswer && id <= tShipSystemManager::kMsgFractionAnswer) ||
-           id == tTacticalStoresManager::kMsgAmountAnswer || id == tTacticalStoresManager::kMsgCapacityAnswer;
+    return (id >= tNetMsgId::kSystemHealthAnswer && id <= tNetMsgId::kSystemFractionAnswer) ||
+           id == tNetMsgId::kItemAmountAnswer || id == tNetMsgId::kItemCapacityAnswer;
 }
 
 // The preset file the battle writes: the cruiser's class with its override on; it takes
@@ -199,7 +184,7 @@ std::string Hex(const std::vector<uint8_t>& bytes)
 // the stores answers; -1 for a body that does not read.
 int32_t ShipOfAnswer(const tNetFrame& frame)
 {
-    if (frame.fHeader.mId() >= tTacticalStoresManager::kMsgAmountAnswer) {
+    if (frame.fHeader.mId() >= tNetMsgId::kItemAmountAnswer) {
         tNetMsg_kQUERRYREQUEST_ITEM_AMOUNT body;
         return BodyOf(frame, body) ? body.fShip : -1;
     }
@@ -328,9 +313,10 @@ void tBattle::BindClocks(tPeer& peer)
 void tBattle::MakeShip(int32_t side)
 {
     tPeer& peer = PeerOf(side);
+    const char* className = fOptions.fClasses[static_cast<std::size_t>(side)].c_str();
     tShipSpecs spec;
-    if (!ShipSpecManager().FindSpec(kClassNames[side], spec)) {
-        fError = std::string("no class ") + kClassNames[side] + " in the ship table";
+    if (!ShipSpecManager().FindSpec(className, spec)) {
+        fError = std::string("no class ") + className + " in the ship table";
         return;
     }
     tNetMsg_kCreateShipFromSpec message;
@@ -339,8 +325,8 @@ void tBattle::MakeShip(int32_t side)
     message.fEntityID = peer.fManager.NextFreeID();
     message.fPlayerFlag = 1;
     message.fTeam = kTeams[side];
-    if (!QueueShip(peer, message, kClassNames[side], spec))
-        fError = std::string("the row of ") + kClassNames[side] + " does not fit the create-ship message";
+    if (!QueueShip(peer, message, className, spec))
+        fError = std::string("the row of ") + className + " does not fit the create-ship message";
     fDrivers[side]->fShip = message.fEntityID;
 }
 
@@ -380,8 +366,8 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
         tVector3 point = target->GetPosition();
         if (away && towards.mNormalize())
             point = self->GetPosition() - towards * kAwayDistance;
-        peer.fNet.QueueMsg(tNetMsg_kMoveTo{point}, kMsgMoveTo, driver.fShip, 0.0);
-        peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{kCruiseSpeed}, kMsgAdjustSpeed, driver.fShip, 0.0);
+        peer.fNet.QueueMsg(tNetMsg_kMoveTo{point}, tNetMsgId::kMoveTo, driver.fShip, 0.0);
+        peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{kCruiseSpeed}, tNetMsgId::kAdjustSpeedAbs, driver.fShip, 0.0);
         driver.fCourseFrame = frame;
         driver.fCourseAway = away;
     };
@@ -391,7 +377,7 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
             continue;
         switch (step.fAction) {
         case tAction::kTarget:
-            peer.fNet.QueueMsg(tNetMsg_kSelectTarget{driver.fOther}, kMsgSelectTarget, driver.fShip, 0.0);
+            peer.fNet.QueueMsg(tNetMsg_kSelectTarget{driver.fOther}, tNetMsgId::kSelectTarget, driver.fShip, 0.0);
             break;
         case tAction::kFireAll:
             driver.fFiring = true;
@@ -409,7 +395,7 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
             break;
         case tAction::kStop:
             driver.fClosing = false;
-            peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{0.0f}, kMsgAdjustSpeed, driver.fShip, 0.0);
+            peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{0.0f}, tNetMsgId::kAdjustSpeedAbs, driver.fShip, 0.0);
             break;
         case tAction::kTractor:
             if (tTractorSystem* tractor = set->GetTractor()) {
@@ -435,8 +421,8 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
             driver.fProbeFrom = frame;
             break;
         case tAction::kForgedOrder:
-            peer.fNet.QueueMsg(tNetMsg_kDamageORHealSystem{tShipSystemsExt::kTractorIndex, 1},
-                               tShipSystemManager::kMsgDamage, driver.fOther, -1.0);
+            peer.fNet.QueueMsg(tNetMsg_kDamageORHealSystem{tShipSystemsExt::kTractorIndex, 1}, tNetMsgId::kDamageSystem,
+                               driver.fOther, -1.0);
             break;
         case tAction::kRedAlert:
             set->SetRedAlert();
@@ -473,7 +459,7 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
     if (driver.fClosing && targetAlive) {
         if (peer.fManager.SurfaceDistanceByID(driver.fShip, driver.fOther) <= kCloseTo) {
             driver.fClosing = false;
-            peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{0.0f}, kMsgAdjustSpeed, driver.fShip, 0.0);
+            peer.fNet.QueueMsg(tNetMsg_kAdjustSpeed{0.0f}, tNetMsgId::kAdjustSpeedAbs, driver.fShip, 0.0);
         } else if (frame - driver.fCourseFrame >= kCourseFrames) {
             course(false);
         }
@@ -540,15 +526,15 @@ void tBattle::SendSystemOrders(tPeer& peer)
     const int32_t whole = nScriptOrders::WordOfFloat(1.0f);
     for (const int32_t ship : {fDrivers[0]->fShip, fDrivers[1]->fShip}) {
         const auto send = [&](const auto& body, uint8_t id) { SendToDriver(peer, ship, body, id); };
-        send(tNetMsg_kDamageORHealSystem{kShield, kHalfBoxes}, tShipSystemManager::kMsgDamage);
-        send(tNetMsg_kDamageORHealSystem{kShield, kHalfBoxes}, tShipSystemManager::kMsgHeal);
-        send(tNetMsg_kSetPercentage{kShield, whole, 0}, tShipSystemManager::kMsgSetPercentage);
-        send(tNetMsg_kSetPercentage{kShield, whole, 0}, tShipSystemManager::kMsgScale);
-        send(tNetMsg_kGetHealthOfSystem{kWeapon}, tShipSystemManager::kMsgGetHealth);
-        send(tNetMsg_kGetHealthOfSystem{kWeapon}, tShipSystemManager::kMsgGetMaxHealth);
-        send(tNetMsg_kGetPercentAtMark_Trigger{kWeapon, whole, 1}, tShipSystemManager::kMsgAtMark);
-        send(tNetMsg_kGetPercentAtMark_Trigger{kSensors, whole, 1}, tShipSystemManager::kMsgAtMark);
-        send(tNetMsg_kClearPreviousTrigger{kSensors}, tShipSystemManager::kMsgClear);
+        send(tNetMsg_kDamageORHealSystem{kShield, kHalfBoxes}, tNetMsgId::kDamageSystem);
+        send(tNetMsg_kDamageORHealSystem{kShield, kHalfBoxes}, tNetMsgId::kHealSystem);
+        send(tNetMsg_kSetPercentage{kShield, whole, 0}, tNetMsgId::kSetSystemPercentage);
+        send(tNetMsg_kSetPercentage{kShield, whole, 0}, tNetMsgId::kScaleSystem);
+        send(tNetMsg_kGetHealthOfSystem{kWeapon}, tNetMsgId::kGetSystemHealth);
+        send(tNetMsg_kGetHealthOfSystem{kWeapon}, tNetMsgId::kGetSystemMaxHealth);
+        send(tNetMsg_kGetPercentAtMark_Trigger{kWeapon, whole, 1}, tNetMsgId::kSystemAtMark);
+        send(tNetMsg_kGetPercentAtMark_Trigger{kSensors, whole, 1}, tNetMsgId::kSystemAtMark);
+        send(tNetMsg_kClearPreviousTrigger{kSensors}, tNetMsgId::kClearSystemTrigger);
     }
 }
 
@@ -566,14 +552,14 @@ void tBattle::SendStoresOrders(tPeer& peer)
     constexpr int32_t kAtOrAbove = 1;
     for (const int32_t ship : {fDrivers[0]->fShip, fDrivers[1]->fShip}) {
         const auto send = [&](const auto& body, uint8_t id) { SendToDriver(peer, ship, body, id); };
-        send(tNetMsg_kAddItemToStores{kBombs, 0, 1}, tTacticalStoresManager::kMsgAdd);
-        send(tNetMsg_kRemoveItemFromStores{kBombs, 0, 1}, tTacticalStoresManager::kMsgRemove);
-        send(tNetMsg_kSetItemInStores{kHold, kHoldItem, 2}, tTacticalStoresManager::kMsgSet);
-        send(tNetMsg_kGetItemAmountFromStores{kDrones, 0, 1}, tTacticalStoresManager::kMsgGetAmount);
-        send(tNetMsg_kGetItemAmountFromStores{kParties, 0, 2}, tTacticalStoresManager::kMsgGetCapacity);
-        send(tNetMsg_kGetItemAmountFromStoresAtMark{kBombs, kAtOrAbove, 0}, tTacticalStoresManager::kMsgAtMark);
-        send(tNetMsg_kGetItemAmountFromStoresAtMark{kRepairs, kAtOrAbove, 0}, tTacticalStoresManager::kMsgAtMark);
-        send(tNetMsg_kClearPreviousStoresTrigger{kRepairs, 0}, tTacticalStoresManager::kMsgClear);
+        send(tNetMsg_kAddItemToStores{kBombs, 0, 1}, tNetMsgId::kAddItemToStores);
+        send(tNetMsg_kRemoveItemFromStores{kBombs, 0, 1}, tNetMsgId::kRemoveItemFromStores);
+        send(tNetMsg_kSetItemInStores{kHold, kHoldItem, 2}, tNetMsgId::kSetItemInStores);
+        send(tNetMsg_kGetItemAmountFromStores{kDrones, 0, 1}, tNetMsgId::kGetItemAmount);
+        send(tNetMsg_kGetItemAmountFromStores{kParties, 0, 2}, tNetMsgId::kGetItemCapacity);
+        send(tNetMsg_kGetItemAmountFromStoresAtMark{kBombs, kAtOrAbove, 0}, tNetMsgId::kItemAtMark);
+        send(tNetMsg_kGetItemAmountFromStoresAtMark{kRepairs, kAtOrAbove, 0}, tNetMsgId::kItemAtMark);
+        send(tNetMsg_kClearPreviousStoresTrigger{kRepairs, 0}, tNetMsgId::kClearStoresTrigger);
     }
 }
 
@@ -602,20 +588,20 @@ void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_
             ++counts.fShotsByFamily[{firing, weapon != nullptr ? FamilyOf(weapon) : "no weapon"}];
         };
         switch (id) {
-        case kMsgCreateDirect:
-        case kMsgCreatePulse: {
+        case tNetMsgId::kCreateDirect:
+        case tNetMsgId::kCreateQXLFire: {
             tNetMsg_kCreateDirect body;
             if (BodyOf(frame, body))
                 shot(body.fWeaponKind, body.fWeaponIndex);
             break;
         }
-        case kMsgCreateField: {
+        case tNetMsgId::kCreateQRB: {
             tNetMsg_kCreateQRB body;
             if (BodyOf(frame, body))
                 shot(-1, body.fWeaponIndex);
             break;
         }
-        case kMsgCreateSeeker: {
+        case tNetMsgId::kCreateSeeker: {
             tNetMsg_kCreateSeeker body;
             if (!BodyOf(frame, body))
                 break;
@@ -627,19 +613,19 @@ void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_
             }
             break;
         }
-        case kMsgCreateAtPoint: {
+        case tNetMsgId::kCreateSeekerAtPoint: {
             tNetMsg_kCreateSeekerAtPoint body;
             if (BodyOf(frame, body))
                 shot(body.fWeaponKind, -1);
             break;
         }
-        case kMsgTractorChange: {
+        case tNetMsgId::kTractorChangeMessage: {
             tNetMsg_kTractorChangeMessage body;
             if (BodyOf(frame, body) && body.fEngage == 1)
                 ++counts.fHoldsEngaged;
             break;
         }
-        case kMsgTransportMen: {
+        case tNetMsgId::kTransportMen: {
             tNetMsg_kTransportMen body;
             if (BodyOf(frame, body)) {
                 counts.fMarines += body.fMode == kMenMarines ? 1 : 0;
@@ -647,11 +633,11 @@ void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_
             }
             break;
         }
-        case kMsgTransportBomb:
-        case kMsgLayMine:
+        case tNetMsgId::kTransportBomb:
+        case tNetMsgId::kLayMine:
             ++counts.fBombs;
             break;
-        case kMsgCreateShip: {
+        case tNetMsgId::kCreateShipFromSpec: {
             tNetMsg_kCreateShipFromSpec body;
             if (!BodyOf(frame, body))
                 break;
@@ -662,7 +648,7 @@ void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_
                 fCraft[side].insert(body.fEntityID);
             break;
         }
-        case kMsgKill: {
+        case tNetMsgId::kKillEntity: {
             // A craft taken aboard ends quietly; one shot down explodes.
             tNetMsg_kKillEntity body;
             if (BodyOf(frame, body) && body.fFlag == 0 && fCraft[side].count(firing) != 0)

@@ -1,8 +1,9 @@
 #pragma once
-// The headless two-ship battle: the sample cruiser with every system against a warship
-// of another race, 300 apart, made on every machine through create-ship messages (id
-// 12) and fought by the script of BattleScript.cpp. Two peers play it: A, the host,
-// makes and drives the cruiser from its id block; B the warship from its own.
+// The headless two-ship battle: by default the sample cruiser with every system
+// against a warship of another race (any two classes of the table may be given), 300
+// apart, made on every machine through create-ship messages (id 12) and fought by the
+// script of BattleScript.cpp. Two peers play it: A, the host, makes and drives the
+// first ship from its id block; B the second from its own.
 //
 // The battle works in a temporary folder holding copies of the data tree's ship and
 // fighter tables (read by the table readers from there) and a preset file it writes,
@@ -15,6 +16,7 @@
 // Both end at the first frame whose hashes differ, or after the last frame; then each
 // side captures both ships' state records as its world holds them. Test and benchmark
 // programs only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +41,9 @@ struct tBattleOptions {
     std::string fData;
     int32_t fFrames = 2000;
     uint32_t fSeed = 7;
+    // The classes of the ship table that A and B fly (the cruiser's preset applies to
+    // the class "CA-V" only).
+    std::array<std::string, 2> fClasses{"CA-V", "CL-D"};
 };
 
 // A ship's three state records as the snapshot captured them at the end, their bodies

@@ -1,8 +1,10 @@
-// battlesim: the headless two-ship battle, for tests. Prints "frame N HHHHHHHH" for every
-// frame (peer A's frame hash), then the counts of what happened and each ship's three
-// state records in hex, as peer A captured them at the end. Status 0 when the
-// battle ran, 1 when the peers' hashes parted (the first such frame is printed), 2 for
-// bad arguments or a battle that could not be set up.
+// battlesim: the headless two-ship battle, for tests. Resets the process-wide state of
+// every library the battle runs on first, as the battle tests do before each test.
+// Prints "frame N HHHHHHHH" for every frame (peer A's frame hash), then the counts of
+// what happened and each ship's three state records in hex, as peer A captured them at
+// the end. Status 0 when the battle ran, 1 when the peers' hashes parted (the first
+// such frame is printed), 2 for bad arguments or a battle that could not be set up.
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -13,17 +15,33 @@
 #include "QvTestPaths.h"
 #include "entity/testing/Battle.h"
 #include "entity/testing/BattleLink.h"
+#include "entity/testing/BattleProcessState.h"
 #include "platform/testing/ProcessTestSupport.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: battlesim [--data tree] [--frames n] [--seed s] [--peers 2]\n"
+    "usage: battlesim [--data tree] [--frames n] [--seed s] [--classes a,b] [--peers 2]\n"
     "  --data tree   the data tree whose assets/specs tables are read (default: the build's sample_data)\n"
     "  --frames n    frames to run, 30 a second (default 2000)\n"
     "  --seed s      the seed of the shared random sequence (default 7)\n"
+    "  --classes a,b the ship classes peer A and peer B fly (default CA-V,CL-D)\n"
     "  --peers 2     peer B runs in a child process; the peers trade frames and hashes every frame\n"
     "  --help        this text\n";
+
+// "a,b": two class names, neither empty.
+bool ParseClasses(const char* text, std::array<std::string, 2>& classes)
+{
+    if (text == nullptr)
+        return false;
+    const std::string pair = text;
+    const std::size_t comma = pair.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == pair.size() ||
+        pair.find(',', comma + 1) != std::string::npos)
+        return false;
+    classes = {pair.substr(0, comma), pair.substr(comma + 1)};
+    return true;
+}
 
 bool ParseNumber(const char* text, long long low, long long high, long long& value)
 {
@@ -52,12 +70,15 @@ bool Parse(int argc, char** argv, tArguments& arguments)
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long long number = 0;
+        std::array<std::string, 2> classes;
         if (name == "--data" && value != nullptr && *value != '\0')
             arguments.fOptions.fData = value;
         else if (name == "--frames" && ParseNumber(value, 1, 1000000, number))
             arguments.fOptions.fFrames = static_cast<int32_t>(number);
         else if (name == "--seed" && ParseNumber(value, 0, UINT32_MAX, number))
             arguments.fOptions.fSeed = static_cast<uint32_t>(number);
+        else if (name == "--classes" && ParseClasses(value, classes))
+            arguments.fOptions.fClasses = classes;
         else if (name == "--peers" && ParseNumber(value, 1, 2, number))
             arguments.fPeers = static_cast<int32_t>(number);
         else {
@@ -104,6 +125,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
+    nEntityTest::ResetBattleProcessState();
     nBattle::tBattle battle(arguments.fOptions);
     if (!battle.Ready()) {
         std::fprintf(stderr, "battlesim: %s\n", battle.Error().c_str());

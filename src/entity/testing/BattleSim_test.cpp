@@ -7,6 +7,9 @@
 // peer B sends as if it were the host is dropped on both peers.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cinttypes>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -14,7 +17,10 @@
 #include <vector>
 
 #include "QvTestPaths.h"
+#include "entity/ShipSystemMask.h"
+#include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/Battle.h"
+#include "entity/testing/BattleProcessState.h"
 #include "platform/testing/ProcessTestSupport.h"
 
 namespace {
@@ -228,6 +234,85 @@ TEST_F(BattleSimScript, BothShipsAreCapturedAtTheEnd)
             EXPECT_EQ(records.fDamage.size(), kDamageBodyBytes);
             EXPECT_FALSE(records.fStores.empty());
             EXPECT_FALSE(records.fOfficers.empty());
+        }
+    }
+}
+
+// Three battles of other class pairs and seeds and a campaign step in one process, in
+// one order and then in another, with the libraries' resets between them as the test
+// programs and battlesim make them: each battle prints the bytes battlesim prints for
+// it run alone in a process of its own.
+struct tBattleCase {
+    std::array<std::string, 2> fClasses;
+    uint32_t fSeed;
+};
+
+constexpr int32_t kShortFrames = kFrames;
+
+std::vector<std::string> ClassArguments(const tBattleCase& battle)
+{
+    return {"--frames", std::to_string(kShortFrames), "--seed", std::to_string(battle.fSeed), "--classes",
+            battle.fClasses[0] + "," + battle.fClasses[1]};
+}
+
+// The lines battlesim prints for the battle, from a battle run in this process.
+std::vector<std::string> BattleLines(const tBattleCase& battle)
+{
+    nEntityTest::ResetBattleProcessState();
+    nBattle::tBattleOptions options;
+    options.fData = QV_SAMPLE_DATA_DIR;
+    options.fFrames = kShortFrames;
+    options.fSeed = battle.fSeed;
+    options.fClasses = battle.fClasses;
+    nBattle::tBattle run(options);
+    std::vector<std::string> lines;
+    if (!run.Ready()) {
+        ADD_FAILURE() << run.Error();
+        return lines;
+    }
+    const nBattle::tBattleEnd end = run.RunInProcess([&lines](int32_t frame, uint32_t hash) {
+        char line[32];
+        std::snprintf(line, sizeof line, "frame %d %08" PRIX32, static_cast<int>(frame), hash);
+        lines.emplace_back(line);
+    });
+    EXPECT_TRUE(end.fStarted) << end.fError;
+    EXPECT_EQ(end.fApartAt, -1);
+    for (const std::string& line : nBattle::tBattle::CountLines(end.fCounts))
+        lines.push_back(line);
+    return lines;
+}
+
+// A campaign's step between battles: the standard record of a class, made from the
+// sample table on the process's manager and ship table.
+void CampaignStep()
+{
+    nEntityTest::ResetBattleProcessState();
+    ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
+    ASSERT_TRUE(ShipSpecManager().Load("assets/specs", "shiplist.txt"));
+    tShipSystemMask record;
+    record.CaptureClassDefaults("CA-V", "Valiant");
+    EXPECT_TRUE(record.IsValid());
+    EXPECT_EQ(record.GetClassName(), "CA-V");
+}
+
+TEST(BattleSimProgram, ThreeBattlesInOneProcessPrintWhatEachPrintsAlone)
+{
+    const std::vector<tBattleCase> battles{{{"CA-V", "CL-D"}, 7}, {{"CA-V", "DD-D"}, 8}, {{"PF-V", "CL-D"}, 9}};
+    std::vector<std::vector<std::string>> alone;
+    for (const tBattleCase& battle : battles) {
+        const tProgramRun run = RunBattleSim(ClassArguments(battle));
+        EXPECT_TRUE(run.fEnd.mExitedWith(0));
+        EXPECT_EQ(LinesOf(run.fLines, "frame ").size(), static_cast<std::size_t>(kShortFrames));
+        alone.push_back(run.fLines);
+    }
+    // Different pairs and seeds fight different battles.
+    EXPECT_NE(alone[0], alone[1]);
+    EXPECT_NE(alone[1], alone[2]);
+    for (const std::vector<std::size_t>& order :
+         {std::vector<std::size_t>{0, 1, 2}, std::vector<std::size_t>{2, 1, 0}}) {
+        for (const std::size_t index : order) {
+            EXPECT_EQ(BattleLines(battles[index]), alone[index]) << "battle " << index;
+            CampaignStep();
         }
     }
 }

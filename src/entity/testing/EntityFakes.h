@@ -20,7 +20,7 @@
 #include "entity/PhysicalEntity.h"
 #include "entity/TeamMgr.h"
 #include "entity/WorldHash.h"
-#include "fx/Visual3D.h"
+#include "fx/present/Visual3D.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetSenderRule.h"
@@ -109,10 +109,10 @@ public:
 // to every peer's manager in order of queueing (the sender included), then each frame
 // of one player's queue to that player's manager alone. With a peer wire it is the
 // front of one peer on it instead: each frame goes on the wire with fSender.
-class tFakeNetQueue : public tEntityNetQueue {
+class tFakeNetQueue : public tNetMsgQueue {
 public:
-    using tEntityNetQueue::QueueMsg;
-    using tEntityNetQueue::QueueMsgToPlayer;
+    using tNetMsgQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsgToPlayer;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
     {
         Queue(-1, body, table, id, target, delay);
@@ -394,10 +394,11 @@ private:
     }
 };
 
-// A manager with every fake bound.
+// A manager with every fake bound, in a session that player 1 hosts.
 struct tWorld {
     tWorld()
     {
+        fManager.SetHostPlayer(1);
         tEntityServices& services = fManager.Services();
         services.fAI = &fAI;
         services.fTeams = &fTeams;
@@ -459,6 +460,8 @@ struct tPeer {
     tPeer(int32_t player, nNetMsgTest::tPeerWire& wire) : fTeams(fManager)
     {
         EXPECT_TRUE(fManager.SetPlayer(player));
+        // Player 1 hosts the harness's sessions (a peer that hosts says so itself).
+        fManager.SetHostPlayer(1);
         fNet.fPeerWire = &wire;
         fNet.fSender = player;
         fNet.fImmediate = false;

@@ -70,10 +70,10 @@ struct tFlightMaker {
 
 // Records every queued message with its delay, its body's wire bytes, the game time and
 // the one player's queue it went to (-1 every machine's); delivers nothing.
-class tRecordingNet : public tEntityNetQueue {
+class tRecordingNet : public tNetMsgQueue {
 public:
-    using tEntityNetQueue::QueueMsg;
-    using tEntityNetQueue::QueueMsgToPlayer;
+    using tNetMsgQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsgToPlayer;
     struct tSent {
         uint8_t fId;
         int32_t fTarget;

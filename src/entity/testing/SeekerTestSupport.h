@@ -14,7 +14,7 @@
 #include "entity/VortaneSeeker.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
-#include "fx/testing/FxRecorder.h"
+#include "fx/present/testing/FxRecorder.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"

@@ -37,24 +37,6 @@ public:
     uint8_t fAlert = 0;
 };
 
-// A peer's queue as the ship layer's queue, which the create-ship sender takes.
-class tShipQueueOfPeer final : public tShipNetQueue {
-public:
-    explicit tShipQueueOfPeer(tEntityNetQueue& net) : fNet(net) {}
-    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
-    {
-        fNet.QueueMsg(body, table, id, target, delay);
-    }
-    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
-                          double delay) override
-    {
-        fNet.QueueMsgToPlayer(player, body, table, id, target, delay);
-    }
-
-private:
-    tEntityNetQueue& fNet;
-};
-
 class tShipPeers {
 public:
     static constexpr int32_t kTeamA = 1;
@@ -102,8 +84,7 @@ public:
     static bool QueueShip(tPeer& peer, tNetMsg_kCreateShipFromSpec& message, const char* name,
                           const tShipSpecs& spec)
     {
-        tShipQueueOfPeer queue(peer.fNet);
-        return QueueCreateShip(queue, message, name, spec);
+        return QueueCreateShip(peer.fNet, message, name, spec);
     }
     static tAlertShipSystems& SetOf(tPeer& peer, int32_t id)
     {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Vantor/Base/File/ErrInfo.h"
+#include "network/msg/NetWireOffset.h"
 #include "platform/LittleEndian.h"
 
 namespace {
@@ -135,6 +136,18 @@ bool StreamOtherField(const tNetField* field, uint8_t* buffer, std::size_t size,
     }
 }
 
+// A value of sizeof(tUnsigned) bytes at at, moved in the direction kOut; false when the
+// buffer has no room for it.
+template <class tUnsigned, bool kOut>
+bool StreamFixed(uint8_t* buffer, std::size_t size, std::size_t& at, unsigned char* member)
+{
+    if (size - at < sizeof(tUnsigned))
+        return false;
+    Move<tUnsigned>(buffer + at, member, kOut);
+    at += sizeof(tUnsigned);
+    return true;
+}
+
 // The fixed-width values of n bytes (1, 2, 4, 8) and the vectors, the direction known
 // at compile time; any other code goes to StreamOtherField.
 template <bool kOut>
@@ -143,43 +156,31 @@ int32_t StreamTable(uint8_t* buffer, std::size_t size, unsigned char* object, co
     std::size_t at = 0;
     for (const tNetField* field = table; field->fCode != kNetCodeEnd; ++field) {
         unsigned char* member = object + field->fOffset;
+        bool fits = true;
         switch (field->fCode) {
-        case 1:
-            if (size - at < 1)
-                return kNetStreamRefused;
-            Move<uint8_t>(buffer + at, member, kOut);
-            at += 1;
+        case kNetCodeByte:
+            fits = StreamFixed<uint8_t, kOut>(buffer, size, at, member);
             break;
-        case 2:
-            if (size - at < 2)
-                return kNetStreamRefused;
-            Move<uint16_t>(buffer + at, member, kOut);
-            at += 2;
+        case kNetCodeWord:
+            fits = StreamFixed<uint16_t, kOut>(buffer, size, at, member);
             break;
-        case 4:
-            if (size - at < 4)
-                return kNetStreamRefused;
-            Move<uint32_t>(buffer + at, member, kOut);
-            at += 4;
+        case kNetCodeLong:
+            fits = StreamFixed<uint32_t, kOut>(buffer, size, at, member);
             break;
-        case 8:
-            if (size - at < 8)
-                return kNetStreamRefused;
-            Move<uint64_t>(buffer + at, member, kOut);
-            at += 8;
+        case kNetCodeDouble:
+            fits = StreamFixed<uint64_t, kOut>(buffer, size, at, member);
             break;
         case kNetCodeVector:
-            if (size - at < 12)
-                return kNetStreamRefused;
-            for (std::size_t word = 0; word < 3; ++word)
-                Move<uint32_t>(buffer + at + 4 * word, member + 4 * word, kOut);
-            at += 12;
+            fits = size - at >= 12;
+            for (std::size_t word = 0; fits && word < 3; ++word)
+                fits = StreamFixed<uint32_t, kOut>(buffer, size, at, member + 4 * word);
             break;
         default:
-            if (!StreamOtherField(field, buffer, size, at, member, kOut))
-                return kNetStreamRefused;
+            fits = StreamOtherField(field, buffer, size, at, member, kOut);
             break;
         }
+        if (!fits)
+            return kNetStreamRefused;
     }
     return static_cast<int32_t>(at);
 }
@@ -194,6 +195,35 @@ int32_t tNetMsg::mStream(uint8_t* buffer, std::size_t size, int32_t direction, v
     return StreamTable<false>(buffer, size, object, table);
 }
 
+namespace {
+
+// Wire bytes of a field of fixed width (values, vectors, raw blocks); 0 for the others.
+std::size_t FixedWidthOf(int16_t code)
+{
+    if (code == kNetCodeByte || code == kNetCodeWord || code == kNetCodeLong || code == kNetCodeDouble ||
+        code == kNetCodeVector)
+        return static_cast<std::size_t>(code);
+    if (code < kNetCodeBuffer)
+        return static_cast<std::size_t>(-code);
+    return 0;
+}
+
+}  // namespace
+
+int32_t NetWireOffsetIn(const tNetField* table, std::size_t memberOffset)
+{
+    std::size_t wire = 0;
+    for (const tNetField* field = table; field->fCode != kNetCodeEnd; ++field) {
+        if (field->fOffset == memberOffset)
+            return wire <= INT32_MAX ? static_cast<int32_t>(wire) : -1;
+        const std::size_t bytes = FixedWidthOf(field->fCode);
+        if (bytes == 0)
+            return -1;
+        wire += bytes;
+    }
+    return -1;
+}
+
 tNetMsg::tFixedLayout tNetMsg::mFixedLayoutOf(const tNetField* table)
 {
     tFixedLayout layout;
@@ -202,13 +232,8 @@ tNetMsg::tFixedLayout tNetMsg::mFixedLayoutOf(const tNetField* table)
         return layout;
     std::size_t wire = 0;
     for (const tNetField* field = table; field->fCode != kNetCodeEnd; ++field) {
-        const int16_t code = field->fCode;
-        std::size_t bytes = 0;
-        if (code == 1 || code == 2 || code == 4 || code == 8 || code == kNetCodeVector)
-            bytes = static_cast<std::size_t>(code);
-        else if (code < kNetCodeBuffer)
-            bytes = static_cast<std::size_t>(-code);
-        else
+        const std::size_t bytes = FixedWidthOf(field->fCode);
+        if (bytes == 0)
             return tFixedLayout{};  // a text, string or buffer, or a code not streamable
         if (layout.fRunCount > 0) {
             tFixedLayout::tRun& last = layout.fRuns[layout.fRunCount - 1u];

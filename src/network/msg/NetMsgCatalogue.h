@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "network/msg/NetMsgClass.h"
+#include "network/msg/NetMsgId.h"
 
 enum class tNetBody : uint8_t {
     kUnused,   // not an id of the catalogue

@@ -1,18 +1,54 @@
 #include "network/msg/NetSenderRule.h"
 
 #include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgScript.h"
+#include "network/msg/NetMsgSession.h"
+#include "network/msg/NetWireOffset.h"
 
 namespace {
 
-// The little-endian 32-bit word at offset, or false when the body is too short.
-bool BodyWord(const tNetFrame& frame, std::size_t offset, int32_t& word)
+using tOffsets = std::array<int32_t, static_cast<std::size_t>(tSenderBodyField::kCount)>;
+
+tOffsets BodyOffsets()
 {
-    if (frame.fBody.size() < offset + 4)
+    using F = tSenderBodyField;
+    tOffsets offsets{};
+    const auto set = [&offsets](F field, int32_t offset) { offsets[static_cast<std::size_t>(field)] = offset; };
+    set(F::kNone, -1);
+    set(F::kCreateShipId, NetWireOffsetOf(&tNetMsg_kCreateShipFromSpec::fEntityID));
+    set(F::kBodyPlayer, NetWireOffsetOf(&tNetMsg_kSetPlayerReady::fPlayerId));
+    set(F::kDamageSource, NetWireOffsetOf(&tNetMsg_kDamage::fSourceID));
+    set(F::kSystemAnswerShip, NetWireOffsetOf(&tNetMsg_kQUERRYREQUEST_HEALTH::fShip));
+    set(F::kItemAnswerShip, NetWireOffsetOf(&tNetMsg_kQUERRYREQUEST_ITEM_AMOUNT::fShip));
+    set(F::kTransportMode, NetWireOffsetOf(&tNetMsg_kTransportMen::fMode));
+    set(F::kTransportShip, NetWireOffsetOf(&tNetMsg_kTransportMen::fTargetShipID));
+    set(F::kTransportFlag, NetWireOffsetOf(&tNetMsg_kTransportMen::fFlag));
+    set(F::kTractorTarget, NetWireOffsetOf(&tNetMsg_kTractorChangeMessage::fTargetID));
+    set(F::kTractorEngage, NetWireOffsetOf(&tNetMsg_kTractorChangeMessage::fEngage));
+    return offsets;
+}
+
+// The little-endian 32-bit word of the field, or false when the body is too short.
+bool BodyWord(const tNetFrame& frame, tSenderBodyField field, int32_t& word)
+{
+    const int32_t offset = SenderBodyOffset(field);
+    if (offset < 0 || frame.fBody.size() < static_cast<std::size_t>(offset) + 4)
         return false;
     uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(frame.fBody[offset + i]) << (8 * i);
+        value |= static_cast<uint32_t>(frame.fBody[static_cast<std::size_t>(offset) + i]) << (8 * i);
     word = static_cast<int32_t>(value);
+    return true;
+}
+
+// The byte of the field, or false when the body is too short.
+bool BodyByte(const tNetFrame& frame, tSenderBodyField field, uint8_t& byte)
+{
+    const int32_t offset = SenderBodyOffset(field);
+    if (offset < 0 || frame.fBody.size() <= static_cast<std::size_t>(offset))
+        return false;
+    byte = frame.fBody[static_cast<std::size_t>(offset)];
     return true;
 }
 
@@ -36,6 +72,13 @@ bool IsOwner(const tSenderFacts& facts, int32_t sender, int32_t id)
 
 }  // namespace
 
+int32_t SenderBodyOffset(tSenderBodyField field)
+{
+    static const tOffsets offsets = BodyOffsets();
+    const auto index = static_cast<std::size_t>(field);
+    return index < offsets.size() ? offsets[index] : -1;
+}
+
 bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& frame)
 {
     const uint8_t id = frame.fHeader.mId();
@@ -54,34 +97,36 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
     case tSenderRule::kOwnerOfTarget:
         return IsOwner(facts, sender, target);
     case tSenderRule::kOwnerOfIdBlock:
-        if (!BodyWord(frame, kCreateShipIdByte, word))
+        if (!BodyWord(frame, tSenderBodyField::kCreateShipId, word))
             return false;
         return word == -1 ? sender == facts.HostPlayer() : IsOwner(facts, sender, word);
     case tSenderRule::kSenderIsBodyPlayer:
-        return BodyWord(frame, 0, word) && word == sender;
+        return BodyWord(frame, tSenderBodyField::kBodyPlayer, word) && word == sender;
     case tSenderRule::kControllerOfDecidingEntity: {
         if (IsOwner(facts, sender, target) || IsOwner(facts, sender, facts.DecidingEntityOf(target)))
             return true;
-        if (entry.fSourceByte < 0 || !BodyWord(frame, static_cast<std::size_t>(entry.fSourceByte), word))
+        if (!BodyWord(frame, entry.fBody, word))
             return false;
         const int32_t owner = OwnerOfSource(facts, word);
         return owner > 0 && owner == sender;
     }
     case tSenderRule::kOwnerOfBodyShip:
-        return entry.fBodyWord >= 0 && BodyWord(frame, static_cast<std::size_t>(entry.fBodyWord) * 4, word) &&
-               IsOwner(facts, sender, word);
+        return BodyWord(frame, entry.fBody, word) && IsOwner(facts, sender, word);
     case tSenderRule::kTransportMen: {
         if (IsOwner(facts, sender, target))
             return true;
         int32_t mode = 0, flag = 0;
-        return BodyWord(frame, 0, mode) && mode == 0 && BodyWord(frame, 16, flag) && flag == 1 &&
-               BodyWord(frame, 4, word) && IsOwner(facts, sender, word);
+        return BodyWord(frame, tSenderBodyField::kTransportMode, mode) && mode == 0 &&
+               BodyWord(frame, tSenderBodyField::kTransportFlag, flag) && flag == 1 &&
+               BodyWord(frame, tSenderBodyField::kTransportShip, word) && IsOwner(facts, sender, word);
     }
-    case tSenderRule::kTractorChange:
+    case tSenderRule::kTractorChange: {
         if (IsOwner(facts, sender, target))
             return true;
-        return frame.fBody.size() >= 5 && frame.fBody[4] == 0 && BodyWord(frame, 0, word) &&
-               IsOwner(facts, sender, word);
+        uint8_t engage = 1;
+        return BodyByte(frame, tSenderBodyField::kTractorEngage, engage) && engage == 0 &&
+               BodyWord(frame, tSenderBodyField::kTractorTarget, word) && IsOwner(facts, sender, word);
+    }
     }
     return false;
 }

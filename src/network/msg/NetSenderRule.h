@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "network/msg/NetMsgId.h"
+
 struct tNetFrame;
 
 enum class tSenderRule : uint8_t {
@@ -19,52 +21,100 @@ enum class tSenderRule : uint8_t {
     kOwnerOfIdBlock,
     kSenderIsBodyPlayer,          // the body's first word is the sender's player id
     // From the machine that controls the target, the target's deciding entity or, when
-    // the body names one (fSourceByte), the source's entity.
+    // the body names one (fBody), the source's entity.
     kControllerOfDecidingEntity,
-    kOwnerOfBodyShip,             // from the owner of the ship the body names
+    kOwnerOfBodyShip,             // from the owner of the ship the body names (fBody)
     // From the owner of the target or, for the boarders an assault shuttle lands (mode
-    // word 0, flag word 1), from the owner of the ship in body word 1.
+    // 0, flag 1), from the owner of the ship the body names first.
     kTransportMen,
-    // From the owner of the target or, for a release (engage byte 0), from the owner of
-    // the ship in body word 0: a held ship refuses or breaks free of another's hold.
+    // From the owner of the target or, for a release (engage 0), from the owner of the
+    // ship the body names: a held ship refuses or breaks free of another's hold.
     kTractorChange,
 };
 
+// The body fields the rules read without decoding the body. Their offsets come from the
+// message classes' field tables (SenderBodyOffset).
+enum class tSenderBodyField : uint8_t {
+    kNone,
+    kCreateShipId,      // tNetMsg_kCreateShipFromSpec::fEntityID
+    kBodyPlayer,        // fPlayerId of the session messages (the first word of each)
+    kDamageSource,      // tNetMsg_kDamage::fSourceID
+    kSystemAnswerShip,  // fShip of tNetMsg_kQUERRYREQUEST_HEALTH and _HEALTH_PERCENTAGE
+    kItemAnswerShip,    // tNetMsg_kQUERRYREQUEST_ITEM_AMOUNT::fShip
+    kTransportMode,     // tNetMsg_kTransportMen::fMode, fTargetShipID, fFlag
+    kTransportShip,
+    kTransportFlag,
+    kTractorTarget,     // tNetMsg_kTractorChangeMessage::fTargetID, fEngage
+    kTractorEngage,
+    kCount,
+};
+
+// The field's byte offset in the body, or -1 for kNone (and for a field its table no
+// longer gives a fixed offset, so that the rule reading it refuses).
+int32_t SenderBodyOffset(tSenderBodyField field);
+
 struct tSenderRuleEntry {
     tSenderRule fRule = tSenderRule::kAny;
-    // kOwnerOfBodyShip: index of the body's 32-bit word naming the ship (2 the third,
-    // 3 the fourth); -1 otherwise.
-    int8_t fBodyWord = -1;
-    // kControllerOfDecidingEntity: byte offset of the body's 32-bit source id; -1 none.
-    int8_t fSourceByte = -1;
+    // kOwnerOfBodyShip: the field naming the ship; kControllerOfDecidingEntity: the
+    // field naming the source, if any.
+    tSenderBodyField fBody = tSenderBodyField::kNone;
 };
 
 namespace nSenderRuleDetail {
 
 constexpr std::array<tSenderRuleEntry, 128> Build()
 {
+    using I = tNetMsgId;
     std::array<tSenderRuleEntry, 128> rules{};
-    const auto set = [&rules](tSenderRule rule, std::initializer_list<int> ids, int8_t word = -1,
-                              int8_t source = -1) {
+    const auto set = [&rules](tSenderRule rule, std::initializer_list<int> ids,
+                              tSenderBodyField body = tSenderBodyField::kNone) {
         for (const int id : ids)
-            rules[static_cast<std::size_t>(id)] = {rule, word, source};
+            rules[static_cast<std::size_t>(id)] = {rule, body};
     };
-    set(tSenderRule::kLocalOnly, {41, 50});
-    // 1, 2, 21, 23 to 25 and 55: speed, orders and warp-out come from the ship's driver.
-    set(tSenderRule::kOwnerOfTarget,
-        {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 15, 21, 22, 23, 24, 25, 27, 28, 33, 34, 37, 55, 105});
-    set(tSenderRule::kTransportMen, {35});
-    set(tSenderRule::kTractorChange, {16});
-    // 61 to 63: mission scripts send them, and the host runs the script.
-    set(tSenderRule::kOwnerOfIdBlock, {12});
-    // 9: the map's bodies (asteroids, hazards, wrecks) are placed by the host.
-    set(tSenderRule::kHost, {9, 49, 53, 54, 60, 61, 62, 63, 82, 83, 84, 85, 86, 87, 88, 90, 94, 95, 96, 97, 98, 99, 100});
-    set(tSenderRule::kSenderIsBodyPlayer, {40, 42, 43, 45, 51, 52});
-    // 14's source id follows facing, amount, key and kind.
-    set(tSenderRule::kControllerOfDecidingEntity, {14}, -1, 9);
-    set(tSenderRule::kControllerOfDecidingEntity, {20});
-    set(tSenderRule::kOwnerOfBodyShip, {91, 92, 93}, 2);
-    set(tSenderRule::kOwnerOfBodyShip, {102, 103}, 3);
+    set(tSenderRule::kLocalOnly, {I::kAICalculation, I::kAIChangeTeamRelationshipToWar});
+    // Speed, orders and warp-out come from the ship's driver.
+    set(tSenderRule::kOwnerOfTarget, {I::kAdjustSpeedAbs,
+                                      I::kAdjustSpeedRel,
+                                      I::kBreakDown,
+                                      I::kCorrectPos,
+                                      I::kCaptureShip,
+                                      I::kCreateDirect,
+                                      I::kCreateQXLFire,
+                                      I::kCreateQRB,
+                                      I::kCreateSeeker,
+                                      I::kCreateSeekerAtPoint,
+                                      I::kEnableShipModeChange,
+                                      I::kHoldPosition,
+                                      I::kLayMine,
+                                      I::kMoveInDirection,
+                                      I::kMoveTo,
+                                      I::kOrbit,
+                                      I::kRotateTractor,
+                                      I::kSelectTarget,
+                                      I::kStop,
+                                      I::kTransportBomb,
+                                      I::kUpdateInternals,
+                                      I::kWarpOut,
+                                      I::kUpdateCloakStatus});
+    set(tSenderRule::kTransportMen, {I::kTransportMen});
+    set(tSenderRule::kTractorChange, {I::kTractorChangeMessage});
+    set(tSenderRule::kOwnerOfIdBlock, {I::kCreateShipFromSpec});
+    // The map's bodies (asteroids, hazards, wrecks) are placed by the host; mission scripts
+    // send the targetable, can-target and mission-message ids, and the host runs the script.
+    set(tSenderRule::kHost,
+        {I::kCreatePhysicalEntity, I::kRejectPlayer,       I::kSetPlayerBPVLimit,   I::kChangeHost,
+         I::kSetPlayerShipID,      I::kShipTargetable,     I::kShipCanTarget,       I::kMissionMessage,
+         I::kDamageSystem,         I::kHealSystem,         I::kSetSystemPercentage, I::kScaleSystem,
+         I::kGetSystemHealth,      I::kGetSystemMaxHealth, I::kSystemAtMark,        I::kClearSystemTrigger,
+         I::kRemoveItemFromStores, I::kAddItemToStores,    I::kSetItemInStores,     I::kGetItemAmount,
+         I::kGetItemCapacity,      I::kItemAtMark,         I::kClearStoresTrigger});
+    set(tSenderRule::kSenderIsBodyPlayer, {I::kSetPlayerReady, I::kSetPlayerTeam, I::kSetPlayerTag,
+                                           I::kSetPlayerFleetInfo, I::kSetPlayerRace, I::kSetPlayerRaceCompareData});
+    set(tSenderRule::kControllerOfDecidingEntity, {I::kDamage}, tSenderBodyField::kDamageSource);
+    set(tSenderRule::kControllerOfDecidingEntity, {I::kKillEntity});
+    set(tSenderRule::kOwnerOfBodyShip, {I::kSystemHealthAnswer, I::kSystemMaxHealthAnswer, I::kSystemFractionAnswer},
+        tSenderBodyField::kSystemAnswerShip);
+    set(tSenderRule::kOwnerOfBodyShip, {I::kItemAmountAnswer, I::kItemCapacityAnswer}, tSenderBodyField::kItemAnswerShip);
     return rules;
 }
 
@@ -85,9 +135,6 @@ public:
     // The entity whose machine decides what happens to the target, or -1.
     virtual int32_t DecidingEntityOf(int32_t target) const = 0;
 };
-
-// Byte offset of tNetMsg_kCreateShipFromSpec's entity id: after two vectors and the heading.
-inline constexpr std::size_t kCreateShipIdByte = 26;
 
 // Whether the frame, sent from player sender's machine, may run here under its id's rule.
 // Ids read from the body count only when the body holds them.

@@ -40,6 +40,11 @@ bool tDamageState::IsValid() const
         if (fSystemMaximum[i] < fSystemBoxes[i] || fSystemMaximum[i] < 0 || fSystemBoxes[i] < 0)
             return false;
         sum += fSystemMaximum[i] + fSystemBoxes[i];
+        // A mount's boxes begun lie within its box count as a system's do (a ship given
+        // more boxes than its mount has would hold more health than the mount's maximum);
+        // the mounts take no part in the sum.
+        if (fWeaponMaximum[i] < fWeaponBoxes[i] || fWeaponMaximum[i] < 0 || fWeaponBoxes[i] < 0)
+            return false;
     }
     return sum >= 1;
 }

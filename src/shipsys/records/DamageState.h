@@ -26,8 +26,8 @@ class tDamageState : public nDataStore::tStreamable {
 
     void WriteBody(nDataStore::tOutput& output) const override;
     void ReadBody(nDataStore::tInput& input) override;
-    // Every system entry has maximum >= boxes >= 0 and the system entries are not all 0;
-    // the weapon entries take no part.
+    // Every system and weapon entry has maximum >= boxes >= 0 and the system entries are
+    // not all 0 (the weapon entries take no part in that sum).
     virtual bool IsValid() const;
 
     bool operator==(const tDamageState& other) const;

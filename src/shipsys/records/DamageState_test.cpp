@@ -145,13 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
                        s.fWeaponBoxes[3] = 9;
                    },
                    false, 0.5, 2, 1},
-        tStateCase{"WeaponsCountInTheFractionOnly",
+        tStateCase{"WeaponBoxesAboveMaximum",
                    [](tDamageState& s) {
                        Set(s, tDamageState::kBridge, 1, 1);
                        s.fWeaponMaximum[24] = 3;
                        s.fWeaponBoxes[24] = 5;
                    },
-                   true, -0.5, 4, 6},
+                   false, -0.5, 4, 6},
+        tStateCase{"NegativeWeaponBoxes",
+                   [](tDamageState& s) {
+                       Set(s, tDamageState::kBridge, 1, 1);
+                       s.fWeaponMaximum[0] = 3;
+                       s.fWeaponBoxes[0] = -1;
+                   },
+                   false, 1.0, 4, 0},
+        tStateCase{"WeaponsCountInTheFractionOnly",
+                   [](tDamageState& s) {
+                       Set(s, tDamageState::kBridge, 1, 1);
+                       s.fWeaponMaximum[24] = 3;
+                       s.fWeaponBoxes[24] = 1;
+                   },
+                   true, 0.5, 4, 2},
         tStateCase{"OnlyAWeapon",
                    [](tDamageState& s) {
                        s.fWeaponMaximum[0] = 4;

@@ -25,11 +25,17 @@ void ReadRecordList(nDataStore::tInput& input, std::vector<T>& records, uint32_t
     uint32_t count = 0;
     input.BufferTransfer32(count);
     input.CheckCount(count, nDataStore::tLeastSize<T>::Of(input) + leastBodySize);
+    // Each record is read in its place: a copy may stamp what it copies (a character's
+    // log-on time). The room is reserved, so nothing already read moves.
     records.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        T record;
-        nDataStore::ReadStreamable(input, record);
-        records.push_back(std::move(record));
+        records.emplace_back();
+        try {
+            nDataStore::ReadStreamable(input, records.back());
+        } catch (...) {
+            records.pop_back();   // the list keeps the records read whole
+            throw;
+        }
     }
 }
 

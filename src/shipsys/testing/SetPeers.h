@@ -20,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "entity/specs/ShipSpecs.h"
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgHandlers.h"
+#include "network/msg/NetMsgId.h"
 #include "network/msg/NetSenderRule.h"
 #include "network/msg/testing/PeerWire.h"
 #include "shipsys/BridgeGroupSystem.h"
@@ -37,8 +39,8 @@ namespace nShipSysTest {
 
 // The battle the peer tests play: the first ship ids of players 1 and 2, their teams and
 // the harness frame (50 ms, 1/32 turn).
-inline constexpr int32_t kShipA = 1024;
-inline constexpr int32_t kShipB = 3584;
+inline constexpr int32_t kShipA = nEntityIds::FirstIdOfPlayer(1);
+inline constexpr int32_t kShipB = nEntityIds::FirstIdOfPlayer(2);
 inline constexpr int32_t kTeamA = 1;
 inline constexpr int32_t kTeamB = 2;
 inline constexpr double kFrameMs = 50.0;
@@ -56,20 +58,11 @@ inline tNetMsg_kDamage FrameHit(int32_t frame, int32_t amount, int32_t kind, int
     return hit;
 }
 
-// The id scheme of the battle: ids 0 to 1023 the host's, then 2560 a player.
+// The battle's id scheme (network/msg/NetEntityIds.h) with the session's host.
 class tSetPeerFacts : public tSenderFacts {
 public:
-    static constexpr int32_t kHostIds = 1024;
-    static constexpr int32_t kBlockSize = 2560;
-    static constexpr int32_t kIds = 16384;
-
     tSetPeerFacts(int32_t local, int32_t host) : fLocal(local), fHost(host) {}
-    int32_t OwnerOfId(int32_t id) const override
-    {
-        if (id < 0 || id >= kIds)
-            return -1;
-        return id < kHostIds ? fHost : (id - kHostIds) / kBlockSize + 1;
-    }
+    int32_t OwnerOfId(int32_t id) const override { return nEntityIds::OwnerOfId(id, fHost); }
     int32_t HostPlayer() const override { return fHost; }
     int32_t LocalPlayer() const override { return fLocal; }
     int32_t DecidingEntityOf(int32_t) const override { return -1; }
@@ -81,12 +74,12 @@ private:
 
 // A peer's front of the wire: a message is stamped with the peer's network time (ms)
 // plus its delay and sent under the peer's player.
-class tPeerNetQueue : public tShipNetQueue {
+class tPeerNetQueue : public tNetMsgQueue {
 public:
     tPeerNetQueue(int32_t player, nNetMsgTest::tPeerWire& wire) : fPlayer(player), fWire(wire) {}
 
-    using tShipNetQueue::QueueMsg;
-    using tShipNetQueue::QueueMsgToPlayer;
+    using tNetMsgQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsgToPlayer;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
     {
         QueueMsgToPlayer(-1, body, table, id, target, delay);
@@ -144,24 +137,28 @@ public:
     tSetPeer(int32_t player, int32_t host, nNetMsgTest::tPeerWire& wire, uint32_t seed)
         : fPlayer(player), fFacts(player, host), fNet(player, wire), fSequence(seed)
     {
-        fHandlers.mRegister<tNetMsg_kAdjustSpeed>(1, [this](const tNetMsg_Header& header, tNetMsg_kAdjustSpeed& body) {
-            if (tShipSystemsExt* set = Set(header.fTarget))
-                set->SetDesiredSpeed(body.fSpeed);
-        });
-        fHandlers.mRegister<tNetMsg_kBreakDown>(3, [this](const tNetMsg_Header& header, tNetMsg_kBreakDown& body) {
-            if (tShipSystemsExt* set = Set(header.fTarget))
-                set->SetBrokenDown(body.fFlag == 1);
-        });
-        fHandlers.mRegister<tNetMsg_kCaptureShip>(5, [this](const tNetMsg_Header& header, tNetMsg_kCaptureShip& body) {
-            tShipSystemsExt* set = Set(header.fTarget);
-            if (set == nullptr)
-                return;
-            Services(header.fTarget)->PlayVoiceCue(header.fTarget, kCapturedVoiceCue);
-            if (tBridgeGroupSystem* group = set->GetBridgeGroup())
-                group->Capture(body.fValue);
-        });
+        fHandlers.mRegister<tNetMsg_kAdjustSpeed>(tNetMsgId::kAdjustSpeedAbs,
+                                                  [this](const tNetMsg_Header& header, tNetMsg_kAdjustSpeed& body) {
+                                                      if (tShipSystemsExt* set = Set(header.fTarget))
+                                                          set->SetDesiredSpeed(body.fSpeed);
+                                                  });
+        fHandlers.mRegister<tNetMsg_kBreakDown>(tNetMsgId::kBreakDown,
+                                                [this](const tNetMsg_Header& header, tNetMsg_kBreakDown& body) {
+                                                    if (tShipSystemsExt* set = Set(header.fTarget))
+                                                        set->SetBrokenDown(body.fFlag == 1);
+                                                });
+        fHandlers.mRegister<tNetMsg_kCaptureShip>(
+            tNetMsgId::kCaptureShip, [this](const tNetMsg_Header& header, tNetMsg_kCaptureShip& body) {
+                tShipSystemsExt* set = Set(header.fTarget);
+                if (set == nullptr)
+                    return;
+                Services(header.fTarget)->PlayVoiceCue(header.fTarget, kCapturedVoiceCue);
+                if (tBridgeGroupSystem* group = set->GetBridgeGroup())
+                    group->Capture(body.fValue);
+            });
         // Every machine allocates the hit, reseeded by the low half of its key.
-        fHandlers.mRegister<tNetMsg_kDamage>(14, [this](const tNetMsg_Header& header, tNetMsg_kDamage& body) {
+        fHandlers.mRegister<tNetMsg_kDamage>(tNetMsgId::kDamage, [this](const tNetMsg_Header& header,
+                                                                        tNetMsg_kDamage& body) {
             tShipSystemsExt* set = Set(header.fTarget);
             if (set == nullptr)
                 return;
@@ -172,20 +169,22 @@ public:
                             body.fKind, body.fSourceID);
         });
         fHandlers.mRegister<tNetMsg_kEnableShipModeChange>(
-            15, [this](const tNetMsg_Header& header, tNetMsg_kEnableShipModeChange& body) {
+            tNetMsgId::kEnableShipModeChange,
+            [this](const tNetMsg_Header& header, tNetMsg_kEnableShipModeChange& body) {
                 if (tShipSystemsExt* set = Set(header.fTarget))
                     set->HandleShipModeChange(body);
             });
-        fHandlers.mRegister<tNetMsg_kMoveInDirection>(23, [](const tNetMsg_Header&, tNetMsg_kMoveInDirection&) {});
+        fHandlers.mRegister<tNetMsg_kMoveInDirection>(tNetMsgId::kMoveInDirection,
+                                                      [](const tNetMsg_Header&, tNetMsg_kMoveInDirection&) {});
         // The driver's broadcasts; each set takes them only off its driving machine.
         fHandlers.mRegister<tNetMsg_kUpdateInternals>(
-            37, [this](const tNetMsg_Header& header, tNetMsg_kUpdateInternals& body) {
+            tNetMsgId::kUpdateInternals, [this](const tNetMsg_Header& header, tNetMsg_kUpdateInternals& body) {
                 fInternals.push_back({header.fTarget, body});
                 if (tShipSystemsExt* set = Set(header.fTarget))
                     set->ApplyInternalsUpdate(body);
             });
         fHandlers.mRegister<tNetMsg_kUpdateCloakStatus>(
-            105, [this](const tNetMsg_Header& header, tNetMsg_kUpdateCloakStatus& body) {
+            tNetMsgId::kUpdateCloakStatus, [this](const tNetMsg_Header& header, tNetMsg_kUpdateCloakStatus& body) {
                 if (tShipSystemsExt* set = Set(header.fTarget))
                     set->ApplyCloakStatus(body);
             });

@@ -1,24 +1,22 @@
 #pragma once
-// The main of the ship systems' test programs: the process-wide state (engine base,
-// random sequences, the system id counter and the point-value file) is reset before
-// each test.
+// The main of the ship systems' test programs: the process-wide state of the ship
+// systems and of the libraries below them is reset before each test.
 #include "Vantor/Base/ProcessState.h"
+#include "common/ProcessState.h"
 #include "engine/sound/RandomSequence.h"
+#include "entity/specs/ProcessState.h"
+#include "network/msg/ProcessState.h"
 #include "platform/testing/ProcessStateTestSupport.h"
-#include "shipsys/BPVTable.h"
-#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/ProcessState.h"
 
 namespace nShipSysTest {
-
-inline void ResetSystemIDs()
-{
-    SetSystemIDCounter(0);
-}
 
 inline int RunShipSysTests(int argc, char** argv)
 {
     return nPlatformTest::RunTests(argc, argv,
-                                   {&ResetBPVTable, &nVantor::ResetProcessState, &ResetRandomSequences, &ResetSystemIDs});
+                                   {&nShipSys::ResetProcessState, &nShipSpecs::ResetProcessState,
+                                    &nNetwork::ResetProcessState, &ResetRandomSequences, &nCommon::ResetProcessState,
+                                    &nVantor::ResetProcessState});
 }
 
 }  // namespace nShipSysTest

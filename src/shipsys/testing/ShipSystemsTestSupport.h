@@ -60,7 +60,7 @@ private:
     std::deque<uint32_t> fScript;
 };
 
-class tRecordingNetQueue : public tShipNetQueue {
+class tRecordingNetQueue : public tNetMsgQueue {
 public:
     struct tQueued {
         const tNetField* fTable = nullptr;
@@ -73,8 +73,8 @@ public:
         int32_t fPlayer = -1;
     };
 
-    using tShipNetQueue::QueueMsg;
-    using tShipNetQueue::QueueMsgToPlayer;
+    using tNetMsgQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsgToPlayer;
     void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
     {
         QueueMsgToPlayer(-1, body, table, id, target, delay);
@@ -189,9 +189,9 @@ public:
     {
         return fBoundSequence != nullptr ? *fBoundSequence : static_cast<tSequencePart&>(fSequence);
     }
-    tShipNetQueue& GetNetQueue() override
+    tNetMsgQueue& GetNetQueue() override
     {
-        return fBoundNet != nullptr ? *fBoundNet : static_cast<tShipNetQueue&>(fNet);
+        return fBoundNet != nullptr ? *fBoundNet : static_cast<tNetMsgQueue&>(fNet);
     }
 
     tEntityShip* fShip = nullptr;
@@ -228,7 +228,7 @@ public:
     // A sequence and a queue shared with other services (a peer's), used instead of the
     // own ones when set.
     tSequencePart* fBoundSequence = nullptr;
-    tShipNetQueue* fBoundNet = nullptr;
+    tNetMsgQueue* fBoundNet = nullptr;
 
     // The set-up draws: the scripted values first, then a C-runtime-style sequence of
     // its own; every draw is counted.
@@ -779,7 +779,7 @@ public:
 
     // Script managers: every id's owner is fOwner unless fOwners names another; the
     // C-runtime draws come from a state of this object, seeded by fCrtState.
-    int32_t GetOwnerOfID(int32_t id) const override
+    int32_t GetOwnerOfId(int32_t id) const override
     {
         const auto at = fOwners.find(id);
         return at != fOwners.end() ? at->second : fOwner;

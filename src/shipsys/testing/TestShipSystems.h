@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/IndividualShipSystemList.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystems.h"
-#include "ui/MinMaxFloat.h"
+#include "values/MinMaxFloat.h"
 
 class tTestShipSystems : public tShipSystems {
 public:

@@ -13,3 +13,5 @@ ClockServer = 1
 NewsServer = 1
 NotifyServer = 1
 MessengerServer = 1
+CharacterServer = 1
+EconomyServer = 1

@@ -1,13 +1,19 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/ProcedureTable.h"
+#include "Meta/MetaDatabase/FileDB/VQXFileDatabaseMgr.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "switch/SwitchAccess.h"
 
 tDataBaseHandler::tDataBaseHandler(tServerWatchdog* watchdog)
     : fWatchdog(watchdog), fBackend(std::make_unique<nAsyncDatabaseProcedure::tAsyncDatabaseSingle>())
 {
-    fBackend->SetCampaignInfoListener(&tDataBaseHandler::SendCampaignInfo);
+    // Each change of the campaign information is what the next save writes in "camp.info"
+    // beside the records, and goes to the server manager.
+    fBackend->SetCampaignInfoListener([](const tCampaignInfo& info) {
+        tVQXFileDatabaseMgr::Instance()->SetCurrentCampaignInfo(info);
+        SendCampaignInfo(info);
+    });
 }
 
 tDataBaseHandler::~tDataBaseHandler()

@@ -5,8 +5,9 @@
 // false: procedure 0 (tInit) publishes the name as its last step.
 //
 // Every creator is server-facing: a client origin is refused by the dispatch with a
-// Warning and nothing is created. Campaign information written back goes to the
-// server manager, without its password, only while the manager is published.
+// Warning and nothing is created. Campaign information written back becomes the
+// description the next save writes ("camp.info"), and goes to the server manager,
+// without its password, only while the manager is published.
 #include "Meta/MetaDatabase/Single/AsyncDatabaseSingle.h"
 #include "Meta/Servers/Relay.h"
 

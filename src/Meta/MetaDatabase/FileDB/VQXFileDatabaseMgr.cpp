@@ -119,8 +119,11 @@ nDatabase::tDatabase* tVQXFileDatabaseMgr::OpenDatabase(const tDatabaseInfo& inf
         return tFileDatabaseMgr::OpenDatabase(info);  // not listed: refused, nothing changed
     nDatabase::tStreamDatabaseStorage::SetReadWithoutHeaders(ReadVersionInfo(folder) == kHeaderlessVersion);
     nDatabase::tDatabase* database = tFileDatabaseMgr::OpenDatabase(info);
-    if (database != nullptr)
-        ReadCampaignInfo(fCampaignInfo, folder);
+    if (database != nullptr) {
+        tCampaignInfo read;
+        if (ReadCampaignInfo(read, folder))
+            SetCurrentCampaignInfo(read);
+    }
     return database;
 }
 
@@ -133,7 +136,19 @@ void tVQXFileDatabaseMgr::SaveDatabase(const std::string& name)
 
 void tVQXFileDatabaseMgr::WriteSaveFiles(const std::string& folder)
 {
-    WriteCampaignInfo(fCampaignInfo, folder);
+    WriteCampaignInfo(GetCurrentCampaignInfo(), folder);
+}
+
+tCampaignInfo tVQXFileDatabaseMgr::GetCurrentCampaignInfo() const
+{
+    std::scoped_lock lock(fCampaignInfoLock);
+    return fCampaignInfo;
+}
+
+void tVQXFileDatabaseMgr::SetCurrentCampaignInfo(const tCampaignInfo& info)
+{
+    std::scoped_lock lock(fCampaignInfoLock);
+    fCampaignInfo = info;
 }
 
 std::string tVQXFileDatabaseMgr::ReadVersionInfo(const std::string& folder)
@@ -192,7 +207,7 @@ nDatabase::tDatabase* tVQXFileDatabaseMgr::CreateCampaignDatabase(const tCampaig
     record.SetID(nDatabase::tID());
     record.ClearLock();
     database->Create(record);
-    fCampaignInfo = campaign;
+    SetCurrentCampaignInfo(campaign);
     return database;
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
 
     // A new current database named after the campaign, holding it as a record.
     nDatabase::tDatabase* CreateCampaignDatabase(const tCampaignInfo& campaign);
-    const tCampaignInfo& GetCurrentCampaignInfo() const { return fCampaignInfo; }
+    tCampaignInfo GetCurrentCampaignInfo() const;
     // Index of a listed save; another reports "dbInfoIndex < fCampaignList.size()" and
     // answers a default description.
     tCampaignInfo GetCampaignInfo(std::size_t dbInfoIndex) const;
@@ -64,10 +65,14 @@ public:
     bool ReadCampaignInfo(tCampaignInfo& out, const std::string& folder);
     void WriteCampaignInfo(const tCampaignInfo& info, const std::string& folder);
 
-    // The description that the next save writes (the campaign screens set it).
-    void SetCurrentCampaignInfo(const tCampaignInfo& info) { fCampaignInfo = info; }
+    // The description that the next save writes (the campaign screens and the database
+    // server set it, as the campaign changes).
+    void SetCurrentCampaignInfo(const tCampaignInfo& info);
 
 private:
+    // The description is set by the database's procedures and written by a save on a
+    // pool thread.
+    mutable std::mutex fCampaignInfoLock;
     tCampaignInfo fCampaignInfo;
     std::vector<tCampaignInfo> fCampaignList;
     // Saves come from a pool thread and from the database's destructor.

@@ -21,6 +21,18 @@
 //        "forge-clock"  sends the clock a server's unlock of the turn
 //        "forge-spark"  sparks notification event (0, 2)
 //        "forge-removal ID" asks the database to remove character ID ("sent removal")
+//        "connect"      asks the character server for the account's character
+//                       ("connect R")
+//        "create NAME RACE PASSWORD" creates the account's character ("created R ID")
+//        "logon-relay"  publishes the account's log-on relay; each log-on answer
+//                       prints "logged on R ID"
+//        "rank ID", "prestige ID" ask the character server ("rank R V", "prestige R V")
+//        "auction"      lists the auction for the logged-on character ("auction R N")
+//        "bid SHIP AMOUNT" bids for the ship ("bid R OUTCOME")
+//        "forge-rank ID", "forge-bid ID" the same for another's character,
+//        "forge-logoff" a log-off of the account, "forge-relay ACCOUNT" publishes
+//        another account's log-on relay, "flood N" sends N rank requests at once
+//        (each prints "sent")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -28,7 +40,12 @@
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DataBaseHandler.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/DatabaseWatchdog.h"
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/testing/EconomyCampaign.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterPrestigeRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterRankRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
@@ -36,6 +53,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/AddressMgr.h"
+#include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
 #include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
@@ -198,6 +216,7 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
     tInputEnd input;
     RegisterDatabaseServer();
     RegisterServiceServers();
+    RegisterCharacterServer();
     {
         tServerManager manager;
         manager.Start();
@@ -284,8 +303,17 @@ int RunFakeDatabase(uint16_t port)
 }
 
 // The client's own relay: prints what it receives.
+// The character the client's log-on relay was told of last; 0 before.
+std::atomic<uint32_t> gOwnCharacter{0};
+
 class tClientSink : public tDataHandler {
 public:
+    static constexpr uint32_t kConnectAnswer = 2;
+    static constexpr uint32_t kCreateAnswer = 3;
+    static constexpr uint32_t kPrestigeAnswer = 18;
+    static constexpr uint32_t kRankAnswer = 20;
+    static constexpr uint32_t kAuctionAnswer = 30;
+    static constexpr uint32_t kBidAnswer = 31;
     static constexpr uint32_t kNewsAnswer = 5;
     static constexpr uint32_t kNewsAdded = 6;
     static constexpr uint32_t kSubscribed = 8;
@@ -298,6 +326,8 @@ public:
             Say("turn " + std::to_string(announcement.GetTime().GetTurn()));
             return;
         }
+        if (SayCampaignAnswer(messageID & 0xFFFF, bytes))
+            return;
         nStoredProcedureArguments::tRelayMessageRequest relayed;
         if ((messageID & 0xFFFF) == 2 && nServerTest::ReadRecord(bytes, relayed)) {
             Say("meta " + relayed.GetMessage().GetText());
@@ -321,11 +351,136 @@ public:
         }
         Say("message " + std::to_string(messageID & 0xFFFF));
     }
+
+    void SetLogOnRelay() { fLogOnRelay = true; }
+
+private:
+    bool SayCampaignAnswer(uint32_t code, const std::string& bytes) const
+    {
+        using namespace nStoredProcedureArguments;
+        tCharacterRequest::tCharacterResponse character;
+        if ((code == kConnectAnswer || code == kCreateAnswer) && nServerTest::ReadRecord(bytes, character)) {
+            const std::string result = std::to_string(character.GetResult());
+            const std::string id = std::to_string(character.GetCharacter().GetID().Get());
+            if (fLogOnRelay) {
+                if (character.GetResult() == 0)
+                    gOwnCharacter = character.GetCharacter().GetID().Get();
+                Say("logged on " + result + " " + id);
+            } else if (code == kConnectAnswer) {
+                Say("connect " + result);
+            } else {
+                Say("created " + result + " " + id);
+            }
+            return true;
+        }
+        tGetCharacterRankRequest::tGetCharacterRankResponse rank;
+        if (code == kRankAnswer && nServerTest::ReadRecord(bytes, rank)) {
+            Say("rank " + std::to_string(rank.GetResult()) + " " + std::to_string(rank.GetRank()));
+            return true;
+        }
+        tGetCharacterPrestigeRequest::tGetCharacterPrestigeResponse prestige;
+        if (code == kPrestigeAnswer && nServerTest::ReadRecord(bytes, prestige)) {
+            Say("prestige " + std::to_string(prestige.GetResult()) + " " + std::to_string(prestige.GetPrestige()));
+            return true;
+        }
+        tGetAuctionShipsRequest::tGetAuctionShipsResponse auction;
+        if (code == kAuctionAnswer && nServerTest::ReadRecord(bytes, auction)) {
+            std::string line = "auction " + std::to_string(auction.GetResult()) + " " +
+                               std::to_string(auction.GetAuctionItems().size());
+            for (const auto& [ship, item] : auction.GetAuctionItems())
+                line += " " + std::to_string(ship.Get());
+            Say(line);
+            return true;
+        }
+        tBidRequest::tBidResponse bid;
+        if (code == kBidAnswer && nServerTest::ReadRecord(bytes, bid)) {
+            Say("bid " + std::to_string(bid.GetResult()) + " " + std::to_string(bid.GetBidOutcome()));
+            return true;
+        }
+        return false;
+    }
+
+    bool fLogOnRelay = false;
 };
 
 constexpr uint32_t kKillCharacters = 25;
 
-void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUniqueName& name)
+// The log-on relays the commands published; deleted with the client's own.
+std::vector<tDataHandler*> gPublished;
+
+// The character and economy commands; false for another command.
+bool RunCampaignCommand(const std::string& command, uint32_t value, std::stringstream& words,
+                        const tRefPtr<tAddress>& own, const std::string& account)
+{
+    using namespace nStoredProcedureArguments;
+    tSwitch& theSwitch = *tSwitch::Instance();
+    tAddressMgr& book = *tAddressMgr::Instance();
+    const nDatabase::tID mine(gOwnCharacter.load());
+    if (command == "connect") {
+        theSwitch.Send(*book.GetCharacterRelayAddress(), 2,
+                       tCharacterRequest(own, tClientSink::kConnectAnswer, account, "", "", "127.0.0.1"));
+    } else if (command == "create") {
+        std::string name = std::to_string(value);
+        std::string password;
+        uint32_t race = 0;
+        // "create NAME RACE PASSWORD": the name was read as a number when it is one.
+        std::stringstream again(words.str());
+        std::string skip;
+        again >> skip >> name >> race >> password;
+        theSwitch.Send(*book.GetCharacterRelayAddress(), 3,
+                       tCharacterRequest(own, tClientSink::kCreateAnswer, account, name, password, race, false));
+    } else if (command == "logon-relay") {
+        auto* relay = new tClientSink;
+        relay->SetLogOnRelay();
+        relay->SetUniqueName(tUniqueName(account, "CharacterLogOnRelayNameC"));
+        tSwitchAccess::Get().RegisterLocalObject(relay);
+        relay->Register();
+        gPublished.push_back(relay);
+    } else if (command == "forge-relay") {
+        std::string other;
+        std::stringstream again(words.str());
+        again >> other >> other;
+        auto* relay = new tClientSink;
+        relay->SetUniqueName(tUniqueName(other, "CharacterLogOnRelayNameC"));
+        tSwitchAccess::Get().RegisterLocalObject(relay);
+        relay->Register();
+        gPublished.push_back(relay);
+        Say("sent");
+    } else if (command == "rank" || command == "forge-rank") {
+        theSwitch.Send(*book.GetCharacterRelayAddress(), 20,
+                       tGetCharacterRankRequest(own, tClientSink::kRankAnswer, nDatabase::tID(value)));
+        if (command == "forge-rank")
+            Say("sent");
+    } else if (command == "prestige") {
+        theSwitch.Send(*book.GetCharacterRelayAddress(), 18,
+                       tGetCharacterPrestigeRequest(own, tClientSink::kPrestigeAnswer, nDatabase::tID(value)));
+    } else if (command == "auction") {
+        theSwitch.Send(*book.GetEconomyRelayAddress(), 2, tGetAuctionShipsRequest(own, tClientSink::kAuctionAnswer, mine));
+    } else if (command == "bid" || command == "forge-bid") {
+        uint32_t amount = 0;
+        words >> amount;
+        const nDatabase::tID ship(command == "bid" ? value : 0);
+        const nDatabase::tID bidder = command == "bid" ? mine : nDatabase::tID(value);
+        theSwitch.Send(*book.GetEconomyRelayAddress(), 3,
+                       tBidRequest(own, tClientSink::kBidAnswer, ship, bidder, 0, amount));
+        if (command == "forge-bid")
+            Say("sent");
+    } else if (command == "forge-logoff") {
+        theSwitch.Send(*book.GetCharacterRelayAddress(), 6, tCharacterRequest(own, 0, account, "", "", ""));
+        Say("sent");
+    } else if (command == "flood") {
+        for (uint32_t i = 0; i < value; ++i)
+            theSwitch.Send(*book.GetCharacterRelayAddress(), 20,
+                           tGetCharacterRankRequest(own, tClientSink::kRankAnswer, mine));
+        Say("sent");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUniqueName& name,
+                const std::string& account)
 {
     using namespace nStoredProcedureArguments;
     std::stringstream words(line);
@@ -351,7 +506,7 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
         theSwitch.Send(*book.GetDataBaseHandlerAddress(), kKillCharacters,
                        tKillCharactersRequest(own, kKillCharacters, nDatabase::tID(value)));
         Say("sent removal");
-    } else
+    } else if (!RunCampaignCommand(command, value, words, own, account))
         Say("unknown command " + command);
 }
 
@@ -374,10 +529,12 @@ int RunClient(uint16_t port, const std::string& account)
     Say("ready");
     PumpUntil([&] {
         for (const std::string& line : input.TakeLines())
-            RunCommand(line, own, sink->GetUniqueName());
+            RunCommand(line, own, sink->GetUniqueName(), account);
         return input.Ended();
     });
-    for (tClientSink* handler : {sink, messenger})
+    gPublished.push_back(sink);
+    gPublished.push_back(messenger);
+    for (tDataHandler* handler : gPublished)
         if (handler->RequestDelete(nullptr))
             delete handler;
     EndSwitch(thread);

@@ -1,5 +1,6 @@
 #include "Meta/Servers/Services/ServiceServers.h"
 
+#include "Meta/Servers/Economy/EconomyWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerWatchdog.h"
 #include "Meta/Servers/News/NewsWatchdog.h"
 #include "Meta/Servers/Notify/NotifyWatchdog.h"
@@ -8,6 +9,7 @@
 void RegisterServiceServers()
 {
     nServerTable::Register(tClockWatchdog::kOrder, "ClockServer", [] { return std::make_unique<tClockWatchdog>(); });
+    nServerTable::Register(tEconomyWatchdog::kOrder, "EconomyServer", [] { return std::make_unique<tEconomyWatchdog>(); });
     nServerTable::Register(tNewsWatchdog::kOrder, "NewsServer", [] { return std::make_unique<tNewsWatchdog>(); });
     nServerTable::Register(tNotifyWatchdog::kOrder, "NotifyServer", [] { return std::make_unique<tNotifyWatchdog>(); });
     nServerTable::Register(tMessengerWatchdog::kOrder, "MessengerServer",

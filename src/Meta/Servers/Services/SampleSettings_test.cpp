@@ -39,7 +39,17 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     std::vector<std::string> names;
     settings->GetIntValues("ServerSetup/Launch", &launch, &names);
     EXPECT_EQ(names,
-              (std::vector<std::string>{"Database", "ClockServer", "NewsServer", "NotifyServer", "MessengerServer"}));
+              (std::vector<std::string>{"Database", "ClockServer", "NewsServer", "NotifyServer", "MessengerServer",
+                                        "CharacterServer", "EconomyServer"}));
+    std::vector<std::string> draketh;
+    settings->GetStringValues("Character/Create/Draketh", &draketh);
+    EXPECT_FALSE(draketh.empty());
+    float difficulty = 0.0F;
+    settings->GetFloat("Economy/Cost/Difficulty/1", &difficulty);
+    EXPECT_FLOAT_EQ(difficulty, 1.0F);
+    std::vector<float> classTypes;
+    settings->GetFloatValues("Economy/Cost/Ship/ClassType", &classTypes);
+    EXPECT_EQ(classTypes.size(), 19U);
     int32_t perTurn = 0;
     settings->GetInt("Time/Clock/MilliSecondsPerTurn", &perTurn);
     EXPECT_EQ(perTurn, 60000);

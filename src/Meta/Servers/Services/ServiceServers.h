@@ -1,3 +1,3 @@
 #pragma once
-// Enters the service servers built so far (clock, news, notification, messenger) in the server table.
+// Enters the service servers built so far (clock, economy, news, notification, messenger) in the server table.
 void RegisterServiceServers();

@@ -24,6 +24,7 @@ TEST(tServiceServersTest, RegistrationFillsTheTableInOrder)
         names.push_back(std::to_string(entry.fOrder) + " " + entry.fServerName + " " +
                         entry.fMaker()->GetUniqueName().GetBytes());
     EXPECT_EQ(names, (std::vector<std::string>{"2 ClockServer  *~Server~* tClockRelayS",
+                                               "5 EconomyServer  *~Server~* tEconomyRelayS",
                                                "7 NewsServer  *~Server~* tNewsRelayS",
                                                "11 NotifyServer  *~Server~* tNotifyRelayS",
                                                "12 MessengerServer  *~Server~* tMessengerRelayS"}));

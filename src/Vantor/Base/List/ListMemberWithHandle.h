@@ -23,6 +23,9 @@ public:
     virtual void mSetHandle(int32_t handle) { fHandle = handle; }
     // Called with the member's position when its list is renumbered.
     virtual void mEmptyHook(int32_t) {}
+    // Writes the member to the trace; a member of its own has nothing to say, and every
+    // derived dump ends by calling this one.
+    virtual void mDump() {}
 
 private:
     int32_t fPrev = kNoHandle;

@@ -19,6 +19,16 @@ public:
 
     void mUnlock() { fLockWord.store(0u, std::memory_order_seq_cst); }
 
+    // True while someone holds the lock (a snapshot: it may change at once).
+    bool mIsHeld() const { return (fLockWord.load(std::memory_order_seq_cst) & 1u) != 0; }
+
+    // Takes over the other lock's whole state, its lock word: a copy of a record whose
+    // lock was taken stays taken. Copying itself stays deleted, so this is always explicit.
+    void mCopyStateFrom(const tAtomicLock& other)
+    {
+        fLockWord.store(other.fLockWord.load(std::memory_order_seq_cst), std::memory_order_seq_cst);
+    }
+
 private:
     std::atomic<uint32_t> fLockWord{0};
 };

@@ -9,7 +9,7 @@
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "Vantor/UI/Values/Action.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Script/Media.h"
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 
 void tValueBtn::SetCommand(int32_t value)
 {

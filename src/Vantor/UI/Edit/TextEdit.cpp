@@ -7,7 +7,7 @@
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/UIText.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/StringValue.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/StringValue.h"
 
 namespace {
 

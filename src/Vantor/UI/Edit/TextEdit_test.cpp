@@ -5,7 +5,7 @@
 #include "Vantor/UI/Edit/EditTestSupport.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/StringValue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/GroupAssets.h"
 #include "Vantor/UI/Control/ValueBtn.h"
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Script/ScriptTestSupport.h"
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Fader/Fader.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Script/SceneScripts.h"
 #include "Vantor/UI/Script/ScriptVariable.h"

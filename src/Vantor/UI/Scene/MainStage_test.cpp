@@ -11,7 +11,7 @@
 #include "Vantor/UI/Control/Shape.h"
 #include "Vantor/UI/Core/VisObject.h"
 #include "Vantor/UI/Fader/Fader.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 #include "Vantor/UI/Scene/ObjectCreators.h"
 #include "Vantor/UI/Script/ScriptVariable.h"
 #include "Vantor/UI/Surface/Surface.h"

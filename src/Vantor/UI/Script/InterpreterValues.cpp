@@ -7,8 +7,8 @@
 #include "Vantor/UI/Core/UITrace.h"
 #include "Vantor/UI/Script/Interpreter.h"
 #include "Vantor/UI/Script/ScriptText.h"
-#include "Vantor/UI/Value.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/Value.h"
+#include "values/StringValue.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Vantor/UI/Control/Shape.h"
-#include "Vantor/UI/MinMaxInt.h"
+#include "values/MinMaxInt.h"
 #include "Vantor/UI/Scroll/DragObject.h"
 #include "Vantor/UI/Scroll/ScrollTestSupport.h"
 #include "Vantor/UI/Scroll/Slider.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "Vantor/UI/Core/Rect16.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 #include "Vantor/UI/Values/SubRangeInt.h"
 
 class tScrollBox;

@@ -3,7 +3,7 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "Vantor/UI/Control/Shape.h"
-#include "Vantor/UI/MinMaxInt.h"
+#include "values/MinMaxInt.h"
 #include "Vantor/UI/Scene/MainStage.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "Vantor/UI/Scene/MainStage.h"
 #include "Vantor/UI/Scene/UIStringTable.h"
 #include "Vantor/UI/Text/UIText.h"
-#include "Vantor/UI/Value.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/Value.h"
+#include "values/StringValue.h"
 
 void tStaticText::mDraw(const tRect16* clip)
 {

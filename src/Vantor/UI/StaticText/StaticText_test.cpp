@@ -6,7 +6,7 @@
 
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
-#include "Vantor/UI/Value.h"
+#include "values/Value.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
 

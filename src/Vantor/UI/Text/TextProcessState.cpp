@@ -3,6 +3,7 @@
 #include "Vantor/UI/Text/BitmapFont.h"
 #include "Vantor/UI/Text/FontFiles.h"
 #include "Vantor/UI/Text/FontStore.h"
+#include "Vantor/UI/Text/UniFont.h"
 
 namespace nText {
 
@@ -13,6 +14,8 @@ void ResetProcessState()
     ResetFontsArchiveForTesting();
     ResetASCIICharacterSet();
     tBitmapFontEx::ResetForTesting();
+    tUniFont::mSetNoStyle4(false);
+    tUniFont::mSetNoStyle2(false);
 }
 
 }  // namespace nText

@@ -15,6 +15,19 @@ bool IsByte(int32_t value)
     return value >= 0 && value < 256;
 }
 
+bool gNoStyle4 = false;
+bool gNoStyle2 = false;
+
+// The style as the switches leave it.
+int32_t SwitchedStyle(int32_t style)
+{
+    if (gNoStyle4)
+        style &= ~4;
+    if (gNoStyle2)
+        style &= ~2;
+    return style == 0 ? 1 : style;
+}
+
 }  // namespace
 
 uint32_t PackFontKey(int32_t face, int32_t style, int32_t size)
@@ -33,7 +46,27 @@ tUniFont::tUniFont(int32_t face, int32_t style, int32_t size) : fFace(face), fSt
 
 void tUniFont::mUpdateKey()
 {
-    fKey = PackFontKey(fFace, fStyle, fSize);
+    fKey = PackFontKey(fFace, gNoStyle4 || gNoStyle2 ? SwitchedStyle(fStyle) : fStyle, fSize);
+}
+
+bool tUniFont::mSetNoStyle4(bool on)
+{
+    return gNoStyle4 = on;
+}
+
+bool tUniFont::mSetNoStyle2(bool on)
+{
+    return gNoStyle2 = on;
+}
+
+bool tUniFont::mNoStyle4()
+{
+    return gNoStyle4;
+}
+
+bool tUniFont::mNoStyle2()
+{
+    return gNoStyle2;
 }
 
 void tUniFont::mSetFace(int32_t face)

@@ -6,6 +6,11 @@
 // key of face 1, style 1, size 12 (0x1010C); then a key whose style byte is 0 gets
 // style 1 (bit 0x10000). Only a font file of exactly that key serves the handle.
 //
+// Two process-wide style switches, both off at start: while mNoStyle4 is on, style bit
+// 4 is taken out of every style a handle packs, and while mNoStyle2 is on, bit 2 (in
+// that order); a style left with no bit becomes 1, the plain style. They are plain
+// flags read on the user-interface thread.
+//
 // Faces 1, 2 and 3 are "DejaVu Sans", "DejaVu Sans Mono" (fixed pitch) and "DejaVu Serif";
 // named font files get the ids from 201 on (FontStore.h).
 #include <cstdint>
@@ -36,6 +41,12 @@ public:
     int32_t mGetStyle() const { return fStyle; }
     int32_t mGetSize() const { return fSize; }
     uint32_t mGetKey() const { return fKey; }
+
+    // The style switches: each setter answers the value stored.
+    static bool mSetNoStyle4(bool on);
+    static bool mSetNoStyle2(bool on);
+    static bool mNoStyle4();
+    static bool mNoStyle2();
 
     // The glyph of a character (mapped when the ASCII character set switch is on) in the
     // font of this key, or null.

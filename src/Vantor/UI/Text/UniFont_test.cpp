@@ -7,6 +7,7 @@
 
 #include "Vantor/UI/Text/FontStore.h"
 #include "Vantor/UI/Text/FontTestSupport.h"
+#include "Vantor/UI/Text/TextProcessState.h"
 
 namespace {
 
@@ -104,6 +105,40 @@ TEST_F(FontFaces, ANameMetAfterFiftyFiveNamesGetsFaceZeroWhichNeverMatches)
     EXPECT_EQ(tUniFont(201, 1, 9).mGetGlyph('A'), nullptr);
     EXPECT_EQ(font.mFaceFromName(tString("Late")), 0);
     EXPECT_EQ(AssignFontFace(tString("Later")), 0u);
+}
+
+// The style word a font packs, as the key's bits from 16 up hold it.
+uint32_t PackedStyle(int32_t style)
+{
+    return tUniFont(2, style, 8).mGetKey() >> 16;
+}
+
+TEST(FontStyleSwitches, OffKeepEveryBitOnTakeTheirBitOutAndResetTurnsThemOff)
+{
+    EXPECT_FALSE(tUniFont::mNoStyle4());
+    EXPECT_FALSE(tUniFont::mNoStyle2());
+    for (int32_t style : {1, 2, 4, 6, 7})
+        EXPECT_EQ(PackedStyle(style), static_cast<uint32_t>(style)) << style;
+
+    EXPECT_TRUE(tUniFont::mSetNoStyle4(true));
+    EXPECT_EQ(PackedStyle(4), 1u);
+    EXPECT_EQ(PackedStyle(6), 2u);
+    EXPECT_EQ(PackedStyle(7), 3u);
+    // The style field keeps what the caller asked for; only the key follows the switch.
+    tUniFont font(2, 4, 8);
+    EXPECT_EQ(font.mGetStyle(), 4);
+
+    EXPECT_TRUE(tUniFont::mSetNoStyle2(true));
+    EXPECT_EQ(PackedStyle(6), 1u);
+    EXPECT_EQ(PackedStyle(7), 1u);
+    EXPECT_FALSE(tUniFont::mSetNoStyle4(false));
+    EXPECT_EQ(PackedStyle(6), 4u);
+    EXPECT_EQ(PackedStyle(2), 1u);
+
+    nText::ResetProcessState();
+    EXPECT_FALSE(tUniFont::mNoStyle4());
+    EXPECT_FALSE(tUniFont::mNoStyle2());
+    EXPECT_EQ(PackedStyle(6), 6u);
 }
 
 }  // namespace

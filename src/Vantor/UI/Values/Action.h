@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
 
 class tActionBase : public tNotifier {

@@ -5,7 +5,7 @@
 // value name. The registry keeps pointers only; a destroyed connector leaves it.
 // Main thread only.
 #include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 
 class tConnector;
 

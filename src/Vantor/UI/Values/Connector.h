@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 
 class tVisNotifiee;
 

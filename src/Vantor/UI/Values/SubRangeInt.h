@@ -1,7 +1,7 @@
 #pragma once
 // A min-max integer that also knows the size of the part of its range that is visible
 // (a scroll box's page); the size starts at 0.
-#include "Vantor/UI/MinMaxInt.h"
+#include "values/MinMaxInt.h"
 
 class tSubRangeInt : public tMinMaxInt {
 public:

@@ -4,11 +4,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "Vantor/UI/MinMaxInt.h"
+#include "values/MinMaxInt.h"
 #include "Vantor/UI/Values/Action.h"
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "Vantor/UI/Values/Connector.h"
-#include "Vantor/UI/Values/StringValue.h"
+#include "values/StringValue.h"
 #include "Vantor/UI/Values/SubRangeInt.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
 

@@ -3,7 +3,7 @@
 // the name so that the connection can be made again (a reconnector's new target) and
 // released when the notifiee goes.
 #include "Vantor/Base/String/String.h"
-#include "Vantor/UI/Notifier.h"
+#include "values/Notifier.h"
 
 class tVisNotifiee : public tNotifiee {
 public:

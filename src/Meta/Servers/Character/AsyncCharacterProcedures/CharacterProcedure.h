@@ -1,0 +1,105 @@
+#pragma once
+// The frame the character server's procedures share: the relay and the controller
+// (checked when made), the addresses of the servers they ask, sends, and the refusal of
+// a request (a Warning, no answer, the procedure ends).
+#include "Meta/Servers/AddressMgr.h"
+#include "Meta/Servers/Character/CharacterCtlrS.h"
+#include "Meta/Servers/Character/CharacterRelayS.h"
+#include "Meta/Servers/ProcedureRecords.h"
+#include "common/DataStore/Streamable.h"
+#include "common/Debug/Validate.h"
+#include "switch/AsyncProcedure.h"
+
+#include <string>
+
+namespace nAsyncCharacterProcedures {
+
+// Database procedures.
+inline constexpr uint32_t kDbLockTurn = 3;
+inline constexpr uint32_t kDbUnlockTurn = 4;
+inline constexpr uint32_t kDbFindCharacter = 13;
+inline constexpr uint32_t kDbCreateCharacter = 14;
+inline constexpr uint32_t kDbLogOn = 15;
+inline constexpr uint32_t kDbLogOff = 16;
+inline constexpr uint32_t kDbKillOldCharacters = 17;
+inline constexpr uint32_t kDbGetCharacters = 18;
+inline constexpr uint32_t kDbHumanCharacters = 19;
+inline constexpr uint32_t kDbLoggedOnCharacters = 20;
+inline constexpr uint32_t kDbCharactersForUpdate = 23;
+inline constexpr uint32_t kDbUpdateCharacters = 24;
+inline constexpr uint32_t kDbKillCharacters = 25;
+inline constexpr uint32_t kDbLoggedOnAIForUpdate = 27;
+// Other servers' procedures.
+inline constexpr uint32_t kClockRegister = 2;
+inline constexpr uint32_t kMatcherClearMission = 5;
+inline constexpr uint32_t kMapStartLocation = 9;
+inline constexpr uint32_t kMapHex = 10;
+inline constexpr uint32_t kMapNearestBase = 25;
+inline constexpr uint32_t kShipCreateShips = 2;
+inline constexpr uint32_t kShipAssignShip = 8;
+// The character server's own.
+inline constexpr uint32_t kGetCharacters = 7;
+inline constexpr uint32_t kGetCharactersForUpdate = 9;
+inline constexpr uint32_t kUpdateCharacters = 10;
+inline constexpr uint32_t kAwardMedal = 13;
+
+class tCharacterProcedure : public nSwitch::tAsyncProcedure {
+public:
+    tCharacterProcedure(tCharacterRelayS* relay, tCharacterCtlrS* ctlr, const char* source, int relayLine,
+                        int ctlrLine, const char* relayText = "relay", const char* ctlrText = "ctlr")
+        : fRelay(relay), fCtlr(ctlr)
+    {
+        QV_VALIDATE_TEXT_AT(relay != nullptr, relayText, source, relayLine);
+        QV_VALIDATE_TEXT_AT(ctlr != nullptr, ctlrText, source, ctlrLine);
+    }
+
+protected:
+    void Send(const tRefPtr<nSwitch::tAddress>& to, uint32_t messageID, const nDataStore::tStreamable& record)
+    {
+        if (to.IsValid())
+            fRelay->GetSwitchAccess().Send(*to, messageID, record);
+    }
+    void SendEmpty(const tRefPtr<nSwitch::tAddress>& to, uint32_t messageID)
+    {
+        if (to.IsValid())
+            fRelay->GetSwitchAccess().SendBuffer(*to, messageID, nullptr);
+    }
+    static tRefPtr<nSwitch::tAddress> Database() { return tAddressMgr::Instance()->GetDataBaseHandlerAddress(); }
+    static tRefPtr<nSwitch::tAddress> Map() { return tAddressMgr::Instance()->GetMapRelayAddress(); }
+    static tRefPtr<nSwitch::tAddress> Ship() { return tAddressMgr::Instance()->GetShipRelayAddress(); }
+    static tRefPtr<nSwitch::tAddress> Matcher() { return tAddressMgr::Instance()->GetMissionMatcherRelayAddress(); }
+    static tRefPtr<nSwitch::tAddress> Clock() { return tAddressMgr::Instance()->GetClockRelayAddress(); }
+    tRefPtr<nSwitch::tAddress> Self() { return fRelay->GetAddress(); }
+
+    // A Warning naming the origin and the reason; no answer; the procedure ends.
+    void Refuse(const std::string& reason)
+    {
+        fRelay->ReportRefused(GetMessageOrigin(), 0, reason);
+        Finish();
+    }
+    // True for the relay's own sends; otherwise refused.
+    bool FromRelayItself()
+    {
+        if (GetMessageOrigin().fKind == nSwitch::tOrigin::kLocal)
+            return true;
+        Refuse("only the relay itself sends it");
+        return false;
+    }
+    // A client's record admitted for its own character (invalid when none is logged on).
+    bool AdmitOwn(nDataStore::tStreamable& record)
+    {
+        const nSwitch::tOrigin origin = GetMessageOrigin();
+        if (origin.fKind != nSwitch::tOrigin::kClient)
+            return true;
+        if (fRelay->AdmitClientRecord(record, origin, fCtlr->GetOwnCharacter(origin.fAccount))) {
+            return true;
+        }
+        Finish();
+        return false;
+    }
+
+    tCharacterRelayS* fRelay;
+    tCharacterCtlrS* fCtlr;
+};
+
+}  // namespace nAsyncCharacterProcedures

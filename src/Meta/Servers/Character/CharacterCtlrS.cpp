@@ -1,0 +1,285 @@
+#include "Meta/Servers/Character/CharacterCtlrS.h"
+
+#include "Meta/Servers/Character/CharacterRelayS.h"
+#include "Meta/Servers/NotifierAgent.h"
+#include "Meta/Servers/Values/ServerStats.h"
+#include "common/Debug/Validate.h"
+#include "common/Thread/ThreadState.h"
+#include "common/Timer/HeartbeatTimer.h"
+#include "switch/Switch.h"
+#include "switch/SwitchAccess.h"
+
+#include <optional>
+
+// One IP question: the first of the answer and the time-out sends the log-on, once.
+class tCharacterCtlrS::tIPWait {
+public:
+    tIPWait(tCharacterRelayS* relay, std::string logOnName) : fRelay(relay), fLogOnName(std::move(logOnName)) {}
+
+    void Start() { fTimer.StartCallback(kIPWaitMs, 0, &fTimeout, 0); }
+    // Sends the log-on with the text unless it was sent or the wait was cancelled.
+    void Deliver(const std::string& ip)
+    {
+        std::scoped_lock lock(fMutex);
+        if (fDone)
+            return;
+        fDone = true;
+        fRelay->SendLogOnCharacter(fLogOnName, ip);
+    }
+    void Cancel()
+    {
+        std::scoped_lock lock(fMutex);
+        fDone = true;
+    }
+    bool IsDone()
+    {
+        std::scoped_lock lock(fMutex);
+        return fDone;
+    }
+
+private:
+    void OnTimeout(uint32_t) { Deliver(""); }
+
+    std::mutex fMutex;
+    bool fDone = false;
+    tCharacterRelayS* fRelay;
+    std::string fLogOnName;
+    tHeartbeatTimer fTimer;
+    tMemberCallback<tIPWait, uint32_t> fTimeout{this, &tIPWait::OnTimeout};
+};
+
+tCharacterCtlrS::tCharacterCtlrS(tCharacterRelayS* relay) : fLock(tThreadState::Instance()->GetValue()), fRelay(relay)
+{
+    QV_VALIDATE_TEXT_AT(relay != nullptr, "relay", "CharacterCtlrS", 36);
+    fSettings.Load();
+    fStatusCallback = std::make_unique<tMemberCallback<tCharacterCtlrS, nSwitch::tAddress::tStatusChangeInfo>>(
+        this, &tCharacterCtlrS::OnLogOnRelayStatus);
+    fPlayerCount = tServerStats::Instance()->GetPlayerCount();
+    fPlayerCount.Set(0);
+    fIPLookup = [](int32_t switchID) {
+        nSwitch::tSwitch* theSwitch = nSwitch::tSwitch::Instance();
+        return theSwitch != nullptr ? theSwitch->GetConnectionIP(switchID) : tRefPtr<nSwitch::tDelayedResult>();
+    };
+}
+
+tCharacterCtlrS::~tCharacterCtlrS()
+{
+    // The callbacks are removed outside the guard: a removal waits for a running call,
+    // which may wait for the guard.
+    std::map<nSwitch::tAddress*, tRegistered> registry;
+    {
+        tOptexLock lock(&fLock);
+        std::scoped_lock guard(fRegistryGuard);
+        registry.swap(fLogOnRelays);
+    }
+    for (auto& [address, registered] : registry)
+        registered.fAddress->RemoveNotifyCallback(registered.fEntry.fNotifyID);
+    std::vector<std::shared_ptr<tIPWait>> waits;
+    {
+        std::scoped_lock lock(fIPLock);
+        waits.swap(fIPWaits);
+    }
+    for (const std::shared_ptr<tIPWait>& wait : waits)
+        wait->Cancel();
+}
+
+bool tCharacterCtlrS::CheckIntegrity()
+{
+    tOptexLock lock(&fLock);
+    return true;
+}
+
+tCharacterSettings* tCharacterCtlrS::GetSettings()
+{
+    tOptexLock lock(&fLock);
+    return &fSettings;
+}
+
+void tCharacterCtlrS::SetCampaignInfo(const tCampaignInfo& info)
+{
+    tOptexLock lock(&fLock);
+    fCampaignInfo = info;
+}
+
+tCampaignInfo tCharacterCtlrS::GetCampaignInfo()
+{
+    tOptexLock lock(&fLock);
+    return fCampaignInfo;
+}
+
+void tCharacterCtlrS::SetIPLookup(tIPLookup lookup)
+{
+    std::scoped_lock lock(fIPLock);
+    fIPLookup = std::move(lookup);
+}
+
+void tCharacterCtlrS::CharactersCreated(const std::vector<tServCharacter>& characters)
+{
+    RegisterCharacters(characters, 0, characters.size());
+}
+
+void tCharacterCtlrS::RegisterCharacters(const std::vector<tServCharacter>& characters, size_t first, size_t last)
+{
+    tNotifierAgent notifier;
+    for (size_t i = first; i < last && i < characters.size(); ++i) {
+        const tServCharacter& character = characters[i];
+        tLogOnRelayEntry entry;
+        entry.fLogOnName = character.GetWONLogon();
+        entry.fRelayName = nSwitch::tUniqueName(entry.fLogOnName, kLogOnRelayName);
+        entry.fLoggedOn = character.IsLoggedOn();
+        entry.fCharacterID = character.GetID();
+        const tRefPtr<nSwitch::tAddress> address = nSwitch::tSwitchAccess::Get().FindAddress(entry.fRelayName);
+        if (!address.IsValid() || !address->IsValid())
+            continue;
+        std::optional<uint32_t> oldNotifyID;
+        {
+            std::scoped_lock guard(fRegistryGuard);
+            auto found = fLogOnRelays.find(address.Get());
+            if (found != fLogOnRelays.end()) {
+                oldNotifyID = found->second.fEntry.fNotifyID;
+                fLogOnRelays.erase(found);
+            }
+            fLogOnRelays.emplace(address.Get(), tRegistered{address, entry});
+        }
+        // Outside the guard: a removal waits for a running call, which may wait for it.
+        if (oldNotifyID)
+            address->RemoveNotifyCallback(*oldNotifyID);
+        const uint32_t notifyID = address->AddNotifyCallback(fStatusCallback.get(), true);
+        {
+            std::scoped_lock guard(fRegistryGuard);
+            if (tRegistered* registered = Lookup(address.Get()))
+                registered->fEntry.fNotifyID = notifyID;
+        }
+        notifier.NotifyCharactersCreated(character.GetID());
+    }
+}
+
+tCharacterCtlrS::tRegistered* tCharacterCtlrS::Lookup(nSwitch::tAddress* address)
+{
+    auto found = fLogOnRelays.find(address);
+    return found == fLogOnRelays.end() ? nullptr : &found->second;
+}
+
+tCharacterCtlrS::tRegistered* tCharacterCtlrS::LookupByName(const std::string& logOnName)
+{
+    for (auto& [address, registered] : fLogOnRelays)
+        if (registered.fEntry.fLogOnName == logOnName)
+            return &registered;
+    return nullptr;
+}
+
+void tCharacterCtlrS::OnLogOnRelayStatus(nSwitch::tAddress::tStatusChangeInfo info)
+{
+    if (!info.fAddress.IsValid() || !info.fAddress->IsValid())
+        return;
+    std::string logOnName;
+    {
+        std::scoped_lock guard(fRegistryGuard);
+        const tRegistered* registered = Lookup(info.fAddress.Get());
+        if (registered == nullptr)
+            return;
+        logOnName = registered->fEntry.fLogOnName;
+    }
+    if (info.fTemporary == 0)
+        LogOnWithIP(logOnName, info.fAddress->GetSwitchID());
+    else if (info.fTemporary == 1)
+        fRelay->SendLogOffCharacter(logOnName);
+}
+
+void tCharacterCtlrS::LogOnWithIP(const std::string& logOnName, int32_t switchID)
+{
+    if (switchID == 0) {
+        fRelay->SendLogOnCharacter(logOnName, "");
+        return;
+    }
+    auto wait = std::make_shared<tIPWait>(fRelay, logOnName);
+    tRefPtr<nSwitch::tDelayedResult> answer;
+    {
+        std::scoped_lock lock(fIPLock);
+        std::erase_if(fIPWaits, [](const std::shared_ptr<tIPWait>& old) { return old->IsDone(); });
+        fIPWaits.push_back(wait);
+        if (fIPLookup)
+            answer = fIPLookup(switchID);
+    }
+    wait->Start();
+    if (answer.IsValid())
+        answer->OnComplete([wait](const std::string& ip) { wait->Deliver(ip); });
+}
+
+void tCharacterCtlrS::CharacterLoggedOn(const tClientCharacter& character, uint32_t result)
+{
+    tLogOnRelayEntry entry;
+    if (!FindLogOnRelay(character.GetLogonName(), entry) || entry.fLoggedOn)
+        return;
+    if (result == 0) {
+        entry.fLoggedOn = true;
+        entry.fCharacterID = character.GetID();
+        UpdateLogOnRelay(character.GetLogonName(), entry);
+        tNotifierAgent notifier;
+        notifier.NotifyLoggedOn(character.GetID());
+        notifier.NotifyCharacterListChanged();
+    }
+    fRelay->SendLogOnResponse(entry.fRelayName, character, result);
+    if (result == 0)
+        fPlayerCount.Add(1);
+}
+
+void tCharacterCtlrS::CharactersLoggedOn(const std::vector<tServCharacter>& characters, uint32_t result)
+{
+    tOptexLock lock(&fLock);
+    for (const tServCharacter& character : characters)
+        CharacterLoggedOn(tClientCharacter(character), result);
+}
+
+void tCharacterCtlrS::CharactersLoggedOff(const std::vector<tServCharacter>& characters)
+{
+    tOptexLock lock(&fLock);
+    for (const tServCharacter& character : characters) {
+        tLogOnRelayEntry entry;
+        if (!FindLogOnRelay(character.GetWONLogon(), entry) || !entry.fLoggedOn)
+            continue;
+        entry.fLoggedOn = false;
+        UpdateLogOnRelay(character.GetWONLogon(), entry);
+        tNotifierAgent notifier;
+        notifier.NotifyLoggedOff(character.GetID());
+        notifier.NotifyCharacterListChanged();
+        fPlayerCount.Add(static_cast<uint32_t>(-1));
+    }
+}
+
+bool tCharacterCtlrS::FindLogOnRelay(const std::string& logOnName, tLogOnRelayEntry& out)
+{
+    tOptexLock lock(&fLock);
+    std::scoped_lock guard(fRegistryGuard);
+    const tRegistered* registered = LookupByName(logOnName);
+    if (registered == nullptr)
+        return false;
+    out = registered->fEntry;
+    return true;
+}
+
+void tCharacterCtlrS::UpdateLogOnRelay(const std::string& logOnName, const tLogOnRelayEntry& entry)
+{
+    tOptexLock lock(&fLock);
+    std::scoped_lock guard(fRegistryGuard);
+    if (tRegistered* registered = LookupByName(logOnName))
+        registered->fEntry = entry;
+}
+
+nDatabase::tID tCharacterCtlrS::GetOwnCharacter(const std::string& account)
+{
+    if (account.empty())
+        return nDatabase::tID();
+    tOptexLock lock(&fLock);
+    std::scoped_lock guard(fRegistryGuard);
+    for (const auto& [address, registered] : fLogOnRelays)
+        if (registered.fEntry.fLoggedOn && registered.fEntry.fLogOnName == account)
+            return registered.fEntry.fCharacterID;
+    return nDatabase::tID();
+}
+
+void tCharacterCtlrS::TurnBreak(uint32_t)
+{
+    tOptexLock lock(&fLock);
+    tIntegrityCheck check(*this);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The character server's lasting state: its settings, the campaign information read at
+// start, the "PlayerCount" statistic and the registry of the clients' log-on relays.
+//
+// Log-on by presence: every human character's client keeps an object named
+// "CharacterLogOnRelayNameC" followed by the account while it is on line. The registry
+// holds one entry per such name (by the identity of the address the switch handed out),
+// with one status callback on each address: the name getting an object (status 0)
+// sends the relay a log-on (id 5), losing it (status 1) a log-off (id 6). The log-on
+// carries the IP text of the client's link: for a client on a switch other than 0 the
+// switch is asked (GetConnectionIP); the answer or, after kIPWaitMs of the heartbeat
+// clock, an empty text sends it. Nothing waits: the registry's guard is released
+// before the question is asked.
+//
+// The client's own character is the logged-on entry whose log-on name is the client's
+// account (GetOwnCharacter), which the relay's sender rules use.
+//
+// Locks: fLock (the controller) may be followed by the registry's guard, never the
+// other way round; the pending IP questions have a mutex of their own, taken alone.
+#include "Meta/MetaDatabase/CampaignInfo.h"
+#include "Meta/MetaDatabase/ClientCharacter.h"
+#include "Meta/MetaDatabase/ServCharacter.h"
+#include "Meta/Servers/Character/CharacterSettings.h"
+#include "common/Database/ID.h"
+#include "common/Debug/Object.h"
+#include "common/Stats/StatValue.h"
+#include "common/Thread/Callback.h"
+#include "common/Thread/Optex.h"
+#include "switch/Address.h"
+#include "switch/DelayedResult.h"
+#include "switch/UniqueName.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class tCharacterRelayS;
+
+struct tLogOnRelayEntry {
+    uint32_t fNotifyID = 0;
+    std::string fLogOnName;
+    nSwitch::tUniqueName fRelayName;
+    bool fLoggedOn = false;
+    nDatabase::tID fCharacterID;
+};
+
+class tCharacterCtlrS : public tObject {
+public:
+    static constexpr const char* kLogOnRelayName = "CharacterLogOnRelayNameC";
+    static constexpr uint32_t kIPWaitMs = 5000;
+    // Asks a switch's connection IP; the switch's own by default (tests put another).
+    using tIPLookup = std::function<tRefPtr<nSwitch::tDelayedResult>(int32_t switchID)>;
+
+    explicit tCharacterCtlrS(tCharacterRelayS* relay);
+    ~tCharacterCtlrS() override;
+
+    bool CheckIntegrity() override;
+
+    tCharacterSettings* GetSettings();
+    void SetCampaignInfo(const tCampaignInfo& info);
+    tCampaignInfo GetCampaignInfo();
+
+    // Registers each character's log-on relay name (all of them).
+    void CharactersCreated(const std::vector<tServCharacter>& characters);
+    // The same for characters [first, last) of the list.
+    void RegisterCharacters(const std::vector<tServCharacter>& characters, size_t first, size_t last);
+    void OnLogOnRelayStatus(nSwitch::tAddress::tStatusChangeInfo info);
+
+    void CharacterLoggedOn(const tClientCharacter& character, uint32_t result);
+    void CharactersLoggedOn(const std::vector<tServCharacter>& characters, uint32_t result);
+    void CharactersLoggedOff(const std::vector<tServCharacter>& characters);
+    bool FindLogOnRelay(const std::string& logOnName, tLogOnRelayEntry& out);
+    void UpdateLogOnRelay(const std::string& logOnName, const tLogOnRelayEntry& entry);
+    // The character logged on under the account; invalid when there is none.
+    nDatabase::tID GetOwnCharacter(const std::string& account);
+
+    void TurnBreak(uint32_t turn);
+
+    uint32_t GetPlayerCount() const { return fPlayerCount.Get(); }
+    void SetIPLookup(tIPLookup lookup);
+
+    tCharacterCtlrS(const tCharacterCtlrS&) = delete;
+    tCharacterCtlrS& operator=(const tCharacterCtlrS&) = delete;
+
+private:
+    struct tRegistered {
+        tRefPtr<nSwitch::tAddress> fAddress;
+        tLogOnRelayEntry fEntry;
+    };
+    class tIPWait;
+
+    // Under the guard: the entry of the address, or null.
+    tRegistered* Lookup(nSwitch::tAddress* address);
+    // The first entry of the name in key order, or null; under the guard.
+    tRegistered* LookupByName(const std::string& logOnName);
+    void LogOnWithIP(const std::string& logOnName, int32_t switchID);
+
+    tOptex fLock;
+    tCharacterSettings fSettings;
+    tCharacterRelayS* fRelay;
+    tCampaignInfo fCampaignInfo;
+    std::mutex fRegistryGuard;
+    std::map<nSwitch::tAddress*, tRegistered> fLogOnRelays;
+    std::unique_ptr<tMemberCallback<tCharacterCtlrS, nSwitch::tAddress::tStatusChangeInfo>> fStatusCallback;
+    tStatValue<uint32_t> fPlayerCount;
+    std::mutex fIPLock;
+    tIPLookup fIPLookup;
+    std::vector<std::shared_ptr<tIPWait>> fIPWaits;
+};

@@ -1,0 +1,483 @@
+// The character server on the bench over a fake database: its settings, its start, the
+// log-on by the client's relay name, the queries and who may ask.
+#include "Meta/Servers/Character/CharacterRelayS.h"
+
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterRankRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
+#include "Meta/Servers/Character/CharacterWatchdog.h"
+#include "Meta/Servers/testing/FakeDatabase.h"
+#include "Meta/Servers/testing/ServerTestBench.h"
+#include "common/DataStore/SettingsInstances.h"
+#include "common/Log/LogTestSupport.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "switch/SwitchThreadState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nServerTest {
+namespace {
+
+using namespace nStoredProcedureArguments;
+using nSwitch::tOrigin;
+
+// The database's character procedures over a list of records: 19 every one, 18 by ID,
+// 15 and 16 log on and off by log-on name (15 answers fLogOnResult when it is set),
+// 34 the rank.
+class tFakeCharacterStore {
+public:
+    explicit tFakeCharacterStore(tFakeRelay& database) : fState(std::make_shared<tState>())
+    {
+        std::shared_ptr<tState> state = fState;
+        database.AnswerWith(19, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tGetCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(state->fMutex);
+            tGetCharactersRequest::tGetCharactersResponse response(state->fCharacters);
+            response.SetResult(0);
+            request.Respond(response);
+        });
+        database.AnswerWith(18, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tGetCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(state->fMutex);
+            std::vector<tServCharacter> found;
+            for (const nDatabase::tID& id : request.GetCharacterIDs())
+                for (const tServCharacter& character : state->fCharacters)
+                    if (character.GetID() == id)
+                        found.push_back(character);
+            tGetCharactersRequest::tGetCharactersResponse response(found);
+            response.SetResult(0);
+            request.Respond(response);
+        });
+        for (uint16_t code : {15, 16})
+            database.AnswerWith(code, [state, code](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+                tCharacterRequest request;
+                if (!ReadRecord(received.fBytes, request))
+                    return;
+                std::scoped_lock lock(state->fMutex);
+                tCharacterRequest::tCharacterResponse response;
+                response.SetResult(8);
+                for (tServCharacter& character : state->fCharacters)
+                    if (character.GetWONLogon() == request.GetCharacter().GetLogonName()) {
+                        const bool on = code == 15;
+                        response.SetResult(character.IsLoggedOn() == on ? (on ? 10 : 9) : 0);
+                        if (on && state->fLogOnResult)
+                            response.SetResult(*state->fLogOnResult);
+                        if (response.GetResult() == 0) {
+                            character.SetLoggedOn(on);
+                            response.SetCharacter(character);
+                        }
+                        if (on)
+                            state->fIPs.push_back(request.GetCharacter().GetIPAddress());
+                    }
+                request.Respond(response);
+            });
+        database.AnswerWith(23, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tGetCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(state->fMutex);
+            std::vector<tServCharacter> found;
+            for (const nDatabase::tID& id : request.GetCharacterIDs())
+                for (const tServCharacter& character : state->fCharacters)
+                    if (character.GetID() == id)
+                        found.push_back(character);
+            tGetCharactersRequest::tGetCharactersResponse response(found);
+            response.SetResult(0);
+            request.Respond(response);
+        });
+        database.AnswerWith(24, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tUpdateCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(state->fMutex);
+            for (const nDatabase::tDatabaseObjectUpdate& update : request.GetUpdates())
+                state->fUpdated.push_back(update);
+            tUpdateCharactersRequest::tUpdateCharactersResponse response;
+            response.SetResult(0);
+            request.Respond(response);
+        });
+        database.AnswerWith(25, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tKillCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(state->fMutex);
+            state->fKilled = request.GetCharacterIDs();
+            tKillCharactersRequest::tKillCharactersResponse response;
+            response.SetResult(state->fKillResult);
+            request.Respond(response);
+        });
+        database.AnswerWith(34, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tGetCharacterRankRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            tGetCharacterRankRequest::tGetCharacterRankResponse response(request.GetCharacterID().Get() * 10);
+            response.SetResult(0);
+            request.Respond(response);
+        });
+    }
+
+    void Add(const tServCharacter& character)
+    {
+        std::scoped_lock lock(fState->fMutex);
+        fState->fCharacters.push_back(character);
+    }
+    void SetLogOnResult(std::optional<uint32_t> result)
+    {
+        std::scoped_lock lock(fState->fMutex);
+        fState->fLogOnResult = result;
+    }
+    void SetKillResult(uint32_t result)
+    {
+        std::scoped_lock lock(fState->fMutex);
+        fState->fKillResult = result;
+    }
+    std::vector<nDatabase::tID> Killed() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        return fState->fKilled;
+    }
+    // The ID and log-on name of each record 24 stored, in order.
+    std::vector<std::pair<uint32_t, std::string>> Updated() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        std::vector<std::pair<uint32_t, std::string>> updated;
+        for (const nDatabase::tDatabaseObjectUpdate& update : fState->fUpdated) {
+            tServCharacter character;
+            update.CopyTo(&character);
+            updated.emplace_back(character.GetID().Get(), character.GetWONLogon());
+        }
+        return updated;
+    }
+    std::vector<std::string> IPs() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        return fState->fIPs;
+    }
+
+private:
+    struct tState {
+        std::mutex fMutex;
+        std::vector<tServCharacter> fCharacters;
+        std::optional<uint32_t> fLogOnResult;
+        std::vector<std::string> fIPs;
+        uint32_t fKillResult = 0;
+        std::vector<nDatabase::tID> fKilled;
+        std::vector<nDatabase::tDatabaseObjectUpdate> fUpdated;
+    };
+    std::shared_ptr<tState> fState;
+};
+
+tServCharacter Character(uint32_t id, const std::string& account)
+{
+    tServCharacter character;
+    character.SetID(nDatabase::tID(id));
+    character.SetWONLogon(account);
+    character.SetCharacterName("Captain " + account);
+    return character;
+}
+
+class tCharacterServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fOldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(fFolder.Path());
+        fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
+        nSwitch::tSwitchThreadState::Instance()->SetValue(0);
+    }
+    void TearDown() override
+    {
+        if (fWatchdog)
+            fWatchdog->Shutdown();
+        fWatchdog.reset();
+        fBench.reset();
+        std::filesystem::current_path(fOldFolder);
+        tServerSettings::ResetInstance();
+    }
+
+    void Start(const std::vector<tServCharacter>& characters = {})
+    {
+        tServerSettings::Instance()->SelectProfile("Test");
+        fBench.emplace();
+        fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
+        fTurns.emplace(*fDatabase, tCurrentTime());
+        fStore.emplace(*fDatabase);
+        for (const tServCharacter& character : characters)
+            fStore->Add(character);
+        fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
+        fClock->AnswerResult(2, 0);
+        fNotify = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
+        fMatcher = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes());
+        fWatchdog = std::make_unique<tCharacterWatchdog>();
+        fWatchdog->Launch();
+        fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the character server's publication");
+    }
+
+    tCharacterRelayS& Relay() { return *static_cast<tCharacterRelayS*>(fWatchdog->GetRelay()); }
+    tRefPtr<nSwitch::tAddress> Server() { return tAddressMgr::Instance()->GetCharacterRelayAddress(); }
+
+    std::vector<std::pair<uint32_t, uint32_t>> Events() const
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> events;
+        for (const tReceived& received : fNotify->Received()) {
+            tNotifyEvent event;
+            if (ReadRecord(received.fBytes, event))
+                events.emplace_back(event.GetCategory(), event.GetNotifyEvent());
+        }
+        return events;
+    }
+    size_t Refusals() const
+    {
+        const std::string log = fLog.Messages();
+        size_t count = 0;
+        for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1))
+            ++count;
+        return count;
+    }
+
+    tTestLogFile fLog;
+    nPlatform::tTestFolder fFolder;
+    std::filesystem::path fOldFolder;
+    std::optional<tServerTestBench> fBench;
+    tFakeRelay* fDatabase = nullptr;
+    tFakeRelay* fClock = nullptr;
+    tFakeRelay* fNotify = nullptr;
+    tFakeRelay* fMatcher = nullptr;
+    std::optional<tFakeTurns> fTurns;
+    std::optional<tFakeCharacterStore> fStore;
+    std::unique_ptr<tCharacterWatchdog> fWatchdog;
+};
+
+TEST_F(tCharacterServerTest, AbsentKeysGiveTheDefaultsAndListsStopWhereTheirTypeEnds)
+{
+    tServerSettings::Instance()->SelectProfile("Test");
+    {
+        tCharacterSettings settings;
+        settings.Load();
+        EXPECT_EQ(settings.GetTurnFrequency(), 1);
+        EXPECT_EQ(settings.GetStartingShipMinBPV(), 70);
+        EXPECT_EQ(settings.GetStartingShipMaxBPV(), 80);
+        EXPECT_EQ(settings.GetStartingShipEmpireEconomicBonus(), 0);
+        EXPECT_EQ(settings.GetLieutenantCommanderRank(), 0);
+        EXPECT_EQ(settings.GetPrestigeModiferOnShipGrant(), -100);
+        EXPECT_TRUE(settings.GetAINames(1).empty());
+        EXPECT_TRUE(settings.GetEmpireDeltas().empty());
+    }
+    fFolder.Write("Profiles/Create.gf", "Name = Character/Create\r\n[Draketh]\r\nA = \"Vask\"\r\nB = \"Ruun\"\r\n");
+    fFolder.Write("Profiles/Deltas.gf", "Name = Ship/StartingShip\r\n[EmpireDeltas]\r\nDraketh = 5\r\nSevrani = -3\r\n"
+                                        "Bad = \"x\"\r\nQEH = 2\r\n");
+    fFolder.Write("Profiles/General.gf", "Name = Character/General\r\nTurnFrequency = 3\r\n");
+    tServerSettings::Instance()->SelectProfile("Test");
+    tCharacterSettings settings;
+    settings.Load();
+    EXPECT_EQ(settings.GetTurnFrequency(), 3);
+    EXPECT_EQ(settings.GetAINames(1), (std::vector<std::string>{"Vask", "Ruun"}));
+    EXPECT_TRUE(settings.GetAINames(0).empty());
+    EXPECT_TRUE(settings.GetAINames(12).empty());
+    EXPECT_EQ(settings.GetEmpireDeltas(), (std::vector<int32_t>{5, -3}));
+    EXPECT_EQ(settings.GetEmpireDeltaNames(), (std::vector<std::string>{"Draketh", "Sevrani"}));
+}
+
+TEST_F(tCharacterServerTest, WithoutHumansTheServerIsPublishedWithNoPlayersLoggedOn)
+{
+    Start();
+    EXPECT_EQ(fClock->Count(2), 1U);
+    EXPECT_EQ(fDatabase->Count(19), 1U);
+    EXPECT_EQ(Relay().GetController()->GetCampaignInfo().GetPlayersLoggedOnCurrent(), 0);
+    EXPECT_EQ(fLog.Contents().find("TLN:"), std::string::npos);
+}
+
+TEST_F(tCharacterServerTest, AClientsRelayComingGoingAndComingLogsItsCharacterOnOffAndOn)
+{
+    Start({Character(7, "alice")});
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 0U);
+    // Made here, so that the test can take it away.
+    auto* client = new tFakeClientRelay("alice", tCharacterCtlrS::kLogOnRelayName);
+    tFakeClientRelay& alice = *client;
+    fBench->WaitFor([&] { return alice.Count(2) == 1; }, "alice's log-on answer");
+    tCharacterRequest::tCharacterResponse answer;
+    ASSERT_TRUE(ReadRecord(alice.Received().back().fBytes, answer));
+    EXPECT_EQ(answer.GetResult(), 0U);
+    EXPECT_EQ(answer.GetCharacter().GetID(), nDatabase::tID(7));
+    fBench->WaitFor([&] { return Relay().GetController()->GetPlayerCount() == 1; }, "the count");
+    EXPECT_EQ(Events(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 9}, {0, 0}, {0, 15}}));
+    EXPECT_EQ(Relay().GetController()->GetOwnCharacter("alice"), nDatabase::tID(7));
+    EXPECT_EQ(fStore->IPs(), (std::vector<std::string>{""})) << "a client on switch 0 has no IP text";
+
+    if (client->RequestDelete(nullptr))
+        delete client;
+    fBench->WaitFor([&] { return fMatcher->Count(5) == 1; }, "the clearing of alice's mission");
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 0U);
+    EXPECT_EQ(Events().size(), 5U);
+    EXPECT_EQ(Events()[3], (std::pair<uint32_t, uint32_t>{0, 1}));
+    EXPECT_FALSE(Relay().GetController()->GetOwnCharacter("alice").IsValid());
+
+    tFakeClientRelay& again = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return again.Count(2) == 1; }, "alice's second log-on answer");
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 1U);
+}
+
+TEST_F(tCharacterServerTest, ARefusedLogOnIsAnsweredWithTheDatabasesResultAndChangesNothing)
+{
+    Start({Character(7, "alice")});
+    fStore->SetLogOnResult(3);
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1; }, "alice's log-on answer");
+    tCharacterRequest::tCharacterResponse answer;
+    ASSERT_TRUE(ReadRecord(alice.Received().back().fBytes, answer));
+    EXPECT_EQ(answer.GetResult(), 3U);
+    EXPECT_EQ(answer.GetCharacter().GetLogonName(), "alice");
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 0U);
+    EXPECT_EQ(Events(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 9}}));
+}
+
+TEST_F(tCharacterServerTest, AClientsOwnRankIsAnsweredAndAnothersRefused)
+{
+    Start({Character(7, "alice"), Character(8, "mallory")});
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    tFakeClientRelay& mallory = fBench->FakeClient("mallory", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1 && mallory.Count(2) == 1; }, "both log-ons");
+    const size_t refusals = Refusals();
+    mallory.SendRecord(*Server(), 20, tGetCharacterRankRequest(mallory.GetAddress(), 20, nDatabase::tID(8)));
+    fBench->WaitFor([&] { return mallory.Count(20) == 1; }, "mallory's own rank");
+    tGetCharacterRankRequest::tGetCharacterRankResponse rank;
+    ASSERT_TRUE(ReadRecord(mallory.Received().back().fBytes, rank));
+    EXPECT_EQ(rank.GetRank(), 80U);
+
+    const size_t asked = fDatabase->Count(34);
+    mallory.SendRecord(*Server(), 20, tGetCharacterRankRequest(mallory.GetAddress(), 20, nDatabase::tID(7)));
+    std::vector<nDatabase::tID> many(tCharacterRelayS::kMaxClientIDs + 1, nDatabase::tID(8));
+    mallory.SendRecord(*Server(), 8, tGetClientCharacterRequest(mallory.GetAddress(), 8, many, false));
+    mallory.SendRecord(*Server(), 5, tCharacterRequest(Server(), 0, "mallory", "", "", ""));
+    mallory.SendRecord(*Server(), 17, tGetCharacterRankRequest(mallory.GetAddress(), 17, nDatabase::tID(8)));
+    fBench->WaitFor([&] { return Refusals() == refusals + 4; }, "four refusals");
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(34), asked);
+    EXPECT_EQ(mallory.Count(20), 1U);
+    EXPECT_EQ(mallory.Count(8), 0U);
+    EXPECT_EQ(fDatabase->Count(20), 0U);
+}
+
+TEST_F(tCharacterServerTest, TheSeventeenthLiveRequestOfALinkIsRefused)
+{
+    Start({Character(8, "mallory")});
+    tFakeClientRelay& mallory = fBench->FakeClient("mallory", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return mallory.Count(2) == 1; }, "mallory's log-on");
+    // The database keeps the ranks unanswered, so each request stays live.
+    fDatabase->AnswerWith(34, [](const nSwitch::tRequestWithResponse&, const tReceived&) {});
+    const size_t refusals = Refusals();
+    for (size_t i = 0; i <= tRelay::kMaxClientProcedures; ++i)
+        mallory.SendRecord(*Server(), 20, tGetCharacterRankRequest(mallory.GetAddress(), 20, nDatabase::tID(8)));
+    fBench->WaitFor([&] { return fDatabase->Count(34) == tRelay::kMaxClientProcedures && Refusals() == refusals + 1; },
+                    "sixteen asked and one refused");
+}
+
+TEST_F(tCharacterServerTest, FourHundredFiftyCharactersRegisterInThreeBatchesWithTwoPauses)
+{
+    tServerSettings::Instance()->SelectProfile("Test");
+    std::vector<tServCharacter> many;
+    for (uint32_t id = 1; id <= 450; ++id)
+        many.push_back(Character(id, "player" + std::to_string(id)));
+    fBench.emplace();
+    fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
+    fTurns.emplace(*fDatabase, tCurrentTime());
+    fStore.emplace(*fDatabase);
+    for (const tServCharacter& character : many)
+        fStore->Add(character);
+    fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
+    fClock->AnswerResult(2, 0);
+    fNotify = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
+    fMatcher = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes());
+    fWatchdog = std::make_unique<tCharacterWatchdog>();
+    fWatchdog->Launch();
+    auto registered = [this] {
+        size_t count = 0;
+        for (const auto& event : Events())
+            count += event == std::pair<uint32_t, uint32_t>{0, 9} ? 1 : 0;
+        return count;
+    };
+    fBench->WaitFor([&] { return registered() == 199; }, "the first batch");
+    fBench->Pump();
+    EXPECT_EQ(registered(), 199U);
+    EXPECT_TRUE(Server()->IsTemporary());
+    fBench->Clock().Advance(5000);
+    fBench->WaitFor([&] { return registered() == 399; }, "the second batch");
+    EXPECT_TRUE(Server()->IsTemporary());
+    fBench->Clock().Advance(5000);
+    fBench->WaitFor([&] { return registered() == 450 && !Server()->IsTemporary(); }, "the last batch and the name");
+}
+
+struct tTranslationCase {
+    const char* fName;
+    const char* fTranslations;
+    uint32_t fKillResult;
+    std::vector<nDatabase::tID> fKilled;
+    std::vector<std::pair<uint32_t, std::string>> fUpdated;
+    std::vector<const char*> fLines;
+};
+
+// One case per test: the process-wide state starts afresh for each.
+class tTranslationTest : public tCharacterServerTest, public testing::WithParamInterface<tTranslationCase> {};
+
+TEST_P(tTranslationTest, LogOnNamesAreTranslatedAtStart)
+{
+    const tTranslationCase& c = GetParam();
+    fFolder.Write("Profiles/Translations.gf",
+                  std::string("Name = Character\r\n[LogonNameTranslations]\r\n") + c.fTranslations);
+    tServerSettings::Instance()->SelectProfile("Test");
+    fBench.emplace();
+    fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
+    fTurns.emplace(*fDatabase, tCurrentTime());
+    fStore.emplace(*fDatabase);
+    fStore->Add(Character(1, "a"));
+    fStore->Add(Character(2, "b"));
+    fStore->SetKillResult(c.fKillResult);
+    fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
+    fClock->AnswerResult(2, 0);
+    fNotify = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
+    fWatchdog = std::make_unique<tCharacterWatchdog>();
+    fWatchdog->Launch();
+    fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the character server's publication");
+    // The log is written by its own thread.
+    fBench->WaitFor([&] { return fLog.Contents().find(c.fLines.back()) != std::string::npos; }, "the last line");
+    EXPECT_EQ(fStore->Killed(), c.fKilled);
+    EXPECT_EQ(fStore->Updated(), c.fUpdated);
+    size_t at = 0;
+    for (const char* line : c.fLines) {
+        at = fLog.Contents().find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << fLog.Contents();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, tTranslationTest,
+    testing::Values(
+        tTranslationCase{"BothPresent", "a = \"b\"\r\n", 0, {nDatabase::tID(2)}, {{1, "b"}},
+                         {"TLN:      FOUND - also deleting existing player with new name b",
+                          "TLN: Deleted existing characters.", "TLN: Updated characters."}},
+        tTranslationCase{"NoHolder", "a = \"c\"\r\n", 0, {}, {{1, "c"}}, {"TLN:      FOUND", "TLN: Updated characters."}},
+        tTranslationCase{"NoneMatching", "x = \"y\"\r\nz = \"w\"\r\n", 0, {}, {},
+                         {"TLN:      NOT FOUND", "TLN: None found.  Please delete the existing translation entries."}},
+        tTranslationCase{"KillRefused", "a = \"b\"\r\n", 2, {nDatabase::tID(2)}, {},
+                         {"TLN: Failed to delete existing players!!!"}},
+        tTranslationCase{"SameName", "a = \"a\"\r\n", 0, {}, {}, {"TLN:      SKIPPED - same character"}}),
+    [](const testing::TestParamInfo<tTranslationCase>& info) { return std::string(info.param.fName); });
+
+}  // namespace
+}  // namespace nServerTest

@@ -1,0 +1,206 @@
+#pragma once
+// tSafeArray<T>: objects held by pointer under 32-bit handles that notice reuse. A
+// handle is the slot's check number << 16 | the slot index; every add into a slot moves
+// its check number on (1, 2, ..., 65535, 1, ...: never 0), so 0 is never a handle and a
+// handle kept after its object left stops being valid once the slot is used again.
+//
+// The two arrays (items and check numbers) come from the memory part under the origin
+// "tindexedarray" and grow by 64 slots, up to 65536; they never shrink until mClear.
+// The memory part's blocks are only 4-byte aligned, so the item slots are bytes read
+// and written with memcpy, never pointers stored in place.
+// mAdd answers 0, leaving the array as it was, when the memory part is missing or
+// refuses, or when all 65536 slots are taken. The array has no lock: its owner
+// serialises its calls. mRemove deletes the object whatever the owns flag says;
+// mForget lets it go; mClear deletes what is left only when the array owns its objects.
+#include <cstdint>
+#include <cstring>
+
+#include "Vantor/Base/Memory/MemoryPart.h"
+
+template <typename T>
+class tSafeArray {
+public:
+    static constexpr int32_t kGrowStep = 64;
+    static constexpr int32_t kMaxSlots = 65536;
+
+    tSafeArray() = default;
+    tSafeArray(const tSafeArray&) = delete;
+    tSafeArray& operator=(const tSafeArray&) = delete;
+    virtual ~tSafeArray() { mClear(); }
+
+    // The new object's handle, or 0 (see above).
+    uint32_t mAdd(T* object)
+    {
+        int32_t index;
+        if (fCount < fCapacity) {
+            index = fCount;
+            if (mItem(index) != nullptr) {
+                // count objects fill count slots and one of them sits at index count,
+                // so a slot below it is empty.
+                index = 0;
+                while (mItem(index) != nullptr)
+                    ++index;
+            }
+        } else {
+            const int32_t before = fCapacity;
+            mGrow(0);
+            if (fCapacity == before)
+                return 0;
+            index = fCount;
+        }
+        mSetItem(index, object);
+        ++fCount;
+        uint16_t check = static_cast<uint16_t>(fChecks[index] + 1);
+        if (check == 0)
+            check = 1;
+        fChecks[index] = check;
+        return mMakeHandle(check, index);
+    }
+
+    // Enlarges both arrays: n = 0 by one step, else to n rounded up to whole steps (at
+    // most kMaxSlots). A size at or below the capacity, or a refusal, changes nothing.
+    void mGrow(int32_t n)
+    {
+        int32_t wanted = n == 0 ? fCapacity + fGrowStep : (n + fGrowStep - 1) / fGrowStep * fGrowStep;
+        if (wanted > kMaxSlots)
+            wanted = kMaxSlots;
+        if (wanted <= fCapacity || !tMemoryPart::IsAvailable())
+            return;
+        tMemoryPart* memory = tMemoryPart::Instance();
+        const int32_t itemBytes = wanted * static_cast<int32_t>(sizeof(T*));
+        const int32_t checkBytes = wanted * static_cast<int32_t>(sizeof(uint16_t));
+        unsigned char* items;
+        uint16_t* checks;
+        if (fItems == nullptr) {
+            items = static_cast<unsigned char*>(memory->mNewPtr(itemBytes, __LINE__, "tindexedarray"));
+            checks = static_cast<uint16_t*>(memory->mNewPtr(checkBytes, __LINE__, "tindexedarray"));
+            if (items == nullptr || checks == nullptr) {
+                if (items != nullptr)
+                    memory->mDeletePtr(items);
+                if (checks != nullptr)
+                    memory->mDeletePtr(checks);
+                return;
+            }
+        } else {
+            // A refused second resize leaves the first one's larger items array in
+            // place: its slots beyond the capacity are simply not used yet.
+            items = static_cast<unsigned char*>(memory->mResizePtr(fItems, itemBytes));
+            if (items == nullptr)
+                return;
+            fItems = items;
+            checks = static_cast<uint16_t*>(memory->mResizePtr(fChecks, checkBytes));
+            if (checks == nullptr)
+                return;
+        }
+        fItems = items;
+        fChecks = checks;
+        while (fCapacity < wanted) {
+            mSetItem(fCapacity, nullptr);
+            fChecks[fCapacity] = 1;
+            ++fCapacity;
+        }
+    }
+
+    static int32_t mGetIndex(uint32_t handle) { return static_cast<int32_t>(handle & 0xFFFFu); }
+    static uint16_t mGetCheck(uint32_t handle) { return static_cast<uint16_t>(handle >> 16); }
+
+    bool mIsValid(uint32_t handle) const
+    {
+        const int32_t index = mGetIndex(handle);
+        return index < fCapacity && mGetCheck(handle) == fChecks[index] && mItem(index) != nullptr;
+    }
+
+    T* mGet(uint32_t handle) const { return mIsValid(handle) ? mItem(mGetIndex(handle)) : nullptr; }
+
+    void mRemove(uint32_t handle)
+    {
+        if (!mIsValid(handle))
+            return;
+        const int32_t index = mGetIndex(handle);
+        T* object = mItem(index);
+        mSetItem(index, nullptr);
+        --fCount;
+        delete object;
+    }
+
+    void mForget(uint32_t handle)
+    {
+        if (!mIsValid(handle))
+            return;
+        mSetItem(mGetIndex(handle), nullptr);
+        --fCount;
+    }
+
+    uint32_t mHandleAt(int32_t index) const
+    {
+        return index >= 0 && index < fCapacity ? mMakeHandle(fChecks[index], index) : 0;
+    }
+
+    uint32_t mFirst() const { return fCount == 0 ? 0 : mFrom(0); }
+    uint32_t mNext(uint32_t handle) const { return mFrom(mGetIndex(handle) + 1); }
+
+    void mClear()
+    {
+        if (fOwnsObjects) {
+            for (int32_t index = 0; index < fCapacity && fCount > 0; ++index) {
+                if (T* object = mItem(index)) {
+                    mSetItem(index, nullptr);
+                    --fCount;
+                    delete object;
+                }
+            }
+        }
+        if (fItems != nullptr || fChecks != nullptr) {
+            // The arrays came from the memory part; without one they cannot go back.
+            if (tMemoryPart::IsAvailable()) {
+                tMemoryPart* memory = tMemoryPart::Instance();
+                if (fItems != nullptr)
+                    memory->mDeletePtr(fItems);
+                if (fChecks != nullptr)
+                    memory->mDeletePtr(fChecks);
+            }
+        }
+        fItems = nullptr;
+        fChecks = nullptr;
+        fCount = 0;
+        fCapacity = 0;
+    }
+
+    int32_t mGetCount() const { return fCount; }
+    int32_t mGetCapacity() const { return fCapacity; }
+    bool mOwnsObjects() const { return fOwnsObjects; }
+    void mSetOwnsObjects(bool owns) { fOwnsObjects = owns; }
+
+private:
+    static uint32_t mMakeHandle(uint16_t check, int32_t index)
+    {
+        return static_cast<uint32_t>(check) << 16 | static_cast<uint32_t>(index);
+    }
+
+    uint32_t mFrom(int32_t index) const
+    {
+        for (; index < fCapacity; ++index) {
+            if (mItem(index) != nullptr)
+                return mMakeHandle(fChecks[index], index);
+        }
+        return 0;
+    }
+
+    T* mItem(int32_t index) const
+    {
+        T* object;
+        std::memcpy(&object, fItems + static_cast<size_t>(index) * sizeof(T*), sizeof object);
+        return object;
+    }
+    void mSetItem(int32_t index, T* object)
+    {
+        std::memcpy(fItems + static_cast<size_t>(index) * sizeof(T*), &object, sizeof object);
+    }
+
+    unsigned char* fItems = nullptr;
+    uint16_t* fChecks = nullptr;
+    int32_t fCount = 0;
+    int32_t fCapacity = 0;
+    int32_t fGrowStep = kGrowStep;
+    bool fOwnsObjects = true;
+};

@@ -1,0 +1,18 @@
+#include "engine/sound/EngineSoundProcessState.h"
+
+#include "engine/sound/AsynchReadQueue.h"
+#include "engine/sound/SoundFileZip.h"
+#include "engine/sound/SoundPart.h"
+#include "engine/sound/SoundTrace.h"
+
+namespace nEngineSound {
+
+void ResetProcessState()
+{
+    ResetReadQueue();
+    ResetTraceQueue();
+    SetSoundMemoryBlockManager(nullptr);
+    ResetArchive();
+}
+
+}  // namespace nEngineSound

@@ -1,0 +1,10 @@
+#pragma once
+// The engine sound library's process-wide state put back as after static construction:
+// the deferred trace queue emptied, the reader thread stopped and joined with every read
+// request freed, no sound memory block manager, the sound archive directory closed
+// without search folders. The library's test program calls it before each test.
+namespace nEngineSound {
+
+void ResetProcessState();
+
+}  // namespace nEngineSound

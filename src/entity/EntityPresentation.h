@@ -1,0 +1,39 @@
+#pragma once
+// The drawing side as the entities reach it: machine-local presentation. The entities
+// keep what to show (their visuals, the drawn flag, the cloak, damage, squadron and hit
+// display state); how it is drawn lives in the drawing library (entity/draw, over fx and
+// the 3D view), which installs its presentation when it is linked and reads that state
+// each frame. The entities' draw operations keep their names and forward here. Unbound
+// (a headless battle, a server, a test that does not draw), nothing is drawn and no
+// model file is read. Nothing here feeds a decision, except a model's shape: the
+// radius and points of a loaded visual are the same on every machine, which reads the
+// same files. Main thread only.
+#include <cstdint>
+
+class t3DVisual;
+class tEntityShip;
+class tPhysicalEntity;
+class tShipHitDisplay;
+class tView3D;
+
+class tEntityPresentation {
+public:
+    virtual ~tEntityPresentation() = default;
+    // A physical entity's model at its transform, when it has one and is drawn.
+    virtual void DrawPhysical(tPhysicalEntity& entity, tView3D* view) { (void)entity, (void)view; }
+    // A ship: its model (tinted while cloaked, a squadron's craft, the damage style), its
+    // traits and its shield-hit flash.
+    virtual void DrawShip(tEntityShip& ship, tView3D* view) { (void)ship, (void)view; }
+    // A low-profile ship's draw matrix, pulled in to the near distance from the eye.
+    virtual void BuildShipDrawMatrix(tEntityShip& ship, tView3D* view) { (void)ship, (void)view; }
+    // The shield-hit flash of a ship.
+    virtual void DrawHitDisplay(tShipHitDisplay& display, tView3D* view) { (void)display, (void)view; }
+    // The visual of a model file (with one reference), or null; used when the world's
+    // services bind no loader of their own.
+    virtual t3DVisual* LoadModel(const char* name) { return (void)name, nullptr; }
+};
+
+// The installed presentation, else one that draws and loads nothing.
+tEntityPresentation& EntityPresentation();
+// Null puts the empty presentation back.
+void InstallEntityPresentation(tEntityPresentation* presentation);

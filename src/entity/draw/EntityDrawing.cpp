@@ -1,0 +1,178 @@
+#include "entity/draw/EntityDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CORE/vxr3d/view3d/View3D.h"
+#include "entity/EntityShip.h"
+#include "entity/PhysicalEntity.h"
+#include "entity/ShipHitDisplay.h"
+#include "entity/specs/ShipEnums.h"
+#include "fx/VQXTexMgr.h"
+#include "fx/Visual3DModel.h"
+#include "shipsys/ShipSystems.h"
+
+namespace {
+
+constexpr float kNearDistance = 250.0f;
+
+// A squadron's craft in the model's space, from its leader back.
+constexpr int32_t kSquadronSize = 6;
+constexpr float kSquadronFormation[kSquadronSize][3] = {{0, 0, 0},   {-2, -2, 0}, {2, -2, 0},
+                                                        {0, -3, 0}, {-2, -4, 0}, {2, -4, 0}};
+
+constexpr int32_t kShadeUnlit = 3;
+constexpr int32_t kTriangles = 4;
+constexpr uint32_t kCapsTextures = 0x20;
+constexpr uint32_t kBlendOne = 2;
+constexpr uint32_t kBlendSourceAlpha = 64;
+
+float Dot(const tVector3& a, const tVector3& b) { return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ; }
+
+uint32_t LoadTexture(const char* name) { return gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(name, 1, 0, 0) : 0; }
+
+// Two triangles over the mesh vertices a, b, c, d unless all four are black.
+void DrawQuad(const tShipHitDisplay& display, tView3D& view, int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    using tVertex = tShipHitDisplay::tVertex;
+    const tVertex* corners[4] = {&display.fVertices[a], &display.fVertices[b], &display.fVertices[c],
+                                 &display.fVertices[d]};
+    if (std::all_of(std::begin(corners), std::end(corners),
+                    [](const tVertex* v) { return tShipHitDisplay::IsBlack(*v); }))
+        return;
+    for (int32_t corner : {0, 1, 2, 0, 2, 3}) {
+        const tVertex& vertex = *corners[corner];
+        view.mColorRGB(static_cast<uint32_t>(vertex.fRed) << 16 | static_cast<uint32_t>(vertex.fGreen) << 8 |
+                       vertex.fBlue);
+        view.mTexCoord(vertex.fU, vertex.fV);
+        view.mVertexV(&vertex.fPosition);
+    }
+}
+
+// Installed before the entry point, in every program that links the drawing.
+const struct tInstall {
+    tInstall() { InstallEntityPresentation(&EntityDrawing()); }
+} kInstall;
+
+}  // namespace
+
+tEntityDrawing& EntityDrawing()
+{
+    static tEntityDrawing sDrawing;
+    return sDrawing;
+}
+
+void tEntityDrawing::DrawPhysical(tPhysicalEntity& entity, tView3D* view)
+{
+    t3DVisual* model = entity.GetModel();
+    if (model == nullptr || !entity.HasPropertyFlag(kPropertyDrawn))
+        return;
+    if (view != nullptr)
+        view->mSetObjectMatrix(&entity.GetTransform(false));
+    model->mDraw(view, 0.0f, 0);
+}
+
+void tEntityDrawing::DrawShip(tEntityShip& ship, tView3D* view)
+{
+    t3DVisual* model = ship.GetModel();
+    if (model != nullptr && ship.HasPropertyFlag(kPropertyDrawn) &&
+        ship.fIntelligenceLevel < tEntityShip::kHiddenIntelligence) {
+        if (view != nullptr)
+            view->mSetObjectMatrix(&ship.GetTransform(false));
+        const tHullTraits hull = HullTraitsOf(ship.fHullType);
+        const bool lateHull = hull.fDrawnWhole;
+        const float damage = lateHull ? 0.0f : 1.0f - ship.GetHullFraction();
+        const int32_t style = lateHull ? 0 : hull.fDamageStyle;
+        if (ship.IsCloaked()) {
+            model->mDrawTinted(view, damage, ship.GetCloakVisibility(), style);
+        } else if (ship.IsFighterOrShuttle()) {
+            const int32_t crafts =
+                std::clamp(ship.fSystems != nullptr ? ship.fSystems->GetSquadronCount() : 0, 1, kSquadronSize);
+            for (int32_t craft = 0; craft < crafts; ++craft) {
+                if (view != nullptr) {
+                    tMatrix4 placed = ship.GetTransform(false);
+                    const float* offset = kSquadronFormation[craft];
+                    placed.mTranslateLocal(offset[0], offset[1], offset[2]);
+                    view->mSetObjectMatrix(&placed);
+                }
+                model->mDraw(view, 0.0f, 0);
+            }
+        } else {
+            model->mDraw(view, damage, style);
+        }
+    }
+    ship.tEntity::Draw(view);
+    if (ship.fHitDisplay) {
+        if (view != nullptr)
+            view->mSetObjectMatrix(&ship.GetTransform(false));
+        ship.fHitDisplay->Draw(view);
+    }
+}
+
+void tEntityDrawing::BuildShipDrawMatrix(tEntityShip& ship, tView3D* view)
+{
+    if (!ship.IsLowProfile())
+        return;
+    tVector3 position = ship.fCurrPos;
+    if (view != nullptr) {
+        tVector3 eye{0, 0, 0};
+        view->mGetEyePosition(&eye);
+        const tVector3 d = position - eye;
+        const float length = std::sqrt(d.fX * d.fX + d.fY * d.fY + d.fZ * d.fZ);
+        if (length >= kNearDistance) {
+            const float scale = kNearDistance / length;
+            position = {eye.fX + d.fX * scale, eye.fY + d.fY * scale, eye.fZ + d.fZ * scale};
+        }
+    }
+    ship.fDrawMatrix.mSetIdentity();
+    ship.fDrawMatrix.mTranslateGlobal(position.fX, position.fY, position.fZ);
+    ship.fDrawMatrix.mRotateX(2048);
+    ship.fDrawMatrix.mRotateY(static_cast<int16_t>(ship.GetRotY()));
+    ship.fDrawMatrix.mRotateZ(static_cast<int16_t>(ship.GetRotZ()));
+    ship.fDrawMatrix.mRotateX(static_cast<int16_t>(ship.GetRotX()));
+    ship.fDrawMatrix.mRotateZ(ship.fERZInfluence);
+    ship.fDrawMatrix.mRotateX(ship.fERXInfluence);
+    if (view != nullptr)
+        view->mSetObjectMatrix(&ship.fDrawMatrix);
+}
+
+void tEntityDrawing::DrawHitDisplay(tShipHitDisplay& display, tView3D* view)
+{
+    if (view == nullptr ||
+        std::none_of(display.fActive.begin(), display.fActive.end(), [](bool active) { return active; }))
+        return;
+    // Unlit, so that each vertex shows its own colour, and blended over the scene.
+    const int32_t shade = view->mSetShadeMode(kShadeUnlit);
+    const bool blending = view->mSetBlending(true);
+    // Added in proportion to the flash's alpha (whoever blends next sets its own factors).
+    view->mSetBlendFactors(kBlendSourceAlpha, kBlendOne);
+    view->mBindTexture((view->mGetCaps() & kCapsTextures) != 0 ? tShipHitDisplay::BubbleTexture(LoadTexture) : 0);
+    for (int32_t facing = 0; facing < tShipHitDisplay::kFacings; ++facing) {
+        if (!display.fActive[facing])
+            continue;
+        tVector3 d{display.fHitDir[facing].fX, display.fHitDir[facing].fZ, display.fHitDir[facing].fY};
+        const float length = std::sqrt(Dot(d, d));
+        if (length > 0.0f)
+            d = {d.fX / length, d.fY / length, d.fZ / length};
+        for (tShipHitDisplay::tVertex& vertex : display.fVertices)
+            display.ColourVertex(vertex, d, display.fIntensity[facing]);
+        const float alpha = view->mSetAlpha(display.fIntensity[facing]);
+        view->mBegin(kTriangles);
+        constexpr int32_t kColumns = tShipHitDisplay::kColumns;
+        for (int32_t i = 0; i + 1 < tShipHitDisplay::kRows; ++i)
+            for (int32_t j = 0; j + 1 < kColumns; ++j)
+                DrawQuad(display, *view, i * kColumns + j, i * kColumns + j + 1, (i + 1) * kColumns + j + 1,
+                         (i + 1) * kColumns + j);
+        view->mEnd();
+        view->mSetAlpha(alpha);
+    }
+    view->mBindTexture(0);
+    view->mSetBlending(blending);
+    view->mSetShadeMode(shade);
+}
+
+t3DVisual* tEntityDrawing::LoadModel(const char* name)
+{
+    t3DVisual** holder = t3DVisual_Model::Create(name);
+    return holder != nullptr ? *holder : nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The entities' drawing (library entity_draw, over fx and the 3D view): the entity
+// presentation that draws what the entities keep to show, each frame from their state
+// and their visuals. Linking the library installs it (a static object here); the
+// battle simulation itself never links it. Model files load through the model visual
+// (fx/Visual3DModel.h), the bubble texture through the game texture manager.
+#include "entity/EntityPresentation.h"
+
+class tEntityDrawing final : public tEntityPresentation {
+public:
+    void DrawPhysical(tPhysicalEntity& entity, tView3D* view) override;
+    void DrawShip(tEntityShip& ship, tView3D* view) override;
+    void BuildShipDrawMatrix(tEntityShip& ship, tView3D* view) override;
+    void DrawHitDisplay(tShipHitDisplay& display, tView3D* view) override;
+    t3DVisual* LoadModel(const char* name) override;
+};
+
+// The drawing the library installs.
+tEntityDrawing& EntityDrawing();

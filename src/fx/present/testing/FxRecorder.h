@@ -1,0 +1,111 @@
+#pragma once
+// Test support: creators that make recording effects of fixed sizes and note every
+// creation with its arguments, installed while a scope lives. The recorder owns its
+// effects; a finished effect stays readable until the recorder goes.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fx/present/FxBase.h"
+
+namespace nFxTest {
+
+class tRecordingFx : public tFx_Base {
+public:
+    struct tPlacement {
+        tVector3 fFrom, fTo;
+        float fPhase;
+    };
+    tRecordingFx(std::string name, float size) : fName(std::move(name)), fSize(size) {}
+    void Place(const tVector3& from, const tVector3& to, float phase) override { fPlaced.push_back({from, to, phase}); }
+    void Run() override { ++fRuns; }
+    void Stop() override { ++fStops; }
+    void Finish() override { ++fFinishes; }
+    float GetSize() const override { return fSize; }
+    void SetSize(float size) override { fSize = size; }
+    void SetColour(const tVector3& colour) override { fColour = colour; }
+
+    std::string fName;
+    float fSize;
+    tVector3 fColour{-1, -1, -1};
+    std::vector<tPlacement> fPlaced;
+    int32_t fRuns = 0;
+    int32_t fStops = 0;
+    int32_t fFinishes = 0;
+};
+
+class tFxRecorder : public tFxCreators {
+public:
+    // One creation: the helper's name, its first number (size class, size, radius,
+    // style or duration; 0 for none), and the colour or point it was given.
+    struct tMade {
+        std::string fName;
+        float fValue;
+        tVector3 fVector;
+        tRecordingFx* fEffect;
+    };
+
+    tFxRecorder() { InstallFxCreators(this); }
+    ~tFxRecorder() override { InstallFxCreators(nullptr); }
+    tFxRecorder(const tFxRecorder&) = delete;
+    tFxRecorder& operator=(const tFxRecorder&) = delete;
+
+    tFx_Base* Plasma(int32_t sizeClass) override { return Make("Plasma", static_cast<float>(sizeClass)); }
+    tFx_Base* Lumenar(const tVector3& colour) override { return Make("Lumenar", 0, colour); }
+    tFx_Base* Quellon() override { return Make("Quellon"); }
+    tFx_Base* Probe() override { return Make("Probe"); }
+    tFx_Base* FusionCannon(float size) override { return Make("FusionCannon", size); }
+    tFx_Base* QXLWave() override { return Make("QXLWave"); }
+    tFx_Base* QXLPulse() override { return Make("QXLPulse"); }
+    tFx_Base* QRB(float radius) override { return Make("QRB", radius); }
+    tFx_Base* QRBImpact(float radius) override { return Make("QRBImpact", radius); }
+    tFx_Base* Drone(int32_t style) override { return Make("Drone", static_cast<float>(style)); }
+    tFx_Base* Shockwave() override { return Make("Shockwave"); }
+    tFx_Base* Shockwave2() override { return Make("Shockwave2"); }
+    tFx_Base* YorlExplosion() override { return Make("YorlExplosion"); }
+    tFx_Base* ADDBlast(float size) override { return Make("ADDBlast", size); }
+    tFx_Base* MineBlast(float size) override { return Make("MineBlast", size); }
+    tFx_Base* VortaneBlast(float duration, int32_t targetID, const tVector3& point, float size) override
+    {
+        fVortaneTarget = targetID;
+        fVortaneSize = size;
+        return Make("VortaneBlast", duration, point);
+    }
+    tFx_Base* Tractor() override { return Make("Tractor"); }
+    tFx_Base* Transporter(float size) override { return Make("Transporter", size); }
+
+    // The newest effect of that name, or null.
+    tRecordingFx* Last(const std::string& name) const
+    {
+        for (auto it = fMade.rbegin(); it != fMade.rend(); ++it)
+            if (it->fName == name)
+                return it->fEffect;
+        return nullptr;
+    }
+
+    // The size a new effect of that name reports (1.0 unless set); names in fRefused
+    // make none.
+    std::map<std::string, float> fSizes;
+    std::vector<std::string> fRefused;
+    std::vector<tMade> fMade;
+    int32_t fVortaneTarget = -1;
+    float fVortaneSize = 0.0f;
+
+private:
+    tFx_Base* Make(const std::string& name, float value = 0.0f, const tVector3& vector = {0, 0, 0})
+    {
+        for (const std::string& refused : fRefused)
+            if (refused == name)
+                return nullptr;
+        const auto size = fSizes.find(name);
+        fEffects.push_back(std::make_unique<tRecordingFx>(name, size != fSizes.end() ? size->second : 1.0f));
+        fMade.push_back({name, value, vector, fEffects.back().get()});
+        return fEffects.back().get();
+    }
+
+    std::vector<std::unique_ptr<tRecordingFx>> fEffects;
+};
+
+}  // namespace nFxTest

@@ -1,0 +1,51 @@
+#pragma once
+// The entity-id scheme of a battle, a wire contract: every machine creates entities with
+// ids of its own block, so that no two machines ever pick the same id, and every
+// machine works out an id's owner alike from the id and the session's host.
+//
+//   0 to 1023          the host's block (the map's bodies, the script's ships)
+//   1024 + (p - 1) * 2560 to 1024 + p * 2560 - 1   player p's block (1 to 6)
+//   from 0x4000 (16384) on: no entity; the wire never carries such an id as an entity.
+//
+// The machine-local range (kMachineLocalFirst on) is kept for what one machine makes for
+// itself alone (the AI's planning records): ids there are never sent, never owned by a
+// player and never registered with the entity manager.
+#include <cstdint>
+
+namespace nEntityIds {
+
+inline constexpr int32_t kNoEntity = -1;
+inline constexpr int32_t kHostIds = 1024;
+inline constexpr int32_t kPlayerBlockSize = 2560;
+inline constexpr int32_t kMaxPlayers = 6;
+// The first id past the table: entity ids are 0 to kIdBound - 1.
+inline constexpr int32_t kIdBound = 0x4000;
+inline constexpr int32_t kLastId = kIdBound - 1;
+inline constexpr int32_t kMachineLocalFirst = kIdBound;
+
+static_assert(kHostIds + kMaxPlayers * kPlayerBlockSize == kIdBound, "the blocks fill the table");
+
+// The first id of player's block (player 1 to 6).
+constexpr int32_t FirstIdOfPlayer(int32_t player)
+{
+    return kHostIds + (player - 1) * kPlayerBlockSize;
+}
+
+constexpr bool IsEntityId(int32_t id)
+{
+    return id >= 0 && id < kIdBound;
+}
+
+// The player (1 to 6) whose machine creates and drives the id: host (the session's host
+// player) for the host's block, the block's player otherwise; -1 for an id outside the
+// table. A host of -1 (not known yet) gives -1 for the host's block.
+constexpr int32_t OwnerOfId(int32_t id, int32_t host)
+{
+    if (!IsEntityId(id))
+        return -1;
+    if (id < kHostIds)
+        return host;
+    return (id - kHostIds) / kPlayerBlockSize + 1;
+}
+
+}  // namespace nEntityIds

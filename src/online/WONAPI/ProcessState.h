@@ -1,0 +1,9 @@
+#pragma once
+// The online library's process-wide state, put back in one call: a core left running is
+// shut down, the tick source and the host look-ups put back. The test programs call it
+// before each test.
+namespace nOnline {
+
+void ResetProcessState();
+
+}  // namespace nOnline
