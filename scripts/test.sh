@@ -38,11 +38,12 @@ qv_step ctest bash -c 'cd "$0" && exec ctest --output-on-failure -j "$1" --timeo
     "$build" "${QV_JOBS:-$(nproc)}" "$@"
 # The libraries that run threads of their own, once more under ThreadSanitizer: the
 # sound manager's service thread against the main thread and the mixer's render, the
-# switch's links and pool, and the online library's pump, socket and timer threads.
+# switch's links and pool, the online library's pump, socket and timer threads, and the
+# engine sound files' reader thread against the threads that queue and withdraw reads.
 # Only these test programs (and the node programs they start) are built in the TSan tree.
 tsan="${QV_TSAN_BUILD_DIR:-$root/build/TSan}"
-tsan_tests=(src/sound/sound_tests src/switch/switch_tests src/online/online_tests)
-QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan "${tsan_tests[@]##*/}" online_test_peer
+tsan_tests=(src/sound/sound_tests src/switch/switch_tests src/online/online_tests src/engine/sound/engine_sound_tests)
+QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan "${tsan_tests[@]##*/}" online_test_peer sndgen
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 for test in "${tsan_tests[@]}"; do
     qv_step "TSan run ${test##*/}" "$tsan/$test" --gtest_brief=1
