@@ -178,7 +178,7 @@ void Run(benchmark::State& state, uint32_t bodyBytes, int count)
 void BM_OnlinePump64(benchmark::State& state) { Run(state, 60, 100000); }
 void BM_OnlinePump32K(benchmark::State& state) { Run(state, 32 * 1024 - 4, 1000); }
 
-BENCHMARK(BM_OnlinePump64)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OnlinePump32K)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OnlinePump64)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OnlinePump32K)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
