@@ -4,9 +4,9 @@
 
 namespace WONAPI {
 
-// The socket an operation ran on holds the routine's place: an operation keeps its socket
-// while it runs, so the routine needs no handle of its own, and one routine object serves
-// every operation of the socket.
+// The routine finds its socket through the operation, which holds the socket while it
+// runs: it needs no handle of its own, so one routine object serves every operation of
+// the socket.
 void QueueSocket::OpCompleted(AsyncOpPtr op, SmartPtr<RefCount> /*unused*/)
 {
     const AsyncSocketPtr socket = static_cast<SocketOp*>(op.Get())->GetSocket();
