@@ -4,44 +4,20 @@
 // on one thread writing and reading the same frames (length, then body) over a pair of
 // platform sockets, timed back to back in every iteration ("pump_over_poll"). Goals: 3
 // or less for 64 bytes, 1.5 or less for 32 KiB. "allocs_per_message" counts the heap
-// allocations of every thread of the process per message sent and received.
+// allocations of every thread of the process per message sent and received
+// (AllocationCounter.h).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "Ratio.h"
 #include "online/WONAPI/QueueSocket.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "platform/NetSocket.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Every thread's allocations are counted (the library's threads allocate too). The
-// replacements pair malloc with free themselves.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -184,14 +160,14 @@ void Run(benchmark::State& state, uint32_t bodyBytes, int count)
     PumpLink pump;
     PollLink poll;
     const SmartPtr<ByteBuffer> message = Message(bodyBytes);
-    long allocations = 0;
-    long messages = 0;
+    int64_t allocations = 0;
+    int64_t messages = 0;
     nBench::Ratio(
         state,
         [&] {
-            const long before = gAllocations.load();
+            const int64_t before = nBench::AllocationCount();
             pump.Send(message, count);
-            allocations += gAllocations.load() - before;
+            allocations += nBench::AllocationCount() - before;
             messages += count;
         },
         [&] { poll.Send(message, count); }, "pump_over_poll");
@@ -202,7 +178,7 @@ void Run(benchmark::State& state, uint32_t bodyBytes, int count)
 void BM_OnlinePump64(benchmark::State& state) { Run(state, 60, 100000); }
 void BM_OnlinePump32K(benchmark::State& state) { Run(state, 32 * 1024 - 4, 1000); }
 
-BENCHMARK(BM_OnlinePump64)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OnlinePump32K)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OnlinePump64)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OnlinePump32K)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

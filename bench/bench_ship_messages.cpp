@@ -9,13 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "Ratio.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
@@ -24,39 +22,6 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgHandlers.h"
-
-namespace {
-
-std::atomic<int64_t> gAllocations{0};
-
-}  // namespace
-
-// Every allocation of the program is counted; the corrections read the count. The
-// compiler sees free() meet memory from operator new once these are inlined: they are
-// the pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -301,10 +266,10 @@ void BM_CorrectionsOverFlightStep(benchmark::State& state)
     nBench::Ratio(
         state,
         [&] {
-            const int64_t before = gAllocations.load(std::memory_order_relaxed);
+            const int64_t before = nBench::AllocationCount();
             for (const tFrameBytes& bytes : frames)
                 remote->HandleMessage(bytes.fHeader, bytes.fBody);
-            allocations += gAllocations.load(std::memory_order_relaxed) - before;
+            allocations += nBench::AllocationCount() - before;
         },
         [&] {
             for (const tNetMsg_kCorrectPos& m : plain) {

@@ -119,6 +119,20 @@ bool FolderTime(const std::string& path, uint64_t& time)
     return true;
 }
 
+bool SetFileTimes(const std::string& path, int64_t seconds)
+{
+    const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    return Succeeded(utimensat(AT_FDCWD, path.c_str(), times, 0));
+}
+
+bool SetStreamTimes(std::FILE* stream, int64_t seconds)
+{
+    if (std::fflush(stream) != 0)
+        return Failed();
+    const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    return Succeeded(futimens(fileno(stream), times));
+}
+
 bool GetMode(const std::string& path, uint32_t& mode)
 {
     struct stat st {};

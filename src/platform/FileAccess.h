@@ -43,6 +43,12 @@ bool ChangeFolder(const std::string& path);    // the process's current folder
 // Last-write time in 100-nanosecond units since 1601-01-01 UTC; false on failure.
 bool FolderTime(const std::string& path, uint64_t& time);
 
+// Sets the last-access and last-write times to seconds since 1970-01-01 UTC: of a name
+// (follows links), or of the file under an open C stream, flushed first so that its
+// buffered bytes are not written after the times are set.
+bool SetFileTimes(const std::string& path, int64_t seconds);
+bool SetStreamTimes(std::FILE* stream, int64_t seconds);
+
 // Permission bits of a name (follows links); false when it is missing.
 bool GetMode(const std::string& path, uint32_t& mode);
 bool SetMode(const std::string& path, uint32_t mode);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,6 +144,32 @@ TEST(FileAccessTest, NamesFoldersAndStreams)
     EXPECT_EQ(nPlatform::FileAccessError(), ENOTDIR);
     EXPECT_EQ(nPlatform::FileAccessErrorText(), "Not a directory");
     EXPECT_TRUE(nPlatform::ChangeFolder(old.string()));
+}
+
+// A name's times, and a stream's after its buffered bytes are written: both the access
+// and the write time take the value; a missing name fails.
+TEST(FileAccessTest, FileTimesAreSetByNameAndThroughAStream)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("named.bin", "x");
+    ASSERT_TRUE(nPlatform::SetFileTimes(folder / "named.bin", 1000000000));
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "named.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(st.st_atim.tv_sec, 1000000000);
+
+    std::FILE* stream = nPlatform::OpenStream(folder / "streamed.bin", "wb");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_GE(std::fputs("buffered", stream), 0);
+    ASSERT_TRUE(nPlatform::SetStreamTimes(stream, 1200000000));
+    std::fclose(stream);
+    ASSERT_EQ(::stat((folder / "streamed.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
+    EXPECT_EQ(st.st_atim.tv_sec, 1200000000);
+
+    EXPECT_FALSE(nPlatform::SetFileTimes(folder / "missing.bin", 1000000000));
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOENT);
 }
 
 }  // namespace

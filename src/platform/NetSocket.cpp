@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -220,6 +221,24 @@ int tNetSocket::Receive(void* data, size_t capacity, size_t& received)
             if (errno == EINTR)
                 continue;
             return Fail("recv", errno);
+        }
+        received = static_cast<size_t>(n);
+        return 0;
+    }
+}
+
+int tNetSocket::Receive(void* data, size_t capacity, void* more, size_t moreCapacity, size_t& received)
+{
+    received = 0;
+    if (!fFile)
+        return kWsaNotSocket;
+    iovec parts[2] = {{data, capacity}, {more, moreCapacity}};
+    for (;;) {
+        const ssize_t n = ::readv(fFile.Get(), parts, 2);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail("readv", errno);
         }
         received = static_cast<size_t>(n);
         return 0;

@@ -49,6 +49,9 @@ public:
     // 0 on a stream socket is the peer's orderly close.
     int Send(const void* data, size_t count, size_t& sent);
     int Receive(void* data, size_t capacity, size_t& received);
+    // One call that fills data first and then more (a reader's read-ahead): received
+    // counts the bytes of both.
+    int Receive(void* data, size_t capacity, void* more, size_t moreCapacity, size_t& received);
     int SendTo(uint32_t address, uint16_t port, const void* data, size_t count, size_t& sent);
     // truncated: the datagram was longer than capacity (the rest is lost).
     int ReceiveFrom(void* data, size_t capacity, size_t& received, uint32_t& address, uint16_t& port,

@@ -78,6 +78,30 @@ TEST(NetSocket, StreamCarriesBytesAndSeesTheOrderlyClose)
     EXPECT_TRUE(result == 10058 || result == 10054) << result;
 }
 
+TEST(NetSocket, ReceiveIntoTwoPlacesFillsTheFirstThenTheSecond)
+{
+    tStreamPair pair;
+    pair.Connect();
+    size_t sent = 0;
+    ASSERT_EQ(pair.fClient.Send("abcdefgh", 8, sent), 0);
+    ASSERT_EQ(sent, 8u);
+    ASSERT_EQ(pair.fServer.WaitReadable(10000), tNetSocket::eWait::kReady);
+    char first[3] = {};
+    char more[16] = {};
+    size_t received = 0;
+    ASSERT_EQ(pair.fServer.Receive(first, sizeof first, more, sizeof more, received), 0);
+    EXPECT_EQ(received, 8u);
+    EXPECT_EQ(std::string(first, 3), "abc");
+    EXPECT_EQ(std::string(more, 5), "defgh");
+    EXPECT_EQ(pair.fServer.Receive(first, sizeof first, more, sizeof more, received), kWsaWouldBlock);
+    pair.fClient.Close();
+    ASSERT_EQ(pair.fServer.WaitReadable(10000), tNetSocket::eWait::kReady);
+    EXPECT_EQ(pair.fServer.Receive(first, sizeof first, more, sizeof more, received), 0);
+    EXPECT_EQ(received, 0u);
+    tNetSocket closed;
+    EXPECT_EQ(closed.Receive(first, sizeof first, more, sizeof more, received), kWsaNotSocket);
+}
+
 TEST(NetSocket, RefusedConnectReadsAsThePendingError)
 {
     tNetSocket closed;

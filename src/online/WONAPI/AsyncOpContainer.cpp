@@ -9,6 +9,8 @@ namespace {
 std::atomic<AsyncOpContainer*> gContainer{nullptr};
 // The operation this thread is starting in a pump pass.
 thread_local AsyncOp* tlStarting = nullptr;
+// The queue this thread is processing: what it queues there is seen before it waits.
+thread_local const AsyncOpContainer* tlPumping = nullptr;
 
 }  // namespace
 
@@ -38,7 +40,7 @@ void AsyncOpContainer::Queue(const AsyncOpPtr& op, Step step, uint32_t run)
     {
         std::lock_guard<std::mutex> lock(fLock);
         fList.push_back(Entry{op, step, run});
-        first = fList.size() == 1;
+        first = fList.size() == 1 && tlPumping != this;
     }
     if (first)
         fEvent.Set();
@@ -52,6 +54,8 @@ void AsyncOpContainer::Pump(uint32_t ms)
         fEvent.WaitFor(ms);
         lock.lock();
     }
+    const AsyncOpContainer* const outerPump = tlPumping;
+    tlPumping = this;
     while (!fList.empty()) {
         Entry entry = std::move(fList.front());
         fList.pop_front();
@@ -66,6 +70,7 @@ void AsyncOpContainer::Pump(uint32_t ms)
         entry.fOp.Reset();
         lock.lock();
     }
+    tlPumping = outerPump;
 }
 
 void AsyncOpContainer::Shutdown()

@@ -5,7 +5,8 @@
 // queued: the pass that starts it delivers it. Asked for from any other thread it is
 // queued, and the operation's finished flag decides, under its lock, who delivers: so a
 // completion is delivered exactly once. The container's lock is never held while an
-// operation is started or delivered.
+// operation is started or delivered. The event wakes a waiting pump; what a pass queues
+// itself sets none, since the pass takes it before it ends.
 // Shutdown kills every pending operation still queued and delivers what is finished,
 // on the calling thread, until nothing is left.
 #include <cstdint>

@@ -1,5 +1,8 @@
 #include "online/WONAPI/AsyncSocket.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace WONAPI {
 
 WONStatus StatusOfWinsock(int error)
@@ -17,11 +20,25 @@ void AsyncSocket::CloseHandle()
 {
     AutoCrit lock(fLock);
     fSocket.Close();
+    ForgetReadAhead();
     fConnected = false;
+}
+
+void AsyncSocket::ForgetReadAhead()
+{
+    fAheadAt = 0;
+    fAheadEnd = 0;
+}
+
+bool AsyncSocket::HasReadAhead() const
+{
+    AutoCrit lock(fLock);
+    return fAheadAt < fAheadEnd;
 }
 
 WONStatus AsyncSocket::OpenLocked()
 {
+    ForgetReadAhead();
     return StatusOfWinsock(
         fSocket.Open(fType == TCP ? nPlatform::tNetSocket::eKind::kStream : nPlatform::tNetSocket::eKind::kDatagram));
 }
@@ -116,8 +133,31 @@ WONStatus AsyncSocket::Recv(void* data, uint32_t length, uint32_t& received)
     AutoCrit lock(fLock);
     if (!fSocket.IsOpen())
         return WS_AsyncSocket_InvalidSocket;
+    if (fAheadAt < fAheadEnd) {
+        // Served from what an earlier receive took; the connection is asked again only
+        // when that is used up, so its end or error comes after these bytes.
+        const uint32_t served = std::min(length, fAheadEnd - fAheadAt);
+        std::memcpy(data, fAhead.get() + fAheadAt, served);
+        fAheadAt += served;
+        if (fAheadAt == fAheadEnd)
+            ForgetReadAhead();
+        received = served;
+        return received < length ? WS_TimedOut : WS_Success;
+    }
     size_t count = 0;
-    const WONStatus status = StatusOfWinsock(fSocket.Receive(data, length, count));
+    WONStatus status = WS_Success;
+    if (fType == TCP && length > 0) {
+        if (!fAhead)
+            fAhead = std::make_unique_for_overwrite<uint8_t[]>(kReadAhead);
+        const uint32_t ahead = length > kLargeReceive ? kReadAheadOfLarge : kReadAhead;
+        status = StatusOfWinsock(fSocket.Receive(data, length, fAhead.get(), ahead, count));
+        if (count > length) {
+            fAheadEnd = static_cast<uint32_t>(count - length);
+            count = length;
+        }
+    } else {
+        status = StatusOfWinsock(fSocket.Receive(data, length, count));
+    }
     received = static_cast<uint32_t>(count);
     if (status != WS_Success)
         return status;
@@ -176,7 +216,12 @@ WONStatus WaitOn(int handle, uint32_t ms, bool readable)
 
 }  // namespace
 
-WONStatus AsyncSocket::WaitForRead(uint32_t ms) { return WaitOn(GetHandle(), ms, true); }
+WONStatus AsyncSocket::WaitForRead(uint32_t ms)
+{
+    if (ms != 0 && HasReadAhead())
+        return WS_Success;
+    return WaitOn(GetHandle(), ms, true);
+}
 
 WONStatus AsyncSocket::WaitForWrite(uint32_t ms) { return WaitOn(GetHandle(), ms, false); }
 

@@ -7,7 +7,12 @@
 // block" and "in progress", which are WS_TimedOut (not done yet); a stream send on a
 // connection the peer closed and then reset is 10054 (the socket never shuts down its
 // own sending side).
+// A stream receive takes what waits on the connection in one call, beyond what it was
+// asked for, up to a read-ahead block of the socket's own; the next receives are served
+// from that block first (waits for readability return at once while it holds bytes), so
+// small messages cost one call for many. Closing forgets what it holds.
 #include <cstdint>
+#include <memory>
 
 #include "online/WONAPI/NetAddress.h"
 #include "online/WONAPI/RefCount.h"
@@ -59,8 +64,19 @@ protected:
 
 private:
     WONStatus OpenLocked();
+    void ForgetReadAhead();
+    bool HasReadAhead() const;
+
+    // The read-ahead block's size, and the part of it a receive of more than a large
+    // count asks for (the bytes of a large body go straight to their place, copied once).
+    static constexpr uint32_t kReadAhead = 4 * 1024;
+    static constexpr uint32_t kLargeReceive = 4 * 1024;
+    static constexpr uint32_t kReadAheadOfLarge = 256;
 
     nPlatform::tNetSocket fSocket;
+    std::unique_ptr<uint8_t[]> fAhead;  // made at the first stream receive
+    uint32_t fAheadAt = 0;              // the first byte not yet served
+    uint32_t fAheadEnd = 0;
     const Type fType;
     NetAddress fDestination;
     uint8_t fLengthFieldSize = 4;

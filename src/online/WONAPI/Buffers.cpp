@@ -11,7 +11,7 @@ ByteBuffer::ByteBuffer(const void* data, uint32_t length)
 {
 }
 
-ByteBuffer::ByteBuffer(std::vector<uint8_t> storage) : fData(std::move(storage)) {}
+ByteBuffer::ByteBuffer(ByteStorage storage) : fData(std::move(storage)) {}
 
 WriteBuffer::WriteBuffer(uint8_t lengthFieldSize) : fLengthFieldSize(lengthFieldSize) { Reset(); }
 
@@ -25,7 +25,7 @@ void WriteBuffer::Reset()
 void WriteBuffer::Reserve(uint32_t capacity)
 {
     if (fData.size() < capacity)
-        fData.resize(capacity);
+        fData.resize(capacity, 0);
 }
 
 void WriteBuffer::SetLength(uint32_t length)
@@ -44,7 +44,7 @@ void WriteBuffer::Grow(uint32_t more)
     uint64_t capacity = fData.size() < 32 ? 32 : fData.size();
     while (capacity < needed)
         capacity *= 2;
-    fData.resize(static_cast<size_t>(capacity > 0xFFFFFFFFu ? needed : capacity));
+    fData.resize(static_cast<size_t>(capacity > 0xFFFFFFFFu ? needed : capacity), 0);
 }
 
 void WriteBuffer::SkipBytes(uint32_t count)
@@ -126,7 +126,7 @@ void WriteBuffer::ToByteBuffer(SmartPtr<ByteBuffer>& out)
         break;
     default: break;
     }
-    fData.resize(total);
+    fData.resize(total, 0);
     out.Reset(new ByteBuffer(std::move(fData)));
     Reset();
 }

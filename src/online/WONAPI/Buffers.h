@@ -10,24 +10,53 @@
 // Strings carry a length of 1, 2 or 4 bytes (bytes for narrow text, characters for wide
 // text, two bytes each); another size writes no length and reads a length of 0.
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "online/WONAPI/RefCount.h"
 
 namespace WONAPI {
 
+// Byte storage whose growth by resize(n) leaves the new bytes unwritten: what fills them
+// (a receive) writes them first. resize(n, 0) zeroes them as usual.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <class U>
+    UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+using ByteStorage = std::vector<uint8_t, UnwrittenAllocator<uint8_t>>;
+
 class ByteBuffer : public RefCount {
 public:
     ByteBuffer(const void* data, uint32_t length);
-    explicit ByteBuffer(std::vector<uint8_t> storage);
+    explicit ByteBuffer(ByteStorage storage);
 
     const uint8_t* data() const { return fData.data(); }
     uint32_t length() const { return static_cast<uint32_t>(fData.size()); }
 
 private:
-    std::vector<uint8_t> fData;
+    ByteStorage fData;
 };
 
 class ReadBufferException : public std::runtime_error {
@@ -69,7 +98,7 @@ private:
 
     uint8_t fLengthFieldSize;
     uint32_t fLength = 0;
-    std::vector<uint8_t> fData;  // its size is the capacity
+    ByteStorage fData;  // its size is the capacity; room is zeroed when it grows
 };
 
 class ReadBuffer {

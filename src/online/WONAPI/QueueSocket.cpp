@@ -4,14 +4,25 @@
 
 namespace WONAPI {
 
-void QueueSocket::OpCompleted(AsyncOpPtr op, SmartPtr<RefCount> socket)
+// The routine finds its socket through the operation, which holds the socket while it
+// runs: it needs no handle of its own, so one routine object serves every operation of
+// the socket.
+void QueueSocket::OpCompleted(AsyncOpPtr op, SmartPtr<RefCount> /*unused*/)
 {
-    static_cast<QueueSocket*>(socket.Get())->OnOpCompleted(op);
+    const AsyncSocketPtr socket = static_cast<SocketOp*>(op.Get())->GetSocket();
+    if (auto* queue = dynamic_cast<QueueSocket*>(socket.Get()))
+        queue->OnOpCompleted(op);
+}
+
+QueueSocket::QueueSocket(Type type)
+    : AsyncSocket(type),
+      fRoutine(new ParamCompletion<AsyncOpPtr, SmartPtr<RefCount>>(&QueueSocket::OpCompleted, SmartPtr<RefCount>()))
+{
 }
 
 void QueueSocket::QueueOp(const SocketOpPtr& op, uint32_t timeout)
 {
-    AutoCrit lock(fLock);
+    AutoCrit lock(fQueueLock);
     op->SetSocket(AsyncSocketPtr(this));
     op->SetTimeout(timeout);
     fQueue.push_back(op);
@@ -20,43 +31,34 @@ void QueueSocket::QueueOp(const SocketOpPtr& op, uint32_t timeout)
 
 void QueueSocket::SetRecvOp(const SocketOpPtr& op)
 {
-    AutoCrit lock(fLock);
+    AutoCrit lock(fQueueLock);
     fRecvOp = op;
     StartRecvOp();
 }
 
 void QueueSocket::SetRecvCompletion(const OpCompletionPtr& completion)
 {
-    AutoCrit lock(fLock);
+    AutoCrit lock(fQueueLock);
     fRecvCompletion = completion;
 }
 
 void QueueSocket::SetCloseCompletion(const OpCompletionPtr& completion)
 {
-    AutoCrit lock(fLock);
+    AutoCrit lock(fQueueLock);
     fCloseCompletion = completion;
 }
 
 void QueueSocket::SetDefaultCompletion(const OpCompletionPtr& completion)
 {
-    AutoCrit lock(fLock);
+    AutoCrit lock(fQueueLock);
     fDefaultCompletion = completion;
 }
 
 size_t QueueSocket::QueuedCount() const
 {
-    AutoCrit lock(fLock);
+    AutoCrit lock(fQueueLock);
     return fQueue.size() + (fCurrentSend ? 1 : 0);
 }
-
-namespace {
-
-OpCompletionPtr MakeSocketCompletion(QueueSocket* socket, void (*function)(AsyncOpPtr, SmartPtr<RefCount>))
-{
-    return OpCompletionPtr(new ParamCompletion<AsyncOpPtr, SmartPtr<RefCount>>(function, SmartPtr<RefCount>(socket)));
-}
-
-}  // namespace
 
 void QueueSocket::StartNextSend()
 {
@@ -69,7 +71,7 @@ void QueueSocket::StartNextSend()
         fCurrentSend = op;
         // The operation's own completion (the default when it has none) is called after
         // the socket's routine has looked at the result.
-        fSendCompletion = op->SwapCompletion(MakeSocketCompletion(this, &QueueSocket::OpCompleted));
+        fSendCompletion = op->SwapCompletion(fRoutine);
         if (!fSendCompletion)
             fSendCompletion = fDefaultCompletion;
         op->SetSocket(AsyncSocketPtr(this));
@@ -81,7 +83,7 @@ void QueueSocket::StartRecvOp()
 {
     if (!fRecvOp || fRecvOp->IsPending())
         return;
-    fRecvOp->SetCompletion(MakeSocketCompletion(this, &QueueSocket::OpCompleted));
+    fRecvOp->SetCompletion(fRoutine);
     fRecvOp->SetSocket(AsyncSocketPtr(this));
     fRecvOp->RunAsync(OP_TIMEOUT_INFINITE);
 }
@@ -94,7 +96,7 @@ void QueueSocket::OnOpCompleted(const AsyncOpPtr& op)
     OpCompletionPtr close;
     bool closeSocket = false;
     {
-        AutoCrit lock(fLock);
+        AutoCrit lock(fQueueLock);
         closeSocket = !op->Succeeded() || !IsValid();
         if (op.Get() == fCurrentSend.Get()) {
             call = fSendCompletion;
@@ -134,7 +136,7 @@ void QueueSocket::KillOutstanding()
 {
     std::vector<SocketOpPtr> killed;
     {
-        AutoCrit lock(fLock);
+        AutoCrit lock(fQueueLock);
         if (fRecvOp) {
             fRecvOp->SetCompletion(fRecvCompletion);
             killed.push_back(fRecvOp);
@@ -163,7 +165,7 @@ void QueueSocket::Close()
 void QueueSocket::Shutdown()
 {
     Close();
-    AutoCrit lock(fLock);
+    AutoCrit lock(fQueueLock);
     fDefaultCompletion.Reset();
     fSendCompletion.Reset();
     fRecvCompletion.Reset();

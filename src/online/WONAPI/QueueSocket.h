@@ -4,8 +4,10 @@
 // outstanding: after each success the receive is replaced by its clone and started again.
 // Any failure of a queued or receive operation, or a socket no longer open at an
 // operation's end, closes the socket: what is outstanding is killed (WS_Killed) and the
-// close completion runs on the pump thread with the failure's status. The socket's own
-// lock is never held while a completion is called.
+// close completion runs on the pump thread with the failure's status. The queue and the
+// operations are guarded by a lock of their own, apart from the socket's (held through a
+// send or receive call), so queueing never waits for a transfer in progress; it is taken
+// before the socket's and never held while a completion is called.
 // BlockingSocket adds helpers that run one operation blocking on the caller's thread.
 #include <deque>
 
@@ -16,7 +18,7 @@ namespace WONAPI {
 
 class QueueSocket : public AsyncSocket {
 public:
-    explicit QueueSocket(Type type = TCP) : AsyncSocket(type) {}
+    explicit QueueSocket(Type type = TCP);
     ~QueueSocket() override = default;
 
     void Close() override;
@@ -33,11 +35,13 @@ public:
 private:
     static void OpCompleted(AsyncOpPtr op, SmartPtr<RefCount> socket);
     void OnOpCompleted(const AsyncOpPtr& op);
-    // Both under the lock.
+    // Under the queue lock.
     void StartNextSend();
     void StartRecvOp();
     void KillOutstanding();
 
+    mutable CriticalSection fQueueLock;
+    const OpCompletionPtr fRoutine;  // the completion routine the socket's operations get
     OpCompletionPtr fDefaultCompletion;
     OpCompletionPtr fSendCompletion;
     OpCompletionPtr fRecvCompletion;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "online/WONAPI/SocketThread.h"
+#include "platform/FileAccess.h"
 
 namespace WONAPI {
 
@@ -166,8 +167,15 @@ WONStatus RecvBytesOp::Start()
             return WS_FailedToOpenFile;
         fOpenedHere = true;
     }
-    if (fWanted > 0 && fFile == nullptr)
-        fBuffer.resize(fWanted);
+    fRoom = nullptr;
+    if (fWanted > 0 && fFile == nullptr) {
+        if (fGivenRoom != nullptr) {
+            fRoom = fGivenRoom;
+        } else {
+            fBuffer.resize(fWanted);  // left unwritten: the receive writes it
+            fRoom = fBuffer.data();
+        }
+    }
     // This receive's own step: the message receive's phases are driven by its caller.
     return RecvBytesOp::Continue();
 }
@@ -197,7 +205,7 @@ WONStatus RecvBytesOp::Continue()
             if (status == WS_Success && got == room && fWanted == 0)
                 status = WS_TimedOut;
         } else {
-            status = socket->Recv(fBuffer.data() + fReceived, fWanted - fReceived, got);
+            status = socket->Recv(fRoom + fReceived, fWanted - fReceived, got);
         }
         fReceived += got;
         if (fWanted > 0 && fReceived >= fWanted)
@@ -219,6 +227,8 @@ WONStatus RecvBytesOp::End(WONStatus status)
 {
     if (fFile != nullptr)
         return EndFile(status);
+    if (fRoom != nullptr && fRoom == fGivenRoom)
+        return status;
     fBuffer.resize(fReceived);
     SmartPtr<ByteBuffer> result(new ByteBuffer(std::move(fBuffer)));
     fBuffer = {};
@@ -231,11 +241,17 @@ WONStatus RecvBytesOp::EndFile(WONStatus status)
 {
     if (fFile == nullptr)
         return status;
+    bool failed = false;
     if (fOpenedHere) {
-        if (std::fclose(fFile) != 0 && status == WS_Success)
-            status = WS_FailedToWriteToFile;
+        failed = std::fclose(fFile) != 0;
+        if (!failed && fFileTime != 0)
+            failed = !nPlatform::SetFileTimes(fPath, static_cast<int64_t>(fFileTime));
         fOpenedHere = false;
+    } else if (fFileTime != 0) {
+        failed = !nPlatform::SetStreamTimes(fFile, static_cast<int64_t>(fFileTime));
     }
+    if (failed && status == WS_Success)
+        status = WS_FailedToWriteToFile;
     fFile = nullptr;
     return status;
 }
@@ -264,6 +280,7 @@ WONStatus RecvMsgOp::Start()
     if (fFieldSize != 1 && fFieldSize != 2 && fFieldSize != 4)
         return WS_RecvMsg_InvalidLengthFieldSize;
     SetWanted(fFieldSize);
+    SetRoom(fPrefix);
     const WONStatus status = RecvBytesOp::Start();
     return status == WS_Success ? LengthStep() : status;
 }
@@ -279,8 +296,8 @@ WONStatus RecvMsgOp::Continue()
 WONStatus RecvMsgOp::LengthStep()
 {
     fPhase = 2;
-    const SmartPtr<ByteBuffer> prefix = GetBytes();
-    ReadBuffer reader(prefix->data(), prefix->length());
+    SetRoom(nullptr);
+    ReadBuffer reader(fPrefix, fFieldSize);
     const uint32_t length = reader.ReadLength(fFieldSize);
     if (!(length > fFieldSize && length < kLengthLimit))
         return WS_RecvMsg_InvalidMessageLength;
@@ -332,7 +349,7 @@ WONStatus RecvCRMsgOp::Continue()
         const uint32_t length = fBuffer.length();
         if (byte == 10 && length > 0 && fBuffer.data()[length - 1] == 13) {
             fBuffer.data()[length - 1] = 0;
-            std::vector<uint8_t> line(fBuffer.data(), fBuffer.data() + length);
+            ByteStorage line(fBuffer.data(), fBuffer.data() + length);
             fBuffer.Reset();
             AutoCrit lock(fDataLock);
             fLine.Reset(new ByteBuffer(std::move(line)));

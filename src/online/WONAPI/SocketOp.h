@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,10 @@ public:
 // Receives a number of bytes, or (wanted 0) everything until the peer closes: into memory
 // up to a limit (16 MiB unless the caller gives another; more ends the operation with
 // WS_RecvMsg_InvalidMessageLength), or into a file given as a stream or a path (bounded
-// by the number wanted or the same limit).
+// by the number wanted or the same limit). A counted receive into memory reads straight
+// into a block made for the whole count, which becomes the result. With a file time
+// (seconds since 1970, 0 for none) the file's access and write times are set to it when
+// the receive ends the file; a failure to do so is WS_FailedToWriteToFile.
 class RecvBytesOp : public SocketOp {
 public:
     static constexpr uint32_t kDefaultLimit = 16u * 1024 * 1024;
@@ -118,6 +122,7 @@ public:
     void SetLimit(uint32_t limit) { fLimit = limit; }
     void SetFile(std::FILE* file) { fFile = file; }
     void SetPath(const std::string& path, bool append);
+    void SetFileTime(std::time_t time) { fFileTime = time; }
     SmartPtr<ByteBuffer> GetBytes() const;
     uint32_t GetBytesReceived() const { return fReceived; }
     SocketOpPtr Clone() override;
@@ -126,18 +131,24 @@ protected:
     WONStatus Start() override;
     WONStatus Continue() override;
     void CleanupHook() override;
+    // Room of the caller's for the next counted receive (at least the number wanted),
+    // kept there and not made the result; null: a block of the receive's own.
+    void SetRoom(uint8_t* room) { fGivenRoom = room; }
 
 private:
     WONStatus End(WONStatus status);
     WONStatus EndFile(WONStatus status);
 
-    std::vector<uint8_t> fBuffer;  // what came so far (its size is reserved room)
+    ByteStorage fBuffer;  // what came so far (its size is reserved room)
+    uint8_t* fGivenRoom = nullptr;
+    uint8_t* fRoom = nullptr;  // where a counted receive into memory puts its bytes
     SmartPtr<ByteBuffer> fResult;
     uint32_t fWanted;
     uint32_t fReceived = 0;
     uint32_t fLimit = kDefaultLimit;
     std::FILE* fFile = nullptr;
     std::string fPath;
+    std::time_t fFileTime = 0;
     bool fAppend = false;
     bool fOpenedHere = false;
 };
@@ -164,6 +175,7 @@ private:
 
     int fPhase = 1;
     uint8_t fFieldSize = 4;
+    uint8_t fPrefix[4] = {};  // the length field, read into place
     SmartPtr<ByteBuffer> fMessage;
 };
 

@@ -1,8 +1,11 @@
 // Sockets, socket operations and the framing, over loopback in this process: the far end
 // is a plain platform socket the test drives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -11,7 +14,9 @@
 #include "online/WONAPI/SocketThread.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "online/testing/OnlineTestSupport.h"
+#include "platform/FileAccess.h"
 #include "platform/NetSocket.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace WONAPI {
 namespace {
@@ -251,6 +256,91 @@ TEST_P(Sockets, LineReceiveAndCountedReceive)
     EXPECT_EQ(counted->GetStatus(), WS_AsyncSocket_Shutdown);
     EXPECT_EQ(counted->GetBytesReceived(), 4u);
     EXPECT_EQ(link.fSocket->WaitForRead(0), WS_Success);
+}
+
+// Many frames, a line and loose bytes written at once, then the peer's close: a socket
+// takes what waits in large reads, and every receive kind still gets its own bytes in
+// order, the close only after the last of them.
+TEST_P(Sockets, ReceivesOfEveryKindShareWhatArrivedInOrder)
+{
+    Link link;
+    link.Connect(2);
+    std::vector<uint8_t> stream;
+    for (uint32_t i = 0; i < 200; ++i) {
+        const std::vector<uint8_t> frame = Frame(2 + 1 + i % 50, 2, 1 + i % 50);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    const std::vector<uint8_t> large = Frame(2 + 9000, 2, 9000);
+    stream.insert(stream.end(), large.begin(), large.end());
+    const char* line = "a line\r\n";
+    stream.insert(stream.end(), line, line + std::strlen(line));
+    stream.insert(stream.end(), {1, 2, 3});
+    std::thread writer([&] {
+        link.Write(stream);
+        link.fPeer.Close();
+    });
+    for (uint32_t i = 0; i < 200; ++i) {
+        SmartPtr<ByteBuffer> message;
+        ASSERT_EQ(link.fSocket->RecvMsg(message, 20000), WS_Success) << i;
+        ASSERT_EQ(Bytes(message), Frame(0, 0, 1 + i % 50)) << i;
+    }
+    SmartPtr<ByteBuffer> message;
+    ASSERT_EQ(link.fSocket->RecvMsg(message, 20000), WS_Success);
+    EXPECT_EQ(Bytes(message), Frame(0, 0, 9000));
+    SmartPtr<ByteBuffer> text;
+    ASSERT_EQ(link.fSocket->RecvCRMsg(text, 20000), WS_Success);
+    const char expected[] = "a line";
+    EXPECT_EQ(Bytes(text), std::vector<uint8_t>(expected, expected + sizeof expected));
+    SmartPtr<RecvBytesOp> rest(new RecvBytesOp(AsyncSocketPtr(link.fSocket.Get()), 0));
+    EXPECT_TRUE(rest->RunBlock(20000));
+    EXPECT_EQ(Bytes(rest->GetBytes()), std::vector<uint8_t>({1, 2, 3}));
+    writer.join();
+    EXPECT_EQ(link.fSocket->RecvMsg(message, 20000), WS_AsyncSocket_Shutdown);
+    link.fSocket->Close();
+}
+
+// A receive into a file, by path and into the caller's stream: with a file time the
+// file's access and write times are that time once the receive ends the file.
+TEST_P(Sockets, AFileReceiveSetsTheFileTime)
+{
+    nPlatform::tTestFolder folder;
+    constexpr std::time_t kTime = 1000000000;  // 2001-09-09 01:46:40 UTC
+    struct Case {
+        bool fByPath;
+        uint32_t fWanted;
+    };
+    for (const Case entry : {Case{true, 5000}, Case{true, 0}, Case{false, 5000}}) {
+        Link link;
+        link.Connect();
+        const std::string path = folder / (entry.fByPath ? "by-path.bin" : "stream.bin");
+        const std::vector<uint8_t> bytes = Frame(0, 0, 5000);
+        std::thread writer([&] {
+            link.Write(bytes);
+            if (entry.fWanted == 0)
+                link.fPeer.Close();
+        });
+        SmartPtr<RecvBytesOp> receive(new RecvBytesOp(AsyncSocketPtr(link.fSocket.Get()), entry.fWanted));
+        std::FILE* stream = nullptr;
+        if (entry.fByPath) {
+            receive->SetPath(path, false);
+        } else {
+            stream = nPlatform::OpenStream(path, "wb");
+            ASSERT_NE(stream, nullptr);
+            receive->SetFile(stream);
+        }
+        receive->SetFileTime(kTime);
+        EXPECT_TRUE(receive->RunBlock(20000)) << receive->GetStatus();
+        writer.join();
+        if (stream != nullptr)
+            std::fclose(stream);
+        // The times before the bytes are read back (a read may touch the access time).
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec, kTime) << path;
+        EXPECT_EQ(st.st_atim.tv_sec, kTime) << path;
+        EXPECT_EQ(nPlatform::ReadFileAsBytes(path), bytes) << path;
+        link.fSocket->Close();
+    }
 }
 
 TEST_P(Sockets, ALongLineAndAnUnboundedReceiveStopAtTheirLimits)
