@@ -5,7 +5,8 @@
 // target has died takes the next enemy standing. A frame is the simulation step and the
 // frames it queued, run off the wire as a machine of a session runs them.
 //   BM_BattleStep/100: 50 against 50; the frame time, the real-time factor (goal >= 10x,
-//   a frame <= 3.3 ms on one core) and the deaths of the timed frames.
+//   a frame <= 3.3 ms on one core), the deaths of the timed frames and the world hash at
+//   their end (a change that keeps the results bit for bit keeps it).
 //   BM_BattleGrowth/100 and /400: the frame of that many ships against the frame of 10,
 //   back to back in one run; the per-ship cost at that size over the per-ship cost at 10
 //   (goal at 400: <= 3, as n log n would grow).
@@ -30,6 +31,7 @@
 #include "entity/ShipSetHooks.h"
 #include "entity/ShipSystemsFactory.h"
 #include "entity/TractorGroupMgr.h"
+#include "entity/WorldHash.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/BattleProcessState.h"
@@ -133,6 +135,11 @@ public:
         for (const tDriver& driver : fDrivers)
             standing += Alive(driver.fShip) ? 1 : 0;
         return standing;
+    }
+    // The world's state and motion hash, as the peers compare it.
+    uint32_t Hash() const
+    {
+        return static_cast<uint32_t>(WorldStateHash(fA.fManager, kWorldHashState | kWorldHashMotion));
     }
     int32_t Entities() const
     {
@@ -300,6 +307,7 @@ void BM_BattleStep(benchmark::State& state)
     using tClock = std::chrono::steady_clock;
     tClock::duration timed{};
     int64_t deaths = 0, entities = 0;
+    uint32_t hash = 0;
     for (auto _ : state) {
         state.PauseTiming();
         nEntityTest::ResetBattleProcessState();
@@ -316,6 +324,7 @@ void BM_BattleStep(benchmark::State& state)
         state.PauseTiming();
         deaths += standing - battle->Standing();
         entities += battle->Entities();
+        hash = battle->Hash();
         battle.reset();
         state.ResumeTiming();
     }
@@ -325,6 +334,8 @@ void BM_BattleStep(benchmark::State& state)
     state.counters["realtime_factor"] = frameMs > 0.0 ? kFrameMs / frameMs : 0.0;
     state.counters["deaths"] = static_cast<double>(deaths) / iterations;
     state.counters["entities_at_end"] = static_cast<double>(entities) / iterations;
+    // Every iteration runs the same battle: a change that keeps the results keeps this.
+    state.counters["world_hash"] = static_cast<double>(hash);
 }
 BENCHMARK(BM_BattleStep)->Arg(100)->Arg(10)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 
