@@ -266,7 +266,9 @@ bool tPhysicalEntity::IsThreat(tEntity* entity)
 
 void tPhysicalEntity::AddThreat(tEntity* entity, int32_t id)
 {
-    if (fThreats.Contains(id) || !IsThreat(entity))
+    // The cheap test first: most entities are no threat to most others, and the list
+    // of a ship in a large battle is long.
+    if (!IsThreat(entity) || fThreats.Contains(id))
         return;
     fThreats.Append(id);
 }
@@ -281,21 +283,35 @@ void tPhysicalEntity::SortThreats()
     if (fThreats.Count() < 2)
         return;
     const tEntityMgr& manager = Manager();
+    // One pass from the tail: the nearer of each pair moves up. The entry that stays at
+    // i - 1 is the next pair's nearer, so its distance is carried over rather than
+    // worked out again (the same value: nothing moves during the pass).
+    bool carried = false;
+    float carriedDistance = 0.0f;
     for (int32_t i = fThreats.Count() - 1; i > 0; --i) {
-        if (i >= fThreats.Count())
+        if (i >= fThreats.Count()) {
+            carried = false;
             continue;
+        }
         const tEntity* nearer = manager.GetEntity(fThreats[i]);
         if (nearer == nullptr) {
             fThreats.RemoveAt(i);
+            carried = false;
             continue;
         }
         const tEntity* farther = manager.GetEntity(fThreats[i - 1]);
         if (farther == nullptr) {
             fThreats.RemoveAt(i - 1);
+            carried = false;
             continue;
         }
-        if (manager.SurfaceDistance(this, farther) > manager.SurfaceDistance(this, nearer))
+        const float farDistance = manager.SurfaceDistance(this, farther);
+        const float nearDistance = carried ? carriedDistance : manager.SurfaceDistance(this, nearer);
+        const bool swap = farDistance > nearDistance;
+        if (swap)
             std::swap(fThreats[i - 1], fThreats[i]);
+        carried = true;
+        carriedDistance = swap ? nearDistance : farDistance;
     }
 }
 

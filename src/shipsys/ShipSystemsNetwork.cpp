@@ -12,6 +12,7 @@
 #include "shipsys/ShieldGroup.h"
 #include "shipsys/ShipServices.h"
 #include "shipsys/ShipSystemsExt.h"
+#include "shipsys/SystemIndex.h"
 
 namespace {
 
@@ -155,13 +156,17 @@ void tShipSystemsExt::ApplyInternalsUpdate(const tNetMsg_kUpdateInternals& messa
     stream.SetWriteLength(size);
     const uint32_t flags = message.fFlags;
     const uint32_t mode = ModeOf(flags);
+    // A message holds many records: their systems are looked up by id in an index made
+    // once, not by a search of the whole list for each.
+    tSystemIndex index;
+    index.Build(fList);
     while (stream.GetReadPosition() < stream.GetWritePosition()) {
         const uint8_t* start = stream.GetReadPosition();
         const int32_t id = ReadSystemHeader(stream, flags, mode);
         if (id == kSetRecordID) {
             Stream(stream, flags, mode);
         } else {
-            tIndividualShipSystem* system = fList.FindSystemByUniqueID(id);
+            tIndividualShipSystem* system = index.Find(id);
             if (system == nullptr)
                 break;
             system->ReadStream(stream, flags);
