@@ -4,6 +4,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityServices.h"
 #include "entity/PhysicalEntity.h"
+#include "entity/WorldHash.h"
 #include "entity/WorldHasher.h"
 
 tTractorGroupMgr::~tTractorGroupMgr()
@@ -176,12 +177,18 @@ void tTractorGroupMgr::ComputeVelocities(float step)
 
 void tTractorGroupMgr::AddToHash(tWorldHasher& hash) const
 {
+    // A member that has ended counts as none, as every held id does (HashedEntityID): the
+    // machines unlink it in different steps.
     for (const std::unique_ptr<tTractorGroup>& group : fGroups) {
-        if (group->Count() == 0)
+        int32_t held = 0;
+        for (int32_t i = 0; i < group->Count(); ++i)
+            held += HashedEntityID(fManager, group->Member(i)) >= 0 ? 1 : 0;
+        if (held == 0)
             continue;
         hash.Add(group->GetIndex());
-        hash.Add(group->Count());
+        hash.Add(held);
         for (int32_t i = 0; i < group->Count(); ++i)
-            hash.Add(group->Member(i));
+            if (const int32_t id = HashedEntityID(fManager, group->Member(i)); id >= 0)
+                hash.Add(id);
     }
 }
