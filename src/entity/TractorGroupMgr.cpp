@@ -178,17 +178,17 @@ void tTractorGroupMgr::ComputeVelocities(float step)
 void tTractorGroupMgr::AddToHash(tWorldHasher& hash) const
 {
     // A member that has ended counts as none, as every held id does (HashedEntityID): the
-    // machines unlink it in different steps.
+    // machines unlink it in different steps. A group of ended members only is left out, as
+    // an empty one is.
     for (const std::unique_ptr<tTractorGroup>& group : fGroups) {
-        int32_t held = 0;
-        for (int32_t i = 0; i < group->Count(); ++i)
-            held += HashedEntityID(fManager, group->Member(i)) >= 0 ? 1 : 0;
-        if (held == 0)
+        const tTractorGroup& members = *group;
+        const auto memberAt = [&members](int32_t i) { return members.Member(i); };
+        bool held = false;
+        for (int32_t i = 0; i < members.Count() && !held; ++i)
+            held = HashedEntityID(fManager, memberAt(i)) >= 0;
+        if (!held)
             continue;
-        hash.Add(group->GetIndex());
-        hash.Add(held);
-        for (int32_t i = 0; i < group->Count(); ++i)
-            if (const int32_t id = HashedEntityID(fManager, group->Member(i)); id >= 0)
-                hash.Add(id);
+        hash.Add(members.GetIndex());
+        AddHeldEntityIDs(hash, fManager, members.Count(), memberAt);
     }
 }

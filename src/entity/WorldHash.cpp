@@ -18,13 +18,7 @@ int32_t HashedEntityID(const tEntityMgr& manager, int32_t id)
 
 void AddHeldEntityIDs(tWorldHasher& hash, const tEntityMgr& manager, const tPhysicalIdList& ids)
 {
-    int32_t held = 0;
-    for (int32_t i = 0; i < ids.Count(); ++i)
-        held += HashedEntityID(manager, ids[i]) >= 0 ? 1 : 0;
-    hash.Add(held);
-    for (int32_t i = 0; i < ids.Count(); ++i)
-        if (const int32_t id = HashedEntityID(manager, ids[i]); id >= 0)
-            hash.Add(id);
+    AddHeldEntityIDs(hash, manager, ids.Count(), [&ids](int32_t i) { return ids[i]; });
 }
 
 uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)

@@ -14,9 +14,10 @@
 // corrections timed on each machine's wall clock; peers on one test clock with it.
 #include <cstdint>
 
+#include "entity/WorldHasher.h"
+
 class tEntityMgr;
 class tPhysicalIdList;
-class tWorldHasher;
 
 enum : uint32_t {
     kWorldHashState = 0,
@@ -33,5 +34,18 @@ uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts);
 // different steps on different machines. By the time a frame is hashed every machine
 // knows of the end, so the ended id counts alike everywhere.
 int32_t HashedEntityID(const tEntityMgr& manager, int32_t id);
-// A list of held ids: how many of them have not ended, then those in list order.
+// A list of count held ids, the i-th idAt(i): how many of them have not ended, then those
+// in list order.
+template <class tIdAt>
+void AddHeldEntityIDs(tWorldHasher& hash, const tEntityMgr& manager, int32_t count, tIdAt idAt)
+{
+    int32_t held = 0;
+    for (int32_t i = 0; i < count; ++i)
+        held += HashedEntityID(manager, idAt(i)) >= 0 ? 1 : 0;
+    hash.Add(held);
+    for (int32_t i = 0; i < count; ++i)
+        if (const int32_t id = HashedEntityID(manager, idAt(i)); id >= 0)
+            hash.Add(id);
+}
+// The same over a physical entity's id list.
 void AddHeldEntityIDs(tWorldHasher& hash, const tEntityMgr& manager, const tPhysicalIdList& ids);
