@@ -168,8 +168,17 @@ tEntityControlShip::tOrder* tEntityControlShip::TakeNode()
     return fNodes.back().get();
 }
 
+void tEntityControlShip::PushOrder(tOrder* order)
+{
+    if (order->fKind == kTurn)
+        ++fTurnOrders;
+    fOrders.push_back(order);
+}
+
 void tEntityControlShip::Recycle(tOrder* order)
 {
+    if (order->fKind == kTurn)
+        --fTurnOrders;
     if (order->fKind == kMoveTo)
         if (tEntity* marker = fShip->Manager().GetEntity(order->fMarkerID))
             marker->Destroy();
@@ -184,13 +193,10 @@ void tEntityControlShip::RecycleOrdersIf(tGivesWay givesWay)
     size_t kept = 0;
     for (size_t i = 0; i < fOrders.size(); ++i) {
         tOrder* order = fOrders[i];
-        if (givesWay(static_cast<const tOrder&>(*order))) {
-            if (order->fKind == kTurn)
-                --fTurnOrders;
+        if (givesWay(static_cast<const tOrder&>(*order)))
             Recycle(order);
-        } else {
+        else
             fOrders[kept++] = order;
-        }
     }
     fOrders.resize(kept);
 }
@@ -200,14 +206,12 @@ void tEntityControlShip::ClearOrders()
     for (tOrder* order : fOrders)
         Recycle(order);
     fOrders.clear();
-    fTurnOrders = 0;
 }
 
 void tEntityControlShip::ReplaceOrders(tOrder* order)
 {
     ClearOrders();
-    fOrders.push_back(order);
-    fTurnOrders = order->fKind == kTurn ? 1 : 0;
+    PushOrder(order);
 }
 
 float tEntityControlShip::OrderDelay(int32_t relative) const
@@ -266,7 +270,7 @@ void tEntityControlShip::OrderMoveTo(float x, float y, float z)
                 return true;
             });
         }
-        fOrders.push_back(node);
+        PushOrder(node);
     } else {
         ReplaceOrders(node);
     }
@@ -332,8 +336,6 @@ void tEntityControlShip::StepOrders(float dt)
     }
     CheckScriptSpheres();
     while (!fOrders.empty() && IsFinished(*fOrders.front())) {
-        if (fOrders.front()->fKind == kTurn)
-            --fTurnOrders;
         Recycle(fOrders.front());
         fOrders.erase(fOrders.begin());
     }

@@ -107,6 +107,8 @@ public:
     // The active orders, first executing.
     const std::vector<tOrder*>& Orders() const { return fOrders; }
     size_t FreeOrderCount() const { return fFreeOrders.size(); }
+    // How many of the orders are turns, as the helm keeps it.
+    int32_t TurnOrderCount() const { return fTurnOrders; }
     int16_t GetBankTarget() const { return fBankTarget; }
     uint16_t GetHoldHeading() const { return fHoldHeading; }
     bool IsHardTurn() const { return fHardTurn; }
@@ -118,6 +120,10 @@ public:
 
 private:
     tOrder* TakeNode();
+    // The pair that keeps fTurnOrders: PushOrder is the one way into fOrders, Recycle
+    // the one way out (the caller then takes the pointer off the list). An order's kind
+    // is set before it goes in and never changes while it is listed.
+    void PushOrder(tOrder* order);
     // Back to the free list; a waypoint's marker is destroyed.
     void Recycle(tOrder* order);
     void ReplaceOrders(tOrder* order);
@@ -153,7 +159,7 @@ private:
     uint16_t fYaw = 0;
     uint16_t fPitch = 0;
     std::vector<tOrder*> fOrders;
-    // How many of fOrders are turns (kTurn); kept by every change of fOrders.
+    // How many of fOrders are turns (kTurn); kept by PushOrder and Recycle alone.
     int32_t fTurnOrders = 0;
     std::vector<tOrder*> fFreeOrders;
     tEntityControlShip* fOwner = nullptr;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,67 @@ TEST_F(HelmOrders, TheSteeringAngleFollowsTheFirstOrder)
     EXPECT_EQ(Helm(ship).GetSteeringAngle(), (100 + 8192 - 2048) & 8191);
     EXPECT_EQ(Helm(ship).GetTargetHeading(), 2048);
     EXPECT_EQ(ship->GetControllerHeading(true), 1948);
+}
+
+// The helm's count of turns among its orders against a count of the list, after every
+// way an order goes in or out: a chain filled by move-tos, replaced by a turn or another
+// order (the list cleared first), the turns' own recycling (turn -1, an order that starts
+// and makes the others give way) and orders that finish in the step.
+TEST_F(HelmOrders, TheTurnCountFollowsTheListThroughEveryPath)
+{
+    tEntityShip* ship = Ship();
+    fMaker.fLast->DesiredSpeedValue()->mSetValue(10.0f);
+    fMaker.fLast->fHelm->SetAcceleration(15);
+    tEntityShip* other = Ship(tFlightWorld::kLocalID + 1);
+    tEntityControlShip& helm = Helm(ship);
+    const auto listed = [&helm] {
+        return static_cast<int32_t>(std::count_if(helm.Orders().begin(), helm.Orders().end(), [](const auto* order) {
+            return order->fKind == tEntityControlShip::kTurn;
+        }));
+    };
+    const auto stepUntilEmpty = [&] {
+        for (int i = 0; i < 800 && helm.GetOrderKind() != -1; ++i) {
+            fWorld.Step(0.05f);
+            ASSERT_EQ(helm.TurnOrderCount(), listed()) << "step " << i;
+        }
+        EXPECT_EQ(helm.GetOrderKind(), -1);
+    };
+    struct tPath {
+        const char* fName;
+        std::function<void()> fRun;
+        int32_t fTurns;
+    };
+    const std::vector<tPath> paths = {
+        {"add: a chain of three waypoints", [&] { for (float y : {0.0f, 200.0f, 400.0f}) helm.OrderMoveTo(300, y, 0); }, 0},
+        {"replace: a turn clears the chain", [&] { helm.OrderTurn(2000, 0); }, 1},
+        {"recycle: turn -1 keeps the turn", [&] { helm.OrderTurn(-1, 0); }, 1},
+        {"replace: a waypoint after a turn", [&] { helm.OrderMoveTo(300, 0, 0); }, 0},
+        {"recycle: turn -1 drops the waypoint", [&] { helm.OrderTurn(-1, 0); }, 0},
+        {"replace: a turn on an empty list", [&] { helm.OrderTurn(4000, 0); }, 1},
+        {"clear: an intercept replaces the turn", [&] { helm.OrderIntercept(other->fID); }, 0},
+        {"replace: a turn replaces the intercept", [&] { helm.OrderTurn(1000, 0); }, 1},
+        {"replace: a turn replaces a turn", [&] { helm.OrderTurn(6000, 0); }, 1},
+        {"clear: a follow replaces the turn", [&] { helm.OrderFollow(other->fID); }, 0},
+        {"clear: a point replaces the follow", [&] { helm.OrderPoint(1, 2, 3); }, 0},
+        {"finished: the point ends in the step", [&] { fWorld.Step(0.05f); }, 0},
+        {"replace: a turn again", [&] { helm.OrderTurn(3000, 0); }, 1},
+        {"recycle: the turn starts in the steps", [&] { for (int i = 0; i < 40; ++i) fWorld.Step(0.05f); }, -1},
+        {"finished: the turn ends", stepUntilEmpty, 0},
+        {"add: a chain again", [&] {
+             const tVector3 at = ship->GetPosition();
+             for (float x : {60.0f, 120.0f})
+                 helm.OrderMoveTo(at.fX + x, at.fY, at.fZ);
+         }, 0},
+        {"finished: the waypoints are reached", stepUntilEmpty, 0},
+    };
+    for (const tPath& path : paths) {
+        SCOPED_TRACE(path.fName);
+        path.fRun();
+        EXPECT_EQ(helm.TurnOrderCount(), listed()) << path.fName;
+        if (path.fTurns >= 0) {
+            EXPECT_EQ(listed(), path.fTurns) << path.fName;
+        }
+    }
 }
 
 // ---- follow mode and script spheres ----

@@ -11,16 +11,9 @@
 
 namespace {
 
-// The target as every machine holds it: none when it has ended. The machine that drives
-// an entity ends it at once, the others when its kill message runs after their step; each
-// takes it out of its world at the end of a step, not of the same one. A ship lets go of
-// a target once it is out of the world, so its copies let go in different steps.
-int32_t HashedTarget(const tEntityShip& ship)
-{
-    const int32_t id = ship.GetTargetID();
-    const tEntity* target = ship.Manager().GetEntity(id);
-    return target != nullptr && target->fIsAlive ? id : -1;
-}
+// The target as every machine holds it: none when it has ended. A ship lets go of a
+// target once it is out of the world, so its copies let go in different steps.
+int32_t HashedTarget(const tEntityShip& ship) { return HashedEntityID(ship.Manager(), ship.GetTargetID()); }
 
 // What every machine of a battle agrees on without motion: who the ship is and whom it
 // aims at. Not the intelligence level nor the stacking height (one machine's own), nor

@@ -8,6 +8,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
 #include "entity/MineBlast.h"
+#include "entity/WorldHash.h"
 #include "entity/WorldHasher.h"
 #include "entity/WeaponEntity.h"
 #include "sound/SndMgr.h"
@@ -200,7 +201,7 @@ void tEntity_Mine::HashState(tWorldHasher& hash) const
     hash.Add(static_cast<int32_t>(fMineDamage));
     hash.Add(fHealth);
     hash.Add(fActivated);
-    hash.Add(fParentID);
+    hash.Add(HashedEntityID(Manager(), fParentID));
     hash.Add(fPercentOfTimeSinceLastCheck);
     hash.Add(static_cast<uint32_t>(fType));
     hash.Add(fExpiryTime);

@@ -4,6 +4,7 @@
 #include "entity/EntityMgr.h"
 #include "entity/EntityServices.h"
 #include "entity/PhysicalEntity.h"
+#include "entity/WorldHash.h"
 #include "entity/WorldHasher.h"
 
 tTractorGroupMgr::~tTractorGroupMgr()
@@ -176,12 +177,18 @@ void tTractorGroupMgr::ComputeVelocities(float step)
 
 void tTractorGroupMgr::AddToHash(tWorldHasher& hash) const
 {
+    // A member that has ended counts as none, as every held id does (HashedEntityID): the
+    // machines unlink it in different steps. A group of ended members only is left out, as
+    // an empty one is.
     for (const std::unique_ptr<tTractorGroup>& group : fGroups) {
-        if (group->Count() == 0)
+        const tTractorGroup& members = *group;
+        const auto memberAt = [&members](int32_t i) { return members.Member(i); };
+        bool held = false;
+        for (int32_t i = 0; i < members.Count() && !held; ++i)
+            held = HashedEntityID(fManager, memberAt(i)) >= 0;
+        if (!held)
             continue;
-        hash.Add(group->GetIndex());
-        hash.Add(group->Count());
-        for (int32_t i = 0; i < group->Count(); ++i)
-            hash.Add(group->Member(i));
+        hash.Add(members.GetIndex());
+        AddHeldEntityIDs(hash, fManager, members.Count(), memberAt);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/sound/RandomSequence.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/WorldHash.h"
 #include "entity/WorldHasher.h"
 #include "fx/present/FxBase.h"
 #include "weapons/BaseWeapon.h"
@@ -240,7 +241,9 @@ void tEntity_Weapon::HashState(tWorldHasher& hash) const
     hash.Add(fWeaponType);
     hash.Add(static_cast<uint32_t>(fMode));
     hash.Add(fFromID);
-    hash.Add(fTargetID);
+    // Seekers (the probe and the shuttles among them), beams and spheres alike: an ended
+    // target counts as none.
+    hash.Add(HashedEntityID(Manager(), fTargetID));
     hash.Add(fMaxDamage);
     hash.Add(fOffset);
     hash.Add(fSpecialDamageFlags);

@@ -7,7 +7,19 @@
 #include "entity/EntityShip.h"
 #include "entity/EntityShipHash.h"
 #include "entity/PhysicalEntity.h"
+#include "entity/PhysicalIdList.h"
 #include "entity/WorldHasher.h"
+
+int32_t HashedEntityID(const tEntityMgr& manager, int32_t id)
+{
+    const tEntity* entity = manager.GetEntity(id);
+    return entity != nullptr && entity->fIsAlive ? id : -1;
+}
+
+void AddHeldEntityIDs(tWorldHasher& hash, const tEntityMgr& manager, const tPhysicalIdList& ids)
+{
+    AddHeldEntityIDs(hash, manager, ids.Count(), [&ids](int32_t i) { return ids[i]; });
+}
 
 uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
 {
@@ -26,10 +38,8 @@ uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts)
             if (ship == nullptr)
                 hash.Add(physical->GetHealth());
             hash.Add(physical->GetMaxHealth());
-            hash.Add(physical->GetTractoredByID());
-            hash.Add(physical->Tractored().Count());
-            for (int32_t i = 0; i < physical->Tractored().Count(); ++i)
-                hash.Add(physical->Tractored()[i]);
+            hash.Add(HashedEntityID(manager, physical->GetTractoredByID()));
+            AddHeldEntityIDs(hash, manager, physical->Tractored());
             hash.Add(physical->GetTractorClump());
         }
         if (ship != nullptr)

@@ -14,7 +14,10 @@
 // corrections timed on each machine's wall clock; peers on one test clock with it.
 #include <cstdint>
 
+#include "entity/WorldHasher.h"
+
 class tEntityMgr;
+class tPhysicalIdList;
 
 enum : uint32_t {
     kWorldHashState = 0,
@@ -22,3 +25,27 @@ enum : uint32_t {
 };
 
 uint64_t WorldStateHash(const tEntityMgr& manager, uint32_t parts);
+
+// An entity id that an entity holds (a target, a mine's layer, a tractor link) as the
+// hash counts it: -1 when the entity has ended, dead or no longer in the world. The
+// machine that drives an entity ends it at once, the others when its kill message runs
+// after their step; each takes it out of its world at the end of a step, not of the
+// same one, so what lets go of an entity once it is out of the world lets go in
+// different steps on different machines. By the time a frame is hashed every machine
+// knows of the end, so the ended id counts alike everywhere.
+int32_t HashedEntityID(const tEntityMgr& manager, int32_t id);
+// A list of count held ids, the i-th idAt(i): how many of them have not ended, then those
+// in list order.
+template <class tIdAt>
+void AddHeldEntityIDs(tWorldHasher& hash, const tEntityMgr& manager, int32_t count, tIdAt idAt)
+{
+    int32_t held = 0;
+    for (int32_t i = 0; i < count; ++i)
+        held += HashedEntityID(manager, idAt(i)) >= 0 ? 1 : 0;
+    hash.Add(held);
+    for (int32_t i = 0; i < count; ++i)
+        if (const int32_t id = HashedEntityID(manager, idAt(i)); id >= 0)
+            hash.Add(id);
+}
+// The same over a physical entity's id list.
+void AddHeldEntityIDs(tWorldHasher& hash, const tEntityMgr& manager, const tPhysicalIdList& ids);

@@ -234,6 +234,13 @@ void tHelmOfficerSystem::StartHighEnergyTurn(bool immediate)
         CancelTurn();
 }
 
+// A decision made only where the ship is driven (TurnStep rolls only there): it draws
+// the process-wide RandomUnitFloat, the local generator that the turn's rule names (the
+// third kind of random numbers), and its result reaches the ship's copies only by
+// messages that every machine runs: the turn permission (a ship-mode change), the
+// breakdown and the heading order. What it changes in the officer itself (the base
+// chance, the bonus count) is known to the driving machine only and stays out of the
+// world-state hash, so other machines may draw the generator any number of times.
 void tHelmOfficerSystem::MakeRoll()
 {
     fRollDecided = true;

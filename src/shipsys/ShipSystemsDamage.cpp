@@ -328,9 +328,11 @@ void tShipSystemsExt::AddDamageEffects()
         services.AddShipTrait("tETrait_ElectricSpark", places, sparks, 1.0f);
 }
 
-// Only the drawn end of a beam: a machine-local draw, which beams make on a machine-local
-// condition. Drawn from the lockstep state, it moved the next damage seeds of the
-// shooter's machine.
+// Presentation: the point only places the drawn end of a beam (the beam's fHitPoint,
+// which nothing hashed reads), and beams ask for it on a machine-local condition. So it
+// draws the machine's own generator, the process-wide RandomUnitFloat that presentation
+// code draws, never a sequence that every machine advances alike: drawn from the
+// lockstep state, it moved the next damage seeds of the shooter's machine.
 const tVector3* tShipSystemsExt::GetHitLocation(int16_t direction)
 {
     tShipServices& services = GetServices();
