@@ -232,13 +232,13 @@ TEST_F(ShipIdentity, TheSystemsServicesAnswerTheSpeedValuesAndQueueGameEventsWhe
     tShipServices& services = ship->GetShipServices();
     EXPECT_EQ(services.GetShipMoveCost(), 1.5f);
     EXPECT_EQ(services.GetShipMaxSpeed(), 31.0f);
-    EXPECT_FALSE(services.QueueGameEvent(0x100bc));
+    EXPECT_FALSE(services.Presentation().QueueGameEvent(0x100bc));
     std::vector<uint32_t> events;
     fWorld.fManager.Services().fQueueGameEvent = [&events](uint32_t code) {
         events.push_back(code);
         return true;
     };
-    EXPECT_TRUE(services.QueueGameEvent(0x100bc));
+    EXPECT_TRUE(services.Presentation().QueueGameEvent(0x100bc));
     EXPECT_EQ(events, std::vector<uint32_t>{0x100bc});
 }
 

@@ -51,14 +51,14 @@ protected:
 TEST_F(ShipWeaponFire, TheServicesAnswerFromTheManager)
 {
     tShipWorldServices& services = fShooter->GetShipServices();
-    EXPECT_FLOAT_EQ(services.GetSurfaceDistance(kShooterID, kEnemyID),
+    EXPECT_FLOAT_EQ(services.World().GetSurfaceDistance(kShooterID, kEnemyID),
                     fWorld.fManager.SurfaceDistanceByID(kShooterID, kEnemyID));
-    EXPECT_FALSE(services.IsEntitySmallCraft(kEnemyID));
-    EXPECT_FALSE(services.IsEntitySmallCraft(-1));
-    const int32_t next = services.NextFreeID();
-    EXPECT_EQ(services.NextFreeID(), next + 1);
+    EXPECT_FALSE(services.World().Facts(kEnemyID).fSmallCraft);
+    EXPECT_FALSE(services.World().Facts(-1).fSmallCraft);
+    const int32_t next = services.World().NextFreeID();
+    EXPECT_EQ(services.World().NextFreeID(), next + 1);
     const uint32_t draws = fWorld.fManager.EntityRandomSequence().fDrawCount;
-    services.EntityRandom();
+    services.Draws().EntityRandom();
     EXPECT_EQ(fWorld.fManager.EntityRandomSequence().fDrawCount, draws + 1);
 
     fWorld.fNet.fQueued.clear();

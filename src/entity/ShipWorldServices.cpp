@@ -3,14 +3,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
-#include "entity/ETrait.h"
-#include "entity/Mine.h"
-#include "entity/SpatialGrid.h"
-#include "entity/WeaponEntity.h"
 #include "common/ProcessSwitches.h"
 #include "engine/sound/RandomSequence.h"
+#include "entity/ETrait.h"
+#include "entity/EntityMgr.h"
+#include "entity/EntityShip.h"
+#include "entity/Mine.h"
+#include "entity/PhysicalEntity.h"
+#include "entity/SpatialGrid.h"
+#include "entity/WeaponEntity.h"
+#include "platform/CrtRand.h"
 #include "shipsys/CloakSystem.h"
 #include "shipsys/ShipSystems.h"
 #include "sound/SndMgr.h"
@@ -61,26 +63,6 @@ float tShipWorldServices::GetShipMaxSpeed() const { return fShip.GetMaxSpeed(); 
 float tShipWorldServices::GetShipMoveCost() const { return fShip.GetSpecs()->fMoveCost; }
 
 void tShipWorldServices::SetShipMaxSpeed(float speed) { fShip.SetMaxSpeed(speed); }
-
-bool tShipWorldServices::EntityExists(int32_t id) const { return Manager().GetEntity(id) != nullptr; }
-
-tVector3 tShipWorldServices::GetEntityPosition(int32_t id) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr ? entity->GetPosition() : tVector3{0, 0, 0};
-}
-
-int32_t tShipWorldServices::GetEntityTeam(int32_t id) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr ? entity->GetTeam() : -1;
-}
-
-int32_t tShipWorldServices::GetEntityWeaponType(int32_t id) const
-{
-    const tEntity_Weapon* weapon = tEntity_Weapon::Of(Manager().GetEntity(id));
-    return weapon != nullptr ? weapon->GetWeaponType() : -1;
-}
 
 int32_t tShipWorldServices::GetRelation(int32_t teamA, int32_t teamB) const
 {
@@ -306,39 +288,12 @@ void tShipWorldServices::ShowPlainScrollUiText(const char* key, int32_t)
 
 tEntityShip* tShipWorldServices::ShipOf(int32_t id) const { return tEntityShip::Of(Manager().GetEntity(id)); }
 
-bool tShipWorldServices::IsEntityShip(int32_t id) const { return ShipOf(id) != nullptr; }
-
-bool tShipWorldServices::IsEntitySmallCraft(int32_t id) const
+int32_t tShipWorldServices::CrtRand()
 {
-    const tEntityShip* ship = ShipOf(id);
-    return ship != nullptr && ship->IsFighterOrShuttle();
-}
-
-int32_t tShipWorldServices::GetEntityHullType(int32_t id) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr ? entity->GetHullType() : -1;
-}
-
-bool tShipWorldServices::HasEntityWildWeasel(int32_t id) const
-{
-    const tEntityShip* ship = ShipOf(id);
-    return ship != nullptr && ship->GetWildWeasel() >= 0;
-}
-
-tShipSystems* tShipWorldServices::GetEntityShipSystems(int32_t id) const
-{
-    const tEntityShip* ship = ShipOf(id);
-    return ship != nullptr ? ship->GetSystems() : nullptr;
+    return nPlatform::CrtRand();
 }
 
 bool tShipWorldServices::IsShipDrivenByAI() const { return fShip.IsAIControlled(); }
-
-int32_t tShipWorldServices::GetEntityTargetID(int32_t id) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr ? entity->GetTargetID() : -1;
-}
 
 // A seeker is destroyed by damage from the ship; no ship allocates it, so it needs no key.
 void tShipWorldServices::DamageEntityFromShip(int32_t id, int32_t amount)
@@ -376,31 +331,11 @@ uint32_t tShipWorldServices::EntityRandom()
 
 int32_t tShipWorldServices::GetRelationOfEntities(int32_t a, int32_t b) const
 {
-    return GetRelation(GetEntityTeam(a), GetEntityTeam(b));
-}
-
-bool tShipWorldServices::IsEntityAlive(int32_t id) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr && entity->fIsAlive;
-}
-
-bool tShipWorldServices::IsEntityWeapon(int32_t id) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr && entity->IsWeapon();
-}
-
-bool tShipWorldServices::HasEntityPropertyFlag(int32_t id, uint32_t flag) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr && entity->HasPropertyFlag(flag);
-}
-
-int32_t tShipWorldServices::GetEntityCurrentHealth(int32_t id) const
-{
-    const auto* entity = dynamic_cast<const tPhysicalEntity*>(Manager().GetEntity(id));
-    return entity != nullptr ? entity->GetHealth() : 0;
+    const auto team = [this](int32_t id) {
+        const tEntity* entity = Manager().GetEntity(id);
+        return entity != nullptr ? entity->GetTeam() : -1;
+    };
+    return GetRelation(team(a), team(b));
 }
 
 int32_t tShipWorldServices::GetShipThreatCount() const { return fShip.Threats().Count(); }
@@ -412,12 +347,6 @@ int32_t tShipWorldServices::GetShipThreat(int32_t index) const
 
 // Defence racks, seeker launchers and the field generator.
 
-int32_t tShipWorldServices::GetEntityClassType(int32_t id) const
-{
-    const tEntityShip* ship = ShipOf(id);
-    return ship != nullptr ? ship->GetClassTypeOfShip() : -1;
-}
-
 namespace {
 
 tCloakSystem* CloakOf(const tEntityShip* ship)
@@ -428,26 +357,51 @@ tCloakSystem* CloakOf(const tEntityShip* ship)
 
 }  // namespace
 
-int32_t tShipWorldServices::GetEntityCloakState(int32_t id) const
+// Every fact of the entity from one look-up; a missing entity keeps the record's neutral
+// values, and which machine drives it still follows the id scheme.
+tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
 {
-    const tCloakSystem* cloak = CloakOf(ShipOf(id));
-    bool down = false;
-    return cloak != nullptr ? cloak->GetCloakState(down) : 0;
-}
-
-bool tShipWorldServices::IsEntityCloakTemporarilyDown(int32_t id) const
-{
-    const tCloakSystem* cloak = CloakOf(ShipOf(id));
-    bool down = false;
-    if (cloak != nullptr)
-        cloak->GetCloakState(down);
-    return down;
-}
-
-uint32_t tShipWorldServices::GetEntityClassification(int32_t id) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr ? entity->fClassification : 0;
+    tShipEntityFacts facts;
+    facts.fControlledHere = Manager().IsControlledLocally(id);
+    tEntity* entity = Manager().GetEntity(id);
+    if (entity == nullptr)
+        return facts;
+    facts.fExists = true;
+    facts.fPosition = entity->GetPosition();
+    facts.fTeam = entity->GetTeam();
+    facts.fAlive = entity->fIsAlive;
+    facts.fClassification = entity->fClassification;
+    facts.fPropertyFlags = entity->fProperties;
+    facts.fTargetID = entity->GetTargetID();
+    facts.fHullType = entity->GetHullType();
+    facts.fWeapon = entity->IsWeapon();
+    if (const tPhysicalEntity* physical = tPhysicalEntity::Of(entity)) {
+        facts.fPhysical = true;
+        facts.fTractorable = physical->CanBeTractored();
+        facts.fHeld = physical->IsBeingTractored();
+    }
+    if (const auto* physical = dynamic_cast<const tPhysicalEntity*>(entity))
+        facts.fHealth = physical->GetHealth();
+    if (const tEntityShip* ship = tEntityShip::Of(entity)) {
+        facts.fShip = true;
+        facts.fSmallCraft = ship->IsFighterOrShuttle();
+        facts.fWildWeasel = ship->GetWildWeasel() >= 0;
+        facts.fSystems = ship->GetSystems();
+        facts.fClassType = ship->GetClassTypeOfShip();
+        facts.fRace = ship->GetRace();
+        facts.fSpecialRole = ship->GetSpecialRole();
+        if (const tCloakSystem* cloak = CloakOf(ship))
+            facts.fCloakState = cloak->GetCloakState(facts.fCloakDown);
+    }
+    if (const tEntity_Weapon* weapon = tEntity_Weapon::Of(entity)) {
+        facts.fWeaponType = weapon->GetWeaponType();
+        facts.fFiringShip = weapon->GetFromID();
+        const float damage = weapon->GetMaxDamage();
+        facts.fShotDamage = std::isfinite(damage) && std::fabs(damage) < 1.0e6f ? static_cast<int32_t>(damage) : 0;
+    }
+    if (const auto* mine = dynamic_cast<const tEntity_Mine*>(entity))
+        facts.fMineStrength = static_cast<uint8_t>(mine->GetMineDamage());
+    return facts;
 }
 
 void tShipWorldServices::DestroyEntity(int32_t id)
@@ -473,25 +427,6 @@ bool tShipWorldServices::IsEntityChasedByWeaponType(int32_t id, int32_t weaponTy
             return true;
     }
     return false;
-}
-
-int32_t tShipWorldServices::GetShotFiringShip(int32_t id) const
-{
-    const tEntity_Weapon* weapon = tEntity_Weapon::Of(Manager().GetEntity(id));
-    return weapon != nullptr ? weapon->GetFromID() : -1;
-}
-
-int32_t tShipWorldServices::GetShotDamage(int32_t id) const
-{
-    const tEntity_Weapon* weapon = tEntity_Weapon::Of(Manager().GetEntity(id));
-    const float damage = weapon != nullptr ? weapon->GetMaxDamage() : 0.0f;
-    return std::isfinite(damage) && std::fabs(damage) < 1.0e6f ? static_cast<int32_t>(damage) : 0;
-}
-
-int32_t tShipWorldServices::GetMineStrength(int32_t id) const
-{
-    const auto* mine = dynamic_cast<const tEntity_Mine*>(Manager().GetEntity(id));
-    return mine != nullptr ? static_cast<uint8_t>(mine->GetMineDamage()) : 0;
 }
 
 void tShipWorldServices::SendDamageToEntity(int32_t targetID, int32_t attackerID, uint16_t direction, int32_t amount,

@@ -10,11 +10,11 @@
 // then come from there, so building or updating it never moves the sequences that every
 // machine of the battle keeps alike.
 #include "engine/sound/RandomSequence.h"
-#include "shipsys/ShipServices.h"
+#include "shipsys/ShipServicesInOne.h"
 
 class tEntityMgr;
 
-class tShipWorldServices final : public tShipServices {
+class tShipWorldServices final : public tShipServicesInOne {
 public:
     explicit tShipWorldServices(tEntityShip& ship) : fShip(ship) {}
 
@@ -42,11 +42,6 @@ public:
     float GetShipMaxSpeed() const override;
     float GetShipMoveCost() const override;
     void SetShipMaxSpeed(float speed) override;
-
-    bool EntityExists(int32_t id) const override;
-    tVector3 GetEntityPosition(int32_t id) const override;
-    int32_t GetEntityTeam(int32_t id) const override;
-    int32_t GetEntityWeaponType(int32_t id) const override;
 
     int32_t GetRelation(int32_t teamA, int32_t teamB) const override;
     bool HasStrictLineOfSight(int32_t fromID, int32_t toID) const override;
@@ -104,15 +99,11 @@ public:
     void ShowPlainScrollText(const char* text) override;
     void ShowPlainScrollUiText(const char* key, int32_t index) override;
 
-    // Electronic warfare, from the other ships of the world. The fleet groups and the
-    // mission map's cells have no binding in the world yet: they answer neutrally.
-    bool IsEntityShip(int32_t id) const override;
-    bool IsEntitySmallCraft(int32_t id) const override;
-    int32_t GetEntityHullType(int32_t id) const override;
-    bool HasEntityWildWeasel(int32_t id) const override;
-    tShipSystems* GetEntityShipSystems(int32_t id) const override;
+    // What is known of an entity of the world, in one look-up.
+    tShipEntityFacts Facts(int32_t id) const override;
+
+    // Electronic warfare, from the own ship.
     bool IsShipDrivenByAI() const override;
-    int32_t GetEntityTargetID(int32_t id) const override;
     void DamageEntityFromShip(int32_t id, int32_t amount) override;
     float GetShipStealth() const override;
 
@@ -128,26 +119,43 @@ public:
     // Lumenar defence and capacitor: the entity manager's IDs and distances, the
     // entities' traits and the ship's own threat list (the teams keep no shared list yet).
     int32_t GetRelationOfEntities(int32_t a, int32_t b) const override;
-    bool IsEntityAlive(int32_t id) const override;
-    bool IsEntityWeapon(int32_t id) const override;
-    bool HasEntityPropertyFlag(int32_t id, uint32_t flag) const override;
-    int32_t GetEntityCurrentHealth(int32_t id) const override;
     bool HasShipThreatList() const override { return true; }
     int32_t GetShipThreatCount() const override;
     int32_t GetShipThreat(int32_t index) const override;
 
+    // The team threat lists and the fleet groups are the AI hub's, which binds them; until
+    // then the teams keep no shared list and no group: every list is empty, nothing is
+    // removed from one, and no group takes a seeker.
+    int32_t GetThreatCount(int32_t) const override { return 0; }
+    tThreatPair GetThreat(int32_t, int32_t) const override { return {}; }
+    void SetThreatStrength(int32_t, int32_t, int32_t) override {}
+    void AddThreat(int32_t, int32_t, int32_t) override {}
+    void RemoveThreat(int32_t, int32_t) override {}
+    bool WasThreatRemoved(int32_t, int32_t) const override { return false; }
+    bool HasTeamFleetGroup() const override { return false; }
+    bool HandSeekerToFleetGroup(int32_t) override { return false; }
+
+    // The difficulty and the mission map's cells come with the mission set-up, which binds
+    // them; until then the game plays the easiest level on a map without cells (every
+    // cell the default one).
+    int32_t GetDifficulty() const override { return 0; }
+    bool GetMapCellOf(const tVector3&, int32_t&, int32_t&) const override { return false; }
+    void GetMapCell(int32_t, int32_t, int32_t& terrain, int32_t& density) const override
+    {
+        terrain = 0;
+        density = 0;
+    }
+    // The in-memory tamper check has no report in the game yet: a changed count is not
+    // shown.
+    void ReportShipTampered() override {}
+    // The process's C-runtime generator.
+    int32_t CrtRand() override;
+
     // Defence racks: the class type of a ship, the cloak of a ship's set, and the
     // manager's fired entities that chase an entity.
-    int32_t GetEntityClassType(int32_t id) const override;
-    int32_t GetEntityCloakState(int32_t id) const override;
-    bool IsEntityCloakTemporarilyDown(int32_t id) const override;
     bool IsEntityChasedByWeaponType(int32_t id, int32_t weaponType) const override;
 
     // Tractor beams and transporters (ShipWorldServicesTransport.cpp).
-    bool IsEntityPhysical(int32_t id) const override;
-    bool HasEntityClassification(int32_t id, uint32_t bits) const override;
-    bool CanEntityBeTractored(int32_t id) const override;
-    bool IsEntityHeld(int32_t id) const override;
     int32_t GetShipLinkCount() const override;
     int32_t GetShipLink(int32_t index) const override;
     uint32_t StartShipHoldSound() override;
@@ -157,21 +165,14 @@ public:
     void StopSound(uint32_t handle) override;
     uint16_t GetRelativeBearing(int32_t from, int32_t to) const override;
     uint16_t GetShipBearingToPoint(const tVector3& point) const override;
-    int32_t GetEntityRace(int32_t id) const override;
-    int32_t GetEntitySpecialRole(int32_t id) const override;
-    bool IsEntityControlledLocally(int32_t id) const override;
     bool IsNetworkGame() const override;
     bool IsPassThePurrletsRunning() const override;
     int32_t GetDebugTransportCaptain() const override;
     void NotifyShipScriptWords(uint32_t event, int32_t d1, int32_t d2, int32_t d3, int32_t d4) override;
 
     // Seeker launchers and the field generator.
-    uint32_t GetEntityClassification(int32_t id) const override;
     void DestroyEntity(int32_t id) override;
     void QueryNeighbours(const tVector3& position, float radius, std::vector<int32_t>& found) const override;
-    int32_t GetShotFiringShip(int32_t id) const override;
-    int32_t GetShotDamage(int32_t id) const override;
-    int32_t GetMineStrength(int32_t id) const override;
     void SendDamageToEntity(int32_t targetID, int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
                             uint8_t kind) override;
     float GetPlasmaILaunchDelay() const override;
@@ -185,8 +186,7 @@ public:
     void DestroyShip() override;
 
     // The shuttle bay: the ship's speed and deck crews, another ship's class, the local
-    // player's ship and its target, and the end of a craft driven here. The craft orders
-    // stay with the base's neutral answer until the AI takes them.
+    // player's ship and its target, and the end of a craft driven here.
     float GetShipSpeed() const override;
     int32_t GetShipDeckCrews() const override;
     void ClearShipVoidedWildWeasels() override;
@@ -194,6 +194,9 @@ public:
     int32_t GetPlayerShipID() const override;
     int32_t GetPlayerShipTargetID() const override;
     void EndCraft(int32_t id, bool quiet) override;
+    // The craft orders are the AI hub's, which turns them into a craft's commands and
+    // binds them; until then an order is dropped.
+    void OrderCraft(const tCraftOrder&) override {}
 
 private:
     tEntityShip* ShipOf(int32_t id) const;

@@ -31,23 +31,23 @@ TEST_F(ShipWorldServicesLumenar, AnswersTheManagersIDsDistancesAndTheThreatsTrai
     drone->SetHealth(192);
     tShipWorldServices services(*ship);
 
-    EXPECT_EQ(services.GetSurfaceDistance(1, 2), fWorld.fManager.SurfaceDistanceByID(1, 2));
-    EXPECT_EQ(services.GetSurfaceDistance(1, 9), -1.0f);
-    const int32_t first = services.NextFreeID();
-    EXPECT_NE(services.NextFreeID(), first);
-    EXPECT_TRUE(services.IsEntityAlive(2));
-    EXPECT_TRUE(services.IsEntityWeapon(2));
-    EXPECT_FALSE(services.IsEntityWeapon(1));
-    EXPECT_TRUE(services.HasEntityPropertyFlag(2, 2));
-    EXPECT_FALSE(services.HasEntityPropertyFlag(2, 8));
-    EXPECT_EQ(services.GetEntityCurrentHealth(2), 192);
-    EXPECT_EQ(services.GetEntityCurrentHealth(9), 0);
+    EXPECT_EQ(services.World().GetSurfaceDistance(1, 2), fWorld.fManager.SurfaceDistanceByID(1, 2));
+    EXPECT_EQ(services.World().GetSurfaceDistance(1, 9), -1.0f);
+    const int32_t first = services.World().NextFreeID();
+    EXPECT_NE(services.World().NextFreeID(), first);
+    EXPECT_TRUE(services.World().Facts(2).fAlive);
+    EXPECT_TRUE(services.World().Facts(2).fWeapon);
+    EXPECT_FALSE(services.World().Facts(1).fWeapon);
+    EXPECT_TRUE(((services.World().Facts(2).fPropertyFlags & (2)) != 0));
+    EXPECT_FALSE(((services.World().Facts(2).fPropertyFlags & (8)) != 0));
+    EXPECT_EQ(services.World().Facts(2).fHealth, 192);
+    EXPECT_EQ(services.World().Facts(9).fHealth, 0);
     EXPECT_TRUE(services.HasShipThreatList());
     EXPECT_EQ(services.GetShipThreatCount(), 0);
     EXPECT_EQ(services.GetShipThreat(0), -1);
     drone->Destroy();
-    EXPECT_FALSE(services.IsEntityAlive(2));
-    EXPECT_FALSE(services.IsEntityAlive(9));
+    EXPECT_FALSE(services.World().Facts(2).fAlive);
+    EXPECT_FALSE(services.World().Facts(9).fAlive);
 }
 
 }  // namespace

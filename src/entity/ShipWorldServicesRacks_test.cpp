@@ -26,14 +26,14 @@ TEST_F(ShipWorldServicesRacks, AnswersTheFiredEntitiesTypesAndTargets)
     ASSERT_NE(torpedo, nullptr);
     tShipWorldServices services(*shooter);
 
-    EXPECT_EQ(services.GetEntityWeaponType(tSeekerWorld::kSeeker), kPlasmaD);
-    EXPECT_EQ(services.GetEntityWeaponType(tSeekerWorld::kTarget), -1);
-    EXPECT_EQ(services.GetEntityWeaponType(9), -1);
-    EXPECT_TRUE(services.IsEntityChasedByWeaponType(tSeekerWorld::kTarget, kPlasmaD));
-    EXPECT_FALSE(services.IsEntityChasedByWeaponType(tSeekerWorld::kTarget, 0));
-    EXPECT_FALSE(services.IsEntityChasedByWeaponType(tSeekerWorld::kShooter, kPlasmaD));
+    EXPECT_EQ(services.World().Facts(tSeekerWorld::kSeeker).fWeaponType, kPlasmaD);
+    EXPECT_EQ(services.World().Facts(tSeekerWorld::kTarget).fWeaponType, -1);
+    EXPECT_EQ(services.World().Facts(9).fWeaponType, -1);
+    EXPECT_TRUE(services.World().IsEntityChasedByWeaponType(tSeekerWorld::kTarget, kPlasmaD));
+    EXPECT_FALSE(services.World().IsEntityChasedByWeaponType(tSeekerWorld::kTarget, 0));
+    EXPECT_FALSE(services.World().IsEntityChasedByWeaponType(tSeekerWorld::kShooter, kPlasmaD));
     torpedo->Destroy();
-    EXPECT_FALSE(services.IsEntityChasedByWeaponType(tSeekerWorld::kTarget, kPlasmaD));
+    EXPECT_FALSE(services.World().IsEntityChasedByWeaponType(tSeekerWorld::kTarget, kPlasmaD));
 }
 
 TEST_F(ShipWorldServicesRacks, AnswersAShipsClassTypeAndCloak)
@@ -43,20 +43,20 @@ TEST_F(ShipWorldServicesRacks, AnswersAShipsClassTypeAndCloak)
     target->fClassType = kClassPF;
     tShipWorldServices services(*shooter);
 
-    EXPECT_EQ(services.GetEntityClassType(tSeekerWorld::kTarget), kClassPF);
-    EXPECT_EQ(services.GetEntityClassType(9), -1);
+    EXPECT_EQ(services.World().Facts(tSeekerWorld::kTarget).fClassType, kClassPF);
+    EXPECT_EQ(services.World().Facts(9).fClassType, -1);
     // No cloak: off.
-    EXPECT_EQ(services.GetEntityCloakState(tSeekerWorld::kTarget), 0);
-    EXPECT_FALSE(services.IsEntityCloakTemporarilyDown(tSeekerWorld::kTarget));
+    EXPECT_EQ(services.World().Facts(tSeekerWorld::kTarget).fCloakState, 0);
+    EXPECT_FALSE(services.World().Facts(tSeekerWorld::kTarget).fCloakDown);
 
     tTestShipSystems& set = fSeekers.SetOf(*target);
     tCloakSystem cloak(&set, nullptr, nullptr, 0);
     set.fCloak = &cloak;
     ASSERT_TRUE(cloak.SetCloakState(6));
-    EXPECT_EQ(services.GetEntityCloakState(tSeekerWorld::kTarget), 6);
-    EXPECT_FALSE(services.IsEntityCloakTemporarilyDown(tSeekerWorld::kTarget));
+    EXPECT_EQ(services.World().Facts(tSeekerWorld::kTarget).fCloakState, 6);
+    EXPECT_FALSE(services.World().Facts(tSeekerWorld::kTarget).fCloakDown);
     cloak.SetTemporarilyDown();
-    EXPECT_TRUE(services.IsEntityCloakTemporarilyDown(tSeekerWorld::kTarget));
+    EXPECT_TRUE(services.World().Facts(tSeekerWorld::kTarget).fCloakDown);
     set.fCloak = nullptr;
 }
 

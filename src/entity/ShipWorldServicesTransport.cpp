@@ -6,29 +6,6 @@
 #include "entity/ShipWorldServices.h"
 #include "sound/SndMgr.h"
 
-bool tShipWorldServices::IsEntityPhysical(int32_t id) const
-{
-    return tPhysicalEntity::Of(Manager().GetEntity(id)) != nullptr;
-}
-
-bool tShipWorldServices::HasEntityClassification(int32_t id, uint32_t bits) const
-{
-    const tEntity* entity = Manager().GetEntity(id);
-    return entity != nullptr && (entity->fClassification & bits) != 0;
-}
-
-bool tShipWorldServices::CanEntityBeTractored(int32_t id) const
-{
-    const tPhysicalEntity* entity = tPhysicalEntity::Of(Manager().GetEntity(id));
-    return entity != nullptr && entity->CanBeTractored();
-}
-
-bool tShipWorldServices::IsEntityHeld(int32_t id) const
-{
-    const tPhysicalEntity* entity = tPhysicalEntity::Of(Manager().GetEntity(id));
-    return entity != nullptr && entity->IsBeingTractored();
-}
-
 int32_t tShipWorldServices::GetShipLinkCount() const { return fShip.Tractored().Count(); }
 
 int32_t tShipWorldServices::GetShipLink(int32_t index) const
@@ -55,20 +32,6 @@ uint16_t tShipWorldServices::GetShipBearingToPoint(const tVector3& point) const
 {
     return Manager().RelativeBearingToPoint(&fShip, point.fX, point.fY, point.fZ);
 }
-
-int32_t tShipWorldServices::GetEntityRace(int32_t id) const
-{
-    const tEntityShip* ship = tEntityShip::Of(Manager().GetEntity(id));
-    return ship != nullptr ? ship->GetRace() : -1;
-}
-
-int32_t tShipWorldServices::GetEntitySpecialRole(int32_t id) const
-{
-    const tEntityShip* ship = tEntityShip::Of(Manager().GetEntity(id));
-    return ship != nullptr ? ship->GetSpecialRole() : -1;
-}
-
-bool tShipWorldServices::IsEntityControlledLocally(int32_t id) const { return Manager().IsControlledLocally(id); }
 
 bool tShipWorldServices::IsNetworkGame() const
 {

@@ -54,28 +54,28 @@ TEST_F(ShipWorldServicesTest, OtherShipsAreShipsWithTheirHullsSetsAndTargets)
 {
     fOther->SetHullType(kHullCruiser);
     fOther->SetTargetID(kOwn);
-    EXPECT_TRUE(Services().IsEntityShip(kOther));
-    EXPECT_FALSE(Services().IsEntitySmallCraft(kOther));
-    EXPECT_EQ(Services().GetEntityHullType(kOther), kHullCruiser);
-    EXPECT_EQ(Services().GetEntityShipSystems(kOther), fOther->GetSystems());
-    EXPECT_NE(Services().GetEntityShipSystems(kOther), nullptr);
-    EXPECT_EQ(Services().GetEntityTargetID(kOther), kOwn);
+    EXPECT_TRUE(Services().World().Facts(kOther).fShip);
+    EXPECT_FALSE(Services().World().Facts(kOther).fSmallCraft);
+    EXPECT_EQ(Services().World().Facts(kOther).fHullType, kHullCruiser);
+    EXPECT_EQ(Services().World().Facts(kOther).fSystems, fOther->GetSystems());
+    EXPECT_NE(Services().World().Facts(kOther).fSystems, nullptr);
+    EXPECT_EQ(Services().World().Facts(kOther).fTargetID, kOwn);
 
     fOther->SetHullType(kHullFighter);
-    EXPECT_TRUE(Services().IsEntitySmallCraft(kOther));
-    EXPECT_EQ(Services().GetEntityHullType(kOther), kHullFighter);
+    EXPECT_TRUE(Services().World().Facts(kOther).fSmallCraft);
+    EXPECT_EQ(Services().World().Facts(kOther).fHullType, kHullFighter);
 }
 
 TEST_F(ShipWorldServicesTest, NoShipAndNoEntityAnswerNeutrally)
 {
     for (const int32_t id : {kBody, kMissing}) {
-        EXPECT_FALSE(Services().IsEntityShip(id)) << id;
-        EXPECT_FALSE(Services().IsEntitySmallCraft(id)) << id;
-        EXPECT_FALSE(Services().HasEntityWildWeasel(id)) << id;
-        EXPECT_EQ(Services().GetEntityShipSystems(id), nullptr) << id;
+        EXPECT_FALSE(Services().World().Facts(id).fShip) << id;
+        EXPECT_FALSE(Services().World().Facts(id).fSmallCraft) << id;
+        EXPECT_FALSE(Services().World().Facts(id).fWildWeasel) << id;
+        EXPECT_EQ(Services().World().Facts(id).fSystems, nullptr) << id;
     }
-    EXPECT_EQ(Services().GetEntityHullType(kMissing), -1);
-    EXPECT_EQ(Services().GetEntityTargetID(kMissing), -1);
+    EXPECT_EQ(Services().World().Facts(kMissing).fHullType, -1);
+    EXPECT_EQ(Services().World().Facts(kMissing).fTargetID, -1);
 }
 
 TEST_F(ShipWorldServicesTest, ControlValuesGoToTheBoundControlsAndUnboundNowhere)
@@ -84,18 +84,18 @@ TEST_F(ShipWorldServicesTest, ControlValuesGoToTheBoundControlsAndUnboundNowhere
         void SetControlValue(int32_t id, int32_t value) override { fSets.emplace_back(id, value); }
         std::vector<std::pair<int32_t, int32_t>> fSets;
     } controls;
-    Services().SetControlValue(0x30, 2);
+    Services().Presentation().SetControlValue(0x30, 2);
     fWorld.fManager.Services().fControls = &controls;
-    Services().SetControlValue(0x31, 5);
+    Services().Presentation().SetControlValue(0x31, 5);
     fWorld.fManager.Services().fControls = nullptr;
     EXPECT_EQ(controls.fSets, (std::vector<std::pair<int32_t, int32_t>>{{0x31, 5}}));
 }
 
 TEST_F(ShipWorldServicesTest, AWildWeaselOutIsSeen)
 {
-    EXPECT_FALSE(Services().HasEntityWildWeasel(kOther));
+    EXPECT_FALSE(Services().World().Facts(kOther).fWildWeasel);
     fOther->SetWildWeasel(kBody);
-    EXPECT_TRUE(Services().HasEntityWildWeasel(kOther));
+    EXPECT_TRUE(Services().World().Facts(kOther).fWildWeasel);
 }
 
 TEST_F(ShipWorldServicesTest, TheShipsAIFlagStealthAndThePlayersModeAnswer)
@@ -106,9 +106,9 @@ TEST_F(ShipWorldServicesTest, TheShipsAIFlagStealthAndThePlayersModeAnswer)
     fOwn->SetStealth(3);
     EXPECT_EQ(Services().GetShipStealth(), 3.0f);
     fWorld.fPlayer.fMode = 1;
-    EXPECT_EQ(Services().GetLocalGameMode(), 1);
+    EXPECT_EQ(Services().Session().GetLocalGameMode(), 1);
     fWorld.fManager.Services().fPlayer = nullptr;
-    EXPECT_EQ(Services().GetLocalGameMode(), 0);
+    EXPECT_EQ(Services().Session().GetLocalGameMode(), 0);
 }
 
 TEST_F(ShipWorldServicesTest, DamageFromTheShipGoesAsADamageMessageToThatEntity)
@@ -128,16 +128,17 @@ TEST_F(ShipWorldServicesTest, DamageFromTheShipGoesAsADamageMessageToThatEntity)
 TEST_F(ShipWorldServicesTest, TheChartPositionsAndWeaponsStateAreTheManagersOwn)
 {
     tShipServices& other = fOther->GetShipServices();
-    EXPECT_EQ(&Services().GetDamageRowPositions(), &other.GetDamageRowPositions());
-    EXPECT_EQ(&Services().GetMachineWeaponsState(), &other.GetMachineWeaponsState());
+    EXPECT_EQ(&Services().Session().GetDamageRowPositions(), &other.Session().GetDamageRowPositions());
+    EXPECT_EQ(&Services().Session().GetMachineWeaponsState(), &other.Session().GetMachineWeaponsState());
     tWorld second;
     auto* ship = new tEntityShip(second.fManager);
     ship->fID = kOwn;
     ASSERT_TRUE(second.fManager.AddEntity(ship));
-    Services().GetDamageRowPositions().fill(3);
-    EXPECT_EQ(ship->GetShipServices().GetDamageRowPositions()[0], 0);
-    EXPECT_NE(&ship->GetShipServices().GetMachineWeaponsState(), &Services().GetMachineWeaponsState());
-    EXPECT_NE(&ship->GetShipServices().GetMachineWeaponsState(), &ProcessWeaponsState());
+    Services().Session().GetDamageRowPositions().fill(3);
+    EXPECT_EQ(ship->GetShipServices().Session().GetDamageRowPositions()[0], 0);
+    EXPECT_NE(&ship->GetShipServices().Session().GetMachineWeaponsState(),
+              &Services().Session().GetMachineWeaponsState());
+    EXPECT_NE(&ship->GetShipServices().Session().GetMachineWeaponsState(), &ProcessWeaponsState());
 }
 
 }  // namespace
@@ -149,24 +150,24 @@ TEST_F(ShipWorldServicesTest, TheBayReadsTheShipThePlayersShipAndOtherShipsClass
     fOwn->SetDeckCrews(6);
     fOther->SetClassName("VF-A");
     EXPECT_EQ(Services().GetShipDeckCrews(), 6);
-    EXPECT_EQ(Services().GetEntityClassName(kOther), "VF-A");
-    EXPECT_EQ(Services().GetEntityClassName(kBody), "");
-    EXPECT_EQ(Services().GetEntityClassName(kMissing), "");
+    EXPECT_EQ(Services().World().GetEntityClassName(kOther), "VF-A");
+    EXPECT_EQ(Services().World().GetEntityClassName(kBody), "");
+    EXPECT_EQ(Services().World().GetEntityClassName(kMissing), "");
 
-    EXPECT_EQ(Services().GetPlayerShipTargetID(), -1);
+    EXPECT_EQ(Services().Session().GetPlayerShipTargetID(), -1);
     ASSERT_TRUE(fWorld.fManager.SetPlayersShip(kOther));
     fOther->SetTarget(kOwn);
-    EXPECT_EQ(Services().GetPlayerShipID(), kOther);
-    EXPECT_EQ(Services().GetPlayerShipTargetID(), kOwn);
+    EXPECT_EQ(Services().Session().GetPlayerShipID(), kOther);
+    EXPECT_EQ(Services().Session().GetPlayerShipTargetID(), kOwn);
 }
 
 TEST_F(ShipWorldServicesTest, ACraftEndsOnlyWhereItIsDriven)
 {
     ASSERT_TRUE(fWorld.fManager.IsControlledLocally(kOther));
-    Services().EndCraft(kMissing, true);
-    Services().EndCraft(kBody, true);
+    Services().World().EndCraft(kMissing, true);
+    Services().World().EndCraft(kBody, true);
     EXPECT_TRUE(fOther->fIsAlive);
-    Services().EndCraft(kOther, true);
+    Services().World().EndCraft(kOther, true);
     EXPECT_FALSE(fOther->fIsAlive);
 }
 

@@ -113,7 +113,7 @@ bool tBridgeGroupSystem::AddBoardingParties(int16_t count, int32_t team, int32_t
     const tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
         return false;
-    if (IsFriendlyRelation(services->GetRelation(services->GetShipTeam(), team))) {
+    if (IsFriendlyRelation(services->Teams().GetRelation(services->GetShipTeam(), team))) {
         fFriendlyBParties = static_cast<float>(static_cast<int32_t>(fFriendlyBParties + strength));
         MarkChanged();
         return true;
@@ -186,7 +186,7 @@ void tBridgeGroupSystem::Update(float step)
 int32_t tBridgeGroupSystem::RollDie()
 {
     tShipServices* services = Services();
-    return services != nullptr ? services->GetSharedSequence().mRandomBelow(6) : 0;
+    return services != nullptr ? services->Draws().GetSharedSequence().mRandomBelow(6) : 0;
 }
 
 void tBridgeGroupSystem::Fight()
@@ -272,10 +272,10 @@ void tBridgeGroupSystem::Capture(int32_t attackerShipId)
 {
     tShipServices* services = Services();
     const bool hasShip = services != nullptr && services->HasShip();
-    const bool attackerExists = hasShip && services->EntityExists(attackerShipId);
+    const bool attackerExists = hasShip && services->World().Facts(attackerShipId).fExists;
     fCapturePending = false;
     // The ship's own side cannot capture it: a second capture would swap back.
-    if (attackerExists && services->GetEntityTeam(attackerShipId) == services->GetShipTeam())
+    if (attackerExists && services->World().Facts(attackerShipId).fTeam == services->GetShipTeam())
         return;
     const float oldFriendly = fFriendlyBParties;
     fFriendlyBParties = fUnFriendlyBParties;
@@ -284,32 +284,33 @@ void tBridgeGroupSystem::Capture(int32_t attackerShipId)
     if (!hasShip)
         return;
     if (attackerExists) {
-        const int32_t team = services->GetEntityTeam(attackerShipId);
+        const int32_t team = services->World().Facts(attackerShipId).fTeam;
         services->NotifyShipScript(kCapturedEvent, team);
-        services->ClearLocalHailsFor(attackerShipId);
+        services->Presentation().ClearLocalHailsFor(attackerShipId);
         services->SetShipTeam(team);
-        const bool playersTeam = services->GetShipTeam() >= 0 && services->GetShipTeam() == services->GetPlayerShipTeam();
+        const bool playersTeam =
+            services->GetShipTeam() >= 0 && services->GetShipTeam() == services->Session().GetPlayerShipTeam();
         const int32_t value = services->GetShipValue();
         if (team == fHomeTeam) {
             services->OrderShipCaptainDisengage(false);
             if (playersTeam) {
-                services->ShowScrollingMessage("CaptureWarning", 1, kCaptureWarningTime);
-                services->PlaySound(kCaptureSound);
+                services->Presentation().ShowScrollingMessage("CaptureWarning", 1, kCaptureWarningTime);
+                services->Presentation().PlaySound(kCaptureSound);
             }
-            services->AddToTeamCounter(fHomeTeam, kShipValueCounter, -value);
+            services->Teams().AddToTeamCounter(fHomeTeam, kShipValueCounter, -value);
         } else {
             services->OrderShipCaptainDisengage(true);
             if (playersTeam) {
-                services->PlayShipSound(kCaptureSound);
-                services->ShowScrollingMessage("CaptureWarning", 0, kCaptureWarningTime);
+                services->Presentation().PlayShipSound(kCaptureSound);
+                services->Presentation().ShowScrollingMessage("CaptureWarning", 0, kCaptureWarningTime);
             }
-            services->AddToTeamCounter(fHomeTeam, kShipValueCounter, value);
+            services->Teams().AddToTeamCounter(fHomeTeam, kShipValueCounter, value);
         }
-        services->PlayVoiceCue(attackerShipId, kCaptureVoiceCue);
+        services->Presentation().PlayVoiceCue(attackerShipId, kCaptureVoiceCue);
     }
-    const int32_t mode = services->GetLocalGameMode();
-    if ((mode == 0 || mode == 1) && services->IsPlayerShipOnTeamOf(attackerShipId))
-        services->CountShipCaptured();
+    const int32_t mode = services->Session().GetLocalGameMode();
+    if ((mode == 0 || mode == 1) && services->Session().IsPlayerShipOnTeamOf(attackerShipId))
+        services->Session().CountShipCaptured();
 }
 
 uint32_t tBridgeGroupSystem::StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t mode)

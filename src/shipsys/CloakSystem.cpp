@@ -65,7 +65,7 @@ int32_t tCloakSystem::ShipTractorLink() const
 void tCloakSystem::PlaySound(int32_t sound)
 {
     if (tShipServices* services = Services(); services != nullptr && services->HasShip())
-        services->PlayShipSound(sound);
+        services->Presentation().PlayShipSound(sound);
 }
 
 void tCloakSystem::SetCloakCost(int32_t cost)
@@ -113,7 +113,7 @@ void tCloakSystem::SetTemporarilyDown()
 void tCloakSystem::SetOnLine()
 {
     const tShipServices* services = Services();
-    if (fCloakCost == 0 || (services != nullptr && services->IsNebulaActive()))
+    if (fCloakCost == 0 || (services != nullptr && services->Session().IsNebulaActive()))
         return;
     if (fOwner != nullptr && fOwner->IsBrokenDown())
         return;
@@ -225,7 +225,7 @@ float tCloakSystem::GetSeekerDamageFactor()
     tShipServices* services = Services();
     if (IsTemporarilyDown() || fState != kCloaked || services == nullptr)
         return 1.0f;
-    switch (services->GetSharedSequence().mRandomBelow(6)) {
+    switch (services->Draws().GetSharedSequence().mRandomBelow(6)) {
     case 0:
     case 1:
         return 0.5f;

@@ -194,9 +194,11 @@ void tCommunicationsOfficerSystem::AnswerHail(int32_t slot)
     if (fCurrentHailMask == 2)
         slot = 1;
     tShipServices* services = Services();
-    if (hail == nullptr || slot < 0 || slot > 1 || services == nullptr || !services->EntityExists(fSelectedHailShip))
+    if (hail == nullptr || slot < 0 || slot > 1 || services == nullptr ||
+        !services->World().Facts(fSelectedHailShip).fExists)
         return;
-    services->PostScriptEvent(kHailAnsweredEvent, {hail->fValue[static_cast<size_t>(slot)], fSelectedHailShip,
-                                                   services->GetEntityTeam(fSelectedHailShip),
-                                                   services->GetPlayerShipTeam(), 0, 0, 0, 0, 0, 0});
+    services->Session().PostScriptEvent(kHailAnsweredEvent,
+                                        {hail->fValue[static_cast<size_t>(slot)], fSelectedHailShip,
+                                         services->World().Facts(fSelectedHailShip).fTeam,
+                                         services->Session().GetPlayerShipTeam(), 0, 0, 0, 0, 0, 0});
 }

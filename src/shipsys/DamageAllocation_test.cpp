@@ -441,8 +441,8 @@ TEST_F(DamageAllocation, KeysWithTheSameLowHalfGiveOneVolley)
     BuildShipSystems(other, nShipRows::Cruiser());
     // Other draws before the hit do not change what it places.
     for (int32_t draw = 0; draw < 7; ++draw)
-        otherServices.GetSharedSequence().mNextValue();
-    (void)nPlatform::CrtRandStep(otherServices.GetLockstepCrtState().fValue);
+        otherServices.Draws().GetSharedSequence().mNextValue();
+    (void)nPlatform::CrtRandStep(otherServices.Draws().GetLockstepCrtState().fValue);
     const int32_t before = fSet.GetTotalInternalHealth();
 
     fSet.TakeVolley(1000, 40, static_cast<uint16_t>(0x0001ABCD), 0, 0);

@@ -183,7 +183,7 @@ void tDamageControlSystem::RepairEngines(float step)
     tShipServices* services = Services();
     if (total <= 0 || services == nullptr)
         return;
-    int32_t pick = services->GetSharedSequence().mRandomBelow(total);
+    int32_t pick = services->Draws().GetSharedSequence().mRandomBelow(total);
     for (size_t i = 0; i < engines.size(); ++i) {
         if (weights[i] > pick) {
             engines[i]->SetRepairOrder(kRepairNextBox, 0);

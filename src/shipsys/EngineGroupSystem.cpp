@@ -201,5 +201,5 @@ void tEngineGroupSystem::SetCapacityAndRefresh()
 double tEngineGroupSystem::GameTime() const
 {
     const tShipServices* services = Services();
-    return services != nullptr ? services->GetGameTime() : 0.0;
+    return services != nullptr ? services->Clocks().GetGameTime() : 0.0;
 }

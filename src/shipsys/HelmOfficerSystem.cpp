@@ -140,10 +140,10 @@ void tHelmOfficerSystem::OnEmergencyDeceleration()
     tShipServices* services = Services();
     if (services == nullptr)
         return;
-    fDecelerationCooldownEnd = services->GetGameTime() + kDecelerationCooldown;
+    fDecelerationCooldownEnd = services->Clocks().GetGameTime() + kDecelerationCooldown;
     fDecelerationReady = false;
     if (services->IsPlayerShip())
-        services->SubmitVoiceRequest(14);
+        services->Presentation().SubmitVoiceRequest(14);
 }
 
 void tHelmOfficerSystem::SendBreakDown(bool flag)
@@ -181,7 +181,7 @@ void tHelmOfficerSystem::StartErraticManeuvers()
     tShipServices* services = Services();
     if (services != nullptr && services->IsPlayerShip()) {
         MarkHelmAndSensorsChanged();
-        services->SubmitVoiceRequest(13);
+        services->Presentation().SubmitVoiceRequest(13);
     }
 }
 
@@ -213,14 +213,14 @@ void tHelmOfficerSystem::StartHighEnergyTurn(bool immediate)
         return;
     tShipServices* services = Services();
     if (!fTurning) {
-        const float rate = services != nullptr ? services->GetClockRate() : 0.0f;
+        const float rate = services != nullptr ? services->Clocks().GetClockRate() : 0.0f;
         fRecoveryElapsed = 0.0f;
         fElapsed = 0.0f;
         fTurnLength = kTurnLength;
         fTurning = true;
         fRecoveryEnd = kTurnLength - rate * 0.5f;
         if (services != nullptr && services->IsPlayerShip())
-            services->SubmitVoiceRequest(16);
+            services->Presentation().SubmitVoiceRequest(16);
         if (immediate) {
             fExecutionTime = 0.0f;
             fRollTime = 0.0f;
@@ -258,11 +258,11 @@ void tHelmOfficerSystem::MakeRoll()
         tShipServices* services = Services();
         if (services != nullptr) {
             if (services->IsPlayerShip()) {
-                services->ShowPlainScrollText("...");
-                services->ShowPlainScrollText("...");
-                services->ShowPlainScrollUiText("Hullwarning", 0);
+                services->Presentation().ShowPlainScrollText("...");
+                services->Presentation().ShowPlainScrollText("...");
+                services->Presentation().ShowPlainScrollUiText("Hullwarning", 0);
             }
-            services->PlayShipSound(127);
+            services->Presentation().PlayShipSound(127);
         }
     }
     if (--fTurnBonusCount < 1) {
@@ -283,7 +283,7 @@ void tHelmOfficerSystem::TurnStep(float dt)
                 fTurnProgress.mSetValue(1.0f);
                 fExecuting = true;
                 fPhaseDone = 0;
-                services->PlayShipSound(124);
+                services->Presentation().PlayShipSound(124);
             } else if (fRollDecided || fElapsed < fRollTime) {
                 fTurnProgress.mSetValue(fTurnLength > 0.0f ? fElapsed / fTurnLength : 0.0f);
             } else {
@@ -306,14 +306,14 @@ void tHelmOfficerSystem::TurnStep(float dt)
         }
     }
     if (SetBrokenDown() && services != nullptr) {
-        fBreakdownTime += services->GetFrameStep();
+        fBreakdownTime += services->Clocks().GetFrameStep();
         if (fBreakdownTime >= kBreakdownLength) {
             fBreakdownTime = 0.0f;
             if (DrivenHere())
                 SendBreakDown(false);
         }
     }
-    if (!fDecelerationReady && services != nullptr && services->GetGameTime() >= fDecelerationCooldownEnd)
+    if (!fDecelerationReady && services != nullptr && services->Clocks().GetGameTime() >= fDecelerationCooldownEnd)
         fDecelerationReady = true;
 }
 
@@ -327,7 +327,7 @@ void tHelmOfficerSystem::Update(float dt)
         return;
     if (fErraticManeuvers && services->GetShipWildWeasel() >= 0) {
         if (services->IsPlayerShip())
-            services->ShowScrollingMessage("WeaselWarning", 2, 0.25f);
+            services->Presentation().ShowScrollingMessage("WeaselWarning", 2, 0.25f);
         services->SpendShipWildWeasel();
     }
     if (fTurnDirection != -1 && fExecuting) {

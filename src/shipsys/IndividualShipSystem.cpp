@@ -349,10 +349,10 @@ bool tIndividualShipSystem::ThrottleUpdate(float step, float& work, double perio
     tShipServices* services = Services();
     if (services == nullptr)
         return false;
-    const double now = services->GetEngineTimeMicroseconds();
+    const double now = services->Clocks().GetEngineTimeMicroseconds();
     if (now - fNextUpdateTime < periodMicroseconds)
         return false;
-    fNextUpdateTime = now + periodMicroseconds * services->GetSharedSequence().mRandomFraction();
+    fNextUpdateTime = now + periodMicroseconds * services->Draws().GetSharedSequence().mRandomFraction();
     work = fPendingUpdateTime;
     fPendingUpdateTime = 0.0f;
     return true;

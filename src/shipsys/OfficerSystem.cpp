@@ -59,7 +59,7 @@ tOfficerSystem::tOfficerSystem(tShipSystems* owner, tIndividualShipSystem* paren
         return;
     tStrManagerPart* strings = tStrManagerPart::Instance();
     const int32_t count = strings->mGetVariantCount(tag.c_str());
-    const int32_t variant = count > 0 ? services->DrawSetupRandom() % count : 0;
+    const int32_t variant = count > 0 ? services->Draws().DrawSetupRandom() % count : 0;
     fOfficerName = strings->mGetVariant(tag.c_str(), variant < 0 ? 0 : variant);
 }
 
@@ -104,7 +104,7 @@ int32_t tOfficerSystem::GetRankValue() const
     const tShipServices* services = Services();
     if (services == nullptr || fOfficerRank < 0 || fOfficerRank > kHighestRank)
         return 0;
-    return services->GetRankValue(fOfficerRank);
+    return services->Session().GetRankValue(fOfficerRank);
 }
 
 void tOfficerSystem::SetOfficerName(const tString& name)

@@ -75,12 +75,12 @@ bool tProbeSystem::LaunchProbe()
     float distance = 0.0f;
     if (IsWeaponMode()) {
         // A target that is gone has no distance (-1.0): nothing to attack either.
-        distance = target >= 0 ? services->GetSurfaceDistance(services->GetShipID(), target) : -1.0f;
+        distance = target >= 0 ? services->World().GetSurfaceDistance(services->GetShipID(), target) : -1.0f;
         if (distance < 0.0f || distance > kWeaponRange)
             return false;
     }
     // A full id block launches nothing.
-    const int32_t probeID = services->NextFreeID();
+    const int32_t probeID = services->World().NextFreeID();
     if (probeID < 0)
         return false;
     if (!IsWeaponMode()) {
@@ -88,11 +88,11 @@ bool tProbeSystem::LaunchProbe()
         SpendWildWeasel();
     } else {
         SpendWildWeasel();
-        const bool hits = services->GetSharedSequence().mRandomFractionFloat() * kWeaponRange >= distance;
+        const bool hits = services->Draws().GetSharedSequence().mRandomFractionFloat() * kWeaponRange >= distance;
         Launch(target, probeID, hits ? kWeaponWarhead : int16_t{0}, kWeaponSpeedClass);
     }
     if (services->IsPlayerShip())
-        services->SubmitVoiceRequest(kLaunchVoice);
+        services->Presentation().SubmitVoiceRequest(kLaunchVoice);
     return true;
 }
 
@@ -119,5 +119,5 @@ void tProbeSystem::SpendWildWeasel()
         return;
     services.SpendShipWildWeasel();
     if (services.IsPlayerShip())
-        services.ShowScrollingMessage(kWeaselWarning, kWeaselSpentVariant, kWeaselWarningTime);
+        services.Presentation().ShowScrollingMessage(kWeaselWarning, kWeaselSpentVariant, kWeaselWarningTime);
 }

@@ -326,7 +326,7 @@ void tRedAlertPreset::ApplyPreset()
         fSystems.SetPriority(power.fClass, AsPriority(power.fPriority));
         // The control shows what the preset asks, also where the set refuses the priority
         // and keeps its own.
-        services.SetControlValue(power.fControl, kPriorityControlBase - power.fPriority);
+        services.Presentation().SetControlValue(power.fControl, kPriorityControlBase - power.fPriority);
     }
     fSystems.SetDesiredPowerForShields(static_cast<float>(fShieldReinforcement));
     if (const tShieldGroup* group = fSystems.GetShieldGroup()) {
@@ -350,7 +350,7 @@ void tRedAlertPreset::ApplyPreset()
         ApplyWeapon(slot);
     fSystems.SetDesiredLumenarRate(static_cast<float>(fLumenarRate * 0.01));
     fSystems.SetDesiredQRBRate(static_cast<float>(fQRBRate * 0.01));
-    services.QueueGameEvent(kAppliedEvent);
+    services.Presentation().QueueGameEvent(kAppliedEvent);
     fApplied = true;
 }
 

@@ -52,7 +52,7 @@ void tRepairableShipSystem::Update(float step)
         return;
     const float share = fDamageFlickerTime / kFlickerTurns;
     if (tShipServices* services = Services()) {
-        const double r = services->GetSharedSequence().mRandomFraction();
+        const double r = services->Draws().GetSharedSequence().mRandomFraction();
         if ((fRepairMode & kDamageFlicker) != 0) {
             if (r > share)
                 fRepairMode &= ~kDamageFlicker;
@@ -134,7 +134,7 @@ void tRepairableShipSystem::ChooseSubSystemToRepair()
     int32_t pick = 0;
     if (total > 0) {
         if (tShipServices* services = Services())
-            pick = services->GetSharedSequence().mRandomBelow(total);
+            pick = services->Draws().GetSharedSequence().mRandomBelow(total);
     }
     for (tIndividualShipSystem* member = fSubSystems->First(); member != nullptr;
          member = tIndividualShipSystemList::Next(member)) {

@@ -65,7 +65,7 @@ bool tScienceOfficerSystem::StartDeepScan()
     fIsDeepScanOn = true;
     fMaxCharge = kDeepScanCharge;
     if (tShipServices* services = Services(); services != nullptr && services->IsPlayerShip())
-        services->SubmitVoiceRequest(kVoiceDeepScan);
+        services->Presentation().SubmitVoiceRequest(kVoiceDeepScan);
     return fIsDeepScanOn;
 }
 

@@ -18,7 +18,7 @@ inline constexpr double kNoDelay = -1.0;
 template <class T>
 void SendToOwner(tShipServices& services, int32_t shipID, const T& body, uint8_t id)
 {
-    const int32_t owner = services.GetOwnerOfId(shipID);
+    const int32_t owner = services.Session().GetOwnerOfId(shipID);
     if (owner >= 0)
         services.GetNetQueue().QueueMsgToPlayer(owner, body, id, shipID, kNoDelay);
 }
@@ -26,7 +26,7 @@ void SendToOwner(tShipServices& services, int32_t shipID, const T& body, uint8_t
 template <class T>
 void SendToHost(tShipServices& services, const T& body, uint8_t id)
 {
-    const int32_t host = services.GetHostPlayer();
+    const int32_t host = services.Session().GetHostPlayer();
     if (host >= 0)
         services.GetNetQueue().QueueMsgToPlayer(host, body, id, -1, kNoDelay);
 }

@@ -57,7 +57,7 @@ void tSecurityOfficerSystem::FollowPlayerTarget()
 void tSecurityOfficerSystem::DropDestroyedTargets()
 {
     tShipServices* services = Services();
-    tShipSystems* targetSet = fTargetShipID >= 0 ? services->GetEntityShipSystems(fTargetShipID) : nullptr;
+    tShipSystems* targetSet = fTargetShipID >= 0 ? services->World().Facts(fTargetShipID).fSystems : nullptr;
     int32_t kept = 0;
     for (int32_t i = 0; i < fRaidTargetCount; ++i) {
         const int32_t hardPoint = fRaidTargets[static_cast<std::size_t>(i)];
@@ -66,9 +66,9 @@ void tSecurityOfficerSystem::DropDestroyedTargets()
             fRaidTargets[static_cast<std::size_t>(kept++)] = hardPoint;
             continue;
         }
-        services->ShowScrollingMessage("HnRDestroy", 0, kMessageDuration);
+        services->Presentation().ShowScrollingMessage("HnRDestroy", 0, kMessageDuration);
         if (services->IsPlayerShip())
-            services->SubmitVoiceRequest(kVoiceRaidTargetLost);
+            services->Presentation().SubmitVoiceRequest(kVoiceRaidTargetLost);
     }
     fRaidTargetCount = kept;
 }
@@ -98,7 +98,7 @@ void tSecurityOfficerSystem::RunRaids()
         return;
     // The queue was checked against the target's set just before: every entry names a
     // live system there.
-    tShipSystems* targetSet = Services()->GetEntityShipSystems(fTargetShipID);
+    tShipSystems* targetSet = Services()->World().Facts(fTargetShipID).fSystems;
     for (int32_t i = 0; i < fRaidTargetCount && targetSet != nullptr; ++i) {
         // A transport clears the transport target; the next raid names it again.
         transporters->SetTransportTarget(fTargetShipID);

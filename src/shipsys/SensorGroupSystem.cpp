@@ -66,14 +66,14 @@ struct tCraftEW {
 // shuttles and ships without sensors.
 tCraftEW CraftEWOf(const tShipServices& services, int32_t id)
 {
-    tShipSystems* set = services.GetEntityShipSystems(id);
+    tShipSystems* set = services.World().Facts(id).fSystems;
     tSensorGroupSystem* group = set != nullptr ? set->GetSensorGroup() : nullptr;
-    if (services.IsEntitySmallCraft(id) || group == nullptr) {
-        const float fixed = services.GetEntityHullType(id) == kHullFighter ? 2.0f : 0.0f;
+    if (services.World().Facts(id).fSmallCraft || group == nullptr) {
+        const float fixed = services.World().Facts(id).fHullType == kHullFighter ? 2.0f : 0.0f;
         return {fixed, fixed};
     }
     tCraftEW ew{group->GetECM() + group->GetExternalECM(), group->GetECCM() + group->GetExternalECCM()};
-    if (services.HasEntityWildWeasel(id))
+    if (services.World().Facts(id).fWildWeasel)
         ew.fECM += kWildWeaselECM;
     return ew;
 }
@@ -124,7 +124,7 @@ float EnvironmentalECM(const tShipServices& services, const tVector3& from, cons
     int32_t y0 = 0;
     int32_t x1 = 0;
     int32_t y1 = 0;
-    if (!services.GetMapCellOf(from, x0, y0) || !services.GetMapCellOf(to, x1, y1))
+    if (!services.Session().GetMapCellOf(from, x0, y0) || !services.Session().GetMapCellOf(to, x1, y1))
         return 0.0f;
     if (y1 < y0) {
         std::swap(x0, x1);
@@ -134,7 +134,7 @@ float EnvironmentalECM(const tShipServices& services, const tVector3& from, cons
     const auto add = [&](int32_t x, int32_t y) {
         int32_t terrain = 0;
         int32_t density = 0;
-        services.GetMapCell(x, y, terrain, density);
+        services.Session().GetMapCell(x, y, terrain, density);
         sum += TerrainECM(terrain, density);
     };
     const int32_t dx = std::abs(x1 - x0);
@@ -322,7 +322,7 @@ void tSensorGroupSystem::RefreshTargetEW()
     if (services == nullptr || !services->HasShip())
         return;
     int32_t target = services->GetShipTargetID();
-    if (target != -1 && !services->IsEntityShip(target))
+    if (target != -1 && !services->World().Facts(target).fShip)
         target = -1;
     if (target != fLastTargetID) {
         fLastTargetID = target;
@@ -333,8 +333,8 @@ void tSensorGroupSystem::RefreshTargetEW()
     const tCraftEW ew = CraftEWOf(*services, target);
     fTargetECM = ew.fECM;
     fTargetECCM = ew.fECCM;
-    fEnviromentalECM =
-        nSensorMath::EnvironmentalECM(*services, services->GetShipPosition(), services->GetEntityPosition(target));
+    fEnviromentalECM = nSensorMath::EnvironmentalECM(*services, services->GetShipPosition(),
+                                                     services->World().Facts(target).fPosition);
 }
 
 int32_t tSensorGroupSystem::GetOwnShifts(int32_t selector)
@@ -352,10 +352,10 @@ int32_t tSensorGroupSystem::GetShiftsAgainst(tShipSystems* firer, int32_t target
     const int32_t firerID = services->GetShipID();
     const float firerECCM = firerID != -1 ? CraftEWOf(*services, firerID).fECCM : 0.0f;
     float against = 0.0f;
-    if (targetID != -1 && targetID != firerID && services->IsEntityShip(targetID)) {
+    if (targetID != -1 && targetID != firerID && services->World().Facts(targetID).fShip) {
         against = CraftEWOf(*services, targetID).fECM;
         against += nSensorMath::EnvironmentalECM(*services, services->GetShipPosition(),
-                                                 services->GetEntityPosition(targetID));
+                                                 services->World().Facts(targetID).fPosition);
         against += static_cast<float>(ByRank(kErraticLockPenalty, ErraticRank(firer)));
     }
     return nSensorMath::IntegerSquareRoot(std::max(0.0f, against - firerECCM));
@@ -368,7 +368,7 @@ float tSensorGroupSystem::GetFireEffect(float bonus)
     if (deficit <= 0)
         return 1.0f;
     tShipServices* services = Services();
-    const int32_t die = services != nullptr ? services->GetSharedSequence().mRandomBelow(6) + 1 : 1;
+    const int32_t die = services != nullptr ? services->Draws().GetSharedSequence().mRandomBelow(6) + 1 : 1;
     return nSensorMath::FireEffectOf(deficit, die);
 }
 
@@ -384,7 +384,7 @@ int32_t tSensorGroupSystem::GetECMLevel()
     RefreshTargetEW();
     auto own = static_cast<int32_t>(fECM + fExternalECM);
     const tShipServices* services = Services();
-    if (services != nullptr && services->HasShip() && services->HasEntityWildWeasel(services->GetShipID()))
+    if (services != nullptr && services->HasShip() && services->World().Facts(services->GetShipID()).fWildWeasel)
         own += 6;
     if (own < 1)
         return 0;
@@ -402,14 +402,14 @@ bool tSensorGroupSystem::CanHoldLockOn(int32_t targetID)
     tShipServices* services = Services();
     if (services == nullptr)
         return false;
-    if (tShipSystems* target = services->GetEntityShipSystems(targetID)) {
+    if (tShipSystems* target = services->World().Facts(targetID).fSystems) {
         if (tCloakSystem* cloak = target->GetCloak()) {
             bool flickering = false;
             if (cloak->GetCloakState(flickering) == tCloakSystem::kCloaked && !flickering)
                 return false;
         }
     }
-    return services->GetSharedSequence().mRandomBelow(6) <= GetSensorRating();
+    return services->Draws().GetSharedSequence().mRandomBelow(6) <= GetSensorRating();
 }
 
 void tSensorGroupSystem::RefreshLockOn()
@@ -450,8 +450,8 @@ void tSensorGroupSystem::AddGuidedSeeker(int32_t seekerID)
     tShipServices* services = Services();
     if (services == nullptr || !services->IsShipDrivenHere())
         return;
-    if (services->HasTeamFleetGroup()) {
-        services->HandSeekerToFleetGroup(seekerID);
+    if (services->Teams().HasTeamFleetGroup()) {
+        services->Teams().HandSeekerToFleetGroup(seekerID);
         return;
     }
     const auto used = static_cast<size_t>(fMaxGuidedSeekers);
@@ -462,7 +462,7 @@ void tSensorGroupSystem::AddGuidedSeeker(int32_t seekerID)
         }
     }
     if (services->IsPlayerShip())
-        services->ShowHudScrollText("MissileLost", "", 0.25f);
+        services->Presentation().ShowHudScrollText("MissileLost", "", 0.25f);
     if (fGuidedSeekerIDs[0] != -1)
         DestroySeeker(fGuidedSeekerIDs[0]);
     for (size_t i = 0; i + 1 < used; ++i)
@@ -480,7 +480,7 @@ void tSensorGroupSystem::CloseUp(int32_t place)
 bool tSensorGroupSystem::IsGuided(int32_t seekerID)
 {
     const tShipServices* services = Services();
-    const int32_t aim = services->GetEntityTargetID(seekerID);
+    const int32_t aim = services->World().Facts(seekerID).fTargetID;
     return (aim == services->GetShipTargetID() && fLockOn) || CanHoldLockOn(aim);
 }
 
@@ -488,27 +488,27 @@ void tSensorGroupSystem::UpdateGuidedSeekers(float step)
 {
     fGuidanceTimer += step;
     tShipServices* services = Services();
-    if (services == nullptr || !services->IsShipDrivenHere() || services->HasTeamFleetGroup())
+    if (services == nullptr || !services->IsShipDrivenHere() || services->Teams().HasTeamFleetGroup())
         return;
     const int32_t used = std::max<int32_t>(fMaxGuidedSeekers, 1);
     for (int32_t i = 0; i + 1 < used; ++i) {
         const int32_t id = fGuidedSeekerIDs[static_cast<size_t>(i)];
         if (id == -1)
             continue;
-        if (!services->EntityExists(id)) {
+        if (!services->World().Facts(id).fExists) {
             CloseUp(i);
             continue;
         }
         if (IsGuided(id) || fGuidanceTimer <= kUnguidedGraceTurns)
             continue;
-        if (services->GetSharedSequence().mRandomFraction() <= kUnguidedDropChance) {
+        if (services->Draws().GetSharedSequence().mRandomFraction() <= kUnguidedDropChance) {
             fGuidanceTimer = 0.0f;
             DestroySeeker(id);
             CloseUp(i);
         }
     }
     int32_t& last = fGuidedSeekerIDs[static_cast<size_t>(used - 1)];
-    if (last != -1 && !services->EntityExists(last))
+    if (last != -1 && !services->World().Facts(last).fExists)
         last = -1;
 }
 
@@ -518,7 +518,7 @@ void tSensorGroupSystem::ReleaseAllGuidedSeekers()
     if (services == nullptr)
         return;
     for (int32_t id : fGuidedSeekerIDs) {
-        if (id != -1 && services->EntityExists(id))
+        if (id != -1 && services->World().Facts(id).fExists)
             DestroySeeker(id);
     }
 }
@@ -582,7 +582,7 @@ float tSensorGroupSystem::Charge(float fraction, float step)
     if (services != nullptr) {
         if (!(services->HasShip() && services->IsShipCloaked()))
             fExternalECM += ErraticECMBonus();
-        if (services->IsNebulaActive())
+        if (services->Session().IsNebulaActive())
             fExternalECM += kNebulaECM;
         if (services->HasShip())
             fExternalECM += services->GetShipStealth();

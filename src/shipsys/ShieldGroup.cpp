@@ -202,7 +202,7 @@ void tShieldGroup::UpdateShields(float power, float step)
 {
     if (fNebulaApplied == 0) {
         const tShipServices* services = Services();
-        if (services != nullptr && services->IsNebulaActive()) {
+        if (services != nullptr && services->Session().IsNebulaActive()) {
             tStrengths strengths;
             strengths.fill(kNebulaStrength);
             SetShieldStrengths(strengths);
@@ -443,7 +443,7 @@ float tShieldGroup::ComputeMinimumLevel()
     if (fMinShieldLevel < 0.0f) {
         const tShipServices* services = Services();
         fMinShieldLevel = services != nullptr
-                              ? MinShieldLevelOf(services->GetShipSizeClass(), services->IsNebulaActive())
+                              ? MinShieldLevelOf(services->GetShipSizeClass(), services->Session().IsNebulaActive())
                               : 0.0f;
     }
     return fMinShieldLevel;

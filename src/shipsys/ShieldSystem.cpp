@@ -244,7 +244,7 @@ void tShieldSystem::PlaySound(bool raise) const
 {
     if (tShipServices* services = Services()) {
         const int32_t race = services->GetShipRace();
-        services->PlayShipSound(raise ? ShieldRaiseSound(race) : ShieldDropSound(race));
+        services->Presentation().PlayShipSound(raise ? ShieldRaiseSound(race) : ShieldDropSound(race));
     }
 }
 
@@ -262,8 +262,8 @@ void tShieldSystem::UpdateShield(float step, float requestedCharge, tShieldCount
 {
     fPendingUpdateTime += step;
     if (tShipServices* services = Services()) {
-        fNextUpdateTime = services->GetEngineTimeMicroseconds() +
-                          services->GetSharedSequence().mRandomFraction() * kUpdateSpreadMicroseconds;
+        fNextUpdateTime = services->Clocks().GetEngineTimeMicroseconds() +
+                          services->Draws().GetSharedSequence().mRandomFraction() * kUpdateSpreadMicroseconds;
     }
     const float elapsed = fPendingUpdateTime;
     fPendingUpdateTime = 0.0f;

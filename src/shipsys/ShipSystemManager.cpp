@@ -71,7 +71,7 @@ public:
     {
         return fCount == 0 ? -1 : fCodes[Land(true)];
     }
-    int32_t Random() { return fServices.CrtRand(); }
+    int32_t Random() { return fServices.Draws().CrtRand(); }
 
 private:
     std::size_t Land(bool picked)

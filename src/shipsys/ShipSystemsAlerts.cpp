@@ -57,7 +57,7 @@ void tShipSystemsExt::PlayAlertVoice(bool red)
     if (!services.IsPlayerShip())
         return;
     const tAlertVoices voices = VoicesOf(services.GetShipRace());
-    services.PlayShipSound(red ? voices.fRed : voices.fYellow);
+    services.Presentation().PlayShipSound(red ? voices.fRed : voices.fYellow);
 }
 
 template <class tAction>
@@ -79,7 +79,7 @@ void tShipSystemsExt::SetYellowAlert()
     if (fAlertState != kYellowAlert) {
         PlayAlertVoice(false);
         if (services.IsPlayerShip())
-            services.SubmitVoiceRequest(kYellowAlertRequest);
+            services.Presentation().SubmitVoiceRequest(kYellowAlertRequest);
     }
     fAlertState = kYellowAlert;
     if (tShieldGroup* group = GetShieldGroup())
@@ -92,7 +92,7 @@ void tShipSystemsExt::SetRedAlert()
     if (fAlertState != kRedAlert) {
         PlayAlertVoice(true);
         if (services.IsPlayerShip())
-            services.SubmitVoiceRequest(kRedAlertRequest);
+            services.Presentation().SubmitVoiceRequest(kRedAlertRequest);
     }
     fAlertState = kRedAlert;
     if (tShieldGroup* group = GetShieldGroup())
@@ -158,13 +158,14 @@ void tShipSystemsExt::FireWeapons(bool wholeMount, bool allWeapons)
         if (status == kFired) {
             if (services.GetShipWildWeasel() != -1) {
                 if (services.IsPlayerShip())
-                    services.ShowScrollingMessage(kWeaselWarning, kWeaselWarningVariant, kWeaselWarningInterval);
+                    services.Presentation().ShowScrollingMessage(kWeaselWarning, kWeaselWarningVariant,
+                                                                 kWeaselWarningInterval);
                 services.SpendShipWildWeasel();
             }
             if (tHelmOfficerSystem* helm = GetHelmOfficer())
                 helm->EndRecovery();
         } else if (status == kTooClose || status == kOutOfRange) {
-            services.PlaySound(kOutOfRangeSound);
+            services.Presentation().PlaySound(kOutOfRangeSound);
         }
     });
 }

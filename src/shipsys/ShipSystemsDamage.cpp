@@ -142,10 +142,10 @@ bool tShipSystemsExt::TakeVolley(int16_t direction, int32_t amount, uint16_t see
     tShipServices& services = GetServices();
     fLastShieldDamage = 0;
     fLastInternalDamage = 0;
-    const double gameTime = services.GetGameTime();
+    const double gameTime = services.Clocks().GetGameTime();
     if (gameTime > fResetOnceOnlyTableTime || damageKind == 13)
         StartVolley(gameTime);
-    tSequencePart& sequence = services.GetSharedSequence();
+    tSequencePart& sequence = services.Draws().GetSharedSequence();
     sequence.mSetSeed(seed);
 
     const tIndividualShipSystem* excess = EntryOfKind(kExcessDamageIndex, kKindExcessDamage);
@@ -154,7 +154,7 @@ bool tShipSystemsExt::TakeVolley(int16_t direction, int32_t amount, uint16_t see
     amount = std::clamp(amount, 0, kMaxAmount);
     const int32_t facing = FacingOfKind(damageKind, direction);
     if (damageKind == 11 && services.IsPlayerShip())
-        services.ShowHudScrollText("ShipCaught", "", 0.25f);
+        services.Presentation().ShowHudScrollText("ShipCaught", "", 0.25f);
 
     const int32_t rest = AbsorbOnShields(amount, damageKind, facing);
     PlayDamageVoices(rest);
@@ -182,10 +182,10 @@ bool tShipSystemsExt::TakeVolley(int16_t direction, int32_t amount, uint16_t see
         --amount;
     }
     AddBoardingPartyDamage(static_cast<uint32_t>(amount));
-    if (services.IsRulesMode())
+    if (services.Session().IsRulesMode())
         amount *= 2;
 
-    std::array<int32_t, kRows>& positions = services.GetDamageRowPositions();
+    std::array<int32_t, kRows>& positions = services.Session().GetDamageRowPositions();
     const bool special = damageKind >= 5 && damageKind <= 7;
     for (int32_t point = 0; point < amount; ++point) {
         if (special) {
@@ -226,7 +226,7 @@ void tShipSystemsExt::StartVolley(double gameTime)
 {
     ++fVolleyNumber;
     RollDamageHistory();
-    GetServices().GetDamageRowPositions().fill(0);
+    GetServices().Session().GetDamageRowPositions().fill(0);
     fResetOnceOnlyTableTime = gameTime + kVolleyWindow;
     fShieldVoiceFlag = 0;
     fInternalVoiceFlag = 0;
@@ -268,11 +268,11 @@ void tShipSystemsExt::PlayDamageVoices(int32_t rest)
 {
     tShipServices& services = GetServices();
     if (fLastShieldDamage > 0 && fInternalVoiceFlag == 0) {
-        services.PlayShipSound(fLastShieldDamage > 7 ? 204 : 203);
+        services.Presentation().PlayShipSound(fLastShieldDamage > 7 ? 204 : 203);
         fShieldVoiceFlag = static_cast<uint8_t>(std::min(fShieldVoiceFlag + 1, 255));
     }
     if (rest > 0 && fShieldVoiceFlag == 0) {
-        services.PlayShipSound(rest > 7 ? 207 : 206);
+        services.Presentation().PlayShipSound(rest > 7 ? 207 : 206);
         fInternalVoiceFlag = static_cast<uint8_t>(std::min(fInternalVoiceFlag + 1, 255));
     }
 }
@@ -287,7 +287,7 @@ void tShipSystemsExt::AnnounceShieldDown(int32_t facing)
         const tShieldSystem* shield = ShieldAt(place);
         if (shield != nullptr && shield->GetBoxesBegun() == 0) {
             fVolleyFlags[place] = true;
-            GetServices().SubmitVoiceRequest(40 + place);
+            GetServices().Presentation().SubmitVoiceRequest(40 + place);
         }
     }
 }
@@ -295,7 +295,7 @@ void tShipSystemsExt::AnnounceShieldDown(int32_t facing)
 void tShipSystemsExt::AddDamageEffects()
 {
     tShipServices& services = GetServices();
-    tCrtState& crt = services.GetLockstepCrtState();
+    tCrtState& crt = services.Draws().GetLockstepCrtState();
     // Up to two of the model's numbered points, from a random start.
     const auto findPlaces = [&](tVector3 (&places)[2]) {
         int32_t found = 0;
@@ -347,7 +347,7 @@ const tVector3* tShipSystemsExt::GetHitLocation(int16_t direction)
 
 void tShipSystemsExt::PlaceSpecialPoint(int16_t direction)
 {
-    tSequencePart& sequence = GetServices().GetSharedSequence();
+    tSequencePart& sequence = GetServices().Draws().GetSharedSequence();
     tIndividualShipSystem* target = nullptr;
     const int32_t die = Die(sequence);
     if (die == 1) {
@@ -394,7 +394,7 @@ void tShipSystemsExt::PlaceSpecialPoint(int16_t direction)
 
 tIndividualShipSystem* tShipSystemsExt::FindWeaponFrom(int32_t first, int32_t count, int32_t family, int16_t direction)
 {
-    const int32_t start = GetServices().GetSharedSequence().mRandomBelow(count);
+    const int32_t start = GetServices().Draws().GetSharedSequence().mRandomBelow(count);
     for (int32_t step = 0; step < count; ++step) {
         const int32_t index = first + (start + step) % count;
         if (IsCandidate(index, family, direction, family != kFamilyDrone))
@@ -489,8 +489,9 @@ bool tShipSystemsExt::HitHeavyWeapon(bool drones, int32_t steps)
         return false;
     }
     const int32_t chosen = ChooseByPriority(
-        candidates, counter % 3 == 0, GetServices().GetSharedSequence(),
-        [this](int32_t index) { return RawPriority(index); }, [this](int32_t index) { return AdjustedPriority(index); });
+        candidates, counter % 3 == 0, GetServices().Draws().GetSharedSequence(),
+        [this](int32_t index) { return RawPriority(index); },
+        [this](int32_t index) { return AdjustedPriority(index); });
     WeaponHitLine("Chose hardpoint: #%i", chosen);
     tIndividualShipSystem* weapon = fTable[chosen];
     WeaponHitLine("Health before: %i", weapon->GetHealth());
@@ -516,7 +517,8 @@ bool tShipSystemsExt::HitLumenar(int16_t direction, int32_t steps)
     if (lowest)
         counter = 0;
     const int32_t chosen = ChooseByPriority(
-        candidates, lowest, GetServices().GetSharedSequence(), [this](int32_t index) { return RawPriority(index); },
+        candidates, lowest, GetServices().Draws().GetSharedSequence(),
+        [this](int32_t index) { return RawPriority(index); },
         [this](int32_t index) { return AdjustedPriority(index); });
     WeaponHitLine("Final lumenar hardpoint chosen: #%i", chosen);
     fTable[chosen]->RemoveHealth(steps * kUnitsPerPoint);
@@ -580,7 +582,7 @@ bool tShipSystemsExt::HitChartTarget(int32_t code, int16_t direction, int32_t st
         return HitHealthy(fTable[code], steps);
     switch (code) {
     case kAnyWeapon_ForDamageOnly: {
-        const int32_t total = TwoDice(GetServices().GetSharedSequence());
+        const int32_t total = TwoDice(GetServices().Draws().GetSharedSequence());
         if (total >= 4 && total <= 6)
             return HitChartTarget(kHvyWpn_ForDamageOnly, direction, steps);
         if (total >= 8 && total <= 10)

@@ -71,10 +71,11 @@ tShipSystemsExt::tShipSystemsExt(tEntityShip* ship, tShipServices& services) : t
         SetRangeAndValue(*value, 0.0f, 1.0f, 0.0f);
     fEnginePower.Set(0.0f);
 
-    fResetOnceOnlyTableTime = services.GetGameTime();
-    const double now = services.GetEngineTimeMicroseconds();
+    fResetOnceOnlyTableTime = services.Clocks().GetGameTime();
+    const double now = services.Clocks().GetEngineTimeMicroseconds();
     fNextHealthBroadcast = now;
-    fNextInternalsBroadcast = now + kInternalsDelayMicroseconds * ((services.GetAverageLag() + 1000.0) / 1000.0);
+    fNextInternalsBroadcast =
+        now + kInternalsDelayMicroseconds * ((services.Clocks().GetAverageLag() + 1000.0) / 1000.0);
     fSystemManager.SetShip(ship);
     fStoresManager.SetShip(ship);
 }
@@ -695,7 +696,7 @@ float tShipSystemsExt::GetSensorRangeValue(float range, float b)
         return range * 2.0f + 90.0f;
     const tShipServices& services = OwnerServices(*this);
     if (services.HasShip()) {
-        tShipSystems* target = services.GetEntityShipSystems(services.GetShipTargetID());
+        tShipSystems* target = services.World().Facts(services.GetShipTargetID()).fSystems;
         tCloakSystem* cloak = target != nullptr ? target->GetCloak() : nullptr;
         bool flickering = false;
         if (cloak != nullptr && cloak->GetCloakState(flickering) != tCloakSystem::kVisible)

@@ -31,7 +31,9 @@ const tVector3 kHitLocation{0.0f, 0.0f, 0.0f};
 }  // namespace
 
 tShipSystemsFighter::tShipSystemsFighter(tEntityShip* ship, tShipServices& services)
-    : tShipSystems(services), fShip(ship), fVolleyWindowTime(services.GetGameTime())
+    : tShipSystems(services),
+      fShip(ship),
+      fVolleyWindowTime(services.Clocks().GetGameTime())
 {
     for (tMinMaxFloat* value : {&fDesiredLumenarRate, &fSharedPower, &fDesiredSpeed, &fCurrentSpeed,
                                 &fPowerUsedForSpeed, &fDesiredPowerDisplay, &fHealth, &fDesiredPowerForSpeed})
@@ -525,7 +527,7 @@ float tShipSystemsFighter::GetSensorRangeValue(float range, float)
     const tShipServices& services = GetServices();
     if (!services.HasShip())
         return range;
-    tShipSystems* target = services.GetEntityShipSystems(services.GetShipTargetID());
+    tShipSystems* target = services.World().Facts(services.GetShipTargetID()).fSystems;
     tCloakSystem* cloak = target != nullptr ? target->GetCloak() : nullptr;
     bool flickering = false;
     if (cloak != nullptr && cloak->GetCloakState(flickering) != tCloakSystem::kVisible)

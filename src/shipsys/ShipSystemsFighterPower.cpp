@@ -23,7 +23,7 @@ void tShipSystemsFighter::Update()
         return;
     }
     float power = GetTotalEnginePower();
-    const float step = services.GetFrameStep();
+    const float step = services.Clocks().GetFrameStep();
     fList.TotalAsked().mSetValue(0.0f);
     // No battery: nothing stands behind a shortfall.
     float charge = 0.0f;

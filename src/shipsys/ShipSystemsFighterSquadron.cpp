@@ -93,7 +93,7 @@ void tShipSystemsFighter::FireWeapons(bool, bool allWeapons)
         // A shot gives the wild weasel away, whether or not one is out.
         services.SpendShipWildWeasel();
         if (services.IsPlayerShip())
-            services.ShowScrollingMessage(kWeaselWarning, kWeaselFiredVariant, kWeaselRepeatGuard);
+            services.Presentation().ShowScrollingMessage(kWeaselWarning, kWeaselFiredVariant, kWeaselRepeatGuard);
         if (tHelmOfficerSystem* helm = GetHelmOfficer())
             helm->EndRecovery();
     }
@@ -125,14 +125,14 @@ bool tShipSystemsFighter::AnyWeaponReady(bool all)
 bool tShipSystemsFighter::TakeVolley(int16_t, int32_t amount, uint16_t seed, int32_t damageKind, int32_t)
 {
     tShipServices& services = GetServices();
-    if (services.GetGameTime() > fVolleyWindowTime || damageKind == kKindNewVolley) {
+    if (services.Clocks().GetGameTime() > fVolleyWindowTime || damageKind == kKindNewVolley) {
         ++fVolleyNumber;
         RollDamageHistory();
     }
     amount = std::clamp(amount, 0, kMaxAmount);
     AddDamageToHistory(amount);
     // Every machine runs the hit; nothing below draws, the seed keeps the sequence alike.
-    services.GetSharedSequence().mSetSeed(seed);
+    services.Draws().GetSharedSequence().mSetSeed(seed);
 
     const bool piercing = damageKind == kKindPiercing || damageKind == kKindPiercing2;
     // Wide: hit points below 0 (a row off the wire) make every fighter's share negative.

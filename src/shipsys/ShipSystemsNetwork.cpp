@@ -26,7 +26,7 @@ constexpr double kSendNow = -1.0;
 
 double LagFactor(const tShipServices& services)
 {
-    return (services.GetAverageLag() + 1000.0) / 1000.0;
+    return (services.Clocks().GetAverageLag() + 1000.0) / 1000.0;
 }
 
 uint32_t ModeOf(uint32_t flags)
@@ -113,7 +113,7 @@ void tShipSystemsExt::SendHealthUpdate()
     tShipServices& services = GetServices();
     if (!services.IsShipDrivenHere())
         return;
-    const double now = services.GetEngineTimeMicroseconds();
+    const double now = services.Clocks().GetEngineTimeMicroseconds();
     if (now < fNextHealthBroadcast)
         return;
     fNextHealthBroadcast = now + kHealthPeriodMicroseconds * LagFactor(services);
@@ -125,7 +125,7 @@ void tShipSystemsExt::SendInternalsUpdate()
     tShipServices& services = GetServices();
     if (!services.IsShipDrivenHere())
         return;
-    const double now = services.GetEngineTimeMicroseconds();
+    const double now = services.Clocks().GetEngineTimeMicroseconds();
     if (now >= fNextInternalsBroadcast) {
         fNextInternalsBroadcast = now + kInternalsPeriodMicroseconds * LagFactor(services);
         QueueSystemRecords(kChangesMask, nullptr, false, kSendNow);

@@ -41,7 +41,7 @@ void tShipSystemsExt::Update()
     if (group != nullptr)
         group->ClearUpkeepPower();
     tShipServices& services = GetServices();
-    const float step = services.GetFrameStep();
+    const float step = services.Clocks().GetFrameStep();
     if (services.IsShipDrivenHere())
         DistributeEnergy(group, step);
     // Every machine: the generator keeps its upkeep and the power for speed its ramp.
@@ -159,13 +159,13 @@ float tShipSystemsExt::AllocateShields(tShieldGroup* group, float power, float s
     if (group->IsTrueOnline()) {
         group->SetDesiredReinforcementLevel(wanted > 0.0f ? wanted : 0.0f);
         if (wanted > 0.0f && held < kNoPowerHeld && services.IsPlayerShip())
-            services.QueueGameEvent(kShieldsPoweredEvent);
+            services.Presentation().QueueGameEvent(kShieldsPoweredEvent);
     } else {
         group->SetUpkeepPower(0.0f);
         group->SetDesiredReinforcementLevel(0.0f);
     }
     // In a nebula the shields get no more than they held.
-    const float need = services.IsNebulaActive() ? held : group->GetRequestedChargePerTurn();
+    const float need = services.Session().IsNebulaActive() ? held : group->GetRequestedChargePerTurn();
     if (power >= need) {
         group->UpdateShields(need, step);
         power -= need;

@@ -58,13 +58,13 @@ constexpr int32_t kOrderVoices[] = {18, 20, 21, 19, 22};
 void tShuttleBaySystem::Warn(const char* key, int32_t variant, float guard) const
 {
     if (tShipServices* services = Services(); services != nullptr && IsOnPlayerShip())
-        services->ShowScrollingMessage(key, variant, guard);
+        services->Presentation().ShowScrollingMessage(key, variant, guard);
 }
 
 void tShuttleBaySystem::PlayOnPlayerShip(int32_t sound) const
 {
     if (tShipServices* services = Services(); services != nullptr && IsOnPlayerShip())
-        services->PlayShipSound(sound);
+        services->Presentation().PlayShipSound(sound);
 }
 
 bool tShuttleBaySystem::CanLaunch()
@@ -76,7 +76,7 @@ bool tShuttleBaySystem::CanLaunch()
         return false;
     if (fOwner->IsBrokenDown() || GetBoxesBegun() <= 0)
         return false;
-    if (services->IsNebulaActive()) {
+    if (services->Session().IsNebulaActive()) {
         Warn(kShuttleWarning, kNebulaWarning, kWarningGuard);
         return false;
     }
@@ -101,13 +101,13 @@ bool tShuttleBaySystem::IsTargetHostile() const
     if (services == nullptr)
         return false;
     const int32_t target = services->GetShipTargetID();
-    if (target < 0 || !services->IsEntityShip(target))
+    if (target < 0 || !services->World().Facts(target).fShip)
         return false;
     const int32_t team = services->GetShipTeam();
-    const int32_t targetTeam = services->GetEntityTeam(target);
+    const int32_t targetTeam = services->World().Facts(target).fTeam;
     if (targetTeam == team)
         return false;
-    const int32_t relation = services->GetRelation(team, targetTeam);
+    const int32_t relation = services->Teams().GetRelation(team, targetTeam);
     return relation != 2 && relation != 3;
 }
 
@@ -145,7 +145,7 @@ bool tShuttleBaySystem::LaunchSeekerCraft(int32_t& store, uint8_t weaponKind, ui
         services->IsShipCloaked() || !HasLockOn())
         return false;
     // A full id block launches nothing.
-    const int32_t id = services->NextFreeID();
+    const int32_t id = services->World().NextFreeID();
     if (id < 0)
         return false;
     QueueSeeker(services->GetShipTargetID(), id, weaponKind, droneType, warhead);
@@ -187,7 +187,7 @@ bool tShuttleBaySystem::LaunchWildWeasel()
         !CanLaunch())
         return false;
     if (services->GetShipSpeed() <= kWeaselSpeed) {
-        const int32_t id = services->NextFreeID();
+        const int32_t id = services->World().NextFreeID();
         if (id < 0)
             return false;
         services->ClearShipVoidedWildWeasels();
@@ -313,7 +313,7 @@ void tShuttleBaySystem::CreateCraft(int32_t slot, int32_t count, int32_t grade)
     const auto heading = static_cast<int16_t>(services->GetShipHeading());
     message.fFacingPoint = message.fPosition + tVector3{CosTable(heading), SinTable(heading), 0.0f};
     message.fHeading = 0;
-    const int32_t id = services->NextFreeID();
+    const int32_t id = services->World().NextFreeID();
     (grade == 0 ? fShuttleID[slot] : fSquadronID[slot]) = id;
     // A full id block names no ship.
     if (id < 0)
@@ -333,9 +333,9 @@ void tShuttleBaySystem::CreateCraft(int32_t slot, int32_t count, int32_t grade)
 bool tShuttleBaySystem::FollowCraft(int32_t id, int32_t& out, bool squadron, int32_t slotOrIndex)
 {
     tShipServices& services = *Services();
-    if (!services.EntityExists(id))
+    if (!services.World().Facts(id).fExists)
         return false;
-    tShipSystems* set = services.GetEntityShipSystems(id);
+    tShipSystems* set = services.World().Facts(id).fSystems;
     const tExcessDamageSystem* excess = set != nullptr ? set->GetExcessDamage() : nullptr;
     out = excess != nullptr ? excess->GetBoxesBegun() : 0;
     const int32_t carrier = services.GetShipID();
@@ -354,7 +354,7 @@ void tShuttleBaySystem::RefreshCraft()
     tShipServices* services = Services();
     if (services == nullptr)
         return;
-    std::erase_if(fPendingCraft, [services](int32_t id) { return services->EntityExists(id); });
+    std::erase_if(fPendingCraft, [services](int32_t id) { return services->World().Facts(id).fExists; });
     if (!fPendingCraft.empty())
         return;
     for (int32_t slot = 0; slot < kFighterSlots; ++slot) {
@@ -382,15 +382,15 @@ bool tShuttleBaySystem::GiveOrder(int32_t craftID, int32_t& recall, int32_t orde
     tShipServices* services = Services();
     if (services == nullptr || order < kOrderOverrun || order > kOrderRecall)
         return false;
-    const int32_t player = services->GetPlayerShipID();
+    const int32_t player = services->Session().GetPlayerShipID();
     if (player < 0)
         return false;
     int32_t target = -1;
     if (order == kOrderDefendPlayer)
         target = player;
     else if (order != kOrderRecall)
-        target = services->GetPlayerShipTargetID();
-    services->OrderCraft({order, craftID, target});
+        target = services->Session().GetPlayerShipTargetID();
+    services->World().OrderCraft({order, craftID, target});
     recall = order == kOrderRecall ? craftID : -1;
     return true;
 }
@@ -400,7 +400,7 @@ void tShuttleBaySystem::OrderSquadron(int32_t slot, int32_t order)
     if (!IsSlot(slot) || !GiveOrder(fSquadronID[slot], fSquadronRecall[slot], order))
         return;
     if (IsOnPlayerShip())
-        Services()->SubmitVoiceRequest(kOrderVoices[order]);
+        Services()->Presentation().SubmitVoiceRequest(kOrderVoices[order]);
 }
 
 void tShuttleBaySystem::OrderShuttle(int32_t index, int32_t order)
@@ -416,10 +416,11 @@ bool tShuttleBaySystem::MayTakeAboard(int32_t id, bool forced)
     if (forced)
         return true;
     const tShipServices& services = *Services();
-    const float distance = services.GetSurfaceDistance(services.GetShipID(), id);
+    const float distance = services.World().GetSurfaceDistance(services.GetShipID(), id);
     if (distance < 0.0f || distance > kRecoveryDistance)
         return false;
-    return fOwner != nullptr && !fOwner->IsBrokenDown() && services.IsEntityPhysical(id) && !services.IsEntityHeld(id);
+    return fOwner != nullptr && !fOwner->IsBrokenDown() && services.World().Facts(id).fPhysical &&
+           !services.World().Facts(id).fHeld;
 }
 
 void tShuttleBaySystem::CheckRecovery(bool forced)
@@ -447,7 +448,7 @@ void tShuttleBaySystem::TakeSquadronAboard(int32_t slot, int32_t id)
     QueueRearm(id);
     fFightersOut[slot] = 0;
     fSquadronID[slot] = -1;
-    Services()->EndCraft(id, true);
+    Services()->World().EndCraft(id, true);
     PlayOnPlayerShip(kAboardSound);
 }
 
@@ -457,7 +458,7 @@ void tShuttleBaySystem::TakeShuttleAboard(int32_t index, int32_t id)
     fShuttleOut[index] = 0;
     fShuttleID[index] = -1;
     fShuttleInBay[index] = 1;
-    Services()->EndCraft(id, true);
+    Services()->World().EndCraft(id, true);
     PlayOnPlayerShip(kAboardSound);
     EmptyBays();
 }
@@ -466,14 +467,14 @@ void tShuttleBaySystem::QueueRearm(int32_t squadronID)
 {
     const tShipServices& services = *Services();
     // A squadron that is gone brings nothing back.
-    tShipSystems* set = services.GetEntityShipSystems(squadronID);
+    tShipSystems* set = services.World().Facts(squadronID).fSystems;
     if (set == nullptr)
         return;
     auto record = std::make_unique<tRearmRecord>();
-    record->fClassName = services.GetEntityClassName(squadronID);
+    record->fClassName = services.World().GetEntityClassName(squadronID);
     const tExcessDamageSystem* excess = set->GetExcessDamage();
     record->fFullSize = excess != nullptr ? excess->GetMaxBoxes() : 0;
-    if (services.GetEntityClassType(squadronID) == kClassPF) {
+    if (services.World().Facts(squadronID).fClassType == kClassPF) {
         record->fCount = 1;
         record->fReloadTime = 1.0f;
     } else {

@@ -101,10 +101,10 @@ tShuttleBaySystem::~tShuttleBaySystem()
         return;
     for (const int32_t id : fShuttleID)
         if (id >= 0)
-            services->EndCraft(id, false);
+            services->World().EndCraft(id, false);
     for (const int32_t id : fSquadronID)
         if (id >= 0)
-            services->EndCraft(id, false);
+            services->World().EndCraft(id, false);
 }
 
 int32_t tShuttleBaySystem::GetTotalBPV() const
@@ -121,10 +121,10 @@ bool tShuttleBaySystem::Throttle(float step, float& work)
     tShipServices* services = Services();
     if (services == nullptr)
         return false;
-    const double now = services->GetEngineTimeMicroseconds();
+    const double now = services->Clocks().GetEngineTimeMicroseconds();
     if (now - fNextUpdateTime < kTickMicroseconds && step < kWholeTurn)
         return false;
-    fNextUpdateTime = now + kTickMicroseconds * services->GetSharedSequence().mRandomFraction();
+    fNextUpdateTime = now + kTickMicroseconds * services->Draws().GetSharedSequence().mRandomFraction();
     work = fPendingUpdateTime;
     fPendingUpdateTime = 0.0f;
     return true;
@@ -230,9 +230,9 @@ void tShuttleBaySystem::AdvanceConversions(float step)
         at = fConversions.erase(at);
         if (services == nullptr || !IsOnPlayerShip())
             continue;
-        services->PlayShipSound(kConversionSound);
+        services->Presentation().PlayShipSound(kConversionSound);
         if (const int32_t voice = ConversionVoice(kind); voice >= 0)
-            services->SubmitVoiceRequest(voice);
+            services->Presentation().SubmitVoiceRequest(voice);
     }
 }
 

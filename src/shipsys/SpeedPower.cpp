@@ -40,7 +40,7 @@ float Request(tShipServices& services, tMinMaxFloat& desired, const tMinMaxFloat
     desired.mSetValue(power);
     const float inUse = used.GetFloatValue();
     if (desired.GetFloatValue() == inUse && power != inUse)
-        rampTime = services.GetEngineTimeMicroseconds();
+        rampTime = services.Clocks().GetEngineTimeMicroseconds();
     return desired.GetFloatValue();
 }
 
@@ -57,7 +57,7 @@ float Allocate(tShipServices& services, tMinMaxFloat& used, const tMinMaxFloat& 
             services.GetNetQueue().QueueMsg(message, kAdjustSpeedId, services.GetShipID(), kAdjustSpeedDelay);
         }
     }
-    const double now = services.GetEngineTimeMicroseconds();
+    const double now = services.Clocks().GetEngineTimeMicroseconds();
     if (wanted != inUse && now - rampTime > kRampMicroseconds) {
         const float difference = wanted - inUse;
         inUse += std::fabs(difference) < kRampStep ? difference : std::copysign(kRampStep, difference);

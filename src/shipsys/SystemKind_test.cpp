@@ -56,7 +56,7 @@ TEST(ShipSystemsTestSupport, CountedSequenceGivesTheScriptedValuesFirst)
     nShipSysTest::tFakeShipServices services;
     services.fSequence.ScriptBelow(3, 7);
     services.fSequence.ScriptFraction(0.5);
-    EXPECT_EQ(services.GetSharedSequence().mRandomBelow(7), 3);
-    EXPECT_NEAR(services.GetSharedSequence().mRandomFraction(), 0.5, 1e-9);
+    EXPECT_EQ(services.Draws().GetSharedSequence().mRandomBelow(7), 3);
+    EXPECT_NEAR(services.Draws().GetSharedSequence().mRandomFraction(), 0.5, 1e-9);
     EXPECT_EQ(services.fSequence.fScaledDraws, 2u);
 }

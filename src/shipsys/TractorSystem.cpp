@@ -41,7 +41,7 @@ tTractorSystem::tTractorSystem(tShipSystems* owner, tIndividualShipSystem* paren
     nSystemSetUp::Apply(*this, {kKindTractors, 20, 7, 3}, TractorsOf(descriptors, count));
     SetBPV(LookUpBPV("Tractor", 15000));
     if (const tShipServices* services = Services())
-        fNextLockTime = services->GetGameTime() + kLockStep;
+        fNextLockTime = services->Clocks().GetGameTime() + kLockStep;
     fSeekerBeamsWanted.mSetValue(0.0f);
     fStrengthRatio.mSetRange(0.0f, 1.0f);
     fStrengthRatio.mSetValue(0.0f);
@@ -119,11 +119,11 @@ void tTractorSystem::RotationSound()
     tShipServices* services = Services();
     if (services == nullptr)
         return;
-    if (fLocked && services->EntityExists(fLockTarget) && fTractorMode == 0 && fRotateMode != 1) {
-        if (fRotateSound == 0 || !services->IsSoundPlaying(fRotateSound))
-            fRotateSound = services->PlayShipSoundHandle(kSoundRotate);
+    if (fLocked && services->World().Facts(fLockTarget).fExists && fTractorMode == 0 && fRotateMode != 1) {
+        if (fRotateSound == 0 || !services->Presentation().IsSoundPlaying(fRotateSound))
+            fRotateSound = services->Presentation().PlayShipSoundHandle(kSoundRotate);
     } else if (fRotateSound != 0) {
-        services->StopSound(fRotateSound);
+        services->Presentation().StopSound(fRotateSound);
         fRotateSound = 0;
     }
 }
@@ -183,7 +183,7 @@ float tTractorSystem::PayHolding(float amount, float step)
     if (IsCloaked() && fTractorMode == 0)
         fCharge = 0.0f;
     const tShipServices* services = Services();
-    if (services != nullptr && services->IsNebulaActive()) {
+    if (services != nullptr && services->Session().IsNebulaActive()) {
         fCharge = 0.0f;
         return amount;
     }
@@ -236,15 +236,16 @@ float tTractorSystem::ResetRepair()
 bool tTractorSystem::TargetCheckPasses(int32_t target)
 {
     tShipServices* services = Services();
-    if (services == nullptr || target < 0 || !services->IsEntityPhysical(target))
+    if (services == nullptr || target < 0 || !services->World().Facts(target).fPhysical)
         return true;
-    if (services->HasEntityClassification(target, kPlanetClass) || !services->CanEntityBeTractored(target))
+    if (((services->World().Facts(target).fClassification & (kPlanetClass)) != 0) ||
+        !services->World().Facts(target).fTractorable)
         return false;
     if (fOwner == nullptr || !fOwner->IsSensorLockActive())
         return false;
-    if (services->HasEntityWildWeasel(target)) {
+    if (services->World().Facts(target).fWildWeasel) {
         if (fOnLine)
-            services->ShowScrollingMessage("TractorWarn", 0, 0.25f);
+            services->Presentation().ShowScrollingMessage("TractorWarn", 0, 0.25f);
         return false;
     }
     return true;
@@ -256,7 +257,7 @@ void tTractorSystem::LockLogic()
     if (services == nullptr || fOwner == nullptr)
         return;
     const tHelmOfficerSystem* helm = fOwner->GetHelmOfficer();
-    const double now = services->GetGameTime();
+    const double now = services->Clocks().GetGameTime();
     const bool runs =
         fOwner->IsBrokenDown()
             ? helm != nullptr && helm->GetBreakdownRecovery() >= kBreakdownWorking
@@ -271,21 +272,21 @@ void tTractorSystem::LockLogic()
                           !IsErratic() && ((level != fSentLevel && fLockTarget == target) || !fLocked);
     if (engaging) {
         // A target that is gone has no distance; it is not engaged.
-        const float distance = services->GetSurfaceDistance(services->GetShipID(), target);
+        const float distance = services->World().GetSurfaceDistance(services->GetShipID(), target);
         const float d = std::max(distance * 0.1f, 1.0f);
         if (distance >= 0.0f && d < 2.5f) {
             fLocked = true;
             StopHoldSound();
-            fLockSound = services->StartShipHoldSound();
+            fLockSound = services->Presentation().StartShipHoldSound();
             fLockTarget = target;
             SendEngage();
             fUpdateSeen = false;
         }
-    } else if (target == -1 && fTractorMode != 1 && !services->EntityExists(fLockTarget)) {
+    } else if (target == -1 && fTractorMode != 1 && !services->World().Facts(fLockTarget).fExists) {
         SetOffLine();
     }
     if (fLocked) {
-        if (!fOnLine || fTractorMode == 1 || IsErratic() || !services->IsEntityShip(fLockTarget)) {
+        if (!fOnLine || fTractorMode == 1 || IsErratic() || !services->World().Facts(fLockTarget).fShip) {
             // The hold ends here at once, so that it is released once only.
             SendRelease();
             fLocked = false;
@@ -325,7 +326,7 @@ void tTractorSystem::SendEngage()
         return;
     fSentLevel = GetPowerLevel();
     Send(services->GetShipID(), fLockTarget, 1, static_cast<uint8_t>(fSentLevel), 0);
-    services->PlayShipSound(kSoundEngage);
+    services->Presentation().PlayShipSound(kSoundEngage);
 }
 
 void tTractorSystem::SendRelease()
@@ -339,7 +340,7 @@ void tTractorSystem::StopHoldSound()
     if (fLockSound == 0)
         return;
     if (tShipServices* services = Services())
-        services->StopShipHoldSound(fLockSound);
+        services->Presentation().StopShipHoldSound(fLockSound);
     fLockSound = 0;
 }
 
@@ -443,9 +444,9 @@ void tTractorSystem::SeekerBeamPass(bool forced)
     const int32_t links = services->GetShipLinkCount();
     for (int32_t i = 0; i < links; ++i) {
         const int32_t link = services->GetShipLink(i);
-        const bool exists = services->EntityExists(link);
+        const bool exists = services->World().Facts(link).fExists;
         if (link != fLockTarget && exists && services->HasShip() && !weasel) {
-            if (!services->IsEntityShip(link))
+            if (!services->World().Facts(link).fShip)
                 ++held;
         } else if (!exists || weasel) {
             Send(own, link, 0, 0, 0);
@@ -467,14 +468,14 @@ void tTractorSystem::SeekerBeamPass(bool forced)
     const int32_t threats = services->GetShipThreatCount();
     for (int32_t i = 0; i < threats; ++i) {
         const int32_t threat = services->GetShipThreat(i);
-        if (!services->IsEntityPhysical(threat) || services->GetEntityTeam(threat) == team)
+        if (!services->World().Facts(threat).fPhysical || services->World().Facts(threat).fTeam == team)
             continue;
-        if (services->GetSurfaceDistance(own, threat) >= kSeekerDistance)
+        if (services->World().GetSurfaceDistance(own, threat) >= kSeekerDistance)
             return;
-        if (services->IsEntityWeapon(threat) && services->CanEntityBeTractored(threat) &&
-            !services->IsEntityHeld(threat)) {
+        if (services->World().Facts(threat).fWeapon && services->World().Facts(threat).fTractorable &&
+            !services->World().Facts(threat).fHeld) {
             Send(own, threat, 1, 0, 0);
-            services->PlayShipSound(kSoundEngage);
+            services->Presentation().PlayShipSound(kSoundEngage);
             if (++held >= n)
                 return;
         }

@@ -235,7 +235,7 @@ bool tTransporterSystem::IsInTransporterRange(int32_t a, int32_t b) const
     const tShipServices* services = Services();
     if (services == nullptr)
         return false;
-    const float distance = services->GetSurfaceDistance(a, b);
+    const float distance = services->World().GetSurfaceDistance(a, b);
     return distance >= 0.0f && distance <= kRange;
 }
 
@@ -313,7 +313,7 @@ tShieldGroup* tTransporterSystem::ShieldGroupOf(int32_t id) const
         return nullptr;
     if (id == services->GetShipID())
         return fOwner->GetShieldGroup();
-    tShipSystems* set = services->GetEntityShipSystems(id);
+    tShipSystems* set = services->World().Facts(id).fSystems;
     return set != nullptr ? set->GetShieldGroup() : nullptr;
 }
 
@@ -326,12 +326,12 @@ int32_t tTransporterSystem::CheckTransportShields(int32_t a, int32_t b, tShieldS
         return 0;
     int32_t answer = 0;
     if (tShieldGroup* first = ShieldGroupOf(a))
-        if (first->GetShieldLevel(PlaceOf(services->GetRelativeBearing(a, b))) > 0)
+        if (first->GetShieldLevel(PlaceOf(services->World().GetRelativeBearing(a, b))) > 0)
             answer = -1;
     tShieldGroup* second = ShieldGroupOf(b);
     if (second == nullptr)
         return 0;
-    const int32_t place = PlaceOf(services->GetRelativeBearing(b, a));
+    const int32_t place = PlaceOf(services->World().GetRelativeBearing(b, a));
     if (out != nullptr)
         *out = second->GetShield(place);
     if (second->GetShieldLevel(place) != 0 && answer == 0)
@@ -344,7 +344,7 @@ int32_t tTransporterSystem::FriendlyShields(int32_t target, tShieldSystem** out)
     const tShipServices* services = Services();
     const int32_t own = services->GetShipID();
     int32_t shields = CheckTransportShields(target, own, out);
-    if (shields == -1 && services->GetEntityTeam(target) == services->GetShipTeam()) {
+    if (shields == -1 && services->World().Facts(target).fTeam == services->GetShipTeam()) {
         tShieldSystem* theirs = nullptr;
         CheckTransportShields(own, target, &theirs);
         if (theirs != nullptr) {
@@ -388,9 +388,9 @@ bool tTransporterSystem::OpenPath(int32_t target, bool friendly)
 tShipSystems* tTransporterSystem::LocalTarget(int32_t target) const
 {
     const tShipServices* services = Services();
-    if (!services->IsEntityControlledLocally(services->GetShipTargetID()))
+    if (!services->World().Facts(services->GetShipTargetID()).fControlledHere)
         return nullptr;
-    return services->GetEntityShipSystems(target);
+    return services->World().Facts(target).fSystems;
 }
 
 // Transport.
@@ -405,7 +405,7 @@ void tTransporterSystem::Warn(int32_t variant)
 {
     tShipServices* services = Services();
     if (services != nullptr && services->IsPlayerShip())
-        services->ShowScrollingMessage("TransWarn", variant, 0.25f);
+        services->Presentation().ShowScrollingMessage("TransWarn", variant, 0.25f);
 }
 
 void tTransporterSystem::QueueTransport(int32_t kind, int32_t target, int32_t value, double delay)
@@ -426,7 +426,7 @@ bool tTransporterSystem::CanTransport()
     if (services == nullptr || fOwner == nullptr || !AnyTransporterReady() || services->IsShipCloaked())
         return false;
     const int32_t target = fTransportTargetID >= 0 ? fTransportTargetID : services->GetShipTargetID();
-    if (target < 0 || !services->IsEntityShip(target))
+    if (target < 0 || !services->World().Facts(target).fShip)
         return false;
     tSensorGroupSystem* sensors = fOwner->GetSensorGroup();
     if (sensors == nullptr || !sensors->CanHoldLockOn(target))
@@ -442,7 +442,7 @@ bool tTransporterSystem::Transport()
         return false;
     const int32_t target = fTransportTargetID >= 0 ? fTransportTargetID : services->GetShipTargetID();
     const bool captainGiven = fTransporterMissionType == kGiveItem && fTransporterItem == kCaptainItem;
-    if (!captainGiven && (!services->HasShip() || services->IsNebulaActive())) {
+    if (!captainGiven && (!services->HasShip() || services->Session().IsNebulaActive())) {
         Warn(0);
         return false;
     }
@@ -454,16 +454,16 @@ bool tTransporterSystem::Transport()
         Warn(2);
         return false;
     }
-    if (target < 0 || !services->IsEntityShip(target) || !services->HasShip()) {
+    if (target < 0 || !services->World().Facts(target).fShip || !services->HasShip()) {
         fTransportTargetID = -1;
         return false;
     }
-    if (services->GetEntitySpecialRole(target) == kNoTransportRole) {
+    if (services->World().Facts(target).fSpecialRole == kNoTransportRole) {
         Warn(5);
         return false;
     }
     if (!captainGiven && !AnyTransporterReady()) {
-        services->PlaySound(kSoundRefused);
+        services->Presentation().PlaySound(kSoundRefused);
         fTransportTargetID = -1;
         Warn(3);
         return false;
@@ -506,10 +506,10 @@ void tTransporterSystem::AfterSuccess(int32_t target)
 bool tTransporterSystem::Marines(int32_t target, int32_t ready)
 {
     tShipServices* services = Services();
-    if (services->GetEntityRace(target) == kMonsterRace)
+    if (services->World().Facts(target).fRace == kMonsterRace)
         return false;
     if (!OpenPath(target, false)) {
-        services->PlaySound(kSoundRefused);
+        services->Presentation().PlaySound(kSoundRefused);
         return false;
     }
     if (fNumberOfMen.Get() > ready)
@@ -524,7 +524,8 @@ bool tTransporterSystem::Marines(int32_t target, int32_t ready)
 bool tTransporterSystem::Raid(int32_t target)
 {
     tShipServices* services = Services();
-    if (services->GetEntityRace(target) == kMonsterRace || fHitAndRunTarget < 0 || fHitAndRunTarget > kMaxHardPoint)
+    if (services->World().Facts(target).fRace == kMonsterRace || fHitAndRunTarget < 0 ||
+        fHitAndRunTarget > kMaxHardPoint)
         return false;
     if (!OpenPath(target, false))
         return false;
@@ -541,7 +542,7 @@ bool tTransporterSystem::TakeItem(int32_t target)
         fTransporterItem -= kTakeMark;
     const int32_t item = fTransporterItem;
     const int32_t shipTarget = services->GetShipTargetID();
-    if (!IsItemKind(item) || services->IsPassThePurrletsRunning())
+    if (!IsItemKind(item) || services->Session().IsPassThePurrletsRunning())
         return false;
     tShipSystems* theirs = LocalTarget(target);
     if (theirs == nullptr || !OpenPath(target, true))
@@ -562,11 +563,11 @@ bool tTransporterSystem::GiveItem(int32_t target)
     const int32_t item = fTransporterItem;
     if (!IsItemKind(item))
         return false;
-    if (item == kCaptainItem && services->GetDebugTransportCaptain() != 0)
+    if (item == kCaptainItem && services->Session().GetDebugTransportCaptain() != 0)
         return false;
     if (!HasItem(item))
         return false;
-    return services->IsNetworkGame() ? GiveItemByMessage(target) : GiveItemDirect(target);
+    return services->Session().IsNetworkGame() ? GiveItemByMessage(target) : GiveItemDirect(target);
 }
 
 bool tTransporterSystem::GiveItemDirect(int32_t target)
@@ -591,10 +592,10 @@ bool tTransporterSystem::GiveItemByMessage(int32_t target)
     const int32_t shipTarget = services->GetShipTargetID();
     if (shipTarget < 0 && fTransportTargetID < 0)
         return false;
-    if (services->GetEntityRace(target) == kMonsterRace)
+    if (services->World().Facts(target).fRace == kMonsterRace)
         return false;
     if (!OpenPath(target, false)) {
-        services->PlaySound(kSoundRefused);
+        services->Presentation().PlaySound(kSoundRefused);
         return false;
     }
     const int32_t item = fTransporterItem;
@@ -632,7 +633,7 @@ void tTransporterSystem::LayBomb(const tVector3& point)
     fBombReady = false;
     tNetMsg_kLayMine mine;
     mine.fPosition = point;
-    mine.fMineID = services->NextFreeID();
+    mine.fMineID = services->World().NextFreeID();
     mine.fMineType = 1;
     mine.fBeamFlag = 1;
     services->GetNetQueue().QueueMsg(mine, tNetMsgId::kLayMine, services->GetShipID(), 0.0);
@@ -647,5 +648,5 @@ void tTransporterSystem::SpendWildWeasel()
         return;
     services->SpendShipWildWeasel();
     if (services->IsPlayerShip())
-        services->ShowScrollingMessage("WeaselWarning", 4, 0.25f);
+        services->Presentation().ShowScrollingMessage("WeaselWarning", 4, 0.25f);
 }

@@ -44,7 +44,7 @@ void tWeaponsOfficerSystem::CheckGuard()
         return;
     fTamperReported = true;
     if (tShipServices* services = Services())
-        services->ReportShipTampered();
+        services->Session().ReportShipTampered();
 }
 
 int32_t tWeaponsOfficerSystem::GetTransporterBombs()
@@ -68,7 +68,7 @@ void tWeaponsOfficerSystem::Update(float dt)
 void tWeaponsOfficerSystem::RequestLayMine(bool nuclear)
 {
     tShipServices* services = Services();
-    const bool nebula = services != nullptr && services->IsNebulaActive();
+    const bool nebula = services != nullptr && services->Session().IsNebulaActive();
     const bool erratic = HelmErratic();
     const int32_t bombs = GetTransporterBombs();
     if (fMineReady && !erratic && !nebula) {
@@ -85,28 +85,28 @@ void tWeaponsOfficerSystem::RequestLayMine(bool nuclear)
     if (services == nullptr || !services->IsPlayerShip())
         return;
     if (bombs <= 0)
-        services->ShowScrollingMessage("MineStatus", kStatusNoBombs, kStatusDuration);
+        services->Presentation().ShowScrollingMessage("MineStatus", kStatusNoBombs, kStatusDuration);
     else if (fMineReady && erratic)
-        services->ShowScrollingMessage("MineStatus", kStatusErratic, kStatusDuration);
+        services->Presentation().ShowScrollingMessage("MineStatus", kStatusErratic, kStatusDuration);
     else if (!fMineReady)
-        services->ShowScrollingMessage("MineStatus", kStatusNotReady, kStatusDuration);
+        services->Presentation().ShowScrollingMessage("MineStatus", kStatusNotReady, kStatusDuration);
 }
 
 void tWeaponsOfficerSystem::LayMine(uint8_t kind)
 {
     tShipServices* services = Services();
-    if (services == nullptr || !services->HasShip() || services->IsNebulaActive())
+    if (services == nullptr || !services->HasShip() || services->Session().IsNebulaActive())
         return;
     tNetMsg_kLayMine message;
     message.fPosition = services->GetShipPosition();
-    message.fMineID = services->NextFreeID();
+    message.fMineID = services->World().NextFreeID();
     message.fMineType = kind;
     message.fBeamFlag = 0;
     services->GetNetQueue().QueueMsg(message, tNetMsgId::kLayMine, services->GetShipID(), 0.0);
     if (kind == kMineNuclear)
         fNuclearMine = false;
     if (services->IsPlayerShip())
-        services->SubmitVoiceRequest(kVoiceMineLaid);
+        services->Presentation().SubmitVoiceRequest(kVoiceMineLaid);
 }
 
 float tWeaponsOfficerSystem::PayHolding(float amount, float dt)
@@ -115,7 +115,7 @@ float tWeaponsOfficerSystem::PayHolding(float amount, float dt)
         fMineReady = false;
         if (fLayBombRequested) {
             const tShipServices* services = Services();
-            if (services != nullptr && services->HasShip() && !services->IsNebulaActive()) {
+            if (services != nullptr && services->HasShip() && !services->Session().IsNebulaActive()) {
                 RemoveTransporterBomb();
                 LayMine(kMineTransporterBomb);
             }

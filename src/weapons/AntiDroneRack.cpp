@@ -71,7 +71,7 @@ void tAntiDroneRack::Scan()
             continue;
         }
         const float distance = MeasureThreat(id, kNearDistance);
-        if (!(distance >= kMinDistance && distance <= kMaxDistance) || services->WasThreatRemoved(id, team))
+        if (!(distance >= kMinDistance && distance <= kMaxDistance) || services->Teams().WasThreatRemoved(id, team))
             continue;
         const int32_t faces = kHitFaces[static_cast<std::size_t>(BracketOf(distance))];
         if (faces > bestFaces || (faces == bestFaces && distance < bestDistance)) {
@@ -88,7 +88,7 @@ void tAntiDroneRack::Scan()
     const tWeaponsOfficerSystem* officer = fOwner != nullptr ? fOwner->GetWeaponsOfficer() : nullptr;
     if (die > 1 && officer != nullptr && officer->GetOfficerRank() == nWeapons::kSharpshooterRank)
         --die;
-    if (services->EntityExists(best))
+    if (services->World().Facts(best).fExists)
         FireInterceptor(best, bestFaces < die);
     SpendShot();
 }
@@ -100,21 +100,22 @@ void tAntiDroneRack::FireInterceptor(int32_t targetID, bool missed)
         return;
     tNetMsg_kCreateSeekerAtPoint body;
     body.fTargetID = targetID;
-    body.fNewEntityID = services->NextFreeID();
+    body.fNewEntityID = services->World().NextFreeID();
     body.fWeaponKind = static_cast<uint8_t>(kSixShotType);
     body.fMode = 0;
     int32_t damage = 0;
     if (!missed) {
         damage = RollBelow(6) + 1;
-        if (services->IsEntityWeapon(targetID) && !IsBonusFreeType(services->GetEntityWeaponType(targetID)))
+        if (services->World().Facts(targetID).fWeapon &&
+            !IsBonusFreeType(services->World().Facts(targetID).fWeaponType))
             damage += kKillBonus;
     }
     body.fMaxDamage = damage;
     body.fSpecialDamageFlags = 0;
-    body.fPoint = services->GetEntityPosition(targetID);
+    body.fPoint = services->World().Facts(targetID).fPosition;
     services->GetNetQueue().QueueMsg(body, tNetMsgId::kCreateSeekerAtPoint, services->GetShipID(), 0.0);
-    if (!missed && (services->GetEntityCurrentHealth(targetID) >> 6) <= damage)
-        services->RemoveThreat(targetID, services->GetShipTeam());
+    if (!missed && (services->World().Facts(targetID).fHealth >> 6) <= damage)
+        services->Teams().RemoveThreat(targetID, services->GetShipTeam());
 }
 
 float tAntiDroneRack::GetExpectedDamage(uint8_t bracket, int32_t a, int32_t)

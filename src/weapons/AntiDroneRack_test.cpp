@@ -178,13 +178,13 @@ TEST_F(AntiDroneRackTest, AHitKillsADroneAndDropsItFromTheTeamsThreats)
 {
     auto& rack = Rack();
     const int32_t drone = AddDrone(30.0f, kDroneA, 640);
-    fServices.AddThreat(0, drone, 10);
+    fServices.Teams().AddThreat(0, drone, 10);
     ScanDice({1, 1});
     Step(rack);
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_GE(Shot(0).fDamage, 101);
-    EXPECT_EQ(fServices.GetThreatCount(0), 0);
-    EXPECT_TRUE(fServices.WasThreatRemoved(drone, 0));
+    EXPECT_EQ(fServices.Teams().GetThreatCount(0), 0);
+    EXPECT_TRUE(fServices.Teams().WasThreatRemoved(drone, 0));
     // Dropped by the team, it is not taken again.
     Steps(rack, 2);
     EXPECT_EQ(Queued().size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(AntiDroneRackTest, AFighterTakesOneToSixAndStaysAThreat)
     Step(rack);
     ASSERT_EQ(ShotTargets(), std::vector<int32_t>{fighter});
     EXPECT_EQ(Shot(0).fDamage, 6);
-    EXPECT_FALSE(fServices.WasThreatRemoved(fighter, 0));
+    EXPECT_FALSE(fServices.Teams().WasThreatRemoved(fighter, 0));
 }
 
 TEST_F(AntiDroneRackTest, AFrigateADeadDroneAndOtherFiredTypesAreNoTargets)

@@ -320,9 +320,9 @@ bool tBaseWeapon::UpdateTargetBearing(int32_t entityID)
     const tVector3 position = services->GetShipPosition();
     const int32_t heading = services->GetShipHeading();
     const int32_t target = entityID >= 0 ? entityID : fTargetID;
-    if (target < 0 || !services->EntityExists(target))
+    if (target < 0 || !services->World().Facts(target).fExists)
         return false;
-    tVector3 d = services->GetEntityPosition(target) - position;
+    tVector3 d = services->World().Facts(target).fPosition - position;
     d.mNormalize();
     const int32_t a = Angle16FromXY(d.fX, d.fY) & kBearingMask;
     fTargetBearing = static_cast<int16_t>((nWeapons::kAnglesPerTurn - a + heading) & kBearingMask);
@@ -435,13 +435,13 @@ void tBaseWeapon::SetShotsLeft(int32_t shots)
 int32_t tBaseWeapon::RollBelow(int32_t faces)
 {
     tShipServices* services = Services();
-    return services != nullptr ? services->GetSharedSequence().mRandomBelow(faces) : 0;
+    return services != nullptr ? services->Draws().GetSharedSequence().mRandomBelow(faces) : 0;
 }
 
 double tBaseWeapon::RollFraction()
 {
     tShipServices* services = Services();
-    return services != nullptr ? services->GetSharedSequence().mRandomFraction() : 0.0;
+    return services != nullptr ? services->Draws().GetSharedSequence().mRandomFraction() : 0.0;
 }
 
 int32_t tBaseWeapon::GetLimitedChargeFactor() const

@@ -233,7 +233,7 @@ bool tDefenceRack::ScanDue()
     const tShipServices* services = Services();
     if (services == nullptr)
         return false;
-    const double now = services->GetEngineTimeMicroseconds();
+    const double now = services->Clocks().GetEngineTimeMicroseconds();
     if (!(now - fNextScanTime >= kScanInterval) && !fRescan)
         return false;
     fNextScanTime = now + RollFraction() * kScanJitter;
@@ -244,26 +244,27 @@ bool tDefenceRack::ScanDue()
 bool tDefenceRack::IsSkippedThreat(int32_t id) const
 {
     const tShipServices* services = Services();
-    return services == nullptr || IsSkippedRelation(services->GetRelationOfEntities(services->GetShipID(), id)) ||
-           !services->EntityExists(id);
+    return services == nullptr ||
+           IsSkippedRelation(services->Teams().GetRelationOfEntities(services->GetShipID(), id)) ||
+           !services->World().Facts(id).fExists;
 }
 
 bool tDefenceRack::IsDroneOrSmallCraft(int32_t id, int32_t lastType) const
 {
     const tShipServices* services = Services();
-    if (services == nullptr || !services->IsEntityAlive(id))
+    if (services == nullptr || !services->World().Facts(id).fAlive)
         return false;
-    if (services->IsEntityWeapon(id)) {
-        const int32_t type = services->GetEntityWeaponType(id);
+    if (services->World().Facts(id).fWeapon) {
+        const int32_t type = services->World().Facts(id).fWeaponType;
         return type >= kFirstDroneType && type <= lastType && type != kUnengagedDroneType;
     }
-    return services->IsEntityShip(id) && services->IsEntitySmallCraft(id);
+    return services->World().Facts(id).fShip && services->World().Facts(id).fSmallCraft;
 }
 
 float tDefenceRack::MeasureThreat(int32_t id, float nearDistance)
 {
     const tShipServices* services = Services();
-    const float distance = services->GetSurfaceDistance(services->GetShipID(), id);
+    const float distance = services->World().GetSurfaceDistance(services->GetShipID(), id);
     if (distance < nearDistance) {
         fRescan = true;
         fThreatNear = true;

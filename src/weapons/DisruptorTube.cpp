@@ -249,7 +249,7 @@ void tDisruptorTube::FireBolts(float angle)
             carried = static_cast<int16_t>(damage > 0 ? damage : 0);
         else
             carried = static_cast<int16_t>(damage > 0 ? -1 : 0);
-        const int32_t newID = services != nullptr ? services->NextFreeID() : -1;
+        const int32_t newID = services != nullptr ? services->World().NextFreeID() : -1;
         const auto body = nWeapons::SeekerBody(*this, newID, carried);
         const float delay =
             nWeapons::ShotDelay(angle, kDelayPerDegree, spread) + static_cast<float>(bolt) * kBoltSpacing;

@@ -33,7 +33,7 @@ tDroneRack::tDroneRack(tShipSystems* owner, const tSpecRecord& record) : tBaseWe
     SetReadyCount(0);
     fMaxCharge = 1.0f;
     const tShipServices* services = Services();
-    const int32_t difficulty = services != nullptr ? services->GetDifficulty() : 0;
+    const int32_t difficulty = services != nullptr ? services->Session().GetDifficulty() : 0;
     fAmmoTypeFlags = difficulty == 0 ? 0 : (difficulty == 1 ? 1 : 2);
     if (fWeaponType == kFighterOneType) {
         fDroneAmmoType = 1;
@@ -190,7 +190,7 @@ bool tDroneRack::IsReady() const
     tShipSystems* set = GetOwner();
     const tShipServices* services = Services();
     if (set != nullptr && set->GetAlertState() == 0 && services != nullptr && services->HasShip() &&
-        !services->IsEntitySmallCraft(services->GetShipID()))
+        !services->World().Facts(services->GetShipID()).fSmallCraft)
         return false;
     if (fNumberLoaded.Get() < 1 || GetWorkingElements() < 1)
         return false;
@@ -220,7 +220,7 @@ int32_t tDroneRack::Fire(bool)
     tShipServices* services = Services();
     if (IsErratic()) {
         if (services != nullptr && services->IsPlayerShip())
-            services->ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
+            services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
         return kNotInArc;
     }
     if (!IsReady())
@@ -229,7 +229,7 @@ int32_t tDroneRack::Fire(bool)
     const tSensorGroupSystem* sensors = set != nullptr ? set->GetSensorGroup() : nullptr;
     if (sensors != nullptr && !sensors->IsLockOn()) {
         if (services != nullptr && services->IsPlayerShip())
-            services->ShowHudScrollText("NoLockOn", nullptr, kScrollInterval);
+            services->Presentation().ShowHudScrollText("NoLockOn", nullptr, kScrollInterval);
         return kNotAllowed;
     }
     if (fTargetID == -1 || GetByteFlag() == kShootToDisableFlag)
@@ -264,7 +264,7 @@ void tDroneRack::Launch(float delay)
             continue;
         ++launched;
         clock = fDefaultTurnTimeForReload;
-        body.fNewEntityID = services != nullptr ? services->NextFreeID() : -1;
+        body.fNewEntityID = services != nullptr ? services->World().NextFreeID() : -1;
         nWeapons::QueueShot(services, body, wait);
         wait = LaunchDelay(delay);
     }
@@ -286,7 +286,7 @@ void tDroneRack::BuildRangeTable()
 {
     fRangeTable.Clear();
     const tShipServices* services = Services();
-    const bool rules = services != nullptr && services->IsRulesMode();
+    const bool rules = services != nullptr && services->Session().IsRulesMode();
     const float speed = (rules ? kRulesSpeeds : kSpeeds)[std::min<std::size_t>(fAmmoTypeFlags, kSpeedClasses - 1)];
     const float range = static_cast<float>(GetEndurance()) * speed * 10.0f;
     fRangeTable.AddRanges(&range, 1);

@@ -108,15 +108,15 @@ float tFusionCannon::ChargeElements(float energy, float step)
     if (!fOnLine)
         return energy;
     tShipServices* services = Services();
-    const float clockRate = services != nullptr ? services->GetClockRate() : 1.0f;
+    const float clockRate = services != nullptr ? services->Clocks().GetClockRate() : 1.0f;
     float avail = energy * step * clockRate;
     const int32_t working = GetWorkingElements();
     if (working <= 0) {
         fStepCharge = 0.0f;
         return energy;
     }
-    const float chargeRate = services != nullptr ? services->GetChargeRate() : 1.0f;
-    const bool fullStep = services != nullptr && services->GetFullStepCharging();
+    const float chargeRate = services != nullptr ? services->Clocks().GetChargeRate() : 1.0f;
+    const bool fullStep = services != nullptr && services->Clocks().GetFullStepCharging();
     fStepCharge = step * fChargeRate * chargeRate;
     const float need = fullStep ? fStepCharge : 0.0f;
     for (int32_t element = 1; element <= kMaxElements && element <= working; ++element) {
@@ -362,7 +362,7 @@ void tFusionCannon::FireShot(float angle)
 {
     const int32_t damage = RollDamage();
     tShipServices* services = Services();
-    const int32_t newID = services != nullptr ? services->NextFreeID() : -1;
+    const int32_t newID = services != nullptr ? services->World().NextFreeID() : -1;
     const auto body = nWeapons::DirectBody(*this, newID, damage);
     const float delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1);
     nWeapons::QueueShot(services, body, delay);

@@ -146,7 +146,7 @@ float tLumenarBank::TakeEnergy(float energy, float step)
     if (level >= on)
         return energy;
     const tShipServices* services = Services();
-    const float rate = services != nullptr ? services->GetClockRate() : 0.0f;
+    const float rate = services != nullptr ? services->Clocks().GetClockRate() : 0.0f;
     if (rate == 0.0f || step == 0.0f)
         return energy;
     const float amount = std::min(rate * step * std::min(energy, need), on - level);
@@ -313,7 +313,7 @@ int32_t tLumenarBank::CheckRange()
 {
     const tShipServices* services = Services();
     fRangeToTarget = services != nullptr && services->HasShip()
-                         ? services->GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID())
+                         ? services->World().GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID())
                          : -1.0f;
     const tKindSettings* settings = SettingsOf(fWeaponType);
     if (settings == nullptr)
@@ -360,7 +360,7 @@ void tLumenarBank::Update(float step)
         return;
     if (services->HasShip() && (!fOwner->GetLumenarAutoFire() || fOwner->IsBrokenDown()))
         return;
-    const double now = services->GetEngineTimeMicroseconds();
+    const double now = services->Clocks().GetEngineTimeMicroseconds();
     if (!(now - fNextDefenceTime >= kDefenceInterval) && !fDefenceRetry)
         return;
     fNextDefenceTime = RollFraction() * kDefenceJitter + now;
@@ -439,7 +439,7 @@ tNetMsg_kCreateDirect tLumenarBank::ShotMessage(tShipServices& services, int32_t
 {
     tNetMsg_kCreateDirect message;
     message.fTargetID = targetID;
-    message.fNewEntityID = services.NextFreeID();
+    message.fNewEntityID = services.World().NextFreeID();
     message.fWeaponKind = static_cast<uint8_t>(fWeaponType);
     message.fWeaponIndex = static_cast<uint8_t>(fMountID & 0xff);
     message.fMode = fFiringMode;
@@ -458,7 +458,7 @@ int32_t tLumenarBank::RollDamage(int32_t targetID, bool)
     float range = fRangeToTarget;
     int32_t shift = 0;
     if (targetID >= 0 && services != nullptr)
-        range = services->GetSurfaceDistance(services->GetShipID(), targetID);
+        range = services->World().GetSurfaceDistance(services->GetShipID(), targetID);
     if (fOwner != nullptr) {
         range = fOwner->GetSensorRangeValue(range, 0.0f);
         shift = fOwner->GetSensorValue4(fOwner, targetID >= 0 ? targetID : fTargetID);

@@ -41,14 +41,15 @@ struct tThreat {
 
     tThreat(const tShipServices& services, int32_t id)
     {
-        fExists = services.EntityExists(id) && services.IsEntityAlive(id);
+        const tShipEntityFacts facts = services.World().Facts(id);
+        fExists = facts.fExists && facts.fAlive;
         if (!fExists)
             return;
-        fWeapon = services.IsEntityWeapon(id);
-        fType = fWeapon ? services.GetEntityWeaponType(id) : -1;
-        // Only a threat that is no weapon, or one of a type never engaged, asks.
+        fWeapon = facts.fWeapon;
+        fType = fWeapon ? facts.fWeaponType : -1;
+        // Only a threat that is no weapon, or one of a type never engaged, counts as craft.
         if (!fWeapon || IsNeverEngagedType(fType))
-            fSmallCraft = services.IsEntityShip(id) && services.IsEntitySmallCraft(id);
+            fSmallCraft = facts.fShip && facts.fSmallCraft;
     }
     // A live weapon entity, or a live fighter or shuttle.
     bool IsLive() const { return fExists && (fWeapon || fSmallCraft); }
@@ -92,7 +93,7 @@ void tLumenarBank::RunDefenceLook()
         return;
     if (services->GetShipWildWeasel() != -1 || services->IsShipCloaked() || !services->HasShipThreatList())
         return;
-    const int32_t count = services->GetThreatCount(services->GetShipTeam());
+    const int32_t count = services->Teams().GetThreatCount(services->GetShipTeam());
     if (count > 0)
         DefendTeamThreats(count);
     DefendOwnThreats();
@@ -105,13 +106,13 @@ void tLumenarBank::DefendTeamThreats(int32_t count)
         return;
     const int32_t team = services->GetShipTeam();
     const int32_t ship = services->GetShipID();
-    const int32_t listed = std::min(count, services->GetThreatCount(team));
+    const int32_t listed = std::min(count, services->Teams().GetThreatCount(team));
     for (int32_t index = 0; index < listed; ++index) {
-        const tShipServices::tThreatPair pair = services->GetThreat(team, index);
+        const tShipServices::tThreatPair pair = services->Teams().GetThreat(team, index);
         const tThreat threat(*services, pair.fID);
         if (!threat.fExists)
             continue;
-        const float distance = services->GetSurfaceDistance(ship, pair.fID);
+        const float distance = services->World().GetSurfaceDistance(ship, pair.fID);
         if (distance < kRetryDistance)
             fDefenceRetry = true;
         if (!(distance < GetDefenceRange(pair.fStrength, threat.IsPlasma())) || !threat.IsLive() || threat.IsExcluded())
@@ -123,9 +124,9 @@ void tLumenarBank::DefendTeamThreats(int32_t count)
         const int32_t damage = RollDamage(pair.fID, true);
         QueueDefenceShot(pair.fID, damage);
         const int32_t left = pair.fStrength - damage;
-        services->SetThreatStrength(team, index, left);
+        services->Teams().SetThreatStrength(team, index, left);
         if (left <= 0)
-            services->RemoveThreat(pair.fID, team);
+            services->Teams().RemoveThreat(pair.fID, team);
         return;
     }
 }
@@ -140,21 +141,21 @@ void tLumenarBank::DefendOwnThreats()
     const int32_t listed = services->GetShipThreatCount();
     for (int32_t index = 0; index < listed; ++index) {
         const int32_t id = services->GetShipThreat(index);
-        if (IsSkippedRelation(services->GetRelationOfEntities(ship, id)))
+        if (IsSkippedRelation(services->Teams().GetRelationOfEntities(ship, id)))
             continue;
         const tThreat threat(*services, id);
         if (!threat.IsLive())
             continue;
-        const float distance = services->GetSurfaceDistance(ship, id);
+        const float distance = services->World().GetSurfaceDistance(ship, id);
         if (distance < kRetryDistance)
             fDefenceRetry = true;
         if (distance >= GetDefenceScanLimit())
             return;
-        if (services->WasThreatRemoved(id, team) || !UpdateTargetBearing(id) ||
-            !services->HasEntityPropertyFlag(id, kEngageableFlag) || threat.IsExcluded())
+        if (services->Teams().WasThreatRemoved(id, team) || !UpdateTargetBearing(id) ||
+            !((services->World().Facts(id).fPropertyFlags & (kEngageableFlag)) != 0) || threat.IsExcluded())
             continue;
-        const int32_t health = services->GetEntityCurrentHealth(id);
-        const int32_t strength = services->IsEntityShip(id) ? health >> 7 : health >> 6;
+        const int32_t health = services->World().Facts(id).fHealth;
+        const int32_t strength = services->World().Facts(id).fShip ? health >> 7 : health >> 6;
         if (!(distance < GetDefenceRange(strength, threat.IsPlasma())))
             continue;
         const int32_t bank = FindDefenceBank();
@@ -164,9 +165,9 @@ void tLumenarBank::DefendOwnThreats()
         const int32_t damage = RollDamage(id, true);
         QueueDefenceShot(id, damage);
         if (strength <= damage)
-            services->RemoveThreat(id, team);
+            services->Teams().RemoveThreat(id, team);
         else
-            services->AddThreat(team, id, strength - damage);
+            services->Teams().AddThreat(team, id, strength - damage);
         return;
     }
 }

@@ -56,9 +56,9 @@ TEST_F(LumenarDefenceTest, ALightBankEngagesADroneAt15AsADirectFireWithoutDelay)
     EXPECT_EQ(Queued()[0].fDelay, 0.0);
     EXPECT_EQ(DirectShotOf(Queued()[0]).fMode, 12);
     // The hit did not destroy it: the team shares what is left.
-    ASSERT_EQ(fServices.GetThreatCount(0), 1);
-    EXPECT_EQ(fServices.GetThreat(0, 0).fID, drone);
-    EXPECT_EQ(fServices.GetThreat(0, 0).fStrength, 10 - DirectShotOf(Queued()[0]).fDamage);
+    ASSERT_EQ(fServices.Teams().GetThreatCount(0), 1);
+    EXPECT_EQ(fServices.Teams().GetThreat(0, 0).fID, drone);
+    EXPECT_EQ(fServices.Teams().GetThreat(0, 0).fStrength, 10 - DirectShotOf(Queued()[0]).fDamage);
     EXPECT_TRUE(bank.IsBankUsedThisTimeSlice());
     EXPECT_EQ(bank.Fire(false), tBaseWeapon::kNotReady);
 }
@@ -112,7 +112,8 @@ TEST_F(LumenarDefenceTest, AFighterIsEngagedAndADeadOrUnflaggedThreatIsNot)
     ASSERT_EQ(ShotTargets(), std::vector<int32_t>{fighter});
     // A ship's strength is its whole boxes.
     const int32_t damage = DirectShotOf(Queued()[0]).fDamage;
-    EXPECT_TRUE(fServices.WasThreatRemoved(fighter, 0) || fServices.GetThreat(0, 0).fStrength == 3 - damage);
+    EXPECT_TRUE(fServices.Teams().WasThreatRemoved(fighter, 0) ||
+                fServices.Teams().GetThreat(0, 0).fStrength == 3 - damage);
 }
 
 TEST_F(LumenarDefenceTest, EachPassFiresAtMostOneShot)
@@ -187,13 +188,13 @@ TEST_P(LumenarThreatStrength, AKillLeavesTheTeamListAndAHitLowersIt)
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(DirectShotOf(Queued()[0]).fDamage, c.fDamage);
     if (c.fDamage >= 3) {
-        EXPECT_EQ(fServices.GetThreatCount(0), 0);
-        EXPECT_TRUE(fServices.WasThreatRemoved(threat, 0));
+        EXPECT_EQ(fServices.Teams().GetThreatCount(0), 0);
+        EXPECT_TRUE(fServices.Teams().WasThreatRemoved(threat, 0));
     } else {
-        ASSERT_EQ(fServices.GetThreatCount(0), 1);
-        EXPECT_EQ(fServices.GetThreat(0, 0).fID, threat);
-        EXPECT_EQ(fServices.GetThreat(0, 0).fStrength, 1);
-        EXPECT_FALSE(fServices.WasThreatRemoved(threat, 0));
+        ASSERT_EQ(fServices.Teams().GetThreatCount(0), 1);
+        EXPECT_EQ(fServices.Teams().GetThreat(0, 0).fID, threat);
+        EXPECT_EQ(fServices.Teams().GetThreat(0, 0).fStrength, 1);
+        EXPECT_FALSE(fServices.Teams().WasThreatRemoved(threat, 0));
     }
 }
 

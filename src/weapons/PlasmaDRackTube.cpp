@@ -38,10 +38,10 @@ void tPlasmaDRackTube::Update(float step)
 bool tPlasmaDRackTube::IsCandidate(int32_t id) const
 {
     if (IsDroneOrSmallCraft(id, kLastScannedType))
-        return Services()->GetEntityCloakState(id) == 0;
+        return Services()->World().Facts(id).fCloakState == 0;
     const tShipServices* services = Services();
-    return !services->IsEntityWeapon(id) && services->IsEntityShip(id) &&
-           services->GetEntityClassType(id) == kClassTypePF && services->GetEntityCloakState(id) == 0;
+    return !services->World().Facts(id).fWeapon && services->World().Facts(id).fShip &&
+           services->World().Facts(id).fClassType == kClassTypePF && services->World().Facts(id).fCloakState == 0;
 }
 
 void tPlasmaDRackTube::Scan()
@@ -53,8 +53,8 @@ void tPlasmaDRackTube::Scan()
     tShipServices* services = Services();
     if (!services->HasShipThreatList())
         return;
-    tTimedIDList& taken = services->GetMachineWeaponsState().GetDRackTargets();
-    taken.RefreshAt(services->GetGameTime());
+    tTimedIDList& taken = services->Session().GetMachineWeaponsState().GetDRackTargets();
+    taken.RefreshAt(services->Clocks().GetGameTime());
     const int32_t team = services->GetShipTeam();
     int32_t best = -1;
     float bestDistance = kNearDistance;
@@ -63,15 +63,15 @@ void tPlasmaDRackTube::Scan()
         const int32_t id = services->GetShipThreat(index);
         if (IsSkippedThreat(id))
             continue;
-        if (services->IsEntityChasedByWeaponType(id, kWeaponType) || taken.Contains(id) ||
-            !services->IsEntityAlive(id))
+        if (services->World().IsEntityChasedByWeaponType(id, kWeaponType) || taken.Contains(id) ||
+            !services->World().Facts(id).fAlive)
             continue;
         if (!UpdateTargetBearing(id) || !IsCandidate(id)) {
             fThreatNear = false;
             continue;
         }
         const float distance = MeasureThreat(id, kNearDistance);
-        if (distance < kReach && !services->WasThreatRemoved(id, team) && distance < bestDistance) {
+        if (distance < kReach && !services->Teams().WasThreatRemoved(id, team) && distance < bestDistance) {
             best = id;
             bestDistance = distance;
         }
@@ -79,7 +79,7 @@ void tPlasmaDRackTube::Scan()
     if (best < 0)
         return;
     // A target gone since the scan still costs a torpedo.
-    if (services->EntityExists(best))
+    if (services->World().Facts(best).fExists)
         FireTorpedo(best);
     SpendShot();
     fTimeSinceShot = 0.0f;
@@ -90,10 +90,10 @@ void tPlasmaDRackTube::FireTorpedo(int32_t targetID)
     tShipServices* services = Services();
     if (services == nullptr)
         return;
-    tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(*this, services->NextFreeID(), kTorpedoDamage);
+    tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(*this, services->World().NextFreeID(), kTorpedoDamage);
     body.fTargetID = targetID;
     nWeapons::QueueShot(services, body, 0.0f);
-    services->GetMachineWeaponsState().GetDRackTargets().Add(targetID);
+    services->Session().GetMachineWeaponsState().GetDRackTargets().Add(targetID);
 }
 
 float tPlasmaDRackTube::GetExpectedDamage(uint8_t bracket, int32_t a, int32_t)

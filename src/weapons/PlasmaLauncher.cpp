@@ -138,15 +138,15 @@ bool tPlasmaLauncher::LacksLock()
         return false;
     tShipServices* services = Services();
     if (services != nullptr && services->IsPlayerShip())
-        services->ShowHudScrollText("NoLockOn", nullptr, kScrollInterval);
+        services->Presentation().ShowHudScrollText("NoLockOn", nullptr, kScrollInterval);
     return true;
 }
 
 bool tPlasmaLauncher::IsSmallTarget(int32_t id) const
 {
     const tShipServices* services = Services();
-    return services != nullptr && services->IsEntityShip(id) &&
-           (services->IsEntitySmallCraft(id) || services->GetEntityClassType(id) == kClassTypePF);
+    return services != nullptr && services->World().Facts(id).fShip &&
+           (services->World().Facts(id).fSmallCraft || services->World().Facts(id).fClassType == kClassTypePF);
 }
 
 void tPlasmaLauncher::Update(float step)
@@ -173,7 +173,7 @@ void tPlasmaLauncher::Update(float step)
     tShipServices* services = Services();
     if (!IsPlasmaI() || services == nullptr)
         return;
-    const double now = services->GetEngineTimeMicroseconds();
+    const double now = services->Clocks().GetEngineTimeMicroseconds();
     if (now - fNextDefenceTime < kDefenceInterval)
         return;
     fNextDefenceTime = now + RollFraction() * kDefenceJitter;
@@ -198,17 +198,18 @@ void tPlasmaLauncher::CheckDefence()
         return;
     if (!services->HasShipThreatList() || services->GetShipThreatCount() <= 0)
         return;
-    tTimedIDList& engaged = services->GetMachineWeaponsState().GetPlasmaEngaged();
-    engaged.RefreshAt(services->GetGameTime());
+    tTimedIDList& engaged = services->Session().GetMachineWeaponsState().GetPlasmaEngaged();
+    engaged.RefreshAt(services->Clocks().GetGameTime());
     const int32_t ship = services->GetShipID();
     const int32_t team = services->GetShipTeam();
     for (int32_t i = 0; i < services->GetShipThreatCount(); ++i) {
         const int32_t id = services->GetShipThreat(i);
-        if (!services->EntityExists(id) || !(services->GetSurfaceDistance(ship, id) < kDefenceReach))
+        if (!services->World().Facts(id).fExists || !(services->World().GetSurfaceDistance(ship, id) < kDefenceReach))
             continue;
-        if (!UpdateTargetBearing(id) || !IsSmallTarget(id) || services->WasThreatRemoved(id, team))
+        if (!UpdateTargetBearing(id) || !IsSmallTarget(id) || services->Teams().WasThreatRemoved(id, team))
             continue;
-        if (services->IsEntityChasedByWeaponType(id, kI) || engaged.Contains(id) || !services->IsEntityAlive(id))
+        if (services->World().IsEntityChasedByWeaponType(id, kI) || engaged.Contains(id) ||
+            !services->World().Facts(id).fAlive)
             continue;
         FireAtTarget(false, id);
         engaged.Add(id);
@@ -396,7 +397,7 @@ int32_t tPlasmaLauncher::Fire(bool all)
             break;
         if (IsErratic()) {
             if (services->IsPlayerShip())
-                services->ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
+                services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
             status = kNotInArc;
             break;
         }
@@ -491,7 +492,7 @@ void tPlasmaLauncher::SpendShot(int32_t targetID, bool setDelays)
     if (setDelays && services != nullptr) {
         if (IsSmallTarget(targetID))
             services->SetPlasmaILaunchDelay(kImpulse);
-        else if (services->IsEntityShip(targetID))
+        else if (services->World().Facts(targetID).fShip)
             services->SetPlasmaILaunchDelay(kTurn);
     }
     fCharge -= fMaxCharge;
@@ -506,7 +507,7 @@ int32_t tPlasmaLauncher::FireSpecial()
         return kNotUsable;
     if (IsErratic()) {
         if (services->IsPlayerShip())
-            services->ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
+            services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
         return kNotInArc;
     }
     tShipSystems* set = GetOwner();
@@ -524,7 +525,7 @@ int32_t tPlasmaLauncher::FireSpecial()
     fSpecialTimer = 0.0f;
     fSpecialReadiness.mSetValue(0.0f);
     if (services->IsPlayerShip() && services->GetShipWildWeasel() >= 0)
-        services->ShowScrollingMessage("WeaselWarning", 3, kScrollInterval);
+        services->Presentation().ShowScrollingMessage("WeaselWarning", 3, kScrollInterval);
     services->SpendShipWildWeasel();
     Launch(fTargetID, static_cast<uint8_t>(fWeaponType & 0xFF), 0, GetOffCentreAngle());
     return kFired;
@@ -541,7 +542,7 @@ void tPlasmaLauncher::Launch(int32_t targetID, uint8_t kind, int16_t strength, f
     tShipServices* services = Services();
     if (services == nullptr)
         return;
-    tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(*this, services->NextFreeID(), strength);
+    tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(*this, services->World().NextFreeID(), strength);
     body.fTargetID = targetID;
     body.fWeaponKind = kind;
     nWeapons::QueueShot(services, body, nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1));
@@ -586,27 +587,28 @@ void tPlasmaLauncher::ChooseShotgunTargets(int32_t count)
     if (services == nullptr || !services->HasShip())
         return;
     std::vector<int32_t> found;
-    services->QueryNeighbours(services->GetShipPosition(), kShotgunReach, found);
+    services->World().QueryNeighbours(services->GetShipPosition(), kShotgunReach, found);
     const int32_t main = fTargetID;
     const int32_t ship = services->GetShipID();
     const int32_t team = services->GetShipTeam();
     for (const int32_t id : found) {
         if (next >= count)
             break;
-        if (id == ship || !services->IsEntityShip(id) || !services->HasEntityPropertyFlag(id, kPropertyTargetable))
+        if (id == ship || !services->World().Facts(id).fShip ||
+            !((services->World().Facts(id).fPropertyFlags & (kPropertyTargetable)) != 0))
             continue;
-        const int32_t other = services->GetEntityTeam(id);
-        const int32_t relation = services->GetRelation(team, other);
+        const int32_t other = services->World().Facts(id).fTeam;
+        const int32_t relation = services->Teams().GetRelation(team, other);
         if (other == team || relation == 2 || relation == 3)
             continue;
         fTargetID = id;
-        const bool bears = UpdateTargetBearing(-1) && services->GetEntityCloakState(id) == 0;
+        const bool bears = UpdateTargetBearing(-1) && services->World().Facts(id).fCloakState == 0;
         fTargetID = main;
         if (!bears)
             continue;
         int32_t entries = id == main ? 0 : 1;
-        if (services->IsEntitySmallCraft(id)) {
-            tShipSystems* set = services->GetEntityShipSystems(id);
+        if (services->World().Facts(id).fSmallCraft) {
+            tShipSystems* set = services->World().Facts(id).fSystems;
             const tExcessDamageSystem* excess = set != nullptr ? set->GetExcessDamage() : nullptr;
             entries = (excess != nullptr ? excess->GetIntactBoxes() : 0) - (id == main ? 1 : 0);
         }

@@ -261,7 +261,7 @@ TEST_F(Plasma, APlasmaIDefendsOncePerCheckAgainstAPF)
     EXPECT_EQ(Seeker(0).fWeaponKind, tPlasmaLauncher::kI);
     EXPECT_EQ(Seeker(0).fMaxDamage, 20) << "an I load is never enveloped";
     EXPECT_FLOAT_EQ(fServices.fPlasmaIDefenceDelay, 0.03125f);
-    EXPECT_TRUE(fServices.GetMachineWeaponsState().GetPlasmaEngaged().Contains(kPF));
+    EXPECT_TRUE(fServices.Session().GetMachineWeaponsState().GetPlasmaEngaged().Contains(kPF));
     EXPECT_FLOAT_EQ(launcher.GetReloadTimer(), 1.0f);
 
     fServices.fPlasmaIDefenceDelay = 0.0f;

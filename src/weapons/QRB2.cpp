@@ -179,9 +179,11 @@ void tQRB2::RemoveSphere(int32_t bank)
     if (id == -1)
         return;
     tShipServices* services = Services();
-    if (services != nullptr && services->EntityExists(id) && services->IsEntityWeapon(id) &&
-        services->GetEntityWeaponType(id) == kWeaponType)
-        services->DestroyEntity(id);
+    if (services != nullptr) {
+        const tShipEntityFacts facts = services->World().Facts(id);
+        if (facts.fExists && facts.fWeapon && facts.fWeaponType == kWeaponType)
+            services->World().DestroyEntity(id);
+    }
     // A sphere gone already leaves no ID behind either.
     fSphereIDs[b] = -1;
 }
@@ -344,9 +346,9 @@ int32_t tQRB2::Fire(bool all)
     int32_t status = kClearToFire;
     const int32_t passes = all ? kMaxShotsPerFire : 1;
     for (int32_t pass = 0; pass < passes; ++pass) {
-        if (services->IsNebulaActive()) {
+        if (services->Session().IsNebulaActive()) {
             if (services->IsPlayerShip())
-                services->ShowHudScrollText("QRBWarning", "", 0.25f);
+                services->Presentation().ShowHudScrollText("QRBWarning", "", 0.25f);
             return kNotUsable;
         }
         const tHelmOfficerSystem* helm = fOwner->GetHelmOfficer();
@@ -378,9 +380,9 @@ int32_t tQRB2::FireAt(int32_t targetID, bool all)
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
         return kNotUsable;
-    if (services->IsNebulaActive()) {
+    if (services->Session().IsNebulaActive()) {
         if (services->IsPlayerShip())
-            services->ShowHudScrollText("QRBWarning", "", 0.25f);
+            services->Presentation().ShowHudScrollText("QRBWarning", "", 0.25f);
         return kNotUsable;
     }
     if (fDamageFlickerTime > 0.0f || GetByteFlag() == kShootToDisableFlag || !IsReady())
@@ -428,7 +430,7 @@ int32_t tQRB2::ActivateBank(int32_t bank, int32_t targetID)
     fBankUsedthisTimeSlice = true;
     tNetMsg_kCreateQRB body;
     body.fTargetID = targetID;
-    body.fNewEntityID = services->NextFreeID();
+    body.fNewEntityID = services->World().NextFreeID();
     body.fWeaponIndex = static_cast<uint8_t>(fMountID & 0xFF);
     body.fMode = fFiringMode;
     body.fValue = fDamageRemaining[b];
@@ -464,7 +466,7 @@ float tQRB2::TakeEnergy(float energy, float step)
     const float amount = std::min(energy, GetPowerConsumption());
     tShipServices* services = Services();
     if (fOwner != nullptr && services != nullptr)
-        fOwner->AddQRBCharge(amount * step * services->GetChargeRate());
+        fOwner->AddQRBCharge(amount * step * services->Clocks().GetChargeRate());
     for (int32_t bank = 0; bank < kBanks; ++bank)
         DamageStep(bank);
     SortBanks();
@@ -623,16 +625,16 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
         for (const int32_t id : ids) {
             if (used >= damage)
                 return true;
-            if (!services->EntityExists(id) || services->WasThreatRemoved(id, team))
+            if (!services->World().Facts(id).fExists || services->Teams().WasThreatRemoved(id, team))
                 continue;
-            if (nearby && !IsOneOf(services->GetEntityWeaponType(id), kNearbyKinds))
+            if (nearby && !IsOneOf(services->World().Facts(id).fWeaponType, kNearbyKinds))
                 continue;
             ApplyFieldToEntity(generators, id, damage - used, radius, used);
         }
         return used >= damage;
     };
-    for (int32_t i = 0; i < services->GetThreatCount(team); ++i)
-        ids.push_back(services->GetThreat(team, i).fID);
+    for (int32_t i = 0; i < services->Teams().GetThreatCount(team); ++i)
+        ids.push_back(services->Teams().GetThreat(team, i).fID);
     if (sweep(false))
         return damage;
     ids.clear();
@@ -641,8 +643,8 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
             ids.push_back(services->GetShipThreat(i));
     if (sweep(false))
         return used;
-    services->QueryNeighbours(services->GetShipPosition(), GetFieldRadius(), ids);
-    std::erase_if(ids, [services](int32_t id) { return !services->IsEntityWeapon(id); });
+    services->World().QueryNeighbours(services->GetShipPosition(), GetFieldRadius(), ids);
+    std::erase_if(ids, [services](int32_t id) { return !services->World().Facts(id).fWeapon; });
     sweep(true);
     return used;
 }
@@ -652,30 +654,30 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32
 {
     tShipServices* services = Services();
     int32_t setting = -1;
-    if (services == nullptr || fOwner == nullptr || !services->EntityExists(entityID) ||
+    if (services == nullptr || fOwner == nullptr || !services->World().Facts(entityID).fExists ||
         !nWeapons::GetQRBFieldStrength(generators, setting))
         return false;
-    const float distance = services->GetSurfaceDistance(services->GetShipID(), entityID);
+    const float distance = services->World().GetSurfaceDistance(services->GetShipID(), entityID);
     if (distance < 0.0f || !(distance <= radius))
         return false;
-    const int32_t relation = services->GetRelationOfEntities(services->GetShipID(), entityID);
+    const int32_t relation = services->Teams().GetRelationOfEntities(services->GetShipID(), entityID);
     const bool hostile = relation != 1 && relation != 2 && relation != 3;
-    const int32_t kind = services->GetEntityWeaponType(entityID);
-    if (services->IsEntityWeapon(entityID) &&
-        (services->HasEntityPropertyFlag(entityID, kPropertyTargetable) || kind == tVortane::kShipType ||
-         kind == tVortane::kFighterType)) {
+    const int32_t kind = services->World().Facts(entityID).fWeaponType;
+    if (services->World().Facts(entityID).fWeapon &&
+        (((services->World().Facts(entityID).fPropertyFlags & (kPropertyTargetable)) != 0) ||
+         kind == tVortane::kShipType || kind == tVortane::kFighterType)) {
         if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
             HitVortaneShot(generators, entityID, setting);
         else if (hostile && !IsOneOf(kind, kPassingSeekers))
             HitSeeker(generators, entityID, setting);
         return true;
     }
-    if (services->IsEntityShip(entityID)) {
+    if (services->World().Facts(entityID).fShip) {
         if (hostile)
             HitShip(generators, entityID, available, setting, used);
         return true;
     }
-    if ((services->GetEntityClassification(entityID) & kEntityMine) != 0)
+    if ((services->World().Facts(entityID).fClassification & kEntityMine) != 0)
         HitMine(generators, entityID, setting);
     return true;
 }
@@ -683,20 +685,20 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32
 void tQRB2::ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_t absorbed)
 {
     tShipServices* services = Services();
-    tNetMsg_kCreateDirect body = nWeapons::DirectBody(*this, services->NextFreeID(), damage);
+    tNetMsg_kCreateDirect body = nWeapons::DirectBody(*this, services->World().NextFreeID(), damage);
     body.fTargetID = entityID;
     body.fSpecialDamageFlags = kFieldHitByte;
     nWeapons::QueueShot(services, body, GetOffCentreAngle() * 3.0f);
     const int32_t team = services->GetShipTeam();
     if (absorbed >= strength)
-        services->RemoveThreat(entityID, team);
+        services->Teams().RemoveThreat(entityID, team);
     else
-        services->AddThreat(team, entityID, strength - absorbed);
+        services->Teams().AddThreat(team, entityID, strength - absorbed);
 }
 
 void tQRB2::HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting)
 {
-    const int32_t strength = Services()->GetEntityCurrentHealth(entityID) >> 6;
+    const int32_t strength = Services()->World().Facts(entityID).fHealth >> 6;
     int32_t absorbed = 0;
     nWeapons::AbsorbIntoQRBFields(generators, strength, setting, &absorbed);
     ReportHit(entityID, absorbed == strength ? absorbed + 2 : absorbed, strength, absorbed);
@@ -706,10 +708,10 @@ void tQRB2::HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID
                     int32_t& used)
 {
     tShipServices* services = Services();
-    const int32_t health = services->GetEntityCurrentHealth(entityID);
+    const int32_t health = services->World().Facts(entityID).fHealth;
     int32_t strength = 0;
     int32_t absorbed = 0;
-    if (!services->IsEntitySmallCraft(entityID)) {
+    if (!services->World().Facts(entityID).fSmallCraft) {
         strength = health >> 6;
         absorbed = available;
         used += absorbed;
@@ -724,22 +726,24 @@ void tQRB2::HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t e
 {
     tShipServices* services = Services();
     const int32_t ship = services->GetShipID();
-    const int32_t firer = services->GetShotFiringShip(entityID);
-    const int32_t aim = services->GetEntityTargetID(entityID);
-    const int32_t damage = services->GetShotDamage(entityID);
+    const int32_t firer = services->World().Facts(entityID).fFiringShip;
+    const int32_t aim = services->World().Facts(entityID).fTargetID;
+    const int32_t damage = services->World().Facts(entityID).fShotDamage;
     const int32_t strength = damage < 0 ? -damage : damage;
-    const float toFirer = services->GetSurfaceDistance(ship, firer);
-    const float firerToAim = services->GetSurfaceDistance(firer, aim);
+    const float toFirer = services->World().GetSurfaceDistance(ship, firer);
+    const float firerToAim = services->World().GetSurfaceDistance(firer, aim);
     const bool overload = IsOverloadDamage(firerToAim, strength);
-    int32_t hit = DamageAtRange(toFirer, overload, services->IsEntitySmallCraft(firer));
+    int32_t hit = DamageAtRange(toFirer, overload, services->World().Facts(firer).fSmallCraft);
     for (int32_t s = 3; s >= 0 && hit != 0; --s)
         hit = nWeapons::AbsorbIntoQRBFields(generators, hit, s, nullptr);
-    services->RemoveThreat(entityID, services->GetShipTeam());
+    services->Teams().RemoveThreat(entityID, services->GetShipTeam());
     const uint32_t seed = nWeapons::DrawDamageSeed(*services);
-    services->SendDamageToEntity(entityID, ship + setting * kSettingPack, services->GetRelativeBearing(entityID, ship),
-                                 kShotKill, seed, kKillKind);
+    services->World().SendDamageToEntity(entityID, ship + setting * kSettingPack,
+                                         services->World().GetRelativeBearing(entityID, ship), kShotKill, seed,
+                                         kKillKind);
     if (hit != 0)
-        services->SendDamageToShip(entityID, services->GetRelativeBearing(ship, entityID), hit, seed, kShotHitKind);
+        services->SendDamageToShip(entityID, services->World().GetRelativeBearing(ship, entityID), hit, seed,
+                                   kShotHitKind);
 }
 
 void tQRB2::HitMine(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting)
@@ -747,11 +751,12 @@ void tQRB2::HitMine(const nWeapons::tQRBGenerators& generators, int32_t entityID
     tShipServices* services = Services();
     const int32_t ship = services->GetShipID();
     const int32_t left =
-        nWeapons::AbsorbIntoQRBFields(generators, services->GetMineStrength(entityID), setting, nullptr);
-    services->RemoveThreat(entityID, services->GetShipTeam());
+        nWeapons::AbsorbIntoQRBFields(generators, services->World().Facts(entityID).fMineStrength, setting, nullptr);
+    services->Teams().RemoveThreat(entityID, services->GetShipTeam());
     const uint32_t seed = nWeapons::DrawDamageSeed(*services);
-    services->SendDamageToEntity(entityID, ship, services->GetRelativeBearing(entityID, ship), kMineKill, seed,
-                                 kKillKind);
+    services->World().SendDamageToEntity(entityID, ship, services->World().GetRelativeBearing(entityID, ship),
+                                         kMineKill, seed, kKillKind);
     if (left != 0)
-        services->SendDamageToShip(entityID, services->GetRelativeBearing(ship, entityID), left, seed, kMineHitKind);
+        services->SendDamageToShip(entityID, services->World().GetRelativeBearing(ship, entityID), left, seed,
+                                   kMineHitKind);
 }

@@ -109,10 +109,10 @@ TEST_F(QRBField, AVortaneShotMeetsTheFieldAndTheRestHitsTheShip)
     ASSERT_EQ(fServices.fEntityDamages.size(), 1u);
     EXPECT_EQ(fServices.fEntityDamages[0],
               (tFakeShipServices::tEntityDamage{kShot, kShipID + 3 * 65536,
-                                                fServices.GetRelativeBearing(kShot, kShipID), 8320, seed, 5}));
+                                                fServices.World().GetRelativeBearing(kShot, kShipID), 8320, seed, 5}));
     ASSERT_EQ(fServices.fShipDamage.size(), 1u);
     EXPECT_EQ(fServices.fShipDamage[0], (tFakeShipServices::tShipDamage{
-                                            kShot, fServices.GetRelativeBearing(kShipID, kShot), 8, seed, 2}));
+                                            kShot, fServices.World().GetRelativeBearing(kShipID, kShot), 8, seed, 2}));
 }
 
 struct tMineCase {

@@ -40,8 +40,8 @@ int32_t DamageOf(float range)
 // A ship whose cloak hides it and is not down for a moment.
 bool IsHidden(const tShipServices& services, int32_t target)
 {
-    return services.IsEntityShip(target) && services.GetEntityCloakState(target) == kHiddenCloakState &&
-           !services.IsEntityCloakTemporarilyDown(target);
+    return services.World().Facts(target).fShip && services.World().Facts(target).fCloakState == kHiddenCloakState &&
+           !services.World().Facts(target).fCloakDown;
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ int32_t tQXL::CheckRange()
 bool tQXL::IsPulseInRange(int32_t targetID)
 {
     tShipServices* services = Services();
-    fRangeToTarget = services != nullptr ? services->GetSurfaceDistance(services->GetShipID(), targetID) : 0.0f;
+    fRangeToTarget = services != nullptr ? services->World().GetSurfaceDistance(services->GetShipID(), targetID) : 0.0f;
     if (fFiringMode == 1)
         return fRangeToTarget < kNearReach && fRangeToTarget > kCloseReach;
     return fRangeToTarget >= kMinRange && fRangeToTarget < kMaxRange;
@@ -154,8 +154,8 @@ void tQXL::QueueVolley(float angle)
     tVolley& volley = fVolleys[kVolleys - 1];
     volley.fPulses = static_cast<int8_t>(-static_cast<int32_t>(fCharge / 2.0f));
     tShipServices* services = Services();
-    const double now = services != nullptr ? services->GetGameTime() : 0.0;
-    const float secondsPerTurn = services != nullptr ? services->GetSecondsPerTurn() : 0.0f;
+    const double now = services != nullptr ? services->Clocks().GetGameTime() : 0.0;
+    const float secondsPerTurn = services != nullptr ? services->Clocks().GetSecondsPerTurn() : 0.0f;
     const double delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1) / 1000.0;
     volley.fPulseTime = secondsPerTurn > 0.0f ? now + delay / secondsPerTurn : now;
     volley.fPulseStamp = fOwner != nullptr ? fOwner->GetSensorValue3(0) : 0;
@@ -186,7 +186,7 @@ void tQXL::ProcessVolleys()
         return;
     for (int32_t i = 0; i < kVolleys; ++i) {
         tVolley& volley = fVolleys[static_cast<std::size_t>(i)];
-        if (volley.fPulses == 0 || !(services->GetGameTime() > volley.fPulseTime))
+        if (volley.fPulses == 0 || !(services->Clocks().GetGameTime() > volley.fPulseTime))
             continue;
         const int32_t target = volley.fPulseTarget;
         const bool hidden = IsHidden(*services, target);
@@ -198,9 +198,10 @@ void tQXL::ProcessVolleys()
         volley.fPulses = static_cast<int8_t>(std::abs(volley.fPulses) - 1);
         volley.fPulseTime += kPulseInterval;
         // A hidden target is not shown the pulse either.
-        if (!hidden && services->EntityExists(target) && IsPulseInRange(target)) {
+        if (!hidden && services->World().Facts(target).fExists && IsPulseInRange(target)) {
             tNetMsg_kCreateQXLFire body;
-            static_cast<tNetMsg_kCreateDirect&>(body) = nWeapons::DirectBody(*this, services->NextFreeID(), damage);
+            static_cast<tNetMsg_kCreateDirect&>(body) =
+                nWeapons::DirectBody(*this, services->World().NextFreeID(), damage);
             body.fTargetID = volley.fPulseTarget;
             services->GetNetQueue().QueueMsg(body, tNetMsgId::kCreateQXLFire, services->GetShipID(), 0.0);
         }
@@ -216,10 +217,10 @@ int32_t tQXL::RollPulse(int32_t entry)
     if (services == nullptr || fOwner == nullptr)
         return 0;
     const int32_t target = volley.fPulseTarget;
-    const float d = services->GetSurfaceDistance(services->GetShipID(), target);
+    const float d = services->World().GetSurfaceDistance(services->GetShipID(), target);
     const bool hidden = IsHidden(*services, target);
-    if (!fOwner->IsSensorLockActive() || !services->EntityExists(target) ||
-        !services->HasStrictLineOfSight(target, services->GetShipID()) || !UpdateTargetBearing(-1) || hidden) {
+    if (!fOwner->IsSensorLockActive() || !services->World().Facts(target).fExists ||
+        !services->World().HasStrictLineOfSight(target, services->GetShipID()) || !UpdateTargetBearing(-1) || hidden) {
         volley.fPulseHit = 0;
         return 0;
     }

@@ -104,7 +104,7 @@ void tQuellonTube::SetMode(uint8_t mode)
 bool tQuellonTube::IsRulesMode() const
 {
     const tShipServices* services = Services();
-    return services != nullptr && services->IsRulesMode();
+    return services != nullptr && services->Session().IsRulesMode();
 }
 
 int32_t tQuellonTube::Entry(int32_t die, int32_t column) const
@@ -261,7 +261,7 @@ void tQuellonTube::FireTorpedo(float angle)
 {
     const int32_t damage = RollDamage();
     tShipServices* services = Services();
-    const int32_t newID = services != nullptr ? services->NextFreeID() : -1;
+    const int32_t newID = services != nullptr ? services->World().NextFreeID() : -1;
     const auto body = nWeapons::SeekerBody(*this, newID, static_cast<int16_t>(damage));
     const float delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1);
     nWeapons::QueueShot(services, body, delay);

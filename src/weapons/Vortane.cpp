@@ -193,7 +193,7 @@ void tVortane::FireBolt(float angle)
 {
     const int32_t damage = RollHit();
     tShipServices* services = Services();
-    const int32_t newID = services != nullptr ? services->NextFreeID() : -1;
+    const int32_t newID = services != nullptr ? services->World().NextFreeID() : -1;
     const auto body = nWeapons::SeekerBody(*this, newID, static_cast<int16_t>(damage));
     const float delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1);
     nWeapons::QueueShot(services, body, delay);

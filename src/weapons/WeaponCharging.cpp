@@ -49,8 +49,8 @@ float tBaseWeapon::TakeEnergy(float energy, float step)
         return energy;
     }
     const tShipServices* services = Services();
-    const float chargeRate = services != nullptr ? services->GetChargeRate() : 1.0f;
-    const bool fullStep = services != nullptr && services->GetFullStepCharging();
+    const float chargeRate = services != nullptr ? services->Clocks().GetChargeRate() : 1.0f;
+    const bool fullStep = services != nullptr && services->Clocks().GetFullStepCharging();
     fStepCharge = step * fChargeRate * chargeRate;
     // While the full step is asked for, an element charges only in a step that can pay it.
     const float need = fullStep ? fStepCharge : 0.0f;
@@ -178,17 +178,17 @@ int32_t tBaseWeapon::CheckFire(int32_t)
     if (!lumenar && IsShootToDisable())
         return kNotAllowed;
     const int32_t target = fTargetID;
-    if (services->IsShipCloaked() || target < 0 || !services->EntityExists(target))
+    if (services->IsShipCloaked() || target < 0 || !services->World().Facts(target).fExists)
         return kNoTarget;
-    if (!lumenar && IsPlasmaTorpedoType(services->GetEntityWeaponType(target)))
+    if (!lumenar && IsPlasmaTorpedoType(services->World().Facts(target).fWeaponType))
         return kNotAllowed;
-    if (!services->HasStrictLineOfSight(target, services->GetShipID()))
+    if (!services->World().HasStrictLineOfSight(target, services->GetShipID()))
         return kNotAllowed;
     const int32_t ownTeam = services->GetShipTeam();
-    const int32_t targetTeam = services->GetEntityTeam(target);
+    const int32_t targetTeam = services->World().Facts(target).fTeam;
     if (ownTeam == targetTeam)
         return kFriendly;
-    const int32_t relation = services->GetRelation(ownTeam, targetTeam);
+    const int32_t relation = services->Teams().GetRelation(ownTeam, targetTeam);
     if (relation == 2 || relation == 3)
         return kFriendly;
     return kClearToFire;

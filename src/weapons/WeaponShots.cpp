@@ -17,7 +17,7 @@ int32_t AdjustedRoll(tShipSystems* set, int32_t roll)
     if (set == nullptr)
         return roll;
     tShipServices& services = set->GetServices();
-    const int32_t shift = services.HasShip() && services.IsEntitySmallCraft(services.GetShipID())
+    const int32_t shift = services.HasShip() && services.World().Facts(services.GetShipID()).fSmallCraft
                               ? set->GetSensorValue4(set, services.GetShipTargetID())
                               : set->GetSensorValue3(0);
     // Saturating: no sensor answer makes the roll wrap round.
@@ -43,8 +43,8 @@ int32_t TruncatedRange(float range)
 
 uint32_t DrawDamageSeed(tShipServices& services)
 {
-    const uint32_t high = services.EntityRandom();
-    const uint32_t low = services.EntityRandom();
+    const uint32_t high = services.Draws().EntityRandom();
+    const uint32_t low = services.Draws().EntityRandom();
     return ((high << 16) + low) & 0x7FFFFFFFu;
 }
 
@@ -58,8 +58,9 @@ void HurtFiringShip(tShipServices* services, int16_t bearing, int32_t amount, ui
 
 float DistanceToShipTarget(tShipServices* services)
 {
-    return services != nullptr ? services->GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID())
-                               : 0.0f;
+    return services != nullptr
+               ? services->World().GetSurfaceDistance(services->GetShipID(), services->GetShipTargetID())
+               : 0.0f;
 }
 
 bool IsPricedForHolding(const tBaseWeapon& weapon, int8_t element)

@@ -152,7 +152,7 @@ public:
                 tShipSystemsExt* set = Set(header.fTarget);
                 if (set == nullptr)
                     return;
-                Services(header.fTarget)->PlayVoiceCue(header.fTarget, kCapturedVoiceCue);
+                Services(header.fTarget)->Presentation().PlayVoiceCue(header.fTarget, kCapturedVoiceCue);
                 if (tBridgeGroupSystem* group = set->GetBridgeGroup())
                     group->Capture(body.fValue);
             });

@@ -16,7 +16,7 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHeader.h"
 #include "platform/CrtRand.h"
-#include "shipsys/ShipServices.h"
+#include "shipsys/ShipServicesInOne.h"
 #include "shipsys/ShipSystems.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -120,8 +120,43 @@ inline int32_t BodyWord(const tRecordingNetQueue::tQueued& queued, std::size_t i
     return std::bit_cast<int32_t>(BodyFloat(queued, index * 4));
 }
 
-class tFakeShipServices : public tShipServices {
+// Every subsystem of the set's services in one object, each answer a settable field. The
+// facts of an entity are composed from the questions below, one per fact, so a test (or a
+// bench world) answers or overrides each on its own.
+class tFakeShipServices : public tShipServicesInOne {
 public:
+    tShipEntityFacts Facts(int32_t id) const override
+    {
+        tShipEntityFacts facts;
+        facts.fExists = EntityExists(id);
+        facts.fPosition = GetEntityPosition(id);
+        facts.fTeam = GetEntityTeam(id);
+        facts.fAlive = IsEntityAlive(id);
+        facts.fClassification = GetEntityClassification(id);
+        facts.fPropertyFlags = PropertyFlagsOf(id);
+        facts.fPhysical = IsEntityPhysical(id);
+        facts.fHealth = GetEntityCurrentHealth(id);
+        facts.fTractorable = CanEntityBeTractored(id);
+        facts.fHeld = IsEntityHeld(id);
+        facts.fControlledHere = IsEntityControlledLocally(id);
+        facts.fTargetID = GetEntityTargetID(id);
+        facts.fShip = IsEntityShip(id);
+        facts.fHullType = GetEntityHullType(id);
+        facts.fClassType = GetEntityClassType(id);
+        facts.fRace = GetEntityRace(id);
+        facts.fSpecialRole = GetEntitySpecialRole(id);
+        facts.fSmallCraft = IsEntitySmallCraft(id);
+        facts.fWildWeasel = HasEntityWildWeasel(id);
+        facts.fCloakState = GetEntityCloakState(id);
+        facts.fCloakDown = IsEntityCloakTemporarilyDown(id);
+        facts.fSystems = GetEntityShipSystems(id);
+        facts.fWeapon = IsEntityWeapon(id);
+        facts.fWeaponType = GetEntityWeaponType(id);
+        facts.fFiringShip = GetShotFiringShip(id);
+        facts.fShotDamage = GetShotDamage(id);
+        facts.fMineStrength = GetMineStrength(id);
+        return facts;
+    }
     struct tOther {
         tVector3 fPosition{0, 0, 0};
         int32_t fTeam = -1;
@@ -153,18 +188,18 @@ public:
             fMaxSpeed = speed;
     }
 
-    bool EntityExists(int32_t id) const override { return fOthers.count(id) != 0; }
-    tVector3 GetEntityPosition(int32_t id) const override
+    virtual bool EntityExists(int32_t id) const { return fOthers.count(id) != 0; }
+    virtual tVector3 GetEntityPosition(int32_t id) const
     {
         const auto at = fOthers.find(id);
         return at != fOthers.end() ? at->second.fPosition : tVector3{0, 0, 0};
     }
-    int32_t GetEntityTeam(int32_t id) const override
+    virtual int32_t GetEntityTeam(int32_t id) const
     {
         const auto at = fOthers.find(id);
         return at != fOthers.end() ? at->second.fTeam : -1;
     }
-    int32_t GetEntityWeaponType(int32_t id) const override
+    virtual int32_t GetEntityWeaponType(int32_t id) const
     {
         const auto at = fOthers.find(id);
         return at != fOthers.end() ? at->second.fWeaponType : -1;
@@ -383,23 +418,23 @@ public:
         int32_t fHullType = 0;
         bool fWildWeasel = false;
     };
-    bool IsEntityShip(int32_t id) const override { return fShips.count(id) != 0; }
-    bool IsEntitySmallCraft(int32_t id) const override
+    virtual bool IsEntityShip(int32_t id) const { return fShips.count(id) != 0; }
+    virtual bool IsEntitySmallCraft(int32_t id) const
     {
         const auto at = fShips.find(id);
         return at != fShips.end() && at->second.fSmallCraft;
     }
-    int32_t GetEntityHullType(int32_t id) const override
+    virtual int32_t GetEntityHullType(int32_t id) const
     {
         const auto at = fShips.find(id);
         return at != fShips.end() ? at->second.fHullType : -1;
     }
-    bool HasEntityWildWeasel(int32_t id) const override
+    virtual bool HasEntityWildWeasel(int32_t id) const
     {
         const auto at = fShips.find(id);
         return at != fShips.end() && at->second.fWildWeasel;
     }
-    tShipSystems* GetEntityShipSystems(int32_t id) const override
+    virtual tShipSystems* GetEntityShipSystems(int32_t id) const
     {
         const auto at = fShips.find(id);
         return at != fShips.end() ? at->second.fSet : nullptr;
@@ -421,7 +456,7 @@ public:
         terrain = at != fMapCells.end() ? at->second.first : 0;
         density = at != fMapCells.end() ? at->second.second : 0;
     }
-    int32_t GetEntityTargetID(int32_t id) const override
+    virtual int32_t GetEntityTargetID(int32_t id) const
     {
         const auto at = fEntityTargets.find(id);
         return at != fEntityTargets.end() ? at->second : -1;
@@ -532,22 +567,27 @@ public:
         const auto team = [this](int32_t id) { return id == GetShipID() ? fTeam : GetEntityTeam(id); };
         return GetRelation(team(a), team(b));
     }
-    bool IsEntityAlive(int32_t id) const override
+    virtual bool IsEntityAlive(int32_t id) const
     {
         const auto at = fThreatEntities.find(id);
         return EntityExists(id) && (at == fThreatEntities.end() || at->second.fAlive);
     }
-    bool IsEntityWeapon(int32_t id) const override
+    virtual bool IsEntityWeapon(int32_t id) const
     {
         const auto at = fThreatEntities.find(id);
         return at != fThreatEntities.end() && at->second.fWeapon;
     }
-    bool HasEntityPropertyFlag(int32_t id, uint32_t flag) const override
+    virtual bool HasEntityPropertyFlag(int32_t id, uint32_t flag) const
     {
         const auto at = fThreatEntities.find(id);
         return at != fThreatEntities.end() && (at->second.fPropertyFlags & flag) != 0;
     }
-    int32_t GetEntityCurrentHealth(int32_t id) const override
+    uint32_t PropertyFlagsOf(int32_t id) const
+    {
+        const auto at = fThreatEntities.find(id);
+        return at != fThreatEntities.end() ? at->second.fPropertyFlags : 0;
+    }
+    virtual int32_t GetEntityCurrentHealth(int32_t id) const
     {
         const auto at = fThreatEntities.find(id);
         return at != fThreatEntities.end() ? at->second.fHealth : 0;
@@ -613,17 +653,17 @@ public:
     tMachineWeaponsState fWeaponsState;
     tMachineWeaponsState* fBoundWeaponsState = nullptr;
     // Cloak states by entity; the entities whose cloak is down for a moment.
-    int32_t GetEntityCloakState(int32_t id) const override
+    virtual int32_t GetEntityCloakState(int32_t id) const
     {
         const auto at = fCloakStates.find(id);
         return at != fCloakStates.end() ? at->second : 0;
     }
-    bool IsEntityCloakTemporarilyDown(int32_t id) const override { return fCloaksDown.count(id) != 0; }
+    virtual bool IsEntityCloakTemporarilyDown(int32_t id) const { return fCloaksDown.count(id) != 0; }
     std::map<int32_t, int32_t> fCloakStates;
     std::set<int32_t> fCloaksDown;
     // Class types of ships by id; a fired entity of fOthers (its weapon type 0 or more)
     // chases the entity fEntityTargets names for it.
-    int32_t GetEntityClassType(int32_t id) const override
+    virtual int32_t GetEntityClassType(int32_t id) const
     {
         const auto at = fClassTypes.find(id);
         return at != fClassTypes.end() ? at->second : -1;
@@ -640,14 +680,14 @@ public:
 
     // Tractor beams: the traits of other entities, the ship's links and the sounds with
     // handles (each a new handle, playing until stopped).
-    bool IsEntityPhysical(int32_t id) const override { return fPhysical.count(id) != 0; }
-    bool HasEntityClassification(int32_t id, uint32_t bits) const override
+    virtual bool IsEntityPhysical(int32_t id) const { return fPhysical.count(id) != 0; }
+    virtual bool HasEntityClassification(int32_t id, uint32_t bits) const
     {
         const auto at = fClassifications.find(id);
         return at != fClassifications.end() && (at->second & bits) != 0;
     }
-    bool CanEntityBeTractored(int32_t id) const override { return fTractorable.count(id) != 0; }
-    bool IsEntityHeld(int32_t id) const override { return fHeld.count(id) != 0; }
+    virtual bool CanEntityBeTractored(int32_t id) const { return fTractorable.count(id) != 0; }
+    virtual bool IsEntityHeld(int32_t id) const { return fHeld.count(id) != 0; }
     int32_t GetShipLinkCount() const override { return static_cast<int32_t>(fShipLinks.size()); }
     int32_t GetShipLink(int32_t index) const override
     {
@@ -692,17 +732,17 @@ public:
         return at != fBearings.end() ? at->second : 0;
     }
     uint16_t GetShipBearingToPoint(const tVector3&) const override { return fPointBearing; }
-    int32_t GetEntityRace(int32_t id) const override
+    virtual int32_t GetEntityRace(int32_t id) const
     {
         const auto at = fRaces.find(id);
         return at != fRaces.end() ? at->second : -1;
     }
-    int32_t GetEntitySpecialRole(int32_t id) const override
+    virtual int32_t GetEntitySpecialRole(int32_t id) const
     {
         const auto at = fRoles.find(id);
         return at != fRoles.end() ? at->second : -1;
     }
-    bool IsEntityControlledLocally(int32_t id) const override { return fLocallyControlled.count(id) != 0; }
+    virtual bool IsEntityControlledLocally(int32_t id) const { return fLocallyControlled.count(id) != 0; }
     bool IsNetworkGame() const override { return fNetworkGame; }
     bool IsPassThePurrletsRunning() const override { return fPurrlets; }
     int32_t GetDebugTransportCaptain() const override { return fTransportCaptain; }
@@ -734,7 +774,7 @@ public:
         int32_t fFiringShip = -1;
         int32_t fDamage = 0;
     };
-    uint32_t GetEntityClassification(int32_t id) const override
+    virtual uint32_t GetEntityClassification(int32_t id) const
     {
         const auto at = fClassifications.find(id);
         return at != fClassifications.end() ? at->second : 0;
@@ -745,17 +785,17 @@ public:
         fOthers.erase(id);
     }
     void QueryNeighbours(const tVector3&, float, std::vector<int32_t>& found) const override { found = fNeighbours; }
-    int32_t GetShotFiringShip(int32_t id) const override
+    virtual int32_t GetShotFiringShip(int32_t id) const
     {
         const auto at = fShots.find(id);
         return at != fShots.end() ? at->second.fFiringShip : -1;
     }
-    int32_t GetShotDamage(int32_t id) const override
+    virtual int32_t GetShotDamage(int32_t id) const
     {
         const auto at = fShots.find(id);
         return at != fShots.end() ? at->second.fDamage : 0;
     }
-    int32_t GetMineStrength(int32_t id) const override
+    virtual int32_t GetMineStrength(int32_t id) const
     {
         const auto at = fMineStrengths.find(id);
         return at != fMineStrengths.end() ? at->second : 0;
