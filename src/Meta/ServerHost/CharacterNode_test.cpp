@@ -176,6 +176,29 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAndAsksForgeriesAreRefusedAndAKil
         // Mallory's own requests are answered; what she forged is not.
         mallory.mWriteLine("connect");
         EXPECT_EQ(ReadUntil(mallory, "connect"), "connect 8");
+        mallory.mWriteLine("create Mallory 2 hers");
+        const std::string made = ReadUntil(mallory, "created");
+        ASSERT_EQ(made.rfind("created 0 ", 0), 0U) << made;
+        mallory.mWriteLine("logon-relay");
+        EXPECT_EQ(ReadUntil(mallory, "logged on"), "logged on 0 " + made.substr(std::string("created 0 ").size()));
+        // Forty rank requests at once: each is answered or refused over the cap of live
+        // requests. The auction list asked after them (of the economy server, whose cap is
+        // its own) comes back once all forty have reached the character server.
+        const size_t capped = Count(CentralLog(), "live requests already");
+        mallory.mWriteLine("flood 40");
+        EXPECT_EQ(ReadUntil(mallory, "sent"), "sent");
+        mallory.mWriteLine("auction");
+        size_t answered = 0;
+        std::string line;
+        while (mallory.mReadLine(line) && line.rfind("auction", 0) != 0)
+            answered += line.rfind("rank 0 ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(line.rfind("auction ", 0), 0U) << line;
+        const size_t refused = Count(CentralLog(), "live requests already") - capped;
+        EXPECT_GT(refused, 0U);
+        EXPECT_LE(refused, 40U - 16U);
+        while (answered + refused < 40 && mallory.mReadLine(line))
+            answered += line.rfind("rank 0 ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(answered + refused, 40U);
         EndNode(mallory, "mallory");
     }
     EXPECT_EQ(nServerTest::BytesOfRecord(Stored(asker, aliceID)), before);
