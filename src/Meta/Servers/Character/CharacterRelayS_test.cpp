@@ -374,6 +374,30 @@ TEST_F(tCharacterServerTest, AClientsOwnRankIsAnsweredAndAnothersRefused)
     EXPECT_EQ(fDatabase->Count(20), 0U);
 }
 
+TEST_F(tCharacterServerTest, AClientsOwnCharacterIsAnsweredWhenTheMapsHexAnswerDoesNotRead)
+{
+    Start({Character(7, "alice")});
+    fDatabase->AnswerWith(20, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tGetCharactersRequest request;
+        if (!ReadRecord(received.fBytes, request))
+            return;
+        tGetCharactersRequest::tGetCharactersResponse response({Character(7, "alice")});
+        response.SetResult(0);
+        request.Respond(response);
+    });
+    // A bare result where a hex answer belongs.
+    fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes()).AnswerResult(10, 0);
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1; }, "alice's log-on");
+    alice.SendRecord(*Server(), 8, tGetClientCharacterRequest(alice.GetAddress(), 8, {nDatabase::tID(7)}, false));
+    fBench->WaitFor([&] { return alice.Count(8) == 1; }, "alice's own character");
+    tGetClientCharacterRequest::tGetClientCharacterResponse answer;
+    ASSERT_TRUE(ReadRecord(alice.Received().back().fBytes, answer));
+    EXPECT_EQ(answer.GetResult(), 0U);
+    ASSERT_EQ(answer.GetCharacters().size(), 1U);
+    EXPECT_EQ(answer.GetCharacters().front().GetID(), nDatabase::tID(7));
+}
+
 TEST_F(tCharacterServerTest, TheSeventeenthLiveRequestOfALinkIsRefused)
 {
     Start({Character(8, "mallory")});
