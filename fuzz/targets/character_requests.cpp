@@ -7,11 +7,13 @@
 // are, or a well-formed request of the id with the rest XORed over its bytes) and one
 // the character it names. Timers are run out on the bench's clock. Nothing may crash,
 // a client on another switch never gets an answer here, and no client changes the
-// record of a fixture character other than its own.
+// record of a fixture character other than its own (but the refund of a leader its
+// bid outbids).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,9 @@ std::map<uint32_t, std::pair<std::string, std::string>> Records(tDatabaseFuzzSer
          {s.fIds.fOnLine, s.fIds.fAway, s.fIds.fComputer, s.fIds.fBase, s.fIds.fDead, s.fIds.fNoShips}) {
         tServCharacter character;
         s.fServer->Backend()->GetCharacter(id, &character, true);
+        // A copy of a character takes the time of the copy as its last log-on, so a
+        // record read and written back by any server carries a new time.
+        character.SetLastLoggedOn(0);
         records[id.Get()] = {character.GetWONLogon(), nServerTest::BytesOfRecord(character)};
     }
     return records;
@@ -243,6 +248,17 @@ size_t LiveProcedures(tServers& servers)
           static_cast<nSwitch::tAsyncDataHandler*>(servers.fEconomy.GetRelay())})
         count += relay != nullptr ? relay->ProcedureCount() : 0;
     return count;
+}
+
+// Pumps, running out the waits of the servers (an IP query, a ship grant) and the
+// database's retries on the bench's clock.
+void RunOut(tServers& servers, tDatabaseFuzzServer& s)
+{
+    s.fServer->Pump();
+    for (int step = 0; step < 40 && LiveProcedures(servers) + s.fServer->Handler()->ProcedureCount() != 0; ++step) {
+        s.fServer->Bench().Clock().Advance(1000);
+        s.fServer->Pump();
+    }
 }
 
 }  // namespace
@@ -282,18 +298,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // What an earlier input left running ends first.
-    s.fServer->Pump();
+    RunOut(servers, s);
     const auto before = Records(s);
+    // An admitted bid refunds the leader it outbids: that character's record may change.
+    std::set<uint32_t> leaders;
+    if (id == 25) {
+        std::vector<tAuctionItem> items;
+        s.fServer->Records().SelectByIDs(std::vector<nDatabase::tID>(), items);
+        for (const tAuctionItem& item : items)
+            leaders.insert(item.GetBidOwnerID().Get());
+    }
     const size_t answers = s.fServer->Asker().Count();
     const tRefPtr<nSwitch::tAddress> server = id < 22 ? tAddressMgr::Instance()->GetCharacterRelayAddress()
                                                       : tAddressMgr::Instance()->GetAddress(tAddressMgr::kEconomy);
     s.fServer->Bench().Inject(*server, id < 22 ? id : id - 22, payload, origin);
-    s.fServer->Pump();
-    // The waits of the servers (an IP query, a ship grant) and the database's retries.
-    for (int step = 0; step < 40 && LiveProcedures(servers) + s.fServer->Handler()->ProcedureCount() != 0; ++step) {
-        s.fServer->Bench().Clock().Advance(1000);
-        s.fServer->Pump();
-    }
+    RunOut(servers, s);
     GiveBack<tServCharacter>(s);
     GiveBack<tShip>(s);
     GiveBack<tAuctionItem>(s);
@@ -305,7 +324,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string own = sender == 3 ? "Fay" : "Ann";
         for (const auto& [characterID, record] : Records(s)) {
             const auto found = before.find(characterID);
-            if (found != before.end() && found->second.first != own && found->second.second != record.second) {
+            if (found != before.end() && found->second.first != own && leaders.count(characterID) == 0 &&
+                found->second.second != record.second) {
                 std::fprintf(stderr, "a client changed character %u\n", characterID);
                 std::abort();
             }
