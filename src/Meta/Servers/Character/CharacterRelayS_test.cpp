@@ -462,6 +462,44 @@ TEST_F(tCharacterServerTest, FourHundredFiftyCharactersRegisterInThreeBatchesWit
     fBench->WaitFor([&] { return registered() == 450 && !Server()->IsTemporary(); }, "the last batch and the name");
 }
 
+TEST_F(tCharacterServerTest, ASecondLogOnTheDatabaseAnswersTenGivesNoSecondAnswer)
+{
+    Start({Character(7, "alice")});
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1; }, "alice's log-on answer");
+    fBench->WaitFor([&] { return Relay().GetController()->GetPlayerCount() == 1; }, "the count");
+    Relay().SendLogOnCharacter("alice", "");
+    fBench->WaitFor([&] { return fDatabase->Count(15) == 2 && Relay().ProcedureCount() == 0; }, "the second log-on");
+    fBench->Pump();
+    EXPECT_EQ(alice.Count(2), 1U);
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 1U);
+}
+
+// Mallory's requests that name alice's character, or that only servers may send: each is
+// refused with a Warning and nothing reaches the database.
+TEST_F(tCharacterServerTest, AClientsRequestsForAnothersCharacterOrForServersAreRefused)
+{
+    Start({Character(7, "alice"), Character(8, "mallory")});
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    tFakeClientRelay& mallory = fBench->FakeClient("mallory", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1 && mallory.Count(2) == 1; }, "both log-ons");
+    const size_t asked = fDatabase->Count();
+    const uint32_t ids[] = {0, 1, 4, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    for (const uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        const size_t refusals = Refusals();
+        mallory.SendRecord(*Server(), id, tGetCharacterRankRequest(mallory.GetAddress(), id, nDatabase::tID(7)));
+        fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal");
+        EXPECT_NE(fLog.Messages().find("mallory"), std::string::npos);
+    }
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(), asked);
+    EXPECT_EQ(mallory.Count(), 1U) << "only mallory's own log-on answer";
+    // Her own rank is answered.
+    mallory.SendRecord(*Server(), 20, tGetCharacterRankRequest(mallory.GetAddress(), 20, nDatabase::tID(8)));
+    fBench->WaitFor([&] { return mallory.Count(20) == 1; }, "mallory's own rank");
+}
+
 TEST_F(tCharacterServerTest, ATurnBreakAsksTheDatabaseToRemoveOldCharactersBeforeItIsAcknowledged)
 {
     Start({Character(7, "alice")});
