@@ -7,7 +7,8 @@
 //        "message ID TEXT" sends the text through the messenger to character ID,
 //        "story TEXT" reports a news story, "economy-campaign" fills the database with
 //        the campaign fixture and the economy round's records ("economy IDS"), "held"
-//        tells how many records are held ("held N")
+//        tells how many records are held ("held N"); each automatic save of its
+//        database once ready prints "auto save"
 //   fake-db <port>                             the database's turn procedures and
 //        its news (a reported story is kept, published as added news and given
 //        to every request) and logged-on character 7, "alice";
@@ -210,6 +211,35 @@ void RunServerCommand(const std::string& line, const tServerManager& manager)
         Say("unknown command " + command);
 }
 
+// Tells of each new automatic save of the manager's database ("auto save"): the time
+// its campaign information was written changes. The pumping thread runs every pool
+// item, so a save seen here is complete.
+class tAutoSaveWatch {
+public:
+    void Check(const tServerManager& manager)
+    {
+        const nAsyncDatabaseProcedure::tAsyncDatabaseSingle* database = DatabaseOf(manager);
+        if (database == nullptr)
+            return;
+        std::string root;
+        tServerSettings::Instance()->GetString("Database/FileDB/Path", &root);
+        const std::filesystem::path info =
+            std::filesystem::path(root) / "saves" / database->GetAutoSaveName() / "camp.info";
+        std::error_code error;
+        const std::filesystem::file_time_type written = std::filesystem::last_write_time(info, error);
+        if (error)
+            return;
+        if (fSeen && written != fWritten)
+            Say("auto save");
+        fSeen = true;
+        fWritten = written;
+    }
+
+private:
+    bool fSeen = false;
+    std::filesystem::file_time_type fWritten;
+};
+
 // The manager's servers until input ends, then its shutdown.
 int RunServers(const tRefPtr<tTcpSocketThread>& thread)
 {
@@ -223,7 +253,9 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
         manager.LaunchServers();
         PumpUntil([&] { return manager.AreServersRegistered() || input.Ended(); });
         Say("ready");
+        tAutoSaveWatch saves;
         PumpUntil([&] {
+            saves.Check(manager);
             for (const std::string& line : input.TakeLines())
                 RunServerCommand(line, manager);
             return input.Ended();

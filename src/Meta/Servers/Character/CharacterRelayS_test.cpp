@@ -7,6 +7,9 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/MoveToNearestBaseRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetNearestBaseRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
@@ -163,6 +166,18 @@ public:
             updated.emplace_back(character.GetID().Get(), character.GetWONLogon());
         }
         return updated;
+    }
+    // The records 24 stored, in order.
+    std::vector<tServCharacter> Stored() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        std::vector<tServCharacter> stored;
+        for (const nDatabase::tDatabaseObjectUpdate& update : fState->fUpdated) {
+            tServCharacter character;
+            update.CopyTo(&character);
+            stored.push_back(character);
+        }
+        return stored;
     }
     std::vector<std::string> IPs() const
     {
@@ -374,6 +389,30 @@ TEST_F(tCharacterServerTest, AClientsOwnRankIsAnsweredAndAnothersRefused)
     EXPECT_EQ(fDatabase->Count(20), 0U);
 }
 
+TEST_F(tCharacterServerTest, AClientsOwnCharacterIsAnsweredWhenTheMapsHexAnswerDoesNotRead)
+{
+    Start({Character(7, "alice")});
+    fDatabase->AnswerWith(20, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tGetCharactersRequest request;
+        if (!ReadRecord(received.fBytes, request))
+            return;
+        tGetCharactersRequest::tGetCharactersResponse response({Character(7, "alice")});
+        response.SetResult(0);
+        request.Respond(response);
+    });
+    // A bare result where a hex answer belongs.
+    fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes()).AnswerResult(10, 0);
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1; }, "alice's log-on");
+    alice.SendRecord(*Server(), 8, tGetClientCharacterRequest(alice.GetAddress(), 8, {nDatabase::tID(7)}, false));
+    fBench->WaitFor([&] { return alice.Count(8) == 1; }, "alice's own character");
+    tGetClientCharacterRequest::tGetClientCharacterResponse answer;
+    ASSERT_TRUE(ReadRecord(alice.Received().back().fBytes, answer));
+    EXPECT_EQ(answer.GetResult(), 0U);
+    ASSERT_EQ(answer.GetCharacters().size(), 1U);
+    EXPECT_EQ(answer.GetCharacters().front().GetID(), nDatabase::tID(7));
+}
+
 TEST_F(tCharacterServerTest, TheSeventeenthLiveRequestOfALinkIsRefused)
 {
     Start({Character(8, "mallory")});
@@ -422,6 +461,159 @@ TEST_F(tCharacterServerTest, FourHundredFiftyCharactersRegisterInThreeBatchesWit
     fBench->Clock().Advance(5000);
     fBench->WaitFor([&] { return registered() == 450 && !Server()->IsTemporary(); }, "the last batch and the name");
 }
+
+TEST_F(tCharacterServerTest, ASecondLogOnTheDatabaseAnswersTenGivesNoSecondAnswer)
+{
+    Start({Character(7, "alice")});
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1; }, "alice's log-on answer");
+    fBench->WaitFor([&] { return Relay().GetController()->GetPlayerCount() == 1; }, "the count");
+    Relay().SendLogOnCharacter("alice", "");
+    fBench->WaitFor([&] { return fDatabase->Count(15) == 2 && Relay().ProcedureCount() == 0; }, "the second log-on");
+    fBench->Pump();
+    EXPECT_EQ(alice.Count(2), 1U);
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 1U);
+}
+
+// Mallory's requests that name alice's character, or that only servers may send: each is
+// refused with a Warning and nothing reaches the database.
+TEST_F(tCharacterServerTest, AClientsRequestsForAnothersCharacterOrForServersAreRefused)
+{
+    Start({Character(7, "alice"), Character(8, "mallory")});
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    tFakeClientRelay& mallory = fBench->FakeClient("mallory", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1 && mallory.Count(2) == 1; }, "both log-ons");
+    const size_t asked = fDatabase->Count();
+    const uint32_t ids[] = {0, 1, 4, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    for (const uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        const size_t refusals = Refusals();
+        mallory.SendRecord(*Server(), id, tGetCharacterRankRequest(mallory.GetAddress(), id, nDatabase::tID(7)));
+        fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal");
+        EXPECT_NE(fLog.Messages().find("mallory"), std::string::npos);
+    }
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(), asked);
+    EXPECT_EQ(mallory.Count(), 1U) << "only mallory's own log-on answer";
+    // Her own rank is answered.
+    mallory.SendRecord(*Server(), 20, tGetCharacterRankRequest(mallory.GetAddress(), 20, nDatabase::tID(8)));
+    fBench->WaitFor([&] { return mallory.Count(20) == 1; }, "mallory's own rank");
+}
+
+TEST_F(tCharacterServerTest, ATurnBreakAsksTheDatabaseToRemoveOldCharactersBeforeItIsAcknowledged)
+{
+    Start({Character(7, "alice")});
+    std::optional<size_t> asked;
+    fClock->OnMessage(nStoredProcedureArguments::tTurnAnnouncement::kAcknowledgeMessageID,
+                      [&](const tReceived&) { asked = fDatabase->Count(17); });
+    fBench->InjectRecord(*Server(), 1, tTurnAnnouncement(tCurrentTime(0, 50, 60000, 2163, 0, 0, 0), true),
+                         tOrigin::Local());
+    fBench->WaitFor([&] { return asked.has_value(); }, "the acknowledgement");
+    EXPECT_EQ(*asked, 1U);
+}
+
+struct tResultCase {
+    const char* fName;
+    uint32_t fID;
+    uint32_t fResult;
+};
+
+class tDatabaseResultTest : public tCharacterServerTest, public testing::WithParamInterface<tResultCase> {};
+
+TEST_P(tDatabaseResultTest, TheDatabasesResultIsReturnedUnchanged)
+{
+    const tResultCase& c = GetParam();
+    Start({Character(7, "alice")});
+    fStore->SetKillResult(c.fResult);
+    const uint32_t result = c.fResult;
+    fDatabase->AnswerWith(24, [result](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tUpdateCharactersRequest request;
+        if (!ReadRecord(received.fBytes, request))
+            return;
+        tUpdateCharactersRequest::tUpdateCharactersResponse response;
+        response.SetResult(result);
+        request.Respond(response);
+    });
+    tFakeRelay& asker = fBench->Fake("Asker");
+    if (c.fID == 10)
+        fBench->InjectRecord(*Server(), 10, tUpdateCharactersRequest(asker.GetAddress(), 10, Character(7, "alice")),
+                             tOrigin::Local());
+    else
+        fBench->InjectRecord(*Server(), 11, tKillCharactersRequest(asker.GetAddress(), 11, nDatabase::tID(7)),
+                             tOrigin::Local());
+    fBench->WaitFor([&] { return asker.Count(static_cast<uint16_t>(c.fID)) == 1; }, "the answer");
+    if (c.fID == 10) {
+        tUpdateCharactersRequest::tUpdateCharactersResponse answer;
+        ASSERT_TRUE(ReadRecord(asker.Received().back().fBytes, answer));
+        EXPECT_EQ(answer.GetResult(), c.fResult);
+    } else {
+        tKillCharactersRequest::tKillCharactersResponse answer;
+        ASSERT_TRUE(ReadRecord(asker.Received().back().fBytes, answer));
+        EXPECT_EQ(answer.GetResult(), c.fResult);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, tDatabaseResultTest,
+                         testing::Values(tResultCase{"UpdateRefused", 10, 7}, tResultCase{"UpdateDone", 10, 0},
+                                         tResultCase{"KillRefused", 11, 3}, tResultCase{"KillDone", 11, 0}),
+                         [](const testing::TestParamInfo<tResultCase>& info) { return std::string(info.param.fName); });
+
+struct tMoveCase {
+    const char* fName;
+    uint32_t fCharacterID;  // 7 is stored, at (2, 3), must play, last must-play (2, 3)
+    uint32_t fBaseResult;
+    tHexPoint fBase;
+    bool fStored;
+    tHexPoint fLocation;
+    tHexPoint fLastMustPlay;
+};
+
+class tMoveToNearestBaseTest : public tCharacterServerTest, public testing::WithParamInterface<tMoveCase> {};
+
+TEST_P(tMoveToNearestBaseTest, TheCharacterMovesToTheNearestBaseOrNothingChanges)
+{
+    const tMoveCase& c = GetParam();
+    tServCharacter alice = Character(7, "alice");
+    alice.SetLocation(tHexPoint(2, 3));
+    alice.SetLastMustPlayLocation(tHexPoint(2, 3));
+    alice.SetMustPlay(true);
+    Start({alice});
+    tFakeRelay& map = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes());
+    map.AnswerWith(25, [c](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        tGetNearestBaseRequest::tGetNearestBaseResponse base(c.fBase);
+        base.SetResult(c.fBaseResult);
+        request.Respond(base);
+    });
+    const size_t events = Events().size();
+    fBench->InjectRecord(*Server(), 14, tMoveToNearestBaseRequest(nDatabase::tID(c.fCharacterID)), tOrigin::Local());
+    fBench->WaitFor([&] { return Relay().ProcedureCount() == 0 && fLog.Contents().find("MTB: OnReceiveCharacter()") !=
+                                                                      std::string::npos; },
+                    "the move's end");
+    fBench->Pump();
+    EXPECT_NE(fLog.Contents().find("MTB: OnMoveToNearestBase()"), std::string::npos);
+    const std::vector<tServCharacter> stored = fStore->Stored();
+    if (!c.fStored) {
+        EXPECT_TRUE(stored.empty());
+        EXPECT_EQ(Events().size(), events);
+        return;
+    }
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front().GetLocation(), c.fLocation);
+    EXPECT_EQ(stored.front().GetLastMustPlayLocation(), c.fLastMustPlay);
+    EXPECT_FALSE(stored.front().IsMustPlay());
+    fBench->WaitFor([&] { return Events().size() == events + 2; }, "the two events");
+    EXPECT_EQ(Events()[events], (std::pair<uint32_t, uint32_t>{0, 3}));
+    EXPECT_EQ(Events()[events + 1], (std::pair<uint32_t, uint32_t>{0, 15}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, tMoveToNearestBaseTest,
+    testing::Values(tMoveCase{"SameHex", 7, 0, tHexPoint(2, 3), true, tHexPoint(2, 3), tHexPoint(2, 3)},
+                    tMoveCase{"OtherHex", 7, 0, tHexPoint(4, 5), true, tHexPoint(4, 5), tHexPoint(-1, -1)},
+                    tMoveCase{"UnknownCharacter", 99, 0, tHexPoint(4, 5), false, {}, {}},
+                    tMoveCase{"NoBase", 7, 1, tHexPoint(4, 5), false, {}, {}},
+                    tMoveCase{"NoHex", 7, 0, tHexPoint(-1, -1), false, {}, {}}),
+    [](const testing::TestParamInfo<tMoveCase>& info) { return std::string(info.param.fName); });
 
 struct tTranslationCase {
     const char* fName;

@@ -19,6 +19,7 @@
 #include "Meta/Servers/Character/AsyncCharacterProcedures/CharacterProcedure.h"
 #include "Meta/Servers/Character/AsyncCharacterProcedures/ProcedureMakers.h"
 #include "Meta/Servers/NotifierAgent.h"
+#include "common/Debug/Exception.h"
 #include "common/Log/LogStream.h"
 
 #include <functional>
@@ -28,6 +29,9 @@ namespace nAsyncCharacterProcedures {
 namespace {
 
 using namespace nStoredProcedureArguments;
+
+// The result taken for a hex answer that does not read: any but 0 leaves the hex unset.
+constexpr uint32_t kUnreadHex = 2;
 
 // One request of class tRequest asked again of the database; facing says whether a
 // client may ask it (for its own character).
@@ -114,8 +118,17 @@ public:
             AskHex();
         });
         AddState(10, [this](const nDataStore::tBuffer* data) {
+            // A hex answer that does not read leaves the character without its hex: the
+            // asker is still answered.
             tMetaMapHexRequest::tMetaMapHexResponse response;
-            ReadProcedureRecord(data, response);
+            try {
+                ReadProcedureRecord(data, response);
+            } catch (const nException::tBaseException&) {
+                nLog::GeneralStream << nLog::Warning << "The map's hex answer for character "
+                                    << fClientCharacters[fCurrent].GetID().Get() << " does not read"
+                                    << nLog::EndMessage;
+                response.SetResult(kUnreadHex);
+            }
             if (response.GetResult() == 0)
                 fClientCharacters[fCurrent].SetCurrentHex(response.GetHex());
             if (++fCurrent >= fClientCharacters.size())
