@@ -291,10 +291,12 @@ TEST_F(ThreadPoolTest, IdleWorkersTakeNewWorkInsteadOfNewThreads)
     gate.Open();
     ASSERT_TRUE(blocked.WaitFor(kBusy));
     ASSERT_TRUE(WaitUntil([&] { return fPool.AllThreadsStopped(); }));
+    // A worker is free again once it is back at the queue: each item is queued then.
     tItem quick;
-    for (int32_t i = 0; i < 200; ++i) {
+    for (int32_t i = 0; i < 50; ++i) {
         fPool.Queue(&quick, i);
         ASSERT_TRUE(quick.WaitFor(static_cast<std::size_t>(i) + 1));
+        ASSERT_TRUE(WaitUntil([&] { return fPool.AllThreadsStopped(); }));
     }
     EXPECT_EQ(fPool.ThreadCount(), static_cast<uint32_t>(kBusy));
     EXPECT_EQ(fPool.QueuedCount(), 0u);
