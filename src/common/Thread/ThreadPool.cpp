@@ -91,23 +91,30 @@ std::size_t tThreadPool::QueuedCount()
 
 void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
 {
-    tOptexLock lock(&fLock);
-    if (fRunning == 0)
-        throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
-                                         kThreadPoolSource, kQueueAfterShutdownLine);
-    // A null item could never be run or handed over.
-    QV_VALIDATE(workItem);
-    if (workItem == nullptr)
-        return;
-    if (fMaxThreadCount == 1) {
-        fQueue.push_back(tEntry{workItem, argument});
-        return;
+    {
+        tOptexLock lock(&fLock);
+        if (fRunning == 0)
+            throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
+                                             kThreadPoolSource, kQueueAfterShutdownLine);
+        // A null item could never be run or handed over.
+        QV_VALIDATE(workItem);
+        if (workItem == nullptr)
+            return;
+        if (fMaxThreadCount == 1) {
+            fQueue.push_back(tEntry{workItem, argument});
+            return;
+        }
+        fHandOver.push_back(tEntry{workItem, argument});
+        if (fFreeWorkers == 0) {
+            StartWorker();
+            return;
+        }
+        if (fIdleWorkers == 0)
+            return;
     }
-    fHandOver.push_back(tEntry{workItem, argument});
-    if (fFreeWorkers == 0)
-        StartWorker();
-    else if (fIdleWorkers != 0)
-        fWorkArrived.notify_one();
+    // Woken after the lock is left, so the worker does not wake only to wait for it. The
+    // condition's own lock keeps the wake from being lost.
+    fWorkArrived.notify_one();
 }
 
 void tThreadPool::StartWorker()
