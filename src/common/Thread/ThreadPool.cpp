@@ -109,7 +109,7 @@ void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
             StartWorker();
             return;
         }
-        if (fIdleWorkers == 0)
+        if (!ClaimIdleWorker())
             return;
     }
     // Woken after the lock is left, so the worker does not wake only to wait for it. The
@@ -146,6 +146,18 @@ void tThreadPool::StartWorker()
     }
 }
 
+bool tThreadPool::ClaimIdleWorker()
+{
+    // Free workers that are not asleep (or were woken already) take what is queued
+    // before they sleep: a sleeper is woken only for items beyond those.
+    const uint32_t onTheirWay = fFreeWorkers - fIdleWorkers;
+    if (fIdleWorkers == 0 || onTheirWay >= fHandOver.size())
+        return false;
+    --fIdleWorkers;
+    ++fWakingWorkers;
+    return true;
+}
+
 void tThreadPool::tWorkerLoop::Call(int32_t) { fPool.RunWorker(); }
 
 void tThreadPool::RunWorker()
@@ -160,7 +172,11 @@ void tThreadPool::RunWorker()
             ++fIdleWorkers;
             const bool woken = fWorkArrived.wait_for(lock, std::chrono::milliseconds(idleMs),
                                                      [&] { return !fHandOver.empty() || fStopWorkers; });
-            --fIdleWorkers;
+            // Counts are what matter, not which sleeper was claimed.
+            if (fWakingWorkers != 0)
+                --fWakingWorkers;
+            else
+                --fIdleWorkers;
             if (!woken)
                 break;   // idle too long: the thread times out in its turn
             continue;
@@ -169,8 +185,12 @@ void tThreadPool::RunWorker()
         fHandOver.pop_front();
         --fFreeWorkers;
         // What is left must not wait for this item to end.
-        if (!fHandOver.empty() && fFreeWorkers == 0 && !fStopWorkers)
-            StartWorker();
+        if (!fHandOver.empty() && !fStopWorkers) {
+            if (fFreeWorkers == 0)
+                StartWorker();
+            else if (ClaimIdleWorker())
+                fWorkArrived.notify_one();
+        }
         lock.unlock();
         try {
             entry.fWorkItem->Call(entry.fArgument);

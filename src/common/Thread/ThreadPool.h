@@ -104,6 +104,9 @@ private:
 
     // Called with fLock held: puts a worker loop on an idle or new thread.
     void StartWorker();
+    // Called with fLock held: true when a sleeping worker is needed for the queued work;
+    // it is then counted as woken, and the caller wakes one.
+    bool ClaimIdleWorker();
     void RunWorker();
     void RemoveEndedThreads();
 
@@ -128,6 +131,7 @@ private:
     tWorkerLoop fWorkerLoop{*this};
     uint32_t fWorkers = 0;        // threads running the worker loop
     uint32_t fFreeWorkers = 0;    // of those, the ones not running an item
-    uint32_t fIdleWorkers = 0;    // of those, the ones asleep on fWorkArrived
+    uint32_t fIdleWorkers = 0;    // of those, the ones asleep on fWorkArrived and not yet woken
+    uint32_t fWakingWorkers = 0;  // sleepers woken that have not yet taken the lock again
     bool fStopWorkers = false;    // set while the pool is shut down or destroyed
 };
