@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layering, installs what is needed, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test; then the tests of the threaded
-# libraries (sound, switch, servers, database server) once more under ThreadSanitizer.
+# libraries (sound, engine sound, switch, online services, servers, database server) once
+# more under ThreadSanitizer.
 # Prints the compiler cache's hit rate for the run at the end.
 # Usage: scripts/test.sh [--type BuildType] [ctest arguments...]
 #   --type RelWithDebInfo runs the same steps on the optimised build (build/RelWithDebInfo).
@@ -38,11 +39,13 @@ qv_step ctest bash -c 'cd "$0" && exec ctest --output-on-failure -j "$1" --timeo
     "$build" "${QV_JOBS:-$(nproc)}" "$@"
 # The libraries that run threads of their own, once more under ThreadSanitizer: the
 # sound manager's service thread against the main thread and the mixer's render, the
-# switch's links and pool, the online library's pump, socket and timer threads, and the
-# engine sound files' reader thread against the threads that queue and withdraw reads.
+# switch's links and pool, the online library's pump, socket and timer threads, the
+# engine sound files' reader thread against the threads that queue and withdraw reads,
+# and the campaign servers' relays and the database server's workers over the switch.
 # Only these test programs (and the node programs they start) are built in the TSan tree.
 tsan="${QV_TSAN_BUILD_DIR:-$root/build/TSan}"
-tsan_tests=(src/sound/sound_tests src/switch/switch_tests src/online/online_tests src/engine/sound/engine_sound_tests)
+tsan_tests=(src/sound/sound_tests src/switch/switch_tests src/online/online_tests src/engine/sound/engine_sound_tests
+    src/Meta/Servers/meta_servers_tests src/Meta/MetaDatabase/database_server_tests)
 QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan "${tsan_tests[@]##*/}" online_test_peer sndgen
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 for test in "${tsan_tests[@]}"; do
