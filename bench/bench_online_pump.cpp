@@ -5,7 +5,7 @@
 // platform sockets, timed back to back in every iteration ("pump_over_poll"). Goals: 3
 // or less for 64 bytes, 1.5 or less for 32 KiB. "allocs_per_message" counts the heap
 // allocations of every thread of the process per message sent and received
-// (AllocationCounter.h).
+// (CountingNewTestSupport.h).
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
@@ -13,11 +13,11 @@
 #include <mutex>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "Ratio.h"
 #include "online/WONAPI/QueueSocket.h"
 #include "online/WONAPI/WONAPICore.h"
 #include "platform/NetSocket.h"
+#include "platform/testing/CountingNewTestSupport.h"
 
 namespace {
 
@@ -165,9 +165,9 @@ void Run(benchmark::State& state, uint32_t bodyBytes, int count)
     nBench::Ratio(
         state,
         [&] {
-            const int64_t before = nBench::AllocationCount();
+            const int64_t before = nTesting::ProcessAllocationCount();
             pump.Send(message, count);
-            allocations += nBench::AllocationCount() - before;
+            allocations += nTesting::ProcessAllocationCount() - before;
             messages += count;
         },
         [&] { poll.Send(message, count); }, "pump_over_poll");

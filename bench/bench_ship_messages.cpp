@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "Ratio.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
@@ -22,6 +21,7 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgHandlers.h"
+#include "platform/testing/CountingNewTestSupport.h"
 
 namespace {
 
@@ -266,10 +266,10 @@ void BM_CorrectionsOverFlightStep(benchmark::State& state)
     nBench::Ratio(
         state,
         [&] {
-            const int64_t before = nBench::AllocationCount();
+            const int64_t before = nTesting::ProcessAllocationCount();
             for (const tFrameBytes& bytes : frames)
                 remote->HandleMessage(bytes.fHeader, bytes.fBody);
-            allocations += nBench::AllocationCount() - before;
+            allocations += nTesting::ProcessAllocationCount() - before;
         },
         [&] {
             for (const tNetMsg_kCorrectPos& m : plain) {

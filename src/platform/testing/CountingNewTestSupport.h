@@ -3,6 +3,9 @@
 // lives. Include this header in exactly ONE source of a test program: it replaces the
 // program's global operator new and delete (over malloc and free), so that a test can
 // show that a pass allocates nothing, or record the sizes of what one allocates.
+// ProcessAllocationCount counts every thread's allocations, for work that runs on
+// threads of its own (a benchmark reads it before and after).
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -11,6 +14,14 @@ namespace nTesting {
 
 inline thread_local long tlsAllocations = 0;
 inline thread_local int tlsCountingScopes = 0;
+inline std::atomic<long> gProcessAllocations{0};
+
+// The allocations through operator new (every form but the aligned ones) of every thread
+// so far.
+inline long ProcessAllocationCount()
+{
+    return gProcessAllocations.load(std::memory_order_relaxed);
+}
 
 class tCountAllocations {
 public:
@@ -58,6 +69,7 @@ private:
 
 inline void* CountedAllocation(std::size_t size) noexcept
 {
+    gProcessAllocations.fetch_add(1, std::memory_order_relaxed);
     if (tlsCountingScopes > 0)
         ++tlsAllocations;
     if (tRecordAllocationSizes* recorder = tRecordAllocationSizes::tlsRecorder)
