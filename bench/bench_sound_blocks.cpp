@@ -1,6 +1,7 @@
 // Sound sample memory against the C heap: allocate, lock, write, unlock and free runs of
-// 1 to 16 KiB on a 256 x 1 KiB block manager, against malloc, memset and free of the
-// same sizes, back to back in the same run. The counter is ours over the baseline.
+// 1 to 16 KiB on a 256 x 1 KiB block manager, against calloc, memset and free of the
+// same sizes, back to back in the same run. The manager hands out its runs zero-filled,
+// so the baseline asks for zeroed memory too. The counter is ours over the baseline.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -58,7 +59,7 @@ void BM_SoundBlocksAgainstMalloc(benchmark::State& state)
         },
         [&] {
             for (int32_t size : sizes) {
-                void* data = std::malloc(static_cast<size_t>(size));
+                void* data = std::calloc(1, static_cast<size_t>(size));
                 std::memset(data, ++pattern, static_cast<size_t>(size));
                 benchmark::DoNotOptimize(data);
                 benchmark::ClobberMemory();

@@ -299,8 +299,11 @@ void* tSoundMemoryBlockManager::mLock(uint32_t handle)
     if (!mIsValidHandle(handle))
         return nullptr;
     fBlocks[index].mAddLock();
-    fUsedList.mRemove(index);
-    fUsedList.mAddFirst(index);
+    // The most recently used run goes to the head; one already there stays.
+    if (fUsedList.mGetHead() != index) {
+        fUsedList.mRemove(index);
+        fUsedList.mAddFirst(index);
+    }
     return mAddressOf(index);
 }
 

@@ -36,10 +36,12 @@ public:
             index = fCount;
             if (mItem(index) != nullptr) {
                 // count objects fill count slots and one of them sits at index count,
-                // so a slot below it is empty.
-                index = 0;
+                // so a slot below it is empty: the lowest empty one, and every slot
+                // below fLowestEmpty is taken.
+                index = fLowestEmpty;
                 while (mItem(index) != nullptr)
                     ++index;
+                fLowestEmpty = index + 1;
             }
         } else {
             const int32_t before = fCapacity;
@@ -119,6 +121,7 @@ public:
         const int32_t index = mGetIndex(handle);
         T* object = mItem(index);
         mSetItem(index, nullptr);
+        mNoteEmpty(index);
         --fCount;
         delete object;
     }
@@ -128,6 +131,7 @@ public:
         if (!mIsValid(handle))
             return;
         mSetItem(mGetIndex(handle), nullptr);
+        mNoteEmpty(mGetIndex(handle));
         --fCount;
     }
 
@@ -164,6 +168,7 @@ public:
         fChecks = nullptr;
         fCount = 0;
         fCapacity = 0;
+        fLowestEmpty = 0;
     }
 
     int32_t mGetCount() const { return fCount; }
@@ -186,6 +191,12 @@ private:
         return 0;
     }
 
+    void mNoteEmpty(int32_t index)
+    {
+        if (index < fLowestEmpty)
+            fLowestEmpty = index;
+    }
+
     T* mItem(int32_t index) const
     {
         T* object;
@@ -201,6 +212,8 @@ private:
     uint16_t* fChecks = nullptr;
     int32_t fCount = 0;
     int32_t fCapacity = 0;
+    // No slot below it is empty (a lower bound for the search in mAdd).
+    int32_t fLowestEmpty = 0;
     int32_t fGrowStep = kGrowStep;
     bool fOwnsObjects = true;
 };
