@@ -2,7 +2,6 @@
 
 #include "common/Debug/Validate.h"
 #include "common/ProcessSwitches.h"
-#include "platform/CpuAffinity.h"
 #include "platform/CpuPause.h"
 #include "platform/ProcessThreads.h"
 #include "platform/ThreadId.h"
@@ -21,9 +20,7 @@ bool IsSingleProcessor()
     auto& flag = nCommon::ProcessSwitches().fSingleProcessor;
     uint32_t value = flag.load(std::memory_order_relaxed);
     if (value == nCommon::tProcessSwitches::kProcessorsUnknown) {
-        // The processors the process may use, not those of the machine: a process held to
-        // one processor gains nothing from spinning.
-        value = nPlatform::AllowedCpuCount() == 1 ? 1u : 0u;
+        value = std::thread::hardware_concurrency() == 1 ? 1u : 0u;
         flag.store(value, std::memory_order_relaxed);
     }
     return value == 1;

@@ -6,7 +6,6 @@
 #include "common/Thread/LockedPtr.h"
 #include "common/Thread/ThreadId.h"
 #include "common/Thread/ThreadState.h"
-#include "platform/CpuAffinity.h"
 #include "platform/NamedShared.h"
 #include "platform/testing/ProcessTestSupport.h"
 
@@ -97,7 +96,7 @@ TEST_F(OptexTest, ProcessorFlagIsFilledOnFirstUse)
     EXPECT_EQ(nCommon::ProcessSwitches().fSingleProcessor.load(), nCommon::tProcessSwitches::kProcessorsUnknown);
     tOptex optex(1);
     const uint32_t flag = nCommon::ProcessSwitches().fSingleProcessor.load();
-    EXPECT_EQ(flag, nPlatform::AllowedCpuCount() == 1 ? 1u : 0u);
+    EXPECT_EQ(flag, std::thread::hardware_concurrency() == 1 ? 1u : 0u);
 }
 
 TEST_F(OptexTest, LeaveByANonOwnerOfAFreeLockLeavesItFree)

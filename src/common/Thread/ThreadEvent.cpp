@@ -1,7 +1,6 @@
 #include "common/Thread/ThreadEvent.h"
 
 #include "common/Debug/Validate.h"
-#include "platform/CpuAffinity.h"
 
 #include <algorithm>
 #include <array>
@@ -162,12 +161,10 @@ bool MayTake(const tEventHandle* handles, std::size_t count, bool waitAll)
 constexpr uint32_t kPlainLooks = 1000;
 constexpr auto kSpinTime = std::chrono::microseconds(50);
 
-// Only when the process may run on more than one processor: on one, the thread that
-// would signal cannot run while this one spins. Read at each wait, since the process may
-// be pinned after it started.
 bool SpinningPays()
 {
-    return nPlatform::AllowedCpuCount() > 1;
+    static const bool pays = std::thread::hardware_concurrency() > 1;
+    return pays;
 }
 
 // Called without the events' locks; returns with them held and TryTake's code.

@@ -5,10 +5,6 @@
 #include "common/Debug/Validate.h"
 #include "common/InitPriority.h"
 #include "common/Log/LogStream.h"
-#include "common/ProcessSwitches.h"
-
-#include <chrono>
-#include <mutex>
 
 namespace {
 constinit tGlobalPointer<tThreadPool> gThreadPool;
@@ -40,17 +36,11 @@ tThreadPool::tThreadPool() = default;
 
 tThreadPool::~tThreadPool()
 {
-    std::list<tThread*> threads;
-    {
-        tOptexLock lock(&fLock);
-        QV_VALIDATE_AT(fRunning == false, kThreadPoolSource, kValidateNotRunningLine);
-        fStopWorkers = true;
-        fWorkArrived.notify_all();
-        threads.swap(fThreads);
-    }
-    // Deleted outside the lock: a worker takes it once more to leave its loop.
-    for (tThread* thread : threads)
+    tOptexLock lock(&fLock);
+    QV_VALIDATE_AT(fRunning == false, kThreadPoolSource, kValidateNotRunningLine);
+    for (tThread* thread : fThreads)
         delete thread;
+    fThreads.clear();
 }
 
 void tThreadPool::SetMaxThreadCount(uint32_t count)
@@ -91,122 +81,46 @@ std::size_t tThreadPool::QueuedCount()
 
 void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
 {
-    {
-        tOptexLock lock(&fLock);
-        if (fRunning == 0)
-            throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
-                                             kThreadPoolSource, kQueueAfterShutdownLine);
-        // A null item could never be run or handed over.
-        QV_VALIDATE(workItem);
-        if (workItem == nullptr)
-            return;
-        if (fMaxThreadCount == 1) {
-            fQueue.push_back(tEntry{workItem, argument});
-            return;
-        }
-        fHandOver.push_back(tEntry{workItem, argument});
-        if (fFreeWorkers == 0) {
-            StartWorker();
-            return;
-        }
-        if (!ClaimIdleWorker())
-            return;
-    }
-    // Woken after the lock is left, so the worker does not wake only to wait for it. The
-    // condition's own lock keeps the wake from being lost.
-    fWorkArrived.notify_one();
+    tOptexLock lock(&fLock);
+    if (fRunning == 0)
+        throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
+                                         kThreadPoolSource, kQueueAfterShutdownLine);
+    // A null item could never be run or handed over.
+    QV_VALIDATE(workItem);
+    if (workItem == nullptr)
+        return;
+    if (fMaxThreadCount == 1)
+        fQueue.push_back(tEntry{workItem, argument});
+    else
+        HandOver(workItem, argument);
 }
 
-void tThreadPool::StartWorker()
+void tThreadPool::HandOver(tWorkItem* workItem, int32_t argument)
 {
+    bool sawEnded = false;
     for (;;) {
-        // Ended threads go first: a thread chosen and then found ended could be deleted.
-        RemoveEndedThreads();
         tThread* chosen = nullptr;
         for (tThread* thread : fThreads) {
-            if (!thread->IsBusy() && thread->IsAlive()) {
+            if (thread->IsBusy())
+                continue;
+            if (thread->IsAlive()) {
                 chosen = thread;
                 break;
             }
+            sawEnded = true;
         }
         if (chosen == nullptr) {
             chosen = new tThread;
             fThreads.push_back(chosen);
         }
-        // Counted before the hand-over: the loop may start and take work at once.
-        ++fWorkers;
-        ++fFreeWorkers;
-        if (chosen->Start(&fWorkerLoop, 0))
-            return;
-        --fWorkers;
-        --fFreeWorkers;
+        if (chosen->Start(workItem, argument))
+            break;
         nLog::GeneralStream << nLog::Warning
                             << "A Thread died before I could use it, I will try to get another out of the pool"
                             << nLog::EndMessage;
     }
-}
-
-bool tThreadPool::ClaimIdleWorker()
-{
-    // Free workers that are not asleep (or were woken already) take what is queued
-    // before they sleep: a sleeper is woken only for items beyond those.
-    const uint32_t onTheirWay = fFreeWorkers - fIdleWorkers;
-    if (fIdleWorkers == 0 || onTheirWay >= fHandOver.size())
-        return false;
-    --fIdleWorkers;
-    ++fWakingWorkers;
-    return true;
-}
-
-void tThreadPool::tWorkerLoop::Call(int32_t) { fPool.RunWorker(); }
-
-void tThreadPool::RunWorker()
-{
-    tLockAdapter adapter{fLock};
-    std::unique_lock<tLockAdapter> lock(adapter);
-    for (;;) {
-        if (fHandOver.empty()) {
-            if (fStopWorkers)
-                break;
-            const uint32_t idleMs = nCommon::ProcessSwitches().fThreadIdleTimeoutMs.load();
-            ++fIdleWorkers;
-            const bool woken = fWorkArrived.wait_for(lock, std::chrono::milliseconds(idleMs),
-                                                     [&] { return !fHandOver.empty() || fStopWorkers; });
-            // Counts are what matter, not which sleeper was claimed.
-            if (fWakingWorkers != 0)
-                --fWakingWorkers;
-            else
-                --fIdleWorkers;
-            if (!woken)
-                break;   // idle too long: the thread times out in its turn
-            continue;
-        }
-        const tEntry entry = fHandOver.front();
-        fHandOver.pop_front();
-        --fFreeWorkers;
-        // What is left must not wait for this item to end.
-        if (!fHandOver.empty() && !fStopWorkers) {
-            if (fFreeWorkers == 0)
-                StartWorker();
-            else if (ClaimIdleWorker())
-                fWorkArrived.notify_one();
-        }
-        lock.unlock();
-        try {
-            entry.fWorkItem->Call(entry.fArgument);
-        } catch (...) {
-            // The thread's guard reports it; this loop ends and the thread is used again.
-            lock.lock();
-            --fWorkers;
-            if (!fHandOver.empty() && fFreeWorkers == 0 && !fStopWorkers)
-                StartWorker();
-            throw;
-        }
-        lock.lock();
-        ++fFreeWorkers;
-    }
-    --fFreeWorkers;
-    --fWorkers;
+    if (sawEnded)
+        RemoveEndedThreads();
 }
 
 void tThreadPool::RemoveEndedThreads()
@@ -316,7 +230,6 @@ void tThreadPool::RunQueued(bool run)
 void tThreadPool::Shutdown(uint32_t timeoutMs)
 {
     const tOptexLock runs(&fRunLock);
-    std::list<tThread*> threads;
     for (;;) {
         tEntry entry{};
         {
@@ -324,36 +237,30 @@ void tThreadPool::Shutdown(uint32_t timeoutMs)
             // Stopped in the step that finds the queue empty, so nothing queued is left behind.
             if (fQueue.empty()) {
                 fRunning = 0;
-                // The workers run what was handed over, then leave their loops.
-                fStopWorkers = true;
-                fWorkArrived.notify_all();
-                threads = fThreads;
-                break;
+                for (tThread* thread : fThreads)
+                    thread->Stop(timeoutMs);
+                return;
             }
             entry = fQueue.front();
             fQueue.pop_front();
         }
         RunItem(entry);
     }
-    // Stopped outside the pool's lock, which a worker takes to leave its loop. Threads
-    // leave the list only under the run lock's holder or a Queue after Start, which
-    // this shutdown's caller has not made yet.
-    for (tThread* thread : threads)
-        thread->Stop(timeoutMs);
 }
 
 void tThreadPool::Start()
 {
     tOptexLock lock(&fLock);
     fRunning = 1;
-    fStopWorkers = false;
 }
 
 bool tThreadPool::AllThreadsStopped()
 {
     tOptexLock lock(&fLock);
-    // Workers asleep or on their way to an empty queue are not busy.
-    return fHandOver.empty() && fFreeWorkers == fWorkers;
+    for (const tThread* thread : fThreads)
+        if (thread->IsBusy())
+            return false;
+    return true;
 }
 
 void tThreadPool::Pause()

@@ -1,10 +1,7 @@
 #pragma once
 // The process-wide dispatcher of work items. Single-threaded (maximum thread count 1):
-// items are queued and run on the thread that pumps the pool. Unlimited (0): items go to
-// one shared hand-over queue that the pool's workers take from, front first; idle workers
-// sleep on one condition and are woken by new work. A worker is made only when none is
-// free (idle or on its way to the queue): whenever items wait, some worker that is not
-// running an item will take them, so an item never waits for another item to end.
+// items are queued and run on the thread that pumps the pool. Unlimited (0): every item
+// is handed to an idle worker thread at once, and a worker is made when none is idle.
 // The pool's lock guards its state and is never held while an item runs: an item that
 // waits on a thread which is queueing work (holding a lock the item wants) would
 // otherwise wait for ever. Items that the pool runs itself run one at a time under a
@@ -16,7 +13,6 @@
 #include "common/Timer/PerformanceCounter.h"
 
 #include <cstddef>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -85,29 +81,7 @@ private:
     // Takes the front entry off the queue; false when it is empty.
     bool TakeFront(tEntry& entry);
     static void RunItem(const tEntry& entry);
-    // The loop that a pool worker runs on its thread: takes hand-over entries until the
-    // pool stops or the worker has been idle for the idle time-out.
-    class tWorkerLoop : public tWorkItem {
-    public:
-        explicit tWorkerLoop(tThreadPool& pool) : fPool(pool) {}
-        void Call(int32_t) override;
-
-    private:
-        tThreadPool& fPool;
-    };
-    // Lets a std::condition_variable_any wait on the pool's lock.
-    struct tLockAdapter {
-        tOptex& fOptex;
-        void lock() { fOptex.Enter(); }
-        void unlock() { fOptex.Leave(); }
-    };
-
-    // Called with fLock held: puts a worker loop on an idle or new thread.
-    void StartWorker();
-    // Called with fLock held: true when a sleeping worker is needed for the queued work;
-    // it is then counted as woken, and the caller wakes one.
-    bool ClaimIdleWorker();
-    void RunWorker();
+    void HandOver(tWorkItem* workItem, int32_t argument);
     void RemoveEndedThreads();
 
     std::deque<tEntry> fQueue;
@@ -125,13 +99,4 @@ private:
     tOptex fRunLock{4000};
     uint32_t fMaxThreadCount = kUnlimitedThreads;
     std::list<tThread*> fThreads;
-    // The unlimited pool's hand-over queue and its workers, all under fLock.
-    std::deque<tEntry> fHandOver;
-    std::condition_variable_any fWorkArrived;
-    tWorkerLoop fWorkerLoop{*this};
-    uint32_t fWorkers = 0;        // threads running the worker loop
-    uint32_t fFreeWorkers = 0;    // of those, the ones not running an item
-    uint32_t fIdleWorkers = 0;    // of those, the ones asleep on fWorkArrived and not yet woken
-    uint32_t fWakingWorkers = 0;  // sleepers woken that have not yet taken the lock again
-    bool fStopWorkers = false;    // set while the pool is shut down or destroyed
 };
