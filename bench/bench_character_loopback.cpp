@@ -81,12 +81,7 @@ void BM_RankThroughTheCharacterServer(benchmark::State& state)
     const tRefPtr<nSwitch::tAddress> database = central.Database();
     const tRefPtr<nSwitch::tAddress> character = tAddressMgr::Instance()->GetCharacterRelayAddress();
     nSwitchTest::WaitUntil([&] { return !character->IsTemporary(); }, "the character server's name");
-    tCharacterRequest creation;
-    const auto created = central.Ask<tCharacterRequest::tCharacterResponse>(
-        database, 14, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
-            creation = tCharacterRequest(central.Asker().GetAddress(), answerID, "Ann", "Ann", "", 0, false);
-            return creation;
-        });
+    const auto created = central.CreateCharacter(database, "Ann");
     if (created.GetResult() != 0) {
         state.SkipWithError("the character was not created");
         return;

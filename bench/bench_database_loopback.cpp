@@ -36,12 +36,7 @@ void BM_GetCharactersOverLoopback(benchmark::State& state)
         return;
     }
     const tRefPtr<nSwitch::tAddress> database = central.Database();
-    tCharacterRequest creation;
-    const auto created = central.Ask<tCharacterRequest::tCharacterResponse>(
-        database, 14, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
-            creation = tCharacterRequest(central.Asker().GetAddress(), answerID, "Ann", "Ann", "", 0, false);
-            return creation;
-        });
+    const auto created = central.CreateCharacter(database, "Ann");
     if (created.GetResult() != 0) {
         state.SkipWithError("the character was not created");
         return;

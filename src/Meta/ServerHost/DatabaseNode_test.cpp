@@ -103,11 +103,7 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
 
     tCharacterRequest request;
     for (const char* name : {"Ann", "Bob", "Cyd"}) {
-        const auto created = central.Ask<tCharacterRequest::tCharacterResponse>(
-            database, 14, [&](uint32_t answerID) -> tRequestWithResponse& {
-                request = tCharacterRequest(central.Asker().GetAddress(), answerID, name, name, "", 0, false);
-                return request;
-            });
+        const auto created = central.CreateCharacter(database, name);
         ASSERT_EQ(created.GetResult(), 0u) << name;
         fIDs.push_back(created.GetCharacter().GetID());
     }

@@ -3,6 +3,7 @@
 // loopback, on an unlimited pool, with stand-ins published under the notification
 // server's and the server manager's names and an asker whose answers are kept; and the
 // settings of a servers node that runs the database server over an empty root.
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/Thread/ThreadPool.h"
@@ -95,6 +96,20 @@ public:
         if (!nServerTest::ReadRecord(bytes, answer))
             answer.SetResult(kUnreadable);
         return answer;
+    }
+
+    // Creates a character of the name, its account of the same name, through
+    // the database's create (14); the answer as Ask gives it.
+    nStoredProcedureArguments::tCharacterRequest::tCharacterResponse CreateCharacter(
+        const tRefPtr<nSwitch::tAddress>& database, const std::string& name)
+    {
+        using nStoredProcedureArguments::tCharacterRequest;
+        tCharacterRequest request;
+        return Ask<tCharacterRequest::tCharacterResponse>(
+            database, 14, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
+                request = tCharacterRequest(fAsker->GetAddress(), answerID, name, name, "", 0, false);
+                return request;
+            });
     }
 
     nServerTest::tFakeRelay& Asker() { return *fAsker; }
