@@ -78,8 +78,11 @@ TEST_F(tWatchdogTest, AnAnswerThatOvertakesItsSenderGoesToTheNextState)
     watchdog.Launch();
     bench.WaitFor([&] { return Logged("published 1"); }, "publication");
     bench.Inject(*ProbeAddress(), Message(0, 2), "", tOrigin::Local());
-    bench.WaitFor([&] { return Logged("answered 1"); }, "the answer's state");
-    EXPECT_TRUE(Logged("asked 1"));
+    // The start-up procedure frees its ID only after its end hook has published the
+    // relay, so the asking procedure may have ID 1 or 2.
+    bench.WaitFor([&] { return Logged("answered 1") || Logged("answered 2"); }, "the answer's state");
+    const std::string id = Logged("answered 1") ? "1" : "2";
+    EXPECT_EQ(fLog.Get(), (std::vector<std::string>{"published 1", "asked " + id, "answered " + id}));
     watchdog.Shutdown();
 }
 
