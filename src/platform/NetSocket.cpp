@@ -124,13 +124,18 @@ int tNetSocket::Open(eKind kind)
 
 int tNetSocket::Bind(uint16_t port, bool reuseAddress)
 {
+    return BindTo(INADDR_ANY, port, reuseAddress);
+}
+
+int tNetSocket::BindTo(uint32_t localAddress, uint16_t port, bool reuseAddress)
+{
     if (!fFile)
         return kWsaNotSocket;
     if (reuseAddress) {
         int one = 1;
         (void)::setsockopt(fFile.Get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     }
-    const sockaddr_in address = MakeAddress(INADDR_ANY, port);
+    const sockaddr_in address = MakeAddress(localAddress, port);
     if (::bind(fFile.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return Fail("bind", errno);
     return 0;

@@ -38,6 +38,8 @@ public:
     int Open(eKind kind);
     // Binds to any local address at the port (0: any free one).
     int Bind(uint16_t port, bool reuseAddress);
+    // Binds to one local address (host byte order) at the port.
+    int BindTo(uint32_t localAddress, uint16_t port, bool reuseAddress);
     int Listen(int backlog);
     // Takes one waiting connection (lingering off); 10035 when none waits.
     int Accept(tNetSocket& accepted, uint32_t& peerAddress, uint16_t& peerPort);

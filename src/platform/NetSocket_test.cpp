@@ -155,6 +155,31 @@ TEST(NetSocket, DatagramsReportTheirSenderAndTruncation)
     EXPECT_EQ(port, sender.LocalPort());
 }
 
+TEST(NetSocket, BindToOneAddressSendsFromIt)
+{
+    constexpr uint32_t kSecondLoopback = 0x7F000002;
+    tNetSocket receiver;
+    ASSERT_EQ(receiver.Open(tNetSocket::eKind::kDatagram), 0);
+    ASSERT_EQ(receiver.BindTo(kLoopback, 0, false), 0);
+    tNetSocket sender;
+    ASSERT_EQ(sender.Open(tNetSocket::eKind::kDatagram), 0);
+    ASSERT_EQ(sender.BindTo(kSecondLoopback, 0, false), 0);
+    size_t sent = 0;
+    ASSERT_EQ(sender.SendTo(kLoopback, receiver.LocalPort(), "ab", 2, sent), 0);
+    ASSERT_EQ(receiver.WaitReadable(10000), tNetSocket::eWait::kReady);
+    char data[4] = {};
+    size_t received = 0;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    bool truncated = false;
+    ASSERT_EQ(receiver.ReceiveFrom(data, sizeof data, received, address, port, truncated), 0);
+    EXPECT_EQ(address, kSecondLoopback);
+    // An address this machine does not have is refused with the system's number.
+    tNetSocket stranger;
+    ASSERT_EQ(stranger.Open(tNetSocket::eKind::kDatagram), 0);
+    EXPECT_EQ(stranger.BindTo(0x0A0B0C0D, 0, false), 10049);
+}
+
 TEST(NetSocket, WaitsOfZeroReturnAtOnceAndClosedSocketsFail)
 {
     tStreamPair pair;

@@ -1,13 +1,13 @@
 #include "platform/PasswordHash.h"
 
+#include "platform/Digest.h"
+#include "platform/RandomBytes.h"
+
 #include <cryptopp/hmac.h>
 #include <cryptopp/misc.h>
 #include <cryptopp/pwdbased.h>
 #include <cryptopp/sha.h>
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -21,18 +21,6 @@ thread_local std::string tlError;
 void Fail(const std::string& text)
 {
     tlError = text.substr(0, 256);
-}
-
-std::string ToHex(const uint8_t* bytes, std::size_t count)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(count * 2);
-    for (std::size_t i = 0; i < count; ++i) {
-        text.push_back(kDigits[bytes[i] >> 4]);
-        text.push_back(kDigits[bytes[i] & 0xF]);
-    }
-    return text;
 }
 
 int HexDigit(char c)
@@ -75,18 +63,10 @@ std::vector<uint8_t> Derive(const std::string& password, const std::vector<uint8
 bool RandomSalt(std::vector<uint8_t>* salt)
 {
     salt->assign(kPasswordSaltBytes, 0);
-    std::size_t filled = 0;
-    while (filled < salt->size()) {
-        const ssize_t got = getrandom(salt->data() + filled, salt->size() - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail(std::string("getrandom: ") + std::strerror(errno));
-            return false;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return true;
+    if (RandomBytes(salt->data(), salt->size()))
+        return true;
+    Fail(RandomBytesErrorText());
+    return false;
 }
 
 }  // namespace
@@ -107,7 +87,7 @@ std::string HashPasswordWithSalt(const std::string& password, const std::vector<
     }
     const std::vector<uint8_t> hash = Derive(password, salt, iterations, kPasswordHashBytes);
     return std::string(kPasswordHashScheme) + "$" + std::to_string(iterations) + "$" +
-           ToHex(salt.data(), salt.size()) + "$" + ToHex(hash.data(), hash.size());
+           LowerHex(salt.data(), salt.size()) + "$" + LowerHex(hash.data(), hash.size());
 }
 
 bool CheckPassword(const std::string& password, const std::string& stored)

@@ -1,0 +1,39 @@
+#include "platform/RandomBytes.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace nPlatform {
+
+namespace {
+
+thread_local std::string tlError;
+
+}  // namespace
+
+bool RandomBytes(void* data, std::size_t count)
+{
+    auto* bytes = static_cast<uint8_t*>(data);
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = getrandom(bytes + filled, count - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            tlError = std::string("getrandom: ") + std::strerror(errno);
+            return false;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::string RandomBytesErrorText()
+{
+    return tlError;
+}
+
+}  // namespace nPlatform
