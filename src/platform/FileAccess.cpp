@@ -125,6 +125,20 @@ bool SetFileTimes(const std::string& path, int64_t seconds)
     return Succeeded(utimensat(AT_FDCWD, path.c_str(), times, 0));
 }
 
+bool FileSizeAndTime(const std::string& path, uint64_t& size, int64_t& seconds)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return Failed();
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return Failed();
+    }
+    size = static_cast<uint64_t>(st.st_size);
+    seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    return true;
+}
+
 bool SetStreamTimes(std::FILE* stream, int64_t seconds)
 {
     if (std::fflush(stream) != 0)

@@ -47,6 +47,9 @@ bool FolderTime(const std::string& path, uint64_t& time);
 // (follows links), or of the file under an open C stream, flushed first so that its
 // buffered bytes are not written after the times are set.
 bool SetFileTimes(const std::string& path, int64_t seconds);
+// The size in bytes and the last-write time in whole seconds since 1970-01-01 UTC of a
+// regular file (follows links); false when it is missing or not a regular file.
+bool FileSizeAndTime(const std::string& path, uint64_t& size, int64_t& seconds);
 bool SetStreamTimes(std::FILE* stream, int64_t seconds);
 
 // Permission bits of a name (follows links); false when it is missing.

@@ -172,4 +172,21 @@ TEST(FileAccessTest, FileTimesAreSetByNameAndThroughAStream)
     EXPECT_EQ(nPlatform::FileAccessError(), ENOENT);
 }
 
+// A regular file's size and whole-second write time; a folder or a missing name fails.
+TEST(FileAccessTest, AFilesSizeAndWriteTimeAreRead)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("ten.txt", "0123456789");
+    ASSERT_TRUE(nPlatform::SetFileTimes(folder / "ten.txt", 1577934245));
+    uint64_t size = 0;
+    int64_t seconds = 0;
+    ASSERT_TRUE(nPlatform::FileSizeAndTime(folder / "ten.txt", size, seconds));
+    EXPECT_EQ(size, 10u);
+    EXPECT_EQ(seconds, 1577934245);
+    EXPECT_FALSE(nPlatform::FileSizeAndTime(folder / "missing.txt", size, seconds));
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOENT);
+    EXPECT_FALSE(nPlatform::FileSizeAndTime(folder.Path(), size, seconds));
+    EXPECT_EQ(nPlatform::FileAccessError(), EINVAL);
+}
+
 }  // namespace

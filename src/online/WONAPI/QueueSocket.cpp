@@ -204,4 +204,16 @@ WONStatus BlockingSocket::RecvCRMsg(SmartPtr<ByteBuffer>& line, uint32_t ms)
     return op->GetStatus();
 }
 
+void CloseHeldSocket(CriticalSection& lock, SmartPtr<BlockingSocket>& held)
+{
+    SmartPtr<BlockingSocket> socket;
+    {
+        AutoCrit guard(lock);
+        socket = std::move(held);
+        held.Reset();
+    }
+    if (socket)
+        socket->Close();
+}
+
 }  // namespace WONAPI

@@ -63,4 +63,8 @@ public:
     WONStatus RecvCRMsg(SmartPtr<ByteBuffer>& line, uint32_t ms);
 };
 
+// Takes the socket out of its holder under the owner's lock and closes it after the lock
+// is released (nothing when the holder is empty).
+void CloseHeldSocket(CriticalSection& lock, SmartPtr<BlockingSocket>& held);
+
 }  // namespace WONAPI

@@ -96,14 +96,7 @@ NetAddress ServerRequestOp::GetCurrentServer() const
 
 void ServerRequestOp::DropSocket()
 {
-    SmartPtr<BlockingSocket> socket;
-    {
-        AutoCrit lock(fDataLock);
-        socket = std::move(fSocket);
-        fSocket.Reset();
-    }
-    if (socket)
-        socket->Close();
+    CloseHeldSocket(fDataLock, fSocket);
 }
 
 void ServerRequestOp::RunHook()
