@@ -5,28 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-namespace nFakeSvc {
+#include "online/WONAPI/HttpDate.h"
 
-std::string HttpDate(int64_t seconds)
-{
-    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    char text[40];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[parts.tm_wday], parts.tm_mday,
-                  kMonths[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
-    return text;
-}
+namespace nFakeSvc {
 
 namespace {
 
@@ -130,7 +116,7 @@ std::string tMotdService::mAnswer(const std::string& head)
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0)
         return Head(500, "Internal Server Error", "Content-Length: 0\r\n");
-    const std::string date = HttpDate(status.st_mtim.tv_sec);
+    const std::string date = WONAPI::FormatHttpDate(status.st_mtim.tv_sec);
 
     std::string range, ifRange;
     std::size_t from = 0;

@@ -38,7 +38,4 @@ private:
     int fRequests = 0;
 };
 
-// An RFC 1123 date ("Thu, 02 Jan 2020 03:04:05 GMT") of seconds since 1970.
-std::string HttpDate(int64_t seconds);
-
 }  // namespace nFakeSvc

@@ -39,13 +39,6 @@ struct MotdTest : testing::Test {
     uint16_t fPort = 0;
 };
 
-TEST(HttpDate, WritesEnglishNamesInUniversalTime)
-{
-    EXPECT_EQ(HttpDate(1577934245), "Thu, 02 Jan 2020 03:04:05 GMT");
-    EXPECT_EQ(HttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
-    EXPECT_EQ(HttpDate(951782400), "Tue, 29 Feb 2000 00:00:00 GMT");
-}
-
 TEST_F(MotdTest, ServesBothMessagesWithLengthAndDate)
 {
     EXPECT_EQ(Get("/motd/sys/motd.txt"), "HTTP/1.1 200 OK\r\nContent-Length: 12\r\nLast-Modified: Thu, 02 Jan 2020 "
