@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <memory>
 
 #include "QvTestPaths.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -67,18 +68,28 @@ TEST(FakeSvcProgram, ConfigGivesPortsAccountsAndTheSeed)
     folder.Write("accounts.txt", "ann@example.org ann 5ebe2294ecd0e0f08eab7690d2a6ee69\n");
     ::chmod((folder / "accounts.txt").c_str(), 0600);
     folder.Write("seed.txt", "version QuorvaneCommand2KX 2.6.6.0\n");
-    // A free port, found by binding one and letting it go.
-    nPlatform::tNetSocket probe;
-    ASSERT_EQ(probe.Open(nPlatform::tNetSocket::eKind::kStream), 0);
-    ASSERT_EQ(probe.BindTo(kLoopbackAddress, 0, false), 0);
-    const uint16_t free = probe.LocalPort();
-    probe.Close();
-    folder.Write("fakesvc.conf", "gamekey qv2kx7\naccounts " + (folder / "accounts.txt") + "\ndirectory " +
-                                     (folder / "seed.txt") + "\ncampaigns 2\nsearch.port " + std::to_string(free) +
-                                     "  # fixed\n");
-    nPlatform::tSpawnedProgram program(QV_FAKESVC, {"--config", folder / "fakesvc.conf"});
+    // A free port, found by binding one and letting it go; another process may take it
+    // first, and then the next one is tried.
+    std::unique_ptr<nPlatform::tSpawnedProgram> program;
     std::map<std::string, uint16_t> ports;
-    ASSERT_TRUE(ReadPorts(program, ports));
+    uint16_t free = 0;
+    for (int attempt = 0; attempt < 20 && ports.empty(); ++attempt) {
+        nPlatform::tNetSocket probe;
+        ASSERT_EQ(probe.Open(nPlatform::tNetSocket::eKind::kStream), 0);
+        ASSERT_EQ(probe.BindTo(kLoopbackAddress, 0, false), 0);
+        free = probe.LocalPort();
+        probe.Close();
+        folder.Write("fakesvc.conf", "gamekey qv2kx7\naccounts " + (folder / "accounts.txt") + "\ndirectory " +
+                                         (folder / "seed.txt") + "\ncampaigns 2\nsearch.port " + std::to_string(free) +
+                                         "  # fixed\n");
+        program = std::make_unique<nPlatform::tSpawnedProgram>(QV_FAKESVC,
+                                                               std::vector<std::string>{"--config", folder / "fakesvc.conf"});
+        if (!ReadPorts(*program, ports)) {
+            ports.clear();
+            EXPECT_TRUE(program->mWait().fExited);
+        }
+    }
+    ASSERT_FALSE(ports.empty());
     EXPECT_EQ(ports["search"], free);
     EXPECT_EQ(ports.count("campaign"), 1u);
     // The search server knows the account of the file.
@@ -100,8 +111,8 @@ TEST(FakeSvcProgram, ConfigGivesPortsAccountsAndTheSeed)
         reply.append(buffer, received);
     }
     EXPECT_EQ(reply, "\\vr\\1\\final\\");
-    program.mCloseInput();
-    EXPECT_TRUE(program.mWait().mExitedWith(0));
+    program->mCloseInput();
+    EXPECT_TRUE(program->mWait().mExitedWith(0));
 }
 
 TEST(FakeSvcProgram, RefusesBadArgumentsAndConfigs)
