@@ -76,18 +76,17 @@ public:
     explicit tFleetBattle(int32_t ships) : tShipPeers(kSeed, kFrameSeconds)
     {
         tPeer& peer = fA;
-        tEntityServices& services = peer.fManager.Services();
-        services.fFrameStep = [] { return kFrameSeconds; };
-        services.fTurnFraction = [&peer] {
+        peer.fSlots.fFrameStep = [] { return kFrameSeconds; };
+        peer.fSlots.fTurnFraction = [&peer] {
             const double turns = peer.fGameSeconds / kSecondsPerTurn;
             return turns - std::floor(turns);
         };
-        services.fLoadModel = [this](const char* name) -> t3DVisual* {
+        peer.fSlots.fLoadModel = [this](const char* name) -> t3DVisual* {
             auto& visual = fVisuals.emplace_back(std::make_unique<nEntityTest::tFakeVisual>(kModelRadius, name));
             visual->mAddRef();
             return visual.get();
         };
-        services.fQueueGameEvent = [](uint32_t) { return true; };
+        peer.fSlots.fQueueGameEvent = [](uint32_t) { return true; };
         RunCreateShips(peer);
         fGroups = std::make_unique<tTractorGroupMgr>(peer.fManager);
         fHooks = std::make_unique<tShipSetHooks>(peer.fManager);

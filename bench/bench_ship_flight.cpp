@@ -14,6 +14,7 @@
 #include "entity/EntityControlShip.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct tFleet {
     {
         manager.SetPlayer(1);
         manager.SetHostPlayer(1);
-        manager.Services().fFrameStep = [] { return kStep; };
+        slots.fFrameStep = [] { return kStep; };
         for (int32_t i = 0; i < kShips; ++i) {
             auto* ship = new tEntityShip(manager);
             ship->fID = 1024 + i;
@@ -41,6 +42,7 @@ struct tFleet {
         }
     }
     tEntityMgr manager;
+    nEntityTest::tServiceSlots slots{manager};
 };
 
 // The same arithmetic on plain records: speed towards the desired, a turn with its

@@ -16,6 +16,7 @@
 #include "Ratio.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsg.h"
@@ -131,9 +132,10 @@ void BM_CommandFramesOverEmptyExecutors(benchmark::State& state)
 {
     nShipTest::tRecordingMaker maker;
     tEntityMgr manager;
+    nEntityTest::tServiceSlots slots{manager};
     manager.SetPlayer(1);
     manager.SetHostPlayer(1);
-    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+    slots.fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
     // Each pass starts from fresh ships: else their move-to chains (and waypoint
     // markers) would grow from pass to pass without bound. So would the recording
     // sets' shared log (a line for each target message).
@@ -174,9 +176,10 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
 {
     nShipTest::tRecordingMaker maker;
     tEntityMgr manager;
+    nEntityTest::tServiceSlots slots{manager};
     manager.SetPlayer(1);
     manager.SetHostPlayer(1);
-    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+    slots.fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
     std::vector<tVector3> offsets;
     for (int32_t i = 0; i < kNeighbours; ++i) {
         const float angle = static_cast<float>(i) * 0.157f;
@@ -245,11 +248,12 @@ void BM_CorrectionsOverFlightStep(benchmark::State& state)
 {
     nShipTest::tRecordingMaker maker;
     tEntityMgr manager;
+    nEntityTest::tServiceSlots slots{manager};
     manager.SetPlayer(1);
     manager.SetHostPlayer(1);
-    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+    slots.fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
     // Every stamp is 200 ms old.
-    manager.Services().fNetworkMillis = [] { return 1200.0; };
+    slots.fNetworkMillis = [] { return 1200.0; };
     tEntityShip* remote = AddShip(manager, kRemoteShip, {0, 0, 0});
     std::vector<tFrameBytes> frames;
     for (int32_t i = 0; i < kCorrections; ++i) {

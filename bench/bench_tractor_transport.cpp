@@ -18,6 +18,7 @@
 #include "Ratio.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "entity/PhysicalEntity.h"
 #include "entity/TractorGroupMgr.h"
 #include "platform/testing/CountingNewTestSupport.h"
@@ -51,7 +52,7 @@ struct tTows {
     {
         manager.SetPlayer(1);
         manager.SetHostPlayer(1);
-        manager.Services().fFrameStep = [] { return kStep; };
+        slots.fFrameStep = [] { return kStep; };
         groups.Bind();
         for (int32_t g = 0; g < kGroups; ++g) {
             const int32_t holder = 1024 + 3 * g;
@@ -86,6 +87,7 @@ struct tTows {
         manager.AddEntity(ship);
     }
     tEntityMgr manager;
+    nEntityTest::tServiceSlots slots{manager};
     tTractorGroupMgr groups{manager};
 };
 

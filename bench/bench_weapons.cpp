@@ -18,6 +18,7 @@
 #include "entity/Mine.h"
 #include "entity/PhysicalEntity.h"
 #include "entity/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "entity/Seeker.h"
 #include "entity/ShipSystemsFactory.h"
 #include "shipsys/testing/TestShipSystems.h"
@@ -59,8 +60,8 @@ struct tBattle {
     {
         manager.SetPlayer(1);
         manager.SetHostPlayer(1);
-        manager.Services().fGameSeconds = [] { return 0.0; };
-        manager.Services().fFrameStep = [] { return 0.01f; };
+        slots.fGameSeconds = [] { return 0.0; };
+        slots.fFrameStep = [] { return 0.01f; };
         for (int32_t i = 0; i < kShips; ++i) {
             tEntityShip* ship = MakeShip(manager, 1024 + i);
             const float angle = static_cast<float>(i) * 0.5236f;
@@ -117,6 +118,7 @@ struct tBattle {
 
     tPlainSets sets;
     tEntityMgr manager;
+    nEntityTest::tServiceSlots slots{manager};
     std::vector<tEntityShip*> ships;
     std::vector<tEntity_Seeker*> seekers;
     std::vector<tVector3> plainPositions, plainTargets, plainDirections, plainMines;

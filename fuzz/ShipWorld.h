@@ -7,6 +7,7 @@
 
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
@@ -17,7 +18,13 @@ inline void SetUpShipWorld(tEntityMgr& manager)
 {
     manager.SetPlayer(2);
     manager.SetHostPlayer(1);
-    manager.Services().fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+    // No model loads: one binding for every world of the process, never destroyed.
+    static nEntityTest::tServiceSlots& sNoModels = *[] {
+        auto* slots = new nEntityTest::tServiceSlots;
+        slots->fLoadModel = [](const char*) -> t3DVisual* { return nullptr; };
+        return slots;
+    }();
+    sNoModels.Bind(manager.Services());
 }
 
 inline tEntityShip* AddFixtureShip(tEntityMgr& manager, int32_t id, const tVector3& at)

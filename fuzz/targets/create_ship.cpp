@@ -11,6 +11,7 @@
 #include "entity/CreateShipExecutor.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "weapons/FactoryWeaponMaker.h"
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.SetHost();
     tCountingQueue queue;
     manager.Services().fNet = &queue;
-    manager.Services().fLoadModel = [](const char* name) -> t3DVisual* {
+    nEntityTest::tServiceSlots slots{manager};
+    slots.fLoadModel = [](const char* name) -> t3DVisual* {
         nFuzz::Observe(name);
         return nullptr;
     };

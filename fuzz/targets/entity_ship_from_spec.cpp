@@ -13,6 +13,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "entity/ShipFromSpec.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nFuzz::ReadSpecMessage(data, size, spec);
 
     tEntityMgr manager;
-    manager.Services().fLoadModel = [](const char* name) -> t3DVisual* {
+    nEntityTest::tServiceSlots slots{manager};
+    slots.fLoadModel = [](const char* name) -> t3DVisual* {
         nFuzz::Observe(name);
         return nullptr;
     };

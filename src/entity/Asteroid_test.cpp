@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AsteroidSize,
 TEST(Asteroid, TheSampleModelsMakeEachHeavierSizeLarger)
 {
     tWorld world;
-    world.fManager.Services().fLoadModel = LoadSampleModel;
+    world.fSlots.fLoadModel = LoadSampleModel;
     std::vector<std::pair<float, float>> bodies;  // movement ratio, radius
     for (int32_t kind = 0; kind < tEntityAsteroid::kSizes; ++kind) {
         tEntityAsteroid asteroid(world.fManager);
@@ -190,7 +190,7 @@ TEST(Asteroid, KillAndDestroyFollowTheIdsController)
 TEST(WayPntMarker, TheSampleMarkerModelLoads)
 {
     tWorld world;
-    world.fManager.Services().fLoadModel = LoadSampleModel;
+    world.fSlots.fLoadModel = LoadSampleModel;
     const tEntityWayPntMarker marker(world.fManager);
     ASSERT_NE(marker.GetModel(), nullptr);
     EXPECT_GT(marker.GetModel()->mGetRadius(), 0.0f);

@@ -110,7 +110,7 @@ void tEntity::Stream(tFieldStream& stream, uint32_t mode)
 void tEntity::ReleaseToAI()
 {
     tEntityServices& services = Manager().Services();
-    if (fAIControlled || (services.fFilmPlayingBack && services.fFilmPlayingBack()))
+    if (fAIControlled || services.fSession->FilmPlayingBack())
         return;
     if (services.fAI == nullptr)
         return;

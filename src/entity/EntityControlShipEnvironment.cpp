@@ -30,8 +30,7 @@ void tEntityControlShip::CheckEnvironment()
     const tEntityServices& services = manager.Services();
     int32_t kind = 0;
     int32_t density = 0;
-    if (services.fMissionRegion)
-        services.fMissionRegion(fShip->GetPosition(), kind, density);
+    services.fSession->MissionRegion(fShip->GetPosition(), kind, density);
     if (kind == kRegionDust || kind == kRegionDustCore) {
         const double now = manager.GameSeconds();
         if (fLastRegionKind != kRegionDustCore && now > fNextDustWarning && fShip->fID >= 0 &&
@@ -44,8 +43,8 @@ void tEntityControlShip::CheckEnvironment()
     } else if (kind == kRegionOutside && !fShip->IsWarpingOut()) {
         // Once: the warp-out runs from its message, and a frame at the edge is no second order.
         bool leaves = !fShip->IsAIControlled();
-        if (!leaves && services.fCaptainCommandKind)
-            leaves = services.fCaptainCommandKind(*fShip) == kCaptainWarpOutCommand;
+        if (!leaves)
+            leaves = services.fCaptains->CaptainCommandKind(*fShip) == kCaptainWarpOutCommand;
         if (leaves) {
             fShip->NotifyScript(kEventOutside, 0, 0, 0, 0);
             if (services.fNet != nullptr)

@@ -102,16 +102,7 @@ tEntity* tEntityMgr::FindEntityOrWreck(int32_t id) const
 
 void tEntityMgr::Trace(const char* line) const
 {
-    if (fServices.fTrace) {
-        fServices.fTrace(line);
-        return;
-    }
-    // The channel throws while no debug part is started; a trace line is never worth
-    // failing the caller for.
-    try {
-        gGlobalSay.mPrintf("%s", line);
-    } catch (...) {
-    }
+    fServices.fPresentation->Trace(line);
 }
 
 bool tEntityMgr::AddEntity(tEntity* entity)
@@ -528,17 +519,17 @@ void tEntityMgr::Stream(tFieldStream& stream, uint32_t mode)
 
 tSequencePart& tEntityMgr::SharedRandom() const
 {
-    return fServices.fShared != nullptr ? *fServices.fShared : *gRandom;
+    return fServices.fDraws->SharedSequence();
 }
 
 tCRandomSequence& tEntityMgr::EntityRandomSequence() const
 {
-    return fServices.fEntityRandom != nullptr ? *fServices.fEntityRandom : EntityRandom();
+    return fServices.fDraws->EntitySequence();
 }
 
 tCRandomSequence& tEntityMgr::SetupRandomSequence() const
 {
-    return fServices.fSetupRandom != nullptr ? *fServices.fSetupRandom : SetupRandom();
+    return fServices.fDraws->SetupSequence();
 }
 
 int32_t tEntityMgr::DecidingEntityOf(int32_t target) const
@@ -549,7 +540,7 @@ int32_t tEntityMgr::DecidingEntityOf(int32_t target) const
 
 float tEntityMgr::LocalUnitFloat() const
 {
-    return fServices.fLocalUnitFloat ? fServices.fLocalUnitFloat() : RandomUnitFloat();
+    return fServices.fLocalRandom->LocalUnitFloat();
 }
 
 int32_t tEntityMgr::LocalRandomBelow(int32_t n) const
@@ -562,43 +553,36 @@ int32_t tEntityMgr::LocalRandomBelow(int32_t n) const
 
 double tEntityMgr::RealMicros() const
 {
-    return fServices.fRealMicros ? fServices.fRealMicros() : static_cast<double>(nPlatform::MonotonicMicros());
+    return fServices.fClocks->RealMicros();
 }
 
-// The process has no game clock below the session, which binds its own: unbound, the
-// game stands still.
-double tEntityMgr::GameSeconds() const
-{
-    return fServices.fGameSeconds ? fServices.fGameSeconds() : 0.0;
-}
+double tEntityMgr::GameSeconds() const { return fServices.fClocks->GameSeconds(); }
 
-float tEntityMgr::FrameStep() const { return fServices.fFrameStep ? fServices.fFrameStep() : 0.0f; }
+float tEntityMgr::FrameStep() const { return fServices.fClocks->FrameStep(); }
 
-float tEntityMgr::TimeScale() const { return fServices.fTimeScale ? fServices.fTimeScale() : 1.0f; }
+float tEntityMgr::TimeScale() const { return fServices.fClocks->TimeScale(); }
 
-double tEntityMgr::TurnFraction() const { return fServices.fTurnFraction ? fServices.fTurnFraction() : 0.0; }
+double tEntityMgr::TurnFraction() const { return fServices.fClocks->TurnFraction(); }
 
 int32_t tEntityMgr::ImpulseOfTurn(int32_t n) const { return static_cast<int32_t>(std::trunc(n * TurnFraction())); }
 
-float tEntityMgr::ChargeRate() const { return fServices.fChargeRate ? fServices.fChargeRate() : 1.0f; }
+float tEntityMgr::ChargeRate() const { return fServices.fClocks->ChargeRate(); }
 
-bool tEntityMgr::FullStepCharging() const { return fServices.fFullStepCharging && fServices.fFullStepCharging(); }
+bool tEntityMgr::FullStepCharging() const { return fServices.fClocks->FullStepCharging(); }
 
 int32_t tEntityMgr::SessionKind() const
 {
-    return fServices.fSessionKind ? fServices.fSessionKind() : 0;
+    return fServices.fSession->SessionKind();
 }
 
 tSndMgr_Base& tEntityMgr::Sound() const
 {
-    return fServices.fSound != nullptr ? *fServices.fSound : *SndMgr();
+    return fServices.fPresentation->Sound();
 }
 
 t3DVisual* tEntityMgr::LoadModel(const char* name) const
 {
-    if (fServices.fLoadModel)
-        return fServices.fLoadModel(name);
-    return EntityPresentation().LoadModel(name);
+    return fServices.fPresentation->LoadModel(name);
 }
 
 namespace {

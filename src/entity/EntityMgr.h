@@ -146,7 +146,7 @@ public:
     // Simulation steps run so far: the frame counter of the entities' cached transforms.
     int32_t StepCount() const { return fStepCount; }
 
-    // The world services, the process's where the services leave them unbound.
+    // The world services (the process's binding where the session binds none).
     tSequencePart& SharedRandom() const;
     tCRandomSequence& EntityRandomSequence() const;
     tCRandomSequence& SetupRandomSequence() const;
@@ -155,8 +155,6 @@ public:
     // A machine-local uniform draw 0 to 1, and an integer below n from it (0 for n < 1).
     float LocalUnitFloat() const;
     int32_t LocalRandomBelow(int32_t n) const;
-    // Unbound: a step of 0, a scale of 1, a fraction of 0, a charge rate of 1, no
-    // whole-step charging.
     float FrameStep() const;
     float TimeScale() const;
     double TurnFraction() const;
@@ -184,11 +182,7 @@ public:
     void Trace(const char* line) const;
     // The in-memory tamper check's hand-over of a launch (the new id) or a damage key.
     // No report slot is filled, so it checks nothing; the caller goes on in any case.
-    void ShowToTamperCheck(uint32_t value) const
-    {
-        if (fServices.fTamperCheck)
-            fServices.fTamperCheck(value);
-    }
+    void ShowToTamperCheck(uint32_t value) const { fServices.fSession->ShowToTamperCheck(value); }
 
 private:
     void Unlink(tEntity* entity);

@@ -1,30 +1,41 @@
 #pragma once
-// What the entity core asks of the layers around it: the AI manager, the teams, the
-// mission-script manager, network control's queue, the local player record, the
-// campaign client's mission controller and the film recorder, the mission map, the
-// captains' commands, voice cues and head-up texts, the world's clocks and
-// random sequences, the sound manager, the visual factory and the neighbours of the
-// physical entities (EntityNeighbours.h). Each is an interface here; the session
-// controller binds the real ones, tests bind fakes. An unbound interface is skipped
-// (the call does nothing and asks nothing); an unbound clock, sequence, sound manager or
-// visual factory is the process's (tEntityMgr's accessors resolve them).
+// What the entity core asks of the layers around it, split by subsystem and held by
+// pointer: the AI manager and its captains, the teams, the mission-script manager, the
+// local player record, the campaign client's mission controller, network control's
+// queue (network/msg/NetMsgQueue.h), the head-up texts, the clocks (EntityClocks.h), the
+// lockstep sequences and the machine-local generator (EntityDraws.h), the mission and
+// session (EntitySession.h), what this machine shows and plays
+// (EntityLocalPresentation.h) and the neighbours of the physical entities
+// (EntityNeighbours.h). The session controller binds the real ones, tests bind fakes.
+//
+// Each operation says what its answer is:
+//   alike   - alike on every machine; it may feed a decision every machine runs;
+//   driven  - asked only where the entity is driven (its answer differs between machines);
+//   local   - machine-local presentation; it never feeds a shared decision.
+// The clocks, draws, session, captains and presentation are never null: unbound, they
+// are the process's binding (EntityProcessServices.h), which answers as a battle of this
+// process does without a session. The other interfaces may be null: an unbound one is
+// skipped (the call does nothing and asks nothing). Every operation a decision reads is
+// pure: a binding that forgets one does not compile.
 #include <cstdint>
 #include <functional>
 
 #include "CORE/vxr3d/math/Vector3.h"
+#include "entity/EntityClocks.h"
+#include "entity/EntityDraws.h"
+#include "entity/EntityLocalPresentation.h"
+#include "entity/EntityProcessServices.h"
+#include "entity/EntitySession.h"
 #include "network/msg/NetField.h"
 #include "network/msg/NetMsgQueue.h"
 
-class tControlPresentation;
-class tCRandomSequence;
 class tEntity;
 class tEntityMakers;
 class tEntityShipSystems;
 class tEntityTractorClumps;
-class tSequencePart;
-class tSndMgr_Base;
-class t3DVisual;
 
+// The AI manager. driven: every operation; a captain drives its entity only on the
+// machine that drives it, whose messages tell the others.
 class tEntityAI {
 public:
     virtual ~tEntityAI() = default;
@@ -41,6 +52,25 @@ public:
     virtual void RecordScriptedShip(tEntity& ship, int32_t assignment) = 0;
 };
 
+// What the entity core asks of the AI captains (driven: a captain runs only where its
+// entity is driven). Every operation is pure; the AI hub binds them in the game, until
+// then the process's binding answers that no captain has a command, a destination or a
+// predicted path (EntityProcessCaptains()).
+class tEntityCaptains {
+public:
+    virtual ~tEntityCaptains() = default;
+    // driven: the AI's predicted flight path of kind from one ship to another: the time
+    // until they come closest and the distance there; false (both 0) without such a path.
+    virtual bool PredictedPath(int32_t kind, int32_t from, int32_t to, float& time, float& distance) const = 0;
+    // driven: the kind of the current command of the entity's AI captain; -1 without one.
+    virtual int32_t CaptainCommandKind(const tEntity& entity) const = 0;
+    // driven: where the entity's AI captain is heading (its destination, else its
+    // fallback point); false without a captain.
+    virtual bool CaptainDestination(const tEntity& entity, tVector3& out) const = 0;
+};
+
+// The teams. alike: every operation (membership and relations are the same on every
+// machine, which runs the same messages).
 class tEntityTeams {
 public:
     virtual ~tEntityTeams() = default;
@@ -52,6 +82,8 @@ public:
     virtual int32_t Relation(int32_t from, int32_t to) const = 0;
 };
 
+// The mission-script manager. alike: Notify and AnnounceShip (the script runs on every
+// machine); local: CrippledShipValue (for the local player record).
 class tEntityScripts {
 public:
     virtual ~tEntityScripts() = default;
@@ -65,6 +97,8 @@ public:
     virtual void AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion) = 0;
 };
 
+// The local player record. local: every operation; it records, and no shared decision
+// reads it, except that RegisterPlayerShip is driven (made where the ship is driven).
 class tEntityPlayerRecord {
 public:
     virtual ~tEntityPlayerRecord() = default;
@@ -80,7 +114,7 @@ public:
     virtual void RegisterPlayerShip(int32_t id) = 0;
 };
 
-// The battle screen's head-up text output.
+// The battle screen's head-up text output. local: every operation.
 class tEntityHudText {
 public:
     virtual ~tEntityHudText() = default;
@@ -90,6 +124,7 @@ public:
     virtual void ShowMessage(const char* key, int32_t flag, uint32_t argb, float value) = 0;
 };
 
+// The campaign client's mission controller. local: it records what leaves the battle.
 class tEntityMissionCtrl {
 public:
     virtual ~tEntityMissionCtrl() = default;
@@ -99,89 +134,23 @@ public:
 
 struct tEntityServices {
     tEntityAI* fAI = nullptr;
+    tEntityCaptains* fCaptains = &EntityProcessCaptains();
     tEntityTeams* fTeams = nullptr;
     tEntityScripts* fScripts = nullptr;
     tNetMsgQueue* fNet = nullptr;
     tEntityPlayerRecord* fPlayer = nullptr;
     tEntityMissionCtrl* fMissionCtrl = nullptr;
-    // True while the film recorder plays a recorded battle back.
-    std::function<bool()> fFilmPlayingBack;
-    // The first step of every simulation pass: the music director and the tractor clumps.
-    std::function<void(float dt)> fBeforeUpdate;
-    // The trace line of a refused registration; the global trace channel when empty.
-    std::function<void(const char* line)> fTrace;
-
-    // Microseconds of the real-time clock, which runs on while the game is paused.
-    std::function<double()> fRealMicros;
-    // Seconds of the game clock, which stops while the game is paused.
-    std::function<double()> fGameSeconds;
-    // The game clock's step of this frame (seconds) and its time scale (1.0 normal).
-    std::function<float()> fFrameStep;
-    std::function<float()> fTimeScale;
-    // The fraction [0, 1) of the turn timer's current turn: a draw every machine makes alike.
-    std::function<double()> fTurnFraction;
-    // The weapons' charge-rate setting and whether they charge with the whole frame step.
-    std::function<float()> fChargeRate;
-    std::function<bool()> fFullStepCharging;
-    // Network control's average lag (ms), the local player's rank values and the
-    // mission script's event post; unbound: 0, 0 and nothing.
-    std::function<double()> fAverageLag;
-    std::function<int32_t(int32_t rank)> fRankValue;
-    std::function<void(uint32_t event, const int32_t* values, int32_t count)> fPostScriptEvent;
-    // The AI's predicted flight path of kind from one ship to another: the time until
-    // they come closest and the distance there; false (both 0) without such a path.
-    std::function<bool(int32_t kind, int32_t from, int32_t to, float& time, float& distance)> fPredictedPath;
-    // The mission map's region at a point: its kind (0 to 19; 9 and 10 dust clouds, 19
-    // outside the arena) and density; unbound: kind 0.
-    std::function<void(const tVector3& point, int32_t& kind, int32_t& density)> fMissionRegion;
-    // The kind of the current command of the entity's AI captain; -1 without one.
-    std::function<int32_t(const tEntity& entity)> fCaptainCommandKind;
-    // Where the entity's AI captain is heading (its destination, else its fallback
-    // point); false without a captain.
-    std::function<bool(const tEntity& entity, tVector3& out)> fCaptainDestination;
-    // A voice cue of the voice-over manager for the local player's ship.
-    std::function<void(int32_t cue)> fVoiceCue;
-    // The voice manager's ready-check post of the local player's ship; unbound: nothing.
-    std::function<void(int32_t cue)> fReadyCheckPost;
-    // Network control's time now (ms) and its optional offset (ms, 0 when unset).
-    std::function<double()> fNetworkMillis;
-    std::function<double()> fNetTimeOffset;
     tEntityHudText* fHudText = nullptr;
-    // A plain text line in the battle screen's scrolling message text; unbound: nothing.
-    std::function<void(const char* text)> fScrollText;
-    // The mission's game type (0 and 1 keep the score of destroyed classes); unbound: 0.
-    std::function<int32_t()> fGameType;
-    // The player's side destroyed a ship of that class name; unbound: nothing.
-    std::function<void(const char* className)> fClassDestroyed;
-    // The player settings' planet collisions; unbound: off.
-    std::function<bool()> fPlanetCollisionsOn;
-    // The game session's kind word (2: the deep-scan handler runs every scan).
-    std::function<int32_t()> fSessionKind;
-    // Whether the battle takes place inside a map-wide nebula; unbound: false.
-    std::function<bool()> fNebulaActive;
-    // The local player record reports a network game; unbound: false.
-    std::function<bool()> fNetworkGame;
-    // The mission named "Pass the Purrlets" runs (items cannot be taken); unbound: false.
-    std::function<bool()> fPassThePurrlets;
-    // [Debug] TransportCaptain of the shell's settings; unbound: 0.
-    std::function<int32_t()> fTransportCaptain;
-    // Queues a game event of that code for the battle screen; unbound: refused.
-    std::function<bool(uint32_t code)> fQueueGameEvent;
-    // What the in-memory tamper check is shown (launches, damage keys); unbound: nothing.
-    std::function<void(uint32_t value)> fTamperCheck;
-    // The shared sequence, the entity code's sequence (on the shared one's state) and the
-    // set-up sequence (seeded with the shared one); each peer of a test binds its own.
-    tSequencePart* fShared = nullptr;
-    tCRandomSequence* fEntityRandom = nullptr;
-    tCRandomSequence* fSetupRandom = nullptr;
-    // The machine-local uniform draw 0 to 1 of what only draws (hit-point offsets, the
-    // shockwave's look); unbound: the engine's RandomUnitFloat.
-    std::function<float()> fLocalUnitFloat;
-    tSndMgr_Base* fSound = nullptr;
-    // The screen's controls (machine-local presentation); unbound: nothing is shown.
-    tControlPresentation* fControls = nullptr;
-    // A visual of a model file (with one reference), or null when it does not load.
-    std::function<t3DVisual*(const char* name)> fLoadModel;
+
+    tEntityClocks* fClocks = &EntityProcessServices();
+    tEntityDraws* fDraws = &EntityProcessServices();
+    tEntityLocalRandom* fLocalRandom = &EntityProcessServices();
+    tEntitySession* fSession = &EntityProcessServices();
+    tEntityLocalPresentation* fPresentation = &EntityProcessServices();
+
+    // The first step of every simulation pass, a hook rather than a question: the music
+    // director and the tractor clumps chain themselves in.
+    std::function<void(float dt)> fBeforeUpdate;
 
     tEntityTractorClumps* fTractorClumps = nullptr;
     tEntityShipSystems* fShipSystems = nullptr;

@@ -39,14 +39,14 @@ void tEntityShip::RunPositionCorrection(const tNetMsg_Header& header, std::span<
 {
     tEntityMgr& manager = Manager();
     const tEntityServices& services = manager.Services();
-    const bool playingBack = services.fFilmPlayingBack && services.fFilmPlayingBack();
+    const bool playingBack = services.fSession->FilmPlayingBack();
     if (manager.IsControlledLocally(fID) && !playingBack)
         return;
     tNetMsg_kCorrectPos message;
     if (tNetMsg::mStreamIn(message, data.data(), data.size()) == kNetStreamRefused || !Finite(message))
         return;
-    const double now = services.fNetworkMillis ? services.fNetworkMillis() : header.fTimeStamp;
-    const double offset = services.fNetTimeOffset ? services.fNetTimeOffset() : 0.0;
+    const double now = services.fClocks->NetworkMillis().value_or(header.fTimeStamp);
+    const double offset = services.fClocks->NetTimeOffset();
     const double elapsed = (now - (offset + header.fTimeStamp)) / 1000.0 * manager.TimeScale();
     if (!(elapsed >= kEarliestAge && elapsed <= kLatestAge))
         return;

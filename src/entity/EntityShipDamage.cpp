@@ -82,11 +82,10 @@ void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, ui
     }
     Die(false);
     const tEntityServices& services = manager.Services();
-    const int32_t gameType = services.fGameType ? services.fGameType() : 0;
+    const int32_t gameType = services.fSession->GameType();
     const tTeamMgr* teams = TeamsOf(manager);
-    if ((gameType == 0 || gameType == 1) && teams != nullptr && services.fClassDestroyed &&
-        teams->IsTeammate(sourceID, manager.GetPlayerShipID()))
-        services.fClassDestroyed(fClassName);
+    if ((gameType == 0 || gameType == 1) && teams != nullptr && teams->IsTeammate(sourceID, manager.GetPlayerShipID()))
+        services.fSession->ClassDestroyed(fClassName);
 }
 
 void tEntityShip::HullReport(int32_t sourceID)
@@ -185,8 +184,7 @@ void tEntityShip::Blast()
 void tEntityShip::OnCollision(int32_t id)
 {
     tEntityMgr& manager = Manager();
-    const auto& collisionsOn = manager.Services().fPlanetCollisionsOn;
-    const bool planet = fHullType == kHullPlanet && collisionsOn && collisionsOn();
+    const bool planet = fHullType == kHullPlanet && manager.Services().fSession->PlanetCollisionsOn();
     if (!planet && fHullType != kHullStar && fHullType != kHullAsteroid)
         return;
     tPhysicalEntity* entity = tPhysicalEntity::Of(manager.GetEntity(id));

@@ -185,7 +185,7 @@ private:
 TEST_F(ShipDamage, TheWreckLetsTheBreakUpModelGoAndTheShipItsModel)
 {
     auto deleted = std::make_shared<std::vector<std::string>>();
-    fWorld.fManager.Services().fLoadModel = [deleted](const char* name) -> t3DVisual* {
+    fWorld.fSlots.fLoadModel = [deleted](const char* name) -> t3DVisual* {
         return new tNotedVisual(name, deleted);
     };
     tDamageSet* set = nullptr;
@@ -258,7 +258,7 @@ TEST_P(ShipCollisions, PlanetsStarsAndAsteroidsHitWhatRunsIntoThem)
     tEntityShip* rock = Add(tFlightWorld::kLocalID, set);
     tEntityShip* ship = Add(tFlightWorld::kLocalID + 1, set, {30, 0, 0});
     rock->SetHullType(GetParam().fHull);
-    fWorld.fManager.Services().fPlanetCollisionsOn = [] { return GetParam().fCollisionsOn; };
+    fWorld.fSlots.fPlanetCollisionsOn = [] { return GetParam().fCollisionsOn; };
     fWorld.fTurnFraction = 0.25;
     rock->OnCollision(ship->fID);
     const auto hits = fWorld.fSent.Of(14);
@@ -363,7 +363,7 @@ TEST(ShipHullReportPeers, TheAttackersMachineAloneRunsItsCue)
     nEntityTest::tPeer* peers[] = {&a, &b};
     for (int32_t i = 0; i < 2; ++i) {
         tEntityMgr& manager = peers[i]->fManager;
-        manager.Services().fVoiceCue = [&heard, i](int32_t cue) { heard[i].push_back(cue); };
+        peers[i]->fSlots.fVoiceCue = [&heard, i](int32_t cue) { heard[i].push_back(cue); };
         for (const int32_t id : {kAttacker, kVictim}) {
             tEntityShip* ship = new tEntityShip(manager);
             ship->fID = id;

@@ -128,6 +128,5 @@ void tEntityShip::PlayVoiceCue(int32_t cue)
         return;
     if (cue == 23 && fWarpOutStarted != 0)
         return;
-    if (const auto& voice = Manager().Services().fVoiceCue)
-        voice(cue);
+    Manager().Services().fPresentation->VoiceCue(cue);
 }

@@ -27,7 +27,7 @@ struct ShipFullSetFlight : ::testing::Test {
     {
         AnchorFactoryWeaponMaker();
         SetCRTFileRootForTesting(fFolder.Path());
-        fWorld.fManager.Services().fLoadModel = nEntityTest::LoadSampleModel;
+        fWorld.fSlots.fLoadModel = nEntityTest::LoadSampleModel;
         fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);
     }
 

@@ -76,9 +76,8 @@ public:
         fA.fManager.SetHost();
         fB.fManager.SetHostPlayer(1);
         for (tPeer* peer : {&fA, &fB}) {
-            tEntityServices& services = peer->fManager.Services();
-            services.fFrameStep = [] { return kStep; };
-            services.fTurnFraction = [peer] { return std::fmod(peer->fGameSeconds, kTurnSeconds) / kTurnSeconds; };
+            peer->fSlots.fFrameStep = [] { return kStep; };
+            peer->fSlots.fTurnFraction = [peer] { return std::fmod(peer->fGameSeconds, kTurnSeconds) / kTurnSeconds; };
         }
     }
 

@@ -144,7 +144,7 @@ TEST_F(ShipHelpers, TheDestinationIsTheCaptainsThenTheTargetsThenTheOrderPointTh
     fShip->SetTargetID(kShip + 1);
     fShip->GetDestination(out);
     EXPECT_EQ(out, tVector3(0, 50, 0));
-    fWorld.fManager.Services().fCaptainDestination = [](const tEntity&, tVector3& to) {
+    fWorld.fSlots.fCaptainDestination = [](const tEntity&, tVector3& to) {
         to = {1, 2, 3};
         return true;
     };

@@ -264,8 +264,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     }
     case tNetMsgId::kMissionMessage:
-        if (const auto& queue = manager.Services().fQueueGameEvent)
-            queue(kGameEventMissionMessage);
+        manager.Services().fPresentation->QueueGameEvent(kGameEventMissionMessage);
         return;
     case tNetMsgId::kSendVoice: {
         tNetMsg_kSendVoice message;
@@ -275,9 +274,8 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
             PlayVoiceCue(message.fCue);
             return;
         }
-        const auto& post = manager.Services().fReadyCheckPost;
-        if (fID >= 0 && manager.GetPlayerShipID() == fID && post)
-            post(message.fCue);
+        if (fID >= 0 && manager.GetPlayerShipID() == fID)
+            manager.Services().fPresentation->ReadyCheckPost(message.fCue);
         return;
     }
     case tNetMsgId::kUpdateCloakStatus: {

@@ -103,12 +103,11 @@ private:
 
     void Bind(tPeer& peer)
     {
-        tEntityServices& services = peer.fManager.Services();
-        services.fLoadModel = nEntityTest::LoadSampleModel;
-        services.fFrameStep = [this] { return fFrameStep; };
-        services.fTurnFraction = [&peer] { return std::fmod(peer.fGameSeconds / 35.0 * 7.0, 1.0); };
+        peer.fSlots.fLoadModel = nEntityTest::LoadSampleModel;
+        peer.fSlots.fFrameStep = [this] { return fFrameStep; };
+        peer.fSlots.fTurnFraction = [&peer] { return std::fmod(peer.fGameSeconds / 35.0 * 7.0, 1.0); };
         // The mission map: a dust cloud across the first ship's way out.
-        services.fMissionRegion = [](const tVector3& at, int32_t& kind, int32_t& density) {
+        peer.fSlots.fMissionRegion = [](const tVector3& at, int32_t& kind, int32_t& density) {
             const bool dust = at.fX > 150.0f && at.fX < 900.0f && std::fabs(at.fY) < 400.0f;
             kind = dust ? 9 : 0;
             density = dust ? 2 : 0;

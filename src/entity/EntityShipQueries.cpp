@@ -8,8 +8,7 @@
 void tEntityShip::GetDestination(tVector3& out) const
 {
     const tEntityMgr& manager = Manager();
-    const auto& captain = manager.Services().fCaptainDestination;
-    if (IsAIControlled() && captain && captain(*this, out))
+    if (IsAIControlled() && manager.Services().fCaptains->CaptainDestination(*this, out))
         return;
     if (const tEntity* target = manager.GetEntity(fTargetID)) {
         out = target->GetPosition();

@@ -37,7 +37,7 @@ void tEntityShip::StepStacking()
     }
     float push = h > 0.0f ? -kPush : h < 0.0f ? kPush : 0.0f;
     const float ratio = Ratio(*this);
-    const auto& paths = manager.Services().fPredictedPath;
+    const tEntityCaptains& captains = *manager.Services().fCaptains;
     for (tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
         tEntityShip* other = Of(entity);
         if (other == nullptr || other == this || other->fID == fID || Ratio(*other) < ratio)
@@ -47,7 +47,7 @@ void tEntityShip::StepStacking()
         const tVector3 d = other->GetPosition() - fCurrPos;
         float c = std::sqrt(d.fX * d.fX + d.fY * d.fY);
         float time = 0.0f, distance = 0.0f;
-        if (!paths || !paths(kPathToShip, fID, other->fID, time, distance))
+        if (!captains.PredictedPath(kPathToShip, fID, other->fID, time, distance))
             time = distance = 0.0f;
         float climbTime = 1.0f;
         if (c > distance) {

@@ -22,7 +22,7 @@ class ShipSystemsDriven : public nEntityTest::tSampleCruiserTest {
 protected:
     void SetUp() override
     {
-        fWorld.fManager.Services().fFrameStep = [] { return 1.0f / 30.0f; };
+        fWorld.fSlots.fFrameStep = [] { return 1.0f / 30.0f; };
         SetUpSampleWorld();
     }
 

@@ -234,7 +234,7 @@ TEST_F(ShipIdentity, TheSystemsServicesAnswerTheSpeedValuesAndQueueGameEventsWhe
     EXPECT_EQ(services.GetShipMaxSpeed(), 31.0f);
     EXPECT_FALSE(services.Presentation().QueueGameEvent(0x100bc));
     std::vector<uint32_t> events;
-    fWorld.fManager.Services().fQueueGameEvent = [&events](uint32_t code) {
+    fWorld.fSlots.fQueueGameEvent = [&events](uint32_t code) {
         events.push_back(code);
         return true;
     };
@@ -628,7 +628,7 @@ TEST_F(ShipStacking, WithoutAFlightPathAFarShipCountsAsTouching)
     fWorld.fGameSeconds = 0.5;
     low->StepStacking();
     EXPECT_GT(low->fStackHeight, 0.0f);
-    fWorld.fManager.Services().fPredictedPath = [](int32_t, int32_t, int32_t, float& time, float& distance) {
+    fWorld.fSlots.fPredictedPath = [](int32_t, int32_t, int32_t, float& time, float& distance) {
         time = 2.0f;
         distance = 500.0f;
         return true;

@@ -376,7 +376,7 @@ TEST(EntityAI, ReleaseAndTakeGoThroughTheAIManager)
 {
     tWorld world;
     bool playingBack = false;
-    world.fManager.Services().fFilmPlayingBack = [&playingBack] { return playingBack; };
+    world.fSlots.fFilmPlayingBack = [&playingBack] { return playingBack; };
     auto* entity = new tProbeEntity(30);
     ASSERT_TRUE(world.fManager.AddEntity(entity));
     playingBack = true;

@@ -19,8 +19,7 @@ bool RulesMode() { return nCommon::ProcessSwitches().fRulesMode.load(); }
 
 bool InNebula(const tEntityMgr& manager)
 {
-    const auto& nebula = manager.Services().fNebulaActive;
-    return nebula && nebula();
+    return manager.Services().fSession->NebulaActive();
 }
 
 }  // namespace
@@ -176,8 +175,7 @@ void tEntity_Mine::Destroy()
     }
     manager.Sound().mPlay(kBlastSound, fID);
     if (GetType() == kTypeNuclear) {
-        if (const auto& scroll = manager.Services().fScrollText)
-            scroll(kNuclearText);
+        manager.Services().fPresentation->ScrollText(kNuclearText);
     }
     QueueKill();
 }

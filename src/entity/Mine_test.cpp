@@ -74,7 +74,7 @@ struct MineFixture : ::testing::Test {
     {
         for (int32_t i = 0; i < n; ++i) {
             fWorld.fGameSeconds += 0.01;
-            fWorld.fManager.Services().fFrameStep = [] { return 0.01f; };
+            fWorld.fSlots.fFrameStep = [] { return 0.01f; };
             fWorld.fManager.RunSimulationStep(0.01f);
         }
     }
@@ -172,7 +172,7 @@ TEST_F(MineArming, ArmsAtTheNextCheckOnceItsLayerIsGone)
 
 TEST_F(MineArming, NeitherArmsNorTriggersInANebula)
 {
-    fWorld.fManager.Services().fNebulaActive = [] { return true; };
+    fWorld.fSlots.fNebulaActive = [] { return true; };
     Lay(0, 1100, -1);
     tPassingShip* ship = Ship(1300, {2, 0, 0});
     ship->fSpeed = 100.0f;
@@ -302,7 +302,7 @@ TEST_P(MineEnd, LeavesABlastAndItsSoundAndIsKilledFromItsController)
 {
     const tEndCase& c = GetParam();
     std::vector<std::string> texts;
-    fWorld.fManager.Services().fScrollText = [&texts](const char* text) { texts.emplace_back(text); };
+    fWorld.fSlots.fScrollText = [&texts](const char* text) { texts.emplace_back(text); };
     tPassingShip* fast = Ship(1300, {5, 0, 0});
     fast->fSpeed = 50.0f;
     Lay(c.fType, c.fId);
@@ -418,7 +418,7 @@ TEST_F(MineFixture, TheWorldStateHashFollowsItsArmingAndItsExpiry)
     mine->fID = 1100;
     mine->Setup();
     ASSERT_TRUE(other.fManager.AddEntity(mine));
-    other.fManager.Services().fFrameStep = [] { return 0.01f; };
+    other.fSlots.fFrameStep = [] { return 0.01f; };
     for (int32_t i = 0; i < 5; ++i)
         other.fManager.RunSimulationStep(0.01f);
     ASSERT_TRUE(mine->IsActivated());

@@ -34,7 +34,7 @@ struct tSphereWorld : tWeaponWorld {
     explicit tSphereWorld(int32_t shooter = kShooter) : fShooter(shooter)
     {
         AddWeaponShip(shooter);
-        fManager.Services().fSound = &fSphereSound;
+        fSlots.fSound = &fSphereSound;
     }
     ~tSphereWorld() { fManager.RemoveAllEntities(); }
     tEntity_QRB* Sphere(uint8_t mode, int32_t id = 1100)

@@ -37,7 +37,7 @@ struct tPulseWorld : tWeaponWorld {
     {
         AddWeaponShip(kShooter);
         AddWeaponShip(kTarget, {0, 100, 0});
-        fManager.Services().fSound = &fPulseSound;
+        fSlots.fSound = &fPulseSound;
     }
     ~tPulseWorld() { fManager.RemoveAllEntities(); }
     tEntity_QXLFire* Fire(float damage)

@@ -381,8 +381,7 @@ void tEntity_Seeker::Update(float dt)
 void tEntity_Seeker::NebulaDamage(double now)
 {
     tEntityMgr& manager = Manager();
-    const auto& nebula = manager.Services().fNebulaActive;
-    if (!nebula || !nebula() || !(now > fNextNebulaTick))
+    if (!manager.Services().fSession->NebulaActive() || !(now > fNextNebulaTick))
         return;
     fNextNebulaTick = now + kNebulaTick;
     const int32_t r = manager.SetupRandomSequence().mRandomBelow(4);

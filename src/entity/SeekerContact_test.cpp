@@ -300,7 +300,7 @@ TEST_F(SeekerContactFixture, AnActiveWildWeaselExplodesInPlaceUpTo10000)
 
 TEST_F(SeekerContactFixture, InANebulaTheTargetsControllerChipsItEveryTenthOfASecond)
 {
-    fWorld.fWorld.fManager.Services().fNebulaActive = [] { return true; };
+    fWorld.fWorld.fSlots.fNebulaActive = [] { return true; };
     tEntity_Seeker* plasma = fWorld.Launch(0, 30.0f);
     tEntity_Seeker* remote = fWorld.Launch(0, 30.0f, 0, 0, 4000, 1301);
     fWorld.Ship(4000, {0, 500, 0});

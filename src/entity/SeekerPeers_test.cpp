@@ -46,7 +46,7 @@ public:
     std::vector<std::pair<uint64_t, uint64_t>> Run()
     {
         for (tPeer* peer : {&fA, &fB}) {
-            peer->fManager.Services().fFrameStep = [] { return kStep; };
+            peer->fSlots.fFrameStep = [] { return kStep; };
             Add(*peer, new nWeaponTest::tMineLayingShip(peer->fManager), kS, {0, 0, 0});
             static_cast<nShipTest::tRecordingShipSystems*>(Ship(*peer, kS)->GetSystems())->AddWeaponAt(0, 8);
             Add(*peer, new tSetShip(peer->fManager), kT, {300, 0, 0});

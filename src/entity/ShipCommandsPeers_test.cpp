@@ -104,10 +104,9 @@ public:
     {
         nEntityTest::tShipPeers::SetUp(fA, fB, fFolder.Path(), 11, kStep);
         for (tPeer* peer : {&fA, &fB}) {
-            tEntityServices& services = peer->fManager.Services();
-            services.fTurnFraction = [peer] { return std::fmod(peer->fGameSeconds, kTurnSeconds) / kTurnSeconds; };
+            peer->fSlots.fTurnFraction = [peer] { return std::fmod(peer->fGameSeconds, kTurnSeconds) / kTurnSeconds; };
             std::vector<int32_t>& cues = peer == &fA ? fCuesA : fCuesB;
-            services.fVoiceCue = [&cues](int32_t cue) { cues.push_back(cue); };
+            peer->fSlots.fVoiceCue = [&cues](int32_t cue) { cues.push_back(cue); };
         }
     }
 

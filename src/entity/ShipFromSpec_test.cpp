@@ -72,7 +72,7 @@ struct ShipBuild : ::testing::Test {
         EntityNameManager().mClear();
         EntityNameManager().LoadIfNeeded();
         ResetRandomSequences();
-        fWorld.fManager.Services().fSound = &fSound;
+        fWorld.fSlots.fSound = &fSound;
     }
     ~ShipBuild() override { EntityNameManager().mClear(); }
 
@@ -170,7 +170,7 @@ TEST_F(ShipBuild, TakesItsStepsInOrder)
         record("fighter set");
         return CreateShipSystems(&ship, tEntityShip::kSystemsShip, services);
     });
-    fWorld.fManager.Services().fLoadModel = [&](const char* name) -> t3DVisual* {
+    fWorld.fSlots.fLoadModel = [&](const char* name) -> t3DVisual* {
         record(std::string("model ") + name);
         return std::string(name) == "ship.mod" ? new tPointModel(fLog, name) : nullptr;
     };
@@ -297,13 +297,13 @@ TEST_F(ShipBuild, AWorldShipDrawsTheSetUpSequenceAndTheSnapshotsShipTheLocalOne)
 TEST_F(ShipBuild, TwoWorldsWithOneSetUpSequenceNameTheirShipsAlike)
 {
     tWorld other;
-    other.fManager.Services().fSound = &fSound;
+    other.fSlots.fSound = &fSound;
     tCrtState firstState;
     tCrtState secondState;
     tCRandomSequence first(tCRandomSequence::eMode::kCrt, 1, 0, &firstState);
     tCRandomSequence second(tCRandomSequence::eMode::kCrt, 1, 0, &secondState);
-    fWorld.fManager.Services().fSetupRandom = &first;
-    other.fManager.Services().fSetupRandom = &second;
+    fWorld.fSlots.fSetupRandom = &first;
+    other.fSlots.fSetupRandom = &second;
     for (int32_t id = 1; id <= 6; ++id) {
         std::unique_ptr<tEntityShip> a = Build(Row("CA-X"), id);
         std::unique_ptr<tEntityShip> b(CreateShipFromSpec(other.fManager, Row("CA-X"), id, true, "Given", 3));
@@ -353,7 +353,7 @@ TEST(ShipBuildSample, ASampleClassGetsTheFullSetItsWeaponsAndTheModelsHardPoints
     nPlatform::tTestFolder folder;
     SetCRTFileRootForTesting(folder.Path());
     tWorld world;
-    world.fManager.Services().fLoadModel = LoadSampleModel;
+    world.fSlots.fLoadModel = LoadSampleModel;
     tShipSpecManager table;
     table.SetProgramFolder(QV_SAMPLE_DATA_DIR);
     ASSERT_TRUE(table.Load("assets/specs", "shiplist.txt"));

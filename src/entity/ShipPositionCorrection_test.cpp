@@ -19,7 +19,7 @@ constexpr uint8_t kCorrectPos = 4;
 struct tCorrectionWorld : tFlightWorld {
     tCorrectionWorld()
     {
-        fManager.Services().fNetworkMillis = [] { return kNowMs; };
+        fSlots.fNetworkMillis = [] { return kNowMs; };
         fShip = AddShip(kRemoteID, {0, 0, 0});
         fShip->SetMovementRatio(1.0f);
     }

@@ -52,7 +52,7 @@ protected:
         tShipSpecs spec;
         ASSERT_TRUE(table.FindSpec("CA-V", spec));
         SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
-        fWorld.fManager.Services().fLoadModel = nullptr;
+        fWorld.fSlots.fLoadModel = nullptr;
         fShip.reset(CreateShipFromSpec(fWorld.fManager, spec, 5, true, nullptr, 0));
         ASSERT_NE(fShip, nullptr);
         ASSERT_NE(fShip->GetModel(), nullptr);

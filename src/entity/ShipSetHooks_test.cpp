@@ -40,7 +40,7 @@ protected:
         AnchorFactoryWeaponMaker();
         SetCRTFileRootForTesting(fFolder.Path());
         fWorld.fManager.Services().fShipSystems = nullptr;
-        fWorld.fManager.Services().fFrameStep = [] { return kStep; };
+        fWorld.fSlots.fFrameStep = [] { return kStep; };
         fWorld.fNet.fImmediate = false;
         EXPECT_TRUE(fWorld.fManager.SetPlayer(1));
         fHooks.Bind();

@@ -104,8 +104,7 @@ void tShipWorldServices::DestroyShip() { fShip.Destroy(); }
 
 double tShipWorldServices::GetAverageLag() const
 {
-    const auto& lag = Manager().Services().fAverageLag;
-    return lag ? lag() : 0.0;
+    return Manager().Services().fClocks->AverageLag();
 }
 
 int32_t tShipWorldServices::DrawSetupRandom()
@@ -116,8 +115,7 @@ int32_t tShipWorldServices::DrawSetupRandom()
 
 int32_t tShipWorldServices::GetRankValue(int32_t rank) const
 {
-    const auto& ranks = Manager().Services().fRankValue;
-    return ranks ? ranks(rank) : 0;
+    return Manager().Services().fSession->RankValue(rank);
 }
 
 int32_t tShipWorldServices::GetPlayerShipTeam() const
@@ -128,23 +126,19 @@ int32_t tShipWorldServices::GetPlayerShipTeam() const
 
 void tShipWorldServices::PostScriptEvent(uint32_t event, const std::array<int32_t, 10>& values)
 {
-    const auto& post = Manager().Services().fPostScriptEvent;
-    if (post)
-        post(event, values.data(), static_cast<int32_t>(values.size()));
+    Manager().Services().fSession->PostScriptEvent(event, values.data(), static_cast<int32_t>(values.size()));
 }
 
 void tShipWorldServices::PlayShipSound(int32_t soundId) { Manager().Sound().mPlay(soundId, fShip.fID); }
 
 bool tShipWorldServices::IsNebulaActive() const
 {
-    const auto& nebula = Manager().Services().fNebulaActive;
-    return nebula ? nebula() : false;
+    return Manager().Services().fSession->NebulaActive();
 }
 
 bool tShipWorldServices::QueueGameEvent(uint32_t code)
 {
-    const auto& queue = Manager().Services().fQueueGameEvent;
-    return queue && queue(code);
+    return Manager().Services().fPresentation->QueueGameEvent(code);
 }
 
 std::string tShipWorldServices::GetShipClassName() const
@@ -156,7 +150,7 @@ std::string tShipWorldServices::GetShipClassName() const
 // The battle screen's controls, as the game binds them (machine-local presentation).
 void tShipWorldServices::SetControlValue(int32_t id, int32_t value)
 {
-    if (tControlPresentation* controls = Manager().Services().fControls)
+    if (tControlPresentation* controls = Manager().Services().fPresentation->Controls())
         controls->SetControlValue(id, value);
 }
 
@@ -224,9 +218,7 @@ bool tShipWorldServices::IsRulesMode() const { return nCommon::ProcessSwitches()
 
 void tShipWorldServices::SubmitVoiceRequest(int32_t request)
 {
-    const auto& cue = Manager().Services().fVoiceCue;
-    if (cue)
-        cue(request);
+    Manager().Services().fPresentation->VoiceCue(request);
 }
 
 // The HUD shows the key's text; it keeps no extra text or interval of its own.

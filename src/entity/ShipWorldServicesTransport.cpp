@@ -35,20 +35,17 @@ uint16_t tShipWorldServices::GetShipBearingToPoint(const tVector3& point) const
 
 bool tShipWorldServices::IsNetworkGame() const
 {
-    const auto& network = Manager().Services().fNetworkGame;
-    return network ? network() : false;
+    return Manager().Services().fSession->NetworkGame();
 }
 
 bool tShipWorldServices::IsPassThePurrletsRunning() const
 {
-    const auto& running = Manager().Services().fPassThePurrlets;
-    return running ? running() : false;
+    return Manager().Services().fSession->PassThePurrlets();
 }
 
 int32_t tShipWorldServices::GetDebugTransportCaptain() const
 {
-    const auto& captain = Manager().Services().fTransportCaptain;
-    return captain ? captain() : 0;
+    return Manager().Services().fSession->TransportCaptain();
 }
 
 void tShipWorldServices::NotifyShipScriptWords(uint32_t event, int32_t d1, int32_t d2, int32_t d3, int32_t d4)

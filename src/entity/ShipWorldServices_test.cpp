@@ -85,9 +85,9 @@ TEST_F(ShipWorldServicesTest, ControlValuesGoToTheBoundControlsAndUnboundNowhere
         std::vector<std::pair<int32_t, int32_t>> fSets;
     } controls;
     Services().Presentation().SetControlValue(0x30, 2);
-    fWorld.fManager.Services().fControls = &controls;
+    fWorld.fSlots.fControls = &controls;
     Services().Presentation().SetControlValue(0x31, 5);
-    fWorld.fManager.Services().fControls = nullptr;
+    fWorld.fSlots.fControls = nullptr;
     EXPECT_EQ(controls.fSets, (std::vector<std::pair<int32_t, int32_t>>{{0x31, 5}}));
 }
 

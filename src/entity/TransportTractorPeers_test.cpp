@@ -118,7 +118,7 @@ public:
     {
         nEntityTest::tShipPeers::SetUp(fA, fB, fFolder.Path(), 11, kStep);
         for (tPeer* peer : {&fA, &fB})
-            peer->fManager.Services().fNetworkGame = [] { return true; };
+            peer->fSlots.fNetworkGame = [] { return true; };
         fGroupsA.Bind();
         fGroupsB.Bind();
         fHooksA.Bind();

@@ -60,7 +60,7 @@ public:
         fA.fManager.SetHost();
         fB.fManager.SetHostPlayer(1);
         for (tPeer* peer : {&fA, &fB})
-            peer->fManager.Services().fFrameStep = [] { return kStep; };
+            peer->fSlots.fFrameStep = [] { return kStep; };
     }
 
     tResult Run()

@@ -222,7 +222,7 @@ tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFra
         fGroups[side]->Bind();
         fHooks[side]->Bind();
         // The battle screen's queue: only the applied presets are of interest here.
-        peer.fManager.Services().fQueueGameEvent = [this, side](uint32_t code) {
+        peer.fSlots.fQueueGameEvent = [this, side](uint32_t code) {
             if (code == tRedAlertPreset::kAppliedEvent)
                 ++fCounts[side].fPresetsApplied;
             return true;
@@ -289,7 +289,7 @@ void tBattle::BindModels(tPeer& peer)
 {
     // The battle keeps a reference to every visual it hands out and deletes them after
     // the entities, whichever way a ship lets go of its models.
-    peer.fManager.Services().fLoadModel = [this](const char* name) -> t3DVisual* {
+    peer.fSlots.fLoadModel = [this](const char* name) -> t3DVisual* {
         auto& visual = fVisuals.emplace_back(std::make_unique<nEntityTest::tFakeVisual>(kModelRadius, name));
         visual->mAddRef();
         return visual.get();
@@ -302,9 +302,8 @@ void tBattle::BindClocks(tPeer& peer)
     // frame step is those seconds, as the entity services count it (the ship systems
     // read the same value as their step, as in every peer battle of the tests); the
     // turn timer runs at 35 seconds a turn.
-    tEntityServices& services = peer.fManager.Services();
-    services.fFrameStep = [] { return kFrameSeconds; };
-    services.fTurnFraction = [&peer] {
+    peer.fSlots.fFrameStep = [] { return kFrameSeconds; };
+    peer.fSlots.fTurnFraction = [&peer] {
         const double turns = peer.fGameSeconds / kSecondsPerTurn;
         return turns - std::floor(turns);
     };

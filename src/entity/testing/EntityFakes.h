@@ -20,6 +20,7 @@
 #include "entity/PhysicalEntity.h"
 #include "entity/TeamMgr.h"
 #include "entity/WorldHash.h"
+#include "entity/testing/EntityServiceSlots.h"
 #include "fx/present/Visual3D.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHandlers.h"
@@ -406,12 +407,13 @@ struct tWorld {
         services.fNet = &fNet;
         services.fPlayer = &fPlayer;
         services.fMissionCtrl = &fMissionCtrl;
-        services.fTrace = [this](const char* line) { fTrace.emplace_back(line); };
-        services.fRealMicros = [this] { return fRealMicros; };
-        services.fGameSeconds = [this] { return fGameSeconds; };
-        services.fSessionKind = [this] { return fSessionKind; };
-        services.fSound = &fSound;
-        services.fLoadModel = [this](const char* name) -> t3DVisual* {
+        fSlots.Bind(services);
+        fSlots.fTrace = [this](const char* line) { fTrace.emplace_back(line); };
+        fSlots.fRealMicros = [this] { return fRealMicros; };
+        fSlots.fGameSeconds = [this] { return fGameSeconds; };
+        fSlots.fSessionKind = [this] { return fSessionKind; };
+        fSlots.fSound = &fSound;
+        fSlots.fLoadModel = [this](const char* name) -> t3DVisual* {
             fModelsAsked.emplace_back(name);
             return fModelRadius >= 0.0f ? new tFakeVisual(fModelRadius, name) : nullptr;
         };
@@ -437,6 +439,8 @@ struct tWorld {
     tFakePlayerRecord fPlayer;
     tFakeMissionCtrl fMissionCtrl;
     std::vector<std::string> fTrace;
+    // The clocks, draws, session, captains and presentation (outlive the manager).
+    tServiceSlots fSlots;
     tEntityMgr fManager;
 };
 
@@ -468,14 +472,15 @@ struct tPeer {
         tEntityServices& services = fManager.Services();
         services.fNet = &fNet;
         services.fTeams = &fTeams;
-        services.fRealMicros = [this] { return fRealMicros; };
-        services.fGameSeconds = [this] { return fGameSeconds; };
-        services.fShared = &fSequences.fShared;
-        services.fEntityRandom = &fSequences.fEntity;
-        services.fSetupRandom = &fSequences.fSetup;
-        services.fSound = &fSound;
-        services.fLoadModel = [](const char* name) -> t3DVisual* { return new tFakeVisual(40.0f, name); };
-        services.fTrace = [this](const char* line) { fTrace.emplace_back(line); };
+        fSlots.Bind(services);
+        fSlots.fRealMicros = [this] { return fRealMicros; };
+        fSlots.fGameSeconds = [this] { return fGameSeconds; };
+        fSlots.fShared = &fSequences.fShared;
+        fSlots.fEntityRandom = &fSequences.fEntity;
+        fSlots.fSetupRandom = &fSequences.fSetup;
+        fSlots.fSound = &fSound;
+        fSlots.fLoadModel = [](const char* name) -> t3DVisual* { return new tFakeVisual(40.0f, name); };
+        fSlots.fTrace = [this](const char* line) { fTrace.emplace_back(line); };
     }
     ~tPeer() { fManager.RemoveAllEntities(); }
     tPeer(const tPeer&) = delete;
@@ -509,6 +514,8 @@ struct tPeer {
     }
 
     // The destructor removes the entities while their teams still exist.
+    // The clocks, draws, session, captains and presentation (outlive the manager).
+    tServiceSlots fSlots;
     tEntityMgr fManager;
     tTeamMgr fTeams;
     tFakeNetQueue fNet;

@@ -148,17 +148,17 @@ struct tFlightWorld : nEntityTest::tWorld {
         EXPECT_TRUE(fManager.SetPlayer(1));
         fRealMicros = 1000000.0;
         tEntityServices& services = fManager.Services();
-        services.fFrameStep = [this] { return fFrameStep; };
-        services.fTimeScale = [this] { return fTimeScale; };
-        services.fTurnFraction = [this] { return fTurnFraction; };
-        services.fMissionRegion = [this](const tVector3&, int32_t& kind, int32_t& density) {
+        fSlots.fFrameStep = [this] { return fFrameStep; };
+        fSlots.fTimeScale = [this] { return fTimeScale; };
+        fSlots.fTurnFraction = [this] { return fTurnFraction; };
+        fSlots.fMissionRegion = [this](const tVector3&, int32_t& kind, int32_t& density) {
             kind = fRegionKind;
             density = fRegionDensity;
         };
-        services.fCaptainCommandKind = [this](const tEntity&) { return fCommandKind; };
-        services.fVoiceCue = [this](int32_t cue) { fVoiceCues.push_back(cue); };
+        fSlots.fCaptainCommandKind = [this](const tEntity&) { return fCommandKind; };
+        fSlots.fVoiceCue = [this](int32_t cue) { fVoiceCues.push_back(cue); };
         services.fHudText = &fHud;
-        services.fEntityRandom = &fRandom;
+        fSlots.fEntityRandom = &fRandom;
         services.fNet = &fSent;
         fSent.fGameTime = [this] { return fGameSeconds; };
         fSent.fRealTime = [this] { return fRealMicros; };

@@ -27,7 +27,7 @@ protected:
     {
         AnchorFactoryWeaponMaker();
         SetCRTFileRootForTesting(fFolder.Path());
-        fWorld.fManager.Services().fLoadModel = LoadSampleModel;
+        fWorld.fSlots.fLoadModel = LoadSampleModel;
         fWorld.fManager.SetHost();
         fWorld.fNet.fImmediate = false;
         fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);

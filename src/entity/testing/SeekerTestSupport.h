@@ -47,7 +47,7 @@ struct tSeekerWorld {
     {
         EXPECT_TRUE(fWorld.fManager.SetPlayer(1));
         fWorld.fNet.fImmediate = false;
-        fWorld.fManager.Services().fFrameStep = [this] { return fStep; };
+        fWorld.fSlots.fFrameStep = [this] { return fStep; };
     }
     ~tSeekerWorld() { fWorld.fManager.RemoveAllEntities(); }
 

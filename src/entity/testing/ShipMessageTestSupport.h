@@ -54,14 +54,13 @@ struct tShipWorld : nWeaponTest::tWeaponWorld {
 
     tShipWorld()
     {
-        tEntityServices& services = fManager.Services();
-        services.fSound = &fSound;
-        services.fReadyCheckPost = [this](int32_t cue) { fReadyChecks.push_back(cue); };
-        services.fQueueGameEvent = [this](uint32_t code) {
+        fSlots.fSound = &fSound;
+        fSlots.fReadyCheckPost = [this](int32_t cue) { fReadyChecks.push_back(cue); };
+        fSlots.fQueueGameEvent = [this](uint32_t code) {
             fGameEvents.push_back(code);
             return true;
         };
-        services.fTamperCheck = [this](uint32_t value) { fTamperShown.push_back(value); };
+        fSlots.fTamperCheck = [this](uint32_t value) { fTamperShown.push_back(value); };
         fShip = AddShipOf(new tEntityShip(fManager), kShip, {0, 0, 0});
         fSets[kShip] = fMaker.fLast;
         AddShipOf(new tEntityShip(fManager), kOther, {100, 0, 0});

@@ -55,7 +55,7 @@ public:
         a.fManager.SetHost();
         b.fManager.SetHostPlayer(1);
         for (tPeer* peer : {&a, &b}) {
-            peer->fManager.Services().fFrameStep = [step] { return step; };
+            peer->fSlots.fFrameStep = [step] { return step; };
             peer->fSequences.fShared.mSetSeed(seed);
             peer->fSequences.fEntity.mSetSeed(seed);
             peer->fTeams.GetTeam(kTeamA);

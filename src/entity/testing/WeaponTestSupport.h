@@ -67,9 +67,8 @@ public:
 struct tWeaponWorld : nShipTest::tFlightWorld {
     tWeaponWorld()
     {
-        tEntityServices& services = fManager.Services();
-        services.fEntityRandom = &fScripted;
-        services.fLocalUnitFloat = [this] {
+        fSlots.fEntityRandom = &fScripted;
+        fSlots.fLocalUnitFloat = [this] {
             if (fLocalDraws.empty())
                 return 0.5f;
             const float value = fLocalDraws.front();
