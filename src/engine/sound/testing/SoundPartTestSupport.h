@@ -42,7 +42,14 @@ private:
     double fStepPerRead = 0.0;
 };
 
+// Public, so that the cases of a table (lambdas given the fixture) reach it.
 class SoundPartTest : public nEngineSoundTest::EngineSoundTest {
+public:
+    using EngineSoundTest::Clear;
+    using EngineSoundTest::Count;
+    using EngineSoundTest::Printed;
+    using EngineSoundTest::Text;
+
 protected:
     void TearDown() override
     {
@@ -50,6 +57,7 @@ protected:
         EngineSoundTest::TearDown();
     }
 
+public:
     bool Initialize(int32_t mode = 0)
     {
         tSoundInitInfo info;
