@@ -225,6 +225,8 @@ public:
             ++idle;
             mAdvanceFeed(part);
         }
+        if (fNextAttachmentHandle == kNoHandle)
+            mPlayedOut();
         return true;
     }
 

@@ -4,6 +4,7 @@
 // manual clock at time 0. The part is shut down after each test.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +22,8 @@ class tManualClockPart : public twClock {
 public:
     double mGetTime() override
     {
+        if (fRealTime.load())
+            return twClock::mGetTime();
         const int32_t read = ++fReads;
         if (fOnRead)
             fOnRead(read);
@@ -35,6 +38,8 @@ public:
     }
 
     std::function<void(int32_t)> fOnRead;
+    // The real clock instead.
+    std::atomic<bool> fRealTime{false};
 
 private:
     int32_t fReads = 0;
