@@ -65,10 +65,13 @@ bool tgSoundPart::mReadyToStart()
 
 void tgSoundPart::mStart()
 {
+    // Under the lock: a reader thread may already run passes on the part.
+    mTakeControl(kSource, __LINE__, false, 0);
     fStatus = 1;
     fInitialized = 4;
     mUpdateCurrentTime();
-    fLastServiceTime = fCurrentTime - 150000.0;
+    fLastServiceTime.store(fCurrentTime - 150000.0);
+    mReleaseControl();
 }
 
 bool tgSoundPart::mInitialize(const tSoundInitInfo* info)
@@ -84,7 +87,7 @@ bool tgSoundPart::mInitialize(const tSoundInitInfo* info)
     fMemoryBlockManager =
         std::make_unique<tSoundMemoryBlockManager>(info->mGetSoundMemoryBlockCount(), info->mGetSoundMemoryBlockSize());
     fRecordingChannelHandle = -1;
-    fSoundPartGetTimeFunction = &GetClockPartTime;
+    fSoundPartGetTimeFunction.store(&GetClockPartTime);
     mUpdateCurrentTime();
     mSetMaxNumberOfSoundChannelCommands(kFirstCommandBlock);
     mSetMaxNumberOfSoundChannels(kFirstChannelTable);
@@ -214,7 +217,8 @@ void tgSoundPart::mReleaseReadLock()
 
 void tgSoundPart::mUpdateCurrentTime()
 {
-    fCurrentTime = fSoundPartGetTimeFunction != nullptr ? fSoundPartGetTimeFunction() : 0.0;
+    const tSoundPartGetTimeFunction function = fSoundPartGetTimeFunction.load();
+    fCurrentTime = function != nullptr ? function() : 0.0;
 }
 
 // --- the command pool ---
@@ -500,6 +504,7 @@ void tgSoundPart::mServiceChannels()
         mLeaveCallback();
     }
     const int32_t turns = fActiveChannels.mGetCount();
+    const double passTime = fCurrentTime;
     mReleaseControl();
     for (int32_t turn = 0; turn < turns; ++turn) {
         mTakeControl(kSource, __LINE__, false, 1);
@@ -526,7 +531,7 @@ void tgSoundPart::mServiceChannels()
         }
         mReleaseControl();
     }
-    fLastServiceTime = fCurrentTime;
+    fLastServiceTime.store(passTime);
 }
 
 void tgSoundPart::mInterruptService()
@@ -538,9 +543,9 @@ void tgSoundPart::mInterruptService()
         return;
     }
     const double now = tClockPart::Instance()->mGetTime();
-    if (now - fLastServiceTime < 100000.0)
+    if (now - fLastServiceTime.load() < 100000.0)
         return;
-    fLastServiceTime = now;
+    fLastServiceTime.store(now);
     if (!mTakeControl(kSource, __LINE__, true, 1))
         return;
     fInterruptMode.store(true);
@@ -612,7 +617,7 @@ void tgSoundPart::mDump()
     SoundTrace(kSource, __LINE__,
                "  RecordingChannelHandle=%ld, InterruptMode=%ld,fCurrentTime=%f,fSoundPartGetTimeFunction=%ld END",
                static_cast<long>(fRecordingChannelHandle), fInterruptMode.load() ? 1L : 0L, fCurrentTime,
-               static_cast<long>(reinterpret_cast<intptr_t>(fSoundPartGetTimeFunction)));
+               static_cast<long>(reinterpret_cast<intptr_t>(fSoundPartGetTimeFunction.load())));
 }
 
 // --- the platform layer ---

@@ -182,8 +182,8 @@ public:
     virtual double mGetVolumePercent() { return fVolumePercent; }
     virtual double mGetCurrentTime() { return fCurrentTime; }
     virtual void mUpdateCurrentTime();
-    virtual tSoundPartGetTimeFunction mGetTimeFunction() { return fSoundPartGetTimeFunction; }
-    virtual void mSetTimeFunction(tSoundPartGetTimeFunction function) { fSoundPartGetTimeFunction = function; }
+    virtual tSoundPartGetTimeFunction mGetTimeFunction() { return fSoundPartGetTimeFunction.load(); }
+    virtual void mSetTimeFunction(tSoundPartGetTimeFunction function) { fSoundPartGetTimeFunction.store(function); }
     virtual tSoundChannelCommand* mGetSoundChannelCommand(int32_t index);
     virtual int32_t mFindFreeSoundChannelCommand();
     virtual int32_t mSetMaxNumberOfSoundChannelCommands(int32_t count);
@@ -262,9 +262,11 @@ protected:
     t3DListenerProfile f3DListenerProfile;
     int32_t fRecordingChannelHandle = -1;
     std::unique_ptr<tSoundMemoryBlockManager> fMemoryBlockManager;
-    tSoundPartGetTimeFunction fSoundPartGetTimeFunction = nullptr;
+    // Set by any thread, read by the pass that runs on the reader thread.
+    std::atomic<tSoundPartGetTimeFunction> fSoundPartGetTimeFunction{nullptr};
     double fCurrentTime = 0.0;
-    double fLastServiceTime = 0.0;
+    // Read by the interrupt pass before it takes the lock.
+    std::atomic<double> fLastServiceTime{0.0};
     std::atomic<int32_t> fCallbackDepth{0};
     tAtomicLock fControlLock;
     tAtomicLock fReadLock;

@@ -63,11 +63,14 @@ protected:
         ASSERT_TRUE(Initialize());
         ASSERT_TRUE(fFileA.mOpenRead((fFolder / "a.wav").c_str()));
         ASSERT_TRUE(fFileB.mOpenRead((fFolder / "b.wav").c_str()));
+        // The sound files start the reader thread; here the test runs the passes itself.
+        StopAsynchReader();
         gFinish = &fFinish;
         gPart = &fPart;
     }
     void TearDown() override
     {
+        StopAsynchReader();
         fPart.mShutdown();
         for (auto& selection : fFileSelections)
             selection->mRelease();
@@ -213,7 +216,7 @@ TEST_F(SoundPlaybackTest, OnTheRealClockTheReaderThreadPlaysTheToneOut)
 {
     fClock.fRealTime.store(true);
     fPart.mSetTimeFunction(&GetClockPartTime);
-    fPart.mUpdateCurrentTime();
+    fPart.mPassAt(0.0);
     const int32_t channel = MakeChannel();
     ASSERT_TRUE(fPart.mAttachSoundToChannel(channel, A()));
     ASSERT_TRUE(fPart.mSetVolume(channel, 50, true));

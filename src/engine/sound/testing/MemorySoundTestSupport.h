@@ -391,7 +391,9 @@ public:
     {
         ManualTime().store(time);
         mSetTimeFunction(&ManualClock);
+        mTakeControl("tMemorySoundPart", __LINE__, false, 1);
         mUpdateCurrentTime();
+        mReleaseControl();
     }
     // A regular pass at a manual time.
     void mPassAt(double time)
