@@ -299,10 +299,7 @@ void tSoundChannel::mLockInData()
     mCheckNextAttachment();
     int32_t total = 0;
     bool seen = false;
-    for (int32_t handle = fNextAttachmentHandle; handle != kNoHandle; handle = fAttachments.mGetNext(handle)) {
-        tSoundChannelCommand* command = CommandOf(part, handle);
-        if (command == nullptr)
-            break;
+    for (tSoundChannelCommand* command = CommandOf(part, fNextAttachmentHandle); command != nullptr;) {
         ReportStrangeEntry(command);
         if (tSoundSelection* selection = SelectionOf(command)) {
             selection->mLock();
@@ -312,6 +309,8 @@ void tSoundChannel::mLockInData()
         }
         if (seen && total >= kLockInBytes)
             break;
+        const int32_t next = fAttachments.mGetNext(command);
+        command = next != kNoHandle ? CommandOf(part, next) : nullptr;
     }
 }
 

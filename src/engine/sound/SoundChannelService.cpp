@@ -45,6 +45,9 @@ void tSoundChannel::mAskForMoreWhenLow(tgSoundPart* part)
 
 void tSoundChannel::mRunCommands(tSoundCommandList& list, const int32_t* due)
 {
+    // An empty list has no head to resolve.
+    if (list.mGetHead() == kNoHandle)
+        return;
     tgSoundPart* part = tgSoundPart::Current();
     while (auto* command = static_cast<tSoundChannelCommand*>(list.mGetHeadMember())) {
         if (due != nullptr && command->mGetExecuteAfterThisNumberAttaches() > *due)
@@ -52,8 +55,9 @@ void tSoundChannel::mRunCommands(tSoundCommandList& list, const int32_t* due)
         const int32_t handle = command->mGetHandle();
         if (!mExecuteCommand(command))
             return;
-        // A callback of the command may have flushed the list already.
-        if (list.mGetHead() == handle && list.mRemove(handle))
+        // A callback of the command may have flushed the list already. The record at a
+        // handle never moves, so the head found again is this command.
+        if (list.mGetHead() == handle && list.mRemove(command))
             part->mGiveBackCommand(handle);
     }
 }

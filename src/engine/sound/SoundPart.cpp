@@ -14,8 +14,7 @@ namespace {
 
 constexpr const char* kSource = "tgSound";
 
-// The two process-wide pointers to the sound part. The reader thread reads the first.
-std::atomic<tgSoundPart*> gSoundPart{nullptr};
+// The process-wide pointer to the platform sound part.
 twSoundPart* gPlatformSoundPart = nullptr;
 std::atomic<tSoundMemoryBlockManager*> gMemoryBlockManager{nullptr};
 
@@ -25,7 +24,7 @@ tgSoundPart::tgSoundPart()
 {
     SetSoundMemoryBlockManager(nullptr);
     std::lock_guard<std::mutex> hold(CurrentLock());
-    gSoundPart.store(this);
+    fCurrent.store(this);
 }
 
 tgSoundPart::~tgSoundPart()
@@ -33,7 +32,7 @@ tgSoundPart::~tgSoundPart()
     {
         std::lock_guard<std::mutex> hold(CurrentLock());
         tgSoundPart* self = this;
-        gSoundPart.compare_exchange_strong(self, nullptr);
+        fCurrent.compare_exchange_strong(self, nullptr);
     }
     // The channels (if any are left) stay as they are; the list only forgets them.
     fActiveChannels.mInit();
@@ -45,17 +44,10 @@ std::mutex& tgSoundPart::CurrentLock()
     return lock;
 }
 
-tgSoundPart* tgSoundPart::Current()
+tgSoundPart* tgSoundPart::SayNoPart()
 {
-    return gSoundPart.load();
-}
-
-tgSoundPart* tgSoundPart::CurrentOrSay()
-{
-    tgSoundPart* part = gSoundPart.load();
-    if (part == nullptr)
-        SoundTrace(kSource, __LINE__, "No sound part!");
-    return part;
+    SoundTrace(kSource, __LINE__, "No sound part!");
+    return nullptr;
 }
 
 bool tgSoundPart::mReadyToStart()
@@ -171,14 +163,16 @@ bool tgSoundPart::mTakeControl(const char* source, int32_t line, bool tryOnly, i
             }
             std::this_thread::yield();
         }
-        fSomeoneIsWaitingForControl.store(false);
+        fSomeoneIsWaitingForControl.store(false, std::memory_order_release);
         if (failed >= kLockWarningTries)
             SoundTraceDeferred(kSource, __LINE__, "Warning -- Lock up controlled by %s %ld asking is %s %ld", heldBy,
                                static_cast<long>(heldAt), source, static_cast<long>(line));
     }
-    fHolderSource.store(source);
-    fHolderLine.store(line);
-    fHolderThread.store(std::this_thread::get_id());
+    // Plain release stores (no full fence): the holder record is a note for the warning
+    // and for the callback shortcut, which only the holding thread acts on.
+    fHolderSource.store(source, std::memory_order_release);
+    fHolderLine.store(line, std::memory_order_release);
+    fHolderThread.store(std::this_thread::get_id(), std::memory_order_release);
     return true;
 }
 
@@ -227,6 +221,8 @@ tSoundChannelCommand* tgSoundPart::mCommandAt(int32_t index)
 {
     if (index < 0 || index >= fMaxNumberOfSoundChannelCommands || fSoundChannelCommands.empty())
         return nullptr;
+    if (index < fFirstCommandBlockSize)
+        return &fSoundChannelCommands.front()[static_cast<size_t>(index)];
     const auto after = std::upper_bound(fCommandBlockStarts.begin(), fCommandBlockStarts.end(), index);
     const auto block = static_cast<size_t>(after - fCommandBlockStarts.begin() - 1);
     return &fSoundChannelCommands[block][static_cast<size_t>(index - fCommandBlockStarts[block])];
@@ -245,6 +241,8 @@ bool tgSoundPart::mAddCommandBlock(int32_t count)
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (fSoundChannelCommands.empty())
+        fFirstCommandBlockSize = count;
     fSoundChannelCommands.push_back(std::move(block));
     fCommandBlockStarts.push_back(fMaxNumberOfSoundChannelCommands);
     fMaxNumberOfSoundChannelCommands += count;
@@ -255,6 +253,7 @@ void tgSoundPart::mFreeCommandPool()
 {
     fSoundChannelCommands.clear();
     fCommandBlockStarts.clear();
+    fFirstCommandBlockSize = 0;
     fMaxNumberOfSoundChannelCommands = 0;
     fNextSoundChannelCommandToTry = 0;
 }
@@ -519,12 +518,14 @@ void tgSoundPart::mServiceChannels()
                 fActiveChannels.mInit();
                 SoundTrace(kSource, __LINE__, " REMOVE -- %ld", static_cast<long>(fActiveChannels.mGetCount()));
             } else {
-                fActiveChannels.mRemove(handle);
+                // The channel is the list's member at its handle; it stays registered
+                // through its update (deletion waits for a pass outside callbacks).
+                fActiveChannels.mRemove(channel);
                 if (channel->mGetUpdateMode() == tSoundChannel::kReleasePending) {
                     if (fCallbackDepth.load() == 0)
                         mDeleteChannel(handle);
                 } else if (channel->mUpdate(fCurrentTime)) {
-                    fActiveChannels.mAddLast(handle);
+                    fActiveChannels.mAddLast(channel);
                 }
             }
         } catch (...) {

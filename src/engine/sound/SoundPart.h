@@ -48,9 +48,13 @@ public:
     ~tgSoundPart() override;
 
     // The sound part constructed last and still alive, or null.
-    static tgSoundPart* Current();
+    static tgSoundPart* Current() { return fCurrent.load(); }
     // The same; with none, "No sound part!" is traced.
-    static tgSoundPart* CurrentOrSay();
+    static tgSoundPart* CurrentOrSay()
+    {
+        tgSoundPart* part = fCurrent.load();
+        return part != nullptr ? part : SayNoPart();
+    }
     // Runs work with the current part (null when there is none) while no part can be
     // destroyed; work must not construct or destroy a sound part.
     template <typename tWork>
@@ -244,6 +248,7 @@ protected:
 
     std::vector<std::unique_ptr<tSoundChannelCommand[]>> fSoundChannelCommands;
     std::vector<int32_t> fCommandBlockStarts;
+    int32_t fFirstCommandBlockSize = 0;
     int32_t fMaxNumberOfSoundChannelCommands = 0;
     int32_t fNextSoundChannelCommandToTry = 0;
     std::vector<tSoundChannel*> fSoundChannels;
@@ -285,6 +290,10 @@ protected:
 
 private:
     static std::mutex& CurrentLock();
+    // Traces "No sound part!" and gives null.
+    static tgSoundPart* SayNoPart();
+    // The process-wide current part; the reader thread reads it too.
+    static inline std::atomic<tgSoundPart*> fCurrent{nullptr};
     std::mutex fReadLockGuard;
 };
 
