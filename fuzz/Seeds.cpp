@@ -165,6 +165,15 @@ void SoundMemoryBlocks()
     Put("sound_memory_blocks", "many", {40, 0, 9, 0, 9, 0, 9, 0, 9, 2, 1, 2, 2, 6, 0, 0, 90, 6, 0, 4, 3, 7, 255});
 }
 
+// The sound part: a channel made, a selection attached, volume, play, passes, a fade-out.
+void SoundPartCalls()
+{
+    Put("sound_part_calls", "play",
+        {0, 1, 0, 1, 0x20, 0x4E, 0x82, 80, 0, 10, 0, 0, 19, 0xD0, 0x07, 19, 0xD0, 0x07, 6, 100, 0, 19, 0xFF, 0xFF});
+    Put("sound_part_calls", "loop",
+        {0, 0x02, 0x08, 1, 0x10, 0x27, 1, 0x10, 0x27, 8, 0x44, 0, 10, 0, 0, 19, 0x10, 0x27, 17, 0, 0});
+}
+
 void StringTables()
 {
     Put("string_table", "groups.txt", nTestFiles::Utf16Bytes(u"|hello|Hello there\r\n||Hi\r\n|bye|Goodbye"));
@@ -1408,6 +1417,7 @@ int main(int argc, char** argv)
     Zips();
     SoundFiles();
     SoundMemoryBlocks();
+    SoundPartCalls();
     StringTables();
     Streams();
     FieldStreams();

@@ -105,10 +105,8 @@ tSoundCommandList::tMember* tSoundCommandList::mGetMember(int32_t handle) const
 {
     if (handle == kNoHandle)
         return nullptr;
-    tgSoundPart* part = tgSoundPart::Current();
-    if (part == nullptr) {
-        SoundTrace(kSource, __LINE__, "No sound part!");
+    tgSoundPart* part = tgSoundPart::CurrentOrSay();
+    if (part == nullptr)
         return nullptr;
-    }
     return part->mGetSoundChannelCommand(handle);
 }

@@ -49,10 +49,22 @@ enum eSoundChannelCommand : int32_t {
     kSoundChannelCommandCount = 25,
 };
 
-// A channel's finish callback: the user data and 1 (finished) or 0.
-using tSoundFinishCallback = void (*)(int32_t userData, uint8_t finished);
+// The user callbacks of the channels and the part. User data is wide enough for a
+// tracking number or an address.
+// A channel's finish callback: the user data and 1 when the sound was cut off before
+// its end, 0 when it played out.
+using tSoundFinishCallback = void (*)(intptr_t userData, uint8_t interrupted);
 // A channel's position-update callback: the user data and the channel handle.
-using tUpdateSoundPositionFunction = void (*)(int32_t userData, int32_t channelHandle);
+using tUpdateSoundPositionFunction = void (*)(intptr_t userData, int32_t channelHandle);
+// Asked for more attachments when a streaming channel runs low: user data, channel handle.
+using tGetNextAttachmentFunction = void (*)(intptr_t userData, int32_t channelHandle);
+// The part's periodic callback.
+using tSoundPeriodicCallback = void (*)(intptr_t userData);
+// The active-mode buffer fills of the platform channel: the whole buffer (address of the
+// user data, restore flag, out second selection) and the next half (user data, bytes
+// played since the last call).
+using tActiveModeFillFunction = tSoundSelection* (*)(intptr_t* userData, uint8_t restore, tSoundSelection** second);
+using tActiveModeNextBlockFunction = tSoundSelection* (*)(intptr_t userData, int32_t played);
 
 class tSoundChannelCommand : public tListMemberWithHandle {
 public:
@@ -86,8 +98,8 @@ public:
     void mSetVolume(int32_t value) { fCommandData = value; }
     int32_t mGetSoundPriority() const { return mValue<int32_t>(); }
     void mSetSoundPriority(int32_t value) { fCommandData = value; }
-    int32_t mGetFinishUserData() const { return fCommandData2; }
-    void mSetFinishUserData(int32_t value) { fCommandData2 = value; }
+    intptr_t mGetFinishUserData() const { return fCommandData2; }
+    void mSetFinishUserData(intptr_t value) { fCommandData2 = value; }
     tSoundFinishCallback mGetFinishCallback() const { return mValue<tSoundFinishCallback>(); }
     void mSetFinishCallback(tSoundFinishCallback callback) { fCommandData = callback; }
     // The carried record, vector or profile, or null when the command carries none.
@@ -107,10 +119,10 @@ public:
     void mSet3DSoundConeAngleForNoAttenuation(float degrees) { fCommandData = degrees; }
     double mGet3DSoundReferenceDistance() const { return mValue<double>(); }
     void mSet3DSoundReferenceDistance(double distance) { fCommandData = distance; }
-    int32_t mGet3DSoundConeAttenuationLevel() const { return fCommandData2; }
+    int32_t mGet3DSoundConeAttenuationLevel() const { return static_cast<int32_t>(fCommandData2); }
     void mSet3DSoundConeAttenuationLevel(int32_t level) { fCommandData2 = level; }
-    int32_t mGetUpdateSoundPositionUserData() const { return fCommandData2; }
-    void mSetUpdateSoundPositionUserData(int32_t value) { fCommandData2 = value; }
+    intptr_t mGetUpdateSoundPositionUserData() const { return fCommandData2; }
+    void mSetUpdateSoundPositionUserData(intptr_t value) { fCommandData2 = value; }
     tUpdateSoundPositionFunction mGetUpdateSoundPositionFunction() const
     {
         return mValue<tUpdateSoundPositionFunction>();
@@ -122,7 +134,7 @@ public:
     void mSetDelayImmediateCommandsUntilThisTime(double time) { fCommandData = time; }
     double mGetTimeToTake() const { return mValue<double>(); }
     void mSetTimeToTake(double ms) { fCommandData = ms; }
-    int32_t mGetFadeVolume() const { return fCommandData2; }
+    int32_t mGetFadeVolume() const { return static_cast<int32_t>(fCommandData2); }
     void mSetFadeVolume(int32_t volume) { fCommandData2 = volume; }
 
 private:
@@ -138,7 +150,7 @@ private:
     int32_t fSoundChannelCommand = kNoSoundChannelCommand;
     tAtomicLock fAvailable;
     tCommandData fCommandData;
-    int32_t fCommandData2 = 0;
+    intptr_t fCommandData2 = 0;
 };
 
 class tSoundCommandList : public tDynamicMemoryFreeListViaHandles {

@@ -57,6 +57,33 @@ TEST(SoundParts, WithoutTheMemoryPartNoneIsEverReady)
     tPart::mStopAll();
 }
 
+// As in the program: registered and started with the other parts, never initialised,
+// stopped with them. The platform operations refuse until the device layer exists.
+TEST(SoundParts, TheRegisteredPartRunsFromStartedToShutDownWithoutInitialisation)
+{
+    tPart::tRegistrySandbox sandbox;
+    twClock clock;
+    twDebugPart debug;
+    twMemoryPart memory;
+    twSoundPart sound;
+    EXPECT_EQ(sound.mGetInitializedState(), 0);
+    tPart::mSelectAll();
+    tPart::mStartAll();
+    EXPECT_EQ(sound.mGetInitializedState(), 4);
+    EXPECT_EQ(sound.mCreateSoundChannel(tSoundChannelFormat()), -1);
+    EXPECT_EQ(sound.mDuplicateSoundChannel(0), -1);
+    EXPECT_FALSE(sound.mSet3DListenerPosition(tVector3{0, 0, 0}));
+    EXPECT_EQ(sound.mGetStartState(0), 0);
+    EXPECT_EQ(sound.mCreateRecordChannel(0), -1);
+    EXPECT_FALSE(sound.mPlayChannel(0));
+    EXPECT_EQ(sound.mGetNumberOfPlayingChannels(), 0);
+    sound.mServiceChannels();
+    tPart::mStopAll();
+    EXPECT_EQ(sound.mGetInitializedState(), 8);
+    EXPECT_EQ(sound.mGetMaxNumberOfSoundChannelCommands(), 0);
+    EXPECT_FALSE(sound.mIsControlHeld());
+}
+
 TEST(SoundParts, TheProcessPointerFollowsTheLivingPart)
 {
     tPart::tRegistrySandbox sandbox;

@@ -18,6 +18,7 @@
 #include "engine/sound/SoundSelection.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
 #include "engine/sound/testing/SelectionRenderTestSupport.h"
+#include "engine/sound/testing/SndgenTestSupport.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -26,24 +27,8 @@
 
 namespace {
 
-struct tWave {
-    uint32_t fOffset = 0;
-    uint32_t fBytes = 0;
-};
-
-// Writes one WAV with sndgen; where its samples sit.
-tWave MakeWave(const std::string& path, const std::string& recipe, const std::string& options)
-{
-    const nPlatform::tCommandRun run =
-        nPlatform::RunCommand(std::string("'") + QV_SNDGEN + "' --wave '" + path + "' " + recipe + " " + options);
-    EXPECT_TRUE(run.fEnd.mExitedWith(0)) << run.fOutput;
-    std::istringstream words(run.fOutput);
-    std::string data;
-    tWave wave;
-    words >> data >> wave.fOffset >> wave.fBytes;
-    EXPECT_EQ(data, "data") << run.fOutput;
-    return wave;
-}
+using nEngineSoundTest::MakeWave;
+using nEngineSoundTest::tWave;
 
 class SoundReadingTest : public nEngineSoundTest::EngineSoundTest {
 protected:
