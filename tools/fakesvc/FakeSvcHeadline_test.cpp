@@ -5,7 +5,9 @@
 #include <chrono>
 #include <map>
 
+#include "Meta/MetaDatabase/CampaignInfo.h"
 #include "QvTestPaths.h"
+#include "common/DataStore/testing/StreamTestSupport.h"
 #include "online/WONAPI/DirEntityOps.h"
 #include "online/WONAPI/GetDirOp.h"
 #include "online/WONAPI/WONAPICore.h"
@@ -16,6 +18,22 @@ namespace nFakeSvc {
 namespace {
 
 using namespace WONAPI;
+
+// A campaign's record streamed with its version, as the central server's log-on publishes it.
+SmartPtr<ByteBuffer> StreamedCampaign(const tCampaignInfo& info)
+{
+    const nStreamTest::tBytes bytes = nStreamTest::Written(info, nDataStore::tOutput::kWriteVersion);
+    return SmartPtr<ByteBuffer>(new ByteBuffer(bytes.data(), static_cast<uint32_t>(bytes.size())));
+}
+
+tCampaignInfo CampaignNamed(const std::string& name, const std::string& description)
+{
+    tCampaignInfo info;
+    info.SetTemplateName("Border Wars");
+    info.SetCampaignName(name);
+    info.SetDescription(description);
+    return info;
+}
 
 struct FakeSvcHeadline : testing::Test {
     void SetUp() override
@@ -89,9 +107,8 @@ TEST_F(FakeSvcHeadline, TestsOwnCorePublishesRenewsChangesAndRemovesASwitchEntry
     SmartPtr<ServerContext> servers(new ServerContext);
     servers->AddAddress(NetAddress(0x7F000001u, fPorts["directory"]));
     const NetAddress address(0x7F000001u, 2000);
-    const std::string record = "a streamed campaign record";
-    DirDataObject object{".?AVtCampaignInfo@@",
-                         SmartPtr<ByteBuffer>(new ByteBuffer(record.data(), static_cast<uint32_t>(record.size())))};
+    const tCampaignInfo record = CampaignNamed("Central", "Open to all");
+    DirDataObject object{".?AVtCampaignInfo@@", StreamedCampaign(record)};
 
     SmartPtr<AddServiceOp> add(new AddServiceOp(servers));
     add->SetFlags(8);
@@ -108,19 +125,24 @@ TEST_F(FakeSvcHeadline, TestsOwnCorePublishesRenewsChangesAndRemovesASwitchEntry
         listing->SetPath(u"/Campaigns");
         listing->AddFlags(0x6000E52);
         EXPECT_TRUE(listing->RunBlock(60000)) << WONStatusToString(listing->GetStatus());
-        std::vector<std::string> data;
+        // Each data object's type and the campaign record read back from its bytes.
+        std::vector<std::pair<std::string, tCampaignInfo>> data;
         for (const DirEntityPtr& entity : listing->GetDirEntityList()) {
             if (!entity->IsService())
                 continue;
             EXPECT_EQ(entity->fName, u"Central");
             EXPECT_EQ(entity->GetNetAddress().GetHostAndPortString(), "127.0.0.1:2000");
-            for (const DirDataObject& found : entity->fDataObjects)
-                data.push_back(found.fDataType + "=" +
-                               std::string(reinterpret_cast<const char*>(found.fData->data()), found.fData->length()));
+            for (const DirDataObject& found : entity->fDataObjects) {
+                const nStreamTest::tBytes bytes(found.fData->data(), found.fData->data() + found.fData->length());
+                tCampaignInfo read;
+                EXPECT_EQ(nStreamTest::ReadInto(read, bytes, nDataStore::tInput::kReadVersion), bytes.size());
+                data.emplace_back(found.fDataType, read);
+            }
         }
         return data;
     };
-    EXPECT_EQ(listed(), (std::vector<std::string>{".?AVtCampaignInfo@@=" + record}));
+    using tListed = std::vector<std::pair<std::string, tCampaignInfo>>;
+    EXPECT_EQ(listed(), (tListed{{".?AVtCampaignInfo@@", record}}));
 
     SmartPtr<RenewServiceOp> renew(new RenewServiceOp(servers));
     renew->SetPath(u"/Campaigns");
@@ -129,16 +151,15 @@ TEST_F(FakeSvcHeadline, TestsOwnCorePublishesRenewsChangesAndRemovesASwitchEntry
     renew->SetLifespan(300);
     EXPECT_TRUE(renew->RunBlock(60000)) << WONStatusToString(renew->GetStatus());
 
-    const std::string changed = "another campaign record";
+    const tCampaignInfo changed = CampaignNamed("Central", "Invitation only");
+    ASSERT_FALSE(changed == record);
     SmartPtr<ServiceModifyDataObjectsOp> change(new ServiceModifyDataObjectsOp(servers));
     change->SetPath(u"/Campaigns");
     change->SetName(u"Central");
     change->SetNetAddress(address);
-    change->AddChange({".?AVtCampaignInfo@@",
-                       SmartPtr<ByteBuffer>(new ByteBuffer(changed.data(), static_cast<uint32_t>(changed.size())))},
-                      0, false);
+    change->AddChange({".?AVtCampaignInfo@@", StreamedCampaign(changed)}, 0, false);
     EXPECT_TRUE(change->RunBlock(60000)) << WONStatusToString(change->GetStatus());
-    EXPECT_EQ(listed(), (std::vector<std::string>{".?AVtCampaignInfo@@=" + changed}));
+    EXPECT_EQ(listed(), (tListed{{".?AVtCampaignInfo@@", changed}}));
 
     SmartPtr<RemoveServiceOp> remove(new RemoveServiceOp(servers));
     remove->SetPath(u"/Campaigns");
