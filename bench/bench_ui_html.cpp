@@ -4,23 +4,16 @@
 // (the counter is the ratio, ours over the baseline).
 #include <benchmark/benchmark.h>
 
+#include "BenchGlyphFonts.h"
 #include "Ratio.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
-#include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/UI/Html/DrawHTML.h"
 #include "Vantor/UI/Html/HtmlParser.h"
-#include "Vantor/UI/Text/FontFiles.h"
-#include "Vantor/UI/Text/testing/FontSourceTestSupport.h"
-#include "Vantor/UI/Text/FontStore.h"
-#include "platform/testing/FolderTestSupport.h"
-#include "tools/fontgen/FontFileFormat.h"
 
 namespace {
 
@@ -57,44 +50,20 @@ std::u16string MakePage()
     return std::u16string(page.begin(), page.end());
 }
 
-class tFonts {
-public:
-    tFonts()
-    {
-        nFontTest::UseTestFontSource();
-        std::filesystem::create_directories(fFolder.Path() + "/assets/fonts");
-        std::string list;
-        for (const uint32_t key : {0x1010Au, 0x4010Au, 0x2010Au}) {
-            nFontGen::tGlyphFontFile font;
-            font.fKey = key;
-            font.fFirst = 32;
-            font.fLast = 255;
-            font.fHeight = 12;
-            font.fBaseline = 10;
-            for (uint32_t c = font.fFirst; c <= font.fLast; ++c) {
-                nFontGen::tGlyphBits glyph;
-                glyph.fTag = static_cast<uint16_t>(c);
-                glyph.fWidth = 10;
-                glyph.fBitmap.assign(size_t{nFontGen::tGlyphFontFile::Stride(10)} * font.fHeight, 0x20);
-                font.fGlyphs.push_back(glyph);
-            }
-            const std::string name = "f" + std::to_string(key) + ".fnt";
-            nTestFiles::WriteBytes(fFolder.Path() + "/" + name, nFontGen::WriteGlyphFont(font));
-            list += name + "\n";
-        }
-        nTestFiles::WriteText(fFolder.Path() + "/" + FontListPath(), list);
-        SetCRTFileRootForTesting(fFolder.Path());
-        ResetFontsArchiveForTesting();
-    }
-    ~tFonts() { GetFontStore().mClear(); }
-
-private:
-    nPlatform::tTestFolder fFolder;
-};
+// Three fonts of 10-pixel characters, every row's bytes 0x20.
+std::vector<nFontGen::tGlyphFontFile> Fonts()
+{
+    std::vector<nFontGen::tGlyphFontFile> fonts;
+    for (const uint32_t key : {0x1010Au, 0x4010Au, 0x2010Au})
+        fonts.push_back(tBenchGlyphFonts::Font(key, 32, 255, 10, 12, 10, [](uint32_t, uint32_t, uint32_t) {
+            return uint8_t{0x20};
+        }));
+    return fonts;
+}
 
 void BM_ParseAndLayOut50K(benchmark::State& state)
 {
-    const tFonts fonts;
+    const tBenchGlyphFonts fonts(Fonts());
     const std::u16string page = MakePage();
     tTarget target;
     size_t lines = 0;
