@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/SdlVideo.h"
@@ -96,6 +98,16 @@ varying vec2 vUV;
 void main()
 {
     gl_FragColor = vec4(texture2D(uTex, vUV).rgb, texture2D(uCover, vUV).a);
+}
+)";
+
+// Rows wholly covered: the coverage there is 255, so it is neither read nor blended.
+constexpr const char* kOpaqueOverlayFragment = R"(#version 120
+uniform sampler2D uTex;
+varying vec2 vUV;
+void main()
+{
+    gl_FragColor = vec4(texture2D(uTex, vUV).rgb, 1.0);
 }
 )";
 
@@ -280,12 +292,14 @@ private:
     SDL_Window* fNative = nullptr;
     SDL_GLContext fContext = nullptr;
     bool fFullScreen = false;
-    GLuint fScene = 0, fOverlay = 0;
+    GLuint fScene = 0, fOverlay = 0, fOpaqueOverlay = 0;
     GLuint fVertexBuffer = 0, fIndexBuffer = 0, fQuadBuffer = 0;
     GLuint fOverlayTexture = 0, fCoverTexture = 0;
     int32_t fOverlayWidth = 0, fOverlayHeight = 0;
+    // The shown rows of the frame being composited, parted into wholly covered and others.
+    std::vector<uint8_t> fOpaqueRows, fBlendedRows;
     GLint fViewportLoc = -1, fTexturedLoc = -1, fCombineLoc = -1, fAlphaTestLoc = -1, fAlphaRefLoc = -1,
-          fAlphaFuncLoc = -1, fSceneTexLoc = -1, fOverlayTexLoc = -1, fCoverTexLoc = -1;
+          fAlphaFuncLoc = -1, fSceneTexLoc = -1, fOverlayTexLoc = -1, fCoverTexLoc = -1, fOpaqueTexLoc = -1;
     tShadow fShadow;
     std::string fRendererName;
     bool fRendererProbed = false;
@@ -377,7 +391,8 @@ bool tOpenGLDevice::MakeObjects()
 {
     fScene = Link(kSceneVertex, kSceneFragment, true);
     fOverlay = fScene ? Link(kOverlayVertex, kOverlayFragment, false) : 0;
-    if (!fOverlay)
+    fOpaqueOverlay = fOverlay ? Link(kOverlayVertex, kOpaqueOverlayFragment, false) : 0;
+    if (!fOpaqueOverlay)
         return false;
     fViewportLoc = glGetUniformLocation(fScene, "uViewport");
     fTexturedLoc = glGetUniformLocation(fScene, "uTextured");
@@ -388,6 +403,7 @@ bool tOpenGLDevice::MakeObjects()
     fSceneTexLoc = glGetUniformLocation(fScene, "uTex");
     fOverlayTexLoc = glGetUniformLocation(fOverlay, "uTex");
     fCoverTexLoc = glGetUniformLocation(fOverlay, "uCover");
+    fOpaqueTexLoc = glGetUniformLocation(fOpaqueOverlay, "uTex");
     glGenBuffers(1, &fVertexBuffer);
     glGenBuffers(1, &fIndexBuffer);
     glGenBuffers(1, &fQuadBuffer);
@@ -415,6 +431,8 @@ void tOpenGLDevice::Close()
             glDeleteProgram(fScene);
         if (fOverlay)
             glDeleteProgram(fOverlay);
+        if (fOpaqueOverlay)
+            glDeleteProgram(fOpaqueOverlay);
         SDL_GL_MakeCurrent(fNative, nullptr);
         SDL_GL_DeleteContext(fContext);
     }
@@ -424,7 +442,7 @@ void tOpenGLDevice::Close()
     fWindow = nullptr;
     fNative = nullptr;
     fFullScreen = false;
-    fScene = fOverlay = 0;
+    fScene = fOverlay = fOpaqueOverlay = 0;
     fVertexBuffer = fIndexBuffer = fQuadBuffer = 0;
     fOverlayTexture = fCoverTexture = 0;
     fOverlayWidth = fOverlayHeight = 0;
@@ -818,6 +836,21 @@ bool NextRun(const uint8_t* flags, int32_t height, int32_t& y, int32_t& first, i
     return true;
 }
 
+// Whether every byte of the row is 255.
+bool WhollyCovered(const uint8_t* coverage, int32_t width)
+{
+    uint64_t all = ~uint64_t{0};
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, coverage + x, 8);
+        all &= word;
+    }
+    for (; x < width; ++x)
+        all &= coverage[x] | ~uint64_t{0xFF};
+    return all == ~uint64_t{0};
+}
+
 }  // namespace
 
 bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
@@ -867,24 +900,46 @@ bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(fOverlay);
-    glUniform1i(fOverlayTexLoc, 0);
-    glUniform1i(fCoverTexLoc, 1);
     glBindBuffer(GL_ARRAY_BUFFER, fQuadBuffer);
     glDisableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     // Only the bands of rows that hold pixels are drawn: the rest is transparent.
+    const auto drawBands = [&](const uint8_t* rows) {
+        for (int32_t y = 0; rows && NextRun(rows, height, y, first, end);) {
+            const int32_t top = static_cast<int32_t>(static_cast<int64_t>(first) * h / height);
+            const int32_t bottom = static_cast<int32_t>((static_cast<int64_t>(end) * h + height - 1) / height);
+            glScissor(0, h - bottom, w, bottom - top);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+    };
     glEnable(GL_SCISSOR_TEST);
-    for (int32_t y = 0; overlay.fShowRows && NextRun(overlay.fShowRows, height, y, first, end);) {
-        const int32_t top = static_cast<int32_t>(static_cast<int64_t>(first) * h / height);
-        const int32_t bottom = static_cast<int32_t>((static_cast<int64_t>(end) * h + height - 1) / height);
-        glScissor(0, h - bottom, w, bottom - top);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // Wholly covered rows give the texel blended or not (a coverage of 255 leaves nothing
+    // of the frame), so they are drawn unblended without reading the coverage. The split
+    // needs the overlay at the drawable's size: scaled, two bands could share a row.
+    const uint8_t* blended = overlay.fShowRows;
+    if (blended && w == width && h == height) {
+        fOpaqueRows.assign(static_cast<size_t>(height), 0);
+        fBlendedRows.assign(static_cast<size_t>(height), 0);
+        for (int32_t y = 0; y < height; ++y) {
+            if (!overlay.fShowRows[y])
+                continue;
+            const bool opaque = WhollyCovered(overlay.fCoverage + static_cast<ptrdiff_t>(y) * width, width);
+            (opaque ? fOpaqueRows : fBlendedRows)[static_cast<size_t>(y)] = 1;
+        }
+        glDisable(GL_BLEND);
+        glUseProgram(fOpaqueOverlay);
+        glUniform1i(fOpaqueTexLoc, 0);
+        drawBands(fOpaqueRows.data());
+        blended = fBlendedRows.data();
     }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(fOverlay);
+    glUniform1i(fOverlayTexLoc, 0);
+    glUniform1i(fCoverTexLoc, 1);
+    drawBands(blended);
     glDisable(GL_SCISSOR_TEST);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // Unit 1 goes back to no texture: the scene samples unit 0 only.

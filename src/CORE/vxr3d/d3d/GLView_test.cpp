@@ -120,6 +120,7 @@ public:
         Square(30, -0.5f, 1, 0);
         Square(60, 0.5f, 0, 1);
     }
+    void NoScene() {}
     void LitQuad()
     {
         fLit = true;
@@ -203,6 +204,40 @@ TEST_F(GLScreenTest, TheUIShowsOverTheSceneAndTheNextFrameHasNoStaleUIPixels)
     EXPECT_NE(next.At(120, 30), 0x0000FFu);
     EXPECT_EQ(next.At(145, 55), 0x0000FFu);
     EXPECT_EQ(next.At(40, 80), scene);
+}
+
+// Rows 0 to 19 wholly covered by the UI green; the UI square of DrawUI below them (its
+// rows partly covered); and one pixel of half weight in a row of its own.
+void DrawBandSquareAndHalfPixel(tGLSurface* overlay, void* view)
+{
+    tGLSurfMgrSurf band(tGLPixFmt(kPixFmtRGB555), kWidth, 20);
+    band.mFillRect(kUIGreen555, nullptr);
+    tGLRect to{0, 0, kWidth, 20};
+    overlay->mCopyRect(&to, &band, 0, 0);
+    DrawUI(overlay, nullptr);
+    static_cast<tD3DViewMgr*>(view)->mOverlay()->mBlendPixel(30, 90, 0x07E0, 128);
+}
+
+TEST_F(GLScreenTest, WhollyCoveredRowsShowTheUIAsBlendedRowsDoAndTheOthersStillBlend)
+{
+    fView->mSetEndFrameHook(&DrawBandSquareAndHalfPixel, fView);
+    Frame(&GLScreenTest::NoScene);
+    nTesting::tScreenshot shot = Shot("glview_covered_rows");
+    for (const int x : {0, 1, 80, kWidth - 1})
+        for (const int y : {0, 9, 19})
+            EXPECT_EQ(shot.At(x, y), kUIGreenOnScreen) << x << ", " << y;
+    // The square's rows: the UI inside, the scene beside it, as in the blended rows.
+    EXPECT_EQ(shot.At(100, 20), kUIGreenOnScreen);
+    EXPECT_EQ(shot.At(99, 20), 0x0000FFu);
+    EXPECT_EQ(shot.At(0, 30), 0x0000FFu);
+    EXPECT_EQ(shot.At(kWidth - 1, 59), 0x0000FFu);
+    EXPECT_EQ(shot.At(120, 60), 0x0000FFu);
+    // Half green over the blue scene; its neighbours the scene.
+    const uint32_t half = shot.At(30, 90);
+    EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 0x80, 3) << std::hex << half;
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 0x7F, 3) << std::hex << half;
+    EXPECT_EQ((half >> 16) & 0xFF, 0u) << std::hex << half;
+    EXPECT_EQ(shot.At(31, 90), 0x0000FFu);
 }
 
 // The 2D overlay's far corner of a window grown to twice its size.
