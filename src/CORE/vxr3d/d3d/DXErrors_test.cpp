@@ -65,7 +65,10 @@ TEST(DDErrorName, NamesListedResults)
 
 TEST(ProbeDirectXVersion, MesaMeetsTheRequirement)
 {
-    EXPECT_EQ(ProbeDirectXVersion(), 0x600u);
+    // In a child too: a GL started in this process would stay started in the next
+    // case's child, which then never reads its override.
+    nPlatform::tChildEnd end = nPlatform::RunInChild([] { return static_cast<int>(ProbeDirectXVersion() >> 8); });
+    EXPECT_TRUE(end.mExitedWith(6)) << end.fExitCode << " signal " << end.fSignal;
 }
 
 TEST(ProbeDirectXVersion, AGLBelowTheRequirementGives0x500)
