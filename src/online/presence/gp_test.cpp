@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "online/presence/gpiConnect.h"
 #include "online/presence/gpiOperation.h"
 #include "online/presence/gpiProfile.h"
+#include "online/presence/gpiSearch.h"
 #include "online/presence/testing/PresenceTestSupport.h"
 #include "platform/Digest.h"
 #include "tools/fakesvc/Accounts.h"
@@ -340,6 +343,89 @@ TEST_F(PresenceKitBarePeer, InputWithoutAnEndPastTheBoundIsFatal)
     EXPECT_EQ(Kit().fEvents, (std::vector<std::string>{"error 3 1 1 Unexpected data was received from the server.",
                                                        "connect 3 0"}));
     EXPECT_EQ(Kit().mRecord()->connectState, GPI_DISCONNECTED);
+}
+
+TEST_F(PresenceKit, TheStandInsSearchTellsAKnownEmailFromAnUnknownOne)
+{
+    ASSERT_EQ(Kit().mCheck("ANN@example.org"), GP_NO_ERROR);
+    ASSERT_EQ(Kit().mCheck("bob@example.org"), GP_NO_ERROR);
+    ASSERT_TRUE(Until([&] { return Kit().fEvents.size() >= 2; }));
+    std::sort(Kit().fEvents.begin(), Kit().fEvents.end());
+    EXPECT_EQ(Kit().fEvents, (std::vector<std::string>{"email 0 0 bob@example.org", "email 0 1 ann@example.org"}));
+    EXPECT_EQ(Kit().mRecord()->numSearches, 0);
+    EXPECT_EQ(Kit().mRecord()->operationList, nullptr);
+}
+
+struct PresenceSearchBarePeer : PresenceKit {
+    void SetUp() override
+    {
+        PresenceKit::SetUp();
+        UseServices(fPresencePort, fPeer.mPort());
+    }
+    bool UntilPeer(const std::function<bool()>& done) { return Kit().mUntil(done, nullptr, &fPeer); }
+    GPISearchData* Search()
+    {
+        GPIOperation* operation = Kit().mRecord()->operationList;
+        return operation == nullptr ? nullptr : static_cast<GPISearchData*>(operation->data);
+    }
+
+    tBarePeer fPeer;
+};
+
+TEST_F(PresenceSearchBarePeer, TheRequestGoesOutOneStepAfterTheLinkAndTheReplyDecides)
+{
+    struct tCase {
+        std::string fReply;
+        std::vector<std::string> fEvents;
+        bool fDisconnects;
+    };
+    const std::vector<tCase> cases = {
+        {"\\vr\\1\\final\\", {"email 0 1 ann@example.org"}, false},
+        {"\\vr\\0\\final\\", {"email 0 0 ann@example.org"}, false},
+        {"\\vr\\2\\other\\0\\final\\", {"email 0 1 ann@example.org"}, false},
+        {"\\nv\\1\\final\\",
+         {"error 3 1 1 Error reading from the search server.", "email 3 0 ann@example.org"},
+         true},
+        {"vr\\1\\final\\", {"error 3 1 1 Parse Error.", "email 3 0 ann@example.org"}, true},
+        {"\\error\\\\err\\12\\errmsg\\Busy.\\final\\", {"error 4 12 0 Busy."}, false},
+        {"\\vr\\", {"error 3 3329 0 There was an error reading from the server.", "email 3 0 ann@example.org"},
+         false},
+    };
+    for (const tCase& c : cases) {
+        fKit.reset();
+        tBarePeer peer;
+        UseServices(fPresencePort, peer.mPort());
+        ASSERT_EQ(Kit().mCheck("Ann@Example.org"), GP_NO_ERROR);
+        ASSERT_TRUE(Kit().mUntil([&] { return Search()->outputBuffer.data.size() > 0; }, nullptr, &peer));
+        EXPECT_EQ(Search()->outputBuffer.data, "\\valid\\\\email\\ann@example.org\\final\\");
+        EXPECT_EQ(Kit().mRecord()->numSearches, 1);
+        PresenceProcess(&Kit().fConnection);
+        EXPECT_TRUE(Search()->outputBuffer.data.empty());
+        ASSERT_TRUE(Kit().mUntil([&] { return peer.fReceived.size() > 0 && peer.fReceived.find("\\final\\") != std::string::npos; },
+                                 nullptr, &peer));
+        peer.mSend(c.fReply);
+        if (c.fReply == "\\vr\\")
+            peer.mClose();
+        ASSERT_TRUE(Kit().mUntil([&] { return Kit().mRecord()->operationList == nullptr; }, nullptr, &peer))
+            << c.fReply;
+        EXPECT_EQ(Kit().fEvents, c.fEvents) << c.fReply;
+        EXPECT_EQ(Kit().mRecord()->numSearches, 0);
+        EXPECT_FALSE(Kit().mRecord()->fatalError);
+    }
+}
+
+TEST_F(PresenceSearchBarePeer, FiftyCharactersAreCheckedAndFiftyOneOpenNoLink)
+{
+    const std::string fifty = std::string(38, 'a') + "@example.org";
+    ASSERT_EQ(fifty.size(), 50u);
+    EXPECT_EQ(Kit().mCheck(fifty + "x"), GP_RESULT_PARAMETER);
+    EXPECT_STREQ(Kit().mRecord()->errorString, "Email too long.");
+    EXPECT_EQ(Kit().mRecord()->operationList, nullptr);
+    EXPECT_EQ(PresenceCheckEmail(&Kit().fConnection, "a@b.c", GP_NON_BLOCKING, nullptr, nullptr), GP_RESULT_PARAMETER);
+    EXPECT_STREQ(Kit().mRecord()->errorString, "No callback.");
+    ASSERT_EQ(Kit().mCheck(fifty), GP_NO_ERROR);
+    ASSERT_TRUE(UntilPeer([&] { return fPeer.fReceived.find("\\final\\") != std::string::npos; }));
+    EXPECT_EQ(fPeer.fReceived, "\\valid\\\\email\\" + fifty + "\\final\\");
 }
 
 }  // namespace
