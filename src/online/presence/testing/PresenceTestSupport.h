@@ -5,6 +5,7 @@
 // thread. Every wait steps the kit (and a stand-in loop, when given) until something
 // holds, bounded only against a hang. Not used by the programs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,10 @@
 #include "online/presence/gpi.h"
 #include "platform/NetSocket.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "online/presence/gpiConnect.h"
+#include "online/presence/gpiOperation.h"
+#include "tools/fakesvc/Accounts.h"
+#include "tools/fakesvc/PresenceService.h"
 #include "tools/fakesvc/StandinLoop.h"
 
 namespace nPresenceTest {
@@ -160,6 +165,83 @@ private:
         static_cast<tKit*>(param)->fEvents.push_back("email " + std::to_string(response->result) + " " +
                                                      std::to_string(response->isValid) + " " + response->email);
     }
+};
+
+// The presence and search stand-ins in this process with one account (ann, ann@example.org,
+// "secret"), the settings naming them, the current folder a fresh one, and a kit made on
+// first use.
+inline constexpr const char* kSecretMd5 = "5ebe2294ecd0e0f08eab7690d2a6ee69";
+
+struct tStandInTest : testing::Test {
+    void SetUp() override
+    {
+        fOldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(fFolder.Path());
+        fFolder.Write("accounts.txt", std::string("ann@example.org ann ") + kSecretMd5 + "\n");
+        ::chmod((fFolder / "accounts.txt").c_str(), 0600);
+        std::string error;
+        ASSERT_TRUE(fAccounts.mLoad(fFolder / "accounts.txt", error)) << error;
+        ASSERT_EQ(fLoop.mListen(fPresence, 0, fPresencePort), 0);
+        ASSERT_EQ(fLoop.mListen(fSearch, 0, fSearchPort), 0);
+        UseServices(fPresencePort, fSearchPort);
+    }
+    void TearDown() override
+    {
+        fKit.reset();
+        std::filesystem::current_path(fOldFolder);
+        tServerSettings::ResetInstance();
+    }
+    void UseServices(uint16_t presence, uint16_t search)
+    {
+        WritePresenceSettings(fFolder, {"Address = " + Loopback(presence), "SearchAddress = " + Loopback(search)});
+    }
+    tKit& Kit()
+    {
+        if (!fKit)
+            fKit = std::make_unique<tKit>();
+        return *fKit;
+    }
+    GPIOperation* Connecting() { return gpiFindConnectOperation(Kit().mRecord()); }
+    GPIConnectData& ConnectData() { return *static_cast<GPIConnectData*>(Connecting()->data); }
+    bool Until(const std::function<bool()>& done) { return Kit().mUntil(done, &fLoop); }
+    bool UntilState(int state)
+    {
+        return Until([&] { return Kit().mRecord()->connectState == state; });
+    }
+    // Waits until the log-on message is queued; it is sent at the next step.
+    std::string QueuedLogin()
+    {
+        EXPECT_TRUE(Until([&] { return Connecting() == nullptr || Connecting()->state == GPI_CONNECT_STEP_LOGIN; }));
+        return Kit().mRecord()->outputBuffer.data;
+    }
+    std::string Script(const std::string& line)
+    {
+        std::string answer;
+        std::vector<std::string> words;
+        std::size_t at = 0;
+        while (at < line.size()) {
+            const std::size_t end = std::min(line.find(' ', at), line.size());
+            words.push_back(line.substr(at, end - at));
+            at = end + 1;
+        }
+        EXPECT_TRUE(fPresence.mScript(fLoop, words, answer)) << answer;
+        return answer;
+    }
+    void CacheAnn(int profile, int user)
+    {
+        fFolder.Write("gp.info", "[" + std::to_string(profile) + "]\nuserid=" + std::to_string(user) +
+                                     "\nvalid=1\nnick=ann\nemail=ann@example.org\n\n");
+    }
+
+    nPlatform::tTestFolder fFolder;
+    std::filesystem::path fOldFolder;
+    nFakeSvc::tAccounts fAccounts;
+    nFakeSvc::tStandinLoop fLoop;
+    nFakeSvc::tPresenceService fPresence{fAccounts, [] { return std::string("SRVCHALLENGE"); }};
+    nFakeSvc::tSearchService fSearch{fAccounts};
+    uint16_t fPresencePort = 0;
+    uint16_t fSearchPort = 0;
+    std::unique_ptr<tKit> fKit;
 };
 
 }  // namespace nPresenceTest
