@@ -9,13 +9,6 @@ namespace {
 
 using namespace nPresenceTest;
 
-class tSteppedClock : public tClock {
-public:
-    uint32_t GetTime() override { return fNow; }
-    double GetSeconds() override { return fNow / 1000.0; }
-    uint32_t fNow = 1000;
-};
-
 struct PresenceClient : tStandInTest {
     void SetUp() override
     {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/DataStore/SettingsInstances.h"
+#include "common/Timer/Clock.h"
 #include "online/presence/gp.h"
 #include "online/presence/gpi.h"
 #include "platform/NetSocket.h"
@@ -28,6 +29,14 @@
 namespace nPresenceTest {
 
 inline constexpr int kHangMs = 20000;
+
+// A heartbeat clock that moves only when a test moves it.
+class tSteppedClock : public tClock {
+public:
+    uint32_t GetTime() override { return fNow; }
+    double GetSeconds() override { return fNow / 1000.0; }
+    uint32_t fNow = 1000;
+};
 
 // Server settings in folder, the current one: the presence keys as "Key = value" lines.
 inline void WritePresenceSettings(const nPlatform::tTestFolder& folder, const std::vector<std::string>& lines)
