@@ -76,3 +76,15 @@ const tWonLogon::tStatus* tWonLogon::LogOff()
     }
     return &fLogOffStatus;
 }
+
+std::string tWonLogon::GetLogonStatusText()
+{
+    tOptexLock lock(&fLock);
+    return fPresence ? fPresence->GetStatusText() : std::string();
+}
+
+int tWonLogon::GetLogonProfileId()
+{
+    tOptexLock lock(&fLock);
+    return fPresence ? fPresence->GetProfileId() : 0;
+}

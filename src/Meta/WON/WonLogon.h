@@ -37,6 +37,10 @@ public:
     // the log-on ran past its time-out, and the client is then deleted.
     WONAPI::WONStatus GetLogonStatus();
     const tStatus* LogOff();
+    // What the presence client says of the log-on: its failure's words and the profile
+    // it reached (empty and 0 without a client).
+    std::string GetLogonStatusText();
+    int GetLogonProfileId();
 
 private:
     tOptex fLock;

@@ -117,6 +117,12 @@ std::string tPresence::GetStatusText()
     return fStatusText;
 }
 
+int tPresence::GetProfileId()
+{
+    tOptexLock lock(&fLock);
+    return fProfileId;
+}
+
 bool tPresence::IsEmailWellFormed(const std::string& email)
 {
     const std::size_t at = email.find('@');
@@ -176,7 +182,10 @@ void tPresence::OnLogOnResult(GPConnection*, void* arg, void* param)
     auto* self = static_cast<tPresence*>(param);
     tOptexLock lock(&self->fLock);
     self->fFinished = true;
-    self->fLoggedOn = static_cast<GPConnectResponseArg*>(arg)->result == GP_NO_ERROR;
+    const auto* result = static_cast<GPConnectResponseArg*>(arg);
+    self->fLoggedOn = result->result == GP_NO_ERROR;
+    if (self->fLoggedOn)
+        self->fProfileId = result->profile;
 }
 
 void tPresence::OnNewUserResult(GPConnection*, void* arg, void* param)

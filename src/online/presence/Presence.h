@@ -30,6 +30,8 @@ public:
     bool IsAccountCreated();
     bool GetErrorFlag();
     std::string GetStatusText();
+    // The profile the log-on reached (0 before).
+    int GetProfileId();
     static bool IsEmailWellFormed(const std::string& email);
     void SetError(const std::string& text);
     // One process step of the kit connection (the timer's argument is not used).
@@ -56,6 +58,7 @@ private:
     bool fLoggedOn = false;
     bool fError = false;
     std::string fStatusText;
+    int fProfileId = 0;
     std::unique_ptr<tHeartbeatTimer> fTimer;
     std::unique_ptr<tMemberCallback<tPresence, uint32_t>> fTimerCallback;
 };
