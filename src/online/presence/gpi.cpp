@@ -107,6 +107,23 @@ GPResult ProcessConnectionManager(GPConnection* connection)
                               GP_NON_FATAL);
     if (gpiReceiveToBuffer(iconnection->cmSocket, iconnection->inputBuffer, closed) != 0)
         return FailLink(iconnection, "There was an error reading from the server.", GP_FATAL);
+    if (const GPResult result = gpiProcessInput(connection); result != GP_NO_ERROR)
+        return result;
+    if (closed && iconnection->connectState != GPI_DISCONNECTED) {
+        CloseLink(iconnection);
+        iconnection->connectState = GPI_DISCONNECTED;
+        // The log-on would never finish otherwise.
+        if (gpiFindConnectOperation(iconnection) != nullptr)
+            return FailLink(iconnection, "There was an error reading from the server.", GP_FATAL);
+    }
+    return GP_NO_ERROR;
+}
+
+}  // namespace
+
+GPResult gpiProcessInput(GPConnection* connection)
+{
+    GPIConnection* iconnection = gpiRecord(connection);
     while (gpiNextMessage(iconnection->inputBuffer, iconnection->messageBuffer)) {
         const GPResult result = HandleMessage(connection, iconnection->messageBuffer);
         if (result != GP_NO_ERROR)
@@ -121,15 +138,10 @@ GPResult ProcessConnectionManager(GPConnection* connection)
             operation->result = result;
         return result;
     }
-    if (closed) {
-        CloseLink(iconnection);
-        iconnection->connectState = GPI_DISCONNECTED;
-        // The log-on would never finish otherwise.
-        if (gpiFindConnectOperation(iconnection) != nullptr)
-            return FailLink(iconnection, "There was an error reading from the server.", GP_FATAL);
-    }
     return GP_NO_ERROR;
 }
+
+namespace {
 
 void Relogon(GPConnection* connection, GPIOperation* operation)
 {

@@ -79,6 +79,9 @@ void gpiReset(GPIConnection* iconnection);
 void gpiDisconnect(GPConnection* connection, bool tellServer);
 // The process step.
 GPResult gpiProcess(GPConnection* connection);
+// Cuts and handles the complete messages of the input buffer; a buffer past its bound
+// without one is fatal.
+GPResult gpiProcessInput(GPConnection* connection);
 // Sets the error code and text (cut to the field).
 void gpiSetError(GPIConnection* iconnection, int errorCode, const char* text);
 // Sets the fatal flag when fatal; queues the error callback when one is registered.

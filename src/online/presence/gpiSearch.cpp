@@ -86,6 +86,14 @@ GPResult ProcessSearch(GPIConnection* iconnection, GPIOperation* operation)
     if (gpiReceiveToBuffer(data.sock, data.inputBuffer, closed) != 0)
         return Fail(iconnection, operation, GP_SEARCH_CONNECTION_FAILED, "There was an error reading from the server.",
                     GP_RESULT_NETWORK, GP_NON_FATAL);
+    return gpiProcessSearchInput(iconnection, operation, closed);
+}
+
+}  // namespace
+
+GPResult gpiProcessSearchInput(GPIConnection* iconnection, GPIOperation* operation, bool closed)
+{
+    auto& data = *static_cast<GPISearchData*>(operation->data);
     std::string message;
     if (gpiNextMessage(data.inputBuffer, message)) {
         operation->state = GPI_SEARCH_DONE;
@@ -98,8 +106,6 @@ GPResult ProcessSearch(GPIConnection* iconnection, GPIOperation* operation)
                     GP_RESULT_NETWORK, GP_NON_FATAL);
     return GP_NO_ERROR;
 }
-
-}  // namespace
 
 GPResult gpiCheckEmail(GPConnection* connection, const char* email, int blocking, GPCallback callback, void* param)
 {

@@ -22,5 +22,7 @@ struct GPISearchData {
 };
 
 GPResult gpiCheckEmail(GPConnection* connection, const char* email, int blocking, GPCallback callback, void* param);
+// The reply bytes of a waiting search (closed: its link has ended).
+GPResult gpiProcessSearchInput(GPIConnection* iconnection, GPIOperation* operation, bool closed);
 // The search step of the process step: each search once.
 GPResult gpiProcessSearches(GPConnection* connection);
