@@ -9,6 +9,7 @@
 #include "QvTestPaths.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+#include "tools/fakesvc/testing/StandinTestSupport.h"
 
 namespace nFakeSvc {
 namespace {
@@ -22,13 +23,7 @@ struct PresenceHeadline : testing::Test {
         fProgram = std::make_unique<nPlatform::tSpawnedProgram>(
             QV_FAKESVC,
             std::vector<std::string>{"--services", "presence,search", "--config", fServices / "fakesvc.conf"});
-        std::string line;
-        while (fProgram->mReadLine(line) && line != "ready") {
-            const std::size_t at = line.find(" port ");
-            ASSERT_NE(at, std::string::npos) << line;
-            fPorts[line.substr(0, at)] = static_cast<uint16_t>(std::stoul(line.substr(at + 6)));
-        }
-        ASSERT_EQ(line, "ready");
+        ASSERT_TRUE(ReadStandinPorts(*fProgram, fPorts));
         Settings(1500);
     }
     void Settings(int timeoutMs)
