@@ -19,15 +19,15 @@ struct PresenceClient : tStandInTest {
     }
     void TearDown() override
     {
-        fPresence.reset();
+        fClientObject.reset();
         tHeartbeatData::Instance()->ReplaceClock(std::move(fRealClock));
         tStandInTest::TearDown();
     }
     tPresence& Client()
     {
-        if (!fPresence)
-            fPresence = std::make_unique<tPresence>();
-        return *fPresence;
+        if (!fClientObject)
+            fClientObject = std::make_unique<tPresence>();
+        return *fClientObject;
     }
     // Frames of 50 ms until the attempt has finished; false on a hang.
     bool UntilFinished()
@@ -49,7 +49,7 @@ struct PresenceClient : tStandInTest {
 
     tSteppedClock* fClock = nullptr;
     std::unique_ptr<tClock> fRealClock;
-    std::unique_ptr<tPresence> fPresence;
+    std::unique_ptr<tPresence> fClientObject;
 };
 
 TEST(PresenceEmailForm, TheLocalTestLooksAtTheFirstAtAndTheFirstDot)
@@ -85,7 +85,7 @@ TEST_F(PresenceClient, EntriesTheClientRefusesNameTheirFaultAndReachNoService)
         {true, "", "secret", "ann", "Email address does not appear to be valid.\n"},
     };
     for (const tCase& c : cases) {
-        fPresence.reset();
+        fClientObject.reset();
         if (c.fCreate)
             Client().CreateAccount(c.fEmail, c.fPassword, c.fNick);
         else
@@ -99,11 +99,11 @@ TEST_F(PresenceClient, EntriesTheClientRefusesNameTheirFaultAndReachNoService)
         EXPECT_EQ(fLoop.mConnectionCount(), 0u) << c.fText;
     }
     // Fifty characters pass the length test and reach the search.
-    fPresence.reset();
+    fClientObject.reset();
     Client().LogOn(mail50, "secret", "ann");
     ASSERT_TRUE(UntilFinished());
     EXPECT_EQ(Client().GetStatusText(), "The email supplied is not valid.\n");
-    EXPECT_EQ(fPresence->GetErrorFlag(), true);
+    EXPECT_EQ(fClientObject->GetErrorFlag(), true);
 }
 
 TEST_F(PresenceClient, ALogOnEndsLoggedOnAndTheDestructionWritesTheCache)
@@ -114,7 +114,7 @@ TEST_F(PresenceClient, ALogOnEndsLoggedOnAndTheDestructionWritesTheCache)
     EXPECT_FALSE(Client().GetErrorFlag());
     EXPECT_EQ(Client().GetStatusText(), "");
     EXPECT_FALSE(std::filesystem::exists(fFolder / "gp.info"));
-    fPresence.reset();
+    fClientObject.reset();
     EXPECT_TRUE(std::filesystem::exists(fFolder / "gp.info"));
     // The timer went first: frames after the destruction find nothing of it.
     for (int i = 0; i < 3; ++i)
@@ -134,7 +134,7 @@ TEST_F(PresenceClient, FailuresOfTheCheckTheConnectAndTheServerBecomeTheStatusTe
         {"error 260 fatal", "ann@example.org", "ann", "Scripted error.\n"},
     };
     for (const tCase& c : cases) {
-        fPresence.reset();
+        fClientObject.reset();
         if (c.fScript != nullptr)
             Script(c.fScript);
         Client().LogOn(c.fEmail, "secret", c.fNick);
@@ -142,8 +142,11 @@ TEST_F(PresenceClient, FailuresOfTheCheckTheConnectAndTheServerBecomeTheStatusTe
         EXPECT_EQ(Client().GetStatusText(), c.fText);
         EXPECT_TRUE(Client().GetErrorFlag());
         EXPECT_FALSE(Client().IsLoggedOn());
+        if (c.fScript == nullptr) {
+            // Refused before the connect: the service saw no log-on.
+            EXPECT_EQ(tStandInTest::fPresence.mStats(), "presence logons 0 refused 0") << c.fText;
+        }
     }
-    EXPECT_EQ(fPresence.get()->GetStatusText(), "Scripted error.\n");
 }
 
 TEST_F(PresenceClient, AnAccountIsCreatedOnlyOnThisMachineUnlessTheSettingsAllowMore)
@@ -154,7 +157,7 @@ TEST_F(PresenceClient, AnAccountIsCreatedOnlyOnThisMachineUnlessTheSettingsAllow
     EXPECT_FALSE(Client().GetErrorFlag());
     EXPECT_TRUE(fAccounts.mKnowsEmail("new@example.org"));
 
-    fPresence.reset();
+    fClientObject.reset();
     WritePresenceSettings(fFolder, {"Address = \"192.0.2.1:29900\""});
     Client().CreateAccount("other@example.org", "secret", "other");
     EXPECT_TRUE(Client().IsFinished());
