@@ -1,5 +1,5 @@
 #pragma once
-// tWonLogon: the process's one log-on object for the online services. This part carries
+// tWonLogon: the process's one log-on object for the online services. For now it carries
 // the account log-on: LogOn makes the presence client and starts its log-on, the status
 // is polled through GetLogonStatus (which bounds the log-on by the setting
 // "OnlineServices/Presence/LogOnTimeoutMs", on the heartbeat clock), and LogOff ends it.
