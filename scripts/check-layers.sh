@@ -44,6 +44,7 @@ shipsys/records     common
 shipsys             entity/specs network/msg values engine/sound
 weapons             shipsys
 Meta/Servers/Values common
+Meta/WON            online Meta/Servers/Values
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 Meta/MetaDatabase/FileDB  Meta/MetaDatabase
 Meta/MetaDatabase/Single  Meta/MetaDatabase/FileDB

@@ -289,6 +289,27 @@ tFileDescriptor OpenUnshared(const std::string& path, tUnsharedOpen how)
     return file;
 }
 
+std::FILE* OpenPrivateStream(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        Failed();
+        return nullptr;
+    }
+    // A file that was there before keeps its bits otherwise.
+    if (::fchmod(fd, 0600) != 0) {
+        Failed();
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "w");
+    if (!file) {
+        Failed();
+        ::close(fd);
+    }
+    return file;
+}
+
 tReadResult ReadFilePieces(const std::string& path, size_t pieceSize, const tTakePiece& take)
 {
     tReadResult result;

@@ -111,6 +111,9 @@ tReadResult ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
 // A C stream as fopen gives it, except that a folder never opens (null).
 std::FILE* OpenStream(const std::string& path, const char* mode);
+// A text stream for writing, emptied, that only its owner may read or write (mode
+// 0600, also when the file was there before); never through a symbolic link.
+std::FILE* OpenPrivateStream(const std::string& path);
 
 // Starts a program with an argument vector (no shell); true when it started.
 bool Spawn(const std::string& program, const std::vector<std::string>& args);

@@ -190,3 +190,23 @@ TEST(FileAccessTest, AFilesSizeAndWriteTimeAreRead)
 }
 
 }  // namespace
+
+TEST(FileAccessTest, APrivateStreamIsForItsOwnerAloneAndEmptiesAnOldFile)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("old.txt", "old contents");
+    ASSERT_EQ(::chmod((folder / "old.txt").c_str(), 0644), 0);
+    for (const std::string name : {"new.txt", "old.txt"}) {
+        std::FILE* stream = nPlatform::OpenPrivateStream(folder / name);
+        ASSERT_NE(stream, nullptr) << name;
+        std::fputs("text", stream);
+        std::fclose(stream);
+        struct stat info {};
+        ASSERT_EQ(::stat((folder / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+        EXPECT_EQ(nPlatform::ReadFileText(folder / name), "text") << name;
+    }
+    ASSERT_EQ(::symlink((folder / "new.txt").c_str(), (folder / "link.txt").c_str()), 0);
+    EXPECT_EQ(nPlatform::OpenPrivateStream(folder / "link.txt"), nullptr);
+    EXPECT_EQ(nPlatform::OpenPrivateStream(folder / "missing/x.txt"), nullptr);
+}

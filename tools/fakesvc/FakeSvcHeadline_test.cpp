@@ -13,6 +13,7 @@
 #include "online/WONAPI/WONAPICore.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
+#include "tools/fakesvc/testing/StandinTestSupport.h"
 
 namespace nFakeSvc {
 namespace {
@@ -46,13 +47,7 @@ struct FakeSvcHeadline : testing::Test {
                                             (fServices / "motd") + "\n");
         fProgram = std::make_unique<nPlatform::tSpawnedProgram>(
             QV_FAKESVC, std::vector<std::string>{"--config", fServices / "fakesvc.conf"});
-        std::string line;
-        while (fProgram->mReadLine(line) && line != "ready") {
-            const std::size_t at = line.find(" port ");
-            ASSERT_NE(at, std::string::npos) << line;
-            fPorts[line.substr(0, at)] = static_cast<uint16_t>(std::stoul(line.substr(at + 6)));
-        }
-        ASSERT_EQ(line, "ready");
+        ASSERT_TRUE(ReadStandinPorts(*fProgram, fPorts));
         fClient.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
         fClient.Write("Profiles/Setup.gf", "Name = ServerSetup" + n + "[WONDirectoryServer]" + n +
                                                "Addresses = \"127.0.0.1:" + std::to_string(fPorts["directory"]) +

@@ -28,10 +28,10 @@ bool ReadNumber(const std::string& text, int& number)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string ErrorReply(const std::string& code, const std::string& text, bool fatal)
+std::string ErrorReply(const std::string& code, const std::string& text, bool fatal, const std::string& pid = "")
 {
-    return "\\error\\\\err\\" + code + (fatal ? "\\fatal\\" : "") + "\\errmsg\\" + text + "\\id\\1" +
-           std::string(kFinal);
+    return "\\error\\\\err\\" + code + (fatal ? "\\fatal\\" : "") + "\\errmsg\\" + text +
+           (pid.empty() ? "" : "\\pid\\" + pid) + "\\id\\1" + std::string(kFinal);
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ void tPresenceService::mAccepted(tStandinLoop&, tConnection& connection)
 {
     auto state = std::make_unique<tPresenceState>();
     state->fServerChallenge = fChallenge();
-    connection.mSend("\\lc\\1\\challenge\\" + state->fServerChallenge + "\\id\\1" + std::string(kFinal));
+    if (!fStalled)
+        connection.mSend("\\lc\\1\\challenge\\" + state->fServerChallenge + "\\id\\1" + std::string(kFinal));
     connection.fState = std::move(state);
 }
 
@@ -75,8 +76,11 @@ std::string tPresenceService::mAnswer(const std::string& message, const std::str
         }
         session = fAccounts.mOpenSession(account->fEmail);
         ++fLogOns;
-        return "\\lc\\2\\sesskey\\" + std::to_string(session) + "\\proof\\" +
-               nPlatform::Md5Hex(ProofText(*account, serverChallenge, userChallenge)) + "\\userid\\" +
+        // A scripted wrong proof: the two challenges swapped.
+        const std::string proof = fWrongProof ? nPlatform::Md5Hex(ProofText(*account, userChallenge, serverChallenge))
+                                              : nPlatform::Md5Hex(ProofText(*account, serverChallenge, userChallenge));
+        fWrongProof = false;
+        return "\\lc\\2\\sesskey\\" + std::to_string(session) + "\\proof\\" + proof + "\\userid\\" +
                std::to_string(account->fUserId) + "\\profileid\\" + std::to_string(account->fProfileId) +
                "\\uniquenick\\" + account->fNick + "\\id\\1" + std::string(kFinal);
     }
@@ -106,6 +110,8 @@ std::string tPresenceService::mAnswer(const std::string& message, const std::str
 void tPresenceService::mReceived(tStandinLoop&, tConnection& connection)
 {
     auto* state = static_cast<tPresenceState*>(connection.fState.get());
+    if (fStalled)
+        return;
     std::string message;
     while (TakeMessage(connection.fIn, message)) {
         bool closeAfter = false;
@@ -126,8 +132,38 @@ bool tPresenceService::mScript(tStandinLoop& loop, const std::vector<std::string
             answer = "error takes a code";
             return false;
         }
-        fScriptedError = ErrorReply(words[1], "Scripted error.", words.size() > 2 && words[2] == "fatal");
+        bool fatal = false;
+        std::string pid;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            if (words[i] == "fatal") {
+                fatal = true;
+            } else if (words[i] == "pid" && i + 1 < words.size() && ReadNumber(words[i + 1], code)) {
+                pid = words[++i];
+            } else {
+                answer = "error takes a code, then fatal or pid <n>";
+                return false;
+            }
+        }
+        fScriptedError = ErrorReply(words[1], "Scripted error.", fatal, pid);
         answer = "presence error armed";
+        return true;
+    }
+    if (words.size() == 1 && words[0] == "wrongproof") {
+        fWrongProof = true;
+        answer = "presence wrong proof armed";
+        return true;
+    }
+    if (words.size() == 1 && words[0] == "stall") {
+        fStalled = true;
+        answer = "presence stalled";
+        return true;
+    }
+    if (words.size() == 1 && words[0] == "close") {
+        loop.mForEachConnection(*this, [](tConnection& c) {
+            c.fOut.clear();
+            c.mFinish();
+        });
+        answer = "presence links closed";
         return true;
     }
     if (words.size() == 1 && words[0] == "keepalive") {
@@ -156,7 +192,8 @@ bool tPresenceService::mScript(tStandinLoop& loop, const std::vector<std::string
         answer = "presence buddy message sent";
         return true;
     }
-    answer = "presence scripts: error <code> [fatal], keepalive, buddy <kind> <profile> <text>";
+    answer = "presence scripts: error <code> [fatal] [pid <n>], wrongproof, stall, close, keepalive, buddy <kind> "
+             "<profile> <text>";
     return false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The presence stand-in: the connection manager's log-on (challenge, response and proof
-// over MD5), new users, log-out, and on script keep-alives, error replies and buddy
-// messages; and the search server's e-mail check and session check.
+// over MD5), new users, log-out, and on script keep-alives, error replies, buddy
+// messages, a wrong proof, a stall and a close; and the search server's e-mail check
+// and session check.
 #include <functional>
 #include <string>
 
@@ -32,6 +33,8 @@ private:
     tAccounts& fAccounts;
     tChallengeSource fChallenge;
     std::string fScriptedError;  // the next log-on's error reply
+    bool fWrongProof = false;    // the next log-on's proof is wrong
+    bool fStalled = false;       // nothing is answered any more
     int fLogOns = 0;
     int fRefused = 0;
 };

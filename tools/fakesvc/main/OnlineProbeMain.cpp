@@ -2,22 +2,32 @@
 // server settings of a folder (its "ServerSettings.gf"; the message caches are kept
 // there too) it lists a directory path, checks the version, reads both messages of the
 // day or tests a port through a firewall detector found in the directory, and prints a
-// line per result, the operation's status name last. Exit status 0 on success.
+// line per result, the operation's status name last. It also creates a presence account
+// or logs on with one, the password read as one line from standard input (never an
+// argument). Exit status 0 on success.
 //   online_probe --settings folder [--limit ms] dir <path> | version [text] | motd | firewall <port>
+//                | create <e-mail> <nickname> | logon <e-mail> <nickname>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Meta/WON/WonLogon.h"
 #include "common/DataStore/SettingsInstances.h"
+#include "common/Timer/HeartbeatTimer.h"
 #include "online/WONAPI/DetectFirewallOp.h"
 #include "online/WONAPI/GetDirOp.h"
 #include "online/WONAPI/GetMOTDOp.h"
 #include "online/WONAPI/VersionOps.h"
 #include "online/WONAPI/WONAPICore.h"
+#include "online/presence/Presence.h"
 
 namespace {
 
@@ -30,7 +40,7 @@ int Usage(const std::string& problem)
 {
     std::fprintf(stderr,
                  "online_probe: %s\nusage: online_probe --settings folder [--limit ms] dir <path> | version [text] | "
-                 "motd | firewall <port>\n",
+                 "motd | firewall <port> | create <e-mail> <nickname> | logon <e-mail> <nickname>\n",
                  problem.c_str());
     return 2;
 }
@@ -77,6 +87,80 @@ WONStatus List(const std::u16string& path, uint32_t flags, uint32_t limit, Smart
     listing->AddFlags(flags);
     listing->RunBlock(limit);
     return listing->GetStatus();
+}
+
+// One line of standard input; false when there is none.
+bool ReadPassword(std::string& password)
+{
+    if (!std::getline(std::cin, password))
+        return false;
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    return true;
+}
+
+// The frames of a game: the heartbeat timers pumped until done holds or limit passes.
+bool PumpUntil(const std::function<bool()>& done, uint32_t limit)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        tHeartbeatTimer::Heartbeat();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::string WithoutLineBreak(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+int CreateAccount(const std::string& email, const std::string& nickname, uint32_t limit)
+{
+    std::string password;
+    if (!ReadPassword(password))
+        return Usage("the password is one line of standard input");
+    tPresence presence;
+    presence.CreateAccount(email, password, nickname);
+    std::fill(password.begin(), password.end(), '\0');
+    if (!PumpUntil([&] { return presence.IsFinished(); }, limit)) {
+        std::cout << WONStatusToString(WS_TimedOut) << std::endl;
+        return 1;
+    }
+    if (presence.IsAccountCreated() && !presence.GetErrorFlag()) {
+        std::cout << "account created" << std::endl;
+        return 0;
+    }
+    std::cout << WithoutLineBreak(presence.GetStatusText()) << std::endl;
+    return 1;
+}
+
+int LogOn(const std::string& email, const std::string& nickname, uint32_t limit)
+{
+    std::string password;
+    if (!ReadPassword(password))
+        return Usage("the password is one line of standard input");
+    tWonLogon* logon = tWonLogon::Instance();
+    logon->LogOn(email, password, nickname, std::u16string());
+    std::fill(password.begin(), password.end(), '\0');
+    std::cout << "log-on started" << std::endl;
+    WONStatus status = WS_Pending;
+    PumpUntil([&] { return (status = logon->GetLogonStatus()) != WS_Pending; }, limit);
+    if (status == WS_Success) {
+        std::cout << "logged on profile " << logon->GetLogonProfileId() << std::endl;
+        logon->LogOff();
+        return Finish(status);
+    }
+    const std::string text = WithoutLineBreak(logon->GetLogonStatusText());
+    if (!text.empty())
+        std::cout << text << "\n";
+    tWonLogon::ResetInstance();
+    std::cout << WONStatusToString(status) << std::endl;
+    return 1;
 }
 
 }  // namespace
@@ -155,5 +239,9 @@ int main(int argc, char** argv)
         detect->RunBlock(limit);
         return Finish(detect->GetStatus());
     }
+    if (command == "create" && arguments.size() == 2)
+        return CreateAccount(arguments[0], arguments[1], limit);
+    if (command == "logon" && arguments.size() == 2)
+        return LogOn(arguments[0], arguments[1], limit);
     return Usage("unknown command " + command);
 }

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/NetSocket.h"
+#include "platform/testing/ProcessTestSupport.h"
 #include "tools/fakesvc/StandinLoop.h"
 
 namespace nFakeSvc {
@@ -159,6 +162,20 @@ inline std::string Wide(const std::string& text)
         out.push_back('\0');
     }
     return out;
+}
+
+// Reads the "<service> port <n>" lines of a started fakesvc into ports; true once its
+// "ready" line came.
+inline bool ReadStandinPorts(nPlatform::tSpawnedProgram& program, std::map<std::string, uint16_t>& ports)
+{
+    std::string line;
+    while (program.mReadLine(line) && line != "ready") {
+        const std::size_t at = line.find(" port ");
+        if (at == std::string::npos)
+            return false;
+        ports[line.substr(0, at)] = static_cast<uint16_t>(std::stoul(line.substr(at + 6)));
+    }
+    return line == "ready";
 }
 
 }  // namespace nFakeSvc

@@ -1,0 +1,90 @@
+#include "Meta/WON/WonLogon.h"
+
+#include "Meta/Servers/Values/VQXThreadState.h"
+#include "common/DataStore/SettingsInstances.h"
+#include "common/Timer/HeartbeatTimer.h"
+#include "online/presence/Presence.h"
+
+namespace {
+
+std::unique_ptr<tWonLogon>& Slot()
+{
+    static std::unique_ptr<tWonLogon> instance;
+    return instance;
+}
+
+}  // namespace
+
+tWonLogon* tWonLogon::Instance()
+{
+    if (!Slot())
+        Slot() = std::make_unique<tWonLogon>();
+    return Slot().get();
+}
+
+void tWonLogon::ResetInstance()
+{
+    Slot().reset();
+}
+
+tWonLogon::tWonLogon() : fLock(tVQXThreadState::Instance()->GetValue()) {}
+
+tWonLogon::~tWonLogon()
+{
+    tOptexLock lock(&fLock);
+    fPresence.reset();
+}
+
+const tWonLogon::tStatus* tWonLogon::LogOn(const std::string& email, const std::string& password,
+                                           const std::string& nickname, const std::u16string&)
+{
+    tOptexLock lock(&fLock);
+    int32_t timeout = kDefaultLogOnTimeoutMs;
+    tServerSettings::Instance()->GetInt(kLogOnTimeoutSetting, &timeout);
+    fLogOnTimeoutMs = timeout > 0 ? static_cast<uint32_t>(timeout) : static_cast<uint32_t>(kDefaultLogOnTimeoutMs);
+    fPresence.reset();
+    fPresence = std::make_unique<tPresence>();
+    fLogOnStarted = tHeartbeatData::Instance()->Now();
+    fPresence->LogOn(email, password, nickname);
+    fLogonStatus.Set(WONAPI::WS_Pending);
+    return &fLogonStatus;
+}
+
+WONAPI::WONStatus tWonLogon::GetLogonStatus()
+{
+    tOptexLock lock(&fLock);
+    if (fPresence) {
+        if (fPresence->IsFinished()) {
+            fLogonStatus.Set(fPresence->IsLoggedOn() ? WONAPI::WS_Success : WONAPI::WS_AuthServ_UserNotFound);
+        } else if (tHeartbeatData::Instance()->Now() - fLogOnStarted > fLogOnTimeoutMs) {
+            // The kit has no time-out of its own: deleting the client disconnects it.
+            fLogonStatus.Set(WONAPI::WS_TimedOut);
+            fPresence.reset();
+        }
+    }
+    return fLogonStatus.Get();
+}
+
+const tWonLogon::tStatus* tWonLogon::LogOff()
+{
+    tOptexLock lock(&fLock);
+    fLogOffStatus.Set(WONAPI::WS_Success);
+    fLogonStatus.Set(WONAPI::WS_None);
+    if (fPresence) {
+        fPresence->LogOff();
+        fPresence.reset();
+    }
+    return &fLogOffStatus;
+}
+
+std::string tWonLogon::GetLogonStatusText()
+{
+    tOptexLock lock(&fLock);
+    return fPresence ? fPresence->GetStatusText() : std::string();
+}
+
+int tWonLogon::GetLogonProfileId()
+{
+    tOptexLock lock(&fLock);
+    return fPresence ? fPresence->GetProfileId() : 0;
+}
