@@ -307,6 +307,7 @@ struct tMoveCase {
     bool fStored;
     tHexPoint fLocation;
     tHexPoint fLastMustPlay;
+    const char* fError = nullptr;  // the error line of a move that ends early
 };
 
 class tMoveToNearestBaseTest : public tCharacterServerTest, public testing::WithParamInterface<tMoveCase> {};
@@ -333,6 +334,8 @@ TEST_P(tMoveToNearestBaseTest, TheCharacterMovesToTheNearestBaseOrNothingChanges
     fBench->Pump();
     EXPECT_NE(fLog.Contents().find("MTB: OnMoveToNearestBase()"), std::string::npos);
     const std::vector<tServCharacter> stored = fStore->Stored();
+    if (c.fError != nullptr)
+        fBench->WaitFor([&] { return fLog.Contents().find(c.fError) != std::string::npos; }, "the error line");
     if (!c.fStored) {
         EXPECT_TRUE(stored.empty());
         EXPECT_EQ(Events().size(), events);
@@ -351,7 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, tMoveToNearestBaseTest,
     testing::Values(tMoveCase{"SameHex", 7, 0, tHexPoint(2, 3), true, tHexPoint(2, 3), tHexPoint(2, 3)},
                     tMoveCase{"OtherHex", 7, 0, tHexPoint(4, 5), true, tHexPoint(4, 5), tHexPoint(-1, -1)},
-                    tMoveCase{"UnknownCharacter", 99, 0, tHexPoint(4, 5), false, {}, {}},
+                    tMoveCase{"UnknownCharacter", 99, 0, tHexPoint(4, 5), false, {}, {},
+                              "aCharacter failed the validate in AsyncCharacterProcedures_MoveToNearestBase"},
                     tMoveCase{"NoBase", 7, 1, tHexPoint(4, 5), false, {}, {}},
                     tMoveCase{"NoHex", 7, 0, tHexPoint(-1, -1), false, {}, {}}),
     [](const testing::TestParamInfo<tMoveCase>& info) { return std::string(info.param.fName); });
