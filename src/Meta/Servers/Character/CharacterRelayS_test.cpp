@@ -216,6 +216,59 @@ TEST_F(tCharacterServerTest, ASecondLogOnTheDatabaseAnswersTenGivesNoSecondAnswe
     EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 1U);
 }
 
+// Alice's log-on relay appears on switch 3: the server asks that link's IP and logs her on
+// with its answer, or with an empty IP when none comes within 5,000 ms; bob's relay,
+// appearing meanwhile, is logged on at once. Switch 3 is no link of the bench: her answer
+// cannot be sent, and she is counted on line all the same.
+class tIPTest : public tCharacterServerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(tIPTest, ALogOnFromAnotherSwitchCarriesItsIPOrNoneAfterFiveSeconds)
+{
+    const bool answered = GetParam();
+    {
+        Start({Character(7, "alice"), Character(8, "bob")});
+        fBench->WaitFor([&] { return fDatabase->Count(16) == 2 && Relay().ProcedureCount() == 0; }, "the log-offs");
+        std::mutex mutex;
+        std::vector<int32_t> asked;
+        std::vector<tRefPtr<nSwitch::tDelayedResult>> queries;
+        Relay().GetController()->SetIPLookup([&](int32_t switchID) {
+            tRefPtr<nSwitch::tDelayedResult> query(new nSwitch::tDelayedResult());
+            std::scoped_lock lock(mutex);
+            asked.push_back(switchID);
+            queries.push_back(query);
+            return query;
+        });
+        const auto askedOf = [&] {
+            std::scoped_lock lock(mutex);
+            return asked;
+        };
+        const tRefPtr<nSwitch::tAddress> alice = nSwitch::tSwitch::Instance()->FindAddress(
+            nSwitchTest::NameOf(std::string(tCharacterCtlrS::kLogOnRelayName) + "alice"));
+        alice->SetSwitchID(3);
+        alice->SetObjectID(5);
+        alice->SetTemporary(false);
+        fBench->WaitFor([&] { return askedOf() == std::vector<int32_t>{3}; }, "the IP query of switch 3");
+        tFakeClientRelay& bob = fBench->FakeClient("bob", tCharacterCtlrS::kLogOnRelayName);
+        fBench->WaitFor([&] { return bob.Count(2) == 1; }, "bob's log-on answer");
+        EXPECT_EQ(fStore->IPs(), (std::vector<std::string>{""})) << "alice waits for her IP";
+        if (answered) {
+            std::scoped_lock lock(mutex);
+            queries.front()->Set("127.0.0.9");
+        } else {
+            fBench->Clock().Advance(tCharacterCtlrS::kIPWaitMs);
+            fBench->Pump();
+            EXPECT_EQ(fStore->IPs().size(), 1U) << "the wait is not over";
+            fBench->Clock().Advance(1);
+        }
+        fBench->WaitFor([&] { return fStore->IPs().size() == 2; }, "alice's log-on");
+        EXPECT_EQ(fStore->IPs().back(), answered ? "127.0.0.9" : "");
+        fBench->WaitFor([&] { return Relay().GetController()->GetPlayerCount() == 2; }, "both on line");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, tIPTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Answered" : "Unanswered"; });
+
 // Mallory's requests that name alice's character, or that only servers may send: each is
 // refused with a Warning and nothing reaches the database.
 TEST_F(tCharacterServerTest, AClientsRequestsForAnothersCharacterOrForServersAreRefused)
