@@ -10,15 +10,11 @@
 #include "Meta/Servers/Character/CharacterRelayS.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
+#include "Meta/Servers/testing/ServerBenchTest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
-#include "common/DataStore/SettingsInstances.h"
-#include "common/Log/LogTestSupport.h"
-#include "platform/testing/FolderTestSupport.h"
-#include "switch/SwitchThreadState.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -196,25 +192,8 @@ inline tServCharacter Character(uint32_t id, const std::string& account)
     return character;
 }
 
-class tCharacterServerTest : public testing::Test {
+class tCharacterServerTest : public tServerBenchTest<tCharacterWatchdog> {
 protected:
-    void SetUp() override
-    {
-        fOldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(fFolder.Path());
-        fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
-        nSwitch::tSwitchThreadState::Instance()->SetValue(0);
-    }
-    void TearDown() override
-    {
-        if (fWatchdog)
-            fWatchdog->Shutdown();
-        fWatchdog.reset();
-        fBench.reset();
-        std::filesystem::current_path(fOldFolder);
-        tServerSettings::ResetInstance();
-    }
-
     // Launches the server over the fake database holding characters and waits for its name.
     void Start(const std::vector<tServCharacter>& characters = {})
     {
@@ -224,8 +203,7 @@ protected:
     // Launches the server; before is run once the store is there.
     void Launch(const std::vector<tServCharacter>& characters, const std::function<void()>& before = {})
     {
-        tServerSettings::Instance()->SelectProfile("Test");
-        fBench.emplace();
+        NewBench();
         fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
         fTurns.emplace(*fDatabase, tCurrentTime());
         fStore.emplace(*fDatabase);
@@ -237,8 +215,7 @@ protected:
         fClock->AnswerResult(2, 0);
         fNotify = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
         fMatcher = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes());
-        fWatchdog = std::make_unique<tCharacterWatchdog>();
-        fWatchdog->Launch();
+        LaunchServer();
     }
 
     tCharacterRelayS& Relay() { return *static_cast<tCharacterRelayS*>(fWatchdog->GetRelay()); }
@@ -254,26 +231,13 @@ protected:
         }
         return events;
     }
-    size_t Refusals() const
-    {
-        const std::string log = fLog.Messages();
-        size_t count = 0;
-        for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1))
-            ++count;
-        return count;
-    }
 
-    tTestLogFile fLog;
-    nPlatform::tTestFolder fFolder;
-    std::filesystem::path fOldFolder;
-    std::optional<tServerTestBench> fBench;
     tFakeRelay* fDatabase = nullptr;
     tFakeRelay* fClock = nullptr;
     tFakeRelay* fNotify = nullptr;
     tFakeRelay* fMatcher = nullptr;
     std::optional<tFakeTurns> fTurns;
     std::optional<tFakeCharacterStore> fStore;
-    std::unique_ptr<tCharacterWatchdog> fWatchdog;
 };
 
 }  // namespace nServerTest
