@@ -1,8 +1,12 @@
-// A player's connection and the creation of a player's character through the character
-// server on the bench over the real database server and its fixture campaign, with
-// stand-ins of the clock, the map (the start hex) and the ship server (the first ship).
+// A player's connection, the creation of a player's character and of computer characters
+// through the character server on the bench over the real database server and its
+// fixture campaign, with stand-ins of the clock, the map (the start hex) and the ship
+// server (the first ship; the computer characters' ships, made in the database).
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBCharacterProc/testing/CharacterServerBench.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RequestAssignShip.h"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +40,7 @@ protected:
     {
         ASSERT_TRUE(fServer.Launched()) << fServer.Watchdog().GetStartFailure();
         fServer.WriteProfile("Deltas.gf", "Name = Ship/StartingShip\r\n[EmpireDeltas]\r\nDraketh = 5\r\n");
+        fServer.WriteProfile("Create.gf", "Name = Character/Create\r\n[Draketh]\r\nA = \"Vask\"\r\nB = \"Ruun\"\r\n");
         fServer.ChangeCampaign([](tCampaignInfo& campaign) {
             campaign.SetServerPassword(kPassword);
             campaign.SetPlayersMax(20);
@@ -48,7 +54,7 @@ protected:
                 response.SetResult(0);
                 request.Respond(response);
             });
-        bench.Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
+        fNotify = &bench.Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
         fMatcher = &bench.Fake(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes());
         fMap = &bench.Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes());
         fMap->AnswerWith(9, [startResult](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
@@ -119,6 +125,7 @@ protected:
     static tRefPtr<nSwitch::tAddress> Server() { return tAddressMgr::Instance()->GetCharacterRelayAddress(); }
 
     tCharacterServerBench fServer;
+    nServerTest::tFakeRelay* fNotify = nullptr;
     nServerTest::tFakeRelay* fMatcher = nullptr;
     nServerTest::tFakeRelay* fMap = nullptr;
     nServerTest::tFakeRelay* fShip = nullptr;
@@ -238,6 +245,94 @@ INSTANTIATE_TEST_SUITE_P(
                     tRefusedCase{"NameOver32Bytes", std::string(33, 'a'), kPassword, 0, true, 6},
                     tRefusedCase{"NameWithAControlByte", "Ali\x1f" "ce", kPassword, 0, true, 6}),
     [](const testing::TestParamInfo<tRefusedCase>& info) { return std::string(info.param.fName); });
+
+class tAICreationTest : public tCreationTest {
+protected:
+    // The ship server's stand-in makes one ship per entry asked, owned by the character.
+    void MakeShipsOnRequest()
+    {
+        fShip->AnswerWith(2, [this](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived& received) {
+            tCreateShipsRequest asked;
+            if (!nServerTest::ReadRecord(received.fBytes, asked))
+                return;
+            for (size_t i = 0; i < asked.GetParams().size(); ++i)
+                fServer.GiveShip(asked.GetOwnerID(), 5);
+            tCreateShipsRequest::tCreateShipsResponse response;
+            response.SetResult(0);
+            request.Respond(response);
+        });
+    }
+    size_t CreatedEvents() const
+    {
+        size_t count = 0;
+        for (const nServerTest::tReceived& received : fNotify->Received()) {
+            tNotifyEvent event;
+            if (nServerTest::ReadRecord(received.fBytes, event) && event.GetCategory() == 0 &&
+                event.GetNotifyEvent() == 9)
+                ++count;
+        }
+        return count;
+    }
+    tCharacterRelayS& Relay() { return *static_cast<tCharacterRelayS*>(fWatchdog->GetRelay()); }
+};
+
+// Two Draketh of teams 1 and 2, the second of two ship entries; the draws are scripted:
+// a name entry, then two letters.
+TEST_F(tAICreationTest, TwoComputerCharactersAreMadeOnLineAtTheirHexesWithTheirShips)
+{
+    Start();
+    MakeShipsOnRequest();
+    std::vector<int32_t> draws = {0, 1, 2, 1, 3, 4};
+    size_t next = 0;
+    Relay().SetRandom([&] { return draws[next++ % draws.size()]; });
+    tStrength two({tShipStrength(3, 4, 100, 200), tShipStrength(6, 7, 300, 400)});
+    two.fShipCount = 2;
+    two.fHasShips = 1;
+    const std::vector<tAICharacterParameters> parameters = {
+        tAICharacterParameters(1, tHexPoint(4, 5), 3, 1500, tStrength({tShipStrength(2, 5, 50, 90)}), 1, 0, false, false),
+        tAICharacterParameters(1, tHexPoint(6, 7), 5, 1700, two, 2, 0, false, false)};
+    const size_t events = CreatedEvents();
+    nServerTest::tFakeRelay& asker = fServer.Bench().Fake("AIAsker");
+    fServer.Bench().InjectRecord(*Server(), 4, tCreateAICharactersRequest(asker.GetAddress(), 4, parameters),
+                                 nSwitch::tOrigin::Local());
+    fServer.Bench().WaitFor([&] { return asker.Count(4) == 1; }, "the answer");
+    tCreateAICharactersRequest::tCreateAICharactersResponse answer;
+    ASSERT_TRUE(nServerTest::ReadRecord(asker.Received().back().fBytes, answer));
+    ASSERT_EQ(answer.GetCharacters().size(), 2U);
+    std::vector<std::string> names;
+    for (const tServCharacter& made : answer.GetCharacters()) {
+        names.push_back(made.GetCharacterName());
+        const size_t at = made.GetMissionSlotIdx() == 1 ? 0 : 1;
+        EXPECT_TRUE(made.IsAI());
+        EXPECT_TRUE(made.IsLoggedOn());
+        EXPECT_EQ(made.GetLocation(), parameters[at].GetStartHex());
+        EXPECT_EQ(made.GetRank(), static_cast<int32_t>(parameters[at].GetRank()));
+        EXPECT_EQ(made.GetRating(), parameters[at].GetRating());
+        EXPECT_EQ(made.GetShipCache()->size(), at == 0 ? 1U : 2U);
+    }
+    std::sort(names.begin(), names.end());
+    // Entry 0 % 2, then 'B' and 'C'; entry 1, then 'D' and 'E' (the second letter drawn first).
+    EXPECT_EQ(names, (std::vector<std::string>{"C.B.Vask", "E.D.Ruun"}));
+    fServer.Bench().WaitFor([&] { return CreatedEvents() == events + 2; }, "two creation events");
+    fServer.Bench().Pump();
+    EXPECT_EQ(asker.Count(4), 1U);
+    EXPECT_TRUE(fServer.NothingHeld());
+}
+
+TEST_F(tAICreationTest, AnEmptyRequestIsAnsweredAtOnceWithNoRecords)
+{
+    Start();
+    nServerTest::tFakeRelay& asker = fServer.Bench().Fake("AIAsker");
+    const size_t asked = fServer.Bench().Fake("Unused").Count();
+    fServer.Bench().InjectRecord(*Server(), 4, tCreateAICharactersRequest(asker.GetAddress(), 4, {}),
+                                 nSwitch::tOrigin::Local());
+    fServer.Bench().WaitFor([&] { return asker.Count(4) == 1; }, "the answer");
+    tCreateAICharactersRequest::tCreateAICharactersResponse answer;
+    ASSERT_TRUE(nServerTest::ReadRecord(asker.Received().back().fBytes, answer));
+    EXPECT_TRUE(answer.GetCharacters().empty());
+    EXPECT_EQ(fShip->Count(), asked);
+    EXPECT_EQ(Relay().ProcedureCount(), 0U);
+}
 
 }  // namespace
 }  // namespace nDatabaseServerTest
