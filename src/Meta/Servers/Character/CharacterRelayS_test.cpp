@@ -269,8 +269,8 @@ TEST_P(tIPTest, ALogOnFromAnotherSwitchCarriesItsIPOrNoneAfterFiveSeconds)
 INSTANTIATE_TEST_SUITE_P(Cases, tIPTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Answered" : "Unanswered"; });
 
-// Mallory's requests that name alice's character, or that only servers may send: each is
-// refused with a Warning and nothing reaches the database.
+// Mallory's requests that name alice's character or account, or that only servers may
+// send: each is refused with a Warning and nothing reaches the database.
 TEST_F(tCharacterServerTest, AClientsRequestsForAnothersCharacterOrForServersAreRefused)
 {
     Start({Character(7, "alice"), Character(8, "mallory")});
@@ -285,6 +285,13 @@ TEST_F(tCharacterServerTest, AClientsRequestsForAnothersCharacterOrForServersAre
         mallory.SendRecord(*Server(), id, tGetCharacterRankRequest(mallory.GetAddress(), id, nDatabase::tID(7)));
         fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal");
         EXPECT_NE(fLog.Messages().find("mallory"), std::string::npos);
+    }
+    // A connection and a creation under alice's account.
+    for (const uint32_t id : {2, 3}) {
+        SCOPED_TRACE(id);
+        const size_t refusals = Refusals();
+        mallory.SendRecord(*Server(), id, tCharacterRequest(mallory.GetAddress(), id, "alice", "Alice", "pw", 0, false));
+        fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal");
     }
     fBench->Pump();
     EXPECT_EQ(fDatabase->Count(), asked);
