@@ -219,9 +219,11 @@ void tCharacterCtlrS::CharacterLoggedOn(const tClientCharacter& character, uint3
         notifier.NotifyLoggedOn(character.GetID());
         notifier.NotifyCharacterListChanged();
     }
-    fRelay->SendLogOnResponse(entry.fRelayName, character, result);
+    // Counted before the answer goes: a send to a link that has gone throws, and the
+    // character is on line all the same.
     if (result == 0)
         fPlayerCount.Add(1);
+    fRelay->SendLogOnResponse(entry.fRelayName, character, result);
 }
 
 void tCharacterCtlrS::CharactersLoggedOn(const std::vector<tServCharacter>& characters, uint32_t result)

@@ -1,30 +1,15 @@
 // The character server on the bench over a fake database: its settings, its start, the
 // log-on by the client's relay name, the queries and who may ask.
-#include "Meta/Servers/Character/CharacterRelayS.h"
+#include "Meta/Servers/Character/testing/CharacterServerTest.h"
 
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterRankRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/MoveToNearestBaseRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetNearestBaseRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
-#include "Meta/Servers/Character/CharacterWatchdog.h"
-#include "Meta/Servers/testing/FakeDatabase.h"
-#include "Meta/Servers/testing/ServerTestBench.h"
-#include "common/DataStore/SettingsInstances.h"
-#include "common/Log/LogTestSupport.h"
-#include "platform/testing/FolderTestSupport.h"
-#include "switch/SwitchThreadState.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,249 +20,6 @@ namespace {
 
 using namespace nStoredProcedureArguments;
 using nSwitch::tOrigin;
-
-// The database's character procedures over a list of records: 19 every one, 18 by ID,
-// 15 and 16 log on and off by log-on name (15 answers fLogOnResult when it is set),
-// 34 the rank.
-class tFakeCharacterStore {
-public:
-    explicit tFakeCharacterStore(tFakeRelay& database) : fState(std::make_shared<tState>())
-    {
-        std::shared_ptr<tState> state = fState;
-        database.AnswerWith(19, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tGetCharactersRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            std::scoped_lock lock(state->fMutex);
-            tGetCharactersRequest::tGetCharactersResponse response(state->fCharacters);
-            response.SetResult(0);
-            request.Respond(response);
-        });
-        database.AnswerWith(18, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tGetCharactersRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            std::scoped_lock lock(state->fMutex);
-            std::vector<tServCharacter> found;
-            for (const nDatabase::tID& id : request.GetCharacterIDs())
-                for (const tServCharacter& character : state->fCharacters)
-                    if (character.GetID() == id)
-                        found.push_back(character);
-            tGetCharactersRequest::tGetCharactersResponse response(found);
-            response.SetResult(0);
-            request.Respond(response);
-        });
-        for (uint16_t code : {15, 16})
-            database.AnswerWith(code, [state, code](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-                tCharacterRequest request;
-                if (!ReadRecord(received.fBytes, request))
-                    return;
-                std::scoped_lock lock(state->fMutex);
-                tCharacterRequest::tCharacterResponse response;
-                response.SetResult(8);
-                for (tServCharacter& character : state->fCharacters)
-                    if (character.GetWONLogon() == request.GetCharacter().GetLogonName()) {
-                        const bool on = code == 15;
-                        response.SetResult(character.IsLoggedOn() == on ? (on ? 10 : 9) : 0);
-                        if (on && state->fLogOnResult)
-                            response.SetResult(*state->fLogOnResult);
-                        if (response.GetResult() == 0) {
-                            character.SetLoggedOn(on);
-                            response.SetCharacter(character);
-                        }
-                        if (on)
-                            state->fIPs.push_back(request.GetCharacter().GetIPAddress());
-                    }
-                request.Respond(response);
-            });
-        database.AnswerWith(23, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tGetCharactersRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            std::scoped_lock lock(state->fMutex);
-            std::vector<tServCharacter> found;
-            for (const nDatabase::tID& id : request.GetCharacterIDs())
-                for (const tServCharacter& character : state->fCharacters)
-                    if (character.GetID() == id)
-                        found.push_back(character);
-            tGetCharactersRequest::tGetCharactersResponse response(found);
-            response.SetResult(0);
-            request.Respond(response);
-        });
-        database.AnswerWith(24, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tUpdateCharactersRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            std::scoped_lock lock(state->fMutex);
-            for (const nDatabase::tDatabaseObjectUpdate& update : request.GetUpdates())
-                state->fUpdated.push_back(update);
-            tUpdateCharactersRequest::tUpdateCharactersResponse response;
-            response.SetResult(0);
-            request.Respond(response);
-        });
-        database.AnswerWith(25, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tKillCharactersRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            std::scoped_lock lock(state->fMutex);
-            state->fKilled = request.GetCharacterIDs();
-            tKillCharactersRequest::tKillCharactersResponse response;
-            response.SetResult(state->fKillResult);
-            request.Respond(response);
-        });
-        database.AnswerWith(34, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tGetCharacterRankRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            tGetCharacterRankRequest::tGetCharacterRankResponse response(request.GetCharacterID().Get() * 10);
-            response.SetResult(0);
-            request.Respond(response);
-        });
-    }
-
-    void Add(const tServCharacter& character)
-    {
-        std::scoped_lock lock(fState->fMutex);
-        fState->fCharacters.push_back(character);
-    }
-    void SetLogOnResult(std::optional<uint32_t> result)
-    {
-        std::scoped_lock lock(fState->fMutex);
-        fState->fLogOnResult = result;
-    }
-    void SetKillResult(uint32_t result)
-    {
-        std::scoped_lock lock(fState->fMutex);
-        fState->fKillResult = result;
-    }
-    std::vector<nDatabase::tID> Killed() const
-    {
-        std::scoped_lock lock(fState->fMutex);
-        return fState->fKilled;
-    }
-    // The ID and log-on name of each record 24 stored, in order.
-    std::vector<std::pair<uint32_t, std::string>> Updated() const
-    {
-        std::scoped_lock lock(fState->fMutex);
-        std::vector<std::pair<uint32_t, std::string>> updated;
-        for (const nDatabase::tDatabaseObjectUpdate& update : fState->fUpdated) {
-            tServCharacter character;
-            update.CopyTo(&character);
-            updated.emplace_back(character.GetID().Get(), character.GetWONLogon());
-        }
-        return updated;
-    }
-    // The records 24 stored, in order.
-    std::vector<tServCharacter> Stored() const
-    {
-        std::scoped_lock lock(fState->fMutex);
-        std::vector<tServCharacter> stored;
-        for (const nDatabase::tDatabaseObjectUpdate& update : fState->fUpdated) {
-            tServCharacter character;
-            update.CopyTo(&character);
-            stored.push_back(character);
-        }
-        return stored;
-    }
-    std::vector<std::string> IPs() const
-    {
-        std::scoped_lock lock(fState->fMutex);
-        return fState->fIPs;
-    }
-
-private:
-    struct tState {
-        std::mutex fMutex;
-        std::vector<tServCharacter> fCharacters;
-        std::optional<uint32_t> fLogOnResult;
-        std::vector<std::string> fIPs;
-        uint32_t fKillResult = 0;
-        std::vector<nDatabase::tID> fKilled;
-        std::vector<nDatabase::tDatabaseObjectUpdate> fUpdated;
-    };
-    std::shared_ptr<tState> fState;
-};
-
-tServCharacter Character(uint32_t id, const std::string& account)
-{
-    tServCharacter character;
-    character.SetID(nDatabase::tID(id));
-    character.SetWONLogon(account);
-    character.SetCharacterName("Captain " + account);
-    return character;
-}
-
-class tCharacterServerTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        fOldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(fFolder.Path());
-        fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
-        nSwitch::tSwitchThreadState::Instance()->SetValue(0);
-    }
-    void TearDown() override
-    {
-        if (fWatchdog)
-            fWatchdog->Shutdown();
-        fWatchdog.reset();
-        fBench.reset();
-        std::filesystem::current_path(fOldFolder);
-        tServerSettings::ResetInstance();
-    }
-
-    void Start(const std::vector<tServCharacter>& characters = {})
-    {
-        tServerSettings::Instance()->SelectProfile("Test");
-        fBench.emplace();
-        fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
-        fTurns.emplace(*fDatabase, tCurrentTime());
-        fStore.emplace(*fDatabase);
-        for (const tServCharacter& character : characters)
-            fStore->Add(character);
-        fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
-        fClock->AnswerResult(2, 0);
-        fNotify = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
-        fMatcher = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes());
-        fWatchdog = std::make_unique<tCharacterWatchdog>();
-        fWatchdog->Launch();
-        fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the character server's publication");
-    }
-
-    tCharacterRelayS& Relay() { return *static_cast<tCharacterRelayS*>(fWatchdog->GetRelay()); }
-    tRefPtr<nSwitch::tAddress> Server() { return tAddressMgr::Instance()->GetCharacterRelayAddress(); }
-
-    std::vector<std::pair<uint32_t, uint32_t>> Events() const
-    {
-        std::vector<std::pair<uint32_t, uint32_t>> events;
-        for (const tReceived& received : fNotify->Received()) {
-            tNotifyEvent event;
-            if (ReadRecord(received.fBytes, event))
-                events.emplace_back(event.GetCategory(), event.GetNotifyEvent());
-        }
-        return events;
-    }
-    size_t Refusals() const
-    {
-        const std::string log = fLog.Messages();
-        size_t count = 0;
-        for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1))
-            ++count;
-        return count;
-    }
-
-    tTestLogFile fLog;
-    nPlatform::tTestFolder fFolder;
-    std::filesystem::path fOldFolder;
-    std::optional<tServerTestBench> fBench;
-    tFakeRelay* fDatabase = nullptr;
-    tFakeRelay* fClock = nullptr;
-    tFakeRelay* fNotify = nullptr;
-    tFakeRelay* fMatcher = nullptr;
-    std::optional<tFakeTurns> fTurns;
-    std::optional<tFakeCharacterStore> fStore;
-    std::unique_ptr<tCharacterWatchdog> fWatchdog;
-};
 
 TEST_F(tCharacterServerTest, AbsentKeysGiveTheDefaultsAndListsStopWhereTheirTypeEnds)
 {
@@ -311,9 +53,16 @@ TEST_F(tCharacterServerTest, AbsentKeysGiveTheDefaultsAndListsStopWhereTheirType
 
 TEST_F(tCharacterServerTest, WithoutHumansTheServerIsPublishedWithNoPlayersLoggedOn)
 {
-    Start();
+    Launch({}, [&] {
+        tCampaignInfo info;
+        info.SetPlayersLoggedOnCurrent(5);
+        fTurns->SetInfo(info);
+    });
+    fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the character server's publication");
     EXPECT_EQ(fClock->Count(2), 1U);
     EXPECT_EQ(fDatabase->Count(19), 1U);
+    EXPECT_EQ(fDatabase->Count(4), 1U);
+    EXPECT_EQ(fTurns->Info().GetPlayersLoggedOnCurrent(), 0) << "as stored";
     EXPECT_EQ(Relay().GetController()->GetCampaignInfo().GetPlayersLoggedOnCurrent(), 0);
     EXPECT_EQ(fLog.Contents().find("TLN:"), std::string::npos);
 }
@@ -341,6 +90,10 @@ TEST_F(tCharacterServerTest, AClientsRelayComingGoingAndComingLogsItsCharacterOn
     EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 0U);
     EXPECT_EQ(Events().size(), 5U);
     EXPECT_EQ(Events()[3], (std::pair<uint32_t, uint32_t>{0, 1}));
+    EXPECT_EQ(Events()[4], (std::pair<uint32_t, uint32_t>{0, 15}));
+    tClearMissionEvent cleared;
+    ASSERT_TRUE(ReadRecord(fMatcher->Received().back().fBytes, cleared));
+    EXPECT_EQ(cleared.GetCharacterID(), nDatabase::tID(7));
     EXPECT_FALSE(Relay().GetController()->GetOwnCharacter("alice").IsValid());
 
     tFakeClientRelay& again = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
@@ -429,22 +182,10 @@ TEST_F(tCharacterServerTest, TheSeventeenthLiveRequestOfALinkIsRefused)
 
 TEST_F(tCharacterServerTest, FourHundredFiftyCharactersRegisterInThreeBatchesWithTwoPauses)
 {
-    tServerSettings::Instance()->SelectProfile("Test");
     std::vector<tServCharacter> many;
     for (uint32_t id = 1; id <= 450; ++id)
         many.push_back(Character(id, "player" + std::to_string(id)));
-    fBench.emplace();
-    fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
-    fTurns.emplace(*fDatabase, tCurrentTime());
-    fStore.emplace(*fDatabase);
-    for (const tServCharacter& character : many)
-        fStore->Add(character);
-    fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
-    fClock->AnswerResult(2, 0);
-    fNotify = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
-    fMatcher = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes());
-    fWatchdog = std::make_unique<tCharacterWatchdog>();
-    fWatchdog->Launch();
+    Launch(many);
     auto registered = [this] {
         size_t count = 0;
         for (const auto& event : Events())
@@ -475,8 +216,61 @@ TEST_F(tCharacterServerTest, ASecondLogOnTheDatabaseAnswersTenGivesNoSecondAnswe
     EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 1U);
 }
 
-// Mallory's requests that name alice's character, or that only servers may send: each is
-// refused with a Warning and nothing reaches the database.
+// Alice's log-on relay appears on switch 3: the server asks that link's IP and logs her on
+// with its answer, or with an empty IP when none comes within 5,000 ms; bob's relay,
+// appearing meanwhile, is logged on at once. Switch 3 is no link of the bench: her answer
+// cannot be sent, and she is counted on line all the same.
+class tIPTest : public tCharacterServerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(tIPTest, ALogOnFromAnotherSwitchCarriesItsIPOrNoneAfterFiveSeconds)
+{
+    const bool answered = GetParam();
+    {
+        Start({Character(7, "alice"), Character(8, "bob")});
+        fBench->WaitFor([&] { return fDatabase->Count(16) == 2 && Relay().ProcedureCount() == 0; }, "the log-offs");
+        std::mutex mutex;
+        std::vector<int32_t> asked;
+        std::vector<tRefPtr<nSwitch::tDelayedResult>> queries;
+        Relay().GetController()->SetIPLookup([&](int32_t switchID) {
+            tRefPtr<nSwitch::tDelayedResult> query(new nSwitch::tDelayedResult());
+            std::scoped_lock lock(mutex);
+            asked.push_back(switchID);
+            queries.push_back(query);
+            return query;
+        });
+        const auto askedOf = [&] {
+            std::scoped_lock lock(mutex);
+            return asked;
+        };
+        const tRefPtr<nSwitch::tAddress> alice = nSwitch::tSwitch::Instance()->FindAddress(
+            nSwitchTest::NameOf(std::string(tCharacterCtlrS::kLogOnRelayName) + "alice"));
+        alice->SetSwitchID(3);
+        alice->SetObjectID(5);
+        alice->SetTemporary(false);
+        fBench->WaitFor([&] { return askedOf() == std::vector<int32_t>{3}; }, "the IP query of switch 3");
+        tFakeClientRelay& bob = fBench->FakeClient("bob", tCharacterCtlrS::kLogOnRelayName);
+        fBench->WaitFor([&] { return bob.Count(2) == 1; }, "bob's log-on answer");
+        EXPECT_EQ(fStore->IPs(), (std::vector<std::string>{""})) << "alice waits for her IP";
+        if (answered) {
+            std::scoped_lock lock(mutex);
+            queries.front()->Set("127.0.0.9");
+        } else {
+            fBench->Clock().Advance(tCharacterCtlrS::kIPWaitMs);
+            fBench->Pump();
+            EXPECT_EQ(fStore->IPs().size(), 1U) << "the wait is not over";
+            fBench->Clock().Advance(1);
+        }
+        fBench->WaitFor([&] { return fStore->IPs().size() == 2; }, "alice's log-on");
+        EXPECT_EQ(fStore->IPs().back(), answered ? "127.0.0.9" : "");
+        fBench->WaitFor([&] { return Relay().GetController()->GetPlayerCount() == 2; }, "both on line");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, tIPTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Answered" : "Unanswered"; });
+
+// Mallory's requests that name alice's character or account, or that only servers may
+// send: each is refused with a Warning and nothing reaches the database.
 TEST_F(tCharacterServerTest, AClientsRequestsForAnothersCharacterOrForServersAreRefused)
 {
     Start({Character(7, "alice"), Character(8, "mallory")});
@@ -491,6 +285,13 @@ TEST_F(tCharacterServerTest, AClientsRequestsForAnothersCharacterOrForServersAre
         mallory.SendRecord(*Server(), id, tGetCharacterRankRequest(mallory.GetAddress(), id, nDatabase::tID(7)));
         fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal");
         EXPECT_NE(fLog.Messages().find("mallory"), std::string::npos);
+    }
+    // A connection and a creation under alice's account.
+    for (const uint32_t id : {2, 3}) {
+        SCOPED_TRACE(id);
+        const size_t refusals = Refusals();
+        mallory.SendRecord(*Server(), id, tCharacterRequest(mallory.GetAddress(), id, "alice", "Alice", "pw", 0, false));
+        fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal");
     }
     fBench->Pump();
     EXPECT_EQ(fDatabase->Count(), asked);
@@ -566,6 +367,7 @@ struct tMoveCase {
     bool fStored;
     tHexPoint fLocation;
     tHexPoint fLastMustPlay;
+    const char* fError = nullptr;  // the error line of a move that ends early
 };
 
 class tMoveToNearestBaseTest : public tCharacterServerTest, public testing::WithParamInterface<tMoveCase> {};
@@ -592,6 +394,8 @@ TEST_P(tMoveToNearestBaseTest, TheCharacterMovesToTheNearestBaseOrNothingChanges
     fBench->Pump();
     EXPECT_NE(fLog.Contents().find("MTB: OnMoveToNearestBase()"), std::string::npos);
     const std::vector<tServCharacter> stored = fStore->Stored();
+    if (c.fError != nullptr)
+        fBench->WaitFor([&] { return fLog.Contents().find(c.fError) != std::string::npos; }, "the error line");
     if (!c.fStored) {
         EXPECT_TRUE(stored.empty());
         EXPECT_EQ(Events().size(), events);
@@ -610,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, tMoveToNearestBaseTest,
     testing::Values(tMoveCase{"SameHex", 7, 0, tHexPoint(2, 3), true, tHexPoint(2, 3), tHexPoint(2, 3)},
                     tMoveCase{"OtherHex", 7, 0, tHexPoint(4, 5), true, tHexPoint(4, 5), tHexPoint(-1, -1)},
-                    tMoveCase{"UnknownCharacter", 99, 0, tHexPoint(4, 5), false, {}, {}},
+                    tMoveCase{"UnknownCharacter", 99, 0, tHexPoint(4, 5), false, {}, {},
+                              "aCharacter failed the validate in AsyncCharacterProcedures_MoveToNearestBase"},
                     tMoveCase{"NoBase", 7, 1, tHexPoint(4, 5), false, {}, {}},
                     tMoveCase{"NoHex", 7, 0, tHexPoint(-1, -1), false, {}, {}}),
     [](const testing::TestParamInfo<tMoveCase>& info) { return std::string(info.param.fName); });
@@ -632,19 +437,7 @@ TEST_P(tTranslationTest, LogOnNamesAreTranslatedAtStart)
     const tTranslationCase& c = GetParam();
     fFolder.Write("Profiles/Translations.gf",
                   std::string("Name = Character\r\n[LogonNameTranslations]\r\n") + c.fTranslations);
-    tServerSettings::Instance()->SelectProfile("Test");
-    fBench.emplace();
-    fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
-    fTurns.emplace(*fDatabase, tCurrentTime());
-    fStore.emplace(*fDatabase);
-    fStore->Add(Character(1, "a"));
-    fStore->Add(Character(2, "b"));
-    fStore->SetKillResult(c.fKillResult);
-    fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
-    fClock->AnswerResult(2, 0);
-    fNotify = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
-    fWatchdog = std::make_unique<tCharacterWatchdog>();
-    fWatchdog->Launch();
+    Launch({Character(1, "a"), Character(2, "b")}, [&] { fStore->SetKillResult(c.fKillResult); });
     fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the character server's publication");
     // The log is written by its own thread.
     fBench->WaitFor([&] { return fLog.Contents().find(c.fLines.back()) != std::string::npos; }, "the last line");

@@ -14,6 +14,7 @@
 #include "Meta/Servers/Time/ClockWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/FakeNews.h"
+#include "Meta/Servers/testing/ServerBenchTest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/Log/LogTestSupport.h"
 #include "switch/SwitchThreadState.h"
@@ -66,14 +67,7 @@ protected:
         fClock.Shutdown();
     }
 
-    size_t Refusals() const
-    {
-        const std::string log = fLog.Messages();
-        size_t count = 0;
-        for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1))
-            ++count;
-        return count;
-    }
+    size_t Refusals() const { return RefusalsIn(fLog); }
     // Messages that reached the fakes: anything a refused request sent would be here.
     size_t Sent() const { return fDatabase.Count() + fRelay.Count() + fMallory.Count(); }
 

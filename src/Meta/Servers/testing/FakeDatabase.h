@@ -31,6 +31,18 @@ public:
             database.AnswerWith(code, answerStored);
     }
 
+    // The campaign information as stored last (or as set).
+    tCampaignInfo Info() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        return fState->fInfo;
+    }
+    void SetInfo(const tCampaignInfo& info)
+    {
+        std::scoped_lock lock(fState->fMutex);
+        fState->fInfo = info;
+    }
+
     int32_t Turn() const
     {
         std::scoped_lock lock(fState->fMutex);

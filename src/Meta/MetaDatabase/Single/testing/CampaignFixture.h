@@ -36,6 +36,8 @@ public:
         : fOldFolder(std::filesystem::current_path())
     {
         std::filesystem::current_path(fFolder.Path());
+        // Settings an earlier test of the process left loaded give way to this folder's.
+        tServerSettings::ResetInstance();
         fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
         Write(settings);
     }
