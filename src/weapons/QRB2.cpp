@@ -625,9 +625,10 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
         for (const int32_t id : ids) {
             if (used >= damage)
                 return true;
-            if (!services->World().Facts(id).fExists || services->Teams().WasThreatRemoved(id, team))
+            const tShipEntityFacts facts = services->World().Facts(id);
+            if (!facts.fExists || services->Teams().WasThreatRemoved(id, team))
                 continue;
-            if (nearby && !IsOneOf(services->World().Facts(id).fWeaponType, kNearbyKinds))
+            if (nearby && !IsOneOf(facts.fWeaponType, kNearbyKinds))
                 continue;
             ApplyFieldToEntity(generators, id, damage - used, radius, used);
         }
@@ -654,17 +655,20 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32
 {
     tShipServices* services = Services();
     int32_t setting = -1;
-    if (services == nullptr || fOwner == nullptr || !services->World().Facts(entityID).fExists ||
-        !nWeapons::GetQRBFieldStrength(generators, setting))
+    if (services == nullptr || fOwner == nullptr)
+        return false;
+    // Every question below is asked before any hit is queued: one look-up answers them.
+    const tShipEntityFacts facts = services->World().Facts(entityID);
+    if (!facts.fExists || !nWeapons::GetQRBFieldStrength(generators, setting))
         return false;
     const float distance = services->World().GetSurfaceDistance(services->GetShipID(), entityID);
     if (distance < 0.0f || !(distance <= radius))
         return false;
     const int32_t relation = services->Teams().GetRelationOfEntities(services->GetShipID(), entityID);
     const bool hostile = relation != 1 && relation != 2 && relation != 3;
-    const int32_t kind = services->World().Facts(entityID).fWeaponType;
-    if (services->World().Facts(entityID).fWeapon &&
-        (((services->World().Facts(entityID).fPropertyFlags & (kPropertyTargetable)) != 0) ||
+    const int32_t kind = facts.fWeaponType;
+    if (facts.fWeapon &&
+        (((facts.fPropertyFlags & (kPropertyTargetable)) != 0) ||
          kind == tVortane::kShipType || kind == tVortane::kFighterType)) {
         if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
             HitVortaneShot(generators, entityID, setting);
@@ -672,12 +676,12 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32
             HitSeeker(generators, entityID, setting);
         return true;
     }
-    if (services->World().Facts(entityID).fShip) {
+    if (facts.fShip) {
         if (hostile)
             HitShip(generators, entityID, available, setting, used);
         return true;
     }
-    if ((services->World().Facts(entityID).fClassification & kEntityMine) != 0)
+    if ((facts.fClassification & kEntityMine) != 0)
         HitMine(generators, entityID, setting);
     return true;
 }
