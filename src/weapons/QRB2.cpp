@@ -610,6 +610,15 @@ void tQRB2::DamageStep(int32_t bank)
 
 int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
 {
+    std::vector<int32_t> ids = std::move(fSweepIDs);
+    ids.clear();
+    const int32_t used = SweepFields(damage, radius, ids);
+    fSweepIDs = std::move(ids);
+    return used;
+}
+
+int32_t tQRB2::SweepFields(int32_t damage, float radius, std::vector<int32_t>& ids)
+{
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
         return 0;
@@ -620,7 +629,6 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
     const nWeapons::tQRBGenerators generators =
         fOwner != nullptr ? nWeapons::CollectQRBGenerators(*fOwner) : nWeapons::tQRBGenerators{};
     // The lists change while the field hits: each sweep walks a copy.
-    std::vector<int32_t> ids;
     const auto sweep = [&](bool nearby) {
         for (const int32_t id : ids) {
             if (used >= damage)
