@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Ratio.h"
@@ -80,6 +81,31 @@ public:
 
 protected:
     const tWorld& fWorld;
+};
+
+// The same services for a world that stands still through the run (no shot is sent,
+// nothing dies): the game's world answers an entity's facts by one look-up in its id
+// table, where the fake services put them together from a question each (most a
+// search of a map). So each world entity's facts are put together once, on the first
+// question, and answered from an array after.
+template <class tWorld>
+class tStillThreatWorldServices : public tThreatWorldServices<tWorld> {
+public:
+    using tThreatWorldServices<tWorld>::tThreatWorldServices;
+
+    tShipEntityFacts Facts(int32_t id) const override
+    {
+        if (!this->EntityExists(id))
+            return tThreatWorldServices<tWorld>::Facts(id);
+        std::optional<tShipEntityFacts>& facts = fFacts[static_cast<std::size_t>(id)];
+        if (!facts)
+            facts = tThreatWorldServices<tWorld>::Facts(id);
+        return *facts;
+    }
+
+private:
+    mutable std::vector<std::optional<tShipEntityFacts>> fFacts =
+        std::vector<std::optional<tShipEntityFacts>>(static_cast<std::size_t>(tWorld::kCount));
 };
 
 // Every ship's Wave against the plain loop, as the ratio "ratio_to_plain".

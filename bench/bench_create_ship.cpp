@@ -1,8 +1,10 @@
 // Filling, streaming and decoding 1,000 create-ship messages of the sample tree's heavy
 // cruiser (the row into its buffer, the message out to the wire and back, the row read
-// back; no ship is built), against writing the same fields into a byte array one by
-// one: the message's numbers and texts and each of the row's streamed values as four
-// little-endian bytes or its text; the goal is a ratio of 3 at most.
+// back; no ship is built), against the same round trip done plainly: writing the same
+// fields into a byte array one by one (the message's numbers and texts and each of the
+// row's streamed values as four little-endian bytes or its text), copying the bytes out
+// to a wire array and back, and reading every field back from them; the goal is a
+// ratio of 3 at most.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -70,6 +72,21 @@ void PutText(uint8_t*& out, const std::string& text)
     *out++ = 0;
 }
 
+uint32_t GetWord(const uint8_t*& in)
+{
+    uint32_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= static_cast<uint32_t>(*in++) << (8 * i);
+    return word;
+}
+
+void GetText(const uint8_t*& in, std::string& text)
+{
+    const std::size_t length = std::strlen(reinterpret_cast<const char*>(in));
+    text.assign(reinterpret_cast<const char*>(in), length);
+    in += length + 1;
+}
+
 void CreateShipMessages(benchmark::State& state)
 {
     nPlatform::tTestFolder folder;
@@ -85,6 +102,11 @@ void CreateShipMessages(benchmark::State& state)
     const std::vector<tValue> values = RowValues(cruiser);
     std::array<uint8_t, 2048> wire{};
     std::vector<uint8_t> plain(64 * 1024);
+    std::vector<uint8_t> plainWire(64 * 1024);
+    // What the plain read gives back: the message's fields and the row's values.
+    std::array<uint32_t, 15> numbers{};
+    std::string name;
+    std::vector<tValue> back = values;
     tShipSpecs read;
     nBench::Ratio(
         state,
@@ -123,7 +145,22 @@ void CreateShipMessages(benchmark::State& state)
                     else
                         PutText(out, std::get<std::string>(value));
                 }
-                benchmark::DoNotOptimize(plain.data());
+                const auto length = static_cast<std::size_t>(out - plain.data());
+                std::memcpy(plainWire.data(), plain.data(), length);
+                benchmark::ClobberMemory();
+                std::memcpy(plain.data(), plainWire.data(), length);
+                const uint8_t* in = plain.data();
+                for (uint32_t& number : numbers)
+                    number = GetWord(in);
+                GetText(in, name);
+                for (tValue& value : back) {
+                    if (uint32_t* word = std::get_if<uint32_t>(&value))
+                        *word = GetWord(in);
+                    else
+                        GetText(in, std::get<std::string>(value));
+                }
+                benchmark::DoNotOptimize(numbers.data());
+                benchmark::DoNotOptimize(back.data());
                 benchmark::ClobberMemory();
             }
         },

@@ -52,10 +52,10 @@ struct tWorld {
 };
 
 // The fake services of one ship, with the traits and team list the banks read.
-class tWorldServices : public nBench::tThreatWorldServices<tWorld> {
+class tWorldServices : public nBench::tStillThreatWorldServices<tWorld> {
 public:
     tWorldServices(const tWorld& world, int32_t ship)
-        : nBench::tThreatWorldServices<tWorld>(world, kFirstShipID + ship, ship, kListLength)
+        : nBench::tStillThreatWorldServices<tWorld>(world, kFirstShipID + ship, ship, kListLength)
     {
     }
 

@@ -44,7 +44,7 @@ struct tWorld : nBench::tSwarm {
 };
 
 struct tShip {
-    nBench::tThreatWorldServices<tWorld> fServices;
+    nBench::tStillThreatWorldServices<tWorld> fServices;
     tTestShipSystems fSet{fServices};
     tQRB2* fField = nullptr;
 

@@ -2,20 +2,29 @@
 // ratio is what matters):
 //   10,000 mixed command frames on 10 ships through their own handler, against the same
 //   frames dispatched by the handler table into executors that do nothing;
-//   100 deaths with 40 neighbours each, against a plain loop over the same distances
-//   that writes a 13-byte damage body for each neighbour in reach;
+//   100 deaths with 40 neighbours each, against a plain loop doing the same work over
+//   arrays: the neighbours within reach of the blast found and put in id order, for each
+//   a key drawn and the bearing of the blast from it (normalised direction, table
+//   angle) written with the points into a 13-byte damage body, the kill body, and a
+//   wreck record of the wreck entity's size made and placed;
 //   1,000 position corrections of a remote ship, against the flight step of a flight-only
 //   ship given the same fields directly; the corrections count their heap allocations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#include "CORE/vxr3d/math/AngleTables.h"
 
 #include "Ratio.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
+#include "entity/Placeholder.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetFrame.h"
@@ -187,12 +196,28 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
         offsets.push_back({reach * std::cos(angle), reach * std::sin(angle), 0.0f});
     }
     std::vector<tEntityShip*> dying;
-    std::vector<uint8_t> plain;
+    // The plain side: per neighbour its id and position, the found ones, the bodies
+    // queued and the wreck records made.
+    struct tPlainNeighbour {
+        int32_t fID = 0;
+        tVector3 fAt{0, 0, 0};
+    };
+    struct tWreckRecord {
+        alignas(tEntity_Placeholder) uint8_t fBytes[sizeof(tEntity_Placeholder)];
+    };
+    std::vector<tPlainNeighbour> neighbours;
+    std::vector<tPlainNeighbour> found;
+    std::vector<uint8_t> bodies;
+    std::vector<std::unique_ptr<tWreckRecord>> wrecks;
+    uint32_t seed = 1;
     nBench::RatioPrepared(
         state,
         [&] {
             manager.RemoveAllEntities();
             dying.clear();
+            neighbours.clear();
+            bodies.clear();
+            wrecks.clear();
             // The dying ships stand in the spatial grid (25,600 units across, centred
             // on the origin), ten by ten 1,000 units apart, and are the local player's
             // (ids 1024 on), so that each blasts its neighbours. The neighbours are
@@ -203,8 +228,10 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
                 const tVector3 at{static_cast<float>(i % 10 - 5) * 1000.0f, static_cast<float>(i / 10 - 5) * 1000.0f,
                                   0.0f};
                 dying.push_back(AddShip(manager, 1024 + i, at));
-                for (const tVector3& offset : offsets)
+                for (const tVector3& offset : offsets) {
+                    neighbours.push_back({neighbourID, at + offset});
                     AddShip(manager, neighbourID++, at + offset);
+                }
             }
         },
         [&] {
@@ -212,14 +239,37 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
                 ship->Destroy();
         },
         [&] {
-            for (int32_t i = 0; i < kDeaths; ++i)
-                for (const tVector3& at : offsets) {
-                    const float distance = std::sqrt(at.fX * at.fX + at.fY * at.fY + at.fZ * at.fZ);
-                    if (distance > 20.0f)
-                        continue;
-                    plain.assign(13, static_cast<uint8_t>(distance));
-                    benchmark::DoNotOptimize(plain.data());
+            constexpr float kRadius = 10.0f;
+            constexpr float kReach = kRadius + 10.0f * 0.999f;
+            for (int32_t i = 0; i < kDeaths; ++i) {
+                const tVector3 centre = dying[static_cast<std::size_t>(i)]->GetPosition();
+                found.clear();
+                for (std::size_t n = 0; n < offsets.size(); ++n) {
+                    const tPlainNeighbour& neighbour = neighbours[static_cast<std::size_t>(i) * offsets.size() + n];
+                    if (std::max(0.0f, (neighbour.fAt - centre).mLength() - kRadius) <= kReach)
+                        found.push_back(neighbour);
                 }
+                std::sort(found.begin(), found.end(),
+                          [](const tPlainNeighbour& a, const tPlainNeighbour& b) { return a.fID < b.fID; });
+                for (const tPlainNeighbour& neighbour : found) {
+                    seed = seed * 1103515245u + 12345u;
+                    tVector3 direction = centre - neighbour.fAt;
+                    direction.mNormalize();
+                    const auto bearing = static_cast<uint16_t>(
+                        (kAngleTurn - (Angle16FromXY(direction.fX, direction.fY) & kAngleMask)) & kAngleMask);
+                    std::array<uint8_t, 13> body{};
+                    std::memcpy(body.data(), &neighbour.fID, 4);
+                    std::memcpy(body.data() + 4, &bearing, 2);
+                    std::memcpy(body.data() + 6, &seed, 4);
+                    bodies.insert(bodies.end(), body.begin(), body.end());
+                }
+                const std::array<uint8_t, 5> kill{1, 0, 0, 0, 1};
+                bodies.insert(bodies.end(), kill.begin(), kill.end());
+                auto& wreck = wrecks.emplace_back(std::make_unique<tWreckRecord>());
+                std::memcpy(wreck->fBytes, &centre, sizeof(centre));
+                benchmark::DoNotOptimize(wreck->fBytes);
+            }
+            benchmark::DoNotOptimize(bodies.data());
         },
         "deaths_over_distance_loop");
     state.SetItemsProcessed(state.iterations() * kDeaths);

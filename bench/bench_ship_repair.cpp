@@ -1,11 +1,15 @@
 // Repairs of a wholly damaged ship along the 35-step repair plan, 10^4 per iteration,
-// against a plain loop adding the deltas the plan makes, in its order (goal: ratio <= 3).
+// against a plain loop doing the plan's work over a flat list of its visits: each entry
+// the plan visits, in its order, with its maximum, mode and value, its repair worked
+// out inline (the share of the maximum or the level, less what it has, at most the
+// points left) and added (goal: ratio <= 3).
 #include "Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/RepairPlan.h"
 
 #include "Ratio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,40 +26,38 @@ tDamageState WhollyDamaged()
     return damage;
 }
 
-// The deltas the plan makes, entry by entry in the order it makes them.
-struct tDelta {
+// Every entry the plan visits, in the order it visits them.
+struct tVisit {
     int8_t* fBoxes;  // into the working copy
-    int8_t fDelta;
+    int8_t fMaximum;
+    uint8_t fMode;
+    float fShare;  // of the maximum, for a percentage step
+    uint8_t fLevel;
 };
 
-std::vector<tDelta> PlanDeltas(tDamageState& d, tDamageState& work)
+std::vector<tVisit> PlanVisits(tDamageState& work)
 {
-    std::vector<tDelta> deltas;
-    uint32_t points = UINT32_MAX;
+    std::vector<tVisit> visits;
     for (const nAsyncDatabaseProcedure::tRepairStep& step : nAsyncDatabaseProcedure::kRepairPlan) {
-        auto visit = [&](int8_t& boxes, int8_t maximum, int8_t* target) {
-            const int8_t before = boxes;
-            points -= nAsyncDatabaseProcedure::RepairEntry(boxes, maximum, step.fMode, step.fValue, points);
-            if (boxes != before)
-                deltas.push_back({target, static_cast<int8_t>(boxes - before)});
+        const auto visit = [&](int8_t& boxes, int8_t maximum) {
+            visits.push_back({&boxes, maximum, step.fMode, float(step.fValue) / 100.0f, step.fValue});
         };
         if (step.fKind == nAsyncDatabaseProcedure::tRepairStep::kSystem)
-            visit(d.fSystemBoxes[step.fEntry], d.fSystemMaximum[step.fEntry], &work.fSystemBoxes[step.fEntry]);
+            visit(work.fSystemBoxes[step.fEntry], work.fSystemMaximum[step.fEntry]);
         else {
             const int first = step.fKind == nAsyncDatabaseProcedure::tRepairStep::kUpperWeapons ? 10 : 0;
             for (int i = first; i < first + (first == 10 ? 15 : 10); ++i)
-                visit(d.fWeaponBoxes[i], d.fWeaponMaximum[i], &work.fWeaponBoxes[i]);
+                visit(work.fWeaponBoxes[i], work.fWeaponMaximum[i]);
         }
     }
-    return deltas;
+    return visits;
 }
 
 void BM_RepairPlanAgainstPlainDeltas(benchmark::State& state)
 {
     const tDamageState damaged = WhollyDamaged();
-    tDamageState scratch = damaged;
     tDamageState work = damaged;
-    const std::vector<tDelta> deltas = PlanDeltas(scratch, work);
+    const std::vector<tVisit> visits = PlanVisits(work);
     nBench::Ratio(
         state,
         [&] {
@@ -69,9 +71,16 @@ void BM_RepairPlanAgainstPlainDeltas(benchmark::State& state)
             for (int n = 0; n < kRepairs; ++n) {
                 work = damaged;
                 uint32_t points = UINT32_MAX;
-                for (const tDelta& delta : deltas) {
-                    *delta.fBoxes = static_cast<int8_t>(*delta.fBoxes + delta.fDelta);
-                    points -= uint32_t(delta.fDelta);
+                for (const tVisit& visit : visits) {
+                    const int current = *visit.fBoxes;
+                    const int wanted = visit.fMode == nAsyncDatabaseProcedure::tRepairStep::kPercent
+                                           ? int(float(visit.fMaximum) * visit.fShare + 0.5f - float(current))
+                                           : std::min<int>(visit.fLevel, visit.fMaximum) - current;
+                    if (wanted < 1 || points == 0)
+                        continue;
+                    const uint32_t used = std::min<uint32_t>(uint32_t(wanted), points);
+                    *visit.fBoxes = static_cast<int8_t>(std::min<int>(current + int(used), visit.fMaximum));
+                    points -= used;
                 }
                 benchmark::DoNotOptimize(points);
                 benchmark::DoNotOptimize(work);

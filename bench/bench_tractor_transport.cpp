@@ -1,8 +1,9 @@
 // Tractor groups and the transport systems, each against a plain loop in the same run
 // (the ratio is what matters):
 //   the velocity pass of 200 groups of three (a ship towing a ship and a body) against
-//   a plain loop over arrays of the same masses and motions (goal <= 2x); the heap
-//   allocations of a pass are counted (goal 0);
+//   a plain loop doing the same flight steps on flight-only copies of the ships held in
+//   an array, weighted by the same masses (goal <= 2x); the heap allocations of a pass
+//   are counted (goal 0);
 //   one tick of the transporters, the tractor and the science, security and weapons
 //   officers of 100 cruisers (update and energy payment of each) against a plain loop
 //   over the same fields (goal <= 3x).
@@ -14,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include "CORE/vxr3d/math/AngleTables.h"
 #include "Ratio.h"
 #include "entity/EntityMgr.h"
 #include "entity/EntityShip.h"
@@ -45,6 +45,17 @@ public:
     int32_t GetClassType() const override { return 3; }
     float GetMass() const override { return 2.0f; }
 };
+
+// A towing or towed ship's flight fields: a cruiser-sized ship at offset's thrust.
+void SetFlight(tEntityShip& ship, float offset)
+{
+    ship.SetSizeClass(3);
+    ship.SetTurnMode(0);
+    ship.SetRadius(10.0f);
+    ship.tEntity::SetPosition({offset * 100.0f, 0, 0});
+    ship.SetCurrentThrust(20.0f + offset);
+    ship.SetDesiredThrust(20.0f + offset);
+}
 
 // Ship 2k tows ship 2k + 1 and a body, in groups of three.
 struct tTows {
@@ -77,13 +88,8 @@ struct tTows {
     {
         auto* ship = new tEntityShip(manager);
         ship->fID = id;
-        ship->SetSizeClass(3);
-        ship->SetTurnMode(0);
         ship->LoadModel("");
-        ship->SetRadius(10.0f);
-        ship->tEntity::SetPosition({offset * 100.0f, 0, 0});
-        ship->SetCurrentThrust(20.0f + offset);
-        ship->SetDesiredThrust(20.0f + offset);
+        SetFlight(*ship, offset);
         manager.AddEntity(ship);
     }
     tEntityMgr manager;
@@ -91,46 +97,46 @@ struct tTows {
     tTractorGroupMgr groups{manager};
 };
 
-// The same pass over arrays: per member its mass and its motion of the step from its
-// speed and heading, summed from the last member to the first.
+// The same pass over an array of flight-only copies of the ships: per group the body's
+// mass and each ship's flight step of the step weighted by its mass, from the last
+// member to the first.
 struct tPlainGroups {
-    tPlainGroups()
+    explicit tPlainGroups(tEntityMgr& manager)
     {
-        for (int32_t g = 0; g < kGroups; ++g) {
-            const float speed = 20.0f + static_cast<float>(g);
-            masses.insert(masses.end(), {1.0f, 1.0f, 2.0f});
-            speeds.insert(speeds.end(), {speed, speed + 0.5f, 0.0f});
-            headings.insert(headings.end(), {0, 0, 0});
-        }
+        for (int32_t g = 0; g < kGroups; ++g)
+            for (const float offset : {static_cast<float>(g), static_cast<float>(g) + 0.5f}) {
+                ships.push_back(std::make_unique<tEntityShip>(manager, tEntityShip::tFlightOnly{}));
+                SetFlight(*ships.back(), offset);
+            }
     }
     float Pass(float dt)
     {
+        constexpr float kBodyMass = 2.0f;
         float checksum = 0.0f;
         for (int32_t g = 0; g < kGroups; ++g) {
-            float total = 0.0f;
-            float x = 0.0f;
-            float y = 0.0f;
-            for (int32_t m = 2; m >= 0; --m) {
-                const auto i = static_cast<std::size_t>(3 * g + m);
-                const float distance = speeds[i] * dt;
-                x += CosTable(headings[i]) * distance * masses[i];
-                y += SinTable(headings[i]) * distance * masses[i];
-                total += masses[i];
+            float total = kBodyMass;
+            tVector3 sum{0, 0, 0};
+            for (int32_t m = 1; m >= 0; --m) {
+                tEntityShip& ship = *ships[static_cast<std::size_t>(2 * g + m)];
+                tVector3 motion{0, 0, 0};
+                ship.FlightStep(motion, dt);
+                const float mass = ship.GetMass();
+                sum += motion * mass;
+                total += mass;
             }
-            velocities[static_cast<std::size_t>(g)] = {x / total, y / total};
-            checksum += velocities[static_cast<std::size_t>(g)][0];
+            velocities[static_cast<std::size_t>(g)] = sum * (1.0f / total);
+            checksum += velocities[static_cast<std::size_t>(g)].fX;
         }
         return checksum;
     }
-    std::vector<float> masses, speeds;
-    std::vector<int16_t> headings;
-    std::array<std::array<float, 2>, kGroups> velocities{};
+    std::vector<std::unique_ptr<tEntityShip>> ships;
+    std::array<tVector3, kGroups> velocities{};
 };
 
 void BM_TractorGroupVelocities(benchmark::State& state)
 {
     tTows tows;
-    tPlainGroups plain;
+    tPlainGroups plain(tows.manager);
     float sum = 0.0f;
     long allocations = 0;
     int64_t passes = 0;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,27 @@ public:
     void Fill() { this->fCharge = this->fMaxCharge; }
 };
 
+// The fake services with the enemy's facts put together once, on the first question:
+// the world stands still through the run (only the queued bodies change), and the
+// game's world answers an entity's facts by one look-up in its id table, where the fake
+// asks a question each (most a search of a map).
+class tStillServices : public nShipSysTest::tFakeShipServices {
+public:
+    tShipEntityFacts Facts(int32_t id) const override
+    {
+        if (id != kEnemyID)
+            return tFakeShipServices::Facts(id);
+        if (!fEnemy)
+            fEnemy = tFakeShipServices::Facts(id);
+        return *fEnemy;
+    }
+
+private:
+    mutable std::optional<tShipEntityFacts> fEnemy;
+};
+
 struct tOurs {
-    nShipSysTest::tFakeShipServices fServices;
+    tStillServices fServices;
     tTestShipSystems fSet{fServices};
     tRecharged<tQuellonTube>* fQuellon = nullptr;
     tRecharged<tDisruptorTube>* fDisruptor = nullptr;

@@ -71,7 +71,7 @@ tEntityShip* tEntityShip::Of(tEntity* entity)
 {
     // The ship mark is read from streams with the rest of the classification: only the
     // entity's own type tells that it is a ship.
-    return entity != nullptr && entity->IsShip() ? dynamic_cast<tEntityShip*>(entity) : nullptr;
+    return entity != nullptr && entity->IsShip() ? entity->AsShipObject() : nullptr;
 }
 
 void tEntityShip::RemakeSystems(int32_t kind)

@@ -74,6 +74,7 @@ public:
 
     // The entity, when it is a ship; else null.
     static tEntityShip* Of(tEntity* entity);
+    tEntityShip* AsShipObject() final { return this; }
 
     // tEntity slots.
     void PostUpdate() override;

@@ -372,7 +372,9 @@ tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
         facts.fTractorable = physical->CanBeTractored();
         facts.fHeld = physical->IsBeingTractored();
     }
-    if (const auto* physical = dynamic_cast<const tPhysicalEntity*>(entity))
+    // Health whatever the physical mark says: the object's own type answers (without
+    // the cost of a cast).
+    if (const tPhysicalEntity* physical = entity->AsPhysicalEntityObject())
         facts.fHealth = physical->GetHealth();
     if (const tEntityShip* ship = tEntityShip::Of(entity)) {
         facts.fShip = true;

@@ -65,6 +65,11 @@ tSpatialGrid::~tSpatialGrid()
             delete node;
             node = next;
         }
+    for (tNode* node = fSpare; node != nullptr;) {
+        tNode* next = node->fNext;
+        delete node;
+        node = next;
+    }
 }
 
 tSpatialGrid::tCellIndex tSpatialGrid::CellOf(float x, float y)
@@ -137,8 +142,23 @@ void tSpatialGrid::InsertCells(tEntity* entity, int32_t mode, bool absent)
 
 void tSpatialGrid::PushNode(tCell* cell, tEntity* entity, int32_t mode)
 {
-    cell->fFirst = new tNode{entity, cell->fFirst, mode, fFrame};
+    tNode* node = fSpare;
+    if (node != nullptr) {
+        fSpare = node->fNext;
+        *node = tNode{entity, cell->fFirst, mode, fFrame};
+    } else {
+        node = new tNode{entity, cell->fFirst, mode, fFrame};
+    }
+    cell->fFirst = node;
     ++fNodeCount;
+}
+
+void tSpatialGrid::FreeNode(tNode* node)
+{
+    *node = tNode{};
+    node->fNext = fSpare;
+    fSpare = node;
+    --fNodeCount;
 }
 
 void tSpatialGrid::Remove(tEntity* entity, int32_t mode, bool force)
@@ -201,8 +221,7 @@ void tSpatialGrid::RemoveFromCell(tCell* cell, tEntity* entity, int32_t mode, bo
         if (!force && mode != 2 && node->fFrame == fFrame && node->fMode == mode)
             return;  // just inserted there by the same move
         *link = node->fNext;
-        delete node;
-        --fNodeCount;
+        FreeNode(node);
         return;
     }
 }

@@ -94,8 +94,11 @@ public:
 private:
     // absent: the entity is in none of the cells, so no list is searched for it.
     void InsertCells(tEntity* entity, int32_t mode, bool absent);
-    // A new node at the head of the cell's list.
+    // A new node at the head of the cell's list, taken from the spare nodes when there
+    // are any; a node taken out of a list is kept among them, so that entities crossing
+    // cells in a steady battle cost no heap allocation.
     void PushNode(tCell* cell, tEntity* entity, int32_t mode);
+    void FreeNode(tNode* node);
     using tBlockTest = bool (*)(const tEntity&);
     // True when no cell from the start to the end cell holds a blocker on the segment;
     // else false with the first blocked cell.
@@ -111,5 +114,7 @@ private:
     uint32_t fHalf = kHalf;
     uint32_t fFrame = 0;
     std::size_t fNodeCount = 0;
+    // The spare nodes, linked by fNext.
+    tNode* fSpare = nullptr;
     std::vector<tEntity*> fResult;
 };

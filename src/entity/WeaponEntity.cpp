@@ -38,7 +38,7 @@ tEntity_Weapon::~tEntity_Weapon() = default;
 
 tEntity_Weapon* tEntity_Weapon::Of(tEntity* entity)
 {
-    return entity != nullptr && entity->IsWeapon() ? dynamic_cast<tEntity_Weapon*>(entity) : nullptr;
+    return entity != nullptr && entity->IsWeapon() ? entity->AsWeaponObject() : nullptr;
 }
 
 void tEntity_Weapon::Destroy()

@@ -31,6 +31,7 @@ public:
     ~tEntity_Weapon() override;
 
     static tEntity_Weapon* Of(tEntity* entity);
+    tEntity_Weapon* AsWeaponObject() final { return this; }
 
     void Destroy() override;
     // The physical block, then "Entity weapon:".

@@ -25,6 +25,7 @@
 #include "shipsys/IndividualShipSystemList.h"
 #include "shipsys/ShipSystemManager.h"
 #include "shipsys/ShipSystems.h"
+#include "shipsys/SystemIndex.h"
 #include "shipsys/TacticalStoresManager.h"
 #include "values/MinMaxFloat.h"
 
@@ -365,6 +366,9 @@ private:
     tEntityShip* fShip = nullptr;
     double fNextHealthBroadcast = 0.0;
     double fNextInternalsBroadcast = 0.0;
+    // The index a received internals message reads its records by: made afresh for each
+    // message, its storage kept from one to the next.
+    tSystemIndex fReceivedIndex;
     // Engine time (µs) of the last move of the power for speed.
     double fSpeedChangeTime = 0.0;
     // The battery gave charge at the last step (one flag per ship).

@@ -158,7 +158,7 @@ void tShipSystemsExt::ApplyInternalsUpdate(const tNetMsg_kUpdateInternals& messa
     const uint32_t mode = ModeOf(flags);
     // A message holds many records: their systems are looked up by id in an index made
     // once, not by a search of the whole list for each.
-    tSystemIndex index;
+    tSystemIndex& index = fReceivedIndex;
     index.Build(fList);
     while (stream.GetReadPosition() < stream.GetWritePosition()) {
         const uint8_t* start = stream.GetReadPosition();

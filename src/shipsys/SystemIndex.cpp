@@ -11,9 +11,12 @@ void tSystemIndex::Build(const tIndividualShipSystemList& list)
     for (tIndividualShipSystem* system = list.First(); system != nullptr;
          system = tIndividualShipSystemList::Next(system))
         AddTree(system);
-    // Stable: equal ids keep the search order, and the first of each stays.
-    std::stable_sort(fEntries.begin(), fEntries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Stable: equal ids keep the search order, and the first of each stays. A set's
+    // systems are numbered as they are built, in the search order: then the entries
+    // stand in order already and the sort (and its buffer) is left out.
+    const auto byID = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(fEntries.begin(), fEntries.end(), byID))
+        std::stable_sort(fEntries.begin(), fEntries.end(), byID);
     fEntries.erase(std::unique(fEntries.begin(), fEntries.end(),
                                [](const auto& a, const auto& b) { return a.first == b.first; }),
                    fEntries.end());

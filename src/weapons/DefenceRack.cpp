@@ -252,13 +252,16 @@ bool tDefenceRack::IsSkippedThreat(int32_t id) const
 bool tDefenceRack::IsDroneOrSmallCraft(int32_t id, int32_t lastType) const
 {
     const tShipServices* services = Services();
-    if (services == nullptr || !services->World().Facts(id).fAlive)
+    if (services == nullptr)
         return false;
-    if (services->World().Facts(id).fWeapon) {
-        const int32_t type = services->World().Facts(id).fWeaponType;
+    const tShipEntityFacts facts = services->World().Facts(id);
+    if (!facts.fAlive)
+        return false;
+    if (facts.fWeapon) {
+        const int32_t type = facts.fWeaponType;
         return type >= kFirstDroneType && type <= lastType && type != kUnengagedDroneType;
     }
-    return services->World().Facts(id).fShip && services->World().Facts(id).fSmallCraft;
+    return facts.fShip && facts.fSmallCraft;
 }
 
 float tDefenceRack::MeasureThreat(int32_t id, float nearDistance)

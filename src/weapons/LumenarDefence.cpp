@@ -38,10 +38,13 @@ struct tThreat {
     bool fWeapon = false;
     bool fSmallCraft = false;  // a live fighter or shuttle
     int32_t fType = -1;        // a weapon's type
+    // The rest of what the world said of it (the passes queue shots only after they
+    // have asked all they need).
+    tShipEntityFacts fFacts;
 
-    tThreat(const tShipServices& services, int32_t id)
+    tThreat(const tShipServices& services, int32_t id) : fFacts(services.World().Facts(id))
     {
-        const tShipEntityFacts facts = services.World().Facts(id);
+        const tShipEntityFacts& facts = fFacts;
         fExists = facts.fExists && facts.fAlive;
         if (!fExists)
             return;
@@ -152,10 +155,10 @@ void tLumenarBank::DefendOwnThreats()
         if (distance >= GetDefenceScanLimit())
             return;
         if (services->Teams().WasThreatRemoved(id, team) || !UpdateTargetBearing(id) ||
-            !((services->World().Facts(id).fPropertyFlags & (kEngageableFlag)) != 0) || threat.IsExcluded())
+            !((threat.fFacts.fPropertyFlags & (kEngageableFlag)) != 0) || threat.IsExcluded())
             continue;
-        const int32_t health = services->World().Facts(id).fHealth;
-        const int32_t strength = services->World().Facts(id).fShip ? health >> 7 : health >> 6;
+        const int32_t health = threat.fFacts.fHealth;
+        const int32_t strength = threat.fFacts.fShip ? health >> 7 : health >> 6;
         if (!(distance < GetDefenceRange(strength, threat.IsPlasma())))
             continue;
         const int32_t bank = FindDefenceBank();

@@ -610,6 +610,15 @@ void tQRB2::DamageStep(int32_t bank)
 
 int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
 {
+    std::vector<int32_t> ids = std::move(fSweepIDs);
+    ids.clear();
+    const int32_t used = SweepFields(damage, radius, ids);
+    fSweepIDs = std::move(ids);
+    return used;
+}
+
+int32_t tQRB2::SweepFields(int32_t damage, float radius, std::vector<int32_t>& ids)
+{
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
         return 0;
@@ -620,14 +629,14 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
     const nWeapons::tQRBGenerators generators =
         fOwner != nullptr ? nWeapons::CollectQRBGenerators(*fOwner) : nWeapons::tQRBGenerators{};
     // The lists change while the field hits: each sweep walks a copy.
-    std::vector<int32_t> ids;
     const auto sweep = [&](bool nearby) {
         for (const int32_t id : ids) {
             if (used >= damage)
                 return true;
-            if (!services->World().Facts(id).fExists || services->Teams().WasThreatRemoved(id, team))
+            const tShipEntityFacts facts = services->World().Facts(id);
+            if (!facts.fExists || services->Teams().WasThreatRemoved(id, team))
                 continue;
-            if (nearby && !IsOneOf(services->World().Facts(id).fWeaponType, kNearbyKinds))
+            if (nearby && !IsOneOf(facts.fWeaponType, kNearbyKinds))
                 continue;
             ApplyFieldToEntity(generators, id, damage - used, radius, used);
         }
@@ -654,17 +663,20 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32
 {
     tShipServices* services = Services();
     int32_t setting = -1;
-    if (services == nullptr || fOwner == nullptr || !services->World().Facts(entityID).fExists ||
-        !nWeapons::GetQRBFieldStrength(generators, setting))
+    if (services == nullptr || fOwner == nullptr)
+        return false;
+    // Every question below is asked before any hit is queued: one look-up answers them.
+    const tShipEntityFacts facts = services->World().Facts(entityID);
+    if (!facts.fExists || !nWeapons::GetQRBFieldStrength(generators, setting))
         return false;
     const float distance = services->World().GetSurfaceDistance(services->GetShipID(), entityID);
     if (distance < 0.0f || !(distance <= radius))
         return false;
     const int32_t relation = services->Teams().GetRelationOfEntities(services->GetShipID(), entityID);
     const bool hostile = relation != 1 && relation != 2 && relation != 3;
-    const int32_t kind = services->World().Facts(entityID).fWeaponType;
-    if (services->World().Facts(entityID).fWeapon &&
-        (((services->World().Facts(entityID).fPropertyFlags & (kPropertyTargetable)) != 0) ||
+    const int32_t kind = facts.fWeaponType;
+    if (facts.fWeapon &&
+        (((facts.fPropertyFlags & (kPropertyTargetable)) != 0) ||
          kind == tVortane::kShipType || kind == tVortane::kFighterType)) {
         if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
             HitVortaneShot(generators, entityID, setting);
@@ -672,12 +684,12 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32
             HitSeeker(generators, entityID, setting);
         return true;
     }
-    if (services->World().Facts(entityID).fShip) {
+    if (facts.fShip) {
         if (hostile)
             HitShip(generators, entityID, available, setting, used);
         return true;
     }
-    if ((services->World().Facts(entityID).fClassification & kEntityMine) != 0)
+    if ((facts.fClassification & kEntityMine) != 0)
         HitMine(generators, entityID, setting);
     return true;
 }

@@ -6,6 +6,7 @@
 // (bits 0 to 2) and the level setting (bits 4 to 7).
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "network/msg/NetMsgId.h"
 #include "weapons/BaseWeapon.h"
@@ -90,6 +91,8 @@ public:
 private:
     static std::size_t Index(int32_t bank) { return static_cast<std::size_t>(bank & (kBanks - 1)); }
     void SetupBanks();
+    // ApplyFieldDamage's sweeps over ids, a copy of each list they walk.
+    int32_t SweepFields(int32_t damage, float radius, std::vector<int32_t>& ids);
     void SortBanks();
     void CollapseAllFields();
     void Collapse(int32_t bank);
@@ -116,4 +119,7 @@ private:
     int32_t fCurrentBank = 0;
     std::array<float, kBanks> fFieldRadii{};
     bool fRangeTableBuilt = false;
+    // The storage of the sweeps' id copies, kept from one step to the next (a sweep
+    // that starts inside another takes storage of its own).
+    std::vector<int32_t> fSweepIDs;
 };

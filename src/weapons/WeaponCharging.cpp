@@ -178,14 +178,18 @@ int32_t tBaseWeapon::CheckFire(int32_t)
     if (!lumenar && IsShootToDisable())
         return kNotAllowed;
     const int32_t target = fTargetID;
-    if (services->IsShipCloaked() || target < 0 || !services->World().Facts(target).fExists)
+    if (services->IsShipCloaked() || target < 0)
         return kNoTarget;
-    if (!lumenar && IsPlasmaTorpedoType(services->World().Facts(target).fWeaponType))
+    // One look-up serves every question below: the line of sight changes no fact.
+    const tShipEntityFacts facts = services->World().Facts(target);
+    if (!facts.fExists)
+        return kNoTarget;
+    if (!lumenar && IsPlasmaTorpedoType(facts.fWeaponType))
         return kNotAllowed;
     if (!services->World().HasStrictLineOfSight(target, services->GetShipID()))
         return kNotAllowed;
     const int32_t ownTeam = services->GetShipTeam();
-    const int32_t targetTeam = services->World().Facts(target).fTeam;
+    const int32_t targetTeam = facts.fTeam;
     if (ownTeam == targetTeam)
         return kFriendly;
     const int32_t relation = services->Teams().GetRelation(ownTeam, targetTeam);
