@@ -194,7 +194,10 @@ void tDatabase::LockMany(std::vector<tDatabaseObject*>& objects, bool wait)
         fAccess.Leave();
     std::vector<uint8_t> lockedThisPass(objects.size());
     // A pass tries every record; only after a failed one does it wait, for all the
-    // records' lock events at once.
+    // records' lock events at once. The events are auto-reset: a wait that ends has
+    // taken every record's signal, so a pass after it that stops at a record taken
+    // meanwhile signals the free records it did not reach, which others may wait for.
+    bool tookSignals = false;
     for (;;) {
         bool passed = true;
         std::fill(lockedThisPass.begin(), lockedThisPass.end(), 0);
@@ -218,6 +221,10 @@ void tDatabase::LockMany(std::vector<tDatabaseObject*>& objects, bool wait)
             for (std::size_t j = i; j-- > 0;)
                 if (lockedThisPass[j] != 0)
                     objects[j]->Unlock();
+            if (tookSignals)
+                for (std::size_t k = i + 1; k < objects.size(); ++k)
+                    if (objects[k] != nullptr && !objects[k]->IsDead())
+                        objects[k]->SignalIfUnlocked();
             passed = false;
             break;
         }
@@ -234,6 +241,7 @@ void tDatabase::LockMany(std::vector<tDatabaseObject*>& objects, bool wait)
         if (!events.empty()) {
             QV_VALIDATE_TEXT(!fAccess.IsOwnedByCurrentThread(), "fAccess.TryEnter() == false");
             WaitForMultiple(events, true, kWaitInfinite);
+            tookSignals = true;
         }
     }
     // The lock records under one expiry; the ids of one call ascend.

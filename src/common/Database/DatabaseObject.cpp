@@ -175,6 +175,13 @@ void tDatabaseObject::Unlock()
     RemoveReference();
 }
 
+void tDatabaseObject::SignalIfUnlocked()
+{
+    tOptexLock lock(&fRecordLock);
+    if (fLockID == 0 && fLockEvent != nullptr)
+        fLockEvent->Set();
+}
+
 tThreadEvent* tDatabaseObject::GetLockEvent()
 {
     return fLockEvent;

@@ -51,6 +51,9 @@ class tDatabaseObject : public tAllocatedClass, public nDataStore::tStreamable {
     // True when the record was free: it is now locked by lockID and holds a reference.
     virtual bool TryLock(uint32_t lockID);
     virtual void Unlock();
+    // Signals the lock event again if the record is free: a wait on many records takes
+    // the signals of all of them, also of those it then does not lock.
+    void SignalIfUnlocked();
     virtual tThreadEvent* GetLockEvent();
     // Runs the change under the record's own lock, which guards its lock id against a
     // TryLock on another thread.

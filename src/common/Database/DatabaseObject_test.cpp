@@ -18,15 +18,6 @@ namespace {
 using nDatabase::tDatabaseObject;
 using nDatabase::tID;
 
-bool IsSignalled(tThreadEvent* event)
-{
-    // An auto-reset event: a ready wait consumes the signal, so it is given back.
-    const bool ready = WaitForSingle(event->GetHandle(), 0).Ready();
-    if (ready)
-        event->Set();
-    return ready;
-}
-
 std::vector<uint8_t> Bytes(const nDataStore::tBuffer& buffer)
 {
     return std::vector<uint8_t>(buffer.Data(), buffer.Data() + buffer.Size());

@@ -1,12 +1,15 @@
 #pragma once
-// Test helper: a small registered record class (a name and a value) and a record class
-// that has no allocator, as a file written by another program could hold.
+// Test helper: a small registered record class (a name and a value), a record class
+// that has no allocator, as a file written by another program could hold, and a look
+// at a record's lock event.
 #include "common/DataStore/DynamicAllocator.h"
 #include "common/DataStore/Input.h"
 #include "common/DataStore/Output.h"
 #include "common/Database/DatabaseObject.h"
+#include "common/Thread/ThreadEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,15 @@ class tTestRecord : public nDatabase::tDatabaseObject {
         input.BufferTransfer32(fValue);
     }
 
+    // Runs the hook first while one is set: a test's stand-in for another thread that
+    // takes the record just then.
+    bool TryLock(uint32_t lockID) override
+    {
+        if (sBeforeTryLock != nullptr)
+            (*sBeforeTryLock)(*this);
+        return tDatabaseObject::TryLock(lockID);
+    }
+
     // Records the id of every record unlocked while a log is set.
     void Unlock() override
     {
@@ -52,6 +64,7 @@ class tTestRecord : public nDatabase::tDatabaseObject {
     uint32_t fValue = 0;
 
     inline static std::vector<uint32_t>* sUnlockLog = nullptr;
+    inline static std::function<void(tTestRecord&)>* sBeforeTryLock = nullptr;
 };
 
 inline tClassAllocator<tTestRecord> gTestRecordAllocator;
@@ -66,3 +79,13 @@ class tUnregisteredRecord : public nDatabase::tDatabaseObject {
         output.WriteString("kept as it is");
     }
 };
+
+// Whether a lock event is signalled now. It is an auto-reset event: a ready wait takes
+// the signal, so it is given back.
+inline bool IsSignalled(tThreadEvent* event)
+{
+    const bool ready = WaitForSingle(event->GetHandle(), 0).Ready();
+    if (ready)
+        event->Set();
+    return ready;
+}

@@ -67,6 +67,7 @@ protected:
         tThreadPool::Instance()->SetMaxThreadCount(tThreadPool::kUnlimitedThreads);
         tDatabase::ResetSettings();
         tTestRecord::sUnlockLog = nullptr;
+        tTestRecord::sBeforeTryLock = nullptr;
     }
 
     // A database over a new file; single-threaded as the game runs it when asked.
@@ -247,6 +248,51 @@ TEST_F(DatabaseTest, AcrossThreadsLockWaitsForTheRecordsEvent)
     other.join();
     EXPECT_EQ(r[0]->GetLockID(), 4u);
     EXPECT_EQ(r[1]->GetLockID(), 5u);
+}
+
+// A many-lock waiting for three records is woken when the first is let go, and its wait
+// takes all three signals; its next pass finds the first taken again by another holder.
+// The two records it did not reach are free, and their events must stay signalled:
+// else a thread already waiting for one of them sleeps for ever (as four threads taking
+// overlapping sets did).
+TEST_F(DatabaseTest, APassThatFindsARecordTakenAfterTheWaitLeavesTheRecordsBeyondSignalled)
+{
+    constexpr uint32_t kOtherHolder = 1000;
+    Open();
+    std::vector<tDatabaseObject*> r = Create(3);
+    fDatabase->Lock(r[0]);
+    std::atomic<bool> snatch{false};
+    std::atomic<bool> snatched{false};
+    std::function<void(tTestRecord&)> takeFirst = [&](tTestRecord& record) {
+        if (&record == r[0] && snatch.exchange(false)) {
+            record.tDatabaseObject::TryLock(kOtherHolder);
+            snatched = true;
+        }
+    };
+    tTestRecord::sBeforeTryLock = &takeFirst;
+    const auto waitingOnFirst = [&] { return WaitingCount(r[0]->GetLockEvent()->GetHandle()) == 1; };
+    std::thread many([&] {
+        std::vector<tDatabaseObject*> all = r;
+        fDatabase->LockMany(all, true);
+    });
+    ASSERT_TRUE(nPlatform::WaitFor(waitingOnFirst));
+    snatch = true;
+    fDatabase->Unlock(r[0]);
+    // Waiting again: the old wait left the event before the pass that took the record.
+    ASSERT_TRUE(nPlatform::WaitFor([&] { return snatched && waitingOnFirst(); }));
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_FALSE(r[i]->IsLocked()) << "record " << i;
+        EXPECT_TRUE(IsSignalled(r[i]->GetLockEvent())) << "record " << i;
+        // Given back should the check fail, so that the many-lock can end.
+        r[i]->GetLockEvent()->Set();
+    }
+    r[0]->Unlock();   // the other holder lets go
+    many.join();
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i]->GetLockID(), 2u + i) << "record " << i;
+        fDatabase->Unlock(r[i]);
+    }
+    EXPECT_EQ(fDatabase->LockRecordCount(), 0u);
 }
 
 TEST_F(DatabaseTest, UpdateAppliesTheNewStateAndUnlocks)

@@ -106,14 +106,26 @@ bool tThread::Start(tWorkItem* workItem, int32_t argument)
 
 void tThread::RecordCaller()
 {
+    fCallStack = CallerRecord();
+}
+
+std::string tThread::CallerRecord()
+{
     const tCallStackHooks hooks = Hooks();
-    fCallStack = hooks.fCapture != nullptr ? hooks.fCapture() : std::string();
+    std::string record = hooks.fCapture != nullptr ? hooks.fCapture() : std::string();
     // The caller's record changes only on the caller's own thread, which is here.
     const tThread* caller = Current();
-    if (caller != nullptr && caller != this && hooks.fChain != nullptr)
-        fCallStack = hooks.fChain(fCallStack, caller->fCallStack);
+    if (caller != nullptr && hooks.fChain != nullptr)
+        record = hooks.fChain(record, caller->fCallStack);
     if (Switches().fThreadCompactCallStack != 0 && hooks.fCompact != nullptr)
-        hooks.fCompact(fCallStack);
+        hooks.fCompact(record);
+    return record;
+}
+
+void tThread::SetCallStack(std::string record)
+{
+    tOptexLock lock(&fLock);
+    fCallStack = std::move(record);
 }
 
 void tThread::Stop(uint32_t timeoutMs)

@@ -45,6 +45,12 @@ public:
     bool IsAlive() const { return fAlive.Get(); }
     uint32_t GetThreadId() const { return fThreadId; }
     std::string GetCallStack() const;
+    // The call-stack record that work handed over by the calling thread carries: its own
+    // stack, chained to the record of the library thread it runs on, if any.
+    static std::string CallerRecord();
+    // Called by the thread itself: the record of the item it runs now (a pool worker
+    // runs items that others queued).
+    void SetCallStack(std::string record);
 
     // Level 0 to 6: idle, lowest, below normal, normal, above normal, highest, time
     // critical. Applied to the running thread; false when the level is out of range, the

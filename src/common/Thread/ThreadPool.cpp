@@ -5,6 +5,11 @@
 #include "common/Debug/Validate.h"
 #include "common/InitPriority.h"
 #include "common/Log/LogStream.h"
+#include "common/ProcessSwitches.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 
 namespace {
 constinit tGlobalPointer<tThreadPool> gThreadPool;
@@ -36,11 +41,19 @@ tThreadPool::tThreadPool() = default;
 
 tThreadPool::~tThreadPool()
 {
-    tOptexLock lock(&fLock);
-    QV_VALIDATE_AT(fRunning == false, kThreadPoolSource, kValidateNotRunningLine);
-    for (tThread* thread : fThreads)
+    std::list<tThread*> threads;
+    {
+        tOptexLock lock(&fLock);
+        QV_VALIDATE_AT(fRunning == false, kThreadPoolSource, kValidateNotRunningLine);
+        {
+            std::lock_guard<std::mutex> work(fWorkMutex);
+            StopWorkers();
+        }
+        threads.swap(fThreads);
+    }
+    // Deleted outside the lock: a worker may need it once more to start a helper.
+    for (tThread* thread : threads)
         delete thread;
-    fThreads.clear();
 }
 
 void tThreadPool::SetMaxThreadCount(uint32_t count)
@@ -81,6 +94,10 @@ std::size_t tThreadPool::QueuedCount()
 
 void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
 {
+    // Taken before the lock: the capture may be slow.
+    std::string callStack;
+    if (nCommon::ProcessSwitches().fThreadCallStackTracking != 0)
+        callStack = tThread::CallerRecord();
     tOptexLock lock(&fLock);
     if (fRunning == 0)
         throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
@@ -89,38 +106,136 @@ void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
     QV_VALIDATE(workItem);
     if (workItem == nullptr)
         return;
-    if (fMaxThreadCount == 1)
-        fQueue.push_back(tEntry{workItem, argument});
-    else
-        HandOver(workItem, argument);
+    if (fMaxThreadCount == 1) {
+        fQueue.push_back(tEntry{workItem, argument, std::move(callStack)});
+        return;
+    }
+    bool start = false;
+    {
+        std::lock_guard<std::mutex> work(fWorkMutex);
+        fHandOver.push_back(tEntry{workItem, argument, std::move(callStack)});
+        start = KeepAWorkerComing();
+    }
+    if (start)
+        StartWorker();
 }
 
-void tThreadPool::HandOver(tWorkItem* workItem, int32_t argument)
+bool tThreadPool::KeepAWorkerComing()
 {
-    bool sawEnded = false;
+    const std::size_t awake = fFreeWorkers - fSleepers.size();
+    if (fHandOver.empty() || awake != 0)
+        return false;
+    if (fSleepers.empty()) {
+        if (fStopWorkers)
+            return false;   // the workers there are drain the queue
+        // Counted at once: it is free and awake from now on.
+        ++fWorkers;
+        ++fFreeWorkers;
+        return true;
+    }
+    // The latest sleeper: the others are the first to time out when work is scarce.
+    tSleeper* sleeper = fSleepers.back();
+    fSleepers.pop_back();
+    sleeper->fCalled = true;
+    // Woken under the mutex: the sleeper's record lives on its thread's stack, and the
+    // sleeper cannot leave before the mutex is free again.
+    sleeper->fWake.notify_one();
+    return false;
+}
+
+void tThreadPool::StartWorker()
+{
+    {
+        // Stopped meanwhile: the thread list is the stopper's now, and the workers there
+        // are drain the queue.
+        std::lock_guard<std::mutex> work(fWorkMutex);
+        if (fStopWorkers) {
+            --fWorkers;
+            --fFreeWorkers;
+            return;
+        }
+    }
     for (;;) {
+        // Ended threads go first: a thread chosen and then found ended could be deleted.
+        RemoveEndedThreads();
         tThread* chosen = nullptr;
         for (tThread* thread : fThreads) {
-            if (thread->IsBusy())
-                continue;
-            if (thread->IsAlive()) {
+            if (!thread->IsBusy() && thread->IsAlive()) {
                 chosen = thread;
                 break;
             }
-            sawEnded = true;
         }
         if (chosen == nullptr) {
             chosen = new tThread;
             fThreads.push_back(chosen);
         }
-        if (chosen->Start(workItem, argument))
-            break;
+        if (chosen->Start(&fWorkerLoop, 0))
+            return;
         nLog::GeneralStream << nLog::Warning
                             << "A Thread died before I could use it, I will try to get another out of the pool"
                             << nLog::EndMessage;
     }
-    if (sawEnded)
-        RemoveEndedThreads();
+}
+
+void tThreadPool::StopWorkers()
+{
+    fStopWorkers = true;
+    for (tSleeper* sleeper : fSleepers) {
+        sleeper->fCalled = true;
+        sleeper->fWake.notify_one();
+    }
+    fSleepers.clear();
+}
+
+void tThreadPool::tWorkerLoop::Call(int32_t) { fPool.RunWorker(); }
+
+void tThreadPool::RunWorker()
+{
+    tThread* const thread = tThread::Current();
+    std::unique_lock<std::mutex> lock(fWorkMutex);
+    tSleeper sleeper;
+    for (;;) {
+        if (fHandOver.empty()) {
+            if (fStopWorkers)
+                break;
+            sleeper.fCalled = false;
+            fSleepers.push_back(&sleeper);
+            const auto idle = std::chrono::milliseconds(nCommon::ProcessSwitches().fThreadIdleTimeoutMs.load());
+            sleeper.fWake.wait_for(lock, idle, [&] { return sleeper.fCalled; });
+            if (sleeper.fCalled)
+                continue;   // awake again, counted so by the caller
+            // Idle too long and not called: the thread times out in its turn.
+            fSleepers.erase(std::find(fSleepers.begin(), fSleepers.end(), &sleeper));
+            break;
+        }
+        tEntry entry = std::move(fHandOver.front());
+        fHandOver.pop_front();
+        --fFreeWorkers;
+        // What is left must not wait for this item to end.
+        const bool start = KeepAWorkerComing();
+        lock.unlock();
+        if (start) {
+            tOptexLock threads(&fLock);
+            StartWorker();
+        }
+        const bool tracked = !entry.fCallStack.empty() && thread != nullptr;
+        if (tracked)
+            thread->SetCallStack(std::move(entry.fCallStack));
+        try {
+            entry.fWorkItem->Call(entry.fArgument);
+        } catch (...) {
+            // The thread's guard reports it; this loop ends and the thread may be used again.
+            lock.lock();
+            --fWorkers;
+            throw;
+        }
+        if (tracked)
+            thread->SetCallStack(std::string());
+        lock.lock();
+        ++fFreeWorkers;
+    }
+    --fFreeWorkers;
+    --fWorkers;
 }
 
 void tThreadPool::RemoveEndedThreads()
@@ -161,7 +276,7 @@ bool tThreadPool::TakeFront(tEntry& entry)
     tOptexLock lock(&fLock);
     if (fQueue.empty())
         return false;
-    entry = fQueue.front();
+    entry = std::move(fQueue.front());
     fQueue.pop_front();
     return true;
 }
@@ -196,7 +311,7 @@ void tThreadPool::Pump()
             tOptexLock lock(&fLock);
             if (fQueue.empty() || Now() - start >= fBlockSize)
                 break;
-            entry = fQueue.front();
+            entry = std::move(fQueue.front());
             fQueue.pop_front();
         }
         RunItem(entry);
@@ -230,6 +345,7 @@ void tThreadPool::RunQueued(bool run)
 void tThreadPool::Shutdown(uint32_t timeoutMs)
 {
     const tOptexLock runs(&fRunLock);
+    std::list<tThread*> threads;
     for (;;) {
         tEntry entry{};
         {
@@ -237,30 +353,39 @@ void tThreadPool::Shutdown(uint32_t timeoutMs)
             // Stopped in the step that finds the queue empty, so nothing queued is left behind.
             if (fQueue.empty()) {
                 fRunning = 0;
-                for (tThread* thread : fThreads)
-                    thread->Stop(timeoutMs);
-                return;
+                // The workers run what was handed over, then leave their loops.
+                {
+                    std::lock_guard<std::mutex> work(fWorkMutex);
+                    StopWorkers();
+                }
+                threads = fThreads;
+                break;
             }
-            entry = fQueue.front();
+            entry = std::move(fQueue.front());
             fQueue.pop_front();
         }
         RunItem(entry);
     }
+    // Stopped outside the pool's lock, which a worker may want for a helper. Threads leave
+    // the list only when a worker is started, which stopped workers are not, until the
+    // Start that this shutdown's caller has not made yet.
+    for (tThread* thread : threads)
+        thread->Stop(timeoutMs);
 }
 
 void tThreadPool::Start()
 {
     tOptexLock lock(&fLock);
     fRunning = 1;
+    std::lock_guard<std::mutex> work(fWorkMutex);
+    fStopWorkers = false;
 }
 
 bool tThreadPool::AllThreadsStopped()
 {
-    tOptexLock lock(&fLock);
-    for (const tThread* thread : fThreads)
-        if (thread->IsBusy())
-            return false;
-    return true;
+    std::lock_guard<std::mutex> work(fWorkMutex);
+    // Workers asleep or on their way to an empty queue are not busy.
+    return fHandOver.empty() && fFreeWorkers == fWorkers;
 }
 
 void tThreadPool::Pause()

@@ -1,7 +1,13 @@
 #pragma once
 // The process-wide dispatcher of work items. Single-threaded (maximum thread count 1):
-// items are queued and run on the thread that pumps the pool. Unlimited (0): every item
-// is handed to an idle worker thread at once, and a worker is made when none is idle.
+// items are queued and run on the thread that pumps the pool. Unlimited (0): items go to
+// one hand-over queue that the pool's workers take from, front first. A worker with
+// nothing to take sleeps on a condition of its own until the pool calls it for work or
+// it has been idle for the idle time-out. The pool counts the free workers that are
+// awake (not running an item and not asleep uncalled): whenever items wait, at least
+// one of them is on its way to the queue, called from the sleepers or made when every
+// worker runs an item. So an item never waits for another item to end, and a worker
+// called for an item that another took only goes back to sleep.
 // The pool's lock guards its state and is never held while an item runs: an item that
 // waits on a thread which is queueing work (holding a lock the item wants) would
 // otherwise wait for ever. Items that the pool runs itself run one at a time under a
@@ -12,10 +18,14 @@
 #include "common/Thread/Thread.h"
 #include "common/Timer/PerformanceCounter.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <mutex>
+#include <string>
+#include <vector>
 
 class tThreadPool {
 public:
@@ -69,6 +79,8 @@ private:
     struct tEntry {
         tWorkItem* fWorkItem;
         int32_t fArgument;
+        // The queuer's call-stack record, while call-stack tracking is on.
+        std::string fCallStack;
     };
 
     // Marks the calling thread as running a queued item while it lives.
@@ -81,8 +93,34 @@ private:
     // Takes the front entry off the queue; false when it is empty.
     bool TakeFront(tEntry& entry);
     static void RunItem(const tEntry& entry);
-    void HandOver(tWorkItem* workItem, int32_t argument);
     void RemoveEndedThreads();
+
+    // The loop that a pool worker runs on its thread: takes hand-over entries until the
+    // pool stops its workers or the worker has been idle for the idle time-out.
+    class tWorkerLoop : public tWorkItem {
+    public:
+        explicit tWorkerLoop(tThreadPool& pool) : fPool(pool) {}
+        void Call(int32_t) override;
+
+    private:
+        tThreadPool& fPool;
+    };
+    // An idle worker asleep on its own condition. fCalled, under fWorkMutex, is set by
+    // the one that takes the sleeper off the list: that worker wakes and no other.
+    struct tSleeper {
+        std::condition_variable fWake;
+        bool fCalled = false;
+    };
+
+    // With fWorkMutex held: while items wait, makes sure a free worker that is awake will
+    // take them, by calling a sleeper or, when there is none, counting a new worker that
+    // the caller starts (true) once it has let go of fWorkMutex.
+    bool KeepAWorkerComing();
+    // With fLock held and not fWorkMutex: puts the worker counted for it on a thread.
+    void StartWorker();
+    // With fWorkMutex held: tells every worker to leave its loop once nothing is handed over.
+    void StopWorkers();
+    void RunWorker();
 
     std::deque<tEntry> fQueue;
     uint32_t fNextInterval = 0;
@@ -94,9 +132,18 @@ private:
     uint8_t fRunning = 1;
     uint8_t fPaused = 0;
     uint8_t fOption = 0;
-    tOptex fLock{4000};
+    tOptex fLock{4000};   // taken before fWorkMutex
     // Held while the pool runs items (Pump, RunQueued, Shutdown); never needed to queue.
     tOptex fRunLock{4000};
     uint32_t fMaxThreadCount = kUnlimitedThreads;
     std::list<tThread*> fThreads;
+    // The unlimited pool's hand-over queue and its workers, all under fWorkMutex, which
+    // is held only for a few steps and never while a thread is made.
+    std::mutex fWorkMutex;
+    std::deque<tEntry> fHandOver;
+    tWorkerLoop fWorkerLoop{*this};
+    std::vector<tSleeper*> fSleepers;   // asleep and not yet called, the latest last
+    uint32_t fWorkers = 0;              // threads running the worker loop
+    uint32_t fFreeWorkers = 0;          // of those, the ones not running an item (sleepers too)
+    bool fStopWorkers = false;          // set while the pool is shut down or destroyed
 };

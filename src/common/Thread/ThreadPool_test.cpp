@@ -251,6 +251,147 @@ TEST_F(ThreadPoolTest, UnlimitedPoolGivesConcurrentItemsTheirOwnThreads)
     EXPECT_TRUE(fPool.AllThreadsStopped());
 }
 
+// Items that wait for work queued after them: each later item runs while every earlier
+// one is still busy, so none waits for another to end.
+TEST_F(ThreadPoolTest, ItemQueuedWhileEveryWorkerIsBusyRunsAtOnce)
+{
+    constexpr int32_t kChain = 6;
+    tGate gates[kChain + 1];
+    tItem item([&](int32_t argument) {
+        if (argument < kChain) {
+            fPool.Queue(&item, argument + 1);
+            gates[argument + 1].Wait();
+        }
+        gates[argument].Open();
+    });
+    fPool.Queue(&item, 0);
+    gates[0].Wait();
+    ASSERT_TRUE(item.WaitFor(kChain + 1));
+    EXPECT_LE(fPool.ThreadCount(), static_cast<uint32_t>(kChain + 1));
+    fPool.Shutdown(5000);
+    EXPECT_TRUE(fPool.AllThreadsStopped());
+}
+
+// Idle workers are used again: the pool has no more threads than ever ran items at once.
+TEST_F(ThreadPoolTest, IdleWorkersTakeNewWorkInsteadOfNewThreads)
+{
+    constexpr int32_t kBusy = 3;
+    tGate gate;
+    tGate started[kBusy];
+    tItem blocked([&](int32_t argument) {
+        started[argument].Open();
+        gate.Wait();
+    });
+    for (int32_t i = 0; i < kBusy; ++i) {
+        fPool.Queue(&blocked, i);
+        started[i].Wait();
+    }
+    EXPECT_EQ(fPool.ThreadCount(), static_cast<uint32_t>(kBusy));
+    EXPECT_FALSE(fPool.AllThreadsStopped());
+    gate.Open();
+    ASSERT_TRUE(blocked.WaitFor(kBusy));
+    ASSERT_TRUE(WaitUntil([&] { return fPool.AllThreadsStopped(); }));
+    // A worker is free again once it is back at the queue: each item is queued then.
+    tItem quick;
+    for (int32_t i = 0; i < 50; ++i) {
+        fPool.Queue(&quick, i);
+        ASSERT_TRUE(quick.WaitFor(static_cast<std::size_t>(i) + 1));
+        ASSERT_TRUE(WaitUntil([&] { return fPool.AllThreadsStopped(); }));
+    }
+    EXPECT_EQ(fPool.ThreadCount(), static_cast<uint32_t>(kBusy));
+    EXPECT_EQ(fPool.QueuedCount(), 0u);
+}
+
+// Work handed over before a shutdown all runs before the shutdown returns, and what is
+// queued afterwards is refused.
+TEST_F(ThreadPoolTest, ShutdownRunsEveryItemHandedOverFirst)
+{
+    constexpr int32_t kItems = 300;
+    tGate gate;
+    tItem blocked([&](int32_t) { gate.Wait(); });
+    std::atomic<int32_t> ran{0};
+    tItem quick([&](int32_t) { ran.fetch_add(1); });
+    fPool.Queue(&blocked, 0);
+    for (int32_t i = 0; i < kItems; ++i)
+        fPool.Queue(&quick, i);
+    gate.Open();
+    fPool.Shutdown(30000);
+    EXPECT_EQ(ran.load(), kItems);
+    EXPECT_EQ(blocked.Count(), 1u);
+    EXPECT_TRUE(fPool.AllThreadsStopped());
+    EXPECT_THROW(fPool.Queue(&quick, 0), nException::tBaseException);
+}
+
+// Producers that queue at once, with no pause: every item runs exactly once.
+TEST_F(ThreadPoolTest, ManyProducersLoseAndRepeatNothing)
+{
+    constexpr int32_t kProducers = 6;
+    constexpr int32_t kItemsEach = 2000;
+    std::vector<std::atomic<int32_t>> runs(kProducers * kItemsEach);
+    tItem item([&](int32_t argument) { runs[static_cast<std::size_t>(argument)].fetch_add(1); });
+    std::vector<std::thread> producers;
+    for (int32_t p = 0; p < kProducers; ++p)
+        producers.emplace_back([&, p] {
+            for (int32_t i = 0; i < kItemsEach; ++i)
+                fPool.Queue(&item, p * kItemsEach + i);
+        });
+    for (std::thread& producer : producers)
+        producer.join();
+    ASSERT_TRUE(item.WaitFor(runs.size()));
+    fPool.Shutdown(5000);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        ASSERT_EQ(runs[i].load(), 1) << "item " << i;
+    EXPECT_EQ(item.Count(), runs.size());
+}
+
+// Items that each wait for an item they queue, queued by four threads at once, while the
+// workers keep falling asleep between rounds and being called again: a sleeper called
+// for an item that a worker coming back took first goes back to sleep, and the pool must
+// still send a worker to the item queued next. Each waiting item gives up after its
+// bound, so a lost wake-up fails here instead of hanging.
+TEST_F(ThreadPoolTest, AnItemWaitingForTheItemItQueuedIsNeverLeftToASleeper)
+{
+    constexpr int32_t kQueuers = 4;
+    constexpr int32_t kRounds = 300;
+    constexpr int32_t kItems = kQueuers * kRounds;
+    std::vector<std::unique_ptr<tItem>> inner(kItems);
+    std::vector<std::unique_ptr<tItem>> outer(kItems);
+    std::atomic<int32_t> leftWaiting{0};
+    for (int32_t i = 0; i < kItems; ++i) {
+        inner[i] = std::make_unique<tItem>();
+        outer[i] = std::make_unique<tItem>([&, i](int32_t) {
+            try {
+                fPool.Queue(inner[i].get(), i);
+            } catch (const nException::tBaseException&) {
+                // Refused by the shutdown after a failure: the queuers gave up.
+                leftWaiting.fetch_add(1);
+                return;
+            }
+            if (!inner[i]->WaitFor(1))
+                leftWaiting.fetch_add(1);
+        });
+    }
+    std::vector<std::thread> queuers;
+    for (int32_t q = 0; q < kQueuers; ++q)
+        queuers.emplace_back([&, q] {
+            for (int32_t round = 0; round < kRounds; ++round) {
+                const int32_t i = q * kRounds + round;
+                fPool.Queue(outer[i].get(), i);
+                if (!outer[i]->WaitFor(1) || leftWaiting.load() != 0)
+                    return;
+            }
+        });
+    for (std::thread& queuer : queuers)
+        queuer.join();
+    // Whatever is still handed over runs before the items go.
+    fPool.Shutdown(30000);
+    EXPECT_EQ(leftWaiting.load(), 0);
+    std::size_t ran = 0;
+    for (const std::unique_ptr<tItem>& item : inner)
+        ran += item->Count();
+    EXPECT_EQ(ran, static_cast<std::size_t>(kItems));
+}
+
 TEST_F(ThreadPoolTest, IdleThreadIsReplacedAndRemovedByTheNextQueue)
 {
     nCommon::ProcessSwitches().fThreadIdleTimeoutMs = 20;

@@ -163,41 +163,53 @@ TEST(RecordHoldsTest, OnAOneThreadPoolAWaitRunsTheQueuedJobThatFreesTheRecord)
 TEST(RecordHoldsTest, FourThreadsTakingOverlappingSetsAllFinishAndLeaveNoHold)
 {
     constexpr int kThreads = 4, kRounds = 10000, kCharacters = 100, kSetSize = 10;
-    tOpenCampaign campaign;
-    tIDList characters;
+    // The scene lives on the heap, shared with the threads: should they not finish, the
+    // test fails after its bound and leaves them behind with all that they use.
+    struct tScene {
+        tOpenCampaign fCampaign;
+        tIDList fCharacters;
+        std::atomic<int> fNextRound{0};
+        std::mutex fMutex;
+        std::condition_variable fDone;
+        int fFinished = 0;
+    };
+    const auto scene = std::make_shared<tScene>();
     for (int i = 0; i < kCharacters; ++i) {
         tServCharacter character;
         character.SetCharacterName("crowd");
-        campaign.Database().AddCharacter(&character);
-        characters.push_back(character.GetID());
+        scene->fCampaign.Database().AddCharacter(&character);
+        scene->fCharacters.push_back(character.GetID());
     }
-    std::atomic<int> nextRound{0};
-    std::atomic<int> finished{0};
-    std::mutex mutex;
-    std::condition_variable done;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            for (int round = nextRound++; round < kRounds; round = nextRound++) {
+        threads.emplace_back([scene, t] {
+            const tIDList& characters = scene->fCharacters;
+            for (int round = scene->fNextRound++; round < kRounds; round = scene->fNextRound++) {
                 const int start = (round * 37 + t * 5) % (kCharacters - kSetSize + 1);
                 const tIDList set(characters.begin() + start, characters.begin() + start + kSetSize);
                 tCharacterList held;
-                campaign.Database().GetCharacters(set, held, false);
+                scene->fCampaign.Database().GetCharacters(set, held, false);
                 for (tServCharacter& character : held)
-                    campaign.Database().UnlockCharacter(&character);
+                    scene->fCampaign.Database().UnlockCharacter(&character);
             }
-            std::lock_guard<std::mutex> lock(mutex);
-            ++finished;
-            done.notify_all();
+            std::lock_guard<std::mutex> lock(scene->fMutex);
+            ++scene->fFinished;
+            scene->fDone.notify_all();
         });
+    bool finished = false;
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        // A ceiling, not a pacing: a livelock fails here instead of hanging.
-        EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(30), [&] { return finished == kThreads; }));
+        std::unique_lock<std::mutex> lock(scene->fMutex);
+        // A ceiling, not a pacing: a livelock or a lost wake-up fails here instead of hanging.
+        finished = scene->fDone.wait_for(lock, std::chrono::seconds(30), [&] { return scene->fFinished == kThreads; });
+    }
+    if (!finished) {
+        for (std::thread& thread : threads)
+            thread.detach();
+        FAIL() << "the threads did not finish: " << scene->fNextRound.load() << " rounds begun";
     }
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(campaign.Records().LockRecordCount(), 0u);
+    EXPECT_EQ(scene->fCampaign.Records().LockRecordCount(), 0u);
 }
 
 }  // namespace
