@@ -28,11 +28,14 @@ protected:
         tThreadPool::Instance()->SetMaxThreadCount(4);
     }
 
-    // Pumps the retry clock until done; false once the whole run's guard has passed.
+    // Pumps the retry clock until done; false when one wait has gone on for 30 s, which
+    // only a lost answer does (a whole run takes far longer than a round on a loaded
+    // machine under the thread checker).
     bool WaitUntil(const std::function<bool()>& done)
     {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > fGuard)
+            if (std::chrono::steady_clock::now() > guard)
                 return false;
             fAuction.fServer.Bench().Clock().Advance(kRetryMilliseconds);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -65,7 +68,6 @@ protected:
     static constexpr uint32_t kRetryMilliseconds = 50;
     tAuctionBench fAuction;
     int fOwned = 0;
-    std::chrono::steady_clock::time_point fGuard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 };
 
 TEST_F(tAuctionStressTest, BidsAndClosesOnFourThreadsLoseNoPrestigeAndLeaveNoHold)
