@@ -58,7 +58,7 @@ TEST(SoundParts, WithoutTheMemoryPartNoneIsEverReady)
 }
 
 // As in the program: registered and started with the other parts, never initialised,
-// stopped with them. The platform operations refuse until the device layer exists.
+// stopped with them. The factories and the listener refuse on a part not initialised.
 TEST(SoundParts, TheRegisteredPartRunsFromStartedToShutDownWithoutInitialisation)
 {
     tPart::tRegistrySandbox sandbox;
@@ -67,13 +67,14 @@ TEST(SoundParts, TheRegisteredPartRunsFromStartedToShutDownWithoutInitialisation
     twMemoryPart memory;
     twSoundPart sound;
     EXPECT_EQ(sound.mGetInitializedState(), 0);
+    EXPECT_EQ(sound.mGetStartState(0), -64);
     tPart::mSelectAll();
     tPart::mStartAll();
     EXPECT_EQ(sound.mGetInitializedState(), 4);
     EXPECT_EQ(sound.mCreateSoundChannel(tSoundChannelFormat()), -1);
     EXPECT_EQ(sound.mDuplicateSoundChannel(0), -1);
     EXPECT_FALSE(sound.mSet3DListenerPosition(tVector3{0, 0, 0}));
-    EXPECT_EQ(sound.mGetStartState(0), 0);
+    EXPECT_EQ(sound.mGetStartState(0), 1);
     EXPECT_EQ(sound.mCreateRecordChannel(0), -1);
     EXPECT_FALSE(sound.mPlayChannel(0));
     EXPECT_EQ(sound.mGetNumberOfPlayingChannels(), 0);
