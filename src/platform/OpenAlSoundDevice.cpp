@@ -29,7 +29,9 @@ struct tSource {
     std::shared_ptr<tSoundRing> fRing;
     uint32_t fFlags = 0;
     ALuint fSource = 0;
-    ALuint fBuffers[2] = {};
+    // Every AL buffer made for the source; more are made as the pitch asks for them.
+    std::vector<ALuint> fBuffers;
+    float fPitch = 1.0f;
     struct tChunk {
         ALuint fBuffer;
         uint32_t fOffset;
@@ -77,13 +79,24 @@ struct tSource {
         }
     }
 
-    // Queues chunks from the feed position until two are queued or a ring that does not
-    // loop has been fed to its end.
+    // Queues chunks from the feed position until two are queued (two for each step of
+    // the pitch above 1, so that a slice never runs the queue dry) or a ring that does
+    // not loop has been fed to its end.
     void mQueueAhead()
     {
         const uint32_t length = fRing->mLength();
         const uint32_t align = mAlign();
-        while (fQueued.size() < 2 && !fFeedEnded && !fSpare.empty()) {
+        const size_t ahead = 2 * static_cast<size_t>(std::max(1.0f, std::ceil(fPitch)));
+        while (fQueued.size() < ahead && !fFeedEnded) {
+            if (fSpare.empty()) {
+                ALuint made = 0;
+                alGetError();
+                alGenBuffers(1, &made);
+                if (alGetError() != AL_NO_ERROR)
+                    break;
+                fBuffers.push_back(made);
+                fSpare.push_back(made);
+            }
             const uint32_t frames = std::min(tOpenAlSoundDevice::kChunkFrames, (length - fFeedAt) / align);
             if (frames == 0) {
                 fFeedEnded = true;
@@ -389,7 +402,7 @@ public:
         fCore->mEnter();
         fSource->mHalt();
         alDeleteSources(1, &fSource->fSource);
-        alDeleteBuffers(2, fSource->fBuffers);
+        alDeleteBuffers(static_cast<ALsizei>(fSource->fBuffers.size()), fSource->fBuffers.data());
         auto& sources = fCore->fSources;
         sources.erase(std::remove(sources.begin(), sources.end(), fSource.get()), sources.end());
     }
@@ -473,8 +486,8 @@ public:
         std::lock_guard<std::mutex> hold(fCore->fLock);
         fCore->mEnter();
         const uint32_t own = fSource->fRing->mFormat().fSamplesPerSec;
-        alSourcef(fSource->fSource, AL_PITCH,
-                  static_cast<float>(frequency == 0 ? own : frequency) / static_cast<float>(own));
+        fSource->fPitch = static_cast<float>(frequency == 0 ? own : frequency) / static_cast<float>(own);
+        alSourcef(fSource->fSource, AL_PITCH, fSource->fPitch);
         return kSoundOk;
     }
     int32_t SetPan(int32_t pan) override
@@ -512,12 +525,13 @@ std::shared_ptr<tSource> MakeSource(tCore& core, std::shared_ptr<tSoundRing> rin
     alGenSources(1, &source->fSource);
     if (alGetError() != AL_NO_ERROR)
         return nullptr;
-    alGenBuffers(2, source->fBuffers);
+    source->fBuffers.assign(2, 0);
+    alGenBuffers(2, source->fBuffers.data());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteSources(1, &source->fSource);
         return nullptr;
     }
-    source->fSpare.assign(source->fBuffers, source->fBuffers + 2);
+    source->fSpare = source->fBuffers;
     if (source->mIs3D()) {
         alSourcei(source->fSource, AL_SOURCE_RELATIVE, AL_FALSE);
         alSourcef(source->fSource, AL_REFERENCE_DISTANCE, 1.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // The sound-buffer layer over OpenAL Soft. Each secondary buffer is one AL source over a
 // ring the layer owns (a duplicate shares its source's ring). A feeder converts the ring
-// from the play cursor in chunks of 256 frames, at most two queued ahead: a 2D buffer to
+// from the play cursor in chunks of 256 frames, two queued ahead (two per step of the pitch
+// above 1, so that a render slice never runs the queue dry): a 2D buffer to
 // float stereo, the side away from the pan attenuated by it, played on the direct
 // channels; a 3D buffer to float mono, spatialised with the inverse clamped distance
 // model (reference distance = minimum distance, rolloff 1), its cone, and z negated
