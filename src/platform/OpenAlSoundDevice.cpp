@@ -19,6 +19,10 @@ namespace nPlatform {
 
 namespace {
 
+// A device mixes in periods of its own (1024 frames and more, several queued): the
+// default output keeps that much fed, so that no period finds the queue dry.
+constexpr size_t kDeviceChunksAhead = 16;
+
 float Attenuation(int32_t hundredthsOfDecibel)
 {
     return hundredthsOfDecibel <= -10000 ? 0.0f : std::pow(10.0f, static_cast<float>(hundredthsOfDecibel) / 2000.0f);
@@ -32,6 +36,8 @@ struct tSource {
     // Every AL buffer made for the source; more are made as the pitch asks for them.
     std::vector<ALuint> fBuffers;
     float fPitch = 1.0f;
+    // Chunks queued ahead at pitch 1.
+    size_t fAhead = 2;
     struct tChunk {
         ALuint fBuffer;
         uint32_t fOffset;
@@ -86,7 +92,7 @@ struct tSource {
     {
         const uint32_t length = fRing->mLength();
         const uint32_t align = mAlign();
-        const size_t ahead = 2 * static_cast<size_t>(std::max(1.0f, std::ceil(fPitch)));
+        const size_t ahead = fAhead * static_cast<size_t>(std::max(1.0f, std::ceil(fPitch)));
         while (fQueued.size() < ahead && !fFeedEnded) {
             if (fSpare.empty()) {
                 ALuint made = 0;
@@ -520,6 +526,7 @@ std::shared_ptr<tSource> MakeSource(tCore& core, std::shared_ptr<tSoundRing> rin
     auto source = std::make_shared<tSource>();
     source->fRing = std::move(ring);
     source->fFlags = flags;
+    source->fAhead = core.fOutput == tOpenAlSoundDevice::eOutput::kDevice ? kDeviceChunksAhead : 2;
     core.mEnter();
     alGetError();
     alGenSources(1, &source->fSource);

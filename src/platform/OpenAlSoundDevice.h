@@ -2,7 +2,8 @@
 // The sound-buffer layer over OpenAL Soft. Each secondary buffer is one AL source over a
 // ring the layer owns (a duplicate shares its source's ring). A feeder converts the ring
 // from the play cursor in chunks of 256 frames, two queued ahead (two per step of the pitch
-// above 1, so that a render slice never runs the queue dry): a 2D buffer to
+// above 1, so that a render slice never runs the queue dry; sixteen on the default output,
+// whose mixer takes periods of 1024 frames and more): a 2D buffer to
 // float stereo, the side away from the pan attenuated by it, played on the direct
 // channels; a 3D buffer to float mono, spatialised with the inverse clamped distance
 // model (reference distance = minimum distance, rolloff 1), its cone, and z negated
