@@ -86,6 +86,10 @@ protected:
     void mInChild(tBody&& body)
     {
         tChildProcess child([&](tChildLink&) {
+            // The null back end: no sound server is asked for a device.
+            tTestFolder folder;
+            if (!SelectAudioBackend("null", "", folder.Path().c_str()))
+                return 3;
             fDevice = tOpenAlSoundDevice::Open(tOpenAlSoundDevice::eOutput::kLoopback, kRate);
             if (!fDevice)
                 return 2;

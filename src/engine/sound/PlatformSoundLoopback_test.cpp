@@ -9,6 +9,7 @@
 
 #include "engine/sound/testing/PlatformSoundTestSupport.h"
 #include "engine/sound/testing/SndgenTestSupport.h"
+#include "platform/Mixer.h"
 #include "platform/OpenAlSoundDevice.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
@@ -48,6 +49,9 @@ protected:
     void mInChild(tBody&& body)
     {
         nPlatform::tChildProcess child([&](nPlatform::tChildLink&) {
+            // The null back end: no sound server is asked for a device.
+            if (!nPlatform::SelectAudioBackend("null", "", fFolder.Path().c_str()))
+                return 3;
             fPart = std::make_unique<twSoundPart>();
             fPart->mStart();
             tSoundInitInfo info;
