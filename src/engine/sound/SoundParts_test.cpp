@@ -1,6 +1,8 @@
 // The sound parts start once the parts they build on have started.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
@@ -71,6 +73,7 @@ TEST(SoundParts, TheRegisteredPartRunsFromStartedToShutDownWithoutInitialisation
     tPart::mSelectAll();
     tPart::mStartAll();
     EXPECT_EQ(sound.mGetInitializedState(), 4);
+    tDebugPart::tCaptureText capture;
     EXPECT_EQ(sound.mCreateSoundChannel(tSoundChannelFormat()), -1);
     EXPECT_EQ(sound.mDuplicateSoundChannel(0), -1);
     EXPECT_FALSE(sound.mSet3DListenerPosition(tVector3{0, 0, 0}));
@@ -81,6 +84,9 @@ TEST(SoundParts, TheRegisteredPartRunsFromStartedToShutDownWithoutInitialisation
     sound.mServiceChannels();
     tPart::mStopAll();
     EXPECT_EQ(sound.mGetInitializedState(), 8);
+    // The stop of a part never initialised made and released no buffer.
+    EXPECT_NE(capture.mText().find("Finishing up: Number created=0,numberReleased=0"), std::string::npos)
+        << capture.mText();
     EXPECT_EQ(sound.mGetMaxNumberOfSoundChannelCommands(), 0);
     EXPECT_FALSE(sound.mIsControlHeld());
 }
