@@ -15,15 +15,18 @@ struct tFakeSoundState {
     uint32_t fCooperativeLevel = 0;
     uint32_t fSpeakerConfig = 0;
     int32_t fLiveBuffers = 0;
+    bool fLogging = true;
 
     // Logs the call; its injected failure code, or kSoundOk.
     template <typename... tArgs>
     int32_t mCall(const char* operation, const tArgs&... args)
     {
-        std::ostringstream text;
-        text << operation;
-        ((text << ' ' << args), ...);
-        fLog.push_back(text.str());
+        if (fLogging) {
+            std::ostringstream text;
+            text << operation;
+            ((text << ' ' << args), ...);
+            fLog.push_back(text.str());
+        }
         auto found = fFailures.find(operation);
         if (found == fFailures.end())
             return kSoundOk;
@@ -104,7 +107,8 @@ protected:
     {
         std::string name = std::string(fPrefix) + operation;
         int32_t code = fState->mCall(name.c_str(), args...);
-        fState->fLog.back() = Trimmed(fState->fLog.back());
+        if (fState->fLogging)
+            fState->fLog.back() = Trimmed(fState->fLog.back());
         return code;
     }
     int32_t mVector(const char* operation, float x, float y, float z, uint32_t apply)
@@ -401,6 +405,11 @@ const std::vector<std::string>& tFakeSoundDevice::mLog() const
 void tFakeSoundDevice::mClearLog()
 {
     fState->fLog.clear();
+}
+
+void tFakeSoundDevice::mSetLogging(bool on)
+{
+    fState->fLogging = on;
 }
 
 int32_t tFakeSoundDevice::mCount(const std::string& text) const

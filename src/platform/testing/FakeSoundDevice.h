@@ -50,6 +50,8 @@ public:
     void mFailCall(const std::string& operation, int32_t n, int32_t code = nPlatform::kSoundFailed);
     const std::vector<std::string>& mLog() const;
     void mClearLog();
+    // Off: calls are no longer logged (benchmarks); failures still count.
+    void mSetLogging(bool on);
     // Log entries equal to text, or starting with it followed by a space.
     int32_t mCount(const std::string& text) const;
     size_t mBufferCount() const;
