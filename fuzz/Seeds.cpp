@@ -174,6 +174,17 @@ void SoundPartCalls()
         {0, 0x02, 0x08, 1, 0x10, 0x27, 1, 0x10, 0x27, 8, 0x44, 0, 10, 0, 0, 19, 0x10, 0x27, 17, 0, 0});
 }
 
+// The platform channels on the fake: a streaming channel, a selection, play, passes with
+// the cursor moved, a lost buffer played again, a duplicate.
+void SoundStream()
+{
+    Put("sound_stream", "stream",
+        {0, 0x22, 0x40, 1, 0x10, 0x27, 2, 0, 0, 13, 0x10, 0x27, 7, 0x20, 0, 13, 0x10, 0x27, 8, 0, 2, 2, 0, 0, 13,
+         0x10, 0x27, 10, 0, 0, 4, 0, 0});
+    Put("sound_stream", "static_failures",
+        {0, 0x11, 0x20, 1, 0x00, 0x01, 9, 0x05, 0x00, 2, 0, 0, 2, 0, 0, 3, 0, 0, 13, 0xFF, 0x00, 5, 0, 0, 11, 0, 0});
+}
+
 void StringTables()
 {
     Put("string_table", "groups.txt", nTestFiles::Utf16Bytes(u"|hello|Hello there\r\n||Hi\r\n|bye|Goodbye"));
@@ -1418,6 +1429,7 @@ int main(int argc, char** argv)
     SoundFiles();
     SoundMemoryBlocks();
     SoundPartCalls();
+    SoundStream();
     StringTables();
     Streams();
     FieldStreams();

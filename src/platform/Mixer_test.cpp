@@ -261,26 +261,6 @@ TEST_F(MixerTest, StartUpAndShutDownAreIdempotentAndVoicesRunOut)
 }
 
 // The little-endian 16-bit samples of a RIFF WAVE file's "data" chunk.
-std::vector<int16_t> WaveSamples(const std::string& path)
-{
-    std::vector<uint8_t> file = nPlatform::ReadFileAsBytes(path);
-    std::vector<int16_t> samples;
-    size_t at = 12;
-    while (at + 8 <= file.size()) {
-        uint32_t size = file[at + 4] | (file[at + 5] << 8) | (file[at + 6] << 16) | (uint32_t{file[at + 7]} << 24);
-        bool data = std::string(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 4) == "data";
-        at += 8;
-        if (data) {
-            size_t end = std::min(file.size(), at + size);
-            for (; at + 1 < end; at += 2)
-                samples.push_back(static_cast<int16_t>(static_cast<uint16_t>(file[at] | (file[at + 1] << 8))));
-            break;
-        }
-        at += size;
-    }
-    return samples;
-}
-
 // The frames that are not silent on both sides: a machine too busy to feed the device in
 // time lets it play silence between buffers, which says nothing about the mix.
 std::vector<int16_t> Sounding(const std::vector<int16_t>& samples)
@@ -334,7 +314,7 @@ int WaveRoundTrip()
     for (int i = 0; i < 400 && (out.Status(voices[0]) != tMixer::kDone || out.Status(voices[1]) != tMixer::kDone); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     out.Shutdown();
-    std::vector<int16_t> written = Sounding(WaveSamples(wave));
+    std::vector<int16_t> written = Sounding(nPlatform::ReadWaveSamples(wave));
     std::vector<int16_t> rendered = Sounding(expected);
     if (written.empty())
         return 4;

@@ -4,10 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <alsa/asoundlib.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,6 +16,8 @@ namespace nPlatform {
 namespace {
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
 
 // The audio libraries report on standard error what a failed open tried (five lines and
 // more on a machine without a sound card); the caller reports the failure itself. OpenAL
@@ -30,8 +31,6 @@ void QuietenAudioLibraries()
         snd_lib_error_set_handler(IgnoreAlsaError);
     });
 }
-
-}  // namespace
 
 struct tOpenAlStream::tImpl {
     ALCdevice* fDevice = nullptr;
@@ -103,7 +102,10 @@ struct tOpenAlStream::tImpl {
 
 tOpenAlStream::tOpenAlStream() : fImpl(std::make_unique<tImpl>()) {}
 
-tOpenAlStream::~tOpenAlStream() { Close(); }
+tOpenAlStream::~tOpenAlStream()
+{
+    Close();
+}
 
 bool tOpenAlStream::Open(uint32_t rate, tRender render, std::string& error)
 {

@@ -11,6 +11,10 @@
 
 namespace nPlatform {
 
+// Keeps OpenAL Soft and ALSA from reporting on standard error; once per process, before
+// the first device opens.
+void QuietenAudioLibraries();
+
 class tOpenAlStream {
 public:
     using tRender = std::function<void(int16_t* out, uint32_t frames)>;

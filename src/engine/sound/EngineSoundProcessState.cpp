@@ -4,6 +4,7 @@
 #include "engine/sound/SoundFileZip.h"
 #include "engine/sound/SoundPart.h"
 #include "engine/sound/SoundTrace.h"
+#include "engine/sound/StandardSoundChannel.h"
 
 namespace nEngineSound {
 
@@ -13,6 +14,8 @@ void ResetProcessState()
     ResetTraceQueue();
     SetSoundMemoryBlockManager(nullptr);
     ResetArchive();
+    twStandardSoundChannel::ResetProcessState();
+    twSoundPart::ResetCurrent();
 }
 
 }  // namespace nEngineSound

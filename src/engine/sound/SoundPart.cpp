@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kSource = "tgSound";
 
-// The process-wide pointer to the platform sound part.
-twSoundPart* gPlatformSoundPart = nullptr;
 std::atomic<tSoundMemoryBlockManager*> gMemoryBlockManager{nullptr};
 
 }  // namespace
@@ -619,24 +617,6 @@ void tgSoundPart::mDump()
                "  RecordingChannelHandle=%ld, InterruptMode=%ld,fCurrentTime=%f,fSoundPartGetTimeFunction=%ld END",
                static_cast<long>(fRecordingChannelHandle), fInterruptMode.load() ? 1L : 0L, fCurrentTime,
                static_cast<long>(reinterpret_cast<intptr_t>(fSoundPartGetTimeFunction.load())));
-}
-
-// --- the platform layer ---
-
-twSoundPart::twSoundPart()
-{
-    gPlatformSoundPart = this;
-}
-
-twSoundPart::~twSoundPart()
-{
-    if (gPlatformSoundPart == this)
-        gPlatformSoundPart = nullptr;
-}
-
-twSoundPart* twSoundPart::Current()
-{
-    return gPlatformSoundPart;
 }
 
 tSoundMemoryBlockManager* SoundMemoryBlockManager()

@@ -30,6 +30,7 @@
 #include "engine/sound/SoundPartInterface.h"
 #include "engine/sound/SoundProfiles.h"
 #include "engine/sound/SoundTrace.h"
+#include "platform/SoundBuffers.h"
 
 class tSoundMemoryBlockManager;
 
@@ -297,29 +298,77 @@ private:
     std::mutex fReadLockGuard;
 };
 
-// The platform layer. Until its device layer exists it creates no channels and answers
-// the platform operations with their refusal values.
+// The platform part: the sound-buffer layer's device, opened by mInitialize through the
+// set-up record's device maker (exclusive use, the primary format, the speaker
+// configuration, the capabilities kept), the 3D primary buffer and its listener made on
+// the first 3D use, and factories of platform channels. Constructing it makes it the
+// current platform part, through which the platform channels reach the device.
 class twSoundPart : public tgSoundPart {
 public:
     twSoundPart();
     ~twSoundPart() override;
 
-    int32_t mCreateSoundChannel(const tSoundChannelFormat&) override { return -1; }
-    int32_t mCreateActiveSoundChannel(const tSoundChannelFormat&, tActiveModeFillFunction,
-                                      tActiveModeNextBlockFunction, intptr_t) override
-    {
-        return -1;
-    }
-    int32_t mDuplicateSoundChannel(int32_t) override { return -1; }
-    bool mSet3DListenerProfile(const t3DListenerProfile&) override { return false; }
-    bool mSet3DListenerPosition(const tVector3&) override { return false; }
-    bool mSet3DListenerOrientation(const tVector3&, const tVector3&) override { return false; }
-    bool mSet3DListenerVelocity(const tVector3&) override { return false; }
-    bool mSet3DListenerUnitScaleInMeters(double) override { return false; }
-    int32_t mGetStartState(int32_t) override { return 0; }
+    bool mInitialize(const tSoundInitInfo* info) override;
+    void mShutdown() override;
+    int32_t mCreateSoundChannel(const tSoundChannelFormat& format) override;
+    int32_t mCreateActiveSoundChannel(const tSoundChannelFormat& format, tActiveModeFillFunction fill,
+                                      tActiveModeNextBlockFunction next, intptr_t userData) override;
+    int32_t mDuplicateSoundChannel(int32_t source) override;
+    bool mSet3DListenerProfile(const t3DListenerProfile& profile) override;
+    bool mSet3DListenerPosition(const tVector3& position) override;
+    bool mSet3DListenerOrientation(const tVector3& forward, const tVector3& up) override;
+    bool mSet3DListenerVelocity(const tVector3& velocity) override;
+    bool mSet3DListenerUnitScaleInMeters(double meters) override;
+    int32_t mGetStartState(int32_t) override { return fInitialized == 0 ? -64 : 1; }
     int32_t mCreateRecordChannel(int32_t) override { return -1; }
 
+    virtual bool mGetDeviceCaps();
+    virtual bool mSetUpDevice(const tSoundInitInfo* info);
+    // The 3D primary buffer and its listener; false (nothing kept) when either fails.
+    virtual bool mSetUp3D();
+    virtual uint32_t mGetMinSecondarySampleRate() const { return fDeviceCaps.fMinSecondarySampleRate; }
+    virtual uint32_t mGetMaxSecondarySampleRate() const { return fDeviceCaps.fMaxSecondarySampleRate; }
+    virtual uint32_t mGetMaxHwMixingAllBuffers() const { return fDeviceCaps.fMaxHwMixingAllBuffers; }
+    virtual uint32_t mGetMaxHwMixingStaticBuffers() const { return fDeviceCaps.fMaxHwMixingStaticBuffers; }
+    virtual uint32_t mGetMaxHwMixingStreamingBuffers() const { return fDeviceCaps.fMaxHwMixingStreamingBuffers; }
+    virtual uint32_t mGetMaxHw3DStaticBuffers() const { return fDeviceCaps.fMaxHw3DStaticBuffers; }
+    virtual uint32_t mGetFreeHwMixingAllBuffers() const { return fDeviceCaps.fFreeHwMixingAllBuffers; }
+    virtual uint32_t mGetFreeHwMixingStaticBuffers() const { return fDeviceCaps.fFreeHwMixingStaticBuffers; }
+    virtual uint32_t mGetFreeHwMixingStreamingBuffers() const { return fDeviceCaps.fFreeHwMixingStreamingBuffers; }
+    virtual uint32_t mGetFreeHw3DStaticBuffers() const { return fDeviceCaps.fFreeHw3DStaticBuffers; }
+    virtual uint32_t mGetTotalHwMemBytes() const { return fDeviceCaps.fTotalHwMemBytes; }
+    virtual uint32_t mGetFreeHwMemBytes() const { return fDeviceCaps.fFreeHwMemBytes; }
+    virtual uint32_t mGetMaxContigFreeHwMemBytes() const { return fDeviceCaps.fMaxContigFreeHwMemBytes; }
+    virtual uint32_t mGetPlayCpuOverheadSwBuffers() const { return fDeviceCaps.fPlayCpuOverheadSwBuffers; }
+    virtual uint32_t mGetUnlockTransferRateHwBuffers() const { return fDeviceCaps.fUnlockTransferRateHwBuffers; }
+    virtual bool mHasPrimary16Bit() const { return (fDeviceCaps.fFlags & 0x8) != 0; }
+    virtual bool mHasPrimaryStereo() const { return (fDeviceCaps.fFlags & 0x2) != 0; }
+    virtual bool mHasPrimary8BitMono() const { return (fDeviceCaps.fFlags & 0x5) == 0x5; }
+    virtual std::unique_ptr<nPlatform::tSoundDevice>* mGetDirectSoundAddress() { return &fDirectSound; }
+
+    nPlatform::tSoundDevice* mGetDevice() const { return fDirectSound.get(); }
+    // The primary format set at the last device set-up.
+    const nPlatform::tSoundWaveFormat& mGetPrimaryFormat() const { return fPrimaryFormat; }
+    // The speaker configuration for a number of speakers and an angle; false for none.
+    static bool SpeakerConfig(int32_t speakers, int32_t angle, uint32_t& configuration);
+
     static twSoundPart* Current();
+    // No current platform part (the process's start).
+    static void ResetCurrent();
+
+private:
+    // The listener after the 3D set-up, or null; takes and releases the control lock
+    // around work.
+    template <typename tWork>
+    bool mWithListener(tWork&& work);
+    template <typename tMake>
+    int32_t mMakeChannel(tMake&& make, bool registerIt, const char* trace);
+
+    std::unique_ptr<nPlatform::tSoundBuffer> fPrimary3DBuffer;
+    std::unique_ptr<nPlatform::tSoundListener> f3DListener;
+    std::unique_ptr<nPlatform::tSoundDevice> fDirectSound;
+    nPlatform::tSoundCaps fDeviceCaps;
+    nPlatform::tSoundWaveFormat fPrimaryFormat;
 };
 
 // The process's sound memory block manager, or null: set by a manager as it sets

@@ -1,6 +1,8 @@
 // The sound parts start once the parts they build on have started.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Vantor/Base/Clock/Clock.h"
 #include "Vantor/Base/Debug/DebugPart.h"
 #include "Vantor/Base/Memory/MemoryPart.h"
@@ -58,7 +60,7 @@ TEST(SoundParts, WithoutTheMemoryPartNoneIsEverReady)
 }
 
 // As in the program: registered and started with the other parts, never initialised,
-// stopped with them. The platform operations refuse until the device layer exists.
+// stopped with them. The factories and the listener refuse on a part not initialised.
 TEST(SoundParts, TheRegisteredPartRunsFromStartedToShutDownWithoutInitialisation)
 {
     tPart::tRegistrySandbox sandbox;
@@ -67,19 +69,24 @@ TEST(SoundParts, TheRegisteredPartRunsFromStartedToShutDownWithoutInitialisation
     twMemoryPart memory;
     twSoundPart sound;
     EXPECT_EQ(sound.mGetInitializedState(), 0);
+    EXPECT_EQ(sound.mGetStartState(0), -64);
     tPart::mSelectAll();
     tPart::mStartAll();
     EXPECT_EQ(sound.mGetInitializedState(), 4);
+    tDebugPart::tCaptureText capture;
     EXPECT_EQ(sound.mCreateSoundChannel(tSoundChannelFormat()), -1);
     EXPECT_EQ(sound.mDuplicateSoundChannel(0), -1);
     EXPECT_FALSE(sound.mSet3DListenerPosition(tVector3{0, 0, 0}));
-    EXPECT_EQ(sound.mGetStartState(0), 0);
+    EXPECT_EQ(sound.mGetStartState(0), 1);
     EXPECT_EQ(sound.mCreateRecordChannel(0), -1);
     EXPECT_FALSE(sound.mPlayChannel(0));
     EXPECT_EQ(sound.mGetNumberOfPlayingChannels(), 0);
     sound.mServiceChannels();
     tPart::mStopAll();
     EXPECT_EQ(sound.mGetInitializedState(), 8);
+    // The stop of a part never initialised made and released no buffer.
+    EXPECT_NE(capture.mText().find("Finishing up: Number created=0,numberReleased=0"), std::string::npos)
+        << capture.mText();
     EXPECT_EQ(sound.mGetMaxNumberOfSoundChannelCommands(), 0);
     EXPECT_FALSE(sound.mIsControlHeld());
 }

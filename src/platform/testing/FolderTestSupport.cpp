@@ -1,10 +1,10 @@
 #include "platform/testing/FolderTestSupport.h"
 
-#include <stdlib.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <stdlib.h>
 #include <system_error>
 
 #include "platform/FileAccess.h"
@@ -17,6 +17,28 @@ std::vector<uint8_t> ReadFileAsBytes(const std::string& path)
     if (!ReadFileBytes(path, bytes))
         bytes.clear();
     return bytes;
+}
+
+std::vector<int16_t> ReadWaveSamples(const std::string& path)
+{
+    const std::vector<uint8_t> file = ReadFileAsBytes(path);
+    std::vector<int16_t> samples;
+    size_t at = 12;
+    while (at + 8 <= file.size()) {
+        const uint32_t size =
+            file[at + 4] | (file[at + 5] << 8) | (file[at + 6] << 16) | (uint32_t{file[at + 7]} << 24);
+        const bool data =
+            std::string(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 4) == "data";
+        at += 8;
+        if (data) {
+            const size_t end = std::min(file.size(), at + size);
+            for (; at + 1 < end; at += 2)
+                samples.push_back(static_cast<int16_t>(static_cast<uint16_t>(file[at] | (file[at + 1] << 8))));
+            break;
+        }
+        at += size;
+    }
+    return samples;
 }
 
 std::string ReadFileText(const std::string& path)

@@ -1,6 +1,6 @@
 #pragma once
 // Test support: a temporary folder for one test, removed with its contents afterwards,
-// and the whole-file read every test uses. Not used by the programs.
+// and the whole-file reads every test uses. Not used by the programs.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +10,8 @@ namespace nPlatform {
 // The whole contents of a file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
 std::vector<uint8_t> ReadFileAsBytes(const std::string& path);
+// The 16-bit samples of a WAV file's data chunk; empty when it has none.
+std::vector<int16_t> ReadWaveSamples(const std::string& path);
 
 class tTestFolder {
 public:
