@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "entity/Entity.h"
-#include "entity/EntityMgr.h"
-#include "entity/SpatialGrid.h"
+#include "entity/core/Entity.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/SpatialGrid.h"
 
 namespace {
 

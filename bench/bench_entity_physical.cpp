@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "entity/EntityMgr.h"
-#include "entity/PhysicalEntity.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/PhysicalEntity.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "Ratio.h"
-#include "entity/EntityControlShip.h"
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 
 #include "Ratio.h"
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
-#include "entity/Placeholder.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/props/Placeholder.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetFrame.h"

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
-#include "entity/PhysicalEntity.h"
-#include "entity/TractorGroupMgr.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/tractor/TractorGroupMgr.h"
 #include "platform/testing/CountingNewTestSupport.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ScienceOfficerSystem.h"

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "entity/EntityMgr.h"
-#include "entity/Mine.h"
-#include "entity/PhysicalEntity.h"
-#include "entity/EntityShip.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/fired/Mine.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
-#include "entity/Seeker.h"
-#include "entity/ShipSystemsFactory.h"
+#include "entity/fired/Seeker.h"
+#include "entity/binding/ShipSystemsFactory.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "platform/testing/CountingNewTestSupport.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "shipsys/BuildShipSystems.h"
 #include "shipsys/ShipSystemsExt.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
-#include "entity/ShipFromSpec.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipFromSpec.h"
 #include "shipsys/testing/ShipRows.h"
 
 namespace nFuzz {

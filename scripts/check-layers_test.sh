@@ -34,11 +34,11 @@ put "$clean/src/Vantor/UI/MinMaxInt.cpp" '#include "common/DataStore/FieldStream
 put "$clean/src/engine/sound/SoundPart.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/ui/MinMaxFloat.h" '#pragma once' '#include "Vantor/UI/MinMaxInt.h"' '#include "engine/sound/SoundPart.h"'
 put "$clean/src/entity/specs/SpecCodes.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
-put "$clean/src/entity/Entity.h" '#pragma once' '#include "entity/specs/SpecCodes.h"' \
+put "$clean/src/entity/core/Entity.h" '#pragma once' '#include "entity/specs/SpecCodes.h"' \
     '#include "engine/sound/SoundPart.h"'
-put "$clean/src/entity/draw/EntityDrawing.h" '#pragma once' '#include "entity/Entity.h"' \
+put "$clean/src/entity/draw/EntityDrawing.h" '#pragma once' '#include "entity/core/Entity.h"' \
     '#include "CORE/vxr3d/view3d/View3DMgr.h"'
-put "$clean/src/entity/Entity_test.cpp" '#include "entity/Entity.h"' '#include "entity/draw/EntityDrawing.h"'
+put "$clean/src/entity/core/Entity_test.cpp" '#include "entity/core/Entity.h"' '#include "entity/draw/EntityDrawing.h"'
 put "$clean/src/shipsys/ShipSystem.h" '#pragma once' '#include "entity/specs/SpecCodes.h"'
 put "$clean/src/switch/UniqueName.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
 put "$clean/src/missions/records/Strength.h" '#pragma once' '#include "common/DataStore/FieldStream.h"'
@@ -81,8 +81,8 @@ the engine base includes no common code|Vantor/Base/Part/Part.h|#include "common
 the 3D maths include no 3D view|CORE/vxr3d/math/Matrix4.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|CORE/vxr3d/math may not include CORE/vxr3d
 the common library includes no 3D view|common/DataStore/FieldStream.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|common may not include CORE/vxr3d
 the 3D views include no common code|CORE/vxr3d/view3d/View3DMgr.h|#include "common/DataStore/FieldStream.h"|CORE/vxr3d may not include common
-the entities include no drawing|entity/Entity.h|#include "entity/draw/EntityDrawing.h"|entity may not include entity/draw
-the entities include no 3D view|entity/Entity.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|entity may not include CORE/vxr3d
+the entities include no drawing|entity/core/Entity.h|#include "entity/draw/EntityDrawing.h"|entity may not include entity/draw
+the entities include no 3D view|entity/core/Entity.h|#include "CORE/vxr3d/view3d/View3DMgr.h"|entity may not include CORE/vxr3d
 the ship tables include no drawing|entity/specs/SpecCodes.h|#include "entity/draw/EntityDrawing.h"|entity/specs may not include entity/draw
 the ship systems include no game UI|shipsys/ShipSystem.h|#include "ui/MinMaxFloat.h"|shipsys may not include ui
 the common library includes no UI|common/DataStore/FieldStream.h|#include "Vantor/UI/MinMaxInt.h"|common may not include Vantor/UI
@@ -98,7 +98,7 @@ production code includes no sys/ header|CORE/vxr3d/view3d/View3DMgr.h|#include <
 production code includes no Boost|Vantor/Base/Part/Part.h|#include <boost/context/fiber.hpp>|includes <boost/context/fiber.hpp>, which only src/platform/ may use
 production code includes no SDL|ui/MinMaxFloat.h|#include <SDL2/SDL.h>|includes <SDL2/SDL.h>, which only src/platform/ may use
 production code includes no sanitizer interface|app/Main.cpp|#include <sanitizer/common_interface_defs.h>|includes <sanitizer/common_interface_defs.h>, which only src/platform/ may use
-the ship table codes include no entity code|entity/specs/SpecCodes.h|#include "entity/Entity.h"|entity/specs may not include entity
+the ship table codes include no entity code|entity/specs/SpecCodes.h|#include "entity/core/Entity.h"|entity/specs may not include entity
 the switch includes no campaign record|switch/UniqueName.h|#include "Meta/MetaDatabase/Notify.h"|switch may not include Meta/MetaDatabase
 mission records include no switch|missions/records/Strength.h|#include "switch/UniqueName.h"|missions/records may not include switch
 ship records include no game code|shipsys/records/DamageState.h|#include "ui/MinMaxFloat.h"|shipsys/records may not include ui
@@ -109,7 +109,7 @@ campaign records include no game UI|Meta/MetaDatabase/Notify.h|#include "ui/MinM
 campaign records include no server code|Meta/MetaDatabase/Notify.h|#include "Meta/Servers/Chat/ChatServer.h"|Meta/MetaDatabase may not include Meta/Servers
 a service server includes no other|Meta/Servers/Time/ClockRelayS.h|#include "Meta/Servers/News/NewsRelayS.h"|Meta/Servers/Time may not include Meta/Servers/News
 a spaced directive counts too|Vantor/UI/MinMaxInt.cpp|  #  include <pthread.h>|includes <pthread.h>, which only src/platform/ may use
-a message id is no constant of its own|entity/EntityShip.cpp|constexpr uint8_t kMsgKill = 20;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
+a message id is no constant of its own|entity/ship/EntityShip.cpp|constexpr uint8_t kMsgKill = 20;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
 nor a class member|shipsys/ShipSystemManager.h|    static constexpr uint8_t kMsgDamage = 82;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
 '
 number=0

@@ -8,9 +8,9 @@
 
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "entity/CreateShipExecutor.h"
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
+#include "entity/ship/CreateShipExecutor.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
-#include "entity/PhysicalEntity.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/core/PhysicalEntity.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
 

@@ -7,8 +7,8 @@
 
 #include "FuzzSupport.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/FileAccess.h"
 

@@ -9,8 +9,8 @@
 
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/ShipTestSupport.h"
 
 namespace {

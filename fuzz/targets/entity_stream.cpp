@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "common/DataStore/FieldStream.h"
-#include "entity/PhysicalEntity.h"
+#include "entity/core/PhysicalEntity.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "FuzzSupport.h"
 #include "ShipWorld.h"
-#include "entity/EntityMgr.h"
-#include "entity/PhysicalEntity.h"
-#include "entity/ShipSystemsFactory.h"
-#include "entity/TractorGroupMgr.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/tractor/TractorGroupMgr.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
 

@@ -15,9 +15,9 @@
 
 #include "FuzzSupport.h"
 #include "ShipWorld.h"
-#include "entity/EntityMgr.h"
-#include "entity/EntityShip.h"
-#include "entity/ShipSystemsFactory.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/binding/ShipSystemsFactory.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"

@@ -14,7 +14,7 @@
 #include "common/DataStore/Input.h"
 #include "common/Debug/Exception.h"
 #include "common/ProcessSwitches.h"
-#include "entity/ShipSystemMask.h"
+#include "entity/persist/ShipSystemMask.h"
 #include "shipsys/IndividualShipSystem.h"
 #include "shipsys/ShipSystems.h"
 #include "weapons/DroneRack.h"

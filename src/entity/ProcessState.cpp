@@ -1,9 +1,9 @@
 #include "entity/ProcessState.h"
 
-#include "entity/EntityMgr.h"
-#include "entity/EntityNameManager.h"
-#include "entity/EntityRandom.h"
-#include "entity/ShipHitDisplay.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityNameManager.h"
+#include "entity/core/EntityRandom.h"
+#include "entity/ship/ShipHitDisplay.h"
 
 namespace nEntity {
 

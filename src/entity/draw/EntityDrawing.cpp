@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "CORE/vxr3d/view3d/View3D.h"
-#include "entity/EntityShip.h"
-#include "entity/PhysicalEntity.h"
-#include "entity/ShipHitDisplay.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/ship/ShipHitDisplay.h"
 #include "entity/specs/ShipEnums.h"
 #include "fx/VQXTexMgr.h"
 #include "fx/Visual3DModel.h"

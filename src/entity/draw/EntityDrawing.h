@@ -4,7 +4,7 @@
 // and their visuals. Linking the library installs it (a static object here); the
 // battle simulation itself never links it. Model files load through the model visual
 // (fx/Visual3DModel.h), the bubble texture through the game texture manager.
-#include "entity/EntityPresentation.h"
+#include "entity/binding/EntityPresentation.h"
 
 class tEntityDrawing final : public tEntityPresentation {
 public:

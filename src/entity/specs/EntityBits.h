@@ -1,5 +1,5 @@
 #pragma once
-// The entity's classification and property bits (tEntity, entity/Entity.h), below the
+// The entity's classification and property bits (tEntity, entity/core/Entity.h), below the
 // ship systems and the weapons, which ask them of entities by id.
 #include <cstdint>
 

@@ -26,9 +26,9 @@
 #include <utility>
 #include <vector>
 
-#include "entity/ShipSetHooks.h"
-#include "entity/ShipSystemsFactory.h"
-#include "entity/TractorGroupMgr.h"
+#include "entity/binding/ShipSetHooks.h"
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/tractor/TractorGroupMgr.h"
 #include "entity/testing/BattleScript.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 

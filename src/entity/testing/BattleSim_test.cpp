@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "QvTestPaths.h"
-#include "entity/ShipSystemMask.h"
+#include "entity/persist/ShipSystemMask.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/Battle.h"
 #include "entity/testing/BattleProcessState.h"

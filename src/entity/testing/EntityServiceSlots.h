@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "entity/EntityMgr.h"
-#include "entity/EntityServices.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/binding/EntityServices.h"
 
 namespace nEntityTest {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/sound/RandomSequence.h"
-#include "entity/EntityControlShip.h"
-#include "entity/EntityShip.h"
-#include "entity/ShipSystemsFactory.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/binding/ShipSystemsFactory.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetMsg.h"

@@ -9,8 +9,8 @@
 
 #include "QvTestPaths.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "entity/EntityShip.h"
-#include "entity/ShipFromSpec.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleModels.h"

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "entity/DriftingSeeker.h"
-#include "entity/EntityShip.h"
-#include "entity/Seeker.h"
-#include "entity/VortaneSeeker.h"
+#include "entity/fired/DriftingSeeker.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/fired/Seeker.h"
+#include "entity/fired/VortaneSeeker.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "fx/present/testing/FxRecorder.h"

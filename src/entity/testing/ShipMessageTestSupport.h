@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entity/EntityShip.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/WeaponTestSupport.h"
 #include "network/msg/NetMsg.h"
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
-#include "entity/CreateShipExecutor.h"
-#include "entity/EntityShip.h"
-#include "entity/ShipFromSpec.h"
-#include "entity/ShipSystemsFactory.h"
-#include "entity/WorldHash.h"
+#include "entity/ship/CreateShipExecutor.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipFromSpec.h"
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/core/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "entity/EntityShip.h"
-#include "entity/ShipSystemsFactory.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/binding/ShipSystemsFactory.h"
 #include "network/msg/NetMsgHeader.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/StandInWeapon.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "entity/EntityMgr.h"
-#include "entity/PhysicalEntity.h"
-#include "entity/TractorGroupMgr.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/tractor/TractorGroupMgr.h"
 
 namespace nEntityTest {
 

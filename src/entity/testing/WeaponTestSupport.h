@@ -9,14 +9,14 @@
 #include <map>
 #include <span>
 
-#include "entity/ADDBlast.h"
-#include "entity/DirectFire.h"
-#include "entity/EntityMgr.h"
-#include "entity/QRB.h"
-#include "entity/QXLFire.h"
-#include "entity/EntityShip.h"
-#include "entity/Mine.h"
-#include "entity/WeaponEntity.h"
+#include "entity/fired/ADDBlast.h"
+#include "entity/fired/DirectFire.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/fired/QRB.h"
+#include "entity/fired/QXLFire.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/fired/Mine.h"
+#include "entity/fired/WeaponEntity.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "fx/present/FxBase.h"
 #include "fx/present/testing/FxRecorder.h"

@@ -1,0 +1,214 @@
+#pragma once
+// The owner of every entity of the battle world: 16384 slots indexed by entity id, a
+// doubly linked list of the live entities (newest at the head), the id scheme that
+// lets every machine create entities without clashing, the local player's ship, up to
+// 16 astral hazards, the spatial grid, and the geometry the game asks of the world
+// (distances, bearings, the swept-sphere collision test, free positions).
+//
+// Ids follow the battle's id scheme (network/msg/NetEntityIds.h): 0 to 1023 are the
+// host's; player p (1 to 6) owns [1024 + (p - 1) * 2560, 1024 + p * 2560); -1 means no
+// entity. Ids arrive in peers' messages, so AddEntity
+// refuses one outside the table or of an occupied slot (false and a trace line), and
+// SetPlayer refuses a number outside 1 to 6.
+//
+// The simulation step (RunSimulationStep) runs the services' first step, then Update of
+// every entity from the newest, PostUpdate likewise, then removes the dead ones;
+// entities created during a pass are at the head and first run in the next frame.
+//
+// Main thread only. The process has one (EntityMgr()); tests make their own, one per
+// simulated peer.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "CORE/vxr3d/math/Vector3.h"
+#include "entity/binding/EntityServices.h"
+#include "entity/core/SpatialGrid.h"
+#include "network/msg/NetEntityIds.h"
+#include "network/msg/NetSenderRule.h"
+
+class tCRandomSequence;
+class tEntity;
+class tFieldStream;
+class tMachineWeaponsState;
+class tSequencePart;
+class tSndMgr_Base;
+class t3DVisual;
+struct tNetFrame;
+
+// Answers the sender check's questions (tSenderFacts) from its id scheme.
+class tEntityMgr : public tSenderFacts {
+public:
+    static constexpr int32_t kSlots = nEntityIds::kIdBound;
+    static constexpr int32_t kHostIds = nEntityIds::kHostIds;
+    static constexpr int32_t kBlockSize = nEntityIds::kPlayerBlockSize;
+    static constexpr int32_t kMaxPlayers = nEntityIds::kMaxPlayers;
+    static constexpr int32_t kHazardSlots = 16;
+    // FindFreePosition gives up at this distance.
+    static constexpr int32_t kFreePositionReach = 75;
+
+    tEntityMgr();
+    // Deletes what is still registered.
+    virtual ~tEntityMgr();
+    tEntityMgr(const tEntityMgr&) = delete;
+    tEntityMgr& operator=(const tEntityMgr&) = delete;
+
+    tEntityServices& Services() { return fServices; }
+    const tEntityServices& Services() const { return fServices; }
+    tSpatialGrid& Grid() { return *fGrid; }
+    const tSpatialGrid& Grid() const { return *fGrid; }
+
+    // Lookups: null outside 0 to 16383.
+    tEntity* GetEntity(int32_t id) const;
+    tEntity* GetShip(int32_t id) const { return AsShip(GetEntity(id)); }
+    tEntity* GetPhysicalEntity(int32_t id) const { return AsPhysicalEntity(GetEntity(id)); }
+    tEntity* GetWeapon(int32_t id) const { return AsWeapon(GetEntity(id)); }
+    static tEntity* AsShip(tEntity* entity);
+    static tEntity* AsPhysicalEntity(tEntity* entity);
+    static tEntity* AsWeapon(tEntity* entity);
+    // The entity, or the placeholder that stands for the destroyed ship of that id.
+    tEntity* FindEntityOrWreck(int32_t id) const;
+    tEntity* FirstEntity() const { return fFirstEntity; }
+    tEntity* LastEntity() const { return fLastEntity; }
+    int32_t GetPlayerIDBase() const { return fPlayerIDBase; }
+
+    // Registers the entity under its id and lists it in the grid; the manager owns it
+    // from then on. False (the entity stays the caller's) for a null entity, an id
+    // outside 0 to 16383 or an occupied slot.
+    bool AddEntity(tEntity* entity);
+    // Unlinks, takes out of the grid and deletes the entity of id (when CanBeRemoved).
+    void RemoveEntity(int32_t id);
+    // End of a battle: every entity goes, and both ends of the list are cleared.
+    void RemoveAllEntities();
+
+    // The local player number (1 to 6); false for any other, which changes nothing.
+    bool SetPlayer(int32_t n);
+    int32_t GetPlayer() const { return fPlayer; }
+    // The local machine hosts the session: its player is the host player.
+    void SetHost() { fIsHost = true; }
+    void ClearHost() { fIsHost = false; }
+    bool IsHost() const { return fIsHost; }
+    // The host's player number as a guest learns it (1 to 6; any other is ignored).
+    void SetHostPlayer(int32_t n)
+    {
+        if (n >= 1 && n <= kMaxPlayers)
+            fHostPlayer = n;
+    }
+
+    // tSenderFacts. The owner of an id by the id scheme (nEntityIds::OwnerOfId) with the
+    // host this machine knows: -1 outside the table, and for the host's block while no
+    // host is known. Every question of an id's owner asks this: the sender check, the
+    // messages a ship may make entities by, script orders and voice cues.
+    int32_t OwnerOfId(int32_t id) const override { return nEntityIds::OwnerOfId(id, HostPlayer()); }
+    int32_t HostPlayer() const override { return fIsHost ? fPlayer + 1 : fHostPlayer; }
+    int32_t LocalPlayer() const override { return fPlayer + 1; }
+    // A seeker's target decides what happens to the seeker; nothing else has a
+    // deciding entity of its own.
+    int32_t DecidingEntityOf(int32_t target) const override;
+    // A free id of the local player's block (of the host's for NextFreeHostID); -1 when
+    // the block is full.
+    int32_t NextFreeID();
+    int32_t NextFreeHostID();
+    bool IsControlledLocally(int32_t id) const;
+    static bool IsFirstBlockID(int32_t id) { return id - kHostIds < kBlockSize; }
+
+    int32_t GetPlayerShipID() const { return fPlayersControledShip; }
+    tEntity* GetPlayerShip() const { return GetEntity(fPlayersControledShip); }
+    bool SetPlayersShip(int32_t id);
+
+    int32_t GetHazardCount() const { return fHazardCount; }
+    void RegisterHazard(tEntity* hazard, int32_t index);
+    tEntity* GetHazard(int32_t index) const;
+
+    // -1.0 when an entity is missing; never below 0.0.
+    float SurfaceDistance(const tEntity* a, const tEntity* b) const;
+    float SurfaceDistanceByID(int32_t a, int32_t b) const;
+    float SurfaceDistanceToPoint(const tEntity* a, const tVector3& point) const;
+    float SurfaceDistanceToPointByID(int32_t id, const tVector3& point) const;
+    // The bearing of b seen from a, 0 to 8191.
+    uint16_t RelativeBearing(const tEntity* a, const tEntity* b) const;
+    uint16_t RelativeBearingByID(int32_t a, int32_t b) const;
+    uint16_t RelativeBearingToPoint(const tEntity* a, float x, float y, float z) const;
+    // The swept-sphere test over both entities' movement of the last frame; on a hit
+    // both are moved to their contact points.
+    bool Collide(tEntity* a, tEntity* b, bool force);
+    bool CollideByID(int32_t a, int32_t b, bool force);
+    // The first entity of the point's cell that a test sphere there collides with.
+    tEntity* FindCollider(float x, float y, float z, float radius);
+    void CheckCollision(int32_t id);
+    // pos when it is free, else the nearest free point found around it, else pos. The
+    // start direction is drawn from the entity code's random sequence (the services').
+    tVector3 FindFreePosition(const tVector3& pos, float radius);
+    uint16_t GetLastCollisionDir() const { return fLastCollisionDir; }
+
+    // One frame of the battle: first step, update, post-update and removal passes.
+    void RunSimulationStep(float dt);
+    // Simulation steps run so far: the frame counter of the entities' cached transforms.
+    int32_t StepCount() const { return fStepCount; }
+
+    // The world services (the process's binding where the session binds none).
+    tSequencePart& SharedRandom() const;
+    tCRandomSequence& EntityRandomSequence() const;
+    tCRandomSequence& SetupRandomSequence() const;
+    double RealMicros() const;
+    double GameSeconds() const;
+    // A machine-local uniform draw 0 to 1, and an integer below n from it (0 for n < 1).
+    float LocalUnitFloat() const;
+    int32_t LocalRandomBelow(int32_t n) const;
+    float FrameStep() const;
+    float TimeScale() const;
+    double TurnFraction() const;
+    // The current impulse of a turn of n impulses: trunc(n x the turn fraction), alike on
+    // every peer where a draw would part them.
+    int32_t ImpulseOfTurn(int32_t n) const;
+    float ChargeRate() const;
+    bool FullStepCharging() const;
+    int32_t SessionKind() const;
+    tSndMgr_Base& Sound() const;
+    t3DVisual* LoadModel(const char* name) const;
+    // Runs a frame addressed to an entity on its HandleMessage; false when the target
+    // is missing.
+    bool DeliverMessage(const tNetFrame& frame);
+
+    virtual void Stream(tFieldStream& stream, uint32_t mode);
+
+    // What this machine keeps for all its ships' sets: the damage chart's row positions
+    // of the current volley window and the weapons' lists of engaged entities. Kept by
+    // the manager, so that each simulated peer of a test has its own.
+    std::array<int32_t, 11>& DamageRowPositions() { return fDamageRowPositions; }
+    tMachineWeaponsState& WeaponsState() { return *fWeaponsState; }
+
+    // A trace line through the services, or the global trace channel.
+    void Trace(const char* line) const;
+    // The in-memory tamper check's hand-over of a launch (the new id) or a damage key.
+    // No report slot is filled, so it checks nothing; the caller goes on in any case.
+    void ShowToTamperCheck(uint32_t value) const { fServices.fSession->ShowToTamperCheck(value); }
+
+private:
+    void Unlink(tEntity* entity);
+    void RemovalPass();
+    static int32_t NextFree(int32_t& next, int32_t base, int32_t size, const tEntityMgr& manager);
+
+    int32_t fPlayerIDBase = 0;
+    int32_t fPlayer = -1;
+    tEntity* fFirstEntity = nullptr;
+    tEntity* fLastEntity = nullptr;
+    bool fIsHost = false;
+    int32_t fHazardCount = 0;
+    int32_t fNextPlayerID = kHostIds;
+    int32_t fNextHostID = 0;
+    int32_t fPlayersControledShip = -1;
+    int32_t fHostPlayer = -1;
+    int32_t fStepCount = 0;
+    uint16_t fLastCollisionDir = 0;
+    std::unique_ptr<std::array<tEntity*, kSlots>> fEntities;
+    std::array<tEntity*, kHazardSlots> fHazards{};
+    std::unique_ptr<tSpatialGrid> fGrid;
+    tEntityServices fServices;
+    std::array<int32_t, 11> fDamageRowPositions{};
+    std::unique_ptr<tMachineWeaponsState> fWeaponsState;
+};
+
+// The process's manager, made on first use and never destroyed.
+tEntityMgr& EntityMgr();
+

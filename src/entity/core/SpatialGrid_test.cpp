@@ -1,0 +1,245 @@
+#include "entity/core/SpatialGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "entity/core/EntityMgr.h"
+#include "entity/testing/EntityFakes.h"
+
+namespace {
+
+using nEntityTest::tProbeEntity;
+
+struct tCellCase {
+    const char* fName;
+    float fCoordinate;
+    int32_t fCell;
+};
+
+void PrintTo(const tCellCase& c, std::ostream* out)
+{
+    *out << c.fName << " (" << c.fCoordinate << " -> " << c.fCell << ")";
+}
+
+class CellOfTable : public testing::TestWithParam<tCellCase> {};
+
+TEST_P(CellOfTable, RoundsHalfToEvenAndClampsToTheEdge)
+{
+    const tCellCase& c = GetParam();
+    EXPECT_EQ(tSpatialGrid::CellOf(c.fCoordinate, 0.0f).fX, c.fCell);
+    EXPECT_EQ(tSpatialGrid::CellOf(0.0f, c.fCoordinate).fY, c.fCell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, CellOfTable,
+                         testing::Values(tCellCase{"Below_half", 49.9f, 128}, tCellCase{"Half_to_even", 50.0f, 128},
+                                         tCellCase{"One_and_a_half_to_even", 150.0f, 130},
+                                         tCellCase{"Minus_half_to_even", -50.0f, 128},
+                                         tCellCase{"Origin", 0.0f, 128}, tCellCase{"Last_inside", 12700.0f, 255},
+                                         tCellCase{"Far_negative", -1'000'000.0f, 0},
+                                         tCellCase{"Far_positive", 1'000'000.0f, 255},
+                                         tCellCase{"Beyond_sixteen_bits", 10'000'000.0f, 255},
+                                         tCellCase{"Beyond_sixteen_bits_negative", -10'000'000.0f, 0},
+                                         tCellCase{"Huge", 3.0e38f, 255}),
+                         [](const testing::TestParamInfo<tCellCase>& info) { return std::string(info.param.fName); });
+
+TEST(Grid, CellOutsideTheGridIsNull)
+{
+    tEntityMgr manager;
+    const tSpatialGrid& grid = manager.Grid();
+    EXPECT_NE(grid.GetCell(255, 255), nullptr);
+    EXPECT_EQ(grid.GetCell(256, 0), nullptr);
+    EXPECT_EQ(grid.GetCell(0, 0xFFFFFFFFu), nullptr);
+    EXPECT_EQ(grid.GetCellAt(1'000'000.0f, 0.0f), nullptr);
+    EXPECT_EQ(grid.GetCellAt(0.0f, 0.0f), grid.GetCell(128, 128));
+}
+
+TEST(Grid, EntityOfRadius150AtTheOriginCoversCells126To130)
+{
+    tEntityMgr manager;
+    auto* entity = new tProbeEntity(1);
+    entity->SetRadius(150.0f);
+    ASSERT_TRUE(manager.AddEntity(entity));
+    for (uint32_t cx = 124; cx <= 132; ++cx)
+        for (uint32_t cy = 124; cy <= 132; ++cy) {
+            const bool inside = cx >= 126 && cx <= 130 && cy >= 126 && cy <= 130;
+            EXPECT_EQ(manager.Grid().Lists(cx, cy, entity), inside) << cx << " " << cy;
+        }
+    EXPECT_EQ(manager.Grid().NodeCount(), 25u);
+    manager.RemoveEntity(1);
+    EXPECT_EQ(manager.Grid().NodeCount(), 0u);
+}
+
+TEST(Grid, SmallMoveInsideACellKeepsItsNode)
+{
+    tEntityMgr manager;
+    auto* entity = new tProbeEntity(1);
+    entity->SetRadius(5.0f);
+    entity->SetPositionXYZ(10, 10, 0);
+    ASSERT_TRUE(manager.AddEntity(entity));
+    const tSpatialGrid::tNode* before = manager.Grid().NodeOf(128, 128, entity);
+    ASSERT_NE(before, nullptr);
+    manager.Grid().SetFrame(manager.Grid().GetFrame() + 1);
+    entity->MoveTo({11, 10, 0});
+    manager.Grid().Move(entity);
+    EXPECT_EQ(manager.Grid().NodeOf(128, 128, entity), before);
+    EXPECT_EQ(manager.Grid().NodeCount(), 1u);
+    EXPECT_EQ(entity->fLastMapPos, tVector3(11, 10, 0));
+}
+
+TEST(Grid, MoveAcrossCellsLeavesTheOldOnes)
+{
+    tEntityMgr manager;
+    auto* entity = new tProbeEntity(1);
+    entity->SetRadius(5.0f);
+    ASSERT_TRUE(manager.AddEntity(entity));
+    manager.Grid().SetFrame(manager.Grid().GetFrame() + 1);
+    entity->MoveTo({300, 0, 0});
+    manager.Grid().Move(entity);
+    EXPECT_FALSE(manager.Grid().Lists(128, 128, entity));
+    EXPECT_TRUE(manager.Grid().Lists(131, 128, entity));
+    EXPECT_EQ(manager.Grid().NodeCount(), 1u);
+}
+
+TEST(Grid, TwoMovesInOneFrameLeaveNoNodeBehind)
+{
+    // A node kept by its frame stamp in a cell outside the last registration would
+    // outlive the entity: removal walks only the last registration's cells.
+    tEntityMgr manager;
+    auto* entity = new tProbeEntity(1);
+    entity->SetRadius(5.0f);
+    ASSERT_TRUE(manager.AddEntity(entity));
+    for (const float x : {300.0f, 600.0f, 900.0f}) {
+        entity->MoveTo({x, 0, 0});
+        manager.Grid().Move(entity);
+    }
+    EXPECT_EQ(manager.Grid().NodeCount(), 1u);
+    manager.RemoveEntity(1);
+    EXPECT_EQ(manager.Grid().NodeCount(), 0u);
+    EXPECT_FALSE(manager.Grid().Lists(131, 128, entity));
+}
+
+TEST(Grid, RemoveKeepsNodesJustInsertedByTheSameMoveUnlessForced)
+{
+    tEntityMgr manager;
+    tSpatialGrid& grid = manager.Grid();
+    tProbeEntity entity(1);
+    tSpatialGrid::tCell* cell = grid.GetCell(10, 10);
+    grid.AddToCell(cell, &entity, 0);
+    grid.RemoveFromCell(cell, &entity, 0, false);
+    EXPECT_TRUE(grid.Lists(10, 10, &entity));
+    grid.RemoveFromCell(cell, &entity, 1, false);
+    EXPECT_FALSE(grid.Lists(10, 10, &entity));
+    grid.AddToCell(cell, &entity, 0);
+    grid.RemoveFromCell(cell, &entity, 2, false);
+    EXPECT_FALSE(grid.Lists(10, 10, &entity));
+    grid.AddToCell(cell, &entity, 0);
+    grid.SetFrame(grid.GetFrame() + 1);
+    grid.RemoveFromCell(cell, &entity, 0, false);
+    EXPECT_EQ(grid.NodeCount(), 0u);
+}
+
+TEST(Grid, EntityInFourCellsIsAnsweredOnceAndTheAnswerIsOrderedById)
+{
+    tEntityMgr manager;
+    auto* wide = new tProbeEntity(40);
+    wide->SetRadius(20.0f);
+    wide->SetPositionXYZ(50, 50, 0);  // the corner of four cells
+    ASSERT_TRUE(manager.AddEntity(wide));
+    ASSERT_EQ(manager.Grid().NodeCount(), 4u);
+    for (const int32_t id : {41, 7, 12}) {
+        auto* small = new tProbeEntity(id);
+        small->SetRadius(1.0f);
+        small->SetPositionXYZ(60.0f + static_cast<float>(id), 40, 0);
+        ASSERT_TRUE(manager.AddEntity(small));
+    }
+    const std::vector<tEntity*>& found = manager.Grid().QueryNeighbours(50, 50, 0, 200.0f);
+    std::vector<int32_t> ids;
+    for (const tEntity* entity : found)
+        ids.push_back(entity->fID);
+    EXPECT_EQ(ids, (std::vector<int32_t>{7, 12, 40, 41}));
+    // Only surfaces within the radius count.
+    const std::vector<tEntity*>& near = manager.Grid().QueryNeighbours(50, 50, 0, 5.0f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->fID, 40);
+}
+
+// Two ships of teams given and a blocker between them, on the x axis.
+struct tSightLine {
+    tSightLine(int32_t teamA, int32_t teamB)
+    {
+        a = Add(1, {0, 0, 0}, 10.0f, teamA);
+        b = Add(2, {1000, 0, 0}, 10.0f, teamB);
+        blocker = Add(3, {500, 5, 0}, 20.0f, 9);
+    }
+    tProbeEntity* Add(int32_t id, const tVector3& at, float radius, int32_t team)
+    {
+        auto* entity = new tProbeEntity(id, true);
+        entity->SetPosition(at);
+        entity->SetRadius(radius);
+        entity->fTeam = team;
+        EXPECT_TRUE(manager.AddEntity(entity));
+        return entity;
+    }
+    tEntityMgr manager;
+    tProbeEntity* a;
+    tProbeEntity* b;
+    tProbeEntity* blocker;
+};
+
+TEST(GridSight, SameTeamIsAlwaysInSightWhenNotStrict)
+{
+    tSightLine line(1, 1);
+    line.blocker->SetStateFlag(1);
+    EXPECT_TRUE(line.manager.Grid().HasLineOfSight(line.a, line.b, false));
+    EXPECT_FALSE(line.manager.Grid().HasLineOfSight(line.a, line.b, true));
+}
+
+TEST(GridSight, OnlyFlaggedEntitiesOnTheSegmentBlock)
+{
+    tSightLine line(1, 2);
+    const tSpatialGrid& grid = line.manager.Grid();
+    EXPECT_TRUE(grid.HasLineOfSight(line.a, line.b, true));
+    line.blocker->SetStateFlag(1);
+    EXPECT_FALSE(grid.HasLineOfSight(line.a, line.b, false));
+    EXPECT_FALSE(grid.HasLineOfSightByID(1, 2, true));
+    // A flagged target is always in sight unless strict.
+    line.b->SetStateFlag(1);
+    EXPECT_TRUE(grid.HasLineOfSight(line.a, line.b, false));
+    // Off the segment: no block.
+    line.blocker->SetPositionXYZ(500, 300, 0);
+    line.manager.Grid().Move(line.blocker);
+    EXPECT_TRUE(grid.HasLineOfSight(line.a, line.b, true));
+    EXPECT_TRUE(grid.HasLineOfSight(line.a, line.a, true));
+    EXPECT_FALSE(grid.HasLineOfSight(line.a, nullptr, false));
+}
+
+TEST(GridSight, DiagonalWalkFindsTheBlocker)
+{
+    tSightLine line(1, 2);
+    line.b->SetPositionXYZ(1000, 700, 0);
+    line.manager.Grid().Move(line.b);
+    line.blocker->SetPositionXYZ(500, 350, 0);
+    line.manager.Grid().Move(line.blocker);
+    line.blocker->SetStateFlag(1);
+    EXPECT_FALSE(line.manager.Grid().HasLineOfSight(line.a, line.b, true));
+    EXPECT_FALSE(line.manager.Grid().HasLineOfSight(line.b, line.a, true));
+}
+
+TEST(GridSight, FirstObstacleIsTheNearestCollidableOnTheLine)
+{
+    tSightLine line(1, 2);
+    const tSpatialGrid& grid = line.manager.Grid();
+    tVector3 out{0, 0, 0};
+    int32_t distance = -1;
+    EXPECT_FALSE(grid.FindFirstObstacle(line.a, line.b->GetPosition(), out, &distance));
+    line.blocker->AddProperty(kPropertyCollides);
+    ASSERT_TRUE(grid.FindFirstObstacle(line.a, line.b->GetPosition(), out, &distance));
+    EXPECT_EQ(out, line.blocker->GetPosition());
+    EXPECT_EQ(distance, 500);
+    EXPECT_FALSE(grid.FindFirstObstacle(nullptr, line.b->GetPosition(), out, &distance));
+}
+
+}  // namespace

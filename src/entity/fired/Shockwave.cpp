@@ -1,0 +1,34 @@
+#include "entity/fired/Shockwave.h"
+
+#include <new>
+
+#include "entity/core/EntityMgr.h"
+#include "fx/present/FxBase.h"
+
+tEntity_Shockwave* tEntity_Shockwave::Allocate(tEntityMgr& manager)
+{
+    return new (std::nothrow) tEntity_Shockwave(manager);
+}
+
+tEntity_Shockwave::tEntity_Shockwave(tEntityMgr& manager)
+    : tEntity_Blast(manager, "Entity shockwave:", kEntityBlastOrBeam)
+{
+    const int32_t look = static_cast<int32_t>(manager.LocalUnitFloat() * 3.0f) & 3;
+    tFxCreators& fx = FxCreators();
+    TakeEffect(look == 0 ? fx.Shockwave() : look == 1 ? fx.Shockwave2() : fx.YorlExplosion());
+    fBirthTime = manager.GameSeconds();
+}
+
+void tEntity_Shockwave::PostUpdate()
+{
+    if (!fIsAlive || !Age(Manager().GameSeconds(), kDuration))
+        return;
+    if (fEffect != nullptr)
+        fEffect->Place(fCurrPos, fCurrPos, fScale);
+}
+
+void tEntity_Shockwave::GetLight(int32_t index, tEntityLight& light) const
+{
+    if (index == 0)
+        FillLight(light, 1, fCurrPos, 10.0f, 500.0f, {1, 1, 1});
+}

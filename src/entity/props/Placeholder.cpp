@@ -1,0 +1,81 @@
+#include "entity/props/Placeholder.h"
+
+#include "entity/core/EntityMgr.h"
+#include "entity/binding/EntityNeighbours.h"
+#include "entity/fired/Shockwave.h"
+#include "sound/SndMgr.h"
+
+int32_t tEntity_Placeholder::SoundOfClassType(int32_t classType)
+{
+    if (classType == 0)
+        return 0;
+    if (classType >= 14 && classType <= 16)
+        return 213;
+    if (classType >= 10 && classType <= 12)
+        return 202;
+    if (classType >= 5 && classType <= 9)
+        return 215;
+    if (classType == 1)
+        return 216;
+    return 200;
+}
+
+int32_t tEntity_Placeholder::PieceModeOfHull(int32_t hull)
+{
+    if (hull >= 13 && hull <= 17)
+        return 2;
+    return hull == 6 ? 1 : 0;
+}
+
+tEntity_Placeholder* tEntity_Placeholder::Create(tPhysicalEntity& ship, tShipPieces* pieces)
+{
+    tEntityMgr& manager = ship.Manager();
+    auto* placeholder = new tEntity_Placeholder();
+    placeholder->fManager = &manager;
+    placeholder->RemoveProperty(kPropertyDrawn);
+    placeholder->fClassification = kEntityPhysical;
+    placeholder->SetPosition(ship.GetPosition());
+    placeholder->fID = manager.NextFreeID();
+    placeholder->SendScriptNotifyMask(ship.GetScriptNotify());
+    placeholder->SetRotation(ship.GetRotX(), ship.GetRotY(), ship.GetRotZ());
+    placeholder->fTransform = ship.GetTransform(false);
+    placeholder->fTransformFrame = manager.StepCount();
+    placeholder->SetRadius(ship.GetRadius());
+    if (!manager.AddEntity(placeholder)) {
+        delete placeholder;
+        placeholder = nullptr;
+    } else {
+        placeholder->fDeadShipTeam = ship.GetTeam();
+        placeholder->fDeadShipID = ship.fID;
+        placeholder->fDeathTime = manager.RealMicros();
+    }
+
+    tEntityMakers* makers = manager.Services().fMakers;
+    const int32_t mode = PieceModeOfHull(ship.GetHullType());
+    for (int32_t i = 0; pieces != nullptr && makers != nullptr && i < pieces->Count(); ++i) {
+        tEntity* piece = makers->MakeShipPiece(*pieces, i, ship.GetTransform(false), mode);
+        if (piece == nullptr)
+            continue;
+        piece->fID = manager.NextFreeID();
+        if (!manager.AddEntity(piece))
+            delete piece;
+    }
+    if (pieces != nullptr && pieces->OwnedByUser())
+        delete pieces;
+    if (tEntity* shockwave = tEntity_Shockwave::Allocate(manager)) {
+        shockwave->fID = manager.NextFreeID();
+        shockwave->SetPosition(ship.GetPosition());
+        if (!manager.AddEntity(shockwave))
+            delete shockwave;
+    }
+    if (const int32_t sound = SoundOfClassType(ship.GetShipClassType()))
+        manager.Sound().mPlay(sound, ship.fID);
+    return placeholder;
+}
+
+void tEntity_Placeholder::PostUpdate()
+{
+    tEntity::PostUpdate();
+    if (Manager().RealMicros() - fDeathTime > kLifeMicros)
+        Destroy();
+}

@@ -1,0 +1,355 @@
+// The create-ship executor on one machine with the sample tables: the ship as the
+// message places, names and enlists it, the refusals of what a peer may send, and on
+// two peers of the harness the ids asked for with -1, assigned by one machine alone.
+#include "entity/ship/CreateShipExecutor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "QvTestPaths.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "entity/testing/EntityFakes.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetMsgId.h"
+#include "network/msg/testing/PeerWire.h"
+#include "shipsys/CreateShipMessage.h"
+#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/testing/SampleTables.h"
+
+namespace {
+
+using nEntityTest::tPeer;
+using nEntityTest::tWorld;
+
+// Host ids and player 1's block are driven here; 3584 is player 2's.
+constexpr int32_t kHere = 1100;
+constexpr int32_t kElsewhere = 3584;
+
+// What the executor queues: (id, target, delay) and the body.
+class tRecordingQueue : public tNetMsgQueue {
+public:
+    using tNetMsgQueue::QueueMsg;
+    struct tQueued {
+        uint8_t fId;
+        int32_t fTarget;
+        double fDelay;
+        tNetMsg_kCreateShipFromSpec fBody;
+    };
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    {
+        EXPECT_EQ(table, tNetMsg_kCreateShipFromSpec::mGetFieldTable());
+        fQueued.push_back({id, target, delay, *static_cast<const tNetMsg_kCreateShipFromSpec*>(body)});
+    }
+    void QueueMsgToPlayer(int32_t, const void*, const tNetField*, uint8_t, int32_t, double) override
+    {
+        ADD_FAILURE() << "queued for one player";
+    }
+    std::vector<tQueued> fQueued;
+};
+
+// The sample ship table of its own; the fighter table is the process's.
+class tSampleTables {
+public:
+    tSampleTables()
+    {
+        fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);
+        fLoaded = fTable.Load("assets/specs", "shiplist.txt");
+    }
+
+    // A message of the class's row for that id, every other field at its default.
+    tNetMsg_kCreateShipFromSpec Message(const char* className, int32_t id) const
+    {
+        tNetMsg_kCreateShipFromSpec message;
+        tShipSpecs spec;
+        EXPECT_TRUE(fTable.FindSpec(className, spec)) << className;
+        EXPECT_TRUE(WriteCreateShipSpec(message, spec));
+        message.fEntityID = id;
+        return message;
+    }
+
+    nShipSysTest::tSampleTablesScope fScope{QV_SAMPLE_DATA_DIR};
+    tShipSpecManager fTable;
+    bool fLoaded = false;
+};
+
+int32_t CountEntities(const tEntityMgr& manager)
+{
+    int32_t count = 0;
+    for (const tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        ++count;
+    return count;
+}
+
+class CreateShipExecutorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fTables.fLoaded);
+        ASSERT_TRUE(fWorld.fManager.SetPlayer(1));
+        fWorld.fManager.SetHost();
+        fWorld.fManager.Services().fNet = &fQueue;
+    }
+    tEntityShip* Run(tNetMsg_kCreateShipFromSpec message) { return ExecuteCreateShip(fWorld.fManager, message); }
+
+    tSampleTables fTables;
+    tRecordingQueue fQueue;
+    tWorld fWorld;
+};
+
+TEST_F(CreateShipExecutorTest, PlacesAndNamesTheShipAsSent)
+{
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", kHere);
+    message.fPosition = {100.0f, -200.0f, 5.0f};
+    message.fFacingPoint = message.fPosition;
+    message.fHeading = 0x2345;
+    message.fTeam = 3;
+    std::strcpy(message.fShipName, "Vigilant");
+    message.fSecondName = "Second";
+    message.fFactoryValue = 4;
+    tEntityShip* ship = Run(message);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(fWorld.fManager.GetEntity(kHere), ship);
+    EXPECT_EQ(ship->GetPosition(), message.fPosition);
+    // The heading is masked to a turn; a facing point on the position keeps it.
+    EXPECT_EQ(ship->GetHeading(), 0x0345);
+    EXPECT_EQ(ship->GetTeam(), 3);
+    EXPECT_STREQ(ship->GetClassName(), "CA-V");
+    EXPECT_STREQ(ship->GetInstanceName(), "Vigilant");
+    EXPECT_STREQ(ship->GetThirdName(), "Second");
+    EXPECT_EQ(ship->GetSessionSlot(), 4);
+    EXPECT_EQ(ship->GetStateFlag(), 0);
+    EXPECT_NE(dynamic_cast<tShipSystemsExt*>(ship->GetSystems()), nullptr);
+    EXPECT_TRUE(fWorld.fTrace.empty());
+    EXPECT_TRUE(fWorld.fScripts.fAnnounced.empty());
+    EXPECT_TRUE(fWorld.fPlayer.fRegistered.empty());
+}
+
+TEST_F(CreateShipExecutorTest, AFacingPointTurnsTheShipTowardsIt)
+{
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", kHere);
+    message.fPosition = {10.0f, 10.0f, 0.0f};
+    message.fFacingPoint = {10.0f, 50.0f, 0.0f};
+    message.fHeading = 100;
+    tEntityShip* ship = Run(message);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetHeading(), 2048);
+}
+
+TEST_F(CreateShipExecutorTest, AScriptAssignmentIsAnnouncedAndRecordedByTheAI)
+{
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", kHere);
+    message.fTeam = 2;
+    message.fScriptAssignment = 7;
+    ASSERT_NE(Run(message), nullptr);
+    ASSERT_EQ(fWorld.fScripts.fAnnounced.size(), 1u);
+    EXPECT_EQ(fWorld.fScripts.fAnnounced[0], (std::array<int32_t, 4>{2, 7, kHere, -2}));
+    EXPECT_EQ(std::count(fWorld.fAI.fCalls.begin(), fWorld.fAI.fCalls.end(), "scripted 1100 7"), 1);
+}
+
+// The player's ship and the AI's hand-over happen only where the ship is driven.
+TEST_F(CreateShipExecutorTest, OnlyTheDrivingMachineRegistersAPlayersShipOrHandsItToTheAI)
+{
+    for (const int32_t id : {kHere, kElsewhere}) {
+        tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", id);
+        message.fPlayerFlag = 1;
+        message.fAIFlag = 1;
+        tEntityShip* ship = Run(message);
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->IsAIControlled(), id == kHere) << id;
+    }
+    EXPECT_EQ(fWorld.fPlayer.fRegistered, std::vector<int32_t>{kHere});
+    EXPECT_EQ(fWorld.fAI.fCalls, std::vector<std::string>{"add 1100"});
+}
+
+TEST_F(CreateShipExecutorTest, FlagBitSetsTheFlagByte)
+{
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", kHere);
+    message.fFlags = 0x1000;
+    tEntityShip* ship = Run(message);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetStateFlag(), 1);
+}
+
+TEST_F(CreateShipExecutorTest, AFighterRowMakesAFighterSet)
+{
+    // A squadron of three of the sample fighter.
+    tEntityShip* ship = Run(fTables.Message("VF-A:3", kHere));
+    ASSERT_NE(ship, nullptr);
+    EXPECT_TRUE(ship->IsFighterOrShuttle());
+    EXPECT_EQ(dynamic_cast<tShipSystemsExt*>(ship->GetSystems()), nullptr);
+}
+
+struct tRefusalCase {
+    const char* fName;
+    int32_t fId;
+    int32_t fTeam;
+    int32_t fCutSpec;  // bytes taken off the row's end
+    bool fTaken;
+};
+
+class CreateShipRefusal : public CreateShipExecutorTest, public testing::WithParamInterface<tRefusalCase> {};
+
+TEST_P(CreateShipRefusal, CreatesNothingAndTracesOneLine)
+{
+    const tRefusalCase& c = GetParam();
+    if (c.fTaken) {
+        ASSERT_NE(Run(fTables.Message("CA-V", c.fId)), nullptr);
+    }
+    const int32_t before = CountEntities(fWorld.fManager);
+    fWorld.fTrace.clear();
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", c.fId);
+    message.fTeam = c.fTeam;
+    message.fSpecification.fSize -= static_cast<uint32_t>(c.fCutSpec);
+    EXPECT_EQ(Run(message), nullptr);
+    EXPECT_EQ(CountEntities(fWorld.fManager), before);
+    EXPECT_EQ(fWorld.fTrace.size(), 1u);
+    EXPECT_TRUE(fQueue.fQueued.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, CreateShipRefusal,
+                         testing::Values(tRefusalCase{"TakenId", kHere, 0, 0, true},
+                                         tRefusalCase{"Team20", kHere, 20, 0, false},
+                                         tRefusalCase{"TeamMinus2", kHere, -2, 0, false},
+                                         tRefusalCase{"SpecReadRunsOut", kHere, 0, 1, false},
+                                         tRefusalCase{"IdPastTheTable", 16384, 0, 0, false},
+                                         tRefusalCase{"IdMinus2", -2, 0, 0, false}),
+                         [](const testing::TestParamInfo<tRefusalCase>& info) { return std::string(info.param.fName); });
+
+TEST_F(CreateShipExecutorTest, ANoTeamShipIsMadeOutsideEveryTeam)
+{
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", kHere);
+    message.fTeam = -1;
+    tEntityShip* ship = Run(message);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetTeam(), -1);
+}
+
+// Id -1 on one machine: the host assigns for player flag 0, the machine of the team's
+// player for flag 1; the one that assigns queues the message again at once.
+struct tAskCase {
+    const char* fName;
+    bool fHost;
+    uint8_t fPlayerFlag;
+    int32_t fLocalTeam;
+    bool fAssigns;
+};
+
+class CreateShipAsksForAnId : public CreateShipExecutorTest, public testing::WithParamInterface<tAskCase> {};
+
+TEST_P(CreateShipAsksForAnId, OnlyTheAssigningMachineQueuesItAgain)
+{
+    const tAskCase& c = GetParam();
+    if (!c.fHost)
+        fWorld.fManager.ClearHost();
+    fWorld.fPlayer.fTeam = c.fLocalTeam;
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", -1);
+    message.fPlayerFlag = c.fPlayerFlag;
+    message.fTeam = 4;
+    EXPECT_EQ(Run(message), nullptr);
+    EXPECT_EQ(CountEntities(fWorld.fManager), 0);
+    if (!c.fAssigns) {
+        EXPECT_TRUE(fQueue.fQueued.empty());
+        return;
+    }
+    ASSERT_EQ(fQueue.fQueued.size(), 1u);
+    const tRecordingQueue::tQueued& queued = fQueue.fQueued[0];
+    EXPECT_EQ(queued.fId, 12);
+    EXPECT_EQ(queued.fTarget, -1);
+    EXPECT_EQ(queued.fDelay, -1.0);
+    EXPECT_TRUE(fWorld.fManager.IsControlledLocally(queued.fBody.fEntityID));
+    EXPECT_GE(queued.fBody.fEntityID, 1024);
+    EXPECT_EQ(queued.fBody.fTeam, 4);
+    EXPECT_EQ(queued.fBody.fSpecification.fSize, message.fSpecification.fSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, CreateShipAsksForAnId,
+                         testing::Values(tAskCase{"HostForFlag0", true, 0, 1, true},
+                                         tAskCase{"GuestNotForFlag0", false, 0, 4, false},
+                                         tAskCase{"TeamsMachineForFlag1", false, 1, 4, true},
+                                         tAskCase{"HostNotForAnotherTeam", true, 1, 1, false}),
+                         [](const testing::TestParamInfo<tAskCase>& info) { return std::string(info.param.fName); });
+
+// Two peers on the wire: a message asking for an id ends as one ship on both under the
+// assigning machine's id; a guest's request for flag 0 is dropped everywhere, as is a
+// forged message of another machine's block.
+class CreateShipPeers : public testing::Test {
+protected:
+    CreateShipPeers()
+    {
+        fHost.fManager.SetHost();
+        fGuest.fManager.SetHostPlayer(1);
+        fRecords[0].fTeam = 1;
+        fRecords[1].fTeam = 2;
+        for (int32_t i = 0; i < 2; ++i) {
+            tPeer& peer = *fPeers[i];
+            peer.fManager.Services().fPlayer = &fRecords[i];
+            EXPECT_TRUE(RegisterCreateShipExecutor(peer.fHandlers, peer.fManager));
+        }
+    }
+    void Send(tPeer& from, const tNetMsg_kCreateShipFromSpec& message)
+    {
+        from.fNet.QueueMsg(message, tNetMsgId::kCreateShipFromSpec, -1, 0.0);
+        nEntityTest::RunHarnessFrame({&fHost, &fGuest}, fWire, fNow, 1.0f / 30.0f, kWorldHashState);
+    }
+    // The ids of the ships on a peer.
+    static std::vector<int32_t> Ships(const tPeer& peer)
+    {
+        std::vector<int32_t> ids;
+        for (const tEntity* entity = peer.fManager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+            ids.push_back(entity->fID);
+        return ids;
+    }
+
+    tSampleTables fTables;
+    // Before the peers: their ships go first.
+    std::array<nEntityTest::tFakePlayerRecord, 2> fRecords;
+    nNetMsgTest::tPeerWire fWire;
+    tPeer fHost{1, fWire};
+    tPeer fGuest{2, fWire};
+    std::array<tPeer*, 2> fPeers{&fHost, &fGuest};
+    double fNow = 0.0;
+};
+
+TEST_F(CreateShipPeers, TheHostAssignsTheIdOfAnAIShip)
+{
+    Send(fGuest, fTables.Message("CA-V", -1));
+    EXPECT_TRUE(Ships(fHost).empty());
+    EXPECT_TRUE(Ships(fGuest).empty());
+    Send(fHost, fTables.Message("CA-V", -1));
+    const std::vector<int32_t> ids = Ships(fHost);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(Ships(fGuest), ids);
+    EXPECT_EQ(fHost.fManager.OwnerOfId(ids[0]), 1);
+}
+
+TEST_F(CreateShipPeers, TheTeamsMachineAssignsTheIdOfAPlayersShip)
+{
+    tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", -1);
+    message.fPlayerFlag = 1;
+    message.fTeam = 2;
+    Send(fHost, message);
+    const std::vector<int32_t> ids = Ships(fGuest);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(Ships(fHost), ids);
+    EXPECT_EQ(fGuest.fManager.OwnerOfId(ids[0]), 2);
+    // Registered as the player's ship on the machine that drives it alone.
+    EXPECT_EQ(fRecords[1].fRegistered, ids);
+    EXPECT_TRUE(fRecords[0].fRegistered.empty());
+}
+
+TEST_F(CreateShipPeers, AForgedShipOfAnotherMachinesBlockIsDroppedOnBoth)
+{
+    Send(fGuest, fTables.Message("CA-V", fHost.fManager.NextFreeID()));
+    EXPECT_TRUE(Ships(fHost).empty());
+    EXPECT_TRUE(Ships(fGuest).empty());
+    EXPECT_EQ(fHost.fDropped.size(), 1u);
+    EXPECT_EQ(fGuest.fDropped.size(), 1u);
+}
+
+}  // namespace

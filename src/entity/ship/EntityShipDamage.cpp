@@ -1,0 +1,233 @@
+// The ship's damage, hull reports, death, blast, collisions and the leave step of a
+// warp-out.
+#include <cmath>
+#include <cstring>
+
+#include "engine/sound/RandomSequence.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/props/Placeholder.h"
+#include "entity/ship/ShipHitDisplay.h"
+#include "entity/teams/TeamMgr.h"
+#include "entity/specs/ShipEnums.h"
+#include "network/msg/NetMsgId.h"
+#include "shipsys/BridgeGroupSystem.h"
+#include "shipsys/CloakSystem.h"
+#include "shipsys/ShipSystems.h"
+#include "shipsys/ShuttleBaySystem.h"
+#include "sound/SndMgr.h"
+
+namespace {
+
+constexpr uint8_t kKindBlast = 11;
+constexpr uint8_t kKindRock = 0;
+constexpr int32_t kCollisionSound = 205;
+constexpr int32_t kCollisionBase = 50;
+constexpr int32_t kCollisionSpread = 200;
+constexpr uint32_t kScriptDamaged = 0x80;
+constexpr uint32_t kScriptDestroyed = 1;
+constexpr uint32_t kDestroyedColour = 0xFFFF0000u;
+constexpr uint32_t kKeyMask = 0x7FFFFFFFu;
+constexpr float kBlastReach = 10.0f;
+
+// One hull band: its upper fraction, the flags it sets (1 to n), the ship's own cue and
+// the cue sent to the attacker's player.
+struct tHullBand {
+    float fUpper;
+    int32_t fFlags;
+    int32_t fOwnCue;
+    int32_t fAttackerCue;
+};
+
+// From the lowest band up: the first whose upper bound the fraction stays within.
+constexpr tHullBand kHullBands[] = {
+    {0.28f, 4, 30, 37},
+    {0.5f, 3, 29, 36},
+    {0.65f, 2, 28, 35},
+    {0.88f, 1, 27, 34},
+};
+
+tTeamMgr* TeamsOf(tEntityMgr& manager) { return dynamic_cast<tTeamMgr*>(manager.Services().fTeams); }
+
+}  // namespace
+
+void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID)
+{
+    if (fSystems == nullptr || fHullType == kHullMonsterMouth)
+        return;
+    tEntityMgr& manager = Manager();
+    manager.ShowToTamperCheck(key);
+    if ((kind == 8 || kind == 10 || kind == 11) && IsCloaked())
+        if (tCloakSystem* cloak = GetCloakSystem())
+            cloak->SetTemporarilyDown();
+    const bool shieldTook = fSystems->TakeVolley(static_cast<int16_t>(facing), amount, static_cast<uint16_t>(key),
+                                                 kind, sourceID);
+    if (kind == 6 || kind == 7) {
+        if (fSystems->IsShipDestroyed())
+            Die(false);
+        return;
+    }
+    if (tTeamMgr* teams = TeamsOf(manager)) {
+        teams->AddTally(fTeam, fSystems->GetLastShieldDamage(), 2);
+        teams->AddTally(fTeam, fSystems->GetLastInternalDamage(), 1);
+    }
+    if (shieldTook && fHitDisplay)
+        fHitDisplay->AddHit(facing);
+    if (!fSystems->IsShipDestroyed()) {
+        NotifyScript(kScriptDamaged, sourceID, kind == 9 ? 1 : kind == 10 ? 2 : 0, 0, 0);
+        // The script may have finished the ship.
+        if (fSystems != nullptr && !fSystems->IsShipDestroyed())
+            HullReport(sourceID);
+        return;
+    }
+    Die(false);
+    const tEntityServices& services = manager.Services();
+    const int32_t gameType = services.fSession->GameType();
+    const tTeamMgr* teams = TeamsOf(manager);
+    if ((gameType == 0 || gameType == 1) && teams != nullptr && teams->IsTeammate(sourceID, manager.GetPlayerShipID()))
+        services.fSession->ClassDestroyed(fClassName);
+}
+
+void tEntityShip::HullReport(int32_t sourceID)
+{
+    tEntityMgr& manager = Manager();
+    if (sourceID == -1)
+        return;
+    const int32_t owner = manager.OwnerOfId(sourceID);
+    if (owner < 1 || owner > tEntityMgr::kMaxPlayers)
+        return;
+    const float f = GetHealthFraction();
+    const bool flags[] = {fHullReport1, fHullReport2, fHullReport3, fHullReport4};
+    for (const tHullBand& band : kHullBands) {
+        if (!(f <= band.fUpper))
+            continue;
+        if (flags[band.fFlags - 1])
+            return;
+        fHullReport1 = true;
+        fHullReport2 = fHullReport2 || band.fFlags >= 2;
+        fHullReport3 = fHullReport3 || band.fFlags >= 3;
+        fHullReport4 = fHullReport4 || band.fFlags >= 4;
+        if (fID >= 0 && manager.GetPlayerShipID() == fID)
+            PlayVoiceCue(band.fOwnCue);
+        // Only the controller sends, to the attacker's player: every machine runs the damage.
+        if (!manager.IsControlledLocally(fID))
+            return;
+        tNetMsg_kSendVoice voice;
+        voice.fShipID = sourceID;
+        voice.fCue = band.fAttackerCue;
+        voice.fPrivate = 0;
+        if (tNetMsgQueue* net = manager.Services().fNet)
+            net->QueueMsgToPlayer(owner, voice, tNetMsgId::kSendVoice, sourceID, -1.0);
+        return;
+    }
+}
+
+void tEntityShip::Destroy()
+{
+    if (!fIsAlive)
+        return;
+    fIsAlive = false;
+    tEntityMgr& manager = Manager();
+    const bool warping = fWarpOutStarted != 0;
+    const bool wrecks = !IsFighterOrShuttle() && fExplodes;
+    if (!warping && manager.IsControlledLocally(fID)) {
+        tNetMsg_kKillEntity kill;
+        kill.fFlag = fExplodes ? 1 : 0;
+        if (tNetMsgQueue* net = manager.Services().fNet)
+            net->QueueMsg(kill, tNetMsgId::kKillEntity, fID, 0.0);
+        if (wrecks) {
+            const tEntity* player = manager.GetPlayerShip();
+            tEntityHudText* hud = manager.Services().fHudText;
+            if (player != nullptr && player->GetTeam() == fTeam && hud != nullptr)
+                hud->ShowMessage("Destroyed", 0, kDestroyedColour, -1.0f);
+            Blast();
+        }
+    }
+    if (warping)
+        return;
+    NotifyScript(kScriptDestroyed, 0, 0, 0, 0);
+    if (tShuttleBaySystem* bay = fSystems != nullptr ? fSystems->GetShuttleBay() : nullptr)
+        bay->Clear(0);
+    if (wrecks) {
+        tEntity_Placeholder::Create(*this, nullptr);
+        // No pieces are made of the break-up model, so the ship lets it go with the wreck.
+        SetAuxModel(nullptr);
+    }
+    if (tTeamMgr* teams = TeamsOf(manager))
+        teams->AddTally(fTeam, fSpecs.fBPV, 0);
+}
+
+void tEntityShip::DestroyQuietly()
+{
+    fExplodes = false;
+    Destroy();
+}
+
+void tEntityShip::Blast()
+{
+    tEntityMgr& manager = Manager();
+    const int32_t n = fSystems != nullptr ? fSystems->GetPowerObjectCount() : 0;
+    const float k = n < 10 ? 0.999f : 1.999f;
+    const float reach = GetRadius() + kBlastReach * k;
+    const tVector3 at = GetPosition();
+    // A copy: dealing damage queues messages only, but the grid's answer is reused.
+    const std::vector<tEntity*> near = manager.Grid().QueryNeighbours(at.fX, at.fY, at.fZ, reach);
+    for (tEntity* entity : near) {
+        tPhysicalEntity* victim = tPhysicalEntity::Of(entity);
+        if (victim == nullptr || victim == this || !victim->HasPropertyFlag(kPropertyTargetable))
+            continue;
+        const uint32_t key = manager.EntityRandomSequence().mDraw() & kKeyMask;
+        victim->DealDamage(fID, manager.RelativeBearing(victim, this), n, key, kKindBlast);
+    }
+}
+
+void tEntityShip::OnCollision(int32_t id)
+{
+    tEntityMgr& manager = Manager();
+    const bool planet = fHullType == kHullPlanet && manager.Services().fSession->PlanetCollisionsOn();
+    if (!planet && fHullType != kHullStar && fHullType != kHullAsteroid)
+        return;
+    tPhysicalEntity* entity = tPhysicalEntity::Of(manager.GetEntity(id));
+    // Only the machine that drives what ran in decides the hit.
+    if (entity == nullptr || !manager.IsControlledLocally(id))
+        return;
+    manager.Sound().mPlay(kCollisionSound, fID);
+    const int32_t amount = kCollisionBase + manager.ImpulseOfTurn(kCollisionSpread);
+    const uint32_t key = manager.EntityRandomSequence().mDraw() & kKeyMask;
+    entity->DealDamage(fID, manager.RelativeBearing(entity, this), amount, key, kKindRock);
+}
+
+void tEntityShip::Die(bool quiet)
+{
+    tEntityMgr& manager = Manager();
+    if (fID >= 0 && manager.GetPlayerShipID() == fID) {
+        const tTeamMgr* teams = TeamsOf(manager);
+        const tTeam* team = teams != nullptr ? teams->FindTeam(fTeam) : nullptr;
+        if (team != nullptr) {
+            const std::vector<int32_t> members = team->Members();
+            for (int32_t id : members) {
+                tEntityShip* ship = Of(manager.GetEntity(id));
+                if (ship == nullptr || ship == this || ship->fClassType == kClassPF || ship->IsFighterOrShuttle() ||
+                    !manager.IsControlledLocally(id))
+                    continue;
+                const tBridgeGroupSystem* bridges =
+                    ship->fSystems != nullptr ? ship->fSystems->GetBridgeGroup() : nullptr;
+                if (bridges != nullptr && bridges->IsCaptured())
+                    continue;
+                manager.SetPlayersShip(id);
+            }
+        }
+    }
+    if (quiet)
+        DestroyQuietly();
+    else
+        Destroy();
+}
+
+void tEntityShip::LeaveBattle()
+{
+    fExplodes = false;
+    RemoveProperty(kPropertyDrawn | kPropertyTargetable);
+    TakeFromAI();
+    fMaxSpeed = 0.0f;
+}
