@@ -38,7 +38,7 @@
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "weapons/BaseWeapon.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "network/msg/NetMsg.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/CreateShipMessage.h"
+#include "shipsys/set/CreateShipMessage.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "values/Notifier.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/SpecCodes.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/IndividualShipSystemList.h"
-#include "shipsys/SystemKind.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/SystemKind.h"
 #include "shipsys/testing/ListTestSystems.h"
 #include "weapons/WeaponCreator.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "shipsys/ShipSystemsExt.h"
-#include "shipsys/ShuttleBaySystem.h"
-#include "shipsys/SystemDescriptor.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "Ratio.h"
 #include "platform/testing/CountingNewTestSupport.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "shipsys/SensorGroupSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "Ratio.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystemsFighter.h"
-#include "shipsys/SystemDescriptor.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsFighter.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {

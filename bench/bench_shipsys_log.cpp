@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "shipsys/CommunicationsOfficerSystem.h"
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
 
 namespace {
 

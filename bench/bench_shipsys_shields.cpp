@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "shipsys/ShieldGroup.h"
-#include "shipsys/SystemDescriptor.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {

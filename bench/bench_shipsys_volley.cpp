@@ -9,10 +9,10 @@
 
 #include "Ratio.h"
 #include "engine/sound/RandomSequence.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/DamageChart.h"
-#include "shipsys/ExcessDamageSystem.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/damage/DamageChart.h"
+#include "shipsys/damage/ExcessDamageSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 

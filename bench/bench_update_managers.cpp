@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Ratio.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/EngineeringOfficerSystem.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystemManager.h"
-#include "shipsys/ShipSystemsExt.h"
-#include "shipsys/TacticalStoresManager.h"
-#include "shipsys/WeaponsOfficerSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/script/ShipSystemManager.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/script/TacticalStoresManager.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/DataStore/FieldStream.h"
-#include "shipsys/ShieldGroup.h"
-#include "shipsys/SystemDescriptor.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nFuzz {

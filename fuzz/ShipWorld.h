@@ -8,8 +8,8 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 
 namespace nFuzz {

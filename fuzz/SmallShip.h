@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/DataStore/FieldStream.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/IndividualShipSystemList.h"
-#include "shipsys/RepairableShipSystem.h"
-#include "shipsys/SystemKind.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/RepairableShipSystem.h"
+#include "shipsys/set/SystemKind.h"
 
 namespace nFuzz {
 

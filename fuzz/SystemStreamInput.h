@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/DataStore/FieldStream.h"
-#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
 
 namespace nFuzz {
 

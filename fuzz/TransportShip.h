@@ -9,9 +9,9 @@
 
 #include "ShieldShip.h"
 #include "common/DataStore/FieldStream.h"
-#include "shipsys/SystemDescriptor.h"
-#include "shipsys/TractorSystem.h"
-#include "shipsys/TransporterSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nFuzz {

@@ -110,7 +110,7 @@ campaign records include no server code|Meta/MetaDatabase/Notify.h|#include "Met
 a service server includes no other|Meta/Servers/Time/ClockRelayS.h|#include "Meta/Servers/News/NewsRelayS.h"|Meta/Servers/Time may not include Meta/Servers/News
 a spaced directive counts too|Vantor/UI/MinMaxInt.cpp|  #  include <pthread.h>|includes <pthread.h>, which only src/platform/ may use
 a message id is no constant of its own|entity/ship/EntityShip.cpp|constexpr uint8_t kMsgKill = 20;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
-nor a class member|shipsys/ShipSystemManager.h|    static constexpr uint8_t kMsgDamage = 82;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
+nor a class member|shipsys/script/ShipSystemManager.h|    static constexpr uint8_t kMsgDamage = 82;|defines a message-id constant: name the id by tNetMsgId (network/msg/NetMsgId.h)
 '
 number=0
 while IFS='|' read -r name file planted reason; do

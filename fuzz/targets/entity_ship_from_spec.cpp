@@ -17,7 +17,7 @@
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/binding/ShipSystemsFactory.h"
 #include "network/msg/NetFrame.h"
-#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace {

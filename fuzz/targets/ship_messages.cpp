@@ -21,9 +21,9 @@
 #include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetSenderRule.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/FactoryWeaponMaker.h"
 

@@ -15,8 +15,8 @@
 #include "common/Debug/Exception.h"
 #include "common/ProcessSwitches.h"
 #include "entity/persist/ShipSystemMask.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/DroneRack.h"
 #include "weapons/FactoryWeaponMaker.h"
 

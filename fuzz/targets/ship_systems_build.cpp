@@ -9,9 +9,9 @@
 #include "ShipSpecMessage.h"
 #include "entity/specs/ShipSpecs.h"
 #include "weapons/FactoryWeaponMaker.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/IndividualShipSystemList.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/IndividualShipSystemList.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"

@@ -1,9 +1,9 @@
 #include "shipsys/ProcessState.h"
 
-#include "shipsys/BPVTable.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/MachineWeaponsState.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/damage/BPVTable.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/MachineWeaponsState.h"
+#include "shipsys/set/ShipSystemsExt.h"
 
 namespace nShipSys {
 

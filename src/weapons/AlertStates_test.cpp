@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "network/msg/NetMsgEntity.h"
-#include "shipsys/WeaponsOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/testing/AlertShipFixture.h"
 

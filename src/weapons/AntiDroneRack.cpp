@@ -2,10 +2,10 @@
 
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/BPVTable.h"
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/WeaponsOfficerSystem.h"
+#include "shipsys/damage/BPVTable.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "weapons/WeaponShots.h"
 
 namespace {

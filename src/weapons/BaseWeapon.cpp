@@ -8,8 +8,8 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "engine/sound/RandomSequence.h"
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "values/Value.h"
-#include "shipsys/RepairableShipSystem.h"
+#include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
 #include "weapons/ArcTable.h"
 #include "weapons/RangeBracketTable.h"

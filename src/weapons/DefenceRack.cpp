@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/DataStore/FieldStream.h"
-#include "shipsys/HelmOfficerSystem.h"
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/BPVTable.h"
+#include "shipsys/damage/BPVTable.h"
 #include "weapons/AntiDroneRack.h"
 #include "weapons/PlasmaDRackTube.h"
 #include "weapons/WeaponCreators.h"

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "common/DataStore/FieldStream.h"
-#include "shipsys/BPVTable.h"
-#include "shipsys/HelmOfficerSystem.h"
-#include "shipsys/SensorGroupSystem.h"
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/damage/BPVTable.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/DroneAmmo.h"
 #include "weapons/WeaponCreators.h"
 #include "weapons/WeaponShots.h"

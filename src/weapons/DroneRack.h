@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shipsys/GuardedCount.h"
+#include "shipsys/set/GuardedCount.h"
 #include "weapons/BaseWeapon.h"
 
 class tDroneRack : public tBaseWeapon {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "shipsys/HelmOfficerSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
 #include "weapons/testing/FireTestSupport.h"
 
 namespace {

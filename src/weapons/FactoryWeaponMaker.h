@@ -4,7 +4,7 @@
 // program's main runs (the library is linked whole).
 #include <cstdint>
 
-#include "shipsys/WeaponMaker.h"
+#include "shipsys/set/WeaponMaker.h"
 
 class tFactoryWeaponMaker final : public tWeaponMaker {
 public:

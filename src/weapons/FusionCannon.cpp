@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/sound/RandomSequence.h"
-#include "shipsys/BPVTable.h"
-#include "shipsys/ShipServices.h"
+#include "shipsys/damage/BPVTable.h"
+#include "shipsys/seams/ShipServices.h"
 #include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponCreators.h"
 #include "weapons/WeaponShots.h"

@@ -9,7 +9,7 @@
 #include "platform/FileAccess.h"
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/WeaponsOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "weapons/WeaponDamageLog.h"
 #include "weapons/LumenarTables.h"
 #include "weapons/testing/LumenarTestSupport.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "entity/specs/SpecCodes.h"
-#include "shipsys/SystemKind.h"
+#include "shipsys/set/SystemKind.h"
 #include "weapons/LumenarBank.h"
 #include "weapons/WeaponCreators.h"
 

@@ -8,7 +8,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/BPVTable.h"
+#include "shipsys/damage/BPVTable.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/LumenarBank.h"

@@ -1,7 +1,7 @@
 // The automatic defence of the Lumenar banks: a look at the team's shared threats and
 // then at the ship's own, each firing at most one shot.
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/LumenarBank.h"
 
 namespace {

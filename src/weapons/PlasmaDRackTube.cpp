@@ -1,9 +1,9 @@
 #include "weapons/PlasmaDRackTube.h"
 
 #include "network/msg/NetMsgEntity.h"
-#include "shipsys/BPVTable.h"
-#include "shipsys/MachineWeaponsState.h"
-#include "shipsys/ShipServices.h"
+#include "shipsys/damage/BPVTable.h"
+#include "shipsys/set/MachineWeaponsState.h"
+#include "shipsys/seams/ShipServices.h"
 #include "weapons/WeaponCreators.h"
 #include "weapons/WeaponShots.h"
 

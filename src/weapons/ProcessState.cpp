@@ -1,6 +1,6 @@
 #include "weapons/ProcessState.h"
 
-#include "shipsys/WeaponMaker.h"
+#include "shipsys/set/WeaponMaker.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace nWeapons {

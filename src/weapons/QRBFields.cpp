@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/QRB2.h"
 
 namespace nWeapons {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Vantor/Base/Ini/INIFile.h"
-#include "shipsys/SensorGroupSystem.h"
-#include "shipsys/ShieldSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/testing/AlertShipFixture.h"
 

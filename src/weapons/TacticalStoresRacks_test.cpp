@@ -7,8 +7,8 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/ShipSystemsExt.h"
-#include "shipsys/TacticalStoresManager.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/script/TacticalStoresManager.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/DroneRack.h"

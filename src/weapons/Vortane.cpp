@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "shipsys/BPVTable.h"
-#include "shipsys/ShipServices.h"
+#include "shipsys/damage/BPVTable.h"
+#include "shipsys/seams/ShipServices.h"
 #include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponShots.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "shipsys/ShipServices.h"
+#include "shipsys/seams/ShipServices.h"
 #include "weapons/BaseWeapon.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "entity/specs/SpecCodes.h"
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/SystemKind.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/set/SystemKind.h"
 #include "weapons/AntiDroneRack.h"
 #include "weapons/DisruptorTube.h"
 #include "weapons/DroneRack.h"

@@ -6,9 +6,9 @@
 
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/WeaponsOfficerSystem.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 
 namespace nWeapons {
 

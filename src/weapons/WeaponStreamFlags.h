@@ -3,7 +3,7 @@
 // or the state flag without the health flag.
 #include <cstdint>
 
-#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
 
 namespace nWeapons {
 

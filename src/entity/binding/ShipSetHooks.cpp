@@ -4,8 +4,8 @@
 #include "entity/binding/EntityServices.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/core/PhysicalEntity.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/TractorSystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/TractorSystem.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgEntity.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/TractorSystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/FactoryWeaponMaker.h"
 

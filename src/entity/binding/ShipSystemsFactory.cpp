@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/ShipSystemsExt.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "entity/core/SpatialGrid.h"
 #include "entity/fired/WeaponEntity.h"
 #include "platform/CrtRand.h"
-#include "shipsys/CloakSystem.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/set/ShipSystems.h"
 #include "sound/SndMgr.h"
 #include "values/ControlPresentation.h"
 

@@ -10,7 +10,7 @@
 // then come from there, so building or updating it never moves the sequences that every
 // machine of the battle keeps alike.
 #include "engine/sound/RandomSequence.h"
-#include "shipsys/ShipServicesInOne.h"
+#include "shipsys/seams/ShipServicesInOne.h"
 
 class tEntityMgr;
 

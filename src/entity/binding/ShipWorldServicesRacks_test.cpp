@@ -5,7 +5,7 @@
 
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/testing/SeekerTestSupport.h"
-#include "shipsys/CloakSystem.h"
+#include "shipsys/systems/CloakSystem.h"
 
 namespace {
 

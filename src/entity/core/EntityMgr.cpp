@@ -14,7 +14,7 @@
 #include "entity/ProcessState.h"
 #include "entity/core/SearchSphere.h"
 #include "network/msg/NetFrame.h"
-#include "shipsys/MachineWeaponsState.h"
+#include "shipsys/set/MachineWeaponsState.h"
 #include "platform/Clock.h"
 #include "sound/SndMgr.h"
 

@@ -10,7 +10,7 @@
 #include "entity/specs/ShipEnums.h"
 #include "fx/VQXTexMgr.h"
 #include "fx/Visual3DModel.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 
 namespace {

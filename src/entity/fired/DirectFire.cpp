@@ -10,7 +10,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHasher.h"
 #include "fx/present/FxBase.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "fx/present/FxBase.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 #include "sound/SndMgr.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneAmmo.h"

@@ -9,7 +9,7 @@
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleCruiserTest.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DisruptorTube.h"
 

@@ -7,7 +7,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 
 tEntity_VortaneBlast* tEntity_VortaneBlast::Allocate(tEntityMgr& manager, int32_t targetID, int32_t damage)
 {

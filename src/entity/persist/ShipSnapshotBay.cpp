@@ -1,7 +1,7 @@
 #include "entity/persist/ShipSnapshotBay.h"
 
 #include "entity/ship/EntityShip.h"
-#include "shipsys/ShuttleBaySystem.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 
 namespace nSnapshotBay {
 

@@ -10,7 +10,7 @@
 #include "entity/specs/ShipSpecs.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/CreateShipMessage.h"
+#include "shipsys/set/CreateShipMessage.h"
 
 namespace {
 

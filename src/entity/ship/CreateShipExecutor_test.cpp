@@ -18,8 +18,8 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
-#include "shipsys/CreateShipMessage.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/CreateShipMessage.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/SampleTables.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "entity/binding/ShipSystemsFactory.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/specs/ShipEnums.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/TractorSystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "values/MinMaxFloat.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/fired/Transporter.h"
-#include "shipsys/BridgeGroupSystem.h"
-#include "shipsys/EngineeringOfficerSystem.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 

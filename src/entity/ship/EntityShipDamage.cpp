@@ -11,10 +11,10 @@
 #include "entity/teams/TeamMgr.h"
 #include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/BridgeGroupSystem.h"
-#include "shipsys/CloakSystem.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/ShuttleBaySystem.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "sound/SndMgr.h"
 
 namespace {

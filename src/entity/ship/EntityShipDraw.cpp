@@ -10,7 +10,7 @@
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/specs/ShipEnums.h"
 #include "fx/present/Visual3D.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/QRB2.h"
 #include "weapons/QRBFields.h"
 

@@ -7,7 +7,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
-#include "shipsys/ShipSystemsFighter.h"
+#include "shipsys/set/ShipSystemsFighter.h"
 
 namespace {
 

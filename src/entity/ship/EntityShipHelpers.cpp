@@ -4,8 +4,8 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Transporter.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/ShuttleBaySystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 
 namespace {
 

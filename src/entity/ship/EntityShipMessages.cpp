@@ -16,9 +16,9 @@
 #include "fx/present/FxBase.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/BridgeGroupSystem.h"
-#include "shipsys/CloakSystem.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/set/ShipSystems.h"
 #include "sound/SndMgr.h"
 
 namespace {

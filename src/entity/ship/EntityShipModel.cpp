@@ -10,7 +10,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "fx/present/Visual3D.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 
 namespace {

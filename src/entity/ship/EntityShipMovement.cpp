@@ -12,8 +12,8 @@
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/ship/EntityShip.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/HelmOfficerSystem.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/ShipSystems.h"
 #include "values/MinMaxFloat.h"
 
 namespace {

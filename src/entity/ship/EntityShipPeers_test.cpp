@@ -27,8 +27,8 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/HelmOfficerSystem.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/ShipSystems.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace {

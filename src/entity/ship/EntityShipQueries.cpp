@@ -3,7 +3,7 @@
 #include "entity/ship/EntityControlShip.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 
 void tEntityShip::GetDestination(tVector3& out) const
 {

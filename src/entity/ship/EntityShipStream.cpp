@@ -1,6 +1,6 @@
 #include "common/DataStore/FieldStream.h"
 #include "entity/ship/EntityShip.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 

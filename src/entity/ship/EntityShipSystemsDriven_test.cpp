@@ -9,7 +9,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleCruiserTest.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/ShipSystemsExt.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "entity/testing/PeerFrames.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/HelmOfficerSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
 
 namespace {

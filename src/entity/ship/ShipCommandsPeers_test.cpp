@@ -29,8 +29,8 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/ShipSystems.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
 #include "platform/TextCase.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystemsExt.h"
-#include "shipsys/ShipSystemsFighter.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/set/ShipSystemsFighter.h"
 #include "sound/SndMgr.h"
 
 namespace {

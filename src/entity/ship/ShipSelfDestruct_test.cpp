@@ -10,10 +10,10 @@
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/BridgeGroupSystem.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/ScienceOfficerSystem.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/officers/ScienceOfficerSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 
 using namespace nShipTest;

@@ -5,11 +5,11 @@
 // used by the programs.
 #include <cstdint>
 
-#include "shipsys/BridgeGroupSystem.h"
-#include "shipsys/EngineeringOfficerSystem.h"
-#include "shipsys/PlaceholderSystem.h"
-#include "shipsys/ShuttleBaySystem.h"
-#include "shipsys/SystemDescriptor.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/systems/PlaceholderSystem.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/TestShipSystems.h"
 
 namespace nShipTest {

@@ -19,7 +19,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetMsg.h"
-#include "shipsys/HelmOfficerSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
 
 namespace nShipTest {
 

@@ -15,7 +15,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleModels.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace nEntityTest {

@@ -20,9 +20,9 @@
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/CreateShipMessage.h"
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/CreateShipMessage.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace nEntityTest {

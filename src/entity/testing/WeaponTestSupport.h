@@ -22,7 +22,7 @@
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace nWeaponTest {
 

@@ -11,9 +11,9 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/IndividualShipSystemList.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/ShipSystemsExt.h"
 
 namespace nShipSysTest {
 

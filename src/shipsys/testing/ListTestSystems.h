@@ -3,8 +3,8 @@
 // offer, counts its offers, updates and reads, and keeps no heap memory of its own.
 #include <cstdint>
 
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/IndividualShipSystemList.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystemList.h"
 
 namespace nShipSysTest {
 

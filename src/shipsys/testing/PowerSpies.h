@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "shipsys/BatterySystem.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShieldGroup.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/power/BatterySystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/set/ShipSystemsExt.h"
 
 namespace nShipSysTest {
 

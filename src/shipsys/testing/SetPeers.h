@@ -27,12 +27,12 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetSenderRule.h"
 #include "network/msg/testing/PeerWire.h"
-#include "shipsys/BridgeGroupSystem.h"
-#include "shipsys/BuildShipSystems.h"
-#include "shipsys/CloakSystem.h"
-#include "shipsys/HelmOfficerSystem.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/ShipSystemsExt.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nShipSysTest {

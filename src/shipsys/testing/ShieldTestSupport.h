@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "shipsys/ShieldGroup.h"
-#include "shipsys/ShipSystemsExt.h"
-#include "shipsys/SystemDescriptor.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace nShipSysTest {

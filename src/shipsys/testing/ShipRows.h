@@ -7,7 +7,7 @@
 
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecs.h"
-#include "shipsys/SystemKind.h"
+#include "shipsys/set/SystemKind.h"
 
 namespace nShipRows {
 

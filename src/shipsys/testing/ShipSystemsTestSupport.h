@@ -16,8 +16,8 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHeader.h"
 #include "platform/CrtRand.h"
-#include "shipsys/ShipServicesInOne.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/seams/ShipServicesInOne.h"
+#include "shipsys/set/ShipSystems.h"
 #include "shipsys/testing/TestShipSystems.h"
 
 namespace nShipSysTest {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/DataStore/FieldStream.h"
-#include "shipsys/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
 
 namespace nShipSysTest {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "shipsys/RepairableShipSystem.h"
+#include "shipsys/set/RepairableShipSystem.h"
 
 namespace nShipSysTest {
 

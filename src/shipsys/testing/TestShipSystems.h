@@ -8,10 +8,10 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "values/Value.h"
-#include "shipsys/IndividualShipSystem.h"
-#include "shipsys/IndividualShipSystemList.h"
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
 #include "values/MinMaxFloat.h"
 
 class tTestShipSystems : public tShipSystems {

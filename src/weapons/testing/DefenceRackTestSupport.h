@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "shipsys/HelmOfficerSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
 #include "weapons/DefenceRack.h"
 #include "weapons/testing/FireTestSupport.h"
 

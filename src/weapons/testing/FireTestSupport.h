@@ -13,7 +13,7 @@
 
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
-#include "shipsys/WeaponsOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/BaseWeapon.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shipsys/WeaponMaker.h"
+#include "shipsys/set/WeaponMaker.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/FactoryWeaponMaker.h"
 

@@ -1,7 +1,0 @@
-#include "shipsys/CaptainOfficerSystem.h"
-
-tCaptainOfficerSystem::tCaptainOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent,
-                                             const tSystemDescriptor*, int32_t)
-    : tOfficerSystem(owner, parent, kKindCaptainOfficer)
-{
-}

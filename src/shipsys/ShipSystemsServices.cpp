@@ -1,7 +1,0 @@
-#include "shipsys/ShipServices.h"
-#include "shipsys/ShipSystems.h"
-
-tShipServices& OwnerServices(const tShipSystems& owner)
-{
-    return owner.GetServices();
-}

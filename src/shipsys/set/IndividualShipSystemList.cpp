@@ -1,0 +1,362 @@
+#include "shipsys/set/IndividualShipSystemList.h"
+
+#include "common/DataStore/FieldStream.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystems.h"
+
+namespace {
+
+bool HasUnreadData(const tFieldStream& stream)
+{
+    return stream.GetReadPosition() < stream.GetWritePosition();
+}
+
+uint32_t ReadModeOf(uint32_t flags)
+{
+    return (flags & tIndividualShipSystem::kStreamText) != 0 ? tFieldStream::kText : 0u;
+}
+
+void AddToStatistic(tMinMaxFloat& statistic, float amount)
+{
+    statistic.tMinMaxFloat::mSetValue(statistic.GetFloatValue() + amount);
+}
+
+// Marks a member whose streamed power fields its turn in a pass moved. A member marked
+// already stays so: its fields are not looked at.
+class tPowerWatch {
+public:
+    explicit tPowerWatch(const tIndividualShipSystem& system) : fWatching(!system.IsChanged())
+    {
+        if (fWatching)
+            fBefore = system.GetPowerState();
+    }
+    void MarkIfMoved(tIndividualShipSystem& system) const
+    {
+        if (fWatching && !system.IsChanged() && !(system.GetPowerState() == fBefore))
+            system.MarkChanged();
+    }
+
+private:
+    bool fWatching;
+    tIndividualShipSystem::tPowerState fBefore;
+};
+
+// The special role of a ship whose point value is lowered.
+constexpr int32_t kReducedValueRole = 5;
+
+}   // namespace
+
+tIndividualShipSystemList::tIndividualShipSystemList()
+{
+    for (tMinMaxFloat* value : {&fSensorGroupUsed, &fSensorGroupAsked, &fTractorUsed, &fTractorAsked, &fWeaponsUsed,
+                                &fWeaponsAsked, &fOtherUsed, &fOtherAsked})
+        value->mSetRange(0.0f, kStatisticMaximum);
+}
+
+tIndividualShipSystemList::~tIndividualShipSystemList() = default;
+
+bool tIndividualShipSystemList::InsertByPriority(tIndividualShipSystem* system)
+{
+    if (system == nullptr)
+        return false;
+    const int32_t priority = system->GetPowerPriority();
+    tIndividualShipSystem* before = First();
+    while (before != nullptr && before->GetPowerPriority() >= priority)
+        before = Next(before);
+    return mInsertBefore(system, before);
+}
+
+bool tIndividualShipSystemList::RemoveAndDelete(tIndividualShipSystem* system)
+{
+    if (system == nullptr || !mContains(system) || !mRemove(system))
+        return false;
+    delete system;
+    return true;
+}
+
+bool tIndividualShipSystemList::DeleteAllSystems()
+{
+    mDeleteAll();
+    return true;
+}
+
+uint32_t tIndividualShipSystemList::StreamSystems(tFieldStream& stream, uint32_t flags, uint32_t mode)
+{
+    if ((mode & tFieldStream::kWrite) != 0) {
+        for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system))
+            system->Stream(stream, flags | tIndividualShipSystem::kStreamHeader, mode);
+        return flags;
+    }
+    ReadBlocks(stream, flags, mode);
+    return flags;
+}
+
+void tIndividualShipSystemList::ReadSystemChanges(tFieldStream& stream, uint32_t flags)
+{
+    ReadBlocks(stream, flags, ReadModeOf(flags));
+}
+
+// A block carries no length: after an id that no system here carries, the bytes that
+// follow cannot be attributed, so the rest of the stream is dropped. A block that
+// consumes nothing ends the read too, so bad data never loops.
+void tIndividualShipSystemList::ReadBlocks(tFieldStream& stream, uint32_t flags, uint32_t mode)
+{
+    while (HasUnreadData(stream)) {
+        const uint8_t* start = stream.GetReadPosition();
+        const int32_t id = ReadSystemHeader(stream, flags, mode);
+        tIndividualShipSystem* system = FindSystemByUniqueID(id);
+        if (system == nullptr)
+            return;
+        system->ReadStream(stream, flags);
+        if (stream.GetReadPosition() == start)
+            return;
+    }
+}
+
+tIndividualShipSystem* tIndividualShipSystemList::WriteSystemChanges(tFieldStream& stream, uint32_t flags,
+                                                                     tIndividualShipSystem* resumeFrom)
+{
+    const uint32_t limit = stream.GetSize() / 2;
+    const uint8_t* const first = stream.GetWritePosition();
+    tIndividualShipSystem* system = resumeFrom != nullptr ? resumeFrom : First();
+    while (system != nullptr) {
+        const uint8_t* const blockStart = stream.GetWritePosition();
+        system->WriteIfChanged(stream, flags);
+        tIndividualShipSystem* next = Next(system);
+        // The stream drops what does not fit: a block that reaches its end may be cut.
+        // It is taken back and stays changed; it opens the next stream, or is skipped
+        // for now when even an empty stream cannot hold it.
+        if (stream.GetWritePosition() != blockStart && stream.GetWriteLength() >= stream.GetSize()) {
+            stream.SetWritePosition(blockStart);
+            system->MarkChanged();
+            return blockStart == first ? next : system;
+        }
+        if (stream.GetWriteLength() > limit || (flags & tIndividualShipSystem::kStreamOneSystem) != 0)
+            return next;
+        system = next;
+    }
+    return nullptr;
+}
+
+void tIndividualShipSystemList::SetEnergyScale(int32_t scale)
+{
+    const float used = static_cast<float>(scale);
+    const float asked = static_cast<float>(scale + 5);
+    fTotalUsed.mSetMax(used);
+    fWeaponsUsed.mSetMax(used);
+    fTotalAsked.mSetMax(asked);
+    fWeaponsAsked.mSetMax(asked);
+}
+
+template <tIndividualShipSystemList::tTake kTake>
+inline void tIndividualShipSystemList::Serve(tIndividualShipSystem& system, tCategory category, float need, float& available,
+                                      float* reserve, float step)
+{
+    if (need > 0.0f)
+        BookDemand(category, need);
+    const float offer = need > available && reserve != nullptr ? available + *reserve : available;
+    const float left = (system.*kTake)(offer, step);
+    if (need == 0.0f)
+        return;
+    const float used = offer - left;
+    if (used > available) {
+        if (reserve != nullptr)
+            *reserve -= used - available;
+        available = 0.0f;
+    } else {
+        available -= used;
+    }
+    if (used > 0.0f)
+        BookUse(category, used, false);
+}
+
+float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve, float step)
+{
+    // The "other" values and the weapons' reserve total are kept across steps.
+    for (tMinMaxFloat* value : {&fTotalUsed, &fTotalAsked, &fWeaponsUsed, &fWeaponsAsked, &fSensorGroupUsed,
+                                &fSensorGroupAsked, &fTractorUsed, &fTractorAsked})
+        value->mSetValue(0.0f);
+    fReserveUsed = 0.0f;
+    for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
+        // The kind tells shield generators, Lumenar banks and the category apart.
+        const int32_t kind = system->GetKind();
+        if (nSystemKind::IsShieldGenerator(kind) || system->GetBoxesBegun() == 0)
+            continue;
+        const tPowerWatch watch(*system);
+        Serve<&tIndividualShipSystem::PayHolding>(*system, CategoryOfKind(kind), system->GetHoldingCost(), available,
+                                                  reserve, step);
+        watch.MarkIfMoved(*system);
+    }
+    return available;
+}
+
+float tIndividualShipSystemList::AllocateEnergy(float available, float* reserve, float step, int32_t group)
+{
+    bool lumenarServed = false;
+    for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
+        if (group != 0 && system->GetPowerGroup() != group)
+            continue;
+        const tPowerWatch watch(*system);
+        const int32_t kind = system->GetKind();
+        const bool lumenar = nSystemKind::IsLumenar(kind);
+        // The first Lumenar bank draws for all of them (they share the capacitor).
+        const bool draws =
+            !nSystemKind::IsShieldGenerator(kind) && system->GetBoxesBegun() != 0 && !(lumenar && lumenarServed);
+        if (draws) {
+            Serve<&tIndividualShipSystem::TakeEnergy>(*system, CategoryOfKind(kind), system->GetPowerConsumption(),
+                                                      available, reserve, step);
+            if (lumenar)
+                lumenarServed = true;
+        }
+        system->Update(step);
+        watch.MarkIfMoved(*system);
+    }
+    return available;
+}
+
+float tIndividualShipSystemList::GetEnergyDemand(int32_t category)
+{
+    switch (category) {
+    case 0:
+        return fWeaponsAsked.GetFloatValue();
+    case 2:
+        return fSensorGroupAsked.GetFloatValue();
+    case 3:
+        return fTractorAsked.GetFloatValue();
+    default:
+        return 0.0f;
+    }
+}
+
+tIndividualShipSystem* tIndividualShipSystemList::FindSystemByUniqueID(int32_t id)
+{
+    for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
+        if (tIndividualShipSystem* found = system->FindSubSystem(id))
+            return found;
+    }
+    return nullptr;
+}
+
+void tIndividualShipSystemList::RepairAllFully()
+{
+    for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system))
+        system->RepairFully();
+}
+
+void tIndividualShipSystemList::SetAllHealthFractions(float fraction)
+{
+    for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system))
+        system->SetHealthFraction(fraction);
+}
+
+int32_t tIndividualShipSystemList::ShipBPV()
+{
+    tIndividualShipSystem* first = First();
+    if (first == nullptr)
+        return 0;
+    float sum = 0.0f;
+    float hull = 0.0f;
+    float cargo = 0.0f;
+    bool cloaked = false;
+    for (tIndividualShipSystem* system = first; system != nullptr; system = Next(system)) {
+        float value = static_cast<float>(system->GetTotalBPV());
+        if (system->IsWeapon()) {
+            sum += value * 0.81f;
+            continue;
+        }
+        value *= 0.425f;
+        switch (system->GetKind()) {
+        case kKindCargo:
+            cargo = value;
+            break;
+        case kKindHullGroup:
+            hull = value;
+            break;
+        case kKindCloak:
+            cloaked = true;
+            sum += value;
+            break;
+        default:
+            sum += value;
+            break;
+        }
+    }
+    // Cargo counts up to twice the hull; the hull itself adds nothing.
+    sum += cargo < 2.0f * hull ? cargo : 2.0f * hull;
+    if (cloaked)
+        sum *= 1.12f;
+    const tShipSystems* owner = first->GetOwner();
+    if (owner != nullptr && owner->GetServices().GetShipSpecialRole() == kReducedValueRole)
+        sum *= 0.825f;
+    return static_cast<int32_t>(sum / 10000.0f);
+}
+
+// Kinds 0 to 37 count as weapons. The sensor group and the tractor are told by their
+// kinds (76 and 75): each kind has exactly one class, and the list needs no class of
+// the systems above it.
+tIndividualShipSystemList::tCategory tIndividualShipSystemList::CategoryOf(const tIndividualShipSystem& system)
+{
+    return CategoryOfKind(system.GetKind());
+}
+
+tIndividualShipSystemList::tCategory tIndividualShipSystemList::CategoryOfKind(int32_t kind)
+{
+    if (nSystemKind::IsNonBeamWeapon(kind) || nSystemKind::IsLumenar(kind) || nSystemKind::IsDroneRack(kind))
+        return tCategory::kWeapons;
+    switch (kind) {
+    case kKindSensorGroup:
+        return tCategory::kSensorGroup;
+    case kKindTractors:
+        return tCategory::kTractor;
+    default:
+        return tCategory::kOther;
+    }
+}
+
+tMinMaxFloat& tIndividualShipSystemList::StatisticOf(tCategory category, bool used)
+{
+    switch (category) {
+    case tCategory::kWeapons:
+        return used ? fWeaponsUsed : fWeaponsAsked;
+    case tCategory::kSensorGroup:
+        return used ? fSensorGroupUsed : fSensorGroupAsked;
+    case tCategory::kTractor:
+        return used ? fTractorUsed : fTractorAsked;
+    case tCategory::kOther:
+        break;
+    }
+    return used ? fOtherUsed : fOtherAsked;
+}
+
+void tIndividualShipSystemList::RecordEnergyDemand(tIndividualShipSystem* system, float amount)
+{
+    if (system == nullptr || !(amount > 0.0f))
+        return;
+    BookDemand(CategoryOf(*system), amount);
+}
+
+void tIndividualShipSystemList::RecordEnergyUse(tIndividualShipSystem* system, float amount, bool fromReserve)
+{
+    if (system == nullptr || !(amount > 0.0f))
+        return;
+    BookUse(CategoryOf(*system), amount, fromReserve);
+}
+
+// The statistics are plain tMinMaxFloat members: their adds are called as such.
+inline void tIndividualShipSystemList::BookDemand(tCategory category, float amount)
+{
+    AddToStatistic(fTotalAsked, amount);
+    AddToStatistic(StatisticOf(category, false), amount);
+}
+
+inline void tIndividualShipSystemList::BookUse(tCategory category, float amount, bool fromReserve)
+{
+    AddToStatistic(fTotalUsed, amount);
+    AddToStatistic(StatisticOf(category, true), amount);
+    if (fromReserve) {
+        fReserveUsed += amount;
+        if (category == tCategory::kWeapons)
+            fWeaponReserveUsed += amount;
+    }
+}
