@@ -7,7 +7,10 @@ tEntityPresentation* gPresentation = &gEmptyPresentation;
 
 }  // namespace
 
-tEntityPresentation& EntityPresentation() { return *gPresentation; }
+tEntityPresentation& EntityPresentation()
+{
+    return *gPresentation;
+}
 
 void InstallEntityPresentation(tEntityPresentation* presentation)
 {

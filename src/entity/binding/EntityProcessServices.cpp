@@ -4,8 +4,8 @@
 #include "Vantor/Base/Debug/Say.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityPresentation.h"
-#include "entity/core/EntityRandom.h"
 #include "entity/binding/EntityServices.h"
+#include "entity/core/EntityRandom.h"
 #include "platform/Clock.h"
 #include "sound/SndMgr.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/sound/RandomSequence.h"
+#include "entity/binding/EntityServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/EntityRandom.h"
-#include "entity/binding/EntityServices.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "sound/SndMgr.h"
 

@@ -13,10 +13,10 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgScript.h"
-#include "shipsys/script/ShipSystemManager.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/script/TacticalStoresManager.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/script/ShipSystemManager.h"
+#include "shipsys/script/TacticalStoresManager.h"
+#include "shipsys/set/ShipSystemsExt.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "entity/binding/ShipSetHooks.h"
 
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityServices.h"
-#include "entity/ship/EntityShip.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/TractorSystem.h"
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/binding/ShipSetHooks.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
-#include "entity/binding/ShipSetHooks.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgEntity.h"
 #include "platform/testing/FolderTestSupport.h"

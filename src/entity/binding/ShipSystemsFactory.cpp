@@ -25,4 +25,7 @@ tShipSystemsMakerScope::tShipSystemsMakerScope(tShipSystemsMaker maker)
 {
 }
 
-tShipSystemsMakerScope::~tShipSystemsMakerScope() { CurrentMaker() = std::move(fPrevious); }
+tShipSystemsMakerScope::~tShipSystemsMakerScope()
+{
+    CurrentMaker() = std::move(fPrevious);
+}

@@ -7,44 +7,86 @@
 #include "engine/sound/RandomSequence.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/fired/Mine.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/core/SpatialGrid.h"
+#include "entity/fired/Mine.h"
 #include "entity/fired/WeaponEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "platform/CrtRand.h"
-#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/CloakSystem.h"
 #include "sound/SndMgr.h"
 #include "values/ControlPresentation.h"
 
-tEntityMgr& tShipWorldServices::Manager() const { return fShip.Manager(); }
+tEntityMgr& tShipWorldServices::Manager() const
+{
+    return fShip.Manager();
+}
 
-tEntityShip* tShipWorldServices::GetShip() const { return &fShip; }
+tEntityShip* tShipWorldServices::GetShip() const
+{
+    return &fShip;
+}
 
-int32_t tShipWorldServices::GetShipID() const { return fShip.fID; }
+int32_t tShipWorldServices::GetShipID() const
+{
+    return fShip.fID;
+}
 
-int32_t tShipWorldServices::GetShipTargetID() const { return fShip.GetTargetID(); }
+int32_t tShipWorldServices::GetShipTargetID() const
+{
+    return fShip.GetTargetID();
+}
 
-tEntity* tShipWorldServices::GetShipTarget() const { return Manager().GetEntity(fShip.GetTargetID()); }
+tEntity* tShipWorldServices::GetShipTarget() const
+{
+    return Manager().GetEntity(fShip.GetTargetID());
+}
 
-tVector3 tShipWorldServices::GetShipPosition() const { return fShip.GetPosition(); }
+tVector3 tShipWorldServices::GetShipPosition() const
+{
+    return fShip.GetPosition();
+}
 
-uint16_t tShipWorldServices::GetShipHeading() const { return fShip.GetHeading(); }
+uint16_t tShipWorldServices::GetShipHeading() const
+{
+    return fShip.GetHeading();
+}
 
-int32_t tShipWorldServices::GetShipTeam() const { return fShip.GetTeam(); }
+int32_t tShipWorldServices::GetShipTeam() const
+{
+    return fShip.GetTeam();
+}
 
-int32_t tShipWorldServices::GetShipRace() const { return fShip.GetRace(); }
+int32_t tShipWorldServices::GetShipRace() const
+{
+    return fShip.GetRace();
+}
 
-int32_t tShipWorldServices::GetShipClassType() const { return fShip.fClassType; }
+int32_t tShipWorldServices::GetShipClassType() const
+{
+    return fShip.fClassType;
+}
 
-int32_t tShipWorldServices::GetShipSizeClass() const { return fShip.fSizeClass; }
+int32_t tShipWorldServices::GetShipSizeClass() const
+{
+    return fShip.fSizeClass;
+}
 
-int32_t tShipWorldServices::GetShipSpecialRole() const { return fShip.fSpecialRole; }
+int32_t tShipWorldServices::GetShipSpecialRole() const
+{
+    return fShip.fSpecialRole;
+}
 
-bool tShipWorldServices::IsShipCloaked() const { return fShip.IsCloaked(); }
+bool tShipWorldServices::IsShipCloaked() const
+{
+    return fShip.IsCloaked();
+}
 
-bool tShipWorldServices::IsShipHeldInTractor() const { return fShip.IsBeingTractored(); }
+bool tShipWorldServices::IsShipHeldInTractor() const
+{
+    return fShip.IsBeingTractored();
+}
 
 int32_t tShipWorldServices::GetShipTractorLink() const
 {
@@ -56,13 +98,25 @@ bool tShipWorldServices::IsPlayerShip() const
     return fShip.fID >= 0 && Manager().GetPlayerShipID() == fShip.fID;
 }
 
-bool tShipWorldServices::IsShipDrivenHere() const { return Manager().IsControlledLocally(fShip.fID); }
+bool tShipWorldServices::IsShipDrivenHere() const
+{
+    return Manager().IsControlledLocally(fShip.fID);
+}
 
-float tShipWorldServices::GetShipMaxSpeed() const { return fShip.GetMaxSpeed(); }
+float tShipWorldServices::GetShipMaxSpeed() const
+{
+    return fShip.GetMaxSpeed();
+}
 
-float tShipWorldServices::GetShipMoveCost() const { return fShip.GetSpecs()->fMoveCost; }
+float tShipWorldServices::GetShipMoveCost() const
+{
+    return fShip.GetSpecs()->fMoveCost;
+}
 
-void tShipWorldServices::SetShipMaxSpeed(float speed) { fShip.SetMaxSpeed(speed); }
+void tShipWorldServices::SetShipMaxSpeed(float speed)
+{
+    fShip.SetMaxSpeed(speed);
+}
 
 int32_t tShipWorldServices::GetRelation(int32_t teamA, int32_t teamB) const
 {
@@ -75,15 +129,30 @@ bool tShipWorldServices::HasStrictLineOfSight(int32_t fromID, int32_t toID) cons
     return Manager().Grid().HasLineOfSightByID(fromID, toID, true);
 }
 
-double tShipWorldServices::GetEngineTimeMicroseconds() const { return Manager().RealMicros(); }
+double tShipWorldServices::GetEngineTimeMicroseconds() const
+{
+    return Manager().RealMicros();
+}
 
-float tShipWorldServices::GetFrameStep() const { return Manager().FrameStep(); }
+float tShipWorldServices::GetFrameStep() const
+{
+    return Manager().FrameStep();
+}
 
-double tShipWorldServices::GetGameTime() const { return Manager().GameSeconds(); }
+double tShipWorldServices::GetGameTime() const
+{
+    return Manager().GameSeconds();
+}
 
-float tShipWorldServices::GetChargeRate() const { return Manager().ChargeRate(); }
+float tShipWorldServices::GetChargeRate() const
+{
+    return Manager().ChargeRate();
+}
 
-bool tShipWorldServices::GetFullStepCharging() const { return Manager().FullStepCharging(); }
+bool tShipWorldServices::GetFullStepCharging() const
+{
+    return Manager().FullStepCharging();
+}
 
 tSequencePart& tShipWorldServices::GetSharedSequence()
 {
@@ -96,11 +165,20 @@ tNetMsgQueue& tShipWorldServices::GetNetQueue()
     return queue != nullptr ? *queue : DroppingNetMsgQueue();
 }
 
-int32_t tShipWorldServices::GetOwnerOfId(int32_t id) const { return Manager().OwnerOfId(id); }
+int32_t tShipWorldServices::GetOwnerOfId(int32_t id) const
+{
+    return Manager().OwnerOfId(id);
+}
 
-int32_t tShipWorldServices::GetHostPlayer() const { return Manager().HostPlayer(); }
+int32_t tShipWorldServices::GetHostPlayer() const
+{
+    return Manager().HostPlayer();
+}
 
-void tShipWorldServices::DestroyShip() { fShip.Destroy(); }
+void tShipWorldServices::DestroyShip()
+{
+    fShip.Destroy();
+}
 
 double tShipWorldServices::GetAverageLag() const
 {
@@ -129,7 +207,10 @@ void tShipWorldServices::PostScriptEvent(uint32_t event, const std::array<int32_
     Manager().Services().fSession->PostScriptEvent(event, values.data(), static_cast<int32_t>(values.size()));
 }
 
-void tShipWorldServices::PlayShipSound(int32_t soundId) { Manager().Sound().mPlay(soundId, fShip.fID); }
+void tShipWorldServices::PlayShipSound(int32_t soundId)
+{
+    Manager().Sound().mPlay(soundId, fShip.fID);
+}
 
 bool tShipWorldServices::IsNebulaActive() const
 {
@@ -158,19 +239,31 @@ void tShipWorldServices::SetControlValue(int32_t id, int32_t value)
 // ship's value, the team counters and the statistics have no binding in the world yet:
 // they do nothing here.
 
-void tShipWorldServices::NotifyShipScript(uint32_t event, int32_t value) { fShip.NotifyScript(event, value, 0, 0, 0); }
+void tShipWorldServices::NotifyShipScript(uint32_t event, int32_t value)
+{
+    fShip.NotifyScript(event, value, 0, 0, 0);
+}
 
 void tShipWorldServices::ClearLocalHailsFor(int32_t) {}
 
-void tShipWorldServices::SetShipTeam(int32_t team) { fShip.SetTeam(team, 0); }
+void tShipWorldServices::SetShipTeam(int32_t team)
+{
+    fShip.SetTeam(team, 0);
+}
 
 void tShipWorldServices::OrderShipCaptainDisengage(bool) {}
 
 void tShipWorldServices::ShowScrollingMessage(const char*, int32_t, float) {}
 
-void tShipWorldServices::PlaySound(int32_t soundId) { Manager().Sound().mPlay(soundId, -1); }
+void tShipWorldServices::PlaySound(int32_t soundId)
+{
+    Manager().Sound().mPlay(soundId, -1);
+}
 
-int32_t tShipWorldServices::GetShipValue() const { return 0; }
+int32_t tShipWorldServices::GetShipValue() const
+{
+    return 0;
+}
 
 void tShipWorldServices::AddToTeamCounter(int32_t, int32_t, int32_t) {}
 
@@ -206,15 +299,30 @@ tCrtState& tShipWorldServices::GetLockstepCrtState()
 }
 
 // One table for every ship of the machine.
-std::array<int32_t, 11>& tShipWorldServices::GetDamageRowPositions() { return Manager().DamageRowPositions(); }
+std::array<int32_t, 11>& tShipWorldServices::GetDamageRowPositions()
+{
+    return Manager().DamageRowPositions();
+}
 
-tMachineWeaponsState& tShipWorldServices::GetMachineWeaponsState() { return Manager().WeaponsState(); }
+tMachineWeaponsState& tShipWorldServices::GetMachineWeaponsState()
+{
+    return Manager().WeaponsState();
+}
 
-int32_t tShipWorldServices::GetShipHullType() const { return fShip.GetHullType(); }
+int32_t tShipWorldServices::GetShipHullType() const
+{
+    return fShip.GetHullType();
+}
 
-float tShipWorldServices::GetShipRadius() const { return fShip.GetRadius(); }
+float tShipWorldServices::GetShipRadius() const
+{
+    return fShip.GetRadius();
+}
 
-bool tShipWorldServices::IsRulesMode() const { return nCommon::ProcessSwitches().fRulesMode.load(); }
+bool tShipWorldServices::IsRulesMode() const
+{
+    return nCommon::ProcessSwitches().fRulesMode.load();
+}
 
 void tShipWorldServices::SubmitVoiceRequest(int32_t request)
 {
@@ -230,7 +338,10 @@ void tShipWorldServices::ShowHudScrollText(const char* key, const char* extra, f
 }
 
 // The ship's model offers no named-point look-up yet.
-bool tShipWorldServices::HasShipModel() const { return false; }
+bool tShipWorldServices::HasShipModel() const
+{
+    return false;
+}
 
 bool tShipWorldServices::FindShipModelPoint(const char* name, tVector3& position) const
 {
@@ -251,7 +362,10 @@ void tShipWorldServices::AddShipTrait(const char* trait, const tVector3* places,
     made->HandleMessage(tETrait::kTraitSetup, const_cast<tVector3*>(places), &strength);
 }
 
-float tShipWorldServices::GetClockRate() const { return Manager().TimeScale(); }
+float tShipWorldServices::GetClockRate() const
+{
+    return Manager().TimeScale();
+}
 
 void tShipWorldServices::OrderShipMoveInDirection(int16_t heading)
 {
@@ -264,11 +378,20 @@ void tShipWorldServices::OrderShipMoveInDirection(int16_t heading)
 // The flight model keeps no turn permission of its own yet.
 void tShipWorldServices::SetShipTurnPermission(bool) {}
 
-void tShipWorldServices::SetShipDecelerationRate(float rate) { fShip.SetDecelFactor(rate); }
+void tShipWorldServices::SetShipDecelerationRate(float rate)
+{
+    fShip.SetDecelFactor(rate);
+}
 
-int32_t tShipWorldServices::GetShipWildWeasel() const { return fShip.GetWildWeasel(); }
+int32_t tShipWorldServices::GetShipWildWeasel() const
+{
+    return fShip.GetWildWeasel();
+}
 
-void tShipWorldServices::SpendShipWildWeasel() { fShip.VoidWildWeasels(); }
+void tShipWorldServices::SpendShipWildWeasel()
+{
+    fShip.VoidWildWeasels();
+}
 
 void tShipWorldServices::ShowPlainScrollText(const char*) {}
 
@@ -278,14 +401,20 @@ void tShipWorldServices::ShowPlainScrollUiText(const char* key, int32_t)
         hud->ShowText(key);
 }
 
-tEntityShip* tShipWorldServices::ShipOf(int32_t id) const { return tEntityShip::Of(Manager().GetEntity(id)); }
+tEntityShip* tShipWorldServices::ShipOf(int32_t id) const
+{
+    return tEntityShip::Of(Manager().GetEntity(id));
+}
 
 int32_t tShipWorldServices::CrtRand()
 {
     return nPlatform::CrtRand();
 }
 
-bool tShipWorldServices::IsShipDrivenByAI() const { return fShip.IsAIControlled(); }
+bool tShipWorldServices::IsShipDrivenByAI() const
+{
+    return fShip.IsAIControlled();
+}
 
 // A seeker is destroyed by damage from the ship; no ship allocates it, so it needs no key.
 void tShipWorldServices::DamageEntityFromShip(int32_t id, int32_t amount)
@@ -294,9 +423,15 @@ void tShipWorldServices::DamageEntityFromShip(int32_t id, int32_t amount)
         entity->DealDamage(fShip.fID, 0, amount, 0, 0);
 }
 
-float tShipWorldServices::GetShipStealth() const { return static_cast<float>(fShip.GetStealth()); }
+float tShipWorldServices::GetShipStealth() const
+{
+    return static_cast<float>(fShip.GetStealth());
+}
 
-int32_t tShipWorldServices::NextFreeID() { return Manager().NextFreeID(); }
+int32_t tShipWorldServices::NextFreeID()
+{
+    return Manager().NextFreeID();
+}
 
 // The ship's death hands the local player's control to a teammate first; mode 1 leaves
 // quietly.
@@ -306,7 +441,10 @@ void tShipWorldServices::SelfDestructShip(int32_t mode)
         fShip.Die(mode != 0);
 }
 
-float tShipWorldServices::GetSurfaceDistance(int32_t a, int32_t b) const { return Manager().SurfaceDistanceByID(a, b); }
+float tShipWorldServices::GetSurfaceDistance(int32_t a, int32_t b) const
+{
+    return Manager().SurfaceDistanceByID(a, b);
+}
 
 void tShipWorldServices::SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
                                           uint8_t kind)
@@ -330,7 +468,10 @@ int32_t tShipWorldServices::GetRelationOfEntities(int32_t a, int32_t b) const
     return GetRelation(team(a), team(b));
 }
 
-int32_t tShipWorldServices::GetShipThreatCount() const { return fShip.Threats().Count(); }
+int32_t tShipWorldServices::GetShipThreatCount() const
+{
+    return fShip.Threats().Count();
+}
 
 int32_t tShipWorldServices::GetShipThreat(int32_t index) const
 {
@@ -430,10 +571,22 @@ void tShipWorldServices::SendDamageToEntity(int32_t targetID, int32_t attackerID
         entity->DealDamage(attackerID, direction, amount, seed, kind);
 }
 
-float tShipWorldServices::GetPlasmaILaunchDelay() const { return fShip.GetPlasmaILaunchDelay(); }
+float tShipWorldServices::GetPlasmaILaunchDelay() const
+{
+    return fShip.GetPlasmaILaunchDelay();
+}
 
-void tShipWorldServices::SetPlasmaILaunchDelay(float turns) { fShip.SetPlasmaILaunchDelay(turns); }
+void tShipWorldServices::SetPlasmaILaunchDelay(float turns)
+{
+    fShip.SetPlasmaILaunchDelay(turns);
+}
 
-float tShipWorldServices::GetPlasmaIDefenceDelay() const { return fShip.GetPlasmaIDefenceDelay(); }
+float tShipWorldServices::GetPlasmaIDefenceDelay() const
+{
+    return fShip.GetPlasmaIDefenceDelay();
+}
 
-void tShipWorldServices::StartPlasmaIDefenceDelay() { fShip.StartPlasmaIDefenceDelay(); }
+void tShipWorldServices::StartPlasmaIDefenceDelay()
+{
+    fShip.StartPlasmaIDefenceDelay();
+}

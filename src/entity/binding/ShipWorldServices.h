@@ -110,8 +110,7 @@ public:
     // Fire decisions.
     int32_t NextFreeID() override;
     float GetSurfaceDistance(int32_t a, int32_t b) const override;
-    void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed,
-                          uint8_t kind) override;
+    void SendDamageToShip(int32_t attackerID, uint16_t direction, int32_t amount, uint32_t seed, uint8_t kind) override;
     uint32_t EntityRandom() override;
     // Officers: the ship's driver destroys it, which tells every machine.
     void SelfDestructShip(int32_t mode) override;

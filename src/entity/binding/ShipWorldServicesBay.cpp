@@ -1,13 +1,22 @@
 // The ship systems' services of the shuttle bay.
+#include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
-#include "entity/binding/ShipWorldServices.h"
 
-float tShipWorldServices::GetShipSpeed() const { return fShip.GetSpeed(); }
+float tShipWorldServices::GetShipSpeed() const
+{
+    return fShip.GetSpeed();
+}
 
-int32_t tShipWorldServices::GetShipDeckCrews() const { return fShip.GetDeckCrews(); }
+int32_t tShipWorldServices::GetShipDeckCrews() const
+{
+    return fShip.GetDeckCrews();
+}
 
-void tShipWorldServices::ClearShipVoidedWildWeasels() { fShip.ClearVoidedWildWeasels(); }
+void tShipWorldServices::ClearShipVoidedWildWeasels()
+{
+    fShip.ClearVoidedWildWeasels();
+}
 
 std::string tShipWorldServices::GetEntityClassName(int32_t id) const
 {
@@ -15,7 +24,10 @@ std::string tShipWorldServices::GetEntityClassName(int32_t id) const
     return ship != nullptr ? std::string(ship->GetClassName()) : std::string();
 }
 
-int32_t tShipWorldServices::GetPlayerShipID() const { return Manager().GetPlayerShipID(); }
+int32_t tShipWorldServices::GetPlayerShipID() const
+{
+    return Manager().GetPlayerShipID();
+}
 
 int32_t tShipWorldServices::GetPlayerShipTargetID() const
 {

@@ -2,8 +2,8 @@
 // surface distances and the traits of the threats around the ship.
 #include <gtest/gtest.h>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/binding/ShipWorldServices.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 
 namespace {

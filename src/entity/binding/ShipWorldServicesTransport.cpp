@@ -1,27 +1,45 @@
 // The ship systems' services of the tractor beams and the transporters.
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityServices.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/core/PhysicalEntity.h"
 #include "entity/binding/ShipWorldServices.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "sound/SndMgr.h"
 
-int32_t tShipWorldServices::GetShipLinkCount() const { return fShip.Tractored().Count(); }
+int32_t tShipWorldServices::GetShipLinkCount() const
+{
+    return fShip.Tractored().Count();
+}
 
 int32_t tShipWorldServices::GetShipLink(int32_t index) const
 {
     return index >= 0 && index < fShip.Tractored().Count() ? fShip.Tractored()[index] : -1;
 }
 
-uint32_t tShipWorldServices::StartShipHoldSound() { return Manager().Sound().mStartTractorSound(fShip.fID); }
+uint32_t tShipWorldServices::StartShipHoldSound()
+{
+    return Manager().Sound().mStartTractorSound(fShip.fID);
+}
 
-void tShipWorldServices::StopShipHoldSound(uint32_t handle) { Manager().Sound().mStopTractorSound(handle, fShip.fID); }
+void tShipWorldServices::StopShipHoldSound(uint32_t handle)
+{
+    Manager().Sound().mStopTractorSound(handle, fShip.fID);
+}
 
-uint32_t tShipWorldServices::PlayShipSoundHandle(int32_t soundId) { return Manager().Sound().mPlay(soundId, fShip.fID); }
+uint32_t tShipWorldServices::PlayShipSoundHandle(int32_t soundId)
+{
+    return Manager().Sound().mPlay(soundId, fShip.fID);
+}
 
-bool tShipWorldServices::IsSoundPlaying(uint32_t handle) const { return Manager().Sound().mIsPlaying(handle); }
+bool tShipWorldServices::IsSoundPlaying(uint32_t handle) const
+{
+    return Manager().Sound().mIsPlaying(handle);
+}
 
-void tShipWorldServices::StopSound(uint32_t handle) { Manager().Sound().mStop(handle); }
+void tShipWorldServices::StopSound(uint32_t handle)
+{
+    Manager().Sound().mStop(handle);
+}
 
 uint16_t tShipWorldServices::GetRelativeBearing(int32_t from, int32_t to) const
 {

@@ -1,14 +1,13 @@
 // The ship systems' services of a ship answering from the other entities of a small
 // world: which are ships, small craft, their hulls, wild weasels, sets and targets, the
 // ship's AI flag and stealth, the player's game mode, and damage dealt from the ship.
-#include "entity/binding/ShipWorldServices.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "entity/binding/ShipWorldServices.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/testing/EntityFakes.h"

@@ -17,8 +17,8 @@ class tView3D;
 class tETrait {
 public:
     // Codes of HandleMessage.
-    static constexpr uint32_t kTraitSetup = 1;          // a, b: the trait's own set-up data
-    static constexpr uint32_t kTraitMayJoin = 2;        // a: the newcomer; an answer 0 refuses it
+    static constexpr uint32_t kTraitSetup = 1;            // a, b: the trait's own set-up data
+    static constexpr uint32_t kTraitMayJoin = 2;          // a: the newcomer; an answer 0 refuses it
     static constexpr uint32_t kTraitMatrixSource = 4096;  // a: matrix function, b: its argument
 
     tETrait() = default;

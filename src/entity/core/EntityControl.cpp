@@ -44,6 +44,12 @@ tEntityControl* tControlMgr::Create(tEntity* entity, const char* name)
     return creator != nullptr ? creator->Create(entity) : nullptr;
 }
 
-bool tControlMgr::HasCreator(const char* name) { return Find(name) != nullptr; }
+bool tControlMgr::HasCreator(const char* name)
+{
+    return Find(name) != nullptr;
+}
 
-bool ControlCreatorRegistered(const char* name) { return tControlMgr::HasCreator(name); }
+bool ControlCreatorRegistered(const char* name)
+{
+    return tControlMgr::HasCreator(name);
+}

@@ -8,14 +8,14 @@
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/Debug/Say.h"
 #include "common/DataStore/FieldStream.h"
+#include "entity/ProcessState.h"
+#include "entity/binding/EntityPresentation.h"
 #include "entity/core/Entity.h"
 #include "entity/core/EntityRandom.h"
-#include "entity/binding/EntityPresentation.h"
-#include "entity/ProcessState.h"
 #include "entity/core/SearchSphere.h"
 #include "network/msg/NetFrame.h"
-#include "shipsys/set/MachineWeaponsState.h"
 #include "platform/Clock.h"
+#include "shipsys/set/MachineWeaponsState.h"
 #include "sound/SndMgr.h"
 
 namespace {
@@ -556,19 +556,40 @@ double tEntityMgr::RealMicros() const
     return fServices.fClocks->RealMicros();
 }
 
-double tEntityMgr::GameSeconds() const { return fServices.fClocks->GameSeconds(); }
+double tEntityMgr::GameSeconds() const
+{
+    return fServices.fClocks->GameSeconds();
+}
 
-float tEntityMgr::FrameStep() const { return fServices.fClocks->FrameStep(); }
+float tEntityMgr::FrameStep() const
+{
+    return fServices.fClocks->FrameStep();
+}
 
-float tEntityMgr::TimeScale() const { return fServices.fClocks->TimeScale(); }
+float tEntityMgr::TimeScale() const
+{
+    return fServices.fClocks->TimeScale();
+}
 
-double tEntityMgr::TurnFraction() const { return fServices.fClocks->TurnFraction(); }
+double tEntityMgr::TurnFraction() const
+{
+    return fServices.fClocks->TurnFraction();
+}
 
-int32_t tEntityMgr::ImpulseOfTurn(int32_t n) const { return static_cast<int32_t>(std::trunc(n * TurnFraction())); }
+int32_t tEntityMgr::ImpulseOfTurn(int32_t n) const
+{
+    return static_cast<int32_t>(std::trunc(n * TurnFraction()));
+}
 
-float tEntityMgr::ChargeRate() const { return fServices.fClocks->ChargeRate(); }
+float tEntityMgr::ChargeRate() const
+{
+    return fServices.fClocks->ChargeRate();
+}
 
-bool tEntityMgr::FullStepCharging() const { return fServices.fClocks->FullStepCharging(); }
+bool tEntityMgr::FullStepCharging() const
+{
+    return fServices.fClocks->FullStepCharging();
+}
 
 int32_t tEntityMgr::SessionKind() const
 {

@@ -211,4 +211,3 @@ private:
 
 // The process's manager, made on first use and never destroyed.
 tEntityMgr& EntityMgr();
-

@@ -1,5 +1,3 @@
-#include "entity/core/EntityMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "common/DataStore/FieldStream.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/core/Entity.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/core/EntityRandom.h"
 #include "entity/testing/EntityFakes.h"
 #include "platform/CrtRand.h"
@@ -480,9 +479,8 @@ TEST(EntityStream, ManagerBlockStreamsItsIdState)
     tFieldStream stream(1024);
     manager.Stream(stream, tFieldStream::kWrite | tFieldStream::kText);
     const std::string text(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
-    EXPECT_EQ(text,
-              "\nEntity Manager:\n\tfPlayerIDBase = 3584\n\tfPlayer = 1\n\tfLastCollisionDir = 0\n"
-              "\tfNextPlayerID = 3584\n\tfNextHostID = 0\n\tfPlayersControledShip = -1\n");
+    EXPECT_EQ(text, "\nEntity Manager:\n\tfPlayerIDBase = 3584\n\tfPlayer = 1\n\tfLastCollisionDir = 0\n"
+                    "\tfNextPlayerID = 3584\n\tfNextHostID = 0\n\tfPlayersControledShip = -1\n");
 }
 
 }  // namespace

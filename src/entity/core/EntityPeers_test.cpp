@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "entity/props/Asteroid.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/props/Asteroid.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgHandlers.h"

@@ -1,5 +1,3 @@
-#include "entity/core/Entity.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/ETrait.h"
+#include "entity/core/Entity.h"
 #include "entity/core/EntityControl.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsg.h"
@@ -23,7 +22,8 @@ using nEntityTest::tWorld;
 class tRecordingTrait : public tETrait {
 public:
     explicit tRecordingTrait(std::vector<std::string>* log = nullptr, const char* name = "tRecordingTrait")
-        : fLog(log), fName(name)
+        : fLog(log),
+          fName(name)
     {
     }
     const char* GetName() const override { return fName; }
@@ -395,22 +395,21 @@ TEST(EntityAI, ReleaseAndTakeGoThroughTheAIManager)
 
 // Written by hand from the block's field list: heading, one tab per depth, "%ld",
 // "%lu" and "%f" values, vectors as x= y= z=.
-constexpr const char* kGoldenEntityBlock =
-    "\n"
-    "Entity:\n"
-    "\tfClassification = 3\n"
-    "\tfID = 1234\n"
-    "\tfProperties = 19\n"
-    "\tfIsAlive = 1\n"
-    "\tfTargetID = -1\n"
-    "\tfRadius = 12.500000\n"
-    "\tfSelectStatus = 0\n"
-    "\tfTeam = 2\n"
-    "\tfCurrPos = x=1.000000 y=-2.000000 z=3.500000\n"
-    "\tfLastPos = x=1.000000 y=-2.000000 z=3.500000\n"
-    "\tfLastMapPos = x=0.000000 y=0.000000 z=0.000000\n"
-    "\tfBelongsToHumanFleet = 0\n"
-    "\tfScriptNotify = -2147483648\n";
+constexpr const char* kGoldenEntityBlock = "\n"
+                                           "Entity:\n"
+                                           "\tfClassification = 3\n"
+                                           "\tfID = 1234\n"
+                                           "\tfProperties = 19\n"
+                                           "\tfIsAlive = 1\n"
+                                           "\tfTargetID = -1\n"
+                                           "\tfRadius = 12.500000\n"
+                                           "\tfSelectStatus = 0\n"
+                                           "\tfTeam = 2\n"
+                                           "\tfCurrPos = x=1.000000 y=-2.000000 z=3.500000\n"
+                                           "\tfLastPos = x=1.000000 y=-2.000000 z=3.500000\n"
+                                           "\tfLastMapPos = x=0.000000 y=0.000000 z=0.000000\n"
+                                           "\tfBelongsToHumanFleet = 0\n"
+                                           "\tfScriptNotify = -2147483648\n";
 
 TEST(EntityStream, EntityBlockEqualsItsGoldenTextAndReadsBack)
 {

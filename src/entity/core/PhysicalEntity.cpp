@@ -7,9 +7,9 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "common/DataStore/FieldStream.h"
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/binding/EntityPresentation.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/fired/TractorBeam.h"
 #include "fx/present/Visual3D.h"
 #include "network/msg/NetMsg.h"
@@ -246,7 +246,9 @@ bool tPhysicalEntity::IsThreat(tEntity* entity)
     if (entity == nullptr || !IsShip() || !manager.IsControlledLocally(fID))
         return false;
     const tEntityTeams* teams = manager.Services().fTeams;
-    const auto relation = [teams](int32_t from, int32_t to) { return teams != nullptr ? teams->Relation(from, to) : 0; };
+    const auto relation = [teams](int32_t from, int32_t to) {
+        return teams != nullptr ? teams->Relation(from, to) : 0;
+    };
     if (entity->IsWeapon()) {
         const tPhysicalEntity* weapon = Of(entity);
         if (weapon == nullptr || weapon->GetHealth() < 1)
@@ -366,7 +368,10 @@ void tPhysicalEntity::PostUpdate()
     }
 }
 
-void tPhysicalEntity::Draw(tView3D* view) { EntityPresentation().DrawPhysical(*this, view); }
+void tPhysicalEntity::Draw(tView3D* view)
+{
+    EntityPresentation().DrawPhysical(*this, view);
+}
 
 void tPhysicalEntity::QueueKill()
 {

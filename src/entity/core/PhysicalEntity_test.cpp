@@ -1,7 +1,5 @@
 // The physical entity on a world of fakes: radius, transform, health, damage and kill
 // messages, tractor links, threats, the per-step pass and the stream.
-#include "entity/core/PhysicalEntity.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "common/DataStore/FieldStream.h"
+#include "entity/core/PhysicalEntity.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
@@ -47,7 +46,8 @@ struct tPhysicalWorld : tWorld {
         tNetFrameSplitter splitter(fNet.fWire);
         tNetFrame frame;
         while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame)
-            sent.push_back({frame.fHeader.mId(), frame.fHeader.fTarget, tBytes(frame.fBody.begin(), frame.fBody.end())});
+            sent.push_back(
+                {frame.fHeader.mId(), frame.fHeader.fTarget, tBytes(frame.fBody.begin(), frame.fBody.end())});
         fNet.fWire.clear();
         return sent;
     }
@@ -254,7 +254,8 @@ TEST(PhysicalEntityTractor, SecondEngageMakesNoSecondBeamAndReleaseEndsTheLink)
     EXPECT_FALSE(held->IsBeingTractored());
     EXPECT_FALSE(world.fManager.GetEntity(beam)->fIsAlive);
     EXPECT_EQ(world.fScripts.fCalls.back().fEvent, 0x4000u);
-    EXPECT_EQ(world.fClumps.fCalls, (std::vector<std::string>{"link 3584 3585", "link 3584 3585", "unlink 3584 3585 -1"}));
+    EXPECT_EQ(world.fClumps.fCalls,
+              (std::vector<std::string>{"link 3584 3585", "link 3584 3585", "unlink 3584 3585 -1"}));
 }
 
 TEST(PhysicalEntityTractor, VanishedTargetEndsTheLinkAndItsBeam)
@@ -417,44 +418,43 @@ TEST(PhysicalEntityStep, VoidedDecoyIsShotDownOnceByItsController)
 }
 
 // Written by hand from the block's field list.
-constexpr const char* kGoldenPhysicalBlock =
-    "\n"
-    "Entity:\n"
-    "\tfClassification = 1\n"
-    "\tfID = 3584\n"
-    "\tfProperties = 1\n"
-    "\tfIsAlive = 1\n"
-    "\tfTargetID = -1\n"
-    "\tfRadius = 3.000000\n"
-    "\tfSelectStatus = 0\n"
-    "\tfTeam = 2\n"
-    "\tfCurrPos = x=1.000000 y=2.000000 z=0.000000\n"
-    "\tfLastPos = x=1.000000 y=2.000000 z=0.000000\n"
-    "\tfLastMapPos = x=0.000000 y=0.000000 z=0.000000\n"
-    "\tfBelongsToHumanFleet = 0\n"
-    "\tfScriptNotify = 0\n"
-    "\n"
-    "Entity physical:\n"
-    "\tfRotX = 1\n"
-    "\tfRotY = 2048\n"
-    "\tfRotZ = 8191\n"
-    "\tfWeAreBeingTractored = 1\n"
-    "\tfMaxNumberWeAreBeingTractoredBy = 0\n"
-    "\tfEntityWeAreBeingTractoredByID = 1030\n"
-    "\tfNumberWeAreTractoring = 2\n"
-    "\tfMaxNumberWeAreTractoring = 8\n"
-    "\tfEntitiesWeAreTractoringIDs[0] = 40\n"
-    "\tfEntitiesWeAreTractoringIDs[1] = 41\n"
-    "\tfNumberOfThreats = 0\n"
-    "\tfMaxNumberOfThreats = 0\n"
-    "\tfTractorClump = -1\n"
-    "\tfUIName = Asteroid\n"
-    "\tfInstanceName = \n"
-    "\tfMovementRaio = 0.500000\n"
-    "\tfVoidedWildWeasels = 0\n"
-    "\tfWildWeasel = -1\n"
-    "\tfHealth = 640\n"
-    "\tfMaxHealth = 1280\n";
+constexpr const char* kGoldenPhysicalBlock = "\n"
+                                             "Entity:\n"
+                                             "\tfClassification = 1\n"
+                                             "\tfID = 3584\n"
+                                             "\tfProperties = 1\n"
+                                             "\tfIsAlive = 1\n"
+                                             "\tfTargetID = -1\n"
+                                             "\tfRadius = 3.000000\n"
+                                             "\tfSelectStatus = 0\n"
+                                             "\tfTeam = 2\n"
+                                             "\tfCurrPos = x=1.000000 y=2.000000 z=0.000000\n"
+                                             "\tfLastPos = x=1.000000 y=2.000000 z=0.000000\n"
+                                             "\tfLastMapPos = x=0.000000 y=0.000000 z=0.000000\n"
+                                             "\tfBelongsToHumanFleet = 0\n"
+                                             "\tfScriptNotify = 0\n"
+                                             "\n"
+                                             "Entity physical:\n"
+                                             "\tfRotX = 1\n"
+                                             "\tfRotY = 2048\n"
+                                             "\tfRotZ = 8191\n"
+                                             "\tfWeAreBeingTractored = 1\n"
+                                             "\tfMaxNumberWeAreBeingTractoredBy = 0\n"
+                                             "\tfEntityWeAreBeingTractoredByID = 1030\n"
+                                             "\tfNumberWeAreTractoring = 2\n"
+                                             "\tfMaxNumberWeAreTractoring = 8\n"
+                                             "\tfEntitiesWeAreTractoringIDs[0] = 40\n"
+                                             "\tfEntitiesWeAreTractoringIDs[1] = 41\n"
+                                             "\tfNumberOfThreats = 0\n"
+                                             "\tfMaxNumberOfThreats = 0\n"
+                                             "\tfTractorClump = -1\n"
+                                             "\tfUIName = Asteroid\n"
+                                             "\tfInstanceName = \n"
+                                             "\tfMovementRaio = 0.500000\n"
+                                             "\tfVoidedWildWeasels = 0\n"
+                                             "\tfWildWeasel = -1\n"
+                                             "\tfHealth = 640\n"
+                                             "\tfMaxHealth = 1280\n";
 
 void FillForStream(tProbeBody& body)
 {
@@ -554,14 +554,13 @@ TEST_P(PhysicalEntityBadCounts, ReadFailsAndKeepsTheOldArrays)
     EXPECT_EQ(target.Threats().Count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PhysicalEntityBadCounts,
-                         ::testing::Values(tBadCounts{"NegativeTractoring", -1, 8, 0, 0},
-                                           tBadCounts{"TractoringAboveCapacity", 9, 8, 0, 0},
-                                           tBadCounts{"TractorCapacityAboveTable", 1, 16385, 0, 0},
-                                           tBadCounts{"NegativeThreats", 0, 0, -2, 32},
-                                           tBadCounts{"ThreatsAboveCapacity", 0, 0, 33, 32},
-                                           tBadCounts{"ThreatCapacityAboveTable", 0, 0, 1, 1 << 30}),
-                         [](const ::testing::TestParamInfo<tBadCounts>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PhysicalEntityBadCounts,
+    ::testing::Values(tBadCounts{"NegativeTractoring", -1, 8, 0, 0}, tBadCounts{"TractoringAboveCapacity", 9, 8, 0, 0},
+                      tBadCounts{"TractorCapacityAboveTable", 1, 16385, 0, 0},
+                      tBadCounts{"NegativeThreats", 0, 0, -2, 32}, tBadCounts{"ThreatsAboveCapacity", 0, 0, 33, 32},
+                      tBadCounts{"ThreatCapacityAboveTable", 0, 0, 1, 1 << 30}),
+    [](const ::testing::TestParamInfo<tBadCounts>& info) { return std::string(info.param.fName); });
 
 TEST(PhysicalEntity, NamesKeepThirtyOneCharacters)
 {

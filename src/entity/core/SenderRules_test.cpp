@@ -1,7 +1,5 @@
 // The sender check over the entity manager's id scheme, one table: host player 1, the
 // local machine player 2, a third player 3.
-#include "network/msg/NetSenderRule.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +9,7 @@
 #include "entity/core/EntityMgr.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgEntity.h"
+#include "network/msg/NetSenderRule.h"
 
 namespace {
 
@@ -162,9 +161,10 @@ TEST_P(ShipOrderSenders, RunOnlyFromTheShipsOwner)
     EXPECT_FALSE(SenderMayRun(manager, 2, frame));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ids, ShipOrderSenders, ::testing::Values(1, 2, 4, 21, 23, 24, 25, 55),
-    [](const ::testing::TestParamInfo<uint8_t>& info) { return "Id" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Ids, ShipOrderSenders, ::testing::Values(1, 2, 4, 21, 23, 24, 25, 55),
+                         [](const ::testing::TestParamInfo<uint8_t>& info) {
+                             return "Id" + std::to_string(info.param);
+                         });
 
 TEST(SenderFacts, IdsZeroToTenTwentyThreeAreTheHosts)
 {

@@ -53,7 +53,8 @@ bool OnSegment(const tEntity& entity, const tVector3& from, const tVector3& unit
 }  // namespace
 
 tSpatialGrid::tSpatialGrid(tEntityMgr& manager)
-    : fManager(manager), fCells(std::make_unique<tCell[]>(std::size_t{kWidth} * kHeight))
+    : fManager(manager),
+      fCells(std::make_unique<tCell[]>(std::size_t{kWidth} * kHeight))
 {
 }
 
@@ -120,7 +121,10 @@ void tSpatialGrid::InsertNew(tEntity* entity, int32_t mode)
     entity->fLastMapRadius = entity->GetRadius();
 }
 
-void tSpatialGrid::InsertCells(tEntity* entity, int32_t mode) { InsertCells(entity, mode, false); }
+void tSpatialGrid::InsertCells(tEntity* entity, int32_t mode)
+{
+    InsertCells(entity, mode, false);
+}
 
 void tSpatialGrid::InsertCells(tEntity* entity, int32_t mode, bool absent)
 {

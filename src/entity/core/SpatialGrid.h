@@ -104,8 +104,8 @@ private:
     // else false with the first blocked cell.
     bool RayWalk(const tVector3& from, const tVector3& to, tBlockTest blocks, const tEntity* skipA,
                  const tEntity* skipB, tCellIndex* blockedCell) const;
-    bool CellBlocks(const tCell* cell, const tVector3& from, const tVector3& unit, float length,
-                    tBlockTest blocks, const tEntity* skipA, const tEntity* skipB) const;
+    bool CellBlocks(const tCell* cell, const tVector3& from, const tVector3& unit, float length, tBlockTest blocks,
+                    const tEntity* skipA, const tEntity* skipB) const;
 
     tEntityMgr& fManager;
     std::unique_ptr<tCell[]> fCells;

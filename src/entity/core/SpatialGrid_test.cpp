@@ -1,5 +1,3 @@
-#include "entity/core/SpatialGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "entity/core/EntityMgr.h"
+#include "entity/core/SpatialGrid.h"
 #include "entity/testing/EntityFakes.h"
 
 namespace {
@@ -33,17 +32,15 @@ TEST_P(CellOfTable, RoundsHalfToEvenAndClampsToTheEdge)
     EXPECT_EQ(tSpatialGrid::CellOf(0.0f, c.fCoordinate).fY, c.fCell);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grid, CellOfTable,
-                         testing::Values(tCellCase{"Below_half", 49.9f, 128}, tCellCase{"Half_to_even", 50.0f, 128},
-                                         tCellCase{"One_and_a_half_to_even", 150.0f, 130},
-                                         tCellCase{"Minus_half_to_even", -50.0f, 128},
-                                         tCellCase{"Origin", 0.0f, 128}, tCellCase{"Last_inside", 12700.0f, 255},
-                                         tCellCase{"Far_negative", -1'000'000.0f, 0},
-                                         tCellCase{"Far_positive", 1'000'000.0f, 255},
-                                         tCellCase{"Beyond_sixteen_bits", 10'000'000.0f, 255},
-                                         tCellCase{"Beyond_sixteen_bits_negative", -10'000'000.0f, 0},
-                                         tCellCase{"Huge", 3.0e38f, 255}),
-                         [](const testing::TestParamInfo<tCellCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Grid, CellOfTable,
+    testing::Values(tCellCase{"Below_half", 49.9f, 128}, tCellCase{"Half_to_even", 50.0f, 128},
+                    tCellCase{"One_and_a_half_to_even", 150.0f, 130}, tCellCase{"Minus_half_to_even", -50.0f, 128},
+                    tCellCase{"Origin", 0.0f, 128}, tCellCase{"Last_inside", 12700.0f, 255},
+                    tCellCase{"Far_negative", -1'000'000.0f, 0}, tCellCase{"Far_positive", 1'000'000.0f, 255},
+                    tCellCase{"Beyond_sixteen_bits", 10'000'000.0f, 255},
+                    tCellCase{"Beyond_sixteen_bits_negative", -10'000'000.0f, 0}, tCellCase{"Huge", 3.0e38f, 255}),
+    [](const testing::TestParamInfo<tCellCase>& info) { return std::string(info.param.fName); });
 
 TEST(Grid, CellOutsideTheGridIsNull)
 {

@@ -1,14 +1,14 @@
 #include "entity/core/WorldHash.h"
 
-#include "entity/core/Entity.h"
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/binding/EntityServices.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/ship/EntityShipHash.h"
+#include "entity/core/Entity.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/core/PhysicalIdList.h"
 #include "entity/core/WorldHasher.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/EntityShipHash.h"
 
 int32_t HashedEntityID(const tEntityMgr& manager, int32_t id)
 {

@@ -7,7 +7,10 @@
 #include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
 
-tEntity_ADDBlast* tEntity_ADDBlast::Allocate(tEntityMgr& manager) { return new (std::nothrow) tEntity_ADDBlast(manager); }
+tEntity_ADDBlast* tEntity_ADDBlast::Allocate(tEntityMgr& manager)
+{
+    return new (std::nothrow) tEntity_ADDBlast(manager);
+}
 
 tEntity_ADDBlast::tEntity_ADDBlast(tEntityMgr& manager) : tEntity_Blast(manager, "Entity ADDBlast:", kEntityBlastOrBeam)
 {
@@ -15,7 +18,10 @@ tEntity_ADDBlast::tEntity_ADDBlast(tEntityMgr& manager) : tEntity_Blast(manager,
     fBirthTime = manager.RealMicros();
 }
 
-tEntity_ADDBlast::~tEntity_ADDBlast() { FinishEffect(fBurstEffect); }
+tEntity_ADDBlast::~tEntity_ADDBlast()
+{
+    FinishEffect(fBurstEffect);
+}
 
 // A frame that runs past the end still delivers a hit not yet delivered.
 void tEntity_ADDBlast::PostUpdate()

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "entity/fired/DirectFire.h"
 #include "entity/core/WorldHash.h"
+#include "entity/fired/DirectFire.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
@@ -78,7 +78,8 @@ tBeamRun FireOneBeam(float step)
         tShipPeers::AddShip(*peer, nShipRows::Cruiser(), kDefender, {60, 0, 0}, tShipPeers::kTeamB, kRadius);
     }
     uint8_t mount = 0;
-    for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex && mount == 0; ++index)
+    for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex && mount == 0;
+         ++index)
         if (tShipPeers::SetOf(peers.fA, kAttacker).GetWeapon(index) != nullptr)
             mount = static_cast<uint8_t>(index);
     EXPECT_NE(mount, 0);

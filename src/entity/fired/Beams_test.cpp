@@ -70,7 +70,8 @@ TEST_P(TractorTurn, TurnsTheHeldEntityAboutTheShipKeepingRadiusAndHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TractorTurn,
-                         testing::Values(tTurnCase{"Mode0", 0, 0, true, 20}, tTurnCase{"Mode0NoEffect", 0, 0, false, 20},
+                         testing::Values(tTurnCase{"Mode0", 0, 0, true, 20},
+                                         tTurnCase{"Mode0NoEffect", 0, 0, false, 20},
                                          tTurnCase{"Mode2", 2, 0, true, -20}, tTurnCase{"Mode1Holds", 1, 0, true, 0},
                                          tTurnCase{"StateWordHolds", 0, 3, true, 0}),
                          [](const testing::TestParamInfo<tTurnCase>& info) { return std::string(info.param.fName); });

@@ -9,7 +9,10 @@ tEntity_Blast::tEntity_Blast(tEntityMgr& manager, const char* heading, uint32_t 
     AddClassification(classification);
 }
 
-tEntity_Blast::~tEntity_Blast() { FinishEffect(fEffect); }
+tEntity_Blast::~tEntity_Blast()
+{
+    FinishEffect(fEffect);
+}
 
 void tEntity_Blast::FinishEffect(tFx_Base*& effect)
 {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "entity/core/WorldHash.h"
 #include "entity/fired/ADDBlast.h"
 #include "entity/fired/MineBlast.h"
 #include "entity/fired/Shockwave.h"
 #include "entity/fired/VortaneBlast.h"
-#include "entity/core/WorldHash.h"
 #include "entity/testing/WeaponTestSupport.h"
 
 namespace {
@@ -42,7 +42,9 @@ TEST_P(ShockwaveLook, LocalDrawPicksTheEffect)
 INSTANTIATE_TEST_SUITE_P(Draws, ShockwaveLook,
                          testing::Values(tLookCase{0.2f, "Shockwave"}, tLookCase{0.4f, "Shockwave2"},
                                          tLookCase{0.7f, "YorlExplosion"}, tLookCase{1.0f, "YorlExplosion"}),
-                         [](const testing::TestParamInfo<tLookCase>& info) { return std::string(info.param.fEffect) + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<tLookCase>& info) {
+                             return std::string(info.param.fEffect) + std::to_string(info.index);
+                         });
 
 TEST(Shockwave, LastsOneGameSecondAndStopsWithThePausedClock)
 {

@@ -7,8 +7,8 @@
 #include "engine/sound/RandomSequence.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHasher.h"
+#include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
@@ -33,7 +33,10 @@ tEntity_DirectFire::tEntity_DirectFire()
     AddProperty(kPropertyDrawn | kPropertyDirectFire);
 }
 
-tEntity_DirectFire* tEntity_DirectFire::Allocate() { return new (std::nothrow) tEntity_DirectFire(); }
+tEntity_DirectFire* tEntity_DirectFire::Allocate()
+{
+    return new (std::nothrow) tEntity_DirectFire();
+}
 
 tEntity_DirectFire::~tEntity_DirectFire()
 {
@@ -152,7 +155,10 @@ void tEntity_DirectFire::AddExplosionTrait(tPhysicalEntity& target)
         delete trait;
 }
 
-int32_t tEntity_DirectFire::GetLightCount() const { return AgeFraction() < kOneLightFraction ? 1 : 2; }
+int32_t tEntity_DirectFire::GetLightCount() const
+{
+    return AgeFraction() < kOneLightFraction ? 1 : 2;
+}
 
 void tEntity_DirectFire::GetLight(int32_t index, tEntityLight& light) const
 {

@@ -1,6 +1,4 @@
 // Direct fire: when the hit lands and where, the beam's drawn end, its lights.
-#include "entity/fired/DirectFire.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/core/ETrait.h"
+#include "entity/fired/DirectFire.h"
 #include "entity/testing/WeaponTestSupport.h"
 
 namespace {
@@ -37,7 +36,8 @@ struct tExplosionProbe : tETrait {
 class tBearingWeapon : public tStandInWeapon {
 public:
     tBearingWeapon(tShipSystems* owner, bool bears, const tVector3& mount)
-        : tStandInWeapon(owner, tSpecRecord{6, 0, 0}), fBears(bears)
+        : tStandInWeapon(owner, tSpecRecord{6, 0, 0}),
+          fBears(bears)
     {
         SetMountPoint(mount);
     }
@@ -46,8 +46,7 @@ public:
 };
 
 struct tBeamWorld : tWeaponWorld {
-    tBeamWorld(int32_t shooter = kShooter, int32_t target = kTarget)
-        : fShooterID(shooter), fTargetID(target)
+    tBeamWorld(int32_t shooter = kShooter, int32_t target = kTarget) : fShooterID(shooter), fTargetID(target)
     {
         AddWeaponShip(shooter);
         AddWeaponShip(target, {100, 0, 0});
@@ -183,7 +182,7 @@ struct tAimCase {
     bool fShields;
     int64_t fMask;
     float fStrength;
-    int32_t fBearing;       // weapons bearing on the shooter (of three)
+    int32_t fBearing;  // weapons bearing on the shooter (of three)
     std::vector<float> fLocal;
     // Expected: on the shields, else this hull point (offsets drawn as 0).
     bool fOnShields;
@@ -208,8 +207,8 @@ TEST_P(Aiming, PicksTheShieldSphereOrAHullPoint)
     tEntity_DirectFire* beam = world.Fire(8.0f);
     world.Step(0.001f);
     ASSERT_TRUE(beam->IsAimed());
-    const int32_t bearing = world.fManager.RelativeBearing(world.fManager.GetEntity(kTarget),
-                                                           world.fManager.GetEntity(kShooter));
+    const int32_t bearing =
+        world.fManager.RelativeBearing(world.fManager.GetEntity(kTarget), world.fManager.GetEntity(kShooter));
     EXPECT_EQ(beam->HasHitShields(), c.fOnShields);
     if (c.fOnShields) {
         const auto jittered = static_cast<int16_t>(bearing - 200);

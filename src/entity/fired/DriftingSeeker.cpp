@@ -22,9 +22,15 @@ int16_t DriftAngle(float drift, float share)
 
 }  // namespace
 
-tEntity_DriftingSeeker::tEntity_DriftingSeeker() { AddClassification(kEntityDriftingSeeker); }
+tEntity_DriftingSeeker::tEntity_DriftingSeeker()
+{
+    AddClassification(kEntityDriftingSeeker);
+}
 
-tEntity_DriftingSeeker* AllocateDriftingSeeker() { return new (std::nothrow) tEntity_DriftingSeeker(); }
+tEntity_DriftingSeeker* AllocateDriftingSeeker()
+{
+    return new (std::nothrow) tEntity_DriftingSeeker();
+}
 
 bool tEntity_DriftingSeeker::Setup(int32_t id, int32_t fromID, int32_t targetID, int32_t weaponKind, uint8_t mode,
                                    tBaseWeapon* launcher, uint8_t specialDamageFlags, float maxDamage)

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
+#include "entity/core/WorldHash.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Seeker.h"
-#include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
@@ -59,7 +59,10 @@ struct tHolderCase {
     tVector3 fEnemyAt{3000, 0, 0};
 };
 
-void PrintTo(const tHolderCase& holder, std::ostream* out) { *out << holder.fName; }
+void PrintTo(const tHolderCase& holder, std::ostream* out)
+{
+    *out << holder.fName;
+}
 
 class EndedTargetPeers : public ::testing::TestWithParam<tHolderCase> {
 protected:

@@ -6,16 +6,19 @@
 #include "common/ProcessSwitches.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/fired/MineBlast.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
+#include "entity/fired/MineBlast.h"
 #include "entity/fired/WeaponEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "sound/SndMgr.h"
 
 namespace {
 
-bool RulesMode() { return nCommon::ProcessSwitches().fRulesMode.load(); }
+bool RulesMode()
+{
+    return nCommon::ProcessSwitches().fRulesMode.load();
+}
 
 bool InNebula(const tEntityMgr& manager)
 {
@@ -34,7 +37,10 @@ tEntity_Mine::tEntity_Mine(tEntityMgr& manager)
     SetPosition({0, 0, 0});
 }
 
-tEntity_Mine* AllocateMine(tEntityMgr& manager) { return new (std::nothrow) tEntity_Mine(manager); }
+tEntity_Mine* AllocateMine(tEntityMgr& manager)
+{
+    return new (std::nothrow) tEntity_Mine(manager);
+}
 
 void tEntity_Mine::Setup()
 {

@@ -1,7 +1,5 @@
 // Space mines on a world of fakes: set-up, arming, the trigger table, the blast and the
 // mine's end.
-#include "entity/fired/Mine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
+#include "entity/fired/Mine.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SeekerTestSupport.h"
@@ -204,15 +203,16 @@ TEST_P(MineTrigger, AShipSetsItOffOnlyAboveItsSpeed)
     EXPECT_EQ(DamageSent().size(), c.fGoesOff ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, MineTrigger,
-    ::testing::Values(tTriggerCase{"Uncloaked40", 40.0f, false, false, false},
-                      tTriggerCase{"Uncloaked40_01", 40.01f, false, false, true},
-                      tTriggerCase{"UncloakedUnderQRBCoverage", 50.0f, false, true, false},
-                      tTriggerCase{"Cloaked60", 60.0f, true, false, false},
-                      tTriggerCase{"Cloaked60_01", 60.01f, true, false, true},
-                      tTriggerCase{"CloakedDespiteQRBCoverage", 60.01f, true, true, true}),
-    [](const ::testing::TestParamInfo<tTriggerCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Speeds, MineTrigger,
+                         ::testing::Values(tTriggerCase{"Uncloaked40", 40.0f, false, false, false},
+                                           tTriggerCase{"Uncloaked40_01", 40.01f, false, false, true},
+                                           tTriggerCase{"UncloakedUnderQRBCoverage", 50.0f, false, true, false},
+                                           tTriggerCase{"Cloaked60", 60.0f, true, false, false},
+                                           tTriggerCase{"Cloaked60_01", 60.01f, true, false, true},
+                                           tTriggerCase{"CloakedDespiteQRBCoverage", 60.01f, true, true, true}),
+                         [](const ::testing::TestParamInfo<tTriggerCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST_F(MineFixture, AFastDroneSetsItOffAndEndsTheScan)
 {
@@ -325,11 +325,11 @@ TEST_P(MineEnd, LeavesABlastAndItsSoundAndIsKilledFromItsController)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, MineEnd,
-    ::testing::Values(tEndCase{"Plain", 0, 1100, false, 1}, tEndCase{"Nuclear", 2, 1100, true, 1},
-                      tEndCase{"BothBitsShowNoText", 3, 1100, false, 1}, tEndCase{"NotControlledHere", 2, 4000, true, 0}),
-    [](const ::testing::TestParamInfo<tEndCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Types, MineEnd,
+                         ::testing::Values(tEndCase{"Plain", 0, 1100, false, 1}, tEndCase{"Nuclear", 2, 1100, true, 1},
+                                           tEndCase{"BothBitsShowNoText", 3, 1100, false, 1},
+                                           tEndCase{"NotControlledHere", 2, 4000, true, 0}),
+                         [](const ::testing::TestParamInfo<tEndCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(MineFixture, ShotDownByAnyOtherKindItGoesOffOnlyWhenSomethingSetsItOff)
 {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
-#include "entity/fired/WeaponEntity.h"
 #include "entity/core/WorldHash.h"
+#include "entity/fired/WeaponEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/PeerFrames.h"
 #include "entity/testing/ShipPeersTestSupport.h"

@@ -4,14 +4,16 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHasher.h"
+#include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
 #include "weapons/BaseWeapon.h"
 
-
-tEntity_QRB* tEntity_QRB::Allocate() { return new (std::nothrow) tEntity_QRB(); }
+tEntity_QRB* tEntity_QRB::Allocate()
+{
+    return new (std::nothrow) tEntity_QRB();
+}
 
 tEntity_QRB::~tEntity_QRB()
 {

@@ -1,11 +1,10 @@
 // QRB spheres: arming after the build-up with the mode's sound, no damage, the end.
-#include "entity/fired/QRB.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "entity/fired/QRB.h"
 #include "entity/testing/WeaponTestSupport.h"
 
 namespace {
@@ -73,12 +72,9 @@ TEST_P(QRBArming, ArmsInTheFirstFramePastTheBuildUp)
     EXPECT_EQ(world.fSphereSound.fStarted, (std::vector<std::pair<int32_t, int32_t>>{{GetParam().fVariant, kShooter}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, QRBArming,
-                         testing::Values(tArmCase{1, 0}, tArmCase{2, 1}, tArmCase{4, 2}, tArmCase{0, 3},
-                                         tArmCase{3, -1}),
-                         [](const testing::TestParamInfo<tArmCase>& info) {
-                             return "Mode" + std::to_string(info.param.fMode);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, QRBArming, testing::Values(tArmCase{1, 0}, tArmCase{2, 1}, tArmCase{4, 2}, tArmCase{0, 3}, tArmCase{3, -1}),
+    [](const testing::TestParamInfo<tArmCase>& info) { return "Mode" + std::to_string(info.param.fMode); });
 
 TEST(QRB, IsGreyGrowsAtTheMountAndTakesNoDamage)
 {

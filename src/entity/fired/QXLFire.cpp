@@ -9,7 +9,10 @@
 #include "fx/present/FxBase.h"
 #include "sound/SndMgr.h"
 
-tEntity_QXLFire* tEntity_QXLFire::Allocate() { return new (std::nothrow) tEntity_QXLFire(); }
+tEntity_QXLFire* tEntity_QXLFire::Allocate()
+{
+    return new (std::nothrow) tEntity_QXLFire();
+}
 
 tEntity_QXLFire::~tEntity_QXLFire()
 {

@@ -21,8 +21,8 @@ public:
     ~tEntity_QXLFire() override;
 
     // The base's launch, then the wobble.
-    bool Launch(int32_t id, int32_t fromID, int32_t targetID, int32_t weaponKind, uint8_t mode,
-                tBaseWeapon* launcher, uint8_t specialDamageFlags, float maxDamage) override;
+    bool Launch(int32_t id, int32_t fromID, int32_t targetID, int32_t weaponKind, uint8_t mode, tBaseWeapon* launcher,
+                uint8_t specialDamageFlags, float maxDamage) override;
     void PostUpdate() override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
     int32_t GetClassType() const override { return kClassType; }

@@ -1,12 +1,11 @@
 // QXL pulses: the split of the packed damage into main and side hits, the drawing
 // scale by stage and the ranging wave.
-#include "entity/fired/QXLFire.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "entity/fired/QXLFire.h"
 #include "entity/testing/WeaponTestSupport.h"
 
 namespace {
@@ -87,8 +86,8 @@ TEST_P(QXLSplit, MainAndSideHitsAtTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, QXLSplit,
-                         testing::Values(tSplitCase{1008, {6, 1, 1}}, tSplitCase{3, {1, 1, 1}},
-                                         tSplitCase{2002, {1}}, tSplitCase{0, {}}, tSplitCase{-5, {}}),
+                         testing::Values(tSplitCase{1008, {6, 1, 1}}, tSplitCase{3, {1, 1, 1}}, tSplitCase{2002, {1}},
+                                         tSplitCase{0, {}}, tSplitCase{-5, {}}),
                          [](const testing::TestParamInfo<tSplitCase>& info) {
                              return "D" + std::to_string(static_cast<int32_t>(info.param.fDamage) & 0xFFFF);
                          });
@@ -159,8 +158,7 @@ TEST(QXLFire, RangingWaveWobblesWithANegatedScaleAndSounds)
     EXPECT_FLOAT_EQ(placed[1].fPhase, -0.5f);
     EXPECT_FLOAT_EQ(placed[1].fTo.fX, 2.0f * (0.5f - t) * 2.0f);
     EXPECT_FLOAT_EQ(placed[1].fTo.fY, 100.0f - 2.0f * (0.5f - t) * 2.0f);
-    EXPECT_EQ(world.fPulseSound.fPlayed,
-              (std::vector<std::pair<int32_t, int32_t>>{{34, kShooter}, {34, kTarget}}));
+    EXPECT_EQ(world.fPulseSound.fPlayed, (std::vector<std::pair<int32_t, int32_t>>{{34, kShooter}, {34, kTarget}}));
 }
 
 TEST(QXLFire, PulseSoundsRestartOnceStoppedAndAllStopAtTheEnd)

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
-#include "entity/fired/WeaponEntity.h"
 #include "entity/core/WorldHash.h"
+#include "entity/fired/WeaponEntity.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsg.h"
@@ -173,7 +173,8 @@ struct tRun {
 class tRacksBattle : private nEntityTest::tShipPeers {
 public:
     explicit tRacksBattle(uint32_t seed, tShipSpecs defender = Defender())
-        : tShipPeers(seed, kStep), fDefender(std::move(defender))
+        : tShipPeers(seed, kStep),
+          fDefender(std::move(defender))
     {
     }
 

@@ -8,11 +8,11 @@
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
 #include "engine/sound/RandomSequence.h"
+#include "entity/binding/EntityNeighbours.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/binding/EntityNeighbours.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHasher.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
 #include "fx/present/FxBase.h"
 #include "network/msg/NetMsgEntity.h"
@@ -48,33 +48,50 @@ constexpr tStrengthStep kStrength5[] = {{0.375f, 1.0f}, {0.6875f, 0.8f}, {0.8125
 tStrengthTable StrengthTableOf(int32_t kind)
 {
     switch (kind) {
-    case 0: return {kStrength0, 6};
-    case 1: return {kStrength1, 5};
-    case 2: return {kStrength2, 4};
+    case 0:
+        return {kStrength0, 6};
+    case 1:
+        return {kStrength1, 5};
+    case 2:
+        return {kStrength2, 4};
     case 3:
-    case 4: return {kStrength3, 4};
+    case 4:
+        return {kStrength3, 4};
     case 5:
-    case 28: return {kStrength5, 4};
-    default: return {nullptr, 0};
+    case 28:
+        return {kStrength5, 4};
+    default:
+        return {nullptr, 0};
     }
 }
 
 float RangeFactorOf(int32_t kind)
 {
     switch (kind) {
-    case 0: return 0.96875f;
-    case 1: return 0.8125f;
-    case 2: return 0.65625f;
+    case 0:
+        return 0.96875f;
+    case 1:
+        return 0.8125f;
+    case 2:
+        return 0.65625f;
     case 3:
     case 4:
     case 5:
-    case 28: return 0.5f;
-    default: return 1.0f;
+    case 28:
+        return 0.5f;
+    default:
+        return 1.0f;
     }
 }
 
-bool RulesMode() { return nCommon::ProcessSwitches().fRulesMode.load(); }
-bool WeaponLogOn() { return nCommon::ProcessSwitches().fWeaponDamageLog.load(); }
+bool RulesMode()
+{
+    return nCommon::ProcessSwitches().fRulesMode.load();
+}
+bool WeaponLogOn()
+{
+    return nCommon::ProcessSwitches().fWeaponDamageLog.load();
+}
 
 void LogText(const char* format, int32_t id)
 {
@@ -124,12 +141,16 @@ tKindSetup KindSetupOf(int32_t kind)
 int32_t PlasmaHealthOf(int32_t kind)
 {
     switch (kind) {
-    case 0: return 6400;
-    case 1: return 3840;
+    case 0:
+        return 6400;
+    case 1:
+        return 3840;
     case 2:
     case 3:
-    case 4: return 2560;
-    default: return 1280;
+    case 4:
+        return 2560;
+    default:
+        return 1280;
     }
 }
 
@@ -155,13 +176,25 @@ tEntity_Seeker::~tEntity_Seeker()
     }
 }
 
-tEntity_Seeker* AllocateSeeker() { return new (std::nothrow) tEntity_Seeker(); }
+tEntity_Seeker* AllocateSeeker()
+{
+    return new (std::nothrow) tEntity_Seeker();
+}
 
-bool tEntity_Seeker::IsDroneKind(int32_t kind) { return (kind >= 25 && kind <= 34) && kind != 28; }
+bool tEntity_Seeker::IsDroneKind(int32_t kind)
+{
+    return (kind >= 25 && kind <= 34) && kind != 28;
+}
 
-bool tEntity_Seeker::IsPlasmaKind(int32_t kind) { return (kind >= 0 && kind <= 5) || kind == 28; }
+bool tEntity_Seeker::IsPlasmaKind(int32_t kind)
+{
+    return (kind >= 0 && kind <= 5) || kind == 28;
+}
 
-char tEntity_Seeker::ShuttleLetter(int32_t race) { return race >= 0 && race < kRaceCount ? kRaceLetters[race] : 'V'; }
+char tEntity_Seeker::ShuttleLetter(int32_t race)
+{
+    return race >= 0 && race < kRaceCount ? kRaceLetters[race] : 'V';
+}
 
 int32_t tEntity_Seeker::SeekerStrength(int32_t hitPoints, int32_t kind, float t)
 {
@@ -185,8 +218,8 @@ int32_t tEntity_Seeker::SeekerStrengthAtRange(int32_t hitPoints, int32_t kind, f
 
 int32_t tEntity_Seeker::WarheadStrength() const
 {
-    const float strength = static_cast<float>(SeekerStrength(fHealth, fWeaponType, fScale)) -
-                           static_cast<float>(fDamageAccrued) * 0.25f;
+    const float strength =
+        static_cast<float>(SeekerStrength(fHealth, fWeaponType, fScale)) - static_cast<float>(fDamageAccrued) * 0.25f;
     const auto whole = static_cast<int32_t>(strength);
     return whole > 0 ? whole : 0;
 }
@@ -204,7 +237,10 @@ float tEntity_Seeker::GetHealthFraction() const
     return static_cast<float>(fHealth) / static_cast<float>(fMaxHealth);
 }
 
-bool tEntity_Seeker::IsMobile() const { return IsDroneKind(fWeaponType) && fTractorClump == -1; }
+bool tEntity_Seeker::IsMobile() const
+{
+    return IsDroneKind(fWeaponType) && fTractorClump == -1;
+}
 
 int32_t tEntity_Seeker::GetControllerHeading(bool relative) const
 {
@@ -232,7 +268,8 @@ void tEntity_Seeker::GetLight(int32_t index, tEntityLight& light) const
 bool tEntity_Seeker::Setup(int32_t id, int32_t fromID, int32_t targetID, int32_t weaponKind, uint8_t mode,
                            tBaseWeapon* launcher, uint8_t specialDamageFlags, float maxDamage)
 {
-    const bool launched = tEntity_Weapon::Launch(id, fromID, targetID, weaponKind, mode, launcher, specialDamageFlags, maxDamage);
+    const bool launched =
+        tEntity_Weapon::Launch(id, fromID, targetID, weaponKind, mode, launcher, specialDamageFlags, maxDamage);
     fSpecialDamageFlags = specialDamageFlags == 5 ? 0 : specialDamageFlags;
     AddProperty(kPropertyDrawn | kPropertyTargetable);
     fScale = 0.0f;

@@ -1,6 +1,4 @@
 // Seekers on a world of fakes: contact by kind, burn-out, damage taken and the end.
-#include "entity/fired/Seeker.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "common/ProcessSwitches.h"
+#include "entity/fired/Seeker.h"
 #include "entity/fired/VortaneSeeker.h"
 #include "entity/testing/SeekerTestSupport.h"
 #include "platform/FileAccess.h"
@@ -258,13 +257,14 @@ TEST_P(SeekerDamage, TakesDamageByKind)
     EXPECT_EQ(seeker->fIsAlive, c.fAlive);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SeekerDamage,
-    ::testing::Values(tDamageCase{"MineBlastLeavesPlasmaAlone", 0, 5, 8, 1536, 0, true},
-                      tDamageCase{"PlasmaAccrues", 0, 5, 0, 1536, 5, true},
-                      tDamageCase{"DroneLoses64PerPoint", 25, 2, 8, 128, 0, true},
-                      tDamageCase{"DroneShotDown", 25, 4, 0, 0, 0, false}),
-    [](const ::testing::TestParamInfo<tDamageCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SeekerDamage,
+                         ::testing::Values(tDamageCase{"MineBlastLeavesPlasmaAlone", 0, 5, 8, 1536, 0, true},
+                                           tDamageCase{"PlasmaAccrues", 0, 5, 0, 1536, 5, true},
+                                           tDamageCase{"DroneLoses64PerPoint", 25, 2, 8, 128, 0, true},
+                                           tDamageCase{"DroneShotDown", 25, 4, 0, 0, 0, false}),
+                         [](const ::testing::TestParamInfo<tDamageCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST_F(SeekerContactFixture, AVortaneChargeTakesItsPackedSourceAndDiesIntoABlast)
 {

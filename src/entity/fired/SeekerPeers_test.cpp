@@ -62,8 +62,8 @@ public:
                     Move(*peer, kU, {-200, 5, 0});
             for (int32_t i = 0; i < fExtraDraws; ++i)
                 fB.fSequences.fEntity.mGenerate();
-            const std::vector<uint64_t> now = nEntityTest::RunHarnessFrame({&fA, &fB}, fWire, fNowMs, kStep,
-                                                                          kWorldHashState | kWorldHashMotion);
+            const std::vector<uint64_t> now =
+                nEntityTest::RunHarnessFrame({&fA, &fB}, fWire, fNowMs, kStep, kWorldHashState | kWorldHashMotion);
             hashes.push_back({now[0], now[1]});
         }
         return hashes;

@@ -14,38 +14,35 @@ namespace {
 
 using nSeekerTest::tSeekerWorld;
 
-constexpr const char* kGoldenSeekerBlock =
-    "\n"
-    "Entity seeker:\n"
-    "\tfDirection = x=1.000000 y=0.000000 z=0.000000\n"
-    "\tfVelocity = x=360.000000 y=0.000000 z=0.000000\n"
-    "\tfSpeed = 360.000000\n"
-    "\tfScale = 0.000000\n"
-    "\tfHealth = 3840\n"
-    "\tfMaxHealth = 3840\n"
-    "\tfDamageAccrued = 4\n"
-    "\tfExplosionMode = 0\n"
-    "\tfActive = 1\n"
-    "\tfLastWeasel = -1\n";
+constexpr const char* kGoldenSeekerBlock = "\n"
+                                           "Entity seeker:\n"
+                                           "\tfDirection = x=1.000000 y=0.000000 z=0.000000\n"
+                                           "\tfVelocity = x=360.000000 y=0.000000 z=0.000000\n"
+                                           "\tfSpeed = 360.000000\n"
+                                           "\tfScale = 0.000000\n"
+                                           "\tfHealth = 3840\n"
+                                           "\tfMaxHealth = 3840\n"
+                                           "\tfDamageAccrued = 4\n"
+                                           "\tfExplosionMode = 0\n"
+                                           "\tfActive = 1\n"
+                                           "\tfLastWeasel = -1\n";
 
-constexpr const char* kGoldenDriftingBlock =
-    "\n"
-    "Entity Drifting seeker:\n"
-    "\tfDirection = x=1.000000 y=0.000000 z=0.000000\n"
-    "\tfVelocity = x=0.000000 y=0.000000 z=0.000000\n"
-    "\tfSpeed = 160.000000\n"
-    "\tfScale = 0.000000\n"
-    "\tfDriftVector = x=-12.000000 y=500.000000\n";
+constexpr const char* kGoldenDriftingBlock = "\n"
+                                             "Entity Drifting seeker:\n"
+                                             "\tfDirection = x=1.000000 y=0.000000 z=0.000000\n"
+                                             "\tfVelocity = x=0.000000 y=0.000000 z=0.000000\n"
+                                             "\tfSpeed = 160.000000\n"
+                                             "\tfScale = 0.000000\n"
+                                             "\tfDriftVector = x=-12.000000 y=500.000000\n";
 
-constexpr const char* kGoldenMine =
-    "\n"
-    "EntityMine:\n"
-    "\tfMineDamage = 35\n"
-    "\tfHealth = 300\n"
-    "\tfActivated = 0\n"
-    "\tfParentID = 1100\n"
-    "\tfPercentOfTimeSinceLastCheck = 0.000000\n"
-    "\tfType = 2\n";
+constexpr const char* kGoldenMine = "\n"
+                                    "EntityMine:\n"
+                                    "\tfMineDamage = 35\n"
+                                    "\tfHealth = 300\n"
+                                    "\tfActivated = 0\n"
+                                    "\tfParentID = 1100\n"
+                                    "\tfPercentOfTimeSinceLastCheck = 0.000000\n"
+                                    "\tfType = 2\n";
 
 std::string Text(tEntity& entity)
 {

@@ -1,6 +1,4 @@
 // Seekers on a world of fakes: the set-up table, the warhead strength and the flight.
-#include "entity/fired/Seeker.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "common/ProcessSwitches.h"
 #include "entity/fired/DriftingSeeker.h"
+#include "entity/fired/Seeker.h"
 #include "entity/testing/SeekerTestSupport.h"
 
 namespace {
@@ -252,8 +251,8 @@ TEST_P(SeekerDecoy, AnActiveDecoyIsChasedByTheKindsThatCanBeFooled)
     tEntity_Seeker* decoy = fWorld.Launch(37, 0.0f, 0, 0, -1, 1400);
     decoy->SetPosition({0, 50, 0});
     fTarget->SetWildWeasel(1400);
-    tEntity_Seeker* seeker = c.fDrifting ? fWorld.Launch<tEntity_DriftingSeeker>(c.fKind, 8.0f)
-                                         : fWorld.Launch(c.fKind, 8.0f);
+    tEntity_Seeker* seeker =
+        c.fDrifting ? fWorld.Launch<tEntity_DriftingSeeker>(c.fKind, 8.0f) : fWorld.Launch(c.fKind, 8.0f);
     fWorld.fWorld.fGameSeconds = 1.0;  // past the drift
     const tVector3 aim = AimOf(*seeker, {0, -50, 0});
     if (c.fChases) {

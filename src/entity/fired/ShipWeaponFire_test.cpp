@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/binding/ShipWorldServices.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleCruiserTest.h"
 #include "shipsys/set/ShipSystems.h"

@@ -24,7 +24,9 @@ tEntity_Tractor* tEntity_Tractor::Allocate(tEntityMgr& manager, int32_t shooterI
 }
 
 tEntity_Tractor::tEntity_Tractor(tEntityMgr& manager, int32_t shooterID, int32_t targetID)
-    : tEntity_Blast(manager, "Entity tractor:", 0), fBeamTargetID(targetID), fBeamShooterID(shooterID)
+    : tEntity_Blast(manager, "Entity tractor:", 0),
+      fBeamTargetID(targetID),
+      fBeamShooterID(shooterID)
 {
     fEffect = FxCreators().Tractor();
 }

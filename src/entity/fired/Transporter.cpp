@@ -17,7 +17,8 @@ tEntity_Transporter* tEntity_Transporter::Allocate(tEntityMgr& manager, int32_t 
 }
 
 tEntity_Transporter::tEntity_Transporter(tEntityMgr& manager, int32_t shooterID)
-    : tEntity_Blast(manager, "Entity transporter:", kEntityBlastOrBeam), fBeamShooterID(shooterID)
+    : tEntity_Blast(manager, "Entity transporter:", kEntityBlastOrBeam),
+      fBeamShooterID(shooterID)
 {
     fEffect = FxCreators().Transporter(2.5f);
     fBirthTime = manager.RealMicros();

@@ -15,7 +15,8 @@ tEntity_VortaneBlast* tEntity_VortaneBlast::Allocate(tEntityMgr& manager, int32_
 }
 
 tEntity_VortaneBlast::tEntity_VortaneBlast(tEntityMgr& manager, int32_t targetID, int32_t damage)
-    : tEntity_Blast(manager, "Entity VortaneBlast:", kEntityBlastOrBeam), fBlastDamage(damage)
+    : tEntity_Blast(manager, "Entity VortaneBlast:", kEntityBlastOrBeam),
+      fBlastDamage(damage)
 {
     fTargetID = targetID;
     tEntityShip* ship = tEntityShip::Of(manager.GetEntity(targetID));

@@ -6,7 +6,10 @@
 #include "entity/fired/VortaneBlast.h"
 #include "fx/present/FxBase.h"
 
-tEntity_VortaneSeeker* AllocateVortaneSeeker() { return new (std::nothrow) tEntity_VortaneSeeker(); }
+tEntity_VortaneSeeker* AllocateVortaneSeeker()
+{
+    return new (std::nothrow) tEntity_VortaneSeeker();
+}
 
 void tEntity_VortaneSeeker::Destroy()
 {

@@ -1,16 +1,16 @@
 #include "entity/fired/WeaponEntity.h"
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
-#include "common/DataStore/FieldStream.h"
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
+#include "common/DataStore/FieldStream.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
+#include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
 #include "weapons/BaseWeapon.h"
 
@@ -75,9 +75,15 @@ void tEntity_Weapon::FinishEffect(tFx_Base*& effect)
     effect = nullptr;
 }
 
-tEntityShip* tEntity_Weapon::Shooter() const { return tEntityShip::Of(Manager().GetEntity(fFromID)); }
+tEntityShip* tEntity_Weapon::Shooter() const
+{
+    return tEntityShip::Of(Manager().GetEntity(fFromID));
+}
 
-tPhysicalEntity* tEntity_Weapon::Target() const { return tPhysicalEntity::Of(Manager().GetEntity(fTargetID)); }
+tPhysicalEntity* tEntity_Weapon::Target() const
+{
+    return tPhysicalEntity::Of(Manager().GetEntity(fTargetID));
+}
 
 bool tEntity_Weapon::Launch(int32_t id, int32_t fromID, int32_t targetID, int32_t weaponKind, uint8_t mode,
                             tBaseWeapon* launcher, uint8_t specialDamageFlags, float maxDamage)
@@ -210,7 +216,10 @@ void tEntity_Weapon::MakeKindEffect(int32_t race, tBaseWeapon* launcher)
     }
 }
 
-void tEntity_Weapon::Stream(tFieldStream& stream, uint32_t mode) { StreamWeapon(stream, mode); }
+void tEntity_Weapon::Stream(tFieldStream& stream, uint32_t mode)
+{
+    StreamWeapon(stream, mode);
+}
 
 // A physical block refused on read stops the read there.
 bool tEntity_Weapon::StreamWeapon(tFieldStream& stream, uint32_t mode)

@@ -1,12 +1,11 @@
 // The weapon entity base: launch by kind, the hit seed, the stream block and the hash.
-#include "entity/fired/WeaponEntity.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/WorldHash.h"
+#include "entity/fired/WeaponEntity.h"
 #include "entity/testing/WeaponTestSupport.h"
 
 namespace {
@@ -72,32 +71,32 @@ TEST_P(LaunchTable, MakesTheKindsEffectAndColour)
 
 constexpr double kAge = tEntity_Weapon::kDefaultMaxAge;
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, LaunchTable,
-    testing::Values(tLaunchCase{0, 0, "Plasma", 0, {1.0f, 0.25f, 0.0f}, kAge},
-                    tLaunchCase{1, 0, "Plasma", 1, {1.0f, 0.5f, 0.25f}, kAge},
-                    tLaunchCase{2, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
-                    tLaunchCase{16, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
-                    tLaunchCase{17, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
-                    tLaunchCase{4, 0, "Plasma", 3, {0.5f, 1.0f, 0.5f}, kAge},
-                    tLaunchCase{28, 0, "Plasma", 4, {0.25f, 0.25f, 1.0f}, kAge},
-                    tLaunchCase{7, 0, "Lumenar", 0, {0.88f, 0.55f, 0.0f}, kAge},
-                    tLaunchCase{8, 0, "Lumenar", 0, {1.0f, 0.0f, 0.0f}, kAge},
-                    tLaunchCase{9, 0, "Lumenar", 0, {1.0f, 1.0f, 1.0f}, kAge},
-                    tLaunchCase{10, 0, "Lumenar", 0, {0.61f, 0.01f, 0.74f}, kAge},
-                    tLaunchCase{12, 0, "Quellon", 0, {1.0f, 0.25f, 0.0f}, kAge},
-                    tLaunchCase{13, 0, "Probe", 0, {0.0f, 1.0f, 0.0f}, kAge},
-                    tLaunchCase{20, 0, "Probe", 0, {0.0f, 1.0f, 0.0f}, kAge},
-                    tLaunchCase{14, 0, "FusionCannon", 2.5f, {0.5f, 0.5f, 1.0f}, kAge},
-                    tLaunchCase{15, 0, "FusionCannon", 1.5f, {0.5f, 0.5f, 1.0f}, kAge},
-                    tLaunchCase{23, 0, "QXLWave", 0, {1.0f, 1.0f, 0.5f}, tEntity_Weapon::kQXLMaxAge},
-                    tLaunchCase{25, 2, "Drone", 5, {1.0f, 0.0f, 1.0f}, kAge},
-                    tLaunchCase{30, 1, "Drone", 2, {0.0f, 0.25f, 1.0f}, kAge},
-                    tLaunchCase{34, 0, "Drone", 3, {1.0f, 0.25f, 0.0f}, kAge},
-                    tLaunchCase{33, 2, "Drone", 1, {1.0f, 1.0f, 0.0f}, kAge},
-                    tLaunchCase{38, 0, "", 0, {1.0f, 1.0f, 1.0f}, kAge},
-                    tLaunchCase{99, 0, "", 0, {1.0f, 1.0f, 1.0f}, kAge}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, LaunchTable,
+                         testing::Values(tLaunchCase{0, 0, "Plasma", 0, {1.0f, 0.25f, 0.0f}, kAge},
+                                         tLaunchCase{1, 0, "Plasma", 1, {1.0f, 0.5f, 0.25f}, kAge},
+                                         tLaunchCase{2, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
+                                         tLaunchCase{16, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
+                                         tLaunchCase{17, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
+                                         tLaunchCase{4, 0, "Plasma", 3, {0.5f, 1.0f, 0.5f}, kAge},
+                                         tLaunchCase{28, 0, "Plasma", 4, {0.25f, 0.25f, 1.0f}, kAge},
+                                         tLaunchCase{7, 0, "Lumenar", 0, {0.88f, 0.55f, 0.0f}, kAge},
+                                         tLaunchCase{8, 0, "Lumenar", 0, {1.0f, 0.0f, 0.0f}, kAge},
+                                         tLaunchCase{9, 0, "Lumenar", 0, {1.0f, 1.0f, 1.0f}, kAge},
+                                         tLaunchCase{10, 0, "Lumenar", 0, {0.61f, 0.01f, 0.74f}, kAge},
+                                         tLaunchCase{12, 0, "Quellon", 0, {1.0f, 0.25f, 0.0f}, kAge},
+                                         tLaunchCase{13, 0, "Probe", 0, {0.0f, 1.0f, 0.0f}, kAge},
+                                         tLaunchCase{20, 0, "Probe", 0, {0.0f, 1.0f, 0.0f}, kAge},
+                                         tLaunchCase{14, 0, "FusionCannon", 2.5f, {0.5f, 0.5f, 1.0f}, kAge},
+                                         tLaunchCase{15, 0, "FusionCannon", 1.5f, {0.5f, 0.5f, 1.0f}, kAge},
+                                         tLaunchCase{
+                                             23, 0, "QXLWave", 0, {1.0f, 1.0f, 0.5f}, tEntity_Weapon::kQXLMaxAge},
+                                         tLaunchCase{25, 2, "Drone", 5, {1.0f, 0.0f, 1.0f}, kAge},
+                                         tLaunchCase{30, 1, "Drone", 2, {0.0f, 0.25f, 1.0f}, kAge},
+                                         tLaunchCase{34, 0, "Drone", 3, {1.0f, 0.25f, 0.0f}, kAge},
+                                         tLaunchCase{33, 2, "Drone", 1, {1.0f, 1.0f, 0.0f}, kAge},
+                                         tLaunchCase{38, 0, "", 0, {1.0f, 1.0f, 1.0f}, kAge},
+                                         tLaunchCase{99, 0, "", 0, {1.0f, 1.0f, 1.0f}, kAge}),
+                         CaseName);
 
 TEST(WeaponEntity, ShuttlesWearTheShootersRaceModelAndTheDefaultWithoutAShooter)
 {
@@ -175,16 +174,15 @@ TEST(WeaponEntity, StreamBlockFollowsThePhysicalOneAndRoundTrips)
     const std::string written(reinterpret_cast<const char*>(text.GetBase()), text.GetWriteLength());
     const auto block = written.find("Entity weapon:");
     ASSERT_NE(block, std::string::npos);
-    EXPECT_EQ(written.substr(block),
-              "Entity weapon:\n"
-              "\tfWeaponType = 23\n"
-              "\tfMode = 3\n"
-              "\tfFromID = 1030\n"
-              "\tfMaxDamage = 7.500000\n"
-              "\tfOffset = x=0.000000 y=0.000000 z=0.000000\n"
-              "\tfSpecialDamageFlags = 2\n"
-              "\tfBirthTime = 1.500000\n"
-              "\tfMaxAge = 0.031250\n");
+    EXPECT_EQ(written.substr(block), "Entity weapon:\n"
+                                     "\tfWeaponType = 23\n"
+                                     "\tfMode = 3\n"
+                                     "\tfFromID = 1030\n"
+                                     "\tfMaxDamage = 7.500000\n"
+                                     "\tfOffset = x=0.000000 y=0.000000 z=0.000000\n"
+                                     "\tfSpecialDamageFlags = 2\n"
+                                     "\tfBirthTime = 1.500000\n"
+                                     "\tfMaxAge = 0.031250\n");
 
     for (const uint32_t format : {0u, static_cast<uint32_t>(tFieldStream::kText)}) {
         tFieldStream stream(1u << 16);

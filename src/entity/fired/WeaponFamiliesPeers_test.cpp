@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/BattleProcessState.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/PeerFrames.h"
@@ -168,7 +168,8 @@ public:
             if (run.fFirstRecordDifference < 0 && Record(fA, kDefender) != Record(fB, kDefender))
                 run.fFirstRecordDifference = frame;
             if (frame == kDroneFrame)
-                run.fDroneLaunched = fA.fManager.GetEntity(fDrone) != nullptr && fB.fManager.GetEntity(fDrone) != nullptr;
+                run.fDroneLaunched =
+                    fA.fManager.GetEntity(fDrone) != nullptr && fB.fManager.GetEntity(fDrone) != nullptr;
         }
         EXPECT_EQ(fA.fRan, fB.fRan);
         EXPECT_EQ(fA.fDropped, fB.fDropped);

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "entity/core/WorldHash.h"
 #include "entity/fired/DriftingSeeker.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Seeker.h"
 #include "entity/fired/VortaneSeeker.h"
-#include "entity/core/WorldHash.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "entity/testing/WeaponTestSupport.h"
@@ -149,8 +149,8 @@ private:
     void Orders(int32_t frame)
     {
         static constexpr int32_t kBeams[] = {6, 7, 8, 9, 10, 14, 15};
-        static constexpr int32_t kSeekers[] = {0,  1,  2,  3,  4,  5,  28, 11, 12, 13, 16, 17, 18, 19, 20, 21,
-                                               22, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37};
+        static constexpr int32_t kSeekers[] = {0,  1,  2,  3,  4,  5,  28, 11, 12, 13, 16, 17, 18, 19, 20,
+                                               21, 22, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37};
         const int32_t beams = static_cast<int32_t>(std::size(kBeams));
         if (frame >= 10 && frame < 10 + beams * 5 && frame % 5 == 0)
             Direct(6, kBeams[(frame - 10) / 5], 8);
@@ -227,8 +227,16 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
     // Every fire message ran on both peers, with the drone drop's six drones (and the
     // drivers' position corrections); a dying ship tells its script (57).
     ran.erase(4);
-    EXPECT_EQ(ran, (std::map<int32_t, int32_t>{{6, 7}, {7, 3}, {8, 1}, {10, 29}, {11, 8}, {14, first.fHits},
-                                               {16, 1}, {20, first.fKills}, {22, 1}, {57, 2}}));
+    EXPECT_EQ(ran, (std::map<int32_t, int32_t>{{6, 7},
+                                               {7, 3},
+                                               {8, 1},
+                                               {10, 29},
+                                               {11, 8},
+                                               {14, first.fHits},
+                                               {16, 1},
+                                               {20, first.fKills},
+                                               {22, 1},
+                                               {57, 2}}));
     EXPECT_GT(first.fHits, 20);
     // The sphere A ended, the mine and U, which the mine's blast killed.
     EXPECT_EQ(first.fKills, 3);

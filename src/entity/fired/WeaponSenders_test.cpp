@@ -64,14 +64,13 @@ TEST_P(SeekerSenders, TheTargetsControllerDecides)
     manager.RemoveAllEntities();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SeekerSenders,
-    testing::Values(tSenderCase{"DamageFromTheTargetsController", 14, 6144, Damage(-1), 3, true},
-                    tSenderCase{"DamageNotFromAThirdPlayer", 14, 6144, Damage(-1), 1, false},
-                    tSenderCase{"VortaneSourceOfShip3000", 14, 6144, Damage(0x00030BB8), 1, true},
-                    tSenderCase{"KillFromTheTargetsController", 20, 6144, {1}, 3, true},
-                    tSenderCase{"KillNotFromAThirdPlayer", 20, 6144, {1}, 1, false}),
-    [](const testing::TestParamInfo<tSenderCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Rows, SeekerSenders,
+                         testing::Values(tSenderCase{"DamageFromTheTargetsController", 14, 6144, Damage(-1), 3, true},
+                                         tSenderCase{"DamageNotFromAThirdPlayer", 14, 6144, Damage(-1), 1, false},
+                                         tSenderCase{"VortaneSourceOfShip3000", 14, 6144, Damage(0x00030BB8), 1, true},
+                                         tSenderCase{"KillFromTheTargetsController", 20, 6144, {1}, 3, true},
+                                         tSenderCase{"KillNotFromAThirdPlayer", 20, 6144, {1}, 1, false}),
+                         [](const testing::TestParamInfo<tSenderCase>& info) { return std::string(info.param.fName); });
 
 TEST(SeekerSenders, AnythingButASeekerHasNoDecidingEntity)
 {

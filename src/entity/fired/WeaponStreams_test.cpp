@@ -126,14 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
     Classes, BlastStreams,
     testing::Values(
         tBlastCase{"Entity shockwave:", [](tEntityMgr& m) -> tEntity* { return new tEntity_Shockwave(m); }, "1.500000"},
-        tBlastCase{"Entity ADDBlast:", [](tEntityMgr& m) -> tEntity* { return new tEntity_ADDBlast(m); }, "2000000.000000"},
-        tBlastCase{"Entity MineBlast:", [](tEntityMgr& m) -> tEntity* { return new tEntity_MineBlast(m); }, "2000000.000000"},
+        tBlastCase{"Entity ADDBlast:", [](tEntityMgr& m) -> tEntity* { return new tEntity_ADDBlast(m); },
+                   "2000000.000000"},
+        tBlastCase{"Entity MineBlast:", [](tEntityMgr& m) -> tEntity* { return new tEntity_MineBlast(m); },
+                   "2000000.000000"},
         tBlastCase{"Entity VortaneBlast:", [](tEntityMgr& m) -> tEntity* { return new tEntity_VortaneBlast(m, -1, 2); },
                    "2000000.000000"},
         tBlastCase{"Entity tractor:", [](tEntityMgr& m) -> tEntity* { return new tEntity_Tractor(m, kShooter, -1); },
                    "0.000000"},
         tBlastCase{"Entity transporter:",
-                   [](tEntityMgr& m) -> tEntity* { return new tEntity_Transporter(m, kShooter, tVector3{1, 2, 3}); },
+                   [](tEntityMgr& m) -> tEntity* {
+                       return new tEntity_Transporter(m, kShooter, tVector3{1, 2, 3});
+                   },
                    "2000000.000000"}),
     [](const testing::TestParamInfo<tBlastCase>& info) {
         std::string name;

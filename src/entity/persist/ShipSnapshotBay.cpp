@@ -41,11 +41,20 @@ void SetCraftCount(tShuttleBaySystem& bay, int32_t kind, int32_t n)
     }
 }
 
-int32_t GetMaxShuttles(const tEntityShip&, const tShuttleBaySystem& bay) { return bay.GetMaxShuttles(); }
+int32_t GetMaxShuttles(const tEntityShip&, const tShuttleBaySystem& bay)
+{
+    return bay.GetMaxShuttles();
+}
 
-int32_t GetBaseShuttles(const tEntityShip&, const tShuttleBaySystem& bay) { return bay.GetBaseShuttles(); }
+int32_t GetBaseShuttles(const tEntityShip&, const tShuttleBaySystem& bay)
+{
+    return bay.GetBaseShuttles();
+}
 
-int32_t CountShuttlesOut(const tShuttleBaySystem& bay) { return bay.CountShuttlesOut(); }
+int32_t CountShuttlesOut(const tShuttleBaySystem& bay)
+{
+    return bay.CountShuttlesOut();
+}
 
 tFighterSlot GetFighterSlot(const tShuttleBaySystem& bay, int32_t slot)
 {

@@ -13,8 +13,14 @@ class tShipSystems;
 namespace nSnapshotEntries {
 
 // Weapon types 0 to 24 keep an arc; 25 to 34 are the drone racks.
-constexpr bool KeepsArc(int32_t weaponType) { return weaponType >= 0 && weaponType <= 24; }
-constexpr bool IsDroneRackType(int32_t weaponType) { return weaponType >= 25 && weaponType <= 34; }
+constexpr bool KeepsArc(int32_t weaponType)
+{
+    return weaponType >= 0 && weaponType <= 24;
+}
+constexpr bool IsDroneRackType(int32_t weaponType)
+{
+    return weaponType >= 25 && weaponType <= 34;
+}
 
 tIndividualShipSystem* SystemEntry(tShipSystems& set, int32_t entry);
 tIndividualShipSystem* WeaponEntry(tShipSystems& set, int32_t mount);

@@ -10,8 +10,8 @@
 
 tShipSystemMask::tShipSystemMask() = default;
 
-tShipSystemMask::tShipSystemMask(const tDamageState* damage, const tStoresState* stores,
-                                 const tOfficerList* officers, int32_t race)
+tShipSystemMask::tShipSystemMask(const tDamageState* damage, const tStoresState* stores, const tOfficerList* officers,
+                                 int32_t race)
     : fRace(race)
 {
     SetParts(damage, stores, officers);
@@ -49,7 +49,10 @@ void tShipSystemMask::CaptureShip(tEntityShip* ship)
     CaptureOfficers(*ship);
 }
 
-void tShipSystemMask::CaptureShipByID(int32_t id) { CaptureShipByID(EntityMgr(), id); }
+void tShipSystemMask::CaptureShipByID(int32_t id)
+{
+    CaptureShipByID(EntityMgr(), id);
+}
 
 void tShipSystemMask::CaptureShipByID(const tEntityMgr& manager, int32_t id)
 {
@@ -65,7 +68,10 @@ void tShipSystemMask::ApplyToShip(tEntityShip* ship)
     ApplyOfficers(*ship);
 }
 
-void tShipSystemMask::ApplyToShipByID(int32_t id) { ApplyToShipByID(EntityMgr(), id); }
+void tShipSystemMask::ApplyToShipByID(int32_t id)
+{
+    ApplyToShipByID(EntityMgr(), id);
+}
 
 void tShipSystemMask::ApplyToShipByID(const tEntityMgr& manager, int32_t id)
 {

@@ -36,8 +36,7 @@ public:
     // New records, invalid, no class name, race -1.
     tShipSystemMask();
     // Invalid, no class name, the race given, then SetParts with the three records.
-    tShipSystemMask(const tDamageState* damage, const tStoresState* stores, const tOfficerList* officers,
-                    int32_t race);
+    tShipSystemMask(const tDamageState* damage, const tStoresState* stores, const tOfficerList* officers, int32_t race);
     tShipSystemMask(const tShipSystemMask& other) = default;
     tShipSystemMask& operator=(const tShipSystemMask& other) = default;
     virtual ~tShipSystemMask() = default;

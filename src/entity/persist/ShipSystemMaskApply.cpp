@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <limits>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/persist/ShipSnapshotBay.h"
 #include "entity/persist/ShipSnapshotEntries.h"
 #include "entity/persist/ShipSystemMask.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/officers/EngineeringOfficerSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/officers/OfficerSystem.h"
-#include "shipsys/set/ShipSystems.h"
+#include "entity/ship/EntityShip.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
-#include "shipsys/systems/TransporterSystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/officers/OfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
 

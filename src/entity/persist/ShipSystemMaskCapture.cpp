@@ -3,18 +3,18 @@
 #include <limits>
 
 #include "common/ProcessSwitches.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/persist/ShipSnapshotBay.h"
 #include "entity/persist/ShipSnapshotEntries.h"
 #include "entity/persist/ShipSystemMask.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
+#include "entity/ship/EntityShip.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/DamageControlSystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/OfficerSystem.h"
-#include "shipsys/set/ShipSystems.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
-#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
 
@@ -111,8 +111,8 @@ void tShipSystemMask::CaptureStores(tEntityShip& ship)
             missiles.fTotalLoaded = Narrow<uint16_t>(int64_t{missiles.fTotalLoaded} + missiles.fLoaded[mount]);
             missiles.fTotalStored = Narrow<uint16_t>(int64_t{missiles.fTotalStored} + missiles.fStored[mount]);
             // The count held, not the racks' capacity.
-            missiles.fTotalCapacity = Narrow<uint16_t>(int64_t{missiles.fTotalCapacity} + missiles.fLoaded[mount] +
-                                                       missiles.fStored[mount]);
+            missiles.fTotalCapacity =
+                Narrow<uint16_t>(int64_t{missiles.fTotalCapacity} + missiles.fLoaded[mount] + missiles.fStored[mount]);
         }
     }
 

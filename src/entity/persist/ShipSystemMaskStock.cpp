@@ -11,16 +11,27 @@ namespace {
 int32_t LevelOf(int32_t base, int32_t maximum, int32_t level)
 {
     switch (level) {
-    case 0: return base;
-    case 1: return base + (maximum - base) / 3;
-    case 2: return base + (maximum - base) * 2 / 3;
-    case 3: return maximum;
-    default: return 0;
+    case 0:
+        return base;
+    case 1:
+        return base + (maximum - base) / 3;
+    case 2:
+        return base + (maximum - base) * 2 / 3;
+    case 3:
+        return maximum;
+    default:
+        return 0;
     }
 }
 
-bool IsKind(int32_t kind) { return kind >= 0 && kind < tShipSystemMask::kStockKinds; }
-bool IsSlot(int32_t slot) { return slot >= 0 && slot < tShipSystemMask::kFighterSlots; }
+bool IsKind(int32_t kind)
+{
+    return kind >= 0 && kind < tShipSystemMask::kStockKinds;
+}
+bool IsSlot(int32_t slot)
+{
+    return slot >= 0 && slot < tShipSystemMask::kFighterSlots;
+}
 
 }  // namespace
 
@@ -30,12 +41,16 @@ bool tShipSystemMask::HasStores(int32_t category) const
     case kWeapons:
         return std::any_of(fStores.fWeaponHealth.begin(), fStores.fWeaponHealth.end(),
                            [](int16_t health) { return health != -1; });
-    case kMissiles: return fStores.fMissiles.fTotalCapacity != 0;
+    case kMissiles:
+        return fStores.fMissiles.fTotalCapacity != 0;
     case kFighters:
         return std::any_of(fStores.fCountC.begin(), fStores.fCountC.end(), [](int8_t count) { return count != 0; });
-    case kShuttles: return GetShuttleLevel(3) != 0;
-    case kPartiesAndBombs: return GetBoardingPartyLevel(3) != 0 || GetTransporterBombLevel(3) != 0;
-    default: return false;
+    case kShuttles:
+        return GetShuttleLevel(3) != 0;
+    case kPartiesAndBombs:
+        return GetBoardingPartyLevel(3) != 0 || GetTransporterBombLevel(3) != 0;
+    default:
+        return false;
     }
 }
 
@@ -50,9 +65,12 @@ int32_t tShipSystemMask::GetKindStock(int32_t kind, int32_t which)
             count = 0;
         return count;
     }
-    case 1: return fStores.fStockBase[kind];
-    case 2: return fStores.fStockMaximum[kind];
-    default: return 0;
+    case 1:
+        return fStores.fStockBase[kind];
+    case 2:
+        return fStores.fStockMaximum[kind];
+    default:
+        return 0;
     }
 }
 
@@ -81,11 +99,16 @@ int32_t tShipSystemMask::GetShuttleLevel(int32_t level) const
 const tStoresState::tShuttleStock* tShipSystemMask::ShuttleTriple(int32_t kind) const
 {
     switch (kind) {
-    case kPlainShuttles: return &fStores.fShuttles[tStoresState::kPlainShuttles];
-    case kScatterPacks: return &fStores.fShuttles[tStoresState::kScatterPacks];
-    case kSuicideShuttles: return &fStores.fShuttles[tStoresState::kSuicideShuttles];
-    case kWildWeasels: return &fStores.fShuttles[tStoresState::kWildWeasels];
-    default: return nullptr;
+    case kPlainShuttles:
+        return &fStores.fShuttles[tStoresState::kPlainShuttles];
+    case kScatterPacks:
+        return &fStores.fShuttles[tStoresState::kScatterPacks];
+    case kSuicideShuttles:
+        return &fStores.fShuttles[tStoresState::kSuicideShuttles];
+    case kWildWeasels:
+        return &fStores.fShuttles[tStoresState::kWildWeasels];
+    default:
+        return nullptr;
     }
 }
 
@@ -107,7 +130,8 @@ int32_t tShipSystemMask::GetShuttleStock(int32_t kind)
 void tShipSystemMask::SetShuttleStock(int32_t kind, int32_t n)
 {
     if (tStoresState::tShuttleStock* triple = ShuttleTriple(kind))
-        triple->fCount = static_cast<int8_t>(std::clamp<int32_t>(n, std::numeric_limits<int8_t>::min(), triple->fMaximum));
+        triple->fCount =
+            static_cast<int8_t>(std::clamp<int32_t>(n, std::numeric_limits<int8_t>::min(), triple->fMaximum));
 }
 
 int32_t tShipSystemMask::GetShuttleStockMaximum(int32_t kind) const
@@ -120,18 +144,34 @@ void tShipSystemMask::SetMissileValue(int32_t which, int32_t n)
 {
     tStoresState::tMissileInfo& missiles = fStores.fMissiles;
     switch (which) {
-    case 0: missiles.fAmmoType = static_cast<uint8_t>(n); break;
-    case 1: missiles.fSpeedClass = static_cast<uint8_t>(n); break;
-    case 2: missiles.fReloadMultiple = static_cast<uint16_t>(n); break;
-    default: break;
+    case 0:
+        missiles.fAmmoType = static_cast<uint8_t>(n);
+        break;
+    case 1:
+        missiles.fSpeedClass = static_cast<uint8_t>(n);
+        break;
+    case 2:
+        missiles.fReloadMultiple = static_cast<uint16_t>(n);
+        break;
+    default:
+        break;
     }
 }
 
-int32_t tShipSystemMask::GetStockFighterCountC(int32_t slot) const { return IsSlot(slot) ? fStores.fCountC[slot] : 0; }
+int32_t tShipSystemMask::GetStockFighterCountC(int32_t slot) const
+{
+    return IsSlot(slot) ? fStores.fCountC[slot] : 0;
+}
 
-int32_t tShipSystemMask::GetStockFighters(int32_t slot) const { return IsSlot(slot) ? fStores.fFighters[slot] : 0; }
+int32_t tShipSystemMask::GetStockFighters(int32_t slot) const
+{
+    return IsSlot(slot) ? fStores.fFighters[slot] : 0;
+}
 
-int32_t tShipSystemMask::GetStockFighterGrade(int32_t slot) const { return IsSlot(slot) ? fStores.fGrade[slot] : 0; }
+int32_t tShipSystemMask::GetStockFighterGrade(int32_t slot) const
+{
+    return IsSlot(slot) ? fStores.fGrade[slot] : 0;
+}
 
 std::string tShipSystemMask::GetStockFighterType(int32_t slot) const
 {

@@ -2,8 +2,6 @@
 // matching, the damage rules of apply, the stores it captures, the stock operations, the
 // class defaults on the machine-local generator and a round trip through the records'
 // bytes.
-#include "entity/persist/ShipSystemMask.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,27 +15,28 @@
 #include "common/DataStore/testing/StreamTestSupport.h"
 #include "common/ProcessSwitches.h"
 #include "engine/sound/RandomSequence.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/EntityRandom.h"
+#include "entity/persist/ShipSystemMask.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/BPVTable.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/systems/BridgeSystems.h"
-#include "shipsys/officers/CaptainOfficerSystem.h"
 #include "shipsys/damage/DamageControlGroupSystem.h"
 #include "shipsys/damage/DamageControlSystem.h"
+#include "shipsys/officers/CaptainOfficerSystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
-#include "shipsys/systems/HullSystem.h"
 #include "shipsys/officers/OfficerSystem.h"
-#include "shipsys/set/ShipSystems.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
-#include "shipsys/systems/TransporterSystem.h"
-#include "shipsys/power/WarpEngine.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/power/WarpEngine.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/BridgeSystems.h"
+#include "shipsys/systems/HullSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/BaseWeapon.h"
@@ -430,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
         tStoresCase{"Fighters", 2, [](tStoresState& s) { s.fCountC[3] = 1; }},
         tStoresCase{"Shuttles", 3, [](tStoresState& s) { s.fShuttles[tStoresState::kPlainShuttles].fMaximum = 1; }},
         tStoresCase{"BoardingParties", 4, [](tStoresState& s) { s.fStockMaximum[tStoresState::kBoardingParties] = 1; }},
-        tStoresCase{"TransporterBombs", 4, [](tStoresState& s) { s.fStockMaximum[tStoresState::kTransporterBombs] = 2; }},
+        tStoresCase{"TransporterBombs", 4,
+                    [](tStoresState& s) { s.fStockMaximum[tStoresState::kTransporterBombs] = 2; }},
         tStoresCase{"CategoryFive", 5,
                     [](tStoresState& s) {
                         s.fWeaponHealth[0] = 1000;

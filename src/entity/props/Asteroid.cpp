@@ -14,9 +14,9 @@ struct tSize {
 };
 
 constexpr tSize kSizeTable[tEntityAsteroid::kSizes] = {
-    {"assets/models/asteroids/RockS.mod", 50.0f},  {"assets/models/asteroids/RockM.mod", 500.0f},
+    {"assets/models/asteroids/RockS.mod", 50.0f},   {"assets/models/asteroids/RockM.mod", 500.0f},
     {"assets/models/asteroids/RockL.mod", 5000.0f}, {"assets/models/asteroids/IceS.mod", 10.0f},
-    {"assets/models/asteroids/IceM.mod", 100.0f},  {"assets/models/asteroids/IceL.mod", 1000.0f},
+    {"assets/models/asteroids/IceM.mod", 100.0f},   {"assets/models/asteroids/IceL.mod", 1000.0f},
 };
 
 // trunc(f * 8192) of a uniform fraction f of the sequence.

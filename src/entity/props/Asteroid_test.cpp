@@ -1,6 +1,4 @@
 // Asteroids and waypoint markers on a world of fakes, and with the sample tree's models.
-#include "entity/props/Asteroid.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/core/EntityRandom.h"
+#include "entity/props/Asteroid.h"
 #include "entity/props/WayPntMarker.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/SampleModels.h"
@@ -54,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AsteroidSize,
                                            tSizeCase{3, "assets/models/asteroids/IceS.mod", 10.0f},
                                            tSizeCase{4, "assets/models/asteroids/IceM.mod", 100.0f},
                                            tSizeCase{5, "assets/models/asteroids/IceL.mod", 1000.0f}),
-                         [](const ::testing::TestParamInfo<tSizeCase>& info) { return "Size" + std::to_string(info.param.fKind); });
+                         [](const ::testing::TestParamInfo<tSizeCase>& info) {
+                             return "Size" + std::to_string(info.param.fKind);
+                         });
 
 TEST(Asteroid, TheSampleModelsMakeEachHeavierSizeLarger)
 {

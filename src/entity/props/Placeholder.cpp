@@ -1,7 +1,7 @@
 #include "entity/props/Placeholder.h"
 
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityNeighbours.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/fired/Shockwave.h"
 #include "sound/SndMgr.h"
 

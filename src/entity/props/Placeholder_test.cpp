@@ -1,12 +1,11 @@
 // The placeholder of a destroyed ship on a world of fakes.
-#include "entity/props/Placeholder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "entity/fired/Shockwave.h"
+#include "entity/props/Placeholder.h"
 #include "entity/testing/EntityFakes.h"
 
 namespace {

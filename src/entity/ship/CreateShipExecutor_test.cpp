@@ -1,8 +1,6 @@
 // The create-ship executor on one machine with the sample tables: the ship as the
 // message places, names and enlists it, the refusals of what a peer may send, and on
 // two peers of the harness the ids asked for with -1, assigned by one machine alone.
-#include "entity/ship/CreateShipExecutor.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "QvTestPaths.h"
+#include "entity/ship/CreateShipExecutor.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
@@ -212,14 +211,13 @@ TEST_P(CreateShipRefusal, CreatesNothingAndTracesOneLine)
     EXPECT_TRUE(fQueue.fQueued.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, CreateShipRefusal,
-                         testing::Values(tRefusalCase{"TakenId", kHere, 0, 0, true},
-                                         tRefusalCase{"Team20", kHere, 20, 0, false},
-                                         tRefusalCase{"TeamMinus2", kHere, -2, 0, false},
-                                         tRefusalCase{"SpecReadRunsOut", kHere, 0, 1, false},
-                                         tRefusalCase{"IdPastTheTable", 16384, 0, 0, false},
-                                         tRefusalCase{"IdMinus2", -2, 0, 0, false}),
-                         [](const testing::TestParamInfo<tRefusalCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Messages, CreateShipRefusal,
+    testing::Values(tRefusalCase{"TakenId", kHere, 0, 0, true}, tRefusalCase{"Team20", kHere, 20, 0, false},
+                    tRefusalCase{"TeamMinus2", kHere, -2, 0, false},
+                    tRefusalCase{"SpecReadRunsOut", kHere, 0, 1, false},
+                    tRefusalCase{"IdPastTheTable", 16384, 0, 0, false}, tRefusalCase{"IdMinus2", -2, 0, 0, false}),
+    [](const testing::TestParamInfo<tRefusalCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(CreateShipExecutorTest, ANoTeamShipIsMadeOutsideEveryTeam)
 {

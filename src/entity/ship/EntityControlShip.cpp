@@ -5,9 +5,9 @@
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/SearchSphere.h"
 #include "entity/props/WayPntMarker.h"
+#include "entity/ship/EntityShip.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "values/MinMaxFloat.h"
@@ -35,10 +35,16 @@ public:
 
 tEntityControlShip_Creator gShipControlCreator;
 
-uint16_t Mask(int32_t angle) { return static_cast<uint16_t>(angle & kAngleMask); }
+uint16_t Mask(int32_t angle)
+{
+    return static_cast<uint16_t>(angle & kAngleMask);
+}
 
 // The size of a relative heading's turn the short way.
-int32_t TurnSize(int32_t relative) { return relative > kHalfTurn ? kAngleTurn - relative : relative; }
+int32_t TurnSize(int32_t relative)
+{
+    return relative > kHalfTurn ? kAngleTurn - relative : relative;
+}
 
 // The relative heading (0 to 8191) from yaw towards a point.
 int32_t RelativeFrom(uint16_t yaw, const tVector3& from, const tVector3& point)
@@ -151,7 +157,10 @@ void tEntityControlShip::ApplyRollAndPitch()
         fShip->SetPitchRate(static_cast<float>(p) >= s ? r : static_cast<float>(p));
 }
 
-void tEntityControlShip::CheckCollision() { fShip->Manager().CheckCollision(fShip->fID); }
+void tEntityControlShip::CheckCollision()
+{
+    fShip->Manager().CheckCollision(fShip->fID);
+}
 
 // ---- orders ----
 
@@ -429,7 +438,10 @@ void tEntityControlShip::FollowWaypoint(tOrder& order)
     Steer(r, 0);
 }
 
-void tEntityControlShip::SteerToPoint(const tVector3& point) { Steer(RelativeTo(point), 0); }
+void tEntityControlShip::SteerToPoint(const tVector3& point)
+{
+    Steer(RelativeTo(point), 0);
+}
 
 void tEntityControlShip::InterceptEntity(tOrder& order)
 {
@@ -589,4 +601,7 @@ void tEntityControlShip::GetOrderPoint(tVector3& out, bool& flag) const
     flag = true;
 }
 
-int32_t tEntityControlShip::GetOrderKind() const { return fOrders.empty() ? -1 : fOrders.front()->fKind; }
+int32_t tEntityControlShip::GetOrderKind() const
+{
+    return fOrders.empty() ? -1 : fOrders.front()->fKind;
+}

@@ -24,7 +24,10 @@
 class tEntityShip;
 
 // Degrees to angle units, truncated.
-constexpr int32_t DegreesToAngleUnits(double degrees) { return static_cast<int32_t>(degrees * 8192.0 / 360.0); }
+constexpr int32_t DegreesToAngleUnits(double degrees)
+{
+    return static_cast<int32_t>(degrees * 8192.0 / 360.0);
+}
 
 class tEntityControlShip : public tEntityControl {
 public:

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/sound/RandomSequence.h"
-#include "entity/ship/EntityControlShip.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"

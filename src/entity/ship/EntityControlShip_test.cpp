@@ -1,7 +1,5 @@
 // The helm on a world of fakes: units and tables, orders and markers, follow mode,
 // Steer, roll and pitch, and the watch on the mission map under a ship driven here.
-#include "entity/ship/EntityControlShip.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/props/WayPntMarker.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 
@@ -73,12 +72,12 @@ TEST_P(HelmSpeedTable, GivesTheFactorOfTheIndex)
     EXPECT_FLOAT_EQ(tEntityControlShip::SpeedFactor(GetParam().fIndex), GetParam().fFactor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Indexes, HelmSpeedTable,
-    ::testing::Values(tSpeedCase{"Zero", 0, 0.2f}, tSpeedCase{"One", 1, 0.2f}, tSpeedCase{"Two", 2, 0.3f},
-                      tSpeedCase{"Eight", 8, 0.9f}, tSpeedCase{"Nine", 9, 1.0f}, tSpeedCase{"Last", 32, 1.0f},
-                      tSpeedCase{"PastTheEnd", 33, 0.0f}, tSpeedCase{"Negative", -1, 0.0f}),
-    [](const auto& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Indexes, HelmSpeedTable,
+                         ::testing::Values(tSpeedCase{"Zero", 0, 0.2f}, tSpeedCase{"One", 1, 0.2f},
+                                           tSpeedCase{"Two", 2, 0.3f}, tSpeedCase{"Eight", 8, 0.9f},
+                                           tSpeedCase{"Nine", 9, 1.0f}, tSpeedCase{"Last", 32, 1.0f},
+                                           tSpeedCase{"PastTheEnd", 33, 0.0f}, tSpeedCase{"Negative", -1, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.fName); });
 
 // ---- orders ----
 
@@ -241,7 +240,12 @@ TEST_F(HelmOrders, TheTurnCountFollowsTheListThroughEveryPath)
         int32_t fTurns;
     };
     const std::vector<tPath> paths = {
-        {"add: a chain of three waypoints", [&] { for (float y : {0.0f, 200.0f, 400.0f}) helm.OrderMoveTo(300, y, 0); }, 0},
+        {"add: a chain of three waypoints",
+         [&] {
+             for (float y : {0.0f, 200.0f, 400.0f})
+                 helm.OrderMoveTo(300, y, 0);
+         },
+         0},
         {"replace: a turn clears the chain", [&] { helm.OrderTurn(2000, 0); }, 1},
         {"recycle: turn -1 keeps the turn", [&] { helm.OrderTurn(-1, 0); }, 1},
         {"replace: a waypoint after a turn", [&] { helm.OrderMoveTo(300, 0, 0); }, 0},
@@ -254,13 +258,20 @@ TEST_F(HelmOrders, TheTurnCountFollowsTheListThroughEveryPath)
         {"clear: a point replaces the follow", [&] { helm.OrderPoint(1, 2, 3); }, 0},
         {"finished: the point ends in the step", [&] { fWorld.Step(0.05f); }, 0},
         {"replace: a turn again", [&] { helm.OrderTurn(3000, 0); }, 1},
-        {"recycle: the turn starts in the steps", [&] { for (int i = 0; i < 40; ++i) fWorld.Step(0.05f); }, -1},
+        {"recycle: the turn starts in the steps",
+         [&] {
+             for (int i = 0; i < 40; ++i)
+                 fWorld.Step(0.05f);
+         },
+         -1},
         {"finished: the turn ends", stepUntilEmpty, 0},
-        {"add: a chain again", [&] {
+        {"add: a chain again",
+         [&] {
              const tVector3 at = ship->GetPosition();
              for (float x : {60.0f, 120.0f})
                  helm.OrderMoveTo(at.fX + x, at.fY, at.fZ);
-         }, 0},
+         },
+         0},
         {"finished: the waypoints are reached", stepUntilEmpty, 0},
     };
     for (const tPath& path : paths) {
@@ -354,7 +365,7 @@ struct tSteerCase {
     int32_t fRelative;
     int32_t fDirection;
     float fMaxSpeedYaw;
-    float fRate;   // units per second
+    float fRate;  // units per second
     int16_t fBank;
 };
 
@@ -381,8 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                       tSteerCase{"BelowSlowDownAngle", 200, 0, 480.0f, -10922.0f * 0.75f, 0},
                       tSteerCase{"BelowSevenDegrees", 100, 0, 480.0f, -10922.0f * 0.75f * 0.75f, 0},
                       tSteerCase{"NeverUnderTenDegreesASecond", 100, 0, 10.0f, -227.0f, 0},
-                      tSteerCase{"OnHeading", 0, 0, 480.0f, 0.0f, 0},
-                      tSteerCase{"NoTurnRate", 1000, 0, 0.0f, 0.0f, 0}),
+                      tSteerCase{"OnHeading", 0, 0, 480.0f, 0.0f, 0}, tSteerCase{"NoTurnRate", 1000, 0, 0.0f, 0.0f, 0}),
     [](const auto& info) { return std::string(info.param.fName); });
 
 TEST_F(HelmFixture, AHardTurnRaisesTheRateAndTheBank)
@@ -431,10 +441,9 @@ TEST_P(HelmRoll, RollsAndPitchesAtTheRateOfTheSizeClass)
 
 INSTANTIATE_TEST_SUITE_P(SizeClasses, HelmRoll,
                          ::testing::Values(tRollCase{"Fighter", 1, 19, 0, 400.0}, tRollCase{"PF", 1, 5, 1, 360.0},
-                                           tRollCase{"OtherSmallest", 1, 5, 0, 320.0},
-                                           tRollCase{"Two", 2, 5, 0, 280.0}, tRollCase{"Three", 3, 5, 0, 240.0},
-                                           tRollCase{"Four", 4, 5, 0, 200.0}, tRollCase{"Five", 5, 5, 0, 160.0},
-                                           tRollCase{"Larger", 6, 5, 0, 120.0}),
+                                           tRollCase{"OtherSmallest", 1, 5, 0, 320.0}, tRollCase{"Two", 2, 5, 0, 280.0},
+                                           tRollCase{"Three", 3, 5, 0, 240.0}, tRollCase{"Four", 4, 5, 0, 200.0},
+                                           tRollCase{"Five", 5, 5, 0, 160.0}, tRollCase{"Larger", 6, 5, 0, 120.0}),
                          [](const auto& info) { return std::string(info.param.fName); });
 
 TEST_F(HelmFixture, ASmallRollErrorIsTakenAtItsOwnSize)
@@ -566,8 +575,8 @@ TEST_P(HelmEdge, OutsideTheArenaTheShipWarpsOut)
         EXPECT_EQ(warp[0].fDelay, 0.0);
     }
     // The voice cue plays only for the player's own ship, not while the AI drives it.
-    EXPECT_EQ(fWorld.fVoiceCues, GetParam().fLeaves && !GetParam().fAI ? std::vector<int32_t>{23}
-                                                                         : std::vector<int32_t>{});
+    EXPECT_EQ(fWorld.fVoiceCues,
+              GetParam().fLeaves && !GetParam().fAI ? std::vector<int32_t>{23} : std::vector<int32_t>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, HelmEdge,

@@ -1,6 +1,9 @@
 #include "entity/ship/EntityNameManager.h"
 
-tEntityNameManager::~tEntityNameManager() { tEntityNameManager::mClear(); }
+tEntityNameManager::~tEntityNameManager()
+{
+    tEntityNameManager::mClear();
+}
 
 void tEntityNameManager::mClear()
 {

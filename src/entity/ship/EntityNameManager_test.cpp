@@ -1,6 +1,4 @@
 // Ship names from a real string table in a folder of the test's own.
-#include "entity/ship/EntityNameManager.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +6,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
+#include "entity/ship/EntityNameManager.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace {
@@ -24,7 +23,8 @@ struct EntityNames : ::testing::Test {
     EntityNames()
     {
         SetCRTFileRootForTesting(fFolder.Path());
-        nTestFiles::WriteUtf16(fFolder / tEntityNameManager::kFile, u"|CA|Valiant\n||Resolute\n||Dauntless\n|FF|Swift\n");
+        nTestFiles::WriteUtf16(fFolder / tEntityNameManager::kFile,
+                               u"|CA|Valiant\n||Resolute\n||Dauntless\n|FF|Swift\n");
     }
     nPlatform::tTestFolder fFolder;
     tEntityNameManager fNames;

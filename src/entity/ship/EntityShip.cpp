@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "CORE/vxr3d/math/AngleTables.h"
+#include "entity/binding/ShipSystemsFactory.h"
+#include "entity/binding/ShipWorldServices.h"
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/ShipHitDisplay.h"
-#include "entity/binding/ShipSystemsFactory.h"
-#include "entity/binding/ShipWorldServices.h"
 #include "entity/specs/ShipEnums.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/TractorSystem.h"
@@ -20,7 +20,10 @@ constexpr int32_t kKindSun = 21;
 
 }  // namespace
 
-tEntityShip::tEntityShip() { Construct(); }
+tEntityShip::tEntityShip()
+{
+    Construct();
+}
 
 tEntityShip::tEntityShip(tEntityMgr& manager)
 {
@@ -89,7 +92,10 @@ void tEntityShip::TakeFromAI()
     tEntity::TakeFromAI();
 }
 
-int32_t tEntityShip::GetHealth() const { return GetSystemsValue(); }
+int32_t tEntityShip::GetHealth() const
+{
+    return GetSystemsValue();
+}
 
 float tEntityShip::GetHealthFraction() const
 {
@@ -112,9 +118,15 @@ bool tEntityShip::IsMobile() const
     return HullTraitsOf(fHullType).fMobile;
 }
 
-tCloakSystem* tEntityShip::GetCloakSystem() const { return fSystems != nullptr ? fSystems->GetCloak() : nullptr; }
+tCloakSystem* tEntityShip::GetCloakSystem() const
+{
+    return fSystems != nullptr ? fSystems->GetCloak() : nullptr;
+}
 
-bool tEntityShip::IsCloaked() const { return fCloak.fState != 0; }
+bool tEntityShip::IsCloaked() const
+{
+    return fCloak.fState != 0;
+}
 
 void tEntityShip::SetTractoredBy(int32_t id, int32_t mode)
 {

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/fired/Transporter.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
+#include "entity/ship/EntityShip.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/fired/Transporter.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/FlightTestSupport.h"
 
@@ -203,7 +203,8 @@ TEST_P(ShipRaids, TheRollDecidesDestructionCostAndCue)
     RollNext(c.fRoll);
     fMaker.fLog.clear();
     fS->TransportMen(c.fMode, kT, c.fIndex, kS + 7, 0);
-    EXPECT_EQ(Destroyed(), c.fDestroyed != nullptr ? std::vector<std::string>{c.fDestroyed} : std::vector<std::string>{});
+    EXPECT_EQ(Destroyed(),
+              c.fDestroyed != nullptr ? std::vector<std::string>{c.fDestroyed} : std::vector<std::string>{});
     EXPECT_EQ(own->GetBoardingParties(true), c.fPartiesLeft);
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{c.fVoice});
     ASSERT_EQ(fWorld.fScripts.fCalls.size(), 1u);
@@ -214,21 +215,20 @@ TEST_P(ShipRaids, TheRollDecidesDestructionCostAndCue)
               (std::vector<int32_t>{kS + 7, c.fMode == 1 ? 3 : 4, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rolls, ShipRaids,
-    ::testing::Values(tRaidCase{"Ten", 1, 3, 10, "destroy 52 1", 3, 17},
-                      tRaidCase{"Eleven", 1, 3, 11, "destroy 52 1", 2, 17},
-                      tRaidCase{"Twenty", 1, 3, 20, "destroy 52 1", 2, 17},
-                      tRaidCase{"TwentyOne", 1, 3, 21, nullptr, 3, 33},
-                      tRaidCase{"Thirty", 1, 3, 30, nullptr, 3, 33},
-                      tRaidCase{"ThirtyOne", 1, 3, 31, nullptr, 2, 33},
-                      tRaidCase{"SystemTen", 2, 20, 10, "destroy 20 1", 3, 17},
-                      tRaidCase{"SystemThirtyOne", 2, 20, 31, nullptr, 2, 33},
-                      tRaidCase{"EmptyMount", 1, 4, 15, nullptr, 2, 17},
-                      tRaidCase{"MountOutOfRange", 1, 25, 15, nullptr, 2, 17},
-                      tRaidCase{"SystemOutOfRange", 2, 74, 31, nullptr, 2, 33},
-                      tRaidCase{"NegativeIndex", 2, -1, 5, nullptr, 3, 17}),
-    [](const auto& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Rolls, ShipRaids,
+                         ::testing::Values(tRaidCase{"Ten", 1, 3, 10, "destroy 52 1", 3, 17},
+                                           tRaidCase{"Eleven", 1, 3, 11, "destroy 52 1", 2, 17},
+                                           tRaidCase{"Twenty", 1, 3, 20, "destroy 52 1", 2, 17},
+                                           tRaidCase{"TwentyOne", 1, 3, 21, nullptr, 3, 33},
+                                           tRaidCase{"Thirty", 1, 3, 30, nullptr, 3, 33},
+                                           tRaidCase{"ThirtyOne", 1, 3, 31, nullptr, 2, 33},
+                                           tRaidCase{"SystemTen", 2, 20, 10, "destroy 20 1", 3, 17},
+                                           tRaidCase{"SystemThirtyOne", 2, 20, 31, nullptr, 2, 33},
+                                           tRaidCase{"EmptyMount", 1, 4, 15, nullptr, 2, 17},
+                                           tRaidCase{"MountOutOfRange", 1, 25, 15, nullptr, 2, 17},
+                                           tRaidCase{"SystemOutOfRange", 2, 74, 31, nullptr, 2, 33},
+                                           tRaidCase{"NegativeIndex", 2, -1, 5, nullptr, 3, 17}),
+                         [](const auto& info) { return std::string(info.param.fName); });
 
 TEST_F(ShipBoarding, ARaidOnAnEntryAlreadyGoneEndsThere)
 {
@@ -266,14 +266,13 @@ TEST_P(ShipRaidDefence, TheTargetsPartiesRaiseTheRollByItsClassDefence)
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{c.fVoice});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, ShipRaidDefence,
-    ::testing::Values(tDefenceCase{"Class3Of6", 3, 4, 13, 17},     // 13 + 1 + 6 = 20
-                      tDefenceCase{"Class3Of6Up", 3, 4, 14, 33},   // 21
-                      tDefenceCase{"Class12Of16", 12, 7, 16, 17},  // 16 + 1 + 3 = 20
-                      tDefenceCase{"Class4Of7", 4, 7, 11, 33},     // 11 + 1 + 9 = 21
-                      tDefenceCase{"Capped", 9, 100, 3, 17},       // 3 + 1 + 16 = 20
-                      tDefenceCase{"CappedUp", 9, 100, 4, 33}),    // 21
-    [](const auto& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Classes, ShipRaidDefence,
+                         ::testing::Values(tDefenceCase{"Class3Of6", 3, 4, 13, 17},     // 13 + 1 + 6 = 20
+                                           tDefenceCase{"Class3Of6Up", 3, 4, 14, 33},   // 21
+                                           tDefenceCase{"Class12Of16", 12, 7, 16, 17},  // 16 + 1 + 3 = 20
+                                           tDefenceCase{"Class4Of7", 4, 7, 11, 33},     // 11 + 1 + 9 = 21
+                                           tDefenceCase{"Capped", 9, 100, 3, 17},       // 3 + 1 + 16 = 20
+                                           tDefenceCase{"CappedUp", 9, 100, 4, 33}),    // 21
+                         [](const auto& info) { return std::string(info.param.fName); });
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The command messages the ship hands on: the breakdown, the tractor's rotation, the
 // messages its set's managers take, the game event of a mission message, and what the
 // tamper check is shown.
-#include "entity/testing/ShipMessageTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "entity/ship/EntityControlShip.h"
+#include "entity/testing/ShipMessageTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 
 namespace {
@@ -124,8 +123,7 @@ TEST(ShipCommands, TheTamperCheckSeesLaunchesAndDamageKeysAndTheyGoOn)
     EXPECT_NE(world.fManager.GetEntity(tShipWorld::kShip + 2), nullptr);
     world.Other().ApplyDamage(100, 5, 0x1234567, 0, -1);
     EXPECT_EQ(world.Systems(tShipWorld::kOther).fVolleys, std::vector<std::string>{"100 5 17767 0 -1"});
-    EXPECT_EQ(world.fTamperShown,
-              (std::vector<uint32_t>{tShipWorld::kShip + 1, tShipWorld::kShip + 2, 0x1234567}));
+    EXPECT_EQ(world.fTamperShown, (std::vector<uint32_t>{tShipWorld::kShip + 1, tShipWorld::kShip + 2, 0x1234567}));
 }
 
 // The movement orders: each runs on the ship's helm where it arrives (every peer alike)

@@ -27,9 +27,9 @@ bool Finite(const tNetMsg_kCorrectPos& m)
         std::memcpy(&bits, &v, sizeof bits);
         return (bits & 0x7F800000u) + 0x00800000u;
     };
-    const uint32_t any = carry(m.fPosition.fX) | carry(m.fPosition.fY) | carry(m.fPosition.fZ) |
-                         carry(m.fRollRate) | carry(m.fYawRate) | carry(m.fPitchRate) | carry(m.fDesiredThrust) |
-                         carry(m.fCurrentThrust) | carry(m.fMaxSpeed) | carry(m.fAccelerationRate);
+    const uint32_t any = carry(m.fPosition.fX) | carry(m.fPosition.fY) | carry(m.fPosition.fZ) | carry(m.fRollRate) |
+                         carry(m.fYawRate) | carry(m.fPitchRate) | carry(m.fDesiredThrust) | carry(m.fCurrentThrust) |
+                         carry(m.fMaxSpeed) | carry(m.fAccelerationRate);
     return (any & 0x80000000u) == 0;
 }
 

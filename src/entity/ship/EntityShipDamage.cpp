@@ -5,16 +5,16 @@
 
 #include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/props/Placeholder.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
-#include "entity/teams/TeamMgr.h"
 #include "entity/specs/ShipEnums.h"
+#include "entity/teams/TeamMgr.h"
 #include "network/msg/NetMsgId.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CloakSystem.h"
-#include "shipsys/set/ShipSystems.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
 #include "sound/SndMgr.h"
 
 namespace {
@@ -47,7 +47,10 @@ constexpr tHullBand kHullBands[] = {
     {0.88f, 1, 27, 34},
 };
 
-tTeamMgr* TeamsOf(tEntityMgr& manager) { return dynamic_cast<tTeamMgr*>(manager.Services().fTeams); }
+tTeamMgr* TeamsOf(tEntityMgr& manager)
+{
+    return dynamic_cast<tTeamMgr*>(manager.Services().fTeams);
+}
 
 }  // namespace
 
@@ -60,8 +63,8 @@ void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, ui
     if ((kind == 8 || kind == 10 || kind == 11) && IsCloaked())
         if (tCloakSystem* cloak = GetCloakSystem())
             cloak->SetTemporarilyDown();
-    const bool shieldTook = fSystems->TakeVolley(static_cast<int16_t>(facing), amount, static_cast<uint16_t>(key),
-                                                 kind, sourceID);
+    const bool shieldTook =
+        fSystems->TakeVolley(static_cast<int16_t>(facing), amount, static_cast<uint16_t>(key), kind, sourceID);
     if (kind == 6 || kind == 7) {
         if (fSystems->IsShipDestroyed())
             Die(false);

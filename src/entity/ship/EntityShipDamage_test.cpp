@@ -173,7 +173,8 @@ TEST_F(ShipDamage, DestroyRunsOnceAndQuietlySendsZero)
 class tNotedVisual : public nEntityTest::tFakeVisual {
 public:
     tNotedVisual(const char* name, std::shared_ptr<std::vector<std::string>> deleted)
-        : tFakeVisual(10.0f, name), fDeleted(std::move(deleted))
+        : tFakeVisual(10.0f, name),
+          fDeleted(std::move(deleted))
     {
     }
     ~tNotedVisual() override { fDeleted->push_back(fName); }
@@ -185,9 +186,7 @@ private:
 TEST_F(ShipDamage, TheWreckLetsTheBreakUpModelGoAndTheShipItsModel)
 {
     auto deleted = std::make_shared<std::vector<std::string>>();
-    fWorld.fSlots.fLoadModel = [deleted](const char* name) -> t3DVisual* {
-        return new tNotedVisual(name, deleted);
-    };
+    fWorld.fSlots.fLoadModel = [deleted](const char* name) -> t3DVisual* { return new tNotedVisual(name, deleted); };
     tDamageSet* set = nullptr;
     tEntityShip* ship = Add(tFlightWorld::kLocalID, set);
     ship->LoadModel("hull.mod");

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityPresentation.h"
-#include "entity/ship/EntityShip.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/fired/QRB.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/specs/ShipEnums.h"
 #include "fx/present/Visual3D.h"
@@ -20,7 +20,10 @@ constexpr float kLowProfileHeight = 7.5f;
 
 }  // namespace
 
-void tEntityShip::Draw(tView3D* view) { EntityPresentation().DrawShip(*this, view); }
+void tEntityShip::Draw(tView3D* view)
+{
+    EntityPresentation().DrawShip(*this, view);
+}
 
 // The stacking height is drawing only: it lifts this matrix, not the physical one.
 const tMatrix4& tEntityShip::GetTransform(bool force)
@@ -35,7 +38,10 @@ const tMatrix4& tEntityShip::GetTransform(bool force)
     return fDrawMatrix;
 }
 
-void tEntityShip::BuildDrawMatrix(tView3D* view) { EntityPresentation().BuildShipDrawMatrix(*this, view); }
+void tEntityShip::BuildDrawMatrix(tView3D* view)
+{
+    EntityPresentation().BuildShipDrawMatrix(*this, view);
+}
 
 bool tEntityShip::IsLowProfile() const
 {

@@ -1,8 +1,6 @@
 // A ship's drawing on a recording view: what is drawn and with which damage style, the
 // cloak fade, the low-profile draw matrix, the hit flash's quads, the stacking height,
 // and the model's break-up model and hard points.
-#include "entity/ship/EntityShip.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityControl.h"
 #include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"

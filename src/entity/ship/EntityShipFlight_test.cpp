@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
+#include "entity/core/WorldHash.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
-#include "entity/core/WorldHash.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 
@@ -317,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlightDrift,
                          ::testing::Values(tDriftCase{"Falls", {3000, 0, 0}, 0.1f, {2749.95f, 0, 0}},
                                            tDriftCase{"Negative", {-3000, 0, 0}, 0.1f, {-2749.95f, 0, 0}},
                                            tDriftCase{"StopsAtZero", {100, 0, 0}, 0.1f, {0, 0, 0}},
-                                           tDriftCase{"AlongItsDirection", {3000, 4000, 0}, 0.1f, {2849.97f, 3799.96f, 0}}),
+                                           tDriftCase{
+                                               "AlongItsDirection", {3000, 4000, 0}, 0.1f, {2849.97f, 3799.96f, 0}}),
                          [](const auto& info) { return std::string(info.param.fName); });
 
 // ---- turn modes and speed orders ----
@@ -349,15 +350,16 @@ TEST_P(FlightTurnModes, SetTheFlightLimits)
     EXPECT_EQ(ship->GetSpeed(), c.fMode >= 7 ? 0.0f : 50.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, FlightTurnModes,
-    ::testing::Values(tModeCase{"AAFighter", 0, 19, 0, 680, 30, 310}, tModeCase{"AAShuttle", 0, 20, 0, 680, 30, 310},
-                      tModeCase{"AAPF", 0, 19, 1, 640, 20, 310}, tModeCase{"AAOther", 0, 5, 0, 480, 15, 310},
-                      tModeCase{"A", 1, 5, 0, 390, 10, 310}, tModeCase{"B", 2, 5, 0, 330, 10, 310},
-                      tModeCase{"C", 3, 5, 0, 300, 10, 310}, tModeCase{"D", 4, 5, 0, 270, 10, 310},
-                      tModeCase{"E", 5, 5, 0, 240, 10, 310}, tModeCase{"F", 6, 5, 0, 210, 10, 310},
-                      tModeCase{"G", 7, 5, 0, 960, 0, 0}, tModeCase{"H", 8, 5, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Modes, FlightTurnModes,
+                         ::testing::Values(tModeCase{"AAFighter", 0, 19, 0, 680, 30, 310},
+                                           tModeCase{"AAShuttle", 0, 20, 0, 680, 30, 310},
+                                           tModeCase{"AAPF", 0, 19, 1, 640, 20, 310},
+                                           tModeCase{"AAOther", 0, 5, 0, 480, 15, 310},
+                                           tModeCase{"A", 1, 5, 0, 390, 10, 310}, tModeCase{"B", 2, 5, 0, 330, 10, 310},
+                                           tModeCase{"C", 3, 5, 0, 300, 10, 310}, tModeCase{"D", 4, 5, 0, 270, 10, 310},
+                                           tModeCase{"E", 5, 5, 0, 240, 10, 310}, tModeCase{"F", 6, 5, 0, 210, 10, 310},
+                                           tModeCase{"G", 7, 5, 0, 960, 0, 0}, tModeCase{"H", 8, 5, 0, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.fName); });
 
 struct tSpeedOrderCase {
     const char* fName;
@@ -480,20 +482,23 @@ TEST_P(FlightHash, MotionFieldsEnterOnlyTheMotionHash)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FlightHash,
-    ::testing::Values(
-        tMotionCase{"Order", [](tEntityShip& s) { s.GetHelm()->OrderTurn(100, 0); }, true},
-        tMotionCase{"Waypoint", [](tEntityShip& s) { s.GetHelm()->OrderMoveTo(1, 2, 3); }, true},
-        tMotionCase{"CurrentThrust", [](tEntityShip& s) { s.SetCurrentThrust(5.0f); }, true},
-        tMotionCase{"DesiredThrust", [](tEntityShip& s) { s.SetDesiredThrust(5.0f); }, true},
-        tMotionCase{"TopSpeed", [](tEntityShip& s) { s.SetMaxSpeed(5.0f); }, true},
-        tMotionCase{"YawRate", [](tEntityShip& s) { s.SetYawRate(5.0f); }, true},
-        tMotionCase{"RollRate", [](tEntityShip& s) { s.SetRollRate(5.0f); }, true},
-        tMotionCase{"Correction", [](tEntityShip& s) { s.StartPositionCorrection({1, 0, 0}); }, true},
-        tMotionCase{"AngleCorrection", [](tEntityShip& s) { s.StartAngleCorrection(0, 1, 0); }, true},
-        tMotionCase{"Erratic", [](tEntityShip& s) { s.fCurrentPercentageY = 0.5f; }, true},
-        tMotionCase{"Wobble", [](tEntityShip& s) { s.fERYInfluence = 3; }, true},
-        tMotionCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},
-        tMotionCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false}),
+    ::testing::Values(tMotionCase{"Order", [](tEntityShip& s) { s.GetHelm()->OrderTurn(100, 0); }, true},
+                      tMotionCase{"Waypoint", [](tEntityShip& s) { s.GetHelm()->OrderMoveTo(1, 2, 3); }, true},
+                      tMotionCase{"CurrentThrust", [](tEntityShip& s) { s.SetCurrentThrust(5.0f); }, true},
+                      tMotionCase{"DesiredThrust", [](tEntityShip& s) { s.SetDesiredThrust(5.0f); }, true},
+                      tMotionCase{"TopSpeed", [](tEntityShip& s) { s.SetMaxSpeed(5.0f); }, true},
+                      tMotionCase{"YawRate", [](tEntityShip& s) { s.SetYawRate(5.0f); }, true},
+                      tMotionCase{"RollRate", [](tEntityShip& s) { s.SetRollRate(5.0f); }, true},
+                      tMotionCase{"Correction",
+                                  [](tEntityShip& s) {
+                                      s.StartPositionCorrection({1, 0, 0});
+                                  },
+                                  true},
+                      tMotionCase{"AngleCorrection", [](tEntityShip& s) { s.StartAngleCorrection(0, 1, 0); }, true},
+                      tMotionCase{"Erratic", [](tEntityShip& s) { s.fCurrentPercentageY = 0.5f; }, true},
+                      tMotionCase{"Wobble", [](tEntityShip& s) { s.fERYInfluence = 3; }, true},
+                      tMotionCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},
+                      tMotionCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false}),
     [](const auto& info) { return std::string(info.param.fName); });
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/binding/ShipWorldServices.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
-#include "entity/binding/ShipWorldServices.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "entity/testing/SampleModels.h"

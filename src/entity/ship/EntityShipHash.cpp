@@ -2,18 +2,21 @@
 
 #include <string_view>
 
-#include "entity/ship/EntityControlShip.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 
 namespace {
 
 // The target as every machine holds it: none when it has ended. A ship lets go of a
 // target once it is out of the world, so its copies let go in different steps.
-int32_t HashedTarget(const tEntityShip& ship) { return HashedEntityID(ship.Manager(), ship.GetTargetID()); }
+int32_t HashedTarget(const tEntityShip& ship)
+{
+    return HashedEntityID(ship.Manager(), ship.GetTargetID());
+}
 
 // What every machine of a battle agrees on without motion: who the ship is and whom it
 // aims at. Not the intelligence level nor the stacking height (one machine's own), nor

@@ -1,15 +1,14 @@
 // A ship's identity and target in the world-state hash; what one machine alone holds
 // (the set's health, which the driving machine repairs) stays out, and so does a target
 // that has ended (each machine lets go of it in its own step).
-#include "entity/ship/EntityShipHash.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/EntityShipHash.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"

@@ -1,11 +1,11 @@
 // The ship's mine and bomb helpers, the transporter beam they show, and the mission
 // scripts' reset.
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Transporter.h"
-#include "shipsys/set/ShipSystems.h"
+#include "entity/ship/EntityShip.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
-#include "entity/fired/Mine.h"
 #include "entity/binding/ShipSystemsFactory.h"
 #include "entity/core/WorldHash.h"
+#include "entity/fired/Mine.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/FlightTestSupport.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "entity/ship/EntityControlShip.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/fired/Mine.h"
 #include "entity/fired/Transporter.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/FlightTestSupport.h"
 
@@ -33,7 +33,8 @@ protected:
     int32_t Played(int32_t sound) const
     {
         const auto& played = fWorld.fSound.fPlayed;
-        return static_cast<int32_t>(std::count(played.begin(), played.end(), std::pair<int32_t, int32_t>{sound, kShip}));
+        return static_cast<int32_t>(
+            std::count(played.begin(), played.end(), std::pair<int32_t, int32_t>{sound, kShip}));
     }
     std::vector<tEntity_Transporter*> Beams()
     {

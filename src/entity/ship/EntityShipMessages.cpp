@@ -3,22 +3,22 @@
 #include <cmath>
 #include <cstring>
 
+#include "entity/core/EntityMgr.h"
 #include "entity/fired/ADDBlast.h"
 #include "entity/fired/DirectFire.h"
 #include "entity/fired/DriftingSeeker.h"
-#include "entity/ship/EntityControlShip.h"
-#include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/fired/QRB.h"
 #include "entity/fired/QXLFire.h"
 #include "entity/fired/Seeker.h"
 #include "entity/fired/VortaneSeeker.h"
+#include "entity/ship/EntityControlShip.h"
+#include "entity/ship/EntityShip.h"
 #include "fx/present/FxBase.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgId.h"
+#include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CloakSystem.h"
-#include "shipsys/set/ShipSystems.h"
 #include "sound/SndMgr.h"
 
 namespace {
@@ -36,13 +36,22 @@ bool Read(T& message, std::span<const uint8_t> data)
     return tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused;
 }
 
-bool Finite(const tVector3& v) { return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ); }
+bool Finite(const tVector3& v)
+{
+    return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ);
+}
 
 }  // namespace
 
-bool tEntityShip::IsDisabledForOrders() const { return fSystems != nullptr && fSystems->IsDisabled(); }
+bool tEntityShip::IsDisabledForOrders() const
+{
+    return fSystems != nullptr && fSystems->IsDisabled();
+}
 
-void tEntityShip::PlayShipCue(int32_t cue) { Manager().Sound().mPlay(cue, fID); }
+void tEntityShip::PlayShipCue(int32_t cue)
+{
+    Manager().Sound().mPlay(cue, fID);
+}
 
 bool tEntityShip::MayMakeEntity(int32_t id) const
 {
@@ -105,8 +114,8 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
             helm->OrderTurn(message.fHeading, 0);
         if (fSystems == nullptr)
             return;
-        for (tBreakDownTarget* target : {fSystems->GetBreakDownTarget1(), fSystems->GetBreakDownTarget2(),
-                                         fSystems->GetBreakDownTarget3()})
+        for (tBreakDownTarget* target :
+             {fSystems->GetBreakDownTarget1(), fSystems->GetBreakDownTarget2(), fSystems->GetBreakDownTarget3()})
             if (target != nullptr)
                 target->SetLevel(static_cast<int32_t>(target->GetLevel() / kBreakDownLevelDivisor));
         fSystems->TakeVolley(0, 2, 0, 1, -1);
@@ -360,8 +369,14 @@ void tEntityShip::RunQRB(std::span<const uint8_t> data)
 
 namespace {
 
-bool IsDrifting(int32_t kind) { return (kind >= 25 && kind <= 27) || (kind >= 29 && kind <= 35); }
-bool IsVortane(int32_t kind) { return kind == 16 || kind == 17; }
+bool IsDrifting(int32_t kind)
+{
+    return (kind >= 25 && kind <= 27) || (kind >= 29 && kind <= 35);
+}
+bool IsVortane(int32_t kind)
+{
+    return kind == 16 || kind == 17;
+}
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 // The ship's own command handler: gates, sounds, voices, property bits, fire cues and
 // the checks on the ids a peer names.
-#include "entity/testing/ShipMessageTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "entity/testing/ShipMessageTestSupport.h"
 
 namespace {
 
@@ -15,7 +15,10 @@ using nShipTest::tShipWorld;
 constexpr int32_t kShip = tShipWorld::kShip;
 constexpr int32_t kOther = tShipWorld::kOther;
 
-size_t Count(tEntityMgr& manager) { return nShipTest::CountEntities(manager); }
+size_t Count(tEntityMgr& manager)
+{
+    return nShipTest::CountEntities(manager);
+}
 
 TEST(ShipMessages, ADisabledShipIgnoresTargetOrdersButRunsStopAndWarpOut)
 {

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "CORE/vxr3d/math/AngleTables.h"
-#include "entity/ship/EntityControlShip.h"
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityNeighbours.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
@@ -29,7 +29,10 @@ constexpr float kEmBuildUp = 15.0f;
 constexpr double kDirectionPause = 2000000.0;
 constexpr int32_t kDirectionSpread = 568;
 
-int16_t EmAmplitude(double degrees) { return static_cast<int16_t>(degrees * 8192.0 / 360.0); }
+int16_t EmAmplitude(double degrees)
+{
+    return static_cast<int16_t>(degrees * 8192.0 / 360.0);
+}
 
 // Whether c lies on the way from a to b going up, the way round through 0 included.
 bool Between(int32_t a, int32_t b, int32_t c)
@@ -89,7 +92,10 @@ void MoveTowards(float& current, float desired, float step)
 
 }  // namespace
 
-tEntityControlShip* tEntityShip::GetHelm() const { return fControl != nullptr ? fControl->AsShipHelm() : nullptr; }
+tEntityControlShip* tEntityShip::GetHelm() const
+{
+    return fControl != nullptr ? fControl->AsShipHelm() : nullptr;
+}
 
 tMinMaxFloat* tEntityShip::GetSpeedValue() const
 {
@@ -278,9 +284,9 @@ void tEntityShip::StepErraticManeuvers(float dt)
         // before).
         if (share == 0.0f && std::isfinite(degrees))
             return 0;
-        return static_cast<int16_t>(std::trunc(static_cast<double>(amplitude) *
-                                               std::sin(static_cast<double>(degrees) * M_PI / 180.0) *
-                                               static_cast<double>(share)));
+        return static_cast<int16_t>(
+            std::trunc(static_cast<double>(amplitude) * std::sin(static_cast<double>(degrees) * M_PI / 180.0) *
+                       static_cast<double>(share)));
     };
     fERXInfluence = wobble(kAmplitudeXY, fEMDegreeCounterX, fCurrentPercentageX);
     fERYInfluence = wobble(kAmplitudeXY, fEMDegreeCounterY, fCurrentPercentageY);

@@ -15,11 +15,11 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "common/ProcessSwitches.h"
+#include "entity/core/WorldHash.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
-#include "entity/core/WorldHash.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/FlightTestSupport.h"

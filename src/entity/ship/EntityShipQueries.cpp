@@ -1,7 +1,7 @@
 // The ship's answers to the panels and the AI about where it goes, and its
 // pass-throughs to the set and the helm.
-#include "entity/ship/EntityControlShip.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 
@@ -54,7 +54,10 @@ void tEntityShip::SetSystemsFlag(uint8_t flag)
         fSystems->SelectAllWeapons(flag != 0);
 }
 
-int32_t tEntityShip::GetSystemsValue() const { return fSystems != nullptr ? fSystems->GetTotalInternalHealth() : 0; }
+int32_t tEntityShip::GetSystemsValue() const
+{
+    return fSystems != nullptr ? fSystems->GetTotalInternalHealth() : 0;
+}
 
 void tEntityShip::SetControllerFlag(uint8_t flag)
 {

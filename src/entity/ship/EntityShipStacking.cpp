@@ -19,7 +19,10 @@ constexpr float kTallModel = 7.5f;
 constexpr float kWiden = 4.0f;
 constexpr int32_t kPathToShip = 4;
 
-float Ratio(const tEntityShip& ship) { return ship.GetRadius() / (ship.GetSpeed() + 0.00001f); }
+float Ratio(const tEntityShip& ship)
+{
+    return ship.GetRadius() / (ship.GetSpeed() + 0.00001f);
+}
 
 }  // namespace
 

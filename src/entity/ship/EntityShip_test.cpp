@@ -1,6 +1,4 @@
 // The ship entity on a world of fakes with recording system sets.
-#include "entity/ship/EntityShip.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,9 +12,10 @@
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
-#include "entity/core/ETrait.h"
-#include "entity/ship/ShipHitDisplay.h"
 #include "entity/binding/ShipWorldServices.h"
+#include "entity/core/ETrait.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipHitDisplay.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -108,14 +107,16 @@ TEST_P(ShipClassName, StoresTheTextCutAndWithoutABaseDigit)
     EXPECT_STREQ(ship.GetClassName(), GetParam().fStored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ShipClassName,
-    ::testing::Values(tClassNameCase{"BaseDigit", "B-XY1", "B-XY"}, tClassNameCase{"BaseNoDigit", "B-XY", "B-XY"},
-                      tClassNameCase{"Plain", "CA1", "CA1"},
-                      tClassNameCase{"Long", "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ",
-                                     "ABCDEFGHIJABCDEFGHIJABCDEFGHIJA"},
-                      tClassNameCase{"Null", nullptr, ""}),
-    [](const ::testing::TestParamInfo<tClassNameCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Names, ShipClassName,
+                         ::testing::Values(tClassNameCase{"BaseDigit", "B-XY1", "B-XY"},
+                                           tClassNameCase{"BaseNoDigit", "B-XY", "B-XY"},
+                                           tClassNameCase{"Plain", "CA1", "CA1"},
+                                           tClassNameCase{"Long", "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ",
+                                                          "ABCDEFGHIJABCDEFGHIJABCDEFGHIJA"},
+                                           tClassNameCase{"Null", nullptr, ""}),
+                         [](const ::testing::TestParamInfo<tClassNameCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 using ShipIdentity = ShipFixture;
 
@@ -216,13 +217,11 @@ TEST_P(ShipSpeed, IsThrustOverTheMovementRatio)
     EXPECT_EQ(ship.GetSpeed(), GetParam().fSpeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ShipSpeed,
-                         ::testing::Values(tSpeedCase{"ModeSeven", 7, 2.0f, 0.0f}, tSpeedCase{"ModeEight", 8, 2.0f, 0.0f},
-                                           tSpeedCase{"RatioTwo", 3, 2.0f, 40.0f},
-                                           tSpeedCase{"RatioZero", 3, 0.0f, 80.0f}),
-                         [](const ::testing::TestParamInfo<tSpeedCase>& info) {
-                             return std::string(info.param.fName);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ShipSpeed,
+    ::testing::Values(tSpeedCase{"ModeSeven", 7, 2.0f, 0.0f}, tSpeedCase{"ModeEight", 8, 2.0f, 0.0f},
+                      tSpeedCase{"RatioTwo", 3, 2.0f, 40.0f}, tSpeedCase{"RatioZero", 3, 0.0f, 80.0f}),
+    [](const ::testing::TestParamInfo<tSpeedCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(ShipIdentity, TheSystemsServicesAnswerTheSpeedValuesAndQueueGameEventsWhenBound)
 {
@@ -420,8 +419,9 @@ TEST_F(ShipGroups, WithoutAFileTheDefaultsGroupTheWeaponsByKind)
     EXPECT_EQ(members(4), (std::vector<int32_t>{4}));
     nTestFiles::WriteText(fFolder / "assets/WeaponGroups/other", "");
     EXPECT_TRUE(ship.SaveWeaponGroups());
-    EXPECT_EQ(Read(GroupFile("CA")),
-              "<0\n>\n<1\n2\n>\n<2\n0\n3\n5\n>\n<3\n0\n1\n2\n3\n4\n5\n6\n>\n<4\n4\n>\n<5\n>\n<6\n>\n<7\n>\n<8\n>\n<9\n>\n");
+    EXPECT_EQ(
+        Read(GroupFile("CA")),
+        "<0\n>\n<1\n2\n>\n<2\n0\n3\n5\n>\n<3\n0\n1\n2\n3\n4\n5\n6\n>\n<4\n4\n>\n<5\n>\n<6\n>\n<7\n>\n<8\n>\n<9\n>\n");
     // Unchanged since then: not written again.
     EXPECT_FALSE(ship.SaveWeaponGroups());
 }
@@ -462,8 +462,8 @@ TEST_P(ShipGroupPath, OnlyASafeClassNameBecomesAPath)
 
 INSTANTIATE_TEST_SUITE_P(Names, ShipGroupPath,
                          ::testing::Values(std::pair{"CA", true}, std::pair{"B-XY_2 a", true},
-                                           std::pair{"../etc", false}, std::pair{"a\\b", false},
-                                           std::pair{"", false}, std::pair{"x:y", false}),
+                                           std::pair{"../etc", false}, std::pair{"a\\b", false}, std::pair{"", false},
+                                           std::pair{"x:y", false}),
                          [](const ::testing::TestParamInfo<std::pair<const char*, bool>>& info) {
                              return "Case" + std::to_string(info.index);
                          });

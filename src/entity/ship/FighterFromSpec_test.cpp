@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/core/WorldHasher.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/EntityShipHash.h"
 #include "entity/ship/ShipFromSpec.h"
-#include "entity/core/WorldHasher.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/PeerFrames.h"
 #include "entity/testing/ShipPeersTestSupport.h"

@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
-#include "entity/props/Placeholder.h"
-#include "entity/ship/ShipFromSpec.h"
 #include "entity/binding/ShipSystemsFactory.h"
 #include "entity/core/WorldHash.h"
+#include "entity/props/Placeholder.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipFromSpec.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
@@ -161,8 +161,7 @@ public:
     }
 
 private:
-    void Add(tPeer& peer, const tShipSpecs& spec, int32_t id, const tVector3& at, int32_t team,
-             float radius = kRadius)
+    void Add(tPeer& peer, const tShipSpecs& spec, int32_t id, const tVector3& at, int32_t team, float radius = kRadius)
     {
         tEntityShip* ship = CreateShipFromSpec(peer.fManager, spec, id, true, nullptr, 0);
         ASSERT_NE(ship, nullptr);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
@@ -42,7 +42,10 @@ struct tEndCase {
     bool fQuiet;
 };
 
-void PrintTo(const tEndCase& end, std::ostream* out) { *out << end.fName; }
+void PrintTo(const tEndCase& end, std::ostream* out)
+{
+    *out << end.fName;
+}
 
 class ShipEndPeers : public ::testing::TestWithParam<tEndCase> {
 protected:

@@ -7,10 +7,10 @@
 
 #include "Vantor/Base/String/String.h"
 #include "engine/sound/RandomSequence.h"
+#include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
-#include "entity/binding/ShipWorldServices.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
 #include "platform/TextCase.h"
@@ -25,9 +25,9 @@ namespace {
 constexpr int32_t kFirstSystemID = 2;
 constexpr const char* kNoVariant = "???";
 
-constexpr std::array<const char*, 17> kPlanetClasses = {"PL1",  "PL2",  "PL3",  "PL4",  "PL5",  "PL6",
-                                                         "PL7",  "PL8",  "PL9",  "PL10", "PL11", "PL12",
-                                                         "PL0",  "PL13", "PL14", "PL15", "PL16"};
+constexpr std::array<const char*, 17> kPlanetClasses = {"PL1", "PL2",  "PL3",  "PL4",  "PL5",  "PL6",
+                                                        "PL7", "PL8",  "PL9",  "PL10", "PL11", "PL12",
+                                                        "PL0", "PL13", "PL14", "PL15", "PL16"};
 constexpr std::array<const char*, 3> kSpecialClasses = {"CY", "CR", "CW"};
 
 template <std::size_t N>
@@ -39,7 +39,10 @@ bool IsOneOf(const char* text, const std::array<const char*, N>& names)
     return false;
 }
 
-int32_t WithinTable(int32_t value, int32_t count) { return value >= 0 && value < count ? value : -1; }
+int32_t WithinTable(int32_t value, int32_t count)
+{
+    return value >= 0 && value < count ? value : -1;
+}
 
 void KeepWithinTables(tShipSpecs& spec)
 {

@@ -1,7 +1,5 @@
 // Ships built from table rows: the order of the steps, marks and names, rows off the
 // wire, a ship without its model, and a sample class on the full system set.
-#include "entity/ship/ShipFromSpec.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +12,7 @@
 #include "engine/sound/RandomSequence.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
@@ -191,8 +190,8 @@ TEST_F(ShipBuild, TakesItsStepsInOrder)
     ASSERT_NE(ship, nullptr);
     ASSERT_EQ(building, ship.get());
 
-    EXPECT_EQ(fLog, (std::vector<std::string>{"fighter set", "model ship.mod", "model ship_BRK.mod",
-                                              "point HardPoint1", "volume"}));
+    EXPECT_EQ(fLog, (std::vector<std::string>{"fighter set", "model ship.mod", "model ship_BRK.mod", "point HardPoint1",
+                                              "volume"}));
     ASSERT_EQ(stages.size(), 4u);
     const tStage& set = stages[0];
     EXPECT_EQ(set.fID, 5);
@@ -343,8 +342,7 @@ TEST_P(ShipOffTheWire, KeepsRaceHullClassAndTurnModeWithinTheirTables)
 INSTANTIATE_TEST_SUITE_P(Rows, ShipOffTheWire,
                          ::testing::Values(tWireCase{"Within", 17, 41, 19, 8}, tWireCase{"Race30", 30, 4, 5, 2},
                                            tWireCase{"Hull50", 3, 50, 5, 2}, tWireCase{"Class25", 3, 4, 25, 2},
-                                           tWireCase{"TurnMode9", 3, 4, 5, 9},
-                                           tWireCase{"Negative", -7, -2, -3, -4}),
+                                           tWireCase{"TurnMode9", 3, 4, 5, 9}, tWireCase{"Negative", -7, -2, -3, -4}),
                          [](const ::testing::TestParamInfo<tWireCase>& info) { return std::string(info.param.fName); });
 
 TEST(ShipBuildSample, ASampleClassGetsTheFullSetItsWeaponsAndTheModelsHardPoints)

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "CORE/vxr3d/math/AngleTables.h"
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityPresentation.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 
 namespace {
@@ -23,12 +23,17 @@ uint32_t FacingBit(uint16_t angle)
 bool gBubbleAsked = false;
 uint32_t gBubbleTexture = 0;
 
-float Dot(const tVector3& a, const tVector3& b) { return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ; }
+float Dot(const tVector3& a, const tVector3& b)
+{
+    return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ;
+}
 
 }  // namespace
 
 tShipHitDisplay::tShipHitDisplay(tEntityShip& ship)
-    : fShip(ship), fRadius(ship.GetRadius()), fColour(RaceColour(ship.GetRace()))
+    : fShip(ship),
+      fRadius(ship.GetRadius()),
+      fColour(RaceColour(ship.GetRace()))
 {
     for (int32_t i = 0; i < kRows; ++i) {
         for (int32_t j = 0; j < kColumns; ++j) {
@@ -37,8 +42,7 @@ tShipHitDisplay::tShipHitDisplay(tEntityShip& ship)
             tVertex& vertex = fVertices[i * kColumns + j];
             vertex.fNormal = {static_cast<float>(std::cos(b)), static_cast<float>(std::sin(a) * std::sin(b)),
                               static_cast<float>(std::cos(a) * std::sin(b))};
-            vertex.fPosition = {vertex.fNormal.fX * fRadius, vertex.fNormal.fY * fRadius,
-                                vertex.fNormal.fZ * fRadius};
+            vertex.fPosition = {vertex.fNormal.fX * fRadius, vertex.fNormal.fY * fRadius, vertex.fNormal.fZ * fRadius};
             vertex.fU = static_cast<float>(j) / 32.0f;
             vertex.fV = static_cast<float>(i) / 16.0f;
         }
@@ -58,7 +62,10 @@ void tShipHitDisplay::AddHitMask(uint32_t facingMask, uint16_t angle)
     fActive[facing] = true;
 }
 
-void tShipHitDisplay::AddHit(uint16_t angle) { AddHitMask(FacingBit(angle), angle); }
+void tShipHitDisplay::AddHit(uint16_t angle)
+{
+    AddHitMask(FacingBit(angle), angle);
+}
 
 void tShipHitDisplay::Age()
 {
@@ -89,8 +96,10 @@ void tShipHitDisplay::ColourVertex(tVertex& vertex, const tVector3& direction, f
     vertex.fAlpha = static_cast<uint8_t>(intensity * 255.0f);
 }
 
-
-void tShipHitDisplay::Draw(tView3D* view) { EntityPresentation().DrawHitDisplay(*this, view); }
+void tShipHitDisplay::Draw(tView3D* view)
+{
+    EntityPresentation().DrawHitDisplay(*this, view);
+}
 
 bool tShipHitDisplay::IsBlack(const tVertex& vertex)
 {
@@ -116,15 +125,25 @@ void tShipHitDisplay::ResetForTesting()
 tVector3 tShipHitDisplay::RaceColour(int32_t race)
 {
     switch (race) {
-    case 0: return {0.0f, 0.5f, 1.0f};
-    case 1: return {1.0f, 0.0f, 0.0f};
-    case 2: return {0.5f, 0.5f, 1.0f};
-    case 3: return {1.0f, 1.0f, 0.0f};
-    case 4: return {0.0f, 0.0f, 1.0f};
-    case 5: return {0.0f, 1.0f, 0.0f};
-    case 6: return {0.81f, 0.37f, 0.9f};
-    case 7: return {0.07f, 0.86f, 0.8f};
-    case 16: return {1.0f, 0.0f, 0.0f};
-    default: return {1.0f, 1.0f, 1.0f};
+    case 0:
+        return {0.0f, 0.5f, 1.0f};
+    case 1:
+        return {1.0f, 0.0f, 0.0f};
+    case 2:
+        return {0.5f, 0.5f, 1.0f};
+    case 3:
+        return {1.0f, 1.0f, 0.0f};
+    case 4:
+        return {0.0f, 0.0f, 1.0f};
+    case 5:
+        return {0.0f, 1.0f, 0.0f};
+    case 6:
+        return {0.81f, 0.37f, 0.9f};
+    case 7:
+        return {0.07f, 0.86f, 0.8f};
+    case 16:
+        return {1.0f, 0.0f, 0.0f};
+    default:
+        return {1.0f, 1.0f, 1.0f};
     }
 }

@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
 #include "fx/CurrentView3D.h"
-#include "fx/testing/VisualState.h"
 #include "fx/testing/ScreenViews.h"
+#include "fx/testing/VisualState.h"
 #include "platform/GLDevice.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
@@ -120,8 +120,8 @@ TEST_P(ShipScreen, TheModelShowsAtTheCentreAndTheRaceColourOnTheHitSideOnly)
     const tRGB lit = Channels(shot.At(hit.first, hit.second));
     EXPECT_GT(RaceLean(lit, colour), 30) << "hit side (" << lit.fRed << ", " << lit.fGreen << ", " << lit.fBlue << ")";
     const tRGB dark = Channels(shot.At(away.first, away.second));
-    EXPECT_LT(RaceLean(dark, colour), 16) << "far side (" << dark.fRed << ", " << dark.fGreen << ", " << dark.fBlue
-                                          << ")";
+    EXPECT_LT(RaceLean(dark, colour), 16)
+        << "far side (" << dark.fRed << ", " << dark.fGreen << ", " << dark.fBlue << ")";
     EXPECT_EQ(shot.At(2, 2) & 0xFFFFFF, 0u);
 }
 

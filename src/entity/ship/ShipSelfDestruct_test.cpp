@@ -3,17 +3,17 @@
 // passes to a teammate first.
 #include <gtest/gtest.h>
 
+#include "entity/binding/ShipSystemsFactory.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
-#include "entity/binding/ShipSystemsFactory.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/testing/ShipRows.h"
 
 using namespace nShipTest;

@@ -6,7 +6,10 @@
 #include "entity/teams/TeamMgr.h"
 
 tTeam::tTeam(int32_t index, bool isLocal, tEntityMgr& entities, tTeamAI* ai)
-    : fIsLocalTeam(isLocal), fIndex(index), fEntities(entities), fAI(ai)
+    : fIsLocalTeam(isLocal),
+      fIndex(index),
+      fEntities(entities),
+      fAI(ai)
 {
     fRelations.fill(6);
     if (index >= 0 && index < kTeams)

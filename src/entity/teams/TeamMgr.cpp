@@ -13,7 +13,9 @@ bool InRange(int32_t team)
 }  // namespace
 
 tTeamMgr::tTeamMgr(tEntityMgr& entities, tTeamAI* ai, tTeamCampaign* campaign)
-    : fEntities(entities), fAI(ai), fCampaign(campaign)
+    : fEntities(entities),
+      fAI(ai),
+      fCampaign(campaign)
 {
     ResetCampaignTeamIDs();
     BeginBattle();

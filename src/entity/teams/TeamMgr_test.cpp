@@ -1,12 +1,11 @@
 // The team manager on a world of fakes: relations, recent and pending ids, battles,
 // campaign identifiers and the teammate question.
-#include "entity/teams/TeamMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "entity/teams/TeamMgr.h"
 #include "entity/testing/EntityFakes.h"
 
 namespace {
@@ -125,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Identifiers, TeamsCampaign,
                                            tCampaignCase{"Described", true, false, true, 62},
                                            tCampaignCase{"Neither", true, false, false, -2},
                                            tCampaignCase{"NoCampaignGame", false, true, true, -2}),
-                         [](const ::testing::TestParamInfo<tCampaignCase>& info) { return std::string(info.param.fName); });
+                         [](const ::testing::TestParamInfo<tCampaignCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 TEST(Teams, TeammateOfAMissingTeamIsFalseAndMakesNone)
 {

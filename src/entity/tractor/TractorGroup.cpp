@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/core/PhysicalEntity.h"
+#include "entity/ship/EntityShip.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "entity/tractor/TractorGroupMgr.h"
 
+#include "entity/binding/EntityServices.h"
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/binding/EntityServices.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/core/WorldHash.h"
 #include "entity/core/WorldHasher.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/core/PhysicalEntity.h"
-#include "entity/tractor/TractorGroupMgr.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "entity/tractor/TractorGroupMgr.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
@@ -150,7 +150,9 @@ TEST_P(TractorGroupFixed, AMemberInThatModeStopsItsGroup)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TractorGroupFixed, testing::Values(7, 8),
-                         [](const testing::TestParamInfo<int32_t>& info) { return "Mode" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                             return "Mode" + std::to_string(info.param);
+                         });
 
 TEST_F(TractorGroups, ASplitGivesEachLinkedPartItsGroupAndALooseEntityNone)
 {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
 #include "entity/core/PhysicalEntity.h"
-#include "entity/tractor/TractorGroupMgr.h"
 #include "entity/core/WorldHash.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "entity/testing/TractorPeersSupport.h"
+#include "entity/tractor/TractorGroupMgr.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 
@@ -84,8 +84,8 @@ protected:
     void Run(int32_t count)
     {
         for (int32_t frame = 0; frame < count; ++frame) {
-            const std::vector<uint64_t> hashes = nEntityTest::RunHarnessFrame(
-                {&fA, &fB}, fWire, fNow, kStep, kWorldHashState | kWorldHashMotion);
+            const std::vector<uint64_t> hashes =
+                nEntityTest::RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashState | kWorldHashMotion);
             ASSERT_EQ(hashes[0], hashes[1]) << "frame " << fFrames;
             ++fFrames;
         }

@@ -12,24 +12,24 @@
 #include <utility>
 #include <vector>
 
-#include "entity/ship/EntityShip.h"
-#include "entity/fired/Mine.h"
 #include "entity/binding/ShipSetHooks.h"
-#include "entity/ship/ShipFromSpec.h"
-#include "entity/tractor/TractorGroupMgr.h"
 #include "entity/core/WorldHash.h"
+#include "entity/fired/Mine.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipFromSpec.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/PeerFrames.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "entity/testing/TractorPeersSupport.h"
+#include "entity/tractor/TractorGroupMgr.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/WeaponShots.h"
@@ -154,8 +154,7 @@ public:
     }
     void RunTo(int32_t frame)
     {
-        while (fFrame < frame && Frame()) {
-        }
+        while (fFrame < frame && Frame()) {}
     }
 
     tPicture Picture(tPeer& peer)
