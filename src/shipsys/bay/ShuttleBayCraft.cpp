@@ -8,18 +8,18 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/set/CreateShipMessage.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
-#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/CreateShipMessage.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/ShipSystemsFighter.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
-#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/set/WeaponMaker.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/TractorSystem.h"
 
 namespace {
 
@@ -183,8 +183,7 @@ bool tShuttleBaySystem::LaunchWildWeasel()
         return false;
     }
     tShipServices* services = Services();
-    if (fWildWeaselCount.Get() < 1 || !IsBayZeroReady() || services == nullptr || !services->HasShip() ||
-        !CanLaunch())
+    if (fWildWeaselCount.Get() < 1 || !IsBayZeroReady() || services == nullptr || !services->HasShip() || !CanLaunch())
         return false;
     if (services->GetShipSpeed() <= kWeaselSpeed) {
         const int32_t id = services->World().NextFreeID();
@@ -260,13 +259,21 @@ bool tShuttleBaySystem::LaunchAllSquadrons()
 bool tShuttleBaySystem::LaunchSelected()
 {
     switch (fLaunchKind) {
-    case kLaunchShuttle: return LaunchShuttle();
-    case kLaunchSuicide: return LaunchSuicideShuttle();
-    case kLaunchWildWeasel: return LaunchWildWeasel();
-    case kLaunchScatterPack: return LaunchScatterPack();
-    case kLaunchAssault: return LaunchAssaultShuttle();
-    case kLaunchNone: Warn(kShuttleWarning, kNoKindWarning, kWarningGuard); return false;
-    default: break;
+    case kLaunchShuttle:
+        return LaunchShuttle();
+    case kLaunchSuicide:
+        return LaunchSuicideShuttle();
+    case kLaunchWildWeasel:
+        return LaunchWildWeasel();
+    case kLaunchScatterPack:
+        return LaunchScatterPack();
+    case kLaunchAssault:
+        return LaunchAssaultShuttle();
+    case kLaunchNone:
+        Warn(kShuttleWarning, kNoKindWarning, kWarningGuard);
+        return false;
+    default:
+        break;
     }
     const int32_t slot = fLaunchKind - kLaunchFirstSquadron;
     const tShipServices* services = Services();
@@ -519,8 +526,8 @@ void tShuttleBaySystem::RecoverAll()
         uint8_t first = 0;
         uint8_t second = 0;
         maker->GetDroneBytes(*weapon, first, second);
-        maker->AddDroneReloads(*weapon,
-                               fScatterPackCount * (first == kRackByteOfThree ? kDronesPerPackOfThree : kDronesPerPack));
+        maker->AddDroneReloads(*weapon, fScatterPackCount *
+                                            (first == kRackByteOfThree ? kDronesPerPackOfThree : kDronesPerPack));
         fShuttleCount.SetAndNotify(fShuttleCount.Get() + fScatterPackCount);
         fScatterPackCount = 0;
         break;

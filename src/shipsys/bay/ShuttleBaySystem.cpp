@@ -27,11 +27,16 @@ constexpr int32_t kGradeLimits[] = {10, 13, 15};
 int32_t ConversionVoice(int32_t kind)
 {
     switch (kind) {
-    case tShuttleConversionBase::kToSuicide: return 3;
-    case tShuttleConversionBase::kToScatterPack: return 4;
-    case tShuttleConversionBase::kToSensorDecoy: return 2;
-    case tShuttleConversionBase::kToAssault: return 5;
-    default: return -1;
+    case tShuttleConversionBase::kToSuicide:
+        return 3;
+    case tShuttleConversionBase::kToScatterPack:
+        return 4;
+    case tShuttleConversionBase::kToSensorDecoy:
+        return 2;
+    case tShuttleConversionBase::kToAssault:
+        return 5;
+    default:
+        return -1;
     }
 }
 
@@ -425,19 +430,67 @@ void tShuttleBaySystem::SetShuttleCount(int32_t count)
     }
 }
 
-void tShuttleBaySystem::SetReplacementShuttles(int32_t count) { fReplacementShuttles = count; }
-tValue<int32_t>* tShuttleBaySystem::GetShuttleCountValue() { return &fShuttleCount; }
-tValue<int32_t>* tShuttleBaySystem::GetWildWeaselCountValue() { return &fWildWeaselCount; }
-int32_t tShuttleBaySystem::GetShuttleCount() const { return fShuttleCount.Get(); }
-int32_t tShuttleBaySystem::GetBaseShuttles() const { return fBaseShuttles; }
-int32_t tShuttleBaySystem::GetMaxShuttles() const { return fMaxShuttles; }
-int32_t tShuttleBaySystem::GetWildWeaselCount() const { return fWildWeaselCount.Get(); }
-int32_t tShuttleBaySystem::GetScatterPackCount() const { return fScatterPackCount; }
-int32_t tShuttleBaySystem::GetSuicideShuttleCount() const { return fSuicideShuttleCount; }
-void tShuttleBaySystem::SetBaseShuttles(int32_t count) { fBaseShuttles = count; }
-void tShuttleBaySystem::SetMaxShuttles(int32_t count) { fMaxShuttles = count; }
-void tShuttleBaySystem::SetAssaultShuttleCount(int32_t count) { fAssaultShuttleCount = count; }
-int32_t tShuttleBaySystem::GetAssaultShuttleCount() const { return fAssaultShuttleCount; }
-void tShuttleBaySystem::SetWildWeaselCount(int32_t count) { fWildWeaselCount.SetAndNotify(count); }
-void tShuttleBaySystem::SetScatterPackCount(int32_t count) { fScatterPackCount = count; }
-void tShuttleBaySystem::SetSuicideShuttleCount(int32_t count) { fSuicideShuttleCount = count; }
+void tShuttleBaySystem::SetReplacementShuttles(int32_t count)
+{
+    fReplacementShuttles = count;
+}
+tValue<int32_t>* tShuttleBaySystem::GetShuttleCountValue()
+{
+    return &fShuttleCount;
+}
+tValue<int32_t>* tShuttleBaySystem::GetWildWeaselCountValue()
+{
+    return &fWildWeaselCount;
+}
+int32_t tShuttleBaySystem::GetShuttleCount() const
+{
+    return fShuttleCount.Get();
+}
+int32_t tShuttleBaySystem::GetBaseShuttles() const
+{
+    return fBaseShuttles;
+}
+int32_t tShuttleBaySystem::GetMaxShuttles() const
+{
+    return fMaxShuttles;
+}
+int32_t tShuttleBaySystem::GetWildWeaselCount() const
+{
+    return fWildWeaselCount.Get();
+}
+int32_t tShuttleBaySystem::GetScatterPackCount() const
+{
+    return fScatterPackCount;
+}
+int32_t tShuttleBaySystem::GetSuicideShuttleCount() const
+{
+    return fSuicideShuttleCount;
+}
+void tShuttleBaySystem::SetBaseShuttles(int32_t count)
+{
+    fBaseShuttles = count;
+}
+void tShuttleBaySystem::SetMaxShuttles(int32_t count)
+{
+    fMaxShuttles = count;
+}
+void tShuttleBaySystem::SetAssaultShuttleCount(int32_t count)
+{
+    fAssaultShuttleCount = count;
+}
+int32_t tShuttleBaySystem::GetAssaultShuttleCount() const
+{
+    return fAssaultShuttleCount;
+}
+void tShuttleBaySystem::SetWildWeaselCount(int32_t count)
+{
+    fWildWeaselCount.SetAndNotify(count);
+}
+void tShuttleBaySystem::SetScatterPackCount(int32_t count)
+{
+    fScatterPackCount = count;
+}
+void tShuttleBaySystem::SetSuicideShuttleCount(int32_t count)
+{
+    fSuicideShuttleCount = count;
+}

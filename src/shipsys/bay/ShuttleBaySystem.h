@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "values/Value.h"
-#include "shipsys/set/RepairableShipSystem.h"
 #include "shipsys/bay/ShuttleConversion.h"
+#include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
 
 class tShipSystems;
 class tShipServices;

@@ -1,8 +1,6 @@
 // The shuttle bay: its counts, the launch bays' recharge, the launch check and its
 // warnings, the seekers and craft it launches, following, ordering, recovering and
 // rearming its craft, the holding energy and the conversions.
-#include "shipsys/bay/ShuttleBaySystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,18 +16,19 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/BPVTable.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/set/CreateShipMessage.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/CreateShipMessage.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/set/WeaponMaker.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -83,7 +82,10 @@ TEST(BayCraftCount, TheRangeBoundsTheMirrorOnly)
 class tTestConversion : public tShuttleConversionBase {
 public:
     tTestConversion(int32_t kind, bool paused, float need, int32_t updatesToGo)
-        : fKind(kind), fPaused(paused), fNeed(need), fToGo(updatesToGo)
+        : fKind(kind),
+          fPaused(paused),
+          fNeed(need),
+          fToGo(updatesToGo)
     {
     }
     int32_t Update(float) override
@@ -474,8 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
                          t.fSet.GetHelmOfficer()->SetErraticManeuvers(true);
                      },
                      -1, 0},
-        tRefusalCase{"BrokenDown", [](ShuttleBay& t, tShuttleBaySystem&) { t.BreakDown(true); },
-                     -1, 0},
+        tRefusalCase{"BrokenDown", [](ShuttleBay& t, tShuttleBaySystem&) { t.BreakDown(true); }, -1, 0},
         tRefusalCase{"NoBoxes", [](ShuttleBay&, tShuttleBaySystem& bay) { bay.SetHealth(0); }, -1, 0},
         tRefusalCase{"Nebula", [](ShuttleBay& t, tShuttleBaySystem&) { t.fServices.fNebulaActive = true; }, 1, 0.25f},
         tRefusalCase{"NebulaBeforeEverythingElse",
@@ -709,10 +710,12 @@ TEST_P(SeekerRefusal, LaunchesNothingAndKeepsTheStore)
 INSTANTIATE_TEST_SUITE_P(
     Checks, SeekerRefusal,
     testing::Values(
-        tSeekerRefusalCase{"NoneAboard", [](tFakeShipServices&, tShuttleBaySystem& bay) { bay.SetScatterPackCount(0); }},
+        tSeekerRefusalCase{"NoneAboard",
+                           [](tFakeShipServices&, tShuttleBaySystem& bay) { bay.SetScatterPackCount(0); }},
         tSeekerRefusalCase{"NoTarget", [](tFakeShipServices& s, tShuttleBaySystem&) { s.fTargetID = -1; }},
         tSeekerRefusalCase{"TargetNoShip", [](tFakeShipServices& s, tShuttleBaySystem&) { s.fShips.clear(); }},
-        tSeekerRefusalCase{"TargetOfTheSameTeam", [](tFakeShipServices& s, tShuttleBaySystem&) { s.fOthers[kTarget].fTeam = 0; }},
+        tSeekerRefusalCase{"TargetOfTheSameTeam",
+                           [](tFakeShipServices& s, tShuttleBaySystem&) { s.fOthers[kTarget].fTeam = 0; }},
         tSeekerRefusalCase{"TargetFriendly", [](tFakeShipServices& s, tShuttleBaySystem&) { s.fRelation = 2; }},
         tSeekerRefusalCase{"TargetAllied", [](tFakeShipServices& s, tShuttleBaySystem&) { s.fRelation = 3; }},
         tSeekerRefusalCase{"Cloaked", [](tFakeShipServices& s, tShuttleBaySystem&) { s.fCloaked = true; }},
@@ -849,18 +852,18 @@ TEST_P(CraftRow, NamesTheRowByRaceOrFighterType)
     EXPECT_STREQ(row.fClassName, c.fRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CraftRow,
-    testing::Values(tRowNameCase{"RaceZeroIsV", 0, 0, 0, "", "V-SH"}, tRowNameCase{"RaceOneIsD", 1, 0, 0, "", "D-SH"},
-                    tRowNameCase{"RaceEightIsB", 8, 0, 0, "", "B-SH"},
-                    tRowNameCase{"RaceNineHasNone", 9, 0, 0, "", nullptr},
-                    tRowNameCase{"AFighterTypeWithItsCount", 0, 2, 0, "G-FT", "G-FT:3"},
-                    tRowNameCase{"RoleEighteenWithoutCount", 0, 4, 18, "G-FT", "G-FT"},
-                    tRowNameCase{"ThirtyOneCharactersFit", 0, 1, 0, k29, k29Count},
-                    tRowNameCase{"ThirtyTwoCharactersAreRefused", 0, 1, 0, k30, nullptr},
-                    tRowNameCase{"AMissingRowSendsNothing", 0, 1, 0, "H-FT", nullptr},
-                    tRowNameCase{"GradeFiveNamesNoRow", 0, 5, 0, "G-FT", nullptr}),
-    CaseName<tRowNameCase>);
+INSTANTIATE_TEST_SUITE_P(Names, CraftRow,
+                         testing::Values(tRowNameCase{"RaceZeroIsV", 0, 0, 0, "", "V-SH"},
+                                         tRowNameCase{"RaceOneIsD", 1, 0, 0, "", "D-SH"},
+                                         tRowNameCase{"RaceEightIsB", 8, 0, 0, "", "B-SH"},
+                                         tRowNameCase{"RaceNineHasNone", 9, 0, 0, "", nullptr},
+                                         tRowNameCase{"AFighterTypeWithItsCount", 0, 2, 0, "G-FT", "G-FT:3"},
+                                         tRowNameCase{"RoleEighteenWithoutCount", 0, 4, 18, "G-FT", "G-FT"},
+                                         tRowNameCase{"ThirtyOneCharactersFit", 0, 1, 0, k29, k29Count},
+                                         tRowNameCase{"ThirtyTwoCharactersAreRefused", 0, 1, 0, k30, nullptr},
+                                         tRowNameCase{"AMissingRowSendsNothing", 0, 1, 0, "H-FT", nullptr},
+                                         tRowNameCase{"GradeFiveNamesNoRow", 0, 5, 0, "G-FT", nullptr}),
+                         CaseName<tRowNameCase>);
 
 TEST_F(ShuttleBay, ATeamOutsideTheGameSendsNothingAndTheSlotKeepsItsID)
 {
@@ -978,8 +981,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, CraftOrder,
                          testing::Values(tOrderCase{"Overrun", 0, kTarget, 18, -1},
                                          tOrderCase{"DefendTheTarget", 1, kTarget, 20, -1},
                                          tOrderCase{"DefendThePlayersShip", 2, kShip, 21, -1},
-                                         tOrderCase{"Snipe", 3, kTarget, 19, -1},
-                                         tOrderCase{"Recall", 4, -1, 22, 1}),
+                                         tOrderCase{"Snipe", 3, kTarget, 19, -1}, tOrderCase{"Recall", 4, -1, 22, 1}),
                          CaseName<tOrderCase>);
 
 TEST_F(ShuttleBay, AnOrderClearsARecallAndNothingHappensWithoutAPlayerShip)
@@ -1093,15 +1095,11 @@ TEST_P(RecoveryReach, TakesARecalledCraftAboardOnlyWithinReach)
 INSTANTIATE_TEST_SUITE_P(
     Reach, RecoveryReach,
     testing::Values(tRecoveryCase{"AtHalfAUnit", [](Recovery&) {}, true},
-                    tRecoveryCase{"FartherAway",
-                                  [](Recovery& t) { t.fServices.fSurfaceDistances[kCraft] = 0.51f; },
+                    tRecoveryCase{"FartherAway", [](Recovery& t) { t.fServices.fSurfaceDistances[kCraft] = 0.51f; },
                                   false},
-                    tRecoveryCase{"InATractorBeam",
-                                  [](Recovery& t) { t.fServices.fHeld.insert(kCraft); }, false},
-                    tRecoveryCase{"NoPhysicalEntity",
-                                  [](Recovery& t) { t.fServices.fPhysical.clear(); }, false},
-                    tRecoveryCase{"ShipBrokenDown", [](Recovery& t) { t.BreakDown(true); },
-                                  false}),
+                    tRecoveryCase{"InATractorBeam", [](Recovery& t) { t.fServices.fHeld.insert(kCraft); }, false},
+                    tRecoveryCase{"NoPhysicalEntity", [](Recovery& t) { t.fServices.fPhysical.clear(); }, false},
+                    tRecoveryCase{"ShipBrokenDown", [](Recovery& t) { t.BreakDown(true); }, false}),
     CaseName<tRecoveryCase>);
 
 TEST_F(Recovery, ASquadronBackWithFourOfSixAndOneSpareRearmsFive)

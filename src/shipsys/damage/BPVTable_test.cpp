@@ -1,5 +1,3 @@
-#include "shipsys/damage/BPVTable.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/Ini/INIFile.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "shipsys/damage/BPVTable.h"
 
 namespace {
 
@@ -45,7 +44,8 @@ TEST_F(BPVTable, WithoutTheFileEveryLookUpGivesItsDefaultAndTheOpenIsTriedOnce)
 
 TEST_F(BPVTable, TheFilesKeysOverrideTheDefaultsAndTheFileStaysAsItWas)
 {
-    const std::string text = "; point values\r\n[Other]\r\nBattery=1\r\n[bpv]\r\nBattery=12345\r\nInternal Repair=-3\r\n";
+    const std::string text =
+        "; point values\r\n[Other]\r\nBattery=1\r\n[bpv]\r\nBattery=12345\r\nInternal Repair=-3\r\n";
     fFolder.Write(kFile, text);
     EXPECT_EQ(LookUpBPV("Battery", 10000), 12345);
     EXPECT_EQ(LookUpBPV("internal repair", 0), -3);

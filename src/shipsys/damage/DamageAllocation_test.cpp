@@ -12,17 +12,17 @@
 #include "platform/FileAccess.h"
 #include "platform/Folders.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/systems/ArmorSystem.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/damage/DamageChart.h"
 #include "shipsys/damage/DamageControlSystem.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
-#include "shipsys/systems/HullSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/ArmorSystem.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CargoSystem.h"
+#include "shipsys/systems/HullSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
-#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/PowerSpies.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
@@ -321,14 +321,13 @@ TEST_P(VolleyFacing, TheKindAndDirectionChooseTheFacing)
     EXPECT_EQ(fShields->fMet[0].fCode, GetParam().fCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, VolleyFacing,
-    testing::Values(tFacingCase{"Fore", 0, 0, 1}, tFacingCase{"RightFore", 0, 683, 2},
-                    tFacingCase{"RightAft", 0, 2048, 4}, tFacingCase{"Aft", 0, 3414, 8},
-                    tFacingCase{"LeftAft", 0, 4779, 16}, tFacingCase{"LeftFore", 0, 6144, 32},
-                    tFacingCase{"ForeAgain", 0, 7510, 1}, tFacingCase{"NoFacing", 1, 2048, 0},
-                    tFacingCase{"Weakest", 2, 2048, 64}, tFacingCase{"All", 3, 2048, 63}),
-    CaseName<tFacingCase>);
+INSTANTIATE_TEST_SUITE_P(Kinds, VolleyFacing,
+                         testing::Values(tFacingCase{"Fore", 0, 0, 1}, tFacingCase{"RightFore", 0, 683, 2},
+                                         tFacingCase{"RightAft", 0, 2048, 4}, tFacingCase{"Aft", 0, 3414, 8},
+                                         tFacingCase{"LeftAft", 0, 4779, 16}, tFacingCase{"LeftFore", 0, 6144, 32},
+                                         tFacingCase{"ForeAgain", 0, 7510, 1}, tFacingCase{"NoFacing", 1, 2048, 0},
+                                         tFacingCase{"Weakest", 2, 2048, 64}, tFacingCase{"All", 3, 2048, 63}),
+                         CaseName<tFacingCase>);
 
 TEST_F(DamageAllocation, KindTwelveLeavesBothLastDamagesZero)
 {

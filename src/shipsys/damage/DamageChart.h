@@ -41,7 +41,10 @@ enum : int32_t {
 
 using tRow = std::array<uint32_t, kEntries>;
 
-inline constexpr uint32_t Once(uint32_t code) { return code | kOnce; }
+inline constexpr uint32_t Once(uint32_t code)
+{
+    return code | kOnce;
+}
 
 inline constexpr std::array<tRow, kRows> kChart{{
     {Once(87), Once(88), Once(90), Once(93), Once(81), 82, 13, 96, 16, 25, 79, 83, 12},

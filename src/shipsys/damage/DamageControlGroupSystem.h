@@ -14,8 +14,8 @@ class tDamageControlGroupSystem : public tIndividualShipSystem {
 public:
     // A member per descriptor of kind 81 or 82 (the getters answer the last of each);
     // others skipped.
-    tDamageControlGroupSystem(tShipSystems* owner, tIndividualShipSystem* parent,
-                              const tSystemDescriptor* descriptors, int32_t count);
+    tDamageControlGroupSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,
+                              int32_t count);
     ~tDamageControlGroupSystem() override = default;
 
     void Update(float step) override;

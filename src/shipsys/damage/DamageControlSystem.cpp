@@ -4,16 +4,16 @@
 
 #include "common/ProcessSwitches.h"
 #include "engine/sound/RandomSequence.h"
-#include "shipsys/power/APRSystem.h"
 #include "shipsys/damage/BPVTable.h"
-#include "shipsys/power/ImpulseEngine.h"
-#include "shipsys/systems/LabSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
-#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/power/APRSystem.h"
+#include "shipsys/power/ImpulseEngine.h"
+#include "shipsys/power/WarpEngine.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemSetUp.h"
-#include "shipsys/power/WarpEngine.h"
+#include "shipsys/systems/LabSystem.h"
+#include "shipsys/systems/ShieldGroup.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ std::array<tRepairableShipSystem*, 5> EnginesOf(tShipSystems* owner)
 {
     if (owner == nullptr)
         return {};
-    return {owner->GetCenterWarp(), owner->GetLeftWarp(), owner->GetRightWarp(), owner->GetImpulse(),
-            owner->GetAPR()};
+    return {owner->GetCenterWarp(), owner->GetLeftWarp(), owner->GetRightWarp(), owner->GetImpulse(), owner->GetAPR()};
 }
 
 }  // namespace

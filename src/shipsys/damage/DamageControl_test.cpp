@@ -1,8 +1,6 @@
 // Damage control: the shield repair rate and walk, the engine pass with and without an
 // emergency, the random engine order, the emergency's length, the size class index and
 // the group's members.
-#include "shipsys/damage/DamageControlSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,16 +9,17 @@
 #include <vector>
 
 #include "common/ProcessSwitches.h"
-#include "shipsys/power/APRSystem.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/damage/DamageControlGroupSystem.h"
-#include "shipsys/power/ImpulseEngine.h"
+#include "shipsys/damage/DamageControlSystem.h"
 #include "shipsys/damage/InternalRepairSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
-#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/power/APRSystem.h"
+#include "shipsys/power/ImpulseEngine.h"
+#include "shipsys/power/WarpEngine.h"
+#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/power/WarpEngine.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -109,15 +108,15 @@ TEST_P(ShieldRepairRate, GrowsWithTheLabAndATopRankScienceOfficer)
     EXPECT_FALSE(ship.fSet.GetAftShield()->HasRepairOrder());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DamageControl, ShieldRepairRate,
-    testing::Values(tRateCase{"Plain", false, 0, 3, 0.15f}, tRateCase{"Lab", false, 4, 3, 0.15f + 4 * 0.05f},
-                    tRateCase{"LabAndRank5", false, 4, 5, 0.15f + 4 * 0.05f + 0.5f},
-                    tRateCase{"LabAndRank4", false, 4, 4, 0.15f + 4 * 0.05f},
-                    tRateCase{"RulesModePlain", true, 0, 3, 0.1f},
-                    tRateCase{"RulesModeLab", true, 4, 3, 0.1f + 4 * 0.033f},
-                    tRateCase{"RulesModeLabAndRank5", true, 4, 5, 0.1f + 4 * 0.033f + 0.25f}),
-    CaseName<tRateCase>);
+INSTANTIATE_TEST_SUITE_P(DamageControl, ShieldRepairRate,
+                         testing::Values(tRateCase{"Plain", false, 0, 3, 0.15f},
+                                         tRateCase{"Lab", false, 4, 3, 0.15f + 4 * 0.05f},
+                                         tRateCase{"LabAndRank5", false, 4, 5, 0.15f + 4 * 0.05f + 0.5f},
+                                         tRateCase{"LabAndRank4", false, 4, 4, 0.15f + 4 * 0.05f},
+                                         tRateCase{"RulesModePlain", true, 0, 3, 0.1f},
+                                         tRateCase{"RulesModeLab", true, 4, 3, 0.1f + 4 * 0.033f},
+                                         tRateCase{"RulesModeLabAndRank5", true, 4, 5, 0.1f + 4 * 0.033f + 0.25f}),
+                         CaseName<tRateCase>);
 
 TEST(DamageControl, TheShieldWalkStopsAtTheFirstMissingShield)
 {
@@ -159,7 +158,8 @@ template <class tEngine>
 class tNotingEngine : public tEngine {
 public:
     tNotingEngine(tShipSystems* owner, const tSystemDescriptor& descriptor, tEngineLog& log)
-        : tEngine(owner, nullptr, &descriptor, 1), fLog(log)
+        : tEngine(owner, nullptr, &descriptor, 1),
+          fLog(log)
     {
     }
     float ApplyRepairPoints(float points, int32_t spare) override
@@ -245,18 +245,23 @@ TEST_P(EngineRepair, GivesPointsFromTheFirstOrderedEngineOn)
 
 INSTANTIATE_TEST_SUITE_P(
     DamageControl, EngineRepair,
-    testing::Values(
-        tPassCase{"AnOrderOnTheLeftWarp", 1, false,
-                  {{kKindLeftWarp, 3.2f}, {kKindRightWarp, 3.2f}, {kKindImpulse, 3.2f}, {kKindAPR, 3.2f}}},
-        tPassCase{"AnEmergencyWithAnOrderOnTheRightWarp", 2, true,
-                  {{kKindRightWarp, 32.0f}, {kKindImpulse, 3.2f}, {kKindAPR, 3.2f}}},
-        tPassCase{"AnEmergencyWithAnOrderOnTheCentreWarp", 0, true,
-                  {{kKindCenterWarp, 32.0f},
-                   {kKindLeftWarp, 3.2f},
-                   {kKindRightWarp, 3.2f},
-                   {kKindImpulse, 3.2f},
-                   {kKindAPR, 3.2f}}},
-        tPassCase{"AnOrderOnTheAPR", 4, false, {{kKindAPR, 3.2f}}}),
+    testing::Values(tPassCase{"AnOrderOnTheLeftWarp",
+                              1,
+                              false,
+                              {{kKindLeftWarp, 3.2f}, {kKindRightWarp, 3.2f}, {kKindImpulse, 3.2f}, {kKindAPR, 3.2f}}},
+                    tPassCase{"AnEmergencyWithAnOrderOnTheRightWarp",
+                              2,
+                              true,
+                              {{kKindRightWarp, 32.0f}, {kKindImpulse, 3.2f}, {kKindAPR, 3.2f}}},
+                    tPassCase{"AnEmergencyWithAnOrderOnTheCentreWarp",
+                              0,
+                              true,
+                              {{kKindCenterWarp, 32.0f},
+                               {kKindLeftWarp, 3.2f},
+                               {kKindRightWarp, 3.2f},
+                               {kKindImpulse, 3.2f},
+                               {kKindAPR, 3.2f}}},
+                    tPassCase{"AnOrderOnTheAPR", 4, false, {{kKindAPR, 3.2f}}}),
     CaseName<tPassCase>);
 
 TEST(DamageControl, AStepOfNoTimeGivesNoEmergencyBonus)
@@ -392,11 +397,12 @@ TEST_P(SizeClassIndex, FollowsTheMaximumWholeBoxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(DamageControl, SizeClassIndex,
-                         testing::Values(tSizeCase{"Boxes0", 0, 0}, tSizeCase{"Boxes1", 1, 0}, tSizeCase{"Boxes2", 2, 1},
-                                         tSizeCase{"Boxes3", 3, 2}, tSizeCase{"Boxes4", 4, 3}, tSizeCase{"Boxes5", 5, 4},
-                                         tSizeCase{"Boxes6", 6, 4}, tSizeCase{"Boxes7", 7, 5}, tSizeCase{"Boxes10", 10, 8},
-                                         tSizeCase{"Boxes11", 11, 9}, tSizeCase{"Boxes12", 12, 10},
-                                         tSizeCase{"Boxes20", 20, 10}),
+                         testing::Values(tSizeCase{"Boxes0", 0, 0}, tSizeCase{"Boxes1", 1, 0},
+                                         tSizeCase{"Boxes2", 2, 1}, tSizeCase{"Boxes3", 3, 2},
+                                         tSizeCase{"Boxes4", 4, 3}, tSizeCase{"Boxes5", 5, 4},
+                                         tSizeCase{"Boxes6", 6, 4}, tSizeCase{"Boxes7", 7, 5},
+                                         tSizeCase{"Boxes10", 10, 8}, tSizeCase{"Boxes11", 11, 9},
+                                         tSizeCase{"Boxes12", 12, 10}, tSizeCase{"Boxes20", 20, 10}),
                          CaseName<tSizeCase>);
 
 TEST(DamageControl, NoSystemHasSizeClassIndexZero)
@@ -410,9 +416,8 @@ TEST(DamageControl, TheGroupHoldsDamageControlAndInternalRepairAndUpdatesOnlyDam
 {
     tFakeShipServices services;
     tShipSystemsExt set(nullptr, services);
-    const std::vector<tSystemDescriptor> members = {WholeSystem(kKindDamageControl, 512),
-                                                    WholeSystem(kKindBattery, 128),
-                                                    WholeSystem(kKindInternalRepair, 384)};
+    const std::vector<tSystemDescriptor> members = {
+        WholeSystem(kKindDamageControl, 512), WholeSystem(kKindBattery, 128), WholeSystem(kKindInternalRepair, 384)};
     tIndividualShipSystem* made = set.CreateSystems(kKindDamageControlGroup, tShipSystemsExt::kDamageControlGroupIndex,
                                                     members.data(), static_cast<int32_t>(members.size()));
     tDamageControlGroupSystem* group = set.GetDamageControlGroup();

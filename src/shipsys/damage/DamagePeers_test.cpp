@@ -15,9 +15,9 @@
 
 namespace {
 
+using nShipSysTest::kFrameMs;
 using nShipSysTest::kShipA;
 using nShipSysTest::kShipB;
-using nShipSysTest::kFrameMs;
 using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
@@ -52,9 +52,9 @@ protected:
 
     std::vector<uint32_t> Run()
     {
-        tSetPeers peers({1, 2},
-                        {tPeerShipRow{kShipA, 1, CruiserWithoutRepairs()}, tPeerShipRow{kShipB, 2, CruiserWithoutRepairs()}},
-                        11);
+        tSetPeers peers(
+            {1, 2},
+            {tPeerShipRow{kShipA, 1, CruiserWithoutRepairs()}, tPeerShipRow{kShipB, 2, CruiserWithoutRepairs()}}, 11);
         tSetPeer& a = peers.Peer(0);
         tSetPeer& b = peers.Peer(1);
         const int32_t before = a.Set(kShipA)->GetTotalInternalHealth();
@@ -62,7 +62,8 @@ protected:
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             if (frame % 12 == 5) {
                 // B decides a hit on A's ship; both halves of the key vary.
-                const tNetMsg_kDamage hit = nShipSysTest::FrameHit(frame, 4 + frame % 23, frame % 5 == 0 ? 9 : 0, kShipB);
+                const tNetMsg_kDamage hit =
+                    nShipSysTest::FrameHit(frame, 4 + frame % 23, frame % 5 == 0 ? 9 : 0, kShipB);
                 b.fNet.QueueMsg(hit, tNetMsgId::kDamage, kShipA, 0.0);
             }
             const std::vector<uint32_t> frameHashes = peers.RunFrame(kFrameMs, kStep);

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <list>
 
-#include "values/StringValue.h"
 #include "shipsys/officers/OfficerSystem.h"
+#include "values/StringValue.h"
 
 struct tSystemDescriptor;
 

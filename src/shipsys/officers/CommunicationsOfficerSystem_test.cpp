@@ -1,10 +1,9 @@
-#include "shipsys/officers/CommunicationsOfficerSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
 
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {

@@ -18,15 +18,20 @@ constexpr int32_t kClassTypeWithoutRepairs = 1;
 float RankRateFactor(int32_t rank)
 {
     switch (rank) {
-    case 1: return 0.5f;
-    case 2: return 0.75f;
-    case 4: return 1.25f;
-    case 5: return 1.5f;
-    default: return 1.0f;
+    case 1:
+        return 0.5f;
+    case 2:
+        return 0.75f;
+    case 4:
+        return 1.25f;
+    case 5:
+        return 1.5f;
+    default:
+        return 1.0f;
     }
 }
 
-} // namespace
+}  // namespace
 
 tEngineeringOfficerSystem::tEngineeringOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent,
                                                      const tSystemDescriptor*, int32_t)
@@ -164,6 +169,12 @@ void tEngineeringOfficerSystem::QueueOverload(bool flag) const
     services->GetNetQueue().QueueMsg(message, tNetMsgId::kEnableShipModeChange, services->GetShipID(), 0.0);
 }
 
-void tEngineeringOfficerSystem::ToggleWarpOverload() { QueueOverload(!IsWarpOverloadOn()); }
+void tEngineeringOfficerSystem::ToggleWarpOverload()
+{
+    QueueOverload(!IsWarpOverloadOn());
+}
 
-void tEngineeringOfficerSystem::SetWarpOverload(bool flag) { QueueOverload(flag); }
+void tEngineeringOfficerSystem::SetWarpOverload(bool flag)
+{
+    QueueOverload(flag);
+}

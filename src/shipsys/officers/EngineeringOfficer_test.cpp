@@ -1,22 +1,21 @@
 // The engineering officer: the stock of emergency repairs, the queue and its head's
 // repair, and the warp overload orders.
-#include "shipsys/officers/EngineeringOfficerSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/officers/CaptainOfficerSystem.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
-#include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
-#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -41,9 +40,9 @@ public:
     // The six other officers, each one box, damaged by half a box.
     std::array<tRepairableShipSystem*, 6> DamagedOfficers()
     {
-        std::array<tRepairableShipSystem*, 6> officers{
-            fSet.GetScienceOfficer(),  fSet.GetSecurityOfficer(),       fSet.GetWeaponsOfficer(),
-            fSet.GetHelmOfficer(),     fSet.GetCommunicationsOfficer(), fSet.GetCaptain()};
+        std::array<tRepairableShipSystem*, 6> officers{fSet.GetScienceOfficer(),        fSet.GetSecurityOfficer(),
+                                                       fSet.GetWeaponsOfficer(),        fSet.GetHelmOfficer(),
+                                                       fSet.GetCommunicationsOfficer(), fSet.GetCaptain()};
         for (tRepairableShipSystem* officer : officers)
             officer->DamageHalfBox();
         return officers;

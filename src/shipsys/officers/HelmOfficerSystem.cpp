@@ -23,15 +23,20 @@ constexpr float kRankTime = 0.15f;
 float RankTimeFactor(int32_t rank)
 {
     switch (rank) {
-    case 1: return 1.25f;
-    case 2: return 1.1f;
-    case 4: return 0.75f;
-    case 5: return 0.5f;
-    default: return 1.0f;
+    case 1:
+        return 1.25f;
+    case 2:
+        return 1.1f;
+    case 4:
+        return 0.75f;
+    case 5:
+        return 0.5f;
+    default:
+        return 1.0f;
     }
 }
 
-} // namespace
+}  // namespace
 
 tHelmOfficerSystem::tHelmOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor*,
                                        int32_t)
@@ -100,11 +105,20 @@ float tHelmOfficerSystem::GetTurnPowerCost() const
 {
     float factor = 5.0f;
     switch (fOfficerRank) {
-    case 1: factor = 6.0f; break;
-    case 2: factor = 5.5f; break;
-    case 4: factor = 4.5f; break;
-    case 5: factor = 4.0f; break;
-    default: break;
+    case 1:
+        factor = 6.0f;
+        break;
+    case 2:
+        factor = 5.5f;
+        break;
+    case 4:
+        factor = 4.5f;
+        break;
+    case 5:
+        factor = 4.0f;
+        break;
+    default:
+        break;
     }
     return ByMoveCost(factor);
 }
@@ -113,11 +127,20 @@ float tHelmOfficerSystem::GetErraticPowerCost() const
 {
     float factor = 6.0f;
     switch (fOfficerRank) {
-    case 1: factor = 7.2f; break;
-    case 2: factor = 6.6f; break;
-    case 4: factor = 4.5f; break;
-    case 5: factor = 3.0f; break;
-    default: break;
+    case 1:
+        factor = 7.2f;
+        break;
+    case 2:
+        factor = 6.6f;
+        break;
+    case 4:
+        factor = 4.5f;
+        break;
+    case 5:
+        factor = 3.0f;
+        break;
+    default:
+        break;
     }
     return ByMoveCost(factor);
 }
@@ -127,7 +150,10 @@ float tHelmOfficerSystem::GetBreakdownRecovery() const
     return SetBrokenDown() ? fBreakdownTime : 1.0f;
 }
 
-void tHelmOfficerSystem::SendTurnPermission(bool flag) { QueueModeChange(kModeTurnPermission, flag); }
+void tHelmOfficerSystem::SendTurnPermission(bool flag)
+{
+    QueueModeChange(kModeTurnPermission, flag);
+}
 
 void tHelmOfficerSystem::SendEmergencyDeceleration(bool flag)
 {
@@ -171,7 +197,10 @@ void tHelmOfficerSystem::MarkHelmAndSensorsChanged()
             sensors->MarkChanged();
 }
 
-void tHelmOfficerSystem::ToggleErraticManeuvers() { QueueModeChange(kModeErratic, !fErraticManeuvers); }
+void tHelmOfficerSystem::ToggleErraticManeuvers()
+{
+    QueueModeChange(kModeErratic, !fErraticManeuvers);
+}
 
 void tHelmOfficerSystem::StartErraticManeuvers()
 {
@@ -333,11 +362,20 @@ void tHelmOfficerSystem::Update(float dt)
     if (fTurnDirection != -1 && fExecuting) {
         int32_t offset = 4096;
         switch (fTurnDirection) {
-        case 0: offset = -2048; break;
-        case 1: offset = 2048; break;
-        case 2: offset = 3072; break;
-        case 3: offset = -3072; break;
-        default: break;
+        case 0:
+            offset = -2048;
+            break;
+        case 1:
+            offset = 2048;
+            break;
+        case 2:
+            offset = 3072;
+            break;
+        case 3:
+            offset = -3072;
+            break;
+        default:
+            break;
         }
         OrderHeading(static_cast<int32_t>(services->GetShipHeading()) + offset);
         fTurnDirection = -1;

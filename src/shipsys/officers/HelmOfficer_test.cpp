@@ -1,7 +1,5 @@
 // The helm: the high-energy turn's chance, roll, breakdown and recovery, its power, the
 // erratic manoeuvres' cooldown, the turn directions and the orders it sends.
-#include "shipsys/officers/HelmOfficerSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,7 @@
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "network/msg/NetMsgEntity.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/ShipSystemsExt.h"
@@ -306,14 +305,13 @@ TEST_P(HelmDirections, TurnTheExecutingShipInThirteenBits)
     EXPECT_EQ(fServices.fMoveOrders.back(), (100 + c.fOffset) & 8191);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Setters, HelmDirections,
-    testing::Values(tDirectionCase{"Zero", &tHelmOfficerSystem::SetTurnDirection0, 0, -2048},
-                    tDirectionCase{"One", &tHelmOfficerSystem::SetTurnDirection1, 3, -3072},
-                    tDirectionCase{"Two", &tHelmOfficerSystem::SetTurnDirection2, 1, 2048},
-                    tDirectionCase{"Three", &tHelmOfficerSystem::SetTurnDirection3, 2, 3072},
-                    tDirectionCase{"Four", &tHelmOfficerSystem::SetTurnDirection4, 4, 4096}),
-    CaseName<tDirectionCase>);
+INSTANTIATE_TEST_SUITE_P(Setters, HelmDirections,
+                         testing::Values(tDirectionCase{"Zero", &tHelmOfficerSystem::SetTurnDirection0, 0, -2048},
+                                         tDirectionCase{"One", &tHelmOfficerSystem::SetTurnDirection1, 3, -3072},
+                                         tDirectionCase{"Two", &tHelmOfficerSystem::SetTurnDirection2, 1, 2048},
+                                         tDirectionCase{"Three", &tHelmOfficerSystem::SetTurnDirection3, 2, 3072},
+                                         tDirectionCase{"Four", &tHelmOfficerSystem::SetTurnDirection4, 4, 4096}),
+                         CaseName<tDirectionCase>);
 
 namespace {
 
@@ -349,17 +347,17 @@ TEST_P(ModeChanges, ReachTheShipAndItsOfficers)
     EXPECT_EQ(static_cast<int32_t>(fServices.fVoiceRequests.size()), c.fVoiceRequests);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ModeChanges,
-    testing::Values(tModeCase{"TurnPermissionOn", 0, 1, false, true, false, false, 4.0f, 0},
-                    tModeCase{"TurnPermissionOff", 0, 0, false, true, false, false, 4.0f, 0},
-                    tModeCase{"Erratic", 6, 1, true, false, true, false, 4.0f, 1},
-                    tModeCase{"ErraticOff", 6, 0, false, false, false, false, 4.0f, 0},
-                    tModeCase{"WarpOverload", 8, 1, false, false, false, true, 4.0f, 0},
-                    tModeCase{"Deceleration", 10, 1, true, false, false, false, 30.0f, 1},
-                    tModeCase{"DecelerationWithoutFlag", 10, 0, true, false, false, false, 4.0f, 0},
-                    tModeCase{"OtherKind", 7, 1, true, false, false, false, 4.0f, 0}),
-    CaseName<tModeCase>);
+INSTANTIATE_TEST_SUITE_P(Kinds, ModeChanges,
+                         testing::Values(tModeCase{"TurnPermissionOn", 0, 1, false, true, false, false, 4.0f, 0},
+                                         tModeCase{"TurnPermissionOff", 0, 0, false, true, false, false, 4.0f, 0},
+                                         tModeCase{"Erratic", 6, 1, true, false, true, false, 4.0f, 1},
+                                         tModeCase{"ErraticOff", 6, 0, false, false, false, false, 4.0f, 0},
+                                         tModeCase{"WarpOverload", 8, 1, false, false, false, true, 4.0f, 0},
+                                         tModeCase{"Deceleration", 10, 1, true, false, false, false, 30.0f, 1},
+                                         tModeCase{"DecelerationWithoutFlag", 10, 0, true, false, false, false, 4.0f,
+                                                   0},
+                                         tModeCase{"OtherKind", 7, 1, true, false, false, false, 4.0f, 0}),
+                         CaseName<tModeCase>);
 
 TEST(ModeChangesWithoutOfficers, AreIgnored)
 {

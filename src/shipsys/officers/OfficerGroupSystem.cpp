@@ -6,8 +6,8 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
-#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
 
 namespace {
 

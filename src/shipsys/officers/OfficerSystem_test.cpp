@@ -1,5 +1,3 @@
-#include "shipsys/officers/OfficerSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,10 +15,11 @@
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/OfficerGroupSystem.h"
+#include "shipsys/officers/OfficerSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
-#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
@@ -83,7 +82,8 @@ template <class tOfficer>
 class tLogging : public tOfficer {
 public:
     tLogging(tShipSystems* owner, tIndividualShipSystem* parent, std::vector<std::string>& log)
-        : tOfficer(owner, parent, nullptr, 1), fLog(log)
+        : tOfficer(owner, parent, nullptr, 1),
+          fLog(log)
     {
     }
     void Update(float step) override { fLog.push_back("U" + std::to_string(this->GetKind()) + ":" + Step(step)); }
@@ -259,9 +259,8 @@ TEST_F(OfficerTest, TheStreamAddsTheRankAfterTheRepairFieldsInTheCompleteAndStat
     same.SetUniqueID(11);
     same.SetHealthAndMaximum(128);
     EXPECT_EQ(complete, Written(same, kComplete) + "\t\t\tfOfficerRank = 5\n");
-    EXPECT_TRUE(
-        complete.starts_with("\nEngineeringOfficer\n\tfUniqueShipSystemID = 11\n\t\tEngineeringOfficer = 86\n"
-                             "\t\t\tfCurrentHealth = 128\n"))
+    EXPECT_TRUE(complete.starts_with("\nEngineeringOfficer\n\tfUniqueShipSystemID = 11\n\t\tEngineeringOfficer = 86\n"
+                                     "\t\t\tfCurrentHealth = 128\n"))
         << complete;
     EXPECT_NE(complete.find("\t\t\tfRepairMode = 0\n\t\t\tfOfficerRank = 5\n"), std::string::npos) << complete;
     const std::string state = Written(engineer, tIndividualShipSystem::kStreamState);

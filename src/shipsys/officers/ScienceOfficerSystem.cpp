@@ -9,7 +9,7 @@ namespace {
 
 constexpr int32_t kVoiceDeepScan = 15;
 
-} // namespace
+}  // namespace
 
 tScienceOfficerSystem::tScienceOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent,
                                              const tSystemDescriptor*, int32_t)

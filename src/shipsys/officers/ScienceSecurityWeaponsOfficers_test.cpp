@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "network/msg/NetMsgId.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -274,7 +274,8 @@ TEST_F(RaidTest, EachQueuedSystemIsRaidedInOrderWithOneTransporter)
 {
     ASSERT_EQ(Transporters().CountReadyTransporters(), 6);
     Security().Update(kStep);
-    EXPECT_EQ(Raids(), (std::vector<std::pair<int32_t, int32_t>>{{2, 13}, {2, 14}, {2, 16}, {2, 5}, {1, kWeaponPoint}}));
+    EXPECT_EQ(Raids(),
+              (std::vector<std::pair<int32_t, int32_t>>{{2, 13}, {2, 14}, {2, 16}, {2, 5}, {1, kWeaponPoint}}));
     EXPECT_EQ(Transporters().CountReadyTransporters(), 1);
     EXPECT_EQ(Transporters().GetTransporterMission(), tTransporterSystem::kHitAndRun);
     EXPECT_EQ(Transporters().GetNumberOfMen(), 1);
@@ -295,8 +296,7 @@ TEST_F(RaidTest, RaidsStopWhenTheTransportersCanNoLongerTransport)
 
 struct tRaidBlock {
     std::string fName;
-    void (*fApply)(nShipSysTest::tFakeShipServices& services, tShipSystemsExt& set,
-                   tSecurityOfficerSystem& security);
+    void (*fApply)(nShipSysTest::tFakeShipServices& services, tShipSystemsExt& set, tSecurityOfficerSystem& security);
 };
 
 class RaidBlocked : public RaidTest, public testing::WithParamInterface<tRaidBlock> {};
@@ -315,26 +315,18 @@ INSTANTIATE_TEST_SUITE_P(
                    [](nShipSysTest::tFakeShipServices&, tShipSystemsExt& set, tSecurityOfficerSystem&) {
                        set.GetBridgeGroup()->SetBoardingParties(0, true);
                    }},
-        tRaidBlock{"RaidsSuspended",
-                   [](nShipSysTest::tFakeShipServices&, tShipSystemsExt&, tSecurityOfficerSystem& security) {
-                       security.SetRaidsSuspended(true);
-                   }},
-        tRaidBlock{"NoTransporterReady",
-                   [](nShipSysTest::tFakeShipServices&, tShipSystemsExt& set, tSecurityOfficerSystem&) {
-                       set.GetTransporters()->UseTransporters(6);
-                   }},
+        tRaidBlock{"RaidsSuspended", [](nShipSysTest::tFakeShipServices&, tShipSystemsExt&,
+                                        tSecurityOfficerSystem& security) { security.SetRaidsSuspended(true); }},
+        tRaidBlock{"NoTransporterReady", [](nShipSysTest::tFakeShipServices&, tShipSystemsExt& set,
+                                            tSecurityOfficerSystem&) { set.GetTransporters()->UseTransporters(6); }},
         tRaidBlock{"TargetOutOfRange",
                    [](nShipSysTest::tFakeShipServices& services, tShipSystemsExt&, tSecurityOfficerSystem&) {
                        services.fOthers[kRaidTargetID].fPosition = {70, 0, 0};
                    }},
-        tRaidBlock{"OwnShipCloaked",
-                   [](nShipSysTest::tFakeShipServices& services, tShipSystemsExt&, tSecurityOfficerSystem&) {
-                       services.fCloaked = true;
-                   }},
-        tRaidBlock{"TargetShipGone",
-                   [](nShipSysTest::tFakeShipServices& services, tShipSystemsExt&, tSecurityOfficerSystem&) {
-                       services.fShips.erase(kRaidTargetID);
-                   }}),
+        tRaidBlock{"OwnShipCloaked", [](nShipSysTest::tFakeShipServices& services, tShipSystemsExt&,
+                                        tSecurityOfficerSystem&) { services.fCloaked = true; }},
+        tRaidBlock{"TargetShipGone", [](nShipSysTest::tFakeShipServices& services, tShipSystemsExt&,
+                                        tSecurityOfficerSystem&) { services.fShips.erase(kRaidTargetID); }}),
     CaseName<tRaidBlock>);
 
 // ---- weapons officer ----

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kVoiceRaidTargetLost = 17;
 constexpr float kMessageDuration = 0.25f;
 
-} // namespace
+}  // namespace
 
 tSecurityOfficerSystem::tSecurityOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent,
                                                const tSystemDescriptor*, int32_t)

@@ -16,7 +16,7 @@ constexpr int32_t kStatusNoBombs = 0;
 constexpr int32_t kStatusNotReady = 1;
 constexpr int32_t kStatusErratic = 2;
 
-} // namespace
+}  // namespace
 
 tWeaponsOfficerSystem::tWeaponsOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent,
                                              const tSystemDescriptor*, int32_t)

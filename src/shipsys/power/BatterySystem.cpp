@@ -5,8 +5,8 @@
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/set/SystemDescriptor.h"
 
-tBatterySystem::tBatterySystem(tShipSystems* owner, tIndividualShipSystem* parent,
-                               const tSystemDescriptor* descriptors, int32_t)
+tBatterySystem::tBatterySystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,
+                               int32_t)
 {
     fKind = kKindBattery;
     fOwner = owner;

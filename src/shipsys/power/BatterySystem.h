@@ -4,9 +4,9 @@
 // shrinks what it holds a box at a time; the first capacity update fills it.
 #include <cstdint>
 
-#include "values/Value.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
 
 struct tSystemDescriptor;
 

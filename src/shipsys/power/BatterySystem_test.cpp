@@ -1,11 +1,10 @@
-#include "shipsys/power/BatterySystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -26,8 +25,8 @@ tSystemDescriptor Boxes(int32_t health, int32_t maximum)
 // after it are checked.
 struct tBatteryCase {
     const char* fName;
-    int32_t fHealth;       // after the first update
-    float fChargeBefore;   // -1: as the capacity update left it
+    int32_t fHealth;      // after the first update
+    float fChargeBefore;  // -1: as the capacity update left it
     bool fForbid;
     enum class tOp { kUpdate, kCharge, kDischarge } fOp;
     float fAmount;
@@ -79,18 +78,14 @@ TEST_P(BatteryEdges, ChargeAndCapacityFollowTheRoundedBoxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Battery, BatteryEdges,
-    testing::Values(tBatteryCase{"FullAfterTheFirstUpdate", 384, -1.0f, false, tOp::kUpdate, 0, 0, 0, 3.0f, 3.0f},
-                    tBatteryCase{"TwoAndAHalfBoxesRoundUp", 320, -1.0f, false, tOp::kUpdate, 0, 0, 0, 3.0f, 3.0f},
-                    tBatteryCase{"BelowTheHalfBoxTheChargeIsCut", 318, -1.0f, false, tOp::kUpdate, 0, 0, 0, 2.0f,
-                                 2.0f},
-                    tBatteryCase{"AnOfferBeyondTheRoomIsLost", 384, 2.5f, false, tOp::kCharge, 5.0f, 1.0f, 2.0f,
-                                 3.0f, 3.0f},
-                    tBatteryCase{"DischargeGivesTheFactorsShare", 384, -1.0f, false, tOp::kDischarge, 2.0f, 0.5f,
-                                 1.0f, 2.0f, 3.0f},
-                    tBatteryCase{"ForbiddenDischargeGivesNothing", 384, -1.0f, true, tOp::kDischarge, 2.0f, 1.0f,
-                                 0.0f, 3.0f, 3.0f},
-                    tBatteryCase{"ADestroyedBatteryHoldsNothing", 0, -1.0f, false, tOp::kUpdate, 0, 0, 0, 0.0f,
-                                 0.0f}),
+    testing::Values(
+        tBatteryCase{"FullAfterTheFirstUpdate", 384, -1.0f, false, tOp::kUpdate, 0, 0, 0, 3.0f, 3.0f},
+        tBatteryCase{"TwoAndAHalfBoxesRoundUp", 320, -1.0f, false, tOp::kUpdate, 0, 0, 0, 3.0f, 3.0f},
+        tBatteryCase{"BelowTheHalfBoxTheChargeIsCut", 318, -1.0f, false, tOp::kUpdate, 0, 0, 0, 2.0f, 2.0f},
+        tBatteryCase{"AnOfferBeyondTheRoomIsLost", 384, 2.5f, false, tOp::kCharge, 5.0f, 1.0f, 2.0f, 3.0f, 3.0f},
+        tBatteryCase{"DischargeGivesTheFactorsShare", 384, -1.0f, false, tOp::kDischarge, 2.0f, 0.5f, 1.0f, 2.0f, 3.0f},
+        tBatteryCase{"ForbiddenDischargeGivesNothing", 384, -1.0f, true, tOp::kDischarge, 2.0f, 1.0f, 0.0f, 3.0f, 3.0f},
+        tBatteryCase{"ADestroyedBatteryHoldsNothing", 0, -1.0f, false, tOp::kUpdate, 0, 0, 0, 0.0f, 0.0f}),
     CaseName<tBatteryCase>);
 
 class Battery : public testing::Test {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "values/Value.h"
 #include "shipsys/power/APRSystem.h"
 #include "shipsys/power/ImpulseEngine.h"
+#include "shipsys/power/WarpEngine.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/power/WarpEngine.h"
+#include "values/Value.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "shipsys/power/EngineGroupSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,11 +5,12 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/power/APRSystem.h"
 #include "shipsys/damage/BPVTable.h"
+#include "shipsys/power/APRSystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/power/ImpulseEngine.h"
-#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/power/WarpEngine.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 

@@ -28,8 +28,8 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/SampleTables.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 

@@ -44,8 +44,7 @@ float Request(tShipServices& services, tMinMaxFloat& desired, const tMinMaxFloat
     return desired.GetFloatValue();
 }
 
-float Allocate(tShipServices& services, tMinMaxFloat& used, const tMinMaxFloat& desired, double& rampTime,
-               float power)
+float Allocate(tShipServices& services, tMinMaxFloat& used, const tMinMaxFloat& desired, double& rampTime, float power)
 {
     float inUse = std::max(0.0f, std::min(used.GetFloatValue(), power));
     float wanted = desired.GetFloatValue();

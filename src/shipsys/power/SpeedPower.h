@@ -23,7 +23,6 @@ float Request(tShipServices& services, tMinMaxFloat& desired, const tMinMaxFloat
 
 // One step out of power: the power in use (at most power) ramps toward the request
 // (cut to power); answers what is left.
-float Allocate(tShipServices& services, tMinMaxFloat& used, const tMinMaxFloat& desired, double& rampTime,
-               float power);
+float Allocate(tShipServices& services, tMinMaxFloat& used, const tMinMaxFloat& desired, double& rampTime, float power);
 
 }  // namespace nSpeedPower

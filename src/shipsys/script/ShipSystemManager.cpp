@@ -7,13 +7,13 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
 #include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/script/ScriptOrderRouting.h"
+#include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/script/ScriptOrderRouting.h"
+#include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
-#include "shipsys/seams/ShipServices.h"
-#include "shipsys/set/ShipSystems.h"
 
 namespace {
 
@@ -52,7 +52,9 @@ int32_t HealthOf(float value, int32_t maximum)
 class tCodePicker {
 public:
     tCodePicker(std::vector<int32_t> codes, tShipServices& services)
-        : fCodes(std::move(codes)), fPicked(fCodes.size(), false), fServices(services)
+        : fCodes(std::move(codes)),
+          fPicked(fCodes.size(), false),
+          fServices(services)
     {
     }
 
@@ -67,10 +69,7 @@ public:
         return fCodes[at];
     }
     // -1 while no code is picked.
-    int32_t DrawPicked()
-    {
-        return fCount == 0 ? -1 : fCodes[Land(true)];
-    }
+    int32_t DrawPicked() { return fCount == 0 ? -1 : fCodes[Land(true)]; }
     int32_t Random() { return fServices.Draws().CrtRand(); }
 
 private:

@@ -1,7 +1,5 @@
 // The ship system manager on a full set: its orders where the ship is driven and
 // elsewhere, the messages it runs, its codes and its triggers.
-#include "shipsys/script/ShipSystemManager.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,16 +14,17 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/msg/NetMsgScript.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/script/ShipSystemManager.h"
+#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/LabSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"

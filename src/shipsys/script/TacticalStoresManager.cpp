@@ -7,15 +7,15 @@
 #include "network/msg/NetMsgHeader.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/script/ScriptOrderRouting.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
-#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/set/WeaponMaker.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ int32_t ThresholdByte(float threshold)
 {
     if (!std::isfinite(threshold))
         return -1;
-    const double clamped = std::clamp<double>(threshold, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max());
+    const double clamped =
+        std::clamp<double>(threshold, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     return static_cast<int32_t>(static_cast<int64_t>(clamped) & 0xff);
 }
 
@@ -137,8 +137,7 @@ void tTacticalStoresManager::GetItemCapacityFromStores(int32_t category, int32_t
                     tNetMsgId::kGetItemCapacity);
 }
 
-void tTacticalStoresManager::GetItemAmountFromStoresAtMark(int32_t category, int32_t, float threshold,
-                                                           bool direction)
+void tTacticalStoresManager::GetItemAmountFromStoresAtMark(int32_t category, int32_t, float threshold, bool direction)
 {
     const int32_t ship = ShipID();
     const int32_t byte = ThresholdByte(threshold);
@@ -385,12 +384,13 @@ tStoreItem tTacticalStoresManager::ReadStores(int32_t category, int32_t item, in
         break;
     case 5:
         if (const tWeaponsOfficerSystem* officer = fSet.GetWeaponsOfficer())
-            record.fAmount = current ? (officer->HasNuclearMine() ? 1 : 0)
-                                     : (Services().GetShipRace() == kNuclearRace ? 1 : 0);
+            record.fAmount =
+                current ? (officer->HasNuclearMine() ? 1 : 0) : (Services().GetShipRace() == kNuclearRace ? 1 : 0);
         break;
     case kHoldCategory:
         record.fItem = item;
-        if (const tTransporterSystem* transporters = fSet.GetTransporters(); transporters != nullptr && IsHoldItem(item))
+        if (const tTransporterSystem* transporters = fSet.GetTransporters();
+            transporters != nullptr && IsHoldItem(item))
             record.fAmount = current ? transporters->GetItemCount(item) : kHoldCapacity;
         break;
     default:

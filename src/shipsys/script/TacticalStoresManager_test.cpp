@@ -1,8 +1,6 @@
 // The tactical stores manager on a full set: the stores by category, its orders where
 // the ship is driven and elsewhere, the messages it runs and its at-mark triggers. The
 // drone racks' stores are shown with the real racks in the weapons' tests.
-#include "shipsys/script/TacticalStoresManager.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,12 +11,13 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/script/TacticalStoresManager.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -98,25 +97,24 @@ TEST_P(StoresRead, ReadsCurrentAndCapacity)
     EXPECT_EQ(Read(GetParam().fCategory, GetParam().fItem, kCapacity), GetParam().fCapacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Categories, StoresRead,
-    testing::Values(tRead{"DronesWithoutRacks", true, 0, 0, {0, 0, 0}, {0, 0, 0}},
-                    tRead{"DronesAgain", true, 1, 0, {0, 0, 0}, {0, 0, 0}},
-                    tRead{"RepairCount", true, 2, 0, {2, 0, 3}, {2, 0, 3}},
-                    tRead{"BoardingParties", true, 3, 0, {3, 0, 4}, {3, 0, 6}},
-                    tRead{"TransporterBombs", true, 4, 0, {4, 0, 2}, {4, 0, 5}},
-                    tRead{"NuclearMine", true, 5, 0, {5, 0, 1}, {5, 0, 1}},
-                    tRead{"HoldItem", true, 6, 3, {6, 3, 7}, {6, 3, 255}},
-                    tRead{"HoldItemPastTheKinds", true, 6, 29, {6, 29, 0}, {6, 29, 0}},
-                    tRead{"NegativeHoldItem", true, 6, -1, {6, -1, 0}, {6, -1, 0}},
-                    tRead{"CategorySeven", true, 7, 0, {-1, 0, 0}, {-1, 0, 0}},
-                    tRead{"NegativeCategory", true, -1, 0, {-1, 0, 0}, {-1, 0, 0}},
-                    tRead{"AbsentRepairCount", false, 2, 0, {2, 0, 0}, {2, 0, 0}},
-                    tRead{"AbsentBoardingParties", false, 3, 0, {3, 0, 0}, {3, 0, 0}},
-                    tRead{"AbsentBombs", false, 4, 0, {4, 0, 0}, {4, 0, 0}},
-                    tRead{"AbsentMine", false, 5, 0, {5, 0, 0}, {5, 0, 0}},
-                    tRead{"AbsentHold", false, 6, 3, {6, 3, 0}, {6, 3, 0}}),
-    CaseName<tRead>);
+INSTANTIATE_TEST_SUITE_P(Categories, StoresRead,
+                         testing::Values(tRead{"DronesWithoutRacks", true, 0, 0, {0, 0, 0}, {0, 0, 0}},
+                                         tRead{"DronesAgain", true, 1, 0, {0, 0, 0}, {0, 0, 0}},
+                                         tRead{"RepairCount", true, 2, 0, {2, 0, 3}, {2, 0, 3}},
+                                         tRead{"BoardingParties", true, 3, 0, {3, 0, 4}, {3, 0, 6}},
+                                         tRead{"TransporterBombs", true, 4, 0, {4, 0, 2}, {4, 0, 5}},
+                                         tRead{"NuclearMine", true, 5, 0, {5, 0, 1}, {5, 0, 1}},
+                                         tRead{"HoldItem", true, 6, 3, {6, 3, 7}, {6, 3, 255}},
+                                         tRead{"HoldItemPastTheKinds", true, 6, 29, {6, 29, 0}, {6, 29, 0}},
+                                         tRead{"NegativeHoldItem", true, 6, -1, {6, -1, 0}, {6, -1, 0}},
+                                         tRead{"CategorySeven", true, 7, 0, {-1, 0, 0}, {-1, 0, 0}},
+                                         tRead{"NegativeCategory", true, -1, 0, {-1, 0, 0}, {-1, 0, 0}},
+                                         tRead{"AbsentRepairCount", false, 2, 0, {2, 0, 0}, {2, 0, 0}},
+                                         tRead{"AbsentBoardingParties", false, 3, 0, {3, 0, 0}, {3, 0, 0}},
+                                         tRead{"AbsentBombs", false, 4, 0, {4, 0, 0}, {4, 0, 0}},
+                                         tRead{"AbsentMine", false, 5, 0, {5, 0, 0}, {5, 0, 0}},
+                                         tRead{"AbsentHold", false, 6, 3, {6, 3, 0}, {6, 3, 0}}),
+                         CaseName<tRead>);
 
 TEST_F(StoresManager, ItemTwoOfAnyCategoryMovesTheRepairCountNotBelowZero)
 {
@@ -190,15 +188,13 @@ TEST_P(StoresRefusal, WritesNothing)
     EXPECT_EQ(fSet.GetTransporters()->GetHold().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, StoresRefusal,
-                         testing::Values(tRefusedWrite{"NegativeRemoval", 0, 4, 0, -3},
-                                         tRefusedWrite{"NegativeAddition", 1, 4, 0, -3},
-                                         tRefusedWrite{"NegativeSetting", 2, 4, 0, -3},
-                                         tRefusedWrite{"NegativeRepairs", 1, 2, 0, -3},
-                                         tRefusedWrite{"CategoryEight", 2, 8, 0, 3},
-                                         tRefusedWrite{"HoldItemPastTheKinds", 1, 6, 29, 3},
-                                         tRefusedWrite{"NegativeHoldItem", 1, 6, -5, 3}),
-                         CaseName<tRefusedWrite>);
+INSTANTIATE_TEST_SUITE_P(
+    Orders, StoresRefusal,
+    testing::Values(tRefusedWrite{"NegativeRemoval", 0, 4, 0, -3}, tRefusedWrite{"NegativeAddition", 1, 4, 0, -3},
+                    tRefusedWrite{"NegativeSetting", 2, 4, 0, -3}, tRefusedWrite{"NegativeRepairs", 1, 2, 0, -3},
+                    tRefusedWrite{"CategoryEight", 2, 8, 0, 3}, tRefusedWrite{"HoldItemPastTheKinds", 1, 6, 29, 3},
+                    tRefusedWrite{"NegativeHoldItem", 1, 6, -5, 3}),
+    CaseName<tRefusedWrite>);
 
 TEST_F(StoresManager, TheThresholdIsTruncatedToItsLowEightBits)
 {

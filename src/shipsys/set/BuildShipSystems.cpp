@@ -6,16 +6,16 @@
 #include <utility>
 
 #include "entity/specs/ShipSpecs.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/systems/CloakSystem.h"
-#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
 
 namespace {
@@ -150,18 +150,16 @@ void BuildShipSystems(tShipSystems& set, const tShipSpecs& spec)
         bridges->SetBoardingPartiesBase(static_cast<int16_t>(spec.fBoardingPartiesBase));
         bridges->SetBoardingParties(static_cast<int16_t>(spec.fBoardingPartiesBase), true);
     }
-    CreateIfAny(set, kKindSensorGroup, tSet::kSensorGroupIndex,
-                {{kKindSensors, spec.fSensors},
-                 {kKindScanners, spec.fScanners},
-                 {kKindSpecialSensors, spec.fSpecialSensors}});
+    CreateIfAny(
+        set, kKindSensorGroup, tSet::kSensorGroupIndex,
+        {{kKindSensors, spec.fSensors}, {kKindScanners, spec.fScanners}, {kKindSpecialSensors, spec.fSpecialSensors}});
     if (tSensorGroupSystem* sensors = set.GetSensorGroup())
         sensors->SetDroneControl(spec.fDroneControl);
     CreateIfAny(set, kKindDamageControlGroup, tSet::kDamageControlGroupIndex,
                 {{kKindDamageControl, spec.fDamageControl}});
-    CreateIfAny(set, kKindHullGroup, tSet::kHullGroupIndex,
-                {{kKindForwardHull, spec.fForwardHull},
-                 {kKindCenterHull, spec.fCenterHull},
-                 {kKindAftHull, spec.fAftHull}});
+    CreateIfAny(
+        set, kKindHullGroup, tSet::kHullGroupIndex,
+        {{kKindForwardHull, spec.fForwardHull}, {kKindCenterHull, spec.fCenterHull}, {kKindAftHull, spec.fAftHull}});
 
     // The squadron values: only a fighter set keeps them.
     set.SetFighterHitPoints(spec.fFighterHitPoints);

@@ -1,8 +1,6 @@
 // The create-ship message as a sender fills it and a receiver reads it: its wire form
 // with the defaults, the name's bounds, the row through the 480-byte buffer for every
 // row of the sample tables, and the rows that do not fit or read past their bytes.
-#include "shipsys/set/CreateShipMessage.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +14,7 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/specs/ShipSpecs.h"
 #include "network/msg/NetMsg.h"
+#include "shipsys/set/CreateShipMessage.h"
 #include "shipsys/testing/SampleTables.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"

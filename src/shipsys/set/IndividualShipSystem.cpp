@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/sound/RandomSequence.h"
-#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/IndividualShipSystemList.h"
 
 namespace {
 
@@ -634,7 +634,8 @@ void tIndividualShipSystem::SetHealthFraction(float fraction)
 {
     if (fSubSystems == nullptr) {
         const double health = static_cast<double>(fMaxHealth) * static_cast<double>(fraction);
-        SetHealth(static_cast<int32_t>(std::clamp(health, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
+        SetHealth(
+            static_cast<int32_t>(std::clamp(health, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
         return;
     }
     MarkChanged();

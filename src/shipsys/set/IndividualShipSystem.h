@@ -22,12 +22,12 @@ class tShipSystems;
 class tIndividualShipSystem : public tListMember {
 public:
     // Bits of the flags word of the stream operations.
-    static constexpr uint32_t kStreamHeader = 2;       // write the block heading and id
-    static constexpr uint32_t kStreamText = 4;         // the text form
-    static constexpr uint32_t kStreamComplete = 8;     // kind and every field
-    static constexpr uint32_t kStreamHealth = 0x20;    // health only
-    static constexpr uint32_t kStreamChanges = 0x40;   // the network update of changed systems
-    static constexpr uint32_t kStreamState = 0x80;     // the seven state fields
+    static constexpr uint32_t kStreamHeader = 2;         // write the block heading and id
+    static constexpr uint32_t kStreamText = 4;           // the text form
+    static constexpr uint32_t kStreamComplete = 8;       // kind and every field
+    static constexpr uint32_t kStreamHealth = 0x20;      // health only
+    static constexpr uint32_t kStreamChanges = 0x40;     // the network update of changed systems
+    static constexpr uint32_t kStreamState = 0x80;       // the seven state fields
     static constexpr uint32_t kStreamOneSystem = 0x100;  // a change stream stops after one system
 
     // Health units of one damage box, and of the half box the box operations move.

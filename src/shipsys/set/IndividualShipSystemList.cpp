@@ -1,8 +1,8 @@
 #include "shipsys/set/IndividualShipSystemList.h"
 
 #include "common/DataStore/FieldStream.h"
-#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
 
 namespace {
@@ -45,7 +45,7 @@ private:
 // The special role of a ship whose point value is lowered.
 constexpr int32_t kReducedValueRole = 5;
 
-}   // namespace
+}  // namespace
 
 tIndividualShipSystemList::tIndividualShipSystemList()
 {
@@ -150,8 +150,8 @@ void tIndividualShipSystemList::SetEnergyScale(int32_t scale)
 }
 
 template <tIndividualShipSystemList::tTake kTake>
-inline void tIndividualShipSystemList::Serve(tIndividualShipSystem& system, tCategory category, float need, float& available,
-                                      float* reserve, float step)
+inline void tIndividualShipSystemList::Serve(tIndividualShipSystem& system, tCategory category, float need,
+                                             float& available, float* reserve, float step)
 {
     if (need > 0.0f)
         BookDemand(category, need);

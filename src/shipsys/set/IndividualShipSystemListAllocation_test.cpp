@@ -46,8 +46,14 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment)
 
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
@@ -56,19 +62,58 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
-void operator delete(void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return AllocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return AllocateAligned(size, alignment);
+}
+void operator delete(void* block) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept
+{
+    Release(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept
+{
+    Release(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
+{
+    Release(block);
+}
 
 namespace {
 
@@ -101,9 +146,9 @@ TEST_P(IndividualShipSystemListAllocation, EnergyPassesAllocateNothing)
         ASSERT_TRUE(list.InsertByPriority(systems.back().get()));
     }
     list.SetEnergyScale(1000);
-    tMinMaxFloat* statistics[] = {&list.TotalUsed(),      &list.TotalAsked(),       &list.SensorGroupUsed(),
-                                  &list.SensorGroupAsked(), &list.TractorUsed(),      &list.TractorAsked(),
-                                  &list.WeaponsUsed(),      &list.WeaponsAsked(),     &list.OtherUsed(),
+    tMinMaxFloat* statistics[] = {&list.TotalUsed(),        &list.TotalAsked(),   &list.SensorGroupUsed(),
+                                  &list.SensorGroupAsked(), &list.TractorUsed(),  &list.TractorAsked(),
+                                  &list.WeaponsUsed(),      &list.WeaponsAsked(), &list.OtherUsed(),
                                   &list.OtherAsked()};
     std::vector<std::unique_ptr<tCountingObserver>> observers;
     for (tMinMaxFloat* statistic : statistics) {

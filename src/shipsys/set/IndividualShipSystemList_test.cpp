@@ -1,5 +1,3 @@
-#include "shipsys/set/IndividualShipSystemList.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +6,7 @@
 
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/testing/ListTestSystems.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
@@ -113,19 +112,19 @@ TEST_P(IndividualShipSystemListServed, OffersAndUpdates)
 
 constexpr int32_t kBox = tIndividualShipSystem::kHealthPerBox;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IndividualShipSystemListServed,
-    testing::Values(
-        // The first bank draws for all banks; every bank is updated.
-        tServedCase{"LumenarBanks", {kKindQv1, kKindQv2}, 5, 0, kBox, {1, 0}, {1, 1}},
-        // A pass for one group skips the others entirely, the update included.
-        tServedCase{"OneGroup", {kKindBattery, kKindBattery}, 3, 3, kBox, {1, 0}, {1, 0}},
-        tServedCase{"AllGroups", {kKindBattery, kKindBattery}, 3, 0, kBox, {1, 1}, {1, 1}},
-        tServedCase{"ShieldGenerator", {kKindShieldGenerator, kKindBattery}, 5, 0, kBox, {0, 1}, {1, 1}},
-        tServedCase{"NoBoxBegun", {kKindBattery, kKindBattery}, 5, 0, 0, {0, 1}, {1, 1}},
-        // A bank without health does not stand for the others.
-        tServedCase{"WreckedFirstBank", {kKindQv1, kKindQv2}, 5, 0, 0, {0, 1}, {1, 1}}),
-    [](const testing::TestParamInfo<tServedCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Table, IndividualShipSystemListServed,
+                         testing::Values(
+                             // The first bank draws for all banks; every bank is updated.
+                             tServedCase{"LumenarBanks", {kKindQv1, kKindQv2}, 5, 0, kBox, {1, 0}, {1, 1}},
+                             // A pass for one group skips the others entirely, the update included.
+                             tServedCase{"OneGroup", {kKindBattery, kKindBattery}, 3, 3, kBox, {1, 0}, {1, 0}},
+                             tServedCase{"AllGroups", {kKindBattery, kKindBattery}, 3, 0, kBox, {1, 1}, {1, 1}},
+                             tServedCase{
+                                 "ShieldGenerator", {kKindShieldGenerator, kKindBattery}, 5, 0, kBox, {0, 1}, {1, 1}},
+                             tServedCase{"NoBoxBegun", {kKindBattery, kKindBattery}, 5, 0, 0, {0, 1}, {1, 1}},
+                             // A bank without health does not stand for the others.
+                             tServedCase{"WreckedFirstBank", {kKindQv1, kKindQv2}, 5, 0, 0, {0, 1}, {1, 1}}),
+                         [](const testing::TestParamInfo<tServedCase>& info) { return std::string(info.param.fName); });
 
 // Weapons (kinds 0 to 37), the sensor group and the tractor are booked apart.
 TEST(IndividualShipSystemList, DemandIsBookedByCategory)
@@ -425,15 +424,15 @@ TEST_P(IndividualShipSystemListBadBytes, EndWithoutHarm)
     EXPECT_LE(system->GetHealth(), system->GetMaxHealth());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IndividualShipSystemListBadBytes,
-                         testing::Values(tBytesCase{"CompactCutAfterTheId", kChanges, {0x03}},
-                                         tBytesCase{"CompactHugeHealth", kChanges, {0x03, 0x7f, 0xff, 0xff, 0xff, 0x07}},
-                                         tBytesCase{"CompactUnknownId", kChanges, {0x05, 0x01, 0x02}},
-                                         tBytesCase{"TextWithoutLines", kChanges | tIndividualShipSystem::kStreamText,
-                                                    {'x', 'y', 'z'}},
-                                         tBytesCase{"TextEmptyLines", kChanges | tIndividualShipSystem::kStreamText,
-                                                    {'\n', '\n', '\n', '\n'}}),
-                         [](const testing::TestParamInfo<tBytesCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, IndividualShipSystemListBadBytes,
+    testing::Values(tBytesCase{"CompactCutAfterTheId", kChanges, {0x03}},
+                    tBytesCase{"CompactHugeHealth", kChanges, {0x03, 0x7f, 0xff, 0xff, 0xff, 0x07}},
+                    tBytesCase{"CompactUnknownId", kChanges, {0x05, 0x01, 0x02}},
+                    tBytesCase{"TextWithoutLines", kChanges | tIndividualShipSystem::kStreamText, {'x', 'y', 'z'}},
+                    tBytesCase{
+                        "TextEmptyLines", kChanges | tIndividualShipSystem::kStreamText, {'\n', '\n', '\n', '\n'}}),
+    [](const testing::TestParamInfo<tBytesCase>& info) { return std::string(info.param.fName); });
 
 TEST(IndividualShipSystemList, FindsMembersAtAnyDepth)
 {

@@ -1,10 +1,9 @@
-#include "shipsys/set/IndividualShipSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -169,7 +168,8 @@ TEST_P(HoldingCost, IsPaidInFullOrNotAtAll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoldingCost,
-                         testing::Values(tHoldingCase{"Rate2", 2.0f, true, 3.0f}, tHoldingCase{"Rate6", 6.0f, true, 5.0f},
+                         testing::Values(tHoldingCase{"Rate2", 2.0f, true, 3.0f},
+                                         tHoldingCase{"Rate6", 6.0f, true, 5.0f},
                                          tHoldingCase{"OffLine", 2.0f, false, 5.0f}),
                          nShipSysTest::CaseName<tHoldingCase>);
 
@@ -192,8 +192,9 @@ TEST_P(ShieldFacing, OfABearing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShieldFacing,
                          testing::Values(tFacingCase{"Below30Degrees", 682, 1}, tFacingCase{"Above30Degrees", 683, 2},
-                                         tFacingCase{"RightFore", 2000, 2}, tFacingCase{"RightAft", 2500, 4}, tFacingCase{"Aft", 4096, 8},
-                                         tFacingCase{"LeftAft", 5500, 16}, tFacingCase{"Below330Degrees", 7509, 32},
+                                         tFacingCase{"RightFore", 2000, 2}, tFacingCase{"RightAft", 2500, 4},
+                                         tFacingCase{"Aft", 4096, 8}, tFacingCase{"LeftAft", 5500, 16},
+                                         tFacingCase{"Below330Degrees", 7509, 32},
                                          tFacingCase{"Above330Degrees", 7510, 1}, tFacingCase{"Negative", -100, 1}),
                          nShipSysTest::CaseName<tFacingCase>);
 

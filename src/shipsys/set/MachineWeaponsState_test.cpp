@@ -1,7 +1,6 @@
-#include "shipsys/set/MachineWeaponsState.h"
-
 #include <gtest/gtest.h>
 
+#include "shipsys/set/MachineWeaponsState.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 TEST(TimedIDList, KeepsItsIDsWithinOneGameTimeAndEmptiesWhenItMovesOn)

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "values/Value.h"
 #include "shipsys/testing/SystemProbe.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
 
 namespace {
 
@@ -113,13 +113,12 @@ TEST_P(ObservableValue, FollowsItsRule)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObservableValue,
-    testing::Values(tValueCase{"ClampsToTheMaximumAndDoesNotRepeatANotification",
-                               &ClampsToTheMaximumAndDoesNotRepeatANotification},
-                    tValueCase{"StoresATinyMoveWithoutNotifying", &StoresATinyMoveWithoutNotifying},
-                    tValueCase{"ALoweredMaximumLowersTheValueAndNotifiesForBoth",
-                               &ALoweredMaximumLowersTheValueAndNotifiesForBoth},
-                    tValueCase{"AnInvertedRangeChangesNothing", &AnInvertedRangeChangesNothing},
-                    tValueCase{"APlainSetNotifiesEvenWhenUnchanged", &APlainSetNotifiesEvenWhenUnchanged},
-                    tValueCase{"ADestroyedValueTellsItsObserversAndLeavesThemWithoutSubject",
-                               &ADestroyedValueTellsItsObserversAndLeavesThemWithoutSubject}),
+    testing::Values(
+        tValueCase{"ClampsToTheMaximumAndDoesNotRepeatANotification", &ClampsToTheMaximumAndDoesNotRepeatANotification},
+        tValueCase{"StoresATinyMoveWithoutNotifying", &StoresATinyMoveWithoutNotifying},
+        tValueCase{"ALoweredMaximumLowersTheValueAndNotifiesForBoth", &ALoweredMaximumLowersTheValueAndNotifiesForBoth},
+        tValueCase{"AnInvertedRangeChangesNothing", &AnInvertedRangeChangesNothing},
+        tValueCase{"APlainSetNotifiesEvenWhenUnchanged", &APlainSetNotifiesEvenWhenUnchanged},
+        tValueCase{"ADestroyedValueTellsItsObserversAndLeavesThemWithoutSubject",
+                   &ADestroyedValueTellsItsObserversAndLeavesThemWithoutSubject}),
     nShipSysTest::CaseName<tValueCase>);

@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "Vantor/Base/Ini/INIFile.h"
+#include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/set/WeaponMaker.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
-#include "shipsys/seams/ShipServices.h"
-#include "shipsys/set/ShipSystems.h"
-#include "shipsys/set/WeaponMaker.h"
 #include "values/MinMaxFloat.h"
 
 namespace {
@@ -99,14 +99,22 @@ bool WriteLetter(tINISection& section, const std::string& key, char letter)
 char LetterOfMode(uint8_t mode)
 {
     switch (mode) {
-    case 0: return 'N';
-    case 1: return 'V';
-    case 2: return 'U';
-    case 3: return 'P';
-    case 7: return 'Z';
-    case 8: return 'E';
-    case 10: return 'D';
-    default: return 0;
+    case 0:
+        return 'N';
+    case 1:
+        return 'V';
+    case 2:
+        return 'U';
+    case 3:
+        return 'P';
+    case 7:
+        return 'Z';
+    case 8:
+        return 'E';
+    case 10:
+        return 'D';
+    default:
+        return 0;
     }
 }
 
@@ -120,11 +128,16 @@ char LetterOfLoad(int32_t load)
 int32_t LoadOfLetter(char letter)
 {
     switch (Upper(letter)) {
-    case 'R': return 0;
-    case 'S': return 1;
-    case 'G': return 2;
-    case 'F': return 3;
-    default: return -1;
+    case 'R':
+        return 0;
+    case 'S':
+        return 1;
+    case 'G':
+        return 2;
+    case 'F':
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -132,12 +145,17 @@ int32_t LoadOfLetter(char letter)
 bool TakesLoad(int32_t weaponType, int32_t load)
 {
     switch (weaponType) {
-    case 0: return load >= 0 && load <= 3;
-    case 1: return load >= 1 && load <= 3;
-    case 2: return load >= 2 && load <= 3;
+    case 0:
+        return load >= 0 && load <= 3;
+    case 1:
+        return load >= 1 && load <= 3;
+    case 2:
+        return load >= 2 && load <= 3;
     case 3:
-    case 4: return load == 3;
-    default: return false;
+    case 4:
+        return load == 3;
+    default:
+        return false;
     }
 }
 
@@ -196,8 +214,7 @@ void tRedAlertPreset::ReadFields(tINISection& section)
     for (int32_t slot = 0; slot < kPresetWeapons; ++slot)
         ReadLetter(section, NumberedKey("RedAlertWeapon", slot + 1), fWeaponLetter[static_cast<size_t>(slot)]);
     for (int32_t slot = 0; slot < kPresetWeapons; ++slot)
-        ReadLetter(section, NumberedKey("RedAlertProjectileType", slot + 1),
-                   fWarheadLetter[static_cast<size_t>(slot)]);
+        ReadLetter(section, NumberedKey("RedAlertProjectileType", slot + 1), fWarheadLetter[static_cast<size_t>(slot)]);
     fLumenarRate = ReadInt(section, "RedAlertLumenarCap", fLumenarRate);
     fQRBRate = ReadInt(section, "RedAlertQRBCap", fQRBRate);
     fQRBRadius = ReadInt(section, "RedAlertQRBRadius", fQRBRadius);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/sound/RandomSequence.h"
-#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/IndividualShipSystemList.h"
 
 namespace {
 

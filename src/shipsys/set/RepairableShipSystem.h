@@ -15,7 +15,7 @@ public:
     static constexpr uint32_t kRepairNextBox = 1;
     static constexpr uint32_t kRepairFully = 2;
     static constexpr uint32_t kRepairFullyAndMoveOn = 4;
-    static constexpr uint32_t kRepairPassOn = 8;     // a group on the way to the member ordered
+    static constexpr uint32_t kRepairPassOn = 8;  // a group on the way to the member ordered
     static constexpr uint32_t kDamageFlicker = 16;
 
     // Turns of game time a hit flickers.

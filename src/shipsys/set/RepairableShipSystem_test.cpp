@@ -1,11 +1,10 @@
-#include "shipsys/set/RepairableShipSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/RepairableShipSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
@@ -142,9 +141,9 @@ TEST_F(RepairGroup, AnUndamagedGroupChoosesNothingAndDrawsNothing)
 
 TEST_F(RepairGroup, AMemberIsChosenInProportionToItsMissingBoxesTimesItsImportance)
 {
-    tRepairProbe* twoMissing = Add(kKindDamageControl, 512, 256, 1);  // need 2
-    Add(kKindInternalRepair, 256, 256, 9);                          // whole: 0
-    Add(kKindExcessDamage, 256, 0, 0);                              // importance 0
+    tRepairProbe* twoMissing = Add(kKindDamageControl, 512, 256, 1);      // need 2
+    Add(kKindInternalRepair, 256, 256, 9);                                // whole: 0
+    Add(kKindExcessDamage, 256, 0, 0);                                    // importance 0
     tRepairProbe* oneMissing = Add(kKindAuxilliaryControl, 256, 128, 3);  // need 3
     ASSERT_EQ(fGroup.GetRepairNeed(0), 5);
     const tRepairProbe* expected[] = {twoMissing, twoMissing, oneMissing, oneMissing, oneMissing};

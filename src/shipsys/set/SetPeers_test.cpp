@@ -1,8 +1,6 @@
 // Two machines of a battle, each driving one cruiser: the energy of each ship is worked
 // out on its driver alone, orders and speed messages travel as frames, and both
 // machines run the same frames.
-#include "shipsys/testing/SetPeers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,13 +11,14 @@
 #include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
 
 namespace {
 
+using nShipSysTest::kFrameMs;
 using nShipSysTest::kShipA;
 using nShipSysTest::kShipB;
-using nShipSysTest::kFrameMs;
 using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
@@ -61,7 +60,8 @@ protected:
 
     tRun Run(uint32_t seed)
     {
-        tSetPeers peers({1, 2}, {tPeerShipRow{kShipA, 1, nShipRows::Cruiser()}, tPeerShipRow{kShipB, 2, nShipRows::Cruiser()}},
+        tSetPeers peers({1, 2},
+                        {tPeerShipRow{kShipA, 1, nShipRows::Cruiser()}, tPeerShipRow{kShipB, 2, nShipRows::Cruiser()}},
                         seed);
         tSetPeer& a = peers.Peer(0);
         tSetPeer& b = peers.Peer(1);

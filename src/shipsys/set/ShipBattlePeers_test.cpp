@@ -14,25 +14,25 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/testing/BroadcastChecks.h"
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
 
 namespace {
 
+using nShipSysTest::kFrameMs;
 using nShipSysTest::kShipA;
 using nShipSysTest::kShipB;
+using nShipSysTest::kStep;
 using nShipSysTest::kTeamA;
 using nShipSysTest::kTeamB;
-using nShipSysTest::kFrameMs;
-using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;

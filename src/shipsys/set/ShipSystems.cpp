@@ -1,7 +1,7 @@
 #include "shipsys/set/ShipSystems.h"
 
-#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
@@ -21,7 +21,10 @@ void tShipSystems::BreakDown(int32_t) {}
 
 void tShipSystems::UpdateManagers() {}
 
-bool tShipSystems::HasShieldSystem() { return GetShieldGroup() != nullptr; }
+bool tShipSystems::HasShieldSystem()
+{
+    return GetShieldGroup() != nullptr;
+}
 
 uint32_t tShipSystems::GetShieldFacingMask(int16_t bearing)
 {
@@ -47,7 +50,10 @@ float tShipSystems::GetCloakSeekerFactor()
     return cloak != nullptr ? cloak->GetSeekerDamageFactor() : 1.0f;
 }
 
-bool tShipSystems::HasSeekerControl() { return GetSensorGroup() != nullptr; }
+bool tShipSystems::HasSeekerControl()
+{
+    return GetSensorGroup() != nullptr;
+}
 
 void tShipSystems::AddControlledSeeker(int32_t seekerID)
 {

@@ -12,10 +12,10 @@
 #include "network/msg/NetMsgId.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/BroadcastChecks.h"
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
@@ -25,15 +25,14 @@ namespace {
 
 using nShipSysTest::ExpectHealthEqual;
 using nShipSysTest::ExpectStateEqual;
-using nShipSysTest::tFakeShipServices;
+using nShipSysTest::kFrameMs;
 using nShipSysTest::kShipA;
 using nShipSysTest::kShipB;
-using nShipSysTest::kFrameMs;
 using nShipSysTest::kStep;
+using nShipSysTest::tFakeShipServices;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;
-
 
 // Keeps the bodies of the internals and cloak messages a set queues.
 class tCaptureQueue : public tNetMsgQueue {
@@ -311,8 +310,8 @@ protected:
 
 TEST_F(BroadcastPeers, AfterEachBroadcastTheReceiversCopyEqualsTheDriversInItsFields)
 {
-    tSetPeers peers({1, 2}, {tPeerShipRow{kShipA, 1, nShipRows::Cruiser()}, tPeerShipRow{kShipB, 2, nShipRows::Cruiser()}},
-                    7);
+    tSetPeers peers({1, 2},
+                    {tPeerShipRow{kShipA, 1, nShipRows::Cruiser()}, tPeerShipRow{kShipB, 2, nShipRows::Cruiser()}}, 7);
     tSetPeer& a = peers.Peer(0);
     tSetPeer& b = peers.Peer(1);
     tShipSystemsExt& driver = *a.Set(kShipA);
@@ -347,8 +346,8 @@ TEST_F(BroadcastPeers, AfterEachBroadcastTheReceiversCopyEqualsTheDriversInItsFi
 
 TEST_F(BroadcastPeers, BroadcastsFromANonOwnerAreDroppedOnBothPeers)
 {
-    tSetPeers peers({1, 2}, {tPeerShipRow{kShipA, 1, nShipRows::Cruiser()}, tPeerShipRow{kShipB, 2, nShipRows::Cruiser()}},
-                    7);
+    tSetPeers peers({1, 2},
+                    {tPeerShipRow{kShipA, 1, nShipRows::Cruiser()}, tPeerShipRow{kShipB, 2, nShipRows::Cruiser()}}, 7);
     tSetPeer& a = peers.Peer(0);
     tSetPeer& b = peers.Peer(1);
     tNetMsg_kUpdateInternals forged;
@@ -359,8 +358,7 @@ TEST_F(BroadcastPeers, BroadcastsFromANonOwnerAreDroppedOnBothPeers)
     b.fNet.QueueMsg(cloak, tNetMsgId::kUpdateCloakStatus, kShipA, 0.0);
     peers.RunFrame(kFrameMs, kStep);
     for (const tSetPeer* peer : {&a, &b}) {
-        EXPECT_EQ(peer->fDropped, (std::vector<tSetPeer::tRecord>{{37, 2, kShipA}, {105, 2, kShipA}}))
-            << peer->fPlayer;
+        EXPECT_EQ(peer->fDropped, (std::vector<tSetPeer::tRecord>{{37, 2, kShipA}, {105, 2, kShipA}})) << peer->fPlayer;
         EXPECT_EQ(peer->Set(kShipA)->GetCloak()->GetState(), 0) << peer->fPlayer;
     }
 }

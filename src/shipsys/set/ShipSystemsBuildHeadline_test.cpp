@@ -20,35 +20,35 @@
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "platform/CrtRand.h"
+#include "shipsys/damage/ExcessDamageSystem.h"
+#include "shipsys/officers/CaptainOfficerSystem.h"
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/officers/OfficerGroupSystem.h"
+#include "shipsys/officers/ScienceOfficerSystem.h"
+#include "shipsys/officers/SecurityOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/power/APRSystem.h"
+#include "shipsys/power/BatterySystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/power/ImpulseEngine.h"
+#include "shipsys/power/WarpEngine.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/systems/ArmorSystem.h"
 #include "shipsys/systems/BarracksSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/BridgeSystems.h"
-#include "shipsys/power/BatterySystem.h"
-#include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/officers/CaptainOfficerSystem.h"
 #include "shipsys/systems/CargoSystem.h"
-#include "shipsys/officers/CommunicationsOfficerSystem.h"
-#include "shipsys/power/EngineGroupSystem.h"
-#include "shipsys/officers/EngineeringOfficerSystem.h"
-#include "shipsys/damage/ExcessDamageSystem.h"
-#include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/systems/HullGroupSystem.h"
 #include "shipsys/systems/HullSystem.h"
-#include "shipsys/power/ImpulseEngine.h"
-#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/systems/LabSystem.h"
-#include "shipsys/officers/OfficerGroupSystem.h"
 #include "shipsys/systems/ProbeSystem.h"
-#include "shipsys/officers/ScienceOfficerSystem.h"
-#include "shipsys/officers/SecurityOfficerSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
-#include "shipsys/power/WarpEngine.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
@@ -101,14 +101,13 @@ public:
     std::vector<std::string> OfficerNames()
     {
         std::vector<std::string> names;
-        for (const tOfficerSystem* officer :
-             {static_cast<const tOfficerSystem*>(fSet.GetEngineeringOfficer()),
-              static_cast<const tOfficerSystem*>(fSet.GetScienceOfficer()),
-              static_cast<const tOfficerSystem*>(fSet.GetSecurityOfficer()),
-              static_cast<const tOfficerSystem*>(fSet.GetWeaponsOfficer()),
-              static_cast<const tOfficerSystem*>(fSet.GetHelmOfficer()),
-              static_cast<const tOfficerSystem*>(fSet.GetCommunicationsOfficer()),
-              static_cast<const tOfficerSystem*>(fSet.GetCaptain())})
+        for (const tOfficerSystem* officer : {static_cast<const tOfficerSystem*>(fSet.GetEngineeringOfficer()),
+                                              static_cast<const tOfficerSystem*>(fSet.GetScienceOfficer()),
+                                              static_cast<const tOfficerSystem*>(fSet.GetSecurityOfficer()),
+                                              static_cast<const tOfficerSystem*>(fSet.GetWeaponsOfficer()),
+                                              static_cast<const tOfficerSystem*>(fSet.GetHelmOfficer()),
+                                              static_cast<const tOfficerSystem*>(fSet.GetCommunicationsOfficer()),
+                                              static_cast<const tOfficerSystem*>(fSet.GetCaptain())})
             names.push_back(officer != nullptr ? std::string(officer->GetOfficerName().mGetChars()) : "(none)");
         return names;
     }
@@ -150,7 +149,7 @@ struct tOtherDice {
     static tOtherDice Now()
     {
         return {gRandomSequence.fCurrent, gRandomSequence.fDrawCount, LocalRandom().fCurrent,
-                LocalRandom().fDrawCount, SetupRandom().fCurrent,   SetupRandom().fDrawCount};
+                LocalRandom().fDrawCount, SetupRandom().fCurrent,     SetupRandom().fDrawCount};
     }
     bool operator==(const tOtherDice&) const = default;
 
@@ -203,11 +202,14 @@ struct tRole {
     std::function<int32_t(const tShipSpecs&)> fBoxes;
 };
 
-#define QV_ROLE(getter, column)                                                                  \
-    tRole                                                                                        \
-    {                                                                                            \
-        #getter, [](tShipSystemsExt& set) -> tIndividualShipSystem* { return set.getter(); },    \
-            []([[maybe_unused]] const tShipSpecs& spec) { return static_cast<int32_t>(column); } \
+#define QV_ROLE(getter, column)                                                                                         \
+    tRole                                                                                                               \
+    {                                                                                                                   \
+#getter,                                                                                                        \
+            [](tShipSystemsExt & set)                                                                                   \
+                 -> tIndividualShipSystem* { return set.getter(); },                                                    \
+                                                                  []([[maybe_unused]] const tShipSpecs&                 \
+                                                                         spec) { return static_cast<int32_t>(column); } \
     }
 
 const std::vector<tRole> kRoles = {
@@ -249,7 +251,8 @@ struct tEntry {
 };
 
 const std::vector<tEntry> kEntries = {
-    {"BridgeGroup", tShipSystemsExt::kBridgeGroupIndex, kKindBridgeGroup, [](const tShipSpecs& s) { return s.fBridge; }},
+    {"BridgeGroup", tShipSystemsExt::kBridgeGroupIndex, kKindBridgeGroup,
+     [](const tShipSpecs& s) { return s.fBridge; }},
     {"SensorGroup", tShipSystemsExt::kSensorGroupIndex, kKindSensorGroup,
      // The group's own six boxes and its members'.
      [](const tShipSpecs& s) { return 6 + s.fSensors + s.fScanners + s.fSpecialSensors; }},
@@ -308,10 +311,10 @@ TEST_F(SampleCruiser, BothMachinesBuildTheRowsSystemsAlikeWithTheSampleOfficerNa
         EXPECT_EQ(fSpec.fCloakCost, 0);
         EXPECT_EQ(peer->fSet.GetCloak(), nullptr);
         EXPECT_EQ(peer->fSet.GetSystem(tShipSystemsExt::kCloakIndex), nullptr);
-        for (void* none : {static_cast<void*>(peer->fSet.GetFlagBridge()),
-                           static_cast<void*>(peer->fSet.GetEmergencyBridge()),
-                           static_cast<void*>(peer->fSet.GetAuxilliaryControl()),
-                           static_cast<void*>(peer->fSet.GetInternalRepair())})
+        for (void* none :
+             {static_cast<void*>(peer->fSet.GetFlagBridge()), static_cast<void*>(peer->fSet.GetEmergencyBridge()),
+              static_cast<void*>(peer->fSet.GetAuxilliaryControl()),
+              static_cast<void*>(peer->fSet.GetInternalRepair())})
             EXPECT_EQ(none, nullptr);
         EXPECT_EQ(static_cast<tIndividualShipSystem*>(peer->fSet.GetShieldGroup()),
                   peer->fSet.GetSystem(tShipSystemsExt::kShieldGroupIndex));

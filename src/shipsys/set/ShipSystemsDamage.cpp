@@ -10,26 +10,26 @@
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "engine/sound/RandomSequence.h"
 #include "platform/CrtRand.h"
+#include "shipsys/damage/DamageChart.h"
+#include "shipsys/damage/DamageControlSystem.h"
+#include "shipsys/damage/DamageTrace.h"
+#include "shipsys/damage/ExcessDamageSystem.h"
+#include "shipsys/damage/InternalRepairSystem.h"
 #include "shipsys/power/APRSystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/power/ImpulseEngine.h"
+#include "shipsys/power/WarpEngine.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/set/SystemKind.h"
+#include "shipsys/set/WeaponMaker.h"
 #include "shipsys/systems/ArmorSystem.h"
 #include "shipsys/systems/BarracksSystem.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/CargoSystem.h"
-#include "shipsys/damage/DamageChart.h"
-#include "shipsys/damage/DamageControlSystem.h"
-#include "shipsys/damage/DamageTrace.h"
-#include "shipsys/power/EngineGroupSystem.h"
-#include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/systems/HullSystem.h"
-#include "shipsys/power/ImpulseEngine.h"
-#include "shipsys/damage/InternalRepairSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
-#include "shipsys/seams/ShipServices.h"
-#include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/set/SystemKind.h"
-#include "shipsys/power/WarpEngine.h"
-#include "shipsys/set/WeaponMaker.h"
 
 using namespace nDamageChart;
 
@@ -297,7 +297,7 @@ void tShipSystemsExt::AddDamageEffects()
     tShipServices& services = GetServices();
     tCrtState& crt = services.Draws().GetLockstepCrtState();
     // Up to two of the model's numbered points, from a random start.
-    const auto findPlaces = [&](tVector3 (&places)[2]) {
+    const auto findPlaces = [&](tVector3(&places)[2]) {
         int32_t found = 0;
         const int32_t start = nPlatform::CrtRandStep(crt.fValue) % kModelPoints;
         if (!services.HasShipModel())
@@ -412,7 +412,8 @@ bool tShipSystemsExt::IsCandidate(int32_t index, int32_t family, int16_t directi
         return true;
     const tBaseWeapon* weapon = fWeapons[index - kFirstWeaponIndex];
     tWeaponMaker* maker = GetWeaponMaker();
-    return weapon == nullptr || maker == nullptr || maker->IsBearingInArc(*weapon, static_cast<int16_t>(Units(direction)));
+    return weapon == nullptr || maker == nullptr ||
+           maker->IsBearingInArc(*weapon, static_cast<int16_t>(Units(direction)));
 }
 
 int32_t tShipSystemsExt::RawPriority(int32_t index) const
@@ -449,8 +450,8 @@ struct tCandidates {
 
 // The choice among candidates: every third call the lowest adjusted priority, else the
 // highest raw priority; ties broken by one draw in hard-point order.
-int32_t ChooseByPriority(const tCandidates& candidates, bool lowest, tSequencePart& sequence,
-                         const auto& raw, const auto& adjusted)
+int32_t ChooseByPriority(const tCandidates& candidates, bool lowest, tSequencePart& sequence, const auto& raw,
+                         const auto& adjusted)
 {
     int32_t best = lowest ? 1000 : 0;
     for (int32_t index : candidates) {

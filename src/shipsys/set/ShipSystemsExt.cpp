@@ -1,48 +1,48 @@
-#include "shipsys/systems/TractorSystem.h"
-#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "network/msg/NetMsgEntity.h"
-#include "shipsys/power/APRSystem.h"
-#include "shipsys/systems/ArmorSystem.h"
-#include "shipsys/systems/BarracksSystem.h"
-#include "shipsys/power/BatterySystem.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/systems/BridgeSystems.h"
-#include "shipsys/officers/CaptainOfficerSystem.h"
-#include "shipsys/systems/CargoSystem.h"
-#include "shipsys/systems/CloakSystem.h"
-#include "shipsys/officers/CommunicationsOfficerSystem.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/damage/DamageControlGroupSystem.h"
-#include "shipsys/power/EngineGroupSystem.h"
-#include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
+#include "shipsys/officers/CaptainOfficerSystem.h"
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
-#include "shipsys/systems/HullGroupSystem.h"
-#include "shipsys/systems/HullSystem.h"
-#include "shipsys/power/ImpulseEngine.h"
-#include "shipsys/systems/LabSystem.h"
-#include "shipsys/power/LumenarCapacitor.h"
 #include "shipsys/officers/OfficerGroupSystem.h"
-#include "shipsys/systems/ProbeSystem.h"
-#include "shipsys/set/RedAlertPreset.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
-#include "shipsys/systems/SensorGroupSystem.h"
-#include "shipsys/systems/SensorSystems.h"
-#include "shipsys/seams/ShipServices.h"
-#include "shipsys/power/WarpEngine.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/power/APRSystem.h"
+#include "shipsys/power/BatterySystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/power/ImpulseEngine.h"
+#include "shipsys/power/LumenarCapacitor.h"
+#include "shipsys/power/WarpEngine.h"
+#include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/RedAlertPreset.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/set/ShipSystemsKinds.h"
-#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/SystemFiling.h"
 #include "shipsys/set/WeaponMaker.h"
+#include "shipsys/systems/ArmorSystem.h"
+#include "shipsys/systems/BarracksSystem.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/BridgeSystems.h"
+#include "shipsys/systems/CargoSystem.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/HullGroupSystem.h"
+#include "shipsys/systems/HullSystem.h"
+#include "shipsys/systems/LabSystem.h"
+#include "shipsys/systems/ProbeSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/SensorSystems.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 
 namespace {
 
@@ -878,7 +878,6 @@ int32_t* tShipSystemsExt::GetDamageHistory(int32_t& count)
     return fDamageHistory;
 }
 
-
 void tShipSystemsExt::AddDamageToHistory(int32_t damage)
 {
     fDamageHistory[0] += damage;
@@ -949,9 +948,8 @@ const std::string& tShipSystemsExt::GetStoredText(int32_t index) const
 
 void tShipSystemsExt::ComputeHealth()
 {
-    fHealth.mSetValue(fOriginalBoxes != 0
-                          ? static_cast<float>(GetTotalBoxes()) / static_cast<float>(fOriginalBoxes)
-                          : -1.0f);
+    fHealth.mSetValue(fOriginalBoxes != 0 ? static_cast<float>(GetTotalBoxes()) / static_cast<float>(fOriginalBoxes)
+                                          : -1.0f);
     int32_t filled = 0;
     for (int32_t index = kFirstWeaponIndex; index <= kLastWeaponIndex; ++index) {
         if (fTable[index] != nullptr)
@@ -964,7 +962,6 @@ void tShipSystemsExt::RecordOriginalBoxes()
 {
     fOriginalBoxes = GetTotalBoxes();
 }
-
 
 tShipSystems* CreateShipSystems(tEntityShip* ship, int32_t kind, tShipServices& services)
 {

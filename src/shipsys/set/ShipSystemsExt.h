@@ -21,13 +21,13 @@
 #include <string>
 
 #include "CORE/vxr3d/math/Vector3.h"
-#include "values/Value.h"
-#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/script/ShipSystemManager.h"
+#include "shipsys/script/TacticalStoresManager.h"
+#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemIndex.h"
-#include "shipsys/script/TacticalStoresManager.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
 
 class tRedAlertPreset;
 struct tNetMsg_kUpdateCloakStatus;

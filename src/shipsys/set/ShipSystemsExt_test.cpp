@@ -1,5 +1,3 @@
-#include "shipsys/set/ShipSystemsExt.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,17 +12,18 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/set/BuildShipSystems.h"
-#include "shipsys/systems/CargoSystem.h"
-#include "shipsys/systems/HullGroupSystem.h"
-#include "shipsys/systems/HullSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/systems/BridgeGroupSystem.h"
-#include "shipsys/systems/BridgeSystems.h"
-#include "shipsys/systems/CloakSystem.h"
-#include "shipsys/systems/PlaceholderSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/set/ShipSystemsKinds.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/BridgeGroupSystem.h"
+#include "shipsys/systems/BridgeSystems.h"
+#include "shipsys/systems/CargoSystem.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/HullGroupSystem.h"
+#include "shipsys/systems/HullSystem.h"
+#include "shipsys/systems/PlaceholderSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -164,8 +163,8 @@ TEST_F(FullSet, NoRowGivesSecurityFlagOrEmergencyBridgeAuxiliaryControlOrInterna
     spec.fSecurity = 9;
     Build(spec);
     for (tIndividualShipSystem* system : Everything()) {
-        for (int32_t kind : {kKindSecurity, kKindFlagBridge, kKindEmergencyBridge, kKindAuxilliaryControl,
-                             kKindInternalRepair})
+        for (int32_t kind :
+             {kKindSecurity, kKindFlagBridge, kKindEmergencyBridge, kKindAuxilliaryControl, kKindInternalRepair})
             EXPECT_NE(system->GetKind(), kind);
     }
     EXPECT_EQ(fSet.GetFlagBridge(), nullptr);
@@ -274,8 +273,8 @@ TEST_P(PlaceholderKinds, CarryTheKindsPriorityCategoryAndMembers)
     std::vector<tSystemDescriptor> descriptors;
     for (int32_t member = 41; member <= 92; ++member)
         descriptors.push_back(WholeSystem(member, 256));
-    tIndividualShipSystem* made = fSet.CreateSystems(static_cast<tSystemKind>(GetParam().fKind), 2,
-                                                     descriptors.data(), static_cast<int32_t>(descriptors.size()));
+    tIndividualShipSystem* made = fSet.CreateSystems(static_cast<tSystemKind>(GetParam().fKind), 2, descriptors.data(),
+                                                     static_cast<int32_t>(descriptors.size()));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetPowerPriority(), GetParam().fPriority);
     EXPECT_EQ(made->GetPowerCategory(), GetParam().fCategory);
@@ -289,10 +288,8 @@ TEST_P(PlaceholderKinds, CarryTheKindsPriorityCategoryAndMembers)
     EXPECT_EQ(members, GetParam().fMembers);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Creation, PlaceholderKinds,
-    testing::Values(tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}}),
-    CaseName<tPlaceholderCase>);
+INSTANTIATE_TEST_SUITE_P(Creation, PlaceholderKinds, testing::Values(tPlaceholderCase{"ShuttleBay", 51, 20, 0, {}}),
+                         CaseName<tPlaceholderCase>);
 
 // Interface.
 
@@ -459,8 +456,11 @@ TEST_P(ConstructionValues, StartWithTheirRangeAndValue)
     EXPECT_EQ(value->GetFloatValue(), GetParam().fStart);
 }
 
-#define QV_VALUE(name, min, max, start) \
-    tValueCase { #name, [](tShipSystemsExt& set) { return set.name##Value(); }, min, max, start }
+#define QV_VALUE(name, min, max, start)                                                                                \
+    tValueCase                                                                                                         \
+    {                                                                                                                  \
+#name, [](tShipSystemsExt & set) { return set.name##Value(); }, min, max, start                                \
+    }
 
 INSTANTIATE_TEST_SUITE_P(
     Construction, ConstructionValues,

@@ -7,15 +7,15 @@
 #include <limits>
 
 #include "CORE/vxr3d/math/Vector3.h"
-#include "shipsys/systems/CloakSystem.h"
-#include "shipsys/power/EngineGroupSystem.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/power/LumenarCapacitor.h"
 #include "shipsys/officers/OfficerGroupSystem.h"
-#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/power/LumenarCapacitor.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/SystemFiling.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 
 namespace {
 
@@ -694,11 +694,11 @@ int32_t tShipSystemsFighter::GetTotalInternalHealth()
 {
     const tIndividualShipSystem* excess = ExcessDamage();
     const int64_t health = excess != nullptr ? excess->GetHealth() : 0;
-    const int64_t total = int64_t{fFighterHitPoints} * health -
-                          int64_t{fLeadFighterDamage} * tIndividualShipSystem::kHealthPerBox;
+    const int64_t total =
+        int64_t{fFighterHitPoints} * health - int64_t{fLeadFighterDamage} * tIndividualShipSystem::kHealthPerBox;
     // Wide rows off the wire could pass the 32-bit range.
-    return static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool tShipSystemsFighter::GetShootToDisable()

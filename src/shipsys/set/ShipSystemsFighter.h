@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <string>
 
-#include "values/Value.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystems.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
 
 struct tSystemFiling;
 

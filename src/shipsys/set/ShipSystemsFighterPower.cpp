@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shipsys/power/SpeedPower.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystemsFighter.h"
-#include "shipsys/power/SpeedPower.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/sound/RandomSequence.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/set/ShipSystemsKinds.h"
 #include "shipsys/set/SystemFiling.h"

@@ -1,8 +1,6 @@
 // The fighter set: what it makes of a row, a squadron losing fighters to hits, the power
 // for speed on the driving machine and elsewhere, and the neutral answers of what a small
 // craft lacks. Its weapons are tested with the weapons.
-#include "shipsys/set/ShipSystemsFighter.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,16 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "values/Notifier.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/power/WarpEngine.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsFighter.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/PowerSpies.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
+#include "values/Notifier.h"
 
 namespace {
 
@@ -67,17 +66,16 @@ TEST_P(FighterVolley, EatsTheFightersFromTheLastOneDown)
     EXPECT_EQ(fSet.GetExcessDamage()->GetHealth(), c.fAlive * tIndividualShipSystem::kHealthPerBox);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hits, FighterVolley,
-    testing::Values(tVolleyCase{"KindEightGoesOnToTheNextFighters", 8, 25, 2, 5},
-                    tVolleyCase{"KindElevenGoesOnAlike", 11, 25, 2, 5},
-                    tVolleyCase{"OtherKindsLoseTheRestWithTheFirstFighter", 0, 25, 3, 0},
-                    tVolleyCase{"AHitOfExactlyWhatIsLeftDestroysTheFighter", 0, 10, 3, 0},
-                    tVolleyCase{"AHitShortOfItHurtsTheLeadFighter", 0, 9, 4, 9},
-                    tVolleyCase{"KindEightForEveryHitPointLosesTheSquadron", 8, 40, 0, 0},
-                    tVolleyCase{"NoDamageLosesNothing", 8, 0, 4, 0},
-                    tVolleyCase{"NegativeDamageHealsNothing", 8, -5, 4, 0}),
-    CaseName<tVolleyCase>);
+INSTANTIATE_TEST_SUITE_P(Hits, FighterVolley,
+                         testing::Values(tVolleyCase{"KindEightGoesOnToTheNextFighters", 8, 25, 2, 5},
+                                         tVolleyCase{"KindElevenGoesOnAlike", 11, 25, 2, 5},
+                                         tVolleyCase{"OtherKindsLoseTheRestWithTheFirstFighter", 0, 25, 3, 0},
+                                         tVolleyCase{"AHitOfExactlyWhatIsLeftDestroysTheFighter", 0, 10, 3, 0},
+                                         tVolleyCase{"AHitShortOfItHurtsTheLeadFighter", 0, 9, 4, 9},
+                                         tVolleyCase{"KindEightForEveryHitPointLosesTheSquadron", 8, 40, 0, 0},
+                                         tVolleyCase{"NoDamageLosesNothing", 8, 0, 4, 0},
+                                         tVolleyCase{"NegativeDamageHealsNothing", 8, -5, 4, 0}),
+                         CaseName<tVolleyCase>);
 
 TEST_F(FighterSet, TheLeadFighterKeepsItsDamageUntilAHitFinishesIt)
 {
@@ -112,7 +110,8 @@ TEST_P(FighterLoss, TheLastFighterLostDestroysTheShipOnTheDrivingMachineOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, FighterLoss,
-                         testing::Values(tDriverCase{"Driver", true}, tDriverCase{"Copy", false}), CaseName<tDriverCase>);
+                         testing::Values(tDriverCase{"Driver", true}, tDriverCase{"Copy", false}),
+                         CaseName<tDriverCase>);
 
 TEST_F(FighterSet, AVolleyReseedsTheSharedSequenceFromItsSeedAndDrawsNothingAfter)
 {
@@ -377,12 +376,13 @@ TEST_F(FighterSet, AnswersTheNeutralValuesOfWhatASmallCraftLacks)
     EXPECT_NE(fSet.GetHelmOfficer(), nullptr);
     EXPECT_EQ(fSet.GetEngineGroup(), nullptr);
     EXPECT_EQ(fSet.GetOfficerGroup(), nullptr);
-    for (const void* role : {static_cast<const void*>(fSet.GetBridgeGroup()), static_cast<const void*>(fSet.GetTractor()),
-                             static_cast<const void*>(fSet.GetShieldGroup()), static_cast<const void*>(fSet.GetCloak()),
-                             static_cast<const void*>(fSet.GetShuttleBay()), static_cast<const void*>(fSet.GetProbes()),
-                             static_cast<const void*>(fSet.GetBattery()), static_cast<const void*>(fSet.GetTransporters()),
-                             static_cast<const void*>(fSet.GetForeShield()), static_cast<const void*>(fSet.GetHullGroup()),
-                             static_cast<const void*>(fSet.GetArmor())})
+    for (const void* role :
+         {static_cast<const void*>(fSet.GetBridgeGroup()), static_cast<const void*>(fSet.GetTractor()),
+          static_cast<const void*>(fSet.GetShieldGroup()), static_cast<const void*>(fSet.GetCloak()),
+          static_cast<const void*>(fSet.GetShuttleBay()), static_cast<const void*>(fSet.GetProbes()),
+          static_cast<const void*>(fSet.GetBattery()), static_cast<const void*>(fSet.GetTransporters()),
+          static_cast<const void*>(fSet.GetForeShield()), static_cast<const void*>(fSet.GetHullGroup()),
+          static_cast<const void*>(fSet.GetArmor())})
         EXPECT_EQ(role, nullptr);
     for (int32_t index : {48, -1, 74})
         EXPECT_EQ(fSet.GetWeapon(index), nullptr) << index;

@@ -11,8 +11,7 @@ struct tSystemDescriptor;
 
 namespace nShipSystemsKinds {
 
-using tCreate = tIndividualShipSystem* (*)(tShipSystems* owner, const tSystemDescriptor* descriptors,
-                                           int32_t count);
+using tCreate = tIndividualShipSystem* (*)(tShipSystems* owner, const tSystemDescriptor* descriptors, int32_t count);
 
 struct tEntry {
     int32_t fKind;

@@ -7,12 +7,12 @@
 #include "common/DataStore/FieldStream.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
-#include "shipsys/systems/CloakSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/SystemIndex.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/ShieldGroup.h"
 
 namespace {
 

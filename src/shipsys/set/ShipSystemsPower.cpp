@@ -6,12 +6,12 @@
 
 #include "shipsys/power/BatterySystem.h"
 #include "shipsys/power/EngineGroupSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/power/LumenarCapacitor.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/power/SpeedPower.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/WeaponMaker.h"
+#include "shipsys/systems/ShieldGroup.h"
 
 namespace {
 
@@ -217,10 +217,11 @@ void tShipSystemsExt::LowerShields()
 void tShipSystemsExt::SetPowerCapacity(int32_t power)
 {
     const tIndividualShipSystem* battery = EntryOfKind(kBatteryIndex, kKindBattery);
-    const float maximum = static_cast<float>(power) + static_cast<float>(battery != nullptr ? battery->GetMaxBoxes() : 0);
-    for (tMinMaxFloat* value : {&fDesiredPowerForSpeed, &fPowerUsedForSpeed, &fPowerUsedForShields,
-                                &fDesiredPowerForShields, &fExcessPower, &fTotalDesiredPower, &fTotalPowerUsed,
-                                &fShieldReserve})
+    const float maximum =
+        static_cast<float>(power) + static_cast<float>(battery != nullptr ? battery->GetMaxBoxes() : 0);
+    for (tMinMaxFloat* value :
+         {&fDesiredPowerForSpeed, &fPowerUsedForSpeed, &fPowerUsedForShields, &fDesiredPowerForShields, &fExcessPower,
+          &fTotalDesiredPower, &fTotalPowerUsed, &fShieldReserve})
         value->mSetMax(maximum);
     fList.SetEnergyScale(power);
 }

@@ -10,11 +10,11 @@
 #include "network/msg/NetMsgEntity.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/power/BatterySystem.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/power/EngineGroupSystem.h"
+#include "shipsys/power/WarpEngine.h"
+#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystemsExt.h"
-#include "shipsys/power/WarpEngine.h"
 #include "shipsys/testing/PowerSpies.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
@@ -156,13 +156,12 @@ TEST_P(SpeedCap, IsTheWarpBoxesAndOneForTheOtherEngines)
     EXPECT_FLOAT_EQ(Value(fSet.DesiredPowerForSpeedValue()), c.fStored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Power, SpeedCap,
-                         testing::Values(tSpeedCapCase{"TwelveWarpTwoImpulse", 12, 2, 40.0f, 13.0f},
-                                         tSpeedCapCase{"WarpAlone", 12, 0, 40.0f, 12.0f},
-                                         tSpeedCapCase{"BelowTheCap", 12, 2, 7.5f, 7.5f},
-                                         tSpeedCapCase{"NotANumberIsIgnored", 12, 2,
-                                                       std::numeric_limits<float>::quiet_NaN(), 3.0f}),
-                         CaseName<tSpeedCapCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Power, SpeedCap,
+    testing::Values(tSpeedCapCase{"TwelveWarpTwoImpulse", 12, 2, 40.0f, 13.0f},
+                    tSpeedCapCase{"WarpAlone", 12, 0, 40.0f, 12.0f}, tSpeedCapCase{"BelowTheCap", 12, 2, 7.5f, 7.5f},
+                    tSpeedCapCase{"NotANumberIsIgnored", 12, 2, std::numeric_limits<float>::quiet_NaN(), 3.0f}),
+    CaseName<tSpeedCapCase>);
 
 // A request the value's range clamps onto the power in use (-1 onto 0) restarts the
 // wait for the next move.
@@ -202,8 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Power, DesiredSpeed,
                                          tDesiredSpeedCase{"AtMostTheTopSpeed", 40.0f, 1.0f, 31.0f, 31.0f},
                                          tDesiredSpeedCase{"AMoveCostOfNoneCountsOne", 12.0f, 0.0f, 12.0f, 12.0f},
                                          tDesiredSpeedCase{"NotANumberIsIgnored",
-                                                           std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f,
-                                                           0.0f}),
+                                                           std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.0f}),
                          CaseName<tDesiredSpeedCase>);
 
 struct tPassCase {
@@ -222,7 +220,9 @@ TEST_P(PowerPasses, RunInPriorityOrderWithSpeedAndShieldsFittedIn)
     fServices.fDrivenHere = c.fDriven;
     AddSpyGroup();
     fSet.fMake = [this](tShipSystems* owner, tSystemKind kind, const tSystemDescriptor*,
-                        int32_t) -> tIndividualShipSystem* { return new tSpySystem(owner, kind, kind - kKindLab, fLog); };
+                        int32_t) -> tIndividualShipSystem* {
+        return new tSpySystem(owner, kind, kind - kKindLab, fLog);
+    };
     for (int32_t powerClass = 0; powerClass < 4; ++powerClass)
         fSet.CreateSystems(static_cast<tSystemKind>(kKindLab + powerClass), 60 + powerClass, nullptr, 0);
     for (const auto& [powerClass, priority] : {std::pair{0, 3}, {1, 2}, {2, 1}, {3, 5}, {4, 4}})
@@ -234,14 +234,11 @@ TEST_P(PowerPasses, RunInPriorityOrderWithSpeedAndShieldsFittedIn)
 
 INSTANTIATE_TEST_SUITE_P(
     Power, PowerPasses,
-    testing::Values(tPassCase{"DrivenHere",
-                              true,
-                              {"need", "hold 0", "hold 1", "hold 2", "hold 3", "update 2", "speed", "update 1",
-                               "update 0", "update 4", "reinforce 0", "shields 0", "update 3", "need", "speed",
-                               "tick 4", "tick 0", "tick 1", "tick 2", "tick 3"}},
-                    tPassCase{"Elsewhere",
-                              false,
-                              {"need", "speed", "tick 4", "tick 0", "tick 1", "tick 2", "tick 3"}}),
+    testing::Values(tPassCase{"DrivenHere", true, {"need",        "hold 0",    "hold 1",   "hold 2",   "hold 3",
+                                                   "update 2",    "speed",     "update 1", "update 0", "update 4",
+                                                   "reinforce 0", "shields 0", "update 3", "need",     "speed",
+                                                   "tick 4",      "tick 0",    "tick 1",   "tick 2",   "tick 3"}},
+                    tPassCase{"Elsewhere", false, {"need", "speed", "tick 4", "tick 0", "tick 1", "tick 2", "tick 3"}}),
     CaseName<tPassCase>);
 
 struct tPriorityCase {
@@ -276,14 +273,12 @@ TEST_P(PowerPriority, MovesExactlyTheSystemsOfTheClass)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Power, PowerPriority,
-                         testing::Values(tPriorityCase{"TheCurrentValue", 1, 5, false},
-                                         tPriorityCase{"EnginesFirst", 1, 1, true},
-                                         tPriorityCase{"ShieldsSecond", 4, 2, true},
-                                         tPriorityCase{"ClassOutside", 5, 2, false},
-                                         tPriorityCase{"PriorityZero", 1, 0, false},
-                                         tPriorityCase{"PrioritySix", 1, 6, false}),
-                         CaseName<tPriorityCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Power, PowerPriority,
+    testing::Values(tPriorityCase{"TheCurrentValue", 1, 5, false}, tPriorityCase{"EnginesFirst", 1, 1, true},
+                    tPriorityCase{"ShieldsSecond", 4, 2, true}, tPriorityCase{"ClassOutside", 5, 2, false},
+                    tPriorityCase{"PriorityZero", 1, 0, false}, tPriorityCase{"PrioritySix", 1, 6, false}),
+    CaseName<tPriorityCase>);
 
 // Engines of 10, size class 3 (housekeeping 1.5), shields up needing 2 to stand.
 class ShieldPower : public PowerTest {
@@ -344,8 +339,8 @@ TEST_F(ShieldPower, AGeneratorThatCannotBePaidGetsNothingAndNoReinforcement)
     tSpyShieldGroup& group = Group();
     group.fNeed = 20.0f;
     fSet.Update();
-    EXPECT_EQ(GroupLog(), (std::vector<std::string>{"need", "reinforce 0", "reinforce 0", "shields 0", "need",
-                                                    "reinforce 0"}));
+    EXPECT_EQ(GroupLog(),
+              (std::vector<std::string>{"need", "reinforce 0", "reinforce 0", "shields 0", "need", "reinforce 0"}));
     EXPECT_FLOAT_EQ(group.GetUpkeepPower(), 0.0f);
     EXPECT_FLOAT_EQ(fSet.GetSystemList()->GetDesiredHousekeeping(), 1.5f);
 }
@@ -456,8 +451,7 @@ TEST_P(PowerLevel, SetsEverySystemsHealthToThatFractionOfItsMaximum)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Power, PowerLevel,
-                         testing::Values(tLevelCase{"Whole", 1.0f}, tLevelCase{"Half", 0.5f}),
+INSTANTIATE_TEST_SUITE_P(Power, PowerLevel, testing::Values(tLevelCase{"Whole", 1.0f}, tLevelCase{"Half", 0.5f}),
                          CaseName<tLevelCase>);
 
 struct tCapacitorCase {
@@ -479,7 +473,8 @@ class Capacitor : public PowerTest, public testing::WithParamInterface<tCapacito
 TEST_P(Capacitor, StaysWithinItsMaximumAndIgnoresRequestsThatAreNoNumber)
 {
     const tCapacitorCase& c = GetParam();
-    fSet.fMake = [](tShipSystems* owner, tSystemKind kind, const tSystemDescriptor*, int32_t) -> tIndividualShipSystem* {
+    fSet.fMake = [](tShipSystems* owner, tSystemKind kind, const tSystemDescriptor*,
+                    int32_t) -> tIndividualShipSystem* {
         auto* bank = new nShipSysTest::tPlainProbe(kind);
         bank->SetOwner(owner);
         bank->SetHealthAndMaximum(3 * tIndividualShipSystem::kHealthPerBox);
@@ -512,9 +507,8 @@ using tSet = tShipSystemsExt;
 INSTANTIATE_TEST_SUITE_P(
     Power, Capacitor,
     testing::Values(tCapacitorCase{"Lumenar", kKindQv1, 60, &tSet::ComputeMaxLumenarCapacity,
-                                   &tSet::GetMaxLumenarCapacity, &tSet::GetLumenarEnergyOnLine,
-                                   &tSet::AddLumenarCharge, &tSet::DrawLumenarCharge, &tSet::SetLumenarCharge,
-                                   &tSet::GetLumenarCharge},
+                                   &tSet::GetMaxLumenarCapacity, &tSet::GetLumenarEnergyOnLine, &tSet::AddLumenarCharge,
+                                   &tSet::DrawLumenarCharge, &tSet::SetLumenarCharge, &tSet::GetLumenarCharge},
                     tCapacitorCase{"QRB", kKindQRB, 50, &tSet::ComputeMaxQRBCapacity, &tSet::GetMaxQRBCapacity,
                                    &tSet::GetQRBEnergyOnLine, &tSet::AddQRBCharge, &tSet::DrawQRBCharge,
                                    &tSet::SetQRBCharge, &tSet::GetQRBCharge}),

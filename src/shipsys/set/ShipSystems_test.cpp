@@ -1,11 +1,10 @@
-#include "shipsys/set/ShipSystems.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 #include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/ShipSystems.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -65,16 +64,13 @@ TEST_P(ShipSystemsIndex, ReachesOnlyItsEntries)
     EXPECT_EQ(tShipSystems::IsSystemIndex(c.fIndex), c.fSystem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShipSystemsIndex,
-                         testing::Values(tIndexCase{"BeforeTheTable", -1, false, 0},
-                                         tIndexCase{"FirstEntry", 0, true, 0},
-                                         tIndexCase{"Probes", 48, true, 0},
-                                         tIndexCase{"FirstMount", 49, true, 1},
-                                         tIndexCase{"FirstLumenarMount", 59, true, 11},
-                                         tIndexCase{"TwentyFourthMount", 72, true, 24},
-                                         tIndexCase{"TwentyFifthMount", 73, true, 25},
-                                         tIndexCase{"PastTheTable", 74, false, 0}),
-                         [](const testing::TestParamInfo<tIndexCase>& info) { return std::string(info.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShipSystemsIndex,
+    testing::Values(tIndexCase{"BeforeTheTable", -1, false, 0}, tIndexCase{"FirstEntry", 0, true, 0},
+                    tIndexCase{"Probes", 48, true, 0}, tIndexCase{"FirstMount", 49, true, 1},
+                    tIndexCase{"FirstLumenarMount", 59, true, 11}, tIndexCase{"TwentyFourthMount", 72, true, 24},
+                    tIndexCase{"TwentyFifthMount", 73, true, 25}, tIndexCase{"PastTheTable", 74, false, 0}),
+    [](const testing::TestParamInfo<tIndexCase>& info) { return std::string(info.param.fName); });
 
 TEST(ShipSystems, WeaponTableIsTheTableFromTheFirstMount)
 {

@@ -17,9 +17,9 @@ void tSystemIndex::Build(const tIndividualShipSystemList& list)
     const auto byID = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(fEntries.begin(), fEntries.end(), byID))
         std::stable_sort(fEntries.begin(), fEntries.end(), byID);
-    fEntries.erase(std::unique(fEntries.begin(), fEntries.end(),
-                               [](const auto& a, const auto& b) { return a.first == b.first; }),
-                   fEntries.end());
+    fEntries.erase(
+        std::unique(fEntries.begin(), fEntries.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        fEntries.end());
 }
 
 // The order of tIndividualShipSystem::FindByUniqueID: the system, then each member's tree.

@@ -1,5 +1,3 @@
-#include "shipsys/set/SystemIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,7 @@
 
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/SystemIndex.h"
 #include "shipsys/testing/ListTestSystems.h"
 
 namespace {
@@ -68,10 +67,10 @@ TEST_P(SystemIndexTest, FindsWhatTheListsSearchFinds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemIndexTest,
-                         testing::Values(std::vector<int32_t>{1, 2, 3, 4, 5, 6},        // in order
-                                         std::vector<int32_t>{60, 5, 40, 3, 20, 1},     // out of order
-                                         std::vector<int32_t>{7, 8, 7, 9, 7, 8},        // repeated ids
-                                         std::vector<int32_t>{4, 4, 4, 4, 4, 4},        // one id for all
+                         testing::Values(std::vector<int32_t>{1, 2, 3, 4, 5, 6},     // in order
+                                         std::vector<int32_t>{60, 5, 40, 3, 20, 1},  // out of order
+                                         std::vector<int32_t>{7, 8, 7, 9, 7, 8},     // repeated ids
+                                         std::vector<int32_t>{4, 4, 4, 4, 4, 4},     // one id for all
                                          std::vector<int32_t>{-5, 100, 0, -5, 100, 0}));
 
 TEST(SystemIndex, AnEmptyListFindsNothing)

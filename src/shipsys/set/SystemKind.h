@@ -112,13 +112,34 @@ const char* SystemKindName(int32_t kind);
 
 // The kind tests: pure functions of the kind.
 namespace nSystemKind {
-constexpr bool IsWeapon(int32_t kind) { return kind >= kKindQlot && kind <= kKindADD30; }
-constexpr bool IsHeavyWeapon(int32_t kind) { return kind >= kKindQlot && kind <= kKindFighters; }
-constexpr bool IsNonBeamWeapon(int32_t kind) { return kind >= kKindQlot && kind <= kKindOptW; }
-constexpr bool IsLumenar(int32_t kind) { return kind >= kKindQv1 && kind <= kKindQv4; }
-constexpr bool IsQRB(int32_t kind) { return kind == kKindQRB; }
-constexpr bool IsDroneRack(int32_t kind) { return kind >= kKindDroA && kind <= kKindDroVI; }
-constexpr bool IsPlasma(int32_t kind) { return kind >= kKindPlaR && kind <= kKindPlaD; }
+constexpr bool IsWeapon(int32_t kind)
+{
+    return kind >= kKindQlot && kind <= kKindADD30;
+}
+constexpr bool IsHeavyWeapon(int32_t kind)
+{
+    return kind >= kKindQlot && kind <= kKindFighters;
+}
+constexpr bool IsNonBeamWeapon(int32_t kind)
+{
+    return kind >= kKindQlot && kind <= kKindOptW;
+}
+constexpr bool IsLumenar(int32_t kind)
+{
+    return kind >= kKindQv1 && kind <= kKindQv4;
+}
+constexpr bool IsQRB(int32_t kind)
+{
+    return kind == kKindQRB;
+}
+constexpr bool IsDroneRack(int32_t kind)
+{
+    return kind >= kKindDroA && kind <= kKindDroVI;
+}
+constexpr bool IsPlasma(int32_t kind)
+{
+    return kind >= kKindPlaR && kind <= kKindPlaD;
+}
 constexpr bool IsDirectHeavyWeapon(int32_t kind)
 {
     return IsHeavyWeapon(kind) && kind != kKindQJ && kind != kKindQRB && kind != kKindQXL;
@@ -128,5 +149,8 @@ constexpr bool IsSeekingOrAreaWeapon(int32_t kind)
     return kind == kKindQJ || kind == kKindQRB || kind == kKindQXL || IsDroneRack(kind) ||
            (kind >= kKindADD6 && kind <= kKindADD30);
 }
-constexpr bool IsShieldGenerator(int32_t kind) { return kind == kKindShieldGenerator; }
+constexpr bool IsShieldGenerator(int32_t kind)
+{
+    return kind == kKindShieldGenerator;
+}
 }  // namespace nSystemKind

@@ -1,10 +1,9 @@
-#include "shipsys/set/SystemKind.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "entity/specs/SpecCodes.h"
+#include "shipsys/set/SystemKind.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 TEST(SystemKind, WeaponKindsAreTheWeaponCodesOfTheSpecificationTable)

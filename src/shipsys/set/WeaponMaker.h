@@ -72,10 +72,7 @@ public:
     // What the shuttle bay gives a drone rack when it takes its scatter packs back: the
     // rack's two drone bytes (false, both untouched, for any other weapon) and reloads
     // added to its store. A maker that does not know racks answers neutrally.
-    virtual bool GetDroneBytes(const tBaseWeapon& /*weapon*/, uint8_t& /*first*/, uint8_t& /*second*/)
-    {
-        return false;
-    }
+    virtual bool GetDroneBytes(const tBaseWeapon& /*weapon*/, uint8_t& /*first*/, uint8_t& /*second*/) { return false; }
     virtual void AddDroneReloads(tBaseWeapon& /*weapon*/, int32_t /*count*/) {}
 };
 

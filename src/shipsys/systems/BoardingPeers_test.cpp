@@ -15,12 +15,12 @@
 
 namespace {
 
+using nShipSysTest::kFrameMs;
 using nShipSysTest::kShipA;
 using nShipSysTest::kShipB;
+using nShipSysTest::kStep;
 using nShipSysTest::kTeamA;
 using nShipSysTest::kTeamB;
-using nShipSysTest::kFrameMs;
-using nShipSysTest::kStep;
 using nShipSysTest::tPeerShipRow;
 using nShipSysTest::tSetPeer;
 using nShipSysTest::tSetPeers;

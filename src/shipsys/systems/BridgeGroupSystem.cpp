@@ -5,11 +5,11 @@
 #include "engine/sound/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/damage/BPVTable.h"
-#include "shipsys/systems/BoardingCombatTable.h"
-#include "shipsys/systems/BridgeSystems.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/StreamCase.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/BoardingCombatTable.h"
+#include "shipsys/systems/BridgeSystems.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/BoardingCombatTable.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/BridgeSystems.h"
-#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
@@ -334,8 +334,7 @@ namespace {
 std::string Written(tIndividualShipSystem& system, uint32_t flags)
 {
     tFieldStream stream(4096u);
-    system.Stream(stream, flags | tIndividualShipSystem::kStreamText,
-                  tFieldStream::kWrite | tFieldStream::kText);
+    system.Stream(stream, flags | tIndividualShipSystem::kStreamText, tFieldStream::kWrite | tFieldStream::kText);
     return std::string(reinterpret_cast<const char*>(stream.GetBase()), stream.GetWriteLength());
 }
 
@@ -382,7 +381,8 @@ TEST_F(BridgeGroupTest, TheGroupsOwnStreamsHoldTheirFieldsInOrder)
     EXPECT_EQ(Written(*group, tIndividualShipSystem::kStreamHealth), "");
     // After the base's state fields (which end with fMode).
     const auto own = [](const std::string& text) { return text.substr(text.find("fMode = 0\n") + 10); };
-    EXPECT_EQ(own(changes), "\tfIsLosttoAttacker = 0\n\tfFriendlyBParties = 64.000000\n\tfUnFriendlyBParties = 32.000000\n");
+    EXPECT_EQ(own(changes),
+              "\tfIsLosttoAttacker = 0\n\tfFriendlyBParties = 64.000000\n\tfUnFriendlyBParties = 32.000000\n");
     std::string array;
     for (int32_t i = 0; i < 8; ++i)
         array += "\tfPrimaryAttacker Array = 0\n";
@@ -417,15 +417,16 @@ TEST_P(BridgeStrengthChange, MarksTheGroupChanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, BridgeStrengthChange,
-    testing::Values(
-        tStrengthChangeCase{"Set", [](tBridgeGroupSystem& g) { g.SetBoardingParties(5, false); }},
-        tStrengthChangeCase{"FriendsComeAboard", [](tBridgeGroupSystem& g) { g.AddBoardingParties(1, kOwnTeam, 2048); }},
-        tStrengthChangeCase{"BoardersComeAboard",
-                            [](tBridgeGroupSystem& g) { g.AddBoardingParties(1, kEnemyTeam, kAttacker); }},
-        tStrengthChangeCase{"PartiesLeave", [](tBridgeGroupSystem& g) { g.RemoveFriendlyParties(1, kOwnTeam); }},
-        tStrengthChangeCase{"PartiesKilled", [](tBridgeGroupSystem& g) { g.KillFriendlyParties(1); }},
-        tStrengthChangeCase{"ABout", [](tBridgeGroupSystem& g) { g.Fight(); }},
-        tStrengthChangeCase{"ACapture", [](tBridgeGroupSystem& g) { g.Capture(kAttacker); }}),
+    testing::Values(tStrengthChangeCase{"Set", [](tBridgeGroupSystem& g) { g.SetBoardingParties(5, false); }},
+                    tStrengthChangeCase{"FriendsComeAboard",
+                                        [](tBridgeGroupSystem& g) { g.AddBoardingParties(1, kOwnTeam, 2048); }},
+                    tStrengthChangeCase{"BoardersComeAboard",
+                                        [](tBridgeGroupSystem& g) { g.AddBoardingParties(1, kEnemyTeam, kAttacker); }},
+                    tStrengthChangeCase{"PartiesLeave",
+                                        [](tBridgeGroupSystem& g) { g.RemoveFriendlyParties(1, kOwnTeam); }},
+                    tStrengthChangeCase{"PartiesKilled", [](tBridgeGroupSystem& g) { g.KillFriendlyParties(1); }},
+                    tStrengthChangeCase{"ABout", [](tBridgeGroupSystem& g) { g.Fight(); }},
+                    tStrengthChangeCase{"ACapture", [](tBridgeGroupSystem& g) { g.Capture(kAttacker); }}),
     [](const testing::TestParamInfo<tStrengthChangeCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace

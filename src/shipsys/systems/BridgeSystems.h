@@ -40,8 +40,7 @@ public:
 
 class tFlagBridgeSystem : public tBridgeTypeSystem {
 public:
-    tFlagBridgeSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptor,
-                      int32_t);
+    tFlagBridgeSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptor, int32_t);
 };
 
 class tEmergencyBridgeSystem : public tBridgeTypeSystem {
@@ -52,6 +51,6 @@ public:
 
 class tAuxilliaryControlSystem : public tBridgeTypeSystem {
 public:
-    tAuxilliaryControlSystem(tShipSystems* owner, tIndividualShipSystem* parent,
-                             const tSystemDescriptor* descriptor, int32_t);
+    tAuxilliaryControlSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptor,
+                             int32_t);
 };

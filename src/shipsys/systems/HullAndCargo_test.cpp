@@ -6,11 +6,11 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/CargoSystem.h"
 #include "shipsys/systems/HullGroupSystem.h"
 #include "shipsys/systems/HullSystem.h"
-#include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 

@@ -1,10 +1,10 @@
 #include "shipsys/systems/HullGroupSystem.h"
 
-#include "shipsys/systems/HullSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/HullSystem.h"
 
-tHullGroupSystem::tHullGroupSystem(tShipSystems* owner, tIndividualShipSystem* parent,
-                                   const tSystemDescriptor* entries, int32_t count)
+tHullGroupSystem::tHullGroupSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* entries,
+                                   int32_t count)
 {
     fKind = kKindHullGroup;
     fOwner = owner;

@@ -68,8 +68,7 @@ bool tProbeSystem::LaunchProbe()
 {
     tShipServices* services = Services();
     tShipSystems* owner = GetOwner();
-    if (services == nullptr || fProbesLeft.Get() <= 0 || (owner != nullptr && owner->IsBrokenDown()) ||
-        !IsCharged())
+    if (services == nullptr || fProbesLeft.Get() <= 0 || (owner != nullptr && owner->IsBrokenDown()) || !IsCharged())
         return false;
     const int32_t target = services->GetShipTargetID();
     float distance = 0.0f;

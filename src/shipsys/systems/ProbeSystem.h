@@ -8,9 +8,9 @@
 // message (id 10, kind 13) to the ship; a refused launch changes nothing.
 #include <cstdint>
 
-#include "values/Value.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
 
 class tShipSystems;
 struct tSystemDescriptor;

@@ -1,7 +1,5 @@
 // The probe launcher: its stock, what charging costs in each mode, and the launches it
 // queues or refuses, with the weapon mode's range and warhead roll.
-#include "shipsys/systems/ProbeSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
+#include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
 namespace {
@@ -73,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, ProbeHolding,
                                          tHoldingCase{"OrdinaryCharged", 0, 1.0f, 3, 0.0f},
                                          tHoldingCase{"WeaponCharged", 1, 1.0f, 3, 0.0f},
                                          tHoldingCase{"NoProbeLeft", 1, 0.0f, 0, 0.0f}),
-                         [](const testing::TestParamInfo<tHoldingCase>& info) { return std::string(info.param.fName); });
+                         [](const testing::TestParamInfo<tHoldingCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 struct tPayCase {
     const char* fName;
@@ -155,7 +156,8 @@ TEST_F(ProbeSystemTest, TheLocalPlayersLaunchSpendsTheWeaselAndIsAnnounced)
     ASSERT_TRUE(fProbes.LaunchProbe());
     EXPECT_EQ(fServices.fWeaselsSpent, 1);
     ASSERT_EQ(fServices.fScrollingMessages.size(), 1u);
-    EXPECT_EQ(fServices.fScrollingMessages[0], (nShipSysTest::tFakeShipServices::tScrolling{"WeaselWarning", 4, 0.25f}));
+    EXPECT_EQ(fServices.fScrollingMessages[0],
+              (nShipSysTest::tFakeShipServices::tScrolling{"WeaselWarning", 4, 0.25f}));
     EXPECT_EQ(fServices.fVoiceRequests, std::vector<int32_t>{12});
 }
 
@@ -218,7 +220,8 @@ TEST_P(ProbeWeaponLaunch, GoesWithinRangeAndRollsItsWarhead)
 
 INSTANTIATE_TEST_SUITE_P(Targets, ProbeWeaponLaunch,
                          testing::Values(tWeaponCase{"AtFortyFiveADrawOfPointEightHits", kTarget, 45.0f, 0.8, true, 16},
-                                         tWeaponCase{"AtFortyFiveADrawOfPointSevenMisses", kTarget, 45.0f, 0.7, true, 0},
+                                         tWeaponCase{"AtFortyFiveADrawOfPointSevenMisses", kTarget, 45.0f, 0.7, true,
+                                                     0},
                                          tWeaponCase{"AtSixtyItStillGoes", kTarget, 60.0f, 0.999, true, 0},
                                          tWeaponCase{"AtSixtyAndAHalfItIsRefused", kTarget, 60.5f, 0.9, false, 0},
                                          tWeaponCase{"WithoutTargetItIsRefused", -1, 10.0f, 0.9, false, 0}),

@@ -7,14 +7,14 @@
 
 #include "engine/sound/RandomSequence.h"
 #include "entity/specs/ShipEnums.h"
-#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
-#include "shipsys/systems/SensorSystems.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/StreamCase.h"
 #include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/SensorSystems.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/SensorSystems.h"
-#include "shipsys/set/SystemDescriptor.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
@@ -42,10 +42,9 @@ public:
 struct tSensorShip {
     explicit tSensorShip(int32_t sensorBoxes = 11, int32_t scannerBoxes = 3)
     {
-        const std::vector<tSystemDescriptor> descriptors = {WholeSystem(kKindSensors, sensorBoxes * kBox),
-                                                            WholeSystem(kKindScanners, scannerBoxes * kBox),
-                                                            WholeSystem(kKindSpecialSensors, kBox),
-                                                            WholeSystem(kKindBridge, kBox)};
+        const std::vector<tSystemDescriptor> descriptors = {
+            WholeSystem(kKindSensors, sensorBoxes * kBox), WholeSystem(kKindScanners, scannerBoxes * kBox),
+            WholeSystem(kKindSpecialSensors, kBox), WholeSystem(kKindBridge, kBox)};
         fGroup = std::make_unique<tSensorGroupSystem>(&fOwner, nullptr, descriptors.data(),
                                                       static_cast<int32_t>(descriptors.size()));
         fOwner.fGroup = fGroup.get();
@@ -196,14 +195,14 @@ TEST_P(IntegerSquareRoot, RoundsToTheNearestWholeNumberFirst)
     EXPECT_EQ(nSensorMath::IntegerSquareRoot(GetParam().fValue), GetParam().fRoot);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, IntegerSquareRoot,
-    testing::Values(tRootCase{"PointFour", 0.4f, 0}, tRootCase{"PointNine", 0.9f, 1}, tRootCase{"TwoHalf", 2.5f, 1},
-                    tRootCase{"ThreeHalf", 3.5f, 2}, tRootCase{"Nine", 9.0f, 3}, tRootCase{"Fifteen", 15.0f, 3},
-                    tRootCase{"Negative", -4.0f, 0},
-                    tRootCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 0},
-                    tRootCase{"Infinity", std::numeric_limits<float>::infinity(), 0}),
-    nShipSysTest::CaseName<tRootCase>);
+INSTANTIATE_TEST_SUITE_P(Values, IntegerSquareRoot,
+                         testing::Values(tRootCase{"PointFour", 0.4f, 0}, tRootCase{"PointNine", 0.9f, 1},
+                                         tRootCase{"TwoHalf", 2.5f, 1}, tRootCase{"ThreeHalf", 3.5f, 2},
+                                         tRootCase{"Nine", 9.0f, 3}, tRootCase{"Fifteen", 15.0f, 3},
+                                         tRootCase{"Negative", -4.0f, 0},
+                                         tRootCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 0},
+                                         tRootCase{"Infinity", std::numeric_limits<float>::infinity(), 0}),
+                         nShipSysTest::CaseName<tRootCase>);
 
 TEST(SquareOf, SquaresFromOneOnAndZeroBelow)
 {
@@ -281,22 +280,20 @@ TEST_P(TargetEw, ComesFromTheTargetsSensorsOrItsKind)
     target.fGroup->SetExternalECM(3.0f);
     target.fGroup->SetExternalECCM(1.0f);
     ship.fServices.fTargetID = 9;
-    ship.fServices.fShips[9] = {c.fWithSensors ? &target.fOwner : nullptr, c.fSmallCraft, c.fHullType,
-                                c.fWildWeasel};
+    ship.fServices.fShips[9] = {c.fWithSensors ? &target.fOwner : nullptr, c.fSmallCraft, c.fHullType, c.fWildWeasel};
     ship.fGroup->RefreshTargetEW();
     EXPECT_EQ(ship.fGroup->GetTargetECM(), c.fECM);
     EXPECT_EQ(ship.fGroup->GetTargetECCM(), c.fECCM);
     EXPECT_EQ(ship.fGroup->GetShiftsAgainst(&ship.fOwner, 9), nSensorMath::IntegerSquareRoot(c.fECM));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TargetEw,
-    testing::Values(tTargetCase{"Fighter", true, 19, false, false, 2.0f, 2.0f},
-                    tTargetCase{"Shuttle", true, 5, false, false, 0.0f, 0.0f},
-                    tTargetCase{"ShipWithoutSensors", false, 5, false, false, 0.0f, 0.0f},
-                    tTargetCase{"ShipWithSensors", false, 5, true, false, 3.0f, 1.0f},
-                    tTargetCase{"WildWeasel", false, 5, true, true, 9.0f, 1.0f}),
-    nShipSysTest::CaseName<tTargetCase>);
+INSTANTIATE_TEST_SUITE_P(Kinds, TargetEw,
+                         testing::Values(tTargetCase{"Fighter", true, 19, false, false, 2.0f, 2.0f},
+                                         tTargetCase{"Shuttle", true, 5, false, false, 0.0f, 0.0f},
+                                         tTargetCase{"ShipWithoutSensors", false, 5, false, false, 0.0f, 0.0f},
+                                         tTargetCase{"ShipWithSensors", false, 5, true, false, 3.0f, 1.0f},
+                                         tTargetCase{"WildWeasel", false, 5, true, true, 9.0f, 1.0f}),
+                         nShipSysTest::CaseName<tTargetCase>);
 
 struct tErraticCase {
     std::string fName;

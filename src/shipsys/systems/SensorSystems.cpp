@@ -82,8 +82,8 @@ int32_t tSubSensor::GetDestroyedBoxes() const
     return GetMaxBoxes() - GetBoxesBegun();
 }
 
-tSensorSystem::tSensorSystem(tShipSystems* owner, tIndividualShipSystem* parent,
-                             const tSystemDescriptor* descriptor, int32_t)
+tSensorSystem::tSensorSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptor,
+                             int32_t)
     : tSubSensor({kKindSensors, "Sensors"}, owner, parent, descriptor)
 {
 }
@@ -93,8 +93,8 @@ int32_t tSensorSystem::GetRating() const
     return nSensorRatings::SensorRating(GetRatingRow(), GetDestroyedBoxes());
 }
 
-tScannerSystem::tScannerSystem(tShipSystems* owner, tIndividualShipSystem* parent,
-                               const tSystemDescriptor* descriptor, int32_t)
+tScannerSystem::tScannerSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptor,
+                               int32_t)
     : tSubSensor({kKindScanners, "Scanners"}, owner, parent, descriptor)
 {
 }

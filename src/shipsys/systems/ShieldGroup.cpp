@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
-#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/seams/ShipServices.h"
+#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemDescriptor.h"
 
@@ -192,8 +192,8 @@ void tShieldGroup::MoveRequestedCharge(float power, float step)
     if (fRequestedChargePerTurn > goal) {
         fRequestedChargePerTurn = std::max(goal, fRequestedChargePerTurn - step * fMinShieldLevel * 4.0f);
     } else if (fRequestedChargePerTurn < goal) {
-        const float rate = fDesiredReinforcementLevel > 4.0f * fMinShieldLevel ? fDesiredReinforcementLevel
-                                                                               : fMinShieldLevel * 4.0f;
+        const float rate =
+            fDesiredReinforcementLevel > 4.0f * fMinShieldLevel ? fDesiredReinforcementLevel : fMinShieldLevel * 4.0f;
         fRequestedChargePerTurn = std::min(goal, fRequestedChargePerTurn + step * rate);
     }
 }

@@ -1,8 +1,6 @@
 // The shields and their generator: the minimum level, raising, lowering and
 // reinforcing on the group's updates, the nebula, damage on one place, all places and
 // the weakest, the visiting orders, the sounds by race and the set's getters.
-#include "shipsys/systems/ShieldGroup.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/SystemProbe.h"
@@ -318,28 +317,100 @@ const std::vector<int32_t> kNone = {0, 0, 0, 0, 0, 0};
 INSTANTIATE_TEST_SUITE_P(
     Shields, ShieldDamage,
     testing::Values(
-        tDamageCase{"OneUnreinforcedShieldOf100Takes150", {100, 0, 0, 0, 0, 0}, 2.0f, true, -1, 1, 150, 86,
-                    {100, 0, 0, 0, 0, 0}, 0.0f},
-        tDamageCase{"OneReinforcedShieldWithACapacitorOfTwoTakes100", {640, 0, 0, 0, 0, 0}, 4.0f, false, -1, 1, 100, 0,
-                    kNone, 2.0f - 100.0f / 64.0f},
-        tDamageCase{"AReinforcementBelowTheHitPassesItsMultipleOf64", {640, 0, 0, 0, 0, 0}, 3.5f, false, -1, 1, 150, 0,
-                    {86, 0, 0, 0, 0, 0}, 0.0f},
-        tDamageCase{"AllShieldsTake100As16Each", kSix640, 2.0f, false, -1, 0x3f, 100, 0, {16, 16, 16, 16, 16, 16},
+        tDamageCase{"OneUnreinforcedShieldOf100Takes150",
+                    {100, 0, 0, 0, 0, 0},
+                    2.0f,
+                    true,
+                    -1,
+                    1,
+                    150,
+                    86,
+                    {100, 0, 0, 0, 0, 0},
                     0.0f},
-        tDamageCase{"AllUnreinforcedShieldsTake100As16Each", kSix640, 2.0f, true, -1, 0x3f, 100, 0,
-                    {16, 16, 16, 16, 16, 16}, 0.0f},
+        tDamageCase{"OneReinforcedShieldWithACapacitorOfTwoTakes100",
+                    {640, 0, 0, 0, 0, 0},
+                    4.0f,
+                    false,
+                    -1,
+                    1,
+                    100,
+                    0,
+                    kNone,
+                    2.0f - 100.0f / 64.0f},
+        tDamageCase{"AReinforcementBelowTheHitPassesItsMultipleOf64",
+                    {640, 0, 0, 0, 0, 0},
+                    3.5f,
+                    false,
+                    -1,
+                    1,
+                    150,
+                    0,
+                    {86, 0, 0, 0, 0, 0},
+                    0.0f},
+        tDamageCase{
+            "AllShieldsTake100As16Each", kSix640, 2.0f, false, -1, 0x3f, 100, 0, {16, 16, 16, 16, 16, 16}, 0.0f},
+        tDamageCase{"AllUnreinforcedShieldsTake100As16Each",
+                    kSix640,
+                    2.0f,
+                    true,
+                    -1,
+                    0x3f,
+                    100,
+                    0,
+                    {16, 16, 16, 16, 16, 16},
+                    0.0f},
         tDamageCase{"AllShieldsWithReinforcementLeaveTheirPartsToTheCapacitor", kSix640, 4.0f, false, -1, 0x3f, 60, 0,
                     kNone, 2.0f - 60.0f / 32.0f},
-        tDamageCase{"AllShieldsShareWhatTheCapacitorCannotTake", kSix640, 4.0f, false, -1, 0x3f, 96, 0,
-                    {5, 5, 5, 5, 5, 5}, 0.0f},
-        tDamageCase{"AllShieldsPassTheAbsentAndFallenParts", {640, 640, 0, 640, 640, 640}, 2.0f, true, 1, 0x3f, 60,
-                    20, {10, 0, 0, 10, 10, 10}, 0.0f},
-        tDamageCase{"TheWeakestOfSixTakesFivePerPassEachOtherOne", {640, 640, 320, 640, 640, 640}, 2.0f, false, -1,
-                    0x40, 10, 0, {1, 1, 5, 1, 1, 1}, 0.0f},
-        tDamageCase{"TheWeakestOfSixOverTwoPasses", {640, 640, 320, 640, 640, 640}, 2.0f, false, -1, 0x40, 17, 0,
-                    {2, 2, 10, 1, 1, 1}, 0.0f},
-        tDamageCase{"WeakestShieldsAllAlikeAreAllShields", kSix640, 2.0f, false, -1, 0x40, 60, 0,
-                    {10, 10, 10, 10, 10, 10}, 0.0f},
+        tDamageCase{"AllShieldsShareWhatTheCapacitorCannotTake",
+                    kSix640,
+                    4.0f,
+                    false,
+                    -1,
+                    0x3f,
+                    96,
+                    0,
+                    {5, 5, 5, 5, 5, 5},
+                    0.0f},
+        tDamageCase{"AllShieldsPassTheAbsentAndFallenParts",
+                    {640, 640, 0, 640, 640, 640},
+                    2.0f,
+                    true,
+                    1,
+                    0x3f,
+                    60,
+                    20,
+                    {10, 0, 0, 10, 10, 10},
+                    0.0f},
+        tDamageCase{"TheWeakestOfSixTakesFivePerPassEachOtherOne",
+                    {640, 640, 320, 640, 640, 640},
+                    2.0f,
+                    false,
+                    -1,
+                    0x40,
+                    10,
+                    0,
+                    {1, 1, 5, 1, 1, 1},
+                    0.0f},
+        tDamageCase{"TheWeakestOfSixOverTwoPasses",
+                    {640, 640, 320, 640, 640, 640},
+                    2.0f,
+                    false,
+                    -1,
+                    0x40,
+                    17,
+                    0,
+                    {2, 2, 10, 1, 1, 1},
+                    0.0f},
+        tDamageCase{"WeakestShieldsAllAlikeAreAllShields",
+                    kSix640,
+                    2.0f,
+                    false,
+                    -1,
+                    0x40,
+                    60,
+                    0,
+                    {10, 10, 10, 10, 10, 10},
+                    0.0f},
         tDamageCase{"CodeThreeNamesNoShield", kSix640, 2.0f, false, -1, 3, 100, 100, kNone, 0.0f},
         tDamageCase{"AnAbsentShieldPassesAll", {640, 0, 0, 0, 0, 0}, 2.0f, false, -1, 2, 100, 100, kNone, 0.0f},
         tDamageCase{"AFallenShieldPassesAll", {640, 640, 0, 0, 0, 0}, 2.0f, false, 1, 2, 100, 100, kNone, 0.0f},
@@ -380,7 +451,8 @@ struct tVisitLog {
 class tSpyShield : public tShieldSystem {
 public:
     tSpyShield(tShipSystems* owner, tShieldGroup* group, const tSystemDescriptor& descriptor, tVisitLog& log)
-        : tShieldSystem(owner, group, &descriptor), fLog(log)
+        : tShieldSystem(owner, group, &descriptor),
+          fLog(log)
     {
     }
     void RequestReinforce() override { Visit(), tShieldSystem::RequestReinforce(); }
@@ -440,12 +512,11 @@ TEST_P(ShieldOrders, VisitThePlacesInTheirOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Shields, ShieldOrders,
-    testing::Values(
-        tOrderCase{"Raise", [](tShieldGroup& g) { g.RaiseShields(); }, {0, 1, 5, 3, 2, 4}},
-        tOrderCase{"Lower", [](tShieldGroup& g) { g.LowerShields(); }, {0, 1, 5, 3, 2, 4}},
-        tOrderCase{"Reinforce", [](tShieldGroup& g) { g.ReinforceAllShields(); }, {0, 1, 5, 3, 2, 4}},
-        tOrderCase{"Unreinforce", [](tShieldGroup& g) { g.UnreinforceAllShields(); }, {0, 1, 5, 3, 2, 4}},
-        tOrderCase{"Update", [](tShieldGroup& g) { g.UpdateShields(2.0f, 0.1f); }, {0, 5, 1, 3, 4, 2}}),
+    testing::Values(tOrderCase{"Raise", [](tShieldGroup& g) { g.RaiseShields(); }, {0, 1, 5, 3, 2, 4}},
+                    tOrderCase{"Lower", [](tShieldGroup& g) { g.LowerShields(); }, {0, 1, 5, 3, 2, 4}},
+                    tOrderCase{"Reinforce", [](tShieldGroup& g) { g.ReinforceAllShields(); }, {0, 1, 5, 3, 2, 4}},
+                    tOrderCase{"Unreinforce", [](tShieldGroup& g) { g.UnreinforceAllShields(); }, {0, 1, 5, 3, 2, 4}},
+                    tOrderCase{"Update", [](tShieldGroup& g) { g.UpdateShields(2.0f, 0.1f); }, {0, 5, 1, 3, 4, 2}}),
     CaseName<tOrderCase>);
 
 TEST(Shields, WeakestShieldPassesGoInPlaceOrder)
@@ -461,7 +532,7 @@ TEST(Shields, WeakestShieldPassesGoInPlaceOrder)
     log.fHits.clear();
     // The left aft shield is the weakest: weight 5, the others 1.
     EXPECT_EQ(group.TakeShieldDamage(0x40, 12), 0);
-    const std::vector<std::pair<int32_t, int32_t>> expected = {{0x40, 12}, {1, 1}, {2, 1}, {4, 1}, {8, 1},
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0x40, 12}, {1, 1},    {2, 1}, {4, 1}, {8, 1},
                                                                {0x10, 5},  {0x20, 1}, {1, 1}, {2, 1}};
     EXPECT_EQ(log.fHits, expected);
 }
@@ -553,7 +624,7 @@ TEST(Shields, TheCruiserHasAGroupAt28WithSixShieldsOfItsRow)
     EXPECT_EQ(group->GetKind(), kKindShieldGenerator);
     EXPECT_EQ(group->GetPowerPriority(), 60);
     EXPECT_EQ(group->GetPowerCategory(), 4);
-    const std::array<tShieldSystem*, 6> getters = {set.GetForeShield(),    set.GetRightForeShield(),
+    const std::array<tShieldSystem*, 6> getters = {set.GetForeShield(),     set.GetRightForeShield(),
                                                    set.GetRightAftShield(), set.GetAftShield(),
                                                    set.GetLeftAftShield(),  set.GetLeftForeShield()};
     int32_t boxes = 0;

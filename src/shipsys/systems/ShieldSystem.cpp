@@ -5,9 +5,9 @@
 
 #include "engine/sound/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/SystemSetUp.h"
+#include "shipsys/systems/ShieldGroup.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "shipsys/systems/ArmorSystem.h"
 #include "shipsys/damage/BPVTable.h"
-#include "shipsys/systems/BarracksSystem.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/ArmorSystem.h"
+#include "shipsys/systems/BarracksSystem.h"
 #include "shipsys/systems/LabSystem.h"
 #include "shipsys/systems/ProbeSystem.h"
 #include "shipsys/systems/SecuritySystem.h"
-#include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 

@@ -33,8 +33,8 @@ const tSystemDescriptor* TractorsOf(const tSystemDescriptor* descriptors, int32_
 
 }  // namespace
 
-tTractorSystem::tTractorSystem(tShipSystems* owner, tIndividualShipSystem* parent,
-                               const tSystemDescriptor* descriptors, int32_t count)
+tTractorSystem::tTractorSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,
+                               int32_t count)
 {
     fParent = parent;
     SetOwner(owner);
@@ -258,18 +258,17 @@ void tTractorSystem::LockLogic()
         return;
     const tHelmOfficerSystem* helm = fOwner->GetHelmOfficer();
     const double now = services->Clocks().GetGameTime();
-    const bool runs =
-        fOwner->IsBrokenDown()
-            ? helm != nullptr && helm->GetBreakdownRecovery() >= kBreakdownWorking
-            : fCurrentHealth != 0 && services->HasShip() && TargetCheckPasses(services->GetShipTargetID()) &&
-                  (helm == nullptr || now >= fNextLockTime);
+    const bool runs = fOwner->IsBrokenDown() ? helm != nullptr && helm->GetBreakdownRecovery() >= kBreakdownWorking
+                                             : fCurrentHealth != 0 && services->HasShip() &&
+                                                   TargetCheckPasses(services->GetShipTargetID()) &&
+                                                   (helm == nullptr || now >= fNextLockTime);
     if (!runs)
         return;
     fNextLockTime = now + kLockStep;
     const int32_t target = services->GetShipTargetID();
     const int32_t level = GetPowerLevel();
-    const bool engaging = fOnLine && target != -1 && fCharge >= LevelCost(level) && fTractorMode != 1 &&
-                          !IsErratic() && ((level != fSentLevel && fLockTarget == target) || !fLocked);
+    const bool engaging = fOnLine && target != -1 && fCharge >= LevelCost(level) && fTractorMode != 1 && !IsErratic() &&
+                          ((level != fSentLevel && fLockTarget == target) || !fLocked);
     if (engaging) {
         // A target that is gone has no distance; it is not engaged.
         const float distance = services->World().GetSurfaceDistance(services->GetShipID(), target);
@@ -298,8 +297,7 @@ void tTractorSystem::LockLogic()
             fUpdateSeen = false;
         }
     }
-    if (fHeldByID >= 0 && GetWorkingBeams() > 0 && fTractorMode == 1 &&
-        fChargeValue.Get() >= LevelCost(fHeldByLevel)) {
+    if (fHeldByID >= 0 && GetWorkingBeams() > 0 && fTractorMode == 1 && fChargeValue.Get() >= LevelCost(fHeldByLevel)) {
         Send(fHeldByID, services->GetShipID(), 0, 0, 0);
         fHeldByID = -1;
         fHeldByLevel = -1;

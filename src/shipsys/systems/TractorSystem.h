@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "network/msg/NetMsgId.h"
-#include "values/Value.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "values/MinMaxFloat.h"
+#include "values/Value.h"
 
 class tShipServices;
 class tShipSystems;

@@ -105,10 +105,10 @@ TEST_F(TractorTest, StartsOffLineAtLevelOneWithItsTerms)
     EXPECT_EQ(fTractor->StrengthRatio().Get(), 0.0f);
     EXPECT_EQ(fTractor->GetPowerConsumption(), 0.0f);
     EXPECT_EQ(fTractor->TakeEnergy(3.0f, 1.0f), 3.0f);
-    EXPECT_EQ(std::vector<float>({tTractorSystem::LevelCost(0), tTractorSystem::LevelCost(1),
-                                  tTractorSystem::LevelCost(2), tTractorSystem::LevelCost(3),
-                                  tTractorSystem::LevelCost(4), tTractorSystem::LevelCost(5)}),
-              std::vector<float>({0, 1, 2, 4, 8, 16}));
+    EXPECT_EQ(
+        std::vector<float>({tTractorSystem::LevelCost(0), tTractorSystem::LevelCost(1), tTractorSystem::LevelCost(2),
+                            tTractorSystem::LevelCost(3), tTractorSystem::LevelCost(4), tTractorSystem::LevelCost(5)}),
+        std::vector<float>({0, 1, 2, 4, 8, 16}));
 }
 
 struct tDistanceCase {
@@ -146,7 +146,8 @@ TEST_P(TractorDistance, LevelThreeChargesToFourInOneTurnThenEngagesBelowTwentyFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Engage, TractorDistance,
-                         testing::Values(tDistanceCase{"Below", 24.9f, true}, tDistanceCase{"AtTheLimit", 25.0f, false}),
+                         testing::Values(tDistanceCase{"Below", 24.9f, true},
+                                         tDistanceCase{"AtTheLimit", 25.0f, false}),
                          nShipSysTest::CaseName<tDistanceCase>);
 
 TEST_F(TractorTest, LevelZeroEngagesAtOnceWithARatioOfZero)
@@ -375,9 +376,9 @@ TEST_P(TractorSeekerRelease, LetsEverySeekerGo)
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, TractorSeekerRelease,
-    testing::Values(tSeekerRelease{"Cloak", [](tFakeShipServices& s, nShipSysTest::tServicesOwner&) { s.fCloaked = true; }},
-                    tSeekerRelease{"Breakdown",
-                                   [](tFakeShipServices&, nShipSysTest::tServicesOwner& o) { o.fBrokenDown = true; }}),
+    testing::Values(
+        tSeekerRelease{"Cloak", [](tFakeShipServices& s, nShipSysTest::tServicesOwner&) { s.fCloaked = true; }},
+        tSeekerRelease{"Breakdown", [](tFakeShipServices&, nShipSysTest::tServicesOwner& o) { o.fBrokenDown = true; }}),
     nShipSysTest::CaseName<tSeekerRelease>);
 
 TEST_F(TractorSeekers, AWildWeaselReleasesEveryLink)

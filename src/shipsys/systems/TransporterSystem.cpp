@@ -10,13 +10,13 @@
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
-#include "shipsys/systems/SensorGroupSystem.h"
-#include "shipsys/systems/ShieldGroup.h"
-#include "shipsys/systems/ShieldSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/StreamCase.h"
 #include "shipsys/set/SystemSetUp.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/ShieldSystem.h"
 
 namespace {
 
@@ -294,8 +294,7 @@ void tTransporterSystem::SetItemCount(int32_t kind, int32_t n)
 {
     const int32_t current = GetItemCount(kind);
     if (n <= 0) {
-        while (RemoveItem(kind, current > 0 ? current : 1)) {
-        }
+        while (RemoveItem(kind, current > 0 ? current : 1)) {}
         return;
     }
     if (n > current)
@@ -617,8 +616,8 @@ bool tTransporterSystem::GiveItemByMessage(int32_t target)
 void tTransporterSystem::LayBomb(const tVector3& point)
 {
     tShipServices* services = Services();
-    if (services == nullptr || fOwner == nullptr || !services->HasShip() || services->IsShipCloaked() ||
-        !fBombReady || !AnyTransporterReady())
+    if (services == nullptr || fOwner == nullptr || !services->HasShip() || services->IsShipCloaked() || !fBombReady ||
+        !AnyTransporterReady())
         return;
     tShieldGroup* shields = fOwner->GetShieldGroup();
     const int32_t place = PlaceOf(services->GetShipBearingToPoint(point));

@@ -11,8 +11,8 @@
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/OfficerGroupSystem.h"
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "shipsys/testing/StreamText.h"
@@ -255,23 +255,27 @@ TEST_P(TransporterWarnings, ShowTheirVariantForThePlayersShip)
     EXPECT_EQ(fOwn.Services().fScrollingMessages.empty(), GetParam().fCaptainSkips);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Checks, TransporterWarnings,
-    testing::Values(
-        tWarnCase{"Nebula", [](tShip& own) {
-                      own.Charge();
-                      own.Services().fNebulaActive = true;
-                  }, 0, true},
-        tWarnCase{"Cloaked", [](tShip& own) {
-                      own.Charge();
-                      own.Services().fCloaked = true;
-                  }, 1, true},
-        tWarnCase{"NoneReady", [](tShip&) {}, 3, true},
-        tWarnCase{"SpecialRole", [](tShip& own) {
-                      own.Charge();
-                      own.Services().fRoles[kTarget] = 7;
-                  }, 5, false}),
-    nShipSysTest::CaseName<tWarnCase>);
+INSTANTIATE_TEST_SUITE_P(Checks, TransporterWarnings,
+                         testing::Values(tWarnCase{"Nebula",
+                                                   [](tShip& own) {
+                                                       own.Charge();
+                                                       own.Services().fNebulaActive = true;
+                                                   },
+                                                   0, true},
+                                         tWarnCase{"Cloaked",
+                                                   [](tShip& own) {
+                                                       own.Charge();
+                                                       own.Services().fCloaked = true;
+                                                   },
+                                                   1, true},
+                                         tWarnCase{"NoneReady", [](tShip&) {}, 3, true},
+                                         tWarnCase{"SpecialRole",
+                                                   [](tShip& own) {
+                                                       own.Charge();
+                                                       own.Services().fRoles[kTarget] = 7;
+                                                   },
+                                                   5, false}),
+                         nShipSysTest::CaseName<tWarnCase>);
 
 TEST_F(TransporterTest, ErraticManeuversWarnWithVariantTwo)
 {
