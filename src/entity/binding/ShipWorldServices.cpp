@@ -65,17 +65,17 @@ int32_t tShipWorldServices::GetShipRace() const
 
 int32_t tShipWorldServices::GetShipClassType() const
 {
-    return fShip.fClassType;
+    return fShip.GetClassTypeOfShip();
 }
 
 int32_t tShipWorldServices::GetShipSizeClass() const
 {
-    return fShip.fSizeClass;
+    return fShip.GetSizeClass();
 }
 
 int32_t tShipWorldServices::GetShipSpecialRole() const
 {
-    return fShip.fSpecialRole;
+    return fShip.GetSpecialRole();
 }
 
 bool tShipWorldServices::IsShipCloaked() const

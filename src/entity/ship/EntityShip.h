@@ -231,6 +231,11 @@ public:
     void SetDeckCrews(int32_t value) { fDeckCrews = value; }
     float GetCreationTime() const { return fCreationTime; }
     tShipHitDisplay* GetHitDisplay() const { return fHitDisplay.get(); }
+    // The drawing's transform: GetTransform fills it, a low-profile hull's draw matrix
+    // (entity/draw) sets it.
+    const tMatrix4& GetDrawMatrix() const { return fDrawMatrix; }
+    void SetDrawMatrix(const tMatrix4& matrix) { fDrawMatrix = matrix; }
+    int16_t GetERXInfluence() const { return fERXInfluence; }
     tShipCombatRecord* GetCombatRecord();
     // The group slot's table (slots 1 to 4), null for the others and outside 0 to 9.
     tWeaponGroup* GetWeaponGroup(int32_t slot) const;
