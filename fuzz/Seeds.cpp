@@ -71,6 +71,7 @@
 #include "common/Stats/Stats.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/NamedShared.h"
 #include "common/Timer/DateAndTime.h"
@@ -1374,11 +1375,11 @@ void ShipStreams()
     Put("entity_ship_stream", "plain.bin", written(plain));
     tEntityShip ship(manager);
     ship.SetClassName("CA-V");
-    ship.fRace = 3;
-    ship.fHullType = 4;
-    ship.fClassType = 5;
-    ship.fCurrentThrust = 12.5f;
-    ship.fCorrectionThrustersWork = {1, 2, 3};
+    tEntityShipTestAccess::Race(ship) = 3;
+    tEntityShipTestAccess::HullType(ship) = 4;
+    tEntityShipTestAccess::ClassType(ship) = 5;
+    tEntityShipTestAccess::CurrentThrust(ship) = 12.5f;
+    tEntityShipTestAccess::CorrectionThrustersWork(ship) = {1, 2, 3};
     ship.AddTractored(7);
     Put("entity_ship_stream", "cruiser.bin", written(ship));
 }

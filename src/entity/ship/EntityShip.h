@@ -355,8 +355,14 @@ public:
     }
     double GetLastDirectionOrderTime() const { return fLastDirectionOrderTime; }
 
-    // Everything below is public for the flight model, the world-state hash, the stream
-    // and the tests; the ship's own code is the only writer.
+private:
+    // The storage is the ship's own. Three readers beside the getters above: the helm,
+    // which flies the ship (reads and writes the flight fields), the world-state hash
+    // (EntityShipHash.cpp), and the tests' one door (entity/testing/EntityShipTestAccess.h).
+    friend class tEntityControlShip;
+    friend struct tShipHashFields;
+    friend struct tEntityShipTestAccess;
+
     std::unique_ptr<tShipHitDisplay> fHitDisplay;
     tShipSpecs fSpecs;
     int32_t fRace = -2;
