@@ -2,8 +2,9 @@
 // - GetCharacters with 1, 10 and 100 ids over 10,000 characters through the id index,
 //   against a scan that tests one condition per id on every record (goal: at least 20
 //   times faster at 100 ids, under 1 ms);
-// - an automatic save of 50,000 records against one write and flush of as many bytes
-//   (goal: at most 3 times as long);
+// - an automatic save of 50,000 records against two crash-safe writes of as many bytes
+//   (a save puts the database file in place, then a copy of it in the save's folder;
+//   goal: at most 3 times as long);
 // - holding and releasing 10,000 characters against the same work on plain records: each
 //   found by its id in a sorted array, its std::mutex locked, a copy of it (the
 //   character's fields: four texts, three lists, eighteen numbers) handed out, then found
@@ -83,9 +84,16 @@ void BM_AutomaticSave(benchmark::State& state)
         manager->GetWorkingFolder() + "/" + nDatabase::tStreamDatabaseStorage::kDefaultFileName;
     const std::string bytes(std::filesystem::file_size(working), 'x');
     const std::string plain = campaign->Folder() / "plain.bin";
+    const std::filesystem::path copies = campaign->Folder() / "plain copies";
+    std::filesystem::create_directories(copies);
+    const std::string copy = copies / "plain.bin";
     nBench::Ratio(
         state, [&] { manager->SaveDatabase("Auto Save"); },
-        [&] { nDatabase::WriteFileAtomically(plain, bytes); }, "save_over_write");
+        [&] {
+            nDatabase::WriteFileAtomically(plain, bytes);
+            nDatabase::WriteFileAtomically(copy, bytes);
+        },
+        "save_over_writes");
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_AutomaticSave)->Unit(benchmark::kMillisecond);
