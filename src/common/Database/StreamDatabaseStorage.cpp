@@ -16,6 +16,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace nDatabase {
 
@@ -64,8 +65,10 @@ tFileBytes Header(uint32_t count, uint32_t lastID)
 // A compact entry at the end: capacity word and length both the body's length.
 void AppendEntry(tFileBytes& image, const uint8_t* body, uint32_t length)
 {
-    AppendU32(image, length);
-    AppendU32(image, length);
+    uint8_t header[8];
+    nPlatform::PutLittleEndian<uint32_t>(header, length);
+    nPlatform::PutLittleEndian<uint32_t>(header + 4, length);
+    image.insert(image.end(), header, header + 8);
     image.insert(image.end(), body, body + length);
 }
 
@@ -293,7 +296,11 @@ void tStreamDatabaseStorage::Delete(tID id)
 
 void tStreamDatabaseStorage::WriteBody(nDataStore::tOutput& output, const tDatabaseObject* object)
 {
-    output.WriteString(object->ClassKey().KeyText());
+    // As WriteString lays a text out (u32 length, the characters), without making a
+    // std::string of the key for every record.
+    const std::string_view key = object->ClassKey().KeyText();
+    output.WriteU32(static_cast<uint32_t>(key.size()));
+    output.Write(key.data(), static_cast<uint32_t>(key.size()));
     nDataStore::WriteStreamable(output, *object);
 }
 
