@@ -16,7 +16,6 @@
 #include <exception>
 #include <limits>
 #include <memory>
-#include <string_view>
 
 namespace nDatabase {
 
@@ -296,11 +295,8 @@ void tStreamDatabaseStorage::Delete(tID id)
 
 void tStreamDatabaseStorage::WriteBody(nDataStore::tOutput& output, const tDatabaseObject* object)
 {
-    // As WriteString lays a text out (u32 length, the characters), without making a
-    // std::string of the key for every record.
-    const std::string_view key = object->ClassKey().KeyText();
-    output.WriteU32(static_cast<uint32_t>(key.size()));
-    output.Write(key.data(), static_cast<uint32_t>(key.size()));
+    // The key's text as it is held: no std::string made for every record.
+    output.WriteString(object->ClassKey().KeyText());
     nDataStore::WriteStreamable(output, *object);
 }
 
