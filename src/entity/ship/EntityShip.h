@@ -356,9 +356,10 @@ public:
     double GetLastDirectionOrderTime() const { return fLastDirectionOrderTime; }
 
 private:
-    // The storage is the ship's own. Three readers beside the getters above: the helm,
-    // which flies the ship (reads and writes the flight fields), the world-state hash
-    // (EntityShipHash.cpp), and the tests' one door (entity/testing/EntityShipTestAccess.h).
+    // The storage is the ship's own. Three friends reach it beside the getters above: the
+    // helm, which flies the ship (it reads and writes the flight fields), the world-state
+    // hash (EntityShipHash.cpp, reads only), and the tests' one door
+    // (entity/testing/EntityShipTestAccess.h).
     friend class tEntityControlShip;
     friend struct tShipHashFields;
     friend struct tEntityShipTestAccess;
