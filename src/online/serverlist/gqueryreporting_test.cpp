@@ -260,40 +260,51 @@ TEST_F(QueryReporterTest, HeartbeatsComeEarlyUntilAQueryThenEveryMinuteAndAtAWra
 
 TEST_F(QueryReporterTest, AllHundredPortsTakenGivesTwoAndTheFirstFreeOneIsTaken)
 {
-    // A run of 100 free ports, held by sockets of the test.
+    // A run of 100 free ports, held by sockets of the test; 0 when another process took
+    // one of them meanwhile (the attempt is made again).
     std::vector<std::unique_ptr<nPlatform::tNetSocket>> held;
-    int base = 0;
-    for (int attempt = 0; attempt < 50 && base == 0; ++attempt) {
+    const auto holdRun = [&]() -> int {
         held.clear();
         nPlatform::tNetSocket probe;
-        ASSERT_EQ(probe.Open(nPlatform::tNetSocket::eKind::kDatagram), 0);
-        ASSERT_EQ(probe.Bind(0, false), 0);
+        if (probe.Open(nPlatform::tNetSocket::eKind::kDatagram) != 0 || probe.Bind(0, false) != 0)
+            return 0;
         const int first = probe.LocalPort();
         probe.Close();
         if (first + kQueryReporterPorts > 0xFFFF)
-            continue;
-        bool all = true;
-        for (int port = first; port < first + kQueryReporterPorts && all; ++port) {
+            return 0;
+        for (int port = first; port < first + kQueryReporterPorts; ++port) {
             auto socket = std::make_unique<nPlatform::tNetSocket>();
-            all = socket->Open(nPlatform::tNetSocket::eKind::kDatagram) == 0 &&
-                  socket->Bind(static_cast<uint16_t>(port), false) == 0;
+            if (socket->Open(nPlatform::tNetSocket::eKind::kDatagram) != 0 ||
+                socket->Bind(static_cast<uint16_t>(port), false) != 0)
+                return 0;
             held.push_back(std::move(socket));
         }
-        if (all)
-            base = first;
+        return first;
+    };
+    bool taken = false;
+    bool freedOneBound = false;
+    for (int attempt = 0; attempt < 50 && !freedOneBound; ++attempt) {
+        const int base = holdRun();
+        if (base == 0)
+            continue;
+        QueryReporter* reporter = nullptr;
+        EXPECT_EQ(QueryReporterCreate(&reporter, nullptr, base, "quorvane2", kGameKey, Basic, Info, Rules, Players,
+                                      &fTexts),
+                  2);
+        EXPECT_EQ(reporter, nullptr);
+        taken = true;
+        // The last port of the run freed: that one is bound (unless another process
+        // took it in between).
+        held.back()->Close();
+        if (QueryReporterCreate(&reporter, "127.0.0.1", base, "quorvane2", kGameKey, Basic, Info, Rules, Players,
+                                &fTexts) != 0)
+            continue;
+        EXPECT_EQ(QueryReporterPort(reporter), base + kQueryReporterPorts - 1);
+        QueryReporterDestroy(reporter);
+        freedOneBound = true;
     }
-    ASSERT_NE(base, 0);
-    QueryReporter* reporter = nullptr;
-    EXPECT_EQ(QueryReporterCreate(&reporter, nullptr, base, "quorvane2", kGameKey, Basic, Info, Rules, Players, &fTexts),
-              2);
-    EXPECT_EQ(reporter, nullptr);
-    // The last port of the run freed: that one is bound.
-    held.back()->Close();
-    ASSERT_EQ(QueryReporterCreate(&reporter, "127.0.0.1", base, "quorvane2", kGameKey, Basic, Info, Rules, Players,
-                                  &fTexts),
-              0);
-    EXPECT_EQ(QueryReporterPort(reporter), base + kQueryReporterPorts - 1);
-    QueryReporterDestroy(reporter);
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(freedOneBound);
 }
 
 }  // namespace

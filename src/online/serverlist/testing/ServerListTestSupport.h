@@ -32,6 +32,9 @@ inline void WriteOnlineSettings(const nPlatform::tTestFolder& folder, const tSec
                                 const tSections& client = {})
 {
     const std::string n = "\r\n";
+    std::error_code error;
+    std::filesystem::remove_all(folder / "ServerProfiles", error);
+    std::filesystem::remove_all(folder / "ClientProfiles", error);
     folder.Write("ServerSettings.gf", "ProfilesPath = ServerProfiles" + n);
     folder.Write("ClientSettings.gf", "ProfilesPath = ClientProfiles" + n);
     const auto write = [&](const std::string& root, const tSections& sections) {
