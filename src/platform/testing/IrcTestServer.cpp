@@ -120,21 +120,15 @@ bool tIrcTestServer::mStartOn(const std::string& program, uint16_t port, std::st
     return false;
 }
 
-void tIrcTestServer::mKill()
-{
-    if (fChild <= 0)
-        return;
-    ::kill(fChild, SIGKILL);
-    int status = 0;
-    ::waitpid(fChild, &status, 0);
-    fChild = -1;
-}
+void tIrcTestServer::mKill() { mEnd(SIGKILL); }
 
-void tIrcTestServer::mStop()
+void tIrcTestServer::mStop() { mEnd(SIGTERM); }
+
+void tIrcTestServer::mEnd(int signal)
 {
     if (fChild <= 0)
         return;
-    ::kill(fChild, SIGTERM);
+    ::kill(fChild, signal);
     int status = 0;
     ::waitpid(fChild, &status, 0);
     fChild = -1;

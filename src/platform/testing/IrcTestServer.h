@@ -36,6 +36,7 @@ public:
 
 private:
     bool mStartOn(const std::string& program, uint16_t port, std::string& error);
+    void mEnd(int signal);
 
     tTestFolder fFolder;
     std::string fConfigPath;
