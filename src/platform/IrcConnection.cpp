@@ -244,6 +244,7 @@ tIrcConnection* tIrcConnection::CreateUnconnected(const std::string& nick, const
     connection->fHandlers = handlers;
     connection->fContext = context;
     connection->fLoggedOn = true;
+    connection->fDetached = true;
     return connection;
 }
 
@@ -282,6 +283,8 @@ void tIrcConnection::Buffer(const char* data, size_t length)
 
 bool tIrcConnection::SendLine(std::string line)
 {
+    if (fDetached)
+        return true;
     if (!IsConnected())
         return false;
     line = IrcCleanText(line);

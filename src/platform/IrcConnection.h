@@ -155,6 +155,7 @@ private:
     bool fLogOnFailed = false;
     bool fRetried = false;
     bool fClosed = false;
+    bool fDetached = false;  // no socket: lines sent go nowhere
 };
 
 // Text as it may go into a line: without CR, LF and NUL.
