@@ -171,7 +171,8 @@ void slGreeting(ServerList* list, std::string_view greeting)
     const std::string answer = WONAPI::ScrambledAnswer(challenge, list->seckey);
     const std::string validation = std::string("\\gamename\\") + list->enginename +
                                    "\\gamever\\1.6\\location\\0\\validate\\" + answer + "\\final\\\\queryid\\1.1\\";
-    const std::string request = std::string("\\list\\cmp\\gamename\\") + list->gamename + "\\final\\";
+    const std::string request = std::string("\\list\\cmp\\gamename\\") + list->gamename +
+                                (list->filter.empty() ? "" : "\\where\\" + list->filter) + "\\final\\";
     if (!slSendAll(list->socket, validation) || !slSendAll(list->socket, request)) {
         slEndListing(list, GE_NOCONNECT);
         return;
@@ -390,6 +391,12 @@ int ServerListRefreshEx(ServerList* list, int async, const char* filter, int que
         return GE_BUSY;
     list->querytype = querytype;
     list->lastError = GE_NOERROR;
+    // A backslash would add keys to the request: such a filter is refused.
+    list->filter = filter != nullptr ? filter : "";
+    if (list->filter.find('\\') != std::string::npos) {
+        list->filter.clear();
+        return list->lastError = GE_DATAERROR;
+    }
     std::string text;
     if (tServerSettings::Instance() == nullptr ||
         !tServerSettings::Instance()->GetString(kMasterAddressSetting, &text) || text.empty())
@@ -404,7 +411,6 @@ int ServerListRefreshEx(ServerList* list, int async, const char* filter, int que
         list->socket.Close();
         return list->lastError = GE_NOCONNECT;
     }
-    (void)filter;  // the program asks with none; a filter would go in the list request
     list->masterPhase = 0;
     list->receiveLength = 0;
     list->lastProgress = WONAPI::GetTickCount();

@@ -94,6 +94,7 @@ struct ServerList {
     int masterPhase = 0;
     uint32_t lastProgress = 0;
     int lastError = GE_NOERROR;
+    std::string filter;  // the list request's "where" text; empty: none
     // Per list: two lists may read masters at once.
     char receiveBuffer[kServerListReceiveSize] = {};
     size_t receiveLength = 0;

@@ -108,6 +108,18 @@ TEST_F(ServerListTest, TheMasterIsAnsweredAndItsSplitRecordsBecomeServers)
     EXPECT_EQ(ServerListLastError(fList), 0);
 }
 
+TEST_F(ServerListTest, AFilterGoesIntoTheListRequestAndOneWithABackslashIsRefused)
+{
+    EXPECT_EQ(ServerListRefreshEx(fList, 1, "x\\final\\", qt_status), GE_DATAERROR);
+    EXPECT_TRUE(Idle());
+    ASSERT_EQ(ServerListRefreshEx(fList, 1, "numplayers>0", qt_status), 0);
+    ASSERT_TRUE(Until([&] { return fPeer.mConnected(); }));
+    fPeer.mSend("\\basic\\\\secure\\ABCDEF");
+    const std::string request = "\\list\\cmp\\gamename\\quorvane2\\where\\numplayers>0\\final\\";
+    ASSERT_TRUE(Until([&] { return fPeer.fReceived.find(request) != std::string::npos; }));
+    EXPECT_EQ(fPeer.fReceived.substr(fPeer.fReceived.size() - request.size()), request);
+}
+
 TEST_F(ServerListTest, MasterStreamsThatEndTheListingIdle)
 {
     struct tCase {
