@@ -21,8 +21,14 @@ constexpr const char* kInfo =
     "\\numplayers\\3\\maxnumloggedonplayers\\64\\numloggedonplayers\\9\\gamemode\\openplaying\\racelist\\1 2"
     "\\password\\\\maxloggedonplayers\\64";
 
-void Basic(char* buffer, int size, void*) { std::snprintf(buffer, static_cast<size_t>(size), "%s", kBasic); }
-void Info(char* buffer, int size, void*) { std::snprintf(buffer, static_cast<size_t>(size), "%s", kInfo); }
+void Basic(char* buffer, int size, void*)
+{
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", kBasic);
+}
+void Info(char* buffer, int size, void*)
+{
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", kInfo);
+}
 void Empty(char*, int, void*) {}
 
 struct tSink {

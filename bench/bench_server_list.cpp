@@ -4,8 +4,8 @@
 // storing the 1,000 recorded answers into the key pool, against splitting the same bytes
 // into std::unordered_maps (goal: at most 2 times).
 #include <benchmark/benchmark.h>
-#include <poll.h>
 
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,10 +48,7 @@ std::unordered_map<std::string, std::string> Split(std::string_view text)
 }
 
 struct tStandins {
-    tStandins()
-    {
-        fCampaigns.mOpen(fLoop, kServers);
-    }
+    tStandins() { fCampaigns.mOpen(fLoop, kServers); }
     uint64_t fNow = 5000;
     nFakeSvc::tStandinLoop fLoop{kLoopback, [this] { return fNow; }};
     nFakeSvc::tCampaignService fCampaigns{nFakeSvc::tCampaignService::tSettings{"qv2kx7", "quorvane2", "1.0", 0, 0}};
@@ -124,7 +121,8 @@ void PlainRefresh(tStandins& standins)
 void BM_ServerListRefreshOfAThousandStandins(benchmark::State& state)
 {
     tStandins standins;
-    nBench::Ratio(state, [&] { Refresh(standins); }, [&] { PlainRefresh(standins); }, "list_over_plain_loop");
+    nBench::Ratio(
+        state, [&] { Refresh(standins); }, [&] { PlainRefresh(standins); }, "list_over_plain_loop");
 }
 BENCHMARK(BM_ServerListRefreshOfAThousandStandins)->Unit(benchmark::kMillisecond);
 
@@ -141,7 +139,8 @@ void BM_ServerListStoringAThousandAnswers(benchmark::State& state)
             ServerList* list = ServerListCreate("quorvane2", "quorvane2", "qv2kx7", kSlots, Ignore, 0, nullptr);
             for (int i = 0; i < kServers; ++i) {
                 ListedServer* server = ServerListAddServer(list, kLoopback, static_cast<uint16_t>(1000 + i), qt_status);
-                ListedServerStoreAnswer(server, answers[static_cast<size_t>(i)].data(), answers[static_cast<size_t>(i)].size());
+                ListedServerStoreAnswer(server, answers[static_cast<size_t>(i)].data(),
+                                        answers[static_cast<size_t>(i)].size());
             }
             ServerListDestroy(list);
         },

@@ -24,7 +24,10 @@ void Private(tIrcConnection*, const std::string& user, const std::string& text, 
     Check(text);
     nFuzz::Observe(static_cast<uint64_t>(type));
 }
-void Raw(tIrcConnection*, const std::string& line, void*) { Check(line); }
+void Raw(tIrcConnection*, const std::string& line, void*)
+{
+    Check(line);
+}
 void Message(tIrcConnection*, const std::string& channel, const std::string& user, const std::string& text, int type,
              void*)
 {
@@ -39,17 +42,35 @@ void Kicked(tIrcConnection*, const std::string&, const std::string& user, const 
     Check(user);
     Check(by);
 }
-void Joined(tIrcConnection*, const std::string&, const std::string& user, void*) { Check(user); }
-void Parted(tIrcConnection*, const std::string&, const std::string& user, const std::string&, void*) { Check(user); }
+void Joined(tIrcConnection*, const std::string&, const std::string& user, void*)
+{
+    Check(user);
+}
+void Parted(tIrcConnection*, const std::string&, const std::string& user, const std::string&, void*)
+{
+    Check(user);
+}
 void Nick(tIrcConnection*, const std::string&, const std::string& from, const std::string& to, void*)
 {
     Check(from);
     Check(to);
 }
-void Topic(tIrcConnection*, const std::string&, const std::string& topic, void*) { Check(topic); }
-void Mode(tIrcConnection*, const std::string&, const std::string& mode, void*) { Check(mode); }
-void UserMode(tIrcConnection*, const std::string&, const std::string& user, const std::string&, void*) { Check(user); }
-void List(tIrcConnection*, const std::string& channel, void*) { Check(channel); }
+void Topic(tIrcConnection*, const std::string&, const std::string& topic, void*)
+{
+    Check(topic);
+}
+void Mode(tIrcConnection*, const std::string&, const std::string& mode, void*)
+{
+    Check(mode);
+}
+void UserMode(tIrcConnection*, const std::string&, const std::string& user, const std::string&, void*)
+{
+    Check(user);
+}
+void List(tIrcConnection*, const std::string& channel, void*)
+{
+    Check(channel);
+}
 
 }  // namespace
 

@@ -13,7 +13,10 @@ namespace {
 
 std::string gText;
 
-void Text(char* buffer, int size, void*) { std::strncpy(buffer, gText.c_str(), static_cast<size_t>(size) - 1); }
+void Text(char* buffer, int size, void*)
+{
+    std::strncpy(buffer, gText.c_str(), static_cast<size_t>(size) - 1);
+}
 
 void Check(const char* packet, size_t length, void*)
 {

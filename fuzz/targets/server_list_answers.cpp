@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "online/Campaigns/ServerListAquisition.h"

@@ -54,7 +54,8 @@ tIrcLine ParseLine(const std::string& text)
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -120,7 +121,8 @@ tIrcConnection* tIrcConnection::Connect(const std::string& address, uint16_t por
     if (!blocking)
         return connection;
     while (!connection->fLoggedOn && !connection->fLogOnFailed) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             connection->FailLogOn();
             break;
@@ -194,7 +196,10 @@ bool tIrcConnection::SendToChannel(const std::string& channel, const std::string
     const size_t room = kLineLimit - 2 - head.size() - (type == kIrcAction ? 9 : 0);
     if (clean.size() > room)
         clean.resize(room);
-    const std::string body = type == kIrcAction ? "\x01" "ACTION " + clean + "\x01" : clean;
+    const std::string body = type == kIrcAction ? "\x01"
+                                                  "ACTION " +
+                                                      clean + "\x01"
+                                                : clean;
     // What arrived before this line is taken first: the echo keeps its place.
     ReadAvailable();
     if (!SendLine(head + body))
@@ -454,7 +459,9 @@ void tIrcConnection::HandleLine(const std::string& text)
         int type = command == "NOTICE" ? kIrcNotice : kIrcMessage;
         std::string message = body;
         if (message.size() >= 2 && message.front() == '\x01') {
-            if (command == "PRIVMSG" && message.rfind("\x01" "ACTION ", 0) == 0) {
+            if (command == "PRIVMSG" && message.rfind("\x01"
+                                                      "ACTION ",
+                                                      0) == 0) {
                 message = message.substr(8, message.back() == '\x01' ? message.size() - 9 : std::string::npos);
                 type = kIrcAction;
             } else {

@@ -1,10 +1,9 @@
 // The IRC client against an ngircd of its own on loopback.
-#include "platform/IrcConnection.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/IrcConnection.h"
 #include "platform/testing/IrcTestServer.h"
 
 namespace nPlatform {
@@ -13,12 +12,12 @@ namespace {
 constexpr int kHangMs = 20000;
 
 struct tSeen {
-    std::vector<std::string> fChannel;   // "channel user type text"
-    std::vector<std::string> fPrivate;   // "user type text"
+    std::vector<std::string> fChannel;  // "channel user type text"
+    std::vector<std::string> fPrivate;  // "user type text"
     std::vector<std::string> fNickErrors;
     std::vector<bool> fConnectResults;
-    std::vector<std::string> fJoins;     // "+channel" or "-channel"
-    std::string fRetry;                  // the nick the nick-error handler retries with
+    std::vector<std::string> fJoins;  // "+channel" or "-channel"
+    std::string fRetry;               // the nick the nick-error handler retries with
 };
 
 void OnChannel(tIrcConnection*, const std::string& channel, const std::string& user, const std::string& text, int type,
@@ -63,9 +62,9 @@ struct IrcConnectionTest : testing::Test {
     {
         tIrcGlobalHandlers handlers;
         handlers.fPrivateMessage = OnPrivate;
-        tIrcConnection* connection = tIrcConnection::Connect("127.0.0.1", port != 0 ? port : fServer.mPort(), nick,
-                                                             "user", "Real Name", handlers, OnNickError, OnConnect,
-                                                             &seen, true, waitMs);
+        tIrcConnection* connection =
+            tIrcConnection::Connect("127.0.0.1", port != 0 ? port : fServer.mPort(), nick, "user", "Real Name",
+                                    handlers, OnNickError, OnConnect, &seen, true, waitMs);
         if (connection != nullptr)
             fConnections.push_back(connection);
         return connection;
@@ -161,8 +160,8 @@ bool LockChannel(uint16_t port, const std::string& channel, const std::string& k
 {
     if (link.Connect("127.0.0.1", port, 5000) != eSocketResult::kOk)
         return false;
-    const std::string lines = "NICK Keeper\r\nUSER keeper 0 * :Keeper\r\nJOIN " + channel + "\r\nMODE " + channel +
-                              " +k " + key + "\r\n";
+    const std::string lines =
+        "NICK Keeper\r\nUSER keeper 0 * :Keeper\r\nJOIN " + channel + "\r\nMODE " + channel + " +k " + key + "\r\n";
     size_t sent = 0;
     if (link.Send(lines.data(), lines.size(), sent) != eSocketResult::kOk || sent != lines.size())
         return false;
@@ -238,7 +237,9 @@ TEST(IrcLines, OverlongLinesAreDroppedToTheirEndAndCtcpRequestsNeverReachAHandle
     handlers.fPrivateMessage = OnPrivate;
     tIrcConnection* connection = tIrcConnection::CreateUnconnected("Me", handlers, &seen);
     const std::string lines = ":Bob!u@h PRIVMSG Me :" + std::string(600, 'x') + "\r\n" +
-                              ":Bob!u@h PRIVMSG Me :\x01VERSION\x01\r\n" + ":Bob!u@h PRIVMSG Me :\x01" "ACTION waves\x01\r\n" +
+                              ":Bob!u@h PRIVMSG Me :\x01VERSION\x01\r\n" +
+                              ":Bob!u@h PRIVMSG Me :\x01"
+                              "ACTION waves\x01\r\n" +
                               ":Bob!u@h PRIVMSG Other :not ours\r\n" + ":Bob!u@h NOTICE me :split";
     connection->TakeBytes(lines.data(), lines.size());
     EXPECT_EQ(seen.fPrivate, std::vector<std::string>{"Bob 1 waves"});

@@ -45,12 +45,13 @@ struct CampaignHeadline : testing::Test {
     void WriteSettings(const nPlatform::tTestFolder& folder, int queryPort)
     {
         std::filesystem::current_path(folder.Path());
-        WriteOnlineSettings(folder,
-                            {{"OnlineServices/MasterServer",
-                              {"Address = " + Loopback(fPorts["master"]), "HeartbeatAddress = " + Loopback(fPorts["heartbeat"])}},
-                             {"OnlineServices/ServerInfo", {"GameName = quorvane2", "EngineName = quorvane2"}},
-                             {"OnlineServices/ServerList", {"GameKey = qv2kx7", "LanBroadcastAddress = 127.255.255.255"}}},
-                            {{"OnlineServices/Connection", {"Port = " + std::to_string(queryPort)}}});
+        WriteOnlineSettings(
+            folder,
+            {{"OnlineServices/MasterServer",
+              {"Address = " + Loopback(fPorts["master"]), "HeartbeatAddress = " + Loopback(fPorts["heartbeat"])}},
+             {"OnlineServices/ServerInfo", {"GameName = quorvane2", "EngineName = quorvane2"}},
+             {"OnlineServices/ServerList", {"GameKey = qv2kx7", "LanBroadcastAddress = 127.255.255.255"}}},
+            {{"OnlineServices/Connection", {"Port = " + std::to_string(queryPort)}}});
     }
     // One refresh pumped by heartbeats until it ended; false on a hang.
     bool Refresh()
@@ -82,8 +83,7 @@ TEST_F(CampaignHeadline, TheMasterAndTheLocalSearchListTheReportedCampaignOnceAn
     const uint16_t base = free.mPort();
     free.mSocket().Close();
     WriteSettings(fReporterFolder, base);
-    nPlatform::tSpawnedProgram reporter(QV_ONLINE_PROBE,
-                                        {"--settings", fReporterFolder.Path(), "report", "Frontier"});
+    nPlatform::tSpawnedProgram reporter(QV_ONLINE_PROBE, {"--settings", fReporterFolder.Path(), "report", "Frontier"});
     std::string line;
     ASSERT_TRUE(reporter.mReadLine(line));
     ASSERT_EQ(line.rfind("reporting Frontier port ", 0), 0u) << line;
@@ -169,9 +169,9 @@ TEST_F(CampaignHeadline, TheProbeAndATestConnectionExchangeALineInAChannel)
     };
     ASSERT_TRUE(until([&] { return heard.fJoined; }));
 
-    nPlatform::tSpawnedProgram probe(QV_ONLINE_PROBE, {"--settings", fClientFolder.Path(), "chat",
-                                                       "127.0.0.1:" + std::to_string(server.mPort()), "Probe",
-                                                       "#General"});
+    nPlatform::tSpawnedProgram probe(QV_ONLINE_PROBE,
+                                     {"--settings", fClientFolder.Path(), "chat",
+                                      "127.0.0.1:" + std::to_string(server.mPort()), "Probe", "#General"});
     std::string line;
     ASSERT_TRUE(probe.mReadLine(line));
     EXPECT_EQ(line, "connected Probe");

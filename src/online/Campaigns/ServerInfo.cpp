@@ -1,6 +1,5 @@
-#include "online/Campaigns/ServerListAquisition.h"
-
 #include "common/Debug/Exception.h"
+#include "online/Campaigns/ServerListAquisition.h"
 
 tServerListAquisition::tServerInfo::tServerInfo(const ListedServer* server) : fServer(server)
 {

@@ -65,9 +65,9 @@ TEST_F(ServerInfoTest, MapNamesNeedThreeAndAMissingNameHasItsDefault)
         const tServerInfo info(Server(0x0A000001, 6500, "\\mapname\\" + c.fMapName));
         EXPECT_EQ(info.GetName(), tServerInfo::kNoName);
         const tCampaignInfo& campaign = info.GetCampaignInfo();
-        EXPECT_EQ((std::vector<std::string>{campaign.GetEarlyMapName(), campaign.GetMidMapName(),
-                                            campaign.GetLateMapName()}),
-                  c.fMaps)
+        EXPECT_EQ(
+            (std::vector<std::string>{campaign.GetEarlyMapName(), campaign.GetMidMapName(), campaign.GetLateMapName()}),
+            c.fMaps)
             << c.fMapName;
     }
     EXPECT_EQ(tServerInfo().GetName(), tServerInfo::kNoName);

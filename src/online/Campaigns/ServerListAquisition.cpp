@@ -25,7 +25,8 @@ tServerListAquisition::tServerListAquisition()
     tOptexLock lock(&fLock);
     ReadSettings();
     fTimer = std::make_unique<tHeartbeatTimer>();
-    fThinkCallback = std::make_unique<tMemberCallback<tServerListAquisition, uint32_t>>(this, &tServerListAquisition::Think);
+    fThinkCallback =
+        std::make_unique<tMemberCallback<tServerListAquisition, uint32_t>>(this, &tServerListAquisition::Think);
     fInternetList = ServerListCreate(fEngineName.c_str(), fEngineName.c_str(), fGameKey.c_str(), kQuerySlots,
                                      OnInternetServer, 0, this);
     fLanList =

@@ -1,14 +1,13 @@
 // The acquisition against the project's stand-in master and campaign servers in this
 // process, with a real reporter for one campaign: the heartbeat timers pumped and the
 // library's tick stepped by the test.
-#include "online/Campaigns/ServerListAquisition.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "common/Timer/Clock.h"
 #include "common/Timer/HeartbeatTimer.h"
+#include "online/Campaigns/ServerListAquisition.h"
 #include "online/serverlist/gqueryreporting.h"
 #include "online/serverlist/testing/ServerListTestSupport.h"
 #include "tools/fakesvc/CampaignService.h"
@@ -36,7 +35,10 @@ struct tReportedCampaign {
     tCampaignInfo fInfo;
     int fHostPort = 6000;
 };
-void Put(char* buffer, int size, const std::string& text) { std::snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str()); }
+void Put(char* buffer, int size, const std::string& text)
+{
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
+}
 void Basic(char* buffer, int size, void*)
 {
     Put(buffer, size, "\\gamename\\quorvane2\\gamever\\1.0\\location\\0\\serverver\\2.6\\validclientver\\2.6");
@@ -48,10 +50,11 @@ void Info(char* buffer, int size, void* user)
     if (!races.empty() && races.back() == ' ')
         races.pop_back();
     Put(buffer, size,
-        "\\hostname\\" + info.GetCampaignName() + "\\hostport\\" + std::to_string(static_cast<tReportedCampaign*>(user)->fHostPort) +
-            "\\mapname\\" + info.GetMapNamesText() + "\\gametype\\" + info.GetDescription() + "\\maxnumplayers\\" +
-            std::to_string(info.GetPlayersMax()) + "\\numplayers\\" + std::to_string(info.GetPlayersCurrent()) +
-            "\\maxnumloggedonplayers\\" + std::to_string(info.GetPlayersLoggedOnMax()) + "\\numloggedonplayers\\" +
+        "\\hostname\\" + info.GetCampaignName() + "\\hostport\\" +
+            std::to_string(static_cast<tReportedCampaign*>(user)->fHostPort) + "\\mapname\\" + info.GetMapNamesText() +
+            "\\gametype\\" + info.GetDescription() + "\\maxnumplayers\\" + std::to_string(info.GetPlayersMax()) +
+            "\\numplayers\\" + std::to_string(info.GetPlayersCurrent()) + "\\maxnumloggedonplayers\\" +
+            std::to_string(info.GetPlayersLoggedOnMax()) + "\\numloggedonplayers\\" +
             std::to_string(info.GetPlayersLoggedOnCurrent()) + "\\gamemode\\openplaying\\racelist\\" + races +
             "\\password\\\\maxloggedonplayers\\" + std::to_string(info.GetPlayersLoggedOnMax()));
 }
@@ -72,11 +75,12 @@ struct ServerListAquisitionTest : tOnlineFolderTest {
         fCampaign.fInfo.SetPlayersLoggedOnCurrent(9);
         fCampaign.fInfo.SetPlayersLoggedOnMax(64);
         WriteOnlineSettings(fFolder, ServerSections());
-        ASSERT_EQ(QueryReporterCreate(&fReporter, nullptr, 0, "quorvane2", kGameKey, Basic, Info, Empty, Empty,
-                                      &fCampaign),
-                  0);
-        WriteOnlineSettings(fFolder, ServerSections(),
-                            {{"OnlineServices/Connection", {"Port = " + std::to_string(QueryReporterPort(fReporter))}}});
+        ASSERT_EQ(
+            QueryReporterCreate(&fReporter, nullptr, 0, "quorvane2", kGameKey, Basic, Info, Empty, Empty, &fCampaign),
+            0);
+        WriteOnlineSettings(
+            fFolder, ServerSections(),
+            {{"OnlineServices/Connection", {"Port = " + std::to_string(QueryReporterPort(fReporter))}}});
     }
     void TearDown() override
     {
@@ -89,9 +93,11 @@ struct ServerListAquisitionTest : tOnlineFolderTest {
     tSections ServerSections() const
     {
         return {{"OnlineServices/MasterServer",
-                 {"Address = " + Loopback(fMaster.mListPort()), "HeartbeatAddress = " + Loopback(fMaster.mHeartbeatPort())}},
+                 {"Address = " + Loopback(fMaster.mListPort()),
+                  "HeartbeatAddress = " + Loopback(fMaster.mHeartbeatPort())}},
                 {"OnlineServices/ServerInfo", {"GameName = quorvane2", "EngineName = quorvane2"}},
-                {"OnlineServices/ServerList", {"GameKey = " + std::string(kGameKey), "LanBroadcastAddress = 127.255.255.255"}}};
+                {"OnlineServices/ServerList",
+                 {"GameKey = " + std::string(kGameKey), "LanBroadcastAddress = 127.255.255.255"}}};
     }
     // One round: the stand-ins, the reporter, the heartbeat timers; the ticks move on.
     void Pump()
@@ -125,8 +131,8 @@ struct ServerListAquisitionTest : tOnlineFolderTest {
 
 TEST_F(ServerListAquisitionTest, TheMasterAndTheLocalSearchBothFindAReportedCampaignListedOnce)
 {
-    nFakeSvc::tCampaignService campaigns(nFakeSvc::tCampaignService::tSettings{kGameKey, "quorvane2", "1.0", kLoopback,
-                                                                               fMaster.mHeartbeatPort()});
+    nFakeSvc::tCampaignService campaigns(
+        nFakeSvc::tCampaignService::tSettings{kGameKey, "quorvane2", "1.0", kLoopback, fMaster.mHeartbeatPort()});
     ASSERT_EQ(campaigns.mOpen(fLoop, 3), 0);
     ASSERT_TRUE(Until([&] { return fMaster.mListed(fNow).size() == 4; }));
 
@@ -163,7 +169,8 @@ TEST_F(ServerListAquisitionTest, WithoutAMasterOrAGameKeyTheLocalListAloneEndsTh
     WriteOnlineSettings(fFolder,
                         {{"OnlineServices/MasterServer", {"Address = " + Loopback(1)}},
                          {"OnlineServices/ServerInfo", {"GameName = quorvane2", "EngineName = quorvane2"}},
-                         {"OnlineServices/ServerList", {"GameKey = " + std::string(kGameKey), "LanBroadcastAddress = 127.255.255.255"}}},
+                         {"OnlineServices/ServerList",
+                          {"GameKey = " + std::string(kGameKey), "LanBroadcastAddress = 127.255.255.255"}}},
                         {{"OnlineServices/Connection", {"Port = " + std::to_string(QueryReporterPort(fReporter))}}});
     fAcquisition = std::make_unique<tServerListAquisition>();
     fAcquisition->Start();

@@ -19,7 +19,10 @@ QueryReporter gStaticReporter;
 uint32_t gMasterAddress = 0;
 uint16_t gMasterPort = 0;
 
-QueryReporter* qrRecord(QueryReporter* record) { return record != nullptr ? record : &gStaticReporter; }
+QueryReporter* qrRecord(QueryReporter* record)
+{
+    return record != nullptr ? record : &gStaticReporter;
+}
 
 void qrResolveMaster()
 {
@@ -69,7 +72,8 @@ void qrSendHeartbeat(QueryReporter* reporter, bool stateChanged)
 void qrHeartbeatIfDue(QueryReporter* reporter)
 {
     const uint32_t now = WONAPI::GetTickCount();
-    if (!reporter->heartbeatSent || now < reporter->lastHeartbeat || now - reporter->lastHeartbeat >= kHeartbeatPeriodMs) {
+    if (!reporter->heartbeatSent || now < reporter->lastHeartbeat ||
+        now - reporter->lastHeartbeat >= kHeartbeatPeriodMs) {
         qrSendHeartbeat(reporter, false);
         return;
     }
@@ -92,9 +96,9 @@ void qrSendPacket(tAnswer& answer)
     if (reporter->packetLength == 0)
         return;
     ++reporter->packetNumber;
-    const int written = std::snprintf(reporter->packet + reporter->packetLength,
-                                      sizeof reporter->packet - reporter->packetLength, "\\queryid\\%d.%d",
-                                      reporter->queryNumber, reporter->packetNumber);
+    const int written =
+        std::snprintf(reporter->packet + reporter->packetLength, sizeof reporter->packet - reporter->packetLength,
+                      "\\queryid\\%d.%d", reporter->queryNumber, reporter->packetNumber);
     if (written > 0)
         reporter->packetLength += static_cast<size_t>(written);
     answer.sink(reporter->packet, reporter->packetLength, answer.context);
@@ -202,7 +206,10 @@ void qrSendTo(const char* packet, size_t length, void* context)
 
 }  // namespace
 
-QueryReporter* QueryReporterStatic() { return &gStaticReporter; }
+QueryReporter* QueryReporterStatic()
+{
+    return &gStaticReporter;
+}
 
 int QueryReporterPort(const QueryReporter* record)
 {

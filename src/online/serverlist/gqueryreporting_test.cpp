@@ -1,13 +1,12 @@
 // The query reporter on loopback: queries from a test socket, heartbeats to a test
 // socket standing for the master, the library's tick stepped by the tests.
-#include "online/serverlist/gqueryreporting.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
 #include "online/WONAPI/Scramble.h"
+#include "online/serverlist/gqueryreporting.h"
 #include "online/serverlist/testing/ServerListTestSupport.h"
 
 namespace {
@@ -32,17 +31,30 @@ void Write(const std::string& text, char* buffer, int size)
 {
     std::strncpy(buffer, text.c_str(), static_cast<size_t>(size) - 1);
 }
-void Basic(char* buffer, int size, void* user) { Write(static_cast<tTexts*>(user)->fBasic, buffer, size); }
-void Info(char* buffer, int size, void* user) { Write(static_cast<tTexts*>(user)->fInfo, buffer, size); }
-void Rules(char* buffer, int size, void* user) { Write(static_cast<tTexts*>(user)->fRules, buffer, size); }
-void Players(char* buffer, int size, void* user) { Write(static_cast<tTexts*>(user)->fPlayers, buffer, size); }
+void Basic(char* buffer, int size, void* user)
+{
+    Write(static_cast<tTexts*>(user)->fBasic, buffer, size);
+}
+void Info(char* buffer, int size, void* user)
+{
+    Write(static_cast<tTexts*>(user)->fInfo, buffer, size);
+}
+void Rules(char* buffer, int size, void* user)
+{
+    Write(static_cast<tTexts*>(user)->fRules, buffer, size);
+}
+void Players(char* buffer, int size, void* user)
+{
+    Write(static_cast<tTexts*>(user)->fPlayers, buffer, size);
+}
 
 struct QueryReporterTest : tOnlineFolderTest {
     void SetUp() override
     {
         tOnlineFolderTest::SetUp();
         ASSERT_TRUE(fMaster.mBound());
-        WriteOnlineSettings(fFolder, {{"OnlineServices/MasterServer", {"HeartbeatAddress = " + Loopback(fMaster.mPort())}}});
+        WriteOnlineSettings(fFolder,
+                            {{"OnlineServices/MasterServer", {"HeartbeatAddress = " + Loopback(fMaster.mPort())}}});
     }
     void TearDown() override
     {
@@ -211,7 +223,8 @@ TEST_F(QueryReporterTest, EachSourceGetsAtMostTenAnswersASecond)
 
 TEST_F(QueryReporterTest, HeartbeatsComeEarlyUntilAQueryThenEveryMinuteAndAtAWrap)
 {
-    ASSERT_EQ(QueryReporterCreate(&fReporter, nullptr, 0, "quorvane2", kGameKey, Basic, Info, Rules, Players, &fTexts), 0);
+    ASSERT_EQ(QueryReporterCreate(&fReporter, nullptr, 0, "quorvane2", kGameKey, Basic, Info, Rules, Players, &fTexts),
+              0);
     fCreated = true;
     fPort = static_cast<uint16_t>(QueryReporterPort(fReporter));
     ASSERT_NE(fPort, 0);
@@ -222,9 +235,9 @@ TEST_F(QueryReporterTest, HeartbeatsComeEarlyUntilAQueryThenEveryMinuteAndAtAWra
         std::string got;
         uint16_t from = 0;
         // The step sends before it reads: the heartbeat is there when one went.
-        const bool sent = fMaster.mTake(got, &from) || (fMaster.mSocket().WaitReadable(200) ==
-                                                            nPlatform::tNetSocket::eWait::kReady &&
-                                                        fMaster.mTake(got, &from));
+        const bool sent =
+            fMaster.mTake(got, &from) ||
+            (fMaster.mSocket().WaitReadable(200) == nPlatform::tNetSocket::eWait::kReady && fMaster.mTake(got, &from));
         if (sent) {
             EXPECT_EQ(got, "\\heartbeat\\" + std::to_string(fPort) + "\\gamename\\quorvane2");
             EXPECT_EQ(from, fPort);
@@ -244,7 +257,8 @@ TEST_F(QueryReporterTest, HeartbeatsComeEarlyUntilAQueryThenEveryMinuteAndAtAWra
 
     // A new reporter that gets a query sends no early heartbeat.
     QueryReporterDestroy(fReporter);
-    ASSERT_EQ(QueryReporterCreate(&fReporter, nullptr, 0, "quorvane2", kGameKey, Basic, Info, Rules, Players, &fTexts), 0);
+    ASSERT_EQ(QueryReporterCreate(&fReporter, nullptr, 0, "quorvane2", kGameKey, Basic, Info, Rules, Players, &fTexts),
+              0);
     fPort = static_cast<uint16_t>(QueryReporterPort(fReporter));
     EXPECT_TRUE(beats(5000));
     gTick = 5001;
@@ -288,9 +302,9 @@ TEST_F(QueryReporterTest, AllHundredPortsTakenGivesTwoAndTheFirstFreeOneIsTaken)
         if (base == 0)
             continue;
         QueryReporter* reporter = nullptr;
-        EXPECT_EQ(QueryReporterCreate(&reporter, nullptr, base, "quorvane2", kGameKey, Basic, Info, Rules, Players,
-                                      &fTexts),
-                  2);
+        EXPECT_EQ(
+            QueryReporterCreate(&reporter, nullptr, base, "quorvane2", kGameKey, Basic, Info, Rules, Players, &fTexts),
+            2);
         EXPECT_EQ(reporter, nullptr);
         taken = true;
         // The last port of the run freed: that one is bound (unless another process

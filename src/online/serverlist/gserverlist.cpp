@@ -1,14 +1,14 @@
 #include "online/serverlist/gserverlist.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <strings.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <strings.h>
 #include <thread>
 
 #include "common/DataStore/SettingsInstances.h"
@@ -28,7 +28,8 @@ struct tKeyValue {
     const char* value;
 };
 
-const char* const kQueryTexts[] = {"\\basic\\", "\\info\\", "\\rules\\", "\\players\\", "\\info\\\\rules\\", "\\status\\"};
+const char* const kQueryTexts[] = {"\\basic\\",   "\\info\\",          "\\rules\\",
+                                   "\\players\\", "\\info\\\\rules\\", "\\status\\"};
 
 int slHashPoolText(const void* element, int nBuckets)
 {
@@ -38,7 +39,10 @@ int slComparePoolText(const void* a, const void* b)
 {
     return strcasecmp(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));
 }
-void slFreePoolText(void* element) { std::free(*static_cast<char**>(element)); }
+void slFreePoolText(void* element)
+{
+    std::free(*static_cast<char**>(element));
+}
 
 int slHashKeyValue(const void* element, int nBuckets)
 {
@@ -142,8 +146,7 @@ void slEndListing(ServerList* list, int error)
 {
     if (error != GE_NOERROR) {
         list->lastError = error;
-        nLog::ErrorStream << "Server list: the master exchange failed (code " << error << ")"
-                            << nLog::EndMessage;
+        nLog::ErrorStream << "Server list: the master exchange failed (code " << error << ")" << nLog::EndMessage;
         list->abortupdate = true;
     }
     list->socket.Close();
@@ -221,7 +224,8 @@ void slListingStep(ServerList* list)
     if (list->masterPhase == 0) {
         int error = 0;
         const auto wait = list->socket.WaitConnected(0, error);
-        if (wait == nPlatform::tNetSocket::eWait::kFailed || (wait == nPlatform::tNetSocket::eWait::kReady && error != 0)) {
+        if (wait == nPlatform::tNetSocket::eWait::kFailed ||
+            (wait == nPlatform::tNetSocket::eWait::kReady && error != 0)) {
             slEndListing(list, GE_NOCONNECT);
             return;
         }
@@ -323,7 +327,8 @@ void slQueryStep(ServerList* list)
             slot.server = server;
             slot.destinationAddress = slToHost(server->address);
             slot.destinationPort = server->queryPort;
-            const int type = server->queryType >= qt_basic && server->queryType <= qt_status ? server->queryType : qt_status;
+            const int type =
+                server->queryType >= qt_basic && server->queryType <= qt_status ? server->queryType : qt_status;
             const char* text = kQueryTexts[type];
             size_t sent = 0;
             (void)slot.socket.SendTo(slot.destinationAddress, slot.destinationPort, text, std::strlen(text), sent);
@@ -383,7 +388,10 @@ void ServerListDestroy(ServerList* list)
     delete list;
 }
 
-int ServerListRefresh(ServerList* list, int async) { return ServerListRefreshEx(list, async, nullptr, qt_status); }
+int ServerListRefresh(ServerList* list, int async)
+{
+    return ServerListRefreshEx(list, async, nullptr, qt_status);
+}
 
 int ServerListRefreshEx(ServerList* list, int async, const char* filter, int querytype)
 {
@@ -496,9 +504,18 @@ int ServerListReset(ServerList* list)
     return GE_NOERROR;
 }
 
-int ServerListGetState(const ServerList* list) { return list->state; }
-int ServerListSize(const ServerList* list) { return DynamicArrayLength(list->servers); }
-int ServerListLastError(const ServerList* list) { return list->lastError; }
+int ServerListGetState(const ServerList* list)
+{
+    return list->state;
+}
+int ServerListSize(const ServerList* list)
+{
+    return DynamicArrayLength(list->servers);
+}
+int ServerListLastError(const ServerList* list)
+{
+    return list->lastError;
+}
 
 ListedServer* ServerListGetServer(const ServerList* list, int index)
 {
@@ -580,10 +597,22 @@ void ListedServerStoreAnswer(ListedServer* server, const char* data, size_t leng
     }
 }
 
-const char* ListedServerGetAddressString(const ListedServer* server) { return server->addressText; }
-uint32_t ListedServerGetAddress(const ListedServer* server) { return server->address; }
-uint16_t ListedServerGetQueryPort(const ListedServer* server) { return server->queryPort; }
-uint16_t ListedServerGetPing(const ListedServer* server) { return server->ping; }
+const char* ListedServerGetAddressString(const ListedServer* server)
+{
+    return server->addressText;
+}
+uint32_t ListedServerGetAddress(const ListedServer* server)
+{
+    return server->address;
+}
+uint16_t ListedServerGetQueryPort(const ListedServer* server)
+{
+    return server->queryPort;
+}
+uint16_t ListedServerGetPing(const ListedServer* server)
+{
+    return server->ping;
+}
 
 const char* ListedServerGetStringValue(const ListedServer* server, const char* key, const char* defaultValue)
 {

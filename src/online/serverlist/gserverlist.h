@@ -26,14 +26,7 @@ inline constexpr size_t kServerListDatagramSize = 1500;
 inline constexpr uint16_t kServerListNoPing = 9999;
 
 enum ServerListState { sl_idle = 0, sl_listxfer = 1, sl_lanlist = 2, sl_querying = 3 };
-enum ServerListError {
-    GE_NOERROR = 0,
-    GE_NOSOCKET = 1,
-    GE_NODNS = 2,
-    GE_NOCONNECT = 3,
-    GE_BUSY = 4,
-    GE_DATAERROR = 5
-};
+enum ServerListError { GE_NOERROR = 0, GE_NOSOCKET = 1, GE_NODNS = 2, GE_NOCONNECT = 3, GE_BUSY = 4, GE_DATAERROR = 5 };
 enum ServerListMessage { LIST_STATECHANGED = 1, LIST_PROGRESS = 2 };
 enum ServerListQueryType {
     qt_basic = 0,

@@ -1,7 +1,5 @@
 // The server list client against a bare master peer (TCP) and datagram servers on
 // loopback, the library's tick stepped by the tests.
-#include "online/serverlist/gserverlist.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "online/WONAPI/Scramble.h"
 #include "online/presence/testing/PresenceTestSupport.h"
+#include "online/serverlist/gserverlist.h"
 #include "online/serverlist/testing/ServerListTestSupport.h"
 
 namespace {
@@ -28,14 +27,15 @@ void Record(ServerList* list, int message, void* instance, void* server, void* p
     if (message == LIST_STATECHANGED)
         reports->fStates.push_back(ServerListGetState(list));
     else
-        reports->fServers.emplace_back(static_cast<ListedServer*>(server), static_cast<int>(reinterpret_cast<intptr_t>(percent)));
+        reports->fServers.emplace_back(static_cast<ListedServer*>(server),
+                                       static_cast<int>(reinterpret_cast<intptr_t>(percent)));
 }
 
 std::string Bytes(uint32_t hostAddress, uint16_t port)
 {
     return std::string{static_cast<char>(hostAddress >> 24), static_cast<char>(hostAddress >> 16),
                        static_cast<char>(hostAddress >> 8),  static_cast<char>(hostAddress),
-                       static_cast<char>(port >> 8),        static_cast<char>(port)};
+                       static_cast<char>(port >> 8),         static_cast<char>(port)};
 }
 
 struct ServerListTest : tOnlineFolderTest {
@@ -203,10 +203,12 @@ TEST_F(ServerListTest, ARecordOfTheServersAlreadyListedIsSkippedOnTheNextRefresh
         ASSERT_TRUE(Until([&] { return peer.fReceived.find("\\list\\") != std::string::npos; }, pumping));
         peer.mSend(Bytes(0x0A000001, 6500) + Bytes(0x0A000001, 6501 + round) + "\\final\\");
         gTick += kServerListQueryMs + 1;  // the servers are silent
-        ASSERT_TRUE(Until([&] {
-            gTick += 1000;
-            return Idle();
-        }, pumping));
+        ASSERT_TRUE(Until(
+            [&] {
+                gTick += 1000;
+                return Idle();
+            },
+            pumping));
     }
     EXPECT_EQ(ServerListSize(fList), 3);
 }
@@ -318,8 +320,9 @@ TEST_F(ServerListTest, NumbersAreReadByTheirLeadingDigitsHeldToThirtyTwoBits)
     EXPECT_EQ(ServerListHashText("", 500), 0);
     EXPECT_EQ(ServerListHashText("A", 500), ServerListHashText("a", 500));
     EXPECT_EQ(ServerListHashText("ab", 0x7FFFFFFF), static_cast<int>((97u * 0x9ccf9319u + 98u) % 0x7FFFFFFFu));
-    EXPECT_EQ(ServerListHashText("\xE9", 0x7FFFFFFF),
-              static_cast<int>(static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>('\xE9'))) % 0x7FFFFFFFu));
+    EXPECT_EQ(
+        ServerListHashText("\xE9", 0x7FFFFFFF),
+        static_cast<int>(static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>('\xE9'))) % 0x7FFFFFFFu));
 }
 
 TEST_F(ServerListTest, TheLocalSearchBroadcastsAndListsTheSendersThatAnswerWithFinal)

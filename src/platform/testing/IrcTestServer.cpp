@@ -1,15 +1,14 @@
 #include "platform/testing/IrcTestServer.h"
 
-#include <signal.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/Socket.h"
@@ -28,11 +27,17 @@ uint16_t FreeLoopbackPort()
     return listener.LocalPort();
 }
 
-bool IsExecutable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
+bool IsExecutable(const std::string& path)
+{
+    return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+}
 
 }  // namespace
 
-tIrcTestServer::~tIrcTestServer() { mStop(); }
+tIrcTestServer::~tIrcTestServer()
+{
+    mStop();
+}
 
 std::string tIrcTestServer::FindProgram()
 {
@@ -120,9 +125,15 @@ bool tIrcTestServer::mStartOn(const std::string& program, uint16_t port, std::st
     return false;
 }
 
-void tIrcTestServer::mKill() { mEnd(SIGKILL); }
+void tIrcTestServer::mKill()
+{
+    mEnd(SIGKILL);
+}
 
-void tIrcTestServer::mStop() { mEnd(SIGTERM); }
+void tIrcTestServer::mStop()
+{
+    mEnd(SIGTERM);
+}
 
 void tIrcTestServer::mEnd(int signal)
 {

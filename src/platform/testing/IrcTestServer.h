@@ -4,10 +4,9 @@
 // and DNS off), started with "ngircd -n -f <config>" and ready once a connect succeeds.
 // Another port is tried when it cannot listen. Ended with SIGTERM (or killed by a test).
 // Not used by the programs.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 #include "platform/testing/FolderTestSupport.h"
 

@@ -1,12 +1,11 @@
 #include "ProbeCampaigns.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <poll.h>
 #include <thread>
+#include <unistd.h>
 
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Timer/HeartbeatTimer.h"
@@ -65,9 +64,9 @@ void Put(char* buffer, int size, const std::string& text)
 void ReportBasic(char* buffer, int size, void* user)
 {
     const tReported& reported = *static_cast<tReported*>(user);
-    Put(buffer, size, "\\gamename\\" + reported.fGameName + "\\gamever\\1.0\\location\\0\\serverver\\" +
-                          reported.fInfo.GetServerVersion() + "\\validclientver\\" +
-                          reported.fInfo.GetValidClientVersion());
+    Put(buffer, size,
+        "\\gamename\\" + reported.fGameName + "\\gamever\\1.0\\location\\0\\serverver\\" +
+            reported.fInfo.GetServerVersion() + "\\validclientver\\" + reported.fInfo.GetValidClientVersion());
 }
 void ReportInfo(char* buffer, int size, void* user)
 {
@@ -76,9 +75,9 @@ void ReportInfo(char* buffer, int size, void* user)
     if (!races.empty() && races.back() == ' ')
         races.pop_back();
     Put(buffer, size,
-        "\\hostname\\" + info.GetCampaignName() + "\\hostport\\0\\mapname\\" + info.GetMapNamesText() +
-            "\\gametype\\" + info.GetDescription() + "\\maxnumplayers\\" + std::to_string(info.GetPlayersMax()) +
-            "\\numplayers\\" + std::to_string(info.GetPlayersCurrent()) + "\\maxnumloggedonplayers\\" +
+        "\\hostname\\" + info.GetCampaignName() + "\\hostport\\0\\mapname\\" + info.GetMapNamesText() + "\\gametype\\" +
+            info.GetDescription() + "\\maxnumplayers\\" + std::to_string(info.GetPlayersMax()) + "\\numplayers\\" +
+            std::to_string(info.GetPlayersCurrent()) + "\\maxnumloggedonplayers\\" +
             std::to_string(info.GetPlayersLoggedOnMax()) + "\\numloggedonplayers\\" +
             std::to_string(info.GetPlayersLoggedOnCurrent()) + "\\gamemode\\openplaying\\racelist\\" + races +
             "\\password\\\\maxloggedonplayers\\" + std::to_string(info.GetPlayersLoggedOnMax()));

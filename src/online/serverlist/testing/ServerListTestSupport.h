@@ -23,7 +23,10 @@ inline constexpr uint32_t kLoopback = 0x7F000001;
 
 // The library's tick as the tests set it.
 inline uint32_t gTick = 1000;
-inline uint32_t SteppedTick() { return gTick; }
+inline uint32_t SteppedTick()
+{
+    return gTick;
+}
 
 // Settings: for each section name ("OnlineServices/MasterServer", …) its "Key = value"
 // lines; server sections in ServerSettings.gf's profiles, client ones in ClientSettings.gf's.
@@ -55,7 +58,10 @@ inline void WriteOnlineSettings(const nPlatform::tTestFolder& folder, const tSec
     tClientSettings::ResetInstance();
 }
 
-inline std::string Loopback(uint16_t port) { return "\"127.0.0.1:" + std::to_string(port) + "\""; }
+inline std::string Loopback(uint16_t port)
+{
+    return "\"127.0.0.1:" + std::to_string(port) + "\"";
+}
 
 // A test in its own current folder with the stepped tick.
 struct tOnlineFolderTest : testing::Test {
