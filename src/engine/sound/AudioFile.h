@@ -10,7 +10,8 @@
 // are trace texts and false or 0 results; nothing is thrown.
 //
 // Reading is guarded against damaged files: chunk sizes are summed in 64 bits and a
-// chunk that runs past the end ends the search; "fmt " values outside 1-2 channels,
+// chunk that runs past the end ends the search; a WAV's or a header form's data length
+// is cut to the bytes the file holds; "fmt " values outside 1-2 channels,
 // 8 or 16 bits and 100-200000 samples per second fail the format; a segment size below
 // one frame fails the open.
 #include <cstdint>

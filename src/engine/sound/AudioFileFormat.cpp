@@ -216,9 +216,13 @@ bool tBasicAudioFile::mReadCompressedHeader(int32_t soundType)
         }
         at += fieldSize;
     }
-    const uint32_t length = LittleEndian32(header + 8);
+    // Like a WAV's data, the length is cut to the bytes the file holds after the header
+    // (a damaged length would otherwise ask for segments and blocks without end).
+    const int64_t claimed = LittleEndian32(header + 8);
+    const int64_t left = reader.mSize() > header[0] ? reader.mSize() - header[0] : 0;
+    const int64_t length = claimed < left ? claimed : left;
     fDataOffset = header[0];
-    fBufferLength = length > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(length);
+    fBufferLength = length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(length);
     fBitsPerSample = header[2];
     fNumChannels = header[3];
     fSamplesPerSec = static_cast<int32_t>(LittleEndian32(header + 4));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -66,10 +67,13 @@ TEST_F(AudioFileSegmentTest, TheLastUseOfAStreamingSegmentFreesItsBlockUnlessRet
 
 TEST_F(AudioFileSegmentTest, AShortReadShortensTheSelections)
 {
-    // The header promises 100 bytes; 40 follow it.
-    fFolder.Write("short.snd", std::string("\x0c\x00\x08\x01", 4) + Le32(11025) + Le32(100) + std::string(40, 'x'));
+    // The header promises 100 bytes; 100 follow it when the file opens, then it shrinks.
+    const std::string head = std::string("\x0c\x00\x08\x01", 4) + Le32(11025) + Le32(100);
+    fFolder.Write("short.snd", head + std::string(100, 'x'));
     const uint32_t handle = CreateStandardAudioFile(13, Path("short.snd").c_str(), 1, 1);
     ASSERT_NE(handle, 0u);
+    EXPECT_EQ(fAudio.mGetDataLength(handle), 100);
+    fFolder.Write("short.snd", head + std::string(40, 'x'));
     tBasicFileMultiSoundSelection* selection = fAudio.mGetAudioFile(handle)->mGetSelectionSet(0, 0)->mGetSelection(0);
     EXPECT_EQ(selection->mGetSoundLengthInBytes(), 100);
     ASSERT_NE(selection->mLock(), nullptr);
@@ -78,11 +82,21 @@ TEST_F(AudioFileSegmentTest, AShortReadShortensTheSelections)
     EXPECT_EQ(Count("Reading Error! -- numRead = 40, selectionLength = 100"), 1);
     EXPECT_EQ(selection->mGetSoundLengthInBytes(), 40);
     EXPECT_EQ(selection->mGetAmountRead(), 40);
+
+    // A header that promises more than the file holds is cut to what it holds.
+    fFolder.Write("long.snd", head + std::string(30, 'y'));
+    const uint32_t cut = CreateStandardAudioFile(13, Path("long.snd").c_str(), 2, 1);
+    EXPECT_EQ(fAudio.mGetDataLength(cut), 30);
 }
 
 TEST_F(AudioFileSegmentTest, InInterruptModeASegmentLoadCompletesThroughTheReaderThread)
 {
-    nEngineSoundTest::tTableSoundPart part;
+    // The part is made and goes while the reader thread is stopped (it publishes itself
+    // as the current part before its fields are set).
+    StopAsynchReader();
+    auto owned = std::make_unique<nEngineSoundTest::tTableSoundPart>();
+    nEngineSoundTest::tTableSoundPart& part = *owned;
+    StartAsynchReader();
     // The part withdraws the process's blocks when it is made.
     fBlocks.reset();
     fBlocks = std::make_unique<tSoundMemoryBlockManager>(64, 8192);
@@ -107,6 +121,8 @@ TEST_F(AudioFileSegmentTest, InInterruptModeASegmentLoadCompletesThroughTheReade
     selection->mUnlock();
     // The completion ended its read record: the array went back.
     EXPECT_EQ(fAudio.mGetReadRecordCapacity(), 0);
+    StopAsynchReader();
+    owned.reset();
 }
 
 TEST_F(AudioFileSegmentTest, DeletingAFileWithLiveClonesCountsThem)
