@@ -7,6 +7,7 @@
 #include "engine/sound/SoundFileZip.h"
 #include "engine/sound/SoundMemoryBlocks.h"
 #include "engine/sound/SoundPart.h"
+#include "engine/sound/SoundTablesLock.h"
 #include "engine/sound/SoundTrace.h"
 
 namespace {
@@ -350,6 +351,9 @@ void AudioFileAsynchLoadDone(void* readIndex, uint32_t bytesRead)
 {
     if (!tAudioFileInfoPart::IsAvailable())
         return;
+    // The whole completion under the control lock: the block manager and the selections
+    // are the main thread's too.
+    tSoundTablesLock lock(kSource, __LINE__);
     tAudioFileInfoPart* registry = tAudioFileInfoPart::Instance();
     const auto index = static_cast<int32_t>(reinterpret_cast<intptr_t>(readIndex));
     if (const tAsynchReadInfo* info = registry->mGetAsynchReadInfo(index)) {

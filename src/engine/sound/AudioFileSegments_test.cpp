@@ -11,6 +11,7 @@
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/AudioFile.h"
 #include "engine/sound/AudioSelections.h"
+#include "engine/sound/SoundTablesLock.h"
 #include "engine/sound/SoundTrace.h"
 #include "engine/sound/testing/AudioFileTestSupport.h"
 
@@ -113,12 +114,19 @@ TEST_F(AudioFileSegmentTest, InInterruptModeASegmentLoadCompletesThroughTheReade
     while (selection->mAreWeReading() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::yield();
     ASSERT_FALSE(selection->mAreWeReading());
-    FlushAsynchErrors();
+    // The deferred text comes out here or with the reader thread's next text.
+    do
+        FlushAsynchErrors();
+    while (!Printed("Start aread 3616") && std::chrono::steady_clock::now() < giveUp);
     EXPECT_TRUE(Printed("Start aread 3616")) << Text();
-    const uint8_t* bytes = selection->mLock();
-    ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 3616), fData.substr(16384));
-    selection->mUnlock();
+    {
+        // As the sound part's callers do: under the control lock the completion holds.
+        tSoundTablesLock hold("test", __LINE__);
+        const uint8_t* bytes = selection->mLock();
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 3616), fData.substr(16384));
+        selection->mUnlock();
+    }
     // The completion ended its read record: the array went back.
     EXPECT_EQ(fAudio.mGetReadRecordCapacity(), 0);
     StopAsynchReader();
