@@ -1419,6 +1419,25 @@ void ShipSnapshots()
                                                                officers));
 }
 
+void EngineWaveFiles()
+{
+    tBytes wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0};
+    PutU32(wave, 22050);
+    PutU32(wave, 22050 * 4);
+    const tBytes rest = {4, 0, 16, 0, 'L', 'I', 'S', 'T', 2, 0, 0, 0, 'a', 'b', 'd', 'a', 't', 'a'};
+    wave.insert(wave.end(), rest.begin(), rest.end());
+    PutU32(wave, 3000);
+    for (int i = 0; i < 3000; ++i)
+        wave.push_back(uint8_t(i * 7));
+    Put("engine_wave_file", "wave", wave);
+    tBytes header = {12, 0, 16, 2};
+    PutU32(header, 22050);
+    PutU32(header, 2000);
+    for (int i = 0; i < 1500; ++i)
+        header.push_back(uint8_t(i));
+    Put("engine_wave_file", "header", header);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1431,6 +1450,7 @@ int main(int argc, char** argv)
     SoundMemoryBlocks();
     SoundPartCalls();
     SoundStream();
+    EngineWaveFiles();
     StringTables();
     Streams();
     FieldStreams();
