@@ -103,6 +103,7 @@ void tInterSwitchConnection::Send(const tAddress& destination, uint32_t messageI
     {
         nDataStore::tOutput output(&record);
         output.WriteU8(static_cast<uint8_t>(origin.fKind));
+        output.WriteU32(origin.fLinkSwitchID);
         output.WriteString(origin.fAccount.substr(0, kMaxAccountBytes));
     }
     std::scoped_lock lock(fSendLock);
@@ -121,17 +122,23 @@ std::string tInterSwitchConnection::ReadOriginRecord(nDataStore::tBuffer& record
     try {
         nDataStore::tInput input(&record);
         uint8_t kind = 0;
+        int32_t clientLink = 0;
         uint32_t length = 0;
         input.ReadU8(kind);
+        input.BufferTransfer32(clientLink);
         input.BufferTransfer32(length);
         if (kind != tOrigin::kServer && kind != tOrigin::kClient)
             return "origin record of kind " + std::to_string(kind);
+        // A client's link on the central switch: its servers answer the client there.
+        if (kind == tOrigin::kClient && clientLink < 1)
+            return "origin record of a client on link " + std::to_string(clientLink);
         if (length > kMaxAccountBytes || length != input.Remaining())
             return "origin record account of " + std::to_string(length) + " bytes does not fit";
         std::string account(length, '\0');
         if (length > 0)
             input.Read(account.data(), length);
-        origin = tOrigin{static_cast<tOrigin::tKind>(kind), switchID, std::move(account)};
+        origin = tOrigin{static_cast<tOrigin::tKind>(kind), kind == tOrigin::kClient ? clientLink : switchID,
+                         std::move(account)};
         return {};
     } catch (const std::exception& error) {
         return std::string("origin record does not read (") + error.what() + ")";

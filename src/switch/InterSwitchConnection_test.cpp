@@ -258,8 +258,8 @@ using nSwitchTest::tRecordingDirectory;
 
 // A client's packet carried over a server link: the record, then the packet.
 const std::vector<uint8_t> kClientPacketOnAServerLink{
-    0xFD, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0,    // to (-3, 0), message 0, 12 bytes
-    2, 7, 0, 0, 0, 'm', 'a', 'l', 'l', 'o', 'r', 'y',             // client, "mallory"
+    0xFD, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0,   // to (-3, 0), message 0, 16 bytes
+    2, 3, 0, 0, 0, 7, 0, 0, 0, 'm', 'a', 'l', 'l', 'o', 'r', 'y', // client on link 3, "mallory"
     0x02, 0, 0, 0, 0x05, 0, 0, 0, 0x04, 0, 0x03, 0, 0, 0, 0, 0};  // the packet
 
 struct tCarrierCase {
@@ -304,7 +304,7 @@ TEST(OriginRecordReceiveTest, OnlyTheCentralLinkBelievesARecordAndOnlyForTheNext
     centralLink->ReceiveBytes(static_cast<uint32_t>(plain.size()), plain.data());
     const auto packets = central->Packets();
     ASSERT_EQ(packets.size(), 2u);
-    EXPECT_EQ(packets[0].fOrigin, tOrigin::Client(0, "mallory"));
+    EXPECT_EQ(packets[0].fOrigin, tOrigin::Client(3, "mallory"));
     EXPECT_EQ(packets[1].fOrigin, tOrigin::Server(0));
     EXPECT_FALSE(centralLink->fClosed);
 
@@ -323,6 +323,12 @@ TEST(OriginRecordReceiveTest, OnlyTheCentralLinkBelievesARecordAndOnlyForTheNext
     again->SetSwitchDirectory(tRefPtr<nSwitch::tLinkDirectory>(new tRecordingDirectory), 0, tOrigin::Server(0));
     again->ReceiveBytes(static_cast<uint32_t>(damaged.size()), damaged.data());
     EXPECT_TRUE(again->fClosed);
+    damaged = kClientPacketOnAServerLink;
+    damaged[17] = 0;   // a client on no link
+    tRefPtr<tMemoryLink> linkless(new tMemoryLink);
+    linkless->SetSwitchDirectory(tRefPtr<nSwitch::tLinkDirectory>(new tRecordingDirectory), 0, tOrigin::Server(0));
+    linkless->ReceiveBytes(static_cast<uint32_t>(damaged.size()), damaged.data());
+    EXPECT_TRUE(linkless->fClosed);
     centralLink->Close();
 }
 

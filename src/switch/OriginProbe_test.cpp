@@ -140,6 +140,20 @@ TEST_F(OriginTest, AClientFacingRequestRunsWithTheClientsOrigin)
     EXPECT_EQ(fHandler.fLastOrigin, tOrigin::Client(3, "mallory"));
 }
 
+// A relay on a server's switch gets a client's packet as from that client on its link
+// here: the link puts the client's origin before it.
+TEST_F(OriginTest, AClientsPacketReachesAServersSwitchWithTheClientsOrigin)
+{
+    const std::size_t before = fLinks[1].fReceived->Packets().size();
+    Mallory().Send(tAddress(2, 7), 42);
+    Pump();
+    const auto packets = fLinks[1].fReceived->Packets();
+    ASSERT_EQ(packets.size(), before + 1);
+    EXPECT_EQ(packets.back().fObjectID, 7);
+    EXPECT_EQ(packets.back().fMessageID, 42u);
+    EXPECT_EQ(packets.back().fOrigin, tOrigin::Client(3, "mallory"));
+}
+
 struct tOriginProbe {
     const char* fName;
     std::function<void(OriginTest&)> fSend;   // from link 3
@@ -242,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "refused", false},
         tOriginProbe{"PacketForSwitch2sDirectory", [](OriginTest& t) { t.Mallory().Send(tAddress(2, 1), 42); },
                      "refused", false},
-        tOriginProbe{"PacketForARelayOnSwitch2", [](OriginTest& t) { t.Mallory().Send(tAddress(2, 7), 42); },
+        tOriginProbe{"PacketForARelayOnAlicesSwitch", [](OriginTest& t) { t.Mallory().Send(tAddress(4, 7), 42); },
                      "refused", false},
         tOriginProbe{"GetConnectionIP",
                      [](OriginTest& t) { SendControl(t, kGetConnectionIPCode, tGetConnectionIP(tAddress(3, 0), 1)); },

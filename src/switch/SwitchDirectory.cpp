@@ -264,6 +264,27 @@ void tSwitchDirectory::CloseLinkOf(const tOrigin& origin, const std::string& rea
         link->Close();
 }
 
+namespace {
+
+// Logs a packet the links may not forward (Warning).
+void RefuseForward(const tPacket& packet, const char* reason)
+{
+    nLog::GeneralStream << nLog::Warning << "Packet from " << packet.fOrigin << " to (" << packet.fAddress.GetSwitchID()
+                        << "," << packet.fAddress.GetObjectID() << ") code " << packet.fMessageID << " refused: " << reason
+                        << nLog::EndMessage;
+}
+
+// True for this switch and a live server link's switch: where a client's packet may go.
+bool IsServerSwitch(const tSwitchDirectory& directory, int32_t switchID)
+{
+    if (switchID == tAddress::kLocalSwitch || switchID == directory.GetSwitchID())
+        return true;
+    const tRefPtr<tInterSwitchConnection> link = directory.GetConnection(switchID);
+    return link && !link->IsClosed() && link->GetOrigin().fKind == tOrigin::kServer;
+}
+
+}  // namespace
+
 void tSwitchDirectory::RoutePacket(const tRefPtr<tPacket>& packet)
 {
     tJobCount running(fRoutingJobs);
@@ -301,16 +322,21 @@ void tSwitchDirectory::RoutePacket(const tRefPtr<tPacket>& packet)
         CloseLinkOf(packet->fOrigin, "destination switch " + std::to_string(switchID) + " is beyond the table");
         return;
     }
-    if (fromLink && (packet->fOrigin.fKind != tOrigin::kServer || objectID < 2)) {
-        nLog::GeneralStream << nLog::Warning << "Packet from " << packet->fOrigin << " to (" << switchID << ","
-                            << objectID << ") code " << packet->fMessageID
-                            << " refused: only a server link forwards, and not to a switch or its directory"
-                            << nLog::EndMessage;
+    // No link reaches another switch itself or its directory. A client's packet goes on
+    // only to a server behind this switch, with the client's origin (the server link puts
+    // an origin record before it); a client's switch is reached from server links alone.
+    const bool fromClient = fromLink && packet->fOrigin.fKind != tOrigin::kServer;
+    if (fromLink && objectID < 2) {
+        RefuseForward(*packet, "no link reaches another switch or its directory");
         return;
     }
     tAddress destination(switchID, objectID);
     if (!link || link->IsClosed()) {
         if (const tRefPtr<tAddress> now = FollowName(destination); now.IsValid()) {
+            if (fromClient && !IsServerSwitch(*this, now->GetSwitchID())) {
+                RefuseForward(*packet, "only a server link reaches a client's switch");
+                return;
+            }
             SendPacket(*now, packet->fMessageID, packet->GetData(), packet->fOrigin);
             return;
         }
@@ -318,7 +344,11 @@ void tSwitchDirectory::RoutePacket(const tRefPtr<tPacket>& packet)
                             << nLog::EndMessage;
         return;
     }
-    link->Send(destination, packet->fMessageID, packet->GetData());
+    if (fromClient && link->GetOrigin().fKind != tOrigin::kServer) {
+        RefuseForward(*packet, "only a server link reaches a client's switch");
+        return;
+    }
+    link->Send(destination, packet->fMessageID, packet->GetData(), packet->fOrigin);
 }
 
 tRefPtr<tAddress> tSwitchDirectory::FollowName(const tAddress& destination) const

@@ -13,9 +13,9 @@
 //
 // Links only queue: PacketReceived and ConnectionClosed put a job on the thread pool.
 // Routing is checked before anything is indexed: on the central switch a packet from a
-// link goes on to another switch only from a server link and to object 2 or above
-// (refused with a Warning otherwise); a destination beyond the table, or below -1,
-// closes the link it came over. No lock of the directory is held while a link sends.
+// link goes on only to another switch's object 2 or above, a client's only to a server
+// link's switch with its origin (refused with a Warning otherwise); a destination beyond
+// the table, or below -1, closes the link it came over. No lock of the directory is held while a link sends.
 // A packet for a lost switch (its link closed, whether or not the loss was handled yet)
 // goes on to where the name it was sent to is now, its message cache until the name is
 // published again; without such a name it is dropped and logged. So do the packets a

@@ -236,27 +236,55 @@ INSTANTIATE_TEST_SUITE_P(
                     tBadRoute{"ToAnotherSwitchsDirectory", 2, 1, false, "refused"}),
     [](const testing::TestParamInfo<tBadRoute>& info) { return std::string(info.param.fName); });
 
-TEST_F(SwitchDirectoryTest, OnlyServerLinksForwardToOtherSwitches)
+struct tForwardCase {
+    const char* fName;
+    tOrigin fFrom;            // the origin the packet came with
+    tOrigin::tKind fTarget;   // the kind of the destination switch's link
+    int32_t fObject;          // the destination object there
+    bool fForwarded;
+};
+
+class ForwardTest : public SwitchDirectoryTest, public testing::WithParamInterface<tForwardCase> {};
+
+// A server's packet goes to any other switch's objects; a client's only to a server
+// switch's, where it arrives with the client's origin; neither reaches a switch or its
+// directory.
+TEST_P(ForwardTest, OnlyServersSwitchesTakeAClientsPacketWithItsOrigin)
 {
+    const tForwardCase& c = GetParam();
     MakeCentral();
     fPairs.reserve(2);
     Admit(tOrigin::kClient, "mallory");
-    tLinkPair& target = Admit();
+    tLinkPair& target = c.fTarget == tOrigin::kServer ? Admit() : Admit(tOrigin::kClient, "alice");
     const std::size_t before = target.fFarDirectory->Packets().size();
-    {
-        tTestLogFile log;
-        FromLink(1, tOrigin::Client(1, "mallory"), 2, 5, 42);
-        EXPECT_NE(log.Messages().find("refused"), std::string::npos) << log.Messages();
-        EXPECT_EQ(target.fFarDirectory->Packets().size(), before);
-    }
-    FromLink(1, tOrigin::Server(1), 2, 5, 42);
+    tTestLogFile log;
+    FromLink(1, c.fFrom, 2, c.fObject, 42);
     const auto packets = target.fFarDirectory->Packets();
-    ASSERT_EQ(packets.size(), before + 1);
+    if (!c.fForwarded) {
+        EXPECT_NE(log.Messages().find("refused"), std::string::npos) << log.Messages();
+        EXPECT_EQ(packets.size(), before);
+        return;
+    }
+    ASSERT_EQ(packets.size(), before + 1) << log.Messages();
     EXPECT_EQ(packets.back().fSwitchID, 2);
-    EXPECT_EQ(packets.back().fObjectID, 5);
+    EXPECT_EQ(packets.back().fObjectID, c.fObject);
     EXPECT_EQ(packets.back().fMessageID, 42u);
     EXPECT_EQ(std::string(packets.back().fData.begin(), packets.back().fData.end()), "body");
+    // The far end is a connected switch: a client's origin is the one its record gave,
+    // the client's link here included.
+    EXPECT_EQ(packets.back().fOrigin, c.fFrom.fKind == tOrigin::kClient ? c.fFrom : tOrigin::Server(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ForwardTest,
+    testing::Values(
+        tForwardCase{"ClientToAServer", tOrigin::Client(1, "mallory"), tOrigin::kServer, 5, true},
+        tForwardCase{"ClientToAClient", tOrigin::Client(1, "mallory"), tOrigin::kClient, 5, false},
+        tForwardCase{"ClientToADirectory", tOrigin::Client(1, "mallory"), tOrigin::kServer, 1, false},
+        tForwardCase{"ServerToAServer", tOrigin::Server(1), tOrigin::kServer, 5, true},
+        tForwardCase{"ServerToAClient", tOrigin::Server(1), tOrigin::kClient, 5, true},
+        tForwardCase{"ServerToASwitch", tOrigin::Server(1), tOrigin::kServer, 0, false}),
+    [](const testing::TestParamInfo<tForwardCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(SwitchDirectoryTest, CentralConnectionIPsCompleteAtOnce)
 {

@@ -158,7 +158,7 @@ TEST_F(TcpLinkTest, WhatAVanishedPeerDidNotTakeIsHandedBackWholeWithItsOrigin)
         EXPECT_EQ(unsent[i].fSwitchID, 2);
         EXPECT_EQ(unsent[i].fObjectID, 7);
         EXPECT_EQ(unsent[i].fData.size(), mebibyte.size());
-        EXPECT_EQ(unsent[i].fOrigin, (first + i) % 2 == 0 ? tOrigin::Server(0) : tOrigin::Client(0, "alice"));
+        EXPECT_EQ(unsent[i].fOrigin, (first + i) % 2 == 0 ? tOrigin::Server(0) : tOrigin::Client(3, "alice"));
     }
 }
 

@@ -202,11 +202,13 @@ TEST_F(tDatabaseNodeTest, CharactersTurnsAndNewsOutliveAKilledNodeAndAClientsRem
     tSpawnedProgram mallory(kNode, {"client", std::to_string(central.Port()), "mallory"});
     mallory.mWriteLine("forge-removal " + std::to_string(fIDs[0].Get()));
     EXPECT_EQ(ReadUntil(mallory, "sent removal"), "sent removal");
-    // The central switch does not route a client's request to the database's switch.
+    // The central switch hands the client's request on with her origin; the database,
+    // which takes no request from a client, refuses it.
+    const auto serversLog = [&] { return nPlatform::ReadFileText(fFolder / "servers.log"); };
     nSwitchTest::WaitUntil(
-        [&] { return log.Contents().find("Packet from client \"mallory\"") != std::string::npos; },
-        "the central's refusal");
-    EXPECT_NE(log.Contents().find("code 25 refused"), std::string::npos);
+        [&] { return serversLog().find("Message from client \"mallory\"") != std::string::npos; },
+        "the database's refusal");
+    EXPECT_NE(serversLog().find("code 0x19 refused"), std::string::npos) << serversLog();
     EXPECT_EQ(Names(central, database), (std::vector<std::string>{"Ann", "Bob", "Cyd"}));
     mallory.mCloseInput();
     EXPECT_EQ(ReadUntil(mallory, "down"), "down");

@@ -427,6 +427,7 @@ struct tTranslationCase {
     std::vector<nDatabase::tID> fKilled;
     std::vector<std::pair<uint32_t, std::string>> fUpdated;
     std::vector<const char*> fLines;
+    uint32_t fHolderOfB = 2;  // the ID of the stored character whose log-on is "b"
 };
 
 // One case per test: the process-wide state starts afresh for each.
@@ -437,7 +438,7 @@ TEST_P(tTranslationTest, LogOnNamesAreTranslatedAtStart)
     const tTranslationCase& c = GetParam();
     fFolder.Write("Profiles/Translations.gf",
                   std::string("Name = Character\r\n[LogonNameTranslations]\r\n") + c.fTranslations);
-    Launch({Character(1, "a"), Character(2, "b")}, [&] { fStore->SetKillResult(c.fKillResult); });
+    Launch({Character(1, "a"), Character(c.fHolderOfB, "b")}, [&] { fStore->SetKillResult(c.fKillResult); });
     fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the character server's publication");
     // The log is written by its own thread.
     fBench->WaitFor([&] { return fLog.Contents().find(c.fLines.back()) != std::string::npos; }, "the last line");
@@ -461,7 +462,10 @@ INSTANTIATE_TEST_SUITE_P(
                          {"TLN:      NOT FOUND", "TLN: None found.  Please delete the existing translation entries."}},
         tTranslationCase{"KillRefused", "a = \"b\"\r\n", 2, {nDatabase::tID(2)}, {},
                          {"TLN: Failed to delete existing players!!!"}},
-        tTranslationCase{"SameName", "a = \"a\"\r\n", 0, {}, {}, {"TLN:      SKIPPED - same character"}}),
+        tTranslationCase{"SameName", "a = \"a\"\r\n", 0, {}, {}, {"TLN:      SKIPPED - same character"}},
+        // The character listed under "a" already carries "b": deleting b's holder would
+        // delete the receiver.
+        tTranslationCase{"NewNameAlreadyTheReceivers", "a = \"b\"\r\n", 0, {}, {}, {"TLN:      SKIPPED - same character"}, 1}),
     [](const testing::TestParamInfo<tTranslationCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace
