@@ -25,6 +25,7 @@ class tETrait;
 class tEntityControl;
 class tEntityMgr;
 class tEntityShip;
+class tEntity_Mine;
 class tEntity_Weapon;
 class tFieldStream;
 class tPhysicalEntity;
@@ -83,9 +84,10 @@ public:
     // derived from it, null for any other): what a dynamic_cast would answer, by one
     // virtual call.
     virtual tPhysicalEntity* AsPhysicalEntityObject() { return nullptr; }
-    // The same for the ship and for the fired weapon entity.
+    // The same for the ship, the fired weapon entity and the mine.
     virtual tEntityShip* AsShipObject() { return nullptr; }
     virtual tEntity_Weapon* AsWeaponObject() { return nullptr; }
+    virtual const tEntity_Mine* AsMineObject() const { return nullptr; }
     // Answered by the physical entity and the ship; the base is neither.
     // The sweep velocities of the last frame (previous and current); false when the
     // entity has none (it then sweeps from its last to its current position).
