@@ -64,7 +64,9 @@ public:
     virtual void HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data);
     virtual tEntityControl* GetControl() { return fControl; }
     virtual uint8_t GetStateFlag() const { return fStateFlag; }
-    virtual void SetStateFlag(uint8_t flag) { fStateFlag = flag; }
+    // The spatial grid of a registered entity follows a change between 0 and not 0
+    // (lines of sight are blocked by a flag other than 0).
+    virtual void SetStateFlag(uint8_t flag);
     // The "Entity:" block of the named-field stream; derived classes call it first.
     virtual void Stream(tFieldStream& stream, uint32_t mode);
     virtual int32_t GetTargetID() const { return fTargetID; }
