@@ -534,7 +534,7 @@ tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
         const float damage = weapon->GetMaxDamage();
         facts.fShotDamage = std::isfinite(damage) && std::fabs(damage) < 1.0e6f ? static_cast<int32_t>(damage) : 0;
     }
-    if (const auto* mine = dynamic_cast<const tEntity_Mine*>(entity))
+    if (const tEntity_Mine* mine = entity->AsMineObject())
         facts.fMineStrength = static_cast<uint8_t>(mine->GetMineDamage());
     return facts;
 }

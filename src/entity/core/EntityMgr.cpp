@@ -12,6 +12,7 @@
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/Entity.h"
 #include "entity/core/EntityRandom.h"
+#include "entity/core/PhysicalEntity.h"
 #include "entity/core/SearchSphere.h"
 #include "network/msg/NetFrame.h"
 #include "platform/Clock.h"
@@ -133,6 +134,9 @@ bool tEntityMgr::AddEntity(tEntity* entity)
     // The slot was free, so the entity is in no cell: every removal from the table
     // takes it out of the grid too.
     fGrid->InsertNew(entity, 1);
+    // A list filled before the entity came here is indexed here from now on.
+    if (tPhysicalEntity* physical = entity->AsPhysicalEntityObject())
+        physical->IndexThreats();
     return true;
 }
 
