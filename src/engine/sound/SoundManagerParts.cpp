@@ -4,11 +4,6 @@
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundPart.h"
 
-bool tAudioPriorityManagerPart::mReadyToStart()
-{
-    return tSoundPart::IsAvailable();
-}
-
 bool tBasicSoundFileManager::mReadyToStart()
 {
     return tAudioPriorityManagerPart::IsAvailable() && tChannelGroupManagerPart::IsAvailable() &&

@@ -1,29 +1,12 @@
 #pragma once
 // The sound part's helper parts: audio file information (AudioFileInfoPart.h), channel
-// groups (ChannelGroupManagerPart.h), priorities and the sound-file manager. Each is
-// ready once the parts it builds on have started; the start and stop of the last two do
-// nothing yet.
+// groups (ChannelGroupManagerPart.h), priorities (AudioPriorityManagerPart.h) and the
+// sound-file manager. Each is ready once the parts it builds on have started; the
+// manager's start and stop do nothing yet.
 #include "Vantor/Base/Part/Part.h"
 #include "engine/sound/AudioFileInfoPart.h"
+#include "engine/sound/AudioPriorityManagerPart.h"
 #include "engine/sound/ChannelGroupManagerPart.h"
-
-class tAudioPriorityManagerPart : public tPart {
-public:
-    bool mWantsToRun() override { return true; }
-    // Ready once the sound part has started.
-    bool mReadyToStart() override;
-    void mStart() override {}
-    void mStop() override {}
-
-    static tAudioPriorityManagerPart* Instance()
-    {
-        return mFindKind<tAudioPriorityManagerPart>(fInstanceCache);
-    }
-    static bool IsAvailable() { return mProbe<tAudioPriorityManagerPart>(); }
-
-private:
-    static inline constinit tPart* fInstanceCache = nullptr;
-};
 
 class tBasicSoundFileManager : public tPart {
 public:
