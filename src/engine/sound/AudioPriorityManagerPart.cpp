@@ -154,6 +154,8 @@ bool tAudioPriorityManagerPart::mAdmitSound(int32_t trackingNumber, int32_t chan
                                             int32_t& delayMilliseconds)
 {
     tSoundTablesLock lock(kSource, __LINE__);
+    if (classes == nullptr)
+        classCount = 0;
     mDropEndedSounds();
     const double now = SoundPartTime();
     int32_t delay = 0;

@@ -162,6 +162,9 @@ const std::vector<tCase> kCases = {
          t.fPriorities.mRemoveClassByNumber(104);
          EXPECT_FALSE(t.Admit(1, 100, {2, 4}).fAdmitted);
          EXPECT_EQ(t.fPriorities.mGetTrackedCount(), 0);
+         uint32_t handle = 0;
+         int32_t delay = 0;
+         EXPECT_FALSE(t.fPriorities.mAdmitSound(2, 1, 100, 3, nullptr, handle, delay));
          EXPECT_EQ(t.fPriorities.mGetClassAt(2), nullptr);
          EXPECT_TRUE(t.fPriorities.mRemoveClassAt(2));
          EXPECT_FALSE(t.fPriorities.mRemoveClassAt(16));
