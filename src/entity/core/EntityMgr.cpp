@@ -205,6 +205,9 @@ void tEntityMgr::RemoveAllEntities()
             delete entity;
         entity = next;
     }
+    // No list is left to hold an id: without this the index kept every battle's entries
+    // (only a withdrawal takes them out) and grew for as long as the manager lives.
+    fThreatHolders = tThreatHolders();
 }
 
 bool tEntityMgr::SetPlayer(int32_t n)
