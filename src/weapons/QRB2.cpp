@@ -628,6 +628,7 @@ int32_t tQRB2::SweepFields(int32_t damage, float radius, std::vector<int32_t>& i
     // the owner's generators are gathered once for every entity checked.
     const nWeapons::tQRBGenerators generators =
         fOwner != nullptr ? nWeapons::CollectQRBGenerators(*fOwner) : nWeapons::tQRBGenerators{};
+    tFieldsSeen fields;
     // The lists change while the field hits: each sweep walks a copy.
     const auto sweep = [&](bool nearby) {
         for (const int32_t id : ids) {
@@ -638,7 +639,7 @@ int32_t tQRB2::SweepFields(int32_t damage, float radius, std::vector<int32_t>& i
                 continue;
             if (nearby && !IsOneOf(facts.fWeaponType, kNearbyKinds))
                 continue;
-            ApplyFieldToEntity(generators, id, damage - used, radius, used);
+            ApplyFieldToEntity(generators, fields, id, facts, damage - used, radius, used);
         }
         return used >= damage;
     };
@@ -658,39 +659,54 @@ int32_t tQRB2::SweepFields(int32_t damage, float radius, std::vector<int32_t>& i
     return used;
 }
 
-bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t available,
-                               float radius, int32_t& used)
+bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, tFieldsSeen& fields, int32_t entityID,
+                               const tShipEntityFacts& facts, int32_t available, float radius, int32_t& used)
 {
     tShipServices* services = Services();
-    int32_t setting = -1;
-    if (services == nullptr || fOwner == nullptr)
+    if (services == nullptr || fOwner == nullptr || !facts.fExists)
         return false;
-    // Every question below is asked before any hit is queued: one look-up answers them.
-    const tShipEntityFacts facts = services->World().Facts(entityID);
-    if (!facts.fExists || !nWeapons::GetQRBFieldStrength(generators, setting))
+    // The fields change only by a hit: until one is made, their last answer stands.
+    if (!fields.fKnown) {
+        fields.fActive = nWeapons::GetQRBFieldStrength(generators, fields.fSetting);
+        fields.fKnown = true;
+    }
+    if (!fields.fActive)
         return false;
+    const int32_t setting = fields.fSetting;
     const float distance = services->World().GetSurfaceDistance(services->GetShipID(), entityID);
     if (distance < 0.0f || !(distance <= radius))
         return false;
-    const int32_t relation = services->Teams().GetRelationOfEntities(services->GetShipID(), entityID);
-    const bool hostile = relation != 1 && relation != 2 && relation != 3;
+    // The relation is asked of the entities a hit may need it for.
+    const auto hostile = [&] {
+        const int32_t relation = services->Teams().GetRelationOfEntities(services->GetShipID(), entityID);
+        return relation != 1 && relation != 2 && relation != 3;
+    };
     const int32_t kind = facts.fWeaponType;
+    // Every question above is asked before any hit is queued; after one, the fields are
+    // asked again.
+    fields.fKnown = false;
     if (facts.fWeapon &&
         (((facts.fPropertyFlags & (kPropertyTargetable)) != 0) ||
          kind == tVortane::kShipType || kind == tVortane::kFighterType)) {
         if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
-            HitVortaneShot(generators, entityID, setting);
-        else if (hostile && !IsOneOf(kind, kPassingSeekers))
-            HitSeeker(generators, entityID, setting);
+            HitVortaneShot(generators, entityID, facts, setting);
+        else if (hostile() && !IsOneOf(kind, kPassingSeekers))
+            HitSeeker(generators, entityID, facts, setting);
+        else
+            fields.fKnown = true;
         return true;
     }
     if (facts.fShip) {
-        if (hostile)
-            HitShip(generators, entityID, available, setting, used);
+        if (hostile())
+            HitShip(generators, entityID, facts, available, setting, used);
+        else
+            fields.fKnown = true;
         return true;
     }
     if ((facts.fClassification & kEntityMine) != 0)
-        HitMine(generators, entityID, setting);
+        HitMine(generators, entityID, facts, setting);
+    else
+        fields.fKnown = true;
     return true;
 }
 
@@ -708,22 +724,22 @@ void tQRB2::ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_
         services->Teams().AddThreat(team, entityID, strength - absorbed);
 }
 
-void tQRB2::HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting)
+void tQRB2::HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
+                      int32_t setting)
 {
-    const int32_t strength = Services()->World().Facts(entityID).fHealth >> 6;
+    const int32_t strength = facts.fHealth >> 6;
     int32_t absorbed = 0;
     nWeapons::AbsorbIntoQRBFields(generators, strength, setting, &absorbed);
     ReportHit(entityID, absorbed == strength ? absorbed + 2 : absorbed, strength, absorbed);
 }
 
-void tQRB2::HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t available, int32_t setting,
-                    int32_t& used)
+void tQRB2::HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
+                    int32_t available, int32_t setting, int32_t& used)
 {
-    tShipServices* services = Services();
-    const int32_t health = services->World().Facts(entityID).fHealth;
+    const int32_t health = facts.fHealth;
     int32_t strength = 0;
     int32_t absorbed = 0;
-    if (!services->World().Facts(entityID).fSmallCraft) {
+    if (!facts.fSmallCraft) {
         strength = health >> 6;
         absorbed = available;
         used += absorbed;
@@ -734,13 +750,14 @@ void tQRB2::HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID
     ReportHit(entityID, absorbed, strength, absorbed);
 }
 
-void tQRB2::HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting)
+void tQRB2::HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID,
+                           const tShipEntityFacts& facts, int32_t setting)
 {
     tShipServices* services = Services();
     const int32_t ship = services->GetShipID();
-    const int32_t firer = services->World().Facts(entityID).fFiringShip;
-    const int32_t aim = services->World().Facts(entityID).fTargetID;
-    const int32_t damage = services->World().Facts(entityID).fShotDamage;
+    const int32_t firer = facts.fFiringShip;
+    const int32_t aim = facts.fTargetID;
+    const int32_t damage = facts.fShotDamage;
     const int32_t strength = damage < 0 ? -damage : damage;
     const float toFirer = services->World().GetSurfaceDistance(ship, firer);
     const float firerToAim = services->World().GetSurfaceDistance(firer, aim);
@@ -758,12 +775,12 @@ void tQRB2::HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t e
                                    kShotHitKind);
 }
 
-void tQRB2::HitMine(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting)
+void tQRB2::HitMine(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
+                    int32_t setting)
 {
     tShipServices* services = Services();
     const int32_t ship = services->GetShipID();
-    const int32_t left =
-        nWeapons::AbsorbIntoQRBFields(generators, services->World().Facts(entityID).fMineStrength, setting, nullptr);
+    const int32_t left = nWeapons::AbsorbIntoQRBFields(generators, facts.fMineStrength, setting, nullptr);
     services->Teams().RemoveThreat(entityID, services->GetShipTeam());
     const uint32_t seed = nWeapons::DrawDamageSeed(*services);
     services->World().SendDamageToEntity(entityID, ship, services->World().GetRelativeBearing(entityID, ship),

@@ -14,6 +14,7 @@
 namespace nWeapons {
 struct tQRBGenerators;
 }
+struct tShipEntityFacts;
 
 class tQRB2 : public tBaseWeapon {
 public:
@@ -98,14 +99,25 @@ private:
     void Collapse(int32_t bank);
     // The raising loop of Fire and FireAt; true when a bank was raised.
     bool RaiseReadyBanks(int32_t targetID, bool all);
-    // generators: the owner's, gathered once for the whole sweep.
-    bool ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t available,
-                            float radius, int32_t& used);
-    void HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting);
-    void HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting);
-    void HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t available, int32_t setting,
-                 int32_t& used);
-    void HitMine(const nWeapons::tQRBGenerators& generators, int32_t entityID, int32_t setting);
+    // What a sweep knows of the owner's fields: whether they hold points and their
+    // widest setting, asked once and again only after a hit (a hit may soak points up).
+    struct tFieldsSeen {
+        bool fKnown = false;
+        bool fActive = false;
+        int32_t fSetting = -1;
+    };
+    // generators: the owner's, gathered once for the whole sweep; facts: the entity's,
+    // asked by the sweep just before.
+    bool ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, tFieldsSeen& fields, int32_t entityID,
+                            const tShipEntityFacts& facts, int32_t available, float radius, int32_t& used);
+    void HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
+                   int32_t setting);
+    void HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
+                        int32_t setting);
+    void HitShip(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
+                 int32_t available, int32_t setting, int32_t& used);
+    void HitMine(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
+                 int32_t setting);
     // The id-6 body of a field hit and the team's threat list after it.
     void ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_t absorbed);
 

@@ -74,6 +74,25 @@ TEST_F(QRBField, ASeekerInTheFieldIsHitAndLeavesTheThreats)
     EXPECT_EQ(qrb.GetDamageRemaining(0), 2);
 }
 
+TEST_F(QRBField, ASeekerThatSoaksTheFieldUpLeavesNoneForTheNext)
+{
+    auto& qrb = Field(0, 3.4f);
+    qrb.Update(0.125f);
+    // Strength 20 each: the first takes the field's 12 points, the second finds it spent.
+    Entity(kThreat, 25, 8.0f, 1280);
+    Entity(kThreat + 1, 25, 6.0f, 1280);
+    TeamThreat(kThreat, 20);
+    TeamThreat(kThreat + 1, 20);
+    qrb.TakeEnergy(0.0f, kStep);
+    ASSERT_EQ(Queued().size(), 2u);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(1).fTargetID, kThreat);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(1).fMaxDamage, 12);
+    EXPECT_EQ(qrb.GetActiveFieldStrength(), 0);
+    ASSERT_EQ(fServices.fTeamThreats[0].size(), 2u);
+    EXPECT_EQ(fServices.fTeamThreats[0][0].fStrength, 8);
+    EXPECT_EQ(fServices.fTeamThreats[0][1].fStrength, 20) << "no hit once the field is spent";
+}
+
 TEST_F(QRBField, ASeekerOutsideTheFieldOrOfAPassingKindIsLeftAlone)
 {
     auto& qrb = Field(0, 3.4f);
