@@ -317,12 +317,23 @@ bool tBaseWeapon::UpdateTargetBearing(int32_t entityID)
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
         return false;
+    const int32_t target = entityID >= 0 ? entityID : fTargetID;
+    if (target < 0)
+        return false;
+    const tShipEntityFacts facts = services->World().Facts(target);
+    if (!facts.fExists)
+        return false;
+    return UpdateTargetBearingTo(facts.fPosition);
+}
+
+bool tBaseWeapon::UpdateTargetBearingTo(const tVector3& targetPosition)
+{
+    tShipServices* services = Services();
+    if (services == nullptr || !services->HasShip())
+        return false;
     const tVector3 position = services->GetShipPosition();
     const int32_t heading = services->GetShipHeading();
-    const int32_t target = entityID >= 0 ? entityID : fTargetID;
-    if (target < 0 || !services->World().Facts(target).fExists)
-        return false;
-    tVector3 d = services->World().Facts(target).fPosition - position;
+    tVector3 d = targetPosition - position;
     d.mNormalize();
     const int32_t a = Angle16FromXY(d.fX, d.fY) & kBearingMask;
     fTargetBearing = static_cast<int16_t>((nWeapons::kAnglesPerTurn - a + heading) & kBearingMask);

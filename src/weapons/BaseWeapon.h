@@ -132,6 +132,8 @@ public:
     // the ship's position and heading; false, the bearing unchanged, without ship or
     // target; else whether the target is inside an arc.
     virtual bool UpdateTargetBearing(int32_t entityID);
+    // The same for a target whose position the caller has asked the world already.
+    bool UpdateTargetBearingTo(const tVector3& targetPosition);
     // 0 in range, negative too close, positive too far; the base answers 0.
     virtual int32_t CheckRange();
     virtual bool IsReady() const = 0;

@@ -154,7 +154,8 @@ void tLumenarBank::DefendOwnThreats()
             fDefenceRetry = true;
         if (distance >= GetDefenceScanLimit())
             return;
-        if (services->Teams().WasThreatRemoved(id, team) || !UpdateTargetBearing(id) ||
+        // A live threat exists: its bearing is worked out from the position asked above.
+        if (services->Teams().WasThreatRemoved(id, team) || !UpdateTargetBearingTo(threat.fFacts.fPosition) ||
             !((threat.fFacts.fPropertyFlags & (kEngageableFlag)) != 0) || threat.IsExcluded())
             continue;
         const int32_t health = threat.fFacts.fHealth;
