@@ -1,16 +1,22 @@
 // Ordered shots of ready Quellon and disruptor mounts (the fire check, the dice, the
-// creation messages queued into a recording queue) against plain code making the same
-// draws and writing the same bodies field by field (goal: at most three times the plain
-// code). 10^4 shots a run: each mount fires, is charged again and fires on.
+// creation messages framed into a queue keeping each frame) against plain code making
+// the same draws and writing the same frames (header, body) field by field, each kept
+// the same way (goal: at most three times the plain code). 10^4 shots a run: each mount
+// fires, is charged again and fires on.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "Ratio.h"
 #include "engine/sound/RandomSequence.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgQueue.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 #include "weapons/DisruptorTube.h"
@@ -30,26 +36,58 @@ public:
     void Fill() { this->fCharge = this->fMaxCharge; }
 };
 
-// The fake services with the enemy's facts put together once, on the first question:
-// the world stands still through the run (only the queued bodies change), and the
-// game's world answers an entity's facts by one look-up in its id table, where the fake
-// asks a question each (most a search of a map).
+// The fake services with the enemy's and the own ship's facts put together once, on the
+// first question: the world stands still through the run (only the queued frames
+// change), and the game's world answers an entity's facts by one look-up in its id
+// table, where the fake asks a question each (most a search of a map). Each roll asks
+// the own ship's.
 class tStillServices : public nShipSysTest::tFakeShipServices {
 public:
     tShipEntityFacts Facts(int32_t id) const override
     {
-        if (id != kEnemyID)
+        std::optional<tShipEntityFacts>* kept = id == kEnemyID ? &fEnemy : (id == fShipID ? &fOwn : nullptr);
+        if (kept == nullptr)
             return tFakeShipServices::Facts(id);
-        if (!fEnemy)
-            fEnemy = tFakeShipServices::Facts(id);
-        return *fEnemy;
+        if (!*kept)
+            *kept = tFakeShipServices::Facts(id);
+        return **kept;
     }
 
 private:
     mutable std::optional<tShipEntityFacts> fEnemy;
+    mutable std::optional<tShipEntityFacts> fOwn;
+};
+
+// The queue the messages go into: each framed (header stamped with its delay, body) in
+// a scratch frame kept from message to message, and the frame copied out into a record
+// of its own, as the plain code keeps its frames. The fake services' recording queue
+// also clears a whole scratch frame a message and keeps a record beside each body.
+class tFrameQueue : public tNetMsgQueue {
+public:
+    using tNetMsgQueue::QueueMsg;
+    using tNetMsgQueue::QueueMsgToPlayer;
+    void QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay) override
+    {
+        QueueMsgToPlayer(-1, body, table, id, target, delay);
+    }
+    void QueueMsgToPlayer(int32_t, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                          double delay) override
+    {
+        tNetMsg_Header header;
+        header.fTimeStamp = delay == -1.0 ? 0.0 : delay;
+        header.fMessageId = static_cast<int8_t>(id);
+        header.fTarget = target;
+        const int32_t written = NetWriteFrame(header, body, table, fScratch);
+        if (written > 2)
+            fFrames.emplace_back(fScratch.begin() + 2, fScratch.begin() + written);
+    }
+
+    std::array<uint8_t, kNetMaxFrameWithLength> fScratch;
+    std::vector<std::vector<uint8_t>> fFrames;
 };
 
 struct tOurs {
+    tFrameQueue fQueue;
     tStillServices fServices;
     tTestShipSystems fSet{fServices};
     tRecharged<tQuellonTube>* fQuellon = nullptr;
@@ -63,7 +101,8 @@ struct tOurs {
         fSet.SetEffectiveRange(1.0f, 0.0f);
         fQuellon = Mount<tQuellonTube>(tQuellonTube::kShipType, 49);
         fDisruptor = Mount<tDisruptorTube>(18, 50);
-        fServices.fNet.fQueued.reserve(kShots * 2);
+        fServices.fBoundNet = &fQueue;
+        fQueue.fFrames.reserve(kShots * 2);
     }
     template <class tFamily>
     tRecharged<tFamily>* Mount(int32_t type, int32_t mount)
@@ -76,7 +115,7 @@ struct tOurs {
     }
     void Run()
     {
-        fServices.fNet.fQueued.clear();
+        fQueue.fFrames.clear();
         for (int32_t shot = 0; shot < kShots; ++shot) {
             if (shot % 2 == 0) {
                 fQuellon->Fill();
@@ -86,49 +125,47 @@ struct tOurs {
                 benchmark::DoNotOptimize(fDisruptor->Fire(false));
             }
         }
-        benchmark::DoNotOptimize(fServices.fNet.fQueued.data());
+        benchmark::DoNotOptimize(fQueue.fFrames.data());
     }
 };
 
-// The same draws and bodies by hand: a die and a delay die a torpedo, a die and a
-// spread die a disruptor shot, and the seeker bodies written little-endian.
+// The same draws and frames by hand: a die and a delay die a torpedo, a die and a
+// spread die a disruptor shot, and each seeker's frame (the header with the delay as
+// its stamp, the body) written little-endian into a record of its own.
 struct tPlain {
     tCrtState fState;
     tCRandomSequence fSequence{uint8_t{31}, 1u, 0u, &fState};
-    std::vector<std::vector<uint8_t>> fBodies;
-    std::vector<double> fDelays;
+    std::vector<std::vector<uint8_t>> fFrames;
     int32_t fNextID = 1000;
 
-    tPlain()
-    {
-        fBodies.reserve(kShots * 2);
-        fDelays.reserve(kShots * 2);
-    }
+    tPlain() { fFrames.reserve(kShots * 2); }
 
-    static void Put32(std::vector<uint8_t>& out, int32_t value)
+    template <class T>
+    static void Put(std::vector<uint8_t>& out, T value)
     {
-        for (int32_t i = 0; i < 4; ++i)
-            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+        const auto bits = static_cast<std::make_unsigned_t<T>>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
     }
     void Seeker(uint8_t type, int16_t damage, float delay)
     {
-        std::vector<uint8_t> body;
-        body.reserve(16);
-        Put32(body, kEnemyID);
-        Put32(body, fNextID++);
-        body.push_back(type);
-        body.push_back(49);
-        body.push_back(0);
-        body.push_back(static_cast<uint8_t>(damage & 0xFF));
-        body.push_back(static_cast<uint8_t>((damage >> 8) & 0xFF));
-        body.push_back(0);
-        fBodies.push_back(std::move(body));
-        fDelays.push_back(static_cast<double>(delay));
+        std::vector<uint8_t> frame;
+        frame.reserve(tNetMsg_Header::kWireSize + 14);
+        Put(frame, std::bit_cast<uint64_t>(static_cast<double>(delay)));
+        Put(frame, uint8_t{10});
+        Put(frame, kEnemyID);
+        Put(frame, kEnemyID);
+        Put(frame, fNextID++);
+        Put(frame, type);
+        Put(frame, uint8_t{49});
+        Put(frame, uint8_t{0});
+        Put(frame, damage);
+        Put(frame, uint8_t{0});
+        fFrames.push_back(std::move(frame));
     }
     void Run()
     {
-        fBodies.clear();
-        fDelays.clear();
+        fFrames.clear();
         for (int32_t shot = 0; shot < kShots; ++shot) {
             const int32_t die = fSequence.mRandomBelow(6) + 1;
             const int32_t second = fSequence.mRandomBelow(6) + 1;
@@ -141,7 +178,7 @@ struct tPlain {
                            static_cast<float>(second) * 50.0f + static_cast<float>(bolt) * 75.0f);
             }
         }
-        benchmark::DoNotOptimize(fBodies.data());
+        benchmark::DoNotOptimize(fFrames.data());
     }
 };
 
