@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <span>
 #include <utility>
 
 #include "common/DataStore/FieldStream.h"
@@ -51,9 +50,14 @@ int32_t SaturatedSum(int32_t a, int32_t b)
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
 }
 
-bool IsOneOf(int32_t value, std::span<const int32_t> values)
+// Over the fixed lists above: a loop of known length, unrolled where it is asked.
+template <std::size_t kCount>
+bool IsOneOf(int32_t value, const std::array<int32_t, kCount>& values)
 {
-    return std::find(values.begin(), values.end(), value) != values.end();
+    bool found = false;
+    for (const int32_t v : values)
+        found |= v == value;
+    return found;
 }
 
 int32_t FieldDamage(int32_t setting, int32_t level)
