@@ -5,15 +5,13 @@
 #include <cstdlib>
 #include <limits>
 
-#include "CORE/vxr3d/math/AngleTables.h"
 #include "CORE/vxr3d/math/Vector3.h"
 #include "engine/sound/RandomSequence.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
+#include "weapons/TargetBearing.h"
 
 namespace {
-
-constexpr int32_t kBearingMask = nWeapons::kAnglesPerTurn - 1;
 
 // A point value scaled by a factor, truncated and kept within 32 bits.
 int32_t ScaledValue(double value)
@@ -331,12 +329,7 @@ bool tBaseWeapon::UpdateTargetBearingTo(const tVector3& targetPosition)
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
         return false;
-    const tVector3 position = services->GetShipPosition();
-    const int32_t heading = services->GetShipHeading();
-    tVector3 d = targetPosition - position;
-    d.mNormalize();
-    const int32_t a = Angle16FromXY(d.fX, d.fY) & kBearingMask;
-    fTargetBearing = static_cast<int16_t>((nWeapons::kAnglesPerTurn - a + heading) & kBearingMask);
+    fTargetBearing = nWeapons::TargetBearing(services->GetShipPosition(), services->GetShipHeading(), targetPosition);
     return IsTargetInArc();
 }
 

@@ -3,6 +3,7 @@
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/LumenarBank.h"
+#include "weapons/TargetBearing.h"
 
 namespace {
 
@@ -142,6 +143,17 @@ void tLumenarBank::DefendOwnThreats()
     const int32_t team = services->GetShipTeam();
     const int32_t ship = services->GetShipID();
     const int32_t listed = services->GetShipThreatCount();
+    // The ship stays where it is through the look (a shot is queued only as it ends):
+    // its place and heading are asked once for every threat's bearing.
+    const bool hasShip = services->HasShip();
+    const tVector3 shipPosition = hasShip ? services->GetShipPosition() : tVector3{0, 0, 0};
+    const int32_t heading = hasShip ? services->GetShipHeading() : 0;
+    const auto bears = [&](const tVector3& target) {
+        if (!hasShip)
+            return false;
+        fTargetBearing = nWeapons::TargetBearing(shipPosition, heading, target);
+        return IsTargetInArc();
+    };
     for (int32_t index = 0; index < listed; ++index) {
         const int32_t id = services->GetShipThreat(index);
         if (IsSkippedRelation(services->Teams().GetRelationOfEntities(ship, id)))
@@ -155,7 +167,7 @@ void tLumenarBank::DefendOwnThreats()
         if (distance >= GetDefenceScanLimit())
             return;
         // A live threat exists: its bearing is worked out from the position asked above.
-        if (services->Teams().WasThreatRemoved(id, team) || !UpdateTargetBearingTo(threat.fFacts.fPosition) ||
+        if (services->Teams().WasThreatRemoved(id, team) || !bears(threat.fFacts.fPosition) ||
             !((threat.fFacts.fPropertyFlags & (kEngageableFlag)) != 0) || threat.IsExcluded())
             continue;
         const int32_t health = threat.fFacts.fHealth;
