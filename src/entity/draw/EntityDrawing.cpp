@@ -32,11 +32,11 @@ float Dot(const tVector3& a, const tVector3& b) { return a.fX * b.fX + a.fY * b.
 uint32_t LoadTexture(const char* name) { return gVQXTexMgr != nullptr ? gVQXTexMgr->mLoad(name, 1, 0, 0) : 0; }
 
 // Two triangles over the mesh vertices a, b, c, d unless all four are black.
-void DrawQuad(const tShipHitDisplay& display, tView3D& view, int32_t a, int32_t b, int32_t c, int32_t d)
+void DrawQuad(const std::vector<tShipHitDisplay::tVertex>& vertices, tView3D& view, int32_t a, int32_t b, int32_t c,
+              int32_t d)
 {
     using tVertex = tShipHitDisplay::tVertex;
-    const tVertex* corners[4] = {&display.fVertices[a], &display.fVertices[b], &display.fVertices[c],
-                                 &display.fVertices[d]};
+    const tVertex* corners[4] = {&vertices[a], &vertices[b], &vertices[c], &vertices[d]};
     if (std::all_of(std::begin(corners), std::end(corners),
                     [](const tVertex* v) { return tShipHitDisplay::IsBlack(*v); }))
         return;
@@ -156,14 +156,15 @@ void tEntityDrawing::DrawHitDisplay(tShipHitDisplay& display, tView3D* view)
         const float length = std::sqrt(Dot(d, d));
         if (length > 0.0f)
             d = {d.fX / length, d.fY / length, d.fZ / length};
-        for (tShipHitDisplay::tVertex& vertex : display.fVertices)
+        std::vector<tShipHitDisplay::tVertex>& vertices = display.Vertices();
+        for (tShipHitDisplay::tVertex& vertex : vertices)
             display.ColourVertex(vertex, d, display.fIntensity[facing]);
         const float alpha = view->mSetAlpha(display.fIntensity[facing]);
         view->mBegin(kTriangles);
         constexpr int32_t kColumns = tShipHitDisplay::kColumns;
         for (int32_t i = 0; i + 1 < tShipHitDisplay::kRows; ++i)
             for (int32_t j = 0; j + 1 < kColumns; ++j)
-                DrawQuad(display, *view, i * kColumns + j, i * kColumns + j + 1, (i + 1) * kColumns + j + 1,
+                DrawQuad(vertices, *view, i * kColumns + j, i * kColumns + j + 1, (i + 1) * kColumns + j + 1,
                          (i + 1) * kColumns + j);
         view->mEnd();
         view->mSetAlpha(alpha);

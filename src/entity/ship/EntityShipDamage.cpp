@@ -2,6 +2,8 @@
 // warp-out.
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
@@ -46,6 +48,15 @@ constexpr tHullBand kHullBands[] = {
     {0.65f, 2, 28, 35},
     {0.88f, 1, 27, 34},
 };
+
+// An entity within a blast's reach and the blast's bearing from it.
+struct tBlastVictim {
+    tPhysicalEntity* fVictim;
+    uint16_t fBearing;
+};
+
+// The last blast's storage, empty between blasts (the simulation runs on one thread).
+thread_local std::vector<tBlastVictim> gBlastVictims;
 
 tTeamMgr* TeamsOf(tEntityMgr& manager)
 {
@@ -173,15 +184,25 @@ void tEntityShip::Blast()
     const float k = n < 10 ? 0.999f : 1.999f;
     const float reach = GetRadius() + kBlastReach * k;
     const tVector3 at = GetPosition();
-    // A copy: dealing damage queues messages only, but the grid's answer is reused.
-    const std::vector<tEntity*> near = manager.Grid().QueryNeighbours(at.fX, at.fY, at.fZ, reach);
-    for (tEntity* entity : near) {
+    // The victims and their bearings are settled first, straight from the grid's answer
+    // (nothing in between queries the grid), then the damage is dealt in the same id
+    // order: dealing damage queues messages only, so no bearing depends on an earlier
+    // victim's damage. The storage is kept from one blast to the next; a blast started
+    // while another deals its damage takes storage of its own.
+    std::vector<tBlastVictim> victims = std::move(gBlastVictims);
+    victims.clear();
+    for (tEntity* entity : manager.Grid().QueryNeighbours(at.fX, at.fY, at.fZ, reach)) {
         tPhysicalEntity* victim = tPhysicalEntity::Of(entity);
         if (victim == nullptr || victim == this || !victim->HasPropertyFlag(kPropertyTargetable))
             continue;
-        const uint32_t key = manager.EntityRandomSequence().mDraw() & kKeyMask;
-        victim->DealDamage(fID, manager.RelativeBearing(victim, this), n, key, kKindBlast);
+        victims.push_back({victim, manager.RelativeBearing(victim, this)});
     }
+    for (const tBlastVictim& hit : victims) {
+        const uint32_t key = manager.EntityRandomSequence().mDraw() & kKeyMask;
+        hit.fVictim->DealDamage(fID, hit.fBearing, n, key, kKindBlast);
+    }
+    victims.clear();
+    gBlastVictims = std::move(victims);
 }
 
 void tEntityShip::OnCollision(int32_t id)

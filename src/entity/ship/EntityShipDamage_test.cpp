@@ -222,6 +222,34 @@ TEST_F(ShipDamage, TheBlastHitsTargetableNeighboursByThePowerCount)
     EXPECT_EQ(damage.fSourceID, ship->fID);
 }
 
+TEST_F(ShipDamage, EachBlastHitsItsOwnNeighboursInIdOrderAndNoneOfTheLastOnes)
+{
+    tDamageSet* set = nullptr;
+    // Added out of id order: the hits go by id.
+    tEntityShip* second = Add(tFlightWorld::kLocalID + 4, set, {0, 55, 0});
+    tEntityShip* first = Add(tFlightWorld::kLocalID + 3, set, {55, 0, 0});
+    tEntityShip* far = Add(tFlightWorld::kLocalID + 5, set, {2055, 0, 0});
+    tEntityShip* one = Add(tFlightWorld::kLocalID, set);
+    set->fPowerCount = 12;
+    one->SetRadius(40.0f);
+    tEntityShip* other = Add(tFlightWorld::kLocalID + 1, set, {2000, 0, 0});
+    set->fPowerCount = 7;
+    other->SetRadius(40.0f);
+    one->Destroy();
+    other->Destroy();
+    const auto hits = fWorld.fSent.Of(14);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].fTarget, first->fID);
+    EXPECT_EQ(hits[1].fTarget, second->fID);
+    EXPECT_EQ(hits[2].fTarget, far->fID);
+    EXPECT_EQ(tRecordingNet::Body<tNetMsg_kDamage>(hits[1]).fAmount, 12);
+    EXPECT_EQ(tRecordingNet::Body<tNetMsg_kDamage>(hits[2]).fAmount, 7);
+    // Each hit has a key of its own and the blast's bearing from the victim.
+    EXPECT_NE(tRecordingNet::Body<tNetMsg_kDamage>(hits[0]).fKey, tRecordingNet::Body<tNetMsg_kDamage>(hits[1]).fKey);
+    EXPECT_EQ(tRecordingNet::Body<tNetMsg_kDamage>(hits[0]).fFacing, fWorld.fManager.RelativeBearing(first, one));
+    EXPECT_EQ(tRecordingNet::Body<tNetMsg_kDamage>(hits[1]).fFacing, fWorld.fManager.RelativeBearing(second, one));
+}
+
 TEST_F(ShipDamage, AShipThatWarpedOutLeavesWithoutAKill)
 {
     tDamageSet* set = nullptr;

@@ -227,7 +227,7 @@ TEST_F(ShipDraw, AHitDrawsTheLitQuadsOfTheBubbleInTheRaceColourAndSkipsTheBlackO
             const int32_t corners[4] = {i * 33 + j, i * 33 + j + 1, (i + 1) * 33 + j + 1, (i + 1) * 33 + j};
             bool black = true;
             for (int32_t c : corners)
-                black = black && tShipHitDisplay::IsBlack(display.fVertices[c]);
+                black = black && tShipHitDisplay::IsBlack(display.Vertices()[c]);
             lit += black ? 0 : 1;
         }
     ASSERT_GT(lit, 0);

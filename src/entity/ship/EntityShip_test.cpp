@@ -544,6 +544,27 @@ TEST_F(ShipDrawing, AHitLightsTheHighestFacingOfItsMaskAndFadesOverTwoSeconds)
     EXPECT_FALSE(display.fActive[2]);
 }
 
+TEST_F(ShipDrawing, TheBubbleIsMadeAtItsFirstUseForTheRadiusTheShipHadWhenTheDisplayWasMade)
+{
+    tEntityShip ship(fWorld.fManager);
+    ship.SetRadius(10.0f);
+    tShipHitDisplay display(ship);
+    ship.SetRadius(25.0f);
+    EXPECT_TRUE(display.fVertices.empty());
+    std::vector<tShipHitDisplay::tVertex>& vertices = display.Vertices();
+    ASSERT_EQ(vertices.size(), static_cast<size_t>(tShipHitDisplay::kRows * tShipHitDisplay::kColumns));
+    EXPECT_EQ(&display.Vertices(), &vertices);
+    // Row 0 is the bubble's front pole, row 16 its back one; row 8 column 8 points along +y.
+    EXPECT_EQ(vertices[0].fPosition.fX, 10.0f);
+    EXPECT_EQ(vertices[0].fNormal.fX, 1.0f);
+    EXPECT_EQ(vertices[16 * 33 + 32].fPosition.fX, -10.0f);
+    EXPECT_NEAR(vertices[8 * 33 + 8].fPosition.fY, 10.0f, 1e-5f);
+    EXPECT_NEAR(vertices[8 * 33 + 8].fNormal.fY, 1.0f, 1e-6f);
+    EXPECT_EQ(vertices[16 * 33 + 32].fU, 1.0f);
+    EXPECT_EQ(vertices[16 * 33 + 32].fV, 1.0f);
+    EXPECT_EQ(vertices[8 * 33 + 8].fU, 0.25f);
+}
+
 TEST_F(ShipDrawing, TheVertexAlongTheHitIsLitAndOneAtTheEdgeIsBlack)
 {
     tEntityShip ship(fWorld.fManager);

@@ -28,6 +28,25 @@ float Dot(const tVector3& a, const tVector3& b)
     return a.fX * b.fX + a.fY * b.fY + a.fZ * b.fZ;
 }
 
+// The unit bubble's normals, row by row: the same for every ship, so worked out once.
+const std::array<tVector3, tShipHitDisplay::kRows * tShipHitDisplay::kColumns>& UnitNormals()
+{
+    static const auto normals = [] {
+        std::array<tVector3, tShipHitDisplay::kRows * tShipHitDisplay::kColumns> made{};
+        for (int32_t i = 0; i < tShipHitDisplay::kRows; ++i) {
+            for (int32_t j = 0; j < tShipHitDisplay::kColumns; ++j) {
+                const double a = j / 32.0 * 2.0 * std::numbers::pi;
+                const double b = i / 16.0 * std::numbers::pi;
+                made[i * tShipHitDisplay::kColumns + j] = {static_cast<float>(std::cos(b)),
+                                                           static_cast<float>(std::sin(a) * std::sin(b)),
+                                                           static_cast<float>(std::cos(a) * std::sin(b))};
+            }
+        }
+        return made;
+    }();
+    return normals;
+}
+
 }  // namespace
 
 tShipHitDisplay::tShipHitDisplay(tEntityShip& ship)
@@ -35,18 +54,24 @@ tShipHitDisplay::tShipHitDisplay(tEntityShip& ship)
       fRadius(ship.GetRadius()),
       fColour(RaceColour(ship.GetRace()))
 {
+}
+
+std::vector<tShipHitDisplay::tVertex>& tShipHitDisplay::Vertices()
+{
+    if (!fVertices.empty())
+        return fVertices;
+    const auto& normals = UnitNormals();
+    fVertices.resize(normals.size());
     for (int32_t i = 0; i < kRows; ++i) {
         for (int32_t j = 0; j < kColumns; ++j) {
-            const double a = j / 32.0 * 2.0 * std::numbers::pi;
-            const double b = i / 16.0 * std::numbers::pi;
             tVertex& vertex = fVertices[i * kColumns + j];
-            vertex.fNormal = {static_cast<float>(std::cos(b)), static_cast<float>(std::sin(a) * std::sin(b)),
-                              static_cast<float>(std::cos(a) * std::sin(b))};
+            vertex.fNormal = normals[i * kColumns + j];
             vertex.fPosition = {vertex.fNormal.fX * fRadius, vertex.fNormal.fY * fRadius, vertex.fNormal.fZ * fRadius};
             vertex.fU = static_cast<float>(j) / 32.0f;
             vertex.fV = static_cast<float>(i) / 16.0f;
         }
     }
+    return fVertices;
 }
 
 void tShipHitDisplay::AddHitMask(uint32_t facingMask, uint16_t angle)

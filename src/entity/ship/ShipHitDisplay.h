@@ -1,9 +1,11 @@
 #pragma once
 // The shield-hit flash of a ship: a bubble mesh of 17 x 33 vertices around the ship in
 // its race's colour; a hit lights the facing hit, which fades from 1 to 0 over two
-// seconds of real time. Made when the ship's model is loaded.
+// seconds of real time. Made when the ship's model is loaded; the mesh itself is made at
+// its first use (a ship never hit never draws it), for the radius the ship had then.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
 
@@ -27,6 +29,9 @@ public:
     };
 
     explicit tShipHitDisplay(tEntityShip& ship);
+
+    // The bubble's kRows x kColumns vertices, row by row, made at the first call.
+    std::vector<tVertex>& Vertices();
 
     // The facing of the mask's highest set bit lights (a mask of 0 lights none).
     void AddHitMask(uint32_t facingMask, uint16_t angle);
@@ -55,5 +60,5 @@ public:
     std::array<bool, kFacings> fActive{};
     float fRadius = 0.0f;
     tVector3 fColour{1, 1, 1};
-    std::array<tVertex, kRows * kColumns> fVertices{};
+    std::vector<tVertex> fVertices;  // empty until Vertices() makes them
 };

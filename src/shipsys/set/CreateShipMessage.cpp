@@ -42,8 +42,10 @@ bool ReadCreateShipSpec(const tNetMsg_kCreateShipFromSpec& message, tShipSpecs& 
     const uint32_t size = message.fSpecification.fSize;
     if (size > kSpecBytes)
         return false;
-    tScratch scratch{};
+    // Only the bytes and the one after them are ever read.
+    tScratch scratch;
     std::memcpy(scratch.data(), message.fSpecification.fBytes, size);
+    scratch[size] = 0;
     // The stream holds the bytes and one more: a read that takes that byte ran out.
     tFieldStream stream(scratch.data(), size + 1);
     stream.SetWriteLength(size + 1);
