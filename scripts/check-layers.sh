@@ -101,22 +101,18 @@ while read -r folder extra; do
 done <<<"$test_layers"
 
 # Sets folder to the longest folder of the table that holds the path (relative to
-# src/), or to nothing.
+# src/), or to nothing: the longest of the path's leading folders that has a row.
 folder_of() {
-    local candidate
+    local candidate="$1"
     folder=""
-    for candidate in "${folders[@]}"; do
-        if [[ "$1" == "$candidate"/* && ${#candidate} -gt ${#folder} ]]; then
+    while [[ "$candidate" == */* ]]; do
+        candidate="${candidate%/*}"
+        [[ -n "$candidate" ]] || break
+        if [[ -n "${below[$candidate]+set}" ]]; then
             folder="$candidate"
+            return
         fi
     done
-}
-
-# Tests and the headers and sources that support them.
-is_test_code() {
-    local name="${1##*/}"
-    [[ "$name" == *_test.cpp || "$name" == *_test.h || "$name" == *Test*.h || "$name" == *Fixture*.h ||
-       "$1" == testing/* || "$1" == */testing/* ]]
 }
 
 [[ -d "$root/src" ]] || { echo "check-layers: no src/ folder under $root" >&2; exit 2; }
@@ -137,31 +133,95 @@ while IFS= read -r -d '' file; do
 done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inl' \) \
     -print0 | sort -z)
 
-include_pattern='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"]'
-while IFS= read -r match; do
-    [[ "$match" =~ $include_pattern ]] || continue
-    path="${BASH_REMATCH[1]#"$root"/src/}"
-    at="src/$path:${BASH_REMATCH[2]}"
-    header="${BASH_REMATCH[3]}"
-    folder_of "$path"
-    own="$folder"
-    [[ -n "$own" ]] || continue   # reported above
-    if [[ "$header" =~ $system_headers ]]; then
-        if [[ "$own" != platform ]] && ! is_test_code "$path"; then
-            fail "$at" "includes <$header>, which only src/platform/ may use"
-        fi
-        continue
+# The folders directly under src/ (a header "a/b.h" takes part in the layer check only
+# when src/a is one), then the table as "folder<TAB>allowed<TAB>allowed to its tests" lines.
+top_folders=$'\n\n.\n..\n'
+for entry in "$root"/src/* "$root"/src/.[!.]* "$root"/src/..?*; do
+    if [[ -d "$entry" ]]; then
+        top_folders+="${entry##*/}"$'\n'
     fi
-    # Only headers of our own folders take part in the layer check.
-    [[ "$header" == */* && -d "$root/src/${header%%/*}" ]] || continue
-    folder_of "$header"
-    if [[ -z "$folder" ]]; then
-        fail "$at" "includes \"$header\", whose folder is not in the layer table"
-    elif [[ "${allowed[$own]}" != *" $folder "* ]] &&
-         ! { is_test_code "$path" && [[ "${test_allowed[$own]:-}" == *" $folder "* ]]; }; then
-        fail "$at" "includes \"$header\": $own may not include $folder"
-    fi
-done < <(grep -rnE "${sources[@]}" '^[[:space:]]*#[[:space:]]*include' "$root/src" | sort -t: -k1,1 -k2,2n)
+done
+table=""
+for folder in "${folders[@]}"; do
+    table+="$folder"$'\t'"${allowed[$folder]}"$'\t'"${test_allowed[$folder]:-}"$'\n'
+done
+
+# The include lines, checked in one awk pass (a shell loop over them costs minutes).
+# Prints the offences and writes their count to descriptor 3.
+check_includes() {
+    QV_ROOT="$root" QV_SYSTEM_HEADERS="$system_headers" QV_TOP_FOLDERS="$top_folders" QV_TABLE="$table" awk '
+        BEGIN {
+            root = ENVIRON["QV_ROOT"] "/src/"
+            system_headers = ENVIRON["QV_SYSTEM_HEADERS"]
+            count = split(ENVIRON["QV_TOP_FOLDERS"], names, "\n")
+            for (i = 1; i <= count; i++) top[names[i]] = 1
+            count = split(ENVIRON["QV_TABLE"], rows, "\n")
+            for (i = 1; i <= count; i++) {
+                if (rows[i] == "") continue
+                split(rows[i], cells, "\t")
+                allowed[cells[1]] = cells[2]
+                test_allowed[cells[1]] = cells[3]
+            }
+            failures = 0
+        }
+        # The longest folder of the table that holds the path (relative to src/), or "".
+        function folder_of(path,    candidate, at) {
+            if (path in folder_cache) return folder_cache[path]
+            candidate = path
+            while ((at = last_slash(candidate)) > 1) {
+                candidate = substr(candidate, 1, at - 1)
+                if (candidate in allowed) return folder_cache[path] = candidate
+            }
+            return folder_cache[path] = ""
+        }
+        function last_slash(text,    at, next_at) {
+            at = 0
+            while ((next_at = index(substr(text, at + 1), "/")) > 0) at += next_at
+            return at
+        }
+        # Tests and the headers and sources that support them.
+        function is_test_code(path,    name) {
+            name = substr(path, last_slash(path) + 1)
+            return name ~ /_test\.cpp$/ || name ~ /_test\.h$/ || name ~ /Test.*\.h$/ || name ~ /Fixture.*\.h$/ ||
+                   path ~ /^testing\// || path ~ /\/testing\//
+        }
+        function fail(at, reason) {
+            print at ": " reason
+            failures++
+        }
+        match($0, /^[^:]+:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]/) {
+            rest = substr($0, RLENGTH + 1)
+            if (!match(rest, /^[^>"]+[>"]/)) next
+            header = substr(rest, 1, RLENGTH - 1)
+            path = substr($0, 1, index($0, ":") - 1)
+            line = substr($0, length(path) + 2)
+            line = substr(line, 1, index(line, ":") - 1)
+            if (index(path, root) == 1) path = substr(path, length(root) + 1)
+            at = "src/" path ":" line
+            own = folder_of(path)
+            if (own == "") next   # reported above
+            if (header ~ system_headers) {
+                if (own != "platform" && !is_test_code(path))
+                    fail(at, "includes <" header ">, which only src/platform/ may use")
+                next
+            }
+            # Only headers of our own folders take part in the layer check.
+            slash = index(header, "/")
+            if (slash == 0 || !(substr(header, 1, slash - 1) in top)) next
+            folder = folder_of(header)
+            if (folder == "")
+                fail(at, "includes \"" header "\", whose folder is not in the layer table")
+            else if (index(allowed[own], " " folder " ") == 0 &&
+                     !(is_test_code(path) && index(test_allowed[own], " " folder " ") > 0))
+                fail(at, "includes \"" header "\": " own " may not include " folder)
+        }
+        END { print failures > "/dev/fd/3" }'
+}
+{
+    include_failures="$({ grep -rnE "${sources[@]}" '^[[:space:]]*#[[:space:]]*include' "$root/src" || true; } |
+        sort -t: -k1,1 -k2,2n | check_includes 3>&1 >&4)"
+} 4>&1
+failures=$((failures + include_failures))
 
 # Message ids have one home, the enumeration beside the catalogue (src/network/msg/NetMsgId.h):
 # no message-id constant of its own anywhere else.

@@ -20,8 +20,8 @@ build="$root/build/fuzz"
 # The GCC-only warning switches of the project are unknown to clang; the class-key macro
 # declares ClassKey without "override" in classes that mark their other overrides.
 flags="-Wno-unknown-warning-option -Wno-inconsistent-missing-override -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
+    -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DQV_FUZZ=ON -DQV_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" -- fuzz_all

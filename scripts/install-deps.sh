@@ -12,11 +12,18 @@ else
         wanted+=("$pkg")
     done < "$here/packages.txt"
 fi
+# One query for all the packages (a query each costs seconds): a package counts as
+# installed under its plain name and its name with the architecture.
+declare -A installed=()
+while read -r name qualified status; do
+    if [[ "$status" == *"install ok installed"* ]]; then
+        installed["$name"]=1
+        installed["$qualified"]=1
+    fi
+done < <(dpkg-query -W -f='${Package} ${binary:Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for pkg in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$pkg")
-    fi
+    [[ -n "${installed[$pkg]+set}" ]] || missing+=("$pkg")
 done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
