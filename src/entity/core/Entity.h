@@ -29,6 +29,7 @@ class tEntity_Mine;
 class tEntity_Weapon;
 class tFieldStream;
 class tPhysicalEntity;
+struct tGridNode;
 class tView3D;
 class tWorldHasher;
 
@@ -184,4 +185,7 @@ public:
     bool fWarpingOut = false;
     // Set by the manager that registers the entity.
     tEntityMgr* fManager = nullptr;
+    // The entity's nodes in the spatial grid, newest first (SpatialGrid.h), and how many.
+    tGridNode* fGridNodes = nullptr;
+    int32_t fGridNodeCount = 0;
 };
