@@ -334,8 +334,12 @@ void tPhysicalEntity::RebuildThreats()
 
 void tPhysicalEntity::AnnounceAsThreat()
 {
-    for (tEntity* entity = Manager().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
-        if (tPhysicalEntity* physical = Of(entity))
+    // Only a ship takes a threat (IsThreat): the manager's takers are every registered
+    // entity that can, in the entity list's order, so the lists get the appends that a
+    // walk over every entity would give them.
+    const std::vector<tEntity*>& takers = Manager().ThreatTakers();
+    for (std::size_t i = 0; i < takers.size(); ++i)
+        if (tPhysicalEntity* physical = Of(takers[i]))
             physical->AddThreat(this, fID);
 }
 
