@@ -42,6 +42,14 @@ void tEntity::SetStateFlag(uint8_t flag)
         fManager->Grid().SightBlockingChanged(this);
 }
 
+void tEntity::AddClassification(uint32_t bits)
+{
+    const uint32_t before = fClassification;
+    fClassification |= bits;
+    if (fClassification != before && fManager != nullptr)
+        fManager->ClassificationChanged(this);
+}
+
 tEntityMgr& tEntity::Manager() const
 {
     return fManager != nullptr ? *fManager : EntityMgr();
@@ -97,7 +105,11 @@ void tEntity::Stream(tFieldStream& stream, uint32_t mode)
     stream.IncreaseDepth();
     auto classification = static_cast<int32_t>(fClassification);
     StreamFieldI32(classification, stream, mode, "fClassification");
-    fClassification = static_cast<uint32_t>(classification);
+    if (static_cast<uint32_t>(classification) != fClassification) {
+        fClassification = static_cast<uint32_t>(classification);
+        if (fManager != nullptr)
+            fManager->ClassificationChanged(this);
+    }
     StreamFieldI32(fID, stream, mode, "fID");
     StreamFieldU32(fProperties, stream, mode, "fProperties");
     StreamFieldBool(fIsAlive, stream, mode, "fIsAlive");

@@ -29,6 +29,7 @@ class tEntity_Mine;
 class tEntity_Weapon;
 class tFieldStream;
 class tPhysicalEntity;
+struct tGridNode;
 class tView3D;
 class tWorldHasher;
 
@@ -115,7 +116,8 @@ public:
     // The entity's own state that every machine keeps alike, for the world-state hash.
     virtual void HashState(tWorldHasher& hash) const { (void)hash; }
 
-    void AddClassification(uint32_t bits) { fClassification |= bits; }
+    // A registered entity that becomes a ship tells its manager (EntityMgr::ThreatTakers).
+    void AddClassification(uint32_t bits);
     bool IsClassification(uint32_t mask) const { return (fClassification & mask) != 0; }
     bool IsPhysical() const { return IsClassification(kEntityPhysical); }
     bool IsShip() const { return IsClassification(kEntityShip); }
@@ -184,4 +186,9 @@ public:
     bool fWarpingOut = false;
     // Set by the manager that registers the entity.
     tEntityMgr* fManager = nullptr;
+    // The entity's nodes in the spatial grid, newest first (SpatialGrid.h), and how many.
+    tGridNode* fGridNodes = nullptr;
+    int32_t fGridNodeCount = 0;
+    // Whether the manager lists the entity among those that may take a threat.
+    bool fTakesThreats = false;
 };

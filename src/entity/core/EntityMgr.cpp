@@ -62,6 +62,7 @@ tEntityMgr::~tEntityMgr()
         tEntity* next = entity->fNextEntity;
         fGrid->Remove(entity, 2, true);
         (*fEntities)[static_cast<std::size_t>(entity->fID)] = nullptr;
+        entity->fTakesThreats = false;
         if (entity->CanBeRemoved())
             delete entity;
         entity = next;
@@ -134,10 +135,44 @@ bool tEntityMgr::AddEntity(tEntity* entity)
     // The slot was free, so the entity is in no cell: every removal from the table
     // takes it out of the grid too.
     fGrid->InsertNew(entity, 1);
+    // The newest entity: at the head of the takers as of the entity list.
+    entity->fTakesThreats = MayTakeThreats(entity);
+    if (entity->fTakesThreats)
+        fThreatTakers.insert(fThreatTakers.begin(), entity);
     // A list filled before the entity came here is indexed here from now on.
     if (tPhysicalEntity* physical = entity->AsPhysicalEntityObject())
         physical->IndexThreats();
     return true;
+}
+
+bool tEntityMgr::MayTakeThreats(tEntity* entity)
+{
+    return entity->IsPhysical() && entity->IsShip() && entity->AsPhysicalEntityObject() != nullptr;
+}
+
+void tEntityMgr::ClassificationChanged(tEntity* entity)
+{
+    if (entity == nullptr || entity->fTakesThreats || GetEntity(entity->fID) != entity || !MayTakeThreats(entity))
+        return;
+    // Right after the nearest newer taker of the entity list, else at the head.
+    auto at = fThreatTakers.begin();
+    for (const tEntity* newer = entity->fPrevEntity; newer != nullptr; newer = newer->fPrevEntity)
+        if (newer->fTakesThreats) {
+            at = std::find(fThreatTakers.begin(), fThreatTakers.end(), newer) + 1;
+            break;
+        }
+    fThreatTakers.insert(at, entity);
+    entity->fTakesThreats = true;
+}
+
+void tEntityMgr::LeaveThreatTakers(tEntity* entity)
+{
+    if (!entity->fTakesThreats)
+        return;
+    entity->fTakesThreats = false;
+    const auto at = std::find(fThreatTakers.begin(), fThreatTakers.end(), entity);
+    if (at != fThreatTakers.end())
+        fThreatTakers.erase(at);
 }
 
 void tEntityMgr::Unlink(tEntity* entity)
@@ -160,6 +195,7 @@ void tEntityMgr::RemoveEntity(int32_t id)
     if (entity == nullptr)
         return;
     Unlink(entity);
+    LeaveThreatTakers(entity);
     if (entity->IsShip() && fServices.fMissionCtrl != nullptr)
         fServices.fMissionCtrl->ShipLeaves(*entity);
     fGrid->Remove(entity, 2, true);
@@ -201,6 +237,7 @@ void tEntityMgr::RemoveAllEntities()
         (*fEntities)[static_cast<std::size_t>(entity->fID)] = nullptr;
         entity->fNextEntity = nullptr;
         entity->fPrevEntity = nullptr;
+        entity->fTakesThreats = false;
         if (entity->CanBeRemoved())
             delete entity;
         entity = next;
@@ -208,6 +245,7 @@ void tEntityMgr::RemoveAllEntities()
     // No list is left to hold an id: without this the index kept every battle's entries
     // (only a withdrawal takes them out) and grew for as long as the manager lives.
     fThreatHolders = tThreatHolders();
+    fThreatTakers.clear();
 }
 
 bool tEntityMgr::SetPlayer(int32_t n)

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/binding/EntityServices.h"
@@ -60,6 +61,14 @@ public:
     const tSpatialGrid& Grid() const { return *fGrid; }
     // Which entities' threat lists may hold an id (ThreatHolders.h).
     tThreatHolders& ThreatHolders() { return fThreatHolders; }
+    // The registered entities that may take a threat, in the entity list's order (newest
+    // first): every physical entity that has had the ship classification while
+    // registered (only a ship's AddThreat appends). It leaves the list when it leaves
+    // the manager.
+    const std::vector<tEntity*>& ThreatTakers() const { return fThreatTakers; }
+    // A registered entity's classification grew (tEntity::AddClassification, a stream
+    // read): one that has become a ship joins the threat takers at its place.
+    void ClassificationChanged(tEntity* entity);
 
     // Lookups: null outside 0 to 16383.
     tEntity* GetEntity(int32_t id) const;
@@ -190,6 +199,8 @@ public:
 private:
     void Unlink(tEntity* entity);
     void RemovalPass();
+    static bool MayTakeThreats(tEntity* entity);
+    void LeaveThreatTakers(tEntity* entity);
     static int32_t NextFree(int32_t& next, int32_t base, int32_t size, const tEntityMgr& manager);
 
     int32_t fPlayerIDBase = 0;
@@ -208,6 +219,7 @@ private:
     std::array<tEntity*, kHazardSlots> fHazards{};
     std::unique_ptr<tSpatialGrid> fGrid;
     tThreatHolders fThreatHolders;
+    std::vector<tEntity*> fThreatTakers;
     tEntityServices fServices;
     std::array<int32_t, 11> fDamageRowPositions{};
     std::unique_ptr<tMachineWeaponsState> fWeaponsState;

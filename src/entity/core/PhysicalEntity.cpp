@@ -292,34 +292,41 @@ void tPhysicalEntity::SortThreats()
     if (fThreats.Count() < 2)
         return;
     const tEntityMgr& manager = Manager();
+    // Nothing moves during the pass: the own position and radius are read once, and the
+    // surface distance is worked out as tEntityMgr::SurfaceDistance does (the same
+    // operations in the same order, so the same bits).
+    const tVector3& position = GetPosition();
+    const float radius = GetRadius();
+    const auto distanceTo = [&position, radius](const tEntity* other) {
+        return std::max(0.0f, (position - other->GetPosition()).mLength() - radius - other->GetRadius());
+    };
     // One pass from the tail: the nearer of each pair moves up. The entry that stays at
-    // i - 1 is the next pair's nearer, so its distance is carried over rather than
-    // worked out again (the same value: nothing moves during the pass).
-    bool carried = false;
+    // i - 1 is the next pair's nearer, so its entity and distance are carried over
+    // rather than looked up and worked out again.
+    const tEntity* carried = nullptr;
     float carriedDistance = 0.0f;
     for (int32_t i = fThreats.Count() - 1; i > 0; --i) {
         if (i >= fThreats.Count()) {
-            carried = false;
+            carried = nullptr;
             continue;
         }
-        const tEntity* nearer = manager.GetEntity(fThreats[i]);
+        const tEntity* nearer = carried != nullptr ? carried : manager.GetEntity(fThreats[i]);
         if (nearer == nullptr) {
             fThreats.RemoveAt(i);
-            carried = false;
             continue;
         }
         const tEntity* farther = manager.GetEntity(fThreats[i - 1]);
         if (farther == nullptr) {
             fThreats.RemoveAt(i - 1);
-            carried = false;
+            carried = nullptr;
             continue;
         }
-        const float farDistance = manager.SurfaceDistance(this, farther);
-        const float nearDistance = carried ? carriedDistance : manager.SurfaceDistance(this, nearer);
+        const float farDistance = distanceTo(farther);
+        const float nearDistance = carried != nullptr ? carriedDistance : distanceTo(nearer);
         const bool swap = farDistance > nearDistance;
         if (swap)
             std::swap(fThreats[i - 1], fThreats[i]);
-        carried = true;
+        carried = swap ? nearer : farther;
         carriedDistance = swap ? nearDistance : farDistance;
     }
 }
@@ -334,8 +341,12 @@ void tPhysicalEntity::RebuildThreats()
 
 void tPhysicalEntity::AnnounceAsThreat()
 {
-    for (tEntity* entity = Manager().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
-        if (tPhysicalEntity* physical = Of(entity))
+    // Only a ship takes a threat (IsThreat): the manager's takers are every registered
+    // entity that can, in the entity list's order, so the lists get the appends that a
+    // walk over every entity would give them.
+    const std::vector<tEntity*>& takers = Manager().ThreatTakers();
+    for (std::size_t i = 0; i < takers.size(); ++i)
+        if (tPhysicalEntity* physical = Of(takers[i]))
             physical->AddThreat(this, fID);
 }
 

@@ -457,6 +457,106 @@ TEST(PhysicalEntityThreats, AListReadBeforeRegistrationLosesOneCopyPerWithdrawal
     EXPECT_EQ(read->Threats()[0], other->fID);
 }
 
+// The physical ships of the entity list, in its order: the entities whose AddThreat
+// can append.
+std::vector<const tEntity*> ShipsOfTheList(const tEntityMgr& manager)
+{
+    std::vector<const tEntity*> ships;
+    for (tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        if (tPhysicalEntity::Of(entity) != nullptr && entity->IsShip())
+            ships.push_back(entity);
+    return ships;
+}
+
+std::vector<const tEntity*> Takers(const tEntityMgr& manager)
+{
+    return {manager.ThreatTakers().begin(), manager.ThreatTakers().end()};
+}
+
+// Every threat list, by holder id.
+std::vector<std::vector<int32_t>> ThreatLists(const tEntityMgr& manager)
+{
+    std::vector<std::vector<int32_t>> lists;
+    for (tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        if (const tPhysicalEntity* physical = tPhysicalEntity::Of(entity)) {
+            std::vector<int32_t> list{entity->fID};
+            for (int32_t i = 0; i < physical->Threats().Count(); ++i)
+                list.push_back(physical->Threats()[i]);
+            lists.push_back(list);
+        }
+    return lists;
+}
+
+// An announce reaches every list that a walk over every entity would: the walk after
+// it appends nothing more.
+void ExpectAnnounceAsTheWalk(tEntityMgr& manager, tPhysicalEntity& threat)
+{
+    threat.AnnounceAsThreat();
+    const std::vector<std::vector<int32_t>> announced = ThreatLists(manager);
+    for (tEntity* entity = manager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
+        if (tPhysicalEntity* physical = tPhysicalEntity::Of(entity))
+            physical->AddThreat(&threat, threat.fID);
+    EXPECT_EQ(ThreatLists(manager), announced);
+}
+
+// The manager's takers follow registrations, a body that becomes a ship (by a call or
+// a stream read), removals and the end of the battle, in the entity list's order;
+// control is asked at each announce.
+TEST(PhysicalEntityThreats, TheTakersAreThePhysicalShipsOfTheEntityListInItsOrder)
+{
+    tThreatWorld world;
+    tEntityMgr& manager = world.fManager;
+    tProbeBody* enemy = world.Add(3590, true, 2);
+    tProbeBody* body = world.Add(3585, false, 1);
+    tProbeBody* mate = world.Add(3586, true, 1);
+    auto* plain = new nEntityTest::tProbeEntity(3587, true);
+    plain->fTeam = 1;
+    ASSERT_TRUE(manager.AddEntity(plain));
+    tProbeBody* later = world.Add(3588, false, 1);
+    EXPECT_EQ(Takers(manager), ShipsOfTheList(manager));
+    EXPECT_EQ(Takers(manager), (std::vector<const tEntity*>{mate, enemy, world.fShip}));
+
+    // Between the newer and the older taker of the list.
+    body->AddClassification(kEntityShip);
+    EXPECT_EQ(Takers(manager), (std::vector<const tEntity*>{mate, body, enemy, world.fShip}));
+    tProbeBody source(3588, true);
+    source.fTeam = 1;
+    tFieldStream stream(4096);
+    source.tEntity::Stream(stream, tFieldStream::kWrite);
+    later->tEntity::Stream(stream, 0);
+    ASSERT_TRUE(later->IsShip());
+    EXPECT_EQ(Takers(manager), ShipsOfTheList(manager));
+    EXPECT_EQ(Takers(manager).front(), later);
+    ExpectAnnounceAsTheWalk(manager, *enemy);
+    EXPECT_EQ(later->Threats().Count(), 1);
+
+    // Control is the announce's question: a player change moves no list.
+    tProbeBody* friendShip = world.Add(3592, true, 3);
+    tProbeBody* shot = world.Add(3591, false, 2);
+    shot->AddClassification(kEntityWeapon);
+    shot->SetHealth(1);
+    shot->SetTargetID(friendShip->fID);
+    ASSERT_TRUE(manager.SetPlayer(1));
+    ExpectAnnounceAsTheWalk(manager, *shot);
+    EXPECT_EQ(mate->Threats().Count(), 1);
+    ASSERT_TRUE(manager.SetPlayer(2));
+    ExpectAnnounceAsTheWalk(manager, *shot);
+    EXPECT_EQ(mate->Threats().Count(), 2);
+
+    manager.RemoveEntity(3586);
+    EXPECT_EQ(Takers(manager), ShipsOfTheList(manager));
+    tProbeBody* back = world.Add(3586, true, 1);
+    EXPECT_EQ(Takers(manager).front(), back);
+    EXPECT_EQ(Takers(manager), ShipsOfTheList(manager));
+    ExpectAnnounceAsTheWalk(manager, *shot);
+    EXPECT_EQ(back->Threats().Count(), 1);
+
+    manager.RemoveAllEntities();
+    EXPECT_TRUE(manager.ThreatTakers().empty());
+    tProbeBody* again = world.Add(3584, true, 1);
+    EXPECT_EQ(Takers(manager), (std::vector<const tEntity*>{again}));
+}
+
 TEST(PhysicalEntityStep, HazardsInIndexOrderUpToTheFirstEmptySlot)
 {
     tPhysicalWorld world;

@@ -25,7 +25,20 @@ void tPhysicalIdList::Append(int32_t id)
 
 void tPhysicalIdList::Remove(int32_t id)
 {
-    for (int32_t i = fCount - 1; i >= 0; --i)
+    // From the end, a block of eight entries at a time: the compiler tests a block in
+    // a few vector instructions, and a threat list in a large battle is long.
+    constexpr int32_t kBlock = 8;
+    int32_t end = fCount;
+    for (; end >= kBlock; end -= kBlock) {
+        const int32_t* block = fIds.get() + end - kBlock;
+        // An integer mask rather than a bool: so the compiler's vectoriser takes it.
+        uint32_t found = 0;
+        for (int32_t j = 0; j < kBlock; ++j)
+            found |= static_cast<uint32_t>(block[j] == id);
+        if (found != 0)
+            break;
+    }
+    for (int32_t i = end - 1; i >= 0; --i)
         if (fIds[i] == id) {
             RemoveAt(i);
             return;

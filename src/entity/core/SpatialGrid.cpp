@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "entity/core/Entity.h"
 #include "entity/core/EntityMgr.h"
@@ -154,9 +155,39 @@ void tSpatialGrid::PushNode(tCell* cell, tEntity* entity, int32_t mode)
         node = new tNode{entity, cell->fFirst, mode, fFrame};
     }
     node->fBlocksSight = BlocksByStateFlag(*entity);
+    node->fCell = cell;
     cell->fSightBlockers += node->fBlocksSight ? 1 : 0;
+    if (cell->fFirst != nullptr)
+        cell->fFirst->fPrev = node;
     cell->fFirst = node;
+    ++cell->fNodes;
+    node->fNextOfEntity = entity->fGridNodes;
+    if (entity->fGridNodes != nullptr)
+        entity->fGridNodes->fPrevOfEntity = node;
+    entity->fGridNodes = node;
+    ++entity->fGridNodeCount;
     ++fNodeCount;
+}
+
+void tSpatialGrid::TakeNode(tNode* node)
+{
+    tCell* cell = node->fCell;
+    if (node->fPrev != nullptr)
+        node->fPrev->fNext = node->fNext;
+    else
+        cell->fFirst = node->fNext;
+    if (node->fNext != nullptr)
+        node->fNext->fPrev = node->fPrev;
+    --cell->fNodes;
+    cell->fSightBlockers -= node->fBlocksSight ? 1 : 0;
+    tEntity* entity = node->fEntity;
+    if (node->fPrevOfEntity != nullptr)
+        node->fPrevOfEntity->fNextOfEntity = node->fNextOfEntity;
+    else
+        entity->fGridNodes = node->fNextOfEntity;
+    if (node->fNextOfEntity != nullptr)
+        node->fNextOfEntity->fPrevOfEntity = node->fPrevOfEntity;
+    --entity->fGridNodeCount;
 }
 
 void tSpatialGrid::FreeNode(tNode* node)
@@ -165,6 +196,28 @@ void tSpatialGrid::FreeNode(tNode* node)
     node->fNext = fSpare;
     fSpare = node;
     --fNodeCount;
+}
+
+tSpatialGrid::tNode* tSpatialGrid::FindNode(tCell* cell, const tEntity* entity) const
+{
+    // Both lists are pushed at the head, so the entity's first node of this cell in its
+    // own list is its first in the cell's list too.
+    if (entity->fGridNodeCount <= cell->fNodes) {
+        for (tNode* node = entity->fGridNodes; node != nullptr; node = node->fNextOfEntity)
+            if (node->fCell == cell)
+                return node;
+        return nullptr;
+    }
+    for (tNode* node = cell->fFirst; node != nullptr; node = node->fNext)
+        if (node->fEntity == entity)
+            return node;
+    return nullptr;
+}
+
+bool tSpatialGrid::OwnsCell(const tCell* cell) const
+{
+    const std::less<const tCell*> before;
+    return !before(cell, fCells.get()) && before(cell, fCells.get() + std::size_t{fWidth} * fHeight);
 }
 
 void tSpatialGrid::Remove(tEntity* entity, int32_t mode, bool force)
@@ -177,6 +230,19 @@ void tSpatialGrid::Remove(tEntity* entity, int32_t mode, bool force)
         for (int32_t cy = min.fY; cy <= max.fY; ++cy)
             if (tCell* cell = GetCell(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy)))
                 RemoveFromCell(cell, entity, mode, force);
+    if (mode != 2 || !force)
+        return;
+    // Taken out for good: a node outside the last registration's square (its position
+    // read from a stream since, or cells listed without a registration) would otherwise
+    // be left to name an entity that is deleted next.
+    for (tNode* node = entity->fGridNodes; node != nullptr;) {
+        tNode* next = node->fNextOfEntity;
+        if (OwnsCell(node->fCell)) {
+            TakeNode(node);
+            FreeNode(node);
+        }
+        node = next;
+    }
 }
 
 void tSpatialGrid::Move(tEntity* entity)
@@ -207,45 +273,39 @@ void tSpatialGrid::AddToCell(tCell* cell, tEntity* entity, int32_t mode)
 {
     if (cell == nullptr || entity == nullptr)
         return;
-    for (tNode* node = cell->fFirst; node != nullptr; node = node->fNext)
-        if (node->fEntity == entity) {
-            node->fFrame = fFrame;
-            node->fMode = mode;
-            return;
-        }
+    if (tNode* node = FindNode(cell, entity)) {
+        node->fFrame = fFrame;
+        node->fMode = mode;
+        return;
+    }
     PushNode(cell, entity, mode);
 }
 
 void tSpatialGrid::RemoveFromCell(tCell* cell, tEntity* entity, int32_t mode, bool force)
 {
-    if (cell == nullptr)
+    if (cell == nullptr || entity == nullptr)
         return;
-    for (tNode** link = &cell->fFirst; *link != nullptr; link = &(*link)->fNext) {
-        tNode* node = *link;
-        if (node->fEntity != entity)
-            continue;
-        if (!force && mode != 2 && node->fFrame == fFrame && node->fMode == mode)
-            return;  // just inserted there by the same move
-        *link = node->fNext;
-        cell->fSightBlockers -= node->fBlocksSight ? 1 : 0;
-        FreeNode(node);
+    tNode* node = FindNode(cell, entity);
+    if (node == nullptr)
         return;
-    }
+    if (!force && mode != 2 && node->fFrame == fFrame && node->fMode == mode)
+        return;  // just inserted there by the same move
+    TakeNode(node);
+    FreeNode(node);
 }
 
 void tSpatialGrid::SightBlockingChanged(const tEntity* entity)
 {
     if (entity == nullptr)
         return;
-    // Every cell, not only those of the last registration: a flag changes seldom, and
-    // so no node can keep a stale mark.
+    // Every node of the entity in this grid, not only those of the last registration,
+    // so that no node can keep a stale mark.
     const bool blocks = BlocksByStateFlag(*entity);
-    for (std::size_t i = 0; i < std::size_t{fWidth} * fHeight; ++i)
-        for (tNode* node = fCells[i].fFirst; node != nullptr; node = node->fNext)
-            if (node->fEntity == entity && node->fBlocksSight != blocks) {
-                node->fBlocksSight = blocks;
-                fCells[i].fSightBlockers += blocks ? 1 : -1;
-            }
+    for (tNode* node = entity->fGridNodes; node != nullptr; node = node->fNextOfEntity)
+        if (node->fBlocksSight != blocks && OwnsCell(node->fCell)) {
+            node->fBlocksSight = blocks;
+            node->fCell->fSightBlockers += blocks ? 1 : -1;
+        }
 }
 
 const std::vector<tEntity*>& tSpatialGrid::QueryNeighbours(float x, float y, float z, float radius)

@@ -19,6 +19,12 @@
 // without a blocker by the count alone. An entity whose flag changes tells the grid
 // (tEntity::SetStateFlag), which notes it again on every node of that entity.
 //
+// Each entity also lists its own nodes (tEntity::fGridNodes, newest first), and a
+// cell's list is linked both ways, so that a move or a removal finds the entity's node
+// of a cell in the shorter of the two lists and takes it out without a walk. The two
+// lists are pushed at their heads alike, so either finds the same node (the first of
+// the entity in the cell's list). An entity's list is valid while its grid lives.
+//
 // One grid per entity manager; main thread only.
 #include <cstdint>
 #include <memory>
@@ -28,6 +34,7 @@
 
 class tEntity;
 class tEntityMgr;
+struct tGridNode;
 
 class tSpatialGrid {
 public:
@@ -36,17 +43,13 @@ public:
     static constexpr uint32_t kHalf = kWidth / 2;
     static constexpr float kCellSize = 100.0f;
 
-    struct tNode {
-        tEntity* fEntity = nullptr;
-        tNode* fNext = nullptr;
-        int32_t fMode = -1;
-        uint32_t fFrame = 0;
-        bool fBlocksSight = false;
-    };
+    using tNode = tGridNode;
     struct tCell {
         tNode* fFirst = nullptr;
         // The nodes whose fBlocksSight is set.
         int32_t fSightBlockers = 0;
+        // The nodes in the list.
+        int32_t fNodes = 0;
     };
     struct tCellIndex {
         int32_t fX = 0;
@@ -108,7 +111,12 @@ private:
     // are any; a node taken out of a list is kept among them, so that entities crossing
     // cells in a steady battle cost no heap allocation.
     void PushNode(tCell* cell, tEntity* entity, int32_t mode);
+    // Takes the node out of its cell's list and its entity's list.
+    void TakeNode(tNode* node);
     void FreeNode(tNode* node);
+    // The entity's first node in the cell's list, searched in the shorter list.
+    tNode* FindNode(tCell* cell, const tEntity* entity) const;
+    bool OwnsCell(const tCell* cell) const;
     using tBlockTest = bool (*)(const tEntity&);
     // True when no cell from the start to the end cell holds a blocker on the segment;
     // else false with the first blocked cell.
@@ -127,4 +135,18 @@ private:
     // The spare nodes, linked by fNext.
     tNode* fSpare = nullptr;
     std::vector<tEntity*> fResult;
+};
+
+// One entity listed in one cell: in the cell's list (fNext, fPrev) and in the entity's
+// own list (fNextOfEntity, fPrevOfEntity).
+struct tGridNode {
+    tEntity* fEntity = nullptr;
+    tGridNode* fNext = nullptr;
+    int32_t fMode = -1;
+    uint32_t fFrame = 0;
+    bool fBlocksSight = false;
+    tGridNode* fPrev = nullptr;
+    tSpatialGrid::tCell* fCell = nullptr;
+    tGridNode* fNextOfEntity = nullptr;
+    tGridNode* fPrevOfEntity = nullptr;
 };

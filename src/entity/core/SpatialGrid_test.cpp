@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entity/core/EntityMgr.h"
@@ -161,6 +165,191 @@ TEST(Grid, EntityInFourCellsIsAnsweredOnceAndTheAnswerIsOrderedById)
     const std::vector<tEntity*>& near = manager.Grid().QueryNeighbours(50, 50, 0, 5.0f);
     ASSERT_EQ(near.size(), 1u);
     EXPECT_EQ(near[0]->fID, 40);
+}
+
+// Checks that every entity's own list names exactly its nodes in the cells, each cell's
+// list is linked both ways and counted, and the grid's count is the sum.
+void ExpectOwnListsMatchTheCells(const tSpatialGrid& grid, const std::vector<tEntity*>& entities)
+{
+    std::size_t owned = 0;
+    for (const tEntity* entity : entities) {
+        int32_t count = 0;
+        const tSpatialGrid::tNode* previous = nullptr;
+        for (const tSpatialGrid::tNode* node = entity->fGridNodes; node != nullptr; node = node->fNextOfEntity) {
+            ++count;
+            EXPECT_EQ(node->fEntity, entity);
+            EXPECT_EQ(node->fPrevOfEntity, previous);
+            bool listed = false;
+            for (const tSpatialGrid::tNode* in = node->fCell->fFirst; in != nullptr; in = in->fNext)
+                listed = listed || in == node;
+            EXPECT_TRUE(listed) << "entity " << entity->fID;
+            previous = node;
+        }
+        EXPECT_EQ(count, entity->fGridNodeCount) << "entity " << entity->fID;
+        owned += static_cast<std::size_t>(count);
+    }
+    std::size_t listed = 0;
+    for (uint32_t cx = 0; cx < tSpatialGrid::kWidth; ++cx)
+        for (uint32_t cy = 0; cy < tSpatialGrid::kHeight; ++cy) {
+            const tSpatialGrid::tCell* cell = grid.GetCell(cx, cy);
+            int32_t count = 0;
+            const tSpatialGrid::tNode* previous = nullptr;
+            for (const tSpatialGrid::tNode* node = cell->fFirst; node != nullptr; node = node->fNext) {
+                ++count;
+                EXPECT_EQ(node->fCell, cell);
+                EXPECT_EQ(node->fPrev, previous);
+                previous = node;
+            }
+            EXPECT_EQ(count, cell->fNodes) << cx << " " << cy;
+            listed += static_cast<std::size_t>(count);
+        }
+    EXPECT_EQ(owned, listed);
+    EXPECT_EQ(grid.NodeCount(), listed);
+}
+
+// The cell lists as a search of each cell's own list made them: pushed at the head,
+// an entity already listed keeps its place, a cell left loses the entity's node.
+class tCellListModel {
+public:
+    void Insert(const tEntity& entity)
+    {
+        ForSquare(entity.GetPosition(), entity.GetRadius(), [&](std::vector<const tEntity*>& list) {
+            if (std::find(list.begin(), list.end(), &entity) == list.end())
+                list.insert(list.begin(), &entity);
+        });
+    }
+    void Remove(const tVector3& at, float radius, const tEntity& entity)
+    {
+        ForSquare(at, radius, [&](std::vector<const tEntity*>& list) {
+            const auto found = std::find(list.begin(), list.end(), &entity);
+            if (found != list.end())
+                list.erase(found);
+        });
+    }
+    // The move from the last registration (at, radius) to where the entity is now.
+    void Move(const tVector3& at, float radius, const tEntity& entity)
+    {
+        Insert(entity);
+        tSpatialGrid::tCellIndex min, max;
+        tSpatialGrid::CellRange(entity.GetPosition().fX, entity.GetPosition().fY, entity.GetRadius(), min, max);
+        tSpatialGrid::tCellIndex oldMin, oldMax;
+        tSpatialGrid::CellRange(at.fX, at.fY, radius, oldMin, oldMax);
+        for (int32_t cx = oldMin.fX; cx <= oldMax.fX; ++cx)
+            for (int32_t cy = oldMin.fY; cy <= oldMax.fY; ++cy) {
+                if (cx >= min.fX && cx <= max.fX && cy >= min.fY && cy <= max.fY)
+                    continue;
+                std::vector<const tEntity*>& list = fCells[{cx, cy}];
+                const auto found = std::find(list.begin(), list.end(), &entity);
+                if (found != list.end())
+                    list.erase(found);
+            }
+    }
+    void ExpectSameAs(const tSpatialGrid& grid) const
+    {
+        for (uint32_t cx = 0; cx < tSpatialGrid::kWidth; ++cx)
+            for (uint32_t cy = 0; cy < tSpatialGrid::kHeight; ++cy) {
+                std::vector<const tEntity*> listed;
+                for (const tSpatialGrid::tNode* node = grid.GetCell(cx, cy)->fFirst; node != nullptr;
+                     node = node->fNext)
+                    listed.push_back(node->fEntity);
+                const auto found = fCells.find({static_cast<int32_t>(cx), static_cast<int32_t>(cy)});
+                const std::vector<const tEntity*> expected =
+                    found != fCells.end() ? found->second : std::vector<const tEntity*>{};
+                EXPECT_EQ(listed, expected) << cx << " " << cy;
+            }
+    }
+
+private:
+    template <typename tVisit>
+    void ForSquare(const tVector3& at, float radius, tVisit visit)
+    {
+        tSpatialGrid::tCellIndex min, max;
+        tSpatialGrid::CellRange(at.fX, at.fY, radius, min, max);
+        for (int32_t cx = min.fX; cx <= max.fX; ++cx)
+            for (int32_t cy = min.fY; cy <= max.fY; ++cy)
+                visit(fCells[{cx, cy}]);
+    }
+    std::map<std::pair<int32_t, int32_t>, std::vector<const tEntity*>> fCells;
+};
+
+// Entities small and large wander through crowded cells, are removed and come back:
+// the cells list them in the order a search of each cell's list gives, and each
+// entity's own list names exactly its nodes (whichever list a move searches).
+TEST(Grid, OwnNodeListsFollowMovesRemovalsAndReAddsInTheOrderOfTheCellSearch)
+{
+    tEntityMgr manager;
+    tSpatialGrid& grid = manager.Grid();
+    tCellListModel model;
+    std::vector<tEntity*> entities;
+    uint32_t draw = 12345;
+    const auto next = [&draw](int32_t range) {
+        draw = draw * 1103515245u + 12345u;
+        return static_cast<float>(static_cast<int32_t>((draw >> 8) % static_cast<uint32_t>(range)));
+    };
+    // Radii from inside one cell to a square of seven by seven.
+    const float radii[] = {5.0f, 30.0f, 60.0f, 140.0f, 320.0f};
+    const auto add = [&](int32_t id) {
+        auto* entity = new tProbeEntity(id);
+        entity->SetRadius(radii[static_cast<std::size_t>(id) % std::size(radii)]);
+        entity->SetPositionXYZ(next(800) - 400.0f, next(800) - 400.0f, 0);
+        ASSERT_TRUE(manager.AddEntity(entity));
+        model.Insert(*entity);
+        entities.push_back(entity);
+    };
+    for (int32_t id = 1; id <= 30; ++id)
+        add(id);
+    for (int32_t round = 0; round < 60; ++round) {
+        for (tEntity* entity : entities) {
+            const tVector3 at = entity->fLastMapPos;
+            const float radius = entity->fLastMapRadius;
+            entity->MoveTo(entity->GetPosition() + tVector3{next(240) - 120.0f, next(240) - 120.0f, 0});
+            if (round % 7 == 3)
+                entity->SetRadius(radii[static_cast<std::size_t>(next(5))]);
+            grid.Move(entity);
+            model.Move(at, radius, *entity);
+        }
+        if (round % 10 == 5) {
+            // The third entity goes and a new one of its id comes back.
+            tEntity* gone = entities[2];
+            model.Remove(gone->fLastMapPos, gone->fLastMapRadius, *gone);
+            const int32_t id = gone->fID;
+            entities.erase(entities.begin() + 2);
+            manager.RemoveEntity(id);
+            add(id);
+        }
+        grid.SetFrame(grid.GetFrame() + 1);
+        if (round % 6 == 0) {
+            model.ExpectSameAs(grid);
+            ExpectOwnListsMatchTheCells(grid, entities);
+        }
+    }
+    model.ExpectSameAs(grid);
+    ExpectOwnListsMatchTheCells(grid, entities);
+    manager.RemoveAllEntities();
+    EXPECT_EQ(grid.NodeCount(), 0u);
+}
+
+// A registration's last square that no longer covers the entity's nodes (read from a
+// stream, or cells listed without a registration) still leaves no node behind.
+TEST(Grid, RemovalTakesEveryNodeOfTheEntityOutsideItsLastSquareToo)
+{
+    tEntityMgr manager;
+    tSpatialGrid& grid = manager.Grid();
+    auto* entity = new tProbeEntity(1);
+    entity->SetRadius(5.0f);
+    ASSERT_TRUE(manager.AddEntity(entity));
+    grid.InsertCells(entity, 1);
+    entity->SetPositionXYZ(900, 0, 0);
+    grid.InsertCells(entity, 1);
+    entity->fLastMapPos = {-2000, 0, 0};
+    auto* other = new tProbeEntity(2);
+    other->SetRadius(5.0f);
+    ASSERT_TRUE(manager.AddEntity(other));
+    ASSERT_EQ(grid.NodeCount(), 3u);
+    manager.RemoveEntity(1);
+    EXPECT_EQ(grid.NodeCount(), 1u);
+    EXPECT_TRUE(grid.Lists(128, 128, other));
+    ExpectOwnListsMatchTheCells(grid, {other});
 }
 
 // Two ships of teams given and a blocker between them, on the x axis.
