@@ -54,6 +54,8 @@ void BM_GetCharactersOverLoopback(benchmark::State& state)
     }
     const tGetCharactersRequest lookup(central.Asker().GetAddress(), kLookupAnswer,
                                        std::vector<nDatabase::tID>{created.GetCharacter().GetID()}, false);
+    // The answers are counted, not kept.
+    central.Asker().KeepReceived(false);
     central.Asker().OnMessage(kLookupAnswer, [&](const nSwitchTest::tReceived&) {
         {
             std::lock_guard<std::mutex> lock(arrivedMutex);

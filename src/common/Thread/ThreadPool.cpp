@@ -59,15 +59,14 @@ tThreadPool::~tThreadPool()
 void tThreadPool::SetMaxThreadCount(uint32_t count)
 {
     tOptexLock lock(&fLock);
-    fMaxThreadCount = count;
+    fMaxThreadCount.store(count, std::memory_order_relaxed);
     QV_VALIDATE_AT(fMaxThreadCount == 1 || fMaxThreadCount == kUnlimitedThreads, kThreadPoolSource,
                    kValidateMaxThreadCountLine);
 }
 
 uint32_t tThreadPool::GetMaxThreadCount()
 {
-    tOptexLock lock(&fLock);
-    return fMaxThreadCount;
+    return fMaxThreadCount.load(std::memory_order_relaxed);
 }
 
 uint32_t tThreadPool::ThreadCount()
@@ -94,30 +93,64 @@ std::size_t tThreadPool::QueuedCount()
 
 void tThreadPool::Queue(tWorkItem* workItem, int32_t argument)
 {
-    // Taken before the lock: the capture may be slow.
+    // Taken before the locks: the capture may be slow.
     std::string callStack;
     if (nCommon::ProcessSwitches().fThreadCallStackTracking != 0)
         callStack = tThread::CallerRecord();
-    tOptexLock lock(&fLock);
-    if (fRunning == 0)
-        throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
-                                         kThreadPoolSource, kQueueAfterShutdownLine);
-    // A null item could never be run or handed over.
-    QV_VALIDATE(workItem);
-    if (workItem == nullptr)
-        return;
-    if (fMaxThreadCount == 1) {
-        fQueue.push_back(tEntry{workItem, argument, std::move(callStack)});
+    tEntry entry{workItem, argument, std::move(callStack)};
+    if (fMaxThreadCount.load(std::memory_order_relaxed) == 1) {
+        tOptexLock lock(&fLock);
+        if (fRunning == 0)
+            ThrowQueueAfterShutdown();
+        if (IsNullItem(workItem))
+            return;
+        fQueue.push_back(std::move(entry));
         return;
     }
+    {
+        std::lock_guard<std::mutex> work(fWorkMutex);
+        // Set in the same step as running is cleared, and cleared with it again.
+        if (fStopWorkers)
+            ThrowQueueAfterShutdown();
+        if (IsNullItem(workItem))
+            return;
+        // A free worker, awake or asleep, takes it: producers meet only on the hand-over's
+        // mutex, never on the pool's lock.
+        if (fFreeWorkers != 0) {
+            HandOver(std::move(entry));
+            return;
+        }
+    }
+    // Every worker runs an item: one may have to be made, under the pool's lock, so that
+    // no shutdown comes between the hand-over and the start.
+    tOptexLock lock(&fLock);
     bool start = false;
     {
         std::lock_guard<std::mutex> work(fWorkMutex);
-        fHandOver.push_back(tEntry{workItem, argument, std::move(callStack)});
-        start = KeepAWorkerComing();
+        if (fStopWorkers)
+            ThrowQueueAfterShutdown();
+        start = HandOver(std::move(entry));
     }
     if (start)
         StartWorker();
+}
+
+bool tThreadPool::HandOver(tEntry&& entry)
+{
+    fHandOver.push_back(std::move(entry));
+    return KeepAWorkerComing();
+}
+
+void tThreadPool::ThrowQueueAfterShutdown()
+{
+    throw nException::tBaseException("Someone tried to Que a thread, after the ThreadPool had shutdown",
+                                     kThreadPoolSource, kQueueAfterShutdownLine);
+}
+
+bool tThreadPool::IsNullItem(const tWorkItem* workItem)
+{
+    QV_VALIDATE(workItem);
+    return workItem == nullptr;
 }
 
 bool tThreadPool::KeepAWorkerComing()

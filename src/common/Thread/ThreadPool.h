@@ -8,7 +8,10 @@
 // one of them is on its way to the queue, called from the sleepers or made when every
 // worker runs an item. So an item never waits for another item to end, and a worker
 // called for an item that another took only goes back to sleep.
-// The pool's lock guards its state and is never held while an item runs: an item that
+// Queueing to the unlimited pool takes only the hand-over queue's mutex while a free
+// worker (awake or asleep) is there for the item; the pool's lock is taken only when every
+// worker runs an item and one may have to be made. The pool's lock guards the rest of its
+// state and is never held while an item runs: an item that
 // waits on a thread which is queueing work (holding a lock the item wants) would
 // otherwise wait for ever. Items that the pool runs itself run one at a time under a
 // second, recursive lock (taken before the pool's), so a one-thread pool's items never
@@ -18,6 +21,7 @@
 #include "common/Thread/Thread.h"
 #include "common/Timer/PerformanceCounter.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +94,9 @@ private:
     };
 
     uint32_t Now() const;
+    [[noreturn]] static void ThrowQueueAfterShutdown();
+    // Reports a null item, which could never be run or handed over.
+    static bool IsNullItem(const tWorkItem* workItem);
     // Takes the front entry off the queue; false when it is empty.
     bool TakeFront(tEntry& entry);
     static void RunItem(const tEntry& entry);
@@ -116,6 +123,8 @@ private:
     // take them, by calling a sleeper or, when there is none, counting a new worker that
     // the caller starts (true) once it has let go of fWorkMutex.
     bool KeepAWorkerComing();
+    // With fWorkMutex held: appends the entry, then KeepAWorkerComing.
+    bool HandOver(tEntry&& entry);
     // With fLock held and not fWorkMutex: puts the worker counted for it on a thread.
     void StartWorker();
     // With fWorkMutex held: tells every worker to leave its loop once nothing is handed over.
@@ -135,7 +144,8 @@ private:
     tOptex fLock{4000};   // taken before fWorkMutex
     // Held while the pool runs items (Pump, RunQueued, Shutdown); never needed to queue.
     tOptex fRunLock{4000};
-    uint32_t fMaxThreadCount = kUnlimitedThreads;
+    // Written under fLock; read without it by Queue to choose the queue.
+    std::atomic<uint32_t> fMaxThreadCount{kUnlimitedThreads};
     std::list<tThread*> fThreads;
     // The unlimited pool's hand-over queue and its workers, all under fWorkMutex, which
     // is held only for a few steps and never while a thread is made.
@@ -145,5 +155,7 @@ private:
     std::vector<tSleeper*> fSleepers;   // asleep and not yet called, the latest last
     uint32_t fWorkers = 0;              // threads running the worker loop
     uint32_t fFreeWorkers = 0;          // of those, the ones not running an item (sleepers too)
-    bool fStopWorkers = false;          // set while the pool is shut down or destroyed
+    // Set while the pool is shut down or destroyed: set with running cleared and cleared
+    // with it set, so the unlimited pool's Queue refuses by it.
+    bool fStopWorkers = false;
 };

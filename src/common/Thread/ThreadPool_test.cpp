@@ -200,23 +200,82 @@ TEST_F(ThreadPoolTest, PausedPoolDoesNotPump)
     EXPECT_EQ(item.Count(), 1u);
 }
 
-TEST_F(ThreadPoolTest, QueueAfterShutdownThrowsAndStartAllowsItAgain)
+// The refusal of an item queued after a shutdown, as both modes give it.
+void ExpectQueueRefused(tThreadPool& pool, tItem& item)
 {
-    SingleThreaded();
-    fPool.Shutdown(1);
-    tItem item;
     try {
-        fPool.Queue(&item, 0);
+        pool.Queue(&item, 0);
         FAIL() << "no throw";
     } catch (const nException::tBaseException& error) {
         EXPECT_STREQ(error.what(), "Someone tried to Que a thread, after the ThreadPool had shutdown");
         EXPECT_STREQ(error.GetFile(), "Thread/ThreadPool");
         EXPECT_EQ(error.GetLine(), 314u);
     }
+}
+
+TEST_F(ThreadPoolTest, QueueAfterShutdownThrowsAndStartAllowsItAgain)
+{
+    SingleThreaded();
+    fPool.Shutdown(1);
+    tItem item;
+    ExpectQueueRefused(fPool, item);
     EXPECT_EQ(fPool.QueuedCount(), 0u);
     fPool.Start();
     fPool.Queue(&item, 0);
     EXPECT_EQ(fPool.QueuedCount(), 1u);
+}
+
+TEST_F(ThreadPoolTest, UnlimitedQueueAfterShutdownThrowsAndStartAllowsItAgain)
+{
+    tItem item;
+    fPool.Queue(&item, 0);
+    ASSERT_TRUE(item.WaitFor(1));
+    fPool.Shutdown(5000);
+    ExpectQueueRefused(fPool, item);
+    EXPECT_TRUE(fPool.AllThreadsStopped());
+    EXPECT_EQ(item.Count(), 1u);
+    fPool.Start();
+    fPool.Queue(&item, 1);
+    ASSERT_TRUE(item.WaitFor(2));
+}
+
+// A thread queues while the pool shuts down, into a pool with no worker yet and into one
+// whose workers are asleep: every item that was not refused has run when the shutdown
+// returns, whichever came first.
+TEST_F(ThreadPoolTest, AnItemQueuedWhileThePoolShutsDownIsRefusedOrRunFirst)
+{
+    constexpr int kRounds = 200;
+    constexpr int32_t kItems = 3;
+    tItem item;
+    std::size_t accepted = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        fPool.Start();
+        if (round % 2 == 1) {
+            // Workers there, asleep once they are back at the queue.
+            fPool.Queue(&item, -1);
+            ++accepted;
+            ASSERT_TRUE(item.WaitFor(accepted));
+            ASSERT_TRUE(WaitUntil([&] { return fPool.AllThreadsStopped(); }));
+        }
+        tGate go;
+        std::size_t acceptedHere = 0;
+        std::thread queuer([&] {
+            go.Wait();
+            for (int32_t i = 0; i < kItems; ++i) {
+                try {
+                    fPool.Queue(&item, i);
+                    ++acceptedHere;
+                } catch (const nException::tBaseException&) {
+                }
+            }
+        });
+        go.Open();
+        fPool.Shutdown(30000);
+        const std::size_t ranAtShutdown = item.Count();
+        queuer.join();
+        accepted += acceptedHere;
+        ASSERT_EQ(ranAtShutdown, accepted) << "round " << round;
+    }
 }
 
 TEST_F(ThreadPoolTest, NullItemIsReportedAndNotQueued)

@@ -160,7 +160,8 @@ public:
         tHandler handler;
         {
             std::scoped_lock lock(fMutex);
-            fReceived.push_back(received);
+            if (fKeepReceived)
+                fReceived.push_back(received);
             auto found = fAnswers.find(static_cast<uint16_t>(messageID & 0xFFFF));
             if (found != fAnswers.end())
                 answer = found->second;
@@ -198,6 +199,14 @@ public:
         });
     }
 
+    // Off, messages are still handled and answered but no longer kept for Received and
+    // Count (a benchmark's asker would otherwise grow by every answer it is sent).
+    void KeepReceived(bool keep)
+    {
+        std::scoped_lock lock(fMutex);
+        fKeepReceived = keep;
+    }
+
     std::vector<tReceived> Received() const
     {
         std::scoped_lock lock(fMutex);
@@ -221,6 +230,7 @@ public:
 private:
     mutable std::mutex fMutex;
     std::vector<tReceived> fReceived;
+    bool fKeepReceived = true;
     std::map<uint16_t, tAnswer> fAnswers;
     std::map<uint16_t, tHandler> fHandlers;
 };
