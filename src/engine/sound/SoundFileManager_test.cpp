@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/ChannelGroup.h"
-#include "engine/sound/SoundManagerParts.h"
-#include "engine/sound/testing/AudioFileTestSupport.h"
-#include "engine/sound/testing/SoundPartTestSupport.h"
-#include "platform/testing/FolderTestSupport.h"
+#include "engine/sound/testing/SoundManagerTestSupport.h"
 
 namespace {
 
@@ -31,35 +27,19 @@ void OnFinished(int32_t userData, int32_t t, bool cutOff)
     gFinished.fCutOff = cutOff;
 }
 
-class SoundFileManagerTest : public nSoundTest::SoundPartTest {
+class SoundFileManagerTest : public nSoundTest::SoundManagerTest {
 public:
     void SetUp() override
     {
-        SoundPartTest::SetUp();
-        StopAsynchReader();
-        ASSERT_TRUE(Initialize());
-        using nEngineSoundTest::Chunk;
-        using nEngineSoundTest::FmtData;
-        using nEngineSoundTest::Riff;
-        fFolder.Write("s.wav", Riff(Chunk("fmt ", FmtData(1, 22050, 16)) + Chunk("data", std::string(3000, 'a'))));
+        SoundManagerTest::SetUp();
         gFinished = {};
-    }
-    void TearDown() override
-    {
-        fManager.mStop();
-        fGroups.mStop();
-        fPart.mShutdown();
-        fPriorities.mStop();
-        fAudio.mStop();
-        SoundPartTest::TearDown();
     }
 
     // Defines sound n over a file of the WAV with its own group: false when refused.
     bool Define(int32_t n, int32_t soundType = tSoundChannelFormat::kStatic, int32_t frequencyMin = 11025,
                 int32_t frequencyMax = 44100, int32_t chainOffset = 0, uint32_t group = tBasicSoundFileManager::kNoGroup)
     {
-        const std::string path = fFolder / "s.wav";
-        const uint32_t file = CreateStandardAudioFile(0, path.c_str(), soundType, 1);
+        const uint32_t file = CreateStandardAudioFile(0, Wave().c_str(), soundType, 1);
         if (file == 0)
             return false;
         if (group == tBasicSoundFileManager::kNoGroup)
@@ -88,12 +68,6 @@ public:
             ASSERT_TRUE(fPart.mPlayChannel(handle));
         }
     }
-
-    nPlatform::tTestFolder fFolder;
-    tAudioFileInfoPart fAudio;
-    tAudioPriorityManagerPart fPriorities;
-    tBasicSoundFileManager fManager;
-    tChannelGroupManagerPart fGroups;
 };
 
 struct tCase {
