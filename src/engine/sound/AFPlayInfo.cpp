@@ -3,20 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/sound/SoundTableText.h"
 #include "engine/sound/SoundTrace.h"
 #include "platform/CrtRand.h"
 
 namespace {
 
 constexpr const char* kSource = "tsndmgr";
-
-template <size_t kSize>
-void CopyText(std::array<char, kSize>& field, const char* text)
-{
-    field.fill('\0');
-    if (text != nullptr)
-        std::strncpy(field.data(), text, kSize - 1);
-}
 
 // low + trunc((high - low) * r / 32767).
 int32_t Pick(int32_t low, int32_t high)
@@ -86,9 +79,9 @@ void tAFPlayInfo::mInit(int32_t formatIndex, const char* setList, const char* va
                         uint32_t channelGroupHandle, bool kindD, bool is3D, int32_t chainOffset)
 {
     fFormatIndex = formatIndex;
-    CopyText(fSetList, setList);
-    CopyText(fVariantList, variantList);
-    CopyText(fText, text);
+    CopyCut(fSetList, setList);
+    CopyCut(fVariantList, variantList);
+    CopyCut(fText, text);
     fFrequencyMin = frequencyMin;
     fFrequencyMax = frequencyMax;
     fVolumeMin = volumeMin;

@@ -80,13 +80,6 @@ struct tTableClass {
     int32_t fHandle = -1;
 };
 
-template <size_t kSize>
-void CopyCut(std::array<char, kSize>& field, const char* text)
-{
-    field.fill('\0');
-    std::strncpy(field.data(), text, kSize - 1);
-}
-
 // A list column with filter f and wildcard w: whether the entry goes on; list holds what
 // is stored with the sound.
 bool ListAdmits(const tTokens& tokens, long f, long w, std::array<char, tAFPlayInfo::kListSize>& list)
@@ -118,7 +111,7 @@ public:
             if (fTokens.mIsNewline())
                 continue;
             std::array<char, kTokenCapacity> first{};
-            std::strncpy(first.data(), fTokens.mToken(), first.size() - 1);
+            CopyCut(first, fTokens.mToken());
             if (SameTextNoCase(first.data(), "class")) {
                 mClassEntry();
                 continue;
