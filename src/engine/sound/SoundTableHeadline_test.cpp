@@ -13,6 +13,7 @@
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundManagerParts.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
+#include "engine/sound/testing/RenderedSignalTestSupport.h"
 #include "engine/sound/testing/SndgenTestSupport.h"
 #include "engine/sound/testing/SoundPartTestSupport.h"
 #include "platform/Mixer.h"
@@ -164,22 +165,11 @@ protected:
     std::vector<float> fRight;
 };
 
-double Peak(const std::vector<float>& side, size_t from, size_t to)
-{
-    double peak = 0.0;
-    for (size_t i = from; i < to && i < side.size(); ++i)
-        peak = std::max(peak, static_cast<double>(std::fabs(side[i])));
-    return peak;
-}
+using nEngineSoundTest::Peak;
 
-// Rising zero crossings per second.
 double Frequency(const std::vector<float>& side, size_t from, size_t to)
 {
-    int32_t crossings = 0;
-    for (size_t i = from + 1; i < to; ++i)
-        if (side[i - 1] < 0.0f && side[i] >= 0.0f)
-            ++crossings;
-    return crossings * static_cast<double>(kRate) / static_cast<double>(to - from);
+    return nEngineSoundTest::RisingCrossingFrequency(side, from, to, kRate);
 }
 
 TEST_F(SoundTableHeadline, ASoundPlaysByNumberAtItsVolumeAndPanAndIsReportedFinished)
