@@ -2,7 +2,10 @@
 // "lower or equal", classes drawn unevenly so that full classes steal and refuse), each
 // ranked by its priority as the instances report it, against std::sort of the same 256
 // entries by the same priority lookup into per-class vectors, back to back in the same
-// run. The counter is ours over the baseline.
+// run. Every admission first drops the ended sounds by asking each tracked instance its
+// status and validity; the baseline does the same before each insertion, over every
+// entry it holds (a class's vector takes at most 32, as a class does). The counter is
+// ours over the baseline.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,13 +31,18 @@ struct tEntry {
 class tBenchInstances : public tSoundInstanceQueries {
 public:
     int32_t mGetInstancePriority(int32_t t) override { return fPriorities[static_cast<size_t>(t)]; }
-    int32_t mGetInstanceStatus(int32_t) override { return 32; }
+    int32_t mGetInstanceStatus(int32_t) override
+    {
+        ++fStatusQueries;
+        return 32;
+    }
     bool mIsTrackingNumberValid(int32_t) override { return true; }
     void mFadeOutAndRewindInstance(int32_t, double) override { ++fFades; }
     void mStopInstance(int32_t) override {}
 
     std::vector<int32_t> fPriorities;
     int64_t fFades = 0;
+    int64_t fStatusQueries = 0;
 };
 
 std::vector<tEntry> Entries(tBenchInstances& instances)
@@ -66,6 +74,11 @@ void BM_SoundPriorityAgainstSort(benchmark::State& state)
     priorities.mSetInstanceQueries(&instances);
     std::vector<std::vector<int32_t>> perClass(kClasses);
     int64_t admitted = 0;
+    int64_t polled = 0;
+    int64_t ourPolls = 0;
+    // Asked through the interface, as the priorities ask (the library's answer, so
+    // the calls stay virtual).
+    tSoundInstanceQueries* const queries = priorities.mGetInstanceQueries();
     nBench::RatioPrepared(
         state,
         [&] {
@@ -78,6 +91,7 @@ void BM_SoundPriorityAgainstSort(benchmark::State& state)
             }
         },
         [&] {
+            const int64_t before = instances.fStatusQueries;
             for (const tEntry& entry : entries) {
                 uint32_t handle = 0;
                 int32_t delay = 0;
@@ -85,11 +99,18 @@ void BM_SoundPriorityAgainstSort(benchmark::State& state)
                 admitted +=
                     priorities.mAdmitSound(entry.fTrackingNumber, 1, priority, 1, &entry.fClass, handle, delay) ? 1 : 0;
             }
+            ourPolls += instances.fStatusQueries - before;
             benchmark::ClobberMemory();
         },
         [&] {
-            for (const tEntry& entry : entries)
-                perClass[static_cast<size_t>(entry.fClass)].push_back(entry.fTrackingNumber);
+            for (const tEntry& entry : entries) {
+                for (const std::vector<int32_t>& list : perClass)
+                    for (const int32_t t : list)
+                        polled += queries->mGetInstanceStatus(t) == 16 || !queries->mIsTrackingNumberValid(t) ? 0 : 1;
+                std::vector<int32_t>& list = perClass[static_cast<size_t>(entry.fClass)];
+                if (list.size() < static_cast<size_t>(kMaxChannels))
+                    list.push_back(entry.fTrackingNumber);
+            }
             for (std::vector<int32_t>& list : perClass) {
                 std::sort(list.begin(), list.end(), [&](int32_t a, int32_t b) {
                     return instances.mGetInstancePriority(a) > instances.mGetInstancePriority(b);
@@ -101,6 +122,8 @@ void BM_SoundPriorityAgainstSort(benchmark::State& state)
         "priority_over_sort");
     state.SetItemsProcessed(state.iterations() * kSounds);
     state.counters["admitted_per_run"] = static_cast<double>(admitted) / static_cast<double>(state.iterations());
+    state.counters["polls_per_run"] = static_cast<double>(ourPolls) / static_cast<double>(state.iterations());
+    state.counters["baseline_polls_per_run"] = static_cast<double>(polled) / static_cast<double>(state.iterations());
     state.counters["fades_per_run"] = static_cast<double>(instances.fFades) / static_cast<double>(state.iterations());
     priorities.mStop();
 }

@@ -1438,6 +1438,21 @@ void EngineWaveFiles()
     Put("engine_wave_file", "header", header);
 }
 
+void EngineSoundTables()
+{
+    // The first byte chooses set 0 and every variant.
+    const std::string table =
+        "8\r\nclass\tengines\t3\t2\tlower only\t1.5\r\n"
+        "class\tshots\t5\t2\tsame\r\n"
+        "wave\t\ta.wav\t\td\t\t\t\tshot\tn\t\t1\t0\t10\t-1\tn\t100\tengines shots\t22050\t22050\t80\t100\t0\t0\r\n"
+        "pcm22k16m\t\tb.wav\t\tx\t\t10\t13\t\ty\t12\t2\t2;5\t12\t3,7\t\t\t\t11025\t44100\t\t\t1\t2\r\n"
+        "WAVE\t\tb.wav\t\td\t\t\t\t\tn\t12\t1\t\t13\t\t\t\t\"shots\"\t\t\t\t\t\t0\r\n"
+        "wave\t\txmissing.wav\t\td\t\t\t\t\tn\t\t1\t0\t\t-1\t\t\t\t\t\t\t\t\t0\r\n";
+    Put("engine_sound_table", "table", tBytes(table.begin(), table.end()));
+    const std::string merged = "8\r\nclass\tx\t1\t2\tnever\nwave\t\ta.wav\t\td\t\t\t\t\tn\t\t1\t0\t4\n";
+    Put("engine_sound_table", "lf", tBytes(merged.begin(), merged.end()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1451,6 +1466,7 @@ int main(int argc, char** argv)
     SoundPartCalls();
     SoundStream();
     EngineWaveFiles();
+    EngineSoundTables();
     StringTables();
     Streams();
     FieldStreams();
