@@ -347,8 +347,10 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
         // lines are read on a thread of their own until her node ends.
         const size_t capped = Count(ServersLog(), "live requests already");
         mallory.mWriteLine("flood 40");
-        EXPECT_EQ(ReadUntil(mallory, "sent"), "sent");
-        std::atomic<size_t> answered{0};
+        // Answers may come before her node has said it sent them all.
+        size_t early = 0;
+        EXPECT_EQ(ReadCounting(mallory, "sent", "rank 0 ", early), "sent");
+        std::atomic<size_t> answered{early};
         std::atomic<bool> down{false};
         std::thread reader([&] {
             std::string line;

@@ -139,7 +139,8 @@ void tCharacterCtlrS::RegisterCharacters(const std::vector<tServCharacter>& char
                 oldNotifyID = found->second.fEntry.fNotifyID;
                 fLogOnRelays.erase(found);
             }
-            fLogOnRelays.emplace(address.Get(), tRegistered{address, entry});
+            // A name with an object already: its first status callback logs it on.
+            fLogOnRelays.emplace(address.Get(), tRegistered{address, entry, !address->IsTemporary(), {}});
         }
         // Outside the guard: a removal waits for a running call, which may wait for it.
         if (oldNotifyID)
@@ -180,10 +181,56 @@ void tCharacterCtlrS::OnLogOnRelayStatus(nSwitch::tAddress::tStatusChangeInfo in
             return;
         logOnName = registered->fEntry.fLogOnName;
     }
-    if (info.fTemporary == 0)
+    if (info.fTemporary == 0) {
+        StartLogOn(logOnName);
         LogOnWithIP(logOnName, info.fAddress->GetSwitchID());
-    else if (info.fTemporary == 1)
+    } else if (info.fTemporary == 1) {
+        EndLogOn(logOnName);
         fRelay->SendLogOffCharacter(logOnName);
+    }
+}
+
+void tCharacterCtlrS::StartLogOn(const std::string& logOnName)
+{
+    std::scoped_lock guard(fRegistryGuard);
+    if (tRegistered* registered = LookupByName(logOnName))
+        registered->fLogOnInProgress = true;
+}
+
+void tCharacterCtlrS::EndLogOn(const std::string& logOnName)
+{
+    std::vector<tHeld> held;
+    {
+        std::scoped_lock guard(fRegistryGuard);
+        tRegistered* registered = LookupByName(logOnName);
+        if (registered == nullptr)
+            return;
+        registered->fLogOnInProgress = false;
+        held.swap(registered->fHeld);
+    }
+    for (const tHeld& one : held)
+        if (one.fProcedure.IsValid())
+            fRelay->GetSwitchAccess().SendBuffer(*one.fProcedure, one.fMessageID, nullptr);
+}
+
+bool tCharacterCtlrS::HoldForLogOn(const std::string& account, const tRefPtr<nSwitch::tAddress>& procedure,
+                                   uint32_t messageID)
+{
+    if (account.empty() || !procedure.IsValid())
+        return false;
+    std::scoped_lock guard(fRegistryGuard);
+    tRegistered* registered = LookupByName(account);
+    if (registered == nullptr || !registered->fLogOnInProgress || registered->fEntry.fLoggedOn)
+        return false;
+    registered->fHeld.push_back(tHeld{procedure, messageID});
+    return true;
+}
+
+void tCharacterCtlrS::ForgetHold(const std::string& account, uint32_t messageID)
+{
+    std::scoped_lock guard(fRegistryGuard);
+    if (tRegistered* registered = LookupByName(account))
+        std::erase_if(registered->fHeld, [messageID](const tHeld& one) { return one.fMessageID == messageID; });
 }
 
 void tCharacterCtlrS::LogOnWithIP(const std::string& logOnName, int32_t switchID)
@@ -209,8 +256,13 @@ void tCharacterCtlrS::LogOnWithIP(const std::string& logOnName, int32_t switchID
 void tCharacterCtlrS::CharacterLoggedOn(const tClientCharacter& character, uint32_t result)
 {
     tLogOnRelayEntry entry;
-    if (!FindLogOnRelay(character.GetLogonName(), entry) || entry.fLoggedOn)
+    if (!FindLogOnRelay(character.GetLogonName(), entry))
         return;
+    // The requests held for the log-on go on after its answer, on every way out.
+    if (entry.fLoggedOn) {
+        EndLogOn(character.GetLogonName());
+        return;
+    }
     if (result == 0) {
         entry.fLoggedOn = true;
         entry.fCharacterID = character.GetID();
@@ -223,7 +275,13 @@ void tCharacterCtlrS::CharacterLoggedOn(const tClientCharacter& character, uint3
     // character is on line all the same.
     if (result == 0)
         fPlayerCount.Add(1);
-    fRelay->SendLogOnResponse(entry.fRelayName, character, result);
+    try {
+        fRelay->SendLogOnResponse(entry.fRelayName, character, result);
+    } catch (...) {
+        EndLogOn(character.GetLogonName());
+        throw;
+    }
+    EndLogOn(character.GetLogonName());
 }
 
 void tCharacterCtlrS::CharactersLoggedOn(const std::vector<tServCharacter>& characters, uint32_t result)

@@ -15,6 +15,12 @@
 // The client's own character is the logged-on entry whose log-on name is the client's
 // account (GetOwnCharacter), which the relay's sender rules use.
 //
+// A log-on is in progress from the name having an object (at registration or status 0)
+// until its answer (CharacterLoggedOn, any result) or the object's loss. A client
+// request of that account that finds no character of its own may be held meanwhile
+// (HoldForLogOn): the procedure is sent an empty message (origin local) when the log-on
+// ends, in the order held, after the log-on answer; the procedure bounds its own wait.
+//
 // Locks: fLock (the controller) may be followed by the registry's guard, never the
 // other way round; the pending IP questions have a mutex of their own, taken alone.
 #include "Meta/MetaDatabase/CampaignInfo.h"
@@ -52,6 +58,8 @@ class tCharacterCtlrS : public tObject {
 public:
     static constexpr const char* kLogOnRelayName = "CharacterLogOnRelayNameC";
     static constexpr uint32_t kIPWaitMs = 5000;
+    // How long a client request waits for its account's log-on before it is refused.
+    static constexpr uint32_t kLogOnHoldMs = 10000;
     // Asks a switch's connection IP; the switch's own by default (tests put another).
     using tIPLookup = std::function<tRefPtr<nSwitch::tDelayedResult>(int32_t switchID)>;
 
@@ -77,6 +85,11 @@ public:
     void UpdateLogOnRelay(const std::string& logOnName, const tLogOnRelayEntry& entry);
     // The character logged on under the account; invalid when there is none.
     nDatabase::tID GetOwnCharacter(const std::string& account);
+    // True when the account's log-on is in progress: messageID is then sent to the
+    // procedure when it ends. False otherwise (nothing is kept).
+    bool HoldForLogOn(const std::string& account, const tRefPtr<nSwitch::tAddress>& procedure, uint32_t messageID);
+    // Forgets a hold whose procedure stopped waiting.
+    void ForgetHold(const std::string& account, uint32_t messageID);
 
     void TurnBreak(uint32_t turn);
 
@@ -87,9 +100,15 @@ public:
     tCharacterCtlrS& operator=(const tCharacterCtlrS&) = delete;
 
 private:
+    struct tHeld {
+        tRefPtr<nSwitch::tAddress> fProcedure;
+        uint32_t fMessageID = 0;
+    };
     struct tRegistered {
         tRefPtr<nSwitch::tAddress> fAddress;
         tLogOnRelayEntry fEntry;
+        bool fLogOnInProgress = false;
+        std::vector<tHeld> fHeld;
     };
     class tIPWait;
 
@@ -98,6 +117,10 @@ private:
     // The first entry of the name in key order, or null; under the guard.
     tRegistered* LookupByName(const std::string& logOnName);
     void LogOnWithIP(const std::string& logOnName, int32_t switchID);
+    // The log-on of the name is in progress, or has ended: the held procedures are sent
+    // their message (outside the guard).
+    void StartLogOn(const std::string& logOnName);
+    void EndLogOn(const std::string& logOnName);
 
     tOptex fLock;
     tCharacterSettings fSettings;

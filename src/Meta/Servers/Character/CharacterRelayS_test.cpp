@@ -180,6 +180,88 @@ TEST_F(tCharacterServerTest, TheSeventeenthLiveRequestOfALinkIsRefused)
                     "sixteen asked and one refused");
 }
 
+// Alice's client is there, her log-on waits for the database; bob is logged on.
+class tLogOnHoldTest : public tCharacterServerTest {
+protected:
+    void SetUp() override
+    {
+        tCharacterServerTest::SetUp();
+        Start({Character(7, "alice"), Character(8, "bob")});
+        // The own character's hex: a bare result does.
+        fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes()).AnswerResult(10, 0);
+        fBob = &fBench->FakeClient("bob", tCharacterCtlrS::kLogOnRelayName);
+        fBench->WaitFor([&] { return fBob->Count(2) == 1; }, "bob's log-on");
+        fStore->HoldLogOn("alice");
+        fAlice = &fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+        fBench->WaitFor([&] { return fStore->LogOnHeld(); }, "alice's log-on at the database");
+        fRefusals = Refusals();
+    }
+    void AskRank(tFakeClientRelay& client, uint32_t id)
+    {
+        client.SendRecord(*Server(), 20, tGetCharacterRankRequest(client.GetAddress(), 20, nDatabase::tID(id)));
+    }
+
+    tFakeClientRelay* fAlice = nullptr;
+    tFakeClientRelay* fBob = nullptr;
+    size_t fRefusals = 0;
+};
+
+TEST_F(tLogOnHoldTest, RequestsDuringTheLogOnAreAnsweredAfterItAndOthersAreNotDelayed)
+{
+    AskRank(*fAlice, 7);
+    fAlice->SendRecord(*Server(), 8, tGetClientCharacterRequest(fAlice->GetAddress(), 8, {nDatabase::tID(7)}, false));
+    AskRank(*fBob, 8);
+    fBench->WaitFor([&] { return fBob->Count(20) == 1; }, "bob's rank");
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(34), 1U) << "only bob's rank is asked";
+    EXPECT_EQ(fAlice->Count(20) + fAlice->Count(8) + fAlice->Count(2), 0U);
+    EXPECT_EQ(Refusals(), fRefusals);
+
+    fStore->ReleaseLogOn();
+    fBench->WaitFor([&] { return fAlice->Count(20) == 1 && fAlice->Count(8) == 1; }, "alice's held requests");
+    EXPECT_EQ(Refusals(), fRefusals);
+    ASSERT_FALSE(fAlice->Received().empty());
+    EXPECT_EQ(fAlice->Received().front().fMessageID, 2U) << "her log-on answer comes first";
+    for (const tReceived& received : fAlice->Received())
+        if (received.fMessageID == 20) {
+            tGetCharacterRankRequest::tGetCharacterRankResponse rank;
+            ASSERT_TRUE(ReadRecord(received.fBytes, rank));
+            EXPECT_EQ(rank.GetRank(), 70U);
+        } else if (received.fMessageID == 8) {
+            tGetClientCharacterRequest::tGetClientCharacterResponse own;
+            ASSERT_TRUE(ReadRecord(received.fBytes, own));
+            ASSERT_EQ(own.GetCharacters().size(), 1U);
+            EXPECT_EQ(own.GetCharacters().front().GetID(), nDatabase::tID(7));
+        }
+}
+
+TEST_F(tLogOnHoldTest, ARequestHeldLongerThanTheBoundIsRefusedAndSoIsOneOverTheLinksCap)
+{
+    AskRank(*fAlice, 7);
+    fBench->Pump();
+    fBench->Clock().Advance(tCharacterCtlrS::kLogOnHoldMs - 1);
+    fBench->Pump();
+    EXPECT_EQ(Refusals(), fRefusals) << "still held";
+    fBench->Clock().Advance(1);
+    fBench->WaitFor([&] { return Refusals() == fRefusals + 1; }, "the refusal at the bound");
+    EXPECT_NE(fLog.Contents().find("names character 7, not its own"), std::string::npos);
+
+    for (size_t i = 0; i <= tRelay::kMaxClientProcedures; ++i)
+        AskRank(*fAlice, 7);
+    fBench->WaitFor([&] { return Refusals() == fRefusals + 2; }, "the refusal over the cap");
+    fStore->ReleaseLogOn();
+    fBench->WaitFor([&] { return fAlice->Count(20) == tRelay::kMaxClientProcedures; }, "the sixteen held");
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(34), tRelay::kMaxClientProcedures) << "the refused one never reached the database";
+    EXPECT_EQ(Refusals(), fRefusals + 2);
+    EXPECT_EQ(fLog.Contents().find("after Async died"), std::string::npos);
+    // The held ones ended with their answers: the link has its places again.
+    for (size_t i = 0; i < tRelay::kMaxClientProcedures; ++i)
+        AskRank(*fAlice, 7);
+    fBench->WaitFor([&] { return fAlice->Count(20) == 2 * tRelay::kMaxClientProcedures; }, "sixteen more");
+    EXPECT_EQ(Refusals(), fRefusals + 2);
+}
+
 TEST_F(tCharacterServerTest, FourHundredFiftyCharactersRegisterInThreeBatchesWithTwoPauses)
 {
     std::vector<tServCharacter> many;

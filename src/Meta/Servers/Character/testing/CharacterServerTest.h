@@ -64,22 +64,14 @@ public:
                 tCharacterRequest request;
                 if (!ReadRecord(received.fBytes, request))
                     return;
-                std::scoped_lock lock(state->fMutex);
-                tCharacterRequest::tCharacterResponse response;
-                response.SetResult(8);
-                for (tServCharacter& character : state->fCharacters)
-                    if (character.GetWONLogon() == request.GetCharacter().GetLogonName()) {
-                        const bool on = code == 15;
-                        response.SetResult(character.IsLoggedOn() == on ? (on ? 10 : 9) : 0);
-                        if (on && state->fLogOnResult)
-                            response.SetResult(*state->fLogOnResult);
-                        if (response.GetResult() == 0) {
-                            character.SetLoggedOn(on);
-                            response.SetCharacter(character);
-                        }
-                        if (on)
-                            state->fIPs.push_back(request.GetCharacter().GetIPAddress());
-                    }
+                std::unique_lock lock(state->fMutex);
+                if (code == 15 && !state->fHeldLogOn.empty() &&
+                    request.GetCharacter().GetLogonName() == state->fHeldLogOn) {
+                    state->fHeldLogOnBytes = received.fBytes;
+                    return;
+                }
+                const tCharacterRequest::tCharacterResponse response = LogOnOrOff(*state, request, code == 15);
+                lock.unlock();
                 request.Respond(response);
             });
         database.AnswerWith(24, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
@@ -124,6 +116,29 @@ public:
         for (tServCharacter& character : fState->fCharacters)
             if (character.GetID() == nDatabase::tID(id))
                 character.SetLoggedOn(on);
+    }
+    // The database keeps the log-on of the account unanswered until ReleaseLogOn.
+    void HoldLogOn(const std::string& account)
+    {
+        std::scoped_lock lock(fState->fMutex);
+        fState->fHeldLogOn = account;
+    }
+    bool LogOnHeld() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        return !fState->fHeldLogOnBytes.empty();
+    }
+    // Answers the log-on kept (if any) and keeps no more.
+    void ReleaseLogOn()
+    {
+        std::unique_lock lock(fState->fMutex);
+        fState->fHeldLogOn.clear();
+        tCharacterRequest request;
+        if (!ReadRecord(std::exchange(fState->fHeldLogOnBytes, {}), request))
+            return;
+        const tCharacterRequest::tCharacterResponse response = LogOnOrOff(*fState, request, true);
+        lock.unlock();
+        request.Respond(response);
     }
     void SetLogOnResult(std::optional<uint32_t> result)
     {
@@ -179,7 +194,30 @@ private:
         uint32_t fKillResult = 0;
         std::vector<nDatabase::tID> fKilled;
         std::vector<nDatabase::tDatabaseObjectUpdate> fUpdated;
+        std::string fHeldLogOn;
+        std::string fHeldLogOnBytes;
     };
+
+    // Under the state's mutex.
+    static tCharacterRequest::tCharacterResponse LogOnOrOff(tState& state, const tCharacterRequest& request, bool on)
+    {
+        tCharacterRequest::tCharacterResponse response;
+        response.SetResult(8);
+        for (tServCharacter& character : state.fCharacters)
+            if (character.GetWONLogon() == request.GetCharacter().GetLogonName()) {
+                response.SetResult(character.IsLoggedOn() == on ? (on ? 10 : 9) : 0);
+                if (on && state.fLogOnResult)
+                    response.SetResult(*state.fLogOnResult);
+                if (response.GetResult() == 0) {
+                    character.SetLoggedOn(on);
+                    response.SetCharacter(character);
+                }
+                if (on)
+                    state.fIPs.push_back(request.GetCharacter().GetIPAddress());
+            }
+        return response;
+    }
+
     std::shared_ptr<tState> fState;
 };
 
