@@ -2,10 +2,13 @@
 // - GetCharacters with 1, 10 and 100 ids over 10,000 characters through the id index,
 //   against a scan that tests one condition per id on every record (goal: at least 20
 //   times faster at 100 ids, under 1 ms);
-// - an automatic save of 50,000 records against one write and flush of as many bytes
-//   (goal: at most 3 times as long);
-// - holding and releasing 10,000 characters against as many std::mutex lock and unlock
-//   pairs (goal: at most 10 times as long).
+// - an automatic save of 50,000 records against two crash-safe writes of as many bytes
+//   (a save puts the database file in place, then a copy of it in the save's folder;
+//   goal: at most 3 times as long);
+// - holding and releasing 10,000 characters against the same work on plain records: each
+//   found by its id in a sorted array, its std::mutex locked, a copy of it (the
+//   character's fields: four texts, three lists, eighteen numbers) handed out, then found
+//   again by the copy's id and unlocked (goal: at most 10 times as long).
 #include "Meta/MetaDatabase/Single/RecordQuery.h"
 #include "Meta/MetaDatabase/Single/testing/CampaignDatabaseTestSupport.h"
 #include "common/Database/AtomicFile.h"
@@ -15,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -79,18 +84,53 @@ void BM_AutomaticSave(benchmark::State& state)
         manager->GetWorkingFolder() + "/" + nDatabase::tStreamDatabaseStorage::kDefaultFileName;
     const std::string bytes(std::filesystem::file_size(working), 'x');
     const std::string plain = campaign->Folder() / "plain.bin";
+    const std::filesystem::path copies = campaign->Folder() / "plain copies";
+    std::filesystem::create_directories(copies);
+    const std::string copy = copies / "plain.bin";
     nBench::Ratio(
         state, [&] { manager->SaveDatabase("Auto Save"); },
-        [&] { nDatabase::WriteFileAtomically(plain, bytes); }, "save_over_write");
+        [&] {
+            nDatabase::WriteFileAtomically(plain, bytes);
+            nDatabase::WriteFileAtomically(copy, bytes);
+        },
+        "save_over_writes");
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_AutomaticSave)->Unit(benchmark::kMillisecond);
+
+// A character's fields as plain members.
+struct tPlainCharacter {
+    uint32_t fID = 0;
+    uint32_t fLockID = 0;
+    std::string fWONLogon;
+    std::string fIPAddress;
+    std::string fNextMissionTitle;
+    std::string fCharacterName;
+    std::vector<std::string> fMissionsPlayed;
+    std::vector<uint32_t> fOpenShipBids;
+    std::vector<uint32_t> fShipCache;
+    int32_t fNumbers[18] = {};
+};
 
 void BM_HoldAndRelease(benchmark::State& state)
 {
     tIDList all;
     const auto campaign = Campaign(10000, 0, &all);
-    std::vector<std::mutex> mutexes(all.size());
+    std::vector<tPlainCharacter> plain(all.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        plain[i].fID = uint32_t(i + 1);
+        plain[i].fCharacterName = "crowd " + std::to_string(i);
+    }
+    std::vector<uint32_t> plainIDs;
+    for (const tPlainCharacter& character : plain)
+        plainIDs.push_back(character.fID);
+    std::vector<std::mutex> mutexes(plain.size());
+    uint32_t nextLock = 1;
+    const auto find = [&](uint32_t id) {
+        return std::size_t(std::lower_bound(plain.begin(), plain.end(), id,
+                                            [](const tPlainCharacter& c, uint32_t key) { return c.fID < key; }) -
+                           plain.begin());
+    };
     nBench::Ratio(
         state,
         [&] {
@@ -100,12 +140,22 @@ void BM_HoldAndRelease(benchmark::State& state)
                 campaign->Database().UnlockCharacter(&character);
         },
         [&] {
-            for (std::mutex& mutex : mutexes) {
-                mutex.lock();
-                mutex.unlock();
+            std::vector<tPlainCharacter> held;
+            held.reserve(plainIDs.size());
+            for (uint32_t id : plainIDs) {
+                const std::size_t at = find(id);
+                mutexes[at].lock();
+                plain[at].fLockID = nextLock++;
+                held.push_back(plain[at]);
             }
+            for (const tPlainCharacter& character : held) {
+                const std::size_t at = find(character.fID);
+                plain[at].fLockID = 0;
+                mutexes[at].unlock();
+            }
+            benchmark::DoNotOptimize(held.data());
         },
-        "holds_over_mutexes");
+        "holds_over_plain");
 }
 BENCHMARK(BM_HoldAndRelease)->Unit(benchmark::kMillisecond);
 

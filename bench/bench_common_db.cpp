@@ -5,13 +5,18 @@
 //   a query over 100,000 records matching 1% against a loop over a std::vector of plain
 //   records and over a std::vector of the same record objects, and against a plain
 //   loop over the stored records themselves (the floor of any scan of them: they are
-//   separate objects on the heap).
+//   separate objects on the heap); the query also reports, as query_over_plain_select,
+//   its time over that of a plain select in the same run: a loop over the stored
+//   records that tests each one's value and copies the matches out unlocked, as a
+//   query's answer is (goal: at most 5 times).
 #include "common/Database/AtomicFile.h"
 #include "common/Database/Database.h"
 #include "common/Database/StreamDatabaseStorage.h"
 #include "common/Database/DatabaseTestSupport.h"
 #include "platform/FileDescriptor.h"
 #include "platform/testing/FolderTestSupport.h"
+
+#include "Ratio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,18 +102,32 @@ void BM_QueryOnePercent(benchmark::State& state)
 {
     nPlatform::tTestFolder folder;
     auto database = std::make_unique<nDatabase::tDatabase>(new nDatabase::tStreamDatabaseStorage(folder.Path()));
+    std::vector<const tBenchRecord*> stored;
     for (int i = 0; i < kQueriedRecords; ++i) {
         tBenchRecord prototype("r" + std::to_string(i), uint32_t(i % 100));
         database->Create(prototype);
+        stored.push_back(static_cast<const tBenchRecord*>(database->Find(prototype.GetID())));
     }
     nDatabase::tMemberEval<tBenchRecord, uint32_t, std::equal_to<uint32_t>> kind(&tBenchRecord::GetValue, 7);
     nDatabase::tQuery<tBenchRecord> query;
     query.Add(&kind);
-    for (auto _ : state) {
-        std::vector<tBenchRecord> found;
-        database->Select(query, found);
-        benchmark::DoNotOptimize(found.size());
-    }
+    nBench::Ratio(
+        state,
+        [&] {
+            std::vector<tBenchRecord> found;
+            database->Select(query, found);
+            benchmark::DoNotOptimize(found.size());
+        },
+        [&] {
+            std::vector<tBenchRecord> found;
+            for (const tBenchRecord* record : stored)
+                if (record->GetValue() == 7) {
+                    found.push_back(*record);
+                    found.back().ClearLock();
+                }
+            benchmark::DoNotOptimize(found.size());
+        },
+        "query_over_plain_select");
 }
 BENCHMARK(BM_QueryOnePercent)->Unit(benchmark::kMillisecond);
 

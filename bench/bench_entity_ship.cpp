@@ -16,6 +16,7 @@
 #include "common/ProcessSwitches.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/FileAccess.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -92,7 +93,7 @@ void BM_DeleteShipsWithUnchangedGroups(benchmark::State& state)
         file->mWrite(text.data(), static_cast<uint32_t>(text.size()));
         file->mClose();
         all += text;
-        ship->fGroupsLoaded = false;
+        tEntityShipTestAccess::GroupsLoaded(*ship) = false;
     }
     ships.clear();
     nBench::RatioPrepared(

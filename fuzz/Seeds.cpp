@@ -71,6 +71,7 @@
 #include "common/Stats/Stats.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/NamedShared.h"
 #include "common/Timer/DateAndTime.h"
@@ -1374,11 +1375,11 @@ void ShipStreams()
     Put("entity_ship_stream", "plain.bin", written(plain));
     tEntityShip ship(manager);
     ship.SetClassName("CA-V");
-    ship.fRace = 3;
-    ship.fHullType = 4;
-    ship.fClassType = 5;
-    ship.fCurrentThrust = 12.5f;
-    ship.fCorrectionThrustersWork = {1, 2, 3};
+    tEntityShipTestAccess::Race(ship) = 3;
+    tEntityShipTestAccess::HullType(ship) = 4;
+    tEntityShipTestAccess::ClassType(ship) = 5;
+    tEntityShipTestAccess::CurrentThrust(ship) = 12.5f;
+    tEntityShipTestAccess::CorrectionThrustersWork(ship) = {1, 2, 3};
     ship.AddTractored(7);
     Put("entity_ship_stream", "cruiser.bin", written(ship));
 }
@@ -1418,6 +1419,25 @@ void ShipSnapshots()
                                                                officers));
 }
 
+void EngineWaveFiles()
+{
+    tBytes wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0};
+    PutU32(wave, 22050);
+    PutU32(wave, 22050 * 4);
+    const tBytes rest = {4, 0, 16, 0, 'L', 'I', 'S', 'T', 2, 0, 0, 0, 'a', 'b', 'd', 'a', 't', 'a'};
+    wave.insert(wave.end(), rest.begin(), rest.end());
+    PutU32(wave, 3000);
+    for (int i = 0; i < 3000; ++i)
+        wave.push_back(uint8_t(i * 7));
+    Put("engine_wave_file", "wave", wave);
+    tBytes header = {12, 0, 16, 2};
+    PutU32(header, 22050);
+    PutU32(header, 2000);
+    for (int i = 0; i < 1500; ++i)
+        header.push_back(uint8_t(i));
+    Put("engine_wave_file", "header", header);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1430,6 +1450,7 @@ int main(int argc, char** argv)
     SoundMemoryBlocks();
     SoundPartCalls();
     SoundStream();
+    EngineWaveFiles();
     StringTables();
     Streams();
     FieldStreams();

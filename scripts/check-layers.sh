@@ -47,6 +47,7 @@ Meta/Servers/Values common
 Meta/WON            online Meta/Servers/Values
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records
 Meta/MetaDatabase/FileDB  Meta/MetaDatabase
+online/Campaigns    online Meta/MetaDatabase
 Meta/MetaDatabase/Single  Meta/MetaDatabase/FileDB
 Meta/Servers        switch Meta/MetaDatabase Meta/Servers/Values
 Meta/Servers/Time   Meta/Servers

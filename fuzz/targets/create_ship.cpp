@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (made > 1 || queue.fQueued > 1 || (ship == nullptr) != (made == 0))
         std::abort();
     if (ship != nullptr) {
-        if (manager.GetEntity(ship->fID) != ship || !Terminated(ship->fClassName, sizeof ship->fClassName) ||
+        if (manager.GetEntity(ship->fID) != ship || !Terminated(ship->GetClassName(), tEntityShip::kClassNameSize) ||
             !Terminated(ship->GetInstanceName(), tPhysicalEntity::kNameSize) ||
             !Terminated(ship->GetUIName(), tPhysicalEntity::kNameSize) ||
             !Terminated(ship->GetThirdName(), tPhysicalEntity::kNameSize))

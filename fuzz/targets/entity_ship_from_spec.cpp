@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tEntityShip* ship = CreateShipFromSpec(manager, spec, 5, true, "Given", 0);
     if (ship == nullptr)
         std::abort();
-    if (!Within(ship->GetRace(), kRaceCount) || !Within(ship->fHullType, kHullTypeCount) ||
-        !Within(ship->fClassType, kClassTypeCount) || !Within(ship->GetTurnMode(), kTurnModeCount) ||
-        !Terminated(ship->fClassName, sizeof ship->fClassName) ||
+    if (!Within(ship->GetRace(), kRaceCount) || !Within(ship->GetHullType(), kHullTypeCount) ||
+        !Within(ship->GetClassTypeOfShip(), kClassTypeCount) || !Within(ship->GetTurnMode(), kTurnModeCount) ||
+        !Terminated(ship->GetClassName(), tEntityShip::kClassNameSize) ||
         !Terminated(ship->GetInstanceName(), tPhysicalEntity::kNameSize) ||
         !Terminated(ship->GetUIName(), tPhysicalEntity::kNameSize))
         std::abort();

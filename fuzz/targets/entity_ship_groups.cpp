@@ -9,6 +9,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/FileAccess.h"
 
@@ -45,7 +46,7 @@ std::string ReadGroups(tEntityMgr& manager, nShipTest::tRecordingMaker& maker)
     }
     std::string text = ship.WeaponGroupsText();
     // Unchanged groups write nothing back.
-    ship.fGroupsLoaded = false;
+    tEntityShipTestAccess::GroupsLoaded(ship) = false;
     return text;
 }
 

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stream.SetWriteLength(static_cast<uint32_t>(bytes.size()));
     tEntityShip ship(manager);
     ship.Stream(stream, 0);
-    if (std::memchr(ship.fClassName, '\0', sizeof ship.fClassName) == nullptr)
+    if (std::memchr(ship.GetClassName(), '\0', tEntityShip::kClassNameSize) == nullptr)
         std::abort();
     const std::string path = ship.WeaponGroupsPath();
     if (!path.empty() && (path.find("..") != std::string::npos || path.find('/') != std::string::npos))
@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     back.Stream(reread, 0);
     if (Written(back) != first)
         std::abort();
-    nFuzz::Observe(ship.fClassName);
+    nFuzz::Observe(ship.GetClassName());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nDataStore {
 
@@ -45,7 +46,7 @@ public:
     tOutput& WriteU64(int64_t value) { return Put(static_cast<uint64_t>(value)); }
     tOutput& WriteU64(double value) { return Put(std::bit_cast<uint64_t>(value)); }
     // u32 length, then the characters.
-    tOutput& WriteString(const std::string& text)
+    tOutput& WriteString(std::string_view text)
     {
         Put(static_cast<uint32_t>(text.size()));
         return Write(text.data(), static_cast<uint32_t>(text.size()));

@@ -64,8 +64,10 @@ tFileBytes Header(uint32_t count, uint32_t lastID)
 // A compact entry at the end: capacity word and length both the body's length.
 void AppendEntry(tFileBytes& image, const uint8_t* body, uint32_t length)
 {
-    AppendU32(image, length);
-    AppendU32(image, length);
+    uint8_t header[8];
+    nPlatform::PutLittleEndian<uint32_t>(header, length);
+    nPlatform::PutLittleEndian<uint32_t>(header + 4, length);
+    image.insert(image.end(), header, header + 8);
     image.insert(image.end(), body, body + length);
 }
 
@@ -293,6 +295,7 @@ void tStreamDatabaseStorage::Delete(tID id)
 
 void tStreamDatabaseStorage::WriteBody(nDataStore::tOutput& output, const tDatabaseObject* object)
 {
+    // The key's text as it is held: no std::string made for every record.
     output.WriteString(object->ClassKey().KeyText());
     nDataStore::WriteStreamable(output, *object);
 }
@@ -320,32 +323,32 @@ void tStreamDatabaseStorage::Save()
 
 void tStreamDatabaseStorage::Rewrite()
 {
-    // Every body once, back to back, then the image at its final size: no entry is
-    // copied twice and no byte is written before its value is known.
-    nDataStore::tBuffer bodies(fBodyBytesHint);
+    // Each body is written into one small buffer and appended to the image behind its
+    // length words at once, while it is still in the cache: the image is the only large
+    // block, and no byte of the file is written before its value is known.
+    uint64_t kept = 0;
+    for (const tKeptEntry& entry : fKept)
+        kept += kEntryHeaderSize + entry.fBody.size();
+    tFileBytes image;
+    image.reserve(kHeaderSize + uint64_t(fIndex.size()) * kEntryHeaderSize + fBodyBytesHint + kept);
+    AppendHeader(image, static_cast<uint32_t>(fIndex.size() + fKept.size()), fLastID);
     std::vector<uint32_t> ends;
     ends.reserve(fIndex.size());
     std::vector<tEntryDescriptor*> entries;
     entries.reserve(fIndex.size());
+    uint32_t bodyBytes = 0;
     {
-        nDataStore::tOutput output(&bodies);
+        nDataStore::tBuffer body;
+        nDataStore::tOutput output(&body);
         output.SetFlags(kBodyWriteFlags, true);
         for (auto& [id, entry] : fIndex) {
+            body.Clear();
             WriteBody(output, entry.fObject);
-            ends.push_back(bodies.Size());
+            AppendEntry(image, body.Data(), body.Size());
+            bodyBytes += body.Size();
+            ends.push_back(bodyBytes);
             entries.push_back(&entry);
         }
-    }
-    uint64_t size = kHeaderSize + uint64_t(fIndex.size()) * kEntryHeaderSize + bodies.Size();
-    for (const tKeptEntry& entry : fKept)
-        size += kEntryHeaderSize + entry.fBody.size();
-    tFileBytes image;
-    image.reserve(size);
-    AppendHeader(image, static_cast<uint32_t>(fIndex.size() + fKept.size()), fLastID);
-    uint32_t start = 0;
-    for (const uint32_t end : ends) {
-        AppendEntry(image, bodies.Data() + start, end - start);
-        start = end;
     }
     for (const tKeptEntry& entry : fKept)
         AppendEntry(image, entry.fBody.data(), static_cast<uint32_t>(entry.fBody.size()));
@@ -353,7 +356,7 @@ void tStreamDatabaseStorage::Rewrite()
 
     // Only once the new file is in place do the descriptors describe it.
     uint64_t position = kHeaderSize;
-    start = 0;
+    uint32_t start = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         tEntryDescriptor& entry = *entries[i];
         entry.fChanged = 0;
@@ -368,7 +371,7 @@ void tStreamDatabaseStorage::Rewrite()
         position += kEntryHeaderSize + entry.fPlace.fCapacity;
     }
     fFreeList.clear();
-    fBodyBytesHint = bodies.Size();
+    fBodyBytesHint = bodyBytes;
 }
 
 void tStreamDatabaseStorage::WriteChangedEntries()

@@ -4,31 +4,6 @@
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundPart.h"
 
-bool tAudioFileInfoPart::mReadyToStart()
-{
-    return tMemoryPart::IsAvailable();
-}
-
-void tAudioFileInfoPart::mStart()
-{
-    StartAsynchReader();
-}
-
-void tAudioFileInfoPart::mStop()
-{
-    StopAsynchReader();
-}
-
-bool tChannelGroupManagerPart::mReadyToStart()
-{
-    return tMemoryPart::IsAvailable() && tSoundPart::IsAvailable() && tAudioFileInfoPart::IsAvailable();
-}
-
-bool tAudioPriorityManagerPart::mReadyToStart()
-{
-    return tSoundPart::IsAvailable();
-}
-
 bool tBasicSoundFileManager::mReadyToStart()
 {
     return tAudioPriorityManagerPart::IsAvailable() && tChannelGroupManagerPart::IsAvailable() &&

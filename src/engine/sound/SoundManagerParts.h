@@ -1,61 +1,12 @@
 #pragma once
-// The sound part's helper parts: audio file information, channel groups, priorities
-// and the sound-file manager. Each is ready once the parts it builds on have started;
-// apart from the audio file information part's, which runs the sound-file reader,
-// their start and stop do nothing yet.
+// The sound part's helper parts: audio file information (AudioFileInfoPart.h), channel
+// groups (ChannelGroupManagerPart.h), priorities (AudioPriorityManagerPart.h) and the
+// sound-file manager. Each is ready once the parts it builds on have started; the
+// manager's start and stop do nothing yet.
 #include "Vantor/Base/Part/Part.h"
-
-class tAudioFileInfoPart : public tPart {
-public:
-    bool mWantsToRun() override { return true; }
-    // Ready once the memory part has started.
-    bool mReadyToStart() override;
-    // Starts the sound-file reader thread; the stop stops and joins it.
-    void mStart() override;
-    void mStop() override;
-
-    static tAudioFileInfoPart* Instance() { return mFindKind<tAudioFileInfoPart>(fInstanceCache); }
-    static bool IsAvailable() { return mProbe<tAudioFileInfoPart>(); }
-
-private:
-    static inline constinit tPart* fInstanceCache = nullptr;
-};
-
-class tChannelGroupManagerPart : public tPart {
-public:
-    bool mWantsToRun() override { return true; }
-    // Ready once the memory, sound and audio-file-information parts have started.
-    bool mReadyToStart() override;
-    void mStart() override {}
-    void mStop() override {}
-
-    static tChannelGroupManagerPart* Instance()
-    {
-        return mFindKind<tChannelGroupManagerPart>(fInstanceCache);
-    }
-    static bool IsAvailable() { return mProbe<tChannelGroupManagerPart>(); }
-
-private:
-    static inline constinit tPart* fInstanceCache = nullptr;
-};
-
-class tAudioPriorityManagerPart : public tPart {
-public:
-    bool mWantsToRun() override { return true; }
-    // Ready once the sound part has started.
-    bool mReadyToStart() override;
-    void mStart() override {}
-    void mStop() override {}
-
-    static tAudioPriorityManagerPart* Instance()
-    {
-        return mFindKind<tAudioPriorityManagerPart>(fInstanceCache);
-    }
-    static bool IsAvailable() { return mProbe<tAudioPriorityManagerPart>(); }
-
-private:
-    static inline constinit tPart* fInstanceCache = nullptr;
-};
+#include "engine/sound/AudioFileInfoPart.h"
+#include "engine/sound/AudioPriorityManagerPart.h"
+#include "engine/sound/ChannelGroupManagerPart.h"
 
 class tBasicSoundFileManager : public tPart {
 public:

@@ -143,6 +143,11 @@ bool tgSoundPart::mTakeControl(const char* source, int32_t line, bool tryOnly, i
         if (!fControlLock.mTryLock())
             return false;
     } else {
+        // A further blocking take on the owning thread only counts.
+        if (fControlOwner.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+            ++fControlDepth;
+            return true;
+        }
         if (callbackSafe == 1 && mIsInsideCallbackOnHolder()) {
             if (!fControlLock.mIsHeld())
                 SoundTrace(kSource, __LINE__, "callback mode without control -- ouch!");
@@ -171,13 +176,22 @@ bool tgSoundPart::mTakeControl(const char* source, int32_t line, bool tryOnly, i
     fHolderSource.store(source, std::memory_order_release);
     fHolderLine.store(line, std::memory_order_release);
     fHolderThread.store(std::this_thread::get_id(), std::memory_order_release);
+    fControlOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    fControlDepth = 0;
     return true;
 }
 
 void tgSoundPart::mReleaseControl()
 {
-    if (fCallbackDepth.load() == 0)
+    const bool owner = fControlOwner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    if (owner && fControlDepth > 0) {
+        --fControlDepth;
+        return;
+    }
+    if (fCallbackDepth.load() == 0) {
+        fControlOwner.store(std::thread::id(), std::memory_order_relaxed);
         fControlLock.mUnlock();
+    }
 }
 
 void tgSoundPart::mTakeReadLock()

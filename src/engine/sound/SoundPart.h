@@ -288,6 +288,11 @@ protected:
     std::atomic<int32_t> fHolderLine{0};
     std::atomic<std::thread::id> fHolderThread{};
     std::atomic<int64_t> fControlWaitTries{0};
+    // The thread that holds the control lock now (none while it is free), and how many
+    // further blocking takes it made on top of its first: only the outermost release
+    // frees the lock. The depth is touched only by the owning thread.
+    std::atomic<std::thread::id> fControlOwner{};
+    int32_t fControlDepth = 0;
 
 private:
     static std::mutex& CurrentLock();

@@ -152,6 +152,41 @@ TEST_F(SoundPartTest, InsideACallbackTheHolderPassesTheLockWhileTheTryFormRefuse
     fPart.mReleaseControl();
 }
 
+TEST_F(SoundPartTest, TheHolderTakesTheLockAgainAndOnlyTheOutermostReleaseFreesIt)
+{
+    ASSERT_TRUE(fPart.mTakeControl("outer.cpp", 1, false, 0));
+    ASSERT_TRUE(fPart.mTakeControl("inner.cpp", 2, false, 0));
+    ASSERT_TRUE(fPart.mTakeControl("innermost.cpp", 3, false, 1));
+    // The try form stays a single take.
+    EXPECT_FALSE(fPart.mTakeControl("try.cpp", 4, true, 1));
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        fPart.mTakeControl("other.cpp", 5, false, 0);
+        taken.store(true);
+        fPart.mReleaseControl();
+    });
+    while (!fPart.mSomeoneIsWaitingForControl())
+        std::this_thread::yield();
+    fPart.mReleaseControl();
+    fPart.mReleaseControl();
+    EXPECT_TRUE(fPart.mIsControlHeld());
+    EXPECT_FALSE(taken.load());
+    fPart.mReleaseControl();
+    other.join();
+    EXPECT_TRUE(taken.load());
+    EXPECT_FALSE(fPart.mIsControlHeld());
+    // Inside a callback a further take and its release keep the lock with the holder.
+    ASSERT_TRUE(fPart.mTakeControl("holder.cpp", 6, false, 0));
+    fPart.mEnterCallback();
+    EXPECT_TRUE(fPart.mTakeControl("callback.cpp", 7, false, 0));
+    fPart.mReleaseControl();
+    fPart.mReleaseControl();
+    EXPECT_TRUE(fPart.mIsControlHeld());
+    fPart.mLeaveCallback();
+    fPart.mReleaseControl();
+    EXPECT_FALSE(fPart.mIsControlHeld());
+}
+
 TEST_F(SoundPartTest, AnotherThreadWaitsWhileACallbackRunsOnTheHolder)
 {
     ASSERT_TRUE(fPart.mTakeControl("holder.cpp", 1, false, 0));

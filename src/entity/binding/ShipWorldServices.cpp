@@ -65,17 +65,17 @@ int32_t tShipWorldServices::GetShipRace() const
 
 int32_t tShipWorldServices::GetShipClassType() const
 {
-    return fShip.fClassType;
+    return fShip.GetClassTypeOfShip();
 }
 
 int32_t tShipWorldServices::GetShipSizeClass() const
 {
-    return fShip.fSizeClass;
+    return fShip.GetSizeClass();
 }
 
 int32_t tShipWorldServices::GetShipSpecialRole() const
 {
-    return fShip.fSpecialRole;
+    return fShip.GetSpecialRole();
 }
 
 bool tShipWorldServices::IsShipCloaked() const
@@ -534,7 +534,7 @@ tShipEntityFacts tShipWorldServices::Facts(int32_t id) const
         const float damage = weapon->GetMaxDamage();
         facts.fShotDamage = std::isfinite(damage) && std::fabs(damage) < 1.0e6f ? static_cast<int32_t>(damage) : 0;
     }
-    if (const auto* mine = dynamic_cast<const tEntity_Mine*>(entity))
+    if (const tEntity_Mine* mine = entity->AsMineObject())
         facts.fMineStrength = static_cast<uint8_t>(mine->GetMineDamage());
     return facts;
 }

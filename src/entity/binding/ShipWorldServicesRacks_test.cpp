@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "entity/binding/ShipWorldServices.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/SeekerTestSupport.h"
 #include "shipsys/systems/CloakSystem.h"
 
@@ -40,7 +41,7 @@ TEST_F(ShipWorldServicesRacks, AnswersAShipsClassTypeAndCloak)
 {
     tEntityShip* shooter = fSeekers.Ship(tSeekerWorld::kShooter, {0, 0, 0});
     tEntityShip* target = fSeekers.Ship(tSeekerWorld::kTarget, {0, 100, 0});
-    target->fClassType = kClassPF;
+    tEntityShipTestAccess::ClassType(*target) = kClassPF;
     tShipWorldServices services(*shooter);
 
     EXPECT_EQ(services.World().Facts(tSeekerWorld::kTarget).fClassType, kClassPF);

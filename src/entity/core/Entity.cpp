@@ -34,6 +34,14 @@ tEntity::~tEntity()
     fTraits = nullptr;
 }
 
+void tEntity::SetStateFlag(uint8_t flag)
+{
+    const bool changed = (fStateFlag != 0) != (flag != 0);
+    fStateFlag = flag;
+    if (changed && fManager != nullptr)
+        fManager->Grid().SightBlockingChanged(this);
+}
+
 tEntityMgr& tEntity::Manager() const
 {
     return fManager != nullptr ? *fManager : EntityMgr();

@@ -25,6 +25,7 @@ class tETrait;
 class tEntityControl;
 class tEntityMgr;
 class tEntityShip;
+class tEntity_Mine;
 class tEntity_Weapon;
 class tFieldStream;
 class tPhysicalEntity;
@@ -63,7 +64,9 @@ public:
     virtual void HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data);
     virtual tEntityControl* GetControl() { return fControl; }
     virtual uint8_t GetStateFlag() const { return fStateFlag; }
-    virtual void SetStateFlag(uint8_t flag) { fStateFlag = flag; }
+    // The spatial grid of a registered entity follows a change between 0 and not 0
+    // (lines of sight are blocked by a flag other than 0).
+    virtual void SetStateFlag(uint8_t flag);
     // The "Entity:" block of the named-field stream; derived classes call it first.
     virtual void Stream(tFieldStream& stream, uint32_t mode);
     virtual int32_t GetTargetID() const { return fTargetID; }
@@ -83,9 +86,10 @@ public:
     // derived from it, null for any other): what a dynamic_cast would answer, by one
     // virtual call.
     virtual tPhysicalEntity* AsPhysicalEntityObject() { return nullptr; }
-    // The same for the ship and for the fired weapon entity.
+    // The same for the ship, the fired weapon entity and the mine.
     virtual tEntityShip* AsShipObject() { return nullptr; }
     virtual tEntity_Weapon* AsWeaponObject() { return nullptr; }
+    virtual const tEntity_Mine* AsMineObject() const { return nullptr; }
     // Answered by the physical entity and the ship; the base is neither.
     // The sweep velocities of the last frame (previous and current); false when the
     // entity has none (it then sweeps from its last to its current position).

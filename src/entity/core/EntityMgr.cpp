@@ -12,6 +12,7 @@
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/Entity.h"
 #include "entity/core/EntityRandom.h"
+#include "entity/core/PhysicalEntity.h"
 #include "entity/core/SearchSphere.h"
 #include "network/msg/NetFrame.h"
 #include "platform/Clock.h"
@@ -133,6 +134,9 @@ bool tEntityMgr::AddEntity(tEntity* entity)
     // The slot was free, so the entity is in no cell: every removal from the table
     // takes it out of the grid too.
     fGrid->InsertNew(entity, 1);
+    // A list filled before the entity came here is indexed here from now on.
+    if (tPhysicalEntity* physical = entity->AsPhysicalEntityObject())
+        physical->IndexThreats();
     return true;
 }
 
@@ -201,6 +205,9 @@ void tEntityMgr::RemoveAllEntities()
             delete entity;
         entity = next;
     }
+    // No list is left to hold an id: without this the index kept every battle's entries
+    // (only a withdrawal takes them out) and grew for as long as the manager lives.
+    fThreatHolders = tThreatHolders();
 }
 
 bool tEntityMgr::SetPlayer(int32_t n)

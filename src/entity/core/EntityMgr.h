@@ -24,6 +24,7 @@
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/SpatialGrid.h"
+#include "entity/core/ThreatHolders.h"
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetSenderRule.h"
 
@@ -57,6 +58,8 @@ public:
     const tEntityServices& Services() const { return fServices; }
     tSpatialGrid& Grid() { return *fGrid; }
     const tSpatialGrid& Grid() const { return *fGrid; }
+    // Which entities' threat lists may hold an id (ThreatHolders.h).
+    tThreatHolders& ThreatHolders() { return fThreatHolders; }
 
     // Lookups: null outside 0 to 16383.
     tEntity* GetEntity(int32_t id) const;
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<std::array<tEntity*, kSlots>> fEntities;
     std::array<tEntity*, kHazardSlots> fHazards{};
     std::unique_ptr<tSpatialGrid> fGrid;
+    tThreatHolders fThreatHolders;
     tEntityServices fServices;
     std::array<int32_t, 11> fDamageRowPositions{};
     std::unique_ptr<tMachineWeaponsState> fWeaponsState;

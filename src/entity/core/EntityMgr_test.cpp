@@ -357,7 +357,9 @@ TEST(EntitySimulation, RemoveAllEntitiesEmptiesBothEndsAndTheWorldWorksAfter)
     tProbeEntity hazard;
     manager.RegisterHazard(&hazard, 0);
     ASSERT_TRUE(manager.SetPlayersShip(1024));
+    manager.ThreatHolders().Add(3584, 1024);
     manager.RemoveAllEntities();
+    EXPECT_FALSE(manager.ThreatHolders().MayHold(3584, 1024));
     EXPECT_EQ(manager.FirstEntity(), nullptr);
     EXPECT_EQ(manager.LastEntity(), nullptr);
     EXPECT_EQ(manager.GetPlayerShipID(), -1);

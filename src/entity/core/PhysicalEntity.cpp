@@ -270,9 +270,16 @@ void tPhysicalEntity::AddThreat(tEntity* entity, int32_t id)
 {
     // The cheap test first: most entities are no threat to most others, and the list
     // of a ship in a large battle is long.
-    if (!IsThreat(entity) || fThreats.Contains(id))
+    if (!IsThreat(entity))
+        return;
+    // The index answers for most lists that the id is not there, without a walk. An
+    // entity of no manager has no index (its list is indexed when it is registered).
+    tThreatHolders* holders = fManager != nullptr ? &fManager->ThreatHolders() : nullptr;
+    if ((holders == nullptr || holders->MayHold(id, fID)) && fThreats.Contains(id))
         return;
     fThreats.Append(id);
+    if (holders != nullptr)
+        holders->Add(id, fID);
 }
 
 void tPhysicalEntity::RemoveThreat(int32_t id)
@@ -320,6 +327,7 @@ void tPhysicalEntity::SortThreats()
 void tPhysicalEntity::RebuildThreats()
 {
     fThreats.Clear();
+    fThreatsMayRepeat = false;
     for (tEntity* entity = Manager().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
         AddThreat(entity, entity->fID);
 }
@@ -333,9 +341,25 @@ void tPhysicalEntity::AnnounceAsThreat()
 
 void tPhysicalEntity::WithdrawAsThreat()
 {
-    for (tEntity* entity = Manager().FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
-        if (tPhysicalEntity* physical = Of(entity))
+    // Only the lists that may hold the id: taking it out of any other changes nothing.
+    // Each list is its own, so the order of the visits does not matter.
+    tEntityMgr& manager = Manager();
+    tThreatHolders& index = manager.ThreatHolders();
+    for (const int32_t holder : index.Take(fID))
+        if (tPhysicalEntity* physical = Of(manager.GetEntity(holder))) {
             physical->RemoveThreat(fID);
+            if (physical->fThreatsMayRepeat && physical->fThreats.Contains(fID))
+                index.Add(fID, holder);
+        }
+}
+
+void tPhysicalEntity::IndexThreats()
+{
+    if (fManager == nullptr)
+        return;
+    tThreatHolders& index = fManager->ThreatHolders();
+    for (int32_t i = 0; i < fThreats.Count(); ++i)
+        index.Add(fThreats[i], fID);
 }
 
 void tPhysicalEntity::SetWildWeasel(int32_t id)
@@ -523,6 +547,8 @@ bool tPhysicalEntity::StreamPhysical(tFieldStream& stream, uint32_t mode)
     if (IsReading(mode)) {
         fTractored = std::move(tractored);
         fThreats = std::move(threats);
+        fThreatsMayRepeat = true;
+        IndexThreats();
     }
     StreamFieldI32(fTractorClump, stream, mode, "fTractorClump");
     StreamFieldChars(fUIName, stream, mode, "fUIName");

@@ -86,7 +86,10 @@ public:
     virtual bool IsThreat(tEntity* entity);
     virtual void RebuildThreats();
     virtual void AnnounceAsThreat();
+    // Takes the id out of the lists that hold it (the manager's index names them).
     void WithdrawAsThreat() override;
+    // Tells the manager's index of every id in the threat list.
+    void IndexThreats();
     virtual void DeepScan(int32_t value) { (void)value; }
     void SetMovementRatio(float ratio) { fMovementRaio = ratio; }
     float GetMovementRatio() const { return fMovementRaio; }
@@ -173,6 +176,9 @@ protected:
     char fThirdName[kNameSize] = {};
     float fMovementRaio = 0.0f;
     tPhysicalIdList fThreats{kThreatStep};
+    // Whether the list may hold an id twice: only a stream read can make it so (an
+    // append never repeats an id), and a withdrawal then checks what is left.
+    bool fThreatsMayRepeat = false;
     int32_t fWildWeasel = -1;
     bool fVoidedWildWeasels = false;
     int32_t fTractorClump = -1;

@@ -373,6 +373,90 @@ TEST(PhysicalEntityThreats, AnnounceReachesEveryShipAndTheRemovalPassWithdraws)
     EXPECT_EQ(world.fShip->Threats().Count(), 0);
 }
 
+// The entity block and the physical block up to its lists (binary), written by hand.
+void WritePhysicalHead(tFieldStream& stream, tProbeBody& source)
+{
+    const uint32_t write = tFieldStream::kWrite;
+    source.tEntity::Stream(stream, write);
+    stream.EndBlock(write);
+    stream.BeginBlock("Entity physical:", write);
+    int16_t angle = 0;
+    bool flag = false;
+    int32_t word = 0;
+    for (const char* field : {"fRotX", "fRotY", "fRotZ"})
+        StreamFieldI16(angle, stream, write, field);
+    StreamFieldBool(flag, stream, write, "fWeAreBeingTractored");
+    StreamFieldI32(word, stream, write, "fMaxNumberWeAreBeingTractoredBy");
+    StreamFieldI32(word, stream, write, "fEntityWeAreBeingTractoredByID");
+}
+
+// A body's stream whose threat list is given as it stands, repeats and all: no append
+// makes a list with a repeated id, a stream read can.
+void WriteBodyWithThreats(tFieldStream& stream, tProbeBody& source, const std::vector<int32_t>& threats)
+{
+    const uint32_t write = tFieldStream::kWrite;
+    WritePhysicalHead(stream, source);
+    bool flag = false;
+    int32_t word = 0;
+    float ratio = 0.0f;
+    char name[tPhysicalEntity::kNameSize] = {};
+    StreamFieldI32(word, stream, write, "n");
+    StreamFieldI32(word, stream, write, "m");
+    auto count = static_cast<int32_t>(threats.size());
+    int32_t capacity = tPhysicalEntity::kThreatStep;
+    StreamFieldI32(count, stream, write, "n");
+    StreamFieldI32(capacity, stream, write, "m");
+    for (int32_t id : threats)
+        StreamFieldI32(id, stream, write, "e");
+    StreamFieldI32(word, stream, write, "fTractorClump");
+    StreamFieldChars(name, stream, write, "fUIName");
+    StreamFieldChars(name, stream, write, "fInstanceName");
+    StreamFieldFloat(ratio, stream, write, "fMovementRaio");
+    StreamFieldBool(flag, stream, write, "fVoidedWildWeasels");
+    StreamFieldI32(word, stream, write, "fWildWeasel");
+    StreamFieldI32(word, stream, write, "fHealth");
+    StreamFieldI32(word, stream, write, "fMaxHealth");
+    stream.EndBlock(write);
+}
+
+// A list read before the body was registered, with an id twice: each withdrawal takes
+// one copy of the id out (the last), as a walk over every entity would, and the other
+// ids stay.
+TEST(PhysicalEntityThreats, AListReadBeforeRegistrationLosesOneCopyPerWithdrawal)
+{
+    tThreatWorld world;
+    tProbeBody* enemy = world.Add(3585, true, 2);
+    tProbeBody* other = world.Add(3586, true, 2);
+    tProbeBody source(3600, true);
+    source.fTeam = 1;
+    tFieldStream stream(4096);
+    WriteBodyWithThreats(stream, source, {enemy->fID, other->fID, enemy->fID});
+    auto* read = new tProbeBody(-1, true);
+    ASSERT_TRUE(read->StreamPhysical(stream, 0));
+    ASSERT_EQ(read->fID, 3600);
+    ASSERT_TRUE(world.fManager.AddEntity(read));
+    ASSERT_EQ(read->Threats().Count(), 3);
+
+    enemy->WithdrawAsThreat();
+    ASSERT_EQ(read->Threats().Count(), 2);
+    EXPECT_EQ(read->Threats()[0], enemy->fID);
+    EXPECT_EQ(read->Threats()[1], other->fID);
+    enemy->WithdrawAsThreat();
+    ASSERT_EQ(read->Threats().Count(), 1);
+    EXPECT_EQ(read->Threats()[0], other->fID);
+    // Announced again, it is appended once; the removal pass withdraws it again.
+    enemy->AnnounceAsThreat();
+    enemy->AnnounceAsThreat();
+    ASSERT_EQ(world.fShip->Threats().Count(), 1);
+    ASSERT_EQ(read->Threats().Count(), 2);
+    EXPECT_EQ(read->Threats()[1], enemy->fID);
+    enemy->Destroy();
+    world.fManager.RunSimulationStep(0.1f);
+    EXPECT_EQ(world.fShip->Threats().Count(), 0);
+    ASSERT_EQ(read->Threats().Count(), 1);
+    EXPECT_EQ(read->Threats()[0], other->fID);
+}
+
 TEST(PhysicalEntityStep, HazardsInIndexOrderUpToTheFirstEmptySlot)
 {
     tPhysicalWorld world;
@@ -524,18 +608,8 @@ TEST_P(PhysicalEntityBadCounts, ReadFailsAndKeepsTheOldArrays)
     const uint32_t write = tFieldStream::kWrite;
     // A block whose counts are written by hand after the entity block.
     tProbeBody source;
-    source.tEntity::Stream(stream, write);
-    stream.EndBlock(write);
-    stream.BeginBlock("Entity physical:", write);
-    int16_t angle = 0;
-    bool flag = false;
+    WritePhysicalHead(stream, source);
     int32_t word = 0;
-    StreamFieldI16(angle, stream, write, "fRotX");
-    StreamFieldI16(angle, stream, write, "fRotY");
-    StreamFieldI16(angle, stream, write, "fRotZ");
-    StreamFieldBool(flag, stream, write, "fWeAreBeingTractored");
-    StreamFieldI32(word, stream, write, "fMaxNumberWeAreBeingTractoredBy");
-    StreamFieldI32(word, stream, write, "fEntityWeAreBeingTractoredByID");
     int32_t counts[4] = {bad.fTractoring, bad.fMaxTractoring, bad.fThreats, bad.fMaxThreats};
     StreamFieldI32(counts[0], stream, write, "n");
     StreamFieldI32(counts[1], stream, write, "m");

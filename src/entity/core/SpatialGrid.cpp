@@ -153,6 +153,8 @@ void tSpatialGrid::PushNode(tCell* cell, tEntity* entity, int32_t mode)
     } else {
         node = new tNode{entity, cell->fFirst, mode, fFrame};
     }
+    node->fBlocksSight = BlocksByStateFlag(*entity);
+    cell->fSightBlockers += node->fBlocksSight ? 1 : 0;
     cell->fFirst = node;
     ++fNodeCount;
 }
@@ -225,9 +227,25 @@ void tSpatialGrid::RemoveFromCell(tCell* cell, tEntity* entity, int32_t mode, bo
         if (!force && mode != 2 && node->fFrame == fFrame && node->fMode == mode)
             return;  // just inserted there by the same move
         *link = node->fNext;
+        cell->fSightBlockers -= node->fBlocksSight ? 1 : 0;
         FreeNode(node);
         return;
     }
+}
+
+void tSpatialGrid::SightBlockingChanged(const tEntity* entity)
+{
+    if (entity == nullptr)
+        return;
+    // Every cell, not only those of the last registration: a flag changes seldom, and
+    // so no node can keep a stale mark.
+    const bool blocks = BlocksByStateFlag(*entity);
+    for (std::size_t i = 0; i < std::size_t{fWidth} * fHeight; ++i)
+        for (tNode* node = fCells[i].fFirst; node != nullptr; node = node->fNext)
+            if (node->fEntity == entity && node->fBlocksSight != blocks) {
+                node->fBlocksSight = blocks;
+                fCells[i].fSightBlockers += blocks ? 1 : -1;
+            }
 }
 
 const std::vector<tEntity*>& tSpatialGrid::QueryNeighbours(float x, float y, float z, float radius)
@@ -255,6 +273,9 @@ bool tSpatialGrid::CellBlocks(const tCell* cell, const tVector3& from, const tVe
                               tBlockTest blocks, const tEntity* skipA, const tEntity* skipB) const
 {
     if (cell == nullptr)
+        return false;
+    // A cell without a sight blocker has nothing that could stop this test.
+    if (blocks == &BlocksByStateFlag && cell->fSightBlockers == 0)
         return false;
     for (const tNode* node = cell->fFirst; node != nullptr; node = node->fNext) {
         const tEntity* entity = node->fEntity;

@@ -14,6 +14,11 @@
 // when an entity moves twice in one frame. The neighbour query answers each entity
 // once, ordered by entity id, so that every machine walks the answer alike.
 //
+// Each node notes whether its entity blocks a line of sight (a state flag other than
+// 0) and each cell counts its blocking nodes, so that a line of sight passes a cell
+// without a blocker by the count alone. An entity whose flag changes tells the grid
+// (tEntity::SetStateFlag), which notes it again on every node of that entity.
+//
 // One grid per entity manager; main thread only.
 #include <cstdint>
 #include <memory>
@@ -36,9 +41,12 @@ public:
         tNode* fNext = nullptr;
         int32_t fMode = -1;
         uint32_t fFrame = 0;
+        bool fBlocksSight = false;
     };
     struct tCell {
         tNode* fFirst = nullptr;
+        // The nodes whose fBlocksSight is set.
+        int32_t fSightBlockers = 0;
     };
     struct tCellIndex {
         int32_t fX = 0;
@@ -70,6 +78,8 @@ public:
     void Move(tEntity* entity);
     void AddToCell(tCell* cell, tEntity* entity, int32_t mode);
     void RemoveFromCell(tCell* cell, tEntity* entity, int32_t mode, bool force);
+    // After the entity's state flag changed: its nodes and their cells' counts follow.
+    void SightBlockingChanged(const tEntity* entity);
 
     // Every entity whose surface lies within radius of the point, once each. The list
     // is the grid's and is overwritten by the next query.

@@ -213,6 +213,34 @@ TEST(GridSight, OnlyFlaggedEntitiesOnTheSegmentBlock)
     EXPECT_FALSE(grid.HasLineOfSight(line.a, nullptr, false));
 }
 
+// The grid keeps which of its nodes block a line of sight: a flag set away from the
+// line, a move onto it, a change of flag and a removal with a new insertion all show.
+TEST(GridSight, TheBlockingMarkFollowsFlagsMovesAndRemovals)
+{
+    tSightLine line(1, 2);
+    const tSpatialGrid& grid = line.manager.Grid();
+    line.blocker->SetPositionXYZ(500, 300, 0);
+    line.manager.Grid().Move(line.blocker);
+    line.blocker->SetStateFlag(1);
+    EXPECT_TRUE(grid.HasLineOfSight(line.a, line.b, true));
+    line.blocker->SetPositionXYZ(500, 5, 0);
+    line.manager.Grid().Move(line.blocker);
+    EXPECT_FALSE(grid.HasLineOfSight(line.a, line.b, true));
+    line.blocker->SetStateFlag(2);
+    EXPECT_FALSE(grid.HasLineOfSight(line.a, line.b, true));
+    line.blocker->SetStateFlag(0);
+    EXPECT_TRUE(grid.HasLineOfSight(line.a, line.b, true));
+    line.blocker->SetStateFlag(1);
+    EXPECT_FALSE(grid.HasLineOfSight(line.a, line.b, true));
+    line.manager.Grid().Remove(line.blocker, 2, true);
+    EXPECT_TRUE(grid.HasLineOfSight(line.a, line.b, true));
+    line.blocker->SetStateFlag(0);
+    line.manager.Grid().Insert(line.blocker, 1);
+    EXPECT_TRUE(grid.HasLineOfSight(line.a, line.b, true));
+    line.blocker->SetStateFlag(3);
+    EXPECT_FALSE(grid.HasLineOfSight(line.a, line.b, true));
+}
+
 TEST(GridSight, DiagonalWalkFindsTheBlocker)
 {
     tSightLine line(1, 2);

@@ -76,10 +76,10 @@ void tEntityDrawing::DrawShip(tEntityShip& ship, tView3D* view)
 {
     t3DVisual* model = ship.GetModel();
     if (model != nullptr && ship.HasPropertyFlag(kPropertyDrawn) &&
-        ship.fIntelligenceLevel < tEntityShip::kHiddenIntelligence) {
+        ship.GetIntelligenceLevel() < tEntityShip::kHiddenIntelligence) {
         if (view != nullptr)
             view->mSetObjectMatrix(&ship.GetTransform(false));
-        const tHullTraits hull = HullTraitsOf(ship.fHullType);
+        const tHullTraits hull = HullTraitsOf(ship.GetHullType());
         const bool lateHull = hull.fDrawnWhole;
         const float damage = lateHull ? 0.0f : 1.0f - ship.GetHullFraction();
         const int32_t style = lateHull ? 0 : hull.fDamageStyle;
@@ -87,7 +87,7 @@ void tEntityDrawing::DrawShip(tEntityShip& ship, tView3D* view)
             model->mDrawTinted(view, damage, ship.GetCloakVisibility(), style);
         } else if (ship.IsFighterOrShuttle()) {
             const int32_t crafts =
-                std::clamp(ship.fSystems != nullptr ? ship.fSystems->GetSquadronCount() : 0, 1, kSquadronSize);
+                std::clamp(ship.GetSystems() != nullptr ? ship.GetSystems()->GetSquadronCount() : 0, 1, kSquadronSize);
             for (int32_t craft = 0; craft < crafts; ++craft) {
                 if (view != nullptr) {
                     tMatrix4 placed = ship.GetTransform(false);
@@ -102,10 +102,10 @@ void tEntityDrawing::DrawShip(tEntityShip& ship, tView3D* view)
         }
     }
     ship.tEntity::Draw(view);
-    if (ship.fHitDisplay) {
+    if (tShipHitDisplay* display = ship.GetHitDisplay()) {
         if (view != nullptr)
             view->mSetObjectMatrix(&ship.GetTransform(false));
-        ship.fHitDisplay->Draw(view);
+        display->Draw(view);
     }
 }
 
@@ -124,16 +124,18 @@ void tEntityDrawing::BuildShipDrawMatrix(tEntityShip& ship, tView3D* view)
             position = {eye.fX + d.fX * scale, eye.fY + d.fY * scale, eye.fZ + d.fZ * scale};
         }
     }
-    ship.fDrawMatrix.mSetIdentity();
-    ship.fDrawMatrix.mTranslateGlobal(position.fX, position.fY, position.fZ);
-    ship.fDrawMatrix.mRotateX(2048);
-    ship.fDrawMatrix.mRotateY(static_cast<int16_t>(ship.GetRotY()));
-    ship.fDrawMatrix.mRotateZ(static_cast<int16_t>(ship.GetRotZ()));
-    ship.fDrawMatrix.mRotateX(static_cast<int16_t>(ship.GetRotX()));
-    ship.fDrawMatrix.mRotateZ(ship.fERZInfluence);
-    ship.fDrawMatrix.mRotateX(ship.fERXInfluence);
+    tMatrix4 matrix;
+    matrix.mSetIdentity();
+    matrix.mTranslateGlobal(position.fX, position.fY, position.fZ);
+    matrix.mRotateX(2048);
+    matrix.mRotateY(static_cast<int16_t>(ship.GetRotY()));
+    matrix.mRotateZ(static_cast<int16_t>(ship.GetRotZ()));
+    matrix.mRotateX(static_cast<int16_t>(ship.GetRotX()));
+    matrix.mRotateZ(ship.GetERZInfluence());
+    matrix.mRotateX(ship.GetERXInfluence());
+    ship.SetDrawMatrix(matrix);
     if (view != nullptr)
-        view->mSetObjectMatrix(&ship.fDrawMatrix);
+        view->mSetObjectMatrix(&ship.GetDrawMatrix());
 }
 
 void tEntityDrawing::DrawHitDisplay(tShipHitDisplay& display, tView3D* view)

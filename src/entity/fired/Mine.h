@@ -33,6 +33,7 @@ public:
 
     // A mine of that manager's world, not yet registered; its life starts now.
     explicit tEntity_Mine(tEntityMgr& manager);
+    const tEntity_Mine* AsMineObject() const final { return this; }
 
     static float GetTriggerRadius() { return 10.0f; }
     static float GetBlastRadius() { return 20.0f; }

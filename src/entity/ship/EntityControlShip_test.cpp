@@ -10,6 +10,7 @@
 #include "entity/props/WayPntMarker.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 
@@ -426,7 +427,7 @@ TEST_P(HelmRoll, RollsAndPitchesAtTheRateOfTheSizeClass)
     tEntityShip* ship = Ship();
     ship->SetSizeClass(c.fSizeClass);
     ship->SetHullType(c.fHull);
-    ship->fClassType = c.fClassType;
+    tEntityShipTestAccess::ClassType(*ship) = c.fClassType;
     ship->SetAngles(3000, 0, 2000);
     fWorld.fFrameStep = 0.02f;
     const auto rate = static_cast<float>(static_cast<int16_t>(tEntityControlShip::DegreesToUnits(c.fDegrees)));

@@ -231,6 +231,11 @@ public:
     void SetDeckCrews(int32_t value) { fDeckCrews = value; }
     float GetCreationTime() const { return fCreationTime; }
     tShipHitDisplay* GetHitDisplay() const { return fHitDisplay.get(); }
+    // The drawing's transform: GetTransform fills it, a low-profile hull's draw matrix
+    // (entity/draw) sets it.
+    const tMatrix4& GetDrawMatrix() const { return fDrawMatrix; }
+    void SetDrawMatrix(const tMatrix4& matrix) { fDrawMatrix = matrix; }
+    int16_t GetERXInfluence() const { return fERXInfluence; }
     tShipCombatRecord* GetCombatRecord();
     // The group slot's table (slots 1 to 4), null for the others and outside 0 to 9.
     tWeaponGroup* GetWeaponGroup(int32_t slot) const;
@@ -350,8 +355,15 @@ public:
     }
     double GetLastDirectionOrderTime() const { return fLastDirectionOrderTime; }
 
-    // Everything below is public for the flight model, the world-state hash, the stream
-    // and the tests; the ship's own code is the only writer.
+private:
+    // The storage is the ship's own. Three friends reach it beside the getters above: the
+    // helm, which flies the ship (it reads and writes the flight fields), the world-state
+    // hash (EntityShipHash.cpp, reads only), and the tests' one door
+    // (entity/testing/EntityShipTestAccess.h).
+    friend class tEntityControlShip;
+    friend struct tShipHashFields;
+    friend struct tEntityShipTestAccess;
+
     std::unique_ptr<tShipHitDisplay> fHitDisplay;
     tShipSpecs fSpecs;
     int32_t fRace = -2;

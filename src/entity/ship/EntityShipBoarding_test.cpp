@@ -10,6 +10,7 @@
 #include "entity/fired/Transporter.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/BoardingTestSupport.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 
 using namespace nShipTest;
@@ -28,7 +29,7 @@ protected:
         fSetS = fMaker.fLast;
         fT = fWorld.AddShip(kT, {50, 0, 0});
         fSetT = fMaker.fLast;
-        fT->fClassType = 7;
+        tEntityShipTestAccess::ClassType(*fT) = 7;
         fT->ApplyScriptNotify(1, kEveryEvent);
         EXPECT_TRUE(fWorld.fManager.SetPlayersShip(kS));
         fMaker.fLog.clear();
@@ -260,7 +261,7 @@ TEST_P(ShipRaidDefence, TheTargetsPartiesRaiseTheRollByItsClassDefence)
     const tDefenceCase& c = GetParam();
     AddBridgeGroup(*fSetS, 3);
     AddBridgeGroup(*fSetT, c.fDefenders);
-    fT->fClassType = c.fClassType;
+    tEntityShipTestAccess::ClassType(*fT) = c.fClassType;
     fWorld.fTurnFraction = (c.fImpulse + 0.5) / 59.0;
     fS->TransportMen(2, kT, 20, kS, 0);
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{c.fVoice});

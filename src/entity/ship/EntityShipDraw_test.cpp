@@ -13,6 +13,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "values/MinMaxFloat.h"
 
@@ -95,7 +96,7 @@ class ShipDamageStyle : public ShipDraw, public ::testing::WithParamInterface<st
 
 TEST_P(ShipDamageStyle, DrawsTheHullsDamageInItsStyle)
 {
-    fShip.fHullType = GetParam().first;
+    tEntityShipTestAccess::HullType(fShip) = GetParam().first;
     fShip.Draw(nullptr);
     EXPECT_EQ(fLog, std::vector<std::string>{GetParam().second});
 }
@@ -119,8 +120,8 @@ class ShipSquadronDraw : public ShipDraw, public ::testing::WithParamInterface<t
 
 TEST_P(ShipSquadronDraw, DrawsEachCraftAtItsFormationPlace)
 {
-    fShip.fHullType = 19;
-    fShip.fClassType = 0;
+    tEntityShipTestAccess::HullType(fShip) = 19;
+    tEntityShipTestAccess::ClassType(fShip) = 0;
     fShip.tEntity::SetPosition({100, 200, 0});
     dynamic_cast<nShipTest::tRecordingShipSystems&>(*fShip.GetSystems()).fSquadronCount = GetParam().fCount;
     tRecordingView3D view;
@@ -164,15 +165,15 @@ TEST_F(ShipDraw, ALowProfileShipFarAwayIsDrawnAtTwoHundredFifty)
     view.mSetCameraMatrix(&identity);
     tVector3 eye{1, 1, 1};
     view.mGetEyePosition(&eye);
-    fShip.fHullType = 4;
+    tEntityShipTestAccess::HullType(fShip) = 4;
     fShip.SetPosition(tVector3(eye.fX + 400.0f, eye.fY, eye.fZ));
     ASSERT_TRUE(fShip.IsLowProfile());
     fShip.BuildDrawMatrix(&view);
-    EXPECT_NEAR(fShip.fDrawMatrix.mGetElement(0, 3), eye.fX + 250.0f, 1e-3f);
-    EXPECT_NEAR(fShip.fDrawMatrix.mGetElement(1, 3), eye.fY, 1e-3f);
-    EXPECT_NEAR(fShip.fDrawMatrix.mGetElement(2, 3), eye.fZ, 1e-3f);
+    EXPECT_NEAR(fShip.GetDrawMatrix().mGetElement(0, 3), eye.fX + 250.0f, 1e-3f);
+    EXPECT_NEAR(fShip.GetDrawMatrix().mGetElement(1, 3), eye.fY, 1e-3f);
+    EXPECT_NEAR(fShip.GetDrawMatrix().mGetElement(2, 3), eye.fZ, 1e-3f);
     // A tall model of another hull is not low.
-    fShip.fHullType = 3;
+    tEntityShipTestAccess::HullType(fShip) = 3;
     EXPECT_FALSE(fShip.IsLowProfile());
     Model().fMaxY = 3.0f;
     EXPECT_TRUE(fShip.IsLowProfile());
@@ -210,7 +211,7 @@ public:
 
 TEST_F(ShipDraw, AHitDrawsTheLitQuadsOfTheBubbleInTheRaceColourAndSkipsTheBlackOnes)
 {
-    fShip.fRace = 1;
+    tEntityShipTestAccess::Race(fShip) = 1;
     fShip.SetRadius(10.0f);
     tShipHitDisplay display(fShip);
     tVertexView view;

@@ -12,6 +12,7 @@
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 
@@ -184,7 +185,7 @@ TEST_F(FlightTurn, ATurnThatWouldPassTheHelmsHeadingStopsOnIt)
     ship->SetYawRate(2000.0f);
     Fly(ship, 0.1f);
     EXPECT_EQ(ship->GetRotY(), 1050);
-    EXPECT_EQ(ship->fAngleRemainderY, 0.0f);
+    EXPECT_EQ(tEntityShipTestAccess::AngleRemainderY(*ship), 0.0f);
     EXPECT_EQ(ship->GetControllerHeading(true), 0);
 }
 
@@ -212,7 +213,7 @@ TEST_F(FlightTurn, TheRollStopsOnTheHelmsBank)
     ship->SetDesiredThrust(155.0f);
     Fly(ship, 0.1f);
     EXPECT_EQ(ship->GetRotX(), bank);
-    EXPECT_EQ(ship->fAngleRemainderX, 0.0f);
+    EXPECT_EQ(tEntityShipTestAccess::AngleRemainderX(*ship), 0.0f);
 }
 
 TEST_F(FlightTurn, AngleRemaindersCarryOver)
@@ -225,7 +226,7 @@ TEST_F(FlightTurn, AngleRemaindersCarryOver)
     for (int i = 0; i < 10; ++i)
         Fly(ship, 0.01f);
     EXPECT_EQ(ship->GetRotY(), 1);
-    EXPECT_NEAR(ship->fAngleRemainderY, 0.5f, 1e-4f);
+    EXPECT_NEAR(tEntityShipTestAccess::AngleRemainderY(*ship), 0.5f, 1e-4f);
 }
 
 TEST_F(FlightTurn, ErraticManeuversWobbleTheHeadingWithin182BuiltUpOverAFifteenthOfASecond)
@@ -234,9 +235,9 @@ TEST_F(FlightTurn, ErraticManeuversWobbleTheHeadingWithin182BuiltUpOverAFifteent
     ship->SetHeading(1000);
     fMaker.fLast->fHelm->SetErraticManeuvers(true);
     Fly(ship, 1.0f / 30.0f);
-    EXPECT_FLOAT_EQ(ship->fCurrentPercentageY, 0.5f);
+    EXPECT_FLOAT_EQ(tEntityShipTestAccess::CurrentPercentageY(*ship), 0.5f);
     Fly(ship, 1.0f / 30.0f);
-    EXPECT_FLOAT_EQ(ship->fCurrentPercentageY, 1.0f);
+    EXPECT_FLOAT_EQ(tEntityShipTestAccess::CurrentPercentageY(*ship), 1.0f);
     int32_t widest = 0;
     for (int i = 0; i < 300; ++i) {
         Fly(ship, 1.0f / 60.0f);
@@ -248,7 +249,7 @@ TEST_F(FlightTurn, ErraticManeuversWobbleTheHeadingWithin182BuiltUpOverAFifteent
     fMaker.fLast->fHelm->SetErraticManeuvers(false);
     for (int i = 0; i < 10; ++i)
         Fly(ship, 1.0f / 60.0f);
-    EXPECT_EQ(ship->fCurrentPercentageY, 0.0f);
+    EXPECT_EQ(tEntityShipTestAccess::CurrentPercentageY(*ship), 0.0f);
     EXPECT_EQ(ship->GetRotY(), 1000);
 }
 
@@ -262,7 +263,7 @@ TEST_F(FlightCorrection, APositionCorrectionCompletesInAboutAHundredthOfASecond)
     ship->StartPositionCorrection({30, 0, 0});
     float moved = 0.0f;
     int32_t steps = 0;
-    while (ship->fCorrectionThrustersWork.fX != 30.0f && steps < 100) {
+    while (tEntityShipTestAccess::CorrectionThrustersWork(*ship).fX != 30.0f && steps < 100) {
         moved += Fly(ship, 0.001f).fX;
         ++steps;
     }
@@ -276,7 +277,7 @@ TEST_F(FlightCorrection, AWorkWithinAHundredthOfTheGoalSnapsToIt)
     tEntityShip* ship = Ship();
     ship->StartPositionCorrection({30, 0, 0});
     const tVector3 d = Fly(ship, 0.009999f);
-    EXPECT_EQ(ship->fCorrectionThrustersWork.fX, 30.0f);
+    EXPECT_EQ(tEntityShipTestAccess::CorrectionThrustersWork(*ship).fX, 30.0f);
     EXPECT_NEAR(d.fX, 29.997f, 1e-3f);
 }
 
@@ -290,7 +291,7 @@ TEST_F(FlightCorrection, AnAngleCorrectionTurnsByItsOffset)
     ship->StartAngleCorrection(0.0f, 60.0f, 0.0f);
     for (int i = 0; i < 10; ++i)
         Fly(ship, 0.01f);
-    EXPECT_EQ(ship->fCorrectionThrustersYWork, 60.0f);
+    EXPECT_EQ(tEntityShipTestAccess::CorrectionThrustersYWork(*ship), 60.0f);
     EXPECT_EQ(ship->GetRotY(), 160);
 }
 
@@ -340,7 +341,7 @@ TEST_P(FlightTurnModes, SetTheFlightLimits)
     const tModeCase& c = GetParam();
     tEntityShip* ship = Ship();
     ship->SetHullType(c.fHull);
-    ship->fClassType = c.fClassType;
+    tEntityShipTestAccess::ClassType(*ship) = c.fClassType;
     ship->SetCurrentThrust(50.0f);
     ship->SetTurnMode(c.fMode);
     EXPECT_EQ(ship->GetTurnMode(), c.fMode);
@@ -495,8 +496,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   true},
                       tMotionCase{"AngleCorrection", [](tEntityShip& s) { s.StartAngleCorrection(0, 1, 0); }, true},
-                      tMotionCase{"Erratic", [](tEntityShip& s) { s.fCurrentPercentageY = 0.5f; }, true},
-                      tMotionCase{"Wobble", [](tEntityShip& s) { s.fERYInfluence = 3; }, true},
+                      tMotionCase{"Erratic",
+                                  [](tEntityShip& s) { tEntityShipTestAccess::CurrentPercentageY(s) = 0.5f; }, true},
+                      tMotionCase{"Wobble", [](tEntityShip& s) { tEntityShipTestAccess::ERYInfluence(s) = 3; }, true},
                       tMotionCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},
                       tMotionCase{"StackHeight", [](tEntityShip& s) { s.SetStackHeight(5.0f); }, false}),
     [](const auto& info) { return std::string(info.param.fName); });

@@ -11,6 +11,7 @@
 #include "entity/ship/EntityShipHash.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
         auto* ship = new tEntityShip(fWorld.fManager);
         ship->fID = 7;
         ship->SetClassName("CA");
-        ship->fRace = 1;
+        tEntityShipTestAccess::Race(*ship) = 1;
         nShipTest::AddSystemAt(*fMaker.fLast, kRepairedIndex, 64);
         EXPECT_TRUE(fWorld.fManager.AddEntity(ship));
         EXPECT_TRUE(fWorld.fManager.AddEntity(new nEntityTest::tProbeEntity(kTargetID)));
@@ -62,9 +63,9 @@ TEST_P(ShipHash, HoldsIdentityAndTargetOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ShipHash,
-    ::testing::Values(tHashCase{"Race", [](tEntityShip& s) { s.fRace = 2; }, true},
-                      tHashCase{"Hull", [](tEntityShip& s) { s.fHullType = 3; }, true},
-                      tHashCase{"ClassType", [](tEntityShip& s) { s.fClassType = 4; }, true},
+    ::testing::Values(tHashCase{"Race", [](tEntityShip& s) { tEntityShipTestAccess::Race(s) = 2; }, true},
+                      tHashCase{"Hull", [](tEntityShip& s) { tEntityShipTestAccess::HullType(s) = 3; }, true},
+                      tHashCase{"ClassType", [](tEntityShip& s) { tEntityShipTestAccess::ClassType(s) = 4; }, true},
                       tHashCase{"ClassName", [](tEntityShip& s) { s.SetClassName("CB"); }, true},
                       tHashCase{"Target", [](tEntityShip& s) { s.SetTargetID(kTargetID); }, true},
                       tHashCase{"IntelligenceLevel", [](tEntityShip& s) { s.SetIntelligenceLevel(9); }, false},

@@ -18,6 +18,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
@@ -86,7 +87,7 @@ public:
         for (tPeer* peer : {&fA, &fB}) {
             tEntityShip* s = AddShip(*peer, kS, {0, 0, 0});
             tEntityShip* t = AddShip(*peer, kT, {200, 0, 0});
-            t->fClassType = 3;
+            tEntityShipTestAccess::ClassType(*t) = 3;
             nShipTest::AddBridgeGroup(*fMaker.fSets[s], 6);
             tFlightShipSystems& theirs = *fMaker.fSets[t];
             nShipTest::AddBridgeGroup(theirs, 2);

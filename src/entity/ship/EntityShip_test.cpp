@@ -17,6 +17,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
@@ -64,18 +65,18 @@ TEST_F(ShipConstruction, StartsWithTheShipsValuesFourEmptyGroupsAndAShipSet)
     tEntityShip ship(fWorld.fManager);
     EXPECT_EQ(ship.fClassification, kEntityPhysical | kEntityShip);
     EXPECT_EQ(ship.fProperties, 0x13u);
-    EXPECT_EQ(ship.fRace, -2);
-    EXPECT_EQ(ship.fHullType, -1);
-    EXPECT_EQ(ship.fClassType, -1);
-    EXPECT_EQ(ship.fAcclRate, 10.0f);
-    EXPECT_EQ(ship.fMass, 120.0f);
-    EXPECT_EQ(ship.fDecelFactor, 4.0f);
-    EXPECT_EQ(ship.fSavedMaxSpeed, -1.0f);
-    EXPECT_EQ(ship.fWarpOutDelay, 0.15f);
-    EXPECT_EQ(ship.fCountdown1, 0.0f);
-    EXPECT_EQ(ship.fCountdown2, 0.03125f);
-    EXPECT_EQ(ship.fCreationTime, 7.5f);
-    EXPECT_EQ(ship.fVoiceCueTimes[4], 1234.0);
+    EXPECT_EQ(ship.GetRace(), -2);
+    EXPECT_EQ(ship.GetHullType(), -1);
+    EXPECT_EQ(ship.GetClassTypeOfShip(), -1);
+    EXPECT_EQ(ship.GetAcclRate(), 10.0f);
+    EXPECT_EQ(ship.GetMass(), 120.0f);
+    EXPECT_EQ(ship.GetDecelFactor(), 4.0f);
+    EXPECT_EQ(ship.GetSavedMaxSpeed(), -1.0f);
+    EXPECT_EQ(ship.GetWarpOutDelay(), 0.15f);
+    EXPECT_EQ(ship.GetCountdown1(), 0.0f);
+    EXPECT_EQ(ship.GetCountdown2(), 0.03125f);
+    EXPECT_EQ(ship.GetCreationTime(), 7.5f);
+    EXPECT_EQ(tEntityShipTestAccess::VoiceCueTimes(ship)[4], 1234.0);
     for (int32_t slot = 0; slot < tEntityShip::kGroupSlots; ++slot) {
         const bool table = slot >= 1 && slot <= 4;
         ASSERT_EQ(ship.GetWeaponGroup(slot) != nullptr, table) << slot;
@@ -124,7 +125,7 @@ TEST_F(ShipIdentity, HullFourteenGetsTheMouthTraitInModeOneAtFiftyFiveAhead)
 {
     tEntityShip ship(fWorld.fManager);
     ship.SetHullType(14);
-    EXPECT_EQ(ship.fHullType, 14);
+    EXPECT_EQ(ship.GetHullType(), 14);
     auto* mouth = dynamic_cast<tMouthProbe*>(ship.FirstTrait());
     ASSERT_NE(mouth, nullptr);
     EXPECT_EQ(mouth->fMode, 1);
@@ -151,10 +152,10 @@ TEST_P(ShipClassType, AFighterOrShuttleGetsAFighterSetUnlessItsPreviousClassWasZ
     tWorld world;
     tEntityShip ship(world.fManager);
     ship.SetHullType(c.fHull);
-    ship.fClassType = c.fPrevious;
+    tEntityShipTestAccess::ClassType(ship) = c.fPrevious;
     tShipSystems* before = ship.GetSystems();
     ship.SetClassType(c.fType);
-    EXPECT_EQ(ship.fClassType, c.fType);
+    EXPECT_EQ(ship.GetClassTypeOfShip(), c.fType);
     if (c.fRemade) {
         // The second set made (the first one's memory may hold it again).
         EXPECT_EQ(maker.fKinds, (std::vector<int32_t>{0, 1}));
@@ -191,7 +192,7 @@ TEST_F(ShipIdentity, BasesPlanetsAndStarsDoNotMove)
 {
     tEntityShip ship(fWorld.fManager);
     for (int32_t hull = -1; hull <= 25; ++hull) {
-        ship.fHullType = hull;
+        tEntityShipTestAccess::HullType(ship) = hull;
         const bool fixed = (hull >= 6 && hull <= 11) || hull == 21 || hull == 23;
         EXPECT_EQ(ship.IsMobile(), !fixed) << hull;
     }
@@ -211,7 +212,7 @@ TEST_P(ShipSpeed, IsThrustOverTheMovementRatio)
     tRecordingMaker maker;
     tWorld world;
     tEntityShip ship(world.fManager);
-    ship.fTurnMode = GetParam().fTurnMode;
+    tEntityShipTestAccess::TurnMode(ship) = GetParam().fTurnMode;
     ship.SetMovementRatio(GetParam().fRatio);
     ship.SetCurrentThrust(80.0f);
     EXPECT_EQ(ship.GetSpeed(), GetParam().fSpeed);
@@ -266,7 +267,7 @@ TEST_F(ShipPostUpdate, TakesThePlayersShipFromTheAIAndRunsTheSetsStepsInOrder)
     ship->PostUpdate();
     EXPECT_FALSE(ship->IsAIControlled());
     EXPECT_EQ(fMaker.fLog, (std::vector<std::string>{"power 1.000000", "step 1", "step 2", "step 3"}));
-    EXPECT_EQ(ship->fDesiredThrust, 70.0f);
+    EXPECT_EQ(ship->GetDesiredThrust(), 70.0f);
 }
 
 TEST_F(ShipPostUpdate, DropsATargetThatIsNoLongerTargetable)
@@ -297,16 +298,16 @@ TEST_F(ShipPostUpdate, CountdownsFallEverySubStepNotBelowZero)
     ship->SetCountdown1(0.05f);
     fWorld.fGameSeconds = 0.02;
     ship->PostUpdate();
-    EXPECT_EQ(ship->fCountdown1, 0.05f);
-    EXPECT_EQ(ship->fCountdown2, 0.03125f);
+    EXPECT_EQ(ship->GetCountdown1(), 0.05f);
+    EXPECT_EQ(ship->GetCountdown2(), 0.03125f);
     fWorld.fGameSeconds = 0.04;
     ship->PostUpdate();
-    EXPECT_FLOAT_EQ(ship->fCountdown1, 0.01f);
-    EXPECT_EQ(ship->fCountdown2, 0.0f);
+    EXPECT_FLOAT_EQ(ship->GetCountdown1(), 0.01f);
+    EXPECT_EQ(ship->GetCountdown2(), 0.0f);
     fWorld.fGameSeconds = 0.08;
     ship->PostUpdate();
-    EXPECT_EQ(ship->fCountdown1, 0.0f);
-    EXPECT_EQ(ship->fLastSubStepTime, 0.08);
+    EXPECT_EQ(ship->GetCountdown1(), 0.0f);
+    EXPECT_EQ(tEntityShipTestAccess::LastSubStepTime(*ship), 0.08);
 }
 
 TEST_F(ShipPostUpdate, APlanetFacesTheSunLessAQuarterTurnAndKeepsItsHeadingWithoutOne)
@@ -354,32 +355,32 @@ TEST_F(ShipStream, WritesTheShipBlockWithTheWorkVectorTwiceAndNoSet)
 TEST_F(ShipStream, ABinaryRoundTripRestoresTheFields)
 {
     tEntityShip source(fWorld.fManager);
-    source.fDesiredThrust = 12.5f;
-    source.fMaxSpeed = 310.0f;
-    source.fCorrectionThrustersWork = {1, 2, 3};
-    source.fInertia = {4, 5, 6};
-    source.fERYInfluence = -17;
+    tEntityShipTestAccess::DesiredThrust(source) = 12.5f;
+    tEntityShipTestAccess::MaxSpeed(source) = 310.0f;
+    tEntityShipTestAccess::CorrectionThrustersWork(source) = {1, 2, 3};
+    tEntityShipTestAccess::Inertia(source) = {4, 5, 6};
+    tEntityShipTestAccess::ERYInfluence(source) = -17;
     source.SetClassName("CA+");
-    source.fRace = 3;
-    source.fHullType = 12;
-    source.fClassType = 4;
-    source.fIntelligenceLevel = 5;
-    source.fShudder = true;
+    tEntityShipTestAccess::Race(source) = 3;
+    tEntityShipTestAccess::HullType(source) = 12;
+    tEntityShipTestAccess::ClassType(source) = 4;
+    tEntityShipTestAccess::IntelligenceLevel(source) = 5;
+    tEntityShipTestAccess::Shudder(source) = true;
     tFieldStream stream(1u << 16);
     source.Stream(stream, tFieldStream::kWrite);
     tEntityShip copy(fWorld.fManager);
     copy.Stream(stream, 0);
-    EXPECT_EQ(copy.fDesiredThrust, 12.5f);
-    EXPECT_EQ(copy.fMaxSpeed, 310.0f);
-    EXPECT_EQ(copy.fCorrectionThrustersWork, tVector3(1, 2, 3));
-    EXPECT_EQ(copy.fInertia, tVector3(4, 5, 6));
-    EXPECT_EQ(copy.fERYInfluence, -17);
-    EXPECT_STREQ(copy.fClassName, "CA+");
-    EXPECT_EQ(copy.fRace, 3);
-    EXPECT_EQ(copy.fHullType, 12);
-    EXPECT_EQ(copy.fClassType, 4);
-    EXPECT_EQ(copy.fIntelligenceLevel, 5);
-    EXPECT_TRUE(copy.fShudder);
+    EXPECT_EQ(copy.GetDesiredThrust(), 12.5f);
+    EXPECT_EQ(copy.GetMaxSpeed(), 310.0f);
+    EXPECT_EQ(tEntityShipTestAccess::CorrectionThrustersWork(copy), tVector3(1, 2, 3));
+    EXPECT_EQ(tEntityShipTestAccess::Inertia(copy), tVector3(4, 5, 6));
+    EXPECT_EQ(tEntityShipTestAccess::ERYInfluence(copy), -17);
+    EXPECT_STREQ(copy.GetClassName(), "CA+");
+    EXPECT_EQ(copy.GetRace(), 3);
+    EXPECT_EQ(copy.GetHullType(), 12);
+    EXPECT_EQ(copy.GetClassTypeOfShip(), 4);
+    EXPECT_EQ(copy.GetIntelligenceLevel(), 5);
+    EXPECT_TRUE(tEntityShipTestAccess::Shudder(copy));
     EXPECT_EQ(TextOf(copy), TextOf(source));
 }
 
@@ -456,7 +457,7 @@ TEST_P(ShipGroupPath, OnlyASafeClassNameBecomesAPath)
     tRecordingMaker maker;
     tWorld world;
     tEntityShip ship(world.fManager);
-    std::strncpy(ship.fClassName, GetParam().first, tEntityShip::kClassNameSize - 1);
+    std::strncpy(tEntityShipTestAccess::ClassName(ship), GetParam().first, tEntityShip::kClassNameSize - 1);
     EXPECT_EQ(!ship.WeaponGroupsPath().empty(), GetParam().second);
 }
 
@@ -472,7 +473,7 @@ TEST_F(ShipGroups, AnUnsafeClassNameReadsAndWritesNothing)
 {
     nTestFiles::WriteText(fFolder / "assets/x", "<1\n0\n>\n");
     tEntityShip ship(fWorld.fManager);
-    std::strcpy(ship.fClassName, "../x");
+    std::strcpy(tEntityShipTestAccess::ClassName(ship), "../x");
     fMaker.fLast->AddWeaponAt(0, 0);
     ship.LoadWeaponGroups();
     EXPECT_EQ((*ship.GetWeaponGroup(1))[0], nullptr);
@@ -546,7 +547,7 @@ TEST_F(ShipDrawing, AHitLightsTheHighestFacingOfItsMaskAndFadesOverTwoSeconds)
 TEST_F(ShipDrawing, TheVertexAlongTheHitIsLitAndOneAtTheEdgeIsBlack)
 {
     tEntityShip ship(fWorld.fManager);
-    ship.fRace = 1;
+    tEntityShipTestAccess::Race(ship) = 1;
     ship.SetRadius(10.0f);
     tShipHitDisplay display(ship);
     tShipHitDisplay::tVertex along;
@@ -593,13 +594,13 @@ struct ShipStacking : ShipFixture {
 TEST_F(ShipStacking, AStoppedShipSinksNotBelowZero)
 {
     tEntityShip* ship = AddShip(1030);
-    ship->fStackHeight = 5.0f;
+    tEntityShipTestAccess::StackHeight(*ship) = 5.0f;
     fWorld.fGameSeconds = 0.25;
     ship->StepStacking();
-    EXPECT_FLOAT_EQ(ship->fStackHeight, 2.5f);
+    EXPECT_FLOAT_EQ(ship->GetStackHeight(), 2.5f);
     fWorld.fGameSeconds = 1.0;
     ship->StepStacking();
-    EXPECT_EQ(ship->fStackHeight, 0.0f);
+    EXPECT_EQ(ship->GetStackHeight(), 0.0f);
 }
 
 TEST_F(ShipStacking, OfTwoOverlappingEqualShipsOnlyTheLowerIdClimbsWithinTen)
@@ -609,12 +610,12 @@ TEST_F(ShipStacking, OfTwoOverlappingEqualShipsOnlyTheLowerIdClimbsWithinTen)
     fWorld.fGameSeconds = 0.5;
     low->StepStacking();
     high->StepStacking();
-    EXPECT_GT(low->fStackHeight, 0.0f);
-    EXPECT_LE(low->fStackHeight, 10.0f);
-    EXPECT_EQ(high->fStackHeight, 0.0f);
+    EXPECT_GT(low->GetStackHeight(), 0.0f);
+    EXPECT_LE(low->GetStackHeight(), 10.0f);
+    EXPECT_EQ(high->GetStackHeight(), 0.0f);
     fWorld.fGameSeconds = 100.0;
     low->StepStacking();
-    EXPECT_EQ(low->fStackHeight, 10.0f);
+    EXPECT_EQ(low->GetStackHeight(), 10.0f);
     // Only the drawing rises.
     EXPECT_EQ(low->GetVelocity(), tVector3(0, 0, 0));
     EXPECT_EQ(low->tPhysicalEntity::GetTransform(true).mGetElement(2, 3), 0.0f);
@@ -627,27 +628,27 @@ TEST_F(ShipStacking, WithoutAFlightPathAFarShipCountsAsTouching)
     high->SetPositionXYZ(1000, 0, 0);
     fWorld.fGameSeconds = 0.5;
     low->StepStacking();
-    EXPECT_GT(low->fStackHeight, 0.0f);
+    EXPECT_GT(low->GetStackHeight(), 0.0f);
     fWorld.fSlots.fPredictedPath = [](int32_t, int32_t, int32_t, float& time, float& distance) {
         time = 2.0f;
         distance = 500.0f;
         return true;
     };
-    low->fStackHeight = 0.0f;
+    tEntityShipTestAccess::StackHeight(*low) = 0.0f;
     fWorld.fGameSeconds = 1.0;
-    low->fCreationTime = 0.5f;
+    tEntityShipTestAccess::CreationTime(*low) = 0.5f;
     low->StepStacking();
-    EXPECT_EQ(low->fStackHeight, 0.0f);
+    EXPECT_EQ(low->GetStackHeight(), 0.0f);
 }
 
 TEST_F(ShipStacking, IsOffWithoutTheSwitch)
 {
     nCommon::ProcessSwitches().fShipStacking = false;
     tEntityShip* ship = AddShip(1030);
-    ship->fStackHeight = 5.0f;
+    tEntityShipTestAccess::StackHeight(*ship) = 5.0f;
     fWorld.fGameSeconds = 1.0;
     ship->StepStacking();
-    EXPECT_EQ(ship->fStackHeight, 5.0f);
+    EXPECT_EQ(ship->GetStackHeight(), 5.0f);
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ tEntityShip* CreateShipFromSpec(tEntityMgr& manager, const tShipSpecs& spec, int
     SetSystemIDCounter(kFirstSystemID);
 
     ship->SetSessionSlot(sessionSlot);
-    ship->fSpecs = spec;
-    KeepWithinTables(ship->fSpecs);
-    const tShipSpecs& own = ship->fSpecs;
+    tShipSpecs& own = *ship->GetSpecs();
+    own = spec;
+    KeepWithinTables(own);
     ship->SetSpecialRole(own.fSpecialRole);
     ship->SetYearsAvailable(own.fFirstYearAvailable, own.fLastYearAvailable);
     ship->SetSizeClass(own.fSizeClass);

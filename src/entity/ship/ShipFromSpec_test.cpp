@@ -16,6 +16,7 @@
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/SampleModels.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "fx/Visual3DModel.h"
@@ -130,8 +131,8 @@ struct tStage {
         s.fID = ship.fID;
         s.fCounter = GetSystemIDCounter();
         s.fSlot = ship.GetSessionSlot();
-        s.fSpecClass = ship.fSpecs.fClassName;
-        s.fSquadronSpeed = ship.fSpecs.fMaxSpeed;
+        s.fSpecClass = ship.GetSpecs()->fClassName;
+        s.fSquadronSpeed = ship.GetSpecs()->fMaxSpeed;
         s.fRole = ship.GetSpecialRole();
         s.fFirstYear = ship.GetFirstYearAvailable();
         s.fLastYear = ship.GetLastYearAvailable();
@@ -140,8 +141,8 @@ struct tStage {
         s.fClassName = ship.GetClassName();
         s.fName = ship.GetInstanceName();
         s.fRace = ship.GetRace();
-        s.fHull = ship.fHullType;
-        s.fClassType = ship.fClassType;
+        s.fHull = ship.GetHullType();
+        s.fClassType = ship.GetClassTypeOfShip();
         s.fTurnMode = ship.GetTurnMode();
         s.fStealth = ship.GetStealth();
         s.fDeckCrews = ship.GetDeckCrews();
@@ -224,7 +225,7 @@ TEST_F(ShipBuild, TakesItsStepsInOrder)
     EXPECT_EQ(points.fUIName, "");
     const tStage& volume = stages[3];
     EXPECT_EQ(volume.fUIName, "Sample UI");
-    EXPECT_TRUE(ship->fGroupsLoaded);
+    EXPECT_TRUE(tEntityShipTestAccess::GroupsLoaded(*ship));
     EXPECT_NE((*ship->GetWeaponGroup(3))[0], nullptr);
     tVector3 point;
     EXPECT_TRUE(ship->GetHardpoint(0, point));
@@ -236,7 +237,7 @@ TEST_F(ShipBuild, WithoutItsModelItStillPlacesHardPointsAndLoadsItsGroups)
     ASSERT_NE(ship, nullptr);
     EXPECT_TRUE(fWorld.fModelsAsked.empty());
     EXPECT_EQ(ship->GetModel(), nullptr);
-    EXPECT_TRUE(ship->fGroupsLoaded);
+    EXPECT_TRUE(tEntityShipTestAccess::GroupsLoaded(*ship));
     EXPECT_EQ(fLog, std::vector<std::string>{"volume"});
 }
 
@@ -332,11 +333,11 @@ TEST_P(ShipOffTheWire, KeepsRaceHullClassAndTurnModeWithinTheirTables)
     ASSERT_NE(ship, nullptr);
     const auto kept = [](int32_t value, int32_t count) { return value >= 0 && value < count ? value : -1; };
     EXPECT_EQ(ship->GetRace(), kept(c.fRace, kRaceCount));
-    EXPECT_EQ(ship->fHullType, kept(c.fHull, kHullTypeCount));
-    EXPECT_EQ(ship->fClassType, kept(c.fClass, kClassTypeCount));
+    EXPECT_EQ(ship->GetHullType(), kept(c.fHull, kHullTypeCount));
+    EXPECT_EQ(ship->GetClassTypeOfShip(), kept(c.fClass, kClassTypeCount));
     EXPECT_EQ(ship->GetTurnMode(), kept(c.fTurnMode, kTurnModeCount));
-    EXPECT_EQ(ship->fSpecs.fRaceType, ship->GetRace());
-    EXPECT_EQ(ship->fSpecs.fHullType, ship->fHullType);
+    EXPECT_EQ(ship->GetSpecs()->fRaceType, ship->GetRace());
+    EXPECT_EQ(ship->GetSpecs()->fHullType, ship->GetHullType());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShipOffTheWire,

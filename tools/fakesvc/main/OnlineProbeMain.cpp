@@ -7,6 +7,9 @@
 // argument). Exit status 0 on success.
 //   online_probe --settings folder [--limit ms] dir <path> | version [text] | motd | firewall <port>
 //                | create <e-mail> <nickname> | logon <e-mail> <nickname>
+//                | servers | report <campaign> | chat <host:port> <nick> <channel>
+// servers lists the campaigns that the master and the local network know; report runs a
+// campaign's reporter until standard input closes; chat talks in an IRC channel.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "Meta/WON/WonLogon.h"
+#include "ProbeCampaigns.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Timer/HeartbeatTimer.h"
 #include "online/WONAPI/DetectFirewallOp.h"
@@ -40,7 +44,8 @@ int Usage(const std::string& problem)
 {
     std::fprintf(stderr,
                  "online_probe: %s\nusage: online_probe --settings folder [--limit ms] dir <path> | version [text] | "
-                 "motd | firewall <port> | create <e-mail> <nickname> | logon <e-mail> <nickname>\n",
+                 "motd | firewall <port> | create <e-mail> <nickname> | logon <e-mail> <nickname> | servers | "
+                 "report <campaign> | chat <host:port> <nick> <channel>\n",
                  problem.c_str());
     return 2;
 }
@@ -243,5 +248,11 @@ int main(int argc, char** argv)
         return CreateAccount(arguments[0], arguments[1], limit);
     if (command == "logon" && arguments.size() == 2)
         return LogOn(arguments[0], arguments[1], limit);
+    if (command == "servers" && arguments.empty())
+        return nProbe::ListServers(limit);
+    if (command == "report" && arguments.size() == 1)
+        return nProbe::ReportCampaign(arguments[0]);
+    if (command == "chat" && arguments.size() == 3)
+        return nProbe::Chat(arguments[0], arguments[1], arguments[2]);
     return Usage("unknown command " + command);
 }

@@ -14,6 +14,7 @@
 // mForget lets it go; mClear deletes what is left only when the array owns its objects.
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Vantor/Base/Memory/MemoryPart.h"
 
@@ -216,4 +217,132 @@ private:
     int32_t fLowestEmpty = 0;
     int32_t fGrowStep = kGrowStep;
     bool fOwnsObjects = true;
+};
+
+// tStandardMemoryArray<T>: records kept by value and named by their slot index. The
+// record array and a byte per slot (1 while the slot is free) come from the memory part
+// under the origin "tindexedarray" and grow by 64 slots; every new slot gets the default
+// record. A slot is valid while its index lies below the capacity and it is taken. When
+// the last record is released both arrays go back, so the next add starts afresh. The
+// memory part's blocks are only 4-byte aligned, so records are plain values of at most
+// that alignment. No lock: the owner serialises its calls.
+template <typename T>
+class tStandardMemoryArray {
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= 4, "plain records of 4-byte alignment at most");
+
+public:
+    static constexpr int32_t kGrowStep = 64;
+
+    explicit tStandardMemoryArray(int32_t initialCapacity = 0, const T& defaultRecord = T{})
+        : fDefault(defaultRecord)
+    {
+        if (initialCapacity > 0)
+            mGrow(initialCapacity);
+    }
+    tStandardMemoryArray(const tStandardMemoryArray&) = delete;
+    tStandardMemoryArray& operator=(const tStandardMemoryArray&) = delete;
+    virtual ~tStandardMemoryArray() { mClear(); }
+
+    // The new record's index, or -1 when the memory part is missing or refuses.
+    int32_t mAdd()
+    {
+        int32_t index = -1;
+        if (fCount < fCapacity) {
+            if (fFree[fCount] != 0) {
+                index = fCount;
+            } else {
+                for (int32_t at = 0; at < fCount; ++at) {
+                    if (fFree[at] != 0) {
+                        index = at;
+                        break;
+                    }
+                }
+            }
+        }
+        if (index < 0) {
+            const int32_t before = fCapacity;
+            mGrow(0);
+            if (fCapacity == before)
+                return -1;
+            index = fCount;
+        }
+        fFree[index] = 0;
+        ++fCount;
+        return index;
+    }
+
+    bool mIsValid(int32_t index) const { return index >= 0 && index < fCapacity && fFree[index] == 0; }
+    T* mGet(int32_t index) const { return mIsValid(index) ? &fRecords[index] : nullptr; }
+
+    void mRelease(int32_t index)
+    {
+        if (!mIsValid(index))
+            return;
+        fFree[index] = 1;
+        --fCount;
+        if (fCount == 0)
+            mClear();
+    }
+
+    void mClear()
+    {
+        if ((fRecords != nullptr || fFree != nullptr) && tMemoryPart::IsAvailable()) {
+            tMemoryPart* memory = tMemoryPart::Instance();
+            if (fRecords != nullptr)
+                memory->mDeletePtr(fRecords);
+            if (fFree != nullptr)
+                memory->mDeletePtr(fFree);
+        }
+        fRecords = nullptr;
+        fFree = nullptr;
+        fCount = 0;
+        fCapacity = 0;
+    }
+
+    int32_t mGetCount() const { return fCount; }
+    int32_t mGetCapacity() const { return fCapacity; }
+
+private:
+    // n = 0: one step more; else n rounded up to whole steps. A refusal changes nothing.
+    void mGrow(int32_t n)
+    {
+        const int32_t wanted = n == 0 ? fCapacity + kGrowStep : (n + kGrowStep - 1) / kGrowStep * kGrowStep;
+        if (wanted <= fCapacity || !tMemoryPart::IsAvailable())
+            return;
+        tMemoryPart* memory = tMemoryPart::Instance();
+        const int32_t recordBytes = wanted * static_cast<int32_t>(sizeof(T));
+        T* records;
+        uint8_t* free;
+        if (fRecords == nullptr) {
+            records = static_cast<T*>(memory->mNewPtr(recordBytes, __LINE__, "tindexedarray"));
+            free = static_cast<uint8_t*>(memory->mNewPtr(wanted, __LINE__, "tindexedarray"));
+            if (records == nullptr || free == nullptr) {
+                if (records != nullptr)
+                    memory->mDeletePtr(records);
+                if (free != nullptr)
+                    memory->mDeletePtr(free);
+                return;
+            }
+        } else {
+            records = static_cast<T*>(memory->mResizePtr(fRecords, recordBytes));
+            if (records == nullptr)
+                return;
+            fRecords = records;
+            free = static_cast<uint8_t*>(memory->mResizePtr(fFree, wanted));
+            if (free == nullptr)
+                return;
+        }
+        fRecords = records;
+        fFree = free;
+        for (; fCapacity < wanted; ++fCapacity) {
+            std::memcpy(&fRecords[fCapacity], &fDefault, sizeof(T));
+            fFree[fCapacity] = 1;
+        }
+    }
+
+    T* fRecords = nullptr;
+    uint8_t* fFree = nullptr;
+    int32_t fCount = 0;
+    int32_t fCapacity = 0;
+    T fDefault;
 };
