@@ -60,6 +60,10 @@ tCharacterCtlrS::tCharacterCtlrS(tCharacterRelayS* relay) : fLock(tThreadState::
         nSwitch::tSwitch* theSwitch = nSwitch::tSwitch::Instance();
         return theSwitch != nullptr ? theSwitch->GetConnectionIP(switchID) : tRefPtr<nSwitch::tDelayedResult>();
     };
+    fNamesAskedElsewhere = [] {
+        nSwitch::tSwitch* theSwitch = nSwitch::tSwitch::Instance();
+        return theSwitch != nullptr && !theSwitch->GetSwitchDirectory().IsCentral();
+    };
 }
 
 tCharacterCtlrS::~tCharacterCtlrS()
@@ -113,6 +117,12 @@ void tCharacterCtlrS::SetIPLookup(tIPLookup lookup)
     fIPLookup = std::move(lookup);
 }
 
+void tCharacterCtlrS::SetNamesAskedElsewhere(tNamesAskedElsewhere asked)
+{
+    std::scoped_lock lock(fIPLock);
+    fNamesAskedElsewhere = std::move(asked);
+}
+
 void tCharacterCtlrS::CharactersCreated(const std::vector<tServCharacter>& characters)
 {
     RegisterCharacters(characters, 0, characters.size());
@@ -121,6 +131,13 @@ void tCharacterCtlrS::CharactersCreated(const std::vector<tServCharacter>& chara
 void tCharacterCtlrS::RegisterCharacters(const std::vector<tServCharacter>& characters, size_t first, size_t last)
 {
     tNotifierAgent notifier;
+    bool askedElsewhere = false;
+    {
+        std::scoped_lock lock(fIPLock);
+        askedElsewhere = fNamesAskedElsewhere && fNamesAskedElsewhere();
+    }
+    // Read outside the guard: the heartbeat table's lock is held while timers fire.
+    const uint32_t now = tHeartbeatData::Instance()->Now();
     for (size_t i = first; i < last && i < characters.size(); ++i) {
         const tServCharacter& character = characters[i];
         tLogOnRelayEntry entry;
@@ -137,10 +154,18 @@ void tCharacterCtlrS::RegisterCharacters(const std::vector<tServCharacter>& char
             auto found = fLogOnRelays.find(address.Get());
             if (found != fLogOnRelays.end()) {
                 oldNotifyID = found->second.fEntry.fNotifyID;
+                if (found->second.fEntry.fLoggedOn)
+                    fPlayerCount.Add(static_cast<uint32_t>(-1));
                 fLogOnRelays.erase(found);
             }
-            // A name with an object already: its first status callback logs it on.
-            fLogOnRelays.emplace(address.Get(), tRegistered{address, entry, !address->IsTemporary(), {}});
+            // One stored as on line is counted as one: its log-off takes it away again.
+            if (entry.fLoggedOn)
+                fPlayerCount.Add(1);
+            // A name with an object already: its first status callback logs it on. One
+            // without may be unresolved yet.
+            const bool temporary = address->IsTemporary();
+            fLogOnRelays.emplace(address.Get(), tRegistered{address, entry, !temporary, temporary && askedElsewhere,
+                                                            now, {}});
         }
         // Outside the guard: a removal waits for a running call, which may wait for it.
         if (oldNotifyID)
@@ -185,7 +210,7 @@ void tCharacterCtlrS::OnLogOnRelayStatus(nSwitch::tAddress::tStatusChangeInfo in
         StartLogOn(logOnName);
         LogOnWithIP(logOnName, info.fAddress->GetSwitchID());
     } else if (info.fTemporary == 1) {
-        EndLogOn(logOnName);
+        EndLogOn(logOnName, true);
         fRelay->SendLogOffCharacter(logOnName);
     }
 }
@@ -193,11 +218,13 @@ void tCharacterCtlrS::OnLogOnRelayStatus(nSwitch::tAddress::tStatusChangeInfo in
 void tCharacterCtlrS::StartLogOn(const std::string& logOnName)
 {
     std::scoped_lock guard(fRegistryGuard);
-    if (tRegistered* registered = LookupByName(logOnName))
+    if (tRegistered* registered = LookupByName(logOnName)) {
         registered->fLogOnInProgress = true;
+        registered->fUnresolved = false;
+    }
 }
 
-void tCharacterCtlrS::EndLogOn(const std::string& logOnName)
+void tCharacterCtlrS::EndLogOn(const std::string& logOnName, bool objectLost)
 {
     std::vector<tHeld> held;
     {
@@ -206,6 +233,9 @@ void tCharacterCtlrS::EndLogOn(const std::string& logOnName)
         if (registered == nullptr)
             return;
         registered->fLogOnInProgress = false;
+        // The notice of a name not found yet: what is held waits for its log-on.
+        if (objectLost && registered->fUnresolved)
+            return;
         held.swap(registered->fHeld);
     }
     for (const tHeld& one : held)
@@ -218,9 +248,13 @@ bool tCharacterCtlrS::HoldForLogOn(const std::string& account, const tRefPtr<nSw
 {
     if (account.empty() || !procedure.IsValid())
         return false;
+    const uint32_t now = tHeartbeatData::Instance()->Now();
     std::scoped_lock guard(fRegistryGuard);
     tRegistered* registered = LookupByName(account);
-    if (registered == nullptr || !registered->fLogOnInProgress || registered->fEntry.fLoggedOn)
+    if (registered == nullptr || registered->fEntry.fLoggedOn)
+        return false;
+    const bool unresolved = registered->fUnresolved && now - registered->fRegisteredAt < kLogOnHoldMs;
+    if (!registered->fLogOnInProgress && !unresolved)
         return false;
     registered->fHeld.push_back(tHeld{procedure, messageID});
     return true;
@@ -258,11 +292,15 @@ void tCharacterCtlrS::CharacterLoggedOn(const tClientCharacter& character, uint3
     tLogOnRelayEntry entry;
     if (!FindLogOnRelay(character.GetLogonName(), entry))
         return;
-    // The requests held for the log-on go on after its answer, on every way out.
-    if (entry.fLoggedOn) {
+    // The requests held for the log-on go on after its answer, on every way out. A
+    // log-on the database refuses while the entry is on line is a second one: no answer.
+    // One it takes while the entry still reads on line followed a log-off that passed the
+    // database before its answer reached the registry: answered, counted once.
+    if (entry.fLoggedOn && result != 0) {
         EndLogOn(character.GetLogonName());
         return;
     }
+    const bool counted = entry.fLoggedOn;
     if (result == 0) {
         entry.fLoggedOn = true;
         entry.fCharacterID = character.GetID();
@@ -273,7 +311,7 @@ void tCharacterCtlrS::CharacterLoggedOn(const tClientCharacter& character, uint3
     }
     // Counted before the answer goes: a send to a link that has gone throws, and the
     // character is on line all the same.
-    if (result == 0)
+    if (result == 0 && !counted)
         fPlayerCount.Add(1);
     try {
         fRelay->SendLogOnResponse(entry.fRelayName, character, result);
@@ -295,8 +333,9 @@ void tCharacterCtlrS::CharactersLoggedOff(const std::vector<tServCharacter>& cha
 {
     tOptexLock lock(&fLock);
     for (const tServCharacter& character : characters) {
+        // One the database holds as on line again was logged on after this log-off.
         tLogOnRelayEntry entry;
-        if (!FindLogOnRelay(character.GetWONLogon(), entry) || !entry.fLoggedOn)
+        if (!FindLogOnRelay(character.GetWONLogon(), entry) || !entry.fLoggedOn || character.IsLoggedOn())
             continue;
         entry.fLoggedOn = false;
         UpdateLogOnRelay(character.GetWONLogon(), entry);

@@ -21,8 +21,24 @@
 // (HoldForLogOn): the procedure is sent an empty message (origin local) when the log-on
 // ends, in the order held, after the log-on answer; the procedure bounds its own wait.
 //
+// On a connected switch a name without an object here at registration may still have
+// one: the central directory answers only once it knows an object (a server started
+// again while its players stay on line learns their names so, and their requests that
+// waited out the restart may come first). Such a name is unresolved until its status 0
+// starts the log-on, or kLogOnHoldMs of the heartbeat clock after its registration;
+// requests are held meanwhile as for a log-on in progress, and its first notice (the
+// address still temporary) logs the character off but releases none of them. Where
+// this switch's directory is the authority, a name without an object has none.
+//
+// "PlayerCount" counts the entries on line: one the database still holds as on line at
+// registration (a server killed while its players were on line) counts until its
+// log-off. A log-off and a later log-on of one name may reach the registry in either
+// order: the log-on the database took is answered even while the entry still reads on
+// line, and a log-off whose character the database holds as on line again is passed over.
+//
 // Locks: fLock (the controller) may be followed by the registry's guard, never the
-// other way round; the pending IP questions have a mutex of their own, taken alone.
+// other way round; the pending IP questions and the two seams have a mutex of their own,
+// taken alone.
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/ServCharacter.h"
@@ -62,6 +78,9 @@ public:
     static constexpr uint32_t kLogOnHoldMs = 10000;
     // Asks a switch's connection IP; the switch's own by default (tests put another).
     using tIPLookup = std::function<tRefPtr<nSwitch::tDelayedResult>(int32_t switchID)>;
+    // True when a name without an object here may have one elsewhere: by default when
+    // this switch is a connected one (tests put another).
+    using tNamesAskedElsewhere = std::function<bool()>;
 
     explicit tCharacterCtlrS(tCharacterRelayS* relay);
     ~tCharacterCtlrS() override;
@@ -95,6 +114,7 @@ public:
 
     uint32_t GetPlayerCount() const { return fPlayerCount.Get(); }
     void SetIPLookup(tIPLookup lookup);
+    void SetNamesAskedElsewhere(tNamesAskedElsewhere asked);
 
     tCharacterCtlrS(const tCharacterCtlrS&) = delete;
     tCharacterCtlrS& operator=(const tCharacterCtlrS&) = delete;
@@ -108,6 +128,9 @@ private:
         tRefPtr<nSwitch::tAddress> fAddress;
         tLogOnRelayEntry fEntry;
         bool fLogOnInProgress = false;
+        // Registered without an object here, at that heartbeat time (see above).
+        bool fUnresolved = false;
+        uint32_t fRegisteredAt = 0;
         std::vector<tHeld> fHeld;
     };
     class tIPWait;
@@ -120,7 +143,8 @@ private:
     // The log-on of the name is in progress, or has ended: the held procedures are sent
     // their message (outside the guard).
     void StartLogOn(const std::string& logOnName);
-    void EndLogOn(const std::string& logOnName);
+    // objectLost: the name's status 1, which leaves an unresolved name's holds waiting.
+    void EndLogOn(const std::string& logOnName, bool objectLost = false);
 
     tOptex fLock;
     tCharacterSettings fSettings;
@@ -132,5 +156,6 @@ private:
     tStatValue<uint32_t> fPlayerCount;
     std::mutex fIPLock;
     tIPLookup fIPLookup;
+    tNamesAskedElsewhere fNamesAskedElsewhere;
     std::vector<std::shared_ptr<tIPWait>> fIPWaits;
 };

@@ -262,6 +262,91 @@ TEST_F(tLogOnHoldTest, ARequestHeldLongerThanTheBoundIsRefusedAndSoIsOneOverTheL
     EXPECT_EQ(Refusals(), fRefusals + 2);
 }
 
+// On a connected switch a started server learns its players' log-on relay names from the
+// central directory, which answers only for a name with an object: until then a request of
+// the account waits for the log-on, the name's first notice logs off but releases nothing,
+// and a name still unresolved kLogOnHoldMs after its registration holds nothing more.
+TEST_F(tCharacterServerTest, BeforeItsNameIsFoundOnAConnectedSwitchARequestWaitsForTheLogOn)
+{
+    Start({Character(7, "alice"), Character(8, "bob")});
+    fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes()).AnswerResult(10, 0);
+    fBench->WaitFor([&] { return fDatabase->Count(16) == 2 && Relay().ProcedureCount() == 0; }, "the log-offs");
+    tCharacterCtlrS& ctlr = *Relay().GetController();
+    ctlr.SetNamesAskedElsewhere([] { return true; });
+    ctlr.RegisterCharacters({Character(7, "alice"), Character(8, "bob")}, 0, 2);
+    fBench->WaitFor([&] { return fDatabase->Count(16) == 4 && Relay().ProcedureCount() == 0; },
+                    "the first notices' log-offs");
+    const size_t refusals = Refusals();
+    const auto askRank = [&](tFakeClientRelay& client, uint32_t id) {
+        client.SendRecord(*Server(), 20, tGetCharacterRankRequest(client.GetAddress(), 20, nDatabase::tID(id)));
+    };
+    tFakeClientRelay& alice = fBench->FakeClient("alice", "AskingRelayC");
+    tFakeClientRelay& bob = fBench->FakeClient("bob", "AskingRelayC");
+    askRank(alice, 7);
+    askRank(bob, 8);
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(34), 0U) << "both wait";
+    EXPECT_EQ(Refusals(), refusals);
+
+    tFakeClientRelay& aliceOnLine = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(20) == 1; }, "alice's rank after her log-on");
+    EXPECT_EQ(aliceOnLine.Count(2), 1U) << "her log-on answer came first";
+    tGetCharacterRankRequest::tGetCharacterRankResponse rank;
+    ASSERT_TRUE(ReadRecord(alice.Received().front().fBytes, rank));
+    EXPECT_EQ(rank.GetRank(), 70U);
+    EXPECT_EQ(Refusals(), refusals);
+
+    // Bob's name is never found: his request is refused at its bound, and a later one at once.
+    fBench->Clock().Advance(tCharacterCtlrS::kLogOnHoldMs);
+    fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "bob's refusal at the bound");
+    askRank(bob, 8);
+    fBench->WaitFor([&] { return Refusals() == refusals + 2; }, "bob's refusal at once");
+    EXPECT_EQ(bob.Count(20), 0U);
+    EXPECT_EQ(fDatabase->Count(34), 1U) << "only alice's rank reached the database";
+}
+
+// A character the database still holds as on line (a server started again after it was
+// killed) counts as one until the log-off of its name's first notice, and again once its
+// log-on is answered: the count never goes below nothing.
+TEST_F(tCharacterServerTest, ACharacterStoredAsOnLineIsCountedUntilItsLogOffAndAgainAfterItsLogOn)
+{
+    tServCharacter alice = Character(7, "alice");
+    alice.SetLoggedOn(true);
+    Start({alice, Character(8, "bob")});
+    fBench->WaitFor([&] { return fDatabase->Count(16) == 2 && Relay().ProcedureCount() == 0; }, "the log-offs");
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 0U);
+    tFakeClientRelay& onLine = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return onLine.Count(2) == 1 && Relay().ProcedureCount() == 0; }, "her log-on");
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 1U);
+}
+
+// A log-off and the log-on after it each end in the registry once the database answered
+// them, in either order: a log-on the database took while the registry still reads on
+// line is answered (counted once), and a log-off whose character the database holds as
+// on line again changes nothing.
+TEST_F(tCharacterServerTest, ALogOnAndALogOffThatPassedEachOtherKeepTheCharacterOnLine)
+{
+    Start({Character(7, "alice")});
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1 && Relay().ProcedureCount() == 0; }, "her log-on");
+    tCharacterCtlrS& ctlr = *Relay().GetController();
+    tServCharacter onLine = Character(7, "alice");
+    onLine.SetLoggedOn(true);
+    ctlr.CharactersLoggedOn({onLine}, 0);
+    fBench->WaitFor([&] { return alice.Count(2) == 2; }, "the log-on's answer");
+    EXPECT_EQ(ctlr.GetPlayerCount(), 1U);
+    ctlr.CharactersLoggedOff({onLine});
+    EXPECT_EQ(ctlr.GetPlayerCount(), 1U);
+    EXPECT_EQ(ctlr.GetOwnCharacter("alice"), nDatabase::tID(7));
+    // A second log-on the database refuses, and a log-off it holds as done, as before.
+    ctlr.CharactersLoggedOn({onLine}, 10);
+    ctlr.CharactersLoggedOff({Character(7, "alice")});
+    EXPECT_EQ(ctlr.GetPlayerCount(), 0U);
+    EXPECT_FALSE(ctlr.GetOwnCharacter("alice").IsValid());
+    fBench->Pump();
+    EXPECT_EQ(alice.Count(2), 2U);
+}
+
 TEST_F(tCharacterServerTest, FourHundredFiftyCharactersRegisterInThreeBatchesWithTwoPauses)
 {
     std::vector<tServCharacter> many;
