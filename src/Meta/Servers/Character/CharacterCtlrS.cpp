@@ -9,22 +9,27 @@
 #include "switch/Switch.h"
 #include "switch/SwitchAccess.h"
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 
 // One IP question: the first of the answer and the time-out sends the log-on, once.
 class tCharacterCtlrS::tIPWait {
 public:
-    tIPWait(tCharacterRelayS* relay, std::string logOnName) : fRelay(relay), fLogOnName(std::move(logOnName)) {}
+    tIPWait(tCharacterCtlrS* ctlr, std::string logOnName) : fCtlr(ctlr), fLogOnName(std::move(logOnName)) {}
 
     void Start() { fTimer.StartCallback(kIPWaitMs, 0, &fTimeout, 0); }
     // Sends the log-on with the text unless it was sent or the wait was cancelled.
     void Deliver(const std::string& ip)
     {
-        std::scoped_lock lock(fMutex);
-        if (fDone)
-            return;
-        fDone = true;
-        fRelay->SendLogOnCharacter(fLogOnName, ip);
+        {
+            std::scoped_lock lock(fMutex);
+            if (fDone)
+                return;
+            fDone = true;
+        }
+        // Outside the mutex: the controller's locks are never taken under it.
+        fCtlr->SendInTurn(fLogOnName, ip);
     }
     void Cancel()
     {
@@ -42,10 +47,37 @@ private:
 
     std::mutex fMutex;
     bool fDone = false;
-    tCharacterRelayS* fRelay;
+    tCharacterCtlrS* fCtlr;
     std::string fLogOnName;
     tHeartbeatTimer fTimer;
     tMemberCallback<tIPWait, uint32_t> fTimeout{this, &tIPWait::OnTimeout};
+};
+
+// The bound of one queued log-on or log-off: after kLogOnHoldMs it goes, unless it went.
+class tCharacterCtlrS::tTurnWait {
+public:
+    tTurnWait(tCharacterCtlrS* ctlr, std::string logOnName, uint64_t number)
+        : fCtlr(ctlr), fLogOnName(std::move(logOnName)), fNumber(number)
+    {
+    }
+
+    void Start() { fTimer.StartCallback(kLogOnHoldMs, 0, &fTimeout, 0); }
+    bool IsDone() const { return fDone.load(); }
+
+private:
+    void OnTimeout(uint32_t)
+    {
+        fCtlr->TurnOverdue(fLogOnName, fNumber);
+        fDone.store(true);
+    }
+
+    std::atomic<bool> fDone{false};
+    tCharacterCtlrS* fCtlr;
+    std::string fLogOnName;
+    uint64_t fNumber;
+    tMemberCallback<tTurnWait, uint32_t> fTimeout{this, &tTurnWait::OnTimeout};
+    // Last, so destroyed first: that waits for a callback still running.
+    tHeartbeatTimer fTimer;
 };
 
 tCharacterCtlrS::tCharacterCtlrS(tCharacterRelayS* relay) : fLock(tThreadState::Instance()->GetValue()), fRelay(relay)
@@ -85,6 +117,13 @@ tCharacterCtlrS::~tCharacterCtlrS()
     }
     for (const std::shared_ptr<tIPWait>& wait : waits)
         wait->Cancel();
+    // Their timers stop here, outside every lock: a running one may wait for the guard.
+    std::vector<std::shared_ptr<tTurnWait>> turnWaits;
+    {
+        std::scoped_lock lock(fTurnLock);
+        turnWaits.swap(fTurnWaits);
+    }
+    turnWaits.clear();
 }
 
 bool tCharacterCtlrS::CheckIntegrity()
@@ -149,6 +188,8 @@ void tCharacterCtlrS::RegisterCharacters(const std::vector<tServCharacter>& char
         if (!address.IsValid() || !address->IsValid())
             continue;
         std::optional<uint32_t> oldNotifyID;
+        bool turnTaken = false;
+        std::deque<tQueued> queued;
         {
             std::scoped_lock guard(fRegistryGuard);
             auto found = fLogOnRelays.find(address.Get());
@@ -165,7 +206,7 @@ void tCharacterCtlrS::RegisterCharacters(const std::vector<tServCharacter>& char
             // without may be unresolved yet.
             const bool temporary = address->IsTemporary();
             fLogOnRelays.emplace(address.Get(), tRegistered{address, entry, !temporary, temporary && askedElsewhere,
-                                                            now, {}});
+                                                            now, {}, turnTaken, std::move(queued)});
         }
         // Outside the guard: a removal waits for a running call, which may wait for it.
         if (oldNotifyID)
@@ -211,7 +252,7 @@ void tCharacterCtlrS::OnLogOnRelayStatus(nSwitch::tAddress::tStatusChangeInfo in
         LogOnWithIP(logOnName, info.fAddress->GetSwitchID());
     } else if (info.fTemporary == 1) {
         EndLogOn(logOnName, true);
-        fRelay->SendLogOffCharacter(logOnName);
+        SendInTurn(logOnName, std::nullopt);
     }
 }
 
@@ -270,10 +311,10 @@ void tCharacterCtlrS::ForgetHold(const std::string& account, uint32_t messageID)
 void tCharacterCtlrS::LogOnWithIP(const std::string& logOnName, int32_t switchID)
 {
     if (switchID == 0) {
-        fRelay->SendLogOnCharacter(logOnName, "");
+        SendInTurn(logOnName, "");
         return;
     }
-    auto wait = std::make_shared<tIPWait>(fRelay, logOnName);
+    auto wait = std::make_shared<tIPWait>(this, logOnName);
     tRefPtr<nSwitch::tDelayedResult> answer;
     {
         std::scoped_lock lock(fIPLock);
@@ -285,6 +326,95 @@ void tCharacterCtlrS::LogOnWithIP(const std::string& logOnName, int32_t switchID
     wait->Start();
     if (answer.IsValid())
         answer->OnComplete([wait](const std::string& ip) { wait->Deliver(ip); });
+}
+
+std::optional<tCharacterCtlrS::tQueued> tCharacterCtlrS::TakeTurn(tRegistered& registered)
+{
+    if (registered.fQueued.empty() || registered.fTurnTaken)
+        return std::nullopt;
+    tQueued next = std::move(registered.fQueued.front());
+    registered.fQueued.pop_front();
+    registered.fTurnTaken = true;
+    return next;
+}
+
+void tCharacterCtlrS::SendNow(const std::string& logOnName, const std::optional<std::string>& logOnIP)
+{
+    if (logOnIP)
+        fRelay->SendLogOnCharacter(logOnName, *logOnIP);
+    else
+        fRelay->SendLogOffCharacter(logOnName);
+}
+
+void tCharacterCtlrS::SendInTurn(const std::string& logOnName, std::optional<std::string> logOnIP)
+{
+    std::optional<tQueued> next;
+    uint64_t number = 0;
+    bool waits = false;
+    {
+        std::scoped_lock guard(fRegistryGuard);
+        tRegistered* registered = LookupByName(logOnName);
+        if (registered != nullptr) {
+            number = ++fQueuedCount;
+            registered->fQueued.push_back(tQueued{std::move(logOnIP), number});
+            next = TakeTurn(*registered);
+            waits = !next.has_value();
+        } else {
+            next = tQueued{std::move(logOnIP), 0};
+        }
+    }
+    if (next) {
+        SendNow(logOnName, next->fLogOnIP);
+        return;
+    }
+    if (!waits)
+        return;
+    auto wait = std::make_shared<tTurnWait>(this, logOnName, number);
+    std::vector<std::shared_ptr<tTurnWait>> over;
+    {
+        std::scoped_lock lock(fTurnLock);
+        for (std::shared_ptr<tTurnWait>& old : fTurnWaits)
+            if (old->IsDone())
+                over.push_back(std::move(old));
+        std::erase(fTurnWaits, nullptr);
+        fTurnWaits.push_back(wait);
+    }
+    // The timers start and stop outside the mutex (the heartbeat table's lock is held
+    // while timers fire, and a firing one may send).
+    wait->Start();
+}
+
+void tCharacterCtlrS::TurnEnded(const std::string& logOnName)
+{
+    std::optional<tQueued> next;
+    {
+        std::scoped_lock guard(fRegistryGuard);
+        tRegistered* registered = LookupByName(logOnName);
+        if (registered == nullptr)
+            return;
+        registered->fTurnTaken = false;
+        next = TakeTurn(*registered);
+    }
+    if (next)
+        SendNow(logOnName, next->fLogOnIP);
+}
+
+void tCharacterCtlrS::TurnOverdue(const std::string& logOnName, uint64_t number)
+{
+    std::optional<tQueued> next;
+    {
+        std::scoped_lock guard(fRegistryGuard);
+        tRegistered* registered = LookupByName(logOnName);
+        if (registered == nullptr ||
+            std::none_of(registered->fQueued.begin(), registered->fQueued.end(),
+                         [number](const tQueued& one) { return one.fNumber == number; }))
+            return;
+        // The one before it was never answered: its turn is given up.
+        registered->fTurnTaken = false;
+        next = TakeTurn(*registered);
+    }
+    if (next)
+        SendNow(logOnName, next->fLogOnIP);
 }
 
 void tCharacterCtlrS::CharacterLoggedOn(const tClientCharacter& character, uint32_t result)

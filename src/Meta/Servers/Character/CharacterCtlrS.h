@@ -38,7 +38,7 @@
 //
 // Locks: fLock (the controller) may be followed by the registry's guard, never the
 // other way round; the pending IP questions and the two seams have a mutex of their own,
-// taken alone.
+// taken alone, and so have the bounds of the queued log-ons and log-offs.
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/ServCharacter.h"
@@ -53,10 +53,12 @@
 #include "switch/UniqueName.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,12 @@ public:
     // Forgets a hold whose procedure stopped waiting.
     void ForgetHold(const std::string& account, uint32_t messageID);
 
+    // Sends the name's log-on (with the IP text) or, without one, its log-off: now, or after
+    // the one of the name sent before it has ended.
+    void SendInTurn(const std::string& logOnName, std::optional<std::string> logOnIP);
+    // The log-on or log-off of the name sent last has ended.
+    void TurnEnded(const std::string& logOnName);
+
     void TurnBreak(uint32_t turn);
 
     uint32_t GetPlayerCount() const { return fPlayerCount.Get(); }
@@ -124,6 +132,10 @@ private:
         tRefPtr<nSwitch::tAddress> fProcedure;
         uint32_t fMessageID = 0;
     };
+    struct tQueued {
+        std::optional<std::string> fLogOnIP;
+        uint64_t fNumber = 0;
+    };
     struct tRegistered {
         tRefPtr<nSwitch::tAddress> fAddress;
         tLogOnRelayEntry fEntry;
@@ -132,8 +144,12 @@ private:
         bool fUnresolved = false;
         uint32_t fRegisteredAt = 0;
         std::vector<tHeld> fHeld;
+        // A log-on or log-off of the name is at the database.
+        bool fTurnTaken = false;
+        std::deque<tQueued> fQueued;
     };
     class tIPWait;
+    class tTurnWait;
 
     // Under the guard: the entry of the address, or null.
     tRegistered* Lookup(nSwitch::tAddress* address);
@@ -145,6 +161,11 @@ private:
     void StartLogOn(const std::string& logOnName);
     // objectLost: the name's status 1, which leaves an unresolved name's holds waiting.
     void EndLogOn(const std::string& logOnName, bool objectLost = false);
+    // Under the guard: the name's next to send, when its turn has come (it then has it).
+    static std::optional<tQueued> TakeTurn(tRegistered& registered);
+    void SendNow(const std::string& logOnName, const std::optional<std::string>& logOnIP);
+    // The wait of queued one number is over: it goes whether or not the one before ended.
+    void TurnOverdue(const std::string& logOnName, uint64_t number);
 
     tOptex fLock;
     tCharacterSettings fSettings;
@@ -158,4 +179,8 @@ private:
     tIPLookup fIPLookup;
     tNamesAskedElsewhere fNamesAskedElsewhere;
     std::vector<std::shared_ptr<tIPWait>> fIPWaits;
+    std::mutex fTurnLock;
+    std::vector<std::shared_ptr<tTurnWait>> fTurnWaits;
+    // Under the guard.
+    uint64_t fQueuedCount = 0;
 };

@@ -347,6 +347,45 @@ TEST_F(tCharacterServerTest, ALogOnAndALogOffThatPassedEachOtherKeepTheCharacter
     EXPECT_EQ(alice.Count(2), 2U);
 }
 
+// A name's log-on goes to the database only once its log-off there has ended: the log-off's
+// read, answered after the log-on could have been read, leaves her on line. One whose
+// log-off is never answered goes after the bound.
+TEST_F(tCharacterServerTest, ALogOnWaitsForTheLogOffOfItsNameBeforeItAndForTheBoundAtMost)
+{
+    tServCharacter alice = Character(7, "alice");
+    alice.SetLoggedOn(true);
+    tServCharacter bob = Character(8, "bob");
+    bob.SetLoggedOn(true);
+    Launch({alice, bob}, [this] {
+        fStore->HoldRead(7);
+        fStore->HoldRead(8);
+    });
+    fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the character server's publication");
+    fBench->WaitFor([&] { return fDatabase->Count(16) == 2 && fStore->ReadsKept() == 2; }, "the log-offs' reads");
+    tFakeClientRelay& aliceRelay = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    tFakeClientRelay& bobRelay = fBench->FakeClient("bob", tCharacterCtlrS::kLogOnRelayName);
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(15), 0U) << "no log-on before its name's log-off ended";
+
+    // Alice's log-off read comes; bob's never does.
+    fStore->ReleaseRead(7);
+    fBench->WaitFor([&] { return aliceRelay.Count(2) == 1 && bobRelay.Count(2) == 0 && fDatabase->Count(15) == 1; },
+                    "alice's log-on after her log-off");
+    fBench->WaitFor([&] { return Relay().GetController()->GetOwnCharacter("alice") == nDatabase::tID(7); },
+                    "alice on line");
+    fBench->Clock().Advance(tCharacterCtlrS::kLogOnHoldMs);
+    fBench->Pump();
+    EXPECT_EQ(bobRelay.Count(2), 0U);
+    fBench->Clock().Advance(1);
+    fBench->WaitFor([&] { return bobRelay.Count(2) == 1; }, "bob's log-on at the bound");
+    fBench->WaitFor([&] { return Relay().GetController()->GetOwnCharacter("bob") == nDatabase::tID(8); }, "bob on line");
+    tCharacterCtlrS& ctlr = *Relay().GetController();
+    EXPECT_EQ(ctlr.GetOwnCharacter("alice"), nDatabase::tID(7));
+    EXPECT_EQ(ctlr.GetOwnCharacter("bob"), nDatabase::tID(8));
+    EXPECT_EQ(ctlr.GetPlayerCount(), 2U);
+    EXPECT_EQ(aliceRelay.Count(2), 1U);
+}
+
 TEST_F(tCharacterServerTest, FourHundredFiftyCharactersRegisterInThreeBatchesWithTwoPauses)
 {
     std::vector<tServCharacter> many;

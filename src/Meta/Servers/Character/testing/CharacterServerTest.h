@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +51,7 @@ public:
                 tGetCharactersRequest request;
                 if (!ReadRecord(received.fBytes, request))
                     return;
-                std::scoped_lock lock(state->fMutex);
+                std::unique_lock lock(state->fMutex);
                 std::vector<tServCharacter> found;
                 for (const nDatabase::tID& id : request.GetCharacterIDs())
                     for (const tServCharacter& character : state->fCharacters)
@@ -57,6 +59,12 @@ public:
                             found.push_back(character);
                 tGetCharactersRequest::tGetCharactersResponse response(found);
                 response.SetResult(0);
+                const std::vector<nDatabase::tID>& ids = request.GetCharacterIDs();
+                if (code == 18 && ids.size() == 1 && state->fHeldReads.erase(ids.front().Get()) == 1) {
+                    state->fKeptReads[ids.front().Get()] = [request, response]() mutable { request.Respond(response); };
+                    return;
+                }
+                lock.unlock();
                 request.Respond(response);
             });
         for (uint16_t code : {15, 16})
@@ -140,6 +148,31 @@ public:
         lock.unlock();
         request.Respond(response);
     }
+    // The next read (18) of the character alone is answered as the database found it, but
+    // only at ReleaseRead.
+    void HoldRead(uint32_t id)
+    {
+        std::scoped_lock lock(fState->fMutex);
+        fState->fHeldReads.insert(id);
+    }
+    size_t ReadsKept() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        return fState->fKeptReads.size();
+    }
+    void ReleaseRead(uint32_t id)
+    {
+        std::function<void()> answer;
+        {
+            std::scoped_lock lock(fState->fMutex);
+            auto kept = fState->fKeptReads.find(id);
+            if (kept == fState->fKeptReads.end())
+                return;
+            answer = std::move(kept->second);
+            fState->fKeptReads.erase(kept);
+        }
+        answer();
+    }
     void SetLogOnResult(std::optional<uint32_t> result)
     {
         std::scoped_lock lock(fState->fMutex);
@@ -196,6 +229,8 @@ private:
         std::vector<nDatabase::tDatabaseObjectUpdate> fUpdated;
         std::string fHeldLogOn;
         std::string fHeldLogOnBytes;
+        std::set<uint32_t> fHeldReads;
+        std::map<uint32_t, std::function<void()>> fKeptReads;
     };
 
     // Under the state's mutex.
