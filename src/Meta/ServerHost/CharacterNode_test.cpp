@@ -347,8 +347,10 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
         // lines are read on a thread of their own until her node ends.
         const size_t capped = Count(ServersLog(), "live requests already");
         mallory.mWriteLine("flood 40");
-        EXPECT_EQ(ReadUntil(mallory, "sent"), "sent");
-        std::atomic<size_t> answered{0};
+        // Answers may come before her node has said it sent them all.
+        size_t early = 0;
+        EXPECT_EQ(ReadCounting(mallory, "sent", "rank 0 ", early), "sent");
+        std::atomic<size_t> answered{early};
         std::atomic<bool> down{false};
         std::thread reader([&] {
             std::string line;
@@ -378,15 +380,26 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     servers->mWait();
     nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
                            "the loss of the servers' link");
+    // Asked during the outage: the new node answers it.
+    alice.mWriteLine("rank " + id);
     servers = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"servers", Settings(), "Servers"});
     ASSERT_EQ(ReadUntil(*servers, "ready"), "ready");
-    // The new character server logs her on once, as she is still on line. Only then is
-    // she its client's own character (it is published before its log-ons are done, so a
-    // request of hers sent earlier may be refused): her list still holds the ship she
-    // bid for, and her rank is answered.
+    // The new character server logs her on once, as she is still on line, and answers the
+    // rank she asked meanwhile: at once when it reads her as on line from what was saved,
+    // or held until her log-on, so in either order.
     size_t logOns = 0;
-    const std::string again = ReadCounting(alice, "logged on", "logged on", logOns);
+    std::string again;
+    std::string rank;
+    std::string line;
+    for (int lines = 0; (again.empty() || rank.empty()) && lines < 2000 && alice.mReadLine(line); ++lines) {
+        if (line.rfind("logged on", 0) == 0 && ++logOns == 1)
+            again = line;
+        if (line.rfind("rank", 0) == 0 && rank.empty())
+            rank = line;
+    }
     EXPECT_EQ(again, "logged on 0 " + id);
+    EXPECT_EQ(rank, "rank 0 2");
+    // Her list still holds the ship she bid for.
     alice.mWriteLine("auction");
     EXPECT_EQ(ReadCounting(alice, "auction", "logged on", logOns), auction) << "the list as saved";
     alice.mWriteLine("rank " + id);

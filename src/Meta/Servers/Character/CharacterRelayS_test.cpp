@@ -180,6 +180,212 @@ TEST_F(tCharacterServerTest, TheSeventeenthLiveRequestOfALinkIsRefused)
                     "sixteen asked and one refused");
 }
 
+// Alice's client is there, her log-on waits for the database; bob is logged on.
+class tLogOnHoldTest : public tCharacterServerTest {
+protected:
+    void SetUp() override
+    {
+        tCharacterServerTest::SetUp();
+        Start({Character(7, "alice"), Character(8, "bob")});
+        // The own character's hex: a bare result does.
+        fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes()).AnswerResult(10, 0);
+        fBob = &fBench->FakeClient("bob", tCharacterCtlrS::kLogOnRelayName);
+        fBench->WaitFor([&] { return fBob->Count(2) == 1; }, "bob's log-on");
+        fStore->HoldLogOn("alice");
+        fAlice = &fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+        fBench->WaitFor([&] { return fStore->LogOnHeld(); }, "alice's log-on at the database");
+        fRefusals = Refusals();
+    }
+    void AskRank(tFakeClientRelay& client, uint32_t id)
+    {
+        client.SendRecord(*Server(), 20, tGetCharacterRankRequest(client.GetAddress(), 20, nDatabase::tID(id)));
+    }
+
+    tFakeClientRelay* fAlice = nullptr;
+    tFakeClientRelay* fBob = nullptr;
+    size_t fRefusals = 0;
+};
+
+TEST_F(tLogOnHoldTest, RequestsDuringTheLogOnAreAnsweredAfterItAndOthersAreNotDelayed)
+{
+    AskRank(*fAlice, 7);
+    fAlice->SendRecord(*Server(), 8, tGetClientCharacterRequest(fAlice->GetAddress(), 8, {nDatabase::tID(7)}, false));
+    AskRank(*fBob, 8);
+    fBench->WaitFor([&] { return fBob->Count(20) == 1; }, "bob's rank");
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(34), 1U) << "only bob's rank is asked";
+    EXPECT_EQ(fAlice->Count(20) + fAlice->Count(8) + fAlice->Count(2), 0U);
+    EXPECT_EQ(Refusals(), fRefusals);
+
+    fStore->ReleaseLogOn();
+    fBench->WaitFor([&] { return fAlice->Count(20) == 1 && fAlice->Count(8) == 1; }, "alice's held requests");
+    EXPECT_EQ(Refusals(), fRefusals);
+    ASSERT_FALSE(fAlice->Received().empty());
+    EXPECT_EQ(fAlice->Received().front().fMessageID, 2U) << "her log-on answer comes first";
+    for (const tReceived& received : fAlice->Received())
+        if (received.fMessageID == 20) {
+            tGetCharacterRankRequest::tGetCharacterRankResponse rank;
+            ASSERT_TRUE(ReadRecord(received.fBytes, rank));
+            EXPECT_EQ(rank.GetRank(), 70U);
+        } else if (received.fMessageID == 8) {
+            tGetClientCharacterRequest::tGetClientCharacterResponse own;
+            ASSERT_TRUE(ReadRecord(received.fBytes, own));
+            ASSERT_EQ(own.GetCharacters().size(), 1U);
+            EXPECT_EQ(own.GetCharacters().front().GetID(), nDatabase::tID(7));
+        }
+}
+
+TEST_F(tLogOnHoldTest, ARequestHeldLongerThanTheBoundIsRefusedAndSoIsOneOverTheLinksCap)
+{
+    AskRank(*fAlice, 7);
+    fBench->Pump();
+    fBench->Clock().Advance(tCharacterCtlrS::kLogOnHoldMs - 1);
+    fBench->Pump();
+    EXPECT_EQ(Refusals(), fRefusals) << "still held";
+    fBench->Clock().Advance(1);
+    fBench->WaitFor([&] { return Refusals() == fRefusals + 1; }, "the refusal at the bound");
+    EXPECT_NE(fLog.Contents().find("names character 7, not its own"), std::string::npos);
+
+    for (size_t i = 0; i <= tRelay::kMaxClientProcedures; ++i)
+        AskRank(*fAlice, 7);
+    fBench->WaitFor([&] { return Refusals() == fRefusals + 2; }, "the refusal over the cap");
+    fStore->ReleaseLogOn();
+    fBench->WaitFor([&] { return fAlice->Count(20) == tRelay::kMaxClientProcedures; }, "the sixteen held");
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(34), tRelay::kMaxClientProcedures) << "the refused one never reached the database";
+    EXPECT_EQ(Refusals(), fRefusals + 2);
+    EXPECT_EQ(fLog.Contents().find("after Async died"), std::string::npos);
+    // The held ones ended with their answers: the link has its places again.
+    for (size_t i = 0; i < tRelay::kMaxClientProcedures; ++i)
+        AskRank(*fAlice, 7);
+    fBench->WaitFor([&] { return fAlice->Count(20) == 2 * tRelay::kMaxClientProcedures; }, "sixteen more");
+    EXPECT_EQ(Refusals(), fRefusals + 2);
+}
+
+// On a connected switch a started server learns its players' log-on relay names from the
+// central directory, which answers only for a name with an object: until then a request of
+// the account waits for the log-on, the name's first notice logs off but releases nothing,
+// and a name still unresolved kLogOnHoldMs after its registration holds nothing more.
+TEST_F(tCharacterServerTest, BeforeItsNameIsFoundOnAConnectedSwitchARequestWaitsForTheLogOn)
+{
+    Start({Character(7, "alice"), Character(8, "bob")});
+    fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes()).AnswerResult(10, 0);
+    fBench->WaitFor([&] { return fDatabase->Count(16) == 2 && Relay().ProcedureCount() == 0; }, "the log-offs");
+    tCharacterCtlrS& ctlr = *Relay().GetController();
+    ctlr.SetNamesAskedElsewhere([] { return true; });
+    ctlr.RegisterCharacters({Character(7, "alice"), Character(8, "bob")}, 0, 2);
+    fBench->WaitFor([&] { return fDatabase->Count(16) == 4 && Relay().ProcedureCount() == 0; },
+                    "the first notices' log-offs");
+    const size_t refusals = Refusals();
+    const auto askRank = [&](tFakeClientRelay& client, uint32_t id) {
+        client.SendRecord(*Server(), 20, tGetCharacterRankRequest(client.GetAddress(), 20, nDatabase::tID(id)));
+    };
+    tFakeClientRelay& alice = fBench->FakeClient("alice", "AskingRelayC");
+    tFakeClientRelay& bob = fBench->FakeClient("bob", "AskingRelayC");
+    askRank(alice, 7);
+    askRank(bob, 8);
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(34), 0U) << "both wait";
+    EXPECT_EQ(Refusals(), refusals);
+
+    tFakeClientRelay& aliceOnLine = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(20) == 1; }, "alice's rank after her log-on");
+    EXPECT_EQ(aliceOnLine.Count(2), 1U) << "her log-on answer came first";
+    tGetCharacterRankRequest::tGetCharacterRankResponse rank;
+    ASSERT_TRUE(ReadRecord(alice.Received().front().fBytes, rank));
+    EXPECT_EQ(rank.GetRank(), 70U);
+    EXPECT_EQ(Refusals(), refusals);
+
+    // Bob's name is never found: his request is refused at its bound, and a later one at once.
+    fBench->Clock().Advance(tCharacterCtlrS::kLogOnHoldMs);
+    fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "bob's refusal at the bound");
+    askRank(bob, 8);
+    fBench->WaitFor([&] { return Refusals() == refusals + 2; }, "bob's refusal at once");
+    EXPECT_EQ(bob.Count(20), 0U);
+    EXPECT_EQ(fDatabase->Count(34), 1U) << "only alice's rank reached the database";
+}
+
+// A character the database still holds as on line (a server started again after it was
+// killed) counts as one until the log-off of its name's first notice, and again once its
+// log-on is answered: the count never goes below nothing.
+TEST_F(tCharacterServerTest, ACharacterStoredAsOnLineIsCountedUntilItsLogOffAndAgainAfterItsLogOn)
+{
+    tServCharacter alice = Character(7, "alice");
+    alice.SetLoggedOn(true);
+    Start({alice, Character(8, "bob")});
+    fBench->WaitFor([&] { return fDatabase->Count(16) == 2 && Relay().ProcedureCount() == 0; }, "the log-offs");
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 0U);
+    tFakeClientRelay& onLine = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return onLine.Count(2) == 1 && Relay().ProcedureCount() == 0; }, "her log-on");
+    EXPECT_EQ(Relay().GetController()->GetPlayerCount(), 1U);
+}
+
+// A log-off and the log-on after it each end in the registry once the database answered
+// them, in either order: a log-on the database took while the registry still reads on
+// line is answered (counted once), and a log-off whose character the database holds as
+// on line again changes nothing.
+TEST_F(tCharacterServerTest, ALogOnAndALogOffThatPassedEachOtherKeepTheCharacterOnLine)
+{
+    Start({Character(7, "alice")});
+    tFakeClientRelay& alice = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    fBench->WaitFor([&] { return alice.Count(2) == 1 && Relay().ProcedureCount() == 0; }, "her log-on");
+    tCharacterCtlrS& ctlr = *Relay().GetController();
+    tServCharacter onLine = Character(7, "alice");
+    onLine.SetLoggedOn(true);
+    ctlr.CharactersLoggedOn({onLine}, 0);
+    fBench->WaitFor([&] { return alice.Count(2) == 2; }, "the log-on's answer");
+    EXPECT_EQ(ctlr.GetPlayerCount(), 1U);
+    ctlr.CharactersLoggedOff({onLine});
+    EXPECT_EQ(ctlr.GetPlayerCount(), 1U);
+    EXPECT_EQ(ctlr.GetOwnCharacter("alice"), nDatabase::tID(7));
+    // A second log-on the database refuses, and a log-off it holds as done, as before.
+    ctlr.CharactersLoggedOn({onLine}, 10);
+    ctlr.CharactersLoggedOff({Character(7, "alice")});
+    EXPECT_EQ(ctlr.GetPlayerCount(), 0U);
+    EXPECT_FALSE(ctlr.GetOwnCharacter("alice").IsValid());
+    fBench->Pump();
+    EXPECT_EQ(alice.Count(2), 2U);
+}
+
+// A name's log-on goes to the database only once its log-off there has ended: the log-off's
+// read, answered after the log-on could have been read, leaves her on line. One whose
+// log-off is never answered goes after the bound.
+TEST_F(tCharacterServerTest, ALogOnWaitsForTheLogOffOfItsNameBeforeItAndForTheBoundAtMost)
+{
+    tServCharacter alice = Character(7, "alice");
+    alice.SetLoggedOn(true);
+    tServCharacter bob = Character(8, "bob");
+    bob.SetLoggedOn(true);
+    Launch({alice, bob}, [this] {
+        fStore->HoldRead(7);
+        fStore->HoldRead(8);
+    });
+    fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the character server's publication");
+    fBench->WaitFor([&] { return fDatabase->Count(16) == 2 && fStore->ReadsKept() == 2; }, "the log-offs' reads");
+    tFakeClientRelay& aliceRelay = fBench->FakeClient("alice", tCharacterCtlrS::kLogOnRelayName);
+    tFakeClientRelay& bobRelay = fBench->FakeClient("bob", tCharacterCtlrS::kLogOnRelayName);
+    fBench->Pump();
+    EXPECT_EQ(fDatabase->Count(15), 0U) << "no log-on before its name's log-off ended";
+
+    // Alice's log-off read comes; bob's never does.
+    fStore->ReleaseRead(7);
+    fBench->WaitFor([&] { return aliceRelay.Count(2) == 1 && bobRelay.Count(2) == 0 && fDatabase->Count(15) == 1; },
+                    "alice's log-on after her log-off");
+    fBench->WaitFor([&] { return Relay().GetController()->GetOwnCharacter("alice") == nDatabase::tID(7); },
+                    "alice on line");
+    fBench->Clock().Advance(tCharacterCtlrS::kLogOnHoldMs);
+    fBench->Pump();
+    EXPECT_EQ(bobRelay.Count(2), 0U);
+    fBench->Clock().Advance(1);
+    fBench->WaitFor([&] { return bobRelay.Count(2) == 1; }, "bob's log-on at the bound");
+    fBench->WaitFor([&] { return Relay().GetController()->GetOwnCharacter("bob") == nDatabase::tID(8); }, "bob on line");
+    tCharacterCtlrS& ctlr = *Relay().GetController();
+    EXPECT_EQ(ctlr.GetOwnCharacter("alice"), nDatabase::tID(7));
+    EXPECT_EQ(ctlr.GetOwnCharacter("bob"), nDatabase::tID(8));
+    EXPECT_EQ(ctlr.GetPlayerCount(), 2U);
+    EXPECT_EQ(aliceRelay.Count(2), 1U);
+}
+
 TEST_F(tCharacterServerTest, FourHundredFiftyCharactersRegisterInThreeBatchesWithTwoPauses)
 {
     std::vector<tServCharacter> many;

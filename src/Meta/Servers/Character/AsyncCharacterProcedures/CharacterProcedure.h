@@ -2,6 +2,13 @@
 // The frame the character server's procedures share: the relay and the controller
 // (checked when made), the addresses of the servers they ask, sends, and the refusal of
 // a request (a Warning, no answer, the procedure ends).
+//
+// A client's request that finds no character of its own while the account's log-on is
+// in progress is held once: the procedure keeps its message and origin and waits for a
+// message of code kHeldCode (no state: the states' order is untouched) until the controller says the log-on has ended or kLogOnHoldMs pass
+// (ResumeAfter), then runs the message's state again with them; a request still without
+// its character is then refused as any other. The relay's cap on a link's live
+// procedures bounds how many wait.
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Character/CharacterCtlrS.h"
 #include "Meta/Servers/Character/CharacterRelayS.h"
@@ -85,21 +92,76 @@ protected:
         Refuse("only the relay itself sends it");
         return false;
     }
-    // A client's record admitted for its own character (invalid when none is logged on).
-    bool AdmitOwn(nDataStore::tStreamable& record)
+    // A client's record admitted for its own character (invalid when none is logged on);
+    // data is the message the state handles, kept when the request is held.
+    bool AdmitOwn(nDataStore::tStreamable& record, const nDataStore::tBuffer* data)
     {
         const nSwitch::tOrigin origin = GetMessageOrigin();
         if (origin.fKind != nSwitch::tOrigin::kClient)
             return true;
-        if (fRelay->AdmitClientRecord(record, origin, fCtlr->GetOwnCharacter(origin.fAccount))) {
+        const nDatabase::tID own = fCtlr->GetOwnCharacter(origin.fAccount);
+        if (!own.IsValid() && Hold(origin, data))
+            return false;
+        if (fRelay->AdmitClientRecord(record, origin, own)) {
             return true;
         }
         Finish();
         return false;
     }
 
+public:
+    static constexpr int16_t kHeldCode = 0x7F00;
+
+    void HandleData(int16_t code, const nDataStore::tBuffer* data) override
+    {
+        // The release is no state of the procedure's (a last state's Next still ends it); a
+        // late or foreign release of a request no longer held changes nothing.
+        if (code == kHeldCode) {
+            if (fWaiting && GetMessageOrigin().fKind == nSwitch::tOrigin::kLocal)
+                Release();
+            return;
+        }
+        if (fWaiting)
+            throw tAsyncProcedureException();
+        fCode = code;
+        nSwitch::tAsyncProcedure::HandleData(code, data);
+    }
+
+protected:
     tCharacterRelayS* fRelay;
     tCharacterCtlrS* fCtlr;
+
+private:
+    bool Hold(const nSwitch::tOrigin& origin, const nDataStore::tBuffer* data)
+    {
+        if (fHeldOnce)
+            return false;
+        fHeldOnce = true;
+        if (!fCtlr->HoldForLogOn(origin.fAccount, GetAddress(), MessageID(kHeldCode)))
+            return false;
+        fWaiting = true;
+        fHeldOrigin = origin;
+        fHasHeldData = data != nullptr;
+        if (data != nullptr)
+            fHeldData = *data;
+        ResumeAfter(tCharacterCtlrS::kLogOnHoldMs, kHeldCode);
+        return true;
+    }
+    void Release()
+    {
+        fWaiting = false;
+        StopResume();
+        fCtlr->ForgetHold(fHeldOrigin.fAccount, MessageID(kHeldCode));
+        SetMessageOrigin(fHeldOrigin);
+        nSwitch::tAsyncProcedure::HandleData(fCode, fHasHeldData ? &fHeldData : nullptr);
+    }
+
+    int16_t fCode = 0;
+    bool fHeldOnce = false;
+    bool fWaiting = false;
+    nSwitch::tOrigin fHeldOrigin;
+    bool fHasHeldData = false;
+    nDataStore::tBuffer fHeldData;
 };
 
 }  // namespace nAsyncCharacterProcedures

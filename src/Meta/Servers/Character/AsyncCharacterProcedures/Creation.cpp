@@ -50,7 +50,7 @@ public:
             2,
             [this](const nDataStore::tBuffer* data) {
                 ReadProcedureRecord(data, fRequest);
-                if (!AdmitOwn(fRequest))
+                if (!AdmitOwn(fRequest, data))
                     return;
                 Next();
                 const tClientCharacter& character = fRequest.GetCharacter();
@@ -93,7 +93,7 @@ public:
             3,
             [this](const nDataStore::tBuffer* data) {
                 ReadProcedureRecord(data, fRequest);
-                if (!AdmitOwn(fRequest))
+                if (!AdmitOwn(fRequest, data))
                     return;
                 const tClientCharacter& character = fRequest.GetCharacter();
                 if (!IsAcceptableName(character.GetCharacterName())) {

@@ -1,6 +1,7 @@
 // Procedures 5 and 6: the log-on and log-off the relay sends itself when a client's
 // log-on relay name gains or loses its object. The database decides; the controller
-// answers the player and keeps the registry, the events and "PlayerCount".
+// answers the player and keeps the registry, the events and "PlayerCount". Each tells the
+// controller when it ends, on every way out, so that the name's next one goes.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
@@ -13,6 +14,13 @@ namespace {
 
 using namespace nStoredProcedureArguments;
 
+// The controller's next log-on or log-off of the name goes (none read: nothing was sent).
+void EndTurn(tCharacterCtlrS* ctlr, const std::string& logOnName)
+{
+    if (!logOnName.empty())
+        ctlr->TurnEnded(logOnName);
+}
+
 class tLogOnCharacter : public tCharacterProcedure {
 public:
     tLogOnCharacter(tCharacterRelayS* relay, tCharacterCtlrS* ctlr)
@@ -22,6 +30,7 @@ public:
             if (!FromRelayItself())
                 return;
             ReadProcedureRecord(data, fRequest);
+            fLogOnName = fRequest.GetCharacter().GetLogonName();
             Next();
             const tClientCharacter& character = fRequest.GetCharacter();
             Send(Database(), kDbLogOn,
@@ -49,9 +58,12 @@ public:
         Next();
     }
 
+    void OnEnd() override { EndTurn(fCtlr, fLogOnName); }
+
 private:
     tCharacterRequest fRequest;
     tCharacterRequest::tCharacterResponse fResponse;
+    std::string fLogOnName;
 };
 
 class tLogOffCharacter : public tCharacterProcedure {
@@ -64,6 +76,7 @@ public:
                 return;
             tCharacterRequest request;
             ReadProcedureRecord(data, request);
+            fLogOnName = request.GetCharacter().GetLogonName();
             Next();
             const tClientCharacter& character = request.GetCharacter();
             Send(Database(), kDbLogOff,
@@ -88,6 +101,11 @@ public:
         });
         Next();
     }
+
+    void OnEnd() override { EndTurn(fCtlr, fLogOnName); }
+
+private:
+    std::string fLogOnName;
 };
 
 }  // namespace

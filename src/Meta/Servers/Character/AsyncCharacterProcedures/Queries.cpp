@@ -49,7 +49,7 @@ public:
             id,
             [this, id, databaseID, forward](const nDataStore::tBuffer* data) {
                 ReadProcedureRecord(data, fRequest);
-                if (!AdmitOwn(fRequest))
+                if (!AdmitOwn(fRequest, data))
                     return;
                 Next();
                 Send(fDatabase.IsValid() ? fDatabase : Database(), databaseID,
@@ -91,7 +91,7 @@ public:
                                " characters, more than " + std::to_string(tCharacterRelayS::kMaxClientIDs));
                         return;
                     }
-                    if (!AdmitOwn(fRequest))
+                    if (!AdmitOwn(fRequest, data))
                         return;
                     fViewer = fCtlr->GetOwnCharacter(origin.fAccount);
                     fHide = true;

@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +51,7 @@ public:
                 tGetCharactersRequest request;
                 if (!ReadRecord(received.fBytes, request))
                     return;
-                std::scoped_lock lock(state->fMutex);
+                std::unique_lock lock(state->fMutex);
                 std::vector<tServCharacter> found;
                 for (const nDatabase::tID& id : request.GetCharacterIDs())
                     for (const tServCharacter& character : state->fCharacters)
@@ -57,6 +59,12 @@ public:
                             found.push_back(character);
                 tGetCharactersRequest::tGetCharactersResponse response(found);
                 response.SetResult(0);
+                const std::vector<nDatabase::tID>& ids = request.GetCharacterIDs();
+                if (code == 18 && ids.size() == 1 && state->fHeldReads.erase(ids.front().Get()) == 1) {
+                    state->fKeptReads[ids.front().Get()] = [request, response]() mutable { request.Respond(response); };
+                    return;
+                }
+                lock.unlock();
                 request.Respond(response);
             });
         for (uint16_t code : {15, 16})
@@ -64,22 +72,14 @@ public:
                 tCharacterRequest request;
                 if (!ReadRecord(received.fBytes, request))
                     return;
-                std::scoped_lock lock(state->fMutex);
-                tCharacterRequest::tCharacterResponse response;
-                response.SetResult(8);
-                for (tServCharacter& character : state->fCharacters)
-                    if (character.GetWONLogon() == request.GetCharacter().GetLogonName()) {
-                        const bool on = code == 15;
-                        response.SetResult(character.IsLoggedOn() == on ? (on ? 10 : 9) : 0);
-                        if (on && state->fLogOnResult)
-                            response.SetResult(*state->fLogOnResult);
-                        if (response.GetResult() == 0) {
-                            character.SetLoggedOn(on);
-                            response.SetCharacter(character);
-                        }
-                        if (on)
-                            state->fIPs.push_back(request.GetCharacter().GetIPAddress());
-                    }
+                std::unique_lock lock(state->fMutex);
+                if (code == 15 && !state->fHeldLogOn.empty() &&
+                    request.GetCharacter().GetLogonName() == state->fHeldLogOn) {
+                    state->fHeldLogOnBytes = received.fBytes;
+                    return;
+                }
+                const tCharacterRequest::tCharacterResponse response = LogOnOrOff(*state, request, code == 15);
+                lock.unlock();
                 request.Respond(response);
             });
         database.AnswerWith(24, [state](const nSwitch::tRequestWithResponse&, const tReceived& received) {
@@ -124,6 +124,54 @@ public:
         for (tServCharacter& character : fState->fCharacters)
             if (character.GetID() == nDatabase::tID(id))
                 character.SetLoggedOn(on);
+    }
+    // The database keeps the log-on of the account unanswered until ReleaseLogOn.
+    void HoldLogOn(const std::string& account)
+    {
+        std::scoped_lock lock(fState->fMutex);
+        fState->fHeldLogOn = account;
+    }
+    bool LogOnHeld() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        return !fState->fHeldLogOnBytes.empty();
+    }
+    // Answers the log-on kept (if any) and keeps no more.
+    void ReleaseLogOn()
+    {
+        std::unique_lock lock(fState->fMutex);
+        fState->fHeldLogOn.clear();
+        tCharacterRequest request;
+        if (!ReadRecord(std::exchange(fState->fHeldLogOnBytes, {}), request))
+            return;
+        const tCharacterRequest::tCharacterResponse response = LogOnOrOff(*fState, request, true);
+        lock.unlock();
+        request.Respond(response);
+    }
+    // The next read (18) of the character alone is answered as the database found it, but
+    // only at ReleaseRead.
+    void HoldRead(uint32_t id)
+    {
+        std::scoped_lock lock(fState->fMutex);
+        fState->fHeldReads.insert(id);
+    }
+    size_t ReadsKept() const
+    {
+        std::scoped_lock lock(fState->fMutex);
+        return fState->fKeptReads.size();
+    }
+    void ReleaseRead(uint32_t id)
+    {
+        std::function<void()> answer;
+        {
+            std::scoped_lock lock(fState->fMutex);
+            auto kept = fState->fKeptReads.find(id);
+            if (kept == fState->fKeptReads.end())
+                return;
+            answer = std::move(kept->second);
+            fState->fKeptReads.erase(kept);
+        }
+        answer();
     }
     void SetLogOnResult(std::optional<uint32_t> result)
     {
@@ -179,7 +227,32 @@ private:
         uint32_t fKillResult = 0;
         std::vector<nDatabase::tID> fKilled;
         std::vector<nDatabase::tDatabaseObjectUpdate> fUpdated;
+        std::string fHeldLogOn;
+        std::string fHeldLogOnBytes;
+        std::set<uint32_t> fHeldReads;
+        std::map<uint32_t, std::function<void()>> fKeptReads;
     };
+
+    // Under the state's mutex.
+    static tCharacterRequest::tCharacterResponse LogOnOrOff(tState& state, const tCharacterRequest& request, bool on)
+    {
+        tCharacterRequest::tCharacterResponse response;
+        response.SetResult(8);
+        for (tServCharacter& character : state.fCharacters)
+            if (character.GetWONLogon() == request.GetCharacter().GetLogonName()) {
+                response.SetResult(character.IsLoggedOn() == on ? (on ? 10 : 9) : 0);
+                if (on && state.fLogOnResult)
+                    response.SetResult(*state.fLogOnResult);
+                if (response.GetResult() == 0) {
+                    character.SetLoggedOn(on);
+                    response.SetCharacter(character);
+                }
+                if (on)
+                    state.fIPs.push_back(request.GetCharacter().GetIPAddress());
+            }
+        return response;
+    }
+
     std::shared_ptr<tState> fState;
 };
 
