@@ -1,7 +1,9 @@
 // The script managers' per-step check: UpdateManagers of 100 cruisers' full sets with 8
 // triggers each (6 on systems, 2 on stores), none of which fires, against a plain loop
 // that reads the same values from arrays and makes the same comparisons (goal: at most
-// three times the plain loop).
+// three times the plain loop). As the set keeps no box counts (a hit changes only the
+// health), the plain loop works each system's boxes out of its health and maximum
+// health on every pass, with the system's own rounding.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -13,6 +15,7 @@
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/set/IndividualShipSystem.h"
+#include "shipsys/set/RepairableShipSystem.h"
 #include "shipsys/script/ShipSystemManager.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/script/TacticalStoresManager.h"
@@ -42,12 +45,16 @@ struct tShip {
     tShipSystemsExt fSet{nullptr, fServices};
 };
 
-// The same triggers over arrays: boxes begun and maximum per system trigger, the amount
-// per stores trigger, with their thresholds and directions.
+// The same triggers over arrays: health, maximum health and the rounding of the boxes
+// begun per system trigger, the amount per stores trigger, with their thresholds and
+// directions.
 struct tPlainShip {
+    static constexpr int32_t kBox = tIndividualShipSystem::kHealthPerBox;
     struct tSystem {
-        int32_t fBegun = 0;
-        int32_t fMaximum = 0;
+        int32_t fHealth = 0;
+        int32_t fMaxHealth = 0;
+        // Added before the division: half a box for a repairable system, else all but one.
+        int32_t fRounding = 0;
         float fThreshold = 0.0f;
         uint8_t fDirection = 1;
     };
@@ -63,9 +70,11 @@ struct tPlainShip {
     void Update()
     {
         for (const tSystem& system : fSystems) {
-            if (system.fMaximum == 0)
+            const int32_t maximum = system.fMaxHealth / kBox;
+            if (maximum == 0)
                 continue;
-            const float fraction = static_cast<float>(system.fBegun) / static_cast<float>(system.fMaximum);
+            const int32_t begun = (system.fHealth + system.fRounding) / kBox;
+            const float fraction = static_cast<float>(begun) / static_cast<float>(maximum);
             if (system.fDirection == 0 ? fraction >= system.fThreshold : fraction <= system.fThreshold)
                 ++fFired;
         }
@@ -86,8 +95,14 @@ void BM_UpdateManagers(benchmark::State& state)
         tShipSystemsExt& set = ships.back()->fSet;
         for (const int32_t code : kCodes) {
             const tIndividualShipSystem* system = set.GetSystem(code);
-            plain[static_cast<std::size_t>(i)].fSystems.push_back(
-                {system->GetBoxesBegun(), system->GetMaxBoxes(), 0.0f, 1});
+            const int32_t rounding = dynamic_cast<const tRepairableShipSystem*>(system) != nullptr
+                                         ? tIndividualShipSystem::kHealthPerHalfBox
+                                         : tPlainShip::kBox - 1;
+            const tPlainShip::tSystem copy{system->GetHealth(), system->GetMaxHealth(), rounding, 0.0f, 1};
+            if ((copy.fHealth + copy.fRounding) / tPlainShip::kBox != system->GetBoxesBegun() ||
+                copy.fMaxHealth / tPlainShip::kBox != system->GetMaxBoxes())
+                state.SkipWithError("the plain boxes differ from the set's");
+            plain[static_cast<std::size_t>(i)].fSystems.push_back(copy);
         }
         plain[static_cast<std::size_t>(i)].fStores = {{3, 0, 0}, {2, 200, 1}};
     }

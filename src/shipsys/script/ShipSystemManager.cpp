@@ -483,9 +483,14 @@ void tShipSystemManager::ClearLocal(int32_t code)
 void tShipSystemManager::UpdateTriggers()
 {
     ShipID();
+    if (fTriggers.empty())
+        return;
+    // The table is the set's own array: asked once for the pass, read per trigger as
+    // GetSystem reads it.
+    tIndividualShipSystem* const* const table = fSet.GetSystemTable();
     for (std::size_t at = 0; at < fTriggers.size();) {
         const tSystemTrigger trigger = fTriggers[at];
-        const tIndividualShipSystem* system = IsTableCode(trigger.fCode) ? fSet.GetSystem(trigger.fCode) : nullptr;
+        const tIndividualShipSystem* system = IsTableCode(trigger.fCode) ? table[trigger.fCode] : nullptr;
         const int32_t maximum = system != nullptr ? system->GetMaxBoxes() : 0;
         if (maximum == 0) {
             ++at;
