@@ -1,7 +1,9 @@
 // The ship systems' hot paths against plain code doing the same work:
 // - one simulation step (the holding pass and five allocation passes) of 100 ships of
 //   70 systems, against the same arithmetic over arrays, unwatched and with three
-//   observers on each statistic (goal: at most twice the plain loop);
+//   observers on each statistic (goal: at most twice the plain loop); the plain
+//   statistics tell their own observers as the set's do (each observer called when a
+//   value moved by the notify step);
 // - a ship's change streams of 480 bytes, resumed until all is written, against a
 //   memcpy of the same bytes;
 // - 10^5 look-ups of a weapon creator by its code, against an array indexed by kind.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "values/FloatRule.h"
 #include "values/Notifier.h"
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/SpecCodes.h"
@@ -103,7 +106,7 @@ struct tShip {
 };
 
 // The same ship as plain arrays: the systems in priority order, the statistics as
-// clamped floats that count a note for each observer when they change.
+// clamped floats that call each of their observers when they move.
 struct tPlainShip {
     struct tSystem {
         float fRate = 0.25f;
@@ -122,15 +125,20 @@ struct tPlainShip {
     struct tStatistic {
         float fValue = 0.0f;
         float fMax = 0.0f;
+        std::vector<tNotifiee*> fObservers;
     };
 
     std::vector<tSystem> fSystems;
     std::array<tStatistic, 10> fStatistics{};
-    int32_t fObservers = 0;
-    long fNotes = 0;
+    std::vector<std::unique_ptr<tCountingObserver>> fObservers;
 
-    explicit tPlainShip(int32_t observersEach) : fObservers(observersEach)
+    explicit tPlainShip(int32_t observersEach)
     {
+        for (tStatistic& statistic : fStatistics)
+            for (int32_t i = 0; i < observersEach; ++i) {
+                fObservers.push_back(std::make_unique<tCountingObserver>());
+                statistic.fObservers.push_back(fObservers.back().get());
+            }
         std::vector<std::pair<int32_t, int32_t>> order;
         for (int32_t i = 0; i < kSystems; ++i)
             order.emplace_back(PriorityOf(i), i);
@@ -155,10 +163,13 @@ struct tPlainShip {
     void Set(tStatistic& statistic, float value)
     {
         value = std::clamp(value, 0.0f, statistic.fMax);
-        if (value != statistic.fValue) {
-            statistic.fValue = value;
-            fNotes += fObservers;
-        }
+        if (value == statistic.fValue)
+            return;
+        const float old = statistic.fValue;
+        statistic.fValue = value;
+        if (FloatMovedEnough(old, value))
+            for (tNotifiee* observer : statistic.fObservers)
+                observer->mOnNotify(tNotifier::kChanged);
     }
     void Book(const tSystem& system, float amount, bool used)
     {
