@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Ratio.h"
@@ -23,6 +24,8 @@
 #include "entity/tractor/TractorGroupMgr.h"
 #include "platform/testing/CountingNewTestSupport.h"
 #include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
@@ -31,6 +34,7 @@
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "values/FloatRule.h"
 
 namespace {
 
@@ -190,22 +194,131 @@ struct tShip {
     tShipSystemsExt fSet{nullptr, fServices};
 };
 
+// A timer of the game as a plain record: every set is capped at the maximum and raised
+// to the minimum, and a move by the notify step asks whether anyone watches.
+struct tPlainTimer {
+    float fValue = 0.0f;
+    float fMin = 0.0f;
+    float fMax = 1.0f;
+    int32_t fObservers = 0;
+    int64_t fNotes = 0;
+
+    void Set(float value)
+    {
+        if (value == fValue)
+            return;
+        const float old = fValue;
+        fValue = std::max(std::min(value, fMax), fMin);
+        if (FloatMovedEnough(old, fValue) && fObservers != 0)
+            fNotes += fObservers;
+    }
+};
+
+// A plain observable number: every set stores and asks whether anyone watches.
+struct tPlainValue {
+    float fValue = 0.0f;
+    int32_t fObservers = 0;
+    int64_t fNotes = 0;
+
+    void Set(float value)
+    {
+        fValue = value;
+        fNotes += fObservers;
+    }
+};
+
+// What a system of the set keeps for a tick, as plain fields: its health and maximum
+// (the boxes are worked out of them on every use, a begun half box rounded up), its
+// flicker time, and the time it has to catch up when its paced update comes.
+struct tPlainSystem {
+    int32_t fHealth = 0;
+    int32_t fMaxHealth = 0;
+    float fFlicker = 0.0f;
+    float fPending = 0.0f;
+    double fNext = 0.0;
+
+    int32_t MaxBoxes() const { return fMaxHealth / tIndividualShipSystem::kHealthPerBox; }
+    int32_t BoxesBegun() const
+    {
+        return (fHealth + tIndividualShipSystem::kHealthPerHalfBox) / tIndividualShipSystem::kHealthPerBox;
+    }
+    // The paced update: the time gathered since the last one, or false before its turn
+    // (the next turn drawn from a sequence).
+    template <class tDraw>
+    bool Throttle(double micros, double period, float& work, tDraw draw)
+    {
+        fPending += kStep;
+        if (micros - fNext < period)
+            return false;
+        fNext = micros + period * draw();
+        work = fPending;
+        fPending = 0.0f;
+        return true;
+    }
+    void Flicker(float work)
+    {
+        if (fFlicker > 0.0f)
+            fFlicker -= work;
+    }
+};
+
 // The same fields as plain records: each transporter's timer and state, the bomb
-// cooldown, the tractor's charge towards its level's cost, the self-destruct countdown,
-// the deep-scan charge and the mine timer; a draw of a sequence for each paced tick.
+// cooldown and the spare parts the engineer reports, the tractor's charge towards its
+// level's cost, its seeker beams, the ship facts its checks read (cloak, breakdown,
+// nebula, wild weasel, links, threat list, target, game time) and its next lock time,
+// the self-destruct countdown, the deep-scan charge and the mine timer; a draw of a
+// sequence for each paced tick.
 struct tPlainShip {
-    std::array<float, 25> fTimers{};
+    explicit tPlainShip(tShipSystemsExt& set)
+    {
+        for (auto [plain, system] : {std::pair{&fTransporters, static_cast<tIndividualShipSystem*>(set.GetTransporters())},
+                                     std::pair{&fTractor, static_cast<tIndividualShipSystem*>(set.GetTractor())}}) {
+            plain->fHealth = system->GetHealth();
+            plain->fMaxHealth = system->GetMaxHealth();
+        }
+        for (int32_t i = 0; i < 25; ++i) {
+            fTimers[static_cast<std::size_t>(i)].fValue = set.GetTransporters()->GetTransporterTimer(i)->Get();
+            fStates[static_cast<std::size_t>(i)] = set.GetTransporters()->GetTransporterStatus(i);
+        }
+        fTransportersOnLine = set.GetTransporters()->IsOnLine();
+        fTractorOnLine = set.GetTractor()->IsOnLine();
+        fEmergencyRepairs = set.GetEngineeringOfficer()->GetEmergencyRepairs();
+        fStrength.fValue = set.GetTractor()->StrengthRatio().Get();
+    }
+
+    std::array<tPlainTimer, 25> fTimers{};
     std::array<int32_t, 25> fStates{};
-    int32_t fBoxes = 3;
+    tPlainSystem fTransporters;
+    tPlainSystem fTractor;
+    bool fTransportersOnLine = false;
+    bool fTractorOnLine = false;
     float fBombCooldown = 0.0f;
+    int32_t fEmergencyRepairs = -1;
+    int32_t fSpareParts = 0;
     float fTractorCharge = 0.0f;
-    float fTractorCost = 1.0f;
+    int32_t fTractorLevel = 1;
+    int32_t fTractorMode = 0;
+    float fSeekerPower = 0.0f;
+    float fSeekerWanted = 0.0f;
+    tPlainValue fChargeValue;
+    tPlainTimer fStrength;
+    bool fLocked = false;
+    int32_t fRotateSound = 0;
+    bool fHasShip = true;
+    bool fCloaked = false;
+    bool fBrokenDown = false;
+    bool fNebula = false;
+    bool fHasThreatList = true;
+    int32_t fWildWeasel = -1;
+    int32_t fTarget = -1;
+    std::vector<int32_t> fLinks;
+    std::vector<int32_t> fThreats;
+    double fGameTime = 0.0;
+    double fNextLockTime = tTractorSystem::kLockStep;
     float fCountdown = -1.0f;
     float fScanCharge = 0.0f;
     float fMineTimer = 0.0f;
     float fReadiness = 0.0f;
-    double fNextTransport = 0.0;
-    double fNextTractor = 0.0;
     uint32_t fSeed = 1;
 
     double Draw()
@@ -213,40 +326,120 @@ struct tPlainShip {
         fSeed = fSeed * 1103515245u + 12345u;
         return static_cast<double>(fSeed & 0x7fffffff) / 2147483648.0;
     }
+    bool Cloaked() const { return fHasShip && fCloaked; }
+    void Transport(double micros)
+    {
+        float work = 0.0f;
+        if (!fTransporters.Throttle(micros, 100000.0, work, [this] { return Draw(); }))
+            return;
+        fTransporters.Flicker(work);
+        const int32_t maximum = fTransporters.MaxBoxes();
+        const int32_t begun = fTransporters.BoxesBegun();
+        for (int32_t i = 0; i < 25; ++i) {
+            auto& timer = fTimers[static_cast<std::size_t>(i)];
+            auto& status = fStates[static_cast<std::size_t>(i)];
+            if (i < maximum - begun) {
+                timer.Set(0.0f);
+                status = 3;
+            } else if (i < maximum) {
+                timer.Set(timer.fValue + work);
+                status = status == 3 ? 2 : status;
+            } else {
+                status = 0;
+                timer.Set(0.0f);
+            }
+            if (status == 2 && timer.fValue == 1.0f)
+                status = 1;
+        }
+        if (fBombCooldown > 0.0f)
+            fBombCooldown = std::max(0.0f, fBombCooldown - work);
+        fSpareParts = std::max(fEmergencyRepairs, 0);
+    }
+    void TractorUpdate(double micros)
+    {
+        float work = 0.0f;
+        if (!fTractor.Throttle(micros, 25000.0, work, [this] { return Draw(); }))
+            return;
+        fTractor.Flicker(work);
+        if ((Cloaked() && fTractorMode == 0) || (fTractorOnLine && fTractor.fHealth <= 0) || fBrokenDown)
+            fTractorOnLine = false;
+        if (fSeekerPower > 0.0f && fTractor.fHealth <= 0)
+            fSeekerPower = 0.0f;
+        // The seeker beams: the links kept or let go, then the threats (none asked for).
+        int32_t n = static_cast<int32_t>(fSeekerPower);
+        int32_t held = 0;
+        const bool weasel = fHasShip && fWildWeasel >= 0;
+        for (const int32_t link : fLinks)
+            held += link != fTarget && !weasel ? 1 : 0;
+        if (n > 0 && (Cloaked() || weasel || fBrokenDown))
+            n = 0;
+        if (held < n && fHasThreatList)
+            for (const int32_t threat : fThreats)
+                if (threat != fTarget && ++held >= n)
+                    break;
+        if (fLocked && fTractorMode == 0)
+            ++fRotateSound;
+    }
+    float TractorPay(float energy)
+    {
+        const float before = fTractorCharge;
+        const float cost = tTractorSystem::LevelCost(fTractorLevel);
+        if (Cloaked() && fTractorMode == 0)
+            fTractorCharge = 0.0f;
+        if (fNebula) {
+            fTractorCharge = 0.0f;
+            return energy;
+        }
+        const bool working = fTractorOnLine && fTractor.BoxesBegun() > 0;
+        if (working)
+            energy -= cost;
+        fTractorCharge = working ? std::min(fTractorCharge + kStep * tTractorSystem::kChargePerTurn, cost) : 0.0f;
+        float power = fSeekerPower;
+        if (power < fSeekerWanted)
+            power = std::min(power + kStep * tTractorSystem::kChargePerTurn, fSeekerWanted);
+        else if (power > fSeekerWanted)
+            power = std::max(power - kStep * tTractorSystem::kChargePerTurn, fSeekerWanted);
+        energy -= power;
+        fSeekerPower = power;
+        // The lock logic's turn comes with the game clock (not advanced in this tick).
+        const bool runs = fBrokenDown ? false : fTractor.fHealth != 0 && fHasShip && fGameTime >= fNextLockTime;
+        if (runs) {
+            fNextLockTime = fGameTime + tTractorSystem::kLockStep;
+            fLocked = fTractorOnLine && fTarget != -1 && fTractorCharge >= cost;
+        }
+        fChargeValue.Set(fTractorCharge);
+        if (fTractorCharge != before)
+            fStrength.Set(cost != 0.0f ? fTractorCharge / cost : 0.0f);
+        return energy;
+    }
     float Tick(double micros)
     {
-        if (micros - fNextTransport >= 100000.0) {
-            fNextTransport = micros + 100000.0 * Draw();
-            for (int32_t i = 0; i < 25; ++i) {
-                auto& timer = fTimers[static_cast<std::size_t>(i)];
-                auto& status = fStates[static_cast<std::size_t>(i)];
-                if (i < fBoxes) {
-                    timer = std::min(timer + kStep, 1.0f);
-                    status = status == 3 ? 2 : status;
-                } else {
-                    status = 0;
-                    timer = 0.0f;
-                }
-                if (status == 2 && timer == 1.0f)
-                    status = 1;
-            }
-            fBombCooldown = std::max(0.0f, fBombCooldown - kStep);
-        }
-        if (micros - fNextTractor >= 25000.0)
-            fNextTractor = micros + 25000.0 * Draw();
+        Transport(micros);
+        TractorUpdate(micros);
         if (fCountdown > 0.0f)
             fCountdown -= kStep;
         float energy = 20.0f;
-        const float holding = 0.5f * static_cast<float>((fBoxes + 4) / 5);
-        energy = holding <= energy ? energy - holding : energy;
-        fTractorCharge = std::min(fTractorCharge + kStep * 4.0f, fTractorCost);
-        energy -= fTractorCharge;
+        if (fTransportersOnLine) {
+            const int32_t begun = fTransporters.BoxesBegun();
+            const float holding = begun <= 0 ? 0.0f : 0.5f * static_cast<float>((begun + 4) / 5);
+            energy = holding <= energy ? energy - holding : energy;
+        }
+        energy = TractorPay(energy);
         energy -= fScanCharge;
         if (fReadiness < 1.0f) {
             fMineTimer += kStep;
             fReadiness = fMineTimer < 0.5f ? fMineTimer / 0.5f : 1.0f;
         }
-        return energy + fTimers[1] + fReadiness;
+        return energy + fTimers[1].fValue + fReadiness;
+    }
+    // True when every transporter, the tractor's line and its charge are as the set's.
+    bool SameAs(tShipSystemsExt& set) const
+    {
+        for (int32_t i = 0; i < 25; ++i)
+            if (set.GetTransporters()->GetTransporterTimer(i)->Get() != fTimers[static_cast<std::size_t>(i)].fValue ||
+                set.GetTransporters()->GetTransporterStatus(i) != fStates[static_cast<std::size_t>(i)])
+                return false;
+        return set.GetTractor()->IsOnLine() == fTractorOnLine && set.GetTractor()->ChargeValue().Get() == fTractorCharge;
     }
 };
 
@@ -255,7 +448,9 @@ void BM_TransportTick(benchmark::State& state)
     std::vector<std::unique_ptr<tShip>> ships;
     for (int32_t i = 0; i < kShips; ++i)
         ships.push_back(std::make_unique<tShip>());
-    std::vector<tPlainShip> plain(kShips);
+    std::vector<tPlainShip> plain;
+    for (auto& ship : ships)
+        plain.emplace_back(ship->fSet);
     double micros = 1000000.0;
     float sum = 0.0f;
     nBench::Ratio(
@@ -271,6 +466,12 @@ void BM_TransportTick(benchmark::State& state)
             benchmark::DoNotOptimize(sum);
         },
         "tick_over_plain_loop");
+    // The plain records must have come to the same state as the systems.
+    for (std::size_t i = 0; i < ships.size(); ++i)
+        if (!plain[i].SameAs(ships[i]->fSet)) {
+            state.SkipWithError("the plain records left the systems' state");
+            return;
+        }
     state.SetItemsProcessed(state.iterations() * kShips);
 }
 
