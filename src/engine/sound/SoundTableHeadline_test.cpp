@@ -4,6 +4,7 @@
 // runs in a child of its own: OpenAL Soft reads its configuration once per process.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -73,12 +74,21 @@ protected:
         // Columns: format, -, file, -, kind, -, variation leader, chain next, text, loop,
         // stream leader, links, sets, number, variants, -, -, classes, 19-22 ranges, 23, 24.
         fFolder.Write("sounds.txt", "class\tshots\t5\t2\tsame\r\n"
-                                    "wave\t\t" + a + "\t\td\t\t\t\tten\tn\t\t1\t0\t10\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
-                                    "wave\t\t" + b + "\t\td\t\t\t\televen\tn\t\t1\t0\t11\t-1\t\t\tshots\t\t\t\t\t0\t0\r\n"
-                                    "wave\t\t" + a + "\t\td\t\t\t13\ttwelve\tn\t12\t1\t0\t12\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
-                                    "wave\t\t" + b + "\t\td\t\t\t\tthirteen\tn\t12\t1\t0\t13\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
-                                    "wave\t\t" + std::string(fFolder / "missing.wav") +
-                                    "\t\td\t\t\t\tgone\tn\t\t1\t0\t14\t-1\t\t\t\t\t\t\t\t0\t0\r\n");
+                                    "wave\t\t" +
+                                        a +
+                                        "\t\td\t\t\t\tten\tn\t\t1\t0\t10\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
+                                        "wave\t\t" +
+                                        b +
+                                        "\t\td\t\t\t\televen\tn\t\t1\t0\t11\t-1\t\t\tshots\t\t\t\t\t0\t0\r\n"
+                                        "wave\t\t" +
+                                        a +
+                                        "\t\td\t\t\t13\ttwelve\tn\t12\t1\t0\t12\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
+                                        "wave\t\t" +
+                                        b +
+                                        "\t\td\t\t\t\tthirteen\tn\t12\t1\t0\t13\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
+                                        "wave\t\t" +
+                                        std::string(fFolder / "missing.wav") +
+                                        "\t\td\t\t\t\tgone\tn\t\t1\t0\t14\t-1\t\t\t\t\t\t\t\t0\t0\r\n");
     }
 
     // The parts on a loopback device in a child, the table loaded; body runs there and
@@ -197,13 +207,50 @@ TEST_F(SoundTableHeadline, ASoundPlaysByNumberAtItsVolumeAndPanAndIsReportedFini
     });
 }
 
+// Three equal plays in a class of two: the oldest fades out over 500 ms, the newest waits
+// for it. The first plays on the left, the second on the right, the third on the left.
+// A pass sets the fade's level for the part's time; the mixer ramps to it over the slice
+// rendered next, so the level of the fade's 250 ms is heard one slice later, read over
+// 3 ms (two periods) around it.
+TEST_F(SoundTableHeadline, AThirdEqualShotFadesTheFirstOutAndWaitsForIt)
+{
+    mInChild([this] {
+        const int32_t first = mManager().mPlaySound(11, 1, 0.0, 100, -1, -1, -100, nullptr, nullptr);
+        ASSERT_NE(first, 0);
+        mSlice();
+        ASSERT_NE(mManager().mPlaySound(11, 2, 0.0, 100, -1, -1, 100, nullptr, nullptr), 0);
+        mSlice();
+        const size_t call = fLeft.size();
+        ASSERT_NE(mManager().mPlaySound(11, 3, 0.0, 100, -1, -1, -100, nullptr, nullptr), 0);
+        const size_t ms = kRate / 1000;
+        mSlices(call + 1000 * ms);
+        const size_t around = 3 * ms / 2;
+        EXPECT_NEAR(Peak(fLeft, call, call + 10 * ms), 1.0, 0.02);
+        const size_t heard = call + 250 * ms + kSlice;
+        EXPECT_NEAR(Peak(fLeft, heard - around, heard + around), 0.5, 0.025);
+        // The second plays on untouched.
+        EXPECT_NEAR(Peak(fRight, call + 400 * ms, call + 500 * ms), 1.0, 0.02);
+        // The third starts where the first has gone silent, not before 500 ms (by 100 ms
+        // the first is below 0.9).
+        size_t start = call + 100 * ms;
+        while (start < fLeft.size() && Peak(fLeft, start, start + ms) < 0.9)
+            start += ms;
+        EXPECT_GE(start, call + 500 * ms);
+        EXPECT_LT(start, call + 540 * ms);
+        EXPECT_LT(Peak(fLeft, start - ms, start), 0.05);
+        EXPECT_FALSE(mManager().mIsCurrentTracking(first));
+    });
+}
+
 TEST_F(SoundTableHeadline, TheTestPlayerPlaysEachSoundInTurnAndEnds)
 {
     mInChild([this] {
         fParts->fClock.fRealTime.store(true);
         mManager().mStartTestSequence(300, 10, 13);
-        // Hang guard: a minute of rendered slices.
-        for (int32_t i = 0; i < 3000 && mManager().mIsTestActive(); ++i) {
+        // The player goes by the real clock, which slices rendered as fast as they can
+        // outrun: the hang guard is a minute of real time, not a count of slices.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (mManager().mIsTestActive() && std::chrono::steady_clock::now() < guard) {
             mSlice();
             mManager().mUpdate();
         }
