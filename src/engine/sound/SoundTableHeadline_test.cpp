@@ -118,8 +118,12 @@ protected:
             EXPECT_EQ(RegisterStandardFormats(), 13);
             const std::string table = fFolder / "sounds.txt";
             fParts->fManager.mLoadSoundTable(table.c_str(), 0, -1);
-            // Only the test's passes serve the channels.
+            // Only the test's passes serve the channels. The streaming group's channel,
+            // made at the load, holds its set-up commands (and so reads busy to a
+            // reservation) until a pass has run them: the reader's passes may or may not
+            // have come by now, so one pass here, before any play.
             StopAsynchReader();
+            fParts->fSound.mServiceChannels();
             for (const int32_t n : {10, 11, 12, 13})
                 EXPECT_NE(fParts->fManager.mGetPlayInfo(n)->mGetAudioFileHandle(), tAFPlayInfo::kNoHandle) << n;
             EXPECT_EQ(Count("Could not open file"), 1);
@@ -239,6 +243,33 @@ TEST_F(SoundTableHeadline, AThirdEqualShotFadesTheFirstOutAndWaitsForIt)
         EXPECT_LT(start, call + 540 * ms);
         EXPECT_LT(Peak(fLeft, start - ms, start), 0.05);
         EXPECT_FALSE(mManager().mIsCurrentTracking(first));
+    });
+}
+
+// Sound 12 streams a.wav and its chain plays 13 (b.wav) on in the same group: heard in
+// 256-frame windows, 440 Hz turns into 660 Hz one second in, within one window, and no
+// window between is silent.
+TEST_F(SoundTableHeadline, AChainedSoundPlaysOnWithoutAGap)
+{
+    mInChild([this] {
+        const size_t call = fLeft.size();
+        ASSERT_NE(mManager().mPlaySound(12, 7, 0.0, -99999999, -1, -1, -1, nullptr, nullptr), 0) << Text();
+        mSlices(call + 3 * kRate);
+        size_t start = call;
+        while (start < fLeft.size() && std::fabs(fLeft[start]) < 0.01f)
+            ++start;
+        ASSERT_LT(start, call + kRate / 10);
+        constexpr size_t kWindow = 256;
+        size_t joint = start;
+        while (joint + kWindow < start + 2 * kRate && Frequency(fLeft, joint, joint + kWindow) < 550.0) {
+            EXPECT_GT(Peak(fLeft, joint, joint + kWindow), 0.9) << (joint - start);
+            joint += kWindow;
+        }
+        EXPECT_NEAR(static_cast<double>(joint), static_cast<double>(start + kRate), static_cast<double>(kWindow));
+        EXPECT_NEAR(Frequency(fLeft, start, start + kRate / 2), 440.0, 2.0);
+        EXPECT_NEAR(Frequency(fLeft, start + kRate + kWindow, start + kRate + kWindow + kRate / 2), 660.0, 2.0);
+        EXPECT_GT(Peak(fLeft, start + kRate + kWindow, start + 2 * kRate - kWindow), 0.9);
+        EXPECT_LT(Peak(fLeft, start + 2 * kRate + kWindow, fLeft.size()), 1e-3);
     });
 }
 
