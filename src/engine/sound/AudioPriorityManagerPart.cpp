@@ -25,12 +25,14 @@ double SoundPartTime()
 
 }  // namespace
 
-void tClassTrackingInfo::mInit(uint32_t handle, int32_t trackingNumber, int32_t channels, int32_t classCount,
-                               const int32_t* classes)
+void tClassTrackingInfo::mInit(uint32_t handle, int32_t trackingNumber, int32_t channels, int32_t priority,
+                               int32_t classCount, const int32_t* classes)
 {
     fHandle = handle;
     fTrackingNumber = trackingNumber;
     fChannels = channels;
+    fAdmissionPriority = priority;
+    fJoining = true;
     fClassCount = 0;
     for (int32_t i = 0; i < classCount && fClassCount < kMaxClasses; ++i) {
         tAudioFileClass* audioClass = fPart->mGetClassAt(classes[i]);
@@ -39,10 +41,13 @@ void tClassTrackingInfo::mInit(uint32_t handle, int32_t trackingNumber, int32_t 
         fClasses[static_cast<size_t>(fClassCount++)] = classes[i];
         audioClass->mAddActiveSound(fHandle);
     }
+    fJoining = false;
 }
 
 int32_t tClassTrackingInfo::mGetPriority()
 {
+    if (fJoining)
+        return fAdmissionPriority;
     tSoundInstanceQueries* queries = fPart->mGetInstanceQueries();
     return queries != nullptr ? queries->mGetInstancePriority(fTrackingNumber) : kNoGroupPriority;
 }
@@ -181,7 +186,7 @@ bool tAudioPriorityManagerPart::mAdmitSound(int32_t trackingNumber, int32_t chan
         if (tAudioFileClass* audioClass = mGetClassAt(classes[i]))
             audioClass->mSetNextStartTime(now + delay * 1000.0 + audioClass->mGetStartInterval());
     }
-    record.mInit(handle, trackingNumber, channels, classCount, classes);
+    record.mInit(handle, trackingNumber, channels, priority, classCount, classes);
     if (record.mIsFree()) {
         fTracking.mForget(handle);
         return false;

@@ -40,9 +40,12 @@ public:
     virtual ~tClassTrackingInfo() = default;
 
     void mSetPart(tAudioPriorityManagerPart* part) { fPart = part; }
-    // Records the classes that exist (at most 4) and joins their active lists.
-    virtual void mInit(uint32_t handle, int32_t trackingNumber, int32_t channels, int32_t classCount,
+    // Records the classes that exist (at most 4) and joins their active lists, ranked by
+    // the admission's priority: the instance has no reserved entry yet, so its own
+    // priority would read 0 and put it behind its equals.
+    virtual void mInit(uint32_t handle, int32_t trackingNumber, int32_t channels, int32_t priority, int32_t classCount,
                        const int32_t* classes);
+    // The instance's priority; while it joins its classes, the admission's.
     virtual int32_t mGetPriority();
     virtual int32_t mGetChannels() const { return fChannels; }
     // Leaves the active lists of the classes that still exist; the record is free.
@@ -63,6 +66,8 @@ private:
     uint32_t fHandle = 0;
     int32_t fTrackingNumber = 0;
     int32_t fChannels = 0;
+    int32_t fAdmissionPriority = 0;
+    bool fJoining = false;
     std::array<int32_t, kMaxClasses> fClasses{};
     int32_t fClassCount = 0;
     tAudioPriorityManagerPart* fPart = nullptr;

@@ -61,6 +61,16 @@ public:
                                                       classes.data(), admission.fHandle, admission.fDelay);
         return admission;
     }
+    // As the manager plays: the instance has its priority only once it is admitted.
+    tAdmission AdmitThenReserve(int32_t t, int32_t priority, std::vector<int32_t> classes)
+    {
+        fInstances.fValid.insert(t);
+        tAdmission admission;
+        admission.fAdmitted = fPriorities.mAdmitSound(t, 1, priority, static_cast<int32_t>(classes.size()),
+                                                      classes.data(), admission.fHandle, admission.fDelay);
+        fInstances.fPriority[t] = priority;
+        return admission;
+    }
     // The tracking numbers of a class's list, in rank order.
     std::vector<int32_t> Ranked(int32_t index)
     {
@@ -102,6 +112,19 @@ const std::vector<tCase> kCases = {
          EXPECT_EQ(t.Ranked(c), (std::vector<int32_t>{3, 2}));
          EXPECT_EQ(t.fPriorities.mGetClassAt(c)->mGetActiveChannels(), 2);
          EXPECT_EQ(t.fPriorities.mGetClassAt(c)->mGetNextStartTime(), 500000.0);
+     }},
+    {"a newcomer ranks by its admission's priority before its instance has one: the oldest equal fades",
+     [](AudioPriorityTest& t) {
+         const int32_t c = t.fPriorities.mAddOrUpdateClass(3, 2, 2, 0.0);
+         EXPECT_TRUE(t.AdmitThenReserve(1, 100, {c}).fAdmitted);
+         EXPECT_TRUE(t.AdmitThenReserve(2, 100, {c}).fAdmitted);
+         EXPECT_EQ(t.Ranked(c), (std::vector<int32_t>{2, 1}));
+         EXPECT_TRUE(t.AdmitThenReserve(3, 100, {c}).fAdmitted);
+         EXPECT_EQ(t.fInstances.fFades, t.Fades({1}));
+         EXPECT_EQ(t.Ranked(c), (std::vector<int32_t>{3, 2}));
+         // Lower than both: behind them, and replacing neither.
+         EXPECT_FALSE(t.AdmitThenReserve(4, 99, {c}).fAdmitted);
+         EXPECT_EQ(t.fInstances.fFades, t.Fades({1}));
      }},
     {"rule 1 refuses an equal sound and fades nothing; rule 4 refuses when full",
      [](AudioPriorityTest& t) {

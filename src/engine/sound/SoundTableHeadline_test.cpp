@@ -4,6 +4,7 @@
 // runs in a child of its own: OpenAL Soft reads its configuration once per process.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -73,12 +74,21 @@ protected:
         // Columns: format, -, file, -, kind, -, variation leader, chain next, text, loop,
         // stream leader, links, sets, number, variants, -, -, classes, 19-22 ranges, 23, 24.
         fFolder.Write("sounds.txt", "class\tshots\t5\t2\tsame\r\n"
-                                    "wave\t\t" + a + "\t\td\t\t\t\tten\tn\t\t1\t0\t10\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
-                                    "wave\t\t" + b + "\t\td\t\t\t\televen\tn\t\t1\t0\t11\t-1\t\t\tshots\t\t\t\t\t0\t0\r\n"
-                                    "wave\t\t" + a + "\t\td\t\t\t13\ttwelve\tn\t12\t1\t0\t12\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
-                                    "wave\t\t" + b + "\t\td\t\t\t\tthirteen\tn\t12\t1\t0\t13\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
-                                    "wave\t\t" + std::string(fFolder / "missing.wav") +
-                                    "\t\td\t\t\t\tgone\tn\t\t1\t0\t14\t-1\t\t\t\t\t\t\t\t0\t0\r\n");
+                                    "wave\t\t" +
+                                        a +
+                                        "\t\td\t\t\t\tten\tn\t\t1\t0\t10\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
+                                        "wave\t\t" +
+                                        b +
+                                        "\t\td\t\t\t\televen\tn\t\t1\t0\t11\t-1\t\t\tshots\t\t\t\t\t0\t0\r\n"
+                                        "wave\t\t" +
+                                        a +
+                                        "\t\td\t\t\t13\ttwelve\tn\t12\t1\t0\t12\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
+                                        "wave\t\t" +
+                                        b +
+                                        "\t\td\t\t\t\tthirteen\tn\t12\t1\t0\t13\t-1\t\t\t\t\t\t\t\t0\t0\r\n"
+                                        "wave\t\t" +
+                                        std::string(fFolder / "missing.wav") +
+                                        "\t\td\t\t\t\tgone\tn\t\t1\t0\t14\t-1\t\t\t\t\t\t\t\t0\t0\r\n");
     }
 
     // The parts on a loopback device in a child, the table loaded; body runs there and
@@ -108,8 +118,12 @@ protected:
             EXPECT_EQ(RegisterStandardFormats(), 13);
             const std::string table = fFolder / "sounds.txt";
             fParts->fManager.mLoadSoundTable(table.c_str(), 0, -1);
-            // Only the test's passes serve the channels.
+            // Only the test's passes serve the channels. The streaming group's channel,
+            // made at the load, holds its set-up commands (and so reads busy to a
+            // reservation) until a pass has run them: the reader's passes may or may not
+            // have come by now, so one pass here, before any play.
             StopAsynchReader();
+            fParts->fSound.mServiceChannels();
             for (const int32_t n : {10, 11, 12, 13})
                 EXPECT_NE(fParts->fManager.mGetPlayInfo(n)->mGetAudioFileHandle(), tAFPlayInfo::kNoHandle) << n;
             EXPECT_EQ(Count("Could not open file"), 1);
@@ -197,13 +211,77 @@ TEST_F(SoundTableHeadline, ASoundPlaysByNumberAtItsVolumeAndPanAndIsReportedFini
     });
 }
 
+// Three equal plays in a class of two: the oldest fades out over 500 ms, the newest waits
+// for it. The first plays on the left, the second on the right, the third on the left.
+// A pass sets the fade's level for the part's time; the mixer ramps to it over the slice
+// rendered next, so the level of the fade's 250 ms is heard one slice later, read over
+// 3 ms (two periods) around it.
+TEST_F(SoundTableHeadline, AThirdEqualShotFadesTheFirstOutAndWaitsForIt)
+{
+    mInChild([this] {
+        const int32_t first = mManager().mPlaySound(11, 1, 0.0, 100, -1, -1, -100, nullptr, nullptr);
+        ASSERT_NE(first, 0);
+        mSlice();
+        ASSERT_NE(mManager().mPlaySound(11, 2, 0.0, 100, -1, -1, 100, nullptr, nullptr), 0);
+        mSlice();
+        const size_t call = fLeft.size();
+        ASSERT_NE(mManager().mPlaySound(11, 3, 0.0, 100, -1, -1, -100, nullptr, nullptr), 0);
+        const size_t ms = kRate / 1000;
+        mSlices(call + 1000 * ms);
+        const size_t around = 3 * ms / 2;
+        EXPECT_NEAR(Peak(fLeft, call, call + 10 * ms), 1.0, 0.02);
+        const size_t heard = call + 250 * ms + kSlice;
+        EXPECT_NEAR(Peak(fLeft, heard - around, heard + around), 0.5, 0.025);
+        // The second plays on untouched.
+        EXPECT_NEAR(Peak(fRight, call + 400 * ms, call + 500 * ms), 1.0, 0.02);
+        // The third starts where the first has gone silent, not before 500 ms (by 100 ms
+        // the first is below 0.9).
+        size_t start = call + 100 * ms;
+        while (start < fLeft.size() && Peak(fLeft, start, start + ms) < 0.9)
+            start += ms;
+        EXPECT_GE(start, call + 500 * ms);
+        EXPECT_LT(start, call + 540 * ms);
+        EXPECT_LT(Peak(fLeft, start - ms, start), 0.05);
+        EXPECT_FALSE(mManager().mIsCurrentTracking(first));
+    });
+}
+
+// Sound 12 streams a.wav and its chain plays 13 (b.wav) on in the same group: heard in
+// 256-frame windows, 440 Hz turns into 660 Hz one second in, within one window, and no
+// window between is silent.
+TEST_F(SoundTableHeadline, AChainedSoundPlaysOnWithoutAGap)
+{
+    mInChild([this] {
+        const size_t call = fLeft.size();
+        ASSERT_NE(mManager().mPlaySound(12, 7, 0.0, -99999999, -1, -1, -1, nullptr, nullptr), 0) << Text();
+        mSlices(call + 3 * kRate);
+        size_t start = call;
+        while (start < fLeft.size() && std::fabs(fLeft[start]) < 0.01f)
+            ++start;
+        ASSERT_LT(start, call + kRate / 10);
+        constexpr size_t kWindow = 256;
+        size_t joint = start;
+        while (joint + kWindow < start + 2 * kRate && Frequency(fLeft, joint, joint + kWindow) < 550.0) {
+            EXPECT_GT(Peak(fLeft, joint, joint + kWindow), 0.9) << (joint - start);
+            joint += kWindow;
+        }
+        EXPECT_NEAR(static_cast<double>(joint), static_cast<double>(start + kRate), static_cast<double>(kWindow));
+        EXPECT_NEAR(Frequency(fLeft, start, start + kRate / 2), 440.0, 2.0);
+        EXPECT_NEAR(Frequency(fLeft, start + kRate + kWindow, start + kRate + kWindow + kRate / 2), 660.0, 2.0);
+        EXPECT_GT(Peak(fLeft, start + kRate + kWindow, start + 2 * kRate - kWindow), 0.9);
+        EXPECT_LT(Peak(fLeft, start + 2 * kRate + kWindow, fLeft.size()), 1e-3);
+    });
+}
+
 TEST_F(SoundTableHeadline, TheTestPlayerPlaysEachSoundInTurnAndEnds)
 {
     mInChild([this] {
         fParts->fClock.fRealTime.store(true);
         mManager().mStartTestSequence(300, 10, 13);
-        // Hang guard: a minute of rendered slices.
-        for (int32_t i = 0; i < 3000 && mManager().mIsTestActive(); ++i) {
+        // The player goes by the real clock, which slices rendered as fast as they can
+        // outrun: the hang guard is a minute of real time, not a count of slices.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (mManager().mIsTestActive() && std::chrono::steady_clock::now() < guard) {
             mSlice();
             mManager().mUpdate();
         }
