@@ -13,6 +13,7 @@
 
 #include "engine/sound/AsynchReadQueue.h"
 #include "engine/sound/SoundManagerParts.h"
+#include "engine/sound/StandardSoundChannel.h"
 #include "engine/sound/testing/EngineSoundTestSupport.h"
 #include "engine/sound/testing/RenderedSignalTestSupport.h"
 #include "engine/sound/testing/SndgenTestSupport.h"
@@ -145,6 +146,10 @@ protected:
         p.fManager.mStop();
         p.fPriorities.mStop();
         p.fAudio.mStop();
+        // Every sound buffer the platform part made (the primary one and each channel's)
+        // is released again.
+        EXPECT_GT(twStandardSoundChannel::NumberCreated(), 0);
+        EXPECT_EQ(twStandardSoundChannel::NumberCreated(), twStandardSoundChannel::NumberReleased());
         EXPECT_EQ(p.fGroups.mGetGroupCount(), 0);
         EXPECT_EQ(p.fManager.mGetBusyTrackingSlots(), 0);
         EXPECT_EQ(p.fManager.mGetPlayInfoCapacity(), 0);
