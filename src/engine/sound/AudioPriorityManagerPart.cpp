@@ -1,6 +1,7 @@
 #include "engine/sound/AudioPriorityManagerPart.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 #include "engine/sound/SoundManagerParts.h"
@@ -67,9 +68,8 @@ void tClassTrackingInfo::mFadeOut()
         queries->mFadeOutAndRewindInstance(fTrackingNumber, kFadeMilliseconds);
 }
 
-bool tClassTrackingInfo::mIsAlive()
+bool tClassTrackingInfo::mIsAlive(tSoundInstanceQueries* queries)
 {
-    tSoundInstanceQueries* queries = fPart->mGetInstanceQueries();
     if (queries == nullptr)
         return false;
     if (queries->mGetInstanceStatus(fTrackingNumber) == kWaitingStatus) {
@@ -92,7 +92,7 @@ tAudioPriorityManagerPart::~tAudioPriorityManagerPart()
     for (int32_t index = 0; index < fClassCapacity; ++index)
         delete fClasses[index];
     mFreeClassTable();
-    fTracking.mClear();
+    mClearTracking();
 }
 
 bool tAudioPriorityManagerPart::mReadyToStart()
@@ -143,15 +143,44 @@ int32_t tAudioPriorityManagerPart::mTakeFreeRecord()
 
 void tAudioPriorityManagerPart::mDropEndedSounds()
 {
-    for (uint32_t handle = fTracking.mFirst(); handle != 0;) {
-        const uint32_t next = fTracking.mNext(handle);
-        tClassTrackingInfo* record = fTracking.mGet(handle);
-        if (record != nullptr && !record->mIsAlive()) {
-            record->mDetach();
-            fTracking.mForget(handle);
+    // The tracked slots in slot order, as a walk of the handle array would visit them,
+    // asked through the queries looked up once for the pass.
+    tSoundInstanceQueries* queries = mGetInstanceQueries();
+    for (size_t word = 0; word < fTrackedSlots.size(); ++word) {
+        uint64_t slots = fTrackedSlots[word];
+        while (slots != 0) {
+            const int bit = std::countr_zero(slots);
+            const size_t index = word * 64 + static_cast<size_t>(bit);
+            tClassTrackingInfo* record = fTrackedRecords[index];
+            // Taken before the queries: a slot released and refilled meanwhile keeps its new record.
+            const uint32_t handle = record != nullptr ? record->mGetHandle() : 0;
+            if (record != nullptr && !record->mIsAlive(queries)) {
+                record->mDetach();
+                mForgetTracking(handle);
+            }
+            // Reread: a query may have released sounds of this word.
+            slots = bit == 63 ? 0 : fTrackedSlots[word] & (~uint64_t{0} << (bit + 1));
         }
-        handle = next;
     }
+}
+
+void tAudioPriorityManagerPart::mForgetTracking(uint32_t handle)
+{
+    if (fTracking.mGet(handle) == nullptr)
+        return;
+    fTracking.mForget(handle);
+    const auto index = static_cast<size_t>(tSafeArray<tClassTrackingInfo>::mGetIndex(handle));
+    if (index < kPoolSize) {
+        fTrackedSlots[index / 64] &= ~(uint64_t{1} << (index % 64));
+        fTrackedRecords[index] = nullptr;
+    }
+}
+
+void tAudioPriorityManagerPart::mClearTracking()
+{
+    fTracking.mClear();
+    fTrackedSlots.fill(0);
+    fTrackedRecords.fill(nullptr);
 }
 
 bool tAudioPriorityManagerPart::mAdmitSound(int32_t trackingNumber, int32_t channels, int32_t priority,
@@ -182,13 +211,19 @@ bool tAudioPriorityManagerPart::mAdmitSound(int32_t trackingNumber, int32_t chan
     const uint32_t handle = fTracking.mAdd(&record);
     if (handle == 0)
         return false;
+    // The array holds at most the pool's records, so its slots stay below the pool size.
+    const auto slot = static_cast<size_t>(tSafeArray<tClassTrackingInfo>::mGetIndex(handle));
+    if (slot < kPoolSize) {
+        fTrackedSlots[slot / 64] |= uint64_t{1} << (slot % 64);
+        fTrackedRecords[slot] = &record;
+    }
     for (int32_t i = 0; i < classCount; ++i) {
         if (tAudioFileClass* audioClass = mGetClassAt(classes[i]))
             audioClass->mSetNextStartTime(now + delay * 1000.0 + audioClass->mGetStartInterval());
     }
     record.mInit(handle, trackingNumber, channels, priority, classCount, classes);
     if (record.mIsFree()) {
-        fTracking.mForget(handle);
+        mForgetTracking(handle);
         return false;
     }
     trackingHandle = handle;
@@ -203,7 +238,7 @@ void tAudioPriorityManagerPart::mReleaseTracking(uint32_t trackingHandle)
     if (record == nullptr)
         return;
     record->mDetach();
-    fTracking.mForget(trackingHandle);
+    mForgetTracking(trackingHandle);
 }
 
 int32_t tAudioPriorityManagerPart::mAddOrUpdateClass(int32_t number, int32_t maxChannels, int32_t rule,
@@ -338,7 +373,7 @@ void tAudioPriorityManagerPart::mRemoveAllClasses()
         if (fClasses[index] != nullptr)
             mRemoveClassAt(index);
     }
-    fTracking.mClear();
+    mClearTracking();
     // The records' classes are gone: every record is free again.
     for (tClassTrackingInfo& record : fPool)
         record.mClearClasses();

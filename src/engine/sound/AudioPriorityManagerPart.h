@@ -55,11 +55,13 @@ public:
     virtual void mFadeOut();
     // False (the instance stopped) when it waits for data, else whether its tracking
     // number is still valid.
-    virtual bool mIsAlive();
+    // queries: the part's, looked up once for the pass.
+    virtual bool mIsAlive(tSoundInstanceQueries* queries);
 
     // Free without leaving any list (their classes are gone).
     void mClearClasses() { fClassCount = 0; }
     int32_t mGetTrackingNumber() const { return fTrackingNumber; }
+    uint32_t mGetHandle() const { return fHandle; }
     int32_t mGetClassCount() const { return fClassCount; }
 
 private:
@@ -121,6 +123,9 @@ private:
     // The index of a free pool record, or -1.
     int32_t mTakeFreeRecord();
     void mDropEndedSounds();
+    // Forgets a tracked handle (and its slot's mark); an untracked one changes nothing.
+    void mForgetTracking(uint32_t handle);
+    void mClearTracking();
     void mFreeClassTable();
 
     tAudioFileClass** fClasses = nullptr;
@@ -128,6 +133,10 @@ private:
     int32_t fClassCapacity = 0;
     tSafeArray<tClassTrackingInfo> fTracking;
     std::array<tClassTrackingInfo, kPoolSize> fPool;
+    // One bit per slot of fTracking that holds a record, so the drop pass walks only those.
+    std::array<uint64_t, kPoolSize / 64> fTrackedSlots{};
+    // The record each marked slot holds.
+    std::array<tClassTrackingInfo*, kPoolSize> fTrackedRecords{};
     int32_t fPoolCursor = 0;
     tSoundInstanceQueries* fQueries = nullptr;
     static inline constinit tPart* fInstanceCache = nullptr;
