@@ -125,3 +125,22 @@ function(qv_test_pch target)
     target_precompile_headers(${target} PRIVATE
         <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <functional> <filesystem>)
 endfunction()
+
+# qv_test_code_at_O0(DIR)
+#   In the sanitizer builds (CI, TSan) the test programs, the benchmarks and the fuzz
+#   harnesses are compiled without optimisation: every *_tests, bench_* and fuzz_* target
+#   under DIR, found by name after all folders are read. The libraries they link stay at
+#   -O1 with the sanitizers, so what is tested is built as before; the test code compiles
+#   in about half the time, keeps every variable for the debugger, and runs about as fast.
+function(qv_test_code_at_O0 dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        if(target MATCHES "(_tests|^bench_.*|^fuzz_.*)$")
+            set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS "$<$<CONFIG:CI,TSan>:-O0>")
+        endif()
+    endforeach()
+    get_property(folders DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(folder IN LISTS folders)
+        qv_test_code_at_O0("${folder}")
+    endforeach()
+endfunction()
