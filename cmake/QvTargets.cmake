@@ -118,12 +118,23 @@ function(qv_test_paths target)
     target_include_directories(${target} PRIVATE "${dir}")
 endfunction()
 
+# The options of test code (test programs, benchmarks, fuzz harnesses): see qv_test_code_at_O0.
+set(QV_TEST_CODE_OPTIONS "$<$<CONFIG:CI,TSan>:-O0>")
+
 # qv_test_pch(TARGET)
 #   Precompiles GoogleTest and GoogleMock (and the standard headers most tests use) once
-#   for the test program, in place of parsing them again in every test source.
+#   for every test program, in place of parsing them again in every test source: a small
+#   library with the test programs' options makes the header, and each program reuses it.
 function(qv_test_pch target)
-    target_precompile_headers(${target} PRIVATE
-        <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <functional> <filesystem>)
+    if(NOT TARGET qv_test_pch_host)
+        add_library(qv_test_pch_host STATIC "${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp")
+        target_compile_options(qv_test_pch_host PRIVATE ${QV_WARNINGS} ${QV_TEST_CODE_OPTIONS})
+        # The definitions every test program gets from the platform layer and its media libraries.
+        target_link_libraries(qv_test_pch_host PRIVATE platform_testing GTest::gtest GTest::gmock)
+        target_precompile_headers(qv_test_pch_host PRIVATE
+            <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <functional> <filesystem>)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM qv_test_pch_host)
 endfunction()
 
 # qv_test_code_at_O0(DIR)
@@ -136,7 +147,7 @@ function(qv_test_code_at_O0 dir)
     get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
         if(target MATCHES "(_tests|^bench_.*|^fuzz_.*)$")
-            set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS "$<$<CONFIG:CI,TSan>:-O0>")
+            set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS ${QV_TEST_CODE_OPTIONS})
         endif()
     endforeach()
     get_property(folders DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
