@@ -76,8 +76,8 @@ void BM_SoundPriorityAgainstSort(benchmark::State& state)
     int64_t admitted = 0;
     int64_t polled = 0;
     int64_t ourPolls = 0;
-    // Asked through the interface, as the priorities ask (the library's answer, so
-    // the calls stay virtual).
+    // Asked through the interface, as the priorities ask (the library's answer, and
+    // the file built without guessing the stub's type, so the calls stay calls).
     tSoundInstanceQueries* const queries = priorities.mGetInstanceQueries();
     nBench::RatioPrepared(
         state,

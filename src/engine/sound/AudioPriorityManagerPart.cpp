@@ -15,8 +15,6 @@ constexpr const char* kSource = "taudiopriority";
 constexpr int32_t kClassTableStep = 8;
 constexpr int32_t kNoGroupPriority = -99999999;
 constexpr double kFadeMilliseconds = 500.0;
-// The channel status of an instance that waits for data.
-constexpr int32_t kWaitingStatus = 16;
 
 double SoundPartTime()
 {
@@ -66,17 +64,6 @@ void tClassTrackingInfo::mFadeOut()
 {
     if (tSoundInstanceQueries* queries = fPart->mGetInstanceQueries())
         queries->mFadeOutAndRewindInstance(fTrackingNumber, kFadeMilliseconds);
-}
-
-bool tClassTrackingInfo::mIsAlive(tSoundInstanceQueries* queries)
-{
-    if (queries == nullptr)
-        return false;
-    if (queries->mGetInstanceStatus(fTrackingNumber) == kWaitingStatus) {
-        queries->mStopInstance(fTrackingNumber);
-        return false;
-    }
-    return queries->mIsTrackingNumberValid(fTrackingNumber);
 }
 
 tAudioPriorityManagerPart::tAudioPriorityManagerPart()
@@ -145,21 +132,20 @@ void tAudioPriorityManagerPart::mDropEndedSounds()
 {
     // The tracked slots in slot order, as a walk of the handle array would visit them,
     // asked through the queries looked up once for the pass.
-    tSoundInstanceQueries* queries = mGetInstanceQueries();
+    tSoundInstanceQueries* const queries = mGetInstanceQueries();
     for (size_t word = 0; word < fTrackedSlots.size(); ++word) {
-        uint64_t slots = fTrackedSlots[word];
-        while (slots != 0) {
+        tClassTrackingInfo* const* records = &fTrackedRecords[word * 64];
+        for (uint64_t slots = fTrackedSlots[word]; slots != 0;) {
             const int bit = std::countr_zero(slots);
-            const size_t index = word * 64 + static_cast<size_t>(bit);
-            tClassTrackingInfo* record = fTrackedRecords[index];
+            tClassTrackingInfo* record = records[bit];
             // Taken before the queries: a slot released and refilled meanwhile keeps its new record.
             const uint32_t handle = record != nullptr ? record->mGetHandle() : 0;
             if (record != nullptr && !record->mIsAlive(queries)) {
                 record->mDetach();
                 mForgetTracking(handle);
             }
-            // Reread: a query may have released sounds of this word.
-            slots = bit == 63 ? 0 : fTrackedSlots[word] & (~uint64_t{0} << (bit + 1));
+            // The marks above this slot, reread: a query may have released sounds of this word.
+            slots = fTrackedSlots[word] & (~uint64_t{1} << bit);
         }
     }
 }
@@ -282,6 +268,10 @@ int32_t tAudioPriorityManagerPart::mCreateClass()
     audioClass->mSetClassIndex(index);
     fClasses[index] = audioClass;
     ++fClassCount;
+    // Only sounds with a class are tracked: the handle array takes room for the whole
+    // pool here, with the classes, instead of growing while sounds are admitted. Slots
+    // are taken as they would be in a smaller array, and each new one starts afresh.
+    fTracking.mGrow(kPoolSize);
     return index;
 }
 

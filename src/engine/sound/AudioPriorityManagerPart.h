@@ -31,10 +31,12 @@ public:
 };
 
 // One admitted sound: its tracking number, channel count and classes. Free while it has
-// no class.
-class tClassTrackingInfo {
+// no class. The part's pool holds these records by value, so nothing derives from them.
+class tClassTrackingInfo final {
 public:
     static constexpr int32_t kMaxClasses = 4;
+    // The channel status of an instance that waits for data.
+    static constexpr int32_t kWaitingStatus = 16;
 
     tClassTrackingInfo() = default;
     virtual ~tClassTrackingInfo() = default;
@@ -56,7 +58,16 @@ public:
     // False (the instance stopped) when it waits for data, else whether its tracking
     // number is still valid.
     // queries: the part's, looked up once for the pass.
-    virtual bool mIsAlive(tSoundInstanceQueries* queries);
+    virtual bool mIsAlive(tSoundInstanceQueries* queries)
+    {
+        if (queries == nullptr)
+            return false;
+        if (queries->mGetInstanceStatus(fTrackingNumber) == kWaitingStatus) {
+            queries->mStopInstance(fTrackingNumber);
+            return false;
+        }
+        return queries->mIsTrackingNumberValid(fTrackingNumber);
+    }
 
     // Free without leaving any list (their classes are gone).
     void mClearClasses() { fClassCount = 0; }
