@@ -460,9 +460,15 @@ void tEntityMgr::CheckCollision(int32_t id)
         return;
     const tSpatialGrid::tCellIndex index = tSpatialGrid::CellOf(entity->GetPosition().fX, entity->GetPosition().fY);
     const tSpatialGrid::tCell* cell = fGrid->GetCell(static_cast<uint32_t>(index.fX), static_cast<uint32_t>(index.fY));
+    // Collide's first answer without the call: the entity never meets itself, and a pair
+    // of which neither collides never meets. Most bodies collide with nothing, so most of
+    // a crowded cell is passed over by its flags.
+    const bool collides = entity->HasPropertyFlag(kPropertyCollides);
     for (const tSpatialGrid::tNode* node = cell != nullptr ? cell->fFirst : nullptr; node != nullptr;
          node = node->fNext) {
         tEntity* other = node->fEntity;
+        if (other == entity || (!collides && !other->HasPropertyFlag(kPropertyCollides)))
+            continue;
         if (!Collide(other, entity, false))
             continue;
         if (other->IsPhysical())
