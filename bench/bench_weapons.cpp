@@ -1,18 +1,21 @@
 // Fired weapons in the battle world, each against a plain loop in the same run (the
 // ratio is what matters):
 //   a simulation step of 300 seekers and 50 armed mines among 12 ships against the same
-//   steering, moves and neighbour scans over arrays (goal <= 3x); the heap allocations
-//   of a step in steady state are counted (goal 0);
+//   steering, moves, cell lists, contact tests, threat sorts and neighbour scans over
+//   arrays (goal <= 3x); the heap allocations of a step in steady state are counted
+//   (goal 0);
 //   100 drones set up and registered in one frame against registering 100 plain
 //   entities (goal <= 4x);
 //   300 contact tests of seekers at 5000 u/s against the analytic segment-sphere
 //   distance (reported).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "CORE/vxr3d/math/AngleTables.h"
 #include "Ratio.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/Mine.h"
@@ -54,6 +57,80 @@ public:
     int32_t GetClassType() const override { return 16; }
 };
 
+// The distance of the sphere's centre from the segment, against the sum of the radii.
+bool SegmentTouches(const tVector3& from, const tVector3& to, const tVector3& centre, float reach)
+{
+    const tVector3 d = to - from;
+    const tVector3 f = centre - from;
+    const float length2 = d.fX * d.fX + d.fY * d.fY + d.fZ * d.fZ;
+    float t = length2 > 0.0f ? (f.fX * d.fX + f.fY * d.fY + f.fZ * d.fZ) / length2 : 0.0f;
+    t = std::fmin(1.0f, std::fmax(0.0f, t));
+    const tVector3 nearest = from + d * t;
+    const tVector3 gap = centre - nearest;
+    return gap.fX * gap.fX + gap.fY * gap.fY + gap.fZ * gap.fZ <= reach * reach;
+}
+
+// The plain grid of the baseline: 256 x 256 cells of 100 units centred on the origin,
+// each body listed (by index) in every cell its square touches, rebuilt every step.
+class tPlainCells {
+public:
+    static constexpr int32_t kCells = 256;
+
+    static int32_t Index(float coordinate)
+    {
+        return std::clamp(static_cast<int32_t>(std::lrint(coordinate / 100.0f)) + kCells / 2, 0, kCells - 1);
+    }
+
+    void Clear()
+    {
+        for (const int32_t cell : fTouched)
+            fHeads[static_cast<std::size_t>(cell)] = -1;
+        fTouched.clear();
+        fBodies.clear();
+        fNext.clear();
+    }
+
+    void Add(int32_t body, const tVector3& position, float radius)
+    {
+        const int32_t x0 = Index(position.fX - radius), x1 = Index(position.fX + radius);
+        const int32_t y0 = Index(position.fY - radius), y1 = Index(position.fY + radius);
+        for (int32_t x = x0; x <= x1; ++x)
+            for (int32_t y = y0; y <= y1; ++y) {
+                const auto cell = static_cast<std::size_t>(x + kCells * y);
+                if (fHeads[cell] == -1)
+                    fTouched.push_back(static_cast<int32_t>(cell));
+                fNext.push_back(fHeads[cell]);
+                fBodies.push_back(body);
+                fHeads[cell] = static_cast<int32_t>(fBodies.size()) - 1;
+            }
+    }
+
+    // The first node of the point's cell (-1 for none); Next and Body walk the list.
+    int32_t First(int32_t x, int32_t y) const { return fHeads[static_cast<std::size_t>(x + kCells * y)]; }
+    int32_t First(const tVector3& position) const { return First(Index(position.fX), Index(position.fY)); }
+    int32_t Next(int32_t node) const { return fNext[static_cast<std::size_t>(node)]; }
+    int32_t Body(int32_t node) const { return fBodies[static_cast<std::size_t>(node)]; }
+
+private:
+    std::vector<int32_t> fHeads = std::vector<int32_t>(std::size_t{kCells} * kCells, -1);
+    std::vector<int32_t> fTouched, fBodies, fNext;
+};
+
+// The bodies of the battle as arrays: seekers first, then ships, then mines.
+struct tPlainWorld {
+    std::vector<tVector3> fPositions, fLast, fVelocities, fDirections;
+    std::vector<float> fRadii;
+    std::vector<uint8_t> fCollides;
+    // Seekers: the body each chases, its launch time and life.
+    std::vector<int32_t> fTargets;
+    std::vector<double> fBirth, fMaxAge;
+    std::vector<int16_t> fHeadings;
+    // Ships: the bodies each watches as threats.
+    std::vector<std::vector<int32_t>> fThreats;
+    tPlainCells fCells;
+    std::size_t fSeekers = 0;
+};
+
 // Ships far out on a ring, seekers near the centre flying at them, mines between.
 struct tBattle {
     tBattle()
@@ -83,37 +160,136 @@ struct tBattle {
             mine->Setup();
             mine->SetPosition({-2000.0f - static_cast<float>(i) * 40.0f, 0, 0});
             manager.AddEntity(mine);
+            mines.push_back(mine);
         }
         for (int32_t i = 0; i < 10; ++i)
             manager.RunSimulationStep(kStep);
-        for (const tEntity_Seeker* seeker : seekers) {
-            plainPositions.push_back(seeker->GetPosition());
-            plainTargets.push_back(manager.GetEntity(seeker->GetTargetID())->GetPosition());
+        // The plain world starts where ours is now.
+        std::vector<tPhysicalEntity*> bodies(seekers.begin(), seekers.end());
+        bodies.insert(bodies.end(), ships.begin(), ships.end());
+        bodies.insert(bodies.end(), mines.begin(), mines.end());
+        plain.fSeekers = seekers.size();
+        for (tPhysicalEntity* body : bodies) {
+            plain.fPositions.push_back(body->GetPosition());
+            plain.fLast.push_back(body->fLastPos);
+            plain.fVelocities.push_back(body->GetVelocity());
+            plain.fRadii.push_back(body->GetRadius());
+            plain.fCollides.push_back(body->HasPropertyFlag(kPropertyCollides) ? 1 : 0);
+            plain.fHeadings.push_back(static_cast<int16_t>(body->GetRotY()));
         }
-        plainDirections.resize(plainPositions.size());
-        for (int32_t i = 0; i < kMines; ++i)
-            plainMines.push_back({-2000.0f - static_cast<float>(i) * 40.0f, 0, 0});
+        plain.fDirections.resize(bodies.size());
+        const auto bodyOf = [&bodies](int32_t id) {
+            return static_cast<int32_t>(std::find_if(bodies.begin(), bodies.end(),
+                                                     [id](const tPhysicalEntity* body) { return body->fID == id; }) -
+                                        bodies.begin());
+        };
+        for (const tEntity_Seeker* seeker : seekers) {
+            plain.fTargets.push_back(bodyOf(seeker->GetTargetID()));
+            plain.fBirth.push_back(seeker->GetBirthTime());
+            plain.fMaxAge.push_back(seeker->GetMaxAge());
+        }
+        for (const tEntityShip* ship : ships) {
+            std::vector<int32_t> threats;
+            for (int32_t i = 0; i < ship->Threats().Count(); ++i)
+                threats.push_back(bodyOf(ship->Threats()[i]));
+            plain.fThreats.push_back(threats);
+        }
     }
     ~tBattle() { manager.RemoveAllEntities(); }
 
-    // The same work as arrays: steer at the target's point, move, and scan every body
-    // around each mine.
-    int32_t PlainStep()
+    // The same work as arrays: each seeker steers at its target ship's aim point (a
+    // quarter unit ahead along its heading, plus its velocity), takes its heading and
+    // moves, the ships move; the bodies are listed in the cells of their squares; each
+    // seeker is tested for contact with its target over the step, and against the
+    // bodies of its own cell (the grid's candidate pairs: a pair of which neither
+    // collides is passed by its flags); each ship sorts its threats by one bubble pass
+    // on their surface distance; each mine looks for bodies within its trigger reach in
+    // the cells that reach covers.
+    [[gnu::noinline]] int32_t PlainStep()
     {
-        for (std::size_t i = 0; i < plainPositions.size(); ++i) {
-            tVector3 d = plainTargets[i] - plainPositions[i];
+        tPlainWorld& w = plain;
+        const double now = 0.0;
+        int32_t burnt = 0;
+        for (std::size_t at = 0; at < w.fSeekers; ++at) {
+            burnt += (now - w.fBirth[at]) / w.fMaxAge[at] >= 1.0 ? 1 : 0;
+            const auto target = static_cast<std::size_t>(w.fTargets[at]);
+            const tVector3& ship = w.fPositions[target];
+            const tVector3& velocity = w.fVelocities[target];
+            const int16_t heading = w.fHeadings[target];
+            const tVector3 aim{ship.fX + 0.25f * CosTable(heading) + velocity.fX,
+                               ship.fY + 0.25f * SinTable(heading) + velocity.fY, ship.fZ + velocity.fZ};
+            tVector3 d = aim - w.fPositions[at];
             const float length = std::sqrt(d.fX * d.fX + d.fY * d.fY + d.fZ * d.fZ);
-            d = {d.fX / length, d.fY / length, d.fZ / length};
-            plainDirections[i] = d;
-            plainPositions[i] = plainPositions[i] + d * (100.0f * kStep);
+            if (length > 0.0f)
+                w.fDirections[at] = {d.fX / length, d.fY / length, d.fZ / length};
+            const tVector3 ahead = ship + velocity - w.fPositions[at];
+            w.fHeadings[at] = static_cast<int16_t>(Angle16FromXY(ahead.fX, ahead.fY) & kAngleMask);
+            w.fVelocities[at] = w.fDirections[at] * 100.0f;
+            w.fLast[at] = w.fPositions[at];
+            w.fPositions[at] = w.fPositions[at] + w.fVelocities[at] * kStep;
+        }
+        for (std::size_t i = w.fSeekers; i < w.fSeekers + w.fThreats.size(); ++i) {
+            w.fLast[i] = w.fPositions[i];
+            w.fPositions[i] = w.fPositions[i] + w.fVelocities[i] * kStep;
+        }
+        w.fCells.Clear();
+        for (std::size_t i = 0; i < w.fPositions.size(); ++i)
+            w.fCells.Add(static_cast<int32_t>(i), w.fPositions[i], w.fRadii[i]);
+        int32_t contacts = 0;
+        for (std::size_t at = 0; at < w.fSeekers; ++at) {
+            const auto target = static_cast<std::size_t>(w.fTargets[at]);
+            contacts += SweptTouch(w, at, target) ? 1 : 0;
+            for (int32_t node = w.fCells.First(w.fPositions[at]); node != -1; node = w.fCells.Next(node)) {
+                const auto other = static_cast<std::size_t>(w.fCells.Body(node));
+                if (other != at && (w.fCollides[at] | w.fCollides[other]) != 0 && SweptTouch(w, other, at)) {
+                    ++contacts;
+                    break;
+                }
+            }
+        }
+        int32_t order = 0;
+        for (std::size_t s = 0; s < w.fThreats.size(); ++s) {
+            const tVector3& position = w.fPositions[w.fSeekers + s];
+            const float radius = w.fRadii[w.fSeekers + s];
+            const auto distanceTo = [&](int32_t body) {
+                const auto at = static_cast<std::size_t>(body);
+                return std::max(0.0f, (position - w.fPositions[at]).mLength() - radius - w.fRadii[at]);
+            };
+            std::vector<int32_t>& threats = w.fThreats[s];
+            if (threats.size() < 2)
+                continue;
+            float nearDistance = distanceTo(threats.back());
+            for (std::size_t i = threats.size() - 1; i > 0; --i) {
+                const float farDistance = distanceTo(threats[i - 1]);
+                if (farDistance > nearDistance)
+                    std::swap(threats[i - 1], threats[i]);
+                else
+                    nearDistance = farDistance;
+            }
+            order += threats.front();
         }
         int32_t near = 0;
-        for (const tVector3& mine : plainMines)
-            for (const tVector3& body : plainPositions) {
-                const tVector3 d = body - mine;
-                near += d.fX * d.fX + d.fY * d.fY + d.fZ * d.fZ < 100.0f ? 1 : 0;
-            }
-        return near;
+        for (std::size_t mine = w.fSeekers + w.fThreats.size(); mine < w.fPositions.size(); ++mine) {
+            const tVector3& centre = w.fPositions[mine];
+            const float reach = tEntity_Mine::GetTriggerRadius();
+            const int32_t x1 = tPlainCells::Index(centre.fX + reach), y1 = tPlainCells::Index(centre.fY + reach);
+            for (int32_t y = tPlainCells::Index(centre.fY - reach); y <= y1; ++y)
+                for (int32_t x = tPlainCells::Index(centre.fX - reach); x <= x1; ++x)
+                    for (int32_t node = w.fCells.First(x, y); node != -1; node = w.fCells.Next(node)) {
+                        const auto body = static_cast<std::size_t>(w.fCells.Body(node));
+                        const float gap = (w.fPositions[body] - centre).mLength() - w.fRadii[body];
+                        near += body != mine && gap <= reach ? 1 : 0;
+                    }
+        }
+        return near + contacts + order + burnt;
+    }
+
+    // Whether a and b came within the sum of their radii over the step: the segment of
+    // a's movement relative to b against b's centre.
+    static bool SweptTouch(const tPlainWorld& w, std::size_t a, std::size_t b)
+    {
+        return SegmentTouches(w.fLast[a] - w.fLast[b], w.fPositions[a] - w.fPositions[b], {0, 0, 0},
+                              w.fRadii[a] + w.fRadii[b]);
     }
 
     tPlainSets sets;
@@ -121,7 +297,8 @@ struct tBattle {
     nEntityTest::tServiceSlots slots{manager};
     std::vector<tEntityShip*> ships;
     std::vector<tEntity_Seeker*> seekers;
-    std::vector<tVector3> plainPositions, plainTargets, plainDirections, plainMines;
+    std::vector<tEntity_Mine*> mines;
+    tPlainWorld plain;
 };
 
 void BM_SeekerAndMineStep(benchmark::State& state)
@@ -181,19 +358,6 @@ void BM_DroneLaunch(benchmark::State& state)
         "launch_over_plain_register");
     manager.RemoveAllEntities();
     state.SetItemsProcessed(state.iterations() * kDrones);
-}
-
-// The distance of the sphere's centre from the segment, against the sum of the radii.
-bool SegmentTouches(const tVector3& from, const tVector3& to, const tVector3& centre, float reach)
-{
-    const tVector3 d = to - from;
-    const tVector3 f = centre - from;
-    const float length2 = d.fX * d.fX + d.fY * d.fY + d.fZ * d.fZ;
-    float t = length2 > 0.0f ? (f.fX * d.fX + f.fY * d.fY + f.fZ * d.fZ) / length2 : 0.0f;
-    t = std::fmin(1.0f, std::fmax(0.0f, t));
-    const tVector3 nearest = from + d * t;
-    const tVector3 gap = centre - nearest;
-    return gap.fX * gap.fX + gap.fY * gap.fY + gap.fZ * gap.fZ <= reach * reach;
 }
 
 void BM_ContactTests(benchmark::State& state)

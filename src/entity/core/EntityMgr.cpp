@@ -23,6 +23,10 @@ namespace {
 
 // Kind code of the placeholder that stands for a destroyed ship.
 constexpr int32_t kPlaceholderClassType = 29;
+// The grid nodes kept for each registered entity: a body whose radius is at most half a
+// cell touches at most 2 x 2 cells wherever it moves, so a battle of such bodies takes
+// every node of its moves from the grid's spares.
+constexpr std::size_t kGridNodesPerEntity = 4;
 // The most steps a collision sweep takes.
 constexpr float kMaxSweepSteps = 65536.0f;
 // The eight directions of the free-position search, in x and y.
@@ -135,6 +139,8 @@ bool tEntityMgr::AddEntity(tEntity* entity)
     // The slot was free, so the entity is in no cell: every removal from the table
     // takes it out of the grid too.
     fGrid->InsertNew(entity, 1);
+    ++fRegistered;
+    fGrid->ReserveNodes(kGridNodesPerEntity * fRegistered);
     // The newest entity: at the head of the takers as of the entity list.
     entity->fTakesThreats = MayTakeThreats(entity);
     if (entity->fTakesThreats)
@@ -200,6 +206,7 @@ void tEntityMgr::RemoveEntity(int32_t id)
         fServices.fMissionCtrl->ShipLeaves(*entity);
     fGrid->Remove(entity, 2, true);
     (*fEntities)[static_cast<std::size_t>(id)] = nullptr;
+    --fRegistered;
     if (entity->CanBeRemoved())
         delete entity;
 }
@@ -246,6 +253,7 @@ void tEntityMgr::RemoveAllEntities()
     // (only a withdrawal takes them out) and grew for as long as the manager lives.
     fThreatHolders = tThreatHolders();
     fThreatTakers.clear();
+    fRegistered = 0;
 }
 
 bool tEntityMgr::SetPlayer(int32_t n)
@@ -460,9 +468,15 @@ void tEntityMgr::CheckCollision(int32_t id)
         return;
     const tSpatialGrid::tCellIndex index = tSpatialGrid::CellOf(entity->GetPosition().fX, entity->GetPosition().fY);
     const tSpatialGrid::tCell* cell = fGrid->GetCell(static_cast<uint32_t>(index.fX), static_cast<uint32_t>(index.fY));
+    // Collide's first answer without the call: the entity never meets itself, and a pair
+    // of which neither collides never meets. Most bodies collide with nothing, so most of
+    // a crowded cell is passed over by its flags.
+    const bool collides = entity->HasPropertyFlag(kPropertyCollides);
     for (const tSpatialGrid::tNode* node = cell != nullptr ? cell->fFirst : nullptr; node != nullptr;
          node = node->fNext) {
         tEntity* other = node->fEntity;
+        if (other == entity || (!collides && !other->HasPropertyFlag(kPropertyCollides)))
+            continue;
         if (!Collide(other, entity, false))
             continue;
         if (other->IsPhysical())

@@ -220,6 +220,8 @@ private:
     std::unique_ptr<tSpatialGrid> fGrid;
     tThreatHolders fThreatHolders;
     std::vector<tEntity*> fThreatTakers;
+    // The entities in the table.
+    std::size_t fRegistered = 0;
     tEntityServices fServices;
     std::array<int32_t, 11> fDamageRowPositions{};
     std::unique_ptr<tMachineWeaponsState> fWeaponsState;

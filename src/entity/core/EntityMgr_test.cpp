@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,54 @@ TEST(EntityGeometry, CollisionNeedsRadiiAndTheCollidesBit)
     b.SetPositionXYZ(500, 0, 0);
     EXPECT_FALSE(manager.Collide(&a, &b, true));
 }
+
+struct tCellCollisionCase {
+    const char* fName;
+    bool fEntityCollides;
+    std::vector<int32_t> fColliding;  // the other bodies that collide
+    int32_t fMet;                     // the body met, -1 for none
+};
+
+void PrintTo(const tCellCollisionCase& c, std::ostream* out)
+{
+    *out << c.fName;
+}
+
+class CheckCollisionTable : public testing::TestWithParam<tCellCollisionCase> {};
+
+TEST_P(CheckCollisionTable, MeetsTheFirstBodyOfItsCellThatItCollidesWith)
+{
+    // Bodies 2 to 6 overlap body 1 at different bearings, in one cell (newest first in
+    // its list); only a pair with a colliding body can meet.
+    const tCellCollisionCase& c = GetParam();
+    tEntityMgr manager;
+    tProbeEntity* entity = Add(manager, 1);
+    entity->SetRadius(10.0f);
+    if (c.fEntityCollides)
+        entity->AddProperty(kPropertyCollides);
+    std::vector<uint16_t> bearings(7, 0);
+    for (int32_t id = 2; id <= 6; ++id) {
+        tProbeEntity* other = Add(manager, id);
+        other->SetRadius(10.0f);
+        const float angle = static_cast<float>(id) * 0.7f;
+        other->SetPositionXYZ(5.0f * std::cos(angle), 5.0f * std::sin(angle), 0);
+        manager.Grid().Move(other);
+        if (std::find(c.fColliding.begin(), c.fColliding.end(), id) != c.fColliding.end())
+            other->AddProperty(kPropertyCollides);
+        bearings[static_cast<std::size_t>(id)] = manager.RelativeBearing(entity, other);
+    }
+    manager.CheckCollision(1);
+    EXPECT_EQ(manager.GetLastCollisionDir(), c.fMet < 0 ? 0 : bearings[static_cast<std::size_t>(c.fMet)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntityGeometry, CheckCollisionTable,
+    testing::Values(tCellCollisionCase{"Nothing_collides", false, {}, -1},
+                    tCellCollisionCase{"One_other_collides", false, {3}, 3},
+                    tCellCollisionCase{"The_newest_colliding_other_first", false, {2, 5}, 5},
+                    tCellCollisionCase{"A_colliding_entity_meets_the_newest", true, {}, 6},
+                    tCellCollisionCase{"A_colliding_entity_meets_the_newest_of_all", true, {3}, 6}),
+    [](const testing::TestParamInfo<tCellCollisionCase>& info) { return std::string(info.param.fName); });
 
 TEST(EntityGeometry, HugeSweepsEndInBoundedSteps)
 {

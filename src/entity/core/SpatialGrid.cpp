@@ -150,6 +150,7 @@ void tSpatialGrid::PushNode(tCell* cell, tEntity* entity, int32_t mode)
     tNode* node = fSpare;
     if (node != nullptr) {
         fSpare = node->fNext;
+        --fSpareCount;
         *node = tNode{entity, cell->fFirst, mode, fFrame};
     } else {
         node = new tNode{entity, cell->fFirst, mode, fFrame};
@@ -195,7 +196,18 @@ void tSpatialGrid::FreeNode(tNode* node)
     *node = tNode{};
     node->fNext = fSpare;
     fSpare = node;
+    ++fSpareCount;
     --fNodeCount;
+}
+
+void tSpatialGrid::ReserveNodes(std::size_t count)
+{
+    while (fNodeCount + fSpareCount < count) {
+        auto* node = new tNode{};
+        node->fNext = fSpare;
+        fSpare = node;
+        ++fSpareCount;
+    }
 }
 
 tSpatialGrid::tNode* tSpatialGrid::FindNode(tCell* cell, const tEntity* entity) const

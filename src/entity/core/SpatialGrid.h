@@ -83,6 +83,9 @@ public:
     void RemoveFromCell(tCell* cell, tEntity* entity, int32_t mode, bool force);
     // After the entity's state flag changed: its nodes and their cells' counts follow.
     void SightBlockingChanged(const tEntity* entity);
+    // Makes spare nodes until the grid holds at least count nodes, listed or spare, so
+    // that the moves after it take their nodes from the spares.
+    void ReserveNodes(std::size_t count);
 
     // Every entity whose surface lies within radius of the point, once each. The list
     // is the grid's and is overwritten by the next query.
@@ -103,6 +106,7 @@ public:
     bool Lists(uint32_t cx, uint32_t cy, const tEntity* entity) const;
     const tNode* NodeOf(uint32_t cx, uint32_t cy, const tEntity* entity) const;
     std::size_t NodeCount() const { return fNodeCount; }
+    std::size_t SpareNodeCount() const { return fSpareCount; }
 
 private:
     // absent: the entity is in none of the cells, so no list is searched for it.
@@ -134,6 +138,7 @@ private:
     std::size_t fNodeCount = 0;
     // The spare nodes, linked by fNext.
     tNode* fSpare = nullptr;
+    std::size_t fSpareCount = 0;
     std::vector<tEntity*> fResult;
 };
 

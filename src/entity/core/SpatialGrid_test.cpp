@@ -142,6 +142,35 @@ TEST(Grid, RemoveKeepsNodesJustInsertedByTheSameMoveUnlessForced)
     EXPECT_EQ(grid.NodeCount(), 0u);
 }
 
+TEST(Grid, BodiesUpToHalfACellCrossingCellsTakeEveryNodeFromTheSpares)
+{
+    // Each registration keeps four nodes for its entity, so bodies moving onto cell
+    // corners (four cells each) and back make no node of their own.
+    tEntityMgr manager;
+    const tSpatialGrid& grid = manager.Grid();
+    std::vector<tProbeEntity*> bodies;
+    for (int32_t i = 0; i < 10; ++i) {
+        auto* body = new tProbeEntity(1 + i);
+        body->SetRadius(i % 2 == 0 ? 50.0f : 5.0f);
+        body->SetPositionXYZ(static_cast<float>(i) * 1000.0f, 0, 0);
+        ASSERT_TRUE(manager.AddEntity(body));
+        bodies.push_back(body);
+    }
+    ASSERT_EQ(grid.NodeCount(), 10u);
+    const std::size_t held = grid.NodeCount() + grid.SpareNodeCount();
+    EXPECT_GE(held, 40u);
+    for (int32_t round = 0; round < 3; ++round) {
+        for (const float corner : {50.0f, 0.0f}) {
+            for (tProbeEntity* body : bodies) {
+                body->MoveTo({static_cast<float>(body->fID - 1) * 1000.0f + corner, corner, 0});
+                manager.Grid().Move(body);
+            }
+            EXPECT_EQ(grid.NodeCount(), corner > 0.0f ? 40u : 10u);
+            EXPECT_EQ(grid.NodeCount() + grid.SpareNodeCount(), held);
+        }
+    }
+}
+
 TEST(Grid, EntityInFourCellsIsAnsweredOnceAndTheAnswerIsOrderedById)
 {
     tEntityMgr manager;
