@@ -471,8 +471,7 @@ float tQRB2::TakeEnergy(float energy, float step)
     tShipServices* services = Services();
     if (fOwner != nullptr && services != nullptr)
         fOwner->AddQRBCharge(amount * step * services->Clocks().GetChargeRate());
-    for (int32_t bank = 0; bank < kBanks; ++bank)
-        DamageStep(bank);
+    DamageBanks();
     SortBanks();
     return energy - amount;
 }
@@ -603,86 +602,110 @@ float tQRB2::GetArmEnergy(int8_t, uint8_t)
 
 void tQRB2::DamageStep(int32_t bank)
 {
+    if (fOwner != nullptr)
+        DamageStep(bank, nWeapons::CollectQRBGenerators(*fOwner));
+}
+
+void tQRB2::DamageBanks()
+{
+    if (fOwner == nullptr)
+        return;
+    const nWeapons::tQRBGenerators generators = nWeapons::CollectQRBGenerators(*fOwner);
+    for (int32_t bank = 0; bank < kBanks; ++bank)
+        DamageStep(bank, generators);
+}
+
+void tQRB2::DamageStep(int32_t bank, const nWeapons::tQRBGenerators& generators)
+{
     const std::size_t b = Index(bank);
     if (fDamageRemaining[b] <= 0 || fQRBDurationTimer[b] > kFieldDuration)
         return;
     const int32_t setting = std::clamp(fRadiusSettings[b], 0, 3);
-    const int32_t used = ApplyFieldDamage(fDamageRemaining[b], fFieldRadii[static_cast<std::size_t>(setting)]);
+    const int32_t used =
+        ApplyFieldDamage(fDamageRemaining[b], fFieldRadii[static_cast<std::size_t>(setting)], generators);
     // The hits may have drained the pool already: it never falls below empty.
     fDamageRemaining[b] = std::max(0, fDamageRemaining[b] - used);
 }
 
 int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
 {
-    std::vector<int32_t> ids = std::move(fSweepIDs);
-    ids.clear();
-    const int32_t used = SweepFields(damage, radius, ids);
-    fSweepIDs = std::move(ids);
-    return used;
+    return fOwner != nullptr ? ApplyFieldDamage(damage, radius, nWeapons::CollectQRBGenerators(*fOwner)) : 0;
 }
 
-int32_t tQRB2::SweepFields(int32_t damage, float radius, std::vector<int32_t>& ids)
+int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQRBGenerators& generators)
 {
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
         return 0;
-    const int32_t team = services->GetShipTeam();
-    int32_t used = 0;
-    // The mounts stay as they are while the field hits (hits only queue messages), so
-    // the owner's generators are gathered once for every entity checked.
-    const nWeapons::tQRBGenerators generators =
-        fOwner != nullptr ? nWeapons::CollectQRBGenerators(*fOwner) : nWeapons::tQRBGenerators{};
-    tFieldsSeen fields;
-    // The lists change while the field hits: each sweep walks a copy.
-    const auto sweep = [&](bool nearby) {
-        for (const int32_t id : ids) {
-            if (used >= damage)
-                return true;
-            const tShipEntityFacts facts = services->World().Facts(id);
-            if (!facts.fExists || services->Teams().WasThreatRemoved(id, team))
-                continue;
-            if (nearby && !IsOneOf(facts.fWeaponType, kNearbyKinds))
-                continue;
-            ApplyFieldToEntity(generators, fields, id, facts, damage - used, radius, used);
-        }
-        return used >= damage;
-    };
-    for (int32_t i = 0; i < services->Teams().GetThreatCount(team); ++i)
-        ids.push_back(services->Teams().GetThreat(team, i).fID);
-    if (sweep(false))
-        return damage;
+    tSweep sweep{*services, generators};
+    sweep.fShipID = services->GetShipID();
+    sweep.fTeam = services->GetShipTeam();
+    sweep.fDamage = damage;
+    sweep.fRadius = radius;
+    std::vector<int32_t> ids = std::move(fSweepIDs);
     ids.clear();
-    if (services->HasShipThreatList())
-        for (int32_t i = 0; i < services->GetShipThreatCount(); ++i)
-            ids.push_back(services->GetShipThreat(i));
-    if (sweep(false))
-        return used;
-    services->World().QueryNeighbours(services->GetShipPosition(), GetFieldRadius(), ids);
-    std::erase_if(ids, [services](int32_t id) { return !services->World().Facts(id).fWeapon; });
-    sweep(true);
+    const int32_t used = SweepFields(sweep, ids);
+    fSweepIDs = std::move(ids);
     return used;
 }
 
-bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, tFieldsSeen& fields, int32_t entityID,
-                               const tShipEntityFacts& facts, int32_t available, float radius, int32_t& used)
+int32_t tQRB2::SweepFields(tSweep& sweep, std::vector<int32_t>& ids)
 {
-    tShipServices* services = Services();
-    if (services == nullptr || fOwner == nullptr || !facts.fExists)
-        return false;
+    tShipServices& services = sweep.fServices;
+    const tShipWorld& world = services.World();
+    // The lists change while the field hits: each sweep walks a copy.
+    const auto walk = [&](bool nearby) {
+        for (const int32_t id : ids) {
+            if (sweep.fUsed >= sweep.fDamage)
+                return true;
+            SweepEntity(sweep, id, world.Facts(id), nearby);
+        }
+        return sweep.fUsed >= sweep.fDamage;
+    };
+    const tShipTeamsThreats& teams = services.Teams();
+    for (int32_t i = 0; i < teams.GetThreatCount(sweep.fTeam); ++i)
+        ids.push_back(teams.GetThreat(sweep.fTeam, i).fID);
+    if (walk(false))
+        return sweep.fDamage;
+    ids.clear();
+    if (services.HasShipThreatList())
+        for (int32_t i = 0; i < services.GetShipThreatCount(); ++i)
+            ids.push_back(services.GetShipThreat(i));
+    if (walk(false))
+        return sweep.fUsed;
+    // The grid's entities that are no weapon are passed over by the entity's own turn.
+    world.QueryNeighbours(services.GetShipPosition(), GetFieldRadius(), ids);
+    walk(true);
+    return sweep.fUsed;
+}
+
+void tQRB2::SweepEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& facts, bool nearby)
+{
+    if (!facts.fExists || (nearby && !(facts.fWeapon && IsOneOf(facts.fWeaponType, kNearbyKinds))) ||
+        sweep.fServices.Teams().WasThreatRemoved(entityID, sweep.fTeam))
+        return;
     // The fields change only by a hit: until one is made, their last answer stands.
+    tFieldsSeen& fields = sweep.fFields;
     if (!fields.fKnown) {
-        fields.fActive = nWeapons::GetQRBFieldStrength(generators, fields.fSetting);
+        fields.fActive = nWeapons::GetQRBFieldStrength(sweep.fGenerators, fields.fSetting);
         fields.fKnown = true;
     }
     if (!fields.fActive)
-        return false;
+        return;
+    const float distance = sweep.fServices.World().GetSurfaceDistance(sweep.fShipID, entityID);
+    if (distance < 0.0f || !(distance <= sweep.fRadius))
+        return;
+    MeetEntity(sweep, entityID, facts);
+}
+
+void tQRB2::MeetEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& facts)
+{
+    tShipServices& services = sweep.fServices;
+    tFieldsSeen& fields = sweep.fFields;
     const int32_t setting = fields.fSetting;
-    const float distance = services->World().GetSurfaceDistance(services->GetShipID(), entityID);
-    if (distance < 0.0f || !(distance <= radius))
-        return false;
     // The relation is asked of the entities a hit may need it for.
     const auto hostile = [&] {
-        const int32_t relation = services->Teams().GetRelationOfEntities(services->GetShipID(), entityID);
+        const int32_t relation = services.Teams().GetRelationOfEntities(sweep.fShipID, entityID);
         return relation != 1 && relation != 2 && relation != 3;
     };
     const int32_t kind = facts.fWeaponType;
@@ -693,25 +716,24 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, tFiel
         (((facts.fPropertyFlags & (kPropertyTargetable)) != 0) ||
          kind == tVortane::kShipType || kind == tVortane::kFighterType)) {
         if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
-            HitVortaneShot(generators, entityID, facts, setting);
+            HitVortaneShot(sweep.fGenerators, entityID, facts, setting);
         else if (hostile() && !IsOneOf(kind, kPassingSeekers))
-            HitSeeker(generators, entityID, facts, setting);
+            HitSeeker(sweep.fGenerators, entityID, facts, setting);
         else
             fields.fKnown = true;
-        return true;
+        return;
     }
     if (facts.fShip) {
         if (hostile())
-            HitShip(generators, entityID, facts, available, setting, used);
+            HitShip(sweep.fGenerators, entityID, facts, sweep.fDamage - sweep.fUsed, setting, sweep.fUsed);
         else
             fields.fKnown = true;
-        return true;
+        return;
     }
     if ((facts.fClassification & kEntityMine) != 0)
-        HitMine(generators, entityID, facts, setting);
+        HitMine(sweep.fGenerators, entityID, facts, setting);
     else
         fields.fKnown = true;
-    return true;
 }
 
 void tQRB2::ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_t absorbed)

@@ -15,6 +15,7 @@ namespace nWeapons {
 struct tQRBGenerators;
 }
 struct tShipEntityFacts;
+class tShipServices;
 
 class tQRB2 : public tBaseWeapon {
 public:
@@ -77,6 +78,9 @@ public:
     int32_t ActivateBank(int32_t bank, int32_t targetID);
     // The active field of a bank hits what is inside it; its pool pays.
     void DamageStep(int32_t bank);
+    // DamageStep of every bank in turn, the owner's generators gathered once for them
+    // (hits only queue messages: no mount changes between the banks).
+    void DamageBanks();
     // Hands up to damage points to the team's threats, the ship's threats and the
     // mines and Vortane shots around the ship within radius; answers the points used.
     int32_t ApplyFieldDamage(int32_t damage, float radius);
@@ -92,13 +96,9 @@ public:
 private:
     static std::size_t Index(int32_t bank) { return static_cast<std::size_t>(bank & (kBanks - 1)); }
     void SetupBanks();
-    // ApplyFieldDamage's sweeps over ids, a copy of each list they walk.
-    int32_t SweepFields(int32_t damage, float radius, std::vector<int32_t>& ids);
-    void SortBanks();
-    void CollapseAllFields();
-    void Collapse(int32_t bank);
-    // The raising loop of Fire and FireAt; true when a bank was raised.
-    bool RaiseReadyBanks(int32_t targetID, bool all);
+    // A bank's step over the owner's generators gathered by the caller.
+    void DamageStep(int32_t bank, const nWeapons::tQRBGenerators& generators);
+    int32_t ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQRBGenerators& generators);
     // What a sweep knows of the owner's fields: whether they hold points and their
     // widest setting, asked once and again only after a hit (a hit may soak points up).
     struct tFieldsSeen {
@@ -106,10 +106,34 @@ private:
         bool fActive = false;
         int32_t fSetting = -1;
     };
-    // generators: the owner's, gathered once for the whole sweep; facts: the entity's,
-    // asked by the sweep just before.
-    bool ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, tFieldsSeen& fields, int32_t entityID,
-                            const tShipEntityFacts& facts, int32_t available, float radius, int32_t& used);
+    // One sweep of a field: what it asks once (the owner's generators, the ship and its
+    // team) and what it has used of its points so far.
+    struct tSweep {
+        tSweep(tShipServices& services, const nWeapons::tQRBGenerators& generators)
+            : fServices(services), fGenerators(generators)
+        {
+        }
+        tShipServices& fServices;
+        const nWeapons::tQRBGenerators& fGenerators;
+        int32_t fShipID = -1;
+        int32_t fTeam = -1;
+        int32_t fDamage = 0;
+        float fRadius = 0.0f;
+        int32_t fUsed = 0;
+        tFieldsSeen fFields;
+    };
+    // ApplyFieldDamage's sweeps over ids, a copy of each list they walk.
+    int32_t SweepFields(tSweep& sweep, std::vector<int32_t>& ids);
+    // The entity's turn in the sweep (nearby: one the grid found, which the field meets
+    // only when it is a weapon of a nearby kind); facts: its own, asked just before.
+    void SweepEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& facts, bool nearby);
+    void SortBanks();
+    void CollapseAllFields();
+    void Collapse(int32_t bank);
+    // The raising loop of Fire and FireAt; true when a bank was raised.
+    bool RaiseReadyBanks(int32_t targetID, bool all);
+    // The field meets an entity inside it.
+    void MeetEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& facts);
     void HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
                    int32_t setting);
     void HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
