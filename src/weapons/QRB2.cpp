@@ -603,7 +603,7 @@ float tQRB2::GetArmEnergy(int8_t, uint8_t)
 void tQRB2::DamageStep(int32_t bank)
 {
     if (fOwner != nullptr)
-        DamageStep(bank, nWeapons::CollectQRBGenerators(*fOwner));
+        DamageStep(bank, nWeapons::CollectQRBGenerators(*fOwner), false);
 }
 
 void tQRB2::DamageBanks()
@@ -611,28 +611,32 @@ void tQRB2::DamageBanks()
     if (fOwner == nullptr)
         return;
     const nWeapons::tQRBGenerators generators = nWeapons::CollectQRBGenerators(*fOwner);
+    // What the sweeps met stands within this pass only.
+    fSeen.fStand = false;
     for (int32_t bank = 0; bank < kBanks; ++bank)
-        DamageStep(bank, generators);
+        DamageStep(bank, generators, true);
+    fSeen.fStand = false;
 }
 
-void tQRB2::DamageStep(int32_t bank, const nWeapons::tQRBGenerators& generators)
+void tQRB2::DamageStep(int32_t bank, const nWeapons::tQRBGenerators& generators, bool reuse)
 {
     const std::size_t b = Index(bank);
     if (fDamageRemaining[b] <= 0 || fQRBDurationTimer[b] > kFieldDuration)
         return;
     const int32_t setting = std::clamp(fRadiusSettings[b], 0, 3);
     const int32_t used =
-        ApplyFieldDamage(fDamageRemaining[b], fFieldRadii[static_cast<std::size_t>(setting)], generators);
+        ApplyFieldDamage(fDamageRemaining[b], fFieldRadii[static_cast<std::size_t>(setting)], generators, reuse);
     // The hits may have drained the pool already: it never falls below empty.
     fDamageRemaining[b] = std::max(0, fDamageRemaining[b] - used);
 }
 
 int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
 {
-    return fOwner != nullptr ? ApplyFieldDamage(damage, radius, nWeapons::CollectQRBGenerators(*fOwner)) : 0;
+    return fOwner != nullptr ? ApplyFieldDamage(damage, radius, nWeapons::CollectQRBGenerators(*fOwner), false) : 0;
 }
 
-int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQRBGenerators& generators)
+int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQRBGenerators& generators,
+                                bool reuse)
 {
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
@@ -642,47 +646,80 @@ int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQ
     sweep.fTeam = services->GetShipTeam();
     sweep.fDamage = damage;
     sweep.fRadius = radius;
-    std::vector<int32_t> ids = std::move(fSweepIDs);
-    ids.clear();
-    const int32_t used = SweepFields(sweep, ids);
-    fSweepIDs = std::move(ids);
+    tSeenLists seen = std::exchange(fSeen, tSeenLists{});
+    const int32_t used = SweepFields(sweep, seen, reuse);
+    fSeen = std::move(seen);
     return used;
 }
 
-int32_t tQRB2::SweepFields(tSweep& sweep, std::vector<int32_t>& ids)
+int32_t tQRB2::SweepFields(tSweep& sweep, tSeenLists& seen, bool reuse)
 {
-    tShipServices& services = sweep.fServices;
-    const tShipWorld& world = services.World();
-    // The lists change while the field hits: each sweep walks a copy.
-    const auto walk = [&](bool nearby) {
-        for (const int32_t id : ids) {
-            if (sweep.fUsed >= sweep.fDamage)
-                return true;
-            SweepEntity(sweep, id, world.Facts(id), nearby);
+    const tShipWorld& world = sweep.fServices.World();
+    const tShipTeamsThreats& teams = sweep.fServices.Teams();
+    // The lists change while the field hits: each sweep walks a copy. Until a hit, what
+    // the last sweep met (its copies, the facts, the first tests and the distances)
+    // stands; after one, the rest is asked again.
+    bool stand = reuse && seen.fStand;
+    seen.fStand = false;
+    const auto spent = [&](int32_t part) { return part == 0 ? sweep.fDamage : sweep.fUsed; };
+    std::size_t begin = 0;
+    for (int32_t part = 0; part < 3; ++part) {
+        if (!stand) {
+            seen.fCount = begin;
+            ReadList(sweep, part, seen);
+            seen.fEnds[static_cast<std::size_t>(part)] = seen.fCount;
         }
-        return sweep.fUsed >= sweep.fDamage;
-    };
-    const tShipTeamsThreats& teams = services.Teams();
-    for (int32_t i = 0; i < teams.GetThreatCount(sweep.fTeam); ++i)
-        ids.push_back(teams.GetThreat(sweep.fTeam, i).fID);
-    if (walk(false))
-        return sweep.fDamage;
-    ids.clear();
-    if (services.HasShipThreatList())
-        for (int32_t i = 0; i < services.GetShipThreatCount(); ++i)
-            ids.push_back(services.GetShipThreat(i));
-    if (walk(false))
-        return sweep.fUsed;
-    // The grid's entities that are no weapon are passed over by the entity's own turn.
-    world.QueryNeighbours(services.GetShipPosition(), GetFieldRadius(), ids);
-    walk(true);
+        const std::size_t end = seen.fEnds[static_cast<std::size_t>(part)];
+        for (std::size_t i = begin; i < end; ++i) {
+            if (sweep.fUsed >= sweep.fDamage)
+                return spent(part);
+            tSeen& entity = seen.fEntries[i];
+            if (!stand) {
+                entity.fFacts = world.Facts(entity.fID);
+                const tShipEntityFacts& facts = entity.fFacts;
+                // The grid's entities are met only when they are weapons of a nearby kind.
+                entity.fPasses = facts.fExists &&
+                                 (part != 2 || (facts.fWeapon && IsOneOf(facts.fWeaponType, kNearbyKinds))) &&
+                                 !teams.WasThreatRemoved(entity.fID, sweep.fTeam);
+                entity.fDistanceKnown = false;
+            }
+            SweepEntity(sweep, entity);
+            stand = stand && !sweep.fHit;
+        }
+        if (sweep.fUsed >= sweep.fDamage)
+            return spent(part);
+        begin = end;
+    }
+    seen.fStand = !sweep.fHit;
     return sweep.fUsed;
 }
 
-void tQRB2::SweepEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& facts, bool nearby)
+void tQRB2::ReadList(const tSweep& sweep, int32_t part, tSeenLists& seen) const
 {
-    if (!facts.fExists || (nearby && !(facts.fWeapon && IsOneOf(facts.fWeaponType, kNearbyKinds))) ||
-        sweep.fServices.Teams().WasThreatRemoved(entityID, sweep.fTeam))
+    tShipServices& services = sweep.fServices;
+    const auto add = [&seen](int32_t id) {
+        if (seen.fCount == seen.fEntries.size())
+            seen.fEntries.emplace_back();
+        seen.fEntries[seen.fCount++].fID = id;
+    };
+    if (part == 0) {
+        const tShipTeamsThreats& teams = services.Teams();
+        for (int32_t i = 0; i < teams.GetThreatCount(sweep.fTeam); ++i)
+            add(teams.GetThreat(sweep.fTeam, i).fID);
+    } else if (part == 1) {
+        if (services.HasShipThreatList())
+            for (int32_t i = 0; i < services.GetShipThreatCount(); ++i)
+                add(services.GetShipThreat(i));
+    } else {
+        services.World().QueryNeighbours(services.GetShipPosition(), GetFieldRadius(), seen.fFound);
+        for (const int32_t id : seen.fFound)
+            add(id);
+    }
+}
+
+void tQRB2::SweepEntity(tSweep& sweep, tSeen& entity)
+{
+    if (!entity.fPasses)
         return;
     // The fields change only by a hit: until one is made, their last answer stands.
     tFieldsSeen& fields = sweep.fFields;
@@ -692,10 +729,13 @@ void tQRB2::SweepEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts&
     }
     if (!fields.fActive)
         return;
-    const float distance = sweep.fServices.World().GetSurfaceDistance(sweep.fShipID, entityID);
-    if (distance < 0.0f || !(distance <= sweep.fRadius))
+    if (!entity.fDistanceKnown) {
+        entity.fDistance = sweep.fServices.World().GetSurfaceDistance(sweep.fShipID, entity.fID);
+        entity.fDistanceKnown = true;
+    }
+    if (entity.fDistance < 0.0f || !(entity.fDistance <= sweep.fRadius))
         return;
-    MeetEntity(sweep, entityID, facts);
+    MeetEntity(sweep, entity.fID, entity.fFacts);
 }
 
 void tQRB2::MeetEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& facts)
@@ -715,25 +755,32 @@ void tQRB2::MeetEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& 
     if (facts.fWeapon &&
         (((facts.fPropertyFlags & (kPropertyTargetable)) != 0) ||
          kind == tVortane::kShipType || kind == tVortane::kFighterType)) {
-        if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
+        if (kind == tVortane::kShipType || kind == tVortane::kFighterType) {
+            sweep.fHit = true;
             HitVortaneShot(sweep.fGenerators, entityID, facts, setting);
-        else if (hostile() && !IsOneOf(kind, kPassingSeekers))
+        } else if (hostile() && !IsOneOf(kind, kPassingSeekers)) {
+            sweep.fHit = true;
             HitSeeker(sweep.fGenerators, entityID, facts, setting);
-        else
+        } else {
             fields.fKnown = true;
+        }
         return;
     }
     if (facts.fShip) {
-        if (hostile())
+        if (hostile()) {
+            sweep.fHit = true;
             HitShip(sweep.fGenerators, entityID, facts, sweep.fDamage - sweep.fUsed, setting, sweep.fUsed);
-        else
+        } else {
             fields.fKnown = true;
+        }
         return;
     }
-    if ((facts.fClassification & kEntityMine) != 0)
+    if ((facts.fClassification & kEntityMine) != 0) {
+        sweep.fHit = true;
         HitMine(sweep.fGenerators, entityID, facts, setting);
-    else
+    } else {
         fields.fKnown = true;
+    }
 }
 
 void tQRB2::ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_t absorbed)

@@ -228,6 +228,34 @@ TEST_F(QRBField, AfterOneBanksHitTheNextBankAsksTheWorldAgain)
     EXPECT_EQ(qrb.GetDamageRemaining(1), 20);
 }
 
+TEST_F(QRBField, TheBanksOfAPassShareWhatTheirSweepsMetUntilAHit)
+{
+    auto& qrb = TwoBanks();
+    // Bank 0 at the narrowest setting (15 with the ship's radius), bank 1 at the widest (45).
+    qrb.SetRadiusSetting(0);
+    ASSERT_EQ(qrb.FireAt(kEnemyID, false), tBaseWeapon::kFired);
+    qrb.Update(0.0f);
+    qrb.SetRadiusSetting(3);
+    ASSERT_EQ(qrb.FireAt(kEnemyID, false), tBaseWeapon::kFired);
+    qrb.Update(0.125f);
+    ASSERT_EQ(Queued().size(), 2u);
+    Entity(kThreat, 25, 50.0f, 640);
+    Entity(kThreat + 1, 0, 3.0f, 640);
+    TeamThreat(kThreat, 10);
+    TeamThreat(kThreat + 1, 10);
+    qrb.TakeEnergy(0.0f, kStep);
+    EXPECT_EQ(Queued().size(), 2u) << "one outside both fields, one of a passing kind";
+    // The seeker comes within the wide field: the next pass asks again; its first bank's
+    // sweep leaves the seeker alone, the second bank's finds it where the first met it.
+    fServices.fSurfaceDistances[kThreat] = 20.0f;
+    qrb.TakeEnergy(0.0f, kStep);
+    ASSERT_EQ(Queued().size(), 3u);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(2).fTargetID, kThreat);
+    EXPECT_EQ(qrb.GetDamageRemaining(0), 20);
+    EXPECT_EQ(qrb.GetDamageRemaining(1), 5);
+    EXPECT_FALSE(IsTeamThreat(kThreat));
+}
+
 TEST_F(QRBField, FireAtSkipsTheCloakTestThatStopsFire)
 {
     auto& qrb = Add<tQRB2>(tQRB2::kWeaponType, 2);
