@@ -32,6 +32,8 @@ struct tWorld : nBench::tSwarm {
     static constexpr int32_t kCount = kSeekers;
     std::vector<uint8_t> fTargetable = std::vector<uint8_t>(kSeekers, 0);
     std::vector<int32_t> fStrengths = std::vector<int32_t>(kSeekers, 10);
+    std::vector<uint8_t> fWeapons = std::vector<uint8_t>(kSeekers, 1);
+    std::vector<uint8_t> fDealtWith = std::vector<uint8_t>(kSeekers, 0);
 
     tWorld()
     {
@@ -62,11 +64,8 @@ struct tShip {
         fField->Update(0.25f);
     }
 
-    void Step()
-    {
-        for (int32_t bank = 0; bank < kBanks; ++bank)
-            fField->DamageStep(bank);
-    }
+    // The banks' damage steps as the generator's energy pass runs them.
+    void Step() { fField->DamageBanks(); }
 };
 
 bool IsNearbyKind(int32_t type)
@@ -77,20 +76,25 @@ bool IsNearbyKind(int32_t type)
     return false;
 }
 
-// The same sweeps over the arrays: the threat list, then the neighbours of a nearby kind.
+// The same sweeps over the arrays: the threat list, then the neighbours that are weapons
+// of a nearby kind; each walks a copy of its list (hits change the lists) and passes over
+// the entities the team has dealt with already.
 int32_t PlainStep(const tWorld& world, const std::vector<std::vector<int32_t>>& lists,
-                  std::vector<std::array<int32_t, kBanks>>& pools)
+                  std::vector<std::array<int32_t, kBanks>>& pools, std::vector<int32_t>& copy)
 {
     int32_t checked = 0;
     for (std::size_t ship = 0; ship < lists.size(); ++ship) {
         for (int32_t bank = 0; bank < kBanks; ++bank) {
             int32_t& pool = pools[ship][static_cast<std::size_t>(bank)];
             for (int32_t pass = 0; pass < 2; ++pass) {
-                for (int32_t threat : lists[ship]) {
+                copy.assign(lists[ship].begin(), lists[ship].end());
+                for (int32_t threat : copy) {
                     const auto id = static_cast<std::size_t>(threat);
                     if (threat < 0 || threat >= tWorld::kCount || pool <= 0)
                         continue;
-                    if (pass == 1 && !IsNearbyKind(world.fTypes[id]))
+                    if (pass == 1 && !(world.fWeapons[id] != 0 && IsNearbyKind(world.fTypes[id])))
+                        continue;
+                    if (world.fDealtWith[id] != 0)
                         continue;
                     const float distance = world.fPositions[id].mLength();
                     if (!(distance <= kWidestRadius))
@@ -117,6 +121,7 @@ void BM_QRBFieldStep(benchmark::State& state)
         lists.push_back(ships.back()->fServices.fShipThreats);
     }
     std::vector<std::array<int32_t, kBanks>> pools(kShips);
+    std::vector<int32_t> copy;
     for (std::size_t ship = 0; ship < pools.size(); ++ship)
         for (int32_t bank = 0; bank < kBanks; ++bank)
             pools[ship][static_cast<std::size_t>(bank)] = ships[ship]->fField->GetDamageRemaining(bank);
@@ -126,7 +131,7 @@ void BM_QRBFieldStep(benchmark::State& state)
             for (auto& ship : ships)
                 ship->Step();
         },
-        [&] { benchmark::DoNotOptimize(PlainStep(world, lists, pools)); }, "ratio_to_plain");
+        [&] { benchmark::DoNotOptimize(PlainStep(world, lists, pools, copy)); }, "ratio_to_plain");
     int32_t strength = 0;
     std::size_t shots = 0;
     for (auto& ship : ships) {

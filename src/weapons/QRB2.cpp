@@ -471,8 +471,7 @@ float tQRB2::TakeEnergy(float energy, float step)
     tShipServices* services = Services();
     if (fOwner != nullptr && services != nullptr)
         fOwner->AddQRBCharge(amount * step * services->Clocks().GetChargeRate());
-    for (int32_t bank = 0; bank < kBanks; ++bank)
-        DamageStep(bank);
+    DamageBanks();
     SortBanks();
     return energy - amount;
 }
@@ -603,86 +602,150 @@ float tQRB2::GetArmEnergy(int8_t, uint8_t)
 
 void tQRB2::DamageStep(int32_t bank)
 {
+    if (fOwner != nullptr)
+        DamageStep(bank, nWeapons::CollectQRBGenerators(*fOwner), false);
+}
+
+void tQRB2::DamageBanks()
+{
+    if (fOwner == nullptr)
+        return;
+    const nWeapons::tQRBGenerators generators = nWeapons::CollectQRBGenerators(*fOwner);
+    // What the sweeps met stands within this pass only.
+    fSeen.fStand = false;
+    for (int32_t bank = 0; bank < kBanks; ++bank)
+        DamageStep(bank, generators, true);
+    fSeen.fStand = false;
+}
+
+void tQRB2::DamageStep(int32_t bank, const nWeapons::tQRBGenerators& generators, bool reuse)
+{
     const std::size_t b = Index(bank);
     if (fDamageRemaining[b] <= 0 || fQRBDurationTimer[b] > kFieldDuration)
         return;
     const int32_t setting = std::clamp(fRadiusSettings[b], 0, 3);
-    const int32_t used = ApplyFieldDamage(fDamageRemaining[b], fFieldRadii[static_cast<std::size_t>(setting)]);
+    const int32_t used =
+        ApplyFieldDamage(fDamageRemaining[b], fFieldRadii[static_cast<std::size_t>(setting)], generators, reuse);
     // The hits may have drained the pool already: it never falls below empty.
     fDamageRemaining[b] = std::max(0, fDamageRemaining[b] - used);
 }
 
 int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius)
 {
-    std::vector<int32_t> ids = std::move(fSweepIDs);
-    ids.clear();
-    const int32_t used = SweepFields(damage, radius, ids);
-    fSweepIDs = std::move(ids);
-    return used;
+    return fOwner != nullptr ? ApplyFieldDamage(damage, radius, nWeapons::CollectQRBGenerators(*fOwner), false) : 0;
 }
 
-int32_t tQRB2::SweepFields(int32_t damage, float radius, std::vector<int32_t>& ids)
+int32_t tQRB2::ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQRBGenerators& generators,
+                                bool reuse)
 {
     tShipServices* services = Services();
     if (services == nullptr || !services->HasShip())
         return 0;
-    const int32_t team = services->GetShipTeam();
-    int32_t used = 0;
-    // The mounts stay as they are while the field hits (hits only queue messages), so
-    // the owner's generators are gathered once for every entity checked.
-    const nWeapons::tQRBGenerators generators =
-        fOwner != nullptr ? nWeapons::CollectQRBGenerators(*fOwner) : nWeapons::tQRBGenerators{};
-    tFieldsSeen fields;
-    // The lists change while the field hits: each sweep walks a copy.
-    const auto sweep = [&](bool nearby) {
-        for (const int32_t id : ids) {
-            if (used >= damage)
-                return true;
-            const tShipEntityFacts facts = services->World().Facts(id);
-            if (!facts.fExists || services->Teams().WasThreatRemoved(id, team))
-                continue;
-            if (nearby && !IsOneOf(facts.fWeaponType, kNearbyKinds))
-                continue;
-            ApplyFieldToEntity(generators, fields, id, facts, damage - used, radius, used);
-        }
-        return used >= damage;
-    };
-    for (int32_t i = 0; i < services->Teams().GetThreatCount(team); ++i)
-        ids.push_back(services->Teams().GetThreat(team, i).fID);
-    if (sweep(false))
-        return damage;
-    ids.clear();
-    if (services->HasShipThreatList())
-        for (int32_t i = 0; i < services->GetShipThreatCount(); ++i)
-            ids.push_back(services->GetShipThreat(i));
-    if (sweep(false))
-        return used;
-    services->World().QueryNeighbours(services->GetShipPosition(), GetFieldRadius(), ids);
-    std::erase_if(ids, [services](int32_t id) { return !services->World().Facts(id).fWeapon; });
-    sweep(true);
+    tSweep sweep{*services, generators};
+    sweep.fShipID = services->GetShipID();
+    sweep.fTeam = services->GetShipTeam();
+    sweep.fDamage = damage;
+    sweep.fRadius = radius;
+    tSeenLists seen = std::exchange(fSeen, tSeenLists{});
+    const int32_t used = SweepFields(sweep, seen, reuse);
+    fSeen = std::move(seen);
     return used;
 }
 
-bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, tFieldsSeen& fields, int32_t entityID,
-                               const tShipEntityFacts& facts, int32_t available, float radius, int32_t& used)
+int32_t tQRB2::SweepFields(tSweep& sweep, tSeenLists& seen, bool reuse)
 {
-    tShipServices* services = Services();
-    if (services == nullptr || fOwner == nullptr || !facts.fExists)
-        return false;
+    const tShipWorld& world = sweep.fServices.World();
+    const tShipTeamsThreats& teams = sweep.fServices.Teams();
+    // The lists change while the field hits: each sweep walks a copy. Until a hit, what
+    // the last sweep met (its copies, the facts, the first tests and the distances)
+    // stands; after one, the rest is asked again.
+    bool stand = reuse && seen.fStand;
+    seen.fStand = false;
+    const auto spent = [&](int32_t part) { return part == 0 ? sweep.fDamage : sweep.fUsed; };
+    std::size_t begin = 0;
+    for (int32_t part = 0; part < 3; ++part) {
+        if (!stand) {
+            seen.fCount = begin;
+            ReadList(sweep, part, seen);
+            seen.fEnds[static_cast<std::size_t>(part)] = seen.fCount;
+        }
+        const std::size_t end = seen.fEnds[static_cast<std::size_t>(part)];
+        for (std::size_t i = begin; i < end; ++i) {
+            if (sweep.fUsed >= sweep.fDamage)
+                return spent(part);
+            tSeen& entity = seen.fEntries[i];
+            if (!stand) {
+                entity.fFacts = world.Facts(entity.fID);
+                const tShipEntityFacts& facts = entity.fFacts;
+                // The grid's entities are met only when they are weapons of a nearby kind.
+                entity.fPasses = facts.fExists &&
+                                 (part != 2 || (facts.fWeapon && IsOneOf(facts.fWeaponType, kNearbyKinds))) &&
+                                 !teams.WasThreatRemoved(entity.fID, sweep.fTeam);
+                entity.fDistanceKnown = false;
+            }
+            SweepEntity(sweep, entity);
+            stand = stand && !sweep.fHit;
+        }
+        if (sweep.fUsed >= sweep.fDamage)
+            return spent(part);
+        begin = end;
+    }
+    seen.fStand = !sweep.fHit;
+    return sweep.fUsed;
+}
+
+void tQRB2::ReadList(const tSweep& sweep, int32_t part, tSeenLists& seen) const
+{
+    tShipServices& services = sweep.fServices;
+    const auto add = [&seen](int32_t id) {
+        if (seen.fCount == seen.fEntries.size())
+            seen.fEntries.emplace_back();
+        seen.fEntries[seen.fCount++].fID = id;
+    };
+    if (part == 0) {
+        const tShipTeamsThreats& teams = services.Teams();
+        for (int32_t i = 0; i < teams.GetThreatCount(sweep.fTeam); ++i)
+            add(teams.GetThreat(sweep.fTeam, i).fID);
+    } else if (part == 1) {
+        if (services.HasShipThreatList())
+            for (int32_t i = 0; i < services.GetShipThreatCount(); ++i)
+                add(services.GetShipThreat(i));
+    } else {
+        services.World().QueryNeighbours(services.GetShipPosition(), GetFieldRadius(), seen.fFound);
+        for (const int32_t id : seen.fFound)
+            add(id);
+    }
+}
+
+void tQRB2::SweepEntity(tSweep& sweep, tSeen& entity)
+{
+    if (!entity.fPasses)
+        return;
     // The fields change only by a hit: until one is made, their last answer stands.
+    tFieldsSeen& fields = sweep.fFields;
     if (!fields.fKnown) {
-        fields.fActive = nWeapons::GetQRBFieldStrength(generators, fields.fSetting);
+        fields.fActive = nWeapons::GetQRBFieldStrength(sweep.fGenerators, fields.fSetting);
         fields.fKnown = true;
     }
     if (!fields.fActive)
-        return false;
+        return;
+    if (!entity.fDistanceKnown) {
+        entity.fDistance = sweep.fServices.World().GetSurfaceDistance(sweep.fShipID, entity.fID);
+        entity.fDistanceKnown = true;
+    }
+    if (entity.fDistance < 0.0f || !(entity.fDistance <= sweep.fRadius))
+        return;
+    MeetEntity(sweep, entity.fID, entity.fFacts);
+}
+
+void tQRB2::MeetEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& facts)
+{
+    tShipServices& services = sweep.fServices;
+    tFieldsSeen& fields = sweep.fFields;
     const int32_t setting = fields.fSetting;
-    const float distance = services->World().GetSurfaceDistance(services->GetShipID(), entityID);
-    if (distance < 0.0f || !(distance <= radius))
-        return false;
     // The relation is asked of the entities a hit may need it for.
     const auto hostile = [&] {
-        const int32_t relation = services->Teams().GetRelationOfEntities(services->GetShipID(), entityID);
+        const int32_t relation = services.Teams().GetRelationOfEntities(sweep.fShipID, entityID);
         return relation != 1 && relation != 2 && relation != 3;
     };
     const int32_t kind = facts.fWeaponType;
@@ -692,26 +755,32 @@ bool tQRB2::ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, tFiel
     if (facts.fWeapon &&
         (((facts.fPropertyFlags & (kPropertyTargetable)) != 0) ||
          kind == tVortane::kShipType || kind == tVortane::kFighterType)) {
-        if (kind == tVortane::kShipType || kind == tVortane::kFighterType)
-            HitVortaneShot(generators, entityID, facts, setting);
-        else if (hostile() && !IsOneOf(kind, kPassingSeekers))
-            HitSeeker(generators, entityID, facts, setting);
-        else
+        if (kind == tVortane::kShipType || kind == tVortane::kFighterType) {
+            sweep.fHit = true;
+            HitVortaneShot(sweep.fGenerators, entityID, facts, setting);
+        } else if (hostile() && !IsOneOf(kind, kPassingSeekers)) {
+            sweep.fHit = true;
+            HitSeeker(sweep.fGenerators, entityID, facts, setting);
+        } else {
             fields.fKnown = true;
-        return true;
+        }
+        return;
     }
     if (facts.fShip) {
-        if (hostile())
-            HitShip(generators, entityID, facts, available, setting, used);
-        else
+        if (hostile()) {
+            sweep.fHit = true;
+            HitShip(sweep.fGenerators, entityID, facts, sweep.fDamage - sweep.fUsed, setting, sweep.fUsed);
+        } else {
             fields.fKnown = true;
-        return true;
+        }
+        return;
     }
-    if ((facts.fClassification & kEntityMine) != 0)
-        HitMine(generators, entityID, facts, setting);
-    else
+    if ((facts.fClassification & kEntityMine) != 0) {
+        sweep.fHit = true;
+        HitMine(sweep.fGenerators, entityID, facts, setting);
+    } else {
         fields.fKnown = true;
-    return true;
+    }
 }
 
 void tQRB2::ReportHit(int32_t entityID, int32_t damage, int32_t strength, int32_t absorbed)

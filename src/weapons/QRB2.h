@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "network/msg/NetMsgId.h"
+#include "shipsys/seams/ShipEntityFacts.h"
 #include "weapons/BaseWeapon.h"
 
 namespace nWeapons {
 struct tQRBGenerators;
 }
-struct tShipEntityFacts;
+class tShipServices;
 
 class tQRB2 : public tBaseWeapon {
 public:
@@ -77,6 +78,11 @@ public:
     int32_t ActivateBank(int32_t bank, int32_t targetID);
     // The active field of a bank hits what is inside it; its pool pays.
     void DamageStep(int32_t bank);
+    // DamageStep of every bank in turn, the owner's generators gathered once for them
+    // (hits only queue messages: no mount changes between the banks). Until a bank's
+    // field hits something, nothing its sweeps ask of the world changes: the next bank's
+    // sweep takes the lists, facts and distances the last one met.
+    void DamageBanks();
     // Hands up to damage points to the team's threats, the ship's threats and the
     // mines and Vortane shots around the ship within radius; answers the points used.
     int32_t ApplyFieldDamage(int32_t damage, float radius);
@@ -92,13 +98,30 @@ public:
 private:
     static std::size_t Index(int32_t bank) { return static_cast<std::size_t>(bank & (kBanks - 1)); }
     void SetupBanks();
-    // ApplyFieldDamage's sweeps over ids, a copy of each list they walk.
-    int32_t SweepFields(int32_t damage, float radius, std::vector<int32_t>& ids);
-    void SortBanks();
-    void CollapseAllFields();
-    void Collapse(int32_t bank);
-    // The raising loop of Fire and FireAt; true when a bank was raised.
-    bool RaiseReadyBanks(int32_t targetID, bool all);
+    // What a sweep met of an entity of its lists: its facts, whether it passed the
+    // sweep's first tests, and its distance from the ship once asked.
+    struct tSeen {
+        int32_t fID = -1;
+        bool fPasses = false;
+        bool fDistanceKnown = false;
+        float fDistance = 0.0f;
+        tShipEntityFacts fFacts;
+    };
+    // The entities of a sweep's three lists (the team's threats, the ship's, the grid's
+    // around it) in the order it met them (the first fCount entries; the storage only
+    // grows), where each list ends, and whether they still stand for the next sweep of
+    // the pass (none of them was hit).
+    struct tSeenLists {
+        std::vector<tSeen> fEntries;
+        std::size_t fCount = 0;
+        std::array<std::size_t, 3> fEnds{};
+        bool fStand = false;
+        std::vector<int32_t> fFound;
+    };
+    // A bank's step over the owner's generators gathered by the caller; reuse: the
+    // last sweep's lists may stand for this one.
+    void DamageStep(int32_t bank, const nWeapons::tQRBGenerators& generators, bool reuse);
+    int32_t ApplyFieldDamage(int32_t damage, float radius, const nWeapons::tQRBGenerators& generators, bool reuse);
     // What a sweep knows of the owner's fields: whether they hold points and their
     // widest setting, asked once and again only after a hit (a hit may soak points up).
     struct tFieldsSeen {
@@ -106,10 +129,37 @@ private:
         bool fActive = false;
         int32_t fSetting = -1;
     };
-    // generators: the owner's, gathered once for the whole sweep; facts: the entity's,
-    // asked by the sweep just before.
-    bool ApplyFieldToEntity(const nWeapons::tQRBGenerators& generators, tFieldsSeen& fields, int32_t entityID,
-                            const tShipEntityFacts& facts, int32_t available, float radius, int32_t& used);
+    // One sweep of a field: what it asks once (the owner's generators, the ship and its
+    // team), what it has used of its points so far and whether it hit anything.
+    struct tSweep {
+        tSweep(tShipServices& services, const nWeapons::tQRBGenerators& generators)
+            : fServices(services), fGenerators(generators)
+        {
+        }
+        tShipServices& fServices;
+        const nWeapons::tQRBGenerators& fGenerators;
+        int32_t fShipID = -1;
+        int32_t fTeam = -1;
+        int32_t fDamage = 0;
+        float fRadius = 0.0f;
+        int32_t fUsed = 0;
+        bool fHit = false;
+        tFieldsSeen fFields;
+    };
+    // ApplyFieldDamage's sweeps over the lists; reuse: seen's lists as they stand.
+    int32_t SweepFields(tSweep& sweep, tSeenLists& seen, bool reuse);
+    // Copies list part (0 the team's threats, 1 the ship's, 2 the grid's) after the
+    // entries seen has.
+    void ReadList(const tSweep& sweep, int32_t part, tSeenLists& seen) const;
+    // The entity's turn in the sweep; asked: its facts and first tests are those of now.
+    void SweepEntity(tSweep& sweep, tSeen& entity);
+    void SortBanks();
+    void CollapseAllFields();
+    void Collapse(int32_t bank);
+    // The raising loop of Fire and FireAt; true when a bank was raised.
+    bool RaiseReadyBanks(int32_t targetID, bool all);
+    // The field meets an entity inside it.
+    void MeetEntity(tSweep& sweep, int32_t entityID, const tShipEntityFacts& facts);
     void HitSeeker(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
                    int32_t setting);
     void HitVortaneShot(const nWeapons::tQRBGenerators& generators, int32_t entityID, const tShipEntityFacts& facts,
@@ -131,7 +181,7 @@ private:
     int32_t fCurrentBank = 0;
     std::array<float, kBanks> fFieldRadii{};
     bool fRangeTableBuilt = false;
-    // The storage of the sweeps' id copies, kept from one step to the next (a sweep
-    // that starts inside another takes storage of its own).
-    std::vector<int32_t> fSweepIDs;
+    // The storage of the sweeps' list copies, kept from one step to the next (a sweep
+    // that starts inside another takes storage of its own, which stands for nothing).
+    tSeenLists fSeen;
 };

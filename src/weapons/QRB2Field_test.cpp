@@ -41,6 +41,14 @@ protected:
         fServices.fThreatEntities[id] = tFakeShipServices::tThreatEntity{true, weapon, 2, health};
         fServices.fSurfaceDistances[id] = distance;
     }
+    // A generator of two banks, with charge for both at the top level.
+    tQRB2& TwoBanks()
+    {
+        auto& qrb = Add<tQRB2>(tQRB2::kWeaponType, 2);
+        qrb.SetOnLine();
+        fSet.SetQRBCharge(10.0f);
+        return qrb;
+    }
     void TeamThreat(int32_t id, int32_t strength) { fServices.fTeamThreats[0].push_back({id, strength}); }
     bool IsTeamThreat(int32_t id) const
     {
@@ -200,6 +208,52 @@ TEST_F(QRBField, AnEnemyShipTakesThePoolAndASmallCraftItsBoxes)
     EXPECT_EQ(Body<tNetMsg_kCreateDirect>(3).fMaxDamage, 2);
     EXPECT_EQ(second.GetDamageRemaining(0), 10);
     EXPECT_FALSE(IsTeamThreat(kFighter));
+}
+
+TEST_F(QRBField, AfterOneBanksHitTheNextBankAsksTheWorldAgain)
+{
+    auto& qrb = TwoBanks();
+    qrb.SetRadiusSetting(0);
+    ASSERT_EQ(qrb.FireAt(kEnemyID, true), tBaseWeapon::kFired);
+    ASSERT_EQ(Queued().size(), 2u) << "both banks at once";
+    qrb.Update(0.125f);
+    Entity(kThreat, 25, 8.0f, 640);
+    TeamThreat(kThreat, 10);
+    qrb.TakeEnergy(0.0f, kStep);
+    // The first bank's field takes the seeker off the team's threats: the second finds none.
+    ASSERT_EQ(Queued().size(), 3u);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(2).fTargetID, kThreat);
+    EXPECT_FALSE(IsTeamThreat(kThreat));
+    EXPECT_EQ(qrb.GetDamageRemaining(0), 10);
+    EXPECT_EQ(qrb.GetDamageRemaining(1), 20);
+}
+
+TEST_F(QRBField, TheBanksOfAPassShareWhatTheirSweepsMetUntilAHit)
+{
+    auto& qrb = TwoBanks();
+    // Bank 0 at the narrowest setting (15 with the ship's radius), bank 1 at the widest (45).
+    qrb.SetRadiusSetting(0);
+    ASSERT_EQ(qrb.FireAt(kEnemyID, false), tBaseWeapon::kFired);
+    qrb.Update(0.0f);
+    qrb.SetRadiusSetting(3);
+    ASSERT_EQ(qrb.FireAt(kEnemyID, false), tBaseWeapon::kFired);
+    qrb.Update(0.125f);
+    ASSERT_EQ(Queued().size(), 2u);
+    Entity(kThreat, 25, 50.0f, 640);
+    Entity(kThreat + 1, 0, 3.0f, 640);
+    TeamThreat(kThreat, 10);
+    TeamThreat(kThreat + 1, 10);
+    qrb.TakeEnergy(0.0f, kStep);
+    EXPECT_EQ(Queued().size(), 2u) << "one outside both fields, one of a passing kind";
+    // The seeker comes within the wide field: the next pass asks again; its first bank's
+    // sweep leaves the seeker alone, the second bank's finds it where the first met it.
+    fServices.fSurfaceDistances[kThreat] = 20.0f;
+    qrb.TakeEnergy(0.0f, kStep);
+    ASSERT_EQ(Queued().size(), 3u);
+    EXPECT_EQ(Body<tNetMsg_kCreateDirect>(2).fTargetID, kThreat);
+    EXPECT_EQ(qrb.GetDamageRemaining(0), 20);
+    EXPECT_EQ(qrb.GetDamageRemaining(1), 5);
+    EXPECT_FALSE(IsTeamThreat(kThreat));
 }
 
 TEST_F(QRBField, FireAtSkipsTheCloakTestThatStopsFire)
