@@ -1,26 +1,42 @@
 // One driven step of 100 cruisers' system sets (housekeeping, shield upkeep, the holding
 // pass, the five priority passes with speed and shields, damage control, the battery and
 // every system's Tick) against a plain loop of the same arithmetic over arrays of the
-// same values, with 0 and 3 observers on each power value (goal: at most three times
-// the plain loop); and the speed messages a ship short of power sends per second in a
-// run of 10 ships (reported).
+// same values, the members' own work in the passes included (the shields' updates,
+// damage control's repair checks, the paced updates with their draws, the sensors'
+// charge, the tractor's charge and lock test), with 0 and 3 observers on each power
+// value (goal: at most three times the plain loop); and the speed messages a ship short
+// of power sends per second in a run of 10 ships (reported).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "PlainShipSystems.h"
 #include "Ratio.h"
-#include "values/Notifier.h"
+#include "shipsys/damage/DamageControlSystem.h"
+#include "shipsys/officers/OfficerSystem.h"
+#include "shipsys/officers/ScienceOfficerSystem.h"
+#include "shipsys/power/APRSystem.h"
+#include "shipsys/power/ImpulseEngine.h"
+#include "shipsys/power/WarpEngine.h"
 #include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
-#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/set/ShipSystemsExt.h"
+#include "shipsys/systems/LabSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/ShieldSystem.h"
+#include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "values/MinMaxFloat.h"
+#include "values/Notifier.h"
 
 namespace {
 
@@ -68,10 +84,37 @@ struct tShip {
     std::vector<std::unique_ptr<tCountingObserver>> fObservers;
 };
 
+using nBench::tPlainDraws;
+using nBench::tPlainPace;
+using nBench::tPlainTimer;
+
+// A repairable system's health and repair order as plain fields.
+struct tPlainRepairable {
+    int32_t fHealth = 0;
+    int32_t fMaxHealth = 0;
+    bool fOrdered = false;
+
+    void Copy(const tRepairableShipSystem* system)
+    {
+        fHealth = system != nullptr ? system->GetHealth() : 0;
+        fMaxHealth = system != nullptr ? system->GetMaxHealth() : 0;
+        fOrdered = system != nullptr && system->HasRepairOrder();
+    }
+};
+
 // The same step over arrays: per ship its engines' power, per system (group members
 // included) its power group, holding cost and need; the same passes, ramps and totals
-// written out.
+// written out. Beside them what the set's members do in the step besides drawing power:
+// each shield's update (its next update time drawn from the sequence, the group's
+// counters), damage control's look at the six shields and five engines for repairs
+// (with the repair rate from the lab and the science officer), the paced updates of the
+// eight systems that run one (each with its draw when it runs; the transporters then
+// move their 25 timers, the sensors their lock refresh time), the sensors' charge
+// towards the electronic warfare asked for, and the tractor's charge, seeker ramp and
+// lock-time test.
 struct tPlainShip {
+    static constexpr int32_t kPaced = 8;
+    static constexpr int32_t kTransporters = 25;
     float fEngines = 42.0f;
     float fHousekeeping = 1.5f;
     float fUpkeep = 2.0f;
@@ -90,12 +133,89 @@ struct tPlainShip {
     int32_t fSpeedPriority = 2;
     int32_t fShieldPriority = 1;
 
-    explicit tPlainShip(int32_t systems)
+    tPlainDraws fDraws;
+    std::array<tPlainPace, kPaced> fPaces{};
+    std::array<double, kPaced> fPeriods{};
+    // The shields: health, order and their own update time.
+    std::array<tPlainRepairable, tShieldGroup::kPlaces> fShields{};
+    std::array<bool, tShieldGroup::kPlaces> fShieldsOnLine{};
+    std::array<tPlainPace, tShieldGroup::kPlaces> fShieldPaces{};
+    int32_t fOnline = 0;
+    int32_t fOnlineOrSwitching = 0;
+    std::array<bool, tShieldGroup::kPlaces> fShieldsReinforced{};
+    int32_t fReinforced = 0;
+    int32_t fWillBeReinforced = 0;
+    float fMinimumShields = 0.0f;
+    float fReinforcement = 0.0f;
+    // Damage control.
+    std::array<tPlainRepairable, 5> fEngineRecords{};
+    int32_t fLabBoxes = 0;
+    int32_t fScienceRank = 0;
+    bool fEmergency = false;
+    float fEmergencyTime = 0.0f;
+    // The transporters' timers and states.
+    std::array<tPlainTimer, kTransporters> fTimers{};
+    std::array<int32_t, kTransporters> fStates{};
+    int32_t fTransporterBoxes = 0;
+    int32_t fTransporterBegun = 0;
+    // The sensors.
+    float fDesiredECM = 0.0f;
+    float fDesiredECCM = 0.0f;
+    float fECM = 0.0f;
+    float fECCM = 0.0f;
+    float fExternalECM = 0.0f;
+    float fTargetECM = 0.0f;
+    float fEnvironmentalECM = 0.0f;
+    float fTargetECCM = 0.0f;
+    double fLockRefresh = 0.0;
+    int32_t fLockRefreshes = 0;
+    bool fSensorsChanged = false;
+    std::array<tPlainTimer, 4> fSensorStatus{};
+    // The tractor.
+    float fTractorCharge = 0.0f;
+    float fTractorCost = 0.0f;
+    float fSeekerPower = 0.0f;
+    float fSeekerWanted = 0.0f;
+    bool fTractorOnLine = false;
+    bool fLocked = false;
+    int32_t fTractorHealth = 0;
+    double fGameTime = 0.0;
+    double fNextLockTime = tTractorSystem::kLockStep;
+    tPlainTimer fTractorStrength;
+
+    tPlainShip(int32_t systems, tShipSystemsExt& set)
         : fGroups(static_cast<std::size_t>(systems), 5),
           fHolding(static_cast<std::size_t>(systems), 0.0f),
           fNeed(static_cast<std::size_t>(systems), 0.0f),
           fTicks(static_cast<std::size_t>(systems), 0.0f)
     {
+        fPeriods.fill(100000.0);
+        fPeriods[1] = tTractorSystem::kTickMicroseconds;
+        for (int32_t place = 0; place < tShieldGroup::kPlaces; ++place) {
+            const tShieldSystem* shield = set.GetShieldGroup()->GetShield(place);
+            fShields[static_cast<std::size_t>(place)].Copy(shield);
+            fShieldsOnLine[static_cast<std::size_t>(place)] = shield != nullptr && shield->IsOnLine();
+        }
+        fMinimumShields = set.GetShieldGroup()->GetMinShieldLevel();
+        const std::array<tRepairableShipSystem*, 5> engines = {set.GetCenterWarp(), set.GetLeftWarp(),
+                                                               set.GetRightWarp(), set.GetImpulse(), set.GetAPR()};
+        for (std::size_t i = 0; i < engines.size(); ++i)
+            fEngineRecords[i].Copy(engines[i]);
+        fLabBoxes = set.GetLab() != nullptr ? set.GetLab()->GetBoxesBegun() : 0;
+        fScienceRank = set.GetScienceOfficer() != nullptr ? set.GetScienceOfficer()->GetOfficerRank() : 0;
+        fTransporterBoxes = set.GetTransporters()->GetMaxBoxes();
+        fTransporterBegun = set.GetTransporters()->GetBoxesBegun();
+        for (int32_t i = 0; i < kTransporters; ++i)
+            fTimers[static_cast<std::size_t>(i)].fValue = set.GetTransporters()->GetTransporterTimer(i)->Get();
+        for (tPlainTimer& status : fSensorStatus) {
+            status.fMin = -1e9f;
+            status.fMax = 1e9f;
+        }
+        fDesiredECM = static_cast<float>(set.GetSensorGroup()->DesiredECMStatus().mGetValue());
+        fDesiredECCM = static_cast<float>(set.GetSensorGroup()->DesiredECCMStatus().mGetValue());
+        fTractorCost = tTractorSystem::LevelCost(1);
+        fTractorOnLine = set.GetTractor()->IsOnLine();
+        fTractorHealth = set.GetTractor()->GetHealth();
     }
 
     float Speed(float power, double micros)
@@ -108,6 +228,118 @@ struct tPlainShip {
         }
         fSpeedUsed = used;
         return power - used;
+    }
+    // Each shield's update, then the group's counters.
+    void UpdateShields(double micros, float step)
+    {
+        fOnline = 0;
+        fOnlineOrSwitching = 0;
+        fReinforced = 0;
+        fWillBeReinforced = 0;
+        for (std::size_t place = 0; place < fShields.size(); ++place) {
+            tPlainPace& pace = fShieldPaces[place];
+            pace.fPending += step;
+            pace.fNext = micros + fDraws.Draw() * 100000.0;
+            pace.fPending = 0.0f;
+            if (fShieldsOnLine[place] && fShields[place].fHealth == 0)
+                fShieldsOnLine[place] = false;
+            fOnline += fShieldsOnLine[place] ? 1 : 0;
+            fOnlineOrSwitching += fShieldsOnLine[place] ? 1 : 0;
+            fReinforced += fShieldsReinforced[place] ? 1 : 0;
+            fWillBeReinforced += fShieldsReinforced[place] ? 1 : 0;
+        }
+        if (fOnlineOrSwitching == 0)
+            fShieldGoal = 0.0f;
+        else if (fShieldGoal < fMinimumShields)
+            fShieldGoal = fMinimumShields;
+        fReinforcement = std::max(fShieldCharge - fMinimumShields, 0.0f);
+    }
+    // Damage control: the shields and engines that need an order get one, the ordered
+    // ones their points (none here: the ships are whole).
+    void DamageControl(float step)
+    {
+        const float points = (0.15f + static_cast<float>(fLabBoxes) * 0.05f + (fScienceRank == 5 ? 0.5f : 0.0f)) * step;
+        for (tPlainRepairable& shield : fShields) {
+            if (!shield.fOrdered && shield.fHealth < shield.fMaxHealth)
+                shield.fOrdered = true;
+            if (shield.fOrdered)
+                shield.fHealth = std::min(shield.fHealth + static_cast<int32_t>(points), shield.fMaxHealth);
+        }
+        bool ordered = false;
+        bool damaged = false;
+        for (tPlainRepairable& engine : fEngineRecords) {
+            ordered = ordered || engine.fOrdered;
+            damaged = damaged || engine.fHealth != engine.fMaxHealth;
+            if (ordered)
+                engine.fHealth = std::min(
+                    engine.fHealth + static_cast<int32_t>(tDamageControlSystem::kEngineRate * step), engine.fMaxHealth);
+            fEmergencyTime -= step;
+            if (fEmergencyTime < 0.0f) {
+                fEmergencyTime = 0.0f;
+                fEmergency = false;
+            }
+        }
+        if (!ordered && damaged)
+            fEngineRecords[static_cast<std::size_t>(fDraws.Draw() * 5.0)].fOrdered = true;
+    }
+    // The sensors' charge towards what is asked for, and the status values it moves.
+    void ChargeSensors(float fraction, float step)
+    {
+        const float oldECM = std::trunc(fECM);
+        const float oldECCM = std::trunc(fECCM);
+        const auto toward = [](float value, float goal, float up, float down) {
+            return value < goal ? std::min(value + up, goal) : value > goal ? std::max(value - down, goal) : value;
+        };
+        fExternalECM = 0.0f;
+        fECM = toward(fECM, fDesiredECM * fraction, 4.0f * step, 8.0f * step);
+        fECCM = toward(fECCM, fDesiredECCM * fraction, 4.0f * step, 4.0f * step);
+        fSensorsChanged = fSensorsChanged || oldECM != fECM || oldECCM != fECCM;
+        fSensorStatus[0].Set(fECM);
+        fSensorStatus[1].Set(fECCM);
+        fSensorStatus[2].Set(fECCM - fEnvironmentalECM - fTargetECM);
+        fSensorStatus[3].Set(fECM - fTargetECCM);
+    }
+    // The tractor's turn of the pass: its charge towards its level's cost, the seeker
+    // beams' ramp and, when the game clock has reached it, the lock test.
+    float PayTractor(float power, float step)
+    {
+        const bool working = fTractorOnLine && fTractorHealth > 0;
+        if (working)
+            power -= fTractorCost;
+        const float before = fTractorCharge;
+        fTractorCharge =
+            working ? std::min(fTractorCharge + step * tTractorSystem::kChargePerTurn, fTractorCost) : 0.0f;
+        if (fSeekerPower < fSeekerWanted)
+            fSeekerPower = std::min(fSeekerPower + step * tTractorSystem::kChargePerTurn, fSeekerWanted);
+        else if (fSeekerPower > fSeekerWanted)
+            fSeekerPower = std::max(fSeekerPower - step * tTractorSystem::kChargePerTurn, fSeekerWanted);
+        power -= fSeekerPower;
+        if (fTractorHealth != 0 && fGameTime >= fNextLockTime) {
+            fNextLockTime = fGameTime + tTractorSystem::kLockStep;
+            fLocked = fTractorOnLine && fTractorCharge >= fTractorCost;
+        }
+        if (fTractorCharge != before)
+            fTractorStrength.Set(fTractorCost != 0.0f ? fTractorCharge / fTractorCost : 0.0f);
+        return power;
+    }
+    // The paced updates; the transporters move their timers, the sensors their lock
+    // refresh time.
+    void Pace(double micros, float step)
+    {
+        for (std::size_t i = 0; i < fPaces.size(); ++i) {
+            float work = 0.0f;
+            if (!fPaces[i].Due(micros, fPeriods[i], step, work, fDraws))
+                continue;
+            if (i == 2) {
+                nBench::MoveTransporterTimers(fTimers, fStates, fTransporterBoxes, fTransporterBegun, work);
+            } else if (i == 3) {
+                fLockRefresh += work;
+                if (fLockRefresh > 0.025) {
+                    fLockRefresh = 0.0;
+                    ++fLockRefreshes;
+                }
+            }
+        }
     }
     void Step(double micros)
     {
@@ -127,10 +359,17 @@ struct tPlainShip {
                     power -= used;
                     fTicks[i] += kStep;
                 }
+            if (priority == 5) {
+                ChargeSensors(1.0f, kStep);
+                power = PayTractor(power, kStep);
+                DamageControl(kStep);
+                Pace(micros, kStep);
+            }
             if (priority == fShieldPriority) {
                 power += fUpkeep;
                 const float given = std::min(fShieldCharge, power);
                 fShieldCharge = std::min(fShieldCharge + kStep * 8.0f, fShieldGoal);
+                UpdateShields(micros, kStep);
                 power -= given;
             }
         }
@@ -165,7 +404,7 @@ void BM_DrivenStepOf100Cruisers(benchmark::State& state)
     for (int32_t i = 0; i < kShips; ++i) {
         ships.push_back(std::make_unique<tShip>(4.0f));
         ships.back()->Observe(observers);
-        plain.emplace_back(SystemsOf(*ships.back()->fSet.GetSystemList()));
+        plain.emplace_back(SystemsOf(*ships.back()->fSet.GetSystemList()), ships.back()->fSet);
     }
     double micros = 0.0;
     double plainMicros = 0.0;

@@ -16,25 +16,25 @@
 #include <utility>
 #include <vector>
 
+#include "PlainShipSystems.h"
 #include "Ratio.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/core/PhysicalEntity.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
-#include "entity/core/PhysicalEntity.h"
 #include "entity/tractor/TractorGroupMgr.h"
 #include "platform/testing/CountingNewTestSupport.h"
-#include "shipsys/set/BuildShipSystems.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
-#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
 #include "shipsys/officers/SecurityOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/systems/TractorSystem.h"
 #include "shipsys/systems/TransporterSystem.h"
-#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
-#include "values/FloatRule.h"
 
 namespace {
 
@@ -194,26 +194,6 @@ struct tShip {
     tShipSystemsExt fSet{nullptr, fServices};
 };
 
-// A timer of the game as a plain record: every set is capped at the maximum and raised
-// to the minimum, and a move by the notify step asks whether anyone watches.
-struct tPlainTimer {
-    float fValue = 0.0f;
-    float fMin = 0.0f;
-    float fMax = 1.0f;
-    int32_t fObservers = 0;
-    int64_t fNotes = 0;
-
-    void Set(float value)
-    {
-        if (value == fValue)
-            return;
-        const float old = fValue;
-        fValue = std::max(std::min(value, fMax), fMin);
-        if (FloatMovedEnough(old, fValue) && fObservers != 0)
-            fNotes += fObservers;
-    }
-};
-
 // A plain observable number: every set stores and asks whether anyone watches.
 struct tPlainValue {
     float fValue = 0.0f;
@@ -234,26 +214,17 @@ struct tPlainSystem {
     int32_t fHealth = 0;
     int32_t fMaxHealth = 0;
     float fFlicker = 0.0f;
-    float fPending = 0.0f;
-    double fNext = 0.0;
+    nBench::tPlainPace fPace;
 
     int32_t MaxBoxes() const { return fMaxHealth / tIndividualShipSystem::kHealthPerBox; }
     int32_t BoxesBegun() const
     {
         return (fHealth + tIndividualShipSystem::kHealthPerHalfBox) / tIndividualShipSystem::kHealthPerBox;
     }
-    // The paced update: the time gathered since the last one, or false before its turn
-    // (the next turn drawn from a sequence).
-    template <class tDraw>
-    bool Throttle(double micros, double period, float& work, tDraw draw)
+    // The paced update of one tick.
+    bool Throttle(double micros, double period, float& work, nBench::tPlainDraws& draws)
     {
-        fPending += kStep;
-        if (micros - fNext < period)
-            return false;
-        fNext = micros + period * draw();
-        work = fPending;
-        fPending = 0.0f;
-        return true;
+        return fPace.Due(micros, period, kStep, work, draws);
     }
     void Flicker(float work)
     {
@@ -271,8 +242,9 @@ struct tPlainSystem {
 struct tPlainShip {
     explicit tPlainShip(tShipSystemsExt& set)
     {
-        for (auto [plain, system] : {std::pair{&fTransporters, static_cast<tIndividualShipSystem*>(set.GetTransporters())},
-                                     std::pair{&fTractor, static_cast<tIndividualShipSystem*>(set.GetTractor())}}) {
+        for (auto [plain, system] :
+             {std::pair{&fTransporters, static_cast<tIndividualShipSystem*>(set.GetTransporters())},
+              std::pair{&fTractor, static_cast<tIndividualShipSystem*>(set.GetTractor())}}) {
             plain->fHealth = system->GetHealth();
             plain->fMaxHealth = system->GetMaxHealth();
         }
@@ -286,7 +258,7 @@ struct tPlainShip {
         fStrength.fValue = set.GetTractor()->StrengthRatio().Get();
     }
 
-    std::array<tPlainTimer, 25> fTimers{};
+    std::array<nBench::tPlainTimer, 25> fTimers{};
     std::array<int32_t, 25> fStates{};
     tPlainSystem fTransporters;
     tPlainSystem fTractor;
@@ -301,7 +273,7 @@ struct tPlainShip {
     float fSeekerPower = 0.0f;
     float fSeekerWanted = 0.0f;
     tPlainValue fChargeValue;
-    tPlainTimer fStrength;
+    nBench::tPlainTimer fStrength;
     bool fLocked = false;
     int32_t fRotateSound = 0;
     bool fHasShip = true;
@@ -319,38 +291,17 @@ struct tPlainShip {
     float fScanCharge = 0.0f;
     float fMineTimer = 0.0f;
     float fReadiness = 0.0f;
-    uint32_t fSeed = 1;
-
-    double Draw()
-    {
-        fSeed = fSeed * 1103515245u + 12345u;
-        return static_cast<double>(fSeed & 0x7fffffff) / 2147483648.0;
-    }
+    nBench::tPlainDraws fDraws;
     bool Cloaked() const { return fHasShip && fCloaked; }
     void Transport(double micros)
     {
         float work = 0.0f;
-        if (!fTransporters.Throttle(micros, 100000.0, work, [this] { return Draw(); }))
+        if (!fTransporters.Throttle(micros, 100000.0, work, fDraws))
             return;
         fTransporters.Flicker(work);
         const int32_t maximum = fTransporters.MaxBoxes();
         const int32_t begun = fTransporters.BoxesBegun();
-        for (int32_t i = 0; i < 25; ++i) {
-            auto& timer = fTimers[static_cast<std::size_t>(i)];
-            auto& status = fStates[static_cast<std::size_t>(i)];
-            if (i < maximum - begun) {
-                timer.Set(0.0f);
-                status = 3;
-            } else if (i < maximum) {
-                timer.Set(timer.fValue + work);
-                status = status == 3 ? 2 : status;
-            } else {
-                status = 0;
-                timer.Set(0.0f);
-            }
-            if (status == 2 && timer.fValue == 1.0f)
-                status = 1;
-        }
+        nBench::MoveTransporterTimers(fTimers, fStates, maximum, begun, work);
         if (fBombCooldown > 0.0f)
             fBombCooldown = std::max(0.0f, fBombCooldown - work);
         fSpareParts = std::max(fEmergencyRepairs, 0);
@@ -358,7 +309,7 @@ struct tPlainShip {
     void TractorUpdate(double micros)
     {
         float work = 0.0f;
-        if (!fTractor.Throttle(micros, 25000.0, work, [this] { return Draw(); }))
+        if (!fTractor.Throttle(micros, 25000.0, work, fDraws))
             return;
         fTractor.Flicker(work);
         if ((Cloaked() && fTractorMode == 0) || (fTractorOnLine && fTractor.fHealth <= 0) || fBrokenDown)
@@ -439,7 +390,8 @@ struct tPlainShip {
             if (set.GetTransporters()->GetTransporterTimer(i)->Get() != fTimers[static_cast<std::size_t>(i)].fValue ||
                 set.GetTransporters()->GetTransporterStatus(i) != fStates[static_cast<std::size_t>(i)])
                 return false;
-        return set.GetTractor()->IsOnLine() == fTractorOnLine && set.GetTractor()->ChargeValue().Get() == fTractorCharge;
+        return set.GetTractor()->IsOnLine() == fTractorOnLine &&
+               set.GetTractor()->ChargeValue().Get() == fTractorCharge;
     }
 };
 

@@ -30,30 +30,42 @@ bool tNotifier::mHolds(const tNotifiee* notifiee) const
 
 void tNotifier::mErase(std::ptrdiff_t at)
 {
-    fNotifiees.erase(fNotifiees.begin() + at);
-    for (tWalk* walk = fWalks; walk != nullptr; walk = walk->fOuter) {
-        if (at < walk->fEnd)
-            --walk->fEnd;
-        if (at <= walk->fAt)
-            --walk->fAt;
+    if (fWalks == 0) {
+        fNotifiees.erase(fNotifiees.begin() + at);
+        return;
     }
+    fNotifiees[static_cast<std::size_t>(at)] = nullptr;
+    fEmptied = true;
 }
 
-void tNotifier::mNotify(int32_t code)
+void tNotifier::mEndWalk()
 {
-    // Most values are watched by no one: no walk to set up.
-    if (fNotifiees.empty())
+    if (--fWalks != 0 || !fEmptied)
         return;
-    tWalk walk{0, static_cast<std::ptrdiff_t>(fNotifiees.size()), fWalks};
-    // Unlinked again however the walk ends, a notifiee's exception included.
-    struct tUnlink {
+    std::erase(fNotifiees, nullptr);
+    fEmptied = false;
+}
+
+void tNotifier::mNotifyAll(int32_t code)
+{
+    // A lone notifiee: nothing is told after it, so there is no walk to keep.
+    if (fNotifiees.size() == 1) {
+        if (tNotifiee* notifiee = fNotifiees.front())
+            notifiee->mOnNotify(code);
+        return;
+    }
+    const std::size_t end = fNotifiees.size();
+    ++fWalks;
+    // Ended however the walk ends, a notifiee's exception included.
+    struct tEnd {
         tNotifier& fNotifier;
-        tWalk& fWalk;
-        ~tUnlink() { fNotifier.fWalks = fWalk.fOuter; }
-    } unlink{*this, walk};
-    fWalks = &walk;
-    for (; walk.fAt < walk.fEnd; ++walk.fAt)
-        fNotifiees[static_cast<std::size_t>(walk.fAt)]->mOnNotify(code);
+        ~tEnd() { fNotifier.mEndWalk(); }
+    } ending{*this};
+    // Read by position each time: an attach while told may move the entries' storage.
+    for (std::size_t at = 0; at < end; ++at) {
+        if (tNotifiee* notifiee = fNotifiees[at])
+            notifiee->mOnNotify(code);
+    }
 }
 
 void tNotifier::mAttach(tNotifiee* notifiee)
@@ -82,14 +94,17 @@ void tNotifier::mDetach(tNotifiee* notifiee)
 
 void tNotifier::mDetachAll()
 {
-    const std::vector<tNotifiee*> all = std::move(fNotifiees);
+    std::vector<tNotifiee*> all = std::move(fNotifiees);
     fNotifiees.clear();
-    // The walks under way have no one left to tell.
-    for (tWalk* walk = fWalks; walk != nullptr; walk = walk->fOuter) {
-        walk->fAt = 0;
-        walk->fEnd = 0;
+    // The walks under way keep their ends: they find only emptied entries before them,
+    // and one attached from here on goes after them.
+    if (fWalks != 0) {
+        fNotifiees.assign(all.size(), nullptr);
+        fEmptied = true;
     }
     for (tNotifiee* notifiee : all) {
+        if (notifiee == nullptr)
+            continue;
         notifiee->mOnNotify(kDetached);
         notifiee->fNotifier = nullptr;
     }

@@ -6,8 +6,10 @@
 // (not by address: the order must not differ between runs). A notifiee may detach
 // itself, or another notifiee, while it is told; one detached during a notification is
 // not told afterwards, and one attached during a notification is told from the next
-// one on. A notification allocates nothing: it walks the list by position, and a
-// detach moves the positions of the walks under way.
+// one on. A notification allocates nothing: it walks the list by position up to the
+// end it had when it began. While notifications are under way a detach only empties
+// its entry, which the walks pass over, so no position moves; the emptied entries go
+// when the outermost notification ends.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,30 +44,34 @@ public:
     // Tells every notifiee it is detached and clears their links.
     virtual ~tNotifier();
 
-    void mNotify(int32_t code);
+    // Tells every notifiee; a value no one watches returns here, without a call.
+    void mNotify(int32_t code)
+    {
+        if (!fNotifiees.empty())
+            mNotifyAll(code);
+    }
     void mAttach(tNotifiee* notifiee);
     void mDetach(tNotifiee* notifiee);
     void mDetachAll();
 
-    // The notifiees in attach order.
+    // The notifiees in attach order (between notifications: during one, an entry
+    // detached in it is null).
     const std::vector<tNotifiee*>& mGetNotifiees() const { return fNotifiees; }
 
     tNotifier(const tNotifier&) = delete;
     tNotifier& operator=(const tNotifier&) = delete;
 
 private:
-    // A notification under way (they nest when a notifiee changes the value it is told
-    // of): the position told now and the end of the notifiees it tells.
-    struct tWalk {
-        std::ptrdiff_t fAt;
-        std::ptrdiff_t fEnd;
-        tWalk* fOuter;
-    };
-
+    // mNotify with one notifiee or more.
+    void mNotifyAll(int32_t code);
     bool mHolds(const tNotifiee* notifiee) const;
-    // Removes the entry at that position and moves the walks under way past it.
+    // Removes the entry at that position; while notifications are under way, empties it.
     void mErase(std::ptrdiff_t at);
+    // Ends a notification: the outermost one removes the entries emptied in it.
+    void mEndWalk();
 
     std::vector<tNotifiee*> fNotifiees;
-    tWalk* fWalks = nullptr;
+    // Notifications under way (they nest when a notifiee changes the value it is told of).
+    int32_t fWalks = 0;
+    bool fEmptied = false;
 };

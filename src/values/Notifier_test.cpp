@@ -1,10 +1,10 @@
 // The one source of this test program that replaces operator new with a counting one.
-#include "platform/testing/CountingNewTestSupport.h"
-
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/testing/CountingNewTestSupport.h"
 #include "values/Value.h"
 
 namespace {
@@ -150,4 +150,173 @@ TEST(Notifier, DetachingEveryoneWhileToldEndsTheWalk)
     EXPECT_EQ(after.fChanges, 0);
     EXPECT_EQ(after.mGetNotifier(), nullptr);
     EXPECT_TRUE(value.mGetNotifiees().empty());
+}
+
+// A lone notifiee is told without a walk: what it does while told has the effects it has
+// among others.
+TEST(Notifier, ALoneNotifieeKeepsTheRulesOfAWalk)
+{
+    enum class tAction { kDetachSelf, kDetachAll, kSetAgain, kAttachAndSetAgain };
+    class tLone : public tNotifiee {
+    public:
+        tLone(tValue<int32_t>& value, tAction action, tNotifiee& late) : fValue(value), fAction(action), fLate(late) {}
+        void mOnNotify(int32_t code) override
+        {
+            if (code != tNotifier::kChanged)
+                return;
+            fSeen.push_back(fValue.Get());
+            if (fValue.Get() != 1)
+                return;
+            switch (fAction) {
+            case tAction::kDetachSelf:
+                Detach();
+                break;
+            case tAction::kDetachAll:
+                fValue.mDetachAll();
+                break;
+            case tAction::kSetAgain:
+                fValue.Set(2);
+                break;
+            case tAction::kAttachAndSetAgain:
+                fValue.mAttach(&fLate);
+                fValue.Set(2);
+                break;
+            }
+        }
+        tValue<int32_t>& fValue;
+        tAction fAction;
+        tNotifiee& fLate;
+        std::vector<int32_t> fSeen;
+    };
+    struct tCase {
+        tAction fAction;
+        std::vector<int32_t> fSeen;  // the values the lone one was told of, after Set(1), Set(3)
+        int fLateChanges;
+        std::size_t fLeft;  // notifiees attached at the end
+    };
+    const tCase cases[] = {
+        {tAction::kDetachSelf, {1}, 0, 0},
+        {tAction::kDetachAll, {1}, 0, 0},
+        {tAction::kSetAgain, {1, 2, 3}, 0, 1},
+        // The nested change tells the one attached before it, the outer call nothing more.
+        {tAction::kAttachAndSetAgain, {1, 2, 3}, 2, 2},
+    };
+    for (const tCase& test : cases) {
+        tValue<int32_t> value;
+        tCounter late;
+        tLone lone(value, test.fAction, late);
+        value.mAttach(&lone);
+        value.Set(1);
+        value.Set(3);
+        EXPECT_EQ(lone.fSeen, test.fSeen) << static_cast<int>(test.fAction);
+        EXPECT_EQ(late.fChanges, test.fLateChanges) << static_cast<int>(test.fAction);
+        EXPECT_EQ(value.mGetNotifiees().size(), test.fLeft) << static_cast<int>(test.fAction);
+    }
+}
+
+TEST(Notifier, AValueNoOneWatchesStillStoresEverySet)
+{
+    tValue<int32_t> value;
+    value.Set(4);
+    EXPECT_EQ(value.Get(), 4);
+    tCounter counter;
+    value.mAttach(&counter);
+    counter.Detach();
+    value.Set(5);
+    EXPECT_EQ(value.Get(), 5);
+    EXPECT_EQ(counter.fChanges, 0);
+}
+
+namespace {
+
+// Writes its name to a shared log when told of a change, and runs an action once.
+class tLogger : public tNotifiee {
+public:
+    tLogger(std::vector<char>& log, char name) : fLog(log), fName(name) {}
+    void mOnNotify(int32_t code) override
+    {
+        if (code != tNotifier::kChanged)
+            return;
+        fLog.push_back(fName);
+        if (fAction) {
+            auto action = std::move(fAction);
+            fAction = nullptr;
+            action();
+        }
+    }
+    std::vector<char>& fLog;
+    char fName;
+    std::function<void()> fAction;
+};
+
+}  // namespace
+
+TEST(Notifier, ANotifieeDetachedAndAttachedAgainWhileToldGoesLastFromTheNextChangeOn)
+{
+    std::vector<char> log;
+    tValue<int32_t> value;
+    tLogger a(log, 'a');
+    tLogger b(log, 'b');
+    tLogger c(log, 'c');
+    value.mAttach(&a);
+    value.mAttach(&b);
+    value.mAttach(&c);
+    b.fAction = [&] {
+        a.Detach();
+        value.mAttach(&a);
+    };
+    value.Set(1);
+    EXPECT_EQ(log, (std::vector<char>{'a', 'b', 'c'}));
+    log.clear();
+    value.Set(2);
+    EXPECT_EQ(log, (std::vector<char>{'b', 'c', 'a'}));
+    EXPECT_EQ(value.mGetNotifiees(), (std::vector<tNotifiee*>{&b, &c, &a}));
+}
+
+TEST(Notifier, DetachingEveryoneInANestedNotificationEndsBothWalks)
+{
+    // b changes the value again; in that nested notification c detaches everyone and
+    // attaches d, which only a later notification tells.
+    std::vector<char> log;
+    tValue<int32_t> value;
+    tLogger a(log, 'a');
+    tLogger b(log, 'b');
+    tLogger c(log, 'c');
+    tLogger d(log, 'd');
+    tLogger e(log, 'e');
+    for (tLogger* notifiee : {&a, &b, &c, &e})
+        value.mAttach(notifiee);
+    b.fAction = [&] { value.Set(2); };
+    c.fAction = [&] {
+        value.mDetachAll();
+        value.mAttach(&d);
+    };
+    value.Set(1);
+    EXPECT_EQ(log, (std::vector<char>{'a', 'b', 'a', 'b', 'c'}));
+    EXPECT_EQ(value.mGetNotifiees(), (std::vector<tNotifiee*>{&d}));
+    EXPECT_EQ(e.mGetNotifier(), nullptr);
+    log.clear();
+    value.Set(3);
+    EXPECT_EQ(log, (std::vector<char>{'d'}));
+}
+
+TEST(Notifier, AWalkEndedByAnExceptionLeavesTheListWhole)
+{
+    std::vector<char> log;
+    tValue<int32_t> value;
+    tLogger a(log, 'a');
+    tLogger b(log, 'b');
+    tLogger c(log, 'c');
+    value.mAttach(&a);
+    value.mAttach(&b);
+    value.mAttach(&c);
+    b.fAction = [&] {
+        a.Detach();
+        throw 7;
+    };
+    EXPECT_THROW(value.Set(1), int);
+    EXPECT_EQ(value.mGetNotifiees(), (std::vector<tNotifiee*>{&b, &c}));
+    log.clear();
+    value.Set(2);
+    EXPECT_EQ(log, (std::vector<char>{'b', 'c'}));
 }

@@ -8,7 +8,7 @@
 class tShipSystems;
 struct tSystemDescriptor;
 
-class tExcessDamageSystem : public tRepairableShipSystem {
+class tExcessDamageSystem final : public tRepairableShipSystem {
 public:
     // Reads the first descriptor only (none: no health); the count is ignored.
     tExcessDamageSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,

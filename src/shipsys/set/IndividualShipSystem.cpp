@@ -72,11 +72,6 @@ int32_t tIndividualShipSystem::GetBoxesBegun() const
     return (fCurrentHealth + kHealthPerBox - 1) / kHealthPerBox;
 }
 
-int32_t tIndividualShipSystem::GetMaxBoxes() const
-{
-    return fMaxHealth / kHealthPerBox;
-}
-
 void tIndividualShipSystem::SetKind(int32_t kind)
 {
     fKind = kind;
@@ -668,30 +663,9 @@ void tIndividualShipSystem::ResetChargeFields()
     fHoldingRate = 0.0f;
 }
 
-void tIndividualShipSystem::MarkChanged()
-{
-    fChanged = true;
-    if (fParent != nullptr)
-        fParent->MarkChanged();
-}
-
-// A health change passes to the parent, whose own change marks it and those above.
-void tIndividualShipSystem::MarkChangedBelow()
-{
-    if (fParent != nullptr)
-        fChanged = true;
-    else
-        MarkChanged();
-}
-
 int32_t tIndividualShipSystem::GetPowerCategory() const
 {
     return 0;
-}
-
-uint8_t tIndividualShipSystem::GetPowerGroup() const
-{
-    return fPowerGroup;
 }
 
 void tIndividualShipSystem::SetPowerGroup(uint8_t group)

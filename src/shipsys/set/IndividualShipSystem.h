@@ -43,7 +43,6 @@ public:
 
     virtual int32_t GetIntactBoxes() const;
     virtual int32_t GetBoxesBegun() const;
-    virtual int32_t GetMaxBoxes() const;
 
     virtual void SetKind(int32_t kind);
     virtual int32_t GetKind() const;
@@ -146,16 +145,23 @@ public:
     virtual void RepairFully();
     virtual float GetCharge() const;
     virtual void ResetChargeFields();
-    // Marks the system and every group above it as changed.
-    virtual void MarkChanged();
 
     // Where the full set places the system among its power groups.
     virtual int32_t GetPowerCategory() const;
-    virtual uint8_t GetPowerGroup() const;
     virtual void SetPowerGroup(uint8_t group);
 
     // Not virtual.
 
+    // The power group the set serves the system in.
+    uint8_t GetPowerGroup() const { return fPowerGroup; }
+    // Whole boxes of the maximum health (no system counts them otherwise).
+    int32_t GetMaxBoxes() const { return fMaxHealth / kHealthPerBox; }
+    // Marks the system and every group above it as changed.
+    void MarkChanged()
+    {
+        for (tIndividualShipSystem* system = this; system != nullptr; system = system->fParent)
+            system->fChanged = true;
+    }
     // The services of the owning set, null without owner.
     tShipServices* Services() const;
     // The members of a group; null for a plain system.
@@ -193,8 +199,9 @@ protected:
     bool ThrottleUpdate(float step, float& work);
     // The same throttle with its own period (µs).
     bool ThrottleUpdate(float step, float& work, double periodMicroseconds);
-    // Marks the system before its health change passes to its parent (see the .cpp).
-    void MarkChangedBelow();
+    // Marks the system alone before its health change passes to its parent, whose own
+    // change marks it and those above (without a parent it is all there is to mark).
+    void MarkChangedBelow() { fChanged = true; }
 
     int32_t fKind = kKindNone;
     int32_t fCurrentHealth = 0;

@@ -24,11 +24,6 @@ int32_t tRepairableShipSystem::GetIntactBoxes() const
     return tIndividualShipSystem::GetIntactBoxes();
 }
 
-int32_t tRepairableShipSystem::GetBoxesBegun() const
-{
-    return GetBoxesRounded();
-}
-
 uint32_t tRepairableShipSystem::StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t mode)
 {
     if (!StreamsOwnFields(flags))
@@ -87,11 +82,6 @@ void tRepairableShipSystem::DamageHalfBoxes(int32_t count)
 void tRepairableShipSystem::RepairHalfBoxes(int32_t count)
 {
     tIndividualShipSystem::RepairHalfBoxes(count);
-}
-
-int32_t tRepairableShipSystem::GetBoxesRounded() const
-{
-    return (fCurrentHealth + kHealthPerHalfBox) / kHealthPerBox;
 }
 
 int32_t tRepairableShipSystem::GetRepairNeed(uint32_t id)

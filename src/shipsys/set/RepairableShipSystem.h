@@ -27,7 +27,7 @@ public:
     // Whole boxes: the same rule as the base.
     int32_t GetIntactBoxes() const override;
     // Boxes at least half intact: GetBoxesRounded.
-    int32_t GetBoxesBegun() const override;
+    int32_t GetBoxesBegun() const override { return GetBoxesRounded(); }
     uint32_t StreamOwnFields(tFieldStream& stream, uint32_t flags, uint32_t mode) override;
     // Runs the damage flicker.
     void Update(float step) override;
@@ -37,7 +37,7 @@ public:
     void RepairHalfBoxes(int32_t count) override;
 
     // (health + 64) / 128.
-    virtual int32_t GetBoxesRounded() const;
+    int32_t GetBoxesRounded() const { return (fCurrentHealth + kHealthPerHalfBox) / kHealthPerBox; }
     // Missing boxes × importance, summed over a group; id not 0: that member's need.
     virtual int32_t GetRepairNeed(uint32_t id);
     virtual float GetRepairCostFactor() const;

@@ -66,7 +66,7 @@ tOfficerGroupSystem* tShipSystemsFighter::Officers() const
     return EntryAs<tOfficerGroupSystem>(kOfficerGroupIndex);
 }
 
-tIndividualShipSystem* tShipSystemsFighter::ExcessDamage() const
+tExcessDamageSystem* tShipSystemsFighter::ExcessDamage() const
 {
     return EntryAs<tExcessDamageSystem>(kExcessDamageIndex);
 }

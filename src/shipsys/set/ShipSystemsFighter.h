@@ -264,7 +264,7 @@ private:
     tSystemFiling Filing();
     tEngineGroupSystem* Engines() const;
     tOfficerGroupSystem* Officers() const;
-    tIndividualShipSystem* ExcessDamage() const;
+    tExcessDamageSystem* ExcessDamage() const;
     // The power for speed out of power: ramps it and, on the driving machine, asks for a
     // lower speed when power cannot pay for the desired one.
     float AllocateSpeed(float power);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/sound/RandomSequence.h"
+#include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
@@ -156,7 +157,7 @@ bool tShipSystemsFighter::TakeVolley(int16_t, int32_t amount, uint16_t seed, int
 
 void tShipSystemsFighter::LoseFighters(int32_t count)
 {
-    tIndividualShipSystem* excess = ExcessDamage();
+    tExcessDamageSystem* excess = ExcessDamage();
     if (excess == nullptr || count < 1)
         return;
     // Past the boxes left the result is the same: none.
