@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/DataStore/Varint.h"
 #include "platform/LittleEndian.h"
 
 tFieldStream::tFieldStream(void* block, uint32_t size)
@@ -167,65 +168,38 @@ bool tFieldStream::ReadF64(double& value)
     return true;
 }
 
+static_assert(nVarint::kVarintBytes == tFieldStream::kMaxVarintBytes);
+
+// A varint cut off by the end of the block keeps the bytes that fit, as a run of single
+// bytes would.
 void tFieldStream::WriteSignedVarint(int32_t value)
 {
-    const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    const uint8_t sign = value < 0 ? 0x40 : 0x00;
-    if (magnitude < 64) {
-        WriteU8(static_cast<uint8_t>(magnitude | sign));
-        return;
-    }
-    WriteU8(static_cast<uint8_t>((magnitude & 63) | 0x80 | sign));
-    uint32_t rest = magnitude >> 6;
-    while (rest >= 128) {
-        WriteU8(static_cast<uint8_t>((rest & 127) | 0x80));
-        rest >>= 7;
-    }
-    WriteU8(static_cast<uint8_t>(rest));
+    uint8_t bytes[nVarint::kVarintBytes];
+    WriteBytes(bytes, nVarint::PutSigned(bytes, value));
 }
 
 void tFieldStream::WriteUnsignedVarint(uint32_t value)
 {
-    while (value >= 128) {
-        WriteU8(static_cast<uint8_t>((value & 127) | 0x80));
-        value >>= 7;
-    }
-    WriteU8(static_cast<uint8_t>(value));
+    uint8_t bytes[nVarint::kVarintBytes];
+    WriteBytes(bytes, nVarint::PutUnsigned(bytes, value));
 }
 
 bool tFieldStream::ReadSignedVarint(int32_t& value)
 {
-    uint8_t byte = 0;
-    if (!ReadU8(byte))
+    if (fReadsOff != 0 || fBase == nullptr)
         return false;
-    const bool negative = (byte & 0x40) != 0;
-    uint32_t magnitude = byte & 63;
-    uint32_t shift = 6;
-    for (uint32_t count = 1; (byte & 0x80) != 0 && count < kMaxVarintBytes; ++count) {
-        if (!ReadU8(byte))
-            break;
-        magnitude += static_cast<uint32_t>(byte & 127) << shift;
-        shift += 7;
-    }
-    value = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
-    return true;
+    const uint32_t taken = nVarint::GetSigned(fBase + fRead, fBase + fWrite, value);
+    fRead += taken;
+    return taken != 0;
 }
 
 bool tFieldStream::ReadUnsignedVarint(uint32_t& value)
 {
-    uint8_t byte = 0;
-    if (!ReadU8(byte))
+    if (fReadsOff != 0 || fBase == nullptr)
         return false;
-    uint32_t result = byte & 127;
-    uint32_t shift = 7;
-    for (uint32_t count = 1; (byte & 0x80) != 0 && count < kMaxVarintBytes; ++count) {
-        if (!ReadU8(byte))
-            break;
-        result += static_cast<uint32_t>(byte & 127) << shift;
-        shift += 7;
-    }
-    value = result;
-    return true;
+    const uint32_t taken = nVarint::GetUnsigned(fBase + fRead, fBase + fWrite, value);
+    fRead += taken;
+    return taken != 0;
 }
 
 void tFieldStream::WriteIndent()

@@ -66,8 +66,8 @@ public:
     // Copies from the written data; returns how many bytes were read.
     uint32_t ReadBytes(void* destination, uint32_t count);
 
-    // Raw values, least significant byte first. The single bytes are inline: the
-    // varints and the byte fields go through them byte by byte.
+    // Raw values, least significant byte first. The single bytes are inline: the byte
+    // fields and the texts' terminators go through them.
     void WriteU8(uint8_t value)
     {
         if (fWritesOff != 0 || fBase == nullptr || fWrite >= fSize)

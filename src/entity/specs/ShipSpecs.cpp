@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/DataStore/FieldStream.h"
+#include "common/DataStore/FieldCursors.h"
 #include "platform/Crc32.h"
 
 namespace {
@@ -25,17 +25,18 @@ void CopyText(char (&field)[N], const char* text)
     CopySpecText(field, static_cast<uint32_t>(N), text);
 }
 
-void StreamMount(tShipSpecs::tWeaponMount& mount, tFieldStream& stream, uint32_t mode)
+template <class tCursor>
+void StreamMount(tShipSpecs::tWeaponMount& mount, tCursor& cursor)
 {
-    StreamFieldI32(mount.fNumber, stream, mode, "fNumber");
+    cursor.Field(mount.fNumber, "fNumber");
     if (mount.fNumber >= 1) {
         // The type and the arc are streamed under the count's name.
-        StreamFieldI32(mount.fWeaponType, stream, mode, "fNumber");
-        StreamFieldI32(mount.fArc, stream, mode, "fNumber");
+        cursor.Field(mount.fWeaponType, "fNumber");
+        cursor.Field(mount.fArc, "fNumber");
         int8_t shots = static_cast<int8_t>(mount.fNumberOfShots);
-        StreamFieldByte(shots, stream, mode, "fNumberOfShots");
+        cursor.Field(shots, "fNumberOfShots");
         mount.fNumberOfShots = static_cast<uint8_t>(shots);
-    } else if ((mode & tFieldStream::kWrite) == 0) {
+    } else if (!cursor.Writes()) {
         mount.fWeaponType = -1;
         mount.fArc = -1;
         mount.fNumberOfShots = 255;
@@ -242,122 +243,131 @@ void tShipSpecs::SetFullName(const char* text) { CopyText(fFullName, text); }
 void tShipSpecs::SetRefits(const char* text) { CopyText(fRefits, text); }
 void tShipSpecs::SetRefitBaseClass(const char* text) { CopyText(fRefitBaseClass, text); }
 
-void tShipSpecs::Stream(tFieldStream& stream, uint32_t mode)
+namespace {
+
+// The row's fields in stream order, for each of the stream's cursors.
+template <class tCursor>
+void StreamRow(tShipSpecs& row, tCursor& cursor)
 {
-    auto i32 = [&](int32_t& field, const char* name) { StreamFieldI32(field, stream, mode, name); };
-    auto text = [&](auto& field, const char* name) { StreamFieldChars(field, stream, mode, name); };
-    const bool isText = (mode & tFieldStream::kText) != 0;
-    stream.EndBlock(mode);
-    stream.BeginBlock("Ship Spec:", mode);
-    stream.IncreaseDepth();
-    i32(fRaceType, "fRaceType");
-    i32(fHullType, "fHullType");
-    text(fClassName, "fClassName");
-    i32(fClassType, "fClassType");
-    text(fGeometryFileName, "fGeometryFileName");
-    text(fUIName, "fUIName");
-    text(fFullName, "fFullName");
-    text(fRefits, "fRefits");
-    i32(fSpecialRole, "fSpecialRole");
-    i32(fHET, "fHET");
-    i32(fHETBreakDown, "fHETBreakDown");
-    i32(fStealth, "fStealth");
-    i32(fSizeClass, "fSizeClass");
-    i32(fTurnMode, "fTurnMode");
-    StreamFieldFloat(fMoveCost, stream, mode, "fMoveCost");
-    i32(fRegularCrew, "fRegularCrew");
-    i32(fBoardingPartiesBase, "fBoardingPartiesBase");
-    i32(fBoardingPartiesMax, "fBoardingPartiesMax");
-    i32(fDeckCrews, "fDeckCrews");
-    i32(fTotalCrew, "fTotalCrew");
-    i32(fMinCrew, "fMinCrew");
-    for (int32_t& shield : fShield)
-        i32(shield, "fShield[i]");
-    i32(fCloakCost, "fCloakCost");
+    const bool isText = cursor.Named();
+    cursor.EndBlock();
+    cursor.BeginBlock("Ship Spec:");
+    cursor.IncreaseDepth();
+    cursor.Field(row.fRaceType, "fRaceType");
+    cursor.Field(row.fHullType, "fHullType");
+    cursor.Field(row.fClassName, "fClassName");
+    cursor.Field(row.fClassType, "fClassType");
+    cursor.Field(row.fGeometryFileName, "fGeometryFileName");
+    cursor.Field(row.fUIName, "fUIName");
+    cursor.Field(row.fFullName, "fFullName");
+    cursor.Field(row.fRefits, "fRefits");
+    cursor.Field(row.fSpecialRole, "fSpecialRole");
+    cursor.Field(row.fHET, "fHET");
+    cursor.Field(row.fHETBreakDown, "fHETBreakDown");
+    cursor.Field(row.fStealth, "fStealth");
+    cursor.Field(row.fSizeClass, "fSizeClass");
+    cursor.Field(row.fTurnMode, "fTurnMode");
+    cursor.Field(row.fMoveCost, "fMoveCost");
+    cursor.Field(row.fRegularCrew, "fRegularCrew");
+    cursor.Field(row.fBoardingPartiesBase, "fBoardingPartiesBase");
+    cursor.Field(row.fBoardingPartiesMax, "fBoardingPartiesMax");
+    cursor.Field(row.fDeckCrews, "fDeckCrews");
+    cursor.Field(row.fTotalCrew, "fTotalCrew");
+    cursor.Field(row.fMinCrew, "fMinCrew");
+    for (int32_t& shield : row.fShield)
+        cursor.Field(shield, "fShield[i]");
+    cursor.Field(row.fCloakCost, "fCloakCost");
     for (int32_t n = 0; n < kWeaponMounts; ++n) {
         char heading[32] = "";
         if (isText)
             std::snprintf(heading, sizeof heading, "weapon %ld:", static_cast<long>(n));
-        stream.BeginBlock(heading, mode);
-        stream.IncreaseDepth();
-        StreamMount(fWeaponMount[n], stream, mode);
-        stream.DecreaseDepth();
+        cursor.BeginBlock(heading);
+        cursor.IncreaseDepth();
+        StreamMount(row.fWeaponMount[n], cursor);
+        cursor.DecreaseDepth();
     }
-    i32(fProbes, "fProbes");
-    i32(fTBombBase, "fTBombBase");
-    i32(fTBombMax, "fTBombMax");
-    i32(fNuclearMineBase, "fNuclearMineBase");
-    i32(fNuclearMineMax, "fNuclearMineMax");
-    i32(fDroneRackB, "fDroneRackB");
-    i32(fADD_6, "fADD_6");
-    i32(fADD_12, "fADD_12");
-    i32(fShuttleSize, "fShuttleSize");
-    i32(fShuttleLaunchRate, "fShuttleLaunchRate");
-    i32(fShuttlesGenBase, "fShuttlesGenBase");
-    i32(fShuttlesGenMax, "fShuttlesGenMax");
-    i32(fShuttlesSPBase, "fShuttlesSPBase");
+    cursor.Field(row.fProbes, "fProbes");
+    cursor.Field(row.fTBombBase, "fTBombBase");
+    cursor.Field(row.fTBombMax, "fTBombMax");
+    cursor.Field(row.fNuclearMineBase, "fNuclearMineBase");
+    cursor.Field(row.fNuclearMineMax, "fNuclearMineMax");
+    cursor.Field(row.fDroneRackB, "fDroneRackB");
+    cursor.Field(row.fADD_6, "fADD_6");
+    cursor.Field(row.fADD_12, "fADD_12");
+    cursor.Field(row.fShuttleSize, "fShuttleSize");
+    cursor.Field(row.fShuttleLaunchRate, "fShuttleLaunchRate");
+    cursor.Field(row.fShuttlesGenBase, "fShuttlesGenBase");
+    cursor.Field(row.fShuttlesGenMax, "fShuttlesGenMax");
+    cursor.Field(row.fShuttlesSPBase, "fShuttlesSPBase");
     // Three of the names end in a blank, as stored streams have them.
-    i32(fShuttlesSPMax, "fShuttlesSPMax ");
-    i32(fShuttlesSuBase, "fShuttlesSuBase");
-    i32(fShuttlesSuMax, "fShuttlesSuMax ");
-    i32(fShuttlesWWBase, "fShuttlesWWBase");
-    i32(fShuttlesWWMax, "fShuttlesWWMax ");
-    i32(fReplShuttles, "fReplShuttles");
+    cursor.Field(row.fShuttlesSPMax, "fShuttlesSPMax ");
+    cursor.Field(row.fShuttlesSuBase, "fShuttlesSuBase");
+    cursor.Field(row.fShuttlesSuMax, "fShuttlesSuMax ");
+    cursor.Field(row.fShuttlesWWBase, "fShuttlesWWBase");
+    cursor.Field(row.fShuttlesWWMax, "fShuttlesWWMax ");
+    cursor.Field(row.fReplShuttles, "fReplShuttles");
     for (int32_t n = 0; n < kFighterBays; ++n) {
         // The names count only in the text form.
         char name[32] = "";
         if (isText)
             std::snprintf(name, sizeof name, "fFighterBay %ld:", static_cast<long>(n));
-        i32(fFighterBay[n], name);
+        cursor.Field(row.fFighterBay[n], name);
         char type[kFighterTypeSize];
-        CopySpecText(type, sizeof type, fFighterType[n].c_str());
+        CopySpecText(type, sizeof type, row.fFighterType[n].c_str());
         if (isText)
             std::snprintf(name, sizeof name, "fFighterType %ld:", static_cast<long>(n));
-        text(type, name);
-        if ((mode & tFieldStream::kWrite) == 0)
-            fFighterType[n] = type;
+        cursor.Field(type, name);
+        if (!cursor.Writes())
+            row.fFighterType[n] = type;
     }
-    i32(fArmor, "fArmor");
-    i32(fForwardHull, "fForwardHull");
-    i32(fCenterHull, "fCenterHull");
-    i32(fAftHull, "fAftHull");
-    i32(fCargo, "fCargo");
-    i32(fBarracks, "fBarracks");
-    i32(fRepair, "fRepair");
-    i32(fLeftWarp, "fLeftWarp");
-    i32(fRightWarp, "fRightWarp");
-    i32(fCenterWarp, "fCenterWarp");
-    i32(fBPV, "fBPV");
-    i32(fFirstYearAvailable, "fFirstYearAvailable");
-    i32(fLastYearAvailable, "fLastYearAvailable");
-    i32(fImpulse, "fImpulse");
-    i32(fAPR, "fAPR");
-    i32(fBattery, "fBattery");
-    i32(fBridge, "fBridge");
-    i32(fSecurity, "fSecurity");
-    i32(fLab, "fLab");
-    i32(fTransporters, "fTransporters");
-    i32(fTractors, "fTractors");
-    i32(fMechTractors, "fMechTractors");
-    i32(fSpecialSensors, "fSpecialSensors");
-    i32(fSensors, "fSensors");
-    i32(fScanners, "fScanners");
-    i32(fDroneControl, "fDroneControl");
-    i32(fExplosionStrength, "fExplosionStrength");
-    i32(fAcceration, "fAcceration");
-    i32(fDamageControl, "fDamageControl");
-    i32(fExtraDamage, "fExtraDamage");
-    StreamFieldFloat(fShipCost, stream, mode, "fShipCost");
-    text(fRefitBaseClass, "fRefitBaseClass");
-    i32(fRefitCost, "fRefitCost");
-    i32(fFighterHitPoints, "fFighterHitPoints");
+    cursor.Field(row.fArmor, "fArmor");
+    cursor.Field(row.fForwardHull, "fForwardHull");
+    cursor.Field(row.fCenterHull, "fCenterHull");
+    cursor.Field(row.fAftHull, "fAftHull");
+    cursor.Field(row.fCargo, "fCargo");
+    cursor.Field(row.fBarracks, "fBarracks");
+    cursor.Field(row.fRepair, "fRepair");
+    cursor.Field(row.fLeftWarp, "fLeftWarp");
+    cursor.Field(row.fRightWarp, "fRightWarp");
+    cursor.Field(row.fCenterWarp, "fCenterWarp");
+    cursor.Field(row.fBPV, "fBPV");
+    cursor.Field(row.fFirstYearAvailable, "fFirstYearAvailable");
+    cursor.Field(row.fLastYearAvailable, "fLastYearAvailable");
+    cursor.Field(row.fImpulse, "fImpulse");
+    cursor.Field(row.fAPR, "fAPR");
+    cursor.Field(row.fBattery, "fBattery");
+    cursor.Field(row.fBridge, "fBridge");
+    cursor.Field(row.fSecurity, "fSecurity");
+    cursor.Field(row.fLab, "fLab");
+    cursor.Field(row.fTransporters, "fTransporters");
+    cursor.Field(row.fTractors, "fTractors");
+    cursor.Field(row.fMechTractors, "fMechTractors");
+    cursor.Field(row.fSpecialSensors, "fSpecialSensors");
+    cursor.Field(row.fSensors, "fSensors");
+    cursor.Field(row.fScanners, "fScanners");
+    cursor.Field(row.fDroneControl, "fDroneControl");
+    cursor.Field(row.fExplosionStrength, "fExplosionStrength");
+    cursor.Field(row.fAcceration, "fAcceration");
+    cursor.Field(row.fDamageControl, "fDamageControl");
+    cursor.Field(row.fExtraDamage, "fExtraDamage");
+    cursor.Field(row.fShipCost, "fShipCost");
+    cursor.Field(row.fRefitBaseClass, "fRefitBaseClass");
+    cursor.Field(row.fRefitCost, "fRefitCost");
+    cursor.Field(row.fFighterHitPoints, "fFighterHitPoints");
     // Both squadron fields go under one name.
-    i32(fSquadronField1, "fNumberOfShuttleBaysUsed");
-    i32(fSquadronField2, "fNumberOfShuttleBaysUsed");
-    i32(fMaxEccm, "fMaxEccm");
-    i32(fMaxEcm, "fMaxEcm");
-    i32(fMaxSpeed, "fMaxSpeed");
-    stream.DecreaseDepth();
+    cursor.Field(row.fSquadronField1, "fNumberOfShuttleBaysUsed");
+    cursor.Field(row.fSquadronField2, "fNumberOfShuttleBaysUsed");
+    cursor.Field(row.fMaxEccm, "fMaxEccm");
+    cursor.Field(row.fMaxEcm, "fMaxEcm");
+    cursor.Field(row.fMaxSpeed, "fMaxSpeed");
+    cursor.DecreaseDepth();
+}
+
+}  // namespace
+
+void tShipSpecs::Stream(tFieldStream& stream, uint32_t mode)
+{
+    StreamThroughCursor(stream, mode, [this](auto& cursor) { StreamRow(*this, cursor); });
 }
 
 void tShipSpecs::AddToCRC(nPlatform::tCrc32& crc) const

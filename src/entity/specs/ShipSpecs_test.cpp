@@ -209,3 +209,95 @@ TEST(ShipSpecs, ChecksumTakes608BytesInItsOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A row whose numbers take every varint length, both signs and the ends of the range,
+// with texts, a mount with weapons, mounts without and fighter bays.
+tShipSpecs WireRow()
+{
+    tShipSpecs spec;
+    spec.fRaceType = 3;
+    spec.fHullType = -64;
+    spec.SetClassName("CA-V");
+    spec.fClassType = 63;
+    spec.SetGeometryFileName("ca.mod");
+    spec.fSpecialRole = 64;
+    spec.fHET = -8191;
+    spec.fHETBreakDown = 8192;
+    spec.fStealth = 1048575;
+    spec.fSizeClass = -1048576;
+    spec.fTurnMode = 134217727;
+    spec.fMoveCost = 0.75f;
+    spec.fRegularCrew = 134217728;
+    spec.fBoardingPartiesBase = INT32_MAX;
+    spec.fBoardingPartiesMax = INT32_MIN;
+    spec.fMinCrew = -1;
+    spec.SetShield(1, 30);
+    spec.SetShield(6, 200);
+    spec.SetWeaponMount(1, {2, 3, 4, 255});
+    spec.SetWeaponMount(2, {-3, 9, 2, 7});
+    spec.SetWeaponMount(25, {1, 140, -2, 12});
+    spec.fShuttlesSPMax = 5;
+    spec.SetFighterBay(0, 6);
+    spec.SetFighterType(0, "F-14");
+    spec.fBPV = 125;
+    spec.fShipCost = -2.5f;
+    spec.SetRefitBaseClass("CA");
+    spec.fMaxSpeed = 20;
+    return spec;
+}
+
+std::vector<uint8_t> WriteBinary(tShipSpecs& spec)
+{
+    tFieldStream stream(4096);
+    spec.Stream(stream, kWrite);
+    return {stream.GetBase(), stream.GetBase() + stream.GetWriteLength()};
+}
+
+std::vector<uint8_t> Hex(const char* text)
+{
+    std::vector<uint8_t> bytes;
+    for (const char* at = text; *at != 0;) {
+        if (*at == ' ') {
+            ++at;
+            continue;
+        }
+        bytes.push_back(static_cast<uint8_t>(std::stoul(std::string(at, 2), nullptr, 16)));
+        at += 2;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// The binary row, byte for byte: the create-ship message carries it, so the bytes are
+// the wire's. Read back, they give the row again.
+TEST(ShipSpecs, BinaryStreamEqualsItsGolden)
+{
+    const std::vector<uint8_t> golden = Hex(
+        "03 c0 01 43 41 2d 56 00 3f 63 61 2e 6d 6f 64 00 00 00 00 80 01 ff 7f 80 80 01 bf ff 7f c0 80 80 01"
+        " bf ff ff 7f 00 00 40 3f 80 80 80 80 01 bf ff ff ff 0f c0 80 80 80 10 00 00 41 1e 00 00 00 00 88 03"
+        " 00 02 03 04 ff 43 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 8c 02 42 0c"
+        " 00 00 00 00 00 00 00 00 00 00 00 00 00 05 00 00 00 00 00 06 46 2d 31 34 00 00 00 00 00 00 00 00 00"
+        " 00 00 00 00 00 00 00 00 bd 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 20 c0"
+        " 43 41 00 00 01 05 01 a8 0f a8 0f 14");
+    tShipSpecs spec = WireRow();
+    EXPECT_EQ(WriteBinary(spec), golden);
+
+    std::vector<uint8_t> block = golden;
+    tFieldStream stream(block.data(), static_cast<uint32_t>(block.size()));
+    stream.SetWriteLength(static_cast<uint32_t>(block.size()));
+    tShipSpecs back;
+    back.Stream(stream, 0);
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetWritePosition());
+    EXPECT_EQ(WriteBinary(back), golden);
+    EXPECT_STREQ(back.fClassName, "CA-V");
+    EXPECT_EQ(back.fHullType, -64);
+    EXPECT_EQ(back.fBoardingPartiesBase, INT32_MAX);
+    EXPECT_EQ(back.fBoardingPartiesMax, INT32_MIN);
+    EXPECT_EQ(back.fShipCost, -2.5f);
+    EXPECT_EQ(back.GetWeaponMount(2), (tShipSpecs::tWeaponMount{-3, -1, -1, 255}));
+    EXPECT_EQ(back.GetWeaponMount(25), (tShipSpecs::tWeaponMount{1, 140, -2, 12}));
+    EXPECT_EQ(back.GetFighterType(0), "F-14");
+}
