@@ -3,10 +3,12 @@
 //   10,000 mixed command frames on 10 ships through their own handler, against the same
 //   frames dispatched by the handler table into executors that do nothing;
 //   100 deaths with 40 neighbours each, against a plain loop doing the same work over
-//   arrays: the neighbours within reach of the blast found and put in id order, for each
-//   a key drawn and the bearing of the blast from it (normalised direction, table
-//   angle) written with the points into a 13-byte damage body, the kill body, and a
-//   wreck record of the wreck entity's size made and placed;
+//   arrays: the neighbours whose surface (each its own radius) is within reach of the
+//   blast found and put in id order, the targetable ones kept, for each a key drawn and
+//   the bearing of the blast from it against its heading (normalised direction, table
+//   angle) written with the points into a 13-byte damage body, the kill body, and two
+//   records of the sizes of the entities a death makes (the wreck and its shockwave)
+//   made and placed;
 //   1,000 position corrections of a remote ship, against the flight step of a flight-only
 //   ship given the same fields directly; the corrections count their heap allocations.
 #include <benchmark/benchmark.h>
@@ -20,11 +22,11 @@
 #include <vector>
 
 #include "CORE/vxr3d/math/AngleTables.h"
-
 #include "Ratio.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
+#include "entity/fired/Shockwave.h"
 #include "entity/props/Placeholder.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "network/msg/NetFrame.h"
@@ -196,19 +198,27 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
         offsets.push_back({reach * std::cos(angle), reach * std::sin(angle), 0.0f});
     }
     std::vector<tEntityShip*> dying;
-    // The plain side: per neighbour its id and position, the found ones, the bodies
-    // queued and the wreck records made.
+    // The plain side: per neighbour what a blast reads of it (id, position, radius,
+    // heading, whether it may be hit), the found ones, the bodies queued and the records
+    // made.
     struct tPlainNeighbour {
         int32_t fID = 0;
         tVector3 fAt{0, 0, 0};
+        float fRadius = 0.0f;
+        uint16_t fHeading = 0;
+        bool fTargetable = false;
     };
     struct tWreckRecord {
         alignas(tEntity_Placeholder) uint8_t fBytes[sizeof(tEntity_Placeholder)];
+    };
+    struct tShockwaveRecord {
+        alignas(tEntity_Shockwave) uint8_t fBytes[sizeof(tEntity_Shockwave)];
     };
     std::vector<tPlainNeighbour> neighbours;
     std::vector<tPlainNeighbour> found;
     std::vector<uint8_t> bodies;
     std::vector<std::unique_ptr<tWreckRecord>> wrecks;
+    std::vector<std::unique_ptr<tShockwaveRecord>> shockwaves;
     uint32_t seed = 1;
     nBench::RatioPrepared(
         state,
@@ -218,6 +228,7 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
             neighbours.clear();
             bodies.clear();
             wrecks.clear();
+            shockwaves.clear();
             // The dying ships stand in the spatial grid (25,600 units across, centred
             // on the origin), ten by ten 1,000 units apart, and are the local player's
             // (ids 1024 on), so that each blasts its neighbours. The neighbours are
@@ -229,8 +240,9 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
                                   0.0f};
                 dying.push_back(AddShip(manager, 1024 + i, at));
                 for (const tVector3& offset : offsets) {
-                    neighbours.push_back({neighbourID, at + offset});
-                    AddShip(manager, neighbourID++, at + offset);
+                    const tEntityShip* neighbour = AddShip(manager, neighbourID, at + offset);
+                    neighbours.push_back({neighbourID++, at + offset, neighbour->GetRadius(), neighbour->GetHeading(),
+                                          neighbour->HasPropertyFlag(kPropertyTargetable)});
                 }
             }
         },
@@ -246,17 +258,20 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
                 found.clear();
                 for (std::size_t n = 0; n < offsets.size(); ++n) {
                     const tPlainNeighbour& neighbour = neighbours[static_cast<std::size_t>(i) * offsets.size() + n];
-                    if (std::max(0.0f, (neighbour.fAt - centre).mLength() - kRadius) <= kReach)
+                    if (std::max(0.0f, (neighbour.fAt - centre).mLength() - neighbour.fRadius) <= kReach)
                         found.push_back(neighbour);
                 }
                 std::sort(found.begin(), found.end(),
                           [](const tPlainNeighbour& a, const tPlainNeighbour& b) { return a.fID < b.fID; });
                 for (const tPlainNeighbour& neighbour : found) {
+                    if (!neighbour.fTargetable)
+                        continue;
                     seed = seed * 1103515245u + 12345u;
                     tVector3 direction = centre - neighbour.fAt;
                     direction.mNormalize();
                     const auto bearing = static_cast<uint16_t>(
-                        (kAngleTurn - (Angle16FromXY(direction.fX, direction.fY) & kAngleMask)) & kAngleMask);
+                        (kAngleTurn - (Angle16FromXY(direction.fX, direction.fY) & kAngleMask) + neighbour.fHeading) &
+                        kAngleMask);
                     std::array<uint8_t, 13> body{};
                     std::memcpy(body.data(), &neighbour.fID, 4);
                     std::memcpy(body.data() + 4, &bearing, 2);
@@ -268,6 +283,9 @@ void BM_DeathsOverDistanceLoop(benchmark::State& state)
                 auto& wreck = wrecks.emplace_back(std::make_unique<tWreckRecord>());
                 std::memcpy(wreck->fBytes, &centre, sizeof(centre));
                 benchmark::DoNotOptimize(wreck->fBytes);
+                auto& shockwave = shockwaves.emplace_back(std::make_unique<tShockwaveRecord>());
+                std::memcpy(shockwave->fBytes, &centre, sizeof(centre));
+                benchmark::DoNotOptimize(shockwave->fBytes);
             }
             benchmark::DoNotOptimize(bodies.data());
         },

@@ -4,6 +4,7 @@
 #include "entity/core/ETrait.h"
 #include "entity/core/EntityControl.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/core/SpatialGrid.h"
 #include "entity/specs/ShipEnums.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
@@ -125,6 +126,7 @@ void tEntity::Stream(tFieldStream& stream, uint32_t mode)
     StreamFieldI32(notify, stream, mode, "fScriptNotify");
     fScriptNotify = static_cast<uint32_t>(notify);
     stream.DecreaseDepth();
+    FollowInGrid();
 }
 
 void tEntity::ReleaseToAI()
@@ -189,12 +191,19 @@ void tEntity::SetPosition(const tVector3& position)
 {
     fCurrPos = position;
     fLastPos = position;
+    FollowInGrid();
 }
 
 void tEntity::MoveTo(const tVector3& position)
 {
     fLastPos = fCurrPos;
     fCurrPos = position;
+    FollowInGrid();
+}
+
+void tEntity::FollowInGridNodes() const
+{
+    tSpatialGrid::Follow(*this);
 }
 
 int32_t tEntity::TakeCaptainID()

@@ -72,8 +72,14 @@ public:
     virtual void Stream(tFieldStream& stream, uint32_t mode);
     virtual int32_t GetTargetID() const { return fTargetID; }
     virtual void SetTargetID(int32_t id) { fTargetID = id; }
+    // A class whose answer changes with more than fRadius calls FollowInGrid after each
+    // change.
     virtual float GetRadius() const { return fRadius; }
-    virtual void SetRadius(float radius) { fRadius = radius; }
+    virtual void SetRadius(float radius)
+    {
+        fRadius = radius;
+        FollowInGrid();
+    }
     // The local player releases the entity to the AI, or takes it back.
     virtual void ReleaseToAI();
     virtual void TakeFromAI();
@@ -127,6 +133,13 @@ public:
     bool HasPropertyFlag(uint32_t mask) const { return (fProperties & mask) != 0; }
 
     const tVector3& GetPosition() const { return fCurrPos; }
+    // The entity's grid nodes take its id, position and radius as they are now: called
+    // after any change of them (the setters here do it).
+    void FollowInGrid() const
+    {
+        if (fGridNodes != nullptr)
+            FollowInGridNodes();
+    }
     // Both the current and the last position: no sweep runs across a jump.
     void SetPosition(const tVector3& position);
     void SetPositionXYZ(float x, float y, float z) { SetPosition({x, y, z}); }
@@ -186,9 +199,14 @@ public:
     bool fWarpingOut = false;
     // Set by the manager that registers the entity.
     tEntityMgr* fManager = nullptr;
-    // The entity's nodes in the spatial grid, newest first (SpatialGrid.h), and how many.
+    // The entity's nodes in the spatial grid, newest first (SpatialGrid.h), and how many;
+    // each carries fID, fCurrPos and GetRadius(), so a write of one of them is followed
+    // by FollowInGrid.
     tGridNode* fGridNodes = nullptr;
     int32_t fGridNodeCount = 0;
     // Whether the manager lists the entity among those that may take a threat.
     bool fTakesThreats = false;
+
+private:
+    void FollowInGridNodes() const;
 };

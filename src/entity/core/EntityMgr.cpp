@@ -355,7 +355,12 @@ float tEntityMgr::SurfaceDistanceToPoint(const tEntity* a, const tVector3& point
 {
     if (a == nullptr)
         return -1.0f;
-    return std::max(0.0f, (a->GetPosition() - point).mLength() - a->GetRadius());
+    return SurfaceDistanceOfSphere(a->GetPosition(), a->GetRadius(), point);
+}
+
+float tEntityMgr::SurfaceDistanceOfSphere(const tVector3& centre, float radius, const tVector3& point)
+{
+    return std::max(0.0f, (centre - point).mLength() - radius);
 }
 
 float tEntityMgr::SurfaceDistanceToPointByID(int32_t id, const tVector3& point) const
@@ -367,8 +372,17 @@ uint16_t tEntityMgr::RelativeBearingToPoint(const tEntity* a, float x, float y, 
 {
     if (a == nullptr)
         return 0;
-    const int32_t heading = a->IsShip() ? a->GetHeading() : 0;
-    tVector3 direction = tVector3{x, y, z} - a->GetPosition();
+    return BearingToPoint(BearingHeading(*a), a->GetPosition(), {x, y, z});
+}
+
+int32_t tEntityMgr::BearingHeading(const tEntity& a)
+{
+    return a.IsShip() ? a.GetHeading() : 0;
+}
+
+uint16_t tEntityMgr::BearingToPoint(int32_t heading, const tVector3& from, const tVector3& point)
+{
+    tVector3 direction = point - from;
     direction.mNormalize();
     const int32_t g = Angle16FromXY(direction.fX, direction.fY) & kAngleMask;
     return static_cast<uint16_t>((kAngleTurn - g + heading) & kAngleMask);

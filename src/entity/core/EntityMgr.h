@@ -137,10 +137,16 @@ public:
     float SurfaceDistanceByID(int32_t a, int32_t b) const;
     float SurfaceDistanceToPoint(const tEntity* a, const tVector3& point) const;
     float SurfaceDistanceToPointByID(int32_t id, const tVector3& point) const;
+    // The distance of point from the surface of a sphere, never below 0.0.
+    static float SurfaceDistanceOfSphere(const tVector3& centre, float radius, const tVector3& point);
     // The bearing of b seen from a, 0 to 8191.
     uint16_t RelativeBearing(const tEntity* a, const tEntity* b) const;
     uint16_t RelativeBearingByID(int32_t a, int32_t b) const;
     uint16_t RelativeBearingToPoint(const tEntity* a, float x, float y, float z) const;
+    // The heading a bearing from the entity is taken against: a ship's, else 0.
+    static int32_t BearingHeading(const tEntity& a);
+    // RelativeBearingToPoint of an entity at from with that heading.
+    static uint16_t BearingToPoint(int32_t heading, const tVector3& from, const tVector3& point);
     // The swept-sphere test over both entities' movement of the last frame; on a hit
     // both are moved to their contact points.
     bool Collide(tEntity* a, tEntity* b, bool force);

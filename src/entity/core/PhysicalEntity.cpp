@@ -183,6 +183,7 @@ void tPhysicalEntity::SetModel(t3DVisual* model)
         ReleaseModel(fModel);
     fModel = model;
     fRadius = model != nullptr ? std::max(model->mGetRadius(), 3.0f) : 0.0f;
+    FollowInGrid();
 }
 
 void tPhysicalEntity::SetAuxModel(t3DVisual* model)

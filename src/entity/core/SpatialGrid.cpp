@@ -28,6 +28,13 @@ int32_t ClampIndex(int32_t index)
     return std::clamp(index, 0, static_cast<int32_t>(tSpatialGrid::kWidth) - 1);
 }
 
+void TakeShape(tGridNode& node, const tEntity& entity)
+{
+    node.fAt = entity.GetPosition();
+    node.fRadius = entity.GetRadius();
+    node.fID = entity.fID;
+}
+
 bool BlocksByStateFlag(const tEntity& entity)
 {
     return entity.GetStateFlag() != 0;
@@ -59,20 +66,7 @@ tSpatialGrid::tSpatialGrid(tEntityMgr& manager)
 {
 }
 
-tSpatialGrid::~tSpatialGrid()
-{
-    for (std::size_t i = 0; i < std::size_t{fWidth} * fHeight; ++i)
-        for (tNode* node = fCells[i].fFirst; node != nullptr;) {
-            tNode* next = node->fNext;
-            delete node;
-            node = next;
-        }
-    for (tNode* node = fSpare; node != nullptr;) {
-        tNode* next = node->fNext;
-        delete node;
-        node = next;
-    }
-}
+tSpatialGrid::~tSpatialGrid() = default;
 
 tSpatialGrid::tCellIndex tSpatialGrid::CellOf(float x, float y)
 {
@@ -151,10 +145,15 @@ void tSpatialGrid::PushNode(tCell* cell, tEntity* entity, int32_t mode)
     if (node != nullptr) {
         fSpare = node->fNext;
         --fSpareCount;
-        *node = tNode{entity, cell->fFirst, mode, fFrame};
     } else {
-        node = new tNode{entity, cell->fFirst, mode, fFrame};
+        node = CarveNode();
     }
+    *node = tNode{};
+    node->fNext = cell->fFirst;
+    node->fEntity = entity;
+    node->fMode = mode;
+    node->fFrame = fFrame;
+    TakeShape(*node, *entity);
     node->fBlocksSight = BlocksByStateFlag(*entity);
     node->fCell = cell;
     cell->fSightBlockers += node->fBlocksSight ? 1 : 0;
@@ -200,10 +199,20 @@ void tSpatialGrid::FreeNode(tNode* node)
     --fNodeCount;
 }
 
+tSpatialGrid::tNode* tSpatialGrid::CarveNode()
+{
+    if (fBlockUsed == kBlockNodes) {
+        fBlocks.push_back(std::make_unique<tNode[]>(kBlockNodes));
+        fBlockUsed = 0;
+    }
+    return &fBlocks.back()[fBlockUsed++];
+}
+
 void tSpatialGrid::ReserveNodes(std::size_t count)
 {
     while (fNodeCount + fSpareCount < count) {
-        auto* node = new tNode{};
+        tNode* node = CarveNode();
+        *node = tNode{};
         node->fNext = fSpare;
         fSpare = node;
         ++fSpareCount;
@@ -279,6 +288,8 @@ void tSpatialGrid::Move(tEntity* entity)
         }
     entity->fLastMapPos = entity->GetPosition();
     entity->fLastMapRadius = entity->GetRadius();
+    // Also the nodes kept outside the new square (a removal that was not forced).
+    Follow(*entity);
 }
 
 void tSpatialGrid::AddToCell(tCell* cell, tEntity* entity, int32_t mode)
@@ -288,6 +299,7 @@ void tSpatialGrid::AddToCell(tCell* cell, tEntity* entity, int32_t mode)
     if (tNode* node = FindNode(cell, entity)) {
         node->fFrame = fFrame;
         node->fMode = mode;
+        TakeShape(*node, *entity);
         return;
     }
     PushNode(cell, entity, mode);
@@ -320,9 +332,15 @@ void tSpatialGrid::SightBlockingChanged(const tEntity* entity)
         }
 }
 
+void tSpatialGrid::Follow(const tEntity& entity)
+{
+    for (tNode* node = entity.fGridNodes; node != nullptr; node = node->fNextOfEntity)
+        TakeShape(*node, entity);
+}
+
 const std::vector<tEntity*>& tSpatialGrid::QueryNeighbours(float x, float y, float z, float radius)
 {
-    fResult.clear();
+    fFound.clear();
     const tCellIndex min = CellOf(x - radius, y - radius);
     const tCellIndex max = CellOf(x + radius, y + radius);
     const tVector3 point{x, y, z};
@@ -330,14 +348,21 @@ const std::vector<tEntity*>& tSpatialGrid::QueryNeighbours(float x, float y, flo
         for (int32_t cx = min.fX; cx <= max.fX; ++cx) {
             const tCell* cell = GetCell(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
             for (const tNode* node = cell != nullptr ? cell->fFirst : nullptr; node != nullptr; node = node->fNext)
-                if (fManager.SurfaceDistanceToPoint(node->fEntity, point) <= radius)
-                    fResult.push_back(node->fEntity);
+                if (tEntityMgr::SurfaceDistanceOfSphere(node->fAt, node->fRadius, point) <= radius) {
+                    fFound.push_back({node->fID, node->fEntity});
+                    // The caller reads what it found: its reads start while the walk goes on.
+                    __builtin_prefetch(node->fEntity);
+                    __builtin_prefetch(&node->fEntity->GetPosition());
+                }
         }
     // By id, not by address: addresses differ between machines, ids do not.
-    std::sort(fResult.begin(), fResult.end(), [](const tEntity* a, const tEntity* b) {
-        return a->fID != b->fID ? a->fID < b->fID : std::less<const tEntity*>()(a, b);
+    std::sort(fFound.begin(), fFound.end(), [](const tFound& a, const tFound& b) {
+        return a.fID != b.fID ? a.fID < b.fID : std::less<const tEntity*>()(a.fEntity, b.fEntity);
     });
-    fResult.erase(std::unique(fResult.begin(), fResult.end()), fResult.end());
+    fResult.clear();
+    for (const tFound& found : fFound)
+        if (fResult.empty() || fResult.back() != found.fEntity)
+            fResult.push_back(found.fEntity);
     return fResult;
 }
 
@@ -469,6 +494,16 @@ bool tSpatialGrid::FindFirstObstacle(tEntity* a, const tVector3& point, tVector3
     out = nearest->GetPosition();
     if (distance != nullptr)
         *distance = static_cast<int32_t>(nearestDistance);
+    return true;
+}
+
+bool tSpatialGrid::NodesFollow(const tEntity& entity)
+{
+    if (entity.fGridNodes == nullptr)
+        return false;
+    for (const tNode* node = entity.fGridNodes; node != nullptr; node = node->fNextOfEntity)
+        if (node->fID != entity.fID || node->fAt != entity.GetPosition() || node->fRadius != entity.GetRadius())
+            return false;
     return true;
 }
 

@@ -25,6 +25,11 @@
 // lists are pushed at their heads alike, so either finds the same node (the first of
 // the entity in the cell's list). An entity's list is valid while its grid lives.
 //
+// Each node also carries its entity's id, position and radius (GetRadius()) as they are
+// now, so that the neighbour query reads no entity: the entity's nodes follow every
+// change of the three (Follow), from the entity's own setters, its stream and the
+// classes whose radius is computed.
+//
 // One grid per entity manager; main thread only.
 #include <cstdint>
 #include <memory>
@@ -86,6 +91,8 @@ public:
     // Makes spare nodes until the grid holds at least count nodes, listed or spare, so
     // that the moves after it take their nodes from the spares.
     void ReserveNodes(std::size_t count);
+    // After the entity's id, position or radius changed: each of its nodes takes them.
+    static void Follow(const tEntity& entity);
 
     // Every entity whose surface lies within radius of the point, once each. The list
     // is the grid's and is overwritten by the next query.
@@ -102,7 +109,9 @@ public:
     uint32_t GetFrame() const { return fFrame; }
     void SetFrame(uint32_t frame) { fFrame = frame; }
 
-    // For tests: whether the cell lists the entity, and the nodes in the grid.
+    // For tests: whether the cell lists the entity, and the nodes in the grid; whether the
+    // entity is listed and each of its nodes carries its id, position and radius.
+    static bool NodesFollow(const tEntity& entity);
     bool Lists(uint32_t cx, uint32_t cy, const tEntity* entity) const;
     const tNode* NodeOf(uint32_t cx, uint32_t cy, const tEntity* entity) const;
     std::size_t NodeCount() const { return fNodeCount; }
@@ -112,9 +121,13 @@ private:
     // absent: the entity is in none of the cells, so no list is searched for it.
     void InsertCells(tEntity* entity, int32_t mode, bool absent);
     // A new node at the head of the cell's list, taken from the spare nodes when there
-    // are any; a node taken out of a list is kept among them, so that entities crossing
-    // cells in a steady battle cost no heap allocation.
+    // are any, else from the last block; a node taken out of a list is kept among the
+    // spare ones, so that entities crossing cells in a steady battle cost no heap
+    // allocation. The nodes stand together in blocks, apart from the entities, so that a
+    // query's walk through the cell lists stays within little memory.
     void PushNode(tCell* cell, tEntity* entity, int32_t mode);
+    // A node from the blocks, never given out before.
+    tNode* CarveNode();
     // Takes the node out of its cell's list and its entity's list.
     void TakeNode(tNode* node);
     void FreeNode(tNode* node);
@@ -136,17 +149,31 @@ private:
     uint32_t fHalf = kHalf;
     uint32_t fFrame = 0;
     std::size_t fNodeCount = 0;
+    static constexpr std::size_t kBlockNodes = 256;
+    std::vector<std::unique_ptr<tNode[]>> fBlocks;
+    // The nodes of the last block given out so far.
+    std::size_t fBlockUsed = kBlockNodes;
     // The spare nodes, linked by fNext.
     tNode* fSpare = nullptr;
     std::size_t fSpareCount = 0;
+    struct tFound {
+        int32_t fID;
+        tEntity* fEntity;
+    };
+    std::vector<tFound> fFound;
     std::vector<tEntity*> fResult;
 };
 
 // One entity listed in one cell: in the cell's list (fNext, fPrev) and in the entity's
-// own list (fNextOfEntity, fPrevOfEntity).
-struct tGridNode {
-    tEntity* fEntity = nullptr;
+// own list (fNextOfEntity, fPrevOfEntity). What the neighbour query reads comes first,
+// in one cache line.
+struct alignas(64) tGridNode {
     tGridNode* fNext = nullptr;
+    tEntity* fEntity = nullptr;
+    // The entity's, as they are now (tSpatialGrid::Follow).
+    tVector3 fAt{0, 0, 0};
+    float fRadius = 0.0f;
+    int32_t fID = -1;
     int32_t fMode = -1;
     uint32_t fFrame = 0;
     bool fBlocksSight = false;

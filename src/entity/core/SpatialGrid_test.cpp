@@ -196,8 +196,9 @@ TEST(Grid, EntityInFourCellsIsAnsweredOnceAndTheAnswerIsOrderedById)
     EXPECT_EQ(near[0]->fID, 40);
 }
 
-// Checks that every entity's own list names exactly its nodes in the cells, each cell's
-// list is linked both ways and counted, and the grid's count is the sum.
+// Checks that every entity's own list names exactly its nodes in the cells, each node
+// carries its entity's id, position and radius as they are now, each cell's list is
+// linked both ways and counted, and the grid's count is the sum.
 void ExpectOwnListsMatchTheCells(const tSpatialGrid& grid, const std::vector<tEntity*>& entities)
 {
     std::size_t owned = 0;
@@ -207,6 +208,9 @@ void ExpectOwnListsMatchTheCells(const tSpatialGrid& grid, const std::vector<tEn
         for (const tSpatialGrid::tNode* node = entity->fGridNodes; node != nullptr; node = node->fNextOfEntity) {
             ++count;
             EXPECT_EQ(node->fEntity, entity);
+            EXPECT_EQ(node->fID, entity->fID);
+            EXPECT_EQ(node->fAt, entity->GetPosition()) << "entity " << entity->fID;
+            EXPECT_EQ(node->fRadius, entity->GetRadius()) << "entity " << entity->fID;
             EXPECT_EQ(node->fPrevOfEntity, previous);
             bool listed = false;
             for (const tSpatialGrid::tNode* in = node->fCell->fFirst; in != nullptr; in = in->fNext)
@@ -301,9 +305,41 @@ private:
     std::map<std::pair<int32_t, int32_t>, std::vector<const tEntity*>> fCells;
 };
 
+// The neighbour query against every entity's surface distance, in id order: what the
+// grid answers from its nodes is what the entities themselves give.
+void ExpectQueriesMatchTheEntities(tEntityMgr& manager, const std::vector<tEntity*>& entities, uint32_t& draw)
+{
+    for (int32_t i = 0; i < 12; ++i) {
+        draw = draw * 1103515245u + 12345u;
+        const tVector3 point{static_cast<float>(static_cast<int32_t>(draw >> 8) % 1000 - 500),
+                             static_cast<float>(static_cast<int32_t>(draw >> 12) % 1000 - 500), 0.0f};
+        const float radius = static_cast<float>((draw >> 4) % 300);
+        std::vector<int32_t> expected;
+        for (const tEntity* entity : entities) {
+            // Only an entity that a cell of the query's square lists can be answered.
+            tSpatialGrid::tCellIndex min, max;
+            tSpatialGrid::CellRange(point.fX, point.fY, radius, min, max);
+            bool listed = false;
+            for (const tSpatialGrid::tNode* node = entity->fGridNodes; node != nullptr; node = node->fNextOfEntity)
+                for (int32_t cx = min.fX; cx <= max.fX; ++cx)
+                    for (int32_t cy = min.fY; cy <= max.fY; ++cy)
+                        listed = listed || node->fCell == manager.Grid().GetCell(static_cast<uint32_t>(cx),
+                                                                                 static_cast<uint32_t>(cy));
+            if (listed && manager.SurfaceDistanceToPoint(entity, point) <= radius)
+                expected.push_back(entity->fID);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::vector<int32_t> answered;
+        for (const tEntity* entity : manager.Grid().QueryNeighbours(point.fX, point.fY, point.fZ, radius))
+            answered.push_back(entity->fID);
+        EXPECT_EQ(answered, expected) << point.fX << " " << point.fY << " " << radius;
+    }
+}
+
 // Entities small and large wander through crowded cells, are removed and come back:
-// the cells list them in the order a search of each cell's list gives, and each
-// entity's own list names exactly its nodes (whichever list a move searches).
+// the cells list them in the order a search of each cell's list gives, each entity's
+// own list names exactly its nodes (whichever list a move searches), and the nodes
+// carry what the query needs as the entities have it now.
 TEST(Grid, OwnNodeListsFollowMovesRemovalsAndReAddsInTheOrderOfTheCellSearch)
 {
     tEntityMgr manager;
@@ -346,14 +382,22 @@ TEST(Grid, OwnNodeListsFollowMovesRemovalsAndReAddsInTheOrderOfTheCellSearch)
             manager.RemoveEntity(id);
             add(id);
         }
+        if (round % 4 == 1) {
+            // Moved and resized without a grid move: the nodes follow all the same.
+            tEntity* entity = entities[static_cast<std::size_t>(round) % entities.size()];
+            entity->SetPosition(entity->GetPosition() + tVector3{next(60) - 30.0f, next(60) - 30.0f, next(20)});
+            entity->SetRadius(entity->GetRadius() + 1.5f);
+        }
         grid.SetFrame(grid.GetFrame() + 1);
         if (round % 6 == 0) {
             model.ExpectSameAs(grid);
             ExpectOwnListsMatchTheCells(grid, entities);
+            ExpectQueriesMatchTheEntities(manager, entities, draw);
         }
     }
     model.ExpectSameAs(grid);
     ExpectOwnListsMatchTheCells(grid, entities);
+    ExpectQueriesMatchTheEntities(manager, entities, draw);
     manager.RemoveAllEntities();
     EXPECT_EQ(grid.NodeCount(), 0u);
 }

@@ -30,6 +30,7 @@ void tEntity_ADDBlast::PostUpdate()
         return;
     tEntityMgr& manager = Manager();
     fScale = static_cast<float>((manager.RealMicros() - fBirthTime) / kDurationMicros);
+    FollowInGrid();
     tPhysicalEntity* shooter = tPhysicalEntity::Of(manager.GetEntity(fBlastShooterID));
     if (fEffect != nullptr && shooter != nullptr) {
         tVector3 from;

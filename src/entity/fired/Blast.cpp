@@ -26,11 +26,13 @@ void tEntity_Blast::TakeEffect(tFx_Base* effect)
     fEffect = effect;
     if (fEffect != nullptr)
         fRadius = fEffect->GetSize();
+    FollowInGrid();
 }
 
 bool tEntity_Blast::Age(double now, double duration)
 {
     fScale = static_cast<float>((now - fBirthTime) / duration);
+    FollowInGrid();
     if (fScale < 1.0f)
         return true;
     Destroy();
@@ -59,4 +61,5 @@ void tEntity_Blast::Stream(tFieldStream& stream, uint32_t mode)
     StreamFieldDouble(fBirthTime, stream, mode, "fBirthTime");
     StreamFieldFloat(fScale, stream, mode, "fScale");
     stream.DecreaseDepth();
+    FollowInGrid();
 }

@@ -2,11 +2,13 @@
 // the anti-drone hit and the Vortane glow's place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "entity/core/SpatialGrid.h"
 #include "entity/core/WorldHash.h"
 #include "entity/fired/ADDBlast.h"
 #include "entity/fired/MineBlast.h"
@@ -46,15 +48,26 @@ INSTANTIATE_TEST_SUITE_P(Draws, ShockwaveLook,
                              return std::string(info.param.fEffect) + std::to_string(info.index);
                          });
 
-TEST(Shockwave, LastsOneGameSecondAndStopsWithThePausedClock)
+// A shockwave of the effect of size 40, registered as id 50 at the point; null when the
+// manager refuses it.
+tEntity_Shockwave* AddShockwave(tWeaponWorld& world, const tVector3& at)
 {
-    tWeaponWorld world;
     world.fFx.fSizes["Shockwave"] = 40.0f;
     world.fLocalDraws = {0.0f};
     auto* shockwave = tEntity_Shockwave::Allocate(world.fManager);
     shockwave->fID = 50;
-    shockwave->SetPosition({1, 2, 3});
-    ASSERT_TRUE(world.fManager.AddEntity(shockwave));
+    shockwave->SetPosition(at);
+    if (world.fManager.AddEntity(shockwave))
+        return shockwave;
+    delete shockwave;
+    return nullptr;
+}
+
+TEST(Shockwave, LastsOneGameSecondAndStopsWithThePausedClock)
+{
+    tWeaponWorld world;
+    tEntity_Shockwave* shockwave = AddShockwave(world, {1, 2, 3});
+    ASSERT_NE(shockwave, nullptr);
     EXPECT_EQ(shockwave->fRadius, 40.0f);
     world.Step(0.5f);
     EXPECT_FLOAT_EQ(shockwave->GetScale(), 0.5f);
@@ -72,6 +85,28 @@ TEST(Shockwave, LastsOneGameSecondAndStopsWithThePausedClock)
     world.Step(0.01f);
     EXPECT_EQ(world.fManager.GetEntity(50), nullptr);
     EXPECT_EQ(world.fFx.fMade[0].fEffect->fFinishes, 1);
+}
+
+// The grid's nodes carry the radius the shockwave has grown to, so the neighbour query
+// answers it at its surface as it grows.
+TEST(Shockwave, TheGridAnswersItAtTheRadiusItHasGrownTo)
+{
+    tWeaponWorld world;
+    tEntity_Shockwave* shockwave = AddShockwave(world, {1000, 0, 0});
+    ASSERT_NE(shockwave, nullptr);
+    tSpatialGrid& grid = world.fManager.Grid();
+    for (int32_t step = 1; step <= 9; ++step) {
+        world.Step(0.1f);
+        ASSERT_TRUE(tSpatialGrid::NodesFollow(*shockwave)) << step;
+        const float radius = shockwave->GetRadius();
+        EXPECT_EQ(radius, shockwave->GetScale() * 40.0f);
+        const auto answers = [&](float reach) {
+            const std::vector<tEntity*>& found = grid.QueryNeighbours(1000.0f + radius + 4.0f, 0, 0, reach);
+            return std::find(found.begin(), found.end(), shockwave) != found.end();
+        };
+        EXPECT_TRUE(answers(4.5f)) << step;
+        EXPECT_FALSE(answers(3.5f)) << step;
+    }
 }
 
 struct tADDWorld : tWeaponWorld {

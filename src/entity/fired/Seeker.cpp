@@ -273,6 +273,7 @@ bool tEntity_Seeker::Setup(int32_t id, int32_t fromID, int32_t targetID, int32_t
     fSpecialDamageFlags = specialDamageFlags == 5 ? 0 : specialDamageFlags;
     AddProperty(kPropertyDrawn | kPropertyTargetable);
     fScale = 0.0f;
+    FollowInGrid();
     tEntityMgr& manager = Manager();
     tPhysicalEntity* shooter = tPhysicalEntity::Of(manager.GetEntity(fFromID));
     const tEntityShip* shooterShip = tEntityShip::Of(shooter);
@@ -317,6 +318,7 @@ bool tEntity_Seeker::Setup(int32_t id, int32_t fromID, int32_t targetID, int32_t
         SetHealth(384);
     }
     fRadius = fEffect != nullptr ? std::trunc(fEffect->GetSize()) + 1.0f : 1.0f;
+    FollowInGrid();
     if (shooter == nullptr) {
         Destroy();
         return launched;
@@ -663,6 +665,7 @@ void tEntity_Seeker::PostUpdate()
     tEntityMgr& manager = Manager();
     const double now = manager.GameSeconds();
     fScale = static_cast<float>(AgeFraction());
+    FollowInGrid();
     NebulaDamage(now);
     if (!fIsAlive)
         return;
@@ -746,6 +749,7 @@ void tEntity_Seeker::StreamSeekerFields(tFieldStream& stream, uint32_t mode)
     StreamFieldVector3(&fVelocity.fX, stream, mode, "fVelocity");
     StreamFieldFloat(fSpeed, stream, mode, "fSpeed");
     StreamFieldFloat(fScale, stream, mode, "fScale");
+    FollowInGrid();
 }
 
 void tEntity_Seeker::Stream(tFieldStream& stream, uint32_t mode)

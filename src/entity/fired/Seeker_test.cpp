@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/DataStore/FieldStream.h"
 #include "common/ProcessSwitches.h"
+#include "entity/core/SpatialGrid.h"
 #include "entity/fired/DriftingSeeker.h"
 #include "entity/fired/Seeker.h"
 #include "entity/testing/SeekerTestSupport.h"
@@ -235,6 +237,35 @@ TEST_F(SeekerFlight, MovesAlongItsDirectionAtItsSpeed)
     EXPECT_EQ(plasma->fLastPos, tVector3(-50, 0, 0));
     EXPECT_EQ(plasma->GetVelocity(), tVector3(360, 0, 0));
     EXPECT_EQ(plasma->GetRotY(), 0);
+}
+
+// The grid's nodes follow the seeker as it flies and shrinks with age, and as a stream
+// read gives it its earlier place, size and age back.
+TEST_F(SeekerFlight, ItsGridNodesFollowItsFlightItsAgeAndAStreamRead)
+{
+    tEntity_Seeker* plasma = fWorld.Launch(0, 8.0f);
+    const int32_t id = plasma->fID;
+    tEntityMgr& manager = fWorld.fWorld.fManager;
+    // Far from its target, so that it flies all the frames here.
+    plasma->SetPosition({-2000, 1500, 0});
+    ASSERT_TRUE(tSpatialGrid::NodesFollow(*plasma));
+    fWorld.Step();
+    ASSERT_EQ(manager.GetEntity(id), plasma);
+    tFieldStream earlier(1u << 16);
+    plasma->Stream(earlier, tFieldStream::kWrite);
+    const tVector3 at = plasma->GetPosition();
+    const float radius = plasma->GetRadius();
+    for (int32_t step = 0; step < 10; ++step) {
+        fWorld.Step();
+        ASSERT_EQ(manager.GetEntity(id), plasma) << step;
+        ASSERT_TRUE(tSpatialGrid::NodesFollow(*plasma)) << step;
+    }
+    EXPECT_NE(plasma->GetPosition(), at);
+    EXPECT_LT(plasma->GetRadius(), radius);
+    plasma->Stream(earlier, 0);
+    EXPECT_EQ(plasma->GetPosition(), at);
+    EXPECT_EQ(plasma->GetRadius(), radius);
+    EXPECT_TRUE(tSpatialGrid::NodesFollow(*plasma));
 }
 
 struct tDecoyCase {

@@ -89,6 +89,7 @@ bool tEntity_Weapon::Launch(int32_t id, int32_t fromID, int32_t targetID, int32_
                             tBaseWeapon* launcher, uint8_t specialDamageFlags, float maxDamage)
 {
     fID = id;
+    FollowInGrid();
     fFromID = fromID;
     fTargetID = targetID;
     fMaxDamage = maxDamage;

@@ -245,6 +245,7 @@ public:
     {
         fLastPos = fCurrPos;
         fCurrPos = position;
+        FollowInGrid();
     }
     void GetAngles(uint16_t& x, uint16_t& y, uint16_t& z) const
     {

@@ -49,9 +49,11 @@ constexpr tHullBand kHullBands[] = {
     {0.88f, 1, 27, 34},
 };
 
-// An entity within a blast's reach and the blast's bearing from it.
+// An entity within a blast's reach: what its bearing is taken from, then the bearing.
 struct tBlastVictim {
     tPhysicalEntity* fVictim;
+    tVector3 fAt;
+    int32_t fHeading;
     uint16_t fBearing;
 };
 
@@ -189,14 +191,19 @@ void tEntityShip::Blast()
     // order: dealing damage queues messages only, so no bearing depends on an earlier
     // victim's damage. The storage is kept from one blast to the next; a blast started
     // while another deals its damage takes storage of its own.
+    // The victims' fields are read in a pass of their own, before any bearing is worked
+    // out, so that the reads of the scattered entities overlap.
     std::vector<tBlastVictim> victims = std::move(gBlastVictims);
     victims.clear();
     for (tEntity* entity : manager.Grid().QueryNeighbours(at.fX, at.fY, at.fZ, reach)) {
         tPhysicalEntity* victim = tPhysicalEntity::Of(entity);
         if (victim == nullptr || victim == this || !victim->HasPropertyFlag(kPropertyTargetable))
             continue;
-        victims.push_back({victim, manager.RelativeBearing(victim, this)});
+        victims.push_back({victim, victim->GetPosition(), tEntityMgr::BearingHeading(*victim), 0});
     }
+    // As tEntityMgr::RelativeBearing(victim, this).
+    for (tBlastVictim& hit : victims)
+        hit.fBearing = tEntityMgr::BearingToPoint(hit.fHeading, hit.fAt, at);
     for (const tBlastVictim& hit : victims) {
         const uint32_t key = manager.EntityRandomSequence().mDraw() & kKeyMask;
         hit.fVictim->DealDamage(fID, hit.fBearing, n, key, kKindBlast);
