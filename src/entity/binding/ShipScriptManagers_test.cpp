@@ -73,8 +73,10 @@ TEST_F(ShipScriptManagers, AnOrderMessageRunsOnTheDrivenShipAndItsAnswerGoesToTh
     EXPECT_EQ(fWorld.fNet.fQueuedToPlayer[0].fId, 102);
     EXPECT_EQ(fWorld.fNet.fQueuedToPlayer[0].fTarget, -1);
     EXPECT_EQ(fWorld.fNet.fQueuedToPlayer[1].fId, 91);
-    // Below full, the ship is destroyed by its driver.
+    // Below full, the ship is destroyed by its driver: it ends where its kill message runs.
     driven->GetSystemManager()->SetSystemPercentage(-1, 0.5f, false);
+    EXPECT_TRUE(fWorld.fManager.GetEntity(kHostShip)->fIsAlive);
+    fWorld.fNet.Flush();
     EXPECT_FALSE(fWorld.fManager.GetEntity(kHostShip)->fIsAlive);
 }
 

@@ -21,6 +21,9 @@ public:
     // From now on every draw comes from the machine-local generator (LocalRandom()).
     void BindToLocalGenerator() { fLocalDraws = true; }
     bool IsBoundToLocalGenerator() const { return fLocalDraws; }
+    // The driving machine has queued the ship's kill message: it decides the end once.
+    bool IsKillSent() const { return fKillSent; }
+    void NoteKillSent() { fKillSent = true; }
 
     tEntityShip* GetShip() const override;
     bool HasShip() const override { return true; }
@@ -205,4 +208,5 @@ private:
     bool fLocalDraws = false;
     // The lockstep state of a ship bound to the local generator: its own.
     tCrtState fLocalCrt;
+    bool fKillSent = false;
 };

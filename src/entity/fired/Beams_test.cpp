@@ -7,7 +7,9 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "entity/fired/TractorBeam.h"
 #include "entity/fired/Transporter.h"
+#include "entity/testing/RecordedRuns.h"
 #include "entity/testing/WeaponTestSupport.h"
+#include "network/msg/NetMsgId.h"
 
 namespace {
 
@@ -114,6 +116,8 @@ TEST(TractorBeam, EndsInTheFrameItsShipOrTheHeldEntityGoes)
         world.Tractor();
         world.Step(0.01f);
         world.fManager.GetEntity(gone)->Destroy();
+        // A ship ends where its kill message runs, before the next step.
+        nShipTest::RunRecorded(world.fSent, world.fManager, tNetMsgId::kKillEntity);
         world.Step(0.01f);
         EXPECT_EQ(world.fManager.GetEntity(1400), nullptr);
     }

@@ -1,16 +1,15 @@
 // Two peers of one battle: entities that hold the id of a ship which its driving machine
-// ends on its own between frames. That machine takes the ship out of its world in the
-// next step, the other a step later, when the kill message has run; whatever lets go of
-// an entity once it is out of the world lets go in different steps on the two machines.
-// The frame hashes agree in every frame: a target, a layer or a tractor link that has
-// ended hashes as none.
+// ends on its own between frames. The ship ends where its kill message runs, on both
+// machines alike, and leaves both worlds in the step after; whatever lets go of an entity
+// once it is out of the world lets go in the same step on the two machines. The frame
+// hashes agree in every frame: a target, a layer or a tractor link that has ended hashes
+// as none.
 //
 // A seeker and a mine keep the id they hold when its entity ends (only a ship lets go of
-// its target), so these cases hash alike with or without that rule. What parts a
-// seeker's copies is its flight: the machine that ended the ship no longer finds it in
-// the step after, the other still steers at the dead ship in that step. With the enemy
-// straight along the line of flight the turn changes nothing; off that line it does,
-// and that case waits as a disabled one.
+// its target). What would part a seeker's copies is its flight: had the driving machine
+// taken the ship out of its world a step before the other, its copy would no longer find
+// the ship in a step where the other still steers at it. With the enemy straight along
+// the line of flight the turn changes nothing; off that line it does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -136,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                       tHolderCase{"AMineTheShipLaid", tHolder::kMine, 0, false}),
     [](const ::testing::TestParamInfo<tHolderCase>& info) { return std::string(info.param.fName); });
 
-// A shuttle fired from off the line: its copy on B steers at the dead ship a step longer
-// than A's, and the flights part from the frame after the end.
+// A shuttle fired from off the line: both copies steer at the ended ship in the same
+// steps, so their flights stay alike.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_OffTheLine, EndedTargetPeers,
+    OffTheLine, EndedTargetPeers,
     ::testing::Values(tHolderCase{"TheOtherMachinesShuttle", tHolder::kSeeker, 36, false, {2400, 1700, 0}}),
     [](const ::testing::TestParamInfo<tHolderCase>& info) { return std::string(info.param.fName); });
 

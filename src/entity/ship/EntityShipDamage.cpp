@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/sound/RandomSequence.h"
+#include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/props/Placeholder.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipEnd.h"
 #include "entity/ship/ShipHitDisplay.h"
 #include "entity/specs/ShipEnums.h"
 #include "entity/teams/TeamMgr.h"
@@ -63,6 +65,39 @@ thread_local std::vector<tBlastVictim> gBlastVictims;
 tTeamMgr* TeamsOf(tEntityMgr& manager)
 {
     return dynamic_cast<tTeamMgr*>(manager.Services().fTeams);
+}
+
+// Where the ship is driven, its end is decided once: the kill message (its flag 1 for a
+// wreck), the HUD's word and the blast, whose damage goes out by messages after the kill.
+// The ship itself ends when the kill message runs, on every machine alike (EndShip); a
+// copy waits for its driver's message. Where no queue carries the message the ship ends
+// at once; a ship warping out leaves without a kill, at once wherever it is destroyed.
+void DecideEnd(tEntityShip& ship, tShipWorldServices& services, bool explodes)
+{
+    if (!ship.fIsAlive)
+        return;
+    if (ship.GetWarpOutStarted() != 0) {
+        ship.fIsAlive = false;
+        return;
+    }
+    tEntityMgr& manager = ship.Manager();
+    tNetMsgQueue* net = manager.Services().fNet;
+    if (manager.IsControlledLocally(ship.fID) && !services.IsKillSent()) {
+        services.NoteKillSent();
+        tNetMsg_kKillEntity kill;
+        kill.fFlag = explodes ? 1 : 0;
+        if (net != nullptr)
+            net->QueueMsg(kill, tNetMsgId::kKillEntity, ship.fID, 0.0);
+        if (explodes && !ship.IsFighterOrShuttle()) {
+            const tEntity* player = manager.GetPlayerShip();
+            tEntityHudText* hud = manager.Services().fHudText;
+            if (player != nullptr && player->GetTeam() == ship.GetTeam() && hud != nullptr)
+                hud->ShowMessage("Destroyed", 0, kDestroyedColour, -1.0f);
+            ship.Blast();
+        }
+    }
+    if (net == nullptr)
+        EndShip(ship, explodes);
 }
 
 }  // namespace
@@ -140,43 +175,34 @@ void tEntityShip::HullReport(int32_t sourceID)
 
 void tEntityShip::Destroy()
 {
-    if (!fIsAlive)
-        return;
-    fIsAlive = false;
-    tEntityMgr& manager = Manager();
-    const bool warping = fWarpOutStarted != 0;
-    const bool wrecks = !IsFighterOrShuttle() && fExplodes;
-    if (!warping && manager.IsControlledLocally(fID)) {
-        tNetMsg_kKillEntity kill;
-        kill.fFlag = fExplodes ? 1 : 0;
-        if (tNetMsgQueue* net = manager.Services().fNet)
-            net->QueueMsg(kill, tNetMsgId::kKillEntity, fID, 0.0);
-        if (wrecks) {
-            const tEntity* player = manager.GetPlayerShip();
-            tEntityHudText* hud = manager.Services().fHudText;
-            if (player != nullptr && player->GetTeam() == fTeam && hud != nullptr)
-                hud->ShowMessage("Destroyed", 0, kDestroyedColour, -1.0f);
-            Blast();
-        }
-    }
-    if (warping)
-        return;
-    NotifyScript(kScriptDestroyed, 0, 0, 0, 0);
-    if (tShuttleBaySystem* bay = fSystems != nullptr ? fSystems->GetShuttleBay() : nullptr)
-        bay->Clear(0);
-    if (wrecks) {
-        tEntity_Placeholder::Create(*this, nullptr);
-        // No pieces are made of the break-up model, so the ship lets it go with the wreck.
-        SetAuxModel(nullptr);
-    }
-    if (tTeamMgr* teams = TeamsOf(manager))
-        teams->AddTally(fTeam, fSpecs.fBPV, 0);
+    DecideEnd(*this, *fShipServices, fExplodes);
 }
 
 void tEntityShip::DestroyQuietly()
 {
-    fExplodes = false;
-    Destroy();
+    DecideEnd(*this, *fShipServices, false);
+}
+
+void EndShip(tEntityShip& ship, bool explodes)
+{
+    if (!ship.fIsAlive)
+        return;
+    ship.fIsAlive = false;
+    ship.SetExplodes(explodes);
+    if (ship.GetWarpOutStarted() != 0)
+        return;
+    tEntityMgr& manager = ship.Manager();
+    ship.NotifyScript(kScriptDestroyed, 0, 0, 0, 0);
+    tShipSystems* set = ship.GetSystems();
+    if (tShuttleBaySystem* bay = set != nullptr ? set->GetShuttleBay() : nullptr)
+        bay->Clear(0);
+    if (explodes && !ship.IsFighterOrShuttle()) {
+        tEntity_Placeholder::Create(ship, nullptr);
+        // No pieces are made of the break-up model, so the ship lets it go with the wreck.
+        ship.SetAuxModel(nullptr);
+    }
+    if (tTeamMgr* teams = TeamsOf(manager))
+        teams->AddTally(ship.GetTeam(), ship.GetSpecs()->fBPV, 0);
 }
 
 void tEntityShip::Blast()

@@ -8,6 +8,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "entity/testing/RecordedRuns.h"
 #include "network/msg/NetMsgId.h"
 
 using namespace nShipTest;
@@ -56,6 +57,9 @@ protected:
         set = static_cast<tDamageSet*>(ship->GetSystems());
         return ship;
     }
+    // The kill messages sent so far, run as the wire runs them on every machine, this
+    // one too; how many ran.
+    int32_t RunKills() { return RunRecorded(fWorld.fSent, fWorld.fManager, tNetMsgId::kKillEntity); }
     int32_t Volleys() const
     {
         int32_t n = 0;
@@ -86,10 +90,16 @@ TEST_F(ShipDamage, KindSixThatDestroysKillsTheShip)
     tEntityShip* ship = Add(tFlightWorld::kLocalID, set);
     set->fDestroyed = true;
     ship->ApplyDamage(0, 5, 1, 6, -1);
-    EXPECT_FALSE(ship->fIsAlive);
     const auto kills = fWorld.fSent.Of(20);
     ASSERT_EQ(kills.size(), 1u);
     EXPECT_EQ(tRecordingNet::Body<tNetMsg_kKillEntity>(kills[0]).fFlag, 1);
+    // The ship ends where its kill message runs, here as on every other machine; a
+    // second hit before that sends no second kill.
+    EXPECT_TRUE(ship->fIsAlive);
+    ship->ApplyDamage(0, 5, 1, 6, -1);
+    EXPECT_EQ(fWorld.fSent.Of(20).size(), 1u);
+    EXPECT_EQ(RunKills(), 1);
+    EXPECT_FALSE(ship->fIsAlive);
 }
 
 TEST_F(ShipDamage, OneHullReportPerBandAndOnlyTheControllerSendsIt)
@@ -196,6 +206,8 @@ TEST_F(ShipDamage, TheWreckLetsTheBreakUpModelGoAndTheShipItsModel)
     EXPECT_EQ(*deleted, (std::vector<std::string>{"hull.mod", "hull_BRK.mod"}));
     deleted->clear();
     ship->Destroy();
+    EXPECT_NE(ship->GetAuxModel(), nullptr);
+    EXPECT_EQ(RunKills(), 1);
     EXPECT_EQ(ship->GetAuxModel(), nullptr);
     EXPECT_EQ(*deleted, (std::vector<std::string>{"hull_BRK.mod"}));
     fWorld.fManager.RemoveEntity(ship->fID);

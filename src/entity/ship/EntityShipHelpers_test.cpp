@@ -13,6 +13,8 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/BoardingTestSupport.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "entity/testing/RecordedRuns.h"
+#include "network/msg/NetMsgId.h"
 
 using namespace nShipTest;
 
@@ -101,6 +103,9 @@ TEST_F(ShipHelpers, ADyingShipEmptiesItsBay)
     bay->GetCraftEntry(0)->SetCount(3);
     bay->GetCraftEntry(3)->SetCount(2);
     fShip->Destroy();
+    // The bay lets its craft go when the ship's kill message runs.
+    EXPECT_EQ(bay->GetCraftCount(0), 3);
+    EXPECT_EQ(RunRecorded(fWorld.fSent, fWorld.fManager, tNetMsgId::kKillEntity), 1);
     for (int32_t kind = 0; kind < tShuttleBaySystem::kCraftKinds; ++kind)
         EXPECT_EQ(bay->GetCraftCount(kind), 0) << kind;
 }

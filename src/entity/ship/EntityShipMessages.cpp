@@ -13,6 +13,7 @@
 #include "entity/fired/VortaneSeeker.h"
 #include "entity/ship/EntityControlShip.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/ship/ShipEnd.h"
 #include "fx/present/FxBase.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgId.h"
@@ -163,13 +164,10 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     }
     case tNetMsgId::kKillEntity: {
-        if (manager.IsControlledLocally(fID))
-            return;
+        // The driver's own kill ends its ship here as on every other machine.
         tNetMsg_kKillEntity message;
-        if (!Read(message, data))
-            return;
-        fExplodes = message.fFlag != 0;
-        Destroy();
+        if (Read(message, data))
+            EndShip(*this, message.fFlag != 0);
         return;
     }
     case tNetMsgId::kHoldPosition: {

@@ -1,9 +1,8 @@
 // Two peers of one battle: a ship aimed at another that the other's driving machine ends
-// on its own between frames, wrecked or quietly. That machine takes the ship out of its
-// world in the next step; the other learns of the end by the kill message after that step
-// and takes it out a step later, so each machine's copy of the aiming ship lets go of it
-// in a different step. The frame hashes agree in every frame, and at the end the ship is
-// gone and the aiming ship aims at none on both peers.
+// on its own between frames, wrecked or quietly. The ship ends where its kill message
+// runs, on both machines after the next step, and both take it out of their worlds a step
+// later. The frame hashes agree in every frame, and at the end the ship is gone and the
+// aiming ship aims at none on both peers.
 #include <gtest/gtest.h>
 
 #include <cstdint>

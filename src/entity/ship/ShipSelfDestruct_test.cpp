@@ -8,6 +8,7 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "entity/testing/RecordedRuns.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/officers/ScienceOfficerSystem.h"
@@ -76,18 +77,22 @@ TEST_F(ShipSelfDestruct, ThePlayersControlPassesToATeammateBeforeTheShipDies)
     EXPECT_FALSE(fMate->GetSystems()->GetBridgeGroup()->IsCaptured());
     EXPECT_TRUE(fWorld.fManager.IsControlledLocally(fMate->fID));
     CountDown(*fPlayer);
-    EXPECT_FALSE(fPlayer->fIsAlive);
     EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), fMate->fID);
     const auto kills = fWorld.fSent.Of(tNetMsgId::kKillEntity);
     ASSERT_EQ(kills.size(), 1u);
     EXPECT_EQ(kills[0].fTarget, fPlayer->fID);
     // The ship explodes: not the quiet leave.
     EXPECT_EQ(tRecordingNet::Body<tNetMsg_kKillEntity>(kills[0]).fFlag, 1);
+    // It ends where its kill message runs, here as on every other machine.
+    EXPECT_TRUE(fPlayer->fIsAlive);
+    EXPECT_EQ(RunRecorded(fWorld.fSent, fWorld.fManager, tNetMsgId::kKillEntity), 1);
+    EXPECT_FALSE(fPlayer->fIsAlive);
 }
 
 TEST_F(ShipSelfDestruct, ATeammatesSelfDestructLeavesThePlayersShip)
 {
     CountDown(*fMate);
+    EXPECT_EQ(RunRecorded(fWorld.fSent, fWorld.fManager, tNetMsgId::kKillEntity), 1);
     EXPECT_FALSE(fMate->fIsAlive);
     EXPECT_TRUE(fPlayer->fIsAlive);
     EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), fPlayer->fID);
