@@ -1,6 +1,8 @@
 // specgen over any block text: a refusal names its file and line; tables it makes must
 // read back through the game's reader with the checksum it computed (tables without
-// fighters, whose checksum the reader takes from its own fighter table).
+// fighters, whose checksum the reader takes from its own fighter table). The same text
+// as campaign blocks: a refusal names its file and line, and every line made reads back
+// through the campaign loader as a row.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,12 +11,41 @@
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "tools/common/ToolSupport.h"
+#include "Meta/MetaDatabase/MetaSpecTable.h"
+#include "tools/specgen/CampaignTables.h"
 #include "tools/specgen/SpecGen.h"
+
+namespace {
+
+void Campaign(const std::string& text)
+{
+    nSpecgen::tCampaignTables tables;
+    try {
+        tables = nSpecgen::GenerateCampaign({{"campaign.txt", text}});
+    } catch (const nTools::tToolError& refusal) {
+        const std::string reason = refusal.what();
+        if (reason.rfind("campaign.txt:", 0) != 0)
+            std::abort();
+        nFuzz::Observe(reason);
+        return;
+    }
+    for (const std::string& line : tables.fShipLines) {
+        tSpecEntry row;
+        std::string reason;
+        if (nMetaSpecTable::ParseShipLine(nMetaSpecTable::FillEmptyFields(line), row, reason) !=
+            nMetaSpecTable::tShipLine::kRow)
+            std::abort();
+    }
+    nFuzz::Observe(nSpecgen::DumpCampaign(tables));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FighterSpecMgr().SetFolder(nFuzz::Folder());
     const std::string text(reinterpret_cast<const char*>(data), size);
+    Campaign(text);
     nSpecgen::tTables tables;
     try {
         tables = nSpecgen::Generate({{"blocks.txt", text}});

@@ -1,5 +1,7 @@
 #include "tools/specgen/SpecGen.h"
 
+#include "tools/specgen/CampaignTables.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -430,6 +432,8 @@ std::string Dump(const tTables& tables)
 
 int Run(const std::vector<std::string>& args, std::ostream& out)
 {
+    if (std::find(args.begin(), args.end(), "--campaign") != args.end())
+        return RunCampaign(args, out);
     bool dump = false;
     std::string root;
     std::vector<tInput> inputs;

@@ -3,6 +3,7 @@
 #include "Meta/MetaDatabase/ClientCharacter.h"
 #include "Meta/MetaDatabase/CompressedPosition.h"
 #include "Meta/MetaDatabase/MatchedMission.h"
+#include "Meta/MetaDatabase/FighterSpecEntry.h"
 #include "Meta/MetaDatabase/SpecEntry.h"
 #include "Meta/MetaDatabase/RecordAllocators.h"
 #include "Meta/Servers/Values/CurrentTime.h"
@@ -52,6 +53,7 @@ std::vector<tKey> AllKeys()
             KeyOf<tAuctionItem>(".?AVtAuctionItem@@"), KeyOf<tServCharacter>(".?AVtServCharacter@@"),
             KeyOf<tServCharacter::tShipCache>(".?AVtShipCache@tServCharacter@@"),
             KeyOf<tClientCharacter>(".?AVtClientCharacter@@"), KeyOf<tSpecEntry>(".?AVtSpecEntry@@"),
+            KeyOf<tFighterSpecEntry>(".?AVtFighterSpecEntry@@"),
             KeyOf<tCharacterScore>(".?AVtCharacterScore@@"), KeyOf<tTeamSlot>(".?AVtTeamSlot@@"),
             KeyOf<tTeamInfo>(".?AVtTeamInfo@@"), KeyOf<tMissionProfile::tMissionInfo>(".?AVtMissionInfo@tMissionProfile@@"),
             KeyOf<tMissionProfile>(".?AVtMissionProfile@@"), KeyOf<tPreparedMissions>(".?AVtPreparedMissions@@"),

@@ -1,0 +1,2 @@
+// The common settings: the files of the folder below.
+ProfilesPath = Common
