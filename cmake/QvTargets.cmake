@@ -143,11 +143,19 @@ endfunction()
 #   under DIR, found by name after all folders are read. The libraries they link stay at
 #   -O1 with the sanitizers, so what is tested is built as before; the test code compiles
 #   in about half the time, keeps every variable for the debugger, and runs about as fast.
+#   In the CI build the test programs are also linked at a fixed address (see below).
 function(qv_test_code_at_O0 dir)
     get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
         if(target MATCHES "(_tests|^bench_.*|^fuzz_.*)$")
             set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS ${QV_TEST_CODE_OPTIONS})
+        endif()
+        # A test program starts once for each of its tests: linked at a fixed address it
+        # needs none of the millions of load-time relocations a position-independent
+        # program of that size has, which were a third of each start's processor time.
+        get_target_property(type ${target} TYPE)
+        if(target MATCHES "_tests$" AND type STREQUAL "EXECUTABLE")
+            set_property(TARGET ${target} APPEND PROPERTY LINK_OPTIONS "$<$<CONFIG:CI>:-no-pie>")
         endif()
     endforeach()
     get_property(folders DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
