@@ -1,10 +1,12 @@
 #include "Meta/Servers/Ship/ShipRelayS.h"
 
+#include "Meta/Servers/Ship/AsyncShipProcedures/ShipProcedures.h"
 #include "Meta/Servers/Ship/ShipWatchdog.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Debug/Validate.h"
 
 #include <string>
+#include <utility>
 
 tShipRelayS::tShipRelayS() : fSpecLoader(std::make_unique<tMetaSpecLoader>())
 {
@@ -25,7 +27,11 @@ tShipRelayS::~tShipRelayS()
     fShipYards.clear();
 }
 
-void tShipRelayS::RegisterCreators() {}
+void tShipRelayS::RegisterCreators()
+{
+    tOptexLock lock(&fLock);
+    AddCreator(0, [this] { return nAsyncShipProcedures::MakeInitialize(this); });
+}
 
 bool tShipRelayS::CreateShip(int32_t race, std::vector<tShip>& ships, tMetaSpecLoader::tCreateShipParams params)
 {

@@ -3,11 +3,8 @@
 // the server table.
 #include "Meta/Servers/Ship/ShipRelayS.h"
 
-#include "Meta/MetaDatabase/testing/SpecLoaderFixture.h"
 #include "Meta/MetaDatabase/testing/SpecTableLines.h"
-#include "Meta/Servers/Ship/ShipWatchdog.h"
-#include "Meta/Servers/Ship/testing/ShipTableRows.h"
-#include "Meta/Servers/testing/ServerBenchTest.h"
+#include "Meta/Servers/Ship/testing/ShipServerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,47 +14,7 @@
 namespace nServerTest {
 namespace {
 
-using nSpecTableTest::Table;
 using tParams = tMetaSpecLoader::tCreateShipParams;
-
-using nShipTest::Fighter;
-using nShipTest::Row;
-
-// Four turns a year from turn 0.
-tCurrentTime Turn(int32_t turn)
-{
-    return tCurrentTime(turn, 4, 60000, 2163, 0, 7, 20);
-}
-
-class tShipRelayTest : public tServerBenchTest<tShipWatchdog> {
-protected:
-    void SetUp() override
-    {
-        tServerBenchTest<tShipWatchdog>::SetUp();
-        fFolder.Write("CommonSettings.gf", "ProfilesPath = Common\r\n");
-        fFolder.Write("Common/ShipNames.gf", nSpecTableTest::kShipNames);
-        tCommonSettings::ResetInstance();
-    }
-    void TearDown() override
-    {
-        tServerBenchTest<tShipWatchdog>::TearDown();
-        tCommonSettings::ResetInstance();
-    }
-
-    // The relay over the tables, the ship table named with backslashes and in other case.
-    tShipRelayS& Start(const std::string& ships, const std::string& fighters, const std::string& economy = "")
-    {
-        fFolder.Write("Data/Specs/Ships.txt", ships);
-        fFolder.Write("Data/Specs/Fighters.txt", fighters);
-        fFolder.Write("Profiles/Test/Assets.gf", "Name = Assets\r\n[Files]\r\nShipSpecs = \"data\\specs\\SHIPS.txt\"\r\n"
-                                                 "FighterSpecs = \"Data/Specs/Fighters.txt\"\r\n");
-        fFolder.Write("Profiles/Test/Economy.gf", "Name = Economy\r\n" + economy);
-        NewBench();
-        LaunchServer();
-        return Relay();
-    }
-    tShipRelayS& Relay() { return *static_cast<tShipRelayS*>(fWatchdog->GetRelay()); }
-};
 
 TEST_F(tShipRelayTest, EachRaceOfTheSeventeenBuildsInItsYardAndRaceSeventeenReportsAndAnswersFalse)
 {

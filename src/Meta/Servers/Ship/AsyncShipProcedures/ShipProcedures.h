@@ -1,0 +1,20 @@
+#pragma once
+// The ship server's procedures, each made with the relay.
+#include "switch/AsyncProcedure.h"
+
+#include <cstdint>
+
+class tShipRelayS;
+
+namespace nAsyncShipProcedures {
+
+using tMade = tRefPtr<nSwitch::tAsyncProcedure>;
+
+// 0: registers for turn breaks, drops what is available at start, takes the
+// campaign's difficulty and publishes the relay.
+tMade MakeInitialize(tShipRelayS* relay);
+
+// "Ship/General/TurnFrequency", 1 when it is missing or below 1 (the clock refuses 0).
+int32_t TurnFrequency();
+
+}  // namespace nAsyncShipProcedures
