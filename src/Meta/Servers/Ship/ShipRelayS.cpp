@@ -31,6 +31,7 @@ void tShipRelayS::RegisterCreators()
 {
     tOptexLock lock(&fLock);
     AddCreator(0, [this] { return nAsyncShipProcedures::MakeInitialize(this); });
+    AddCreator(1, [this] { return nAsyncShipProcedures::MakeTurnBreak(this); });
 }
 
 bool tShipRelayS::CreateShip(int32_t race, std::vector<tShip>& ships, tMetaSpecLoader::tCreateShipParams params)

@@ -4,8 +4,8 @@
 // 0 to 16, the campaign time and difficulty its procedures hand it, the schedule of the
 // classes and fighters not yet available, the news texts and the grant settings.
 //
-// Procedures: 0 the start (AsyncShipProcedures/), which publishes the relay when it
-// ends.
+// Procedures (AsyncShipProcedures/): 0 the start, which publishes the relay when it
+// ends; 1 the turn break, from the clock.
 //
 // Locks: every operation below takes the relay's lock for its whole length; CreateShip
 // then takes the race's yard lock (relay lock, then yard lock, then nothing). The texts

@@ -3,7 +3,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/ShipProcedures.h"
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
-#include "Meta/Servers/testing/FakeDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +16,15 @@ using namespace nStoredProcedureArguments;
 
 class tShipStartTest : public tShipRelayTest {
 protected:
-    // The clock answers the registration with the campaign time at turn, the database the
-    // campaign information with the difficulty.
     void StartOver(int32_t turn, int32_t difficulty)
     {
-        Start(Table({Row("XA", "FRIGATE", 1), Row("XB", "DESTROYER", 0), Row("XC", "LIGHT_CRUISER", 2)}),
-              Table({Fighter("F-A", 1), Fighter("F-B", 2)}), "", [&] {
-                  fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
-                  AnswerRegistration(*fClock, Turn(turn));
-                  fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
-                  AnswerCampaignDifficulty(*fDatabase, difficulty);
-              });
+        StartWithFakes(Table({Row("XA", "FRIGATE", 1), Row("XB", "DESTROYER", 0), Row("XC", "LIGHT_CRUISER", 2)}),
+                       Table({Fighter("F-A", 1), Fighter("F-B", 2)}), turn, difficulty);
     }
     void WriteShipProfile(const std::string& general)
     {
         fFolder.Write("Profiles/Test/Ship.gf", "Name = Ship\r\n[General]\r\n" + general);
     }
-
-    tFakeRelay* fClock = nullptr;
-    tFakeRelay* fDatabase = nullptr;
 };
 
 TEST_F(tShipStartTest, RegistersDropsWhatIsAvailableTakesTheDifficultyAndPublishes)

@@ -13,6 +13,8 @@ using tMade = tRefPtr<nSwitch::tAsyncProcedure>;
 // 0: registers for turn breaks, drops what is available at start, takes the
 // campaign's difficulty and publishes the relay.
 tMade MakeInitialize(tShipRelayS* relay);
+// 1: a turn break, with the news of the classes and fighters that became available.
+tMade MakeTurnBreak(tShipRelayS* relay);
 
 // "Ship/General/TurnFrequency", 1 when it is missing or below 1 (the clock refuses 0).
 int32_t TurnFrequency();

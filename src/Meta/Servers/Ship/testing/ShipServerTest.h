@@ -5,6 +5,7 @@
 #include "Meta/MetaDatabase/testing/SpecTableLines.h"
 #include "Meta/Servers/Ship/ShipWatchdog.h"
 #include "Meta/Servers/Ship/testing/ShipTableRows.h"
+#include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,22 @@ protected:
         LaunchServer();
         return Relay();
     }
+    // Starts over the tables: the clock answers the registration with the campaign time
+    // at turn, the database the campaign information with the difficulty.
+    void StartWithFakes(const std::string& ships, const std::string& fighters, int32_t turn, int32_t difficulty)
+    {
+        Start(ships, fighters, "", [&] {
+            fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
+            AnswerRegistration(*fClock, Turn(turn));
+            fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
+            AnswerCampaignDifficulty(*fDatabase, difficulty);
+        });
+    }
     tShipRelayS& Relay() { return *static_cast<tShipRelayS*>(fWatchdog->GetRelay()); }
     tRefPtr<nSwitch::tAddress> Server() { return tAddressMgr::Instance()->GetShipRelayAddress(); }
+
+    tFakeRelay* fClock = nullptr;
+    tFakeRelay* fDatabase = nullptr;
 };
 
 }  // namespace nServerTest
