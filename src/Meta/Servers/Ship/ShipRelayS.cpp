@@ -32,6 +32,7 @@ void tShipRelayS::RegisterCreators()
     tOptexLock lock(&fLock);
     AddCreator(0, [this] { return nAsyncShipProcedures::MakeInitialize(this); });
     AddCreator(1, [this] { return nAsyncShipProcedures::MakeTurnBreak(this); });
+    AddCreator(2, [this] { return nAsyncShipProcedures::MakeCreateShips(this); });
 }
 
 bool tShipRelayS::CreateShip(int32_t race, std::vector<tShip>& ships, tMetaSpecLoader::tCreateShipParams params)

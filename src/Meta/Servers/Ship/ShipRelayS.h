@@ -5,7 +5,7 @@
 // classes and fighters not yet available, the news texts and the grant settings.
 //
 // Procedures (AsyncShipProcedures/): 0 the start, which publishes the relay when it
-// ends; 1 the turn break, from the clock.
+// ends; 1 the turn break, from the clock; 2 ships made to order (servers only).
 //
 // Locks: every operation below takes the relay's lock for its whole length; CreateShip
 // then takes the race's yard lock (relay lock, then yard lock, then nothing). The texts

@@ -2,6 +2,7 @@
 // The ship server's procedures, each made with the relay.
 #include "switch/AsyncProcedure.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class tShipRelayS;
@@ -15,6 +16,9 @@ using tMade = tRefPtr<nSwitch::tAsyncProcedure>;
 tMade MakeInitialize(tShipRelayS* relay);
 // 1: a turn break, with the news of the classes and fighters that became available.
 tMade MakeTurnBreak(tShipRelayS* relay);
+// 2: ships made to order and stored, for servers only.
+inline constexpr size_t kMaxCreateParams = 1024;
+tMade MakeCreateShips(tShipRelayS* relay);
 
 // "Ship/General/TurnFrequency", 1 when it is missing or below 1 (the clock refuses 0).
 int32_t TurnFrequency();
