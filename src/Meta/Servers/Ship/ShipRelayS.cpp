@@ -33,6 +33,7 @@ void tShipRelayS::RegisterCreators()
     AddCreator(0, [this] { return nAsyncShipProcedures::MakeInitialize(this); });
     AddCreator(1, [this] { return nAsyncShipProcedures::MakeTurnBreak(this); });
     AddCreator(2, [this] { return nAsyncShipProcedures::MakeCreateShips(this); });
+    AddCreator(3, [] { return nAsyncShipProcedures::MakeGetShips(); });
 }
 
 bool tShipRelayS::CreateShip(int32_t race, std::vector<tShip>& ships, tMetaSpecLoader::tCreateShipParams params)

@@ -1,6 +1,8 @@
 // The ship server's ships made to order on the bench: all stored and answered with
-// their IDs, or none when one cannot be made or too many are asked.
+// their IDs, or none when one cannot be made or too many are asked; the ship records
+// fetched; neither for a client.
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/StoreShipsRequest.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/ShipProcedures.h"
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
@@ -97,15 +99,43 @@ TEST_F(tCreateShipsTest, AtMostTheLimitOfRecordsIsMadeAtOnce)
     EXPECT_NE(fLog.Messages().find("Brem: a request for 1025 ships is refused"), std::string::npos);
 }
 
+TEST_F(tCreateShipsTest, ShipRecordsAreTheDatabasesAnswerForTheSameIDs)
+{
+    fDatabase->AnswerWith(5, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tGetShipsRequest request;
+        if (!ReadRecord(received.fBytes, request))
+            return;
+        tGetShipsRequest::tGetShipsResponse response;
+        for (const nDatabase::tID& id : request.GetShipIDs()) {
+            tShip ship;
+            ship.SetID(id);
+            response.GetShips().push_back(ship);
+        }
+        response.SetResult(4);
+        request.Respond(response);
+    });
+    const std::vector<nDatabase::tID> ids = {nDatabase::tID(9), nDatabase::tID(3)};
+    fBench->InjectRecord(*Server(), 3, tGetShipsRequest(fAsker->GetAddress(), 11, ids), nSwitch::tOrigin::Server(3));
+    fBench->WaitFor([&] { return fAsker->Count(11) == 1; }, "the answer");
+    tGetShipsRequest::tGetShipsResponse answer;
+    ASSERT_TRUE(ReadRecord(fAsker->Received().back().fBytes, answer));
+    EXPECT_EQ(answer.GetResult(), 4U);
+    ASSERT_EQ(answer.GetShips().size(), 2U);
+    EXPECT_EQ(answer.GetShips()[0].GetID(), nDatabase::tID(9));
+    EXPECT_EQ(answer.GetShips()[1].GetID(), nDatabase::tID(3));
+}
+
 TEST_F(tCreateShipsTest, AClientCannotAskForShips)
 {
     const size_t refusals = Refusals();
     tFakeClientRelay& mallory = fBench->FakeClient("mallory", "MissionRelayNameC");
     mallory.SendRecord(*Server(), 2, tCreateShipsRequest(mallory.GetAddress(), 2, 0, {kFrigate}, nDatabase::tID(8)));
-    fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal");
+    mallory.SendRecord(*Server(), 3, tGetShipsRequest(mallory.GetAddress(), 3, {nDatabase::tID(9)}));
+    fBench->WaitFor([&] { return Refusals() == refusals + 2; }, "the refusals");
     fBench->Pump();
-    EXPECT_EQ(mallory.Count(2), 0U);
+    EXPECT_EQ(mallory.Count(), 0U);
     EXPECT_EQ(fDatabase->Count(8), 0U);
+    EXPECT_EQ(fDatabase->Count(5), 0U);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ tMade MakeTurnBreak(tShipRelayS* relay);
 // 2: ships made to order and stored, for servers only.
 inline constexpr size_t kMaxCreateParams = 1024;
 tMade MakeCreateShips(tShipRelayS* relay);
+// 3: ship records from the database, for servers only.
+tMade MakeGetShips();
 
 // "Ship/General/TurnFrequency", 1 when it is missing or below 1 (the clock refuses 0).
 int32_t TurnFrequency();
