@@ -34,6 +34,7 @@ void tShipRelayS::RegisterCreators()
     AddCreator(1, [this] { return nAsyncShipProcedures::MakeTurnBreak(this); });
     AddCreator(2, [this] { return nAsyncShipProcedures::MakeCreateShips(this); });
     AddCreator(3, [] { return nAsyncShipProcedures::MakeGetShips(); });
+    AddCreator(8, [this] { return nAsyncShipProcedures::MakeAssignShip(this); });
 }
 
 bool tShipRelayS::CreateShip(int32_t race, std::vector<tShip>& ships, tMetaSpecLoader::tCreateShipParams params)

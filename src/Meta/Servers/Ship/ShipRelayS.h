@@ -5,8 +5,8 @@
 // classes and fighters not yet available, the news texts and the grant settings.
 //
 // Procedures (AsyncShipProcedures/): 0 the start, which publishes the relay when it
-// ends; 1 the turn break, from the clock; 2 ships made to order and 3 ship records
-// (servers only).
+// ends; 1 the turn break, from the clock; 2 ships made to order, 3 ship records and
+// 8 ship grants (servers only).
 //
 // Locks: every operation below takes the relay's lock for its whole length; CreateShip
 // then takes the race's yard lock (relay lock, then yard lock, then nothing). The texts

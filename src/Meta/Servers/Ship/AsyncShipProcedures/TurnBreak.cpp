@@ -16,11 +16,6 @@ namespace {
 
 using namespace nStoredProcedureArguments;
 
-constexpr uint8_t kSystemNews = 0;
-constexpr uint8_t kMediumUrgency = 3;
-constexpr uint8_t kPersistence = 3;
-constexpr uint32_t kDefaultColour = 0;
-
 class tTurnBreak : public nSwitch::tAsyncProcedure {
 public:
     explicit tTurnBreak(tShipRelayS* relay) : fRelay(relay)
@@ -37,12 +32,12 @@ public:
             for (const tSpecEntry& row : ships)
                 ReportNewsStory(texts.NewShipAvailable(row.fClassName + " - '" +
                                                        tMetaSpecLoader::ClassTypeName(row.fClassType) + "'."),
-                                kSystemNews, kMediumUrgency, kPersistence, kDefaultColour);
+                                kSystemNews, kMediumUrgency, kNewsPersistence, kDefaultColour);
             std::vector<tFighterSpecEntry> fighters;
             fRelay->TakeNewFighters(fighters);
             for (const tFighterSpecEntry& row : fighters)
                 ReportNewsStory(texts.NewFighterAvailable("'" + row.fName + "'."), kSystemNews, kMediumUrgency,
-                                kPersistence, kDefaultColour);
+                                kNewsPersistence, kDefaultColour);
         });
         Next();
     }
