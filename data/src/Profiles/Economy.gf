@@ -27,6 +27,15 @@ Battleship = 0.1
 BaseStation = 0.1
 BattleStation = 0.1
 StarBase = 0.1
+[Cost/Ship/SupplyDock]
+Repair = 1.0
+TradeIn = 0.5
+Missiles = 1.0
+Fighters = 1.0
+Shuttles = 1.0
+Marines = 2.0
+Mines = 4.0
+SpareParts = 4.0
 [Cost/Ship/ClassType]
 Class0 = 1.0
 Class1 = 1.0

@@ -8,6 +8,7 @@
 #include "platform/CrtRand.h"
 #include "platform/FileNames.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -81,8 +82,13 @@ namespace {
 template <class tProcess>
 bool ReadTableLines(const std::string& path, tProcess process)
 {
-    std::ifstream file(nPlatform::ResolveFileName(nPlatform::ToSlashes(path)), std::ios::binary);
-    if (!file) {
+    // An empty path or a folder opens as a stream on some systems but is no table.
+    const std::string resolved = nPlatform::ResolveFileName(nPlatform::ToSlashes(path));
+    std::error_code error;
+    std::ifstream file;
+    if (!path.empty() && std::filesystem::is_regular_file(resolved, error))
+        file.open(resolved, std::ios::binary);
+    if (!file.is_open() || !file) {
         nLog::ErrorStream << "Could not load the spec file named: " << path << nLog::EndMessage;
         return false;
     }

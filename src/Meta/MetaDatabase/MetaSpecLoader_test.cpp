@@ -194,6 +194,19 @@ TEST_F(SpecFileTest, AMissingFileIsReportedAndLeavesNoRows)
     EXPECT_EQ(loader.LoadShipSpecs("Assets/NoSuchShips.txt"), false);
 }
 
+TEST_F(SpecFileTest, AnEmptyPathOrAFolderIsReportedAsMissing)
+{
+    fFolder.Write("Assets/Tables/readme.txt", "");
+    tMetaSpecLoader loader;
+    for (const std::string path : {"", "Assets/Tables", "assets\\tables\\"}) {
+        EXPECT_FALSE(loader.LoadShipSpecs(path)) << path;
+        EXPECT_FALSE(loader.LoadFighterSpecs(path)) << path;
+        EXPECT_NE(Messages().find("Could not load the spec file named: " + path), std::string::npos) << path;
+    }
+    EXPECT_TRUE(loader.GetShipSpecs().empty());
+    EXPECT_TRUE(loader.GetFighterSpecs().empty());
+}
+
 TEST_F(SpecFileTest, PathsTakeEitherSlashAndAnyLetterCase)
 {
     fFolder.Write("Assets/Files/shipspecs.txt", Table({ShipLine({})}));

@@ -7,6 +7,7 @@
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
+#include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadPool.h"
 #include "switch/Switch.h"
 
@@ -49,6 +50,12 @@ tServerManager::tServerManager(const tServerListEntry* entry)
     fLostLinkCallback = std::make_unique<tMemberCallback<tServerManager, long>>(this, &tServerManager::OnLostCentralSwitch);
 
     tServerSettings* settings = tServerSettings::Instance();
+    // Before any server reads its tables or its clock value; a 1 only switches it on (the
+    // score server, maybe in another process, sets it too).
+    int32_t rulesMode = 0;
+    settings->GetInt("MetaMap/General/VQBMode", &rulesMode);
+    if (rulesMode == 1)
+        nCommon::ProcessSwitches().fRulesMode = true;
     int32_t singleThreaded = 0;
     settings->GetInt("ServerSetup/Settings/SingleThreaded", &singleThreaded);
     tThreadPool* pool = tThreadPool::Instance();

@@ -1,5 +1,6 @@
 #pragma once
-// Brings up a process's campaign side: the stream and pool modes, the switch (local,
+// Brings up a process's campaign side: the rules mode ("MetaMap/General/VQBMode" 1
+// switches it on, before any server is launched), the stream and pool modes, the switch (local,
 // the central one the process set up, or connected to a central switch), the address
 // book and the watchdogs of the server table, and takes it all down again.
 //

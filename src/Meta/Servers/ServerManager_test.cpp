@@ -9,6 +9,7 @@
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Log/LogTestSupport.h"
+#include "common/ProcessSwitches.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
 
@@ -24,6 +25,15 @@ class tProbeClockRelayS : public tProbeRelayS {
 };
 class tProbeNotifyRelayS : public tProbeRelayS {
     QV_CLASS_KEY(tProbeNotifyRelayS, ".?AVtProbeNotifyRelayS@@")
+};
+
+// Keeps the rules mode in force when it is made.
+class tRulesModeRelayS : public tProbeRelayS {
+    QV_CLASS_KEY(tRulesModeRelayS, ".?AVtRulesModeRelayS@@")
+
+public:
+    tRulesModeRelayS() { sSeen = nCommon::ProcessSwitches().fRulesMode.load() ? 1 : 0; }
+    static inline int sSeen = -1;
 };
 
 class tFailingWatchdog : public tServerWatchdog {
@@ -151,6 +161,36 @@ TEST_F(tServerManagerTest, LaunchFollowsTheSectionAndShutdownTheTableInReverse)
     EXPECT_EQ(log.find("tProbeRelayS"), std::string::npos) << log;
     EXPECT_FALSE(tAddressMgr::Instance()->IsSetUp());
 }
+
+struct tRulesCase {
+    const char* fName;
+    const char* fLine;
+    bool fBefore;
+    bool fAfter;
+};
+
+class tServerManagerRulesTest : public tServerManagerTest, public testing::WithParamInterface<tRulesCase> {};
+
+TEST_P(tServerManagerRulesTest, TheMapSettingSwitchesTheRulesModeOnBeforeAServerIsMade)
+{
+    nServerTable::Register(2, "ClockServer", MakerOf<tRulesModeRelayS>("ClockServer"));
+    fFolder.Write("Profiles/Test/MetaMap.gf", std::string("Name = MetaMap\r\n[General]\r\n") + GetParam().fLine);
+    Settings("SingleThreaded = 1\r\nCreateCentralSwitch = 1\r\n", "ClockServer = 1\r\n");
+    nCommon::ProcessSwitches().fRulesMode = GetParam().fBefore;
+    tRulesModeRelayS::sSeen = -1;
+    fManager = std::make_unique<tServerManager>();
+    EXPECT_EQ(nCommon::ProcessSwitches().fRulesMode.load(), GetParam().fAfter);
+    fManager->Start();
+    fManager->LaunchServers();
+    EXPECT_EQ(tRulesModeRelayS::sSeen, GetParam().fAfter ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, tServerManagerRulesTest,
+                         testing::Values(tRulesCase{"Missing", "", false, false},
+                                         tRulesCase{"One", "VQBMode = 1\r\n", false, true},
+                                         tRulesCase{"ZeroLeavesItOn", "VQBMode = 0\r\n", true, true},
+                                         tRulesCase{"Two", "VQBMode = 2\r\n", false, false}),
+                         [](const testing::TestParamInfo<tRulesCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(tServerManagerTest, IsFullyDownWaitsForARelayBusyWithAPacket)
 {

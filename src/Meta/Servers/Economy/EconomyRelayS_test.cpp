@@ -14,6 +14,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/Economy/EconomyWatchdog.h"
+#include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
 
 #include <gtest/gtest.h>
@@ -52,19 +53,8 @@ protected:
         NewBench();
         fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
         fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
-        fClock->AnswerWith(2, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-            tRegisterForTurnBreakRequest::tRegisterForTurnBreakResponse response{tCurrentTime()};
-            response.SetResult(0);
-            request.Respond(response);
-        });
-        fDatabase->AnswerWith(64, [difficulty](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-            tCampaignInfo info;
-            info.SetCampaignDifficulty(difficulty);
-            tCampaignInfoRequest::tCampaignInfoResponse response;
-            response.SetCampaignInfo(info);
-            response.SetResult(0);
-            request.Respond(response);
-        });
+        AnswerRegistration(*fClock, tCurrentTime());
+        AnswerCampaignDifficulty(*fDatabase, difficulty);
         fCharacters = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kCharacter).GetBytes());
         fCharacters->AnswerWith(8, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
             tGetClientCharacterRequest request;

@@ -39,7 +39,7 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     std::vector<std::string> names;
     settings->GetIntValues("ServerSetup/Launch", &launch, &names);
     EXPECT_EQ(names,
-              (std::vector<std::string>{"Database", "ClockServer", "NewsServer", "NotifyServer", "MessengerServer",
+              (std::vector<std::string>{"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer", "MessengerServer",
                                         "CharacterServer", "EconomyServer"}));
     std::vector<std::string> draketh;
     settings->GetStringValues("Character/Create/Draketh", &draketh);
@@ -105,6 +105,40 @@ TEST_P(tSampleSettingsTest, TheProfileHoldsTheMoveKeys)
         int32_t read = -1;
         tServerSettings::Instance()->GetInt(key, &read);
         EXPECT_EQ(read, value) << key;
+    }
+}
+
+TEST_P(tSampleSettingsTest, TheProfileHoldsTheShipServersKeysAndTheSupplyDocksPrices)
+{
+    tServerSettings* settings = tServerSettings::Instance();
+    const std::map<std::string, int32_t> integers = {{"Ship/General/TurnFrequency", 1},
+                                                     {"Ship/AssignShips/EmpireEconomicBonus", 1},
+                                                     {"Ship/AssignShips/PrestigeModiferOnShipGrant", -100},
+                                                     {"Ship/AssignShips/MinimumClassTypeSize", 3},
+                                                     {"Ship/AssignShips/MaximumClassTypeSize", 11},
+                                                     {"Ship/StartingShip/Misc/MinBPV", 70},
+                                                     {"Ship/StartingShip/Misc/MaxBPV", 80},
+                                                     {"Ship/StartingShip/Misc/EmpireEconomicBonus", 0}};
+    for (const auto& [key, value] : integers) {
+        int32_t read = -1000;
+        settings->GetInt(key, &read);
+        EXPECT_EQ(read, value) << key;
+    }
+    float ordinal = 0.0F;
+    settings->GetFloat("Ship/AssignShips/EmpireStrengthBonusOrdinal", &ordinal);
+    EXPECT_FLOAT_EQ(ordinal, 0.85F);
+    std::vector<int32_t> deltas;
+    std::vector<std::string> empires;
+    settings->GetIntValues("Ship/StartingShip/EmpireDeltas", &deltas, &empires);
+    EXPECT_EQ(empires, (std::vector<std::string>{"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash",
+                                                 "QEH", "Tovashi"}));
+    const std::map<std::string, float> prices = {{"Repair", 1.0F},   {"TradeIn", 0.5F}, {"Missiles", 1.0F},
+                                                 {"Fighters", 1.0F}, {"Shuttles", 1.0F}, {"Marines", 2.0F},
+                                                 {"Mines", 4.0F},    {"SpareParts", 4.0F}};
+    for (const auto& [key, value] : prices) {
+        float read = -1.0F;
+        settings->GetFloat("Economy/Cost/Ship/SupplyDock/" + key, &read);
+        EXPECT_FLOAT_EQ(read, value) << key;
     }
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // Test support: the database's turn procedures on a fake relay. 2 answers the stored
 // campaign information, 3 (lock) the same, 4 (unlock) stores what it is given and
-// answers it; every answer has result 0.
+// answers it; every answer has result 0. AnswerCampaignDifficulty makes a fake answer
+// procedure 64 with a campaign of that difficulty, AnswerRegistration a fake clock answer
+// a turn-break registration with the campaign time.
+#include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/CampaignInfoRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnRequest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 
@@ -56,5 +60,26 @@ private:
     };
     std::shared_ptr<tState> fState;
 };
+
+inline void AnswerCampaignDifficulty(tFakeRelay& database, int32_t difficulty)
+{
+    database.AnswerWith(64, [difficulty](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        tCampaignInfo info;
+        info.SetCampaignDifficulty(difficulty);
+        nStoredProcedureArguments::tCampaignInfoRequest::tCampaignInfoResponse response;
+        response.SetCampaignInfo(info);
+        response.SetResult(0);
+        request.Respond(response);
+    });
+}
+
+inline void AnswerRegistration(tFakeRelay& clock, const tCurrentTime& time)
+{
+    clock.AnswerWith(2, [time](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        nStoredProcedureArguments::tRegisterForTurnBreakRequest::tRegisterForTurnBreakResponse response{time};
+        response.SetResult(0);
+        request.Respond(response);
+    });
+}
 
 }  // namespace nServerTest

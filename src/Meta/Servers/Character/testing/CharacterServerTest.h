@@ -10,6 +10,7 @@
 #include "Meta/Servers/Character/CharacterRelayS.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
+#include "Meta/Servers/testing/FakeNotify.h"
 #include "Meta/Servers/testing/ServerBenchTest.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 
@@ -294,16 +295,7 @@ protected:
     tCharacterRelayS& Relay() { return *static_cast<tCharacterRelayS*>(fWatchdog->GetRelay()); }
     tRefPtr<nSwitch::tAddress> Server() { return tAddressMgr::Instance()->GetCharacterRelayAddress(); }
 
-    std::vector<std::pair<uint32_t, uint32_t>> Events() const
-    {
-        std::vector<std::pair<uint32_t, uint32_t>> events;
-        for (const tReceived& received : fNotify->Received()) {
-            tNotifyEvent event;
-            if (ReadRecord(received.fBytes, event))
-                events.emplace_back(event.GetCategory(), event.GetNotifyEvent());
-        }
-        return events;
-    }
+    std::vector<std::pair<uint32_t, uint32_t>> Events() const { return NotifyEventsOf(*fNotify); }
 
     tFakeRelay* fDatabase = nullptr;
     tFakeRelay* fClock = nullptr;

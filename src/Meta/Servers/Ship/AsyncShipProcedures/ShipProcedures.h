@@ -1,0 +1,37 @@
+#pragma once
+// The ship server's procedures, each made with the relay.
+#include "switch/AsyncProcedure.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class tShipRelayS;
+
+namespace nAsyncShipProcedures {
+
+using tMade = tRefPtr<nSwitch::tAsyncProcedure>;
+
+// The server's news: system (0) or player-specific (2), of medium urgency, kept 3.
+inline constexpr uint8_t kSystemNews = 0;
+inline constexpr uint8_t kPlayerNews = 2;
+inline constexpr uint8_t kMediumUrgency = 3;
+inline constexpr uint8_t kNewsPersistence = 3;
+inline constexpr uint32_t kDefaultColour = 0;
+
+// 0: registers for turn breaks, drops what is available at start, takes the
+// campaign's difficulty and publishes the relay.
+tMade MakeInitialize(tShipRelayS* relay);
+// 1: a turn break, with the news of the classes and fighters that became available.
+tMade MakeTurnBreak(tShipRelayS* relay);
+// 2: ships made to order and stored, for servers only.
+inline constexpr size_t kMaxCreateParams = 1024;
+tMade MakeCreateShips(tShipRelayS* relay);
+// 3: ship records from the database, for servers only.
+tMade MakeGetShips();
+// 8: a ship granted to a character, for servers only.
+tMade MakeAssignShip(tShipRelayS* relay);
+
+// "Ship/General/TurnFrequency", 1 when it is missing or below 1 (the clock refuses 0).
+int32_t TurnFrequency();
+
+}  // namespace nAsyncShipProcedures
