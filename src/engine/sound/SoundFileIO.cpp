@@ -15,17 +15,23 @@ namespace {
 
 constexpr const char* kSource = "tsound_fileio";
 
-// Held around every read and write system call (and the position beside it).
-tAtomicLock gSoundFileLock;
+// Held around every read and write system call (and the position beside it). It is
+// never destroyed: the reader thread may still be reading while the process ends, after
+// the destructors of the file's statics have run.
+tAtomicLock& SoundFileLock()
+{
+    static tAtomicLock* const lock = new tAtomicLock();
+    return *lock;
+}
 
 class tFileLockHold {
 public:
     tFileLockHold()
     {
-        while (!gSoundFileLock.mTryLock())
+        while (!SoundFileLock().mTryLock())
             std::this_thread::yield();
     }
-    ~tFileLockHold() { gSoundFileLock.mUnlock(); }
+    ~tFileLockHold() { SoundFileLock().mUnlock(); }
     tFileLockHold(const tFileLockHold&) = delete;
     tFileLockHold& operator=(const tFileLockHold&) = delete;
 };
