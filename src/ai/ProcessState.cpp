@@ -1,0 +1,7 @@
+#include "ai/ProcessState.h"
+
+namespace nAI {
+
+void ResetProcessState() {}
+
+}  // namespace nAI

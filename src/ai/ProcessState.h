@@ -1,0 +1,9 @@
+#pragma once
+// The AI library's process-wide state, put back in one call: the process's calculation
+// manager emptied. The test programs and battlesim call it before each test or battle,
+// with the battle libraries' resets below it.
+namespace nAI {
+
+void ResetProcessState();
+
+}  // namespace nAI
