@@ -117,8 +117,7 @@ struct tPlanner {
             plan.fOption = option;
             for (int32_t category = 0; category < kCategories; ++category)
                 for (int32_t i = 0; i < kEntries; ++i)
-                    fPlanner.AddNeed(category, EntryAmount(option, category, i),
-                                     EntryAllOrNothing(option, category, i),
+                    fPlanner.AddNeed(category, EntryAmount(option, category, i), EntryAllOrNothing(option, category, i),
                                      fNeeds[static_cast<std::size_t>(EntryNeed(option, category, i))]->Handle(), &plan);
         }
     }

@@ -3,22 +3,22 @@
 #include <memory>
 #include <vector>
 
+#include "QvTestPaths.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/officers/FiringSolution.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "ai/planner/PowerPlannerShip.h"
-#include "QvTestPaths.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "weapons/FactoryWeaponMaker.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
+#include "weapons/FactoryWeaponMaker.h"
 
 namespace {
 

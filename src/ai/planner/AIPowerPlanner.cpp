@@ -38,8 +38,7 @@ int32_t tAIPowerPlanner::RegisterRequest(tPriorityPowerRequest& request)
     return static_cast<int32_t>(fPriorityRequests.size() - 1);
 }
 
-void tAIPowerPlanner::AddNeed(int32_t category, float amount, uint8_t allOrNothing, int32_t handle,
-                              const tAIPlan* plan)
+void tAIPowerPlanner::AddNeed(int32_t category, float amount, uint8_t allOrNothing, int32_t handle, const tAIPlan* plan)
 {
     if (category < 0 || category >= kCategories || handle < 0 ||
         static_cast<std::size_t>(handle) >= fPriorityRequests.size())
@@ -98,7 +97,7 @@ float tAIPowerPlanner::CommittedEnergy()
 
 void tAIPowerPlanner::BuildCategoryOrder()
 {
-    const auto& order = fCurrentMode == kFleetMode ? kFleetOrder
+    const auto& order = fCurrentMode == kFleetMode   ? kFleetOrder
                         : fCurrentMode == kCloakMode ? kCloakOrder
                                                      : kDefaultOrder;
     fCategoryOrder = order;
