@@ -50,13 +50,7 @@ void tFx_Explosion::Draw(tView3D& view)
         view.mColor(1.0f, 1.0f, 1.0f);
         const tVector3 p = nFxSprite::EnterCameraSpace(view, fPoint);
         view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
-        if (view.mBegin(7)) {
-            nFxSprite::Corner(view, u, v, p.fX - 1.0f, p.fY + 1.0f, p.fZ);
-            nFxSprite::Corner(view, u, v + kCell, p.fX - 1.0f, p.fY - 1.0f, p.fZ);
-            nFxSprite::Corner(view, u + kCell, v + kCell, p.fX + 1.0f, p.fY - 1.0f, p.fZ);
-            nFxSprite::Corner(view, u + kCell, v, p.fX + 1.0f, p.fY + 1.0f, p.fZ);
-            view.mEnd();
-        }
+        nFxSprite::CornerQuad(view, p, 1.0f, {u, v}, {u, v + kCell}, {u + kCell, v + kCell}, {u + kCell, v});
         nFxSprite::LeaveCameraSpace(view);
     }
 }

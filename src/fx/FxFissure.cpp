@@ -22,9 +22,7 @@ tFx_Fissure::tFx_Fissure() { gRift.Acquire(); }
 
 int32_t tFx_Fissure::FrameAt(float t)
 {
-    const float twice = t * 2.0f;
-    const float a = twice - std::floor(twice);
-    return a < 1.0f ? static_cast<int32_t>(a * 16.0f) : 15;
+    return nFxSprite::LoopFrame(t, 2.0f, 16);
 }
 
 void tFx_Fissure::Draw(tView3D& view)

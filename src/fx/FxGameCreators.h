@@ -5,8 +5,13 @@
 
 class tFxGameCreators : public tFxCreators {
 public:
+    tFx_Base* Shockwave() override;
+    tFx_Base* Shockwave2() override;
+    tFx_Base* YorlExplosion() override;
     tFx_Base* MineBlast(float duration) override;
+    tFx_Base* Corpses() override;
     tFx_Base* Fissure() override;
     tFx_Base* Pulsar() override;
+    tFx_Base* Ethranian() override;
     tFx_Base* Explosion() override;
 };

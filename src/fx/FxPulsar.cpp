@@ -27,9 +27,7 @@ tFx_Pulsar::tFx_Pulsar()
 
 int32_t tFx_Pulsar::FrameAt(float t)
 {
-    const float cycles = 0.8f * t;
-    const float fraction = cycles - std::floor(cycles);
-    return fraction < 1.0f ? static_cast<int32_t>(std::floor(32.0f * fraction)) : 31;
+    return nFxSprite::LoopFrame(t, 0.8f, 32);
 }
 
 void tFx_Pulsar::Draw(tView3D& view)

@@ -1,5 +1,7 @@
 #include "fx/FxSprite.h"
 
+#include <cmath>
+
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/present/FxState.h"
@@ -22,6 +24,44 @@ tVector3 EnterCameraSpace(tView3D& view, const tVector3& world)
 }
 
 void LeaveCameraSpace(tView3D& view) { view.mSetCameraMatrix(&tFxSystem::fCameraMatrix); }
+
+int32_t LoopFrame(float t, float rate, int32_t frames)
+{
+    const float cycles = t * rate;
+    const float fraction = cycles - std::floor(cycles);
+    return fraction < 1.0f ? static_cast<int32_t>(std::floor(static_cast<float>(frames) * fraction)) : frames - 1;
+}
+
+void CornerQuad(tView3D& view, const tVector3& p, float h, tUV a, tUV b, tUV c, tUV d)
+{
+    if (!view.mBegin(7))
+        return;
+    Corner(view, a.fU, a.fV, p.fX - h, p.fY + h, p.fZ);
+    Corner(view, b.fU, b.fV, p.fX - h, p.fY - h, p.fZ);
+    Corner(view, c.fU, c.fV, p.fX + h, p.fY - h, p.fZ);
+    Corner(view, d.fU, d.fV, p.fX + h, p.fY + h, p.fZ);
+    view.mEnd();
+}
+
+void FlatRing(tView3D& view, const tVector3& anchor, float l, tUV centre, tUV first, tUV second, tUV third)
+{
+    view.mSetCameraMatrix(&tFxSystem::fCameraMatrix);
+    tMatrix4 object{1};
+    object.mTranslateLocal(anchor.fX, anchor.fY, anchor.fZ);
+    view.mSetObjectMatrix(&object);
+    const float m = -l;
+    const float quads[4][3][2] = {
+        {{0, m}, {m, m}, {m, 0}}, {{0, l}, {m, l}, {m, 0}}, {{0, l}, {l, l}, {l, 0}}, {{0, m}, {l, m}, {l, 0}}};
+    for (const auto& quad : quads) {
+        if (!view.mBegin(7))
+            continue;
+        Corner(view, centre.fU, centre.fV, 0, 0, 0);
+        Corner(view, first.fU, first.fV, quad[0][0], quad[0][1], 0);
+        Corner(view, second.fU, second.fV, quad[1][0], quad[1][1], 0);
+        Corner(view, third.fU, third.fV, quad[2][0], quad[2][1], 0);
+        view.mEnd();
+    }
+}
 
 void Corner(tView3D& view, float u, float v, float x, float y, float z)
 {

@@ -46,6 +46,15 @@ tVector3 EnterCameraSpace(tView3D& view, const tVector3& world);
 // Puts the view's camera matrix back to tFxSystem::fCameraMatrix.
 void LeaveCameraSpace(tView3D& view);
 
+// The frame of a flipbook of frames looping rate times a second at effect-clock time t:
+// the fraction of rate × t in frames steps, the last when the fraction is not below 1.
+int32_t LoopFrame(float t, float rate, int32_t frames);
+
+// A texture coordinate.
+struct tUV {
+    float fU, fV;
+};
+
 // One textured corner: the texture coordinate, then the vertex.
 void Corner(tView3D& view, float u, float v, float x, float y, float z);
 
@@ -53,6 +62,17 @@ void Corner(tView3D& view, float u, float v, float x, float y, float z);
 // bottom left corner (u0, v1) counter-clockwise to the top left (u0, v0); nothing when
 // the view refuses the primitive.
 void UprightQuad(tView3D& view, const tCell& cell, const tVector3& p, float h);
+
+// A quad (kind 7) of half size h about p in camera space with the corners A (-h, +h),
+// B (-h, -h), C (+h, -h), D (+h, +h) in that order at the texture coordinates given;
+// nothing when the view refuses the primitive. The colour is the caller's.
+void CornerQuad(tView3D& view, const tVector3& p, float h, tUV a, tUV b, tUV c, tUV d);
+
+// The flat ring of the shockwaves: with the camera matrix tFxSystem::fCameraMatrix and
+// the object matrix a translation to the anchor, four quads in the x-y plane meeting at
+// the anchor, together a square of half size l; each quad has the centre's coordinate
+// at (0, 0, 0) and the others at its three outer corners.
+void FlatRing(tView3D& view, const tVector3& anchor, float l, tUV centre, tUV first, tUV second, tUV third);
 
 // Additive blending on, the shade mode given, cull mode 0 and, when asked, the hint flag
 // on; each put back by the destructor (hint flag, additive, cull, shade).

@@ -217,13 +217,20 @@ struct tClassCase {
     tFxKind fKind;
     std::function<tFx_Base*(tFxCreators&)> fMake;
     float fClock;
+    float fValue;
+    int32_t fPrimitives;
 };
 
 const std::vector<tClassCase> kClasses{
-    {"Explosion", tFxKind::kExplosion, [](tFxCreators& c) { return c.Explosion(); }, 0.5f},
-    {"Fissure", tFxKind::kFissure, [](tFxCreators& c) { return c.Fissure(); }, 0.25f},
-    {"MineBlast", tFxKind::kMineBlast, [](tFxCreators& c) { return c.MineBlast(1.0f); }, 0.2f},
-    {"Pulsar", tFxKind::kPulsar, [](tFxCreators& c) { return c.Pulsar(); }, 0.625f},
+    {"Explosion", tFxKind::kExplosion, [](tFxCreators& c) { return c.Explosion(); }, 0.5f, 0.5f, 1},
+    {"Fissure", tFxKind::kFissure, [](tFxCreators& c) { return c.Fissure(); }, 0.25f, 1.0f, 1},
+    {"MineBlast", tFxKind::kMineBlast, [](tFxCreators& c) { return c.MineBlast(1.0f); }, 0.2f, 0.5f, 1},
+    {"Pulsar", tFxKind::kPulsar, [](tFxCreators& c) { return c.Pulsar(); }, 0.625f, 1.0f, 1},
+    {"Ethranian", tFxKind::kEthranian, [](tFxCreators& c) { return c.Ethranian(); }, 1.24f, 1.0f, 1},
+    {"Corpses", tFxKind::kCorpses, [](tFxCreators& c) { return c.Corpses(); }, 0.3f, 1.0f, 1},
+    {"YorlExplosion", tFxKind::kYorlExplosion, [](tFxCreators& c) { return c.YorlExplosion(); }, 0.0f, 0.01f, 1},
+    {"Shockwave", tFxKind::kShockwave, [](tFxCreators& c) { return c.Shockwave(); }, 0.0f, 0.5f, 6},
+    {"Shockwave2", tFxKind::kShockwave2, [](tFxCreators& c) { return c.Shockwave2(); }, 0.7f, 0.03f, 5},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};
@@ -236,8 +243,9 @@ TEST_P(FxClasses, DrawRestoresEverySettingAndTheCameraAndGetScaleIsTheKindsSize)
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(tFxSystem::fLiveEffects, effect);
     fClock.Set(GetParam().fClock);
-    DrawAt(*effect, {1, 2, 3}, 0.5f);
-    EXPECT_EQ(fView.Count("begin"), 1);
+    DrawAt(*effect, {1, 2, 3}, GetParam().fValue);
+    EXPECT_EQ(fView.Count("begin"), GetParam().fPrimitives);
+    EXPECT_EQ(fView.Count("end"), GetParam().fPrimitives);
     EXPECT_EQ(effect->GetScale(), FxScaleOf(GetParam().fKind));
     effect->Finish();
     tFxSystem::DrawEffects(fView);
