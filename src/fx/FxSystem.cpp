@@ -107,8 +107,9 @@ void DrawEffects(tView3D& view)
     } else {
         view.mSetDepthBuffer(false);
     }
+    const bool culling = static_cast<bool>(gSphereTest);
     for (tFx_Base* effect = fLiveEffects; effect != nullptr; effect = effect->Next()) {
-        if (effect->Culls() && gSphereTest && effect->IsActive() && !gSphereTest(effect->Position(), effect->GetRadius()))
+        if (culling && effect->Culls() && effect->IsActive() && !gSphereTest(effect->Position(), effect->Radius()))
             continue;
         effect->Draw(view);
     }

@@ -59,7 +59,9 @@ public:
     tFx_Base* Prev() const { return fPrev; }
     bool IsFinished() const { return fFinished; }
     bool Culls() const { return fCull; }
+    // The bounding sphere the effects pass tests.
     const tVector3& Position() const { return fPosition; }
+    float Radius() const { return fRadius; }
 
 protected:
     tFx_Base* fNext = nullptr;  // next older
