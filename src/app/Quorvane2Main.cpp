@@ -15,6 +15,7 @@
 #include "Vantor/UI/App/Application.h"
 #include "app/App3dBase.h"
 #include "app/EngineParts.h"
+#include "app/GameFxHook.h"
 #include "app/GameSoundHook.h"
 #include "app/MyApp.h"
 #include "app/ShellArchives.h"
@@ -34,6 +35,7 @@ tMyApp gMyApp;
 // The 2D user interface over the game window.
 tX5GlueHook gGlueHook;
 tGameSoundHook gSoundHook;
+tGameFxHook gFxHook;
 
 int gPass = 0;
 
@@ -94,6 +96,7 @@ int main()
     SetHook<tMouseHook>(&GetMouseMgrHook());
     SetHook<tUiGlueHook>(&gGlueHook);
     SetHook<tSoundHook>(&gSoundHook);
+    SetHook<tFxHook>(&gFxHook);
     SetViewFactory(MakeView);
     nSurface::SetInstanceSettingsQuery(tApp3dBase::QueryInstanceSettings);
     nSurface::SetFontFileLookup(FindFont);

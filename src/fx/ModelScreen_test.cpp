@@ -26,21 +26,10 @@ constexpr int32_t kWidth = 160;
 constexpr int32_t kHeight = 120;
 
 using nFxTest::Channels;
+using nFxTest::Near;
 using nFxTest::tRGB;
 using nFxTest::tViewKind;
 using nFxTest::ViewName;
-
-// Within a step of 5-bit quantisation (and the GL view's filtering) per channel.
-::testing::AssertionResult Near(uint32_t pixel, tRGB expected, const char* where)
-{
-    const tRGB got = Channels(pixel);
-    if (std::abs(got.fRed - expected.fRed) <= 16 && std::abs(got.fGreen - expected.fGreen) <= 16 &&
-        std::abs(got.fBlue - expected.fBlue) <= 16)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << where << ": got (" << got.fRed << ", " << got.fGreen << ", " << got.fBlue
-                                         << "), expected (" << expected.fRed << ", " << expected.fGreen << ", "
-                                         << expected.fBlue << ")";
-}
 
 // The sample cube's faces: outward normal (its axis and sign), texture colour (the
 // recipes' fill) and name.

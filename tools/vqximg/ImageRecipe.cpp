@@ -251,6 +251,24 @@ private:
                     mText(left + 2, top + 2, number, std::to_string(row * columns + column + 1));
                 }
             }
+        } else if (verb == "cells") {
+            mWords(8, "cells <x> <y> <w> <h> <columns> <count> <first value>");
+            const int32_t left = mNumber(1, 0, fImage.fWidth, "x"), top = mNumber(2, 0, fImage.fHeight, "y");
+            const int32_t width = mNumber(3, 1, fImage.fWidth, "width");
+            const int32_t height = mNumber(4, 1, fImage.fHeight, "height");
+            const int32_t columns = mNumber(5, 1, fImage.fWidth, "columns");
+            const int32_t count = mNumber(6, 1, 65536, "count");
+            const uint32_t first = mValue(7);
+            if (fImage.fDepth <= 8 && first + static_cast<uint32_t>(count) > fImage.fPalette.size())
+                mFail("the cells' values run past the palette");
+            for (int32_t n = 0; n < count; ++n) {
+                const int32_t cx = left + width * (n % columns), cy = top + height * (n / columns);
+                if (cx + width > fImage.fWidth || cy + height > fImage.fHeight)
+                    mFail("cell " + std::to_string(n) + " lies outside the image");
+                for (int32_t y = cy; y < cy + height; ++y)
+                    for (int32_t x = cx; x < cx + width; ++x)
+                        fImage.mAt(x, y) = first + static_cast<uint32_t>(n);
+            }
         } else if (verb == "label") {
             mWords(5, "label <x> <y> <value> \"<text>\"");
             mText(mNumber(1, -65536, 65536, "x"), mNumber(2, -65536, 65536, "y"), mValue(3), fWords[4]);

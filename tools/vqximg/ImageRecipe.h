@@ -13,6 +13,9 @@
 //   grid <columns> <rows> <line value> <number value>
 //                             lines at the cells' left and top edges and each cell's
 //                             number (1 at the top left, row by row) in its corner
+//   cells <x> <y> <w> <h> <columns> <count> <first value>
+//                             count cells of w × h from (x, y), columns to a row, row by
+//                             row downwards; cell n filled with value first + n
 //   label <x> <y> <value> "<text>"              digits, A to Z and blanks, 3 × 5 pixels
 //   hotspot <x> <y>           cursor only
 //   mask <x> <y> <w> <h>      cursor only: a transparent area

@@ -139,6 +139,25 @@ TEST(ImageRecipeTest, GradientsNoiseGridAndLabelsDrawTheirPixels)
     EXPECT_EQ(grid.mAt(5, 2), 4u);
 }
 
+TEST(ImageRecipeTest, CellsFillRowByRowFromTheTopLeftEachItsOwnValue)
+{
+    // The fissure's atlas: 4 × 4 cells of 64 × 50; its frame 8 lies at (0, 100) to (63, 149).
+    const nVqxImg::tImage rift =
+        nVqxImg::DrawRecipe("format bmp\nsize 256 256\ndepth 8\ncells 0 0 64 50 4 16 1\n", "r.txt");
+    for (const auto& [x, y] : {std::pair{0, 100}, std::pair{63, 100}, std::pair{0, 149}, std::pair{63, 149}})
+        EXPECT_EQ(rift.mAt(x, y), 9u) << x << "," << y;
+    EXPECT_EQ(rift.mAt(64, 100), 10u);
+    EXPECT_EQ(rift.mAt(0, 99), 5u);
+    EXPECT_EQ(rift.mAt(255, 199), 16u);
+    EXPECT_EQ(rift.mAt(0, 200), 0u);
+    const nVqxImg::tImage offset =
+        nVqxImg::DrawRecipe("format bmp\nsize 8 8\ndepth 8\ncells 2 4 3 2 2 2 7\n", "r.txt");
+    EXPECT_EQ(offset.mAt(2, 4), 7u);
+    EXPECT_EQ(offset.mAt(5, 5), 8u);
+    EXPECT_EQ(offset.mAt(1, 4), 0u);
+    EXPECT_EQ(offset.mAt(2, 6), 0u);
+}
+
 struct tBadImage {
     const char* fName;
     const char* fRecipe;
@@ -181,6 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "the label font has no '!'"},
         tBadImage{"GradientWay", "format bmp\nsize 8 8\ndepth 8\ngradient 0 0 2 2 d 0 1\n", 4,
                   "a gradient runs h or v"},
+        tBadImage{"CellOutside", "format bmp\nsize 64 64\ndepth 8\n\ncells 0 0 32 32 2 5 1\n", 5,
+                  "cell 4 lies outside the image"},
+        tBadImage{"CellValues", "format bmp\nsize 64 64\ndepth 4\ncells 0 0 32 32 2 4 13\n", 4,
+                  "the cells' values run past the palette"},
         tBadImage{"UnknownLine", "format bmp\nsize 8 8\ndepth 8\nblur 3\n", 4, "unknown line \"blur\""}),
     [](const ::testing::TestParamInfo<tBadImage>& info) { return std::string(info.param.fName); });
 

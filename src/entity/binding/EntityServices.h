@@ -33,6 +33,7 @@ class tEntity;
 class tEntityMakers;
 class tEntityShipSystems;
 class tEntityTractorClumps;
+class tFxCreators;
 
 // The AI manager. driven: every operation; a captain drives its entity only on the
 // machine that drives it, whose messages tell the others.
@@ -147,6 +148,8 @@ struct tEntityServices {
     tEntityLocalRandom* fLocalRandom = &EntityProcessServices();
     tEntitySession* fSession = &EntityProcessServices();
     tEntityLocalPresentation* fPresentation = &EntityProcessServices();
+    // local: the effect creators; null: the process's (FxCreators()).
+    tFxCreators* fEffects = nullptr;
 
     // The first step of every simulation pass, a hook rather than a question: the music
     // director and the tractor clumps chain themselves in.

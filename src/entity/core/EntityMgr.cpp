@@ -14,6 +14,7 @@
 #include "entity/core/EntityRandom.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/core/SearchSphere.h"
+#include "fx/present/FxBase.h"
 #include "network/msg/NetFrame.h"
 #include "platform/Clock.h"
 #include "shipsys/set/MachineWeaponsState.h"
@@ -672,6 +673,11 @@ int32_t tEntityMgr::SessionKind() const
 tSndMgr_Base& tEntityMgr::Sound() const
 {
     return fServices.fPresentation->Sound();
+}
+
+tFxCreators& tEntityMgr::Effects() const
+{
+    return fServices.fEffects != nullptr ? *fServices.fEffects : FxCreators();
 }
 
 t3DVisual* tEntityMgr::LoadModel(const char* name) const

@@ -35,6 +35,7 @@ class tFieldStream;
 class tMachineWeaponsState;
 class tSequencePart;
 class tSndMgr_Base;
+class tFxCreators;
 class t3DVisual;
 struct tNetFrame;
 
@@ -183,6 +184,8 @@ public:
     bool FullStepCharging() const;
     int32_t SessionKind() const;
     tSndMgr_Base& Sound() const;
+    // local: the effect creators of this world (the process's unless its services bind some).
+    tFxCreators& Effects() const;
     t3DVisual* LoadModel(const char* name) const;
     // Runs a frame addressed to an entity on its HandleMessage; false when the target
     // is missing.

@@ -14,7 +14,7 @@ tEntity_ADDBlast* tEntity_ADDBlast::Allocate(tEntityMgr& manager)
 
 tEntity_ADDBlast::tEntity_ADDBlast(tEntityMgr& manager) : tEntity_Blast(manager, "Entity ADDBlast:", kEntityBlastOrBeam)
 {
-    TakeEffect(FxCreators().ADDBlast(2.5f));
+    TakeEffect(tFxKind::kADDBlast, Manager().Effects().ADDBlast(2.5f));
     fBirthTime = manager.RealMicros();
 }
 
@@ -35,10 +35,10 @@ void tEntity_ADDBlast::PostUpdate()
     if (fEffect != nullptr && shooter != nullptr) {
         tVector3 from;
         shooter->LocalToWorld(from, {0, 0, 0}, false);
-        fEffect->Place(from, fCurrPos, fScale);
+        fEffect->Setup(from, fCurrPos, fScale);
     }
     if (fBurstEffect != nullptr)
-        fBurstEffect->Place(fCurrPos, fCurrPos, fScale);
+        fBurstEffect->Setup(fCurrPos, fCurrPos, fScale);
     if (fBlastTargetID > 0 && fScale >= kHitFraction)
         Hit();
     if (fScale >= 1.0f)
@@ -52,9 +52,9 @@ void tEntity_ADDBlast::Hit()
     if (target != nullptr && fBlastDamage >= 1 && manager.IsControlledLocally(fBlastTargetID))
         target->DealDamage(fBlastShooterID, 0, fBlastDamage, 0, 0);
     if (fBurstEffect == nullptr && fBlastDamage > kBurstPoints) {
-        fBurstEffect = FxCreators().MineBlast(2.5f);
+        fBurstEffect = Manager().Effects().MineBlast(2.5f);
         if (fBurstEffect != nullptr)
-            fBurstEffect->Place(fCurrPos, fCurrPos, fScale);
+            fBurstEffect->Setup(fCurrPos, fCurrPos, fScale);
         manager.Sound().mPlay(kBurstSound, fBlastTargetID);
     }
     fBlastTargetID = -1;

@@ -21,11 +21,10 @@ void tEntity_Blast::FinishEffect(tFx_Base*& effect)
     effect = nullptr;
 }
 
-void tEntity_Blast::TakeEffect(tFx_Base* effect)
+void tEntity_Blast::TakeEffect(tFxKind kind, tFx_Base* effect)
 {
     fEffect = effect;
-    if (fEffect != nullptr)
-        fRadius = fEffect->GetSize();
+    fRadius = FxScaleOf(kind);
     FollowInGrid();
 }
 

@@ -10,6 +10,7 @@
 #include "entity/core/Entity.h"
 
 class tFx_Base;
+enum class tFxKind : int32_t;
 
 class tEntity_Blast : public tEntity {
 public:
@@ -31,8 +32,9 @@ public:
 protected:
     tEntity_Blast(tEntityMgr& manager, const char* heading, uint32_t classification);
 
-    // The effect made for the blast; its size becomes the radius.
-    void TakeEffect(tFx_Base* effect);
+    // The effect made for the blast (or null); the size of its kind becomes the radius,
+    // whether or not this machine made one.
+    void TakeEffect(tFxKind kind, tFx_Base* effect);
     // fScale = (now - birth) / duration; at 1 or more Destroy, answering false.
     bool Age(double now, double duration);
     // A light of kind at position: range (1 - factor x f) x reach, f the age fraction,

@@ -15,6 +15,7 @@
 #include "entity/fired/Shockwave.h"
 #include "entity/fired/VortaneBlast.h"
 #include "entity/testing/WeaponTestSupport.h"
+#include "fx/present/FxBase.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Draws, ShockwaveLook,
                              return std::string(info.param.fEffect) + std::to_string(info.index);
                          });
 
-// A shockwave of the effect of size 40, registered as id 50 at the point; null when the
-// manager refuses it.
+// A shockwave whose effect would answer size 40 (the size of its kind counts, not the
+// effect's), registered as id 50 at the point; null when the manager refuses it.
 tEntity_Shockwave* AddShockwave(tWeaponWorld& world, const tVector3& at)
 {
     world.fFx.fSizes["Shockwave"] = 40.0f;
@@ -68,10 +69,10 @@ TEST(Shockwave, LastsOneGameSecondAndStopsWithThePausedClock)
     tWeaponWorld world;
     tEntity_Shockwave* shockwave = AddShockwave(world, {1, 2, 3});
     ASSERT_NE(shockwave, nullptr);
-    EXPECT_EQ(shockwave->fRadius, 40.0f);
+    EXPECT_EQ(shockwave->fRadius, FxScaleOf(tFxKind::kShockwave));
     world.Step(0.5f);
     EXPECT_FLOAT_EQ(shockwave->GetScale(), 0.5f);
-    EXPECT_FLOAT_EQ(shockwave->GetRadius(), 20.0f);
+    EXPECT_FLOAT_EQ(shockwave->GetRadius(), 0.5f * FxScaleOf(tFxKind::kShockwave));
     tEntityLight light;
     shockwave->GetLight(0, light);
     EXPECT_EQ(light.fKind, 1);
@@ -99,7 +100,7 @@ TEST(Shockwave, TheGridAnswersItAtTheRadiusItHasGrownTo)
         world.Step(0.1f);
         ASSERT_TRUE(tSpatialGrid::NodesFollow(*shockwave)) << step;
         const float radius = shockwave->GetRadius();
-        EXPECT_EQ(radius, shockwave->GetScale() * 40.0f);
+        EXPECT_EQ(radius, shockwave->GetScale() * FxScaleOf(tFxKind::kShockwave));
         const auto answers = [&](float reach) {
             const std::vector<tEntity*>& found = grid.QueryNeighbours(1000.0f + radius + 4.0f, 0, 0, reach);
             return std::find(found.begin(), found.end(), shockwave) != found.end();

@@ -90,8 +90,8 @@ void tEntity_DirectFire::DrawBeam(tEntityShip& shooter, tPhysicalEntity* target)
     } else {
         end = start + (fLastEndPoint - start) * static_cast<float>((now - fLastEndTime) * 60.0 + 1.0);
     }
-    fEffect->Place(start, end, t);
-    fEffect->Run();
+    fEffect->Setup(start, end, t);
+    fEffect->Update();
 }
 
 void tEntity_DirectFire::Aim(tEntityShip& shooter, tPhysicalEntity& target)

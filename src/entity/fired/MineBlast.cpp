@@ -13,7 +13,7 @@ tEntity_MineBlast* tEntity_MineBlast::Allocate(tEntityMgr& manager)
 tEntity_MineBlast::tEntity_MineBlast(tEntityMgr& manager)
     : tEntity_Blast(manager, "Entity MineBlast:", kEntityBlastOrBeam)
 {
-    TakeEffect(FxCreators().MineBlast(1.0f));
+    TakeEffect(tFxKind::kMineBlast, Manager().Effects().MineBlast(1.0f));
     fBirthTime = manager.RealMicros();
 }
 
@@ -22,7 +22,7 @@ void tEntity_MineBlast::PostUpdate()
     if (!fIsAlive || !Age(Manager().RealMicros(), kDurationMicros))
         return;
     if (fEffect != nullptr)
-        fEffect->Place(fCurrPos, fCurrPos, fScale);
+        fEffect->Setup(fCurrPos, fCurrPos, fScale);
 }
 
 void tEntity_MineBlast::GetLight(int32_t index, tEntityLight& light) const

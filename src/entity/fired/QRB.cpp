@@ -28,7 +28,7 @@ bool tEntity_QRB::SetupQRB(int32_t id, int32_t fromID, int32_t targetID, uint8_t
     (void)size;
     Launch(id, fromID, targetID, kKindQRB, mode, launcher, specialDamageFlags, 0.0f);
     if (fEffect != nullptr)
-        fEffect->SetColour({0.25f, 0.25f, 0.25f});
+        fEffect->SetVector({0.25f, 0.25f, 0.25f});
     const tEntityShip* shooter = Shooter();
     const bool ai = shooter != nullptr && shooter->IsAIControlled();
     const float duration = launcher != nullptr ? launcher->GetSphereDuration() : 1.0f;
@@ -88,8 +88,8 @@ void tEntity_QRB::PostUpdate()
     if (fEffect != nullptr) {
         tVector3 p;
         shooter->LocalToWorld(p, fOffset, false);
-        fEffect->Place(p, p, fGrowth);
-        fEffect->Run();
+        fEffect->Setup(p, p, fGrowth);
+        fEffect->Update();
     }
 }
 

@@ -98,7 +98,7 @@ void tEntity_QXLFire::DrawPulse(tEntityShip& shooter, tPhysicalEntity& target, f
 {
     if (!fPulseStarted) {
         if (damage > 0.0f)
-            fPulseEffect = FxCreators().QXLPulse();
+            fPulseEffect = Manager().Effects().QXLPulse();
         fPulseStarted = true;
     }
     const tVector3 start = shooter.GetPosition();
@@ -114,12 +114,12 @@ void tEntity_QXLFire::DrawPulse(tEntityShip& shooter, tPhysicalEntity& target, f
                 fSounds[kTargetRanging] = sound.mPlay(kRangingSound, fTargetID);
             scale = -scale;
         }
-        fEffect->Place(start, end, scale);
-        fEffect->Run();
+        fEffect->Setup(start, end, scale);
+        fEffect->Update();
     }
     if (fPulseEffect != nullptr) {
-        fPulseEffect->Place(start, end, static_cast<float>(fMaxAge));
-        fPulseEffect->Run();
+        fPulseEffect->Setup(start, end, static_cast<float>(fMaxAge));
+        fPulseEffect->Update();
         KeepPlaying(kShooterPulse, kShooterPulseSound, fFromID);
         KeepPlaying(kTargetPulse, kTargetPulseSound, fTargetID);
     }

@@ -317,7 +317,8 @@ bool tEntity_Seeker::Setup(int32_t id, int32_t fromID, int32_t targetID, int32_t
         SetUIName(shuttleName);
         SetHealth(384);
     }
-    fRadius = fEffect != nullptr ? std::trunc(fEffect->GetSize()) + 1.0f : 1.0f;
+    // The same on every machine, whatever effect this one made: no world state reads an effect.
+    fRadius = kRadius;
     FollowInGrid();
     if (shooter == nullptr) {
         Destroy();
@@ -644,15 +645,15 @@ void tEntity_Seeker::OnContact(tPhysicalEntity& victim, uint16_t bearing, double
 void tEntity_Seeker::UpdateEffects()
 {
     if (fEffect != nullptr) {
-        fEffect->Place(fCurrPos, fVelocity, fScale);
-        fEffect->Run();
+        fEffect->Setup(fCurrPos, fVelocity, fScale);
+        fEffect->Update();
     }
     if (fMuzzleEffect != nullptr) {
         if (tPhysicalEntity* shooter = tPhysicalEntity::Of(Manager().GetEntity(fFromID))) {
             tVector3 mount;
             shooter->LocalToWorld(mount, fOffset, false);
-            fMuzzleEffect->Place(mount, mount, fScale);
-            fMuzzleEffect->Run();
+            fMuzzleEffect->Setup(mount, mount, fScale);
+            fMuzzleEffect->Update();
         }
     }
 }

@@ -18,6 +18,8 @@ class tWorldHasher;
 class tEntity_Seeker : public tEntity_Weapon {
 public:
     static constexpr int32_t kClassType = 11;
+    // Every seeker's radius.
+    static constexpr float kRadius = 1.0f;
     static constexpr double kNebulaTick = 0.1;
     static constexpr int32_t kDroneDropCount = 6;
     static constexpr double kDroneDropDelay = 150.0;

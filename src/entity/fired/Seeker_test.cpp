@@ -100,14 +100,17 @@ TEST_F(SeekerSetupDetails, TheProbeJoinsItsShootersTeam)
     EXPECT_EQ(fWorld.Launch(13, 0.0f)->GetTeam(), 4);
 }
 
-TEST_F(SeekerSetupDetails, TakesItsRadiusFromItsEffectsSizeAndStartsAtTheMountTowardTheTarget)
+TEST_F(SeekerSetupDetails, HasOneRadiusWhateverItsEffectAndStartsAtTheMountTowardTheTarget)
 {
-    fWorld.fFx.fSizes["Plasma"] = 2.7f;
+    fWorld.fFx.fSizes["Plasma"] = 7.0f;
     tEntity_Seeker* plasma = fWorld.Launch(0, 0.0f);
-    EXPECT_EQ(plasma->fRadius, 3.0f);
-    EXPECT_EQ(plasma->GetRadius(), 3.0f);
+    ASSERT_NE(fWorld.fFx.Last("Plasma"), nullptr);
+    EXPECT_EQ(plasma->fRadius, tEntity_Seeker::kRadius);
+    EXPECT_EQ(plasma->GetRadius(), tEntity_Seeker::kRadius);
     EXPECT_EQ(plasma->GetDirection(), tVector3(0, 1, 0));
-    EXPECT_EQ(fWorld.Launch(40, 1.0f, 0, 0, tSeekerWorld::kTarget, 1301)->fRadius, 1.0f);
+    fWorld.fFx.fRefused = {"Plasma"};
+    EXPECT_EQ(fWorld.Launch(0, 0.0f, 0, 0, tSeekerWorld::kTarget, 1303)->fRadius, tEntity_Seeker::kRadius);
+    EXPECT_EQ(fWorld.Launch(40, 1.0f, 0, 0, tSeekerWorld::kTarget, 1301)->fRadius, tEntity_Seeker::kRadius);
 }
 
 TEST_F(SeekerSetupDetails, DropsTheFlagFiveAndNamesShuttlesByTheShootersRace)

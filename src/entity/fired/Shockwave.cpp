@@ -14,8 +14,13 @@ tEntity_Shockwave::tEntity_Shockwave(tEntityMgr& manager)
     : tEntity_Blast(manager, "Entity shockwave:", kEntityBlastOrBeam)
 {
     const int32_t look = static_cast<int32_t>(manager.LocalUnitFloat() * 3.0f) & 3;
-    tFxCreators& fx = FxCreators();
-    TakeEffect(look == 0 ? fx.Shockwave() : look == 1 ? fx.Shockwave2() : fx.YorlExplosion());
+    tFxCreators& fx = manager.Effects();
+    if (look == 0)
+        TakeEffect(tFxKind::kShockwave, fx.Shockwave());
+    else if (look == 1)
+        TakeEffect(tFxKind::kShockwave2, fx.Shockwave2());
+    else
+        TakeEffect(tFxKind::kYorlExplosion, fx.YorlExplosion());
     fBirthTime = manager.GameSeconds();
 }
 
@@ -24,7 +29,7 @@ void tEntity_Shockwave::PostUpdate()
     if (!fIsAlive || !Age(Manager().GameSeconds(), kDuration))
         return;
     if (fEffect != nullptr)
-        fEffect->Place(fCurrPos, fCurrPos, fScale);
+        fEffect->Setup(fCurrPos, fCurrPos, fScale);
 }
 
 void tEntity_Shockwave::GetLight(int32_t index, tEntityLight& light) const

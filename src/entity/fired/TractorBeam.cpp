@@ -28,7 +28,7 @@ tEntity_Tractor::tEntity_Tractor(tEntityMgr& manager, int32_t shooterID, int32_t
       fBeamTargetID(targetID),
       fBeamShooterID(shooterID)
 {
-    fEffect = FxCreators().Tractor();
+    fEffect = Manager().Effects().Tractor();
 }
 
 void tEntity_Tractor::PostUpdate()
@@ -47,8 +47,8 @@ void tEntity_Tractor::PostUpdate()
         fLastTurnTime = now;
     const double dt = now - fLastTurnTime;
     if (fEffect != nullptr) {
-        fEffect->Place(shooter->GetPosition(), held->GetPosition(), fScale);
-        fEffect->Run();
+        fEffect->Setup(shooter->GetPosition(), held->GetPosition(), fScale);
+        fEffect->Update();
     }
     if (dt < kMinStep)
         return;

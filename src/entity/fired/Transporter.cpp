@@ -20,7 +20,7 @@ tEntity_Transporter::tEntity_Transporter(tEntityMgr& manager, int32_t shooterID)
     : tEntity_Blast(manager, "Entity transporter:", kEntityBlastOrBeam),
       fBeamShooterID(shooterID)
 {
-    fEffect = FxCreators().Transporter(2.5f);
+    fEffect = Manager().Effects().Transporter(2.5f);
     fBirthTime = manager.RealMicros();
 }
 
@@ -48,5 +48,5 @@ void tEntity_Transporter::PostUpdate()
     const tEntity* far = fToEntity ? manager.GetEntity(fBeamTargetID) : nullptr;
     if (fToEntity && far == nullptr)
         return;
-    fEffect->Place(shooter->GetPosition(), fToEntity ? far->GetPosition() : fBeamPoint, fScale);
+    fEffect->Setup(shooter->GetPosition(), fToEntity ? far->GetPosition() : fBeamPoint, fScale);
 }

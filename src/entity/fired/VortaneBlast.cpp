@@ -29,7 +29,7 @@ tEntity_VortaneBlast::tEntity_VortaneBlast(tEntityMgr& manager, int32_t targetID
         const float angle = static_cast<float>(weakest) * std::numbers::pi_v<float> / 3.0f;
         fAttachment = tVector3{std::cos(angle), std::sin(angle), 0.0f} * ship->GetRadius();
     }
-    TakeEffect(FxCreators().VortaneBlast(2.5f, targetID, fAttachment, static_cast<float>(fBlastDamage) * 10.0f));
+    TakeEffect(tFxKind::kVortaneBlast, Manager().Effects().VortaneBlast(2.5f, targetID, fAttachment, static_cast<float>(fBlastDamage) * 10.0f));
     fBirthTime = manager.RealMicros();
 }
 
@@ -40,7 +40,7 @@ void tEntity_VortaneBlast::PostUpdate()
     if (fEffect == nullptr)
         return;
     const tEntity* target = Manager().GetEntity(fTargetID);
-    fEffect->Place(fCurrPos, target != nullptr ? target->GetPosition() : tVector3{0, 0, 0}, fScale);
+    fEffect->Setup(fCurrPos, target != nullptr ? target->GetPosition() : tVector3{0, 0, 0}, fScale);
 }
 
 void tEntity_VortaneBlast::Destroy()

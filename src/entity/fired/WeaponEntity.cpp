@@ -111,7 +111,7 @@ bool tEntity_Weapon::Launch(int32_t id, int32_t fromID, int32_t targetID, int32_
 
 void tEntity_Weapon::MakeKindEffect(int32_t race, tBaseWeapon* launcher)
 {
-    tFxCreators& fx = FxCreators();
+    tFxCreators& fx = Manager().Effects();
     const auto colour = [this](float r, float g, float b) { fColour = {r, g, b}; };
     const int32_t kind = fWeaponType;
     switch (kind) {

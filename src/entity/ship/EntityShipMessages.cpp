@@ -360,7 +360,7 @@ void tEntityShip::RunQRB(std::span<const uint8_t> data)
     sphere->SetupQRB(message.fNewEntityID, fID, message.fTargetID, message.fMode, weapon, message.fSpecialDamageFlags,
                      static_cast<float>(message.fValue));
     if (tFx_Base* effect = sphere->GetEffect())
-        effect->SetSize(message.fSize);
+        effect->SetRadius(message.fSize);
     if (RegisterMade(sphere))
         NoteQRBSphere(message.fNewEntityID);
 }

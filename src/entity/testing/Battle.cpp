@@ -215,6 +215,8 @@ tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFra
         fDrivers[side] = std::make_unique<tDriver>();
         BindClocks(peer);
         BindModels(peer);
+        if (side == 0)
+            peer.fManager.Services().fEffects = options.fEffectsA;
         peer.fNet.fPeerWire = &fWire;
         RunCreateShips(peer);
         fGroups[side] = std::make_unique<tTractorGroupMgr>(peer.fManager);
@@ -739,6 +741,8 @@ tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
         DriveFrame(1, frame);
         const std::size_t ranA = fRanOnA.size(), ranB = fRanOnB.size();
         const std::vector<uint64_t> hashes = RunFrame(kHashParts);
+        if (fOptions.fAfterFrameA)
+            fOptions.fAfterFrameA();
         Count(0, fRanOnA, ranA);
         Count(1, fRanOnB, ranB);
         end.fFrames = frame + 1;

@@ -32,6 +32,8 @@
 #include "entity/testing/BattleScript.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 
+class tFxCreators;
+
 namespace nBattle {
 
 class tBattleLink;
@@ -44,6 +46,11 @@ struct tBattleOptions {
     // The classes of the ship table that A and B fly (the cruiser's preset applies to
     // the class "CA-V" only).
     std::array<std::string, 2> fClasses{"CA-V", "CL-D"};
+    // Peer A as a machine that draws: its world makes effects with these creators (null:
+    // the process's), and after each frame A runs fAfterFrameA (its effects pass). B
+    // makes none.
+    tFxCreators* fEffectsA = nullptr;
+    std::function<void()> fAfterFrameA;
 };
 
 // A ship's three state records as the snapshot captured them at the end, their bodies

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,18 @@ struct tRGB {
 inline tRGB Channels(uint32_t pixel)
 {
     return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)};
+}
+
+// Within a step of 5-bit quantisation (and the GL view's filtering) per channel.
+inline ::testing::AssertionResult Near(uint32_t pixel, tRGB expected, const std::string& where)
+{
+    const tRGB got = Channels(pixel);
+    if (std::abs(got.fRed - expected.fRed) <= 16 && std::abs(got.fGreen - expected.fGreen) <= 16 &&
+        std::abs(got.fBlue - expected.fBlue) <= 16)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << where << ": got (" << got.fRed << ", " << got.fGreen << ", " << got.fBlue
+                                         << "), expected (" << expected.fRed << ", " << expected.fGreen << ", "
+                                         << expected.fBlue << ")";
 }
 
 // A fixture over either screen: OpenScreen makes the visuals' state fresh, opens the

@@ -19,13 +19,14 @@ public:
         float fPhase;
     };
     tRecordingFx(std::string name, float size) : fName(std::move(name)), fSize(size) {}
-    void Place(const tVector3& from, const tVector3& to, float phase) override { fPlaced.push_back({from, to, phase}); }
-    void Run() override { ++fRuns; }
+    // Finish only counts: the recorder, not the effects pass, deletes its effects.
+    void Setup(const tVector3& from, const tVector3& to, float phase) override { fPlaced.push_back({from, to, phase}); }
+    void Update() override { ++fRuns; }
     void Stop() override { ++fStops; }
     void Finish() override { ++fFinishes; }
-    float GetSize() const override { return fSize; }
-    void SetSize(float size) override { fSize = size; }
-    void SetColour(const tVector3& colour) override { fColour = colour; }
+    float GetScale() override { return fSize; }
+    void SetRadius(float size) override { fSize = size; }
+    void SetVector(tVector3 colour) override { fColour = colour; }
 
     std::string fName;
     float fSize;
@@ -47,6 +48,7 @@ public:
         tRecordingFx* fEffect;
     };
 
+    // Installed as the process's creators while it lives.
     tFxRecorder() { InstallFxCreators(this); }
     ~tFxRecorder() override { InstallFxCreators(nullptr); }
     tFxRecorder(const tFxRecorder&) = delete;
@@ -75,6 +77,11 @@ public:
     }
     tFx_Base* Tractor() override { return Make("Tractor"); }
     tFx_Base* Transporter(float size) override { return Make("Transporter", size); }
+    tFx_Base* Corpses() override { return Make("Corpses"); }
+    tFx_Base* Fissure() override { return Make("Fissure"); }
+    tFx_Base* Pulsar() override { return Make("Pulsar"); }
+    tFx_Base* Ethranian() override { return Make("Ethranian"); }
+    tFx_Base* Explosion() override { return Make("Explosion"); }
 
     // The newest effect of that name, or null.
     tRecordingFx* Last(const std::string& name) const

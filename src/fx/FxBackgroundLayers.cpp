@@ -1,0 +1,9 @@
+#include "fx/FxBackgroundLayers.h"
+
+void StartSpaceModelLayer() {}
+
+void StartSpaceDustLayer() {}
+
+void StopSpaceModelLayer() {}
+
+void StopSpaceDustLayer() {}

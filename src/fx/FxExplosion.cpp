@@ -1,0 +1,56 @@
+#include "fx/FxExplosion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "CORE/vxr3d/view3d/View3D.h"
+#include "fx/FxSprite.h"
+#include "fx/present/FxState.h"
+
+namespace {
+
+constexpr int32_t kSharedTexture = 3;
+constexpr float kCell = 0.25f;
+
+}  // namespace
+
+tFx_Explosion* tFx_Explosion::Create() { return new (std::nothrow) tFx_Explosion(); }
+
+tFx_Explosion::tFx_Explosion()
+{
+    fCull = true;
+    fRadius = 1.0f;
+}
+
+void tFx_Explosion::Setup(const tVector3& a, const tVector3& b, float phase)
+{
+    (void)b;
+    Start();
+    fPoint = a;
+    fPhase = phase;
+    fPosition = fPoint;
+}
+
+int32_t tFx_Explosion::FrameOf(float phase)
+{
+    const float frame = std::nearbyint(phase * 15.0f);
+    return static_cast<int32_t>(std::clamp(frame, 0.0f, 15.0f));
+}
+
+void tFx_Explosion::Draw(tView3D& view)
+{
+    if (!fStarted)
+        return;
+    {
+        nFxSprite::tSpriteSettings settings(view, 3);
+        const int32_t frame = FrameOf(fPhase);
+        const float u = kCell * static_cast<float>(frame % 4);
+        const float v = kCell * static_cast<float>(3 - frame / 4);
+        view.mColor(1.0f, 1.0f, 1.0f);
+        const tVector3 p = nFxSprite::EnterCameraSpace(view, fPoint);
+        view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+        nFxSprite::CornerQuad(view, p, 1.0f, {u, v}, {u, v + kCell}, {u + kCell, v + kCell}, {u + kCell, v});
+        nFxSprite::LeaveCameraSpace(view);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The game's effect creators: each kind this library draws is made by its class's
+// Create; the kinds still without a class answer null, as the null creators do.
+#include "fx/present/FxBase.h"
+
+class tFxGameCreators : public tFxCreators {
+public:
+    tFx_Base* Shockwave() override;
+    tFx_Base* Shockwave2() override;
+    tFx_Base* YorlExplosion() override;
+    tFx_Base* MineBlast(float duration) override;
+    tFx_Base* Corpses() override;
+    tFx_Base* Fissure() override;
+    tFx_Base* Pulsar() override;
+    tFx_Base* Ethranian() override;
+    tFx_Base* Explosion() override;
+};
