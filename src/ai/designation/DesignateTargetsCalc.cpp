@@ -90,23 +90,9 @@ void tAIDesignateTargetsCalc::Complete(int32_t side, int32_t steps, const tIndex
     std::fill(fAttackers.begin(), fAttackers.end(), 0);
     for (const tNode* from = node; from != nullptr; from = from->fParent)
         for (const auto& [attacker, target] : from->fPairs)
-            if (fight[attacker].fTarget == -1) {
-                fight[attacker].fTarget = target;
-                ++fAttackers[target];
-            }
+            nFight::Assign(fight, fAttackers, attacker, target);
     std::vector<int32_t> survivors[2];
-    bool over = false;
-    if (nFight::Exchange(fight, fAttackers, true))
-        over = nFight::CasualtyCheck(fight, survivors);
-    while (!over) {
-        if (!survivors[0].empty() || !survivors[1].empty())
-            break;
-        nFight::Exchange(fight, fAttackers, false);
-        over = nFight::CasualtyCheck(fight, survivors);
-        if (steps >= fStepLimit)
-            over = true;
-        steps += 6;
-    }
+    const bool over = nFight::Fight(fight, fAttackers, survivors, steps, fStepLimit);
     node->fSteps = steps;
 
     if (!over) {

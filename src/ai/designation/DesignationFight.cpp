@@ -98,4 +98,30 @@ bool CasualtyCheck(tUnits& units, std::vector<int32_t> (&survivors)[2])
     return fighting[0] == 0 || fighting[1] == 0;
 }
 
+void Assign(tUnits& units, tAttackers& attackers, int32_t attacker, int32_t target)
+{
+    if (units[attacker].fTarget != -1)
+        return;
+    units[attacker].fTarget = target;
+    ++attackers[target];
+}
+
+bool Fight(tUnits& units, const tAttackers& attackers, std::vector<int32_t> (&survivors)[2], int32_t& steps,
+           int32_t stepLimit)
+{
+    bool over = false;
+    if (Exchange(units, attackers, true))
+        over = CasualtyCheck(units, survivors);
+    while (!over) {
+        if (!survivors[0].empty() || !survivors[1].empty())
+            break;
+        Exchange(units, attackers, false);
+        over = CasualtyCheck(units, survivors);
+        if (steps >= stepLimit)
+            over = true;
+        steps += 6;
+    }
+    return over;
+}
+
 }  // namespace nAI::nDesignationFight

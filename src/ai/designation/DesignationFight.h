@@ -32,4 +32,13 @@ bool Exchange(tUnits& units, const tAttackers& attackers, bool carried);
 // when a side has no unit left in the fight.
 bool CasualtyCheck(tUnits& units, std::vector<int32_t> (&survivors)[2]);
 
+// A unit without a target yet takes target, which counts one attacker more.
+void Assign(tUnits& units, tAttackers& attackers, int32_t attacker, int32_t target);
+
+// The fight of a complete assignment (targets assigned): the carried pass, then
+// exchanges until a side has no unit left, a unit needs a new target (survivors listed)
+// or steps has reached the limit; steps rises by 6 per exchange. True when over.
+bool Fight(tUnits& units, const tAttackers& attackers, std::vector<int32_t> (&survivors)[2], int32_t& steps,
+           int32_t stepLimit);
+
 }  // namespace nAI::nDesignationFight
