@@ -13,6 +13,7 @@
 #include <string>
 
 #include "QvTestPaths.h"
+#include "ai/ProcessState.h"
 #include "entity/testing/Battle.h"
 #include "entity/testing/BattleLink.h"
 #include "entity/testing/BattleProcessState.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
+    nAI::ResetProcessState();
     nEntityTest::ResetBattleProcessState();
     nBattle::tBattle battle(arguments.fOptions);
     if (!battle.Ready()) {
