@@ -1,0 +1,30 @@
+#pragma once
+// What an officer asks of its ship's firing solution to weigh the damage its weapons can
+// deal: the range bracket of a range on one of the ten bearing aspects, and a mounted
+// weapon's damage against a target there by a time. The ship's solution object
+// implements it; it lives and dies with its ship.
+#include <cstdint>
+
+class tBaseWeapon;
+class tEntityShip;
+
+namespace nAI {
+
+class tFiringSolution {
+public:
+    // The bracket of a range beyond every bracket of the aspect.
+    static constexpr uint8_t kNoBracket = 255;
+
+    // The ship whose weapons the solution rates.
+    virtual tEntityShip* GetShip() const = 0;
+    virtual uint8_t RangeBracket(int32_t aspect, float range) const = 0;
+    // The damage of the weapon on mount (0 to 24) against the target at the aspect and
+    // bracket by the time.
+    virtual float Damage(int32_t mount, const tBaseWeapon& weapon, const tEntityShip& target, int32_t aspect,
+                         uint8_t bracket, float time) const = 0;
+
+protected:
+    ~tFiringSolution() = default;
+};
+
+}  // namespace nAI
