@@ -50,6 +50,16 @@ public:
     virtual void MoveEntityToTeam(tEntity& entity, int32_t newTeam) = 0;
     // A ship a mission script placed, kept under its script assignment.
     virtual void RecordScriptedShip(tEntity& ship, int32_t assignment) = 0;
+    // A carrier's order to one of its craft (0 overrun, 1 defend the target, 2 defend the
+    // ship, 3 snipe, 4 come back) against the entity it names (-1 none); the AI gives it to
+    // the craft's captain, where this machine drives the craft. Nothing by default.
+    virtual void OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, int32_t targetID)
+    {
+        (void)carrier, (void)order, (void)craftID, (void)targetID;
+    }
+    // The ship's captain, where it has one, withdraws from the battle (true) or drops its
+    // orders (false). Nothing by default.
+    virtual void DisengageCaptain(tEntity& ship, bool disengage) { (void)ship, (void)disengage; }
 };
 
 // What the entity core asks of the AI captains (driven: a captain runs only where its

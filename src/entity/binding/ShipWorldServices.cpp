@@ -251,7 +251,17 @@ void tShipWorldServices::SetShipTeam(int32_t team)
     fShip.SetTeam(team, 0);
 }
 
-void tShipWorldServices::OrderShipCaptainDisengage(bool) {}
+void tShipWorldServices::OrderShipCaptainDisengage(bool disengage)
+{
+    if (tEntityAI* ai = Manager().Services().fAI)
+        ai->DisengageCaptain(fShip, disengage);
+}
+
+void tShipWorldServices::OrderCraft(const tCraftOrder& order)
+{
+    if (tEntityAI* ai = Manager().Services().fAI)
+        ai->OrderCraft(fShip, order.fOrder, order.fCraftID, order.fTargetID);
+}
 
 void tShipWorldServices::ShowScrollingMessage(const char*, int32_t, float) {}
 

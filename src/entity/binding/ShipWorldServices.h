@@ -196,9 +196,9 @@ public:
     int32_t GetPlayerShipID() const override;
     int32_t GetPlayerShipTargetID() const override;
     void EndCraft(int32_t id, bool quiet) override;
-    // The craft orders are the AI hub's, which turns them into a craft's commands and
-    // binds them; until then an order is dropped.
-    void OrderCraft(const tCraftOrder&) override {}
+    // The craft orders go to the AI (tEntityAI::OrderCraft), which turns them into the
+    // craft's commands; dropped while the world has no AI bound.
+    void OrderCraft(const tCraftOrder& order) override;
 
 private:
     tEntityShip* ShipOf(int32_t id) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -168,6 +169,37 @@ TEST_F(ShipWorldServicesTest, ACraftEndsOnlyWhereItIsDriven)
     EXPECT_TRUE(fOther->fIsAlive);
     Services().World().EndCraft(kOther, true);
     EXPECT_FALSE(fOther->fIsAlive);
+}
+
+// The five craft orders and the captain's withdrawal go to the AI bound to the world; an
+// AI that overrides neither, or none at all, takes them without a word.
+TEST_F(ShipWorldServicesTest, CraftOrdersAndTheCaptainsWithdrawalGoToTheAI)
+{
+    for (int32_t order = 0; order < 5; ++order)
+        Services().World().OrderCraft({order, kOther, order == 4 ? -1 : kBody});
+    Services().OrderShipCaptainDisengage(true);
+    Services().OrderShipCaptainDisengage(false);
+    EXPECT_EQ(fWorld.fAI.fCalls,
+              (std::vector<std::string>{"craft 1024 0 1030 1040", "craft 1024 1 1030 1040", "craft 1024 2 1030 1040",
+                                        "craft 1024 3 1030 1040", "craft 1024 4 1030 -1", "disengage 1024 1",
+                                        "disengage 1024 0"}));
+
+    struct tSilentAI : tEntityAI {
+        void AddEntity(tEntity&) override {}
+        void RemoveEntity(tEntity&) override {}
+        void ResumeEntity(tEntity&) override {}
+        void SuspendEntity(tEntity&) override {}
+        void MoveEntityToTeam(tEntity&, int32_t) override {}
+        void RecordScriptedShip(tEntity&, int32_t) override {}
+    } silent;
+    fWorld.fManager.Services().fAI = &silent;
+    Services().World().OrderCraft({0, kOther, kBody});
+    Services().OrderShipCaptainDisengage(true);
+    fWorld.fManager.Services().fAI = nullptr;
+    Services().World().OrderCraft({0, kOther, kBody});
+    Services().OrderShipCaptainDisengage(true);
+    fWorld.fManager.Services().fAI = &fWorld.fAI;
+    EXPECT_EQ(fWorld.fAI.fCalls.size(), 7u);
 }
 
 }  // namespace

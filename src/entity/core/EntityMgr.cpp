@@ -62,6 +62,7 @@ tEntityMgr::tEntityMgr()
 
 tEntityMgr::~tEntityMgr()
 {
+    RemoveLocalEntities();
     for (tEntity* entity = fFirstEntity; entity != nullptr;) {
         tEntity* next = entity->fNextEntity;
         fGrid->Remove(entity, 2, true);
@@ -75,7 +76,9 @@ tEntityMgr::~tEntityMgr()
 
 tEntity* tEntityMgr::GetEntity(int32_t id) const
 {
-    return id >= 0 && id < kSlots ? (*fEntities)[static_cast<std::size_t>(id)] : nullptr;
+    if (id >= 0 && id < kSlots)
+        return (*fEntities)[static_cast<std::size_t>(id)];
+    return nEntityIds::IsMachineLocalID(id) ? fLocalEntities[static_cast<std::size_t>(id - kLocalFirst)] : nullptr;
 }
 
 tEntity* tEntityMgr::AsShip(tEntity* entity)
@@ -111,29 +114,34 @@ void tEntityMgr::Trace(const char* line) const
     fServices.fPresentation->Trace(line);
 }
 
+bool tEntityMgr::RefuseAdd(const char* operation, int32_t id, const char* why) const
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "tEntityMgr::%s(): id %ld %s\n", operation, static_cast<long>(id), why);
+    Trace(line);
+    return false;
+}
+
+void tEntityMgr::LinkAtHead(tEntity* entity, tEntity*& first, tEntity*& last)
+{
+    entity->fPrevEntity = nullptr;
+    entity->fNextEntity = first;
+    if (first != nullptr)
+        first->fPrevEntity = entity;
+    else
+        last = entity;
+    first = entity;
+}
+
 bool tEntityMgr::AddEntity(tEntity* entity)
 {
     if (entity == nullptr)
         return false;
-    char line[128];
-    if (entity->fID < 0 || entity->fID >= kSlots) {
-        std::snprintf(line, sizeof line, "tEntityMgr::AddEntity(): id %ld is outside the entity table\n",
-                      static_cast<long>(entity->fID));
-        Trace(line);
-        return false;
-    }
-    if ((*fEntities)[static_cast<std::size_t>(entity->fID)] != nullptr) {
-        std::snprintf(line, sizeof line, "tEntityMgr::AddEntity(): id %ld is taken\n", static_cast<long>(entity->fID));
-        Trace(line);
-        return false;
-    }
-    entity->fPrevEntity = nullptr;
-    entity->fNextEntity = fFirstEntity;
-    if (fFirstEntity != nullptr)
-        fFirstEntity->fPrevEntity = entity;
-    else
-        fLastEntity = entity;
-    fFirstEntity = entity;
+    if (entity->fID < 0 || entity->fID >= kSlots)
+        return RefuseAdd("AddEntity", entity->fID, "is outside the entity table");
+    if ((*fEntities)[static_cast<std::size_t>(entity->fID)] != nullptr)
+        return RefuseAdd("AddEntity", entity->fID, "is taken");
+    LinkAtHead(entity, fFirstEntity, fLastEntity);
     (*fEntities)[static_cast<std::size_t>(entity->fID)] = entity;
     entity->fManager = this;
     // The slot was free, so the entity is in no cell: every removal from the table
@@ -149,6 +157,32 @@ bool tEntityMgr::AddEntity(tEntity* entity)
     if (tPhysicalEntity* physical = entity->AsPhysicalEntityObject())
         physical->IndexThreats();
     return true;
+}
+
+bool tEntityMgr::AddLocalEntity(tEntity* entity)
+{
+    if (entity == nullptr)
+        return false;
+    if (!nEntityIds::IsMachineLocalID(entity->fID))
+        return RefuseAdd("AddLocalEntity", entity->fID, "is not a machine-local id");
+    tEntity*& slot = fLocalEntities[static_cast<std::size_t>(entity->fID - kLocalFirst)];
+    if (slot != nullptr)
+        return RefuseAdd("AddLocalEntity", entity->fID, "is taken");
+    LinkAtHead(entity, fFirstLocal, fLastLocal);
+    slot = entity;
+    entity->fManager = this;
+    return true;
+}
+
+int32_t tEntityMgr::NextFreeLocalID()
+{
+    return NextFree(fNextLocalID, kLocalFirst, kLocalIds, *this);
+}
+
+void tEntityMgr::RemoveLocalEntities()
+{
+    while (tEntity* entity = fFirstLocal)
+        RemoveEntity(entity->fID);
 }
 
 bool tEntityMgr::MayTakeThreats(tEntity* entity)
@@ -183,14 +217,17 @@ void tEntityMgr::LeaveThreatTakers(tEntity* entity)
 
 void tEntityMgr::Unlink(tEntity* entity)
 {
+    const bool local = nEntityIds::IsMachineLocalID(entity->fID);
+    tEntity*& first = local ? fFirstLocal : fFirstEntity;
+    tEntity*& last = local ? fLastLocal : fLastEntity;
     if (entity->fPrevEntity != nullptr)
         entity->fPrevEntity->fNextEntity = entity->fNextEntity;
     else
-        fFirstEntity = entity->fNextEntity;
+        first = entity->fNextEntity;
     if (entity->fNextEntity != nullptr)
         entity->fNextEntity->fPrevEntity = entity->fPrevEntity;
     else
-        fLastEntity = entity->fPrevEntity;
+        last = entity->fPrevEntity;
     entity->fNextEntity = nullptr;
     entity->fPrevEntity = nullptr;
 }
@@ -201,6 +238,12 @@ void tEntityMgr::RemoveEntity(int32_t id)
     if (entity == nullptr)
         return;
     Unlink(entity);
+    if (nEntityIds::IsMachineLocalID(id)) {
+        fLocalEntities[static_cast<std::size_t>(id - kLocalFirst)] = nullptr;
+        if (entity->CanBeRemoved())
+            delete entity;
+        return;
+    }
     LeaveThreatTakers(entity);
     if (entity->IsShip() && fServices.fMissionCtrl != nullptr)
         fServices.fMissionCtrl->ShipLeaves(*entity);
@@ -213,6 +256,7 @@ void tEntityMgr::RemoveEntity(int32_t id)
 
 void tEntityMgr::RemoveAllEntities()
 {
+    RemoveLocalEntities();
     tEntity* entity = fFirstEntity;
     fFirstEntity = nullptr;
     fLastEntity = nullptr;
@@ -544,6 +588,13 @@ void tEntityMgr::RemovalPass()
         }
         entity = next;
     }
+    // The dead machine-local ones after: their ids first, as an ending one may end others.
+    std::vector<int32_t> dead;
+    for (const tEntity* entity = fFirstLocal; entity != nullptr; entity = entity->fNextEntity)
+        if (!entity->fIsAlive)
+            dead.push_back(entity->fID);
+    for (const int32_t id : dead)
+        RemoveEntity(id);
 }
 
 void tEntityMgr::RunSimulationStep(float dt)
@@ -552,16 +603,21 @@ void tEntityMgr::RunSimulationStep(float dt)
     fGrid->SetFrame(fGrid->GetFrame() + 1);
     if (fServices.fBeforeUpdate)
         fServices.fBeforeUpdate(dt);
-    for (tEntity* entity = fFirstEntity; entity != nullptr;) {
-        tEntity* next = entity->fNextEntity;
-        entity->Update(dt);
-        entity = next;
-    }
-    for (tEntity* entity = fFirstEntity; entity != nullptr;) {
-        tEntity* next = entity->fNextEntity;
-        entity->PostUpdate();
-        entity = next;
-    }
+    // The battle's entities first, then the machine-local ones (their list's head read
+    // once the others have run), in each pass.
+    const auto pass = [](tEntity* entity, auto run) {
+        while (entity != nullptr) {
+            tEntity* next = entity->fNextEntity;
+            run(*entity);
+            entity = next;
+        }
+    };
+    const auto update = [dt](tEntity& entity) { entity.Update(dt); };
+    const auto postUpdate = [](tEntity& entity) { entity.PostUpdate(); };
+    pass(fFirstEntity, update);
+    pass(fFirstLocal, update);
+    pass(fFirstEntity, postUpdate);
+    pass(fFirstLocal, postUpdate);
     RemovalPass();
 }
 

@@ -15,6 +15,12 @@
 // every entity from the newest, PostUpdate likewise, then removes the dead ones;
 // entities created during a pass are at the head and first run in the next frame.
 //
+// Machine-local entities (the AI's captains and admirals) have ids of the machine-local
+// range (nEntityIds::IsMachineLocalID, 16384 to 17407) and a table and list of their
+// own (AddLocalEntity): GetEntity answers them and each pass of the step runs them after
+// the battle's entities, but they are in no grid, no threat list, no stream and no hash,
+// and no peer's message reaches them (SenderMayRun).
+//
 // Main thread only. The process has one (EntityMgr()); tests make their own, one per
 // simulated peer.
 #include <array>
@@ -70,7 +76,10 @@ public:
     // read): one that has become a ship joins the threat takers at its place.
     void ClassificationChanged(tEntity* entity);
 
-    // Lookups: null outside 0 to 16383.
+    static constexpr int32_t kLocalFirst = nEntityIds::kMachineLocalFirst;
+    static constexpr int32_t kLocalIds = nEntityIds::kLocalIds;
+
+    // Lookups: null outside 0 to 16383 and the machine-local range.
     tEntity* GetEntity(int32_t id) const;
     tEntity* GetShip(int32_t id) const { return AsShip(GetEntity(id)); }
     tEntity* GetPhysicalEntity(int32_t id) const { return AsPhysicalEntity(GetEntity(id)); }
@@ -88,9 +97,20 @@ public:
     // from then on. False (the entity stays the caller's) for a null entity, an id
     // outside 0 to 16383 or an occupied slot.
     bool AddEntity(tEntity* entity);
-    // Unlinks, takes out of the grid and deletes the entity of id (when CanBeRemoved).
+    // Registers a machine-local entity under its id (of the machine-local range) at the
+    // head of the local list; the manager owns it from then on. False (the entity stays
+    // the caller's) for a null entity, an id outside the range or an occupied slot.
+    bool AddLocalEntity(tEntity* entity);
+    // The next free id of the machine-local range, from after the last one handed out,
+    // wrapping; -1 when all 1024 are used.
+    int32_t NextFreeLocalID();
+    // The machine-local entities, newest first (through fNextEntity).
+    tEntity* FirstLocalEntity() const { return fFirstLocal; }
+    // Unlinks, takes out of the grid and deletes the entity of id (when CanBeRemoved); a
+    // machine-local one leaves its own list.
     void RemoveEntity(int32_t id);
-    // End of a battle: every entity goes, and both ends of the list are cleared.
+    // End of a battle: the machine-local entities go, then every other, and both ends of
+    // each list are cleared.
     void RemoveAllEntities();
 
     // The local player number (1 to 6); false for any other, which changes nothing.
@@ -203,8 +223,14 @@ public:
     void ShowToTamperCheck(uint32_t value) const { fServices.fSession->ShowToTamperCheck(value); }
 
 private:
+    // The trace line of a refused add ("tEntityMgr::<operation>(): id <id> <why>"); false.
+    bool RefuseAdd(const char* operation, int32_t id, const char* why) const;
+    static void LinkAtHead(tEntity* entity, tEntity*& first, tEntity*& last);
     void Unlink(tEntity* entity);
     void RemovalPass();
+    // Ends every machine-local entity, one by one from the head (an ending one may end
+    // others).
+    void RemoveLocalEntities();
     static bool MayTakeThreats(tEntity* entity);
     void LeaveThreatTakers(tEntity* entity);
     static int32_t NextFree(int32_t& next, int32_t base, int32_t size, const tEntityMgr& manager);
@@ -222,6 +248,10 @@ private:
     int32_t fStepCount = 0;
     uint16_t fLastCollisionDir = 0;
     std::unique_ptr<std::array<tEntity*, kSlots>> fEntities;
+    std::array<tEntity*, kLocalIds> fLocalEntities{};
+    tEntity* fFirstLocal = nullptr;
+    tEntity* fLastLocal = nullptr;
+    int32_t fNextLocalID = kLocalFirst;
     std::array<tEntity*, kHazardSlots> fHazards{};
     std::unique_ptr<tSpatialGrid> fGrid;
     tThreatHolders fThreatHolders;

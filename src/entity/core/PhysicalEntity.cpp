@@ -138,10 +138,12 @@ void tPhysicalEntity::DealDamage(int32_t sourceID, uint16_t facing, int32_t amou
         return;
     if (services.fTeams->Relation(fTeam, source->GetTeam()) != 5)
         return;
+    // The captain is this machine's alone: the message goes to its own queue only.
     tNetMsg_kAIChangeTeamRelationshipToWar war;
     war.fAttackerID = sourceID;
     if (services.fNet != nullptr)
-        services.fNet->QueueMsg(war, tNetMsgId::kAIChangeTeamRelationshipToWar, fCaptainID, 0.0);
+        services.fNet->QueueMsgToPlayer(manager.LocalPlayer(), war, tNetMsgId::kAIChangeTeamRelationshipToWar,
+                                        fCaptainID, 0.0);
 }
 
 const tMatrix4& tPhysicalEntity::GetTransform(bool force)

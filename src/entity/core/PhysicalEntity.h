@@ -56,7 +56,8 @@ public:
     // entity is destroyed at 0 or below.
     virtual void ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, uint8_t kind, int32_t sourceID);
     // Queues the damage for every machine (the deciding machine calls it): nothing for 0
-    // points, at most 65535; an AI captain hit by a team of relation 5 is told to go to war.
+    // points, at most 65535; an AI captain hit by a team of relation 5 is told to go to war
+    // (id 50, on this machine's own queue: the captain is this machine's alone).
     virtual void DealDamage(int32_t sourceID, uint16_t facing, int32_t amount, uint32_t key, uint8_t kind);
     // Rebuilt when the manager's step count has moved on since the last build, or forced.
     virtual const tMatrix4& GetTransform(bool force);

@@ -185,19 +185,26 @@ TEST(PhysicalEntityDamage, HitFromANeutralTeamTellsTheCaptainToGoToWar)
     victim->DealDamage(attacker->fID, 0, 10, 1, 3);
     EXPECT_EQ(world.TakeSent().size(), 1u);  // no captain yet
 
-    victim->SetCaptainID(4000);
+    // The captain is this machine's alone: the war goes to the local player's queue only.
+    victim->SetCaptainID(16390);
     victim->DealDamage(attacker->fID, 0, 10, 1, 3);
     auto sent = world.TakeSent();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].fId, 50);
-    EXPECT_EQ(sent[1].fTarget, 4000);
-    EXPECT_EQ(sent[1].fBody, (tBytes{0x06, 0x0E, 0x00, 0x00}));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fId, 14);
+    ASSERT_EQ(world.fNet.fQueuedToPlayer.size(), 1u);
+    const auto& war = world.fNet.fQueuedToPlayer[0];
+    EXPECT_EQ(war.fPlayer, 2);
+    EXPECT_EQ(war.fId, 50);
+    EXPECT_EQ(war.fTarget, 16390);
+    EXPECT_EQ(war.fBody, (tBytes{0x06, 0x0E, 0x00, 0x00}));
+    world.fNet.fQueuedToPlayer.clear();
 
     world.fTeams.fRelations[{1, 4}] = 6;
     victim->DealDamage(attacker->fID, 0, 10, 1, 3);
     EXPECT_EQ(world.TakeSent().size(), 1u);
     victim->DealDamage(-1, 0, 10, 1, 3);
     EXPECT_EQ(world.TakeSent().size(), 1u);
+    EXPECT_TRUE(world.fNet.fQueuedToPlayer.empty());
     victim->SetCaptainID(-1);
 }
 

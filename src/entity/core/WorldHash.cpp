@@ -9,9 +9,13 @@
 #include "entity/core/WorldHasher.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/EntityShipHash.h"
+#include "network/msg/NetEntityIds.h"
 
 int32_t HashedEntityID(const tEntityMgr& manager, int32_t id)
 {
+    // A machine-local entity exists on one machine only: no held id names it.
+    if (nEntityIds::IsMachineLocalID(id))
+        return -1;
     const tEntity* entity = manager.GetEntity(id);
     return entity != nullptr && entity->fIsAlive ? id : -1;
 }

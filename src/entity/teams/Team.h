@@ -57,6 +57,8 @@ public:
 
     // Made on first request, for the local team only; null otherwise.
     tTeamFleet* GetFleet();
+    // The AI the team tells of its members and its end from now on (may be null).
+    void SetAI(tTeamAI* ai) { fAI = ai; }
 
 private:
     void DropMissingPending();

@@ -27,6 +27,19 @@ tTeamMgr::~tTeamMgr()
     EndBattle();
 }
 
+void tTeamMgr::SetAI(tTeamAI* ai)
+{
+    fAI = ai;
+    for (const std::unique_ptr<tTeam>& team : fTeams)
+        if (team != nullptr)
+            team->SetAI(ai);
+    if (ai == nullptr)
+        return;
+    for (int32_t i = 0; i < kTeams; ++i)
+        if (fTeams[static_cast<std::size_t>(i)] != nullptr)
+            ai->TeamMade(i);
+}
+
 tTeam* tTeamMgr::FindTeam(int32_t i) const
 {
     return InRange(i) ? fTeams[static_cast<std::size_t>(i)].get() : nullptr;

@@ -84,6 +84,11 @@ public:
     tTeamFleet* GetFleet(int32_t team);
     void ResetCampaignTeamIDs();
     int32_t GetCampaignTeamIDEntry(int32_t team) const;
+    // The AI told of the teams from now on (may be null): every team tells it of its
+    // members, its end and its fleet, and each team that exists already is announced to it
+    // (TeamMade) in index order.
+    void SetAI(tTeamAI* ai);
+    tTeamAI* GetAI() const { return fAI; }
     bool IsBattleActive() const { return fBattleActive; }
     void BeginBattle();
     void EndBattle();

@@ -175,4 +175,37 @@ TEST(Teams, TalliesSumOverTeamsOfARelation)
     EXPECT_EQ(world.fTeamMgr.SumTallies(0, 6, 3), 9);
 }
 
+// An AI bound after the teams were made hears of each of them, then of what they do; the
+// one bound before hears nothing more.
+TEST(Teams, AIBoundLaterIsToldOfTheTeamsThatExistAndOfWhatFollows)
+{
+    tTeamWorld world;
+    world.fTeamMgr.GetTeam(5);
+    world.fTeamMgr.GetTeam(1);
+    auto* ship = new tProbeBody(70, true);
+    ASSERT_TRUE(world.fManager.AddEntity(ship));
+    ship->SetTeam(5, 0);
+    world.fTeamAI.fCalls.clear();
+
+    tFakeTeamAI later;
+    world.fTeamMgr.SetAI(&later);
+    EXPECT_EQ(world.fTeamMgr.GetAI(), &later);
+    EXPECT_EQ(later.fCalls, (std::vector<std::string>{"made 1", "made 5"}));
+    world.fTeamMgr.GetTeam(7);
+    world.fTeamMgr.SetRelation(5, 1, 5);
+    world.fManager.RemoveEntity(70);
+    world.fTeamMgr.EndBattle();
+    EXPECT_EQ(later.fCalls, (std::vector<std::string>{"made 1", "made 5", "made 7", "relation 5 1", "forget 5 70",
+                                                      "gone 1", "gone 5", "gone 7"}));
+    EXPECT_TRUE(world.fTeamAI.fCalls.empty());
+
+    // Unbound: no team tells anyone.
+    world.fTeamMgr.SetAI(nullptr);
+    later.fCalls.clear();
+    world.fTeamMgr.GetTeam(2);
+    world.fTeamMgr.EndBattle();
+    EXPECT_TRUE(later.fCalls.empty());
+    EXPECT_TRUE(world.fTeamAI.fCalls.empty());
+}
+
 }  // namespace

@@ -60,6 +60,15 @@ public:
     {
         fCalls.push_back("scripted " + std::to_string(ship.fID) + " " + std::to_string(assignment));
     }
+    void OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, int32_t targetID) override
+    {
+        fCalls.push_back("craft " + std::to_string(carrier.fID) + " " + std::to_string(order) + " " +
+                         std::to_string(craftID) + " " + std::to_string(targetID));
+    }
+    void DisengageCaptain(tEntity& ship, bool disengage) override
+    {
+        fCalls.push_back("disengage " + std::to_string(ship.fID) + " " + std::to_string(disengage ? 1 : 0));
+    }
     std::vector<std::string> fCalls;
 };
 
@@ -121,7 +130,7 @@ public:
     void QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
                           double delay) override
     {
-        fQueuedToPlayer.push_back({player, id, target});
+        fQueuedToPlayer.push_back({player, id, target, {}});
         Queue(player, body, table, id, target, delay);
     }
     // Runs every queued frame on each peer: a targeted frame on its entity, others on
@@ -145,6 +154,8 @@ public:
     std::vector<std::pair<int32_t, int32_t>> fQueued;
     struct tToPlayer {
         int32_t fPlayer, fId, fTarget;
+        // The body bytes as the frame carries them.
+        std::vector<uint8_t> fBody;
     };
     // The messages queued for one player.
     std::vector<tToPlayer> fQueuedToPlayer;
@@ -162,6 +173,13 @@ private:
         header.fMessageId = static_cast<int8_t>(id);
         header.fTarget = target;
         fQueued.push_back({id, target});
+        if (player >= 0) {
+            std::array<uint8_t, kNetMaxFrameWithLength> bytes{};
+            const int32_t written = NetWriteFrame(header, body, table, bytes);
+            tNetFrame frame;
+            if (written > 2 && NetReadFrame(std::span(bytes).subspan(2, static_cast<std::size_t>(written - 2)), frame))
+                fQueuedToPlayer.back().fBody.assign(frame.fBody.begin(), frame.fBody.end());
+        }
         if (fPeerWire != nullptr) {
             EXPECT_TRUE(fPeerWire->SendTo(fSender, player, header, body, table));
             return;

@@ -1,7 +1,8 @@
 #pragma once
 // Test support of two-peer battles between ships made from specification rows on the
 // full set: peer A (the host, player 1) and peer B (player 2) on one wire, one frame
-// step, one seed for the shared and the entity sequences, and two teams at war; ships
+// step, one seed for the shared and the entity sequences, and two hostile teams (at 5,
+// kEnemies, unless the peers are made at 6, kAtWar, where the AI's admirals see war); ships
 // made from a row on a peer and placed, or on every peer by the create-ship message, and
 // their sets, whose alert state a test sets rather than the set's alert orders. Not used
 // by the programs.
@@ -42,13 +43,18 @@ public:
     static constexpr int32_t kTeamA = 1;
     static constexpr int32_t kTeamB = 2;
     static constexpr int32_t kEnemies = 5;
+    static constexpr int32_t kAtWar = 6;
 
-    tShipPeers(uint32_t seed, float step) : fStep(step) { SetUp(fA, fB, fFolder.Path(), seed, step); }
+    tShipPeers(uint32_t seed, float step, int32_t relation = kEnemies) : fStep(step)
+    {
+        SetUp(fA, fB, fFolder.Path(), seed, step, relation);
+    }
 
     // The battle's start on peers a (the host) and b, for tests that keep their own peers:
     // the weapon makers anchored, files under root, one frame step, one seed and the two
-    // teams at war.
-    static void SetUp(tPeer& a, tPeer& b, const std::string& root, uint32_t seed, float step)
+    // teams at that relation both ways.
+    static void SetUp(tPeer& a, tPeer& b, const std::string& root, uint32_t seed, float step,
+                      int32_t relation = kEnemies)
     {
         AnchorFactoryWeaponMaker();
         SetCRTFileRootForTesting(root);
@@ -60,8 +66,8 @@ public:
             peer->fSequences.fEntity.mSetSeed(seed);
             peer->fTeams.GetTeam(kTeamA);
             peer->fTeams.GetTeam(kTeamB);
-            peer->fTeams.SetRelation(kTeamA, kTeamB, kEnemies);
-            peer->fTeams.SetRelation(kTeamB, kTeamA, kEnemies);
+            peer->fTeams.SetRelation(kTeamA, kTeamB, relation);
+            peer->fTeams.SetRelation(kTeamB, kTeamA, relation);
         }
     }
 

@@ -5,11 +5,13 @@
 //
 //   0 to 1023          the host's block (the map's bodies, the script's ships)
 //   1024 + (p - 1) * 2560 to 1024 + p * 2560 - 1   player p's block (1 to 6)
-//   from 0x4000 (16384) on: no entity; the wire never carries such an id as an entity.
+//   from 0x4000 (16384) on: no entity of the battle; the wire never carries such an id
+//   as an entity.
 //
-// The machine-local range (kMachineLocalFirst on) is kept for what one machine makes for
-// itself alone (the AI's planning records): ids there are never sent, never owned by a
-// player and never registered with the entity manager.
+// The machine-local range (kLocalIds ids from kMachineLocalFirst) is kept for what one
+// machine makes for itself alone (the ships' captains, the teams' admirals): ids there
+// are never sent, never hashed, never owned by a player and never taken from a peer; the
+// entity manager keeps them apart from the battle's (tEntityMgr::AddLocalEntity).
 #include <cstdint>
 
 namespace nEntityIds {
@@ -22,6 +24,7 @@ inline constexpr int32_t kMaxPlayers = 6;
 inline constexpr int32_t kIdBound = 0x4000;
 inline constexpr int32_t kLastId = kIdBound - 1;
 inline constexpr int32_t kMachineLocalFirst = kIdBound;
+inline constexpr int32_t kLocalIds = 1024;
 
 static_assert(kHostIds + kMaxPlayers * kPlayerBlockSize == kIdBound, "the blocks fill the table");
 
@@ -34,6 +37,11 @@ constexpr int32_t FirstIdOfPlayer(int32_t player)
 constexpr bool IsEntityId(int32_t id)
 {
     return id >= 0 && id < kIdBound;
+}
+
+constexpr bool IsMachineLocalID(int32_t id)
+{
+    return id >= kMachineLocalFirst && id < kMachineLocalFirst + kLocalIds;
 }
 
 // The player (1 to 6) whose machine creates and drives the id: host (the session's host

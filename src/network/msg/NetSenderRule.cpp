@@ -1,5 +1,6 @@
 #include "network/msg/NetSenderRule.h"
 
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgScript.h"
@@ -86,6 +87,9 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
         return false;
     const tSenderRuleEntry& entry = kSenderRule[id];
     const int32_t target = frame.fHeader.fTarget;
+    // A machine-local entity is this machine's alone: no peer's frame reaches it.
+    if (nEntityIds::IsMachineLocalID(target) && sender != facts.LocalPlayer())
+        return false;
     int32_t word = 0;
     switch (entry.fRule) {
     case tSenderRule::kAny:

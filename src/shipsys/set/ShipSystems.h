@@ -362,6 +362,12 @@ public:
     virtual bool OfferToSystemManager(const tNetMsg_Header&, std::span<const uint8_t>) { return false; }
     virtual bool OfferToStoresManager(const tNetMsg_Header&, std::span<const uint8_t>) { return false; }
 
+    // the AI: what a captain's planner and helm ask of the set
+    // The energy the ship has for this cycle: its engines' current power (0 without).
+    virtual float GetAvailableEnergy() { return GetTotalEnginePower(); }
+    // For a small craft, the ship it was launched from (its launch group); -1 for none.
+    virtual int32_t GetHomeShipID() { return GetLaunchGroup(); }
+
 private:
     tShipServices& fServices;
 };

@@ -590,4 +590,16 @@ TEST_F(FullSet, TheCruisersRoleGettersAnswerEverySystemItsRowAsksFor)
     EXPECT_EQ(fSet.GetFlagBridge(), nullptr);
 }
 
+// What the AI's planner and helm ask of the set: the engines' power of this cycle and the
+// ship the set was launched from.
+TEST_F(FullSet, TheAvailableEnergyIsTheEnginesPowerAndTheHomeShipTheLaunchGroup)
+{
+    EXPECT_EQ(fSet.GetAvailableEnergy(), 0.0f);
+    EXPECT_EQ(fSet.GetHomeShipID(), -1);
+    Build(nShipRows::Cruiser());
+    EXPECT_EQ(fSet.GetAvailableEnergy(), 42.0f);
+    fSet.SetLaunchGroup(1030);
+    EXPECT_EQ(fSet.GetHomeShipID(), 1030);
+}
+
 }  // namespace

@@ -405,4 +405,18 @@ TEST_F(FighterSet, TheLaunchGroupIsTheCarriersUntilSet)
     EXPECT_EQ(fSet.GetLaunchGroup(), 42);
 }
 
+// A craft's home is the carrier that launched it; its energy is its engines' power.
+TEST_F(FighterSet, TheHomeShipIsTheLaunchGroupAndTheEnergyTheEnginesPower)
+{
+    EXPECT_EQ(fSet.GetHomeShipID(), -1);
+    EXPECT_EQ(fSet.GetAvailableEnergy(), 0.0f);
+    Build(3, 10);
+    fSet.SetLaunchGroup(3600);
+    EXPECT_EQ(fSet.GetHomeShipID(), 3600);
+    EXPECT_GT(fSet.GetAvailableEnergy(), 0.0f);
+    EXPECT_EQ(fSet.GetAvailableEnergy(), fSet.GetTotalEnginePower());
+    fSet.SetLaunchGroup(-1);
+    EXPECT_EQ(fSet.GetHomeShipID(), -1);
+}
+
 }  // namespace

@@ -147,6 +147,12 @@ void tTractorSystem::SetOffLine()
     fOnLine = false;
 }
 
+void tTractorSystem::Engage()
+{
+    if (!fOnLine)
+        SetOnLine();
+}
+
 void tTractorSystem::HoldReleased()
 {
     fLocked = false;

@@ -66,6 +66,16 @@ public:
     // tractor goes off line.
     void HoldReleased();
 
+    // A hold of the ship's target as the AI asks it, driven here. The hold mode is the
+    // tractor mode (0 hold the target, 1 break another's hold on the own ship). Engage
+    // puts the tractor on line unless it is (the engage goes out once the level's charge
+    // is in and the target within reach); IsEngaged while it holds; Release lets go (the
+    // release goes out when it held) and puts it off line.
+    void SetHoldMode(int32_t mode) { SetTractorMode(mode); }
+    void Engage();
+    bool IsEngaged() const { return fLocked; }
+    void Release() { SetOffLine(); }
+
     void SetPowerLevel(int32_t level);
     // The level a panel stored, kept to 0 .. 5.
     int32_t GetPowerLevel() const

@@ -413,3 +413,33 @@ TEST_F(TractorTest, TheRotateModeKeepsZeroToTwo)
         fTractor->SetRotateMode(mode);
     EXPECT_EQ(fTractor->GetRotateMode(), 2);
 }
+
+// The AI's hold: mode 0, engage (on line, the engage out once the level's charge is in),
+// engaged while it holds, and a release that lets go once and puts the tractor off line.
+TEST_F(TractorTest, TheAIsEngageHoldsTheTargetOnceChargedAndReleaseLetsGoOnce)
+{
+    Make(3);
+    fTractor->SetPowerLevel(2);
+    fTractor->SetHoldMode(1);
+    EXPECT_EQ(fTractor->GetTractorMode(), 1);
+    fTractor->SetHoldMode(0);
+    EXPECT_EQ(fTractor->GetTractorMode(), 0);
+    EXPECT_FALSE(fTractor->IsEngaged());
+    fTractor->Engage();
+    EXPECT_TRUE(fTractor->IsOnLine());
+    EXPECT_EQ(fTractor->GetLockTarget(), kTarget);
+    Pay(1);
+    EXPECT_FLOAT_EQ(fTractor->GetCharge(), 1.0f);
+    EXPECT_FALSE(fTractor->IsEngaged());
+    // A second engage keeps the charge.
+    fTractor->Engage();
+    EXPECT_FLOAT_EQ(fTractor->GetCharge(), 1.0f);
+    Pay(1);
+    EXPECT_TRUE(fTractor->IsEngaged());
+    EXPECT_EQ(Sent(), (std::vector<tChange>{{kOwn, kTarget, 1, 2, 0}}));
+    fTractor->Release();
+    EXPECT_FALSE(fTractor->IsEngaged());
+    EXPECT_FALSE(fTractor->IsOnLine());
+    fTractor->Release();
+    EXPECT_EQ(Sent(), (std::vector<tChange>{{kOwn, kTarget, 1, 2, 0}, {kOwn, kTarget, 0, 0, 0}}));
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/DataStore/CRC32.h"
+#include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
 
 namespace nNetMsgTest {
@@ -32,12 +33,15 @@ struct tWireFrame {
 // A peer's hash of one harness frame: CRC-32 (start 0xFFFFFFFF) over the header and
 // body bytes of every frame the peer ran, in the order it ran them, then over the words
 // added after them (the world-state hash, where the peer holds entities), little-endian.
-// A frame of one player's queue runs on that peer alone and stays out of the hash.
+// A frame of one player's queue runs on that peer alone and stays out of the hash, and so
+// does a frame aimed at a machine-local entity, which no other peer runs.
 class tFrameHash {
 public:
     void AddFrame(const tWireFrame& frame)
     {
         if (frame.fTo >= 0)
+            return;
+        if (tNetFrame read; frame.Read(read) && nEntityIds::IsMachineLocalID(read.fHeader.fTarget))
             return;
         fValue = tCRC32().Update(fValue, frame.fBytes.data(), static_cast<int32_t>(frame.fBytes.size()));
     }
