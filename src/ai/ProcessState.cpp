@@ -1,7 +1,12 @@
 #include "ai/ProcessState.h"
 
+#include "ai/calc/CalculationMgr.h"
+
 namespace nAI {
 
-void ResetProcessState() {}
+void ResetProcessState()
+{
+    CalculationMgr().StopAll();
+}
 
 }  // namespace nAI
