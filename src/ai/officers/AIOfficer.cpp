@@ -1,11 +1,17 @@
 #include "ai/officers/AIOfficer.h"
 
 #include "ai/officers/FiringSolution.h"
+#include "engine/sound/RandomSequence.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
 
 namespace nAI {
+
+bool tAIOfficer::ActsByChance(tSequencePart& random) const
+{
+    return random.mRandomFractionFloat() <= fWeight;
+}
 
 float tAIOfficer::PotentialDamage(int32_t aspect, float range, float time, const tFiringSolution& own,
                                   const tEntityShip& target, float* allUnits) const

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class tEntityShip;
+class tSequencePart;
 
 namespace nAI {
 
@@ -27,6 +28,9 @@ public:
     virtual void SetFleetGroup(tFleetGroup* group) { fFleetGroup = group; }
 
     void SetWeight(float weight) { fWeight = weight; }
+    // An officer that acts by chance: a fresh fraction of the machine-local generator
+    // not above the weight.
+    bool ActsByChance(tSequencePart& random) const;
 
     // The damage the solution's ship can deal to the target's aspect at the range by
     // the time: for every mounted weapon with a damage there, that damage once for each

@@ -3,22 +3,23 @@
 #include <memory>
 #include <vector>
 
+#include "QvTestPaths.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/officers/FiringSolution.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "ai/planner/PowerPlannerShip.h"
-#include "QvTestPaths.h"
-#include "Vantor/Base/File/BasicFileCRT.h"
+#include "engine/sound/RandomSequence.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/testing/EntityFakes.h"
 #include "platform/testing/FolderTestSupport.h"
-#include "weapons/FactoryWeaponMaker.h"
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/BaseWeapon.h"
+#include "weapons/FactoryWeaponMaker.h"
 
 namespace {
 
@@ -79,6 +80,21 @@ TEST(AIOfficerTest, AnOfficerIsOneObjectForItsCaptainsListAndItsPlanner)
     EXPECT_EQ(bidder.fActed, (std::vector<std::pair<int32_t, int32_t>>{{3, 12}}));
     officer.reset();
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST(AIOfficerTest, AnOfficerActsByChanceWhenAFreshFractionIsNotAboveItsWeight)
+{
+    int destroyed = 0;
+    tBiddingOfficer officer(1, &destroyed);
+    tCrtState own;
+    tCRandomSequence random(tCRandomSequence::eMode::kLinear, 1, 0, &own);
+    tCRandomSequence twin(tCRandomSequence::eMode::kLinear, 1, 0, &own);
+    for (const float weight : {0.0f, 0.3f, 0.7f, 1.0f}) {
+        officer.SetWeight(weight);
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(officer.ActsByChance(random), twin.mRandomFractionFloat() <= weight) << weight;
+    }
+    EXPECT_EQ(random.fState, twin.fState);
 }
 
 TEST(AIOfficerTest, GrantedEnergyAccumulatesUntilTaken)

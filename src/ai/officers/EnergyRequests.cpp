@@ -18,7 +18,8 @@ float tEnergyRequest::TakeEnergy()
 }
 
 tPriorityPowerRequest::tPriorityPowerRequest(tAIPowerPlanner& planner)
-    : fPlanner(&planner), fHandle(planner.RegisterRequest(*this))
+    : fPlanner(&planner),
+      fHandle(planner.RegisterRequest(*this))
 {
 }
 

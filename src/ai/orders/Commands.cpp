@@ -8,7 +8,9 @@ namespace nAI {
 
 tCommandHelmPatrol::tCommandHelmPatrol(int32_t priority, float alertRange, int32_t waypointCount,
                                        const tVector3* waypoints)
-    : tClonedAs(kCommandHelmPatrol, priority, false), fAlertRange(alertRange), fWaypointCount(0)
+    : tClonedAs(kCommandHelmPatrol, priority, false),
+      fAlertRange(alertRange),
+      fWaypointCount(0)
 {
     if (waypoints == nullptr || waypointCount <= 0)
         return;

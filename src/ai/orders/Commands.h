@@ -16,7 +16,8 @@ template <class tDerived, uint32_t kCode>
 class tTargetedCommand : public tClonedAs<tDerived, tShipCommand> {
 public:
     tTargetedCommand(int32_t targetId, int32_t priority)
-        : tClonedAs<tDerived, tShipCommand>(kCode, priority, false), fTargetID(targetId)
+        : tClonedAs<tDerived, tShipCommand>(kCode, priority, false),
+          fTargetID(targetId)
     {
     }
     bool operator==(const tTargetedCommand&) const = default;
@@ -55,7 +56,9 @@ public:
 class tCommandDestination final : public tClonedAs<tCommandDestination, tShipCommand> {
 public:
     tCommandDestination(const tVector3& destination, uint8_t flag, int32_t priority)
-        : tClonedAs(kCommandDestination, priority, false), fDestination(destination), fDestinationFlag(flag)
+        : tClonedAs(kCommandDestination, priority, false),
+          fDestination(destination),
+          fDestinationFlag(flag)
     {
     }
     bool operator==(const tCommandDestination&) const = default;
@@ -68,7 +71,8 @@ public:
 class tCommandDisengage final : public tClonedAs<tCommandDisengage, tShipCommand> {
 public:
     tCommandDisengage(uint32_t selector, int32_t priority)
-        : tClonedAs(kCommandDisengage, priority, false), fSelector(selector)
+        : tClonedAs(kCommandDisengage, priority, false),
+          fSelector(selector)
     {
     }
     bool operator==(const tCommandDisengage&) const = default;
@@ -90,7 +94,8 @@ public:
 class tCommandHelmFollowEntity final : public tClonedAs<tCommandHelmFollowEntity, tShipCommand> {
 public:
     tCommandHelmFollowEntity(int32_t entityId, int32_t priority)
-        : tClonedAs(kCommandHelmFollowEntity, priority, false), fEntityID(entityId)
+        : tClonedAs(kCommandHelmFollowEntity, priority, false),
+          fEntityID(entityId)
     {
     }
     bool operator==(const tCommandHelmFollowEntity&) const = default;
@@ -119,7 +124,9 @@ public:
 class tCommandHelmMoveObject final : public tClonedAs<tCommandHelmMoveObject, tShipCommand> {
 public:
     tCommandHelmMoveObject(int32_t priority, int32_t objectId, const tVector3& destination)
-        : tClonedAs(kCommandHelmMoveObject, priority, false), fObjectID(objectId), fDestination(destination)
+        : tClonedAs(kCommandHelmMoveObject, priority, false),
+          fObjectID(objectId),
+          fDestination(destination)
     {
     }
     bool operator==(const tCommandHelmMoveObject&) const = default;
@@ -133,7 +140,8 @@ public:
     static constexpr int32_t kPriority = 10;
 
     explicit tCommandClearCurrentOrders(uint8_t clearContacts)
-        : tClonedAs(kCommandClearCurrentOrders, kPriority, false), fClearContacts(clearContacts)
+        : tClonedAs(kCommandClearCurrentOrders, kPriority, false),
+          fClearContacts(clearContacts)
     {
     }
     bool operator==(const tCommandClearCurrentOrders&) const = default;
@@ -144,7 +152,8 @@ public:
 class tCommandHelmFireProbe final : public tClonedAs<tCommandHelmFireProbe, tShipAction> {
 public:
     tCommandHelmFireProbe(int32_t priority, int32_t targetId)
-        : tClonedAs(kCommandHelmFireProbe, priority), fTargetID(targetId)
+        : tClonedAs(kCommandHelmFireProbe, priority),
+          fTargetID(targetId)
     {
     }
     bool operator==(const tCommandHelmFireProbe&) const = default;

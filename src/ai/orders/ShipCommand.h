@@ -46,7 +46,9 @@ public:
 
 protected:
     tShipCommand(uint32_t command, int32_t priority, bool action)
-        : fCommand(command), fPriority(priority), fIsAction(action ? 1 : 0)
+        : fCommand(command),
+          fPriority(priority),
+          fIsAction(action ? 1 : 0)
     {
     }
     tShipCommand(const tShipCommand&) = default;

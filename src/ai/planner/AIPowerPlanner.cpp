@@ -1,5 +1,7 @@
 #include "ai/planner/AIPowerPlanner.h"
 
+#include <algorithm>
+
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/planner/PowerPlannerShip.h"
@@ -36,8 +38,7 @@ int32_t tAIPowerPlanner::RegisterRequest(tPriorityPowerRequest& request)
     return static_cast<int32_t>(fPriorityRequests.size() - 1);
 }
 
-void tAIPowerPlanner::AddNeed(int32_t category, float amount, uint8_t allOrNothing, int32_t handle,
-                              const tAIPlan* plan)
+void tAIPowerPlanner::AddNeed(int32_t category, float amount, uint8_t allOrNothing, int32_t handle, const tAIPlan* plan)
 {
     if (category < 0 || category >= kCategories || handle < 0 ||
         static_cast<std::size_t>(handle) >= fPriorityRequests.size())
@@ -96,7 +97,7 @@ float tAIPowerPlanner::CommittedEnergy()
 
 void tAIPowerPlanner::BuildCategoryOrder()
 {
-    const auto& order = fCurrentMode == kFleetMode ? kFleetOrder
+    const auto& order = fCurrentMode == kFleetMode   ? kFleetOrder
                         : fCurrentMode == kCloakMode ? kCloakOrder
                                                      : kDefaultOrder;
     fCategoryOrder = order;
@@ -158,50 +159,60 @@ float tAIPowerPlanner::ServeList(const tCategoryList& list, float energy)
     return energy;
 }
 
-void tAIPowerPlanner::RateExtraRequests(float energy, bool activeOnly)
+int32_t tAIPowerPlanner::RateAndChooseExtraRequest(float energy, int32_t count, bool all)
 {
-    for (uint8_t i = 0; i < fExtraCount; ++i) {
-        tRating& rating = fRatings[i];
-        if (activeOnly && rating.fActive == 0)
-            continue;
-        tExtraEnergyRequest& request = *fExtraRequests[i];
-        rating.fPriority = request.GetPriority() + request.GetPriorityBonus();
+    // Each request is rated just before it is compared, in one pass: the same as rating
+    // them all first. A priority must beat the best so far, so the first of equals wins.
+    // The active ones stay in the active list, in the order they were registered.
+    int32_t best = -1;
+    float bestPriority = -1.0f;
+    int32_t kept = 0;
+    for (int32_t n = 0; n < count; ++n) {
+        const uint8_t index = all ? static_cast<uint8_t>(n) : fActiveList[n];
+        tExtraEnergyRequest& request = *fExtraRequests[index];
+        const float priority = request.GetPriority() + request.GetPriorityBonus();
         const float minimum = request.GetMinimumEnergy();
-        rating.fActive = rating.fPriority > 0.0f && minimum >= 0.0f && minimum <= energy ? 1 : 0;
+        const bool active = priority > 0.0f && minimum >= 0.0f && minimum <= energy;
+        fRatings[index] = {static_cast<uint8_t>(active ? 1 : 0), priority};
+        if (!active)
+            continue;
+        if (priority > bestPriority) {
+            best = kept;
+            bestPriority = priority;
+        }
+        fActiveList[kept++] = index;
     }
+    fActiveCount = kept;
+    return best;
 }
 
 float tAIPowerPlanner::ServeExtraRequests(float energy)
 {
-    if (energy > 0.0f && fExtraCount > 0) {
-        RateExtraRequests(energy, false);
-        while (energy > 0.0f) {
-            int32_t best = -1;
-            float bestPriority = -1.0f;
-            for (uint8_t i = 0; i < fExtraCount; ++i) {
-                if (fRatings[i].fActive != 0 && fRatings[i].fPriority > bestPriority) {
-                    best = i;
-                    bestPriority = fRatings[i].fPriority;
-                }
-            }
-            if (best < 0)
-                break;
-            tExtraEnergyRequest& request = *fExtraRequests[best];
-            const float wanted = request.GetEnergyWanted();
-            if (wanted == -1.0f || wanted > energy) {
-                request.AddEnergy(energy);
-                energy = 0.0f;
-            } else if (wanted >= 0.0f) {
-                // A step of nothing would be served without end: it is the last one.
-                if (!request.AddEnergy(wanted) || wanted == 0.0f)
-                    fRatings[best].fActive = 0;
-                energy -= wanted;
-            } else {
-                // Another negative step (or no number) gets nothing and ends the bid.
-                fRatings[best].fActive = 0;
-            }
-            if (energy != 0.0f)
-                RateExtraRequests(energy, true);
+    // Every pass rates all held requests first; after each step only the active ones
+    // are rated again against what is left. Nothing is left: the pass ends.
+    for (bool all = true; energy > 0.0f; all = false) {
+        const int32_t best = RateAndChooseExtraRequest(energy, all ? fExtraCount : fActiveCount, all);
+        if (best < 0)
+            break;
+        const uint8_t index = fActiveList[best];
+        tExtraEnergyRequest& request = *fExtraRequests[index];
+        const float wanted = request.GetEnergyWanted();
+        bool ends = false;
+        if (wanted == -1.0f || wanted > energy) {
+            request.AddEnergy(energy);
+            energy = 0.0f;
+        } else if (wanted >= 0.0f) {
+            // A step of nothing would be served without end: it is the last one.
+            ends = !request.AddEnergy(wanted) || wanted == 0.0f;
+            energy -= wanted;
+        } else {
+            // Another negative step (or no number) gets nothing and ends the bid.
+            ends = true;
+        }
+        if (ends) {
+            fRatings[index].fActive = 0;
+            std::copy(fActiveList.begin() + best + 1, fActiveList.begin() + fActiveCount, fActiveList.begin() + best);
+            --fActiveCount;
         }
     }
     for (uint8_t i = 0; i < fExtraCount; ++i)

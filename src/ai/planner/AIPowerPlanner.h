@@ -86,11 +86,17 @@ private:
     void BuildCategoryOrder();
     float ServeList(const tCategoryList& list, float energy);
     float ServeExtraRequests(float energy);
-    void RateExtraRequests(float energy, bool activeOnly);
+    // Rates the first count held requests (all) or the first count of the active list,
+    // keeps the active ones in the list and answers the list position of the one of the
+    // highest priority (-1 none).
+    int32_t RateAndChooseExtraRequest(float energy, int32_t count, bool all);
 
     std::array<tRating, kMaxExtraRequests> fRatings{};
     uint8_t fExtraCount = 0;
     std::array<tExtraEnergyRequest*, kMaxExtraRequests> fExtraRequests{};
+    // The extra pass's active requests, in the order they were registered.
+    std::array<uint8_t, kMaxExtraRequests> fActiveList{};
+    int32_t fActiveCount = 0;
     int32_t fShipID;
     tPowerPlannerShip* fShip;
     uint8_t fShieldCloak = 0;

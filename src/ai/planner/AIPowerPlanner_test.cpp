@@ -38,7 +38,9 @@ public:
 class tNeed : public tPriorityPowerRequest {
 public:
     tNeed(tAIPowerPlanner& planner, tLog& log, std::string name)
-        : tPriorityPowerRequest(planner), fLog(log), fName(std::move(name))
+        : tPriorityPowerRequest(planner),
+          fLog(log),
+          fName(std::move(name))
     {
     }
     ~tNeed() = default;
@@ -60,7 +62,11 @@ public:
 class tBid : public tExtraEnergyRequest {
 public:
     tBid(tLog& log, std::string name, float priority, float minimum, std::vector<float> steps)
-        : fLog(log), fName(std::move(name)), fPriority(priority), fMinimum(minimum), fSteps(std::move(steps))
+        : fLog(log),
+          fName(std::move(name)),
+          fPriority(priority),
+          fMinimum(minimum),
+          fSteps(std::move(steps))
     {
     }
     ~tBid() = default;
