@@ -8,7 +8,7 @@
 // The strategy (its per-frame processing of the events, the target search over its
 // contacts, the choice among designations) is not built yet: the update does nothing,
 // the events wait, SelectTarget answers an empty contact and SetDesignation only keeps
-// the result.
+// nothing.
 #include <array>
 #include <cstdint>
 #include <list>
@@ -22,7 +22,6 @@ namespace nAI {
 class tAICaptain;
 class tAIManager;
 class tShipCommand;
-struct tAssignmentSet;
 
 // An event a captain posts to its admiral.
 struct tAdmiralEvent {
@@ -84,19 +83,14 @@ public:
     void RemoveTeamContacts(int32_t team);
     const std::vector<tAIContact>& Contacts() const { return fContacts; }
 
-    // Keeps the designation of this side (not owned).
-    void SetDesignation(const std::vector<tAssignmentSet>* result) { fDesignation = result; }
-    const std::vector<tAssignmentSet>* GetDesignation() const { return fDesignation; }
+    // The target search over the contacts; not built yet: an empty contact.
     tAIContact SelectTarget(int32_t captainID, bool randomPick, const void* arcFilter, bool fighterHint) const;
 
 private:
     tAIManager& fAI;
-    int32_t fUpdateCount = 0;
     int32_t fTeamIndex;
     std::list<int32_t> fCaptains;
     std::vector<tAIContact> fContacts;
-    const std::vector<tAssignmentSet>* fDesignation = nullptr;
-    int32_t fChosenAssignment = -1;
     std::list<tAdmiralEvent> fEvents;
     std::array<uint32_t, kTeamCount> fStances{};
 };

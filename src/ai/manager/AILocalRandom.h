@@ -24,6 +24,8 @@ public:
     double NextFractionDouble() { return fSequence.mRandomFraction(); }
     // A whole number in [0, n); 0 for n below 1.
     int32_t NextBelow(int32_t n) { return n < 1 ? 0 : fSequence.mRandomBelow(n); }
+    // The generator itself, for code that draws through a sequence.
+    tSequencePart& Sequence() { return fSequence; }
 
 private:
     static constexpr uint8_t kBits = 31;

@@ -26,6 +26,8 @@ public:
 
     virtual ~tAIWorld() = default;
 
+    // Whether the game session runs (the captains act only then).
+    virtual bool SessionRunning() const { return true; }
     // The difficulty level 0 to 2.
     virtual int32_t Difficulty() const { return fDifficulty; }
     // 0 ordinary, 4 single-player campaign, 5 online campaign.
