@@ -8,13 +8,14 @@
 // The strategy (its per-frame processing of the events, the target search over its
 // contacts, the choice among designations) is not built yet: the update does nothing,
 // the events wait, SelectTarget answers an empty contact and SetDesignation only keeps
-// nothing.
+// its side's sets.
 #include <array>
 #include <cstdint>
 #include <list>
 #include <vector>
 
 #include "ai/admiral/AIContact.h"
+#include "ai/designation/Designation.h"
 #include "entity/core/Entity.h"
 
 namespace nAI {
@@ -35,7 +36,7 @@ struct tAdmiralEvent {
     bool operator==(const tAdmiralEvent&) const = default;
 };
 
-class tAIAdmiral : public tEntity {
+class tAIAdmiral : public tEntity, public tDesignationSink {
 public:
     static constexpr int32_t kClassType = 17;
     static constexpr uint32_t kDefaultStance = 3;
@@ -83,6 +84,9 @@ public:
     void RemoveTeamContacts(int32_t team);
     const std::vector<tAIContact>& Contacts() const { return fContacts; }
 
+    // Keeps the side's assignment sets of the latest designation.
+    void SetDesignation(const std::vector<tAIAssignmentSet>& sets) override { fDesignation = sets; }
+    const std::vector<tAIAssignmentSet>& GetDesignation() const { return fDesignation; }
     // The target search over the contacts; not built yet: an empty contact.
     tAIContact SelectTarget(int32_t captainID, bool randomPick, const void* arcFilter, bool fighterHint) const;
 
@@ -91,6 +95,7 @@ private:
     int32_t fTeamIndex;
     std::list<int32_t> fCaptains;
     std::vector<tAIContact> fContacts;
+    std::vector<tAIAssignmentSet> fDesignation;
     std::list<tAdmiralEvent> fEvents;
     std::array<uint32_t, kTeamCount> fStances{};
 };

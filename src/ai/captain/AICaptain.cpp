@@ -13,6 +13,7 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/ProbeSystem.h"
+#include "shipsys/systems/TractorSystem.h"
 
 namespace nAI {
 
@@ -202,7 +203,7 @@ void tAICaptain::StartCommand(const tShipCommand& command)
     case kCommandDisengage:
         if (ship != nullptr && IsSmallCraft(*ship)) {
             tEntityShip* craft = tEntityShip::Of(ship);
-            SetCommandTarget(craft->GetSystems() != nullptr ? craft->GetSystems()->GetLaunchGroup() : -1, true);
+            SetCommandTarget(craft->GetSystems() != nullptr ? craft->GetSystems()->GetHomeShipID() : -1, true);
         } else {
             GoTo(WithdrawalPoint());
         }
@@ -223,7 +224,11 @@ void tAICaptain::StartCommand(const tShipCommand& command)
         FinishOrder();
         return;
     case kCommandTacticOverrun:
+        SetCommandTarget(static_cast<const tCommandTacticOverrun&>(command).fTargetID, false);
+        break;
     case kCommandTacticSnipe:
+        SetCommandTarget(static_cast<const tCommandTacticSnipe&>(command).fTargetID, false);
+        break;
     case kCommandAttackTillDead:
         SetCommandTarget(static_cast<const tCommandAttackTillDead&>(command).fTargetID, false);
         break;
@@ -459,16 +464,34 @@ void tAICaptain::CheckMoveObject(const tCommandHelmMoveObject& command)
         FinishOrder();
         return;
     }
+    tEntityShip* hull = tEntityShip::Of(ship);
+    tTractorSystem* tractor = hull != nullptr && hull->GetSystems() != nullptr ? hull->GetSystems()->GetTractor() : nullptr;
     switch (fMoveStage) {
     case 1:
         if (entities.SurfaceDistance(ship, object) <= kArrived) {
             fCrew.fHelm->Stop();
             SetShipTarget(command.fObjectID);
+            if (tractor != nullptr) {
+                tractor->SetPowerLevel(kMoveTractorLevel);
+                tractor->SetHoldMode(0);
+                tractor->Engage();
+            }
             fMoveStage = 2;
         }
         break;
+    case 2:
+        if (tractor != nullptr && tractor->IsEngaged()) {
+            GoTo(command.fDestination);
+            fMoveStage = 3;
+        }
+        break;
     case 3:
-        if (entities.SurfaceDistanceToPoint(ship, command.fDestination) <= kArrived) {
+        if (tractor != nullptr && !tractor->IsEngaged()) {
+            fMoveStage = 1;
+            SetCommandTarget(command.fObjectID, true);
+        } else if (entities.SurfaceDistanceToPoint(ship, command.fDestination) <= kArrived) {
+            if (tractor != nullptr)
+                tractor->Release();
             fCrew.fHelm->Stop();
             fMoveStage = 0;
             FinishOrder();

@@ -41,6 +41,8 @@ public:
     static constexpr float kTakeTarget = 200.0f;
     // The captain's own code while it holds a fleet target.
     static constexpr int32_t kFleetTargetCode = 45;
+    // The tractor's level for an object moved (its strength is not told, at least 1).
+    static constexpr int32_t kMoveTractorLevel = 1;
     // The hull type of fighters.
     static constexpr int32_t kHullFighterType = 19;
 

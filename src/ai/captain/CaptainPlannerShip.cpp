@@ -1,6 +1,8 @@
 #include "ai/captain/CaptainPlannerShip.h"
 
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace nAI {
 
@@ -11,7 +13,8 @@ bool tCaptainPlannerShip::HasShip()
 
 float tCaptainPlannerShip::GetAvailableEnergy()
 {
-    return 0.0f;
+    const tEntityShip* ship = tEntityShip::Of(fEntities.GetEntity(fShipID));
+    return ship != nullptr && ship->GetSystems() != nullptr ? ship->GetSystems()->GetAvailableEnergy() : 0.0f;
 }
 
 }  // namespace nAI

@@ -4,6 +4,7 @@
 
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/captain/AICaptain.h"
+#include "ai/orders/CraftOrders.h"
 #include "entity/core/EntityMgr.h"
 
 namespace nAI {
@@ -36,7 +37,9 @@ tAIManager::tAIManager(tEntityMgr& entities, tTeamMgr& teams, const tAIWorld* wo
       fWorld(world != nullptr ? world : &NoMission()),
       fCrew(crew != nullptr ? crew : &EmptySeats()),
       fOfficerMaker(&NoOfficers()),
-      fRelations(&teams, *fWorld)
+      fRelations(&teams, *fWorld),
+      fDataSlots(entities),
+      fDesignation([this] { return DesignationTargets(); })
 {
     Init();
     fEntities.Services().fAI = this;
@@ -71,11 +74,32 @@ void tAIManager::Init()
     fMovementPower = true;
     fOfficers = true;
     fRandom.Reset();
+    fDesignation.SetEnabled(true);
 }
 
 void tAIManager::Update()
 {
-    fTimers.Update(GameSeconds());
+    const double now = GameSeconds();
+    fTimers.Update(now);
+    fDataSlots.Update(now);
+}
+
+tAIData* tAIManager::GetAIData(int32_t entity, bool transient)
+{
+    return fDataSlots.GetAIData(entity, transient, GameSeconds());
+}
+
+std::vector<tDesignationTarget> tAIManager::DesignationTargets()
+{
+    std::vector<tDesignationTarget> targets;
+    for (const int32_t id : fAdmirals) {
+        tEntity* found = fEntities.GetEntity(id);
+        if (found != nullptr && found->IsClassification(kEntityAIAdmiral)) {
+            auto* admiral = static_cast<tAIAdmiral*>(found);
+            targets.push_back({admiral, GetSideIndex(admiral->GetTeam())});
+        }
+    }
+    return targets;
 }
 
 double tAIManager::GameSeconds() const
@@ -247,6 +271,9 @@ bool tAIManager::CreateAdmiralForTeam(int32_t team)
     if (!AddLocal(std::move(made)))
         return false;
     record->SetAdmiralID(admiral->fID);
+    const int32_t side = GetSideIndex(team);
+    if (fDesignation.ApplyFlag() && side >= 0)
+        admiral->SetDesignation(fDesignation.Result().fSides[static_cast<std::size_t>(side)]);
     for (const int32_t id : fAdmirals) {
         const tEntity* other = fEntities.GetEntity(id);
         if (other != nullptr && other->IsClassification(kEntityAIAdmiral)) {
@@ -346,10 +373,16 @@ bool tAIManager::RaiseToWar(int32_t from, int32_t to)
     return true;
 }
 
-int32_t tAIManager::EntityOfUnit(int32_t unit) const
+void tAIManager::OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, int32_t targetID)
 {
-    const auto found = fUnitIds.find(unit);
-    return found != fUnitIds.end() ? found->second : 0;
+    (void)carrier;
+    GiveCraftOrders(order, targetID, [this, craftID](const tShipCommand& command) { GiveOrderToShip(craftID, command); });
+}
+
+void tAIManager::DisengageCaptain(tEntity& ship, bool disengage)
+{
+    if (tAICaptain* captain = CaptainOf(ship))
+        captain->Withdraw(disengage);
 }
 
 void tAIManager::MemberAdded(int32_t team, int32_t id)

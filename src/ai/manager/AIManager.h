@@ -19,6 +19,8 @@
 
 #include "ai/captain/AICaptainCrew.h"
 #include "ai/captain/AIOfficerMaker.h"
+#include "ai/data/AIData.h"
+#include "ai/designation/Designation.h"
 #include "ai/manager/AILocalRandom.h"
 #include "ai/manager/AIRelations.h"
 #include "ai/manager/AITimers.h"
@@ -48,7 +50,8 @@ public:
     // Enables the AI, its two behaviour switches on and the debug drawing off.
     void Init();
 
-    // After the frame's simulation: raises the captains' timers that are due.
+    // After the frame's simulation: raises the captains' timers that are due and
+    // reclaims idle AI data slots when it is time.
     void Update();
 
     // The world, its entities and teams.
@@ -107,9 +110,14 @@ public:
     // unless the pair read 5.
     bool RaiseToWar(int32_t from, int32_t to);
 
+    // The entity's AI data record (null when the entity is missing or all slots are
+    // used), stamped now.
+    tAIData* GetAIData(int32_t entity, bool transient);
+    tAIDataSlots& DataSlots() { return fDataSlots; }
+    // The mission's target designation; its result goes to the admirals of the sides.
+    tAIDesignation& Designation() { return fDesignation; }
     // The entity a mission's unit became here.
-    void MapUnitId(int32_t unit, int32_t entity) { fUnitIds[unit] = entity; }
-    int32_t EntityOfUnit(int32_t unit) const;
+    void MapUnitId(int32_t unit, int32_t entity) { fDesignation.MapUnitId(unit, entity); }
 
     // Switches.
     bool IsEnabled() const { return fEnabled; }
@@ -124,6 +132,9 @@ public:
     void SuspendEntity(tEntity& entity) override { HoldCaptain(entity); }
     void MoveEntityToTeam(tEntity& entity, int32_t newTeam) override { MoveShipToTeam(entity, newTeam); }
     void RecordScriptedShip(tEntity& ship, int32_t assignment) override { MapUnitId(assignment, ship.fID); }
+    // The carrier's order becomes the craft's orders, where this machine drives the craft.
+    void OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, int32_t targetID) override;
+    void DisengageCaptain(tEntity& ship, bool disengage) override;
 
     // tTeamAI.
     void TeamMade(int32_t team) override { CreateAdmiralForTeam(team); }
@@ -139,6 +150,7 @@ public:
     bool CaptainDestination(const tEntity& entity, tVector3& out) const override;
 
 private:
+    std::vector<tDesignationTarget> DesignationTargets();
     // Registers a machine-local entity of the AI under a new local id; false (the
     // entity deleted) when none is free.
     bool AddLocal(std::unique_ptr<tEntity> entity);
@@ -152,10 +164,11 @@ private:
     tAILocalRandom fRandom;
     tAIRelations fRelations;
     tAITimers fTimers;
+    tAIDataSlots fDataSlots;
+    tAIDesignation fDesignation;
     std::vector<int32_t> fAdmirals;
     // The ids of the captains and admirals this manager registered.
     std::set<int32_t> fLocal;
-    std::map<int32_t, int32_t> fUnitIds;
     float fSkill = 1.0f;
     bool fEnabled = false;
     bool fMovementPower = false;

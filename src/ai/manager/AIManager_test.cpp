@@ -195,3 +195,41 @@ TEST_F(AIManagerTest, TheCaptainsThinkingTimersRiseAfterEachFrame)
 
 }  // namespace
 }  // namespace nAI
+
+namespace nAI {
+namespace {
+
+TEST_F(AIManagerTest, ACarriersOrderAndAWithdrawalReachTheCaptainsWhereDriven)
+{
+    tEntity& carrier = AddShip(kTeamA, {0, 0, 0});
+    tEntity& craft = AddShip(kTeamA, {20, 0, 0});
+    tEntity& theirs = AddShip(kTeamA, {40, 0, 0}, nEntityIds::FirstIdOfPlayer(2));
+    const tEntity& target = AddShip(kTeamB, {100, 0, 0});
+    fAI->OrderCraft(carrier, 3, craft.fID, target.fID);
+    fAI->OrderCraft(carrier, 3, theirs.fID, target.fID);
+    tAICaptain* captain = CaptainOf(craft);
+    ASSERT_NE(captain, nullptr);
+    EXPECT_EQ(captain->CurrentCode(), kCommandTacticSnipe);
+    EXPECT_EQ(captain->GetCommandTarget(), target.fID);
+    EXPECT_EQ(theirs.GetCaptainID(), -1);
+    fCrew.Take();
+    fAI->DisengageCaptain(craft, true);
+    EXPECT_EQ(captain->CurrentCode(), kCommandDisengage);
+    EXPECT_EQ(fCrew.Take().front(), "style 0");
+    fAI->DisengageCaptain(craft, false);
+    EXPECT_EQ(captain->CurrentCode(), -1);
+}
+
+TEST_F(AIManagerTest, AIDataRecordsComeFromTheManagersSlots)
+{
+    const tEntity& ship = AddShip(kTeamA, {0, 0, 0});
+    tAIData* record = fAI->GetAIData(ship.fID, false);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetEntityID(), ship.fID);
+    EXPECT_EQ(fAI->GetAIData(ship.fID, true), record);
+    EXPECT_EQ(fAI->DataSlots().UsedCount(), 1);
+    EXPECT_EQ(fAI->GetAIData(9999, false), nullptr);
+}
+
+}  // namespace
+}  // namespace nAI

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ai/admiral/AIAdmiral.h"
+#include "ai/calc/CalculationMgr.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
@@ -123,6 +124,7 @@ void tAIBattleMinds::AfterFrame(int32_t side, nEntityTest::tPeer& peer, int32_t 
     if (!mine.fAI)
         return;
     mine.fAI->Update();
+    nAI::CalculationMgr().DispatchResults();
     if (!mine.fOrdered && mine.fShip >= 0 && mine.fOther >= 0 && peer.fRealMicros >= nAI::tAICaptain::kStartMicros) {
         mine.fOrdered = true;
         if (mine.fAI->GiveOrderToShip(mine.fShip, nAI::tCommandAttackTillDead(mine.fOther, kAttackPriority)))
