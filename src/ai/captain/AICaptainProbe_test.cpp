@@ -1,5 +1,6 @@
-// The captain's probe action on the sample cruiser: the launch reads the action's target
-// and the ship's own target is back when it returns.
+// The captain on the sample ships: the probe action's launch reads the action's target
+// and the ship's own target is back when it returns; a fighter's disengage pursues its
+// home ship.
 #include <gtest/gtest.h>
 
 #include "QvTestPaths.h"
@@ -8,6 +9,7 @@
 #include "ai/testing/AIPeerTestSupport.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
+#include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
@@ -26,10 +28,14 @@ protected:
     {
         AnchorFactoryWeaponMaker();
         SetCRTFileRootForTesting(fFolder.Path());
+        FighterSpecMgr().Reset();
+        FighterSpecMgr().SetFolder(QV_SAMPLE_DATA_DIR);
         fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);
         ASSERT_TRUE(fTable.Load("assets/specs", "shiplist.txt"));
         ASSERT_TRUE(fTable.FindSpec("CA-V", fSpec));
     }
+
+    void TearDown() override { FighterSpecMgr().Reset(); }
 
     nPlatform::tTestFolder fFolder;
     tShipSpecManager fTable;
@@ -67,6 +73,25 @@ TEST_F(AICaptainProbeTest, TheProbeFliesAtTheActionsTargetAndTheShipKeepsItsOwn)
     ASSERT_NE(tNetMsg::mStreamIn(launch, frame.fBody.data(), frame.fBody.size()), kNetStreamRefused);
     EXPECT_EQ(launch.fTargetID, other.fID);
     EXPECT_EQ(frame.fHeader.fTarget, ship->fID);
+}
+
+TEST_F(AICaptainProbeTest, AFightersDisengagePursuesItsHomeShip)
+{
+    tShipSpecs spec;
+    ASSERT_TRUE(fTable.FindSpec("VF-A:4", spec));
+    tEntityShip* fighter = CreateShipFromSpec(fPeer.fManager, spec, fPeer.fManager.NextFreeID(), false, nullptr, 0);
+    ASSERT_NE(fighter, nullptr);
+    ASSERT_TRUE(fighter->IsFighterOrShuttle());
+    ASSERT_TRUE(fPeer.fManager.AddEntity(fighter));
+    fighter->SetTeam(kTeamA, 0);
+    const tEntity& home = AddShip(kTeamA, {500, 0, 0});
+    fighter->GetSystems()->SetLaunchGroup(home.fID);
+    ASSERT_TRUE(fAI->CreateCaptain(fighter));
+    fCrew.Take();
+    CaptainOf(*fighter)->AddOrder(tCommandDisengage(0, 10));
+    EXPECT_EQ(CaptainOf(*fighter)->GetCommandTarget(), home.fID);
+    EXPECT_TRUE(CaptainOf(*fighter)->KeepsTarget());
+    EXPECT_EQ(fCrew.Take(), (std::vector<std::string>{"helm target " + std::to_string(home.fID)}));
 }
 
 }  // namespace
