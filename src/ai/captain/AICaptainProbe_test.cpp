@@ -1,6 +1,6 @@
 // The captain on the sample ships: the probe action's launch reads the action's target
 // and the ship's own target is back when it returns; a fighter's disengage pursues its
-// home ship.
+// home ship; moving an object engages the tractor once the object is within 10.
 #include <gtest/gtest.h>
 
 #include "QvTestPaths.h"
@@ -17,6 +17,7 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/systems/ProbeSystem.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "weapons/FactoryWeaponMaker.h"
 
 namespace nAI {
@@ -92,6 +93,46 @@ TEST_F(AICaptainProbeTest, AFightersDisengagePursuesItsHomeShip)
     EXPECT_EQ(CaptainOf(*fighter)->GetCommandTarget(), home.fID);
     EXPECT_TRUE(CaptainOf(*fighter)->KeepsTarget());
     EXPECT_EQ(fCrew.Take(), (std::vector<std::string>{"helm target " + std::to_string(home.fID)}));
+}
+
+TEST_F(AICaptainProbeTest, MovingAnObjectEngagesTheTractorWithinTenAndEndsWithTheObject)
+{
+    tEntityShip* ship = CreateShipFromSpec(fPeer.fManager, fSpec, fPeer.fManager.NextFreeID(), false, nullptr, 0);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(fPeer.fManager.AddEntity(ship));
+    ship->SetTeam(kTeamA, 0);
+    tTractorSystem* tractor = ship->GetSystems()->GetTractor();
+    ASSERT_NE(tractor, nullptr);
+    tractor->SetOffLine();
+    tractor->SetHoldMode(1);
+    nEntityTest::tProbeBody& object = AddShip(kTeamB, {400, 0, 0});
+    ASSERT_TRUE(fAI->CreateCaptain(ship));
+    tAICaptain& captain = *CaptainOf(*ship);
+    fCrew.Take();
+    captain.AddOrder(tCommandHelmMoveObject(10, object.fID, {0, 300, 0}));
+    EXPECT_EQ(captain.MoveObjectStage(), 1);
+    captain.CheckCommand();
+    EXPECT_EQ(captain.MoveObjectStage(), 1);
+    EXPECT_FALSE(tractor->IsOnLine());
+    // Within 10 of the ship's surface: the helm stops and the tractor holds on.
+    object.SetPosition({ship->GetRadius() + 15.0f, 0, 0});
+    fPeer.fNet.fQueued.clear();
+    captain.CheckCommand();
+    EXPECT_EQ(captain.MoveObjectStage(), 2);
+    EXPECT_TRUE(tractor->IsOnLine());
+    EXPECT_EQ(tractor->GetTractorMode(), 0);
+    ASSERT_EQ(fPeer.fNet.fQueued.size(), 1u);
+    EXPECT_EQ(fPeer.fNet.fQueued[0], (std::pair<int32_t, int32_t>{tNetMsgId::kSelectTarget, ship->fID}));
+    // Not holding yet: it waits.
+    captain.CheckCommand();
+    EXPECT_EQ(captain.MoveObjectStage(), 2);
+    // The object gone, the command ends.
+    object.Destroy();
+    captain.CheckCommand();
+    EXPECT_EQ(captain.MoveObjectStage(), 0);
+    EXPECT_EQ(captain.CurrentCode(), -1);
+    EXPECT_EQ(fCrew.Take(), (std::vector<std::string>{"helm target " + std::to_string(object.fID), "helm stop",
+                                                      "helm clear"}));
 }
 
 }  // namespace
