@@ -89,6 +89,32 @@ tAIData* tAIManager::GetAIData(int32_t entity, bool transient)
     return fDataSlots.GetAIData(entity, transient, GameSeconds());
 }
 
+bool tAIManager::AddUnit(int32_t unit, int32_t team, float value, int32_t classType)
+{
+    const int32_t side = GetSideIndex(team);
+    if (side < 0)
+        return false;
+    fDesignation.UnitData().AddUnit(unit, side, value, classType >= 3);
+    return true;
+}
+
+void tAIManager::AddPriorityUnit(int32_t unit, int32_t team)
+{
+    const int32_t side = GetSideIndex(team);
+    if (side >= 0)
+        fDesignation.UnitData().AddPriorityUnit(unit, side);
+}
+
+bool tAIManager::AddThreat(int32_t team, int32_t unitTeam, int32_t unit, float value)
+{
+    const tAIAdmiral* admiral = GetAdmiralOfTeam(team);
+    const int32_t side = GetSideIndex(team);
+    if (admiral == nullptr || side < 0 || admiral->GetStance(unitTeam) == 0)
+        return false;
+    fDesignation.UnitData().AddThreat(side, unit, value, static_cast<int32_t>(admiral->GetStance(unitTeam)));
+    return true;
+}
+
 std::vector<tDesignationTarget> tAIManager::DesignationTargets()
 {
     std::vector<tDesignationTarget> targets;

@@ -118,6 +118,17 @@ public:
     tAIDesignation& Designation() { return fDesignation; }
     // The entity a mission's unit became here.
     void MapUnitId(int32_t unit, int32_t entity) { fDesignation.MapUnitId(unit, entity); }
+    // A mission's ship as a unit of its team's side (class type 3 or more is big); false
+    // for a team without a side.
+    bool AddUnit(int32_t unit, int32_t team, float value, int32_t classType);
+    void AddPriorityUnit(int32_t unit, int32_t team);
+    // The unit as a threat to the side of team, when team's admiral has a stance other
+    // than 0 towards the unit's team; true when added.
+    bool AddThreat(int32_t team, int32_t unitTeam, int32_t unit, float value);
+    bool StartDesignation(bool* done, bool deferred) { return fDesignation.StartDesignation(done, deferred); }
+    void CancelDesignation() { fDesignation.CancelDesignation(); }
+    void ApplyDesignations() { fDesignation.ApplyDesignations(); }
+    void ClearApplyFlag() { fDesignation.ClearApplyFlag(); }
 
     // Switches.
     bool IsEnabled() const { return fEnabled; }

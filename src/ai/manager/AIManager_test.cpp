@@ -233,3 +233,31 @@ TEST_F(AIManagerTest, AIDataRecordsComeFromTheManagersSlots)
 
 }  // namespace
 }  // namespace nAI
+
+namespace nAI {
+namespace {
+
+TEST_F(AIManagerTest, MissionUnitsJoinTheirSidesDesignationData)
+{
+    fWorld.fLocalTeam = kTeamA;
+    SetRelation(kTeamA, kTeamB, 6);
+    fPeer.fTeams.GetTeam(7);
+    fPeer.fTeams.SetRelation(kTeamA, 7, 7);
+    EXPECT_TRUE(fAI->AddUnit(10, kTeamA, 120.0f, 3));
+    EXPECT_TRUE(fAI->AddUnit(20, kTeamB, 80.0f, 1));
+    EXPECT_FALSE(fAI->AddUnit(30, 7, 80.0f, 1));
+    fAI->AddPriorityUnit(10, kTeamA);
+    fAI->AddPriorityUnit(20, kTeamB);
+    EXPECT_FALSE(fAI->Designation().UnitData().IsReady());
+    EXPECT_TRUE(fAI->AddThreat(kTeamA, kTeamB, 20, 80.0f));
+    ASSERT_TRUE(fAI->SetAdmiralStance(kTeamB, kTeamA, 0));
+    EXPECT_FALSE(fAI->AddThreat(kTeamB, kTeamA, 10, 120.0f));
+    ASSERT_TRUE(fAI->SetAdmiralStance(kTeamB, kTeamA, 3));
+    EXPECT_TRUE(fAI->AddThreat(kTeamB, kTeamA, 10, 120.0f));
+    EXPECT_TRUE(fAI->Designation().UnitData().IsReady());
+    ASSERT_NE(fAI->Designation().UnitData().FindUnit(10), nullptr);
+    EXPECT_EQ(fAI->Designation().UnitData().FindUnit(30), nullptr);
+}
+
+}  // namespace
+}  // namespace nAI
