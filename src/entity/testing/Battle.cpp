@@ -352,7 +352,11 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
                 if (tBaseWeapon* weapon = set->GetWeapon(index))
                     ++fCounts[side].fCarried[{ship, FamilyOf(weapon)}];
         }
+        if (fOptions.fMinds != nullptr)
+            fOptions.fMinds->ShipMade(side, peer, *peer.fManager.GetEntity(driver.fShip));
     }
+    if (fOptions.fMinds != nullptr)
+        return;
     tShipSystemsExt* set = LiveSetOf(peer, driver.fShip);
     if (set == nullptr || driver.fOther < 0)
         return;
@@ -707,6 +711,7 @@ std::vector<std::string> tBattle::CountLines(const tBattleCounts& counts)
         for (const auto& [name, bytes] : {std::pair{"damage", &records.fDamage}, std::pair{"stores", &records.fStores},
                                           std::pair{"officers", &records.fOfficers}})
             lines.push_back("records " + std::to_string(records.fShip) + " " + name + " " + Hex(*bytes));
+    lines.insert(lines.end(), counts.fMinds.begin(), counts.fMinds.end());
     return lines;
 }
 
@@ -725,6 +730,8 @@ void tBattle::Finish(int32_t side)
         counts.fRecords.push_back({ship, BodyBytes(mask.GetDamageState()), BodyBytes(mask.GetStoresState()),
                                    BodyBytes(mask.GetOfficerList())});
     }
+    if (fOptions.fMinds != nullptr)
+        counts.fMinds = fOptions.fMinds->Lines(side);
 }
 
 tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
@@ -733,6 +740,10 @@ tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
     if (!Ready()) {
         end.fError = fError;
         return end;
+    }
+    if (fOptions.fMinds != nullptr) {
+        fOptions.fMinds->Attach(0, fA);
+        fOptions.fMinds->Attach(1, fB);
     }
     MakeShip(0);
     MakeShip(1);
@@ -745,6 +756,10 @@ tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
             fOptions.fAfterFrameA();
         Count(0, fRanOnA, ranA);
         Count(1, fRanOnB, ranB);
+        if (fOptions.fMinds != nullptr) {
+            fOptions.fMinds->AfterFrame(0, fA, frame);
+            fOptions.fMinds->AfterFrame(1, fB, frame);
+        }
         end.fFrames = frame + 1;
         if (sink)
             sink(frame, static_cast<uint32_t>(hashes[0]));
@@ -809,6 +824,8 @@ tBattleEnd tBattle::RunSide(int32_t side, tBattleLink& link, const tFrameSink& s
     peer.fNet.fPeerWire = &fOutbox[side];
     // The other side's frames reach this peer through the wire alone; its entities come
     // only from the frames run here.
+    if (fOptions.fMinds != nullptr)
+        fOptions.fMinds->Attach(side, peer);
     MakeShip(side);
     // The other side's ship id comes from its block, as the other side takes it.
     fDrivers[1 - side]->fShip = PeerOf(1 - side).fManager.NextFreeID();
@@ -822,6 +839,8 @@ tBattleEnd tBattle::RunSide(int32_t side, tBattleLink& link, const tFrameSink& s
             break;
         }
         Count(side, kept, from);
+        if (fOptions.fMinds != nullptr)
+            fOptions.fMinds->AfterFrame(side, peer, frame);
         end.fFrames = frame + 1;
         uint32_t theirs = 0;
         const bool traded = side == 0 ? link.SendHash(hash) && link.ReceiveHash(theirs)

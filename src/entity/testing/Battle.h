@@ -38,6 +38,22 @@ namespace nBattle {
 
 class tBattleLink;
 
+// The minds a battle's drivers may hand their ships to (the AI's, in src/ai/testing; the
+// battle only calls them). With minds the drivers run no script steps.
+class tBattleMinds {
+public:
+    virtual ~tBattleMinds() = default;
+    // Binds the minds to the side's peer before the first frame.
+    virtual void Attach(int32_t side, nEntityTest::tPeer& peer) = 0;
+    // The side's own ship and the other stand on the side's peer: the driver hands its
+    // ship over.
+    virtual void ShipMade(int32_t side, nEntityTest::tPeer& peer, tEntity& ship) = 0;
+    // After each frame the side's peer ran.
+    virtual void AfterFrame(int32_t side, nEntityTest::tPeer& peer, int32_t frame) = 0;
+    // What the minds of the side saw, as count lines (printed after the battle's own).
+    virtual std::vector<std::string> Lines(int32_t side) const = 0;
+};
+
 struct tBattleOptions {
     // The data tree whose assets/specs tables the battle copies.
     std::string fData;
@@ -51,6 +67,8 @@ struct tBattleOptions {
     // makes none.
     tFxCreators* fEffectsA = nullptr;
     std::function<void()> fAfterFrameA;
+    // The minds the drivers hand their ships to; null: the script drives them. Not owned.
+    tBattleMinds* fMinds = nullptr;
 };
 
 // A ship's three state records as the snapshot captured them at the end, their bodies
@@ -97,6 +115,8 @@ struct tBattleCounts {
     std::vector<bool> fAlive;
     // Both ships' records at the end, as this peer's world holds them.
     std::vector<tShipRecords> fRecords;
+    // The minds' lines of this side, when the battle has minds.
+    std::vector<std::string> fMinds;
 };
 
 struct tBattleEnd {

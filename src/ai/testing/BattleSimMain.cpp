@@ -1,5 +1,6 @@
 // battlesim: the headless two-ship battle, for tests. Resets the process-wide state of
-// every library the battle runs on first, as the battle tests do before each test.
+// every library the battle runs on first, as the battle tests do before each test. With
+// --ai the drivers hand their ships to the AI (BattleMinds.h) instead of the script.
 // Prints "frame N HHHHHHHH" for every frame (peer A's frame hash), then the counts of
 // what happened and each ship's three state records in hex, as peer A captured them at
 // the end. Status 0 when the battle ran, 1 when the peers' hashes parted (the first
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "QvTestPaths.h"
+#include "ai/ProcessState.h"
+#include "ai/testing/BattleMinds.h"
 #include "entity/testing/Battle.h"
 #include "entity/testing/BattleLink.h"
 #include "entity/testing/BattleProcessState.h"
@@ -21,12 +24,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: battlesim [--data tree] [--frames n] [--seed s] [--classes a,b] [--peers 2]\n"
+    "usage: battlesim [--data tree] [--frames n] [--seed s] [--classes a,b] [--peers 2] [--ai]\n"
     "  --data tree   the data tree whose assets/specs tables are read (default: the build's sample_data)\n"
     "  --frames n    frames to run, 30 a second (default 2000)\n"
     "  --seed s      the seed of the shared random sequence (default 7)\n"
     "  --classes a,b the ship classes peer A and peer B fly (default CA-V,CL-D)\n"
     "  --peers 2     peer B runs in a child process; the peers trade frames and hashes every frame\n"
+    "  --ai          the AI drives both ships: captains attack the other ship from the fifth second\n"
     "  --help        this text\n";
 
 // "a,b": two class names, neither empty.
@@ -57,6 +61,7 @@ struct tArguments {
     nBattle::tBattleOptions fOptions;
     int32_t fPeers = 1;
     bool fHelp = false;
+    bool fAI = false;
 };
 
 bool Parse(int argc, char** argv, tArguments& arguments)
@@ -66,6 +71,10 @@ bool Parse(int argc, char** argv, tArguments& arguments)
         const std::string name = argv[i];
         if (name == "--help") {
             arguments.fHelp = true;
+            continue;
+        }
+        if (name == "--ai") {
+            arguments.fAI = true;
             continue;
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -125,8 +134,14 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
+    nAI::ResetProcessState();
     nEntityTest::ResetBattleProcessState();
+    nAITest::tAIBattleMinds minds;
+    if (arguments.fAI)
+        arguments.fOptions.fMinds = &minds;
     nBattle::tBattle battle(arguments.fOptions);
+    // The minds let go of the peers before the battle ends them.
+    const nAITest::tAIBattleMinds::tReleaseFirst release{minds};
     if (!battle.Ready()) {
         std::fprintf(stderr, "battlesim: %s\n", battle.Error().c_str());
         return 2;

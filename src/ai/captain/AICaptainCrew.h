@@ -1,0 +1,71 @@
+#pragma once
+// The captain's three standing officers as seats: the helm, the offence and the
+// defence. A crew maker fills them for each new captain; the seats of this base do
+// nothing, so a captain without a real crew takes orders, picks targets and thinks
+// without moving or firing. The real officers sit in the same seats.
+#include <cstdint>
+#include <memory>
+
+#include "CORE/vxr3d/math/Vector3.h"
+
+namespace nAI {
+
+class tAICaptain;
+
+class tAICaptainHelm {
+public:
+    virtual ~tAICaptainHelm() = default;
+    // Head for the point.
+    virtual void SetDestination(const tVector3& point) { (void)point; }
+    // Close with the entity.
+    virtual void SetTarget(int32_t entity) { (void)entity; }
+    // Head for nothing.
+    virtual void ClearTarget() {}
+    // Bring the ship to a stop.
+    virtual void Stop() {}
+    // The ship is parked (ship mode 7).
+    virtual void Park() {}
+    // Fly the chosen manoeuvre option of the cycle.
+    virtual void Steer(int32_t row, int32_t option) { (void)row, (void)option; }
+    // The current command's code.
+    virtual void SetOrderCode(int32_t code) { (void)code; }
+    virtual tVector3 GetAimPoint() const { return {0, 0, 0}; }
+    virtual tVector3 GetTargetPosition() const { return {0, 0, 0}; }
+};
+
+class tAICaptainOffence {
+public:
+    virtual ~tAICaptainOffence() = default;
+    // 0 withdrawing, 1 kill, 2 capture, 3 disable.
+    virtual void SetCombatStyle(int32_t style) { (void)style; }
+    virtual void SetTarget(int32_t entity) { (void)entity; }
+    virtual void SetAdmiral(int32_t admiral, int32_t captain) { (void)admiral, (void)captain; }
+    // How the firing arcs are split this cycle (3 or 0).
+    virtual void SetSectorSplit(int32_t split) { (void)split; }
+};
+
+class tAICaptainDefence {
+public:
+    virtual ~tAICaptainDefence() = default;
+    virtual void SetTarget(int32_t entity) { (void)entity; }
+};
+
+struct tAICaptainCrew {
+    std::unique_ptr<tAICaptainHelm> fHelm;
+    std::unique_ptr<tAICaptainOffence> fOffence;
+    std::unique_ptr<tAICaptainDefence> fDefence;
+};
+
+// Makes the crew of each new captain of a manager.
+class tAICrewMaker {
+public:
+    virtual ~tAICrewMaker() = default;
+    // The seats for the captain of the ship; a seat left empty gets the base's.
+    virtual tAICaptainCrew MakeCrew(int32_t shipID) const
+    {
+        (void)shipID;
+        return {};
+    }
+};
+
+}  // namespace nAI
