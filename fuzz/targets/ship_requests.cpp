@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -139,22 +140,31 @@ struct tShipServer {
         fFolder.Write("Profiles/Fuzz/Economy.gf",
                       "Name = Economy\r\n[Cost/Difficulty]\r\n1 = 1.5\r\n[Cost/Ship/SupplyDock]\r\nRepair = 0.5\r\n");
         fBench = std::make_unique<nServerTest::tServerTestBench>();
-        nServerTest::tFakeRelay& clock = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
-        AnswerRegistration(clock, kTime);
+        AnswerRegistration(Fake(tAddressMgr::kClock), kTime);
         fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");
         AnswerDatabase(*fDatabase);
-        AnswerCharacters(fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kCharacter).GetBytes()));
-        fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes())
-            .AnswerWith(17, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-                tEconomicStatusRequest::tEconomicStatusResponse response(tEmpireEconomicStatus(0, 10, gAnswers.fStatus),
-                                                                         100, 8);
-                response.SetResult(0);
-                request.Respond(response);
-            });
-        fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNews).GetBytes());
-        fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kNotify).GetBytes());
+        AnswerCharacters(Fake(tAddressMgr::kCharacter));
+        Fake(tAddressMgr::kMap).AnswerWith(17, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+            tEconomicStatusRequest::tEconomicStatusResponse response(tEmpireEconomicStatus(0, 10, gAnswers.fStatus),
+                                                                     100, 8);
+            response.SetResult(0);
+            request.Respond(response);
+        });
+        // What the fakes are sent is not kept: an input leaves nothing behind.
+        for (const tAddressMgr::eServer server : {tAddressMgr::kClock, tAddressMgr::kCharacter, tAddressMgr::kMap,
+                                                  tAddressMgr::kNews, tAddressMgr::kNotify})
+            Fake(server).KeepReceived(false);
         fAsker = new tAsker;
         Launch();
+    }
+
+    // The fake of the server, made the first time.
+    nServerTest::tFakeRelay& Fake(tAddressMgr::eServer server)
+    {
+        nServerTest::tFakeRelay*& fake = fFakes[server];
+        if (fake == nullptr)
+            fake = &fBench->Fake(tAddressMgr::NameOf(server).GetBytes());
+        return *fake;
     }
 
     // A new server over the folder's settings and tables, read while it is the working
@@ -180,6 +190,7 @@ struct tShipServer {
 
     nPlatform::tTestFolder fFolder;
     std::unique_ptr<nServerTest::tServerTestBench> fBench;
+    std::map<tAddressMgr::eServer, nServerTest::tFakeRelay*> fFakes;
     nServerTest::tFakeRelay* fDatabase = nullptr;
     // Kept to the end of the process, as the switch is.
     tAsker* fAsker = nullptr;
