@@ -8,7 +8,8 @@
 #   EXCLUDE names sub-folders (relative to each of DIRS) that belong to a library of
 #   their own: neither their sources nor their tests are taken.
 #   A TestMain.cpp under them is the test program's main (it resets the process-wide
-#   state before each test); without one, GoogleTest's own main is used.
+#   state before each test); without one, GoogleTest's own main is used. CTest runs
+#   each test suite of the program as one test (qv_discover_suites).
 
 # GCC 12 gives false positives of these at -O2 inside the standard library: warnings only.
 set(QV_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations
@@ -68,9 +69,9 @@ function(qv_library name)
         if(NOT tests MATCHES "/TestMain\\.cpp")
             target_link_libraries(${name}_tests PRIVATE GTest::gtest_main)
         endif()
-        # Each test runs in its own process: the registries and singletons start clean.
-        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-            PROPERTIES TIMEOUT 120)
+        # Each test suite runs in one process of its own: the test main (or the fixtures,
+        # under GoogleTest's main) set the registries and singletons clean before each test.
+        qv_discover_suites(${name}_tests)
     endif()
 endfunction()
 
@@ -150,9 +151,10 @@ function(qv_test_code_at_O0 dir)
         if(target MATCHES "(_tests|^bench_.*|^fuzz_.*)$")
             set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS ${QV_TEST_CODE_OPTIONS})
         endif()
-        # A test program starts once for each of its tests: linked at a fixed address it
-        # needs none of the millions of load-time relocations a position-independent
-        # program of that size has, which were a third of each start's processor time.
+        # A test program starts once for each of its test suites (and again for each death
+        # test): linked at a fixed address it needs none of the millions of load-time
+        # relocations a position-independent program of that size has, which were a third
+        # of each start's processor time.
         get_target_property(type ${target} TYPE)
         if(target MATCHES "_tests$" AND type STREQUAL "EXECUTABLE")
             set_property(TARGET ${target} APPEND PROPERTY LINK_OPTIONS "$<$<CONFIG:CI>:-no-pie>")

@@ -63,21 +63,38 @@ TEST(DDErrorName, NamesListedResults)
     EXPECT_STREQ(DDErrorName(5), "Unknown Error");
 }
 
+// What the child sets MESA_GL_VERSION_OVERRIDE to before it probes ("" for nothing).
+constexpr const char* kOverrideVariable = "QV_PROBE_GL_OVERRIDE";
+
+// The child side of the tests below, in a program started afresh: GL and the window
+// system start there for the first time and read the override, which a forked copy of
+// a test program that has started them already would never do. Ends with the major
+// version found; skipped when not started by them.
+TEST(ProbeDirectXVersionChild, EndsWithTheVersionFound)
+{
+    const char* glOverride = std::getenv(kOverrideVariable);
+    if (glOverride == nullptr)
+        GTEST_SKIP() << "run by the ProbeDirectXVersion tests";
+    if (*glOverride != '\0')
+        setenv("MESA_GL_VERSION_OVERRIDE", glOverride, 1);
+    std::exit(static_cast<int>(ProbeDirectXVersion() >> 8));
+}
+
+nPlatform::tChildEnd ProbeInAFreshProgram(const char* glOverride)
+{
+    return nPlatform::RunThisProgramAgain({"--gtest_filter=ProbeDirectXVersionChild.EndsWithTheVersionFound"},
+                                          {{kOverrideVariable, glOverride}});
+}
+
 TEST(ProbeDirectXVersion, MesaMeetsTheRequirement)
 {
-    // In a child too: a GL started in this process would stay started in the next
-    // case's child, which then never reads its override.
-    nPlatform::tChildEnd end = nPlatform::RunInChild([] { return static_cast<int>(ProbeDirectXVersion() >> 8); });
+    nPlatform::tChildEnd end = ProbeInAFreshProgram("");
     EXPECT_TRUE(end.mExitedWith(6)) << end.fExitCode << " signal " << end.fSignal;
 }
 
 TEST(ProbeDirectXVersion, AGLBelowTheRequirementGives0x500)
 {
-    // In a child, so that the override is read by a GL that starts afresh.
-    nPlatform::tChildEnd end = nPlatform::RunInChild([] {
-        setenv("MESA_GL_VERSION_OVERRIDE", "2.0", 1);
-        return static_cast<int>(ProbeDirectXVersion() >> 8);
-    });
+    nPlatform::tChildEnd end = ProbeInAFreshProgram("2.0");
     EXPECT_TRUE(end.mExitedWith(5)) << end.fExitCode << " signal " << end.fSignal;
 }
 

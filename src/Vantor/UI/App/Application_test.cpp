@@ -538,10 +538,29 @@ INSTANTIATE_TEST_SUITE_P(RunsWhenInactive, Inactive, testing::Bool(),
                              return info.param ? std::string("Runs") : std::string("Waits");
                          });
 
+// Set in the copy of the test program that RanInAFreshProgram starts.
+constexpr const char* kFreshProgramVariable = "QV_SINGLE_INSTANCE_FRESH";
+
 // Single instance: a first program holds the window until the test lets it go; a
 // second one runs in another child with the scripted message box.
 class SingleInstance : public ApplicationTest {
 protected:
+    // The children are forked from a copy of this program started afresh for the test,
+    // which runs it and ends: a child forked from a program that has run an application
+    // already (as the tests before do) would share that program's connection to the
+    // display. True in this program once the copy has run the test; false in the copy.
+    bool RanInAFreshProgram()
+    {
+        if (std::getenv(kFreshProgramVariable) != nullptr)
+            return false;
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const nPlatform::tChildEnd end = nPlatform::RunThisProgramAgain(
+            {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
+            {{kFreshProgramVariable, "1"}});
+        EXPECT_TRUE(end.mExitedWith(0)) << end.fExitCode << " signal " << end.fSignal;
+        return true;
+    }
+
     // Runs the app in a child: it tells the test once running and ends when told.
     std::unique_ptr<nPlatform::tChildProcess> StartFirst(const std::string& className)
     {
@@ -588,6 +607,8 @@ bool MultipleInstances() { return false; }
 
 TEST_F(SingleInstance, ASecondProgramOfTheSameClassAndTitleShowsTheWarningAndReturnsZero)
 {
+    if (RanInAFreshProgram())
+        return;
     auto first = StartFirst("QvSingle");
     EXPECT_TRUE(RunSecond("QvSingle").mExitedWith(1));
     first->mLink().mSend('q');
@@ -596,6 +617,8 @@ TEST_F(SingleInstance, ASecondProgramOfTheSameClassAndTitleShowsTheWarningAndRet
 
 TEST_F(SingleInstance, WithTheInstanceSwitchOffBothRun)
 {
+    if (RanInAFreshProgram())
+        return;
     nSurface::SetInstanceSettingsQuery(MultipleInstances);
     auto first = StartFirst("QvSingle");
     EXPECT_TRUE(RunSecond("QvSingle").mExitedWith(10));
@@ -605,6 +628,8 @@ TEST_F(SingleInstance, WithTheInstanceSwitchOffBothRun)
 
 TEST_F(SingleInstance, EmptyClassNamesGetANumberAndDoNotFindEachOther)
 {
+    if (RanInAFreshProgram())
+        return;
     auto first = StartFirst("");
     EXPECT_TRUE(RunSecond("").mExitedWith(10));
     first->mLink().mSend('q');

@@ -1,15 +1,16 @@
 #pragma once
-// Test support for the glue: the program's blit part (one for the process, as the
-// program's static one), a temporary data tree (its "prog" folder is where the search
-// paths look), message boxes recorded instead of shown, and a small application whose
-// window runs the test's steps from its idle passes, so that the glue sees a real
-// client area. A test that reads its window back holds the display lock
+// Test support for the glue: the program's blit part (one for each test, registered
+// as the program's static one is), a temporary data tree (its "prog" folder is where
+// the search paths look), message boxes recorded instead of shown, and a small
+// application whose window runs the test's steps from its idle passes, so that the
+// glue sees a real client area. A test that reads its window back holds the display lock
 // (GlueScreenTest).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -30,10 +31,20 @@
 
 namespace nGlueTest {
 
+// The program's blit part of the running test: GlueTest makes it as each test starts,
+// so that it registers in that test's own part registry (the fixture's sandbox) as the
+// program's static one does in the program; a part made once for the process would be
+// in the first test's registry only. The part of the test before is let go then, once
+// everything of that test has gone.
+inline std::unique_ptr<tVantorX5BltPart>& ProgramBltPartOfTheTest()
+{
+    static std::unique_ptr<tVantorX5BltPart> part;
+    return part;
+}
+
 inline tVantorX5BltPart& ProgramBltPart()
 {
-    static tVantorX5BltPart part;
-    return part;
+    return *ProgramBltPartOfTheTest();
 }
 
 class tRecordingBoxes : public nPlatform::tMessageBoxShower {
@@ -138,7 +149,7 @@ protected:
     {
         FileTest::SetUp();
         setenv("XDG_RUNTIME_DIR", At("").c_str(), 1);
-        ProgramBltPart();
+        ProgramBltPartOfTheTest() = std::make_unique<tVantorX5BltPart>();
         ResetApplicationState();
         CurrentApp() = &fApp;
         SetApplicationAccessor([]() -> tApplication* { return CurrentApp(); });
