@@ -7,6 +7,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RequestAssignShip.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/StoreShipsRequest.h"
+#include "Meta/Servers/Ship/testing/ShipServerFakes.h"
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
 #include "Meta/Servers/testing/FakeNotify.h"
 
@@ -37,15 +38,7 @@ protected:
         StartWithFakes(Table({Valued("A106", 106), Valued("B108", 108), Valued("C214", 214), Valued("D106", 106, "Draketh"),
                               Valued("D215", 215, "Draketh"), Valued("D216", 216, "Draketh")}),
                        "", 0, 1);
-        fDatabase->AnswerWith(8, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tStoreShipsRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            tStoreShipsRequest::tStoreShipsResponse response(request);
-            response.GetShips() = request.GetShips();
-            response.SetResult(0);
-            request.Respond(response);
-        });
+        nShipTest::AnswerStoreShips(*fDatabase);
         fMap = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes());
         fMap->AnswerWith(17, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
             tEconomicStatusRequest::tEconomicStatusResponse response(tEmpireEconomicStatus(0, 10, 0.5f), 100, 8);
