@@ -15,8 +15,8 @@
 //        published once connected; prints "ready"
 //   client <port> <account>                    runs the commands of its input lines:
 //        "register F"   registers for every F-th turn ("turn N" per announcement)
-//        "news ID"      asks the news server for news ("news C [TEXT]": C stories
-//                       came back, the first one's text)
+//        "news ID"      asks the news server for news ("news C [TEXT | TEXT ...]": C
+//                       stories came back, newest first)
 //        "subscribe-news" subscribes to added news ("subscribed R" with the result,
 //                       "news added N" per event)
 //        "forge-clock"  sends the clock a server's unlock of the turn
@@ -387,7 +387,10 @@ public:
         nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse news;
         if ((messageID & 0xFFFF) == kNewsAnswer && nServerTest::ReadRecord(bytes, news)) {
             const std::vector<tNewsStory>& stories = news.GetNewsStories();
-            Say("news " + std::to_string(stories.size()) + (stories.empty() ? "" : " " + stories.front().GetText(0)));
+            std::string line = "news " + std::to_string(stories.size());
+            for (size_t i = 0; i < stories.size(); ++i)
+                line += (i == 0 ? " " : " | ") + stories[i].GetText(0);
+            Say(line);
             return;
         }
         nStoredProcedureArguments::tRegisterForNotify::tRegisterForNotifyResponse subscribed;
