@@ -138,10 +138,7 @@ protected:
         fFolder.Write("Profiles/Servers/Character.gf", "Name = Character" + n + "[General]" + n + "PlayersMax = 10" +
                                                            n + "PlayersLoggedOnMax = 10" + n + "StartingPrestige = " +
                                                            std::to_string(kStartingPrestige) + n);
-        fFolder.Write("Profiles/Servers/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"t/\"" + n +
-                                                        "[Files]" + n + "ShipSpecs = \"specs\\campaignships.txt\"" + n +
-                                                        "FighterSpecs = \"specs\\campaignfighters.txt\"" + n);
-        fFolder.Write("Profiles/Servers/Ship.gf", Sample("Profiles/Ship.gf"));
+        nServerHostTest::WriteSampleShipFiles(fFolder, kDataSource, kSampleData);
         std::string economy = Sample("Profiles/Economy.gf");
         for (const auto& [key, value] : std::map<std::string, std::string>{{"PlayerModifierStep", "0"},
                                                                             {"BuildBaseFrequency", "0"},
@@ -150,11 +147,6 @@ protected:
                                                                             {"TurnsUntilClose", "100000"}})
             economy = std::regex_replace(economy, std::regex("\n" + key + " = [^\r\n]*"), "\n" + key + " = " + value);
         fFolder.Write("Profiles/Servers/Economy.gf", economy);
-        fFolder.Write("CommonSettings.gf", Sample("CommonSettings.gf"));
-        fFolder.Write("Common/ShipNames.gf", Sample("Common/ShipNames.gf"));
-        for (const char* table : {"campaignships.txt", "campaignfighters.txt"})
-            fFolder.Write(std::string("specs/") + table,
-                          nPlatform::ReadFileText(kSampleData + "/assets/specs/" + table));
     }
     static std::string Sample(const std::string& relative) { return nPlatform::ReadFileText(kDataSource + "/" + relative); }
     std::string Settings() const { return fFolder / "ServerSettings.gf"; }

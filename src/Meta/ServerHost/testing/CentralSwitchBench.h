@@ -167,4 +167,21 @@ inline std::string WriteDatabaseSettings(const nPlatform::tTestFolder& folder, u
     return folder / "ServerSettings.gf";
 }
 
+// The ship server's files of the sample data (its source folder and the tree the build
+// makes): its settings, the campaign tables under "specs/" as the profile's assets name
+// them, and the common settings with the empires' ship names.
+inline void WriteSampleShipFiles(const nPlatform::tTestFolder& folder, const std::string& dataSource,
+                                 const std::string& sampleData)
+{
+    const std::string n = "\r\n";
+    folder.Write("Profiles/Servers/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"t/\"" + n +
+                                                   "[Files]" + n + "ShipSpecs = \"specs\\campaignships.txt\"" + n +
+                                                   "FighterSpecs = \"specs\\campaignfighters.txt\"" + n);
+    folder.Write("Profiles/Servers/Ship.gf", nPlatform::ReadFileText(dataSource + "/Profiles/Ship.gf"));
+    folder.Write("CommonSettings.gf", nPlatform::ReadFileText(dataSource + "/CommonSettings.gf"));
+    folder.Write("Common/ShipNames.gf", nPlatform::ReadFileText(dataSource + "/Common/ShipNames.gf"));
+    for (const char* table : {"campaignships.txt", "campaignfighters.txt"})
+        folder.Write(std::string("specs/") + table, nPlatform::ReadFileText(sampleData + "/assets/specs/" + table));
+}
+
 }  // namespace nServerHostTest
