@@ -70,7 +70,15 @@ protected:
         AddState(
             code,
             [this, code](const nDataStore::tBuffer* data) {
-                ReadProcedureRecord(data, fRequest);
+                // A request that does not read ends the procedure (the dispatcher
+                // reports it), which would otherwise hold a place of the client's
+                // link for good.
+                try {
+                    ReadProcedureRecord(data, fRequest);
+                } catch (...) {
+                    Finish();
+                    throw;
+                }
                 if (!Admit(fRequest, fRequest.GetCharacterID(), ShipIDs()))
                     return;
                 Next();

@@ -129,6 +129,19 @@ TEST_F(tSupplyDockTest, AClientsRepairNamingAShipTwiceIsRefused)
     EXPECT_EQ(fDatabase->Count(9), 0U);
 }
 
+// Each of the link's places is taken by one of them while it runs, and given back.
+TEST_F(tSupplyDockTest, UnreadableRequestsEndAndLeaveTheClientsLinkFree)
+{
+    const tFakeClientRelay& alice = fBench->FakeClient("alice", "MissionRelayNameC");
+    for (uint32_t id : {4U, 5U, 6U, 7U})
+        for (size_t i = 0; i < tRelay::kMaxClientProcedures; ++i)
+            fBench->Inject(*Server(), id, "not a request", alice.Origin());
+    fBench->Pump();
+    ASSERT_EQ(Relay().ProcedureCount(), 0U);
+    Send(6, tRepairShipsRequest(alice.GetAddress(), 22, nDatabase::tID(kAlice), IDs({102})), alice.Origin());
+    EXPECT_EQ(alice.Count(22), 1U);
+}
+
 TEST_F(tSupplyDockTest, AClientsRepairReachesTheDatabaseWithTheServersRates)
 {
     const tFakeClientRelay& alice = fBench->FakeClient("alice", "MissionRelayNameC");

@@ -36,95 +36,97 @@ inline tShip DockShip(uint32_t id)
     return ship;
 }
 
-// Database procedure 8: the ships stored as they come, under the IDs from firstID on
-// when it is not 0; result 0.
-inline void AnswerStoreShips(nServerTest::tFakeRelay& database, uint32_t firstID = 0)
+// Answers each request of the code that reads as a tRequest with what answer makes of
+// it, result 0.
+template <class tRequest, class tAnswer>
+void AnswerRequest(nServerTest::tFakeRelay& fake, uint16_t code, tAnswer answer)
 {
-    database.AnswerWith(8, [firstID](const nSwitch::tRequestWithResponse&, const nServerTest::tReceived& received) {
-        nStoredProcedureArguments::tStoreShipsRequest request;
+    fake.AnswerWith(code, [answer](const nSwitch::tRequestWithResponse&, const nServerTest::tReceived& received) {
+        tRequest request;
         if (!nServerTest::ReadRecord(received.fBytes, request))
             return;
-        nStoredProcedureArguments::tStoreShipsRequest::tStoreShipsResponse response(request);
+        auto response = answer(request);
+        response.SetResult(0);
+        request.Respond(response);
+    });
+}
+
+// The ships of the ids, in order (none for id 0).
+inline std::vector<tShip> DockShips(const std::vector<nDatabase::tID>& ids)
+{
+    std::vector<tShip> ships;
+    for (const nDatabase::tID& id : ids)
+        if (id.IsValid())
+            ships.push_back(DockShip(id.Get()));
+    return ships;
+}
+
+// Database procedure 8: the ships stored as they come, under the IDs from firstID on
+// when it is not 0.
+inline void AnswerStoreShips(nServerTest::tFakeRelay& database, uint32_t firstID = 0)
+{
+    using nStoredProcedureArguments::tStoreShipsRequest;
+    AnswerRequest<tStoreShipsRequest>(database, 8, [firstID](const tStoreShipsRequest& request) {
+        tStoreShipsRequest::tStoreShipsResponse response(request);
         response.GetShips() = request.GetShips();
         for (size_t i = 0; firstID != 0 && i < response.GetShips().size(); ++i)
             response.GetShips()[i].SetID(nDatabase::tID(static_cast<uint32_t>(firstID + i)));
-        response.SetResult(0);
-        request.Respond(response);
+        return response;
     });
 }
 
-// Character server procedure 8: each asked id that is known, as a client character logged on under its
-// name with its ships; result 0 (also when none is known).
+// A client character of the id logged on under the name, with the ships.
+inline tClientCharacter DockCharacter(const nDatabase::tID& id, const std::string& logonName,
+                                      const std::vector<uint32_t>& ships)
+{
+    tClientCharacter character;
+    character.SetID(id);
+    character.SetLogonName(logonName);
+    std::vector<nDatabase::tID> ids;
+    for (uint32_t ship : ships)
+        ids.emplace_back(ship);
+    character.SetShips(DockShips(ids));
+    return character;
+}
+
+// Character server procedure 8: each asked id that is known, as a client character
+// logged on under its name with its ships (also when none is known).
 inline void AnswerClientCharacters(nServerTest::tFakeRelay& characters, std::shared_ptr<const tDockCharacters> known)
 {
-    characters.AnswerWith(8, [known](const nSwitch::tRequestWithResponse&, const nServerTest::tReceived& received) {
-        nStoredProcedureArguments::tGetClientCharacterRequest request;
-        if (!nServerTest::ReadRecord(received.fBytes, request))
-            return;
+    using nStoredProcedureArguments::tGetClientCharacterRequest;
+    AnswerRequest<tGetClientCharacterRequest>(characters, 8, [known](const tGetClientCharacterRequest& request) {
         std::vector<tClientCharacter> found;
-        for (const nDatabase::tID& id : request.GetCharacterIDs()) {
-            const auto character = known->find(id.Get());
-            if (character == known->end())
-                continue;
-            tClientCharacter copy;
-            copy.SetID(id);
-            copy.SetLogonName(character->second.fLogonName);
-            std::vector<tShip> ships;
-            for (uint32_t ship : character->second.fShips)
-                ships.push_back(DockShip(ship));
-            copy.SetShips(ships);
-            found.push_back(copy);
-        }
-        nStoredProcedureArguments::tGetClientCharacterRequest::tGetClientCharacterResponse response(found);
-        response.SetResult(0);
-        request.Respond(response);
+        for (const nDatabase::tID& id : request.GetCharacterIDs())
+            if (const auto character = known->find(id.Get()); character != known->end())
+                found.push_back(DockCharacter(id, character->second.fLogonName, character->second.fShips));
+        return tGetClientCharacterRequest::tGetClientCharacterResponse(found);
     });
 }
 
-// The database: 5 one ship per asked id, in order (none for id 0); 9 result 0; 10 result
-// 0 with the ships; 12 the ship sold; 58 the ships 5 and 6 scrapped.
+// The database: 5 one ship per asked id; 9 result 0; 10 result 0 with the ships; 12 the
+// ship sold; 58 the ships 5 and 6 scrapped.
 inline void AnswerSupplyDock(nServerTest::tFakeRelay& database)
 {
     using namespace nStoredProcedureArguments;
-    using nServerTest::ReadRecord;
-    using nServerTest::tReceived;
-    database.AnswerWith(5, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-        tGetShipsRequest request;
-        if (!ReadRecord(received.fBytes, request))
-            return;
+    AnswerRequest<tGetShipsRequest>(database, 5, [](const tGetShipsRequest& request) {
         tGetShipsRequest::tGetShipsResponse response;
-        for (const nDatabase::tID& id : request.GetShipIDs())
-            if (id.IsValid())
-                response.GetShips().push_back(DockShip(id.Get()));
-        response.SetResult(0);
-        request.Respond(response);
+        response.GetShips() = DockShips(request.GetShipIDs());
+        return response;
     });
     database.AnswerResult(9, 0);
-    database.AnswerWith(10, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-        tTransactionUpdateStoresRequest request;
-        if (!ReadRecord(received.fBytes, request))
-            return;
-        std::vector<tShip> ships;
-        for (const nDatabase::tID& id : request.GetShipIDs())
-            ships.push_back(DockShip(id.Get()));
-        tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse response(request, ships);
-        response.SetResult(0);
-        request.Respond(response);
+    AnswerRequest<tTransactionUpdateStoresRequest>(database, 10, [](const tTransactionUpdateStoresRequest& request) {
+        return tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse(request,
+                                                                                 DockShips(request.GetShipIDs()));
     });
-    database.AnswerWith(12, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-        tSellShipRequest request;
-        if (!ReadRecord(received.fBytes, request))
-            return;
+    AnswerRequest<tSellShipRequest>(database, 12, [](const tSellShipRequest& request) {
         tSellShipRequest::tSellShipResponse response(request);
         response.GetShipID() = request.GetShipID();
-        response.SetResult(0);
-        request.Respond(response);
+        return response;
     });
-    database.AnswerWith(58, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+    AnswerRequest<tScrapShipsRequest>(database, 58, [](const tScrapShipsRequest&) {
         tScrapShipsRequest::tScrapShipsResponse response;
         response.GetShipIDs() = {nDatabase::tID(5), nDatabase::tID(6)};
-        response.SetResult(0);
-        request.Respond(response);
+        return response;
     });
 }
 
