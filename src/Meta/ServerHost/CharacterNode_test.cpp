@@ -5,15 +5,10 @@
 // nobody; the servers node is killed after an automatic save and the node started after
 // it keeps what was saved, logs alice on again and answers her.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterOpenBidShipIDsRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/CreateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RequestAssignShip.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/StoreShipsRequest.h"
-#include "Meta/ServerHost/testing/CentralSwitchBench.h"
+#include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "Meta/Servers/Economy/EconomySettings.h"
 #include "common/Log/LogTestSupport.h"
 
@@ -36,19 +31,12 @@ namespace {
 
 using namespace nStoredProcedureArguments;
 using nPlatform::tSpawnedProgram;
+using nServerHostTest::Count;
 using nServerHostTest::ReadUntil;
 using nServerTest::tFakeRelay;
 using nServerTest::tReceived;
 
 const std::string kNode = QV_CAMPAIGN_SERVER_NODE;
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // Reads lines until one starts with the prefix, counting those that start with the
 // counted prefix on the way; the last line read.
@@ -67,37 +55,12 @@ std::string ReadCounting(tSpawnedProgram& program, const std::string& prefix, co
 
 // The ship server's stand-in: a grant (8) stores one fixed ship for the character and an
 // order (2) the ships asked, each through the database's store (8); the answer goes once
-// the database has stored them. The map's: every empire starts at (2, 3), no hex is
-// known, and empire 1 has the economy for one auction ship on the first turn asked.
+// the database has stored them. The map's: empire 1 has the economy for one auction ship
+// on the first turn asked.
 class tStandIns {
 public:
-    tStandIns()
-        : fMap(new tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes())),
-          fShip(new tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kShip).GetBytes())),
-          fMatcher(new tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes()))
+    tStandIns() : fShip(new tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kShip).GetBytes()))
     {
-        fMap->AnswerWith(9, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-            tGetStartLocationRequest::tGetStartLocationResponse start(tHexPoint(2, 3));
-            start.SetResult(0);
-            request.Respond(start);
-        });
-        fMap->AnswerWith(10, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-            tMetaMapHexRequest::tMetaMapHexResponse hex;
-            hex.SetResult(2);
-            request.Respond(hex);
-        });
-        fMap->AnswerWith(17, [this](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tEconomicStatusRequest asked;
-            if (!nServerTest::ReadRecord(received.fBytes, asked))
-                return;
-            tEconomicStatusRequest::tEconomicStatusResponse status;
-            const bool rich = asked.GetEmpire() == 1 && !fOrdered.exchange(true);
-            status.SetResult(rich ? 0 : 1);
-            status.SetStatus(tEmpireEconomicStatus(1, 1, 0.0f));
-            status.SetEmpires(8);
-            status.SetTotal(8);
-            asked.Respond(status);
-        });
         fShip->AnswerWith(8, [this](const nSwitch::tRequestWithResponse&, const tReceived& received) {
             tRequestAssignShip grant;
             if (!nServerTest::ReadRecord(received.fBytes, grant))
@@ -131,9 +94,8 @@ public:
     }
     ~tStandIns()
     {
-        for (tFakeRelay* fake : {fMap, fShip, fMatcher})
-            if (fake->RequestDelete(nullptr))
-                delete fake;
+        if (fShip->RequestDelete(nullptr))
+            delete fShip;
     }
     tStandIns(const tStandIns&) = delete;
     tStandIns& operator=(const tStandIns&) = delete;
@@ -180,10 +142,8 @@ private:
     }
 
     static constexpr uint32_t kDbStoreShips = 8;
-    tFakeRelay* fMap;
+    nServerHostTest::tMapStandIn fMap{1};
     tFakeRelay* fShip;
-    tFakeRelay* fMatcher;
-    std::atomic<bool> fOrdered{false};
     std::mutex fMutex;
     std::deque<tRequestAssignShip> fGrants;
     std::deque<tCreateShipsRequest> fOrders;
@@ -197,11 +157,7 @@ protected:
     {
         const std::string n = "\r\n";
         nServerHostTest::WriteDatabaseSettings(fFolder, port);
-        fFolder.Write("Profiles/Servers/ServerSetup.gf",
-                      "Name = ServerSetup" + n + "[Settings]" + n + "SingleThreaded = 1" + n +
-                          "CreateCentralSwitch = 0" + n + "CentralSwitchName = \"127.0.0.1:" + std::to_string(port) +
-                          "\"" + n + "CampaignFile = \"Frontier.mct\"" + n + "[Launch]" + n + "Database = 1" + n +
-                          "ClockServer = 1" + n + "CharacterServer = 1" + n + "EconomyServer = 1" + n);
+        nServerHostTest::WriteServerSetup(fFolder, port, {"Database", "ClockServer", "CharacterServer", "EconomyServer"});
         fFolder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" +
                                                       n + "DelayBeforeFirstTurn = 300" + n +
                                                       "TimeStopWhenInTactical = 0" + n);
@@ -216,35 +172,16 @@ protected:
     std::string Settings() const { return fFolder / "ServerSettings.gf"; }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }
 
-    // Alice's character as the database holds it.
-    tServCharacter Stored(nServerHostTest::tCentral& central, nDatabase::tID id)
-    {
-        const std::vector<nDatabase::tID> ids{id};
-        tGetCharactersRequest list;
-        const auto answer = central.Ask<tGetCharactersRequest::tGetCharactersResponse>(
-            central.Database(), 18, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
-                list = tGetCharactersRequest(central.Asker().GetAddress(), answerID, ids, false);
-                return list;
-            });
-        EXPECT_EQ(answer.GetResult(), 0u);
-        return answer.GetCharacters().size() == 1 ? answer.GetCharacters().front() : tServCharacter();
-    }
     // The ships the character owns and those it has open bids on.
     std::vector<nDatabase::tID> ShipsAndBids(nServerHostTest::tCentral& central, nDatabase::tID id)
     {
-        tGetCharacterShipIDsRequest owned;
-        auto ships = central.Ask<tGetCharacterShipIDsRequest::tGetCharacterShipIDsResponse>(
-            central.Database(), 31, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
-                owned = tGetCharacterShipIDsRequest(central.Asker().GetAddress(), answerID, id);
-                return owned;
-            });
         tGetCharacterOpenBidShipIDsRequest bids;
         const auto open = central.Ask<tGetCharacterOpenBidShipIDsRequest::tGetCharacterOpenBidShipIDsResponse>(
             central.Database(), 33, [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
                 bids = tGetCharacterOpenBidShipIDsRequest(central.Asker().GetAddress(), answerID, id);
                 return bids;
             });
-        std::vector<nDatabase::tID> all = ships.GetShipIDs();
+        std::vector<nDatabase::tID> all = nServerHostTest::OwnedShipIDs(central, id);
         all.insert(all.end(), open.GetShipIDs().begin(), open.GetShipIDs().end());
         return all;
     }
@@ -316,7 +253,7 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     EXPECT_TRUE(Holds(ShipsAndBids(central, aliceID), ship));
     alice.mWriteLine("connect");
     EXPECT_EQ(ReadUntil(alice, "connect"), "connect 10");
-    const std::string before = nServerTest::BytesOfRecord(Stored(central, aliceID));
+    const std::string before = nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID));
 
     {
         tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
@@ -368,7 +305,7 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
         EXPECT_TRUE(down.load());
         EXPECT_TRUE(mallory.mWait().mExitedWith(0));
     }
-    EXPECT_EQ(nServerTest::BytesOfRecord(Stored(central, aliceID)), before);
+    EXPECT_EQ(nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID)), before);
 
     // The next automatic save after what was answered so far ("held" marks the place in
     // the node's lines), then the node goes and a new one starts once this switch has
@@ -405,7 +342,7 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
     alice.mWriteLine("rank " + id);
     EXPECT_EQ(ReadCounting(alice, "rank", "logged on", logOns), "rank 0 2");
     EXPECT_EQ(logOns, 1U);
-    const tServCharacter saved = Stored(central, aliceID);
+    const tServCharacter saved = nServerHostTest::StoredCharacter(central, aliceID);
     EXPECT_EQ(saved.GetCharacterName(), "Alice");
     EXPECT_EQ(saved.GetWONLogon(), "alice");
     EXPECT_EQ(saved.GetRank(), 2);

@@ -138,14 +138,26 @@ private:
 
 // A servers profile "Servers" under the folder: the database over "db", connected to
 // the central switch at the port, the template "t/Frontier.mct"; its settings file.
+// The profile's server setup: single-threaded, connected to the central switch at the
+// port, the template "Frontier.mct", launching the servers named in order.
+inline void WriteServerSetup(const nPlatform::tTestFolder& folder, uint16_t port,
+                             const std::vector<std::string>& launch)
+{
+    const std::string n = "\r\n";
+    std::string launched;
+    for (const std::string& server : launch)
+        launched += server + " = 1" + n;
+    folder.Write("Profiles/Servers/ServerSetup.gf",
+                 "Name = ServerSetup" + n + "[Settings]" + n + "SingleThreaded = 1" + n + "CreateCentralSwitch = 0" +
+                     n + "CentralSwitchName = \"127.0.0.1:" + std::to_string(port) + "\"" + n +
+                     "CampaignFile = \"Frontier.mct\"" + n + "[Launch]" + n + launched);
+}
+
 inline std::string WriteDatabaseSettings(const nPlatform::tTestFolder& folder, uint16_t port)
 {
     const std::string n = "\r\n";
     folder.Write("ServerSettings.gf", "ProfilesPath = Profiles" + n);
-    folder.Write("Profiles/Servers/ServerSetup.gf",
-                 "Name = ServerSetup" + n + "[Settings]" + n + "SingleThreaded = 1" + n + "CreateCentralSwitch = 0" +
-                     n + "CentralSwitchName = \"127.0.0.1:" + std::to_string(port) + "\"" + n +
-                     "CampaignFile = \"Frontier.mct\"" + n + "[Launch]" + n + "Database = 1" + n);
+    WriteServerSetup(folder, port, {"Database"});
     folder.Write("Profiles/Servers/Database.gf", "Name = Database" + n + "[FileDB]" + n + "Path = \"db\"" + n +
                                                      "AutoSaveFrequency = 1" + n + "AutoSaveOnExit = 0" + n);
     folder.Write("Profiles/Servers/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"t/\"" + n);
@@ -153,6 +165,23 @@ inline std::string WriteDatabaseSettings(const nPlatform::tTestFolder& folder, u
                  "Name = Character" + n + "[General]" + n + "PlayersMax = 10" + n + "PlayersLoggedOnMax = 10" + n);
     folder.Write("t/Frontier.mct", "Name = \"Frontier\"" + n + "Description = \"The frontier\"" + n + "Era = 0" + n);
     return folder / "ServerSettings.gf";
+}
+
+// The ship server's files of the sample data (its source folder and the tree the build
+// makes): its settings, the campaign tables under "specs/" as the profile's assets name
+// them, and the common settings with the empires' ship names.
+inline void WriteSampleShipFiles(const nPlatform::tTestFolder& folder, const std::string& dataSource,
+                                 const std::string& sampleData)
+{
+    const std::string n = "\r\n";
+    folder.Write("Profiles/Servers/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"t/\"" + n +
+                                                   "[Files]" + n + "ShipSpecs = \"specs\\campaignships.txt\"" + n +
+                                                   "FighterSpecs = \"specs\\campaignfighters.txt\"" + n);
+    folder.Write("Profiles/Servers/Ship.gf", nPlatform::ReadFileText(dataSource + "/Profiles/Ship.gf"));
+    folder.Write("CommonSettings.gf", nPlatform::ReadFileText(dataSource + "/CommonSettings.gf"));
+    folder.Write("Common/ShipNames.gf", nPlatform::ReadFileText(dataSource + "/Common/ShipNames.gf"));
+    for (const char* table : {"campaignships.txt", "campaignfighters.txt"})
+        folder.Write(std::string("specs/") + table, nPlatform::ReadFileText(sampleData + "/assets/specs/" + table));
 }
 
 }  // namespace nServerHostTest

@@ -15,8 +15,8 @@
 //        published once connected; prints "ready"
 //   client <port> <account>                    runs the commands of its input lines:
 //        "register F"   registers for every F-th turn ("turn N" per announcement)
-//        "news ID"      asks the news server for news ("news C [TEXT]": C stories
-//                       came back, the first one's text)
+//        "news ID"      asks the news server for news ("news C [TEXT | TEXT ...]": C
+//                       stories came back, newest first)
 //        "subscribe-news" subscribes to added news ("subscribed R" with the result,
 //                       "news added N" per event)
 //        "forge-clock"  sends the clock a server's unlock of the turn
@@ -30,6 +30,13 @@
 //        "rank ID", "prestige ID" ask the character server ("rank R V", "prestige R V")
 //        "auction"      lists the auction for the logged-on character ("auction R N")
 //        "bid SHIP AMOUNT" bids for the ship ("bid R OUTCOME")
+//        "dock"         asks the ship server for the supply dock ("dock R N" and per
+//                       ship "ID REPAIR TRADE-IN SHUTTLE-RATE")
+//        "repair SHIP"  repairs the ship ("repair R")
+//        "stores SHIP COUNT" buys boarding parties up to COUNT for the ship, from the
+//                       stores the last dock answer gave ("stores R N")
+//        "forge-dock ID" asks the dock of another's character, "forge-repair N" a
+//                       repair of N ship IDs (1 to N) (each prints "sent")
 //        "forge-rank ID", "forge-bid ID" the same for another's character,
 //        "forge-logoff" a log-off of the account, "forge-relay ACCOUNT" publishes
 //        another account's log-on relay, "flood N" sends N rank requests at once
@@ -51,6 +58,9 @@
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetSupplyDockInfoRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RepairShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/TransactionUpdateStoresRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/AddressMgr.h"
@@ -59,6 +69,7 @@
 #include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
 #include "Meta/Servers/ServerManager.h"
+#include "Meta/Servers/Ship/ShipWatchdog.h"
 #include "Meta/Servers/Services/ServiceServers.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/FakeNews.h"
@@ -81,6 +92,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -247,6 +259,7 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
     RegisterDatabaseServer();
     RegisterServiceServers();
     RegisterCharacterServer();
+    RegisterShipServer();
     {
         tServerManager manager;
         manager.Start();
@@ -337,6 +350,9 @@ int RunFakeDatabase(uint16_t port)
 // The client's own relay: prints what it receives.
 // The character the client's log-on relay was told of last; 0 before.
 std::atomic<uint32_t> gOwnCharacter{0};
+// The stores of each ship the last dock answers listed.
+std::mutex gDockMutex;
+std::map<uint32_t, tStoresState> gDockStores;
 
 class tClientSink : public tDataHandler {
 public:
@@ -349,6 +365,9 @@ public:
     static constexpr uint32_t kNewsAnswer = 5;
     static constexpr uint32_t kNewsAdded = 6;
     static constexpr uint32_t kSubscribed = 8;
+    static constexpr uint32_t kDockAnswer = 40;
+    static constexpr uint32_t kRepairAnswer = 41;
+    static constexpr uint32_t kStoresAnswer = 42;
 
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin&) override
     {
@@ -368,7 +387,10 @@ public:
         nStoredProcedureArguments::tGetNewsRequest::tGetNewsResponse news;
         if ((messageID & 0xFFFF) == kNewsAnswer && nServerTest::ReadRecord(bytes, news)) {
             const std::vector<tNewsStory>& stories = news.GetNewsStories();
-            Say("news " + std::to_string(stories.size()) + (stories.empty() ? "" : " " + stories.front().GetText(0)));
+            std::string line = "news " + std::to_string(stories.size());
+            for (size_t i = 0; i < stories.size(); ++i)
+                line += (i == 0 ? " " : " | ") + stories[i].GetText(0);
+            Say(line);
             return;
         }
         nStoredProcedureArguments::tRegisterForNotify::tRegisterForNotifyResponse subscribed;
@@ -427,6 +449,44 @@ private:
         tBidRequest::tBidResponse bid;
         if (code == kBidAnswer && nServerTest::ReadRecord(bytes, bid)) {
             Say("bid " + std::to_string(bid.GetResult()) + " " + std::to_string(bid.GetBidOutcome()));
+            return true;
+        }
+        return SayShipAnswer(code, bytes);
+    }
+
+    static bool SayShipAnswer(uint32_t code, const std::string& bytes)
+    {
+        using namespace nStoredProcedureArguments;
+        tGetSupplyDockInfoRequest::tGetSupplyDockInfoResponse dock;
+        if (code == kDockAnswer && nServerTest::ReadRecord(bytes, dock)) {
+            const tSupplyDockInfo& info = dock.GetSupplyDockInfo();
+            std::string line = "dock " + std::to_string(dock.GetResult()) + " " + std::to_string(info.GetShips().size());
+            for (const tShip& ship : info.GetShips()) {
+                const nDatabase::tID id = ship.GetID();
+                const auto rate = [&](const tRateMap& rates) {
+                    const auto found = rates.find(id);
+                    return found != rates.end() ? std::to_string(found->second) : std::string("-");
+                };
+                const auto items = info.GetItemRates().find(id);
+                line += " " + std::to_string(id.Get()) + " " + rate(info.GetRepairRates()) + " " +
+                        rate(info.GetTradeInRates()) + " " +
+                        (items != info.GetItemRates().end()
+                             ? std::to_string(items->second.GetRate(tStoresState::tItemRates::kShuttles))
+                             : std::string("-"));
+                std::scoped_lock lock(gDockMutex);
+                gDockStores[id.Get()] = ship.GetStoresStateConst();
+            }
+            Say(line);
+            return true;
+        }
+        tRepairShipsRequest::tRepairShipsResponse repair;
+        if (code == kRepairAnswer && nServerTest::ReadRecord(bytes, repair)) {
+            Say("repair " + std::to_string(repair.GetResult()));
+            return true;
+        }
+        tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse stores;
+        if (code == kStoresAnswer && nServerTest::ReadRecord(bytes, stores)) {
+            Say("stores " + std::to_string(stores.GetResult()) + " " + std::to_string(stores.GetShips().size()));
             return true;
         }
         return false;
@@ -497,6 +557,35 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
                        tBidRequest(own, tClientSink::kBidAnswer, ship, bidder, 0, amount));
         if (command == "forge-bid")
             Say("sent");
+    } else if (command == "dock" || command == "forge-dock") {
+        theSwitch.Send(*book.GetShipRelayAddress(), 5,
+                       tGetSupplyDockInfoRequest(own, tClientSink::kDockAnswer,
+                                                 command == "dock" ? mine : nDatabase::tID(value)));
+        if (command == "forge-dock")
+            Say("sent");
+    } else if (command == "repair" || command == "forge-repair") {
+        std::vector<nDatabase::tID> ships;
+        for (uint32_t i = 1; command == "forge-repair" && i <= value; ++i)
+            ships.emplace_back(i);
+        if (command == "repair")
+            ships.emplace_back(value);
+        theSwitch.Send(*book.GetShipRelayAddress(), 6, tRepairShipsRequest(own, tClientSink::kRepairAnswer, mine, ships));
+        if (command == "forge-repair")
+            Say("sent");
+    } else if (command == "stores") {
+        int32_t count = 0;
+        words >> count;
+        tStoresState wanted;
+        {
+            std::scoped_lock lock(gDockMutex);
+            if (const auto found = gDockStores.find(value); found != gDockStores.end())
+                wanted = found->second;
+        }
+        wanted.fStockCount[tStoresState::kBoardingParties] = static_cast<int8_t>(count);
+        const nDatabase::tID ship(value);
+        theSwitch.Send(*book.GetShipRelayAddress(), 7,
+                       tTransactionUpdateStoresRequest(own, tClientSink::kStoresAnswer, mine, {ship}, {{ship, ""}},
+                                                       {{ship, wanted}}));
     } else if (command == "forge-logoff") {
         theSwitch.Send(*book.GetCharacterRelayAddress(), 6, tCharacterRequest(own, 0, account, "", "", ""));
         Say("sent");
