@@ -23,6 +23,12 @@
 #include "weapons/DroneAmmo.h"
 #include "weapons/WeaponDamageLog.h"
 
+// The seekers' effects (plasma, Quellon, probe, drone) all have the default size.
+static_assert(tEntity_Seeker::kRadius == static_cast<float>(static_cast<int32_t>(FxScaleOf(tFxKind::kPlasma))) + 1.0f &&
+              FxScaleOf(tFxKind::kPlasma) == FxScaleOf(tFxKind::kQuellon) &&
+              FxScaleOf(tFxKind::kPlasma) == FxScaleOf(tFxKind::kProbe) &&
+              FxScaleOf(tFxKind::kPlasma) == FxScaleOf(tFxKind::kDrone));
+
 namespace {
 
 constexpr const char* kExplosionTrait = "tETrait_Explosion";

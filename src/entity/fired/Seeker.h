@@ -18,8 +18,9 @@ class tWorldHasher;
 class tEntity_Seeker : public tEntity_Weapon {
 public:
     static constexpr int32_t kClassType = 11;
-    // Every seeker's radius.
-    static constexpr float kRadius = 1.0f;
+    // Every seeker's radius: its effect's constant size (1.0 for every seeker kind)
+    // truncated, plus one, on every machine whether or not it made an effect.
+    static constexpr float kRadius = 2.0f;
     static constexpr double kNebulaTick = 0.1;
     static constexpr int32_t kDroneDropCount = 6;
     static constexpr double kDroneDropDelay = 150.0;

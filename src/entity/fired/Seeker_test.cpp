@@ -105,12 +105,12 @@ TEST_F(SeekerSetupDetails, HasOneRadiusWhateverItsEffectAndStartsAtTheMountTowar
     fWorld.fFx.fSizes["Plasma"] = 7.0f;
     tEntity_Seeker* plasma = fWorld.Launch(0, 0.0f);
     ASSERT_NE(fWorld.fFx.Last("Plasma"), nullptr);
-    EXPECT_EQ(plasma->fRadius, tEntity_Seeker::kRadius);
-    EXPECT_EQ(plasma->GetRadius(), tEntity_Seeker::kRadius);
+    EXPECT_EQ(plasma->fRadius, 2.0f);
+    EXPECT_EQ(plasma->GetRadius(), 2.0f);
     EXPECT_EQ(plasma->GetDirection(), tVector3(0, 1, 0));
     fWorld.fFx.fRefused = {"Plasma"};
-    EXPECT_EQ(fWorld.Launch(0, 0.0f, 0, 0, tSeekerWorld::kTarget, 1303)->fRadius, tEntity_Seeker::kRadius);
-    EXPECT_EQ(fWorld.Launch(40, 1.0f, 0, 0, tSeekerWorld::kTarget, 1301)->fRadius, tEntity_Seeker::kRadius);
+    EXPECT_EQ(fWorld.Launch(0, 0.0f, 0, 0, tSeekerWorld::kTarget, 1303)->fRadius, 2.0f);
+    EXPECT_EQ(fWorld.Launch(40, 1.0f, 0, 0, tSeekerWorld::kTarget, 1301)->fRadius, 2.0f);
 }
 
 TEST_F(SeekerSetupDetails, DropsTheFlagFiveAndNamesShuttlesByTheShootersRace)
