@@ -5,8 +5,9 @@
 // classes and fighters not yet available, the news texts and the grant settings.
 //
 // Procedures (AsyncShipProcedures/): 0 the start, which publishes the relay when it
-// ends; 1 the turn break, from the clock; 2 ships made to order, 3 ship records and
-// 8 ship grants (servers only).
+// ends; 1 the turn break, from the clock; 2 ships made to order, 3 ship records, 8 ship
+// grants and 9 scrapping (servers only); the supply dock's 4 trade-in, 5 information,
+// 6 repair and 7 stores, which clients may send for their own character.
 //
 // Locks: every operation below takes the relay's lock for its whole length; CreateShip
 // then takes the race's yard lock (relay lock, then yard lock, then nothing). The texts

@@ -4,6 +4,10 @@
 // server, then the character pays the grant's prestige (never below 0), gets the news
 // and its prestige event. A failed creation, or a character query without exactly one
 // character, answers 1; once the ship is made the answer is 0, even when the update fails.
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
@@ -18,8 +22,6 @@
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 
-#include <vector>
-
 namespace nAsyncShipProcedures {
 
 namespace {
@@ -33,6 +35,20 @@ constexpr uint32_t kCharacterUpdate = 10;
 // Roles V, E, L, S and M; not R, T, q or Q.
 constexpr uint32_t kGrantRoles = 118;
 constexpr int32_t kLowestValue = 1;
+
+// The value times the factor in single precision, truncated, held to the range of
+// int32_t (a value outside it has no defined conversion); a NaN leaves the value.
+int32_t Widened(int32_t value, float factor)
+{
+    const float widened = static_cast<float>(value) * factor;
+    if (std::isnan(widened))
+        return value;
+    if (widened >= 2147483648.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (widened < -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(widened);
+}
 
 class tAssignShip : public nSwitch::tAsyncProcedure {
 public:
@@ -106,7 +122,8 @@ public:
                                      "character.GetID() == fRequestAssignShip.GetCharacterID()");
                 nLog::DebugStream << "Brem: Character " << fRequest.GetCharacterID().Get()
                                   << " updated with new prestige after receiving ship:" << nLog::EndMessage;
-                ReportNewsStory(fRelay->GetTexts().ReceivedNewShip(), kPlayerNews, kMediumUrgency, kNewsPersistence, kDefaultColour);
+                ReportNewsStory(fRelay->GetTexts().ReceivedNewShip(), kPlayerNews, kMediumUrgency, kNewsPersistence,
+                                kDefaultColour);
                 tNotifierAgent().NotifyCharacterPrestigeChanged(fRequest.GetCharacterID());
             } else {
                 QV_VALIDATE_TEXT(false, "false");
@@ -123,8 +140,8 @@ private:
         int32_t lo = static_cast<int32_t>(fRequest.GetMinimumBPV());
         int32_t hi = static_cast<int32_t>(fRequest.GetMaximumBPV());
         if (fUseBonus == 1) {
-            lo = static_cast<int32_t>(static_cast<float>(lo) * fBonusFactor);
-            hi = static_cast<int32_t>(static_cast<float>(hi) * fBonusFactor);
+            lo = Widened(lo, fBonusFactor);
+            hi = Widened(hi, fBonusFactor);
         }
         tShipSettings& settings = fRelay->GetSettings();
         const tMetaSpecLoader::tCreateShipParams params(lo, hi, settings.GetMinimumClassTypeSize(),

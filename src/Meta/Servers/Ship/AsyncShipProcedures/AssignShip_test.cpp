@@ -1,20 +1,21 @@
 // The ship server's ship grants on the bench, over fake map, character server and
 // database: the economic bonus on the value window, the prestige paid, the news and
 // event, and the answers of the failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/RequestAssignShip.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/StoreShipsRequest.h"
+#include "Meta/Servers/Ship/testing/ShipServerFakes.h"
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
 #include "Meta/Servers/testing/FakeNotify.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace nServerTest {
 namespace {
@@ -34,18 +35,11 @@ protected:
     void SetUp() override
     {
         tShipRelayTest::SetUp();
-        StartWithFakes(Table({Valued("A106", 106), Valued("B108", 108), Valued("C214", 214), Valued("D106", 106, "Draketh"),
-                              Valued("D215", 215, "Draketh"), Valued("D216", 216, "Draketh")}),
-                       "", 0, 1);
-        fDatabase->AnswerWith(8, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tStoreShipsRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            tStoreShipsRequest::tStoreShipsResponse response(request);
-            response.GetShips() = request.GetShips();
-            response.SetResult(0);
-            request.Respond(response);
-        });
+        StartWithFakes(
+            Table({Valued("A106", 106), Valued("B108", 108), Valued("C214", 214), Valued("D106", 106, "Draketh"),
+                   Valued("D215", 215, "Draketh"), Valued("D216", 216, "Draketh")}),
+            "", 0, 1);
+        nShipTest::AnswerStoreShips(*fDatabase);
         fMap = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes());
         fMap->AnswerWith(17, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
             tEconomicStatusRequest::tEconomicStatusResponse response(tEmpireEconomicStatus(0, 10, 0.5f), 100, 8);
@@ -90,11 +84,12 @@ protected:
         });
     }
     // The grant's answer's result.
-    uint32_t Grant(uint32_t race, uint8_t bonus)
+    uint32_t Grant(uint32_t race, uint8_t bonus, uint32_t highest = 200)
     {
-        fBench->InjectRecord(*Server(), 8, tRequestAssignShip(fAsker->GetAddress(), 13, nDatabase::tID(kAlice), 100, 200,
-                                                              race, bonus),
-                             nSwitch::tOrigin::Server(3));
+        fBench->InjectRecord(
+            *Server(), 8,
+            tRequestAssignShip(fAsker->GetAddress(), 13, nDatabase::tID(kAlice), 100, highest, race, bonus),
+            nSwitch::tOrigin::Server(3));
         fBench->WaitFor([&] { return fAsker->Count(13) == 1; }, "the grant's answer");
         tRequestAssignShip::tRequestAssignShipResponse answer;
         EXPECT_TRUE(ReadRecord(fAsker->Received().back().fBytes, answer));
@@ -143,6 +138,18 @@ TEST_F(tAssignShipTest, TheWidenedWindowEndsAt215)
 {
     EXPECT_EQ(Grant(1, 1), 0U);
     EXPECT_EQ(StoredClass(), "D215");
+}
+
+// An empire of status 0: factor 1.15, and 2,000,000,000 widened past the largest value.
+TEST_F(tAssignShipTest, AWindowWidenedPastTheLargestValueEndsThere)
+{
+    fMap->AnswerWith(17, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        tEconomicStatusRequest::tEconomicStatusResponse response(tEmpireEconomicStatus(0, 10, 0.0f), 100, 8);
+        response.SetResult(0);
+        request.Respond(response);
+    });
+    EXPECT_EQ(Grant(0, 1, 2000000000U), 0U);
+    EXPECT_EQ(StoredClass(), "C214");
 }
 
 TEST_F(tAssignShipTest, WithoutTheRequestsBonusTheWindowIsAsAsked)

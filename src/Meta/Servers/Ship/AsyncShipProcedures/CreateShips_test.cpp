@@ -5,6 +5,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/StoreShipsRequest.h"
 #include "Meta/Servers/Ship/AsyncShipProcedures/ShipProcedures.h"
+#include "Meta/Servers/Ship/testing/ShipServerFakes.h"
 #include "Meta/Servers/Ship/testing/ShipServerTest.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,7 @@ protected:
         tShipRelayTest::SetUp();
         StartWithFakes(Table({Row("FF", "FRIGATE", 0), Row("CA", "HEAVY_CRUISER", 0)}), "", 0, 1);
         // The database stores the ships under IDs from 101.
-        fDatabase->AnswerWith(8, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
-            tStoreShipsRequest request;
-            if (!ReadRecord(received.fBytes, request))
-                return;
-            tStoreShipsRequest::tStoreShipsResponse response(request);
-            response.GetShips() = request.GetShips();
-            for (size_t i = 0; i < response.GetShips().size(); ++i)
-                response.GetShips()[i].SetID(nDatabase::tID(static_cast<uint32_t>(101 + i)));
-            response.SetResult(0);
-            request.Respond(response);
-        });
+        nShipTest::AnswerStoreShips(*fDatabase, 101);
         fAsker = &fBench->Fake("ship asker");
         fBench->WaitFor([this] { return !Server()->IsTemporary(); }, "the ship server's publication");
     }
