@@ -1,7 +1,7 @@
 // The matcher's controller: the start-up mode Init keeps, the campaign information and
 // time it stores, profiles naming no loaded mission.
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
-#include "Meta/Servers/Mission/testing/MissionSettingsTest.h"
+#include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 #include "common/Debug/Exception.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace nMissionTest {
 namespace {
 
-class tMissionMatcherCtlrTest : public tMissionSettingsTest {};
+class tMissionMatcherCtlrTest : public tMissionMatcherTest {};
 
 TEST_F(tMissionMatcherCtlrTest, InitKeepsModesZeroToTwoAndReportsAnyOther)
 {

@@ -1,7 +1,7 @@
 // The matcher's settings: the defaults without keys, values of the wrong type kept at
 // their defaults, the background lists, the clamped turn-break ratio.
 #include "Meta/Servers/Mission/MissionMatcherSettings.h"
-#include "Meta/Servers/Mission/testing/MissionSettingsTest.h"
+#include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace nMissionTest {
 namespace {
 
-class tMissionMatcherSettingsTest : public tMissionSettingsTest {};
+class tMissionMatcherSettingsTest : public tMissionMatcherTest {};
 
 TEST_F(tMissionMatcherSettingsTest, WithoutKeysEveryValueIsItsDefault)
 {
@@ -52,7 +52,7 @@ TEST_F(tMissionMatcherSettingsTest, KeysOfTheirTypeAreTakenOthersKeepTheDefault)
 {
     fFolder.Write("Profiles/Test/Assets.gf", "Name = Assets\r\n[Paths]\r\nScripts = \"assets\\scripts\\\"\r\n");
     fFolder.Write("Profiles/Test/MetaMap.gf", "Name = MetaMap\r\n[Politics]\r\nAllyRatio = 1\r\nNeutralRatio = 0.25\r\n");
-    WriteProfile("MissionMatching.gf", "MissionMatching",
+    WriteAndSelect("MissionMatching.gf", "MissionMatching",
                  "[ScreenForMatch]\r\nEnemyHexBonus = 7\r\nNeutralHexBonus = 2.5\r\n"
                  "[FleetScoring]\r\nPlaceBaseMissionScore = 400\r\n[Game]\r\nSessionName = \"Other\"\r\n"
                  "[General]\r\nTurnFrequency = 3\r\n[Turnbreak]\r\nTurnBreakRatio = 0.5\r\nMode = 5\r\n");
@@ -72,7 +72,7 @@ TEST_F(tMissionMatcherSettingsTest, KeysOfTheirTypeAreTakenOthersKeepTheDefault)
 
 TEST_F(tMissionMatcherSettingsTest, BackgroundsStopAtTheFirstEntryThatIsNoText)
 {
-    WriteProfile("MissionMatching.gf", "MissionMatching",
+    WriteAndSelect("MissionMatching.gf", "MissionMatching",
                  "[Backgrounds]\r\nNebula = \"bg_nebula\"\r\nCount = 4\r\nStars = \"bg_stars\"\r\n");
     tMissionMatcherSettings settings;
     settings.Load();
@@ -89,7 +89,7 @@ TEST_F(tMissionMatcherSettingsTest, TheTurnBreakRatioIsKeptWithinZeroToFourWithA
     };
     for (const tCase& test : {tCase{"2.0", 2.0f, false}, tCase{"4.0", 4.0f, false}, tCase{"-0.5", 0.0f, true},
                               tCase{"9.5", 4.0f, true}, tCase{"1.0e39", 4.0f, true}}) {
-        WriteProfile("MissionMatching.gf", "MissionMatching",
+        WriteAndSelect("MissionMatching.gf", "MissionMatching",
                      std::string("[Turnbreak]\r\nTurnBreakRatio = ") + test.fValue + "\r\n");
         const size_t before = fLog.Messages().size();
         tMissionMatcherSettings settings;
