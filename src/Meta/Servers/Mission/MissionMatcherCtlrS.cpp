@@ -9,14 +9,13 @@
 #include "platform/FileAccess.h"
 #include "platform/FileNames.h"
 #include "platform/SharedLibrary.h"
+#include "missions/records/ScriptApi.h"
 
 #include <algorithm>
 #include <bit>
 #include <filesystem>
 
 namespace {
-
-using tMissionSpecEntry = const tMissionDescription* (*)(float version);
 
 constexpr uint32_t kChecksumStart = 0xFFFFFFFFu;
 
@@ -112,11 +111,11 @@ void tMissionMatcherCtlrS::LoadMissionSpec(const std::string& path, const std::s
     const tOpenLibrary library(path);
     if (library.Get() == nullptr)
         return;
-    const auto entry = reinterpret_cast<tMissionSpecEntry>(nPlatform::FindSharedSymbol(library.Get(), kEntryName));
+    const auto entry = reinterpret_cast<tMissionSpecEntry>(nPlatform::FindSharedSymbol(library.Get(), kMissionSpecEntryName));
     if (entry == nullptr)
         return;
-    const tMissionDescription* description = entry(kInterfaceVersion);
-    if (description == nullptr || description->fFirstWord != std::bit_cast<int32_t>(kInterfaceVersion))
+    const tMissionDescription* description = entry(kScriptInterfaceVersion);
+    if (description == nullptr || description->fFirstWord != std::bit_cast<int32_t>(kScriptInterfaceVersion))
         return;
     if (description->fMissionType != 0 && description->fMissionType != 1)
         return;

@@ -6,7 +6,7 @@
 // Plug-ins: the scripts path is the folder text up to its last separator ('\' or '/'),
 // resolved from the current folder, and a name prefix (the rest); the folder's regular
 // files whose names begin with the prefix and end in ".scr" are opened by absolute path,
-// in name order. A plug-in's entry (kEntryName) is called with kInterfaceVersion; its
+// in name order. A plug-in's entry (ScriptApi.h) is called with the interface version; its
 // description is taken when its first word holds that version, its mission type is 0 or 1
 // and its file name stands in the campaign's mission list (exact text). The copy's file
 // name is the file's; the file's checksum is kept beside it. Nothing is logged on a
@@ -38,8 +38,6 @@ class tMissionMatcherRelayS;
 
 class tMissionMatcherCtlrS : public tObject {
 public:
-    static constexpr const char* kEntryName = "MissionSpecEntry";
-    static constexpr float kInterfaceVersion = 22.0f;
     static constexpr const char* kScriptSuffix = ".scr";
     enum tStartupMode : int32_t { kOneCharacter = 0, kFewCharacters = 1, kManyCharacter = 2 };
     using tRandom = std::function<int32_t()>;
