@@ -20,5 +20,6 @@ qv_mission_test_script(mm_script_v225 QV_SCRIPT_EXPORT QV_SCRIPT_VERSION=22.5f Q
 qv_mission_test_script(mm_script_kind2 QV_SCRIPT_EXPORT QV_SCRIPT_VERSION=22.0f QV_SCRIPT_KIND=2
                        QV_SCRIPT_NAME="Met_Kind")
 qv_mission_test_script(mm_script_noexport QV_SCRIPT_VERSION=22.0f QV_SCRIPT_KIND=0 QV_SCRIPT_NAME="Met_None")
-qv_test_paths(meta_mission_tests ${script_paths})
+# The sample server settings beside.
+qv_test_paths(meta_mission_tests ${script_paths} QV_DATA_SRC_DIR=${PROJECT_SOURCE_DIR}/data/src)
 set_target_properties(meta_mission_tests PROPERTIES ENABLE_EXPORTS ON)
