@@ -125,10 +125,17 @@ void tMissionMatcherCtlrS::LoadMissionSpec(const std::string& path, const std::s
         if (std::find(listed.begin(), listed.end(), name) == listed.end())
             return;
     }
+    tMissionDescription copy = *description;
+    copy.fFileName = name;
+    AddMissionSpec(copy, tCRC32().FileCRC(path, kChecksumStart));
+}
+
+void tMissionMatcherCtlrS::AddMissionSpec(const tMissionDescription& description, uint32_t checksum)
+{
+    tOptexLock lock(&fLock);
     tLoadedMission& loaded = fMissions.emplace_back();
-    loaded.fDescription = *description;
-    loaded.fDescription.fFileName = name;
-    loaded.fChecksum = tCRC32().FileCRC(path, kChecksumStart);
+    loaded.fDescription = description;
+    loaded.fChecksum = checksum;
 }
 
 const tMissionMatcherSettings& tMissionMatcherCtlrS::GetSettings()

@@ -57,6 +57,8 @@ public:
     void Init(int32_t mode, tMissionMatcherRelayS* relay);
     // Appends the accepted plug-ins' descriptions; true in every case.
     bool LoadMissionSpecs(std::string scriptsPath);
+    // Appends a copy of an accepted description with its file's checksum.
+    void AddMissionSpec(const tMissionDescription& description, uint32_t checksum);
 
     const tMissionMatcherSettings& GetSettings();
     int32_t GetStartupMode();
