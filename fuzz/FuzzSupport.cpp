@@ -86,6 +86,15 @@ std::string tReader::Rest()
     return text;
 }
 
+std::string XorOver(std::string wellFormed, const std::string& rest)
+{
+    if (wellFormed.empty())
+        return rest;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        wellFormed[i % wellFormed.size()] = char(wellFormed[i % wellFormed.size()] ^ rest[i]);
+    return wellFormed;
+}
+
 std::vector<std::pair<std::string, std::string>> SectionKeys(const std::string& text, std::size_t max)
 {
     std::vector<std::pair<std::string, std::string>> keys;

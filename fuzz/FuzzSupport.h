@@ -44,6 +44,10 @@ private:
     std::size_t fAt = 0;
 };
 
+// A request's payload: rest when wellFormed is empty, else wellFormed with the bytes of
+// rest XORed over it in turn (wrapping round).
+std::string XorOver(std::string wellFormed, const std::string& rest);
+
 // The (section, key) pairs that the "[section]" and "key=value" lines of a text name,
 // at most max of them; lines end at LF, a CR before it is dropped.
 std::vector<std::pair<std::string, std::string>> SectionKeys(const std::string& text, std::size_t max = 64);

@@ -58,6 +58,7 @@ Meta/Servers/News   Meta/Servers
 Meta/Servers/Character Meta/Servers
 Meta/Servers/Economy Meta/Servers
 Meta/Servers/Ship   Meta/Servers
+Meta/Servers/Mission Meta/Servers
 Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy
 Meta/MetaDatabase/AsyncDatabaseProcedures  Meta/MetaDatabase/Single Meta/Servers
 Meta/ServerHost     Meta/Servers/Services Meta/Servers/Time Meta/Servers/Notify Meta/Servers/Messenger Meta/Servers/News Meta/Servers/Character Meta/Servers/Economy Meta/MetaDatabase/AsyncDatabaseProcedures

@@ -5,3 +5,8 @@ CauseTurnBreakOnMove = 0
 Radius = 1
 MovementDelayInMilliseconds = 60000
 TurnBreakWaitMs = 30000
+[Politics]
+AllyRatio = 0.0
+NeutralRatio = 0.0
+DistanceWeight = 0.0
+TensionWeight = 0.0

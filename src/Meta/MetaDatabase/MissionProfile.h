@@ -45,6 +45,8 @@ class tMissionProfile : public nDataStore::tStreamable {
 
         // The description made from, while the profile is the matcher's own; else null.
         const tMissionDescription* GetSpecification() const { return fSpecification; }
+        // Points at one of the matcher's own descriptions (it outlives the profile).
+        void SetSpecification(const tMissionDescription* description) { fSpecification = description; }
 
         void WriteBody(nDataStore::tOutput& output) const override;
         void ReadBody(nDataStore::tInput& input) override;
