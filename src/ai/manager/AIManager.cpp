@@ -39,6 +39,7 @@ tAIManager::tAIManager(tEntityMgr& entities, tTeamMgr& teams, const tAIWorld* wo
       fOfficerMaker(&NoOfficers()),
       fRelations(&teams, *fWorld),
       fDataSlots(entities),
+      fFlightPaths(entities, fDataSlots),
       fDesignation([this] { return DesignationTargets(); })
 {
     Init();

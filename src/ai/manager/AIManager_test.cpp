@@ -39,6 +39,20 @@ TEST_F(AIManagerTest, TheSkillIsTheFactorSaveForAlliesOfThePlayerAndTheOnlineCam
     EXPECT_EQ(CaptainOf(ship)->GetSkill(), 0.5f);
 }
 
+TEST_F(AIManagerTest, ItsFlightPathsLiveInTheEntitiesRecords)
+{
+    tEntity& ship = AddShip(kTeamA, {5, 6, 7});
+    EXPECT_EQ(fAI->FlightPaths().GetHorizon(), 1.0f);
+    tShipFlightPath* path = fAI->FlightPaths().GetShipFlightPath(ship.fID, 0, kManoeuvreStraight, true);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->Segment(0).fStart, tVector3(5, 6, 7));
+    tAIData* record = fAI->GetAIData(ship.fID, false);
+    ASSERT_NE(record, nullptr);
+    auto* store = dynamic_cast<tFlightPathStore*>(record->GetFlightPaths());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->fOwn[kManoeuvreStraight].get(), path);
+}
+
 TEST_F(AIManagerTest, EveryTeamHasOneMachineLocalAdmiral)
 {
     EXPECT_EQ(fAI->Admirals().size(), 2u);
