@@ -19,7 +19,6 @@ namespace nAI {
 
 namespace {
 
-constexpr float kTolerance = 0.00001f;
 constexpr float kPieceAbove = 25.0f;   // speeds above this are cut into pieces
 constexpr float kPieceLonger = 0.25f;  // when the segment lasts longer than this
 constexpr float kMaxForecastSpeed = 310.0f;
@@ -288,11 +287,11 @@ void tShipFlightPath::Build(const tPathStart& start)
 
 void tShipFlightPath::AddSegment(const tFlightPathSegment& segment)
 {
-    if (segment.fSpeed > kPieceAbove && segment.fDuration > kPieceLonger + kTolerance) {
+    if (segment.fSpeed > kPieceAbove && segment.fDuration > kPieceLonger + kPathTolerance) {
         float remaining = segment.fDuration;
         tFlightPathSegment piece = segment;
         while (fSegmentCount < kMaxSegments) {
-            const bool last = remaining <= kPieceSeconds + kTolerance;
+            const bool last = remaining <= kPieceSeconds + kPathTolerance;
             piece.fDuration = last ? remaining : kPieceSeconds;
             fSegments[fSegmentCount++] = piece;
             if (last)
@@ -316,7 +315,7 @@ int32_t tShipFlightPath::FindSegment(float t, float* start, float* end) const
     for (int32_t i = 0; i < fSegmentCount; ++i) {
         from = to;
         to = from + fSegments[i].fDuration;
-        if (from - kTolerance <= t && t <= to + kTolerance) {
+        if (from - kPathTolerance <= t && t <= to + kPathTolerance) {
             found = i;
             break;
         }

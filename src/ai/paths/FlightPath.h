@@ -22,6 +22,10 @@ constexpr uint32_t kManoeuvreStraight = 2;
 constexpr uint32_t kManoeuvreNegative = 3;
 constexpr uint32_t kManoeuvreKeepTurn = 4;
 constexpr uint32_t kManoeuvreToTargetToo = 5;
+// Durations within this of each other count as equal.
+constexpr float kPathTolerance = 0.00001f;
+// The answer of a forecast without a solution.
+constexpr float kNoSolution = 1000.0f;
 // Speed variants: 2 forecasts 50 slower, 3 50 faster (at most 310), others the present.
 constexpr uint32_t kVariantSlower = 2;
 constexpr uint32_t kVariantFaster = 3;
@@ -107,6 +111,7 @@ public:
     int32_t GetSegmentCount() const { return fSegmentCount; }
     const tFlightPathSegment* GetSegments() const { return fSegments.data(); }
     const tFlightPathSegment& Segment(int32_t index) const { return fSegments[index]; }
+    tFlightPathSegment& MutableSegment(int32_t index) { return fSegments[index]; }
     int32_t GetTurnRate() const { return fTurnRate; }
     int16_t GetTurnAmount() const { return fTurnAmount; }
     double GetLastUpdate() const { return fLastUpdate; }

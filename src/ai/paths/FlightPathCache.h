@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ai/angles/PathQuery.h"
 #include "ai/data/AIData.h"
 #include "ai/paths/FlightPath.h"
 
@@ -39,11 +40,12 @@ public:
     std::unique_ptr<tRealitiveFlightPath> fFixedPoint;
 };
 
-class tFlightPathCache {
+class tFlightPathCache : public tBearingForecast {
 public:
     static constexpr float kDefaultHorizon = 1.0f;
 
     tFlightPathCache(tEntityMgr& entities, tAIDataSlots& slots);
+    ~tFlightPathCache() override = default;
     tFlightPathCache(const tFlightPathCache&) = delete;
     tFlightPathCache& operator=(const tFlightPathCache&) = delete;
 
@@ -54,9 +56,34 @@ public:
     // Rebuilds the entity's own paths now.
     void InvalidatePaths(int32_t entity);
     float GetHorizon() const { return fHorizon; }
+    float Horizon() const override { return fHorizon; }
     void SetHorizon(float horizon) { fHorizon = horizon; }
     // The surface distance between two entities.
     float Distance(int32_t a, int32_t b) const;
+
+    // The relative path of a query, made or remade when due and rebuilt; null for an
+    // empty query, a missing entity or a record that cannot be had.
+    tRealitiveFlightPath* RelativePath(const tPathQuery& query);
+
+    // The intercept queries. Times count seconds from now; a time at or past the horizon
+    // answers 0, a forecast without a solution 1000.0. An observer that is the query's
+    // other entity sees the pair from that side.
+    // The bearing from one entity to another now, against from's heading (0 dead ahead).
+    int32_t CurrentBearing(int32_t from, int32_t to) override;
+    // The signed bearing (at most a half turn) and the range (less the radii) at t.
+    int32_t BearingAt(float t, int32_t observer, const tPathQuery& query);
+    float RangeAt(float t, const tPathQuery& query);
+    // The centre distance at the end of the first closing phase from time (in and out).
+    float ClosestApproach(const tPathQuery& query, float* time);
+    // The smallest centre distance along the path and its time (first on ties).
+    float MinimumRange(const tPathQuery& query, float* time, float* range);
+    float FinalRange(const tPathQuery& query);
+    bool OnCollisionCourse(float t, int32_t observer, const tPathQuery& query) override;
+    float TimeUntilBearing(float t, int32_t angle, int32_t observer, const tPathQuery& query) override;
+    float TimeUntilRange(float t, float range, const tPathQuery& query);
+    // Whether a seeker of speed launched now from launcher catches the ship target, and
+    // when.
+    bool SeekerCatchTime(float speed, int32_t launcher, int32_t target, float t, float* time);
 
     // The entity's store (made with the record when create is set); null without one.
     tFlightPathStore* Store(int32_t entity, bool create);
