@@ -179,7 +179,8 @@ private:
     tAIRelations fRelations;
     tAITimers fTimers;
     tAIDataSlots fDataSlots;
-    tFlightPathCache fFlightPaths;
+    // Mutable: the stacking forecast asks through a const binding.
+    mutable tFlightPathCache fFlightPaths;
     tAIDesignation fDesignation;
     std::vector<int32_t> fAdmirals;
     // The ids of the captains and admirals this manager registered.
