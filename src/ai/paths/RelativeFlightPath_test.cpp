@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ai/angles/ArcTracker.h"
 #include "ai/data/AIData.h"
 #include "ai/paths/FlightPathCache.h"
 #include "ai/paths/RelativeFlightPath.h"
@@ -218,6 +219,52 @@ TEST_F(RelativePathTest, MinimumRangeTakesTheFirstOfEqualCandidates)
     passing.FillRecords(0.0f);
     EXPECT_NEAR(nAI::MinimumRangeOf(passing, &time, &range), 10.0f, 0.02);
     EXPECT_NEAR(time, 0.5f, 1e-4);
+}
+
+TEST_F(RelativePathTest, TheArcTrackerWalksACrossingShipOverTheShieldFacings)
+{
+    // B crosses 100 ahead of a standing A, from 60 to its right to 40 to its left.
+    Ship(kA, {0, 0, 0}, 0, 0.0f);
+    Ship(kB, {100, -60, 0}, 2048, 100.0f);
+    std::vector<nAI::tAngleArc> facings;
+    for (int32_t k = 0; k < 6; ++k)
+        facings.emplace_back(330.0 + 60.0 * k, 30.0 + 60.0 * k);
+    std::vector<const nAI::tAngleArc*> arcs;
+    for (const nAI::tAngleArc& facing : facings)
+        arcs.push_back(&facing);
+    nAI::tArcTracker tracker(arcs.data(), 6, fCache);
+    EXPECT_EQ(tracker.ArcOfEntity(kA, kB), 5);
+    float time = 0.0f;
+    EXPECT_EQ(tracker.Start(kA, Query(kA, kB), &time), 5);
+    // The 330 degree line lies 57.7 to the right: 2.3 of travel at 100.
+    EXPECT_NEAR(time, (60.0 - 100.0 * std::tan(M_PI / 6.0)) / 100.0, 0.003);
+    EXPECT_EQ(tracker.NextArc(), 0);
+    EXPECT_EQ(tracker.Direction(), nAI::kTurnPositive);
+    EXPECT_EQ(tracker.Advance(&time), 0);
+    // The 30 degree line comes after the horizon.
+    EXPECT_EQ(time, 1000.0f);
+    EXPECT_EQ(tracker.NextArc(), nAI::tArcTracker::kNoArc);
+}
+
+TEST_F(RelativePathTest, TheMovingFrameTurnsWithTheObserver)
+{
+    // A flies north at 50; B stands 100 north of it, then 100 east: dead ahead, then on
+    // A's right (a quarter turn negative).
+    Ship(kA, {0, 0, 0}, 2048, 50.0f);
+    tEntityShip* b = Ship(kB, {0, 100, 0}, 0, 0.0f);
+    const tPathQuery query = Query(kA, kB);
+    EXPECT_EQ(fCache.CurrentBearing(kA, kB), 0);
+    EXPECT_EQ(fCache.BearingAt(0.5f, kA, query), 0);
+    EXPECT_NEAR(fCache.RangeAt(0.5f, query), 100.0f - 25.0f - 20.0f, 1e-3);
+    EXPECT_TRUE(fCache.OnCollisionCourse(0.0f, kA, query));
+    b->tEntity::SetPosition({100, 0, 0});
+    fWorld.fRealMicros += 1.0;
+    EXPECT_NEAR(fCache.CurrentBearing(kA, kB), 6144, 1);
+    EXPECT_FALSE(fCache.OnCollisionCourse(0.0f, kA, query));
+    // A only draws away: the candidates are the segment ends, the first (0.2 s, 10 on) wins.
+    float time = -1.0f;
+    EXPECT_NEAR(fCache.MinimumRange(query, &time, nullptr), std::sqrt(100.0f * 100.0f + 10.0f * 10.0f), 0.05);
+    EXPECT_NEAR(time, 0.2f, 1e-5);
 }
 
 }  // namespace
