@@ -5,6 +5,7 @@
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/orders/CraftOrders.h"
+#include "ai/paths/RelativeFlightPath.h"
 #include "entity/core/EntityMgr.h"
 
 namespace nAI {
@@ -39,6 +40,7 @@ tAIManager::tAIManager(tEntityMgr& entities, tTeamMgr& teams, const tAIWorld* wo
       fOfficerMaker(&NoOfficers()),
       fRelations(&teams, *fWorld),
       fDataSlots(entities),
+      fFlightPaths(entities, fDataSlots),
       fDesignation([this] { return DesignationTargets(); })
 {
     Init();
@@ -431,10 +433,22 @@ std::unique_ptr<tTeamFleet> tAIManager::MakeFleet(int32_t team)
 
 bool tAIManager::PredictedPath(int32_t kind, int32_t from, int32_t to, float& time, float& distance) const
 {
-    (void)kind, (void)from, (void)to;
     time = 0.0f;
     distance = 0.0f;
-    return false;
+    if (kind < 0 || kind > static_cast<int32_t>(kManoeuvreKeepTurn))
+        return false;
+    // A forecast of the AI's own: the records and paths it makes are machine-local.
+    tPathQuery query;
+    query.fOwnID = from;
+    query.fMode = tPathQuery::kOtherEntity;
+    query.fOtherID = to;
+    query.fManoeuvre = static_cast<uint32_t>(kind);
+    query.fCreate = 1;
+    const tRealitiveFlightPath* path = fFlightPaths.RelativePath(query);
+    if (path == nullptr || path->GetSegmentCount() == 0)
+        return false;
+    MinimumRangeOf(*path, &time, &distance);
+    return true;
 }
 
 int32_t tAIManager::CaptainCommandKind(const tEntity& entity) const

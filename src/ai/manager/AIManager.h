@@ -25,6 +25,7 @@
 #include "ai/manager/AIRelations.h"
 #include "ai/manager/AITimers.h"
 #include "ai/manager/AIWorld.h"
+#include "ai/paths/FlightPathCache.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/Entity.h"
 #include "entity/teams/TeamMgr.h"
@@ -114,6 +115,8 @@ public:
     // used), stamped now.
     tAIData* GetAIData(int32_t entity, bool transient);
     tAIDataSlots& DataSlots() { return fDataSlots; }
+    // The predicted flight paths of the entities, kept in their AI data records.
+    tFlightPathCache& FlightPaths() { return fFlightPaths; }
     // The mission's target designation; its result goes to the admirals of the sides.
     tAIDesignation& Designation() { return fDesignation; }
     // The entity a mission's unit became here.
@@ -176,6 +179,8 @@ private:
     tAIRelations fRelations;
     tAITimers fTimers;
     tAIDataSlots fDataSlots;
+    // Mutable: the stacking forecast asks through a const binding.
+    mutable tFlightPathCache fFlightPaths;
     tAIDesignation fDesignation;
     std::vector<int32_t> fAdmirals;
     // The ids of the captains and admirals this manager registered.

@@ -39,6 +39,44 @@ TEST_F(AIManagerTest, TheSkillIsTheFactorSaveForAlliesOfThePlayerAndTheOnlineCam
     EXPECT_EQ(CaptainOf(ship)->GetSkill(), 0.5f);
 }
 
+TEST_F(AIManagerTest, ItsFlightPathsLiveInTheEntitiesRecords)
+{
+    tEntity& ship = AddShip(kTeamA, {5, 6, 7});
+    EXPECT_EQ(fAI->FlightPaths().GetHorizon(), 1.0f);
+    tShipFlightPath* path = fAI->FlightPaths().GetShipFlightPath(ship.fID, 0, kManoeuvreStraight, true);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->Segment(0).fStart, tVector3(5, 6, 7));
+    tAIData* record = fAI->GetAIData(ship.fID, false);
+    ASSERT_NE(record, nullptr);
+    auto* store = dynamic_cast<tFlightPathStore*>(record->GetFlightPaths());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->fOwn[kManoeuvreStraight].get(), path);
+}
+
+TEST_F(AIManagerTest, ThePredictedPathIsTheMinimumRangeOfThePair)
+{
+    tEntity& a = AddShip(kTeamA, {0, 0, 0});
+    tEntity& b = AddShip(kTeamB, {40, 30, 0});
+    float time = -1.0f;
+    float distance = -1.0f;
+    EXPECT_FALSE(fAI->PredictedPath(7, a.fID, b.fID, time, distance));
+    EXPECT_EQ(time, 0.0f);
+    EXPECT_FALSE(fAI->PredictedPath(4, a.fID, 99, time, distance));
+    ASSERT_TRUE(fAI->PredictedPath(4, a.fID, b.fID, time, distance));
+    tPathQuery query;
+    query.fOwnID = a.fID;
+    query.fMode = tPathQuery::kOtherEntity;
+    query.fOtherID = b.fID;
+    query.fManoeuvre = kManoeuvreKeepTurn;
+    float expectedTime = 0.0f;
+    float expected = 0.0f;
+    fAI->FlightPaths().MinimumRange(query, &expectedTime, &expected);
+    EXPECT_EQ(distance, expected);
+    EXPECT_EQ(time, expectedTime);
+    // Two ships standing still stay 50 apart.
+    EXPECT_NEAR(distance, 50.0f, 0.01f);
+}
+
 TEST_F(AIManagerTest, EveryTeamHasOneMachineLocalAdmiral)
 {
     EXPECT_EQ(fAI->Admirals().size(), 2u);
