@@ -2,11 +2,16 @@
 // frames and the degenerate placements that draw nothing.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "fx/FxBeam.h"
+#include "fx/FxDisruptor.h"
+#include "fx/FxDisruptorMuzzleFlash.h"
 #include "fx/FxGameCreators.h"
 #include "fx/FxLumenar.h"
 #include "fx/testing/FxEffectFixture.h"
@@ -23,6 +28,37 @@ protected:
         nFxTest::FxEffectTest::SetUp();
         tFxSystem::fTextures[1] = 91;
     }
+    // The vertex in camera space: through its object matrix and the camera matrix.
+    tVector3 CameraSpace(const tVertex& v) const
+    {
+        tVector3 p = v.fAt;
+        fObjects.at(&v - fView.fVertices.data()).mTransformPoint(&p);
+        return p;
+    }
+    // One draw with the restore contract checked, noting the object and camera matrix
+    // each vertex was given under.
+    void DrawChecked(tFx_Base& effect)
+    {
+        nFxTest::ExpectDrawRestores(effect, fView);
+        fObjects.clear();
+        tMatrix4 camera = tFxSystem::fCameraMatrix, object{1};
+        size_t n = 0;
+        for (const nFxTest::tFxCall& call : fView.fCalls) {
+            if (call.fName == "camera" || call.fName == "object") {
+                float m[16];
+                for (int32_t i = 0; i < 16; ++i)
+                    m[i] = call.fArgs[static_cast<size_t>(i)];
+                (call.fName == "camera" ? camera : object) = tMatrix4(m);
+            } else if (call.fName == "vertex") {
+                tMatrix4 both{1};
+                camera.mSetProduct(&both, &object);
+                fObjects.push_back(both);
+                ++n;
+            }
+        }
+        ASSERT_EQ(n, fView.fVertices.size());
+    }
+    std::vector<tMatrix4> fObjects;
     // One draw with the calls forgotten first.
     void Draw(tFx_Base& effect)
     {
@@ -206,6 +242,233 @@ TEST_F(FxBeamTest, TheGameCreatorsMakeTheLumenarWithItsColourAndItsOwnerFinishes
     const tVector3 far = fView.fVertices[2].fColour;
     EXPECT_NEAR(far.fY / far.fX, 0.55f / 0.88f, 1e-5f);
     EXPECT_EQ(far.fZ, 0.0f);
+    beam->Finish();
+    tFxSystem::DrawEffects(fView);
+    EXPECT_EQ(tFxSystem::LiveCount(), 0);
+}
+
+constexpr float k128 = 128.0f;
+
+class FxDisruptorTest : public FxBeamTest {
+protected:
+    void SetUp() override
+    {
+        FxBeamTest::SetUp();
+        WriteTexture("disruptor-burst.bmp");
+    }
+};
+
+TEST_F(FxDisruptorTest, NeitherDisruptorEffectDrawsBeforeSetup)
+{
+    std::unique_ptr<tFx_Base> bolt(tFx_Disruptor::Create());
+    std::unique_ptr<tFx_Base> flash(tFx_DisruptorMuzzleFlash::Create(0.25f));
+    Draw(*bolt);
+    EXPECT_TRUE(fView.fCalls.empty());
+    Draw(*flash);
+    EXPECT_TRUE(fView.fCalls.empty());
+    EXPECT_EQ(bolt->GetRadius(), 0.225f);
+    EXPECT_EQ(flash->GetRadius(), 1.5f);
+}
+
+TEST_F(FxDisruptorTest, TheBoltIsTwoCrossedStripsAlongItsFlightWithAGlowAtItsFrontEnd)
+{
+    std::unique_ptr<tFx_Base> bolt(tFx_Disruptor::Create());
+    bolt->Setup({1, 2, 3}, {10, 0, 0}, 0.0f);
+    DrawChecked(*bolt);
+    EXPECT_EQ(fView.fPrimitives, (std::vector<int32_t>{7, 7}));
+    ASSERT_EQ(fView.fVertices.size(), 20u);
+    const uint32_t texture = fView.fVertices[0].fTexture;
+    EXPECT_NE(texture, 0u);
+    const float ua = 0, va = 127 / k128, ub = 127 / k128, vb = 96 / k128, vm = (va + vb) / 2;
+    const float w = 0.225f, l = 7.5f;
+    // In the bolt's frame: x side, y up, z along the flight.
+    const std::vector<std::array<float, 5>> strips{
+        {ua, vb, -w, 0, -l}, {ua, vm, 0, 0, -l}, {ub, vm, 0, 0, l}, {ub, vb, -w, 0, l},
+        {ua, vm, 0, 0, -l},  {ua, va, w, 0, -l}, {ub, va, w, 0, l}, {ub, vm, 0, 0, l},
+        {ua, vb, 0, -w, -l}, {ua, vm, 0, 0, -l}, {ub, vm, 0, 0, l}, {ub, vb, 0, -w, l},
+        {ua, vm, 0, 0, -l},  {ua, va, 0, w, -l}, {ub, va, 0, w, l}, {ub, vm, 0, 0, l}};
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const tVertex& v = fView.fVertices[i];
+        EXPECT_EQ(v.fU, strips[i][0]) << i;
+        EXPECT_EQ(v.fV, strips[i][1]) << i;
+        EXPECT_EQ(v.fAt, tVector3(strips[i][2], strips[i][3], strips[i][4])) << i;
+        EXPECT_EQ(v.fColour, tVector3(1, 1, 1)) << i;
+        EXPECT_EQ(v.fTexture, texture) << i;
+    }
+    // The frame: side (0, 1, 0), up (0, 0, -1), along (1, 0, 0) from the head.
+    tVector3 tip = fView.fVertices[5].fAt;
+    tMatrix4 frame = nFxBeam::BoltMatrix({1, 2, 3}, {1, 0, 0});
+    frame.mTransformPoint(&tip);
+    EXPECT_EQ(tip, tVector3(1 - l, 2 + w, 3));
+    const tVector3 side = CameraSpace(fView.fVertices[13]);
+    tVector3 expected(1 - l, 2, 3 - w);
+    tFxSystem::fCameraMatrix.mTransformPoint(&expected);
+    EXPECT_NEAR(side.fX, expected.fX, 1e-4f);
+    EXPECT_NEAR(side.fY, expected.fY, 1e-4f);
+    EXPECT_NEAR(side.fZ, expected.fZ, 1e-4f);
+    // The glow, in camera space about head + 3.75 × direction.
+    tVector3 glow(1 + 3.75f, 2, 3);
+    tFxSystem::fCameraMatrix.mTransformPoint(&glow);
+    const float g = 0.225f;
+    const std::vector<std::array<float, 4>> corners{
+        {0, 95 / k128, -g, -g}, {127 / k128, 95 / k128, g, -g}, {127 / k128, 64 / k128, g, g}, {0, 64 / k128, -g, g}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const tVertex& v = fView.fVertices[16 + i];
+        EXPECT_EQ(v.fU, corners[i][0]) << i;
+        EXPECT_EQ(v.fV, corners[i][1]) << i;
+        EXPECT_EQ(v.fAt, tVector3(glow.fX + corners[i][2], glow.fY + corners[i][3], glow.fZ)) << i;
+        EXPECT_TRUE(nFxTest::SameMatrix(fObjects[16 + i], tMatrix4{1})) << i;
+    }
+    EXPECT_EQ(fView.fCalls[0].fName, "camera");
+}
+
+TEST_F(FxDisruptorTest, TheBoltTurns256TimesOverItsFlightAndItsSettingsAreAdditiveShadeFiveNoCulling)
+{
+    std::unique_ptr<tFx_Base> bolt(tFx_Disruptor::Create());
+    // 1/2048 of the flight: 1024 units, an eighth of a turn.
+    bolt->Setup({0, 0, 0}, {0, 3, 0}, 1.0f / 2048.0f);
+    DrawChecked(*bolt);
+    tMatrix4 expected = nFxBeam::BoltMatrix({0, 0, 0}, {0, 1, 0});
+    expected.mRotateZ(1024);
+    bool found = false;
+    for (const nFxTest::tFxCall& call : fView.fCalls) {
+        if (call.fName != "object" || found)
+            continue;
+        found = true;
+        for (int32_t i = 0; i < 16; ++i)
+            EXPECT_EQ(call.fArgs[static_cast<size_t>(i)], expected.mGetElement(i / 4, i % 4)) << i;
+    }
+    EXPECT_TRUE(found);
+    std::vector<std::string> settings;
+    for (const nFxTest::tFxCall& call : fView.fCalls)
+        if (call.fName == "additive" || call.fName == "shade" || call.fName == "cull")
+            settings.push_back(call.fName + std::to_string(static_cast<int32_t>(call.fArgs[0])));
+    EXPECT_EQ(settings, (std::vector<std::string>{"additive1", "cull0", "shade5", "additive0", "cull2", "shade4"}));
+}
+
+TEST_F(FxDisruptorTest, ABoltWithoutVelocityCollapsesOntoItsHeadAndDrawsItsGlowThere)
+{
+    std::unique_ptr<tFx_Base> bolt(tFx_Disruptor::Create());
+    bolt->Setup({4, -2, 1}, {0, 0, 0}, 0.5f);
+    DrawChecked(*bolt);
+    ASSERT_EQ(fView.fVertices.size(), 20u);
+    tVector3 head(4, -2, 1);
+    tFxSystem::fCameraMatrix.mTransformPoint(&head);
+    for (size_t i = 0; i < 16; ++i) {
+        const tVector3 p = CameraSpace(fView.fVertices[i]);
+        EXPECT_NEAR(p.fX, head.fX, 1e-4f) << i;
+        EXPECT_NEAR(p.fY, head.fY, 1e-4f) << i;
+        EXPECT_NEAR(p.fZ, head.fZ, 1e-4f) << i;
+    }
+    EXPECT_EQ(fView.fVertices[16].fAt, tVector3(head.fX - 0.225f, head.fY - 0.225f, head.fZ));
+    // Straight up the z axis the frame collapses too, without NaN.
+    bolt->Setup({0, 0, 0}, {0, 0, 5}, 0.5f);
+    DrawChecked(*bolt);
+    for (const tVertex& v : fView.fVertices)
+        EXPECT_FALSE(std::isnan(CameraSpace(v).fX));
+}
+
+TEST_F(FxDisruptorTest, AStoppedBoltNeverDrawsAgainAndLeavesTheList)
+{
+    tFx_Base* bolt = tFx_Disruptor::Create();
+    bolt->Setup({0, 0, 0}, {1, 0, 0}, 0.1f);
+    Draw(*bolt);
+    EXPECT_FALSE(fView.fVertices.empty());
+    EXPECT_TRUE(bolt->IsActive());
+    bolt->Stop();
+    EXPECT_FALSE(bolt->IsActive());
+    Draw(*bolt);
+    EXPECT_TRUE(fView.fCalls.empty());
+    bolt->Setup({0, 0, 0}, {1, 0, 0}, 0.2f);
+    Draw(*bolt);
+    EXPECT_TRUE(fView.fCalls.empty());
+    EXPECT_TRUE(bolt->IsFinished());
+    tFxSystem::DrawEffects(fView);
+    EXPECT_EQ(tFxSystem::LiveCount(), 0);
+}
+
+struct tFlashCase {
+    double fClock;
+    int32_t fFrame;  // -1 for none
+};
+
+class DisruptorFlash : public FxDisruptorTest, public testing::WithParamInterface<tFlashCase> {};
+
+TEST_P(DisruptorFlash, TheFlashPlaysItsEightFramesOnceOverItsDuration)
+{
+    fClock.Set(2.0);
+    std::unique_ptr<tFx_DisruptorMuzzleFlash> flash(tFx_DisruptorMuzzleFlash::Create(0.25f));
+    flash->Setup({0, 3, -1}, {0, 3, -1}, 0.5f);
+    fClock.Set(2.0 + GetParam().fClock);
+    EXPECT_EQ(flash->Frame(), GetParam().fFrame);
+    EXPECT_EQ(flash->IsActive(), GetParam().fFrame >= 0);
+    DrawChecked(*flash);
+    if (GetParam().fFrame < 0) {
+        EXPECT_TRUE(fView.fVertices.empty());
+        EXPECT_EQ(fView.Count("begin"), 0);
+        return;
+    }
+    ASSERT_EQ(fView.fVertices.size(), 4u);
+    const int32_t c = GetParam().fFrame % 4, r = GetParam().fFrame / 4;
+    const float ua = static_cast<float>(32 * c) / k128, va = static_cast<float>(63 - 32 * r) / k128;
+    const float ub = static_cast<float>(32 * c + 31) / k128, vb = static_cast<float>(32 - 32 * r) / k128;
+    tVector3 p(0, 3, -1);
+    tFxSystem::fCameraMatrix.mTransformPoint(&p);
+    const float h = 1.5f;
+    const std::vector<std::array<float, 4>> corners{{ua, va, -h, -h}, {ub, va, h, -h}, {ub, vb, h, h}, {ua, vb, -h, h}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const tVertex& v = fView.fVertices[i];
+        EXPECT_EQ(v.fU, corners[i][0]) << i;
+        EXPECT_EQ(v.fV, corners[i][1]) << i;
+        EXPECT_EQ(v.fAt, tVector3(p.fX + corners[i][2], p.fY + corners[i][3], p.fZ)) << i;
+        EXPECT_EQ(v.fColour, tVector3(1, 1, 1)) << i;
+        EXPECT_NE(v.fTexture, 0u) << i;
+        EXPECT_TRUE(nFxTest::SameMatrix(fObjects[i], tMatrix4{1})) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, DisruptorFlash,
+                         testing::Values(tFlashCase{0.0, 0}, tFlashCase{0.1, 3}, tFlashCase{0.2, 6},
+                                         tFlashCase{0.249, 7}, tFlashCase{0.25, -1}, tFlashCase{3.0, -1}));
+
+TEST_F(FxDisruptorTest, AFlashOfNoDurationDrawsNothingAndAStoppedFlashLeavesTheList)
+{
+    fClock.Set(1.0);
+    tFx_Base* flash = tFx_DisruptorMuzzleFlash::Create(0.0f);
+    flash->Setup({0, 0, 0}, {0, 0, 0}, 0.0f);
+    Draw(*flash);
+    EXPECT_EQ(fView.Count("begin"), 0);
+    EXPECT_FALSE(flash->IsActive());
+    tFx_Base* shown = tFx_DisruptorMuzzleFlash::Create(0.25f);
+    shown->Setup({0, 0, 0}, {0, 0, 0}, 0.0f);
+    shown->Stop();
+    Draw(*shown);
+    EXPECT_TRUE(fView.fCalls.empty());
+    flash->Stop();
+    tFxSystem::DrawEffects(fView);
+    EXPECT_EQ(tFxSystem::LiveCount(), 0);
+}
+
+TEST_F(FxDisruptorTest, ThousandsOfBoltsAndFlashesStoppedByTheirOwnersAllLeaveAfterOnePass)
+{
+    tFxGameCreators creators;
+    std::vector<tFx_Base*> owned;
+    for (int32_t i = 0; i < 1000; ++i) {
+        owned.push_back(creators.Disruptor());
+        owned.push_back(creators.DisruptorMuzzleFlash(0.25f));
+    }
+    tFx_Base* beam = creators.Lumenar({1, 1, 1});
+    EXPECT_EQ(tFxSystem::LiveCount(), 2001);
+    for (size_t i = 0; i < owned.size(); ++i) {
+        const float x = static_cast<float>(i);
+        owned[i]->Setup({x, 0, 0}, {x, 1, 0}, 0.5f);
+        owned[i]->Update();
+    }
+    beam->Setup({0, 0, 0}, {5, 0, 0}, 0.5f);
+    tFxSystem::DrawEffects(fView);
+    EXPECT_EQ(tFxSystem::LiveCount(), 2001);
+    for (tFx_Base* effect : owned)
+        effect->Stop();
     beam->Finish();
     tFxSystem::DrawEffects(fView);
     EXPECT_EQ(tFxSystem::LiveCount(), 0);

@@ -1,6 +1,8 @@
 #include "fx/FxGameCreators.h"
 
 #include "fx/FxCorpses.h"
+#include "fx/FxDisruptor.h"
+#include "fx/FxDisruptorMuzzleFlash.h"
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
@@ -13,6 +15,16 @@
 tFx_Base* tFxGameCreators::Lumenar(const tVector3& colour)
 {
     return tFx_Lumenar::Create(colour);
+}
+
+tFx_Base* tFxGameCreators::Disruptor()
+{
+    return tFx_Disruptor::Create();
+}
+
+tFx_Base* tFxGameCreators::DisruptorMuzzleFlash(float duration)
+{
+    return tFx_DisruptorMuzzleFlash::Create(duration);
 }
 
 tFx_Base* tFxGameCreators::Shockwave()
