@@ -14,6 +14,7 @@
 #include "fx/FxDisruptorMuzzleFlash.h"
 #include "fx/FxGameCreators.h"
 #include "fx/FxLumenar.h"
+#include "fx/FxVortane.h"
 #include "fx/testing/FxEffectFixture.h"
 
 namespace {
@@ -57,6 +58,27 @@ protected:
             }
         }
         ASSERT_EQ(n, fView.fVertices.size());
+    }
+    // Expects the first 16 vertices to be a bolt's two crossed strips in its own frame (x
+    // side, y up, z along the flight) over the cell (start u, start v, end u, end v), white,
+    // with the texture.
+    void ExpectStrips(float us, float vs, float ue, float ve, float w, float l, uint32_t texture)
+    {
+        const float vm = (vs + ve) / 2;
+        const std::vector<std::array<float, 5>> strips{
+            {us, ve, -w, 0, -l}, {us, vm, 0, 0, -l}, {ue, vm, 0, 0, l}, {ue, ve, -w, 0, l},
+            {us, vm, 0, 0, -l},  {us, vs, w, 0, -l}, {ue, vs, w, 0, l}, {ue, vm, 0, 0, l},
+            {us, ve, 0, -w, -l}, {us, vm, 0, 0, -l}, {ue, vm, 0, 0, l}, {ue, ve, 0, -w, l},
+            {us, vm, 0, 0, -l},  {us, vs, 0, w, -l}, {ue, vs, 0, w, l}, {ue, vm, 0, 0, l}};
+        ASSERT_GE(fView.fVertices.size(), strips.size());
+        for (size_t i = 0; i < strips.size(); ++i) {
+            const tVertex& v = fView.fVertices[i];
+            EXPECT_EQ(v.fU, strips[i][0]) << i;
+            EXPECT_EQ(v.fV, strips[i][1]) << i;
+            EXPECT_EQ(v.fAt, tVector3(strips[i][2], strips[i][3], strips[i][4])) << i;
+            EXPECT_EQ(v.fColour, tVector3(1, 1, 1)) << i;
+            EXPECT_EQ(v.fTexture, texture) << i;
+        }
     }
     std::vector<tMatrix4> fObjects;
     // One draw with the calls forgotten first.
@@ -279,22 +301,8 @@ TEST_F(FxDisruptorTest, TheBoltIsTwoCrossedStripsAlongItsFlightWithAGlowAtItsFro
     ASSERT_EQ(fView.fVertices.size(), 20u);
     const uint32_t texture = fView.fVertices[0].fTexture;
     EXPECT_NE(texture, 0u);
-    const float ua = 0, va = 127 / k128, ub = 127 / k128, vb = 96 / k128, vm = (va + vb) / 2;
     const float w = 0.225f, l = 7.5f;
-    // In the bolt's frame: x side, y up, z along the flight.
-    const std::vector<std::array<float, 5>> strips{
-        {ua, vb, -w, 0, -l}, {ua, vm, 0, 0, -l}, {ub, vm, 0, 0, l}, {ub, vb, -w, 0, l},
-        {ua, vm, 0, 0, -l},  {ua, va, w, 0, -l}, {ub, va, w, 0, l}, {ub, vm, 0, 0, l},
-        {ua, vb, 0, -w, -l}, {ua, vm, 0, 0, -l}, {ub, vm, 0, 0, l}, {ub, vb, 0, -w, l},
-        {ua, vm, 0, 0, -l},  {ua, va, 0, w, -l}, {ub, va, 0, w, l}, {ub, vm, 0, 0, l}};
-    for (size_t i = 0; i < strips.size(); ++i) {
-        const tVertex& v = fView.fVertices[i];
-        EXPECT_EQ(v.fU, strips[i][0]) << i;
-        EXPECT_EQ(v.fV, strips[i][1]) << i;
-        EXPECT_EQ(v.fAt, tVector3(strips[i][2], strips[i][3], strips[i][4])) << i;
-        EXPECT_EQ(v.fColour, tVector3(1, 1, 1)) << i;
-        EXPECT_EQ(v.fTexture, texture) << i;
-    }
+    ExpectStrips(0, 127 / k128, 127 / k128, 96 / k128, w, l, texture);
     // The frame: side (0, 1, 0), up (0, 0, -1), along (1, 0, 0) from the head.
     tVector3 tip = fView.fVertices[5].fAt;
     tMatrix4 frame = nFxBeam::BoltMatrix({1, 2, 3}, {1, 0, 0});
@@ -449,16 +457,17 @@ TEST_F(FxDisruptorTest, AFlashOfNoDurationDrawsNothingAndAStoppedFlashLeavesTheL
     EXPECT_EQ(tFxSystem::LiveCount(), 0);
 }
 
-TEST_F(FxDisruptorTest, ThousandsOfBoltsAndFlashesStoppedByTheirOwnersAllLeaveAfterOnePass)
+TEST_F(FxDisruptorTest, ThousandsOfBoltsAndFlashesStoppedByTheirOwnersAllLeaveAfterOnePassAsDoesAFinishedBeam)
 {
     tFxGameCreators creators;
     std::vector<tFx_Base*> owned;
     for (int32_t i = 0; i < 1000; ++i) {
         owned.push_back(creators.Disruptor());
         owned.push_back(creators.DisruptorMuzzleFlash(0.25f));
+        owned.push_back(creators.Vortane());
     }
     tFx_Base* beam = creators.Lumenar({1, 1, 1});
-    EXPECT_EQ(tFxSystem::LiveCount(), 2001);
+    EXPECT_EQ(tFxSystem::LiveCount(), 3001);
     for (size_t i = 0; i < owned.size(); ++i) {
         const float x = static_cast<float>(i);
         owned[i]->Setup({x, 0, 0}, {x, 1, 0}, 0.5f);
@@ -466,10 +475,86 @@ TEST_F(FxDisruptorTest, ThousandsOfBoltsAndFlashesStoppedByTheirOwnersAllLeaveAf
     }
     beam->Setup({0, 0, 0}, {5, 0, 0}, 0.5f);
     tFxSystem::DrawEffects(fView);
-    EXPECT_EQ(tFxSystem::LiveCount(), 2001);
+    EXPECT_EQ(tFxSystem::LiveCount(), 3001);
     for (tFx_Base* effect : owned)
         effect->Stop();
     beam->Finish();
+    tFxSystem::DrawEffects(fView);
+    EXPECT_EQ(tFxSystem::LiveCount(), 0);
+}
+
+struct tVortaneFrameCase {
+    double fClock;
+    int32_t fFrame;
+};
+
+class VortaneFrames : public FxBeamTest, public testing::WithParamInterface<tVortaneFrameCase> {};
+
+TEST_P(VortaneFrames, TheVortaneBoltRunsEightFramesOfFx4EveryQuarterSecondOnItsStripsAndGlow)
+{
+    tFxSystem::fTextures[4] = 44;
+    fClock.Set(GetParam().fClock);
+    EXPECT_EQ(tFx_Vortane::FrameAt(tFxSystem::fNow), GetParam().fFrame);
+    std::unique_ptr<tFx_Base> bolt(tFx_Vortane::Create());
+    EXPECT_EQ(bolt->GetRadius(), 0.5f);
+    bolt->Setup({2, 0, 1}, {0, 4, 0}, 0.7f);
+    EXPECT_EQ(bolt->Position(), tVector3(2, 0, 1));
+    DrawChecked(*bolt);
+    EXPECT_EQ(fView.fPrimitives, (std::vector<int32_t>{7, 7}));
+    ASSERT_EQ(fView.fVertices.size(), 20u);
+    const int32_t c = GetParam().fFrame % 4, r = GetParam().fFrame / 4;
+    const float us = static_cast<float>(64 * c) / 256.0f, vs = static_cast<float>(63 - 32 * r) / 256.0f;
+    const float ue = static_cast<float>(64 * c + 63) / 256.0f, ve = static_cast<float>(32 - 32 * r) / 256.0f;
+    ExpectStrips(us, vs, ue, ve, 0.5f, 2.0f, 44u);
+    // The bolt's frame runs along its direction from its centre.
+    const tVector3 front = CameraSpace(fView.fVertices[2]);
+    tVector3 expected(2, 2, 1);
+    tFxSystem::fCameraMatrix.mTransformPoint(&expected);
+    EXPECT_NEAR(front.fX, expected.fX, 1e-4f);
+    EXPECT_NEAR(front.fY, expected.fY, 1e-4f);
+    EXPECT_NEAR(front.fZ, expected.fZ, 1e-4f);
+    // The glow, one unit ahead of the centre.
+    tVector3 glow(2, 1, 1);
+    tFxSystem::fCameraMatrix.mTransformPoint(&glow);
+    const float g = 0.5f;
+    const std::vector<std::array<float, 4>> corners{{224 / 256.0f, 95 / 256.0f, -g, -g},
+                                                    {255 / 256.0f, 95 / 256.0f, g, -g},
+                                                    {255 / 256.0f, 64 / 256.0f, g, g},
+                                                    {224 / 256.0f, 64 / 256.0f, -g, g}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const tVertex& v = fView.fVertices[16 + i];
+        EXPECT_EQ(v.fU, corners[i][0]) << i;
+        EXPECT_EQ(v.fV, corners[i][1]) << i;
+        EXPECT_EQ(v.fAt, tVector3(glow.fX + corners[i][2], glow.fY + corners[i][3], glow.fZ)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, VortaneFrames,
+                         testing::Values(tVortaneFrameCase{0.0, 0}, tVortaneFrameCase{0.125, 4},
+                                         tVortaneFrameCase{0.22, 7}, tVortaneFrameCase{0.25, 0},
+                                         tVortaneFrameCase{1.03125, 1}));
+
+TEST_F(FxBeamTest, AVortaneBoltUpTheZAxisCollapsesToALineAndAStoppedOneNeverDrawsAndLeaves)
+{
+    tFx_Base* bolt = tFx_Vortane::Create();
+    Draw(*bolt);
+    EXPECT_TRUE(fView.fCalls.empty());
+    bolt->Setup({0, 0, 0}, {0, 0, 1}, 0.0f);
+    DrawChecked(*bolt);
+    ASSERT_EQ(fView.fVertices.size(), 20u);
+    for (size_t i = 0; i < 16; ++i) {
+        const tVector3 p = CameraSpace(fView.fVertices[i]);
+        tVector3 on(0, 0, fView.fVertices[i].fAt.fZ);
+        tFxSystem::fCameraMatrix.mTransformPoint(&on);
+        EXPECT_NEAR(p.fX, on.fX, 1e-4f) << i;
+        EXPECT_NEAR(p.fY, on.fY, 1e-4f) << i;
+        EXPECT_NEAR(p.fZ, on.fZ, 1e-4f) << i;
+    }
+    EXPECT_EQ(fView.fPrimitives.size(), 2u);
+    bolt->Stop();
+    bolt->Setup({0, 0, 0}, {1, 0, 0}, 0.0f);
+    Draw(*bolt);
+    EXPECT_TRUE(fView.fCalls.empty());
     tFxSystem::DrawEffects(fView);
     EXPECT_EQ(tFxSystem::LiveCount(), 0);
 }

@@ -10,6 +10,7 @@
 #include "fx/FxMineBlast.h"
 #include "fx/FxPulsar.h"
 #include "fx/FxShockwave.h"
+#include "fx/FxVortane.h"
 #include "fx/FxYorlExplosion.h"
 
 tFx_Base* tFxGameCreators::Lumenar(const tVector3& colour)
@@ -25,6 +26,11 @@ tFx_Base* tFxGameCreators::Disruptor()
 tFx_Base* tFxGameCreators::DisruptorMuzzleFlash(float duration)
 {
     return tFx_DisruptorMuzzleFlash::Create(duration);
+}
+
+tFx_Base* tFxGameCreators::Vortane()
+{
+    return tFx_Vortane::Create();
 }
 
 tFx_Base* tFxGameCreators::Shockwave()

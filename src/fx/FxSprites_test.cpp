@@ -234,15 +234,11 @@ const std::vector<tClassCase> kClasses{
     {"YorlExplosion", tFxKind::kYorlExplosion, [](tFxCreators& c) { return c.YorlExplosion(); }, 0.0f, 0.01f, 1},
     {"Shockwave", tFxKind::kShockwave, [](tFxCreators& c) { return c.Shockwave(); }, 0.0f, 0.5f, 6},
     {"Shockwave2", tFxKind::kShockwave2, [](tFxCreators& c) { return c.Shockwave2(); }, 0.7f, 0.03f, 5},
-    {"Lumenar",
-     tFxKind::kLumenar,
-     [](tFxCreators& c) {
-         return c.Lumenar({1, 0, 0});
-     },
-     0.0f,
-     0.5f,
-     1,
-     {10, 0, 0}},
+    {"Lumenar", tFxKind::kLumenar, [](tFxCreators& c) { return c.Lumenar({1, 0, 0}); }, 0.0f, 0.5f, 1, {10, 0, 0}},
+    {"Disruptor", tFxKind::kDisruptor, [](tFxCreators& c) { return c.Disruptor(); }, 0.0f, 0.3f, 2, {0, 5, 0}},
+    {"DisruptorMuzzleFlash", tFxKind::kDisruptorMuzzleFlash,
+     [](tFxCreators& c) { return c.DisruptorMuzzleFlash(0.25f); }, 0.1f, 0.0f, 1},
+    {"Vortane", tFxKind::kVortane, [](tFxCreators& c) { return c.Vortane(); }, 0.125f, 0.0f, 2, {0, 0, 3}},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};

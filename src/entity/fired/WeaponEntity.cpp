@@ -129,9 +129,11 @@ void tEntity_Weapon::MakeKindEffect(int32_t race, tBaseWeapon* launcher)
         colour(1.0f, 0.5f, 0.25f), fEffect = fx.Plasma(1);
         return;
     case 2:
+        colour(1.0f, 1.0f, 0.5f), fEffect = fx.Plasma(2);
+        return;
     case 16:
     case 17:
-        colour(1.0f, 1.0f, 0.5f), fEffect = fx.Plasma(2);
+        colour(1.0f, 1.0f, 0.5f), fEffect = fx.Vortane();
         return;
     case 3:
     case 4:

@@ -63,6 +63,7 @@ public:
     tFx_Base* Probe() override { return Make("Probe"); }
     tFx_Base* Disruptor() override { return Make("Disruptor"); }
     tFx_Base* DisruptorMuzzleFlash(float duration) override { return Make("DisruptorMuzzleFlash", duration); }
+    tFx_Base* Vortane() override { return Make("Vortane"); }
     tFx_Base* FusionCannon(float size) override { return Make("FusionCannon", size); }
     tFx_Base* QXLWave() override { return Make("QXLWave"); }
     tFx_Base* QXLPulse() override { return Make("QXLPulse"); }
