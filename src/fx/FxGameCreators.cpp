@@ -1,28 +1,79 @@
 #include "fx/FxGameCreators.h"
 
 #include "fx/FxCorpses.h"
+#include "fx/FxDisruptor.h"
+#include "fx/FxDisruptorMuzzleFlash.h"
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
 #include "fx/FxPulsar.h"
 #include "fx/FxShockwave.h"
+#include "fx/FxVortane.h"
 #include "fx/FxYorlExplosion.h"
 
-tFx_Base* tFxGameCreators::Shockwave() { return tFx_Shockwave::Create(); }
+tFx_Base* tFxGameCreators::Lumenar(const tVector3& colour)
+{
+    return tFx_Lumenar::Create(colour);
+}
 
-tFx_Base* tFxGameCreators::Shockwave2() { return tFx_Shockwave2::Create(); }
+tFx_Base* tFxGameCreators::Disruptor()
+{
+    return tFx_Disruptor::Create();
+}
 
-tFx_Base* tFxGameCreators::YorlExplosion() { return tFx_YorlExplosion::Create(); }
+tFx_Base* tFxGameCreators::DisruptorMuzzleFlash(float duration)
+{
+    return tFx_DisruptorMuzzleFlash::Create(duration);
+}
 
-tFx_Base* tFxGameCreators::MineBlast(float duration) { return tFx_MineBlast::Create(duration); }
+tFx_Base* tFxGameCreators::Vortane()
+{
+    return tFx_Vortane::Create();
+}
 
-tFx_Base* tFxGameCreators::Corpses() { return tFx_Corpses::Create(); }
+tFx_Base* tFxGameCreators::Shockwave()
+{
+    return tFx_Shockwave::Create();
+}
 
-tFx_Base* tFxGameCreators::Fissure() { return tFx_Fissure::Create(); }
+tFx_Base* tFxGameCreators::Shockwave2()
+{
+    return tFx_Shockwave2::Create();
+}
 
-tFx_Base* tFxGameCreators::Pulsar() { return tFx_Pulsar::Create(); }
+tFx_Base* tFxGameCreators::YorlExplosion()
+{
+    return tFx_YorlExplosion::Create();
+}
 
-tFx_Base* tFxGameCreators::Ethranian() { return tFx_Ethranian::Create(); }
+tFx_Base* tFxGameCreators::MineBlast(float duration)
+{
+    return tFx_MineBlast::Create(duration);
+}
 
-tFx_Base* tFxGameCreators::Explosion() { return tFx_Explosion::Create(); }
+tFx_Base* tFxGameCreators::Corpses()
+{
+    return tFx_Corpses::Create();
+}
+
+tFx_Base* tFxGameCreators::Fissure()
+{
+    return tFx_Fissure::Create();
+}
+
+tFx_Base* tFxGameCreators::Pulsar()
+{
+    return tFx_Pulsar::Create();
+}
+
+tFx_Base* tFxGameCreators::Ethranian()
+{
+    return tFx_Ethranian::Create();
+}
+
+tFx_Base* tFxGameCreators::Explosion()
+{
+    return tFx_Explosion::Create();
+}

@@ -5,6 +5,10 @@
 
 class tFxGameCreators : public tFxCreators {
 public:
+    tFx_Base* Lumenar(const tVector3& colour) override;
+    tFx_Base* Disruptor() override;
+    tFx_Base* DisruptorMuzzleFlash(float duration) override;
+    tFx_Base* Vortane() override;
     tFx_Base* Shockwave() override;
     tFx_Base* Shockwave2() override;
     tFx_Base* YorlExplosion() override;

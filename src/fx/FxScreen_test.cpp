@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
 #include "fx/FxPulsar.h"
-#include "fx/FxEthranian.h"
 #include "fx/FxShockwave.h"
 #include "fx/FxSystem.h"
 #include "fx/testing/FxCallView.h"
@@ -72,7 +74,13 @@ protected:
     // under the name.
     nTesting::tScreenshot Frame(tFx_Base& effect, float distance, float value, const std::string& name)
     {
-        effect.Setup({0, 0, -distance}, {0, 0, -distance}, value);
+        return Frame(effect, {0, 0, -distance}, {0, 0, -distance}, value, name);
+    }
+    // The same with the effect set up between two points.
+    nTesting::tScreenshot Frame(tFx_Base& effect, const tVector3& a, const tVector3& b, float value,
+                                const std::string& name)
+    {
+        effect.Setup(a, b, value);
         EXPECT_TRUE(fView->mSetClearColorRGB(0));
         fScreen->mStartFrame();
         const tMatrix4 identity(1);
@@ -92,7 +100,8 @@ protected:
         fView->mGetObjectToScreen().mTransformPoint4(out, &point);
         return {static_cast<int32_t>(std::floor(out[0] / out[3])), static_cast<int32_t>(std::floor(out[1] / out[3]))};
     }
-    void ExpectCell(const nTesting::tScreenshot& shot, const std::string& texture, int32_t cell, const std::string& what)
+    void ExpectCell(const nTesting::tScreenshot& shot, const std::string& texture, int32_t cell,
+                    const std::string& what)
     {
         ASSERT_EQ(shot.fWidth, kWidth);
         ASSERT_EQ(shot.fHeight, kHeight);
@@ -156,6 +165,28 @@ TEST_P(FxSpriteScreen, ShockwaveTwoShowsItsFrameOnGLOnlyAndNothingOnTheSoftwareV
         EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {0, 0, 0}, "software centre"));
     }
 }
+
+class FxBeamScreen : public FxScreenTest {};
+
+TEST_P(FxBeamScreen, ARedLumenarIsRedAtItsMiddleAndTakesTheColourOfItsCellOnGLOnly)
+{
+    tFx_Base* beam = tFx_Lumenar::Create({1.0f, 0.0f, 0.0f});
+    ASSERT_NE(beam, nullptr);
+    // At progress 3/16 (six whole turns: the first quad faces the camera) with the flicker
+    // kept at 1 by the first local draw the far end is 0.8125 red and the near end 0.3125.
+    // Unlit drawing interpolates on the software view, so the middle is 0.5625 red; the GL
+    // view shades unlit quads flat from their first, near corner, through the beam's cell
+    // of fx1.
+    ResetRandomUnitFloat();
+    const nTesting::tScreenshot shot = Frame(*beam, {-1, 0, -2}, {1, 0, -2}, 0.1875f, "fx_lumenar");
+    const auto [x, y] = OnScreen({0.0f, 0.07f, -2.0f});
+    const int32_t red = GetParam() == tViewKind::kGL ? 5 * PaletteColour("fx1", 17).fRed / 16 : 143;
+    EXPECT_TRUE(Near(shot.At(x, y), {red, 0, 0}, "middle"));
+    EXPECT_TRUE(Near(shot.At(x, 2), {0, 0, 0}, "above the beam"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, FxBeamScreen, ::testing::Values(tViewKind::kSoftware, tViewKind::kGL),
+                         [](const ::testing::TestParamInfo<tViewKind>& info) { return ViewName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Views, FxSpriteScreen, ::testing::Values(tViewKind::kSoftware, tViewKind::kGL),
                          [](const ::testing::TestParamInfo<tViewKind>& info) { return ViewName(info.param); });

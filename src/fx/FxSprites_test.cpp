@@ -25,9 +25,9 @@ constexpr float k256 = 256.0f;
 class FxSpriteTest : public nFxTest::FxEffectTest {
 protected:
     // The effect placed at the point, drawn once with the camera at TestCamera.
-    void DrawAt(tFx_Base& effect, const tVector3& at, float value = 1.0f)
+    void DrawAt(tFx_Base& effect, const tVector3& at, float value = 1.0f, const tVector3& reach = {0, 0, 0})
     {
-        effect.Setup(at, at, value);
+        effect.Setup(at, at + reach, value);
         nFxTest::ExpectDrawRestores(effect, fView);
         fCentre = at;
         tFxSystem::fCameraMatrix.mTransformPoint(&fCentre);
@@ -99,7 +99,9 @@ TEST_P(ExplosionFrames, ThePhasePicksTheCellOfFx3)
     tFxSystem::fTextures[3] = 77;
     std::unique_ptr<tFx_Explosion> puff(tFx_Explosion::Create());
     DrawAt(*puff, {4, 5, 6}, c.fPhase);
-    ExpectQuad({{c.fU, c.fV, -1, 1}, {c.fU, c.fV + 0.25f, -1, -1}, {c.fU + 0.25f, c.fV + 0.25f, 1, -1},
+    ExpectQuad({{c.fU, c.fV, -1, 1},
+                {c.fU, c.fV + 0.25f, -1, -1},
+                {c.fU + 0.25f, c.fV + 0.25f, 1, -1},
                 {c.fU + 0.25f, c.fV, 1, 1}},
                77);
     EXPECT_EQ(FirstArg("shade"), 3.0f);
@@ -155,8 +157,7 @@ TEST_F(FxSpriteTest, TheMineBlastPlaysFifteenFramesOverItsFirstEightTenthsWithIt
     const int32_t frame = static_cast<int32_t>(std::floor((tFxSystem::fNow - 10.0f) / 0.8f * 15.0f));
     EXPECT_EQ(frame, 3);
     const nFxSprite::tCell c = nFxSprite::AtlasCell(frame, 4, 64, 64);
-    ExpectQuad({{c.fU0, c.fV0, -12, -12}, {c.fU1, c.fV0, 12, -12}, {c.fU1, c.fV1, 12, 12}, {c.fU0, c.fV1, -12, 12}},
-               0);
+    ExpectQuad({{c.fU0, c.fV0, -12, -12}, {c.fU1, c.fV0, 12, -12}, {c.fU1, c.fV1, 12, 12}, {c.fU0, c.fV1, -12, 12}}, 0);
     EXPECT_EQ(FirstArg("shade"), 5.0f);
     EXPECT_EQ(FirstArg("hint"), 1.0f);
     EXPECT_EQ(blast->Position(), tVector3(0, 0, 0));
@@ -219,6 +220,8 @@ struct tClassCase {
     float fClock;
     float fValue;
     int32_t fPrimitives;
+    // The second point's offset from the first.
+    tVector3 fReach{0, 0, 0};
 };
 
 const std::vector<tClassCase> kClasses{
@@ -231,6 +234,11 @@ const std::vector<tClassCase> kClasses{
     {"YorlExplosion", tFxKind::kYorlExplosion, [](tFxCreators& c) { return c.YorlExplosion(); }, 0.0f, 0.01f, 1},
     {"Shockwave", tFxKind::kShockwave, [](tFxCreators& c) { return c.Shockwave(); }, 0.0f, 0.5f, 6},
     {"Shockwave2", tFxKind::kShockwave2, [](tFxCreators& c) { return c.Shockwave2(); }, 0.7f, 0.03f, 5},
+    {"Lumenar", tFxKind::kLumenar, [](tFxCreators& c) { return c.Lumenar({1, 0, 0}); }, 0.0f, 0.5f, 1, {10, 0, 0}},
+    {"Disruptor", tFxKind::kDisruptor, [](tFxCreators& c) { return c.Disruptor(); }, 0.0f, 0.3f, 2, {0, 5, 0}},
+    {"DisruptorMuzzleFlash", tFxKind::kDisruptorMuzzleFlash,
+     [](tFxCreators& c) { return c.DisruptorMuzzleFlash(0.25f); }, 0.1f, 0.0f, 1},
+    {"Vortane", tFxKind::kVortane, [](tFxCreators& c) { return c.Vortane(); }, 0.125f, 0.0f, 2, {0, 0, 3}},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};
@@ -243,7 +251,7 @@ TEST_P(FxClasses, DrawRestoresEverySettingAndTheCameraAndGetScaleIsTheKindsSize)
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(tFxSystem::fLiveEffects, effect);
     fClock.Set(GetParam().fClock);
-    DrawAt(*effect, {1, 2, 3}, GetParam().fValue);
+    DrawAt(*effect, {1, 2, 3}, GetParam().fValue, GetParam().fReach);
     EXPECT_EQ(fView.Count("begin"), GetParam().fPrimitives);
     EXPECT_EQ(fView.Count("end"), GetParam().fPrimitives);
     EXPECT_EQ(effect->GetScale(), FxScaleOf(GetParam().fKind));

@@ -171,11 +171,10 @@ tEntity_Seeker::tEntity_Seeker()
 
 tEntity_Seeker::~tEntity_Seeker()
 {
-    // Stopped, then finished, so that the effect system lets it go.
-    if (fEffect != nullptr)
-        fEffect->Stop();
-    FinishEffect(fEffect);
-    FinishEffect(fMuzzleEffect);
+    // Stopped and left to the effect system: each effect plays out what is left (a
+    // trail fading) and leaves the list on its own.
+    StopEffect(fEffect);
+    StopEffect(fMuzzleEffect);
     if (fWeaponType == 37) {
         if (tPhysicalEntity* shooter = tPhysicalEntity::Of(Manager().GetEntity(fFromID)))
             shooter->SetWildWeasel(-1);
@@ -654,6 +653,9 @@ void tEntity_Seeker::UpdateEffects()
         fEffect->Setup(fCurrPos, fVelocity, fScale);
         fEffect->Update();
     }
+    // A flash played out is stopped and let go.
+    if (fMuzzleEffect != nullptr && !fMuzzleEffect->IsActive())
+        StopEffect(fMuzzleEffect);
     if (fMuzzleEffect != nullptr) {
         if (tPhysicalEntity* shooter = tPhysicalEntity::Of(Manager().GetEntity(fFromID))) {
             tVector3 mount;

@@ -136,6 +136,39 @@ TEST_F(SeekerSetupDetails, ADroneOfTypeFourBurnsOutInItsFirstPostUpdate)
     EXPECT_EQ(fWorld.fWorld.fManager.GetEntity(tSeekerWorld::kSeeker), nullptr);
 }
 
+TEST(SeekerEffects, ADisruptorPlacesItsBoltAndFlashStopsAPlayedOutFlashAndItsEndStopsBoth)
+{
+    tSeekerWorld world;
+    world.Ship(tSeekerWorld::kShooter, {5, 6, 0});
+    world.Ship(tSeekerWorld::kTarget, {2000, 0, 0});
+    tEntity_Seeker* bolt = world.Launch(20, 10.0f);
+    world.Step();
+    nFxTest::tRecordingFx* effect = world.fFx.Last("Disruptor");
+    nFxTest::tRecordingFx* flash = world.fFx.Last("DisruptorMuzzleFlash");
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(bolt->GetMuzzleEffect(), flash);
+    ASSERT_FALSE(effect->fPlaced.empty());
+    EXPECT_EQ(effect->fPlaced.back().fFrom, bolt->GetPosition());
+    EXPECT_EQ(effect->fPlaced.back().fTo, bolt->GetVelocity());
+    ASSERT_FALSE(flash->fPlaced.empty());
+    EXPECT_EQ(flash->fPlaced.back().fFrom, tVector3(5, 6, 0));
+    EXPECT_EQ(flash->fPlaced.back().fTo, tVector3(5, 6, 0));
+    EXPECT_EQ(flash->fRuns, static_cast<int32_t>(flash->fPlaced.size()));
+    // Played out: stopped once and never placed again.
+    flash->fInactive = true;
+    const size_t placed = flash->fPlaced.size();
+    world.Step(2);
+    EXPECT_EQ(flash->fStops, 1);
+    EXPECT_EQ(flash->fPlaced.size(), placed);
+    EXPECT_EQ(bolt->GetMuzzleEffect(), nullptr);
+    world.fWorld.fManager.RemoveAllEntities();
+    EXPECT_EQ(effect->fStops, 1);
+    EXPECT_EQ(flash->fStops, 1);
+    EXPECT_EQ(effect->fFinishes, 0);
+    EXPECT_EQ(flash->fFinishes, 0);
+}
+
 TEST(SeekerWithoutShooter, IsDestroyedBeforeItMoves)
 {
     tSeekerWorld world;

@@ -15,8 +15,8 @@ void tEntity_VortaneSeeker::Destroy()
 {
     if (!fIsAlive)
         return;
-    if (fEffect != nullptr)
-        fEffect->Stop();
+    // The bolt finishes itself once stopped: never touched again.
+    StopEffect(fEffect);
     tEntityMgr& manager = Manager();
     if (tEntity_VortaneBlast* blast = tEntity_VortaneBlast::Allocate(manager, fTargetID, fDamageAccrued)) {
         blast->fID = manager.NextFreeID();

@@ -75,6 +75,13 @@ void tEntity_Weapon::FinishEffect(tFx_Base*& effect)
     effect = nullptr;
 }
 
+void tEntity_Weapon::StopEffect(tFx_Base*& effect)
+{
+    if (effect != nullptr)
+        effect->Stop();
+    effect = nullptr;
+}
+
 tEntityShip* tEntity_Weapon::Shooter() const
 {
     return tEntityShip::Of(Manager().GetEntity(fFromID));
@@ -122,9 +129,11 @@ void tEntity_Weapon::MakeKindEffect(int32_t race, tBaseWeapon* launcher)
         colour(1.0f, 0.5f, 0.25f), fEffect = fx.Plasma(1);
         return;
     case 2:
+        colour(1.0f, 1.0f, 0.5f), fEffect = fx.Plasma(2);
+        return;
     case 16:
     case 17:
-        colour(1.0f, 1.0f, 0.5f), fEffect = fx.Plasma(2);
+        colour(1.0f, 1.0f, 0.5f), fEffect = fx.Vortane();
         return;
     case 3:
     case 4:
@@ -154,12 +163,15 @@ void tEntity_Weapon::MakeKindEffect(int32_t race, tBaseWeapon* launcher)
         colour(1.0f, 0.25f, 0.0f), fEffect = fx.Quellon();
         return;
     case 13:
+        colour(0.0f, 1.0f, 0.0f), fEffect = fx.Probe();
+        return;
     case 18:
     case 19:
     case 20:
     case 21:
     case 22:
-        colour(0.0f, 1.0f, 0.0f), fEffect = fx.Probe();
+        colour(0.25f, 1.0f, 0.25f), fEffect = fx.Disruptor();
+        fMuzzleEffect = fx.DisruptorMuzzleFlash(kMuzzleFlashSeconds);
         return;
     case 14:
     case 15:

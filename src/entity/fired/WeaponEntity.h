@@ -23,6 +23,8 @@ class tEntity_Weapon : public tPhysicalEntity {
 public:
     static constexpr double kDefaultMaxAge = 0.025;
     static constexpr double kQXLMaxAge = 0.03125;
+    // The disruptor's muzzle flash, seconds of the effect clock.
+    static constexpr float kMuzzleFlashSeconds = 0.25f;
     static constexpr int32_t kKindQXL = 23;
     static constexpr int32_t kKindQRB = 24;
 
@@ -74,6 +76,8 @@ protected:
     static int32_t TruncatedStrength(float value);
     // Asks the effect to finish and drops it; nothing for null.
     static void FinishEffect(tFx_Base*& effect);
+    // Stops the effect (it plays out on its own) and drops it; nothing for null.
+    static void StopEffect(tFx_Base*& effect);
     // The shooter when it is a ship, else null.
     tEntityShip* Shooter() const;
     // The target when it is a physical entity, else null.

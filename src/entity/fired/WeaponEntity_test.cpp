@@ -31,6 +31,9 @@ struct tLaunchCase {
     float fValue;
     tVector3 fColour;
     double fMaxAge;
+    // The second effect made ("" for none) and its number.
+    const char* fMuzzle = "";
+    float fMuzzleValue = 0;
 };
 
 std::string CaseName(const testing::TestParamInfo<tLaunchCase>& info)
@@ -60,8 +63,15 @@ TEST_P(LaunchTable, MakesTheKindsEffectAndColour)
         EXPECT_EQ(weapon.GetEffect(), nullptr);
         return;
     }
-    ASSERT_EQ(world.fFx.fMade.size(), 1u);
+    ASSERT_EQ(world.fFx.fMade.size(), c.fMuzzle[0] == '\0' ? 1u : 2u);
     EXPECT_EQ(world.fFx.fMade[0].fName, c.fEffect);
+    if (c.fMuzzle[0] != '\0') {
+        EXPECT_EQ(world.fFx.fMade[1].fName, c.fMuzzle);
+        EXPECT_EQ(world.fFx.fMade[1].fValue, c.fMuzzleValue);
+        EXPECT_EQ(weapon.GetMuzzleEffect(), world.fFx.fMade[1].fEffect);
+    } else {
+        EXPECT_EQ(weapon.GetMuzzleEffect(), nullptr);
+    }
     EXPECT_EQ(world.fFx.fMade[0].fValue, c.fValue);
     EXPECT_EQ(weapon.GetEffect(), world.fFx.fMade[0].fEffect);
     if (std::string(c.fEffect) == "Lumenar") {
@@ -71,32 +81,33 @@ TEST_P(LaunchTable, MakesTheKindsEffectAndColour)
 
 constexpr double kAge = tEntity_Weapon::kDefaultMaxAge;
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LaunchTable,
-                         testing::Values(tLaunchCase{0, 0, "Plasma", 0, {1.0f, 0.25f, 0.0f}, kAge},
-                                         tLaunchCase{1, 0, "Plasma", 1, {1.0f, 0.5f, 0.25f}, kAge},
-                                         tLaunchCase{2, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
-                                         tLaunchCase{16, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
-                                         tLaunchCase{17, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
-                                         tLaunchCase{4, 0, "Plasma", 3, {0.5f, 1.0f, 0.5f}, kAge},
-                                         tLaunchCase{28, 0, "Plasma", 4, {0.25f, 0.25f, 1.0f}, kAge},
-                                         tLaunchCase{7, 0, "Lumenar", 0, {0.88f, 0.55f, 0.0f}, kAge},
-                                         tLaunchCase{8, 0, "Lumenar", 0, {1.0f, 0.0f, 0.0f}, kAge},
-                                         tLaunchCase{9, 0, "Lumenar", 0, {1.0f, 1.0f, 1.0f}, kAge},
-                                         tLaunchCase{10, 0, "Lumenar", 0, {0.61f, 0.01f, 0.74f}, kAge},
-                                         tLaunchCase{12, 0, "Quellon", 0, {1.0f, 0.25f, 0.0f}, kAge},
-                                         tLaunchCase{13, 0, "Probe", 0, {0.0f, 1.0f, 0.0f}, kAge},
-                                         tLaunchCase{20, 0, "Probe", 0, {0.0f, 1.0f, 0.0f}, kAge},
-                                         tLaunchCase{14, 0, "FusionCannon", 2.5f, {0.5f, 0.5f, 1.0f}, kAge},
-                                         tLaunchCase{15, 0, "FusionCannon", 1.5f, {0.5f, 0.5f, 1.0f}, kAge},
-                                         tLaunchCase{
-                                             23, 0, "QXLWave", 0, {1.0f, 1.0f, 0.5f}, tEntity_Weapon::kQXLMaxAge},
-                                         tLaunchCase{25, 2, "Drone", 5, {1.0f, 0.0f, 1.0f}, kAge},
-                                         tLaunchCase{30, 1, "Drone", 2, {0.0f, 0.25f, 1.0f}, kAge},
-                                         tLaunchCase{34, 0, "Drone", 3, {1.0f, 0.25f, 0.0f}, kAge},
-                                         tLaunchCase{33, 2, "Drone", 1, {1.0f, 1.0f, 0.0f}, kAge},
-                                         tLaunchCase{38, 0, "", 0, {1.0f, 1.0f, 1.0f}, kAge},
-                                         tLaunchCase{99, 0, "", 0, {1.0f, 1.0f, 1.0f}, kAge}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LaunchTable,
+    testing::Values(tLaunchCase{0, 0, "Plasma", 0, {1.0f, 0.25f, 0.0f}, kAge},
+                    tLaunchCase{1, 0, "Plasma", 1, {1.0f, 0.5f, 0.25f}, kAge},
+                    tLaunchCase{2, 0, "Plasma", 2, {1.0f, 1.0f, 0.5f}, kAge},
+                    tLaunchCase{16, 0, "Vortane", 0, {1.0f, 1.0f, 0.5f}, kAge},
+                    tLaunchCase{17, 0, "Vortane", 0, {1.0f, 1.0f, 0.5f}, kAge},
+                    tLaunchCase{4, 0, "Plasma", 3, {0.5f, 1.0f, 0.5f}, kAge},
+                    tLaunchCase{28, 0, "Plasma", 4, {0.25f, 0.25f, 1.0f}, kAge},
+                    tLaunchCase{7, 0, "Lumenar", 0, {0.88f, 0.55f, 0.0f}, kAge},
+                    tLaunchCase{8, 0, "Lumenar", 0, {1.0f, 0.0f, 0.0f}, kAge},
+                    tLaunchCase{9, 0, "Lumenar", 0, {1.0f, 1.0f, 1.0f}, kAge},
+                    tLaunchCase{10, 0, "Lumenar", 0, {0.61f, 0.01f, 0.74f}, kAge},
+                    tLaunchCase{12, 0, "Quellon", 0, {1.0f, 0.25f, 0.0f}, kAge},
+                    tLaunchCase{13, 0, "Probe", 0, {0.0f, 1.0f, 0.0f}, kAge},
+                    tLaunchCase{18, 0, "Disruptor", 0, {0.25f, 1.0f, 0.25f}, kAge, "DisruptorMuzzleFlash", 0.25f},
+                    tLaunchCase{22, 0, "Disruptor", 0, {0.25f, 1.0f, 0.25f}, kAge, "DisruptorMuzzleFlash", 0.25f},
+                    tLaunchCase{14, 0, "FusionCannon", 2.5f, {0.5f, 0.5f, 1.0f}, kAge},
+                    tLaunchCase{15, 0, "FusionCannon", 1.5f, {0.5f, 0.5f, 1.0f}, kAge},
+                    tLaunchCase{23, 0, "QXLWave", 0, {1.0f, 1.0f, 0.5f}, tEntity_Weapon::kQXLMaxAge},
+                    tLaunchCase{25, 2, "Drone", 5, {1.0f, 0.0f, 1.0f}, kAge},
+                    tLaunchCase{30, 1, "Drone", 2, {0.0f, 0.25f, 1.0f}, kAge},
+                    tLaunchCase{34, 0, "Drone", 3, {1.0f, 0.25f, 0.0f}, kAge},
+                    tLaunchCase{33, 2, "Drone", 1, {1.0f, 1.0f, 0.0f}, kAge},
+                    tLaunchCase{38, 0, "", 0, {1.0f, 1.0f, 1.0f}, kAge},
+                    tLaunchCase{99, 0, "", 0, {1.0f, 1.0f, 1.0f}, kAge}),
+    CaseName);
 
 TEST(WeaponEntity, ShuttlesWearTheShootersRaceModelAndTheDefaultWithoutAShooter)
 {

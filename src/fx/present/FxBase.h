@@ -109,7 +109,7 @@ protected:
 enum class tFxKind : int32_t {
     kPlasma, kLumenar, kQuellon, kProbe, kFusionCannon, kQXLWave, kQXLPulse, kQRB, kQRBImpact, kDrone,
     kShockwave, kShockwave2, kYorlExplosion, kADDBlast, kMineBlast, kVortaneBlast, kTractor, kTransporter,
-    kCorpses, kFissure, kPulsar, kEthranian, kExplosion,
+    kCorpses, kFissure, kPulsar, kEthranian, kExplosion, kDisruptor, kDisruptorMuzzleFlash, kVortane,
 };
 
 // The size game state takes of an effect of that kind (each class's GetScale).
@@ -132,6 +132,10 @@ public:
     virtual tFx_Base* Lumenar(const tVector3& colour) { return (void)colour, nullptr; }
     virtual tFx_Base* Quellon() { return nullptr; }
     virtual tFx_Base* Probe() { return nullptr; }
+    virtual tFx_Base* Disruptor() { return nullptr; }
+    // duration in seconds.
+    virtual tFx_Base* DisruptorMuzzleFlash(float duration) { return (void)duration, nullptr; }
+    virtual tFx_Base* Vortane() { return nullptr; }
     virtual tFx_Base* FusionCannon(float size) { return (void)size, nullptr; }
     virtual tFx_Base* QXLWave() { return nullptr; }
     virtual tFx_Base* QXLPulse() { return nullptr; }

@@ -25,6 +25,7 @@ public:
     void Stop() override { ++fStops; }
     void Finish() override { ++fFinishes; }
     float GetScale() override { return fSize; }
+    bool IsActive() override { return !fInactive; }
     void SetRadius(float size) override { fSize = size; }
     void SetVector(tVector3 colour) override { fColour = colour; }
 
@@ -35,6 +36,8 @@ public:
     int32_t fRuns = 0;
     int32_t fStops = 0;
     int32_t fFinishes = 0;
+    // What IsActive answers, the opposite.
+    bool fInactive = false;
 };
 
 class tFxRecorder : public tFxCreators {
@@ -58,6 +61,9 @@ public:
     tFx_Base* Lumenar(const tVector3& colour) override { return Make("Lumenar", 0, colour); }
     tFx_Base* Quellon() override { return Make("Quellon"); }
     tFx_Base* Probe() override { return Make("Probe"); }
+    tFx_Base* Disruptor() override { return Make("Disruptor"); }
+    tFx_Base* DisruptorMuzzleFlash(float duration) override { return Make("DisruptorMuzzleFlash", duration); }
+    tFx_Base* Vortane() override { return Make("Vortane"); }
     tFx_Base* FusionCannon(float size) override { return Make("FusionCannon", size); }
     tFx_Base* QXLWave() override { return Make("QXLWave"); }
     tFx_Base* QXLPulse() override { return Make("QXLPulse"); }
