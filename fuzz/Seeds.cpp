@@ -940,6 +940,29 @@ void NetMessages()
     Put("netmsg", "all.bin", all);
 }
 
+// The network control's receive path: a mode byte, then operations (0 a payload from a
+// sender, 1 a poll, 2 the pops, 3 a clock step) over frames of the catalogue's ids 4,
+// 46 and 5, due now and ahead.
+void NetReceive()
+{
+    tBytes payload;
+    for (const auto& [stamp, id] : {std::pair<double, int8_t>{10000.0, 5}, {10040.0, 4}, {10020.0, 46}, {9990.0, 5}}) {
+        tNetMsg_Header header;
+        header.fTimeStamp = stamp;
+        header.fMessageId = id;
+        header.fTarget = 100;
+        tBytes frame(kNetMaxFrameWithLength);
+        const int32_t written = NetWriteFrame(header, nullptr, nullptr, frame);
+        payload.insert(payload.end(), frame.begin(), frame.begin() + written);
+    }
+    for (const uint8_t sender : {1, 3}) {
+        tBytes input{1, 0, sender, static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(payload.size() >> 8)};
+        input.insert(input.end(), payload.begin(), payload.end());
+        input.insert(input.end(), {1, 2, 3, 40, 0, 0, 0, 0, 0, 1, 2});
+        Put("net_receive", "sender" + std::to_string(sender) + ".bin", input);
+    }
+}
+
 // The ship's command messages: a flags byte (bit 0 the full set, bit 1 the sender
 // check), then frames of id, target (0 the ship driven here, 3590; else the remote
 // one, 1030), sender, a 16-bit body length and the body. One input per id with a
@@ -1492,6 +1515,7 @@ int main(int argc, char** argv)
     NulSeparated();
     Images();
     NetMessages();
+    NetReceive();
     ShipMessages();
     TractorTransportMessages();
     Models();

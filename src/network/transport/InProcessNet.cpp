@@ -4,7 +4,8 @@
 #include <cstring>
 
 tInProcessNet::tInProcessNet(tNetClockSource& clock, std::string_view connection)
-    : fClock(clock), fConnection(connection)
+    : fClock(clock),
+      fConnection(connection)
 {
 }
 

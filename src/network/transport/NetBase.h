@@ -14,15 +14,15 @@
 
 enum tNetResult : uint32_t {
     kNetOk = 0,
-    kNetCheckFailed = 2,         // an internal consistency check failed
-    kNetAlreadySelected = 8,     // a connection is already selected
-    kNetNoSessionGuid = 22,      // no session GUID given
-    kNetStartFailed = 30,        // start-up failed
-    kNetBufferTooSmall = 1025,   // the waiting message is larger than the buffer
-    kNetSessionAbandoned = 1247, // the session was left for good earlier
-    kNetUnknownPlayer = 2100,    // unknown addressee, or the sender is not the local player
-    kNetUnknownDpid = 2101,      // the message's sender or addressee has no table entry
-    kNetNoSuchPlayer = 2110,     // no player has the given id
+    kNetCheckFailed = 2,          // an internal consistency check failed
+    kNetAlreadySelected = 8,      // a connection is already selected
+    kNetNoSessionGuid = 22,       // no session GUID given
+    kNetStartFailed = 30,         // start-up failed
+    kNetBufferTooSmall = 1025,    // the waiting message is larger than the buffer
+    kNetSessionAbandoned = 1247,  // the session was left for good earlier
+    kNetUnknownPlayer = 2100,     // unknown addressee, or the sender is not the local player
+    kNetUnknownDpid = 2101,       // the message's sender or addressee has no table entry
+    kNetNoSuchPlayer = 2110,      // no player has the given id
 };
 
 // Addressees of mSend besides a player id.
@@ -46,8 +46,8 @@ public:
     virtual uint32_t mSelectConnection(const iString& name) = 0;
     virtual uint32_t mCloseConnection() = 0;
     virtual uint32_t mEnumSessions(uint32_t unused, tSessions& sessions, uint8_t wait) = 0;
-    virtual uint32_t mCreateSession(const iString& name, uint32_t unused, const iString& password,
-                                    uint16_t playerLimit, const void* userData, uint32_t userDataSize) = 0;
+    virtual uint32_t mCreateSession(const iString& name, uint32_t unused, const iString& password, uint16_t playerLimit,
+                                    const void* userData, uint32_t userDataSize) = 0;
     virtual uint32_t mJoinSession(const tNetGuid* session, uint32_t unused, const iString& password) = 0;
     virtual uint32_t mLeaveSession(uint32_t localPlayer) = 0;
     virtual uint32_t mGetSessionGuid(uint32_t unused, const tNetGuid** guid) = 0;
@@ -66,8 +66,8 @@ public:
     virtual uint32_t mRenamePlayer(uint32_t player, const iString& shortName) = 0;
     virtual uint32_t mFindPlayerByName(const tNetGuid* session, const iString& shortName) = 0;
     virtual uint32_t mBecomeHost() = 0;
-    virtual uint32_t mReadLobbySettings(iString& sessionName, iString& password, iString& playerName,
-                                        uint8_t& host, uint16_t playerLimit) = 0;
+    virtual uint32_t mReadLobbySettings(iString& sessionName, iString& password, iString& playerName, uint8_t& host,
+                                        uint16_t playerLimit) = 0;
     virtual uint32_t mWaitForLobby() = 0;
     virtual uint32_t mConnectFromLobby(uint8_t host) = 0;
     virtual uint32_t mInitialise() = 0;

@@ -16,9 +16,9 @@ struct tNetGuid {
 class tPlayer {
 public:
     tPlayer() = default;
-    tPlayer(uint32_t dpid, uint32_t secondWord, iString name, iString dataName, uint32_t reserved1,
-            uint32_t reserved2, uint32_t playerId, uint8_t host, const tNetGuid& session, const uint8_t* address,
-            uint32_t latency, uint32_t spectator);
+    tPlayer(uint32_t dpid, uint32_t secondWord, iString name, iString dataName, uint32_t reserved1, uint32_t reserved2,
+            uint32_t playerId, uint8_t host, const tNetGuid& session, const uint8_t* address, uint32_t latency,
+            uint32_t spectator);
     virtual ~tPlayer() = default;
     tPlayer(const tPlayer&) = default;
     tPlayer& operator=(const tPlayer&) = default;
