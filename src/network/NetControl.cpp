@@ -11,6 +11,7 @@
 #include "common/Log/Log.h"
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgId.h"
 #include "platform/LittleEndian.h"
 
 namespace {
@@ -309,14 +310,14 @@ void tNetControl::mReceiveAll()
 
 bool tNetControl::IsEndGameFrame(const tNetMsgNode& node)
 {
-    return node.fLength >= kNetMinFrame && node.GetData()[8] == kEndGame;
+    return node.fLength >= kNetMinFrame && node.GetData()[8] == tNetMsgId::kEndGame;
 }
 
 void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t sender, bool fromFilm)
 {
     const double stamp = StampOf(data);
     const uint8_t id = data[8];
-    if (mFilmState() == tNetFilm::kPlaying && id != kEndGame && !fromFilm) {
+    if (mFilmState() == tNetFilm::kPlaying && id != tNetMsgId::kEndGame && !fromFilm) {
         return;
     }
     if (!std::isfinite(stamp) || stamp < 0) {
@@ -332,11 +333,11 @@ void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t send
         }
         if (static_cast<int32_t>(sender) != fLocalPlayer) {
             const auto target = nPlatform::GetLittleEndian<int32_t>(data + 9);
-            if (id == kPositionCorrection && static_cast<int32_t>(sender) == fHostPlayer &&
+            if (id == tNetMsgId::kCorrectPos && static_cast<int32_t>(sender) == fHostPlayer &&
                 ((target >= 0 && static_cast<uint32_t>(target) < kFirstBlockEnd) ||
                  nEntityIds::OwnerOfId(target, fHostPlayer) == fHostPlayer)) {
                 mNoteClockLead(static_cast<uint32_t>(stamp - static_cast<double>(mTransportClock())));
-            } else if (id == kPlayerInfo && now - fLastResync > kResyncInterval) {
+            } else if (id == tNetMsgId::kPlayerInfo && now - fLastResync > kResyncInterval) {
                 fLastResync = now;
                 fNet->mSyncClock();
             }

@@ -33,9 +33,6 @@ public:
     static constexpr int32_t kQueues = 7;  // 0 receives; 1 to 6 are the players' outgoing queues
     static constexpr uint32_t kMaxWaitingPerSender = 4096;
     static constexpr uint32_t kFirstBlockEnd = 3584;  // the host's ids and player 1's
-    static constexpr uint8_t kPositionCorrection = 4;
-    static constexpr uint8_t kPlayerInfo = 46;
-    static constexpr uint8_t kEndGame = 17;
 
     // Where an error report goes (the overrun of the staging buffer).
     using tReport = std::function<void(const tErrInfo&)>;

@@ -8,6 +8,7 @@
 #include "Vantor/Base/File/ErrInfo.h"
 #include "app/PauseClock.h"
 #include "network/NetControl.h"
+#include "network/msg/NetMsgId.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NullNet.h"
@@ -272,7 +273,7 @@ TEST(NetControlReceive, OnlyTheHostsCorrectionsAheadMoveTheClockLead)
                            tCase{3, 40, 100, 0}, tCase{1, 40, 6000, 0}}) {
         tLoopSetup s(2);
         std::vector<uint8_t> payload;
-        AppendFrame(payload, 10000 + c.fAhead, tNetControl::kPositionCorrection, c.fTarget);
+        AppendFrame(payload, 10000 + c.fAhead, tNetMsgId::kCorrectPos, c.fTarget);
         s.mSendFrom(c.fFrom, payload);
         s.fControl.mPollNetwork();
         EXPECT_EQ(s.fControl.GetClockLead(), c.fLead) << c.fFrom << " " << c.fAhead << " " << c.fTarget;
@@ -284,7 +285,7 @@ TEST(NetControlReceive, TwoPlayerInfoFramesWithinSevenSecondsResyncOnce)
     tLoopSetup s(2);
     for (double ahead : {10.0, 20.0}) {
         std::vector<uint8_t> payload;
-        AppendFrame(payload, 10000 + ahead, tNetControl::kPlayerInfo, -1);
+        AppendFrame(payload, 10000 + ahead, tNetMsgId::kPlayerInfo, -1);
         s.mSendFrom(1, payload);
         s.fControl.mPollNetwork();
         s.fClock.mStep(3000);
