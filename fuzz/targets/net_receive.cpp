@@ -5,23 +5,16 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "SteppedTimer.h"
 #include "app/PauseClock.h"
 #include "network/NetControl.h"
 #include "network/transport/LoopbackNet.h"
 
-namespace {
-int64_t gMicros = 1;
-int64_t Micros()
-{
-    return gMicros;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nFuzz::tReader reader(data, size);
-    gMicros = 1;
-    tPauseClock timer(Micros);
+    nFuzz::gSteppedMicros = 1;
+    tPauseClock timer(nFuzz::SteppedMicros);
     tSteppingNetClock clock;
     clock.mSet(10000);
     tLoopbackHub hub(clock);
@@ -57,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 3:
             clock.mStep(reader.U16());
-            gMicros += reader.U32();
+            nFuzz::gSteppedMicros += reader.U32();
             break;
         case 4:
             control.mQueueMsg(nullptr, nullptr, reader.U8(), reader.U32(), reader.U8() % 2 == 0 ? -1.0 : reader.U16());

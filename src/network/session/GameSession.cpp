@@ -163,10 +163,19 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
             mStartWait();
         }
         return tAfter::kGoOn;
-    case tNetMsgId::kChangeHost:
-        // Taking over as host comes with the player list; before the start the rest of
-        // the frame's messages wait.
-        return fGameStarted ? tAfter::kGoOn : tAfter::kEndDispatch;
+    case tNetMsgId::kChangeHost: {
+        // Before the start the message is dropped and the rest of the frame's messages
+        // wait. The new host claims the host's ids; the rest of taking over (the player
+        // list, the scripts' duties, the old host's ships to the AI) comes with them.
+        if (!fGameStarted) {
+            return tAfter::kEndDispatch;
+        }
+        tNetMsg_kChangeHost body;
+        if (ReadBody(frame, body) && body.fNewHost == net.mLocalPlayer()) {
+            fParts.fEntities->ClaimHostBlock();
+        }
+        return tAfter::kGoOn;
+    }
     case tNetMsgId::kSetPlayerShipID: {
         tNetMsg_kSetPlayerShipID body;
         if (ReadBody(frame, body)) {

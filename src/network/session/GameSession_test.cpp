@@ -209,6 +209,30 @@ TEST(GameSessionDispatch, AForgedSenderIsRefused)
     EXPECT_TRUE(s.fSession->StartReceived());
 }
 
+TEST(GameSessionDispatch, TheNewHostClaimsTheFirstBlock)
+{
+    tSessionSetup s(true);
+    EXPECT_EQ(s.fEntities.OwnerOfId(5), 1);
+    tNetMsg_kChangeHost change;
+    change.fOldHost = 1;
+    change.fNewHost = 2;
+    std::vector<uint8_t> payload(kNetMaxFrameWithLength);
+    tNetMsg_Header header;
+    header.fTimeStamp = 5000;
+    header.fMessageId = static_cast<int8_t>(tNetMsgId::kChangeHost);
+    header.fTarget = -1;
+    const int32_t written = NetWriteFrame(header, change, payload);
+    for (const bool started : {false, true}) {
+        s.fSession->SetGameStarted(started);
+        s.fHub.mEnd(1)->mSend(2, 1, payload.data(), static_cast<uint32_t>(written), 0, 2, 0);
+        s.fSession->DispatchNetMessages();
+        EXPECT_EQ(s.fEntities.HostBlockClaimed(), started);
+    }
+    for (auto [id, owner] : {std::pair<int32_t, int32_t>{5, 2}, {1100, 2}, {3583, 2}, {3584, 2}, {6144, 3}, {-1, -1}}) {
+        EXPECT_EQ(s.fEntities.OwnerOfId(id), owner) << id;
+    }
+}
+
 class tDyingBody : public tEntity {
 public:
     explicit tDyingBody(int32_t id) { fID = id; }
