@@ -6,6 +6,8 @@
 
 #include "app/PauseClock.h"
 #include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
 #include "network/testing/NetControlTestSupport.h"
 
 using nNetControlTest::gMicros;
@@ -90,3 +92,11 @@ TEST(GameClock, TicksAddScaledRealTimeAndNothingWhilePaused)
 }
 
 }  // namespace
+
+TEST(NetworkInstances, TheProgramHasOneControlAndOneClock)
+{
+    EXPECT_EQ(&NetControl(), &NetControl());
+    EXPECT_EQ(&GameClock(), &GameClock());
+    EXPECT_EQ(GameClock().GetSpeedIndex(), 7);
+    EXPECT_EQ(NetControl().GetNetTime(), 0u);
+}
