@@ -336,7 +336,12 @@ void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t send
             if (id == tNetMsgId::kCorrectPos && static_cast<int32_t>(sender) == fHostPlayer &&
                 ((target >= 0 && static_cast<uint32_t>(target) < kFirstBlockEnd) ||
                  nEntityIds::OwnerOfId(target, fHostPlayer) == fHostPlayer)) {
-                mNoteClockLead(static_cast<uint32_t>(stamp - static_cast<double>(mTransportClock())));
+                // A stamp behind the transport clock (after a pause) or beyond its range
+                // leads by nothing the clock can hold.
+                const double lead = stamp - static_cast<double>(mTransportClock());
+                if (lead > 0 && lead < 4294967296.0) {
+                    mNoteClockLead(static_cast<uint32_t>(lead));
+                }
             } else if (id == tNetMsgId::kPlayerInfo && now - fLastResync > kResyncInterval) {
                 fLastResync = now;
                 fNet->mSyncClock();

@@ -280,6 +280,24 @@ TEST(NetControlReceive, OnlyTheHostsCorrectionsAheadMoveTheClockLead)
     }
 }
 
+TEST(NetControlReceive, AfterAPauseACorrectionBehindTheTransportClockLeavesTheLead)
+{
+    tLoopSetup s(2);
+    s.fControl.mPollNetwork();
+    s.fControl.mPollClock();
+    s.fClock.mStep(3000);
+    s.fControl.mAdjustClock();
+    s.fControl.mPollNetwork();
+    ASSERT_EQ(s.fControl.GetNetTime(), 10000u);
+    for (double stamp : {10040.0, 1e12}) {
+        std::vector<uint8_t> payload;
+        AppendFrame(payload, stamp, tNetMsgId::kCorrectPos, 100);
+        s.mSendFrom(1, payload);
+        s.fControl.mPollNetwork();
+        EXPECT_EQ(s.fControl.GetClockLead(), 0u) << stamp;
+    }
+}
+
 TEST(NetControlReceive, TwoPlayerInfoFramesWithinSevenSecondsResyncOnce)
 {
     tLoopSetup s(2);
