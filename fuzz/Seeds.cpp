@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CampaignRecordClasses.h"
@@ -940,6 +941,54 @@ void NetMessages()
     Put("netmsg", "all.bin", all);
 }
 
+// The session's dispatch: the wait byte, the started byte, then rounds of frames (count;
+// per frame stamp, id, target pick, body length and body), sender, clock step and the
+// running byte. One seed per session id, from the host (1), the local machine (2) and
+// a third player (3).
+void SessionDispatch()
+{
+    const std::vector<std::pair<uint8_t, tBytes>> kFrames = {
+        {30, {0x00, 0x00, 0xFC, 0x40}},  // speed 7.875
+        {31, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x80, 0x3F}},
+        {48, {0x02, 0x00, 0x00, 0x00}},
+        {54, {0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {60, {0x00, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {104, {}},
+        {47, {0x02, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x1B, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 'h', 'i'}},
+    };
+    for (const auto& [id, body] : kFrames) {
+        for (const uint8_t sender : {1, 2, 3}) {
+            tBytes input{68, 1, 1, 0, id, 3, static_cast<uint8_t>(body.size())};
+            input.insert(input.end(), body.begin(), body.end());
+            input.insert(input.end(), {sender, 0, 0});
+            Put("session_dispatch", "id" + std::to_string(id) + "from" + std::to_string(sender) + ".bin", input);
+        }
+    }
+}
+
+// The network control's receive path: a mode byte, then operations (0 a payload from a
+// sender, 1 a poll, 2 the pops, 3 a clock step) over frames of the catalogue's ids 4,
+// 46 and 5, due now and ahead.
+void NetReceive()
+{
+    tBytes payload;
+    for (const auto& [stamp, id] : {std::pair<double, int8_t>{10000.0, 5}, {10040.0, 4}, {10020.0, 46}, {9990.0, 5}}) {
+        tNetMsg_Header header;
+        header.fTimeStamp = stamp;
+        header.fMessageId = id;
+        header.fTarget = 100;
+        tBytes frame(kNetMaxFrameWithLength);
+        const int32_t written = NetWriteFrame(header, nullptr, nullptr, frame);
+        payload.insert(payload.end(), frame.begin(), frame.begin() + written);
+    }
+    for (const uint8_t sender : {1, 3}) {
+        tBytes input{1, 0, sender, static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(payload.size() >> 8)};
+        input.insert(input.end(), payload.begin(), payload.end());
+        input.insert(input.end(), {1, 2, 3, 40, 0, 0, 0, 0, 0, 1, 2});
+        Put("net_receive", "sender" + std::to_string(sender) + ".bin", input);
+    }
+}
+
 // The ship's command messages: a flags byte (bit 0 the full set, bit 1 the sender
 // check), then frames of id, target (0 the ship driven here, 3590; else the remote
 // one, 1030), sender, a 16-bit body length and the body. One input per id with a
@@ -1492,6 +1541,8 @@ int main(int argc, char** argv)
     NulSeparated();
     Images();
     NetMessages();
+    NetReceive();
+    SessionDispatch();
     ShipMessages();
     TractorTransportMessages();
     Models();

@@ -24,6 +24,7 @@ CORE/vxr3d/math  Vantor/Base
 common           CORE/vxr3d/math
 values           common
 network/msg      common
+network/transport common
 entity/specs     common
 entity           network/msg sound fx/present entity/specs shipsys shipsys/records weapons
 entity/draw      entity fx
@@ -38,7 +39,10 @@ ui               Vantor/UI engine/sound sound
 sound            common engine/sound
 app              ui sound fx
 Hullforge/app    app fx
-states           app
+states           app network network/session
+network          network/msg network/transport entity app missions/log Meta/MetaDatabase
+network/session  network
+missions/log     common
 missions/records    common
 shipsys/records     common
 shipsys             entity/specs network/msg values engine/sound

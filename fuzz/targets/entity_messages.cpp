@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BattleBodies.h"
 #include "FuzzSupport.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -16,27 +17,6 @@ namespace {
 
 constexpr uint8_t kIds[] = {14, 16, 20, 38, 50};
 
-class tBody : public tPhysicalEntity {
-public:
-    explicit tBody(int32_t id)
-    {
-        fID = id;
-        SetHealth(1000);
-    }
-    int32_t GetClassType() const override { return 16; }
-};
-
-// The ships are ships (the ship mark alone would make a body a ship to the sender rules
-// but not to the code that reaches the ship behind it); they only fly.
-class tShipBody : public tEntityShip {
-public:
-    tShipBody(tEntityMgr& manager, int32_t id) : tEntityShip(manager, tFlightOnly{})
-    {
-        fID = id;
-        SetHealth(1000);
-    }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -47,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.SetHostPlayer(1);
     const int32_t ids[] = {5, 1024, 3584, 3585, 6144};
     for (const int32_t id : ids)
-        manager.AddEntity(id % 2 == 0 ? static_cast<tEntity*>(new tShipBody(manager, id)) : new tBody(id));
+        manager.AddEntity(nFuzz::NewBodyOrShip(manager, id));
     for (int32_t round = 0; round < 8 && !reader.Empty(); ++round) {
         tNetFrame frame;
         frame.fHeader.fMessageId = static_cast<int8_t>(kIds[reader.U8() % std::size(kIds)]);

@@ -132,7 +132,17 @@ public:
     // host this machine knows: -1 outside the table, and for the host's block while no
     // host is known. Every question of an id's owner asks this: the sender check, the
     // messages a ship may make entities by, script orders and voice cues.
-    int32_t OwnerOfId(int32_t id) const override { return nEntityIds::OwnerOfId(id, HostPlayer()); }
+    // After ClaimHostBlock every id of the first block is the local player's.
+    int32_t OwnerOfId(int32_t id) const override
+    {
+        if (fHostBlockClaimed && id >= 0 && IsFirstBlockID(id))
+            return LocalPlayer();
+        return nEntityIds::OwnerOfId(id, HostPlayer());
+    }
+    // The local machine took over as host: from then on every id below 1024 + 2560 (the
+    // host's block and the first player's) counts as the local player's.
+    void ClaimHostBlock() { fHostBlockClaimed = true; }
+    bool HostBlockClaimed() const { return fHostBlockClaimed; }
     int32_t HostPlayer() const override { return fIsHost ? fPlayer + 1 : fHostPlayer; }
     int32_t LocalPlayer() const override { return fPlayer + 1; }
     // A seeker's target decides what happens to the seeker; nothing else has a
@@ -243,6 +253,7 @@ private:
     tEntity* fFirstEntity = nullptr;
     tEntity* fLastEntity = nullptr;
     bool fIsHost = false;
+    bool fHostBlockClaimed = false;
     int32_t fHazardCount = 0;
     int32_t fNextPlayerID = kHostIds;
     int32_t fNextHostID = 0;

@@ -160,7 +160,8 @@ TEST(NetSenderRule, TableHoldsTheListedRules)
     // The ship is the third word of 92's body and the fourth of 103's.
     EXPECT_EQ(SenderBodyOffset(kSenderRule[92].fBody), 2 * 4);
     EXPECT_EQ(SenderBodyOffset(kSenderRule[103].fBody), 3 * 4);
-    EXPECT_EQ(kSenderRule[47].fRule, tSenderRule::kAny);
+    EXPECT_EQ(kSenderRule[47].fRule, tSenderRule::kSenderIsBodyPlayer);
+    EXPECT_EQ(kSenderRule[101].fRule, tSenderRule::kAny);
 }
 
 // The offsets the rules read are found in the field tables; they are the bytes the
@@ -185,7 +186,10 @@ TEST(NetSenderRule, BodyOffsetsComeFromTheFieldTablesAtTheirWireBytes)
     for (const int32_t offset :
          {NetWireOffsetOf(&tNetMsg_kSetPlayerReady::fPlayerId), NetWireOffsetOf(&tNetMsg_kSetPlayerTeam::fPlayerId),
           NetWireOffsetOf(&tNetMsg_kSetPlayerTag::fPlayerId), NetWireOffsetOf(&tNetMsg_kSetPlayerFleetInfo::fPlayerId),
-          NetWireOffsetOf(&tNetMsg_kSetPlayerRace::fPlayerId)})
+          NetWireOffsetOf(&tNetMsg_kSetPlayerRace::fPlayerId), NetWireOffsetOf(&tNetMsg_kPlayerInfo::fPlayerId),
+          NetWireOffsetOf(&tNetMsg_kSessionChat::fPlayerId), NetWireOffsetOf(&tNetMsg_kReadyToStart::fPlayerId),
+          NetWireOffsetOf(&tNetMsg_kReadyPolling::fPlayerId),
+          NetWireOffsetOf(&tNetMsg_kSendDropInPlayerInfo::fPlayerId)})
         EXPECT_EQ(offset, 0);
 }
 

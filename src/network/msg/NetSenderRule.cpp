@@ -106,6 +106,11 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
         return word == -1 ? sender == facts.HostPlayer() : IsOwner(facts, sender, word);
     case tSenderRule::kSenderIsBodyPlayer:
         return BodyWord(frame, tSenderBodyField::kBodyPlayer, word) && word == sender;
+    case tSenderRule::kHostOrLocal:
+        return sender == facts.HostPlayer() || sender == facts.LocalPlayer();
+    case tSenderRule::kBodyPlayerOrHost:
+        return sender == facts.HostPlayer() ||
+               (BodyWord(frame, tSenderBodyField::kBodyPlayer, word) && word == sender);
     case tSenderRule::kControllerOfDecidingEntity: {
         if (IsOwner(facts, sender, target) || IsOwner(facts, sender, facts.DecidingEntityOf(target)))
             return true;

@@ -30,6 +30,10 @@ enum class tSenderRule : uint8_t {
     // From the owner of the target or, for a release (engage 0), from the owner of the
     // ship the body names: a held ship refuses or breaks free of another's hold.
     kTractorChange,
+    kHostOrLocal,                 // from the session host or out of the local player's own queue
+    // The body's first word is the sender's player id, or the sender is the host (which
+    // passes the others' on to a joiner).
+    kBodyPlayerOrHost,
 };
 
 // The body fields the rules read without decoding the body. Their offsets come from the
@@ -71,7 +75,7 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
         for (const int id : ids)
             rules[static_cast<std::size_t>(id)] = {rule, body};
     };
-    set(tSenderRule::kLocalOnly, {I::kAICalculation, I::kAIChangeTeamRelationshipToWar});
+    set(tSenderRule::kLocalOnly, {I::kAICalculation, I::kAIChangeTeamRelationshipToWar, I::kEndGame});
     // Speed, orders and warp-out come from the ship's driver.
     set(tSenderRule::kOwnerOfTarget, {I::kAdjustSpeedAbs,
                                       I::kAdjustSpeedRel,
@@ -103,13 +107,17 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
     // send the targetable, can-target and mission-message ids, and the host runs the script.
     set(tSenderRule::kHost,
         {I::kCreatePhysicalEntity, I::kRejectPlayer,       I::kSetPlayerBPVLimit,   I::kChangeHost,
-         I::kSetPlayerShipID,      I::kShipTargetable,     I::kShipCanTarget,       I::kMissionMessage,
+         I::kSetGameSpeed,         I::kShipTargetable,     I::kShipCanTarget,       I::kMissionMessage,
          I::kDamageSystem,         I::kHealSystem,         I::kSetSystemPercentage, I::kScaleSystem,
          I::kGetSystemHealth,      I::kGetSystemMaxHealth, I::kSystemAtMark,        I::kClearSystemTrigger,
          I::kRemoveItemFromStores, I::kAddItemToStores,    I::kSetItemInStores,     I::kGetItemAmount,
-         I::kGetItemCapacity,      I::kItemAtMark,         I::kClearStoresTrigger});
+         I::kGetItemCapacity,      I::kItemAtMark,         I::kClearStoresTrigger,  I::kSetTurnAndFireSpeed,
+         I::kSelectMap,            I::kCreateMissionMap,   I::kStartSignal});
+    set(tSenderRule::kHostOrLocal, {I::kSetPlayerShipID});
+    set(tSenderRule::kBodyPlayerOrHost, {I::kPlayerInfo});
     set(tSenderRule::kSenderIsBodyPlayer, {I::kSetPlayerReady, I::kSetPlayerTeam, I::kSetPlayerTag,
-                                           I::kSetPlayerFleetInfo, I::kSetPlayerRace, I::kSetPlayerRaceCompareData});
+                                           I::kSetPlayerFleetInfo, I::kSetPlayerRace, I::kSetPlayerRaceCompareData,
+                                           I::kSessionChat, I::kReadyToStart, I::kReadyPolling, I::kSendMapInfo});
     set(tSenderRule::kControllerOfDecidingEntity, {I::kDamage}, tSenderBodyField::kDamageSource);
     set(tSenderRule::kControllerOfDecidingEntity, {I::kKillEntity});
     set(tSenderRule::kOwnerOfBodyShip, {I::kSystemHealthAnswer, I::kSystemMaxHealthAnswer, I::kSystemFractionAnswer},

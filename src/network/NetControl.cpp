@@ -1,0 +1,452 @@
+#include "network/NetControl.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <span>
+
+#include "Vantor/Base/File/ErrInfo.h"
+#include "app/PauseClock.h"
+#include "common/Log/Log.h"
+#include "network/msg/NetEntityIds.h"
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgId.h"
+#include "platform/LittleEndian.h"
+
+namespace {
+constexpr const char* kModule = "network\\netcon";
+constexpr const char* kOverrun = "tNetControl::mQueueMsg(): Message buffer overrun\n";
+constexpr int kQueueMsgLine = 3503;
+constexpr int kQueueMsgToQueueLine = 3587;
+constexpr double kFlushInterval = 50000.0;  // microseconds
+constexpr uint32_t kSlowPacket = 536;
+constexpr uint32_t kFastPacket = 1460;
+constexpr double kResyncInterval = 7000.0;
+constexpr int32_t kPlaybackLow = 20;
+
+void ReportToLog(const tErrInfo& info)
+{
+    nLog::tLog::Instance()->Write(nLog::kError, std::string(info.fLocation) + info.fMessage, 0,
+                                  nLog::tLog::kDefaultEventId, 0);
+}
+
+double StampOf(const uint8_t* data)
+{
+    // The header's first field, a little-endian double.
+    return std::bit_cast<double>(nPlatform::GetLittleEndian<uint64_t>(data));
+}
+
+bool Before(const tNetMsgNode* a, const tNetMsgNode* b)
+{
+    if (a->fStamp != b->fStamp) {
+        return a->fStamp < b->fStamp;
+    }
+    if (a->fSender != b->fSender) {
+        return a->fSender < b->fSender;
+    }
+    return a->fOrder < b->fOrder;
+}
+}  // namespace
+
+tNetControl::tNetControl(tPauseClock* flushTimer) : fFlushTimer(flushTimer), fReport(ReportToLog) {}
+
+tNetControl::~tNetControl()
+{
+    mCloseSession();
+}
+
+void tNetControl::mGetSendQueue(uint32_t& messages, uint32_t& bytes)
+{
+    if (fNet != nullptr) {
+        fNet->mGetSendQueue(messages, bytes);
+    }
+}
+
+void tNetControl::mGetReceiveQueue(uint32_t& messages, uint32_t& bytes)
+{
+    if (fNet != nullptr) {
+        fNet->mGetReceiveQueue(messages, bytes);
+    }
+}
+
+void tNetControl::mGetAverageLag(uint32_t& value)
+{
+    if (fNet != nullptr) {
+        fNet->mGetAverageRate(value);
+    }
+}
+
+void tNetControl::mNoteClockLead(uint32_t lead)
+{
+    fClockLead = std::max(fClockLead, lead);
+}
+
+void tNetControl::mPollClock()
+{
+    if (fInSession) {
+        fHeldClock = mTransportClock();
+        if (fHeldClock == 0) {
+            fHeldClock = 1;  // 0 means no clock is held
+        }
+    }
+}
+
+void tNetControl::mAdjustClock()
+{
+    if (fHeldClock != 0) {
+        fCachedClock = 0;
+        const uint32_t now = mTransportClock();
+        fPauseOffset += now - fHeldClock;
+        fHeldClock = 0;
+    }
+}
+
+void tNetControl::mOpenSession(tNetBase& net, uint32_t connectionType)
+{
+    mCloseSession();
+    fNet = &net;
+    fConnectionType = connectionType;
+    fInSession = true;
+    fLastFlush = -1;
+    mRefreshPlayers();
+}
+
+void tNetControl::mRefreshPlayers()
+{
+    fPlayers.clear();
+    fHostPlayer = -1;
+    if (fNet == nullptr) {
+        return;
+    }
+    fLocalPlayer = static_cast<int32_t>(fNet->mGetLocalPlayerId());
+    tNetBase::tPlayers players;
+    fNet->mEnumPlayers(players, nullptr, 0);
+    for (const tPlayer& player : players) {
+        fPlayers.push_back(static_cast<int32_t>(player.fPlayerId));
+        if (player.fHost != 0) {
+            fHostPlayer = static_cast<int32_t>(player.fPlayerId);
+        }
+    }
+}
+
+void tNetControl::mCloseSession()
+{
+    for (tQueue& queue : fQueues) {
+        mClearQueue(queue);
+    }
+    fPool.Release(fLent);
+    fLent = nullptr;
+    fWaiting.fill(0);
+    fInSession = false;
+    fPlayers.clear();
+    fHostPlayer = -1;
+    fLocalPlayer = 0;
+    fComputerPlayers = 0;
+    fCachedClock = 0;
+    fHeldClock = 0;
+}
+
+void tNetControl::mClearQueue(tQueue& queue)
+{
+    for (tNetMsgNode* node : queue) {
+        fPool.Release(node);
+    }
+    queue.clear();
+}
+
+tNetMsgNode* tNetControl::mStage(const void* body, const tNetField* table, uint8_t id, uint32_t target, double delay,
+                                 int line)
+{
+    const double now = static_cast<double>(GetNetTime());
+    tNetMsg_Header header;
+    header.fTimeStamp = delay == -1.0 ? now : now + delay;
+    header.fMessageId = static_cast<int8_t>(id);
+    header.fTarget = static_cast<int32_t>(target);
+    const int32_t written = NetWriteFrame(header, body, table, std::span<uint8_t>(fStaging));
+    if (written < 0) {
+        tErrInfo info;
+        FormatLocatedMessage(info, kModule, line, "%s", kOverrun);
+        fReport(info);
+        return nullptr;
+    }
+    return fPool.Alloc(static_cast<uint32_t>(written - 2), fStaging.data() + 2);
+}
+
+void tNetControl::mAppendCopy(int32_t player, const tNetMsgNode& staged)
+{
+    if (player < 1 || player > 6) {
+        return;
+    }
+    fQueues[static_cast<std::size_t>(player)].push_back(fPool.Alloc(staged.fLength, staged.GetData()));
+}
+
+void tNetControl::mQueueMsg(const void* body, const tNetField* table, uint8_t id, uint32_t target, double delay)
+{
+    tNetMsgNode* staged = mStage(body, table, id, target, delay, kQueueMsgLine);
+    if (staged == nullptr) {
+        return;
+    }
+    if (fConnectionType == kNetConnectionNull) {
+        mAppendCopy(1, *staged);
+    } else {
+        for (int32_t player : fPlayers) {
+            mAppendCopy(player, *staged);
+        }
+    }
+    fPool.Release(staged);
+}
+
+void tNetControl::mQueueMsgToQueue(const void* body, const tNetField* table, uint8_t id, int32_t player,
+                                   uint32_t target, double delay)
+{
+    tNetMsgNode* staged = mStage(body, table, id, target, delay, kQueueMsgToQueueLine);
+    if (staged == nullptr) {
+        return;
+    }
+    mAppendCopy(player, *staged);
+    fPool.Release(staged);
+}
+
+void tNetControl::QueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)
+{
+    mQueueMsg(body, table, id, static_cast<uint32_t>(target), delay);
+}
+
+void tNetControl::QueueMsgToPlayer(int32_t player, const void* body, const tNetField* table, uint8_t id, int32_t target,
+                                   double delay)
+{
+    mQueueMsgToQueue(body, table, id, player, static_cast<uint32_t>(target), delay);
+}
+
+double tNetControl::mFlushClock()
+{
+    return (fFlushTimer != nullptr ? *fFlushTimer : GetRealTimer()).Now();
+}
+
+uint32_t tNetControl::mTransportClock()
+{
+    if (fCachedClock == 0 && fNet != nullptr) {
+        fNet->mGetTime(nullptr, fCachedClock);
+    }
+    return fCachedClock;
+}
+
+void tNetControl::mPollNetwork()
+{
+    fCachedClock = 0;
+    if (fInSession && fNet != nullptr) {
+        fNet->mService(1);
+        const double now = mFlushClock();
+        if (fLastFlush == -1) {
+            fLastFlush = now;
+        }
+        if (now - fLastFlush > kFlushInterval || IsFastLink()) {
+            const int32_t last = fConnectionType == kNetConnectionNull ? 1 : 6;
+            for (int32_t player = 1; player <= last; ++player) {
+                mFlushPlayerQueue(player);
+            }
+            fLastFlush = mFlushClock();
+        }
+    }
+    mReceiveAll();
+}
+
+void tNetControl::mFlushPlayerQueue(int32_t player)
+{
+    tQueue& queue = fQueues[static_cast<std::size_t>(player)];
+    const uint32_t limit = fPacketsPerSend * (IsFastLink() ? kFastPacket : kSlowPacket);
+    const uint32_t from = fNet->mGetLocalPlayerId();
+    do {
+        uint32_t packed = 0;
+        while (!queue.empty() && packed <= limit) {
+            tNetMsgNode* node = queue.front();
+            queue.pop_front();
+            nPlatform::PutLittleEndian(fSendBuffer.data() + packed, static_cast<uint16_t>(node->fLength));
+            std::memcpy(fSendBuffer.data() + packed + 2, node->GetData(), node->fLength);
+            packed += 2 + node->fLength;
+            fPool.Release(node);
+        }
+        if (packed > 0) {
+            fNet->mSend(player, from, fSendBuffer.data(), packed, 0, 2, 0);
+        }
+    } while (player == fLocalPlayer && !queue.empty());
+}
+
+void tNetControl::mReceiveAll()
+{
+    if (fNet == nullptr) {
+        return;
+    }
+    for (;;) {
+        int32_t to = 0;
+        uint32_t from = 0;
+        uint32_t size = 0;
+        if (fNet->mReceive(0, 0, to, from, fReceiveBuffer.data(), kBufferSize, size) != kNetOk || size == 0) {
+            break;
+        }
+        size = std::min<uint32_t>(size, kBufferSize);
+        fBytesReceived += size;
+        tNetFrameSplitter splitter(std::span<const uint8_t>(fReceiveBuffer.data(), size));
+        tNetFrame frame;
+        std::size_t at = 0;
+        while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame) {
+            const auto length = static_cast<uint32_t>(kNetMinFrame + frame.fBody.size());
+            mTakeFrame(fReceiveBuffer.data() + at + 2, length, from, false);
+            at += 2 + length;
+        }
+    }
+    if (mFilmState() == tNetFilm::kPlaying) {
+        while (fPool.InUse() < kPlaybackLow && !fFilm->mAtEnd()) {
+            uint32_t length = 0;
+            if (!fFilm->mReadRecord(fPlaybackBuffer.data(), kBufferSize, length) || length < kNetMinFrame ||
+                length > kBufferSize) {
+                break;
+            }
+            mTakeFrame(fPlaybackBuffer.data(), length, 0, true);
+        }
+    }
+}
+
+bool tNetControl::IsEndGameFrame(const tNetMsgNode& node)
+{
+    return node.fLength >= kNetMinFrame && node.GetData()[8] == tNetMsgId::kEndGame;
+}
+
+void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t sender, bool fromFilm)
+{
+    const double stamp = StampOf(data);
+    const uint8_t id = data[8];
+    if (mFilmState() == tNetFilm::kPlaying && id != tNetMsgId::kEndGame && !fromFilm) {
+        return;
+    }
+    if (!std::isfinite(stamp) || stamp < 0) {
+        ++fDroppedStamps;
+        return;
+    }
+    const uint32_t slot = SenderSlot(sender);
+    const double now = static_cast<double>(GetNetTime());
+    if (stamp > now) {
+        if (fWaiting[slot] >= kMaxWaitingPerSender) {
+            ++fDroppedFlood;
+            return;
+        }
+        if (static_cast<int32_t>(sender) != fLocalPlayer) {
+            const auto target = nPlatform::GetLittleEndian<int32_t>(data + 9);
+            if (id == tNetMsgId::kCorrectPos && static_cast<int32_t>(sender) == fHostPlayer &&
+                ((target >= 0 && static_cast<uint32_t>(target) < kFirstBlockEnd) ||
+                 nEntityIds::OwnerOfId(target, fHostPlayer) == fHostPlayer)) {
+                // A stamp behind the transport clock (after a pause) or beyond its range
+                // leads by nothing the clock can hold.
+                const double lead = stamp - static_cast<double>(mTransportClock());
+                if (lead > 0 && lead < 4294967296.0) {
+                    mNoteClockLead(static_cast<uint32_t>(lead));
+                }
+            } else if (id == tNetMsgId::kPlayerInfo && now - fLastResync > kResyncInterval) {
+                fLastResync = now;
+                fNet->mSyncClock();
+            }
+        }
+    }
+    tNetMsgNode* node = fPool.Alloc(length, data);
+    node->fStamp = stamp;
+    node->fSender = sender;
+    node->fOrder = fArrivals[slot]++;
+    ++fWaiting[slot];
+    tQueue& queue = fQueues[0];
+    queue.insert(std::upper_bound(queue.begin(), queue.end(), node, Before), node);
+    if (mFilmState() == tNetFilm::kRecording) {
+        fFilm->mWriteRecord(data, length);
+    }
+}
+
+const uint8_t* tNetControl::mPopDueMessage(uint32_t* length, uint32_t* sender)
+{
+    fPool.Release(fLent);
+    fLent = nullptr;
+    if (length != nullptr) {
+        *length = 0;
+    }
+    tQueue& queue = fQueues[0];
+    if (queue.empty()) {
+        return nullptr;
+    }
+    const double now = static_cast<double>(GetNetTime());
+    tNetMsgNode* first = queue.front();
+    if (mFilmState() == tNetFilm::kPlaying && !fPlaybackOffsetSet) {
+        fPlaybackOffset = static_cast<float>(now - first->fStamp);
+        fPlaybackOffsetSet = true;
+    }
+    const double stamp = fPlaybackOffsetSet ? first->fStamp + fPlaybackOffset : first->fStamp;
+    if (stamp > now) {
+        return nullptr;
+    }
+    queue.pop_front();
+    --fWaiting[SenderSlot(first->fSender)];
+    fLent = first;
+    if (length != nullptr) {
+        *length = first->fLength;
+    }
+    if (sender != nullptr) {
+        *sender = first->fSender;
+    }
+    return first->GetData();
+}
+
+uint32_t tNetControl::GetNetTime()
+{
+    if (!fInSession) {
+        return 0;
+    }
+    const uint32_t clock = fHeldClock != 0 ? fHeldClock : mTransportClock();
+    const uint32_t base = clock + fClockLead - fPauseOffset;
+    if (mFilmState() != tNetFilm::kPlaying) {
+        return base;
+    }
+    fRawTime = base;
+    const float factor = fTimeFactor ? fTimeFactor() : 1.0f;
+    fScaledTime += static_cast<uint32_t>(static_cast<float>(fRawTime - fPreviousRawTime) * factor);
+    fPreviousRawTime = fRawTime;
+    fTimeRate = factor;
+    return fScaledTime;
+}
+
+void tNetControl::mStartPlayback()
+{
+    fPlaybackOffsetSet = false;
+    fPlaybackOffset = 0;
+    const uint32_t now = fHeldClock != 0 ? fHeldClock : mTransportClock();
+    fRawTime = fPreviousRawTime = fScaledTime = now + fClockLead - fPauseOffset;
+    fTimeRate = 1.0f;
+}
+
+void tNetControl::SetPacketMultiplier(uint8_t value)
+{
+    const int32_t sum = fComputerPlayers + value;
+    fPacketsPerSend = static_cast<uint8_t>(sum >= 1 && sum <= 6 ? sum : 6);
+}
+
+uint32_t tNetControl::GetLastClockReading()
+{
+    uint32_t last = 0;
+    uint32_t base = 0;
+    if (fNet != nullptr) {
+        fNet->mGetClockState(last, base);
+    }
+    return last;
+}
+
+uint32_t tNetControl::GetClockBase()
+{
+    uint32_t last = 0;
+    uint32_t base = 0;
+    if (fNet != nullptr) {
+        fNet->mGetClockState(last, base);
+    }
+    return base;
+}
+
+std::size_t tNetControl::mQueued(int32_t queue) const
+{
+    return queue >= 0 && queue < kQueues ? fQueues[static_cast<std::size_t>(queue)].size() : 0;
+}

@@ -1,0 +1,66 @@
+// The session's messages: each id of the table from the senders it allows runs, from a
+// forged sender it is refused. Host 1, the local machine 2, a third player 3.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgId.h"
+#include "network/msg/NetSenderRule.h"
+
+namespace {
+
+class tFacts : public tSenderFacts {
+public:
+    int32_t OwnerOfId(int32_t id) const override { return id < 1024 ? 1 : (id - 1024) / 2560 + 1; }
+    int32_t HostPlayer() const override { return 1; }
+    int32_t LocalPlayer() const override { return 2; }
+    int32_t DecidingEntityOf(int32_t) const override { return -1; }
+};
+
+struct tCase {
+    int fId;
+    int32_t fBodyPlayer;  // the body's first word (-1: no body)
+    std::vector<int32_t> fAllowed;
+    std::vector<int32_t> fRefused;
+};
+
+TEST(SessionSenderRules, EachIdFromARefusedSenderIsDropped)
+{
+    using I = tNetMsgId;
+    const tCase kCases[] = {
+        {I::kEndGame, -1, {2}, {1, 3}},
+        {I::kSetGameSpeed, -1, {1}, {2, 3}},
+        {I::kSetTurnAndFireSpeed, -1, {1}, {2, 3}},
+        {I::kSelectMap, -1, {1}, {2, 3}},
+        {I::kCreateMissionMap, -1, {1}, {2, 3}},
+        {I::kStartSignal, -1, {1}, {2, 3}},
+        {I::kSessionChat, 3, {3}, {1, 2}},
+        {I::kReadyToStart, 3, {3}, {1, 2}},
+        {I::kReadyPolling, 2, {2}, {1, 3}},
+        {I::kSendMapInfo, 3, {3}, {1, 2}},
+        {I::kPlayerInfo, 3, {3, 1}, {2}},
+        {I::kPlayerInfo, -1, {1}, {2, 3}},
+        {I::kSetPlayerShipID, -1, {1, 2}, {3}},
+        {I::kSendVoice, -1, {1, 2, 3}, {}},
+    };
+    const tFacts facts;
+    for (const tCase& c : kCases) {
+        std::vector<uint8_t> body;
+        if (c.fBodyPlayer >= 0) {
+            for (int i = 0; i < 4; ++i)
+                body.push_back(static_cast<uint8_t>(c.fBodyPlayer >> (8 * i)));
+            body.resize(12, 0);
+        }
+        tNetFrame frame;
+        frame.fHeader.fMessageId = static_cast<int8_t>(c.fId);
+        frame.fHeader.fTarget = -1;
+        frame.fBody = body;
+        for (const int32_t sender : c.fAllowed)
+            EXPECT_TRUE(SenderMayRun(facts, sender, frame)) << c.fId << " from " << sender;
+        for (const int32_t sender : c.fRefused)
+            EXPECT_FALSE(SenderMayRun(facts, sender, frame)) << c.fId << " from " << sender;
+    }
+}
+
+}  // namespace

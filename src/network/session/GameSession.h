@@ -1,0 +1,110 @@
+#pragma once
+// The session controller's frame: ticks the game clock, gives the cooperative threads
+// their time, runs every due battle message and then steps the simulation (or, before
+// the battle runs, the start step). A due message first passes its sender rule
+// (refusals are counted); one addressed to an entity goes to that entity, one addressed
+// to none runs by its id here or through the registered executors.
+//
+// What later parts do (the battle start and end, map selection, the player list and
+// chat) is reached through tSessionBattle and tSessionChat, which do nothing by default.
+// Main thread only; one object per world.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "network/msg/NetFrame.h"
+
+class tEntityMgr;
+class tGameClock;
+class tNetControl;
+class tNetMsgHandlers;
+class tGameSession;
+
+// The battle's set-up, start and end.
+class tSessionBattle {
+public:
+    virtual ~tSessionBattle() = default;
+    // Every player ready (or the wait ran out) and the start signal: starts the battle.
+    virtual void mAllReadyCheck(tGameSession&) {}
+    // Before the simulation runs, every frame.
+    virtual void mStartStep(tGameSession&) {}
+    virtual void mEndGame(tGameSession&) {}
+    virtual void mSelectMap(tGameSession&, const tNetFrame&) {}
+};
+
+// The chat line's display.
+class tSessionChat {
+public:
+    virtual ~tSessionChat() = default;
+    virtual void mShowLine(const std::string& line, uint32_t argb) = 0;
+};
+
+struct tSessionParts {
+    tNetControl* fNet = nullptr;
+    tGameClock* fClock = nullptr;
+    tEntityMgr* fEntities = nullptr;
+    // The executors of the ids the session has no case for (the process's table when null).
+    tNetMsgHandlers* fHandlers = nullptr;
+    tSessionBattle* fBattle = nullptr;
+    tSessionChat* fChat = nullptr;
+    // [Network] SynchWait in seconds (60 when unset).
+    std::function<int32_t()> fSynchWaitSeconds;
+    // Gives the cooperative threads their turn (nothing when unset).
+    std::function<void()> fRest;
+    // A campaign game takes speed changes also over the network.
+    std::function<bool()> fCampaignGame;
+};
+
+class tGameSession {
+public:
+    static constexpr uint32_t kDefaultChatColour = 0xFFFFFFFF;
+
+    explicit tGameSession(tSessionParts parts);
+
+    void Update();
+    void DispatchNetMessages();
+    int32_t StepSimulation();
+
+    bool IsSimulationRunning() const { return fRunning; }
+    bool IsGameRunning() const { return fGameStarted; }
+    void SetGameMode(uint32_t mode) { fGameMode = mode; }
+    uint32_t GetGameMode() const { return fGameMode; }
+    int32_t ReadyCount() const { return fReadyCount; }
+    bool StartReceived() const { return fStartReceived; }
+    bool StartAllowed() const { return fStartAllowed; }
+    uint32_t WaitStart() const { return fWaitStart; }
+    uint32_t Refused() const { return fRefused; }
+
+    // For the battle's start and end.
+    void SetRunning(bool running) { fRunning = running; }
+    void SetGameStarted(bool started)
+    {
+        fGameStarted = started;
+        fStartAllowed = started;
+    }
+    void ClearStartReceived() { fStartReceived = false; }
+    void ResetReadyCount() { fReadyCount = 0; }
+
+    // The colour of a chat line's code (the default for an unknown one).
+    static uint32_t ChatColour(int32_t code);
+    // The speed index a kSetGameSpeed value selects: clamped to 0..11, NaN gives 1.
+    static int32_t SpeedIndexOf(float speed);
+
+private:
+    enum class tAfter { kGoOn, kEndLoop, kEndDispatch };
+
+    tAfter mRunUntargeted(const tNetFrame& frame, uint32_t sender);
+    void mStartWait();
+
+    tSessionParts fParts;
+    tSessionBattle fNoBattle;
+    bool fStartReceived = false;
+    bool fRunning = false;
+    uint32_t fGameMode = 1;
+    bool fGameStarted = false;
+    int32_t fReadyCount = 0;
+    bool fStartAllowed = false;
+    int32_t fSynchWait = 0;  // milliseconds; not read while not positive
+    uint32_t fWaitStart = 0;
+    uint32_t fRefused = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The session record the transport hands the network control, and the events it
+// reports back through the callback the control sets.
+#include <array>
+#include <cstdint>
+
+#include "network/transport/NetPlayer.h"
+
+class tNetSessionBase {
+public:
+    static constexpr std::size_t kUserDataSize = 340;
+
+    virtual ~tNetSessionBase() = default;
+
+    iString fName;
+    tNetGuid fGuid;
+    uint32_t fFlags = 0;
+    uint16_t fMaxPlayers = 0;
+    uint16_t fCurrentPlayers = 0;
+    std::array<uint8_t, kUserDataSize> fUserData{};
+    uint16_t fUserDataLength = 0;
+};
+
+// Event codes of the callback.
+enum tNetEventCode : uint32_t {
+    kNetPlayerJoined = 5000,
+    kNetPlayerLeft = 5001,
+    kNetPlayerKicked = 5002,
+    kNetPlayerTimedOut = 5003,
+    kNetPlayerIdSolved = 5005,
+    kNetSessionCreated = 5100,
+    kNetSessionRemoved = 5101,
+    kNetSessionDataChanged = 5102,
+    kNetSessionHostChanged = 5103,
+    kNetConnected = 5200,
+    kNetConnectionLost = 5201,
+    kNetLineCreated = 5202,
+};
+
+class tNetCallback {
+public:
+    virtual ~tNetCallback() = default;
+    virtual void mPlayerEvent(uint32_t code, const tPlayer& player) = 0;
+    virtual void mSessionEvent(uint32_t code, const iString& name, uint32_t flags, const tNetGuid& session) = 0;
+    virtual void mConnectionEvent(uint32_t code) = 0;
+};
