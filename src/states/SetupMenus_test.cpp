@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "missions/log/MissionLog.h"
 #include "states/testing/ScreenTestSupport.h"
 
 namespace {
@@ -254,6 +255,13 @@ TEST_F(MenuTest, SetupAutoRunPostsQuickStartUnlessMultiPlayer)
     ASSERT_TRUE(tGameStateMgr::PushStateByName("CS_setup"));
     Frame();
     EXPECT_STREQ(Current(), "SingleCampaignSelector");
+}
+
+// The main menu, built at start-up, opens the log's first page.
+TEST(SelectGameLog, TheLogHasACurrentPageFromStartUp)
+{
+    EXPECT_NE(tMissionLogPage::Current(), nullptr);
+    EXPECT_EQ(tMissionLogPage::Current(), tMissionLogPage::Newest());
 }
 
 }  // namespace
