@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/Part/Part.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
 #include "app/INIMgr.h"
 #include "common/DataStore/FieldStream.h"
 #include "common/DataStore/FieldStreamTest.h"
@@ -569,8 +574,28 @@ TEST_F(VQXPlayerTest, ANegativeCountReadsAsNone)
     EXPECT_EQ(edited.GetReadPosition(), edited.GetWritePosition());
 }
 
+// The report's keys from a string table of their own.
 class BattleReportTest : public VQXPlayerTest {
 protected:
+    BattleReportTest()
+    {
+        SetCRTFileRootForTesting(fFolder.Path());
+        std::u16string table;
+        for (const char* key : {"AlliedFltLoss", "EmyFleetLoss", "PlayerFltLoss", "AlliedFltShEff", "IntDmgAlliedFl",
+                                "DmgAlliedFleet", "EmyFltShldEff", "IntDmgEmyFleet", "DmgEnemyFleet", "PlayerFltShEff",
+                                "IntDmgPlayerFlt", "DmgPlayerFleet", "BattleReport"}) {
+            const std::string line = std::string("|") + key + "|" + key + ": \n";
+            table += std::u16string(line.begin(), line.end());
+        }
+        nTestFiles::WriteUtf16(fFolder / "strings.txt", table);
+        tPart::mSelectAll();
+        tPart::mStartAll();
+        EXPECT_TRUE(tStrManagerPart::Instance()->mLoadFile("strings.txt", false));
+        fWorld.fTeams = &fTeams;
+        tMissionLogPage::NewPage();
+    }
+    ~BattleReportTest() override { tPart::mStopAll(); }
+
     std::vector<std::string> Lines()
     {
         std::vector<std::string> lines;
@@ -578,28 +603,53 @@ protected:
             lines.push_back(Text(m->GetText()));
         return lines;
     }
+
+    // The player's team and one other in that relation, with the other's three tallies.
+    void Teams(int32_t team, int32_t other, int32_t relation, int32_t losses, int32_t internal, int32_t shield)
+    {
+        fTeams.GetTeam(team);
+        fTeams.GetTeam(other);
+        fTeams.SetRelation(team, other, relation);
+        fTeams.AddTally(other, losses, 0);
+        fTeams.AddTally(other, internal, 1);
+        fTeams.AddTally(other, shield, 2);
+    }
+
+    tPart::tRegistrySandbox fSandbox;
+    tgStrManager fStrings;
+    tEntityMgr fEntities;
+    tTeamMgr fTeams{fEntities};
 };
 
 TEST_F(BattleReportTest, NoAlliedTeamGivesThePlayerAndEnemyLinesNewestFirst)
 {
-    tEntityMgr entities;
-    tTeamMgr teams(entities);
-    fWorld.fTeams = &teams;
     tVQXPlayer record(fWorld);
     record.SetPlayerName("Vance");
     record.SetPlayerTeam(0);
-    teams.GetTeam(0);
-    teams.GetTeam(1);
-    teams.SetRelation(0, 1, 6);
-    teams.AddTally(1, 3, 0);
-    teams.AddTally(1, 30, 1);
-    teams.AddTally(1, 90, 2);
-    teams.AddTally(0, 1, 0);
-    tMissionLogPage::NewPage();
+    Teams(0, 1, 6, 3, 30, 90);
+    fTeams.AddTally(0, 1, 0);
     record.WriteBattleReport();
-    // Without string tables every key reads as an empty text.
-    EXPECT_EQ(Lines(), (std::vector<std::string>{" Vance\n", "0", "0", "100%", "", "120", "30", "75%", "", "1",
-                                                 "3"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"BattleReport:  Vance\n", "DmgPlayerFleet: 0", "IntDmgPlayerFlt: 0",
+                                                 "PlayerFltShEff: 100%", "", "DmgEnemyFleet: 120",
+                                                 "IntDmgEmyFleet: 30", "EmyFltShldEff: 75%", "", "PlayerFltLoss: 1",
+                                                 "EmyFleetLoss: 3"}));
+}
+
+TEST_F(BattleReportTest, AnAlliedSideAddsItsLinesAndALineWithNoPageOpensOne)
+{
+    tMissionLogPage::ClearLog();
+    tVQXPlayer record(fWorld);
+    record.SetPlayerName("Vance");
+    record.SetPlayerTeam(2);
+    Teams(2, 3, 2, 2, 10, 20);
+    record.WriteBattleReport();
+    ASSERT_NE(tMissionLogPage::Current(), nullptr);
+    const std::vector<std::string> lines = Lines();
+    EXPECT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines.back(), "AlliedFltLoss: 2");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AlliedFltShEff: 66%"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "DmgAlliedFleet: 30"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "EmyFleetLoss: 0"), lines.end());
 }
 
 }  // namespace
