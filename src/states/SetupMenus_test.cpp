@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "missions/log/MissionLog.h"
+#include "network/VQXPlayer.h"
+#include "states/FrontEndServices.h"
 #include "states/testing/ScreenTestSupport.h"
 
 namespace {
@@ -262,6 +264,23 @@ TEST(SelectGameLog, TheLogHasACurrentPageFromStartUp)
 {
     EXPECT_NE(tMissionLogPage::Current(), nullptr);
     EXPECT_EQ(tMissionLogPage::Current(), tMissionLogPage::Newest());
+}
+
+// Without a fake, the screens reach the program's player record: the interface type
+// is its difficulty level, the play mode its game type.
+TEST(FrontEndPlayerDefault, IsTheProgramsPlayerRecord)
+{
+    SetFrontEndPlayer(nullptr);
+    FrontEndPlayer().mGetUIType();
+    FrontEndPlayer().mSetUIType(2);
+    EXPECT_EQ(ProgramPlayer().GetDifficultyLevel(), 2u);
+    EXPECT_EQ(FrontEndPlayer().mGetUIType(), 2);
+    FrontEndPlayer().mSetPlayMode(1);
+    EXPECT_EQ(ProgramPlayer().GetGameType(), 1u);
+    FrontEndPlayer().mSetShipId(1030, 0);
+    EXPECT_EQ(ProgramPlayer().GetShipID(0), 1030);
+    FrontEndPlayer().mSetPlayMode(0);
+    FrontEndPlayer().mSetShipId(0, 0);
 }
 
 }  // namespace
