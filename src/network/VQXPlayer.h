@@ -11,8 +11,8 @@
 // The record is the entity layer's player record and the named block "The Player:" of
 // the field stream (Stream). A read takes the block into a copy of the record's fields
 // and keeps the copy only when the whole block was taken: a negative count reads as
-// none, and a count beyond what the rest of the block can hold, or a fleet of more than
-// six ships, fails the read and leaves the record as it was. The block carries no race
+// none, and a count beyond what the rest of the block can hold, a fleet of more than six
+// ships or a block cut short fails the read and leaves the record as it was. The block carries no race
 // (the front end's race choice sets it). Texts are copied within their fields: a class
 // name keeps at most 30 characters.
 //

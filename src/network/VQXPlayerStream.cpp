@@ -1,5 +1,6 @@
 // The player record's named block in the field stream.
 #include <cstring>
+#include <utility>
 
 #include "common/DataStore/FieldStream.h"
 #include "entity/specs/ShipSpecManager.h"
@@ -38,8 +39,11 @@ bool StreamEmptySchedule(tFieldStream& stream, uint32_t mode)
 {
     int32_t missions = 0;
     int32_t count = 0;
-    StreamFieldI32(missions, stream, mode, "fNumMissions");
-    StreamFieldI32(count, stream, mode, "schedule_count");
+    for (auto [field, name] : {std::pair{&missions, "fNumMissions"}, std::pair{&count, "schedule_count"}}) {
+        if (IsReading(mode) && Remaining(stream) == 0)
+            return false;
+        StreamFieldI32(*field, stream, mode, name);
+    }
     return true;
 }
 
@@ -158,6 +162,11 @@ bool tVQXPlayer::Stream(tFieldStream& stream, uint32_t mode)
         StreamFieldI32(f.fPing, stream, mode, "fPing");
         StreamEnum(f.fGameServer, stream, mode, "fGameServer");
         StreamFieldI32(f.fPlayerColor, stream, mode, "fPlayerColor");
+        // Every field takes at least one byte: a block cut short has none left here.
+        if (reading && Remaining(stream) == 0) {
+            taken = false;
+            return;
+        }
         StreamEnum(f.fDifficultyLevel, stream, mode, "fDifficultyLevel");
     }();
     if (taken) {

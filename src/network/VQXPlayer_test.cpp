@@ -561,6 +561,26 @@ TEST_F(VQXPlayerTest, AFailedReadLeavesTheRecordAsItWas)
     }
 }
 
+TEST_F(VQXPlayerTest, ABlockCutShortFailsInBothForms)
+{
+    for (const uint32_t form : {kWriteBinary, kWriteText}) {
+        SCOPED_TRACE(form);
+        tVQXPlayer source(fWorld);
+        FillStreamed(source);
+        source.SetPlayerName("Cut");
+        tFieldStream written(64 * 1024);
+        ASSERT_TRUE(source.Stream(written, form));
+        for (const uint32_t keep : {written.GetWriteLength() / 2, written.GetWriteLength() * 9 / 10}) {
+            tFieldStream cut(keep);
+            cut.WriteBytes(written.GetBase(), keep);
+            tVQXPlayer record(fWorld);
+            tVQXPlayer reference(fWorld);
+            EXPECT_FALSE(record.Stream(cut, form & ~tFieldStream::kWrite));
+            EXPECT_EQ(Streamed(record), Streamed(reference));
+        }
+    }
+}
+
 TEST_F(VQXPlayerTest, ANegativeCountReadsAsNone)
 {
     tVQXPlayer written(fWorld);
