@@ -1,18 +1,22 @@
 #include "states/FrontEndServices.h"
 
 #include "app/INIMgr.h"
+#include "network/VQXPlayer.h"
 #include "states/GameVersion.h"
 
 namespace {
 
-// The player record keeps only the interface type beyond this run: [UI] UIType.
-class tIniPlayer : public tFrontEndPlayer {
+// The program's player record; the interface type is its difficulty level ([UI] UIType).
+class tRecordPlayer : public tFrontEndPlayer {
 public:
-    int32_t mGetUIType() override { return GetINIMgr()->mGetSigned("UI", "UIType", 0); }
-    void mSetUIType(int32_t type) override { GetINIMgr()->mSetInt("UI", "UIType", type); }
-    void mSetPlayMode(int32_t) override {}
-    void mSetApplySavedShipStates(bool) override {}
-    void mSetShipId(int32_t, int32_t) override {}
+    int32_t mGetUIType() override { return static_cast<int32_t>(ProgramPlayer().GetDifficultyLevel()); }
+    void mSetUIType(int32_t type) override { ProgramPlayer().SetDifficultyLevel(static_cast<uint32_t>(type)); }
+    void mSetPlayMode(int32_t mode) override { ProgramPlayer().SetGameType(static_cast<uint32_t>(mode)); }
+    void mSetApplySavedShipStates(bool apply) override { ProgramPlayer().SetApplySnapshots(apply); }
+    void mSetShipId(int32_t id, int32_t shipIndex) override
+    {
+        ProgramPlayer().SetShipID(id, static_cast<uint32_t>(shipIndex));
+    }
 };
 
 // No network session exists yet: nothing connects and nobody is listed.
@@ -43,7 +47,7 @@ struct tSlot {
     static void Set(tInterface* value) { fCurrent = value ? value : &fDefault; }
 };
 
-using tPlayerSlot = tSlot<tFrontEndPlayer, tIniPlayer>;
+using tPlayerSlot = tSlot<tFrontEndPlayer, tRecordPlayer>;
 using tSessionSlot = tSlot<tFrontEndSession, tNoSession>;
 using tGameSlot = tSlot<tFrontEndGame, tIniGame>;
 

@@ -1,13 +1,14 @@
 #pragma once
 // What the front-end screens need of the player record, the network session, the
 // mission code and the program information, each an interface with a stand-in until
-// its own subsystem provides it. The screens reach them only through the accessors
-// below; a test installs fakes (null puts the stand-in back). Main thread only.
+// its own subsystem provides it (the player is the program's player record already).
+// The screens reach them only through the accessors below; a test installs fakes (null
+// puts the default back). Main thread only.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The local player's record (tVQXPlayer).
+// The local player's record (tVQXPlayer); by default the program's record.
 class tFrontEndPlayer {
 public:
     virtual ~tFrontEndPlayer() = default;

@@ -2,6 +2,7 @@
 
 #include "app/GameStateMgr.h"
 #include "sound/SndMgr.h"
+#include "missions/log/MissionLog.h"
 #include "states/FrontEndServices.h"
 #include "states/ScreenUI.h"
 
@@ -121,7 +122,8 @@ tState_Setup gSetup;
 
 // --- Main menu ---------------------------------------------------------------------
 
-tState_SelectGame::tState_SelectGame() : tFrontEndScreen(kMainCommands, kMainMenuMarker) {}
+// The log has a current page from start-up on.
+tState_SelectGame::tState_SelectGame() : tFrontEndScreen(kMainCommands, kMainMenuMarker) { tMissionLogPage::NewPage(); }
 
 tState_SelectGame& tState_SelectGame::Instance() { return gSelectGame; }
 

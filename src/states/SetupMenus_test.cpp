@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "missions/log/MissionLog.h"
+#include "network/VQXPlayer.h"
+#include "states/FrontEndServices.h"
 #include "states/testing/ScreenTestSupport.h"
 
 namespace {
@@ -254,6 +257,30 @@ TEST_F(MenuTest, SetupAutoRunPostsQuickStartUnlessMultiPlayer)
     ASSERT_TRUE(tGameStateMgr::PushStateByName("CS_setup"));
     Frame();
     EXPECT_STREQ(Current(), "SingleCampaignSelector");
+}
+
+// The main menu, built at start-up, opens the log's first page.
+TEST(SelectGameLog, TheLogHasACurrentPageFromStartUp)
+{
+    EXPECT_NE(tMissionLogPage::Current(), nullptr);
+    EXPECT_EQ(tMissionLogPage::Current(), tMissionLogPage::Newest());
+}
+
+// Without a fake, the screens reach the program's player record: the interface type
+// is its difficulty level, the play mode its game type.
+TEST(FrontEndPlayerDefault, IsTheProgramsPlayerRecord)
+{
+    SetFrontEndPlayer(nullptr);
+    FrontEndPlayer().mGetUIType();
+    FrontEndPlayer().mSetUIType(2);
+    EXPECT_EQ(ProgramPlayer().GetDifficultyLevel(), 2u);
+    EXPECT_EQ(FrontEndPlayer().mGetUIType(), 2);
+    FrontEndPlayer().mSetPlayMode(1);
+    EXPECT_EQ(ProgramPlayer().GetGameType(), 1u);
+    FrontEndPlayer().mSetShipId(1030, 0);
+    EXPECT_EQ(ProgramPlayer().GetShipID(0), 1030);
+    FrontEndPlayer().mSetPlayMode(0);
+    FrontEndPlayer().mSetShipId(0, 0);
 }
 
 }  // namespace

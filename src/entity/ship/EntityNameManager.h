@@ -27,6 +27,14 @@ public:
     // A copy: later picks grow the list of used names.
     tString PickName(const char* tag);
     int32_t UsedCount() const { return static_cast<int32_t>(fUsedNames.size()); }
+    // The player record's fleet keeps its names: the names handed out are forgotten, then
+    // each name of the fleet is taken as handed out.
+    void ForgetReservedNames() { fUsedNames.clear(); }
+    void ReserveName(const tString& name)
+    {
+        if (!IsUsed(name))
+            fUsedNames.push_back(name);
+    }
 
 private:
     bool IsUsed(const tString& name) const;

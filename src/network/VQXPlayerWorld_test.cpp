@@ -1,0 +1,120 @@
+// The player record as the entity layer's player record, over a world of probe ships.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "entity/ship/EntityNameManager.h"
+#include "app/PauseClock.h"
+#include "entity/testing/EntityFakes.h"
+#include "network/NetControl.h"
+#include "network/transport/NullNet.h"
+#include "network/VQXPlayer.h"
+
+namespace {
+
+class VQXPlayerWorldTest : public ::testing::Test {
+protected:
+    VQXPlayerWorldTest()
+    {
+        fWorldBinding.fEntities = &fWorld.fManager;
+        fWorldBinding.fNames = &fNames;
+        fWorld.fManager.Services().fPlayer = &fRecord;
+        fRecord.SetWorld(fWorldBinding);
+    }
+
+    tEntity& AddShip(int32_t id)
+    {
+        auto* ship = new nEntityTest::tProbeEntity(id, true);
+        EXPECT_TRUE(fWorld.fManager.AddEntity(ship));
+        return *ship;
+    }
+    bool AICalled(const std::string& call) const
+    {
+        return std::find(fWorld.fAI.fCalls.begin(), fWorld.fAI.fCalls.end(), call) != fWorld.fAI.fCalls.end();
+    }
+
+    nEntityTest::tWorld fWorld;
+    tEntityNameManager fNames;
+    tVQXPlayerWorld fWorldBinding;
+    tVQXPlayer fRecord;
+};
+
+TEST_F(VQXPlayerWorldTest, TheFirstFleetShipDrivenHereBecomesThePlayersAndOthersGoToTheAI)
+{
+    const int32_t first = 1024;
+    const int32_t second = 1025;
+    const int32_t elsewhere = 1024 + 2560;  // player 2's block
+    AddShip(first);
+    AddShip(second);
+    AddShip(elsewhere);
+    fRecord.SetShipID(first, 0);
+    EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), first);
+    fRecord.SetShipID(second, 1);
+    EXPECT_TRUE(AICalled("add 1025"));
+    EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), first);
+    fRecord.SetShipID(elsewhere, 0);
+    EXPECT_EQ(fRecord.GetShipID(0), elsewhere);
+    EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), first);
+}
+
+TEST_F(VQXPlayerWorldTest, TheEntityLayerReadsTheFleetThroughItsInterface)
+{
+    tEntityPlayerRecord& record = fRecord;
+    for (uint32_t i = 0; i < 3; ++i) {
+        fRecord.SetShipClassName(("C" + std::to_string(i)).c_str(), i);
+        fRecord.SetShipID(2000 + static_cast<int32_t>(i), i);
+    }
+    fRecord.SetShipID(2000, 3);
+    fRecord.SetNumOfShips(4);
+    fRecord.SetGameType(1);
+    fRecord.SetPlayerTeam(2);
+    EXPECT_EQ(record.GetTeam(), 2);
+    EXPECT_EQ(record.GetMode(), 1);
+    EXPECT_EQ(record.ShipIndex(2000), 3);
+    EXPECT_EQ(record.ShipIndex(2001), 1);
+    EXPECT_EQ(record.ShipIndex(7), -1);
+    record.RecordDamage(55, 1);
+    EXPECT_EQ(fRecord.GetShipDamage(1), 55);
+    record.ShipGone(1);
+    EXPECT_EQ(fRecord.GetNumOfShips(), 3u);
+    EXPECT_EQ(std::string(fRecord.GetShipClassName(1)), "C2");
+    record.NoteCrippledEnemy(2, 7);
+    record.NoteCrippledEnemy(2, 7);
+    EXPECT_EQ(fRecord.GetCareerTotal(2, 7), 2);
+}
+
+TEST_F(VQXPlayerWorldTest, ReservingTheFleetsNamesForgetsTheOthers)
+{
+    fNames.ReserveName("Old");
+    fRecord.SetShipCallName("Valiant", 0);
+    fRecord.SetShipCallName("Resolute", 1);
+    fRecord.SetShipCallName("Spare", 2);
+    fRecord.SetNumOfShips(2);
+    fRecord.ReserveCallNames();
+    EXPECT_EQ(fNames.UsedCount(), 2);
+    fNames.ReserveName("Valiant");
+    EXPECT_EQ(fNames.UsedCount(), 2);
+}
+
+TEST_F(VQXPlayerWorldTest, IsNetworkGameOnlyOverAConnectionOtherThanTheNullOne)
+{
+    fRecord.SetDifficultyLevel(2);
+    EXPECT_FALSE(fRecord.IsNetworkGame());
+    tPauseClock timer([] { return int64_t{1}; });
+    tSteppingNetClock clock;
+    tNullNet net(clock);
+    net.mCreateSession("s", 0, "", 1, nullptr, 0);
+    tNetControl control(&timer);
+    fWorldBinding.fNet = &control;
+    fRecord.SetWorld(fWorldBinding);
+    control.mOpenSession(net, 1);
+    EXPECT_TRUE(fRecord.IsNetworkGame());
+    EXPECT_EQ(fRecord.GetStartingOfficerLevel(), 3);
+    control.mCloseSession();
+    control.mOpenSession(net, kNetConnectionNull);
+    EXPECT_FALSE(fRecord.IsNetworkGame());
+    EXPECT_EQ(fRecord.GetStartingOfficerLevel(), 1);
+}
+
+}  // namespace
