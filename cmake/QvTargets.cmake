@@ -138,17 +138,26 @@ function(qv_test_pch target)
     target_precompile_headers(${target} REUSE_FROM qv_test_pch_host)
 endfunction()
 
+# qv_test_code(TARGET...)
+#   Marks test code whose name the rule of qv_test_code_at_O0 does not catch: the node
+#   programs the tests start and the libraries of test tables and helpers.
+function(qv_test_code)
+    set_property(TARGET ${ARGN} PROPERTY QV_TEST_CODE ON)
+endfunction()
+
 # qv_test_code_at_O0(DIR)
 #   In the sanitizer builds (CI, TSan) the test programs, the benchmarks and the fuzz
 #   harnesses are compiled without optimisation: every *_tests, bench_* and fuzz_* target
-#   under DIR, found by name after all folders are read. The libraries they link stay at
+#   under DIR, found by name after all folders are read, and every target marked by
+#   qv_test_code. The libraries they link stay at
 #   -O1 with the sanitizers, so what is tested is built as before; the test code compiles
 #   in about half the time, keeps every variable for the debugger, and runs about as fast.
 #   In the CI build the test programs are also linked at a fixed address (see below).
 function(qv_test_code_at_O0 dir)
     get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
-        if(target MATCHES "(_tests|^bench_.*|^fuzz_.*)$")
+        get_target_property(marked ${target} QV_TEST_CODE)
+        if(target MATCHES "(_tests|^bench_.*|^fuzz_.*)$" OR marked)
             set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS ${QV_TEST_CODE_OPTIONS})
         endif()
         # A test program starts once for each of its test suites (and again for each death

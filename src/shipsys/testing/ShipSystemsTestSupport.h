@@ -123,8 +123,15 @@ inline int32_t BodyWord(const tRecordingNetQueue::tQueued& queued, std::size_t i
 // Every subsystem of the set's services in one object, each answer a settable field. The
 // facts of an entity are composed from the questions below, one per fact, so a test (or a
 // bench world) answers or overrides each on its own.
+// Its destructor is defined once, in the library shipsys_testing: the class's virtual
+// table and its many answers are compiled there alone, not in every test that makes one.
 class tFakeShipServices : public tShipServicesInOne {
 public:
+    tFakeShipServices() = default;
+    tFakeShipServices(const tFakeShipServices&) = default;
+    tFakeShipServices& operator=(const tFakeShipServices&) = default;
+    ~tFakeShipServices() override;
+
     tShipEntityFacts Facts(int32_t id) const override
     {
         tShipEntityFacts facts;

@@ -1,6 +1,6 @@
-#pragma once
 // For the tests and the record node: one filled record of every ship, ship
 // transaction and auction request and answer class, and of the values they carry.
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/AICharacterParameters.h"
 #include "Meta/MetaDatabase/MetaSpecLoader.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
@@ -272,7 +272,7 @@ inline std::unique_ptr<tCloseBidsRequest> CloseBids()
 
 }  // namespace nShipRequestCases
 
-inline std::vector<tValueCase> ShipRequestCases()
+std::vector<tValueCase> ShipRequestCases()
 {
     using namespace nShipRequestCases;
     using tStoresAnswer = tTransactionUpdateStoresRequest::tTransactionUpdateStoresResponse;

@@ -1,5 +1,5 @@
-#pragma once
 // The character query and change records of the set "requests".
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/AwardMedal.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/ClearPreparedMissionsIDRequest.h"
@@ -252,7 +252,7 @@ inline std::unique_ptr<tSetMustPlayRequest> MustPlay()
 
 }  // namespace nCharacterCases
 
-inline std::vector<tValueCase> CharacterRequestCases()
+std::vector<tValueCase> CharacterRequestCases()
 {
     using namespace nCharacterCases;
     using tRank = tGetCharacterRankRequest::tGetCharacterRankResponse;

@@ -1,5 +1,5 @@
-#pragma once
 // The turn and time records of the set "requests".
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/CauseTurnBreak.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/RegisterForTurnBreakRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/ToggleTimeRequest.h"
@@ -75,7 +75,7 @@ inline std::unique_ptr<tTurnRequest::tTurnResponse> TurnAnswer()
 
 }  // namespace nTimeCases
 
-inline std::vector<tValueCase> TimeRequestCases()
+std::vector<tValueCase> TimeRequestCases()
 {
     using namespace nTimeCases;
     return {WrittenCase<tCauseTurnBreak, &CauseTurnBreak>("CauseTurnBreak"),

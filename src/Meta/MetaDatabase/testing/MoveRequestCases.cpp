@@ -1,5 +1,5 @@
-#pragma once
 // The move, tension, battle and empire records of the set "requests".
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetNearestBaseRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionMatrixRequest.h"
@@ -175,7 +175,7 @@ inline std::unique_ptr<tTakeCensusRequest> Census()
 
 }  // namespace nMoveCases
 
-inline std::vector<tValueCase> MoveRequestCases()
+std::vector<tValueCase> MoveRequestCases()
 {
     using namespace nMoveCases;
     using tMoveAIAnswer = tMoveAIRequest::tMoveAIRequestResponse;

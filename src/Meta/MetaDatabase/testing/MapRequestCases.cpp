@@ -1,5 +1,5 @@
-#pragma once
 // The map records of the set "requests".
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesStore.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
@@ -179,7 +179,7 @@ inline std::unique_ptr<tMetaMapHexTerrainRequest::tResponse> TerrainAnswer()
 
 }  // namespace nMapCases
 
-inline std::vector<tValueCase> MapRequestCases()
+std::vector<tValueCase> MapRequestCases()
 {
     using namespace nMapCases;
     using tHexAnswer = tMetaMapHexRequest::tMetaMapHexResponse;

@@ -1,7 +1,7 @@
-#pragma once
 // For the tests and the record node: one filled record of every news, notification,
 // base, team, messaging, verification, information and chat record class, and of the
 // values they carry.
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/ChatChannel.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/ChatServerInfo.h"
 #include "Meta/MetaDatabase/StoredProcedures/ChatProcedures/GetChatChannelsRequest.h"
@@ -248,7 +248,7 @@ std::unique_ptr<T> Plain()
 
 }  // namespace nServiceRequestCases
 
-inline std::vector<tValueCase> ServiceRequestCases()
+std::vector<tValueCase> ServiceRequestCases()
 {
     using namespace nServiceRequestCases;
     using tChannelsAnswer = tGetChatChannelsRequest::tResponse;

@@ -1,6 +1,6 @@
-#pragma once
 // For the tests and the record node: one filled record of every mission request,
 // answer and event class.
+#include "Meta/MetaDatabase/testing/RequestCases.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/AddPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ExistPreparedMissionRequest.h"
@@ -160,7 +160,7 @@ inline std::unique_ptr<tDisplayCampaignEvent> Display()
 
 }  // namespace nMissionRequestCases
 
-inline std::vector<tValueCase> MissionRequestCases()
+std::vector<tValueCase> MissionRequestCases()
 {
     using namespace nMissionRequestCases;
     using tAdd = tAddPreparedMissionRequest;

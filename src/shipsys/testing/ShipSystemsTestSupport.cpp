@@ -1,0 +1,7 @@
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+
+namespace nShipSysTest {
+
+tFakeShipServices::~tFakeShipServices() = default;
+
+}  // namespace nShipSysTest
