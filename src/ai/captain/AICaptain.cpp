@@ -483,6 +483,10 @@ void tAICaptain::CheckMoveObject(const tCommandHelmMoveObject& command)
         if (tractor != nullptr && tractor->IsEngaged()) {
             GoTo(command.fDestination);
             fMoveStage = 3;
+        } else if (tractor != nullptr) {
+            // The selected target reaches the ship a few frames after the engage, and a
+            // tractor without a target drops off line meanwhile: it engages again.
+            tractor->Engage();
         }
         break;
     case 3:
