@@ -1,6 +1,7 @@
 #include "shipsys/set/IndividualShipSystem.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/sound/RandomSequence.h"
 #include "shipsys/seams/ShipServices.h"
@@ -561,10 +562,11 @@ float tIndividualShipSystem::GetPowerConsumption()
 {
     if (fSubSystems == nullptr)
         return fOnLine ? fPowerConsumptionRate : 0.0f;
+    // IsOnLine answers the field in every class: read directly.
     float sum = 0.0f;
     for (tIndividualShipSystem* member = fSubSystems->First(); member != nullptr;
          member = tIndividualShipSystemList::Next(member)) {
-        if (member->IsOnLine())
+        if (member->fOnLine)
             sum += member->GetPowerConsumption();
     }
     fPowerConsumptionRate = sum;
@@ -583,7 +585,7 @@ float tIndividualShipSystem::GetHoldingCost()
     float sum = 0.0f;
     for (tIndividualShipSystem* member = fSubSystems->First(); member != nullptr;
          member = tIndividualShipSystemList::Next(member)) {
-        if (member->IsOnLine())
+        if (member->fOnLine)
             sum += member->GetHoldingCost();
     }
     fHoldingRate = sum;
@@ -668,8 +670,21 @@ int32_t tIndividualShipSystem::GetPowerCategory() const
     return 0;
 }
 
+namespace {
+
+std::atomic<uint32_t> gPowerGroupChanges{0};
+
+}  // namespace
+
+uint32_t GetPowerGroupChanges()
+{
+    return gPowerGroupChanges.load(std::memory_order_relaxed);
+}
+
 void tIndividualShipSystem::SetPowerGroup(uint8_t group)
 {
+    if (fPowerGroup != group)
+        gPowerGroupChanges.fetch_add(1, std::memory_order_relaxed);
     fPowerGroup = group;
 }
 

@@ -154,6 +154,9 @@ public:
 
     // The power group the set serves the system in.
     uint8_t GetPowerGroup() const { return fPowerGroup; }
+    // The kind as stored (no class answers another through GetKind): the energy passes
+    // read it once per member and pass.
+    int32_t GetStoredKind() const { return fKind; }
     // Whole boxes of the maximum health (no system counts them otherwise).
     int32_t GetMaxBoxes() const { return fMaxHealth / kHealthPerBox; }
     // Marks the system and every group above it as changed.
@@ -192,6 +195,8 @@ public:
     bool AddSubSystem(tIndividualShipSystem* member);
 
 protected:
+    friend class tIndividualShipSystemList;
+
     // The throttle of slow periodic work: adds step to the pending time and answers
     // true, with the time gathered since the last run in work, once 100000 µs of engine
     // time have passed since the next-check time, which then moves to now plus a random
@@ -222,7 +227,14 @@ protected:
     bool fChanged = false;
     double fNextUpdateTime = 0.0;
     float fPendingUpdateTime = 0.0f;
+    // The next member of the same power group in the list that holds the system; kept
+    // by that list's group chains.
+    tIndividualShipSystem* fNextInPowerGroup = nullptr;
 };
+
+// Counts the power group changes of every system in the process: a list's group chains
+// are valid while it stands where it stood when they were built.
+uint32_t GetPowerGroupChanges();
 
 // Reads past a system's block heading (text: the bare end-of-block line of a complete
 // block and the heading line; compact: nothing), raises the depth twice around the

@@ -81,6 +81,42 @@ bool tIndividualShipSystemList::DeleteAllSystems()
     return true;
 }
 
+bool tIndividualShipSystemList::mAddFirst(tListMember* member)
+{
+    fChainsStale = true;
+    return tDynamicMemoryFreeList::mAddFirst(member);
+}
+
+bool tIndividualShipSystemList::mAddLast(tListMember* member)
+{
+    fChainsStale = true;
+    return tDynamicMemoryFreeList::mAddLast(member);
+}
+
+bool tIndividualShipSystemList::mInsertAfter(tListMember* after, tListMember* member)
+{
+    fChainsStale = true;
+    return tDynamicMemoryFreeList::mInsertAfter(after, member);
+}
+
+bool tIndividualShipSystemList::mInsertBefore(tListMember* member, tListMember* before)
+{
+    fChainsStale = true;
+    return tDynamicMemoryFreeList::mInsertBefore(member, before);
+}
+
+bool tIndividualShipSystemList::mRemove(tListMember* member)
+{
+    fChainsStale = true;
+    return tDynamicMemoryFreeList::mRemove(member);
+}
+
+void tIndividualShipSystemList::mInit()
+{
+    fChainsStale = true;
+    tDynamicMemoryFreeList::mInit();
+}
+
 uint32_t tIndividualShipSystemList::StreamSystems(tFieldStream& stream, uint32_t flags, uint32_t mode)
 {
     if ((mode & tFieldStream::kWrite) != 0) {
@@ -180,7 +216,7 @@ float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve
     fReserveUsed = 0.0f;
     for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
         // The kind tells shield generators, Lumenar banks and the category apart.
-        const int32_t kind = system->GetKind();
+        const int32_t kind = system->GetStoredKind();
         if (nSystemKind::IsShieldGenerator(kind) || system->GetBoxesBegun() == 0)
             continue;
         const tPowerWatch watch(*system);
@@ -191,14 +227,50 @@ float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve
     return available;
 }
 
+tIndividualShipSystem* tIndividualShipSystemList::FirstOfGroup(int32_t group)
+{
+    if (!GroupChainsValid()) {
+        fChainedGroupChanges = GetPowerGroupChanges();
+        tIndividualShipSystem* tails[kGroupChains] = {};
+        for (tIndividualShipSystem*& head : fGroupHeads)
+            head = nullptr;
+        for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
+            const int32_t chain = system->GetPowerGroup();
+            if (chain >= kGroupChains)
+                continue;
+            system->fNextInPowerGroup = nullptr;
+            (tails[chain] != nullptr ? tails[chain]->fNextInPowerGroup : fGroupHeads[chain]) = system;
+            tails[chain] = system;
+        }
+        fChainsStale = false;
+    }
+    return fGroupHeads[group];
+}
+
+tIndividualShipSystem* tIndividualShipSystemList::NextOfGroup(const tIndividualShipSystem* system, int32_t group,
+                                                              bool chained) const
+{
+    if (chained)
+        return system->fNextInPowerGroup;
+    tIndividualShipSystem* next = Next(system);
+    while (next != nullptr && group != 0 && next->GetPowerGroup() != group)
+        next = Next(next);
+    return next;
+}
+
+// A group's pass follows its chain; a member's turn may change the list or a power
+// group, and the pass then goes on by the list's links, as a pass over the whole list
+// that skips the other groups' members would.
 float tIndividualShipSystemList::AllocateEnergy(float available, float* reserve, float step, int32_t group)
 {
     bool lumenarServed = false;
-    for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
-        if (group != 0 && system->GetPowerGroup() != group)
-            continue;
+    bool chained = group > 0 && group < kGroupChains;
+    tIndividualShipSystem* system = chained ? FirstOfGroup(group) : First();
+    if (!chained && system != nullptr && group != 0 && system->GetPowerGroup() != group)
+        system = NextOfGroup(system, group, false);
+    while (system != nullptr) {
         const tPowerWatch watch(*system);
-        const int32_t kind = system->GetKind();
+        const int32_t kind = system->GetStoredKind();
         const bool lumenar = nSystemKind::IsLumenar(kind);
         // The first Lumenar bank draws for all of them (they share the capacitor).
         const bool draws =
@@ -211,6 +283,8 @@ float tIndividualShipSystemList::AllocateEnergy(float available, float* reserve,
         }
         system->Update(step);
         watch.MarkIfMoved(*system);
+        chained = chained && GroupChainsValid();
+        system = NextOfGroup(system, group, chained);
     }
     return available;
 }
@@ -297,7 +371,7 @@ int32_t tIndividualShipSystemList::ShipBPV()
 // the systems above it.
 tIndividualShipSystemList::tCategory tIndividualShipSystemList::CategoryOf(const tIndividualShipSystem& system)
 {
-    return CategoryOfKind(system.GetKind());
+    return CategoryOfKind(system.GetStoredKind());
 }
 
 tIndividualShipSystemList::tCategory tIndividualShipSystemList::CategoryOfKind(int32_t kind)

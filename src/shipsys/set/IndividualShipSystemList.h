@@ -95,6 +95,15 @@ public:
         fUsedHousekeeping = used;
     }
 
+    // Every change of the members passes here (removing all and deleting all go through
+    // mRemove): the group chains are built again after it.
+    bool mAddFirst(tListMember* member) override;
+    bool mAddLast(tListMember* member) override;
+    bool mInsertAfter(tListMember* after, tListMember* member) override;
+    bool mInsertBefore(tListMember* member, tListMember* before) override;
+    bool mRemove(tListMember* member) override;
+    void mInit() override;
+
 private:
     enum class tCategory { kWeapons, kSensorGroup, kTractor, kOther };
     static tCategory CategoryOf(const tIndividualShipSystem& system);
@@ -110,6 +119,14 @@ private:
     void Serve(tIndividualShipSystem& system, tCategory category, float need, float& available, float* reserve,
                float step);
     void ReadBlocks(tFieldStream& stream, uint32_t flags, uint32_t mode);
+    // The members of each power group in list order, chained through the members; built
+    // again when the list or any power group changed since.
+    static constexpr int32_t kGroupChains = 8;
+    bool GroupChainsValid() const { return !fChainsStale && fChainedGroupChanges == GetPowerGroupChanges(); }
+    tIndividualShipSystem* FirstOfGroup(int32_t group);
+    // The member after system in a pass over group: along the chain while nothing changed
+    // since the pass began, else by the list's own links.
+    tIndividualShipSystem* NextOfGroup(const tIndividualShipSystem* system, int32_t group, bool chained) const;
 
     tMinMaxFloat fTotalUsed;
     tMinMaxFloat fTotalAsked;
@@ -125,4 +142,7 @@ private:
     tMinMaxFloat fOtherAsked;
     float fDesiredHousekeeping = 0.0f;
     float fUsedHousekeeping = 0.0f;
+    bool fChainsStale = true;
+    uint32_t fChainedGroupChanges = 0;
+    tIndividualShipSystem* fGroupHeads[kGroupChains] = {};
 };

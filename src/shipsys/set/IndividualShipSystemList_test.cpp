@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -125,6 +126,99 @@ INSTANTIATE_TEST_SUITE_P(Table, IndividualShipSystemListServed,
                              // A bank without health does not stand for the others.
                              tServedCase{"WreckedFirstBank", {kKindQv1, kKindQv2}, 5, 0, 0, {0, 1}, {1, 1}}),
                          [](const testing::TestParamInfo<tServedCase>& info) { return std::string(info.param.fName); });
+
+// A member whose update runs a change of the list or of the power groups, and writes
+// its name into the pass's order.
+struct tChangingSystem : tListTestSystem {
+    tChangingSystem(char name, std::string& order) : tListTestSystem(20, kKindBattery, 1.0f), fName(name), fOrder(order)
+    {
+    }
+    void Update(float step) override
+    {
+        tListTestSystem::Update(step);
+        fOrder += fName;
+        if (fChange) {
+            const std::function<void()> change = fChange;
+            fChange = nullptr;
+            change();
+        }
+    }
+    char fName;
+    std::string& fOrder;
+    std::function<void()> fChange;
+};
+
+struct tMidPassCase {
+    const char* fName;
+    // Applied by the update of the first member ('a'); the members a to e start in the
+    // groups 3, 1, 3, 3, 5.
+    std::function<void(tOwningList&, std::vector<tChangingSystem*>&, std::string&)> fChange;
+    // The members served by a pass over group 3, then by a second pass over group 3.
+    const char* fFirstPass;
+    const char* fSecondPass;
+};
+
+void PrintTo(const tMidPassCase& c, std::ostream* os)
+{
+    *os << c.fName;
+}
+
+class IndividualShipSystemListMidPass : public testing::TestWithParam<tMidPassCase> {};
+
+// A pass over one group serves what a walk of the whole list skipping the other groups
+// would, when a member's turn changes the list or a group.
+TEST_P(IndividualShipSystemListMidPass, ServesTheListAsItStands)
+{
+    const tMidPassCase& c = GetParam();
+    std::string order;
+    tOwningList list;
+    std::vector<tChangingSystem*> members;
+    const uint8_t groups[] = {3, 1, 3, 3, 5};
+    for (int i = 0; i < 5; ++i) {
+        members.push_back(new tChangingSystem(static_cast<char>('a' + i), order));
+        members.back()->SetPowerGroup(groups[i]);
+        list.Add(members.back());
+    }
+    float reserve = 0.0f;
+    list.AllocateEnergy(10.0f, &reserve, 0.25f, 3);
+    order.clear();
+    members[0]->fChange = [&] { c.fChange(list, members, order); };
+    list.AllocateEnergy(10.0f, &reserve, 0.25f, 3);
+    EXPECT_EQ(order, c.fFirstPass);
+    order.clear();
+    list.AllocateEnergy(10.0f, &reserve, 0.25f, 3);
+    EXPECT_EQ(order, c.fSecondPass);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IndividualShipSystemListMidPass,
+    testing::Values(
+        tMidPassCase{"Nothing", [](tOwningList&, std::vector<tChangingSystem*>&, std::string&) {}, "acd", "acd"},
+        tMidPassCase{"ALaterMemberJoins",
+                     [](tOwningList&, std::vector<tChangingSystem*>& m, std::string&) { m[4]->SetPowerGroup(3); },
+                     "acde", "acde"},
+        tMidPassCase{"ALaterMemberLeaves",
+                     [](tOwningList&, std::vector<tChangingSystem*>& m, std::string&) { m[2]->SetPowerGroup(1); },
+                     "ad", "ad"},
+        tMidPassCase{"AMemberIsAddedBehind",
+                     [](tOwningList& list, std::vector<tChangingSystem*>& m, std::string& order) {
+                         auto* added = new tChangingSystem('f', order);
+                         added->SetPowerGroup(3);
+                         list.mInsertAfter(m[0], added);
+                     },
+                     "afcd", "afcd"},
+        tMidPassCase{"ALaterMemberIsDeleted",
+                     [](tOwningList& list, std::vector<tChangingSystem*>& m, std::string&) {
+                         EXPECT_TRUE(list.RemoveAndDelete(m[2]));
+                     },
+                     "ad", "ad"},
+        tMidPassCase{"TheFirstMemberMovesToTheTail",
+                     [](tOwningList& list, std::vector<tChangingSystem*>& m, std::string&) {
+                         ASSERT_TRUE(list.mRemove(m[0]));
+                         ASSERT_TRUE(list.mAddLast(m[0]));
+                     },
+                     "a", "cda"}),
+    [](const testing::TestParamInfo<tMidPassCase>& info) { return std::string(info.param.fName); });
 
 // Weapons (kinds 0 to 37), the sensor group and the tractor are booked apart.
 TEST(IndividualShipSystemList, DemandIsBookedByCategory)
