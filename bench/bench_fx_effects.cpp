@@ -3,7 +3,8 @@
 // drawn into the counting view, against a plain loop over arrays that makes the same
 // camera transforms, frame picks, setting changes and vertex calls into the same view;
 // and the pass over 10,000 live effects that are all culled against a walk of a vector
-// of the same spheres through the same test.
+// of the same effects' records that updates each, drops the finished ones and puts each
+// sphere through the same activity check and test.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -181,18 +182,35 @@ void BM_CulledPass(benchmark::State& state)
     OpenView(view);
     const tFxSystem::tSphereTest test = [](const tVector3& centre, float radius) { return centre.fZ + radius > 0.0f; };
     tFxSystem::SetSphereTest(test);
-    std::vector<tVector3> centres;
+    // The baseline's records: the state the pass reads of each effect.
+    struct tRecord {
+        tVector3 fCentre;
+        float fRadius;
+        bool fFinished, fCull;
+    };
+    std::vector<tRecord> records;
     for (int32_t i = 0; i < kCulled; ++i) {
         const tVector3 at{static_cast<float>(i % 100), static_cast<float>(i / 100), -50.0f};
-        tFx_Explosion::Create()->Setup(at, at, 0.5f);
-        centres.push_back(at);
+        tFx_Explosion* effect = tFx_Explosion::Create();
+        effect->Setup(at, at, 0.5f);
+        records.push_back({effect->Position(), effect->Radius(), effect->IsFinished(), effect->Culls()});
     }
-    const std::vector<float> radii(centres.size(), 1.0f);
+    // What the explosion's update does to its state: nothing (it picks its cell from the
+    // phase when it draws), so the plain call costs nothing either.
+    const auto update = [](tRecord& record) { (void)record; };
     int32_t shown = 0;
     const auto ours = [&] { tFxSystem::DrawEffects(view); };
+    // The same per-effect work as the pass, without its list and virtual calls: the
+    // update of every running effect, the removal of finished ones, and the activity
+    // check and the sphere test before each would-be draw.
     const auto plain = [&] {
-        for (size_t i = 0; i < centres.size(); ++i)
-            shown += test(centres[i], radii[i]) ? 1 : 0;
+        for (tRecord& record : records)
+            if (!record.fFinished)
+                update(record);
+        std::erase_if(records, [](const tRecord& record) { return record.fFinished; });
+        for (const tRecord& record : records)
+            if (!(record.fCull && !record.fFinished && !test(record.fCentre, record.fRadius)))
+                ++shown;
     };
     nBench::Ratio(state, ours, plain, "pass/plain");
     benchmark::DoNotOptimize(shown);

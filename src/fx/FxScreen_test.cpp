@@ -1,10 +1,12 @@
 // The flipbook effects drawn for real on the sample tree's textures, in both views: each
 // effect alone at the middle of a black screen, the camera at the origin looking down -z;
 // at the quad's centre the pixel shows the colour of the cell its Part picks (each sample
-// cell has a palette colour of its own), outside the quad the clear colour. The frames
+// cell has a palette colour of its own), outside the quad the clear colour; the corpses'
+// scattered sprites likewise at lone sprites' centres and away from all of them. The frames
 // are saved as PNGs under the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "fx/FxCorpses.h"
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
@@ -147,6 +150,62 @@ TEST_P(FxSpriteScreen, TheMineBlastShowsTheCellOfItsAge)
     tFx_Base* blast = tFx_MineBlast::Create(1.0f);
     fClock.Set(5.2);
     ExpectCell(Frame(*blast, 70.0f, 0.0f, "fx_mineblast"), "mine-boom2", 3, "mine blast");
+}
+
+TEST_P(FxSpriteScreen, TheCorpsesShowTheCellOfTheirFrameInTheirStrip)
+{
+    // The offsets come from the local draw: the checked sprite is the largest one on the
+    // screen whose centre no other sprite covers, and the checked background pixel one
+    // that no sprite comes near, whatever the draw.
+    fClock.Set(0.3);
+    ResetRandomUnitFloat();
+    tFx_Corpses* corpses = tFx_Corpses::Create();
+    ASSERT_NE(corpses, nullptr);
+    const tVector3 anchor{0.0f, 0.0f, -70.0f};
+    const nTesting::tScreenshot shot = Frame(*corpses, anchor, anchor, 1.0f, "fx_corpses");
+    ASSERT_EQ(shot.fWidth, kWidth);
+    ASSERT_EQ(shot.fHeight, kHeight);
+    struct tBox {
+        int32_t fX0, fY0, fX1, fY1, fX, fY;
+        bool Covers(int32_t x, int32_t y, int32_t margin) const
+        {
+            return x >= fX0 - margin && x <= fX1 + margin && y >= fY0 - margin && y <= fY1 + margin;
+        }
+    };
+    std::vector<tBox> boxes;
+    for (const tVector3& offset : corpses->Offsets()) {
+        const tVector3 p = anchor + offset;
+        const auto [x0, y0] = OnScreen({p.fX - 1.0f, p.fY - 1.0f, p.fZ});
+        const auto [x1, y1] = OnScreen({p.fX + 1.0f, p.fY + 1.0f, p.fZ});
+        const auto [x, y] = OnScreen(p);
+        boxes.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), x, y});
+    }
+    // Frame 4 at 0.3 s; even sprites show strip 0 (cells 0 to 7), odd ones strip 1 (8 to 15).
+    for (size_t strip = 0; strip < 2; ++strip) {
+        size_t best = boxes.size();
+        for (size_t i = strip; i < boxes.size(); i += 2) {
+            const tBox& b = boxes[i];
+            if (b.fX < 2 || b.fX >= kWidth - 2 || b.fY < 2 || b.fY >= kHeight - 2 || b.fX1 - b.fX0 < 6)
+                continue;
+            bool alone = true;
+            for (size_t j = 0; j < boxes.size(); ++j)
+                alone = alone && (j == i || !boxes[j].Covers(b.fX, b.fY, 1));
+            if (alone && (best == boxes.size() || b.fX1 - b.fX0 > boxes[best].fX1 - boxes[best].fX0))
+                best = i;
+        }
+        ASSERT_LT(best, boxes.size()) << "no sprite of strip " << strip << " stands alone on the screen";
+        const int32_t cell = 8 * static_cast<int32_t>(strip) + 4;
+        EXPECT_TRUE(Near(shot.At(boxes[best].fX, boxes[best].fY), PaletteColour("Draketh-Splat", cell + 1),
+                         "sprite " + std::to_string(best) + " centre"));
+    }
+    bool checked = false;
+    for (int32_t y = 2; y < kHeight - 2 && !checked; y += 3)
+        for (int32_t x = 2; x < kWidth - 2 && !checked; x += 3)
+            if (std::none_of(boxes.begin(), boxes.end(), [&](const tBox& b) { return b.Covers(x, y, 2); })) {
+                EXPECT_TRUE(Near(shot.At(x, y), {0, 0, 0}, "background"));
+                checked = true;
+            }
+    EXPECT_TRUE(checked) << "no pixel away from the sprites";
 }
 
 TEST_P(FxSpriteScreen, ShockwaveTwoShowsItsFrameOnGLOnlyAndNothingOnTheSoftwareView)
