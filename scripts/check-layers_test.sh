@@ -92,7 +92,7 @@ the game UI includes no program|ui/MinMaxFloat.h|#include "app/Main.h"|ui may no
 a test keeps the layers too|common/DataStore/FieldStream_test.cpp|#include "ui/MinMaxFloat.h"|common may not include ui
 test support keeps the layers too|Vantor/Base/testing/Helper.h|#include "common/DataStore/FieldStream.h"|Vantor/Base may not include common
 a header of a folder outside the table|app/Main.cpp|#include "Vantor/Other/Thing.h"|whose folder is not in the layer table
-a file in a folder outside the table|network/Net.cpp|#include <vector>|its folder is not in the layer table of scripts/check-layers.sh
+a file in a folder outside the table|lobby/Net.cpp|#include <vector>|its folder is not in the layer table of scripts/check-layers.sh
 production code includes no POSIX header|common/DataStore/FieldStream.h|#include <unistd.h>|includes <unistd.h>, which only src/platform/ may use
 production code includes no sys/ header|CORE/vxr3d/view3d/View3DMgr.h|#include <sys/mman.h>|includes <sys/mman.h>, which only src/platform/ may use
 production code includes no Boost|Vantor/Base/Part/Part.h|#include <boost/context/fiber.hpp>|includes <boost/context/fiber.hpp>, which only src/platform/ may use
