@@ -27,9 +27,8 @@ void tFx_Explosion::Setup(const tVector3& a, const tVector3& b, float phase)
 {
     (void)b;
     Start();
-    fPoint = a;
     fPhase = phase;
-    fPosition = fPoint;
+    fPosition = a;
 }
 
 int32_t tFx_Explosion::FrameOf(float phase)
@@ -48,7 +47,7 @@ void tFx_Explosion::Draw(tView3D& view)
         const float u = kCell * static_cast<float>(frame % 4);
         const float v = kCell * static_cast<float>(3 - frame / 4);
         view.mColor(1.0f, 1.0f, 1.0f);
-        const tVector3 p = nFxSprite::EnterCameraSpace(view, fPoint);
+        const tVector3 p = nFxSprite::EnterCameraSpace(view, fPosition);
         view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
         nFxSprite::CornerQuad(view, p, 1.0f, {u, v}, {u, v + kCell}, {u + kCell, v + kCell}, {u + kCell, v});
         nFxSprite::LeaveCameraSpace(view);

@@ -19,6 +19,5 @@ public:
 private:
     tFx_Explosion();
 
-    tVector3 fPoint{0, 0, 0};
     float fPhase = 0.0f;
 };

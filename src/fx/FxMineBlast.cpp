@@ -29,10 +29,9 @@ tFx_MineBlast::tFx_MineBlast(float duration) : fDuration(duration), fCreated(tFx
 void tFx_MineBlast::Setup(const tVector3& a, const tVector3& b, float value)
 {
     (void)b;
+    (void)value;
     Start();
-    fPoint = a;
-    fValue = value;
-    fPosition = fPoint;
+    fPosition = a;
 }
 
 void tFx_MineBlast::Update() { fRadius = (tFxSystem::fNow - fCreated) * 10.0f; }
@@ -46,7 +45,7 @@ void tFx_MineBlast::Draw(tView3D& view)
     {
         nFxSprite::tSpriteSettings settings(view, 5, true);
         const float age = std::min(tFxSystem::fNow - fCreated, fDuration);
-        const tVector3 p = nFxSprite::EnterCameraSpace(view, fPoint);
+        const tVector3 p = nFxSprite::EnterCameraSpace(view, fPosition);
         const int32_t frame = FrameAt(age);
         if (frame >= 0 && frame < kFrameCount) {
             const nFxSprite::tCell& cell = kFrames[static_cast<size_t>(frame)];

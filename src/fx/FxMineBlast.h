@@ -25,6 +25,4 @@ private:
 
     float fDuration;
     float fCreated;
-    tVector3 fPoint{0, 0, 0};
-    float fValue = 0.0f;
 };

@@ -7,6 +7,7 @@
 
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBackgroundLayers.h"
+#include "fx/FxSprite.h"
 #include "fx/VQXTexMgr.h"
 #include "fx/present/FxBase.h"
 #include "platform/Clock.h"
@@ -26,8 +27,6 @@ constexpr std::array<tSharedTexture, kSharedTextureCount> kSharedTextures{{
     {"fx0", 0}, {"fx1", 0}, {"fx2", 0}, {"fx3", 0}, {"fx4", 0}, {"fx5", 1}, {"fx6", 0},
 }};
 
-const tMatrix4 kIdentity{1};
-
 tClock gClock = &nPlatform::MonotonicMicros;
 tSphereTest gSphereTest;
 // The class textures loaded since start-up or the last Cleanup.
@@ -37,10 +36,7 @@ float ClockSeconds() { return static_cast<float>(static_cast<double>(gClock()) *
 
 void DrawBoundingCircle(tFx_Base& effect, tView3D& view)
 {
-    view.mSetCameraMatrix(&kIdentity);
-    view.mSetObjectMatrix(&kIdentity);
-    tVector3 centre = effect.Position();
-    fCameraMatrix.mTransformPoint(&centre);
+    const tVector3 centre = nFxSprite::EnterCameraSpace(view, effect.Position());
     view.mBindTexture(0);
     view.mColor(1.0f, 1.0f, 1.0f);
     if (view.mBegin(3)) {
@@ -51,7 +47,7 @@ void DrawBoundingCircle(tFx_Base& effect, tView3D& view)
         }
         view.mEnd();
     }
-    view.mSetCameraMatrix(&fCameraMatrix);
+    nFxSprite::LeaveCameraSpace(view);
 }
 
 // Effects of any program that draws them get their bounding circle.
@@ -71,7 +67,6 @@ void SetSphereTest(tSphereTest test) { gSphereTest = std::move(test); }
 
 bool Initialize()
 {
-    BindBoundingCircleDrawer(&DrawBoundingCircle);
     for (size_t i = 0; i < kSharedTextures.size(); ++i)
         fTextures[i] = LoadTexture(kSharedTextures[i].fName, kSharedTextures[i].fFlag, 0);
     fNow = ClockSeconds();
