@@ -25,12 +25,7 @@ bool IsOption(int32_t option)
 
 }  // namespace
 
-tAIPowerPlanner::tAIPowerPlanner(int32_t shipId, tPowerPlannerShip& ship) : fShipID(shipId), fShip(&ship)
-{
-    for (auto& option : fOptions)
-        for (int32_t category = 0; category < kCategories; ++category)
-            option[category].fCategory = category;
-}
+tAIPowerPlanner::tAIPowerPlanner(int32_t shipId, tPowerPlannerShip& ship) : fShipID(shipId), fShip(&ship) {}
 
 int32_t tAIPowerPlanner::RegisterRequest(tPriorityPowerRequest& request)
 {
@@ -173,7 +168,6 @@ int32_t tAIPowerPlanner::RateAndChooseExtraRequest(float energy, int32_t count, 
         const float priority = request.GetPriority() + request.GetPriorityBonus();
         const float minimum = request.GetMinimumEnergy();
         const bool active = priority > 0.0f && minimum >= 0.0f && minimum <= energy;
-        fRatings[index] = {static_cast<uint8_t>(active ? 1 : 0), priority};
         if (!active)
             continue;
         if (priority > bestPriority) {
@@ -210,7 +204,6 @@ float tAIPowerPlanner::ServeExtraRequests(float energy)
             ends = true;
         }
         if (ends) {
-            fRatings[index].fActive = 0;
             std::copy(fActiveList.begin() + best + 1, fActiveList.begin() + fActiveCount, fActiveList.begin() + best);
             --fActiveCount;
         }

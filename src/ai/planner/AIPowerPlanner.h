@@ -74,15 +74,9 @@ public:
 
 private:
     struct tCategoryList {
-        int32_t fCategory = 0;
         int32_t fCount = 0;
         std::array<tEntry, kMaxEntries> fEntries{};
     };
-    struct tRating {
-        uint8_t fActive = 0;
-        float fPriority = 0.0f;
-    };
-
     void BuildCategoryOrder();
     float ServeList(const tCategoryList& list, float energy);
     float ServeExtraRequests(float energy);
@@ -91,7 +85,6 @@ private:
     // highest priority (-1 none).
     int32_t RateAndChooseExtraRequest(float energy, int32_t count, bool all);
 
-    std::array<tRating, kMaxExtraRequests> fRatings{};
     uint8_t fExtraCount = 0;
     std::array<tExtraEnergyRequest*, kMaxExtraRequests> fExtraRequests{};
     // The extra pass's active requests, in the order they were registered.
