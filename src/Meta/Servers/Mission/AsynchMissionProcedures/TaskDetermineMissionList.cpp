@@ -270,10 +270,8 @@ bool tTaskDetermineMissionList::FillOutMissionProfile(size_t position, int32_t f
         return false;
     }
     const size_t missions = fWorkingMissionInfoVector.size();
-    std::vector<int32_t> main(missions);
+    const std::vector<int32_t> main = MainScores();
     std::vector<int32_t> others(missions);
-    for (size_t j = 0; j < missions; ++j)
-        main[j] = MainScore(fWorkingMissionInfoVector[j]);
     for (size_t j = 0; j < missions; ++j)
         others[j] = OtherScore(fWorkingMissionInfoVector[j]);
     const tPreparedMissions::tProfileList& profiles = fPrepared.GetMissionProfiles();

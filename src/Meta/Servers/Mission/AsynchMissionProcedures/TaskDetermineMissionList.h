@@ -68,7 +68,7 @@ public:
     // True when at least one profile was filled and appended.
     bool Run();
 
-    // The main character's score of each working mission (after Run), for tests.
+    // The main character's score of each working mission, in their order.
     std::vector<int32_t> MainScores() const;
 
     tTaskDetermineMissionList(const tTaskDetermineMissionList&) = delete;
