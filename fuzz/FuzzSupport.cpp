@@ -86,6 +86,12 @@ std::string tReader::Rest()
     return text;
 }
 
+void Fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
 std::string XorOver(std::string wellFormed, const std::string& rest)
 {
     if (wellFormed.empty())

@@ -44,6 +44,9 @@ private:
     std::size_t fAt = 0;
 };
 
+// Prints what went wrong and aborts: a finding the fuzzer keeps.
+[[noreturn]] void Fail(const char* what);
+
 // A request's payload: rest when wellFormed is empty, else wellFormed with the bytes of
 // rest XORed over it in turn (wrapping round).
 std::string XorOver(std::string wellFormed, const std::string& rest);

@@ -289,13 +289,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         origin = nSwitch::tOrigin::Client(5, "Ann");
     const bool client = sender >= 2;
 
-    std::string payload = wellFormed ? WellFormed(id, s.fServer->AskerAddress(), named, account, kind, s) : std::string();
-    if (payload.empty()) {
-        payload = rest;
-    } else {
-        for (size_t i = 0; i < rest.size(); ++i)
-            payload[i % payload.size()] = char(payload[i % payload.size()] ^ rest[i]);
-    }
+    const std::string payload = nFuzz::XorOver(
+        wellFormed ? WellFormed(id, s.fServer->AskerAddress(), named, account, kind, s) : std::string(), rest);
 
     // What an earlier input left running ends first.
     RunOut(servers, s);

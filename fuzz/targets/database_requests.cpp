@@ -173,13 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t sender = reader.U8() % 3;
     const bool wellFormed = (reader.U8() & 1) != 0;
     const std::string rest = reader.Rest();
-    std::string payload = wellFormed ? WellFormed(id, s) : std::string();
-    if (payload.empty()) {
-        payload = rest;
-    } else {
-        for (size_t i = 0; i < rest.size(); ++i)
-            payload[i % payload.size()] = char(payload[i % payload.size()] ^ rest[i]);
-    }
+    const std::string payload = nFuzz::XorOver(wellFormed ? WellFormed(id, s) : std::string(), rest);
     nSwitch::tOrigin origin = nSwitch::tOrigin::Local();
     if (sender == 1)
         origin = nSwitch::tOrigin::Server(1);

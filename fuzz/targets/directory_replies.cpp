@@ -44,12 +44,6 @@ public:
     void Take(const GetDirOp& listing) { ProcessListing(listing); }
 };
 
-[[noreturn]] void Fault(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
 // Runs the replies through the operation's check: the last verdict.
 template <class tOp>
 WONStatus Exchange(tOp& op, nFuzz::tReader& input)
@@ -99,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SmartPtr<Judged<GetDirOp>> list(new Judged<GetDirOp>(context));
         verdict = Exchange(*list, input);
         if (list->GetDirEntityList().size() > GetDirOp::kMaxEntities)
-            Fault("a listing beyond its bound");
+            nFuzz::Fail("a listing beyond its bound");
         if (verdict != WS_ServerReq_TryNextServer && verdict != WS_ServerReq_Recv && verdict > 0)
-            Fault("a listing ended with a status no reply gives");
+            nFuzz::Fail("a listing ended with a status no reply gives");
         for (const DirEntityPtr& entity : list->GetDirEntityList()) {
             nFuzz::Observe(entity->GetNetAddress().GetPort());
             nFuzz::Observe(entity->fDataObjects.size());
@@ -114,12 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const std::set<std::string> versions = version->GetVersions();
             const std::string latest = version->GetLatestVersion();
             if (verdict != WS_Success && !versions.empty())
-                Fault("versions from a failed listing");
+                nFuzz::Fail("versions from a failed listing");
             if (!versions.empty() && !latest.empty() && version->CheckVersion(latest) != 2)
-                Fault("the latest version does not check as the latest");
+                nFuzz::Fail("the latest version does not check as the latest");
             for (const std::string& each : versions) {
                 if (version->CheckVersion(each) == 0)
-                    Fault("a listed version checks as unlisted");
+                    nFuzz::Fail("a listed version checks as unlisted");
             }
         }
         return 0;
@@ -127,12 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (verdict != WS_ServerReq_TryNextServer && verdict != WS_ServerReq_Recv && verdict != WS_None &&
         !IsShortStatus(verdict))
-        Fault("a status reply ended with a status no reply gives");
+        nFuzz::Fail("a status reply ended with a status no reply gives");
     // The firewall request's reply from the rest.
     SmartPtr<Judged<DetectFirewallOp>> detect(new Judged<DetectFirewallOp>(context));
     const WONStatus detected = detect->Judge(input.Bytes(input.U16()));
     if (detected != WS_ServerReq_TryNextServer && !IsShortStatus(detected))
-        Fault("a detection reply ended with a status no reply gives");
+        nFuzz::Fail("a detection reply ended with a status no reply gives");
     nFuzz::Observe(static_cast<uint64_t>(verdict) ^ static_cast<uint64_t>(detected));
     return 0;
 }

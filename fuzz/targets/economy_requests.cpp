@@ -210,13 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t kind = reader.U8();
     const uint8_t ship = reader.U8();
     const std::string rest = reader.Rest();
-    std::string payload = wellFormed ? WellFormed(id, kind, ship, s) : std::string();
-    if (payload.empty()) {
-        payload = rest;
-    } else {
-        for (size_t i = 0; i < rest.size(); ++i)
-            payload[i % payload.size()] = char(payload[i % payload.size()] ^ rest[i]);
-    }
+    const std::string payload = nFuzz::XorOver(wellFormed ? WellFormed(id, kind, ship, s) : std::string(), rest);
     const std::map<uint32_t, uint32_t> before = Owners(s);
     s.fServer->Bench().Inject(*s.fServer->Handler()->GetAddress(), id, payload, nSwitch::tOrigin::Local());
     s.fServer->Pump();

@@ -129,12 +129,6 @@ std::string WellFormed(uint32_t id, uint8_t kind)
     }
 }
 
-void Fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -170,9 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     if (sender >= 2 && gDatabaseRequests != 0)
-        Fail("a client's packet reached the database");
+        nFuzz::Fail("a client's packet reached the database");
     if (gMatchEvents > 4 * gLoggedOn + (id == 2 ? 1 : 0))
-        Fail("a turn break sent more events than four per logged-on character");
+        nFuzz::Fail("a turn break sent more events than four per logged-on character");
     if (matcher.Relay().ProcedureCount() > kMostLeft)
         matcher.Launch();
     return 0;

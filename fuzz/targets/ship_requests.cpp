@@ -312,12 +312,6 @@ bool NamedShips(const tReceived& received, std::vector<nDatabase::tID>& ships)
     }
 }
 
-void Fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -348,15 +342,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool client = sender >= 2;
 
     const nDatabase::tID character(kCharacters[kind % 6]);
-    std::string payload = wellFormed
-                              ? WellFormed(id, server.fAsker->GetAddress(), character, ShipList(shipBits, kind), kind)
-                              : std::string();
-    if (payload.empty()) {
-        payload = rest;
-    } else {
-        for (size_t i = 0; i < rest.size(); ++i)
-            payload[i % payload.size()] = char(payload[i % payload.size()] ^ rest[i]);
-    }
+    const std::string payload = nFuzz::XorOver(
+        wellFormed ? WellFormed(id, server.fAsker->GetAddress(), character, ShipList(shipBits, kind), kind)
+                   : std::string(),
+        rest);
 
     const size_t answered = server.fAsker->fCount;
     gDatabaseRequests.clear();
@@ -371,7 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     if (sender == 4 && server.fAsker->fCount != answered)
-        Fail("a client on another switch was answered on this one");
+        nFuzz::Fail("a client on another switch was answered on this one");
     if (client) {
         std::set<uint32_t> owned;
         for (const auto& [characterID, known] : kKnown)
@@ -383,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 continue;
             for (const nDatabase::tID& ship : ships)
                 if (owned.count(ship.Get()) == 0)
-                    Fail("a client's request named a ship of another character to the database");
+                    nFuzz::Fail("a client's request named a ship of another character to the database");
         }
     }
     if (server.Relay().ProcedureCount() > kMostLeft)
