@@ -39,6 +39,13 @@ public:
     {
         SendBuffer(to, messageID, data, tOrigin::Local());
     }
+    // A local send to the address the handle holds; nothing when it holds none (a server
+    // not yet published, a client gone).
+    void SendIfAddressed(const tRefPtr<tAddress>& to, uint32_t messageID, const nDataStore::tStreamable& object)
+    {
+        if (to.IsValid())
+            Send(*to, messageID, object);
+    }
 
     // Installs the instance (null uninstalls); the caller keeps it alive while installed.
     static void Install(tSwitchAccess* access);

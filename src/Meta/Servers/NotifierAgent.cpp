@@ -17,13 +17,11 @@ tNotifierAgent::~tNotifierAgent() = default;
 
 void tNotifierAgent::Spark(const nStoredProcedureArguments::tNotifyEvent& event)
 {
-    if (fNotifyAddress.IsValid())
-        nSwitch::tSwitchAccess::Get().Send(*fNotifyAddress, kSparkNotifyEvent, event);
+    nSwitch::tSwitchAccess::Get().SendIfAddressed(fNotifyAddress, kSparkNotifyEvent, event);
 }
 
 void tNotifierAgent::Register(const tNotify& notify)
 {
-    if (fNotifyAddress.IsValid())
-        nSwitch::tSwitchAccess::Get().Send(*fNotifyAddress, kRegisterForNotify,
-                                           nStoredProcedureArguments::tRegisterForNotify(notify));
+    nSwitch::tSwitchAccess::Get().SendIfAddressed(fNotifyAddress, kRegisterForNotify,
+                                                  nStoredProcedureArguments::tRegisterForNotify(notify));
 }

@@ -33,6 +33,6 @@ void ReportNewsStory(const tIdiom& text, uint8_t category, uint8_t urgency, uint
 void ReportNewsStory(const tNewsStory& story)
 {
     tRefPtr<nSwitch::tAddress> news = tAddressMgr::Instance()->GetNewsRelayAddress();
-    if (news.IsValid())
-        nSwitch::tSwitchAccess::Get().Send(*news, kAcceptNews, nStoredProcedureArguments::tReportNewsRequest(story));
+    nSwitch::tSwitchAccess::Get().SendIfAddressed(news, kAcceptNews,
+                                                  nStoredProcedureArguments::tReportNewsRequest(story));
 }

@@ -18,7 +18,6 @@ void SendMetaMessage(const std::string& text, const nDatabase::tID& recipient, u
 void SendMetaMessage(const tMetaMessage& message)
 {
     tRefPtr<nSwitch::tAddress> messenger = tAddressMgr::Instance()->GetMessengerRelayAddress();
-    if (messenger.IsValid())
-        nSwitch::tSwitchAccess::Get().Send(*messenger, kRelayMessage,
-                                           nStoredProcedureArguments::tRelayMessageRequest(message));
+    nSwitch::tSwitchAccess::Get().SendIfAddressed(messenger, kRelayMessage,
+                                                  nStoredProcedureArguments::tRelayMessageRequest(message));
 }

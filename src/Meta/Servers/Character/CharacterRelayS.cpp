@@ -62,8 +62,7 @@ void tCharacterRelayS::SendLogOnResponse(const nSwitch::tUniqueName& clientRelay
     response.SetResult(result);
     response.SetCharacter(character);
     const tRefPtr<nSwitch::tAddress> client = fSwitch->FindAddress(clientRelayName);
-    if (client.IsValid())
-        fSwitch->Send(*client, kLogOnAnswer, response);
+    fSwitch->SendIfAddressed(client, kLogOnAnswer, response);
 }
 
 int32_t tCharacterRelayS::Random()

@@ -119,8 +119,7 @@ private:
     {
         const nSwitch::tUniqueName name(character.GetWONLogon(), tMessengerRelayS::kClientRelayName);
         tRefPtr<nSwitch::tAddress> client = fRelay->GetSwitchAccess().FindAddress(name);
-        if (client.IsValid())
-            fRelay->GetSwitchAccess().Send(*client, 2, nStoredProcedureArguments::tRelayMessageRequest(fMessage));
+        fRelay->GetSwitchAccess().SendIfAddressed(client, 2, nStoredProcedureArguments::tRelayMessageRequest(fMessage));
     }
 
     tMessengerRelayS* fRelay;

@@ -42,8 +42,7 @@ public:
 protected:
     void Send(const tRefPtr<nSwitch::tAddress>& to, uint32_t messageID, const nDataStore::tStreamable& record)
     {
-        if (to.IsValid())
-            fRelay->GetSwitchAccess().Send(*to, messageID, record);
+        fRelay->GetSwitchAccess().SendIfAddressed(to, messageID, record);
     }
 
     tNewsRelayS* fRelay;

@@ -16,11 +16,6 @@ constexpr uint32_t kMapPrestigeID = 22;
 // The mission matcher's procedure that matches a character.
 constexpr uint32_t kMatchID = 2;
 
-void SendIfFound(const tRefPtr<nSwitch::tAddress>& to, uint32_t id, const nDataStore::tStreamable& record)
-{
-    if (to.IsValid())
-        nSwitch::tSwitchAccess::Get().Send(*to, id, record);
-}
 }  // namespace
 
 tMoveCompleted::tMoveCompleted(tAsyncDatabase* database) : tAsyncDatabaseProcedure(database)
@@ -49,10 +44,10 @@ tMoveCompleted::tMoveCompleted(tAsyncDatabase* database) : tAsyncDatabaseProcedu
             notifier.NotifyCharacterListChanged();
             notifier.NotifyCharacterMoved(id);
             if (character.HasFlagBit9())
-                SendIfFound(tAddressMgr::Instance()->GetMapRelayAddress(), kMapPrestigeID,
-                            tRequestAssignCombatDamagePrestige(id));
-            SendIfFound(tAddressMgr::Instance()->GetMissionMatcherRelayAddress(), kMatchID,
-                        tMissionMatchEvent(id, tMissionMatchEvent::kMove));
+                nSwitch::tSwitchAccess::Get().SendIfAddressed(tAddressMgr::Instance()->GetMapRelayAddress(),
+                                                              kMapPrestigeID, tRequestAssignCombatDamagePrestige(id));
+            nSwitch::tSwitchAccess::Get().SendIfAddressed(tAddressMgr::Instance()->GetMissionMatcherRelayAddress(),
+                                                          kMatchID, tMissionMatchEvent(id, tMissionMatchEvent::kMove));
         } else {
             fpAsyncDatabase->UnlockCharacter(&characters.front());
             Handed(characters.front().GetID());

@@ -158,8 +158,7 @@ private:
     }
     void Send(const tRefPtr<nSwitch::tAddress>& to, uint32_t messageID, const nDataStore::tStreamable& record)
     {
-        if (to.IsValid())
-            fRelay->GetSwitchAccess().Send(*to, messageID, record);
+        fRelay->GetSwitchAccess().SendIfAddressed(to, messageID, record);
     }
 
     tShipRelayS* fRelay;

@@ -46,10 +46,9 @@ public:
                 Fail();
                 return;
             }
-            if (fDataBaseAddress.IsValid())
-                fShipRelayS->GetSwitchAccess().Send(*fDataBaseAddress, kDbStoreShips,
-                                                    tStoreShipsRequest(GetAddress(), MessageID(3), std::move(ships),
-                                                                       fRequest.GetOwnerID()));
+            fShipRelayS->GetSwitchAccess().SendIfAddressed(
+                fDataBaseAddress, kDbStoreShips,
+                tStoreShipsRequest(GetAddress(), MessageID(3), std::move(ships), fRequest.GetOwnerID()));
         });
         AddState(3, [this](const nDataStore::tBuffer* data) {
             tStoreShipsRequest::tStoreShipsResponse response;

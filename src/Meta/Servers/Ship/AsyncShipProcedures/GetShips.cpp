@@ -21,9 +21,8 @@ public:
             ReadProcedureRecord(data, fRequest);
             Next();
             const tRefPtr<nSwitch::tAddress> database = tAddressMgr::Instance()->GetDataBaseHandlerAddress();
-            if (database.IsValid())
-                nSwitch::tSwitchAccess::Get().Send(*database, kDbGetShips,
-                                                   tGetShipsRequest(GetAddress(), MessageID(4), fRequest.GetShipIDs()));
+            nSwitch::tSwitchAccess::Get().SendIfAddressed(
+                database, kDbGetShips, tGetShipsRequest(GetAddress(), MessageID(4), fRequest.GetShipIDs()));
         });
         AddState(4, [this](const nDataStore::tBuffer* data) {
             tGetShipsRequest::tGetShipsResponse response;

@@ -25,9 +25,8 @@ public:
             ReadProcedureRecord(data, fRequest);
             Next();
             const tRefPtr<nSwitch::tAddress> database = tAddressMgr::Instance()->GetDataBaseHandlerAddress();
-            if (database.IsValid())
-                fRelay->GetSwitchAccess().Send(*database, kDbScrapShips,
-                                               tScrapShipsRequest(GetAddress(), MessageID(10)));
+            fRelay->GetSwitchAccess().SendIfAddressed(database, kDbScrapShips,
+                                                      tScrapShipsRequest(GetAddress(), MessageID(10)));
         });
         AddState(10, [this](const nDataStore::tBuffer* data) {
             tScrapShipsRequest::tScrapShipsResponse response;

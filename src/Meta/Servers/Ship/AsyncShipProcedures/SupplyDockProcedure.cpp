@@ -95,8 +95,7 @@ void tSupplyDockBase::AskShips(const std::vector<nDatabase::tID>& shipIDs, int16
 
 void tSupplyDockBase::SendToDatabase(uint32_t messageID, const nDataStore::tStreamable& record)
 {
-    if (fDataBaseAddress.IsValid())
-        fRelay->GetSwitchAccess().Send(*fDataBaseAddress, messageID, record);
+    fRelay->GetSwitchAccess().SendIfAddressed(fDataBaseAddress, messageID, record);
 }
 
 }  // namespace nAsyncShipProcedures
