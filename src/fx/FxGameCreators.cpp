@@ -3,6 +3,7 @@
 #include "fx/FxCorpses.h"
 #include "fx/FxDisruptor.h"
 #include "fx/FxDisruptorMuzzleFlash.h"
+#include "fx/FxDrone.h"
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
@@ -76,4 +77,9 @@ tFx_Base* tFxGameCreators::Ethranian()
 tFx_Base* tFxGameCreators::Explosion()
 {
     return tFx_Explosion::Create();
+}
+
+tFx_Base* tFxGameCreators::Drone(int32_t style)
+{
+    return tFx_Drone::Create(style);
 }

@@ -18,4 +18,5 @@ public:
     tFx_Base* Pulsar() override;
     tFx_Base* Ethranian() override;
     tFx_Base* Explosion() override;
+    tFx_Base* Drone(int32_t style) override;
 };

@@ -239,6 +239,7 @@ const std::vector<tClassCase> kClasses{
     {"DisruptorMuzzleFlash", tFxKind::kDisruptorMuzzleFlash,
      [](tFxCreators& c) { return c.DisruptorMuzzleFlash(0.25f); }, 0.1f, 0.0f, 1},
     {"Vortane", tFxKind::kVortane, [](tFxCreators& c) { return c.Vortane(); }, 0.125f, 0.0f, 2, {0, 0, 3}},
+    {"Drone", tFxKind::kDrone, [](tFxCreators& c) { return c.Drone(1); }, 0.0f, 0.0f, 1, {1, 0, 0}},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};

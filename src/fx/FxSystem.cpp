@@ -95,13 +95,7 @@ void DrawEffects(tView3D& view)
             delete effect;
         effect = next;
     }
-    const bool depthBuffer = (view.mGetCaps() & kDepthBufferCap) != 0;
-    if (depthBuffer) {
-        view.mSetDepthTest(true);
-        view.mSetDepthWrite(false);
-    } else {
-        view.mSetDepthBuffer(false);
-    }
+    const bool depthBuffer = SetPassDepthState(view);
     const bool culling = static_cast<bool>(gSphereTest);
     for (tFx_Base* effect = fLiveEffects; effect != nullptr; effect = effect->Next()) {
         if (culling && effect->Culls() && effect->IsActive() && !gSphereTest(effect->Position(), effect->Radius()))
@@ -112,6 +106,18 @@ void DrawEffects(tView3D& view)
         view.mSetDepthWrite(true);
     else
         view.mSetDepthBuffer(false);
+}
+
+bool SetPassDepthState(tView3D& view)
+{
+    const bool depthBuffer = (view.mGetCaps() & kDepthBufferCap) != 0;
+    if (depthBuffer) {
+        view.mSetDepthTest(true);
+        view.mSetDepthWrite(false);
+    } else {
+        view.mSetDepthBuffer(false);
+    }
+    return depthBuffer;
 }
 
 uint32_t LoadTexture(std::string_view name, uint8_t flag, uint32_t parameter)

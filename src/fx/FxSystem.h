@@ -34,6 +34,10 @@ void SetSphereTest(tSphereTest test);
 bool Initialize();
 void UpdateClock();
 void DrawEffects(tView3D& view);
+// The effects pass's depth state: with a depth buffer (caps bit 0x10) depth test on and
+// depth writes off, else depth buffering off; whether the view has a depth buffer. An
+// effect that draws a model sets it again afterwards.
+bool SetPassDepthState(tView3D& view);
 // "assets/textures/<name>.bmp", else ".pcx", through the game texture manager with
 // upload now; 0 when neither loads, and for an empty name or one holding '/', '\\', ':'
 // or "..".
