@@ -9,7 +9,9 @@
 #include "fx/FxFissure.h"
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
+#include "fx/FxPlasma.h"
 #include "fx/FxPulsar.h"
+#include "fx/FxQuellon.h"
 #include "fx/FxShockwave.h"
 #include "fx/FxVortane.h"
 #include "fx/FxYorlExplosion.h"
@@ -82,4 +84,19 @@ tFx_Base* tFxGameCreators::Explosion()
 tFx_Base* tFxGameCreators::Drone(int32_t style)
 {
     return tFx_Drone::Create(style);
+}
+
+tFx_Base* tFxGameCreators::Quellon()
+{
+    return tFx_Quellon::Create();
+}
+
+tFx_Base* tFxGameCreators::Plasma(int32_t sizeClass)
+{
+    return tFx_Plasma::Create(sizeClass);
+}
+
+tFx_Base* tFxGameCreators::PlasmaVent()
+{
+    return tFx_PlasmaVent::Create();
 }

@@ -19,4 +19,7 @@ public:
     tFx_Base* Ethranian() override;
     tFx_Base* Explosion() override;
     tFx_Base* Drone(int32_t style) override;
+    tFx_Base* Quellon() override;
+    tFx_Base* Plasma(int32_t sizeClass) override;
+    tFx_Base* PlasmaVent() override;
 };

@@ -29,6 +29,8 @@ constexpr std::array<tSharedTexture, kSharedTextureCount> kSharedTextures{{
 
 tClock gClock = &nPlatform::MonotonicMicros;
 tSphereTest gSphereTest;
+tGameTime gGameTime;
+tGameRate gGameRate;
 // The class textures loaded since start-up or the last Cleanup.
 std::vector<tClassTexture*> gClassTextures;
 
@@ -64,6 +66,14 @@ bool SafeName(std::string_view name)
 void SetClock(tClock clock) { gClock = clock != nullptr ? clock : &nPlatform::MonotonicMicros; }
 
 void SetSphereTest(tSphereTest test) { gSphereTest = std::move(test); }
+
+void SetGameTime(tGameTime time) { gGameTime = std::move(time); }
+
+void SetGameRate(tGameRate rate) { gGameRate = std::move(rate); }
+
+double GameTime() { return gGameTime ? gGameTime() : 0.0; }
+
+float GameRate() { return gGameRate ? gGameRate() : 1.0f; }
 
 bool Initialize()
 {

@@ -29,6 +29,16 @@ void SetClock(tClock clock);
 using tSphereTest = std::function<bool(const tVector3& centre, float radius)>;
 void SetSphereTest(tSphereTest test);
 
+// The game clock, for what ages in game time (plasma sparks) or moves at the game's rate
+// (probe cells): seconds, and the clock's rate (0 while paused). The program binds them
+// with the game clock. Empty: time 0 and rate 1.
+using tGameTime = std::function<double()>;
+using tGameRate = std::function<float()>;
+void SetGameTime(tGameTime time);
+void SetGameRate(tGameRate rate);
+double GameTime();
+float GameRate();
+
 // Loads "fx0" to "fx6" (fx5 with texture flag 1), starts the clock (frame time 0) and
 // the space background layers; true.
 bool Initialize();
