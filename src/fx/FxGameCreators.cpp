@@ -1,5 +1,6 @@
 #include "fx/FxGameCreators.h"
 
+#include "fx/FxADDBlast.h"
 #include "fx/FxCorpses.h"
 #include "fx/FxDisruptor.h"
 #include "fx/FxDisruptorMuzzleFlash.h"
@@ -11,6 +12,8 @@
 #include "fx/FxMineBlast.h"
 #include "fx/FxPlasma.h"
 #include "fx/FxPulsar.h"
+#include "fx/FxQRB.h"
+#include "fx/FxQRBImpact.h"
 #include "fx/FxQuellon.h"
 #include "fx/FxShockwave.h"
 #include "fx/FxVortane.h"
@@ -99,4 +102,19 @@ tFx_Base* tFxGameCreators::Plasma(int32_t sizeClass)
 tFx_Base* tFxGameCreators::PlasmaVent()
 {
     return tFx_PlasmaVent::Create();
+}
+
+tFx_Base* tFxGameCreators::QRB(float radius)
+{
+    return tFx_QRB::Create(radius);
+}
+
+tFx_Base* tFxGameCreators::QRBImpact(float radius)
+{
+    return tFx_QRBImpact::Create(radius);
+}
+
+tFx_Base* tFxGameCreators::ADDBlast(float size)
+{
+    return tFx_ADDBlast::Create(size);
 }

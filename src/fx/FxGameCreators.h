@@ -22,4 +22,7 @@ public:
     tFx_Base* Quellon() override;
     tFx_Base* Plasma(int32_t sizeClass) override;
     tFx_Base* PlasmaVent() override;
+    tFx_Base* QRB(float radius) override;
+    tFx_Base* QRBImpact(float radius) override;
+    tFx_Base* ADDBlast(float size) override;
 };
