@@ -11,6 +11,7 @@
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
 #include "fx/FxPlasma.h"
+#include "fx/FxProbe.h"
 #include "fx/FxPulsar.h"
 #include "fx/FxQRB.h"
 #include "fx/FxQRBImpact.h"
@@ -117,4 +118,9 @@ tFx_Base* tFxGameCreators::QRBImpact(float radius)
 tFx_Base* tFxGameCreators::ADDBlast(float size)
 {
     return tFx_ADDBlast::Create(size);
+}
+
+tFx_Base* tFxGameCreators::Probe()
+{
+    return tFx_Probe::Create();
 }

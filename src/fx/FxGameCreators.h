@@ -25,4 +25,5 @@ public:
     tFx_Base* QRB(float radius) override;
     tFx_Base* QRBImpact(float radius) override;
     tFx_Base* ADDBlast(float size) override;
+    tFx_Base* Probe() override;
 };

@@ -246,6 +246,7 @@ const std::vector<tClassCase> kClasses{
     {"QRB", tFxKind::kQRB, [](tFxCreators& c) { return c.QRB(5.5f); }, 0.3f, 0.5f, 1},
     {"QRBImpact", tFxKind::kQRBImpact, [](tFxCreators& c) { return c.QRBImpact(4.0f); }, 0.0f, 0.6f, 1, {0, 9, 0}},
     {"ADDBlast", tFxKind::kADDBlast, [](tFxCreators& c) { return c.ADDBlast(2.5f); }, 0.1f, 0.0f, 3, {0, 30, 0}},
+    {"Probe", tFxKind::kProbe, [](tFxCreators& c) { return c.Probe(); }, 0.0f, 0.0f, 1, {1, 0, 0}},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};

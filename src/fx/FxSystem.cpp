@@ -7,6 +7,7 @@
 
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBackgroundLayers.h"
+#include "fx/FxProbe.h"
 #include "fx/FxSprite.h"
 #include "fx/VQXTexMgr.h"
 #include "fx/present/FxBase.h"
@@ -162,8 +163,10 @@ void Cleanup()
         gClassTextures.back()->Release();
 }
 
-// Nothing is pooled by the effects of this library.
-void Shutdown() {}
+void Shutdown()
+{
+    nProbeCellPool::Free();
+}
 
 void tClassTexture::Acquire()
 {
