@@ -8,6 +8,7 @@
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxHypermass.h"
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
 #include "fx/FxPlasma.h"
@@ -123,4 +124,9 @@ tFx_Base* tFxGameCreators::ADDBlast(float size)
 tFx_Base* tFxGameCreators::Probe()
 {
     return tFx_Probe::Create();
+}
+
+tFx_Base* tFxGameCreators::Hypermass()
+{
+    return tFx_Hypermass::Create();
 }

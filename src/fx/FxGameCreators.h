@@ -26,4 +26,5 @@ public:
     tFx_Base* QRBImpact(float radius) override;
     tFx_Base* ADDBlast(float size) override;
     tFx_Base* Probe() override;
+    tFx_Base* Hypermass() override;
 };

@@ -247,6 +247,7 @@ const std::vector<tClassCase> kClasses{
     {"QRBImpact", tFxKind::kQRBImpact, [](tFxCreators& c) { return c.QRBImpact(4.0f); }, 0.0f, 0.6f, 1, {0, 9, 0}},
     {"ADDBlast", tFxKind::kADDBlast, [](tFxCreators& c) { return c.ADDBlast(2.5f); }, 0.1f, 0.0f, 3, {0, 30, 0}},
     {"Probe", tFxKind::kProbe, [](tFxCreators& c) { return c.Probe(); }, 0.0f, 0.0f, 1, {1, 0, 0}},
+    {"Hypermass", tFxKind::kExplosion, [](tFxCreators& c) { return c.Hypermass(); }, 0.0f, 1.0f, 1},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};
