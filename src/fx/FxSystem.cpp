@@ -72,7 +72,7 @@ void SetGameTime(tGameTime time) { gGameTime = std::move(time); }
 
 void SetGameRate(tGameRate rate) { gGameRate = std::move(rate); }
 
-double GameTime() { return gGameTime ? gGameTime() : 0.0; }
+double GameTime() { return gGameTime ? gGameTime() : static_cast<double>(fNow); }
 
 float GameRate() { return gGameRate ? gGameRate() : 1.0f; }
 

@@ -31,7 +31,7 @@ void SetSphereTest(tSphereTest test);
 
 // The game clock, for what ages in game time (plasma sparks) or moves at the game's rate
 // (probe cells): seconds, and the clock's rate (0 while paused). The program binds them
-// with the game clock. Empty: time 0 and rate 1.
+// with the game clock. Empty: the effect clock's time and rate 1.
 using tGameTime = std::function<double()>;
 using tGameRate = std::function<float()>;
 void SetGameTime(tGameTime time);
