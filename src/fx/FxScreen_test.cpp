@@ -21,6 +21,7 @@
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxHypermass.h"
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
 #include "fx/FxPlasma.h"
@@ -322,6 +323,38 @@ TEST_P(FxSeekerScreen, AQRBImpactAtPhase051ShowsTheSecondTexturesColour)
     const nTesting::tScreenshot shot = Frame(*impact, {0, -0.2f, 0}, {0, 0, -40}, 0.51f, "fx_qrbimpact");
     EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), Scaled(PaletteColour("qrb-impact-long-2", 1), 0.66f), "dome"));
     EXPECT_TRUE(Near(shot.At(2, 2), {0, 0, 0}, "corner"));
+}
+
+TEST_P(FxSeekerScreen, AHypermassShowsABlackRimAndABlueBandOnGLAndGreyOnTheSoftwareView)
+{
+    fClock.Set(0.0);
+    tFx_Hypermass* hypermass = tFx_Hypermass::Create();
+    ASSERT_NE(hypermass, nullptr);
+    // Lit from above by one white light, 70 units ahead.
+    tViewLight light{};
+    light.fType = 0;
+    light.fDirection = {0, 0, -1};
+    light.fColor = {1, 1, 1};
+    light.fRange = 1.0f;
+    fView->mSetLight(0, &light);
+    fView->mSetLightOn(0, true);
+    fView->mSetLighting(true);
+    const nTesting::tScreenshot shot = Frame(*hypermass, 70.0f, 1.0f, "fx_hypermass");
+    // The rim at 31 units out lies flat and black; the brightest band, where the funnel
+    // has sunk one unit, about 23 units out.
+    const auto [rx, ry] = OnScreen({-31.5f, 0, -72});
+    const auto [bx, by] = OnScreen({-23.0f, 0, -73});
+    EXPECT_TRUE(Near(shot.At(rx, ry), {0, 0, 0}, "rim"));
+    const tRGB band = Channels(shot.At(bx, by));
+    if (GetParam() == tViewKind::kGL) {
+        EXPECT_GT(band.fBlue, 40) << "band";
+        EXPECT_GT(band.fBlue, band.fGreen + 20) << "band";
+        EXPECT_LT(band.fRed, 16) << "band";
+    } else {
+        EXPECT_GT(band.fBlue, 40) << "band";
+        EXPECT_LE(std::abs(band.fRed - band.fBlue), 16) << "band";
+        EXPECT_LE(std::abs(band.fGreen - band.fBlue), 16) << "band";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, FxSeekerScreen, ::testing::Values(tViewKind::kSoftware, tViewKind::kGL),
