@@ -11,7 +11,8 @@ namespace {
 
 const tVector3 kUp(0, 0, 1);
 
-// The matrix of columns x, y and z and translation t; affine.
+}  // namespace
+
 tMatrix4 Frame(const tVector3& x, const tVector3& y, const tVector3& z, const tVector3& t)
 {
     // clang-format off
@@ -24,8 +25,6 @@ tMatrix4 Frame(const tVector3& x, const tVector3& y, const tVector3& z, const tV
     m.mSet3x4(1);
     return m;
 }
-
-}  // namespace
 
 tMatrix4 BeamMatrix(const tVector3& origin, const tVector3& direction)
 {

@@ -11,6 +11,9 @@ class tView3D;
 
 namespace nFxBeam {
 
+// The matrix of columns x, y and z and translation t; affine.
+tMatrix4 Frame(const tVector3& x, const tVector3& y, const tVector3& z, const tVector3& t);
+
 // The matrix whose first axis is the direction, second up × direction, third up
 // (0, 0, 1) (not made orthogonal to the direction) and translation the origin; affine.
 // A direction along up gives a zero second axis, and a zero direction zero first and

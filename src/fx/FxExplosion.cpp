@@ -34,22 +34,25 @@ void tFx_Explosion::Setup(const tVector3& a, const tVector3& b, float phase)
 int32_t tFx_Explosion::FrameOf(float phase)
 {
     const float frame = std::nearbyint(phase * 15.0f);
-    return static_cast<int32_t>(std::clamp(frame, 0.0f, 15.0f));
+    // A NaN phase shows the first frame.
+    return frame > 0.0f ? static_cast<int32_t>(std::min(frame, 15.0f)) : 0;
+}
+
+void tFx_Explosion::DrawPuff(tView3D& view, const tVector3& at, float phase)
+{
+    nFxSprite::tSpriteSettings settings(view, 3);
+    const int32_t frame = FrameOf(phase);
+    const float u = kCell * static_cast<float>(frame % 4);
+    const float v = kCell * static_cast<float>(3 - frame / 4);
+    view.mColor(1.0f, 1.0f, 1.0f);
+    const tVector3 p = nFxSprite::EnterCameraSpace(view, at);
+    view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+    nFxSprite::CornerQuad(view, p, 1.0f, {u, v}, {u, v + kCell}, {u + kCell, v + kCell}, {u + kCell, v});
+    nFxSprite::LeaveCameraSpace(view);
 }
 
 void tFx_Explosion::Draw(tView3D& view)
 {
-    if (!fStarted)
-        return;
-    {
-        nFxSprite::tSpriteSettings settings(view, 3);
-        const int32_t frame = FrameOf(fPhase);
-        const float u = kCell * static_cast<float>(frame % 4);
-        const float v = kCell * static_cast<float>(3 - frame / 4);
-        view.mColor(1.0f, 1.0f, 1.0f);
-        const tVector3 p = nFxSprite::EnterCameraSpace(view, fPosition);
-        view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
-        nFxSprite::CornerQuad(view, p, 1.0f, {u, v}, {u, v + kCell}, {u + kCell, v + kCell}, {u + kCell, v});
-        nFxSprite::LeaveCameraSpace(view);
-    }
+    if (fStarted)
+        DrawPuff(view, fPosition, fPhase);
 }

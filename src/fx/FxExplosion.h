@@ -15,6 +15,8 @@ public:
 
     // Phase × 15 rounded half to even, clamped to 0..15.
     static int32_t FrameOf(float phase);
+    // The puff at the point and phase (the plasma vent draws the same).
+    static void DrawPuff(tView3D& view, const tVector3& at, float phase);
 
 private:
     tFx_Explosion();

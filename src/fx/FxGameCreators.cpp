@@ -1,14 +1,22 @@
 #include "fx/FxGameCreators.h"
 
+#include "fx/FxADDBlast.h"
 #include "fx/FxCorpses.h"
 #include "fx/FxDisruptor.h"
 #include "fx/FxDisruptorMuzzleFlash.h"
+#include "fx/FxDrone.h"
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxHypermass.h"
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
+#include "fx/FxPlasma.h"
+#include "fx/FxProbe.h"
 #include "fx/FxPulsar.h"
+#include "fx/FxQRB.h"
+#include "fx/FxQRBImpact.h"
+#include "fx/FxQuellon.h"
 #include "fx/FxShockwave.h"
 #include "fx/FxVortane.h"
 #include "fx/FxYorlExplosion.h"
@@ -76,4 +84,49 @@ tFx_Base* tFxGameCreators::Ethranian()
 tFx_Base* tFxGameCreators::Explosion()
 {
     return tFx_Explosion::Create();
+}
+
+tFx_Base* tFxGameCreators::Drone(int32_t style)
+{
+    return tFx_Drone::Create(style);
+}
+
+tFx_Base* tFxGameCreators::Quellon()
+{
+    return tFx_Quellon::Create();
+}
+
+tFx_Base* tFxGameCreators::Plasma(int32_t sizeClass)
+{
+    return tFx_Plasma::Create(sizeClass);
+}
+
+tFx_Base* tFxGameCreators::PlasmaVent()
+{
+    return tFx_PlasmaVent::Create();
+}
+
+tFx_Base* tFxGameCreators::QRB(float radius)
+{
+    return tFx_QRB::Create(radius);
+}
+
+tFx_Base* tFxGameCreators::QRBImpact(float radius)
+{
+    return tFx_QRBImpact::Create(radius);
+}
+
+tFx_Base* tFxGameCreators::ADDBlast(float size)
+{
+    return tFx_ADDBlast::Create(size);
+}
+
+tFx_Base* tFxGameCreators::Probe()
+{
+    return tFx_Probe::Create();
+}
+
+tFx_Base* tFxGameCreators::Hypermass()
+{
+    return tFx_Hypermass::Create();
 }

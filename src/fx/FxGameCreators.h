@@ -18,4 +18,13 @@ public:
     tFx_Base* Pulsar() override;
     tFx_Base* Ethranian() override;
     tFx_Base* Explosion() override;
+    tFx_Base* Drone(int32_t style) override;
+    tFx_Base* Quellon() override;
+    tFx_Base* Plasma(int32_t sizeClass) override;
+    tFx_Base* PlasmaVent() override;
+    tFx_Base* QRB(float radius) override;
+    tFx_Base* QRBImpact(float radius) override;
+    tFx_Base* ADDBlast(float size) override;
+    tFx_Base* Probe() override;
+    tFx_Base* Hypermass() override;
 };

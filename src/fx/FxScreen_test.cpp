@@ -1,6 +1,6 @@
-// The flipbook effects drawn for real on the sample tree's textures, in both views: each
-// effect alone at the middle of a black screen, the camera at the origin looking down -z;
-// at the quad's centre the pixel shows the colour of the cell its Part picks (each sample
+// The flipbook, beam and seeker effects drawn for real on the sample tree's textures, in
+// both views: each effect alone at the middle of a black screen, the camera at the origin
+// looking down -z; at the quad's centre the pixel shows the colour of the cell its Part picks (each sample
 // cell has a palette colour of its own), outside the quad the clear colour; the corpses'
 // scattered sprites likewise at lone sprites' centres and away from all of them. The frames
 // are saved as PNGs under the build folder.
@@ -17,12 +17,17 @@
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "fx/FxCorpses.h"
+#include "fx/FxDrone.h"
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxHypermass.h"
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
+#include "fx/FxPlasma.h"
 #include "fx/FxPulsar.h"
+#include "fx/FxQRB.h"
+#include "fx/FxQRBImpact.h"
 #include "fx/FxShockwave.h"
 #include "fx/FxSystem.h"
 #include "fx/testing/FxCallView.h"
@@ -84,20 +89,24 @@ protected:
                                 const std::string& name)
     {
         effect.Setup(a, b, value);
+        return Render(name);
+    }
+    // One frame of the effects pass as the effects stand, seen through the camera.
+    nTesting::tScreenshot Render(const std::string& name, const tMatrix4& camera = tMatrix4(1))
+    {
         EXPECT_TRUE(fView->mSetClearColorRGB(0));
         fScreen->mStartFrame();
-        const tMatrix4 identity(1);
-        fView->mSetCameraMatrix(&identity);
+        fView->mSetCameraMatrix(&camera);
         tFxSystem::DrawEffects(*fView);
         EXPECT_TRUE(fView->mEndFrame());
         EXPECT_TRUE(fView->mPresent());
         return fScreen->mCapture(name + "_" + ViewName(GetParam()));
     }
-    // Where a camera-space point lands (pixel).
-    std::pair<int32_t, int32_t> OnScreen(const tVector3& point)
+    // Where a point lands (pixel), seen through the camera.
+    std::pair<int32_t, int32_t> OnScreen(const tVector3& point, const tMatrix4& camera = tMatrix4(1))
     {
         const tMatrix4 identity(1);
-        fView->mSetCameraMatrix(&identity);
+        fView->mSetCameraMatrix(&camera);
         fView->mSetObjectMatrix(&identity);
         float out[4];
         fView->mGetObjectToScreen().mTransformPoint4(out, &point);
@@ -243,6 +252,113 @@ TEST_P(FxBeamScreen, ARedLumenarIsRedAtItsMiddleAndTakesTheColourOfItsCellOnGLOn
     EXPECT_TRUE(Near(shot.At(x, y), {red, 0, 0}, "middle"));
     EXPECT_TRUE(Near(shot.At(x, 2), {0, 0, 0}, "above the beam"));
 }
+
+class FxSeekerScreen : public FxScreenTest {
+protected:
+    // The colour scaled by k.
+    static tRGB Scaled(tRGB c, float k)
+    {
+        return {static_cast<int>(c.fRed * k), static_cast<int>(c.fGreen * k), static_cast<int>(c.fBlue * k)};
+    }
+};
+
+TEST_P(FxSeekerScreen, TheQRBRingShowsCellEightOfFx2OnItsBandAt03Seconds)
+{
+    fClock.Set(0.3);
+    tFx_QRB* ring = tFx_QRB::Create(20.0f);
+    ASSERT_NE(ring, nullptr);
+    ring->Setup({0, 0, 7}, {0, 0, 7}, 0.5f);
+    tMatrix4 camera(1);
+    camera.mTranslateGlobal(0, 0, -60);
+    const nTesting::tScreenshot shot = Render("fx_qrb", camera);
+    // Half way across the band (radii 15 to 20), 45 degrees round.
+    const float r = 17.5f * 0.70710678f;
+    const auto [x, y] = OnScreen({r, r, 0}, camera);
+    EXPECT_TRUE(Near(shot.At(x, y), PaletteColour("fx2", 9), "band"));
+    EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {0, 0, 0}, "inside the band"));
+}
+
+TEST_P(FxSeekerScreen, ADronesTrailFollowsItsGlowAndDimsAfterStopWhenTheGlowGoes)
+{
+    fClock.Set(1.0);
+    tFx_Drone* drone = tFx_Drone::Create(2);
+    ASSERT_NE(drone, nullptr);
+    // Flying along x at 2 units a second, 4 units ahead of the camera.
+    double t = 1.0;
+    for (int32_t step = 0; step <= 70; ++step, t += 0.03) {
+        fClock.Set(t + 0.001);
+        drone->Setup({-2.0f + 0.06f * static_cast<float>(step), 0, -4}, {1, 0, 0}, 0.0f);
+        drone->Update();
+    }
+    const tVector3 head(-2.0f + 0.06f * 70, 0, -4);
+    const int32_t strip = 17 + drone->Row();
+    // Just off the trail's middle line, a unit behind the drone: sample 16 steps old.
+    const tVector3 behind = head - tVector3(1.0f, -0.07f, 0);
+    const float brightness = 1.0f - 16.5f / 64.0f;
+    const nTesting::tScreenshot lit = Render("fx_drone");
+    const auto [bx, by] = OnScreen(behind);
+    const auto [gx, gy] = OnScreen(head);
+    EXPECT_TRUE(Near(lit.At(bx, by), Scaled(PaletteColour("fx0", strip), brightness), "trail"));
+    // The glow: cell 3 of fx0 (row 1's) over the trail's newest end.
+    EXPECT_TRUE(Near(lit.At(gx - 4, gy - 4), PaletteColour("fx0", 4), "glow"));
+    drone->Stop();
+    fClock.Set(drone->LastSampleTime() + 0.48);
+    const nTesting::tScreenshot dim = Render("fx_drone_stopped");
+    EXPECT_TRUE(Near(dim.At(bx, by), Scaled(PaletteColour("fx0", strip), brightness * 0.5f), "dimmer trail"));
+    EXPECT_TRUE(Near(dim.At(gx + 6, gy - 6), {0, 0, 0}, "no glow"));
+}
+
+TEST_P(FxSeekerScreen, APlasmaHeadShowsItsFramesCell)
+{
+    fClock.Set(0.0);
+    tFx_Plasma* plasma = tFx_Plasma::Create(0);
+    ASSERT_NE(plasma, nullptr);
+    ExpectCell(Frame(*plasma, 10.0f, 0.0f, "fx_plasma"), "red-plasma", 0, "plasma head");
+}
+
+TEST_P(FxSeekerScreen, AQRBImpactAtPhase051ShowsTheSecondTexturesColour)
+{
+    tFx_QRBImpact* impact = tFx_QRBImpact::Create(20.0f);
+    ASSERT_NE(impact, nullptr);
+    const nTesting::tScreenshot shot = Frame(*impact, {0, -0.2f, 0}, {0, 0, -40}, 0.51f, "fx_qrbimpact");
+    EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), Scaled(PaletteColour("qrb-impact-long-2", 1), 0.66f), "dome"));
+    EXPECT_TRUE(Near(shot.At(2, 2), {0, 0, 0}, "corner"));
+}
+
+TEST_P(FxSeekerScreen, AHypermassShowsABlackRimAndABlueBandOnGLAndGreyOnTheSoftwareView)
+{
+    fClock.Set(0.0);
+    tFx_Hypermass* hypermass = tFx_Hypermass::Create();
+    ASSERT_NE(hypermass, nullptr);
+    // Lit from above by one white light, 70 units ahead.
+    tViewLight light{};
+    light.fType = 0;
+    light.fDirection = {0, 0, -1};
+    light.fColor = {1, 1, 1};
+    light.fRange = 1.0f;
+    fView->mSetLight(0, &light);
+    fView->mSetLightOn(0, true);
+    fView->mSetLighting(true);
+    const nTesting::tScreenshot shot = Frame(*hypermass, 70.0f, 1.0f, "fx_hypermass");
+    // The rim at 31 units out lies flat and black; the brightest band, where the funnel
+    // has sunk one unit, about 23 units out.
+    const auto [rx, ry] = OnScreen({-31.5f, 0, -72});
+    const auto [bx, by] = OnScreen({-23.0f, 0, -73});
+    EXPECT_TRUE(Near(shot.At(rx, ry), {0, 0, 0}, "rim"));
+    const tRGB band = Channels(shot.At(bx, by));
+    if (GetParam() == tViewKind::kGL) {
+        EXPECT_GT(band.fBlue, 40) << "band";
+        EXPECT_GT(band.fBlue, band.fGreen + 20) << "band";
+        EXPECT_LT(band.fRed, 16) << "band";
+    } else {
+        EXPECT_GT(band.fBlue, 40) << "band";
+        EXPECT_LE(std::abs(band.fRed - band.fBlue), 16) << "band";
+        EXPECT_LE(std::abs(band.fGreen - band.fBlue), 16) << "band";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, FxSeekerScreen, ::testing::Values(tViewKind::kSoftware, tViewKind::kGL),
+                         [](const ::testing::TestParamInfo<tViewKind>& info) { return ViewName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Views, FxBeamScreen, ::testing::Values(tViewKind::kSoftware, tViewKind::kGL),
                          [](const ::testing::TestParamInfo<tViewKind>& info) { return ViewName(info.param); });

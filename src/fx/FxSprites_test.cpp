@@ -239,6 +239,15 @@ const std::vector<tClassCase> kClasses{
     {"DisruptorMuzzleFlash", tFxKind::kDisruptorMuzzleFlash,
      [](tFxCreators& c) { return c.DisruptorMuzzleFlash(0.25f); }, 0.1f, 0.0f, 1},
     {"Vortane", tFxKind::kVortane, [](tFxCreators& c) { return c.Vortane(); }, 0.125f, 0.0f, 2, {0, 0, 3}},
+    {"Drone", tFxKind::kDrone, [](tFxCreators& c) { return c.Drone(1); }, 0.0f, 0.0f, 1, {1, 0, 0}},
+    {"Quellon", tFxKind::kQuellon, [](tFxCreators& c) { return c.Quellon(); }, 0.25f, 0.0f, 17, {0, 1, 0}},
+    {"Plasma", tFxKind::kPlasma, [](tFxCreators& c) { return c.Plasma(1); }, 0.1f, 0.5f, 1, {1, 0, 0}},
+    {"PlasmaVent", tFxKind::kExplosion, [](tFxCreators& c) { return c.PlasmaVent(); }, 0.0f, 0.5f, 1},
+    {"QRB", tFxKind::kQRB, [](tFxCreators& c) { return c.QRB(5.5f); }, 0.3f, 0.5f, 1},
+    {"QRBImpact", tFxKind::kQRBImpact, [](tFxCreators& c) { return c.QRBImpact(4.0f); }, 0.0f, 0.6f, 1, {0, 9, 0}},
+    {"ADDBlast", tFxKind::kADDBlast, [](tFxCreators& c) { return c.ADDBlast(2.5f); }, 0.1f, 0.0f, 3, {0, 30, 0}},
+    {"Probe", tFxKind::kProbe, [](tFxCreators& c) { return c.Probe(); }, 0.0f, 0.0f, 1, {1, 0, 0}},
+    {"Hypermass", tFxKind::kExplosion, [](tFxCreators& c) { return c.Hypermass(); }, 0.0f, 1.0f, 1},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};

@@ -7,6 +7,7 @@
 
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxBackgroundLayers.h"
+#include "fx/FxProbe.h"
 #include "fx/FxSprite.h"
 #include "fx/VQXTexMgr.h"
 #include "fx/present/FxBase.h"
@@ -29,6 +30,8 @@ constexpr std::array<tSharedTexture, kSharedTextureCount> kSharedTextures{{
 
 tClock gClock = &nPlatform::MonotonicMicros;
 tSphereTest gSphereTest;
+tGameTime gGameTime;
+tGameRate gGameRate;
 // The class textures loaded since start-up or the last Cleanup.
 std::vector<tClassTexture*> gClassTextures;
 
@@ -65,6 +68,14 @@ void SetClock(tClock clock) { gClock = clock != nullptr ? clock : &nPlatform::Mo
 
 void SetSphereTest(tSphereTest test) { gSphereTest = std::move(test); }
 
+void SetGameTime(tGameTime time) { gGameTime = std::move(time); }
+
+void SetGameRate(tGameRate rate) { gGameRate = std::move(rate); }
+
+double GameTime() { return gGameTime ? gGameTime() : static_cast<double>(fNow); }
+
+float GameRate() { return gGameRate ? gGameRate() : 1.0f; }
+
 bool Initialize()
 {
     for (size_t i = 0; i < kSharedTextures.size(); ++i)
@@ -95,13 +106,7 @@ void DrawEffects(tView3D& view)
             delete effect;
         effect = next;
     }
-    const bool depthBuffer = (view.mGetCaps() & kDepthBufferCap) != 0;
-    if (depthBuffer) {
-        view.mSetDepthTest(true);
-        view.mSetDepthWrite(false);
-    } else {
-        view.mSetDepthBuffer(false);
-    }
+    const bool depthBuffer = SetPassDepthState(view);
     const bool culling = static_cast<bool>(gSphereTest);
     for (tFx_Base* effect = fLiveEffects; effect != nullptr; effect = effect->Next()) {
         if (culling && effect->Culls() && effect->IsActive() && !gSphereTest(effect->Position(), effect->Radius()))
@@ -112,6 +117,18 @@ void DrawEffects(tView3D& view)
         view.mSetDepthWrite(true);
     else
         view.mSetDepthBuffer(false);
+}
+
+bool SetPassDepthState(tView3D& view)
+{
+    const bool depthBuffer = (view.mGetCaps() & kDepthBufferCap) != 0;
+    if (depthBuffer) {
+        view.mSetDepthTest(true);
+        view.mSetDepthWrite(false);
+    } else {
+        view.mSetDepthBuffer(false);
+    }
+    return depthBuffer;
 }
 
 uint32_t LoadTexture(std::string_view name, uint8_t flag, uint32_t parameter)
@@ -146,8 +163,10 @@ void Cleanup()
         gClassTextures.back()->Release();
 }
 
-// Nothing is pooled by the effects of this library.
-void Shutdown() {}
+void Shutdown()
+{
+    nProbeCellPool::Free();
+}
 
 void tClassTexture::Acquire()
 {

@@ -29,11 +29,25 @@ void SetClock(tClock clock);
 using tSphereTest = std::function<bool(const tVector3& centre, float radius)>;
 void SetSphereTest(tSphereTest test);
 
+// The game clock, for what ages in game time (plasma sparks) or moves at the game's rate
+// (probe cells): seconds, and the clock's rate (0 while paused). The program binds them
+// with the game clock. Empty: the effect clock's time and rate 1.
+using tGameTime = std::function<double()>;
+using tGameRate = std::function<float()>;
+void SetGameTime(tGameTime time);
+void SetGameRate(tGameRate rate);
+double GameTime();
+float GameRate();
+
 // Loads "fx0" to "fx6" (fx5 with texture flag 1), starts the clock (frame time 0) and
 // the space background layers; true.
 bool Initialize();
 void UpdateClock();
 void DrawEffects(tView3D& view);
+// The effects pass's depth state: with a depth buffer (caps bit 0x10) depth test on and
+// depth writes off, else depth buffering off; whether the view has a depth buffer. An
+// effect that draws a model sets it again afterwards.
+bool SetPassDepthState(tView3D& view);
 // "assets/textures/<name>.bmp", else ".pcx", through the game texture manager with
 // upload now; 0 when neither loads, and for an empty name or one holding '/', '\\', ':'
 // or "..".

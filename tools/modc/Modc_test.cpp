@@ -45,6 +45,7 @@ const tSample kSamples[] = {
     {"asteroids/IceM", 1, 1, 0, {3 * 5}, 1},
     {"asteroids/IceL", 1, 1, 0, {4 * 6}, 1},
     {"xwp/xwp", 1, 1, 0, {8}, 1},
+    {"missile/missile", 1, 1, 0, {8 + 1}, 1},
 };
 
 // Models draw with front-face mode 6: a front face's corners run clockwise seen from

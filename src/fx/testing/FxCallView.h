@@ -34,6 +34,8 @@ public:
 
     std::vector<tFxCall> fCalls;
     std::vector<tVertex> fVertices;
+    // The normal each vertex was given.
+    std::vector<tVector3> fNormals;
     // The kind of each primitive begun.
     std::vector<int32_t> fPrimitives;
 
@@ -43,6 +45,7 @@ public:
     {
         fCalls.clear();
         fVertices.clear();
+        fNormals.clear();
         fPrimitives.clear();
     }
     // The names of the calls, in order.
@@ -93,12 +96,14 @@ public:
     {
         Log("vertex", {v->fX, v->fY, v->fZ}, 0);
         fVertices.push_back({*v, fU, fV, fColour, fTexture});
+        fNormals.push_back(fNormal);
     }
     void mTexCoord(float u, float v) override
     {
         Log("texcoord", {u, v}, 0);
         fU = u, fV = v;
     }
+    void mNormalV(const tVector3* n) override { fNormal = *n; }
     void mTexCoordV(const float* uv) override { mTexCoord(uv[0], uv[1]); }
     void mColor(float red, float green, float blue) override
     {
@@ -175,6 +180,7 @@ private:
 
     float fU = 0, fV = 0;
     tVector3 fColour{1, 1, 1};
+    tVector3 fNormal{0, 0, 0};
     uint32_t fTexture = 0;
     bool fHint = false;
     int32_t fFill = 10;

@@ -15,6 +15,8 @@ protected:
     {
         tFxSystem::Cleanup();
         tFxSystem::SetSphereTest({});
+        tFxSystem::SetGameTime({});
+        tFxSystem::SetGameRate({});
         tFxSystem::fCameraMatrix = tMatrix4{1};
         FxTest::TearDown();
     }
