@@ -1,5 +1,7 @@
 #include "fx/FxGameCreators.h"
 
+#include <utility>
+
 #include "fx/FxCorpses.h"
 #include "fx/FxDisruptor.h"
 #include "fx/FxDisruptorMuzzleFlash.h"
@@ -11,6 +13,7 @@
 #include "fx/FxPulsar.h"
 #include "fx/FxShockwave.h"
 #include "fx/FxVortane.h"
+#include "fx/FxVortaneBlast.h"
 #include "fx/FxYorlExplosion.h"
 
 tFx_Base* tFxGameCreators::Lumenar(const tVector3& colour)
@@ -76,4 +79,10 @@ tFx_Base* tFxGameCreators::Ethranian()
 tFx_Base* tFxGameCreators::Explosion()
 {
     return tFx_Explosion::Create();
+}
+
+tFx_Base* tFxGameCreators::VortaneBlast(float duration, int32_t targetID, tFxShipLookup ship, const tVector3& point,
+                                        float size)
+{
+    return tFx_VortaneBlast::Create(duration, targetID, std::move(ship), point, size);
 }

@@ -18,4 +18,6 @@ public:
     tFx_Base* Pulsar() override;
     tFx_Base* Ethranian() override;
     tFx_Base* Explosion() override;
+    tFx_Base* VortaneBlast(float duration, int32_t targetID, tFxShipLookup ship, const tVector3& point,
+                           float size) override;
 };

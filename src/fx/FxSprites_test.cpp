@@ -239,6 +239,14 @@ const std::vector<tClassCase> kClasses{
     {"DisruptorMuzzleFlash", tFxKind::kDisruptorMuzzleFlash,
      [](tFxCreators& c) { return c.DisruptorMuzzleFlash(0.25f); }, 0.1f, 0.0f, 1},
     {"Vortane", tFxKind::kVortane, [](tFxCreators& c) { return c.Vortane(); }, 0.125f, 0.0f, 2, {0, 0, 3}},
+    {"VortaneBlast", tFxKind::kVortaneBlast,
+     [](tFxCreators& c) {
+         return c.VortaneBlast(
+             2.5f, 1,
+             [](int32_t, const tVector3&, float& radius, tVector3& world) { return radius = 5, world = {5, 0, 0}, true; },
+             {5, 0, 0}, 0.0f);
+     },
+     0.25f, 0.0f, 25, {0, 10, 0}},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};
