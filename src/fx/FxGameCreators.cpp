@@ -8,10 +8,15 @@
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxFusionCannon.h"
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
 #include "fx/FxPulsar.h"
+#include "fx/FxQXLPulse.h"
+#include "fx/FxQXLWave.h"
 #include "fx/FxShockwave.h"
+#include "fx/FxTractor.h"
+#include "fx/FxTransporter.h"
 #include "fx/FxVortane.h"
 #include "fx/FxVortaneBlast.h"
 #include "fx/FxYorlExplosion.h"
@@ -85,4 +90,29 @@ tFx_Base* tFxGameCreators::VortaneBlast(float duration, int32_t targetID, tFxShi
                                         float size)
 {
     return tFx_VortaneBlast::Create(duration, targetID, std::move(ship), point, size);
+}
+
+tFx_Base* tFxGameCreators::FusionCannon(float duration)
+{
+    return tFx_FusionCannon::Create(duration);
+}
+
+tFx_Base* tFxGameCreators::QXLWave()
+{
+    return tFx_QXLWave::Create();
+}
+
+tFx_Base* tFxGameCreators::QXLPulse()
+{
+    return tFx_QXLPulse::Create();
+}
+
+tFx_Base* tFxGameCreators::Tractor()
+{
+    return tFx_Tractor::Create();
+}
+
+tFx_Base* tFxGameCreators::Transporter(float duration)
+{
+    return tFx_Transporter::Create(duration);
 }

@@ -247,6 +247,13 @@ const std::vector<tClassCase> kClasses{
              {5, 0, 0}, 0.0f);
      },
      0.25f, 0.0f, 25, {0, 10, 0}},
+    {"FusionCannon", tFxKind::kFusionCannon, [](tFxCreators& c) { return c.FusionCannon(2.5f); }, 0.125f, 0.5f, 2,
+     {10, 0, 0}},
+    {"QXLWave", tFxKind::kQXLWave, [](tFxCreators& c) { return c.QXLWave(); }, 0.1f, 0.5f, 1, {10, 0, 0}},
+    {"QXLPulse", tFxKind::kQXLPulse, [](tFxCreators& c) { return c.QXLPulse(); }, 0.5f, 1.0f, 50, {10, 0, 0}},
+    {"Tractor", tFxKind::kTractor, [](tFxCreators& c) { return c.Tractor(); }, 0.1f, 1.0f, 13, {0, 10, 0}},
+    {"Transporter", tFxKind::kTransporter, [](tFxCreators& c) { return c.Transporter(2.5f); }, 1.25f, 1.0f, 100,
+     {10, 0, 0}},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CORE/vxr3d/view3d/View3D.h"
@@ -29,6 +30,7 @@ constexpr std::array<tSharedTexture, kSharedTextureCount> kSharedTextures{{
 
 tClock gClock = &nPlatform::MonotonicMicros;
 tSphereTest gSphereTest;
+tGameTime gGameTime;
 // The class textures loaded since start-up or the last Cleanup.
 std::vector<tClassTexture*> gClassTextures;
 
@@ -64,6 +66,10 @@ bool SafeName(std::string_view name)
 void SetClock(tClock clock) { gClock = clock != nullptr ? clock : &nPlatform::MonotonicMicros; }
 
 void SetSphereTest(tSphereTest test) { gSphereTest = std::move(test); }
+
+void SetGameTime(tGameTime time) { gGameTime = std::move(time); }
+
+double GameSeconds() { return gGameTime ? gGameTime() : static_cast<double>(fNow); }
 
 bool Initialize()
 {

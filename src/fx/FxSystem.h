@@ -29,6 +29,12 @@ void SetClock(tClock clock);
 using tSphereTest = std::function<bool(const tVector3& centre, float radius)>;
 void SetSphereTest(tSphereTest test);
 
+// The game's time in seconds, for the effects that follow the game rather than the
+// effect clock; whoever binds the effects binds it. Empty: the effect clock.
+using tGameTime = std::function<double()>;
+void SetGameTime(tGameTime time);
+double GameSeconds();
+
 // Loads "fx0" to "fx6" (fx5 with texture flag 1), starts the clock (frame time 0) and
 // the space background layers; true.
 bool Initialize();
