@@ -3,6 +3,7 @@
 // counting, so that a benchmark times the shared front end alone.
 #include <cstdint>
 
+#include "CORE/vxr3d/math/Matrix4.h"
 #include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 
 class tCountingView3D : public tRecordingView3D {
@@ -16,3 +17,15 @@ public:
     bool mDrawPoints(uint32_t, int32_t) override { return true; }
     uint64_t fDrawn = 0;
 };
+
+// The effects benchmarks' view: 640 x 480, a 45-degree perspective, every capability and
+// the camera moved by (1, 2, -3).
+inline void OpenEffectsView(tCountingView3D& view)
+{
+    view.mOpen(640, 480);
+    view.mSetPerspective(45.0f, 1.0f, 1000.0f);
+    view.fCaps = 63;
+    tMatrix4 camera{1};
+    camera.mTranslateGlobal(1.0f, 2.0f, -3.0f);
+    view.mSetCameraMatrix(&camera);
+}

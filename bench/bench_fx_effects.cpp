@@ -47,16 +47,6 @@ std::vector<tPlaced> Placements()
     return placed;
 }
 
-void OpenView(tCountingView3D& view)
-{
-    view.mOpen(640, 480);
-    view.mSetPerspective(45.0f, 1.0f, 1000.0f);
-    view.fCaps = 63;
-    tMatrix4 camera{1};
-    camera.mTranslateGlobal(1.0f, 2.0f, -3.0f);
-    view.mSetCameraMatrix(&camera);
-}
-
 // The baseline's sprite: the settings, the camera-space point, the quad and the
 // settings back, as the classes make them.
 void PlainSprite(tView3D& view, const tVector3& at, uint32_t texture, const nFxSprite::tCell& c, float h,
@@ -97,7 +87,7 @@ float Fraction(float x) { return x - std::floor(x); }
 void BM_MixedSprites(benchmark::State& state)
 {
     tCountingView3D view;
-    OpenView(view);
+    OpenEffectsView(view);
     tFxSystem::fNow = 3.3f;
     const std::vector<tPlaced> placed = Placements();
     for (const tPlaced& p : placed) {
@@ -179,7 +169,7 @@ BENCHMARK(BM_MixedSprites)->Unit(benchmark::kMicrosecond);
 void BM_CulledPass(benchmark::State& state)
 {
     tCountingView3D view;
-    OpenView(view);
+    OpenEffectsView(view);
     const tFxSystem::tSphereTest test = [](const tVector3& centre, float radius) { return centre.fZ + radius > 0.0f; };
     tFxSystem::SetSphereTest(test);
     // The baseline's records: the state the pass reads of each effect.

@@ -40,6 +40,20 @@ tMatrix4 BoltMatrix(const tVector3& origin, const tVector3& direction)
     return Frame(side, up, direction, origin);
 }
 
+bool EnterBeamFrame(tView3D& view, const tVector3& start, const tVector3& end, float& length)
+{
+    view.mSetCameraMatrix(&tFxSystem::fCameraMatrix);
+    view.mSetObjectMatrix(&nFxSprite::Identity());
+    tVector3 d = end - start;
+    length = d.mLength();
+    if (length == 0.0f)
+        return false;
+    d.mNormalize();
+    const tMatrix4 object = BoltMatrix(start, d);
+    view.mSetObjectMatrix(&object);
+    return true;
+}
+
 int16_t EngineAngle(float units)
 {
     const int64_t whole = std::llround(static_cast<double>(units));

@@ -24,6 +24,12 @@ tMatrix4 BeamMatrix(const tVector3& origin, const tVector3& direction);
 // normalised (a zero vector stays zero), then the direction; translation the origin.
 tMatrix4 BoltMatrix(const tVector3& origin, const tVector3& direction);
 
+// The frame of a beam from start to end: the camera matrix tFxSystem::fCameraMatrix and
+// the object matrix the identity, then, when the points differ, the bolt matrix at start
+// along the beam, so that the beam runs along z from 0 to its length. False (the object
+// matrix left at the identity) for equal points.
+bool EnterBeamFrame(tView3D& view, const tVector3& start, const tVector3& end, float& length);
+
 // The 16-bit engine angle of units (8192 a turn): rounded to the nearest whole number and
 // masked to 16 bits.
 int16_t EngineAngle(float units);

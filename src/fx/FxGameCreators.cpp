@@ -1,5 +1,7 @@
 #include "fx/FxGameCreators.h"
 
+#include <utility>
+
 #include "fx/FxADDBlast.h"
 #include "fx/FxCorpses.h"
 #include "fx/FxDisruptor.h"
@@ -8,6 +10,7 @@
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxFusionCannon.h"
 #include "fx/FxHypermass.h"
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
@@ -17,8 +20,13 @@
 #include "fx/FxQRB.h"
 #include "fx/FxQRBImpact.h"
 #include "fx/FxQuellon.h"
+#include "fx/FxQXLPulse.h"
+#include "fx/FxQXLWave.h"
 #include "fx/FxShockwave.h"
+#include "fx/FxTractor.h"
+#include "fx/FxTransporter.h"
 #include "fx/FxVortane.h"
+#include "fx/FxVortaneBlast.h"
 #include "fx/FxYorlExplosion.h"
 
 tFx_Base* tFxGameCreators::Lumenar(const tVector3& colour)
@@ -129,4 +137,33 @@ tFx_Base* tFxGameCreators::Probe()
 tFx_Base* tFxGameCreators::Hypermass()
 {
     return tFx_Hypermass::Create();
+tFx_Base* tFxGameCreators::VortaneBlast(float duration, int32_t targetID, tFxShipLookup ship, const tVector3& point,
+                                        float size)
+{
+    return tFx_VortaneBlast::Create(duration, targetID, std::move(ship), point, size);
+}
+
+tFx_Base* tFxGameCreators::FusionCannon(float duration)
+{
+    return tFx_FusionCannon::Create(duration);
+}
+
+tFx_Base* tFxGameCreators::QXLWave()
+{
+    return tFx_QXLWave::Create();
+}
+
+tFx_Base* tFxGameCreators::QXLPulse()
+{
+    return tFx_QXLPulse::Create();
+}
+
+tFx_Base* tFxGameCreators::Tractor()
+{
+    return tFx_Tractor::Create();
+}
+
+tFx_Base* tFxGameCreators::Transporter(float duration)
+{
+    return tFx_Transporter::Create(duration);
 }

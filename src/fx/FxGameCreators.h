@@ -27,4 +27,11 @@ public:
     tFx_Base* ADDBlast(float size) override;
     tFx_Base* Probe() override;
     tFx_Base* Hypermass() override;
+    tFx_Base* VortaneBlast(float duration, int32_t targetID, tFxShipLookup ship, const tVector3& point,
+                           float size) override;
+    tFx_Base* FusionCannon(float duration) override;
+    tFx_Base* QXLWave() override;
+    tFx_Base* QXLPulse() override;
+    tFx_Base* Tractor() override;
+    tFx_Base* Transporter(float duration) override;
 };

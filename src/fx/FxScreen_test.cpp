@@ -21,6 +21,7 @@
 #include "fx/FxEthranian.h"
 #include "fx/FxExplosion.h"
 #include "fx/FxFissure.h"
+#include "fx/FxFusionCannon.h"
 #include "fx/FxHypermass.h"
 #include "fx/FxLumenar.h"
 #include "fx/FxMineBlast.h"
@@ -29,6 +30,9 @@
 #include "fx/FxQRB.h"
 #include "fx/FxQRBImpact.h"
 #include "fx/FxShockwave.h"
+#include "fx/FxTractor.h"
+#include "fx/FxTransporter.h"
+#include "fx/FxVortaneBlast.h"
 #include "fx/FxSystem.h"
 #include "fx/testing/FxCallView.h"
 #include "fx/testing/ScreenViews.h"
@@ -251,6 +255,73 @@ TEST_P(FxBeamScreen, ARedLumenarIsRedAtItsMiddleAndTakesTheColourOfItsCellOnGLOn
     const int32_t red = GetParam() == tViewKind::kGL ? 5 * PaletteColour("fx1", 17).fRed / 16 : 143;
     EXPECT_TRUE(Near(shot.At(x, y), {red, 0, 0}, "middle"));
     EXPECT_TRUE(Near(shot.At(x, 2), {0, 0, 0}, "above the beam"));
+}
+
+TEST_P(FxBeamScreen, AFusionTongueShowsItsCellAlongTheShot)
+{
+    fClock.Set(5.0);
+    tFx_Base* shot = tFx_FusionCannon::Create(2.5f);
+    ASSERT_NE(shot, nullptr);
+    fClock.Set(5.125);
+    const int32_t frame = tFx_FusionCannon::TongueFrame(tFxSystem::fNow);
+    const nTesting::tScreenshot shot1 = Frame(*shot, {-4, 0, -20}, {4, 0, -20}, 0.0f, "fx_fusion");
+    // Past the muzzle flash (half size 5 about the firing point), inside the tongue.
+    const auto [x, y] = OnScreen({4.0f, 0.0f, -20.0f});
+    EXPECT_TRUE(Near(shot1.At(x, y), PaletteColour("fx6", 17 + frame), "tongue"));
+    EXPECT_TRUE(Near(shot1.At(x, 2), {0, 0, 0}, "above the tongue"));
+}
+
+TEST_P(FxBeamScreen, AVortaneBlastNearItsEndShowsFlashFrameSixAtTheImpactPoint)
+{
+    fClock.Set(5.0);
+    const tVector3 impact(0, 0, -60);
+    tFx_Base* blast = tFx_VortaneBlast::Create(
+        2.5f, 1,
+        [&impact](int32_t, const tVector3&, float& radius, tVector3& world) { return radius = 5, world = impact, true; },
+        {5, 0, 0}, 0.0f);
+    ASSERT_NE(blast, nullptr);
+    fClock.Set(5.0 + 2.25);
+    const nTesting::tScreenshot shot = Frame(*blast, {-200, 0, -60}, {-5, 0, -60}, 0.9f, "fx_vortaneblast");
+    ExpectCell(shot, "fx4", 6, "closing flash");
+}
+
+TEST_P(FxBeamScreen, ATractorIsBlueNearItsSourceAndBlackAtItsTarget)
+{
+    fClock.Set(5.0);
+    tFx_Base* beam = tFx_Tractor::Create();
+    ASSERT_NE(beam, nullptr);
+    // Close to the source, between the first two rings (half a unit apart, each 0.2 deep):
+    // the spike at 0.96 of its colour.
+    const nTesting::tScreenshot near = Frame(*beam, {0, 0, -3}, {6, 0, -3}, 1.0f, "fx_tractor_source");
+    const auto [x, y] = OnScreen({0.25f, 0.0f, -3.0f});
+    EXPECT_TRUE(Near(near.At(x, y), {73, 88, 240}, "near the source"));
+    EXPECT_TRUE(Near(near.At(x, 2), {0, 0, 0}, "above the beam"));
+    // The whole beam in view: black where it meets the target.
+    const nTesting::tScreenshot whole = Frame(*beam, {-10, 0, -20}, {8, 0, -20}, 1.0f, "fx_tractor");
+    const auto [tx, ty] = OnScreen({7.9f, 0.0f, -20.0f});
+    EXPECT_TRUE(Near(whole.At(tx, ty), {0, 0, 0}, "at the target"));
+}
+
+TEST_P(FxBeamScreen, ATransporterAtHalfTimeIsBrightestNearItsMiddle)
+{
+    fClock.Set(5.0);
+    ResetRandomUnitFloat();
+    tFx_Base* beam = tFx_Transporter::Create(2.5f);
+    ASSERT_NE(beam, nullptr);
+    fClock.Set(6.25);
+    const nTesting::tScreenshot shot = Frame(*beam, {-10, 0, -30}, {10, 0, -30}, 0.0f, "fx_transporter");
+    // The light in each fifth of the stream's length.
+    std::vector<int64_t> fifths(5, 0);
+    const int32_t left = OnScreen({-10.0f, 0.0f, -30.0f}).first, right = OnScreen({10.0f, 0.0f, -30.0f}).first;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = std::max(left, 0); x < std::min(right, kWidth); ++x) {
+            const tRGB c = Channels(shot.At(x, y));
+            fifths[static_cast<size_t>(5 * (x - left) / (right - left))] += c.fRed + c.fGreen + c.fBlue;
+        }
+    EXPECT_GT(fifths[2], 0);
+    EXPECT_GT(fifths[2], fifths[0]);
+    EXPECT_GT(fifths[2], fifths[4]);
+    EXPECT_GT(fifths[1] + fifths[2] + fifths[3], 4 * (fifths[0] + fifths[4]));
 }
 
 class FxSeekerScreen : public FxScreenTest {

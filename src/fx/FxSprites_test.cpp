@@ -248,6 +248,21 @@ const std::vector<tClassCase> kClasses{
     {"ADDBlast", tFxKind::kADDBlast, [](tFxCreators& c) { return c.ADDBlast(2.5f); }, 0.1f, 0.0f, 3, {0, 30, 0}},
     {"Probe", tFxKind::kProbe, [](tFxCreators& c) { return c.Probe(); }, 0.0f, 0.0f, 1, {1, 0, 0}},
     {"Hypermass", tFxKind::kExplosion, [](tFxCreators& c) { return c.Hypermass(); }, 0.0f, 1.0f, 1},
+    {"VortaneBlast", tFxKind::kVortaneBlast,
+     [](tFxCreators& c) {
+         return c.VortaneBlast(
+             2.5f, 1,
+             [](int32_t, const tVector3&, float& radius, tVector3& world) { return radius = 5, world = {5, 0, 0}, true; },
+             {5, 0, 0}, 0.0f);
+     },
+     0.25f, 0.0f, 25, {0, 10, 0}},
+    {"FusionCannon", tFxKind::kFusionCannon, [](tFxCreators& c) { return c.FusionCannon(2.5f); }, 0.125f, 0.5f, 2,
+     {10, 0, 0}},
+    {"QXLWave", tFxKind::kQXLWave, [](tFxCreators& c) { return c.QXLWave(); }, 0.1f, 0.5f, 1, {10, 0, 0}},
+    {"QXLPulse", tFxKind::kQXLPulse, [](tFxCreators& c) { return c.QXLPulse(); }, 0.5f, 1.0f, 50, {10, 0, 0}},
+    {"Tractor", tFxKind::kTractor, [](tFxCreators& c) { return c.Tractor(); }, 0.1f, 1.0f, 13, {0, 10, 0}},
+    {"Transporter", tFxKind::kTransporter, [](tFxCreators& c) { return c.Transporter(2.5f); }, 1.25f, 1.0f, 100,
+     {10, 0, 0}},
 };
 
 class FxClasses : public FxSpriteTest, public testing::WithParamInterface<tClassCase> {};

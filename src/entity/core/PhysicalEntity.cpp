@@ -152,13 +152,19 @@ const tMatrix4& tPhysicalEntity::GetTransform(bool force)
     if (frame == fTransformFrame && !force)
         return fTransform;
     fTransformFrame = frame;
-    fTransform.mSetIdentity();
-    fTransform.mSetTranslation(fCurrPos.fX, fCurrPos.fY, fCurrPos.fZ);
-    fTransform.mRotateX(static_cast<int16_t>(kAngleTurn / 4));
-    fTransform.mRotateY(static_cast<int16_t>(fRotY));
-    fTransform.mRotateZ(static_cast<int16_t>(fRotZ));
-    fTransform.mRotateX(static_cast<int16_t>(fRotX));
+    fTransform = CurrentTransform();
     return fTransform;
+}
+
+tMatrix4 tPhysicalEntity::CurrentTransform() const
+{
+    tMatrix4 transform;
+    transform.mSetTranslation(fCurrPos.fX, fCurrPos.fY, fCurrPos.fZ);
+    transform.mRotateX(static_cast<int16_t>(kAngleTurn / 4));
+    transform.mRotateY(static_cast<int16_t>(fRotY));
+    transform.mRotateZ(static_cast<int16_t>(fRotZ));
+    transform.mRotateX(static_cast<int16_t>(fRotX));
+    return transform;
 }
 
 void tPhysicalEntity::LocalToWorld(tVector3& out, const tVector3& point, bool force)

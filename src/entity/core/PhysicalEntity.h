@@ -61,6 +61,9 @@ public:
     virtual void DealDamage(int32_t sourceID, uint16_t facing, int32_t amount, uint32_t key, uint8_t kind);
     // Rebuilt when the manager's step count has moved on since the last build, or forced.
     virtual const tMatrix4& GetTransform(bool force);
+    // The transform of the current position and rotation, built afresh; the kept one is
+    // left alone (drawing code reads a ship through it).
+    tMatrix4 CurrentTransform() const;
     virtual void LocalToWorld(tVector3& out, const tVector3& point, bool force);
     void TransformPoint(tVector3& out, const tVector3& point) { LocalToWorld(out, point, false); }
     virtual bool IsMobile() const { return false; }

@@ -224,6 +224,35 @@ TEST(VortaneBlast, GlowsAtTheWeakestFacingOfAShip)
     EXPECT_EQ(light.fPosition, tVector3(0, 0, 0));
 }
 
+TEST(VortaneBlast, ItsEffectAsksTheLivingShipForItsRadiusAndAPointOfItsFrameAndIsPlacedOnItselfOnceTheShipGoes)
+{
+    tWeaponWorld world;
+    tEntityShip* ship = world.AddWeaponShip(kRemote, {40, -10, 0});
+    ship->SetRotation(0, 0, 2048);
+    auto* blast = tEntity_VortaneBlast::Allocate(world.fManager, kRemote, 1);
+    blast->fID = 62;
+    blast->SetPosition({5, 6, 7});
+    ASSERT_TRUE(world.fManager.AddEntity(blast));
+    ASSERT_TRUE(world.fFx.fVortaneShip);
+    float radius = 0;
+    tVector3 point;
+    ASSERT_TRUE(world.fFx.fVortaneShip(kRemote, {1, 2, 3}, radius, point));
+    EXPECT_EQ(radius, ship->GetRadius());
+    tVector3 expected;
+    ship->LocalToWorld(expected, {1, 2, 3}, true);
+    EXPECT_EQ(point, expected);
+    EXPECT_FALSE(world.fFx.fVortaneShip(kRemote + 1, {1, 2, 3}, radius, point));
+    world.fRealMicros += 0.1e6;
+    world.fManager.RunSimulationStep(0.0f);
+    ASSERT_FALSE(world.fFx.fMade[0].fEffect->fPlaced.empty());
+    EXPECT_EQ(world.fFx.fMade[0].fEffect->fPlaced.back().fTo, tVector3(40, -10, 0));
+    world.fManager.RemoveEntity(kRemote);
+    EXPECT_FALSE(world.fFx.fVortaneShip(kRemote, {1, 2, 3}, radius, point));
+    world.fRealMicros += 0.1e6;
+    world.fManager.RunSimulationStep(0.0f);
+    EXPECT_EQ(world.fFx.fMade[0].fEffect->fPlaced.back().fTo, tVector3(5, 6, 7));
+}
+
 TEST(VortaneBlast, ANonShipTargetKeepsTheUnitPointAndTheLightStaysAtTheBlast)
 {
     tWeaponWorld world;

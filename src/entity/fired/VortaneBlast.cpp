@@ -9,6 +9,18 @@
 #include "fx/present/FxBase.h"
 #include "shipsys/set/ShipSystems.h"
 
+tFxShipLookup tEntity_VortaneBlast::ShipLookup(const tEntityMgr& manager)
+{
+    return [&manager](int32_t id, const tVector3& local, float& radius, tVector3& world) {
+        tEntityShip* ship = tEntityShip::Of(manager.GetShip(id));
+        if (ship == nullptr || !ship->fIsAlive)
+            return false;
+        radius = ship->GetRadius();
+        ship->CurrentTransform().mTransformPointTo(&world, &local);
+        return true;
+    };
+}
+
 tEntity_VortaneBlast* tEntity_VortaneBlast::Allocate(tEntityMgr& manager, int32_t targetID, int32_t damage)
 {
     return new (std::nothrow) tEntity_VortaneBlast(manager, targetID, damage);
@@ -29,7 +41,8 @@ tEntity_VortaneBlast::tEntity_VortaneBlast(tEntityMgr& manager, int32_t targetID
         const float angle = static_cast<float>(weakest) * std::numbers::pi_v<float> / 3.0f;
         fAttachment = tVector3{std::cos(angle), std::sin(angle), 0.0f} * ship->GetRadius();
     }
-    TakeEffect(tFxKind::kVortaneBlast, Manager().Effects().VortaneBlast(2.5f, targetID, fAttachment, static_cast<float>(fBlastDamage) * 10.0f));
+    TakeEffect(tFxKind::kVortaneBlast, Manager().Effects().VortaneBlast(2.5f, targetID, ShipLookup(manager), fAttachment,
+                                                                        static_cast<float>(fBlastDamage) * 10.0f));
     fBirthTime = manager.RealMicros();
 }
 
@@ -40,7 +53,7 @@ void tEntity_VortaneBlast::PostUpdate()
     if (fEffect == nullptr)
         return;
     const tEntity* target = Manager().GetEntity(fTargetID);
-    fEffect->Setup(fCurrPos, target != nullptr ? target->GetPosition() : tVector3{0, 0, 0}, fScale);
+    fEffect->Setup(fCurrPos, target != nullptr ? target->GetPosition() : fCurrPos, fScale);
 }
 
 void tEntity_VortaneBlast::Destroy()

@@ -1,10 +1,12 @@
 #pragma once
 // tEntity_VortaneBlast: the glow a Vortane charge leaves on its target, at the ship's
 // weakest shield facing (the lowest of equals), for 2.5 s of real time. A target that is
-// no ship glows at (1, 0, 0) of it and the light stays at the blast.
+// no ship glows at (1, 0, 0) of it and the light stays at the blast. Its effect is placed
+// from the blast to the target's centre, or to the blast itself once the target is gone.
 #include <cstdint>
 
 #include "entity/fired/Blast.h"
+#include "fx/present/FxBase.h"
 
 class tEntity_VortaneBlast : public tEntity_Blast {
 public:
@@ -22,6 +24,9 @@ public:
 
     int32_t GetBlastDamage() const { return fBlastDamage; }
     const tVector3& GetAttachment() const { return fAttachment; }
+    // What the blast's effect asks of the struck ship: the living ship of the id on the
+    // manager, read without touching it.
+    static tFxShipLookup ShipLookup(const tEntityMgr& manager);
 
 private:
     int32_t fBlastDamage = 0;

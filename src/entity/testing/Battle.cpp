@@ -722,6 +722,8 @@ void tBattle::Finish(int32_t side)
     for (const auto& [id, sender] : peer.fDropped)
         ++counts.fDropped[{id, sender}];
     counts.fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
+    counts.fLockstepState = peer.fSequences.fLockstep.fValue;
+    counts.fSetupState = peer.fSequences.fSetupState.fValue;
     counts.fAlive.clear();
     for (const int32_t ship : counts.fShips) {
         counts.fAlive.push_back(LiveSetOf(peer, ship) != nullptr);

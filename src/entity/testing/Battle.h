@@ -117,6 +117,10 @@ struct tBattleCounts {
     std::vector<tShipRecords> fRecords;
     // The minds' lines of this side, when the battle has minds.
     std::vector<std::string> fMinds;
+    // The states of this peer's sequences at the end: the shared and the entity code's
+    // (one state), and the set-up sequence's.
+    uint32_t fLockstepState = 0;
+    uint32_t fSetupState = 0;
 };
 
 struct tBattleEnd {
@@ -143,6 +147,8 @@ public:
     const std::string& Error() const { return fError; }
     // The temporary folder the battle reads from.
     std::string Folder() const;
+    // Peer A's game time in seconds (what a drawing machine's game clock reads).
+    double GameSecondsA() const { return fA.fGameSeconds; }
 
     tBattleEnd RunInProcess(const tFrameSink& sink);
     // Side 0 is peer A (the host), side 1 peer B; the other side runs the same call.

@@ -17,6 +17,7 @@
 // installs its own (InstallFxCreators); a world may bind its own set instead. Main
 // thread only.
 #include <cstdint>
+#include <functional>
 
 #include "CORE/vxr3d/math/Vector3.h"
 
@@ -124,6 +125,10 @@ constexpr float FxScaleOf(tFxKind kind)
     }
 }
 
+// What an effect may ask of a ship: its radius and a point of its own frame in world
+// space; false when no ship has the id. Read-only: drawing never changes the world.
+using tFxShipLookup = std::function<bool(int32_t shipID, const tVector3& local, float& radius, tVector3& world)>;
+
 class tFxCreators {
 public:
     virtual ~tFxCreators() = default;
@@ -149,10 +154,12 @@ public:
     virtual tFx_Base* ADDBlast(float size) { return (void)size, nullptr; }
     // duration in seconds.
     virtual tFx_Base* MineBlast(float duration) { return (void)duration, nullptr; }
-    // Glows at point (in the target's frame) for duration seconds.
-    virtual tFx_Base* VortaneBlast(float duration, int32_t targetID, const tVector3& point, float size)
+    // Glows at point (in the frame of the ship targetID) for duration seconds; the blast
+    // asks the lookup about the ship, so it never holds a ship that is gone.
+    virtual tFx_Base* VortaneBlast(float duration, int32_t targetID, tFxShipLookup ship, const tVector3& point,
+                                   float size)
     {
-        (void)duration, (void)targetID, (void)point, (void)size;
+        (void)duration, (void)targetID, (void)ship, (void)point, (void)size;
         return nullptr;
     }
     virtual tFx_Base* Tractor() { return nullptr; }

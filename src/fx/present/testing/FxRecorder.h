@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fx/present/FxBase.h"
@@ -75,9 +76,11 @@ public:
     tFx_Base* YorlExplosion() override { return Make("YorlExplosion"); }
     tFx_Base* ADDBlast(float size) override { return Make("ADDBlast", size); }
     tFx_Base* MineBlast(float size) override { return Make("MineBlast", size); }
-    tFx_Base* VortaneBlast(float duration, int32_t targetID, const tVector3& point, float size) override
+    tFx_Base* VortaneBlast(float duration, int32_t targetID, tFxShipLookup ship, const tVector3& point,
+                           float size) override
     {
         fVortaneTarget = targetID;
+        fVortaneShip = std::move(ship);
         fVortaneSize = size;
         return Make("VortaneBlast", duration, point);
     }
@@ -105,6 +108,7 @@ public:
     std::vector<tMade> fMade;
     int32_t fVortaneTarget = -1;
     float fVortaneSize = 0.0f;
+    tFxShipLookup fVortaneShip;
 
 private:
     tFx_Base* Make(const std::string& name, float value = 0.0f, const tVector3& vector = {0, 0, 0})

@@ -1,0 +1,26 @@
+#pragma once
+// tFx_Tractor: a tractor beam, a thin blue spike from the holding ship widening to the
+// held object and fading to black there, with twelve rings of fx1 sliding along it from
+// source to target one spacing every 0.4 s of the effect clock, dimming as they go.
+// Setup takes the source, the target and a scale (kept, not drawn); the owner finishes
+// it. Equal points draw nothing.
+#include "fx/present/FxBase.h"
+
+class tFx_Tractor : public tFx_Base {
+public:
+    static constexpr int32_t kRings = 12;
+
+    // Null when allocation fails; not started.
+    static tFx_Tractor* Create();
+
+    void Draw(tView3D& view) override;
+    void Setup(const tVector3& source, const tVector3& target, float scale) override;
+
+private:
+    tFx_Tractor();
+
+    float fBirthTime;
+    tVector3 fSource{0, 0, 0};
+    tVector3 fTarget{0, 0, 0};
+    float fScale = 0.0f;
+};
