@@ -137,6 +137,8 @@ tFx_Base* tFxGameCreators::Probe()
 tFx_Base* tFxGameCreators::Hypermass()
 {
     return tFx_Hypermass::Create();
+}
+
 tFx_Base* tFxGameCreators::VortaneBlast(float duration, int32_t targetID, tFxShipLookup ship, const tVector3& point,
                                         float size)
 {

@@ -128,8 +128,8 @@ inline int32_t BodyWord(const tRecordingNetQueue::tQueued& queued, std::size_t i
 class tFakeShipServices : public tShipServicesInOne {
 public:
     tFakeShipServices() = default;
-    tFakeShipServices(const tFakeShipServices&) = default;
-    tFakeShipServices& operator=(const tFakeShipServices&) = default;
+    tFakeShipServices(const tFakeShipServices&) = delete;
+    tFakeShipServices& operator=(const tFakeShipServices&) = delete;
     ~tFakeShipServices() override;
 
     tShipEntityFacts Facts(int32_t id) const override
