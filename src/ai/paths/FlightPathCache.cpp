@@ -63,6 +63,18 @@ void tFlightPathCache::InvalidatePaths(int32_t entity)
     }
 }
 
+void tFlightPathCache::ForgetPaths(int32_t entity)
+{
+    InvalidatePaths(entity);
+    tFlightPathStore* store = Store(entity, false);
+    if (store == nullptr)
+        return;
+    for (tRelativeBlock& block : store->fRelative)
+        for (std::unique_ptr<tRealitiveFlightPath>& path : block.fPaths)
+            path.reset();
+    store->fFixedPoint.reset();
+}
+
 float tFlightPathCache::Distance(int32_t a, int32_t b) const
 {
     return fEntities.SurfaceDistanceByID(a, b);

@@ -55,6 +55,9 @@ public:
     tShipFlightPath* GetShipFlightPath(int32_t entity, uint32_t variant, uint32_t manoeuvre, bool create);
     // Rebuilds the entity's own paths now.
     void InvalidatePaths(int32_t entity);
+    // Rebuilds the entity's own paths now and drops its relative paths, which are made
+    // again on their next query (after the entity was placed elsewhere for a moment).
+    void ForgetPaths(int32_t entity);
     float GetHorizon() const { return fHorizon; }
     float Horizon() const override { return fHorizon; }
     void SetHorizon(float horizon) { fHorizon = horizon; }
