@@ -119,6 +119,13 @@ void tAIHelmOfficer::ClearTarget()
         net->QueueMsg(tNetMsg_kAdjustSpeed{0.0f}, tNetMsgId::kAdjustSpeedAbs, fShipID, kAloneDelay);
 }
 
+void tAIHelmOfficer::Stop()
+{
+    ClearTarget();
+    if (fMode != kParked)
+        fMode = kIdle;
+}
+
 void tAIHelmOfficer::SetTacticMode(int32_t mode)
 {
     fTacticMode = mode;

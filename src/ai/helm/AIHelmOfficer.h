@@ -60,7 +60,9 @@ public:
     void SetDestination(const tVector3& point) override;
     void SetTarget(int32_t entity) override;
     void ClearTarget() override;
-    void Stop() override { ClearTarget(); }
+    // The captain's stop: ClearTarget, and the helm goes idle (unless parked), so it
+    // orders nothing more until it gets a target, a point or a group.
+    void Stop() override;
     void Park() override;
     void Steer(int32_t row, int32_t option) override;
     void SetOrderCode(int32_t code) override { fOrderCode = code; }
