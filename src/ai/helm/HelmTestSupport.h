@@ -11,27 +11,11 @@
 #include "ai/manager/AIManager.h"
 #include "ai/manager/AIWorld.h"
 #include "ai/planner/AIPowerPlanner.h"
-#include "ai/planner/PowerPlannerShip.h"
+#include "ai/testing/FixedPlannerShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/FlightTestSupport.h"
 
 namespace nAITest {
-
-class tHelmPlannerShip : public nAI::tPowerPlannerShip {
-public:
-    bool HasShip() override { return true; }
-    float GetAvailableEnergy() override { return fAvailable; }
-    float GetShieldCost() override { return 0.0f; }
-    float GetStandingCost(int32_t index) override
-    {
-        (void)index;
-        return 0.0f;
-    }
-    float GetTurnCost() override { return 0.0f; }
-    int32_t GetCloakState() override { return 0; }
-    float GetCloakCost() override { return 0.0f; }
-    float fAvailable = 100.0f;
-};
 
 // A fleet whose leader, activity, stance and slot offset the test sets.
 class tFakeFleet : public nAI::tAIFleetView {
@@ -103,7 +87,7 @@ public:
     nShipTest::tFlightWorld fWorld;
     tTeamMgr fTeams;
     nAI::tAIWorld fAIWorld;
-    tHelmPlannerShip fPlannerShip;
+    tFixedPlannerShip fPlannerShip;
     std::unique_ptr<nAI::tAIManager> fAI;
     std::unique_ptr<nAI::tAIPowerPlanner> fPlanner;
     std::unique_ptr<nAI::tAIHelmOfficer> fHelm;
