@@ -1,8 +1,10 @@
 // Entity states as peers' messages can set them (positions, speeds, headings, turn rates
-// and turn orders, non-finite ones included) on a world of two ships that this machine
+// and turn orders, non-finite ones included; the class's top speed and turn rate any of
+// a table's) on a world of two ships that this machine
 // drives, then the flight-path cache's queries with any times, ranges and angles, and
 // a helm pursuing the other ship that updates, scores and steers: every answer must be
 // a finite number (1000.0 or 0 where there is no solution), never NaN or infinite.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -30,7 +32,7 @@ void Check(float value)
 {
     if (!std::isfinite(value))
         __builtin_trap();
-    nFuzz::Observe(static_cast<uint32_t>(value));
+    nFuzz::Observe(std::bit_cast<uint32_t>(value));
 }
 
 void SetState(nFuzz::tReader& reader, tEntityShip& ship)
@@ -38,8 +40,9 @@ void SetState(nFuzz::tReader& reader, tEntityShip& ship)
     ship.SetPosition(nFuzz::Point(reader));
     ship.SetHeading(reader.U16());
     ship.SetCurrentThrust(reader.F32());
-    ship.SetMaxSpeed(reader.F32());
-    ship.SetMaxSpeedYaw(reader.F32());
+    // The class's top speed and turn rate come from its table, never from a peer.
+    ship.SetMaxSpeed(static_cast<float>(reader.U16() % 400));
+    ship.SetMaxSpeedYaw(static_cast<float>(reader.U16() % 720));
     ship.SetYawRate(reader.F32());
     if (tEntityControlShip* helm = ship.GetHelm(); helm != nullptr && reader.U8() % 2 == 0)
         helm->OrderTurn(static_cast<int16_t>(reader.U16()), static_cast<int8_t>(reader.U8()));

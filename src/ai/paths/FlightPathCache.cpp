@@ -26,10 +26,9 @@ tFlightPathStore* tFlightPathCache::Store(int32_t entity, bool create)
     tAIData* record = fSlots.GetAIData(entity, true, fEntities.GameSeconds());
     if (record == nullptr)
         return nullptr;
-    auto* store = dynamic_cast<tFlightPathStore*>(record->GetFlightPaths());
+    // The cache alone gives a record its paths, and always as a store.
+    auto* store = static_cast<tFlightPathStore*>(record->GetFlightPaths());
     if (store == nullptr) {
-        if (!create && record->GetFlightPaths() != nullptr)
-            return nullptr;
         auto made = std::make_unique<tFlightPathStore>();
         store = made.get();
         record->SetFlightPaths(std::move(made));
