@@ -1,7 +1,8 @@
 // The rebuild of the five own predicted paths (manoeuvres 0 to 4) of 40 turning ships,
 // one frame reading after another, against plain arithmetic that makes the same start
 // turns, chords and 0.2 s pieces with the same angle tables into preallocated arrays
-// from the ships' states copied out beforehand (no cache, no entity lookup), in the same
+// from the ships' states copied out beforehand (no cache, no entity lookup; the helm's
+// turn rate worked out from the class's yaw rate as the helm does), in the same
 // run (the ratio is what matters). Both make the same segments, which are compared
 // before timing; the rebuilds are counted: one per path per reading.
 #include <benchmark/benchmark.h>
@@ -36,7 +37,9 @@ struct tPlainShip {
     float fSpeed;
     float fYawRate;
     int32_t fOrderedTurn;  // the helm's ordered heading against the heading
-    float fMaxTurn;        // the helm's rate at the ship's speed
+    float fMaxSpeedYaw;    // the helm's rate, from the class's yaw rate by the speed
+    float fRatio;
+    float fTimeScale;
     float fTargetX, fTargetY;
 };
 
@@ -88,7 +91,12 @@ void BuildPlain(const tPlainShip& ship, int32_t manoeuvre, tPlainPath& path)
     path.fCount = 0;
     int32_t rate = 0;
     int32_t amount = 0;
-    const int32_t most = std::abs(static_cast<int32_t>(Clamp16(ship.fMaxTurn)));
+    // The helm's rate at the ship's speed, as the helm works it out.
+    const auto index = static_cast<int32_t>(ship.fSpeed / (10.0f * (ship.fRatio == 0.0f ? 1.0f : ship.fRatio)));
+    const float factor = index < 0 || index > 32 ? 0.0f : tEntityControlShip::SpeedFactor(index);
+    const auto maxTurn = static_cast<float>(
+        tEntityControlShip::DegreesToUnits(ship.fMaxSpeedYaw * factor * ship.fTimeScale));
+    const int32_t most = std::abs(static_cast<int32_t>(Clamp16(maxTurn)));
     if (manoeuvre == 4) {
         rate = Clamp16(ship.fYawRate);
         amount = Clamp16(ship.fOrderedTurn);
@@ -162,7 +170,6 @@ void BuildPlain(const tPlainShip& ship, int32_t manoeuvre, tPlainPath& path)
 
 tPlainShip PlainOf(tEntityShip& ship, const tEntityMgr& manager)
 {
-    float factor = 0.0f;
     const tVector3 at = ship.GetPosition();
     const tVector3 target = manager.GetEntity(ship.GetTargetID())->GetPosition();
     return {at.fX,
@@ -172,7 +179,9 @@ tPlainShip PlainOf(tEntityShip& ship, const tEntityMgr& manager)
             ship.GetSpeed(),
             ship.GetYawRate(),
             ship.GetControllerHeading(true),
-            ship.GetHelm()->GetTurnRate(ship.GetSpeed(), factor),
+            ship.GetMaxSpeedYaw(),
+            ship.GetMovementRatio(),
+            manager.TimeScale(),
             target.fX,
             target.fY};
 }
