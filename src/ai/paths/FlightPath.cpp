@@ -232,12 +232,6 @@ void tShipFlightPath::Build(const tPathStart& start)
     fTurnAmount = start.fTurnAmount;
     if (!Finite(start.fPosition) || !std::isfinite(fSpeed) || !std::isfinite(fHorizon))
         return;
-    fSegments[0] = tFlightPathSegment{};
-    fSegments[0].fStart = start.fPosition;
-    fSegments[0].fHeading = start.fHeading;
-    fSegments[0].fStartHeading = start.fHeading;
-    fSegments[0].fSpeed = fSpeed;
-
     const float horizon = fHorizon;
     const float speed = fSpeed;
     const int32_t rate = fTurnRate;

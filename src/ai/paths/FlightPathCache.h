@@ -25,6 +25,10 @@ struct tRelativeBlock {
     ~tRelativeBlock();
     int32_t fEntity = -1;  // the other entity whose slot the block follows
     std::array<std::unique_ptr<tRealitiveFlightPath>, 5> fPaths;
+    // The observer's variant and manoeuvre each path was made for, kept here so that a
+    // query finds its path without reading the path itself.
+    std::array<uint32_t, 5> fVariants{};
+    std::array<uint32_t, 5> fManoeuvres{};
     uint16_t fBearing = 0;  // the last current bearing and range
     float fRange = 0.0f;
 };

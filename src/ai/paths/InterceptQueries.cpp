@@ -116,13 +116,16 @@ tRealitiveFlightPath* tFlightPathCache::RelativePath(const tPathQuery& query)
                 old.reset();
             block.fEntity = query.fOtherID;
         }
-        slot = &block.fPaths[query.fManoeuvre % tFlightPathStore::kOwnPaths];
-        if (*slot != nullptr &&
-            ((*slot)->GetObserverVariant() != query.fVariant || (*slot)->GetObserverManoeuvre() != query.fManoeuvre))
+        const std::size_t index = query.fManoeuvre % tFlightPathStore::kOwnPaths;
+        slot = &block.fPaths[index];
+        if (*slot != nullptr && (block.fVariants[index] != query.fVariant || block.fManoeuvres[index] != query.fManoeuvre))
             slot->reset();
-        if (*slot == nullptr)
+        if (*slot == nullptr) {
             *slot = std::make_unique<tRealitiveFlightPath>(fHorizon, query.fOtherID, query.fOwnID, query.fVariant,
                                                            query.fManoeuvre);
+            block.fVariants[index] = query.fVariant;
+            block.fManoeuvres[index] = query.fManoeuvre;
+        }
     }
     (*slot)->Rebuild(*this);
     return slot->get();
