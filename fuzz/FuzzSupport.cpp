@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include <bit>
 #include <fstream>
 #include <memory>
 
@@ -44,6 +45,11 @@ uint32_t tReader::U32()
 {
     const uint32_t low = U16();
     return low | (static_cast<uint32_t>(U16()) << 16);
+}
+
+float tReader::F32()
+{
+    return std::bit_cast<float>(U32());
 }
 
 std::vector<uint8_t> tReader::Bytes(std::size_t count)

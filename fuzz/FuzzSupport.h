@@ -28,6 +28,8 @@ public:
     uint8_t U8();
     uint16_t U16();
     uint32_t U32();
+    // The bits of the next U32 as a float: any value, NaN and the infinities included.
+    float F32();
     // The next count bytes, or as many as are left, in a vector of exactly their size
     // (so that a read past its end is a fault the sanitizer sees).
     std::vector<uint8_t> Bytes(std::size_t count);

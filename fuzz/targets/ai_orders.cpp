@@ -4,10 +4,10 @@
 // a command with a non-finite value or a foreign id become current.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "FuzzPoint.h"
 #include "FuzzSupport.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/manager/AIManager.h"
@@ -29,21 +29,6 @@ public:
     int32_t GetClassType() const override { return 1; }
 };
 
-float Float(nFuzz::tReader& reader)
-{
-    const uint32_t bits = reader.U32();
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-tVector3 Point(nFuzz::tReader& reader)
-{
-    const float x = Float(reader);
-    const float y = Float(reader);
-    return {x, y, Float(reader)};
-}
-
 int32_t Id(nFuzz::tReader& reader, const std::vector<int32_t>& ids)
 {
     const uint8_t pick = reader.U8();
@@ -60,14 +45,14 @@ std::unique_ptr<nAI::tShipCommand> MakeOrder(nFuzz::tReader& reader, const std::
     case 0: {
         std::vector<tVector3> points(14);
         for (tVector3& point : points)
-            point = Point(reader);
-        return std::make_unique<tCommandHelmPatrol>(priority, Float(reader), static_cast<int8_t>(reader.U8()),
+            point = nFuzz::Point(reader);
+        return std::make_unique<tCommandHelmPatrol>(priority, reader.F32(), static_cast<int8_t>(reader.U8()),
                                                     points.data());
     }
     case 1:
         return std::make_unique<tCommandHalt>(priority);
     case 2:
-        return std::make_unique<tCommandDestination>(Point(reader), reader.U8(), priority);
+        return std::make_unique<tCommandDestination>(nFuzz::Point(reader), reader.U8(), priority);
     case 3:
         return std::make_unique<tCommandDisengage>(reader.U32(), priority);
     case 4:
@@ -76,12 +61,12 @@ std::unique_ptr<nAI::tShipCommand> MakeOrder(nFuzz::tReader& reader, const std::
         return std::make_unique<tCommandHelmFollowEntity>(Id(reader, ids), priority);
     case 6: {
         const int32_t entity = Id(reader, ids);
-        const float alert = reader.U8() < 128 ? -1.0f : Float(reader);
-        return std::make_unique<tCommandHelmDefendEntity>(priority, entity, alert, Float(reader));
+        const float alert = reader.U8() < 128 ? -1.0f : reader.F32();
+        return std::make_unique<tCommandHelmDefendEntity>(priority, entity, alert, reader.F32());
     }
     case 7: {
         const int32_t object = Id(reader, ids);
-        return std::make_unique<tCommandHelmMoveObject>(priority, object, Point(reader));
+        return std::make_unique<tCommandHelmMoveObject>(priority, object, nFuzz::Point(reader));
     }
     case 8:
         return std::make_unique<tCommandClearCurrentOrders>(reader.U8());

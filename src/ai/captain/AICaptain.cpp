@@ -5,6 +5,7 @@
 
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/manager/AIManager.h"
+#include "ai/officers/TargetSwap.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -24,19 +25,6 @@ constexpr int32_t kParkedMode = 7;
 // The cloak state of a fully cloaked ship (with its stage flag clear).
 constexpr int32_t kFullCloak = 6;
 
-// The ship's target as the driver had it, put back when the probe is away.
-class tTargetSwap {
-public:
-    tTargetSwap(tEntity& ship, int32_t target) : fShip(ship), fSaved(ship.GetTargetID()) { fShip.SetTargetID(target); }
-    ~tTargetSwap() { fShip.SetTargetID(fSaved); }
-    tTargetSwap(const tTargetSwap&) = delete;
-    tTargetSwap& operator=(const tTargetSwap&) = delete;
-
-private:
-    tEntity& fShip;
-    int32_t fSaved;
-};
-
 bool FullyCloaked(const tEntity* entity)
 {
     const tEntityShip* ship = tEntityShip::Of(const_cast<tEntity*>(entity));
@@ -52,7 +40,7 @@ tAICaptain::tAICaptain(tAIManager& manager, float skill, int32_t shipID)
       fPlanner(shipID, fPlannerShip),
       fSkill(skill)
 {
-    fCrew = manager.CrewMaker().MakeCrew(shipID);
+    fCrew = manager.CrewMaker().MakeCrewFor(shipID, manager, fPlanner);
     if (!fCrew.fHelm)
         fCrew.fHelm = std::make_unique<tAICaptainHelm>();
     if (!fCrew.fOffence)
@@ -579,6 +567,18 @@ void tAICaptain::Think()
     fPlan.fTargetID = fTarget;
     fCrew.fHelm->SetOrderCode(fOrders.CurrentCode());
     fCrew.fDefence->SetTarget(fTarget);
+    // Until the officers weigh the options, the helm's best open option of row 0 (the
+    // first on ties); with none open the busy plan stays.
+    fCrew.fHelm->Update();
+    float best = -1.0f;
+    for (int32_t option = 0; option < 4; ++option) {
+        int32_t flag = 0;
+        const float score = fCrew.fHelm->GetOptionScore(0, option, flag);
+        if (flag != 2 && score > best) {
+            best = score;
+            fPlan.fOption = option;
+        }
+    }
     fPlanner.Distribute(fPlan);
 }
 

@@ -11,6 +11,8 @@
 namespace nAI {
 
 class tAICaptain;
+class tAIManager;
+class tAIPowerPlanner;
 
 class tAICaptainHelm {
 public:
@@ -29,6 +31,16 @@ public:
     virtual void Steer(int32_t row, int32_t option) { (void)row, (void)option; }
     // The current command's code.
     virtual void SetOrderCode(int32_t code) { (void)code; }
+    // Once per thinking cycle, before the options are read.
+    virtual void Update() {}
+    // The score of a manoeuvre option; flag 0 open, 1 open while escaping an obstacle,
+    // 2 blocked. The base's are all blocked, so the captain keeps its busy plan.
+    virtual float GetOptionScore(int32_t row, int32_t option, int32_t& flag)
+    {
+        (void)row, (void)option;
+        flag = 2;
+        return 0.0f;
+    }
     virtual tVector3 GetAimPoint() const { return {0, 0, 0}; }
     virtual tVector3 GetTargetPosition() const { return {0, 0, 0}; }
 };
@@ -65,6 +77,13 @@ public:
     {
         (void)shipID;
         return {};
+    }
+    // The seats with the captain's manager and power planner, which a real officer needs;
+    // by default the seats of MakeCrew(shipID).
+    virtual tAICaptainCrew MakeCrewFor(int32_t shipID, tAIManager& manager, tAIPowerPlanner& planner) const
+    {
+        (void)manager, (void)planner;
+        return MakeCrew(shipID);
     }
 };
 

@@ -39,8 +39,9 @@ tAIData* tAIDataSlots::GetAIData(int32_t entity, bool transient, double now)
     if (owner == nullptr)
         return nullptr;
     if (tETrait* carried = owner->GetAIData(); carried != nullptr) {
-        auto* record = dynamic_cast<tAIData*>(carried);
-        if (record == nullptr || record->fSlots != this)
+        // The slots alone give an entity its record, always a tAIData.
+        auto* record = static_cast<tAIData*>(carried);
+        if (record->fSlots != this)
             return nullptr;
         tSlot& slot = fSlots[record->fSlot];
         slot.fLastUse = static_cast<float>(now);

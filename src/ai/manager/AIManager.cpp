@@ -462,7 +462,7 @@ bool tAIManager::CaptainDestination(const tEntity& entity, tVector3& out) const
     const tAICaptain* captain = CaptainOf(entity);
     if (captain == nullptr)
         return false;
-    out = captain->GetDestination();
+    out = captain->GetAimPoint();
     return true;
 }
 

@@ -63,6 +63,12 @@ float VariantSpeed(float speed, uint32_t variant)
     return speed;
 }
 
+bool InForecastRange(const tVector3& point)
+{
+    return Finite(point) && std::fabs(point.fX) <= kMaxForecastCoordinate &&
+           std::fabs(point.fY) <= kMaxForecastCoordinate && std::fabs(point.fZ) <= kMaxForecastCoordinate;
+}
+
 // ---- segments ----
 
 void tFlightPathSegment::Refresh() const
@@ -145,9 +151,12 @@ bool tShipFlightPath::Prepare(tEntity& entity, tPathStart& start) const
         return false;
     start.fPosition = entity.GetPosition();
     start.fHeading = Masked(entity.GetHeading());
-    start.fSpeed = VariantSpeed(physical->GetSpeed(), fSpeedVariant);
+    // The entity's own speed is bounded too: the helm's turn rate is read at it.
+    const float speed = physical->GetSpeed();
+    start.fSpeed = VariantSpeed(speed, fSpeedVariant);
     const float yawRate = physical->GetYawRate();
-    if (!Finite(start.fPosition) || !std::isfinite(start.fSpeed) || !std::isfinite(yawRate))
+    if (!InForecastRange(start.fPosition) || !std::isfinite(speed) || std::fabs(speed) > kMaxForecastStateSpeed ||
+        !std::isfinite(start.fSpeed) || !std::isfinite(yawRate))
         return false;
     start.fTurnRate = 0;
     start.fTurnAmount = 0;
@@ -180,7 +189,7 @@ bool tShipFlightPath::Prepare(tEntity& entity, tPathStart& start) const
 
     tVector3 target;
     ship->GetDestination(target);
-    if (!Finite(target))
+    if (!InForecastRange(target))
         return true;
     tVector3 toTarget(target.fX - start.fPosition.fX, target.fY - start.fPosition.fY, 0.0f);
     toTarget.mNormalize();
@@ -223,12 +232,6 @@ void tShipFlightPath::Build(const tPathStart& start)
     fTurnAmount = start.fTurnAmount;
     if (!Finite(start.fPosition) || !std::isfinite(fSpeed) || !std::isfinite(fHorizon))
         return;
-    fSegments[0] = tFlightPathSegment{};
-    fSegments[0].fStart = start.fPosition;
-    fSegments[0].fHeading = start.fHeading;
-    fSegments[0].fStartHeading = start.fHeading;
-    fSegments[0].fSpeed = fSpeed;
-
     const float horizon = fHorizon;
     const float speed = fSpeed;
     const int32_t rate = fTurnRate;
@@ -257,7 +260,7 @@ void tShipFlightPath::Build(const tPathStart& start)
                 segment.fDuration = dt;
                 segment.fTurnRate = ClampToRate(rate);
                 t += dt;
-                position += segment.Displacement();
+                position = position + segment.Displacement();
                 heading = Masked(heading + Truncated(static_cast<double>(rate) * dt));
                 AddSegment(segment);
             }

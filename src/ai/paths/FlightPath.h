@@ -138,4 +138,11 @@ protected:
 // The forecast speed of a variant from the present speed.
 float VariantSpeed(float speed, uint32_t variant);
 
+// States beyond these are no entity's: a forecast from them (or towards such a point) is
+// empty, so that no distance of the forecasts overflows.
+constexpr float kMaxForecastCoordinate = 1.0e9f;
+constexpr float kMaxForecastStateSpeed = 1.0e6f;
+// A finite point within kMaxForecastCoordinate on every axis.
+bool InForecastRange(const tVector3& point);
+
 }  // namespace nAI

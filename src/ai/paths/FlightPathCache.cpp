@@ -26,10 +26,9 @@ tFlightPathStore* tFlightPathCache::Store(int32_t entity, bool create)
     tAIData* record = fSlots.GetAIData(entity, true, fEntities.GameSeconds());
     if (record == nullptr)
         return nullptr;
-    auto* store = dynamic_cast<tFlightPathStore*>(record->GetFlightPaths());
+    // The cache alone gives a record its paths, and always as a store.
+    auto* store = static_cast<tFlightPathStore*>(record->GetFlightPaths());
     if (store == nullptr) {
-        if (!create && record->GetFlightPaths() != nullptr)
-            return nullptr;
         auto made = std::make_unique<tFlightPathStore>();
         store = made.get();
         record->SetFlightPaths(std::move(made));
@@ -61,6 +60,18 @@ void tFlightPathCache::InvalidatePaths(int32_t entity)
         if (path != nullptr)
             path->Invalidate(*this);
     }
+}
+
+void tFlightPathCache::ForgetPaths(int32_t entity)
+{
+    InvalidatePaths(entity);
+    tFlightPathStore* store = Store(entity, false);
+    if (store == nullptr)
+        return;
+    for (tRelativeBlock& block : store->fRelative)
+        for (std::unique_ptr<tRealitiveFlightPath>& path : block.fPaths)
+            path.reset();
+    store->fFixedPoint.reset();
 }
 
 float tFlightPathCache::Distance(int32_t a, int32_t b) const

@@ -25,6 +25,10 @@ struct tRelativeBlock {
     ~tRelativeBlock();
     int32_t fEntity = -1;  // the other entity whose slot the block follows
     std::array<std::unique_ptr<tRealitiveFlightPath>, 5> fPaths;
+    // The observer's variant and manoeuvre each path was made for, kept here so that a
+    // query finds its path without reading the path itself.
+    std::array<uint32_t, 5> fVariants{};
+    std::array<uint32_t, 5> fManoeuvres{};
     uint16_t fBearing = 0;  // the last current bearing and range
     float fRange = 0.0f;
 };
@@ -55,6 +59,9 @@ public:
     tShipFlightPath* GetShipFlightPath(int32_t entity, uint32_t variant, uint32_t manoeuvre, bool create);
     // Rebuilds the entity's own paths now.
     void InvalidatePaths(int32_t entity);
+    // Rebuilds the entity's own paths now and drops its relative paths, which are made
+    // again on their next query (after the entity was placed elsewhere for a moment).
+    void ForgetPaths(int32_t entity);
     float GetHorizon() const { return fHorizon; }
     float Horizon() const override { return fHorizon; }
     void SetHorizon(float horizon) { fHorizon = horizon; }

@@ -2,6 +2,7 @@
 // relative paths.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/angles/Angles.h"
@@ -94,6 +95,8 @@ tRealitiveFlightPath* tFlightPathCache::RelativePath(const tPathQuery& query)
         return nullptr;
     std::unique_ptr<tRealitiveFlightPath>* slot = nullptr;
     if (query.fMode == tPathQuery::kFixedPoint) {
+        if (!InForecastRange(query.fPoint))
+            return nullptr;
         slot = &store->fFixedPoint;
         if (*slot != nullptr && (*slot)->GetReference() != query.fPoint)
             slot->reset();
@@ -113,13 +116,16 @@ tRealitiveFlightPath* tFlightPathCache::RelativePath(const tPathQuery& query)
                 old.reset();
             block.fEntity = query.fOtherID;
         }
-        slot = &block.fPaths[query.fManoeuvre % tFlightPathStore::kOwnPaths];
-        if (*slot != nullptr &&
-            ((*slot)->GetObserverVariant() != query.fVariant || (*slot)->GetObserverManoeuvre() != query.fManoeuvre))
+        const std::size_t index = query.fManoeuvre % tFlightPathStore::kOwnPaths;
+        slot = &block.fPaths[index];
+        if (*slot != nullptr && (block.fVariants[index] != query.fVariant || block.fManoeuvres[index] != query.fManoeuvre))
             slot->reset();
-        if (*slot == nullptr)
+        if (*slot == nullptr) {
             *slot = std::make_unique<tRealitiveFlightPath>(fHorizon, query.fOtherID, query.fOwnID, query.fVariant,
                                                            query.fManoeuvre);
+            block.fVariants[index] = query.fVariant;
+            block.fManoeuvres[index] = query.fManoeuvre;
+        }
     }
     (*slot)->Rebuild(*this);
     return slot->get();
@@ -362,6 +368,9 @@ bool tFlightPathCache::SeekerCatchTime(float speed, int32_t launcher, int32_t ta
     double d = RangeAt(t, query);
     double spent = 0.0;
     const auto answer = [&](bool caught) {
+        // A catch later than a float can tell (a seeker all but stopped) is none.
+        if (caught && !(spent <= std::numeric_limits<float>::max()))
+            return false;
         if (caught && time != nullptr)
             *time = static_cast<float>(spent);
         return caught;
@@ -376,6 +385,9 @@ bool tFlightPathCache::SeekerCatchTime(float speed, int32_t launcher, int32_t ta
         float factor = 0.0f;
         return helm != nullptr ? std::fabs(helm->GetTurnRate(static_cast<float>(at), factor)) : 0.0f;
     };
+    // A target whose speed is no number cannot be chased (its turn rate is read at it).
+    if (!std::isfinite(ship->GetSpeed()) || !std::isfinite(maxSpeed))
+        return false;
     double current = std::clamp(static_cast<double>(ship->GetSpeed()), 0.0, static_cast<double>(maxSpeed));
     if (!(maxSpeed > 0.0f) || !(turnRate(current) > 0.0f)) {
         spent = d / speed;

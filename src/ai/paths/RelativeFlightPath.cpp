@@ -64,10 +64,10 @@ tRealitiveFlightPath::tRealitiveFlightPath(float horizon, int32_t observed, cons
 
 void tRealitiveFlightPath::Rebuild(tFlightPathCache& cache)
 {
+    // Due at construction (no reading yet) and whenever the reading changed; the reading
+    // alone tells, so a current path is left without touching more of it.
     const double now = cache.FrameMicros();
-    if (now != fLastUpdate)
-        fDirty = 1;
-    if (fDirty == 0)
+    if (now == fLastUpdate)
         return;
     fDirty = 0;
     fLastUpdate = now;

@@ -267,4 +267,47 @@ TEST_F(RelativePathTest, TheMovingFrameTurnsWithTheObserver)
     EXPECT_NEAR(time, 0.2f, 1e-5);
 }
 
+TEST_F(RelativePathTest, StatesBeyondAnyShipsGiveNoForecastAndNoOverflow)
+{
+    // Finite, but the squares of their distances would overflow a float.
+    struct tCase {
+        tVector3 fAt;
+        float fSpeed;
+    };
+    for (const tCase c : {tCase{{2.0e9f, 0, 0}, 50.0f}, tCase{{0, -3.0e20f, 0}, 50.0f}, tCase{{0, 0, 0}, 2.0e6f},
+                          tCase{{0, 0, 0}, 9.0e18f}}) {
+        fWorld.fManager.RemoveAllEntities();
+        Ship(kA, {0, 0, 0}, 0, 50.0f);
+        Ship(kB, c.fAt, 4096, c.fSpeed);
+        fWorld.fRealMicros += 33333.0;
+        const tPathQuery query = Query(kA, kB);
+        float time = 0.0f, range = 0.0f;
+        EXPECT_EQ(fCache.RangeAt(0.5f, query), nAI::kNoSolution) << c.fAt.fX << " " << c.fSpeed;
+        EXPECT_EQ(fCache.FinalRange(query), nAI::kNoSolution);
+        EXPECT_EQ(fCache.MinimumRange(query, &time, &range), nAI::kNoSolution);
+        EXPECT_EQ(fCache.TimeUntilRange(0.0f, 10.0f, query), nAI::kNoSolution);
+    }
+    // A point as far answers no forecast either.
+    tPathQuery point = Query(kA, kB);
+    point.fMode = tPathQuery::kFixedPoint;
+    point.fPoint = tVector3(3.0e38f, -3.0e38f, 0);
+    EXPECT_EQ(fCache.FinalRange(point), nAI::kNoSolution);
+    EXPECT_EQ(fCache.RelativePath(point), nullptr);
+}
+
+TEST_F(RelativePathTest, ASeekerThatAllButStandsNeverCatches)
+{
+    // A target that cannot move: the catch time is the distance over the seeker's speed,
+    // which a float cannot hold for so slow a seeker.
+    Ship(kA, {0, 0, 0}, 0, 0.0f);
+    tEntityShip* target = Ship(kB, {100, 0, 0}, 0, 0.0f);
+    target->SetMaxSpeed(0.0f);
+    float time = -1.0f;
+    EXPECT_TRUE(fCache.SeekerCatchTime(50.0f, kA, kB, 0.0f, &time));
+    EXPECT_TRUE(Sane(time));
+    time = -1.0f;
+    EXPECT_FALSE(fCache.SeekerCatchTime(1.0e-37f, kA, kB, 0.0f, &time));
+    EXPECT_EQ(time, -1.0f);
+}
+
 }  // namespace

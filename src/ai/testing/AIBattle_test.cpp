@@ -1,9 +1,10 @@
 // The AI drives the headless battle: two peers, the teams at war, each driver hands its
 // ship to its own AI, and from the fifth second each captain attacks the other ship till
 // it is dead. Each peer has one captain and two admirals (machine-local, unhashed); both
-// ships' targets become the other ship on both peers through the select-target message;
-// the peers' hashes stay equal and a second run gives the same hashes and lines, in this
-// process and as battlesim --ai --peers 2.
+// ships' targets become the other ship on both peers through the select-target message,
+// and their helms fly them by move and speed messages; the peers' hashes stay equal and
+// a second run gives the same hashes and lines, in this process and as battlesim --ai
+// --peers 2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +79,12 @@ TEST(AIBattle, EachDriversCaptainTargetsTheOtherShipOnBothPeersWithEqualHashes)
     EXPECT_TRUE(first.fEnd.fCounts.fSteps.empty());
     EXPECT_GE(first.fEnd.fCounts.fFrames.at(28), 2);
     EXPECT_EQ(first.fEnd.fCounts.fDropped.count({28, 1}) + first.fEnd.fCounts.fDropped.count({28, 2}), 0u);
+    // The helms fly their ships by move-in-direction and adjust-speed messages from each
+    // ship's own driver, which every peer accepts.
+    EXPECT_GE(first.fEnd.fCounts.fFrames.at(23), 2);
+    EXPECT_GE(first.fEnd.fCounts.fFrames.at(1), 2);
+    for (const int32_t id : {23, 1})
+        EXPECT_EQ(first.fEnd.fCounts.fDropped.count({id, 1}) + first.fEnd.fCounts.fDropped.count({id, 2}), 0u) << id;
 
     const tRun second = RunInProcess();
     EXPECT_EQ(second.fHashes, first.fHashes);

@@ -13,55 +13,6 @@
 
 namespace nAITest {
 
-namespace {
-
-class tClosingHelm : public nAI::tAICaptainHelm {
-public:
-    tClosingHelm(tEntityMgr& entities, int32_t shipID) : fEntities(entities), fShipID(shipID) {}
-
-    void SetTarget(int32_t entity) override { fTarget = entity; }
-    void ClearTarget() override { fTarget = -1; }
-    // Closes with the target until it is well within the captain's reach, then stops:
-    // one move and one speed message to start, one speed message to stop.
-    void Steer(int32_t row, int32_t option) override
-    {
-        (void)row, (void)option;
-        const tEntity* ship = fEntities.GetEntity(fShipID);
-        const tEntity* target = fEntities.GetEntity(fTarget);
-        tNetMsgQueue* net = fEntities.Services().fNet;
-        if (ship == nullptr || target == nullptr || net == nullptr)
-            return;
-        const bool close = fEntities.SurfaceDistance(ship, target) <= kStopWithin;
-        if (!close && fMovingTo != fTarget) {
-            fMovingTo = fTarget;
-            net->QueueMsg(tNetMsg_kMoveTo{target->GetPosition()}, tNetMsgId::kMoveTo, fShipID, 0.0);
-            net->QueueMsg(tNetMsg_kAdjustSpeed{tAIBattleMinds::kClosingSpeed}, tNetMsgId::kAdjustSpeedAbs, fShipID,
-                          0.0);
-        } else if (close && fMovingTo != -1) {
-            fMovingTo = -1;
-            net->QueueMsg(tNetMsg_kAdjustSpeed{0.0f}, tNetMsgId::kAdjustSpeedAbs, fShipID, 0.0);
-        }
-    }
-
-private:
-    // Well within the captain's 200 of a command target that becomes its target.
-    static constexpr float kStopWithin = 150.0f;
-
-    tEntityMgr& fEntities;
-    int32_t fShipID;
-    int32_t fTarget = -1;
-    int32_t fMovingTo = -1;
-};
-
-}  // namespace
-
-nAI::tAICaptainCrew tClosingCrew::MakeCrew(int32_t shipID) const
-{
-    nAI::tAICaptainCrew crew;
-    crew.fHelm = std::make_unique<tClosingHelm>(fEntities, shipID);
-    return crew;
-}
-
 tAIBattleMinds::tAIBattleMinds() = default;
 
 tAIBattleMinds::~tAIBattleMinds()
@@ -94,8 +45,8 @@ void tAIBattleMinds::Attach(int32_t side, nEntityTest::tPeer& peer)
     for (const auto& [a, b] : {std::pair{nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB},
                                std::pair{nEntityTest::tShipPeers::kTeamB, nEntityTest::tShipPeers::kTeamA}})
         peer.fTeams.SetRelation(a, b, nAI::tAIRelations::kAtWar);
-    mine.fCrew = std::make_unique<tClosingCrew>(peer.fManager);
-    mine.fAI = std::make_unique<nAI::tAIManager>(peer.fManager, peer.fTeams, nullptr, mine.fCrew.get());
+    mine.fAI = std::make_unique<nAI::tAIManager>(peer.fManager, peer.fTeams, nullptr, &fCrew);
+    mine.fAI->Init();
     nAI::tAIManager* ai = mine.fAI.get();
     peer.fSlots.fCaptainCommandKind = [ai](const tEntity& entity) { return ai->CaptainCommandKind(entity); };
     peer.fSlots.fCaptainDestination = [ai](const tEntity& entity, tVector3& out) {

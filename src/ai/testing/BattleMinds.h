@@ -2,35 +2,22 @@
 // The AI as the minds of a headless battle (nBattle::tBattleMinds): each peer gets its
 // own AI manager, with the battle's two teams at war; once both ships stand, each
 // driver hands its ship to the AI, and from the fifth second on orders its captain to
-// attack the other ship till it is dead. The captains' helm closes on their target
-// through the driver's own move and speed messages. Test programs only.
+// attack the other ship till it is dead. The captains' real helm flies their ship through
+// the driver's own move and speed messages. Test programs only.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ai/captain/AICaptainCrew.h"
+#include "ai/helm/AIHelmOfficer.h"
 #include "ai/manager/AIManager.h"
 #include "entity/testing/Battle.h"
 
 namespace nAITest {
 
-// A helm that closes with its target through the driver's own move and speed messages
-// to its ship, and stops once the target is well within the captain's reach.
-class tClosingCrew : public nAI::tAICrewMaker {
-public:
-    explicit tClosingCrew(tEntityMgr& entities) : fEntities(entities) {}
-    nAI::tAICaptainCrew MakeCrew(int32_t shipID) const override;
-
-private:
-    tEntityMgr& fEntities;
-};
-
 class tAIBattleMinds : public nBattle::tBattleMinds {
 public:
-    // The speed the closing helm orders.
-    static constexpr float kClosingSpeed = 4.0f;
     // The priority of the drivers' attack order.
     static constexpr int32_t kAttackPriority = 10;
 
@@ -54,13 +41,14 @@ public:
 private:
     struct tSide {
         nEntityTest::tPeer* fPeer = nullptr;
-        std::unique_ptr<tClosingCrew> fCrew;
+        
         std::unique_ptr<nAI::tAIManager> fAI;
         int32_t fShip = -1;
         int32_t fOther = -1;
         bool fOrdered = false;
         int32_t fOrders = 0;
     };
+    nAI::tAIHelmCrew fCrew;
     std::array<tSide, 2> fSides;
 };
 
