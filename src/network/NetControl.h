@@ -99,6 +99,7 @@ public:
     // Film seams: the recorder (none: no film), and the time factor of playback.
     void mSetFilm(tNetFilm* film) { fFilm = film; }
     void mSetTimeFactor(std::function<float()> factor) { fTimeFactor = std::move(factor); }
+    bool mPlayingFilm() const { return mFilmState() == tNetFilm::kPlaying; }
     // Playback starts: the scaled time starts from the network time of now.
     void mStartPlayback();
 

@@ -4,7 +4,12 @@
 #include <cmath>
 #include <span>
 
+#include "ai/manager/AIManager.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityNameManager.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/TeamMgr.h"
+#include "network/VQXPlayer.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/msg/NetCommandStats.h"
@@ -13,6 +18,7 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/msg/NetSenderRule.h"
+#include "network/session/SessionServices.h"
 
 namespace {
 template <class T>
@@ -23,6 +29,56 @@ bool ReadBody(const tNetFrame& frame, T& body)
 }  // namespace
 
 tGameSession::tGameSession(tSessionParts parts) : fParts(std::move(parts)) {}
+
+tGameSession::~tGameSession() { Shutdown(); }
+
+bool tGameSession::Initialize()
+{
+    tShipSpecManager& ships = fParts.fShips != nullptr ? *fParts.fShips : ShipSpecManager();
+    tEntityNameManager& names = fParts.fNames != nullptr ? *fParts.fNames : EntityNameManager();
+    ships.Load("assets/specs", "shiplist.txt");
+    names.LoadIfNeeded();
+    tEntityMgr& entities = *fParts.fEntities;
+    if (!fTeams) {
+        fTeams = std::make_unique<tTeamMgr>(entities);
+    }
+    if (!fAI) {
+        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams);
+    }
+    fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);
+    tEntityServices& services = entities.Services();
+    services.fTeams = fTeams.get();
+    services.fCaptains = fAI.get();
+    services.fNet = fParts.fNet;
+    services.fPlayer = fParts.fPlayer;
+    services.fClocks = fServices.get();
+    services.fSession = fServices.get();
+    fDeferShipCreation = true;
+    return true;
+}
+
+void tGameSession::Shutdown()
+{
+    if (!fServices && !fTeams && !fAI) {
+        return;
+    }
+    (fParts.fNames != nullptr ? *fParts.fNames : EntityNameManager()).mClear();
+    (fParts.fShips != nullptr ? *fParts.fShips : ShipSpecManager()).Reset();
+    tEntityMgr& entities = *fParts.fEntities;
+    entities.RemoveAllEntities();
+    fAI.reset();
+    fTeams.reset();
+    tEntityServices& services = entities.Services();
+    const tEntityServices unbound;
+    services.fTeams = unbound.fTeams;
+    services.fCaptains = unbound.fCaptains;
+    services.fNet = unbound.fNet;
+    services.fPlayer = unbound.fPlayer;
+    services.fClocks = unbound.fClocks;
+    services.fSession = unbound.fSession;
+    fServices.reset();
+    fParts.fNet->mCloseSession();
+}
 
 uint32_t tGameSession::ChatColour(int32_t code)
 {
@@ -59,6 +115,7 @@ void tGameSession::Update()
             fParts.fRest();
         }
     };
+    ++fFrames;
     fParts.fClock->Tick();
     rest();
     DispatchNetMessages();
@@ -67,6 +124,10 @@ void tGameSession::Update()
         StepSimulation();
     } else {
         (fParts.fBattle != nullptr ? *fParts.fBattle : fNoBattle).mStartStep(*this);
+    }
+    // The captains' timers that are due, after the frame's simulation.
+    if (fAI && fRunning) {
+        fAI->Update();
     }
     rest();
 }

@@ -10,15 +10,24 @@
 // Main thread only; one object per world.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "network/msg/NetFrame.h"
 
 class tEntityMgr;
+class tEntityNameManager;
 class tGameClock;
 class tNetControl;
 class tNetMsgHandlers;
 class tGameSession;
+class tSessionServices;
+class tShipSpecManager;
+class tTeamMgr;
+class tVQXPlayer;
+namespace nAI {
+class tAIManager;
+}
 
 // The battle's set-up, start and end.
 class tSessionBattle {
@@ -47,6 +56,11 @@ struct tSessionParts {
     tNetMsgHandlers* fHandlers = nullptr;
     tSessionBattle* fBattle = nullptr;
     tSessionChat* fChat = nullptr;
+    // The local player record (none: no record is bound into the world).
+    tVQXPlayer* fPlayer = nullptr;
+    // The ship table and the ship names Initialize loads (the process's when null).
+    tShipSpecManager* fShips = nullptr;
+    tEntityNameManager* fNames = nullptr;
     // [Network] SynchWait in seconds (60 when unset).
     std::function<int32_t()> fSynchWaitSeconds;
     // Gives the cooperative threads their turn (nothing when unset).
@@ -60,6 +74,24 @@ public:
     static constexpr uint32_t kDefaultChatColour = 0xFFFFFFFF;
 
     explicit tGameSession(tSessionParts parts);
+    ~tGameSession();
+    tGameSession(const tGameSession&) = delete;
+    tGameSession& operator=(const tGameSession&) = delete;
+
+    // The world's bootstrap: loads the ship table ("assets/specs/shiplist.txt") and the
+    // ship names, creates the team manager and the AI manager and binds the world's
+    // services to them, the session's clocks, the network control's queue and the player
+    // record; ship creations are held from then on until a map is selected. True.
+    bool Initialize();
+    // The world's teardown: the AI manager goes, the names and the ship table are
+    // unloaded, every entity is removed, the team manager goes, the services are unbound
+    // and the network control leaves its session. A second call finds nothing to do.
+    void Shutdown();
+    tTeamMgr* Teams() const { return fTeams.get(); }
+    nAI::tAIManager* AI() const { return fAI.get(); }
+    bool DeferShipCreation() const { return fDeferShipCreation; }
+    // Frames the session ran (Update calls).
+    uint32_t FrameCount() const { return fFrames; }
 
     void Update();
     void DispatchNetMessages();
@@ -107,4 +139,9 @@ private:
     int32_t fSynchWait = 0;  // milliseconds; not read while not positive
     uint32_t fWaitStart = 0;
     uint32_t fRefused = 0;
+    bool fDeferShipCreation = false;
+    uint32_t fFrames = 0;
+    std::unique_ptr<tTeamMgr> fTeams;
+    std::unique_ptr<nAI::tAIManager> fAI;
+    std::unique_ptr<tSessionServices> fServices;
 };
