@@ -5,15 +5,22 @@
 // (refusals are counted); one addressed to an entity goes to that entity, one addressed
 // to none runs by its id here or through the registered executors.
 //
-// What later parts do (the battle start and end, map selection, the player list and
-// chat) is reached through tSessionBattle and tSessionChat, which do nothing by default.
+// What later parts do (the battle start and end, map selection, entities made by
+// messages, the player list and chat, the mission scripts) is reached through the seams
+// of SessionSeams.h and tSessionScripts, which do nothing by default. Ship creations are
+// held in arrival order while no map is selected and run, oldest first, before the
+// next message once one is. During a film's playback the ids without a case here are
+// dropped.
 // Main thread only; one object per world.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/session/SessionSeams.h"
 
 class tEntityMgr;
 class tEntityNameManager;
@@ -21,6 +28,7 @@ class tGameClock;
 class tNetControl;
 class tNetMsgHandlers;
 class tGameSession;
+class tSessionScripts;
 class tSessionServices;
 class tShipSpecManager;
 class tTeamMgr;
@@ -28,25 +36,6 @@ class tVQXPlayer;
 namespace nAI {
 class tAIManager;
 }
-
-// The battle's set-up, start and end.
-class tSessionBattle {
-public:
-    virtual ~tSessionBattle() = default;
-    // Every player ready (or the wait ran out) and the start signal: starts the battle.
-    virtual void mAllReadyCheck(tGameSession&) {}
-    // Before the simulation runs, every frame.
-    virtual void mStartStep(tGameSession&) {}
-    virtual void mEndGame(tGameSession&) {}
-    virtual void mSelectMap(tGameSession&, const tNetFrame&) {}
-};
-
-// The chat line's display.
-class tSessionChat {
-public:
-    virtual ~tSessionChat() = default;
-    virtual void mShowLine(const std::string& line, uint32_t argb) = 0;
-};
 
 struct tSessionParts {
     tNetControl* fNet = nullptr;
@@ -56,6 +45,10 @@ struct tSessionParts {
     tNetMsgHandlers* fHandlers = nullptr;
     tSessionBattle* fBattle = nullptr;
     tSessionChat* fChat = nullptr;
+    tSessionPlayers* fPlayers = nullptr;
+    tSessionScripts* fScripts = nullptr;
+    // The game type (2: the multiplayer lobby's battle); 0 when unset.
+    std::function<int32_t()> fGameType;
     // The local player record (none: no record is bound into the world).
     tVQXPlayer* fPlayer = nullptr;
     // The ship table and the ship names Initialize loads (the process's when null).
@@ -90,6 +83,8 @@ public:
     tTeamMgr* Teams() const { return fTeams.get(); }
     nAI::tAIManager* AI() const { return fAI.get(); }
     bool DeferShipCreation() const { return fDeferShipCreation; }
+    void SetDeferShipCreation(bool defer) { fDeferShipCreation = defer; }
+    std::size_t PendingShipCreations() const { return fPending.size(); }
     // Frames the session ran (Update calls).
     uint32_t FrameCount() const { return fFrames; }
 
@@ -126,10 +121,19 @@ private:
     enum class tAfter { kGoOn, kEndLoop, kEndDispatch };
 
     tAfter mRunUntargeted(const tNetFrame& frame, uint32_t sender);
+    tAfter mRunPlayerList(const tNetFrame& frame);
+    tAfter mChangeHost(const tNetFrame& frame);
+    void mShowChat(const std::string& line, uint32_t argb);
+    void mTractorOfMissing(const tNetFrame& frame);
+    void mCreateShip(tNetMsg_kCreateShipFromSpec& message);
     void mStartWait();
+    tSessionBattle& mBattle() { return fParts.fBattle != nullptr ? *fParts.fBattle : fNoBattle; }
+    tSessionPlayers& mPlayers() { return fParts.fPlayers != nullptr ? *fParts.fPlayers : fNoPlayers; }
 
     tSessionParts fParts;
     tSessionBattle fNoBattle;
+    tSessionPlayers fNoPlayers;
+    std::deque<tNetMsg_kCreateShipFromSpec> fPending;
     bool fStartReceived = false;
     bool fRunning = false;
     uint32_t fGameMode = 1;
