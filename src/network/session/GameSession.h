@@ -102,6 +102,8 @@ public:
     uint32_t WaitStart() const { return fWaitStart; }
     uint32_t Refused() const { return fRefused; }
 
+    // The battle's set-up, start and end (none: nothing happens at those points).
+    void SetBattle(tSessionBattle* battle) { fParts.fBattle = battle; }
     // For the battle's start and end.
     void SetRunning(bool running) { fRunning = running; }
     void SetGameStarted(bool started)

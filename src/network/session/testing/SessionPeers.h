@@ -6,8 +6,8 @@
 // its clocks, teams and AI into the world as at start-up. A's ship is made from A's id
 // block and B's from B's, through create-ship messages (id 12), two hostile sample
 // classes of different races 300 apart; the host selects the map, each machine reports
-// ready (48) and the host gives the start signal (104) a frame ahead, so that every
-// machine starts the battle in the same frame. Not used by the programs.
+// ready (48) and the host gives the start signal (104), as SessionBattleSetUp.h. Not
+// used by the programs.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,21 +23,10 @@
 #include "network/VQXPlayer.h"
 #include "network/msg/testing/PeerWire.h"
 #include "network/session/GameSession.h"
+#include "network/session/testing/SessionBattleSetUp.h"
 #include "network/transport/LoopbackNet.h"
 
 namespace nSessionTest {
-
-// Starts the battle once every player reported ready and the start signal came, and
-// runs the simulation from the next start step.
-class tStartingBattle : public tSessionBattle {
-public:
-    explicit tStartingBattle(tNetControl& net) : fNet(net) {}
-    void mAllReadyCheck(tGameSession& session) override;
-    void mStartStep(tGameSession& session) override;
-
-private:
-    tNetControl& fNet;
-};
 
 // One machine of the battle.
 struct tSessionMachine {
@@ -57,16 +46,12 @@ struct tSessionMachine {
     tNetControl fNet{&fTimer};
     tGameClock fClock{&fTimer, [](const char*, float) {}};
     tVQXPlayer fRecord;
-    tStartingBattle fBattle{fNet};
+    nSessionBattle::tStartingBattle fBattle{fNet};
     std::unique_ptr<tGameSession> fSession;
 };
 
 class tSessionPeers {
 public:
-    static constexpr int32_t kFrameMillis = 25;
-    static constexpr float kApart = 300.0f;
-    static constexpr int32_t kTeams[2] = {1, 2};
-
     // The sample tree (QV_SAMPLE_DATA_DIR) holds the table; seed seeds both machines'
     // shared sequences before the first creation.
     tSessionPeers(const std::string& data, uint32_t seed, std::array<std::string, 2> classes = {"CA-V", "CL-D"});
@@ -86,7 +71,6 @@ public:
 
 private:
     static int64_t Micros();
-    bool QueueShip(int32_t side);
 
     tSteppingNetClock fNetClock;
     tLoopbackHub fHub{fNetClock};
