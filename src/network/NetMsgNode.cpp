@@ -5,12 +5,14 @@
 
 tNetMsgNode* tNetMsgPool::Alloc(uint32_t length, const uint8_t* data)
 {
-    auto fit = std::find_if(fFree.begin(), fFree.end(),
+    // The most recently released node that fits; the last free one takes its place.
+    auto fit = std::find_if(fFree.rbegin(), fFree.rend(),
                             [length](const tNetMsgNode* node) { return node->fData.size() >= length; });
     tNetMsgNode* node = nullptr;
-    if (fit != fFree.end()) {
+    if (fit != fFree.rend()) {
         node = *fit;
-        fFree.erase(fit);
+        *fit = fFree.back();
+        fFree.pop_back();
     } else {
         fNodes.push_back(std::make_unique<tNetMsgNode>());
         node = fNodes.back().get();

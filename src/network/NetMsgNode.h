@@ -1,7 +1,8 @@
 #pragma once
 // The pooled frame nodes of the network control: a frame without its length word
 // (header and body), with what the receive queue orders it by. Released nodes go back
-// to the pool and are taken again first fit, so steady traffic allocates nothing.
+// to the pool and are taken again, the most recently released that fits first, so
+// steady traffic allocates nothing.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,8 +22,8 @@ struct tNetMsgNode {
 
 class tNetMsgPool {
 public:
-    // A node holding a copy of length bytes of data (not copied when null): the first
-    // released node large enough, else a new one.
+    // A node holding a copy of length bytes of data (not copied when null): the most
+    // recently released node large enough, else a new one.
     tNetMsgNode* Alloc(uint32_t length, const uint8_t* data);
     void Release(tNetMsgNode* node);
     // Nodes handed out and not released.
