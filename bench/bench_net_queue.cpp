@@ -12,7 +12,8 @@
 // transport's sends, which the pooled nodes make 0 in steady state.
 //
 // BM_PopDue: 1000 frames waiting, 50 of them due, taken by mPopDueMessage until none
-// is due, against a vector sorted by stamp that hands out the same 50. Goal: 2 or less.
+// is due, against a vector sorted by stamp that hands out the same 50 and erases them
+// from its front (the plain queue's way of taking them). Goal: 2 or less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -186,30 +187,33 @@ void BM_PopDue(benchmark::State& state)
         control.mQueueMsgToQueue(&body, nNetControlTest::tBlob::mGetFieldTable(), kId, 1, 0, 1000.0 + i);
     control.mPollNetwork();
     std::vector<tPlainWaiting> plain;
-    std::size_t plainNext = 0;
     for (int32_t i = 0; i < kWaiting - kDue; ++i)
         plain.push_back({5000.0 + 1000.0 + i, std::vector<uint8_t>(kNetMinFrame + kBody)});
     std::size_t sink = 0;
+    // Both refilled untimed, the plain vector first, so that neither side finds its
+    // data warmer than the other's for having been refilled last.
     const auto prepare = [&] {
-        for (int32_t i = 0; i < kDue; ++i)
-            control.mQueueMsgToQueue(&body, nNetControlTest::tBlob::mGetFieldTable(), kId, 1, 0, -1.0);
-        control.mPollNetwork();
-        plain.erase(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(plainNext));
-        plainNext = 0;
         for (int32_t i = 0; i < kDue; ++i)
             plain.push_back({5000.0, std::vector<uint8_t>(kNetMinFrame + kBody)});
         std::stable_sort(plain.begin(), plain.end(),
                          [](const tPlainWaiting& a, const tPlainWaiting& b) { return a.fStamp < b.fStamp; });
+        for (int32_t i = 0; i < kDue; ++i)
+            control.mQueueMsgToQueue(&body, nNetControlTest::tBlob::mGetFieldTable(), kId, 1, 0, -1.0);
+        control.mPollNetwork();
     };
     const auto ours = [&] {
         uint32_t length = 0;
         while (control.mPopDueMessage(&length) != nullptr)
             sink += length;
     };
+    // The plain queue takes the due frames off its front, as ours leaves only the
+    // waiting ones queued.
     const auto baseline = [&] {
         const double now = 5000.0;
-        while (plainNext < plain.size() && plain[plainNext].fStamp <= now)
-            sink += plain[plainNext++].fBytes.size();
+        std::size_t next = 0;
+        while (next < plain.size() && plain[next].fStamp <= now)
+            sink += plain[next++].fBytes.size();
+        plain.erase(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(next));
     };
     nBench::RatioPrepared(state, prepare, ours, baseline, "ours_over_sorted");
     benchmark::DoNotOptimize(sink);
