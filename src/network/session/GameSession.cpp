@@ -63,7 +63,9 @@ std::string HostChangeText(const std::string& name)
 
 tGameSession::tGameSession(tSessionParts parts) : fParts(std::move(parts)) {}
 
-tGameSession::~tGameSession() { Shutdown(); }
+// The process's ship table and names may be gone by now; the world and the network
+// control outlive the session.
+tGameSession::~tGameSession() { mReleaseWorld(); }
 
 bool tGameSession::Initialize()
 {
@@ -97,6 +99,14 @@ void tGameSession::Shutdown()
     }
     (fParts.fNames != nullptr ? *fParts.fNames : EntityNameManager()).mClear();
     (fParts.fShips != nullptr ? *fParts.fShips : ShipSpecManager()).Reset();
+    mReleaseWorld();
+}
+
+void tGameSession::mReleaseWorld()
+{
+    if (!fServices && !fTeams && !fAI) {
+        return;
+    }
     tEntityMgr& entities = *fParts.fEntities;
     entities.RemoveAllEntities();
     fAI.reset();

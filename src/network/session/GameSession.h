@@ -129,6 +129,9 @@ private:
     void mTractorOfMissing(const tNetFrame& frame);
     void mCreateShip(tNetMsg_kCreateShipFromSpec& message);
     void mStartWait();
+    // Every entity removed, the AI and team managers gone, the services unbound and the
+    // network control out of its session.
+    void mReleaseWorld();
     tSessionBattle& mBattle() { return fParts.fBattle != nullptr ? *fParts.fBattle : fNoBattle; }
     tSessionPlayers& mPlayers() { return fParts.fPlayers != nullptr ? *fParts.fPlayers : fNoPlayers; }
 
