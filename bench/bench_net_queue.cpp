@@ -6,10 +6,11 @@
 // queue of std::vector<std::vector<uint8_t>> doing the same copies (frame into each
 // player's queue, the queue packed into a send buffer, the buffer handed to the
 // receiver, split into its queue, popped); the plain path writes each frame through the
-// field table and reads each header as it splits, as the control must. Goal: 1.5 or less. "allocs_per_frame"
-// counts every heap allocation of an iteration (the loopback transport's copy of each
-// send is one), per frame delivered; "control_allocs_per_frame" those outside the
-// transport's sends, which the pooled nodes make 0 in steady state.
+// field table and reads each header as it splits, as the control must. Goal: 1.5 or
+// less. "allocs_per_frame" counts every heap allocation of an iteration per frame
+// delivered; "control_allocs_per_frame" those beyond the loopback transport's copy of
+// each send (one a send): the pooled nodes and the queues' rings allocate nothing once
+// warm, what is left is the loopback's own inbox.
 //
 // BM_PopDue: 1000 frames waiting, 50 of them due, taken by mPopDueMessage until none
 // is due, against a vector sorted by stamp that hands out the same 50 and erases them

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <ranges>
 #include <span>
 
 #include "Vantor/Base/File/ErrInfo.h"
@@ -149,8 +150,8 @@ void tNetControl::mCloseSession()
 
 void tNetControl::mClearQueue(tQueue& queue)
 {
-    for (tNetMsgNode* node : queue) {
-        fPool.Release(node);
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        fPool.Release(queue[i]);
     }
     queue.clear();
 }
@@ -358,7 +359,10 @@ void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t send
     if (queue.empty() || !Before(node, queue.back())) {
         queue.push_back(node);
     } else {
-        queue.insert(std::upper_bound(queue.begin(), queue.end(), node, Before), node);
+        // After every frame it does not sort before.
+        const auto positions = std::views::iota(std::size_t{0}, queue.size());
+        const auto at = std::ranges::upper_bound(positions, node, Before, [&queue](std::size_t i) { return queue[i]; });
+        queue.insert(at == positions.end() ? queue.size() : *at, node);
     }
     if (mFilmState() == tNetFilm::kRecording) {
         fFilm->mWriteRecord(data, length);

@@ -35,3 +35,26 @@ void tNetMsgPool::Release(tNetMsgNode* node)
     --fInUse;
     fFree.push_back(node);
 }
+
+void tNetNodeQueue::push_back(tNetMsgNode* node)
+{
+    if (fCount == fRing.size()) {
+        std::vector<tNetMsgNode*> grown(std::max<std::size_t>(16, fRing.size() * 2));
+        for (std::size_t i = 0; i < fCount; ++i) {
+            grown[i] = (*this)[i];
+        }
+        fRing.swap(grown);
+        fHead = 0;
+    }
+    ++fCount;
+    Slot(fCount - 1) = node;
+}
+
+void tNetNodeQueue::insert(std::size_t at, tNetMsgNode* node)
+{
+    push_back(node);
+    for (std::size_t i = fCount - 1; i > at; --i) {
+        Slot(i) = Slot(i - 1);
+    }
+    Slot(at) = node;
+}

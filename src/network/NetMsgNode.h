@@ -20,6 +20,38 @@ struct tNetMsgNode {
     uint32_t GetLength() const { return fLength; }
 };
 
+// A first-in first-out list of nodes on one ring that only grows (to a power of two),
+// so that steady traffic allocates nothing; a node may also be put at any position.
+class tNetNodeQueue {
+public:
+    bool empty() const { return fCount == 0; }
+    std::size_t size() const { return fCount; }
+    // i below size(): the node at that position, 0 the front.
+    tNetMsgNode* operator[](std::size_t i) const { return fRing[(fHead + i) & (fRing.size() - 1)]; }
+    tNetMsgNode* front() const { return (*this)[0]; }
+    tNetMsgNode* back() const { return (*this)[fCount - 1]; }
+    void push_back(tNetMsgNode* node);
+    // at up to size(): the node goes there, the ones from there on one further back.
+    void insert(std::size_t at, tNetMsgNode* node);
+    void pop_front()
+    {
+        fHead = (fHead + 1) & (fRing.size() - 1);
+        --fCount;
+    }
+    void clear()
+    {
+        fHead = 0;
+        fCount = 0;
+    }
+
+private:
+    tNetMsgNode*& Slot(std::size_t i) { return fRing[(fHead + i) & (fRing.size() - 1)]; }
+
+    std::vector<tNetMsgNode*> fRing;
+    std::size_t fHead = 0;
+    std::size_t fCount = 0;
+};
+
 class tNetMsgPool {
 public:
     // A node holding a copy of length bytes of data (not copied when null): the most
