@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <ranges>
 #include <span>
 
 #include "Vantor/Base/File/ErrInfo.h"
@@ -359,10 +358,7 @@ void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t send
     if (queue.empty() || !Before(node, queue.back())) {
         queue.push_back(node);
     } else {
-        // After every frame it does not sort before.
-        const auto positions = std::views::iota(std::size_t{0}, queue.size());
-        const auto at = std::ranges::upper_bound(positions, node, Before, [&queue](std::size_t i) { return queue[i]; });
-        queue.insert(at == positions.end() ? queue.size() : *at, node);
+        queue.insert(queue.mUpperBound(node, Before), node);
     }
     if (mFilmState() == tNetFilm::kRecording) {
         fFilm->mWriteRecord(data, length);

@@ -30,6 +30,22 @@ public:
     tNetMsgNode* operator[](std::size_t i) const { return fRing[(fHead + i) & (fRing.size() - 1)]; }
     tNetMsgNode* front() const { return (*this)[0]; }
     tNetMsgNode* back() const { return (*this)[fCount - 1]; }
+    // The position after every node that node does not sort before (as std::upper_bound).
+    template <class tLess>
+    std::size_t mUpperBound(const tNetMsgNode* node, tLess less) const
+    {
+        std::size_t low = 0;
+        std::size_t high = fCount;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (less(node, (*this)[middle])) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return low;
+    }
     void push_back(tNetMsgNode* node);
     // at up to size(): the node goes there, the ones from there on one further back.
     void insert(std::size_t at, tNetMsgNode* node);

@@ -35,6 +35,13 @@ TEST(NetNodeQueue, KeepsItsOrderAcrossTheRingsWrapAndGrowth)
         expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), node);
     }
     EXPECT_EQ(Order(queue, nodes.data()), expected);
+    // Ordered by address: the position after the equal ones and before the greater.
+    tNetNodeQueue sorted;
+    for (const std::size_t i : {2, 4, 4, 6})
+        sorted.push_back(&nodes[i]);
+    const auto less = [](const tNetMsgNode* a, const tNetMsgNode* b) { return a < b; };
+    for (auto [node, at] : {std::pair<std::size_t, std::size_t>{1, 0}, {2, 1}, {4, 3}, {5, 3}, {7, 4}})
+        EXPECT_EQ(sorted.mUpperBound(&nodes[node], less), at) << node;
     EXPECT_EQ(queue.front(), &nodes[50]);
     EXPECT_EQ(queue.back(), &nodes[52]);
     queue.clear();
