@@ -41,7 +41,7 @@ app              ui sound fx
 Hullforge/app    app fx
 states           app network network/session
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
-network/session  network
+network/session  network ai
 missions/log     common
 missions/records    common
 shipsys/records     common

@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t synchWait = static_cast<int32_t>(reader.U8()) - 8;
     parts.fSynchWaitSeconds = [synchWait] { return synchWait; };
     tGameSession session(std::move(parts));
-    session.SetGameStarted(reader.U8() % 2 == 0);
+    const uint8_t flags = reader.U8();
+    session.SetGameStarted(flags % 2 == 0);
+    // Ship creations held until a map is selected, or run at once.
+    session.SetDeferShipCreation((flags & 2) != 0);
     for (int32_t round = 0; round < 16 && !reader.Empty(); ++round) {
         std::vector<uint8_t> payload;
         const uint8_t frames = reader.U8() % 4;
@@ -71,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         session.Update();
     }
     nFuzz::Observe(session.Refused() + static_cast<uint32_t>(session.ReadyCount()) +
-                   static_cast<uint32_t>(gameClock.GetSpeedIndex()));
+                   static_cast<uint32_t>(gameClock.GetSpeedIndex()) +
+                   static_cast<uint32_t>(session.PendingShipCreations()));
     return 0;
 }

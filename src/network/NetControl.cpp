@@ -149,8 +149,8 @@ void tNetControl::mCloseSession()
 
 void tNetControl::mClearQueue(tQueue& queue)
 {
-    for (tNetMsgNode* node : queue) {
-        fPool.Release(node);
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        fPool.Release(queue[i]);
     }
     queue.clear();
 }
@@ -354,7 +354,12 @@ void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t send
     node->fOrder = fArrivals[slot]++;
     ++fWaiting[slot];
     tQueue& queue = fQueues[0];
-    queue.insert(std::upper_bound(queue.begin(), queue.end(), node, Before), node);
+    // Frames mostly arrive in order: one that sorts after the last is appended.
+    if (queue.empty() || !Before(node, queue.back())) {
+        queue.push_back(node);
+    } else {
+        queue.insert(queue.mUpperBound(node, Before), node);
+    }
     if (mFilmState() == tNetFilm::kRecording) {
         fFilm->mWriteRecord(data, length);
     }

@@ -13,7 +13,6 @@
 // Main thread only.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,6 +98,7 @@ public:
     // Film seams: the recorder (none: no film), and the time factor of playback.
     void mSetFilm(tNetFilm* film) { fFilm = film; }
     void mSetTimeFactor(std::function<float()> factor) { fTimeFactor = std::move(factor); }
+    bool mPlayingFilm() const { return mFilmState() == tNetFilm::kPlaying; }
     // Playback starts: the scaled time starts from the network time of now.
     void mStartPlayback();
 
@@ -113,7 +113,7 @@ public:
     std::size_t mNodesMade() const { return fPool.Made(); }
 
 private:
-    using tQueue = std::deque<tNetMsgNode*>;
+    using tQueue = tNetNodeQueue;
 
     tNetMsgNode* mStage(const void* body, const tNetField* table, uint8_t id, uint32_t target, double delay, int line);
     void mAppendCopy(int32_t player, const tNetMsgNode& staged);

@@ -84,6 +84,24 @@ TEST_F(VQXPlayerWorldTest, TheEntityLayerReadsTheFleetThroughItsInterface)
     EXPECT_EQ(fRecord.GetCareerTotal(2, 7), 2);
 }
 
+TEST_F(VQXPlayerWorldTest, ADeadFleetShipLeavesTheFleetAndNoLivingShipIsMarkedLost)
+{
+    for (uint32_t i = 0; i < 3; ++i) {
+        AddShip(2000 + static_cast<int32_t>(i));
+        fRecord.SetShipClassName(("C" + std::to_string(i)).c_str(), i);
+        fRecord.SetShipID(2000 + static_cast<int32_t>(i), i);
+    }
+    fRecord.SetNumOfShips(3);
+    fWorld.fManager.GetEntity(2000)->fIsAlive = false;
+    fWorld.fManager.RunSimulationStep(0.1f);
+    EXPECT_EQ(fWorld.fManager.GetEntity(2000), nullptr);
+    ASSERT_EQ(fRecord.GetNumOfShips(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(fRecord.GetShipID(i), 2001 + static_cast<int32_t>(i));
+        EXPECT_EQ(fRecord.GetShipDamage(i), 0) << i;
+    }
+}
+
 TEST_F(VQXPlayerWorldTest, ReservingTheFleetsNamesForgetsTheOthers)
 {
     fNames.ReserveName("Old");

@@ -23,6 +23,9 @@ constexpr const char* kTestSettings =
 constexpr const char* kGameProgram = "Quorvane2";
 constexpr const char* kShellProgram = "Quorvane2Shell";
 constexpr const char* kRefusingScreenProgram = "Quorvane2RefusingScreen";
+// The game program whose first state fights a two-ship session battle on the null
+// connection, printing each frame's world hash (src/network/session/testing).
+constexpr const char* kSessionBattleProgram = "Quorvane2SessionBattle";
 
 class tProgramTree {
 public:

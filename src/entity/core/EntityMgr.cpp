@@ -578,9 +578,10 @@ void tEntityMgr::RemovalPass()
                 entity->WithdrawAsThreat();
             if (fServices.fPlayer != nullptr) {
                 const int32_t index = fServices.fPlayer->ShipIndex(id);
+                // Marked lost on its own entry, then the entry leaves the fleet.
                 if (index >= 0) {
-                    fServices.fPlayer->ShipGone(index);
                     fServices.fPlayer->RecordDamage(100, index);
+                    fServices.fPlayer->ShipGone(index);
                 }
             }
             RemoveEntity(id);

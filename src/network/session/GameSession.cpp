@@ -3,8 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
+#include "ai/manager/AIManager.h"
+#include "Vantor/Base/StrMgr/FormatStr.h"
+#include "Vantor/Base/String/Cp1252.h"
+#include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/binding/EntityNeighbours.h"
+#include "entity/core/PhysicalEntity.h"
+#include "entity/ship/CreateShipExecutor.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/ship/EntityNameManager.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/TeamMgr.h"
+#include "network/SessionScripts.h"
+#include "network/VQXPlayer.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/msg/NetCommandStats.h"
@@ -13,6 +27,9 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/msg/NetSenderRule.h"
+#include "network/session/SessionServices.h"
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace {
 template <class T>
@@ -20,9 +37,91 @@ bool ReadBody(const tNetFrame& frame, T& body)
 {
     return tNetMsg::mStreamIn(body, frame.fBody.data(), frame.fBody.size()) != kNetStreamRefused;
 }
+
+constexpr uint32_t kHostChangeColour = 0xFFFFFF00;
+constexpr int32_t kCommsKind = 4;
+constexpr uint32_t kHostChangeEvent = 0x100000;
+constexpr uint32_t kOldHostEvent = 0x80000;
+
+// Entry 0 of "MigrateHost" with the new host's name; empty without the string tables.
+std::string HostChangeText(const std::string& name)
+{
+    if (!tStrManagerPart::IsAvailable()) {
+        return {};
+    }
+    try {
+        tFormatStr format;
+        format.mAddCharTag("playerName", name.c_str());
+        tString text;
+        format.mFormatVariant(text, "MigrateHost", 0);
+        return StringToCp1252(text);
+    } catch (const eFormatException&) {
+        return {};
+    }
+}
 }  // namespace
 
 tGameSession::tGameSession(tSessionParts parts) : fParts(std::move(parts)) {}
+
+// The process's ship table and names may be gone by now; the world and the network
+// control outlive the session.
+tGameSession::~tGameSession() { mReleaseWorld(); }
+
+bool tGameSession::Initialize()
+{
+    tShipSpecManager& ships = fParts.fShips != nullptr ? *fParts.fShips : ShipSpecManager();
+    tEntityNameManager& names = fParts.fNames != nullptr ? *fParts.fNames : EntityNameManager();
+    ships.Load("assets/specs", "shiplist.txt");
+    names.LoadIfNeeded();
+    tEntityMgr& entities = *fParts.fEntities;
+    if (!fTeams) {
+        fTeams = std::make_unique<tTeamMgr>(entities);
+    }
+    if (!fAI) {
+        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams);
+    }
+    fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);
+    tEntityServices& services = entities.Services();
+    services.fTeams = fTeams.get();
+    services.fCaptains = fAI.get();
+    services.fNet = fParts.fNet;
+    services.fPlayer = fParts.fPlayer;
+    services.fClocks = fServices.get();
+    services.fSession = fServices.get();
+    fDeferShipCreation = true;
+    return true;
+}
+
+void tGameSession::Shutdown()
+{
+    if (!fServices && !fTeams && !fAI) {
+        return;
+    }
+    (fParts.fNames != nullptr ? *fParts.fNames : EntityNameManager()).mClear();
+    (fParts.fShips != nullptr ? *fParts.fShips : ShipSpecManager()).Reset();
+    mReleaseWorld();
+}
+
+void tGameSession::mReleaseWorld()
+{
+    if (!fServices && !fTeams && !fAI) {
+        return;
+    }
+    tEntityMgr& entities = *fParts.fEntities;
+    entities.RemoveAllEntities();
+    fAI.reset();
+    fTeams.reset();
+    tEntityServices& services = entities.Services();
+    const tEntityServices unbound;
+    services.fTeams = unbound.fTeams;
+    services.fCaptains = unbound.fCaptains;
+    services.fNet = unbound.fNet;
+    services.fPlayer = unbound.fPlayer;
+    services.fClocks = unbound.fClocks;
+    services.fSession = unbound.fSession;
+    fServices.reset();
+    fParts.fNet->mCloseSession();
+}
 
 uint32_t tGameSession::ChatColour(int32_t code)
 {
@@ -59,6 +158,7 @@ void tGameSession::Update()
             fParts.fRest();
         }
     };
+    ++fFrames;
     fParts.fClock->Tick();
     rest();
     DispatchNetMessages();
@@ -67,6 +167,10 @@ void tGameSession::Update()
         StepSimulation();
     } else {
         (fParts.fBattle != nullptr ? *fParts.fBattle : fNoBattle).mStartStep(*this);
+    }
+    // The captains' timers that are due, after the frame's simulation.
+    if (fAI && fRunning) {
+        fAI->Update();
     }
     rest();
 }
@@ -106,8 +210,16 @@ void tGameSession::DispatchNetMessages()
             ++fRefused;
             continue;
         }
+        // Creations held until the map was selected run first, oldest first.
+        while (!fDeferShipCreation && !fPending.empty()) {
+            tNetMsg_kCreateShipFromSpec held = fPending.front();
+            fPending.pop_front();
+            mCreateShip(held);
+        }
         if (frame.fHeader.fTarget >= 0) {
-            fParts.fEntities->DeliverMessage(frame);
+            if (!fParts.fEntities->DeliverMessage(frame) && frame.fHeader.mId() == tNetMsgId::kTractorChangeMessage) {
+                mTractorOfMissing(frame);
+            }
             continue;
         }
         const tAfter after = mRunUntargeted(frame, sender);
@@ -117,11 +229,197 @@ void tGameSession::DispatchNetMessages()
     }
 }
 
+void tGameSession::mCreateShip(tNetMsg_kCreateShipFromSpec& message) { ExecuteCreateShip(*fParts.fEntities, message); }
+
+void tGameSession::mTractorOfMissing(const tNetFrame& frame)
+{
+    // The holder is gone: the other side lets go of it and the pair is unlinked.
+    tNetMsg_kTractorChangeMessage body;
+    if (!ReadBody(frame, body)) {
+        return;
+    }
+    tEntityMgr& entities = *fParts.fEntities;
+    const int32_t missing = frame.fHeader.fTarget;
+    tEntity* other = entities.GetEntity(body.fTargetID);
+    if (other != nullptr && !other->IsPhysical()) {
+        return;
+    }
+    if (tPhysicalEntity* held = other != nullptr ? tPhysicalEntity::Of(other) : nullptr) {
+        held->ClearTractoredBy(missing);
+    }
+    if (entities.Services().fTractorClumps != nullptr) {
+        entities.Services().fTractorClumps->Unlink(missing, body.fTargetID, -1);
+    }
+}
+
+void tGameSession::mShowChat(const std::string& line, uint32_t argb)
+{
+    if (fParts.fChat != nullptr) {
+        fParts.fChat->mShowLine(line, argb);
+    }
+}
+
+namespace {
+// The communications officer of the local player's ship, if it has one.
+tCommunicationsOfficerSystem* PlayersCommsOfficer(tEntityMgr& entities)
+{
+    tEntityShip* ship = tEntityShip::Of(entities.GetEntity(entities.GetPlayerShipID()));
+    tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
+    return systems != nullptr ? systems->GetCommunicationsOfficer() : nullptr;
+}
+}  // namespace
+
+tGameSession::tAfter tGameSession::mRunPlayerList(const tNetFrame& frame)
+{
+    tSessionPlayers& players = mPlayers();
+    switch (frame.fHeader.mId()) {
+    case tNetMsgId::kSetPlayerReady: {
+        tNetMsg_kSetPlayerReady body;
+        if (ReadBody(frame, body)) {
+            players.mSetReady(body.fPlayerId, body.fReady != 0);
+        }
+        break;
+    }
+    case tNetMsgId::kSetPlayerTeam: {
+        tNetMsg_kSetPlayerTeam body;
+        if (ReadBody(frame, body)) {
+            players.mSetTeam(body.fPlayerId, body.fTeam);
+        }
+        break;
+    }
+    case tNetMsgId::kSetPlayerTag: {
+        tNetMsg_kSetPlayerTag body;
+        if (ReadBody(frame, body)) {
+            players.mSetTag(body.fPlayerId, body.fTag);
+        }
+        break;
+    }
+    case tNetMsgId::kSetPlayerFleetInfo: {
+        tNetMsg_kSetPlayerFleetInfo body;
+        if (ReadBody(frame, body)) {
+            players.mSetFleetInfo(body.fPlayerId, body.fFleetValue1, body.fFleetValue2);
+        }
+        break;
+    }
+    case tNetMsgId::kPlayerInfo: {
+        tNetMsg_kPlayerInfo body;
+        if (ReadBody(frame, body)) {
+            players.mSetTeam(body.fPlayerId, body.fTeam);
+            players.mSetTag(body.fPlayerId, body.fTag);
+            players.mSetRace(body.fPlayerId, body.fRace);
+            players.mSetReady(body.fPlayerId, body.fReady != 0);
+            players.mSetBPVLimit(body.fPlayerId, body.fFleetPointLimit);
+            players.mSetFleetInfo(body.fPlayerId, body.fFleetValue1, body.fFleetValue2);
+            players.mSetChecksums(body.fPlayerId, body.fSpecChecksum, body.fScriptChecksum, body.fModelSizeChecksum,
+                                  body.fCheckRequest != 0);
+            players.mSetOptionFlag(body.fPlayerId, body.fOptionFlag);
+        }
+        break;
+    }
+    case tNetMsgId::kSetPlayerRace:
+    case tNetMsgId::kSetPlayerRaceCompareData: {
+        tNetMsg_kSetPlayerRace body;
+        if (ReadBody(frame, body)) {
+            players.mSetRace(body.fPlayerId, body.fRace);
+            players.mSetChecksums(body.fPlayerId, body.fSpecChecksum, body.fScriptChecksum, body.fModelSizeChecksum,
+                                  frame.fHeader.mId() == tNetMsgId::kSetPlayerRaceCompareData);
+        }
+        break;
+    }
+    case tNetMsgId::kSetPlayerBPVLimit: {
+        tNetMsg_kSetPlayerBPVLimit body;
+        if (ReadBody(frame, body)) {
+            players.mSetBPVLimit(body.fPlayerId, body.fFleetPointLimit);
+        }
+        break;
+    }
+    case tNetMsgId::kRejectPlayer: {
+        tNetMsg_kRejectPlayer body;
+        if (ReadBody(frame, body)) {
+            players.mReject(StringToCp1252(body.fReasonKey));
+        }
+        break;
+    }
+    case tNetMsgId::kReadyPolling: {
+        tNetMsg_kReadyPolling body;
+        if (ReadBody(frame, body)) {
+            players.mAnswerPolling(body.fPlayerId);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return tAfter::kGoOn;
+}
+
+tGameSession::tAfter tGameSession::mChangeHost(const tNetFrame& frame)
+{
+    // Before the start the message is dropped and the rest of the frame's messages wait.
+    if (!fGameStarted) {
+        return tAfter::kEndDispatch;
+    }
+    tNetMsg_kChangeHost body;
+    if (!ReadBody(frame, body)) {
+        return tAfter::kGoOn;
+    }
+    tEntityMgr& entities = *fParts.fEntities;
+    std::string name;
+    const std::string text = mPlayers().mPlayerName(body.fNewHost, name) ? HostChangeText(name) : std::string();
+    mShowChat(text, kHostChangeColour);
+    if (tCommunicationsOfficerSystem* officer = PlayersCommsOfficer(entities)) {
+        officer->AddMessage(kCommsKind, StringFromCp1252(text));
+    }
+    if (body.fNewHost != fParts.fNet->mLocalPlayer()) {
+        return tAfter::kGoOn;
+    }
+    // The old host's ships that no human fleet holds go to this machine's AI. They are
+    // noted before the host's ids are claimed, which makes them this machine's.
+    std::vector<int32_t> released;
+    for (const tEntity* entity = entities.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
+        if (entities.OwnerOfId(entity->fID) == body.fOldHost && entity->IsShip() && !entity->fBelongsToHumanFleet) {
+            released.push_back(entity->fID);
+        }
+    }
+    mPlayers().mBecomeHost();
+    entities.ClaimHostBlock();
+    if (fParts.fScripts != nullptr) {
+        fParts.fScripts->mTakeHostDuties();
+    }
+    for (const int32_t id : released) {
+        if (tEntity* entity = entities.GetEntity(id)) {
+            entity->ReleaseToAI();
+        }
+    }
+    if (fParts.fScripts != nullptr) {
+        const int32_t both[] = {body.fOldHost, body.fNewHost, body.fScriptValue};
+        fParts.fScripts->mPostScriptEvent(kHostChangeEvent, both, 3);
+        const int32_t old[] = {body.fOldHost, body.fScriptValue};
+        fParts.fScripts->mPostScriptEvent(kOldHostEvent, old, 2);
+    }
+    return tAfter::kGoOn;
+}
+
 tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32_t sender)
 {
-    tSessionBattle& battle = fParts.fBattle != nullptr ? *fParts.fBattle : fNoBattle;
+    tSessionBattle& battle = mBattle();
     tNetControl& net = *fParts.fNet;
     switch (frame.fHeader.mId()) {
+    case tNetMsgId::kCreatePhysicalEntity:
+        battle.mCreatePhysicalEntity(*this, frame);
+        return tAfter::kGoOn;
+    case tNetMsgId::kCreateShipFromSpec: {
+        tNetMsg_kCreateShipFromSpec body;
+        if (!ReadBody(frame, body)) {
+            return tAfter::kGoOn;
+        }
+        if (fDeferShipCreation) {
+            fPending.push_back(body);
+        } else {
+            mCreateShip(body);
+        }
+        return tAfter::kGoOn;
+    }
     case tNetMsgId::kEndGame:
         battle.mEndGame(*this);
         return tAfter::kEndLoop;
@@ -142,17 +440,41 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
         return tAfter::kGoOn;
     }
     case tNetMsgId::kSelectMap:
+        if (fParts.fGameType && fParts.fGameType() == 2 && fParts.fPlayer != nullptr) {
+            fParts.fPlayer->SetApplySnapshots(true);
+        }
         battle.mSelectMap(*this, frame);
+        fDeferShipCreation = false;
         return tAfter::kGoOn;
+    case tNetMsgId::kSetPlayerReady:
+    case tNetMsgId::kSetPlayerTeam:
+    case tNetMsgId::kSetPlayerTag:
+    case tNetMsgId::kSetPlayerFleetInfo:
+    case tNetMsgId::kPlayerInfo:
+    case tNetMsgId::kSetPlayerRace:
+    case tNetMsgId::kSetPlayerRaceCompareData:
+    case tNetMsgId::kSetPlayerBPVLimit:
+    case tNetMsgId::kRejectPlayer:
+    case tNetMsgId::kReadyPolling:
+        return mRunPlayerList(frame);
     case tNetMsgId::kSessionChat: {
         tNetMsg_kSessionChat body;
-        if (ReadBody(frame, body) && fParts.fChat != nullptr) {
-            // The scrolling text shows at most 79 characters.
-            std::string line;
-            for (int32_t i = 0; i < std::min<int32_t>(body.fText.mLength(), 79); ++i) {
-                line += static_cast<char>(body.fText[i]);
+        if (!ReadBody(frame, body)) {
+            return tAfter::kGoOn;
+        }
+        // The sender's name leads the line unless it is plain (or the list has no name).
+        std::string line;
+        if (std::string name; body.fPlain == 0 && mPlayers().mPlayerName(body.fPlayerId, name)) {
+            line = name + " : ";
+        }
+        line += StringToCp1252(body.fText);
+        mPlayers().mLogChat(line);
+        // The scrolling text shows at most 79 characters.
+        mShowChat(line.substr(0, 79), ChatColour(body.fColour));
+        if (fGameStarted) {
+            if (tCommunicationsOfficerSystem* officer = PlayersCommsOfficer(*fParts.fEntities)) {
+                officer->AddMessage(kCommsKind, StringFromCp1252(line));
             }
-            fParts.fChat->mShowLine(line, ChatColour(body.fColour));
         }
         return tAfter::kGoOn;
     }
@@ -163,23 +485,22 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
             mStartWait();
         }
         return tAfter::kGoOn;
-    case tNetMsgId::kChangeHost: {
-        // Before the start the message is dropped and the rest of the frame's messages
-        // wait. The new host claims the host's ids; the rest of taking over (the player
-        // list, the scripts' duties, the old host's ships to the AI) comes with them.
-        if (!fGameStarted) {
-            return tAfter::kEndDispatch;
-        }
-        tNetMsg_kChangeHost body;
-        if (ReadBody(frame, body) && body.fNewHost == net.mLocalPlayer()) {
-            fParts.fEntities->ClaimHostBlock();
-        }
+    case tNetMsgId::kChangeHost:
+        return mChangeHost(frame);
+    case tNetMsgId::kCreateMissionMap:
+        battle.mCreateMissionMap(*this, frame);
         return tAfter::kGoOn;
-    }
     case tNetMsgId::kSetPlayerShipID: {
         tNetMsg_kSetPlayerShipID body;
         if (ReadBody(frame, body)) {
             fParts.fEntities->SetPlayersShip(body.fShipId);
+        }
+        return tAfter::kGoOn;
+    }
+    case tNetMsgId::kSendMapInfo: {
+        tNetMsg_kSendDropInPlayerInfo body;
+        if (ReadBody(frame, body) && net.mLocalPlayer() == net.mHostPlayer()) {
+            battle.mDropIn(*this, body.fPlayerId);
         }
         return tAfter::kGoOn;
     }
@@ -191,6 +512,10 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
         mStartWait();
         return tAfter::kGoOn;
     default: {
+        // A film played back does not reach the scripts.
+        if (net.mPlayingFilm()) {
+            return tAfter::kGoOn;
+        }
         tNetMsgHandlers& handlers = fParts.fHandlers != nullptr ? *fParts.fHandlers : NetMsgHandlers();
         handlers.mDispatch(frame);
         return tAfter::kGoOn;

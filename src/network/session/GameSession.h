@@ -5,39 +5,37 @@
 // (refusals are counted); one addressed to an entity goes to that entity, one addressed
 // to none runs by its id here or through the registered executors.
 //
-// What later parts do (the battle start and end, map selection, the player list and
-// chat) is reached through tSessionBattle and tSessionChat, which do nothing by default.
+// What later parts do (the battle start and end, map selection, entities made by
+// messages, the player list and chat, the mission scripts) is reached through the seams
+// of SessionSeams.h and tSessionScripts, which do nothing by default. Ship creations are
+// held in arrival order while no map is selected and run, oldest first, before the
+// next message once one is. During a film's playback the ids without a case here are
+// dropped.
 // Main thread only; one object per world.
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "network/msg/NetFrame.h"
+#include "network/msg/NetMsgEntity.h"
+#include "network/session/SessionSeams.h"
 
 class tEntityMgr;
+class tEntityNameManager;
 class tGameClock;
 class tNetControl;
 class tNetMsgHandlers;
 class tGameSession;
-
-// The battle's set-up, start and end.
-class tSessionBattle {
-public:
-    virtual ~tSessionBattle() = default;
-    // Every player ready (or the wait ran out) and the start signal: starts the battle.
-    virtual void mAllReadyCheck(tGameSession&) {}
-    // Before the simulation runs, every frame.
-    virtual void mStartStep(tGameSession&) {}
-    virtual void mEndGame(tGameSession&) {}
-    virtual void mSelectMap(tGameSession&, const tNetFrame&) {}
-};
-
-// The chat line's display.
-class tSessionChat {
-public:
-    virtual ~tSessionChat() = default;
-    virtual void mShowLine(const std::string& line, uint32_t argb) = 0;
-};
+class tSessionScripts;
+class tSessionServices;
+class tShipSpecManager;
+class tTeamMgr;
+class tVQXPlayer;
+namespace nAI {
+class tAIManager;
+}
 
 struct tSessionParts {
     tNetControl* fNet = nullptr;
@@ -47,6 +45,15 @@ struct tSessionParts {
     tNetMsgHandlers* fHandlers = nullptr;
     tSessionBattle* fBattle = nullptr;
     tSessionChat* fChat = nullptr;
+    tSessionPlayers* fPlayers = nullptr;
+    tSessionScripts* fScripts = nullptr;
+    // The game type (2: the multiplayer lobby's battle); 0 when unset.
+    std::function<int32_t()> fGameType;
+    // The local player record (none: no record is bound into the world).
+    tVQXPlayer* fPlayer = nullptr;
+    // The ship table and the ship names Initialize loads (the process's when null).
+    tShipSpecManager* fShips = nullptr;
+    tEntityNameManager* fNames = nullptr;
     // [Network] SynchWait in seconds (60 when unset).
     std::function<int32_t()> fSynchWaitSeconds;
     // Gives the cooperative threads their turn (nothing when unset).
@@ -60,6 +67,26 @@ public:
     static constexpr uint32_t kDefaultChatColour = 0xFFFFFFFF;
 
     explicit tGameSession(tSessionParts parts);
+    ~tGameSession();
+    tGameSession(const tGameSession&) = delete;
+    tGameSession& operator=(const tGameSession&) = delete;
+
+    // The world's bootstrap: loads the ship table ("assets/specs/shiplist.txt") and the
+    // ship names, creates the team manager and the AI manager and binds the world's
+    // services to them, the session's clocks, the network control's queue and the player
+    // record; ship creations are held from then on until a map is selected. True.
+    bool Initialize();
+    // The world's teardown: the AI manager goes, the names and the ship table are
+    // unloaded, every entity is removed, the team manager goes, the services are unbound
+    // and the network control leaves its session. A second call finds nothing to do.
+    void Shutdown();
+    tTeamMgr* Teams() const { return fTeams.get(); }
+    nAI::tAIManager* AI() const { return fAI.get(); }
+    bool DeferShipCreation() const { return fDeferShipCreation; }
+    void SetDeferShipCreation(bool defer) { fDeferShipCreation = defer; }
+    std::size_t PendingShipCreations() const { return fPending.size(); }
+    // Frames the session ran (Update calls).
+    uint32_t FrameCount() const { return fFrames; }
 
     void Update();
     void DispatchNetMessages();
@@ -75,6 +102,8 @@ public:
     uint32_t WaitStart() const { return fWaitStart; }
     uint32_t Refused() const { return fRefused; }
 
+    // The battle's set-up, start and end (none: nothing happens at those points).
+    void SetBattle(tSessionBattle* battle) { fParts.fBattle = battle; }
     // For the battle's start and end.
     void SetRunning(bool running) { fRunning = running; }
     void SetGameStarted(bool started)
@@ -94,10 +123,22 @@ private:
     enum class tAfter { kGoOn, kEndLoop, kEndDispatch };
 
     tAfter mRunUntargeted(const tNetFrame& frame, uint32_t sender);
+    tAfter mRunPlayerList(const tNetFrame& frame);
+    tAfter mChangeHost(const tNetFrame& frame);
+    void mShowChat(const std::string& line, uint32_t argb);
+    void mTractorOfMissing(const tNetFrame& frame);
+    void mCreateShip(tNetMsg_kCreateShipFromSpec& message);
     void mStartWait();
+    // Every entity removed, the AI and team managers gone, the services unbound and the
+    // network control out of its session.
+    void mReleaseWorld();
+    tSessionBattle& mBattle() { return fParts.fBattle != nullptr ? *fParts.fBattle : fNoBattle; }
+    tSessionPlayers& mPlayers() { return fParts.fPlayers != nullptr ? *fParts.fPlayers : fNoPlayers; }
 
     tSessionParts fParts;
     tSessionBattle fNoBattle;
+    tSessionPlayers fNoPlayers;
+    std::deque<tNetMsg_kCreateShipFromSpec> fPending;
     bool fStartReceived = false;
     bool fRunning = false;
     uint32_t fGameMode = 1;
@@ -107,4 +148,9 @@ private:
     int32_t fSynchWait = 0;  // milliseconds; not read while not positive
     uint32_t fWaitStart = 0;
     uint32_t fRefused = 0;
+    bool fDeferShipCreation = false;
+    uint32_t fFrames = 0;
+    std::unique_ptr<tTeamMgr> fTeams;
+    std::unique_ptr<nAI::tAIManager> fAI;
+    std::unique_ptr<tSessionServices> fServices;
 };

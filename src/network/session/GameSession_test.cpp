@@ -15,70 +15,15 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/session/GameSession.h"
+#include "network/session/testing/SessionTestSupport.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NullNet.h"
 
 using namespace nNetControlTest;
+using nSessionTest::tSessionSetup;
 
 namespace {
-
-class tChat : public tSessionChat {
-public:
-    void mShowLine(const std::string& line, uint32_t argb) override { fLines.emplace_back(line, argb); }
-    std::vector<std::pair<std::string, uint32_t>> fLines;
-};
-
-// A session over the null connection (or the second end of a loopback pair), on a
-// stepping clock, with a world whose local player is the transport's.
-struct tSessionSetup {
-    explicit tSessionSetup(bool loopback = false)
-    {
-        gMicros = 1;
-        fClock.mSet(5000);
-        tInProcessNet* net = &fNull;
-        if (loopback) {
-            tLoopbackNet* host = fHub.mAddEnd();
-            tLoopbackNet* guest = fHub.mAddEnd();
-            host->mCreateSession("s", 0, "", 6, nullptr, 0);
-            guest->mJoinSession(nullptr, 0, "");
-            net = guest;
-        } else {
-            fNull.mCreateSession("s", 0, "", 1, nullptr, 0);
-        }
-        fNet.mOpenSession(*net, loopback ? 1 : kNetConnectionNull);
-        fEntities.SetPlayer(fNet.mLocalPlayer());
-        if (net->mIsHost() != 0) {
-            fEntities.SetHost();
-        } else {
-            fEntities.SetHostPlayer(fNet.mHostPlayer());
-        }
-        tSessionParts parts;
-        parts.fNet = &fNet;
-        parts.fClock = &fGameClock;
-        parts.fEntities = &fEntities;
-        parts.fHandlers = &fHandlers;
-        parts.fChat = &fChat;
-        parts.fSynchWaitSeconds = [this] {
-            ++fSynchReads;
-            return fSynchWait;
-        };
-        fSession = std::make_unique<tGameSession>(std::move(parts));
-    }
-
-    tSteppingNetClock fClock;
-    tNullNet fNull{fClock};
-    tLoopbackHub fHub{fClock};
-    tPauseClock fTimer{SteppedMicros};
-    tNetControl fNet{&fTimer};
-    tGameClock fGameClock{&fTimer, [](const char*, float) {}};
-    tEntityMgr fEntities;
-    tNetMsgHandlers fHandlers;
-    tChat fChat;
-    int32_t fSynchWait = 60;
-    int32_t fSynchReads = 0;
-    std::unique_ptr<tGameSession> fSession;
-};
 
 tNetMsg_kSetTurningAndFiringSpeed Rates(float turn)
 {
@@ -156,9 +101,9 @@ TEST(GameSessionDispatch, ChatColoursByCode)
     chat.fText = tString(std::string(100, 'x').c_str());
     s.fNet.QueueMsg(chat, tNetMsgId::kSessionChat, -1, -1.0);
     s.fSession->DispatchNetMessages();
-    ASSERT_EQ(s.fChat.fLines.size(), 1u);
-    EXPECT_EQ(s.fChat.fLines[0].first, std::string(79, 'x'));
-    EXPECT_EQ(s.fChat.fLines[0].second, 0xFF31FF00u);
+    ASSERT_EQ(s.fSeams.fLines.size(), 1u);
+    EXPECT_EQ(s.fSeams.fLines[0].first, std::string(79, 'x'));
+    EXPECT_EQ(s.fSeams.fLines[0].second, 0xFF31FF00u);
 }
 
 TEST(GameSessionDispatch, AWaitOfZeroNeverRunsOutAndIsReadEachFrame)

@@ -11,14 +11,11 @@ public:
     virtual uint32_t mMillis() = 0;
 };
 
-// Milliseconds of the system's monotonic clock since the object was made.
+// Milliseconds of the process's monotonic clock (the platform's wrapping millisecond
+// tick), the same for every end of the process.
 class tMonotonicNetClock final : public tNetClockSource {
 public:
-    tMonotonicNetClock();
     uint32_t mMillis() override;
-
-private:
-    int64_t fStart;
 };
 
 // Stands still until stepped.

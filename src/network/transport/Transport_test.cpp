@@ -7,6 +7,7 @@
 
 #include "network/transport/LoopbackNet.h"
 #include "network/transport/NullNet.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -206,6 +207,23 @@ TEST(NullNet, JoinAfterAbandonIsRefusedForGood)
     EXPECT_EQ(net.mGetLocalPlayerId(), 0u);
     EXPECT_EQ(net.mJoinSession(nullptr, 0, ""), kNetSessionAbandoned);
     EXPECT_EQ(net.mLeaveSession(1), kNetNoSuchPlayer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MonotonicNetClock, ReadsTheProcesssMillisecondTick)
+{
+    tMonotonicNetClock first;
+    const uint32_t before = nPlatform::TickMillis();
+    const uint32_t reading = first.mMillis();
+    tMonotonicNetClock second;
+    const uint32_t other = second.mMillis();
+    const uint32_t after = nPlatform::TickMillis();
+    EXPECT_LE(before, reading);
+    EXPECT_LE(reading, other);
+    EXPECT_LE(other, after);
 }
 
 }  // namespace

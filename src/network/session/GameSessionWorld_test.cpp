@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "QvTestPaths.h"
+#include "ai/manager/AIManager.h"
+#include "app/PauseClock.h"
+#include "app/ShellHooks.h"
+#include "entity/binding/EntityProcessServices.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityNameManager.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/TeamMgr.h"
+#include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
+#include "network/VQXPlayer.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
+#include "network/testing/NetControlTestSupport.h"
+#include "network/transport/NullNet.h"
+
+using namespace nNetControlTest;
+
+namespace {
+
+class tProbe : public tEntity {
+public:
+    explicit tProbe(int32_t id) { fID = id; }
+    int32_t GetClassType() const override { return 16; }
+};
+
+struct tWorldSetup {
+    tWorldSetup()
+    {
+        gMicros = 1;
+        fClock.mSet(5000);
+        fShips.SetProgramFolder(QV_SAMPLE_DATA_DIR);
+        fNull.mCreateSession("s", 0, "", 1, nullptr, 0);
+        fNet.mOpenSession(fNull, kNetConnectionNull);
+        fEntities.SetPlayer(fNet.mLocalPlayer());
+        fEntities.SetHost();
+        tSessionParts parts;
+        parts.fNet = &fNet;
+        parts.fClock = &fGameClock;
+        parts.fEntities = &fEntities;
+        parts.fPlayer = &fPlayer;
+        parts.fShips = &fShips;
+        parts.fNames = &fNames;
+        fSession = std::make_unique<tGameSession>(std::move(parts));
+    }
+
+    tSteppingNetClock fClock;
+    tNullNet fNull{fClock};
+    tPauseClock fTimer{SteppedMicros};
+    tNetControl fNet{&fTimer};
+    tGameClock fGameClock{&fTimer, [](const char*, float) {}};
+    tShipSpecManager fShips;
+    tEntityNameManager fNames;
+    tEntityMgr fEntities;
+    tVQXPlayer fPlayer;
+    std::unique_ptr<tGameSession> fSession;
+};
+
+TEST(GameSessionWorld, InitializeBuildsAndBindsTheWorldAndShutdownTakesItDown)
+{
+    tWorldSetup s;
+    ASSERT_TRUE(s.fSession->Initialize());
+    EXPECT_GT(s.fShips.GetSpecCount(), 0);
+    ASSERT_NE(s.fSession->Teams(), nullptr);
+    ASSERT_NE(s.fSession->AI(), nullptr);
+    EXPECT_TRUE(s.fSession->DeferShipCreation());
+    const tEntityServices& services = s.fEntities.Services();
+    EXPECT_EQ(services.fTeams, s.fSession->Teams());
+    EXPECT_EQ(services.fAI, s.fSession->AI());
+    EXPECT_EQ(services.fCaptains, s.fSession->AI());
+    EXPECT_EQ(services.fNet, &s.fNet);
+    EXPECT_EQ(services.fPlayer, &s.fPlayer);
+    // The clocks are the session's: the game clock's time and the network time.
+    s.fGameClock.SetMultiplier(2.0f);
+    gMicros += 1000000;
+    s.fGameClock.Tick();
+    EXPECT_EQ(services.fClocks->GameSeconds(), s.fGameClock.GetGameTime());
+    EXPECT_EQ(services.fClocks->FrameStep(), s.fGameClock.GetScaledDelta());
+    EXPECT_EQ(services.fClocks->TimeScale(), s.fGameClock.ReadRate());
+    EXPECT_EQ(services.fClocks->NetworkMillis(), std::optional<double>(s.fNet.GetNetTime()));
+    s.fSession->SetGameMode(2);
+    EXPECT_EQ(services.fSession->SessionKind(), 2);
+    EXPECT_FALSE(services.fSession->NetworkGame());
+    EXPECT_FALSE(services.fSession->FilmPlayingBack());
+
+    ASSERT_TRUE(s.fEntities.AddEntity(new tProbe(1030)));
+    s.fSession->Shutdown();
+    EXPECT_EQ(s.fEntities.GetEntity(1030), nullptr);
+    EXPECT_EQ(s.fShips.GetSpecCount(), 0);
+    EXPECT_EQ(s.fSession->Teams(), nullptr);
+    EXPECT_EQ(s.fSession->AI(), nullptr);
+    EXPECT_EQ(services.fTeams, nullptr);
+    EXPECT_EQ(services.fAI, nullptr);
+    EXPECT_EQ(services.fCaptains, &EntityProcessCaptains());
+    EXPECT_EQ(services.fClocks, &EntityProcessServices());
+    EXPECT_EQ(services.fSession, &EntityProcessServices());
+    EXPECT_EQ(services.fNet, nullptr);
+    EXPECT_FALSE(s.fNet.mInSession());
+    // The second call (at process exit) finds the managers gone.
+    s.fSession->Shutdown();
+    EXPECT_EQ(s.fSession->Teams(), nullptr);
+}
+
+TEST(GameSessionWorld, TheLinkedLibraryInstallsTheProgramsSessionHook)
+{
+    tSessionHook& hook = Hook<tSessionHook>();
+    EXPECT_NE(&hook, &tHookSlot<tSessionHook>::fDefault);
+    EXPECT_FALSE(hook.mIsActive());
+    EXPECT_FALSE(hook.mIsFilmPlaying());
+    EXPECT_EQ(hook.mGameFrameCount(), GameSession().FrameCount());
+    hook.mPauseGameClock(true);
+    EXPECT_TRUE(GameClock().IsPaused());
+    hook.mPauseGameClock(false);
+    EXPECT_FALSE(GameClock().IsPaused());
+    EXPECT_EQ(sPlayer, &PlayerRecord());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "network/session/SessionProgram.h"
+
+#include "Vantor/Base/Thread/CoopThreadPart.h"
+#include "ai/manager/AIManager.h"
+#include "app/ShellHooks.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityNameManager.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
+#include "network/VQXPlayer.h"
+#include "network/session/GameSession.h"
+
+tVQXPlayer& PlayerRecord()
+{
+    static tVQXPlayer sRecord;
+    return sRecord;
+}
+
+tGameSession& GameSession()
+{
+    static tGameSession sSession([] {
+        tSessionParts parts;
+        parts.fNet = &NetControl();
+        parts.fClock = &GameClock();
+        parts.fEntities = &EntityMgr();
+        parts.fPlayer = &PlayerRecord();
+        parts.fRest = [] { tCoopThreadPart::Find()->mRest(); };
+        return parts;
+    }());
+    return sSession;
+}
+
+namespace {
+
+class tProgramSessionHook final : public tSessionHook {
+public:
+    tProgramSessionHook() { SetHook<tSessionHook>(this); }
+
+    bool mInitialize() override
+    {
+        tGameSession& session = GameSession();
+        const bool started = session.Initialize();
+        tVQXPlayerWorld world;
+        world.fEntities = &EntityMgr();
+        world.fShips = &ShipSpecManager();
+        world.fNames = &EntityNameManager();
+        world.fTeams = session.Teams();
+        world.fNet = &NetControl();
+        world.fSetSkill = [](float factor) {
+            if (nAI::tAIManager* ai = GameSession().AI()) {
+                ai->SetSkill(factor);
+            }
+        };
+        PlayerRecord().SetWorld(world);
+        return started;
+    }
+    void mUpdate() override { GameSession().Update(); }
+    void mShutdown() override
+    {
+        PlayerRecord().SetWorld(tVQXPlayerWorld{});
+        GameSession().Shutdown();
+    }
+    void mShutdownNetwork() override { NetControl().mCloseSession(); }
+    bool mIsActive() override { return GameSession().IsSimulationRunning(); }
+    bool mIsFilmPlaying() override { return NetControl().mPlayingFilm(); }
+    void mPauseGameClock(bool paused) override
+    {
+        if (paused) {
+            GameClock().Pause();
+        } else {
+            GameClock().Resume();
+        }
+    }
+    void mNotePause(bool paused) override
+    {
+        if (paused) {
+            NetControl().mPollClock();
+        } else {
+            NetControl().mAdjustClock();
+        }
+    }
+    uint32_t mGameFrameCount() override { return GameSession().FrameCount(); }
+};
+
+// Installed when the library is linked.
+tProgramSessionHook gProgramSessionHook;
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// The program's one session controller, over the program's network control, game
+// clock, entity manager and player record, made on first use. Linking the library
+// installs the shell's session hook, which runs it: start-up, the frame, the pause and
+// shutdown. Tests make their own sessions, one per simulated machine.
+class tGameSession;
+class tVQXPlayer;
+
+tGameSession& GameSession();
+// The program's player record (sPlayer).
+tVQXPlayer& PlayerRecord();

@@ -1,0 +1,59 @@
+#include "network/session/SessionServices.h"
+
+#include "entity/binding/EntityProcessServices.h"
+#include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/VQXPlayer.h"
+#include "network/session/GameSession.h"
+
+namespace {
+tEntityProcessServices& Process() { return EntityProcessServices(); }
+}  // namespace
+
+double tSessionServices::RealMicros() const { return Process().RealMicros(); }
+double tSessionServices::GameSeconds() const { return fClock.GetGameTime(); }
+float tSessionServices::FrameStep() const { return fClock.GetScaledDelta(); }
+float tSessionServices::TimeScale() const { return fClock.ReadRate(); }
+double tSessionServices::TurnFraction() const { return Process().TurnFraction(); }
+float tSessionServices::ChargeRate() const { return fClock.GetChargeRate(); }
+bool tSessionServices::FullStepCharging() const { return Process().FullStepCharging(); }
+
+double tSessionServices::AverageLag() const
+{
+    uint32_t lag = 0;
+    fNet.mGetAverageLag(lag);
+    return lag;
+}
+
+std::optional<double> tSessionServices::NetworkMillis() const
+{
+    if (!fNet.mInSession()) {
+        return std::nullopt;
+    }
+    return static_cast<double>(fNet.GetNetTime());
+}
+
+double tSessionServices::NetTimeOffset() const { return Process().NetTimeOffset(); }
+
+bool tSessionServices::FilmPlayingBack() const { return fNet.mPlayingFilm(); }
+int32_t tSessionServices::RankValue(int32_t rank) const { return Process().RankValue(rank); }
+
+void tSessionServices::PostScriptEvent(uint32_t event, const int32_t* values, int32_t count)
+{
+    Process().PostScriptEvent(event, values, count);
+}
+
+void tSessionServices::MissionRegion(const tVector3& point, int32_t& kind, int32_t& density) const
+{
+    Process().MissionRegion(point, kind, density);
+}
+
+int32_t tSessionServices::GameType() const { return Process().GameType(); }
+void tSessionServices::ClassDestroyed(const char* className) { Process().ClassDestroyed(className); }
+bool tSessionServices::PlanetCollisionsOn() const { return Process().PlanetCollisionsOn(); }
+int32_t tSessionServices::SessionKind() const { return static_cast<int32_t>(fSession.GetGameMode()); }
+bool tSessionServices::NebulaActive() const { return Process().NebulaActive(); }
+bool tSessionServices::NetworkGame() const { return fPlayer != nullptr && fPlayer->IsNetworkGame(); }
+bool tSessionServices::PassThePurrlets() const { return Process().PassThePurrlets(); }
+int32_t tSessionServices::TransportCaptain() const { return Process().TransportCaptain(); }
+void tSessionServices::ShowToTamperCheck(uint32_t value) { Process().ShowToTamperCheck(value); }

@@ -1,0 +1,123 @@
+// Test support: the game program's first state ("startup") fights the session battle of
+// SessionBattleSetUp.h on the null connection instead of showing the front end. The
+// application clock steps 25 ms a frame, and the null connection reads the same clock.
+// Once the session has started up, the state seeds the shared sequences
+// (QV_SESSION_SEED, default 7) and queues the set-up; every frame it prints
+// "frame N HASH", the world's hash with motion in hex, and after QV_SESSION_FRAMES
+// frames (default 600) it quits. Linked into the test program Quorvane2SessionBattle
+// only.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/GameState.h"
+#include "app/GameStateMgr.h"
+#include "app/PauseClock.h"
+#include "engine/sound/RandomSequence.h"
+#include "entity/binding/EntityProcessServices.h"
+#include "entity/binding/ShipSetHooks.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/WorldHash.h"
+#include "entity/tractor/TractorGroupMgr.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
+#include "network/session/testing/SessionBattleSetUp.h"
+#include "network/transport/NullNet.h"
+
+namespace {
+
+int64_t gMicros = 1;
+
+int64_t SteppedMicros()
+{
+    return gMicros;
+}
+
+int64_t Setting(const char* name, int64_t fallback, int64_t low, int64_t high)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return fallback;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return *end == '\0' && value >= low && value <= high ? value : fallback;
+}
+
+class tSessionBattleState : public tGameState {
+public:
+    const char* GetName() const override { return "startup"; }
+
+    bool Enter() override
+    {
+        ResetRealTimer(SteppedMicros);
+        fFrames = static_cast<int32_t>(Setting("QV_SESSION_FRAMES", 600, 1, 1000000));
+        fSeed = static_cast<uint32_t>(Setting("QV_SESSION_SEED", 7, 0, UINT32_MAX));
+        return true;
+    }
+
+    void Update() override
+    {
+        if (!fSetUp && !SetUp()) {
+            tGameStateMgr::Quit();
+        }
+        fSetUp = true;
+        std::printf("frame %d %016" PRIX64 "\n", static_cast<int>(fFrame),
+                    WorldStateHash(EntityMgr(), kWorldHashMotion));
+        std::fflush(stdout);
+        gMicros += nSessionBattle::kFrameMillis * 1000;
+        if (++fFrame >= fFrames) {
+            tGameStateMgr::Quit();
+        }
+    }
+
+private:
+    bool SetUp()
+    {
+        tGameSession& session = GameSession();
+        if (session.Teams() == nullptr) {
+            std::fprintf(stderr, "session battle: the session did not start up\n");
+            return false;
+        }
+        tEntityMgr& world = EntityMgr();
+        fGroups.Bind();
+        fHooks.Bind();
+        fNull.mCreateSession("battle", 0, "", 1, nullptr, 0);
+        tNetControl& net = NetControl();
+        net.mOpenSession(fNull, kNetConnectionNull);
+        world.SetPlayer(net.mLocalPlayer());
+        world.SetHost();
+        session.SetBattle(&fBattle);
+        nSessionBattle::MakeTeams(*session.Teams());
+        EntityProcessServices().SharedSequence().mSetSeed(fSeed);
+        EntityProcessServices().EntitySequence().mSetSeed(fSeed);
+        nSessionBattle::QueueMap(net);
+        std::string error;
+        for (int32_t side = 0; side < 2; ++side) {
+            if (nSessionBattle::QueueShip(net, world, kClasses[side], side, error) < 0) {
+                std::fprintf(stderr, "session battle: %s\n", error.c_str());
+                return false;
+            }
+        }
+        nSessionBattle::QueueReady(net);
+        nSessionBattle::QueueStart(net);
+        return true;
+    }
+
+    static constexpr const char* kClasses[2] = {"CA-V", "CL-D"};
+    tFunctionNetClock fClock{[] { return static_cast<uint32_t>(gMicros / 1000); }};
+    tNullNet fNull{fClock};
+    tTractorGroupMgr fGroups{EntityMgr()};
+    tShipSetHooks fHooks{EntityMgr()};
+    nSessionBattle::tStartingBattle fBattle{NetControl()};
+    bool fSetUp = false;
+    int32_t fFrame = 0;
+    int32_t fFrames = 600;
+    uint32_t fSeed = 7;
+};
+
+tSessionBattleState gSessionBattleState;
+
+}  // namespace

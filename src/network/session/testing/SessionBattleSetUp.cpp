@@ -1,0 +1,83 @@
+#include "network/session/testing/SessionBattleSetUp.h"
+
+#include <algorithm>
+
+#include "entity/core/EntityMgr.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/TeamMgr.h"
+#include "network/NetControl.h"
+#include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsgSession.h"
+#include "shipsys/set/CreateShipMessage.h"
+
+namespace nSessionBattle {
+
+namespace {
+constexpr int32_t kEnemies = 5;
+// A frame reaches the other machines at their next poll.
+constexpr double kSetUpDelay = 2.0 * kFrameMillis;
+constexpr double kStartDelay = 4.0 * kFrameMillis;
+}  // namespace
+
+void tStartingBattle::mAllReadyCheck(tGameSession& session)
+{
+    if (session.StartReceived() && session.ReadyCount() >= static_cast<int32_t>(fNet.mPlayers().size())) {
+        session.SetGameStarted(true);
+    }
+}
+
+void tStartingBattle::mStartStep(tGameSession& session)
+{
+    if (session.StartAllowed()) {
+        session.SetRunning(true);
+    }
+}
+
+void MakeTeams(tTeamMgr& teams)
+{
+    teams.GetTeam(kTeams[0]);
+    teams.GetTeam(kTeams[1]);
+    teams.SetRelation(kTeams[0], kTeams[1], kEnemies);
+    teams.SetRelation(kTeams[1], kTeams[0], kEnemies);
+}
+
+void QueueMap(tNetControl& net)
+{
+    net.QueueMsg(tNetMsg_kSelectMap{}, tNetMsgId::kSelectMap, -1, kSetUpDelay);
+}
+
+int32_t QueueShip(tNetControl& net, tEntityMgr& world, const std::string& className, int32_t side,
+                  std::string& error)
+{
+    tShipSpecs spec;
+    if (!ShipSpecManager().FindSpec(className.c_str(), spec)) {
+        error = "no class " + className + " in the ship table";
+        return -1;
+    }
+    tNetMsg_kCreateShipFromSpec message;
+    message.fPosition = {side == 0 ? 0.0f : kApart, 0.0f, 0.0f};
+    message.fFacingPoint = {side == 0 ? kApart : 0.0f, 0.0f, 0.0f};
+    message.fEntityID = world.NextFreeID();
+    message.fTeam = kTeams[side == 0 ? 0 : 1];
+    if (className.size() >= sizeof message.fShipName || !WriteCreateShipSpec(message, spec)) {
+        error = "the row of " + className + " does not fit the create-ship message";
+        return -1;
+    }
+    std::copy(className.begin(), className.end(), message.fShipName);
+    net.QueueMsg(message, tNetMsgId::kCreateShipFromSpec, -1, kSetUpDelay);
+    return message.fEntityID;
+}
+
+void QueueReady(tNetControl& net)
+{
+    tNetMsg_kReadyToStart ready;
+    ready.fPlayerId = net.mLocalPlayer();
+    net.QueueMsg(ready, tNetMsgId::kReadyToStart, -1, kSetUpDelay);
+}
+
+void QueueStart(tNetControl& net)
+{
+    net.mQueueMsg(nullptr, nullptr, tNetMsgId::kStartSignal, static_cast<uint32_t>(-1), kStartDelay);
+}
+
+}  // namespace nSessionBattle

@@ -1,0 +1,113 @@
+#include "network/session/testing/SessionPeers.h"
+
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/core/WorldHash.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "weapons/FactoryWeaponMaker.h"
+
+namespace nSessionTest {
+
+namespace {
+constexpr float kModelRadius = 40.0f;
+}  // namespace
+
+tSessionMachine::tSessionMachine(int32_t player, tLoopbackNet& end, int64_t (*micros)())
+    : fPeer(player, fUnusedWire), fTimer(micros)
+{
+    if (player == 1) {
+        fPeer.fManager.SetHost();
+    }
+    fPeer.fSlots.fLoadModel = [this](const char* name) -> t3DVisual* {
+        auto& visual = fVisuals.emplace_back(std::make_unique<nEntityTest::tFakeVisual>(kModelRadius, name));
+        visual->mAddRef();
+        return visual.get();
+    };
+    fGroups.Bind();
+    fHooks.Bind();
+    fNet.SetFastLink(1);
+    fNet.mOpenSession(end, 1);
+    tSessionParts parts;
+    parts.fNet = &fNet;
+    parts.fClock = &fClock;
+    parts.fEntities = &fPeer.fManager;
+    parts.fHandlers = &fPeer.fHandlers;
+    parts.fBattle = &fBattle;
+    parts.fPlayer = &fRecord;
+    fSession = std::make_unique<tGameSession>(std::move(parts));
+    fSession->Initialize();
+    nSessionBattle::MakeTeams(*fSession->Teams());
+}
+
+tSessionMachine::~tSessionMachine()
+{
+    fSession->Shutdown();
+    fSession.reset();
+}
+
+int64_t tSessionPeers::Micros()
+{
+    return sMicros;
+}
+
+tSessionPeers::tSessionPeers(const std::string& data, uint32_t seed, std::array<std::string, 2> classes)
+    : fClasses(std::move(classes))
+{
+    AnchorFactoryWeaponMaker();
+    SetCRTFileRootForTesting(data);
+    sMicros = 1;
+    fNetClock.mSet(5000);
+    tLoopbackNet* host = fHub.mAddEnd();
+    tLoopbackNet* guest = fHub.mAddEnd();
+    host->mCreateSession("battle", 0, "", 6, nullptr, 0);
+    guest->mJoinSession(nullptr, 0, "");
+    ShipSpecManager().SetProgramFolder(data);
+    fMachines[0] = std::make_unique<tSessionMachine>(1, *host, Micros);
+    fMachines[1] = std::make_unique<tSessionMachine>(2, *guest, Micros);
+    for (auto& machine : fMachines) {
+        machine->fNet.mRefreshPlayers();
+        machine->fPeer.fSequences.fShared.mSetSeed(seed);
+        machine->fPeer.fSequences.fEntity.mSetSeed(seed);
+    }
+}
+
+tSessionPeers::~tSessionPeers()
+{
+    fMachines[1].reset();
+    fMachines[0].reset();
+}
+
+bool tSessionPeers::SetUp()
+{
+    nSessionBattle::QueueMap(A().fNet);
+    for (std::size_t side = 0; side < 2; ++side) {
+        tSessionMachine& machine = *fMachines[side];
+        fShips[side] = nSessionBattle::QueueShip(machine.fNet, machine.World(), fClasses[side],
+                                                 static_cast<int32_t>(side), fError);
+        if (fShips[side] < 0) {
+            return false;
+        }
+    }
+    for (auto& machine : fMachines) {
+        nSessionBattle::QueueReady(machine->fNet);
+    }
+    nSessionBattle::QueueStart(A().fNet);
+    return true;
+}
+
+std::array<uint64_t, 2> tSessionPeers::RunFrame()
+{
+    fNetClock.mStep(nSessionBattle::kFrameMillis);
+    sMicros += nSessionBattle::kFrameMillis * 1000;
+    std::array<uint64_t, 2> hashes{};
+    for (std::size_t side = 0; side < 2; ++side) {
+        tSessionMachine& machine = *fMachines[side];
+        machine.fTimer.Tick();
+        machine.fSession->Update();
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+        hashes[side] = WorldStateHash(fMachines[side]->World(), kWorldHashMotion);
+    }
+    return hashes;
+}
+
+}  // namespace nSessionTest

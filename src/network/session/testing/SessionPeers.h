@@ -1,0 +1,84 @@
+#pragma once
+// Test support: the session battle of two in-process machines on a loopback pair, A
+// the host (player 1) and B player 2, on one stepping clock of 25 ms frames. Each
+// machine has its own network control, game clock, session, player record and world
+// (the peer harness's, with its own sequences and stand-in models); the session binds
+// its clocks, teams and AI into the world as at start-up. A's ship is made from A's id
+// block and B's from B's, through create-ship messages (id 12), two hostile sample
+// classes of different races 300 apart; the host selects the map, each machine reports
+// ready (48) and the host gives the start signal (104), as SessionBattleSetUp.h. Not
+// used by the programs.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PauseClock.h"
+#include "entity/binding/ShipSetHooks.h"
+#include "entity/testing/EntityFakes.h"
+#include "entity/tractor/TractorGroupMgr.h"
+#include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/VQXPlayer.h"
+#include "network/msg/testing/PeerWire.h"
+#include "network/session/GameSession.h"
+#include "network/session/testing/SessionBattleSetUp.h"
+#include "network/transport/LoopbackNet.h"
+
+namespace nSessionTest {
+
+// One machine of the battle.
+struct tSessionMachine {
+    tSessionMachine(int32_t player, tLoopbackNet& end, int64_t (*micros)());
+    ~tSessionMachine();
+    tSessionMachine(const tSessionMachine&) = delete;
+    tSessionMachine& operator=(const tSessionMachine&) = delete;
+
+    tEntityMgr& World() { return fPeer.fManager; }
+
+    nNetMsgTest::tPeerWire fUnusedWire;
+    nEntityTest::tPeer fPeer;
+    std::vector<std::unique_ptr<nEntityTest::tFakeVisual>> fVisuals;
+    tTractorGroupMgr fGroups{fPeer.fManager};
+    tShipSetHooks fHooks{fPeer.fManager};
+    tPauseClock fTimer;
+    tNetControl fNet{&fTimer};
+    tGameClock fClock{&fTimer, [](const char*, float) {}};
+    tVQXPlayer fRecord;
+    nSessionBattle::tStartingBattle fBattle{fNet};
+    std::unique_ptr<tGameSession> fSession;
+};
+
+class tSessionPeers {
+public:
+    // The sample tree (QV_SAMPLE_DATA_DIR) holds the table; seed seeds both machines'
+    // shared sequences before the first creation.
+    tSessionPeers(const std::string& data, uint32_t seed, std::array<std::string, 2> classes = {"CA-V", "CL-D"});
+    ~tSessionPeers();
+
+    // Queues the set-up: the map, each machine's ship, the ready reports and the start.
+    // False (with Error()) when a class is missing or does not fit its message.
+    bool SetUp();
+    // One frame of both machines (A first); the two worlds' hashes with motion.
+    std::array<uint64_t, 2> RunFrame();
+
+    tSessionMachine& A() { return *fMachines[0]; }
+    tSessionMachine& B() { return *fMachines[1]; }
+    const std::string& Error() const { return fError; }
+    // The ids of A's and B's ships.
+    const std::array<int32_t, 2>& Ships() const { return fShips; }
+
+private:
+    static int64_t Micros();
+
+    tSteppingNetClock fNetClock;
+    tLoopbackHub fHub{fNetClock};
+    std::array<std::unique_ptr<tSessionMachine>, 2> fMachines;
+    std::array<std::string, 2> fClasses;
+    std::array<int32_t, 2> fShips{-1, -1};
+    std::string fError;
+    static inline int64_t sMicros = 0;
+};
+
+}  // namespace nSessionTest
