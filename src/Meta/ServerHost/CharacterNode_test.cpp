@@ -32,6 +32,7 @@ namespace {
 using namespace nStoredProcedureArguments;
 using nPlatform::tSpawnedProgram;
 using nServerHostTest::Count;
+using nServerHostTest::EndNode;
 using nServerHostTest::ReadUntil;
 using nServerTest::tFakeRelay;
 using nServerTest::tReceived;
@@ -192,15 +193,6 @@ protected:
 bool Holds(const std::vector<nDatabase::tID>& ids, uint32_t id)
 {
     return std::find(ids.begin(), ids.end(), nDatabase::tID(id)) != ids.end();
-}
-
-// Ends a node through its input: it prints "down" and exits 0.
-void EndNode(tSpawnedProgram& node, const char* what)
-{
-    SCOPED_TRACE(what);
-    node.mCloseInput();
-    EXPECT_EQ(ReadUntil(node, "down"), "down");
-    EXPECT_TRUE(node.mWait().mExitedWith(0));
 }
 
 TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAndAKilledNodeLosesNothingSaved)

@@ -1,12 +1,14 @@
 #pragma once
-// Test support for the servers nodes of the character and ship servers: the map's and
-// the mission matcher's stand-ins on the central switch, what the central's asker reads
+// Test support for the servers nodes of the character, ship and mission servers: the
+// end of a node, the map's and the mission matcher's stand-ins on the central switch,
+// what the central's asker reads
 // of a character from the database, and a count of a text in a log.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +29,35 @@ inline size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
+// Ends a node through its input: it prints "down" and exits 0.
+inline void EndNode(tSpawnedProgram& node, const char* what)
+{
+    SCOPED_TRACE(what);
+    node.mCloseInput();
+    EXPECT_EQ(ReadUntil(node, "down"), "down");
+    EXPECT_TRUE(node.mWait().mExitedWith(0));
+}
+
 // The map's stand-in: every empire starts at (2, 3), no hex is known, and the rich
-// empire has the economy for auction ships the first time it is asked; the mission
-// matcher's takes what it is sent.
+// empire has the economy for auction ships the first time it is asked; a match's hex
+// (5) is held by the rich empire, which is at peace with itself. The mission matcher's
+// stand-in, unless the real one runs, takes what it is sent.
 class tMapStandIn {
 public:
-    explicit tMapStandIn(int32_t richEmpire)
+    explicit tMapStandIn(int32_t richEmpire, bool matcher = true)
         : fMap(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes())),
-          fMatcher(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes()))
+          fMatcher(matcher ? new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes())
+                           : nullptr)
     {
         using namespace nStoredProcedureArguments;
+        fMap->AnswerWith(5, [richEmpire](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
+            tMetaMapHexTerrainRequest::tResponse hex;
+            hex.GetHex().SetPoliticalControl(static_cast<uint32_t>(richEmpire));
+            tPoliticalTensionMatrix::tPoliticalTensionVector row(richEmpire);
+            row.GetEntries().emplace_back(richEmpire, 0, 0.0f);
+            hex.GetTension().GetRows().push_back(row);
+            request.Respond(hex);
+        });
         fMap->AnswerWith(9, [](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
             tGetStartLocationRequest::tGetStartLocationResponse start(tHexPoint(2, 3));
             start.SetResult(0);
@@ -64,7 +85,7 @@ public:
     ~tMapStandIn()
     {
         for (nServerTest::tFakeRelay* fake : {fMap, fMatcher})
-            if (fake->RequestDelete(nullptr))
+            if (fake != nullptr && fake->RequestDelete(nullptr))
                 delete fake;
     }
     tMapStandIn(const tMapStandIn&) = delete;

@@ -7,7 +7,8 @@
 //        "message ID TEXT" sends the text through the messenger to character ID,
 //        "story TEXT" reports a news story, "economy-campaign" fills the database with
 //        the campaign fixture and the economy round's records ("economy IDS"), "held"
-//        tells how many records are held ("held N"); each automatic save of its
+//        tells how many records are held ("held N"), "missions" lists the mission
+//        matcher's loaded missions ("missions N FILE:TITLE:CRC ..."); each automatic save of its
 //        database once ready prints "auto save"
 //   fake-db <port>                             the database's turn procedures and
 //        its news (a reported story is kept, published as added news and given
@@ -44,7 +45,8 @@
 //        "mission-relay" publishes the account's mission relay; each mission offer
 //                       prints "offer N TEXT | TEXT ..." (N selections)
 //        "forge-match ID" sends the mission matcher a match event (a move) for
-//                       character ID ("sent")
+//                       character ID, "forge-mission-relay ACCOUNT" publishes another
+//                       account's mission relay (each prints "sent")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -226,6 +228,18 @@ void RunServerCommand(const std::string& line, const tServerManager& manager)
                              nDatabaseServerTest::AddEconomyRecords(database, nCampaignTest::AddCampaign(database))));
     } else if (command == "held") {
         Say("held " + std::to_string(DatabaseOf(manager)->GetDatabase()->LockRecordCount()));
+    } else if (command == "missions") {
+        const tServerWatchdog* watchdog = manager.FindWatchdog("MissionMatcherServer");
+        auto* matcher = watchdog != nullptr ? dynamic_cast<tMissionMatcherRelayS*>(watchdog->GetRelay()) : nullptr;
+        std::string said = "missions";
+        if (matcher != nullptr) {
+            const auto& missions = matcher->GetController()->GetMissions();
+            said += " " + std::to_string(missions.size());
+            for (const tMissionMatcherCtlrS::tLoadedMission& mission : missions)
+                said += " " + mission.fDescription.fFileName + ":" + mission.fDescription.fTitle + ":" +
+                        std::to_string(mission.fChecksum);
+        }
+        Say(said);
     } else
         Say("unknown command " + command);
 }
@@ -554,6 +568,16 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         tSwitchAccess::Get().RegisterLocalObject(relay);
         relay->Register();
         gPublished.push_back(relay);
+    } else if (command == "forge-mission-relay") {
+        std::string other;
+        std::stringstream again(words.str());
+        again >> other >> other;
+        auto* relay = new tClientSink;
+        relay->SetUniqueName(tUniqueName(other, "MissionRelayNameC"));
+        tSwitchAccess::Get().RegisterLocalObject(relay);
+        relay->Register();
+        gPublished.push_back(relay);
+        Say("sent");
     } else if (command == "forge-match") {
         theSwitch.Send(*book.GetMissionMatcherRelayAddress(), 2,
                        tMissionMatchEvent(nDatabase::tID(value), tMissionMatchEvent::kMove));
