@@ -1,8 +1,8 @@
 #pragma once
 // Test support for the servers nodes of the character, ship and mission servers: the
 // end of a node, the map's and the mission matcher's stand-ins on the central switch,
-// what the central's asker reads
-// of a character from the database, and a count of a text in a log.
+// what the central's asker reads of a character from the database, and a count of a
+// text in a log.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
