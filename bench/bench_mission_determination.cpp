@@ -231,8 +231,9 @@ struct tFlat {
         return score;
     }
 
-    // Every team's candidates scored and sorted, best first; the best total.
-    int32_t Run()
+    // Every team's candidates scored and sorted, best first; the best total. Kept out of
+    // line, so an instruction count shows it apart.
+    __attribute__((noinline)) int32_t Run()
     {
         float lowest = 1.0f;
         for (float t : fTension)
