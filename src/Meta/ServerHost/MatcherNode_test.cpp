@@ -3,7 +3,7 @@
 // which the campaign lists two; this process is the central switch with the map's
 // stand-in. Alice, logged on with her mission relay published, is offered her mission
 // at a turn break and the database keeps it for her; mallory's forged match and relay
-// name are refused; the node killed after an automatic save and started again loads
+// name are refused and her flood is cut at the cap of live requests; the node killed after an automatic save and started again loads
 // the same missions, and alice still holds hers.
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/ServerHost/testing/NodeStandIns.h"
@@ -143,7 +143,15 @@ TEST_F(tMatcherNodeTest, ATurnBreakOffersAliceHerMissionForgeriesAreRefusedAndAK
             "the central's refusal of mallory's mission relay name");
         nSwitchTest::WaitUntil([&] { return Count(ServersLog(), "refused") > serverRefusals; },
                                "the matcher's refusal of mallory's match event");
-        EndNode(mallory, "mallory");
+        // With a character of her own, her forty rank requests are cut at the cap per link.
+        mallory.mWriteLine("connect");
+        EXPECT_EQ(ReadUntil(mallory, "connect"), "connect 8");
+        mallory.mWriteLine("create Mallory 0 hers");
+        const std::string made = ReadUntil(mallory, "created");
+        ASSERT_EQ(made.rfind("created 0 ", 0), 0U) << made;
+        mallory.mWriteLine("logon-relay");
+        EXPECT_EQ(ReadUntil(mallory, "logged on"), "logged on 0 " + made.substr(std::string("created 0 ").size()));
+        nServerHostTest::FloodAndEnd(mallory, [this] { return ServersLog(); }, "rank 0 ");
     }
     EXPECT_EQ(nServerTest::BytesOfRecord(Prepared(central, aliceID)), before);
 

@@ -1,8 +1,8 @@
 #pragma once
 // Test support for the servers nodes of the character, ship and mission servers: the
-// end of a node, the map's and the mission matcher's stand-ins on the central switch,
-// what the central's asker reads of a character from the database, and a count of a
-// text in a log.
+// end of a node and its flood of requests, the map's and the mission matcher's
+// stand-ins on the central switch, what the central's asker reads of a character from
+// the database, and a count of a text in a log.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
@@ -16,7 +16,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nServerHostTest {
@@ -27,6 +29,53 @@ inline size_t Count(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
+}
+
+// Reads lines until one starts with the prefix, counting those that start with the
+// counted prefix on the way; the last line read.
+inline std::string ReadCounting(tSpawnedProgram& program, const std::string& prefix, const std::string& counted,
+                                size_t& count)
+{
+    std::string line;
+    for (int lines = 0; lines < 2000 && program.mReadLine(line);) {
+        ++lines;
+        count += line.rfind(counted, 0) == 0 ? 1 : 0;
+        if (line.rfind(prefix, 0) == 0)
+            return line;
+    }
+    return "(output ended)";
+}
+
+// A client node's "flood 40" of rank requests: each is answered (a line that starts
+// with answer) or refused over the character server's cap of live requests per link
+// (how many reach the cap depends on how fast the database answers), at least the cap
+// answered; then the node ends through its input. Its lines are read on a thread of
+// their own until it ends.
+inline void FloodAndEnd(tSpawnedProgram& node, const std::function<std::string()>& serversLog,
+                        const std::string& answer)
+{
+    const size_t capped = Count(serversLog(), "live requests already");
+    node.mWriteLine("flood 40");
+    // Answers may come before the node has said it sent them all.
+    size_t early = 0;
+    EXPECT_EQ(ReadCounting(node, "sent", answer, early), "sent");
+    std::atomic<size_t> answered{early};
+    std::atomic<bool> down{false};
+    std::thread reader([&] {
+        std::string line;
+        while (!down && node.mReadLine(line)) {
+            answered += line.rfind(answer, 0) == 0 ? 1 : 0;
+            down = line == "down";
+        }
+    });
+    const auto refused = [&] { return Count(serversLog(), "live requests already") - capped; };
+    nSwitchTest::WaitUntil([&] { return answered + refused() >= 40; }, "an answer or a refusal for each rank");
+    EXPECT_EQ(answered + refused(), 40U);
+    EXPECT_GE(answered.load(), 16U);
+    node.mCloseInput();
+    reader.join();
+    EXPECT_TRUE(down.load());
+    EXPECT_TRUE(node.mWait().mExitedWith(0));
 }
 
 // Ends a node through its input: it prints "down" and exits 0.
