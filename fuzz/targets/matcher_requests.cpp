@@ -1,10 +1,13 @@
 // Input bytes as requests to the mission matcher's ids 0 to 5 on the bench, over fakes of
-// the clock and the database. A byte picks the id, one the sender (this process, a
-// server link, alice or mallory as clients), one the form (the bytes as they are, or a
+// the clock, the database and the map. A byte picks the id, one the sender (this process,
+// a server link, alice or mallory as clients), one the form (the bytes as they are, or a
 // well-formed request of the id with the rest XORed over its bytes), one how many
-// characters the database answers as logged on. Nothing may crash, a client's packet
+// characters the database answers as logged on; then come the fakes' answers to a match:
+// the results, the character (alice's) with its flags, place, empire and ships, the
+// characters near, the hex's empire and a tension. Nothing may crash, a client's packet
 // never reaches the database, a turn break sends at most four events per logged-on
-// character, and no more procedures live than the cap allows.
+// character, no offer reaches a relay but the matched character's (mallory's never), and
+// no more matches live than the cap allows.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +17,21 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetLoggedOnCharacterIDsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetNearbyLoggedOnCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/SetPreparedMissionsIDRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/AddPreparedMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ExistPreparedMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
 #include "common/DataStore/SettingsInstances.h"
+#include "missions/records/ScriptApi.h"
 #include "platform/testing/FolderTestSupport.h"
 #include "switch/SwitchThreadState.h"
 
@@ -35,20 +46,125 @@ const tCurrentTime kTime(4, 4, 60000, 2163, 0, 7, 20);
 size_t gLoggedOn = 0;
 // The database requests of the current input.
 size_t gDatabaseRequests = 0;
-// The match events the relay sent itself for the current input.
-size_t gMatchEvents = 0;
-
-class tCountMatch : public nSwitch::tAsyncProcedure {
-public:
-    tCountMatch()
-    {
-        AddState(2, [this](const nDataStore::tBuffer*) {
-            Next();
-            ++gMatchEvents;
-        });
-        Next();
-    }
+// What the fakes answer to a match, taken from the current input.
+struct tAnswers {
+    uint8_t fResults[8] = {};
+    uint32_t fFlags = 0;
+    int8_t fColumn = 0;
+    int8_t fRow = 0;
+    uint8_t fEmpire = 0;
+    uint8_t fShips = 0;
+    uint8_t fNearby = 0;
+    uint32_t fNearbyFlags = 0;
+    uint8_t fHexEmpire = 0;
+    float fTension = 0.0f;
+    bool fExists = false;
 };
+tAnswers gAnswers;
+// Offers sent to a relay other than the matched character's, and offers in all.
+size_t gStrayOffers = 0;
+size_t gOffers = 0;
+
+// The result a fake gives to the answer of the slot: mostly 0, else what the input says.
+uint32_t Result(size_t slot)
+{
+    const uint8_t value = gAnswers.fResults[slot];
+    return value < 160 ? 0u : value % 5u;
+}
+
+tServCharacter Character(uint32_t id, uint32_t flags)
+{
+    tServCharacter character;
+    character.SetID(nDatabase::tID(id));
+    character.SetWONLogon(id == 100 ? "alice" : "bot" + std::to_string(id));
+    character.SetCharacterName("c" + std::to_string(id));
+    character.SetLocation(tHexPoint(gAnswers.fColumn, gAnswers.fRow));
+    character.SetPoliticalControl(gAnswers.fEmpire % 17);
+    character.SetFlags(flags);
+    for (uint8_t i = 0; i < gAnswers.fShips % 3; ++i) {
+        tServCharacter::tShipCache ship;
+        ship.SetID(nDatabase::tID(1000u * id + i));
+        ship.SetBPV(100u * i);
+        character.GetShipCache()->push_back(ship);
+    }
+    return character;
+}
+
+void AnswerMatches(nServerTest::tFakeRelay& database, nServerTest::tFakeRelay& map)
+{
+    database.AnswerWith(51, [](const nSwitch::tRequestWithResponse& request, const tReceived& received) {
+        tAddPreparedMissionRequest asked;
+        nServerTest::ReadRecord(received.fBytes, asked);
+        tAddPreparedMissionRequest::tAddPreparedMissionResponse response;
+        response.SetResult(Result(0));
+        response.GetPreparedMissions() = asked.GetPreparedMissions();
+        response.GetPreparedMissions().SetID(nDatabase::tID(500));
+        request.Respond(response);
+    });
+    database.AnswerWith(18, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        tGetCharactersRequest::tGetCharactersResponse response;
+        if ((gAnswers.fResults[7] & 0x40) == 0)
+            response.SetCharacters({Character(100, gAnswers.fFlags)});
+        response.SetResult(Result(1));
+        request.Respond(response);
+    });
+    database.AnswerWith(22, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        std::vector<tServCharacter> near;
+        for (uint8_t i = 0; i < gAnswers.fNearby % 6; ++i)
+            near.push_back(Character(101u + i, gAnswers.fNearbyFlags >> (i * 4)));
+        tGetNearbyLoggedOnCharactersRequest::tGetNearbyLoggedOnCharactersRequestResponse response(near);
+        response.SetForeignCount(gAnswers.fNearby / 6);
+        response.SetResult(Result(2));
+        request.Respond(response);
+    });
+    database.AnswerWith(53, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        tGetPreparedMissionRequest::tGetPreparedMissionResponse response;
+        response.GetPreparedMissions().SetID(nDatabase::tID(500));
+        response.SetResult(Result(3));
+        request.Respond(response);
+    });
+    database.AnswerWith(52, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        nSwitch::tResponse response;
+        response.SetResult(Result(4));
+        request.Respond(response);
+    });
+    database.AnswerWith(36, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        tSetPreparedMissionsIDRequest::tSetPreparedMissionsIDResponse response;
+        response.SetPreparedMissionsID(nDatabase::tID(400));
+        response.SetResult(Result(5));
+        request.Respond(response);
+    });
+    database.AnswerWith(50, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        tExistPreparedMissionRequest::tExistPreparedMissionResponse response;
+        response.SetExists(gAnswers.fExists);
+        response.SetResult(Result(6));
+        request.Respond(response);
+    });
+    map.AnswerWith(5, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
+        tMetaMapHexTerrainRequest::tResponse response;
+        response.GetHex().SetPoliticalControl(gAnswers.fHexEmpire % 17);
+        tPoliticalTensionMatrix::tPoliticalTensionVector row(gAnswers.fEmpire % 17);
+        row.GetEntries().emplace_back(gAnswers.fHexEmpire % 17, 0, gAnswers.fTension);
+        response.GetTension().GetRows().push_back(row);
+        request.Respond(response);
+    });
+}
+
+tMissionDescription Mission(const std::string& name, int32_t flags)
+{
+    tMissionDescription mission;
+    nScriptApi::SetInterfaceVersion(mission, kScriptInterfaceVersion);
+    mission.fTitle = name;
+    nScriptApi::HexRelation(mission) = 1;
+    nScriptApi::MissionFlags(mission) = flags;
+    tTeamSpec team;
+    team.fName = name + " team";
+    team.fTeamValue = 1.0f;
+    team.fPlayerCount = 2;
+    nScriptApi::SetRaceMask(team, 0xFFFF);
+    mission.AddTeam(team);
+    return mission;
+}
 
 struct tMatcher {
     tMatcher()
@@ -56,7 +172,10 @@ struct tMatcher {
         nSwitch::tSwitchThreadState::Instance()->SetValue(0);
         fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
         fFolder.Write("Profiles/Fuzz/MissionMatching.gf",
-                      "Name = MissionMatching\r\n[Turnbreak]\r\nTurnBreakRatio = 9.0\r\n");
+                      "Name = MissionMatching\r\n[Turnbreak]\r\nTurnBreakRatio = 9.0\r\n"
+                      "[ScreenForMatch]\r\nChanceTurnBreak = 101\r\nChanceMove = 50\r\n"
+                      "[MissionProfiles]\r\nMove = 2\r\nTurnBreak = 3\r\n[MissionScoring]\r\n"
+                      "ByMainCharacter = 1.0\r\n[PoliticsScoring]\r\nLookingForOwnHexInEnemy = 1000\r\n");
         fBench = std::make_unique<nServerTest::tServerTestBench>();
         nServerTest::tFakeRelay& clock = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
         AnswerRegistration(clock, kTime);
@@ -64,7 +183,20 @@ struct tMatcher {
         nServerTest::tFakeRelay& database = fBench->Fake(" *~Server~* tDataBaseHandler");
         AnswerCampaignDifficulty(database, 1);
         database.KeepReceived(false);
-        database.OnMessage(21, [](const tReceived&) { ++gDatabaseRequests; });
+        for (uint16_t code : {21, 28, 36, 50, 51, 52, 53, 54})
+            database.OnMessage(code, [](const tReceived&) { ++gDatabaseRequests; });
+        nServerTest::tFakeRelay& map = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes());
+        map.KeepReceived(false);
+        AnswerMatches(database, map);
+        for (const char* account : {"alice", "mallory"}) {
+            nServerTest::tFakeClientRelay& client = fBench->FakeClient(account, "MissionRelayNameC");
+            client.KeepReceived(false);
+            const bool matched = std::string(account) == "alice";
+            client.OnMessage(4, [matched](const tReceived&) {
+                ++gOffers;
+                gStrayOffers += matched ? 0 : 1;
+            });
+        }
         database.AnswerWith(21, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
             std::vector<nDatabase::tID> ids;
             for (size_t i = 0; i < gLoggedOn; ++i)
@@ -93,9 +225,16 @@ struct tMatcher {
         fBench->WaitFor([] { return !tAddressMgr::Instance()->GetMissionMatcherRelayAddress()->IsTemporary(); },
                         "the matcher's start");
         std::filesystem::current_path(started);
-        Relay().AddCreator(2, [] { return tRefPtr<nSwitch::tAsyncProcedure>(new tCountMatch); });
+        tMissionMatcherCtlrS& controller = *Relay().GetController();
+        controller.AddMissionSpec(Mission("Met_A", 0), 1);
+        controller.AddMissionSpec(Mission("Met_B", 1), 2);
+        controller.AddMissionSpec(Mission("Met_C", 0), 3);
+        controller.SetRandom([this] { return static_cast<int32_t>(fDraws.U16() & 0x7FFF); });
     }
-    nSwitch::tAsyncDataHandler& Relay() { return *static_cast<nSwitch::tAsyncDataHandler*>(fWatchdog->GetRelay()); }
+    tMissionMatcherRelayS& Relay() { return *static_cast<tMissionMatcherRelayS*>(fWatchdog->GetRelay()); }
+
+    // The draws of the current input.
+    nFuzz::tReader fDraws{nullptr, 0};
 
     nPlatform::tTestFolder fFolder;
     std::unique_ptr<nServerTest::tServerTestBench> fBench;
@@ -140,6 +279,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool wellFormed = (reader.U8() & 1) != 0;
     const uint8_t kind = reader.U8();
     gLoggedOn = reader.U8() % 40;
+    for (uint8_t& result : gAnswers.fResults)
+        result = reader.U8();
+    gAnswers.fFlags = reader.U32();
+    gAnswers.fColumn = static_cast<int8_t>(reader.U8() % 8) - 1;
+    gAnswers.fRow = static_cast<int8_t>(reader.U8() % 8) - 1;
+    gAnswers.fEmpire = reader.U8();
+    gAnswers.fShips = reader.U8();
+    gAnswers.fNearby = reader.U8();
+    gAnswers.fNearbyFlags = reader.U32();
+    gAnswers.fHexEmpire = reader.U8();
+    gAnswers.fTension = static_cast<float>(static_cast<int8_t>(reader.U8())) / 64.0f;
+    gAnswers.fExists = (reader.U8() & 1) != 0;
+    const std::vector<uint8_t> draws = reader.Bytes(16);
+    matcher.fDraws = nFuzz::tReader(draws.data(), draws.size());
     const std::string rest = reader.Rest();
 
     const int32_t own = nSwitch::tSwitch::Instance()->GetSwitchID();
@@ -154,7 +307,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string payload = nFuzz::XorOver(wellFormed ? WellFormed(id, kind) : std::string(), rest);
 
     gDatabaseRequests = 0;
-    gMatchEvents = 0;
+    gOffers = 0;
+    gStrayOffers = 0;
     const size_t left = matcher.Relay().ProcedureCount();
     matcher.fBench->Inject(*tAddressMgr::Instance()->GetMissionMatcherRelayAddress(), id, payload, origin);
     for (int round = 0; round < 16; ++round) {
@@ -165,8 +319,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (sender >= 2 && gDatabaseRequests != 0)
         nFuzz::Fail("a client's packet reached the database");
-    if (gMatchEvents > 4 * gLoggedOn + (id == 2 ? 1 : 0))
-        nFuzz::Fail("a turn break sent more events than four per logged-on character");
+    // One offer at most per match: the event's own and four per logged-on character.
+    if (gOffers > 4 * gLoggedOn + (id == 2 ? 1 : 0))
+        nFuzz::Fail("more offers than matches");
+    if (gStrayOffers != 0)
+        nFuzz::Fail("an offer reached another relay than the matched character's");
+    if (matcher.Relay().LiveMatchCount() > tMissionMatcherRelayS::kMaxLiveMatches)
+        nFuzz::Fail("more matches live than the cap");
     if (matcher.Relay().ProcedureCount() > kMostLeft)
         matcher.Launch();
     return 0;

@@ -32,26 +32,13 @@ namespace {
 using namespace nStoredProcedureArguments;
 using nPlatform::tSpawnedProgram;
 using nServerHostTest::Count;
+using nServerHostTest::EndNode;
+using nServerHostTest::ReadCounting;
 using nServerHostTest::ReadUntil;
 using nServerTest::tFakeRelay;
 using nServerTest::tReceived;
 
 const std::string kNode = QV_CAMPAIGN_SERVER_NODE;
-
-// Reads lines until one starts with the prefix, counting those that start with the
-// counted prefix on the way; the last line read.
-std::string ReadCounting(tSpawnedProgram& program, const std::string& prefix, const std::string& counted,
-                         size_t& count)
-{
-    std::string line;
-    for (int lines = 0; lines < 2000 && program.mReadLine(line);) {
-        ++lines;
-        count += line.rfind(counted, 0) == 0 ? 1 : 0;
-        if (line.rfind(prefix, 0) == 0)
-            return line;
-    }
-    return "(output ended)";
-}
 
 // The ship server's stand-in: a grant (8) stores one fixed ship for the character and an
 // order (2) the ships asked, each through the database's store (8); the answer goes once
@@ -194,15 +181,6 @@ bool Holds(const std::vector<nDatabase::tID>& ids, uint32_t id)
     return std::find(ids.begin(), ids.end(), nDatabase::tID(id)) != ids.end();
 }
 
-// Ends a node through its input: it prints "down" and exits 0.
-void EndNode(tSpawnedProgram& node, const char* what)
-{
-    SCOPED_TRACE(what);
-    node.mCloseInput();
-    EXPECT_EQ(ReadUntil(node, "down"), "down");
-    EXPECT_TRUE(node.mWait().mExitedWith(0));
-}
-
 TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAndAKilledNodeLosesNothingSaved)
 {
     using nSwitch::tAdmissionDecision;
@@ -279,31 +257,8 @@ TEST_F(tCharacterNodeTest, AClientCreatesLogsOnAsksAndBidsForgeriesAreRefusedAnd
         ASSERT_EQ(made.rfind("created 0 ", 0), 0U) << made;
         mallory.mWriteLine("logon-relay");
         EXPECT_EQ(ReadUntil(mallory, "logged on"), "logged on 0 " + made.substr(std::string("created 0 ").size()));
-        // Forty rank requests at once: each is answered or refused over the cap of live
-        // requests (how many reach the cap depends on how fast the database answers). Her
-        // lines are read on a thread of their own until her node ends.
-        const size_t capped = Count(ServersLog(), "live requests already");
-        mallory.mWriteLine("flood 40");
-        // Answers may come before her node has said it sent them all.
-        size_t early = 0;
-        EXPECT_EQ(ReadCounting(mallory, "sent", "rank 0 ", early), "sent");
-        std::atomic<size_t> answered{early};
-        std::atomic<bool> down{false};
-        std::thread reader([&] {
-            std::string line;
-            while (!down && mallory.mReadLine(line)) {
-                answered += line.rfind("rank 0 ", 0) == 0 ? 1 : 0;
-                down = line == "down";
-            }
-        });
-        const auto refused = [&] { return Count(ServersLog(), "live requests already") - capped; };
-        nSwitchTest::WaitUntil([&] { return answered + refused() >= 40; }, "an answer or a refusal for each rank");
-        EXPECT_EQ(answered + refused(), 40U);
-        EXPECT_GE(answered.load(), 16U);
-        mallory.mCloseInput();
-        reader.join();
-        EXPECT_TRUE(down.load());
-        EXPECT_TRUE(mallory.mWait().mExitedWith(0));
+        // Forty rank requests at once, answered or refused over the cap of live requests.
+        nServerHostTest::FloodAndEnd(mallory, [this] { return ServersLog(); }, "rank 0 ");
     }
     EXPECT_EQ(nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID)), before);
 

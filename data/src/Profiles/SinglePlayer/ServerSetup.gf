@@ -16,3 +16,4 @@ NotifyServer = 1
 MessengerServer = 1
 CharacterServer = 1
 EconomyServer = 1
+MissionMatcherServer = 1

@@ -1,12 +1,14 @@
 #pragma once
-// Test support for the servers nodes of the character and ship servers: the map's and
-// the mission matcher's stand-ins on the central switch, what the central's asker reads
-// of a character from the database, and a count of a text in a log.
+// Test support for the servers nodes of the character, ship and mission servers: the
+// end of a node and its flood of requests, the map's and the mission matcher's
+// stand-ins on the central switch, what the central's asker reads of a character from
+// the database, and a count of a text in a log.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nServerHostTest {
@@ -27,16 +31,82 @@ inline size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
+// Reads lines until one starts with the prefix, counting those that start with the
+// counted prefix on the way; the last line read.
+inline std::string ReadCounting(tSpawnedProgram& program, const std::string& prefix, const std::string& counted,
+                                size_t& count)
+{
+    std::string line;
+    for (int lines = 0; lines < 2000 && program.mReadLine(line);) {
+        ++lines;
+        count += line.rfind(counted, 0) == 0 ? 1 : 0;
+        if (line.rfind(prefix, 0) == 0)
+            return line;
+    }
+    return "(output ended)";
+}
+
+// A client node's "flood 40" of rank requests: each is answered (a line that starts
+// with answer) or refused over the character server's cap of live requests per link
+// (how many reach the cap depends on how fast the database answers), at least the cap
+// answered; then the node ends through its input. Its lines are read on a thread of
+// their own until it ends.
+inline void FloodAndEnd(tSpawnedProgram& node, const std::function<std::string()>& serversLog,
+                        const std::string& answer)
+{
+    const size_t capped = Count(serversLog(), "live requests already");
+    node.mWriteLine("flood 40");
+    // Answers may come before the node has said it sent them all.
+    size_t early = 0;
+    EXPECT_EQ(ReadCounting(node, "sent", answer, early), "sent");
+    std::atomic<size_t> answered{early};
+    std::atomic<bool> down{false};
+    std::thread reader([&] {
+        std::string line;
+        while (!down && node.mReadLine(line)) {
+            answered += line.rfind(answer, 0) == 0 ? 1 : 0;
+            down = line == "down";
+        }
+    });
+    const auto refused = [&] { return Count(serversLog(), "live requests already") - capped; };
+    nSwitchTest::WaitUntil([&] { return answered + refused() >= 40; }, "an answer or a refusal for each rank");
+    EXPECT_EQ(answered + refused(), 40U);
+    EXPECT_GE(answered.load(), 16U);
+    node.mCloseInput();
+    reader.join();
+    EXPECT_TRUE(down.load());
+    EXPECT_TRUE(node.mWait().mExitedWith(0));
+}
+
+// Ends a node through its input: it prints "down" and exits 0.
+inline void EndNode(tSpawnedProgram& node, const char* what)
+{
+    SCOPED_TRACE(what);
+    node.mCloseInput();
+    EXPECT_EQ(ReadUntil(node, "down"), "down");
+    EXPECT_TRUE(node.mWait().mExitedWith(0));
+}
+
 // The map's stand-in: every empire starts at (2, 3), no hex is known, and the rich
-// empire has the economy for auction ships the first time it is asked; the mission
-// matcher's takes what it is sent.
+// empire has the economy for auction ships the first time it is asked; a match's hex
+// (5) is held by the rich empire, which is at peace with itself. The mission matcher's
+// stand-in, unless the real one runs, takes what it is sent.
 class tMapStandIn {
 public:
-    explicit tMapStandIn(int32_t richEmpire)
+    explicit tMapStandIn(int32_t richEmpire, bool matcher = true)
         : fMap(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes())),
-          fMatcher(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes()))
+          fMatcher(matcher ? new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes())
+                           : nullptr)
     {
         using namespace nStoredProcedureArguments;
+        fMap->AnswerWith(5, [richEmpire](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
+            tMetaMapHexTerrainRequest::tResponse hex;
+            hex.GetHex().SetPoliticalControl(static_cast<uint32_t>(richEmpire));
+            tPoliticalTensionMatrix::tPoliticalTensionVector row(richEmpire);
+            row.GetEntries().emplace_back(richEmpire, 0, 0.0f);
+            hex.GetTension().GetRows().push_back(row);
+            request.Respond(hex);
+        });
         fMap->AnswerWith(9, [](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
             tGetStartLocationRequest::tGetStartLocationResponse start(tHexPoint(2, 3));
             start.SetResult(0);
@@ -64,7 +134,7 @@ public:
     ~tMapStandIn()
     {
         for (nServerTest::tFakeRelay* fake : {fMap, fMatcher})
-            if (fake->RequestDelete(nullptr))
+            if (fake != nullptr && fake->RequestDelete(nullptr))
                 delete fake;
     }
     tMapStandIn(const tMapStandIn&) = delete;

@@ -7,7 +7,8 @@
 //        "message ID TEXT" sends the text through the messenger to character ID,
 //        "story TEXT" reports a news story, "economy-campaign" fills the database with
 //        the campaign fixture and the economy round's records ("economy IDS"), "held"
-//        tells how many records are held ("held N"); each automatic save of its
+//        tells how many records are held ("held N"), "missions" lists the mission
+//        matcher's loaded missions ("missions N FILE:TITLE:CRC ..."); each automatic save of its
 //        database once ready prints "auto save"
 //   fake-db <port>                             the database's turn procedures and
 //        its news (a reported story is kept, published as added news and given
@@ -41,6 +42,11 @@
 //        "forge-logoff" a log-off of the account, "forge-relay ACCOUNT" publishes
 //        another account's log-on relay, "flood N" sends N rank requests at once
 //        (each prints "sent")
+//        "mission-relay" publishes the account's mission relay; each mission offer
+//                       prints "offer N TEXT | TEXT ..." (N selections)
+//        "forge-match ID" sends the mission matcher a match event (a move) for
+//                       character ID, "forge-mission-relay ACCOUNT" publishes another
+//                       account's mission relay (each prints "sent")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -55,6 +61,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
@@ -66,6 +74,7 @@
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
+#include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
 #include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
 #include "Meta/Servers/ServerManager.h"
@@ -219,6 +228,18 @@ void RunServerCommand(const std::string& line, const tServerManager& manager)
                              nDatabaseServerTest::AddEconomyRecords(database, nCampaignTest::AddCampaign(database))));
     } else if (command == "held") {
         Say("held " + std::to_string(DatabaseOf(manager)->GetDatabase()->LockRecordCount()));
+    } else if (command == "missions") {
+        const tServerWatchdog* watchdog = manager.FindWatchdog("MissionMatcherServer");
+        auto* matcher = watchdog != nullptr ? dynamic_cast<tMissionMatcherRelayS*>(watchdog->GetRelay()) : nullptr;
+        std::string said = "missions";
+        if (matcher != nullptr) {
+            const auto& missions = matcher->GetController()->GetMissions();
+            said += " " + std::to_string(missions.size());
+            for (const tMissionMatcherCtlrS::tLoadedMission& mission : missions)
+                said += " " + mission.fDescription.fFileName + ":" + mission.fDescription.fTitle + ":" +
+                        std::to_string(mission.fChecksum);
+        }
+        Say(said);
     } else
         Say("unknown command " + command);
 }
@@ -260,6 +281,7 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
     RegisterServiceServers();
     RegisterCharacterServer();
     RegisterShipServer();
+    RegisterMissionMatcher();
     {
         tServerManager manager;
         manager.Start();
@@ -368,6 +390,7 @@ public:
     static constexpr uint32_t kDockAnswer = 40;
     static constexpr uint32_t kRepairAnswer = 41;
     static constexpr uint32_t kStoresAnswer = 42;
+    static constexpr uint32_t kMissionOffer = 4;
 
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin&) override
     {
@@ -379,6 +402,14 @@ public:
         }
         if (SayCampaignAnswer(messageID & 0xFFFF, bytes))
             return;
+        nStoredProcedureArguments::tChooseMissionRequest offer;
+        if (fMissionRelay && (messageID & 0xFFFF) == kMissionOffer && nServerTest::ReadRecord(bytes, offer)) {
+            std::string line = "offer " + std::to_string(offer.GetMissionSelections().size());
+            for (size_t i = 0; i < offer.GetMissionSelections().size(); ++i)
+                line += (i == 0 ? " " : " | ") + offer.GetMissionSelections()[i].GetDescription();
+            Say(line);
+            return;
+        }
         nStoredProcedureArguments::tRelayMessageRequest relayed;
         if ((messageID & 0xFFFF) == 2 && nServerTest::ReadRecord(bytes, relayed)) {
             Say("meta " + relayed.GetMessage().GetText());
@@ -407,6 +438,7 @@ public:
     }
 
     void SetLogOnRelay() { fLogOnRelay = true; }
+    void SetMissionRelay() { fMissionRelay = true; }
 
 private:
     bool SayCampaignAnswer(uint32_t code, const std::string& bytes) const
@@ -493,6 +525,7 @@ private:
     }
 
     bool fLogOnRelay = false;
+    bool fMissionRelay = false;
 };
 
 constexpr uint32_t kKillCharacters = 25;
@@ -528,6 +561,27 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         tSwitchAccess::Get().RegisterLocalObject(relay);
         relay->Register();
         gPublished.push_back(relay);
+    } else if (command == "mission-relay") {
+        auto* relay = new tClientSink;
+        relay->SetMissionRelay();
+        relay->SetUniqueName(tUniqueName(account, "MissionRelayNameC"));
+        tSwitchAccess::Get().RegisterLocalObject(relay);
+        relay->Register();
+        gPublished.push_back(relay);
+    } else if (command == "forge-mission-relay") {
+        std::string other;
+        std::stringstream again(words.str());
+        again >> other >> other;
+        auto* relay = new tClientSink;
+        relay->SetUniqueName(tUniqueName(other, "MissionRelayNameC"));
+        tSwitchAccess::Get().RegisterLocalObject(relay);
+        relay->Register();
+        gPublished.push_back(relay);
+        Say("sent");
+    } else if (command == "forge-match") {
+        theSwitch.Send(*book.GetMissionMatcherRelayAddress(), 2,
+                       tMissionMatchEvent(nDatabase::tID(value), tMissionMatchEvent::kMove));
+        Say("sent");
     } else if (command == "forge-relay") {
         std::string other;
         std::stringstream again(words.str());

@@ -89,14 +89,7 @@ protected:
         });
         WaitForPublication();
         RecordMatchEvents();
-        auto scripted = std::make_shared<std::deque<int32_t>>(std::move(draws));
-        Relay().GetController()->SetRandom([scripted] {
-            if (scripted->empty())
-                return 0;
-            const int32_t next = scripted->front();
-            scripted->pop_front();
-            return next;
-        });
+        Relay().GetController()->SetRandom(Scripted(std::move(draws)));
     }
     // The turn break at turn; the characters of the events recorded at the acknowledgement.
     std::vector<uint32_t> TurnBreak(int32_t turn)

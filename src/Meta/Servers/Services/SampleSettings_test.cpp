@@ -40,7 +40,7 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     settings->GetIntValues("ServerSetup/Launch", &launch, &names);
     EXPECT_EQ(names,
               (std::vector<std::string>{"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer", "MessengerServer",
-                                        "CharacterServer", "EconomyServer"}));
+                                        "CharacterServer", "EconomyServer", "MissionMatcherServer"}));
     std::vector<std::string> draketh;
     settings->GetStringValues("Character/Create/Draketh", &draketh);
     EXPECT_FALSE(draketh.empty());

@@ -3,6 +3,7 @@
 #include "switch/AsyncProcedure.h"
 
 #include <cstdint>
+#include <memory>
 
 class tMissionMatcherCtlrS;
 class tMissionMatcherRelayS;
@@ -10,6 +11,8 @@ class tMissionMatcherRelayS;
 namespace nAsynchMissionProcedures {
 
 using tMade = tRefPtr<nSwitch::tAsyncProcedure>;
+// One place among the relay's live matches, given back when its last copy goes.
+using tLiveMatch = std::shared_ptr<void>;
 
 // The match event's id at the relay.
 inline constexpr uint32_t kMatchCharacter = 2;
@@ -20,5 +23,8 @@ tMade MakeInitialize(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* re
 // 1: a turn break: match events for a share of the logged-on characters, drawn with
 // repetition; acknowledged when it ends.
 tMade MakeTurnBreak(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay);
+// 2: a match event for one character: screened, its missions determined, stored, linked
+// to the character and offered to its player's mission relay. It holds its place.
+tMade MakeMatchCharacter(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay, tLiveMatch live);
 
 }  // namespace nAsynchMissionProcedures

@@ -6,6 +6,7 @@
 #include "missions/records/ScriptApi.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace nAsynchMissionProcedures {
@@ -33,6 +34,8 @@ bool IsPlanet(uint32_t classType)
     return classType == 18;
 }
 
+}  // namespace
+
 // The count and BPV terms shared by the main character's and a nearby one's fleet.
 struct tFleet {
     int64_t fShips = 0;
@@ -40,6 +43,9 @@ struct tFleet {
     bool fBase = false;
     bool fPlanet = false;
 };
+
+namespace {
+
 tFleet FleetOf(const tServCharacter& character)
 {
     tFleet fleet;
@@ -55,16 +61,33 @@ tFleet FleetOf(const tServCharacter& character)
     return fleet;
 }
 
-int32_t CountScore(const tMissionMatcherSettings& s, const tStrength& strength, int64_t ships)
+// The fleet scoring settings, read once for many fleets.
+struct tFleetScores {
+    explicit tFleetScores(const tMissionMatcherSettings& s)
+        : fTooFewShips(s.GetTooFewShipCountScore()), fTooManyShips(s.GetTooManyShipCountScore()),
+          fGoodShips(s.GetGoodShipCountScore()), fTooWeak(s.GetTooWeakBPVScore()), fTooStrong(s.GetTooStrongBPV()),
+          fGoodBPV(s.GetGoodBPVScore()), fBaseBonus(s.GetBaseScoreBonus())
+    {
+    }
+    int32_t fTooFewShips;
+    int32_t fTooManyShips;
+    int32_t fGoodShips;
+    int32_t fTooWeak;
+    int32_t fTooStrong;
+    int32_t fGoodBPV;
+    int32_t fBaseBonus;
+};
+
+int32_t CountScore(const tFleetScores& s, const tStrength& strength, int64_t ships)
 {
     if (ships < strength.fHasShips)
-        return s.GetTooFewShipCountScore();
+        return s.fTooFewShips;
     if (ships > strength.fShipCount)
-        return s.GetTooManyShipCountScore();
-    return s.GetGoodShipCountScore();
+        return s.fTooManyShips;
+    return s.fGoodShips;
 }
 
-int32_t BPVScore(const tMissionMatcherSettings& s, const tStrength& strength, int64_t bpv)
+int32_t BPVScore(const tFleetScores& s, const tStrength& strength, int64_t bpv)
 {
     int64_t lo = 0;
     int64_t hi = 0;
@@ -73,10 +96,10 @@ int32_t BPVScore(const tMissionMatcherSettings& s, const tStrength& strength, in
         hi += each.fMaxValue;
     }
     if (bpv < lo)
-        return s.GetTooWeakBPVScore();
+        return s.fTooWeak;
     if (bpv > hi)
-        return s.GetTooStrongBPV();
-    return s.GetGoodBPVScore();
+        return s.fTooStrong;
+    return s.fGoodBPV;
 }
 
 int32_t Weighted(int32_t score, float weight)
@@ -98,6 +121,47 @@ int32_t Pairs(uint32_t value, uint32_t mask, std::initializer_list<std::pair<uin
 }
 
 }  // namespace
+
+// What scoring the nearby characters reads for every team: the settings, each nearby
+// character's fleet, the main empire's tension toward each race (looked up once, when
+// first asked) and its lowest tension.
+struct tTaskDetermineMissionList::tNearbyScoring {
+    tNearbyScoring(const tMissionMatcherSettings& s, const std::vector<tServCharacter>& nearby)
+        : fFleetScores(s), fMaxRelationship(s.GetMaxRelationShipScore()), fPoorEnemy(s.GetPoorEnemyOfScore()),
+          fDecentWorstEnemy(s.GetDecentWorstEnemyScore()), fPoorAlly(s.GetPoorAllyOfScore()),
+          fDecentAlly(s.GetDecentAllyOfScore()), fNeutralRatio(s.GetNeutralRatio()), fAllyRatio(s.GetAllyRatio()),
+          fHumans(s.GetAllowHumanToHumanMatching() != 0)
+    {
+        fFleets.reserve(nearby.size());
+        fOthers.reserve(nearby.size());
+        for (const tServCharacter& character : nearby) {
+            fFleets.push_back(FleetOf(character));
+            fOthers.push_back({character.GetID(), character.GetPoliticalControl(), character.IsHuman()});
+        }
+    }
+
+    // What a team's relationship reads of a nearby character.
+    struct tOther {
+        nDatabase::tID fID;
+        int32_t fEmpire;
+        bool fHuman;
+    };
+
+    tFleetScores fFleetScores;
+    int32_t fMaxRelationship;
+    int32_t fPoorEnemy;
+    int32_t fDecentWorstEnemy;
+    int32_t fPoorAlly;
+    int32_t fDecentAlly;
+    float fNeutralRatio;
+    float fAllyRatio;
+    bool fHumans;
+    float fLowest = 1.0f;
+    std::vector<tFleet> fFleets;
+    std::vector<tOther> fOthers;
+    std::array<float, kTensionRaces> fTensions{};
+    std::array<bool, kTensionRaces> fTensionKnown{};
+};
 
 int32_t MatchBaseType(uint32_t value, uint32_t mask)
 {
@@ -126,6 +190,27 @@ tTaskDetermineMissionList::tTaskDetermineMissionList(tPreparedMissions& prepared
 }
 
 tTaskDetermineMissionList::~tTaskDetermineMissionList() = default;
+
+tTaskDetermineMissionList::tNearbyScoring& tTaskDetermineMissionList::NearbyScoring()
+{
+    if (fNearbyScoring)
+        return *fNearbyScoring;
+    fNearbyScoring = std::make_unique<tNearbyScoring>(fSettings, fPrepared.GetNearbyCharacters());
+    if (const tPoliticalTensionMatrix::tPoliticalTensionVector* row = fSubject.GetTensionRow())
+        for (const auto& entry : row->GetEntries())
+            fNearbyScoring->fLowest = std::min(fNearbyScoring->fLowest, entry.GetRatio());
+    return *fNearbyScoring;
+}
+
+float tTaskDetermineMissionList::NearbyTension(tNearbyScoring& scoring, int32_t race) const
+{
+    const auto at = static_cast<size_t>(race);
+    if (!scoring.fTensionKnown[at]) {
+        scoring.fTensions[at] = Tension(race);
+        scoring.fTensionKnown[at] = true;
+    }
+    return scoring.fTensions[at];
+}
 
 int32_t tTaskDetermineMissionList::ProfilesForReason() const
 {
@@ -193,6 +278,7 @@ void tTaskDetermineMissionList::BuildTeams()
         const tMissionDescription* description = info.GetSpecification();
         if (description == nullptr)
             continue;
+        info.fTeamVector.reserve(static_cast<size_t>(std::max(description->GetTeamCount(), 0)));
         for (int32_t k = 0; k < description->GetTeamCount(); ++k) {
             const tTeamSpec& spec = *description->GetTeam(k);
             if (nScriptApi::PresenceChance(spec) < Fraction())
@@ -372,8 +458,9 @@ int32_t tTaskDetermineMissionList::MainScore(const tMissionProfile::tMissionInfo
                                       [](const tTeamInfo& team) { return team.fSlot.fSlotKind == kTeamKindPrimary; });
     if (primary != info.fTeamVector.end()) {
         const tFleet own = FleetOf(main);
-        fleet += CountScore(s, primary->fStrength, own.fShips);
-        fleet += BPVScore(s, primary->fStrength, own.fBPV);
+        const tFleetScores scores(s);
+        fleet += CountScore(scores, primary->fStrength, own.fShips);
+        fleet += BPVScore(scores, primary->fStrength, own.fBPV);
     }
     if ((nScriptApi::MissionFlags(*description) & kPlaceBaseFlag) != 0)
         fleet += HoldsBaseShip(main) && ownHex ? s.GetPlaceBaseMissionScore() : -s.GetPlaceBaseMissionScore();
@@ -432,24 +519,29 @@ int32_t tTaskDetermineMissionList::MainScore(const tMissionProfile::tMissionInfo
            Weighted(terrain, s.GetWeightTerrainScore()) + Weighted(fleet, s.GetWeightFleetScore());
 }
 
-int32_t tTaskDetermineMissionList::OtherScore(tMissionProfile::tMissionInfo& info) const
+int32_t tTaskDetermineMissionList::OtherScore(tMissionProfile::tMissionInfo& info)
 {
     const tMissionDescription* description = info.GetSpecification();
     const int32_t flags = description == nullptr ? 0 : nScriptApi::MissionFlags(*description);
-    const bool humans = fSettings.GetAllowHumanToHumanMatching() != 0;
-    for (const tServCharacter& other : fPrepared.GetNearbyCharacters()) {
-        for (tTeamInfo& team : info.fTeamVector) {
+    tNearbyScoring& scoring = NearbyScoring();
+    const size_t nearby = scoring.fOthers.size();
+    // Team by team, each character in order: every team's candidates in the characters'
+    // order, as character by character.
+    for (tTeamInfo& team : info.fTeamVector) {
+        team.fScores.reserve(team.fScores.size() + nearby);
+        for (size_t i = 0; i < nearby; ++i) {
+            const tNearbyScoring::tOther& other = scoring.fOthers[i];
             int32_t score = 0;
-            if (!other.IsHuman() || humans) {
-                const int32_t relationship = RelationshipScore(other, team);
+            if (!other.fHuman || scoring.fHumans) {
+                const int32_t relationship = RelationshipScore(scoring, other.fEmpire, team);
                 if (relationship != 0) {
                     score = relationship;
-                    const int32_t fleet = FleetScore(other, team, flags);
+                    const int32_t fleet = FleetScore(scoring, scoring.fFleets[i], team, flags);
                     score = fleet < 1 ? fleet : score + fleet;
                 }
             }
             tCharacterScore& candidate = team.fScores.emplace_back();
-            candidate.fCharacter = other.GetID();
+            candidate.fCharacter = other.fID;
             candidate.fScore = static_cast<uint32_t>(score);
         }
     }
@@ -464,49 +556,44 @@ int32_t tTaskDetermineMissionList::OtherScore(tMissionProfile::tMissionInfo& inf
     return best;
 }
 
-int32_t tTaskDetermineMissionList::RelationshipScore(const tServCharacter& other, const tTeamInfo& team) const
+int32_t tTaskDetermineMissionList::RelationshipScore(tNearbyScoring& s, int32_t race, const tTeamInfo& team) const
 {
-    const tMissionMatcherSettings& s = fSettings;
     if (team.fSlot.fSlotKind == kTeamKindPrimary || team.fSlot.fSlotKind == kTeamKindNone)
         return 0;
     const int32_t own = fSubject.GetMainCharacter().GetPoliticalControl();
-    const int32_t race = other.GetPoliticalControl();
     const auto mask = static_cast<uint32_t>(team.fValueB);
     const bool inMask = race >= 0 && race < 32 && (mask & (1u << race)) != 0;
     if (!inMask && race != kNeutralRace)
         return 0;
-    const float t = race >= 0 && race < kTensionRaces ? Tension(race) : s.GetNeutralRatio();
-    float lowest = 1.0f;
-    if (const tPoliticalTensionMatrix::tPoliticalTensionVector* row = fSubject.GetTensionRow())
-        for (const auto& entry : row->GetEntries())
-            lowest = std::min(lowest, entry.GetRatio());
+    const float t = race >= 0 && race < kTensionRaces ? NearbyTension(s, race) : s.fNeutralRatio;
+    const float lowest = s.fLowest;
     const bool pirate = IsMarauthOrMonster(race);
-    int32_t score = s.GetMaxRelationShipScore();
+    int32_t score = s.fMaxRelationship;
     switch (static_cast<uint32_t>(team.fValueA) & 0xFFFF0000u) {
     case kTeamRelationOwnEmpire:
         if (race != own || pirate)
             score = 0;
         break;
     case kTeamRelationEnemyOf:
-        if (t < s.GetNeutralRatio())
-            score = s.GetPoorEnemyOfScore();
-        if (t < s.GetAllyRatio())
+        if (t < s.fNeutralRatio)
+            score = s.fPoorEnemy;
+        if (t < s.fAllyRatio)
             score = 0;
         break;
     case kTeamRelationWorstEnemyOf:
-        if (t < s.GetNeutralRatio())
-            score = s.GetPoorEnemyOfScore();
+        if (t < s.fNeutralRatio)
+            score = s.fPoorEnemy;
         if (t != 1.0f)
-            score = s.GetDecentWorstEnemyScore();
-        if (t < s.GetAllyRatio())
+            score = s.fDecentWorstEnemy;
+        if (t < s.fAllyRatio)
             score = 0;
         break;
     case kTeamRelationAllyOf:
         if (race == own)
             return 1;
-        if (t > s.GetAllyRatio())
-            score = s.GetPoorAllyOfScore();
-        if (t > s.GetNeutralRatio() || pirate)
+        if (t > s.fAllyRatio)
+            score = s.fPoorAlly;
+        if (t > s.fNeutralRatio || pirate)
             score = 0;
         break;
     case kTeamRelationBestAllyOf:
@@ -514,10 +601,10 @@ int32_t tTaskDetermineMissionList::RelationshipScore(const tServCharacter& other
             return 1;
         if (pirate)
             score = 0;
-        else if (t < s.GetAllyRatio())
-            score = t == lowest ? s.GetMaxRelationShipScore() : s.GetDecentAllyOfScore();
-        else if (t < s.GetNeutralRatio())
-            score = s.GetPoorAllyOfScore();
+        else if (t < s.fAllyRatio)
+            score = t == lowest ? s.fMaxRelationship : s.fDecentAlly;
+        else if (t < s.fNeutralRatio)
+            score = s.fPoorAlly;
         else
             score = 0;
         break;
@@ -536,20 +623,20 @@ int32_t tTaskDetermineMissionList::RelationshipScore(const tServCharacter& other
     return score;
 }
 
-int32_t tTaskDetermineMissionList::FleetScore(const tServCharacter& other, const tTeamInfo& team, int32_t flags) const
+int32_t tTaskDetermineMissionList::FleetScore(const tNearbyScoring& scoring, const tFleet& fleet, const tTeamInfo& team,
+                                              int32_t flags) const
 {
-    const tMissionMatcherSettings& s = fSettings;
-    const tFleet fleet = FleetOf(other);
     bool fieldsBase = false;
     bool fieldsPlanet = false;
     for (const tShipStrength& each : team.fStrength.fShips) {
         fieldsBase = fieldsBase || IsBase(static_cast<uint32_t>(each.fMinClass));
         fieldsPlanet = fieldsPlanet || IsPlanet(static_cast<uint32_t>(each.fMinClass));
     }
+    const tFleetScores& s = scoring.fFleetScores;
     int32_t score = CountScore(s, team.fStrength, fleet.fShips);
     if (score >= 0)
         score += BPVScore(s, team.fStrength, fleet.fBPV);
-    const int32_t bonus = s.GetBaseScoreBonus();
+    const int32_t bonus = s.fBaseBonus;
     if (fieldsBase)
         score = fleet.fBase ? score + bonus : -bonus;
     else if ((flags & kBasesOnlyFlag) != 0 && fleet.fBase)

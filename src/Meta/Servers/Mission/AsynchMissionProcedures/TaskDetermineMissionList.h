@@ -21,6 +21,7 @@
 #include "Meta/MetaDatabase/ServCharacter.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class tMissionMatcherCtlrS;
 class tMissionMatcherSettings;
 
 namespace nAsynchMissionProcedures {
+
+struct tFleet;
 
 // What the task reads of the matching step that runs it.
 class tMatchSubject {
@@ -85,9 +88,14 @@ private:
     int32_t SequenceRule() const;
     bool FillOutMissionProfile(size_t position, int32_t forced);
     int32_t MainScore(const tMissionProfile::tMissionInfo& info) const;
-    int32_t OtherScore(tMissionProfile::tMissionInfo& info) const;
-    int32_t RelationshipScore(const tServCharacter& other, const tTeamInfo& team) const;
-    int32_t FleetScore(const tServCharacter& other, const tTeamInfo& team, int32_t flags) const;
+    struct tNearbyScoring;
+    // Made when the nearby characters are first scored; they stay the same for the run.
+    tNearbyScoring& NearbyScoring();
+    float NearbyTension(tNearbyScoring& scoring, int32_t race) const;
+    int32_t OtherScore(tMissionProfile::tMissionInfo& info);
+    // Of a nearby character serving the race.
+    int32_t RelationshipScore(tNearbyScoring& s, int32_t race, const tTeamInfo& team) const;
+    int32_t FleetScore(const tNearbyScoring& scoring, const tFleet& fleet, const tTeamInfo& team, int32_t flags) const;
     // The tension of the main empire toward race (NeutralRatio when the row lacks it).
     float Tension(int32_t race) const;
     bool HoldsBaseShip(const tServCharacter& character) const;
@@ -97,6 +105,7 @@ private:
     const tMissionMatcherSettings& fSettings;
     const tMatchSubject& fSubject;
     std::vector<tMissionProfile::tMissionInfo> fWorkingMissionInfoVector;
+    std::unique_ptr<tNearbyScoring> fNearbyScoring;
 };
 
 }  // namespace nAsynchMissionProcedures

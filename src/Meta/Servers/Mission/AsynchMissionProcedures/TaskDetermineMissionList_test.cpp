@@ -69,14 +69,7 @@ protected:
         fController = std::make_unique<tMissionMatcherCtlrS>();
         for (const tMissionDescription& mission : missions)
             fController->AddMissionSpec(mission, 0);
-        auto scripted = std::make_shared<std::deque<int32_t>>(std::move(draws));
-        fController->SetRandom([scripted] {
-            if (scripted->empty())
-                return 0;
-            const int32_t next = scripted->front();
-            scripted->pop_front();
-            return next;
-        });
+        fController->SetRandom(Scripted(std::move(draws)));
         fSubject.fCharacter.SetID(nDatabase::tID(7));
         // On a hex of its own empire.
         fSubject.fCharacter.SetPoliticalControl(0);

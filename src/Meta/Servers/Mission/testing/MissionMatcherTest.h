@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,19 @@ namespace nMissionTest {
 using nServerTest::tFakeClientRelay;
 using nServerTest::tFakeRelay;
 using nServerTest::tReceived;
+
+// Draws in the order given, then 0.
+inline tMissionMatcherCtlrS::tRandom Scripted(std::deque<int32_t> draws)
+{
+    auto scripted = std::make_shared<std::deque<int32_t>>(std::move(draws));
+    return [scripted] {
+        if (scripted->empty())
+            return 0;
+        const int32_t next = scripted->front();
+        scripted->pop_front();
+        return next;
+    };
+}
 
 // Four turns a year from turn 0.
 inline tCurrentTime Turn(int32_t turn)

@@ -1,6 +1,7 @@
 // A test mission script: one description of the mission QV_SCRIPT_NAME with the
 // interface version QV_SCRIPT_VERSION and selection kind QV_SCRIPT_KIND, answered only
-// for the host's version; without QV_SCRIPT_EXPORT it exports nothing.
+// for the host's version, with one primary team; without QV_SCRIPT_EXPORT it exports
+// nothing.
 #include "missions/records/ScriptApi.h"
 
 #ifdef QV_SCRIPT_EXPORT
@@ -16,6 +17,10 @@ extern "C" __attribute__((visibility("default"))) const tMissionDescription* Mis
         nScriptApi::SelectionKind(made) = QV_SCRIPT_KIND;
         tTeamSpec team;
         team.fName = QV_SCRIPT_NAME " Team";
+        // The primary team, open to every race.
+        team.fPlayerCount = 2;
+        team.fTeamValue = 1.0f;
+        nScriptApi::SetRaceMask(team, 0xFFFF);
         made.AddTeam(team);
         return made;
     }();
