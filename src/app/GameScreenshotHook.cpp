@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fx/Screenshot.h"
+#include "fx/hud/ScrollText.h"
 
 void tGameScreenshotHook::mStart(tScreenshotCopy copy)
 {
@@ -19,3 +20,5 @@ void tGameScreenshotHook::mStart(tScreenshotCopy copy)
     image->fPixels = std::move(copy.fPixels);
     StartScreenshotThread(std::move(image));
 }
+
+void tGameScreenshotHook::mShowHudMessage(const char* text) { gScrollTextTop->mAddLine(text, nullptr); }
