@@ -1,9 +1,11 @@
 #include "fx/FxBackgroundLayers.h"
 
+#include "fx/SpaceBackground.h"
+
 void StartSpaceModelLayer() {}
 
-void StartSpaceDustLayer() {}
+void StartSpaceDustLayer() { LoadDustTextures(); }
 
 void StopSpaceModelLayer() {}
 
-void StopSpaceDustLayer() {}
+void StopSpaceDustLayer() { ReleaseDustTextures(); }

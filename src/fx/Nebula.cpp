@@ -26,19 +26,13 @@ constexpr std::array<std::array<float, 3>, 6> kPresets{{
 
 tNebula_GlobalExt gTheNebula;
 
-void Corner(tView3D& view, float u, float v, float x, float y, float z)
-{
-    view.mTexCoord(u, v);
-    view.mVertex(x, y, z);
-}
-
 // One copy of the sky at depth z, its texture shifted by u.
 void SkyCopy(tView3D& view, float u, float z)
 {
-    Corner(view, u, 1, 0.6f, -0.6f, z);
-    Corner(view, u + 1, 1, -0.6f, -0.6f, z);
-    Corner(view, u + 1, 0, -0.6f, 0.6f, z);
-    Corner(view, u, 0, 0.6f, 0.6f, z);
+    nFxSprite::Corner(view, u, 1, 0.6f, -0.6f, z);
+    nFxSprite::Corner(view, u + 1, 1, -0.6f, -0.6f, z);
+    nFxSprite::Corner(view, u + 1, 0, -0.6f, 0.6f, z);
+    nFxSprite::Corner(view, u, 0, 0.6f, 0.6f, z);
 }
 
 }  // namespace
