@@ -2,10 +2,10 @@
 
 #include "fx/SpaceBackground.h"
 
-void StartSpaceModelLayer() {}
+void StartSpaceModelLayer() { LoadSpaceModel(); }
 
 void StartSpaceDustLayer() { LoadDustTextures(); }
 
-void StopSpaceModelLayer() {}
+void StopSpaceModelLayer() { ReleaseSpaceModel(); }
 
 void StopSpaceDustLayer() { ReleaseDustTextures(); }

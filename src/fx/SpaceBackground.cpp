@@ -10,7 +10,9 @@
 #include "CORE/vxr3d/math/RandomUnitFloat.h"
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "fx/FxSprite.h"
+#include "fx/Model0.h"
 #include "fx/VQXTexMgr.h"
+#include "fx/Visual3DModel.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ bool gStarsPlaced = false;
 
 std::array<uint32_t, 3> gDust{};
 bool gDustLoaded = false;
+
+t3DVisual* gSpaceModel = nullptr;
+tSpaceModelNamer gNamer = nullptr;
 
 uint32_t gPickerState = 0;
 bool gPickerSeeded = false;
@@ -156,6 +161,60 @@ void DrawSpaceDustLayer(tView3D* view, const tVector3* focus)
             view->mEnd();
         }
     }
+    if (depthOff)
+        view->mSetDepthBuffer(true);
+}
+
+void SetSpaceModelNamer(tSpaceModelNamer namer) { gNamer = namer; }
+
+t3DVisual* SpaceModel() { return gSpaceModel; }
+
+void ReleaseSpaceModel()
+{
+    if (gSpaceModel != nullptr && gSpaceModel->mRelease())
+        delete gSpaceModel;
+    gSpaceModel = nullptr;
+}
+
+void LoadSpaceModel()
+{
+    std::string name = gNamer != nullptr ? gNamer() : std::string();
+    if (name.empty())
+        name = PickSpaceModelName();
+    t3DVisual** holder = CreateSunVisual(("assets/models/space/" + name).c_str());
+    t3DVisual* model = holder != nullptr ? *holder : nullptr;
+    ReleaseSpaceModel();
+    gSpaceModel = model;
+}
+
+void DrawSpaceModelLayer(tView3D* view)
+{
+    if (view == nullptr || !gBackdropShown)
+        return;
+    const uint32_t caps = view->mGetCaps();
+    auto* model = dynamic_cast<t3DVisual_Model*>(gSpaceModel);
+    tModel0* mesh = model != nullptr ? model->mGetLevel(0) : nullptr;
+    if ((caps & kDirect3DView) == 0 || mesh == nullptr)
+        return;
+    const bool depthOff = (caps & kDepthBufferCap) != 0;
+    if (depthOff)
+        view->mSetDepthBuffer(false);
+    const tMatrix4 camera = *view->mGetCameraMatrix();
+    tMatrix4 turn = camera;
+    turn.mSetTranslation(0, 0, 0);
+    view->mSetCameraMatrix(&turn);
+    view->mSetObjectMatrix(&nFxSprite::Identity());
+    const int32_t cull = view->mSetCullMode(1);
+    const int32_t shade = view->mSetShadeMode(3);
+    const bool additive = view->mSetAdditive(false);
+    mesh->mSetFlags(5);
+    mesh->mSetShadeMode(3);
+    mesh->mDraw(view, model->mGetMaterials().data(), 0.0f, 0);
+    view->mSetCameraMatrix(&camera);
+    view->mSetAdditive(additive);
+    view->mSetObjectMatrix(&nFxSprite::Identity());
+    view->mSetShadeMode(shade);
+    view->mSetCullMode(cull);
     if (depthOff)
         view->mSetDepthBuffer(true);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fx/SpaceBackground.h"
+#include "fx/Visual3DModel.h"
 #include "fx/testing/FxEffectFixture.h"
 
 namespace {
@@ -27,6 +28,8 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseSpaceModel();
+        SetSpaceModelNamer(nullptr);
         ReleaseDustTextures();
         SetSpaceDustLevel(2);
         nFxTest::FxEffectTest::TearDown();
@@ -179,6 +182,61 @@ TEST_F(SpaceBackgroundTest, ModelNamesFollowTheirOwnGeneratorWithinTheThirtyOneN
     EXPECT_EQ(names.size(), 31u);
     EXPECT_EQ(*names.begin(), "space00.mod");
     EXPECT_EQ(*names.rbegin(), "space30.mod");
+}
+
+std::string gModelName;
+std::string ModelName() { return gModelName; }
+
+TEST_F(SpaceBackgroundTest, TheSpaceModelIsLoadedByNameAndDrawnAroundTheCamera)
+{
+    const nFxTest::tBytes model = nFxTest::CompileModel("model 1\nmaterial m flags 2 colour 9 9 9 255\nlod\nbox m 2 2 2\n");
+    Write("assets/models/space/a.mod", model);
+    Write("assets/models/space/b.mod", model);
+    SetSpaceModelNamer(&ModelName);
+    gModelName = "a.mod";
+    LoadSpaceModel();
+    ASSERT_NE(SpaceModel(), nullptr);
+    gModelName = "b.mod";
+    LoadSpaceModel();
+    ASSERT_NE(SpaceModel(), nullptr);
+    EXPECT_STREQ(SpaceModel()->mGetName(), "assets/models/space/b.mod");
+    EXPECT_EQ(t3DVisual_Model::Count(), 1);
+
+    tMatrix4 camera = nFxTest::TestCamera();
+    fView.mSetCameraMatrix(&camera);
+    fView.mSetAdditive(true);
+    fView.mSetShadeMode(4);
+    fView.mSetCullMode(2);
+    fView.mForgetCalls();
+    fView.mForget();
+    DrawSpaceModelLayer(&fView);
+    EXPECT_FALSE(fView.fPolygons.empty());
+    bool centred = false;
+    for (const nFxTest::tFxCall& call : fView.fCalls)
+        if (call.fName == "camera" && call.fArgs[3] == 0 && call.fArgs[7] == 0 && call.fArgs[11] == 0 &&
+            call.fArgs[0] == camera.mGetElement(0, 0) && call.fArgs[1] == camera.mGetElement(0, 1))
+            centred = true;
+    EXPECT_TRUE(centred);
+    EXPECT_TRUE(nFxTest::SameMatrix(*fView.mGetCameraMatrix(), camera));
+    EXPECT_TRUE(nFxTest::SameMatrix(*fView.mGetObjectMatrix(), tMatrix4{1}));
+    EXPECT_TRUE(fView.Additive());
+    EXPECT_EQ(fView.mGetShadeMode(), 4);
+    EXPECT_EQ(fView.mGetCullMode(), 2);
+    EXPECT_EQ(Last("depthbuffer"), 1.0f);
+
+    // Not on the software view, nor with the backdrop off.
+    for (const bool software : {true, false}) {
+        fView.fCaps = software ? 14 : 63;
+        SetSpaceBackdropShown(software);
+        fView.mForget();
+        fView.mForgetCalls();
+        DrawSpaceModelLayer(&fView);
+        EXPECT_TRUE(fView.fPolygons.empty()) << software;
+        EXPECT_EQ(fView.Count("camera"), 0) << software;
+    }
+    ReleaseSpaceModel();
+    EXPECT_EQ(SpaceModel(), nullptr);
+    EXPECT_EQ(t3DVisual_Model::Count(), 0);
 }
 
 }  // namespace
