@@ -31,13 +31,14 @@ entity/draw      entity fx
 CORE/vxr3d       CORE/vxr3d/math
 fx/present       common
 fx               fx/present common CORE/vxr3d
+fx/hud           fx Vantor/UI
 Vantor/UI        common values CORE/vxr3d
 engine/sound     common
 switch           common
 online           common
 ui               Vantor/UI engine/sound sound
 sound            common engine/sound
-app              ui sound fx
+app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase

@@ -1,9 +1,13 @@
 #include "app/GameFxHook.h"
 
+#include "app/VqxApp3d.h"
 #include "fx/FxSystem.h"
+#include "fx/SpaceBackground.h"
 
 bool tGameFxHook::mInitialize()
 {
+    SetSpaceBackdropShown(GetVisualSettings().fBackdrop);
+    SetSpaceDustLevel(GetVisualSettings().fSpaceDust);
     const bool started = tFxSystem::Initialize();
     InstallFxCreators(&fCreators);
     return started;

@@ -6,18 +6,22 @@
 // 0 and the settings saved. Also: an interface type chosen on the set-up menu's radio,
 // seen again after leaving and re-entering the menu and saved; and, in a copy of the
 // program with a screen that refuses to enter, the main menu used after that refusal.
+// F12 on the main menu writes the frame as the next SCR file of the program's folder.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/testing/ProgramRunTestSupport.h"
+#include "platform/LittleEndian.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "platform/Window.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
@@ -312,6 +316,60 @@ TEST_P(ProgramScreens, AfterAScreenRefusesToEnterTheMainMenuStillWorks)
          [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }},
     };
     RunThroughScreensToQuit(tree, screens);
+}
+
+// A screenshot file of the tree, once the writer has written all of it: a 24-bit BMP of
+// the window's size whose pixels at five points of the main menu (backdrop, a button's
+// face, the black border) are the window's own at the 16-bit frame's precision (the
+// copy widens each channel with its low bits set).
+bool ScreenshotOf(const std::string& path, const tScreenshot& window)
+{
+    const std::vector<uint8_t> file = nPlatform::ReadFileAsBytes(path);
+    const size_t rowBytes = (static_cast<size_t>(window.fWidth) * 3 + 3) / 4 * 4;
+    if (window.fWidth <= 0 || file.size() != 54 + rowBytes * static_cast<size_t>(window.fHeight))
+        return false;
+    if (file[0] != 'B' || file[1] != 'M' || nPlatform::GetLittleEndian<uint16_t>(&file[28]) != 24 ||
+        nPlatform::GetLittleEndian<int32_t>(&file[18]) != window.fWidth ||
+        nPlatform::GetLittleEndian<int32_t>(&file[22]) != window.fHeight)
+        return false;
+    const int32_t points[5][2] = {{X(600), Y(40)}, {X(20), Y(300)}, {X(230) + 2, Y(90) + 18}, {40, 30}, {760, 580}};
+    for (const auto& point : points) {
+        const uint8_t* bgr = &file[54 + static_cast<size_t>(window.fHeight - 1 - point[1]) * rowBytes +
+                                   static_cast<size_t>(point[0]) * 3];
+        const uint32_t pixel = static_cast<uint32_t>(bgr[2]) << 16 | static_cast<uint32_t>(bgr[1]) << 8 | bgr[0];
+        if (!Near(pixel, window.At(point[0], point[1])))
+            return false;
+    }
+    return true;
+}
+
+// F12 on the main menu writes SCR00000.BMP beside the program, a second one SCR00001.BMP;
+// in a tree that holds SCR00099.BMP the next run writes SCR00100.BMP.
+TEST_P(ProgramScreens, F12WritesTheFrameAsTheNextScreenshotBesideTheProgram)
+{
+    const nProgramTest::tProgramTree tree;
+    const auto written = [&](const char* name) {
+        return [&tree, name](const tScreenshot& shot) {
+            return MainMenu(shot) && ScreenshotOf(tree.Path() + "/" + name, shot);
+        };
+    };
+    const auto press = [&](const char* key) { return [this, key](uint64_t) { fInput.mPressKey(key); }; };
+    const tScreen intro{"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); },
+                        BackdropAndBorder};
+    const tScreen exit{"CC_A3_ExitGameOverMenu", [&](uint64_t window) { fInput.mClick(window, X(250), Y(340)); },
+                       [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 90); }};
+    RunThroughScreensToQuit(tree, {intro,
+                                   {"SelectGame", press("a"), MainMenu},
+                                   {"SelectGameShot0", press("F12"), written("SCR00000.BMP")},
+                                   {"SelectGameShot1", press("F12"), written("SCR00001.BMP")},
+                                   exit});
+    if (HasFatalFailure())
+        return;
+    std::ofstream(tree.Path() + "/SCR00099.BMP") << "an earlier screenshot";
+    RunThroughScreensToQuit(tree, {intro,
+                                   {"SelectGame", press("a"), MainMenu},
+                                   {"SelectGameShot100", press("F12"), written("SCR00100.BMP")},
+                                   exit});
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens,

@@ -16,6 +16,7 @@
 #include "app/App3dBase.h"
 #include "app/EngineParts.h"
 #include "app/GameFxHook.h"
+#include "app/GameScreenshotHook.h"
 #include "app/GameSoundHook.h"
 #include "app/MyApp.h"
 #include "app/ShellArchives.h"
@@ -36,6 +37,7 @@ tMyApp gMyApp;
 tX5GlueHook gGlueHook;
 tGameSoundHook gSoundHook;
 tGameFxHook gFxHook;
+tGameScreenshotHook gScreenshotHook;
 
 int gPass = 0;
 
@@ -97,6 +99,7 @@ int main()
     SetHook<tUiGlueHook>(&gGlueHook);
     SetHook<tSoundHook>(&gSoundHook);
     SetHook<tFxHook>(&gFxHook);
+    SetHook<tScreenshotHook>(&gScreenshotHook);
     SetViewFactory(MakeView);
     nSurface::SetInstanceSettingsQuery(tApp3dBase::QueryInstanceSettings);
     nSurface::SetFontFileLookup(FindFont);

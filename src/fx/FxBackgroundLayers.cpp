@@ -1,9 +1,11 @@
 #include "fx/FxBackgroundLayers.h"
 
-void StartSpaceModelLayer() {}
+#include "fx/SpaceBackground.h"
 
-void StartSpaceDustLayer() {}
+void StartSpaceModelLayer() { LoadSpaceModel(); }
 
-void StopSpaceModelLayer() {}
+void StartSpaceDustLayer() { LoadDustTextures(); }
 
-void StopSpaceDustLayer() {}
+void StopSpaceModelLayer() { ReleaseSpaceModel(); }
+
+void StopSpaceDustLayer() { ReleaseDustTextures(); }

@@ -63,3 +63,5 @@ void tFx_Corpses::Draw(tView3D& view)
     }
     nFxSprite::LeaveCameraSpace(view);
 }
+
+const std::array<std::array<nFxSprite::tCell, 8>, 2>& tFx_Corpses::Strips() { return kStrips; }

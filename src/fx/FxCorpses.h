@@ -6,10 +6,13 @@
 // odd ones strip 1. Placed by point setup; never culled.
 #include <array>
 
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tFx_Corpses : public tFx_PointSetup {
 public:
+    // Its texture cells (texels over the texture's size).
+    static const std::array<std::array<nFxSprite::tCell, 8>, 2>& Strips();
     static constexpr int32_t kSpriteCount = 60;
 
     // Null when allocation fails; not started.

@@ -33,3 +33,5 @@ void tFx_Ethranian::Draw(tView3D& view)
     }
     nFxSprite::LeaveCameraSpace(view);
 }
+
+const std::array<nFxSprite::tCell, 32>& tFx_Ethranian::Frames() { return kFrames; }

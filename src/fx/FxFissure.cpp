@@ -38,3 +38,5 @@ void tFx_Fissure::Draw(tView3D& view)
     }
     nFxSprite::LeaveCameraSpace(view);
 }
+
+const std::array<nFxSprite::tCell, 16>& tFx_Fissure::Frames() { return kFrames; }

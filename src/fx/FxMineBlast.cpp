@@ -56,3 +56,5 @@ void tFx_MineBlast::Draw(tView3D& view)
     }
     nFxSprite::LeaveCameraSpace(view);
 }
+
+const std::array<nFxSprite::tCell, tFx_MineBlast::kFrameCount>& tFx_MineBlast::Frames() { return kFrames; }

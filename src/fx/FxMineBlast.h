@@ -3,12 +3,17 @@
 // size 12 that plays the 15 cells (4 × 4 of 64 texels, the last unused) of "mine-boom2"
 // over the first 0.8 s of its life on the effect clock, its age capped at its duration.
 // Its culling sphere grows by 10 units a second from creation.
+#include <array>
+
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tFx_MineBlast : public tFx_Base {
 public:
     static constexpr float kHalfSize = 12.0f;
     static constexpr int32_t kFrameCount = 15;
+    // Its texture cells (texels over the texture's size).
+    static const std::array<nFxSprite::tCell, kFrameCount>& Frames();
 
     // duration in seconds; null when allocation fails; not started.
     static tFx_MineBlast* Create(float duration);

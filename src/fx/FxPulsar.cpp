@@ -44,3 +44,5 @@ void tFx_Pulsar::Draw(tView3D& view)
     }
     nFxSprite::LeaveCameraSpace(view);
 }
+
+const std::array<nFxSprite::tCell, 16>& tFx_Pulsar::Frames() { return kCells; }

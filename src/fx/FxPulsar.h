@@ -2,10 +2,15 @@
 // tFx_Pulsar: the pulsar hazard, one camera-facing sprite 70 units across looping 32
 // frames, the 16 cells (4 × 4 of 64 texels) of "pulsar_1" then those of "pulsar_2",
 // once every 1.25 s of the effect clock. Placed by point setup; never culled.
+#include <array>
+
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tFx_Pulsar : public tFx_PointSetup {
 public:
+    // Its texture cells (texels over the texture's size).
+    static const std::array<nFxSprite::tCell, 16>& Frames();
     static constexpr float kHalfSize = 35.0f;
 
     // Null when allocation fails; not started.

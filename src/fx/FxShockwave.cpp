@@ -105,3 +105,13 @@ void tFx_Shockwave2::Draw(tView3D& view)
                             {r.fU1, r.fV0});
     });
 }
+
+const nFxSprite::tCell& tFx_Shockwave::Flash() { return kFlash; }
+
+const nFxSprite::tCell& tFx_Shockwave::Glow() { return kGlow; }
+
+const nFxSprite::tCell& tFx_Shockwave::Ring() { return kRing; }
+
+const std::array<nFxSprite::tCell, 16>& tFx_Shockwave2::Frames() { return kExplosionFrames; }
+
+const std::array<nFxSprite::tCell, 16>& tFx_Shockwave2::RingFrames() { return kRingFrames; }

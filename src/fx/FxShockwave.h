@@ -7,10 +7,17 @@
 // half size 80 and a flat ring on "fx1" growing to half size 100.
 // tFx_Shockwave2: 32 explosion frames of "expl_00-15" and "expl_16-31" while s runs to
 // 1/15, and a flat ring of "expl_ring16f" whose frame follows the effect clock.
+#include <array>
+
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tFx_Shockwave : public tFx_PointSetup {
 public:
+    // Its texture cells (texels over the texture's size).
+    static const nFxSprite::tCell& Flash();
+    static const nFxSprite::tCell& Glow();
+    static const nFxSprite::tCell& Ring();
     // Null when allocation fails; not started.
     static tFx_Shockwave* Create();
     void Draw(tView3D& view) override;
@@ -21,6 +28,9 @@ private:
 
 class tFx_Shockwave2 : public tFx_PointSetup {
 public:
+    // Its texture cells (texels over the texture's size).
+    static const std::array<nFxSprite::tCell, 16>& Frames();
+    static const std::array<nFxSprite::tCell, 16>& RingFrames();
     // Null when allocation fails; not started.
     static tFx_Shockwave2* Create();
     void Draw(tView3D& view) override;

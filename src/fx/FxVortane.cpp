@@ -73,3 +73,7 @@ void tFx_Vortane::Draw(tView3D& view)
     }
     nFxSprite::LeaveCameraSpace(view);
 }
+
+const std::array<nFxSprite::tCell, 8>& tFx_Vortane::Frames() { return kFrames; }
+
+const nFxSprite::tCell& tFx_Vortane::Glow() { return kGlow; }

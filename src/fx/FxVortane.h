@@ -6,10 +6,16 @@
 // draws its twelve bolts with the same DrawBolt.
 #include <cstdint>
 
+#include <array>
+
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tFx_Vortane : public tFx_Attached<tFx_SegmentSetup> {
 public:
+    // Its texture cells (texels over the texture's size).
+    static const std::array<nFxSprite::tCell, 8>& Frames();
+    static const nFxSprite::tCell& Glow();
     static constexpr float kHalfWidth = 0.5f;
     static constexpr float kHalfLength = 2.0f;
     static constexpr float kGlowHalfSize = 0.5f;

@@ -51,3 +51,5 @@ void tFx_YorlExplosion::Draw(tView3D& view)
         nFxSprite::LeaveCameraSpace(view);
     }
 }
+
+const std::array<nFxSprite::tCell, 16>& tFx_YorlExplosion::Frames() { return kCells; }

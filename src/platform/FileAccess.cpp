@@ -110,6 +110,18 @@ bool RemoveName(const std::string& path) { return Succeeded(unlink(path.c_str())
 
 bool ChangeFolder(const std::string& path) { return Succeeded(chdir(path.c_str())); }
 
+bool FolderWritable(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return Failed();
+    if (!S_ISDIR(st.st_mode)) {
+        tlError = ENOTDIR;
+        return false;
+    }
+    return Succeeded(access(path.c_str(), W_OK | X_OK));
+}
+
 bool FolderTime(const std::string& path, uint64_t& time)
 {
     struct stat st {};
@@ -177,6 +189,7 @@ int OpenFile(const std::string& path, tOpen how)
     case tOpen::kRead: flags |= O_RDONLY; break;
     case tOpen::kReadWrite: flags |= O_RDWR | O_CREAT; break;
     case tOpen::kUpdate: flags |= O_RDWR; break;
+    case tOpen::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     }
     int fd;
     do {

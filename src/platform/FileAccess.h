@@ -39,6 +39,8 @@ bool MakeFolder(const std::string& path);      // the parent must exist
 bool RemoveFolder(const std::string& path);    // must be empty
 bool RemoveName(const std::string& path);      // unlink: a link goes, never its target
 bool ChangeFolder(const std::string& path);    // the process's current folder
+// A folder in which this process may make names (write and search permission).
+bool FolderWritable(const std::string& path);
 
 // Last-write time in 100-nanosecond units since 1601-01-01 UTC; false on failure.
 bool FolderTime(const std::string& path, uint64_t& time);
@@ -60,9 +62,10 @@ bool ModeIsReadOnly(uint32_t mode);
 uint32_t ModeWithReadOnly(uint32_t mode, bool readOnly);
 
 // Open files. -1 is no handle.
-enum class tOpen { kQuery, kRead, kReadWrite, kUpdate };
+enum class tOpen { kQuery, kRead, kReadWrite, kUpdate, kCreateNew };
 // kQuery, kRead and kUpdate (read and write) need an existing file; kReadWrite creates
-// a missing one. None truncates. A folder never opens as a file. The handle is closed
+// a missing one; kCreateNew (read and write) creates the file and fails when the name
+// exists, as any kind, a link too (EEXIST). None truncates. A folder never opens as a file. The handle is closed
 // on exec.
 int OpenFile(const std::string& path, tOpen how);
 void CloseFile(int fd);

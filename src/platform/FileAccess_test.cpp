@@ -146,6 +146,45 @@ TEST(FileAccessTest, NamesFoldersAndStreams)
     EXPECT_TRUE(nPlatform::ChangeFolder(old.string()));
 }
 
+// A new file is made only where no name is: an existing file, a folder and a dangling
+// link all refuse, and the file keeps its bytes.
+TEST(FileAccessTest, CreatingANewFileNeverOpensAnExistingName)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("old.bin", "kept");
+    folder.Write("sub/inner.txt", "x");
+    ASSERT_EQ(::symlink((folder / "gone").c_str(), (folder / "dangling").c_str()), 0);
+    for (const char* name : {"old.bin", "sub", "dangling"}) {
+        EXPECT_EQ(nPlatform::OpenFile(folder / name, nPlatform::tOpen::kCreateNew), -1) << name;
+        EXPECT_EQ(nPlatform::FileAccessError(), EEXIST) << name;
+    }
+    EXPECT_EQ(nPlatform::ReadFileText(folder / "old.bin"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone"));
+
+    const int fd = nPlatform::OpenFile(folder / "new.bin", nPlatform::tOpen::kCreateNew);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(nPlatform::WriteAll(fd, "made"));
+    nPlatform::CloseFile(fd);
+    EXPECT_EQ(nPlatform::ReadFileText(folder / "new.bin"), "made");
+    EXPECT_EQ(nPlatform::OpenFile(folder / "new.bin", nPlatform::tOpen::kCreateNew), -1);
+}
+
+TEST(FileAccessTest, AFolderIsWritableWhenNamesCanBeMadeInIt)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("file.txt", "x");
+    EXPECT_TRUE(nPlatform::FolderWritable(folder.Path()));
+    EXPECT_FALSE(nPlatform::FolderWritable(folder / "file.txt"));
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOTDIR);
+    EXPECT_FALSE(nPlatform::FolderWritable(folder / "none"));
+    EXPECT_EQ(nPlatform::FileAccessError(), ENOENT);
+    // The system's own folders are read-only to an ordinary user (a privileged one may
+    // write anywhere).
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(nPlatform::FolderWritable("/proc"));
+    }
+}
+
 // A name's times, and a stream's after its buffered bytes are written: both the access
 // and the write time take the value; a missing name fails.
 TEST(FileAccessTest, FileTimesAreSetByNameAndThroughAStream)

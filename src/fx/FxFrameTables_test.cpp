@@ -1,0 +1,138 @@
+// The texture cells and constants the effects hold from start-up, one row per table: its
+// frame count, the texture size its texels are divided by, and its first and last
+// frames in texels (left, first v, right, second v; the first v the larger). The effects
+// other branches bring add their rows here as they land.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fx/FxCorpses.h"
+#include "fx/FxDisruptor.h"
+#include "fx/FxDisruptorMuzzleFlash.h"
+#include "fx/FxDisruptorTexture.h"
+#include "fx/FxEthranian.h"
+#include "fx/FxFissure.h"
+#include "fx/FxMineBlast.h"
+#include "fx/FxPulsar.h"
+#include "fx/FxShockwave.h"
+#include "fx/FxVortane.h"
+#include "fx/FxYorlExplosion.h"
+
+namespace {
+
+using nFxSprite::tCell;
+using tTexels = std::array<int32_t, 4>;
+
+struct tTableRow {
+    const char* fReader;
+    std::vector<tCell> fCells;
+    float fDivisor;
+    size_t fCount;
+    tTexels fFirst, fLast;
+};
+
+template <size_t kCount>
+std::vector<tCell> Cells(const std::array<tCell, kCount>& cells)
+{
+    return std::vector<tCell>(cells.begin(), cells.end());
+}
+
+std::vector<tCell> FlashFrames()
+{
+    std::vector<tCell> cells;
+    for (int32_t f = 0; f < 8; ++f)
+        cells.push_back(nFxDisruptor::FlashFrame(f));
+    return cells;
+}
+
+std::vector<tCell> CorpseFrames()
+{
+    std::vector<tCell> cells;
+    for (const auto& strip : tFx_Corpses::Strips())
+        cells.insert(cells.end(), strip.begin(), strip.end());
+    return cells;
+}
+
+// A cell in texels: each coordinate times the divisor, which must give a whole number.
+tTexels Texels(const tCell& cell, float divisor)
+{
+    const float values[4] = {cell.fU0 * divisor, cell.fV0 * divisor, cell.fU1 * divisor, cell.fV1 * divisor};
+    tTexels texels{};
+    for (size_t i = 0; i < 4; ++i) {
+        texels[i] = static_cast<int32_t>(std::lround(values[i]));
+        EXPECT_FLOAT_EQ(values[i], static_cast<float>(texels[i]));
+    }
+    return texels;
+}
+
+std::vector<tTableRow> Rows()
+{
+    return {
+        {"Corpses", CorpseFrames(), 256, 16, {0, 191, 31, 160}, {224, 159, 255, 128}},
+        {"DisruptorMuzzleFlash", FlashFrames(), 128, 8, {0, 63, 31, 32}, {96, 31, 127, 0}},
+        {"Disruptor", {nFxDisruptor::kGlow, nFxDisruptor::kStrip}, 128, 2, {0, 95, 127, 64}, {0, 127, 127, 96}},
+        {"Fissure", Cells(tFx_Fissure::Frames()), 256, 16, {0, 255, 63, 206}, {192, 105, 255, 56}},
+        {"Vortane", Cells(tFx_Vortane::Frames()), 256, 8, {0, 63, 63, 32}, {192, 31, 255, 0}},
+        {"VortaneGlow", {tFx_Vortane::Glow()}, 256, 1, {224, 95, 255, 64}, {224, 95, 255, 64}},
+        {"MineBlast", Cells(tFx_MineBlast::Frames()), 256, 15, {0, 255, 63, 192}, {128, 63, 191, 0}},
+        {"YorlExplosion", Cells(tFx_YorlExplosion::Frames()), 256, 16, {0, 255, 63, 192}, {192, 63, 255, 0}},
+        {"Ethranian", Cells(tFx_Ethranian::Frames()), 256, 32, {0, 255, 41, 214}, {42, 45, 83, 4}},
+        {"Pulsar", Cells(tFx_Pulsar::Frames()), 256, 16, {0, 255, 63, 192}, {192, 63, 255, 0}},
+        {"Shockwave",
+         {tFx_Shockwave::Flash(), tFx_Shockwave::Glow(), tFx_Shockwave::Ring()},
+         256,
+         3,
+         {64, 125, 127, 64},
+         {1, 94, 62, 33}},
+        {"Shockwave2", Cells(tFx_Shockwave2::Frames()), 256, 16, {0, 255, 63, 192}, {192, 63, 255, 0}},
+        {"Shockwave2Ring", Cells(tFx_Shockwave2::RingFrames()), 256, 16, {2, 253, 61, 194}, {194, 61, 253, 2}},
+    };
+}
+
+TEST(FxFrameTables, EveryTableHoldsItsFramesInOrder)
+{
+    for (const tTableRow& row : Rows()) {
+        SCOPED_TRACE(row.fReader);
+        ASSERT_EQ(row.fCells.size(), row.fCount);
+        EXPECT_EQ(Texels(row.fCells.front(), row.fDivisor), row.fFirst);
+        EXPECT_EQ(Texels(row.fCells.back(), row.fDivisor), row.fLast);
+        for (const tCell& cell : row.fCells) {
+            const tTexels t = Texels(cell, row.fDivisor);
+            EXPECT_LT(t[0], t[2]);
+            EXPECT_GT(t[1], t[3]);
+        }
+    }
+}
+
+// The grids run row by row from the row of the largest v, left to right in a row.
+TEST(FxFrameTables, GridFramesRunRowByRowFromTheTop)
+{
+    const std::array<tCell, 32>& cells = tFx_Ethranian::Frames();
+    for (int32_t k = 0; k < 32; ++k) {
+        const int32_t c = k % 6, r = k / 6;
+        EXPECT_EQ(Texels(cells[static_cast<size_t>(k)], 256), (tTexels{42 * c, 255 - 42 * r, 42 * c + 41, 214 - 42 * r}))
+            << k;
+    }
+    const std::array<tCell, 16>& fissure = tFx_Fissure::Frames();
+    const int32_t tops[4] = {255, 205, 155, 105};
+    for (int32_t k = 0; k < 16; ++k) {
+        const int32_t c = k % 4, r = k / 4;
+        EXPECT_EQ(Texels(fissure[static_cast<size_t>(k)], 256), (tTexels{64 * c, tops[r], 64 * c + 63, tops[r] - 49}))
+            << k;
+    }
+}
+
+TEST(FxFrameTables, ConstantsAreTheEffectsSizes)
+{
+    EXPECT_FLOAT_EQ(tFx_Disruptor::kHalfLength, 7.5f);
+    EXPECT_FLOAT_EQ(tFx_Disruptor::kHalfWidth, 0.225f);
+    EXPECT_FLOAT_EQ(tFx_Disruptor::kGlowHalfSize, 0.225f);
+    // The Vortane bolt is 4 units long and 1 wide.
+    EXPECT_FLOAT_EQ(tFx_Vortane::kHalfWidth, 0.5f);
+    EXPECT_FLOAT_EQ(tFx_Vortane::kHalfLength, 2.0f);
+}
+
+}  // namespace
