@@ -20,7 +20,10 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 # The configure messages are shown only when configuring fails (its errors always are).
 configure() {
     local configured
-    if ! configured="$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type")"; then
+    # QV_CMAKE_ARGS: more cache settings, separated by spaces (e.g. -DQV_SNDGEN=...).
+    local extra=()
+    read -r -a extra <<< "${QV_CMAKE_ARGS:-}"
+    if ! configured="$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${extra[@]}")"; then
         printf '%s\n' "$configured" >&2
         return 1
     fi

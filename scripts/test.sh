@@ -42,11 +42,13 @@ qv_step ctest bash -c 'cd "$0" && exec ctest --output-on-failure -j "$1" --timeo
 # switch's links and pool, the online library's pump, socket and timer threads, the
 # engine sound files' reader thread against the threads that queue and withdraw reads,
 # and the campaign servers' relays and the database server's workers over the switch.
-# Only these test programs (and the node programs they start) are built in the TSan tree.
+# Only these test programs (and the node programs they start) are built in the TSan tree;
+# the engine sound tests write their files with the sndgen of the tree built above.
 tsan="${QV_TSAN_BUILD_DIR:-$root/build/TSan}"
 tsan_tests=(src/sound/sound_tests src/switch/switch_tests src/online/online_tests src/engine/sound/engine_sound_tests
     src/Meta/Servers/meta_servers_tests src/Meta/MetaDatabase/database_server_tests)
-QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" "$root/scripts/build.sh" TSan "${tsan_tests[@]##*/}" online_test_peer sndgen
+QV_STEP_PREFIX="TSan " QV_BUILD_DIR="$tsan" QV_CMAKE_ARGS="-DQV_SNDGEN=$build/tools/sndgen" \
+    "$root/scripts/build.sh" TSan "${tsan_tests[@]##*/}" online_test_peer
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 for test in "${tsan_tests[@]}"; do
     qv_step "TSan run ${test##*/}" "$tsan/$test" --gtest_brief=1
