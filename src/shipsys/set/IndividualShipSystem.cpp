@@ -558,19 +558,27 @@ void tIndividualShipSystem::SetPowerConsumptionRate(float rate)
     fPowerConsumptionRate = rate;
 }
 
+// The energy passes ask every member for its rate, holding cost and holding payment
+// each step: a group's walk over its members is kept out of line, so that a plain
+// system answers without setting up a stack frame.
+
 float tIndividualShipSystem::GetPowerConsumption()
 {
     if (fSubSystems == nullptr)
         return fOnLine ? fPowerConsumptionRate : 0.0f;
     // IsOnLine answers the field in every class: read directly.
-    float sum = 0.0f;
-    for (tIndividualShipSystem* member = fSubSystems->First(); member != nullptr;
-         member = tIndividualShipSystemList::Next(member)) {
-        if (member->fOnLine)
-            sum += member->GetPowerConsumption();
-    }
-    fPowerConsumptionRate = sum;
-    return sum;
+    const auto sumMembers = [](tIndividualShipSystem & group) __attribute__((noinline))
+    {
+        float sum = 0.0f;
+        for (tIndividualShipSystem* member = group.fSubSystems->First(); member != nullptr;
+             member = tIndividualShipSystemList::Next(member)) {
+            if (member->fOnLine)
+                sum += member->GetPowerConsumption();
+        }
+        group.fPowerConsumptionRate = sum;
+        return sum;
+    };
+    return sumMembers(*this);
 }
 
 void tIndividualShipSystem::SetHoldingRate(float rate)
@@ -582,14 +590,18 @@ float tIndividualShipSystem::GetHoldingCost()
 {
     if (fSubSystems == nullptr)
         return fOnLine ? fHoldingRate : 0.0f;
-    float sum = 0.0f;
-    for (tIndividualShipSystem* member = fSubSystems->First(); member != nullptr;
-         member = tIndividualShipSystemList::Next(member)) {
-        if (member->fOnLine)
-            sum += member->GetHoldingCost();
-    }
-    fHoldingRate = sum;
-    return sum;
+    const auto sumMembers = [](tIndividualShipSystem & group) __attribute__((noinline))
+    {
+        float sum = 0.0f;
+        for (tIndividualShipSystem* member = group.fSubSystems->First(); member != nullptr;
+             member = tIndividualShipSystemList::Next(member)) {
+            if (member->fOnLine)
+                sum += member->GetHoldingCost();
+        }
+        group.fHoldingRate = sum;
+        return sum;
+    };
+    return sumMembers(*this);
 }
 
 float tIndividualShipSystem::Charge(float a, float b)
@@ -617,10 +629,15 @@ float tIndividualShipSystem::TakeEnergyNow(float amount)
 float tIndividualShipSystem::PayHolding(float amount, float step)
 {
     if (fSubSystems != nullptr) {
-        for (tIndividualShipSystem* member = fSubSystems->First(); member != nullptr;
-             member = tIndividualShipSystemList::Next(member))
-            amount = member->PayHolding(amount, step);
-        return amount;
+        const auto payMembers =
+            [](const tIndividualShipSystemList& members, float left, float turns) __attribute__((noinline))
+        {
+            for (tIndividualShipSystem* member = members.First(); member != nullptr;
+                 member = tIndividualShipSystemList::Next(member))
+                left = member->PayHolding(left, turns);
+            return left;
+        };
+        return payMembers(*fSubSystems, amount, step);
     }
     if (!fOnLine)
         return amount;

@@ -1,5 +1,8 @@
 #include "shipsys/set/IndividualShipSystemList.h"
 
+#include <array>
+#include <cstddef>
+
 #include "common/DataStore/FieldStream.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/set/IndividualShipSystem.h"
@@ -376,16 +379,25 @@ tIndividualShipSystemList::tCategory tIndividualShipSystemList::CategoryOf(const
 
 tIndividualShipSystemList::tCategory tIndividualShipSystemList::CategoryOfKind(int32_t kind)
 {
-    if (nSystemKind::IsNonBeamWeapon(kind) || nSystemKind::IsLumenar(kind) || nSystemKind::IsDroneRack(kind))
-        return tCategory::kWeapons;
-    switch (kind) {
-    case kKindSensorGroup:
-        return tCategory::kSensorGroup;
-    case kKindTractors:
-        return tCategory::kTractor;
-    default:
-        return tCategory::kOther;
-    }
+    // The passes ask for every member's category: the kinds' answers are one table.
+    constexpr int32_t kKinds = kKindCaptainOfficer + 1;
+    static_assert(kKindSensorGroup < kKinds && kKindTractors < kKinds && kKindQv4 < kKinds && kKindOptW < kKinds);
+    static constexpr auto kCategories = [] {
+        std::array<tCategory, kKinds> categories{};
+        for (int32_t each = 0; each < kKinds; ++each) {
+            if (nSystemKind::IsNonBeamWeapon(each) || nSystemKind::IsLumenar(each) || nSystemKind::IsDroneRack(each))
+                categories[static_cast<std::size_t>(each)] = tCategory::kWeapons;
+            else if (each == kKindSensorGroup)
+                categories[static_cast<std::size_t>(each)] = tCategory::kSensorGroup;
+            else if (each == kKindTractors)
+                categories[static_cast<std::size_t>(each)] = tCategory::kTractor;
+            else
+                categories[static_cast<std::size_t>(each)] = tCategory::kOther;
+        }
+        return categories;
+    }();
+    return static_cast<uint32_t>(kind) < static_cast<uint32_t>(kKinds) ? kCategories[static_cast<std::size_t>(kind)]
+                                                                       : tCategory::kOther;
 }
 
 tMinMaxFloat& tIndividualShipSystemList::StatisticOf(tCategory category, bool used)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -198,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](tOwningList&, std::vector<tChangingSystem*>& m, std::string&) { m[4]->SetPowerGroup(3); },
                      "acde", "acde"},
         tMidPassCase{"ALaterMemberLeaves",
-                     [](tOwningList&, std::vector<tChangingSystem*>& m, std::string&) { m[2]->SetPowerGroup(1); },
-                     "ad", "ad"},
+                     [](tOwningList&, std::vector<tChangingSystem*>& m, std::string&) { m[2]->SetPowerGroup(1); }, "ad",
+                     "ad"},
         tMidPassCase{"AMemberIsAddedBehind",
                      [](tOwningList& list, std::vector<tChangingSystem*>& m, std::string& order) {
                          auto* added = new tChangingSystem('f', order);
@@ -240,6 +241,40 @@ TEST(IndividualShipSystemList, DemandIsBookedByCategory)
     EXPECT_EQ(list.OtherAsked().GetFloatValue(), 5.0f);
     EXPECT_EQ(list.TotalAsked().GetFloatValue(), 14.5f);
 }
+
+// Every kind's demand goes to the statistic of its category, the kinds at each border of
+// the categories and those outside every table of kinds included.
+struct tCategoryCase {
+    int32_t fKind;
+    // 0 weapons, 1 sensor group, 2 tractor, 3 other.
+    int32_t fCategory;
+};
+
+class IndividualShipSystemListCategory : public testing::TestWithParam<tCategoryCase> {};
+
+TEST_P(IndividualShipSystemListCategory, BooksTheKindsDemandInItsCategory)
+{
+    tOwningList list;
+    list.SetEnergyScale(30);
+    tListTestSystem* system = list.Add(new tListTestSystem(20, GetParam().fKind, 0.0f));
+    list.RecordEnergyDemand(system, 1.0f);
+    const float asked[] = {list.WeaponsAsked().GetFloatValue(), list.SensorGroupAsked().GetFloatValue(),
+                           list.TractorAsked().GetFloatValue(), list.OtherAsked().GetFloatValue()};
+    for (int32_t category = 0; category < 4; ++category)
+        EXPECT_EQ(asked[category], category == GetParam().fCategory ? 1.0f : 0.0f) << "category " << category;
+    EXPECT_EQ(list.TotalAsked().GetFloatValue(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IndividualShipSystemListCategory,
+                         testing::Values(tCategoryCase{INT32_MIN, 3}, tCategoryCase{kKindNone, 3},
+                                         tCategoryCase{kKindQlot, 0}, tCategoryCase{kKindFighters, 0},
+                                         tCategoryCase{kKindDroVI, 0}, tCategoryCase{kKindOptW, 0},
+                                         tCategoryCase{kKindQv1, 0}, tCategoryCase{kKindQv4, 0},
+                                         tCategoryCase{kKindADD6, 3}, tCategoryCase{kKindADD30, 3},
+                                         tCategoryCase{kKindTractors - 1, 3}, tCategoryCase{kKindTractors, 2},
+                                         tCategoryCase{kKindSensorGroup, 1}, tCategoryCase{kKindSensorGroup + 1, 3},
+                                         tCategoryCase{kKindCaptainOfficer, 3},
+                                         tCategoryCase{kKindCaptainOfficer + 1, 3}, tCategoryCase{INT32_MAX, 3}));
 
 TEST(IndividualShipSystemList, HoldingPassPaysWholeCostsAndResetsTheStepStatistics)
 {
