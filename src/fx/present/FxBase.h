@@ -162,6 +162,7 @@ public:
     virtual tFx_Base* Pulsar() { return nullptr; }
     virtual tFx_Base* Ethranian() { return nullptr; }
     virtual tFx_Base* Explosion() { return nullptr; }
+    virtual tFx_Base* Hypermass() { return nullptr; }
 };
 
 // The installed creators, else the process's that answer null.
