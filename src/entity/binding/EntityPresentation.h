@@ -16,6 +16,7 @@ class tEntity_Astral_Edge_O_Space;
 class tEntity_Astral_Sun;
 class tEntity_Astral_WormHole;
 class tEntity_DustCloud;
+class tETrait_DoomsdayMouth;
 class tPhysicalEntity;
 class tShipHitDisplay;
 class tView3D;
@@ -41,6 +42,8 @@ public:
     virtual void DrawEdgeWalls(tEntity_Astral_Edge_O_Space& edge, tView3D* view) { (void)edge, (void)view; }
     // A dust cloud's grains: squares near the camera, points farther, nothing far away.
     virtual void DrawDustCloud(tEntity_DustCloud& cloud, tView3D* view) { (void)cloud, (void)view; }
+    // The monster's animated maw: a 12-unit square across its owner's x axis.
+    virtual void DrawDoomsdayMouth(tETrait_DoomsdayMouth& mouth, tView3D* view) { (void)mouth, (void)view; }
     // The visual of a model file (with one reference), or null; used when the world's
     // services bind no loader of their own.
     virtual t3DVisual* LoadModel(const char* name) { return (void)name, nullptr; }
