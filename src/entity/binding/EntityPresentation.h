@@ -17,6 +17,8 @@ class tEntity_Astral_Sun;
 class tEntity_Astral_WormHole;
 class tEntity_DustCloud;
 class tETrait_DoomsdayMouth;
+class tETrait_ElectricSpark;
+class tETrait_PlasmaVent;
 class tPhysicalEntity;
 class tShipHitDisplay;
 class tView3D;
@@ -44,6 +46,10 @@ public:
     virtual void DrawDustCloud(tEntity_DustCloud& cloud, tView3D* view) { (void)cloud, (void)view; }
     // The monster's animated maw: a 12-unit square across its owner's x axis.
     virtual void DrawDoomsdayMouth(tETrait_DoomsdayMouth& mouth, tView3D* view) { (void)mouth, (void)view; }
+    // A plasma vent's live particles, far to near, as fading sprites of fx1's frames.
+    virtual void DrawPlasmaVent(tETrait_PlasmaVent& vent, tView3D* view) { (void)vent, (void)view; }
+    // An arc trait: a plain line beyond 50 units, the glow ribbon nearer.
+    virtual void DrawElectricSpark(tETrait_ElectricSpark& spark, tView3D* view) { (void)spark, (void)view; }
     // The visual of a model file (with one reference), or null; used when the world's
     // services bind no loader of their own.
     virtual t3DVisual* LoadModel(const char* name) { return (void)name, nullptr; }

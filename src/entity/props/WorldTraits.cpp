@@ -6,6 +6,7 @@
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
+#include "entity/props/TraitPlacement.h"
 #include "fx/present/FxBase.h"
 
 namespace {
@@ -50,9 +51,7 @@ void tETrait_Explosion::Update()
     const double now = owner != nullptr ? owner->Manager().AppSeconds() : fBirthTime + kLifeSeconds;
     fAge = static_cast<float>(now - fBirthTime);
     if (fAge >= kLifeSeconds) {
-        if (owner != nullptr)
-            owner->RemoveTrait(this);
-        delete this;
+        LeaveOwnerAndDelete(this);
         return;
     }
     tPhysicalEntity* body = tPhysicalEntity::Of(owner);
