@@ -96,6 +96,9 @@ public:
     void SetAppearance(const char* text) override;
 
     double GetDamageAccumulator() const { return fDamageAccumilator; }
+    // The corona at effect-clock seconds t: the texture frame 0 to 3 ("Sun 1A" to "Sun
+    // 1D", one cycle in 1.25 s) and the quadrant 0 to 3 of it.
+    static void CoronaAt(double t, int32_t& frame, int32_t& quadrant);
 
 private:
     double fLastCumTime = 0.0;

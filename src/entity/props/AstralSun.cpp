@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "common/DataStore/FieldStream.h"
 #include "entity/binding/EntityPresentation.h"
 #include "entity/core/WorldHasher.h"
@@ -56,6 +59,14 @@ void tEntity_Astral_Sun::AffectEntity(tPhysicalEntity& entity)
         return;
     Strike(entity, static_cast<int32_t>(fDamageAccumilator) + 1);
     fDamageAccumilator = 0.0;
+}
+
+void tEntity_Astral_Sun::CoronaAt(double t, int32_t& frame, int32_t& quadrant)
+{
+    const double cycles = t * 0.8;
+    const double f = std::min(cycles - std::floor(cycles), 1.0);
+    frame = std::min(static_cast<int32_t>(f * 4.0), 3);
+    quadrant = static_cast<int32_t>(f * 16.0) % 4;
 }
 
 void tEntity_Astral_Sun::Draw(tView3D* view)
