@@ -19,6 +19,7 @@ class tEntity_DustCloud;
 class tETrait_DoomsdayMouth;
 class tETrait_ElectricSpark;
 class tETrait_PlasmaVent;
+class tEntity_ShipPiece;
 class tPhysicalEntity;
 class tShipHitDisplay;
 class tView3D;
@@ -50,6 +51,8 @@ public:
     virtual void DrawPlasmaVent(tETrait_PlasmaVent& vent, tView3D* view) { (void)vent, (void)view; }
     // An arc trait: a plain line beyond 50 units, the glow ribbon nearer.
     virtual void DrawElectricSpark(tETrait_ElectricSpark& spark, tView3D* view) { (void)spark, (void)view; }
+    // A ship piece at its draw matrix (built): its model draws the piece.
+    virtual void DrawShipPiece(tEntity_ShipPiece& piece, tView3D* view) { (void)piece, (void)view; }
     // The visual of a model file (with one reference), or null; used when the world's
     // services bind no loader of their own.
     virtual t3DVisual* LoadModel(const char* name) { return (void)name, nullptr; }

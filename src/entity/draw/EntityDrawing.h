@@ -21,6 +21,7 @@ public:
     void DrawDoomsdayMouth(tETrait_DoomsdayMouth& mouth, tView3D* view) override;
     void DrawPlasmaVent(tETrait_PlasmaVent& vent, tView3D* view) override;
     void DrawElectricSpark(tETrait_ElectricSpark& spark, tView3D* view) override;
+    void DrawShipPiece(tEntity_ShipPiece& piece, tView3D* view) override;
 };
 
 // The drawing the library installs.

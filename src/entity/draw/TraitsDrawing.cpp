@@ -7,6 +7,8 @@
 #include "entity/core/PhysicalEntity.h"
 #include "entity/props/ElectricSparkTrait.h"
 #include "entity/props/PlasmaVent.h"
+#include "entity/props/ShipPiece.h"
+#include "entity/binding/EntityNeighbours.h"
 #include "entity/props/WorldTraits.h"
 #include "fx/FxGlowRibbon.h"
 #include "fx/FxSprite.h"
@@ -141,4 +143,11 @@ void tEntityDrawing::DrawElectricSpark(tETrait_ElectricSpark& spark, tView3D* vi
                        &colour);
     }
     view->mSetDepthWrite(true);
+}
+
+void tEntityDrawing::DrawShipPiece(tEntity_ShipPiece& piece, tView3D* view)
+{
+    if (view != nullptr)
+        view->mSetObjectMatrix(&piece.GetDrawMatrix());
+    piece.GetPieces()->DrawPiece(view, piece.GetPieceIndex(), piece.GetStyle());
 }

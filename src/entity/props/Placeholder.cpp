@@ -60,7 +60,7 @@ tEntity_Placeholder* tEntity_Placeholder::Create(tPhysicalEntity& ship, tShipPie
         if (!manager.AddEntity(piece))
             delete piece;
     }
-    if (pieces != nullptr && pieces->OwnedByUser())
+    if (pieces != nullptr && pieces->Release())
         delete pieces;
     if (tEntity* shockwave = tEntity_Shockwave::Allocate(manager)) {
         shockwave->fID = manager.NextFreeID();
