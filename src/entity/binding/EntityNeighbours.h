@@ -9,6 +9,7 @@
 #include "CORE/vxr3d/math/Vector3.h"
 
 class tEntity;
+class tEntityMgr;
 class tMatrix4;
 class tPhysicalEntity;
 class tView3D;
@@ -73,5 +74,6 @@ public:
     virtual ~tEntityMakers() = default;
     // Answers a new entity without an id, the caller's to register, or null.
     // mode: 2 hulls 13 to 17, 1 hull 6, else 0.
-    virtual tEntity* MakeShipPiece(tShipPieces& pieces, int32_t index, const tMatrix4& transform, int32_t mode) = 0;
+    virtual tEntity* MakeShipPiece(tEntityMgr& manager, tShipPieces& pieces, int32_t index, const tMatrix4& transform,
+                                   int32_t mode) = 0;
 };

@@ -20,6 +20,7 @@ class tETrait_DoomsdayMouth;
 class tETrait_ElectricSpark;
 class tETrait_PlasmaVent;
 class tEntity_ShipPiece;
+class tShipPieces;
 class tPhysicalEntity;
 class tShipHitDisplay;
 class tView3D;
@@ -53,6 +54,9 @@ public:
     virtual void DrawElectricSpark(tETrait_ElectricSpark& spark, tView3D* view) { (void)spark, (void)view; }
     // A ship piece at its draw matrix (built): its model draws the piece.
     virtual void DrawShipPiece(tEntity_ShipPiece& piece, tView3D* view) { (void)piece, (void)view; }
+    // The pieces of a destroyed ship's break-up visual (taking a reference to it), or
+    // null: only a machine that draws makes pieces.
+    virtual tShipPieces* MakeBrokenModel(t3DVisual& visual) { return (void)visual, nullptr; }
     // The visual of a model file (with one reference), or null; used when the world's
     // services bind no loader of their own.
     virtual t3DVisual* LoadModel(const char* name) { return (void)name, nullptr; }

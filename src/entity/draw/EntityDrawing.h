@@ -22,6 +22,7 @@ public:
     void DrawPlasmaVent(tETrait_PlasmaVent& vent, tView3D* view) override;
     void DrawElectricSpark(tETrait_ElectricSpark& spark, tView3D* view) override;
     void DrawShipPiece(tEntity_ShipPiece& piece, tView3D* view) override;
+    tShipPieces* MakeBrokenModel(t3DVisual& visual) override;
 };
 
 // The drawing the library installs.

@@ -11,6 +11,7 @@
 #include "entity/core/ETrait.h"
 #include "entity/props/Astral.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/SampleModels.h"
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
@@ -430,6 +431,21 @@ TEST(AstralWormHole, TurnsOnceEveryFiveSeconds)
     auto* hole = CreateHazard<tEntity_Astral_WormHole>(world.fManager, 1, {}, "Gate");
     EXPECT_EQ(world.fModelsAsked, std::vector<std::string>{"assets/models/Wormhole/Wormhole.mod"});
     EXPECT_NE(hole->GetModel(), nullptr);
+    world.fManager.RemoveAllEntities();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AstralWormHole, TheSampleWormholeModelLoads)
+{
+    tWorld world;
+    world.fSlots.fLoadModel = nEntityTest::LoadSampleModel;
+    auto* hole = CreateHazard<tEntity_Astral_WormHole>(world.fManager, 1, {}, "");
+    ASSERT_NE(hole, nullptr);
+    ASSERT_NE(hole->GetModel(), nullptr);
+    EXPECT_GT(hole->GetRadius(), 10.0f);
     world.fManager.RemoveAllEntities();
 }
 

@@ -206,3 +206,22 @@ void tEntity_ShipPiece::Draw(tView3D* view)
     }
     tEntity::Draw(view);
 }
+
+namespace {
+
+class tShipPieceMaker final : public tEntityMakers {
+public:
+    tEntity* MakeShipPiece(tEntityMgr& manager, tShipPieces& pieces, int32_t index, const tMatrix4& transform,
+                           int32_t mode) override
+    {
+        return tEntity_ShipPiece::Allocate(manager, &pieces, index, transform, mode);
+    }
+};
+
+}  // namespace
+
+tEntityMakers& ShipPieceMaker()
+{
+    static tShipPieceMaker maker;
+    return maker;
+}

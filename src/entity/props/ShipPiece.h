@@ -10,6 +10,7 @@
 #include "CORE/vxr3d/math/Matrix4.h"
 #include "entity/core/Entity.h"
 
+class tEntityMakers;
 class tEntityMgr;
 class tShipPieces;
 
@@ -69,3 +70,6 @@ private:
     tVector3 fAngles{0, 0, 0};
     int32_t fStyle = 0;
 };
+
+// The maker of the game's pieces: tEntity_ShipPiece over the ship's broken model.
+tEntityMakers& ShipPieceMaker();
