@@ -36,7 +36,7 @@ void PrintTo(const tSample& s, std::ostream* os)
 const tSample kSamples[] = {
     {"cube/cube", 1, 6, 0, {6}, 1},
     {"ship/ship", 2, 2, 6, {6 + 9 + 10, 6}, 1},
-    {"ship/ship_BRK", 1, 2, 0, {6 + 6 + 10}, 2},
+    {"ship/ship_BRK", 1, 2, 2, {6 + 6 + 10}, 2},
     {"asteroid/asteroid", 1, 1, 0, {10 + 5 * 10 + 10}, 1},
     {"asteroids/RockS", 1, 1, 0, {3 * 5}, 1},
     {"asteroids/RockM", 1, 1, 0, {4 * 6}, 1},
@@ -46,6 +46,7 @@ const tSample kSamples[] = {
     {"asteroids/IceL", 1, 1, 0, {4 * 6}, 1},
     {"xwp/xwp", 1, 1, 0, {8}, 1},
     {"missile/missile", 1, 1, 0, {8 + 1}, 1},
+    {"Wormhole/Wormhole", 1, 1, 0, {16 + 2}, 1},
 };
 
 // Models draw with front-face mode 6: a front face's corners run clockwise seen from

@@ -17,6 +17,9 @@ public:
     // local: microseconds of the real-time clock, which runs on while the game is
     // paused; paces throttled work.
     virtual double RealMicros() const = 0;
+    // local: seconds of the application's pause clock (the program's frame clock); it
+    // paces what only draws. Unbound: the real-time clock's seconds.
+    virtual double AppSeconds() const = 0;
     // alike: seconds of the game clock, which stops while the game is paused.
     virtual double GameSeconds() const = 0;
     // alike: the game clock's step of this frame (seconds) and its time scale (1.0

@@ -20,6 +20,7 @@ class tEntityProcessServices final : public tEntityClocks,
                                      public tEntityLocalPresentation {
 public:
     double RealMicros() const override;
+    double AppSeconds() const override { return RealMicros() / 1.0e6; }
     double GameSeconds() const override { return 0.0; }
     float FrameStep() const override { return 0.0f; }
     float TimeScale() const override { return 1.0f; }

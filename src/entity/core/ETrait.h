@@ -12,14 +12,19 @@
 #include <cstdint>
 
 class tEntity;
+class tMatrix4;
 class tView3D;
+
+// A placement supplier of a trait (kTraitMatrixSource): the matrix for its context, or
+// null when there is none now.
+using tTraitMatrixSource = const tMatrix4* (*)(void* context);
 
 class tETrait {
 public:
     // Codes of HandleMessage.
     static constexpr uint32_t kTraitSetup = 1;            // a, b: the trait's own set-up data
     static constexpr uint32_t kTraitMayJoin = 2;          // a: the newcomer; an answer 0 refuses it
-    static constexpr uint32_t kTraitMatrixSource = 4096;  // a: matrix function, b: its argument
+    static constexpr uint32_t kTraitMatrixSource = 4096;  // a: points to a tTraitMatrixSource, b: its argument
 
     tETrait() = default;
     tETrait(const tETrait&) = delete;

@@ -264,6 +264,7 @@ void tEntityMgr::RemoveAllEntities()
     fPlayersControledShip = -1;
     fHazardCount = 0;
     fHazards.fill(nullptr);
+    fProps = tWorldProps{};
     tEntityPlayerRecord* player = fServices.fPlayer;
     const int32_t playerTeam = player != nullptr ? player->GetTeam() : -1;
     while (entity != nullptr) {
@@ -685,6 +686,19 @@ int32_t tEntityMgr::LocalRandomBelow(int32_t n) const
 double tEntityMgr::RealMicros() const
 {
     return fServices.fClocks->RealMicros();
+}
+
+uint32_t tEntityMgr::DrawDamageKey() const
+{
+    tCRandomSequence& random = EntityRandomSequence();
+    const uint32_t a = random.mGenerate();
+    const uint32_t b = random.mGenerate();
+    return ((a << 16) + b) & 0x7FFFFFFFu;
+}
+
+double tEntityMgr::AppSeconds() const
+{
+    return fServices.fClocks->AppSeconds();
 }
 
 double tEntityMgr::GameSeconds() const

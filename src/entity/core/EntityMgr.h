@@ -32,6 +32,7 @@
 #include "entity/binding/EntityServices.h"
 #include "entity/core/SpatialGrid.h"
 #include "entity/core/ThreatHolders.h"
+#include "entity/core/WorldProps.h"
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetSenderRule.h"
 
@@ -159,9 +160,13 @@ public:
     tEntity* GetPlayerShip() const { return GetEntity(fPlayersControledShip); }
     bool SetPlayersShip(int32_t id);
 
+    // -1 once all 16 slots are taken.
     int32_t GetHazardCount() const { return fHazardCount; }
     void RegisterHazard(tEntity* hazard, int32_t index);
     tEntity* GetHazard(int32_t index) const;
+    // The props' world-wide state (WorldProps.h), cleared by RemoveAllEntities.
+    tWorldProps& Props() { return fProps; }
+    const tWorldProps& Props() const { return fProps; }
 
     // -1.0 when an entity is missing; never below 0.0.
     float SurfaceDistance(const tEntity* a, const tEntity* b) const;
@@ -199,7 +204,12 @@ public:
     tSequencePart& SharedRandom() const;
     tCRandomSequence& EntityRandomSequence() const;
     tCRandomSequence& SetupRandomSequence() const;
+    // The key of a hit, (a << 16) + b of two draws below 32768 of the entity sequence,
+    // its low 31 bits; drawn only by the machine that decides the hit.
+    uint32_t DrawDamageKey() const;
     double RealMicros() const;
+    // local: seconds of the application's pause clock.
+    double AppSeconds() const;
     double GameSeconds() const;
     // A machine-local uniform draw 0 to 1, and an integer below n from it (0 for n < 1).
     float LocalUnitFloat() const;
@@ -267,6 +277,7 @@ private:
     tEntity* fLastLocal = nullptr;
     int32_t fNextLocalID = kLocalFirst;
     std::array<tEntity*, kHazardSlots> fHazards{};
+    tWorldProps fProps;
     std::unique_ptr<tSpatialGrid> fGrid;
     tThreatHolders fThreatHolders;
     std::vector<tEntity*> fThreatTakers;

@@ -54,8 +54,8 @@ public:
     bool fFinish = false;
 };
 
-// Stands in for the explosion trait's creator, which lands with the trait itself.
-const tETrait_CreatorOf<tRecordingTrait> kExplosionCreator("tETrait_Explosion");
+// A creator of the test's own name (the game's traits register theirs).
+const tETrait_CreatorOf<tRecordingTrait> kExplosionCreator("tETrait_Recording");
 
 std::vector<const tETrait*> Traits(const tEntity& entity)
 {
@@ -214,7 +214,7 @@ TEST(EntityTraits, MonsterMouthIsNotDrawnOnThePlayersMonster)
 
 TEST(EntityTraits, CreatorIsFoundWithoutRegardToCase)
 {
-    for (const char* name : {"tETrait_Explosion", "TETRAIT_EXPLOSION", "tetrait_explosion"}) {
+    for (const char* name : {"tETrait_Recording", "TETRAIT_RECORDING", "tetrait_recording"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(tETrait_Creator::Find(name), &kExplosionCreator);
         tETrait* trait = tETrait_Creator::Create(name);
@@ -222,7 +222,7 @@ TEST(EntityTraits, CreatorIsFoundWithoutRegardToCase)
         EXPECT_EQ(trait->GetOwner(), nullptr);
         delete trait;
     }
-    EXPECT_EQ(tETrait_Creator::Create("tETrait_Explosio"), nullptr);
+    EXPECT_EQ(tETrait_Creator::Create("tETrait_Recordin"), nullptr);
     EXPECT_EQ(tETrait_Creator::Create(nullptr), nullptr);
 }
 
@@ -233,7 +233,7 @@ TEST(EntityTraits, CreatorOutOfTurnLeavesTheListWhole)
     delete a;  // not at the head
     EXPECT_EQ(tETrait_Creator::Find("tTraitA"), nullptr);
     EXPECT_EQ(tETrait_Creator::Find("ttraitb"), b);
-    EXPECT_EQ(tETrait_Creator::Find("tETrait_Explosion"), &kExplosionCreator);
+    EXPECT_EQ(tETrait_Creator::Find("tETrait_Recording"), &kExplosionCreator);
     delete b;
     EXPECT_EQ(tETrait_Creator::Find("tTraitB"), nullptr);
 }

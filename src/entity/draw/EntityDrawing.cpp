@@ -176,6 +176,6 @@ void tEntityDrawing::DrawHitDisplay(tShipHitDisplay& display, tView3D* view)
 
 t3DVisual* tEntityDrawing::LoadModel(const char* name)
 {
-    t3DVisual** holder = t3DVisual_Model::Create(name);
+    t3DVisual** holder = CreateSunVisual(name);
     return holder != nullptr ? *holder : nullptr;
 }

@@ -12,7 +12,17 @@ public:
     void DrawShip(tEntityShip& ship, tView3D* view) override;
     void BuildShipDrawMatrix(tEntityShip& ship, tView3D* view) override;
     void DrawHitDisplay(tShipHitDisplay& display, tView3D* view) override;
+    // The visual factory's: "yellowsun" gives the procedural star, else a model file.
     t3DVisual* LoadModel(const char* name) override;
+    void DrawSunCorona(tEntity_Astral_Sun& sun, tView3D* view) override;
+    void DrawWormHole(tEntity_Astral_WormHole& hole, tView3D* view) override;
+    void DrawEdgeWalls(tEntity_Astral_Edge_O_Space& edge, tView3D* view) override;
+    void DrawDustCloud(tEntity_DustCloud& cloud, tView3D* view) override;
+    void DrawDoomsdayMouth(tETrait_DoomsdayMouth& mouth, tView3D* view) override;
+    void DrawPlasmaVent(tETrait_PlasmaVent& vent, tView3D* view) override;
+    void DrawElectricSpark(tETrait_ElectricSpark& spark, tView3D* view) override;
+    void DrawShipPiece(tEntity_ShipPiece& piece, tView3D* view) override;
+    tShipPieces* MakeBrokenModel(t3DVisual& visual) override;
 };
 
 // The drawing the library installs.

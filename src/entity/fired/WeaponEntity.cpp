@@ -55,10 +55,7 @@ char tEntity_Weapon::RaceLetter(int32_t race)
 
 uint32_t tEntity_Weapon::DrawHitSeed() const
 {
-    tCRandomSequence& random = Manager().EntityRandomSequence();
-    const uint32_t a = random.mGenerate();
-    const uint32_t b = random.mGenerate();
-    return ((a << 16) + b) & 0x7FFFFFFFu;
+    return Manager().DrawDamageKey();
 }
 
 double tEntity_Weapon::AgeFraction() const

@@ -52,8 +52,8 @@ public:
 
     // The race letter of a shooter's race: 0 to 7 their own, any other 'V'.
     static char RaceLetter(int32_t race);
-    // The seed of a hit, (a << 16) + b of two draws below 32768 of the entity sequence,
-    // its low 31 bits; drawn only by the machine that delivers the hit.
+    // The seed of a hit (tEntityMgr::DrawDamageKey); drawn only by the machine that
+    // delivers the hit.
     uint32_t DrawHitSeed() const;
     // Age as a fraction of the maximum age on the game clock; 1 for a maximum of 0.
     double AgeFraction() const;

@@ -3,6 +3,7 @@
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/fired/Shockwave.h"
+#include "entity/props/ShipPiece.h"
 #include "sound/SndMgr.h"
 
 int32_t tEntity_Placeholder::SoundOfClassType(int32_t classType)
@@ -50,17 +51,18 @@ tEntity_Placeholder* tEntity_Placeholder::Create(tPhysicalEntity& ship, tShipPie
         placeholder->fDeathTime = manager.RealMicros();
     }
 
-    tEntityMakers* makers = manager.Services().fMakers;
+    // The world's maker, else the game's (pieces of the broken model).
+    tEntityMakers* makers = manager.Services().fMakers != nullptr ? manager.Services().fMakers : &ShipPieceMaker();
     const int32_t mode = PieceModeOfHull(ship.GetHullType());
     for (int32_t i = 0; pieces != nullptr && makers != nullptr && i < pieces->Count(); ++i) {
-        tEntity* piece = makers->MakeShipPiece(*pieces, i, ship.GetTransform(false), mode);
+        tEntity* piece = makers->MakeShipPiece(manager, *pieces, i, ship.GetTransform(false), mode);
         if (piece == nullptr)
             continue;
         piece->fID = manager.NextFreeID();
         if (!manager.AddEntity(piece))
             delete piece;
     }
-    if (pieces != nullptr && pieces->OwnedByUser())
+    if (pieces != nullptr && pieces->Release())
         delete pieces;
     if (tEntity* shockwave = tEntity_Shockwave::Allocate(manager)) {
         shockwave->fID = manager.NextFreeID();

@@ -8,6 +8,7 @@
 #include "engine/sound/RandomSequence.h"
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/binding/EntityPresentation.h"
 #include "entity/props/Placeholder.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipEnd.h"
@@ -197,8 +198,10 @@ void EndShip(tEntityShip& ship, bool explodes)
     if (tShuttleBaySystem* bay = set != nullptr ? set->GetShuttleBay() : nullptr)
         bay->Clear(0);
     if (explodes && !ship.IsFighterOrShuttle()) {
-        tEntity_Placeholder::Create(ship, nullptr);
-        // No pieces are made of the break-up model, so the ship lets it go with the wreck.
+        // Pieces fly off the break-up model where this machine loaded it; they keep it,
+        // and the ship lets its own reference go with the wreck.
+        t3DVisual* broken = ship.GetAuxModel();
+        tEntity_Placeholder::Create(ship, broken != nullptr ? EntityPresentation().MakeBrokenModel(*broken) : nullptr);
         ship.SetAuxModel(nullptr);
     }
     if (tTeamMgr* teams = TeamsOf(manager))

@@ -41,7 +41,6 @@ public:
     int32_t fMode = 0;
     tVector3 fOffset{0, 0, 0};
 };
-tETrait_CreatorOf<tMouthProbe> gMouthCreator("tETrait_DoomsdayMouth");
 
 struct ShipFixture : ::testing::Test {
     tRecordingMaker fMaker;
@@ -123,6 +122,8 @@ using ShipIdentity = ShipFixture;
 
 TEST_F(ShipIdentity, HullFourteenGetsTheMouthTraitInModeOneAtFiftyFiveAhead)
 {
+    // At the head of the creators while the test runs, before the library's own mouth.
+    const tETrait_CreatorOf<tMouthProbe> mouthCreator("tETrait_DoomsdayMouth");
     tEntityShip ship(fWorld.fManager);
     ship.SetHullType(14);
     EXPECT_EQ(ship.GetHullType(), 14);

@@ -355,7 +355,7 @@ void tProbeBody::Destroy()
     tPhysicalEntity::Destroy();
 }
 
-tEntity* tFakeMakers::MakeShipPiece(tShipPieces&, int32_t index, const tMatrix4&, int32_t mode)
+tEntity* tFakeMakers::MakeShipPiece(tEntityMgr&, tShipPieces&, int32_t index, const tMatrix4&, int32_t mode)
 {
     fPieces.push_back({index, mode});
     return new tProbeBody(-1, false, 0);

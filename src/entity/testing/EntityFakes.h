@@ -220,7 +220,7 @@ public:
 // Makes plain bodies for pieces (kind 0) and records their modes.
 class tFakeMakers : public tEntityMakers {
 public:
-    tEntity* MakeShipPiece(tShipPieces&, int32_t index, const tMatrix4&, int32_t mode) override;
+    tEntity* MakeShipPiece(tEntityMgr&, tShipPieces&, int32_t index, const tMatrix4&, int32_t mode) override;
     std::vector<std::pair<int32_t, int32_t>> fPieces;
 };
 

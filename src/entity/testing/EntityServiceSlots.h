@@ -50,6 +50,7 @@ public:
     }
 
     std::function<double()> fRealMicros;
+    std::function<double()> fAppSeconds;
     std::function<double()> fGameSeconds;
     std::function<float()> fFrameStep;
     std::function<float()> fTimeScale;
@@ -93,6 +94,7 @@ public:
     std::function<void(const char* line)> fTrace;
 
     double RealMicros() const override { return fRealMicros ? fRealMicros() : Process().RealMicros(); }
+    double AppSeconds() const override { return fAppSeconds ? fAppSeconds() : Process().AppSeconds(); }
     double GameSeconds() const override { return fGameSeconds ? fGameSeconds() : Process().GameSeconds(); }
     float FrameStep() const override { return fFrameStep ? fFrameStep() : Process().FrameStep(); }
     float TimeScale() const override { return fTimeScale ? fTimeScale() : Process().TimeScale(); }

@@ -91,6 +91,7 @@ public:
     tFx_Base* Pulsar() override { return Make("Pulsar"); }
     tFx_Base* Ethranian() override { return Make("Ethranian"); }
     tFx_Base* Explosion() override { return Make("Explosion"); }
+    tFx_Base* Hypermass() override { return Make("Hypermass"); }
 
     // The newest effect of that name, or null.
     tRecordingFx* Last(const std::string& name) const
