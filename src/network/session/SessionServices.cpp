@@ -11,6 +11,7 @@ tEntityProcessServices& Process() { return EntityProcessServices(); }
 }  // namespace
 
 double tSessionServices::RealMicros() const { return Process().RealMicros(); }
+double tSessionServices::AppSeconds() const { return Process().AppSeconds(); }
 double tSessionServices::GameSeconds() const { return fClock.GetGameTime(); }
 float tSessionServices::FrameStep() const { return fClock.GetScaledDelta(); }
 float tSessionServices::TimeScale() const { return fClock.ReadRate(); }

@@ -24,6 +24,7 @@ public:
     }
 
     double RealMicros() const override;
+    double AppSeconds() const override;
     double GameSeconds() const override;
     float FrameStep() const override;
     float TimeScale() const override;
