@@ -2,6 +2,7 @@
 // plain loop that makes the same state changes, the same camera transforms, joins and
 // colours and the same colour and vertex calls into the same view. The ribbon's
 // allocations are counted (none are expected below 64 points).
+// Ours and the baseline stay out of line, so that callgrind counts each apart.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -59,7 +60,7 @@ void BM_GlowRibbon(benchmark::State& state)
     const float w0 = 1.5f, w1 = 0.5f, i0 = 1.0f, i1 = 0.4f;
     long allocations = 0;
 
-    const auto ours = [&] {
+    const auto ours = [&] [[gnu::noinline]] () {
         const nTesting::tCountAllocations count;
         DrawGlowRibbon(&view, &model, points.data(), kPoints, w0, w1, i0, i1, &c0, &c1);
         allocations += count.Count();
@@ -67,7 +68,7 @@ void BM_GlowRibbon(benchmark::State& state)
     // The same work written out: the settings and matrices, the camera-space points,
     // each point's join normal, width and colours, and the two quads of each segment.
     const tMatrix4 identity{1};
-    const auto plain = [&] {
+    const auto plain = [&] [[gnu::noinline]] () {
         const bool additive = view.mSetAdditive(true);
         const int32_t cull = view.mSetCullMode(0);
         const int32_t shade = view.mSetShadeMode(5);

@@ -3,6 +3,7 @@
 // a name built the same way, a file created new, the headers and the rows turned
 // bottom first into one buffer, one write, and the close. The files of an iteration are
 // removed, untimed, before the next.
+// Ours and the baseline stay out of line, so that callgrind counts each apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,8 +61,8 @@ void BM_WriteScreenshot(benchmark::State& state)
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path(), ignored))
             std::filesystem::remove(entry.path(), ignored);
     };
-    const auto ours = [&] { failed |= !WriteScreenshot(image); };
-    const auto plain = [&] {
+    const auto ours = [&] [[gnu::noinline]] () { failed |= !WriteScreenshot(image); };
+    const auto plain = [&] [[gnu::noinline]] () {
         const std::string name = folder.Path() + "/PLN" + std::to_string(number++) + ".BMP";
         const int fd = nPlatform::OpenFile(name, nPlatform::tOpen::kCreateNew);
         if (fd < 0) {

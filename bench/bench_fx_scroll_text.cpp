@@ -2,6 +2,7 @@
 // font "Sans8" into a 5-6-5 memory surface, against tBitmapFont::DrawText of the same
 // lines at the same places, colours and clip, under one lock of the same surface. The
 // clock stands still past the lines' flash, and the hold is long, so no line leaves.
+// Ours and the baseline stay out of line, so that callgrind counts each apart.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -79,8 +80,8 @@ void BM_ScrollText(benchmark::State& state)
         return;
     }
     const int32_t gap = lineHeight / 3;
-    const auto ours = [&] { box->mDraw(surface.mGet()); };
-    const auto plain = [&] {
+    const auto ours = [&] [[gnu::noinline]] () { box->mDraw(surface.mGet()); };
+    const auto plain = [&] [[gnu::noinline]] () {
         tGLSurface& target = *surface.mGet();
         if (!target.mLock())
             return;

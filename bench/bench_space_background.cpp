@@ -5,6 +5,7 @@
 // field alone against a plain loop over a copy of the same stars that makes the same
 // setting changes, transforms and range-tests each point and hands the view the same
 // grey and vertex. The camera stands still, so no star respawns in either.
+// Ours and the baseline stay out of line, so that callgrind counts each apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,9 +115,9 @@ void BM_BackgroundFrame(benchmark::State& state)
     DrawBackground(view, focus);
     view.fDrawn = 0;
     const uint32_t texture = 1;
-    const auto ours = [&] { DrawBackground(view, focus); };
+    const auto ours = [&] [[gnu::noinline]] () { DrawBackground(view, focus); };
     // The four layers' setting changes around one textured quad.
-    const auto floor = [&] {
+    const auto floor = [&] [[gnu::noinline]] () {
         const tMatrix4 camera = *view.mGetCameraMatrix();
         // The model layer.
         view.mSetDepthBuffer(false);
@@ -189,8 +190,8 @@ void BM_StarField(benchmark::State& state)
     std::array<tVector3, kSpaceStarCount> stars;
     std::copy(SpaceStars(), SpaceStars() + kSpaceStarCount, stars.begin());
     int64_t respawned = 0;
-    const auto ours = [&] { DrawSpaceBackdropLayer(&view); };
-    const auto plain = [&] {
+    const auto ours = [&] [[gnu::noinline]] () { DrawSpaceBackdropLayer(&view); };
+    const auto plain = [&] [[gnu::noinline]] () {
         view.mSetDepthWrite(false);
         const bool additive = view.mSetAdditive(true);
         const int32_t cull = view.mSetCullMode(0);
