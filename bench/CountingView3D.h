@@ -29,3 +29,23 @@ inline void OpenEffectsView(tCountingView3D& view)
     camera.mTranslateGlobal(1.0f, 2.0f, -3.0f);
     view.mSetCameraMatrix(&camera);
 }
+
+// The counting view without the recording view's log of state changes, whose texts
+// allocate: for benchmarks that count what the drawing code itself allocates.
+class tQuietCountingView3D : public tCountingView3D {
+public:
+    bool mSetBlending(bool on) override
+    {
+        const bool previous = fBlendingOn;
+        fBlendingOn = on;
+        return previous;
+    }
+    bool mGetBlending() override { return fBlendingOn; }
+    bool mSetBlendFactors(uint32_t, uint32_t) override { return true; }
+    bool mSetAdditive(bool on) override { return tView3DExt::mSetAdditive(on); }
+    bool mSetLighting(bool on) override { return tView3DExt::mSetLighting(on); }
+    void mSetTextureCombine(int32_t) override {}
+
+private:
+    bool fBlendingOn = false;
+};
