@@ -48,7 +48,7 @@ missions/records    common
 shipsys/records     common
 shipsys             entity/specs network/msg values engine/sound
 weapons             shipsys
-ai                  entity
+ai                  entity CORE/vxr3d
 Meta/Servers/Values common
 Meta/WON            online Meta/Servers/Values
 Meta/MetaDatabase   switch Meta/Servers/Values missions/records shipsys/records

@@ -52,6 +52,9 @@ public:
     int32_t GetClassType() const override { return kClassType; }
     // After every entity's step.
     void PostUpdate() override;
+    // The captain's debug overlay while its switch is on: its ship's predicted paths, as
+    // the path switches and drawing settings choose. Nothing otherwise.
+    void Draw(tView3D* view) override;
     void HandleMessage(const tNetMsg_Header& message, std::span<const uint8_t> data) override;
 
     // Orders.

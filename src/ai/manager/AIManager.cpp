@@ -72,7 +72,7 @@ void tAIManager::SetOfficerMaker(const tAIOfficerMaker* maker)
 void tAIManager::Init()
 {
     fEnabled = true;
-    fDebugDrawing = false;
+    fDebug = tAIDebugSwitches{};
     fMovementPower = true;
     fOfficers = true;
     fRandom.Reset();

@@ -21,6 +21,7 @@
 #include "ai/captain/AIOfficerMaker.h"
 #include "ai/data/AIData.h"
 #include "ai/designation/Designation.h"
+#include "ai/manager/AIDebugSwitches.h"
 #include "ai/manager/AILocalRandom.h"
 #include "ai/manager/AIRelations.h"
 #include "ai/manager/AITimers.h"
@@ -137,7 +138,10 @@ public:
     bool IsEnabled() const { return fEnabled; }
     bool MovementPower() const { return fMovementPower; }
     bool OfficersOn() const { return fOfficers; }
-    bool DebugDrawing() const { return fDebugDrawing; }
+    bool DebugDrawing() const { return fDebug.Any(); }
+    const tAIDebugSwitches& DebugSwitches() const { return fDebug; }
+    // For a developer's view; Init turns every switch off again.
+    tAIDebugSwitches& MutableDebugSwitches() { return fDebug; }
 
     // tEntityAI.
     void AddEntity(tEntity& entity) override { CreateCaptain(&entity); }
@@ -189,7 +193,7 @@ private:
     bool fEnabled = false;
     bool fMovementPower = false;
     bool fOfficers = false;
-    bool fDebugDrawing = false;
+    tAIDebugSwitches fDebug;
 };
 
 }  // namespace nAI

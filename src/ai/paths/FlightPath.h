@@ -9,10 +9,13 @@
 #include "CORE/vxr3d/math/Vector3.h"
 
 class tEntity;
+class tView3D;
 
 namespace nAI {
 
 class tFlightPathCache;
+struct tPathDrawing;
+struct tObserverFrame;
 
 // Manoeuvres: 0 and 5 turn towards the target point, 1 a full turn to the positive side,
 // 2 straight on, 3 a full turn to the negative side, 4 the present turn kept.
@@ -81,8 +84,10 @@ public:
     tShipFlightPath& operator=(const tShipFlightPath&) = default;
     virtual ~tShipFlightPath() = default;
 
-    // Debug drawing: nothing while the AI's debug drawing is off.
-    virtual void Draw() const {}
+    // Debug drawing, called only while the AI's debug switches are on: the segments as
+    // lines in the manoeuvre's colour when the drawing settings show the path. A frame
+    // places a path kept in an observer's turning frame.
+    virtual void Draw(tView3D& view, const tPathDrawing& drawing, const tObserverFrame* frame) const;
     // Rebuilds from the entity unless the frame reading is the one of the last rebuild
     // (nothing when the entity is gone).
     virtual void Rebuild(tFlightPathCache& cache);

@@ -31,6 +31,9 @@ public:
 
     // Rebuilt when the frame reading changed since the last rebuild.
     void Rebuild(tFlightPathCache& cache) override;
+    // At half strength when the drawing's relative mode shows the observer's manoeuvre;
+    // a merged path in the observer's frame.
+    void Draw(tView3D& view, const tPathDrawing& drawing, const tObserverFrame* frame) const override;
 
     // Merges two forecasts into relative segments (observed less observer, turned by
     // minus the observer's heading), up to the horizon or 24 segments.
