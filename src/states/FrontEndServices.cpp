@@ -1,6 +1,9 @@
 #include "states/FrontEndServices.h"
 
 #include "app/INIMgr.h"
+#include "entity/core/EntityMgr.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
 #include "network/VQXPlayer.h"
 #include "states/GameVersion.h"
 
@@ -19,16 +22,18 @@ public:
     }
 };
 
-// No network session exists yet: nothing connects and nobody is listed.
+// The program's game session keeps the mode word and the entity manager hands out the
+// local block's ids; no network session is opened here yet: nothing connects and nobody
+// is listed.
 class tNoSession : public tFrontEndSession {
 public:
-    void mSetModeWord(int32_t) override {}
+    void mSetModeWord(int32_t mode) override { GameSession().SetGameMode(static_cast<uint32_t>(mode)); }
     bool mStartLocalSession() override { return false; }
     std::vector<uint32_t> mFlaggedPlayers() override { return {}; }
     void mSendSelectMap(uint32_t, const char*, const char*) override {}
     bool mConnectFromLobby() override { return false; }
     bool mIsHost() override { return false; }
-    int32_t mNextFreeEntityId() override { return 0; }
+    int32_t mNextFreeEntityId() override { return EntityMgr().NextFreeID(); }
 };
 
 class tIniGame : public tFrontEndGame {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "entity/core/EntityMgr.h"
 #include "missions/log/MissionLog.h"
 #include "network/VQXPlayer.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionProgram.h"
 #include "states/FrontEndServices.h"
 #include "states/testing/ScreenTestSupport.h"
 
@@ -281,6 +284,21 @@ TEST(FrontEndPlayerDefault, IsTheProgramsPlayerRecord)
     EXPECT_EQ(ProgramPlayer().GetShipID(0), 1030);
     FrontEndPlayer().mSetPlayMode(0);
     FrontEndPlayer().mSetShipId(0, 0);
+    // The session plays the record the front end fills.
+    EXPECT_EQ(&PlayerRecord(), &ProgramPlayer());
+}
+
+// Without a fake, the mode word is the program's game session's and the next free id
+// the entity manager's, of the local player's block.
+TEST(FrontEndSessionDefault, IsTheProgramsSessionAndEntityManager)
+{
+    SetFrontEndSession(nullptr);
+    const uint32_t before = GameSession().GetGameMode();
+    FrontEndSession().mSetModeWord(5);
+    EXPECT_EQ(GameSession().GetGameMode(), 5u);
+    FrontEndSession().mSetModeWord(static_cast<int32_t>(before));
+    const int32_t id = FrontEndSession().mNextFreeEntityId();
+    EXPECT_TRUE(EntityMgr().IsControlledLocally(id)) << id;
 }
 
 }  // namespace

@@ -12,11 +12,7 @@
 #include "network/VQXPlayer.h"
 #include "network/session/GameSession.h"
 
-tVQXPlayer& PlayerRecord()
-{
-    static tVQXPlayer sRecord;
-    return sRecord;
-}
+tVQXPlayer& PlayerRecord() { return ProgramPlayer(); }
 
 tGameSession& GameSession()
 {

@@ -7,5 +7,6 @@ class tGameSession;
 class tVQXPlayer;
 
 tGameSession& GameSession();
-// The program's player record (sPlayer).
+// The program's player record (sPlayer): the network library's ProgramPlayer(), the one
+// record the front end fills and the session plays.
 tVQXPlayer& PlayerRecord();
