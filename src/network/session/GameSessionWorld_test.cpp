@@ -9,6 +9,7 @@
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
+#include "fx/FxSystem.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -117,6 +118,27 @@ TEST(GameSessionWorld, TheLinkedLibraryInstallsTheProgramsSessionHook)
     hook.mPauseGameClock(false);
     EXPECT_FALSE(GameClock().IsPaused());
     EXPECT_EQ(sPlayer, &PlayerRecord());
+}
+
+// The effects age and move by the program's game clock once bound, and by the effect
+// clock when unbound.
+TEST(GameSessionWorld, EffectsReadTheProgramsGameClockWhileBound)
+{
+    GameClock().SetMultiplier(0.5f);
+    const float now = tFxSystem::fNow;
+    tFxSystem::fNow = static_cast<float>(GameClock().GetGameTime() + 12.5);
+    BindEffectsToGameClock(true);
+    EXPECT_EQ(tFxSystem::GameTime(), GameClock().GetGameTime());
+    EXPECT_NE(tFxSystem::GameRate(), 1.0f);
+    EXPECT_EQ(tFxSystem::GameRate(), GameClock().ReadRate());
+    GameClock().Pause();
+    EXPECT_EQ(tFxSystem::GameRate(), GameClock().ReadRate());
+    GameClock().Resume();
+    BindEffectsToGameClock(false);
+    EXPECT_EQ(tFxSystem::GameTime(), static_cast<double>(tFxSystem::fNow));
+    EXPECT_EQ(tFxSystem::GameRate(), 1.0f);
+    tFxSystem::fNow = now;
+    GameClock().SetMultiplier(1.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "fx/FxSystem.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -13,6 +14,17 @@
 #include "network/session/GameSession.h"
 
 tVQXPlayer& PlayerRecord() { return ProgramPlayer(); }
+
+void BindEffectsToGameClock(bool bound)
+{
+    if (bound) {
+        tFxSystem::SetGameTime([] { return GameClock().GetGameTime(); });
+        tFxSystem::SetGameRate([] { return GameClock().ReadRate(); });
+    } else {
+        tFxSystem::SetGameTime({});
+        tFxSystem::SetGameRate({});
+    }
+}
 
 tGameSession& GameSession()
 {
@@ -38,6 +50,7 @@ public:
     {
         tGameSession& session = GameSession();
         const bool started = session.Initialize();
+        BindEffectsToGameClock(true);
         tVQXPlayerWorld world;
         world.fEntities = &EntityMgr();
         world.fShips = &ShipSpecManager();
@@ -56,6 +69,7 @@ public:
     void mShutdown() override
     {
         PlayerRecord().SetWorld(tVQXPlayerWorld{});
+        BindEffectsToGameClock(false);
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }

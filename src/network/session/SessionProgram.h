@@ -10,3 +10,7 @@ tGameSession& GameSession();
 // The program's player record (sPlayer): the network library's ProgramPlayer(), the one
 // record the front end fills and the session plays.
 tVQXPlayer& PlayerRecord();
+// Binds the effects' game time and rate to the program's game clock (bound false: the
+// effect clock's time and rate 1 again). The session hook binds them at start-up and
+// unbinds them at shutdown.
+void BindEffectsToGameClock(bool bound);
