@@ -89,8 +89,8 @@ struct tRun {
     int32_t fMade = 0;
     int32_t fPasses = 0;
     int32_t fMostLive = 0;
-    // Of the seeker families: effects made, and those seen drawing.
-    std::map<std::string, int32_t> fSeekers, fSeekersDrawn;
+    // Of the seeker families: the effects seen drawing.
+    std::map<std::string, int32_t> fSeekersDrawn;
     // The classes of the beam and bolt effects that drew something.
     std::set<std::string> fDrawn;
 };
