@@ -9,3 +9,5 @@ void StartSpaceDustLayer() { LoadDustTextures(); }
 void StopSpaceModelLayer() { ReleaseSpaceModel(); }
 
 void StopSpaceDustLayer() { ReleaseDustTextures(); }
+
+void StopSpaceBackdropLayer() { ForgetSpaceStars(); }

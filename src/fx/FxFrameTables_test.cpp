@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fx/FxADDBlast.h"
@@ -17,6 +18,7 @@
 #include "fx/FxEthranian.h"
 #include "fx/FxFissure.h"
 #include "fx/FxFusionCannon.h"
+#include "fx/FxHypermass.h"
 #include "fx/FxMineBlast.h"
 #include "fx/FxPlasma.h"
 #include "fx/FxPulsar.h"
@@ -26,6 +28,7 @@
 #include "fx/FxQXLWave.h"
 #include "fx/FxQuellon.h"
 #include "fx/FxShockwave.h"
+#include "fx/FxSystem.h"
 #include "fx/FxTractor.h"
 #include "fx/FxVortane.h"
 #include "fx/FxVortaneBlast.h"
@@ -201,6 +204,36 @@ TEST(FxFrameTables, ConstantsAreTheEffectsSizes)
     EXPECT_FLOAT_EQ(tFx_Quellon::kFastest, 16.0f * 3.14159265359f);
     EXPECT_FLOAT_EQ(tFx_VortaneBlast::kPi, 3.14159265359f);
     EXPECT_EQ(tFx_Tractor::kBeamColour, tVector3(0.3f, 0.36f, 0.98f));
+}
+
+// The seven hypermass grids and the QRB impact's dome of 8 × 8 points are built on
+// first use, once each, and kept.
+template <int32_t... N>
+void ExpectHypermassGridsBuiltOnce(std::integer_sequence<int32_t, N...>)
+{
+    const auto once = [](const tHypermassGrid& first, const tHypermassGrid& again, int32_t builds, int32_t size) {
+        EXPECT_EQ(&again, &first) << size;
+        EXPECT_EQ(first.Size(), size);
+        EXPECT_EQ(builds, 1) << size;
+    };
+    (once(tHypermass<N>::Instance(), tHypermass<N>::Instance(), tHypermass<N>::Builds(), N), ...);
+}
+
+TEST(FxFrameTables, GridsAreBuiltOnceOnFirstUse)
+{
+    // The drawing's choice by distance reaches every grid, twice.
+    for (int32_t pass = 0; pass < 2; ++pass)
+        for (const float distance : {10.0f, 100.0f, 200.0f, 250.0f, 400.0f, 700.0f, 1000.0f})
+            ASSERT_NE(tFx_Hypermass::GridAt(distance * distance, true), nullptr) << distance;
+    ExpectHypermassGridsBuiltOnce(std::integer_sequence<int32_t, 12, 16, 20, 24, 28, 32, 36>{});
+
+    const tFx_QRBImpact::tGrid& dome = tFx_QRBImpact::Grid();
+    for (int32_t made = 0; made < 2; ++made)
+        delete tFx_QRBImpact::Create(30.0f);
+    EXPECT_EQ(&tFx_QRBImpact::Grid(), &dome);
+    EXPECT_EQ(tFx_QRBImpact::GridBuilds(), 1);
+    EXPECT_EQ(dome.size() * dome[0].size(), 64u);
+    tFxSystem::Cleanup();
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ tVector3 UnitCross(const tVector3& a, const tVector3& b)
 }  // namespace
 
 template <int32_t N>
+int32_t gBuilds = 0;
+
+template <int32_t N>
 const tHypermass<N>& tHypermass<N>::Instance()
 {
     static const tHypermass grid;
@@ -47,8 +50,15 @@ const tHypermass<N>& tHypermass<N>::Instance()
 }
 
 template <int32_t N>
+int32_t tHypermass<N>::Builds()
+{
+    return gBuilds<N>;
+}
+
+template <int32_t N>
 tHypermass<N>::tHypermass()
 {
+    ++gBuilds<N>;
     const float fallOff = std::sqrt(static_cast<float>(2 * N * N));
     const float cell = kWidth * (1.0f / static_cast<float>(N));
     const auto c = [](int32_t k) { return static_cast<float>(k - N / 2); };

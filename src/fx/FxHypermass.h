@@ -38,6 +38,8 @@ public:
 
     // The grid, built by the first call.
     static const tHypermass& Instance();
+    // How many times the grid has been built in this run (1 once it is used).
+    static int32_t Builds();
 
     void Draw(tView3D& view) const override;
     int32_t Size() const override { return N; }

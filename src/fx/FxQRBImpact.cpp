@@ -16,8 +16,11 @@ std::array<tFxSystem::tClassTexture, 2> gTextures{{
     tFxSystem::tClassTexture{"assets/textures/qrb-impact-long-2.bmp"},
 }};
 
+int32_t gGridBuilds = 0;
+
 tFx_QRBImpact::tGrid BuildGrid()
 {
+    ++gGridBuilds;
     tFx_QRBImpact::tGrid grid{};
     for (int32_t j = 0; j < tFx_QRBImpact::kGrid; ++j)
         for (int32_t i = 0; i < tFx_QRBImpact::kGrid; ++i) {
@@ -46,6 +49,8 @@ const tFx_QRBImpact::tGrid& tFx_QRBImpact::Grid()
     static const tGrid grid = BuildGrid();
     return grid;
 }
+
+int32_t tFx_QRBImpact::GridBuilds() { return gGridBuilds; }
 
 int32_t tFx_QRBImpact::FrameOf(float phase)
 {

@@ -23,6 +23,8 @@ public:
     // The unit dome: G[j][i] = (x, y, sqrt(1 - x² - y²)), x = (i - 4) 0.15, y = (j - 4) 0.15;
     // built on first use.
     static const tGrid& Grid();
+    // How many times the dome has been built in this run (1 once it is used).
+    static int32_t GridBuilds();
     // The frame (0..15) of a phase, and its cell on either texture (in 255ths).
     static int32_t FrameOf(float phase);
     static nFxSprite::tCell Cell(int32_t frame);

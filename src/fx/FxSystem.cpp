@@ -148,6 +148,7 @@ void Cleanup()
 {
     StopSpaceModelLayer();
     StopSpaceDustLayer();
+    StopSpaceBackdropLayer();
     for (tFx_Base* effect = fLiveEffects; effect != nullptr;) {
         tFx_Base* next = effect->Next();
         if (effect->CanDelete())

@@ -72,6 +72,7 @@ bool SpaceBackdropShown() { return gBackdropShown; }
 
 tVector3* SpaceStars() { return gStars.data(); }
 bool SpaceStarsPlaced() { return gStarsPlaced; }
+void ForgetSpaceStars() { gStarsPlaced = false; }
 
 void DrawSpaceBackdropLayer(tView3D* view)
 {

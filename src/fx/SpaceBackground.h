@@ -30,6 +30,9 @@ inline constexpr int32_t kSpaceStarCount = 350;
 // The stars in world space, for tests; placed by the first draw.
 tVector3* SpaceStars();
 bool SpaceStarsPlaced();
+// The effects' shutdown: the stars are forgotten and the next draw places them afresh.
+// Battles in between keep them.
+void ForgetSpaceStars();
 
 // The two dust textures, acquired once (a second call does nothing until released).
 void LoadDustTextures();

@@ -47,6 +47,23 @@ protected:
         fView.mForgetCalls();
         DrawSpaceBackdropLayer(&fView);
     }
+    // Every star as placed: 0 to 250 deep, within the view of its distance 40 to 290
+    // (the view is 400 × 300).
+    static void ExpectPlacedInFrontOf(const tMatrix4& camera)
+    {
+        std::set<float> depths;
+        for (int32_t i = 0; i < kSpaceStarCount; ++i) {
+            tVector3 p = SpaceStars()[i];
+            camera.mTransformPoint(&p);
+            const float d = 290 + p.fZ;
+            EXPECT_GE(d, 40 - 1e-3f) << i;
+            EXPECT_LE(d, 290 + 1e-3f) << i;
+            EXPECT_LE(std::abs(p.fY), d * kHalfView + 1e-3f) << i;
+            EXPECT_LE(std::abs(p.fX), d * kHalfView * 400 / 300 + 1e-3f) << i;
+            depths.insert(p.fZ);
+        }
+        EXPECT_GT(depths.size(), 300u);
+    }
 };
 
 TEST_F(SpaceBackgroundTest, StarsArePlacedInFrontOfTheCameraAndGreyByDepth)
@@ -65,20 +82,25 @@ TEST_F(SpaceBackgroundTest, StarsArePlacedInFrontOfTheCameraAndGreyByDepth)
         EXPECT_EQ(v.fColour.fX, v.fColour.fY);
         EXPECT_EQ(v.fColour.fX, v.fColour.fZ);
     }
-    // Placed at 0 to 250 deep, within the view of their distance 40 to 290.
-    std::set<float> depths;
-    for (int32_t i = 0; i < kSpaceStarCount; ++i) {
-        tVector3 p = SpaceStars()[i];
-        camera.mTransformPoint(&p);
-        const float d = 290 + p.fZ;
-        EXPECT_GE(d, 40 - 1e-3f) << i;
-        EXPECT_LE(d, 290 + 1e-3f) << i;
-        EXPECT_LE(std::abs(p.fY), d * kHalfView + 1e-3f) << i;
-        EXPECT_LE(std::abs(p.fX), d * kHalfView * 400 / 300 + 1e-3f) << i;
-        depths.insert(p.fZ);
-    }
-    EXPECT_GT(depths.size(), 300u);
+    ExpectPlacedInFrontOf(camera);
     EXPECT_TRUE(nFxTest::SameMatrix(*fView.mGetCameraMatrix(), camera));
+}
+
+TEST_F(SpaceBackgroundTest, TheEffectsShutdownForgetsTheStarsAndTheNextDrawPlacesThemAfresh)
+{
+    const tMatrix4 first{1};
+    fView.mSetCameraMatrix(&first);
+    Draw();
+    ASSERT_TRUE(SpaceStarsPlaced());
+    // A camera turned away: the stars kept in world space are behind it.
+    tMatrix4 turned = nFxTest::TestCamera();
+    turned.mTranslateGlobal(0, 0, 5000);
+    fView.mSetCameraMatrix(&turned);
+    tFxSystem::Cleanup();
+    EXPECT_FALSE(SpaceStarsPlaced());
+    Draw();
+    ASSERT_TRUE(SpaceStarsPlaced());
+    ExpectPlacedInFrontOf(turned);
 }
 
 TEST_F(SpaceBackgroundTest, StarsLeavingTheDepthRangeAreRespawnedAfterTheyAreDrawn)
