@@ -71,9 +71,11 @@ Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Ship Meta/Servers/Services
 
 # The folders that only the test code of a folder may include besides its own layers
 # (with everything below them): the entity tests draw what the entities show and read
-# the sample models, while the entities themselves never reach the drawing side.
+# the sample models, while the entities themselves never reach the drawing side; the
+# drawing's battle test draws the HUD text boxes too.
 test_layers='
 entity           entity/draw
+entity/draw      fx/hud
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

@@ -215,8 +215,11 @@ tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFra
         fDrivers[side] = std::make_unique<tDriver>();
         BindClocks(peer);
         BindModels(peer);
-        if (side == 0)
+        if (side == 0) {
             peer.fManager.Services().fEffects = options.fEffectsA;
+            peer.fManager.Services().fHudText = options.fHudTextA;
+            peer.fSlots.fScrollText = options.fScrollTextA;
+        }
         peer.fNet.fPeerWire = &fWire;
         RunCreateShips(peer);
         fGroups[side] = std::make_unique<tTractorGroupMgr>(peer.fManager);

@@ -32,6 +32,7 @@
 #include "entity/testing/BattleScript.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 
+class tEntityHudText;
 class tFxCreators;
 
 namespace nBattle {
@@ -67,6 +68,10 @@ struct tBattleOptions {
     // makes none.
     tFxCreators* fEffectsA = nullptr;
     std::function<void()> fAfterFrameA;
+    // A's presentation: the lines its world scrolls and its HUD output (not owned);
+    // empty and null: none. B shows none.
+    std::function<void(const char* text)> fScrollTextA;
+    tEntityHudText* fHudTextA = nullptr;
     // The minds the drivers hand their ships to; null: the script drives them. Not owned.
     tBattleMinds* fMinds = nullptr;
 };
