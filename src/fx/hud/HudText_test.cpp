@@ -195,6 +195,23 @@ TEST_F(HudTextTest, ANewLogLineFlashesBrightAndFadesToItsColourIn0Point2Seconds)
     EXPECT_NE(settled.mBytes(), flash.mBytes());
 }
 
+// A text the font lays out at no height (a backslash) takes the line height: the next
+// line follows it by a line height less half of one, plus 4 and the gap.
+TEST_F(HudTextTest, ABackslashLogLineLaysOutAtTheLineHeight)
+{
+    tScrollText_VQX box;
+    Place(box);
+    const uint32_t colour = 0x80204090;
+    box.mAddLine("\\", &colour);
+    box.mAddLine("Second", &colour);
+    tMemorySurface drawn = Surface(), expected = Surface();
+    box.mDraw(drawn.mGet());
+    const int32_t advance = fLineHeight - fLineHeight / 2 + 4;
+    Expect(expected, kShort, kBox.fTop + advance + fLineHeight / 3, 0xFF9FBFFF);
+    EXPECT_GT(Lit(expected), 0);
+    EXPECT_EQ(drawn.mBytes(), expected.mBytes());
+}
+
 TEST_F(HudTextTest, TheOldestLogLineGoesAfterTheHoldTime)
 {
     EXPECT_FLOAT_EQ(tScrollText_VQX().mHoldTime(), 0.75f);
