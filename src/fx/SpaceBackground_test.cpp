@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fx/Nebula.h"
 #include "fx/SpaceBackground.h"
 #include "fx/Visual3DModel.h"
 #include "fx/testing/FxEffectFixture.h"
@@ -188,6 +189,55 @@ TEST_F(SpaceBackgroundTest, DustIsASquareAroundTheFocusOnTheHardwareViewOnly)
     EXPECT_EQ(fView.fVertices.size(), static_cast<size_t>(kSpaceStarCount));
 }
 
+std::string gModelName;
+std::string ModelName() { return gModelName; }
+
+// On a view without the hardware bit (caps 14) the four layers draw the star field
+// only, whatever the backdrop and dust settings, with the space model, the dust
+// textures and an enabled nebula all loaded.
+TEST_F(SpaceBackgroundTest, TheSoftwareViewDrawsTheStarFieldOnlyWhateverTheSettingsAndNebula)
+{
+    WriteTexture("spacedustheavy.BMP");
+    WriteTexture("spacedustlight.BMP");
+    WriteTexture("skybgnd-mono.BMP");
+    Write("assets/models/space/a.mod",
+          nFxTest::CompileModel("model 1\nmaterial m flags 2 colour 9 9 9 255\nlod\nbox m 2 2 2\n"));
+    SetSpaceModelNamer(&ModelName);
+    gModelName = "a.mod";
+    LoadSpaceModel();
+    ASSERT_NE(SpaceModel(), nullptr);
+    LoadDustTextures();
+    // An object of the nebula's class: the run's own keeps the texture it takes.
+    tNebula_GlobalExt nebula;
+    nebula.mSetEnabled(true);
+    tMatrix4 camera = nFxTest::TestCamera();
+    fView.mSetCameraMatrix(&camera);
+    const tVector3 focus(0, 0, 0);
+    for (const bool backdrop : {true, false})
+        for (const int32_t dust : {0, 1, 2}) {
+            SetSpaceBackdropShown(backdrop);
+            SetSpaceDustLevel(dust);
+            for (const uint32_t caps : {14u, 63u}) {
+                fView.fCaps = caps;
+                fView.mForget();
+                fView.mForgetCalls();
+                DrawSpaceModelLayer(&fView);
+                DrawSpaceBackdropLayer(&fView);
+                DrawSpaceDustLayer(&fView, &focus);
+                nebula.mDraw(&fView);
+                if (caps == 14) {
+                    EXPECT_EQ(fView.fPrimitives, std::vector<int32_t>{0}) << backdrop << dust;
+                    EXPECT_EQ(fView.fVertices.size(), static_cast<size_t>(kSpaceStarCount)) << backdrop << dust;
+                    EXPECT_TRUE(fView.fPolygons.empty()) << backdrop << dust;
+                } else {
+                    // The hardware view, for contrast: the nebula and, when set, the dust.
+                    EXPECT_GT(fView.fVertices.size(), static_cast<size_t>(kSpaceStarCount)) << backdrop << dust;
+                    EXPECT_EQ(fView.fPolygons.empty(), !backdrop) << dust;
+                }
+            }
+        }
+}
+
 TEST_F(SpaceBackgroundTest, ModelNamesFollowTheirOwnGeneratorWithinTheThirtyOneNames)
 {
     SeedSpaceModelPicker(12345);
@@ -205,9 +255,6 @@ TEST_F(SpaceBackgroundTest, ModelNamesFollowTheirOwnGeneratorWithinTheThirtyOneN
     EXPECT_EQ(*names.begin(), "space00.mod");
     EXPECT_EQ(*names.rbegin(), "space30.mod");
 }
-
-std::string gModelName;
-std::string ModelName() { return gModelName; }
 
 TEST_F(SpaceBackgroundTest, TheSpaceModelIsLoadedByNameAndDrawnAroundTheCamera)
 {

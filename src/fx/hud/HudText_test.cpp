@@ -1,7 +1,8 @@
 // The HUD text boxes and scrolling logs drawn with the sample font "Sans8" into 5-6-5
 // memory surfaces, each compared with the same lines drawn by the bitmap font itself at
 // the places and colours the boxes must use; the logs' holding, flashing and repeat
-// filter on clocks the tests set.
+// filter on clocks the tests set. The wrapped HUD lines and a new log line before and
+// after its flash are saved as PNGs under the build folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "fx/hud/HUDText.h"
 #include "fx/hud/ScrollText.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "platform/testing/ScreenshotTestSupport.h"
 
 namespace {
 
@@ -87,6 +89,20 @@ protected:
                 lit += surface.mPixel(x, y) != 0 ? 1 : 0;
         return lit;
     }
+    // The 5-6-5 surface saved as a PNG under the build folder, each channel widened to 8 bits.
+    static void Save(const tMemorySurface& surface, const std::string& name)
+    {
+        nTesting::tScreenshot shot;
+        shot.fWidth = kWidth;
+        shot.fHeight = kHeight;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t v = surface.mPixel(x, y);
+                const uint32_t r = ((v >> 11) & 31) * 255 / 31, g = ((v >> 5) & 63) * 255 / 63, b = (v & 31) * 255 / 31;
+                shot.fPixels.push_back(r << 16 | g << 8 | b);
+            }
+        EXPECT_FALSE(nTesting::SaveScreenshot(shot, name).empty()) << name;
+    }
     void Place(tHUDText_Base& box) const { box.mSetRect(kBox.fLeft, kBox.fTop, kBox.fRight, kBox.fBottom); }
     void Place(tScrollText_Base& box) const { box.mSetRect(kBox.fLeft, kBox.fTop, kBox.fRight, kBox.fBottom); }
 
@@ -111,6 +127,7 @@ TEST_F(HudTextTest, HudLinesWrapAtTheBoxWidthAndFollowEachOtherAThirdOfALineApar
     Expect(expected, kShort, kBox.fTop + Height(kLong) + fLineHeight / 3, second);
     EXPECT_GT(Lit(expected), 100);
     EXPECT_EQ(drawn.mBytes(), expected.mBytes());
+    Save(drawn, "hud_box_wrapped_lines");
 }
 
 TEST_F(HudTextTest, AHudLineWithoutColourIsGreyAndABackslashLineTakesALine)
@@ -193,6 +210,8 @@ TEST_F(HudTextTest, ANewLogLineFlashesBrightAndFadesToItsColourIn0Point2Seconds)
     Expect(settledExpected, kShort, kBox.fTop, colour);
     EXPECT_EQ(settled.mBytes(), settledExpected.mBytes());
     EXPECT_NE(settled.mBytes(), flash.mBytes());
+    Save(flash, "scroll_box_new_line");
+    Save(settled, "scroll_box_line_after_0.2s");
 }
 
 // A text the font lays out at no height (a backslash) takes the line height: the next
