@@ -11,6 +11,7 @@
 #include "fx/SpaceBackground.h"
 #include "fx/Visual3DModel.h"
 #include "fx/testing/FxEffectFixture.h"
+#include "platform/CrtRand.h"
 
 namespace {
 
@@ -240,6 +241,10 @@ TEST_F(SpaceBackgroundTest, TheSoftwareViewDrawsTheStarFieldOnlyWhateverTheSetti
 
 TEST_F(SpaceBackgroundTest, ModelNamesFollowTheirOwnGeneratorWithinTheThirtyOneNames)
 {
+    // The C runtime's sequence of the thread is left where it was.
+    nPlatform::CrtSrand(99);
+    const int32_t crtFirst = nPlatform::CrtRand();
+    nPlatform::CrtSrand(99);
     SeedSpaceModelPicker(12345);
     uint32_t state = 12345;
     std::set<std::string> names;
@@ -254,6 +259,8 @@ TEST_F(SpaceBackgroundTest, ModelNamesFollowTheirOwnGeneratorWithinTheThirtyOneN
     EXPECT_EQ(names.size(), 31u);
     EXPECT_EQ(*names.begin(), "space00.mod");
     EXPECT_EQ(*names.rbegin(), "space30.mod");
+    EXPECT_EQ(nPlatform::CrtRand(), crtFirst);
+    nPlatform::CrtSrand(1);
 }
 
 TEST_F(SpaceBackgroundTest, TheSpaceModelIsLoadedByNameAndDrawnAroundTheCamera)
