@@ -6,6 +6,7 @@
 #include "missions/records/MetaLocationSpec.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/records/MissionMapDescription.h"
+#include "missions/records/MissionSetup.h"
 #include "missions/records/ShipStrength.h"
 #include "missions/records/Strength.h"
 #include "missions/records/TeamSpec.h"
