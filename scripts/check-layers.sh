@@ -40,10 +40,11 @@ ui               Vantor/UI engine/sound sound
 sound            common engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx
-states           app network network/session
+states           app network network/session missions
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
-network/session  network ai
+network/session  network ai missions
 missions/log     common
+missions         network missions/records missions/log
 missions/records    common
 shipsys/records     common
 shipsys             entity/specs network/msg values engine/sound
