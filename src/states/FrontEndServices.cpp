@@ -2,10 +2,11 @@
 
 #include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
+#include "missions/GameInfo.h"
+#include "missions/records/DebugScriptSettings.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/VQXPlayer.h"
-#include "states/GameVersion.h"
 
 namespace {
 
@@ -36,11 +37,35 @@ public:
     int32_t mNextFreeEntityId() override { return EntityMgr().NextFreeID(); }
 };
 
+// The script debug settings read from the program's VQX.INI.
+class tIniReader : public tDebugScriptSettings::tReader {
+public:
+    int32_t GetInt(const char* section, const char* key, int32_t defaultValue) override
+    {
+        return GetINIMgr()->mGetSigned(section, key, defaultValue);
+    }
+    std::string GetString(const char* section, const char* key, const std::string& defaultValue) override
+    {
+        char buffer[260] = {};
+        GetINIMgr()->mGetString(section, key, defaultValue.c_str(), buffer, sizeof buffer - 1);
+        return buffer;
+    }
+};
+
+tDebugScriptSettings& DebugScripts()
+{
+    static tIniReader sReader;
+    tDebugScriptSettings::SetReader(&sReader);
+    return *tDebugScriptSettings::Instance();
+}
+
+// The version is the game information's; the start-up switches are the script debug
+// settings of the program's VQX.INI.
 class tIniGame : public tFrontEndGame {
 public:
-    std::string mGetVersionString() override { return kGameVersionString; }
-    bool mIsAutoRun() override { return GetINIMgr()->mGetInt("DebugScripts", "AutoRunScript", 0) != 0; }
-    bool mIsMultiPlayer() override { return GetINIMgr()->mGetInt("DebugScripts", "MultiPlayer", 0) != 0; }
+    std::string mGetVersionString() override { return tGameInfo::GetVersionString(); }
+    bool mIsAutoRun() override { return DebugScripts().IsAutoRun(); }
+    bool mIsMultiPlayer() override { return DebugScripts().IsMultiPlayer(); }
     void mLoadMissionScriptShipList() override {}
     void mLoadMissionList() override {}
 };
