@@ -243,6 +243,8 @@ public:
     bool TakeHostChangedFlag() { return fCallback.TakePlayerListChanged(); }
     void BanPlayer(int32_t player);
     void mSendPlayerInfo(int32_t player);
+    // The entry's lobby settings as a kPlayerInfo (check request 0) to player to's queue.
+    void mQueuePlayerInfo(const tNetPlayerEntry& entry, int32_t to);
     void mBecomeHost();
     uint32_t mAddSpectator(const std::string& name);
     void mDestroyPlayer(int32_t player);

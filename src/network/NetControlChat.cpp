@@ -128,23 +128,27 @@ void tNetControl::mSendPlayerInfo(int32_t player)
         if (entry == joiner) {
             continue;
         }
-        tNetMsg_kPlayerInfo info;
-        info.fPlayerId = entry->fPlayerId;
-        info.fTeam = entry->fTeam;
-        info.fTag = entry->fTag;
-        info.fRace = entry->fRace;
-        info.fFleetValue1 = entry->fFleetValue1;
-        info.fFleetValue2 = entry->fFleetValue2;
-        info.fReady = entry->fReady;
-        info.fFleetPointLimit = entry->fFleetPointLimit;
-        info.fSpecChecksum = entry->fSpecChecksum;
-        info.fScriptChecksum = entry->fScriptChecksum;
-        info.fModelSizeChecksum = entry->fModelSizeChecksum;
-        info.fOptionFlag = entry->fOptionFlag;
-        info.fCheckRequest = 0;
-        mQueueMsgToQueue(&info, tNetMsg_kPlayerInfo::mGetFieldTable(), tNetMsgId::kPlayerInfo, player, kNoTarget,
-                         kNoDelay);
+        mQueuePlayerInfo(*entry, player);
     }
+}
+
+void tNetControl::mQueuePlayerInfo(const tNetPlayerEntry& entry, int32_t to)
+{
+    tNetMsg_kPlayerInfo info;
+    info.fPlayerId = entry.fPlayerId;
+    info.fTeam = entry.fTeam;
+    info.fTag = entry.fTag;
+    info.fRace = entry.fRace;
+    info.fFleetValue1 = entry.fFleetValue1;
+    info.fFleetValue2 = entry.fFleetValue2;
+    info.fReady = entry.fReady;
+    info.fFleetPointLimit = entry.fFleetPointLimit;
+    info.fSpecChecksum = entry.fSpecChecksum;
+    info.fScriptChecksum = entry.fScriptChecksum;
+    info.fModelSizeChecksum = entry.fModelSizeChecksum;
+    info.fOptionFlag = entry.fOptionFlag;
+    info.fCheckRequest = 0;
+    mQueueMsgToQueue(&info, tNetMsg_kPlayerInfo::mGetFieldTable(), tNetMsgId::kPlayerInfo, to, kNoTarget, kNoDelay);
 }
 
 void tNetControl::ReadStartUpFlags(const tCommandLineArgs& args)

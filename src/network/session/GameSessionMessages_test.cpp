@@ -250,9 +250,10 @@ TEST(GameSessionMessages, TheNewHostTakesOverTheOldHostsShips)
     EXPECT_FALSE(ownShip->fReleased);
     ASSERT_EQ(s.fSeams.fLines.size(), 1u);
     EXPECT_EQ(s.fSeams.fLines[0].second, 0xFFFFFF00u);
-    // Another machine taking over changes nothing here but the line.
+    // Another machine taking over changes nothing here but the line (the old host,
+    // now this machine, hands over).
     change.fOldHost = 2, change.fNewHost = 3;
-    s.Deliver(1, I::kChangeHost, change);
+    s.Deliver(2, I::kChangeHost, change);
     s.fSession->DispatchNetMessages();
     EXPECT_TRUE(s.fSeams.Take().empty());
     EXPECT_EQ(s.fSeams.fLines.size(), 2u);
