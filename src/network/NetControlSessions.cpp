@@ -352,6 +352,7 @@ void tNetControl::mNoteLocalPlayer(uint32_t id)
 void tNetControl::mAfterSessionEntered()
 {
     mNoteLocalPlayer(fNet->mGetLocalPlayerId());
+    mMoveLocalBlock();
     fSessionGuid = nullptr;
     fNet->mGetSessionGuid(0, &fSessionGuid);
     mEmptyPlayerList();
