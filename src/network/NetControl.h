@@ -122,8 +122,8 @@ public:
     std::size_t mNodesMade() const { return fPool.Made(); }
 
     // ---- Connections, sessions, the player list, events and chat ----
-    // The transport is one tNetBase (the process's, or a test's ends), set before
-    // mConnect. The session state word's flags:
+    // The transport is one tNetBase: a test's ends, or the process's (ProcessTransport)
+    // that mInit takes when none is set. The session state word's flags:
     static constexpr uint32_t kStateInitialised = 1;
     static constexpr uint32_t kStateConnection = 2;  // a connection is selected
     static constexpr uint32_t kStateConnected = 4;   // connected to a session address, or in a session

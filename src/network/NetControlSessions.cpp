@@ -8,6 +8,7 @@
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "app/INIMgr.h"
 #include "network/NetControl.h"
+#include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
 #include "platform/LittleEndian.h"
 
@@ -82,9 +83,10 @@ void tNetControl::mInit()
     GetSessionName();
     fNetDebug = settings.mGetInt("Network", "NetDebug", 0) != 0;
     ReadStartUpFlags(*tCommandLineArgs::Instance());
-    if (fNet != nullptr) {
-        fNet->mInitialise();
+    if (fNet == nullptr) {
+        fNet = &ProcessTransport();
     }
+    fNet->mInitialise();
 }
 
 void tNetControl::mShutdown()

@@ -290,3 +290,29 @@ TEST_F(NetControlSessions, TheApplicationIdentifierLiesAsItsGuidInMemory)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetControlInit, SettingsAndTheProcesssTransportAreTakenUp)
+{
+    nPlatform::tTestFolder folder;
+    folder.Write("VQX.INI", "[Network]\r\nPlayerName=Kirra\r\nSessionName=Night Raid\r\nNetDebug=1\r\n");
+    tINIMgr settings;
+    ASSERT_TRUE(settings.mOpen((folder / "VQX.INI").c_str()));
+    tNetControl control;
+    control.mSetSettings(&settings);
+    control.mInit();
+    EXPECT_NE(control.mTransport(), nullptr);
+    EXPECT_EQ(control.GetSessionName(), "Night Raid");
+    control.mConnect();
+    ASSERT_TRUE(control.mSelectConnection(kNetConnectionNull));
+    ASSERT_TRUE(control.mOpenSession());
+    const tNetPlayerEntry* local = control.GetPlayerCount();
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->fName, "Kirra");
+    control.mShutdown();
+    EXPECT_EQ(control.mTransport(), nullptr);
+    EXPECT_EQ(control.GetSessionState(), 0u);
+}
+
+}  // namespace
