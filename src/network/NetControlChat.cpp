@@ -62,6 +62,7 @@ void tNetControl::mSendChat(const std::string& text, uint8_t sameTag, uint8_t pl
             tagFilter = true;
             tag = letterTag;
         } else {
+            // An empty command ("/ text") names no one: the text goes to everyone.
             recipient = command;
         }
     }
