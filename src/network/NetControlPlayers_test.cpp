@@ -89,6 +89,9 @@ TEST_F(NetControlPlayers, TheListFollowsTheTransportsPlayers)
     fNet.Script("EnumPlayers", kNetCheckFailed);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob", "Cid"}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob"}));
+    // A name keeps 99 characters.
+    fNet.fPlayers[1] = Player(2, std::string(150, 'b'));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", std::string(99, 'b')}));
 }
 
 TEST_F(NetControlPlayers, ARefreshKeepsTheLobbySettingsOfKnownPlayers)
