@@ -1,5 +1,8 @@
 #pragma once
-// The network control's message path: every message is stamped with the network time
+// The network control: the choice of connection, the session's life (hosting, joining,
+// leaving, closing), the player list with each player's lobby settings, the
+// transport's events and the chat (NetControlSessions.cpp, NetControlPlayers.cpp,
+// NetControlChat.cpp), and the message path: every message is stamped with the network time
 // (plus a delay), serialised into a frame and queued once for every player of the
 // session, the sender included; the poll flushes the outgoing queues into transport
 // sends about every 50 ms (every poll on a fast link) and takes in what the transport
@@ -319,8 +322,6 @@ private:
     bool fHostRequested = false;
     bool fDontTerminate = false;
     std::string fJoinAddress;
-
-public:
 
 private:
     using tQueue = tNetNodeQueue;
