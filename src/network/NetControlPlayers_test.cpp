@@ -66,6 +66,31 @@ protected:
         return lines;
     }
 
+    // The rejections and player information sent since the last call.
+    static std::vector<std::string> SentLobby(tNetControl& control, tCountingNet& net)
+    {
+        control.mPollNetwork();
+        std::vector<std::string> sent;
+        for (const auto& [to, payload] : net.fSent) {
+            tNetFrameSplitter splitter{std::span<const uint8_t>(payload)};
+            tNetFrame frame;
+            while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame) {
+                if (frame.fHeader.mId() == tNetMsgId::kRejectPlayer) {
+                    tNetMsg_kRejectPlayer reject;
+                    tNetMsg::mStreamIn(reject, frame.fBody.data(), frame.fBody.size());
+                    sent.push_back(std::to_string(to) + " reject " + StringToCp1252(reject.fReasonKey));
+                } else if (frame.fHeader.mId() == tNetMsgId::kPlayerInfo) {
+                    tNetMsg_kPlayerInfo info;
+                    tNetMsg::mStreamIn(info, frame.fBody.data(), frame.fBody.size());
+                    sent.push_back(std::to_string(to) + " info " + std::to_string(info.fPlayerId) + " team " +
+                                   std::to_string(info.fTeam) + " check " + std::to_string(info.fCheckRequest));
+                }
+            }
+        }
+        net.fSent.clear();
+        return sent;
+    }
+
     tCountingNet fNet;
     tNetControl fControl;
 };
@@ -210,24 +235,7 @@ TEST_F(NetControlPlayers, TheHostSendsAJoinerTheOthersAndRejectsABannedAddress)
     fControl.GetPlayerCount();
     fControl.BanPlayer(2);
     fControl.mSendPlayerInfo(4);
-    fControl.mPollNetwork();
-    std::vector<std::string> sent;
-    for (const auto& [to, payload] : fNet.fSent) {
-        tNetFrameSplitter splitter{std::span<const uint8_t>(payload)};
-        tNetFrame frame;
-        while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame) {
-            if (frame.fHeader.mId() == tNetMsgId::kRejectPlayer) {
-                tNetMsg_kRejectPlayer reject;
-                tNetMsg::mStreamIn(reject, frame.fBody.data(), frame.fBody.size());
-                sent.push_back(std::to_string(to) + " reject " + StringToCp1252(reject.fReasonKey));
-            } else if (frame.fHeader.mId() == tNetMsgId::kPlayerInfo) {
-                tNetMsg_kPlayerInfo info;
-                tNetMsg::mStreamIn(info, frame.fBody.data(), frame.fBody.size());
-                sent.push_back(std::to_string(to) + " info " + std::to_string(info.fPlayerId) + " team " +
-                               std::to_string(info.fTeam) + " check " + std::to_string(info.fCheckRequest));
-            }
-        }
-    }
+    const std::vector<std::string> sent = SentLobby(fControl, fNet);
     EXPECT_EQ(sent, (std::vector<std::string>{"4 reject GameBrowser", "4 info 1 team -1 check 0",
                                               "4 info 2 team -1 check 0", "4 info 3 team 2 check 0"}));
     // Only the host sends.
@@ -236,6 +244,24 @@ TEST_F(NetControlPlayers, TheHostSendsAJoinerTheOthersAndRejectsABannedAddress)
     fControl.mSendPlayerInfo(4);
     fControl.mPollNetwork();
     EXPECT_TRUE(fNet.fSent.empty());
+}
+
+TEST_F(NetControlPlayers, OffIpOrIpxTheRejectionNamesTheConnectionsScreen)
+{
+    tCountingNet net;
+    tNetControl control;
+    control.mSetTransport(&net);
+    control.mConnect();
+    control.mSelectConnection(tNetControl::kConnectionSerial);
+    net.fHost = 1;
+    net.fPlayers = {Player(1, "Ann", 1), Player(2, "Bob", 0, 1, 4)};
+    ASSERT_TRUE(control.mOpenSession());
+    control.SetFastLink(1);
+    control.GetPlayerCount();
+    control.BanPlayer(2);
+    control.mSendPlayerInfo(2);
+    // A spectator gets the rejection alone.
+    EXPECT_EQ(SentLobby(control, net), std::vector<std::string>{"2 reject GameConnections"});
 }
 
 TEST_F(NetControlPlayers, PlayerOperationsGoToTheTransport)
