@@ -342,3 +342,25 @@ TEST(GameSessionMessages, AFilmPlayedBackDoesNotReachTheScripts)
 }
 
 }  // namespace
+
+namespace {
+
+// The new host's own host change runs once the transport told this machine of it.
+TEST(GameSessionMessages, TheNewHostsChangeRunsOnceTheTransportReportedIt)
+{
+    tSessionSetup s(true);
+    s.fSession->SetGameStarted(true);
+    tNetMsg_kChangeHost change;
+    change.fOldHost = 1, change.fNewHost = 3;
+    s.Deliver(3, tNetMsgId::kChangeHost, change);
+    s.fSession->DispatchNetMessages();
+    EXPECT_EQ(s.fSession->Refused(), 1u);
+    EXPECT_TRUE(s.fSeams.fLines.empty());
+    s.fNet.Callback().mSessionEvent(kNetSessionHostChanged, "s", 0, tNetGuid{});
+    s.Deliver(3, tNetMsgId::kChangeHost, change);
+    s.fSession->DispatchNetMessages();
+    EXPECT_EQ(s.fSession->Refused(), 1u);
+    EXPECT_EQ(s.fSeams.fLines.size(), 1u);
+}
+
+}  // namespace
