@@ -50,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     nFuzz::tReader in(data, size);
     const int32_t mode = static_cast<int32_t>(in.U32());
     auto script = std::make_unique<tSetupScript>();
-    for (uint8_t& byte : script->SessionParams())
+    uint8_t params[tNetControl::tSessionParams::kSize] = {};
+    for (uint8_t& byte : params)
         byte = in.U8();
+    script->SessionParams() = tNetControl::tSessionParams::Read(params);
     const std::string bytes = in.Rest();
     tMissionSetup& setup = script->Setup();
     std::memcpy(&setup, bytes.data(), std::min(bytes.size(), sizeof setup));
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     script->ApplySetup(mode);
     if (!(*catalogue.fCopy == setup) || setup.fFlag != (mode != 0) || setup.fWord3 != word3 ||
         setup.GetTitle() != "Default Title" ||
-        setup.fMapPanelReady != static_cast<int8_t>(script->SessionParams()[2]))
+        setup.fMapPanelReady != static_cast<int8_t>(script->SessionParams().fMapImage))
         nFuzz::Fail("the applied set-up is not the one the manager received");
     auto copy = std::make_unique<tMissionSetup>(setup);
     copy->SetText2(std::string(copy->GetText2()).c_str());

@@ -109,7 +109,7 @@ void tGameInfo::AnnounceScriptTeams()
 
         tNetMsg_kTeamReady ready;
         ready.fTeam = team;
-        net.QueueMsgToPlayer(net.mHostPlayer(), ready, tNetMsgId::kTeamReady, nEntityIds::kNoEntity, kNoDelay);
+        net.QueueMsgToPlayer(net.GetHostPlayerId(), ready, tNetMsgId::kTeamReady, nEntityIds::kNoEntity, kNoDelay);
         fScriptTeams.pop_back();
     }
 }
@@ -119,6 +119,8 @@ void tGameInfo::ClearScriptTeams()
     while (!fScriptTeams.empty())
         fScriptTeams.pop_back();
 }
+
+uint8_t tGameInfo::GetNetVersionByte() { return tNetControl::kNetVersion; }
 
 tGameInfo& GameInfo()
 {

@@ -32,7 +32,6 @@ public:
 class tGameInfo {
 public:
     static constexpr const char* kVersionString = "2.6.7.9";
-    static constexpr uint8_t kNetVersionByte = 46;
     static constexpr int32_t kLevels = 4;
 
     tGameInfo();
@@ -73,7 +72,7 @@ public:
     void SetScriptTeamHost(tScriptTeamHost* host) { fTeamHost = host; }
 
     static const char* GetVersionString() { return kVersionString; }
-    static uint8_t GetNetVersionByte() { return kNetVersionByte; }
+    static uint8_t GetNetVersionByte();
     // The year limit of each level, in the current rules mode.
     static int32_t DifficultyOfLevel(int32_t level);
 

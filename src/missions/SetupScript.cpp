@@ -1,12 +1,15 @@
 #include "missions/SetupScript.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "Vantor/Base/Part/GenericException.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "common/ProcessSwitches.h"
+#include "entity/core/EntityMgr.h"
 #include "missions/GameInfo.h"
+#include "missions/log/MissionLog.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
@@ -31,6 +34,7 @@ tSetupScript::~tSetupScript() = default;
 tVQXPlayer& tSetupScript::Player() const { return fPlayer != nullptr ? *fPlayer : ProgramPlayer(); }
 tNetControl& tSetupScript::Net() const { return fNet != nullptr ? *fNet : NetControl(); }
 tGameInfo& tSetupScript::Info() const { return fInfo != nullptr ? *fInfo : GameInfo(); }
+tEntityMgr& tSetupScript::Entities() const { return fEntities != nullptr ? *fEntities : EntityMgr(); }
 
 void tSetupScript::ClearTeams()
 {
@@ -92,6 +96,50 @@ void tSetupScript::SetTeamShip(int32_t team, const char* className, int32_t slot
     }
 }
 
+int32_t tSetupScript::StartLocalGame(const char* title, bool lockAgain, int32_t missionType)
+{
+    tMissionLogPage::ClearLog();
+    tMissionLogPage::NewPage();
+    tNetControl& net = Net();
+    net.mLockSession();
+    if (net.GetSessionState() == 0) {
+        if (net.mTransport() == nullptr)
+            net.mSetTransport(&ProcessTransport());
+        net.mConnect();
+    }
+    if (net.GetSessionState() == tNetControl::kStateInitialised)
+        net.mSelectConnection(kNetConnectionNull);
+    if ((net.GetSessionState() & tNetControl::kStateConnection) != 0 && net.mOpenSession()) {
+        Entities().SetPlayer(net.GetLocalPlayerId());
+        Entities().ClaimHostBlock();
+    }
+    if (!net.GetCurrentSessionParams(fSessionParams))
+        return -1;
+    if (lockAgain)
+        net.mLockSession();
+
+    fMissionName.fill(0);
+    auto keep = [this](const std::string& text) {
+        std::memcpy(fMissionName.data(), text.data(), std::min(text.size(), fMissionName.size() - 1));
+    };
+    if (title != nullptr) {
+        keep(title);
+        const std::string file = fCatalogue != nullptr ? fCatalogue->FindFileByTitle(title, missionType) : "";
+        if (!file.empty()) {
+            fCatalogue->ScheduleMission(file);
+            fCatalogue->TakeScheduledMission();
+        }
+    } else if (fCatalogue != nullptr) {
+        keep(fCatalogue->SelectByChecksum(fSessionParams.fMissionChecksum));
+    }
+    if (fAutoRecording)
+        fAutoRecording(fMissionName.data(), kDefaultMap, static_cast<uint32_t>(missionType));
+    if (fMissionName[0] == '\0' || fCatalogue == nullptr || !fCatalogue->HasSelectedMission() || fStarter == nullptr)
+        return -1;
+    fStarter->StartSetupMission(fMissionName.data());
+    return 0;
+}
+
 void tSetupScript::Reset(bool keepSetup, int32_t mode)
 {
     if (fCatalogue != nullptr)
@@ -104,7 +152,7 @@ void tSetupScript::ApplySetup(int32_t mode)
 {
     ResetSetupRecord(fSetup);
     fSetup.fFlag = mode != 0;
-    fSetup.fMapPanelReady = static_cast<int8_t>(fSessionParams[2]);
+    fSetup.fMapPanelReady = static_cast<int8_t>(fSessionParams.fMapImage);
     if (fCatalogue != nullptr)
         fCatalogue->StartWithSetup(fSetup);
 }

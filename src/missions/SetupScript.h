@@ -7,13 +7,15 @@
 // the two interfaces below, which their owners implement.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Vantor/Base/String/String.h"
 #include "missions/records/MissionSetup.h"
+#include "network/NetControl.h"
 
+class tEntityMgr;
 class tGameInfo;
-class tNetControl;
 class tVQXPlayer;
 
 // The mission-script manager's catalogue as the set-up uses it.
@@ -45,7 +47,10 @@ public:
     static constexpr const char* kComputerNamesKey = "AIPlayers";
     static constexpr int32_t kComputerNames = 5;
     static constexpr int32_t kShipSlots = 6;
-    static constexpr std::size_t kSessionParamsSize = 10;
+    static constexpr std::size_t kMissionNameSize = 260;
+    static constexpr const char* kDefaultMap = "DefaultMap";
+    // The automatic recording's start (mission, map, mission type); its answer is not used.
+    using tAutoRecording = std::function<void(const char* mission, const char* map, uint32_t missionType)>;
 
     tSetupScript();
     virtual ~tSetupScript();
@@ -59,12 +64,21 @@ public:
     // Throws GenericException for a slot outside 0-5, changing nothing.
     void SetTeamShip(int32_t team, const char* className, int32_t slot, const char* shipName, int32_t value,
                      int32_t id);
+    // Clears the mission log, brings the network control into a local session on the
+    // null connection (the entity manager takes the local block and the host's), takes
+    // the session's parameters, selects the mission (by title and type, else by the
+    // session's mission checksum), starts the automatic recording and asks the session
+    // controller to start the set-up mission: 0, or -1 without a session, a mission name
+    // or a selected mission. The mission name keeps at most 259 characters.
+    int32_t StartLocalGame(const char* title, bool lockAgain, int32_t missionType);
     void Reset(bool keepSetup, int32_t mode);
     void ApplySetup(int32_t mode);
     static void ResetSetupRecord(tMissionSetup& setup);
 
     tMissionSetup& Setup() { return fSetup; }
-    std::array<uint8_t, kSessionParamsSize>& SessionParams() { return fSessionParams; }
+    tNetControl::tSessionParams& SessionParams() { return fSessionParams; }
+    // The mission name of the last StartLocalGame.
+    const char* MissionName() const { return fMissionName.data(); }
 
     // The parts it works on; null puts the program's back (none for the catalogue and
     // the starter: what needs them does nothing).
@@ -73,19 +87,25 @@ public:
     void SetGameInfo(tGameInfo* info) { fInfo = info; }
     void SetCatalogue(tSetupCatalogue* catalogue) { fCatalogue = catalogue; }
     void SetMissionStarter(tSetupMissionStarter* starter) { fStarter = starter; }
+    void SetEntities(tEntityMgr* entities) { fEntities = entities; }
+    void SetAutoRecording(tAutoRecording start) { fAutoRecording = std::move(start); }
 
 private:
     tVQXPlayer& Player() const;
     tNetControl& Net() const;
     tGameInfo& Info() const;
+    tEntityMgr& Entities() const;
 
     tMissionSetup fSetup;
-    std::array<uint8_t, kSessionParamsSize> fSessionParams{};
+    tNetControl::tSessionParams fSessionParams;
+    std::array<char, kMissionNameSize> fMissionName{};
     tVQXPlayer* fPlayer = nullptr;
     tNetControl* fNet = nullptr;
     tGameInfo* fInfo = nullptr;
     tSetupCatalogue* fCatalogue = nullptr;
     tSetupMissionStarter* fStarter = nullptr;
+    tEntityMgr* fEntities = nullptr;
+    tAutoRecording fAutoRecording;
 };
 
 tSetupScript& SetupScript();

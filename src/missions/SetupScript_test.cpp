@@ -13,7 +13,11 @@
 #include "missions/testing/MissionsTestSupport.h"
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
+#include "entity/core/EntityMgr.h"
+#include "missions/log/MissionLog.h"
+#include "network/testing/CountingNet.h"
 #include "network/testing/NetControlTestSupport.h"
+#include "network/transport/NullNet.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace {
@@ -34,8 +38,18 @@ protected:
         fScript->SetGameInfo(fInfo.get());
         fScript->SetCatalogue(&fCatalogue);
         fScript->SetMissionStarter(&fCatalogue);
+        fScript->SetEntities(&fEntities);
+        fScript->SetAutoRecording([this](const char* mission, const char* map, uint32_t type) {
+            fCatalogue.fCalls.push_back("Record " + std::string(mission) + " " + map + " " + std::to_string(type));
+        });
+        fNet.mSetSettings(&fSettings);
     }
-    ~SetupScriptTest() override { nCommon::ResetProcessSwitches(); }
+    ~SetupScriptTest() override
+    {
+        fNet.mCloseSession();
+        tMissionLogPage::ClearLog();
+        nCommon::ResetProcessSwitches();
+    }
 
     std::vector<std::string> Names() const
     {
@@ -50,6 +64,7 @@ protected:
     tINIMgr fSettings;
     tPauseClock fTimer{nNetControlTest::SteppedMicros};
     tNetControl fNet{&fTimer};
+    tEntityMgr fEntities;
     std::unique_ptr<tVQXPlayer> fPlayer;
     std::unique_ptr<tGameInfo> fInfo = std::make_unique<tGameInfo>();
     nMissionsTest::tFakeCatalogue fCatalogue;
@@ -154,7 +169,7 @@ TEST_F(SetupScriptTest, TheResetStoresTheDefaults)
 
 TEST_F(SetupScriptTest, ApplyingSetsTheFlagAndTheSignedMapImageAndStartsTheManager)
 {
-    fScript->SessionParams()[2] = 0xFE;
+    fScript->SessionParams().fMapImage = 0xFE;
     fScript->Setup().fFlag = false;
     fScript->Setup().SetTitle("Old");
     fScript->ApplySetup(1);
@@ -172,6 +187,77 @@ TEST_F(SetupScriptTest, ApplyingSetsTheFlagAndTheSignedMapImageAndStartsTheManag
     fScript->Reset(false, 1);
     EXPECT_EQ(fCatalogue.fCalls, (std::vector<std::string>{"Refresh", "Refresh", "Start"}));
     EXPECT_TRUE(fScript->Setup().fFlag);
+}
+
+class StartLocalGameTest : public SetupScriptTest {
+protected:
+    StartLocalGameTest()
+    {
+        fClock.mSet(1000);
+        fNet.mSetTransport(&fNull);
+    }
+    ~StartLocalGameTest() override
+    {
+        fNet.mCloseSession();
+        fNet.mSetTransport(nullptr);
+    }
+    tSteppingNetClock fClock;
+    tNullNet fNull{fClock};
+};
+
+TEST_F(StartLocalGameTest, OnTheNullConnectionItOpensTheSessionAndStartsTheMissionOfItsChecksum)
+{
+    fCatalogue.fChecksum = 0;  // the checksum of the session that is opened here
+    tMissionLogPage::NewPage();
+    const tString old("old");
+    tMissionLogPage::AddScriptLine(&old);
+    EXPECT_EQ(fScript->StartLocalGame(nullptr, true, 3), 0);
+    EXPECT_TRUE(fNet.mInSession());
+    EXPECT_EQ(fNet.GetConnectionType(), kNetConnectionNull);
+    EXPECT_EQ(fNet.GetLocalPlayerId(), 1);
+    EXPECT_EQ(fEntities.GetPlayer(), 0);  // the first player's block
+    EXPECT_TRUE(fEntities.HostBlockClaimed());
+    tNetControl::tSessionParams params;
+    ASSERT_TRUE(fNet.GetCurrentSessionParams(params));
+    EXPECT_TRUE(fScript->SessionParams() == params);
+    EXPECT_EQ(fCatalogue.fCalls,
+              (std::vector<std::string>{"Checksum 0", "Record skirmish.scr DefaultMap 3", "Mission skirmish.scr"}));
+    // The log has a fresh page.
+    EXPECT_EQ(tMissionLogPage::PagesAlive(), 1);
+}
+
+TEST_F(StartLocalGameTest, ATitleIsFoundScheduledAndTakenAndNamesTheMission)
+{
+    EXPECT_EQ(fScript->StartLocalGame("Skirmish", false, 2), 0);
+    EXPECT_EQ(fCatalogue.fCalls, (std::vector<std::string>{"Find Skirmish 2", "Schedule skirmish.scr", "Take",
+                                                           "Record Skirmish DefaultMap 2", "Mission Skirmish"}));
+    // A title longer than the name buffer is kept to its first 259 characters.
+    const std::string longTitle(300, 't');
+    fCatalogue.fTitle = longTitle;
+    fCatalogue.fCalls.clear();
+    EXPECT_EQ(fScript->StartLocalGame(longTitle.c_str(), false, 2), 0);
+    EXPECT_EQ(std::string(fScript->MissionName()), longTitle.substr(0, 259));
+}
+
+TEST_F(StartLocalGameTest, NoEntryOfTheSessionsChecksumAnswersMinusOneAfterTheRecordingStarted)
+{
+    fCatalogue.fChecksum = 77;
+    EXPECT_EQ(fScript->StartLocalGame(nullptr, false, 1), -1);
+    EXPECT_EQ(fCatalogue.fCalls, (std::vector<std::string>{"Checksum 0", "Record  DefaultMap 1"}));
+    fCatalogue.fCalls.clear();
+    EXPECT_EQ(fScript->StartLocalGame("Unknown", false, 1), -1);
+    EXPECT_EQ(fCatalogue.fCalls, (std::vector<std::string>{"Find Unknown 1", "Record Unknown DefaultMap 1"}));
+}
+
+TEST_F(SetupScriptTest, WithoutASessionStartingALocalGameAnswersMinusOne)
+{
+    nNetControlTest::tCountingNet refusing;
+    refusing.Script("Initialise", 1);
+    fNet.mSetTransport(&refusing);
+    EXPECT_EQ(fScript->StartLocalGame(nullptr, false, 0), -1);
+    EXPECT_EQ(fNet.GetSessionState(), 0u);
+    EXPECT_TRUE(fCatalogue.fCalls.empty());
+    fNet.mSetTransport(nullptr);
 }
 
 }  // namespace
