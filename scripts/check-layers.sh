@@ -77,6 +77,7 @@ Meta/ServerHost     Meta/Servers/Mission Meta/Servers/Ship Meta/Servers/Services
 test_layers='
 entity           entity/draw
 entity/draw      fx/hud
+missions         network/session
 '
 
 # Headers that only src/platform/ may include (the name between the brackets).

@@ -1,7 +1,7 @@
 #include "missions/NameLists.h"
 
-#include <strings.h>
-
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
@@ -56,7 +56,9 @@ const tString& EmptyText()
 
 bool SameNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return x == y || std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ int32_t tSetupScript::StartLocalGame(const char* title, bool lockAgain, int32_t 
     }
     if (net.GetSessionState() == tNetControl::kStateInitialised)
         net.mSelectConnection(kNetConnectionNull);
-    if ((net.GetSessionState() & tNetControl::kStateConnection) != 0 && net.mOpenSession()) {
+    // A machine already in a session keeps it.
+    if ((net.GetSessionState() & tNetControl::kStateConnection) != 0 && !net.mInSession() && net.mOpenSession()) {
         Entities().SetPlayer(net.GetLocalPlayerId());
         Entities().ClaimHostBlock();
     }

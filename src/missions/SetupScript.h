@@ -65,7 +65,8 @@ public:
     void SetTeamShip(int32_t team, const char* className, int32_t slot, const char* shipName, int32_t value,
                      int32_t id);
     // Clears the mission log, brings the network control into a local session on the
-    // null connection (the entity manager takes the local block and the host's), takes
+    // null connection unless it is in a session already (the entity manager then takes
+    // the local block and the host's), takes
     // the session's parameters, selects the mission (by title and type, else by the
     // session's mission checksum), starts the automatic recording and asks the session
     // controller to start the set-up mission: 0, or -1 without a session, a mission name
