@@ -19,7 +19,10 @@ namespace {
 constexpr int32_t kRaces = 16;
 constexpr int32_t kClasses = 199;
 
-std::string NameOf(int32_t race, int32_t i) { return "Class-" + std::to_string(race) + "-" + std::to_string(i); }
+std::string NameOf(int32_t race, int32_t i)
+{
+    return "Class-" + std::to_string(race) + "-" + std::to_string(i);
+}
 
 struct tFixture {
     tFixture()
@@ -58,8 +61,8 @@ struct tFixture {
         for (const auto& [listed, type] : fNames)
             if (listed.size() == name.size() &&
                 std::equal(listed.begin(), listed.end(), name.begin(), [](char x, char y) {
-                    return x == y || std::tolower(static_cast<unsigned char>(x)) ==
-                                         std::tolower(static_cast<unsigned char>(y));
+                    return x == y ||
+                           std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
                 }))
                 return type;
         return -1;

@@ -34,12 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const int32_t race = static_cast<int32_t>(in.U32());
         const int32_t value = static_cast<int32_t>(in.U32());
         switch (in.U8() % 6) {
-        case 0: seen += static_cast<std::size_t>(lists->GetRankName(race, value).mLength()); break;
-        case 1: seen += static_cast<std::size_t>(lists->GetRankThreshold(race, value)); break;
-        case 2: seen += static_cast<std::size_t>(lists->GetEliteRankName(race, value).mLength()); break;
-        case 3: seen += static_cast<std::size_t>(lists->GetEliteRankThreshold(race, value)); break;
-        case 4: seen += static_cast<std::size_t>(lists->GetRankOfPrestige(race, value)); break;
-        default: seen += static_cast<std::size_t>(lists->FindClassType(in.Text(40))); break;
+        case 0:
+            seen += static_cast<std::size_t>(lists->GetRankName(race, value).mLength());
+            break;
+        case 1:
+            seen += static_cast<std::size_t>(lists->GetRankThreshold(race, value));
+            break;
+        case 2:
+            seen += static_cast<std::size_t>(lists->GetEliteRankName(race, value).mLength());
+            break;
+        case 3:
+            seen += static_cast<std::size_t>(lists->GetEliteRankThreshold(race, value));
+            break;
+        case 4:
+            seen += static_cast<std::size_t>(lists->GetRankOfPrestige(race, value));
+            break;
+        default:
+            seen += static_cast<std::size_t>(lists->FindClassType(in.Text(40)));
+            break;
         }
     }
     nFuzz::Observe(static_cast<uint64_t>(seen));

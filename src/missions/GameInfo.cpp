@@ -39,7 +39,10 @@ int32_t tGameInfo::DifficultyOfLevel(int32_t level)
     return table[std::clamp(level, 0, kLevels - 1)];
 }
 
-void tGameInfo::SetDifficulty(int32_t level) { fDifficulty = DifficultyOfLevel(level); }
+void tGameInfo::SetDifficulty(int32_t level)
+{
+    fDifficulty = DifficultyOfLevel(level);
+}
 
 int32_t tGameInfo::GetDifficulty() const
 {
@@ -74,7 +77,10 @@ void tGameInfo::ClearMission()
     fMissionMap = nullptr;
 }
 
-tNetControl& tGameInfo::Net() const { return fNet != nullptr ? *fNet : NetControl(); }
+tNetControl& tGameInfo::Net() const
+{
+    return fNet != nullptr ? *fNet : NetControl();
+}
 
 void tGameInfo::AnnounceScriptTeams()
 {
@@ -120,7 +126,10 @@ void tGameInfo::ClearScriptTeams()
         fScriptTeams.pop_back();
 }
 
-uint8_t tGameInfo::GetNetVersionByte() { return tNetControl::kNetVersion; }
+uint8_t tGameInfo::GetNetVersionByte()
+{
+    return tNetControl::kNetVersion;
+}
 
 tGameInfo& GameInfo()
 {

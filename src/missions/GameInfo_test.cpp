@@ -1,5 +1,3 @@
-#include "missions/GameInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "app/PauseClock.h"
 #include "common/ProcessSwitches.h"
+#include "missions/GameInfo.h"
 #include "missions/testing/MissionsTestSupport.h"
 #include "network/NetControl.h"
 #include "network/msg/NetMsg.h"

@@ -6,23 +6,24 @@
 
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "network/VQXPlayer.h"
 
 namespace {
 
 constexpr int32_t kEnd = tNameLists::kEndThreshold;
 
-constexpr std::array<tRankRow, 8> kTableA{{{0, 0}, {400, 1}, {1000, 2}, {2000, 3}, {3000, 4}, {-1, -1}, {600, 5},
-                                           {kEnd, -1}}};
-constexpr std::array<tRankRow, 8> kTableB{{{0, 6}, {400, 7}, {1000, 8}, {2000, 9}, {3000, 10}, {-1, -1}, {600, 11},
-                                           {kEnd, -1}}};
-constexpr std::array<tRankRow, 9> kTableC{{{0, 12}, {400, 13}, {1000, 14}, {2000, 15}, {3000, 16}, {-1, -1},
-                                           {500, 17}, {800, 18}, {kEnd, -1}}};
-constexpr std::array<tRankRow, 9> kTableD{{{0, 19}, {400, 20}, {1000, 21}, {2000, 22}, {3000, 23}, {-1, -1},
-                                           {500, 24}, {800, 25}, {kEnd, -1}}};
-constexpr std::array<tRankRow, 10> kTableE{{{0, 26}, {400, 27}, {1000, 28}, {2000, 29}, {3000, 30}, {-1, -1},
-                                            {900, 31}, {700, 32}, {500, 33}, {kEnd, -1}}};
-constexpr std::array<tRankRow, 8> kTableF{{{0, 34}, {500, 35}, {1000, 36}, {2000, 37}, {3000, 38}, {-1, -1},
-                                           {800, 39}, {kEnd, -1}}};
+constexpr std::array<tRankRow, 8> kTableA{
+    {{0, 0}, {400, 1}, {1000, 2}, {2000, 3}, {3000, 4}, {-1, -1}, {600, 5}, {kEnd, -1}}};
+constexpr std::array<tRankRow, 8> kTableB{
+    {{0, 6}, {400, 7}, {1000, 8}, {2000, 9}, {3000, 10}, {-1, -1}, {600, 11}, {kEnd, -1}}};
+constexpr std::array<tRankRow, 9> kTableC{
+    {{0, 12}, {400, 13}, {1000, 14}, {2000, 15}, {3000, 16}, {-1, -1}, {500, 17}, {800, 18}, {kEnd, -1}}};
+constexpr std::array<tRankRow, 9> kTableD{
+    {{0, 19}, {400, 20}, {1000, 21}, {2000, 22}, {3000, 23}, {-1, -1}, {500, 24}, {800, 25}, {kEnd, -1}}};
+constexpr std::array<tRankRow, 10> kTableE{
+    {{0, 26}, {400, 27}, {1000, 28}, {2000, 29}, {3000, 30}, {-1, -1}, {900, 31}, {700, 32}, {500, 33}, {kEnd, -1}}};
+constexpr std::array<tRankRow, 8> kTableF{
+    {{0, 34}, {500, 35}, {1000, 36}, {2000, 37}, {3000, 38}, {-1, -1}, {800, 39}, {kEnd, -1}}};
 constexpr std::array<tRankRow, 2> kTableEmpty{{{-1, -1}, {kEnd, -1}}};
 
 // (race record, ship table, rank table) in the order they are applied.
@@ -32,21 +33,21 @@ struct tAssignment {
     char fRanks;
 };
 constexpr std::array<tAssignment, 16> kAssignments{{{0, 0, 'A'},
-                                                     {1, 1, 'B'},
-                                                     {2, 2, 'C'},
-                                                     {3, 3, 'D'},
-                                                     {5, 5, 'E'},
-                                                     {4, 4, 'F'},
-                                                     {8, 8, '-'},
-                                                     {15, 13, '-'},
-                                                     {9, 14, '-'},
-                                                     {16, 15, '-'},
-                                                     {10, 9, 'A'},
-                                                     {6, 6, 'A'},
-                                                     {7, 7, 'A'},
-                                                     {11, 10, 'A'},
-                                                     {12, 11, 'A'},
-                                                     {13, 13, 'A'}}};
+                                                    {1, 1, 'B'},
+                                                    {2, 2, 'C'},
+                                                    {3, 3, 'D'},
+                                                    {5, 5, 'E'},
+                                                    {4, 4, 'F'},
+                                                    {8, 8, '-'},
+                                                    {15, 13, '-'},
+                                                    {9, 14, '-'},
+                                                    {16, 15, '-'},
+                                                    {10, 9, 'A'},
+                                                    {6, 6, 'A'},
+                                                    {7, 7, 'A'},
+                                                    {11, 10, 'A'},
+                                                    {12, 11, 'A'},
+                                                    {13, 13, 'A'}}};
 
 const tString& EmptyText()
 {
@@ -57,7 +58,8 @@ const tString& EmptyText()
 bool SameNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return x == y || std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return x == y ||
+                      std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -87,13 +89,20 @@ tNameLists::~tNameLists() = default;
 std::span<const tRankRow> tNameLists::RankTable(char letter)
 {
     switch (letter) {
-    case 'A': return kTableA;
-    case 'B': return kTableB;
-    case 'C': return kTableC;
-    case 'D': return kTableD;
-    case 'E': return kTableE;
-    case 'F': return kTableF;
-    default: return kTableEmpty;
+    case 'A':
+        return kTableA;
+    case 'B':
+        return kTableB;
+    case 'C':
+        return kTableC;
+    case 'D':
+        return kTableD;
+    case 'E':
+        return kTableE;
+    case 'F':
+        return kTableF;
+    default:
+        return kTableEmpty;
     }
 }
 
@@ -225,4 +234,13 @@ tNameLists& ProgramNameLists()
 {
     static tNameLists sLists;
     return sLists;
+}
+
+void BindRankOfPrestige(tVQXPlayerWorld& world, const tNameLists& lists)
+{
+    world.fRankOfPrestige = [&lists](uint32_t race, int32_t prestige) {
+        return race < static_cast<uint32_t>(tNameLists::kRaces)
+                   ? lists.GetRankOfPrestige(static_cast<int32_t>(race), prestige)
+                   : 0;
+    };
 }

@@ -20,6 +20,7 @@
 #include "Vantor/Base/String/String.h"
 
 class tShipSpecManager;
+struct tVQXPlayerWorld;
 
 struct tRaceShipEntry {
     int32_t fClassType = -1;  // -1: unused; ends its table
@@ -87,3 +88,6 @@ private:
 
 // The process's lists, until the mission-script manager owns them.
 tNameLists& ProgramNameLists();
+// Binds the player record's rank of a career prestige to the lists' rank table of its
+// race (the lists must outlive the world).
+void BindRankOfPrestige(tVQXPlayerWorld& world, const tNameLists& lists = ProgramNameLists());

@@ -1,10 +1,11 @@
-#include "missions/NameLists.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
+#include "missions/NameLists.h"
 #include "missions/testing/MissionsTestSupport.h"
+#include "network/VQXPlayer.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ class NameListsTest : public ::testing::Test {
 protected:
     NameListsTest()
     {
-        for (const tShipSpecs& spec : {Spec(0, 5, "CA"), Spec(4, 7, "BC"), Spec(5, 3, "FF"), Spec(8, 9, "Raider2"),
-                                       Spec(-2, 4, "Monster"), Spec(12, 2, "Lost"), Spec(13, 6, "Thirteen"),
-                                       Spec(16, 1, "Outside")})
+        for (const tShipSpecs& spec :
+             {Spec(0, 5, "CA"), Spec(4, 7, "BC"), Spec(5, 3, "FF"), Spec(8, 9, "Raider2"), Spec(-2, 4, "Monster"),
+              Spec(12, 2, "Lost"), Spec(13, 6, "Thirteen"), Spec(16, 1, "Outside")})
             fShips.AddSpecCopy(spec);
         fLists->BuildRaceShips(fShips);
         fLists->AssignRaceShips();
@@ -34,9 +35,9 @@ TEST_F(NameListsTest, RankOfPrestigeFollowsTheRaceTable)
     struct tCase {
         int32_t fRace, fPrestige, fRank;
     };
-    for (const tCase& c : {tCase{4, 450, 0}, tCase{4, 500, 1}, tCase{0, 399, 0}, tCase{0, 400, 1}, tCase{0, 5000, 4},
-                           tCase{8, 0, 0}, tCase{8, 2147483647, 0}, tCase{14, 5000, 0}, tCase{-1, 5000, 0},
-                           tCase{17, 5000, 0}, tCase{5, 3000, 4}})
+    for (const tCase& c :
+         {tCase{4, 450, 0}, tCase{4, 500, 1}, tCase{0, 399, 0}, tCase{0, 400, 1}, tCase{0, 5000, 4}, tCase{8, 0, 0},
+          tCase{8, 2147483647, 0}, tCase{14, 5000, 0}, tCase{-1, 5000, 0}, tCase{17, 5000, 0}, tCase{5, 3000, 4}})
         EXPECT_EQ(fLists->GetRankOfPrestige(c.fRace, c.fPrestige), c.fRank) << c.fRace << " " << c.fPrestige;
 }
 
@@ -66,10 +67,10 @@ TEST_F(NameListsTest, RankNamesAreTheRaceRanksVariantsOfTheTable)
     EXPECT_EQ(Text(fLists->GetEliteRankName(3, 1)), "Rank 24");
     EXPECT_EQ(Text(fLists->GetRankName(7, 3)), "Rank 3");  // table A
     // The empty text outside the tables.
-    for (const tString* text : {&fLists->GetRankName(14, 0), &fLists->GetRankName(0, 5), &fLists->GetRankName(0, -1),
-                                &fLists->GetRankName(-1, 0), &fLists->GetRankName(17, 0),
-                                &fLists->GetEliteRankName(5, 4), &fLists->GetEliteRankName(5, 9),
-                                &fLists->GetEliteRankName(0, 0), &fLists->GetEliteRankName(8, 1)})
+    for (const tString* text :
+         {&fLists->GetRankName(14, 0), &fLists->GetRankName(0, 5), &fLists->GetRankName(0, -1),
+          &fLists->GetRankName(-1, 0), &fLists->GetRankName(17, 0), &fLists->GetEliteRankName(5, 4),
+          &fLists->GetEliteRankName(5, 9), &fLists->GetEliteRankName(0, 0), &fLists->GetEliteRankName(8, 1)})
         EXPECT_EQ(text->mLength(), 0);
 }
 
@@ -102,6 +103,19 @@ TEST_F(NameListsTest, TablesTwelveAndThirteenGoWhereTheirPairsSay)
     EXPECT_EQ(fLists->Race(-2 + 2).fRace, 0);
     // The "none" race and race 16 of the ship table are skipped.
     EXPECT_EQ(fLists->TableEntry(0, 1).fClassType, -1);
+}
+
+TEST_F(NameListsTest, ThePlayerRecordsRankFollowsTheTableOfItsRace)
+{
+    tVQXPlayerWorld world;
+    BindRankOfPrestige(world, *fLists);
+    tVQXPlayer record(world);
+    for (const auto& [race, prestige, rank] : {std::tuple{0u, 1000, 2}, std::tuple{4u, 450, 0}, std::tuple{4u, 500, 1},
+                                               std::tuple{8u, 9000, 0}, std::tuple{99u, 9000, 0}}) {
+        record.SetRace(race);
+        record.SetCareerPrestige(prestige);
+        EXPECT_EQ(record.GetRankLevel(), rank) << race << " " << prestige;
+    }
 }
 
 TEST(NameListsBuild, ATableStopsAt199ClassesAndASecondBuildListsThemAgain)

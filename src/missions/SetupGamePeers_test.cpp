@@ -61,10 +61,9 @@ struct tMachineMissions {
                 fRan.push_back("65 " + std::to_string(m.fTeam) + " " + Text(m.fClassName) + " " +
                                std::to_string(m.fClassType) + " " + Text(m.fShipName));
             });
-        handlers.mRegister<tNetMsg_kTeamReady>(tNetMsgId::kTeamReady,
-                                               [this](const tNetMsg_Header&, tNetMsg_kTeamReady& m) {
-                                                   fRan.push_back("66 " + std::to_string(m.fTeam));
-                                               });
+        handlers.mRegister<tNetMsg_kTeamReady>(
+            tNetMsgId::kTeamReady,
+            [this](const tNetMsg_Header&, tNetMsg_kTeamReady& m) { fRan.push_back("66 " + std::to_string(m.fTeam)); });
         handlers.mRegisterBodiless(tNetMsgId::kBeginMission,
                                    [this](const tNetMsg_Header&) { fInfo.AnnounceScriptTeams(); });
         fHost.fLists.BuildRaceShips(ShipSpecManager());
@@ -164,9 +163,8 @@ TEST(SetupGamePeers, BothMachinesRunTheAnnouncedTeamsInOrderAndAgreeFrameByFrame
     };
     EXPECT_EQ(plain(first.fRan[1], true), shared);
     EXPECT_EQ(plain(first.fRan[0], false), shared);
-    EXPECT_EQ(plain(first.fRan[0], true),
-              (std::vector<std::string>{"64 3 3", "65 3 CL-D", "65 3 CA-V", "66 3", "64 2 1", "65 2 CA-V", "65 2 CL-D",
-                                        "66 2"}));
+    EXPECT_EQ(plain(first.fRan[0], true), (std::vector<std::string>{"64 3 3", "65 3 CL-D", "65 3 CA-V", "66 3",
+                                                                    "64 2 1", "65 2 CA-V", "65 2 CL-D", "66 2"}));
     // The ship descriptions carry the class type of the ship table and the ship's name.
     ASSERT_EQ(first.fRan[1].size(), 6u);
     EXPECT_NE(first.fRan[1][1].find("Gamma"), std::string::npos);
@@ -189,4 +187,3 @@ TEST(SetupGamePeers, BothMachinesRunTheAnnouncedTeamsInOrderAndAgreeFrameByFrame
 }
 
 }  // namespace
-

@@ -31,10 +31,22 @@ tString ComputerName(int32_t variant)
 tSetupScript::tSetupScript() = default;
 tSetupScript::~tSetupScript() = default;
 
-tVQXPlayer& tSetupScript::Player() const { return fPlayer != nullptr ? *fPlayer : ProgramPlayer(); }
-tNetControl& tSetupScript::Net() const { return fNet != nullptr ? *fNet : NetControl(); }
-tGameInfo& tSetupScript::Info() const { return fInfo != nullptr ? *fInfo : GameInfo(); }
-tEntityMgr& tSetupScript::Entities() const { return fEntities != nullptr ? *fEntities : EntityMgr(); }
+tVQXPlayer& tSetupScript::Player() const
+{
+    return fPlayer != nullptr ? *fPlayer : ProgramPlayer();
+}
+tNetControl& tSetupScript::Net() const
+{
+    return fNet != nullptr ? *fNet : NetControl();
+}
+tGameInfo& tSetupScript::Info() const
+{
+    return fInfo != nullptr ? *fInfo : GameInfo();
+}
+tEntityMgr& tSetupScript::Entities() const
+{
+    return fEntities != nullptr ? *fEntities : EntityMgr();
+}
 
 void tSetupScript::ClearTeams()
 {
@@ -79,8 +91,8 @@ void tSetupScript::AddComputerTeam(int32_t team, int32_t secondValue, int32_t ra
     net.SetComputerPlayerCount(static_cast<uint8_t>(net.GetComputerPlayerCount() + 1));
 }
 
-void tSetupScript::SetTeamShip(int32_t team, const char* className, int32_t slot, const char* shipName,
-                               int32_t value, int32_t id)
+void tSetupScript::SetTeamShip(int32_t team, const char* className, int32_t slot, const char* shipName, int32_t value,
+                               int32_t id)
 {
     if (slot < 0 || slot >= kShipSlots)
         throw GenericException();

@@ -1,5 +1,3 @@
-#include "missions/SetupScript.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,12 +7,13 @@
 #include "app/INIMgr.h"
 #include "app/PauseClock.h"
 #include "common/ProcessSwitches.h"
+#include "entity/core/EntityMgr.h"
 #include "missions/GameInfo.h"
+#include "missions/SetupScript.h"
+#include "missions/log/MissionLog.h"
 #include "missions/testing/MissionsTestSupport.h"
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
-#include "entity/core/EntityMgr.h"
-#include "missions/log/MissionLog.h"
 #include "network/testing/CountingNet.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/NullNet.h"

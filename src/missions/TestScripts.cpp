@@ -15,7 +15,8 @@ namespace {
 class tRecordingAction : public nTestSim::tScriptAction {
 public:
     tRecordingAction(std::shared_ptr<std::vector<std::string>> record, std::string line)
-        : fRecord(std::move(record)), fLine(std::move(line))
+        : fRecord(std::move(record)),
+          fLine(std::move(line))
     {
     }
     void Run(const tSimEvent&) override { fRecord->push_back(fLine); }
@@ -25,7 +26,10 @@ private:
     std::string fLine;
 };
 
-std::unique_ptr<nTestSim::tScriptAction> Post(uint32_t code) { return std::make_unique<tPostUIAction>(code); }
+std::unique_ptr<nTestSim::tScriptAction> Post(uint32_t code)
+{
+    return std::make_unique<tPostUIAction>(code);
+}
 
 int32_t NumberOf(const std::string& token)
 {
@@ -119,7 +123,8 @@ tMissionScript::tMissionScript(tVQXSimulator& simulator, tRefPtr<tScript> next) 
 }
 
 tMoveScript::tMoveScript(tVQXSimulator& simulator, tRefPtr<tScript> next)
-    : tScript(simulator), fDirection(LocalRandom().mRandomBelow(6))
+    : tScript(simulator),
+      fDirection(LocalRandom().mRandomBelow(6))
 {
     simulator.Actions().SelectNavigatorButton(1);
     Add(0, simulator.Actions().Move(fDirection));
@@ -127,7 +132,8 @@ tMoveScript::tMoveScript(tVQXSimulator& simulator, tRefPtr<tScript> next)
 }
 
 tPlayGameScript::tPlayGameScript(tVQXSimulator& simulator, int32_t minimum, int32_t maximum)
-    : tScript(simulator), fOwner(simulator),
+    : tScript(simulator),
+      fOwner(simulator),
       fPlayTime(maximum > minimum ? minimum + LocalRandom().mRandomBelow(maximum - minimum) : minimum)
 {
     Add(14, std::make_unique<nTestSim::tCallbackAction>(&fPlayRequest));
@@ -162,7 +168,10 @@ void tPlayGameScript::Dismantle()
         sub->Dismantle();
 }
 
-void tPlayGameScript::OnPlayRequest(const tSimEvent&) { fPlayRequested = true; }
+void tPlayGameScript::OnPlayRequest(const tSimEvent&)
+{
+    fPlayRequested = true;
+}
 
 void tPlayGameScript::OnTick(const tSimEvent&)
 {

@@ -79,7 +79,10 @@ int64_t tSimulator::NowSeconds() const
         .count();
 }
 
-void tTransitionAction::Run(const tSimEvent&) { fSimulator.SwitchTo(fTarget); }
+void tTransitionAction::Run(const tSimEvent&)
+{
+    fSimulator.SwitchTo(fTarget);
+}
 
 }  // namespace nTestSim
 
@@ -91,8 +94,14 @@ tPostUIAction::tPostUIAction(uint32_t code) : fKind(kGameEvent)
 void tPostUIAction::Run(const nTestSim::tSimEvent&)
 {
     switch (fKind) {
-    case kGameEvent: fPosted = tGameStateMgr::QueueEvent(fGameEvent); break;
-    case kStageEvent: fPosted = GetEvtMgr().mPostEvent(fStageEvent); break;
-    case kNone: fPosted = false; break;
+    case kGameEvent:
+        fPosted = tGameStateMgr::QueueEvent(fGameEvent);
+        break;
+    case kStageEvent:
+        fPosted = GetEvtMgr().mPostEvent(fStageEvent);
+        break;
+    case kNone:
+        fPosted = false;
+        break;
     }
 }

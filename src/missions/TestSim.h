@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "Vantor/UI/Core/UIEvent.h"
 #include "app/GameEvent.h"
 #include "common/Thread/Callback.h"
 #include "common/Thread/RefCount.h"
-#include "Vantor/UI/Core/UIEvent.h"
 
 namespace nTestSim {
 
@@ -37,9 +37,7 @@ public:
 // An event and the action that it runs (owned).
 class tScriptTuple {
 public:
-    tScriptTuple(tSimEvent event, std::unique_ptr<tScriptAction> action) : fEvent(event), fAction(std::move(action))
-    {
-    }
+    tScriptTuple(tSimEvent event, std::unique_ptr<tScriptAction> action) : fEvent(event), fAction(std::move(action)) {}
     virtual ~tScriptTuple() = default;
     // Runs the action when the event is the tuple's; whether it ran.
     bool HandleEvent(const tSimEvent& event);
@@ -102,7 +100,8 @@ private:
 class tTransitionAction : public tScriptAction {
 public:
     tTransitionAction(tSimulator& simulator, tRefPtr<tScript> target)
-        : fSimulator(simulator), fTarget(std::move(target))
+        : fSimulator(simulator),
+          fTarget(std::move(target))
     {
     }
     void Run(const tSimEvent& event) override;

@@ -1,5 +1,3 @@
-#include "missions/TestScripts.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "app/INIMgr.h"
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "engine/sound/RandomSequence.h"
+#include "missions/TestScripts.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace {
@@ -104,7 +103,9 @@ TEST_F(TestSimTest, TokensThatAreNoNumbersGiveZero)
 class tProbeScript : public tScript {
 public:
     tProbeScript(nTestSim::tSimulator& simulator, std::vector<std::string>& log, std::string name)
-        : tScript(simulator), fLog(log), fName(std::move(name))
+        : tScript(simulator),
+          fLog(log),
+          fName(std::move(name))
     {
     }
     void OnEnter() override { fLog.push_back(fName + " enter"); }

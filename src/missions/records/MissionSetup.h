@@ -59,7 +59,11 @@ struct tTeamDescription {
 
     tTeamDescription() = default;
     tTeamDescription(uint32_t team, uint32_t race, uint8_t flag, uint32_t teamSpecWord, uint32_t secondValue)
-        : fTeam(team), fRace(race), fFlag(flag), fTeamSpecWord(teamSpecWord), fSecondValue(secondValue)
+        : fTeam(team),
+          fRace(race),
+          fFlag(flag),
+          fTeamSpecWord(teamSpecWord),
+          fSecondValue(secondValue)
     {
     }
     bool operator==(const tTeamDescription&) const = default;

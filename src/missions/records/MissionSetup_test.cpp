@@ -1,9 +1,9 @@
-#include "missions/records/MissionSetup.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include "missions/records/MissionSetup.h"
 
 namespace {
 
