@@ -587,9 +587,9 @@ TEST(PhysicalEntityStep, HazardsInIndexOrderUpToTheFirstEmptySlot)
     auto* inert = new tInertBody(13);
     ASSERT_TRUE(world.fManager.AddEntity(inert));
     world.fManager.RegisterHazard(inert, 2);
-    EXPECT_EQ(std::vector<tPhysicalEntity*>(world.fManager.OfferedHazards().begin(),
-                                            world.fManager.OfferedHazards().end()),
-              (std::vector<tPhysicalEntity*>{first, second, beyond}));
+    EXPECT_EQ(
+        std::vector<tPhysicalEntity*>(world.fManager.OfferedHazards().begin(), world.fManager.OfferedHazards().end()),
+        (std::vector<tPhysicalEntity*>{first, second, beyond}));
     body->PostUpdate();
     EXPECT_EQ(first->fAffected, (std::vector<int32_t>{3584, 3584}));
     EXPECT_EQ(beyond->fAffected, std::vector<int32_t>{3584});

@@ -73,9 +73,9 @@ TEST_F(PropsDrawing, TheWormholeDrawsItsModelTenUnitsBelowItOnlyWhileDrawn)
     hole->Draw(&fView);
     EXPECT_EQ(model->fDraws, 1);
     ASSERT_EQ(fView.Count("object"), 1);
-    const auto& placed = std::find_if(fView.fCalls.begin(), fView.fCalls.end(),
-                                      [](const nFxTest::tFxCall& call) { return call.fName == "object"; })
-                             ->fArgs;
+    const auto& placed = std::find_if(fView.fCalls.begin(), fView.fCalls.end(), [](const nFxTest::tFxCall& call) {
+                             return call.fName == "object";
+                         })->fArgs;
     EXPECT_FLOAT_EQ(placed[3], 5.0f);
     EXPECT_FLOAT_EQ(placed[7], 6.0f);
     EXPECT_FLOAT_EQ(placed[11], -310.0f);
@@ -93,8 +93,8 @@ TEST_F(PropsDrawing, DustIsTexturedSquaresUnderTheAlphaTestNearPointsFartherAndN
     cloud->Draw(&fView);
     EXPECT_EQ(fView.fPrimitives, std::vector<int32_t>{kQuads});
     EXPECT_EQ(fView.fVertices.size(), 4u * tEntity_DustCloud::kGrains);
-    EXPECT_TRUE(std::all_of(fView.fVertices.begin(), fView.fVertices.end(),
-                            [](const tVertex& v) { return v.fTexture == 95; }));
+    EXPECT_TRUE(
+        std::all_of(fView.fVertices.begin(), fView.fVertices.end(), [](const tVertex& v) { return v.fTexture == 95; }));
     EXPECT_EQ(fView.Count("alphatest"), 2);
     EXPECT_FALSE(fView.AlphaTest());
 
@@ -111,8 +111,8 @@ TEST_F(PropsDrawing, DustIsTexturedSquaresUnderTheAlphaTestNearPointsFartherAndN
     cloud->Draw(&fView);
     EXPECT_GT(fView.fVertices.size(), 0u);
     EXPECT_LT(fView.fVertices.size(), 4u * tEntity_DustCloud::kGrains);
-    EXPECT_TRUE(std::all_of(fView.fVertices.begin(), fView.fVertices.end(),
-                            [](const tVertex& v) { return v.fAt.fZ < 0.0f; }));
+    EXPECT_TRUE(
+        std::all_of(fView.fVertices.begin(), fView.fVertices.end(), [](const tVertex& v) { return v.fAt.fZ < 0.0f; }));
 
     fView.mForgetCalls();
     cloud->SetPosition({0, 0, -501});

@@ -249,8 +249,8 @@ TEST_P(PropsScreen, AnArcIsAPlainLineBeyondFiftyUnitsAndTheGlowRibbonNearer)
         spark->HandleMessage(tETrait::kTraitMatrixSource, const_cast<tTraitMatrixSource*>(&source), &placement);
         const tVector3 ends[2] = {{-arc.fHalfLength, 0, 0}, {arc.fHalfLength, 0, 0}};
         const float lifetime = 1.0f;
-        ASSERT_EQ(spark->HandleMessage(tETrait::kTraitSetup, const_cast<tVector3*>(ends), const_cast<float*>(&lifetime)),
-                  1u);
+        ASSERT_EQ(
+            spark->HandleMessage(tETrait::kTraitSetup, const_cast<tVector3*>(ends), const_cast<float*>(&lifetime)), 1u);
         const nTesting::tScreenshot shot = Shoot([&] { spark->Draw(fView); }, tMatrix4(1), arc.fName);
         // The pixels lit in the middle column and their brightest.
         int32_t lit = 0;

@@ -94,8 +94,7 @@ struct tPropsMap {
                 EXPECT_TRUE(fA.fManager.SetPlayersShip(1024));
                 EXPECT_TRUE(fB.fManager.SetPlayersShip(kPulledBody));
             }
-            const std::vector<uint64_t> frameHashes =
-                RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashMotion);
+            const std::vector<uint64_t> frameHashes = RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashMotion);
             EXPECT_EQ(frameHashes[0], frameHashes[1]) << "frame " << frame;
             hashes.push_back(frameHashes[0]);
         }

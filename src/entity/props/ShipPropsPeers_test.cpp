@@ -85,8 +85,7 @@ public:
             // The ship of the message; its size is the row's on every machine, with or
             // without the model.
             EXPECT_TRUE(peer->fHandlers.mRegister<tNetMsg_kCreateShipFromSpec>(
-                tNetMsgId::kCreateShipFromSpec,
-                [peer](const tNetMsg_Header&, tNetMsg_kCreateShipFromSpec& message) {
+                tNetMsgId::kCreateShipFromSpec, [peer](const tNetMsg_Header&, tNetMsg_kCreateShipFromSpec& message) {
                     if (tEntityShip* ship = ExecuteCreateShip(peer->fManager, message))
                         ship->SetRadius(kRadius);
                 }));
@@ -105,8 +104,8 @@ public:
         tRun run;
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             Orders(frame);
-            const std::vector<uint64_t> hashes = nEntityTest::RunHarnessFrame(
-                {&fA, &fB}, fWire, fNow, kStep, kWorldHashState | kWorldHashMotion);
+            const std::vector<uint64_t> hashes =
+                nEntityTest::RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashState | kWorldHashMotion);
             EXPECT_EQ(hashes[0], hashes[1]) << "frame " << frame;
             run.fHashes.push_back(hashes[0]);
             int32_t pieces = 0, arcs = 0, vents = 0;

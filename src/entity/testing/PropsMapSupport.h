@@ -14,8 +14,16 @@ namespace nEntityTest {
 
 // The kinds of the harness' creation message (its first word; the second is the id).
 enum tPropKind : int32_t {
-    kPropSun, kPropHypermass, kPropWormHole, kPropFissure, kPropEthranian, kPropPulsar, kPropCornerA, kPropCornerB,
-    kPropWreck, kPropDust,
+    kPropSun,
+    kPropHypermass,
+    kPropWormHole,
+    kPropFissure,
+    kPropEthranian,
+    kPropPulsar,
+    kPropCornerA,
+    kPropCornerB,
+    kPropWreck,
+    kPropDust,
 };
 
 struct tPropPlace {
