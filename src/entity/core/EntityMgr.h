@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
@@ -40,6 +41,7 @@ class tCRandomSequence;
 class tEntity;
 class tFieldStream;
 class tMachineWeaponsState;
+class tPhysicalEntity;
 class tSequencePart;
 class tSndMgr_Base;
 class tFxCreators;
@@ -164,6 +166,9 @@ public:
     int32_t GetHazardCount() const { return fHazardCount; }
     void RegisterHazard(tEntity* hazard, int32_t index);
     tEntity* GetHazard(int32_t index) const;
+    // The hazards a physical entity's post-update offers itself to, in slot order up to
+    // the first free slot: the physical ones whose AffectEntity acts on entities.
+    std::span<tPhysicalEntity* const> OfferedHazards() const { return {fOffered.data(), fOfferedCount}; }
     // The props' world-wide state (WorldProps.h), cleared by RemoveAllEntities.
     tWorldProps& Props() { return fProps; }
     const tWorldProps& Props() const { return fProps; }
@@ -277,6 +282,9 @@ private:
     tEntity* fLastLocal = nullptr;
     int32_t fNextLocalID = kLocalFirst;
     std::array<tEntity*, kHazardSlots> fHazards{};
+    // What OfferedHazards answers, made again at each registration.
+    std::array<tPhysicalEntity*, kHazardSlots> fOffered{};
+    std::size_t fOfferedCount = 0;
     tWorldProps fProps;
     std::unique_ptr<tSpatialGrid> fGrid;
     tThreatHolders fThreatHolders;

@@ -206,6 +206,7 @@ public:
     void Update(float dt) override;
     void DeepScan(int32_t value) override;
     void AffectEntity(tPhysicalEntity& entity) override;
+    bool AffectsEntities() const override { return true; }
     void Destroy() override;
     using tPhysicalEntity::SetRotation;
     int32_t fClassType;
