@@ -7,7 +7,11 @@
 // characters near, the hex's empire and a tension. Nothing may crash, a client's packet
 // never reaches the database, a turn break sends at most four events per logged-on
 // character, no offer reaches a relay but the matched character's (mallory's never), and
-// no more matches live than the cap allows.
+// no more matches live than the cap allows. A forfeit is charged to the character server
+// and the database, which answer with the results of the match's slots: a client's
+// forfeit is fetched only for its own character (mallory's never), no report reaches
+// the score server but after a forfeit was stored, and whatever was fetched for update
+// is written back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,10 @@
 
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetLoggedOnCharacterIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetNearbyLoggedOnCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/SetPreparedMissionsIDRequest.h"
@@ -64,6 +72,16 @@ tAnswers gAnswers;
 // Offers sent to a relay other than the matched character's, and offers in all.
 size_t gStrayOffers = 0;
 size_t gOffers = 0;
+// The forfeit's traffic of the current input: characters fetched for update (and of
+// them the ones not alice's own character 100), characters stored, ship fetches that
+// hold ships, ship stores, reports.
+size_t gCharacterFetches = 0;
+size_t gForeignFetches = 0;
+size_t gCharactersHeld = 0;
+size_t gCharacterStores = 0;
+size_t gShipsHeld = 0;
+size_t gShipStores = 0;
+size_t gReports = 0;
 
 // The result a fake gives to the answer of the slot: mostly 0, else what the input says.
 uint32_t Result(size_t slot)
@@ -150,6 +168,75 @@ void AnswerMatches(nServerTest::tFakeRelay& database, nServerTest::tFakeRelay& m
     });
 }
 
+// The character server's own-character check (alice owns 100), its fetch for update and
+// its update; the database's ship fetch for update and ship update.
+void AnswerForfeits(nServerTest::tFakeRelay& characters, nServerTest::tFakeRelay& database)
+{
+    using nServerTest::AnswerRequest;
+    AnswerRequest<tGetClientCharacterRequest>(characters, 8, [](const tGetClientCharacterRequest& request) {
+        std::vector<tClientCharacter> found;
+        for (const nDatabase::tID& id : request.GetCharacterIDs())
+            if (id.Get() == 100) {
+                tClientCharacter character;
+                character.SetID(id);
+                character.SetLogonName("alice");
+                found.push_back(character);
+            }
+        return tGetClientCharacterRequest::tGetClientCharacterResponse(found);
+    });
+    AnswerRequest<tGetCharactersRequest>(
+        characters, 9,
+        [](const tGetCharactersRequest& request) {
+            ++gCharacterFetches;
+            tGetCharactersRequest::tGetCharactersResponse response;
+            for (const nDatabase::tID& id : request.GetCharacterIDs()) {
+                gForeignFetches += id.Get() == 100 ? 0 : 1;
+                if ((gAnswers.fResults[7] & 0x20) == 0)
+                    response.GetCharacters().push_back(Character(id.Get(), gAnswers.fFlags));
+            }
+            if (Result(1) == 0)
+                gCharactersHeld += response.GetCharacters().size();
+            return response;
+        },
+        [] { return Result(1); });
+    AnswerRequest<tUpdateCharactersRequest>(
+        characters, 10,
+        [](const tUpdateCharactersRequest& request) {
+            gCharacterStores += request.GetUpdates().size();
+            tUpdateCharactersRequest::tUpdateCharactersResponse response;
+            for (const nDatabase::tDatabaseObjectUpdate& update : request.GetUpdates()) {
+                tServCharacter character;
+                update.CopyTo(&character);
+                if ((gAnswers.fResults[7] & 0x10) == 0)
+                    response.GetCharacterIDs().push_back(character.GetID());
+                if ((gAnswers.fResults[7] & 0x08) == 0)
+                    response.GetCharacters().push_back(character);
+            }
+            return response;
+        },
+        [] { return Result(4); });
+    AnswerRequest<tGetShipsRequest>(
+        database, 6,
+        [](const tGetShipsRequest& request) {
+            tGetShipsRequest::tGetShipsResponse response;
+            for (const nDatabase::tID& id : request.GetShipIDs()) {
+                tShip ship;
+                ship.SetID(id);
+                response.GetShips().push_back(ship);
+            }
+            gShipsHeld += Result(5) == 0 || !response.GetShips().empty() ? 1 : 0;
+            return response;
+        },
+        [] { return Result(5); });
+    AnswerRequest<tUpdateShipsRequest>(
+        database, 7,
+        [](const tUpdateShipsRequest& request) {
+            ++gShipStores;
+            return tUpdateShipsRequest::tUpdateShipsResponse(request);
+        },
+        [] { return Result(6); });
+}
+
 tMissionDescription Mission(const std::string& name, int32_t flags)
 {
     tMissionDescription mission;
@@ -188,6 +275,13 @@ struct tMatcher {
         nServerTest::tFakeRelay& map = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes());
         map.KeepReceived(false);
         AnswerMatches(database, map);
+        nServerTest::tFakeRelay& characters =
+            fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kCharacter).GetBytes());
+        characters.KeepReceived(false);
+        AnswerForfeits(characters, database);
+        nServerTest::tFakeRelay& score = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes());
+        score.KeepReceived(false);
+        score.OnMessage(2, [](const tReceived&) { ++gReports; });
         for (const char* account : {"alice", "mallory"}) {
             nServerTest::tFakeClientRelay& client = fBench->FakeClient(account, "MissionRelayNameC");
             client.KeepReceived(false);
@@ -309,6 +403,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gDatabaseRequests = 0;
     gOffers = 0;
     gStrayOffers = 0;
+    gCharacterFetches = gForeignFetches = gCharactersHeld = gCharacterStores = 0;
+    gShipsHeld = gShipStores = gReports = 0;
     const size_t left = matcher.Relay().ProcedureCount();
     matcher.fBench->Inject(*tAddressMgr::Instance()->GetMissionMatcherRelayAddress(), id, payload, origin);
     for (int round = 0; round < 16; ++round) {
@@ -324,6 +420,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         nFuzz::Fail("more offers than matches");
     if (gStrayOffers != 0)
         nFuzz::Fail("an offer reached another relay than the matched character's");
+    if (sender == 3 && gCharacterFetches != 0)
+        nFuzz::Fail("mallory's forfeit fetched a character");
+    if (sender == 2 && gForeignFetches != 0)
+        nFuzz::Fail("a client's forfeit fetched another's character");
+    if (gReports > gCharacterStores || gReports > gShipStores)
+        nFuzz::Fail("a forfeit was reported before it was stored");
+    if (gCharacterStores < gCharactersHeld)
+        nFuzz::Fail("a character fetched for update was not written back");
+    if (gShipStores < gShipsHeld)
+        nFuzz::Fail("ships fetched for update were not written back");
     if (matcher.Relay().LiveMatchCount() > tMissionMatcherRelayS::kMaxLiveMatches)
         nFuzz::Fail("more matches live than the cap");
     if (matcher.Relay().ProcedureCount() > kMostLeft)
