@@ -15,8 +15,9 @@ const tPoliticalTensionMatrix::tPoliticalTensionVector* tChoiceState::TensionRow
 
 const tServCharacter* FindCharacter(const std::vector<tServCharacter>& characters, const nDatabase::tID& id)
 {
+    const uint32_t wanted = id.Get();
     for (const tServCharacter& character : characters)
-        if (character.GetID() == id)
+        if (character.GetID().Get() == wanted)
             return &character;
     return nullptr;
 }

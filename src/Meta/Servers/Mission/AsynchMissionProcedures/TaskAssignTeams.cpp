@@ -75,9 +75,9 @@ void tTaskAssignTeams::AssignCharacterToTeam(const tServCharacter& character, tT
 {
     team.fSlot.SetCharacter(&character);
     RecordRaceChoice(fChoice, static_cast<uint32_t>(team.fValueA), character.GetPoliticalControl());
+    const uint32_t id = character.GetID().Get();
     for (tTeamInfo& other : Teams())
-        std::erase_if(other.fScores,
-                      [&](const tCharacterScore& score) { return score.fCharacter == character.GetID(); });
+        std::erase_if(other.fScores, [id](const tCharacterScore& score) { return score.fCharacter.Get() == id; });
 }
 
 void tTaskAssignTeams::AssignPrimaryTeamToSlot()

@@ -17,6 +17,7 @@
 #include "Meta/MetaDatabase/PreparedMissions.h"
 #include "Meta/MetaDatabase/TeamInfo.h"
 #include "Meta/Servers/Mission/AsynchMissionProcedures/ChoiceState.h"
+#include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 
 #include <cstdint>
 #include <vector>
