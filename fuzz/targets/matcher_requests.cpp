@@ -1,17 +1,18 @@
 // Input bytes as requests to the mission matcher's ids 0 to 5 on the bench, over fakes of
-// the clock, the database and the map. A byte picks the id, one the sender (this process,
-// a server link, alice or mallory as clients), one the form (the bytes as they are, or a
-// well-formed request of the id with the rest XORed over its bytes), one how many
-// characters the database answers as logged on; then come the fakes' answers to a match:
+// the clock, the database, the map and the character server. A byte picks the id, one
+// the sender (this process, a server link, alice or mallory as clients), one the form
+// (the bytes as they are, or a well-formed request of the id with the rest XORed over its
+// bytes), one how many characters the database answers as logged on; then come the
+// fakes' answers to a match (and to a choice, whose prepared missions are the match's):
 // the results, the character (alice's) with its flags, place, empire and ships, the
 // characters near, the hex's empire and a tension. Nothing may crash, a client's packet
-// never reaches the database, a turn break sends at most four events per logged-on
-// character, no offer reaches a relay but the matched character's (mallory's never), and
-// no more matches live than the cap allows. A forfeit is charged to the character server
-// and the database, which answer with the results of the match's slots: a client's
-// forfeit is fetched only for its own character (mallory's never), no report reaches
-// the score server but after a forfeit was stored, and whatever was fetched for update
-// is written back.
+// never reaches the database (but alice's choice for her own character), a turn break
+// sends at most four events per logged-on character, no offer reaches a relay but the
+// matched character's (mallory's never), and no more matches live than the cap allows.
+// A forfeit is charged to the character server and the database, which answer with the
+// results of the match's slots: a client's forfeit is fetched only for its own character
+// (mallory's never), no report reaches the score server but after a forfeit was stored,
+// and whatever was fetched for update is written back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/SetPreparedMissionsIDRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/AddPreparedMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ExistPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
@@ -353,6 +355,9 @@ std::string WellFormed(uint32_t id, uint8_t kind)
         return nServerTest::BytesOfRecord(tTurnAnnouncement(tCurrentTime(kind % 16, 4, 60000, 2163, 0, 7, 20), true));
     case 2:
         return nServerTest::BytesOfRecord(tMissionMatchEvent(nDatabase::tID(100u + kind % 8), kind % 9u));
+    case 3:
+        return nServerTest::BytesOfRecord(tChooseMissionRequest::tChooseMissionResponse(
+            static_cast<int32_t>(kind % 4) - 2, nDatabase::tID(100u + kind % 8), (kind & 0x80) == 0));
     case 4:
         return nServerTest::BytesOfRecord(tForfeitEvent(nDatabase::tID(100u + kind % 8), kind % 5, -1));
     case 5:
@@ -413,7 +418,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
     }
 
-    if (sender >= 2 && gDatabaseRequests != 0)
+    // Only alice's choice for her own character may go on to the database.
+    if ((sender == 3 || (sender == 2 && id != 3)) && gDatabaseRequests != 0)
         nFuzz::Fail("a client's packet reached the database");
     // One offer at most per match: the event's own and four per logged-on character.
     if (gOffers > 4 * gLoggedOn + (id == 2 ? 1 : 0))

@@ -45,6 +45,13 @@ void tMissionMatcherRelayS::RegisterCreators()
         return nAsynchMissionProcedures::MakeMatchCharacter(fController.get(), this, std::move(place));
     });
     AddCreator(
+        nAsynchMissionProcedures::kChooseMission,
+        [this] {
+            tOptexLock creating(&fLock);
+            return nAsynchMissionProcedures::MakeChooseMission(fController.get(), this);
+        },
+        nSwitch::kClientFacing);
+    AddCreator(
         nAsynchMissionProcedures::kForfeitCharacter,
         [this] {
             tOptexLock creating(&fLock);
