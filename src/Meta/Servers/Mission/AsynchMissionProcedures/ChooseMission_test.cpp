@@ -45,11 +45,12 @@ tServCharacter Human(uint32_t id, const std::string& logOn, int32_t empire)
 
 class tChooseTest : public tMissionMatcherTest {
 protected:
-    void Begin(const std::string& lines = "")
+    void Begin(const std::string& lines = "",
+               nServerTest::tServerTestBench::ePool pool = nServerTest::tServerTestBench::kOneThread)
     {
         WriteAndSelect("MissionMatching.gf", "MissionMatching",
                        "[SetupProtocol]\r\nResponseWait = 1000\r\nReadyWait = 2000\r\n" + lines);
-        Start({}, [this] { Fakes(); });
+        Start({}, [this] { Fakes(); }, pool);
         WaitForPublication();
         tMissionDescription mission;
         nScriptApi::SetInterfaceVersion(mission, kScriptInterfaceVersion);
@@ -181,6 +182,7 @@ protected:
         return {};
     }
     bool Logged(const std::string& text) const { return fLog.Messages().find(text) != std::string::npos; }
+    void PlayTheTurn(nServerTest::tServerTestBench::ePool pool);
 
     int fProfiles = 1;
     int32_t fBobScore = 500;
@@ -192,9 +194,10 @@ protected:
     nServerTest::tFakeClientRelay* fMallory = nullptr;
 };
 
-TEST_F(tChooseTest, AliceChoosesBobAcceptsAComputerFillsAndBothPlayFourSecondsApart)
+// The whole turn, on a pool of one thread or of as many as it takes.
+void tChooseTest::PlayTheTurn(nServerTest::tServerTestBench::ePool pool)
 {
-    Begin("[Clock]\r\n");
+    Begin("", pool);
     Choose(*fAlice, kAlice, 0, true);
     fBench->WaitFor([this] { return fBob->Count(4) == 1; }, "bob's draft");
     const auto offers = Records<tChooseMissionRequest>(*fBob, 4);
@@ -206,8 +209,7 @@ TEST_F(tChooseTest, AliceChoosesBobAcceptsAComputerFillsAndBothPlayFourSecondsAp
     ASSERT_TRUE(draftAt.IsValid());
     const size_t refusals = Refusals();
     fMallory->SendRecord(*draftAt, draftID, tChoice(0, nDatabase::tID(kBob), true));
-    fBench->Pump();
-    EXPECT_EQ(Refusals(), refusals + 1);
+    fBench->WaitFor([&] { return Refusals() == refusals + 1; }, "the refusal of mallory's answer");
     EXPECT_EQ(fCharacters->Count(4), 0U);
     fBob->SendRecord(*draftAt, draftID, tChoice(0, nDatabase::tID(kBob), true));
     fBench->WaitFor([this] { return fAlice->Count(2) == 1 && fBob->Count(3) == 1; }, "the matched missions");
@@ -232,7 +234,7 @@ TEST_F(tChooseTest, AliceChoosesBobAcceptsAComputerFillsAndBothPlayFourSecondsAp
     // Bob reports ready first, then alice; alice's second report is refused.
     const auto [readyAt, readyID] = ReturnOf(*fAlice, 2);
     fBob->SendRecord(*readyAt, readyID, tPushMatchedMission::tResponse(fBob->GetAddress(), 77, true, nDatabase::tID(kBob)));
-    fBench->Pump();
+    fBench->WaitFor([this] { return Logged("Received play response from human 20"); }, "bob's report");
     fAlice->SendRecord(*readyAt, readyID,
                        tPushMatchedMission::tResponse(fAlice->GetAddress(), 88, true, nDatabase::tID(kAlice)));
     fBench->WaitFor([this] { return fBob->Count(77) == 1; }, "bob's final play message");
@@ -247,6 +249,16 @@ TEST_F(tChooseTest, AliceChoosesBobAcceptsAComputerFillsAndBothPlayFourSecondsAp
     EXPECT_EQ(fDatabase->Count(54), 1U);
     EXPECT_TRUE(Logged("Starting battle at hex(4,5)"));
     EXPECT_TRUE(Logged("Finished CM"));
+}
+
+TEST_F(tChooseTest, AliceChoosesBobAcceptsAComputerFillsAndBothPlayFourSecondsApart)
+{
+    PlayTheTurn(nServerTest::tServerTestBench::kOneThread);
+}
+
+TEST_F(tChooseTest, TheSameTurnPassesOnAnUnlimitedPool)
+{
+    PlayTheTurn(nServerTest::tServerTestBench::kUnlimited);
 }
 
 TEST_F(tChooseTest, ChoicesThatEndEarlyClearTheSetting)
