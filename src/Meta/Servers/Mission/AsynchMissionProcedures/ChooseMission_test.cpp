@@ -45,9 +45,12 @@ tServCharacter Human(uint32_t id, const std::string& logOn, int32_t empire)
 
 class tChooseTest : public tMissionMatcherTest {
 protected:
+    // ownAlice: alice's client is the test's to take away (see TakeAliceAway).
     void Begin(const std::string& lines = "",
-               nServerTest::tServerTestBench::ePool pool = nServerTest::tServerTestBench::kOneThread)
+               nServerTest::tServerTestBench::ePool pool = nServerTest::tServerTestBench::kOneThread,
+               bool ownAlice = false)
     {
+        WriteProfile("Time.gf", "Time", "[Clock]\r\nTimeStopWhenInTactical = 1\r\n");
         WriteAndSelect("MissionMatching.gf", "MissionMatching",
                        "[SetupProtocol]\r\nResponseWait = 1000\r\nReadyWait = 2000\r\n" + lines);
         Start({}, [this] { Fakes(); }, pool);
@@ -57,7 +60,8 @@ protected:
         mission.fTitle = "Met_A";
         Relay().GetController()->AddMissionSpec(mission, 0);
         Relay().GetController()->SetRandom(Scripted({}));
-        fAlice = &fBench->FakeClient("alice", kMissionRelayName);
+        fAlice = ownAlice ? new nServerTest::tFakeClientRelay("alice", kMissionRelayName)
+                          : &fBench->FakeClient("alice", kMissionRelayName);
         fBob = &fBench->FakeClient("bob", kMissionRelayName);
         fMallory = &fBench->FakeClient("mallory", kMissionRelayName);
     }
@@ -155,6 +159,13 @@ protected:
         from.SendRecord(*Server(), 3, tChoice(index, nDatabase::tID(character), accepted));
         fBench->Pump();
     }
+    // Alice's client goes, as when her node's link closes.
+    void TakeAliceAway()
+    {
+        if (fAlice->RequestDelete(nullptr))
+            delete fAlice;
+        fAlice = nullptr;
+    }
     void WaitForEnd() { fBench->WaitFor([this] { return Relay().ProcedureCount() == 0; }, "the choice's end"); }
 
     template <class tRecord>
@@ -249,6 +260,8 @@ void tChooseTest::PlayTheTurn(nServerTest::tServerTestBench::ePool pool)
     EXPECT_EQ(fDatabase->Count(54), 1U);
     EXPECT_TRUE(Logged("Starting battle at hex(4,5)"));
     EXPECT_TRUE(Logged("Finished CM"));
+    // TimeStopWhenInTactical: the clock is stopped for the battle.
+    EXPECT_EQ(fClock->Count(3), 1U);
 }
 
 TEST_F(tChooseTest, AliceChoosesBobAcceptsAComputerFillsAndBothPlayFourSecondsApart)
@@ -317,6 +330,20 @@ TEST_F(tChooseTest, ASilentDraftIsForfeitedAndNoReadyHumanMeansNoBattle)
     fBench->Clock().Advance(2000);
     WaitForEnd();
     EXPECT_TRUE(Logged("Timed out waiting on play responses"));
+    EXPECT_FALSE(Logged("Starting battle"));
+}
+
+TEST_F(tChooseTest, TheChoosersDisconnectEndsTheChoiceAndClearsTheDraftedOffers)
+{
+    Begin("", nServerTest::tServerTestBench::kOneThread, true);
+    Choose(*fAlice, kAlice, 0, true);
+    fBench->WaitFor([this] { return fBob->Count(4) == 1; }, "bob's draft");
+    TakeAliceAway();
+    WaitForEnd();
+    EXPECT_TRUE(Logged("Has disconnected -> Ending..."));
+    EXPECT_EQ(fBob->Count(5), 1U);
+    fBench->WaitFor([this] { return fDatabase->Count(54) == 1; }, "the setting's clearing");
+    EXPECT_EQ(fCharacters->Count(4), 0U);
     EXPECT_FALSE(Logged("Starting battle"));
 }
 
