@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ using tChoice = tChooseMissionRequest::tChooseMissionResponse;
 constexpr uint32_t kAlice = 7;
 constexpr uint32_t kBob = 20;
 constexpr uint32_t kMallory = 30;
+constexpr uint32_t kCarol = 21;
 constexpr const char* kMissionRelayName = "MissionRelayNameC";
 
 tServCharacter Human(uint32_t id, const std::string& logOn, int32_t empire)
@@ -64,6 +66,7 @@ protected:
                           : &fBench->FakeClient("alice", kMissionRelayName);
         fBob = &fBench->FakeClient("bob", kMissionRelayName);
         fMallory = &fBench->FakeClient("mallory", kMissionRelayName);
+        fCarolClient = &fBench->FakeClient("carol", kMissionRelayName);
     }
 
     // One profile: alice's primary team, bob's best-candidate team, an optional team for
@@ -82,9 +85,14 @@ protected:
             TeamOf(kTeamKindPrimary, 0, kTeamRelationOwnEmpire),
             TeamOf(kTeamKindBestCandidate, 1, kTeamRelationEnemyOf, 0xFFFF, 0.0f, {{fBobScore, kBob}}),
             TeamOf(kTeamKindOptional, 2, kTeamRelationAllyOf, 0xFFFF, 1.0f)};
+        if (fWithCarol)
+            profile.fInfo.fTeamVector.push_back(
+                TeamOf(kTeamKindOptional, 3, kTeamRelationAllyOf, 0xFFFF, 0.0f, {{400, kCarol}}));
         for (int i = 0; i < fProfiles; ++i)
             prepared.GetMissionProfiles().push_back(profile);
         prepared.GetNearbyHumanIDs() = {nDatabase::tID(kAlice), nDatabase::tID(kBob)};
+        if (fWithCarol)
+            prepared.GetNearbyHumanIDs().emplace_back(kCarol);
         // As the match stored them, the player first.
         prepared.GetNearbyCharacters() = {Human(kAlice, "alice", 0), Human(kBob, "bob", 1)};
         return prepared;
@@ -100,9 +108,11 @@ protected:
             response.GetPreparedMissions() = Prepared();
             return response;
         });
-        AnswerRequest<tGetCharactersRequest>(*fDatabase, 18, [](const tGetCharactersRequest&) {
-            return tGetCharactersRequest::tGetCharactersResponse(
-                std::vector<tServCharacter>{Human(kAlice, "alice", 0), Human(kBob, "bob", 1)});
+        AnswerRequest<tGetCharactersRequest>(*fDatabase, 18, [this](const tGetCharactersRequest&) {
+            std::vector<tServCharacter> humans{Human(kAlice, "alice", 0), Human(kBob, "bob", 1)};
+            if (fWithCarol)
+                humans.push_back(Human(kCarol, "carol", 1));
+            return tGetCharactersRequest::tGetCharactersResponse(humans);
         });
         fMap->AnswerWith(5, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
             tMetaMapHexTerrainRequest::tResponse response;
@@ -196,6 +206,7 @@ protected:
     void PlayTheTurn(nServerTest::tServerTestBench::ePool pool);
 
     int fProfiles = 1;
+    bool fWithCarol = false;
     int32_t fBobScore = 500;
     tFakeRelay* fCharacters = nullptr;
     tFakeRelay* fMap = nullptr;
@@ -203,6 +214,7 @@ protected:
     nServerTest::tFakeClientRelay* fAlice = nullptr;
     nServerTest::tFakeClientRelay* fBob = nullptr;
     nServerTest::tFakeClientRelay* fMallory = nullptr;
+    nServerTest::tFakeClientRelay* fCarolClient = nullptr;
 };
 
 // The whole turn, on a pool of one thread or of as many as it takes.
@@ -331,6 +343,35 @@ TEST_F(tChooseTest, ASilentDraftIsForfeitedAndNoReadyHumanMeansNoBattle)
     WaitForEnd();
     EXPECT_TRUE(Logged("Timed out waiting on play responses"));
     EXPECT_FALSE(Logged("Starting battle"));
+}
+
+TEST_F(tChooseTest, ABusyAndASilentDraftBothLeaveTheirSlotsToComputers)
+{
+    fWithCarol = true;
+    Begin();
+    Choose(*fAlice, kAlice, 0, true);
+    fBench->WaitFor([this] { return fBob->Count(4) == 1 && fCarolClient->Count(4) == 1; }, "both drafts");
+    const auto [draftAt, draftID] = ReturnOf(*fBob, 4);
+    fBob->SendRecord(*draftAt, draftID, tChoice(-2, nDatabase::tID(kBob), false));
+    fBench->WaitFor([this] { return Logged("Human 20 was being drafted by someone else"); }, "bob's answer");
+    EXPECT_EQ(fCharacters->Count(4), 0U);
+    fBench->Clock().Advance(1000);
+    fBench->WaitFor([this] { return fAlice->Count(2) == 1; }, "alice's matched mission");
+    EXPECT_TRUE(Logged("Human 21 refused to reply"));
+    const auto created = Records<tCreateAICharactersRequest>(*fCharacters, 4);
+    ASSERT_EQ(created.size(), 1U);
+    std::vector<uint32_t> slots;
+    for (const tAICharacterParameters& parameters : created[0].GetParameters())
+        slots.push_back(parameters.GetMissionTeam());
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(slots, (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(Records<tPushMatchedMission>(*fAlice, 2).at(0).GetMatchedMission().fHumanPlayers, 1);
+    // Carol, silent, is forfeited and her offer cleared; bob, busy elsewhere, is neither.
+    EXPECT_EQ(fCarolClient->Count(5), 1U);
+    EXPECT_TRUE(Logged("Forfeit character 21"));
+    EXPECT_FALSE(Logged("Forfeit character 20"));
+    EXPECT_EQ(fBob->Count(3), 0U);
+    EXPECT_EQ(fCarolClient->Count(3), 0U);
 }
 
 TEST_F(tChooseTest, TheChoosersDisconnectEndsTheChoiceAndClearsTheDraftedOffers)
