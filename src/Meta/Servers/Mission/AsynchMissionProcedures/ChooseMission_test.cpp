@@ -78,7 +78,7 @@ protected:
         prepared.SetX(4);
         prepared.SetY(5);
         tMissionProfile profile;
-        profile.fInfo.fName = "Met_A";
+        profile.fInfo.fName = fProfileName;
         profile.fX = 4;
         profile.fY = 5;
         profile.fInfo.fTeamVector = {
@@ -206,6 +206,7 @@ protected:
     void PlayTheTurn(nServerTest::tServerTestBench::ePool pool);
 
     int fProfiles = 1;
+    std::string fProfileName = "Met_A";
     bool fWithCarol = false;
     int32_t fBobScore = 500;
     tFakeRelay* fCharacters = nullptr;
@@ -295,14 +296,17 @@ TEST_F(tChooseTest, ChoicesThatEndEarlyClearTheSetting)
         const char* fLogged;
         size_t fMustPlay;
         size_t fClearedOffers;
+        const char* fProfile = "Met_A";
     };
     const tCase cases[] = {
         {"busy", -2, true, "is ignoring mission (already in draft or just chose a mission)", 0, 0},
         {"none chosen", -7, true, "Has chosen no mission", 1, 0},
         {"declined", 0, false, "Forfeit character 7", 1, 1},
+        {"a mission not loaded", 0, true, "a mission profile names no loaded mission", 0, 1, "Met_Gone"},
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.fName);
+        fProfileName = c.fProfile;
         Begin();
         Choose(*fAlice, kAlice, c.fIndex, c.fAccepted);
         WaitForEnd();
