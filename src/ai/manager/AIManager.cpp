@@ -6,6 +6,7 @@
 #include "ai/captain/AICaptain.h"
 #include "ai/orders/CraftOrders.h"
 #include "ai/paths/RelativeFlightPath.h"
+#include "ai/solution/ShipFiringSolution.h"
 #include "entity/core/EntityMgr.h"
 
 namespace nAI {
@@ -405,6 +406,11 @@ void tAIManager::OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, in
 {
     (void)carrier;
     GiveCraftOrders(order, targetID, [this, craftID](const tShipCommand& command) { GiveOrderToShip(craftID, command); });
+}
+
+std::unique_ptr<tShipCombatRecord> tAIManager::MakeCombatRecord(tEntityShip& ship)
+{
+    return std::make_unique<tShipFiringSolution>(&ship, nullptr, &fFlightPaths);
 }
 
 void tAIManager::DisengageCaptain(tEntity& ship, bool disengage)

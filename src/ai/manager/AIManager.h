@@ -153,6 +153,8 @@ public:
     // The carrier's order becomes the craft's orders, where this machine drives the craft.
     void OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, int32_t targetID) override;
     void DisengageCaptain(tEntity& ship, bool disengage) override;
+    // The ship's firing solution over this manager's flight paths.
+    std::unique_ptr<tShipCombatRecord> MakeCombatRecord(tEntityShip& ship) override;
 
     // tTeamAI.
     void TeamMade(int32_t team) override { CreateAdmiralForTeam(team); }

@@ -19,6 +19,7 @@
 // pure: a binding that forgets one does not compile.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/binding/EntityClocks.h"
@@ -30,7 +31,9 @@
 #include "network/msg/NetMsgQueue.h"
 
 class tEntity;
+class tEntityShip;
 class tEntityMakers;
+class tShipCombatRecord;
 class tEntityShipSystems;
 class tEntityTractorClumps;
 class tFxCreators;
@@ -61,6 +64,8 @@ public:
     // The ship's captain, where it has one, withdraws from the battle (true) or drops its
     // orders (false). Nothing by default.
     virtual void DisengageCaptain(tEntity& ship, bool disengage) { (void)ship, (void)disengage; }
+    // The ship's combat record, made with the ship; null leaves it the plain record.
+    virtual std::unique_ptr<tShipCombatRecord> MakeCombatRecord(tEntityShip& ship);
 };
 
 // What the entity core asks of the AI captains (driven: a captain runs only where its
