@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/testing/ProgramRunTestSupport.h"
+#include "platform/testing/ScreenshotTestSupport.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ std::vector<std::string> FrameLines(const std::string& output)
 
 TEST(ProgramSessionBattle, TwoRunsPrintTheSameSixHundredFrames)
 {
+    // The program's window bears the game's title: other tests find the game's window by
+    // it, so the display is this test's alone while it runs.
+    const nTesting::tDisplayLock lock;
     std::vector<std::vector<std::string>> runs;
     for (int run = 0; run < 2; ++run) {
         const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);

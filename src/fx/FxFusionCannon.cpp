@@ -16,7 +16,7 @@ const tVector3 kUp(0, 0, 1);
 constexpr std::array<nFxSprite::tCell, 16> kTongueFrames = nFxSprite::AtlasCells<16>(8, 32, 64);
 
 // Flash frame g: the 64 × 64 cells below the tongue's two rows, 4 to a row.
-constexpr std::array<nFxSprite::tCell, 8> FlashFrames()
+constexpr std::array<nFxSprite::tCell, 8> BuildFlashFrames()
 {
     std::array<nFxSprite::tCell, 8> frames{};
     for (int32_t g = 0; g < 8; ++g)
@@ -24,7 +24,7 @@ constexpr std::array<nFxSprite::tCell, 8> FlashFrames()
     return frames;
 }
 
-constexpr std::array<nFxSprite::tCell, 8> kFlashFrames = FlashFrames();
+constexpr std::array<nFxSprite::tCell, 8> kFlashFrames = BuildFlashFrames();
 
 // The unit vector of v times length; zero stays zero.
 tVector3 Scaled(tVector3 v, float length)
@@ -34,6 +34,10 @@ tVector3 Scaled(tVector3 v, float length)
 }
 
 }  // namespace
+
+const std::array<nFxSprite::tCell, 16>& tFx_FusionCannon::TongueFrames() { return kTongueFrames; }
+
+const std::array<nFxSprite::tCell, 8>& tFx_FusionCannon::FlashFrames() { return kFlashFrames; }
 
 tFx_FusionCannon* tFx_FusionCannon::Create(float duration)
 {

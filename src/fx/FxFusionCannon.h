@@ -7,6 +7,9 @@
 // owner finishes it. Equal points draw nothing, not even the flash.
 #include <cstdint>
 
+#include <array>
+
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tFx_FusionCannon : public tFx_Base {
@@ -23,6 +26,9 @@ public:
 
     // The tongue frame (0..15) at effect-clock time t; the flash shows it mod 8.
     static int32_t TongueFrame(float t);
+    // The tongue's 16 cells and the flash's 8.
+    static const std::array<nFxSprite::tCell, 16>& TongueFrames();
+    static const std::array<nFxSprite::tCell, 8>& FlashFrames();
     // The tongue's length as a fraction of its full length and its brightness at the
     // fraction f of the duration.
     static void Growth(float f, float& length, float& brightness);

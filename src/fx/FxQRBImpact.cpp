@@ -59,7 +59,10 @@ int32_t tFx_QRBImpact::FrameOf(float phase)
 nFxSprite::tCell tFx_QRBImpact::Cell(int32_t frame)
 {
     const float c = static_cast<float>(frame % 4), r = static_cast<float>(frame / 4);
-    return {(64 * c) / 255.0f, (255 - 64 * r) / 255.0f, (64 * c + 63) / 255.0f, (192 - 64 * r) / 255.0f};
+    // The third row's cells end one texel lower than the grid would put them, as the
+    // texture was drawn.
+    const float v1 = frame / 4 == 2 ? 63.0f : 192 - 64 * r;
+    return {(64 * c) / 255.0f, (255 - 64 * r) / 255.0f, (64 * c + 63) / 255.0f, v1 / 255.0f};
 }
 
 float tFx_QRBImpact::BrightnessOf(float phase)

@@ -38,6 +38,8 @@ void CellQuad(tView3D& view, const nFxSprite::tCell& c, const float (&corners)[4
 
 }  // namespace
 
+const std::array<nFxSprite::tCell, 16>& tFx_QXLPulse::Frames() { return kFrames; }
+
 tFx_QXLPulse* tFx_QXLPulse::Create()
 {
     return new (std::nothrow) tFx_QXLPulse();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tView3D;
@@ -35,6 +36,8 @@ public:
     static const std::array<tGridPoint, kGrid * kGrid>& Grid();
     // The wave frame (0..15) at effect-clock time t.
     static int32_t WaveFrame(float t);
+    // The wave's 16 cells.
+    static const std::array<nFxSprite::tCell, 16>& Frames();
     float Brightness() const { return fBrightness; }
 
 private:

@@ -50,6 +50,11 @@ int32_t tFx_QXLWave::BeamFrame(float t)
     return 3 - static_cast<int32_t>(std::floor(4.0f * (cycles - std::floor(cycles))));
 }
 
+nFxSprite::tCell tFx_QXLWave::BeamCell(int32_t k)
+{
+    return {static_cast<float>(4 + 64 * k) / 256.0f, 255.0f / 256.0f, static_cast<float>(59 + 64 * k) / 256.0f, 0.0f};
+}
+
 void tFx_QXLWave::Draw(tView3D& view)
 {
     if (!fStarted)
@@ -69,9 +74,8 @@ void tFx_QXLWave::DrawBeam(tView3D& view, float length)
     const float corners[8][3] = {{-0.25f, -0.03125f, 0},      {0.25f, -0.03125f, 0},  {0.25f, 0.03125f, 0},
                                  {-0.25f, 0.03125f, 0},       {-s, -0.125f * s, length}, {s, -0.125f * s, length},
                                  {s, 0.125f * s, length},     {-s, 0.125f * s, length}};
-    const int32_t k = BeamFrame(tFxSystem::fNow);
-    const float ua = static_cast<float>(4 + 64 * k) / 256.0f, ub = static_cast<float>(59 + 64 * k) / 256.0f;
-    const float va = 255.0f / 256.0f, vb = 0.0f;
+    const nFxSprite::tCell c = BeamCell(BeamFrame(tFxSystem::fNow));
+    const float ua = c.fU0, ub = c.fU1, va = c.fV0, vb = c.fV1;
     const float uv[4][2] = {{ua, va}, {ub, va}, {ub, vb}, {ua, vb}};
     view.mBindTexture(BeamTexture().Handle());
     view.mSetCullMode(1);

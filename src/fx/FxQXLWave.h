@@ -7,6 +7,7 @@
 // it; equal points draw nothing.
 #include <cstdint>
 
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tView3D;
@@ -23,6 +24,8 @@ public:
 
     // The strip (0..3) at effect-clock time t.
     static int32_t BeamFrame(float t);
+    // Strip k (0..3): full height, 56 texels wide, 4 in from its 64-texel column.
+    static nFxSprite::tCell BeamCell(int32_t k);
     float Phase() const { return fPhase; }
     bool Narrow() const { return fNarrow; }
     float Brightness() const { return fBrightness; }

@@ -12,8 +12,6 @@ namespace {
 
 constexpr float kPi = 3.14159265359f;
 constexpr float kTwoPi = 2.0f * kPi;
-constexpr float kSlowest = kPi * 8.0f;
-constexpr float kFastest = kPi * 16.0f;
 constexpr float kLongest = 5.0f;
 
 tFxSystem::tClassTexture gTexture{tFx_Quellon::kTextureName};

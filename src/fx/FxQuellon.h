@@ -18,6 +18,9 @@ public:
     static constexpr int32_t kRays = 16;
     static constexpr float kGlowHalfSize = 0.8f;
     static constexpr float kRayWidth = 0.1f;
+    // The bounds of a ray's spin speed.
+    static constexpr float kSlowest = 3.14159265359f * 8.0f;
+    static constexpr float kFastest = 3.14159265359f * 16.0f;
     static constexpr nFxSprite::tCell kRayCell{64 / 256.0f, 255 / 256.0f, 127 / 256.0f, 192 / 256.0f};
 
     struct tRay {

@@ -51,17 +51,10 @@ using nFxTest::tRGB;
 using nFxTest::tViewKind;
 using nFxTest::ViewName;
 
-// Palette entry index of an 8-bit BMP of the sample tree (its palette follows the 54
-// bytes of the two headers, blue, green, red and a spare byte an entry).
+// Palette entry index of an 8-bit BMP of the sample tree.
 tRGB PaletteColour(const std::string& texture, int32_t index)
 {
-    const std::vector<uint8_t> bytes =
-        nPlatform::ReadFileAsBytes(std::string(QV_SAMPLE_DATA_DIR) + "/assets/textures/" + texture + ".bmp");
-    const size_t at = 54 + 4 * static_cast<size_t>(index);
-    EXPECT_LT(at + 2, bytes.size()) << texture;
-    if (at + 2 >= bytes.size())
-        return {-1, -1, -1};
-    return {bytes[at + 2], bytes[at + 1], bytes[at]};
+    return nFxTest::PaletteColour(QV_SAMPLE_DATA_DIR, texture, index);
 }
 
 class FxScreenTest : public nFxTest::ScreenFixture {

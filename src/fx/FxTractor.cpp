@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int32_t kSharedTexture = 1;
-const tVector3 kBeamColour(0.3f, 0.36f, 0.98f);
-constexpr nFxSprite::tCell kRing{192 / 256.0f, 191 / 256.0f, 255 / 256.0f, 128 / 256.0f};
 
 void SpikeCorner(tView3D& view, const tVector3& colour, float x, float y, float z)
 {
@@ -22,6 +20,8 @@ void SpikeCorner(tView3D& view, const tVector3& colour, float x, float y, float 
 }
 
 }  // namespace
+
+const tVector3 tFx_Tractor::kBeamColour(0.3f, 0.36f, 0.98f);
 
 tFx_Tractor* tFx_Tractor::Create()
 {

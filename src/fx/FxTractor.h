@@ -4,11 +4,16 @@
 // source to target one spacing every 0.4 s of the effect clock, dimming as they go.
 // Setup takes the source, the target and a scale (kept, not drawn); the owner finishes
 // it. Equal points draw nothing.
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tFx_Tractor : public tFx_Base {
 public:
     static constexpr int32_t kRings = 12;
+    // The ring's cell of fx1.
+    static constexpr nFxSprite::tCell kRing{192 / 256.0f, 191 / 256.0f, 255 / 256.0f, 128 / 256.0f};
+    // The spike's colour at the holding ship.
+    static const tVector3 kBeamColour;
 
     // Null when allocation fails; not started.
     static tFx_Tractor* Create();

@@ -32,6 +32,8 @@ float OneTurn(float angle)
 
 }  // namespace
 
+const std::array<nFxSprite::tCell, 12>& tFx_VortaneBlast::FlashFrames() { return kFlashFrames; }
+
 tFx_VortaneBlast* tFx_VortaneBlast::Create(float duration, int32_t shipID, tFxShipLookup ship, const tVector3& impact,
                                            float extra)
 {

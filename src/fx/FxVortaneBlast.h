@@ -7,8 +7,10 @@
 // holds its last frame until the owner finishes the blast. Setup takes the source, the
 // ship's centre and a value (kept, not drawn). The ship is asked through the lookup
 // each frame; once it is gone only the opening flash is drawn.
+#include <array>
 #include <cstdint>
 
+#include "fx/FxSprite.h"
 #include "fx/present/FxBase.h"
 
 class tFx_VortaneBlast : public tFx_Attached<tFx_Base> {
@@ -32,6 +34,8 @@ public:
     static float SweepAngle(float a1, float a2, float s);
     // The flash frame (0 to 10) at parameter s.
     static int32_t FlashFrame(float s);
+    // The flash's 12 cells.
+    static const std::array<nFxSprite::tCell, 12>& FlashFrames();
 
 private:
     tFx_VortaneBlast(float duration, int32_t shipID, tFxShipLookup ship, const tVector3& impact, float extra);

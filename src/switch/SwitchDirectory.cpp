@@ -172,15 +172,19 @@ std::size_t tSwitchDirectory::ConnectionCount() const
 void tSwitchDirectory::SendPacket(const tAddress& destination, uint32_t messageID, const nDataStore::tBuffer* data,
                                   const tOrigin& origin)
 {
+    // One copy of the destination, read in one step: a shared address may be moved to
+    // its name's new owner meanwhile (by the thread that learns of it), and a second read
+    // would deliver to the new owner's object id on this switch, another handler.
+    const tAddress to(destination);
     int32_t switchID;
     int32_t objectID;
-    destination.GetIDs(switchID, objectID);
+    to.GetIDs(switchID, objectID);
     if (switchID == tAddress::kLocalSwitch || switchID == GetSwitchID()) {
-        fObjectDirectory->DeliverLocally(destination, messageID, data, origin);
+        fObjectDirectory->DeliverLocally(to, messageID, data, origin);
         return;
     }
     if (!fCentralSwitch) {
-        fpDefaultPipe->Send(destination, messageID, data);
+        fpDefaultPipe->Send(to, messageID, data);
         return;
     }
     tRefPtr<tInterSwitchConnection> link;
@@ -191,10 +195,10 @@ void tSwitchDirectory::SendPacket(const tAddress& destination, uint32_t messageI
         link = fConnections[static_cast<std::size_t>(switchID)];
     }
     if (link && !link->IsClosed()) {
-        link->Send(destination, messageID, data, origin);
+        link->Send(to, messageID, data, origin);
         return;
     }
-    if (const tRefPtr<tAddress> now = FollowName(destination); now.IsValid()) {
+    if (const tRefPtr<tAddress> now = FollowName(to); now.IsValid()) {
         SendPacket(*now, messageID, data, origin);
         return;
     }

@@ -46,24 +46,8 @@ protected:
         fFolder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" +
                                                       n + "DelayBeforeFirstTurn = 300" + n +
                                                       "TimeStopWhenInTactical = 0" + n);
-        nServerHostTest::WriteSampleShipFiles(fFolder, kDataSource, kSampleData);
-        const std::string scripts = fFolder / "scripts/";
-        fFolder.Write("Profiles/Servers/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"t/\"" + n +
-                                                       "Scripts = \"" + scripts + "\"" + n + "[Files]" + n +
-                                                       "ShipSpecs = \"specs\\campaignships.txt\"" + n +
-                                                       "FighterSpecs = \"specs\\campaignfighters.txt\"" + n);
-        fFolder.Write("t/Frontier.mct", "Name = \"Frontier\"" + n + "Description = \"The frontier\"" + n + "Era = 0" +
-                                            n + "[Missions]" + n + "a = \"mm_script_alpha.scr\"" + n +
-                                            "b = \"mm_script_beta.scr\"" + n);
-        fFolder.Write("Profiles/Servers/MissionMatching.gf",
-                      "Name = MissionMatching" + n + "[Turnbreak]" + n + "TurnBreakRatio = 1.0" + n +
-                          "[ScreenForMatch]" + n + "ChanceTurnBreak = 101" + n + "[MissionProfiles]" + n +
-                          "TurnBreak = 1" + n + "[MissionScoring]" + n + "ByMainCharacter = 1.0" + n +
-                          "[RecentlyPlayedScoring]" + n + "MaxLastPlayedScore = 1000" + n);
-        std::filesystem::create_directories(fFolder / "scripts");
-        for (const char* script : {QV_MM_SCRIPT_ALPHA, QV_MM_SCRIPT_BETA, QV_MM_SCRIPT_KIND2})
-            std::filesystem::copy_file(script,
-                                       std::filesystem::path(fFolder / "scripts") / std::filesystem::path(script).filename());
+        nServerHostTest::WriteMatcherFiles(fFolder, kDataSource, kSampleData, "1.0",
+                                           {QV_MM_SCRIPT_ALPHA, QV_MM_SCRIPT_BETA, QV_MM_SCRIPT_KIND2});
     }
     std::string Settings() const { return fFolder / "ServerSettings.gf"; }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }

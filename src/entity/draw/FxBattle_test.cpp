@@ -89,10 +89,10 @@ struct tRun {
     int32_t fMade = 0;
     int32_t fPasses = 0;
     int32_t fMostLive = 0;
-    // Of the seeker families: effects made, and those seen drawing.
-    std::map<std::string, int32_t> fSeekers, fSeekersDrawn;
-    // The classes of the beam and bolt effects that drew something, and that were live.
-    std::set<std::string> fDrawn, fSeen;
+    // Of the seeker families: the effects seen drawing.
+    std::map<std::string, int32_t> fSeekersDrawn;
+    // The classes of the beam and bolt effects that drew something.
+    std::set<std::string> fDrawn;
 };
 
 // The beam and bolt effect classes, by name.
@@ -110,16 +110,12 @@ const std::map<std::string, std::string> kClassNames{
 };
 
 // Which of them each carried family shows. The Lumenar, fusion and QXL shots and the
-// Vortane charge in flight are made by messages run after the step has placed its
-// effects, and their entities end in the next 1/30 s step before placing theirs, so
-// their effects leave unseen at this frame rate; they are counted made, not drawn.
+// Vortane charge can end at the first 1/30 s step after they are made: their entities
+// place their effects as they are made, so each shows in the frame drawn before.
 const std::map<std::string, std::vector<std::string>> kFamilyClasses{
     {"disruptor", {"Disruptor", "DisruptorMuzzleFlash"}},
-    {"vortane", {"VortaneBlast"}},
-};
-const std::map<std::string, std::vector<std::string>> kFamilyClassesMade{
+    {"vortane", {"Vortane", "VortaneBlast"}},
     {"lumenar", {"Lumenar"}},
-    {"vortane", {"Vortane"}},
     {"fusion", {"FusionCannon"}},
     {"QXL", {"QXLWave"}},
 };
@@ -130,8 +126,6 @@ void NoteDrawn(tRun& run, nFxTest::tFxCallView& probe)
 {
     for (tFx_Base* effect = tFxSystem::fLiveEffects; effect != nullptr; effect = effect->Next()) {
         const auto name = kClassNames.find(typeid(*effect).name());
-        if (name != kClassNames.end())
-            run.fSeen.insert(name->second);
         if (name == kClassNames.end() || effect->IsFinished() || run.fDrawn.count(name->second) != 0)
             continue;
         probe.mForgetCalls();
@@ -254,17 +248,12 @@ TEST(FxBattle, EffectsOnOnePeerOnlyChangeNothingTheBattleHashesOrRecords)
     EXPECT_EQ(first.fEnd.fCounts.fSetupState, first.fEnd.fCountsB.fSetupState);
     // Every shot family of this battle's ships, the tractor hold and the raid show their
     // effects on A.
-    std::set<std::string> expected, made;
+    std::set<std::string> expected;
     for (const auto& [key, count] : first.fEnd.fCounts.fCarried) {
         const auto classes = kFamilyClasses.find(key.second);
         if (classes != kFamilyClasses.end())
             expected.insert(classes->second.begin(), classes->second.end());
-        const auto madeClasses = kFamilyClassesMade.find(key.second);
-        if (madeClasses != kFamilyClassesMade.end())
-            made.insert(madeClasses->second.begin(), madeClasses->second.end());
     }
-    for (const std::string& name : made)
-        EXPECT_EQ(first.fSeen.count(name), 1u) << name << " never made";
     EXPECT_GT(first.fEnd.fCounts.fHoldsEngaged, 0);
     EXPECT_GT(first.fEnd.fCounts.fRaids, 0);
     expected.insert({"Tractor", "Transporter"});

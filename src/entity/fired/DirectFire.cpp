@@ -1,5 +1,6 @@
 #include "entity/fired/DirectFire.h"
 
+#include <algorithm>
 #include <new>
 
 #include "CORE/vxr3d/math/AngleTables.h"
@@ -74,6 +75,19 @@ void tEntity_DirectFire::PostUpdate()
     }
     if (fEffect != nullptr)
         DrawBeam(*shooter, target);
+}
+
+void tEntity_DirectFire::PlaceEffectsAtLaunch()
+{
+    tEntityShip* shooter = Shooter();
+    tPhysicalEntity* target = Target();
+    if (fEffect == nullptr || shooter == nullptr || target == nullptr)
+        return;
+    tVector3 start, end;
+    shooter->LocalToWorld(start, fOffset, false);
+    target->LocalToWorld(end, fHitPoint, false);
+    fEffect->Setup(start, end, static_cast<float>(std::max(AgeFraction(), kHitFraction)));
+    fEffect->Update();
 }
 
 void tEntity_DirectFire::DrawBeam(tEntityShip& shooter, tPhysicalEntity* target)

@@ -21,6 +21,9 @@ public:
     ~tEntity_DirectFire() override;
 
     void PostUpdate() override;
+    // The beam from the mount to the target's centre (it is aimed at its first step), as
+    // at its hit: its growth to the target takes 0.165 of its 25 ms, less than any frame.
+    void PlaceEffectsAtLaunch() override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
     void HashState(tWorldHasher& hash) const override;
     int32_t GetClassType() const override { return kClassType; }

@@ -55,8 +55,9 @@ void tEntity_QXLFire::PostUpdate()
         return;
     }
     const float t = static_cast<float>(AgeFraction());
-    const int32_t stage = std::max(static_cast<int32_t>(fMaxDamage / 1000.0f), 0);
-    const float damage = fMaxDamage - 1000.0f * static_cast<float>(stage);
+    int32_t stage = 0;
+    float damage = 0.0f;
+    StageAndDamage(stage, damage);
     if (t >= 1.0f) {
         Destroy();
         if (damage > 0.0f)
@@ -65,6 +66,26 @@ void tEntity_QXLFire::PostUpdate()
         return;
     }
     DrawPulse(*shooter, *target, damage, StageScale(stage, t));
+}
+
+void tEntity_QXLFire::StageAndDamage(int32_t& stage, float& damage) const
+{
+    stage = std::max(static_cast<int32_t>(fMaxDamage / 1000.0f), 0);
+    damage = fMaxDamage - 1000.0f * static_cast<float>(stage);
+}
+
+void tEntity_QXLFire::PlaceEffectsAtLaunch()
+{
+    tEntityShip* shooter = Shooter();
+    tPhysicalEntity* target = Target();
+    if (fEffect == nullptr || shooter == nullptr || target == nullptr)
+        return;
+    int32_t stage = 0;
+    float damage = 0.0f;
+    StageAndDamage(stage, damage);
+    const float scale = StageScale(stage, kSwellMiddle);
+    fEffect->Setup(shooter->GetPosition(), target->GetPosition(), damage == 0.0f ? -scale : scale);
+    fEffect->Update();
 }
 
 void tEntity_QXLFire::Deliver(tPhysicalEntity& target, tEntityShip& shooter, float damage)

@@ -13,6 +13,8 @@ public:
     static constexpr int32_t kClassType = 9;
     static constexpr int32_t kSideBearing = 1365;  // 60 degrees
     static constexpr int32_t kRangingSound = 34;
+    // The age fraction at which every stage's wave is at its brightest.
+    static constexpr float kSwellMiddle = 0.5f;
     static constexpr int32_t kShooterPulseSound = 35;
     static constexpr int32_t kTargetPulseSound = 36;
 
@@ -24,6 +26,10 @@ public:
     bool Launch(int32_t id, int32_t fromID, int32_t targetID, int32_t weaponKind, uint8_t mode, tBaseWeapon* launcher,
                 uint8_t specialDamageFlags, float maxDamage) override;
     void PostUpdate() override;
+    // The wave between the two ships at the middle of its swell, where every stage draws
+    // its brightest (a ranging wave unmoved by its wobble there); a shot of 31.25 ms can
+    // end at the first step. No sound starts here.
+    void PlaceEffectsAtLaunch() override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
     int32_t GetClassType() const override { return kClassType; }
     int32_t GetLightCount() const override { return 2; }
@@ -42,6 +48,8 @@ protected:
 private:
     enum : int32_t { kShooterRanging, kTargetRanging, kShooterPulse, kSpare1, kSpare2, kTargetPulse, kSounds };
 
+    // The stage (thousands of the damage value) and the damage it packs.
+    void StageAndDamage(int32_t& stage, float& damage) const;
     void Deliver(tPhysicalEntity& target, tEntityShip& shooter, float damage);
     void DrawPulse(tEntityShip& shooter, tPhysicalEntity& target, float damage, float scale);
     // Restarts a pulse sound whose last play has stopped.

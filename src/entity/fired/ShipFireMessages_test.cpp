@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "entity/fired/Seeker.h"
 #include "entity/testing/ShipMessageTestSupport.h"
 #include "entity/testing/WeaponTestSupport.h"
 
@@ -99,6 +100,75 @@ TEST(ShipFireMessages, KindFortyThreeAtAPointIsAnAntiDroneBlast)
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->GetPosition(), tVector3(5, 6, 7));
     EXPECT_EQ(static_cast<tEntity_ADDBlast*>(blast)->GetBlastTarget(), kTarget);
+}
+
+// A shot of 25 or 31.25 ms ends at the first 1/30 s step after its message, before it
+// would place its effect there: each places it as it is made, for the frame drawn
+// between, and the frame after the step has it finished.
+TEST(ShipFireMessages, EachShotPlacesItsEffectAsItIsMade)
+{
+    constexpr uint8_t kCreateSeeker = 10;
+    struct tCase {
+        uint8_t fMessage;
+        uint8_t fKind;
+        int32_t fDamage;
+        const char* fEffect;
+        bool fFromMount;
+        float fPhase;
+    };
+    const tCase kCases[] = {
+        // Lumenar and fusion beams from the mount to the target's centre, as at their hit.
+        {kCreateDirect, 8, 9, "Lumenar", true, 0.165f},
+        {kCreateDirect, 14, 9, "FusionCannon", true, 0.165f},
+        // QXL waves between the ships at their brightest; a ranging one in its narrow form.
+        {kCreateQXLFire, 23, 9, "QXLWave", false, 0.5f},
+        {kCreateQXLFire, 23, 1002, "QXLWave", false, 0.5f},
+        {kCreateQXLFire, 23, 0, "QXLWave", false, -0.5f},
+    };
+    for (const tCase& c : kCases) {
+        tShipWorld world;
+        world.Systems(kShooter).AddWeaponAt(2, c.fKind)->SetMountPoint({0, 2, 0});
+        tNetMsg_kCreateDirect direct;
+        direct.fTargetID = kTarget;
+        direct.fNewEntityID = 1100;
+        direct.fWeaponKind = c.fKind;
+        direct.fWeaponIndex = 51;
+        direct.fMaxDamage = c.fDamage;
+        Send(*world.fShip, c.fMessage, direct);
+        const nFxTest::tRecordingFx* effect = world.fFx.Last(c.fEffect);
+        ASSERT_NE(effect, nullptr) << c.fEffect;
+        ASSERT_EQ(effect->fPlaced.size(), 1u) << c.fEffect;
+        tVector3 from = world.fShip->GetPosition();
+        if (c.fFromMount)
+            world.fShip->LocalToWorld(from, {0, 2, 0}, false);
+        EXPECT_EQ(effect->fPlaced[0].fFrom, from) << c.fEffect;
+        EXPECT_EQ(effect->fPlaced[0].fTo, tVector3(100, 0, 0)) << c.fEffect;
+        EXPECT_FLOAT_EQ(effect->fPlaced[0].fPhase, c.fPhase) << c.fEffect << " " << c.fDamage;
+        EXPECT_EQ(effect->fRuns, 1) << c.fEffect;
+        world.Step(1.0f / 30.0f);
+        EXPECT_EQ(world.fManager.GetEntity(1100), nullptr) << c.fEffect;
+        EXPECT_EQ(effect->fPlaced.size(), 1u) << c.fEffect;
+        EXPECT_EQ(effect->fFinishes, 1) << c.fEffect;
+    }
+    // The Vortane charge: its bolt at the launch point along its flight.
+    tShipWorld world;
+    world.Systems(kShooter).AddWeaponAt(2, 16);
+    tNetMsg_kCreateSeeker seeker;
+    seeker.fTargetID = kTarget;
+    seeker.fNewEntityID = 1100;
+    seeker.fWeaponKind = 16;
+    seeker.fWeaponIndex = 51;
+    seeker.fMaxDamage = 9;
+    Send(*world.fShip, kCreateSeeker, seeker);
+    const auto* charge = dynamic_cast<tEntity_Seeker*>(world.fManager.GetEntity(1100));
+    ASSERT_NE(charge, nullptr);
+    const nFxTest::tRecordingFx* bolt = world.fFx.Last("Vortane");
+    ASSERT_NE(bolt, nullptr);
+    ASSERT_EQ(bolt->fPlaced.size(), 1u);
+    EXPECT_EQ(bolt->fPlaced[0].fFrom, charge->GetPosition());
+    EXPECT_EQ(bolt->fPlaced[0].fTo, charge->GetDirection());
+    EXPECT_GT(bolt->fPlaced[0].fTo.mLength(), 0.0f);
+    EXPECT_EQ(bolt->fRuns, 1);
 }
 
 TEST(WeaponEntityLife, ADeadShotDoesNothingAndALifeOfZeroIsOver)

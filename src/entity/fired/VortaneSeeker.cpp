@@ -28,6 +28,14 @@ void tEntity_VortaneSeeker::Destroy()
     tEntity_Seeker::Destroy();
 }
 
+void tEntity_VortaneSeeker::PlaceEffectsAtLaunch()
+{
+    if (fEffect == nullptr)
+        return;
+    fEffect->Setup(fCurrPos, fDirection, fScale);
+    fEffect->Update();
+}
+
 void tEntity_VortaneSeeker::GetLight(int32_t index, tEntityLight& light) const
 {
     tEntity_Seeker::GetLight(index, light);

@@ -10,6 +10,8 @@ public:
     // Stops the effect and leaves the blast, then ends as a seeker.
     void Destroy() override;
     void GetLight(int32_t index, tEntityLight& light) const override;
+    // The bolt at the launch point along the flight direction.
+    void PlaceEffectsAtLaunch() override;
     int32_t GetClassType() const override { return kClassType; }
 };
 

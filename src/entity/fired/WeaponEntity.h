@@ -49,6 +49,10 @@ public:
                         tBaseWeapon* launcher, uint8_t specialDamageFlags, float maxDamage);
     virtual int32_t GetFromID() const { return fFromID; }
     virtual tFx_Base* GetEffect() const { return fEffect; }
+    // Places the effects as the shot is made, for the frame drawn before its first step:
+    // a shot that ends within one step still shows once. Only the machine's own effects
+    // change; nothing here is drawn from a sequence or hashed.
+    virtual void PlaceEffectsAtLaunch() {}
 
     // The race letter of a shooter's race: 0 to 7 their own, any other 'V'.
     static char RaceLetter(int32_t race);

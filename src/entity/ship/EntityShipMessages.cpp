@@ -318,7 +318,10 @@ void tEntityShip::RunDirectFire(bool qxl, std::span<const uint8_t> data)
     shot->fManager = &Manager();
     shot->Launch(message.fNewEntityID, fID, message.fTargetID, message.fWeaponKind, message.fMode, weapon,
                  message.fSpecialDamageFlags, static_cast<float>(message.fMaxDamage));
-    if (!RegisterMade(shot) || qxl)
+    if (!RegisterMade(shot))
+        return;
+    shot->PlaceEffectsAtLaunch();
+    if (qxl)
         return;
     PlayDirectFireCue(message.fWeaponKind);
 }
@@ -409,6 +412,7 @@ void tEntityShip::RunSeekerLaunch(std::span<const uint8_t> data)
                    message.fSpecialDamageFlags, static_cast<float>(message.fMaxDamage));
     if (!RegisterMade(seeker))
         return;
+    seeker->PlaceEffectsAtLaunch();
     if (kind >= 25 && kind <= 32 && fSystems != nullptr && fSystems->HasSeekerControl())
         fSystems->AddControlledSeeker(seeker->fID);
     seeker->AnnounceAsThreat();
@@ -460,6 +464,7 @@ void tEntityShip::RunSeekerAtPoint(std::span<const uint8_t> data)
     seeker->SetPosition(message.fPoint);
     if (!RegisterMade(seeker))
         return;
+    seeker->PlaceEffectsAtLaunch();
     if (kind >= 25 && kind <= 34 && fSystems != nullptr && fSystems->HasSeekerControl())
         fSystems->AddControlledSeeker(seeker->fID);
     seeker->AnnounceAsThreat();

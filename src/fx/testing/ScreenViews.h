@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CORE/vxr3d/d3d/D3DViewMgr.h"
 #include "CORE/vxr3d/glsurface/testing/SurfaceWindowFixture.h"
@@ -18,6 +19,7 @@
 #include "fx/testing/VisualState.h"
 #include "platform/GLDevice.h"
 #include "platform/Window.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ScreenshotTestSupport.h"
 
 namespace nFxTest {
@@ -114,6 +116,19 @@ struct tRGB {
 inline tRGB Channels(uint32_t pixel)
 {
     return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)};
+}
+
+// Palette entry index of an 8-bit BMP of the data tree's assets/textures (its palette
+// follows the 54 bytes of the two headers, blue, green, red and a spare byte an entry);
+// (-1, -1, -1) with a failure when the file is shorter.
+inline tRGB PaletteColour(const std::string& dataDir, const std::string& texture, int32_t index)
+{
+    const std::vector<uint8_t> bytes = nPlatform::ReadFileAsBytes(dataDir + "/assets/textures/" + texture + ".bmp");
+    const std::size_t at = 54 + 4 * static_cast<std::size_t>(index);
+    EXPECT_LT(at + 2, bytes.size()) << texture;
+    if (at + 2 >= bytes.size())
+        return {-1, -1, -1};
+    return {bytes[at + 2], bytes[at + 1], bytes[at]};
 }
 
 // Within a step of 5-bit quantisation (and the GL view's filtering) per channel.

@@ -17,6 +17,7 @@
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
+#include "fx/Nebula.h"
 #include "network/SessionScripts.h"
 #include "network/VQXPlayer.h"
 #include "network/GameClock.h"
@@ -120,6 +121,8 @@ void tGameSession::mReleaseWorld()
     services.fClocks = unbound.fClocks;
     services.fSession = unbound.fSession;
     fServices.reset();
+    // The nebula is the battle's: the next battle of the run starts outside one.
+    gNebula->mSetEnabled(false);
     fParts.fNet->mCloseSession();
 }
 

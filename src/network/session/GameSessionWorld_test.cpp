@@ -10,6 +10,7 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
 #include "fx/FxSystem.h"
+#include "fx/Nebula.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -104,6 +105,32 @@ TEST(GameSessionWorld, InitializeBuildsAndBindsTheWorldAndShutdownTakesItDown)
     // The second call (at process exit) finds the managers gone.
     s.fSession->Shutdown();
     EXPECT_EQ(s.fSession->Teams(), nullptr);
+}
+
+// The entities ask the battle nebula's flag, and taking the world down clears it, so a
+// second battle of the run starts outside the nebula as the first did.
+TEST(GameSessionWorld, TheWorldAnswersTheNebulaAndItsTearDownClearsIt)
+{
+    for (int32_t battle = 0; battle < 2; ++battle) {
+        SCOPED_TRACE(battle);
+        tWorldSetup s;
+        ASSERT_TRUE(s.fSession->Initialize());
+        const tEntityServices& services = s.fEntities.Services();
+        EXPECT_FALSE(services.fSession->NebulaActive());
+        gNebula->mSetEnabled(true);
+        EXPECT_TRUE(services.fSession->NebulaActive());
+        gNebula->mSetEnabled(false);
+        EXPECT_FALSE(services.fSession->NebulaActive());
+        gNebula->mSetEnabled(true);
+        s.fSession->Shutdown();
+        EXPECT_FALSE(gNebula->mIsEnabled());
+    }
+    // A session destroyed without its shutdown releases the world and clears it too.
+    tWorldSetup s;
+    ASSERT_TRUE(s.fSession->Initialize());
+    gNebula->mSetEnabled(true);
+    s.fSession.reset();
+    EXPECT_FALSE(gNebula->mIsEnabled());
 }
 
 TEST(GameSessionWorld, TheLinkedLibraryInstallsTheProgramsSessionHook)

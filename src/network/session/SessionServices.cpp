@@ -1,6 +1,7 @@
 #include "network/session/SessionServices.h"
 
 #include "entity/binding/EntityProcessServices.h"
+#include "fx/Nebula.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
@@ -53,7 +54,7 @@ int32_t tSessionServices::GameType() const { return Process().GameType(); }
 void tSessionServices::ClassDestroyed(const char* className) { Process().ClassDestroyed(className); }
 bool tSessionServices::PlanetCollisionsOn() const { return Process().PlanetCollisionsOn(); }
 int32_t tSessionServices::SessionKind() const { return static_cast<int32_t>(fSession.GetGameMode()); }
-bool tSessionServices::NebulaActive() const { return Process().NebulaActive(); }
+bool tSessionServices::NebulaActive() const { return gNebula->mIsEnabled(); }
 bool tSessionServices::NetworkGame() const { return fPlayer != nullptr && fPlayer->IsNetworkGame(); }
 bool tSessionServices::PassThePurrlets() const { return Process().PassThePurrlets(); }
 int32_t tSessionServices::TransportCaptain() const { return Process().TransportCaptain(); }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -148,6 +149,35 @@ private:
     nServerTest::tFakeRelay* fMatcher;
     std::atomic<bool> fRich{false};
 };
+
+// The mission matcher's files beside the sample's ship files: the scripts folder with the
+// scripts (copied from their paths), the campaign listing mm_script_alpha and
+// mm_script_beta, and the matching settings: the turn breaks' ratio as given, every turn
+// break's event passing its screening, one mission at a time.
+inline void WriteMatcherFiles(const nPlatform::tTestFolder& folder, const std::string& dataSource,
+                              const std::string& sampleData, const std::string& turnBreakRatio,
+                              const std::vector<std::string>& scripts)
+{
+    const std::string n = "\r\n";
+    WriteSampleShipFiles(folder, dataSource, sampleData);
+    const std::string folderText = folder / "scripts/";
+    folder.Write("Profiles/Servers/Assets.gf", "Name = Assets" + n + "[Paths]" + n + "Campaigns = \"t/\"" + n +
+                                                   "Scripts = \"" + folderText + "\"" + n + "[Files]" + n +
+                                                   "ShipSpecs = \"specs\\campaignships.txt\"" + n +
+                                                   "FighterSpecs = \"specs\\campaignfighters.txt\"" + n);
+    folder.Write("t/Frontier.mct", "Name = \"Frontier\"" + n + "Description = \"The frontier\"" + n + "Era = 0" + n +
+                                       "[Missions]" + n + "a = \"mm_script_alpha.scr\"" + n +
+                                       "b = \"mm_script_beta.scr\"" + n);
+    folder.Write("Profiles/Servers/MissionMatching.gf",
+                 "Name = MissionMatching" + n + "[Turnbreak]" + n + "TurnBreakRatio = " + turnBreakRatio + n +
+                     "[ScreenForMatch]" + n + "ChanceTurnBreak = 101" + n + "[MissionProfiles]" + n +
+                     "TurnBreak = 1" + n + "[MissionScoring]" + n + "ByMainCharacter = 1.0" + n +
+                     "[RecentlyPlayedScoring]" + n + "MaxLastPlayedScore = 1000" + n);
+    std::filesystem::create_directories(folder / "scripts");
+    for (const std::string& script : scripts)
+        std::filesystem::copy_file(script,
+                                   std::filesystem::path(folder / "scripts") / std::filesystem::path(script).filename());
+}
 
 // The character as the database holds it.
 inline tServCharacter StoredCharacter(tCentral& central, nDatabase::tID id)

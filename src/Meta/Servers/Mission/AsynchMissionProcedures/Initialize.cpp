@@ -52,8 +52,7 @@ public:
 private:
     void Send(const tRefPtr<nSwitch::tAddress>& to, uint32_t messageID, const nDataStore::tStreamable& record)
     {
-        if (to.IsValid())
-            fRelay->GetSwitchAccess().Send(*to, messageID, record);
+        fRelay->GetSwitchAccess().SendIfAddressed(to, messageID, record);
     }
 
     tMissionMatcherCtlrS* fController;

@@ -110,8 +110,7 @@ private:
     void ToDatabase(uint32_t procedure, const nDataStore::tStreamable& record)
     {
         const tRefPtr<nSwitch::tAddress> database = tAddressMgr::Instance()->GetDataBaseHandlerAddress();
-        if (database.IsValid())
-            fRelay->GetSwitchAccess().Send(*database, procedure, record);
+        fRelay->GetSwitchAccess().SendIfAddressed(database, procedure, record);
     }
 
     void OnEvent(const nDataStore::tBuffer* data)

@@ -33,9 +33,8 @@ public:
             fController->SetCurrentTime(fAnnouncement.GetTime());
             const tRefPtr<nSwitch::tAddress> database = tAddressMgr::Instance()->GetDataBaseHandlerAddress();
             Next();
-            if (database.IsValid())
-                fRelay->GetSwitchAccess().Send(*database, kDbLoggedOnCharacterIDs,
-                                               tGetLoggedOnCharacterIDsRequest(GetAddress(), MessageID(2), false));
+            fRelay->GetSwitchAccess().SendIfAddressed(
+                database, kDbLoggedOnCharacterIDs, tGetLoggedOnCharacterIDsRequest(GetAddress(), MessageID(2), false));
         });
         AddState(2, [this](const nDataStore::tBuffer* data) {
             tGetLoggedOnCharacterIDsRequest::tGetLoggedOnCharacterIDsRequestResponse response;
