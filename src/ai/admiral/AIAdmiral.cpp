@@ -131,10 +131,4 @@ void tAIAdmiral::RemoveTeamContacts(int32_t team)
     std::erase_if(fContacts, [team](const tAIContact& contact) { return contact.fTeam == team; });
 }
 
-tAIContact tAIAdmiral::SelectTarget(int32_t captainID, bool randomPick, const void* arcFilter, bool fighterHint) const
-{
-    (void)captainID, (void)randomPick, (void)arcFilter, (void)fighterHint;
-    return {};
-}
-
 }  // namespace nAI

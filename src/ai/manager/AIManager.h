@@ -92,6 +92,8 @@ public:
     void HoldCaptain(tEntity& ship);
     void ResumeCaptain(tEntity& ship);
     tAICaptain* GetCaptainOfEntity(int32_t id);
+    // The captain of the ship, where this manager made one; never makes one.
+    tAICaptain* FindCaptain(int32_t shipID) const;
     bool RemoveCaptainOfEntity(tEntity& ship);
     bool MoveShipToTeam(tEntity& ship, int32_t newTeam);
     bool GiveOrderToShip(int32_t id, const tShipCommand& order);

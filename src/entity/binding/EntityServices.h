@@ -34,6 +34,7 @@ class tEntity;
 class tEntityShip;
 class tEntityMakers;
 class tShipCombatRecord;
+class tTeamFleet;
 class tEntityShipSystems;
 class tEntityTractorClumps;
 class tFxCreators;
@@ -96,6 +97,9 @@ public:
     virtual void DropMember(int32_t team, int32_t id) = 0;
     // The relation from one team to another (5 and 6 are the hostile ones).
     virtual int32_t Relation(int32_t from, int32_t to) const = 0;
+    // driven: the AI's fleet group of an existing team, made on first request for the
+    // local player's team (the machine of that team alone has one); null otherwise.
+    virtual tTeamFleet* Fleet(int32_t team) = 0;
 };
 
 // The mission-script manager. alike: Notify and AnnounceShip (the script runs on every
