@@ -74,7 +74,8 @@ bool tAIAdmiral::RemoveCaptain(int32_t captainID)
 
 bool tAIAdmiral::SetStance(int32_t team, uint32_t stance)
 {
-    if (team < 0 || team >= kTeamCount || fAI.Relation(fTeamIndex, team) != tAIRelations::kAtWar)
+    if (team < 0 || team >= kTeamCount || stance > kDefaultStance ||
+        fAI.Relation(fTeamIndex, team) != tAIRelations::kAtWar)
         return false;
     fStances[static_cast<std::size_t>(team)] = stance;
     return true;

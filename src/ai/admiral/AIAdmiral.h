@@ -87,7 +87,7 @@ public:
     const std::list<tAdmiralEvent>& Events() const { return fEvents; }
 
     // Stances: 0 never targeted, 1 targeted without a combat style, 2 capture preferred,
-    // 3 kill preferred. Set only towards a team at war with this one.
+    // 3 kill preferred (others refused). Set only towards a team at war with this one.
     bool SetStance(int32_t team, uint32_t stance);
     uint32_t GetStance(int32_t team) const;
     bool IsTargetable(const tEntity* entity, bool includeNeutrals) const;

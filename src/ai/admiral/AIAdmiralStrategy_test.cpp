@@ -129,6 +129,8 @@ TEST_F(AIAdmiralStrategyTest, ARandomPickTakesTheBestOrNothingNearAndTheNearestF
 TEST_F(AIAdmiralStrategyTest, StanceZeroLeavesAShipOutOfTheBestButNotTheNearest)
 {
     const tEntity& enemy = AddEnemy(300.0f, 5);
+    EXPECT_FALSE(fAdmiral->SetStance(kTeamB, 4));
+    EXPECT_EQ(fAdmiral->GetStance(kTeamB), 3u);
     ASSERT_TRUE(fAdmiral->SetStance(kTeamB, 0));
     EXPECT_TRUE(fAdmiral->SelectTarget(fCaptain->fID, false, nullptr, false).IsEmpty());
     EXPECT_EQ(fAdmiral->SelectTarget(fCaptain->fID, true, nullptr, false).fTargetID, enemy.fID);

@@ -1,6 +1,7 @@
 #include "ai/fleet/FleetGroup.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/captain/AICaptain.h"
@@ -15,6 +16,13 @@ namespace nAI {
 namespace {
 
 constexpr int32_t kShieldFacings = 6;
+
+// A sum kept in 32 bits at either end, for damage of any value.
+int32_t Saturated(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 }  // namespace
 
@@ -342,15 +350,16 @@ bool tFleetGroup::MayFire(int32_t shooter, int32_t target, int32_t damage, int32
     } else {
         if (record->fRemaining < 0)
             return false;
-        const bool acceptable = damage <= record->fRemaining - kCaptureMargin && record->fFraction >= kCaptureFraction;
+        const bool acceptable = int64_t{damage} <= int64_t{record->fRemaining} - kCaptureMargin &&
+                                record->fFraction >= kCaptureFraction;
         if (!acceptable && !(record->fAllShieldsUp && record->fAssigned == 0))
             return false;
         if (heavy && !record->fAllShieldsUp)
             return false;
     }
-    record->fRemaining -= damage;
+    record->fRemaining = Saturated(int64_t{record->fRemaining} - damage);
     strength = record->fRemaining;
-    record->fAssigned += damage;
+    record->fAssigned = Saturated(int64_t{record->fAssigned} + damage);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "ai/admiral/AIAdmiral.h"
@@ -144,6 +145,15 @@ TEST_F(FleetGroupTest, OutOfRangeSettingsAndStrangersAreRefused)
     EXPECT_TRUE(fFleet->GetStealth(lead.fID));
     EXPECT_TRUE(fFleet->IsShipAIControlled(lead.fID));
     EXPECT_FALSE(fFleet->IsShipAIControlled(99));
+    // Damage of any value keeps the fire control's sums in range.
+    fFleet->fFacts[77] = {true, 50, 0.1f, true};
+    int32_t strength = 0;
+    EXPECT_TRUE(fFleet->MayFire(lead.fID, 77, std::numeric_limits<int32_t>::min(), strength, false));
+    EXPECT_EQ(strength, std::numeric_limits<int32_t>::max());
+    for (int32_t shot = 0; shot < 3; ++shot)
+        EXPECT_TRUE(fFleet->MayFire(lead.fID, 77, std::numeric_limits<int32_t>::max(), strength, false));
+    EXPECT_EQ(strength, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(fFleet->FireControl().at(0).fAssigned, std::numeric_limits<int32_t>::max());
 }
 
 struct tShot {
