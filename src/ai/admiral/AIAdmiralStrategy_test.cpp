@@ -13,6 +13,7 @@
 #include "ai/fleet/FleetTestSupport.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 
 namespace nAI {
 namespace {
@@ -141,6 +142,24 @@ TEST_F(AIAdmiralStrategyTest, StanceZeroLeavesAShipOutOfTheBestButNotTheNearest)
     ASSERT_TRUE(fCaptain->AddContact(plain.fID, 5));
     EXPECT_EQ(fAdmiral->SelectTarget(fCaptain->fID, false, nullptr, false),
               (tAIContact{plain.fID, kTeamB, 5, 1}));
+}
+
+TEST_F(AIAdmiralStrategyTest, AFullyCloakedShipIsNeverTheBestButStillTheNearest)
+{
+    auto* ship = new tEntityShip(fPeer.fManager);
+    ship->fID = fPeer.fManager.NextFreeID();
+    ship->tEntity::SetPosition({200, 0, 0});
+    ASSERT_TRUE(fPeer.fManager.AddEntity(ship));
+    ship->SetTeam(kTeamB, 0);
+    ASSERT_TRUE(ship->HasPropertyFlag(kContactProperty));
+    ASSERT_TRUE(fAdmiral->AddContact(ship->fID, 5));
+    EXPECT_EQ(fAdmiral->SelectTarget(fCaptain->fID, false, nullptr, false).fTargetID, ship->fID);
+    ship->SetCloakReport({6, 0, false});
+    EXPECT_TRUE(fAdmiral->SelectTarget(fCaptain->fID, false, nullptr, false).IsEmpty());
+    EXPECT_EQ(fAdmiral->SelectTarget(fCaptain->fID, true, nullptr, false).fTargetID, ship->fID);
+    // Still fading in or out (its stage flag set), it is not fully cloaked.
+    ship->SetCloakReport({6, 1, false});
+    EXPECT_EQ(fAdmiral->SelectTarget(fCaptain->fID, false, nullptr, false).fTargetID, ship->fID);
 }
 
 TEST_F(AIAdmiralStrategyTest, TheArcFilterSkipsContactsOutsideItAndTheHintPicksAFighterClose)

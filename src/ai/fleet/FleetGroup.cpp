@@ -306,7 +306,7 @@ tVector3 tFleetGroup::GetFormationPosition(int32_t ship, const tVector3& leaderP
     return position;
 }
 
-tFleetTargetFacts tFleetGroup::TargetFacts(int32_t id) const
+tFleetTargetFacts tFleetGroup::TargetFacts(int32_t id, bool full) const
 {
     tFleetTargetFacts facts;
     tEntity* entity = fAI.Entities().GetEntity(id);
@@ -314,8 +314,10 @@ tFleetTargetFacts tFleetGroup::TargetFacts(int32_t id) const
     const tEntityShip* ship = tEntityShip::Of(entity);
     if (ship == nullptr)
         return facts;
-    facts.fStrength = (ship->GetSystemsValue() + 127) >> 7;
     facts.fFraction = ship->GetHealthFraction();
+    if (!full)
+        return facts;
+    facts.fStrength = (ship->GetSystemsValue() + 127) >> 7;
     tShipSystems* systems = ship->GetSystems();
     facts.fAllShieldsUp = systems != nullptr;
     for (int32_t facing = 0; systems != nullptr && facing < kShieldFacings; ++facing)
@@ -325,37 +327,49 @@ tFleetTargetFacts tFleetGroup::TargetFacts(int32_t id) const
 
 bool tFleetGroup::MayFire(int32_t shooter, int32_t target, int32_t damage, int32_t& strength, bool heavy)
 {
-    const tFleetTargetFacts facts = TargetFacts(target);
+    tFleetTargetFacts facts = TargetFacts(target, false);
     if (!facts.fIsShip)
         return false;
-    strength = facts.fStrength;
+    // The strength and the shields are read only when an answer needs them.
+    bool full = false;
+    const auto complete = [&] {
+        if (!full)
+            facts = TargetFacts(target, true);
+        full = true;
+    };
+    const auto answer = [&](bool allowed) {
+        complete();
+        strength = facts.fStrength;
+        return allowed;
+    };
     const bool crippled = facts.fFraction < kCrippled;
     const tShipEntry* entry = Entry(shooter);
     if (entry == nullptr || (entry->fFlags & kFlagActive) == 0)
-        return true;
+        return answer(true);
     if (entry->fStance == kStanceHold || (entry->fMode != kModeKill && entry->fMode != kModeCapture))
-        return false;
+        return answer(false);
     auto record = std::find_if(fFireControl.begin(), fFireControl.end(),
                                [target](const tFireControl& fire) { return fire.fTargetID == target; });
     if (record == fFireControl.end()) {
+        complete();
         const auto assignable = static_cast<int32_t>(static_cast<float>(facts.fStrength) * kAssignFactor);
         fFireControl.push_back({target, assignable, assignable, 0, facts.fAllShieldsUp, facts.fFraction});
         record = fFireControl.end() - 1;
     }
     if (entry->fMode == kModeKill) {
         if (record->fRemaining < kKillOverkill && !crippled)
-            return false;
+            return answer(false);
         if (heavy && record->fRemaining < kCaptureMargin && !crippled && record->fAssigned > 0)
-            return false;
+            return answer(false);
     } else {
         if (record->fRemaining < 0)
-            return false;
+            return answer(false);
         const bool acceptable = int64_t{damage} <= int64_t{record->fRemaining} - kCaptureMargin &&
                                 record->fFraction >= kCaptureFraction;
         if (!acceptable && !(record->fAllShieldsUp && record->fAssigned == 0))
-            return false;
+            return answer(false);
         if (heavy && !record->fAllShieldsUp)
-            return false;
+            return answer(false);
     }
     record->fRemaining = Saturated(int64_t{record->fRemaining} - damage);
     strength = record->fRemaining;
@@ -416,8 +430,8 @@ void tFleetGroup::RefreshFireControl()
         return;
     }
     for (tFireControl& record : fFireControl) {
-        const tFleetTargetFacts facts = TargetFacts(record.fTargetID);
         if (fAI.Entities().GetEntity(record.fTargetID) != nullptr) {
+            const tFleetTargetFacts facts = TargetFacts(record.fTargetID, true);
             record.fRemaining = static_cast<int32_t>(static_cast<float>(facts.fStrength) * kAssignFactor);
             record.fInitial = record.fRemaining;
             record.fFraction = facts.fFraction;

@@ -154,8 +154,9 @@ public:
     tVector3 GetFormationPosition(int32_t ship, const tVector3& leaderPosition) const override;
 
 protected:
-    // The target's facts as the fire control reads them.
-    virtual tFleetTargetFacts TargetFacts(int32_t id) const;
+    // The target's facts as the fire control reads them; without full, only whether it
+    // is a ship and its fraction (the strength and the shields take longer to read).
+    virtual tFleetTargetFacts TargetFacts(int32_t id, bool full) const;
 
 private:
     tShipEntry* Entry(int32_t id);

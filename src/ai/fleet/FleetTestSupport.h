@@ -23,8 +23,9 @@ public:
 class tFactsFleet : public nAI::tFleetGroup {
 public:
     using tFleetGroup::tFleetGroup;
-    nAI::tFleetTargetFacts TargetFacts(int32_t id) const override
+    nAI::tFleetTargetFacts TargetFacts(int32_t id, bool full) const override
     {
+        (void)full;
         const auto found = fFacts.find(id);
         return found != fFacts.end() ? found->second : nAI::tFleetTargetFacts{};
     }
