@@ -92,6 +92,8 @@ public:
     void HoldCaptain(tEntity& ship);
     void ResumeCaptain(tEntity& ship);
     tAICaptain* GetCaptainOfEntity(int32_t id);
+    // The captain of the ship, where this manager made one; never makes one.
+    tAICaptain* FindCaptain(int32_t shipID) const;
     bool RemoveCaptainOfEntity(tEntity& ship);
     bool MoveShipToTeam(tEntity& ship, int32_t newTeam);
     bool GiveOrderToShip(int32_t id, const tShipCommand& order);
@@ -153,6 +155,8 @@ public:
     // The carrier's order becomes the craft's orders, where this machine drives the craft.
     void OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, int32_t targetID) override;
     void DisengageCaptain(tEntity& ship, bool disengage) override;
+    // The ship's firing solution over this manager's flight paths.
+    std::unique_ptr<tShipCombatRecord> MakeCombatRecord(tEntityShip& ship) override;
 
     // tTeamAI.
     void TeamMade(int32_t team) override { CreateAdmiralForTeam(team); }
