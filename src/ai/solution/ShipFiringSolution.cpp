@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "ai/angles/ArcTracker.h"
-#include "entity/fired/Seeker.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/seams/ShipSession.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemKind.h"
+#include "weapons/SeekerStrength.h"
 
 namespace nAI {
 
@@ -134,6 +134,7 @@ void tShipFiringSolution::mBuildMount(int32_t mount, tBaseWeapon& weapon) const
             weapon.GetDroneBytes(size, second);
             seeker->fSeekerKind = kDroneSeeker;
             seeker->fReach = DroneReach(size, mSet()->GetServices().Session().IsRulesMode());
+            seeker->fLimit = static_cast<float>(weapon.GetSeekerLimit());
         }
         record = seeker.get();
         fSeekerRecord[index] = std::move(seeker);
@@ -281,7 +282,7 @@ float tShipFiringSolution::SeekerDamage(int32_t mount, int32_t aspect, float val
         return 0.0f;
     if (record->fSeekerKind == kPlasmaSeeker)
         return static_cast<float>(
-            tEntity_Seeker::SeekerStrengthAtRange(static_cast<int32_t>(record->fStrength), record->fWeaponKind, value));
+            nWeapons::SeekerStrengthAtRange(static_cast<int32_t>(record->fStrength), record->fWeaponKind, value));
     return record->fLimit > value ? record->fStrength : 0.0f;
 }
 

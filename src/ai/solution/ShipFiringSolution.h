@@ -95,7 +95,7 @@ public:
     // The damage of the mount's weapon against the aimed entity at the aspect, at the
     // bracket of that aspect's list for a range-table record, or by the seeker's flight
     // to the aimed entity by the time for a seeker record.
-    float Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const;
+    float Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const override;
     // A range-table record's damage at a bracket of the aspect's list.
     float Damage(int32_t mount, int32_t aspect, uint8_t bracket) const;
     // A seeker record's damage at the aspect for a flight value (the catch time): a
@@ -121,7 +121,7 @@ public:
     const tRangeBracketTable& AspectBrackets(int32_t aspect) const;
     uint8_t UnitCount(int32_t mount) const;
     // Whether the unit of the mount is ready by the time.
-    bool UnitReadyBy(int32_t mount, int32_t unit, float time) const;
+    bool UnitReadyBy(int32_t mount, int32_t unit, float time) const override;
     // The upper range of a bracket of an aspect's list (0.0 outside it).
     float BracketRange(int32_t aspect, uint8_t bracket) const;
     // The mount's own bracket for a bracket of the aspect's list (kNoBracket for none).
