@@ -153,11 +153,16 @@ uint8_t tAIWeaponOfficer::ScoreSamples(const tAIPlan& plan, const tFiringSolutio
 {
     (void)plan;
     const int32_t count = std::clamp(samples.fCount, 0, kMomentSamples);
+    const float horizon = fAI->FlightPaths().GetHorizon();
+    // The working units, read once: nothing changes them while the moments are rated.
+    std::array<float, kMaxWeapons> units{};
+    for (int32_t w = 0; w < fWeaponCount; ++w)
+        units[static_cast<std::size_t>(w)] =
+            static_cast<float>(fWeapons[static_cast<std::size_t>(w)].fWeapon->GetWorkingElements());
     for (int32_t c = 0; c < count; ++c) {
         const tMomentSample& sample = samples.fSamples[static_cast<std::size_t>(c)];
         tWeaponScratch::tRecord& record = scratch.fRecords[static_cast<std::size_t>(c)];
-        const float readyBy =
-            c + 1 < count ? samples.fSamples[static_cast<std::size_t>(c + 1)].fTime : fAI->FlightPaths().GetHorizon();
+        const float readyBy = c + 1 < count ? samples.fSamples[static_cast<std::size_t>(c + 1)].fTime : horizon;
         record.fTime = sample.fTime;
         record.fShieldsDown = 0;
         record.fScore.fill(0.0f);
@@ -171,9 +176,8 @@ uint8_t tAIWeaponOfficer::ScoreSamples(const tAIPlan& plan, const tFiringSolutio
             const float each = DamageAt(w, solution, sample);
             if (each == 0.0f)
                 continue;
-            const tWeaponEntry& entry = fWeapons[index];
-            float damage = static_cast<float>(entry.fWeapon->GetWorkingElements()) * each;
-            if (!solution.UnitReadyBy(entry.fMount, 0, readyBy))
+            float damage = units[index] * each;
+            if (!solution.UnitReadyBy(fWeapons[index].fMount, 0, readyBy))
                 damage *= 0.1f;
             record.fDamage[index] = damage;
             record.fScore[index] = damage * weight * factor;

@@ -397,13 +397,34 @@ bool tShipFiringSolution::NextEvent(tEvent& event)
     return true;
 }
 
+float tShipFiringSolution::mRangeDamage(const tRangeRecord& record, int32_t aspect, const float* range) const
+{
+    if (range == nullptr || record.fBears[static_cast<std::size_t>(aspect)] == 0)
+        return 0.0f;
+    const uint8_t own = record.fTable.FindBracket(*range);
+    return own == kNoBracket ? 0.0f : record.fTable.GetExpected(own);
+}
+
 void tShipFiringSolution::mFillDamage(tEvent& event) const
 {
     if (event.fBracket < 0 || event.fBracket >= kNoBracket)
         return;
+    Build();
     const auto bracket = static_cast<uint8_t>(event.fBracket);
+    // The bracket's upper range, once for every range-table mount (Damage's rule).
+    float upper = 0.0f;
+    const float* range = nullptr;
+    if (InAspects(event.fAspect) && bracket < fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetCount()) {
+        upper = fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetRange(bracket);
+        range = &upper;
+    }
     for (int32_t mount = 0; mount < kMounts; ++mount) {
-        const tWeaponRecord* record = mActive(mount);
+        const auto index = static_cast<std::size_t>(mount);
+        const tWeaponRecord* record = nullptr;
+        if (fActive[index] == tRecordKind::kRangeTable)
+            record = fRangeRecord[index].get();
+        else if (fActive[index] == tRecordKind::kSeeker)
+            record = fSeekerRecord[index].get();
         if (record == nullptr)
             continue;
         float damage = 0.0f;
@@ -412,12 +433,14 @@ void tShipFiringSolution::mFillDamage(tEvent& event) const
             if (record->fUnits.fTimes[unit] > event.fTime)
                 continue;
             if (!rated) {
-                damage = Damage(mount, fAimID, event.fAspect, bracket, event.fTime);
+                damage = fActive[index] == tRecordKind::kRangeTable
+                             ? mRangeDamage(*fRangeRecord[index], event.fAspect, range)
+                             : Damage(mount, fAimID, event.fAspect, bracket, event.fTime);
                 rated = true;
             }
             if (damage <= 0.0f)
                 break;
-            event.fDamage[static_cast<std::size_t>(mount)] += damage;
+            event.fDamage[index] += damage;
             event.fTotal += damage;
         }
     }

@@ -137,6 +137,9 @@ private:
     float mNextBracketTime();
     uint8_t mBracketAt(float time, int32_t aspect);
     void mFillDamage(tEvent& event) const;
+    // A range-table record's damage at the aspect for the upper range of the aspect's
+    // bracket (null: the bracket lies outside the aspect's list).
+    float mRangeDamage(const tRangeRecord& record, int32_t aspect, const float* range) const;
 
     tEntityShip* fShip;
     tShipSystems* fSet;
