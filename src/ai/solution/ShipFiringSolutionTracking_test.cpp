@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ai/solution/ShipFiringSolution.h"
-#include "ai/solution/SteadyForecastTestSupport.h"
 #include "ai/solution/SolutionTestSupport.h"
+#include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/fired/Seeker.h"
 
 namespace {
@@ -14,8 +14,8 @@ using nAI::tPathQuery;
 using nAI::tShipFiringSolution;
 using tEvent = tShipFiringSolution::tEvent;
 
-using nAITest::tSteadyForecast;
 using nAITest::tBracketWeapon;
+using nAITest::tSteadyForecast;
 
 class ShipFiringSolutionTrackingTest : public nWeaponTest::tWeaponFixture {
 protected:

@@ -220,8 +220,8 @@ TEST_F(ShipFiringSolutionTest, SeekerDamageFollowsTheFlightValueOnTheAspectsTheL
 // A real drone rack's record: its warhead while the drones arrive within their endurance.
 TEST_F(ShipFiringSolutionTest, ADroneRackDealsItsWarheadWithinTheDronesEndurance)
 {
-    auto* rack = fSet.AddWeapon(new tDroneRack(&fSet, tBaseWeapon::tSpecRecord{25, 0, 0}),
-                                tShipSystems::kFirstWeaponIndex);
+    auto* rack =
+        fSet.AddWeapon(new tDroneRack(&fSet, tBaseWeapon::tSpecRecord{25, 0, 0}), tShipSystems::kFirstWeaponIndex);
     rack->SetKind(kKindDroA);
     rack->AddArc(7962, 7963);
     tShipFiringSolution solution(nullptr, &fSet);
