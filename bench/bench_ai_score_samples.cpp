@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "Ratio.h"
@@ -62,9 +63,9 @@ public:
     {
         return fDamage[mount][aspect];
     }
-    bool UnitReadyBy(int32_t mount, int32_t unit, float time) const override
+    float UnitReadyTime(int32_t mount, int32_t unit) const override
     {
-        return unit == 0 && fReady[mount] <= time;
+        return unit == 0 ? fReady[mount] : std::numeric_limits<float>::infinity();
     }
     std::array<std::array<float, kAspects>, 25> fDamage{};
     std::array<float, 25> fReady{};

@@ -24,8 +24,9 @@ public:
                          uint8_t bracket, float time) const = 0;
     // The same against the entity aimed at by its id.
     virtual float Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const = 0;
-    // Whether charge unit unit of the mount's weapon is ready by the time.
-    virtual bool UnitReadyBy(int32_t mount, int32_t unit, float time) const = 0;
+    // The time by which charge unit unit of the mount's weapon is ready; infinity for a
+    // unit or mount the solution does not have.
+    virtual float UnitReadyTime(int32_t mount, int32_t unit) const = 0;
 
 protected:
     ~tFiringSolution() = default;

@@ -154,11 +154,15 @@ uint8_t tAIWeaponOfficer::ScoreSamples(const tAIPlan& plan, const tFiringSolutio
     (void)plan;
     const int32_t count = std::clamp(samples.fCount, 0, kMomentSamples);
     const float horizon = fAI->FlightPaths().GetHorizon();
-    // The working units, read once: nothing changes them while the moments are rated.
+    // The working units and the first unit's ready time, read once: nothing changes
+    // them while the moments are rated.
     std::array<float, kMaxWeapons> units{};
-    for (int32_t w = 0; w < fWeaponCount; ++w)
-        units[static_cast<std::size_t>(w)] =
-            static_cast<float>(fWeapons[static_cast<std::size_t>(w)].fWeapon->GetWorkingElements());
+    std::array<float, kMaxWeapons> firstReady{};
+    for (int32_t w = 0; w < fWeaponCount; ++w) {
+        const tWeaponEntry& entry = fWeapons[static_cast<std::size_t>(w)];
+        units[static_cast<std::size_t>(w)] = static_cast<float>(entry.fWeapon->GetWorkingElements());
+        firstReady[static_cast<std::size_t>(w)] = solution.UnitReadyTime(entry.fMount, 0);
+    }
     for (int32_t c = 0; c < count; ++c) {
         const tMomentSample& sample = samples.fSamples[static_cast<std::size_t>(c)];
         tWeaponScratch::tRecord& record = scratch.fRecords[static_cast<std::size_t>(c)];
@@ -177,7 +181,7 @@ uint8_t tAIWeaponOfficer::ScoreSamples(const tAIPlan& plan, const tFiringSolutio
             if (each == 0.0f)
                 continue;
             float damage = units[index] * each;
-            if (!solution.UnitReadyBy(fWeapons[index].fMount, 0, readyBy))
+            if (!(firstReady[index] <= readyBy))
                 damage *= 0.1f;
             record.fDamage[index] = damage;
             record.fScore[index] = damage * weight * factor;

@@ -5,6 +5,7 @@
 // readiness the test sets, and an officer that reads it. Not used by the programs.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -40,10 +41,12 @@ public:
         const auto found = fDamage.find({mount, aspect});
         return found != fDamage.end() ? found->second : 0.0f;
     }
-    bool UnitReadyBy(int32_t mount, int32_t unit, float time) const override
+    float UnitReadyTime(int32_t mount, int32_t unit) const override
     {
         const auto found = fReady.find(mount);
-        return unit == 0 && (found == fReady.end() ? 0.0f : found->second) <= time;
+        if (unit != 0)
+            return std::numeric_limits<float>::infinity();
+        return found == fReady.end() ? 0.0f : found->second;
     }
     std::map<std::pair<int32_t, int32_t>, float> fDamage;
     std::map<int32_t, float> fReady;

@@ -1,6 +1,7 @@
 #include "ai/solution/ShipFiringSolution.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "ai/angles/ArcTracker.h"
 #include "entity/ship/EntityShip.h"
@@ -251,10 +252,15 @@ uint8_t tShipFiringSolution::UnitCount(int32_t mount) const
 
 bool tShipFiringSolution::UnitReadyBy(int32_t mount, int32_t unit, float time) const
 {
+    return UnitReadyTime(mount, unit) <= time;
+}
+
+float tShipFiringSolution::UnitReadyTime(int32_t mount, int32_t unit) const
+{
     const tWeaponRecord* record = mActive(mount);
     if (record == nullptr || unit < 0 || unit >= record->fUnits.fCount)
-        return false;
-    return record->fUnits.fTimes[static_cast<std::size_t>(unit)] <= time;
+        return std::numeric_limits<float>::infinity();
+    return record->fUnits.fTimes[static_cast<std::size_t>(unit)];
 }
 
 uint8_t tShipFiringSolution::WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const

@@ -121,7 +121,8 @@ public:
     const tRangeBracketTable& AspectBrackets(int32_t aspect) const;
     uint8_t UnitCount(int32_t mount) const;
     // Whether the unit of the mount is ready by the time.
-    bool UnitReadyBy(int32_t mount, int32_t unit, float time) const override;
+    bool UnitReadyBy(int32_t mount, int32_t unit, float time) const;
+    float UnitReadyTime(int32_t mount, int32_t unit) const override;
     // The upper range of a bracket of an aspect's list (0.0 outside it).
     float BracketRange(int32_t aspect, uint8_t bracket) const;
     // The mount's own bracket for a bracket of the aspect's list (kNoBracket for none).
