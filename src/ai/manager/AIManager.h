@@ -26,6 +26,7 @@
 #include "ai/manager/AIRelations.h"
 #include "ai/manager/AITimers.h"
 #include "ai/manager/AIWorld.h"
+#include "ai/officers/WeaponScratch.h"
 #include "ai/paths/FlightPathCache.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/Entity.h"
@@ -120,6 +121,8 @@ public:
     tAIDataSlots& DataSlots() { return fDataSlots; }
     // The predicted flight paths of the entities, kept in their AI data records.
     tFlightPathCache& FlightPaths() { return fFlightPaths; }
+    // The weapon officers' scratch table of this machine.
+    tWeaponScratch& WeaponScratch() { return fWeaponScratch; }
     // The mission's target designation; its result goes to the admirals of the sides.
     tAIDesignation& Designation() { return fDesignation; }
     // The entity a mission's unit became here.
@@ -189,6 +192,7 @@ private:
     tAIDataSlots fDataSlots;
     // Mutable: the stacking forecast asks through a const binding.
     mutable tFlightPathCache fFlightPaths;
+    tWeaponScratch fWeaponScratch;
     tAIDesignation fDesignation;
     std::vector<int32_t> fAdmirals;
     // The ids of the captains and admirals this manager registered.

@@ -129,6 +129,8 @@ public:
         (void)time;
         return mount % 2 == 0 ? 2.0f : 0.0f;
     }
+    float Damage(int32_t, int32_t, int32_t, uint8_t, float) const override { return 0.0f; }
+    float UnitReadyTime(int32_t, int32_t) const override { return 0.0f; }
 
     tEntityShip* fShip;
     const tEntityShip* fTarget = nullptr;

@@ -1,14 +1,15 @@
 #include "ai/solution/ShipFiringSolution.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "ai/angles/ArcTracker.h"
-#include "entity/fired/Seeker.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/seams/ShipSession.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemKind.h"
+#include "weapons/SeekerStrength.h"
 
 namespace nAI {
 
@@ -134,6 +135,7 @@ void tShipFiringSolution::mBuildMount(int32_t mount, tBaseWeapon& weapon) const
             weapon.GetDroneBytes(size, second);
             seeker->fSeekerKind = kDroneSeeker;
             seeker->fReach = DroneReach(size, mSet()->GetServices().Session().IsRulesMode());
+            seeker->fLimit = static_cast<float>(weapon.GetSeekerLimit());
         }
         record = seeker.get();
         fSeekerRecord[index] = std::move(seeker);
@@ -250,10 +252,15 @@ uint8_t tShipFiringSolution::UnitCount(int32_t mount) const
 
 bool tShipFiringSolution::UnitReadyBy(int32_t mount, int32_t unit, float time) const
 {
+    return UnitReadyTime(mount, unit) <= time;
+}
+
+float tShipFiringSolution::UnitReadyTime(int32_t mount, int32_t unit) const
+{
     const tWeaponRecord* record = mActive(mount);
     if (record == nullptr || unit < 0 || unit >= record->fUnits.fCount)
-        return false;
-    return record->fUnits.fTimes[static_cast<std::size_t>(unit)] <= time;
+        return std::numeric_limits<float>::infinity();
+    return record->fUnits.fTimes[static_cast<std::size_t>(unit)];
 }
 
 uint8_t tShipFiringSolution::WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const
@@ -281,7 +288,7 @@ float tShipFiringSolution::SeekerDamage(int32_t mount, int32_t aspect, float val
         return 0.0f;
     if (record->fSeekerKind == kPlasmaSeeker)
         return static_cast<float>(
-            tEntity_Seeker::SeekerStrengthAtRange(static_cast<int32_t>(record->fStrength), record->fWeaponKind, value));
+            nWeapons::SeekerStrengthAtRange(static_cast<int32_t>(record->fStrength), record->fWeaponKind, value));
     return record->fLimit > value ? record->fStrength : 0.0f;
 }
 
@@ -396,13 +403,34 @@ bool tShipFiringSolution::NextEvent(tEvent& event)
     return true;
 }
 
+float tShipFiringSolution::mRangeDamage(const tRangeRecord& record, int32_t aspect, const float* range) const
+{
+    if (range == nullptr || record.fBears[static_cast<std::size_t>(aspect)] == 0)
+        return 0.0f;
+    const uint8_t own = record.fTable.FindBracket(*range);
+    return own == kNoBracket ? 0.0f : record.fTable.GetExpected(own);
+}
+
 void tShipFiringSolution::mFillDamage(tEvent& event) const
 {
     if (event.fBracket < 0 || event.fBracket >= kNoBracket)
         return;
+    Build();
     const auto bracket = static_cast<uint8_t>(event.fBracket);
+    // The bracket's upper range, once for every range-table mount (Damage's rule).
+    float upper = 0.0f;
+    const float* range = nullptr;
+    if (InAspects(event.fAspect) && bracket < fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetCount()) {
+        upper = fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetRange(bracket);
+        range = &upper;
+    }
     for (int32_t mount = 0; mount < kMounts; ++mount) {
-        const tWeaponRecord* record = mActive(mount);
+        const auto index = static_cast<std::size_t>(mount);
+        const tWeaponRecord* record = nullptr;
+        if (fActive[index] == tRecordKind::kRangeTable)
+            record = fRangeRecord[index].get();
+        else if (fActive[index] == tRecordKind::kSeeker)
+            record = fSeekerRecord[index].get();
         if (record == nullptr)
             continue;
         float damage = 0.0f;
@@ -411,12 +439,14 @@ void tShipFiringSolution::mFillDamage(tEvent& event) const
             if (record->fUnits.fTimes[unit] > event.fTime)
                 continue;
             if (!rated) {
-                damage = Damage(mount, fAimID, event.fAspect, bracket, event.fTime);
+                damage = fActive[index] == tRecordKind::kRangeTable
+                             ? mRangeDamage(*fRangeRecord[index], event.fAspect, range)
+                             : Damage(mount, fAimID, event.fAspect, bracket, event.fTime);
                 rated = true;
             }
             if (damage <= 0.0f)
                 break;
-            event.fDamage[static_cast<std::size_t>(mount)] += damage;
+            event.fDamage[index] += damage;
             event.fTotal += damage;
         }
     }

@@ -95,7 +95,7 @@ public:
     // The damage of the mount's weapon against the aimed entity at the aspect, at the
     // bracket of that aspect's list for a range-table record, or by the seeker's flight
     // to the aimed entity by the time for a seeker record.
-    float Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const;
+    float Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const override;
     // A range-table record's damage at a bracket of the aspect's list.
     float Damage(int32_t mount, int32_t aspect, uint8_t bracket) const;
     // A seeker record's damage at the aspect for a flight value (the catch time): a
@@ -122,6 +122,7 @@ public:
     uint8_t UnitCount(int32_t mount) const;
     // Whether the unit of the mount is ready by the time.
     bool UnitReadyBy(int32_t mount, int32_t unit, float time) const;
+    float UnitReadyTime(int32_t mount, int32_t unit) const override;
     // The upper range of a bracket of an aspect's list (0.0 outside it).
     float BracketRange(int32_t aspect, uint8_t bracket) const;
     // The mount's own bracket for a bracket of the aspect's list (kNoBracket for none).
@@ -137,6 +138,9 @@ private:
     float mNextBracketTime();
     uint8_t mBracketAt(float time, int32_t aspect);
     void mFillDamage(tEvent& event) const;
+    // A range-table record's damage at the aspect for the upper range of the aspect's
+    // bracket (null: the bracket lies outside the aspect's list).
+    float mRangeDamage(const tRangeRecord& record, int32_t aspect, const float* range) const;
 
     tEntityShip* fShip;
     tShipSystems* fSet;

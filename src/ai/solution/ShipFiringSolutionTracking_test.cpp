@@ -5,6 +5,7 @@
 
 #include "ai/solution/ShipFiringSolution.h"
 #include "ai/solution/SolutionTestSupport.h"
+#include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/fired/Seeker.h"
 
 namespace {
@@ -13,54 +14,8 @@ using nAI::tPathQuery;
 using nAI::tShipFiringSolution;
 using tEvent = tShipFiringSolution::tEvent;
 
-// A target whose bearing turns at a steady rate and whose range changes at a steady
-// speed, over a horizon of 10 s; a change beyond 10 s is not foreseen.
-class tSteadyForecast : public nAI::tRangeForecast {
-public:
-    float Horizon() const override { return 10.0f; }
-    int32_t CurrentBearing(int32_t, int32_t) override { return fBearing; }
-    bool OnCollisionCourse(float, int32_t, const tPathQuery&) override { return false; }
-    float TimeUntilBearing(float t, int32_t angle, int32_t, const tPathQuery&) override
-    {
-        if (fTurnRate <= 0.0f)
-            return 1000.0f;
-        const float now = std::fmod(static_cast<float>(fBearing) + fTurnRate * t, 8192.0f);
-        const float turn = std::fmod(static_cast<float>(angle) - now + 8192.0f, 8192.0f);
-        const float time = turn / fTurnRate;
-        return time > 10.0f ? 1000.0f : time;
-    }
-    float RangeAt(float t, const tPathQuery&) override { return fRange + fSpeed * t; }
-    float TimeUntilRange(float t, float range, const tPathQuery& query) override
-    {
-        if (fSpeed == 0.0f)
-            return 1000.0f;
-        const float time = (range - RangeAt(t, query)) / fSpeed;
-        return time < 0.0f || time > 10.0f ? 1000.0f : time;
-    }
-    // A seeker of speed s reaches the target after range / s; time 0.5 of flight.
-    bool SeekerCatchTime(float speed, int32_t launcher, int32_t target, float t, float* time) override
-    {
-        fSeekerAsks.push_back({speed, launcher, target, t});
-        if (time != nullptr)
-            *time = fCatchTime;
-        return fCatches;
-    }
-    struct tAsk {
-        float fSpeed;
-        int32_t fLauncher, fTarget;
-        float fTime;
-    };
-    std::vector<tAsk> fSeekerAsks;
-    bool fCatches = true;
-    float fCatchTime = 0.5f;
-
-    int32_t fBearing = 0;
-    float fTurnRate = 0.0f;
-    float fRange = 40.0f;
-    float fSpeed = 0.0f;
-};
-
 using nAITest::tBracketWeapon;
+using nAITest::tSteadyForecast;
 
 class ShipFiringSolutionTrackingTest : public nWeaponTest::tWeaponFixture {
 protected:

@@ -6,6 +6,7 @@
 #include "ai/solution/SolutionTestSupport.h"
 #include "entity/fired/Seeker.h"
 #include "shipsys/set/SystemKind.h"
+#include "weapons/DroneRack.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ TEST_F(ShipFiringSolutionTest, SeekerLaunchersGetSeekerRecordsWithTheirReach)
     Mount(0, 7962, 7963, {50.0f}, kKindPlaR, 2);
     tBracketWeapon& drone = Mount(1, 7962, 7963, {50.0f}, kKindDroA, 25);
     drone.fDroneSize = 1;
+    drone.fSeekerLimit = 3;
     Mount(2, 7962, 7963, {50.0f}, kKindDroVI, 30).fDroneSize = 3;
     {
         tShipFiringSolution solution(nullptr, &fSet);
@@ -155,6 +157,10 @@ TEST_F(ShipFiringSolutionTest, SeekerLaunchersGetSeekerRecordsWithTheirReach)
         ASSERT_NE(rack, nullptr);
         EXPECT_EQ(rack->fSeekerKind, tShipFiringSolution::kDroneSeeker);
         EXPECT_EQ(rack->fReach, 240.0f);
+        EXPECT_EQ(rack->fLimit, 3.0f);
+        // A drone deals its strength while it arrives within its limit.
+        EXPECT_EQ(solution.SeekerDamage(1, 1, 2.9f), 7.0f);
+        EXPECT_EQ(solution.SeekerDamage(1, 1, 3.0f), 0.0f);
         EXPECT_EQ(solution.SeekerRecord(2)->fReach, 0.0f);
         EXPECT_EQ(BearingAspects(solution, 1), std::vector<int32_t>{1});
         // Seekers bring no brackets.
@@ -209,6 +215,22 @@ TEST_F(ShipFiringSolutionTest, SeekerDamageFollowsTheFlightValueOnTheAspectsTheL
     EXPECT_EQ(mixed.SeekerDamage(2, 1, 0.5f), 0.0f);
     // Without forecasts no seeker is foreseen to arrive.
     EXPECT_EQ(mixed.Damage(0, 20, 1, 0, 0.0f), 0.0f);
+}
+
+// A real drone rack's record: its warhead while the drones arrive within their endurance.
+TEST_F(ShipFiringSolutionTest, ADroneRackDealsItsWarheadWithinTheDronesEndurance)
+{
+    auto* rack =
+        fSet.AddWeapon(new tDroneRack(&fSet, tBaseWeapon::tSpecRecord{25, 0, 0}), tShipSystems::kFirstWeaponIndex);
+    rack->SetKind(kKindDroA);
+    rack->AddArc(7962, 7963);
+    tShipFiringSolution solution(nullptr, &fSet);
+    const auto* record = solution.SeekerRecord(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fLimit, 3.0f);
+    EXPECT_EQ(record->fStrength, 12.0f);
+    EXPECT_EQ(solution.SeekerDamage(0, 1, 2.5f), 12.0f);
+    EXPECT_EQ(solution.SeekerDamage(0, 1, 3.0f), 0.0f);
 }
 
 }  // namespace

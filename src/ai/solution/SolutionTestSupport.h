@@ -16,8 +16,8 @@
 
 namespace nAITest {
 
-// Damage 10 × (bracket + 1) of its own brackets, strength 7 as a seeker launcher, and a
-// drone size byte.
+// Damage 10 × (bracket + 1) of its own brackets, strength 7 as a seeker launcher, a
+// drone size byte and a seeker limit.
 class tBracketWeapon : public nWeaponTest::tHandSetWeapon {
 public:
     tBracketWeapon(tShipSystems* owner, int32_t kind, int32_t weaponType, const std::vector<float>& ranges)
@@ -36,8 +36,11 @@ public:
         return true;
     }
 
+    int32_t GetSeekerLimit() const override { return fSeekerLimit; }
+
     tRangeBracketTable fTable;
     uint8_t fDroneSize = 0;
+    int32_t fSeekerLimit = 0;
 };
 
 // The sample table's CA-V cruiser, made by id in a manager.
