@@ -966,6 +966,48 @@ void SessionDispatch()
     }
 }
 
+// The session and lobby messages: the flags byte, then rounds of frames (count; per
+// frame stamp, id index, body length and body), sender and clock step. One seed per
+// id from its own player (2), the host (1) and a third player (3).
+void SessionMessages()
+{
+    const std::vector<std::pair<uint8_t, tBytes>> kFrames = {
+        {0, {0x02, 0x00, 0x00, 0x00, 0x01}},                          // 40 ready
+        {2, {0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00}},        // 42 team
+        {3, {0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00}},        // 43 tag
+        {6, tBytes(45, 0x01)},                                        // 46 player info
+        {7, {0x01, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x1B, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, '/', 'x'}},
+        {9, {0x04, 0x00, 0x00, 0x00, 'C', 'r', 'e', 'd'}},            // 49 reject
+        {11, tBytes(20, 0x02)},                                       // 52 race and checksums
+        {13, {0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},  // 54
+        {14, {0x02, 0x00, 0x00, 0x00}},                               // 56 polling
+    };
+    for (const auto& [index, body] : kFrames) {
+        for (const uint8_t sender : {1, 2, 3}) {
+            tBytes input{7, 1, 0, index, static_cast<uint8_t>(body.size())};
+            input.insert(input.end(), body.begin(), body.end());
+            input.insert(input.end(), {sender, 0});
+            Put("session_messages", "index" + std::to_string(index) + "from" + std::to_string(sender) + ".bin",
+                input);
+        }
+    }
+}
+
+// Chat texts: three tags, then rounds of a flags byte, a 16-bit length and the text.
+void ChatCommand()
+{
+    const char* kTexts[] = {"/team x", "/c x", "/bOB x", "/zz x", "/q x", "/team", "/team ", "plain", "/ x", "/"};
+    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+        const std::string text = kTexts[i];
+        tBytes input{0, 2, 0};
+        for (const uint8_t flags : {1, 3, 5, 0, 8}) {
+            input.insert(input.end(), {flags, static_cast<uint8_t>(text.size()), 0});
+            input.insert(input.end(), text.begin(), text.end());
+        }
+        Put("chat_command", "text" + std::to_string(i) + ".bin", input);
+    }
+}
+
 // The network control's receive path: a mode byte, then operations (0 a payload from a
 // sender, 1 a poll, 2 the pops, 3 a clock step) over frames of the catalogue's ids 4,
 // 46 and 5, due now and ahead.
@@ -1543,6 +1585,8 @@ int main(int argc, char** argv)
     NetMessages();
     NetReceive();
     SessionDispatch();
+    SessionMessages();
+    ChatCommand();
     ShipMessages();
     TractorTransportMessages();
     Models();

@@ -53,7 +53,9 @@ tNetControl::tNetControl(tPauseClock* flushTimer) : fFlushTimer(flushTimer), fRe
 
 tNetControl::~tNetControl()
 {
-    mCloseSession();
+    // The transport may be gone by now: only what this object holds is released.
+    mEmptyQueues();
+    mEmptyPlayerList();
 }
 
 void tNetControl::mGetSendQueue(uint32_t& messages, uint32_t& bytes)
@@ -104,33 +106,19 @@ void tNetControl::mAdjustClock()
 
 void tNetControl::mOpenSession(tNetBase& net, uint32_t connectionType)
 {
-    mCloseSession();
+    mEmptyQueues();
+    mEmptyPlayerList();
     fNet = &net;
     fConnectionType = connectionType;
+    fSessionState = kStateConnection | kStateConnected | (net.mIsHost() != 0 ? kStateHosting : kStateJoined);
+    fSessionGuid = nullptr;
+    net.mGetSessionGuid(0, &fSessionGuid);
     fInSession = true;
     fLastFlush = -1;
     mRefreshPlayers();
 }
 
-void tNetControl::mRefreshPlayers()
-{
-    fPlayers.clear();
-    fHostPlayer = -1;
-    if (fNet == nullptr) {
-        return;
-    }
-    fLocalPlayer = static_cast<int32_t>(fNet->mGetLocalPlayerId());
-    tNetBase::tPlayers players;
-    fNet->mEnumPlayers(players, nullptr, 0);
-    for (const tPlayer& player : players) {
-        fPlayers.push_back(static_cast<int32_t>(player.fPlayerId));
-        if (player.fHost != 0) {
-            fHostPlayer = static_cast<int32_t>(player.fPlayerId);
-        }
-    }
-}
-
-void tNetControl::mCloseSession()
+void tNetControl::mEmptyQueues()
 {
     for (tQueue& queue : fQueues) {
         mClearQueue(queue);
@@ -138,11 +126,6 @@ void tNetControl::mCloseSession()
     fPool.Release(fLent);
     fLent = nullptr;
     fWaiting.fill(0);
-    fInSession = false;
-    fPlayers.clear();
-    fHostPlayer = -1;
-    fLocalPlayer = 0;
-    fComputerPlayers = 0;
     fCachedClock = 0;
     fHeldClock = 0;
 }

@@ -1,5 +1,8 @@
 #pragma once
-// The network control's message path: every message is stamped with the network time
+// The network control: the choice of connection, the session's life (hosting, joining,
+// leaving, closing), the player list with each player's lobby settings, the
+// transport's events and the chat (NetControlSessions.cpp, NetControlPlayers.cpp,
+// NetControlChat.cpp), and the message path: every message is stamped with the network time
 // (plus a delay), serialised into a frame and queued once for every player of the
 // session, the sender included; the poll flushes the outgoing queues into transport
 // sends about every 50 ms (every poll on a fast link) and takes in what the transport
@@ -17,12 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "network/NetCallback.h"
+#include "network/NetChatStore.h"
 #include "network/NetFilm.h"
 #include "network/NetMsgNode.h"
+#include "network/NetPlayerEntry.h"
 #include "network/msg/NetMsgQueue.h"
 #include "network/transport/NetBase.h"
 
+class tCommandLineArgs;
+class tEntityMgr;
+class tINIMgr;
 class tPauseClock;
+class tVQXPlayer;
 struct tErrInfo;
 
 class tNetControl : public tNetMsgQueue {
@@ -49,12 +59,14 @@ public:
     tNetControl(const tNetControl&) = delete;
     tNetControl& operator=(const tNetControl&) = delete;
 
-    // Until sessions are built here: opens the session that the transport holds, with
-    // its connection type, the local and host ids and the players it lists.
+    // Takes up the session that the transport already holds (a test's, or one a world
+    // is built on), with its connection type, the local and host ids and its players.
     void mOpenSession(tNetBase& net, uint32_t connectionType);
-    // Lists the transport's players again.
+    // Rebuilds the player list from the transport's players (with connection type 8, the
+    // local player alone); a player already listed keeps its lobby settings.
     void mRefreshPlayers();
-    // Empties every queue and leaves the session (the transport is kept).
+    // Closes the session and the connection: every queue and the player list emptied,
+    // the transport left (under the wait painter), hung up and shut down; state 0.
     void mCloseSession();
     bool mInSession() const { return fInSession; }
     tNetBase* mTransport() const { return fNet; }
@@ -112,6 +124,205 @@ public:
     int32_t mNodesInUse() const { return fPool.InUse(); }
     std::size_t mNodesMade() const { return fPool.Made(); }
 
+    // ---- Connections, sessions, the player list, events and chat ----
+    // The transport is one tNetBase: a test's ends, or the process's (ProcessTransport)
+    // that mInit takes when none is set. The session state word's flags:
+    static constexpr uint32_t kStateInitialised = 1;
+    static constexpr uint32_t kStateConnection = 2;  // a connection is selected
+    static constexpr uint32_t kStateConnected = 4;   // connected to a session address, or in a session
+    static constexpr uint32_t kStateHosting = 8;
+    static constexpr uint32_t kStateJoined = 16;
+    enum tConnection : uint32_t {
+        kConnectionNone = 0,
+        kConnectionIPX = 1,
+        kConnectionIP = 2,
+        kConnectionModem = 3,
+        kConnectionSerial = 4,
+        kConnectionLobby = 5,
+        kConnectionSim = 6,
+    };
+    static constexpr uint8_t kNetVersion = 46;
+    static constexpr uint16_t kMaxSessionPlayers = 6;
+    static constexpr uint32_t kSessionFlags = 0x20000000;
+    static constexpr uint32_t kLockFlags = 4096;
+    static constexpr std::size_t kMaxSessionName = 199;
+
+    // The application data of a session description, 10 bytes little-endian. Bytes 3,
+    // 4, 6 and 9 are the lobby's; they are kept and copied.
+    struct tSessionParams {
+        static constexpr std::size_t kSize = 10;
+        uint16_t fMissionChecksum = 0;
+        uint8_t fMapImage = 0;
+        uint8_t fByte3 = 0;
+        uint8_t fByte4 = 0;
+        uint16_t fWord6 = 0;
+        uint8_t fVersion = kNetVersion;
+        uint8_t fByte9 = 0;
+
+        std::array<uint8_t, kSize> mWrite() const;
+        static tSessionParams Read(const uint8_t* bytes);
+        bool operator==(const tSessionParams&) const = default;
+    };
+    // One session found by enumeration.
+    struct tNetSessionInfo {
+        std::string fName;  // at most kMaxSessionName characters
+        tNetGuid fGuid;
+        uint16_t fMaxPlayers = 0;
+        uint16_t fCurrentPlayers = 0;
+        tSessionParams fParams;
+    };
+    // The world a refresh tells of a new local player id (either may be null).
+    void mBindWorld(tEntityMgr* entities, tVQXPlayer* player) { fEntities = entities, fRecord = player; }
+    // The settings read by mInit and written by hosting (the program's when null).
+    void mSetSettings(tINIMgr* settings) { fSettings = settings; }
+    void mSetTransport(tNetBase* net) { fNet = net; }
+    // The local model-size data checksum (0 until the model-size table is bound).
+    void mSetModelSizeChecksum(std::function<uint32_t()> checksum) { fModelSizeChecksum = std::move(checksum); }
+    // The current mission script's checksum (0 without a script manager).
+    void mSetScriptChecksum(std::function<uint32_t()> checksum) { fScriptChecksum = std::move(checksum); }
+
+    void mInit();
+    void mShutdown();
+    void mConnect();
+    bool mSelectConnection(uint32_t type);
+    uint32_t GetConnectionType() const { return fConnectionType; }
+    uint32_t GetSessionState() const { return fSessionState; }
+    bool GetLobbyFlag() const { return fLaunchedByLobby; }
+    static bool GetConnectionName(uint32_t type, std::string& name);
+    bool IsConnectionSelected() const { return (fSessionState & kStateConnection) != 0; }
+    bool IsConnectedToSession() const { return (fSessionState & kStateConnected) != 0; }
+    const std::vector<std::string>& GetConnectionNames();
+    bool mConnectTo(const std::string& first, const std::string* second);
+    bool mOpenSerialPort(const std::string& port, const std::string& baud, const std::string& dataBits,
+                         const std::string& parity, const std::string& stopBits);
+    // The transport's answer; flag 4 only on success.
+    bool mConnectPlain();
+    bool mConnectDirectIP(const std::string& address);
+    void mHangUp();
+    void mCloseConnection();
+    // The device names (modems or ports), null when there are none.
+    const std::vector<std::string>* GetDeviceNames();
+    bool mReadLobbySettings();
+    bool mConnectFromLobby();
+
+    std::string GetSessionName();
+    std::string GetSessionPassword();
+    void SetSessionNameAndPassword(const std::string& name, const std::string& password);
+    const std::vector<tNetSessionInfo>& EnumerateSessions(bool& found, uint8_t wait);
+    bool mRefreshSessions(uint8_t wait);
+    bool mOpenSession();
+    // 0 joined, 1 not joined, 2 refused by the transport with 1136.
+    int32_t mJoinSession();
+    void mLeaveSession();
+    void mLeaveToConnection();
+    const tNetSessionInfo& mGetSessionList();
+    uint32_t GetSessionCount();
+    bool GetSessionParams(tSessionParams& params, const std::string* sessionName);
+    bool GetCurrentSessionParams(tSessionParams& params) { return GetSessionParams(params, nullptr); }
+    bool SetSessionParams(const tSessionParams& params, uint16_t maxPlayers);
+    bool mLockSession();
+    bool IsSessionLocked();
+    void mRequestClockResync();
+    bool mIsHost();
+    static const uint8_t* GetApplicationId();
+
+    // The player list.
+    const tNetPlayerEntry* GetPlayerCount();
+    const tNetPlayerEntry* FindPlayer(int32_t player);
+    const tNetPlayerEntry* FindPlayerByTeam(int32_t team);
+    const std::unique_ptr<tNetPlayerEntry>* GetPlayerListHead() const { return &fPlayerList; }
+    int32_t GetLocalPlayerId() const { return fLocalPlayer; }
+    int32_t GetHostPlayerId();
+    bool IsPlayerHost(int32_t player) { return player == GetHostPlayerId(); }
+    void SetPlayerReady(int32_t player, uint8_t ready);
+    void SetPlayerTeam(int32_t player, int32_t team);
+    void SetPlayerTag(int32_t player, int32_t tag);
+    void SetPlayerRace(int32_t player, int32_t race);
+    void SetPlayerFleetInfo(int32_t player, int32_t value1, int32_t value2);
+    void SetPlayerBPVLimit(int32_t player, int32_t limit);
+    void SetPlayerOptionFlag(int32_t player, uint8_t flag);
+    void SetPlayerChecksums(int32_t player, uint32_t spec, uint32_t script, uint32_t modelSize, bool check);
+    bool AreAllPlayersReady() const;
+    bool TakeHostChangedFlag() { return fCallback.TakePlayerListChanged(); }
+    void BanPlayer(int32_t player);
+    void mSendPlayerInfo(int32_t player);
+    // The entry's lobby settings as a kPlayerInfo (check request 0) to player to's queue.
+    void mQueuePlayerInfo(const tNetPlayerEntry& entry, int32_t to);
+    void mBecomeHost();
+    uint32_t mAddSpectator(const std::string& name);
+    void mDestroyPlayer(int32_t player);
+    void mRenamePlayer(int32_t player, const std::string& name);
+
+    // Events.
+    tVQXCallback& Callback() { return fCallback; }
+    int32_t PollSessionEvent(int32_t& player) { return fCallback.PollSessionEvent(player); }
+    int32_t PollSessionChangeEvent() { return fCallback.PollSessionChangeEvent(); }
+    int32_t PollConnectionEvent() { return fCallback.PollConnectionEvent(); }
+    bool HostChangeReported() { return fCallback.HostChangeReported(); }
+
+    // Chat.
+    void mSendChat(const std::string& text, uint8_t sameTag, uint8_t plain);
+    // A received line: the sender's name and " : " (unless plain), then the text; into
+    // the chat store when the sender is a participant. Returns the line.
+    std::string mShowChat(int32_t sender, const std::string& text, uint8_t plain, int32_t colour);
+    const std::string& GetChatLine(std::size_t index, int32_t& colour) const { return fChat.GetLine(index, colour); }
+    std::size_t GetChatLineCount() const { return fChat.GetCount(); }
+    bool HasChatChanged() { return fChat.TakeChanged(); }
+    void ClearChat() { fChat.Clear(); }
+
+    // Start-up flags of the command line.
+    void SetHostRequested() { fHostRequested = fFromCommandLine = true; }
+    void SetDontTerminate() { fDontTerminate = fFromCommandLine = true; }
+    void SetJoinAddress(const std::string& address) { fJoinAddress = address, fFromCommandLine = true; }
+    bool IsStartedFromCommandLine() const { return fFromCommandLine; }
+    bool IsHostRequested() const { return fHostRequested; }
+    bool IsStartRequested() const { return fDontTerminate; }
+    const std::string& GetJoinAddress() const { return fJoinAddress; }
+    // "-Host", "-DontTerminate" and "-Client" with the address after it (mInit reads
+    // the process's).
+    void ReadStartUpFlags(const tCommandLineArgs& args);
+
+private:
+    tNetPlayerEntry* mFindEntry(int32_t player, bool refresh);
+    // The entry's field set and the list marked changed; nothing for an unknown id.
+    template <class F>
+    void mSetField(int32_t player, F set);
+    void mEmptyPlayerList();
+    void mLocalListEntry();
+    void mNoteLocalPlayer(uint32_t id);
+    // The entity manager's player and the record's first fleet ship follow a new local id.
+    void mMoveLocalBlock();
+    void mAfterSessionEntered();
+    tINIMgr& mSettings() const;
+    void mCompareChecksum(const tNetPlayerEntry& entry, uint32_t theirs, uint32_t ours, int kind);
+    void mEmptyQueues();
+
+    tEntityMgr* fEntities = nullptr;
+    tVQXPlayer* fRecord = nullptr;
+    tINIMgr* fSettings = nullptr;
+    std::function<uint32_t()> fModelSizeChecksum;
+    std::function<uint32_t()> fScriptChecksum;
+    tVQXCallback fCallback;
+    tNetChatStore fChat;
+    std::unique_ptr<tNetPlayerEntry> fPlayerList;
+    std::vector<std::array<uint8_t, 6>> fBanList;
+    std::vector<std::string> fConnectionNames;
+    std::vector<std::string> fDevices;
+    std::vector<tNetSessionInfo> fSessions;
+    tNetSessionInfo fOpenSession;
+    std::string fPlayerName = "Player1";
+    std::string fSessionType = "Quorvane";
+    std::string fSessionName;
+    std::string fSessionPassword;
+    const tNetGuid* fSessionGuid = nullptr;
+    uint32_t fSessionState = 0;
+    bool fLaunchedByLobby = false;
+    bool fNetDebug = false;
+    bool fFromCommandLine = false;
+    bool fHostRequested = false;
+    bool fDontTerminate = false;
+    std::string fJoinAddress;
+
 private:
     using tQueue = tNetNodeQueue;
 
@@ -134,7 +345,7 @@ private:
     tReport fReport;
     bool fInSession = false;
     uint32_t fConnectionType = 0;
-    int32_t fLocalPlayer = 0;
+    int32_t fLocalPlayer = -1;
     int32_t fHostPlayer = -1;
     std::vector<int32_t> fPlayers;
 

@@ -22,19 +22,24 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix)
     return text.size() >= prefix.size() && EqualNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
-}  // namespace
-
-int StartReaped(const std::string& program, const std::vector<std::string>& args, bool searchPath)
+// Starts program with args; 0 and the child's id, or the error number.
+int Start(const std::string& program, const std::vector<std::string>& args, bool searchPath, pid_t& pid)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    return searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                      : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+}
+
+}  // namespace
+
+int StartReaped(const std::string& program, const std::vector<std::string>& args, bool searchPath)
+{
     pid_t pid = 0;
-    const int error = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
-                                 : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (error != 0)
+    if (const int error = Start(program, args, searchPath, pid))
         return error;
     // The program runs on its own; a reaper keeps it from lingering as a zombie.
     std::thread([pid] {
@@ -56,6 +61,30 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
         tlError = std::strerror(error);
         return false;
     }
+    return true;
+}
+
+bool SpawnAndWait(const std::string& program, const std::vector<std::string>& args, int& exitCode)
+{
+    tlError.clear();
+    exitCode = -1;
+    if (program.empty()) {
+        tlError = "no program";
+        return false;
+    }
+    pid_t pid = 0;
+    if (const int error = Start(program, args, true, pid)) {
+        tlError = std::strerror(error);
+        return false;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            tlError = std::strerror(errno);
+            return true;
+        }
+    }
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return true;
 }
 

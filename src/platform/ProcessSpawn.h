@@ -11,6 +11,11 @@ namespace nPlatform {
 // Starts program with args (after the program name); false when it could not be started.
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args);
 
+// Starts program with args (searched on PATH as SpawnDetached) and waits for it to
+// end; false when it could not be started. exitCode is its exit status, -1 when it
+// did not exit normally.
+bool SpawnAndWait(const std::string& program, const std::vector<std::string>& args, int& exitCode);
+
 // The start both use: program searched on PATH when searchPath and its name has no '/';
 // 0 or the error number of the failed start.
 int StartReaped(const std::string& program, const std::vector<std::string>& args, bool searchPath);

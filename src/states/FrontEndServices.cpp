@@ -2,6 +2,8 @@
 
 #include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
+#include "network/NetControl.h"
+#include "network/NetworkInstances.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/VQXPlayer.h"
@@ -23,16 +25,39 @@ public:
 };
 
 // The program's game session keeps the mode word and the entity manager hands out the
-// local block's ids; no network session is opened here yet: nothing connects and nobody
-// is listed.
-class tNoSession : public tFrontEndSession {
+// local block's ids; the network control opens the local game on the process's null
+// connection and lists the session's players.
+class tNetSession : public tFrontEndSession {
 public:
     void mSetModeWord(int32_t mode) override { GameSession().SetGameMode(static_cast<uint32_t>(mode)); }
-    bool mStartLocalSession() override { return false; }
-    std::vector<uint32_t> mFlaggedPlayers() override { return {}; }
+    bool mStartLocalSession() override
+    {
+        tNetControl& net = NetControl();
+        if (net.mTransport() == nullptr) {
+            net.mSetTransport(&ProcessTransport());
+        }
+        net.mConnect();
+        if (!net.mSelectConnection(kNetConnectionNull) || !net.mOpenSession()) {
+            return false;
+        }
+        EntityMgr().SetPlayer(net.GetLocalPlayerId());
+        EntityMgr().ClaimHostBlock();
+        return true;
+    }
+    std::vector<uint32_t> mFlaggedPlayers() override
+    {
+        std::vector<uint32_t> players;
+        for (const tNetPlayerEntry* entry = NetControl().GetPlayerCount(); entry != nullptr; entry = entry->mNext()) {
+            if (entry->fParticipant != 0) {
+                players.push_back(static_cast<uint32_t>(entry->fPlayerId));
+            }
+        }
+        return players;
+    }
     void mSendSelectMap(uint32_t, const char*, const char*) override {}
-    bool mConnectFromLobby() override { return false; }
-    bool mIsHost() override { return false; }
+    // False without a lobby program's settings, as here.
+    bool mConnectFromLobby() override { return NetControl().mConnectFromLobby(); }
+    bool mIsHost() override { return NetControl().mIsHost(); }
     int32_t mNextFreeEntityId() override { return EntityMgr().NextFreeID(); }
 };
 
@@ -53,7 +78,7 @@ struct tSlot {
 };
 
 using tPlayerSlot = tSlot<tFrontEndPlayer, tRecordPlayer>;
-using tSessionSlot = tSlot<tFrontEndSession, tNoSession>;
+using tSessionSlot = tSlot<tFrontEndSession, tNetSession>;
 using tGameSlot = tSlot<tFrontEndGame, tIniGame>;
 
 }  // namespace

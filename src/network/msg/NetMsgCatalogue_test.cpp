@@ -162,6 +162,7 @@ TEST(NetSenderRule, TableHoldsTheListedRules)
     EXPECT_EQ(SenderBodyOffset(kSenderRule[103].fBody), 3 * 4);
     EXPECT_EQ(kSenderRule[47].fRule, tSenderRule::kSenderIsBodyPlayer);
     EXPECT_EQ(kSenderRule[101].fRule, tSenderRule::kAny);
+    EXPECT_EQ(kSenderRule[54].fRule, tSenderRule::kHostChange);
 }
 
 // The offsets the rules read are found in the field tables; they are the bytes the
@@ -175,7 +176,8 @@ TEST(NetSenderRule, BodyOffsetsComeFromTheFieldTablesAtTheirWireBytes)
     } kCases[] = {
         {F::kNone, -1},          {F::kCreateShipId, 26},  {F::kBodyPlayer, 0},    {F::kDamageSource, 9},
         {F::kSystemAnswerShip, 8}, {F::kItemAnswerShip, 12}, {F::kTransportMode, 0}, {F::kTransportShip, 4},
-        {F::kTransportFlag, 16}, {F::kTractorTarget, 0},  {F::kTractorEngage, 4},
+        {F::kTransportFlag, 16}, {F::kTractorTarget, 0},  {F::kTractorEngage, 4},   {F::kOldHost, 0},
+        {F::kNewHost, 4},
     };
     ASSERT_EQ(std::size(kCases), static_cast<std::size_t>(F::kCount));
     for (const auto& c : kCases)

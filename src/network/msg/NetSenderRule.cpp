@@ -27,6 +27,8 @@ tOffsets BodyOffsets()
     set(F::kTransportFlag, NetWireOffsetOf(&tNetMsg_kTransportMen::fFlag));
     set(F::kTractorTarget, NetWireOffsetOf(&tNetMsg_kTractorChangeMessage::fTargetID));
     set(F::kTractorEngage, NetWireOffsetOf(&tNetMsg_kTractorChangeMessage::fEngage));
+    set(F::kOldHost, NetWireOffsetOf(&tNetMsg_kChangeHost::fOldHost));
+    set(F::kNewHost, NetWireOffsetOf(&tNetMsg_kChangeHost::fNewHost));
     return offsets;
 }
 
@@ -111,6 +113,10 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
     case tSenderRule::kBodyPlayerOrHost:
         return sender == facts.HostPlayer() ||
                (BodyWord(frame, tSenderBodyField::kBodyPlayer, word) && word == sender);
+    case tSenderRule::kHostChange:
+        if (BodyWord(frame, tSenderBodyField::kOldHost, word) && word == sender)
+            return true;
+        return facts.HostChangeReported() && BodyWord(frame, tSenderBodyField::kNewHost, word) && word == sender;
     case tSenderRule::kControllerOfDecidingEntity: {
         if (IsOwner(facts, sender, target) || IsOwner(facts, sender, facts.DecidingEntityOf(target)))
             return true;

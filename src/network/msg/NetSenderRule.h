@@ -34,6 +34,9 @@ enum class tSenderRule : uint8_t {
     // The body's first word is the sender's player id, or the sender is the host (which
     // passes the others' on to a joiner).
     kBodyPlayerOrHost,
+    // From the body's old host or, once the transport reported a host change to this
+    // machine, from the body's new host (the old host may be gone).
+    kHostChange,
 };
 
 // The body fields the rules read without decoding the body. Their offsets come from the
@@ -50,6 +53,8 @@ enum class tSenderBodyField : uint8_t {
     kTransportFlag,
     kTractorTarget,     // tNetMsg_kTractorChangeMessage::fTargetID, fEngage
     kTractorEngage,
+    kOldHost,           // tNetMsg_kChangeHost::fOldHost, fNewHost
+    kNewHost,
     kCount,
 };
 
@@ -106,7 +111,7 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
     // The map's bodies (asteroids, hazards, wrecks) are placed by the host; mission scripts
     // send the targetable, can-target and mission-message ids, and the host runs the script.
     set(tSenderRule::kHost,
-        {I::kCreatePhysicalEntity, I::kRejectPlayer,       I::kSetPlayerBPVLimit,   I::kChangeHost,
+        {I::kCreatePhysicalEntity, I::kRejectPlayer,       I::kSetPlayerBPVLimit,
          I::kSetGameSpeed,         I::kShipTargetable,     I::kShipCanTarget,       I::kMissionMessage,
          I::kDamageSystem,         I::kHealSystem,         I::kSetSystemPercentage, I::kScaleSystem,
          I::kGetSystemHealth,      I::kGetSystemMaxHealth, I::kSystemAtMark,        I::kClearSystemTrigger,
@@ -114,6 +119,7 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
          I::kGetItemCapacity,      I::kItemAtMark,         I::kClearStoresTrigger,  I::kSetTurnAndFireSpeed,
          I::kSelectMap,            I::kCreateMissionMap,   I::kStartSignal});
     set(tSenderRule::kHostOrLocal, {I::kSetPlayerShipID});
+    set(tSenderRule::kHostChange, {I::kChangeHost});
     set(tSenderRule::kBodyPlayerOrHost, {I::kPlayerInfo});
     set(tSenderRule::kSenderIsBodyPlayer, {I::kSetPlayerReady, I::kSetPlayerTeam, I::kSetPlayerTag,
                                            I::kSetPlayerFleetInfo, I::kSetPlayerRace, I::kSetPlayerRaceCompareData,
@@ -142,6 +148,8 @@ public:
     virtual int32_t LocalPlayer() const = 0;
     // The entity whose machine decides what happens to the target, or -1.
     virtual int32_t DecidingEntityOf(int32_t target) const = 0;
+    // The transport told this machine that the session's host changed.
+    virtual bool HostChangeReported() const { return false; }
 };
 
 // Whether the frame, sent from player sender's machine, may run here under its id's rule.

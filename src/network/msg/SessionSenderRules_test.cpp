@@ -64,3 +64,41 @@ TEST(SessionSenderRules, EachIdFromARefusedSenderIsDropped)
 }
 
 }  // namespace
+
+// A host change comes from the body's old host or, once the transport reported the
+// change here, from the body's new host; from no one else.
+TEST(SessionSenderRules, AHostChangeComesFromTheOldHostOrTheReportedNewOne)
+{
+    class tReported : public tFacts {
+    public:
+        bool HostChangeReported() const override { return true; }
+    };
+    struct tHostCase {
+        bool fReported;
+        std::vector<int32_t> fAllowed;
+        std::vector<int32_t> fRefused;
+    };
+    const tHostCase kCases[] = {
+        {false, {3}, {1, 2, 4}},
+        {true, {3, 2}, {1, 4}},
+    };
+    std::vector<uint8_t> body(12, 0);
+    body[0] = 3;  // old host 3 (not the one this machine knows), new host 2, script value 0
+    body[4] = 2;
+    tNetFrame frame;
+    frame.fHeader.fMessageId = static_cast<int8_t>(tNetMsgId::kChangeHost);
+    frame.fHeader.fTarget = -1;
+    frame.fBody = body;
+    const tFacts plain;
+    const tReported reported;
+    for (const tHostCase& c : kCases) {
+        const tSenderFacts& facts = c.fReported ? static_cast<const tSenderFacts&>(reported) : plain;
+        for (const int32_t sender : c.fAllowed)
+            EXPECT_TRUE(SenderMayRun(facts, sender, frame)) << c.fReported << " from " << sender;
+        for (const int32_t sender : c.fRefused)
+            EXPECT_FALSE(SenderMayRun(facts, sender, frame)) << c.fReported << " from " << sender;
+    }
+    // A short body names no host.
+    frame.fBody = std::span<const uint8_t>(body.data(), 3);
+    EXPECT_FALSE(SenderMayRun(reported, 3, frame));
+}

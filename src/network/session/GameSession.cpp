@@ -39,6 +39,21 @@ bool ReadBody(const tNetFrame& frame, T& body)
     return tNetMsg::mStreamIn(body, frame.fBody.data(), frame.fBody.size()) != kNetStreamRefused;
 }
 
+// The world's answers to the sender check, and the network control's of a host change.
+class tDispatchFacts final : public tSenderFacts {
+public:
+    tDispatchFacts(const tSenderFacts& world, tNetControl& net) : fWorld(world), fNet(net) {}
+    int32_t OwnerOfId(int32_t id) const override { return fWorld.OwnerOfId(id); }
+    int32_t HostPlayer() const override { return fWorld.HostPlayer(); }
+    int32_t LocalPlayer() const override { return fWorld.LocalPlayer(); }
+    int32_t DecidingEntityOf(int32_t target) const override { return fWorld.DecidingEntityOf(target); }
+    bool HostChangeReported() const override { return fNet.HostChangeReported(); }
+
+private:
+    const tSenderFacts& fWorld;
+    tNetControl& fNet;
+};
+
 constexpr uint32_t kHostChangeColour = 0xFFFFFF00;
 constexpr int32_t kCommsKind = 4;
 constexpr uint32_t kHostChangeEvent = 0x100000;
@@ -209,7 +224,7 @@ void tGameSession::DispatchNetMessages()
             continue;
         }
         StoreNetCommands(frame.fHeader.mId());
-        if (!SenderMayRun(*fParts.fEntities, static_cast<int32_t>(sender), frame)) {
+        if (!SenderMayRun(tDispatchFacts(*fParts.fEntities, net), static_cast<int32_t>(sender), frame)) {
             ++fRefused;
             continue;
         }
@@ -466,12 +481,8 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
             return tAfter::kGoOn;
         }
         // The sender's name leads the line unless it is plain (or the list has no name).
-        std::string line;
-        if (std::string name; body.fPlain == 0 && mPlayers().mPlayerName(body.fPlayerId, name)) {
-            line = name + " : ";
-        }
-        line += StringToCp1252(body.fText);
-        mPlayers().mLogChat(line);
+        const std::string line =
+            mPlayers().mShowChat(body.fPlayerId, StringToCp1252(body.fText), body.fPlain != 0, body.fColour);
         // The scrolling text shows at most 79 characters.
         mShowChat(line.substr(0, 79), ChatColour(body.fColour));
         if (fGameStarted) {

@@ -250,9 +250,10 @@ TEST(GameSessionMessages, TheNewHostTakesOverTheOldHostsShips)
     EXPECT_FALSE(ownShip->fReleased);
     ASSERT_EQ(s.fSeams.fLines.size(), 1u);
     EXPECT_EQ(s.fSeams.fLines[0].second, 0xFFFFFF00u);
-    // Another machine taking over changes nothing here but the line.
+    // Another machine taking over changes nothing here but the line (the old host,
+    // now this machine, hands over).
     change.fOldHost = 2, change.fNewHost = 3;
-    s.Deliver(1, I::kChangeHost, change);
+    s.Deliver(2, I::kChangeHost, change);
     s.fSession->DispatchNetMessages();
     EXPECT_TRUE(s.fSeams.Take().empty());
     EXPECT_EQ(s.fSeams.fLines.size(), 2u);
@@ -338,6 +339,28 @@ TEST(GameSessionMessages, AFilmPlayedBackDoesNotReachTheScripts)
         EXPECT_EQ(s.fSession->Refused(), 0u);
         s.fNet.mSetFilm(nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The new host's own host change runs once the transport told this machine of it.
+TEST(GameSessionMessages, TheNewHostsChangeRunsOnceTheTransportReportedIt)
+{
+    tSessionSetup s(true);
+    s.fSession->SetGameStarted(true);
+    tNetMsg_kChangeHost change;
+    change.fOldHost = 1, change.fNewHost = 3;
+    s.Deliver(3, tNetMsgId::kChangeHost, change);
+    s.fSession->DispatchNetMessages();
+    EXPECT_EQ(s.fSession->Refused(), 1u);
+    EXPECT_TRUE(s.fSeams.fLines.empty());
+    s.fNet.Callback().mSessionEvent(kNetSessionHostChanged, "s", 0, tNetGuid{});
+    s.Deliver(3, tNetMsgId::kChangeHost, change);
+    s.fSession->DispatchNetMessages();
+    EXPECT_EQ(s.fSession->Refused(), 1u);
+    EXPECT_EQ(s.fSeams.fLines.size(), 1u);
 }
 
 }  // namespace

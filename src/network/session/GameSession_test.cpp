@@ -52,6 +52,7 @@ TEST(GameSessionDispatch, AHostChangeBeforeTheStartEndsTheFramesDispatch)
 {
     tSessionSetup s;
     tNetMsg_kChangeHost change;
+    change.fOldHost = 1;  // this machine, the host
     s.fNet.QueueMsg(change, tNetMsgId::kChangeHost, -1, -1.0);
     s.fNet.QueueMsg(Rates(2.0f), tNetMsgId::kSetTurnAndFireSpeed, -1, -1.0);
     s.fSession->DispatchNetMessages();

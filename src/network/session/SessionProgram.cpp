@@ -2,6 +2,7 @@
 
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 #include "ai/manager/AIManager.h"
+#include "app/GameStateMgr.h"
 #include "app/ShellHooks.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
@@ -12,6 +13,7 @@
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
 #include "network/session/GameSession.h"
+#include "network/session/SessionPlayerList.h"
 
 tVQXPlayer& PlayerRecord() { return ProgramPlayer(); }
 
@@ -28,12 +30,16 @@ void BindEffectsToGameClock(bool bound)
 
 tGameSession& GameSession()
 {
+    // There is no multiplayer lobby state yet to answer a player's poll.
+    static tNetSessionPlayers sPlayers(
+        NetControl(), [](const char* state) { tGameStateMgr::PushStateByName(state); }, [] { return false; });
     static tGameSession sSession([] {
         tSessionParts parts;
         parts.fNet = &NetControl();
         parts.fClock = &GameClock();
         parts.fEntities = &EntityMgr();
         parts.fPlayer = &PlayerRecord();
+        parts.fPlayers = &sPlayers;
         parts.fRest = [] { tCoopThreadPart::Find()->mRest(); };
         return parts;
     }());

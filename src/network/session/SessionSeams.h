@@ -55,6 +55,18 @@ public:
     virtual bool mPlayerName(int32_t /*player*/, std::string& /*name*/) { return false; }
     // The chat line's log.
     virtual void mLogChat(const std::string& /*line*/) {}
+    // A received chat line formatted (the sender's name and " : " unless plain, then the
+    // text) and logged; the line to show.
+    virtual std::string mShowChat(int32_t player, const std::string& text, bool plain, int32_t /*colour*/)
+    {
+        std::string line;
+        if (std::string name; !plain && mPlayerName(player, name)) {
+            line = name + " : ";
+        }
+        line += text;
+        mLogChat(line);
+        return line;
+    }
     // Leaves the session for the connection, then shows the game state the key names.
     virtual void mReject(const std::string& /*reasonKey*/) {}
     virtual void mBecomeHost() {}

@@ -3,6 +3,7 @@
 // session, the local player's names and id, the callback, and an inbox of payloads that
 // mReceive hands out oldest first once their delivery time on the clock has come.
 // Everything runs on the caller's thread.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string_view>
@@ -76,6 +77,8 @@ protected:
     tNetClockSource& fClock;
     tNetCallback* fCallback = nullptr;
     tNetSessionBase fSession;
+    // The address the transport reports for this end's player.
+    std::array<uint8_t, 6> fAddress{};
     uint32_t fLocalId = 0;
     bool fHost = false;
     bool fInSession = false;

@@ -1,7 +1,18 @@
 #include "network/transport/LoopbackNet.h"
 
-tLoopbackNet::tLoopbackNet(tLoopbackHub& hub, uint32_t id) : tInProcessNet(hub.mClock(), "Loopback"), fHub(hub), fId(id)
+tLoopbackNet::tLoopbackNet(tLoopbackHub& hub, uint32_t id)
+    : tInProcessNet(hub.mClock(), hub.mConnection()), fHub(hub), fId(id)
 {
+    fAddress = {127, 0, 0, static_cast<uint8_t>(id), 0, 0};
+}
+
+uint32_t tLoopbackNet::mEnumSessions(uint32_t unused, tSessions& sessions, uint8_t wait)
+{
+    tLoopbackNet* host = fHub.mEnd(1);
+    if (mInSession() || host == nullptr || host == this) {
+        return tInProcessNet::mEnumSessions(unused, sessions, wait);
+    }
+    return host->tInProcessNet::mEnumSessions(unused, sessions, wait);
 }
 
 uint32_t tLoopbackNet::mCreateSession(const iString& name, uint32_t, const iString&, uint16_t playerLimit,

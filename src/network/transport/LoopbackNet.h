@@ -2,9 +2,12 @@
 // In-process connections between up to six ends on one clock: the ends get the ids
 // 1, 2, ... in the order they are made, the first is the host. A payload sent reaches
 // each addressed end that is in the session at that end's first mReceive once the
-// latency (milliseconds of the clock) has passed. One thread.
+// latency (milliseconds of the clock) has passed. The ends offer one connection (by
+// default "Loopback"); an end that is not in the session enumerates the host's. Each
+// end's player has the address 127.0.0.id. One thread.
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "network/transport/InProcessNet.h"
 
@@ -19,6 +22,7 @@ public:
                             const void* userData, uint32_t userDataSize) override;
     uint32_t mJoinSession(const tNetGuid* session, uint32_t unused, const iString& password) override;
     uint32_t mEnumPlayers(tPlayers& players, const tNetGuid* session, uint32_t unused) override;
+    uint32_t mEnumSessions(uint32_t unused, tSessions& sessions, uint8_t wait) override;
 
     uint32_t mId() const { return fId; }
 
@@ -33,7 +37,10 @@ class tLoopbackHub {
 public:
     static constexpr uint32_t kMaxEnds = 6;
 
-    explicit tLoopbackHub(tNetClockSource& clock, uint32_t latency = 0) : fClock(clock), fLatency(latency) {}
+    explicit tLoopbackHub(tNetClockSource& clock, uint32_t latency = 0, std::string_view connection = "Loopback")
+        : fClock(clock), fLatency(latency), fConnection(connection)
+    {
+    }
 
     // A new end with the next id, or null when six are made.
     tLoopbackNet* mAddEnd();
@@ -42,11 +49,13 @@ public:
     uint32_t mEnds() const { return fCount; }
     tNetClockSource& mClock() { return fClock; }
     uint32_t mLatency() const { return fLatency; }
+    std::string_view mConnection() const { return fConnection; }
     void mSetLatency(uint32_t latency) { fLatency = latency; }
 
 private:
     tNetClockSource& fClock;
     uint32_t fLatency;
+    std::string_view fConnection;
     std::array<std::unique_ptr<tLoopbackNet>, kMaxEnds> fEnds;
     uint32_t fCount = 0;
 };

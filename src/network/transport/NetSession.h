@@ -35,6 +35,10 @@ enum tNetEventCode : uint32_t {
     kNetConnected = 5200,
     kNetConnectionLost = 5201,
     kNetLineCreated = 5202,
+    kNetModemDialTone = 5303,
+    kNetModemRinging = 5311,
+    kNetRequest = 6001,
+    kNetRequestAnswer = 6100,
 };
 
 class tNetCallback {
@@ -42,5 +46,6 @@ public:
     virtual ~tNetCallback() = default;
     virtual void mPlayerEvent(uint32_t code, const tPlayer& player) = 0;
     virtual void mSessionEvent(uint32_t code, const iString& name, uint32_t flags, const tNetGuid& session) = 0;
-    virtual void mConnectionEvent(uint32_t code) = 0;
+    // The answer the transport passes on: kNetRequestAnswer for a request, else 0.
+    virtual uint32_t mConnectionEvent(uint32_t code) = 0;
 };

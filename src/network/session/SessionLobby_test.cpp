@@ -1,0 +1,322 @@
+// Three machines in one process on the loopback connection: Ann hosts, Bob and Cid
+// join; they chat, set their lobby fields through the session messages, and leave.
+// Each machine has its own network control, game clock, world and session dispatcher,
+// with the dispatcher's player seam on its network control.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/INIMgr.h"
+#include "app/PauseClock.h"
+#include "entity/core/EntityMgr.h"
+#include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/msg/NetMsgHandlers.h"
+#include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsgSession.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionPlayerList.h"
+#include "network/testing/NetControlTestSupport.h"
+#include "network/transport/LoopbackNet.h"
+#include "platform/testing/FolderTestSupport.h"
+
+namespace {
+
+class tShownLines : public tSessionChat {
+public:
+    void mShowLine(const std::string& line, uint32_t) override { fLines.push_back(line); }
+    std::vector<std::string> fLines;
+};
+
+struct tLobbyPeer {
+    tLobbyPeer(tLoopbackNet& end, const std::string& settings) : fEnd(end)
+    {
+        EXPECT_TRUE(fSettings.mOpen(settings.c_str()));
+        fNet.mSetSettings(&fSettings);
+        fNet.mSetTransport(&end);
+        fNet.mBindWorld(&fEntities, nullptr);
+        fNet.mInit();
+        fNet.mConnect();
+        tSessionParts parts;
+        parts.fNet = &fNet;
+        parts.fClock = &fClock;
+        parts.fEntities = &fEntities;
+        parts.fHandlers = &fHandlers;
+        parts.fChat = &fShown;
+        parts.fPlayers = &fPlayers;
+        fSession = std::make_unique<tGameSession>(std::move(parts));
+    }
+
+    std::vector<std::string> ChatLines()
+    {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < fNet.GetChatLineCount(); ++i) {
+            int32_t colour = 0;
+            lines.push_back(fNet.GetChatLine(i, colour));
+        }
+        fNet.ClearChat();
+        return lines;
+    }
+
+    tLoopbackNet& fEnd;
+    tINIMgr fSettings;
+    tPauseClock fTimer{nNetControlTest::SteppedMicros};
+    tNetControl fNet{&fTimer};
+    tGameClock fClock{&fTimer, [](const char*, float) {}};
+    tEntityMgr fEntities;
+    tNetMsgHandlers fHandlers;
+    tShownLines fShown;
+    std::vector<std::string> fPushed;
+    bool fInLobby = true;
+    tNetSessionPlayers fPlayers{fNet, [this](const char* state) { fPushed.emplace_back(state); },
+                                [this] { return fInLobby; }};
+    std::unique_ptr<tGameSession> fSession;
+};
+
+class SessionLobby : public ::testing::Test {
+protected:
+    SessionLobby()
+    {
+        nNetControlTest::gMicros = 1;
+        fClock.mSet(5000);
+        const char* names[] = {"Ann", "Bob", "Cid"};
+        for (std::size_t i = 0; i < fPeers.size(); ++i) {
+            const std::string file = std::string(names[i]) + ".ini";
+            fFolder.Write(file, "[Network]\r\nPlayerName=" + std::string(names[i]) + "\r\nSessionName=Lobby\r\n");
+            fPeers[i] = std::make_unique<tLobbyPeer>(*fHub.mAddEnd(), fFolder / file);
+            EXPECT_TRUE(fPeers[i]->fNet.mSelectConnection(tNetControl::kConnectionIP));
+            fPeers[i]->fNet.SetFastLink(1);
+        }
+        EXPECT_TRUE(Ann().fNet.mOpenSession());
+        EXPECT_EQ(Bob().fNet.mJoinSession(), 0);
+        EXPECT_EQ(Cid().fNet.mJoinSession(), 0);
+        Ann().fEntities.SetHost();
+        for (auto& peer : fPeers) {
+            peer->fNet.GetPlayerCount();
+            peer->fEntities.SetHostPlayer(1);
+        }
+    }
+
+    tLobbyPeer& Ann() { return *fPeers[0]; }
+    tLobbyPeer& Bob() { return *fPeers[1]; }
+    tLobbyPeer& Cid() { return *fPeers[2]; }
+
+    // Every machine dispatches until what was sent has run everywhere.
+    void Run()
+    {
+        for (int round = 0; round < 3; ++round) {
+            for (auto& peer : fPeers)
+                peer->fSession->DispatchNetMessages();
+            fClock.mStep(1);
+        }
+    }
+
+    template <class tBody>
+    void Send(tLobbyPeer& from, uint8_t id, const tBody& body)
+    {
+        from.fNet.QueueMsg(body, id, -1, -1.0);
+    }
+
+    // Each machine's entries, field by field, in list order.
+    static std::string ListOf(tNetControl& net)
+    {
+        std::string text;
+        for (const tNetPlayerEntry* e = net.GetPlayerCount(); e != nullptr; e = e->mNext()) {
+            text += e->fName + " " + std::to_string(e->fPlayerId) + " ready " + std::to_string(e->fReady) + " team " +
+                    std::to_string(e->fTeam) + " tag " + std::to_string(e->fTag) + " race " +
+                    std::to_string(e->fRace) + " fleet " + std::to_string(e->fFleetValue1) + "/" +
+                    std::to_string(e->fFleetValue2) + " limit " + std::to_string(e->fFleetPointLimit) + " sums " +
+                    std::to_string(e->fSpecChecksum) + "/" + std::to_string(e->fScriptChecksum) + "/" +
+                    std::to_string(e->fModelSizeChecksum) + "; ";
+        }
+        return text;
+    }
+
+    void SetTags()
+    {
+        const int32_t tags[] = {0, 2, 0};
+        for (std::size_t i = 0; i < fPeers.size(); ++i) {
+            tNetMsg_kSetPlayerTag tag;
+            tag.fPlayerId = static_cast<int32_t>(i + 1);
+            tag.fTag = tags[i];
+            Send(*fPeers[i], tNetMsgId::kSetPlayerTag, tag);
+        }
+        Run();
+    }
+
+    nPlatform::tTestFolder fFolder;
+    tSteppingNetClock fClock;
+    tLoopbackHub fHub{fClock, 0, "IP"};
+    std::array<std::unique_ptr<tLobbyPeer>, 3> fPeers;
+};
+
+TEST_F(SessionLobby, ThreeMachinesHostAndJoin)
+{
+    for (auto& peer : fPeers) {
+        EXPECT_TRUE(peer->fNet.mInSession());
+        EXPECT_EQ(ListOf(peer->fNet), ListOf(Ann().fNet));
+        EXPECT_EQ(peer->fNet.GetHostPlayerId(), 1);
+    }
+    EXPECT_EQ(Bob().fNet.GetLocalPlayerId(), 2);
+    EXPECT_EQ(Cid().fEntities.GetPlayerIDBase(), 1024 + 2 * 2560);
+    EXPECT_EQ(Ann().fNet.GetSessionState(), tNetControl::kStateConnection | tNetControl::kStateHosting);
+    EXPECT_EQ(Cid().fNet.GetSessionState(), tNetControl::kStateConnection | tNetControl::kStateJoined);
+}
+
+TEST_F(SessionLobby, ChatCommandsReachTheirRecipients)
+{
+    SetTags();
+    const struct {
+        const char* fText;
+        uint8_t fPlain;
+        std::array<std::vector<std::string>, 3> fSeen;
+    } kCases[] = {
+        {"/team x", 0, {{{"Ann : x"}, {}, {"Ann : x"}}}},
+        {"/c x", 0, {{{}, {"Ann : x"}, {}}}},
+        {"/bOB x", 0, {{{"Ann : x"}, {"Ann : x"}, {}}}},
+        {"/zz x", 0, {{{"Ann : x"}, {}, {}}}},
+        {"/q x", 0, {{{}, {}, {}}}},
+        {"/team", 0, {{{"Ann : /team"}, {"Ann : /team"}, {"Ann : /team"}}}},
+        {"/team ", 0, {{{}, {}, {}}}},
+        {"plain words", 1, {{{"plain words"}, {"plain words"}, {"plain words"}}}},
+    };
+    for (const auto& c : kCases) {
+        Ann().fNet.mSendChat(c.fText, 0, c.fPlain);
+        Run();
+        for (std::size_t i = 0; i < fPeers.size(); ++i)
+            EXPECT_EQ(fPeers[i]->ChatLines(), c.fSeen[i]) << c.fText << " at " << i;
+    }
+    // The same-tag flag keeps a plain line among Ann's tag.
+    Ann().fNet.mSendChat("tagged", 1, 0);
+    Run();
+    EXPECT_EQ(Bob().ChatLines(), std::vector<std::string>{});
+    EXPECT_EQ(Cid().ChatLines(), std::vector<std::string>{"Ann : tagged"});
+    // The head-up line is cut to 79 characters, the stored line to 255.
+    Bob().fNet.mSendChat(std::string(300, 'y'), 0, 1);
+    Run();
+    ASSERT_FALSE(Cid().fShown.fLines.empty());
+    EXPECT_EQ(Cid().fShown.fLines.back(), std::string(79, 'y'));
+    EXPECT_EQ(Cid().ChatLines(), std::vector<std::string>{std::string(255, 'y')});
+}
+
+TEST_F(SessionLobby, TheSettersGiveEqualListsOnEveryMachine)
+{
+    SetTags();
+    tNetMsg_kSetPlayerReady ready;
+    ready.fPlayerId = 2;
+    ready.fReady = 1;
+    Send(Bob(), tNetMsgId::kSetPlayerReady, ready);
+    tNetMsg_kSetPlayerTeam team;
+    team.fPlayerId = 3;
+    team.fTeam = 1;
+    Send(Cid(), tNetMsgId::kSetPlayerTeam, team);
+    tNetMsg_kSetPlayerFleetInfo fleet;
+    fleet.fPlayerId = 1;
+    fleet.fFleetValue1 = 7;
+    fleet.fFleetValue2 = 8;
+    Send(Ann(), tNetMsgId::kSetPlayerFleetInfo, fleet);
+    tNetMsg_kSetPlayerRace race;
+    race.fPlayerId = 2;
+    race.fRace = 300;
+    race.fSpecChecksum = 11;
+    Send(Bob(), tNetMsgId::kSetPlayerRace, race);
+    race.fPlayerId = 3;
+    race.fRace = 600;
+    Send(Cid(), tNetMsgId::kSetPlayerRaceCompareData, race);
+    tNetMsg_kSetPlayerBPVLimit limit;
+    limit.fPlayerId = 2;
+    limit.fFleetPointLimit = 1500;
+    Send(Ann(), tNetMsgId::kSetPlayerBPVLimit, limit);
+    // Forged: Cid sets Bob's team, Bob sets a limit.
+    team.fPlayerId = 2;
+    team.fTeam = 9;
+    Send(Cid(), tNetMsgId::kSetPlayerTeam, team);
+    limit.fFleetPointLimit = 1;
+    Send(Bob(), tNetMsgId::kSetPlayerBPVLimit, limit);
+    Run();
+    const std::string expected =
+        "Ann 1 ready 0 team -1 tag 0 race 0 fleet 7/8 limit 0 sums 0/0/0; "
+        "Bob 2 ready 1 team -1 tag 2 race 300 fleet 0/0 limit 1500 sums 11/0/0; "
+        "Cid 3 ready 0 team 1 tag 0 race 600 fleet 0/0 limit 0 sums 11/0/0; ";
+    for (auto& peer : fPeers) {
+        EXPECT_EQ(ListOf(peer->fNet), expected);
+        EXPECT_EQ(peer->fSession->Refused(), 2u);
+    }
+    EXPECT_FALSE(Ann().fNet.AreAllPlayersReady());
+}
+
+TEST_F(SessionLobby, APollingPlayerIsAnsweredFromTheLobby)
+{
+    tNetMsg_kSetPlayerTeam team;
+    team.fPlayerId = 1;
+    team.fTeam = 3;
+    Ann().fNet.SetPlayerTeam(1, 3);  // Ann's own entry, not yet sent
+    Cid().fInLobby = false;
+    tNetMsg_kReadyPolling poll;
+    poll.fPlayerId = 2;
+    Send(Bob(), tNetMsgId::kReadyPolling, poll);
+    Run();
+    // Ann answers Bob alone with her entry; Cid is not in the lobby.
+    EXPECT_EQ(Bob().fNet.FindPlayer(1)->fTeam, 3);
+    EXPECT_EQ(Cid().fNet.FindPlayer(1)->fTeam, -1);
+    EXPECT_EQ(Bob().fNet.FindPlayer(3)->fTeam, -1);
+}
+
+TEST_F(SessionLobby, ABannedJoinerIsRejectedAndLeaves)
+{
+    SetTags();
+    tNetMsg_kSetPlayerRace race;
+    race.fPlayerId = 2;
+    race.fRace = 300;
+    Send(Bob(), tNetMsgId::kSetPlayerRace, race);
+    Run();
+    Ann().fNet.BanPlayer(3);
+    Ann().fNet.mSendPlayerInfo(3);
+    Run();
+    EXPECT_EQ(Cid().fPushed, std::vector<std::string>{"GameBrowser"});
+    EXPECT_FALSE(Cid().fNet.mInSession());
+    EXPECT_EQ(Cid().fNet.GetSessionState(), tNetControl::kStateConnection);
+    // The session left for good cannot be joined again.
+    EXPECT_NE(Cid().fNet.mJoinSession(), 0);
+    // A rejection from someone but the host is refused.
+    tNetMsg_kRejectPlayer reject;
+    reject.fReasonKey = "Credits";
+    Send(Bob(), tNetMsgId::kRejectPlayer, reject);
+    Run();
+    EXPECT_TRUE(Ann().fPushed.empty());
+    EXPECT_TRUE(Ann().fNet.mInSession());
+}
+
+TEST_F(SessionLobby, TheHostSendsAJoinerTheOthersEntries)
+{
+    SetTags();
+    Ann().fNet.mSendPlayerInfo(3);
+    Run();
+    // Cid learns nothing new (the tags were sent to all), and what it holds agrees.
+    EXPECT_EQ(ListOf(Cid().fNet), ListOf(Ann().fNet));
+    // A player set on the host alone reaches the joiner through the host's 46.
+    Ann().fNet.SetPlayerRace(2, 900);
+    Ann().fNet.mSendPlayerInfo(3);
+    Run();
+    EXPECT_EQ(Cid().fNet.FindPlayer(2)->fRace, 900);
+    EXPECT_EQ(Bob().fNet.FindPlayer(2)->fRace, 0);
+}
+
+TEST_F(SessionLobby, LeavingKeepsTheConnectionAndShrinksTheOthersLists)
+{
+    Bob().fNet.mLeaveSession();
+    EXPECT_EQ(Bob().fNet.GetSessionState(), tNetControl::kStateConnected);
+    EXPECT_FALSE(Bob().fNet.mInSession());
+    Ann().fNet.GetPlayerCount();
+    EXPECT_EQ(Ann().fNet.FindPlayer(2), nullptr);
+    EXPECT_NE(Ann().fNet.FindPlayer(3), nullptr);
+    Cid().fNet.mCloseSession();
+    EXPECT_EQ(Cid().fNet.GetSessionState(), 0u);
+    EXPECT_EQ(Cid().fNet.GetLocalPlayerId(), -1);
+    EXPECT_EQ(Cid().fNet.GetPlayerCount(), nullptr);
+}
+
+}  // namespace
