@@ -1,8 +1,12 @@
 #pragma once
 // The program's one network control and one game clock, made on first use over the
-// program's application clock. Tests make their own, one per simulated machine.
+// program's application clock, and the one film recorder, over the program's player
+// record, which the network control records and plays films with. Tests make their own,
+// one per simulated machine.
+class tFilmRecorder;
 class tGameClock;
 class tNetControl;
 
 tNetControl& NetControl();
 tGameClock& GameClock();
+tFilmRecorder& FilmRecorder();

@@ -197,6 +197,9 @@ void tGameSession::DispatchNetMessages()
         SetGameStarted(true);
         fWaitStart = 0;
     }
+    // While a film plays nothing is driven here: the film holds what every machine ran.
+    fParts.fEntities->SetNoneControlledLocally(net.mPlayingFilm());
+    net.mBeginDispatch();
     for (;;) {
         uint32_t length = 0;
         uint32_t sender = 0;
@@ -209,10 +212,13 @@ void tGameSession::DispatchNetMessages()
             continue;
         }
         StoreNetCommands(frame.fHeader.mId());
-        if (!SenderMayRun(*fParts.fEntities, static_cast<int32_t>(sender), frame)) {
+        // A film's frame passed the check when it was recorded, judged by the recording
+        // machine's host, players and owners.
+        if (!net.mPoppedFromFilm() && !SenderMayRun(*fParts.fEntities, static_cast<int32_t>(sender), frame)) {
             ++fRefused;
             continue;
         }
+        net.mRecordDispatched(data, length, sender);
         // Creations held until the map was selected run first, oldest first.
         while (!fDeferShipCreation && !fPending.empty()) {
             tNetMsg_kCreateShipFromSpec held = fPending.front();
