@@ -1,5 +1,8 @@
 #include "network/FilmRecorder.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "network/VQXPlayer.h"
 
@@ -15,9 +18,17 @@ tFilmRecorder::~tFilmRecorder()
 void tFilmRecorder::mCloseFile()
 {
     if (fFile) {
-        fFile->mClose();
-        fFile.reset();
+        if (fState == kRecording) {
+            mFlush();
+        }
+        if (fFile) {
+            fFile->mClose();
+            fFile.reset();
+        }
     }
+    fChunk.clear();
+    fChunk.shrink_to_fit();
+    fChunkAt = fChunkEnd = 0;
 }
 
 bool tFilmRecorder::StartRecording(const char* file, const char* mission, const char* map, uint32_t missionType)
@@ -44,6 +55,8 @@ bool tFilmRecorder::StartRecording(const char* file, const char* mission, const 
         return false;
     }
     fFile = std::move(opened);
+    fChunk.resize(kChunk);
+    fChunkAt = fChunkEnd = 0;
     fState = kRecording;
     fError = eFilmError::kNone;
     return true;
@@ -73,6 +86,8 @@ bool tFilmRecorder::StartPlayback(const char* file)
     fSize = opened->mSize();
     fAt = nFilmFile::kHeaderSize;
     fFile = std::move(opened);
+    fChunk.resize(kChunk);
+    fChunkAt = fChunkEnd = 0;
     fHeader = header;
     if (fPlayer != nullptr) {
         fSavedRace = fPlayer->GetRace();
@@ -112,16 +127,30 @@ void tFilmRecorder::mEndPlayback(eFilmError error)
     }
 }
 
-bool tFilmRecorder::mWrite(const void* data, uint32_t length)
+bool tFilmRecorder::mFlush()
 {
-    if (fFile->mWrite(data, length) == length) {
+    const auto length = static_cast<uint32_t>(fChunkEnd);
+    fChunkEnd = 0;
+    if (length == 0 || fFile->mWrite(fChunk.data(), length) == length) {
         return true;
     }
     // The recording stops here; what was written stays a film.
     fError = eFilmError::kShortWrite;
-    mCloseFile();
     fState = kIdle;
+    fFile->mClose();
+    fFile.reset();
     return false;
+}
+
+bool tFilmRecorder::mWrite(const void* data, uint32_t length)
+{
+    if (fChunkEnd + length > fChunk.size() && !mFlush()) {
+        mCloseFile();
+        return false;
+    }
+    std::memcpy(fChunk.data() + fChunkEnd, data, length);
+    fChunkEnd += length;
+    return true;
 }
 
 void tFilmRecorder::WriteRecord(const uint8_t* data, uint32_t length)
@@ -152,7 +181,7 @@ bool tFilmRecorder::ReadRecord(uint8_t* buffer, uint32_t capacity, uint32_t& len
         return false;
     }
     uint8_t word[nFilmFile::kLengthSize];
-    if (fSize - fAt < nFilmFile::kLengthSize || fFile->mRead(word, nFilmFile::kLengthSize) != nFilmFile::kLengthSize) {
+    if (fSize - fAt < nFilmFile::kLengthSize || mTake(word, nFilmFile::kLengthSize) != nFilmFile::kLengthSize) {
         return mEndWith(eFilmError::kShortLength);
     }
     fAt += nFilmFile::kLengthSize;
@@ -161,12 +190,31 @@ bool tFilmRecorder::ReadRecord(uint8_t* buffer, uint32_t capacity, uint32_t& len
         error != eFilmError::kNone) {
         return mEndWith(error);
     }
-    if (fSize - fAt < size || fFile->mRead(buffer, size) != size) {
+    if (fSize - fAt < size || mTake(buffer, size) != size) {
         return mEndWith(eFilmError::kShortRecord);
     }
     fAt += size;
     length = size;
     return true;
+}
+
+uint32_t tFilmRecorder::mTake(uint8_t* out, uint32_t length)
+{
+    uint32_t taken = 0;
+    while (taken < length) {
+        if (fChunkAt == fChunkEnd) {
+            fChunkAt = 0;
+            fChunkEnd = fFile->mRead(fChunk.data(), kChunk);
+            if (fChunkEnd == 0) {
+                break;
+            }
+        }
+        const auto part = static_cast<uint32_t>(std::min<std::size_t>(length - taken, fChunkEnd - fChunkAt));
+        std::memcpy(out + taken, fChunk.data() + fChunkAt, part);
+        fChunkAt += part;
+        taken += part;
+    }
+    return taken;
 }
 
 bool tFilmRecorder::AtEnd() const

@@ -9,8 +9,12 @@
 // inside a record closes the file (AtEnd then answers true) and names the fault in
 // LastError; a film of another version or shorter than its header is not played. A
 // write the file takes short stops the recording and closes the file.
+//
+// The file is written and read in chunks of kChunk bytes through a buffer of the
+// recorder's own: what a recording wrote reaches the file at the latest when it closes.
 // Main thread only.
 #include <memory>
+#include <vector>
 
 #include "network/FilmFile.h"
 #include "network/NetFilm.h"
@@ -20,6 +24,8 @@ class tVQXPlayer;
 
 class tFilmRecorder : public tNetFilm {
 public:
+    static constexpr uint32_t kChunk = 65536;
+
     // The player record whose race a film shows (none: no race is read or set).
     explicit tFilmRecorder(tVQXPlayer* player = nullptr);
     ~tFilmRecorder() override;
@@ -63,6 +69,9 @@ public:
 private:
     void mCloseFile();
     bool mWrite(const void* data, uint32_t length);
+    bool mFlush();
+    // Up to length bytes of the played film; how many came.
+    uint32_t mTake(uint8_t* out, uint32_t length);
     bool mEndWith(nFilmFile::eFilmError error);
 
     tVQXPlayer* fPlayer;
@@ -71,6 +80,9 @@ private:
     std::unique_ptr<tBasicFile> fFile;
     uint32_t fSize = 0;  // of the played film
     uint32_t fAt = 0;    // read so far
+    std::vector<uint8_t> fChunk;
+    std::size_t fChunkAt = 0;   // playback: the next byte to hand out
+    std::size_t fChunkEnd = 0;  // playback: the bytes read; recording: the bytes to write
     bool fFilmView = false;
     nFilmFile::tFilmHeader fHeader;
     nFilmFile::eFilmError fError = nFilmFile::eFilmError::kNone;
