@@ -47,15 +47,14 @@ TEST(ProgramSessionBattle, TwoRunsPrintTheSameSixHundredFrames)
     EXPECT_GT(changes, 300);
 }
 
-// The hashes from the first frame whose world differs from the first frame's (the empty
-// world before anything ran).
-std::vector<std::string> HashesFromTheFirstChange(const std::vector<std::string>& lines)
+// The hashes from the first that is not the empty world's.
+std::vector<std::string> HashesFromTheFirstChange(const std::vector<std::string>& lines, const std::string& empty)
 {
     std::vector<std::string> hashes;
     for (const std::string& line : lines)
         hashes.push_back(line.substr(line.rfind(' ') + 1));
     std::size_t first = 0;
-    while (first < hashes.size() && hashes[first] == hashes.front())
+    while (first < hashes.size() && hashes[first] == empty)
         ++first;
     return std::vector<std::string>(hashes.begin() + static_cast<std::ptrdiff_t>(first), hashes.end());
 }
@@ -77,8 +76,10 @@ TEST(ProgramSessionBattle, TheRecordedFilmPlaysBackWithTheSameFrameHashes)
     }
     // Recording changes nothing in the battle.
     EXPECT_EQ(runs[1], runs[0]);
-    const std::vector<std::string> recorded = HashesFromTheFirstChange(runs[1]);
-    const std::vector<std::string> played = HashesFromTheFirstChange(runs[2]);
+    // The recording's first frame ran before anything was due.
+    const std::string empty = runs[1].front().substr(runs[1].front().rfind(' ') + 1);
+    const std::vector<std::string> recorded = HashesFromTheFirstChange(runs[1], empty);
+    const std::vector<std::string> played = HashesFromTheFirstChange(runs[2], empty);
     // The film starts at once, the battle some frames after its set-up was queued.
     ASSERT_GT(recorded.size(), 500u);
     ASSERT_GE(played.size(), recorded.size());
