@@ -340,6 +340,8 @@ int32_t tEntityMgr::NextFreeHostID()
 
 bool tEntityMgr::IsControlledLocally(int32_t id) const
 {
+    if (fNoneLocal)
+        return false;
     if (fIsHost && id < kBlockSize)
         return true;
     return fPlayerIDBase <= id && id < fPlayerIDBase + kBlockSize;

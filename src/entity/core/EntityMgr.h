@@ -156,6 +156,9 @@ public:
     int32_t NextFreeID();
     int32_t NextFreeHostID();
     bool IsControlledLocally(int32_t id) const;
+    // While set (a film plays back), no id is controlled locally.
+    void SetNoneControlledLocally(bool none) { fNoneLocal = none; }
+    bool NoneControlledLocally() const { return fNoneLocal; }
     static bool IsFirstBlockID(int32_t id) { return id - kHostIds < kBlockSize; }
 
     int32_t GetPlayerShipID() const { return fPlayersControledShip; }
@@ -269,6 +272,7 @@ private:
     tEntity* fLastEntity = nullptr;
     bool fIsHost = false;
     bool fHostBlockClaimed = false;
+    bool fNoneLocal = false;
     int32_t fHazardCount = 0;
     int32_t fNextPlayerID = kHostIds;
     int32_t fNextHostID = 0;
