@@ -30,6 +30,7 @@ public:
     }
     int32_t GetClassType() const override { return 16; }
     void AffectEntity(tPhysicalEntity& entity) override { fTouched += entity.fID & 1; }
+    bool AffectsEntities() const override { return true; }
     int64_t fTouched = 0;
 };
 

@@ -1,13 +1,18 @@
 // Input bytes as requests to the mission matcher's ids 0 to 5 on the bench, over fakes of
-// the clock, the database and the map. A byte picks the id, one the sender (this process,
-// a server link, alice or mallory as clients), one the form (the bytes as they are, or a
-// well-formed request of the id with the rest XORed over its bytes), one how many
-// characters the database answers as logged on; then come the fakes' answers to a match:
+// the clock, the database, the map and the character server. A byte picks the id, one
+// the sender (this process, a server link, alice or mallory as clients), one the form
+// (the bytes as they are, or a well-formed request of the id with the rest XORed over its
+// bytes), one how many characters the database answers as logged on; then come the
+// fakes' answers to a match (and to a choice, whose prepared missions are the match's):
 // the results, the character (alice's) with its flags, place, empire and ships, the
 // characters near, the hex's empire and a tension. Nothing may crash, a client's packet
-// never reaches the database, a turn break sends at most four events per logged-on
-// character, no offer reaches a relay but the matched character's (mallory's never), and
-// no more matches live than the cap allows.
+// never reaches the database (but alice's choice for her own character), a turn break
+// sends at most four events per logged-on character, no offer reaches a relay but the
+// matched character's (mallory's never), and no more matches live than the cap allows.
+// A forfeit is charged to the character server and the database, which answer with the
+// results of the match's slots: a client's forfeit is fetched only for its own character
+// (mallory's never), no report reaches the score server but after a forfeit was stored,
+// and whatever was fetched for update is written back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +23,16 @@
 
 #include "FuzzSupport.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetLoggedOnCharacterIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetNearbyLoggedOnCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/SetPreparedMissionsIDRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/AddPreparedMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ExistPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
@@ -64,6 +74,16 @@ tAnswers gAnswers;
 // Offers sent to a relay other than the matched character's, and offers in all.
 size_t gStrayOffers = 0;
 size_t gOffers = 0;
+// The forfeit's traffic of the current input: characters fetched for update (and of
+// them the ones not alice's own character 100), characters stored, ship fetches that
+// hold ships, ship stores, reports.
+size_t gCharacterFetches = 0;
+size_t gForeignFetches = 0;
+size_t gCharactersHeld = 0;
+size_t gCharacterStores = 0;
+size_t gShipsHeld = 0;
+size_t gShipStores = 0;
+size_t gReports = 0;
 
 // The result a fake gives to the answer of the slot: mostly 0, else what the input says.
 uint32_t Result(size_t slot)
@@ -150,6 +170,75 @@ void AnswerMatches(nServerTest::tFakeRelay& database, nServerTest::tFakeRelay& m
     });
 }
 
+// The character server's own-character check (alice owns 100), its fetch for update and
+// its update; the database's ship fetch for update and ship update.
+void AnswerForfeits(nServerTest::tFakeRelay& characters, nServerTest::tFakeRelay& database)
+{
+    using nServerTest::AnswerRequest;
+    AnswerRequest<tGetClientCharacterRequest>(characters, 8, [](const tGetClientCharacterRequest& request) {
+        std::vector<tClientCharacter> found;
+        for (const nDatabase::tID& id : request.GetCharacterIDs())
+            if (id.Get() == 100) {
+                tClientCharacter character;
+                character.SetID(id);
+                character.SetLogonName("alice");
+                found.push_back(character);
+            }
+        return tGetClientCharacterRequest::tGetClientCharacterResponse(found);
+    });
+    AnswerRequest<tGetCharactersRequest>(
+        characters, 9,
+        [](const tGetCharactersRequest& request) {
+            ++gCharacterFetches;
+            tGetCharactersRequest::tGetCharactersResponse response;
+            for (const nDatabase::tID& id : request.GetCharacterIDs()) {
+                gForeignFetches += id.Get() == 100 ? 0 : 1;
+                if ((gAnswers.fResults[7] & 0x20) == 0)
+                    response.GetCharacters().push_back(Character(id.Get(), gAnswers.fFlags));
+            }
+            if (Result(1) == 0)
+                gCharactersHeld += response.GetCharacters().size();
+            return response;
+        },
+        [] { return Result(1); });
+    AnswerRequest<tUpdateCharactersRequest>(
+        characters, 10,
+        [](const tUpdateCharactersRequest& request) {
+            gCharacterStores += request.GetUpdates().size();
+            tUpdateCharactersRequest::tUpdateCharactersResponse response;
+            for (const nDatabase::tDatabaseObjectUpdate& update : request.GetUpdates()) {
+                tServCharacter character;
+                update.CopyTo(&character);
+                if ((gAnswers.fResults[7] & 0x10) == 0)
+                    response.GetCharacterIDs().push_back(character.GetID());
+                if ((gAnswers.fResults[7] & 0x08) == 0)
+                    response.GetCharacters().push_back(character);
+            }
+            return response;
+        },
+        [] { return Result(4); });
+    AnswerRequest<tGetShipsRequest>(
+        database, 6,
+        [](const tGetShipsRequest& request) {
+            tGetShipsRequest::tGetShipsResponse response;
+            for (const nDatabase::tID& id : request.GetShipIDs()) {
+                tShip ship;
+                ship.SetID(id);
+                response.GetShips().push_back(ship);
+            }
+            gShipsHeld += Result(5) == 0 || !response.GetShips().empty() ? 1 : 0;
+            return response;
+        },
+        [] { return Result(5); });
+    AnswerRequest<tUpdateShipsRequest>(
+        database, 7,
+        [](const tUpdateShipsRequest& request) {
+            ++gShipStores;
+            return tUpdateShipsRequest::tUpdateShipsResponse(request);
+        },
+        [] { return Result(6); });
+}
+
 tMissionDescription Mission(const std::string& name, int32_t flags)
 {
     tMissionDescription mission;
@@ -188,6 +277,13 @@ struct tMatcher {
         nServerTest::tFakeRelay& map = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes());
         map.KeepReceived(false);
         AnswerMatches(database, map);
+        nServerTest::tFakeRelay& characters =
+            fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kCharacter).GetBytes());
+        characters.KeepReceived(false);
+        AnswerForfeits(characters, database);
+        nServerTest::tFakeRelay& score = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes());
+        score.KeepReceived(false);
+        score.OnMessage(2, [](const tReceived&) { ++gReports; });
         for (const char* account : {"alice", "mallory"}) {
             nServerTest::tFakeClientRelay& client = fBench->FakeClient(account, "MissionRelayNameC");
             client.KeepReceived(false);
@@ -259,6 +355,9 @@ std::string WellFormed(uint32_t id, uint8_t kind)
         return nServerTest::BytesOfRecord(tTurnAnnouncement(tCurrentTime(kind % 16, 4, 60000, 2163, 0, 7, 20), true));
     case 2:
         return nServerTest::BytesOfRecord(tMissionMatchEvent(nDatabase::tID(100u + kind % 8), kind % 9u));
+    case 3:
+        return nServerTest::BytesOfRecord(tChooseMissionRequest::tChooseMissionResponse(
+            static_cast<int32_t>(kind % 4) - 2, nDatabase::tID(100u + kind % 8), (kind & 0x80) == 0));
     case 4:
         return nServerTest::BytesOfRecord(tForfeitEvent(nDatabase::tID(100u + kind % 8), kind % 5, -1));
     case 5:
@@ -309,6 +408,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gDatabaseRequests = 0;
     gOffers = 0;
     gStrayOffers = 0;
+    gCharacterFetches = gForeignFetches = gCharactersHeld = gCharacterStores = 0;
+    gShipsHeld = gShipStores = gReports = 0;
     const size_t left = matcher.Relay().ProcedureCount();
     matcher.fBench->Inject(*tAddressMgr::Instance()->GetMissionMatcherRelayAddress(), id, payload, origin);
     for (int round = 0; round < 16; ++round) {
@@ -317,13 +418,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
     }
 
-    if (sender >= 2 && gDatabaseRequests != 0)
+    // Only alice's choice for her own character may go on to the database.
+    if ((sender == 3 || (sender == 2 && id != 3)) && gDatabaseRequests != 0)
         nFuzz::Fail("a client's packet reached the database");
     // One offer at most per match: the event's own and four per logged-on character.
     if (gOffers > 4 * gLoggedOn + (id == 2 ? 1 : 0))
         nFuzz::Fail("more offers than matches");
     if (gStrayOffers != 0)
         nFuzz::Fail("an offer reached another relay than the matched character's");
+    if (sender == 3 && gCharacterFetches != 0)
+        nFuzz::Fail("mallory's forfeit fetched a character");
+    if (sender == 2 && gForeignFetches != 0)
+        nFuzz::Fail("a client's forfeit fetched another's character");
+    if (gReports > gCharacterStores || gReports > gShipStores)
+        nFuzz::Fail("a forfeit was reported before it was stored");
+    if (gCharacterStores < gCharactersHeld)
+        nFuzz::Fail("a character fetched for update was not written back");
+    if (gShipStores < gShipsHeld)
+        nFuzz::Fail("ships fetched for update were not written back");
     if (matcher.Relay().LiveMatchCount() > tMissionMatcherRelayS::kMaxLiveMatches)
         nFuzz::Fail("more matches live than the cap");
     if (matcher.Relay().ProcedureCount() > kMostLeft)

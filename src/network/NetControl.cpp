@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <span>
 
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "Vantor/Base/File/ErrInfo.h"
 #include "app/PauseClock.h"
 #include "common/Log/Log.h"
@@ -23,7 +26,6 @@ constexpr double kFlushInterval = 50000.0;  // microseconds
 constexpr uint32_t kSlowPacket = 536;
 constexpr uint32_t kFastPacket = 1460;
 constexpr double kResyncInterval = 7000.0;
-constexpr int32_t kPlaybackLow = 20;
 
 void ReportToLog(const tErrInfo& info)
 {
@@ -53,7 +55,9 @@ tNetControl::tNetControl(tPauseClock* flushTimer) : fFlushTimer(flushTimer), fRe
 
 tNetControl::~tNetControl()
 {
-    // The transport may be gone by now: only what this object holds is released.
+    // The transport and the recorder may be gone by now: only what this object holds
+    // is released.
+    fFilm = nullptr;
     mEmptyQueues();
     mEmptyPlayerList();
 }
@@ -123,6 +127,11 @@ void tNetControl::mEmptyQueues()
     for (tQueue& queue : fQueues) {
         mClearQueue(queue);
     }
+    // A film runs until its session closes.
+    if (fFilm != nullptr) {
+        fFilm->mClose();
+    }
+    mResetFilmReading();
     fPool.Release(fLent);
     fLent = nullptr;
     fWaiting.fill(0);
@@ -275,19 +284,12 @@ void tNetControl::mReceiveAll()
         std::size_t at = 0;
         while (splitter.mNext(frame) == tNetFrameSplitter::tNext::kFrame) {
             const auto length = static_cast<uint32_t>(kNetMinFrame + frame.fBody.size());
-            mTakeFrame(fReceiveBuffer.data() + at + 2, length, from, false);
+            mTakeFrame(fReceiveBuffer.data() + at + 2, length, from);
             at += 2 + length;
         }
     }
     if (mFilmState() == tNetFilm::kPlaying) {
-        while (fPool.InUse() < kPlaybackLow && !fFilm->mAtEnd()) {
-            uint32_t length = 0;
-            if (!fFilm->mReadRecord(fPlaybackBuffer.data(), kBufferSize, length) || length < kNetMinFrame ||
-                length > kBufferSize) {
-                break;
-            }
-            mTakeFrame(fPlaybackBuffer.data(), length, 0, true);
-        }
+        mReadFilm();
     }
 }
 
@@ -296,11 +298,11 @@ bool tNetControl::IsEndGameFrame(const tNetMsgNode& node)
     return node.fLength >= kNetMinFrame && node.GetData()[8] == tNetMsgId::kEndGame;
 }
 
-void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t sender, bool fromFilm)
+void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t sender)
 {
     const double stamp = StampOf(data);
     const uint8_t id = data[8];
-    if (mFilmState() == tNetFilm::kPlaying && id != tNetMsgId::kEndGame && !fromFilm) {
+    if (mFilmState() == tNetFilm::kPlaying && id != tNetMsgId::kEndGame) {
         return;
     }
     if (!std::isfinite(stamp) || stamp < 0) {
@@ -343,9 +345,6 @@ void tNetControl::mTakeFrame(const uint8_t* data, uint32_t length, uint32_t send
     } else {
         queue.insert(queue.mUpperBound(node, Before), node);
     }
-    if (mFilmState() == tNetFilm::kRecording) {
-        fFilm->mWriteRecord(data, length);
-    }
 }
 
 const uint8_t* tNetControl::mPopDueMessage(uint32_t* length, uint32_t* sender)
@@ -355,22 +354,25 @@ const uint8_t* tNetControl::mPopDueMessage(uint32_t* length, uint32_t* sender)
     if (length != nullptr) {
         *length = 0;
     }
-    tQueue& queue = fQueues[0];
-    if (queue.empty()) {
-        return nullptr;
+    fPoppedFromFilm = false;
+    tNetMsgNode* first = nullptr;
+    if (!fFilmQueue.empty()) {
+        // The frames of a due mark are all due.
+        first = fFilmQueue.front();
+        fFilmQueue.pop_front();
+        fPoppedFromFilm = true;
+    } else {
+        tQueue& queue = fQueues[0];
+        if (queue.empty()) {
+            return nullptr;
+        }
+        first = queue.front();
+        if (first->fStamp > static_cast<double>(GetNetTime())) {
+            return nullptr;
+        }
+        queue.pop_front();
+        --fWaiting[SenderSlot(first->fSender)];
     }
-    const double now = static_cast<double>(GetNetTime());
-    tNetMsgNode* first = queue.front();
-    if (mFilmState() == tNetFilm::kPlaying && !fPlaybackOffsetSet) {
-        fPlaybackOffset = static_cast<float>(now - first->fStamp);
-        fPlaybackOffsetSet = true;
-    }
-    const double stamp = fPlaybackOffsetSet ? first->fStamp + fPlaybackOffset : first->fStamp;
-    if (stamp > now) {
-        return nullptr;
-    }
-    queue.pop_front();
-    --fWaiting[SenderSlot(first->fSender)];
     fLent = first;
     if (length != nullptr) {
         *length = first->fLength;
@@ -401,8 +403,7 @@ uint32_t tNetControl::GetNetTime()
 
 void tNetControl::mStartPlayback()
 {
-    fPlaybackOffsetSet = false;
-    fPlaybackOffset = 0;
+    mResetFilmReading();
     const uint32_t now = fHeldClock != 0 ? fHeldClock : mTransportClock();
     fRawTime = fPreviousRawTime = fScaledTime = now + fClockLead - fPauseOffset;
     fTimeRate = 1.0f;
@@ -437,4 +438,137 @@ uint32_t tNetControl::GetClockBase()
 std::size_t tNetControl::mQueued(int32_t queue) const
 {
     return queue >= 0 && queue < kQueues ? fQueues[static_cast<std::size_t>(queue)].size() : 0;
+}
+
+void tNetControl::mResetFilmReading()
+{
+    mClearQueue(fFilmQueue);
+    fMarkHeld = false;
+    fFilmMarked = false;
+    fPlaybackOffsetSet = false;
+    fPlaybackOffset = 0;
+    fPoppedFromFilm = false;
+}
+
+void tNetControl::mReadFilm()
+{
+    using nFilmFile::eFilmError;
+    const double now = static_cast<double>(GetNetTime());
+    uint8_t* record = fPlaybackBuffer.data();
+    while (fFilmQueue.size() < kMaxWaitingPerSender) {
+        if (fMarkHeld) {
+            if (!fPlaybackOffsetSet) {
+                fPlaybackOffset = now - fHeldStamp;
+                fPlaybackOffsetSet = true;
+            }
+            if (fHeldStamp + fPlaybackOffset > now) {
+                return;
+            }
+            fFilmSender = fHeldSender;
+            fFilmMarked = true;
+            fMarkHeld = false;
+        }
+        uint32_t length = 0;
+        if (fFilm->mAtEnd() || !fFilm->mReadRecord(record, kStagingSize, length)) {
+            return;
+        }
+        if (length < kNetMinFrame) {
+            fFilm->mEndPlayback(eFilmError::kShortRecord);
+            return;
+        }
+        const double stamp = StampOf(record);
+        if (record[8] == tNetMsgId::kFilmMark) {
+            if (length != kNetMinFrame || !std::isfinite(stamp) || stamp < 0) {
+                fFilm->mEndPlayback(eFilmError::kBadMark);
+                return;
+            }
+            fHeldStamp = stamp;
+            fHeldSender = nPlatform::GetLittleEndian<int32_t>(record + 9);
+            fMarkHeld = true;
+            continue;
+        }
+        if (!fFilmMarked) {
+            fFilm->mEndPlayback(eFilmError::kNoMark);
+            return;
+        }
+        tNetMsgNode* node = fPool.Alloc(length, record);
+        node->fStamp = stamp;
+        node->fSender = static_cast<uint32_t>(fFilmSender);
+        fFilmQueue.push_back(node);
+    }
+}
+
+bool tNetControl::mStartAutoRecording(const char* mission, const char* map, uint32_t missionType)
+{
+    // A film that runs already is not renamed under the recorder.
+    if (fFilm == nullptr || mFilmState() != tNetFilm::kIdle || !fFilmSeams.fAutoFilm || !fFilmSeams.fAutoFilm() ||
+        fNet == nullptr || (fSessionState & (kStateConnection | kStateConnected)) == 0) {
+        return false;
+    }
+    const std::size_t count = std::size(kAutoFilms);
+    std::remove(RootedCRTFileName(kAutoFilms[count - 1]).c_str());
+    // A missing film fails its rename and is skipped.
+    for (std::size_t i = count - 1; i > 0; --i) {
+        std::rename(RootedCRTFileName(kAutoFilms[i - 1]).c_str(), RootedCRTFileName(kAutoFilms[i]).c_str());
+    }
+    return fFilm->mStartRecording(kAutoFilms[0], mission, map, missionType);
+}
+
+bool tNetControl::mStartPlayback(const char* file)
+{
+    if (fFilm == nullptr || !fFilm->mStartPlayback(file)) {
+        return false;
+    }
+    if (fFilmSeams.fClearWorld) {
+        fFilmSeams.fClearWorld();
+    }
+    if (fFilmSeams.fPrepareBattle) {
+        fFilmSeams.fPrepareBattle();
+    }
+    if (fFilmSeams.fRenewGameInfo) {
+        fFilmSeams.fRenewGameInfo();
+    }
+    mStartPlayback();
+    return true;
+}
+
+void tNetControl::mStopRecording()
+{
+    if (mFilmState() == tNetFilm::kRecording) {
+        fFilm->mClose();
+    }
+}
+
+bool tNetControl::mStopPlayback()
+{
+    const bool stopped = fFilm != nullptr && fFilm->mStopPlayback();
+    if (stopped) {
+        mResetFilmReading();
+    }
+    return stopped;
+}
+
+void tNetControl::mBeginDispatch()
+{
+    fDispatchTime = GetNetTime();
+    fDispatchMarked = false;
+}
+
+void tNetControl::mRecordDispatched(const uint8_t* data, uint32_t length, uint32_t sender)
+{
+    if (mFilmState() != tNetFilm::kRecording || data == nullptr || length < kNetMinFrame) {
+        return;
+    }
+    if (!fDispatchMarked || fMarkSender != sender) {
+        tNetMsg_Header header;
+        header.fTimeStamp = static_cast<double>(fDispatchTime);
+        header.fMessageId = static_cast<int8_t>(tNetMsgId::kFilmMark);
+        header.fTarget = static_cast<int32_t>(sender);
+        std::array<uint8_t, kNetMinFrame + 2> mark{};
+        NetWriteFrame(header, nullptr, nullptr, mark);
+        fFilm->mWriteRecord(mark.data() + 2, kNetMinFrame);
+        fDispatchMarked = true;
+        fMarkSender = sender;
+    }
+    fFilm->mWriteRecord(data, length);
 }

@@ -66,7 +66,8 @@ public:
     // local player alone); a player already listed keeps its lobby settings.
     void mRefreshPlayers();
     // Closes the session and the connection: every queue and the player list emptied,
-    // the transport left (under the wait painter), hung up and shut down; state 0.
+    // the film closed, the transport left (under the wait painter), hung up and shut
+    // down; state 0.
     void mCloseSession();
     bool mInSession() const { return fInSession; }
     tNetBase* mTransport() const { return fNet; }
@@ -111,7 +112,8 @@ public:
     void mSetFilm(tNetFilm* film) { fFilm = film; }
     void mSetTimeFactor(std::function<float()> factor) { fTimeFactor = std::move(factor); }
     bool mPlayingFilm() const { return mFilmState() == tNetFilm::kPlaying; }
-    // Playback starts: the scaled time starts from the network time of now.
+    // Playback starts: the scaled time starts from the network time of now, and the film
+    // is read from its first mark.
     void mStartPlayback();
 
     void mSetReport(tReport report) { fReport = std::move(report); }
@@ -123,6 +125,46 @@ public:
     uint32_t mDroppedFlood() const { return fDroppedFlood; }
     int32_t mNodesInUse() const { return fPool.InUse(); }
     std::size_t mNodesMade() const { return fPool.Made(); }
+
+    // Films. What the dispatch ran is recorded: before the frames of one dispatch and at
+    // every change of sender within it, a mark (a header alone of id kFilmMark, stamped
+    // with the dispatch's network time, its target the sender's player id), then each
+    // frame. Playback reads, after each receive pass, the records up to the first mark
+    // not yet due (its stamp plus the offset, set from the first mark, above the network
+    // time) and hands out the frames of every due mark, in film order, as that mark's
+    // sender's; the dispatch runs them without a second sender check, since each passed
+    // it when it was recorded. Frames from the transport are dropped while a film plays,
+    // except the end of the battle. A frame before the first mark, a damaged mark or a
+    // damaged record ends the film there.
+    struct tFilmSeams {
+        // The world emptied and the team manager reset; the session's battle preparation;
+        // the game information record renewed for the film.
+        std::function<void()> fClearWorld;
+        std::function<void()> fPrepareBattle;
+        std::function<void()> fRenewGameInfo;
+        // The local player record's automatic-film flag (none: off).
+        std::function<bool()> fAutoFilm;
+    };
+    static constexpr const char* kAutoFilms[5] = {"Auto1.rec", "Auto2.rec", "Auto3.rec", "Auto4.rec", "Auto5.rec"};
+    void mSetFilmSeams(tFilmSeams seams) { fFilmSeams = std::move(seams); }
+    const tFilmSeams& mGetFilmSeams() const { return fFilmSeams; }
+    // With the automatic-film flag and a connection selected (or a session entered):
+    // "Auto5.rec" deleted, "Auto4.rec" to "Auto1.rec" each renamed one number up (missing
+    // ones skipped), then the recording into "Auto1.rec"; true when it started.
+    bool mStartAutoRecording(const char* mission, const char* map, uint32_t missionType);
+    // The film opened first: a film that does not open or is damaged changes nothing.
+    // Then the world is cleared and prepared, the game information renewed and the
+    // times reset; true when playback started.
+    bool mStartPlayback(const char* file);
+    void mStopRecording();
+    bool mStopPlayback();
+    // The dispatch's seam: a dispatch begins; a frame it lets run (after the sender check).
+    void mBeginDispatch();
+    void mRecordDispatched(const uint8_t* data, uint32_t length, uint32_t sender);
+    // The frame mPopDueMessage returned last came from the film played back.
+    bool mPoppedFromFilm() const { return fPoppedFromFilm; }
+    // The frames of due marks not yet handed out.
+    std::size_t mFilmQueued() const { return fFilmQueue.size(); }
 
     // ---- Connections, sessions, the player list, events and chat ----
     // The transport is one tNetBase: a test's ends, or the process's (ProcessTransport)
@@ -331,7 +373,7 @@ private:
     void mFlushPlayerQueue(int32_t player);
     void mReceiveAll();
     // A received frame (from the transport, or from the film played back) into the receive queue.
-    void mTakeFrame(const uint8_t* data, uint32_t length, uint32_t sender, bool fromFilm);
+    void mTakeFrame(const uint8_t* data, uint32_t length, uint32_t sender);
     void mClearQueue(tQueue& queue);
     double mFlushClock();
     uint32_t mTransportClock();
@@ -364,7 +406,7 @@ private:
     uint8_t fComputerPlayers = 0;
     uint8_t fFastLink = 0;
     bool fPlaybackOffsetSet = false;
-    float fPlaybackOffset = 0;
+    double fPlaybackOffset = 0;
     uint32_t fClockLead = 0;
     uint32_t fHeldClock = 0;
     uint32_t fPauseOffset = 0;
@@ -377,4 +419,18 @@ private:
     double fLastFlush = -1;
     uint32_t fDroppedStamps = 0;
     uint32_t fDroppedFlood = 0;
+
+    void mReadFilm();
+    void mResetFilmReading();
+    tFilmSeams fFilmSeams;
+    tQueue fFilmQueue;
+    bool fMarkHeld = false;
+    double fHeldStamp = 0;
+    int32_t fHeldSender = 0;
+    bool fFilmMarked = false;  // a mark was read
+    int32_t fFilmSender = 0;
+    bool fPoppedFromFilm = false;
+    uint32_t fDispatchTime = 0;
+    bool fDispatchMarked = false;
+    uint32_t fMarkSender = 0;
 };

@@ -1,14 +1,32 @@
 #include "network/NetworkInstances.h"
 
 #include "app/PauseClock.h"
+#include "network/FilmRecorder.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
+#include "network/VQXPlayer.h"
 #include "network/transport/NullNet.h"
 
 tNetControl& NetControl()
 {
+    // The recorder is made first, so that it outlives the control.
+    FilmRecorder();
     static tNetControl sControl;
+    static const bool sBound = [] {
+        sControl.mSetFilm(&FilmRecorder());
+        tNetControl::tFilmSeams seams;
+        seams.fAutoFilm = [] { return ProgramPlayer().GetAutoFilm(); };
+        sControl.mSetFilmSeams(std::move(seams));
+        return true;
+    }();
+    (void)sBound;
     return sControl;
+}
+
+tFilmRecorder& FilmRecorder()
+{
+    static tFilmRecorder sRecorder(&ProgramPlayer());
+    return sRecorder;
 }
 
 tGameClock& GameClock()

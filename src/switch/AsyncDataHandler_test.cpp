@@ -334,6 +334,8 @@ struct tClientCase {
     // The second message: procedure 1 code 9 from this origin.
     tOrigin fAnswerOrigin;
     bool fAnswered;
+    // An account the first state allows ("" none).
+    const char* fAllowed = "";
 };
 
 class AsyncDataHandlerClientTest : public AsyncDataHandlerTest, public testing::WithParamInterface<tClientCase> {};
@@ -342,8 +344,9 @@ TEST_P(AsyncDataHandlerClientTest, AClientReachesOnlyItsOwnClientFacingState)
 {
     const tClientCase& which = GetParam();
     tOrigin seen;
-    AddCreator({1, 9}, kClientFacing, [&seen](tScripted& self, uint16_t) {
+    AddCreator({1, 9}, kClientFacing, [&seen, &which](tScripted& self, uint16_t) {
         seen = self.GetMessageOrigin();
+        self.AllowClientAccount(which.fAllowed);
         self.Next();
     });
     tTestLogFile log;
@@ -363,7 +366,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(tClientCase{"SameClient", tOrigin::Client(3, "mallory"), true},
                     tClientCase{"OtherAccount", tOrigin::Client(3, "alice"), false},
                     tClientCase{"OtherLink", tOrigin::Client(4, "mallory"), false},
-                    tClientCase{"ServerAnswer", tOrigin::Server(2), true}),
+                    tClientCase{"ServerAnswer", tOrigin::Server(2), true},
+                    tClientCase{"AllowedAccountOnItsOwnLink", tOrigin::Client(4, "alice"), true, "alice"},
+                    tClientCase{"AnotherThanTheAllowed", tOrigin::Client(4, "bob"), false, "alice"},
+                    tClientCase{"NoAccountIsEverAllowed", tOrigin::Client(4, ""), false, ""}),
     [](const testing::TestParamInfo<tClientCase>& info) { return info.param.fName; });
 
 TEST_F(AsyncDataHandlerTest, AClientMayNotAnswerAServerFacingState)

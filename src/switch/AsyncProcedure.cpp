@@ -4,6 +4,7 @@
 #include "switch/SwitchAccess.h"
 #include "switch/SwitchThreadState.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace nSwitch {
@@ -191,8 +192,19 @@ bool tAsyncProcedure::AcceptsClient(const tOrigin& origin)
     tOptexLock lock(&fLock);
     if (fCurrentState == kNoState || fStateInfos[fCurrentState].fFacing != kClientFacing)
         return false;
-    return fCreatorOrigin.fKind == tOrigin::kClient && fCreatorOrigin.fLinkSwitchID == origin.fLinkSwitchID &&
-           fCreatorOrigin.fAccount == origin.fAccount;
+    if (fCreatorOrigin.fKind == tOrigin::kClient && fCreatorOrigin.fLinkSwitchID == origin.fLinkSwitchID &&
+        fCreatorOrigin.fAccount == origin.fAccount)
+        return true;
+    return !origin.fAccount.empty() &&
+           std::find(fAllowedAccounts.begin(), fAllowedAccounts.end(), origin.fAccount) != fAllowedAccounts.end();
+}
+
+void tAsyncProcedure::AllowClientAccount(const std::string& account)
+{
+    tOptexLock lock(&fLock);
+    if (!account.empty() &&
+        std::find(fAllowedAccounts.begin(), fAllowedAccounts.end(), account) == fAllowedAccounts.end())
+        fAllowedAccounts.push_back(account);
 }
 
 }  // namespace nSwitch

@@ -14,7 +14,8 @@
 // replaces the first and removal stops it.
 //
 // A state added as client-facing may take a message from a client link, but only from
-// the link and account that created the procedure (the handler checks it).
+// the link and account that created the procedure, or from an account the procedure
+// allowed since (AllowClientAccount; the handler checks it).
 //
 // Lock: the procedure's own recursive one, for every member below and during each
 // callback, so the callbacks of one procedure never run at the same time.
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nSwitch {
@@ -77,6 +79,9 @@ public:
     void SetMessageOrigin(const tOrigin& origin);
     // Whether a message from a client with this origin may reach the current state.
     bool AcceptsClient(const tOrigin& origin);
+    // A further account whose clients' messages may reach the client-facing states (an
+    // empty account is never allowed).
+    void AllowClientAccount(const std::string& account);
 
     tAsyncProcedure(const tAsyncProcedure&) = delete;
     tAsyncProcedure& operator=(const tAsyncProcedure&) = delete;
@@ -100,6 +105,7 @@ private:
     tRefPtr<tAddress> fOwner;
     tOrigin fCreatorOrigin;
     tOrigin fMessageOrigin;
+    std::vector<std::string> fAllowedAccounts;
     std::unique_ptr<tHeartbeatTimer> fResumeTimer;
     tMemberCallback<tAsyncProcedure, uint32_t> fResumeCallback{this, &tAsyncProcedure::OnResumeTimer};
 };

@@ -361,6 +361,11 @@ bool tBaseWeapon::GetDroneBytes(uint8_t& first, uint8_t& second) const
     return false;
 }
 
+int32_t tBaseWeapon::GetSeekerLimit() const
+{
+    return 0;
+}
+
 float tBaseWeapon::OffCentreDegrees(int16_t bearing, uint16_t centre)
 {
     int32_t b = bearing;

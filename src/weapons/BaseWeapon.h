@@ -164,6 +164,9 @@ public:
     virtual float GetSphereBuildUp(bool aiControlled) const;
     // A drone rack's two drone bytes; false for any other weapon.
     virtual bool GetDroneBytes(uint8_t& first, uint8_t& second) const;
+    // The longest flight, in whole game seconds, of what a seeker launcher launches;
+    // 0 for a weapon that launches none.
+    virtual int32_t GetSeekerLimit() const;
 
     // Not virtual.
 
@@ -177,6 +180,9 @@ public:
     int32_t CheckFire(int32_t unused);
     // Whether the set shoots to disable (false without a set).
     bool IsShootToDisable() const;
+    // The firing-mode byte, set through the family's SetMode.
+    void SetFiringMode(uint8_t mode) { SetMode(mode); }
+    uint8_t GetFiringMode() const { return GetMode(); }
     // Degrees between the target bearing and the arc centre.
     float GetOffCentreAngle() const;
     // Both read as signed, above 4096 less 8192; the difference not wrapped again.

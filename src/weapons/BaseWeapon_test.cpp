@@ -95,6 +95,17 @@ TEST_F(BaseWeaponTest, DestroyedItGoesOffLineAndRepairedItComesBackInItsMode)
     EXPECT_EQ(weapon.GetChargeRate(), tStandInWeapon::kStandInChargeRate);
 }
 
+TEST_F(BaseWeaponTest, TheFiringModeIsTheFamilysModeAndNoWeaponLaunchesSeekers)
+{
+    tHandSetWeapon& weapon = AddWeapon(1);
+    weapon.SetFiringMode(12);
+    EXPECT_EQ(weapon.GetMode(), 12);
+    EXPECT_EQ(weapon.GetFiringMode(), 12);
+    weapon.SetMode(2);
+    EXPECT_EQ(weapon.GetFiringMode(), 2);
+    EXPECT_EQ(weapon.GetSeekerLimit(), 0);
+}
+
 struct tArcCase {
     const char* fName;
     int32_t fArcCode;

@@ -299,6 +299,11 @@ bool tDroneRack::GetDroneBytes(uint8_t& first, uint8_t& second) const
     return true;
 }
 
+int32_t tDroneRack::GetSeekerLimit() const
+{
+    return GetEndurance();
+}
+
 int32_t tDroneRack::GetEndurance() const
 {
     return static_cast<int32_t>(nWeapons::DroneAmmoOfType(fDroneAmmoType).fEndurance);

@@ -40,6 +40,8 @@ public:
     float GetArmEnergy(int8_t element, uint8_t option) override;
     void BuildRangeTable() override;
     bool GetDroneBytes(uint8_t& first, uint8_t& second) const override;
+    // The endurance of the drones loaded.
+    int32_t GetSeekerLimit() const override;
     virtual int32_t GetEndurance() const;
 
     // Racks 0 to 4 (clamped); one damage box each; then the store refilled.

@@ -206,6 +206,17 @@ TEST_F(DroneRackTest, ExpectedDamageIsTheWarheadWithoutAShift)
     EXPECT_FLOAT_EQ(rack.GetMaxDamage(0), 12.0f);
 }
 
+// A rack's seeker limit is the endurance of the drones it launches, by drone type.
+TEST_F(DroneRackTest, TheSeekerLimitIsTheLoadedDronesEndurance)
+{
+    const int32_t endurance[] = {3, 1, 2, 3, 0, 1};
+    auto& rack = Rack(1);
+    for (uint8_t type = 0; type < std::size(endurance); ++type) {
+        rack.SetAmmoType(type, 0);
+        EXPECT_EQ(rack.GetSeekerLimit(), endurance[type]) << int(type);
+    }
+}
+
 // The drone type and speed class by difficulty and weapon type, and the flight range.
 struct tAmmoCase {
     const char* fName;

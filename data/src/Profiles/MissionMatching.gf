@@ -102,3 +102,6 @@ BaseScore = 30
 ForfeitModifyVictoryLevel = 0
 ForfeitModifyRegularPrestige = -100
 [Backgrounds]
+Nebula = "space01.mod"
+Starfield = "space02.mod"
+DustCloud = "space03.mod"

@@ -3,8 +3,11 @@
 // which the campaign lists two; this process is the central switch with the map's
 // stand-in. Alice, logged on with her mission relay published, is offered her mission
 // at a turn break and the database keeps it for her; mallory's forged match and relay
-// name are refused and her flood is cut at the cap of live requests; the node killed after an automatic save and started again loads
-// the same missions, and alice still holds hers.
+// name are refused and her flood is cut at the cap of live requests; the node killed
+// after an automatic save and started again loads the same missions, logs alice off and
+// on (which clears her mission setting) and offers her mission anew. Alice chooses her offer, the battle's
+// matched mission comes to her as its host, she reports ready and gets the final play
+// message; mallory's forged choice and forfeit for alice change nothing.
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "common/Log/LogTestSupport.h"
@@ -153,17 +156,69 @@ TEST_F(tMatcherNodeTest, ATurnBreakOffersAliceHerMissionForgeriesAreRefusedAndAK
     servers = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"servers", Settings(), "Servers"});
     ASSERT_EQ(ReadUntil(*servers, "ready"), "ready");
     EXPECT_EQ(Missions(*servers), missions) << "the same scripts with the same checksums";
-    const tPreparedMissions kept = Prepared(central, aliceID);
-    EXPECT_EQ(kept.GetCharacterID(), aliceID);
-    EXPECT_EQ(kept.GetID(), offered.GetID());
-    EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetPreparedMissionsID(), offered.GetID());
-    // Her next turn's match stops where she holds missions already.
-    nSwitchTest::WaitUntil(
-        [&] { return ServersLog().find("MM (" + id + "): already has missions.", killedAt) != std::string::npos; },
-        "the next turn's match for alice");
+    // The new node's character server logs alice off and on again (her flags were saved
+    // logged on); the log-off clears her mission setting, and a later turn offers anew.
+    EXPECT_EQ(ReadUntil(alice, "offer"), "offer 1 Met_Alpha Team");
+    const tPreparedMissions again = Prepared(central, aliceID);
+    EXPECT_EQ(again.GetCharacterID(), aliceID);
+    ASSERT_EQ(again.GetMissionProfiles().size(), 1U);
+    EXPECT_EQ(again.GetMissionProfiles().front().fInfo.fName, "Met_Alpha");
+    EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetPreparedMissionsID(), again.GetID());
+    EXPECT_NE(ServersLog().find("MM (" + id + "): ", killedAt), std::string::npos);
 
     EndNode(alice, "alice");
     EndNode(*servers, "the second servers node");
+}
+
+TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForfeitChangeNothing)
+{
+    using nSwitch::tAdmissionDecision;
+    tTestLogFile log;
+    nServerHostTest::tCentral central(
+        {tAdmissionDecision::Server(), tAdmissionDecision::Client("alice"), tAdmissionDecision::Client("mallory")});
+    const std::string port = std::to_string(central.Port());
+    WriteServers(central.Port());
+    nServerHostTest::tMapStandIn standIns(0, false);
+    tSpawnedProgram servers(kNode, {"servers", Settings(), "Servers"});
+    ASSERT_EQ(ReadUntil(servers, "ready"), "ready");
+
+    tSpawnedProgram alice(kNode, {"client", port, "alice"});
+    ASSERT_EQ(ReadUntil(alice, "ready"), "ready");
+    const std::string id = nServerHostTest::CreateAndLogOn(alice, "Alice", 0, "secret");
+    ASSERT_FALSE(id.empty());
+    const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
+    alice.mWriteLine("mission-relay");
+    EXPECT_EQ(ReadUntil(alice, "offer"), "offer 1 Met_Alpha Team");
+    const std::string before = nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID));
+    const tPreparedMissions offered = Prepared(central, aliceID);
+
+    {
+        tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
+        ASSERT_EQ(ReadUntil(mallory, "ready"), "ready");
+        ASSERT_FALSE(nServerHostTest::CreateAndLogOn(mallory, "Mallory", 0, "hers").empty());
+        for (const std::string& forged : {"forge-choice " + id, "forge-forfeit " + id}) {
+            const size_t refusals = Count(ServersLog(), "not its own");
+            mallory.mWriteLine(forged);
+            EXPECT_EQ(ReadUntil(mallory, "sent"), "sent") << forged;
+            nSwitchTest::WaitUntil([&] { return Count(ServersLog(), "not its own") > refusals; },
+                                   "the matcher's refusal of mallory's forgery");
+        }
+        EndNode(mallory, "mallory");
+    }
+    EXPECT_EQ(nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID)), before);
+    EXPECT_EQ(nServerTest::BytesOfRecord(Prepared(central, aliceID)), nServerTest::BytesOfRecord(offered));
+
+    alice.mWriteLine("choose 0 1");
+    EXPECT_EQ(ReadUntil(alice, "matched"), "matched 2 1 1");
+    const tServCharacter hosting = nServerHostTest::StoredCharacter(central, aliceID);
+    EXPECT_TRUE(hosting.IsHostingMission());
+    EXPECT_EQ(hosting.GetBattlesPlayed(), 1U);
+    alice.mWriteLine("ready");
+    EXPECT_EQ(ReadUntil(alice, "play"), "play 0");
+    nSwitchTest::WaitUntil([&] { return ServersLog().find("Finished CM") != std::string::npos; },
+                           "the choice's end");
+    EndNode(alice, "alice");
+    EndNode(servers, "the servers node");
 }
 
 }  // namespace

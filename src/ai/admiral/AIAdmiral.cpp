@@ -74,7 +74,8 @@ bool tAIAdmiral::RemoveCaptain(int32_t captainID)
 
 bool tAIAdmiral::SetStance(int32_t team, uint32_t stance)
 {
-    if (team < 0 || team >= kTeamCount || fAI.Relation(fTeamIndex, team) != tAIRelations::kAtWar)
+    if (team < 0 || team >= kTeamCount || stance > kDefaultStance ||
+        fAI.Relation(fTeamIndex, team) != tAIRelations::kAtWar)
         return false;
     fStances[static_cast<std::size_t>(team)] = stance;
     return true;
@@ -129,12 +130,6 @@ bool tAIAdmiral::RemoveContact(int32_t id)
 void tAIAdmiral::RemoveTeamContacts(int32_t team)
 {
     std::erase_if(fContacts, [team](const tAIContact& contact) { return contact.fTeam == team; });
-}
-
-tAIContact tAIAdmiral::SelectTarget(int32_t captainID, bool randomPick, const void* arcFilter, bool fighterHint) const
-{
-    (void)captainID, (void)randomPick, (void)arcFilter, (void)fighterHint;
-    return {};
 }
 
 }  // namespace nAI

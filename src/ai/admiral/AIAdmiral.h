@@ -5,10 +5,10 @@
 // type 17, classification bit 2048), made on every machine for every team, and commands
 // only the captains of this machine, which drive their ships here.
 //
-// The strategy (its per-frame processing of the events, the target search over its
-// contacts, the choice among designations) is not built yet: the update does nothing,
-// the events wait, SelectTarget answers an empty contact and SetDesignation only keeps
-// its side's sets.
+// Each frame it lets its side's fleet group update and now and then redraws the fleet's
+// stances and formation, then answers its captains' events with orders. Every chance
+// decision draws from the manager's machine-local generator; its diagnostic lines go
+// nowhere.
 #include <array>
 #include <cstdint>
 #include <list>
@@ -22,6 +22,8 @@ namespace nAI {
 
 class tAICaptain;
 class tAIManager;
+class tAngleArc;
+class tFleetGroup;
 class tShipCommand;
 
 // An event a captain posts to its admiral.
@@ -45,7 +47,21 @@ public:
     tAIAdmiral(tAIManager& manager, int32_t team);
     ~tAIAdmiral() override;
 
+    static constexpr int32_t kStrategyPeriod = 500;
+    // The priority of the escort order and of designated contacts.
+    static constexpr int32_t kEscortPriority = 3;
+    static constexpr int32_t kAssignedPriority = 3;
+
     int32_t GetClassType() const override { return kClassType; }
+    // The fleet group's update and the strategy, then the events.
+    void Update(float dt) override;
+    void UpdateStrategy();
+    void ProcessOrders();
+    int32_t UpdateCount() const { return fUpdateCount; }
+
+    // The side's fleet group, set by the first captain that joins one; not owned.
+    tFleetGroup* GetFleetGroup() const { return fFleetGroup; }
+    void SetFleetGroup(tFleetGroup* group) { fFleetGroup = group; }
 
     int32_t GetTeam() const { return fTeamIndex; }
     const std::list<int32_t>& Captains() const { return fCaptains; }
@@ -71,7 +87,7 @@ public:
     const std::list<tAdmiralEvent>& Events() const { return fEvents; }
 
     // Stances: 0 never targeted, 1 targeted without a combat style, 2 capture preferred,
-    // 3 kill preferred. Set only towards a team at war with this one.
+    // 3 kill preferred (others refused). Set only towards a team at war with this one.
     bool SetStance(int32_t team, uint32_t stance);
     uint32_t GetStance(int32_t team) const;
     bool IsTargetable(const tEntity* entity, bool includeNeutrals) const;
@@ -84,14 +100,31 @@ public:
     void RemoveTeamContacts(int32_t team);
     const std::vector<tAIContact>& Contacts() const { return fContacts; }
 
-    // Keeps the side's assignment sets of the latest designation.
-    void SetDesignation(const std::vector<tAIAssignmentSet>& sets) override { fDesignation = sets; }
+    // Keeps the side's assignment sets of the latest designation and chooses among them.
+    void SetDesignation(const std::vector<tAIAssignmentSet>& sets) override;
     const std::vector<tAIAssignmentSet>& GetDesignation() const { return fDesignation; }
-    // The target search over the contacts; not built yet: an empty contact.
-    tAIContact SelectTarget(int32_t captainID, bool randomPick, const void* arcFilter, bool fighterHint) const;
+    // Draws one of the sets, ranked by difference and weighted by the square of its lead
+    // over the best less 100, and hands each pair's target to its captain.
+    void ChooseAssignment();
+    // The index of the chosen set in the ranked order (-1 none), and the set.
+    int32_t ChosenAssignment() const { return fChosenAssignment; }
+    const tAIAssignmentSet* ChosenSet() const { return fChosenAssignment >= 0 ? &fChosen : nullptr; }
+    // The target search over the side's contacts and the captain's own: the best (highest
+    // priority, then nearest, of the targetable and not fully cloaked), or by random pick
+    // the nearest when the best lies beyond a drawn distance; with the fighter hint a
+    // fighter close by. arcFilter (null: none) keeps the contacts whose bearing it holds.
+    tAIContact SelectTarget(int32_t captainID, bool randomPick, const tAngleArc* arcFilter, bool fighterHint);
 
 private:
+    // The event answered (true) or left queued (false).
+    bool NeedsOrders(tAICaptain& captain, const tAdmiralEvent& event);
+    bool ShipDetected(tAICaptain& captain, const tAdmiralEvent& event);
+
     tAIManager& fAI;
+    int32_t fUpdateCount = 0;
+    tFleetGroup* fFleetGroup = nullptr;
+    int32_t fChosenAssignment = -1;
+    tAIAssignmentSet fChosen;
     int32_t fTeamIndex;
     std::list<int32_t> fCaptains;
     std::vector<tAIContact> fContacts;

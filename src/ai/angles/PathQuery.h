@@ -36,4 +36,17 @@ public:
     virtual float TimeUntilBearing(float t, int32_t angle, int32_t observer, const tPathQuery& query) = 0;
 };
 
+// The bearing forecasts with the range along the same relative path, as the firing
+// solution walks them.
+class tRangeForecast : public tBearingForecast {
+public:
+    // The range (less the radii) at t.
+    virtual float RangeAt(float t, const tPathQuery& query) = 0;
+    // Seconds from t until the range first reaches range.
+    virtual float TimeUntilRange(float t, float range, const tPathQuery& query) = 0;
+    // Whether a seeker of speed launched at t from launcher catches the ship target, and
+    // when.
+    virtual bool SeekerCatchTime(float speed, int32_t launcher, int32_t target, float t, float* time) = 0;
+};
+
 }  // namespace nAI

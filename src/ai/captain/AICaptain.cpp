@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "ai/admiral/AIAdmiral.h"
+#include "ai/admiral/AdmiralRules.h"
+#include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/TargetSwap.h"
 #include "ai/orders/Commands.h"
@@ -22,14 +24,6 @@ namespace {
 
 // The ship mode of a parked ship.
 constexpr int32_t kParkedMode = 7;
-// The cloak state of a fully cloaked ship (with its stage flag clear).
-constexpr int32_t kFullCloak = 6;
-
-bool FullyCloaked(const tEntity* entity)
-{
-    const tEntityShip* ship = tEntityShip::Of(const_cast<tEntity*>(entity));
-    return ship != nullptr && ship->GetCloakReport().fState == kFullCloak && ship->GetCloakReport().fStage == 0;
-}
 
 }  // namespace
 
@@ -98,8 +92,8 @@ void tAICaptain::PostUpdate()
         return;
     if (fAI.RealMicros() < kStartMicros || !fIsAlive || fHold || fAI.Entities().GetPlayerShipID() == fShipID)
         return;
-    // No fleet group yet: the planner's plain mode.
-    fPlanner.SetMode(0);
+    // An active member of a fleet group shares its energy the group's way.
+    fPlanner.SetMode(fFleetGroup != nullptr && fFleetGroup->IsActive(fShipID) ? 2 : 0);
     fOrders.Process();
     if (fTimer == nullptr || *fTimer == 0)
         return;
@@ -110,7 +104,8 @@ void tAICaptain::PostUpdate()
     SelectTarget();
     const tEntity* ship = Ship();
     const tEntityShip* hull = tEntityShip::Of(const_cast<tEntity*>(ship));
-    fCrew.fOffence->SetSectorSplit(hull != nullptr && hull->GetSpeed() == 0.0f ? 3 : 0);
+    const bool follows = fFleetGroup != nullptr && fFleetGroup->IsActive(fShipID) && fFleetGroup->GetStance(fShipID) >= 2;
+    fCrew.fOffence->SetSectorSplit(hull != nullptr && hull->GetSpeed() == 0.0f && !follows ? 3 : 0);
     Think();
     fCrew.fHelm->Steer(fPlan.fRow, fPlan.fOption);
 }
@@ -272,6 +267,23 @@ void tAICaptain::DefendEntity(int32_t entity)
 {
     fOrders.SetCurrentCode(kCommandHelmDefendEntity);
     SetCommandTarget(entity, true);
+}
+
+void tAICaptain::SetFleetTarget(int32_t entity)
+{
+    fOrders.SetCurrentCode(kFleetTargetCode);
+    fFleetTarget = entity;
+}
+
+void tAICaptain::SetFleetGroup(tFleetGroup* group)
+{
+    if (tAIAdmiral* admiral = Admiral(); admiral != nullptr && admiral->GetFleetGroup() == nullptr)
+        admiral->SetFleetGroup(group);
+    fFleetGroup = group;
+    fCrew.fHelm->SetFleetGroup(group);
+    for (const std::unique_ptr<tAIOfficer>& officer : fOfficers)
+        if (officer != nullptr)
+            officer->SetFleetGroup(group);
 }
 
 void tAICaptain::Withdraw(bool flag)
@@ -526,6 +538,15 @@ void tAICaptain::SelectTarget()
     if (ship == nullptr)
         return;
     fTarget = -1;
+    if (fFleetGroup != nullptr && fFleetGroup->IsActive(fShipID) && fFleetGroup->GetStance(fShipID) >= 2) {
+        const uint32_t mode = fFleetGroup->GetMode(fShipID);
+        if (mode == tFleetGroup::kModeKill || mode == tFleetGroup::kModeCapture) {
+            fTarget = fFleetGroup->GetGroupTarget();
+            fCrew.fOffence->SetTarget(fTarget);
+            SetShipTarget(fTarget);
+            return;
+        }
+    }
     tAIAdmiral* admiral = Admiral();
     const int32_t code = fOrders.CurrentCode();
     const bool craftHome = code == kCommandDisengage && IsSmallCraft(*ship);
@@ -544,7 +565,7 @@ void tAICaptain::SelectTarget()
     if (code == kCommandHelmMoveObject && (fMoveStage == 2 || fMoveStage == 3))
         return;
     const tEntity* commandTarget = fAI.Entities().GetEntity(fCommandTarget);
-    if (commandTarget != nullptr && !FullyCloaked(commandTarget) && !fKeepTarget &&
+    if (commandTarget != nullptr && !IsFullyCloaked(commandTarget) && !fKeepTarget &&
         fAI.Entities().SurfaceDistance(ship, commandTarget) <= kTakeTarget) {
         fTarget = fCommandTarget;
     } else {

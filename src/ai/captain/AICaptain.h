@@ -27,6 +27,7 @@ namespace nAI {
 
 class tAIAdmiral;
 class tAIManager;
+class tFleetGroup;
 class tCommandHelmMoveObject;
 
 class tAICaptain : public tEntity, private tOrderHandler {
@@ -67,6 +68,13 @@ public:
     // Combat orders of a fleet group.
     void SetCombatTarget(int32_t entity, bool capture);
     void DefendEntity(int32_t entity);
+    // Code 45 with the entity as the fleet target (-1: none).
+    void SetFleetTarget(int32_t entity);
+    int32_t GetFleetTarget() const { return fFleetTarget; }
+    // The fleet group the ship flies in (null: none): the admiral takes the first one it
+    // hears of, and the helm and the officers fly and fight in it.
+    void SetFleetGroup(tFleetGroup* group);
+    tFleetGroup* FleetGroup() const { return fFleetGroup; }
     // Withdraws (flag set) or drops what it does.
     void Withdraw(bool flag);
 
@@ -147,6 +155,7 @@ private:
     int32_t fCommandTarget = -1;
     int32_t fTarget = -1;
     int32_t fFleetTarget = -1;
+    tFleetGroup* fFleetGroup = nullptr;
     bool fKeepTarget = false;
     tCaptainPlannerShip fPlannerShip;
     tAIPowerPlanner fPlanner;

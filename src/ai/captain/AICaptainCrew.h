@@ -12,6 +12,7 @@ namespace nAI {
 
 class tAICaptain;
 class tAIManager;
+class tAIFleetView;
 class tAIPowerPlanner;
 
 class tAICaptainHelm {
@@ -33,6 +34,8 @@ public:
     virtual void SetOrderCode(int32_t code) { (void)code; }
     // Once per thinking cycle, before the options are read.
     virtual void Update() {}
+    // The fleet group the ship flies in (null: none); not owned.
+    virtual void SetFleetGroup(const tAIFleetView* group) { (void)group; }
     // The score of a manoeuvre option; flag 0 open, 1 open while escaping an obstacle,
     // 2 blocked. The base's are all blocked, so the captain keeps its busy plan.
     virtual float GetOptionScore(int32_t row, int32_t option, int32_t& flag)

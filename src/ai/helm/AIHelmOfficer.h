@@ -71,7 +71,7 @@ public:
     tVector3 GetAimPoint() const override { return fAimPoint; }
     tVector3 GetTargetPosition() const override { return fTargetID == -1 ? tVector3{0, 0, 0} : fTargetPosition; }
 
-    void SetFleetGroup(const tAIFleetView* group);
+    void SetFleetGroup(const tAIFleetView* group) override;
     void SetTacticMode(int32_t mode);
     void SetThreatFacings(int32_t own, int32_t threat);
     void SetPreferredRange(float range) { fPreferredRange = range > 0.0f ? range : 2.0f; }

@@ -4,8 +4,10 @@
 
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/captain/AICaptain.h"
+#include "ai/fleet/FleetGroup.h"
 #include "ai/orders/CraftOrders.h"
 #include "ai/paths/RelativeFlightPath.h"
+#include "ai/solution/ShipFiringSolution.h"
 #include "entity/core/EntityMgr.h"
 
 namespace nAI {
@@ -204,6 +206,9 @@ bool tAIManager::AddCaptain(std::unique_ptr<tAICaptain> captain, tEntity& ship)
     if (admiral == nullptr)
         return false;
     admiral->AddCaptain(made->fID);
+    // The ship joins its team's fleet, where the team has one.
+    if (tTeam* team = fTeams.FindTeam(ship.GetTeam()); team != nullptr && team->GetFleet() != nullptr)
+        team->GetFleet()->AddShip(ship.fID, 0);
     if (fEntities.GetPlayerShipID() == ship.fID)
         HoldCaptain(ship);
     return true;
@@ -223,6 +228,12 @@ void tAIManager::ResumeCaptain(tEntity& ship)
         captain->SetHold(false);
         ship.SetAIControlled(true);
     }
+}
+
+tAICaptain* tAIManager::FindCaptain(int32_t shipID) const
+{
+    const tEntity* ship = fEntities.GetEntity(shipID);
+    return ship != nullptr ? CaptainOf(*ship) : nullptr;
 }
 
 tAICaptain* tAIManager::GetCaptainOfEntity(int32_t id)
@@ -407,6 +418,11 @@ void tAIManager::OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, in
     GiveCraftOrders(order, targetID, [this, craftID](const tShipCommand& command) { GiveOrderToShip(craftID, command); });
 }
 
+std::unique_ptr<tShipCombatRecord> tAIManager::MakeCombatRecord(tEntityShip& ship)
+{
+    return std::make_unique<tShipFiringSolution>(&ship, nullptr, &fFlightPaths);
+}
+
 void tAIManager::DisengageCaptain(tEntity& ship, bool disengage)
 {
     if (tAICaptain* captain = CaptainOf(ship))
@@ -427,8 +443,7 @@ void tAIManager::MemberRemoved(int32_t team, int32_t id)
 
 std::unique_ptr<tTeamFleet> tAIManager::MakeFleet(int32_t team)
 {
-    (void)team;
-    return nullptr;
+    return std::make_unique<tFleetGroup>(*this, team);
 }
 
 bool tAIManager::PredictedPath(int32_t kind, int32_t from, int32_t to, float& time, float& distance) const

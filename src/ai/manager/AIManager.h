@@ -26,6 +26,7 @@
 #include "ai/manager/AIRelations.h"
 #include "ai/manager/AITimers.h"
 #include "ai/manager/AIWorld.h"
+#include "ai/officers/WeaponScratch.h"
 #include "ai/paths/FlightPathCache.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/core/Entity.h"
@@ -92,6 +93,8 @@ public:
     void HoldCaptain(tEntity& ship);
     void ResumeCaptain(tEntity& ship);
     tAICaptain* GetCaptainOfEntity(int32_t id);
+    // The captain of the ship, where this manager made one; never makes one.
+    tAICaptain* FindCaptain(int32_t shipID) const;
     bool RemoveCaptainOfEntity(tEntity& ship);
     bool MoveShipToTeam(tEntity& ship, int32_t newTeam);
     bool GiveOrderToShip(int32_t id, const tShipCommand& order);
@@ -118,6 +121,8 @@ public:
     tAIDataSlots& DataSlots() { return fDataSlots; }
     // The predicted flight paths of the entities, kept in their AI data records.
     tFlightPathCache& FlightPaths() { return fFlightPaths; }
+    // The weapon officers' scratch table of this machine.
+    tWeaponScratch& WeaponScratch() { return fWeaponScratch; }
     // The mission's target designation; its result goes to the admirals of the sides.
     tAIDesignation& Designation() { return fDesignation; }
     // The entity a mission's unit became here.
@@ -153,6 +158,8 @@ public:
     // The carrier's order becomes the craft's orders, where this machine drives the craft.
     void OrderCraft(tEntity& carrier, int32_t order, int32_t craftID, int32_t targetID) override;
     void DisengageCaptain(tEntity& ship, bool disengage) override;
+    // The ship's firing solution over this manager's flight paths.
+    std::unique_ptr<tShipCombatRecord> MakeCombatRecord(tEntityShip& ship) override;
 
     // tTeamAI.
     void TeamMade(int32_t team) override { CreateAdmiralForTeam(team); }
@@ -185,6 +192,7 @@ private:
     tAIDataSlots fDataSlots;
     // Mutable: the stacking forecast asks through a const binding.
     mutable tFlightPathCache fFlightPaths;
+    tWeaponScratch fWeaponScratch;
     tAIDesignation fDesignation;
     std::vector<int32_t> fAdmirals;
     // The ids of the captains and admirals this manager registered.

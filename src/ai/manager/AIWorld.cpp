@@ -38,4 +38,10 @@ tVector3 tAIWorld::MapToWorldPoint(const tMapPoint& cell) const
     return {static_cast<float>((height / 2 - cell.fY) * size), static_cast<float>((width / 2 - cell.fX) * size), 0.0f};
 }
 
+int32_t tAIWorld::PlayerFleetShip(int32_t index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < fPlayerFleet.size() ? fPlayerFleet[static_cast<std::size_t>(index)]
+                                                                              : -1;
+}
+
 }  // namespace nAI

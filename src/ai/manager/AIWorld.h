@@ -1,11 +1,12 @@
 #pragma once
 // tAIWorld: the facts of the running game and mission that the AI reads: the difficulty
-// level, the game type, the local player's team, the mission's relation of two teams,
-// the mission map (its size in cells, the conversions between world points and cells,
+// level, the game type, the local player's team and fleet ships, the mission's relation
+// of two teams, the mission map (its size in cells, the conversions between world points and cells,
 // and the placed-entity flag) and whether the helm steers around planets. The session
 // and the mission host bind the real ones; this base is the world without a mission: a
 // 256 x 256 map at 1/16 cell per world unit, every mission relation 0, the flag clear.
 #include <cstdint>
+#include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
 
@@ -45,11 +46,14 @@ public:
     // Set once the map has placed its kind-8 physical entity.
     virtual bool PlacedEntityFlag() const { return false; }
     virtual bool PlanetCollisions() const { return fPlanetCollisions; }
+    // The local player's fleet ship of that index (0 first); -1 past the last.
+    virtual int32_t PlayerFleetShip(int32_t index) const;
 
     int32_t fDifficulty = 2;
     int32_t fGameType = 0;
     int32_t fLocalTeam = -1;
     bool fPlanetCollisions = false;
+    std::vector<int32_t> fPlayerFleet;
 };
 
 }  // namespace nAI

@@ -11,6 +11,7 @@
 #include "ai/officers/FiringSolution.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "ai/planner/PowerPlannerShip.h"
+#include "ai/solution/SolutionTestSupport.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
@@ -128,6 +129,8 @@ public:
         (void)time;
         return mount % 2 == 0 ? 2.0f : 0.0f;
     }
+    float Damage(int32_t, int32_t, int32_t, uint8_t, float) const override { return 0.0f; }
+    float UnitReadyTime(int32_t, int32_t) const override { return 0.0f; }
 
     tEntityShip* fShip;
     const tEntityShip* fTarget = nullptr;
@@ -138,25 +141,13 @@ class PotentialDamageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AnchorFactoryWeaponMaker();
-        SetCRTFileRootForTesting(fFolder.Path());
         fWorld.fManager.SetHost();
-        fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(fTable.Load("assets/specs", "shiplist.txt"));
-        ASSERT_TRUE(fTable.FindSpec("CA-V", fSpec));
+        ASSERT_TRUE(fCruisers.Load());
     }
-    tEntityShip* AddCruiserShip(int32_t id)
-    {
-        tEntityShip* ship = CreateShipFromSpec(fWorld.fManager, fSpec, id, false, nullptr, 0);
-        if (ship == nullptr || !fWorld.fManager.AddEntity(ship))
-            return nullptr;
-        return ship;
-    }
+    tEntityShip* AddCruiserShip(int32_t id) { return fCruisers.Add(fWorld.fManager, id); }
 
-    nPlatform::tTestFolder fFolder;
+    nAITest::tSampleCruisers fCruisers;
     nEntityTest::tWorld fWorld;
-    tShipSpecManager fTable;
-    tShipSpecs fSpec;
 };
 
 TEST_F(PotentialDamageTest, ReadyUnitsOfWeaponsWithADamageCountAndABracketlessRangeGivesNothing)

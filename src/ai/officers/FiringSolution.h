@@ -1,7 +1,7 @@
 #pragma once
 // What an officer asks of its ship's firing solution to weigh the damage its weapons can
-// deal: the range bracket of a range on one of the ten bearing aspects, and a mounted
-// weapon's damage against a target there by a time. The ship's solution object
+// deal: the range bracket of a range on one of the ten bearing aspects, a mounted
+// weapon's damage against a target there by a time, and when its charge units are ready. The ship's solution object
 // implements it; it lives and dies with its ship.
 #include <cstdint>
 
@@ -22,6 +22,11 @@ public:
     // bracket by the time.
     virtual float Damage(int32_t mount, const tBaseWeapon& weapon, const tEntityShip& target, int32_t aspect,
                          uint8_t bracket, float time) const = 0;
+    // The same against the entity aimed at by its id.
+    virtual float Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const = 0;
+    // The time by which charge unit unit of the mount's weapon is ready; infinity for a
+    // unit or mount the solution does not have.
+    virtual float UnitReadyTime(int32_t mount, int32_t unit) const = 0;
 
 protected:
     ~tFiringSolution() = default;

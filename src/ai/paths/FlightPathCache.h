@@ -44,7 +44,7 @@ public:
     std::unique_ptr<tRealitiveFlightPath> fFixedPoint;
 };
 
-class tFlightPathCache : public tBearingForecast {
+class tFlightPathCache : public tRangeForecast {
 public:
     static constexpr float kDefaultHorizon = 1.0f;
 
@@ -79,7 +79,7 @@ public:
     int32_t CurrentBearing(int32_t from, int32_t to) override;
     // The signed bearing (at most a half turn) and the range (less the radii) at t.
     int32_t BearingAt(float t, int32_t observer, const tPathQuery& query);
-    float RangeAt(float t, const tPathQuery& query);
+    float RangeAt(float t, const tPathQuery& query) override;
     // The centre distance at the end of the first closing phase from time (in and out).
     float ClosestApproach(const tPathQuery& query, float* time);
     // The smallest centre distance along the path and its time (first on ties).
@@ -87,10 +87,10 @@ public:
     float FinalRange(const tPathQuery& query);
     bool OnCollisionCourse(float t, int32_t observer, const tPathQuery& query) override;
     float TimeUntilBearing(float t, int32_t angle, int32_t observer, const tPathQuery& query) override;
-    float TimeUntilRange(float t, float range, const tPathQuery& query);
+    float TimeUntilRange(float t, float range, const tPathQuery& query) override;
     // Whether a seeker of speed launched now from launcher catches the ship target, and
     // when.
-    bool SeekerCatchTime(float speed, int32_t launcher, int32_t target, float t, float* time);
+    bool SeekerCatchTime(float speed, int32_t launcher, int32_t target, float t, float* time) override;
 
     // The entity's store (made with the record when create is set); null without one.
     tFlightPathStore* Store(int32_t entity, bool create);

@@ -19,6 +19,7 @@
 // pure: a binding that forgets one does not compile.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "entity/binding/EntityClocks.h"
@@ -30,7 +31,10 @@
 #include "network/msg/NetMsgQueue.h"
 
 class tEntity;
+class tEntityShip;
 class tEntityMakers;
+class tShipCombatRecord;
+class tTeamFleet;
 class tEntityShipSystems;
 class tEntityTractorClumps;
 class tFxCreators;
@@ -61,6 +65,8 @@ public:
     // The ship's captain, where it has one, withdraws from the battle (true) or drops its
     // orders (false). Nothing by default.
     virtual void DisengageCaptain(tEntity& ship, bool disengage) { (void)ship, (void)disengage; }
+    // The ship's combat record, made with the ship; null leaves it the plain record.
+    virtual std::unique_ptr<tShipCombatRecord> MakeCombatRecord(tEntityShip& ship);
 };
 
 // What the entity core asks of the AI captains (driven: a captain runs only where its
@@ -91,6 +97,9 @@ public:
     virtual void DropMember(int32_t team, int32_t id) = 0;
     // The relation from one team to another (5 and 6 are the hostile ones).
     virtual int32_t Relation(int32_t from, int32_t to) const = 0;
+    // driven: the AI's fleet group of an existing team, made on first request for the
+    // local player's team (the machine of that team alone has one); null otherwise.
+    virtual tTeamFleet* Fleet(int32_t team) = 0;
 };
 
 // The mission-script manager. alike: Notify and AnnounceShip (the script runs on every

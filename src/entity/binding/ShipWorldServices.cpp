@@ -12,6 +12,7 @@
 #include "entity/fired/Mine.h"
 #include "entity/fired/WeaponEntity.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/teams/TeamMgr.h"
 #include "platform/CrtRand.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/CloakSystem.h"
@@ -122,6 +123,19 @@ int32_t tShipWorldServices::GetRelation(int32_t teamA, int32_t teamB) const
 {
     const tEntityTeams* teams = Manager().Services().fTeams;
     return teams != nullptr ? teams->Relation(teamA, teamB) : 0;
+}
+
+bool tShipWorldServices::HasTeamFleetGroup() const
+{
+    tEntityTeams* teams = Manager().Services().fTeams;
+    return teams != nullptr && teams->Fleet(fShip.GetTeam()) != nullptr;
+}
+
+bool tShipWorldServices::HandSeekerToFleetGroup(int32_t id)
+{
+    tEntityTeams* teams = Manager().Services().fTeams;
+    tTeamFleet* fleet = teams != nullptr ? teams->Fleet(fShip.GetTeam()) : nullptr;
+    return fleet != nullptr && fleet->AddSeeker(id);
 }
 
 bool tShipWorldServices::HasStrictLineOfSight(int32_t fromID, int32_t toID) const

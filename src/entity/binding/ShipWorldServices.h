@@ -125,17 +125,18 @@ public:
     int32_t GetShipThreatCount() const override;
     int32_t GetShipThreat(int32_t index) const override;
 
-    // The team threat lists and the fleet groups are the AI hub's, which binds them; until
-    // then the teams keep no shared list and no group: every list is empty, nothing is
-    // removed from one, and no group takes a seeker.
+    // The team threat lists are the AI hub's, which binds them; until then the teams keep
+    // no shared list: every list is empty and nothing is removed from one.
     int32_t GetThreatCount(int32_t) const override { return 0; }
     tThreatPair GetThreat(int32_t, int32_t) const override { return {}; }
     void SetThreatStrength(int32_t, int32_t, int32_t) override {}
     void AddThreat(int32_t, int32_t, int32_t) override {}
     void RemoveThreat(int32_t, int32_t) override {}
     bool WasThreatRemoved(int32_t, int32_t) const override { return false; }
-    bool HasTeamFleetGroup() const override { return false; }
-    bool HandSeekerToFleetGroup(int32_t) override { return false; }
+    // The fleet group of the ship's team, which the teams make for the local player's
+    // team alone.
+    bool HasTeamFleetGroup() const override;
+    bool HandSeekerToFleetGroup(int32_t id) override;
 
     // The difficulty and the mission map's cells come with the mission set-up, which binds
     // them; until then the game plays the easiest level on a map without cells (every

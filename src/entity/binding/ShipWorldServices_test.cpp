@@ -11,6 +11,7 @@
 #include "entity/binding/ShipWorldServices.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipEnums.h"
+#include "entity/teams/TeamMgr.h"
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipTestSupport.h"
 #include "values/ControlPresentation.h"
@@ -200,6 +201,26 @@ TEST_F(ShipWorldServicesTest, CraftOrdersAndTheCaptainsWithdrawalGoToTheAI)
     Services().OrderShipCaptainDisengage(true);
     fWorld.fManager.Services().fAI = &fWorld.fAI;
     EXPECT_EQ(fWorld.fAI.fCalls.size(), 7u);
+}
+
+TEST_F(ShipWorldServicesTest, SeekersGoToTheFleetOfTheShipsTeamWhereTheTeamHasOne)
+{
+    nEntityTest::tFakeTeamAI ai;
+    tTeamMgr teams(fWorld.fManager, &ai);
+    fWorld.fManager.Services().fTeams = &teams;
+    fWorld.fPlayer.fTeam = 2;
+    teams.GetTeam(2);
+    teams.GetTeam(3);
+    fOwn->SetTeam(3, 0);
+    EXPECT_FALSE(Services().Teams().HasTeamFleetGroup());
+    EXPECT_FALSE(Services().Teams().HandSeekerToFleetGroup(kBody));
+    fOwn->SetTeam(2, 0);
+    ai.fCalls.clear();
+    EXPECT_TRUE(Services().Teams().HasTeamFleetGroup());
+    EXPECT_TRUE(Services().Teams().HandSeekerToFleetGroup(kBody));
+    EXPECT_EQ(ai.fCalls, (std::vector<std::string>{"fleet 2", "fleet add 1024 0", "fleet seeker 1040"}));
+    fWorld.fManager.RemoveAllEntities();
+    fWorld.fManager.Services().fTeams = &fWorld.fTeams;
 }
 
 }  // namespace

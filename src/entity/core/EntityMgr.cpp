@@ -264,6 +264,8 @@ void tEntityMgr::RemoveAllEntities()
     fPlayersControledShip = -1;
     fHazardCount = 0;
     fHazards.fill(nullptr);
+    fOffered.fill(nullptr);
+    fOfferedCount = 0;
     fProps = tWorldProps{};
     tEntityPlayerRecord* player = fServices.fPlayer;
     const int32_t playerTeam = player != nullptr ? player->GetTeam() : -1;
@@ -338,6 +340,8 @@ int32_t tEntityMgr::NextFreeHostID()
 
 bool tEntityMgr::IsControlledLocally(int32_t id) const
 {
+    if (fNoneLocal)
+        return false;
     if (fIsHost && id < kBlockSize)
         return true;
     return fPlayerIDBase <= id && id < fPlayerIDBase + kBlockSize;
@@ -377,6 +381,14 @@ void tEntityMgr::RegisterHazard(tEntity* hazard, int32_t index)
     if (++fHazardCount == kHazardSlots)
         fHazardCount = -1;
     fHazards[static_cast<std::size_t>(index)] = hazard;
+    fOfferedCount = 0;
+    for (tEntity* held : fHazards) {
+        if (held == nullptr)
+            break;
+        tPhysicalEntity* physical = tPhysicalEntity::Of(held);
+        if (physical != nullptr && physical->AffectsEntities())
+            fOffered[fOfferedCount++] = physical;
+    }
 }
 
 tEntity* tEntityMgr::GetHazard(int32_t index) const

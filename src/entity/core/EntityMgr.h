@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
@@ -40,6 +41,7 @@ class tCRandomSequence;
 class tEntity;
 class tFieldStream;
 class tMachineWeaponsState;
+class tPhysicalEntity;
 class tSequencePart;
 class tSndMgr_Base;
 class tFxCreators;
@@ -154,6 +156,9 @@ public:
     int32_t NextFreeID();
     int32_t NextFreeHostID();
     bool IsControlledLocally(int32_t id) const;
+    // While set (a film plays back), no id is controlled locally.
+    void SetNoneControlledLocally(bool none) { fNoneLocal = none; }
+    bool NoneControlledLocally() const { return fNoneLocal; }
     static bool IsFirstBlockID(int32_t id) { return id - kHostIds < kBlockSize; }
 
     int32_t GetPlayerShipID() const { return fPlayersControledShip; }
@@ -164,6 +169,9 @@ public:
     int32_t GetHazardCount() const { return fHazardCount; }
     void RegisterHazard(tEntity* hazard, int32_t index);
     tEntity* GetHazard(int32_t index) const;
+    // The hazards a physical entity's post-update offers itself to, in slot order up to
+    // the first free slot: the physical ones whose AffectEntity acts on entities.
+    std::span<tPhysicalEntity* const> OfferedHazards() const { return {fOffered.data(), fOfferedCount}; }
     // The props' world-wide state (WorldProps.h), cleared by RemoveAllEntities.
     tWorldProps& Props() { return fProps; }
     const tWorldProps& Props() const { return fProps; }
@@ -264,6 +272,7 @@ private:
     tEntity* fLastEntity = nullptr;
     bool fIsHost = false;
     bool fHostBlockClaimed = false;
+    bool fNoneLocal = false;
     int32_t fHazardCount = 0;
     int32_t fNextPlayerID = kHostIds;
     int32_t fNextHostID = 0;
@@ -277,6 +286,9 @@ private:
     tEntity* fLastLocal = nullptr;
     int32_t fNextLocalID = kLocalFirst;
     std::array<tEntity*, kHazardSlots> fHazards{};
+    // What OfferedHazards answers, made again at each registration.
+    std::array<tPhysicalEntity*, kHazardSlots> fOffered{};
+    std::size_t fOfferedCount = 0;
     tWorldProps fProps;
     std::unique_ptr<tSpatialGrid> fGrid;
     tThreatHolders fThreatHolders;

@@ -395,13 +395,8 @@ void tPhysicalEntity::PostUpdate()
 {
     tEntity::PostUpdate();
     tEntityMgr& manager = Manager();
-    for (int32_t i = 0; i < tEntityMgr::kHazardSlots; ++i) {
-        tEntity* hazard = manager.GetHazard(i);
-        if (hazard == nullptr)
-            break;
-        if (tPhysicalEntity* physical = Of(hazard))
-            physical->AffectEntity(*this);
-    }
+    for (tPhysicalEntity* hazard : manager.OfferedHazards())
+        hazard->AffectEntity(*this);
     if (fWildWeasel > 0 && fVoidedWildWeasels) {
         // One machine shoots the decoy down; its message reaches every copy.
         tPhysicalEntity* decoy = Of(manager.GetEntity(fWildWeasel));

@@ -113,6 +113,9 @@ public:
     }
     // A hazard's effect on an entity in its reach (astral hazards override it).
     virtual void AffectEntity(tPhysicalEntity& entity) { (void)entity; }
+    // True for a hazard whose AffectEntity acts: only those are offered the entities
+    // (tEntityMgr::OfferedHazards). A class overriding AffectEntity answers true.
+    virtual bool AffectsEntities() const { return false; }
 
     void OnCollision(int32_t id) override { (void)id; }
     void PostUpdate() override;

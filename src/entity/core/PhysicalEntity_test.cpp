@@ -578,6 +578,22 @@ TEST(PhysicalEntityStep, HazardsInIndexOrderUpToTheFirstEmptySlot)
     EXPECT_EQ(first->fAffected, std::vector<int32_t>{3584});
     EXPECT_EQ(second->fAffected, std::vector<int32_t>{3584});
     EXPECT_TRUE(beyond->fAffected.empty());
+    // Filling the gap offers the one beyond it; a hazard that does not act on entities
+    // is never offered them.
+    struct tInertBody : tProbeBody {
+        using tProbeBody::tProbeBody;
+        bool AffectsEntities() const override { return false; }
+    };
+    auto* inert = new tInertBody(13);
+    ASSERT_TRUE(world.fManager.AddEntity(inert));
+    world.fManager.RegisterHazard(inert, 2);
+    EXPECT_EQ(
+        std::vector<tPhysicalEntity*>(world.fManager.OfferedHazards().begin(), world.fManager.OfferedHazards().end()),
+        (std::vector<tPhysicalEntity*>{first, second, beyond}));
+    body->PostUpdate();
+    EXPECT_EQ(first->fAffected, (std::vector<int32_t>{3584, 3584}));
+    EXPECT_EQ(beyond->fAffected, std::vector<int32_t>{3584});
+    EXPECT_TRUE(inert->fAffected.empty());
 }
 
 TEST(PhysicalEntityStep, VoidedDecoyIsShotDownOnceByItsController)

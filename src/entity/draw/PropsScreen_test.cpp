@@ -1,16 +1,19 @@
 // The map's props drawn for real in both views (the software view into a memory surface,
 // the GL view in a window under the virtual display), each frame saved as a PNG under
-// the build folder: the map edge's wall, the dust's points, the star's corona and the
-// fissure's rift.
+// the build folder: the map edge's wall, the dust's points and squares, the star's
+// corona, the fissure's rift, the wormhole by its drawn flag and the arc far and near.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "entity/props/Astral.h"
 #include "entity/props/DustCloud.h"
+#include "entity/props/ElectricSparkTrait.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/SampleModels.h"
 #include "fx/FxFissure.h"
 #include "fx/FxGameCreators.h"
 #include "fx/FxSystem.h"
@@ -55,11 +58,17 @@ protected:
     // One frame of the entity's draw with the camera matrix, saved under the name.
     nTesting::tScreenshot Frame(tEntity& entity, const tMatrix4& camera, const std::string& name)
     {
+        return Shoot([&] { entity.Draw(fView); }, camera, name);
+    }
+    // One frame of the draw.
+    template <class tDraw>
+    nTesting::tScreenshot Shoot(tDraw draw, const tMatrix4& camera, const std::string& name)
+    {
         EXPECT_TRUE(fView->mSetClearColorRGB(0));
         fScreen->mStartFrame();
         fView->mSetCameraMatrix(&camera);
         tFxSystem::fCameraMatrix = camera;
-        entity.Draw(fView);
+        draw();
         EXPECT_TRUE(fView->mEndFrame());
         EXPECT_TRUE(fView->mPresent());
         nTesting::tScreenshot shot = fScreen->mCapture(name + "_" + ViewName(GetParam()));
@@ -165,6 +174,107 @@ TEST_P(PropsScreen, AFissureHazardShowsTheRiftCellOfItsFrame)
     // The hazard finishes its effect before the creators go.
     manager.RemoveAllEntities();
     manager.Services().fEffects = nullptr;
+}
+
+TEST_P(PropsScreen, DustAtTwoHundredUnitsShowsTexturedSquaresNotGreyPoints)
+{
+    tEntity_DustCloud::CreateDustCloud(fWorld.fManager, {0, 0, -200}, 5);
+    tEntity* cloud = fWorld.fManager.GetEntity(5);
+    ASSERT_NE(cloud, nullptr);
+    // A narrow view, so that a square of 0.3 units covers pixels at 200.
+    fView->mSetPerspective(8.0f, 1.0f, 1000.0f);
+    const nTesting::tScreenshot squares = Frame(*cloud, tMatrix4(1), "dust_squares");
+    int32_t lit = 0;
+    for (int32_t y = 0; y < squares.fHeight; ++y)
+        for (int32_t x = 0; x < squares.fWidth; ++x)
+            lit += (squares.At(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GE(lit, 4);
+    EXPECT_EQ(CountNear(squares, {127, 121, 119}), 0);
+    // The same view at 300 units: grey points.
+    cloud->SetPosition({0, 0, -300});
+    const nTesting::tScreenshot points = Frame(*cloud, tMatrix4(1), "dust_points_narrow");
+    EXPECT_GT(CountNear(points, {127, 121, 119}), 10);
+}
+
+TEST_P(PropsScreen, TheWormholeDrawsItsModelOnlyWhileDrawn)
+{
+    fWorld.fSlots.fLoadModel = nEntityTest::LoadSampleModel;
+    auto* hole = CreateHazard<tEntity_Astral_WormHole>(fWorld.fManager, 1, {0, 0, -300}, "");
+    ASSERT_NE(hole, nullptr);
+    ASSERT_NE(hole->GetModel(), nullptr);
+    // The violet drum, 80 across and 4 deep, at 310 units: seen face on at clock 0, a
+    // quarter turn on (1.25 s) edge on.
+    const auto violet = [](uint32_t pixel) {
+        const uint32_t r = pixel >> 16 & 0xFF, b = pixel & 0xFF;
+        return b > 150 && b > r;
+    };
+    constexpr int32_t kOff = 15;
+    tFxSystem::fNow = 0.0f;
+    const nTesting::tScreenshot faceOn = Frame(*hole, tMatrix4(1), "wormhole");
+    EXPECT_TRUE(violet(faceOn.At(kWidth / 2 + kOff, kHeight / 2)));
+    EXPECT_TRUE(violet(faceOn.At(kWidth / 2, kHeight / 2 + kOff)));
+    tFxSystem::fNow = 1.25f;
+    const nTesting::tScreenshot turned = Frame(*hole, tMatrix4(1), "wormhole_turned");
+    EXPECT_TRUE(violet(turned.At(kWidth / 2, kHeight / 2 + kOff)));
+    EXPECT_EQ(turned.At(kWidth / 2 + kOff, kHeight / 2) & 0xFFFFFF, 0u);
+    EXPECT_EQ(turned.At(2, 2) & 0xFFFFFF, 0u);
+    hole->RemoveProperty(kPropertyDrawn);
+    const nTesting::tScreenshot hidden = Frame(*hole, tMatrix4(1), "wormhole_hidden");
+    EXPECT_EQ(CountNear(hidden, {0, 0, 0}), kWidth * kHeight);
+}
+
+// The arc's placement: a matrix of the test.
+const tMatrix4* PlaceArc(void* matrix)
+{
+    return static_cast<const tMatrix4*>(matrix);
+}
+
+TEST_P(PropsScreen, AnArcIsAPlainLineBeyondFiftyUnitsAndTheGlowRibbonNearer)
+{
+    struct tArcCase {
+        const char* fName;
+        float fDistance;
+        float fHalfLength;
+    };
+    // Both arcs span about 90 pixels across the middle row.
+    for (const tArcCase& arc : {tArcCase{"arc_far", 60.0f, 20.0f}, tArcCase{"arc_near", 3.0f, 1.0f}}) {
+        SCOPED_TRACE(arc.fName);
+        auto* owner = new tProbeBody(7);
+        ASSERT_TRUE(fWorld.fManager.AddEntity(owner));
+        auto* spark = new tETrait_ElectricSpark();
+        ASSERT_TRUE(owner->AddTrait(spark));
+        tMatrix4 placement(1);
+        placement.mSetTranslation(0.0f, 0.0f, -arc.fDistance);
+        const tTraitMatrixSource source = PlaceArc;
+        spark->HandleMessage(tETrait::kTraitMatrixSource, const_cast<tTraitMatrixSource*>(&source), &placement);
+        const tVector3 ends[2] = {{-arc.fHalfLength, 0, 0}, {arc.fHalfLength, 0, 0}};
+        const float lifetime = 1.0f;
+        ASSERT_EQ(
+            spark->HandleMessage(tETrait::kTraitSetup, const_cast<tVector3*>(ends), const_cast<float*>(&lifetime)), 1u);
+        const nTesting::tScreenshot shot = Shoot([&] { spark->Draw(fView); }, tMatrix4(1), arc.fName);
+        // The pixels lit in the middle column and their brightest.
+        int32_t lit = 0;
+        uint32_t brightest = 0;
+        for (int32_t y = 0; y < kHeight; ++y) {
+            const uint32_t pixel = shot.At(kWidth / 2, y) & 0xFFFFFF;
+            lit += pixel != 0 ? 1 : 0;
+            brightest = std::max(brightest, pixel & 0xFF);
+        }
+        if (arc.fDistance > 50.0f) {
+            // One line, one pixel thick, in (0.595, 0.595, 0.85).
+            EXPECT_GE(lit, 1);
+            EXPECT_LE(lit, 2);
+            bool lineColour = false;
+            for (int32_t y = 0; y < kHeight; ++y)
+                lineColour = lineColour || Near(shot.At(kWidth / 2, y), {152, 152, 217}, "");
+            EXPECT_TRUE(lineColour);
+        } else {
+            // A strip several pixels wide, brightest along its middle and dimmer to its edges.
+            EXPECT_GE(lit, 4);
+            EXPECT_GT(brightest, 150u);
+        }
+        fWorld.fManager.RemoveAllEntities();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, PropsScreen, ::testing::Values(tViewKind::kSoftware, tViewKind::kGL),

@@ -88,6 +88,7 @@ public:
 
     int32_t GetClassType() const override { return kClassType; }
     void AffectEntity(tPhysicalEntity& entity) override;
+    bool AffectsEntities() const override { return true; }
     void OnCollision(int32_t id) override { KillRule(id); }
     void Draw(tView3D* view) override;
     void Stream(tFieldStream& stream, uint32_t mode) override;
@@ -118,6 +119,7 @@ public:
 
     int32_t GetClassType() const override { return kClassType; }
     void AffectEntity(tPhysicalEntity& entity) override;
+    bool AffectsEntities() const override { return true; }
     void OnCollision(int32_t id) override { KillRule(id); }
 };
 
@@ -180,6 +182,7 @@ public:
     int32_t GetClassType() const override { return kClassType; }
     // Only the local player's ship: the sides it is near and the warning.
     void AffectEntity(tPhysicalEntity& entity) override;
+    bool AffectsEntities() const override { return true; }
     void Draw(tView3D* view) override;
     // The first byte of the text: 0 corner A, any other corner B; the corner is taken
     // when it is free.

@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "entity/props/Astral.h"
-#include "entity/props/Corpses.h"
-#include "entity/props/DustCloud.h"
 #include "entity/testing/EntityFakes.h"
+#include "entity/testing/PropsMapSupport.h"
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/NetMsgEntity.h"
-#include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 
@@ -23,34 +20,9 @@ using nEntityTest::RunHarnessFrame;
 using nEntityTest::tPeer;
 using nEntityTest::tProbeBody;
 
-constexpr uint8_t kCreatePhysicalEntity = 9;
 constexpr uint8_t kCreateShip = 12;
 constexpr float kStep = 1.0f / 30.0f;
 constexpr int32_t kFrames = 1500;
-
-// The kinds of the harness' creation message (its first word; the second is the id).
-enum tPropKind : int32_t {
-    kSun, kHypermass, kWormHole, kFissure, kEthranian, kPulsar, kCornerA, kCornerB, kWreck, kDust,
-};
-
-void MakeProp(tEntityMgr& manager, const kNetMsg_CreatePhysicalEntity& body)
-{
-    const int32_t id = body.fWord2;
-    const tVector3& at = body.fPosition;
-    switch (body.fWord1) {
-    case kSun: CreateHazard<tEntity_Astral_Sun>(manager, id, at, "yellowsun"); break;
-    case kHypermass: CreateHazard<tEntity_Astral_Hypermass>(manager, id, at, ""); break;
-    case kWormHole: CreateHazard<tEntity_Astral_WormHole>(manager, id, at, ""); break;
-    case kFissure: CreateHazard<tEntity_Astral_Fissure>(manager, id, at, ""); break;
-    case kEthranian: CreateHazard<tEntity_Astral_Ethranian>(manager, id, at, ""); break;
-    case kPulsar: CreateHazard<tEntity_Astral_Pulsar>(manager, id, at, ""); break;
-    case kCornerA: CreateHazard<tEntity_Astral_Edge_O_Space>(manager, id, at, ""); break;
-    case kCornerB: CreateHazard<tEntity_Astral_Edge_O_Space>(manager, id, at, "\x01"); break;
-    case kWreck: tEntity_Corpses::Create(manager, id, at, ""); break;
-    case kDust: tEntity_DustCloud::CreateDustCloud(manager, at, id); break;
-    default: break;
-    }
-}
 
 struct tPropsMap {
     static constexpr int32_t kPulledBody = 3584;
@@ -71,9 +43,7 @@ struct tPropsMap {
                 state = state * 1103515245u + 12345u;
                 return static_cast<float>(state >> 8 & 0xFFFF) / 65535.0f;
             };
-            EXPECT_TRUE(peer->fHandlers.mRegister<kNetMsg_CreatePhysicalEntity>(
-                kCreatePhysicalEntity,
-                [peer](const tNetMsg_Header&, kNetMsg_CreatePhysicalEntity& body) { MakeProp(peer->fManager, body); }));
+            EXPECT_TRUE(nEntityTest::RunCreateProps(*peer));
             EXPECT_TRUE(peer->fHandlers.mRegister<tNetMsg_kCreateShipFromSpec>(
                 kCreateShip, [peer](const tNetMsg_Header&, tNetMsg_kCreateShipFromSpec& body) {
                     auto* entity = new tProbeBody(body.fEntityID, true);
@@ -98,23 +68,7 @@ struct tPropsMap {
                         delete entity;
                 }));
         }
-        struct tProp {
-            int32_t fKind;
-            tVector3 fAt;
-        };
-        const tProp props[] = {
-            {kSun, {0, 0, 0}},           {kHypermass, {2000, 0, 0}}, {kWormHole, {-2000, 0, 0}},
-            {kFissure, {0, 2000, 0}},    {kEthranian, {0, -2000, 0}}, {kPulsar, {2000, 2000, 0}},
-            {kCornerA, {-5000, -5000, 0}}, {kCornerB, {5000, 5000, 0}}, {kWreck, {-1000, 1000, 0}},
-            {kDust, {1000, -1000, 0}},
-        };
-        for (const tProp& prop : props) {
-            kNetMsg_CreatePhysicalEntity message;
-            message.fWord1 = prop.fKind;
-            message.fWord2 = fA.fManager.NextFreeHostID();
-            message.fPosition = prop.fAt;
-            fA.fNet.QueueMsg(message, kCreatePhysicalEntity, -1, 0.0);
-        }
+        nEntityTest::QueueProps(fA, nEntityTest::EveryProp());
         // B's body drifts toward the hypermass; A's flies past the star, within its reach,
         // and B's second one into the star.
         Announce(fB, {2150, 0, 0}, {-20, 0, 0});
@@ -140,8 +94,7 @@ struct tPropsMap {
                 EXPECT_TRUE(fA.fManager.SetPlayersShip(1024));
                 EXPECT_TRUE(fB.fManager.SetPlayersShip(kPulledBody));
             }
-            const std::vector<uint64_t> frameHashes =
-                RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashMotion);
+            const std::vector<uint64_t> frameHashes = RunHarnessFrame({&fA, &fB}, fWire, fNow, kStep, kWorldHashMotion);
             EXPECT_EQ(frameHashes[0], frameHashes[1]) << "frame " << frame;
             hashes.push_back(frameHashes[0]);
         }

@@ -37,6 +37,12 @@ tEntityShip::tEntityShip(tEntityMgr& manager, tFlightOnly)
     Construct(false);
 }
 
+std::unique_ptr<tShipCombatRecord> tEntityAI::MakeCombatRecord(tEntityShip& ship)
+{
+    (void)ship;
+    return nullptr;
+}
+
 void tEntityShip::Construct(bool withSystems)
 {
     fDrawMatrix.mSetIdentity();
@@ -48,7 +54,10 @@ void tEntityShip::Construct(bool withSystems)
     fRotX = fRotY = fRotZ = 0;
     tEntityMgr& manager = Manager();
     fCreationTime = static_cast<float>(manager.GameSeconds());
-    fCombatRecord = std::make_unique<tShipCombatRecord>();
+    if (tEntityAI* ai = manager.Services().fAI)
+        fCombatRecord = ai->MakeCombatRecord(*this);
+    if (fCombatRecord == nullptr)
+        fCombatRecord = std::make_unique<tShipCombatRecord>();
     for (int32_t slot = 1; slot <= 4; ++slot)
         fWeaponGroups[slot] = std::make_unique<tWeaponGroup>();
     const double now = manager.RealMicros();

@@ -36,11 +36,12 @@ class tShipSystems;
 class tShipWorldServices;
 class tView3D;
 
-// The AI officers' weapon record of a ship: made with it, stepped every 1/32 s and when
-// handed out; its contents belong to the AI.
+// The AI officers' weapon record of a ship: made with it (by the AI when one is bound),
+// stepped every 1/32 s and when handed out; its contents belong to the AI.
 class tShipCombatRecord {
 public:
-    void Step() { ++fSteps; }
+    virtual ~tShipCombatRecord() = default;
+    virtual void Step() { ++fSteps; }
     uint64_t Steps() const { return fSteps; }
 
 private:

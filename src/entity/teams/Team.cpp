@@ -122,9 +122,21 @@ int32_t tTeam::TakeAdmiralID()
     return id;
 }
 
+void tTeam::SetAI(tTeamAI* ai)
+{
+    if (ai != fAI)
+        fFleet.reset();
+    fAI = ai;
+}
+
 tTeamFleet* tTeam::GetFleet()
 {
-    if (fFleet == nullptr && fIsLocalTeam && fAI != nullptr)
-        fFleet = fAI->MakeFleet(fIndex);
+    if (fFleet != nullptr || !fIsLocalTeam || fAI == nullptr)
+        return fFleet.get();
+    fFleet = fAI->MakeFleet(fIndex);
+    // The ships that joined before the fleet was made are its first members.
+    for (const int32_t id : std::vector<int32_t>(fMembers))
+        if (fFleet != nullptr && fEntities.GetShip(id) != nullptr)
+            fFleet->AddShip(id, 0);
     return fFleet.get();
 }

@@ -57,8 +57,9 @@ public:
 
     // Made on first request, for the local team only; null otherwise.
     tTeamFleet* GetFleet();
-    // The AI the team tells of its members and its end from now on (may be null).
-    void SetAI(tTeamAI* ai) { fAI = ai; }
+    // The AI the team tells of its members and its end from now on (may be null); the
+    // fleet the previous one made goes with it.
+    void SetAI(tTeamAI* ai);
 
 private:
     void DropMissingPending();

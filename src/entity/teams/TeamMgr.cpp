@@ -27,6 +27,12 @@ tTeamMgr::~tTeamMgr()
     EndBattle();
 }
 
+tTeamFleet* tTeamMgr::Fleet(int32_t team)
+{
+    tTeam* found = FindTeam(team);
+    return found != nullptr ? found->GetFleet() : nullptr;
+}
+
 void tTeamMgr::SetAI(tTeamAI* ai)
 {
     fAI = ai;

@@ -26,6 +26,8 @@ public:
     // flag: the ship joins only when its fleet-eligibility allows (the fleet decides).
     virtual void AddShip(int32_t id, int32_t flag) = 0;
     virtual void DropShip(int32_t id) = 0;
+    // A guided seeker a member's sensor hands over; false when the fleet did not take it.
+    virtual bool AddSeeker(int32_t id) = 0;
 };
 
 // The AI manager as the teams tell it.
@@ -98,6 +100,7 @@ public:
     void AddMember(int32_t team, int32_t id, int32_t flag) override;
     void DropMember(int32_t team, int32_t id) override;
     int32_t Relation(int32_t from, int32_t to) const override { return GetRelation(from, to); }
+    tTeamFleet* Fleet(int32_t team) override;
 
 private:
     void DeleteTeams();

@@ -161,6 +161,31 @@ TEST(Teams, LocalTeamGetsAFleetThatFollowsItsShips)
                                                               "fleet add 60 1", "forget 2 60", "fleet drop 60"}));
 }
 
+TEST(Teams, TheFleetMadeLaterEntersTheShipsPresentAndGoesWithItsAI)
+{
+    tTeamWorld world;
+    world.fPlayer.fTeam = 2;
+    world.fTeamMgr.GetTeam(2);
+    auto* ship = new tProbeBody(60, true);
+    auto* body = new tProbeBody(61, false);
+    ASSERT_TRUE(world.fManager.AddEntity(ship));
+    ASSERT_TRUE(world.fManager.AddEntity(body));
+    ship->SetTeam(2, 1);
+    body->SetTeam(2, 1);
+    world.fTeamAI.fCalls.clear();
+    tTeamFleet* fleet = world.fTeamMgr.GetFleet(2);
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_EQ(world.fTeamMgr.GetFleet(2), fleet);
+    EXPECT_EQ(world.fTeamAI.fCalls, (std::vector<std::string>{"fleet 2", "fleet add 60 0"}));
+    // Another AI makes a fleet of its own.
+    world.fTeamMgr.SetAI(nullptr);
+    EXPECT_EQ(world.fTeamMgr.GetFleet(2), nullptr);
+    world.fTeamMgr.SetAI(&world.fTeamAI);
+    world.fTeamAI.fCalls.clear();
+    EXPECT_NE(world.fTeamMgr.GetFleet(2), nullptr);
+    EXPECT_EQ(world.fTeamAI.fCalls, (std::vector<std::string>{"fleet 2", "fleet add 60 0"}));
+}
+
 TEST(Teams, TalliesSumOverTeamsOfARelation)
 {
     tTeamWorld world;

@@ -19,6 +19,12 @@ void tFakeTeamAI::tFleet::DropShip(int32_t id)
     fCalls.push_back("fleet drop " + std::to_string(id));
 }
 
+bool tFakeTeamAI::tFleet::AddSeeker(int32_t id)
+{
+    fCalls.push_back("fleet seeker " + std::to_string(id));
+    return true;
+}
+
 void tFakeAI::AddEntity(tEntity& entity)
 {
     fCalls.push_back("add " + std::to_string(entity.fID));

@@ -49,6 +49,7 @@ public:
     void AddMember(int32_t team, int32_t id, int32_t flag) override;
     void DropMember(int32_t team, int32_t id) override;
     int32_t Relation(int32_t from, int32_t to) const override;
+    tTeamFleet* Fleet(int32_t) override { return nullptr; }
     std::map<int32_t, std::set<int32_t>> fMembers;
     std::map<std::pair<int32_t, int32_t>, int32_t> fRelations;
 };
@@ -206,6 +207,7 @@ public:
     void Update(float dt) override;
     void DeepScan(int32_t value) override;
     void AffectEntity(tPhysicalEntity& entity) override;
+    bool AffectsEntities() const override { return true; }
     void Destroy() override;
     using tPhysicalEntity::SetRotation;
     int32_t fClassType;
@@ -232,6 +234,7 @@ public:
         explicit tFleet(std::vector<std::string>& calls);
         void AddShip(int32_t id, int32_t flag) override;
         void DropShip(int32_t id) override;
+        bool AddSeeker(int32_t id) override;
         std::vector<std::string>& fCalls;
     };
     void TeamMade(int32_t team) override;

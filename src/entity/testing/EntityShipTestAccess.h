@@ -116,4 +116,9 @@ struct tEntityShipTestAccess {
     {
         return ship.fGroupsLoaded;
     }
+    template <class tShip>
+    static auto& Systems(tShip& ship)
+    {
+        return ship.fSystems;
+    }
 };

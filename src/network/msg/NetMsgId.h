@@ -125,7 +125,9 @@
 namespace nNetMsgIds {
 
 #define QV_NET_MSG_ID_ENUMERATOR(name, id) name = id,
-enum tNetMsgId : uint8_t { QV_NET_MSG_IDS(QV_NET_MSG_ID_ENUMERATOR) };
+// kFilmMark, outside the catalogue, is never sent: a film's mark before the frames of one
+// dispatch and at each change of sender (NetControl.h).
+enum tNetMsgId : uint8_t { QV_NET_MSG_IDS(QV_NET_MSG_ID_ENUMERATOR) kFilmMark = 0xFF };
 #undef QV_NET_MSG_ID_ENUMERATOR
 
 }  // namespace nNetMsgIds

@@ -5,23 +5,23 @@
 #include <span>
 #include <vector>
 
-#include "ai/manager/AIManager.h"
 #include "Vantor/Base/StrMgr/FormatStr.h"
-#include "Vantor/Base/String/Cp1252.h"
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
-#include "entity/core/EntityMgr.h"
+#include "Vantor/Base/String/Cp1252.h"
+#include "ai/manager/AIManager.h"
 #include "entity/binding/EntityNeighbours.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/ship/CreateShipExecutor.h"
-#include "entity/ship/EntityShip.h"
 #include "entity/ship/EntityNameManager.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
 #include "fx/Nebula.h"
-#include "network/SessionScripts.h"
-#include "network/VQXPlayer.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
+#include "network/SessionScripts.h"
+#include "network/VQXPlayer.h"
 #include "network/msg/NetCommandStats.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgHandlers.h"
@@ -81,7 +81,10 @@ tGameSession::tGameSession(tSessionParts parts) : fParts(std::move(parts)) {}
 
 // The process's ship table and names may be gone by now; the world and the network
 // control outlive the session.
-tGameSession::~tGameSession() { mReleaseWorld(); }
+tGameSession::~tGameSession()
+{
+    mReleaseWorld();
+}
 
 bool tGameSession::Initialize()
 {
@@ -212,6 +215,9 @@ void tGameSession::DispatchNetMessages()
         SetGameStarted(true);
         fWaitStart = 0;
     }
+    // While a film plays nothing is driven here: the film holds what every machine ran.
+    fParts.fEntities->SetNoneControlledLocally(net.mPlayingFilm());
+    net.mBeginDispatch();
     for (;;) {
         uint32_t length = 0;
         uint32_t sender = 0;
@@ -224,10 +230,14 @@ void tGameSession::DispatchNetMessages()
             continue;
         }
         StoreNetCommands(frame.fHeader.mId());
-        if (!SenderMayRun(tDispatchFacts(*fParts.fEntities, net), static_cast<int32_t>(sender), frame)) {
+        // A film's frame passed the check when it was recorded, judged by the recording
+        // machine's host, players and owners.
+        if (!net.mPoppedFromFilm() &&
+            !SenderMayRun(tDispatchFacts(*fParts.fEntities, net), static_cast<int32_t>(sender), frame)) {
             ++fRefused;
             continue;
         }
+        net.mRecordDispatched(data, length, sender);
         // Creations held until the map was selected run first, oldest first.
         while (!fDeferShipCreation && !fPending.empty()) {
             tNetMsg_kCreateShipFromSpec held = fPending.front();
@@ -247,7 +257,10 @@ void tGameSession::DispatchNetMessages()
     }
 }
 
-void tGameSession::mCreateShip(tNetMsg_kCreateShipFromSpec& message) { ExecuteCreateShip(*fParts.fEntities, message); }
+void tGameSession::mCreateShip(tNetMsg_kCreateShipFromSpec& message)
+{
+    ExecuteCreateShip(*fParts.fEntities, message);
+}
 
 void tGameSession::mTractorOfMissing(const tNetFrame& frame)
 {

@@ -297,23 +297,23 @@ TEST(GameSessionMessages, ATractorChangeForAMissingHolderReleasesTheHeld)
     }
 }
 
-// A film of one frame (without its length word), played back.
-class tOneFrameFilm : public tNetFilm {
+// A film of records (frames without their length words), played back.
+class tRecordsFilm : public tNetFilm {
 public:
     tState mState() const override { return kPlaying; }
     void mWriteRecord(const uint8_t*, uint32_t) override {}
     bool mReadRecord(uint8_t* buffer, uint32_t capacity, uint32_t& length) override
     {
-        if (fRead || fFrame.size() > capacity)
+        if (fRead >= fRecords.size() || fRecords[fRead].size() > capacity)
             return false;
-        std::copy(fFrame.begin(), fFrame.end(), buffer);
-        length = static_cast<uint32_t>(fFrame.size());
-        fRead = true;
+        std::copy(fRecords[fRead].begin(), fRecords[fRead].end(), buffer);
+        length = static_cast<uint32_t>(fRecords[fRead].size());
+        ++fRead;
         return true;
     }
-    bool mAtEnd() const override { return fRead; }
-    std::vector<uint8_t> fFrame;
-    bool fRead = false;
+    bool mAtEnd() const override { return fRead >= fRecords.size(); }
+    std::vector<std::vector<uint8_t>> fRecords;
+    std::size_t fRead = 0;
 };
 
 TEST(GameSessionMessages, AFilmPlayedBackDoesNotReachTheScripts)
@@ -322,10 +322,13 @@ TEST(GameSessionMessages, AFilmPlayedBackDoesNotReachTheScripts)
         tSessionSetup s;
         int32_t runs = 0;
         ASSERT_TRUE(s.fHandlers.mRegisterBodiless(I::kBeginMission, [&runs](const tNetMsg_Header&) { ++runs; }));
-        tOneFrameFilm film;
+        tRecordsFilm film;
         std::vector<uint8_t> payload;
+        nNetControlTest::AppendFrame(payload, 5000, I::kFilmMark, 1);
+        film.fRecords.emplace_back(payload.begin() + 2, payload.end());
+        payload.clear();
         nNetControlTest::AppendFrame(payload, 5000, I::kBeginMission, -1);
-        film.fFrame.assign(payload.begin() + 2, payload.end());
+        film.fRecords.emplace_back(payload.begin() + 2, payload.end());
         if (playing) {
             s.fNet.mStartPlayback();
             s.fNet.mSetFilm(&film);
@@ -335,7 +338,7 @@ TEST(GameSessionMessages, AFilmPlayedBackDoesNotReachTheScripts)
         s.fSession->DispatchNetMessages();
         EXPECT_EQ(s.fNet.mQueued(0), 0u) << playing;
         EXPECT_EQ(runs, playing ? 0 : 1) << playing;
-        EXPECT_EQ(film.fRead, playing);
+        EXPECT_EQ(film.fRead, playing ? 2u : 0u);
         EXPECT_EQ(s.fSession->Refused(), 0u);
         s.fNet.mSetFilm(nullptr);
     }

@@ -7,9 +7,11 @@
 
 #include "QvTestPaths.h"
 #include "entity/testing/BattleProcessState.h"
+#include "network/FilmRecorder.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/session/testing/SessionPeers.h"
+#include "platform/testing/FolderTestSupport.h"
 
 using nSessionTest::tSessionPeers;
 
@@ -84,6 +86,53 @@ TEST(SessionPeers, TwoMachinesAgreeFrameByFrameAndASecondRunRepeatsTheFirst)
     const tRun second = RunBattle();
     EXPECT_EQ(second.fApartAt, -1);
     EXPECT_EQ(second.fHashes, first.fHashes);
+}
+
+// The hashes from the first that is not the empty world's.
+std::vector<uint64_t> FromTheFirstChange(const std::vector<uint64_t>& hashes, uint64_t empty)
+{
+    std::size_t first = 0;
+    while (first < hashes.size() && hashes[first] == empty)
+        ++first;
+    return std::vector<uint64_t>(hashes.begin() + static_cast<std::ptrdiff_t>(first), hashes.end());
+}
+
+TEST(SessionPeers, AFilmOfTheGuestsBattlePlaysBackInAFreshPairWithItsFrameHashes)
+{
+    const nPlatform::tTestFolder folder;
+    const std::string film = folder / "guest.rec";
+    std::vector<uint64_t> recorded;
+    {
+        nEntityTest::ResetBattleProcessState();
+        tFilmRecorder recorder;
+        tSessionPeers peers(QV_SAMPLE_DATA_DIR, 7);
+        ASSERT_TRUE(peers.SetUp()) << peers.Error();
+        peers.B().fNet.mSetFilm(&recorder);
+        ASSERT_TRUE(recorder.StartRecording(film.c_str(), "m", "DefaultMap", 0));
+        for (int32_t frame = 0; frame < kFrames; ++frame)
+            recorded.push_back(peers.RunFrame()[1]);
+        peers.B().fNet.mStopRecording();
+    }
+    std::vector<uint64_t> played;
+    {
+        // Another seed: the film holds every frame that seeds what the battle draws.
+        nEntityTest::ResetBattleProcessState();
+        tFilmRecorder recorder;
+        tSessionPeers fresh(QV_SAMPLE_DATA_DIR, 99);
+        fresh.B().fNet.mSetFilm(&recorder);
+        ASSERT_TRUE(fresh.B().fNet.mStartPlayback(film.c_str()));
+        for (int32_t frame = 0; frame < kFrames; ++frame)
+            played.push_back(fresh.RunFrame()[1]);
+        EXPECT_EQ(recorder.LastError(), nFilmFile::eFilmError::kNone);
+        EXPECT_EQ(fresh.B().fSession->Refused(), 0u);
+        EXPECT_TRUE(fresh.B().fSession->IsSimulationRunning());
+    }
+    // The recording's first frame ran before anything was due.
+    const std::vector<uint64_t> from = FromTheFirstChange(recorded, recorded.front());
+    const std::vector<uint64_t> again = FromTheFirstChange(played, recorded.front());
+    ASSERT_GT(from.size(), static_cast<std::size_t>(kFrames) - 10);
+    ASSERT_GE(again.size(), from.size());
+    EXPECT_EQ(std::vector<uint64_t>(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(from.size())), from);
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ public:
     bool IsDecelerationReady() const { return fDecelerationReady; }
     void SendBreakDown(bool flag);
     void EndRecovery();
+    // A weapon of the ship fired: the recovery of an executing turn ends at the next
+    // turn step (EndRecovery).
+    void OnWeaponFired() { EndRecovery(); }
 
     float GetSuccessChance() const;
     float GetTurnPowerCost() const;

@@ -191,6 +191,24 @@ TEST_F(HelmTest, ARollWonTurnExecutesRecoversAndEndsTheTurnState)
     EXPECT_EQ(BodyInt(permissions[1], 4, 1), 0);
 }
 
+// A weapon fired while the turn executes cuts its recovery short; with no turn under way
+// it changes nothing.
+TEST_F(HelmTest, AWeaponFiredEndsTheRecoveryOfAnExecutingTurn)
+{
+    Helm().OnWeaponFired();
+    EXPECT_FALSE(Helm().IsTurning());
+    RunUntilExecuting();
+    ASSERT_TRUE(Helm().IsTurning());
+    Helm().TurnStep(kStep);
+    Helm().TurnStep(kStep);
+    ASSERT_TRUE(Helm().IsTurning());
+    Helm().OnWeaponFired();
+    // The recovery's last step, then the end.
+    Helm().TurnStep(kStep);
+    Helm().TurnStep(kStep);
+    EXPECT_FALSE(Helm().IsTurning());
+}
+
 TEST_F(HelmTest, ATurnShortOfPowerIsDropped)
 {
     Helm().StartHighEnergyTurn(false);

@@ -400,6 +400,12 @@ int32_t tSensorGroupSystem::GetECMLevel()
 bool tSensorGroupSystem::CanHoldLockOn(int32_t targetID)
 {
     tShipServices* services = Services();
+    return services != nullptr && CanHoldLockOn(targetID, services->Draws().GetSharedSequence());
+}
+
+bool tSensorGroupSystem::CanHoldLockOn(int32_t targetID, tSequencePart& draws)
+{
+    tShipServices* services = Services();
     if (services == nullptr)
         return false;
     if (tShipSystems* target = services->World().Facts(targetID).fSystems) {
@@ -409,7 +415,7 @@ bool tSensorGroupSystem::CanHoldLockOn(int32_t targetID)
                 return false;
         }
     }
-    return services->Draws().GetSharedSequence().mRandomBelow(6) <= GetSensorRating();
+    return draws.mRandomBelow(6) <= GetSensorRating();
 }
 
 void tSensorGroupSystem::RefreshLockOn()

@@ -14,6 +14,7 @@
 class tSensorSystem;
 class tScannerSystem;
 class tSpecialSensorSystem;
+class tSequencePart;
 class tShipServices;
 class tShipSystems;
 struct tSystemDescriptor;
@@ -106,6 +107,8 @@ public:
     int32_t GetECMLevel();
     // Draws a die of the shared sequence unless the target is fully cloaked.
     bool CanHoldLockOn(int32_t targetID);
+    // The same roll with a die of the sequence given (the AI's machine-local generator).
+    bool CanHoldLockOn(int32_t targetID, tSequencePart& draws);
     void RefreshLockOn();
     // Reads the target's ECM and ECCM and the terrain between the ships.
     void RefreshTargetEW();

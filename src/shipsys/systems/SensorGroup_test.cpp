@@ -409,6 +409,20 @@ TEST(SensorGroup, DestroyedSensorsCannotLock)
     EXPECT_TRUE(ship.fGroup->CanHoldLockOn(9));
 }
 
+TEST(SensorGroup, TheLockOnRollDrawsFromTheSequenceGivenAndTheSharedOneIsLeftAlone)
+{
+    tSensorShip ship;
+    Destroy(*ship.fGroup->GetSensors(), 11);
+    nShipSysTest::tCountedSequence local;
+    const uint32_t shared = ship.fServices.fSequence.fScaledDraws;
+    local.ScriptBelow(1, 6);
+    EXPECT_FALSE(ship.fGroup->CanHoldLockOn(9, local));
+    local.ScriptBelow(0, 6);
+    EXPECT_TRUE(ship.fGroup->CanHoldLockOn(9, local));
+    EXPECT_EQ(local.fScaledDraws, 2u);
+    EXPECT_EQ(ship.fServices.fSequence.fScaledDraws, shared);
+}
+
 TEST(SensorGroup, TheCompleteStreamCarriesTheElectronicWarfareToAnotherGroup)
 {
     tSensorShip ship;

@@ -88,6 +88,25 @@ inline void EndNode(tSpawnedProgram& node, const char* what)
     EXPECT_TRUE(node.mWait().mExitedWith(0));
 }
 
+// A client node's character made and logged on ("connect", "create NAME RACE PASSWORD",
+// "logon-relay"): its id in decimal, empty when a step failed.
+inline std::string CreateAndLogOn(tSpawnedProgram& node, const std::string& name, int race,
+                                  const std::string& password)
+{
+    SCOPED_TRACE(name);
+    node.mWriteLine("connect");
+    EXPECT_EQ(ReadUntil(node, "connect"), "connect 8");
+    node.mWriteLine("create " + name + " " + std::to_string(race) + " " + password);
+    const std::string created = ReadUntil(node, "created");
+    EXPECT_EQ(created.rfind("created 0 ", 0), 0U) << created;
+    if (created.rfind("created 0 ", 0) != 0)
+        return {};
+    const std::string id = created.substr(std::string("created 0 ").size());
+    node.mWriteLine("logon-relay");
+    EXPECT_EQ(ReadUntil(node, "logged on"), "logged on 0 " + id);
+    return id;
+}
+
 // The map's stand-in: every empire starts at (2, 3), no hex is known, and the rich
 // empire has the economy for auction ships the first time it is asked; a match's hex
 // (5) is held by the rich empire, which is at peace with itself. The mission matcher's

@@ -47,6 +47,16 @@
 //        "forge-match ID" sends the mission matcher a match event (a move) for
 //                       character ID, "forge-mission-relay ACCOUNT" publishes another
 //                       account's mission relay (each prints "sent")
+//        "choose INDEX ACCEPT" answers the offer (the matcher's procedure 3),
+//                       "answer INDEX ACCEPT" the last draft (its return address);
+//                       a draft prints "draft N TEXT", a matched mission "matched
+//                       CODE TEAMS HUMANS", a cleared list "cleared", the final play
+//                       message "play STATUS"
+//        "ready"        answers the last matched mission, the final message to come to
+//                       the mission relay; "forfeit" forfeits the own character
+//        "forge-choice ID", "forge-forfeit ID", "forge-ready ID" the same for another's
+//                       character, "flood-choice N" sends N choices at once (each
+//                       prints "sent")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -63,6 +73,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/RegisterForNotify.h"
 #include "Meta/MetaDatabase/StoredProcedures/NotifyProcedures/NotifyEvent.h"
@@ -372,6 +384,16 @@ int RunFakeDatabase(uint16_t port)
 // The client's own relay: prints what it receives.
 // The character the client's log-on relay was told of last; 0 before.
 std::atomic<uint32_t> gOwnCharacter{0};
+
+// Where the last draft and the last matched mission want their answers.
+struct tMissionReturn {
+    tRefPtr<tAddress> fAddress;
+    uint32_t fMessageID = 0;
+};
+std::mutex gMissionLock;
+tMissionReturn gLastDraft;
+tMissionReturn gLastMatched;
+tRefPtr<tAddress> gMissionRelay;
 // The stores of each ship the last dock answers listed.
 std::mutex gDockMutex;
 std::map<uint32_t, tStoresState> gDockStores;
@@ -391,6 +413,10 @@ public:
     static constexpr uint32_t kRepairAnswer = 41;
     static constexpr uint32_t kStoresAnswer = 42;
     static constexpr uint32_t kMissionOffer = 4;
+    static constexpr uint32_t kMatchedHost = 2;
+    static constexpr uint32_t kMatchedJoin = 3;
+    static constexpr uint32_t kMissionCleared = 5;
+    static constexpr uint32_t kFinalPlay = 13;
 
     void HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data, const tOrigin&) override
     {
@@ -402,9 +428,16 @@ public:
         }
         if (SayCampaignAnswer(messageID & 0xFFFF, bytes))
             return;
+        if (fMissionRelay && SayMissionMessage(messageID & 0xFFFF, bytes, data == nullptr))
+            return;
         nStoredProcedureArguments::tChooseMissionRequest offer;
         if (fMissionRelay && (messageID & 0xFFFF) == kMissionOffer && nServerTest::ReadRecord(bytes, offer)) {
-            std::string line = "offer " + std::to_string(offer.GetMissionSelections().size());
+            if (offer.GetDrafted()) {
+                std::scoped_lock lock(gMissionLock);
+                gLastDraft = {offer.GetReturnAddress(), offer.GetReturnMessageID()};
+            }
+            std::string line = (offer.GetDrafted() ? "draft " : "offer ") +
+                               std::to_string(offer.GetMissionSelections().size());
             for (size_t i = 0; i < offer.GetMissionSelections().size(); ++i)
                 line += (i == 0 ? " " : " | ") + offer.GetMissionSelections()[i].GetDescription();
             Say(line);
@@ -441,6 +474,33 @@ public:
     void SetMissionRelay() { fMissionRelay = true; }
 
 private:
+    // The matched mission, the cleared list and the final play message.
+    static bool SayMissionMessage(uint32_t code, const std::string& bytes, bool empty)
+    {
+        using namespace nStoredProcedureArguments;
+        if (code == kMissionCleared && empty) {
+            Say("cleared");
+            return true;
+        }
+        tPushMatchedMission matched;
+        if ((code == kMatchedHost || code == kMatchedJoin) && nServerTest::ReadRecord(bytes, matched)) {
+            {
+                std::scoped_lock lock(gMissionLock);
+                gLastMatched = {matched.GetReturnAddress(), matched.GetReturnMessageID()};
+            }
+            Say("matched " + std::to_string(code) + " " +
+                std::to_string(matched.GetMatchedMission().fPlayingTeams.size()) + " " +
+                std::to_string(matched.GetMatchedMission().fHumanPlayers));
+            return true;
+        }
+        tReadyToPlayRequest play;
+        if (code == kFinalPlay && nServerTest::ReadRecord(bytes, play)) {
+            Say("play " + std::to_string(play.GetStatus()));
+            return true;
+        }
+        return false;
+    }
+
     bool SayCampaignAnswer(uint32_t code, const std::string& bytes) const
     {
         using namespace nStoredProcedureArguments;
@@ -533,6 +593,54 @@ constexpr uint32_t kKillCharacters = 25;
 // The log-on relays the commands published; deleted with the client's own.
 std::vector<tDataHandler*> gPublished;
 
+// The mission commands; false for another command.
+bool RunMissionCommand(const std::string& command, uint32_t value, std::stringstream& words,
+                       const nDatabase::tID& mine)
+{
+    using namespace nStoredProcedureArguments;
+    tSwitch& theSwitch = *tSwitch::Instance();
+    const tRefPtr<tAddress> matcher = tAddressMgr::Instance()->GetMissionMatcherRelayAddress();
+    // "choose INDEX ACCEPT" and "answer INDEX ACCEPT": the index may be negative.
+    auto choice = [&words, &mine] {
+        std::stringstream again(words.str());
+        std::string skip;
+        int32_t index = -1;
+        int accepted = 1;
+        again >> skip >> index >> accepted;
+        return tChooseMissionRequest::tChooseMissionResponse(index, mine, accepted != 0);
+    };
+    tMissionReturn draft;
+    tMissionReturn matched;
+    tRefPtr<tAddress> relay;
+    {
+        std::scoped_lock lock(gMissionLock);
+        draft = gLastDraft;
+        matched = gLastMatched;
+        relay = gMissionRelay;
+    }
+    if (command == "choose") {
+        theSwitch.Send(*matcher, 3, choice());
+    } else if (command == "answer" && draft.fAddress.IsValid()) {
+        theSwitch.Send(*draft.fAddress, draft.fMessageID, choice());
+    } else if ((command == "ready" || command == "forge-ready") && matched.fAddress.IsValid()) {
+        const nDatabase::tID who = command == "ready" ? mine : nDatabase::tID(value);
+        theSwitch.Send(*matched.fAddress, matched.fMessageID,
+                       tPushMatchedMission::tResponse(relay, tClientSink::kFinalPlay, true, who));
+    } else if (command == "forfeit" || command == "forge-forfeit") {
+        theSwitch.Send(*matcher, 4, tForfeitEvent(command == "forfeit" ? mine : nDatabase::tID(value), -1, -1));
+    } else if (command == "forge-choice") {
+        theSwitch.Send(*matcher, 3, tChooseMissionRequest::tChooseMissionResponse(0, nDatabase::tID(value), true));
+    } else if (command == "flood-choice") {
+        for (uint32_t i = 0; i < value; ++i)
+            theSwitch.Send(*matcher, 3, tChooseMissionRequest::tChooseMissionResponse(0, mine, true));
+    } else {
+        return command == "answer" || command == "ready" || command == "forge-ready";
+    }
+    if (command.rfind("forge-", 0) == 0 || command == "flood-choice")
+        Say("sent");
+    return true;
+}
+
 // The character and economy commands; false for another command.
 bool RunCampaignCommand(const std::string& command, uint32_t value, std::stringstream& words,
                         const tRefPtr<tAddress>& own, const std::string& account)
@@ -565,9 +673,11 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         auto* relay = new tClientSink;
         relay->SetMissionRelay();
         relay->SetUniqueName(tUniqueName(account, "MissionRelayNameC"));
-        tSwitchAccess::Get().RegisterLocalObject(relay);
+        tRefPtr<tAddress> at = tSwitchAccess::Get().RegisterLocalObject(relay);
         relay->Register();
         gPublished.push_back(relay);
+        std::scoped_lock lock(gMissionLock);
+        gMissionRelay = at;
     } else if (command == "forge-mission-relay") {
         std::string other;
         std::stringstream again(words.str());
@@ -582,6 +692,7 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         theSwitch.Send(*book.GetMissionMatcherRelayAddress(), 2,
                        tMissionMatchEvent(nDatabase::tID(value), tMissionMatchEvent::kMove));
         Say("sent");
+    } else if (RunMissionCommand(command, value, words, mine)) {
     } else if (command == "forge-relay") {
         std::string other;
         std::stringstream again(words.str());

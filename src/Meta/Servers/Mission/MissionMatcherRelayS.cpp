@@ -44,6 +44,24 @@ void tMissionMatcherRelayS::RegisterCreators()
             gMatchPlace != nullptr ? std::move(*gMatchPlace) : TakeMatchPlace();
         return nAsynchMissionProcedures::MakeMatchCharacter(fController.get(), this, std::move(place));
     });
+    AddCreator(
+        nAsynchMissionProcedures::kChooseMission,
+        [this] {
+            tOptexLock creating(&fLock);
+            return nAsynchMissionProcedures::MakeChooseMission(fController.get(), this);
+        },
+        nSwitch::kClientFacing);
+    AddCreator(
+        nAsynchMissionProcedures::kForfeitCharacter,
+        [this] {
+            tOptexLock creating(&fLock);
+            return nAsynchMissionProcedures::MakeForfeitCharacter(fController.get(), this);
+        },
+        nSwitch::kClientFacing);
+    AddCreator(nAsynchMissionProcedures::kClearMissionSetting, [this] {
+        tOptexLock creating(&fLock);
+        return nAsynchMissionProcedures::MakeClearMissionSetting(fController.get(), this);
+    });
 }
 
 void tMissionMatcherRelayS::HandleMessage(uint32_t messageID, const nDataStore::tBuffer* data,

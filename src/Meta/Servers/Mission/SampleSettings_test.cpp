@@ -1,5 +1,5 @@
 // The sample profiles hold every key of the matcher at its default, the scripts folder
-// with its trailing separator.
+// with its trailing separator and three sample backgrounds.
 #include "Meta/Servers/Mission/MissionMatcherSettings.h"
 #include "QvTestPaths.h"
 #include "common/DataStore/SettingsInstances.h"
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_P(tMatcherSampleSettingsTest, EveryKeyStandsAtItsDefault)
     QV_MISSION_MATCHER_SETTINGS(QV_CHECK_KEY)
 #undef QV_CHECK_KEY
     EXPECT_EQ(read.GetScriptsPath(), "assets\\scripts\\");
-    EXPECT_TRUE(read.GetBackgrounds().empty());
+    EXPECT_EQ(read.GetBackgrounds(), (std::vector<std::string>{"space01.mod", "space02.mod", "space03.mod"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, tMatcherSampleSettingsTest, testing::Values("SinglePlayer", "Multiplayer"));

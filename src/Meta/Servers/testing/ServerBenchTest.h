@@ -48,11 +48,12 @@ protected:
         tServerSettings::ResetInstance();
     }
 
-    // The profile "Test" selected and a fresh bench, before the fakes and the launch.
-    void NewBench()
+    // The profile "Test" selected and a fresh bench (one pool thread unless asked),
+    // before the fakes and the launch.
+    void NewBench(tServerTestBench::ePool pool = tServerTestBench::kOneThread)
     {
         tServerSettings::Instance()->SelectProfile("Test");
-        fBench.emplace();
+        fBench.emplace(pool);
     }
     // Launches the server; its relay's name stays temporary until its start ends.
     void LaunchServer()

@@ -258,6 +258,21 @@ private:
     std::string fAccount;
 };
 
+// Answers each request of the code that reads as a tRequest with what answer makes of
+// it, result 0 (or what result gives at the time).
+template <class tRequest, class tAnswer>
+void AnswerRequest(tFakeRelay& fake, uint16_t code, tAnswer answer, std::function<uint32_t()> result = {})
+{
+    fake.AnswerWith(code, [answer, result](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tRequest request;
+        if (!ReadRecord(received.fBytes, request))
+            return;
+        auto response = answer(request);
+        response.SetResult(result ? result() : 0);
+        request.Respond(response);
+    });
+}
+
 inline tFakeRelay& tServerTestBench::Fake(const std::string& name)
 {
     fFakes.push_back(new tFakeRelay(name));

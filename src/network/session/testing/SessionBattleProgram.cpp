@@ -4,8 +4,11 @@
 // Once the session has started up, the state seeds the shared sequences
 // (QV_SESSION_SEED, default 7) and queues the set-up; every frame it prints
 // "frame N HASH", the world's hash with motion in hex, and after QV_SESSION_FRAMES
-// frames (default 600) it quits. Linked into the test program Quorvane2SessionBattle
-// only.
+// frames (default 600) it quits. With QV_SESSION_FILM=record the battle is recorded as
+// the automatic film "Auto1.rec" ([UI] AutoFilm on); with QV_SESSION_FILM=play the state
+// queues nothing and seeds nothing and plays "Auto1.rec" back instead, in a world
+// prepared with the battle's two teams. Linked into the test program
+// Quorvane2SessionBattle only.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/WorldHash.h"
 #include "entity/tractor/TractorGroupMgr.h"
+#include "network/FilmRecorder.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/session/GameSession.h"
@@ -55,6 +59,8 @@ public:
         ResetRealTimer(SteppedMicros);
         fFrames = static_cast<int32_t>(Setting("QV_SESSION_FRAMES", 600, 1, 1000000));
         fSeed = static_cast<uint32_t>(Setting("QV_SESSION_SEED", 7, 0, UINT32_MAX));
+        const char* film = std::getenv("QV_SESSION_FILM");
+        fFilm = film != nullptr ? film : "";
         return true;
     }
 
@@ -90,6 +96,17 @@ private:
         world.SetPlayer(net.mLocalPlayer());
         world.SetHost();
         session.SetBattle(&fBattle);
+        if (fFilm == "play") {
+            tNetControl::tFilmSeams seams = net.mGetFilmSeams();
+            seams.fPrepareBattle = [&session] { nSessionBattle::MakeTeams(*session.Teams()); };
+            net.mSetFilmSeams(std::move(seams));
+            if (!net.mStartPlayback(kFilm)) {
+                std::fprintf(stderr, "session battle: %s does not play: %s\n", kFilm,
+                             nFilmFile::ErrorText(FilmRecorder().LastError()));
+                return false;
+            }
+            return true;
+        }
         nSessionBattle::MakeTeams(*session.Teams());
         EntityProcessServices().SharedSequence().mSetSeed(fSeed);
         EntityProcessServices().EntitySequence().mSetSeed(fSeed);
@@ -103,10 +120,16 @@ private:
         }
         nSessionBattle::QueueReady(net);
         nSessionBattle::QueueStart(net);
+        if (fFilm == "record" && !net.mStartAutoRecording("SessionBattle", "DefaultMap", 0)) {
+            std::fprintf(stderr, "session battle: the film is not recorded: %s\n",
+                         nFilmFile::ErrorText(FilmRecorder().LastError()));
+            return false;
+        }
         return true;
     }
 
     static constexpr const char* kClasses[2] = {"CA-V", "CL-D"};
+    static constexpr const char* kFilm = tNetControl::kAutoFilms[0];
     tFunctionNetClock fClock{[] { return static_cast<uint32_t>(gMicros / 1000); }};
     tNullNet fNull{fClock};
     tTractorGroupMgr fGroups{EntityMgr()};
@@ -116,6 +139,7 @@ private:
     int32_t fFrame = 0;
     int32_t fFrames = 600;
     uint32_t fSeed = 7;
+    std::string fFilm;
 };
 
 tSessionBattleState gSessionBattleState;

@@ -23,6 +23,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/UpdatePreparedMissionRequest.h"
 #include "Meta/Servers/AddressMgr.h"
+#include "Meta/Servers/Mission/AsynchMissionProcedures/ClientWatch.h"
 #include "Meta/Servers/Mission/AsynchMissionProcedures/MissionProcedures.h"
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
@@ -55,15 +56,15 @@ constexpr uint32_t kDbGetPrepared = 53;
 constexpr uint32_t kDbKillPrepared = 54;
 constexpr uint32_t kMapHexTerrain = 5;
 constexpr uint32_t kClientChooseMission = 4;
-constexpr uint32_t kNoNotify = 0xFFFFFFFFu;
 constexpr const char* kMissionRelayName = "MissionRelayNameC";
 
 class tMatchCharacter : public nSwitch::tAsyncProcedure, public tMatchSubject {
 public:
     tMatchCharacter(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay, tLiveMatch live)
-        : fController(controller), fRelay(relay), fLive(std::move(live)),
-          fStatusCallback(std::make_unique<tMemberCallback<tMatchCharacter, nSwitch::tAddress::tStatusChangeInfo>>(
-              this, &tMatchCharacter::OnClientStatusChange))
+        : fController(controller), fRelay(relay), fLive(std::move(live)), fClientWatch([this] {
+              nLog::InfoStream << GetLogPrefix() << "Has disconnected -> Ending..." << nLog::EndMessage;
+              fRelay->QueueRemoveProcedure(GetProcedureID());
+          })
     {
         QV_VALIDATE_TEXT(controller != nullptr, "ctlr");
         QV_VALIDATE_TEXT(relay != nullptr, "relay");
@@ -78,11 +79,11 @@ public:
         AddState(10, [this](const nDataStore::tBuffer* data) { OnOlderExists(data); });
         Next();
     }
-    ~tMatchCharacter() override { StopWatchingClient(); }
+    ~tMatchCharacter() override { fClientWatch.Stop(); }
 
     void OnEnd() override
     {
-        StopWatchingClient();
+        fClientWatch.Stop();
         nLog::InfoStream << GetLogPrefix() << "Finished MM" << nLog::EndMessage;
     }
 
@@ -455,36 +456,7 @@ private:
 
     void WatchClient(const std::string& logOn)
     {
-        const tRefPtr<nSwitch::tAddress> client =
-            fRelay->GetSwitchAccess().FindAddress(nSwitch::tUniqueName(logOn, kMissionRelayName));
-        if (!client.IsValid())
-            return;
-        const uint32_t notifyID = client->AddNotifyCallback(fStatusCallback.get(), false);
-        std::scoped_lock lock(fClientLock);
-        fClientAddress = client;
-        fNotifyID = notifyID;
-    }
-
-    // Outside the client lock: a removal waits for a running callback, which takes it.
-    void StopWatchingClient()
-    {
-        tRefPtr<nSwitch::tAddress> client;
-        uint32_t notifyID = kNoNotify;
-        {
-            std::scoped_lock lock(fClientLock);
-            std::swap(client, fClientAddress);
-            std::swap(notifyID, fNotifyID);
-        }
-        if (notifyID != kNoNotify && client.IsValid())
-            client->RemoveNotifyCallback(notifyID);
-    }
-
-    void OnClientStatusChange(nSwitch::tAddress::tStatusChangeInfo info)
-    {
-        if (info.fTemporary != 1 || !info.fAddress.IsValid() || !info.fAddress->IsValid())
-            return;
-        nLog::InfoStream << GetLogPrefix() << "Has disconnected -> Ending..." << nLog::EndMessage;
-        fRelay->QueueRemoveProcedure(GetProcedureID());
+        fClientWatch.Watch(fRelay->GetSwitchAccess().FindAddress(nSwitch::tUniqueName(logOn, kMissionRelayName)));
     }
 
     tMissionMatcherCtlrS* fController;
@@ -493,9 +465,7 @@ private:
     tServCharacter fMainCharacter;
     mutable std::mutex fClientLock;
     std::string fLogPrefix;
-    std::unique_ptr<tMemberCallback<tMatchCharacter, nSwitch::tAddress::tStatusChangeInfo>> fStatusCallback;
-    tRefPtr<nSwitch::tAddress> fClientAddress;
-    uint32_t fNotifyID = kNoNotify;
+    tClientWatch fClientWatch;
     tPoliticalTensionMatrix fTensionMatrix;
     tMetaMapHex fHex;
     uint32_t fMatchReason = 0;

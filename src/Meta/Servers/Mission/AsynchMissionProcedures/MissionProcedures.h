@@ -16,6 +16,10 @@ using tLiveMatch = std::shared_ptr<void>;
 
 // The match event's id at the relay.
 inline constexpr uint32_t kMatchCharacter = 2;
+// The choice's, the forfeit's and the clearing's ids at the relay.
+inline constexpr uint16_t kChooseMission = 3;
+inline constexpr uint16_t kForfeitCharacter = 4;
+inline constexpr uint16_t kClearMissionSetting = 5;
 
 // 0: registers for turn breaks, stores the campaign information, initialises the
 // controller (its plug-ins) and publishes the relay.
@@ -26,5 +30,15 @@ tMade MakeTurnBreak(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* rel
 // 2: a match event for one character: screened, its missions determined, stored, linked
 // to the character and offered to its player's mission relay. It holds its place.
 tMade MakeMatchCharacter(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay, tLiveMatch live);
+// 3: a player's choice among the offered missions: teams filled, humans drafted,
+// computer characters created, the matched mission sent and the battle started. A
+// client chooses only for its own character.
+tMade MakeChooseMission(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay);
+// 4: a forfeit: the character put into the host state and stored with its ships, then
+// reported to the score server as a mission it hosted alone, and the news. A client
+// forfeits only its own character.
+tMade MakeForfeitCharacter(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay);
+// 5: a character's prepared missions and its link to them are cleared.
+tMade MakeClearMissionSetting(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay);
 
 }  // namespace nAsynchMissionProcedures

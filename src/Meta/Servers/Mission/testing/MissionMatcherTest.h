@@ -98,9 +98,10 @@ protected:
     }
     // The relay over fresh fakes: the clock answers the registration, the database the
     // campaign information with the missions listed; fakes runs before the launch.
-    tMissionMatcherRelayS& Start(const std::vector<std::string>& missions = {}, const std::function<void()>& fakes = {})
+    tMissionMatcherRelayS& Start(const std::vector<std::string>& missions = {}, const std::function<void()>& fakes = {},
+                                 nServerTest::tServerTestBench::ePool pool = nServerTest::tServerTestBench::kOneThread)
     {
-        NewBench();
+        NewBench(pool);
         fClock = &fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
         nServerTest::AnswerRegistration(*fClock, Turn(0));
         fDatabase = &fBench->Fake(" *~Server~* tDataBaseHandler");

@@ -36,20 +36,7 @@ inline tShip DockShip(uint32_t id)
     return ship;
 }
 
-// Answers each request of the code that reads as a tRequest with what answer makes of
-// it, result 0.
-template <class tRequest, class tAnswer>
-void AnswerRequest(nServerTest::tFakeRelay& fake, uint16_t code, tAnswer answer)
-{
-    fake.AnswerWith(code, [answer](const nSwitch::tRequestWithResponse&, const nServerTest::tReceived& received) {
-        tRequest request;
-        if (!nServerTest::ReadRecord(received.fBytes, request))
-            return;
-        auto response = answer(request);
-        response.SetResult(0);
-        request.Respond(response);
-    });
-}
+using nServerTest::AnswerRequest;
 
 // The ships of the ids, in order (none for id 0).
 inline std::vector<tShip> DockShips(const std::vector<nDatabase::tID>& ids)

@@ -1,0 +1,455 @@
+#include "ai/solution/ShipFiringSolution.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "ai/angles/ArcTracker.h"
+#include "entity/ship/EntityShip.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/seams/ShipSession.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/set/SystemKind.h"
+#include "weapons/SeekerStrength.h"
+
+namespace nAI {
+
+namespace {
+
+// The ten aspects around the ship, in degrees.
+const std::array<tAngleArc, tShipFiringSolution::kAspects>& Aspects()
+{
+    static const std::array<tAngleArc, tShipFiringSolution::kAspects> aspects{
+        tAngleArc(350, 10),  tAngleArc(10, 60),   tAngleArc(60, 90),   tAngleArc(90, 120),  tAngleArc(120, 170),
+        tAngleArc(170, 190), tAngleArc(190, 240), tAngleArc(240, 270), tAngleArc(270, 300), tAngleArc(300, 350)};
+    return aspects;
+}
+
+bool InMounts(int32_t mount)
+{
+    return mount >= 0 && mount < tShipFiringSolution::kMounts;
+}
+
+bool InAspects(int32_t aspect)
+{
+    return aspect >= 0 && aspect < tShipFiringSolution::kAspects;
+}
+
+// An aspect limit mirrored into the weapons' arc convention.
+int16_t Mirrored(uint16_t limit, int32_t margin)
+{
+    return static_cast<int16_t>(std::abs(static_cast<int32_t>(limit) - 8192) + margin);
+}
+
+// The aspects as the arc tracker takes them.
+const tAngleArc* const* AspectPointers()
+{
+    static const auto pointers = [] {
+        std::array<const tAngleArc*, tShipFiringSolution::kAspects> list{};
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i] = &Aspects()[i];
+        return list;
+    }();
+    return pointers.data();
+}
+
+}  // namespace
+
+tShipFiringSolution::tShipFiringSolution(tEntityShip* ship, tShipSystems* set, tRangeForecast* forecasts)
+    : fShip(ship),
+      fSet(set),
+      fForecasts(forecasts)
+{
+    if (fForecasts != nullptr)
+        fTracker = std::make_unique<tArcTracker>(AspectPointers(), static_cast<uint8_t>(kAspects), *fForecasts);
+}
+
+tShipFiringSolution::~tShipFiringSolution() = default;
+
+tShipFiringSolution* tShipFiringSolution::Of(tEntityShip& ship)
+{
+    auto* solution = dynamic_cast<tShipFiringSolution*>(ship.GetCombatRecord());
+    if (solution != nullptr)
+        solution->Refresh();
+    return solution;
+}
+
+tShipSystems* tShipFiringSolution::mSet() const
+{
+    if (fSet != nullptr)
+        return fSet;
+    return fShip != nullptr ? fShip->GetSystems() : nullptr;
+}
+
+const tAngleArc& tShipFiringSolution::AspectLimits(int32_t aspect)
+{
+    return Aspects()[static_cast<std::size_t>(InAspects(aspect) ? aspect : 0)];
+}
+
+int32_t tShipFiringSolution::AspectOfAngle(int32_t angle)
+{
+    for (int32_t i = 0; i < kAspects; ++i)
+        if (Aspects()[static_cast<std::size_t>(i)].Contains(angle & 8191))
+            return i;
+    return -1;
+}
+
+float tShipFiringSolution::DroneReach(uint8_t size, bool rulesMode)
+{
+    switch (size) {
+    case 0:
+        return rulesMode ? 80.0f : 160.0f;
+    case 1:
+        return rulesMode ? 200.0f : 240.0f;
+    case 2:
+        return 320.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+tBaseWeapon* tShipFiringSolution::mWeapon(int32_t mount) const
+{
+    tShipSystems* set = mSet();
+    if (set == nullptr || !InMounts(mount))
+        return nullptr;
+    return set->GetWeapon(tShipSystems::kFirstWeaponIndex + mount);
+}
+
+void tShipFiringSolution::mBuildMount(int32_t mount, tBaseWeapon& weapon) const
+{
+    const auto index = static_cast<std::size_t>(mount);
+    const int32_t kind = weapon.GetKind();
+    tWeaponRecord* record = nullptr;
+    const tRangeBracketTable* table = nullptr;
+    if (nSystemKind::IsPlasma(kind) || nSystemKind::IsDroneRack(kind)) {
+        auto seeker = std::make_unique<tSeekerRecord>();
+        seeker->fWeaponKind = weapon.GetWeaponType();
+        seeker->fStrength = weapon.GetExpectedDamageAtRange(0.0f, 0, 0);
+        if (nSystemKind::IsPlasma(kind)) {
+            seeker->fSeekerKind = kPlasmaSeeker;
+            seeker->fReach = kPlasmaReach;
+            seeker->fLimit = 1.0f;
+        } else {
+            uint8_t size = 255;
+            uint8_t second = 0;
+            weapon.GetDroneBytes(size, second);
+            seeker->fSeekerKind = kDroneSeeker;
+            seeker->fReach = DroneReach(size, mSet()->GetServices().Session().IsRulesMode());
+            seeker->fLimit = static_cast<float>(weapon.GetSeekerLimit());
+        }
+        record = seeker.get();
+        fSeekerRecord[index] = std::move(seeker);
+        fActive[index] = tRecordKind::kSeeker;
+    } else {
+        auto ranged = std::make_unique<tRangeRecord>();
+        ranged->fRangeKind = 1;
+        if (const tRangeBracketTable* own = weapon.GetRangeTable(); own != nullptr)
+            ranged->fTable = *own;
+        table = &ranged->fTable;
+        record = ranged.get();
+        fRangeRecord[index] = std::move(ranged);
+        fActive[index] = tRecordKind::kRangeTable;
+    }
+    for (int32_t i = 0; i < kAspects; ++i) {
+        const tAngleArc& limits = Aspects()[static_cast<std::size_t>(i)];
+        if (!weapon.IsBearingInArc(Mirrored(limits.fStart, -kArcMargin)) &&
+            !weapon.IsBearingInArc(Mirrored(limits.fEnd, kArcMargin)))
+            continue;
+        record->fBears[static_cast<std::size_t>(i)] = 1;
+        if (table != nullptr)
+            fAspectBrackets[static_cast<std::size_t>(i)].Merge(*table);
+    }
+}
+
+void tShipFiringSolution::Build() const
+{
+    if (fBuilt != 0)
+        return;
+    fBuilt = 1;
+    for (int32_t mount = 0; mount < kMounts; ++mount)
+        if (tBaseWeapon* weapon = mWeapon(mount); weapon != nullptr)
+            mBuildMount(mount, *weapon);
+    Refresh();
+}
+
+void tShipFiringSolution::Refresh() const
+{
+    if (fBuilt == 0) {
+        Build();
+        return;
+    }
+    for (int32_t mount = 0; mount < kMounts; ++mount) {
+        tBaseWeapon* weapon = mWeapon(mount);
+        const auto index = static_cast<std::size_t>(mount);
+        if (weapon == nullptr || fActive[index] == tRecordKind::kNone)
+            continue;
+        if (fActive[index] == tRecordKind::kRangeTable) {
+            weapon->GetChargeTimes(&fRangeRecord[index]->fUnits);
+            weapon->FillRangeTable(&fRangeRecord[index]->fTable, 0, 0);
+        } else {
+            weapon->GetChargeTimes(&fSeekerRecord[index]->fUnits);
+        }
+    }
+}
+
+const tShipFiringSolution::tWeaponRecord* tShipFiringSolution::mActive(int32_t mount) const
+{
+    Build();
+    if (!InMounts(mount))
+        return nullptr;
+    const auto index = static_cast<std::size_t>(mount);
+    switch (fActive[index]) {
+    case tRecordKind::kRangeTable:
+        return fRangeRecord[index].get();
+    case tRecordKind::kSeeker:
+        return fSeekerRecord[index].get();
+    default:
+        return nullptr;
+    }
+}
+
+tShipFiringSolution::tRecordKind tShipFiringSolution::KindOf(int32_t mount) const
+{
+    Build();
+    return InMounts(mount) ? fActive[static_cast<std::size_t>(mount)] : tRecordKind::kNone;
+}
+
+const tShipFiringSolution::tWeaponRecord* tShipFiringSolution::Record(int32_t mount) const
+{
+    return mActive(mount);
+}
+
+const tShipFiringSolution::tSeekerRecord* tShipFiringSolution::SeekerRecord(int32_t mount) const
+{
+    return KindOf(mount) == tRecordKind::kSeeker ? fSeekerRecord[static_cast<std::size_t>(mount)].get() : nullptr;
+}
+
+const tRangeBracketTable& tShipFiringSolution::AspectBrackets(int32_t aspect) const
+{
+    Build();
+    return fAspectBrackets[static_cast<std::size_t>(InAspects(aspect) ? aspect : 0)];
+}
+
+uint8_t tShipFiringSolution::RangeBracket(int32_t aspect, float range) const
+{
+    if (!InAspects(aspect))
+        return kNoBracket;
+    return AspectBrackets(aspect).FindBracket(range);
+}
+
+float tShipFiringSolution::BracketRange(int32_t aspect, uint8_t bracket) const
+{
+    if (!InAspects(aspect))
+        return 0.0f;
+    return AspectBrackets(aspect).GetRange(bracket);
+}
+
+uint8_t tShipFiringSolution::UnitCount(int32_t mount) const
+{
+    const tWeaponRecord* record = mActive(mount);
+    return record != nullptr ? record->fUnits.fCount : 0;
+}
+
+bool tShipFiringSolution::UnitReadyBy(int32_t mount, int32_t unit, float time) const
+{
+    return UnitReadyTime(mount, unit) <= time;
+}
+
+float tShipFiringSolution::UnitReadyTime(int32_t mount, int32_t unit) const
+{
+    const tWeaponRecord* record = mActive(mount);
+    if (record == nullptr || unit < 0 || unit >= record->fUnits.fCount)
+        return std::numeric_limits<float>::infinity();
+    return record->fUnits.fTimes[static_cast<std::size_t>(unit)];
+}
+
+uint8_t tShipFiringSolution::WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const
+{
+    if (KindOf(mount) != tRecordKind::kRangeTable || !InAspects(aspect))
+        return kNoBracket;
+    const tRangeRecord& record = *fRangeRecord[static_cast<std::size_t>(mount)];
+    if (record.fBears[static_cast<std::size_t>(aspect)] == 0 || bracket >= AspectBrackets(aspect).GetCount())
+        return kNoBracket;
+    return record.fTable.FindBracket(AspectBrackets(aspect).GetRange(bracket));
+}
+
+float tShipFiringSolution::Damage(int32_t mount, int32_t aspect, uint8_t bracket) const
+{
+    const uint8_t own = WeaponBracket(mount, aspect, bracket);
+    if (own == kNoBracket)
+        return 0.0f;
+    return fRangeRecord[static_cast<std::size_t>(mount)]->fTable.GetExpected(own);
+}
+
+float tShipFiringSolution::SeekerDamage(int32_t mount, int32_t aspect, float value) const
+{
+    const tSeekerRecord* record = SeekerRecord(mount);
+    if (record == nullptr || !InAspects(aspect) || record->fBears[static_cast<std::size_t>(aspect)] == 0)
+        return 0.0f;
+    if (record->fSeekerKind == kPlasmaSeeker)
+        return static_cast<float>(
+            nWeapons::SeekerStrengthAtRange(static_cast<int32_t>(record->fStrength), record->fWeaponKind, value));
+    return record->fLimit > value ? record->fStrength : 0.0f;
+}
+
+float tShipFiringSolution::Damage(int32_t mount, int32_t aimID, int32_t aspect, uint8_t bracket, float time) const
+{
+    switch (KindOf(mount)) {
+    case tRecordKind::kRangeTable:
+        return Damage(mount, aspect, bracket);
+    case tRecordKind::kSeeker: {
+        const int32_t own = fShip != nullptr ? fShip->fID : fObserverID;
+        float value = kNever;
+        if (fForecasts == nullptr ||
+            !fForecasts->SeekerCatchTime(SeekerRecord(mount)->fReach, own, aimID, time, &value))
+            value = kNever;
+        return SeekerDamage(mount, aspect, value);
+    }
+    default:
+        return 0.0f;
+    }
+}
+
+float tShipFiringSolution::Damage(int32_t mount, const tBaseWeapon& weapon, const tEntityShip& target, int32_t aspect,
+                                  uint8_t bracket, float time) const
+{
+    (void)weapon;
+    return Damage(mount, target.fID, aspect, bracket, time);
+}
+
+void tShipFiringSolution::StartTracking(int32_t observer, const tPathQuery& plan)
+{
+    Build();
+    fObserverID = observer;
+    fPlan = plan;
+    fTime = 0.0f;
+    fAimID = plan.fOwnID != observer ? plan.fOwnID : plan.fOtherID;
+    fAspect = -1;
+    fBracket = kNoBracket;
+    fNextBracket = kNoBracket;
+    fNextAspectTime = kNever;
+    fNextBracketTime = kNever;
+    if (fTracker == nullptr)
+        return;
+    float stay = kNever;
+    fAspect = fTracker->Start(observer, plan, &stay);
+    if (fAspect < 0)
+        return;
+    fNextAspectTime = stay;
+    fBracket = mBracketAt(0.0f, fAspect);
+    fNextBracketTime = mNextBracketTime();
+}
+
+uint8_t tShipFiringSolution::mBracketAt(float time, int32_t aspect)
+{
+    const float range = fForecasts->RangeAt(time, fPlan);
+    if (range == kNever || !InAspects(aspect))
+        return kNoBracket;
+    return fAspectBrackets[static_cast<std::size_t>(aspect)].FindBracket(range);
+}
+
+float tShipFiringSolution::mNextBracketTime()
+{
+    fNextBracket = kNoBracket;
+    if (fBracket == kNoBracket || !InAspects(fAspect) || fForecasts == nullptr)
+        return kNever;
+    const tRangeBracketTable& list = fAspectBrackets[static_cast<std::size_t>(fAspect)];
+    float in = kNever;
+    float out = kNever;
+    if (fBracket > 0)
+        in = fForecasts->TimeUntilRange(fTime, list.GetRange(fBracket - 1) - 1.0f, fPlan);
+    if (fBracket + 1 < list.GetCount())
+        out = fForecasts->TimeUntilRange(fTime, list.GetRange(fBracket) + 1.0f, fPlan);
+    if (in != kNever && out > in) {
+        fNextBracket = static_cast<uint8_t>(fBracket - 1);
+        return in;
+    }
+    if (out == kNever)
+        return kNever;
+    fNextBracket = static_cast<uint8_t>(fBracket + 1);
+    return out;
+}
+
+bool tShipFiringSolution::NextEvent(tEvent& event)
+{
+    if (fNextAspectTime == kNever && fNextBracketTime == kNever)
+        return false;
+    tEvent next;
+    if (fNextAspectTime > fNextBracketTime) {
+        next.fKind = kBracketChange;
+        next.fTime = fNextBracketTime;
+        next.fAspect = fAspect;
+        next.fBracket = fNextBracket;
+        fTime = next.fTime;
+        fBracket = fNextBracket;
+        fNextBracketTime += mNextBracketTime();
+    } else {
+        next.fKind = kAspectChange;
+        next.fTime = fNextAspectTime;
+        float stay = kNever;
+        fAspect = fTracker->Advance(&stay);
+        fTime = next.fTime;
+        fBracket = mBracketAt(next.fTime, fAspect);
+        fNextBracketTime = fBracket == kNoBracket ? kNever : next.fTime + mNextBracketTime();
+        fNextAspectTime += stay;
+        next.fAspect = fAspect;
+        next.fBracket = fBracket;
+    }
+    for (float* time : {&fNextAspectTime, &fNextBracketTime})
+        if (*time > kNever || *time > fForecasts->Horizon())
+            *time = kNever;
+    mFillDamage(next);
+    event = next;
+    return true;
+}
+
+float tShipFiringSolution::mRangeDamage(const tRangeRecord& record, int32_t aspect, const float* range) const
+{
+    if (range == nullptr || record.fBears[static_cast<std::size_t>(aspect)] == 0)
+        return 0.0f;
+    const uint8_t own = record.fTable.FindBracket(*range);
+    return own == kNoBracket ? 0.0f : record.fTable.GetExpected(own);
+}
+
+void tShipFiringSolution::mFillDamage(tEvent& event) const
+{
+    if (event.fBracket < 0 || event.fBracket >= kNoBracket)
+        return;
+    Build();
+    const auto bracket = static_cast<uint8_t>(event.fBracket);
+    // The bracket's upper range, once for every range-table mount (Damage's rule).
+    float upper = 0.0f;
+    const float* range = nullptr;
+    if (InAspects(event.fAspect) && bracket < fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetCount()) {
+        upper = fAspectBrackets[static_cast<std::size_t>(event.fAspect)].GetRange(bracket);
+        range = &upper;
+    }
+    for (int32_t mount = 0; mount < kMounts; ++mount) {
+        const auto index = static_cast<std::size_t>(mount);
+        const tWeaponRecord* record = nullptr;
+        if (fActive[index] == tRecordKind::kRangeTable)
+            record = fRangeRecord[index].get();
+        else if (fActive[index] == tRecordKind::kSeeker)
+            record = fSeekerRecord[index].get();
+        if (record == nullptr)
+            continue;
+        float damage = 0.0f;
+        bool rated = false;
+        for (uint8_t unit = 0; unit < record->fUnits.fCount; ++unit) {
+            if (record->fUnits.fTimes[unit] > event.fTime)
+                continue;
+            if (!rated) {
+                damage = fActive[index] == tRecordKind::kRangeTable
+                             ? mRangeDamage(*fRangeRecord[index], event.fAspect, range)
+                             : Damage(mount, fAimID, event.fAspect, bracket, event.fTime);
+                rated = true;
+            }
+            if (damage <= 0.0f)
+                break;
+            event.fDamage[index] += damage;
+            event.fTotal += damage;
+        }
+    }
+}
+
+}  // namespace nAI

@@ -1,0 +1,68 @@
+// A ship made while an AI manager is bound carries the manager's firing solution, built
+// from its own weapons on the first query; under an AI that makes none it keeps the
+// plain record.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ai/manager/AIManager.h"
+#include "ai/solution/ShipFiringSolution.h"
+#include "ai/solution/SolutionTestSupport.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/testing/EntityFakes.h"
+#include "network/msg/testing/PeerWire.h"
+#include "shipsys/set/ShipSystems.h"
+
+namespace nAI {
+namespace {
+
+class ShipFiringSolutionShipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fPeer.fManager.SetHost();
+        ASSERT_TRUE(fCruisers.Load());
+    }
+    tEntityShip* AddCruiser(int32_t id) { return fCruisers.Add(fPeer.fManager, id); }
+
+    nAITest::tSampleCruisers fCruisers;
+    nNetMsgTest::tPeerWire fWire;
+    nEntityTest::tPeer fPeer{1, fWire};
+};
+
+TEST_F(ShipFiringSolutionShipTest, TheBoundManagersShipsCarryASolutionOverTheirOwnWeapons)
+{
+    tEntityShip* plain = AddCruiser(100);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(tShipFiringSolution::Of(*plain), nullptr);
+
+    const auto ai = std::make_unique<tAIManager>(fPeer.fManager, fPeer.fTeams);
+    tEntityShip* ship = AddCruiser(101);
+    ASSERT_NE(ship, nullptr);
+    const uint64_t steps = ship->GetCombatRecord()->Steps();
+    tShipFiringSolution* solution = tShipFiringSolution::Of(*ship);
+    ASSERT_NE(solution, nullptr);
+    EXPECT_EQ(solution->GetShip(), ship);
+    // Handed out once by Of and once more for this look.
+    EXPECT_EQ(ship->GetCombatRecord()->Steps(), steps + 2);
+    int32_t mounted = 0;
+    int32_t bearing = 0;
+    for (int32_t mount = 0; mount < tShipFiringSolution::kMounts; ++mount) {
+        const tBaseWeapon* weapon = ship->GetSystems()->GetWeapon(tShipSystems::kFirstWeaponIndex + mount);
+        EXPECT_EQ(solution->KindOf(mount) != tShipFiringSolution::tRecordKind::kNone, weapon != nullptr) << mount;
+        if (weapon == nullptr)
+            continue;
+        ++mounted;
+        tBaseWeapon::tChargeTimes units;
+        weapon->GetChargeTimes(&units);
+        EXPECT_EQ(solution->UnitCount(mount), units.fCount) << mount;
+        for (uint8_t flag : solution->Record(mount)->fBears)
+            bearing += flag;
+    }
+    EXPECT_GT(mounted, 0);
+    EXPECT_GT(bearing, 0);
+    EXPECT_GT(solution->AspectBrackets(0).GetCount(), 0);
+}
+
+}  // namespace
+}  // namespace nAI
