@@ -145,8 +145,7 @@ int32_t tSetupScript::StartLocalGame(const char* title, bool lockAgain, int32_t 
     } else if (fCatalogue != nullptr) {
         keep(fCatalogue->SelectByChecksum(fSessionParams.fMissionChecksum));
     }
-    if (fAutoRecording)
-        fAutoRecording(fMissionName.data(), kDefaultMap, static_cast<uint32_t>(missionType));
+    net.mStartAutoRecording(fMissionName.data(), kDefaultMap, static_cast<uint32_t>(missionType));
     if (fMissionName[0] == '\0' || fCatalogue == nullptr || !fCatalogue->HasSelectedMission() || fStarter == nullptr)
         return -1;
     fStarter->StartSetupMission(fMissionName.data());

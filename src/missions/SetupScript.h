@@ -7,7 +7,6 @@
 // the two interfaces below, which their owners implement.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "Vantor/Base/String/String.h"
@@ -49,8 +48,6 @@ public:
     static constexpr int32_t kShipSlots = 6;
     static constexpr std::size_t kMissionNameSize = 260;
     static constexpr const char* kDefaultMap = "DefaultMap";
-    // The automatic recording's start (mission, map, mission type); its answer is not used.
-    using tAutoRecording = std::function<void(const char* mission, const char* map, uint32_t missionType)>;
 
     tSetupScript();
     virtual ~tSetupScript();
@@ -89,7 +86,6 @@ public:
     void SetCatalogue(tSetupCatalogue* catalogue) { fCatalogue = catalogue; }
     void SetMissionStarter(tSetupMissionStarter* starter) { fStarter = starter; }
     void SetEntities(tEntityMgr* entities) { fEntities = entities; }
-    void SetAutoRecording(tAutoRecording start) { fAutoRecording = std::move(start); }
 
 private:
     tVQXPlayer& Player() const;
@@ -106,7 +102,6 @@ private:
     tSetupCatalogue* fCatalogue = nullptr;
     tSetupMissionStarter* fStarter = nullptr;
     tEntityMgr* fEntities = nullptr;
-    tAutoRecording fAutoRecording;
 };
 
 tSetupScript& SetupScript();

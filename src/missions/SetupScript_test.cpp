@@ -38,13 +38,15 @@ protected:
         fScript->SetCatalogue(&fCatalogue);
         fScript->SetMissionStarter(&fCatalogue);
         fScript->SetEntities(&fEntities);
-        fScript->SetAutoRecording([this](const char* mission, const char* map, uint32_t type) {
-            fCatalogue.fCalls.push_back("Record " + std::string(mission) + " " + map + " " + std::to_string(type));
-        });
         fNet.mSetSettings(&fSettings);
+        fNet.mSetFilm(&fFilm);
+        tNetControl::tFilmSeams seams;
+        seams.fAutoFilm = [] { return true; };
+        fNet.mSetFilmSeams(seams);
     }
     ~SetupScriptTest() override
     {
+        fNet.mSetFilm(nullptr);
         fNet.mCloseSession();
         tMissionLogPage::ClearLog();
         nCommon::ResetProcessSwitches();
@@ -67,6 +69,7 @@ protected:
     std::unique_ptr<tVQXPlayer> fPlayer;
     std::unique_ptr<tGameInfo> fInfo = std::make_unique<tGameInfo>();
     nMissionsTest::tFakeCatalogue fCatalogue;
+    nMissionsTest::tFakeFilm fFilm{fCatalogue.fCalls};
     std::unique_ptr<tSetupScript> fScript = std::make_unique<tSetupScript>();
 };
 
@@ -221,6 +224,7 @@ TEST_F(StartLocalGameTest, OnTheNullConnectionItOpensTheSessionAndStartsTheMissi
     EXPECT_TRUE(fScript->SessionParams() == params);
     EXPECT_EQ(fCatalogue.fCalls,
               (std::vector<std::string>{"Checksum 0", "Record skirmish.scr DefaultMap 3", "Mission skirmish.scr"}));
+    EXPECT_EQ(fFilm.fFile, "Auto1.rec");
     // The log has a fresh page.
     EXPECT_EQ(tMissionLogPage::PagesAlive(), 1);
 }

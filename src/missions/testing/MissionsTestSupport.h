@@ -69,6 +69,7 @@ inline std::string Text(const tString& text)
 #include "missions/NameLists.h"
 #include "missions/SetupScript.h"
 #include "missions/records/MissionDescription.h"
+#include "network/NetFilm.h"
 
 namespace nMissionsTest {
 
@@ -129,6 +130,26 @@ public:
     bool fSelected = false;
     std::vector<std::string> fCalls;
     std::unique_ptr<tMissionSetup> fStarted;
+};
+
+// A film recorder that notes the recordings started ("Record mission map type") and
+// stays idle, so that every start reaches it.
+class tFakeFilm : public tNetFilm {
+public:
+    explicit tFakeFilm(std::vector<std::string>& calls) : fCalls(calls) {}
+    tState mState() const override { return kIdle; }
+    void mWriteRecord(const uint8_t*, uint32_t) override {}
+    bool mReadRecord(uint8_t*, uint32_t, uint32_t&) override { return false; }
+    bool mAtEnd() const override { return true; }
+    bool mStartRecording(const char* file, const char* mission, const char* map, uint32_t type) override
+    {
+        fFile = file;
+        fCalls.push_back("Record " + std::string(mission) + " " + map + " " + std::to_string(type));
+        return true;
+    }
+
+    std::vector<std::string>& fCalls;
+    std::string fFile;
 };
 
 }  // namespace nMissionsTest
