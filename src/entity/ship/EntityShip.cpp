@@ -252,6 +252,10 @@ void tEntityShip::PostUpdate()
         fSystems->Update();
         fSystems->UpdateManagers();
         fSystems->RefreshHealth();
+        // Where the ship is driven its set broadcasts its systems' health and changed
+        // state, which the other machines' copies take: the repairs and energy passes
+        // run there alone.
+        fSystems->SendHealthUpdate();
     }
     if (now - fLastSubStepTime >= kSubStep) {
         const auto elapsed = static_cast<float>(now - fLastSubStepTime);
