@@ -1,5 +1,7 @@
 #include "network/session/SessionProgram.h"
 
+#include "missions/NameLists.h"
+
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 #include "ai/manager/AIManager.h"
 #include "app/GameStateMgr.h"
@@ -68,6 +70,8 @@ public:
                 ai->SetSkill(factor);
             }
         };
+        // The rank of a career's prestige from the race lists.
+        BindRankOfPrestige(world);
         PlayerRecord().SetWorld(world);
         return started;
     }
