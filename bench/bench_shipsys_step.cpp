@@ -1,7 +1,10 @@
 // One driven step of 100 cruisers' system sets (housekeeping, shield upkeep, the holding
 // pass, the five priority passes with speed and shields, damage control, the battery and
 // every system's Tick) against a plain loop of the same arithmetic over arrays of the
-// same values, the members' own work in the passes included (the shields' updates,
+// same values: the set's top-level systems with their power groups, rates and holding
+// costs (a group's summed from its members' each time), the list's ten statistics
+// booked and bounded as the list books them, and each turn's change mark; the members'
+// own work in the passes included (the shields' updates,
 // damage control's repair checks, the paced updates with their draws, the sensors'
 // charge, the tractor's charge and lock test), with 0 and 3 observers on each power
 // value (goal: at most three times the plain loop); and the speed messages a ship short
@@ -102,9 +105,10 @@ struct tPlainRepairable {
     }
 };
 
-// The same step over arrays: per ship its engines' power, per system (group members
-// included) its power group, holding cost and need; the same passes, ramps and totals
-// written out. Beside them what the set's members do in the step besides drawing power:
+// The same step over arrays: per ship its engines' power, per top-level system its power
+// group, category, holding cost and need (a group's the sum of its members' on line);
+// the same passes, ramps and totals written out, with the statistics and change marks
+// of the list's turns. Beside them what the set's members do in the step besides drawing power:
 // each shield's update (its next update time drawn from the sequence, the group's
 // counters), damage control's look at the six shields and five engines for repairs
 // (with the repair rate from the lab and the science officer), the paced updates of the
@@ -126,9 +130,32 @@ struct tPlainShip {
     float fTotalUsed = 0.0f;
     float fBattery = 3.0f;
     double fSpeedTime = 0.0;
-    std::vector<int32_t> fGroups;
-    std::vector<float> fHolding;
-    std::vector<float> fNeed;
+    // The set's top-level systems in list order: a group's holding cost and rate are
+    // summed from its members' each time they are asked for.
+    struct tPlainSystem {
+        int32_t fGroup = 5;
+        int32_t fCategory = 3;
+        bool fDraws = true;
+        bool fLumenar = false;
+        bool fChanged = false;
+        float fHolding = 0.0f;
+        float fRate = 0.0f;
+        float fCharge = 0.0f;
+        float fCapacity = 0.0f;
+        uint8_t fMode = 0;
+        std::size_t fFirstMember = 0;
+        std::size_t fMembers = 0;
+    };
+    struct tPlainMember {
+        float fHolding = 0.0f;
+        float fRate = 0.0f;
+        bool fOnLine = true;
+    };
+    std::vector<tPlainSystem> fSystems;
+    std::vector<tPlainMember> fMembers;
+    // The list's statistics: totals, then weapons, sensor group, tractor and the others,
+    // each used and asked for.
+    std::array<tPlainTimer, 10> fStatistics{};
     std::vector<float> fTicks;
     int32_t fSpeedPriority = 2;
     int32_t fShieldPriority = 1;
@@ -183,12 +210,11 @@ struct tPlainShip {
     double fNextLockTime = tTractorSystem::kLockStep;
     tPlainTimer fTractorStrength;
 
-    tPlainShip(int32_t systems, tShipSystemsExt& set)
-        : fGroups(static_cast<std::size_t>(systems), 5),
-          fHolding(static_cast<std::size_t>(systems), 0.0f),
-          fNeed(static_cast<std::size_t>(systems), 0.0f),
-          fTicks(static_cast<std::size_t>(systems), 0.0f)
+    tPlainShip(int32_t systems, tShipSystemsExt& set) : fTicks(static_cast<std::size_t>(systems), 0.0f)
     {
+        CopySystems(*set.GetSystemList());
+        for (tPlainTimer& statistic : fStatistics)
+            statistic.fMax = tIndividualShipSystemList::kStatisticMaximum;
         fPeriods.fill(100000.0);
         fPeriods[1] = tTractorSystem::kTickMicroseconds;
         for (int32_t place = 0; place < tShieldGroup::kPlaces; ++place) {
@@ -218,6 +244,82 @@ struct tPlainShip {
         fTractorHealth = set.GetTractor()->GetHealth();
     }
 
+    // A system's category as the list books it: weapons, sensor group, tractor, others.
+    static int32_t CategoryOf(int32_t kind)
+    {
+        if (nSystemKind::IsNonBeamWeapon(kind) || nSystemKind::IsLumenar(kind) || nSystemKind::IsDroneRack(kind))
+            return 0;
+        return kind == kKindSensorGroup ? 1 : kind == kKindTractors ? 2 : 3;
+    }
+    void CopySystems(tIndividualShipSystemList& list)
+    {
+        for (tIndividualShipSystem* system = list.First(); system != nullptr;
+             system = tIndividualShipSystemList::Next(system)) {
+            tPlainSystem plain;
+            const int32_t kind = system->GetStoredKind();
+            plain.fGroup = system->GetPowerGroup();
+            plain.fCategory = CategoryOf(kind);
+            plain.fDraws = !nSystemKind::IsShieldGenerator(kind) && system->GetBoxesBegun() != 0;
+            plain.fLumenar = nSystemKind::IsLumenar(kind);
+            plain.fCharge = system->GetCharge();
+            plain.fCapacity = system->GetMaxCharge();
+            plain.fMode = system->GetMode();
+            plain.fFirstMember = fMembers.size();
+            if (const tIndividualShipSystemList* members = system->GetSubSystems()) {
+                for (tIndividualShipSystem* member = members->First(); member != nullptr;
+                     member = tIndividualShipSystemList::Next(member))
+                    fMembers.push_back({member->GetHoldingCost(), member->GetPowerConsumption(), member->IsOnLine()});
+                plain.fMembers = fMembers.size() - plain.fFirstMember;
+            } else {
+                plain.fHolding = system->GetHoldingCost();
+                plain.fRate = system->GetPowerConsumption();
+            }
+            fSystems.push_back(plain);
+        }
+    }
+    // A group sums its members' holding costs or rates on line and keeps the sum as its
+    // own; a plain system answers its own.
+    float SumOf(tPlainSystem& system, float tPlainSystem::*own, float tPlainMember::*each)
+    {
+        if (system.fMembers == 0)
+            return system.*own;
+        float sum = 0.0f;
+        for (std::size_t i = system.fFirstMember; i < system.fFirstMember + system.fMembers; ++i)
+            sum += fMembers[i].fOnLine ? fMembers[i].*each : 0.0f;
+        system.*own = sum;
+        return sum;
+    }
+    // The list's turn of a system: its need booked, the offer with the reserve when it
+    // needs more, what it used booked, and a change mark when its power fields moved.
+    void Serve(tPlainSystem& system, float need, bool holding, float& power, float& reserve)
+    {
+        const std::array<float, 4> before = {system.fRate, system.fCapacity, system.fCharge, system.fHolding};
+        const uint8_t mode = system.fMode;
+        if (need > 0.0f) {
+            fStatistics[1].Set(fStatistics[1].fValue + need);
+            tPlainTimer& asked = fStatistics[static_cast<std::size_t>(3 + 2 * system.fCategory)];
+            asked.Set(asked.fValue + need);
+        }
+        const float offer = need > power ? power + reserve : power;
+        const float left = holding ? (offer > need ? offer - need : offer) : offer - std::min(need, offer);
+        if (need != 0.0f) {
+            const float used = offer - left;
+            if (used > power) {
+                reserve -= used - power;
+                power = 0.0f;
+            } else {
+                power -= used;
+            }
+            if (used > 0.0f) {
+                fStatistics[0].Set(fStatistics[0].fValue + used);
+                tPlainTimer& spent = fStatistics[static_cast<std::size_t>(2 + 2 * system.fCategory)];
+                spent.Set(spent.fValue + used);
+            }
+        }
+        const std::array<float, 4> after = {system.fRate, system.fCapacity, system.fCharge, system.fHolding};
+        if (!system.fChanged && (before != after || mode != system.fMode))
+            system.fChanged = true;
+    }
     float Speed(float power, double micros)
     {
         float used = std::min(fSpeedUsed, power);
@@ -346,19 +448,25 @@ struct tPlainShip {
         float power = fEngines - fHousekeeping;
         float reserve = fBattery;
         power -= fUpkeep;
-        for (std::size_t i = 0; i < fHolding.size(); ++i) {
-            const float used = std::min(fHolding[i], power + reserve);
-            power -= used;
-        }
+        for (std::size_t i = 0; i < 8; ++i)
+            fStatistics[i].Set(0.0f);
+        for (tPlainSystem& system : fSystems)
+            if (system.fDraws)
+                Serve(system, SumOf(system, &tPlainSystem::fHolding, &tPlainMember::fHolding), true, power, reserve);
         for (int32_t priority = 1; priority <= 5; ++priority) {
             if (priority == fSpeedPriority)
                 power = Speed(power, micros);
-            for (std::size_t i = 0; i < fNeed.size(); ++i)
-                if (fGroups[i] == priority) {
-                    const float used = std::min(fNeed[i], power + reserve);
-                    power -= used;
-                    fTicks[i] += kStep;
+            bool lumenarServed = false;
+            for (std::size_t i = 0; i < fSystems.size(); ++i) {
+                tPlainSystem& system = fSystems[i];
+                if (system.fGroup != priority)
+                    continue;
+                if (system.fDraws && !(system.fLumenar && lumenarServed)) {
+                    Serve(system, SumOf(system, &tPlainSystem::fRate, &tPlainMember::fRate), false, power, reserve);
+                    lumenarServed = lumenarServed || system.fLumenar;
                 }
+                fTicks[i] += kStep;
+            }
             if (priority == 5) {
                 ChargeSensors(1.0f, kStep);
                 power = PayTractor(power, kStep);

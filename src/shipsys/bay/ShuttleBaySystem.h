@@ -67,7 +67,7 @@ struct tRearmRecord {
     std::string fClassName;
 };
 
-class tShuttleBaySystem : public tRepairableShipSystem {
+class tShuttleBaySystem final : public tRepairableShipSystem {
 public:
     static constexpr int32_t kCraftKinds = 4;
     static constexpr int32_t kFighterSlots = 4;

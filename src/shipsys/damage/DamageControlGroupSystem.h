@@ -10,7 +10,7 @@ class tInternalRepairSystem;
 class tShipSystems;
 struct tSystemDescriptor;
 
-class tDamageControlGroupSystem : public tIndividualShipSystem {
+class tDamageControlGroupSystem final : public tIndividualShipSystem {
 public:
     // A member per descriptor of kind 81 or 82 (the getters answer the last of each);
     // others skipped.

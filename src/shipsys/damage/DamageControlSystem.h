@@ -14,7 +14,7 @@
 class tShipSystems;
 struct tSystemDescriptor;
 
-class tDamageControlSystem : public tRepairableShipSystem {
+class tDamageControlSystem final : public tRepairableShipSystem {
 public:
     // Turns an emergency repair lasts (its time falls once per engine each step).
     static constexpr float kEmergencyTurns = 3.0f;

@@ -16,7 +16,7 @@ class tWarpEngine;
 class tImpulseEngine;
 class tAPRSystem;
 
-class tEngineGroupSystem : public tIndividualShipSystem {
+class tEngineGroupSystem final : public tIndividualShipSystem {
 public:
     // Turns of game time in one overload period; an overload stopped after more than
     // kFreeOverloadTurns of its period costs that period's hit.

@@ -687,21 +687,10 @@ int32_t tIndividualShipSystem::GetPowerCategory() const
     return 0;
 }
 
-namespace {
-
-std::atomic<uint32_t> gPowerGroupChanges{0};
-
-}  // namespace
-
-uint32_t GetPowerGroupChanges()
-{
-    return gPowerGroupChanges.load(std::memory_order_relaxed);
-}
-
 void tIndividualShipSystem::SetPowerGroup(uint8_t group)
 {
     if (fPowerGroup != group)
-        gPowerGroupChanges.fetch_add(1, std::memory_order_relaxed);
+        nPowerGroupChanges::gCount.fetch_add(1, std::memory_order_relaxed);
     fPowerGroup = group;
 }
 

@@ -6,6 +6,7 @@
 //
 // Health and maximum of a group are the sums of its members' as long as the members
 // change only through the health operations, which pass every change up the tree.
+#include <atomic>
 #include <bit>
 #include <cstdint>
 
@@ -233,8 +234,15 @@ protected:
 };
 
 // Counts the power group changes of every system in the process: a list's group chains
-// are valid while it stands where it stood when they were built.
-uint32_t GetPowerGroupChanges();
+// are valid while it stands where it stood when they were built. The passes read it after
+// every member's turn, so the read is inline.
+namespace nPowerGroupChanges {
+inline std::atomic<uint32_t> gCount{0};
+}  // namespace nPowerGroupChanges
+inline uint32_t GetPowerGroupChanges()
+{
+    return nPowerGroupChanges::gCount.load(std::memory_order_relaxed);
+}
 
 // Reads past a system's block heading (text: the bare end-of-block line of a complete
 // block and the heading line; compact: nothing), raises the depth twice around the

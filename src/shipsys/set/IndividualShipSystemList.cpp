@@ -230,24 +230,21 @@ float tIndividualShipSystemList::PayHoldingCosts(float available, float* reserve
     return available;
 }
 
-tIndividualShipSystem* tIndividualShipSystemList::FirstOfGroup(int32_t group)
+void tIndividualShipSystemList::BuildGroupChains()
 {
-    if (!GroupChainsValid()) {
-        fChainedGroupChanges = GetPowerGroupChanges();
-        tIndividualShipSystem* tails[kGroupChains] = {};
-        for (tIndividualShipSystem*& head : fGroupHeads)
-            head = nullptr;
-        for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
-            const int32_t chain = system->GetPowerGroup();
-            if (chain >= kGroupChains)
-                continue;
-            system->fNextInPowerGroup = nullptr;
-            (tails[chain] != nullptr ? tails[chain]->fNextInPowerGroup : fGroupHeads[chain]) = system;
-            tails[chain] = system;
-        }
-        fChainsStale = false;
+    fChainedGroupChanges = GetPowerGroupChanges();
+    tIndividualShipSystem* tails[kGroupChains] = {};
+    for (tIndividualShipSystem*& head : fGroupHeads)
+        head = nullptr;
+    for (tIndividualShipSystem* system = First(); system != nullptr; system = Next(system)) {
+        const int32_t chain = system->GetPowerGroup();
+        if (chain >= kGroupChains)
+            continue;
+        system->fNextInPowerGroup = nullptr;
+        (tails[chain] != nullptr ? tails[chain]->fNextInPowerGroup : fGroupHeads[chain]) = system;
+        tails[chain] = system;
     }
-    return fGroupHeads[group];
+    fChainsStale = false;
 }
 
 tIndividualShipSystem* tIndividualShipSystemList::NextOfGroup(const tIndividualShipSystem* system, int32_t group,

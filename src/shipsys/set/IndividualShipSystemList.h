@@ -123,7 +123,13 @@ private:
     // again when the list or any power group changed since.
     static constexpr int32_t kGroupChains = 8;
     bool GroupChainsValid() const { return !fChainsStale && fChainedGroupChanges == GetPowerGroupChanges(); }
-    tIndividualShipSystem* FirstOfGroup(int32_t group);
+    tIndividualShipSystem* FirstOfGroup(int32_t group)
+    {
+        if (!GroupChainsValid())
+            BuildGroupChains();
+        return fGroupHeads[group];
+    }
+    void BuildGroupChains();
     // The member after system in a pass over group: along the chain while nothing changed
     // since the pass began, else by the list's own links.
     tIndividualShipSystem* NextOfGroup(const tIndividualShipSystem* system, int32_t group, bool chained) const;

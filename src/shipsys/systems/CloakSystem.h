@@ -11,7 +11,7 @@
 class tShipSystems;
 struct tSystemDescriptor;
 
-class tCloakSystem : public tRepairableShipSystem {
+class tCloakSystem final : public tRepairableShipSystem {
 public:
     static constexpr int32_t kVisible = 0;
     static constexpr int32_t kCloaked = 6;

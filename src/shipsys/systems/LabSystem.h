@@ -7,7 +7,7 @@
 class tShipSystems;
 struct tSystemDescriptor;
 
-class tLabSystem : public tRepairableShipSystem {
+class tLabSystem final : public tRepairableShipSystem {
 public:
     // Reads the first descriptor only (none: no health); the count is ignored.
     tLabSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors, int32_t count);

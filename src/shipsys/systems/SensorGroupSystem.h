@@ -36,7 +36,7 @@ float FireEffectOf(int32_t deficit, int32_t die);
 
 }  // namespace nSensorMath
 
-class tSensorGroupSystem : public tRepairableShipSystem {
+class tSensorGroupSystem final : public tRepairableShipSystem {
 public:
     static constexpr int32_t kMaxPoints = 6;
     static constexpr int32_t kGuidedSeekerPlaces = 12;

@@ -16,7 +16,7 @@ class tShipServices;
 class tShipSystems;
 struct tSystemDescriptor;
 
-class tTractorSystem : public tRepairableShipSystem {
+class tTractorSystem final : public tRepairableShipSystem {
 public:
     static constexpr int32_t kLevelCount = 6;
     static constexpr double kTickMicroseconds = 25000.0;

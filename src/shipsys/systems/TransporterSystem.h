@@ -22,7 +22,7 @@ class tShipServices;
 class tShipSystems;
 struct tSystemDescriptor;
 
-class tTransporterSystem : public tRepairableShipSystem {
+class tTransporterSystem final : public tRepairableShipSystem {
 public:
     static constexpr int32_t kTransporterCount = 25;
     // States of a transporter.
