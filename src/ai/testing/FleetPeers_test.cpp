@@ -4,11 +4,20 @@
 // peer before frame 0. The admirals order their captains, a designated pair lands in its captain's contacts, minds exist only where their ships
 // are driven, and the frame hashes stay equal and repeat. A fleet over its seeker
 // capacity loses its oldest seeker, damaged only from the peer that drives it.
+//
+// Slots are kept where the wings can outrun their leader. An armed CA-V's holding
+// costs take 49.5 of its 53 of power, so its speed allocation leaves it 1.5: armed wings
+// make no more than their armed leader and never close a gap. In the fleets' meeting
+// above the wings also chase slots that swing with the leader's ordered heading. So the
+// slot test has each fleet head for a point straight ahead with the other fleet out of
+// reach, the leader armed and the wings' weapons off line, the wings set in their slots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +30,7 @@
 #include "ai/fleet/FleetGroup.h"
 #include "ai/helm/AIHelmOfficer.h"
 #include "ai/manager/AIManager.h"
+#include "ai/orders/Commands.h"
 #include "entity/core/WorldHash.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/specs/FighterSpecs.h"
@@ -28,6 +38,7 @@
 #include "entity/testing/EntityFakes.h"
 #include "entity/testing/ShipPeersTestSupport.h"
 #include "network/msg/NetMsgId.h"
+#include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 
@@ -100,14 +111,15 @@ public:
             for (int32_t i = 0; i < 3; ++i) {
                 const float y = 60.0f * static_cast<float>(i);
                 tShipPeers::AddShip(*peer, fSpec, kShipsA[i], {0, y, 0}, tShipPeers::kTeamA, kRadius);
-                tShipPeers::AddShip(*peer, fSpec, kShipsB[i], {400, y, 0}, tShipPeers::kTeamB, kRadius);
+                tShipPeers::AddShip(*peer, fSpec, kShipsB[i], fOtherAt + tVector3{0, y, 0}, tShipPeers::kTeamB,
+                                    kRadius);
             }
             for (const int32_t id : {kShipsA[0], kShipsA[1], kShipsA[2], kShipsB[0], kShipsB[1], kShipsB[2]}) {
                 tEntityShip::Of(peer->fManager.GetEntity(id))->LoadModel("");
                 peer->fManager.GetEntity(id)->SetRadius(kRadius);
             }
             for (const int32_t id : kShipsB)
-                tEntityShip::Of(peer->fManager.GetEntity(id))->SetHeading(4096);
+                tEntityShip::Of(peer->fManager.GetEntity(id))->SetHeading(fHeadingB);
         }
         for (std::size_t i = 0; i < fSides.size(); ++i) {
             tSide& side = fSides[i];
@@ -152,8 +164,10 @@ public:
         tRun run;
         Stand();
         HandOver();
+        if (fBeforeFrames)
+            fBeforeFrames();
         // The designation: each ship of a side on the enemy across from it.
-        for (std::size_t s = 0; s < fSides.size(); ++s) {
+        for (std::size_t s = 0; s < (fDesignate ? fSides.size() : 0); ++s) {
             std::vector<nAI::tAIAssignmentSet> sets(3);
             const int32_t* own = s == 0 ? kShipsA : kShipsB;
             const int32_t* other = s == 0 ? kShipsB : kShipsA;
@@ -185,6 +199,8 @@ public:
             const std::vector<uint64_t> hashes = Frame(now);
             run.fEqual = run.fEqual && hashes[0] == hashes[1];
             run.fHashes.push_back(hashes[0]);
+            if (fAfterFrame)
+                fAfterFrame(frame);
         }
         for (std::size_t s = 0; s < fSides.size(); ++s) {
             run.fCaptains[s] = fSides[s].fAI->CaptainCount();
@@ -214,7 +230,42 @@ public:
         std::unique_ptr<nAI::tAIManager> fAI;
     };
     std::array<tSide, 2> fSides;
+    // Where the other fleet's first ship stands, whether the designation is applied, and
+    // the test's own steps before frame 0 and after each frame.
+    tVector3 fOtherAt{400, 0, 0};
+    uint16_t fHeadingB = 4096;
+    bool fDesignate = true;
+    std::function<void()> fBeforeFrames;
+    std::function<void(int32_t)> fAfterFrame;
 };
+
+// Each fleet heads for a point straight ahead, the other fleet 1900 from it; the leaders keep their
+// weapons and the wings' go off line, on both peers; the wings start in their slots.
+void SetUpFleetsOnTheMove(tFleetBattle& battle)
+{
+    battle.fOtherAt = {-1500, -1200, 0};
+    battle.fHeadingB = 0;
+    battle.fDesignate = false;
+    battle.fBeforeFrames = [&battle] {
+        EXPECT_TRUE(battle.fSides[0].fAI->GiveOrderToShip(kShipsA[0], nAI::tCommandDestination({1500, 0, 0}, 0, 10)));
+        EXPECT_TRUE(battle.fSides[1].fAI->GiveOrderToShip(kShipsB[0], nAI::tCommandDestination({0, -1200, 0}, 0, 10)));
+        for (std::size_t s = 0; s < 2; ++s) {
+            const int32_t* ids = s == 0 ? kShipsA : kShipsB;
+            const tVector3 leader = battle.fA.fManager.GetEntity(ids[0])->GetPosition();
+            for (int32_t k = 1; k < 3; ++k) {
+                const tVector3 slot = battle.Fleet(s)->GetFormationPosition(ids[k], leader);
+                for (tPeer* peer : {&battle.fA, &battle.fB}) {
+                    tEntity* wing = peer->fManager.GetEntity(ids[k]);
+                    wing->SetPosition(slot);
+                    tIndividualShipSystem** weapons = tEntityShip::Of(wing)->GetSystems()->GetWeaponTable();
+                    for (int32_t w = 0; w < tShipSystems::kWeaponTableSize; ++w)
+                        if (weapons[w] != nullptr)
+                            weapons[w]->SetOffLine();
+                }
+            }
+        }
+    };
+}
 
 TEST(FleetPeers, AdmiralsOrderTheirFleetsWhichKeepFormationWithEqualHashes)
 {
@@ -241,6 +292,48 @@ TEST(FleetPeers, AdmiralsOrderTheirFleetsWhichKeepFormationWithEqualHashes)
     tFleetBattle again;
     const tRun second = again.Run();
     EXPECT_EQ(second.fHashes, first.fHashes);
+}
+
+TEST(FleetPeers, WingsWithSpeedToSpareKeepTheirSlotsOnTheMoveWithEqualHashes)
+{
+    // From 10 s on, while the fleet keeps the formation it started in (the admiral's 500th
+    // update may redraw it, and the wings then make for new slots).
+    constexpr int32_t kAfterTenSeconds = 300;
+    tRun first;
+    float worst = 0.0f;
+    std::array<float, 2> travelled{};
+    int32_t measured = 0;
+    {
+        tFleetBattle battle;
+        SetUpFleetsOnTheMove(battle);
+        battle.fAfterFrame = [&](int32_t frame) {
+            for (std::size_t s = 0; s < 2; ++s) {
+                // Each fleet on the peer of its team; the other peer holds the same positions.
+                const int32_t* ids = s == 0 ? kShipsA : kShipsB;
+                tEntityMgr& manager = (s == 0 ? battle.fA : battle.fB).fManager;
+                const tVector3 leader = manager.GetEntity(ids[0])->GetPosition();
+                travelled[s] = leader.fX - (s == 0 ? 0.0f : battle.fOtherAt.fX);
+                const nAI::tFleetGroup* fleet = battle.Fleet(s);
+                const bool started = fleet->GetFormation() == 2 && fleet->GetFormationVariant() == 0;
+                for (int32_t k = 1; k < 3 && frame >= kAfterTenSeconds && started; ++k, ++measured) {
+                    const tVector3 slot = fleet->GetFormationPosition(ids[k], leader);
+                    const tVector3 at = manager.GetEntity(ids[k])->GetPosition();
+                    worst = std::max(worst, std::hypot(at.fX - slot.fX, at.fY - slot.fY));
+                }
+            }
+        };
+        first = battle.Run();
+    }
+    EXPECT_TRUE(first.fEqual);
+    // The leaders went straight ahead, each more than 200.
+    EXPECT_GT(std::min(travelled[0], travelled[1]), 200.0f);
+    EXPECT_LE(worst, 15.0f);
+    // Both fleets' wings, measured from frame 300 up to the redraw at the earliest.
+    EXPECT_GE(measured, 4 * 190);
+
+    tFleetBattle again;
+    SetUpFleetsOnTheMove(again);
+    EXPECT_EQ(again.Run().fHashes, first.fHashes);
 }
 
 TEST(FleetPeers, AFleetOverItsSeekerCapacityLosesTheOldestOnlyWhereItIsDriven)
