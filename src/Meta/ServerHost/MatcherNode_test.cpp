@@ -7,8 +7,13 @@
 // after an automatic save and started again loads the same missions, logs alice off and
 // on (which clears her mission setting) and offers her mission anew. Alice chooses her offer, the battle's
 // matched mission comes to her as its host, she reports ready and gets the final play
-// message; mallory's forged choice and forfeit for alice change nothing.
+// message; mallory's forged choice and forfeit for alice change nothing. Alice's forfeit
+// reaches the score server's stand-in as a hosted mission of victory level 0 and prestige
+// -100 and the news tells of it; mallory's flood of choices is cut at the cap of live
+// procedures per link.
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "common/Log/LogTestSupport.h"
 
@@ -71,6 +76,27 @@ protected:
     {
         servers.mWriteLine("missions");
         return ReadUntil(servers, "missions");
+    }
+
+    // The servers node once it is ready.
+    std::unique_ptr<tSpawnedProgram> StartServers() const
+    {
+        auto servers = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"servers", Settings(), "Servers"});
+        EXPECT_EQ(ReadUntil(*servers, "ready"), "ready");
+        return servers;
+    }
+    // A client node once ready, its character made and logged on: its id, empty when a
+    // step failed.
+    static std::string LoggedOn(tSpawnedProgram& node, const std::string& name, const std::string& password)
+    {
+        EXPECT_EQ(ReadUntil(node, "ready"), "ready") << name;
+        return nServerHostTest::CreateAndLogOn(node, name, 0, password);
+    }
+    // The links of the servers node, alice and mallory, in order.
+    static std::vector<nSwitch::tAdmissionDecision> ServersAliceMallory()
+    {
+        using nSwitch::tAdmissionDecision;
+        return {tAdmissionDecision::Server(), tAdmissionDecision::Client("alice"), tAdmissionDecision::Client("mallory")};
     }
 
     nPlatform::tTestFolder fFolder;
@@ -172,19 +198,15 @@ TEST_F(tMatcherNodeTest, ATurnBreakOffersAliceHerMissionForgeriesAreRefusedAndAK
 
 TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForfeitChangeNothing)
 {
-    using nSwitch::tAdmissionDecision;
     tTestLogFile log;
-    nServerHostTest::tCentral central(
-        {tAdmissionDecision::Server(), tAdmissionDecision::Client("alice"), tAdmissionDecision::Client("mallory")});
+    nServerHostTest::tCentral central(ServersAliceMallory());
     const std::string port = std::to_string(central.Port());
     WriteServers(central.Port());
     nServerHostTest::tMapStandIn standIns(0, false);
-    tSpawnedProgram servers(kNode, {"servers", Settings(), "Servers"});
-    ASSERT_EQ(ReadUntil(servers, "ready"), "ready");
+    const std::unique_ptr<tSpawnedProgram> servers = StartServers();
 
     tSpawnedProgram alice(kNode, {"client", port, "alice"});
-    ASSERT_EQ(ReadUntil(alice, "ready"), "ready");
-    const std::string id = nServerHostTest::CreateAndLogOn(alice, "Alice", 0, "secret");
+    const std::string id = LoggedOn(alice, "Alice", "secret");
     ASSERT_FALSE(id.empty());
     const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
     alice.mWriteLine("mission-relay");
@@ -194,8 +216,7 @@ TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForf
 
     {
         tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
-        ASSERT_EQ(ReadUntil(mallory, "ready"), "ready");
-        ASSERT_FALSE(nServerHostTest::CreateAndLogOn(mallory, "Mallory", 0, "hers").empty());
+        ASSERT_FALSE(LoggedOn(mallory, "Mallory", "hers").empty());
         for (const std::string& forged : {"forge-choice " + id, "forge-forfeit " + id}) {
             const size_t refusals = Count(ServersLog(), "not its own");
             mallory.mWriteLine(forged);
@@ -218,7 +239,67 @@ TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForf
     nSwitchTest::WaitUntil([&] { return ServersLog().find("Finished CM") != std::string::npos; },
                            "the choice's end");
     EndNode(alice, "alice");
-    EndNode(servers, "the servers node");
+    EndNode(*servers, "the servers node");
+}
+
+TEST_F(tMatcherNodeTest, AlicesForfeitReachesTheScoreStandInAndTheNewsAndMallorysChoiceFloodIsCut)
+{
+    tTestLogFile log;
+    nServerHostTest::tCentral central(ServersAliceMallory());
+    const std::string port = std::to_string(central.Port());
+    WriteServers(central.Port());
+    nServerHostTest::tMapStandIn standIns(0, false);
+    const nServerHostTest::tScoreStandIn score;
+    const std::unique_ptr<tSpawnedProgram> servers = StartServers();
+
+    tSpawnedProgram alice(kNode, {"client", port, "alice"});
+    const std::string id = LoggedOn(alice, "Alice", "secret");
+    ASSERT_FALSE(id.empty());
+    const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
+    // From the client the hex is (-1, -1): the report takes her location, the map's start.
+    alice.mWriteLine("forfeit");
+    nSwitchTest::WaitUntil([&] { return !score.Reports().empty(); }, "the forfeit's report");
+    const std::vector<tReadyToPlayRequest::tResponse> reports = score.Reports();
+    ASSERT_EQ(reports.size(), 1U);
+    const tReadyToPlayRequest::tResponse& report = reports.front();
+    EXPECT_EQ(report.GetCharacterID(), aliceID);
+    EXPECT_EQ(report.GetCharacterName(), "Alice");
+    EXPECT_TRUE(report.GetWasHost());
+    EXPECT_EQ(report.GetMissionCompleteResults().fHex, tHexPoint(2, 3));
+    ASSERT_EQ(report.GetMissionCompleteResults().fTeamMissionCompleteResults.size(), 1U);
+    const tTeamMissionCompleteResults& team = report.GetMissionCompleteResults().fTeamMissionCompleteResults.front();
+    EXPECT_EQ(team.fCharacter, aliceID);
+    EXPECT_EQ(team.fVictoryLevel, 0);
+    EXPECT_EQ(team.fPrestige, -100);
+    EXPECT_TRUE(nServerHostTest::StoredCharacter(central, aliceID).IsHostingMission());
+    // The story follows the report: all news is asked for until it holds hers.
+    std::string news;
+    nSwitchTest::WaitUntil(
+        [&] {
+            alice.mWriteLine("news " + std::to_string(tGetNewsRequest::kAllNews));
+            news = ReadUntil(alice, "news ");
+            return news.find("Alice has forfeited a mission.") != std::string::npos;
+        },
+        "the forfeit's news story");
+
+    // Mallory's forty busy answers for her own character: each passes the check and ends
+    // at once unless the link already has the cap of live procedures, which refuses it.
+    tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
+    const std::string hers = LoggedOn(mallory, "Mallory", "hers");
+    ASSERT_FALSE(hers.empty());
+    const size_t capped = Count(ServersLog(), "live requests already");
+    const std::string ignoring = "CM (" + hers + "): is ignoring mission";
+    mallory.mWriteLine("flood-choice 40");
+    EXPECT_EQ(ReadUntil(mallory, "sent"), "sent");
+    const auto handled = [&] { return Count(ServersLog(), ignoring); };
+    const auto refused = [&] { return Count(ServersLog(), "live requests already") - capped; };
+    nSwitchTest::WaitUntil([&] { return handled() + refused() >= 40; }, "a handling or a refusal of each choice");
+    EXPECT_EQ(handled() + refused(), 40U);
+    EXPECT_GE(handled(), 16U);
+    EXPECT_EQ(score.Reports().size(), 1U);
+    EndNode(mallory, "mallory");
+    EndNode(alice, "alice");
+    EndNode(*servers, "the servers node");
 }
 
 }  // namespace

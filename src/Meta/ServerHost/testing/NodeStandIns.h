@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the servers nodes of the character, ship and mission servers: the
-// end of a node and its flood of requests, the map's and the mission matcher's
-// stand-ins on the central switch, what the central's asker reads of a character from
+// end of a node and its flood of requests, the map's, the mission matcher's and the
+// score server's stand-ins on the central switch, what the central's asker reads of a character from
 // the database, and a count of a text in a log.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
@@ -9,6 +9,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,36 @@ private:
     nServerTest::tFakeRelay* fMap;
     nServerTest::tFakeRelay* fMatcher;
     std::atomic<bool> fRich{false};
+};
+
+// The score server's stand-in: it keeps the mission reports (its procedure 2) it is sent.
+class tScoreStandIn {
+public:
+    tScoreStandIn() : fScore(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes()))
+    {
+    }
+    ~tScoreStandIn()
+    {
+        if (fScore->RequestDelete(nullptr))
+            delete fScore;
+    }
+    tScoreStandIn(const tScoreStandIn&) = delete;
+    tScoreStandIn& operator=(const tScoreStandIn&) = delete;
+
+    // The reports received so far, in order; one that does not read is left out.
+    std::vector<nStoredProcedureArguments::tReadyToPlayRequest::tResponse> Reports() const
+    {
+        std::vector<nStoredProcedureArguments::tReadyToPlayRequest::tResponse> reports;
+        for (const nServerTest::tReceived& received : fScore->Received()) {
+            nStoredProcedureArguments::tReadyToPlayRequest::tResponse report;
+            if ((received.fMessageID & 0xFFFF) == 2 && nServerTest::ReadRecord(received.fBytes, report))
+                reports.push_back(report);
+        }
+        return reports;
+    }
+
+private:
+    nServerTest::tFakeRelay* fScore;
 };
 
 // The mission matcher's files beside the sample's ship files: the scripts folder with the

@@ -55,8 +55,8 @@
 //        "ready"        answers the last matched mission, the final message to come to
 //                       the mission relay; "forfeit" forfeits the own character
 //        "forge-choice ID", "forge-forfeit ID", "forge-ready ID" the same for another's
-//                       character, "flood-choice N" sends N choices at once (each
-//                       prints "sent")
+//                       character, "flood-choice N" sends N busy answers (index -2)
+//                       for the own character at once (each prints "sent")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -632,7 +632,9 @@ bool RunMissionCommand(const std::string& command, uint32_t value, std::stringst
         theSwitch.Send(*matcher, 3, tChooseMissionRequest::tChooseMissionResponse(0, nDatabase::tID(value), true));
     } else if (command == "flood-choice") {
         for (uint32_t i = 0; i < value; ++i)
-            theSwitch.Send(*matcher, 3, tChooseMissionRequest::tChooseMissionResponse(0, mine, true));
+            theSwitch.Send(*matcher, 3,
+                           tChooseMissionRequest::tChooseMissionResponse(
+                               tChooseMissionRequest::tChooseMissionResponse::kBusy, mine, true));
     } else {
         return command == "answer" || command == "ready" || command == "forge-ready";
     }
