@@ -7,7 +7,8 @@
 // after an automatic save and started again loads the same missions, logs alice off and
 // on (which clears her mission setting) and offers her mission anew. Alice chooses her offer, the battle's
 // matched mission comes to her as its host, she reports ready and gets the final play
-// message; mallory's forged choice and forfeit for alice change nothing. Alice's forfeit
+// message, a play response of hers naming mallory's character counting for nobody;
+// mallory's forged choice and forfeit for alice change nothing. Alice's forfeit
 // reaches the score server's stand-in as a hosted mission of victory level 0 and prestige
 // -100 and the news tells of it; mallory's flood of choices is cut at the cap of live
 // procedures per link.
@@ -214,9 +215,11 @@ TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForf
     const std::string before = nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID));
     const tPreparedMissions offered = Prepared(central, aliceID);
 
+    std::string hers;
     {
         tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
-        ASSERT_FALSE(LoggedOn(mallory, "Mallory", "hers").empty());
+        hers = LoggedOn(mallory, "Mallory", "hers");
+        ASSERT_FALSE(hers.empty());
         for (const std::string& forged : {"forge-choice " + id, "forge-forfeit " + id}) {
             const size_t refusals = Count(ServersLog(), "not its own");
             mallory.mWriteLine(forged);
@@ -234,6 +237,12 @@ TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForf
     const tServCharacter hosting = nServerHostTest::StoredCharacter(central, aliceID);
     EXPECT_TRUE(hosting.IsHostingMission());
     EXPECT_EQ(hosting.GetBattlesPlayed(), 1U);
+    // A play response naming mallory's character, who does not play, counts for nobody.
+    const std::string notWaited = "names character " + hers + ", which is not waited for";
+    alice.mWriteLine("forge-ready " + hers);
+    EXPECT_EQ(ReadUntil(alice, "sent"), "sent");
+    nSwitchTest::WaitUntil([&] { return ServersLog().find(notWaited) != std::string::npos; },
+                           "the refusal of the forged play response");
     alice.mWriteLine("ready");
     EXPECT_EQ(ReadUntil(alice, "play"), "play 0");
     nSwitchTest::WaitUntil([&] { return ServersLog().find("Finished CM") != std::string::npos; },
