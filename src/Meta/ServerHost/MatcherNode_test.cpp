@@ -11,7 +11,8 @@
 // mallory's forged choice and forfeit for alice change nothing. Alice's forfeit
 // reaches the score server's stand-in as a hosted mission of victory level 0 and prestige
 // -100 and the news tells of it; mallory's flood of choices is cut at the cap of live
-// procedures per link.
+// procedures per link. Alice's move goes through the map's stand-in to the database,
+// which puts her on the hex.
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
@@ -45,7 +46,7 @@ protected:
     // servers around the matcher, the sample's ship files; the matcher matches every
     // logged-on character at each turn break, one mission at a time, from the scripts
     // folder.
-    void WriteServers(uint16_t port)
+    void WriteServers(uint16_t port) const
     {
         const std::string n = "\r\n";
         nServerHostTest::WriteDatabaseSettings(fFolder, port);
@@ -99,6 +100,23 @@ protected:
         using nSwitch::tAdmissionDecision;
         return {tAdmissionDecision::Server(), tAdmissionDecision::Client("alice"), tAdmissionDecision::Client("mallory")};
     }
+
+    // The central switch of the servers node, alice and mallory with the map's and the
+    // score server's stand-ins, and the servers node once ready.
+    struct tCampaign {
+        explicit tCampaign(const tMatcherNodeTest& test)
+            : fCentral(ServersAliceMallory()), fPort(std::to_string(fCentral.Port()))
+        {
+            test.WriteServers(fCentral.Port());
+            fServers = test.StartServers();
+        }
+
+        nServerHostTest::tCentral fCentral;
+        const std::string fPort;
+        const nServerHostTest::tMapStandIn fStandIns{0, false};
+        const nServerHostTest::tScoreStandIn fScore;
+        std::unique_ptr<tSpawnedProgram> fServers;
+    };
 
     nPlatform::tTestFolder fFolder;
 };
@@ -200,11 +218,9 @@ TEST_F(tMatcherNodeTest, ATurnBreakOffersAliceHerMissionForgeriesAreRefusedAndAK
 TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForfeitChangeNothing)
 {
     tTestLogFile log;
-    nServerHostTest::tCentral central(ServersAliceMallory());
-    const std::string port = std::to_string(central.Port());
-    WriteServers(central.Port());
-    nServerHostTest::tMapStandIn standIns(0, false);
-    const std::unique_ptr<tSpawnedProgram> servers = StartServers();
+    tCampaign campaign(*this);
+    nServerHostTest::tCentral& central = campaign.fCentral;
+    const std::string& port = campaign.fPort;
 
     tSpawnedProgram alice(kNode, {"client", port, "alice"});
     const std::string id = LoggedOn(alice, "Alice", "secret");
@@ -248,18 +264,16 @@ TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForf
     nSwitchTest::WaitUntil([&] { return ServersLog().find("Finished CM") != std::string::npos; },
                            "the choice's end");
     EndNode(alice, "alice");
-    EndNode(*servers, "the servers node");
+    EndNode(*campaign.fServers, "the servers node");
 }
 
 TEST_F(tMatcherNodeTest, AlicesForfeitReachesTheScoreStandInAndTheNewsAndMallorysChoiceFloodIsCut)
 {
     tTestLogFile log;
-    nServerHostTest::tCentral central(ServersAliceMallory());
-    const std::string port = std::to_string(central.Port());
-    WriteServers(central.Port());
-    nServerHostTest::tMapStandIn standIns(0, false);
-    const nServerHostTest::tScoreStandIn score;
-    const std::unique_ptr<tSpawnedProgram> servers = StartServers();
+    tCampaign campaign(*this);
+    nServerHostTest::tCentral& central = campaign.fCentral;
+    const std::string& port = campaign.fPort;
+    const nServerHostTest::tScoreStandIn& score = campaign.fScore;
 
     tSpawnedProgram alice(kNode, {"client", port, "alice"});
     const std::string id = LoggedOn(alice, "Alice", "secret");
@@ -308,7 +322,37 @@ TEST_F(tMatcherNodeTest, AlicesForfeitReachesTheScoreStandInAndTheNewsAndMallory
     EXPECT_EQ(score.Reports().size(), 1U);
     EndNode(mallory, "mallory");
     EndNode(alice, "alice");
-    EndNode(*servers, "the servers node");
+    EndNode(*campaign.fServers, "the servers node");
+}
+
+TEST_F(tMatcherNodeTest, AlicesMoveGoesThroughTheMapStandInToTheDatabaseWhichPutsHerOnTheHex)
+{
+    tTestLogFile log;
+    tCampaign campaign(*this);
+    nServerHostTest::tCentral& central = campaign.fCentral;
+    const std::string& port = campaign.fPort;
+    nServerHostTest::StoreMap(central, 8, 8, {tHexPoint(2, 3), tHexPoint(3, 3)});
+
+    tSpawnedProgram alice(kNode, {"client", port, "alice"});
+    const std::string id = LoggedOn(alice, "Alice", "secret");
+    ASSERT_FALSE(id.empty());
+    const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
+    EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetLocation(), tHexPoint(2, 3));
+    // Accepted (2), then completed by the stand-in at once; a move onto the hex she is on
+    // is refused as unreachable (6) and changes nothing.
+    alice.mWriteLine("move 3 3");
+    EXPECT_EQ(ReadUntil(alice, "move"), "move 2 3 3");
+    nSwitchTest::WaitUntil(
+        [&] { return nServerHostTest::StoredCharacter(central, aliceID).GetLocation() == tHexPoint(3, 3); },
+        "the move's completion");
+    const tServCharacter moved = nServerHostTest::StoredCharacter(central, aliceID);
+    EXPECT_FALSE(moved.HasMoveDestination());
+    alice.mWriteLine("move 3 3");
+    EXPECT_EQ(ReadUntil(alice, "move"), "move 6 3 3");
+    EXPECT_EQ(nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID)),
+              nServerTest::BytesOfRecord(moved));
+    EndNode(alice, "alice");
+    EndNode(*campaign.fServers, "the servers node");
 }
 
 }  // namespace
