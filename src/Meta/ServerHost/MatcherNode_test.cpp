@@ -12,7 +12,8 @@
 // reaches the score server's stand-in as a hosted mission of victory level 0 and prestige
 // -100 and the news tells of it; mallory's flood of choices is cut at the cap of live
 // procedures per link. Alice's move goes through the map's stand-in to the database,
-// which puts her on the hex.
+// which puts her on the hex. A choice sent while the servers node is down is handled
+// once by the node started after it.
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
@@ -104,8 +105,9 @@ protected:
     // The central switch of the servers node, alice and mallory with the map's and the
     // score server's stand-ins, and the servers node once ready.
     struct tCampaign {
-        explicit tCampaign(const tMatcherNodeTest& test)
-            : fCentral(ServersAliceMallory()), fPort(std::to_string(fCentral.Port()))
+        explicit tCampaign(const tMatcherNodeTest& test,
+                           std::vector<nSwitch::tAdmissionDecision> admissions = ServersAliceMallory())
+            : fCentral(std::move(admissions)), fPort(std::to_string(fCentral.Port()))
         {
             test.WriteServers(fCentral.Port());
             fServers = test.StartServers();
@@ -353,6 +355,57 @@ TEST_F(tMatcherNodeTest, AlicesMoveGoesThroughTheMapStandInToTheDatabaseWhichPut
               nServerTest::BytesOfRecord(moved));
     EndNode(alice, "alice");
     EndNode(*campaign.fServers, "the servers node");
+}
+
+TEST_F(tMatcherNodeTest, AChoiceSentWhileTheServersNodeIsDownIsHandledOnceByTheNextNode)
+{
+    tTestLogFile log;
+    using nSwitch::tAdmissionDecision;
+    // Links in order: the servers node, alice, the second servers node.
+    tCampaign campaign(*this,
+                       {tAdmissionDecision::Server(), tAdmissionDecision::Client("alice"), tAdmissionDecision::Server()});
+    nServerHostTest::tCentral& central = campaign.fCentral;
+    tSpawnedProgram alice(kNode, {"client", campaign.fPort, "alice"});
+    const std::string id = LoggedOn(alice, "Alice", "secret");
+    ASSERT_FALSE(id.empty());
+    const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
+    alice.mWriteLine("mission-relay");
+    EXPECT_EQ(ReadUntil(alice, "offer"), "offer 1 Met_Alpha Team");
+    EXPECT_TRUE(Prepared(central, aliceID).GetID().IsValid());
+
+    // The next automatic save holds the offer; the node is killed and, once this switch
+    // has seen the link go, alice chooses.
+    ASSERT_EQ(ReadUntil(*campaign.fServers, "auto save"), "auto save");
+    ASSERT_TRUE(campaign.fServers->mKill());
+    campaign.fServers->mWait();
+    const size_t killedAt = ServersLog().size();
+    nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
+                           "the loss of the servers' link");
+    alice.mWriteLine("choose 0 1");
+    campaign.fServers = StartServers();
+    // The new node takes the held choice once: refused when it comes before the new
+    // node's character server has logged alice on again, else played when the offer is
+    // still stored, or ended with the offer gone when her log-off cleared it first.
+    const std::string refused = "names character " + id + ", which is not logged on";
+    const std::string started = "CM (" + id + "): Start: Getting matching PreparedMissions package";
+    const auto since = [&] { return ServersLog().substr(std::min(killedAt, ServersLog().size())); };
+    const auto handled = [&] { return Count(since(), refused) + Count(since(), started); };
+    nSwitchTest::WaitUntil(
+        [&] {
+            const std::string after = since();
+            return after.find(refused) != std::string::npos || after.find("Has chosen a mission") != std::string::npos ||
+                   after.find("Missions no longer in database") != std::string::npos;
+        },
+        "the new node's handling of the choice");
+    if (since().find("Has chosen a mission") != std::string::npos) {
+        EXPECT_EQ(ReadUntil(alice, "matched"), "matched 2 1 1");
+        alice.mWriteLine("ready");
+        EXPECT_EQ(ReadUntil(alice, "play"), "play 0");
+    }
+    nSwitchTest::WaitUntil([&] { return since().find("Finished CM") != std::string::npos; }, "the choice's end");
+    EXPECT_EQ(handled(), 1U);
+    EndNode(alice, "alice");
+    EndNode(*campaign.fServers, "the second servers node");
 }
 
 }  // namespace
