@@ -10,6 +10,7 @@
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskAssignTeams.h"
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskPrepareMatchedMission.h"
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
+#include "Meta/Servers/Mission/testing/TeamCharacter.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "platform/RandomBytes.h"
 #include "platform/testing/FolderTestSupport.h"
@@ -34,6 +35,8 @@ constexpr int kTeams = 20;
 constexpr int kCandidates = 50;
 constexpr int kNearby = 200;
 constexpr int kRaces = 10;
+// The BPVs of every character's three ships.
+const std::vector<uint32_t> kBPVs{100, 150, 200};
 constexpr uint32_t kRelations[] = {kTeamRelationEnemyOf, kTeamRelationAllyOf, kTeamRelationAnyRace,
                                    kTeamRelationOtherRace};
 
@@ -80,7 +83,7 @@ struct tWorld {
         std::filesystem::current_path(started);
         fController->SetRandom([this] { return fDraws.Next(); });
 
-        fChoice.fCharacter = Character(1, 0, true);
+        fChoice.fCharacter = nMissionTest::TeamCharacter(1, 0, true, kBPVs);
         fChoice.fLogPrefix = "CM (1:bench): ";
         tPoliticalTensionMatrix::tPoliticalTensionVector row(0);
         for (int32_t race = 0; race < kRaces; ++race) {
@@ -106,26 +109,8 @@ struct tWorld {
         fPrepared.SetCharacterID(nDatabase::tID(1));
         fPrepared.GetNearbyCharacters().push_back(fChoice.fCharacter);
         for (int i = 0; i < kNearby; ++i)
-            fPrepared.GetNearbyCharacters().push_back(Character(static_cast<uint32_t>(100 + i), i % kRaces, i % 3 == 0));
-    }
-
-    static tServCharacter Character(uint32_t id, int32_t empire, bool human)
-    {
-        tServCharacter character(!human);
-        character.SetID(nDatabase::tID(id));
-        character.SetCharacterName("c" + std::to_string(id));
-        character.SetPoliticalControl(empire);
-        character.SetRace(empire);
-        character.SetRank(3);
-        if (!human)
-            character.SetAI(true);
-        for (uint32_t k = 0; k < 3; ++k) {
-            tServCharacter::tShipCache ship;
-            ship.SetID(nDatabase::tID(id * 10 + k));
-            ship.SetBPV(100 + 50 * k);
-            character.GetShipCache()->push_back(ship);
-        }
-        return character;
+            fPrepared.GetNearbyCharacters().push_back(
+                nMissionTest::TeamCharacter(static_cast<uint32_t>(100 + i), i % kRaces, i % 3 == 0, kBPVs));
     }
 
     nPlatform::tTestFolder fFolder;

@@ -7,8 +7,16 @@
 // after an automatic save and started again loads the same missions, logs alice off and
 // on (which clears her mission setting) and offers her mission anew. Alice chooses her offer, the battle's
 // matched mission comes to her as its host, she reports ready and gets the final play
-// message; mallory's forged choice and forfeit for alice change nothing.
+// message, a play response of hers naming mallory's character counting for nobody;
+// mallory's forged choice and forfeit for alice change nothing. Alice's forfeit
+// reaches the score server's stand-in as a hosted mission of victory level 0 and prestige
+// -100 and the news tells of it; mallory's flood of choices is cut at the cap of live
+// procedures per link. Alice's move goes through the map's stand-in to the database,
+// which puts her on the hex. A choice sent while the servers node is down is handled
+// once by the node started after it.
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "common/Log/LogTestSupport.h"
 
@@ -39,7 +47,7 @@ protected:
     // servers around the matcher, the sample's ship files; the matcher matches every
     // logged-on character at each turn break, one mission at a time, from the scripts
     // folder.
-    void WriteServers(uint16_t port)
+    void WriteServers(uint16_t port) const
     {
         const std::string n = "\r\n";
         nServerHostTest::WriteDatabaseSettings(fFolder, port);
@@ -72,6 +80,45 @@ protected:
         servers.mWriteLine("missions");
         return ReadUntil(servers, "missions");
     }
+
+    // The servers node once it is ready.
+    std::unique_ptr<tSpawnedProgram> StartServers() const
+    {
+        auto servers = std::make_unique<tSpawnedProgram>(kNode, std::vector<std::string>{"servers", Settings(), "Servers"});
+        EXPECT_EQ(ReadUntil(*servers, "ready"), "ready");
+        return servers;
+    }
+    // A client node once ready, its character made and logged on: its id, empty when a
+    // step failed.
+    static std::string LoggedOn(tSpawnedProgram& node, const std::string& name, const std::string& password)
+    {
+        EXPECT_EQ(ReadUntil(node, "ready"), "ready") << name;
+        return nServerHostTest::CreateAndLogOn(node, name, 0, password);
+    }
+    // The links of the servers node, alice and mallory, in order.
+    static std::vector<nSwitch::tAdmissionDecision> ServersAliceMallory()
+    {
+        using nSwitch::tAdmissionDecision;
+        return {tAdmissionDecision::Server(), tAdmissionDecision::Client("alice"), tAdmissionDecision::Client("mallory")};
+    }
+
+    // The central switch of the servers node, alice and mallory with the map's and the
+    // score server's stand-ins, and the servers node once ready.
+    struct tCampaign {
+        explicit tCampaign(const tMatcherNodeTest& test,
+                           std::vector<nSwitch::tAdmissionDecision> admissions = ServersAliceMallory())
+            : fCentral(std::move(admissions)), fPort(std::to_string(fCentral.Port()))
+        {
+            test.WriteServers(fCentral.Port());
+            fServers = test.StartServers();
+        }
+
+        nServerHostTest::tCentral fCentral;
+        const std::string fPort;
+        const nServerHostTest::tMapStandIn fStandIns{0, false};
+        const nServerHostTest::tScoreStandIn fScore;
+        std::unique_ptr<tSpawnedProgram> fServers;
+    };
 
     nPlatform::tTestFolder fFolder;
 };
@@ -172,19 +219,13 @@ TEST_F(tMatcherNodeTest, ATurnBreakOffersAliceHerMissionForgeriesAreRefusedAndAK
 
 TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForfeitChangeNothing)
 {
-    using nSwitch::tAdmissionDecision;
     tTestLogFile log;
-    nServerHostTest::tCentral central(
-        {tAdmissionDecision::Server(), tAdmissionDecision::Client("alice"), tAdmissionDecision::Client("mallory")});
-    const std::string port = std::to_string(central.Port());
-    WriteServers(central.Port());
-    nServerHostTest::tMapStandIn standIns(0, false);
-    tSpawnedProgram servers(kNode, {"servers", Settings(), "Servers"});
-    ASSERT_EQ(ReadUntil(servers, "ready"), "ready");
+    tCampaign campaign(*this);
+    nServerHostTest::tCentral& central = campaign.fCentral;
+    const std::string& port = campaign.fPort;
 
     tSpawnedProgram alice(kNode, {"client", port, "alice"});
-    ASSERT_EQ(ReadUntil(alice, "ready"), "ready");
-    const std::string id = nServerHostTest::CreateAndLogOn(alice, "Alice", 0, "secret");
+    const std::string id = LoggedOn(alice, "Alice", "secret");
     ASSERT_FALSE(id.empty());
     const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
     alice.mWriteLine("mission-relay");
@@ -192,10 +233,11 @@ TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForf
     const std::string before = nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID));
     const tPreparedMissions offered = Prepared(central, aliceID);
 
+    std::string hers;
     {
         tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
-        ASSERT_EQ(ReadUntil(mallory, "ready"), "ready");
-        ASSERT_FALSE(nServerHostTest::CreateAndLogOn(mallory, "Mallory", 0, "hers").empty());
+        hers = LoggedOn(mallory, "Mallory", "hers");
+        ASSERT_FALSE(hers.empty());
         for (const std::string& forged : {"forge-choice " + id, "forge-forfeit " + id}) {
             const size_t refusals = Count(ServersLog(), "not its own");
             mallory.mWriteLine(forged);
@@ -213,12 +255,157 @@ TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForf
     const tServCharacter hosting = nServerHostTest::StoredCharacter(central, aliceID);
     EXPECT_TRUE(hosting.IsHostingMission());
     EXPECT_EQ(hosting.GetBattlesPlayed(), 1U);
+    // A play response naming mallory's character, who does not play, counts for nobody.
+    const std::string notWaited = "names character " + hers + ", which is not waited for";
+    alice.mWriteLine("forge-ready " + hers);
+    EXPECT_EQ(ReadUntil(alice, "sent"), "sent");
+    nSwitchTest::WaitUntil([&] { return ServersLog().find(notWaited) != std::string::npos; },
+                           "the refusal of the forged play response");
     alice.mWriteLine("ready");
     EXPECT_EQ(ReadUntil(alice, "play"), "play 0");
     nSwitchTest::WaitUntil([&] { return ServersLog().find("Finished CM") != std::string::npos; },
                            "the choice's end");
     EndNode(alice, "alice");
-    EndNode(servers, "the servers node");
+    EndNode(*campaign.fServers, "the servers node");
+}
+
+TEST_F(tMatcherNodeTest, AlicesForfeitReachesTheScoreStandInAndTheNewsAndMallorysChoiceFloodIsCut)
+{
+    tTestLogFile log;
+    tCampaign campaign(*this);
+    nServerHostTest::tCentral& central = campaign.fCentral;
+    const std::string& port = campaign.fPort;
+    const nServerHostTest::tScoreStandIn& score = campaign.fScore;
+
+    tSpawnedProgram alice(kNode, {"client", port, "alice"});
+    const std::string id = LoggedOn(alice, "Alice", "secret");
+    ASSERT_FALSE(id.empty());
+    const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
+    // From the client the hex is (-1, -1): the report takes her location, the map's start.
+    alice.mWriteLine("forfeit");
+    nSwitchTest::WaitUntil([&] { return !score.Reports().empty(); }, "the forfeit's report");
+    const std::vector<tReadyToPlayRequest::tResponse> reports = score.Reports();
+    ASSERT_EQ(reports.size(), 1U);
+    const tReadyToPlayRequest::tResponse& report = reports.front();
+    EXPECT_EQ(report.GetCharacterID(), aliceID);
+    EXPECT_EQ(report.GetCharacterName(), "Alice");
+    EXPECT_TRUE(report.GetWasHost());
+    EXPECT_EQ(report.GetMissionCompleteResults().fHex, tHexPoint(2, 3));
+    ASSERT_EQ(report.GetMissionCompleteResults().fTeamMissionCompleteResults.size(), 1U);
+    const tTeamMissionCompleteResults& team = report.GetMissionCompleteResults().fTeamMissionCompleteResults.front();
+    EXPECT_EQ(team.fCharacter, aliceID);
+    EXPECT_EQ(team.fVictoryLevel, 0);
+    EXPECT_EQ(team.fPrestige, -100);
+    EXPECT_TRUE(nServerHostTest::StoredCharacter(central, aliceID).IsHostingMission());
+    // The story follows the report: all news is asked for until it holds hers.
+    std::string news;
+    nSwitchTest::WaitUntil(
+        [&] {
+            alice.mWriteLine("news " + std::to_string(tGetNewsRequest::kAllNews));
+            news = ReadUntil(alice, "news ");
+            return news.find("Alice has forfeited a mission.") != std::string::npos;
+        },
+        "the forfeit's news story");
+
+    // Mallory's forty busy answers for her own character: each passes the check and ends
+    // at once unless the link already has the cap of live procedures, which refuses it.
+    tSpawnedProgram mallory(kNode, {"client", port, "mallory"});
+    const std::string hers = LoggedOn(mallory, "Mallory", "hers");
+    ASSERT_FALSE(hers.empty());
+    const size_t capped = Count(ServersLog(), "live requests already");
+    const std::string ignoring = "CM (" + hers + "): is ignoring mission";
+    mallory.mWriteLine("flood-choice 40");
+    EXPECT_EQ(ReadUntil(mallory, "sent"), "sent");
+    const auto handled = [&] { return Count(ServersLog(), ignoring); };
+    const auto refused = [&] { return Count(ServersLog(), "live requests already") - capped; };
+    nSwitchTest::WaitUntil([&] { return handled() + refused() >= 40; }, "a handling or a refusal of each choice");
+    EXPECT_EQ(handled() + refused(), 40U);
+    EXPECT_GE(handled(), 16U);
+    EXPECT_EQ(score.Reports().size(), 1U);
+    EndNode(mallory, "mallory");
+    EndNode(alice, "alice");
+    EndNode(*campaign.fServers, "the servers node");
+}
+
+TEST_F(tMatcherNodeTest, AlicesMoveGoesThroughTheMapStandInToTheDatabaseWhichPutsHerOnTheHex)
+{
+    tTestLogFile log;
+    tCampaign campaign(*this);
+    nServerHostTest::tCentral& central = campaign.fCentral;
+    const std::string& port = campaign.fPort;
+    nServerHostTest::StoreMap(central, 8, 8, {tHexPoint(2, 3), tHexPoint(3, 3)});
+
+    tSpawnedProgram alice(kNode, {"client", port, "alice"});
+    const std::string id = LoggedOn(alice, "Alice", "secret");
+    ASSERT_FALSE(id.empty());
+    const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
+    EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetLocation(), tHexPoint(2, 3));
+    // Accepted (2), then completed by the stand-in at once; a move onto the hex she is on
+    // is refused as unreachable (6) and changes nothing.
+    alice.mWriteLine("move 3 3");
+    EXPECT_EQ(ReadUntil(alice, "move"), "move 2 3 3");
+    nSwitchTest::WaitUntil(
+        [&] { return nServerHostTest::StoredCharacter(central, aliceID).GetLocation() == tHexPoint(3, 3); },
+        "the move's completion");
+    const tServCharacter moved = nServerHostTest::StoredCharacter(central, aliceID);
+    EXPECT_FALSE(moved.HasMoveDestination());
+    alice.mWriteLine("move 3 3");
+    EXPECT_EQ(ReadUntil(alice, "move"), "move 6 3 3");
+    EXPECT_EQ(nServerTest::BytesOfRecord(nServerHostTest::StoredCharacter(central, aliceID)),
+              nServerTest::BytesOfRecord(moved));
+    EndNode(alice, "alice");
+    EndNode(*campaign.fServers, "the servers node");
+}
+
+TEST_F(tMatcherNodeTest, AChoiceSentWhileTheServersNodeIsDownIsHandledOnceByTheNextNode)
+{
+    tTestLogFile log;
+    using nSwitch::tAdmissionDecision;
+    // Links in order: the servers node, alice, the second servers node.
+    tCampaign campaign(*this,
+                       {tAdmissionDecision::Server(), tAdmissionDecision::Client("alice"), tAdmissionDecision::Server()});
+    nServerHostTest::tCentral& central = campaign.fCentral;
+    tSpawnedProgram alice(kNode, {"client", campaign.fPort, "alice"});
+    const std::string id = LoggedOn(alice, "Alice", "secret");
+    ASSERT_FALSE(id.empty());
+    const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
+    alice.mWriteLine("mission-relay");
+    EXPECT_EQ(ReadUntil(alice, "offer"), "offer 1 Met_Alpha Team");
+    EXPECT_TRUE(Prepared(central, aliceID).GetID().IsValid());
+
+    // The next automatic save holds the offer; the node is killed and, once this switch
+    // has seen the link go, alice chooses.
+    ASSERT_EQ(ReadUntil(*campaign.fServers, "auto save"), "auto save");
+    ASSERT_TRUE(campaign.fServers->mKill());
+    campaign.fServers->mWait();
+    const size_t killedAt = ServersLog().size();
+    nSwitchTest::WaitUntil([&] { return log.Contents().find("Connection to switch 1 closed") != std::string::npos; },
+                           "the loss of the servers' link");
+    alice.mWriteLine("choose 0 1");
+    campaign.fServers = StartServers();
+    // The new node takes the held choice once: refused when it comes before the new
+    // node's character server has logged alice on again, else played when the offer is
+    // still stored, or ended with the offer gone when her log-off cleared it first.
+    const std::string refused = "names character " + id + ", which is not logged on";
+    const std::string started = "CM (" + id + "): Start: Getting matching PreparedMissions package";
+    const auto since = [&] { return ServersLog().substr(std::min(killedAt, ServersLog().size())); };
+    const auto handled = [&] { return Count(since(), refused) + Count(since(), started); };
+    nSwitchTest::WaitUntil(
+        [&] {
+            const std::string after = since();
+            return after.find(refused) != std::string::npos || after.find("Has chosen a mission") != std::string::npos ||
+                   after.find("Missions no longer in database") != std::string::npos;
+        },
+        "the new node's handling of the choice");
+    if (since().find("Has chosen a mission") != std::string::npos) {
+        EXPECT_EQ(ReadUntil(alice, "matched"), "matched 2 1 1");
+        alice.mWriteLine("ready");
+        EXPECT_EQ(ReadUntil(alice, "play"), "play 0");
+    }
+    nSwitchTest::WaitUntil([&] { return since().find("Finished CM") != std::string::npos; }, "the choice's end");
+    EXPECT_EQ(handled(), 1U);
+    EndNode(alice, "alice");
+    EndNode(*campaign.fServers, "the second servers node");
 }
 
 }  // namespace

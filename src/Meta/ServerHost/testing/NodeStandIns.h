@@ -1,14 +1,18 @@
 #pragma once
 // Test support for the servers nodes of the character, ship and mission servers: the
-// end of a node and its flood of requests, the map's and the mission matcher's
-// stand-ins on the central switch, what the central's asker reads of a character from
+// end of a node and its flood of requests, the map's, the mission matcher's and the
+// score server's stand-ins on the central switch, what the central's asker reads of a character from
 // the database, and a count of a text in a log.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesStore.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDescStore.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +20,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,7 +115,9 @@ inline std::string CreateAndLogOn(tSpawnedProgram& node, const std::string& name
 
 // The map's stand-in: every empire starts at (2, 3), no hex is known, and the rich
 // empire has the economy for auction ships the first time it is asked; a match's hex
-// (5) is held by the rich empire, which is at peace with itself. The mission matcher's
+// (5) is held by the rich empire, which is at peace with itself. A client's move (6) goes
+// on to the database's move (47), whose answer the client gets; an accepted one is
+// completed at once (48). The mission matcher's
 // stand-in, unless the real one runs, takes what it is sent.
 class tMapStandIn {
 public:
@@ -136,6 +144,34 @@ public:
             tMetaMapHexRequest::tMetaMapHexResponse hex;
             hex.SetResult(2);
             request.Respond(hex);
+        });
+        fMap->OnMessage(kMove, [this](const nServerTest::tReceived& received) {
+            tMetaMapMoveRequest move;
+            if (!nServerTest::ReadRecord(received.fBytes, move))
+                return;
+            {
+                std::scoped_lock lock(fMoveLock);
+                fMover = move;
+            }
+            nSwitch::tSwitchAccess::Get().Send(*tAddressMgr::Instance()->GetDataBaseHandlerAddress(), kDbMove,
+                                               tMetaMapMoveRequest(fMap->GetAddress(), kMoveChecked,
+                                                                   move.GetCharacterID(), move.GetDestination(),
+                                                                   static_cast<uint32_t>(std::time(nullptr))));
+        });
+        fMap->OnMessage(kMoveChecked, [this](const nServerTest::tReceived& received) {
+            tMetaMapMoveRequest::tMetaMapMoveResponse checked;
+            if (!nServerTest::ReadRecord(received.fBytes, checked))
+                return;
+            tMetaMapMoveRequest mover;
+            {
+                std::scoped_lock lock(fMoveLock);
+                mover = fMover;
+            }
+            if (checked.GetResult() == kMoveAccepted)
+                nSwitch::tSwitchAccess::Get().Send(*tAddressMgr::Instance()->GetDataBaseHandlerAddress(), kDbMoveDone,
+                                                   tMetaMapMoveRequest(fMap->GetAddress(), kMoveCompleted,
+                                                                       checked.GetCharacterID(), checked.GetHex(), 0));
+            mover.Respond(checked);
         });
         fMap->AnswerWith(17, [this, richEmpire](const nSwitch::tRequestWithResponse&,
                                                 const nServerTest::tReceived& received) {
@@ -164,9 +200,49 @@ public:
     bool Rich() const { return fRich.load(); }
 
 private:
+    static constexpr uint16_t kMove = 6;
+    static constexpr uint32_t kDbMove = 47;
+    static constexpr uint32_t kDbMoveDone = 48;
+    static constexpr uint16_t kMoveChecked = 147;
+    static constexpr uint16_t kMoveCompleted = 148;
+    static constexpr uint32_t kMoveAccepted = 2;
+
     nServerTest::tFakeRelay* fMap;
     nServerTest::tFakeRelay* fMatcher;
     std::atomic<bool> fRich{false};
+    // The client's move under way.
+    std::mutex fMoveLock;
+    nStoredProcedureArguments::tMetaMapMoveRequest fMover;
+};
+
+// The score server's stand-in: it keeps the mission reports (its procedure 2) it is sent.
+class tScoreStandIn {
+public:
+    tScoreStandIn() : fScore(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes()))
+    {
+    }
+    ~tScoreStandIn()
+    {
+        if (fScore->RequestDelete(nullptr))
+            delete fScore;
+    }
+    tScoreStandIn(const tScoreStandIn&) = delete;
+    tScoreStandIn& operator=(const tScoreStandIn&) = delete;
+
+    // The reports received so far, in order; one that does not read is left out.
+    std::vector<nStoredProcedureArguments::tReadyToPlayRequest::tResponse> Reports() const
+    {
+        std::vector<nStoredProcedureArguments::tReadyToPlayRequest::tResponse> reports;
+        for (const nServerTest::tReceived& received : fScore->Received()) {
+            nStoredProcedureArguments::tReadyToPlayRequest::tResponse report;
+            if ((received.fMessageID & 0xFFFF) == 2 && nServerTest::ReadRecord(received.fBytes, report))
+                reports.push_back(report);
+        }
+        return reports;
+    }
+
+private:
+    nServerTest::tFakeRelay* fScore;
 };
 
 // The mission matcher's files beside the sample's ship files: the scripts folder with the
@@ -196,6 +272,40 @@ inline void WriteMatcherFiles(const nPlatform::tTestFolder& folder, const std::s
     for (const std::string& script : scripts)
         std::filesystem::copy_file(script,
                                    std::filesystem::path(folder / "scripts") / std::filesystem::path(script).filename());
+}
+
+// The database's map: a description of the size and hexes at the points, their speed
+// points 0 (a move completes at once).
+inline void StoreMap(tCentral& central, uint32_t width, uint32_t height, const std::vector<tHexPoint>& points)
+{
+    using namespace nStoredProcedureArguments;
+    // The stored description comes back with its new id.
+    tMetaMapDescStore description;
+    EXPECT_TRUE(central
+                    .Ask<tMetaMapDescStore::tMetaMapDescStoreResponse>(
+                        central.Database(), 40,
+                        [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
+                            description = tMetaMapDescStore(central.Asker().GetAddress(), answerID,
+                                                            tMetaMapDesc(width, height, true));
+                            return description;
+                        })
+                    .GetDescription()
+                    .GetID()
+                    .IsValid());
+    tAllMetaMapHexesStore hexes;
+    EXPECT_EQ(central
+                  .Ask<tAllMetaMapHexesStore::tAllMetaMapHexesStoreResponse>(
+                      central.Database(), 41,
+                      [&](uint32_t answerID) -> nSwitch::tRequestWithResponse& {
+                          hexes = tAllMetaMapHexesStore(central.Asker().GetAddress(), answerID);
+                          for (const tHexPoint& point : points) {
+                              tMetaMapHex& hex = hexes.GetHexes().emplace_back();
+                              hex.SetPosition(point);
+                          }
+                          return hexes;
+                      })
+                  .GetResult(),
+              0u);
 }
 
 // The character as the database holds it.

@@ -42,6 +42,8 @@
 //        "forge-logoff" a log-off of the account, "forge-relay ACCOUNT" publishes
 //        another account's log-on relay, "flood N" sends N rank requests at once
 //        (each prints "sent")
+//        "move X Y"     asks the map to move the own character to hex (X, Y) ("move R
+//                       X Y" with the answer's result and hex)
 //        "mission-relay" publishes the account's mission relay; each mission offer
 //                       prints "offer N TEXT | TEXT ..." (N selections)
 //        "forge-match ID" sends the mission matcher a match event (a move) for
@@ -55,8 +57,8 @@
 //        "ready"        answers the last matched mission, the final message to come to
 //                       the mission relay; "forfeit" forfeits the own character
 //        "forge-choice ID", "forge-forfeit ID", "forge-ready ID" the same for another's
-//                       character, "flood-choice N" sends N choices at once (each
-//                       prints "sent")
+//                       character, "flood-choice N" sends N busy answers (index -2)
+//                       for the own character at once (each prints "sent")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -70,6 +72,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
@@ -412,6 +415,7 @@ public:
     static constexpr uint32_t kDockAnswer = 40;
     static constexpr uint32_t kRepairAnswer = 41;
     static constexpr uint32_t kStoresAnswer = 42;
+    static constexpr uint32_t kMoveAnswer = 43;
     static constexpr uint32_t kMissionOffer = 4;
     static constexpr uint32_t kMatchedHost = 2;
     static constexpr uint32_t kMatchedJoin = 3;
@@ -581,6 +585,12 @@ private:
             Say("stores " + std::to_string(stores.GetResult()) + " " + std::to_string(stores.GetShips().size()));
             return true;
         }
+        tMetaMapMoveRequest::tMetaMapMoveResponse move;
+        if (code == kMoveAnswer && nServerTest::ReadRecord(bytes, move)) {
+            Say("move " + std::to_string(move.GetResult()) + " " + std::to_string(move.GetHex().GetColumn()) + " " +
+                std::to_string(move.GetHex().GetRow()));
+            return true;
+        }
         return false;
     }
 
@@ -632,7 +642,9 @@ bool RunMissionCommand(const std::string& command, uint32_t value, std::stringst
         theSwitch.Send(*matcher, 3, tChooseMissionRequest::tChooseMissionResponse(0, nDatabase::tID(value), true));
     } else if (command == "flood-choice") {
         for (uint32_t i = 0; i < value; ++i)
-            theSwitch.Send(*matcher, 3, tChooseMissionRequest::tChooseMissionResponse(0, mine, true));
+            theSwitch.Send(*matcher, 3,
+                           tChooseMissionRequest::tChooseMissionResponse(
+                               tChooseMissionRequest::tChooseMissionResponse::kBusy, mine, true));
     } else {
         return command == "answer" || command == "ready" || command == "forge-ready";
     }
@@ -688,6 +700,13 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         relay->Register();
         gPublished.push_back(relay);
         Say("sent");
+    } else if (command == "move") {
+        // "move X Y": the column was read as the value, the row follows.
+        int32_t row = 0;
+        words >> row;
+        theSwitch.Send(*book.GetMapRelayAddress(), 6,
+                       tMetaMapMoveRequest(own, tClientSink::kMoveAnswer, mine,
+                                           tHexPoint(static_cast<int32_t>(value), row), 0));
     } else if (command == "forge-match") {
         theSwitch.Send(*book.GetMissionMatcherRelayAddress(), 2,
                        tMissionMatchEvent(nDatabase::tID(value), tMissionMatchEvent::kMove));

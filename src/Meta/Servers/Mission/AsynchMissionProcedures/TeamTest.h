@@ -6,6 +6,7 @@
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskAssignTeams.h"
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
+#include "Meta/Servers/Mission/testing/TeamCharacter.h"
 
 #include <deque>
 #include <memory>
@@ -16,26 +17,6 @@
 namespace nMissionTest {
 
 using namespace nAsynchMissionProcedures;
-
-inline tServCharacter TeamCharacter(uint32_t id, int32_t empire, bool human, std::vector<uint32_t> bpvs = {100})
-{
-    tServCharacter character(!human);
-    character.SetID(nDatabase::tID(id));
-    character.SetCharacterName("c" + std::to_string(id));
-    character.SetPoliticalControl(empire);
-    character.SetRace(empire);
-    character.SetRank(3);
-    character.SetRating(1500);
-    if (!human)
-        character.SetAI(true);
-    for (size_t i = 0; i < bpvs.size(); ++i) {
-        tServCharacter::tShipCache ship;
-        ship.SetID(nDatabase::tID(id * 10 + static_cast<uint32_t>(i)));
-        ship.SetBPV(bpvs[i]);
-        character.GetShipCache()->push_back(ship);
-    }
-    return character;
-}
 
 inline tTeamInfo TeamOf(int32_t kind, int32_t slot, uint32_t relation = kTeamRelationEnemyOf, uint32_t races = 0xFFFF,
                         float aiChance = 0.0f, std::vector<std::pair<int32_t, uint32_t>> scores = {})
