@@ -145,6 +145,185 @@ function(qv_test_code)
     set_property(TARGET ${ARGN} PROPERTY QV_TEST_CODE ON)
 endfunction()
 
+# The test sources a test program compiles together in one unit (0 or 1: each alone).
+set(QV_TEST_BATCH 8 CACHE STRING "Test sources of a test program compiled together as one unit")
+
+# Test sources that still share a name of internal linkage (a helper, a case table, a
+# constant in an unnamed namespace) with another source of their program: each is
+# compiled alone until one of the two is renamed.
+set(QV_BATCH_ALONE
+    src/CORE/vxr3d/common/TexBmp_test.cpp
+    src/CORE/vxr3d/glsurface/SpriteBlitter_test.cpp
+    src/CORE/vxr3d/glsurface/SpriteEncoder_test.cpp
+    src/Meta/MetaDatabase/Notify_test.cpp
+    src/Meta/MetaDatabase/PreparedMissions_test.cpp
+    src/Meta/MetaDatabase/Ship_test.cpp
+    src/Meta/MetaDatabase/StoredProcedures/MapProcedures/MoveAndBattleRecords_test.cpp
+    src/Meta/MetaDatabase/StoredProcedures/MiscProcedures/MiscRecords_test.cpp
+    src/Meta/MetaDatabase/StoredProcedures/RequestRecord_test.cpp
+    src/Meta/MetaDatabase/StoredProcedures/ShipProcedures/ShipRecords_test.cpp
+    src/Meta/ServerHost/CharacterNode_test.cpp
+    src/Meta/ServerHost/DatabaseNode_test.cpp
+    src/Meta/ServerHost/EconomyNode_test.cpp
+    src/Meta/ServerHost/MatcherNode_test.cpp
+    src/Meta/ServerHost/ShipNode_test.cpp
+    src/Meta/Servers/Ship/AsyncShipProcedures/OriginProbes_test.cpp
+    src/Meta/Servers/Ship/AsyncShipProcedures/SupplyDock_test.cpp
+    src/Vantor/Base/File/ZipWriter_test.cpp
+    src/Vantor/Base/List/ListMemberWithHandle_test.cpp
+    src/Vantor/UI/Edit/TextEditWindow_test.cpp
+    src/Vantor/UI/Glue/GlueWindow_test.cpp
+    src/Vantor/UI/Group/MenuWindow_test.cpp
+    src/Vantor/UI/Group/SeqScene_test.cpp
+    src/Vantor/UI/Scene/MainStage_test.cpp
+    src/Vantor/UI/Scene/UIStringTable_test.cpp
+    src/Vantor/UI/Text/CastFont_test.cpp
+    src/Vantor/UI/Text/GlyphText_test.cpp
+    src/Vantor/UI/Text/UITextDraw_test.cpp
+    src/ai/captain/AICaptainWar_test.cpp
+    src/ai/testing/HelmPeers_test.cpp
+    src/app/GameStateMgr_test.cpp
+    src/app/MouseMgrEx_test.cpp
+    src/app/ProgramScreens_test.cpp
+    src/common/DataStore/Streamable_test.cpp
+    src/common/Database/StreamDatabaseStorage_test.cpp
+    src/engine/sound/ChannelGroup_test.cpp
+    src/engine/sound/SoundFileZip_test.cpp
+    src/engine/sound/SoundPartChannels_test.cpp
+    src/engine/sound/SoundPlayback_test.cpp
+    src/entity/binding/ShipWorldServices_test.cpp
+    src/entity/core/EntityPeers_test.cpp
+    src/entity/fired/DirectFire_test.cpp
+    src/entity/fired/EndedTargetPeers_test.cpp
+    src/entity/fired/PlasmaPeers_test.cpp
+    src/entity/fired/QXLFire_test.cpp
+    src/entity/fired/SeekerPeers_test.cpp
+    src/entity/fired/ShipFireMessages_test.cpp
+    src/entity/fired/ShipWeaponFire_test.cpp
+    src/entity/fired/WeaponFamiliesPeers_test.cpp
+    src/entity/fired/WeaponPeers_test.cpp
+    src/entity/fired/WeaponSenders_test.cpp
+    src/entity/fired/WeaponStreams_test.cpp
+    src/entity/ship/CarrierPeers_test.cpp
+    src/entity/ship/CreateShipExecutor_test.cpp
+    src/entity/ship/EntityShipFullSetFlight_test.cpp
+    src/entity/ship/EntityShipHelpersPeers_test.cpp
+    src/entity/ship/EntityShipMessages_test.cpp
+    src/entity/ship/EntityShipPeers_test.cpp
+    src/entity/ship/HelmRollPeers_test.cpp
+    src/entity/ship/LocalEntityPeers_test.cpp
+    src/entity/ship/ShipCommandsPeers_test.cpp
+    src/entity/ship/ShipEndPeers_test.cpp
+    src/entity/tractor/TractorGroupPeers_test.cpp
+    src/fx/FxFusionCannon_test.cpp
+    src/network/msg/NetMsg_test.cpp
+    src/online/WONAPI/Values_test.cpp
+    src/online/serverlist/gqueryreporting_test.cpp
+    src/online/serverlist/gserverlist_test.cpp
+    src/platform/ReplaceFolder_test.cpp
+    src/platform/SettingsStore_test.cpp
+    src/shipsys/damage/DamagePeers_test.cpp
+    src/shipsys/officers/EngineeringOfficer_test.cpp
+    src/shipsys/officers/HelmOfficer_test.cpp
+    src/shipsys/officers/ScienceSecurityWeaponsOfficers_test.cpp
+    src/shipsys/power/EngineGroupSystem_test.cpp
+    src/shipsys/records/MissileInfo_test.cpp
+    src/shipsys/records/OfficerList_test.cpp
+    src/shipsys/script/TacticalStoresManager_test.cpp
+    src/shipsys/set/ObservableValues_test.cpp
+    src/shipsys/set/ShipBattlePeers_test.cpp
+    src/shipsys/set/ShipSystemsBuildHeadline_test.cpp
+    src/shipsys/set/ShipSystemsPower_test.cpp
+    src/shipsys/systems/BoardingPeers_test.cpp
+    src/shipsys/systems/SensorGroup_test.cpp
+    src/shipsys/systems/ShieldStream_test.cpp
+    src/shipsys/systems/TransporterSystem_test.cpp
+    src/shipsys/systems/TransporterTractorStream_test.cpp
+    src/switch/MessageCache_test.cpp
+    src/ui/Values_test.cpp
+    src/values/MinMaxIntField_test.cpp
+    src/values/Notifier_test.cpp
+    src/weapons/FusionCannon_test.cpp
+    src/weapons/Vortane_test.cpp
+    tools/mvmc/MapPacker_test.cpp
+    tools/vqxstr/UIStringFile_test.cpp)
+
+# qv_batch_sources(TARGET SIZE)
+#   Compiles the target's sources in batches of SIZE: each batch is one generated source
+#   that includes them in turn, so the standard library's and the project's templates and
+#   inline functions that they share are compiled once a batch, not once a source, which
+#   was most of the test programs' compile time. Each source is included by its path from
+#   the source root (found through -idirafter, after every other include folder), so that
+#   __FILE__, GoogleTest's failure lines, the sanitizers' reports and the debug information
+#   name the source as when it is compiled alone, and the generated batches are the same
+#   text in every clone (the compiler cache serves them all). Generated sources and
+#   sources with options of their own are compiled alone. Names with internal linkage
+#   must differ between the sources of one program.
+function(qv_batch_sources target size)
+    if(size LESS 2)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(alone)
+    set(together)
+    foreach(source IN LISTS sources)
+        set(path "${source}")
+        if(NOT source MATCHES "^\\$<" AND NOT IS_ABSOLUTE "${path}")
+            set(path "${source_dir}/${path}")
+        endif()
+        cmake_path(NORMAL_PATH path)
+        set(own FALSE)
+        foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES GENERATED)
+            get_source_file_property(value "${path}" TARGET_DIRECTORY ${target} ${property})
+            if(value)
+                set(own TRUE)
+            endif()
+        endforeach()
+        cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE in_source)
+        cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE in_build)
+        if(source MATCHES "^\\$<" OR NOT path MATCHES "\\.cpp$" OR own OR NOT in_source OR in_build)
+            list(APPEND alone "${source}")
+            continue()
+        endif()
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+        if(relative IN_LIST QV_BATCH_ALONE)
+            list(APPEND alone "${source}")
+        else()
+            list(APPEND together "${relative}")
+        endif()
+    endforeach()
+    list(LENGTH together count)
+    if(count LESS 2)
+        return()
+    endif()
+    set(batches)
+    set(content "")
+    set(in_batch 0)
+    set(number 0)
+    foreach(relative IN LISTS together)
+        if(in_batch EQUAL 0)
+            set(content "// Generated by CMake (qv_batch_sources): sources of ${target} compiled as one unit.\n")
+        endif()
+        string(APPEND content "#include \"${relative}\"\n")
+        math(EXPR in_batch "${in_batch} + 1")
+        math(EXPR count "${count} - 1")
+        if(in_batch EQUAL size OR count EQUAL 0)
+            set(batch "${binary_dir}/${target}_batches/batch${number}.cpp")
+            file(GENERATE OUTPUT "${batch}" CONTENT "${content}")
+            list(APPEND batches "${batch}")
+            math(EXPR number "${number} + 1")
+            set(in_batch 0)
+        endif()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY SOURCES ${alone} ${batches})
+    # On the batches only: the sources compiled alone keep their command line, and with it
+    # their place in the compiler cache.
+    set_source_files_properties(${batches} TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS "-idirafter;${PROJECT_SOURCE_DIR}")
+endfunction()
+
 # qv_test_code_at_O0(DIR)
 #   In the sanitizer builds (CI, TSan) the test programs, the benchmarks and the fuzz
 #   harnesses are compiled without optimisation: every *_tests, bench_* and fuzz_* target
@@ -167,6 +346,7 @@ function(qv_test_code_at_O0 dir)
         get_target_property(type ${target} TYPE)
         if(target MATCHES "_tests$" AND type STREQUAL "EXECUTABLE")
             set_property(TARGET ${target} APPEND PROPERTY LINK_OPTIONS "$<$<CONFIG:CI>:-no-pie>")
+            qv_batch_sources(${target} ${QV_TEST_BATCH})
         endif()
     endforeach()
     get_property(folders DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
