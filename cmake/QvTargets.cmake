@@ -167,6 +167,10 @@ set(QV_BATCH_ALONE
     src/Meta/ServerHost/EconomyNode_test.cpp
     src/Meta/ServerHost/MatcherNode_test.cpp
     src/Meta/ServerHost/ShipNode_test.cpp
+    src/Meta/Servers/Mission/AsynchMissionProcedures/ChooseMission_test.cpp
+    src/Meta/Servers/Mission/AsynchMissionProcedures/ForfeitCharacter_test.cpp
+    src/Meta/Servers/Mission/AsynchMissionProcedures/TaskAssignTeams_test.cpp
+    src/Meta/Servers/Mission/AsynchMissionProcedures/TaskPrepareMatchedMission_test.cpp
     src/Meta/Servers/Ship/AsyncShipProcedures/OriginProbes_test.cpp
     src/Meta/Servers/Ship/AsyncShipProcedures/SupplyDock_test.cpp
     src/Vantor/Base/File/ZipWriter_test.cpp
@@ -181,6 +185,7 @@ set(QV_BATCH_ALONE
     src/Vantor/UI/Text/GlyphText_test.cpp
     src/Vantor/UI/Text/UITextDraw_test.cpp
     src/ai/captain/AICaptainWar_test.cpp
+    src/ai/testing/FleetPeers_test.cpp
     src/ai/testing/HelmPeers_test.cpp
     src/app/GameStateMgr_test.cpp
     src/app/MouseMgrEx_test.cpp
@@ -193,6 +198,7 @@ set(QV_BATCH_ALONE
     src/engine/sound/SoundPlayback_test.cpp
     src/entity/binding/ShipWorldServices_test.cpp
     src/entity/core/EntityPeers_test.cpp
+    src/entity/draw/PropsScreen_test.cpp
     src/entity/fired/DirectFire_test.cpp
     src/entity/fired/EndedTargetPeers_test.cpp
     src/entity/fired/PlasmaPeers_test.cpp
@@ -204,6 +210,7 @@ set(QV_BATCH_ALONE
     src/entity/fired/WeaponPeers_test.cpp
     src/entity/fired/WeaponSenders_test.cpp
     src/entity/fired/WeaponStreams_test.cpp
+    src/entity/props/ShipPropsPeers_test.cpp
     src/entity/ship/CarrierPeers_test.cpp
     src/entity/ship/CreateShipExecutor_test.cpp
     src/entity/ship/EntityShipFullSetFlight_test.cpp
@@ -246,7 +253,8 @@ set(QV_BATCH_ALONE
     src/weapons/FusionCannon_test.cpp
     src/weapons/Vortane_test.cpp
     tools/mvmc/MapPacker_test.cpp
-    tools/vqxstr/UIStringFile_test.cpp)
+    tools/vqxstr/UIStringFile_test.cpp
+)
 
 # qv_batch_sources(TARGET SIZE)
 #   Compiles the target's sources in batches of SIZE: each batch is one generated source
