@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/angles/PathQuery.h"
+#include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/WeaponFireControl.h"
@@ -96,6 +97,12 @@ void tAIWeaponOfficer::mTakeWeapons()
     }
 }
 
+void tAIWeaponOfficer::SetFleetGroup(tFleetGroup* group)
+{
+    tAIOfficer::SetFleetGroup(group);
+    fFireControl = group;
+}
+
 tEntityShip* tAIWeaponOfficer::Ship() const
 {
     return tEntityShip::Of(fAI->Entities().GetEntity(fShipID));
@@ -103,6 +110,8 @@ tEntityShip* tAIWeaponOfficer::Ship() const
 
 const tFiringSolution* tAIWeaponOfficer::Solution() const
 {
+    if (fGivenSolution != nullptr)
+        return fGivenSolution;
     tEntityShip* ship = Ship();
     return ship != nullptr ? tShipFiringSolution::Of(*ship) : nullptr;
 }

@@ -118,7 +118,13 @@ public:
     // the time, through the ship's firing solution (0 without one).
     float PotentialDamage(int32_t aspect, float range, float time, const tEntityShip& target, float* allUnits) const;
 
+    // The group also becomes the fire control every volley asks.
+    void SetFleetGroup(tFleetGroup* group) override;
+    // The fire control alone (a test's fake fleet); null: no fleet limits the volleys.
     void SetFireControl(tWeaponFireControl* control) { fFireControl = control; }
+    // The solution the evaluation reads in place of the ship's own (null: the ship's).
+    void SetSolution(const tFiringSolution* solution) { fGivenSolution = solution; }
+    tWeaponFireControl* FireControl() const { return fFireControl; }
     const tWeaponEntry& Weapon(int32_t index) const { return fWeapons[static_cast<std::size_t>(index)]; }
     tWeaponEntry& MutableWeapon(int32_t index) { return fWeapons[static_cast<std::size_t>(index)]; }
     tAIWeaponOption& Option(int32_t index) { return fOptions[static_cast<std::size_t>(index)]; }
@@ -129,7 +135,7 @@ public:
 
 protected:
     tEntityShip* Ship() const;
-    // The solution the evaluation reads: the ship's own.
+    // The solution the evaluation reads: the one given, else the ship's own.
     virtual const tFiringSolution* Solution() const;
     tAIManager& Manager() const { return *fAI; }
 
@@ -151,6 +157,7 @@ private:
     std::array<tPlanRecord, kPlans> fPlans{};
     uint8_t fHoldOnShieldsDown = 0;
     tWeaponFireControl* fFireControl = nullptr;
+    const tFiringSolution* fGivenSolution = nullptr;
 };
 
 }  // namespace nAI

@@ -63,14 +63,14 @@ public:
 // A fleet whose weapons-free value and volley answer the test sets; it counts its asks.
 class tFakeFireControl : public nAI::tWeaponFireControl {
 public:
-    uint8_t GetWeaponsFree(int32_t) const override { return fWeaponsFree; }
+    uint32_t GetWeaponsFree(int32_t) const override { return fWeaponsFree; }
     bool MayFire(int32_t, int32_t, float, bool heavy) override
     {
         ++fAsked;
         fHeavy = heavy;
         return fMayFire;
     }
-    uint8_t fWeaponsFree = 1;
+    uint32_t fWeaponsFree = 1;
     bool fMayFire = true;
     int32_t fAsked = 0;
     bool fHeavy = false;
