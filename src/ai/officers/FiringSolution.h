@@ -27,6 +27,13 @@ public:
     // The time by which charge unit unit of the mount's weapon is ready; infinity for a
     // unit or mount the solution does not have.
     virtual float UnitReadyTime(int32_t mount, int32_t unit) const = 0;
+    // The bracket of the mount's own range table holding the upper range of a bracket of
+    // the aspect's list; kNoBracket when there is none.
+    virtual uint8_t WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const
+    {
+        (void)mount, (void)aspect, (void)bracket;
+        return kNoBracket;
+    }
 
 protected:
     ~tFiringSolution() = default;

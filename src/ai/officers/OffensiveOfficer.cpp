@@ -99,6 +99,8 @@ void tAIOffensiveOfficer::SetSolution(tShipFiringSolution* solution)
 void tAIOffensiveOfficer::SetForecasts(tRangeForecast* forecasts)
 {
     fGivenForecasts = forecasts;
+    for (const std::unique_ptr<tAIWeaponOfficer>& officer : fOfficers)
+        officer->SetForecasts(forecasts);
     fFacingTracker = std::make_unique<tArcTracker>(FacingPointers(), static_cast<uint8_t>(kFacings), mForecasts());
 }
 

@@ -1,5 +1,6 @@
 #include "ai/officers/WeaponFamilies.h"
 
+#include "ai/officers/DirectFireOfficers.h"
 #include "ai/officers/WeaponOfficer.h"
 
 namespace nAI {
@@ -9,6 +10,21 @@ std::unique_ptr<tAIWeaponOfficer> MakeWeaponOfficer(int32_t family, tAIManager& 
 {
     if (family < 0 || family >= kWeaponFamilies)
         return nullptr;
+    switch (family) {
+    case kQuellonFamily:
+        return std::make_unique<tAIQuellonOfficer>(manager, planner, shipID);
+    case kDisruptorFamily:
+        return std::make_unique<tAIDisruptorOfficer>(manager, planner, shipID);
+    case kFusionFamily:
+        return std::make_unique<tAIFusionOfficer>(manager, planner, shipID);
+    case kVortaneFamily:
+        return std::make_unique<tAIVortaneOfficer>(manager, planner, shipID);
+    case kQXLFamily:
+        return std::make_unique<tAIQXLOfficer>(manager, planner, shipID);
+    default:
+        break;
+    }
+    // The families without an officer of their own yet take the base's.
     const tWeaponFamily& row = kWeaponFamilyTable[static_cast<std::size_t>(family)];
     if (row.fHigh == -1)
         return std::make_unique<tAIWeaponOfficer>(manager, planner, shipID, row.fLow);

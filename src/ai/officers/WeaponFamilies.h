@@ -20,6 +20,17 @@ struct tWeaponFamily {
 };
 
 inline constexpr int32_t kWeaponFamilies = 9;
+enum : int32_t {
+    kLumenarFamily,
+    kQuellonFamily,
+    kDisruptorFamily,
+    kFusionFamily,
+    kVortaneFamily,
+    kQRBFamily,
+    kQXLFamily,
+    kPlasmaFamily,
+    kDroneFamily,
+};
 inline constexpr std::array<tWeaponFamily, kWeaponFamilies> kWeaponFamilyTable{{
     {"Lumenar", 6, 10, true},
     {"Quellon", 11, 12, true},

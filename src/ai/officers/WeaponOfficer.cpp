@@ -116,6 +116,34 @@ const tFiringSolution* tAIWeaponOfficer::Solution() const
     return ship != nullptr ? tShipFiringSolution::Of(*ship) : nullptr;
 }
 
+tRangeForecast& tAIWeaponOfficer::Forecasts() const
+{
+    if (fGivenForecasts != nullptr)
+        return *fGivenForecasts;
+    return fAI->FlightPaths();
+}
+
+tPathQuery tAIWeaponOfficer::Key(const tAIPlan& plan, int32_t targetId) const
+{
+    tPathQuery query;
+    query.fOwnID = fShipID;
+    query.fManoeuvre = static_cast<uint32_t>(std::max(plan.fOption, 0));
+    query.fMode = tPathQuery::kOtherEntity;
+    query.fOtherID = targetId;
+    query.fCreate = 1;
+    return query;
+}
+
+float tAIWeaponOfficer::RangeNow(const tAIPlan& plan, int32_t targetId) const
+{
+    return Forecasts().RangeAt(0.0f, Key(plan, targetId));
+}
+
+bool tAIWeaponOfficer::NeverCloses(const tAIPlan& plan, int32_t targetId, float range) const
+{
+    return Forecasts().TimeUntilRange(0.0f, range, Key(plan, targetId)) == 1000.0f;
+}
+
 tAIWeaponOfficer::tPlanRecord& tAIWeaponOfficer::Record(const tAIPlan& plan)
 {
     return fPlans[static_cast<std::size_t>(std::clamp(plan.fOption, 0, kPlans - 1))];
@@ -329,13 +357,7 @@ void tAIWeaponOfficer::Act(const tAIPlan& plan, int32_t targetId)
     if (targetId == -1)
         return;
     ApplyEnergy(plan, targetId, TakeEnergy());
-    tPathQuery query;
-    query.fOwnID = fShipID;
-    query.fManoeuvre = static_cast<uint32_t>(std::max(plan.fOption, 0));
-    query.fMode = tPathQuery::kOtherEntity;
-    query.fOtherID = targetId;
-    query.fCreate = 1;
-    (void)fAI->FlightPaths().RangeAt(0.0f, query);
+    (void)fAI->FlightPaths().RangeAt(0.0f, Key(plan, targetId));
     const tPlanRecord& record = Record(plan);
     for (int32_t w = 0; w < fWeaponCount; ++w) {
         const auto index = static_cast<std::size_t>(w);

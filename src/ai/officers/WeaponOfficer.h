@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ai/angles/PathQuery.h"
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/officers/WeaponScratch.h"
@@ -124,6 +125,9 @@ public:
     void SetFireControl(tWeaponFireControl* control) { fFireControl = control; }
     // The solution the evaluation reads in place of the ship's own (null: the ship's).
     void SetSolution(const tFiringSolution* solution) { fGivenSolution = solution; }
+    // The forecasts the families' range rules read in place of the manager's flight
+    // paths (null: those).
+    void SetForecasts(tRangeForecast* forecasts) { fGivenForecasts = forecasts; }
     tWeaponFireControl* FireControl() const { return fFireControl; }
     const tWeaponEntry& Weapon(int32_t index) const { return fWeapons[static_cast<std::size_t>(index)]; }
     tWeaponEntry& MutableWeapon(int32_t index) { return fWeapons[static_cast<std::size_t>(index)]; }
@@ -138,6 +142,12 @@ protected:
     // The solution the evaluation reads: the one given, else the ship's own.
     virtual const tFiringSolution* Solution() const;
     tAIManager& Manager() const { return *fAI; }
+    tRangeForecast& Forecasts() const;
+    // The key of the plan's relative path to the target.
+    tPathQuery Key(const tAIPlan& plan, int32_t targetId) const;
+    // The plan's range to the target now, and whether it never falls to range.
+    float RangeNow(const tAIPlan& plan, int32_t targetId) const;
+    bool NeverCloses(const tAIPlan& plan, int32_t targetId, float range) const;
 
 private:
     void mTakeWeapons();
@@ -158,6 +168,7 @@ private:
     uint8_t fHoldOnShieldsDown = 0;
     tWeaponFireControl* fFireControl = nullptr;
     const tFiringSolution* fGivenSolution = nullptr;
+    tRangeForecast* fGivenForecasts = nullptr;
 };
 
 }  // namespace nAI

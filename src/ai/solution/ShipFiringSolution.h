@@ -126,7 +126,7 @@ public:
     // The upper range of a bracket of an aspect's list (0.0 outside it).
     float BracketRange(int32_t aspect, uint8_t bracket) const;
     // The mount's own bracket for a bracket of the aspect's list (kNoBracket for none).
-    uint8_t WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const;
+    uint8_t WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const override;
 
 private:
     const tWeaponRecord* mActive(int32_t mount) const;
