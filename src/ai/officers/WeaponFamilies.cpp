@@ -1,5 +1,6 @@
 #include "ai/officers/WeaponFamilies.h"
 
+#include "ai/officers/CapacitorOfficers.h"
 #include "ai/officers/DirectFireOfficers.h"
 #include "ai/officers/WeaponOfficer.h"
 
@@ -11,6 +12,10 @@ std::unique_ptr<tAIWeaponOfficer> MakeWeaponOfficer(int32_t family, tAIManager& 
     if (family < 0 || family >= kWeaponFamilies)
         return nullptr;
     switch (family) {
+    case kLumenarFamily:
+        return std::make_unique<tAILumenarOfficer>(manager, planner, shipID);
+    case kQRBFamily:
+        return std::make_unique<tAIQRBOfficer>(manager, planner, shipID);
     case kQuellonFamily:
         return std::make_unique<tAIQuellonOfficer>(manager, planner, shipID);
     case kDisruptorFamily:
