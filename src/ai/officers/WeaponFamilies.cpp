@@ -2,6 +2,7 @@
 
 #include "ai/officers/CapacitorOfficers.h"
 #include "ai/officers/DirectFireOfficers.h"
+#include "ai/officers/PlasmaOfficer.h"
 #include "ai/officers/WeaponOfficer.h"
 
 namespace nAI {
@@ -24,6 +25,8 @@ std::unique_ptr<tAIWeaponOfficer> MakeWeaponOfficer(int32_t family, tAIManager& 
         return std::make_unique<tAIFusionOfficer>(manager, planner, shipID);
     case kVortaneFamily:
         return std::make_unique<tAIVortaneOfficer>(manager, planner, shipID);
+    case kPlasmaFamily:
+        return std::make_unique<tAIPlasmaOfficer>(manager, planner, shipID);
     case kQXLFamily:
         return std::make_unique<tAIQXLOfficer>(manager, planner, shipID);
     default:

@@ -114,6 +114,7 @@ public:
 
     int32_t GetWeaponCount() const { return fWeaponCount; }
     void SetHoldOnShieldsDown(uint8_t hold) { fHoldOnShieldsDown = hold; }
+    uint8_t HoldOnShieldsDown() const { return fHoldOnShieldsDown; }
     int16_t CountReadyBy(float time) const;
     // The damage the ship's ready weapons can deal at the target's aspect and range by
     // the time, through the ship's firing solution (0 without one).
@@ -143,6 +144,8 @@ protected:
     virtual const tFiringSolution* Solution() const;
     tAIManager& Manager() const { return *fAI; }
     tRangeForecast& Forecasts() const;
+    // The target the next rating and volley are for, as Evaluate remembers it.
+    void RememberTarget(int32_t targetId) { fTargetID = targetId; }
     // The key of the plan's relative path to the target.
     tPathQuery Key(const tAIPlan& plan, int32_t targetId) const;
     // The plan's range to the target now, and whether it never falls to range.
