@@ -85,14 +85,7 @@ void tAIPlasmaOfficer::Act(const tAIPlan& plan, int32_t targetId)
 
 float tAIPlasmaOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples, bool force)
 {
-    if (Ship() == nullptr)
-        return 0.0f;
-    if (HoldOnShieldsDown() != 0 && !force) {
-        RememberTarget(targetId);
-        Record(plan).Reset();
-        return 0.0f;
-    }
-    return tAIWeaponOfficer::Evaluate(plan, targetId, samples, force);
+    return EvaluateUnlessHeld(plan, targetId, samples, force);
 }
 
 float tAIPlasmaOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)

@@ -23,13 +23,6 @@ public:
     float GetExpectedDamage(uint8_t, int32_t, int32_t) override { return 40.0f; }
 };
 
-// Seeker damage the test sets for every mount.
-class tSeekerSolution : public nAITest::tFakeSolution {
-public:
-    float SeekerDamage(int32_t, int32_t, float) const override { return fSeeker; }
-    float fSeeker = 0.0f;
-};
-
 class PlasmaOfficerTest : public nAITest::tWeaponOfficerFixture {
 protected:
     ~PlasmaOfficerTest() override { fPlasma.reset(); }
@@ -49,12 +42,11 @@ protected:
     tAIPlasmaOfficer& Make()
     {
         fPlasma = std::make_unique<tAIPlasmaOfficer>(*fAI, *fPlanner, kShip);
-        fPlasma->SetSolution(&fSeekers);
+        fPlasma->SetSolution(&fSolution);
         fPlasma->SetForecasts(&fForecast);
         return *fPlasma;
     }
 
-    tSeekerSolution fSeekers;
     nAITest::tSteadyForecast fForecast;
     std::unique_ptr<tAIPlasmaOfficer> fPlasma;
 };
@@ -106,10 +98,10 @@ TEST_F(PlasmaOfficerTest, TheWarheadFloorDropsWeakTorpedoes)
     sample.fBracket = 0;
     sample.fTime = 0.5f;
     for (int32_t draw = 0; draw < 40; ++draw) {
-        fSeekers.fSeeker = 4.0f;
-        EXPECT_EQ(officer.DamageAt(0, fSeekers, sample), 0.0f) << draw;
-        fSeekers.fSeeker = 10.0f;
-        EXPECT_EQ(officer.DamageAt(0, fSeekers, sample), 10.0f) << draw;
+        fSolution.fSeeker = 4.0f;
+        EXPECT_EQ(officer.DamageAt(0, fSolution, sample), 0.0f) << draw;
+        fSolution.fSeeker = 10.0f;
+        EXPECT_EQ(officer.DamageAt(0, fSolution, sample), 10.0f) << draw;
     }
     // The torpedo's speed is 32 less up to 4, times 10, launched from the ship.
     ASSERT_FALSE(fForecast.fSeekerAsks.empty());
@@ -121,7 +113,7 @@ TEST_F(PlasmaOfficerTest, TheWarheadFloorDropsWeakTorpedoes)
         EXPECT_EQ(ask.fTime, 0.5f);
     }
     fForecast.fCatches = false;
-    EXPECT_EQ(officer.DamageAt(0, fSeekers, sample), 0.0f);
+    EXPECT_EQ(officer.DamageAt(0, fSolution, sample), 0.0f);
 }
 
 // No shuttle is fired at, even forced; with the hold on shields down nothing is rated
@@ -129,7 +121,7 @@ TEST_F(PlasmaOfficerTest, TheWarheadFloorDropsWeakTorpedoes)
 TEST_F(PlasmaOfficerTest, ShuttlesAreRefusedAndTheHoldRatesNothingUnlessForced)
 {
     auto& launcher = Launcher(0, 0);
-    fSeekers.fSeeker = 20.0f;
+    fSolution.fSeeker = 20.0f;
     auto& officer = Make();
     officer.SetHoldOnShieldsDown(1);
     EXPECT_EQ(officer.Evaluate(fPlan, kEnemyID, Samples({0.0f}), false), 0.0f);

@@ -2,6 +2,7 @@
 
 #include "ai/officers/CapacitorOfficers.h"
 #include "ai/officers/DirectFireOfficers.h"
+#include "ai/officers/DroneOfficer.h"
 #include "ai/officers/PlasmaOfficer.h"
 #include "ai/officers/WeaponOfficer.h"
 
@@ -27,6 +28,8 @@ std::unique_ptr<tAIWeaponOfficer> MakeWeaponOfficer(int32_t family, tAIManager& 
         return std::make_unique<tAIVortaneOfficer>(manager, planner, shipID);
     case kPlasmaFamily:
         return std::make_unique<tAIPlasmaOfficer>(manager, planner, shipID);
+    case kDroneFamily:
+        return std::make_unique<tAIDroneOfficer>(manager, planner, shipID);
     case kQXLFamily:
         return std::make_unique<tAIQXLOfficer>(manager, planner, shipID);
     default:

@@ -185,6 +185,19 @@ float tAIWeaponOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tM
     return record.fTotal;
 }
 
+float tAIWeaponOfficer::EvaluateUnlessHeld(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples,
+                                           bool force)
+{
+    if (Ship() == nullptr)
+        return 0.0f;
+    if (fHoldOnShieldsDown != 0 && !force) {
+        fTargetID = targetId;
+        Record(plan).Reset();
+        return 0.0f;
+    }
+    return tAIWeaponOfficer::Evaluate(plan, targetId, samples, force);
+}
+
 uint8_t tAIWeaponOfficer::ScoreSamples(const tAIPlan& plan, const tFiringSolution& solution,
                                        const tMomentSamples& samples, tWeaponScratch& scratch)
 {

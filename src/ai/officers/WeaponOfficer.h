@@ -144,8 +144,9 @@ protected:
     virtual const tFiringSolution* Solution() const;
     tAIManager& Manager() const { return *fAI; }
     tRangeForecast& Forecasts() const;
-    // The target the next rating and volley are for, as Evaluate remembers it.
-    void RememberTarget(int32_t targetId) { fTargetID = targetId; }
+    // The seeking families' Evaluate: with the hold on shields down and not forced the
+    // target is remembered and nothing is planned (0.0); else the base's.
+    float EvaluateUnlessHeld(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples, bool force);
     // The key of the plan's relative path to the target.
     tPathQuery Key(const tAIPlan& plan, int32_t targetId) const;
     // The plan's range to the target now, and whether it never falls to range.
