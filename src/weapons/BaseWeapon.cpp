@@ -224,6 +224,12 @@ tRangeBracketTable* tBaseWeapon::GetRangeTable()
     return &fRangeTable;
 }
 
+float tBaseWeapon::GetBracketPenalty(uint8_t bracket)
+{
+    (void)bracket;
+    return 0.0f;
+}
+
 void tBaseWeapon::FillRangeTable(tRangeBracketTable* table, int32_t a, int32_t b)
 {
     if (table == nullptr)

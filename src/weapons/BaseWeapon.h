@@ -111,6 +111,8 @@ public:
     // The damage such a shot into that bracket does to the firing ship.
     virtual float DefaultZero(int32_t bracket) const;
     virtual tRangeBracketTable* GetRangeTable();
+    // The penalty of a bracket of the weapon's own table (0 here).
+    virtual float GetBracketPenalty(uint8_t bracket);
     // Fills the damage of each bracket of the table from the family's damage
     // operations; nothing for a null table.
     virtual void FillRangeTable(tRangeBracketTable* table, int32_t a, int32_t b);

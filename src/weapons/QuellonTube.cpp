@@ -287,3 +287,15 @@ int32_t QuellonCreatorAnchor()
 {
     return CountLinkedCreators({"tStandard_Quellon_Creator", "tStandard_Quellon_Fighter_Creator"});
 }
+
+float tQuellonTube::GetBracketPenalty(uint8_t bracket)
+{
+    const tRangeBracketTable* table = GetRangeTable();
+    if (table == nullptr || bracket >= table->GetCount())
+        return 0.0f;
+    if (fFiringMode == kStandard)
+        return 2.0f;
+    if (fFiringMode == kOverload)
+        return 4.0f;
+    return 0.0f;
+}

@@ -34,6 +34,8 @@ public:
     float GetHoldEnergy(int8_t element, uint8_t mode) override;
     float GetArmEnergy(int8_t element, uint8_t mode) override;
     void BuildRangeTable() override;
+    // 2.0 in standard and 4.0 in overload mode within the tube's brackets, else 0.
+    float GetBracketPenalty(uint8_t bracket) override;
 
     // One torpedo at the target; angle is its off-centre angle in degrees.
     void FireTorpedo(float angle);

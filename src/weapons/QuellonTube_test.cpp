@@ -121,6 +121,26 @@ TEST_F(QuellonTube, TheFighterFormReachesBelow50)
     EXPECT_EQ(Body<tNetMsg_kCreateSeeker>(0).fMaxDamage, 0);
 }
 
+// The bracket penalty: 2 in standard, 4 in overload, 0 in long range and beyond the
+// tube's brackets; the base's is 0.
+TEST_F(QuellonTube, TheBracketPenaltyFollowsTheModeWithinTheBrackets)
+{
+    auto& tube = Add<tQuellonTube>(tQuellonTube::kShipType);
+    const auto brackets = static_cast<uint8_t>(tube.GetRangeTable()->GetCount());
+    ASSERT_GT(brackets, 0);
+    const struct {
+        uint8_t fMode;
+        float fPenalty;
+    } cases[] = {{tQuellonTube::kStandard, 2.0f}, {tQuellonTube::kOverload, 4.0f}, {tQuellonTube::kLongRange, 0.0f}};
+    for (const auto& c : cases) {
+        tube.SetMode(c.fMode);
+        EXPECT_EQ(tube.GetBracketPenalty(0), c.fPenalty) << int{c.fMode};
+        EXPECT_EQ(tube.GetBracketPenalty(static_cast<uint8_t>(brackets - 1)), c.fPenalty) << int{c.fMode};
+        EXPECT_EQ(tube.GetBracketPenalty(brackets), 0.0f) << int{c.fMode};
+    }
+    EXPECT_EQ(tube.tBaseWeapon::GetBracketPenalty(0), 0.0f);
+}
+
 TEST_F(QuellonTube, ModeChangesKeepTheChargeThatStillFits)
 {
     auto& tube = Add<tQuellonTube>(tQuellonTube::kShipType);

@@ -319,16 +319,7 @@ void tAICaptain::WeighOfficers(float weight)
 
 void tAICaptain::SetShipTarget(int32_t target)
 {
-    const tEntity* ship = Ship();
-    tNetMsgQueue* net = fAI.Entities().Services().fNet;
-    if (ship == nullptr || net == nullptr)
-        return;
-    const int32_t current = ship->GetTargetID();
-    if (current == target || (fRequestedTarget == target && fRequestedOver == current))
-        return;
-    net->QueueMsg(tNetMsg_kSelectTarget{target}, tNetMsgId::kSelectTarget, fShipID, 0.0);
-    fRequestedTarget = target;
-    fRequestedOver = current;
+    fShipTarget.Request(fAI.Entities(), fShipID, target);
 }
 
 bool tAICaptain::AddContact(int32_t id, int32_t priority)

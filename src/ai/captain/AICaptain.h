@@ -19,6 +19,7 @@
 #include "ai/captain/AIOfficerMaker.h"
 #include "ai/captain/CaptainPlannerShip.h"
 #include "ai/officers/AIPlan.h"
+#include "ai/officers/ShipTargetRequest.h"
 #include "ai/orders/ShipOrders.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "entity/core/Entity.h"
@@ -175,8 +176,7 @@ private:
     std::unique_ptr<std::vector<tAIContact>> fContacts;
     // The target the last select-target message asked for, and the ship's target then:
     // asked once until the ship's target changes.
-    int32_t fRequestedTarget = -2;
-    int32_t fRequestedOver = -2;
+    tShipTargetRequest fShipTarget;
 };
 
 }  // namespace nAI

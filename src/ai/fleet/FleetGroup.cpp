@@ -1,6 +1,7 @@
 #include "ai/fleet/FleetGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "ai/admiral/AIAdmiral.h"
@@ -22,6 +23,14 @@ int32_t Saturated(int64_t value)
 {
     return static_cast<int32_t>(
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// A rating truncated to whole points, kept in 32 bits (NaN counts nothing).
+int32_t WholePoints(float damage)
+{
+    if (!(damage == damage))
+        return 0;
+    return Saturated(static_cast<int64_t>(std::clamp<double>(std::trunc(double{damage}), -9.0e18, 9.0e18)));
 }
 
 }  // namespace
@@ -375,6 +384,12 @@ bool tFleetGroup::MayFire(int32_t shooter, int32_t target, int32_t damage, int32
     strength = record->fRemaining;
     record->fAssigned = Saturated(int64_t{record->fAssigned} + damage);
     return true;
+}
+
+bool tFleetGroup::MayFire(int32_t shooter, int32_t target, float damage, bool heavy)
+{
+    int32_t strength = 0;
+    return MayFire(shooter, target, WholePoints(damage), strength, heavy);
 }
 
 void tFleetGroup::UpdateLeader()

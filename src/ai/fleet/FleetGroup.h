@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ai/helm/AIFleetView.h"
+#include "ai/officers/WeaponFireControl.h"
 #include "entity/teams/TeamMgr.h"
 
 class tEntity;
@@ -41,7 +42,7 @@ struct tFleetTargetFacts {
     bool fAllShieldsUp = false;
 };
 
-class tFleetGroup : public tTeamFleet, public tAIFleetView {
+class tFleetGroup : public tTeamFleet, public tAIFleetView, public tWeaponFireControl {
 public:
     static constexpr uint16_t kNone = 65535;
     static constexpr uint32_t kFlagStealth = 1;
@@ -118,7 +119,7 @@ public:
     bool SetShipFlagBit0(int32_t id, bool on);
     bool GetStealth(int32_t id) const;
     bool SetWeaponsFree(int32_t id, uint32_t value);
-    uint32_t GetWeaponsFree(int32_t id) const;
+    uint32_t GetWeaponsFree(int32_t id) const override;
     bool IsShipAIControlled(int32_t id) const;
     // Kinds 0 to 5, variants 0 to 3; others refused.
     bool SetFormation(uint32_t kind, uint32_t variant);
@@ -139,6 +140,8 @@ public:
     // without a leader that is a member and exists, or for a ship not a member.
     bool GetFormationPosition(int32_t id, tVector3& position) const;
     bool MayFire(int32_t shooter, int32_t target, int32_t damage, int32_t& strength, bool heavy);
+    // tWeaponFireControl: the same with the volley's rating truncated to whole points.
+    bool MayFire(int32_t shooter, int32_t target, float damage, bool heavy) override;
     const std::vector<tFireControl>& FireControl() const { return fFireControl; }
     uint16_t GetFreeSeekerCapacity() const;
     const std::vector<int32_t>& Seekers() const { return fSeekers; }

@@ -196,6 +196,26 @@ TEST_F(FleetGroupTest, KillModeStopsPastTheOverkillUnlessTheTargetIsCrippled)
     }
 }
 
+// A weapon officer asks the group through its fire-control face: the member's
+// weapons-free value, and the volley's rating truncated to whole points.
+TEST_F(FleetGroupTest, TheWeaponOfficersFireControlIsTheGroupWithTheRatingInWholePoints)
+{
+    tEntity& lead = AddCaptained({0, 0, 0});
+    fFleet->AddMember(lead.fID);
+    tWeaponFireControl& control = *fFleet;
+    EXPECT_EQ(control.GetWeaponsFree(lead.fID), 1u);
+    ASSERT_TRUE(fFleet->SetWeaponsFree(lead.fID, 3));
+    EXPECT_EQ(control.GetWeaponsFree(lead.fID), 3u);
+    EXPECT_EQ(control.GetWeaponsFree(lead.fID + 1), 0u);
+    fFleet->Update();
+    fFleet->fFacts[77] = {true, 50, 1.0f, true};
+    EXPECT_TRUE(control.MayFire(lead.fID, 77, 30.9f, false));
+    EXPECT_EQ(fFleet->FireControl().at(0).fRemaining, 30);
+    EXPECT_TRUE(control.MayFire(lead.fID, 77, std::numeric_limits<float>::quiet_NaN(), false));
+    EXPECT_EQ(fFleet->FireControl().at(0).fRemaining, 30);
+    EXPECT_FALSE(control.MayFire(lead.fID, 78, 1.0f, false));
+}
+
 TEST_F(FleetGroupTest, CaptureModeKeepsTwentyAndAQuarterOrTakesTheFirstShotAgainstFullShields)
 {
     tEntity& lead = AddCaptained({0, 0, 0});

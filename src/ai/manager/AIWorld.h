@@ -24,6 +24,9 @@ public:
     static constexpr int32_t kDefaultMapSize = 256;
     // The game type of the online campaign.
     static constexpr int32_t kOnlineCampaign = 5;
+    // The world's scale: world units per tens of the game's distances (a tractor reaches
+    // 2.5 of them, a drone's line of fire keeps 0.75 of them clear).
+    static constexpr float kGlobalScale = 10.0f;
 
     virtual ~tAIWorld() = default;
 

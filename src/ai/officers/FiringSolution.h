@@ -27,6 +27,20 @@ public:
     // The time by which charge unit unit of the mount's weapon is ready; infinity for a
     // unit or mount the solution does not have.
     virtual float UnitReadyTime(int32_t mount, int32_t unit) const = 0;
+    // The bracket of the mount's own range table holding the upper range of a bracket of
+    // the aspect's list; kNoBracket when there is none.
+    // A seeker launcher's damage at the aspect for a flight value (its catch time); 0 for
+    // a mount that launches no seekers.
+    virtual float SeekerDamage(int32_t mount, int32_t aspect, float value) const
+    {
+        (void)mount, (void)aspect, (void)value;
+        return 0.0f;
+    }
+    virtual uint8_t WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const
+    {
+        (void)mount, (void)aspect, (void)bracket;
+        return kNoBracket;
+    }
 
 protected:
     ~tFiringSolution() = default;

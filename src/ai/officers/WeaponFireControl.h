@@ -2,7 +2,8 @@
 // What a weapon officer asks of its ship's fleet group before a volley: whether the
 // group lets the ship's weapons loose at all, and whether it allows this volley at the
 // target (damage the volley's rating, heavy for seeking weapons). The fleet group
-// implements it; the officer never owns it.
+// implements it, and handing an officer its fleet group (SetFleetGroup) hands it this;
+// the officer never owns it.
 #include <cstdint>
 
 namespace nAI {
@@ -10,7 +11,7 @@ namespace nAI {
 class tWeaponFireControl {
 public:
     virtual ~tWeaponFireControl() = default;
-    virtual uint8_t GetWeaponsFree(int32_t ship) const = 0;
+    virtual uint32_t GetWeaponsFree(int32_t ship) const = 0;
     virtual bool MayFire(int32_t ship, int32_t target, float damage, bool heavy) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/angles/PathQuery.h"
+#include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/WeaponFireControl.h"
@@ -96,6 +97,12 @@ void tAIWeaponOfficer::mTakeWeapons()
     }
 }
 
+void tAIWeaponOfficer::SetFleetGroup(tFleetGroup* group)
+{
+    tAIOfficer::SetFleetGroup(group);
+    fFireControl = group;
+}
+
 tEntityShip* tAIWeaponOfficer::Ship() const
 {
     return tEntityShip::Of(fAI->Entities().GetEntity(fShipID));
@@ -103,8 +110,38 @@ tEntityShip* tAIWeaponOfficer::Ship() const
 
 const tFiringSolution* tAIWeaponOfficer::Solution() const
 {
+    if (fGivenSolution != nullptr)
+        return fGivenSolution;
     tEntityShip* ship = Ship();
     return ship != nullptr ? tShipFiringSolution::Of(*ship) : nullptr;
+}
+
+tRangeForecast& tAIWeaponOfficer::Forecasts() const
+{
+    if (fGivenForecasts != nullptr)
+        return *fGivenForecasts;
+    return fAI->FlightPaths();
+}
+
+tPathQuery tAIWeaponOfficer::Key(const tAIPlan& plan, int32_t targetId) const
+{
+    tPathQuery query;
+    query.fOwnID = fShipID;
+    query.fManoeuvre = static_cast<uint32_t>(std::max(plan.fOption, 0));
+    query.fMode = tPathQuery::kOtherEntity;
+    query.fOtherID = targetId;
+    query.fCreate = 1;
+    return query;
+}
+
+float tAIWeaponOfficer::RangeNow(const tAIPlan& plan, int32_t targetId) const
+{
+    return Forecasts().RangeAt(0.0f, Key(plan, targetId));
+}
+
+bool tAIWeaponOfficer::NeverCloses(const tAIPlan& plan, int32_t targetId, float range) const
+{
+    return Forecasts().TimeUntilRange(0.0f, range, Key(plan, targetId)) == 1000.0f;
 }
 
 tAIWeaponOfficer::tPlanRecord& tAIWeaponOfficer::Record(const tAIPlan& plan)
@@ -146,6 +183,19 @@ float tAIWeaponOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tM
         }
     }
     return record.fTotal;
+}
+
+float tAIWeaponOfficer::EvaluateUnlessHeld(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples,
+                                           bool force)
+{
+    if (Ship() == nullptr)
+        return 0.0f;
+    if (fHoldOnShieldsDown != 0 && !force) {
+        fTargetID = targetId;
+        Record(plan).Reset();
+        return 0.0f;
+    }
+    return tAIWeaponOfficer::Evaluate(plan, targetId, samples, force);
 }
 
 uint8_t tAIWeaponOfficer::ScoreSamples(const tAIPlan& plan, const tFiringSolution& solution,
@@ -320,13 +370,7 @@ void tAIWeaponOfficer::Act(const tAIPlan& plan, int32_t targetId)
     if (targetId == -1)
         return;
     ApplyEnergy(plan, targetId, TakeEnergy());
-    tPathQuery query;
-    query.fOwnID = fShipID;
-    query.fManoeuvre = static_cast<uint32_t>(std::max(plan.fOption, 0));
-    query.fMode = tPathQuery::kOtherEntity;
-    query.fOtherID = targetId;
-    query.fCreate = 1;
-    (void)fAI->FlightPaths().RangeAt(0.0f, query);
+    (void)fAI->FlightPaths().RangeAt(0.0f, Key(plan, targetId));
     const tPlanRecord& record = Record(plan);
     for (int32_t w = 0; w < fWeaponCount; ++w) {
         const auto index = static_cast<std::size_t>(w);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ai/angles/PathQuery.h"
 #include "ai/officers/AIOfficer.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/officers/WeaponScratch.h"
@@ -113,12 +114,22 @@ public:
 
     int32_t GetWeaponCount() const { return fWeaponCount; }
     void SetHoldOnShieldsDown(uint8_t hold) { fHoldOnShieldsDown = hold; }
+    uint8_t HoldOnShieldsDown() const { return fHoldOnShieldsDown; }
     int16_t CountReadyBy(float time) const;
     // The damage the ship's ready weapons can deal at the target's aspect and range by
     // the time, through the ship's firing solution (0 without one).
     float PotentialDamage(int32_t aspect, float range, float time, const tEntityShip& target, float* allUnits) const;
 
+    // The group also becomes the fire control every volley asks.
+    void SetFleetGroup(tFleetGroup* group) override;
+    // The fire control alone (a test's fake fleet); null: no fleet limits the volleys.
     void SetFireControl(tWeaponFireControl* control) { fFireControl = control; }
+    // The solution the evaluation reads in place of the ship's own (null: the ship's).
+    void SetSolution(const tFiringSolution* solution) { fGivenSolution = solution; }
+    // The forecasts the families' range rules read in place of the manager's flight
+    // paths (null: those).
+    void SetForecasts(tRangeForecast* forecasts) { fGivenForecasts = forecasts; }
+    tWeaponFireControl* FireControl() const { return fFireControl; }
     const tWeaponEntry& Weapon(int32_t index) const { return fWeapons[static_cast<std::size_t>(index)]; }
     tWeaponEntry& MutableWeapon(int32_t index) { return fWeapons[static_cast<std::size_t>(index)]; }
     tAIWeaponOption& Option(int32_t index) { return fOptions[static_cast<std::size_t>(index)]; }
@@ -129,9 +140,18 @@ public:
 
 protected:
     tEntityShip* Ship() const;
-    // The solution the evaluation reads: the ship's own.
+    // The solution the evaluation reads: the one given, else the ship's own.
     virtual const tFiringSolution* Solution() const;
     tAIManager& Manager() const { return *fAI; }
+    tRangeForecast& Forecasts() const;
+    // The seeking families' Evaluate: with the hold on shields down and not forced the
+    // target is remembered and nothing is planned (0.0); else the base's.
+    float EvaluateUnlessHeld(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples, bool force);
+    // The key of the plan's relative path to the target.
+    tPathQuery Key(const tAIPlan& plan, int32_t targetId) const;
+    // The plan's range to the target now, and whether it never falls to range.
+    float RangeNow(const tAIPlan& plan, int32_t targetId) const;
+    bool NeverCloses(const tAIPlan& plan, int32_t targetId, float range) const;
 
 private:
     void mTakeWeapons();
@@ -151,6 +171,8 @@ private:
     std::array<tPlanRecord, kPlans> fPlans{};
     uint8_t fHoldOnShieldsDown = 0;
     tWeaponFireControl* fFireControl = nullptr;
+    const tFiringSolution* fGivenSolution = nullptr;
+    tRangeForecast* fGivenForecasts = nullptr;
 };
 
 }  // namespace nAI

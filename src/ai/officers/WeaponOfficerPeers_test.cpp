@@ -1,7 +1,9 @@
 // Two peers of one battle, each with its own AI manager: A drives a cruiser whose weapon
 // officer for the kind of its first weapon, on A alone, rates a hand-built moment each
-// frame and fires at B's cruiser ahead. Every shot is the weapon's own creation message, sent by A and
-// run on both peers; the per-frame hashes stay equal and a second run repeats them.
+// frame and fires at B's cruiser ahead; or whose offensive officer rates its plans from
+// the moments it samples and fires its volleys. Every shot is the weapon's own creation
+// message, sent by A and run on both peers; the per-frame hashes stay equal and a second
+// run repeats them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
+#include "ai/officers/OffensiveOfficer.h"
 #include "ai/officers/WeaponOfficer.h"
 #include "ai/planner/AIPowerPlanner.h"
 #include "ai/solution/ShipFiringSolution.h"
@@ -46,6 +49,8 @@ struct tRun {
     std::vector<uint64_t> fHashes;
     bool fEqual = true;
     int32_t fWeapons = 0;
+    int32_t fOfficers = 0;
+    bool fScored = false;
     int32_t fVolleys = 0;
     // Creation messages of shots queued by each peer.
     int32_t fShotsFromA = 0;
@@ -57,6 +62,7 @@ public:
     tOfficerBattle() : tShipPeers(7, kStep) {}
     ~tOfficerBattle()
     {
+        fOffence.reset();
         fOfficer.reset();
         fPlanner.reset();
         fA.fManager.RemoveAllEntities();
@@ -65,7 +71,8 @@ public:
         fAIOnB.reset();
     }
 
-    tRun Run()
+    // With offensive set the offensive officer fights, else the one weapon officer.
+    tRun Run(bool offensive = false)
     {
         tRun run;
         // Every machine has its manager before the ships come, so they carry solutions.
@@ -83,6 +90,10 @@ public:
         fPlanner = std::make_unique<nAI::tAIPowerPlanner>(kAttacker, fPlannerShip);
         fOfficer = std::make_unique<nAI::tAIWeaponOfficer>(*fAIOnA, *fPlanner, kAttacker, first->GetWeaponType());
         run.fWeapons = fOfficer->GetWeaponCount();
+        if (offensive) {
+            fOffence = std::make_unique<nAI::tAIOffensiveOfficer>(*fAIOnA, *fPlanner, kAttacker);
+            run.fOfficers = static_cast<int32_t>(fOffence->Officers().size());
+        }
 
         tEntityShip* ship = tEntityShip::Of(fA.fManager.GetEntity(kAttacker));
         nAI::tAIPlan plan;
@@ -97,7 +108,17 @@ public:
             if (frame == 2)
                 for (int32_t w = 0; w < fOfficer->GetWeaponCount(); ++w)
                     fOfficer->Weapon(w).fWeapon->SetTargetID(kDefender);
-            if (frame > 2) {
+            if (frame > 2 && offensive) {
+                fOffence->SetTarget(kDefender);
+                fOffence->ScoreOptions();
+                for (int32_t option = 0; option < 4; ++option)
+                    if (fOffence->OptionScore(option) > fOffence->OptionScore(plan.fOption))
+                        plan.fOption = option;
+                run.fScored = run.fScored || fOffence->OptionScore(plan.fOption) > 0.0f;
+                fOffence->Act(plan, kDefender);
+                fOffence->FiringStep();
+                run.fVolleys += fOffence->Fired() ? 1 : 0;
+            } else if (frame > 2) {
                 const nAI::tShipFiringSolution* solution = nAI::tShipFiringSolution::Of(*ship);
                 EXPECT_NE(solution, nullptr);
                 nAI::tMomentSamples samples;
@@ -126,6 +147,7 @@ private:
     nAITest::tFixedPlannerShip fPlannerShip;
     std::unique_ptr<nAI::tAIPowerPlanner> fPlanner;
     std::unique_ptr<nAI::tAIWeaponOfficer> fOfficer;
+    std::unique_ptr<nAI::tAIOffensiveOfficer> fOffence;
 };
 
 TEST(WeaponOfficerPeers, AnOfficerFiresOnTheDrivingPeerAndThePeersKeepEqualHashes)
@@ -145,6 +167,25 @@ TEST(WeaponOfficerPeers, AnOfficerFiresOnTheDrivingPeerAndThePeersKeepEqualHashe
     const tRun second = again.Run();
     EXPECT_EQ(second.fHashes, first.fHashes);
     EXPECT_EQ(second.fShotsFromA, first.fShotsFromA);
+}
+
+}  // namespace
+
+namespace {
+
+// The peers stay equal every frame. A second battle in the same process is not compared:
+// the cruiser's plasma launchers carry state from one battle to the next in a process
+// (without them the second battle repeats the first), which is the launchers' own.
+TEST(WeaponOfficerPeers, AnOffensiveOfficerFiresOnTheDrivingPeerAndThePeersKeepEqualHashes)
+{
+    tOfficerBattle battle;
+    const tRun run = battle.Run(true);
+    EXPECT_GT(run.fOfficers, 0);
+    EXPECT_TRUE(run.fScored);
+    EXPECT_TRUE(run.fEqual);
+    EXPECT_GT(run.fVolleys, 0);
+    EXPECT_GT(run.fShotsFromA, 0);
+    EXPECT_EQ(run.fShotsFromB, 0);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@
 
 namespace nAITest {
 
-// Damage by mount and aspect (0 elsewhere), and the time each mount's first unit is
-// ready (0 unless set).
+// Damage by mount and aspect (0 elsewhere), the time each mount's first unit is ready
+// (0 unless set) and one seeker damage.
 class tFakeSolution : public nAI::tFiringSolution {
 public:
     tEntityShip* GetShip() const override { return nullptr; }
@@ -48,8 +48,11 @@ public:
             return std::numeric_limits<float>::infinity();
         return found == fReady.end() ? 0.0f : found->second;
     }
+    // Every seeker launcher's damage, whatever the aspect and flight.
+    float SeekerDamage(int32_t, int32_t, float) const override { return fSeeker; }
     std::map<std::pair<int32_t, int32_t>, float> fDamage;
     std::map<int32_t, float> fReady;
+    float fSeeker = 0.0f;
 };
 
 // The base officer reading the fake solution.
@@ -63,14 +66,14 @@ public:
 // A fleet whose weapons-free value and volley answer the test sets; it counts its asks.
 class tFakeFireControl : public nAI::tWeaponFireControl {
 public:
-    uint8_t GetWeaponsFree(int32_t) const override { return fWeaponsFree; }
+    uint32_t GetWeaponsFree(int32_t) const override { return fWeaponsFree; }
     bool MayFire(int32_t, int32_t, float, bool heavy) override
     {
         ++fAsked;
         fHeavy = heavy;
         return fMayFire;
     }
-    uint8_t fWeaponsFree = 1;
+    uint32_t fWeaponsFree = 1;
     bool fMayFire = true;
     int32_t fAsked = 0;
     bool fHeavy = false;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ai/fleet/FleetGroup.h"
 #include "ai/officers/WeaponOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/ShipFiringSolution.h"
@@ -272,6 +273,27 @@ TEST_F(WeaponOfficerTest, TheFleetHoldsTheVolleyUnlessForced)
     EXPECT_EQ(first.GetShotCount(), firstShots);
     EXPECT_FALSE(fShip->AreWildWeaselsVoided());
     EXPECT_FALSE(officer.AnyPlannedToFire(fPlan));
+}
+
+// The fleet group handed to the officer is the fire control its volleys ask: a ship the
+// group does not hold has weapons-free 0 there, so only a forced volley goes off.
+TEST_F(WeaponOfficerTest, TheFleetGroupHandedOverIsTheFireControl)
+{
+    auto& weapon = Mount(0, kDisruptor);
+    fSolution.fDamage[{0, 0}] = 3.0f;
+    auto& officer = MakeOfficer(kDisruptor);
+    nAI::tFleetGroup group(*fAI, 0);
+    officer.SetFleetGroup(&group);
+    EXPECT_EQ(officer.FleetGroup(), &group);
+    EXPECT_EQ(officer.FireControl(), static_cast<nAI::tWeaponFireControl*>(&group));
+    const tMomentSamples samples = Samples({0.0f});
+    ASSERT_EQ(officer.Evaluate(fPlan, kEnemyID, samples, false), 3.0f);
+    EXPECT_EQ(officer.Fire(fPlan, false, 1000), 0);
+    EXPECT_EQ(weapon.GetShotCount(), 0);
+    EXPECT_EQ(officer.Fire(fPlan, true, 1000), 3);
+    EXPECT_GT(weapon.GetShotCount(), 0);
+    officer.SetFleetGroup(nullptr);
+    EXPECT_EQ(officer.FireControl(), nullptr);
 }
 
 TEST_F(WeaponOfficerTest, CountsReadyUsableAndReadyByATime)

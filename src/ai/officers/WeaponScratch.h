@@ -9,7 +9,10 @@
 namespace nAI {
 
 inline constexpr int32_t kWeaponOfficerWeapons = 15;
+// The moments an evaluation rates, of the at most kMomentSampleList the offensive
+// officer samples.
 inline constexpr int32_t kMomentSamples = 15;
+inline constexpr int32_t kMomentSampleList = 32;
 
 // One moment of the engagement: the ship's aspect holding the target, the range bracket
 // (255: no sample), the target's shield facing toward the ship and its strength, and the
@@ -25,7 +28,7 @@ struct tMomentSample {
 
 struct tMomentSamples {
     int32_t fCount = 0;
-    std::array<tMomentSample, kMomentSamples> fSamples{};
+    std::array<tMomentSample, kMomentSampleList> fSamples{};
 };
 
 struct tWeaponScratch {

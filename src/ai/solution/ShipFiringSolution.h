@@ -101,7 +101,7 @@ public:
     // A seeker record's damage at the aspect for a flight value (the catch time): a
     // plasma warhead's strength at that fraction of its flight, a drone's strength while
     // the value stays below its limit; 0 for other records or aspects it does not bear on.
-    float SeekerDamage(int32_t mount, int32_t aspect, float value) const;
+    float SeekerDamage(int32_t mount, int32_t aspect, float value) const override;
 
     // Starts following the plan's relative path as the observer sees it: the aspect and
     // bracket now and when each next changes.
@@ -126,7 +126,7 @@ public:
     // The upper range of a bracket of an aspect's list (0.0 outside it).
     float BracketRange(int32_t aspect, uint8_t bracket) const;
     // The mount's own bracket for a bracket of the aspect's list (kNoBracket for none).
-    uint8_t WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const;
+    uint8_t WeaponBracket(int32_t mount, int32_t aspect, uint8_t bracket) const override;
 
 private:
     const tWeaponRecord* mActive(int32_t mount) const;

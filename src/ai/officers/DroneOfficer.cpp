@@ -1,0 +1,133 @@
+#include "ai/officers/DroneOfficer.h"
+
+#include <cmath>
+
+#include "ai/angles/Angles.h"
+#include "ai/fleet/FleetGroup.h"
+#include "ai/manager/AIManager.h"
+#include "ai/manager/AIWorld.h"
+#include "ai/officers/AIPlan.h"
+#include "ai/officers/FiringSolution.h"
+#include "ai/solution/ShipFiringSolution.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/core/SpatialGrid.h"
+#include "entity/ship/EntityShip.h"
+#include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "weapons/DroneRack.h"
+
+namespace nAI {
+
+namespace {
+
+constexpr int32_t kDroneLow = 25, kDroneHigh = 34;
+// Ships beyond a quarter turn off the line of fire do not block it.
+constexpr int32_t kQuarterTurn = 2048;
+constexpr float kRadiansPerAngle = 3.14159265358979f / 4096.0f;
+
+}  // namespace
+
+tAIDroneOfficer::tAIDroneOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID)
+    : tAIWeaponOfficer(manager, planner, shipID, kDroneLow, kDroneHigh)
+{
+    const tEntityShip* ship = Ship();
+    const tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    const bool rules = set != nullptr && set->GetServices().Session().IsRulesMode();
+    fLaunchRange = rules ? kRulesLaunchRange : kLaunchRange;
+    for (int32_t w = 0; w < GetWeaponCount(); ++w) {
+        tBaseWeapon& rack = *Weapon(w).fWeapon;
+        if (auto* drones = dynamic_cast<tDroneRack*>(&rack))
+            drones->SetFireAllAtOnce(true);
+        uint8_t size = 0;
+        uint8_t second = 0;
+        fRanges[static_cast<std::size_t>(w)] =
+            rack.GetDroneBytes(size, second) ? tShipFiringSolution::DroneReach(size, rules) : 0.0f;
+    }
+}
+
+void tAIDroneOfficer::Act(const tAIPlan& plan, int32_t targetId)
+{
+    (void)plan, (void)targetId;
+}
+
+void tAIDroneOfficer::RequestPower(const tAIPlan& plan, int32_t targetId)
+{
+    (void)plan, (void)targetId;
+}
+
+float tAIDroneOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples, bool force)
+{
+    return EvaluateUnlessHeld(plan, targetId, samples, force);
+}
+
+float tAIDroneOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
+{
+    if (TargetID() < 0)
+        return 0.0f;
+    float value = 0.0f;
+    if (!Forecasts().SeekerCatchTime(DroneRange(weapon), fShipID, TargetID(), sample.fTime, &value) ||
+        !(value < kLateCatch))
+        return 0.0f;
+    return solution.SeekerDamage(Weapon(weapon).fMount, sample.fAspect, value);
+}
+
+int32_t tAIDroneOfficer::LaunchAllowance() const
+{
+    if (const tFleetGroup* fleet = FleetGroup())
+        return fleet->GetFreeSeekerCapacity();
+    tEntityShip* ship = Ship();
+    tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    const tSensorGroupSystem* sensors = set != nullptr ? set->GetSensorGroup() : nullptr;
+    if (sensors == nullptr)
+        return 0;
+    int32_t guided = 0;
+    for (int32_t place = 0; place < tSensorGroupSystem::kGuidedSeekerPlaces; ++place)
+        guided += sensors->GetGuidedSeeker(place) != -1 ? 1 : 0;
+    return sensors->GetDroneControl() - guided;
+}
+
+bool tAIDroneOfficer::LineBlocked() const
+{
+    tEntityMgr& entities = Manager().Entities();
+    const tEntity* own = entities.GetEntity(fShipID);
+    const tEntity* target = entities.GetEntity(TargetID());
+    if (own == nullptr || target == nullptr)
+        return false;
+    const tVector3 from = own->GetPosition();
+    const tVector3 to = target->GetPosition();
+    const float distance = std::hypot(to.fX - from.fX, to.fY - from.fY);
+    if (!(distance > 0.0f))
+        return false;
+    const int32_t line = AngleOfDirection((to.fX - from.fX) / distance, (to.fY - from.fY) / distance);
+    const float clearance = kClearance * tAIWorld::kGlobalScale;
+    for (const tEntity* other : entities.Grid().QueryNeighbours(from.fX, from.fY, from.fZ, distance)) {
+        if (other == nullptr || other == own || other == target || !other->IsShip())
+            continue;
+        const tVector3 at = other->GetPosition();
+        const float apart = std::hypot(at.fX - from.fX, at.fY - from.fY);
+        if (!(apart > 0.0f))
+            continue;
+        const int32_t difference = TurnDirection(line, AngleOfDirection((at.fX - from.fX) / apart, (at.fY - from.fY) / apart));
+        if (std::abs(difference) >= kQuarterTurn)
+            continue;
+        const float off = std::abs(std::sin(static_cast<float>(difference) * kRadiansPerAngle)) * apart;
+        if (clearance > off)
+            return true;
+    }
+    return false;
+}
+
+int32_t tAIDroneOfficer::Fire(const tAIPlan& plan, bool force, int32_t most)
+{
+    (void)most;
+    if (tEntityShip::Of(Manager().Entities().GetEntity(TargetID())) == nullptr)
+        return 0;
+    if (!force && Ship() != nullptr && LineBlocked())
+        return 0;
+    const int32_t allowance = LaunchAllowance();
+    if (allowance <= 0)
+        return 0;
+    return tAIWeaponOfficer::Fire(plan, force, allowance);
+}
+
+}  // namespace nAI

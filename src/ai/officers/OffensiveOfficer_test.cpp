@@ -1,0 +1,207 @@
+// The offensive officer: the weapon officers it keeps, the rating of the four plans and
+// its reach, the moments it samples with the target's facings, the combat styles, the
+// volley budget and the facing strengths.
+#include "ai/officers/OffensiveOfficer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ai/officers/WeaponOfficer.h"
+#include "ai/officers/WeaponOfficerTestSupport.h"
+#include "ai/solution/ShipFiringSolution.h"
+#include "ai/solution/SolutionTestSupport.h"
+#include "ai/solution/SteadyForecastTestSupport.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "shipsys/testing/TestShipSystems.h"
+
+namespace {
+
+using nAI::tAIOffensiveOfficer;
+using nAI::tMomentSamples;
+
+constexpr int32_t kLumenar = 6;
+constexpr int32_t kDisruptor = 18;
+constexpr int32_t kFusion = 14;
+constexpr int32_t kVortane = 16;
+
+class OffensiveOfficerTest : public nAITest::tWeaponOfficerFixture {
+protected:
+    OffensiveOfficerTest()
+    {
+        fTargetOwnSet = tEntityShipTestAccess::Systems(*fTarget);
+        tEntityShipTestAccess::Systems(*fTarget) = &fTargetSet;
+        fSet.HealthValue()->mSetRange(0.0f, 1.0f);
+        fSet.HealthValue()->mSetValue(1.0f);
+    }
+    ~OffensiveOfficerTest() override
+    {
+        fOffence.reset();
+        tEntityShipTestAccess::Systems(*fTarget) = fTargetOwnSet;
+    }
+    // A weapon of the type bearing all round with brackets to 50, 100 and 200 (damage 10,
+    // 20 and 30), its units charged.
+    nAITest::tBracketWeapon& Bracketed(int32_t mount, int32_t weaponType)
+    {
+        auto* weapon = fSet.AddWeapon(new nAITest::tBracketWeapon(&fSet, kKindNone, weaponType, {50.0f, 100.0f, 200.0f}),
+                                      tShipSystems::kFirstWeaponIndex + mount);
+        weapon->AddArc(0, 8191);
+        weapon->SetLastElementIndex(0);
+        weapon->SetCharges(1000.0f, 1000.0f);
+        weapon->SetTargetID(kEnemyID);
+        weapon->SetAlwaysReady(true);
+        return *weapon;
+    }
+    tAIOffensiveOfficer& MakeOffence()
+    {
+        fOffence = std::make_unique<tAIOffensiveOfficer>(*fAI, *fPlanner, kShip);
+        fSolutionOverSet = std::make_unique<nAI::tShipFiringSolution>(fShip, &fSet, &fForecast);
+        fOffence->SetForecasts(&fForecast);
+        fOffence->SetSolution(fSolutionOverSet.get());
+        return *fOffence;
+    }
+    // The target's systems worth health points in all.
+    void SetTargetHealth(int32_t health)
+    {
+        auto* system = fTargetSet.Add(new nWeaponTest::tHandSetWeapon(&fTargetSet, 99), 1);
+        system->SetHealthAndMaximum(health);
+    }
+
+    nShipSysTest::tFakeShipServices fTargetServices;
+    tTestShipSystems fTargetSet{fTargetServices};
+    tShipSystems* fTargetOwnSet = nullptr;
+    nAITest::tSteadyForecast fForecast;
+    std::unique_ptr<nAI::tShipFiringSolution> fSolutionOverSet;
+    std::unique_ptr<tAIOffensiveOfficer> fOffence;
+};
+
+TEST_F(OffensiveOfficerTest, OnlyTheFamiliesTheShipCarriesGetOfficersInTheirOrder)
+{
+    {
+        auto& none = MakeOffence();
+        EXPECT_TRUE(none.Officers().empty());
+        none.SetTarget(kEnemyID);
+        none.ScoreOptions();
+        for (int32_t option = 0; option < 4; ++option)
+            EXPECT_EQ(none.OptionScore(option), 0.0f);
+        EXPECT_EQ(none.CountUsable(), 0);
+    }
+    Bracketed(0, kDisruptor);
+    Bracketed(1, kLumenar);
+    Bracketed(2, 0);  // plasma
+    auto& offence = MakeOffence();
+    ASSERT_EQ(offence.Officers().size(), 3u);
+    // Lumenar, then disruptor, then plasma; the first two fire directly.
+    EXPECT_EQ(offence.Officers()[0]->Weapon(0).fMount, 1);
+    EXPECT_EQ(offence.Officers()[1]->Weapon(0).fMount, 0);
+    EXPECT_EQ(offence.Officers()[2]->Weapon(0).fMount, 2);
+    ASSERT_EQ(offence.DirectFireOfficers().size(), 2u);
+    EXPECT_EQ(offence.DirectFireOfficers()[0], offence.Officers()[0].get());
+    EXPECT_EQ(offence.DirectFireOfficers()[1], offence.Officers()[1].get());
+    EXPECT_EQ(offence.CountUsable(), 3);
+    EXPECT_EQ(offence.CountUsableDirectFire(), 2);
+    EXPECT_EQ(offence.CountReady(), 3);
+}
+
+// The plans are rated only for a target within 1000.0, normalised by the best.
+TEST_F(OffensiveOfficerTest, ATargetBeyondTheReachLeavesEveryPlanAtZero)
+{
+    Bracketed(0, kDisruptor);
+    auto& offence = MakeOffence();
+    offence.SetTarget(kEnemyID);
+    nAI::tAIPlan plan;
+    fForecast.fRange = 1000.5f;
+    EXPECT_EQ(offence.GetOptionScore(plan, kEnemyID), 0.0f);
+    for (int32_t option = 0; option < 4; ++option)
+        EXPECT_EQ(offence.OptionScore(option), 0.0f);
+    // Once per frame reading: the same frame keeps the scores.
+    fForecast.fRange = 40.0f;
+    EXPECT_EQ(offence.GetOptionScore(plan, kEnemyID), 0.0f);
+    fWorld.fRealMicros += 1000.0;
+    EXPECT_EQ(offence.GetOptionScore(plan, kEnemyID), 1.0f);
+    for (int32_t option = 0; option < 4; ++option)
+        EXPECT_EQ(offence.OptionScore(option), 1.0f);
+    offence.SetTarget(-1);
+    EXPECT_EQ(offence.GetOptionScore(plan, kEnemyID), 0.0f);
+}
+
+// The samples follow the solution's bracket changes; the target's facing toward the ship
+// comes from the facing tracker and its strength from the officer's own table.
+TEST_F(OffensiveOfficerTest, TheSamplesFollowTheBracketsWithTheFacingAndItsStrength)
+{
+    Bracketed(0, kDisruptor);
+    auto& offence = MakeOffence();
+    fForecast.fRange = 40.0f;
+    fForecast.fSpeed = 20.0f;
+    fForecast.fBearing = 4096;  // the ship lies dead astern of the target
+    offence.SetTarget(kEnemyID);
+    offence.RefreshFacings();
+    tMomentSamples samples;
+    nAI::tPathQuery key;
+    key.fOwnID = kShip;
+    key.fMode = nAI::tPathQuery::kOtherEntity;
+    key.fOtherID = kEnemyID;
+    ASSERT_EQ(offence.BuildSamples(*fSolutionOverSet, key, kEnemyID, samples), 3);
+    const float times[] = {0.0f, 11.0f / 20.0f, 11.0f / 20.0f + 50.0f / 20.0f};
+    for (int32_t c = 0; c < 3; ++c) {
+        const nAI::tMomentSample& sample = samples.fSamples[static_cast<std::size_t>(c)];
+        EXPECT_EQ(sample.fBracket, c) << c;
+        EXPECT_FLOAT_EQ(sample.fTime, times[c]) << c;
+        EXPECT_EQ(sample.fFacing, 3) << c;
+        EXPECT_EQ(sample.fFacingStrength, 0.0f) << c;
+    }
+}
+
+// Style 3 switches shoot-to-disable on, a later kill style off; capture holds every
+// officer on shields down until the style changes.
+TEST_F(OffensiveOfficerTest, TheStylesSwitchShootToDisableAndTheHoldOnShieldsDown)
+{
+    Bracketed(0, kDisruptor);
+    fSolution.fDamage[{0, 0}] = 3.0f;
+    auto& offence = MakeOffence();
+    offence.Officers()[0]->SetSolution(&fSolution);
+    offence.SetCombatStyle(tAIOffensiveOfficer::kStyleDisable);
+    EXPECT_TRUE(fSet.GetShootToDisable());
+    offence.SetCombatStyle(tAIOffensiveOfficer::kStyleKill);
+    EXPECT_FALSE(fSet.GetShootToDisable());
+    offence.SetCombatStyle(tAIOffensiveOfficer::kStyleCapture);
+    nAI::tAIPlan plan;
+    const tMomentSamples down = Samples({0.0f}, 1.0f);
+    EXPECT_EQ(offence.Officers()[0]->Evaluate(plan, kEnemyID, down, false), 0.0f);
+    offence.SetCombatStyle(tAIOffensiveOfficer::kStyleKill);
+    EXPECT_EQ(offence.Officers()[0]->Evaluate(plan, kEnemyID, down, false), 9.0f);
+}
+
+// Budget 2 (target health 200: 2 × 1.2 truncated), officers firing 2 each: two fire,
+// the third not (-2 is not above -2), and a fourth ends the loop once it is below -2;
+// a crippled ship fires on.
+TEST_F(OffensiveOfficerTest, TheVolleyStaysWithinWhatTheTargetCanAbsorb)
+{
+    const int32_t kinds[] = {kLumenar, kDisruptor, kFusion, kVortane};
+    for (int32_t mount = 0; mount < 4; ++mount)
+        Bracketed(mount, kinds[mount]);
+    for (int32_t mount = 0; mount < 4; ++mount)
+        fSolution.fDamage[{mount, 0}] = 2.0f;
+    SetTargetHealth(200);
+    struct tCase {
+        float fHealth;
+        int32_t fFired;
+    };
+    for (const tCase c : {tCase{1.0f, 4}, tCase{0.1f, 8}}) {
+        auto& offence = MakeOffence();
+        offence.SetTarget(kEnemyID);
+        fSet.HealthValue()->mSetValue(c.fHealth);
+        nAI::tAIPlan plan;
+        ASSERT_EQ(offence.Officers().size(), 4u);
+        for (const auto& officer : offence.Officers()) {
+            officer->SetSolution(&fSolution);
+            ASSERT_EQ(officer->Evaluate(plan, kEnemyID, Samples({0.0f}), false), 2.0f);
+        }
+        EXPECT_EQ(offence.FireWeapons(), c.fFired) << c.fHealth;
+        EXPECT_TRUE(offence.Fired());
+        // The officers that did not fire keep their plan.
+        EXPECT_EQ(offence.AnyPlannedToFire(), c.fFired < 8) << c.fHealth;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// tAIPlasmaOfficer: runs the ship's plasma launchers (kinds 0 to 5). A torpedo is rated
+// by whether one launched now catches the target by the moment and how much of its
+// warhead is left then; each launcher keeps one fixed option (kinds 3 and 5 share one),
+// its charge units are paid unit by unit (a launcher not fully paid loses what it got),
+// and no small craft is fired at, even when forced.
+//
+// Its chances (the torpedo's speed, the warhead floor) come from the AI manager's
+// machine-local generator; a shot is the launcher's own Fire on the driving machine.
+#include <array>
+#include <cstdint>
+
+#include "ai/officers/WeaponOfficer.h"
+
+namespace nAI {
+
+class tAIPlasmaOfficer : public tAIWeaponOfficer {
+public:
+    static constexpr float kTorpedoSpeed = 32.0f;
+    static constexpr int32_t kSpeedSpread = 5;
+    static constexpr int32_t kFloorSpread = 5;
+    static constexpr float kFloorDivisor = 8.0f;
+
+    tAIPlasmaOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
+
+    // The option of a plasma kind: 0, 1, 2, 3 (kinds 3 and 5) or 4.
+    static int32_t OptionOfKind(int32_t kind);
+
+    // Only while the ship does not shoot to disable and is held by no tractor; otherwise
+    // the granted energy stays for a later Act.
+    void Act(const tAIPlan& plan, int32_t targetId) override;
+    int32_t Fire(const tAIPlan& plan, bool force, int32_t most) override;
+    // With the hold on shields down and not forced: nothing planned, 0.0.
+    float Evaluate(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples, bool force) override;
+    void ChooseOptions(const tAIPlan& plan, int32_t targetId) override;
+    bool IsSeekingWeaponOfficer() const override { return true; }
+    float DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample) override;
+    float ApplyEnergy(const tAIPlan& plan, int32_t targetId, float energy) override;
+
+    float WarheadStrength(int32_t weapon) const { return fWarheads[static_cast<std::size_t>(weapon)]; }
+
+private:
+    std::array<float, kMaxWeapons> fWarheads{};
+};
+
+}  // namespace nAI
