@@ -1,21 +1,20 @@
 // The Lumenar and QRB officers: the capacitor's shortfall, their one bid per plan, the
 // energy they spend and the rates they set, the QRB's radius and its forced fire.
-#include "ai/officers/CapacitorOfficers.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ai/officers/CapacitorOfficers.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "weapons/QRB2.h"
 
 namespace {
 
+using nAITest::kLumenar;
+using nAITest::kQRB;
+
 using nAI::tAILumenarOfficer;
 using nAI::tAIQRBOfficer;
-
-constexpr int32_t kLumenar = 6;
-constexpr int32_t kQRB = 24;
 
 class CapacitorOfficersTest : public nAITest::tWeaponOfficerFixture {
 protected:

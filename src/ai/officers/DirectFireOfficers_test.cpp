@@ -1,12 +1,11 @@
 // The direct-fire weapon officers: their options from the first weapon, the fleet's
 // choice, the per-mode range and charge rules, the refused targets, the QXL's range gate
 // and the Quellon's bracket penalty.
-#include "ai/officers/DirectFireOfficers.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ai/officers/DirectFireOfficers.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/specs/ShipEnums.h"
@@ -14,6 +13,12 @@
 #include "shipsys/testing/TestShipSystems.h"
 
 namespace {
+
+using nAITest::kDisruptor;
+using nAITest::kFusion;
+using nAITest::kQuellon;
+using nAITest::kQXL;
+using nAITest::kVortane;
 
 using nAI::tAIWeaponOfficer;
 
@@ -81,12 +86,6 @@ protected:
     std::unique_ptr<tAIWeaponOfficer> fFamily;
 };
 
-constexpr int32_t kDisruptor = 18;
-constexpr int32_t kFusion = 14;
-constexpr int32_t kVortane = 16;
-constexpr int32_t kQuellon = 11;
-constexpr int32_t kQXL = 23;
-
 // Each family's options: mode, next and category from its table, the costs from the
 // first weapon's energy for the mode.
 TEST_F(DirectFireOfficersTest, TheOptionsComeFromTheFirstWeaponByMode)
@@ -136,9 +135,9 @@ TEST_F(DirectFireOfficersTest, DisruptorAndVortaneChooseByRangeChargeAndClosing)
         int32_t fOption;
     };
     const tCase cases[] = {
-        {0, 0.0f, 0.5f, 0.0f, 1},   {0, 4.0f, 0.5f, 0.0f, 1},   {0, 4.0f, 50.0f, 0.0f, 1},
-        {0, 4.0f, 100.0f, -10.0f, 1}, {0, 4.0f, 100.0f, 0.0f, 0}, {0, 0.8f, 50.0f, 0.0f, 0},
-        {1, 4.0f, 100.0f, 0.0f, 0}, {1, 4.0f, 100.0f, -10.0f, 1}, {1, 4.0f, 80.0f, 0.0f, 1},
+        {0, 0.0f, 0.5f, 0.0f, 1},     {0, 4.0f, 0.5f, 0.0f, 1},     {0, 4.0f, 50.0f, 0.0f, 1},
+        {0, 4.0f, 100.0f, -10.0f, 1}, {0, 4.0f, 100.0f, 0.0f, 0},   {0, 0.8f, 50.0f, 0.0f, 0},
+        {1, 4.0f, 100.0f, 0.0f, 0},   {1, 4.0f, 100.0f, -10.0f, 1}, {1, 4.0f, 80.0f, 0.0f, 1},
         {2, 4.0f, 50.0f, 0.0f, -1},
     };
     for (const int32_t kind : {kDisruptor, kVortane}) {
@@ -242,8 +241,8 @@ TEST_F(DirectFireOfficersTest, TheQXLRatesWithinItsRangesAndChoosesByRange)
         bool fRated;
         int32_t fOption;
     };
-    const tCase cases[] = {{40.0f, false, -1}, {410.0f, false, -1}, {41.0f, true, 0}, {41.5f, true, 1},
-                           {159.0f, true, 1}, {160.0f, true, 0}, {310.0f, true, 0}, {350.0f, true, 2}};
+    const tCase cases[] = {{40.0f, false, -1}, {410.0f, false, -1}, {41.0f, true, 0},  {41.5f, true, 1},
+                           {159.0f, true, 1},  {160.0f, true, 0},   {310.0f, true, 0}, {350.0f, true, 2}};
     for (const tCase& c : cases) {
         fForecast.fRange = c.fRange;
         officer.Record(fPlan).Reset();
@@ -264,10 +263,8 @@ TEST_F(DirectFireOfficersTest, SmallCraftAndPFsAreRefusedEvenWhenForced)
         bool fSmallRefused;  // Fusion, Vortane, Quellon
         bool fQXLRefused;
     };
-    const tCase cases[] = {{kHullFighter, 0, true, true},
-                           {kHullShuttle, 0, true, true},
-                           {0, kClassPF, false, true},
-                           {0, 0, false, false}};
+    const tCase cases[] = {
+        {kHullFighter, 0, true, true}, {kHullShuttle, 0, true, true}, {0, kClassPF, false, true}, {0, 0, false, false}};
     for (const tCase& c : cases) {
         tEntityShipTestAccess::HullType(*fTarget) = c.fHull;
         tEntityShipTestAccess::ClassType(*fTarget) = c.fClass;
@@ -280,13 +277,22 @@ TEST_F(DirectFireOfficersTest, SmallCraftAndPFsAreRefusedEvenWhenForced)
             officer.Fire(fPlan, true, 1000);
             return weapon.GetShotCount() > 0;
         };
-        EXPECT_EQ(fired(kFusion, [&]() -> auto& { return Make<nAI::tAIFusionOfficer>(); }), !c.fSmallRefused)
+        EXPECT_EQ(fired(
+                      kFusion, [&]() -> auto& { return Make<nAI::tAIFusionOfficer>(); }),
+                  !c.fSmallRefused)
             << c.fHull;
-        EXPECT_EQ(fired(kVortane, [&]() -> auto& { return Make<nAI::tAIVortaneOfficer>(); }), !c.fSmallRefused)
+        EXPECT_EQ(fired(
+                      kVortane, [&]() -> auto& { return Make<nAI::tAIVortaneOfficer>(); }),
+                  !c.fSmallRefused)
             << c.fHull;
-        EXPECT_EQ(fired(kQuellon, [&]() -> auto& { return Make<nAI::tAIQuellonOfficer>(); }), !c.fSmallRefused)
+        EXPECT_EQ(fired(
+                      kQuellon, [&]() -> auto& { return Make<nAI::tAIQuellonOfficer>(); }),
+                  !c.fSmallRefused)
             << c.fHull;
-        EXPECT_EQ(fired(kQXL, [&]() -> auto& { return Make<nAI::tAIQXLOfficer>(); }), !c.fQXLRefused) << c.fHull;
+        EXPECT_EQ(fired(
+                      kQXL, [&]() -> auto& { return Make<nAI::tAIQXLOfficer>(); }),
+                  !c.fQXLRefused)
+            << c.fHull;
     }
 }
 

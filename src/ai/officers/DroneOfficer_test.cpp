@@ -1,11 +1,10 @@
 // The drone officer: the racks' reaches by ammunition and rules mode, the line of fire,
 // the launch allowance and the hold on shields down.
-#include "ai/officers/DroneOfficer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ai/officers/DroneOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SolutionTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
@@ -51,7 +50,8 @@ TEST_F(DroneOfficerTest, TheReachFollowsTheAmmunitionAndTheRulesMode)
         float fRanges[4];
         float fLaunch;
     };
-    const tCase cases[] = {{false, {160.0f, 240.0f, 320.0f, 0.0f}, 160.0f}, {true, {80.0f, 200.0f, 320.0f, 0.0f}, 80.0f}};
+    const tCase cases[] = {{false, {160.0f, 240.0f, 320.0f, 0.0f}, 160.0f},
+                           {true, {80.0f, 200.0f, 320.0f, 0.0f}, 80.0f}};
     for (const tCase& c : cases) {
         fServices.fRulesMode = c.fRules;
         auto& officer = Make();

@@ -1,12 +1,11 @@
 // The offensive officer: the weapon officers it keeps, the rating of the four plans and
 // its reach, the moments it samples with the target's facings, the combat styles, the
 // volley budget and the facing strengths.
-#include "ai/officers/OffensiveOfficer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ai/officers/OffensiveOfficer.h"
 #include "ai/officers/WeaponOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/ShipFiringSolution.h"
@@ -17,13 +16,13 @@
 
 namespace {
 
+using nAITest::kDisruptor;
+using nAITest::kFusion;
+using nAITest::kLumenar;
+using nAITest::kVortane;
+
 using nAI::tAIOffensiveOfficer;
 using nAI::tMomentSamples;
-
-constexpr int32_t kLumenar = 6;
-constexpr int32_t kDisruptor = 18;
-constexpr int32_t kFusion = 14;
-constexpr int32_t kVortane = 16;
 
 class OffensiveOfficerTest : public nAITest::tWeaponOfficerFixture {
 protected:
@@ -43,8 +42,9 @@ protected:
     // 20 and 30), its units charged.
     nAITest::tBracketWeapon& Bracketed(int32_t mount, int32_t weaponType)
     {
-        auto* weapon = fSet.AddWeapon(new nAITest::tBracketWeapon(&fSet, kKindNone, weaponType, {50.0f, 100.0f, 200.0f}),
-                                      tShipSystems::kFirstWeaponIndex + mount);
+        auto* weapon =
+            fSet.AddWeapon(new nAITest::tBracketWeapon(&fSet, kKindNone, weaponType, {50.0f, 100.0f, 200.0f}),
+                           tShipSystems::kFirstWeaponIndex + mount);
         weapon->AddArc(0, 8191);
         weapon->SetLastElementIndex(0);
         weapon->SetCharges(1000.0f, 1000.0f);

@@ -1,11 +1,10 @@
 // The plasma officer: the fixed option per kind, its unit-by-unit payment, the torpedo's
 // rating against the warhead floor, the refused small craft, the hold and the tractor.
-#include "ai/officers/PlasmaOfficer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ai/officers/PlasmaOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/specs/ShipEnums.h"

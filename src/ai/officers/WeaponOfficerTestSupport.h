@@ -25,6 +25,15 @@
 
 namespace nAITest {
 
+// The weapon families' class types the officers' tests arm their ships with.
+inline constexpr int32_t kLumenar = 6;
+inline constexpr int32_t kQRB = 24;
+inline constexpr int32_t kDisruptor = 18;
+inline constexpr int32_t kFusion = 14;
+inline constexpr int32_t kVortane = 16;
+inline constexpr int32_t kQuellon = 11;
+inline constexpr int32_t kQXL = 23;
+
 // Damage by mount and aspect (0 elsewhere), the time each mount's first unit is ready
 // (0 unless set) and one seeker damage.
 class tFakeSolution : public nAI::tFiringSolution {

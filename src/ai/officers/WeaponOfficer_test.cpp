@@ -13,12 +13,12 @@
 
 namespace {
 
+using nAITest::kDisruptor;
+using nAITest::kLumenar;
+
 using nAI::tAIWeaponOfficer;
 using nAI::tAIWeaponOption;
 using nAI::tMomentSamples;
-
-constexpr int32_t kDisruptor = 18;
-constexpr int32_t kLumenar = 6;
 
 class WeaponOfficerTest : public nAITest::tWeaponOfficerFixture {
 protected:
