@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CORE/vxr3d/math/AngleTables.h"
 #include "ai/helm/AIFleetView.h"
 #include "ai/helm/FormationHelpers.h"
 #include "ai/manager/AIManager.h"
@@ -10,8 +11,8 @@
 #include "ai/paths/FlightPath.h"
 #include "ai/paths/FlightPathCache.h"
 #include "ai/planner/AIPowerPlanner.h"
-#include "entity/core/EntityMgr.h"
 #include "entity/binding/ShipWorldServices.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
@@ -22,7 +23,6 @@ namespace nAI {
 
 namespace {
 
-constexpr int32_t kAngleMask = 8191;
 // The speed accessor's scale against the helm's.
 constexpr float kSpeedScale = 10.0f;
 // The bearings of the target's rear arc.
@@ -32,7 +32,10 @@ constexpr int32_t kRearTo = 5120;
 }  // namespace
 
 tAIHelmOfficer::tAIHelmOfficer(tAIManager& manager, int32_t shipID, tAIPowerPlanner& planner)
-    : tPriorityPowerRequest(planner), fAI(manager), fPaths(manager.FlightPaths()), fShipID(shipID)
+    : tPriorityPowerRequest(planner),
+      fAI(manager),
+      fPaths(manager.FlightPaths()),
+      fShipID(shipID)
 {
     if (tEntityShip* ship = ShipObject()) {
         fRadius = ship->GetRadius();

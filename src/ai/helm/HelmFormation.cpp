@@ -17,7 +17,6 @@ namespace nAI {
 
 namespace {
 
-constexpr int32_t kAngleMask = 8191;
 constexpr float kSpeedScale = 10.0f;
 
 int32_t Masked(int32_t angle)
@@ -95,10 +94,17 @@ void tAIHelmOfficer::KeepFormation()
         tAILocalRandom& random = fAI.Random();
         float giveUp = 120.0f + static_cast<float>(random.NextBelow(120));
         switch (fFleetGroup->GetStance(fShipID)) {
-        case 1: giveUp = 80.0f + static_cast<float>(random.NextBelow(40)); break;
-        case 2: giveUp = 40.0f + static_cast<float>(random.NextBelow(40)); break;
-        case 3: giveUp = 30.0f + static_cast<float>(random.NextBelow(20)); break;
-        default: break;
+        case 1:
+            giveUp = 80.0f + static_cast<float>(random.NextBelow(40));
+            break;
+        case 2:
+            giveUp = 40.0f + static_cast<float>(random.NextBelow(40));
+            break;
+        case 3:
+            giveUp = 30.0f + static_cast<float>(random.NextBelow(20));
+            break;
+        default:
+            break;
         }
         const bool goOn = (0.2f < leaderSpeed && leaderSpeed < 0.75f && dist < 0.5f) || leaderSpeed >= 0.75f ||
                           dist >= giveUp - 10.0f;
