@@ -35,8 +35,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 source "$root/scripts/xvfb.sh"
 start_virtual_display
 trap finish EXIT
-qv_step ctest bash -c 'cd "$0" && exec ctest --output-on-failure -j "$1" --timeout 300 "${@:2}"' \
-    "$build" "${QV_JOBS:-$(nproc)}" "$@"
+qv_step ctest "$root/scripts/ctest-run.sh" "$build" "${QV_JOBS:-$(nproc)}" "$@"
 # The libraries that run threads of their own, once more under ThreadSanitizer: the
 # sound manager's service thread against the main thread and the mixer's render, the
 # switch's links and pool, the online library's pump, socket and timer threads, the
