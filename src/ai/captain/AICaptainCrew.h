@@ -9,6 +9,8 @@
 #include "CORE/vxr3d/math/Vector3.h"
 #include "ai/officers/AIPlan.h"
 
+class tView3D;
+
 namespace nAI {
 
 class tAICaptain;
@@ -72,6 +74,8 @@ public:
     }
     // Acts on the chosen plan and target once the planner has shared the energy.
     virtual void Act(const tAIPlan& plan, int32_t target) { (void)plan, (void)target; }
+    // Its debug overlay, drawn by the captain while the offensive switch is on.
+    virtual void Draw(tView3D& view) { (void)view; }
 };
 
 class tAICaptainDefence {

@@ -13,6 +13,8 @@ void tAICaptain::Draw(tView3D* view)
 {
     tEntity::Draw(view);
     const tAIDebugSwitches& switches = fAI.DebugSwitches();
+    if (view != nullptr && switches.fOffensive)
+        fCrew.fOffence->Draw(*view);
     if (view == nullptr || !switches.fCaptain || (!switches.fPaths && !switches.fRelativePaths))
         return;
     tEntity* ship = Ship();

@@ -129,6 +129,26 @@ TEST_F(CaptainDrawingTest, TheOverlayDrawsOnlyWhileItsSwitchesAreOn)
     EXPECT_TRUE(fView.fLines.empty());
 }
 
+// The offensive officer's overlay: drawn by the captain while the offensive switch is on,
+// whatever the path switches.
+TEST_F(CaptainDrawingTest, TheOffenceDrawsOnlyWhileTheOffensiveSwitchIsOn)
+{
+    fCrew.Take();
+    Draw();
+    EXPECT_TRUE(fCrew.Take().empty());
+    const tSwitchesReset reset{*fAI};
+    tAIDebugSwitches& switches = fAI->MutableDebugSwitches();
+    switches.fCaptain = true;
+    switches.fPaths = true;
+    Draw();
+    EXPECT_TRUE(fCrew.Take().empty());
+    switches.fOffensive = true;
+    Draw();
+    EXPECT_EQ(fCrew.Take(), std::vector<std::string>{"offence draw"});
+    fCaptain->Draw(nullptr);
+    EXPECT_TRUE(fCrew.Take().empty());
+}
+
 TEST_F(CaptainDrawingTest, InitTurnsEverySwitchOff)
 {
     {

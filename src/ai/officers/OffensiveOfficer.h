@@ -53,6 +53,8 @@ public:
     static constexpr float kBudgetFactor = 1.2f;
     static constexpr int32_t kForcedBudget = 268435455;
     static constexpr float kNever = 1000.0f;
+    // The length of the overlay's arc limits.
+    static constexpr float kArcLine = 40.0f;
 
     tAIOffensiveOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
     ~tAIOffensiveOfficer() override;
@@ -66,6 +68,11 @@ public:
     void Act(const tAIPlan& plan, int32_t targetId) override;
     // The group goes to every weapon officer too.
     void SetFleetGroup(tFleetGroup* group) override;
+
+    // The debug overlay: a line of kArcLine along both limits of each of the ten bearing
+    // aspects around the ship, in its frame, and of the six shield facings around the
+    // target, in the target's.
+    void Draw(tView3D& view) override;
 
     // The score of the plan's option (0.0 without a target), rating once per frame.
     float GetOptionScore(const tAIPlan& plan, int32_t targetId) override;

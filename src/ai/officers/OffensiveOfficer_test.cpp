@@ -3,7 +3,12 @@
 // volley budget and the facing strengths.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "CORE/vxr3d/view3d/testing/RecordingView3D.h"
 
 #include "ai/officers/OffensiveOfficer.h"
 #include "ai/officers/WeaponOfficer.h"
@@ -101,6 +106,55 @@ TEST_F(OffensiveOfficerTest, OnlyTheFamiliesTheShipCarriesGetOfficersInTheirOrde
     EXPECT_EQ(offence.CountUsable(), 3);
     EXPECT_EQ(offence.CountUsableDirectFire(), 2);
     EXPECT_EQ(offence.CountReady(), 3);
+}
+
+// The view the overlay draws into, keeping every vertex as given.
+class tVertexView : public tRecordingView3D {
+public:
+    void mVertexV(const tVector3* v) override
+    {
+        fGiven.push_back(*v);
+        tRecordingView3D::mVertexV(v);
+    }
+    std::vector<tVector3> fGiven;
+};
+
+// The overlay: both limits of the ten aspects around the ship, then with a target both
+// limits of its six facings around it, each a line of 40 from the centre.
+TEST_F(OffensiveOfficerTest, TheOverlayDrawsTheAspectsAroundTheShipAndTheFacingsAroundTheTarget)
+{
+    tVertexView view;
+    view.mOpen(640, 480);
+    auto& offence = MakeOffence();
+    const auto drawn = [&view, &offence] {
+        view.fGiven.clear();
+        offence.Draw(view);
+        return view.fGiven;
+    };
+    const auto expectFrom = [](const std::vector<tVector3>& given, std::size_t line, const tVector3& centre) {
+        const tVector3& from = given[2 * line];
+        const tVector3& to = given[2 * line + 1];
+        EXPECT_NEAR(from.fX, centre.fX, 1e-6f) << line;
+        EXPECT_NEAR(from.fY, centre.fY, 1e-6f) << line;
+        EXPECT_NEAR(std::hypot(to.fX - from.fX, to.fY - from.fY), 40.0f, 1e-3f) << line;
+    };
+    const std::vector<tVector3> alone = drawn();
+    ASSERT_EQ(alone.size(), 40u);
+    for (std::size_t line = 0; line < 20; ++line)
+        expectFrom(alone, line, fShip->GetPosition());
+
+    offence.SetTarget(kEnemyID);
+    const std::vector<tVector3> both = drawn();
+    ASSERT_EQ(both.size(), 64u);
+    for (std::size_t line = 20; line < 32; ++line)
+        expectFrom(both, line, fTarget->GetPosition());
+    // Facing 0 runs from 330 to 30 degrees of the target's heading.
+    const float heading = static_cast<float>(fTarget->GetHeading() & 8191) * 3.14159265f / 4096.0f;
+    for (const auto& [line, degrees] : {std::pair{20, -30.0f}, std::pair{21, 30.0f}}) {
+        const float at = heading + degrees * 3.14159265f / 180.0f;
+        EXPECT_NEAR(both[2 * line + 1].fX, fTarget->GetPosition().fX + 40.0f * std::cos(at), 0.05f) << line;
+        EXPECT_NEAR(both[2 * line + 1].fY, fTarget->GetPosition().fY + 40.0f * std::sin(at), 0.05f) << line;
+    }
 }
 
 // The plans are rated only for a target within 1000.0, normalised by the best.

@@ -12,8 +12,6 @@
 namespace nAI {
 namespace {
 
-// The view's primitive of separate lines, two vertices each.
-constexpr int32_t kLines = 1;
 constexpr float kMarkerLength = 10.0f;
 // The two strokes of a marker, either side of straight back from the facing.
 constexpr int32_t kMarkerLeft = 3868;

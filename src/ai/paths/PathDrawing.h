@@ -58,6 +58,9 @@ bool RelativeModeShows(uint32_t mode, uint32_t manoeuvre);
 // Relative paths at half strength: 0 grey, 1 blue, 2 green, 3 red, 4 yellow.
 tPathColour RelativeColour(uint32_t manoeuvre);
 
+// The view's primitive of separate lines, two vertices each (the AI's overlays).
+inline constexpr int32_t kLines = 1;
+
 // The observer's place and heading, into whose frame a moving relative path is drawn.
 struct tObserverFrame {
     tVector3 fPosition{0.0f, 0.0f, 0.0f};

@@ -46,6 +46,7 @@ public:
         explicit tOffence(std::vector<std::string>& log) : fLog(log) {}
         void SetCombatStyle(int32_t style) override { fLog.push_back("style " + std::to_string(style)); }
         void SetTarget(int32_t entity) override { fLog.push_back("offence target " + std::to_string(entity)); }
+        void Draw(tView3D&) override { fLog.push_back("offence draw"); }
 
     private:
         std::vector<std::string>& fLog;
