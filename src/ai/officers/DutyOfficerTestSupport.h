@@ -13,6 +13,7 @@
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
@@ -28,8 +29,10 @@ public:
     using tTestShipSystems::tTestShipSystems;
     tSensorGroupSystem* GetSensorGroup() override { return fSensorGroup; }
     tCloakSystem* GetCloak() override { return fCloak; }
+    tShuttleBaySystem* GetShuttleBay() override { return fBay; }
     tSensorGroupSystem* fSensorGroup = nullptr;
     tCloakSystem* fCloak = nullptr;
+    tShuttleBaySystem* fBay = nullptr;
 };
 
 // One ship's set with its services and the systems a test made for it.
@@ -57,10 +60,18 @@ struct tDutyShip {
         return *fCloakSystem;
     }
 
+    tShuttleBaySystem& AddBay()
+    {
+        fBaySystem = std::make_unique<tShuttleBaySystem>(&fSet, nullptr, nullptr, 0);
+        fSet.fBay = fBaySystem.get();
+        return *fBaySystem;
+    }
+
     nShipSysTest::tFakeShipServices fServices;
     tDutySet fSet{fServices};
     std::unique_ptr<tSensorGroupSystem> fSensors;
     std::unique_ptr<tCloakSystem> fCloakSystem;
+    std::unique_ptr<tShuttleBaySystem> fBaySystem;
 };
 
 class tDutyOfficerFixture : public testing::Test {
@@ -78,6 +89,11 @@ protected:
         fAI = std::make_unique<nAI::tAIManager>(fWorld.fManager, fTeams, &fAIWorld);
         fPlan.fShipID = kShip;
         fPlan.fTargetID = kTarget;
+    }
+    // The target at that surface distance from the ship, along the x axis.
+    void PlaceTarget(float surface)
+    {
+        fTarget->SetPosition({surface + fShip->GetRadius() + fTarget->GetRadius(), 0.0f, 0.0f});
     }
     ~tDutyOfficerFixture() override
     {
