@@ -14,6 +14,7 @@
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
@@ -30,9 +31,11 @@ public:
     tSensorGroupSystem* GetSensorGroup() override { return fSensorGroup; }
     tCloakSystem* GetCloak() override { return fCloak; }
     tShuttleBaySystem* GetShuttleBay() override { return fBay; }
+    tHelmOfficerSystem* GetHelmOfficer() override { return fHelm; }
     tSensorGroupSystem* fSensorGroup = nullptr;
     tCloakSystem* fCloak = nullptr;
     tShuttleBaySystem* fBay = nullptr;
+    tHelmOfficerSystem* fHelm = nullptr;
 };
 
 // One ship's set with its services and the systems a test made for it.
@@ -67,8 +70,16 @@ struct tDutyShip {
         return *fBaySystem;
     }
 
+    tHelmOfficerSystem& AddHelm()
+    {
+        fHelmSystem = std::make_unique<tHelmOfficerSystem>(&fSet, nullptr, nullptr, 0);
+        fSet.fHelm = fHelmSystem.get();
+        return *fHelmSystem;
+    }
+
     nShipSysTest::tFakeShipServices fServices;
     tDutySet fSet{fServices};
+    std::unique_ptr<tHelmOfficerSystem> fHelmSystem;
     std::unique_ptr<tSensorGroupSystem> fSensors;
     std::unique_ptr<tCloakSystem> fCloakSystem;
     std::unique_ptr<tShuttleBaySystem> fBaySystem;
