@@ -32,6 +32,8 @@ public:
     tCloakSystem* GetCloak() override { return fCloak; }
     tShuttleBaySystem* GetShuttleBay() override { return fBay; }
     tHelmOfficerSystem* GetHelmOfficer() override { return fHelm; }
+    float GetAvailableEnergy() override { return fEnergy; }
+    float fEnergy = 0.0f;
     tSensorGroupSystem* fSensorGroup = nullptr;
     tCloakSystem* fCloak = nullptr;
     tShuttleBaySystem* fBay = nullptr;
