@@ -7,6 +7,7 @@
 #include "ai/admiral/AdmiralRules.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
+#include "ai/officers/EnergyRequests.h"
 #include "ai/officers/TargetSwap.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
@@ -45,8 +46,10 @@ tAICaptain::tAICaptain(tAIManager& manager, float skill, int32_t shipID)
     fTimer = manager.AddTimer();
     AddClassification(kEntityAICaptain);
     AddProperty(kProperties);
-    fOfficers = manager.OfficerMaker().MakeOfficers(shipID, fPlanner);
+    fOfficers = manager.OfficerMaker().MakeOfficers(shipID, manager, fPlanner, *fCrew.fHelm);
+    DropIdleOfficers();
     WeighOfficers(skill);
+    RegisterOfficerBids();
     if (const tEntityShip* ship = tEntityShip::Of(Ship()); ship != nullptr && ship->GetTurnMode() == kParkedMode) {
         fParked = true;
         fCrew.fHelm->Park();
@@ -305,16 +308,26 @@ void tAICaptain::SetAdmiral(int32_t admiral)
     FinishOrder();
 }
 
+void tAICaptain::DropIdleOfficers()
+{
+    for (std::unique_ptr<tAIOfficer>& officer : fOfficers)
+        if (officer != nullptr && !officer->CanAct())
+            officer.reset();
+}
+
 void tAICaptain::WeighOfficers(float weight)
 {
-    for (std::unique_ptr<tAIOfficer>& officer : fOfficers) {
-        if (officer == nullptr)
-            continue;
-        if (!officer->CanAct())
-            officer.reset();
-        else
+    for (std::unique_ptr<tAIOfficer>& officer : fOfficers)
+        if (officer != nullptr)
             officer->SetWeight(weight);
-    }
+}
+
+void tAICaptain::RegisterOfficerBids()
+{
+    for (const std::size_t slot : {kSlotTractor, kSlotECM, kSlotECCM, kSlotHitAndRun, kSlotTBomb,
+                                   kSlotShieldReinforcement})
+        if (auto* request = dynamic_cast<tExtraEnergyRequest*>(fOfficers[slot].get()))
+            fPlanner.AddExtraRequest(*request, slot == kSlotTractor);
 }
 
 void tAICaptain::SetShipTarget(int32_t target)

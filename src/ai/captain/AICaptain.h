@@ -139,8 +139,13 @@ private:
     void CheckMoveObject(const tCommandHelmMoveObject& command);
     void FireProbe(int32_t target);
     void ClearContacts();
-    // Drops the officers that cannot act now and gives the others the weight.
+    // Drops the officers that cannot act, once at construction: the planner keeps the
+    // bids of those left for the captain's life.
+    void DropIdleOfficers();
     void WeighOfficers(float weight);
+    // The energy bids of the officers left, in the planner's order: tractor, ECM, ECCM,
+    // hit-and-run, T-bomb, shield reinforcement.
+    void RegisterOfficerBids();
     // The first ship within range of the point the admiral can target (not counting
     // neutrals), other than skip; -1 none.
     int32_t DetectShip(const tVector3& around, float range, int32_t skip) const;
