@@ -284,6 +284,7 @@ void tAICaptain::SetFleetGroup(tFleetGroup* group)
         admiral->SetFleetGroup(group);
     fFleetGroup = group;
     fCrew.fHelm->SetFleetGroup(group);
+    fCrew.fOffence->SetFleetGroup(group);
     for (const std::unique_ptr<tAIOfficer>& officer : fOfficers)
         if (officer != nullptr)
             officer->SetFleetGroup(group);
@@ -595,6 +596,8 @@ void tAICaptain::Think()
     // Until the officers weigh the options, the helm's best open option of row 0 (the
     // first on ties); with none open the busy plan stays.
     fCrew.fHelm->Update();
+    // The weapons' needs for each option reach the planner before it shares the energy.
+    fCrew.fOffence->ScoreOptions();
     float best = -1.0f;
     for (int32_t option = 0; option < 4; ++option) {
         int32_t flag = 0;
@@ -605,6 +608,12 @@ void tAICaptain::Think()
         }
     }
     fPlanner.Distribute(fPlan);
+    ActOffence();
+}
+
+void tAICaptain::ActOffence()
+{
+    fCrew.fOffence->Act(fPlan, fTarget);
 }
 
 }  // namespace nAI

@@ -119,6 +119,9 @@ public:
     void CheckLeash();
     void SelectTarget();
     void Think();
+    // The offensive officer acts on the cycle's plan and target (its weapons spend what
+    // the planner granted them and fire); run by Think once the energy is shared.
+    void ActOffence();
 
     // The ship's target, as the captain wants it: queues id 28 to the ship when it
     // differs from the ship's, once while the ship's stays as it is.

@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "CORE/vxr3d/math/Vector3.h"
+#include "ai/officers/AIPlan.h"
 
 namespace nAI {
 
 class tAICaptain;
+class tFleetGroup;
 class tAIManager;
 class tAIFleetView;
 class tAIPowerPlanner;
@@ -59,6 +61,19 @@ public:
     virtual void SetAdmiral(int32_t admiral, int32_t captain) { (void)admiral, (void)captain; }
     // How the firing arcs are split this cycle (3 or 0).
     virtual void SetSectorSplit(int32_t split) { (void)split; }
+    // The fleet group the ship fights in (null: none); not owned.
+    virtual void SetFleetGroup(tFleetGroup* group) { (void)group; }
+    // Rates the four options of row 0 for the target (at most once per frame), filing
+    // the weapons' energy needs with the power planner.
+    virtual void ScoreOptions() {}
+    // The rating of the plan's option; the base's rates every option 0.0.
+    virtual float GetOptionScore(const tAIPlan& plan, int32_t target)
+    {
+        (void)plan, (void)target;
+        return 0.0f;
+    }
+    // Acts on the chosen plan and target once the planner has shared the energy.
+    virtual void Act(const tAIPlan& plan, int32_t target) { (void)plan, (void)target; }
 };
 
 class tAICaptainDefence {

@@ -68,10 +68,10 @@ public:
     void SetFleetGroup(tFleetGroup* group) override;
 
     // The score of the plan's option (0.0 without a target), rating once per frame.
-    float GetOptionScore(const tAIPlan& plan, int32_t targetId);
+    float GetOptionScore(const tAIPlan& plan, int32_t targetId) override;
     // Rates the four options of row 0, at most once per frame reading: each the sum of
     // the weapon officers' evaluations, divided by the largest when that is above 0.
-    void ScoreOptions();
+    void ScoreOptions() override;
     // The moments along the key's path: the solution's aspect and bracket now and at each
     // change, with the target's shield facing toward the ship and its strength. Answers
     // the count (0 when the target shows the ship no facing).

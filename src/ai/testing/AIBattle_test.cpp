@@ -2,14 +2,17 @@
 // ship to its own AI, and from the fifth second each captain attacks the other ship till
 // it is dead. Each peer has one captain and two admirals (machine-local, unhashed); both
 // ships' targets become the other ship on both peers through the select-target message,
-// and their helms fly them by move and speed messages; the peers' hashes stay equal and
-// a second run gives the same hashes and lines, in this process and as battlesim --ai
-// --peers 2.
+// and their helms fly them by move and speed messages; with their offensive officers the
+// ships fire, each shot the weapon's creation message from the shooter's driving peer.
+// The peers' hashes stay equal and a second run gives the same hashes and lines, in this
+// process and as battlesim --ai --peers 2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,13 +32,23 @@ struct tRun {
     std::vector<std::string> fLines, fLinesB;
 };
 
-tRun RunInProcess()
+// The creation messages of shots.
+constexpr std::array<int32_t, 5> kShotIds{6, 7, 8, 10, 11};
+
+struct tRunOptions {
+    bool fFight = true;
+    int32_t fFrames = kFrames;
+    std::array<std::string, 2> fClasses{"CA-V", "CL-D"};
+};
+
+tRun RunInProcess(const tRunOptions& given = {})
 {
     tRun run;
-    tAIBattleMinds minds;
+    tAIBattleMinds minds(given.fFight);
     nBattle::tBattleOptions options;
     options.fData = QV_SAMPLE_DATA_DIR;
-    options.fFrames = kFrames;
+    options.fFrames = given.fFrames;
+    options.fClasses = given.fClasses;
     options.fMinds = &minds;
     nBattle::tBattle battle(options);
     const tAIBattleMinds::tReleaseFirst release{minds};
@@ -66,9 +79,11 @@ std::vector<std::string> Expected(const nBattle::tBattleCounts& counts)
             "minds ship " + std::to_string(std::max(a, b)) + " target " + std::to_string(std::min(a, b))};
 }
 
+// The captains fly without firing, so both ships stand to the end.
 TEST(AIBattle, EachDriversCaptainTargetsTheOtherShipOnBothPeersWithEqualHashes)
 {
-    const tRun first = RunInProcess();
+    const tRunOptions flyOnly{false};
+    const tRun first = RunInProcess(flyOnly);
     ASSERT_TRUE(first.fEnd.fStarted) << first.fEnd.fError;
     EXPECT_EQ(first.fEnd.fApartAt, -1);
     EXPECT_EQ(first.fEnd.fFrames, kFrames);
@@ -86,7 +101,35 @@ TEST(AIBattle, EachDriversCaptainTargetsTheOtherShipOnBothPeersWithEqualHashes)
     for (const int32_t id : {23, 1})
         EXPECT_EQ(first.fEnd.fCounts.fDropped.count({id, 1}) + first.fEnd.fCounts.fDropped.count({id, 2}), 0u) << id;
 
-    const tRun second = RunInProcess();
+    const tRun second = RunInProcess(flyOnly);
+    EXPECT_EQ(second.fHashes, first.fHashes);
+    EXPECT_EQ(second.fLines, first.fLines);
+}
+
+// Two cruisers with the sample's weapon families fight it out: each fires its
+// disruptors, Lumenar banks, plasma launchers and Quellon tubes, every shot from the
+// shooter's own driver, and the peers stay equal every frame.
+TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
+{
+    const tRunOptions fight{true, 1500, {"CA-V", "CA-V"}};
+    const tRun first = RunInProcess(fight);
+    ASSERT_TRUE(first.fEnd.fStarted) << first.fEnd.fError;
+    EXPECT_EQ(first.fEnd.fApartAt, -1);
+    ASSERT_EQ(first.fEnd.fCounts.fShips.size(), 2u);
+    for (const int32_t ship : first.fEnd.fCounts.fShips) {
+        std::set<std::string> fired;
+        for (const auto& [key, count] : first.fEnd.fCounts.fShotsByFamily)
+            if (key.first == ship && count > 0)
+                fired.insert(key.second);
+        for (const char* family : {"disruptor", "lumenar", "plasma", "quellon"})
+            EXPECT_EQ(fired.count(family), 1u) << ship << " " << family;
+    }
+    for (const nBattle::tBattleCounts* counts : {&first.fEnd.fCounts, &first.fEnd.fCountsB})
+        for (const auto& [key, count] : counts->fDropped)
+            EXPECT_EQ(std::count(kShotIds.begin(), kShotIds.end(), key.first), 0) << key.first << " " << key.second;
+    EXPECT_EQ(first.fEnd.fCounts.fPresetsApplied, 1);
+
+    const tRun second = RunInProcess(fight);
     EXPECT_EQ(second.fHashes, first.fHashes);
     EXPECT_EQ(second.fLines, first.fLines);
 }
@@ -113,7 +156,8 @@ TEST(AIBattle, BattlesimWithTheAIOverTwoProcessesPrintsTheSameAsInProcess)
                       static_cast<unsigned>(inProcess.fHashes[static_cast<std::size_t>(frame)]));
         EXPECT_EQ(first[static_cast<std::size_t>(frame)], expected);
     }
-    EXPECT_EQ(MindLines(first), Expected(inProcess.fEnd.fCounts));
+    EXPECT_EQ(std::vector<std::string>(first.begin() + kFrames, first.end()), inProcess.fLines);
+    EXPECT_EQ(MindLines(first).at(0), "minds captains 1");
     EXPECT_EQ(runProgram(), first);
 }
 

@@ -13,7 +13,7 @@
 
 namespace nAITest {
 
-tAIBattleMinds::tAIBattleMinds() = default;
+tAIBattleMinds::tAIBattleMinds(bool fight) : fCrew(fight ? static_cast<const nAI::tAICrewMaker*>(&fCombatCrew) : &fHelmCrew) {}
 
 tAIBattleMinds::~tAIBattleMinds()
 {
@@ -45,7 +45,7 @@ void tAIBattleMinds::Attach(int32_t side, nEntityTest::tPeer& peer)
     for (const auto& [a, b] : {std::pair{nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB},
                                std::pair{nEntityTest::tShipPeers::kTeamB, nEntityTest::tShipPeers::kTeamA}})
         peer.fTeams.SetRelation(a, b, nAI::tAIRelations::kAtWar);
-    mine.fAI = std::make_unique<nAI::tAIManager>(peer.fManager, peer.fTeams, nullptr, &fCrew);
+    mine.fAI = std::make_unique<nAI::tAIManager>(peer.fManager, peer.fTeams, nullptr, fCrew);
     mine.fAI->Init();
     nAI::tAIManager* ai = mine.fAI.get();
     peer.fSlots.fCaptainCommandKind = [ai](const tEntity& entity) { return ai->CaptainCommandKind(entity); };

@@ -3,14 +3,16 @@
 // own AI manager, with the battle's two teams at war; once both ships stand, each
 // driver hands its ship to the AI, and from the fifth second on orders its captain to
 // attack the other ship till it is dead. The captains' real helm flies their ship through
-// the driver's own move and speed messages. Test programs only.
+// the driver's own move and speed messages, and their offensive officer fires its
+// weapons (the weapons' own creation messages), unless the minds are made with the helm
+// alone. Test programs only.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ai/helm/AIHelmOfficer.h"
+#include "ai/officers/CombatCrew.h"
 #include "ai/manager/AIManager.h"
 #include "entity/testing/Battle.h"
 
@@ -21,7 +23,8 @@ public:
     // The priority of the drivers' attack order.
     static constexpr int32_t kAttackPriority = 10;
 
-    tAIBattleMinds();
+    // With fight off the captains fly but do not fire.
+    explicit tAIBattleMinds(bool fight = true);
     ~tAIBattleMinds() override;
 
     void Attach(int32_t side, nEntityTest::tPeer& peer) override;
@@ -48,7 +51,9 @@ private:
         bool fOrdered = false;
         int32_t fOrders = 0;
     };
-    nAI::tAIHelmCrew fCrew;
+    nAI::tAIHelmCrew fHelmCrew;
+    nAI::tAICombatCrew fCombatCrew;
+    const nAI::tAICrewMaker* fCrew;
     std::array<tSide, 2> fSides;
 };
 
