@@ -50,6 +50,7 @@ tAICaptain::tAICaptain(tAIManager& manager, float skill, int32_t shipID)
     DropIdleOfficers();
     WeighOfficers(skill);
     RegisterOfficerBids();
+    fPersonality = nTemper::DrawPersonality([this](int32_t n) { return fAI.Random().NextBelow(n); });
     if (const tEntityShip* ship = tEntityShip::Of(Ship()); ship != nullptr && ship->GetTurnMode() == kParkedMode) {
         fParked = true;
         fCrew.fHelm->Park();
@@ -221,6 +222,18 @@ void tAICaptain::StartCommand(const tShipCommand& command)
     default:
         break;
     }
+    SetAggressiveState();
+}
+
+void tAICaptain::SetAggressiveState()
+{
+    const tEntityShip* ship = tEntityShip::Of(Ship());
+    const tEntityShip* target = fCommandTarget >= 0 ? tEntityShip::Of(fAI.Entities().GetEntity(fCommandTarget)) : nullptr;
+    const bool both = ship != nullptr && target != nullptr;
+    const float r = fAI.Random().NextFraction();
+    fWeights = nTemper::AggressiveState(fPersonality, both ? ship->GetRace() : nTemper::kNoRace,
+                                        both ? target->GetRace() : nTemper::kNoRace, fOrders.CurrentCode(), r,
+                                        [this](int32_t n) { return fAI.Random().NextBelow(n); });
 }
 
 void tAICaptain::GoTo(const tVector3& point)

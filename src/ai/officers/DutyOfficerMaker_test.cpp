@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/captain/AICaptain.h"
+#include "ai/manager/AILocalRandom.h"
 #include "ai/officers/DutyOfficerMaker.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/PlanetKillerOfficer.h"
@@ -44,6 +45,26 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
             }
         EXPECT_EQ(slots, c.fSlots);
         EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 2 : 0);
+    }
+}
+
+TEST_F(DutyOfficerMaker, TheCaptainDrawsItsPersonalityFromItsManagersGenerator)
+{
+    for (int32_t i = 0; i < 8; ++i) {
+        nAI::tAILocalRandom twin;
+        for (int32_t skip = 0; skip < i * 5; ++skip)
+            twin.NextBelow(100);
+        fAI->Random().Reset();
+        for (int32_t skip = 0; skip < i * 5; ++skip)
+            fAI->Random().NextBelow(100);
+        const std::unique_ptr<tAICaptain> captain = MakeCaptain();
+        const tCaptainPersonality drawn = nTemper::DrawPersonality([&](int32_t n) { return twin.NextBelow(n); });
+        const tCaptainPersonality& p = captain->Personality();
+        EXPECT_EQ(p.fAggression, drawn.fAggression) << i;
+        EXPECT_EQ(p.fOffenceBias, drawn.fOffenceBias) << i;
+        EXPECT_EQ(p.fDefenceBonus, drawn.fDefenceBonus) << i;
+        EXPECT_EQ(p.fHelmBias, drawn.fHelmBias) << i;
+        EXPECT_EQ(p.fDefenceMalus, drawn.fDefenceMalus) << i;
     }
 }
 
