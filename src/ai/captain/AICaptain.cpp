@@ -7,6 +7,7 @@
 #include "ai/admiral/AdmiralRules.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
+#include "ai/officers/EnergyRequests.h"
 #include "ai/officers/TargetSwap.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
@@ -45,8 +46,11 @@ tAICaptain::tAICaptain(tAIManager& manager, float skill, int32_t shipID)
     fTimer = manager.AddTimer();
     AddClassification(kEntityAICaptain);
     AddProperty(kProperties);
-    fOfficers = manager.OfficerMaker().MakeOfficers(shipID, fPlanner);
+    fOfficers = manager.OfficerMaker().MakeOfficers(shipID, manager, fPlanner, *fCrew.fHelm);
+    DropIdleOfficers();
     WeighOfficers(skill);
+    RegisterOfficerBids();
+    fPersonality = nTemper::DrawPersonality([this](int32_t n) { return fAI.Random().NextBelow(n); });
     if (const tEntityShip* ship = tEntityShip::Of(Ship()); ship != nullptr && ship->GetTurnMode() == kParkedMode) {
         fParked = true;
         fCrew.fHelm->Park();
@@ -218,6 +222,18 @@ void tAICaptain::StartCommand(const tShipCommand& command)
     default:
         break;
     }
+    SetAggressiveState();
+}
+
+void tAICaptain::SetAggressiveState()
+{
+    const tEntityShip* ship = tEntityShip::Of(Ship());
+    const tEntityShip* target = fCommandTarget >= 0 ? tEntityShip::Of(fAI.Entities().GetEntity(fCommandTarget)) : nullptr;
+    const bool both = ship != nullptr && target != nullptr;
+    const float r = fAI.Random().NextFraction();
+    fWeights = nTemper::AggressiveState(fPersonality, both ? ship->GetRace() : nTemper::kNoRace,
+                                        both ? target->GetRace() : nTemper::kNoRace, fOrders.CurrentCode(), r,
+                                        [this](int32_t n) { return fAI.Random().NextBelow(n); });
 }
 
 void tAICaptain::GoTo(const tVector3& point)
@@ -306,16 +322,26 @@ void tAICaptain::SetAdmiral(int32_t admiral)
     FinishOrder();
 }
 
+void tAICaptain::DropIdleOfficers()
+{
+    for (std::unique_ptr<tAIOfficer>& officer : fOfficers)
+        if (officer != nullptr && !officer->CanAct())
+            officer.reset();
+}
+
 void tAICaptain::WeighOfficers(float weight)
 {
-    for (std::unique_ptr<tAIOfficer>& officer : fOfficers) {
-        if (officer == nullptr)
-            continue;
-        if (!officer->CanAct())
-            officer.reset();
-        else
+    for (std::unique_ptr<tAIOfficer>& officer : fOfficers)
+        if (officer != nullptr)
             officer->SetWeight(weight);
-    }
+}
+
+void tAICaptain::RegisterOfficerBids()
+{
+    for (const std::size_t slot : {kSlotTractor, kSlotECM, kSlotECCM, kSlotHitAndRun, kSlotTBomb,
+                                   kSlotShieldReinforcement})
+        if (auto* request = dynamic_cast<tExtraEnergyRequest*>(fOfficers[slot].get()))
+            fPlanner.AddExtraRequest(*request, slot == kSlotTractor);
 }
 
 void tAICaptain::SetShipTarget(int32_t target)

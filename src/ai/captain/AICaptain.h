@@ -17,6 +17,7 @@
 #include "ai/admiral/AIContact.h"
 #include "ai/captain/AICaptainCrew.h"
 #include "ai/captain/AIOfficerMaker.h"
+#include "ai/captain/CaptainTemper.h"
 #include "ai/captain/CaptainPlannerShip.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/ShipTargetRequest.h"
@@ -127,11 +128,18 @@ public:
     // differs from the ship's, once while the ship's stays as it is.
     void SetShipTarget(int32_t target);
 
+    // The weights and preferred range of the officers for the current command, from a
+    // fresh draw, the races and the personality; after every command start. The range
+    // is kept here: the helm does not take it yet.
+    void SetAggressiveState();
+    const tCaptainPersonality& Personality() const { return fPersonality; }
+    const tCaptainWeights& Weights() const { return fWeights; }
+
 private:
     // tOrderHandler.
     void RunAction(const tShipAction& action) override;
     void StartCommand(const tShipCommand& command) override;
-    int32_t Aggression() const override { return fAggression; }
+    int32_t Aggression() const override { return fPersonality.fAggression; }
     tSequencePart& Random() override;
     void Trace(const char* line) override;
 
@@ -142,8 +150,13 @@ private:
     void CheckMoveObject(const tCommandHelmMoveObject& command);
     void FireProbe(int32_t target);
     void ClearContacts();
-    // Drops the officers that cannot act now and gives the others the weight.
+    // Drops the officers that cannot act, once at construction: the planner keeps the
+    // bids of those left for the captain's life.
+    void DropIdleOfficers();
     void WeighOfficers(float weight);
+    // The energy bids of the officers left, in the planner's order: tractor, ECM, ECCM,
+    // hit-and-run, T-bomb, shield reinforcement.
+    void RegisterOfficerBids();
     // The first ship within range of the point the admiral can target (not counting
     // neutrals), other than skip; -1 none.
     int32_t DetectShip(const tVector3& around, float range, int32_t skip) const;
@@ -174,7 +187,8 @@ private:
     uint8_t fWaypointCount = 0;
     uint8_t fWaypoint = 0;
     std::array<tVector3, 10> fWaypoints{};
-    int8_t fAggression = 0;
+    tCaptainPersonality fPersonality;
+    tCaptainWeights fWeights;
     float fSkill;
     std::unique_ptr<std::vector<tAIContact>> fContacts;
     // The target the last select-target message asked for, and the ship's target then:

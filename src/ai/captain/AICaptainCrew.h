@@ -36,6 +36,8 @@ public:
     virtual void Steer(int32_t row, int32_t option) { (void)row, (void)option; }
     // The current command's code.
     virtual void SetOrderCode(int32_t code) { (void)code; }
+    // The highest speed the ship may fly (31.0: no limit).
+    virtual void SetMaxSpeed(float value) { (void)value; }
     // Once per thinking cycle, before the options are read.
     virtual void Update() {}
     // The fleet group the ship flies in (null: none); not owned.

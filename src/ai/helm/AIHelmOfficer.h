@@ -75,7 +75,7 @@ public:
     void SetTacticMode(int32_t mode);
     void SetThreatFacings(int32_t own, int32_t threat);
     void SetPreferredRange(float range) { fPreferredRange = range > 0.0f ? range : 2.0f; }
-    void SetMaxSpeed(float value);
+    void SetMaxSpeed(float value) override;
     // Scores the options and files the power needs, once per cycle.
     void Plan();
     void ExecuteHighEnergyTurn();

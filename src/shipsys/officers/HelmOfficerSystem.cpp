@@ -101,6 +101,21 @@ float tHelmOfficerSystem::ByMoveCost(float factor) const
     return factor * (move == 0.0f ? 1.0f : move);
 }
 
+float tHelmOfficerSystem::GetTurnDelay() const
+{
+    switch (fOfficerRank) {
+    case 1:
+        return kTurnDelay * 1.25f;
+    case 2:
+        return kTurnDelay * 1.1f;
+    case 4:
+    case 5:
+        return kTurnDelay * 0.5f;
+    default:
+        return kTurnDelay;
+    }
+}
+
 float tHelmOfficerSystem::GetTurnPowerCost() const
 {
     float factor = 5.0f;

@@ -19,6 +19,7 @@ public:
     static constexpr float kErraticPenalty = 0.166666f;
     static constexpr float kTurnLength = 0.2f;
     static constexpr float kBreakdownLength = 1.0f;
+    static constexpr float kTurnDelay = 0.15f;
 
     // The descriptors and the count are ignored: an officer is one box of its own kind.
     tHelmOfficerSystem(tShipSystems* owner, tIndividualShipSystem* parent, const tSystemDescriptor* descriptors,
@@ -63,6 +64,9 @@ public:
 
     float GetSuccessChance() const;
     float GetTurnPowerCost() const;
+    // The pause a captain keeps between two turns: kTurnDelay scaled by the rank (1.25
+    // at rank 1, 1.1 at 2, 0.5 at 4 and 5, else 1.0).
+    float GetTurnDelay() const;
     float GetErraticPowerCost() const;
     float GetBreakdownRecovery() const;
     void SetHETCount(int32_t count) { fTurnBonusCount = static_cast<int8_t>(count); }

@@ -304,6 +304,19 @@ INSTANTIATE_TEST_SUITE_P(Ranks, HelmCosts,
                                          tCostCase{"Rank3Double", 3, 2.0f, 10.0f, 12.0f}),
                          CaseName<tCostCase>);
 
+TEST_F(HelmTest, ThePauseBetweenTurnsShrinksWithTheRank)
+{
+    struct tCase {
+        int32_t fRank;
+        float fDelay;
+    };
+    for (const tCase c : {tCase{0, 0.15f}, tCase{1, 0.1875f}, tCase{2, 0.165f}, tCase{3, 0.15f}, tCase{4, 0.075f},
+                          tCase{5, 0.075f}}) {
+        Helm().SetOfficerRank(c.fRank);
+        EXPECT_FLOAT_EQ(Helm().GetTurnDelay(), c.fDelay) << c.fRank;
+    }
+}
+
 TEST_F(HelmTest, RankFiveAddsATurnBonus)
 {
     Helm().SetOfficerRank(5);

@@ -1,0 +1,24 @@
+#include "ai/officers/DutyOfficerMaker.h"
+
+#include "ai/officers/CloakOfficer.h"
+#include "ai/officers/EWOfficers.h"
+#include "ai/officers/FighterOfficer.h"
+#include "ai/officers/HETOfficer.h"
+#include "ai/officers/PlanetKillerOfficer.h"
+
+namespace nAI {
+
+tOfficerTable tAIDutyOfficerMaker::MakeOfficers(int32_t shipID, tAIManager& manager, tAIPowerPlanner& planner,
+                                                tAICaptainHelm& helm) const
+{
+    tOfficerTable table;
+    table[kSlotECM] = std::make_unique<tAIECMOfficer>(manager, shipID);
+    table[kSlotECCM] = std::make_unique<tAIECCMOfficer>(manager, shipID);
+    table[kSlotHET] = std::make_unique<tAIHETOfficer>(manager, shipID);
+    table[kSlotCloak] = std::make_unique<tAICloakOfficer>(manager, shipID, &helm, planner);
+    table[kSlotFighter] = std::make_unique<tAIFighterOfficer>(manager, shipID);
+    table[kSlotPlanetKiller] = std::make_unique<tAIPlanetKillerOfficer>(manager, shipID);
+    return table;
+}
+
+}  // namespace nAI

@@ -1,0 +1,15 @@
+#pragma once
+// tAIDutyOfficerMaker: fills a captain's officer table with the duty officers, in the
+// order they are made: ECM, ECCM, high-energy turn, cloak (with the captain's helm and
+// power planner), fighter and planet killer. The captain drops those that cannot act.
+#include "ai/captain/AIOfficerMaker.h"
+
+namespace nAI {
+
+class tAIDutyOfficerMaker : public tAIOfficerMaker {
+public:
+    tOfficerTable MakeOfficers(int32_t shipID, tAIManager& manager, tAIPowerPlanner& planner,
+                               tAICaptainHelm& helm) const override;
+};
+
+}  // namespace nAI

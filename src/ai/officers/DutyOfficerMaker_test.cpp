@@ -1,0 +1,71 @@
+// The duty officers a captain gets: each made, those that cannot act dropped, and the
+// energy bids of the others registered with the captain's planner.
+#include <gtest/gtest.h>
+
+#include "ai/captain/AICaptain.h"
+#include "ai/manager/AILocalRandom.h"
+#include "ai/officers/DutyOfficerMaker.h"
+#include "ai/officers/DutyOfficerTestSupport.h"
+#include "ai/officers/PlanetKillerOfficer.h"
+
+namespace {
+
+using namespace nAI;
+
+class DutyOfficerMaker : public nAITest::tDutyOfficerFixture {
+protected:
+    std::unique_ptr<tAICaptain> MakeCaptain()
+    {
+        fAI->SetOfficerMaker(&fMaker);
+        return std::make_unique<tAICaptain>(*fAI, 0.75f, kShip);
+    }
+    tAIDutyOfficerMaker fMaker;
+};
+
+TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids)
+{
+    struct tCase {
+        bool fFull;
+        std::vector<std::size_t> fSlots;
+    };
+    for (const tCase& c : {tCase{false, {kSlotHET}},
+                           tCase{true, {kSlotECM, kSlotECCM, kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller}}}) {
+        if (c.fFull) {
+            fOwn.AddSensors();
+            fOwn.AddCloak();
+            fOwn.AddBay().SetFightersReady(0, 2);
+            fShip->SetHullType(tAIPlanetKillerOfficer::kHullType);
+        }
+        const std::unique_ptr<tAICaptain> captain = MakeCaptain();
+        std::vector<std::size_t> slots;
+        for (std::size_t slot = 0; slot < kOfficerSlots; ++slot)
+            if (tAIOfficer* officer = captain->Officer(slot)) {
+                slots.push_back(slot);
+                EXPECT_FLOAT_EQ(officer->Weight(), 0.75f) << slot;
+            }
+        EXPECT_EQ(slots, c.fSlots);
+        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 2 : 0);
+    }
+}
+
+TEST_F(DutyOfficerMaker, TheCaptainDrawsItsPersonalityFromItsManagersGenerator)
+{
+    for (int32_t i = 0; i < 8; ++i) {
+        nAI::tAILocalRandom twin;
+        for (int32_t skip = 0; skip < i * 5; ++skip)
+            twin.NextBelow(100);
+        fAI->Random().Reset();
+        for (int32_t skip = 0; skip < i * 5; ++skip)
+            fAI->Random().NextBelow(100);
+        const std::unique_ptr<tAICaptain> captain = MakeCaptain();
+        const tCaptainPersonality drawn = nTemper::DrawPersonality([&](int32_t n) { return twin.NextBelow(n); });
+        const tCaptainPersonality& p = captain->Personality();
+        EXPECT_EQ(p.fAggression, drawn.fAggression) << i;
+        EXPECT_EQ(p.fOffenceBias, drawn.fOffenceBias) << i;
+        EXPECT_EQ(p.fDefenceBonus, drawn.fDefenceBonus) << i;
+        EXPECT_EQ(p.fHelmBias, drawn.fHelmBias) << i;
+        EXPECT_EQ(p.fDefenceMalus, drawn.fDefenceMalus) << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// Test support of the duty officers: two ships of the flight world (the own ship and its
+// target), each on a hand-filled test system set whose systems the test hands it, and
+// an AI manager over them. Not used by the programs.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ai/manager/AIManager.h"
+#include "ai/manager/AIWorld.h"
+#include "ai/officers/AIPlan.h"
+#include "entity/teams/TeamMgr.h"
+#include "entity/testing/EntityShipTestAccess.h"
+#include "entity/testing/FlightTestSupport.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/set/SystemKind.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/testing/ShipSystemsTestSupport.h"
+#include "shipsys/testing/TestShipSystems.h"
+
+namespace nAITest {
+
+// A test set answering the systems the test gives it (null: none); it owns none of them.
+class tDutySet : public tTestShipSystems {
+public:
+    using tTestShipSystems::tTestShipSystems;
+    tSensorGroupSystem* GetSensorGroup() override { return fSensorGroup; }
+    tCloakSystem* GetCloak() override { return fCloak; }
+    tShuttleBaySystem* GetShuttleBay() override { return fBay; }
+    tHelmOfficerSystem* GetHelmOfficer() override { return fHelm; }
+    float GetAvailableEnergy() override { return fEnergy; }
+    float fEnergy = 0.0f;
+    tSensorGroupSystem* fSensorGroup = nullptr;
+    tCloakSystem* fCloak = nullptr;
+    tShuttleBaySystem* fBay = nullptr;
+    tHelmOfficerSystem* fHelm = nullptr;
+};
+
+// One ship's set with its services and the systems a test made for it.
+struct tDutyShip {
+    tDutyShip() = default;
+    // A sensor group of the usual members (11 sensor boxes).
+    tSensorGroupSystem& AddSensors()
+    {
+        constexpr int32_t kBox = 128;
+        const std::vector<tSystemDescriptor> descriptors = {
+            WholeSystem(kKindSensors, 11 * kBox), WholeSystem(kKindScanners, 3 * kBox),
+            WholeSystem(kKindSpecialSensors, kBox)};
+        fSensors = std::make_unique<tSensorGroupSystem>(&fSet, nullptr, descriptors.data(),
+                                                        static_cast<int32_t>(descriptors.size()));
+        fSet.fSensorGroup = fSensors.get();
+        // One paced update rates the sensors, which bounds the points bought.
+        fServices.fEngineTime += 200000.0;
+        fSensors->Update(0.05f);
+        return *fSensors;
+    }
+    tCloakSystem& AddCloak()
+    {
+        fCloakSystem = std::make_unique<tCloakSystem>(&fSet, nullptr, nullptr, 0);
+        fSet.fCloak = fCloakSystem.get();
+        return *fCloakSystem;
+    }
+
+    tShuttleBaySystem& AddBay()
+    {
+        fBaySystem = std::make_unique<tShuttleBaySystem>(&fSet, nullptr, nullptr, 0);
+        fSet.fBay = fBaySystem.get();
+        return *fBaySystem;
+    }
+
+    tHelmOfficerSystem& AddHelm()
+    {
+        fHelmSystem = std::make_unique<tHelmOfficerSystem>(&fSet, nullptr, nullptr, 0);
+        fSet.fHelm = fHelmSystem.get();
+        return *fHelmSystem;
+    }
+
+    nShipSysTest::tFakeShipServices fServices;
+    tDutySet fSet{fServices};
+    std::unique_ptr<tHelmOfficerSystem> fHelmSystem;
+    std::unique_ptr<tSensorGroupSystem> fSensors;
+    std::unique_ptr<tCloakSystem> fCloakSystem;
+    std::unique_ptr<tShuttleBaySystem> fBaySystem;
+};
+
+class tDutyOfficerFixture : public testing::Test {
+protected:
+    static constexpr int32_t kShip = 1030;
+    static constexpr int32_t kTarget = 1031;
+
+    tDutyOfficerFixture() : fTeams(fWorld.fManager)
+    {
+        fShip = fWorld.AddShip(kShip);
+        fTarget = fWorld.AddShip(kTarget, {10, 0, 0});
+        fOwnSets = {tEntityShipTestAccess::Systems(*fShip), tEntityShipTestAccess::Systems(*fTarget)};
+        tEntityShipTestAccess::Systems(*fShip) = &fOwn.fSet;
+        tEntityShipTestAccess::Systems(*fTarget) = &fTheirs.fSet;
+        fAI = std::make_unique<nAI::tAIManager>(fWorld.fManager, fTeams, &fAIWorld);
+        fPlan.fShipID = kShip;
+        fPlan.fTargetID = kTarget;
+    }
+    // The target at that surface distance from the ship, along the x axis.
+    void PlaceTarget(float surface)
+    {
+        fTarget->SetPosition({surface + fShip->GetRadius() + fTarget->GetRadius(), 0.0f, 0.0f});
+    }
+    ~tDutyOfficerFixture() override
+    {
+        fAI.reset();
+        tEntityShipTestAccess::Systems(*fShip) = fOwnSets[0];
+        tEntityShipTestAccess::Systems(*fTarget) = fOwnSets[1];
+    }
+
+    nShipTest::tFlightWorld fWorld;
+    tTeamMgr fTeams;
+    nAI::tAIWorld fAIWorld;
+    tDutyShip fOwn;
+    tDutyShip fTheirs;
+    tEntityShip* fShip = nullptr;
+    tEntityShip* fTarget = nullptr;
+    std::array<tShipSystems*, 2> fOwnSets{};
+    std::unique_ptr<nAI::tAIManager> fAI;
+    nAI::tAIPlan fPlan;
+};
+
+}  // namespace nAITest
