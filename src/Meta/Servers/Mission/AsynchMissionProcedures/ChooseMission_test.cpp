@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nMissionTest {
@@ -141,13 +144,19 @@ protected:
             }
             return tCreateAICharactersRequest::tCreateAICharactersResponse(made);
         });
-        AnswerRequest<tGetCharactersRequest>(*fCharacters, 9, [](const tGetCharactersRequest& request) {
+        fCharacters->AnswerWith(9, [this](const nSwitch::tRequestWithResponse& asked, const tReceived& received) {
+            tGetCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
             std::vector<tServCharacter> found;
             for (const nDatabase::tID& id : request.GetCharacterIDs())
                 found.push_back(id.Get() == kAlice ? Human(kAlice, "alice", 0)
                                 : id.Get() == kBob ? Human(kBob, "bob", 1)
                                                    : TeamCharacter(id.Get(), 2, false));
-            return tGetCharactersRequest::tGetCharactersResponse(found);
+            std::scoped_lock lock(fHeldMutex);
+            fHeldFetch = [asked, found] { asked.Respond(tGetCharactersRequest::tGetCharactersResponse(found)); };
+            if (!fHoldFetch)
+                std::exchange(fHeldFetch, {})();
         });
         AnswerRequest<tUpdateCharactersRequest>(*fCharacters, 10, [](const tUpdateCharactersRequest&) {
             return tUpdateCharactersRequest::tUpdateCharactersResponse();
@@ -205,6 +214,10 @@ protected:
     bool Logged(const std::string& text) const { return fLog.Messages().find(text) != std::string::npos; }
     void PlayTheTurn(nServerTest::tServerTestBench::ePool pool);
 
+    // Held, the fetch for update is answered only by the test.
+    bool fHoldFetch = false;
+    std::mutex fHeldMutex;
+    std::function<void()> fHeldFetch;
     int fProfiles = 1;
     std::string fProfileName = "Met_A";
     bool fWithCarol = false;
@@ -389,6 +402,34 @@ TEST_F(tChooseTest, TheChoosersDisconnectEndsTheChoiceAndClearsTheDraftedOffers)
     EXPECT_EQ(fBob->Count(5), 1U);
     fBench->WaitFor([this] { return fDatabase->Count(54) == 1; }, "the setting's clearing");
     EXPECT_EQ(fCharacters->Count(4), 0U);
+    EXPECT_FALSE(Logged("Starting battle"));
+}
+
+// Leaving while the characters are locked for the update: the choice stores them back
+// first and only then ends.
+TEST_F(tChooseTest, TheChoosersDisconnectWhileTheCharactersAreHeldWaitsForTheirUpdate)
+{
+    Begin("", nServerTest::tServerTestBench::kOneThread, true);
+    fHoldFetch = true;
+    Choose(*fAlice, kAlice, 0, true);
+    fBench->WaitFor([this] { return fBob->Count(4) == 1; }, "bob's draft");
+    const auto [draftAt, draftID] = ReturnOf(*fBob, 4);
+    ASSERT_TRUE(draftAt.IsValid());
+    fBob->SendRecord(*draftAt, draftID, tChoice(0, nDatabase::tID(kBob), true));
+    fBench->WaitFor([this] { return fCharacters->Count(9) == 1; }, "the fetch for update");
+    TakeAliceAway();
+    fBench->Pump();
+    EXPECT_EQ(Relay().ProcedureCount(), 1U);
+    EXPECT_FALSE(Logged("Has disconnected -> Ending..."));
+    {
+        std::scoped_lock lock(fHeldMutex);
+        ASSERT_TRUE(fHeldFetch);
+        std::exchange(fHeldFetch, {})();
+    }
+    WaitForEnd();
+    EXPECT_EQ(fCharacters->Count(10), 1U);
+    EXPECT_TRUE(Logged("Has disconnected -> Ending..."));
+    EXPECT_EQ(fBob->Count(3), 0U);
     EXPECT_FALSE(Logged("Starting battle"));
 }
 
