@@ -23,6 +23,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -389,6 +390,53 @@ TEST_F(tChooseTest, ABusyAndASilentDraftBothLeaveTheirSlotsToComputers)
     EXPECT_FALSE(Logged("Forfeit character 20"));
     EXPECT_EQ(fBob->Count(3), 0U);
     EXPECT_EQ(fCarolClient->Count(3), 0U);
+}
+
+// Bob and carol drafted and accepting: the three humans get the final play message at 0,
+// 4 and 8 s on the bench clock in the order of their play responses. Carol's response
+// coming by another link than the one her reply address is on counts for nobody.
+TEST_F(tChooseTest, ThreeReadyHumansGetTheFinalMessageFourSecondsApartInTheirOrder)
+{
+    fWithCarol = true;
+    Begin();
+    Choose(*fAlice, kAlice, 0, true);
+    fBench->WaitFor([this] { return fBob->Count(4) == 1 && fCarolClient->Count(4) == 1; }, "both drafts");
+    for (const auto& [drafted, id] : {std::pair{fBob, kBob}, std::pair{fCarolClient, kCarol}}) {
+        const auto [draftAt, draftID] = ReturnOf(*drafted, 4);
+        drafted->SendRecord(*draftAt, draftID, tChoice(0, nDatabase::tID(id), true));
+    }
+    fBench->WaitFor([this] { return fAlice->Count(2) == 1 && fBob->Count(3) == 1 && fCarolClient->Count(3) == 1; },
+                    "the matched missions");
+    EXPECT_EQ(Records<tPushMatchedMission>(*fAlice, 2).at(0).GetMatchedMission().fHumanPlayers, 3);
+
+    const auto [readyAt, readyID] = ReturnOf(*fAlice, 2);
+    const size_t refusals = Refusals();
+    const int32_t otherLink = nSwitch::tSwitch::Instance()->GetSwitchID() + 7;
+    fBench->InjectRecord(*readyAt, readyID,
+                         tPushMatchedMission::tResponse(fCarolClient->GetAddress(), 66, true, nDatabase::tID(kCarol)),
+                         nSwitch::tOrigin::Client(otherLink, "carol"));
+    fBench->WaitFor([&] { return Refusals() > refusals; }, "the refusal of the response by another link");
+    EXPECT_TRUE(Logged("refused: replies on another switch"));
+    EXPECT_FALSE(Logged("Received play response from human 21"));
+    const std::vector<std::tuple<nServerTest::tFakeClientRelay*, uint32_t, uint32_t>> order{
+        {fCarolClient, kCarol, 66}, {fAlice, kAlice, 88}, {fBob, kBob, 77}};
+    for (const auto& [client, id, replyID] : order) {
+        client->SendRecord(*readyAt, readyID,
+                           tPushMatchedMission::tResponse(client->GetAddress(), replyID, true, nDatabase::tID(id)));
+        fBench->WaitFor([&] { return Logged("Received play response from human " + std::to_string(id)); },
+                        "the play response");
+    }
+    fBench->WaitFor([this] { return fCarolClient->Count(66) == 1; }, "carol's final play message");
+    for (const auto& [client, replyID] : {std::pair{fAlice, 88u}, std::pair{fBob, 77u}}) {
+        fBench->Clock().Advance(3999);
+        fBench->Pump();
+        EXPECT_EQ(client->Count(static_cast<uint16_t>(replyID)), 0U);
+        fBench->Clock().Advance(1);
+        fBench->WaitFor([&] { return client->Count(static_cast<uint16_t>(replyID)) == 1; }, "the next final message");
+    }
+    WaitForEnd();
+    EXPECT_EQ(fBob->Count(88), 0U);
+    EXPECT_EQ(fAlice->Count(77), 0U);
 }
 
 TEST_F(tChooseTest, TheChoosersDisconnectEndsTheChoiceAndClearsTheDraftedOffers)
