@@ -94,6 +94,7 @@ protected:
                 TeamOf(kTeamKindOptional, 3, kTeamRelationAllyOf, 0xFFFF, 0.0f, {{400, kCarol}}));
         for (int i = 0; i < fProfiles; ++i)
             prepared.GetMissionProfiles().push_back(profile);
+        prepared.SetHaveTriggeredMission(fTriggered);
         prepared.GetNearbyHumanIDs() = {nDatabase::tID(kAlice), nDatabase::tID(kBob)};
         if (fWithCarol)
             prepared.GetNearbyHumanIDs().emplace_back(kCarol);
@@ -222,6 +223,7 @@ protected:
     int fProfiles = 1;
     std::string fProfileName = "Met_A";
     bool fWithCarol = false;
+    bool fTriggered = false;
     int32_t fBobScore = 500;
     tFakeRelay* fCharacters = nullptr;
     tFakeRelay* fMap = nullptr;
@@ -394,10 +396,12 @@ TEST_F(tChooseTest, ABusyAndASilentDraftBothLeaveTheirSlotsToComputers)
 
 // Bob and carol drafted and accepting: the three humans get the final play message at 0,
 // 4 and 8 s on the bench clock in the order of their play responses. Carol's response
-// coming by another link than the one her reply address is on counts for nobody.
+// coming by another link than the one her reply address is on counts for nobody. The
+// mission was triggered: the host alone is marked as having played it.
 TEST_F(tChooseTest, ThreeReadyHumansGetTheFinalMessageFourSecondsApartInTheirOrder)
 {
     fWithCarol = true;
+    fTriggered = true;
     Begin();
     Choose(*fAlice, kAlice, 0, true);
     fBench->WaitFor([this] { return fBob->Count(4) == 1 && fCarolClient->Count(4) == 1; }, "both drafts");
@@ -408,6 +412,13 @@ TEST_F(tChooseTest, ThreeReadyHumansGetTheFinalMessageFourSecondsApartInTheirOrd
     fBench->WaitFor([this] { return fAlice->Count(2) == 1 && fBob->Count(3) == 1 && fCarolClient->Count(3) == 1; },
                     "the matched missions");
     EXPECT_EQ(Records<tPushMatchedMission>(*fAlice, 2).at(0).GetMatchedMission().fHumanPlayers, 3);
+    const auto updates = Records<tUpdateCharactersRequest>(*fCharacters, 10);
+    ASSERT_EQ(updates.size(), 1U);
+    for (const nDatabase::tDatabaseObjectUpdate& update : updates[0].GetUpdates()) {
+        tServCharacter stored;
+        update.CopyTo(&stored);
+        EXPECT_EQ(stored.HasPlayedTriggerMission(), stored.GetID().Get() == kAlice) << stored.GetID().Get();
+    }
 
     const auto [readyAt, readyID] = ReturnOf(*fAlice, 2);
     const size_t refusals = Refusals();
