@@ -13,10 +13,17 @@
 // results of the match's slots: a client's forfeit is fetched only for its own character
 // (mallory's never), no report reaches the score server but after a forfeit was stored,
 // and whatever was fetched for update is written back.
+// Ids 6 and 7 play alice's choice of a prepared profile (her team, a best-candidate team
+// bob, 101, scores for, an optional team) up to bob's draft (6) or, bob having accepted
+// and alice reported ready, up to bob's play response (7), and send the input as that
+// answer, from this process, a server link, alice, bob or mallory: a client's answer
+// that is not bob's for his own character reaches neither the database nor the
+// characters and sends no final play message; the choice is then ended, holding nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +43,9 @@
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ExistPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/PushMatchedMission.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
+#include "Meta/Servers/Mission/AsynchMissionProcedures/TaskDetermineMissionList.h"
 #include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
 #include "Meta/Servers/testing/FakeDatabase.h"
 #include "Meta/Servers/testing/ServerTestBench.h"
@@ -84,6 +93,21 @@ size_t gCharacterStores = 0;
 size_t gShipsHeld = 0;
 size_t gShipStores = 0;
 size_t gReports = 0;
+// The choice's fixture (ids 6 and 7): the prepared profile is answered, and where the
+// draft and the matched missions want their answers; what the choice sent meanwhile.
+bool gChoiceFixture = false;
+struct tReturn {
+    tRefPtr<nSwitch::tAddress> fAddress;
+    uint32_t fMessageID = 0;
+};
+tReturn gDraft;
+tReturn gHosted;
+tReturn gJoined;
+size_t gChoiceFetches = 0;
+size_t gFinals = 0;
+constexpr uint32_t kAliceID = 100;
+constexpr uint16_t kFinalPlay = 13;
+constexpr uint32_t kBobID = 101;
 
 // The result a fake gives to the answer of the slot: mostly 0, else what the input says.
 uint32_t Result(size_t slot)
@@ -96,7 +120,7 @@ tServCharacter Character(uint32_t id, uint32_t flags)
 {
     tServCharacter character;
     character.SetID(nDatabase::tID(id));
-    character.SetWONLogon(id == 100 ? "alice" : "bot" + std::to_string(id));
+    character.SetWONLogon(id == kAliceID ? "alice" : id == kBobID ? "bob" : "bot" + std::to_string(id));
     character.SetCharacterName("c" + std::to_string(id));
     character.SetLocation(tHexPoint(gAnswers.fColumn, gAnswers.fRow));
     character.SetPoliticalControl(gAnswers.fEmpire % 17);
@@ -108,6 +132,38 @@ tServCharacter Character(uint32_t id, uint32_t flags)
         character.GetShipCache()->push_back(ship);
     }
     return character;
+}
+
+tTeamInfo ChoiceTeam(int32_t kind, int32_t slot, uint32_t relation, float aiChance)
+{
+    tTeamInfo team;
+    team.fSlot.fSlotKind = kind;
+    team.fSlot.fSlotIndex = slot;
+    team.fValueA = static_cast<int32_t>(relation);
+    team.fValueB = 0xFFFF;
+    team.fFactor = aiChance;
+    team.fName = "team" + std::to_string(slot);
+    return team;
+}
+
+// Alice's stored choice: one profile of Met_A, alice's team, bob's best-candidate team
+// and an optional team no computer takes; alice and bob the humans near.
+tPreparedMissions ChoiceProfile()
+{
+    using namespace nAsynchMissionProcedures;
+    tPreparedMissions prepared;
+    prepared.SetCharacterID(nDatabase::tID(kAliceID));
+    prepared.SetX(gAnswers.fColumn);
+    prepared.SetY(gAnswers.fRow);
+    tMissionProfile profile;
+    profile.fInfo.fName = "Met_A";
+    profile.fInfo.fTeamVector = {ChoiceTeam(kTeamKindPrimary, 0, kTeamRelationOwnEmpire, 0.0f),
+                                 ChoiceTeam(kTeamKindBestCandidate, 1, kTeamRelationAnyRace, 0.0f),
+                                 ChoiceTeam(kTeamKindOptional, 2, kTeamRelationEnemyOf, 0.0f)};
+    profile.fInfo.fTeamVector[1].fScores.emplace_back(1000u, nDatabase::tID(kBobID));
+    prepared.GetMissionProfiles().push_back(profile);
+    prepared.GetNearbyHumanIDs() = {nDatabase::tID(kAliceID), nDatabase::tID(kBobID)};
+    return prepared;
 }
 
 void AnswerMatches(nServerTest::tFakeRelay& database, nServerTest::tFakeRelay& map)
@@ -123,8 +179,13 @@ void AnswerMatches(nServerTest::tFakeRelay& database, nServerTest::tFakeRelay& m
     });
     database.AnswerWith(18, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
         tGetCharactersRequest::tGetCharactersResponse response;
-        if ((gAnswers.fResults[7] & 0x40) == 0)
+        if (gChoiceFixture) {
+            // The humans near alice, logged on and free.
+            const uint32_t free = tServCharacter::kLoggedOn | tServCharacter::kAvailable;
+            response.SetCharacters({Character(kAliceID, free), Character(kBobID, free)});
+        } else if ((gAnswers.fResults[7] & 0x40) == 0) {
             response.SetCharacters({Character(100, gAnswers.fFlags)});
+        }
         response.SetResult(Result(1));
         request.Respond(response);
     });
@@ -139,6 +200,8 @@ void AnswerMatches(nServerTest::tFakeRelay& database, nServerTest::tFakeRelay& m
     });
     database.AnswerWith(53, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
         tGetPreparedMissionRequest::tGetPreparedMissionResponse response;
+        if (gChoiceFixture)
+            response.GetPreparedMissions() = ChoiceProfile();
         response.GetPreparedMissions().SetID(nDatabase::tID(500));
         response.SetResult(Result(3));
         request.Respond(response);
@@ -170,18 +233,20 @@ void AnswerMatches(nServerTest::tFakeRelay& database, nServerTest::tFakeRelay& m
     });
 }
 
-// The character server's own-character check (alice owns 100), its fetch for update and
-// its update; the database's ship fetch for update and ship update.
+constexpr uint32_t kForfeitFetchAnswer = 5;
+
+// The character server's own-character check (alice owns 100, bob 101), its fetch for
+// update and its update; the database's ship fetch for update and ship update.
 void AnswerForfeits(nServerTest::tFakeRelay& characters, nServerTest::tFakeRelay& database)
 {
     using nServerTest::AnswerRequest;
     AnswerRequest<tGetClientCharacterRequest>(characters, 8, [](const tGetClientCharacterRequest& request) {
         std::vector<tClientCharacter> found;
         for (const nDatabase::tID& id : request.GetCharacterIDs())
-            if (id.Get() == 100) {
+            if (id.Get() == kAliceID || id.Get() == kBobID) {
                 tClientCharacter character;
                 character.SetID(id);
-                character.SetLogonName("alice");
+                character.SetLogonName(id.Get() == kAliceID ? "alice" : "bob");
                 found.push_back(character);
             }
         return tGetClientCharacterRequest::tGetClientCharacterResponse(found);
@@ -189,14 +254,16 @@ void AnswerForfeits(nServerTest::tFakeRelay& characters, nServerTest::tFakeRelay
     AnswerRequest<tGetCharactersRequest>(
         characters, 9,
         [](const tGetCharactersRequest& request) {
-            ++gCharacterFetches;
+            // The forfeit reads its answer at code 5, the choice at 10.
+            const bool forfeit = (request.GetReturnMessageID() & 0xFFFF) == kForfeitFetchAnswer;
+            ++(forfeit ? gCharacterFetches : gChoiceFetches);
             tGetCharactersRequest::tGetCharactersResponse response;
             for (const nDatabase::tID& id : request.GetCharacterIDs()) {
-                gForeignFetches += id.Get() == 100 ? 0 : 1;
-                if ((gAnswers.fResults[7] & 0x20) == 0)
+                gForeignFetches += id.Get() == 100 || !forfeit ? 0 : 1;
+                if ((gAnswers.fResults[7] & 0x20) == 0 || !forfeit)
                     response.GetCharacters().push_back(Character(id.Get(), gAnswers.fFlags));
             }
-            if (Result(1) == 0)
+            if (Result(1) == 0 && forfeit)
                 gCharactersHeld += response.GetCharacters().size();
             return response;
         },
@@ -263,6 +330,7 @@ struct tMatcher {
         fFolder.Write("Profiles/Fuzz/MissionMatching.gf",
                       "Name = MissionMatching\r\n[Turnbreak]\r\nTurnBreakRatio = 9.0\r\n"
                       "[ScreenForMatch]\r\nChanceTurnBreak = 101\r\nChanceMove = 50\r\n"
+                      "[SetupProtocol]\r\nResponseWait = 600000\r\nReadyWait = 600000\r\n"
                       "[MissionProfiles]\r\nMove = 2\r\nTurnBreak = 3\r\n[MissionScoring]\r\n"
                       "ByMainCharacter = 1.0\r\n[PoliticsScoring]\r\nLookingForOwnHexInEnemy = 1000\r\n");
         fBench = std::make_unique<nServerTest::tServerTestBench>();
@@ -292,7 +360,10 @@ struct tMatcher {
                 ++gOffers;
                 gStrayOffers += matched ? 0 : 1;
             });
+            client.OnMessage(kFinalPlay, [](const tReceived&) { ++gFinals; });
+            fClients.push_back(&client);
         }
+        ChoiceFakes();
         database.AnswerWith(21, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
             std::vector<nDatabase::tID> ids;
             for (size_t i = 0; i < gLoggedOn; ++i)
@@ -328,6 +399,48 @@ struct tMatcher {
         controller.SetRandom([this] { return static_cast<int32_t>(fDraws.U16() & 0x7FFF); });
     }
     tMissionMatcherRelayS& Relay() { return *static_cast<tMissionMatcherRelayS*>(fWatchdog->GetRelay()); }
+
+    // Bob's client (the draft, his matched mission), the ship server's fetch, and where
+    // alice's matched mission wants its answer.
+    void ChoiceFakes()
+    {
+        using nServerTest::AnswerRequest;
+        nServerTest::tFakeClientRelay& bob = fBench->FakeClient("bob", "MissionRelayNameC");
+        bob.KeepReceived(false);
+        bob.OnMessage(4, [](const tReceived& received) { gDraft = ReturnOf(received); });
+        bob.OnMessage(3, [](const tReceived& received) { gJoined = ReturnOf(received); });
+        bob.OnMessage(kFinalPlay, [](const tReceived&) { ++gFinals; });
+        fClients.push_back(&bob);
+        fClients.front()->OnMessage(2, [](const tReceived& received) { gHosted = ReturnOf(received); });
+        nServerTest::tFakeRelay& ships = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kShip).GetBytes());
+        ships.KeepReceived(false);
+        AnswerRequest<tGetShipsRequest>(ships, 3, [](const tGetShipsRequest& request) {
+            ++gChoiceFetches;
+            tGetShipsRequest::tGetShipsResponse response;
+            for (const nDatabase::tID& id : request.GetShipIDs()) {
+                tShip ship;
+                ship.SetID(id);
+                ship.SetOwner(nDatabase::tID(id.Get() / 1000));
+                response.GetShips().push_back(ship);
+            }
+            return response;
+        });
+    }
+    static tReturn ReturnOf(const tReceived& received)
+    {
+        nSwitch::tRequestWithResponse request;
+        if (!nServerTest::ReadRecord(received.fBytes, request))
+            return {};
+        return {request.GetReturnAddress(), request.GetReturnMessageID()};
+    }
+    nServerTest::tFakeClientRelay& Client(const char* account)
+    {
+        for (nServerTest::tFakeClientRelay* client : fClients)
+            if (client->GetAccount() == account)
+                return *client;
+        return *fClients.front();
+    }
+    std::vector<nServerTest::tFakeClientRelay*> fClients;
 
     // The draws of the current input.
     nFuzz::tReader fDraws{nullptr, 0};
@@ -367,14 +480,94 @@ std::string WellFormed(uint32_t id, uint8_t kind)
     }
 }
 
+using tChoice = tChooseMissionRequest::tChooseMissionResponse;
+
+void PumpUntil(nServerTest::tServerTestBench& bench, const std::function<bool()>& done)
+{
+    for (int round = 0; round < 64 && !done(); ++round)
+        bench.Pump();
+}
+
+// Alice's choice played up to bob's draft (id 6) or his play response (7), then the
+// input as that answer from the sender (this process, a server link, alice, bob,
+// mallory); the checks of a client's answer, then the choice ended.
+void ChoiceStage(tMatcher& matcher, uint32_t id, uint8_t sender, bool wellFormed, uint8_t kind,
+                 const std::string& rest, size_t left)
+{
+    nServerTest::tServerTestBench& bench = *matcher.fBench;
+    // Procedures left waiting by earlier inputs may fill alice's link to its cap.
+    if (left != 0) {
+        matcher.Launch();
+        left = 0;
+    }
+    gChoiceFixture = true;
+    gDraft = gHosted = gJoined = {};
+    nServerTest::tFakeClientRelay& alice = matcher.Client("alice");
+    nServerTest::tFakeClientRelay& bob = matcher.Client("bob");
+    alice.SendRecord(*tAddressMgr::Instance()->GetMissionMatcherRelayAddress(), 3,
+                     tChoice(0, nDatabase::tID(kAliceID), true));
+    PumpUntil(bench, [] { return gDraft.fAddress.IsValid(); });
+    if (!gDraft.fAddress.IsValid())
+        nFuzz::Fail("alice's choice did not draft bob");
+    tReturn at = gDraft;
+    const nDatabase::tID named(kAliceID + (kind >> 3) % 3u);
+    std::string record =
+        nServerTest::BytesOfRecord(tChoice(static_cast<int32_t>((kind >> 5) % 4u) - 2, named, (kind & 4) == 0));
+    if (id == 7) {
+        bob.SendRecord(*gDraft.fAddress, gDraft.fMessageID, tChoice(0, nDatabase::tID(kBobID), true));
+        PumpUntil(bench, [] { return gHosted.fAddress.IsValid() && gJoined.fAddress.IsValid(); });
+        if (!gHosted.fAddress.IsValid() || !gJoined.fAddress.IsValid())
+            nFuzz::Fail("bob's acceptance brought no matched missions");
+        alice.SendRecord(*gHosted.fAddress, gHosted.fMessageID,
+                         tPushMatchedMission::tResponse(alice.GetAddress(), kFinalPlay, true, nDatabase::tID(kAliceID)));
+        bench.Pump();
+        at = gJoined;
+        record = nServerTest::BytesOfRecord(tPushMatchedMission::tResponse(bob.GetAddress(), kFinalPlay, true, named));
+    }
+    const int32_t own = nSwitch::tSwitch::Instance()->GetSwitchID();
+    const char* const accounts[] = {"alice", "bob", "mallory"};
+    const bool client = sender % 5 >= 2;
+    const nSwitch::tOrigin origin = sender % 5 == 0   ? nSwitch::tOrigin::Local()
+                                    : sender % 5 == 1 ? nSwitch::tOrigin::Server(1)
+                                                      : nSwitch::tOrigin::Client(own, accounts[sender % 5 - 2]);
+    const std::string payload = nFuzz::XorOver(wellFormed ? record : std::string(), rest);
+    // Whether the payload reads as an answer naming bob's character.
+    bool namesBob = false;
+    if (id == 6) {
+        tChoice answer;
+        namesBob = nServerTest::ReadRecord(payload, answer) && answer.GetCharacterID().Get() == kBobID;
+    } else {
+        tPushMatchedMission::tResponse answer;
+        namesBob = nServerTest::ReadRecord(payload, answer) && answer.GetCharacterID().Get() == kBobID;
+    }
+
+    gDatabaseRequests = gChoiceFetches = gFinals = 0;
+    gCharacterFetches = gCharacterStores = 0;
+    bench.Inject(*at.fAddress, at.fMessageID, payload, origin);
+    for (int round = 0; round < 16; ++round)
+        bench.Pump();
+    if (client && !(sender % 5 == 3 && namesBob) &&
+        (gDatabaseRequests != 0 || gChoiceFetches != 0 || gCharacterFetches != 0 || gCharacterStores != 0 ||
+         gFinals != 0))
+        nFuzz::Fail("a client's answer that is not bob's own changed something");
+
+    matcher.Relay().QueueRemoveProcedure(static_cast<int16_t>(at.fMessageID >> 16));
+    PumpUntil(bench, [&] { return matcher.Relay().ProcedureCount() <= left; });
+    if (matcher.Relay().ProcedureCount() > left)
+        nFuzz::Fail("the ended choice left procedures behind");
+    gChoiceFixture = false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     tMatcher& matcher = Matcher();
     nFuzz::tReader reader(data, size);
-    const uint32_t id = reader.U8() % 6;
-    const uint8_t sender = reader.U8() % 4;
+    const uint32_t id = reader.U8() % 8;
+    // The answers to the choice (ids 6 and 7) are also sent as bob's.
+    const uint8_t senderByte = reader.U8();
+    const uint8_t sender = senderByte % 4;
     const bool wellFormed = (reader.U8() & 1) != 0;
     const uint8_t kind = reader.U8();
     gLoggedOn = reader.U8() % 40;
@@ -403,6 +596,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else if (sender == 3)
         origin = nSwitch::tOrigin::Client(own, "mallory");
 
+    if (id >= 6) {
+        ChoiceStage(matcher, id, senderByte, wellFormed, kind, rest, matcher.Relay().ProcedureCount());
+        return 0;
+    }
     const std::string payload = nFuzz::XorOver(wellFormed ? WellFormed(id, kind) : std::string(), rest);
 
     gDatabaseRequests = 0;

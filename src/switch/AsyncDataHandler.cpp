@@ -208,6 +208,10 @@ void tAsyncDataHandler::RemoveProcedure(tSlot* slot)
     slot->fLock.Leave();
     if (procedure.IsValid()) {
         procedure->StopResume();
+        // Dead from here on, as after its own end (the base's, whatever a class adds to
+        // it): whoever still holds it, a relay's count of a link's procedures among them,
+        // no longer counts it live.
+        procedure->tAsyncProcedure::Finish();
         try {
             procedure->OnEnd();
         } catch (const nException::tBaseException& exception) {

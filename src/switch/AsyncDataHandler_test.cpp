@@ -301,6 +301,19 @@ TEST_F(AsyncDataHandlerTest, ResumeAfterOfARemovedProcedureSendsNothing)
     EXPECT_EQ(fLog.Get().back(), "end 1");
 }
 
+TEST_F(AsyncDataHandlerTest, ARemovedProcedureIsDead)
+{
+    AddCreator({1, 9});
+    Deliver(ID(0, 1));
+    ASSERT_EQ(fMade.size(), 1u);
+    EXPECT_FALSE(fMade[0]->IsDead());
+    fHandler->QueueRemoveProcedure(1);
+    Pump();
+    EXPECT_EQ(fLog.Get().back(), "end 1");
+    EXPECT_TRUE(fMade[0]->IsDead());
+    EXPECT_EQ(fHandler->ProcedureCount(), 0u);
+}
+
 // Asks its own deletion while its removal is being queued, as another thread may.
 class tDeletedWhileQueueing : public tProcedureHandler {
 public:

@@ -246,12 +246,15 @@ private:
 };
 
 // The mission matcher's files beside the sample's ship files: the scripts folder with the
-// scripts (copied from their paths), the campaign listing mm_script_alpha and
-// mm_script_beta, and the matching settings: the turn breaks' ratio as given, every turn
-// break's event passing its screening, one mission at a time.
+// scripts (copied from their paths), the campaign listing the scripts named (by default
+// mm_script_alpha and mm_script_beta), and the matching settings: the turn breaks' ratio
+// as given, every turn break's event passing its screening, one mission at a time, then
+// the more sections given.
 inline void WriteMatcherFiles(const nPlatform::tTestFolder& folder, const std::string& dataSource,
                               const std::string& sampleData, const std::string& turnBreakRatio,
-                              const std::vector<std::string>& scripts)
+                              const std::vector<std::string>& scripts,
+                              const std::vector<std::string>& listed = {"mm_script_alpha.scr", "mm_script_beta.scr"},
+                              const std::string& moreMatching = "")
 {
     const std::string n = "\r\n";
     WriteSampleShipFiles(folder, dataSource, sampleData);
@@ -260,18 +263,38 @@ inline void WriteMatcherFiles(const nPlatform::tTestFolder& folder, const std::s
                                                    "Scripts = \"" + folderText + "\"" + n + "[Files]" + n +
                                                    "ShipSpecs = \"specs\\campaignships.txt\"" + n +
                                                    "FighterSpecs = \"specs\\campaignfighters.txt\"" + n);
+    std::string missions;
+    for (size_t i = 0; i < listed.size(); ++i)
+        missions += std::string(1, static_cast<char>('a' + i)) + " = \"" + listed[i] + "\"" + n;
     folder.Write("t/Frontier.mct", "Name = \"Frontier\"" + n + "Description = \"The frontier\"" + n + "Era = 0" + n +
-                                       "[Missions]" + n + "a = \"mm_script_alpha.scr\"" + n +
-                                       "b = \"mm_script_beta.scr\"" + n);
+                                       "[Missions]" + n + missions);
     folder.Write("Profiles/Servers/MissionMatching.gf",
                  "Name = MissionMatching" + n + "[Turnbreak]" + n + "TurnBreakRatio = " + turnBreakRatio + n +
                      "[ScreenForMatch]" + n + "ChanceTurnBreak = 101" + n + "[MissionProfiles]" + n +
                      "TurnBreak = 1" + n + "[MissionScoring]" + n + "ByMainCharacter = 1.0" + n +
-                     "[RecentlyPlayedScoring]" + n + "MaxLastPlayedScore = 1000" + n);
+                     "[RecentlyPlayedScoring]" + n + "MaxLastPlayedScore = 1000" + n + moreMatching);
     std::filesystem::create_directories(folder / "scripts");
     for (const std::string& script : scripts)
         std::filesystem::copy_file(script,
                                    std::filesystem::path(folder / "scripts") / std::filesystem::path(script).filename());
+}
+
+// The servers profile of the matcher's nodes: the database over "db", the clock in short
+// turns that go on in battles and the servers around the matcher, with the matcher's
+// files (WriteMatcherFiles, every logged-on character matched at each turn break).
+inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t port, const std::string& dataSource,
+                                const std::string& sampleData, const std::vector<std::string>& scripts,
+                                const std::vector<std::string>& listed = {"mm_script_alpha.scr", "mm_script_beta.scr"},
+                                const std::string& moreMatching = "")
+{
+    const std::string n = "\r\n";
+    WriteDatabaseSettings(folder, port);
+    WriteServerSetup(folder, port,
+                     {"Database", "ClockServer", "NewsServer", "CharacterServer", "EconomyServer", "ShipServer",
+                      "MissionMatcherServer"});
+    folder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
+                                                 "DelayBeforeFirstTurn = 300" + n + "TimeStopWhenInTactical = 0" + n);
+    WriteMatcherFiles(folder, dataSource, sampleData, "1.0", scripts, listed, moreMatching);
 }
 
 // The database's map: a description of the size and hexes at the points, their speed

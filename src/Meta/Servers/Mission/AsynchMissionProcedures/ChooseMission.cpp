@@ -443,6 +443,10 @@ private:
             Info("RCVD Char " + Id(team->fCharacter) + " ship " + Id(ship.GetID()));
         }
         Info("Requesting characters for update");
+        // They stay locked until the update: the player leaving meanwhile ends the choice
+        // only once they went back.
+        if (!fClientWatch.Hold())
+            return;
         GoToCode(10);
         std::vector<nDatabase::tID> ids;
         for (const tPlayingTeamInfo& team : playing)
@@ -476,6 +480,7 @@ private:
         for (const tServCharacter& character : characters)
             update.GetUpdates().emplace_back(&character);
         Send(tAddressMgr::Instance()->GetCharacterRelayAddress(), kCharacterUpdate, update);
+        fClientWatch.Release();
     }
 
     void OnCharactersUpdated(const nDataStore::tBuffer* data)

@@ -20,7 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace nMissionTest {
@@ -90,6 +94,7 @@ protected:
                 TeamOf(kTeamKindOptional, 3, kTeamRelationAllyOf, 0xFFFF, 0.0f, {{400, kCarol}}));
         for (int i = 0; i < fProfiles; ++i)
             prepared.GetMissionProfiles().push_back(profile);
+        prepared.SetHaveTriggeredMission(fTriggered);
         prepared.GetNearbyHumanIDs() = {nDatabase::tID(kAlice), nDatabase::tID(kBob)};
         if (fWithCarol)
             prepared.GetNearbyHumanIDs().emplace_back(kCarol);
@@ -141,13 +146,19 @@ protected:
             }
             return tCreateAICharactersRequest::tCreateAICharactersResponse(made);
         });
-        AnswerRequest<tGetCharactersRequest>(*fCharacters, 9, [](const tGetCharactersRequest& request) {
+        fCharacters->AnswerWith(9, [this](const nSwitch::tRequestWithResponse& asked, const tReceived& received) {
+            tGetCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
             std::vector<tServCharacter> found;
             for (const nDatabase::tID& id : request.GetCharacterIDs())
                 found.push_back(id.Get() == kAlice ? Human(kAlice, "alice", 0)
                                 : id.Get() == kBob ? Human(kBob, "bob", 1)
                                                    : TeamCharacter(id.Get(), 2, false));
-            return tGetCharactersRequest::tGetCharactersResponse(found);
+            std::scoped_lock lock(fHeldMutex);
+            fHeldFetch = [asked, found] { asked.Respond(tGetCharactersRequest::tGetCharactersResponse(found)); };
+            if (!fHoldFetch)
+                std::exchange(fHeldFetch, {})();
         });
         AnswerRequest<tUpdateCharactersRequest>(*fCharacters, 10, [](const tUpdateCharactersRequest&) {
             return tUpdateCharactersRequest::tUpdateCharactersResponse();
@@ -205,9 +216,14 @@ protected:
     bool Logged(const std::string& text) const { return fLog.Messages().find(text) != std::string::npos; }
     void PlayTheTurn(nServerTest::tServerTestBench::ePool pool);
 
+    // Held, the fetch for update is answered only by the test.
+    bool fHoldFetch = false;
+    std::mutex fHeldMutex;
+    std::function<void()> fHeldFetch;
     int fProfiles = 1;
     std::string fProfileName = "Met_A";
     bool fWithCarol = false;
+    bool fTriggered = false;
     int32_t fBobScore = 500;
     tFakeRelay* fCharacters = nullptr;
     tFakeRelay* fMap = nullptr;
@@ -378,6 +394,62 @@ TEST_F(tChooseTest, ABusyAndASilentDraftBothLeaveTheirSlotsToComputers)
     EXPECT_EQ(fCarolClient->Count(3), 0U);
 }
 
+// Bob and carol drafted and accepting: the three humans get the final play message at 0,
+// 4 and 8 s on the bench clock in the order of their play responses. Carol's response
+// coming by another link than the one her reply address is on counts for nobody. The
+// mission was triggered: the host alone is marked as having played it.
+TEST_F(tChooseTest, ThreeReadyHumansGetTheFinalMessageFourSecondsApartInTheirOrder)
+{
+    fWithCarol = true;
+    fTriggered = true;
+    Begin();
+    Choose(*fAlice, kAlice, 0, true);
+    fBench->WaitFor([this] { return fBob->Count(4) == 1 && fCarolClient->Count(4) == 1; }, "both drafts");
+    for (const auto& [drafted, id] : {std::pair{fBob, kBob}, std::pair{fCarolClient, kCarol}}) {
+        const auto [draftAt, draftID] = ReturnOf(*drafted, 4);
+        drafted->SendRecord(*draftAt, draftID, tChoice(0, nDatabase::tID(id), true));
+    }
+    fBench->WaitFor([this] { return fAlice->Count(2) == 1 && fBob->Count(3) == 1 && fCarolClient->Count(3) == 1; },
+                    "the matched missions");
+    EXPECT_EQ(Records<tPushMatchedMission>(*fAlice, 2).at(0).GetMatchedMission().fHumanPlayers, 3);
+    const auto updates = Records<tUpdateCharactersRequest>(*fCharacters, 10);
+    ASSERT_EQ(updates.size(), 1U);
+    for (const nDatabase::tDatabaseObjectUpdate& update : updates[0].GetUpdates()) {
+        tServCharacter stored;
+        update.CopyTo(&stored);
+        EXPECT_EQ(stored.HasPlayedTriggerMission(), stored.GetID().Get() == kAlice) << stored.GetID().Get();
+    }
+
+    const auto [readyAt, readyID] = ReturnOf(*fAlice, 2);
+    const size_t refusals = Refusals();
+    const int32_t otherLink = nSwitch::tSwitch::Instance()->GetSwitchID() + 7;
+    fBench->InjectRecord(*readyAt, readyID,
+                         tPushMatchedMission::tResponse(fCarolClient->GetAddress(), 66, true, nDatabase::tID(kCarol)),
+                         nSwitch::tOrigin::Client(otherLink, "carol"));
+    fBench->WaitFor([&] { return Refusals() > refusals; }, "the refusal of the response by another link");
+    EXPECT_TRUE(Logged("refused: replies on another switch"));
+    EXPECT_FALSE(Logged("Received play response from human 21"));
+    const std::vector<std::tuple<nServerTest::tFakeClientRelay*, uint32_t, uint32_t>> order{
+        {fCarolClient, kCarol, 66}, {fAlice, kAlice, 88}, {fBob, kBob, 77}};
+    for (const auto& [client, id, replyID] : order) {
+        client->SendRecord(*readyAt, readyID,
+                           tPushMatchedMission::tResponse(client->GetAddress(), replyID, true, nDatabase::tID(id)));
+        fBench->WaitFor([&] { return Logged("Received play response from human " + std::to_string(id)); },
+                        "the play response");
+    }
+    fBench->WaitFor([this] { return fCarolClient->Count(66) == 1; }, "carol's final play message");
+    for (const auto& [client, replyID] : {std::pair{fAlice, 88u}, std::pair{fBob, 77u}}) {
+        fBench->Clock().Advance(3999);
+        fBench->Pump();
+        EXPECT_EQ(client->Count(static_cast<uint16_t>(replyID)), 0U);
+        fBench->Clock().Advance(1);
+        fBench->WaitFor([&] { return client->Count(static_cast<uint16_t>(replyID)) == 1; }, "the next final message");
+    }
+    WaitForEnd();
+    EXPECT_EQ(fBob->Count(88), 0U);
+    EXPECT_EQ(fAlice->Count(77), 0U);
+}
+
 TEST_F(tChooseTest, TheChoosersDisconnectEndsTheChoiceAndClearsTheDraftedOffers)
 {
     Begin("", nServerTest::tServerTestBench::kOneThread, true);
@@ -389,6 +461,34 @@ TEST_F(tChooseTest, TheChoosersDisconnectEndsTheChoiceAndClearsTheDraftedOffers)
     EXPECT_EQ(fBob->Count(5), 1U);
     fBench->WaitFor([this] { return fDatabase->Count(54) == 1; }, "the setting's clearing");
     EXPECT_EQ(fCharacters->Count(4), 0U);
+    EXPECT_FALSE(Logged("Starting battle"));
+}
+
+// Leaving while the characters are locked for the update: the choice stores them back
+// first and only then ends.
+TEST_F(tChooseTest, TheChoosersDisconnectWhileTheCharactersAreHeldWaitsForTheirUpdate)
+{
+    Begin("", nServerTest::tServerTestBench::kOneThread, true);
+    fHoldFetch = true;
+    Choose(*fAlice, kAlice, 0, true);
+    fBench->WaitFor([this] { return fBob->Count(4) == 1; }, "bob's draft");
+    const auto [draftAt, draftID] = ReturnOf(*fBob, 4);
+    ASSERT_TRUE(draftAt.IsValid());
+    fBob->SendRecord(*draftAt, draftID, tChoice(0, nDatabase::tID(kBob), true));
+    fBench->WaitFor([this] { return fCharacters->Count(9) == 1; }, "the fetch for update");
+    TakeAliceAway();
+    fBench->Pump();
+    EXPECT_EQ(Relay().ProcedureCount(), 1U);
+    EXPECT_FALSE(Logged("Has disconnected -> Ending..."));
+    {
+        std::scoped_lock lock(fHeldMutex);
+        ASSERT_TRUE(fHeldFetch);
+        std::exchange(fHeldFetch, {})();
+    }
+    WaitForEnd();
+    EXPECT_EQ(fCharacters->Count(10), 1U);
+    EXPECT_TRUE(Logged("Has disconnected -> Ending..."));
+    EXPECT_EQ(fBob->Count(3), 0U);
     EXPECT_FALSE(Logged("Starting battle"));
 }
 

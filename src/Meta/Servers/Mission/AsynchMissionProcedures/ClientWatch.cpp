@@ -4,7 +4,7 @@
 
 namespace nAsynchMissionProcedures {
 
-tClientWatch::tClientWatch(std::function<void()> gone) : fGone(std::move(gone)) {}
+tClientWatch::tClientWatch(std::function<void()> gone) : fOnGone(std::move(gone)) {}
 
 tClientWatch::~tClientWatch()
 {
@@ -44,7 +44,36 @@ void tClientWatch::OnStatusChange(nSwitch::tAddress::tStatusChangeInfo info)
 {
     if (info.fTemporary != 1 || !info.fAddress.IsValid() || !info.fAddress->IsValid())
         return;
-    fGone();
+    {
+        std::scoped_lock lock(fLock);
+        fGone = true;
+        if (fHolds > 0 || fGoneRun)
+            return;
+        fGoneRun = true;
+    }
+    fOnGone();
+}
+
+bool tClientWatch::Hold()
+{
+    std::scoped_lock lock(fLock);
+    if (fGone)
+        return false;
+    ++fHolds;
+    return true;
+}
+
+void tClientWatch::Release()
+{
+    {
+        std::scoped_lock lock(fLock);
+        if (fHolds > 0)
+            --fHolds;
+        if (!fGone || fHolds > 0 || fGoneRun)
+            return;
+        fGoneRun = true;
+    }
+    fOnGone();
 }
 
 }  // namespace nAsynchMissionProcedures

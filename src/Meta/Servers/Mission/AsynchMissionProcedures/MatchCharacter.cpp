@@ -240,12 +240,20 @@ private:
             RemoveTemporaryPreparedMissions();
             return;
         }
+        // The record stays locked until the update: the player leaving meanwhile ends the
+        // match only once it went back.
+        if (!fClientWatch.Hold())
+            return;
         Next();
         ToDatabase(kDbGetPrepared, tGetPreparedMissionRequest(GetAddress(), MessageID(7), fPrepared.GetCharacterID(), true));
     }
 
     void OnLocked(const nDataStore::tBuffer* data)
     {
+        struct tReleased {
+            tClientWatch& fWatch;
+            ~tReleased() { fWatch.Release(); }
+        } released{fClientWatch};
         tGetPreparedMissionRequest::tGetPreparedMissionResponse response;
         ReadProcedureRecord(data, response);
         if (GivenUp(response.GetResult(), "Could not lock PreparedMissions"))

@@ -23,6 +23,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,8 +141,11 @@ protected:
             request.Respond(response);
         });
         fDatabase->AnswerWith(53, [this](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-            if (fHoldLock)
+            if (fHoldLock) {
+                std::scoped_lock lock(fHeldMutex);
+                fHeld.push_back(request);
                 return;
+            }
             tGetPreparedMissionRequest::tGetPreparedMissionResponse response;
             response.GetPreparedMissions().SetID(nDatabase::tID(kStoredID));
             response.SetResult(fLockResult);
@@ -236,6 +240,9 @@ protected:
     std::vector<tServCharacter> fNearby;
     uint32_t fForeign = 0;
     bool fHoldLock = false;
+    // The lock requests held unanswered.
+    std::mutex fHeldMutex;
+    std::vector<nSwitch::tRequestWithResponse> fHeld;
     uint32_t fLockResult = 0;
     uint32_t fUpdateResult = 0;
     std::deque<uint32_t> fLinkResults;
@@ -473,6 +480,9 @@ TEST_F(tMatchTest, AnOlderLinkIsKeptWhenItsRecordExistsAndReplacedWhenGone)
     }
 }
 
+// The player leaving while the record is locked for the update: the match waits for the
+// record, sends it back (its lock released) and only then ends, linking and offering
+// nothing.
 TEST_F(tMatchTest, TheClientLeavingMidMatchEndsItAndKeepsWhatWasStored)
 {
     fHoldLock = true;
@@ -491,7 +501,20 @@ TEST_F(tMatchTest, TheClientLeavingMidMatchEndsItAndKeepsWhatWasStored)
     EXPECT_EQ(Relay().ProcedureCount(), 1U);
     if (alice->RequestDelete(nullptr))
         delete alice;
+    fBench->Pump();
+    EXPECT_EQ(Relay().ProcedureCount(), 1U);
+    EXPECT_FALSE(Logged("MM (7:bob's): Has disconnected -> Ending..."));
+    {
+        std::scoped_lock lock(fHeldMutex);
+        ASSERT_EQ(fHeld.size(), 1U);
+        tGetPreparedMissionRequest::tGetPreparedMissionResponse locked;
+        locked.GetPreparedMissions().SetID(nDatabase::tID(kStoredID));
+        locked.SetResult(0);
+        fHeld.front().Respond(locked);
+    }
     fBench->WaitFor([this] { return Relay().ProcedureCount() == 0; }, "the match's end");
+    EXPECT_EQ(fDatabase->Count(52), 1U);
+    EXPECT_EQ(fDatabase->Count(36), 0U);
     EXPECT_TRUE(Logged("MM (7:bob's): Has disconnected -> Ending..."));
     EXPECT_TRUE(Logged("MM (7:bob's): Finished MM"));
     EXPECT_TRUE(Removed().empty());

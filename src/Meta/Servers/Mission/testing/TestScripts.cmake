@@ -19,6 +19,8 @@ qv_mission_test_script(mm_script_v225 QV_SCRIPT_EXPORT QV_SCRIPT_VERSION=22.5f Q
                        QV_SCRIPT_NAME="Met_Odd")
 qv_mission_test_script(mm_script_kind2 QV_SCRIPT_EXPORT QV_SCRIPT_VERSION=22.0f QV_SCRIPT_KIND=2
                        QV_SCRIPT_NAME="Met_Kind")
+qv_mission_test_script(mm_script_draft QV_SCRIPT_EXPORT QV_SCRIPT_DRAFT QV_SCRIPT_VERSION=22.0f QV_SCRIPT_KIND=0
+                       QV_SCRIPT_NAME="Met_Draft")
 qv_mission_test_script(mm_script_noexport QV_SCRIPT_VERSION=22.0f QV_SCRIPT_KIND=0 QV_SCRIPT_NAME="Met_None")
 # The sample server settings beside.
 qv_test_paths(meta_mission_tests ${script_paths} QV_DATA_SRC_DIR=${PROJECT_SOURCE_DIR}/data/src)
