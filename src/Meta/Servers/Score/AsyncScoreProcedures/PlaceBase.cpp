@@ -96,7 +96,7 @@ private:
             GiveBack(characters);
             return;
         }
-        fHexRequest = tMetaMapHexRequest(GetAddress(), MessageID(kHexFetched), location);
+        fLocation = location;
         character.RemoveShipFromCache(fShipID);
         fRace = character.GetPoliticalControl();
         Switch().SendIfAddressed(Addresses().GetDataBaseHandlerAddress(), kDbUpdateCharacters,
@@ -116,7 +116,8 @@ private:
         tNotifierAgent notifier;
         notifier.NotifyShipRemoved(fShipID);
         notifier.NotifyCharacterEvent6(fCharacterID);
-        Switch().SendIfAddressed(Addresses().GetMapRelayAddress(), kMapGetHexForUpdate, fHexRequest);
+        Switch().SendIfAddressed(Addresses().GetMapRelayAddress(), kMapGetHexForUpdate,
+                                 tMetaMapHexRequest(GetAddress(), MessageID(kHexFetched), fLocation));
     }
 
     void OnHex(const nDataStore::tBuffer* data)
@@ -126,10 +127,9 @@ private:
 
     void OnHexWritten(const nDataStore::tBuffer* data)
     {
-        const tHexPoint& hex = fHexRequest.GetPosition();
-        nBaseOnMap::Announce(*fpDataValidatorS, *this, data,
-                             fpDataValidatorS->GetNews().BasePlacedNews(fpDataValidatorS->GetFullEmpireName(fRace), hex),
-                             hex, static_cast<uint32_t>(fBaseType), static_cast<uint32_t>(fRace), kBasePlaced);
+                nBaseOnMap::Announce(*fpDataValidatorS, *this, data,
+                             fpDataValidatorS->GetNews().BasePlacedNews(fpDataValidatorS->GetFullEmpireName(fRace), fLocation),
+                             fLocation, static_cast<uint32_t>(fBaseType), static_cast<uint32_t>(fRace), kBasePlaced);
     }
 
     tDataValidatorS* fpDataValidatorS;
@@ -137,7 +137,7 @@ private:
     nDatabase::tID fShipID;
     int32_t fBaseType = 0;
     int32_t fRace = 0;
-    tMetaMapHexRequest fHexRequest;
+    tHexPoint fLocation;
 };
 
 }  // namespace

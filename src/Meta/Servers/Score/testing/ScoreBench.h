@@ -3,7 +3,7 @@
 // server (its characters kept in a store: 8 the logged-on ones by account, 9 those
 // asked for, 10 stores every update it is sent and answers the stored ones), the map
 // server (19 the tension matrix, 10 and 11 the hex at the asked position with the
-// owner set, 12 and 23 answered with result 0, 14 kept), the database, the ship server,
+// owner set and starbase type 8, 12 and 23 answered with result 0, 14 kept), the database, the ship server,
 // the mission matcher, the news, messenger and notification servers. A test sets a
 // fake's result for a code to make it fail.
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
@@ -158,6 +158,7 @@ protected:
         for (uint16_t code : {10, 11})
             AnswerRequest<tMetaMapHexRequest>(*fMap, code, [owner](const tMetaMapHexRequest& request) {
                 tMetaMapHex hex;
+                hex.SetID(nDatabase::tID(100));
                 hex.SetPosition(request.GetPosition());
                 hex.SetPoliticalControl(*owner);
                 hex.SetStarbaseType(8);
@@ -165,11 +166,15 @@ protected:
                 response.GetHex() = hex;
                 return response;
             });
-        fMap->AnswerWith(12, [store](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-            nSwitch::tResponse response;
-            response.SetResult(store->Result(12));
-            request.Respond(response);
-        });
+        AnswerRequest<tMetaMapHexUpdateRequest>(
+            *fMap, 12,
+            [](const tMetaMapHexUpdateRequest& request) {
+                tMetaMapHexUpdateRequest::tMetaMapHexUpdateResponse response;
+                if (!request.GetHexUpdateVector().empty())
+                    request.GetHexUpdateVector().front().CopyTo(&response.GetHex());
+                return response;
+            },
+            [store] { return store->Result(12); });
         fMap->AnswerWith(23, [store](const nSwitch::tRequestWithResponse& request, const tReceived&) {
             nSwitch::tResponse response;
             response.SetResult(store->Result(23));
