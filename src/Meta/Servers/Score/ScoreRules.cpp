@@ -1,5 +1,6 @@
 #include "Meta/Servers/Score/ScoreRules.h"
 
+#include <array>
 #include <cmath>
 
 namespace nScoreRules {
@@ -10,6 +11,39 @@ constexpr uint32_t kBackFromBattle = tServCharacter::kAvailable;
 constexpr uint32_t kInBattle = tServCharacter::kInMission | tServCharacter::kHostingMission;
 constexpr int32_t kClearNextMission = -1;
 constexpr float kHumanResultCut = 0.05f;
+
+// The owner's tension towards each race as the matrix's lookup finds it (the first entry
+// of the race in the owner's rows), 0.0 for a race it lacks; the races of the enumeration
+// are kept in a table made once per battle (walked backwards, so the first entry stays).
+class tOwnerTensions {
+public:
+    tOwnerTensions(const tPoliticalTensionMatrix& matrix, int32_t owner) : fMatrix(matrix), fOwner(owner)
+    {
+        const auto& rows = matrix.GetRows();
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            if (row->GetRace() != owner)
+                continue;
+            const auto& entries = row->GetEntries();
+            for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+                if (entry->GetRace() >= 0 && entry->GetRace() < kTabled)
+                    fRatios[static_cast<size_t>(entry->GetRace())] = entry->GetRatio();
+        }
+    }
+
+    float Of(int32_t race) const
+    {
+        if (race >= 0 && race < kTabled)
+            return fRatios[static_cast<size_t>(race)];
+        tPoliticalTensionMatrix::tPoliticalTensionVector::tPoliticalTension entry;
+        return fMatrix.GetTension(fOwner, race, &entry) ? entry.GetRatio() : 0.0f;
+    }
+
+private:
+    static constexpr int32_t kTabled = 16;
+    const tPoliticalTensionMatrix& fMatrix;
+    int32_t fOwner;
+    std::array<float, kTabled> fRatios{};
+};
 
 int32_t NotBelowZero(int32_t value)
 {
@@ -117,16 +151,14 @@ tOutcome DecideOutcome(const tMetaMapHex& hex, const tPoliticalTensionMatrix& ma
         return outcome;
     }
 
+    const tOwnerTensions tensions(matrix, outcome.fOwnerRace);
     float bestTension = 0.0f;
     float bestTensionResult = 0.0f;
     int32_t bestTensionRace = kNoRace;
     for (const tServCharacter& character : characters) {
         const int32_t race = character.GetPoliticalControl();
         const float result = character.GetLastBattleResult();
-        tPoliticalTensionMatrix::tPoliticalTensionVector::tPoliticalTension entry;
-        entry.SetRatio(0.0f);
-        matrix.GetTension(outcome.fOwnerRace, race, &entry);
-        const float tension = entry.GetRatio();
+        const float tension = tensions.Of(race);
         if (tension >= bestTension && race != outcome.fOwnerRace) {
             bestTensionRace = race;
             bestTension = tension;
