@@ -7,6 +7,8 @@ PrestigeModiferOnShipGrant = -100
 EmpireStrengthBonusOrdinal = 0.85
 MinimumClassTypeSize = 3
 MaximumClassTypeSize = 11
+NumberOfShipsReplaced = 1
+DeathShipBPVPenalty = 0.75
 [StartingShip/Misc]
 MinBPV = 70
 MaxBPV = 80

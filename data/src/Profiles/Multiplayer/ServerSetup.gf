@@ -10,6 +10,7 @@ CentralSwitchName = "127.0.0.1:27100"
 [Launch]
 Database = 1
 ClockServer = 1
+DataServer = 1
 ShipServer = 1
 NewsServer = 1
 NotifyServer = 1

@@ -90,6 +90,7 @@
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
 #include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
+#include "Meta/Servers/Score/DataWatchdog.h"
 #include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
 #include "Meta/Servers/ServerManager.h"
@@ -297,6 +298,7 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
     RegisterCharacterServer();
     RegisterShipServer();
     RegisterMissionMatcher();
+    RegisterScoreServer();
     {
         tServerManager manager;
         manager.Start();

@@ -39,8 +39,8 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     std::vector<std::string> names;
     settings->GetIntValues("ServerSetup/Launch", &launch, &names);
     EXPECT_EQ(names,
-              (std::vector<std::string>{"Database", "ClockServer", "ShipServer", "NewsServer", "NotifyServer", "MessengerServer",
-                                        "CharacterServer", "EconomyServer", "MissionMatcherServer"}));
+              (std::vector<std::string>{"Database", "ClockServer", "DataServer", "ShipServer", "NewsServer", "NotifyServer",
+                                        "MessengerServer", "CharacterServer", "EconomyServer", "MissionMatcherServer"}));
     std::vector<std::string> draketh;
     settings->GetStringValues("Character/Create/Draketh", &draketh);
     EXPECT_FALSE(draketh.empty());

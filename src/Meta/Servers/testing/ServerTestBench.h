@@ -273,6 +273,21 @@ void AnswerRequest(tFakeRelay& fake, uint16_t code, tAnswer answer, std::functio
     });
 }
 
+// The records of a code a fake received that read as tRecord, in order.
+template <class tRecord>
+std::vector<tRecord> RecordsOf(const tFakeRelay& fake, uint16_t code)
+{
+    std::vector<tRecord> records;
+    for (const tReceived& received : fake.Received()) {
+        if ((received.fMessageID & 0xFFFF) != code)
+            continue;
+        tRecord record;
+        if (ReadRecord(received.fBytes, record))
+            records.push_back(record);
+    }
+    return records;
+}
+
 inline tFakeRelay& tServerTestBench::Fake(const std::string& name)
 {
     fFakes.push_back(new tFakeRelay(name));

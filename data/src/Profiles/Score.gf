@@ -1,0 +1,49 @@
+Name = Score
+[General]
+TurnFrequency = 1
+[Rank]
+Ensign = 0
+Lieutenant = 100
+LieutenantCommander = 300
+Captain = 600
+Commodore = 1000
+RearAdmiral = 1500
+Admiral = 2100
+FleetAdmiral = 2800
+[RankNames]
+Ensign = "Ensign"
+Lieutenant = "Lieutenant"
+LieutenantCommander = "Lieutenant Commander"
+Captain = "Captain"
+Commodore = "Commodore"
+RearAdmiral = "Rear Admiral"
+Admiral = "Admiral"
+FleetAdmiral = "Fleet Admiral"
+[RankBonusPrestige]
+Ensign = 0
+Lieutenant = 25
+Lieutenant Commander = 50
+Captain = 75
+Commodore = 150
+Rear Admiral = 200
+Admiral = 250
+Fleet Admiral = 300
+[VictoryLevels]
+AstoundingDefeat = 0.0
+Defeat = 0.25
+Draw = 0.5
+Victory = 0.75
+AstoundingVictory = 1.0
+[Rating]
+FermiTemp = 400.0
+StartingHumanRating = 1500
+StartingAIRating = 1500
+MaximumGain = 32
+[Hex]
+WinThreshold = 0.5
+[Base]
+RemoveDestroyedBases = 1
+PostBattleRepairRatio = 0.25
+PostBattleMinimumRepair = 2
+PostBattleResupplyRatio = 0.25
+PostBattleMinimumResupply = 1
