@@ -1,6 +1,9 @@
 #include "ui/UIProcessState.h"
 
+#include "ui/Flasher.h"
+#include "ui/SettingBars.h"
 #include "ui/VQXAppConnector.h"
+#include "ui/WidgetServices.h"
 
 namespace nGlue {
 
@@ -10,6 +13,9 @@ void ResetProcessState()
         connector->ClearNamedObjects();
         connector->ClearControlMap();
     }
+    ResetWidgetServices();
+    ResetFlashState();
+    ResetDesireValues();
 }
 
 }  // namespace nGlue

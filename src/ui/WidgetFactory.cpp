@@ -3,15 +3,24 @@
 #include <array>
 
 #include "Vantor/Base/String/String.h"
+#include "ui/DragBar.h"
+#include "ui/Gauge.h"
+#include "ui/SettingBars.h"
 
 namespace {
 
 // The stage falls back to the asset kind's object when a creator makes nothing.
 tObjBase* StandIn() { return nullptr; }
 
+template <class T>
+tObjBase* Make()
+{
+    return new T;
+}
+
 constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
-    {"Gauge", "tGauge", StandIn},
-    {"VGauge", "tVertGauge", StandIn},
+    {"Gauge", "tGauge", Make<tGauge>},
+    {"VGauge", "tVertGauge", Make<tVertGauge>},
     {"CaptureGauge", "tCaptureGauge", StandIn},
     {"VarButton", "tVariableBtn", StandIn},
     {"WeapButton", "tWeaponButton", StandIn},
@@ -37,23 +46,23 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"MultiSelGrp", "tMultiSelGroup", StandIn},
     {"NonSelectBtn", "tNonSelectableBtn", StandIn},
     {"QuickChargeBtn", "tQuickChargeBtn", StandIn},
-    {"DragBar", "tDragBar", StandIn},
-    {"ShipSpeedBar", "tShipSpeedBar", StandIn},
-    {"AmbientLightBar", "tAmbientLightBar", StandIn},
+    {"DragBar", "tDragBar", Make<tDragBar>},
+    {"ShipSpeedBar", "tShipSpeedBar", Make<tShipSpeedBar>},
+    {"AmbientLightBar", "tAmbientLightBar", Make<tAmbientLightBar>},
     {"PushToggle", "tPushToggle", StandIn},
     {"DisToggle", "tDisableToggle", StandIn},
     {"MultiStateText", "tMultiStateText", StandIn},
     {"MultiStateSel", "tMultiStateSel", StandIn},
-    {"GameSpeedBar", "tGameSpeedBar", StandIn},
-    {"TurnRateBar", "tTurnRateBar", StandIn},
-    {"ChargeRateBar", "tChargeRateBar", StandIn},
-    {"SoundVolBar", "tSoundVolBar", StandIn},
-    {"MusicVolBar", "tMusicVolBar", StandIn},
-    {"VoiceVolBar", "tVoiceVolBar", StandIn},
-    {"ScrollSpeedBar", "tScrollSpeedBar", StandIn},
-    {"SpeedGauge", "tSpeedGauge", StandIn},
-    {"PowerGauge", "tPowerGauge", StandIn},
-    {"SystemGauge", "tSystemGauge", StandIn},
+    {"GameSpeedBar", "tGameSpeedBar", Make<tGameSpeedBar>},
+    {"TurnRateBar", "tTurnRateBar", Make<tTurnRateBar>},
+    {"ChargeRateBar", "tChargeRateBar", Make<tChargeRateBar>},
+    {"SoundVolBar", "tSoundVolBar", Make<tSoundVolBar>},
+    {"MusicVolBar", "tMusicVolBar", Make<tMusicVolBar>},
+    {"VoiceVolBar", "tVoiceVolBar", Make<tVoiceVolBar>},
+    {"ScrollSpeedBar", "tScrollSpeedBar", Make<tScrollSpeedBar>},
+    {"SpeedGauge", "tSpeedGauge", Make<tSpeedGauge>},
+    {"PowerGauge", "tPowerGauge", Make<tPowerGauge>},
+    {"SystemGauge", "tSystemGauge", Make<tSystemGauge>},
     {"A3_2DMapCntl", "t2DMapControl", StandIn},
     {"MetaMapCntl", "tMetaMapControl", StandIn},
     {"MouseOverBtn", "tMouseOverBtn", StandIn},

@@ -32,13 +32,20 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     EXPECT_EQ(names, expected);
     EXPECT_EQ(WidgetClasses().size(), kWidgetClassCount);
     // Which widgets still wait for their own class.
-    EXPECT_EQ(standIns.size(), kWidgetClassCount) << testing::PrintToString(standIns);
+    const std::vector<std::string> waiting = {
+        "CaptureGauge", "VarButton", "WeapButton", "A3WeapStatus", "RepairButton", "ArcButton", "A3WpPnlBtn",
+        "ShieldButton", "HitNRunButton", "ShuttleButton", "TransButton", "TransGauge", "VBtnGrp", "TallyBtn",
+        "FlashBtn", "FlashPToggle", "FlashWeaponBtn", "FlashVarBtn", "TallyGroup", "MarineGrp", "FleetEntry",
+        "VQXRadio", "MultiSelGrp", "NonSelectBtn", "QuickChargeBtn", "PushToggle", "DisToggle",
+        "MultiStateText", "MultiStateSel", "A3_2DMapCntl", "MetaMapCntl", "MouseOverBtn", "CloakBtn",
+        "DropList", "QTRect", "FireButton", "HKEntry", "HKButton", "VQXPushBtn", "VQXStatic", "VQXText"};
+    EXPECT_EQ(standIns, waiting);
 }
 
 TEST(WidgetFactory, StaticAndTextShareOneCreatorAndAStandInLeavesTheObjectToTheKind)
 {
     EXPECT_EQ(FindCreator("VQXStatic"), FindCreator("VQXText"));
     EXPECT_EQ(std::string(WidgetClasses()[54].fClass), WidgetClasses()[55].fClass);
-    EXPECT_EQ(CallCreator("Gauge"), nullptr) << "the stage makes the asset kind's object";
+    EXPECT_EQ(CallCreator("FleetEntry"), nullptr) << "the stage makes the asset kind's object";
     EXPECT_EQ(FindConnector(tVQXAppConnector::kName), AppConnector());
 }
