@@ -2,6 +2,7 @@
 
 #include "ui/Flasher.h"
 #include "ui/SettingBars.h"
+#include "ui/UIStageStrings.h"
 #include "ui/VQXAppConnector.h"
 #include "ui/WidgetServices.h"
 
@@ -16,6 +17,7 @@ void ResetProcessState()
     ResetWidgetServices();
     ResetFlashState();
     ResetDesireValues();
+    ClearUIStageStrings();
 }
 
 }  // namespace nGlue

@@ -33,12 +33,9 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     EXPECT_EQ(WidgetClasses().size(), kWidgetClassCount);
     // Which widgets still wait for their own class.
     const std::vector<std::string> waiting = {
-        "CaptureGauge", "VarButton", "WeapButton", "A3WeapStatus", "RepairButton", "ArcButton", "A3WpPnlBtn",
-        "ShieldButton", "HitNRunButton", "ShuttleButton", "TransButton", "TransGauge", "VBtnGrp", "TallyBtn",
-        "FlashBtn", "FlashPToggle", "FlashWeaponBtn", "FlashVarBtn", "TallyGroup", "MarineGrp", "FleetEntry",
-        "VQXRadio", "MultiSelGrp", "NonSelectBtn", "QuickChargeBtn", "PushToggle", "DisToggle",
-        "MultiStateText", "MultiStateSel", "A3_2DMapCntl", "MetaMapCntl", "MouseOverBtn", "CloakBtn",
-        "DropList", "QTRect", "FireButton", "HKEntry", "HKButton", "VQXPushBtn", "VQXStatic", "VQXText"};
+        "VarButton", "WeapButton", "A3WeapStatus", "RepairButton", "ShieldButton", "HitNRunButton",
+        "ShuttleButton", "TransButton", "TransGauge", "FlashWeaponBtn", "FlashVarBtn", "FleetEntry",
+        "A3_2DMapCntl", "MetaMapCntl", "DropList", "QTRect", "HKEntry", "HKButton"};
     EXPECT_EQ(standIns, waiting);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "network/msg/NetMsgSession.h"
 #include "sound/SndMgr.h"
 #include "ui/UIGlueTestSupport.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
+#include "ui/UIStageStrings.h"
 #include "ui/WidgetServices.h"
 
 namespace nWidgetTest {
@@ -126,9 +130,39 @@ private:
     std::unique_ptr<tTestClockPart> fClock;
 };
 
-// A cast of the test's assets: asset n (from 0) has the global id n + 1.
+// A cast of the test's assets: asset n (from 0) has the global id n + 1. The fixture's
+// part registry runs the test clock; the UI string table is written and loaded from
+// the test's text.
 class WidgetTest : public nGlueTest::GlueTest {
 protected:
+    void TearDown() override
+    {
+        ClearUIStageStrings();
+        nGlueTest::GlueTest::TearDown();
+    }
+    void LoadStrings(const std::u16string& table)
+    {
+        MakeFolder("work/assets/strings");
+        const std::vector<uint8_t> bytes = nTestFiles::Utf16Bytes(table);
+        MakeFile(std::string("work/") + kUIStageStringsPath, std::string(bytes.begin(), bytes.end()));
+        const std::string saved = GetCRTFileRoot();
+        SetCRTFileRootForTesting(At("work"));
+        const bool loaded = LoadUIStageStrings();
+        SetCRTFileRootForTesting(saved);
+        ASSERT_TRUE(loaded);
+    }
+    // n images of 2 x 2 pixels.
+    static void AddImages(tCastWriter& writer, int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            writer.mAddItem(std::make_unique<tBmpAsset>(1, 1), nCastTest::Sprite2x2());
+    }
+    void OpenWriter(tCastWriter& writer)
+    {
+        Put("widgets.x5", writer.mCastBytes());
+        ASSERT_TRUE(gCastMgr.mOpen("widgets.x5"));
+    }
+
     void OpenAssets(std::vector<std::unique_ptr<tAsset>> assets)
     {
         tCastWriter writer;
@@ -154,6 +188,7 @@ protected:
         return rect;
     }
 
+    tTestClockPart fClock;  // registered before the fixture starts the parts
     tRecordingWidgetServices fServices;
 };
 
