@@ -17,6 +17,14 @@ tVarImageBtn* FindBoundButton(const tObjBase& group, const tString& name)
     return nullptr;
 }
 
+bool IsChild(const tObjBase& group, const void* target)
+{
+    for (tObjBase* child = group.mGetFirstChild(); child != nullptr; child = child->mGetNext())
+        if (child == target)
+            return true;
+    return false;
+}
+
 tString Prefixed(const tString& prefix, const tString& name)
 {
     tString out = prefix;
@@ -139,12 +147,8 @@ bool tVQXRadio::mHandleEvent(tUIEvent& event)
             if (auto* flasher = dynamic_cast<tFlasher*>(selected); flasher != nullptr &&
                                                                     dynamic_cast<tValueBtn*>(selected) != nullptr)
                 flasher->mSetFlashing(0);
-        } else {
-            for (tObjBase* child = mGetFirstChild(); child != nullptr; child = child->mGetNext())
-                if (child == target) {
-                    ClearSelection();
-                    break;
-                }
+        } else if (IsChild(*this, target)) {
+            ClearSelection();
         }
     }
     return tRadioGroup::mHandleEvent(event);
@@ -170,7 +174,9 @@ void tTallyGroup::SetTally(int32_t n)
 
 bool tMarineGroup::mHandleEvent(tUIEvent& event)
 {
-    const bool handled = tRadioGroup::mHandleEvent(event);
+    // A click on one of the items is the radio's, whatever the item answered.
+    const bool onItem = event.mType() == nUIEvent::kCommand && IsChild(*this, event.mObject<const void>(4));
+    const bool handled = tRadioGroup::mHandleEvent(event) || onItem;
     if (handled && event.mType() == nUIEvent::kCommand) {
         PostUICommand(kMarineCommand);
         if (tObjBase* selected = mGetSelected())

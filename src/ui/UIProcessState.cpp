@@ -1,5 +1,6 @@
 #include "ui/UIProcessState.h"
 
+#include "ui/ButtonGroups.h"
 #include "ui/Flasher.h"
 #include "ui/SettingBars.h"
 #include "ui/UIStageStrings.h"
@@ -18,6 +19,7 @@ void ResetProcessState()
     ResetFlashState();
     ResetDesireValues();
     ClearUIStageStrings();
+    FlashGroups() = tFlashGroups{};
 }
 
 }  // namespace nGlue
