@@ -28,6 +28,7 @@ network/transport common
 entity/specs     common
 entity           network/msg sound fx/present entity/specs shipsys shipsys/records weapons
 entity/draw      entity fx
+entity/widgets   entity ui
 CORE/vxr3d       CORE/vxr3d/math
 fx/present       common
 fx               fx/present common CORE/vxr3d
