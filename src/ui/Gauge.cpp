@@ -10,6 +10,7 @@
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/DragBar.h"
 #include "ui/UIControlHelpers.h"
+#include "ui/WidgetStats.h"
 #include "values/MinMaxFloat.h"
 
 tGauge::~tGauge() { Detach(); }
@@ -199,4 +200,65 @@ void tSpeedGauge::mDraw(const tRect16* clip)
     if (fStage == nullptr || fSurface == nullptr || mGetSprite() == nullptr)
         return;
     fSurface->mDrawSprite(mGetSprite(), fPosition.fX, fPosition.fY, clip, 0, 1);
+}
+
+// The transporter gauge.
+
+void tTransporterGauge::mSetLevel(float level)
+{
+    if (level == fLevel)
+        return;
+    fLevel = level;
+    mInvalidate();
+}
+
+void tTransporterGauge::mSetBarMaximum(float maximum)
+{
+    if (maximum == fMaximum)
+        return;
+    fMaximum = maximum;
+    mInvalidate();
+}
+
+void tTransporterGauge::mOnNotify(int32_t code)
+{
+    if (code == tNotifier::kDetached) {
+        mSetDisabled(1);
+        return;
+    }
+    if (code == tNotifier::kAttached) {
+        mSetDisabled(0);
+        const std::vector<uint32_t>& normal = mGetSprites().mGetLists().fNormal;
+        fBarImage = !normal.empty() ? gCastMgr.mFindItemData(normal.front()) : nullptr;
+        fBarHeight = static_cast<float>(Rect16Height(fBounds));
+    } else if (code != tNotifier::kChanged) {
+        return;
+    }
+    if (const auto* stat = dynamic_cast<const tValueTransporterStat*>(mGetNotifier())) {
+        const tTransporterStat value = stat->Get();
+        SetCommand(value.fState);
+        mSetLevel(value.fLevel);
+        mSetBarMaximum(value.fMaximum);
+    }
+}
+
+tRect16 tTransporterGauge::mBarRect() const
+{
+    const float fraction = fMaximum < 0.0001f || !std::isfinite(fLevel) ? 0.0f : fLevel / fMaximum;
+    tRect16 bar = fBounds;
+    const int32_t shown = BarTruncate(fBarHeight * fraction);
+    bar.fTop = static_cast<int16_t>(std::clamp<int32_t>(bar.fBottom - shown, INT16_MIN, INT16_MAX));
+    return bar;
+}
+
+void tTransporterGauge::mDraw(const tRect16* clip)
+{
+    if (fValue == 0 || fStage == nullptr || fBarImage == nullptr)
+        return;
+    tValueBtn::mDraw(clip);
+    tRect16 bar = IntersectRect16(mBarRect(), fBounds);
+    if (clip != nullptr)
+        bar = IntersectRect16(bar, *clip);
+    if (!Rect16Empty(bar) && fSurface != nullptr)
+        fSurface->mDrawSprite(fBarImage, fPosition.fX, fPosition.fY, &bar, 0, 1);
 }

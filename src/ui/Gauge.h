@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Vantor/UI/Control/Shape.h"
+#include "Vantor/UI/Control/ValueBtn.h"
 #include "Vantor/UI/Values/VisNotifiee.h"
 #include "ui/Flasher.h"
 #include "values/Value.h"
@@ -83,6 +84,26 @@ public:
     void mSetFlashing(uint8_t flashing) override;
     void mTick() override;
     void mDraw(const tRect16* clip) override;
+};
+
+// A value button showing a level bar read from a transporter's stat: the image of its
+// first state sprite revealed from the bottom up to the level's share of the maximum.
+class tTransporterGauge : public tValueBtn {
+public:
+    // Store and redraw when the figure differs (a NaN always does).
+    virtual void mSetLevel(float level);
+    virtual void mSetBarMaximum(float maximum);
+    void mOnNotify(int32_t code) override;
+    void mDraw(const tRect16* clip) override;
+    // The part of the bounds the bar shows.
+    tRect16 mBarRect() const;
+    float mGetLevel() const { return fLevel; }
+
+private:
+    float fBarHeight = 0.0f;
+    float fLevel = 0.0f;
+    float fMaximum = 0.0f;
+    const void* fBarImage = nullptr;
 };
 
 class tPowerGauge : public tPublishingGauge {

@@ -7,6 +7,7 @@
 #include "ui/Flasher.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/VQXAppConnector.h"
+#include "ui/WidgetStats.h"
 #include "ui/WidgetTestSupport.h"
 #include "values/MinMaxFloat.h"
 
@@ -85,6 +86,36 @@ TEST_F(GaugeTest, PublishingGaugesShowTheirValueUnderTheirNameWhileTheyLive)
     for (const char* name : {"PlayerShipSpeed", "PlayerShipPower", "PlayerShipSystem"})
         EXPECT_EQ(AppConnector()->FindNamedObject(tString(name)), nullptr) << name;
     UITakeNamedObject("Level", false);
+}
+
+TEST_F(GaugeTest, TheTransporterGaugeTakesItsStatAndTreatsANaNLevelAsChanged)
+{
+    tValueTransporterStat stat;
+    tTransporterGauge gauge;
+    gauge.mSetMaxValue(3);
+    gauge.mSetBounds(0, 0, 10, 40);
+    stat.Set(tTransporterStat{2, 10.0f, 40.0f});
+    stat.mAttach(&gauge);
+    EXPECT_EQ(gauge.GetValue(), 2);
+    EXPECT_EQ(gauge.mGetLevel(), 10.0f);
+    const tRect16 bar = gauge.mBarRect();
+    EXPECT_EQ((std::array<int32_t, 2>{bar.fTop, bar.fBottom}), (std::array<int32_t, 2>{30, 40}));
+    struct tCountingParent : tObjBase {
+        void mInvalidateRect(const tRect16&) override { ++fCount; }
+        int fCount = 0;
+    } counter;
+    counter.mAddChild(&gauge);
+    const int before = counter.fCount;
+    const float nan = std::nanf("");
+    gauge.mSetLevel(nan);
+    gauge.mSetLevel(nan);
+    EXPECT_EQ(counter.fCount - before, 2) << "a NaN differs from everything, itself too";
+    EXPECT_TRUE(Rect16Empty(IntersectRect16(gauge.mBarRect(), MakeRect16(0, 0, 10, 39))) ||
+                gauge.mBarRect().fTop == 40) << "a NaN level shows no bar";
+    gauge.mSetLevel(5.0f);
+    gauge.mSetLevel(5.0f);
+    EXPECT_EQ(counter.fCount - before, 3);
+    counter.mRemoveChild(&gauge, false);
 }
 
 // The flasher's tests run their own part registry, outside the cast fixture's parts.

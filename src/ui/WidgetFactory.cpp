@@ -37,7 +37,7 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"HitNRunButton", "tHitNRunBtn", StandIn},
     {"ShuttleButton", "tFlashShuttle", StandIn},
     {"TransButton", "tTransporterButton", StandIn},
-    {"TransGauge", "tTransporterGauge", StandIn},
+    {"TransGauge", "tTransporterGauge", Make<tTransporterGauge>},
     {"VBtnGrp", "tVarButtonGroup", Make<tVarButtonGroup>},
     {"TallyBtn", "tTallyButton", Make<tTallyButton>},
     {"FlashBtn", "tFlashButton", Make<tFlashButton>},

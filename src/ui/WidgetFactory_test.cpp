@@ -34,7 +34,7 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     // Which widgets still wait for their own class.
     const std::vector<std::string> waiting = {
         "VarButton", "WeapButton", "A3WeapStatus", "RepairButton", "ShieldButton", "HitNRunButton",
-        "ShuttleButton", "TransButton", "TransGauge", "FlashWeaponBtn", "FlashVarBtn", "FleetEntry",
+        "ShuttleButton", "TransButton", "FlashWeaponBtn", "FlashVarBtn", "FleetEntry",
         "A3_2DMapCntl", "MetaMapCntl", "DropList", "QTRect", "HKEntry", "HKButton"};
     EXPECT_EQ(standIns, waiting);
 }

@@ -15,6 +15,7 @@ struct tCaptureStat {
 class tValueCaptureStat : public tValue<tCaptureStat> {};
 
 struct tTransporterStat {
+    int32_t fState = 0;
     float fLevel = 0.0f;
     float fMaximum = 0.0f;
 };
