@@ -96,4 +96,28 @@ void BM_OneGaugeRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_OneGaugeRedraw);
 
+// Each side alone, for instruction counts (valgrind --tool=callgrind with a filter).
+void BM_OneGaugeDirtyPass(benchmark::State& state)
+{
+    tPanel panel;
+    for (auto _ : state) {
+        panel.Change();
+        panel.fStage.mDrawDirty(false);
+    }
+    benchmark::DoNotOptimize(panel.fPixels.data());
+}
+BENCHMARK(BM_OneGaugeDirtyPass)->Iterations(1000);
+
+void BM_WholePanelPass(benchmark::State& state)
+{
+    tPanel panel;
+    for (auto _ : state) {
+        panel.Change();
+        panel.fStage.mInvalidateRect(MakeRect16(0, 0, kWidth, kHeight));
+        panel.fStage.mDrawDirty(false);
+    }
+    benchmark::DoNotOptimize(panel.fPixels.data());
+}
+BENCHMARK(BM_WholePanelPass)->Iterations(1000);
+
 }  // namespace
