@@ -28,6 +28,7 @@ network/transport common
 entity/specs     common
 entity           network/msg sound fx/present entity/specs shipsys shipsys/records weapons
 entity/draw      entity fx
+entity/widgets   entity ui
 CORE/vxr3d       CORE/vxr3d/math
 fx/present       common
 fx               fx/present common CORE/vxr3d
@@ -36,7 +37,7 @@ Vantor/UI        common values CORE/vxr3d
 engine/sound     common
 switch           common
 online           common
-ui               Vantor/UI engine/sound sound
+ui               Vantor/UI engine/sound sound network/msg
 sound            common engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx

@@ -22,6 +22,7 @@
 #include "common/Timer/HeartbeatTimer.h"
 #include "platform/Clock.h"
 #include "platform/CrtRand.h"
+#include "ui/WidgetServices.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ bool tVqxApp3d::mInit(tApplication* app)
     char ambient[51] = {};
     ini->mGetString("3D", "ambientlighting", "0.30", ambient, 50);
     gVisual.fAmbientLight = AmbientLightOf(ambient);
+    // The ambient-light bar reads and sets the level the model drawing reads.
+    WidgetServices().fGetAmbientLight = [] { return GetVisualSettings().fAmbientLight; };
+    WidgetServices().fSetAmbientLight = [](float level) { GetVisualSettings().fAmbientLight = level; };
     // 9.
     desc.fFullScreenWidth = clientWidth;
     desc.fFullScreenHeight = clientHeight;

@@ -149,6 +149,13 @@ tNotifier* UITakeNamedObject(const tString& name, bool deleteIt)
     return object;
 }
 
+void UITakeOwnNamedObject(const tNotifier* object, const tString& name)
+{
+    tVQXAppConnector* connector = AppConnector();
+    if (connector != nullptr && object != nullptr && connector->FindNamedObject(name) == object)
+        connector->TakeNamedObject(name);
+}
+
 void UIAddNamedEventAction(int32_t id, const tString& name, int32_t argument)
 {
     if (tVQXAppConnector* connector = AppConnector())

@@ -38,6 +38,9 @@ void RaiseObject(tObjBase* object);
 void UISetNamedObject(tNotifier* object, const tString& name);
 // With deleteIt a found object is deleted, and null is the answer.
 tNotifier* UITakeNamedObject(const tString& name, bool deleteIt);
+// Takes the name out only while the map holds this very object under it (a second
+// widget of a kind may have registered its own since); the object is not deleted.
+void UITakeOwnNamedObject(const tNotifier* object, const tString& name);
 void UIAddNamedEventAction(int32_t id, const tString& name, int32_t argument);
 void UIDeleteNamedEventAction(const tString& name);
 void UIClearControlMap();

@@ -26,6 +26,13 @@ tBitmapFont* LoadSized(const char* face, int32_t size)
 
 }  // namespace
 
+void ReleaseUIFont(tBitmapFont*& font)
+{
+    if (font != nullptr && font->mRelease())
+        delete font;
+    font = nullptr;
+}
+
 tBitmapFont* FindUIFont(const char* face, int32_t size)
 {
     const bool sized = HasSizedName(size);

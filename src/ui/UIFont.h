@@ -16,6 +16,9 @@ constexpr int32_t kUIFontMaxSize = 48;
 // one is given), the current face followed by the size, "Sans" followed by the size,
 // "Sans8". Sized names only for sizes 4 to 48. Null only when "Sans8" cannot be loaded.
 tBitmapFont* FindUIFont(const char* face, int32_t size);
+// Gives back a font FindUIFont handed out (deleting it when that was its last
+// reference) and clears the pointer.
+void ReleaseUIFont(tBitmapFont*& font);
 // Indexes 0 to 7 choose the face table's entry; any other index empties the face.
 void SelectUIFont(int32_t index);
 void ClearUIFontFace();

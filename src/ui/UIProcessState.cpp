@@ -1,6 +1,11 @@
 #include "ui/UIProcessState.h"
 
+#include "ui/ButtonGroups.h"
+#include "ui/Flasher.h"
+#include "ui/SettingBars.h"
+#include "ui/UIStageStrings.h"
 #include "ui/VQXAppConnector.h"
+#include "ui/WidgetServices.h"
 
 namespace nGlue {
 
@@ -10,6 +15,11 @@ void ResetProcessState()
         connector->ClearNamedObjects();
         connector->ClearControlMap();
     }
+    ResetWidgetServices();
+    ResetFlashState();
+    ResetDesireValues();
+    ClearUIStageStrings();
+    FlashGroups() = tFlashGroups{};
 }
 
 }  // namespace nGlue

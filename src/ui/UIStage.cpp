@@ -13,6 +13,8 @@
 #include "sound/SndMgr.h"
 #include "ui/RaceNaming.h"
 #include "ui/UIControlHelpers.h"
+#include "ui/UIStageStrings.h"
+#include "ui/WidgetFactory.h"
 
 namespace {
 
@@ -49,6 +51,22 @@ void DeferDescendants(tMainStage& stage, tObjBase* object)
 }  // namespace
 
 tUIStage* GetGameUIStage() { return dynamic_cast<tUIStage*>(GetCurrentUIStage()); }
+
+bool tUIStage::mOpen()
+{
+    if (!tMainStage::mOpen())
+        return false;
+    RegisterWidgetClasses();
+    // A missing table leaves the labels empty; the stage opens all the same.
+    LoadUIStageStrings();
+    return true;
+}
+
+void tUIStage::mClose()
+{
+    ClearUIStageStrings();
+    tMainStage::mClose();
+}
 
 void ActivateTree(tObjBase* object)
 {

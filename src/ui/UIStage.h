@@ -25,6 +25,11 @@ public:
     ~tUIStage() override = default;
 
     bool mHandleEvent(tUIEvent& event) override;
+    // Registers the game's widget classes again (closing a stage forgets them) and loads
+    // the UI string table.
+    bool mOpen() override;
+    // Empties the UI string table, then closes as the main stage does.
+    void mClose() override;
     // The main window's client size.
     virtual void mGetScreenSize(int32_t& width, int32_t& height) const;
 

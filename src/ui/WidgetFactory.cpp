@@ -3,69 +3,83 @@
 #include <array>
 
 #include "Vantor/Base/String/String.h"
+#include "ui/BattleButtons.h"
+#include "ui/ButtonGroups.h"
+#include "ui/DragBar.h"
+#include "ui/Gauge.h"
+#include "ui/PushButtons.h"
+#include "ui/SettingBars.h"
+#include "ui/Toggles.h"
+#include "ui/VQXStatic.h"
 
 namespace {
 
 // The stage falls back to the asset kind's object when a creator makes nothing.
 tObjBase* StandIn() { return nullptr; }
 
+template <class T>
+tObjBase* Make()
+{
+    return new T;
+}
+
 constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
-    {"Gauge", "tGauge", StandIn},
-    {"VGauge", "tVertGauge", StandIn},
-    {"CaptureGauge", "tCaptureGauge", StandIn},
+    {"Gauge", "tGauge", Make<tGauge>},
+    {"VGauge", "tVertGauge", Make<tVertGauge>},
+    {"CaptureGauge", "tCaptureGauge", Make<tCaptureGauge>},
     {"VarButton", "tVariableBtn", StandIn},
     {"WeapButton", "tWeaponButton", StandIn},
     {"A3WeapStatus", "tA3WeaponButton", StandIn},
     {"RepairButton", "tRepairBtn", StandIn},
-    {"ArcButton", "tArcButton", StandIn},
-    {"A3WpPnlBtn", "tA3WpPnlBtn", StandIn},
+    {"ArcButton", "tArcButton", Make<tArcButton>},
+    {"A3WpPnlBtn", "tA3WpPnlBtn", Make<tA3WpPnlBtn>},
     {"ShieldButton", "tShieldBtn", StandIn},
     {"HitNRunButton", "tHitNRunBtn", StandIn},
     {"ShuttleButton", "tFlashShuttle", StandIn},
     {"TransButton", "tTransporterButton", StandIn},
-    {"TransGauge", "tTransporterGauge", StandIn},
-    {"VBtnGrp", "tVarButtonGroup", StandIn},
-    {"TallyBtn", "tTallyButton", StandIn},
-    {"FlashBtn", "tFlashButton", StandIn},
-    {"FlashPToggle", "tFlashPToggle", StandIn},
+    {"TransGauge", "tTransporterGauge", Make<tTransporterGauge>},
+    {"VBtnGrp", "tVarButtonGroup", Make<tVarButtonGroup>},
+    {"TallyBtn", "tTallyButton", Make<tTallyButton>},
+    {"FlashBtn", "tFlashButton", Make<tFlashButton>},
+    {"FlashPToggle", "tFlashPToggle", Make<tFlashPToggle>},
     {"FlashWeaponBtn", "tFlashWeaponButton", StandIn},
     {"FlashVarBtn", "tFlashVarButton", StandIn},
-    {"TallyGroup", "tTallyGroup", StandIn},
-    {"MarineGrp", "tMarineGroup", StandIn},
+    {"TallyGroup", "tTallyGroup", Make<tTallyGroup>},
+    {"MarineGrp", "tMarineGroup", Make<tMarineGroup>},
     {"FleetEntry", "tFleetEntry", StandIn},
-    {"VQXRadio", "tVQXRadio", StandIn},
-    {"MultiSelGrp", "tMultiSelGroup", StandIn},
-    {"NonSelectBtn", "tNonSelectableBtn", StandIn},
-    {"QuickChargeBtn", "tQuickChargeBtn", StandIn},
-    {"DragBar", "tDragBar", StandIn},
-    {"ShipSpeedBar", "tShipSpeedBar", StandIn},
-    {"AmbientLightBar", "tAmbientLightBar", StandIn},
-    {"PushToggle", "tPushToggle", StandIn},
-    {"DisToggle", "tDisableToggle", StandIn},
-    {"MultiStateText", "tMultiStateText", StandIn},
-    {"MultiStateSel", "tMultiStateSel", StandIn},
-    {"GameSpeedBar", "tGameSpeedBar", StandIn},
-    {"TurnRateBar", "tTurnRateBar", StandIn},
-    {"ChargeRateBar", "tChargeRateBar", StandIn},
-    {"SoundVolBar", "tSoundVolBar", StandIn},
-    {"MusicVolBar", "tMusicVolBar", StandIn},
-    {"VoiceVolBar", "tVoiceVolBar", StandIn},
-    {"ScrollSpeedBar", "tScrollSpeedBar", StandIn},
-    {"SpeedGauge", "tSpeedGauge", StandIn},
-    {"PowerGauge", "tPowerGauge", StandIn},
-    {"SystemGauge", "tSystemGauge", StandIn},
+    {"VQXRadio", "tVQXRadio", Make<tVQXRadio>},
+    {"MultiSelGrp", "tMultiSelGroup", Make<tMultiSelGroup>},
+    {"NonSelectBtn", "tNonSelectableBtn", Make<tNonSelectableBtn>},
+    {"QuickChargeBtn", "tQuickChargeBtn", Make<tQuickChargeBtn>},
+    {"DragBar", "tDragBar", Make<tDragBar>},
+    {"ShipSpeedBar", "tShipSpeedBar", Make<tShipSpeedBar>},
+    {"AmbientLightBar", "tAmbientLightBar", Make<tAmbientLightBar>},
+    {"PushToggle", "tPushToggle", Make<tPushToggle>},
+    {"DisToggle", "tDisableToggle", Make<tDisableToggle>},
+    {"MultiStateText", "tMultiStateText", Make<tMultiStateText>},
+    {"MultiStateSel", "tMultiStateSel", Make<tMultiStateSel>},
+    {"GameSpeedBar", "tGameSpeedBar", Make<tGameSpeedBar>},
+    {"TurnRateBar", "tTurnRateBar", Make<tTurnRateBar>},
+    {"ChargeRateBar", "tChargeRateBar", Make<tChargeRateBar>},
+    {"SoundVolBar", "tSoundVolBar", Make<tSoundVolBar>},
+    {"MusicVolBar", "tMusicVolBar", Make<tMusicVolBar>},
+    {"VoiceVolBar", "tVoiceVolBar", Make<tVoiceVolBar>},
+    {"ScrollSpeedBar", "tScrollSpeedBar", Make<tScrollSpeedBar>},
+    {"SpeedGauge", "tSpeedGauge", Make<tSpeedGauge>},
+    {"PowerGauge", "tPowerGauge", Make<tPowerGauge>},
+    {"SystemGauge", "tSystemGauge", Make<tSystemGauge>},
     {"A3_2DMapCntl", "t2DMapControl", StandIn},
     {"MetaMapCntl", "tMetaMapControl", StandIn},
-    {"MouseOverBtn", "tMouseOverBtn", StandIn},
-    {"CloakBtn", "tCloakButton", StandIn},
+    {"MouseOverBtn", "tMouseOverBtn", Make<tMouseOverBtn>},
+    {"CloakBtn", "tCloakButton", Make<tCloakButton>},
     {"DropList", "tDropList", StandIn},
     {"QTRect", "tQuickTipRectangle", StandIn},
-    {"FireButton", "tVQXFireButton", StandIn},
+    {"FireButton", "tVQXFireButton", Make<tVQXFireButton>},
     {"HKEntry", "tHKEntry", StandIn},
     {"HKButton", "tHKButton", StandIn},
-    {"VQXPushBtn", "tVQXPushBtn", StandIn},
-    {"VQXStatic", "tVQXStatic", StandIn},
-    {"VQXText", "tVQXStatic", StandIn},
+    {"VQXPushBtn", "tVQXPushBtn", Make<tVQXPushBtn>},
+    {"VQXStatic", "tVQXStatic", Make<tVQXStatic>},
+    {"VQXText", "tVQXStatic", Make<tVQXStatic>},
 }};
 
 }  // namespace

@@ -32,13 +32,17 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     EXPECT_EQ(names, expected);
     EXPECT_EQ(WidgetClasses().size(), kWidgetClassCount);
     // Which widgets still wait for their own class.
-    EXPECT_EQ(standIns.size(), kWidgetClassCount) << testing::PrintToString(standIns);
+    const std::vector<std::string> waiting = {
+        "VarButton", "WeapButton", "A3WeapStatus", "RepairButton", "ShieldButton", "HitNRunButton",
+        "ShuttleButton", "TransButton", "FlashWeaponBtn", "FlashVarBtn", "FleetEntry",
+        "A3_2DMapCntl", "MetaMapCntl", "DropList", "QTRect", "HKEntry", "HKButton"};
+    EXPECT_EQ(standIns, waiting);
 }
 
 TEST(WidgetFactory, StaticAndTextShareOneCreatorAndAStandInLeavesTheObjectToTheKind)
 {
     EXPECT_EQ(FindCreator("VQXStatic"), FindCreator("VQXText"));
     EXPECT_EQ(std::string(WidgetClasses()[54].fClass), WidgetClasses()[55].fClass);
-    EXPECT_EQ(CallCreator("Gauge"), nullptr) << "the stage makes the asset kind's object";
+    EXPECT_EQ(CallCreator("FleetEntry"), nullptr) << "the stage makes the asset kind's object";
     EXPECT_EQ(FindConnector(tVQXAppConnector::kName), AppConnector());
 }

@@ -38,6 +38,13 @@ public:
 protected:
     // No child selected and both indexes 0; the buttons keep their values.
     void mForgetSelection();
+    // Records a selection made without the group's own stepping of the buttons.
+    void mSetSelection(tObjBase* child, int32_t previous, int32_t index)
+    {
+        fSelected = child;
+        fPrevIndex = previous;
+        fIndex = index;
+    }
 
 private:
     tObjBase* fSelected = nullptr;

@@ -1,0 +1,44 @@
+#include "entity/widgets/WidgetBinding.h"
+
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "shipsys/systems/CloakSystem.h"
+#include "ui/WidgetServices.h"
+
+void BindWidgetServices(tEntityMgr& world)
+{
+    tWidgetServices& services = WidgetServices();
+    tEntityMgr* bound = &world;
+    services.fPlayerShipId = [bound] { return bound->GetPlayerShipID(); };
+    services.fQueueMsg = [bound](const void* body, const tNetField* table, uint8_t id, int32_t target,
+                                 double delay) {
+        if (tNetMsgQueue* net = bound->Services().fNet)
+            net->QueueMsg(body, table, id, target, delay);
+    };
+    services.fTimeScale = [bound] { return bound->Services().fClocks->TimeScale(); };
+    services.fChargeRate = [bound] { return bound->Services().fClocks->ChargeRate(); };
+    services.fSetPlayerCloak = [bound](bool engage) {
+        const int32_t id = bound->GetPlayerShipID();
+        if (id < 0 || !bound->IsControlledLocally(id))
+            return false;
+        const tEntityShip* ship = tEntityShip::Of(bound->GetShip(id));
+        tCloakSystem* cloak = ship != nullptr ? ship->GetCloakSystem() : nullptr;
+        if (cloak == nullptr)
+            return false;
+        if (engage)
+            cloak->SetOnLine();
+        else
+            cloak->SetOffLine();
+        return true;
+    };
+}
+
+void UnbindWidgetServices()
+{
+    tWidgetServices& services = WidgetServices();
+    services.fPlayerShipId = nullptr;
+    services.fQueueMsg = nullptr;
+    services.fTimeScale = nullptr;
+    services.fChargeRate = nullptr;
+    services.fSetPlayerCloak = nullptr;
+}

@@ -1,0 +1,177 @@
+#include "ui/ButtonGroups.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/Toggles.h"
+#include "ui/UIControlHelpers.h"
+#include "ui/WidgetTestSupport.h"
+#include "values/Value.h"
+
+namespace {
+
+// A value image button that flashes, as the system buttons do.
+class tFlashingImageBtn : public tVarImageBtn, public tFlasher {};
+
+class ButtonGroupsTest : public nWidgetTest::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        tCastWriter writer;
+        AddImages(writer, 2);
+        auto value = std::make_unique<tValueBtnAsset>(10, 0);
+        value->fLargestValue = 1;
+        value->fSprites.fNormal = {1, 2};
+        writer.mAdd(std::move(value));
+        OpenWriter(writer);
+    }
+    // n value buttons of the kind under the group; the first made ends up last.
+    template <class tButtonKind = tValueBtn>
+    std::vector<tButtonKind*> Fill(tObjBase& group, int32_t n)
+    {
+        std::vector<tButtonKind*> made;
+        for (int32_t i = 0; i < n; ++i) {
+            auto* button = new tButtonKind;
+            button->mLoadFromAsset(3);
+            group.mAddChild(button);
+            made.push_back(button);
+        }
+        return made;
+    }
+    static void Click(tObjBase& group, tObjBase* target)
+    {
+        tUIEvent command;
+        command.mSetType(nUIEvent::kCommand);
+        command.mSetObject(4, target);
+        command.mSetWord(5, 1);
+        group.mHandleEvent(command);
+    }
+};
+
+TEST_F(ButtonGroupsTest, RadioItemsCountFromTheLastChildWithinTheEnabledCount)
+{
+    tVQXRadio radio;
+    Fill(radio, 5);
+    radio.mSelectItem(1);
+    EXPECT_EQ(radio.mGetSelected(), radio.mGetLastChild());
+    EXPECT_EQ(radio.mGetLastChild()->GetValue(), 1);
+    radio.mSelectItem(5);
+    EXPECT_EQ(radio.mGetSelected(), radio.mGetFirstChild());
+    EXPECT_EQ(radio.mGetLastChild()->GetValue(), 0) << "the old item is cleared";
+    radio.mSelectItem(6);
+    EXPECT_EQ(radio.mGetSelected(), radio.mGetFirstChild());
+    radio.SetEnabledCount(2);
+    EXPECT_TRUE(radio.mItem(3)->mIsDisabled());
+    EXPECT_FALSE(radio.mItem(2)->mIsDisabled());
+    radio.mSelectItem(3);
+    EXPECT_EQ(radio.mGetSelected(), radio.mGetFirstChild()) << "item 3 is past the enabled count";
+    radio.SetEnabledCount(0);
+    EXPECT_EQ(radio.mGetEnabledCount(), 2u);
+    DeleteChildren(&radio);
+
+    tTallyGroup tally;
+    Fill<tTallyButton>(tally, 3);
+    tally.SetTally(2);
+    EXPECT_FALSE(dynamic_cast<tTallyButton*>(tally.mItem(1))->mIsHidden());
+    EXPECT_TRUE(dynamic_cast<tTallyButton*>(tally.mItem(3))->mIsHidden());
+    tally.SetTally(0);
+    for (int32_t i = 1; i <= 3; ++i)
+        EXPECT_TRUE(dynamic_cast<tTallyButton*>(tally.mItem(i))->mIsHidden()) << i;
+    DeleteChildren(&tally);
+}
+
+TEST_F(ButtonGroupsTest, ClickingTheSelectedFlashingItemOnlyStopsItsFlashing)
+{
+    tVQXRadio radio;
+    auto buttons = Fill<tFlashPToggle>(radio, 2);
+    Click(radio, buttons[0]);
+    EXPECT_EQ(radio.mGetSelected(), buttons[0]);
+    EXPECT_EQ(buttons[0]->GetValue(), 1);
+    buttons[0]->mSetFlashing(1);
+    Click(radio, buttons[0]);
+    EXPECT_EQ(radio.mGetSelected(), buttons[0]);
+    EXPECT_EQ(buttons[0]->GetValue(), 1);
+    EXPECT_FALSE(buttons[0]->mIsFlashing());
+    EXPECT_EQ(fServices.fEvents.size(), 1u);
+    Click(radio, buttons[1]);
+    EXPECT_EQ(radio.mGetSelected(), buttons[1]);
+    EXPECT_EQ(buttons[0]->GetValue(), 0);
+    DeleteChildren(&radio);
+}
+
+TEST_F(ButtonGroupsTest, AMarineClickReportsItsIndexPostsTheCommandAndKeepsNothing)
+{
+    tValue<int32_t> picked(0);
+    tMarineGroup marines;
+    auto buttons = Fill(marines, 3);
+    picked.mAttach(&marines);
+    Click(marines, buttons[0]);
+    EXPECT_EQ(picked.Get(), 1) << "the first made is the last child: item 1";
+    EXPECT_EQ(nGlueTest::RecordedCommands(), (std::vector<uint32_t>{65659}));
+    EXPECT_EQ(marines.mGetSelected(), nullptr);
+    EXPECT_EQ(marines.GetValue(), 0);
+    EXPECT_EQ(buttons[0]->GetValue(), 0);
+    DeleteChildren(&marines);
+}
+
+TEST_F(ButtonGroupsTest, PrefixesStackAndTheChildrenReconnect)
+{
+    tValue<int32_t> plain(0), first(0), second(0);
+    UISetNamedObject(&first, "A.x");
+    UISetNamedObject(&second, "B.A.x");
+    tVarButtonGroup group;
+    group.mSetName(tString("grp"));
+    auto buttons = Fill<tVarImageBtn>(group, 1);
+    buttons[0]->mSetName(tString("x"));
+    group.mBindPrefix(tString("A"));
+    EXPECT_EQ(nCastTest::Narrow(group.mGetName()), "A.grp");
+    EXPECT_EQ(nCastTest::Narrow(buttons[0]->mGetName()), "A.x");
+    group.mBindPrefix(tString("B"));
+    EXPECT_EQ(nCastTest::Narrow(group.mGetName()), "B.A.grp");
+    EXPECT_EQ(nCastTest::Narrow(buttons[0]->mGetName()), "B.A.x");
+    EXPECT_EQ(group.FindButton(tString("B.A.x")), buttons[0]);
+    EXPECT_EQ(group.FindButton(tString("x")), nullptr);
+    (void)plain;
+    DeleteChildren(&group);
+    UITakeNamedObject("A.x", false);
+    UITakeNamedObject("B.A.x", false);
+}
+
+TEST_F(ButtonGroupsTest, MultiSelectPositionsCountFromTheFirstChild)
+{
+    tMultiSelGroup group;
+    Fill<tMultiStateSel>(group, 3);
+    group.SetItem(1, true);
+    EXPECT_TRUE(group.IsItemOn(1));
+    EXPECT_TRUE(dynamic_cast<tMultiStateSel*>(group.mGetFirstChild())->mIsOn());
+    EXPECT_FALSE(group.IsItemOn(3));
+    EXPECT_FALSE(group.IsItemOn(4));
+    group.SetAllItems(true);
+    EXPECT_TRUE(group.IsItemOn(3));
+    DeleteChildren(&group);
+}
+
+TEST_F(ButtonGroupsTest, FindFlasherTriesTheGroupsInOrderAndSkipsUnsetOnes)
+{
+    tVarButtonGroup first, second;
+    tVQXRadio radio;
+    auto inSecond = Fill<tVarImageBtn>(second, 1);
+    inSecond[0]->mSetName(tString("Weapons"));
+    auto inRadio = Fill<tFlashingImageBtn>(radio, 1);
+    inRadio[0]->mSetName(tString("Orders"));
+    EXPECT_EQ(FindFlasher(tString("Orders")), nullptr) << "no group is set";
+    FlashGroups().fSecond = &second;
+    FlashGroups().fRadio = &radio;
+    EXPECT_EQ(FindFlasher(tString("Weapons")), nullptr) << "a button that is no flasher";
+    EXPECT_EQ(FindFlasher(tString("Orders")), static_cast<tFlasher*>(inRadio[0]));
+    StartFlashing(tString("Orders"));
+    EXPECT_TRUE(inRadio[0]->mIsFlashing());
+    StopFlashing(tString("Orders"));
+    EXPECT_FALSE(inRadio[0]->mIsFlashing());
+    FlashGroups() = tFlashGroups{};
+    DeleteChildren(&first);
+    DeleteChildren(&second);
+    DeleteChildren(&radio);
+}
+
+}  // namespace

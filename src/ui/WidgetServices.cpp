@@ -1,0 +1,74 @@
+#include "ui/WidgetServices.h"
+
+namespace {
+
+constexpr float kDefaultScrollSpeed = 25.0f;
+// The ambient light a game without a 3D application keeps.
+constexpr float kDefaultAmbientLight = 0.3f;
+
+struct tWidgetState {
+    tWidgetServices fServices;
+    float fScrollSpeed = kDefaultScrollSpeed;
+    float fAmbientLight = kDefaultAmbientLight;
+};
+
+tWidgetState& State()
+{
+    static tWidgetState state;
+    return state;
+}
+
+template <class R, class F>
+R Ask(const F& slot, R unbound)
+{
+    return slot ? slot() : unbound;
+}
+
+}  // namespace
+
+tWidgetServices& WidgetServices() { return State().fServices; }
+
+void ResetWidgetServices() { State() = tWidgetState{}; }
+
+int32_t WidgetSessionState() { return Ask(State().fServices.fSessionState, 0); }
+int32_t WidgetPlayerShipId() { return Ask(State().fServices.fPlayerShipId, -1); }
+int32_t WidgetGameSpeedStep() { return Ask(State().fServices.fGameSpeedStep, 1); }
+float WidgetTimeScale() { return Ask(State().fServices.fTimeScale, 1.0f); }
+float WidgetChargeRate() { return Ask(State().fServices.fChargeRate, 1.0f); }
+
+float WidgetAmbientLight() { return Ask(State().fServices.fGetAmbientLight, State().fAmbientLight); }
+
+void WidgetSetAmbientLight(float level)
+{
+    if (State().fServices.fSetAmbientLight)
+        State().fServices.fSetAmbientLight(level);
+    else
+        State().fAmbientLight = level;
+}
+
+float WidgetScrollSpeed() { return Ask(State().fServices.fGetScrollSpeed, State().fScrollSpeed); }
+
+void WidgetSetScrollSpeed(float speed)
+{
+    if (State().fServices.fSetScrollSpeed)
+        State().fServices.fSetScrollSpeed(speed);
+    else
+        State().fScrollSpeed = speed;
+}
+
+bool WidgetSetPlayerCloak(bool engage)
+{
+    return State().fServices.fSetPlayerCloak ? State().fServices.fSetPlayerCloak(engage) : false;
+}
+
+void WidgetQueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)
+{
+    if (State().fServices.fQueueMsg)
+        State().fServices.fQueueMsg(body, table, id, target, delay);
+}
+
+void WidgetPostScriptEvent(uint32_t event)
+{
+    if (State().fServices.fPostScriptEvent)
+        State().fServices.fPostScriptEvent(event, std::array<int32_t, 10>{});
+}

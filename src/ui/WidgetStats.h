@@ -1,0 +1,23 @@
+#pragma once
+// The records the battle panels' gauges read, as observable values: a capture's state
+// (the capturing race, 18 for none; a second counter; the progress 0 to 1) and a
+// transporter's level. The battle panels fill them.
+#include <cstdint>
+
+#include "values/Value.h"
+
+struct tCaptureStat {
+    int32_t fRace = 18;
+    int32_t fSecond = 18;
+    float fProgress = 0.0f;
+};
+
+class tValueCaptureStat : public tValue<tCaptureStat> {};
+
+struct tTransporterStat {
+    int32_t fState = 0;
+    float fLevel = 0.0f;
+    float fMaximum = 0.0f;
+};
+
+class tValueTransporterStat : public tValue<tTransporterStat> {};
