@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/sound/RandomSequence.h"
 #include "shipsys/damage/BPVTable.h"
 #include "shipsys/seams/ShipServices.h"
 #include "weapons/WeaponDamageLog.h"
 #include "weapons/WeaponCreators.h"
+#include "weapons/WeaponJudging.h"
 #include "weapons/WeaponShots.h"
 
 namespace {
@@ -220,8 +220,8 @@ float tFusionCannon::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShif
         if (column < tFusionCannon::kBrackets)
             sum += Entry(static_cast<int32_t>(row), static_cast<int32_t>(column));
     }
-    // The threshold serves the AI and the panels: it draws this machine's own generator.
-    const float threshold = (static_cast<float>(LocalRandom().mRandomBelow(5)) * 0.5f + 1.5f) * 6.0f;
+    // The threshold serves the AI and the panels: it draws this machine's judging generator.
+    const float threshold = (static_cast<float>(nWeapons::JudgeBelow(Services(), 5)) * 0.5f + 1.5f) * 6.0f;
     if (threshold > static_cast<float>(sum))
         return 0.0f;
     return static_cast<float>(sum) / 6.0f;

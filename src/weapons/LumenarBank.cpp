@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "CORE/vxr3d/math/SaturatedTruncation.h"
-#include "engine/sound/RandomSequence.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "shipsys/damage/BPVTable.h"
@@ -15,6 +14,7 @@
 #include "shipsys/set/StreamCase.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "weapons/LumenarTables.h"
+#include "weapons/WeaponJudging.h"
 #include "weapons/WeaponDamageLog.h"
 
 namespace {
@@ -515,13 +515,13 @@ float tLumenarBank::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift
                 sum += static_cast<float>(weight * table->Entry(static_cast<int32_t>(row), static_cast<int32_t>(column)));
         }
     }
-    // The thresholds serve the AI and the panels: the machine's own generator, so that
-    // judging a weapon never moves the battle's shared sequence.
+    // The thresholds serve the AI and the panels: the machine's judging generator, so
+    // that judging a weapon never moves the battle's shared sequence.
     float threshold = 0.0f;
     if (fWeaponType == 7)
-        threshold = (static_cast<float>(LocalRandom().mRandomBelow(6)) * 0.5f + 1.0f) * 6.0f;
+        threshold = (static_cast<float>(nWeapons::JudgeBelow(Services(), 6)) * 0.5f + 1.0f) * 6.0f;
     else if (fWeaponType == 8)
-        threshold = (static_cast<float>(LocalRandom().mRandomBelow(5)) * 0.4f + 1.0f) * 6.0f;
+        threshold = (static_cast<float>(nWeapons::JudgeBelow(Services(), 5)) * 0.4f + 1.0f) * 6.0f;
     return threshold > sum ? 0.0f : sum / 6.0f;
 }
 

@@ -114,12 +114,15 @@ TEST_F(LumenarStreamTest, ACountOutsideTheBanksIsNotKeptAndTheReadGoesOn)
     EXPECT_EQ(bank.GetRecoverTimer(1), 0.25f);
 }
 
+// The thresholds come from the machine's judging generator, its weapons state's: neither
+// the shared sequence nor the process's machine-local generator moves.
 TEST_F(LumenarStreamTest, JudgingTheBanksNeverMovesTheSharedSequence)
 {
     tLumenarBank& l2 = AddBank(kL2);
     tLumenarBank& l3 = AddBank(kL3);
     const uint32_t engineDraws = gRandomSequence.fCurrent;
     const uint32_t local = LocalRandom().fCurrent;
+    const uint32_t judging = fServices.Session().GetMachineWeaponsState().GetJudgingSequence().fCurrent;
     tRangeBracketTable table;
     const float ranges[] = {5.0f, 15.0f, 100.0f};
     table.AddRanges(ranges, 3);
@@ -128,7 +131,8 @@ TEST_F(LumenarStreamTest, JudgingTheBanksNeverMovesTheSharedSequence)
     l2.GetExpectedDamageAtRange(5.0f, 0, 0);
     EXPECT_EQ(fServices.fSequence.fScaledDraws, 0u);
     EXPECT_EQ(gRandomSequence.fCurrent, engineDraws);
-    EXPECT_NE(LocalRandom().fCurrent, local);
+    EXPECT_EQ(LocalRandom().fCurrent, local);
+    EXPECT_NE(fServices.Session().GetMachineWeaponsState().GetJudgingSequence().fCurrent, judging);
 }
 
 }  // namespace

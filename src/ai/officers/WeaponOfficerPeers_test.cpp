@@ -173,19 +173,26 @@ TEST(WeaponOfficerPeers, AnOfficerFiresOnTheDrivingPeerAndThePeersKeepEqualHashe
 
 namespace {
 
-// The peers stay equal every frame. A second battle in the same process is not compared:
-// the cruiser's plasma launchers carry state from one battle to the next in a process
-// (without them the second battle repeats the first), which is the launchers' own.
+// The peers stay equal every frame, and a second battle in the same process repeats the
+// first.
 TEST(WeaponOfficerPeers, AnOffensiveOfficerFiresOnTheDrivingPeerAndThePeersKeepEqualHashes)
 {
-    tOfficerBattle battle;
-    const tRun run = battle.Run(true);
-    EXPECT_GT(run.fOfficers, 0);
-    EXPECT_TRUE(run.fScored);
-    EXPECT_TRUE(run.fEqual);
-    EXPECT_GT(run.fVolleys, 0);
-    EXPECT_GT(run.fShotsFromA, 0);
-    EXPECT_EQ(run.fShotsFromB, 0);
+    tRun first;
+    {
+        tOfficerBattle battle;
+        first = battle.Run(true);
+    }
+    EXPECT_GT(first.fOfficers, 0);
+    EXPECT_TRUE(first.fScored);
+    EXPECT_TRUE(first.fEqual);
+    EXPECT_GT(first.fVolleys, 0);
+    EXPECT_GT(first.fShotsFromA, 0);
+    EXPECT_EQ(first.fShotsFromB, 0);
+
+    tOfficerBattle again;
+    const tRun second = again.Run(true);
+    EXPECT_EQ(second.fHashes, first.fHashes);
+    EXPECT_EQ(second.fShotsFromA, first.fShotsFromA);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ void tMachineWeaponsState::Reset()
 {
     fPlasmaEngaged = {};
     fDRackTargets = {};
+    fJudgingState = tCrtState{};
+    fJudging = tCRandomSequence(kJudgingBits, kJudgingSeed, 0, &fJudgingState);
 }
 
 tMachineWeaponsState& ProcessWeaponsState()

@@ -1,10 +1,12 @@
 #pragma once
 // The weapons state one machine keeps for all its ships: the entities its plasma
 // launchers have just engaged and those its D-racks have just taken, each list with
-// the game time of its last clearing. One per process in the game; a test or a peer of
-// the harness keeps its own.
+// the game time of its last clearing, and its generator for judging weapons. One per
+// process in the game; a test or a peer of the harness keeps its own.
 #include <cstdint>
 #include <vector>
+
+#include "engine/sound/RandomSequence.h"
 
 // Entity IDs taken within one game time: the list empties whenever the game time
 // differs from that of its last clearing.
@@ -25,14 +27,29 @@ private:
 
 class tMachineWeaponsState {
 public:
+    tMachineWeaponsState() = default;
+    tMachineWeaponsState(const tMachineWeaponsState&) = delete;
+    tMachineWeaponsState& operator=(const tMachineWeaponsState&) = delete;
+
     tTimedIDList& GetPlasmaEngaged() { return fPlasmaEngaged; }
     tTimedIDList& GetDRackTargets() { return fDRackTargets; }
-    // Both lists empty, their clearing times 0.
+    // The generator of the thresholds of the expected damage that the AI and the panels
+    // read: this machine's own (linear, 31 bits, seed 1), so that judging a weapon moves
+    // no battle sequence and a new state judges as the first did.
+    tCRandomSequence& GetJudgingSequence() { return fJudging; }
+    // A judging die, 0 to faces - 1.
+    int32_t JudgeBelow(int32_t faces) { return fJudging.mRandomBelow(faces); }
+    // Both lists empty, their clearing times 0, the judging generator as made.
     void Reset();
 
 private:
+    static constexpr uint8_t kJudgingBits = 31;
+    static constexpr uint32_t kJudgingSeed = 1;
+
     tTimedIDList fPlasmaEngaged;
     tTimedIDList fDRackTargets;
+    tCrtState fJudgingState;
+    tCRandomSequence fJudging{kJudgingBits, kJudgingSeed, 0, &fJudgingState};
 };
 
 // The process's state, which the game's services answer.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "shipsys/set/MachineWeaponsState.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
@@ -27,4 +30,28 @@ TEST(MachineWeaponsState, EachFakeServicesKeepsItsOwnStateUnlessBound)
     EXPECT_TRUE(b.GetMachineWeaponsState().GetPlasmaEngaged().Contains(4));
     a.GetMachineWeaponsState().Reset();
     EXPECT_EQ(b.GetMachineWeaponsState().GetPlasmaEngaged().Count(), 0);
+}
+
+// Each state judges with a generator of its own: one state's dice leave another's where
+// they were, a new state throws the first one's dice again, and so does a reset one.
+TEST(MachineWeaponsState, EachStateJudgesWithItsOwnGeneratorFromTheSameStart)
+{
+    const auto throwDice = [](tMachineWeaponsState& state) {
+        std::vector<int32_t> dice;
+        for (int32_t i = 0; i < 8; ++i)
+            dice.push_back(state.JudgeBelow(6));
+        return dice;
+    };
+    tMachineWeaponsState first;
+    const std::vector<int32_t> dice = throwDice(first);
+    EXPECT_GT(std::set<int32_t>(dice.begin(), dice.end()).size(), 1u);
+    for (const int32_t die : dice) {
+        EXPECT_GE(die, 0);
+        EXPECT_LT(die, 6);
+    }
+    tMachineWeaponsState second;
+    EXPECT_EQ(throwDice(second), dice);
+    EXPECT_NE(throwDice(first), dice);
+    first.Reset();
+    EXPECT_EQ(throwDice(first), dice);
 }
