@@ -457,6 +457,7 @@ private:
 
     void OnCharactersForUpdate(const nDataStore::tBuffer* data)
     {
+        const tClientWatch::tRelease released(fClientWatch);
         tGetCharactersRequest::tGetCharactersResponse response;
         ReadProcedureRecord(data, response);
         Info("Received characters for update");
@@ -480,7 +481,6 @@ private:
         for (const tServCharacter& character : characters)
             update.GetUpdates().emplace_back(&character);
         Send(tAddressMgr::Instance()->GetCharacterRelayAddress(), kCharacterUpdate, update);
-        fClientWatch.Release();
     }
 
     void OnCharactersUpdated(const nDataStore::tBuffer* data)

@@ -28,6 +28,18 @@ public:
     // After the records went back: runs gone when the client went while held.
     void Release();
 
+    // Releases the watch when the state that sends the records back leaves, however.
+    class tRelease {
+    public:
+        explicit tRelease(tClientWatch& watch) : fWatch(watch) {}
+        ~tRelease() { fWatch.Release(); }
+        tRelease(const tRelease&) = delete;
+        tRelease& operator=(const tRelease&) = delete;
+
+    private:
+        tClientWatch& fWatch;
+    };
+
     tClientWatch(const tClientWatch&) = delete;
     tClientWatch& operator=(const tClientWatch&) = delete;
 

@@ -250,10 +250,7 @@ private:
 
     void OnLocked(const nDataStore::tBuffer* data)
     {
-        struct tReleased {
-            tClientWatch& fWatch;
-            ~tReleased() { fWatch.Release(); }
-        } released{fClientWatch};
+        const tClientWatch::tRelease released(fClientWatch);
         tGetPreparedMissionRequest::tGetPreparedMissionResponse response;
         ReadProcedureRecord(data, response);
         if (GivenUp(response.GetResult(), "Could not lock PreparedMissions"))
