@@ -595,35 +595,6 @@ void tAICaptain::SelectTarget()
     SetShipTarget(fTarget);
 }
 
-void tAICaptain::Think()
-{
-    // The busy plan until the officers' rating is built: row 0, option 2.
-    fPlanner.BeginCycle();
-    fPlan = tAIPlan{};
-    fPlan.fShipID = fShipID;
-    fPlan.fRow = 0;
-    fPlan.fOption = 2;
-    fPlan.fTargetID = fTarget;
-    fCrew.fHelm->SetOrderCode(fOrders.CurrentCode());
-    fCrew.fDefence->SetTarget(fTarget);
-    // Until the officers weigh the options, the helm's best open option of row 0 (the
-    // first on ties); with none open the busy plan stays.
-    fCrew.fHelm->Update();
-    // The weapons' needs for each option reach the planner before it shares the energy.
-    fCrew.fOffence->ScoreOptions();
-    float best = -1.0f;
-    for (int32_t option = 0; option < 4; ++option) {
-        int32_t flag = 0;
-        const float score = fCrew.fHelm->GetOptionScore(0, option, flag);
-        if (flag != 2 && score > best) {
-            best = score;
-            fPlan.fOption = option;
-        }
-    }
-    fPlanner.Distribute(fPlan);
-    ActOffence();
-}
-
 void tAICaptain::ActOffence()
 {
     fCrew.fOffence->Act(fPlan, fTarget);

@@ -134,6 +134,8 @@ public:
     void SetAggressiveState();
     const tCaptainPersonality& Personality() const { return fPersonality; }
     const tCaptainWeights& Weights() const { return fWeights; }
+    int32_t LastChosenOption() const { return fLastChosen; }
+    bool Engaged() const { return fEngage; }
 
 private:
     // tOrderHandler.
@@ -187,7 +189,15 @@ private:
     uint8_t fWaypointCount = 0;
     uint8_t fWaypoint = 0;
     std::array<tVector3, 10> fWaypoints{};
+    // The thinking cycle's steps (CaptainThink.cpp).
+    float PredictedRange(const tEntity* target);
+    bool IsCraft(const tEntityShip* ship) const;
+    void RateOptions(const tEntityShip* ship, const tEntityShip* target, float range, int32_t facing);
+    void ActOfficers();
+
     tCaptainPersonality fPersonality;
+    int16_t fLastChosen = -1;
+    bool fEngage = false;
     tCaptainWeights fWeights;
     float fSkill;
     std::unique_ptr<std::vector<tAIContact>> fContacts;

@@ -38,6 +38,14 @@ public:
     virtual void SetOrderCode(int32_t code) { (void)code; }
     // The highest speed the ship may fly (31.0: no limit).
     virtual void SetMaxSpeed(float value) { (void)value; }
+    // 0 close in, 1 keep the range, 2 turn away (the captain chooses it each cycle).
+    virtual void SetTacticMode(int32_t mode) { (void)mode; }
+    virtual int32_t TacticMode() const { return 0; }
+    // The ship's shield facing toward the threat and the threat's toward the ship.
+    virtual void SetThreatFacings(int32_t own, int32_t threat) { (void)own, (void)threat; }
+    // Scores the options and files the power needs, once per cycle.
+    virtual void Plan() {}
+    virtual void ExecuteHighEnergyTurn() {}
     // Once per thinking cycle, before the options are read.
     virtual void Update() {}
     // The fleet group the ship flies in (null: none); not owned.
@@ -78,12 +86,33 @@ public:
     virtual void Act(const tAIPlan& plan, int32_t target) { (void)plan, (void)target; }
     // Its debug overlay, drawn by the captain while the offensive switch is on.
     virtual void Draw(tView3D& view) { (void)view; }
+    // Weapons ready now, ready within the time, usable at all, and usable direct-fire
+    // weapons.
+    virtual int16_t CountReady() const { return 0; }
+    virtual int16_t CountReadyBy(float time) const
+    {
+        (void)time;
+        return 0;
+    }
+    virtual int16_t CountUsable() const { return 0; }
+    virtual int16_t CountUsableDirectFire() const { return 0; }
 };
 
 class tAICaptainDefence {
 public:
     virtual ~tAICaptainDefence() = default;
     virtual void SetTarget(int32_t entity) { (void)entity; }
+    // The sector (0 front .. 3 rear) of the threat's bearing from the ship, and of the
+    // ship's from the threat.
+    virtual int32_t GetOwnFacing() const { return 0; }
+    virtual int32_t GetThreatFacing() const { return 0; }
+    // The rating of the plan's option by the shields that would face the threat.
+    virtual float GetOptionScore(const tAIPlan& plan, int32_t target)
+    {
+        (void)plan, (void)target;
+        return 0.0f;
+    }
+    virtual void Act(const tAIPlan& plan, int32_t threat) { (void)plan, (void)threat; }
 };
 
 struct tAICaptainCrew {

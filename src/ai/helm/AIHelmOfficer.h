@@ -72,13 +72,13 @@ public:
     tVector3 GetTargetPosition() const override { return fTargetID == -1 ? tVector3{0, 0, 0} : fTargetPosition; }
 
     void SetFleetGroup(const tAIFleetView* group) override;
-    void SetTacticMode(int32_t mode);
-    void SetThreatFacings(int32_t own, int32_t threat);
+    void SetTacticMode(int32_t mode) override;
+    void SetThreatFacings(int32_t own, int32_t threat) override;
     void SetPreferredRange(float range) { fPreferredRange = range > 0.0f ? range : 2.0f; }
     void SetMaxSpeed(float value) override;
     // Scores the options and files the power needs, once per cycle.
-    void Plan();
-    void ExecuteHighEnergyTurn();
+    void Plan() override;
+    void ExecuteHighEnergyTurn() override;
     float ApplyEnergy(const tAIPlan& plan, int32_t targetId, float energy) override;
 
     // Scoring (HelmOptions.cpp) and the formation step (HelmFormation.cpp).
@@ -94,7 +94,7 @@ public:
     // State, for the captain and the tests.
     int32_t Mode() const { return fMode; }
     int32_t TargetID() const { return fTargetID; }
-    int32_t TacticMode() const { return fTacticMode; }
+    int32_t TacticMode() const override { return fTacticMode; }
     int32_t PrimaryOption() const { return fPrimaryOption; }
     int32_t SecondaryOption() const { return fSecondaryOption; }
     bool TailTarget() const { return fTailTarget != 0; }

@@ -86,10 +86,10 @@ public:
                          tMomentSamples& samples);
 
     // Counts over the weapon officers.
-    int16_t CountReady() const;
-    int16_t CountReadyBy(float time) const;
-    int16_t CountUsable() const;
-    int16_t CountUsableDirectFire() const;
+    int16_t CountReady() const override;
+    int16_t CountReadyBy(float time) const override;
+    int16_t CountUsable() const override;
+    int16_t CountUsableDirectFire() const override;
     bool AnyPlannedToFire() const;
 
     int32_t TargetID() const { return fTargetID; }

@@ -1,0 +1,197 @@
+// The captain's thinking cycle: the high-energy turn, the helm's tactic mode, the rating
+// of the four manoeuvre options, the energy for the chosen one and the officers' acts.
+#include <algorithm>
+#include <array>
+
+#include "ai/captain/AICaptain.h"
+#include "ai/captain/CaptainRating.h"
+#include "ai/manager/AIManager.h"
+#include "ai/officers/EWOfficers.h"
+#include "ai/officers/HETOfficer.h"
+#include "ai/orders/Commands.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/set/ShipSystems.h"
+
+namespace nAI {
+
+namespace {
+
+constexpr int32_t kOptions = 4;
+constexpr float kStrengthSkill = 0.25f;
+constexpr float kMinimumBPV = 40.0f;
+// Races whose ECCM officer leads while their direct-fire weapons count.
+constexpr std::array<int32_t, 4> kECCMRaces = {0, 1, 4, 6};
+
+float Condition(const tEntityShip& ship)
+{
+    return std::clamp(ship.GetHealthFraction(), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+bool tAICaptain::IsCraft(const tEntityShip* ship) const
+{
+    return ship != nullptr && (ship->IsFighterOrShuttle() || ship->GetClassTypeOfShip() == 1);
+}
+
+float tAICaptain::PredictedRange(const tEntity* target)
+{
+    return target != nullptr ? fAI.FlightPaths().Distance(fShipID, fTarget) : 0.0f;
+}
+
+void tAICaptain::RateOptions(const tEntityShip* ship, const tEntityShip* target, float range, int32_t facing)
+{
+    tAICaptainOffence& offence = *fCrew.fOffence;
+    tAILocalRandom& random = fAI.Random();
+    offence.ScoreOptions();
+    const int16_t ready = offence.CountReady();
+    const int16_t usable = offence.CountUsable();
+    nRating::tContext context;
+    context.fDistance = range;
+    context.fFacing = facing;
+    context.fEngage = fEngage;
+    context.fReadyShare = usable > 0 ? static_cast<float>(ready) / static_cast<float>(usable) : 0.0f;
+    context.fReady30 = offence.CountReadyBy(0.3f);
+    if (fSkill > kStrengthSkill) {
+        const float k = random.NextFraction() / 4.0f;
+        if (ship != nullptr && target != nullptr && ship->GetSpecs()->fBPV > kMinimumBPV &&
+            target->GetSpecs()->fBPV > kMinimumBPV) {
+            const float theirs = static_cast<float>(target->GetSpecs()->fBPV) * Condition(*target);
+            const float ours = static_cast<float>(ship->GetSpecs()->fBPV) * Condition(*ship);
+            const float ratio = theirs > 0.0f ? ours / theirs : (ours > 0.0f ? 2.0f + k : 1.0f);
+            context.fStronger = ratio > 1.0f + k;
+            context.fWeaker = ratio < 1.0f - k;
+        }
+    }
+    context.fT1 = 10.0f * random.NextFraction() + 0.7f;
+    context.fT2 = 10.0f * random.NextFraction() + 0.45f;
+    context.fT3 = 10.0f * random.NextFraction() + 0.2f;
+    float best = -1.0f;
+    int32_t bestOption = -1;
+    for (int32_t option = 0; option < kOptions; ++option) {
+        int32_t flag = 0;
+        const float h = fCrew.fHelm->GetOptionScore(0, option, flag) * fWeights.fHelm;
+        if (flag == 2)
+            continue;
+        tAIPlan key = fPlan;
+        key.fRow = 0;
+        key.fOption = option;
+        float o = 0.0f;
+        float d = 0.0f;
+        if (target != nullptr && flag != 1 && fCommandTarget == fTarget) {
+            o = offence.GetOptionScore(key, fTarget) * fWeights.fOffensive;
+            d = fCrew.fDefence->GetOptionScore(key, fTarget) * fWeights.fDefensive;
+        }
+        context.fReach = ship != nullptr ? 80.0f : static_cast<float>(random.NextBelow(80) + 10);
+        const float s = nRating::Score(context, h, o, d);
+        if (nRating::Takes(s, best, option, bestOption, fLastChosen, [&random] { return random.NextFraction(); })) {
+            best = s;
+            bestOption = option;
+        }
+    }
+    if (bestOption >= 0)
+        fPlan.fOption = bestOption;
+}
+
+void tAICaptain::Think()
+{
+    tEntityMgr& entities = fAI.Entities();
+    const tEntityShip* ship = tEntityShip::Of(Ship());
+    tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    const tHelmOfficerSystem* turns = set != nullptr ? set->GetHelmOfficer() : nullptr;
+    fPlan = tAIPlan{};
+    fPlan.fShipID = fShipID;
+    fPlan.fRow = 0;
+    fPlan.fOption = 2;
+    fPlan.fTargetID = fTarget;
+    bool busy = turns != nullptr && turns->IsTurning();
+    const tEntity* targetEntity = fTarget >= 0 ? entities.GetEntity(fTarget) : nullptr;
+    const tEntityShip* target = tEntityShip::Of(const_cast<tEntity*>(targetEntity));
+    fPlanner.BeginCycle();
+
+    auto* het = dynamic_cast<tAIHETOfficer*>(fOfficers[kSlotHET].get());
+    if (!busy && het != nullptr) {
+        het->Act(fPlan, fTarget);
+        if (het->WantsTurn()) {
+            fCrew.fHelm->ExecuteHighEnergyTurn();
+            // The pause between turns counts from here.
+            het->NoteTurn(fAI.GameSeconds());
+            busy = true;
+        }
+    }
+
+    tAICaptainHelm& helm = *fCrew.fHelm;
+    helm.SetOrderCode(fOrders.CurrentCode());
+    // The offence has the target from the target selection.
+    fCrew.fDefence->SetTarget(fTarget);
+    const float range = PredictedRange(targetEntity);
+    const int32_t facing = fCrew.fDefence->GetOwnFacing();
+    // The helm's tactic mode stays its own until the defensive officer reports the
+    // facings the choice turns on.
+    helm.SetThreatFacings(facing, fCrew.fDefence->GetThreatFacing());
+    helm.Update();
+
+    if (busy || fParked) {
+        helm.Plan();
+        fCrew.fOffence->ScoreOptions();
+        fPlan.fOption = busy ? 2 : 3;
+    } else if (fOrders.CurrentCode() == kCommandDisengage && IsCraft(ship)) {
+        float best = 0.0f;
+        for (int32_t option = 0; option < kOptions; ++option) {
+            int32_t flag = 0;
+            const float score = helm.GetOptionScore(0, option, flag);
+            if (score >= best) {
+                best = score;
+                fPlan.fOption = option;
+            }
+        }
+    } else if (target == nullptr) {
+        // Nothing to fight: the helm's best open option (the first on ties), as its
+        // scores alone decide where a ship without a target flies.
+        float best = -1.0f;
+        for (int32_t option = 0; option < kOptions; ++option) {
+            int32_t flag = 0;
+            const float score = helm.GetOptionScore(0, option, flag);
+            if (flag != 2 && score > best) {
+                best = score;
+                fPlan.fOption = option;
+            }
+        }
+    } else {
+        RateOptions(ship, target, range, facing);
+    }
+    fLastChosen = static_cast<int16_t>(fPlan.fOption);
+    fPlanner.Distribute(fPlan);
+    if (!busy)
+        ActOffence();
+    fCrew.fDefence->Act(fPlan, fTarget);
+    ActOfficers();
+}
+
+void tAICaptain::ActOfficers()
+{
+    auto* ecm = dynamic_cast<tAIEWOfficer*>(fOfficers[kSlotECM].get());
+    auto* eccm = dynamic_cast<tAIEWOfficer*>(fOfficers[kSlotECCM].get());
+    const tEntityShip* ship = tEntityShip::Of(Ship());
+    const bool eccmRace = ship != nullptr && std::find(kECCMRaces.begin(), kECCMRaces.end(), ship->GetRace()) !=
+                                                 kECCMRaces.end();
+    const bool eccmLeads = eccmRace && fCrew.fOffence->CountUsableDirectFire() >= fCrew.fOffence->CountReady() / 4;
+    tAIEWOfficer* leader = eccmLeads ? eccm : ecm;
+    tAIEWOfficer* follower = eccmLeads ? ecm : eccm;
+    if (leader != nullptr) {
+        leader->SetLeads(1);
+        leader->Act(fPlan, fTarget);
+    }
+    if (follower != nullptr) {
+        follower->SetLeads(0);
+        follower->SetLeaderLevel(leader != nullptr ? leader->GetPlannedLevel() : 0);
+        follower->Act(fPlan, fTarget);
+    }
+    for (std::size_t slot = kSlotTractor; slot < kOfficerSlots; ++slot)
+        if (slot != kSlotHET && fOfficers[slot] != nullptr)
+            fOfficers[slot]->Act(fPlan, fTarget);
+}
+
+}  // namespace nAI

@@ -1,0 +1,155 @@
+// The captain's thinking cycle: which electronic-warfare officer leads, and the order in
+// which the officers act on the plan.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ai/captain/AICaptain.h"
+#include "ai/officers/DutyOfficerTestSupport.h"
+#include "ai/officers/EWOfficers.h"
+
+namespace {
+
+using namespace nAI;
+
+using tActLog = std::vector<std::string>;
+
+class tLoggingOfficer : public tAIOfficer {
+public:
+    tLoggingOfficer(int32_t shipID, tActLog& log, std::string name) : tAIOfficer(shipID), fLog(log), fName(std::move(name)) {}
+    void Act(const tAIPlan&, int32_t) override { fLog.push_back(fName); }
+    tActLog& fLog;
+    std::string fName;
+};
+
+// An electronic-warfare officer that logs its act and whether it led.
+class tLoggingEWOfficer : public tAIEWOfficer {
+public:
+    tLoggingEWOfficer(tAIManager& manager, int32_t shipID, tActLog& log, std::string name)
+        : tAIEWOfficer(manager, shipID, 0), fLog(log), fName(std::move(name))
+    {
+    }
+    void Act(const tAIPlan& plan, int32_t target) override
+    {
+        fLog.push_back(fName + (Leads() != 0 ? " leads" : " follows"));
+        tAIEWOfficer::Act(plan, target);
+    }
+    float GetPriority() override { return 0.0f; }
+    float GetPriorityBonus() override { return 0.0f; }
+
+private:
+    void PlanSteps(tEntityShip&, tEntityShip&) override {}
+    void SetStatus(tSensorGroupSystem&, int32_t) override {}
+    tActLog& fLog;
+    std::string fName;
+};
+
+class tLoggingMaker : public tAIOfficerMaker {
+public:
+    explicit tLoggingMaker(tActLog& log) : fLog(log) {}
+    tOfficerTable MakeOfficers(int32_t shipID, tAIManager& manager, tAIPowerPlanner&, tAICaptainHelm&) const override
+    {
+        tOfficerTable table;
+        table[kSlotECM] = std::make_unique<tLoggingEWOfficer>(manager, shipID, fLog, "ECM");
+        table[kSlotECCM] = std::make_unique<tLoggingEWOfficer>(manager, shipID, fLog, "ECCM");
+        for (std::size_t slot = kSlotTractor; slot < kOfficerSlots; ++slot)
+            if (slot != kSlotHET)
+                table[slot] = std::make_unique<tLoggingOfficer>(shipID, fLog, std::to_string(slot));
+        return table;
+    }
+    tActLog& fLog;
+};
+
+class tCountingOffence : public tAICaptainOffence {
+public:
+    explicit tCountingOffence(tActLog& log) : fLog(log) {}
+    void Act(const tAIPlan&, int32_t) override { fLog.push_back("offence"); }
+    int16_t CountReady() const override { return fReady; }
+    int16_t CountUsableDirectFire() const override { return fDirectFire; }
+    tActLog& fLog;
+    int16_t fReady = 0;
+    int16_t fDirectFire = 0;
+};
+
+class tLoggingDefence : public tAICaptainDefence {
+public:
+    explicit tLoggingDefence(tActLog& log) : fLog(log) {}
+    void Act(const tAIPlan&, int32_t) override { fLog.push_back("defence"); }
+    tActLog& fLog;
+};
+
+class tLoggingCrew : public tAICrewMaker {
+public:
+    explicit tLoggingCrew(tActLog& log) : fLog(log) {}
+    tAICaptainCrew MakeCrew(int32_t) const override
+    {
+        tAICaptainCrew crew;
+        auto offence = std::make_unique<tCountingOffence>(fLog);
+        fOffence = offence.get();
+        crew.fOffence = std::move(offence);
+        crew.fDefence = std::make_unique<tLoggingDefence>(fLog);
+        return crew;
+    }
+    tActLog& fLog;
+    mutable tCountingOffence* fOffence = nullptr;
+};
+
+class CaptainThink : public nAITest::tDutyOfficerFixture {
+protected:
+    CaptainThink() : fMaker(fLog), fCrew(fLog)
+    {
+        fOwn.AddSensors();
+        fMinds = std::make_unique<tAIManager>(fWorld.fManager, fTeams, &fAIWorld, &fCrew);
+        fMinds->SetOfficerMaker(&fMaker);
+        fCaptain = std::make_unique<tAICaptain>(*fMinds, 1.0f, kShip);
+    }
+    ~CaptainThink() override
+    {
+        fCaptain.reset();
+        fMinds.reset();
+    }
+    tActLog fLog;
+    tLoggingMaker fMaker;
+    tLoggingCrew fCrew;
+    std::unique_ptr<tAIManager> fMinds;
+    std::unique_ptr<tAICaptain> fCaptain;
+};
+
+TEST_F(CaptainThink, TheLeaderFollowerAndTheOtherOfficersActInTableOrder)
+{
+    struct tCase {
+        int32_t fRace;
+        int16_t fReady, fDirectFire;
+        const char* fLeader;
+        const char* fFollower;
+    };
+    for (const tCase& c : {tCase{1, 8, 2, "ECCM leads", "ECM follows"}, tCase{1, 8, 1, "ECM leads", "ECCM follows"},
+                           tCase{2, 8, 2, "ECM leads", "ECCM follows"}, tCase{6, 0, 0, "ECCM leads", "ECM follows"}}) {
+        tEntityShipTestAccess::Race(*fShip) = c.fRace;
+        fCrew.fOffence->fReady = c.fReady;
+        fCrew.fOffence->fDirectFire = c.fDirectFire;
+        fLog.clear();
+        fCaptain->Think();
+        EXPECT_EQ(fLog, (tActLog{"offence", "defence", c.fLeader, c.fFollower, "2", "3", "4", "5", "6", "8", "9", "10",
+                                 "11", "12"}))
+            << c.fRace << " " << c.fReady << " " << c.fDirectFire;
+    }
+}
+
+TEST_F(CaptainThink, ABusyShipTakesOptionTwoWithoutAnOffensiveActButItsDefenceActs)
+{
+    tHelmOfficerSystem& turns = fOwn.AddHelm();
+    turns.StartHighEnergyTurn(false);
+    ASSERT_TRUE(turns.IsTurning());
+    fCaptain->Think();
+    EXPECT_EQ(fCaptain->Plan().fRow, 0);
+    EXPECT_EQ(fCaptain->Plan().fOption, 2);
+    EXPECT_EQ(fCaptain->LastChosenOption(), 2);
+    ASSERT_GE(fLog.size(), 2u);
+    EXPECT_EQ(fLog[0], "defence");
+    EXPECT_EQ(std::count(fLog.begin(), fLog.end(), "offence"), 0);
+}
+
+}  // namespace
