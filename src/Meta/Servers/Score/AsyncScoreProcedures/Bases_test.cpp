@@ -63,9 +63,11 @@ protected:
             response.SetCharacters(*held);
             return response;
         });
-        AnswerRequest<tUpdateCharactersRequest>(*fDatabase, 24, [](const tUpdateCharactersRequest&) {
-            return tUpdateCharactersRequest::tUpdateCharactersResponse();
-        });
+        tStore store = fStore;
+        AnswerRequest<tUpdateCharactersRequest>(
+            *fDatabase, 24,
+            [](const tUpdateCharactersRequest&) { return tUpdateCharactersRequest::tUpdateCharactersResponse(); },
+            [store] { return store->Result(24); });
     }
     void WaitUntilIdle(const char* what)
     {
@@ -199,6 +201,41 @@ INSTANTIATE_TEST_SUITE_P(
                       {BaseOwner(tHexPoint(-1, -1))},
                       "Character was given base while they still did not have a location (-1,-1)"}),
     [](const testing::TestParamInfo<tEarlyEndCase>& info) { return std::string(info.param.fName); });
+
+struct tFailedWriteCase {
+    const char* fName;
+    uint16_t fFailing;
+    int16_t fProcedure;
+    const char* fLine;
+};
+
+class tFailedBaseWriteTest : public tBasesTest, public testing::WithParamInterface<tFailedWriteCase> {};
+
+TEST_P(tFailedBaseWriteTest, WritesItsErrorLineAndSendsNothingFurther)
+{
+    const tFailedWriteCase& c = GetParam();
+    Begin();
+    *fHeld = {BaseOwner(tHexPoint(12, 7))};
+    fStore->SetResult(c.fFailing, 2);
+    if (c.fProcedure == 4)
+        fBench->InjectRecord(*Server(), 4,
+                             tRequestPlaceBase(nDatabase::tID(kBaseOwner), nDatabase::tID(kStarbaseID), 1),
+                             nSwitch::tOrigin::Local());
+    else
+        fBench->InjectRecord(*Server(), 5, tRequestRemoveBase(tCompressedPosition(3, 4), 2, 0),
+                             nSwitch::tOrigin::Local());
+    WaitUntilIdle("the procedure's end");
+    EXPECT_NE(fLog.Messages().find(c.fLine), std::string::npos);
+    EXPECT_EQ(fMap->Count(14), 0U);
+    EXPECT_EQ(fNews->Count(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, tFailedBaseWriteTest,
+    testing::Values(tFailedWriteCase{"PlaceCharacter", 24, 4, "Tried to update a character, but failed"},
+                    tFailedWriteCase{"PlaceHex", 12, 4, "Tried to update a hex, but failed"},
+                    tFailedWriteCase{"RemoveHex", 12, 5, "Tried to update a hex, but failed"}),
+    [](const testing::TestParamInfo<tFailedWriteCase>& info) { return std::string(info.param.fName); });
 
 class tScoreStartTest : public tScoreTest<> {};
 

@@ -274,3 +274,45 @@ TEST_F(tMissionCompleteTest, ServerOnlyIdsFromAClientAreRefused)
 
 }  // namespace
 }  // namespace nScoreTest
+
+namespace nScoreTest {
+namespace {
+
+TEST_F(tMissionCompleteTest, AClientsLiveReportsStopAtTheLinksCap)
+{
+    fCharacterServer->AnswerWith(8, [](const nSwitch::tRequestWithResponse&, const tReceived&) {});
+    tFakeClientRelay& mallory = Client("mallory");
+    for (size_t i = 0; i < tRelay::kMaxClientProcedures + 4; ++i)
+        mallory.SendRecord(*Server(), 2, Report(kMallory, "mallory", false, {Team(kMallory, 4, 10)}));
+    WaitForRefusals(4);
+    EXPECT_EQ(fCharacterServer->Count(8), tRelay::kMaxClientProcedures);
+    EXPECT_EQ(fCharacterServer->Count(9), 0U);
+}
+
+class tUnlimitedPoolReportTest : public tScoreBenchTest {};
+
+TEST_F(tUnlimitedPoolReportTest, ReportsAndForgeriesPassOnAnUnlimitedPool)
+{
+    Start("", "", nServerTest::tServerTestBench::kUnlimited);
+    fStore->Put(Fighter(kAlice, "alice", tServCharacter::kHostingMission, 0, 300));
+    fStore->Put(Fighter(kBob, "bob", tServCharacter::kInMission, 0, 300));
+    fStore->Put(Fighter(kDrone, "", tServCharacter::kInMission, 2, 300));
+    fStore->Put(Fighter(kMallory, "mallory", tServCharacter::kInMission, 0, 300));
+    // One after the other: the fake store holds nothing for update, as the server would.
+    fBench->FakeClient("mallory", "MissionRelayNameC")
+        .SendRecord(*Server(), 2, Report(kAlice, "alice", true, {Team(kAlice, 0, 9000)}));
+    fBench->WaitFor([&] { return Refusals() >= 1; }, "mallory's refusal");
+    fBench->FakeClient("bob", "MissionRelayNameC")
+        .SendRecord(*Server(), 2, Report(kBob, "bob", false, {Team(kBob, 4, 100)}));
+    fBench->WaitFor([&] { return fStore->Get(kBob).GetLifetimePrestige() == 400; }, "bob's report");
+    fBench->FakeClient("alice", "MissionRelayNameC")
+        .SendRecord(*Server(), 2,
+                    Report(kAlice, "alice", true, {Team(kAlice, 4, 700), Team(kBob, 4, 700), Team(kDrone, 0, 0)}));
+    fBench->WaitFor([&] { return fDatabase->Count(65) == 1; }, "alice's battle record");
+    EXPECT_EQ(fStore->Get(kAlice).GetLifetimePrestige(), 1000);
+    EXPECT_EQ(fStore->Get(kMallory).GetLifetimePrestige(), 300);
+    EXPECT_EQ(fStore->Get(kBob).GetLifetimePrestige(), 400) << "alice's report leaves bob's own result";
+}
+
+}  // namespace
+}  // namespace nScoreTest

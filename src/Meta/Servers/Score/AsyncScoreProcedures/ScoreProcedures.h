@@ -1,5 +1,6 @@
 #pragma once
 // The score server's procedures and the ids of what they ask of other servers.
+#include "Meta/Servers/ReportNewsStory.h"
 #include "switch/AsyncProcedure.h"
 
 #include <cstdint>
@@ -44,10 +45,10 @@ inline constexpr uint32_t kClientCampaignEvent = 7;
 inline constexpr const char* kMissionRelayName = "MissionRelayNameC";
 
 // The server's news: system, of medium urgency, kept 3, in the channel's colour.
-inline constexpr uint8_t kSystemNews = 0;
-inline constexpr uint8_t kMediumUrgency = 3;
-inline constexpr uint8_t kNewsPersistence = 3;
-inline constexpr uint32_t kDefaultColour = 0;
+using nNews::kDefaultColour;
+using nNews::kMediumUrgency;
+using nNews::kNewsPersistence;
+using nNews::kSystemNews;
 
 // 0: registers with the clock, publishes the relay once it answers.
 tMade MakeInitialize(tDataValidatorS* relay);

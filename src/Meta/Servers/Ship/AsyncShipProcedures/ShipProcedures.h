@@ -1,5 +1,6 @@
 #pragma once
 // The ship server's procedures, each made with the relay.
+#include "Meta/Servers/ReportNewsStory.h"
 #include "switch/AsyncProcedure.h"
 
 #include <cstddef>
@@ -11,12 +12,12 @@ namespace nAsyncShipProcedures {
 
 using tMade = tRefPtr<nSwitch::tAsyncProcedure>;
 
-// The server's news: system (0) or player-specific (2), of medium urgency, kept 3.
-inline constexpr uint8_t kSystemNews = 0;
-inline constexpr uint8_t kPlayerNews = 2;
-inline constexpr uint8_t kMediumUrgency = 3;
-inline constexpr uint8_t kNewsPersistence = 3;
-inline constexpr uint32_t kDefaultColour = 0;
+// The server's news: system or player-specific, of medium urgency, kept 3.
+using nNews::kDefaultColour;
+using nNews::kMediumUrgency;
+using nNews::kNewsPersistence;
+using nNews::kPlayerNews;
+using nNews::kSystemNews;
 
 // 0: registers for turn breaks, drops what is available at start, takes the
 // campaign's difficulty and publishes the relay.
