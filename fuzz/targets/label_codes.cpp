@@ -1,13 +1,16 @@
 // Label texts with layout codes. The input is the text as 16-bit little-endian units
 // (an odd last byte is dropped); the codes are parsed in place, without a terminator,
 // so a read past the text's end is caught, and the parse must describe a part of the
-// text.
+// text. A state label is then set from the same text: its text is what follows the
+// codes.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "Vantor/Base/String/String.h"
 #include "ui/LabelCodes.h"
+#include "ui/StateLabels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -28,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int32_t position = start;
         ReadLabelCodeValue(units.get(), length, position, value);
         if (position < start || position > length || static_cast<int32_t>(value.size()) > tLabelCodes::kMaxValue)
+            std::abort();
+    }
+    if (count != 0) {
+        tStateLabel label;
+        label.mSetFromText(tString(units.get(), length), 0x7FFF, 0x030C);
+        if (label.mGetText().mLength() != codes.fTextLength || label.mGetX() != codes.fX || label.mGetY() != codes.fY)
             std::abort();
     }
     return 0;

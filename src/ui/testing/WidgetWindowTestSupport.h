@@ -1,0 +1,158 @@
+#pragma once
+// Test support of the game widgets in a real window under the virtual display: the
+// glue's screen test with a game stage over a cast that castc compiles from scene text,
+// block fonts for the labels, a sound manager that keeps its volumes, the X server's
+// own pointer (tFakeInput) and the window read back after each step. A step that waits
+// for something runs again on the next pass of the window's loop until it holds.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "CORE/vxr3d/d3d/D3DViewMgr.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "Vantor/Base/File/FileTestSupport.h"
+#include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "Vantor/UI/Glue/GlueTestSupport.h"
+#include "Vantor/UI/Glue/ShellNeighbours.h"
+#include "Vantor/UI/Glue/X5Glue.h"
+#include "Vantor/UI/Group/VisGroup.h"
+#include "Vantor/UI/Text/BitmapFont.h"
+#include "platform/testing/FakeInput.h"
+#include "platform/testing/ScreenshotTestSupport.h"
+#include "sound/SndMgr.h"
+#include "tools/castc/Castc.h"
+#include "tools/fontgen/FontFileFormat.h"
+#include "ui/UIFont.h"
+#include "ui/UIProcessState.h"
+#include "ui/UIStage.h"
+
+namespace nWidgetWindowTest {
+
+// Scenes are plain groups; every other member is made by its class's creator.
+class tWindowStage : public tUIStage {
+public:
+    void mGetScreenSize(int32_t& width, int32_t& height) const override
+    {
+        width = fWidth;
+        height = fHeight;
+    }
+    tObjBase* mCreateHook(uint32_t assetId) override
+    {
+        const tAsset* asset = gCastMgr.mGetCast(assetId);
+        return asset != nullptr && asset->fKind == 3 ? new tVisGroup : nullptr;
+    }
+    int32_t fWidth = 320;
+    int32_t fHeight = 240;
+};
+
+class tVolumeSndMgr : public tSndMgr_None {
+public:
+    void mSetGlobalVolume(int32_t percent) override
+    {
+        fSound = percent;
+        fSet.push_back(percent);
+    }
+    int32_t mGetGlobalVolume() override { return fSound; }
+    int32_t fSound = 0;
+    std::vector<int32_t> fSet;
+};
+
+// Fonts whose every glyph is a solid block of width x height with an advance of width +
+// 1, under "assets/aafonts/<name>.bft" of the folder.
+inline void WriteBlockFont(const std::string& folder, const std::string& name, int32_t width, int32_t height)
+{
+    nFontGen::tBitmapFontFile font;
+    font.fLineHeight = height;
+    for (int32_t code = 0; code < 128; ++code) {
+        nFontGen::tBitmapGlyphRecord glyph;
+        glyph.fAdvance = width + 1;
+        glyph.fWidth = width;
+        glyph.fHeight = height;
+        glyph.fCoverage.assign(static_cast<size_t>(width * height), code == ' ' ? 0 : 255);
+        font.fGlyphs.push_back(glyph);
+    }
+    nTestFiles::WriteBytes(folder + "/assets/aafonts/" + name + ".bft", nFontGen::WriteBitmapFont(font));
+}
+
+inline void CastPathOfTheTest(char* buffer) { std::snprintf(buffer, kDefaultCastPathSize, "widgets.x5"); }
+
+class WidgetWindowTest : public nGlueTest::GlueScreenTest {
+protected:
+    void SetUp() override
+    {
+        GlueScreenTest::SetUp();
+        if (!nPlatform::WindowSystemAvailable())
+            GTEST_SKIP() << "no display";
+        if (!fInput.mAvailable())
+            GTEST_SKIP() << "no XTEST on the display";
+        nGlue::ResetProcessState();
+        fApp.fWidth = fStage.fWidth;
+        fApp.fHeight = fStage.fHeight;
+        fApp.fOnKey = [this](int32_t code) { return fGlue.mPostKey(code); };
+        fApp.fOnMouse = [this](int32_t x, int32_t y, uint32_t flags, int32_t button) {
+            return fGlue.mPostMouse(x, y, flags, button);
+        };
+        fSavedRoot = GetCRTFileRoot();
+        SetCRTFileRootForTesting(At("prog"));
+        WriteBlockFont(At("prog"), "Sans12", 5, 9);
+        WriteBlockFont(At("prog"), "Sans8", 4, 7);
+        SetSndMgr(&fSound);
+        SetDefaultCastPathSource(&CastPathOfTheTest);
+        static tWindowStage* current = nullptr;
+        current = &fStage;
+        SetUIStageSource([]() -> tStageBase* { return current; });
+    }
+    void TearDown() override
+    {
+        SetSndMgr(nullptr);
+        tBitmapFontEx::ResetForTesting();
+        SetCRTFileRootForTesting(fSavedRoot);
+        nGlueTest::RenewCastMgr();
+        nGlue::ResetProcessState();
+        GlueScreenTest::TearDown();
+    }
+    // Compiles the scene files into the cast the glue opens.
+    void CompileCast(const std::vector<std::string>& scenes)
+    {
+        tCastWriter writer;
+        nCastc::CompileScenes(scenes, writer);
+        const std::vector<uint8_t> bytes = writer.mCastBytes();
+        MakeFile("prog/widgets.x5", std::string(bytes.begin(), bytes.end()));
+    }
+    void OpenView()
+    {
+        nGlueTest::OpenGlueView(fGlue, fApp, fView);
+    }
+    void CloseView() { nGlueTest::CloseGlueView(fGlue, fView); }
+    void Frame() { nGlueTest::PresentFrame(fView); }
+    nTesting::tScreenshot Shot(const std::string& name)
+    {
+        nTesting::tScreenshot shot;
+        EXPECT_TRUE(nTesting::TakeScreenshot(tApplication::GetMainWindow()->Id(), shot));
+        nTesting::SaveScreenshot(shot, name);
+        return shot;
+    }
+    uint64_t Window() const { return tApplication::GetMainWindow()->Id(); }
+    // A step that presents a frame and runs again on the next pass until done holds.
+    std::function<void()> Until(std::function<bool()> done)
+    {
+        return [this, done] {
+            Frame();
+            if (!done())
+                --fApp.fStep;
+        };
+    }
+
+    tWindowStage fStage;
+    tVantorX5Glue fGlue;
+    tD3DViewMgr* fView = nullptr;
+    tVolumeSndMgr fSound;
+    nTesting::tFakeInput fInput;
+    std::string fSavedRoot;
+};
+
+}  // namespace nWidgetWindowTest
