@@ -16,6 +16,8 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nHelmOfficerTest {
+
 namespace {
 
 using nShipSysTest::CaseName;
@@ -390,3 +392,5 @@ TEST(ModeChangesWithoutOfficers, AreIgnored)
     EXPECT_FLOAT_EQ(services.fDecelerationRate, 4.0f);
     EXPECT_TRUE(services.fVoiceRequests.empty());
 }
+
+}  // namespace nHelmOfficerTest
