@@ -335,6 +335,8 @@ endfunction()
 #   -O1 with the sanitizers, so what is tested is built as before; the test code compiles
 #   in about half the time, keeps every variable for the debugger, and runs about as fast.
 #   In the CI build the test programs are also linked at a fixed address (see below).
+#   Once every source property is set, the test programs' sources are batched and the
+#   libraries of qv_library have the sources of each folder batched (qv_batch_sources).
 function(qv_test_code_at_O0 dir)
     get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
