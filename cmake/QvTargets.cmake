@@ -57,6 +57,8 @@ function(qv_library name)
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_compile_options(${name} PRIVATE ${QV_WARNINGS})
         target_link_libraries(${name} PUBLIC ${QV_DEPS} Threads::Threads)
+        # Its sources are compiled in batches of one folder each (qv_test_code_at_O0).
+        set_property(TARGET ${name} PROPERTY QV_BATCH_BY_FOLDER ON)
     endif()
     if(QV_BUILD_TESTS AND tests)
         add_executable(${name}_tests ${tests})
@@ -147,14 +149,14 @@ endfunction()
 
 # The test sources a test program compiles together in one unit (0 or 1: each alone).
 set(QV_TEST_BATCH 8 CACHE STRING "Test sources of a test program compiled together as one unit")
+# The sources of one folder of a library compiled together in one unit (0 or 1: each alone).
+set(QV_LIBRARY_BATCH 8 CACHE STRING "Sources of one folder of a library compiled together as one unit")
 
-# Test sources that still share a name of internal linkage (a helper, a case table, a
-# constant in an unnamed namespace) with another source of their program: each is
+# Sources that still share a name of internal linkage (a helper, a case table, a
+# constant in an unnamed namespace) with another source of their batch: each is
 # compiled alone until one of the two is renamed.
 set(QV_BATCH_ALONE
-    src/CORE/vxr3d/common/TexBmp_test.cpp
-    src/CORE/vxr3d/glsurface/SpriteBlitter_test.cpp
-    src/CORE/vxr3d/glsurface/SpriteEncoder_test.cpp
+    src/Meta/MetaDatabase/AsyncDatabaseProcedures/AsyncDBShipProc/AsyncDatabaseProcedure_RepairShips.cpp
     src/Meta/MetaDatabase/Notify_test.cpp
     src/Meta/MetaDatabase/PreparedMissions_test.cpp
     src/Meta/MetaDatabase/Ship_test.cpp
@@ -168,95 +170,24 @@ set(QV_BATCH_ALONE
     src/Meta/ServerHost/MatcherNode_test.cpp
     src/Meta/ServerHost/ShipNode_test.cpp
     src/Meta/Servers/Mission/AsynchMissionProcedures/ChooseMission_test.cpp
+    src/Meta/Servers/Mission/AsynchMissionProcedures/ForfeitCharacter.cpp
     src/Meta/Servers/Mission/AsynchMissionProcedures/ForfeitCharacter_test.cpp
     src/Meta/Servers/Mission/AsynchMissionProcedures/TaskAssignTeams_test.cpp
     src/Meta/Servers/Mission/AsynchMissionProcedures/TaskPrepareMatchedMission_test.cpp
     src/Meta/Servers/Ship/AsyncShipProcedures/OriginProbes_test.cpp
     src/Meta/Servers/Ship/AsyncShipProcedures/SupplyDock_test.cpp
-    src/Vantor/Base/File/ZipWriter_test.cpp
-    src/Vantor/Base/List/ListMemberWithHandle_test.cpp
-    src/Vantor/UI/Edit/TextEditWindow_test.cpp
-    src/Vantor/UI/Glue/GlueWindow_test.cpp
-    src/Vantor/UI/Group/MenuWindow_test.cpp
-    src/Vantor/UI/Group/SeqScene_test.cpp
-    src/Vantor/UI/Scene/MainStage_test.cpp
-    src/Vantor/UI/Scene/UIStringTable_test.cpp
-    src/Vantor/UI/Text/CastFont_test.cpp
-    src/Vantor/UI/Text/GlyphText_test.cpp
-    src/Vantor/UI/Text/UITextDraw_test.cpp
+    src/Meta/Servers/Values/VQXThreadState.cpp
+    src/ai/admiral/AdmiralTargets.cpp
     src/ai/captain/AICaptainWar_test.cpp
+    src/ai/helm/HelmFormation.cpp
     src/ai/testing/FleetPeers_test.cpp
     src/ai/testing/HelmPeers_test.cpp
-    src/app/GameStateMgr_test.cpp
-    src/app/MouseMgrEx_test.cpp
-    src/app/ProgramScreens_test.cpp
-    src/common/DataStore/Streamable_test.cpp
-    src/common/Database/StreamDatabaseStorage_test.cpp
-    src/engine/sound/ChannelGroup_test.cpp
-    src/engine/sound/SoundFileZip_test.cpp
-    src/engine/sound/SoundPartChannels_test.cpp
-    src/engine/sound/SoundPlayback_test.cpp
-    src/entity/binding/ShipWorldServices_test.cpp
-    src/entity/core/EntityPeers_test.cpp
-    src/entity/draw/PropsScreen_test.cpp
-    src/entity/fired/DirectFire_test.cpp
-    src/entity/fired/EndedTargetPeers_test.cpp
-    src/entity/fired/PlasmaPeers_test.cpp
-    src/entity/fired/QXLFire_test.cpp
-    src/entity/fired/SeekerPeers_test.cpp
-    src/entity/fired/ShipFireMessages_test.cpp
-    src/entity/fired/ShipWeaponFire_test.cpp
-    src/entity/fired/WeaponFamiliesPeers_test.cpp
-    src/entity/fired/WeaponPeers_test.cpp
-    src/entity/fired/WeaponSenders_test.cpp
-    src/entity/fired/WeaponStreams_test.cpp
-    src/entity/props/ShipPropsPeers_test.cpp
-    src/entity/ship/CarrierPeers_test.cpp
-    src/entity/ship/CreateShipExecutor_test.cpp
-    src/entity/ship/EntityShipFullSetFlight_test.cpp
-    src/entity/ship/EntityShipHelpersPeers_test.cpp
-    src/entity/ship/EntityShipMessages_test.cpp
-    src/entity/ship/EntityShipPeers_test.cpp
-    src/entity/ship/HelmRollPeers_test.cpp
-    src/entity/ship/LocalEntityPeers_test.cpp
-    src/entity/ship/ShipCommandsPeers_test.cpp
-    src/entity/ship/ShipEndPeers_test.cpp
-    src/entity/tractor/TractorGroupPeers_test.cpp
-    src/fx/FxFusionCannon_test.cpp
-    src/network/msg/NetMsg_test.cpp
-    src/online/WONAPI/Values_test.cpp
     src/online/serverlist/gqueryreporting_test.cpp
     src/online/serverlist/gserverlist_test.cpp
-    src/platform/ReplaceFolder_test.cpp
-    src/platform/SettingsStore_test.cpp
-    src/shipsys/damage/DamagePeers_test.cpp
-    src/shipsys/officers/EngineeringOfficer_test.cpp
-    src/shipsys/officers/HelmOfficer_test.cpp
-    src/shipsys/officers/ScienceSecurityWeaponsOfficers_test.cpp
-    src/shipsys/power/EngineGroupSystem_test.cpp
-    src/shipsys/records/MissileInfo_test.cpp
-    src/shipsys/records/OfficerList_test.cpp
-    src/shipsys/script/TacticalStoresManager_test.cpp
-    src/shipsys/set/ObservableValues_test.cpp
-    src/shipsys/set/ShipBattlePeers_test.cpp
-    src/shipsys/set/ShipSystemsBuildHeadline_test.cpp
-    src/shipsys/set/ShipSystemsPower_test.cpp
-    src/shipsys/systems/BoardingPeers_test.cpp
-    src/shipsys/systems/SensorGroup_test.cpp
-    src/shipsys/systems/ShieldStream_test.cpp
-    src/shipsys/systems/TransporterSystem_test.cpp
-    src/shipsys/systems/TransporterTractorStream_test.cpp
-    src/switch/MessageCache_test.cpp
     src/ui/Values_test.cpp
-    src/values/MinMaxIntField_test.cpp
-    src/values/Notifier_test.cpp
-    src/weapons/FusionCannon_test.cpp
-    src/weapons/Vortane_test.cpp
-    tools/mvmc/MapPacker_test.cpp
-    tools/vqxstr/UIStringFile_test.cpp
 )
 
-# qv_batch_sources(TARGET SIZE)
+# qv_batch_sources(TARGET SIZE [BY_FOLDER])
 #   Compiles the target's sources in batches of SIZE: each batch is one generated source
 #   that includes them in turn, so the standard library's and the project's templates and
 #   inline functions that they share are compiled once a batch, not once a source, which
@@ -266,14 +197,17 @@ set(QV_BATCH_ALONE
 #   name the source as when it is compiled alone, and the generated batches are the same
 #   text in every clone (the compiler cache serves them all). Generated sources and
 #   sources with options of their own are compiled alone. Names with internal linkage
-#   must differ between the sources of one program.
+#   must differ between the sources of one batch.
+#   BY_FOLDER: a batch holds sources of one folder only, split evenly when the folder has
+#   more than SIZE, and is named after its folder, so that a source added to or taken from
+#   one folder changes no other folder's batches (nor their place in the compiler cache).
 function(qv_batch_sources target size)
+    cmake_parse_arguments(QV "BY_FOLDER" "" "" ${ARGN})
     if(size LESS 2)
         return()
     endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
-    get_target_property(binary_dir ${target} BINARY_DIR)
     set(alone)
     set(together)
     foreach(source IN LISTS sources)
@@ -306,30 +240,91 @@ function(qv_batch_sources target size)
     if(count LESS 2)
         return()
     endif()
-    set(batches)
-    set(content "")
-    set(in_batch 0)
-    set(number 0)
-    foreach(relative IN LISTS together)
-        if(in_batch EQUAL 0)
-            set(content "// Generated by CMake (qv_batch_sources): sources of ${target} compiled as one unit.\n")
-        endif()
-        string(APPEND content "#include \"${relative}\"\n")
-        math(EXPR in_batch "${in_batch} + 1")
-        math(EXPR count "${count} - 1")
-        if(in_batch EQUAL size OR count EQUAL 0)
-            set(batch "${binary_dir}/${target}_batches/batch${number}.cpp")
-            file(GENERATE OUTPUT "${batch}" CONTENT "${content}")
-            list(APPEND batches "${batch}")
-            math(EXPR number "${number} + 1")
-            set(in_batch 0)
-        endif()
-    endforeach()
+    if(QV_BY_FOLDER)
+        qv_batch_by_folder(${target} ${size} "${together}" alone batches)
+    else()
+        qv_batch_in_order(${target} ${size} "${together}" batches)
+    endif()
     set_property(TARGET ${target} PROPERTY SOURCES ${alone} ${batches})
     # On the batches only: the sources compiled alone keep their command line, and with it
     # their place in the compiler cache.
     set_source_files_properties(${batches} TARGET_DIRECTORY ${target}
         PROPERTIES COMPILE_OPTIONS "-idirafter;${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# qv_batch_file(TARGET NAME SOURCES OUT)
+#   Writes the generated batch NAME.cpp of TARGET that includes the SOURCES (paths from the
+#   source root) in turn, and appends its path to the list OUT.
+function(qv_batch_file target name sources out)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(content "// Generated by CMake (qv_batch_sources): sources of ${target} compiled as one unit.\n")
+    foreach(relative IN LISTS sources)
+        string(APPEND content "#include \"${relative}\"\n")
+    endforeach()
+    set(batch "${binary_dir}/${target}_batches/${name}.cpp")
+    file(GENERATE OUTPUT "${batch}" CONTENT "${content}")
+    set(list ${${out}})
+    list(APPEND list "${batch}")
+    set(${out} ${list} PARENT_SCOPE)
+endfunction()
+
+# qv_batch_by_folder(TARGET SIZE SOURCES ALONE BATCHES)
+#   The batches of qv_batch_sources' BY_FOLDER: a source alone in its folder goes to the
+#   list ALONE, the others to batches named after their folder, appended to BATCHES.
+function(qv_batch_by_folder target size sources alone_out batches_out)
+    set(alone ${${alone_out}})
+    set(batches)
+    set(folders)
+    foreach(relative IN LISTS sources)
+        cmake_path(GET relative PARENT_PATH folder)
+        string(MAKE_C_IDENTIFIER "${folder}" key)
+        if(NOT key IN_LIST folders)
+            list(APPEND folders ${key})
+            set(in_${key})
+        endif()
+        list(APPEND in_${key} "${relative}")
+    endforeach()
+    foreach(key IN LISTS folders)
+        list(LENGTH in_${key} count)
+        if(count LESS 2)
+            foreach(relative IN LISTS in_${key})
+                list(APPEND alone "${PROJECT_SOURCE_DIR}/${relative}")
+            endforeach()
+            continue()
+        endif()
+        # As many batches as SIZE needs, the sources shared out evenly between them.
+        math(EXPR parts "(${count} + ${size} - 1) / ${size}")
+        set(from 0)
+        foreach(part RANGE 1 ${parts})
+            math(EXPR to "${count} * ${part} / ${parts}")
+            math(EXPR length "${to} - ${from}")
+            list(SUBLIST in_${key} ${from} ${length} chunk)
+            qv_batch_file(${target} "${key}_${part}" "${chunk}" batches)
+            set(from ${to})
+        endforeach()
+    endforeach()
+    set(${alone_out} ${alone} PARENT_SCOPE)
+    set(${batches_out} ${batches} PARENT_SCOPE)
+endfunction()
+
+# qv_batch_in_order(TARGET SIZE SOURCES BATCHES)
+#   The batches of qv_batch_sources: the SOURCES in their order, SIZE a batch, numbered.
+function(qv_batch_in_order target size sources batches_out)
+    list(LENGTH sources count)
+    set(batches)
+    set(chunk)
+    set(number 0)
+    foreach(relative IN LISTS sources)
+        list(APPEND chunk "${relative}")
+        math(EXPR count "${count} - 1")
+        list(LENGTH chunk in_batch)
+        if(in_batch EQUAL size OR count EQUAL 0)
+            qv_batch_file(${target} "batch${number}" "${chunk}" batches)
+            math(EXPR number "${number} + 1")
+            set(chunk)
+        endif()
+    endforeach()
+    set(${batches_out} ${batches} PARENT_SCOPE)
 endfunction()
 
 # qv_test_code_at_O0(DIR)
@@ -340,6 +335,8 @@ endfunction()
 #   -O1 with the sanitizers, so what is tested is built as before; the test code compiles
 #   in about half the time, keeps every variable for the debugger, and runs about as fast.
 #   In the CI build the test programs are also linked at a fixed address (see below).
+#   Once every source property is set, the test programs' sources are batched and the
+#   libraries of qv_library have the sources of each folder batched (qv_batch_sources).
 function(qv_test_code_at_O0 dir)
     get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
@@ -355,6 +352,10 @@ function(qv_test_code_at_O0 dir)
         if(target MATCHES "_tests$" AND type STREQUAL "EXECUTABLE")
             set_property(TARGET ${target} APPEND PROPERTY LINK_OPTIONS "$<$<CONFIG:CI>:-no-pie>")
             qv_batch_sources(${target} ${QV_TEST_BATCH})
+        endif()
+        get_target_property(by_folder ${target} QV_BATCH_BY_FOLDER)
+        if(by_folder)
+            qv_batch_sources(${target} ${QV_LIBRARY_BATCH} BY_FOLDER)
         endif()
     endforeach()
     get_property(folders DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)

@@ -12,6 +12,8 @@
 #include "app/ShellTrace.h"
 #include "app/testing/ShellTestSupport.h"
 
+namespace nGameStateMgrTest {
+
 namespace {
 
 using nShellTest::tRecordingState;
@@ -375,3 +377,5 @@ TEST_F(GameStateMgrTest, APauseToggleRequestIsAppliedByTheNextUpdate)
 }
 
 }  // namespace
+
+}  // namespace nGameStateMgrTest

@@ -7,6 +7,8 @@
 
 #include "app/testing/CursorSurfaceTestSupport.h"
 
+namespace nMouseMgrExTest {
+
 namespace {
 
 using nCursorTest::tCursorOwner;
@@ -285,3 +287,5 @@ TEST_F(SoftwareCursor, ANewImageIsDrawnAtOnceWithItsHotSpot)
 }
 
 }  // namespace
+
+}  // namespace nMouseMgrExTest

@@ -26,6 +26,8 @@
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 
+namespace nProgramScreensTest {
+
 namespace {
 
 using nTesting::tScreenshot;
@@ -377,3 +379,5 @@ INSTANTIATE_TEST_SUITE_P(Views, ProgramScreens,
                          [](const testing::TestParamInfo<tViewCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace
+
+}  // namespace nProgramScreensTest

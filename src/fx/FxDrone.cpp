@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kSharedTexture = 0;
+constexpr int32_t kDroneTexture = 0;
 // The trail narrows over its last ten segments, from the integer part of 64 × 0.85.
 constexpr int32_t kTaperStart = 54;
 
@@ -144,7 +144,7 @@ void tFx_Drone::Draw(tView3D& view)
     tFxSystem::SetPassDepthState(view);
     view.mSetCullMode(0);
     view.mSetAdditive(true);
-    view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+    view.mBindTexture(tFxSystem::fTextures[kDroneTexture]);
     const tVector3 p = nFxSprite::EnterCameraSpace(view, fHead);
     const nFxSprite::tCell& glow = kRows[static_cast<size_t>(fRow)].fGlow;
     const float h = kGlowHalfSize;
@@ -175,7 +175,7 @@ void tFx_Drone::DrawTrail(tView3D& view)
     const bool additive = view.mSetAdditive(true);
     const int32_t cull = view.mSetCullMode(1);
     const int32_t shade = view.mSetShadeMode(5);
-    view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+    view.mBindTexture(tFxSystem::fTextures[kDroneTexture]);
     if (view.mBegin(7)) {
         float previous = kTrailWidth;
         for (int32_t i = 0; i < kSamples - 1; ++i) {

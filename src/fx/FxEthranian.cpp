@@ -11,7 +11,7 @@ namespace {
 
 tFxSystem::tClassTexture gBeings{"assets/textures/Ethranian.bmp"};
 
-constexpr std::array<nFxSprite::tCell, 32> kFrames = nFxSprite::AtlasCells<32>(6, 42, 42);
+constexpr std::array<nFxSprite::tCell, 32> kEthranianFrames = nFxSprite::AtlasCells<32>(6, 42, 42);
 
 }  // namespace
 
@@ -29,9 +29,9 @@ void tFx_Ethranian::Draw(tView3D& view)
     {
         nFxSprite::tSpriteSettings settings(view, 3);
         view.mBindTexture(gBeings.Handle());
-        nFxSprite::UprightQuad(view, kFrames[static_cast<size_t>(FrameAt(tFxSystem::fNow))], p, kHalfSize);
+        nFxSprite::UprightQuad(view, kEthranianFrames[static_cast<size_t>(FrameAt(tFxSystem::fNow))], p, kHalfSize);
     }
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, 32>& tFx_Ethranian::Frames() { return kFrames; }
+const std::array<nFxSprite::tCell, 32>& tFx_Ethranian::Frames() { return kEthranianFrames; }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kSharedTexture = 3;
+constexpr int32_t kExplosionTexture = 3;
 constexpr float kCell = 0.25f;
 
 }  // namespace
@@ -46,7 +46,7 @@ void tFx_Explosion::DrawPuff(tView3D& view, const tVector3& at, float phase)
     const float v = kCell * static_cast<float>(3 - frame / 4);
     view.mColor(1.0f, 1.0f, 1.0f);
     const tVector3 p = nFxSprite::EnterCameraSpace(view, at);
-    view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+    view.mBindTexture(tFxSystem::fTextures[kExplosionTexture]);
     nFxSprite::CornerQuad(view, p, 1.0f, {u, v}, {u, v + kCell}, {u + kCell, v + kCell}, {u + kCell, v});
     nFxSprite::LeaveCameraSpace(view);
 }

@@ -12,7 +12,7 @@ namespace {
 
 tFxSystem::tClassTexture gRift{"assets/textures/space-rift.bmp"};
 
-constexpr std::array<nFxSprite::tCell, 16> kFrames = nFxSprite::AtlasCells<16>(4, 64, 50);
+constexpr std::array<nFxSprite::tCell, 16> kFissureFrames = nFxSprite::AtlasCells<16>(4, 64, 50);
 
 }  // namespace
 
@@ -32,11 +32,11 @@ void tFx_Fissure::Draw(tView3D& view)
     const tVector3 p = nFxSprite::EnterCameraSpace(view, fAnchor);
     {
         nFxSprite::tSpriteSettings settings(view, 3);
-        const nFxSprite::tCell& cell = kFrames[static_cast<size_t>(FrameAt(tFxSystem::fNow))];
+        const nFxSprite::tCell& cell = kFissureFrames[static_cast<size_t>(FrameAt(tFxSystem::fNow))];
         view.mBindTexture(gRift.Handle());
         nFxSprite::UprightQuad(view, cell, p, kHalfSize);
     }
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, 16>& tFx_Fissure::Frames() { return kFrames; }
+const std::array<nFxSprite::tCell, 16>& tFx_Fissure::Frames() { return kFissureFrames; }

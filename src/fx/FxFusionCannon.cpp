@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kSharedTexture = 6;
+constexpr int32_t kFusionCannonTexture = 6;
 const tVector3 kUp(0, 0, 1);
 
 // Tongue frame f: 32 × 64 texels, 8 to a row from the top of fx6.
@@ -85,7 +85,7 @@ void tFx_FusionCannon::Draw(tView3D& view)
         const int32_t frame = TongueFrame(tFxSystem::fNow);
         const float elapsed = tFxSystem::fNow - fStartTime;
         const float f = elapsed < fDuration ? elapsed / fDuration : 1.0f;
-        view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+        view.mBindTexture(tFxSystem::fTextures[kFusionCannonTexture]);
         float length = 0.0f, brightness = 0.0f;
         Growth(f, length, brightness);
         const tVector3 tip = fFrom + Scaled(d, (d.mLength() + kReachPast) * length);

@@ -11,6 +11,8 @@
 #include "fx/FxFusionCannon.h"
 #include "fx/testing/FxEffectFixture.h"
 
+namespace nFxFusionCannonTest {
+
 namespace {
 
 using nFxTest::tFxCallView;
@@ -156,3 +158,5 @@ TEST_F(FxFusionCannonTest, AShotAlongZCollapsesItsTrianglesToALineWithoutNaNAndK
 }
 
 }  // namespace
+
+}  // namespace nFxFusionCannonTest

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint32_t kHardwareCap = 0x20;
-constexpr int32_t kSharedTexture = 1;
+constexpr int32_t kLumenarTexture = 1;
 constexpr float kU = 160.0f / 255.0f;
 constexpr float kV = 64.0f / 255.0f;
 constexpr float kCellWidth = 0.125f;
@@ -61,7 +61,7 @@ void tFx_Lumenar::Draw(tView3D& view)
     view.mSetObjectMatrix(&object);
 
     fFlicker = std::clamp(fFlicker + (1.0f - 2.0f * RandomUnitFloat()) * 0.2f, kFlickerMin, kFlickerMax);
-    view.mBindTexture((view.mGetCaps() & kHardwareCap) != 0 ? tFxSystem::fTextures[kSharedTexture] : 0u);
+    view.mBindTexture((view.mGetCaps() & kHardwareCap) != 0 ? tFxSystem::fTextures[kLumenarTexture] : 0u);
     if (!view.mBegin(7))
         return;
     const tVector3 far = fColour * ((1.0f - fProgress) * fFlicker);

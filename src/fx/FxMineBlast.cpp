@@ -13,7 +13,7 @@ namespace {
 
 tFxSystem::tClassTexture gBoom{"assets/textures/mine-boom2.bmp"};
 
-constexpr std::array<nFxSprite::tCell, tFx_MineBlast::kFrameCount> kFrames =
+constexpr std::array<nFxSprite::tCell, tFx_MineBlast::kFrameCount> kMineBlastFrames =
     nFxSprite::AtlasCells<tFx_MineBlast::kFrameCount>(4, 64, 64);
 
 }  // namespace
@@ -48,7 +48,7 @@ void tFx_MineBlast::Draw(tView3D& view)
         const tVector3 p = nFxSprite::EnterCameraSpace(view, fPosition);
         const int32_t frame = FrameAt(age);
         if (frame >= 0 && frame < kFrameCount) {
-            const nFxSprite::tCell& cell = kFrames[static_cast<size_t>(frame)];
+            const nFxSprite::tCell& cell = kMineBlastFrames[static_cast<size_t>(frame)];
             view.mBindTexture(gBoom.Handle());
             // The cell's top row at the bottom of the quad.
             nFxSprite::UprightQuad(view, {cell.fU0, cell.fV1, cell.fU1, cell.fV0}, p, kHalfSize);
@@ -57,4 +57,4 @@ void tFx_MineBlast::Draw(tView3D& view)
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, tFx_MineBlast::kFrameCount>& tFx_MineBlast::Frames() { return kFrames; }
+const std::array<nFxSprite::tCell, tFx_MineBlast::kFrameCount>& tFx_MineBlast::Frames() { return kMineBlastFrames; }

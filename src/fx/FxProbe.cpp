@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kSharedTexture = 0;
+constexpr int32_t kProbeTexture = 0;
 
 // A kept block, linked through its first word.
 struct tFreeBlock {
@@ -180,7 +180,7 @@ void tFx_Probe::Draw(tView3D& view)
     {
         nFxSprite::tSpriteSettings settings(view, 3);
         nFxSprite::EnterCameraSpace(view, fAt);
-        view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+        view.mBindTexture(tFxSystem::fTextures[kProbeTexture]);
         for (tProbeCell* cell = fCells; cell != nullptr; cell = cell->fNext)
             cell->Draw(view);
         if (fAttached)

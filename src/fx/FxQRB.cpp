@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int32_t kSharedTexture = 2;
+constexpr int32_t kQRBTexture = 2;
 constexpr float kPi = 3.14159265359f;
 
-float Fraction(float x)
+float TruncatedFraction(float x)
 {
     return x - std::trunc(x);
 }
@@ -31,7 +31,7 @@ tFx_QRB::tFx_QRB(float radius)
 
 int32_t tFx_QRB::FrameAt(float t)
 {
-    const float a = Fraction(t * 1.6666666f);
+    const float a = TruncatedFraction(t * 1.6666666f);
     return a < 1.0f ? static_cast<int32_t>(a * 16.0f) : 15;
 }
 
@@ -60,14 +60,14 @@ void tFx_QRB::Draw(tView3D& view)
     const tMatrix4 saved = *view.mGetCameraMatrix();
     const float t = tFxSystem::fNow;
     const nFxSprite::tCell frame = Cell(FrameAt(t));
-    const float angle = -kPi * Fraction(t * 0.020833334f);
+    const float angle = -kPi * TruncatedFraction(t * 0.020833334f);
     {
         nFxSprite::tSpriteSettings settings(view, 3);
         tMatrix4 object{1};
         object.mTranslateLocal(fPosition.fX, fPosition.fY, 0.0f);
         object.mRotateZRad(angle);
         view.mSetObjectMatrix(&object);
-        view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+        view.mBindTexture(tFxSystem::fTextures[kQRBTexture]);
         view.mColor(1.0f, 1.0f, 1.0f);
         if (view.mBegin(7)) {
             const float U = frame.fU1, V = frame.fV1, step = 2.0f * kPi * 0.25f / 8.0f;

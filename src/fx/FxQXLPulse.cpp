@@ -26,7 +26,7 @@ tFxSystem::tClassTexture& HitTexture()
 }
 
 // Frame k of the wave and the hit: a 4 × 4 atlas of 64 texels.
-constexpr std::array<nFxSprite::tCell, 16> kFrames = nFxSprite::AtlasCells<16>(4, 64, 64);
+constexpr std::array<nFxSprite::tCell, 16> kQXLPulseFrames = nFxSprite::AtlasCells<16>(4, 64, 64);
 
 // A quad with the cell's corners in the order (u0, v0), (u1, v0), (u1, v1), (u0, v1).
 void CellQuad(tView3D& view, const nFxSprite::tCell& c, const float (&corners)[4][3])
@@ -38,7 +38,7 @@ void CellQuad(tView3D& view, const nFxSprite::tCell& c, const float (&corners)[4
 
 }  // namespace
 
-const std::array<nFxSprite::tCell, 16>& tFx_QXLPulse::Frames() { return kFrames; }
+const std::array<nFxSprite::tCell, 16>& tFx_QXLPulse::Frames() { return kQXLPulseFrames; }
 
 tFx_QXLPulse* tFx_QXLPulse::Create()
 {
@@ -114,7 +114,7 @@ void tFx_QXLPulse::DrawFront(tView3D& view, float length)
         f = length;
     }
     const float g = 4.0f * f / length;
-    const nFxSprite::tCell& c = kFrames[static_cast<size_t>(frame)];
+    const nFxSprite::tCell& c = kQXLPulseFrames[static_cast<size_t>(frame)];
     const float uc = (c.fU0 + c.fU1) / 2.0f, vc = (c.fV0 + c.fV1) / 2.0f;
     const float du = c.fU1 - c.fU0, dv = c.fV1 - c.fV0;
     const auto& grid = Grid();
@@ -135,7 +135,7 @@ void tFx_QXLPulse::DrawFront(tView3D& view, float length)
 void tFx_QXLPulse::DrawEnds(tView3D& view, float length)
 {
     view.mBindTexture(WaveTexture().Handle());
-    const nFxSprite::tCell& c = kFrames[static_cast<size_t>(WaveFrame(tFxSystem::fNow))];
+    const nFxSprite::tCell& c = kQXLPulseFrames[static_cast<size_t>(WaveFrame(tFxSystem::fNow))];
     const float colour = fBrightness / (2.0f * RandomUnitFloat() + 2.0f);
     view.mColor(colour, colour, colour);
     if (!view.mBegin(7))

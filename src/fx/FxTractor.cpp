@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kSharedTexture = 1;
+constexpr int32_t kTractorTexture = 1;
 
 void SpikeCorner(tView3D& view, const tVector3& colour, float x, float y, float z)
 {
@@ -72,7 +72,7 @@ void tFx_Tractor::Draw(tView3D& view)
             view.mEnd();
         }
         view.mSetCullMode(0);
-        view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+        view.mBindTexture(tFxSystem::fTextures[kTractorTexture]);
         const float spacing = length * 0.083333336f;
         const float cycles = age * 2.5f;
         const float phase = (cycles - std::trunc(cycles)) * spacing;

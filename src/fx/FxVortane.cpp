@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kSharedTexture = 4;
+constexpr int32_t kVortaneTexture = 4;
 constexpr float k256 = 256.0f;
 
 // Frame f in column f mod 4 and row f div 4 of 64 × 32 texels.
@@ -26,7 +26,7 @@ constexpr std::array<nFxSprite::tCell, 8> BoltFrames()
     return frames;
 }
 
-constexpr std::array<nFxSprite::tCell, 8> kFrames = BoltFrames();
+constexpr std::array<nFxSprite::tCell, 8> kVortaneFrames = BoltFrames();
 constexpr nFxSprite::tCell kGlow{224 / k256, 95 / k256, 255 / k256, 64 / k256};
 
 }  // namespace
@@ -56,7 +56,7 @@ void tFx_Vortane::DrawBolt(tView3D& view, const tVector3& at, const tVector3& di
 {
     tVector3 d = direction;
     d.mNormalize();
-    const nFxSprite::tCell& frame = kFrames[static_cast<size_t>(FrameAt(tFxSystem::fNow))];
+    const nFxSprite::tCell& frame = kVortaneFrames[static_cast<size_t>(FrameAt(tFxSystem::fNow))];
     nFxBeam::DrawBolt(view, nFxBeam::BoltMatrix(at, d), at, d,
                       {frame, kHalfWidth, kHalfLength, kGlow, kHalfLength * 0.5f, kGlowHalfSize});
 }
@@ -68,12 +68,12 @@ void tFx_Vortane::Draw(tView3D& view)
     view.mSetCameraMatrix(&tFxSystem::fCameraMatrix);
     {
         nFxSprite::tSpriteSettings settings(view, 5);
-        view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+        view.mBindTexture(tFxSystem::fTextures[kVortaneTexture]);
         DrawBolt(view, fHead, fTail);
     }
     nFxSprite::LeaveCameraSpace(view);
 }
 
-const std::array<nFxSprite::tCell, 8>& tFx_Vortane::Frames() { return kFrames; }
+const std::array<nFxSprite::tCell, 8>& tFx_Vortane::Frames() { return kVortaneFrames; }
 
 const nFxSprite::tCell& tFx_Vortane::Glow() { return kGlow; }

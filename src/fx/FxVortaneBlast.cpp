@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kSharedTexture = 4;
+constexpr int32_t kVortaneBlastTexture = 4;
 constexpr float kTwoPi = 2.0f * tFx_VortaneBlast::kPi;
 constexpr int32_t kLastFlashFrame = 10;
 constexpr float kRadiusWithoutShip = 10.0f;
@@ -89,7 +89,7 @@ int32_t tFx_VortaneBlast::FlashFrame(float s)
 void tFx_VortaneBlast::DrawFlash(tView3D& view, const tVector3& at, float s, float size) const
 {
     const tVector3 p = nFxSprite::EnterCameraSpace(view, at);
-    view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+    view.mBindTexture(tFxSystem::fTextures[kVortaneBlastTexture]);
     const nFxSprite::tCell& c = kFlashFrames[static_cast<size_t>(FlashFrame(s))];
     nFxSprite::UprightQuad(view, {c.fU0, c.fV1, c.fU1, c.fV0}, p, 5.0f * size);
 }
@@ -111,7 +111,7 @@ void tFx_VortaneBlast::DrawRing(tView3D& view, float angle, float s) const
         const tVector3 tip = p + q;
         frame.mTransformPointTo(&at, &p);
         frame.mTransformPointTo(&ahead, &tip);
-        view.mBindTexture(tFxSystem::fTextures[kSharedTexture]);
+        view.mBindTexture(tFxSystem::fTextures[kVortaneBlastTexture]);
         tFx_Vortane::DrawBolt(view, at, ahead - at);
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint32_t kDepthBufferCap = 0x01;
 constexpr uint32_t kDepthWriteCap = 0x10;
-constexpr uint32_t kDirect3DView = 0x20;
+constexpr uint32_t kBackgroundDirect3DView = 0x20;
 
 constexpr float kNearDepth = 40.0f;
 constexpr float kDepthRange = 250.0f;
@@ -142,7 +142,7 @@ void DrawSpaceDustLayer(tView3D* view, const tVector3* focus)
         return;
     const uint32_t caps = view->mGetCaps();
     const uint32_t texture = gDust[static_cast<size_t>(gDustLevel)];
-    if ((caps & kDirect3DView) == 0 || texture == 0)
+    if ((caps & kBackgroundDirect3DView) == 0 || texture == 0)
         return;
     const bool depthOff = (caps & kDepthBufferCap) != 0;
     if (depthOff)
@@ -195,7 +195,7 @@ void DrawSpaceModelLayer(tView3D* view)
     const uint32_t caps = view->mGetCaps();
     auto* model = dynamic_cast<t3DVisual_Model*>(gSpaceModel);
     tModel0* mesh = model != nullptr ? model->mGetLevel(0) : nullptr;
-    if ((caps & kDirect3DView) == 0 || mesh == nullptr)
+    if ((caps & kBackgroundDirect3DView) == 0 || mesh == nullptr)
         return;
     const bool depthOff = (caps & kDepthBufferCap) != 0;
     if (depthOff)

@@ -4,14 +4,14 @@
 
 namespace nPlatform {
 namespace {
-using tSteady = std::chrono::steady_clock;
+using tClockSteady = std::chrono::steady_clock;
 
 // The origin is taken on the first read, which static construction below forces, so a
 // static object that reads the clock before this file's statics are set still sees a
 // clock that starts at 0 and never jumps.
-tSteady::time_point Origin()
+tClockSteady::time_point Origin()
 {
-    static const tSteady::time_point origin = tSteady::now();
+    static const tClockSteady::time_point origin = tClockSteady::now();
     return origin;
 }
 
@@ -20,7 +20,7 @@ tSteady::time_point Origin()
 
 int64_t MonotonicMicros()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(tSteady::now() - Origin()).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(tClockSteady::now() - Origin()).count();
 }
 
 uint32_t TickMillis()

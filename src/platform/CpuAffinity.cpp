@@ -11,13 +11,13 @@
 namespace nPlatform {
 namespace {
 
-thread_local int tlError = 0;
+thread_local int tlCpuAffinityError = 0;
 
 bool ReadMask(cpu_set_t& set)
 {
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) != 0) {
-        tlError = errno;
+        tlCpuAffinityError = errno;
         return false;
     }
     return true;
@@ -28,7 +28,7 @@ bool PinEveryThread(const cpu_set_t& set)
 {
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks)
-        return sched_setaffinity(0, sizeof set, &set) == 0 || (tlError = errno, false);
+        return sched_setaffinity(0, sizeof set, &set) == 0 || (tlCpuAffinityError = errno, false);
     bool done = true;
     while (const dirent* entry = readdir(tasks)) {
         if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
@@ -36,7 +36,7 @@ bool PinEveryThread(const cpu_set_t& set)
         const pid_t task = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
         // A thread that ended meanwhile is no failure.
         if (sched_setaffinity(task, sizeof set, &set) != 0 && errno != ESRCH) {
-            tlError = errno;
+            tlCpuAffinityError = errno;
             done = false;
         }
     }
@@ -87,7 +87,7 @@ bool PinProcessToFirstCpu()
 
 std::string CpuAffinityErrorText()
 {
-    return tlError ? std::strerror(tlError) : std::string();
+    return tlCpuAffinityError ? std::strerror(tlCpuAffinityError) : std::string();
 }
 
 }  // namespace nPlatform

@@ -10,11 +10,11 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlError;
+thread_local std::string tlCursorError;
 
-bool Fail(const char* what)
+bool CursorFail(const char* what)
 {
-    tlError = std::string(what) + ": " + SDL_GetError();
+    tlCursorError = std::string(what) + ": " + SDL_GetError();
     return false;
 }
 
@@ -22,7 +22,7 @@ bool Fail(const char* what)
 
 std::string CursorErrorText()
 {
-    return tlError;
+    return tlCursorError;
 }
 
 tColourCursor::~tColourCursor()
@@ -33,23 +33,23 @@ tColourCursor::~tColourCursor()
 bool tColourCursor::Set(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX, int32_t hotY)
 {
     if (pixels == nullptr || width <= 0 || height <= 0) {
-        tlError = "no cursor image";
+        tlCursorError = "no cursor image";
         return false;
     }
     if (!StartSdlVideo())
-        return Fail("SDL video");
+        return CursorFail("SDL video");
     // SDL reads the pixels while it makes the cursor; a copy keeps the caller's const.
     std::vector<uint32_t> copy(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4,
                                                             SDL_PIXELFORMAT_ARGB8888);
     if (image == nullptr)
-        return Fail("SDL_CreateRGBSurfaceWithFormatFrom");
+        return CursorFail("SDL_CreateRGBSurfaceWithFormatFrom");
     const int x = hotX < 0 ? 0 : (hotX >= width ? width - 1 : hotX);
     const int y = hotY < 0 ? 0 : (hotY >= height ? height - 1 : hotY);
     SDL_Cursor* cursor = SDL_CreateColorCursor(image, x, y);
     SDL_FreeSurface(image);
     if (cursor == nullptr)
-        return Fail("SDL_CreateColorCursor");
+        return CursorFail("SDL_CreateColorCursor");
     SDL_SetCursor(cursor);
     if (fCursor != nullptr)
         SDL_FreeCursor(static_cast<SDL_Cursor*>(fCursor));

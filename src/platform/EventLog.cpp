@@ -13,11 +13,11 @@ struct tEventSourceObject {
 
 namespace {
 
-thread_local std::string tlLastError;
+thread_local std::string tlEventLogError;
 
 // Guards the sink and the system log's current source. Plain pointers, so that reports
 // made while the program's statics are destroyed still find them.
-constinit std::mutex gLock;
+constinit std::mutex gEventLogLock;
 constinit tEventSink* gSink = nullptr;
 constinit const tEventSourceObject* gOpenSource = nullptr;
 
@@ -39,10 +39,10 @@ tEventSource OpenEventSource(std::string_view name)
 {
     auto* source = new (std::nothrow) tEventSourceObject{std::string(name)};
     if (source == nullptr) {
-        tlLastError = "Not enough memory is available to complete this operation.";
+        tlEventLogError = "Not enough memory is available to complete this operation.";
         return nullptr;
     }
-    std::lock_guard<std::mutex> guard(gLock);
+    std::lock_guard<std::mutex> guard(gEventLogLock);
     openlog(source->fName.c_str(), LOG_PID, LOG_USER);
     gOpenSource = source;
     return source;
@@ -51,10 +51,10 @@ tEventSource OpenEventSource(std::string_view name)
 bool ReportEvent(tEventSource source, tEventType type, uint16_t category, uint32_t eventId, std::string_view text)
 {
     if (source == nullptr) {
-        tlLastError = "The handle is invalid.";
+        tlEventLogError = "The handle is invalid.";
         return false;
     }
-    std::lock_guard<std::mutex> guard(gLock);
+    std::lock_guard<std::mutex> guard(gEventLogLock);
     if (gSink != nullptr) {
         (*gSink)(tEventRecord{source->fName, type, category, eventId, std::string(text)});
         return true;
@@ -68,7 +68,7 @@ void CloseEventSource(tEventSource source)
     if (source == nullptr)
         return;
     {
-        std::lock_guard<std::mutex> guard(gLock);
+        std::lock_guard<std::mutex> guard(gEventLogLock);
         if (gOpenSource == source) {
             closelog();
             gOpenSource = nullptr;
@@ -79,13 +79,13 @@ void CloseEventSource(tEventSource source)
 
 std::string EventLogErrorText()
 {
-    return tlLastError;
+    return tlEventLogError;
 }
 
 void SetEventSink(tEventSink sink)
 {
     tEventSink* next = sink ? new tEventSink(std::move(sink)) : nullptr;
-    std::lock_guard<std::mutex> guard(gLock);
+    std::lock_guard<std::mutex> guard(gEventLogLock);
     delete gSink;
     gSink = next;
 }

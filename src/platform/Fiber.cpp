@@ -22,13 +22,13 @@ namespace nPlatform {
 
 namespace {
 
-constexpr std::size_t kMaxErrorText = 256;
+constexpr std::size_t kFiberMaxErrorText = 256;
 
-thread_local std::string tlLastError;
+thread_local std::string tlFiberError;
 
-bool Fail(const char* text)
+bool FiberFail(const char* text)
 {
-    tlLastError.assign(text, std::min(std::strlen(text), kMaxErrorText));
+    tlFiberError.assign(text, std::min(std::strlen(text), kFiberMaxErrorText));
     return false;
 }
 
@@ -233,7 +233,7 @@ tFiber::tFiber(tImpl* impl) : fImpl(impl)
 std::unique_ptr<tFiber> tFiber::AdoptThread(void* context)
 {
     if (tlRunning) {
-        Fail("the thread runs a fiber already");
+        FiberFail("the thread runs a fiber already");
         return nullptr;
     }
     auto* impl = new tImpl();
@@ -247,7 +247,7 @@ std::unique_ptr<tFiber> tFiber::AdoptThread(void* context)
 std::unique_ptr<tFiber> tFiber::Create(std::size_t stackBytes, tBody body, void* context)
 {
     if (!body) {
-        Fail("a fiber needs a body");
+        FiberFail("a fiber needs a body");
         return nullptr;
     }
     auto* impl = new tImpl();
@@ -266,7 +266,7 @@ std::unique_ptr<tFiber> tFiber::Create(std::size_t stackBytes, tBody body, void*
         if (entered)
             ReturnFromMaking(makerFakeStack);
         delete impl;
-        Fail(error.what());
+        FiberFail(error.what());
         return nullptr;
     }
     return std::unique_ptr<tFiber>(new tFiber(impl));
@@ -293,13 +293,13 @@ bool tFiber::Resume()
 {
     tImpl* caller = tlRunning;
     if (!caller)
-        return Fail("no context runs on this thread");
+        return FiberFail("no context runs on this thread");
     if (caller == fImpl)
-        return Fail("the fiber is the running one");
+        return FiberFail("the fiber is the running one");
     if (!fImpl->fContext)
-        return Fail("the fiber has finished");
+        return FiberFail("the fiber has finished");
     if (caller->fUnwinding)
-        return Fail("the running fiber is being unwound");
+        return FiberFail("the running fiber is being unwound");
     caller->mSwitchTo(fImpl);
     if (caller->fUnwinding)
         throw tForcedUnwind();
@@ -354,7 +354,7 @@ bool tFiber::IsForcedUnwind()
 
 std::string FiberErrorText()
 {
-    return tlLastError;
+    return tlFiberError;
 }
 
 }  // namespace nPlatform

@@ -23,12 +23,12 @@ namespace nPlatform {
 
 namespace {
 
-thread_local int tlError = 0;
+thread_local int tlFileAccessError = 0;
 
 // Keeps errno as this thread's last failure; false, for the callers to answer.
 bool Failed()
 {
-    tlError = errno;
+    tlFileAccessError = errno;
     return false;
 }
 
@@ -116,7 +116,7 @@ bool FolderWritable(const std::string& path)
     if (stat(path.c_str(), &st) != 0)
         return Failed();
     if (!S_ISDIR(st.st_mode)) {
-        tlError = ENOTDIR;
+        tlFileAccessError = ENOTDIR;
         return false;
     }
     return Succeeded(access(path.c_str(), W_OK | X_OK));
@@ -206,7 +206,7 @@ int OpenFile(const std::string& path, tOpen how)
         return -1;
     }
     if (S_ISDIR(st.st_mode)) {
-        tlError = EISDIR;
+        tlFileAccessError = EISDIR;
         return -1;
     }
     return owner.Release();
@@ -275,7 +275,7 @@ int64_t WriteAt(int fd, const void* buffer, uint32_t count, int64_t offset)
 bool Spawn(const std::string& program, const std::vector<std::string>& args)
 {
     if (const int error = StartReaped(program, args, false)) {
-        tlError = error;
+        tlFileAccessError = error;
         return false;
     }
     return true;
@@ -327,7 +327,7 @@ tReadResult ReadFilePieces(const std::string& path, size_t pieceSize, const tTak
 {
     tReadResult result;
     const auto fail = [&result](tReadStep step, int error) {
-        tlError = error;
+        tlFileAccessError = error;
         result.fStep = step;
         result.fError = error;
         return result;
@@ -380,20 +380,20 @@ std::FILE* OpenStream(const std::string& path, const char* mode)
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
-        tlError = EISDIR;
+        tlFileAccessError = EISDIR;
         return nullptr;
     }
     return file;
 }
 
-int FileAccessError() { return tlError; }
+int FileAccessError() { return tlFileAccessError; }
 
 std::string FileAccessErrorText()
 {
-    if (tlError == 0)
+    if (tlFileAccessError == 0)
         return {};
     char text[256];
-    return strerror_r(tlError, text, sizeof text);
+    return strerror_r(tlFileAccessError, text, sizeof text);
 }
 
 }  // namespace nPlatform

@@ -12,7 +12,7 @@
 namespace nPlatform {
 namespace {
 
-bool Exists(const std::string& path)
+bool FileNamesExists(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -86,7 +86,7 @@ std::string ResolveFileName(std::string_view name, std::string_view base)
     bool resolving = true;
     for (const std::string& part : Components(path)) {
         std::string exact = Join(result, part);
-        if (resolving && !Exists(exact)) {
+        if (resolving && !FileNamesExists(exact)) {
             std::string real = FindNoCase(result, part);
             if (real.empty())
                 resolving = false;

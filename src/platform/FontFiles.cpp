@@ -14,7 +14,7 @@
 namespace nPlatform {
 namespace {
 
-thread_local std::string tlLastError;
+thread_local std::string tlFontFilesError;
 
 struct tCandidate {
     std::string fPath;
@@ -102,10 +102,10 @@ std::optional<tFontFile> FindFontFile(std::string_view face, bool bold, bool ita
 std::optional<tFontFile> FindFontFileIn(std::string_view face, bool bold, bool italic,
                                         const std::vector<std::string>& folders)
 {
-    tlLastError.clear();
+    tlFontFilesError.clear();
     tLibrary library;
     if (!library.fOk) {
-        tlLastError = "The font library could not be started";
+        tlFontFilesError = "The font library could not be started";
         return std::nullopt;
     }
     std::vector<std::string> paths;
@@ -126,7 +126,7 @@ std::optional<tFontFile> FindFontFileIn(std::string_view face, bool bold, bool i
     for (const std::string& path : paths)
         AddFaces(library.fLibrary, path, face, found);
     if (found.empty()) {
-        tlLastError = "No installed font has the face \"" + std::string(face) + "\"";
+        tlFontFilesError = "No installed font has the face \"" + std::string(face) + "\"";
         return std::nullopt;
     }
     // Exact style first, then the plain file of the family; plain names before variants;
@@ -148,7 +148,7 @@ std::optional<tFontFile> FindFontFileIn(std::string_view face, bool bold, bool i
 
 std::string FontFileErrorText()
 {
-    return tlLastError;
+    return tlFontFilesError;
 }
 
 }  // namespace nPlatform

@@ -7,11 +7,11 @@
 namespace nPlatform {
 namespace {
 
-thread_local std::string tlLastError;
+thread_local std::string tlFontRasterError;
 
-void Fail(const std::string& text, FT_Error error)
+void FontRasterFail(const std::string& text, FT_Error error)
 {
-    tlLastError = text + " (font library error " + std::to_string(error) + ")";
+    tlFontRasterError = text + " (font library error " + std::to_string(error) + ")";
 }
 
 // 26.6 fixed point to whole pixels, rounding up (ascent) or down.
@@ -52,13 +52,13 @@ bool tFontRasterizer::mOpen(const std::string& path)
     if (!fImpl->fLibrary) {
         if (const FT_Error error = FT_Init_FreeType(&fImpl->fLibrary)) {
             fImpl->fLibrary = nullptr;
-            Fail("The font library could not be started", error);
+            FontRasterFail("The font library could not be started", error);
             return false;
         }
     }
     if (const FT_Error error = FT_New_Face(fImpl->fLibrary, path.c_str(), 0, &fImpl->fFace)) {
         fImpl->fFace = nullptr;
-        Fail("Could not read the font file " + path, error);
+        FontRasterFail("Could not read the font file " + path, error);
         return false;
     }
     return true;
@@ -73,16 +73,16 @@ bool tFontRasterizer::mSetSize(int32_t points, int32_t dpi)
 {
     fImpl->fSized = false;
     if (!fImpl->fFace) {
-        tlLastError = "No font file is open";
+        tlFontRasterError = "No font file is open";
         return false;
     }
     if (points < 1 || points > 1000 || dpi < 1 || dpi > 10000) {
-        tlLastError = "The size " + std::to_string(points) + " at " + std::to_string(dpi) + " dpi is out of range";
+        tlFontRasterError = "The size " + std::to_string(points) + " at " + std::to_string(dpi) + " dpi is out of range";
         return false;
     }
     if (const FT_Error error = FT_Set_Char_Size(fImpl->fFace, 0, points * 64, static_cast<FT_UInt>(dpi),
                                                 static_cast<FT_UInt>(dpi))) {
-        Fail("The face refuses the size " + std::to_string(points), error);
+        FontRasterFail("The face refuses the size " + std::to_string(points), error);
         return false;
     }
     fImpl->fSized = true;
@@ -115,13 +115,13 @@ bool tFontRasterizer::mHasGlyph(char32_t character) const
 std::optional<tRenderedGlyph> tFontRasterizer::mRender(char32_t character, tGlyphMode mode)
 {
     if (!fImpl->fFace || !fImpl->fSized) {
-        tlLastError = "No font file is open at a size";
+        tlFontRasterError = "No font file is open at a size";
         return std::nullopt;
     }
     const FT_UInt index = FT_Get_Char_Index(fImpl->fFace, character);
     const FT_Int32 target = mode == tGlyphMode::kOneBit ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
     if (const FT_Error error = FT_Load_Glyph(fImpl->fFace, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | target)) {
-        Fail("Could not load the glyph of character " + std::to_string(static_cast<uint32_t>(character)), error);
+        FontRasterFail("Could not load the glyph of character " + std::to_string(static_cast<uint32_t>(character)), error);
         return std::nullopt;
     }
     FT_GlyphSlot slot = fImpl->fFace->glyph;
@@ -131,12 +131,12 @@ std::optional<tRenderedGlyph> tFontRasterizer::mRender(char32_t character, tGlyp
         FT_GlyphSlot_Oblique(slot);
     const FT_Render_Mode renderMode = mode == tGlyphMode::kOneBit ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
     if (const FT_Error error = FT_Render_Glyph(slot, renderMode)) {
-        Fail("Could not render the glyph of character " + std::to_string(static_cast<uint32_t>(character)), error);
+        FontRasterFail("Could not render the glyph of character " + std::to_string(static_cast<uint32_t>(character)), error);
         return std::nullopt;
     }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pitch < 0) {
-        tlLastError = "The font library gave rows bottom first";
+        tlFontRasterError = "The font library gave rows bottom first";
         return std::nullopt;
     }
     tRenderedGlyph glyph;
@@ -155,7 +155,7 @@ std::optional<tRenderedGlyph> tFontRasterizer::mRender(char32_t character, tGlyp
             else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
                 target[x] = source[x];
             else {
-                tlLastError = "The font library gave an unexpected pixel mode";
+                tlFontRasterError = "The font library gave an unexpected pixel mode";
                 return std::nullopt;
             }
         }
@@ -165,7 +165,7 @@ std::optional<tRenderedGlyph> tFontRasterizer::mRender(char32_t character, tGlyp
 
 std::string FontRasterErrorText()
 {
-    return tlLastError;
+    return tlFontRasterError;
 }
 
 }  // namespace nPlatform

@@ -14,11 +14,11 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlError;
+thread_local std::string tlGLDeviceError;
 
-bool Fail(const std::string& what)
+bool GLDeviceFail(const std::string& what)
 {
-    tlError = what;
+    tlGLDeviceError = what;
     return false;
 }
 
@@ -149,7 +149,7 @@ bool GLFailed(const char* what)
         return false;
     while (glGetError() != GL_NO_ERROR) {
     }
-    tlError = std::string(what) + ": GL error " + std::to_string(error);
+    tlGLDeviceError = std::string(what) + ": GL error " + std::to_string(error);
     return true;
 }
 
@@ -163,7 +163,7 @@ GLuint Compile(GLenum kind, const char* source)
     if (!ok) {
         char log[512] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        tlError = std::string("shader: ") + log;
+        tlGLDeviceError = std::string("shader: ") + log;
         glDeleteShader(shader);
         return 0;
     }
@@ -195,7 +195,7 @@ GLuint Link(const char* vertex, const char* fragment, bool scene)
     if (!ok) {
         char log[512] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        tlError = std::string("program: ") + log;
+        tlGLDeviceError = std::string("program: ") + log;
         glDeleteProgram(program);
         return 0;
     }
@@ -311,14 +311,14 @@ std::string tOpenGLDevice::RendererName()
         return fRendererName;
     fRendererProbed = true;
     if (!StartSdlVideo()) {
-        Fail(SdlVideoErrorText());
+        GLDeviceFail(SdlVideoErrorText());
         return fRendererName;
     }
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_Window* window = SDL_CreateWindow("GL device", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
-        Fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
+        GLDeviceFail(std::string("SDL_CreateWindow: ") + SDL_GetError());
         return fRendererName;
     }
     SDL_GL_ResetAttributes();
@@ -333,7 +333,7 @@ std::string tOpenGLDevice::RendererName()
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(context);
     } else {
-        Fail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+        GLDeviceFail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
     }
     SDL_DestroyWindow(window);
     SDL_GL_ResetAttributes();
@@ -346,11 +346,11 @@ bool tOpenGLDevice::Open(tWindow* window, const tGLContextSpec& spec)
 {
     Close();
     if (!window || !window->IsOpen())
-        return Fail("no window");
+        return GLDeviceFail("no window");
     if (!window->ReleaseRendererForGL())
-        return Fail(WindowErrorText());
+        return GLDeviceFail(WindowErrorText());
     if (spec.fFullScreen && !window->SetFullScreen(true, spec.fMode))
-        return Fail(WindowErrorText());
+        return GLDeviceFail(WindowErrorText());
     fWindow = window;
     fNative = static_cast<SDL_Window*>(window->NativeWindow());
     fFullScreen = spec.fFullScreen;
@@ -363,20 +363,20 @@ bool tOpenGLDevice::Open(tWindow* window, const tGLContextSpec& spec)
     fContext = SDL_GL_CreateContext(fNative);
     SDL_GL_ResetAttributes();
     if (!fContext) {
-        Fail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+        GLDeviceFail(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
         Close();
         return false;
     }
     if (epoxy_gl_version() < 21) {
-        Fail("OpenGL 2.1 or later is needed");
+        GLDeviceFail("OpenGL 2.1 or later is needed");
         Close();
         return false;
     }
     SDL_GL_SetSwapInterval(0);
     if (!MakeObjects()) {
-        std::string why = tlError;
+        std::string why = tlGLDeviceError;
         Close();
-        return Fail(why);
+        return GLDeviceFail(why);
     }
     fShadow = tShadow{};
     int32_t w = 0, h = 0;
@@ -461,7 +461,7 @@ bool tOpenGLDevice::DrawableSize(int32_t& width, int32_t& height)
 {
     width = height = 0;
     if (!fNative)
-        return Fail("not open");
+        return GLDeviceFail("not open");
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(fNative, &w, &h);
     width = w;
@@ -556,7 +556,7 @@ void tOpenGLDevice::ApplyAll()
 bool tOpenGLDevice::SetState(tGLState state, uint32_t value)
 {
     if (!Current())
-        return Fail("not open");
+        return GLDeviceFail("not open");
     switch (state) {
     case tGLState::kCullMode:
     case tGLState::kPerspective:
@@ -583,7 +583,7 @@ bool tOpenGLDevice::SetState(tGLState state, uint32_t value)
         return true;
     case tGLState::kFillMode:
         if (value < 1 || value > 3)
-            return Fail("fill mode");
+            return GLDeviceFail("fill mode");
         fShadow.fFill = value;
         glPolygonMode(GL_FRONT_AND_BACK, value == 1 ? GL_POINT : value == 2 ? GL_LINE : GL_FILL);
         return true;
@@ -600,13 +600,13 @@ bool tOpenGLDevice::SetState(tGLState state, uint32_t value)
         return true;
     case tGLState::kSrcBlend:
         if (value < kBlendZero || value > kBlendSrcAlphaSat)
-            return Fail("blend factor");
+            return GLDeviceFail("blend factor");
         fShadow.fSrcBlend = value;
         ApplyBlend();
         return true;
     case tGLState::kDestBlend:
         if (value < kBlendZero || value > kBlendSrcAlphaSat)
-            return Fail("blend factor");
+            return GLDeviceFail("blend factor");
         fShadow.fDestBlend = value;
         ApplyBlend();
         return true;
@@ -620,13 +620,13 @@ bool tOpenGLDevice::SetState(tGLState state, uint32_t value)
         fShadow.fAlphaFunc = value;
         return true;
     }
-    return Fail("unknown state");
+    return GLDeviceFail("unknown state");
 }
 
 bool tOpenGLDevice::SetStageState(int32_t stage, tGLStageState state, uint32_t value)
 {
     if (!Current())
-        return Fail("not open");
+        return GLDeviceFail("not open");
     if (stage != 0)
         return true;
     switch (state) {
@@ -646,7 +646,7 @@ bool tOpenGLDevice::Clear(int32_t left, int32_t top, int32_t right, int32_t bott
                           uint32_t argb, float depthValue)
 {
     if (!Current())
-        return Fail("not open");
+        return GLDeviceFail("not open");
     if (right <= left || bottom <= top)
         return true;
     GLbitfield mask = 0;
@@ -671,7 +671,7 @@ bool tOpenGLDevice::Clear(int32_t left, int32_t top, int32_t right, int32_t bott
 uint32_t tOpenGLDevice::CreateTexture(int32_t width, int32_t height)
 {
     if (!Current()) {
-        Fail("not open");
+        GLDeviceFail("not open");
         return 0;
     }
     GLFailed("before a texture");
@@ -692,7 +692,7 @@ bool tOpenGLDevice::UploadTexture(uint32_t texture, tGLTexLayout layout, int32_t
                                   const void* pixels, int32_t pitch)
 {
     if (!Current())
-        return Fail("not open");
+        return GLDeviceFail("not open");
     GLenum format = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
     int32_t bytes = 4;
     switch (layout) {
@@ -702,7 +702,7 @@ bool tOpenGLDevice::UploadTexture(uint32_t texture, tGLTexLayout layout, int32_t
     case tGLTexLayout::kArgb8888: break;
     }
     if (!pixels || pitch <= 0 || pitch % bytes != 0 || pitch / bytes < width)
-        return Fail("texture pixels");
+        return GLDeviceFail("texture pixels");
     GLFailed("before an upload");
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -727,7 +727,7 @@ void tOpenGLDevice::DeleteTexture(uint32_t texture)
 bool tOpenGLDevice::BindTexture(uint32_t texture)
 {
     if (!Current())
-        return Fail("not open");
+        return GLDeviceFail("not open");
     fShadow.fTexture = texture;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -787,7 +787,7 @@ void tOpenGLDevice::DrawPoints(const tGLVertex* vertices, uint32_t count)
 bool tOpenGLDevice::DrawLines(const tGLVertex* vertices, uint32_t count)
 {
     if (!Current())
-        return Fail("not open");
+        return GLDeviceFail("not open");
     if (count < 2)
         return true;
     GLFailed("before lines");
@@ -856,7 +856,7 @@ bool WhollyCovered(const uint8_t* coverage, int32_t width)
 bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
 {
     if (!Current())
-        return Fail("not open");
+        return GLDeviceFail("not open");
     const int32_t width = overlay.fWidth, height = overlay.fHeight;
     if (width <= 0 || height <= 0 || !overlay.fPixels || !overlay.fCoverage || overlay.fPitch < width * 2)
         return true;
@@ -953,7 +953,7 @@ bool tOpenGLDevice::CompositeOverlay(const tGLOverlayFrame& overlay)
 bool tOpenGLDevice::Present()
 {
     if (!Current())
-        return Fail("not open");
+        return GLDeviceFail("not open");
     SDL_GL_SwapWindow(fNative);
     return !GLFailed("swap");
 }
@@ -972,6 +972,6 @@ tGLDevice& GLDevice() { return gDevice ? *gDevice : SystemGLDevice(); }
 
 void SetGLDevice(tGLDevice* device) { gDevice = device; }
 
-std::string GLDeviceErrorText() { return tlError; }
+std::string GLDeviceErrorText() { return tlGLDeviceError; }
 
 }  // namespace nPlatform

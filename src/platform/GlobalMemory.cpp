@@ -20,14 +20,14 @@ struct tGlobalBlock {
 
 namespace {
 
-constexpr size_t kMaxErrorText = 256;
+constexpr size_t kGlobalMemoryMaxErrorText = 256;
 
-thread_local std::string tlLastError;
+thread_local std::string tlGlobalMemoryError;
 std::atomic<int> gFailures{0};
 
-void SetError(const char* text)
+void GlobalMemorySetError(const char* text)
 {
-    tlLastError.assign(text, std::min(std::strlen(text), kMaxErrorText));
+    tlGlobalMemoryError.assign(text, std::min(std::strlen(text), kGlobalMemoryMaxErrorText));
 }
 
 bool InjectedFailure()
@@ -48,7 +48,7 @@ constexpr const char* kInvalidHandle = "The handle is invalid.";
 tGlobalHandle GlobalAllocMovable(size_t bytes, bool zeroFill)
 {
     if (InjectedFailure()) {
-        SetError(kNoMemory);
+        GlobalMemorySetError(kNoMemory);
         return nullptr;
     }
     // A block of 0 bytes still gets an address of its own.
@@ -57,7 +57,7 @@ tGlobalHandle GlobalAllocMovable(size_t bytes, bool zeroFill)
     auto* block = data ? new (std::nothrow) tGlobalBlock{data, bytes, 0} : nullptr;
     if (!block) {
         std::free(data);
-        SetError(kNoMemory);
+        GlobalMemorySetError(kNoMemory);
         return nullptr;
     }
     return block;
@@ -66,7 +66,7 @@ tGlobalHandle GlobalAllocMovable(size_t bytes, bool zeroFill)
 void* GlobalLockBlock(tGlobalHandle block)
 {
     if (!block) {
-        SetError(kInvalidHandle);
+        GlobalMemorySetError(kInvalidHandle);
         return nullptr;
     }
     ++block->fLocks;
@@ -76,11 +76,11 @@ void* GlobalLockBlock(tGlobalHandle block)
 bool GlobalUnlockBlock(tGlobalHandle block)
 {
     if (!block) {
-        SetError(kInvalidHandle);
+        GlobalMemorySetError(kInvalidHandle);
         return false;
     }
     if (block->fLocks == 0) {
-        SetError("The block is not locked.");
+        GlobalMemorySetError("The block is not locked.");
         return false;
     }
     --block->fLocks;
@@ -90,16 +90,16 @@ bool GlobalUnlockBlock(tGlobalHandle block)
 tGlobalHandle GlobalReAllocBlock(tGlobalHandle block, size_t bytes, bool zeroFill)
 {
     if (!block) {
-        SetError(kInvalidHandle);
+        GlobalMemorySetError(kInvalidHandle);
         return nullptr;
     }
     if (block->fLocks != 0) {
-        SetError("A locked block cannot be moved.");
+        GlobalMemorySetError("A locked block cannot be moved.");
         return nullptr;
     }
     size_t old = block->fSize;
     if (bytes > old && InjectedFailure()) {
-        SetError(kNoMemory);
+        GlobalMemorySetError(kNoMemory);
         return nullptr;
     }
     void* data = std::realloc(block->fData, bytes ? bytes : 1);
@@ -108,7 +108,7 @@ tGlobalHandle GlobalReAllocBlock(tGlobalHandle block, size_t bytes, bool zeroFil
             block->fSize = bytes;
             return block;
         }
-        SetError(kNoMemory);
+        GlobalMemorySetError(kNoMemory);
         return nullptr;
     }
     if (zeroFill && bytes > old)
@@ -121,7 +121,7 @@ tGlobalHandle GlobalReAllocBlock(tGlobalHandle block, size_t bytes, bool zeroFil
 bool GlobalFreeBlock(tGlobalHandle block)
 {
     if (!block) {
-        SetError(kInvalidHandle);
+        GlobalMemorySetError(kInvalidHandle);
         return false;
     }
     std::free(block->fData);
@@ -141,7 +141,7 @@ uint32_t GlobalBlockLockCount(tGlobalHandle block)
 
 std::string GlobalMemoryErrorText()
 {
-    return tlLastError;
+    return tlGlobalMemoryError;
 }
 
 uint64_t AvailablePhysicalMemory()

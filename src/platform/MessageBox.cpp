@@ -19,7 +19,7 @@ namespace {
 
 // File-scope objects are made by the thread that starts the program.
 std::thread::id gBoxThread = std::this_thread::get_id();
-std::mutex gLock;
+std::mutex gMessageBoxLock;
 tMessageBoxShower* gShower = nullptr;
 
 struct tPending {
@@ -88,7 +88,7 @@ int32_t ShowHere(const tMessageBoxRequest& request)
 {
     tMessageBoxShower* shower;
     {
-        std::lock_guard<std::mutex> guard(gLock);
+        std::lock_guard<std::mutex> guard(gMessageBoxLock);
         shower = gShower;
     }
     if (shower)
@@ -105,7 +105,7 @@ void ServeQueue()
     for (;;) {
         std::shared_ptr<tPending> next;
         {
-            std::lock_guard<std::mutex> guard(gLock);
+            std::lock_guard<std::mutex> guard(gMessageBoxLock);
             if (gQueue.empty())
                 return;
             next = gQueue.front();
@@ -121,7 +121,7 @@ std::shared_ptr<tPending> Queue(const tMessageBoxRequest& request)
     pending->fRequest = request;
     pending->fResult = pending->fAnswer.get_future();
     {
-        std::lock_guard<std::mutex> guard(gLock);
+        std::lock_guard<std::mutex> guard(gMessageBoxLock);
         if (gHook == 0)
             gHook = AddPumpHook(ServeQueue);
         gQueue.push_back(pending);
@@ -138,13 +138,13 @@ int32_t DefaultAnswer(tMessageButtons buttons) { return ButtonsOf(buttons).front
 
 void SetMessageBoxShower(tMessageBoxShower* shower)
 {
-    std::lock_guard<std::mutex> guard(gLock);
+    std::lock_guard<std::mutex> guard(gMessageBoxLock);
     gShower = shower;
 }
 
 void SetMessageBoxThread()
 {
-    std::lock_guard<std::mutex> guard(gLock);
+    std::lock_guard<std::mutex> guard(gMessageBoxLock);
     gBoxThread = std::this_thread::get_id();
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 thread_local std::string tlMixerError;
 
-bool Fail(const char* text)
+bool MixerFail(const char* text)
 {
     tlMixerError = text;
     return false;
@@ -254,7 +254,7 @@ bool tMixer::Startup(eOutput output)
             },
             error);
         if (!opened)
-            return Fail(error.c_str());
+            return MixerFail(error.c_str());
         lock.lock();
     }
     fImpl->fStarted = true;
@@ -282,7 +282,7 @@ int32_t tMixer::AllocateVoice()
 {
     std::lock_guard<std::mutex> lock(fImpl->fLock);
     if (!fImpl->fStarted) {
-        Fail("the mixer is not started");
+        MixerFail("the mixer is not started");
         return -1;
     }
     for (int32_t i = 0; i < kMaxVoices; ++i) {
@@ -293,7 +293,7 @@ int32_t tMixer::AllocateVoice()
             return i;
         }
     }
-    Fail("every voice is taken");
+    MixerFail("every voice is taken");
     return -1;
 }
 
@@ -513,7 +513,7 @@ bool SelectAudioBackend(const char* drivers, const char* waveFile, const char* c
     std::string config = configFolder && *configFolder ? std::string(configFolder) + "/alsoft.conf"
                                                        : (wave.empty() ? std::string() : wave + ".conf");
     if (config.empty())
-        return Fail("no folder for the audio configuration");
+        return MixerFail("no folder for the audio configuration");
     std::ofstream out(config, std::ios::trunc);
     out << "[general]\n"
         << "drivers = " << (drivers ? drivers : "") << "\n"
@@ -524,9 +524,9 @@ bool SelectAudioBackend(const char* drivers, const char* waveFile, const char* c
         out << "[wave]\nfile = " << wave << "\n";
     out.close();
     if (!out)
-        return Fail("the audio configuration cannot be written");
+        return MixerFail("the audio configuration cannot be written");
     if (setenv("ALSOFT_CONF", config.c_str(), 1) != 0 || setenv("ALSOFT_DRIVERS", drivers ? drivers : "", 1) != 0)
-        return Fail("the audio configuration cannot be chosen");
+        return MixerFail("the audio configuration cannot be chosen");
     return true;
 }
 

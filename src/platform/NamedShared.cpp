@@ -27,16 +27,16 @@ struct tSemaphoreObject {
 namespace {
 
 constexpr mode_t kMode = 0600;
-constexpr std::size_t kMaxErrorText = 256;
+constexpr std::size_t kNamedSharedMaxErrorText = 256;
 
-thread_local std::string tlLastError;
+thread_local std::string tlNamedSharedError;
 
-void SetError(std::string_view what, int error)
+void NamedSharedSetError(std::string_view what, int error)
 {
     std::string text(what);
     if (error != 0)
         text += std::string(": ") + std::strerror(error);
-    tlLastError.assign(text, 0, std::min(text.size(), kMaxErrorText));
+    tlNamedSharedError.assign(text, 0, std::min(text.size(), kNamedSharedMaxErrorText));
 }
 
 bool IsOurs(const struct stat& info)
@@ -65,17 +65,17 @@ tSharedMapping OpenSharedMapping(std::string_view name, std::size_t size)
     const std::string systemName = NamedObjectSystemName(name);
     const int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT, kMode);
     if (fd < 0) {
-        SetError("The shared memory cannot be opened", errno);
+        NamedSharedSetError("The shared memory cannot be opened", errno);
         return nullptr;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !IsOurs(info)) {
-        SetError("The shared memory belongs to another user or is open to others", 0);
+        NamedSharedSetError("The shared memory belongs to another user or is open to others", 0);
         close(fd);
         return nullptr;
     }
     if (static_cast<std::size_t>(info.st_size) < size && ftruncate(fd, static_cast<off_t>(size)) != 0) {
-        SetError("The shared memory cannot be grown", errno);
+        NamedSharedSetError("The shared memory cannot be grown", errno);
         close(fd);
         return nullptr;
     }
@@ -83,13 +83,13 @@ tSharedMapping OpenSharedMapping(std::string_view name, std::size_t size)
     const int error = errno;
     close(fd);
     if (view == MAP_FAILED) {
-        SetError("The shared memory cannot be mapped", error);
+        NamedSharedSetError("The shared memory cannot be mapped", error);
         return nullptr;
     }
     auto* mapping = new (std::nothrow) tSharedMappingObject{view, size};
     if (mapping == nullptr) {
         munmap(view, size);
-        SetError("Not enough memory is available to complete this operation.", 0);
+        NamedSharedSetError("Not enough memory is available to complete this operation.", 0);
     }
     return mapping;
 }
@@ -116,11 +116,11 @@ tSemaphore CreateLocalSemaphore()
 {
     auto* semaphore = new (std::nothrow) tSemaphoreObject{nullptr, false, {}};
     if (semaphore == nullptr) {
-        SetError("Not enough memory is available to complete this operation.", 0);
+        NamedSharedSetError("Not enough memory is available to complete this operation.", 0);
         return nullptr;
     }
     if (sem_init(&semaphore->fLocal, 0, 0) != 0) {
-        SetError("The semaphore cannot be made", errno);
+        NamedSharedSetError("The semaphore cannot be made", errno);
         delete semaphore;
         return nullptr;
     }
@@ -133,21 +133,21 @@ tSemaphore OpenNamedSemaphore(std::string_view name)
     const std::string systemName = NamedObjectSystemName(name);
     sem_t* named = sem_open(systemName.c_str(), O_CREAT, kMode, 0u);
     if (named == SEM_FAILED) {
-        SetError("The named semaphore cannot be opened", errno);
+        NamedSharedSetError("The named semaphore cannot be opened", errno);
         return nullptr;
     }
     // Named semaphores live in /dev/shm as "sem." plus the name without its '/'.
     struct stat info {};
     const std::string path = "/dev/shm/sem." + systemName.substr(1);
     if (stat(path.c_str(), &info) == 0 && !IsOurs(info)) {
-        SetError("The named semaphore belongs to another user or is open to others", 0);
+        NamedSharedSetError("The named semaphore belongs to another user or is open to others", 0);
         sem_close(named);
         return nullptr;
     }
     auto* semaphore = new (std::nothrow) tSemaphoreObject{named, true, {}};
     if (semaphore == nullptr) {
         sem_close(named);
-        SetError("Not enough memory is available to complete this operation.", 0);
+        NamedSharedSetError("Not enough memory is available to complete this operation.", 0);
     }
     return semaphore;
 }
@@ -155,12 +155,12 @@ tSemaphore OpenNamedSemaphore(std::string_view name)
 bool WaitSemaphore(tSemaphore semaphore)
 {
     if (semaphore == nullptr) {
-        SetError("The handle is invalid.", 0);
+        NamedSharedSetError("The handle is invalid.", 0);
         return false;
     }
     while (sem_wait(semaphore->fSemaphore) != 0) {
         if (errno != EINTR) {
-            SetError("The semaphore wait failed", errno);
+            NamedSharedSetError("The semaphore wait failed", errno);
             return false;
         }
     }
@@ -170,11 +170,11 @@ bool WaitSemaphore(tSemaphore semaphore)
 bool PostSemaphore(tSemaphore semaphore)
 {
     if (semaphore == nullptr) {
-        SetError("The handle is invalid.", 0);
+        NamedSharedSetError("The handle is invalid.", 0);
         return false;
     }
     if (sem_post(semaphore->fSemaphore) != 0) {
-        SetError("The semaphore cannot be raised", errno);
+        NamedSharedSetError("The semaphore cannot be raised", errno);
         return false;
     }
     return true;
@@ -200,7 +200,7 @@ void RemoveNamedObjects(std::string_view name)
 
 std::string NamedSharedErrorText()
 {
-    return tlLastError;
+    return tlNamedSharedError;
 }
 
 }  // namespace nPlatform

@@ -42,7 +42,7 @@ constexpr tErrorRow kErrorTable[] = {
     {EREMOTE, 10071},
 };
 
-int Fail(const char* what, int error)
+int NetSocketFail(const char* what, int error)
 {
     tlNetError = std::string(what) + ": " + std::strerror(error);
     return WinsockErrorFromErrno(error);
@@ -84,7 +84,7 @@ tNetSocket::eWait WaitFor(int fd, short events, uint32_t ms)
     short revents = 0;
     const int ready = PollFor(fd, events, ms, revents);
     if (ready < 0) {
-        (void)Fail("poll", errno);
+        (void)NetSocketFail("poll", errno);
         return tNetSocket::eWait::kFailed;
     }
     return ready == 0 ? tNetSocket::eWait::kTimedOut : tNetSocket::eWait::kReady;
@@ -110,7 +110,7 @@ int tNetSocket::Open(eKind kind)
     const int type = kind == eKind::kStream ? SOCK_STREAM : SOCK_DGRAM;
     tFileDescriptor file(::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!file)
-        return Fail("socket", errno);
+        return NetSocketFail("socket", errno);
     if (kind == eKind::kStream) {
         SetLingerOff(file.Get());
     } else {
@@ -137,7 +137,7 @@ int tNetSocket::BindTo(uint32_t localAddress, uint16_t port, bool reuseAddress)
     }
     const sockaddr_in address = MakeAddress(localAddress, port);
     if (::bind(fFile.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Fail("bind", errno);
+        return NetSocketFail("bind", errno);
     return 0;
 }
 
@@ -146,7 +146,7 @@ int tNetSocket::Listen(int backlog)
     if (!fFile)
         return kWsaNotSocket;
     if (::listen(fFile.Get(), backlog) != 0)
-        return Fail("listen", errno);
+        return NetSocketFail("listen", errno);
     return 0;
 }
 
@@ -162,7 +162,7 @@ int tNetSocket::Accept(tNetSocket& accepted, uint32_t& peerAddress, uint16_t& pe
         if (fd < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail("accept", errno);
+            return NetSocketFail("accept", errno);
         }
         SetLingerOff(fd);
         accepted.fFile.Reset(fd);
@@ -183,7 +183,7 @@ int tNetSocket::Connect(uint32_t address, uint16_t port)
             return 0;
         if (errno == EINTR)
             continue;
-        return Fail("connect", errno);
+        return NetSocketFail("connect", errno);
     }
 }
 
@@ -194,8 +194,8 @@ int tNetSocket::PendingError()
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(fFile.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-        return Fail("getsockopt", errno);
-    return error == 0 ? 0 : Fail("connect", error);
+        return NetSocketFail("getsockopt", errno);
+    return error == 0 ? 0 : NetSocketFail("connect", error);
 }
 
 int tNetSocket::Send(const void* data, size_t count, size_t& sent)
@@ -208,7 +208,7 @@ int tNetSocket::Send(const void* data, size_t count, size_t& sent)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail("send", errno);
+            return NetSocketFail("send", errno);
         }
         sent = static_cast<size_t>(n);
         return 0;
@@ -225,7 +225,7 @@ int tNetSocket::Receive(void* data, size_t capacity, size_t& received)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail("recv", errno);
+            return NetSocketFail("recv", errno);
         }
         received = static_cast<size_t>(n);
         return 0;
@@ -243,7 +243,7 @@ int tNetSocket::Receive(void* data, size_t capacity, void* more, size_t moreCapa
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail("readv", errno);
+            return NetSocketFail("readv", errno);
         }
         received = static_cast<size_t>(n);
         return 0;
@@ -262,7 +262,7 @@ int tNetSocket::SendTo(uint32_t address, uint16_t port, const void* data, size_t
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail("sendto", errno);
+            return NetSocketFail("sendto", errno);
         }
         sent = static_cast<size_t>(n);
         return 0;
@@ -284,7 +284,7 @@ int tNetSocket::ReceiveFrom(void* data, size_t capacity, size_t& received, uint3
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail("recvfrom", errno);
+            return NetSocketFail("recvfrom", errno);
         }
         // With MSG_TRUNC the datagram's real length comes back.
         truncated = static_cast<size_t>(n) > capacity;
@@ -300,7 +300,7 @@ int tNetSocket::Shutdown()
     if (!fFile)
         return kWsaNotSocket;
     if (::shutdown(fFile.Get(), SHUT_RDWR) != 0)
-        return Fail("shutdown", errno);
+        return NetSocketFail("shutdown", errno);
     return 0;
 }
 
@@ -336,7 +336,7 @@ tNetSocket::eWait tNetSocket::WaitConnected(uint32_t ms, int& error)
     short revents = 0;
     const int ready = PollFor(fFile.Get(), POLLOUT, ms, revents);
     if (ready < 0) {
-        error = Fail("poll", errno);
+        error = NetSocketFail("poll", errno);
         return eWait::kFailed;
     }
     if (ready == 0)

@@ -16,11 +16,11 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlError;
+thread_local std::string tlPasswordHashError;
 
-void Fail(const std::string& text)
+void PasswordHashFail(const std::string& text)
 {
-    tlError = text.substr(0, 256);
+    tlPasswordHashError = text.substr(0, 256);
 }
 
 int HexDigit(char c)
@@ -65,7 +65,7 @@ bool RandomSalt(std::vector<uint8_t>* salt)
     salt->assign(kPasswordSaltBytes, 0);
     if (RandomBytes(salt->data(), salt->size()))
         return true;
-    Fail(RandomBytesErrorText());
+    PasswordHashFail(RandomBytesErrorText());
     return false;
 }
 
@@ -82,7 +82,7 @@ std::string HashPassword(const std::string& password)
 std::string HashPasswordWithSalt(const std::string& password, const std::vector<uint8_t>& salt, uint32_t iterations)
 {
     if (iterations == 0 || iterations > kPasswordHashMaxIterations) {
-        Fail("password hash rounds out of range: " + std::to_string(iterations));
+        PasswordHashFail("password hash rounds out of range: " + std::to_string(iterations));
         return std::string();
     }
     const std::vector<uint8_t> hash = Derive(password, salt, iterations, kPasswordHashBytes);
@@ -96,14 +96,14 @@ bool CheckPassword(const std::string& password, const std::string& stored)
     const std::string prefix = std::string(kPasswordHashScheme) + "$";
     std::string_view rest(stored);
     if (rest.substr(0, prefix.size()) != prefix) {
-        Fail("not a stored password hash");
+        PasswordHashFail("not a stored password hash");
         return false;
     }
     rest.remove_prefix(prefix.size());
     const std::size_t saltAt = rest.find('$');
     const std::size_t hashAt = saltAt == std::string_view::npos ? saltAt : rest.find('$', saltAt + 1);
     if (hashAt == std::string_view::npos) {
-        Fail("not a stored password hash");
+        PasswordHashFail("not a stored password hash");
         return false;
     }
     const std::string_view rounds = rest.substr(0, saltAt);
@@ -114,7 +114,7 @@ bool CheckPassword(const std::string& password, const std::string& stored)
     if (rounds.empty() || parsed.ec != std::errc() || parsed.ptr != rounds.data() + rounds.size() ||
         iterations == 0 || iterations > kPasswordHashMaxIterations || !salt || !hash ||
         hash->size() != kPasswordHashBytes) {
-        Fail("malformed stored password hash");
+        PasswordHashFail("malformed stored password hash");
         return false;
     }
     const std::vector<uint8_t> derived = Derive(password, *salt, iterations, hash->size());
@@ -123,7 +123,7 @@ bool CheckPassword(const std::string& password, const std::string& stored)
 
 std::string PasswordHashErrorText()
 {
-    return tlError;
+    return tlPasswordHashError;
 }
 
 }  // namespace nPlatform

@@ -15,7 +15,7 @@ extern char** environ;
 namespace nPlatform {
 namespace {
 
-thread_local std::string tlError;
+thread_local std::string tlProcessSpawnError;
 
 bool StartsWithNoCase(const std::string& text, std::string_view prefix)
 {
@@ -52,13 +52,13 @@ int StartReaped(const std::string& program, const std::vector<std::string>& args
 
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args)
 {
-    tlError.clear();
+    tlProcessSpawnError.clear();
     if (program.empty()) {
-        tlError = "no program";
+        tlProcessSpawnError = "no program";
         return false;
     }
     if (const int error = StartReaped(program, args, true)) {
-        tlError = std::strerror(error);
+        tlProcessSpawnError = std::strerror(error);
         return false;
     }
     return true;
@@ -66,21 +66,21 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 
 bool SpawnAndWait(const std::string& program, const std::vector<std::string>& args, int& exitCode)
 {
-    tlError.clear();
+    tlProcessSpawnError.clear();
     exitCode = -1;
     if (program.empty()) {
-        tlError = "no program";
+        tlProcessSpawnError = "no program";
         return false;
     }
     pid_t pid = 0;
     if (const int error = Start(program, args, true, pid)) {
-        tlError = std::strerror(error);
+        tlProcessSpawnError = std::strerror(error);
         return false;
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            tlError = std::strerror(errno);
+            tlProcessSpawnError = std::strerror(errno);
             return true;
         }
     }
@@ -102,7 +102,7 @@ bool IsOpenableUrl(const std::string& url)
 bool OpenUrl(const std::string& browser, const std::string& url)
 {
     if (!IsOpenableUrl(url)) {
-        tlError = "not an http or https address";
+        tlProcessSpawnError = "not an http or https address";
         return false;
     }
     return SpawnDetached(browser, {url});
@@ -110,7 +110,7 @@ bool OpenUrl(const std::string& browser, const std::string& url)
 
 std::string ProcessSpawnErrorText()
 {
-    return tlError;
+    return tlProcessSpawnError;
 }
 
 }  // namespace nPlatform

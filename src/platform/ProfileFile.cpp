@@ -10,7 +10,7 @@ namespace nPlatform {
 namespace {
 
 // The section name of a header line, or nullopt for any other line.
-std::optional<std::string_view> SectionOf(std::string_view line)
+std::optional<std::string_view> ProfileFileSectionOf(std::string_view line)
 {
     std::string_view t = TrimBlanks(line);
     if (t.empty() || t.front() != '[')
@@ -58,7 +58,7 @@ std::optional<std::string> ReadProfileValue(const std::string& file, std::string
     key = TrimBlanks(key);
     bool inSection = false;
     for (const std::string& line : ReadLines(file)) {
-        if (auto name = SectionOf(line)) {
+        if (auto name = ProfileFileSectionOf(line)) {
             inSection = EqualNoCase(*name, section);
             continue;
         }
@@ -109,7 +109,7 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
     bool found = false;
     size_t insertAt = std::string::npos;  // after the last non-blank line of the section
     for (size_t i = 0; i < lines.size() && !found; ++i) {
-        if (auto name = SectionOf(lines[i])) {
+        if (auto name = ProfileFileSectionOf(lines[i])) {
             if (inSection)
                 break;
             inSection = EqualNoCase(*name, section);

@@ -10,7 +10,7 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlError;
+thread_local std::string tlRandomBytesError;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ bool RandomBytes(void* data, std::size_t count)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            tlError = std::string("getrandom: ") + std::strerror(errno);
+            tlRandomBytesError = std::string("getrandom: ") + std::strerror(errno);
             return false;
         }
         filled += static_cast<std::size_t>(got);
@@ -33,7 +33,7 @@ bool RandomBytes(void* data, std::size_t count)
 
 std::string RandomBytesErrorText()
 {
-    return tlError;
+    return tlRandomBytesError;
 }
 
 }  // namespace nPlatform

@@ -37,7 +37,7 @@ const char* StepText(tReplaceStep step)
     return "Could not replace";
 }
 
-tReplaceResult Failure(tReplaceStep step, int error, const std::string& path)
+tReplaceResult ReplaceFileFailure(tReplaceStep step, int error, const std::string& path)
 {
     char reason[256];
     tlErrorText = std::string(StepText(step)) + " " + path + ": " +
@@ -69,7 +69,7 @@ struct tContent {
 tReplaceResult Replace(const std::string& path, tContent content, const tReplaceOptions& options)
 {
     if (path.empty() || (content.fWriter && !*content.fWriter))
-        return Failure(tReplaceStep::kCreateTemporary, EINVAL, path);
+        return ReplaceFileFailure(tReplaceStep::kCreateTemporary, EINVAL, path);
     const std::string target = TargetOf(path);
     std::optional<uint32_t> mode = options.fMode;
     struct stat old;
@@ -84,16 +84,16 @@ tReplaceResult Replace(const std::string& path, tContent content, const tReplace
         temporary = nameRule(target, unique);
         file.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!file && errno != EEXIST)
-            return Failure(tReplaceStep::kCreateTemporary, errno, target);
+            return ReplaceFileFailure(tReplaceStep::kCreateTemporary, errno, target);
     }
     if (!file)
-        return Failure(tReplaceStep::kCreateTemporary, EEXIST, target);
+        return ReplaceFileFailure(tReplaceStep::kCreateTemporary, EEXIST, target);
 
     // Every failure from here on takes the temporary file away; the old file is untouched.
     const auto fail = [&](tReplaceStep step, int error, const std::string& what) {
         file.Close();
         ::unlink(temporary.c_str());
-        return Failure(step, error, what);
+        return ReplaceFileFailure(step, error, what);
     };
     if (mode && ::fchmod(file.Get(), static_cast<mode_t>(*mode)) != 0)
         return fail(tReplaceStep::kSetMode, errno, temporary);
@@ -115,7 +115,7 @@ tReplaceResult Replace(const std::string& path, tContent content, const tReplace
     const std::string folder = FolderOf(target);
     tFileDescriptor folderFile(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFile || (::fsync(folderFile.Get()) != 0 && errno != EINVAL))
-        return Failure(tReplaceStep::kFlushFolder, errno, folder);
+        return ReplaceFileFailure(tReplaceStep::kFlushFolder, errno, folder);
     return {};
 }
 

@@ -23,14 +23,14 @@ constexpr int kAsideAttempts = 1000;
 std::atomic<bool> gExchangeRefused{false};
 std::atomic<uint32_t> gAsideCount{0};
 
-tFolderReplaceResult Failure(int error, const std::string& what)
+tFolderReplaceResult ReplaceFolderFailure(int error, const std::string& what)
 {
     char reason[256];
     return tFolderReplaceResult{error == 0 ? EIO : error,
                                 what + ": " + strerror_r(error == 0 ? EIO : error, reason, sizeof reason)};
 }
 
-bool Exists(const std::string& path)
+bool ReplaceFolderExists(const std::string& path)
 {
     std::error_code ignored;
     return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
@@ -51,7 +51,7 @@ tFolderReplaceResult Finish(const std::string& target, const std::string& old)
 {
     RemoveTree(old);
     if (!FlushFolder(FolderOf(target)))
-        return Failure(errno, "Could not flush the folder of " + target);
+        return ReplaceFolderFailure(errno, "Could not flush the folder of " + target);
     return {};
 }
 
@@ -60,19 +60,19 @@ tFolderReplaceResult ReplaceByTwoRenames(const std::string& target, const std::s
     std::string aside;
     for (int attempt = 0; attempt < kAsideAttempts; ++attempt) {
         std::string name = target + std::string(kOldFolderMarker) + std::to_string(gAsideCount++);
-        if (!Exists(name)) {
+        if (!ReplaceFolderExists(name)) {
             aside = std::move(name);
             break;
         }
     }
     if (aside.empty())
-        return Failure(EEXIST, "Could not find a free name beside " + target);
+        return ReplaceFolderFailure(EEXIST, "Could not find a free name beside " + target);
     if (::rename(target.c_str(), aside.c_str()) != 0)
-        return Failure(errno, "Could not move " + target + " aside");
+        return ReplaceFolderFailure(errno, "Could not move " + target + " aside");
     if (::rename(built.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::rename(aside.c_str(), target.c_str());
-        return Failure(error, "Could not rename " + built + " to " + target);
+        return ReplaceFolderFailure(error, "Could not rename " + built + " to " + target);
     }
     return Finish(target, aside);
 }
@@ -89,17 +89,17 @@ bool FlushFolder(const std::string& folder)
 tFolderReplaceResult ReplaceFolder(const std::string& target, const std::string& built)
 {
     if (target.empty() || built.empty())
-        return Failure(EINVAL, "Could not replace the folder \"" + target + "\"");
-    if (!Exists(target)) {
+        return ReplaceFolderFailure(EINVAL, "Could not replace the folder \"" + target + "\"");
+    if (!ReplaceFolderExists(target)) {
         if (::rename(built.c_str(), target.c_str()) != 0)
-            return Failure(errno, "Could not rename " + built + " to " + target);
+            return ReplaceFolderFailure(errno, "Could not rename " + built + " to " + target);
         return Finish(target, std::string());
     }
     if (!gExchangeRefused) {
         if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
             return Finish(target, built);  // built now names the old folder
         if (!ExchangeRefused(errno))
-            return Failure(errno, "Could not exchange " + built + " with " + target);
+            return ReplaceFolderFailure(errno, "Could not exchange " + built + " with " + target);
     }
     return ReplaceByTwoRenames(target, built);
 }
@@ -116,7 +116,7 @@ void RecoverReplacedFolders(const std::string& parent)
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const fs::path original = it->path().parent_path() / name.substr(0, at);
-        if (!Exists(original.string()))
+        if (!ReplaceFolderExists(original.string()))
             fs::rename(it->path(), original, ignored);
         else
             fs::remove_all(it->path(), ignored);

@@ -10,6 +10,8 @@
 
 #include "platform/testing/FolderTestSupport.h"
 
+namespace nReplaceFolderTest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -123,3 +125,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecoverReplacedFoldersTest, testing::ValuesIn(kR
                          [](const testing::TestParamInfo<tRecoverCase>& info) { return info.param.fName; });
 
 }  // namespace
+
+}  // namespace nReplaceFolderTest

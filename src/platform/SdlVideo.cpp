@@ -10,7 +10,7 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlError;
+thread_local std::string tlSdlVideoError;
 // SDL found only a driver that shows nothing. It stays started, as a started video
 // part always does, and every later start fails the same way.
 std::atomic<bool> gNoDisplay{false};
@@ -33,7 +33,7 @@ bool IsHeadlessDriver(const char* driver)
 bool StartSdlVideo()
 {
     if (gNoDisplay) {
-        tlError = NoDisplayText();
+        tlSdlVideoError = NoDisplayText();
         return false;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -52,7 +52,7 @@ bool StartSdlVideo()
     const int tries = anyDriver && display && *display ? 5 : 1;
     for (int attempt = 1;; ++attempt) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            tlError = std::string("the window system cannot start (") + SDL_GetError() + ")";
+            tlSdlVideoError = std::string("the window system cannot start (") + SDL_GetError() + ")";
             return false;
         }
         if (!anyDriver || !IsHeadlessDriver(SDL_GetCurrentVideoDriver()) || attempt == tries)
@@ -62,7 +62,7 @@ bool StartSdlVideo()
     }
     if (anyDriver && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
         gNoDisplay = true;
-        tlError = NoDisplayText();
+        tlSdlVideoError = NoDisplayText();
         return false;
     }
     // Left running until the process ends: closing it at exit would unload the
@@ -70,7 +70,7 @@ bool StartSdlVideo()
     return true;
 }
 
-std::string SdlVideoErrorText() { return tlError; }
+std::string SdlVideoErrorText() { return tlSdlVideoError; }
 
 }  // namespace nPlatform
 

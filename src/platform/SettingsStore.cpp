@@ -26,7 +26,7 @@ namespace {
 std::mutex gFileLock;
 
 // The key path of a "[...]" line, or nothing.
-std::optional<std::string_view> SectionOf(std::string_view line)
+std::optional<std::string_view> SettingsStoreSectionOf(std::string_view line)
 {
     line = TrimBlanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']')
@@ -38,7 +38,7 @@ std::optional<std::string_view> SectionOf(std::string_view line)
 std::optional<std::pair<std::string_view, std::string_view>> ValueOf(std::string_view line)
 {
     size_t eq = line.find('=');
-    if (eq == std::string_view::npos || SectionOf(line))
+    if (eq == std::string_view::npos || SettingsStoreSectionOf(line))
         return std::nullopt;
     return std::make_pair(TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1)));
 }
@@ -48,7 +48,7 @@ int FindValue(const std::vector<std::string>& lines, std::string_view key, std::
 {
     bool inKey = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (auto section = SectionOf(lines[i]))
+        if (auto section = SettingsStoreSectionOf(lines[i]))
             inKey = EqualNoCase(*section, key);
         else if (auto entry = ValueOf(lines[i]); inKey && entry && EqualNoCase(entry->first, value))
             return static_cast<int>(i);
@@ -61,11 +61,11 @@ int FindValue(const std::vector<std::string>& lines, std::string_view key, std::
 int InsertPoint(const std::vector<std::string>& lines, std::string_view key)
 {
     for (size_t h = 0; h < lines.size(); ++h) {
-        auto section = SectionOf(lines[h]);
+        auto section = SettingsStoreSectionOf(lines[h]);
         if (!section || !EqualNoCase(*section, key))
             continue;
         size_t end = h + 1;
-        while (end < lines.size() && !SectionOf(lines[end]))
+        while (end < lines.size() && !SettingsStoreSectionOf(lines[end]))
             ++end;
         while (end > h + 1 && TrimBlanks(lines[end - 1]).empty())
             --end;

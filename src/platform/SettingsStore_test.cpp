@@ -10,6 +10,8 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "platform/testing/ProcessTestSupport.h"
 
+namespace nSettingsStoreTest {
+
 namespace {
 
 using nPlatform::ReadFileText;
@@ -150,3 +152,5 @@ TEST(SettingsStore, DefaultFileFollowsTheEnvironment)
 }
 
 }  // namespace
+
+}  // namespace nSettingsStoreTest

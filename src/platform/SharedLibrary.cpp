@@ -14,18 +14,18 @@ struct tSharedLibraryImpl {
 
 namespace {
 
-constexpr size_t kMaxErrorText = 512;
-thread_local std::string tlLastError;
+constexpr size_t kSharedLibraryMaxErrorText = 512;
+thread_local std::string tlSharedLibraryError;
 
-void SetError(const char* text)
+void SharedLibrarySetError(const char* text)
 {
-    tlLastError.assign(text, std::min(std::strlen(text), kMaxErrorText));
+    tlSharedLibraryError.assign(text, std::min(std::strlen(text), kSharedLibraryMaxErrorText));
 }
 
 void SetLoaderError(const char* fallback)
 {
     const char* text = dlerror();
-    SetError(text != nullptr ? text : fallback);
+    SharedLibrarySetError(text != nullptr ? text : fallback);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void SetLoaderError(const char* fallback)
 tSharedLibrary OpenSharedLibrary(const std::string& path)
 {
     if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) {
-        SetError("A library is only opened by an absolute path.");
+        SharedLibrarySetError("A library is only opened by an absolute path.");
         return nullptr;
     }
     dlerror();
@@ -45,7 +45,7 @@ tSharedLibrary OpenSharedLibrary(const std::string& path)
     auto* library = new (std::nothrow) tSharedLibraryImpl{handle};
     if (library == nullptr) {
         dlclose(handle);
-        SetError("Not enough memory is available to complete this operation.");
+        SharedLibrarySetError("Not enough memory is available to complete this operation.");
     }
     return library;
 }
@@ -53,7 +53,7 @@ tSharedLibrary OpenSharedLibrary(const std::string& path)
 void* FindSharedSymbol(tSharedLibrary library, const char* name)
 {
     if (library == nullptr || name == nullptr) {
-        SetError("The handle is invalid.");
+        SharedLibrarySetError("The handle is invalid.");
         return nullptr;
     }
     dlerror();
@@ -66,7 +66,7 @@ void* FindSharedSymbol(tSharedLibrary library, const char* name)
 bool CloseSharedLibrary(tSharedLibrary library)
 {
     if (library == nullptr) {
-        SetError("The handle is invalid.");
+        SharedLibrarySetError("The handle is invalid.");
         return false;
     }
     dlerror();
@@ -81,7 +81,7 @@ bool CloseSharedLibrary(tSharedLibrary library)
 
 std::string SharedLibraryErrorText()
 {
-    return tlLastError;
+    return tlSharedLibraryError;
 }
 
 }  // namespace nPlatform

@@ -17,11 +17,11 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlLastError;
+thread_local std::string tlSocketError;
 
-eSocketResult Fail(const char* what, int error)
+eSocketResult SocketFail(const char* what, int error)
 {
-    tlLastError = std::string(what) + ": " + std::strerror(error);
+    tlSocketError = std::string(what) + ": " + std::strerror(error);
     switch (error) {
     case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
@@ -43,7 +43,7 @@ bool ParseAddress(const std::string& ipv4, uint16_t port, sockaddr_in& address)
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     if (::inet_pton(AF_INET, ipv4.c_str(), &address.sin_addr) != 1) {
-        tlLastError = "not a dotted IPv4 address: \"" + ipv4 + "\"";
+        tlSocketError = "not a dotted IPv4 address: \"" + ipv4 + "\"";
         return false;
     }
     return true;
@@ -57,7 +57,7 @@ eSocketResult OpenSocket(const std::string& ipv4, uint16_t port, int level, int 
         return eSocketResult::kBadAddress;
     file.Reset(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!file)
-        return Fail("socket", errno);
+        return SocketFail("socket", errno);
     int one = 1;
     (void)::setsockopt(file.Get(), level, option, &one, sizeof one);
     return eSocketResult::kOk;
@@ -103,7 +103,7 @@ const char* SocketResultName(eSocketResult result)
     return "unknown";
 }
 
-std::string SocketErrorText() { return tlLastError; }
+std::string SocketErrorText() { return tlSocketError; }
 
 eSocketResult tSocketStream::Connect(const std::string& ipv4, uint16_t port, int timeoutMs)
 {
@@ -115,21 +115,21 @@ eSocketResult tSocketStream::Connect(const std::string& ipv4, uint16_t port, int
         return result;
     if (::connect(file.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno != EINPROGRESS)
-            return Fail("connect", errno);
+            return SocketFail("connect", errno);
         short revents = 0;
         const int ready = PollOne(file.Get(), POLLOUT, timeoutMs < 0 ? 0 : timeoutMs, revents);
         if (ready < 0)
-            return Fail("poll", errno);
+            return SocketFail("poll", errno);
         if (ready == 0) {
-            tlLastError = "connect: timed out";
+            tlSocketError = "connect: timed out";
             return eSocketResult::kTimedOut;
         }
         int error = 0;
         socklen_t length = sizeof error;
         if (::getsockopt(file.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-            return Fail("getsockopt", errno);
+            return SocketFail("getsockopt", errno);
         if (error != 0)
-            return Fail("connect", error);
+            return SocketFail("connect", error);
     }
     fFile = std::move(file);
     return eSocketResult::kOk;
@@ -139,7 +139,7 @@ eSocketResult tSocketStream::Send(const void* data, size_t count, size_t& sent)
 {
     sent = 0;
     if (!fFile) {
-        tlLastError = "send: socket not open";
+        tlSocketError = "send: socket not open";
         return eSocketResult::kClosed;
     }
     while (sent < count) {
@@ -148,7 +148,7 @@ eSocketResult tSocketStream::Send(const void* data, size_t count, size_t& sent)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const eSocketResult result = Fail("send", errno);
+            const eSocketResult result = SocketFail("send", errno);
             return result == eSocketResult::kWouldBlock && sent > 0 ? eSocketResult::kOk : result;
         }
         sent += static_cast<size_t>(n);
@@ -160,7 +160,7 @@ eSocketResult tSocketStream::Receive(void* data, size_t capacity, size_t& receiv
 {
     received = 0;
     if (!fFile) {
-        tlLastError = "recv: socket not open";
+        tlSocketError = "recv: socket not open";
         return eSocketResult::kClosed;
     }
     for (;;) {
@@ -168,10 +168,10 @@ eSocketResult tSocketStream::Receive(void* data, size_t capacity, size_t& receiv
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail("recv", errno);
+            return SocketFail("recv", errno);
         }
         if (n == 0 && capacity > 0) {
-            tlLastError = "recv: closed by the peer";
+            tlSocketError = "recv: closed by the peer";
             return eSocketResult::kClosed;
         }
         received = static_cast<size_t>(n);
@@ -186,7 +186,7 @@ eSocketResult tSocketStream::WaitReadable(int timeoutMs) const
     short revents = 0;
     const int ready = PollOne(fFile.Get(), POLLIN, timeoutMs, revents);
     if (ready < 0)
-        return Fail("poll", errno);
+        return SocketFail("poll", errno);
     return ready == 0 ? eSocketResult::kTimedOut : eSocketResult::kOk;
 }
 
@@ -222,9 +222,9 @@ eSocketResult tSocketListener::Listen(const std::string& ipv4, uint16_t port, in
         result != eSocketResult::kOk)
         return result;
     if (::bind(file.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Fail("bind", errno);
+        return SocketFail("bind", errno);
     if (::listen(file.Get(), backlog) != 0)
-        return Fail("listen", errno);
+        return SocketFail("listen", errno);
     fFile = std::move(file);
     return eSocketResult::kOk;
 }
@@ -232,7 +232,7 @@ eSocketResult tSocketListener::Listen(const std::string& ipv4, uint16_t port, in
 eSocketResult tSocketListener::Accept(tSocketStream& stream)
 {
     if (!fFile) {
-        tlLastError = "accept: not listening";
+        tlSocketError = "accept: not listening";
         return eSocketResult::kClosed;
     }
     for (;;) {
@@ -240,7 +240,7 @@ eSocketResult tSocketListener::Accept(tSocketStream& stream)
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return Fail("accept", errno);
+            return SocketFail("accept", errno);
         }
         int one = 1;
         (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -254,7 +254,7 @@ uint16_t tSocketListener::LocalPort() const { return PortOf(fFile.Get()); }
 tSocketPoller::tSocketPoller() : fWake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (!fWake)
-        (void)Fail("eventfd", errno);
+        (void)SocketFail("eventfd", errno);
 }
 
 tSocketPoller::~tSocketPoller() = default;
@@ -278,7 +278,7 @@ int tSocketPoller::Wait(std::vector<tEntry>& entries, int timeoutMs)
         result = ::poll(set.data(), set.size(), timeoutMs);
     while (result < 0 && errno == EINTR);
     if (result < 0) {
-        (void)Fail("poll", errno);
+        (void)SocketFail("poll", errno);
         return -1;
     }
     if (set[0].revents & POLLIN) {

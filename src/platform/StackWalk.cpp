@@ -13,7 +13,7 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlLastError;
+thread_local std::string tlStackWalkError;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ __attribute__((noinline)) std::size_t CaptureStackFrames(void** frames, std::siz
     if (first == count || first == kOwnFrames)
         first = count > 0 ? 1 : 0;
     if (first >= count) {
-        tlLastError = "The stack cannot be walked.";
+        tlStackWalkError = "The stack cannot be walked.";
         return 0;
     }
     const std::size_t written = std::min(count - first, capacity);
@@ -48,7 +48,7 @@ bool LookUpAddress(const void* address, tSymbolInfo& info)
     info = tSymbolInfo{};
     Dl_info found{};
     if (address == nullptr || dladdr(address, &found) == 0) {
-        tlLastError = "No loaded module holds the address.";
+        tlStackWalkError = "No loaded module holds the address.";
         return false;
     }
     if (found.dli_fname != nullptr)
@@ -72,7 +72,7 @@ std::string DemangledName(const char* name)
 
 std::string StackWalkErrorText()
 {
-    return tlLastError;
+    return tlStackWalkError;
 }
 
 }  // namespace nPlatform

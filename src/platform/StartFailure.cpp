@@ -6,21 +6,21 @@ namespace nPlatform {
 
 namespace {
 
-std::mutex gLock;
+std::mutex gStartFailureLock;
 std::string gCause;
 
 }  // namespace
 
 void NoteStartFailure(const std::string& cause)
 {
-    const std::lock_guard<std::mutex> hold(gLock);
+    const std::lock_guard<std::mutex> hold(gStartFailureLock);
     if (gCause.empty())
         gCause = cause;
 }
 
 std::string TakeStartFailureCause()
 {
-    const std::lock_guard<std::mutex> hold(gLock);
+    const std::lock_guard<std::mutex> hold(gStartFailureLock);
     std::string cause;
     cause.swap(gCause);
     return cause;

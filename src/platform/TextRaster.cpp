@@ -9,11 +9,11 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlError;
+thread_local std::string tlTextRasterError;
 
-bool Fail(std::string text)
+bool TextRasterFail(std::string text)
 {
-    tlError = std::move(text);
+    tlTextRasterError = std::move(text);
     return false;
 }
 
@@ -64,17 +64,17 @@ bool tTextRaster::Open(const std::string& fontFile, int32_t pixelSize)
         fImpl->fFace = nullptr;
     }
     if (pixelSize < 1 || pixelSize > 1000)
-        return Fail("font size out of range");
+        return TextRasterFail("font size out of range");
     if (!fImpl->fLibrary && FT_Init_FreeType(&fImpl->fLibrary) != 0)
-        return Fail("FreeType cannot start");
+        return TextRasterFail("FreeType cannot start");
     if (FT_New_Face(fImpl->fLibrary, fontFile.c_str(), 0, &fImpl->fFace) != 0) {
         fImpl->fFace = nullptr;
-        return Fail("cannot read the font file '" + fontFile + "'");
+        return TextRasterFail("cannot read the font file '" + fontFile + "'");
     }
     if (FT_Set_Pixel_Sizes(fImpl->fFace, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
         FT_Done_Face(fImpl->fFace);
         fImpl->fFace = nullptr;
-        return Fail("the font '" + fontFile + "' has no such size");
+        return TextRasterFail("the font '" + fontFile + "' has no such size");
     }
     return true;
 }
@@ -85,10 +85,10 @@ bool tTextRaster::Measure(std::string_view text, int32_t& width, int32_t& height
 {
     width = height = 0;
     if (!fImpl->fFace)
-        return Fail("no font");
+        return TextRasterFail("no font");
     std::u32string points;
     if (!Decode(text, points))
-        return Fail("text is not UTF-8");
+        return TextRasterFail("text is not UTF-8");
     FT_Face face = fImpl->fFace;
     int64_t advance = 0;
     for (char32_t c : points) {
@@ -137,6 +137,6 @@ bool tTextRaster::Render(std::string_view text, tCoverage& out)
     return true;
 }
 
-std::string TextRasterErrorText() { return tlError; }
+std::string TextRasterErrorText() { return tlTextRasterError; }
 
 }  // namespace nPlatform

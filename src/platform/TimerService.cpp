@@ -10,14 +10,14 @@
 namespace nPlatform {
 
 namespace {
-using tSteady = std::chrono::steady_clock;
+using tTimerServiceSteady = std::chrono::steady_clock;
 
 struct tTimer {
     tTimerService::tTimerId fId;
     std::chrono::milliseconds fPeriod;
     bool fPeriodic;
     tTimerService::tCallback fCallback;
-    tSteady::time_point fDue;
+    tTimerServiceSteady::time_point fDue;
 };
 }  // namespace
 
@@ -44,10 +44,10 @@ void tTimerService::tImpl::Run()
         }
         auto next = std::min_element(fTimers.begin(), fTimers.end(),
                                      [](const tTimer& a, const tTimer& b) { return a.fDue < b.fDue; });
-        auto now = tSteady::now();
+        auto now = tTimerServiceSteady::now();
         if (next->fDue > now) {
             // A copy: the table may change while the thread waits.
-            const tSteady::time_point due = next->fDue;
+            const tTimerServiceSteady::time_point due = next->fDue;
             fWake.wait_until(lock, due);
             continue;
         }
@@ -109,7 +109,7 @@ tTimerService::tTimerId tTimerService::Start(uint32_t periodMs, bool periodic, t
     tTimerId id = fImpl->fNextId++;
     if (fImpl->fNextId == 0)
         fImpl->fNextId = 1;
-    fImpl->fTimers.push_back(tTimer{id, period, periodic, std::move(callback), tSteady::now() + period});
+    fImpl->fTimers.push_back(tTimer{id, period, periodic, std::move(callback), tTimerServiceSteady::now() + period});
     fImpl->fWake.notify_all();
     return id;
 }

@@ -16,11 +16,11 @@ namespace nPlatform {
 
 namespace {
 
-thread_local std::string tlError;
+thread_local std::string tlWindowError;
 
-bool Fail(const char* what)
+bool WindowFail(const char* what)
 {
-    tlError = std::string(what) + ": " + SDL_GetError();
+    tlWindowError = std::string(what) + ": " + SDL_GetError();
     return false;
 }
 
@@ -52,7 +52,7 @@ std::map<uint32_t, tWindowState*> gWindows;
 bool EnsureVideo()
 {
     if (!StartSdlVideo()) {
-        tlError = SdlVideoErrorText();
+        tlWindowError = SdlVideoErrorText();
         return false;
     }
     if (gWakeEvent == 0) {
@@ -396,7 +396,7 @@ bool tWindow::Create(const tWindowSpec& spec, tHandler handler)
         flags |= SDL_WINDOW_RESIZABLE;
     fImpl->fWindow = SDL_CreateWindow(spec.fTitle.c_str(), spec.fX, spec.fY, spec.fWidth, spec.fHeight, flags);
     if (!fImpl->fWindow)
-        return Fail("SDL_CreateWindow");
+        return WindowFail("SDL_CreateWindow");
     fImpl->fId = SDL_GetWindowID(fImpl->fWindow);
     fImpl->fState = tWindowState{};
     fImpl->fState.fHandler = std::move(handler);
@@ -489,7 +489,7 @@ bool tWindow::PlaceOnDisplay(int32_t display)
         return false;
     SDL_Rect area{};
     if (display < 0 || display >= SDL_GetNumVideoDisplays() || SDL_GetDisplayUsableBounds(display, &area) != 0) {
-        tlError = "no display " + std::to_string(display);
+        tlWindowError = "no display " + std::to_string(display);
         return false;
     }
     int width = 0, height = 0;
@@ -540,7 +540,7 @@ bool tWindow::SetFullScreen(bool fullScreen, const tDisplayMode& mode)
     if (!fImpl->fWindow)
         return false;
     if (!fullScreen)
-        return SDL_SetWindowFullscreen(fImpl->fWindow, 0) == 0 || Fail("SDL_SetWindowFullscreen");
+        return SDL_SetWindowFullscreen(fImpl->fWindow, 0) == 0 || WindowFail("SDL_SetWindowFullscreen");
     SDL_DisplayMode wanted{};
     wanted.w = mode.fWidth;
     wanted.h = mode.fHeight;
@@ -548,11 +548,11 @@ bool tWindow::SetFullScreen(bool fullScreen, const tDisplayMode& mode)
     SDL_DisplayMode closest{};
     int display = SDL_GetWindowDisplayIndex(fImpl->fWindow);
     if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) == nullptr)
-        return Fail("SDL_GetClosestDisplayMode");
+        return WindowFail("SDL_GetClosestDisplayMode");
     if (SDL_SetWindowDisplayMode(fImpl->fWindow, &closest) != 0)
-        return Fail("SDL_SetWindowDisplayMode");
+        return WindowFail("SDL_SetWindowDisplayMode");
     if (SDL_SetWindowFullscreen(fImpl->fWindow, SDL_WINDOW_FULLSCREEN) != 0)
-        return Fail("SDL_SetWindowFullscreen");
+        return WindowFail("SDL_SetWindowFullscreen");
     fImpl->ResizeFrame();
     return true;
 }
@@ -640,12 +640,12 @@ void ConvertRow(const tPixelSource& s, const uint8_t* row, tColumn column, int32
 bool tWindow::CopyToFrame(const tPixelSource& source, const tPixelRect& from, const tPixelRect& to)
 {
     if (!fImpl->fWindow || !source.fPixels) {
-        tlError = "no window or no pixels";
+        tlWindowError = "no window or no pixels";
         return false;
     }
     if (from.Width() <= 0 || from.Height() <= 0 || to.Width() <= 0 || to.Height() <= 0 || from.fLeft < 0 ||
         from.fTop < 0 || from.fRight > source.fWidth || from.fBottom > source.fHeight) {
-        tlError = "source rectangle outside the pixels";
+        tlWindowError = "source rectangle outside the pixels";
         return false;
     }
     const int64_t fw = from.Width(), fh = from.Height(), tw = to.Width(), th = to.Height();
@@ -713,7 +713,7 @@ bool tWindow::Present()
 {
     tImpl& w = *fImpl;
     if (!w.fWindow) {
-        tlError = "no window";
+        tlWindowError = "no window";
         return false;
     }
     w.ResizeFrame();
@@ -722,7 +722,7 @@ bool tWindow::Present()
     if (!w.fRenderer) {
         w.fRenderer = SDL_CreateRenderer(w.fWindow, -1, SDL_RENDERER_SOFTWARE);
         if (!w.fRenderer)
-            return Fail("SDL_CreateRenderer");
+            return WindowFail("SDL_CreateRenderer");
     }
     if (!w.fTexture || w.fTextureWidth != w.fFrameWidth || w.fTextureHeight != w.fFrameHeight) {
         if (w.fTexture)
@@ -730,14 +730,14 @@ bool tWindow::Present()
         w.fTexture = SDL_CreateTexture(w.fRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                        w.fFrameWidth, w.fFrameHeight);
         if (!w.fTexture)
-            return Fail("SDL_CreateTexture");
+            return WindowFail("SDL_CreateTexture");
         w.fTextureWidth = w.fFrameWidth;
         w.fTextureHeight = w.fFrameHeight;
     }
     if (SDL_UpdateTexture(w.fTexture, nullptr, w.fFrame.data(), w.fFrameWidth * 4) != 0)
-        return Fail("SDL_UpdateTexture");
+        return WindowFail("SDL_UpdateTexture");
     if (SDL_RenderCopy(w.fRenderer, w.fTexture, nullptr, nullptr) != 0)
-        return Fail("SDL_RenderCopy");
+        return WindowFail("SDL_RenderCopy");
     SDL_RenderPresent(w.fRenderer);
     return true;
 }
@@ -748,7 +748,7 @@ bool tWindow::ReleaseRendererForGL()
 {
     tImpl& w = *fImpl;
     if (!w.fWindow) {
-        tlError = "no window";
+        tlWindowError = "no window";
         return false;
     }
     // A window that was never presented to cannot take a GL context yet: making its
@@ -756,7 +756,7 @@ bool tWindow::ReleaseRendererForGL()
     if (!(SDL_GetWindowFlags(w.fWindow) & SDL_WINDOW_OPENGL) && !w.fRenderer) {
         w.fRenderer = SDL_CreateRenderer(w.fWindow, -1, SDL_RENDERER_SOFTWARE);
         if (!w.fRenderer)
-            return Fail("SDL_CreateRenderer");
+            return WindowFail("SDL_CreateRenderer");
     }
     if (w.fTexture)
         SDL_DestroyTexture(w.fTexture);
@@ -766,7 +766,7 @@ bool tWindow::ReleaseRendererForGL()
     w.fRenderer = nullptr;
     w.fTextureWidth = w.fTextureHeight = 0;
     if (!(SDL_GetWindowFlags(w.fWindow) & SDL_WINDOW_OPENGL)) {
-        tlError = "the window cannot take a GL context";
+        tlWindowError = "the window cannot take a GL context";
         return false;
     }
     return true;
@@ -795,7 +795,7 @@ bool WaitWindowEvent(tWindowEvent& event)
     if (PollWindowEvent(event))
         return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        tlError = "no window system";
+        tlWindowError = "no window system";
         return false;
     }
     // Waits in slices: a wake-up pushed from another thread does not always end SDL's
@@ -846,11 +846,11 @@ bool ListDisplayModes(std::function<void(const tDisplayMode&)> each)
         return false;
     int count = SDL_GetNumDisplayModes(0);
     if (count < 1)
-        return Fail("SDL_GetNumDisplayModes");
+        return WindowFail("SDL_GetNumDisplayModes");
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(0, i, &mode) != 0)
-            return Fail("SDL_GetDisplayMode");
+            return WindowFail("SDL_GetDisplayMode");
         each({mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate});
     }
     return true;
@@ -862,7 +862,7 @@ bool DesktopDisplayMode(tDisplayMode& out)
         return false;
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
-        return Fail("SDL_GetDesktopDisplayMode");
+        return WindowFail("SDL_GetDesktopDisplayMode");
     out = {mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
     return true;
 }
@@ -873,7 +873,7 @@ bool DisplayBounds(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
         return false;
     SDL_Rect r{};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0)
-        return Fail("SDL_GetDisplayUsableBounds");
+        return WindowFail("SDL_GetDisplayUsableBounds");
     x = r.x;
     y = r.y;
     width = r.w;
@@ -881,6 +881,6 @@ bool DisplayBounds(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
     return true;
 }
 
-std::string WindowErrorText() { return tlError; }
+std::string WindowErrorText() { return tlWindowError; }
 
 }  // namespace nPlatform

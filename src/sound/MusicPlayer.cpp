@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Vantor/Base/Part/GenericException.h"
+#include "platform/LittleEndian.h"
 #include "sound/SndMgr.h"
 #include "sound/TabTable.h"
 
@@ -12,11 +13,6 @@ namespace {
 // More successive tracks than this without a byte of data end a read (a loop of empty
 // tracks would never fill the buffer).
 constexpr int32_t kMaxEmptyTracks = 64;
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 }  // namespace
 
@@ -231,7 +227,7 @@ bool tMusicPlayer::mOpenTrack(tStream& stream, const std::string& name)
         uint8_t chunk[8];
         if (!readAt(chunk, 8))
             return false;
-        uint32_t size = Le32(chunk + 4);
+        uint32_t size = nPlatform::GetLittleEndian<uint32_t>(chunk + 4);
         if (std::memcmp(chunk, "data", 4) == 0) {
             stream.fDataStart = static_cast<uint32_t>(at);
             stream.fDataSize = static_cast<uint32_t>(std::min<uint64_t>(size, end - at));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/LittleEndian.h"
 #include "sound/SndMgrMiles.h"
 
 using nPlatform::tMixer;
@@ -12,11 +13,6 @@ using nPlatform::tMixer;
 namespace {
 
 enum class eFill { kEnded, kIdle, kFilled };
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -182,7 +178,7 @@ bool tSndMgr_Miles::mReadHeader(int32_t channel)
         uint8_t header[8];
         if (!ReadExactly(reader, header, 8))
             return false;
-        uint32_t size = Le32(header + 4);
+        uint32_t size = nPlatform::GetLittleEndian<uint32_t>(header + 4);
         left -= 8;
         if (std::memcmp(header, "fmt ", 4) == 0) {
             uint8_t format[16];
@@ -192,7 +188,7 @@ bool tSndMgr_Miles::mReadHeader(int32_t channel)
             if (tag != 1 && tag != 17)
                 return false;
             channels = Le16(format + 2);
-            rate = Le32(format + 4);
+            rate = nPlatform::GetLittleEndian<uint32_t>(format + 4);
             align = Le16(format + 12);
             bits = Le16(format + 14);
             if (size > 16 && !reader->mSeekRelative(static_cast<int32_t>(size - 16)))

@@ -8,7 +8,7 @@ namespace tState_Namespace_Credits {
 
 namespace {
 
-constexpr double kTickMicros = 1000000.0;
+constexpr double kCreditsTickMicros = 1000000.0;
 
 tState_Credits gCredits;
 
@@ -40,7 +40,7 @@ bool tState_Credits::Enter()
 void tState_Credits::Update()
 {
     const double now = GetRealTimer().Now();
-    if (now - fLastTick > kTickMicros) {
+    if (now - fLastTick > kCreditsTickMicros) {
         fLastTick = now;
         if (fSecondsLeft > 0)
             --fSecondsLeft;

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kIntroScene = "Intro640";
 constexpr const char* kVersionString = "VersionString";
 constexpr const char* kVersionShadow = "VersionStringShadow";
-constexpr double kTickMicros = 1000000.0;
+constexpr double kStartupTickMicros = 1000000.0;
 const char* const kNextState = "SelectGame";
 
 const tControlTableEntry kControls[] = {
@@ -89,7 +89,7 @@ void tState_Startup::Update()
     }
 
     const double now = GetRealTimer().Now();
-    if (now - fLastTick > kTickMicros) {
+    if (now - fLastTick > kStartupTickMicros) {
         fLastTick = now;
         if (fCountdown > 0)
             --fCountdown;

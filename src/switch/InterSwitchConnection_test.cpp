@@ -17,6 +17,7 @@ using nDataStore::tBuffer;
 using nSwitch::tAddress;
 using nSwitch::tInterSwitchConnection;
 using nSwitch::tOrigin;
+using nSwitchTest::BufferOf;
 using nSwitchTest::tMemoryLink;
 using nSwitchTest::tRecordingDirectory;
 
@@ -55,13 +56,6 @@ protected:
 
     tRefPtr<tRecordingDirectory> fDirectory{new tRecordingDirectory};
 };
-
-tBuffer BufferOf(const std::string& text)
-{
-    tBuffer buffer;
-    buffer.Append(text.data(), static_cast<uint32_t>(text.size()));
-    return buffer;
-}
 
 std::vector<uint8_t> BytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 

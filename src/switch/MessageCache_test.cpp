@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace nMessageCacheTest {
+
 namespace {
 
 using namespace nSwitchTest;
@@ -191,3 +193,5 @@ TEST_F(MessageCacheTest, ASenderDuringTheHandOverNeverOvertakesAKeptMessage)
 }
 
 }  // namespace
+
+}  // namespace nMessageCacheTest

@@ -12,7 +12,7 @@ void StreamMinMaxFloat(void* field, tFieldStream& stream, uint32_t mode, const c
 
 // Beside the class's virtual table (its destructor is defined here): every program that
 // holds a tMinMaxFloat can stream it.
-const tFieldKindRegistration kFieldKind(tFieldKind::kMinMaxFloat, StreamMinMaxFloat);
+const tFieldKindRegistration kMinMaxFloatFieldKind(tFieldKind::kMinMaxFloat, StreamMinMaxFloat);
 
 }  // namespace
 

@@ -11,7 +11,7 @@ void StreamMinMaxInt(void* field, tFieldStream& stream, uint32_t mode, const cha
 }
 
 // Here, beside the class's own code: every program that holds a tMinMaxInt can stream it.
-const tFieldKindRegistration kFieldKind(tFieldKind::kMinMaxInt, StreamMinMaxInt);
+const tFieldKindRegistration kMinMaxIntFieldKind(tFieldKind::kMinMaxInt, StreamMinMaxInt);
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace nMinMaxIntFieldTest {
+
 namespace {
 
 using namespace nFieldStreamTest;
@@ -126,3 +128,5 @@ TEST(MinMaxIntField, AReadThatFindsNoRangeLeavesTheValue)
         EXPECT_EQ(range.mGetValue(), 6) << c.what;
     }
 }
+
+}  // namespace nMinMaxIntFieldTest

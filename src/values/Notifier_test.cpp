@@ -7,6 +7,8 @@
 #include "platform/testing/CountingNewTestSupport.h"
 #include "values/Value.h"
 
+namespace nNotifierTest {
+
 namespace {
 
 class tCounter : public tNotifiee {
@@ -320,3 +322,5 @@ TEST(Notifier, AWalkEndedByAnExceptionLeavesTheListWhole)
     value.Set(2);
     EXPECT_EQ(log, (std::vector<char>{'b', 'c'}));
 }
+
+}  // namespace nNotifierTest

@@ -13,8 +13,8 @@ namespace {
 constexpr float kMinDistance = 10.0f;
 constexpr float kMaxDistance = 40.0f;
 // Drones up to this type count for the expected damage; the scan takes them to 37.
-constexpr int32_t kLastExpectedType = 34;
-constexpr int32_t kLastScannedType = 37;
+constexpr int32_t kAntiDroneRackLastExpectedType = 34;
+constexpr int32_t kAntiDroneRackLastScannedType = 37;
 // A hit on a drone (a fired entity of any type but these) kills it outright.
 constexpr int32_t kKillBonus = 100;
 
@@ -66,7 +66,7 @@ void tAntiDroneRack::Scan()
         const int32_t id = services->GetShipThreat(index);
         if (IsSkippedThreat(id))
             continue;
-        if (!IsDroneOrSmallCraft(id, kLastScannedType)) {
+        if (!IsDroneOrSmallCraft(id, kAntiDroneRackLastScannedType)) {
             fThreatNear = false;
             continue;
         }
@@ -120,7 +120,7 @@ void tAntiDroneRack::FireInterceptor(int32_t targetID, bool missed)
 
 float tAntiDroneRack::GetExpectedDamage(uint8_t bracket, int32_t a, int32_t)
 {
-    if (bracket >= kBrackets || !IsDroneOrSmallCraft(a, kLastExpectedType))
+    if (bracket >= kBrackets || !IsDroneOrSmallCraft(a, kAntiDroneRackLastExpectedType))
         return 0.0f;
     const auto b = static_cast<std::size_t>(bracket);
     return static_cast<float>(kHitFaces[b] * kHitDamage[b]) / 6.0f;

@@ -11,7 +11,7 @@
 namespace {
 
 // Relations towards the teams whose threats the racks leave alone.
-bool IsSkippedRelation(int32_t relation)
+bool DefenceRackIsSkippedRelation(int32_t relation)
 {
     return relation == 2 || relation == 3 || relation == 4 || relation == 7;
 }
@@ -245,7 +245,7 @@ bool tDefenceRack::IsSkippedThreat(int32_t id) const
 {
     const tShipServices* services = Services();
     return services == nullptr ||
-           IsSkippedRelation(services->Teams().GetRelationOfEntities(services->GetShipID(), id)) ||
+           DefenceRackIsSkippedRelation(services->Teams().GetRelationOfEntities(services->GetShipID(), id)) ||
            !services->World().Facts(id).fExists;
 }
 

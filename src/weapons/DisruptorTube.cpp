@@ -11,19 +11,19 @@
 
 namespace {
 
-constexpr std::size_t kBrackets = tDisruptorTube::kBrackets;
-constexpr std::array<float, kBrackets> kBounds = {10.0f, 20.0f, 30.0f, 50.0f, 90.0f, 160.0f, 230.0f, 310.0f, 410.0f};
+constexpr std::size_t kDisruptorTubeBrackets = tDisruptorTube::kBrackets;
+constexpr std::array<float, kDisruptorTubeBrackets> kDisruptorTubeBounds = {10.0f, 20.0f, 30.0f, 50.0f, 90.0f, 160.0f, 230.0f, 310.0f, 410.0f};
 // The normal reach of Disruptor 1 to 4.
-constexpr std::array<float, 4> kReach = {160.0f, 230.0f, 310.0f, 410.0f};
-constexpr float kOverloadReach = 90.0f;
-constexpr float kFighterReach = 50.0f;
-constexpr float kDelayPerDegree = 5.1f;
+constexpr std::array<float, 4> kDisruptorTubeReach = {160.0f, 230.0f, 310.0f, 410.0f};
+constexpr float kDisruptorTubeOverloadReach = 90.0f;
+constexpr float kDisruptorTubeFighterReach = 50.0f;
+constexpr float kDisruptorTubeDelayPerDegree = 5.1f;
 constexpr float kBoltSpacing = 75.0f;
 
-using tTable = std::array<std::array<uint8_t, kBrackets>, 6>;
+using tDisruptorTubeTable = std::array<std::array<uint8_t, kDisruptorTubeBrackets>, 6>;
 
 // Normal tables of Disruptor 1 to 4.
-constexpr std::array<tTable, 4> kNormalTables = {{
+constexpr std::array<tDisruptorTubeTable, 4> kNormalTables = {{
     {{
         {5, 5, 4, 4, 3, 3, 0, 0, 0},
         {5, 5, 4, 4, 3, 3, 0, 0, 0},
@@ -57,7 +57,7 @@ constexpr std::array<tTable, 4> kNormalTables = {{
         {5, 0, 0, 0, 0, 0, 0, 0, 0},
     }},
 }};
-constexpr tTable kOverloadTable = {{
+constexpr tDisruptorTubeTable kDisruptorTubeOverloadTable = {{
     {10, 10, 8, 8, 6, 6, 6, 6, 0},
     {10, 10, 8, 8, 6, 6, 6, 6, 0},
     {10, 10, 8, 8, 6, 6, 6, 6, 0},
@@ -65,7 +65,7 @@ constexpr tTable kOverloadTable = {{
     {10, 10, 8, 8, 6, 0, 0, 0, 0},
     {10, 0, 0, 0, 0, 0, 0, 0, 0},
 }};
-constexpr tTable kFighterTable = {{
+constexpr tDisruptorTubeTable kDisruptorTubeFighterTable = {{
     {3, 3, 2, 2, 0, 0, 0, 0, 0},
     {3, 3, 2, 2, 0, 0, 0, 0, 0},
     {3, 3, 2, 2, 0, 0, 0, 0, 0},
@@ -131,9 +131,9 @@ int32_t tDisruptorTube::Entry(int32_t die, int32_t column) const
     const auto row = static_cast<std::size_t>(die - 1);
     const auto col = static_cast<std::size_t>(column);
     if (fWeaponType == kFighterType)
-        return kFighterTable[row][col];
+        return kDisruptorTubeFighterTable[row][col];
     if (fFiringMode == kOverload)
-        return kOverloadTable[row][col];
+        return kDisruptorTubeOverloadTable[row][col];
     return kNormalTables[static_cast<std::size_t>(fWeaponType - kFirstType)][row][col];
 }
 
@@ -143,15 +143,15 @@ int32_t tDisruptorTube::LookUpDamage(int32_t die, float range) const
         die = die > 0 ? die - 1 : 0;
     if (fVariant == 2 && fFiringMode != kOverload)
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
-    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
-    if (column >= kBrackets || die > 6)
+    const std::size_t column = nWeapons::ColumnOf(kDisruptorTubeBounds, range);
+    if (column >= kDisruptorTubeBrackets || die > 6)
         return 0;
     return Entry(std::max(die, 1), static_cast<int32_t>(column));
 }
 
 float tDisruptorTube::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift)
 {
-    if (bracket >= kBrackets)
+    if (bracket >= kDisruptorTubeBrackets)
         return 0.0f;
     int32_t sum = 0;
     const int64_t first = std::max<int64_t>(int64_t{dieShift} + 1, 1);
@@ -197,12 +197,12 @@ int32_t tDisruptorTube::CheckRange()
 {
     fRangeToTarget = nWeapons::DistanceToShipTarget(Services());
     if (fWeaponType == kFighterType)
-        return fRangeToTarget < kFighterReach ? 0 : 1;
+        return fRangeToTarget < kDisruptorTubeFighterReach ? 0 : 1;
     if (fFiringMode == kOverload)
-        return fRangeToTarget <= kOverloadReach ? 0 : 1;
+        return fRangeToTarget <= kDisruptorTubeOverloadReach ? 0 : 1;
     if (!IsShipType(fWeaponType))
         return 1;
-    return fRangeToTarget <= kReach[static_cast<std::size_t>(fWeaponType - kFirstType)] ? 0 : 1;
+    return fRangeToTarget <= kDisruptorTubeReach[static_cast<std::size_t>(fWeaponType - kFirstType)] ? 0 : 1;
 }
 
 bool tDisruptorTube::IsReady() const
@@ -235,7 +235,7 @@ float tDisruptorTube::GetArmEnergy(int8_t element, uint8_t option)
 void tDisruptorTube::BuildRangeTable()
 {
     fRangeTable.Clear();
-    fRangeTable.AddRanges(kBounds.data(), tDisruptorTube::kBrackets);
+    fRangeTable.AddRanges(kDisruptorTubeBounds.data(), tDisruptorTube::kBrackets);
 }
 
 void tDisruptorTube::FireBolts(float angle)
@@ -252,7 +252,7 @@ void tDisruptorTube::FireBolts(float angle)
         const int32_t newID = services != nullptr ? services->World().NextFreeID() : -1;
         const auto body = nWeapons::SeekerBody(*this, newID, carried);
         const float delay =
-            nWeapons::ShotDelay(angle, kDelayPerDegree, spread) + static_cast<float>(bolt) * kBoltSpacing;
+            nWeapons::ShotDelay(angle, kDisruptorTubeDelayPerDegree, spread) + static_cast<float>(bolt) * kBoltSpacing;
         nWeapons::QueueShot(services, body, delay);
     }
     if (fRangeToTarget < kFeedbackRange && damage > 0 && fWeaponType != kFighterType)

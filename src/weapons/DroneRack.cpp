@@ -19,8 +19,8 @@ namespace {
 constexpr int32_t kSpeedClasses = 3;
 constexpr std::array<float, kSpeedClasses> kSpeeds = {16.0f, 24.0f, 32.0f};
 constexpr std::array<float, kSpeedClasses> kRulesSpeeds = {8.0f, 20.0f, 32.0f};
-constexpr float kDelayPerDegree = 4.444f;
-constexpr float kScrollInterval = 0.25f;
+constexpr float kDroneRackDelayPerDegree = 4.444f;
+constexpr float kDroneRackScrollInterval = 0.25f;
 constexpr std::array<const char*, tDroneRack::kMaxRacks> kClockNames = {
     "fTurnTimeLeftForReload0", "fTurnTimeLeftForReload1", "fTurnTimeLeftForReload2", "fTurnTimeLeftForReload3"};
 
@@ -220,7 +220,7 @@ int32_t tDroneRack::Fire(bool)
     tShipServices* services = Services();
     if (IsErratic()) {
         if (services != nullptr && services->IsPlayerShip())
-            services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
+            services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kDroneRackScrollInterval);
         return kNotInArc;
     }
     if (!IsReady())
@@ -229,7 +229,7 @@ int32_t tDroneRack::Fire(bool)
     const tSensorGroupSystem* sensors = set != nullptr ? set->GetSensorGroup() : nullptr;
     if (sensors != nullptr && !sensors->IsLockOn()) {
         if (services != nullptr && services->IsPlayerShip())
-            services->Presentation().ShowHudScrollText("NoLockOn", nullptr, kScrollInterval);
+            services->Presentation().ShowHudScrollText("NoLockOn", nullptr, kDroneRackScrollInterval);
         return kNotAllowed;
     }
     if (fTargetID == -1 || GetByteFlag() == kShootToDisableFlag)
@@ -242,7 +242,7 @@ int32_t tDroneRack::Fire(bool)
 
 float tDroneRack::LaunchDelay(float angle)
 {
-    return nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1);
+    return nWeapons::ShotDelay(angle, kDroneRackDelayPerDegree, RollBelow(6) + 1);
 }
 
 void tDroneRack::Launch(float delay)

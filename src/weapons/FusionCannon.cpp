@@ -11,16 +11,16 @@
 
 namespace {
 
-constexpr std::size_t kBrackets = tFusionCannon::kBrackets;
-constexpr std::array<float, kBrackets> kBounds = {10.0f, 20.0f, 30.0f, 110.0f, 160.0f, 250.0f};
+constexpr std::size_t kFusionCannonBrackets = tFusionCannon::kBrackets;
+constexpr std::array<float, kFusionCannonBrackets> kFusionCannonBounds = {10.0f, 20.0f, 30.0f, 110.0f, 160.0f, 250.0f};
 constexpr float kStandardReach = 249.9f;
-constexpr float kOverloadReach = 89.89999f;
-constexpr float kFighterReach = 30.0f;
-constexpr float kDelayPerDegree = 4.444f;
+constexpr float kFusionCannonOverloadReach = 89.89999f;
+constexpr float kFusionCannonFighterReach = 30.0f;
+constexpr float kFusionCannonDelayPerDegree = 4.444f;
 
-using tTable = std::array<std::array<uint8_t, kBrackets>, 6>;
+using tFusionCannonTable = std::array<std::array<uint8_t, kFusionCannonBrackets>, 6>;
 
-constexpr tTable kStandardTable = {{
+constexpr tFusionCannonTable kFusionCannonStandardTable = {{
     {13, 8, 6, 4, 3, 2},
     {11, 8, 5, 3, 2, 1},
     {10, 7, 4, 2, 1, 0},
@@ -28,7 +28,7 @@ constexpr tTable kStandardTable = {{
     {8, 5, 3, 1, 0, 0},
     {8, 4, 2, 0, 0, 0},
 }};
-constexpr tTable kOverloadTable = {{
+constexpr tFusionCannonTable kFusionCannonOverloadTable = {{
     {19, 12, 9, 6, 0, 0},
     {16, 12, 7, 4, 0, 0},
     {15, 10, 6, 3, 0, 0},
@@ -36,7 +36,7 @@ constexpr tTable kOverloadTable = {{
     {12, 7, 4, 1, 0, 0},
     {12, 6, 3, 0, 0, 0},
 }};
-constexpr tTable kMaximumTable = {{
+constexpr tFusionCannonTable kMaximumTable = {{
     {39, 24, 18, 12, 0, 0},
     {33, 24, 15, 9, 0, 0},
     {30, 21, 12, 6, 0, 0},
@@ -45,7 +45,7 @@ constexpr tTable kMaximumTable = {{
     {24, 12, 6, 0, 0, 0},
 }};
 // Every mode; the columns beyond the third hold 0.
-constexpr tTable kFighterTable = {{
+constexpr tFusionCannonTable kFusionCannonFighterTable = {{
     {7, 5, 4, 0, 0, 0},
     {6, 5, 4, 0, 0, 0},
     {6, 5, 4, 0, 0, 0},
@@ -54,17 +54,17 @@ constexpr tTable kFighterTable = {{
     {5, 3, 2, 0, 0, 0},
 }};
 
-struct tModeSizes {
+struct tFusionCannonModeSizes {
     float fSize;  // the maximum charge and the charge rate
     float fHold;
     float fArm;
 };
 
-const tModeSizes* SizesOf(uint8_t mode)
+const tFusionCannonModeSizes* FusionCannonSizesOf(uint8_t mode)
 {
-    static constexpr tModeSizes kStandardSizes{2.0f, 1.0f, 2.0f};
-    static constexpr tModeSizes kOverloadSizes{4.0f, 2.0f, 4.0f};
-    static constexpr tModeSizes kMaximumSizes{7.0f, 3.5f, 7.0f};
+    static constexpr tFusionCannonModeSizes kStandardSizes{2.0f, 1.0f, 2.0f};
+    static constexpr tFusionCannonModeSizes kOverloadSizes{4.0f, 2.0f, 4.0f};
+    static constexpr tFusionCannonModeSizes kMaximumSizes{7.0f, 3.5f, 7.0f};
     switch (mode) {
     case tFusionCannon::kStandard:
         return &kStandardSizes;
@@ -91,8 +91,8 @@ tFusionCannon::tFusionCannon(tShipSystems* owner, const tSpecRecord& record) : t
 
 void tFusionCannon::SetMode(uint8_t mode)
 {
-    const tModeSizes* old = SizesOf(fFiringMode);
-    const tModeSizes* sizes = SizesOf(mode);
+    const tFusionCannonModeSizes* old = FusionCannonSizesOf(fFiringMode);
+    const tFusionCannonModeSizes* sizes = FusionCannonSizesOf(mode);
     fFiringMode = mode;
     if (sizes != nullptr) {
         fMaxCharge = sizes->fSize;
@@ -172,12 +172,12 @@ int32_t tFusionCannon::Entry(int32_t die, int32_t column) const
     const auto row = static_cast<std::size_t>(die - 1);
     const auto col = static_cast<std::size_t>(column);
     if (fWeaponType != kShipType)
-        return kFighterTable[row][col];
+        return kFusionCannonFighterTable[row][col];
     switch (fFiringMode) {
     case kStandard:
-        return kStandardTable[row][col];
+        return kFusionCannonStandardTable[row][col];
     case kOverload:
-        return kOverloadTable[row][col];
+        return kFusionCannonOverloadTable[row][col];
     case kMaximum:
         return kMaximumTable[row][col];
     default:
@@ -193,13 +193,13 @@ int32_t tFusionCannon::LookUpDamage(int32_t die, float range) const
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
     if (die < 1)
         die = 1;
-    std::size_t column = nWeapons::ColumnOf(kBounds, range);
-    if (column >= kBrackets)
+    std::size_t column = nWeapons::ColumnOf(kFusionCannonBounds, range);
+    if (column >= kFusionCannonBrackets)
         return 0;
     if (die > 6) {
         column += static_cast<std::size_t>(die - 6);
         die = 6;
-        if (column >= kBrackets)
+        if (column >= kFusionCannonBrackets)
             return 0;
     }
     return Entry(die, static_cast<int32_t>(column));
@@ -207,7 +207,7 @@ int32_t tFusionCannon::LookUpDamage(int32_t die, float range) const
 
 float tFusionCannon::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift)
 {
-    if (bracket >= kBrackets)
+    if (bracket >= kFusionCannonBrackets)
         return 0.0f;
     int32_t sum = 0;
     for (int32_t die = 1; die <= 6; ++die) {
@@ -254,9 +254,9 @@ int32_t tFusionCannon::CheckRange()
     if (fFiringMode == kStandard) {
         if (fRangeToTarget > kStandardReach)
             return 1;
-        return fWeaponType == kFighterType && fRangeToTarget >= kFighterReach ? 1 : 0;
+        return fWeaponType == kFighterType && fRangeToTarget >= kFusionCannonFighterReach ? 1 : 0;
     }
-    return fRangeToTarget > kOverloadReach ? 1 : 0;
+    return fRangeToTarget > kFusionCannonOverloadReach ? 1 : 0;
 }
 
 bool tFusionCannon::IsReady() const
@@ -334,7 +334,7 @@ float tFusionCannon::GetHoldEnergy(int8_t element, uint8_t mode)
 {
     if (!nWeapons::IsPricedForHolding(*this, element))
         return 0.0f;
-    const tModeSizes* sizes = SizesOf(mode);
+    const tFusionCannonModeSizes* sizes = FusionCannonSizesOf(mode);
     return sizes != nullptr ? sizes->fHold : 0.0f;
 }
 
@@ -342,20 +342,20 @@ float tFusionCannon::GetArmEnergy(int8_t element, uint8_t mode)
 {
     if (!nWeapons::IsPricedForArming(*this, element))
         return 0.0f;
-    const tModeSizes* sizes = SizesOf(mode);
+    const tFusionCannonModeSizes* sizes = FusionCannonSizesOf(mode);
     return sizes != nullptr ? sizes->fArm : 0.0f;
 }
 
 void tFusionCannon::BuildRangeTable()
 {
     fRangeTable.Clear();
-    if (SizesOf(fFiringMode) == nullptr)
+    if (FusionCannonSizesOf(fFiringMode) == nullptr)
         return;
     // Outside the standard mode of the ship's cannon only the first three brackets
     // reach, and the table's bracket numbers stay the damage columns.
     const bool allBrackets = fWeaponType == kShipType && fFiringMode == kStandard;
     if (fWeaponType == kShipType || fWeaponType == kFighterType)
-        fRangeTable.AddRanges(kBounds.data(), allBrackets ? tFusionCannon::kBrackets : kFighterBrackets);
+        fRangeTable.AddRanges(kFusionCannonBounds.data(), allBrackets ? tFusionCannon::kBrackets : kFighterBrackets);
 }
 
 void tFusionCannon::FireShot(float angle)
@@ -364,7 +364,7 @@ void tFusionCannon::FireShot(float angle)
     tShipServices* services = Services();
     const int32_t newID = services != nullptr ? services->World().NextFreeID() : -1;
     const auto body = nWeapons::DirectBody(*this, newID, damage);
-    const float delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1);
+    const float delay = nWeapons::ShotDelay(angle, kFusionCannonDelayPerDegree, RollBelow(6) + 1);
     nWeapons::QueueShot(services, body, delay);
     if (fFiringMode == kMaximum && fWeaponType == kShipType) {
         fCurrentHealth = std::max(fCurrentHealth - kHealthPerBox, 0);

@@ -6,6 +6,8 @@
 
 #include "weapons/testing/FireTestSupport.h"
 
+namespace nFusionCannonTest {
+
 namespace {
 
 using nWeaponTest::tFireFixture;
@@ -191,3 +193,5 @@ TEST_F(FusionCannon, TheRangeTableHoldsTheDamageColumns)
 }
 
 }  // namespace
+
+}  // namespace nFusionCannonTest

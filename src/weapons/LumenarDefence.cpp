@@ -28,7 +28,7 @@ bool IsNeverEngagedType(int32_t weaponType)
 }
 
 // Relations whose threats the own-list pass leaves alone.
-bool IsSkippedRelation(int32_t relation)
+bool LumenarDefenceIsSkippedRelation(int32_t relation)
 {
     return relation == 2 || relation == 3 || relation == 4 || relation == 7;
 }
@@ -156,7 +156,7 @@ void tLumenarBank::DefendOwnThreats()
     };
     for (int32_t index = 0; index < listed; ++index) {
         const int32_t id = services->GetShipThreat(index);
-        if (IsSkippedRelation(services->Teams().GetRelationOfEntities(ship, id)))
+        if (LumenarDefenceIsSkippedRelation(services->Teams().GetRelationOfEntities(ship, id)))
             continue;
         const tThreat threat(*services, id);
         if (!threat.IsLive())

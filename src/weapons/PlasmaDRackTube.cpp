@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int32_t kLastExpectedType = 34;
-constexpr int32_t kLastScannedType = 37;
+constexpr int32_t kPlasmaDRackTubeLastExpectedType = 34;
+constexpr int32_t kPlasmaDRackTubeLastScannedType = 37;
 constexpr uint8_t kBracketCount = 70;
 constexpr float kExpectedDamage = 8.0f;
 
@@ -37,7 +37,7 @@ void tPlasmaDRackTube::Update(float step)
 
 bool tPlasmaDRackTube::IsCandidate(int32_t id) const
 {
-    if (IsDroneOrSmallCraft(id, kLastScannedType))
+    if (IsDroneOrSmallCraft(id, kPlasmaDRackTubeLastScannedType))
         return Services()->World().Facts(id).fCloakState == 0;
     const tShipServices* services = Services();
     return !services->World().Facts(id).fWeapon && services->World().Facts(id).fShip &&
@@ -98,7 +98,7 @@ void tPlasmaDRackTube::FireTorpedo(int32_t targetID)
 
 float tPlasmaDRackTube::GetExpectedDamage(uint8_t bracket, int32_t a, int32_t)
 {
-    if (bracket >= kBracketCount || !IsDroneOrSmallCraft(a, kLastExpectedType))
+    if (bracket >= kBracketCount || !IsDroneOrSmallCraft(a, kPlasmaDRackTubeLastExpectedType))
         return 0.0f;
     return kExpectedDamage;
 }

@@ -40,8 +40,8 @@ constexpr std::array<const char*, kLoads> kRefusals = {
     "Plasma Larger than an I attempted to be loaded into an I",
     "Plasma Larger than an I attempted to be loaded into an I"};
 constexpr uint32_t kRefusalMask = 2;
-constexpr float kDelayPerDegree = 4.444f;
-constexpr float kScrollInterval = 0.25f;
+constexpr float kPlasmaLauncherDelayPerDegree = 4.444f;
+constexpr float kPlasmaLauncherScrollInterval = 0.25f;
 constexpr float kSelfHitRange = 10.0f;
 constexpr float kShotgunReach = 150.0f;
 constexpr float kDefenceReach = 100.0f;
@@ -138,7 +138,7 @@ bool tPlasmaLauncher::LacksLock()
         return false;
     tShipServices* services = Services();
     if (services != nullptr && services->IsPlayerShip())
-        services->Presentation().ShowHudScrollText("NoLockOn", nullptr, kScrollInterval);
+        services->Presentation().ShowHudScrollText("NoLockOn", nullptr, kPlasmaLauncherScrollInterval);
     return true;
 }
 
@@ -397,7 +397,7 @@ int32_t tPlasmaLauncher::Fire(bool all)
             break;
         if (IsErratic()) {
             if (services->IsPlayerShip())
-                services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
+                services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kPlasmaLauncherScrollInterval);
             status = kNotInArc;
             break;
         }
@@ -507,7 +507,7 @@ int32_t tPlasmaLauncher::FireSpecial()
         return kNotUsable;
     if (IsErratic()) {
         if (services->IsPlayerShip())
-            services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kScrollInterval);
+            services->Presentation().ShowHudScrollText("ErraticSeeking", nullptr, kPlasmaLauncherScrollInterval);
         return kNotInArc;
     }
     tShipSystems* set = GetOwner();
@@ -525,7 +525,7 @@ int32_t tPlasmaLauncher::FireSpecial()
     fSpecialTimer = 0.0f;
     fSpecialReadiness.mSetValue(0.0f);
     if (services->IsPlayerShip() && services->GetShipWildWeasel() >= 0)
-        services->Presentation().ShowScrollingMessage("WeaselWarning", 3, kScrollInterval);
+        services->Presentation().ShowScrollingMessage("WeaselWarning", 3, kPlasmaLauncherScrollInterval);
     services->SpendShipWildWeasel();
     Launch(fTargetID, static_cast<uint8_t>(fWeaponType & 0xFF), 0, GetOffCentreAngle());
     return kFired;
@@ -545,7 +545,7 @@ void tPlasmaLauncher::Launch(int32_t targetID, uint8_t kind, int16_t strength, f
     tNetMsg_kCreateSeeker body = nWeapons::SeekerBody(*this, services->World().NextFreeID(), strength);
     body.fTargetID = targetID;
     body.fWeaponKind = kind;
-    nWeapons::QueueShot(services, body, nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1));
+    nWeapons::QueueShot(services, body, nWeapons::ShotDelay(angle, kPlasmaLauncherDelayPerDegree, RollBelow(6) + 1));
 }
 
 void tPlasmaLauncher::LaunchTorpedo(int32_t targetID, float angle)

@@ -12,16 +12,16 @@
 
 namespace {
 
-constexpr std::size_t kBrackets = tQXL::kBrackets;
-constexpr std::array<float, kBrackets> kBounds = {40.0f, 110.0f, 160.0f, 210.0f, 260.0f, 310.0f, 410.0f};
-constexpr std::array<int32_t, kBrackets> kPulseDamage = {0, 6, 5, 4, 3, 2, 1};
-constexpr std::array<int32_t, kBrackets> kHitNumbers = {0, 9, 8, 7, 6, 5, 4};
+constexpr std::size_t kQXLBrackets = tQXL::kBrackets;
+constexpr std::array<float, kQXLBrackets> kQXLBounds = {40.0f, 110.0f, 160.0f, 210.0f, 260.0f, 310.0f, 410.0f};
+constexpr std::array<int32_t, kQXLBrackets> kPulseDamage = {0, 6, 5, 4, 3, 2, 1};
+constexpr std::array<int32_t, kQXLBrackets> kQXLHitNumbers = {0, 9, 8, 7, 6, 5, 4};
 constexpr int32_t kHiddenCloakState = 6;
 constexpr float kCloseReach = 39.9f;
 constexpr float kNearReach = 89.9f;
 constexpr float kMinRange = 40.0f;
 constexpr float kMaxRange = 410.0f;
-constexpr float kDelayPerDegree = 5.1f;
+constexpr float kQXLDelayPerDegree = 5.1f;
 
 struct tModeRow {
     float fMaxCharge;
@@ -33,8 +33,8 @@ constexpr std::array<tModeRow, 3> kModes = {{{8.0f, 4.0f, 2.0f, 4.0f}, {12.0f, 6
 
 int32_t DamageOf(float range)
 {
-    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
-    return column < kBrackets ? kPulseDamage[column] : 0;
+    const std::size_t column = nWeapons::ColumnOf(kQXLBounds, range);
+    return column < kQXLBrackets ? kPulseDamage[column] : 0;
 }
 
 // A ship whose cloak hides it and is not down for a moment.
@@ -93,7 +93,7 @@ float tQXL::GetArmEnergy(int8_t element, uint8_t option)
 
 float tQXL::GetExpectedDamage(uint8_t bracket, int32_t, int32_t)
 {
-    return bracket < kBrackets ? static_cast<float>(kPulseDamage[bracket]) : 0.0f;
+    return bracket < kQXLBrackets ? static_cast<float>(kPulseDamage[bracket]) : 0.0f;
 }
 
 float tQXL::GetMinDamage(uint8_t bracket)
@@ -109,7 +109,7 @@ float tQXL::GetMaxDamage(uint8_t bracket)
 void tQXL::BuildRangeTable()
 {
     fRangeTable.Clear();
-    fRangeTable.AddRanges(kBounds.data(), tQXL::kBrackets);
+    fRangeTable.AddRanges(kQXLBounds.data(), tQXL::kBrackets);
 }
 
 int32_t tQXL::CheckRange()
@@ -156,7 +156,7 @@ void tQXL::QueueVolley(float angle)
     tShipServices* services = Services();
     const double now = services != nullptr ? services->Clocks().GetGameTime() : 0.0;
     const float secondsPerTurn = services != nullptr ? services->Clocks().GetSecondsPerTurn() : 0.0f;
-    const double delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1) / 1000.0;
+    const double delay = nWeapons::ShotDelay(angle, kQXLDelayPerDegree, RollBelow(6) + 1) / 1000.0;
     volley.fPulseTime = secondsPerTurn > 0.0f ? now + delay / secondsPerTurn : now;
     volley.fPulseStamp = fOwner != nullptr ? fOwner->GetSensorValue3(0) : 0;
     volley.fPulseTarget = fTargetID;
@@ -236,8 +236,8 @@ int32_t tQXL::RollPulse(int32_t entry)
         const tWeaponsOfficerSystem* officer = fOwner->GetWeaponsOfficer();
         if (roll >= 2 && officer != nullptr && officer->GetOfficerRank() == nWeapons::kSharpshooterRank)
             --roll;
-        const std::size_t column = nWeapons::ColumnOf(kBounds, range);
-        if (column < kBrackets && roll <= kHitNumbers[column])
+        const std::size_t column = nWeapons::ColumnOf(kQXLBounds, range);
+        if (column < kQXLBrackets && roll <= kQXLHitNumbers[column])
             volley.fPulseHit = 1;
     }
     int32_t result = 0;

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr std::array<float, tQuellonTube::kBrackets> kBounds = {20.0f, 30.0f, 50.0f, 90.0f, 130.0f, 310.0f, 560.0f};
+constexpr std::array<float, tQuellonTube::kBrackets> kQuellonTubeBounds = {20.0f, 30.0f, 50.0f, 90.0f, 130.0f, 310.0f, 560.0f};
 constexpr float kShortestLongRange = 90.0f;
 constexpr float kLongestRange = 310.0f;
-constexpr float kFighterReach = 50.0f;
-constexpr float kDelayPerDegree = 4.444f;
+constexpr float kQuellonTubeFighterReach = 50.0f;
+constexpr float kQuellonTubeDelayPerDegree = 4.444f;
 
-using tTable = std::array<std::array<uint8_t, tQuellonTube::kBrackets>, 6>;
+using tQuellonTubeTable = std::array<std::array<uint8_t, tQuellonTube::kBrackets>, 6>;
 
-constexpr tTable kStandardTable = {{
+constexpr tQuellonTubeTable kQuellonTubeStandardTable = {{
     {8, 8, 8, 8, 8, 8, 0},
     {8, 8, 8, 8, 8, 0, 0},
     {8, 8, 8, 8, 0, 0, 0},
@@ -27,7 +27,7 @@ constexpr tTable kStandardTable = {{
     {8, 8, 0, 0, 0, 0, 0},
     {8, 0, 0, 0, 0, 0, 0},
 }};
-constexpr tTable kOverloadTable = {{
+constexpr tQuellonTubeTable kQuellonTubeOverloadTable = {{
     {16, 16, 16, 16, 16, 16, 0},
     {16, 16, 16, 16, 16, 0, 0},
     {16, 16, 16, 16, 0, 0, 0},
@@ -36,7 +36,7 @@ constexpr tTable kOverloadTable = {{
     {16, 0, 0, 0, 0, 0, 0},
 }};
 // In the rules mode; outside it die 4 at 310 and die 5 at 130 also hit for 4.
-constexpr tTable kLongRangeTable = {{
+constexpr tQuellonTubeTable kLongRangeTable = {{
     {0, 0, 0, 0, 4, 4, 0},
     {0, 0, 0, 0, 4, 4, 0},
     {0, 0, 0, 0, 4, 4, 0},
@@ -45,7 +45,7 @@ constexpr tTable kLongRangeTable = {{
     {0, 0, 0, 0, 0, 0, 0},
 }};
 constexpr uint8_t kLongRangeExtra = 4;
-constexpr std::array<std::array<uint8_t, tQuellonTube::kFighterBrackets>, 6> kFighterTable = {{
+constexpr std::array<std::array<uint8_t, tQuellonTube::kFighterBrackets>, 6> kQuellonTubeFighterTable = {{
     {4, 4, 4},
     {4, 4, 4},
     {4, 4, 4},
@@ -54,17 +54,17 @@ constexpr std::array<std::array<uint8_t, tQuellonTube::kFighterBrackets>, 6> kFi
     {4, 0, 0},
 }};
 
-struct tModeSizes {
+struct tQuellonTubeModeSizes {
     float fMaxCharge;
     float fChargeRate;
     float fHold;
     float fArm;
 };
 
-const tModeSizes* SizesOf(uint8_t mode)
+const tQuellonTubeModeSizes* QuellonTubeSizesOf(uint8_t mode)
 {
-    static constexpr tModeSizes kStandardSizes{4.0f, 2.0f, 1.0f, 2.0f};
-    static constexpr tModeSizes kOverloadSizes{8.0f, 4.0f, 2.0f, 4.0f};
+    static constexpr tQuellonTubeModeSizes kStandardSizes{4.0f, 2.0f, 1.0f, 2.0f};
+    static constexpr tQuellonTubeModeSizes kOverloadSizes{8.0f, 4.0f, 2.0f, 4.0f};
     switch (mode) {
     case tQuellonTube::kStandard:
     case tQuellonTube::kLongRange:
@@ -92,7 +92,7 @@ void tQuellonTube::SetMode(uint8_t mode)
 {
     const uint8_t old = fFiringMode;
     fFiringMode = mode;
-    if (const tModeSizes* sizes = SizesOf(mode)) {
+    if (const tQuellonTubeModeSizes* sizes = QuellonTubeSizesOf(mode)) {
         fMaxCharge = sizes->fMaxCharge;
         fChargeRate = sizes->fChargeRate;
     }
@@ -114,14 +114,14 @@ int32_t tQuellonTube::Entry(int32_t die, int32_t column) const
     const auto row = static_cast<std::size_t>(die - 1);
     const auto col = static_cast<std::size_t>(column);
     if (fWeaponType == kFighterType)
-        return column < kFighterBrackets ? kFighterTable[row][col] : 0;
+        return column < kFighterBrackets ? kQuellonTubeFighterTable[row][col] : 0;
     if (fWeaponType != kShipType)
         return 0;
     switch (fFiringMode) {
     case kStandard:
-        return kStandardTable[row][col];
+        return kQuellonTubeStandardTable[row][col];
     case kOverload:
-        return kOverloadTable[row][col];
+        return kQuellonTubeOverloadTable[row][col];
     case kLongRange:
         if (!IsRulesMode() && ((die == 4 && column == 5) || (die == 5 && column == 4)))
             return kLongRangeExtra;
@@ -141,8 +141,8 @@ int32_t tQuellonTube::LookUpDamage(int32_t die, int32_t range) const
         die = 1;
     if (die > 6)
         return 0;
-    const std::size_t column = nWeapons::ColumnOf(kBounds, static_cast<float>(range));
-    if (column >= kBounds.size())
+    const std::size_t column = nWeapons::ColumnOf(kQuellonTubeBounds, static_cast<float>(range));
+    if (column >= kQuellonTubeBounds.size())
         return 0;
     return Entry(die, static_cast<int32_t>(column));
 }
@@ -214,7 +214,7 @@ int32_t tQuellonTube::CheckRange()
         return 0;
     if (fRangeToTarget > kLongestRange)
         return 1;
-    if (fWeaponType == kFighterType && fRangeToTarget >= kFighterReach)
+    if (fWeaponType == kFighterType && fRangeToTarget >= kQuellonTubeFighterReach)
         return 1;
     return 0;
 }
@@ -236,7 +236,7 @@ float tQuellonTube::GetHoldEnergy(int8_t element, uint8_t mode)
 {
     if (!nWeapons::IsPricedForHolding(*this, element))
         return 0.0f;
-    const tModeSizes* sizes = SizesOf(mode);
+    const tQuellonTubeModeSizes* sizes = QuellonTubeSizesOf(mode);
     return sizes != nullptr ? sizes->fHold : 0.0f;
 }
 
@@ -244,17 +244,17 @@ float tQuellonTube::GetArmEnergy(int8_t element, uint8_t mode)
 {
     if (!nWeapons::IsPricedForArming(*this, element))
         return 0.0f;
-    const tModeSizes* sizes = SizesOf(mode);
+    const tQuellonTubeModeSizes* sizes = QuellonTubeSizesOf(mode);
     return sizes != nullptr ? sizes->fArm : 0.0f;
 }
 
 void tQuellonTube::BuildRangeTable()
 {
     fRangeTable.Clear();
-    if (fWeaponType == kShipType && SizesOf(fFiringMode) != nullptr)
-        fRangeTable.AddRanges(kBounds.data(), kBrackets);
+    if (fWeaponType == kShipType && QuellonTubeSizesOf(fFiringMode) != nullptr)
+        fRangeTable.AddRanges(kQuellonTubeBounds.data(), kBrackets);
     else if (fWeaponType == kFighterType && fFiringMode == kStandard)
-        fRangeTable.AddRanges(kBounds.data(), kFighterBrackets);
+        fRangeTable.AddRanges(kQuellonTubeBounds.data(), kFighterBrackets);
 }
 
 void tQuellonTube::FireTorpedo(float angle)
@@ -263,7 +263,7 @@ void tQuellonTube::FireTorpedo(float angle)
     tShipServices* services = Services();
     const int32_t newID = services != nullptr ? services->World().NextFreeID() : -1;
     const auto body = nWeapons::SeekerBody(*this, newID, static_cast<int16_t>(damage));
-    const float delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1);
+    const float delay = nWeapons::ShotDelay(angle, kQuellonTubeDelayPerDegree, RollBelow(6) + 1);
     nWeapons::QueueShot(services, body, delay);
     if (fRangeToTarget < kFeedbackRange && damage > 0 && fWeaponType == kShipType) {
         if (fFiringMode == kStandard)

@@ -9,20 +9,20 @@
 
 namespace {
 
-constexpr std::size_t kBrackets = tVortane::kBrackets;
-constexpr std::array<float, kBrackets> kBounds = {20.0f, 30.0f, 50.0f, 90.0f, 160.0f, 230.0f, 410.0f};
-constexpr std::array<int32_t, kBrackets> kHitNumbers = {11, 10, 9, 8, 7, 6, 5};
-constexpr std::array<int32_t, kBrackets> kStandardDamage = {20, 17, 15, 13, 10, 8, 4};
-constexpr std::array<int32_t, kBrackets> kOverloadDamage = {30, 25, 22, 19, 15, 12, 6};
-constexpr std::array<int32_t, kBrackets> kFighterDamage = {10, 9, 8, 6, 0, 0, 0};
+constexpr std::size_t kVortaneBrackets = tVortane::kBrackets;
+constexpr std::array<float, kVortaneBrackets> kVortaneBounds = {20.0f, 30.0f, 50.0f, 90.0f, 160.0f, 230.0f, 410.0f};
+constexpr std::array<int32_t, kVortaneBrackets> kVortaneHitNumbers = {11, 10, 9, 8, 7, 6, 5};
+constexpr std::array<int32_t, kVortaneBrackets> kStandardDamage = {20, 17, 15, 13, 10, 8, 4};
+constexpr std::array<int32_t, kVortaneBrackets> kOverloadDamage = {30, 25, 22, 19, 15, 12, 6};
+constexpr std::array<int32_t, kVortaneBrackets> kFighterDamage = {10, 9, 8, 6, 0, 0, 0};
 // The chance that two dice total at most k, for k = 2 to 12.
 constexpr std::array<float, 11> kChanceAtMost = {0.0278f, 0.0834f, 0.1667f, 0.2778f, 0.4167f, 0.5834f,
                                                  0.7223f, 0.8334f, 0.9167f, 0.9723f, 1.0f};
-constexpr float kOverloadReach = 89.98f;
-constexpr float kReach = 409.9f;
-constexpr float kFighterReach = 90.0f;
+constexpr float kVortaneOverloadReach = 89.98f;
+constexpr float kVortaneReach = 409.9f;
+constexpr float kVortaneFighterReach = 90.0f;
 constexpr float kFeedbackRange = 10.0f;
-constexpr float kDelayPerDegree = 4.444f;
+constexpr float kVortaneDelayPerDegree = 4.444f;
 constexpr float kStandardSize = 5.0f;
 constexpr float kOverloadSize = 9.0f;
 constexpr float kStandardRate = 2.5f;
@@ -41,8 +41,8 @@ float Price(uint8_t mode)
 
 int32_t DamageAtRange(float range, bool overload, bool fighter)
 {
-    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
-    if (column >= kBrackets)
+    const std::size_t column = nWeapons::ColumnOf(kVortaneBounds, range);
+    if (column >= kVortaneBrackets)
         return 0;
     if (fighter)
         return kFighterDamage[column];
@@ -51,8 +51,8 @@ int32_t DamageAtRange(float range, bool overload, bool fighter)
 
 bool IsOverloadDamage(float range, int32_t damage)
 {
-    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
-    return column < kBrackets && damage == kOverloadDamage[column];
+    const std::size_t column = nWeapons::ColumnOf(kVortaneBounds, range);
+    return column < kVortaneBrackets && damage == kOverloadDamage[column];
 }
 
 tVortane::tVortane(tShipSystems* owner, const tSpecRecord& record) : tBaseWeapon(owner)
@@ -102,18 +102,18 @@ int32_t tVortane::LookUpDamage(int32_t roll, float range) const
         roll = roll > 0 ? roll - 1 : 0;
     if (fVariant == 2 && fFiringMode != kOverload)
         range = range - 10.0f < 10.0f ? 10.0f : range - 10.0f;
-    const std::size_t column = nWeapons::ColumnOf(kBounds, range);
-    if (column >= kBrackets)
+    const std::size_t column = nWeapons::ColumnOf(kVortaneBounds, range);
+    if (column >= kVortaneBrackets)
         return 0;
     const int32_t damage = HitDamage(static_cast<int32_t>(column));
-    return roll <= kHitNumbers[column] ? damage : -damage;
+    return roll <= kVortaneHitNumbers[column] ? damage : -damage;
 }
 
 float tVortane::GetExpectedDamage(uint8_t bracket, int32_t, int32_t dieShift)
 {
-    if (bracket >= kBrackets)
+    if (bracket >= kVortaneBrackets)
         return 0.0f;
-    const int64_t k = static_cast<int64_t>(kHitNumbers[bracket]) - dieShift;
+    const int64_t k = static_cast<int64_t>(kVortaneHitNumbers[bracket]) - dieShift;
     if (k < 2)
         return 0.0f;
     const float chance = k > 12 ? 1.0f : kChanceAtMost[static_cast<std::size_t>(k - 2)];
@@ -143,10 +143,10 @@ int32_t tVortane::CheckRange()
 {
     fRangeToTarget = nWeapons::DistanceToShipTarget(Services());
     if (fFiringMode == kOverload)
-        return fRangeToTarget <= kOverloadReach ? 0 : 1;
-    if (fRangeToTarget > kReach)
+        return fRangeToTarget <= kVortaneOverloadReach ? 0 : 1;
+    if (fRangeToTarget > kVortaneReach)
         return 1;
-    if (fWeaponType == kFighterType && fRangeToTarget >= kFighterReach)
+    if (fWeaponType == kFighterType && fRangeToTarget >= kVortaneFighterReach)
         return 1;
     return 0;
 }
@@ -186,7 +186,7 @@ float tVortane::GetArmEnergy(int8_t element, uint8_t mode)
 void tVortane::BuildRangeTable()
 {
     fRangeTable.Clear();
-    fRangeTable.AddRanges(kBounds.data(), tVortane::kBrackets);
+    fRangeTable.AddRanges(kVortaneBounds.data(), tVortane::kBrackets);
 }
 
 void tVortane::FireBolt(float angle)
@@ -195,7 +195,7 @@ void tVortane::FireBolt(float angle)
     tShipServices* services = Services();
     const int32_t newID = services != nullptr ? services->World().NextFreeID() : -1;
     const auto body = nWeapons::SeekerBody(*this, newID, static_cast<int16_t>(damage));
-    const float delay = nWeapons::ShotDelay(angle, kDelayPerDegree, RollBelow(6) + 1);
+    const float delay = nWeapons::ShotDelay(angle, kVortaneDelayPerDegree, RollBelow(6) + 1);
     nWeapons::QueueShot(services, body, delay);
     if (fRangeToTarget < kFeedbackRange && damage > 0 && fWeaponType == kShipType && fFiringMode == kOverload)
         nWeapons::HurtFiringShip(services, fTargetBearing, 6, 3);

@@ -6,6 +6,8 @@
 
 #include "weapons/testing/FireTestSupport.h"
 
+namespace nVortaneTest {
+
 namespace {
 
 using nWeaponTest::tFireFixture;
@@ -144,3 +146,5 @@ TEST(VortaneOverloadDamage, TellsTheOverloadRowFromTheOthers)
 }
 
 }  // namespace
+
+}  // namespace nVortaneTest

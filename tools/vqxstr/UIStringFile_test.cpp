@@ -7,6 +7,8 @@
 #include "Vantor/UI/Scene/UIStringTable.h"
 #include "tools/vqxstr/StringTool.h"
 
+namespace nUIStringFileTest {
+
 namespace {
 
 std::u16string Text(const tString& text)
@@ -38,3 +40,5 @@ TEST_F(VqxStrUIStringsTest, TheBigEndianTableReadsBackThroughTheUIStringLoader)
 }
 
 }  // namespace
+
+}  // namespace nUIStringFileTest

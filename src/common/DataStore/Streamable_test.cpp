@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace nStreamableTest {
+
 namespace nTestRecords {
 
 class tPoint : public nDataStore::tStreamable, public tAllocatedClass {
@@ -362,3 +364,5 @@ TEST(DynamicAllocatorTest, StaticClassAllocatorsRegisterAtStartUp)
 }
 
 }  // namespace
+
+}  // namespace nStreamableTest

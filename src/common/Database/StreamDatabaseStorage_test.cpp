@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+namespace nStreamDatabaseStorageTest {
+
 namespace {
 
 using nDatabase::tFileBytes;
@@ -685,3 +687,5 @@ INSTANTIATE_TEST_SUITE_P(Files, PinnedFileTest, ::testing::ValuesIn(kPinnedFiles
                          [](const ::testing::TestParamInfo<tPinnedFile>& info) { return info.param.fName; });
 
 }  // namespace
+
+}  // namespace nStreamDatabaseStorageTest

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tsndmgr";
+constexpr const char* kAFPlayInfoSource = "tsndmgr";
 
 // low + trunc((high - low) * r / 32767).
 int32_t Pick(int32_t low, int32_t high)
@@ -103,7 +103,7 @@ bool tAFPlayInfo::mAddClass(int32_t classIndex)
         if (fClasses[static_cast<size_t>(i)] == classIndex)
             return true;
     if (fClassCount >= kMaxClasses) {
-        SoundTrace(kSource, __LINE__, "We've hit the class limit!");
+        SoundTrace(kAFPlayInfoSource, __LINE__, "We've hit the class limit!");
         return false;
     }
     fClasses[static_cast<size_t>(fClassCount++)] = classIndex;

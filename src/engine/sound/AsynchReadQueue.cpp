@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tsound_fileio";
+constexpr const char* kAsynchReadQueueSource = "tsound_fileio";
 constexpr uint32_t kLargeRead = 200000;
 
 bool InInterruptMode()
@@ -34,7 +34,7 @@ bool TakeLock(tAtomicLock& lock, bool mayGiveUp)
         if (mayGiveUp && InInterruptMode())
             return false;
         if (++tries == tAsynchReadQueue::kWarnAfterTries)
-            SoundTraceDeferred(kSource, __LINE__, "Warning -- Lock up -- going on!");
+            SoundTraceDeferred(kAsynchReadQueueSource, __LINE__, "Warning -- Lock up -- going on!");
         std::this_thread::yield();
     }
     return true;
@@ -143,7 +143,7 @@ void tAsynchReadQueue::mCarryOut(tAsynchReadRequest& request)
     if (request.fFree || request.fDone)
         return;
     if (request.fSize > kLargeRead)
-        SoundTraceDeferred(kSource, __LINE__, "Reading a whole bunch at interrupt %ld", static_cast<long>(request.fSize));
+        SoundTraceDeferred(kAsynchReadQueueSource, __LINE__, "Reading a whole bunch at interrupt %ld", static_cast<long>(request.fSize));
     request.fSize = request.fSize == 0 ? 0 : request.fFile->mReadAt(request.fBuffer, request.fSize, request.fPosition);
     request.fDone = 1;
 }
@@ -188,7 +188,7 @@ void tAsynchReadQueue::mPump()
     if (pending == 0)
         return;
     if (pending > 2)
-        SoundTraceDeferred(kSource, __LINE__, "%ld waiting to read!", static_cast<long>(pending));
+        SoundTraceDeferred(kAsynchReadQueueSource, __LINE__, "%ld waiting to read!", static_cast<long>(pending));
     if (!fQueueLock.mTryLock())
         return;
     for (;;) {
@@ -203,7 +203,7 @@ void tAsynchReadQueue::mPump()
         mComplete(request);
         fPerformLock.mUnlock();
         if (ControlIsWanted()) {
-            SoundTraceDeferred(kSource, __LINE__, "Someone is waiting for control!");
+            SoundTraceDeferred(kAsynchReadQueueSource, __LINE__, "Someone is waiting for control!");
             return;
         }
         if (mPending() == 0 || !fQueueLock.mTryLock())

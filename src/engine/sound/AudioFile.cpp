@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tAudioFile";
+constexpr const char* kAudioFileSource = "tAudioFile";
 
 }  // namespace
 
@@ -22,7 +22,7 @@ tBasicAudioFile::~tBasicAudioFile()
 {
     mDeleteSelectionSets();
     if (fSelectionReferences > 0)
-        SoundTrace(kSource, __LINE__, "We are deleting a basicAudioFile that is still needed by %ld selections\n",
+        SoundTrace(kAudioFileSource, __LINE__, "We are deleting a basicAudioFile that is still needed by %ld selections\n",
                    static_cast<long>(fSelectionReferences));
     mCloseFile();
     if (fSegmentHandles != nullptr) {
@@ -128,12 +128,12 @@ bool tBasicAudioFile::mAddLink()
     int32_t firstNew;
     if (fSelectionSets == nullptr) {
         if (fNumberOfLinks < 1 || fLinkDepth < 1) {
-            SoundTrace(kSource, __LINE__, "Memory Trouble!");
+            SoundTrace(kAudioFileSource, __LINE__, "Memory Trouble!");
             return false;
         }
         fSelectionSets = new (std::nothrow) tSelectionSet*[static_cast<size_t>(fNumberOfLinks * fLinkDepth)]();
         if (fSelectionSets == nullptr) {
-            SoundTrace(kSource, __LINE__, "Memory Trouble!");
+            SoundTrace(kAudioFileSource, __LINE__, "Memory Trouble!");
             return false;
         }
         firstNew = 0;
@@ -141,7 +141,7 @@ bool tBasicAudioFile::mAddLink()
         const int32_t before = fNumberOfLinks * fLinkDepth;
         auto* grown = new (std::nothrow) tSelectionSet*[static_cast<size_t>(before + fLinkDepth)]();
         if (grown == nullptr) {
-            SoundTrace(kSource, __LINE__, "Memory Trouble!");
+            SoundTrace(kAudioFileSource, __LINE__, "Memory Trouble!");
             return false;
         }
         for (int32_t i = 0; i < before; ++i)
@@ -155,7 +155,7 @@ bool tBasicAudioFile::mAddLink()
         for (int32_t j = 0; j < fLinkDepth; ++j) {
             auto* set = new (std::nothrow) tSelectionSet();
             if (set == nullptr) {
-                SoundTrace(kSource, __LINE__, "Memory Trouble!");
+                SoundTrace(kAudioFileSource, __LINE__, "Memory Trouble!");
                 return false;
             }
             fSelectionSets[link * fLinkDepth + j] = set;
@@ -197,7 +197,7 @@ void tStandardAudioFile::mOpen(const char* name, int32_t segmentSize, int32_t nu
     if (!fFile->mOpenRead(name)) {
         fFile.reset();
         fIsOpen = 0;
-        SoundTrace(kSource, __LINE__, "Trouble opening a file %s", name != nullptr ? name : "");
+        SoundTrace(kAudioFileSource, __LINE__, "Trouble opening a file %s", name != nullptr ? name : "");
         return;
     }
     fIsOpen = 1;
@@ -205,13 +205,13 @@ void tStandardAudioFile::mOpen(const char* name, int32_t segmentSize, int32_t nu
     fLinkDepth = 1;
     if (!mSetFormat(code, soundType, format)) {
         mCloseFile();
-        SoundTrace(kSource, __LINE__, "trouble reading format!");
+        SoundTrace(kAudioFileSource, __LINE__, "trouble reading format!");
         return;
     }
     const int32_t frame = mGetBytesPerSample();
     if (frame <= 0) {
         mCloseFile();
-        SoundTrace(kSource, __LINE__, "trouble reading format!");
+        SoundTrace(kAudioFileSource, __LINE__, "trouble reading format!");
         return;
     }
     fDataLength = fBufferLength / frame * frame;
@@ -221,7 +221,7 @@ void tStandardAudioFile::mOpen(const char* name, int32_t segmentSize, int32_t nu
         if (fSegmentSize < frame) {
             // A segment must hold at least one frame.
             mCloseFile();
-            SoundTrace(kSource, __LINE__, "Trouble with a file %s", name);
+            SoundTrace(kAudioFileSource, __LINE__, "Trouble with a file %s", name);
             return;
         }
         fNumberOfSegments = static_cast<int32_t>((static_cast<int64_t>(fDataLength) + fSegmentSize - 1) / fSegmentSize);
@@ -232,7 +232,7 @@ void tStandardAudioFile::mOpen(const char* name, int32_t segmentSize, int32_t nu
         fIsSegmented = 0;
     }
     if (fNumberOfSegments < 1) {
-        SoundTrace(kSource, __LINE__, "Trouble with a file %s", name);
+        SoundTrace(kAudioFileSource, __LINE__, "Trouble with a file %s", name);
         return;
     }
     fNumberOfSegmentHandles = fNumberOfSegments * fLinkDepth;
@@ -245,7 +245,7 @@ void tStandardAudioFile::mOpen(const char* name, int32_t segmentSize, int32_t nu
         fSegmentUseCounts = nullptr;
         fNumberOfSegmentHandles = 0;
         mCloseFile();
-        SoundTrace(kSource, __LINE__, "Memory Trouble!");
+        SoundTrace(kAudioFileSource, __LINE__, "Memory Trouble!");
     }
 }
 
@@ -261,19 +261,19 @@ void tStandardAudioFile::mLoadSegment(int32_t s)
     }
     mFreeSegmentBlock(s);
     if (!mIsOpen()) {
-        SoundTrace(kSource, __LINE__, "Attempting to restore a closed file!");
+        SoundTrace(kAudioFileSource, __LINE__, "Attempting to restore a closed file!");
         return;
     }
     tSoundMemoryBlockManager* blocks = SoundMemoryBlockManager();
     const uint32_t handle = blocks != nullptr ? blocks->mAllocate(fSegmentSize, nullptr, 0) : 0;
     if (handle == 0) {
-        SoundTrace(kSource, __LINE__, "Couldn't get a new block of size %ld!", static_cast<long>(fSegmentSize));
+        SoundTrace(kAudioFileSource, __LINE__, "Couldn't get a new block of size %ld!", static_cast<long>(fSegmentSize));
         return;
     }
     auto* address = static_cast<uint8_t*>(blocks->mLock(handle));
     if (address == nullptr) {
         blocks->mFree(handle);
-        SoundTrace(kSource, __LINE__, "Trouble locking a valid block!");
+        SoundTrace(kAudioFileSource, __LINE__, "Trouble locking a valid block!");
         return;
     }
     fSegmentHandles[s] = handle;
@@ -292,7 +292,7 @@ void tStandardAudioFile::mLoadSegment(int32_t s)
         int32_t readIndex = -1;
         if (tAudioFileInfoPart::IsAvailable())
             readIndex = tAudioFileInfoPart::Instance()->mStartAsynchRead(fAudioFileHandle, s);
-        SoundTrace(kSource, __LINE__, "Start aread %ld", static_cast<long>(length));
+        SoundTrace(kAudioFileSource, __LINE__, "Start aread %ld", static_cast<long>(length));
         if (readIndex < 0 ||
             !fFile->mAsynchReadAt(address, static_cast<uint32_t>(length), position, AudioFileAsynchLoadDone,
                                   reinterpret_cast<void*>(static_cast<intptr_t>(readIndex)))) {
@@ -308,7 +308,7 @@ void tStandardAudioFile::mLoadSegment(int32_t s)
     }
     const uint32_t read = fFile->mReadAt(address, static_cast<uint32_t>(length), position);
     if (read < static_cast<uint32_t>(length))
-        SoundTrace(kSource, __LINE__, "Only %ld of %ld read!", static_cast<long>(read), static_cast<long>(length));
+        SoundTrace(kAudioFileSource, __LINE__, "Only %ld of %ld read!", static_cast<long>(read), static_cast<long>(length));
     blocks->mUnlock(handle);
     mFinishSegment(s, static_cast<int32_t>(read), true);
 }
@@ -325,11 +325,11 @@ void tStandardAudioFile::mFinishSegment(int32_t s, int32_t bytesRead, bool synch
         const int32_t length = selection->mGetSoundLengthInBytes();
         if (bytesRead < length) {
             if (synchronous) {
-                SoundTrace(kSource, __LINE__, "Reading Error! -- numRead = %ld, selectionLength = %ld",
+                SoundTrace(kAudioFileSource, __LINE__, "Reading Error! -- numRead = %ld, selectionLength = %ld",
                            static_cast<long>(bytesRead), static_cast<long>(length));
                 selection->mDump();
             } else {
-                SoundTraceDeferred(kSource, __LINE__, "Reading Error! %ld out of %ld", static_cast<long>(bytesRead),
+                SoundTraceDeferred(kAudioFileSource, __LINE__, "Reading Error! %ld out of %ld", static_cast<long>(bytesRead),
                                    static_cast<long>(length));
             }
             selection->mSetSoundLengthInBytes(bytesRead);
@@ -353,7 +353,7 @@ void AudioFileAsynchLoadDone(void* readIndex, uint32_t bytesRead)
         return;
     // The whole completion under the control lock: the block manager and the selections
     // are the main thread's too.
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileSource, __LINE__);
     tAudioFileInfoPart* registry = tAudioFileInfoPart::Instance();
     const auto index = static_cast<int32_t>(reinterpret_cast<intptr_t>(readIndex));
     if (const tAsynchReadInfo* info = registry->mGetAsynchReadInfo(index)) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tAudioFile";
+constexpr const char* kAudioFileFormatSource = "tAudioFile";
 
 struct tRawFormat {
     const char* fName;
@@ -118,70 +118,70 @@ bool tBasicAudioFile::mSetFormat(int32_t code, int32_t soundType, const tSoundCh
         fSoundType = soundType;
         return true;
     }
-    SoundTrace(kSource, __LINE__, "Unrecognized format!");
+    SoundTrace(kAudioFileFormatSource, __LINE__, "Unrecognized format!");
     return false;
 }
 
 bool tBasicAudioFile::mReadWaveHeader(int32_t soundType)
 {
     if (!fFile || fIsOpen == 0) {
-        SoundTrace(kSource, __LINE__, "Trying to get wave data on a bad file!");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "Trying to get wave data on a bad file!");
         return false;
     }
     tChunkReader reader(*fFile);
     char id[4];
     uint32_t size = 0;
     if (!reader.mReadHeader(id, size)) {
-        SoundTrace(kSource, __LINE__, "could not read riff data -- not a valid wav file");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "could not read riff data -- not a valid wav file");
         return false;
     }
     if (std::memcmp(id, "RIFF", 4) != 0) {
-        SoundTrace(kSource, __LINE__, "could not read ID --  not a valid wav file");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "could not read ID --  not a valid wav file");
         return false;
     }
     char form[4];
     if (!reader.mReadExactly(form, sizeof form)) {
-        SoundTrace(kSource, __LINE__, "could not read wave data -- not a valid wav file");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "could not read wave data -- not a valid wav file");
         return false;
     }
     if (std::memcmp(form, "WAVE", 4) != 0) {
-        SoundTrace(kSource, __LINE__, "could not read WAVE -- not a valid wav file");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "could not read WAVE -- not a valid wav file");
         return false;
     }
     if (!reader.mReadHeader(id, size)) {
-        SoundTrace(kSource, __LINE__, "could not read fmt data -- not a valid wav file");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "could not read fmt data -- not a valid wav file");
         return false;
     }
     while (std::memcmp(id, "fmt ", 4) != 0) {
         if (!reader.mSkip(reader.mPosition(), size)) {
-            SoundTrace(kSource, __LINE__, "could not read fmt data 2 -- not a valid wav file");
+            SoundTrace(kAudioFileFormatSource, __LINE__, "could not read fmt data 2 -- not a valid wav file");
             return false;
         }
         if (!reader.mReadHeader(id, size)) {
-            SoundTrace(kSource, __LINE__, "could not read fmt data 2 -- not a valid wav file");
+            SoundTrace(kAudioFileFormatSource, __LINE__, "could not read fmt data 2 -- not a valid wav file");
             return false;
         }
     }
     const int64_t fmtStart = reader.mPosition();
     uint8_t fmt[16];
     if (size < sizeof fmt || !reader.mReadExactly(fmt, sizeof fmt)) {
-        SoundTrace(kSource, __LINE__, "could not read fmt -- not a valid wav file");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "could not read fmt -- not a valid wav file");
         return false;
     }
     const uint16_t channels = LittleEndian16(fmt + 2);
     const uint32_t rate = LittleEndian32(fmt + 4);
     const uint16_t bits = LittleEndian16(fmt + 14);
     if (!reader.mSkip(fmtStart, size)) {
-        SoundTrace(kSource, __LINE__, "could not read fmt -- not a valid wav file");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "could not read fmt -- not a valid wav file");
         return false;
     }
     if (!reader.mReadHeader(id, size)) {
-        SoundTrace(kSource, __LINE__, "could not read data data -- not a valid wav file");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "could not read data data -- not a valid wav file");
         return false;
     }
     while (std::memcmp(id, "data", 4) != 0) {
         if (!reader.mSkip(reader.mPosition(), size) || !reader.mReadHeader(id, size)) {
-            SoundTrace(kSource, __LINE__, "could not read data data 2 -- not a valid wav file");
+            SoundTrace(kAudioFileFormatSource, __LINE__, "could not read data data 2 -- not a valid wav file");
             return false;
         }
     }
@@ -201,7 +201,7 @@ bool tBasicAudioFile::mReadWaveHeader(int32_t soundType)
 bool tBasicAudioFile::mReadCompressedHeader(int32_t soundType)
 {
     if (!fFile || fIsOpen == 0) {
-        SoundTrace(kSource, __LINE__, "Trying to get compressed data on a bad file!");
+        SoundTrace(kAudioFileFormatSource, __LINE__, "Trying to get compressed data on a bad file!");
         return false;
     }
     tChunkReader reader(*fFile);
@@ -211,7 +211,7 @@ bool tBasicAudioFile::mReadCompressedHeader(int32_t soundType)
     uint32_t at = 0;
     for (uint32_t fieldSize : kFieldSizes) {
         if (!reader.mReadExactly(header + at, fieldSize)) {
-            SoundTrace(kSource, __LINE__, "could not read data -- not a valid wav file");
+            SoundTrace(kAudioFileFormatSource, __LINE__, "could not read data -- not a valid wav file");
             return false;
         }
         at += fieldSize;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tAudioFile";
+constexpr const char* kAudioFileInfoPartSource = "tAudioFile";
 constexpr int32_t kReadRecords = 128;
 
 }  // namespace
@@ -24,14 +24,14 @@ bool tAudioFileInfoPart::mReadyToStart()
 void tAudioFileInfoPart::mStart()
 {
     StartAsynchReader();
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     fReadRecords = std::make_unique<tStandardMemoryArray<tAsynchReadInfo>>(kReadRecords);
 }
 
 void tAudioFileInfoPart::mStop()
 {
     {
-        tSoundTablesLock lock(kSource, __LINE__);
+        tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
         for (uint32_t handle = fFiles.mFirst(); handle != 0; handle = fFiles.mFirst())
             mDeleteFile(handle);
         fFiles.mClear();
@@ -43,7 +43,7 @@ void tAudioFileInfoPart::mStop()
 template <typename tValue>
 int32_t tAudioFileInfoPart::mFileValue(uint32_t handle, tValue value)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     const tBasicAudioFile* file = fFiles.mGet(handle);
     return file != nullptr ? value(*file) : 0;
 }
@@ -80,7 +80,7 @@ int32_t tAudioFileInfoPart::mGetLinkDepth(uint32_t handle)
 
 int32_t tAudioFileInfoPart::mStartAsynchRead(uint32_t fileHandle, int32_t segment)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     if (!fReadRecords)
         return -1;
     const int32_t index = fReadRecords->mAdd();
@@ -93,13 +93,13 @@ int32_t tAudioFileInfoPart::mStartAsynchRead(uint32_t fileHandle, int32_t segmen
 
 tAsynchReadInfo* tAudioFileInfoPart::mGetAsynchReadInfo(int32_t index)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     return fReadRecords ? fReadRecords->mGet(index) : nullptr;
 }
 
 void tAudioFileInfoPart::mEndAsynchRead(int32_t index)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     if (fReadRecords)
         fReadRecords->mRelease(index);
 }
@@ -108,7 +108,7 @@ uint32_t tAudioFileInfoPart::mAddAudioFile(tBasicAudioFile* file)
 {
     if (file == nullptr)
         return 0;
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     const uint32_t handle = fFiles.mAdd(file);
     if (handle != 0)
         file->mSetHandle(handle);
@@ -117,7 +117,7 @@ uint32_t tAudioFileInfoPart::mAddAudioFile(tBasicAudioFile* file)
 
 void tAudioFileInfoPart::mRemoveAudioFile(uint32_t handle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     mDeleteFile(handle);
 }
 
@@ -134,34 +134,34 @@ void tAudioFileInfoPart::mDeleteFile(uint32_t handle)
 
 tBasicAudioFile* tAudioFileInfoPart::mGetAudioFile(uint32_t handle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     return fFiles.mGet(handle);
 }
 
 bool tAudioFileInfoPart::mAttachToChannel(uint32_t handle, int32_t channel, int32_t linkDepth)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     tBasicAudioFile* file = fFiles.mGet(handle);
     return file != nullptr && file->mAttachToChannel(channel, linkDepth);
 }
 
 void tAudioFileInfoPart::mDumpAudioFile(uint32_t handle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     if (const tBasicAudioFile* file = fFiles.mGet(handle)) {
-        SoundTrace(kSource, __LINE__, "tAudioFileInfoPart mDump index %ld:\n", static_cast<long>(handle));
+        SoundTrace(kAudioFileInfoPartSource, __LINE__, "tAudioFileInfoPart mDump index %ld:\n", static_cast<long>(handle));
         file->mDump();
     }
 }
 
 int32_t tAudioFileInfoPart::mGetAudioFileCount()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     return fFiles.mGetCount();
 }
 
 int32_t tAudioFileInfoPart::mGetReadRecordCapacity()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioFileInfoPartSource, __LINE__);
     return fReadRecords ? fReadRecords->mGetCapacity() : 0;
 }

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr const char* kSource = "taudiopriority";
+constexpr const char* kAudioPriorityManagerPartSource = "taudiopriority";
 constexpr int32_t kClassTableStep = 8;
 constexpr int32_t kNoGroupPriority = -99999999;
 constexpr double kFadeMilliseconds = 500.0;
 
-double SoundPartTime()
+double AudioPriorityManagerPartSoundPartTime()
 {
     tgSoundPart* part = tgSoundPart::Current();
     return part != nullptr ? part->mGetCurrentTime() : 0.0;
@@ -75,7 +75,7 @@ tAudioPriorityManagerPart::tAudioPriorityManagerPart()
 
 tAudioPriorityManagerPart::~tAudioPriorityManagerPart()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     for (int32_t index = 0; index < fClassCapacity; ++index)
         delete fClasses[index];
     mFreeClassTable();
@@ -89,19 +89,19 @@ bool tAudioPriorityManagerPart::mReadyToStart()
 
 void tAudioPriorityManagerPart::mStart()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     mRemoveAllClasses();
 }
 
 void tAudioPriorityManagerPart::mStop()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     mRemoveAllClasses();
 }
 
 void tAudioPriorityManagerPart::mSetInstanceQueries(tSoundInstanceQueries* queries)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     fQueries = queries;
 }
 
@@ -173,11 +173,11 @@ bool tAudioPriorityManagerPart::mAdmitSound(int32_t trackingNumber, int32_t chan
                                             int32_t classCount, const int32_t* classes, uint32_t& trackingHandle,
                                             int32_t& delayMilliseconds)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     if (classes == nullptr)
         classCount = 0;
     mDropEndedSounds();
-    const double now = SoundPartTime();
+    const double now = AudioPriorityManagerPartSoundPartTime();
     int32_t delay = 0;
     for (int32_t i = 0; i < classCount; ++i) {
         tAudioFileClass* audioClass = mGetClassAt(classes[i]);
@@ -190,7 +190,7 @@ bool tAudioPriorityManagerPart::mAdmitSound(int32_t trackingNumber, int32_t chan
     }
     const int32_t index = mTakeFreeRecord();
     if (index == -1) {
-        SoundTrace(kSource, __LINE__, "Could not get an available class tracking info for priority");
+        SoundTrace(kAudioPriorityManagerPartSource, __LINE__, "Could not get an available class tracking info for priority");
         return false;
     }
     tClassTrackingInfo& record = fPool[static_cast<size_t>(index)];
@@ -219,7 +219,7 @@ bool tAudioPriorityManagerPart::mAdmitSound(int32_t trackingNumber, int32_t chan
 
 void tAudioPriorityManagerPart::mReleaseTracking(uint32_t trackingHandle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     tClassTrackingInfo* record = fTracking.mGet(trackingHandle);
     if (record == nullptr)
         return;
@@ -230,7 +230,7 @@ void tAudioPriorityManagerPart::mReleaseTracking(uint32_t trackingHandle)
 int32_t tAudioPriorityManagerPart::mAddOrUpdateClass(int32_t number, int32_t maxChannels, int32_t rule,
                                                      double startInterval)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     int32_t index = mFindClass(number);
     if (index == -1)
         index = mCreateClass();
@@ -241,13 +241,13 @@ int32_t tAudioPriorityManagerPart::mAddOrUpdateClass(int32_t number, int32_t max
 
 int32_t tAudioPriorityManagerPart::mCreateClass()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     int32_t index = -1;
     if (fClassCount >= fClassCapacity) {
         const int32_t capacity = fClassCapacity + kClassTableStep;
         auto** grown = new (std::nothrow) tAudioFileClass*[static_cast<size_t>(capacity)]();
         if (grown == nullptr) {
-            SoundTrace(kSource, __LINE__, "Having trouble creating memory!\n");
+            SoundTrace(kAudioPriorityManagerPartSource, __LINE__, "Having trouble creating memory!\n");
             return -1;
         }
         std::copy(fClasses, fClasses + fClassCapacity, grown);
@@ -262,7 +262,7 @@ int32_t tAudioPriorityManagerPart::mCreateClass()
     }
     auto* audioClass = new (std::nothrow) tAudioFileClass(this);
     if (audioClass == nullptr) {
-        SoundTrace(kSource, __LINE__, "Having trouble creating memory!\n");
+        SoundTrace(kAudioPriorityManagerPartSource, __LINE__, "Having trouble creating memory!\n");
         return -1;
     }
     audioClass->mSetClassIndex(index);
@@ -277,19 +277,19 @@ int32_t tAudioPriorityManagerPart::mCreateClass()
 
 void tAudioPriorityManagerPart::mRemoveClassByNumber(int32_t number)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     mRemoveClassAt(mFindClass(number));
 }
 
 tAudioFileClass* tAudioPriorityManagerPart::mGetClassAt(int32_t index)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     return index >= 0 && index < fClassCapacity ? fClasses[index] : nullptr;
 }
 
 int32_t tAudioPriorityManagerPart::mFindClass(int32_t number)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     for (int32_t index = 0; index < fClassCapacity; ++index) {
         if (fClasses[index] != nullptr && fClasses[index]->mGetClassNumber() == number)
             return index;
@@ -299,7 +299,7 @@ int32_t tAudioPriorityManagerPart::mFindClass(int32_t number)
 
 bool tAudioPriorityManagerPart::mRemoveClassAt(int32_t index)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     if (index < 0 || index >= fClassCapacity)
         return false;
     if (fClasses[index] == nullptr)
@@ -322,26 +322,26 @@ void tAudioPriorityManagerPart::mFreeClassTable()
 void tAudioPriorityManagerPart::mConfigureClass(int32_t index, int32_t number, int32_t maxChannels, int32_t rule,
                                                 double startInterval)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     if (tAudioFileClass* audioClass = mGetClassAt(index))
         audioClass->mConfigure(number, maxChannels, rule, startInterval);
 }
 
 tAudioFileClass* tAudioPriorityManagerPart::mGetClassByNumber(int32_t number)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     return mGetClassAt(mFindClass(number));
 }
 
 tClassTrackingInfo* tAudioPriorityManagerPart::mGetTrackingInfo(uint32_t trackingHandle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     return fTracking.mGet(trackingHandle);
 }
 
 bool tAudioPriorityManagerPart::mRanksAtLeast(uint32_t first, uint32_t second)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     tClassTrackingInfo* a = fTracking.mGet(first);
     tClassTrackingInfo* b = fTracking.mGet(second);
     return a != nullptr && b != nullptr && a->mGetPriority() >= b->mGetPriority();
@@ -358,7 +358,7 @@ bool tAudioPriorityManagerPart::mMayReplace(int32_t newPriority, int32_t oldPrio
 
 void tAudioPriorityManagerPart::mRemoveAllClasses()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     for (int32_t index = 0; index < fClassCapacity && fClasses != nullptr; ++index) {
         if (fClasses[index] != nullptr)
             mRemoveClassAt(index);
@@ -371,18 +371,18 @@ void tAudioPriorityManagerPart::mRemoveAllClasses()
 
 int32_t tAudioPriorityManagerPart::mGetClassCount()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     return fClassCount;
 }
 
 int32_t tAudioPriorityManagerPart::mGetClassCapacity()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     return fClassCapacity;
 }
 
 int32_t tAudioPriorityManagerPart::mGetTrackedCount()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kAudioPriorityManagerPartSource, __LINE__);
     return fTracking.mGetCount();
 }

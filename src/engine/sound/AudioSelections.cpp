@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tAudioFile";
+constexpr const char* kAudioSelectionsSource = "tAudioFile";
 
 tBasicAudioFile* FileOf(uint32_t handle)
 {
@@ -89,7 +89,7 @@ tSoundSelection* tBasicFileMultiSoundSelection::mClone() const
 void tBasicFileMultiSoundSelection::mDump() const
 {
     tSoundSelection::mDump();
-    SoundTrace(kSource, __LINE__, "fBasicAudioFileIndex=%ld, fWeAreThisIndex=%ld, fWeAreThisLinkDepth=%ld",
+    SoundTrace(kAudioSelectionsSource, __LINE__, "fBasicAudioFileIndex=%ld, fWeAreThisIndex=%ld, fWeAreThisLinkDepth=%ld",
                static_cast<long>(fBasicAudioFileIndex), static_cast<long>(fWeAreThisIndex),
                static_cast<long>(fWeAreThisLinkDepth));
 }
@@ -102,7 +102,7 @@ tSelectionSet::~tSelectionSet()
 void tSelectionSet::mInit(uint32_t fileHandle, int32_t linkIndex, int32_t linkDepth)
 {
     if (fSelections != nullptr) {
-        SoundTrace(kSource, __LINE__, "Hey what's the big idea!");
+        SoundTrace(kAudioSelectionsSource, __LINE__, "Hey what's the big idea!");
         return;
     }
     fFileHandle = fileHandle;
@@ -139,7 +139,7 @@ bool tSelectionSet::mIsInUse() const
 bool tSelectionSet::mAttachToChannel(int32_t channel)
 {
     if (mIsInUse()) {
-        SoundTrace(kSource, __LINE__, "Attach failed -- we were already in use...");
+        SoundTrace(kAudioSelectionsSource, __LINE__, "Attach failed -- we were already in use...");
         return false;
     }
     if (fSelections == nullptr || fFileHandle == 0)

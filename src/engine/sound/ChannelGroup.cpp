@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr const char* kSource = "taudiochannel";
+constexpr const char* kChannelGroupSource = "taudiochannel";
 
-tSoundPart* BoundSoundPart()
+tSoundPart* ChannelGroupBoundSoundPart()
 {
     return tSoundPart::IsAvailable() ? tSoundPart::Instance() : nullptr;
 }
 
-tAudioFileInfoPart* BoundRegistry()
+tAudioFileInfoPart* ChannelGroupBoundRegistry()
 {
     return tAudioFileInfoPart::IsAvailable() ? tAudioFileInfoPart::Instance() : nullptr;
 }
@@ -26,7 +26,7 @@ tAudioFileInfoPart* BoundRegistry()
 
 void tOneChannelInfo::mDump() const
 {
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kChannelGroupSource, __LINE__,
                "Dumping tOneChannelInfo -- fChannelNumber=%ld, fPriority=%ld, fStartTime = %f, fTrackingNumber=%ld",
                static_cast<long>(fChannelNumber), static_cast<long>(fPriority), fStartTime,
                static_cast<long>(fTrackingNumber));
@@ -53,19 +53,19 @@ void tOneChannelInfo::mSetAttributes(const tChannelAttributes* attributes)
 
 tChannelGroup::tChannelGroup(uint32_t audioFileHandle, int32_t creationFlags)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     mLoad(audioFileHandle, creationFlags);
 }
 
 tChannelGroup::~tChannelGroup()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     mClose();
 }
 
 void tChannelGroup::mLoad(uint32_t audioFileHandle, int32_t creationFlags)
 {
-    tAudioFileInfoPart* registry = BoundRegistry();
+    tAudioFileInfoPart* registry = ChannelGroupBoundRegistry();
     tBasicAudioFile* file = registry != nullptr ? registry->mGetAudioFile(audioFileHandle) : nullptr;
     if (file == nullptr)
         return;
@@ -91,8 +91,8 @@ void tChannelGroup::mLoad(uint32_t audioFileHandle, int32_t creationFlags)
 void tChannelGroup::mClose()
 {
     if (fNumberOfOwners > 0)
-        SoundTrace(kSource, __LINE__, "Warning: Closing while we still are owned!");
-    tSoundPart* part = BoundSoundPart();
+        SoundTrace(kChannelGroupSource, __LINE__, "Warning: Closing while we still are owned!");
+    tSoundPart* part = ChannelGroupBoundSoundPart();
     for (tOneChannelInfo& entry : fChannelInfos) {
         if (entry.mGetChannelNumber() != -1) {
             if (part != nullptr)
@@ -128,15 +128,15 @@ void tChannelGroup::mAllocateRow(tSoundPart& part, int32_t row)
 
 void tChannelGroup::mAllocateChannels(int32_t row)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     if (fFormats.empty()) {
         if (row != 0)
-            SoundTrace(kSource, __LINE__, "trying to load a channel group before we have formats!");
+            SoundTrace(kChannelGroupSource, __LINE__, "trying to load a channel group before we have formats!");
         return;
     }
     if (row < -1 || row >= fDepth)
         return;
-    tSoundPart* part = BoundSoundPart();
+    tSoundPart* part = ChannelGroupBoundSoundPart();
     if (part == nullptr)
         return;
     if (row == -1) {
@@ -151,10 +151,10 @@ void tChannelGroup::mAllocateChannels(int32_t row)
 
 int32_t tChannelGroup::mReserveRow(int32_t trackingNumber)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     if (fChannelInfos.empty())
         return -1;
-    tSoundPart* part = BoundSoundPart();
+    tSoundPart* part = ChannelGroupBoundSoundPart();
     for (int32_t row = 0; row < fDepth; ++row) {
         bool busy = false;
         for (int32_t link = 0; link < fLinkDepth && !busy; ++link) {
@@ -177,7 +177,7 @@ int32_t tChannelGroup::mReserveRow(int32_t trackingNumber)
 
 int32_t tChannelGroup::mFindChannelInfo(int32_t trackingNumber, int32_t link)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     if (link < 0)
         link = 0;
     if (link >= fLinkDepth)
@@ -193,14 +193,14 @@ int32_t tChannelGroup::mFindChannelInfo(int32_t trackingNumber, int32_t link)
 
 int32_t tChannelGroup::mGetChannelNumberAt(int32_t index)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     const tOneChannelInfo* entry = mGetChannelInfo(index);
     return entry != nullptr ? entry->mGetChannelNumber() : -1;
 }
 
 int32_t tChannelGroup::mGetChannelNumberFor(int32_t trackingNumber, int32_t link)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     return mGetChannelNumberAt(mFindChannelInfo(trackingNumber, link));
 }
 
@@ -211,14 +211,14 @@ int32_t tChannelGroup::mGetRowOfIndex(int32_t index) const
 
 tChannelGroup* tChannelGroup::mAddOwner()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     ++fNumberOfOwners;
     return this;
 }
 
 tChannelGroup* tChannelGroup::mRemoveOwner()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     --fNumberOfOwners;
     return this;
 }
@@ -233,11 +233,11 @@ bool tChannelGroup::mLinkRange(int32_t link, int32_t& first, int32_t& last) cons
 template <typename tCall>
 bool tChannelGroup::mForRow(int32_t trackingNumber, int32_t link, tCall fn)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     int32_t first = 0;
     int32_t last = 0;
     const int32_t base = mFindChannelInfo(trackingNumber, 0);
-    tSoundPart* part = BoundSoundPart();
+    tSoundPart* part = ChannelGroupBoundSoundPart();
     if (base < 0 || !mLinkRange(link, first, last) || part == nullptr)
         return false;
     bool all = true;
@@ -249,12 +249,12 @@ bool tChannelGroup::mForRow(int32_t trackingNumber, int32_t link, tCall fn)
 template <typename tCall>
 bool tChannelGroup::mForEachLink(int32_t trackingNumber, int32_t link, tCall fn)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     int32_t first = 0;
     int32_t last = 0;
     if (!mLinkRange(link, first, last))
         first = last = 0;
-    tSoundPart* part = BoundSoundPart();
+    tSoundPart* part = ChannelGroupBoundSoundPart();
     bool all = last > first;
     for (int32_t l = first; l < last; ++l) {
         const int32_t index = mFindChannelInfo(trackingNumber, l);
@@ -267,7 +267,7 @@ bool tChannelGroup::mForEachLink(int32_t trackingNumber, int32_t link, tCall fn)
 template <typename tValue, typename tCall>
 tValue tChannelGroup::mHighest(int32_t trackingNumber, int32_t link, tValue none, tCall fn)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     tValue highest = none;
     bool answered = false;
     mForRow(trackingNumber, link, [&](tSoundPart& part, tOneChannelInfo& entry) {
@@ -282,9 +282,9 @@ tValue tChannelGroup::mHighest(int32_t trackingNumber, int32_t link, tValue none
 template <typename tValue, typename tCall>
 tValue tChannelGroup::mAskLink(int32_t trackingNumber, int32_t link, tValue none, tCall fn)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     const int32_t index = mFindChannelInfo(trackingNumber, link);
-    tSoundPart* part = BoundSoundPart();
+    tSoundPart* part = ChannelGroupBoundSoundPart();
     if (index < 0 || part == nullptr)
         return none;
     return fn(*part, fChannelInfos[static_cast<size_t>(index)].mGetChannelNumber());
@@ -293,7 +293,7 @@ tValue tChannelGroup::mAskLink(int32_t trackingNumber, int32_t link, tValue none
 template <typename tValue, typename tCall>
 tValue tChannelGroup::mCached(int32_t trackingNumber, int32_t link, tValue none, tCall fn)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     const int32_t index = mFindChannelInfo(trackingNumber, link);
     return index >= 0 ? fn(fChannelInfos[static_cast<size_t>(index)]) : none;
 }
@@ -308,8 +308,8 @@ bool tChannelGroup::mAttachSoundToChannel(int32_t trackingNumber, tSoundSelectio
 
 bool tChannelGroup::mAttachAudioFileToAllRows(uint32_t audioFileHandle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
-    tAudioFileInfoPart* registry = BoundRegistry();
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
+    tAudioFileInfoPart* registry = ChannelGroupBoundRegistry();
     bool all = true;
     for (size_t index = 0; index < fChannelInfos.size(); ++index) {
         const int32_t channel = fChannelInfos[index].mGetChannelNumber();
@@ -323,14 +323,14 @@ bool tChannelGroup::mAttachAudioFileToAllRows(uint32_t audioFileHandle)
 
 bool tChannelGroup::mAttachAudioFile(int32_t trackingNumber, uint32_t audioFileHandle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     const int32_t index = mFindChannelInfo(trackingNumber, 0);
     const int32_t row = mGetRowOfIndex(index);
     if (!fFormats.empty() && fFormats[0].mIsRetained() && fFormats[0].mIsStatic() && row < fDepth)
         return mAttachAudioFileToAllRows(audioFileHandle);
     if (index < 0)
         return false;
-    tAudioFileInfoPart* registry = BoundRegistry();
+    tAudioFileInfoPart* registry = ChannelGroupBoundRegistry();
     bool all = true;
     for (int32_t link = 0; link < fLinkDepth; ++link) {
         const int32_t channel = fChannelInfos[static_cast<size_t>(index + link)].mGetChannelNumber();
@@ -342,14 +342,14 @@ bool tChannelGroup::mAttachAudioFile(int32_t trackingNumber, uint32_t audioFileH
 
 bool tChannelGroup::mClearRetained()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     if (fFormats.empty())
         return false;
     for (tSoundChannelFormat& format : fFormats) {
         if (format.mIsRetained())
             format.mSetSoundType(format.mGetSoundType() & ~tSoundChannelFormat::kRetained);
     }
-    tSoundPart* part = BoundSoundPart();
+    tSoundPart* part = ChannelGroupBoundSoundPart();
     bool all = true;
     for (const tOneChannelInfo& entry : fChannelInfos) {
         if (entry.mGetChannelNumber() != -1)
@@ -360,8 +360,8 @@ bool tChannelGroup::mClearRetained()
 
 bool tChannelGroup::mStopAndFinishAll()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
-    tSoundPart* part = BoundSoundPart();
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
+    tSoundPart* part = ChannelGroupBoundSoundPart();
     bool all = true;
     for (const tOneChannelInfo& entry : fChannelInfos) {
         if (entry.mGetChannelNumber() != -1)
@@ -374,7 +374,7 @@ bool tChannelGroup::mPlay(int32_t trackingNumber, int32_t link)
 {
     return mForEachLink(trackingNumber, link, [&](tSoundPart* part, tOneChannelInfo* entry) {
         if (entry == nullptr) {
-            SoundTrace(kSource, __LINE__, "Bad tracking Number! %ld", static_cast<long>(trackingNumber));
+            SoundTrace(kChannelGroupSource, __LINE__, "Bad tracking Number! %ld", static_cast<long>(trackingNumber));
             return false;
         }
         return part != nullptr && part->mPlayChannel(entry->mGetChannelNumber());
@@ -635,8 +635,8 @@ QV_CHANNEL_GROUP_QUERY(mIsRetained, mIsRetained)
 
 void tChannelGroup::mDump()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
-    SoundTrace(kSource, __LINE__,
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
+    SoundTrace(kChannelGroupSource, __LINE__,
                "Dumping tChannelGroup -- fDepth=%ld, fLinkDepth=%ld, fStopIfChannelIsNeeded=%d, fChannelInfos=%ld, "
                "fNumberOfOwners=%ld",
                static_cast<long>(fDepth), static_cast<long>(fLinkDepth), static_cast<int>(fStopIfChannelIsNeeded),
@@ -649,7 +649,7 @@ void tChannelGroup::mDump()
 
 void tChannelGroup::mDumpChannelInfo(int32_t trackingNumber, int32_t link)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupSource, __LINE__);
     const int32_t index = mFindChannelInfo(trackingNumber, link);
     if (index >= 0)
         fChannelInfos[static_cast<size_t>(index)].mDump();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSource = "taudiochannel";
+constexpr const char* kChannelGroupManagerPartSource = "taudiochannel";
 
 }  // namespace
 
@@ -30,13 +30,13 @@ void tChannelGroupManagerPart::mStop()
 
 void tChannelGroupManagerPart::mClearGroups()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupManagerPartSource, __LINE__);
     fGroups.mClear();
 }
 
 uint32_t tChannelGroupManagerPart::mAddGroup(tChannelGroup* group)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupManagerPartSource, __LINE__);
     const uint32_t handle = fGroups.mAdd(group);
     if (handle != 0)
         group->mSetHandle(handle);
@@ -45,13 +45,13 @@ uint32_t tChannelGroupManagerPart::mAddGroup(tChannelGroup* group)
 
 tChannelGroup* tChannelGroupManagerPart::mGetGroup(uint32_t handle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupManagerPartSource, __LINE__);
     return fGroups.mGet(handle);
 }
 
 bool tChannelGroupManagerPart::mRemoveGroup(uint32_t handle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupManagerPartSource, __LINE__);
     if (!fGroups.mIsValid(handle))
         return false;
     fGroups.mRemove(handle);
@@ -60,7 +60,7 @@ bool tChannelGroupManagerPart::mRemoveGroup(uint32_t handle)
 
 bool tChannelGroupManagerPart::mReleaseGroup(uint32_t handle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupManagerPartSource, __LINE__);
     tChannelGroup* group = fGroups.mGet(handle);
     if (group == nullptr)
         return false;
@@ -93,20 +93,20 @@ bool tChannelGroupManagerPart::mStopAndFinishAll(uint32_t handle)
 template <typename tCall>
 bool tChannelGroupManagerPart::mWithGroup(uint32_t handle, tCall fn)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupManagerPartSource, __LINE__);
     tChannelGroup* group = fGroups.mGet(handle);
     return group != nullptr && fn(*group);
 }
 
 int32_t tChannelGroupManagerPart::mGetGroupCount()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupManagerPartSource, __LINE__);
     return fGroups.mGetCount();
 }
 
 uint32_t CreateChannelGroup(uint32_t audioFileHandle, int32_t creationFlags)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kChannelGroupManagerPartSource, __LINE__);
     if (!tChannelGroupManagerPart::IsAvailable())
         return kNoChannelGroup;
     auto* group = new (std::nothrow) tChannelGroup(audioFileHandle, creationFlags);

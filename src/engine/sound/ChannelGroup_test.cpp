@@ -14,6 +14,8 @@
 #include "engine/sound/testing/SoundPartTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
+namespace nChannelGroupTest {
+
 namespace {
 
 // An audio file with the links, link depth and format the test gives; it has no data.
@@ -300,3 +302,5 @@ TEST_F(ChannelGroupTest, AGroupAttachesItsAudioFileToTheInstanceRowOrARetainedOn
 }
 
 }  // namespace
+
+}  // namespace nChannelGroupTest

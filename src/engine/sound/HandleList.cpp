@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSource = "taudiopriority";
+constexpr const char* kHandleListSource = "taudiopriority";
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void tHandleList::mSetCapacity(int32_t n)
         return;
     fHandles = new (std::nothrow) uint32_t[static_cast<size_t>(n)];
     if (fHandles == nullptr) {
-        SoundTrace(kSource, __LINE__, "trouble with memory!\n");
+        SoundTrace(kHandleListSource, __LINE__, "trouble with memory!\n");
         return;
     }
     fCapacity = n;
@@ -42,7 +42,7 @@ bool tHandleList::mSayIfFull() const
 {
     if (fCount < fCapacity)
         return false;
-    SoundTrace(kSource, __LINE__, "We reached the maximum for a list!\n");
+    SoundTrace(kHandleListSource, __LINE__, "We reached the maximum for a list!\n");
     return true;
 }
 

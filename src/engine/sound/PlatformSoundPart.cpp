@@ -9,7 +9,7 @@ using namespace nPlatform;
 
 namespace {
 
-constexpr const char* kSource = "twSound";
+constexpr const char* kPlatformSoundPartSource = "twSound";
 
 // The process-wide current platform part.
 twSoundPart* gPlatformSoundPart = nullptr;
@@ -66,7 +66,7 @@ bool twSoundPart::mInitialize(const tSoundInitInfo* info)
 {
     if (!tgSoundPart::mInitialize(info))
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kPlatformSoundPartSource, __LINE__, false, 1);
     fPrimary3DBuffer.reset();
     f3DListener.reset();
     fDirectSound.reset();
@@ -100,12 +100,12 @@ bool twSoundPart::mGetDeviceCaps()
 bool twSoundPart::mSetUpDevice(const tSoundInitInfo* info)
 {
     if (info == nullptr) {
-        SoundTrace(kSource, __LINE__, "Null initInfo");
+        SoundTrace(kPlatformSoundPartSource, __LINE__, "Null initInfo");
         return false;
     }
     fDirectSound = info->mMakeDevice();
     if (!fDirectSound) {
-        SoundTrace(kSource, __LINE__, "Null directSound");
+        SoundTrace(kPlatformSoundPartSource, __LINE__, "Null directSound");
         return false;
     }
     if (fDirectSound->SetCooperativeLevel(info->mGetWindowHandle(), kSoundExclusive) != kSoundOk) {
@@ -125,7 +125,7 @@ bool twSoundPart::mSetUpDevice(const tSoundInitInfo* info)
     if (fDirectSound->CreateSoundBuffer(desc, primary) != kSoundOk)
         return false;
     if (!primary) {
-        SoundTrace(kSource, __LINE__, "Couldn't CreateSoundBuffer!");
+        SoundTrace(kPlatformSoundPartSource, __LINE__, "Couldn't CreateSoundBuffer!");
         return true;
     }
     twStandardSoundChannel::CountCreated();
@@ -161,14 +161,14 @@ bool twSoundPart::mSetUp3D()
 void twSoundPart::mShutdown()
 {
     tgSoundPart::mShutdown();
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kPlatformSoundPartSource, __LINE__, false, 1);
     f3DListener.reset();
     if (fPrimary3DBuffer) {
         fPrimary3DBuffer.reset();
         twStandardSoundChannel::CountReleased();
     }
     fDirectSound.reset();
-    SoundTrace(kSource, __LINE__, "Finishing up: Number created=%ld,numberReleased=%ld",
+    SoundTrace(kPlatformSoundPartSource, __LINE__, "Finishing up: Number created=%ld,numberReleased=%ld",
                static_cast<long>(twStandardSoundChannel::NumberCreated()),
                static_cast<long>(twStandardSoundChannel::NumberReleased()));
     mReleaseControl();
@@ -179,7 +179,7 @@ int32_t twSoundPart::mMakeChannel(tMake&& make, bool registerIt, const char* tra
 {
     if (fInitialized != 1)
         return -1;
-    mTakeControl(kSource, __LINE__, false, 0);
+    mTakeControl(kPlatformSoundPartSource, __LINE__, false, 0);
     const int32_t handle = mFindFreeSoundChannelHandle();
     if (handle < 0) {
         mReleaseControl();
@@ -202,7 +202,7 @@ int32_t twSoundPart::mMakeChannel(tMake&& make, bool registerIt, const char* tra
     if (registerIt)
         mRegisterSoundChannel(channel, handle);
     if (trace != nullptr)
-        SoundTrace(kSource, __LINE__, trace, static_cast<long>(handle));
+        SoundTrace(kPlatformSoundPartSource, __LINE__, trace, static_cast<long>(handle));
     mReleaseControl();
     return handle;
 }
@@ -236,7 +236,7 @@ bool twSoundPart::mWithListener(tWork&& work)
 {
     if (fInitialized != 1)
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kPlatformSoundPartSource, __LINE__, false, 1);
     if (!mSetUp3D()) {
         mReleaseControl();
         return false;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tgSound";
+constexpr const char* kSoundChannelSource = "tgSound";
 constexpr int32_t kLockInBytes = 44100;
 
 tSoundChannelCommand* CommandOf(tgSoundPart* part, int32_t handle)
@@ -24,7 +24,7 @@ void ReportStrangeEntry(const tSoundChannelCommand* command)
 {
     const int32_t kind = command->mGetCommandType();
     if (kind != kAttachSelection && kind != kEndOfAttachments)
-        SoundTrace(kSource, __LINE__, "Big trouble -- command of this type %ld on attachment list", static_cast<long>(kind));
+        SoundTrace(kSoundChannelSource, __LINE__, "Big trouble -- command of this type %ld on attachment list", static_cast<long>(kind));
 }
 
 }  // namespace
@@ -147,12 +147,12 @@ bool tSoundChannel::mAddAttachment(int32_t handle)
     if (part == nullptr)
         return false;
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "Can't add attachments in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "Can't add attachments in active mode!");
         return true;
     }
     tSoundChannelCommand* command = part->mGetSoundChannelCommand(handle);
     if (command == nullptr) {
-        SoundTrace(kSource, __LINE__, "No command!");
+        SoundTrace(kSoundChannelSource, __LINE__, "No command!");
         return false;
     }
     tSoundSelection* selection = SelectionOf(command);
@@ -184,12 +184,12 @@ bool tSoundChannel::mAddDelayedCommand(int32_t handle)
     if (part == nullptr)
         return false;
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "Can't add delayed commands in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "Can't add delayed commands in active mode!");
         return true;
     }
     tSoundChannelCommand* command = part->mGetSoundChannelCommand(handle);
     if (command == nullptr) {
-        SoundTrace(kSource, __LINE__, "No command!");
+        SoundTrace(kSoundChannelSource, __LINE__, "No command!");
         return false;
     }
     command->mSetExecuteAfterThisNumberAttaches(fBaseAttachNum + fTotalAttach - 1);
@@ -226,11 +226,11 @@ bool tSoundChannel::mPlaySpecialLoop(int32_t start, int32_t from, int32_t to, in
     if (part == nullptr)
         return false;
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "mmPlaySpecialLoop not supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mmPlaySpecialLoop not supported in active mode!");
         return true;
     }
     if (!mIsRetained() || !mIsStreaming() || fStatus != kStopped) {
-        SoundTrace(kSource, __LINE__, "Only streaming stopped retained selection channels can special loop!");
+        SoundTrace(kSoundChannelSource, __LINE__, "Only streaming stopped retained selection channels can special loop!");
         return false;
     }
     fSpecialLoop = true;
@@ -249,7 +249,7 @@ bool tSoundChannel::mEndSpecialLoop()
     if (part == nullptr)
         return false;
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "mEndSpecialLoop not supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mEndSpecialLoop not supported in active mode!");
         return true;
     }
     const bool was = fSpecialLoop;
@@ -293,7 +293,7 @@ void tSoundChannel::mLockInData()
 {
     tgSoundPart* part = tgSoundPart::Current();
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "mLockInData not supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mLockInData not supported in active mode!");
         return;
     }
     mCheckNextAttachment();
@@ -322,7 +322,7 @@ bool tSoundChannel::mCheckNextAttachment()
         if (handle == fNextAttachmentHandle)
             return true;
     }
-    SoundTrace(kSource, __LINE__, "f'ed up  here!");
+    SoundTrace(kSoundChannelSource, __LINE__, "f'ed up  here!");
     fNextAttachmentHandle = kNoHandle;
     return false;
 }
@@ -354,7 +354,7 @@ tSoundSelection* tSoundChannel::mGetSelectionToAttach()
 {
     tgSoundPart* part = tgSoundPart::Current();
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "mGetSelectionToAttach not supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mGetSelectionToAttach not supported in active mode!");
         return nullptr;
     }
     return SelectionOf(CommandOf(part, fNextAttachmentHandle));
@@ -364,7 +364,7 @@ tSoundSelection* tSoundChannel::mGetLastSelectionToAttach()
 {
     tgSoundPart* part = tgSoundPart::Current();
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "mGetLastSelectionToAttach not supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mGetLastSelectionToAttach not supported in active mode!");
         return nullptr;
     }
     if (fTotalAttach == 0)
@@ -380,7 +380,7 @@ tSoundChannelCommand* tSoundChannel::mGetFirstPlayingCommand()
 {
     tgSoundPart* part = tgSoundPart::Current();
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "mGetFirstPlayingCommand not supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mGetFirstPlayingCommand not supported in active mode!");
         return nullptr;
     }
     if (fTotalAttach == 0)
@@ -414,11 +414,11 @@ int32_t tSoundChannel::mGetTotalBytesLeftToPlay()
 {
     tgSoundPart* part = tgSoundPart::Current();
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "mGetTotalBytesLeftToPlay not currently supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mGetTotalBytesLeftToPlay not currently supported in active mode!");
         return 0;
     }
     if (!mIsStreaming() || mIsRetained())
-        SoundTrace(kSource, __LINE__,
+        SoundTrace(kSoundChannelSource, __LINE__,
                    "Getting Total bytes left to play for either a retained or static channel -- results will be wrong!");
     int32_t total = 0;
     for (int32_t handle = fAttachments.mGetHead(); handle != kNoHandle; handle = fAttachments.mGetNext(handle)) {
@@ -486,7 +486,7 @@ void tSoundChannel::mFlush(bool all)
 void tSoundChannel::mClearAttachments()
 {
     if (mIsActiveMode(tgSoundPart::Current())) {
-        SoundTrace(kSource, __LINE__, "mClearAttachments not supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mClearAttachments not supported in active mode!");
         return;
     }
     mClear(false);
@@ -495,7 +495,7 @@ void tSoundChannel::mClearAttachments()
 void tSoundChannel::mClearAllAttachments()
 {
     if (mIsActiveMode(tgSoundPart::Current())) {
-        SoundTrace(kSource, __LINE__, "mClearAllAttachments not supported in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "mClearAllAttachments not supported in active mode!");
         return;
     }
     mClear(true);
@@ -639,11 +639,11 @@ bool tSoundChannel::mAddGetNextAttachmentFunction(tGetNextAttachmentFunction fun
 {
     tgSoundPart* part = tgSoundPart::Current();
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "Can't do AddGetNextAttachmentFunction in active mode!");
+        SoundTrace(kSoundChannelSource, __LINE__, "Can't do AddGetNextAttachmentFunction in active mode!");
         return true;
     }
     if (mIsStatic() && function != nullptr) {
-        SoundTrace(kSource, __LINE__, "Only streaming sounds can have a getNextAttachment Function!");
+        SoundTrace(kSoundChannelSource, __LINE__, "Only streaming sounds can have a getNextAttachment Function!");
         return false;
     }
     fGetNextAttachmentFunction = function;
@@ -654,18 +654,18 @@ bool tSoundChannel::mAddGetNextAttachmentFunction(tGetNextAttachmentFunction fun
 
 void tSoundChannel::mDump()
 {
-    SoundTrace(kSource, __LINE__, "tSoundChannel: Channel %ld Status =%ld, UpdateMode=%ld, ",
+    SoundTrace(kSoundChannelSource, __LINE__, "tSoundChannel: Channel %ld Status =%ld, UpdateMode=%ld, ",
                static_cast<long>(mGetHandle()), static_cast<long>(fStatus), static_cast<long>(fUpdateMode));
     fFormat.mDump();
     fAttributes.mDump();
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kSoundChannelSource, __LINE__,
                "   Priority %ld BytesPerSec =%ld, BytesPerSample=%ld,fNumberAttaching=%ld,fAmountPlayed=%ld ",
                static_cast<long>(fPriority), static_cast<long>(fBytesPerSec), static_cast<long>(fBytesPerSample),
                static_cast<long>(fNumberAttaching), static_cast<long>(fAmountPlayed));
-    SoundTrace(kSource, __LINE__, "   BaseAttachNum %ld TotalAttach =%ld, NextAttachmentHandle=%ld, ",
+    SoundTrace(kSoundChannelSource, __LINE__, "   BaseAttachNum %ld TotalAttach =%ld, NextAttachmentHandle=%ld, ",
                static_cast<long>(fBaseAttachNum), static_cast<long>(fTotalAttach),
                static_cast<long>(fNextAttachmentHandle));
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kSoundChannelSource, __LINE__,
                "   TotalBytesLeftToPlay %ld UserData =%ld, finsihSoundCallback=%ld, previousTime=%f END Channel DUMP \n",
                static_cast<long>(fTotalBytesLeftToPlay), static_cast<long>(fUserData),
                static_cast<long>(reinterpret_cast<intptr_t>(fFinishSoundCallback)), fPreviousTime);

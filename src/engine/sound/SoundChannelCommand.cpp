@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tgSound";
+constexpr const char* kSoundChannelCommandSource = "tgSound";
 
 }  // namespace
 
@@ -30,12 +30,12 @@ tSoundChannelCommand& tSoundChannelCommand::operator=(const tSoundChannelCommand
 
 void tSoundChannelCommand::mDump()
 {
-    SoundTrace(kSource, __LINE__, "command: soundChannelCommand=%ld, fAvailable=%ld, executeAfterThisNumberAttaches =%ld",
+    SoundTrace(kSoundChannelCommandSource, __LINE__, "command: soundChannelCommand=%ld, fAvailable=%ld, executeAfterThisNumberAttaches =%ld",
                static_cast<long>(fSoundChannelCommand), fAvailable.mIsHeld() ? 1L : 0L,
                static_cast<long>(fExecuteAfterThisNumberAttaches));
     const auto vector = [](const char* format, const tVector3* v) {
         if (v != nullptr)
-            SoundTrace(kSource, __LINE__, format, v->fX, v->fY, v->fZ);
+            SoundTrace(kSoundChannelCommandSource, __LINE__, format, v->fX, v->fY, v->fZ);
     };
     switch (fSoundChannelCommand) {
     case kAttachSelection:
@@ -43,20 +43,20 @@ void tSoundChannelCommand::mDump()
             selection->mDump();
         break;
     case kSetFrequency:
-        SoundTrace(kSource, __LINE__, "    frequency=%ld", static_cast<long>(mGetFrequency()));
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    frequency=%ld", static_cast<long>(mGetFrequency()));
         break;
     case kSetPan:
-        SoundTrace(kSource, __LINE__, "    pan=%ld", static_cast<long>(mGetPan()));
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    pan=%ld", static_cast<long>(mGetPan()));
         break;
     case kSetVolume:
-        SoundTrace(kSource, __LINE__, "    volume=%ld", static_cast<long>(mGetVolume()));
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    volume=%ld", static_cast<long>(mGetVolume()));
         break;
     case kSet3DSoundProfile:
         if (const t3DSoundProfile* profile = mGet3DSoundProfile())
             profile->mDump();
         break;
     case kSetFinishCallback:
-        SoundTrace(kSource, __LINE__, "    FinishSoundCallBack=%ld, UserData = %ld",
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    FinishSoundCallBack=%ld, UserData = %ld",
                    static_cast<long>(reinterpret_cast<intptr_t>(mGetFinishCallback())),
                    static_cast<long>(fCommandData2));
         break;
@@ -67,32 +67,32 @@ void tSoundChannelCommand::mDump()
         vector("    3DSoundOrientation=(%f,%f,%f)", mGet3DSoundOrientation());
         break;
     case kSet3DSoundCone:
-        SoundTrace(kSource, __LINE__, "    coneAngleForNoAttentuation=%f, attenuationLevel=%ld",
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    coneAngleForNoAttentuation=%f, attenuationLevel=%ld",
                    mGet3DSoundConeAngleForNoAttenuation(), static_cast<long>(fCommandData2));
         break;
     case kSet3DSoundVelocity:
         vector("    3DSoundVelocity=(%f,%f,%f)", mGet3DSoundVelocity());
         break;
     case kSet3DSoundReferenceDistance:
-        SoundTrace(kSource, __LINE__, "    3DSoundReferenceDistance=%f", mGet3DSoundReferenceDistance());
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    3DSoundReferenceDistance=%f", mGet3DSoundReferenceDistance());
         break;
     case kSetSoundPriority:
-        SoundTrace(kSource, __LINE__, "    SoundPriority=%ld", static_cast<long>(mGetSoundPriority()));
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    SoundPriority=%ld", static_cast<long>(mGetSoundPriority()));
         break;
     case kSetUpdateSoundPositionFunction:
-        SoundTrace(kSource, __LINE__, "    UpdateSoundPositionFunction=%ld, UserData = %ld",
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    UpdateSoundPositionFunction=%ld, UserData = %ld",
                    static_cast<long>(reinterpret_cast<intptr_t>(mGetUpdateSoundPositionFunction())),
                    static_cast<long>(fCommandData2));
         break;
     case kSetMillisecondsBetweenUpdates:
-        SoundTrace(kSource, __LINE__, "    millisecondsBetweenUpdates=%f", mGetMillisecondsBetweenUpdates());
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    millisecondsBetweenUpdates=%f", mGetMillisecondsBetweenUpdates());
         break;
     case kDelayImmediateCommandsUntilThisTime:
-        SoundTrace(kSource, __LINE__, "    DelayImmediateCommandsUntilThisTime=%f",
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    DelayImmediateCommandsUntilThisTime=%f",
                    mGetDelayImmediateCommandsUntilThisTime());
         break;
     case kFadeVolume:
-        SoundTrace(kSource, __LINE__, "    volume=%ld, timeToTake = %f", static_cast<long>(fCommandData2),
+        SoundTrace(kSoundChannelCommandSource, __LINE__, "    volume=%ld, timeToTake = %f", static_cast<long>(fCommandData2),
                    mGetTimeToTake());
         break;
     default:

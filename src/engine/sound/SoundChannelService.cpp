@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr const char* kSource = "tgSound";
+constexpr const char* kSoundChannelServiceSource = "tgSound";
 
 // A negative or non-finite time counts as 0 ms.
-double Milliseconds(double milliseconds)
+double SoundChannelServiceMilliseconds(double milliseconds)
 {
     return std::isfinite(milliseconds) && milliseconds > 0.0 ? milliseconds : 0.0;
 }
@@ -121,7 +121,7 @@ bool tSoundChannel::mServiceTick(double time)
 {
     tgSoundPart* part = tgSoundPart::Current();
     if (part == nullptr || !tClockPart::IsAvailable()) {
-        SoundTrace(kSource, __LINE__, "No sound part!");
+        SoundTrace(kSoundChannelServiceSource, __LINE__, "No sound part!");
         return false;
     }
     if (!mIsStreaming())
@@ -134,7 +134,7 @@ bool tSoundChannel::mServiceTick(double time)
         return true;
     const double elapsed = tClockPart::Instance()->mGetTime() - time;
     if (elapsed > 10000.0) {
-        SoundTraceDeferred(kSource, __LINE__, "Giving up at 1 %f %f", elapsed, elapsed);
+        SoundTraceDeferred(kSoundChannelServiceSource, __LINE__, "Giving up at 1 %f %f", elapsed, elapsed);
         return true;
     }
     while (auto* command = static_cast<tSoundChannelCommand*>(fImmediateCommands.mGetHeadMember())) {
@@ -189,7 +189,7 @@ bool tSoundChannel::mExecuteCommand(tSoundChannelCommand* command)
     if (part == nullptr)
         return false;
     if (command == nullptr) {
-        SoundTrace(kSource, __LINE__, "Null command");
+        SoundTrace(kSoundChannelServiceSource, __LINE__, "Null command");
         return false;
     }
     switch (command->mGetCommandType()) {
@@ -231,7 +231,7 @@ bool tSoundChannel::mExecuteCommand(tSoundChannelCommand* command)
         const bool interrupted = command->mGetCommandType() == kCallFinishCallbackTrue;
         tSoundFinishCallback callback = command->mGetFinishCallback();
         if (callback == nullptr) {
-            SoundTrace(kSource, __LINE__, "trouble with finish call!");
+            SoundTrace(kSoundChannelServiceSource, __LINE__, "trouble with finish call!");
             return true;
         }
         const intptr_t data = command->mGetFinishUserData();
@@ -272,7 +272,7 @@ bool tSoundChannel::mExecuteCommand(tSoundChannelCommand* command)
         fUpdateSoundPositionUserData = command->mGetUpdateSoundPositionUserData();
         return true;
     case kSetMillisecondsBetweenUpdates:
-        mSetMillisecondsBetweenUpdates(Milliseconds(command->mGetMillisecondsBetweenUpdates()));
+        mSetMillisecondsBetweenUpdates(SoundChannelServiceMilliseconds(command->mGetMillisecondsBetweenUpdates()));
         return true;
     case kDelayImmediateCommandsUntilThisTime:
         return !(command->mGetDelayImmediateCommandsUntilThisTime() > part->mGetCurrentTime());
@@ -280,7 +280,7 @@ bool tSoundChannel::mExecuteCommand(tSoundChannelCommand* command)
         mFade(command->mGetFadeVolume(), command->mGetTimeToTake());
         return true;
     default:
-        SoundTrace(kSource, __LINE__, "Unrecognized command");
+        SoundTrace(kSoundChannelServiceSource, __LINE__, "Unrecognized command");
         return true;
     }
 }
@@ -291,7 +291,7 @@ bool tSoundChannel::mCleanupSelections()
     if (part == nullptr)
         return true;
     if (mIsActiveMode(part)) {
-        SoundTrace(kSource, __LINE__, "mCleanupSelections not supported in active mode!");
+        SoundTrace(kSoundChannelServiceSource, __LINE__, "mCleanupSelections not supported in active mode!");
         return true;
     }
     if (mIsRetained())
@@ -306,7 +306,7 @@ bool tSoundChannel::mCleanupSelections()
         if (selection != nullptr) {
             mRunCommands(fDelayedCommands, &due);
         } else if (kind != kEndOfAttachments) {
-            SoundTrace(kSource, __LINE__, "Big trouble -- command of this type %ld on attachment list",
+            SoundTrace(kSoundChannelServiceSource, __LINE__, "Big trouble -- command of this type %ld on attachment list",
                        static_cast<long>(kind));
         }
         // The delayed commands may have cleared the queue meanwhile.
@@ -350,13 +350,13 @@ bool tSoundChannel::mFade(int32_t volume, double milliseconds)
         return false;
     if (fFadeMode != 0)
         return false;
-    const double ms = Milliseconds(milliseconds);
+    const double ms = SoundChannelServiceMilliseconds(milliseconds);
     const double now = part->mGetCurrentTime();
     fFadeMode = 1;
     fFadeVolume = volume;
     fFadeEndTime = now + 1000.0 * ms;
     fFadeRate = now < fFadeEndTime ? (mGetVolume() - volume) / (1000.0 * ms) : 0.0;
-    SoundTrace(kSource, __LINE__, "Fade-> mGetVolume%ld fFadeVolume%ld %f %f", static_cast<long>(mGetVolume()),
+    SoundTrace(kSoundChannelServiceSource, __LINE__, "Fade-> mGetVolume%ld fFadeVolume%ld %f %f", static_cast<long>(mGetVolume()),
                static_cast<long>(volume), ms, fFadeRate);
     return true;
 }
@@ -364,7 +364,7 @@ bool tSoundChannel::mFade(int32_t volume, double milliseconds)
 void tSoundChannel::mStartFadeOut(int32_t mode, double milliseconds)
 {
     tgSoundPart* part = tgSoundPart::Current();
-    const double ms = Milliseconds(milliseconds);
+    const double ms = SoundChannelServiceMilliseconds(milliseconds);
     const double now = part->mGetCurrentTime();
     fFadeMode = mode;
     fFadeVolume = 0;
@@ -384,7 +384,7 @@ void tSoundChannel::mStartFadeOut(int32_t mode, double milliseconds)
 bool tSoundChannel::mFadeOutAndRewind(double milliseconds)
 {
     if (tgSoundPart::Current() == nullptr) {
-        SoundTrace(kSource, __LINE__, "No sound part!");
+        SoundTrace(kSoundChannelServiceSource, __LINE__, "No sound part!");
         return false;
     }
     if (fFadeMode > 2)
@@ -396,7 +396,7 @@ bool tSoundChannel::mFadeOutAndRewind(double milliseconds)
 bool tSoundChannel::mFadeOutAndStop(double milliseconds)
 {
     if (tgSoundPart::Current() == nullptr) {
-        SoundTrace(kSource, __LINE__, "No sound part!");
+        SoundTrace(kSoundChannelServiceSource, __LINE__, "No sound part!");
         return false;
     }
     mStartFadeOut(3, milliseconds);

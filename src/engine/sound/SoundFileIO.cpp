@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tsound_fileio";
+constexpr const char* kSoundFileIOSource = "tsound_fileio";
 
 // Held around every read and write system call (and the position beside it). It is
 // never destroyed: the reader thread may still be reading while the process ends, after
@@ -133,7 +133,7 @@ uint32_t tSoundFileIO::mReadLocked(void* buffer, uint32_t count, int64_t positio
     const int64_t got = nPlatform::ReadAt(fFile, buffer, count, from);
     uint32_t read = 0;
     if (got < 0)
-        SoundTraceDeferred(kSource, __LINE__, "Trouble reading a file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trouble reading a file!");
     else
         read = static_cast<uint32_t>(got);
     if (read < count)
@@ -145,15 +145,15 @@ uint32_t tSoundFileIO::mReadLocked(void* buffer, uint32_t count, int64_t positio
 uint32_t tSoundFileIO::mRead(void* buffer, uint32_t count)
 {
     if (fFile < 0) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to read from a closed file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to read from a closed file!");
         return 0;
     }
     if (!fOpenForReading) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to read from a file not opened for reading!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to read from a file not opened for reading!");
         return 0;
     }
     if (buffer == nullptr) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to read to a NULL ptr!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to read to a NULL ptr!");
         return 0;
     }
     if (count == 0)
@@ -164,15 +164,15 @@ uint32_t tSoundFileIO::mRead(void* buffer, uint32_t count)
 uint32_t tSoundFileIO::mWrite(const void* buffer, uint32_t count)
 {
     if (fFile < 0) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to write to a closed file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to write to a closed file!");
         return 0;
     }
     if (!fOpenForWriting) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to write to a file not opened for writing!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to write to a file not opened for writing!");
         return 0;
     }
     if (buffer == nullptr) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to write with a NULL ptr!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to write with a NULL ptr!");
         return 0;
     }
     if (count == 0)
@@ -180,19 +180,19 @@ uint32_t tSoundFileIO::mWrite(const void* buffer, uint32_t count)
     tFileLockHold hold;
     const int64_t written = nPlatform::WriteAt(fFile, buffer, count, fPosition);
     if (written < 0) {
-        SoundTraceDeferred(kSource, __LINE__, "Trouble writing a file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trouble writing a file!");
         return 0;
     }
     fPosition += written;
     if (static_cast<uint32_t>(written) < count)
-        SoundTraceDeferred(kSource, __LINE__, "Trouble writing a file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trouble writing a file!");
     return static_cast<uint32_t>(written);
 }
 
 uint32_t tSoundFileIO::mTell()
 {
     if (fFile < 0) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to get the position of a closed file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to get the position of a closed file!");
         return 0;
     }
     tFileLockHold hold;
@@ -202,12 +202,12 @@ uint32_t tSoundFileIO::mTell()
 uint32_t tSoundFileIO::mSize()
 {
     if (fFile < 0) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to get the size of a closed file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to get the size of a closed file!");
         return 0;
     }
     uint64_t size = 0;
     if (!nPlatform::FileSize(fFile, size)) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to get the size of a file failed!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to get the size of a file failed!");
         return 0;
     }
     return static_cast<uint32_t>(size);
@@ -227,7 +227,7 @@ bool tSoundFileIO::mSeekTo(int64_t position)
 bool tSoundFileIO::mSeek(int32_t offset)
 {
     if (fFile < 0) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to seek in a closed file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to seek in a closed file!");
         return false;
     }
     return mSeekTo(offset);
@@ -236,7 +236,7 @@ bool tSoundFileIO::mSeek(int32_t offset)
 bool tSoundFileIO::mSeekRelative(int32_t offset)
 {
     if (fFile < 0) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to seek in a closed file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to seek in a closed file!");
         return false;
     }
     return mSeekTo(static_cast<int64_t>(mTell()) + offset);
@@ -245,7 +245,7 @@ bool tSoundFileIO::mSeekRelative(int32_t offset)
 bool tSoundFileIO::mSeekFromEnd(int32_t offset)
 {
     if (fFile < 0) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to seek in a closed file!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to seek in a closed file!");
         return false;
     }
     return mSeekTo(static_cast<int64_t>(mSize()) + offset);
@@ -254,19 +254,19 @@ bool tSoundFileIO::mSeekFromEnd(int32_t offset)
 uint32_t tSoundFileIO::mReadAt(void* buffer, uint32_t count, uint32_t position)
 {
     if (count == 0) {
-        SoundTrace(kSource, __LINE__, "What the...!");
+        SoundTrace(kSoundFileIOSource, __LINE__, "What the...!");
         return 0;
     }
     if (mIsAsynchReadInProgress()) {
-        SoundTrace(kSource, __LINE__, "Trying to read while asynch read is in progress!");
+        SoundTrace(kSoundFileIOSource, __LINE__, "Trying to read while asynch read is in progress!");
         return 0;
     }
     if (fFile < 0 || !fOpenForReading) {
-        SoundTrace(kSource, __LINE__, "Trying to read from a file that has not been opened!");
+        SoundTrace(kSoundFileIOSource, __LINE__, "Trying to read from a file that has not been opened!");
         return 0;
     }
     if (buffer == nullptr) {
-        SoundTraceDeferred(kSource, __LINE__, "Trying to read to a NULL ptr!");
+        SoundTraceDeferred(kSoundFileIOSource, __LINE__, "Trying to read to a NULL ptr!");
         return 0;
     }
     return mReadLocked(buffer, count, position);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tsndmgr";
+constexpr const char* kSoundFileManagerSource = "tsndmgr";
 constexpr int32_t kWaitingStatus = 16;
 constexpr double kTestGapMicroseconds = 100000.0;
 
@@ -26,17 +26,17 @@ tChannelGroupManagerPart* BoundGroups()
     return tChannelGroupManagerPart::IsAvailable() ? tChannelGroupManagerPart::Instance() : nullptr;
 }
 
-tAudioFileInfoPart* BoundRegistry()
+tAudioFileInfoPart* SoundFileManagerBoundRegistry()
 {
     return tAudioFileInfoPart::IsAvailable() ? tAudioFileInfoPart::Instance() : nullptr;
 }
 
-tSoundPart* BoundSoundPart()
+tSoundPart* SoundFileManagerBoundSoundPart()
 {
     return tSoundPart::IsAvailable() ? tSoundPart::Instance() : nullptr;
 }
 
-double SoundPartTime()
+double SoundFileManagerSoundPartTime()
 {
     tgSoundPart* part = tgSoundPart::Current();
     return part != nullptr ? part->mGetCurrentTime() : 0.0;
@@ -111,7 +111,7 @@ bool tBasicSoundFileManager::mReadyToStart()
 
 void tBasicSoundFileManager::mStop()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     mUnloadAll();
     fTableName.reset();
     fPlayInfo.reset();
@@ -135,14 +135,14 @@ int32_t tBasicSoundFileManager::mTrackingGeneration(int32_t t) const
 
 bool tBasicSoundFileManager::mIsCurrentTracking(int32_t t)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     const int32_t slot = mTrackingIndex(t);
     return slot < kTrackingSlots && mTrackingGeneration(t) == fSlotGeneration[static_cast<size_t>(slot)];
 }
 
 void tBasicSoundFileManager::mFreeTracking(int32_t t)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (!mIsCurrentTracking(t))
         return;
     const auto slot = static_cast<size_t>(mTrackingIndex(t));
@@ -156,14 +156,14 @@ void tBasicSoundFileManager::mFreeTracking(int32_t t)
 
 int32_t tBasicSoundFileManager::mNewTracking(uint32_t channelGroupHandle)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (fTrackingCursor >= kTrackingSlots)
         fTrackingCursor = 0;
     const int32_t start = fTrackingCursor;
     while (fSlotGroup[static_cast<size_t>(fTrackingCursor)] != kNoGroup) {
         fTrackingCursor = (fTrackingCursor + 1) % kTrackingSlots;
         if (fTrackingCursor == start) {
-            SoundTrace(kSource, __LINE__, "we've run out of tracking numbers!");
+            SoundTrace(kSoundFileManagerSource, __LINE__, "we've run out of tracking numbers!");
             return 0;
         }
     }
@@ -188,7 +188,7 @@ int32_t tBasicSoundFileManager::mFindFormat(char* name)
         --length;
     std::memmove(name, start, length);
     name[length] = '\0';
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     for (int32_t i = 0; i < fFormatCount; ++i)
         if (SameTextNoCase(fFormatEntries[static_cast<size_t>(i)].fName.c_str(), name))
             return i;
@@ -199,7 +199,7 @@ bool tBasicSoundFileManager::mAddFormat(const char* name, tAudioFileCreateFuncti
                                         tChannelGroupSelectFunction select, int32_t, int32_t value1, int32_t value2,
                                         int32_t value3)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (fFormatCount >= kFormatCapacity)
         return false;
     tFormatEntry& entry = fFormatEntries[static_cast<size_t>(fFormatCount++)];
@@ -219,7 +219,7 @@ bool tBasicSoundFileManager::mDefineSound(int32_t n, uint32_t audioFileHandle, u
                                           int32_t volumeMin, int32_t volumeMax, double optionValue1,
                                           double optionValue2, bool kindD, bool is3D, int32_t chainOffset)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (n < 0)
         return false;
     if (n >= fPlayInfoCapacity) {
@@ -241,7 +241,7 @@ bool tBasicSoundFileManager::mDefineSound(int32_t n, uint32_t audioFileHandle, u
 
 void tBasicSoundFileManager::mSetChainNext(int32_t n, int32_t m)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (n >= 0 && n < fPlayInfoCapacity)
         fPlayInfo[static_cast<size_t>(n)].mSetChainOffset(m - n);
 }
@@ -257,11 +257,11 @@ int32_t tBasicSoundFileManager::mPlaySound(int32_t n, int32_t userData, double d
                                            int32_t volume, int32_t frequency, int32_t pan,
                                            tSoundFinishedFunction finished, tSoundNextFunction next)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (n == -1)
         return 0;
     if (n < 0 || n >= fPlayInfoCapacity) {
-        SoundTrace(kSource, __LINE__, "What'cha trying to play???");
+        SoundTrace(kSoundFileManagerSource, __LINE__, "What'cha trying to play???");
         return 0;
     }
     if (priority == kNoPriority)
@@ -287,7 +287,7 @@ int32_t tBasicSoundFileManager::mPlaySound(int32_t n, int32_t userData, double d
 
     int32_t admissionDelay = 0;
     if (info.mGetClassCount() == 0) {
-        SoundTrace(kSource, __LINE__, "Playing a sound with no classes -- afHandle=%ld,trueNum=%ld!",
+        SoundTrace(kSoundFileManagerSource, __LINE__, "Playing a sound with no classes -- afHandle=%ld,trueNum=%ld!",
                    static_cast<long>(static_cast<int32_t>(info.mGetAudioFileHandle())), static_cast<long>(m));
     } else {
         tAudioPriorityManagerPart* priorities = BoundPriorities();
@@ -331,14 +331,14 @@ int32_t tBasicSoundFileManager::mPlaySound(int32_t n, int32_t userData, double d
     if (fSlotNext[slot] != nullptr)
         group->mAddGetNextAttachmentFunction(t, NextTrampoline, t, fNextLeadTime, 0);
     if (delay > 0.0)
-        group->mDelayImmediateCommandsUntil(t, SoundPartTime() + delay * 1000.0, -1, true);
+        group->mDelayImmediateCommandsUntil(t, SoundFileManagerSoundPartTime() + delay * 1000.0, -1, true);
     group->mPlay(t, -1);
     return t;
 }
 
 void tBasicSoundFileManager::mAdvanceChain(int32_t t)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (!mIsCurrentTracking(t))
         return;
     const int32_t m = fSlotTrueNumber[static_cast<size_t>(mTrackingIndex(t))];
@@ -353,7 +353,7 @@ void tBasicSoundFileManager::mAdvanceChain(int32_t t)
     const int64_t next = static_cast<int64_t>(m) + info.mGetChainOffset();
     if (info.mGetChainOffset() == 0 || next < 0 || next >= fPlayInfoCapacity ||
         fPlayInfo[static_cast<size_t>(next)].mGetAudioFileHandle() == tAFPlayInfo::kNoHandle) {
-        group->mDelayImmediateCommandsUntil(t, SoundPartTime() + 2000000.0, -1, true);
+        group->mDelayImmediateCommandsUntil(t, SoundFileManagerSoundPartTime() + 2000000.0, -1, true);
         group->mStop(t, -1);
         return;
     }
@@ -363,7 +363,7 @@ void tBasicSoundFileManager::mAdvanceChain(int32_t t)
 
 void tBasicSoundFileManager::mUnloadSet(int32_t v)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     for (int32_t n = 0; n < fPlayInfoCapacity; ++n)
         if (fPlayInfo[static_cast<size_t>(n)].mInSetList(v))
             mUnloadSound(n);
@@ -371,7 +371,7 @@ void tBasicSoundFileManager::mUnloadSet(int32_t v)
 
 void tBasicSoundFileManager::mKeepVariant(int32_t v)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     for (int32_t n = 0; n < fPlayInfoCapacity; ++n)
         if (!fPlayInfo[static_cast<size_t>(n)].mInVariantList(v))
             mUnloadSound(n);
@@ -379,14 +379,14 @@ void tBasicSoundFileManager::mKeepVariant(int32_t v)
 
 void tBasicSoundFileManager::mUnloadAll()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     for (int32_t n = 0; n < fPlayInfoCapacity; ++n)
         mUnloadSound(n);
 }
 
 void tBasicSoundFileManager::mUnloadSound(int32_t n)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (n < 0 || n >= fPlayInfoCapacity)
         return;
     tAFPlayInfo& info = fPlayInfo[static_cast<size_t>(n)];
@@ -394,21 +394,21 @@ void tBasicSoundFileManager::mUnloadSound(int32_t n)
         return;
     if (tChannelGroupManagerPart* groups = BoundGroups())
         groups->mReleaseGroup(info.mGetChannelGroupHandle());
-    if (tAudioFileInfoPart* registry = BoundRegistry())
+    if (tAudioFileInfoPart* registry = SoundFileManagerBoundRegistry())
         registry->mRemoveAudioFile(info.mGetAudioFileHandle());
     info = tAFPlayInfo();
 }
 
 void tBasicSoundFileManager::mApplyMasterVolume()
 {
-    if (tSoundPart* part = BoundSoundPart())
+    if (tSoundPart* part = SoundFileManagerBoundSoundPart())
         part->mSetGlobalVolume(static_cast<int32_t>(VolumeForPlaying(fPlayingCount) * fMasterScale));
 }
 
 void tBasicSoundFileManager::mUpdateMasterVolume()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
-    tSoundPart* part = BoundSoundPart();
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
+    tSoundPart* part = SoundFileManagerBoundSoundPart();
     if (part == nullptr)
         return;
     const int32_t playing = part->mGetNumberOfPlayingChannels();
@@ -420,7 +420,7 @@ void tBasicSoundFileManager::mUpdateMasterVolume()
 
 void tBasicSoundFileManager::mSetMasterVolume(int32_t percent)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     fMasterScale = percent / 100.0;
     mApplyMasterVolume();
 }
@@ -437,7 +437,7 @@ void tBasicSoundFileManager::mUpdate()
 
 void tBasicSoundFileManager::mOnPeriodic(int32_t t)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (!mIsCurrentTracking(t))
         return;
     const auto slot = static_cast<size_t>(mTrackingIndex(t));
@@ -447,7 +447,7 @@ void tBasicSoundFileManager::mOnPeriodic(int32_t t)
 
 void tBasicSoundFileManager::mOnFinished(int32_t t, bool cutOff)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     // A number released already (its slot maybe reused) is not finished twice.
     if (!mIsCurrentTracking(t))
         return;
@@ -462,7 +462,7 @@ void tBasicSoundFileManager::mOnFinished(int32_t t, bool cutOff)
 
 void tBasicSoundFileManager::mOnNextSound(int32_t t)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (!mIsCurrentTracking(t))
         return;
     const auto slot = static_cast<size_t>(mTrackingIndex(t));
@@ -472,20 +472,20 @@ void tBasicSoundFileManager::mOnNextSound(int32_t t)
 
 void tBasicSoundFileManager::mSetNextSoundCallback(int32_t t, tSoundNextFunction function)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (mIsCurrentTracking(t))
         fSlotNext[static_cast<size_t>(mTrackingIndex(t))] = function;
 }
 
 uint32_t tBasicSoundFileManager::mGetSlotGroup(int32_t t)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return mIsCurrentTracking(t) ? fSlotGroup[static_cast<size_t>(mTrackingIndex(t))] : kNoGroup;
 }
 
 tChannelGroup* tBasicSoundFileManager::mGetSoundChannelGroup(int32_t t)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (!mIsCurrentTracking(t))
         return nullptr;
     const int32_t m = fSlotTrueNumber[static_cast<size_t>(mTrackingIndex(t))];
@@ -497,26 +497,26 @@ tChannelGroup* tBasicSoundFileManager::mGetSoundChannelGroup(int32_t t)
 
 int32_t tBasicSoundFileManager::mRandomVolumeOf(int32_t n)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return n >= 0 && n < fPlayInfoCapacity ? fPlayInfo[static_cast<size_t>(n)].mRandomVolume() : -1;
 }
 
 int32_t tBasicSoundFileManager::mRandomFrequencyOf(int32_t n)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return n >= 0 && n < fPlayInfoCapacity ? fPlayInfo[static_cast<size_t>(n)].mRandomFrequency() : -1;
 }
 
 void tBasicSoundFileManager::mAddVariationTo(int32_t n)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (n >= 0 && n < fPlayInfoCapacity)
         fPlayInfo[static_cast<size_t>(n)].mAddVariation();
 }
 
 bool tBasicSoundFileManager::mAddClassTo(int32_t n, int32_t classIndex)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return n >= 0 && n < fPlayInfoCapacity && fPlayInfo[static_cast<size_t>(n)].mAddClass(classIndex);
 }
 
@@ -527,7 +527,7 @@ void tBasicSoundFileManager::mPlayTestSound()
 
 void tBasicSoundFileManager::mStartTestSequence(int32_t milliseconds, int32_t first, int32_t end)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     fTestActive = 1;
     fTestMilliseconds = milliseconds;
     fTestCurrent = std::max(first, 0);
@@ -542,12 +542,12 @@ void tBasicSoundFileManager::mStartTestSequence(int32_t milliseconds, int32_t fi
     if (fTestTracking != 0)
         fTestStopTime = now + fTestMilliseconds * 1000.0;
     else
-        SoundTrace(kSource, __LINE__, "Could not play sound #%ld", static_cast<long>(fTestCurrent));
+        SoundTrace(kSoundFileManagerSource, __LINE__, "Could not play sound #%ld", static_cast<long>(fTestCurrent));
 }
 
 void tBasicSoundFileManager::mTestSequenceTick()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     if (fTestCurrent >= fTestEnd) {
         fTestActive = 0;
         return;
@@ -562,58 +562,58 @@ void tBasicSoundFileManager::mTestSequenceTick()
         }
         mPlayTestSound();
         if (fTestTracking == 0) {
-            SoundTrace(kSource, __LINE__, "Could not play sound #%ld", static_cast<long>(fTestCurrent));
+            SoundTrace(kSoundFileManagerSource, __LINE__, "Could not play sound #%ld", static_cast<long>(fTestCurrent));
             mPlayTestSound();
             return;
         }
         fTestNextTime = now + kTestGapMicroseconds;
         fTestStopTime = now + fTestMilliseconds * 1000.0;
-        SoundTrace(kSource, __LINE__, "Playing sound #%ld", static_cast<long>(fTestCurrent));
+        SoundTrace(kSoundFileManagerSource, __LINE__, "Playing sound #%ld", static_cast<long>(fTestCurrent));
     } else if (now > fTestStopTime) {
         mFadeOutAndRewind(fTestTracking, 0.0, -1);
-        SoundTrace(kSource, __LINE__, "Stopping Sound #%ld", static_cast<long>(fTestCurrent));
+        SoundTrace(kSoundFileManagerSource, __LINE__, "Stopping Sound #%ld", static_cast<long>(fTestCurrent));
     }
 }
 
 int32_t tBasicSoundFileManager::mGetPlayInfoCapacity()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return fPlayInfoCapacity;
 }
 
 const tAFPlayInfo* tBasicSoundFileManager::mGetPlayInfo(int32_t n)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return n >= 0 && n < fPlayInfoCapacity ? &fPlayInfo[static_cast<size_t>(n)] : nullptr;
 }
 
 int32_t tBasicSoundFileManager::mGetFormatCount()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return fFormatCount;
 }
 
 const tBasicSoundFileManager::tFormatEntry* tBasicSoundFileManager::mGetFormatEntry(int32_t index)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return index >= 0 && index < fFormatCount ? &fFormatEntries[static_cast<size_t>(index)] : nullptr;
 }
 
 int32_t tBasicSoundFileManager::mGetBusyTrackingSlots()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return static_cast<int32_t>(std::count_if(fSlotGroup.begin(), fSlotGroup.end(),
                                               [](uint32_t group) { return group != kNoGroup; }));
 }
 
 int32_t tBasicSoundFileManager::mGetPlayingCount()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return fPlayingCount;
 }
 
 bool tBasicSoundFileManager::mIsTestActive()
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerSource, __LINE__);
     return fTestActive != 0;
 }

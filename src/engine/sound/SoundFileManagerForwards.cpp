@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tsndmgr";
+constexpr const char* kSoundFileManagerForwardsSource = "tsndmgr";
 constexpr int32_t kPlayingStatus = 32;
 constexpr int32_t kAllLinks = -1;
 
@@ -16,7 +16,7 @@ constexpr int32_t kAllLinks = -1;
 template <typename tValue, typename tCall>
 tValue tBasicSoundFileManager::mForward(int32_t t, tValue stale, tCall fn)
 {
-    tSoundTablesLock lock(kSource, __LINE__);
+    tSoundTablesLock lock(kSoundFileManagerForwardsSource, __LINE__);
     tChannelGroup* group = mGetSoundChannelGroup(t);
     return group != nullptr ? fn(*group) : stale;
 }

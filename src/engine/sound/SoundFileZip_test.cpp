@@ -13,6 +13,8 @@
 #include "engine/sound/testing/EngineSoundTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
+namespace nSoundFileZipTest {
+
 namespace {
 
 class SoundFileZipTest : public nEngineSoundTest::EngineSoundTest {
@@ -118,3 +120,5 @@ TEST_F(SoundFileZipTest, AQueuedReadOfAnEntryCarriesItsArchivePosition)
 }
 
 }  // namespace
+
+}  // namespace nSoundFileZipTest

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tSndMemMgr";
+constexpr const char* kSoundMemoryBlocksSource = "tSndMemMgr";
 
 tMemoryPart* Memory()
 {
@@ -92,7 +92,7 @@ void tSoundMemoryBlockManager::mInit(int32_t numberOfBlocks, int32_t blockSize)
     SetSoundMemoryBlockManager(this);
     const int32_t count = numberOfBlocks & 0xFFFF;
     if (count == 0) {
-        SoundTrace(kSource, __LINE__, "Huh?");
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "Huh?");
         return;
     }
     tMemoryPart* memory = Memory();
@@ -105,14 +105,14 @@ void tSoundMemoryBlockManager::mInit(int32_t numberOfBlocks, int32_t blockSize)
     constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
     void* records = nullptr;
     if (memory != nullptr && blockSize > 0 && chunkBytes <= kLargest && recordBytes <= kLargest)
-        records = memory->mNewPtr(static_cast<int32_t>(recordBytes), __LINE__, kSource);
+        records = memory->mNewPtr(static_cast<int32_t>(recordBytes), __LINE__, kSoundMemoryBlocksSource);
     if (records == nullptr) {
-        SoundTrace(kSource, __LINE__, "we failed to allocate enough sound sample memory!");
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "we failed to allocate enough sound sample memory!");
         return;
     }
-    void* chunk = memory->mNewPtr(static_cast<int32_t>(chunkBytes), __LINE__, kSource);
+    void* chunk = memory->mNewPtr(static_cast<int32_t>(chunkBytes), __LINE__, kSoundMemoryBlocksSource);
     if (chunk == nullptr) {
-        SoundTrace(kSource, __LINE__, "we failed to allocate enough sound sample memory!");
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "we failed to allocate enough sound sample memory!");
         memory->mDeletePtr(records);
         return;
     }
@@ -162,18 +162,18 @@ tSoundMemoryBlock* tSoundMemoryBlockManager::mGetBlock(int32_t index) const
 uint32_t tSoundMemoryBlockManager::mAllocate(int32_t size, tSoundPurgeFunction purge, intptr_t purgeData)
 {
     if (size <= 0) {
-        SoundTrace(kSource, __LINE__, "trying to allocate too small of a block!\n");
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "trying to allocate too small of a block!\n");
         return 0;
     }
     const int32_t n = mBytesToBlocks(size);
     if (n >= fNumberOfBlocks) {
-        SoundTrace(kSource, __LINE__, "trying to allocate too large of a block!");
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "trying to allocate too large of a block!");
         return 0;
     }
     if (fFreeList.mIsEmpty()) {
         fPurgeCursor = -1;
         if (!mPurgeOne()) {
-            SoundTrace(kSource, __LINE__, "Nothing we can remove!");
+            SoundTrace(kSoundMemoryBlocksSource, __LINE__, "Nothing we can remove!");
             return 0;
         }
     }
@@ -181,7 +181,7 @@ uint32_t tSoundMemoryBlockManager::mAllocate(int32_t size, tSoundPurgeFunction p
     fPurgeCursor = -1;
     while (index == tSoundMemoryBlockList::kNoHandle || fBlocks[index].mGetNumberOfBlocks() < n) {
         if (!mPurgeOne()) {
-            SoundTrace(kSource, __LINE__, "Nothing left we can remove!");
+            SoundTrace(kSoundMemoryBlocksSource, __LINE__, "Nothing left we can remove!");
             return 0;
         }
         index = fFreeList.mGetHead();
@@ -286,14 +286,14 @@ void tSoundMemoryBlockManager::mFreeByAddress(const void* address)
             return;
         }
     }
-    SoundTrace(kSource, __LINE__, "Major Problem!!");
+    SoundTrace(kSoundMemoryBlocksSource, __LINE__, "Major Problem!!");
 }
 
 void* tSoundMemoryBlockManager::mLock(uint32_t handle)
 {
     const int32_t index = mGetBlockIndex(handle);
     if (index >= fNumberOfBlocks) {
-        SoundTrace(kSource, __LINE__, "Major Problem!!");
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "Major Problem!!");
         return nullptr;
     }
     if (!mIsValidHandle(handle))
@@ -354,7 +354,7 @@ int32_t tSoundMemoryBlockManager::mCheckIntegrity()
 {
     int32_t problems = 0;
     const auto problem = [&problems]() {
-        SoundTrace(kSource, __LINE__, "Integrity Problem\n");
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "Integrity Problem\n");
         ++problems;
     };
     if (fBlocks == nullptr)
@@ -420,9 +420,9 @@ int32_t tSoundMemoryBlockManager::mCheckIntegrity()
 
 void tSoundMemoryBlockManager::mDump()
 {
-    SoundTrace(kSource, __LINE__, "tSoundMemoryBlockManager at address %ld:\n",
+    SoundTrace(kSoundMemoryBlocksSource, __LINE__, "tSoundMemoryBlockManager at address %ld:\n",
                static_cast<long>(reinterpret_cast<intptr_t>(this)));
-    SoundTrace(kSource, __LINE__, "\tfHugeChunkOfMemory=%ld,fNumberOfBlocks=%ld, fBlockSize=%ld, fBlocks=%ld\n",
+    SoundTrace(kSoundMemoryBlocksSource, __LINE__, "\tfHugeChunkOfMemory=%ld,fNumberOfBlocks=%ld, fBlockSize=%ld, fBlocks=%ld\n",
                static_cast<long>(reinterpret_cast<intptr_t>(fHugeChunkOfMemory)), static_cast<long>(fNumberOfBlocks),
                static_cast<long>(fBlockSize), static_cast<long>(reinterpret_cast<intptr_t>(fBlocks)));
 }
@@ -432,11 +432,11 @@ void tSoundMemoryBlockManager::mDumpBlock(uint32_t handle)
     const int32_t index = mGetBlockIndex(handle);
     const tSoundMemoryBlock* block = mGetBlock(index);
     if (block == nullptr) {
-        SoundTrace(kSource, __LINE__, "tSoundMemoryBlockManager: %ld is not a valid handle!\n", static_cast<long>(index));
+        SoundTrace(kSoundMemoryBlocksSource, __LINE__, "tSoundMemoryBlockManager: %ld is not a valid handle!\n", static_cast<long>(index));
         return;
     }
-    SoundTrace(kSource, __LINE__, "tSoundMemoryBlock %ld:\n", static_cast<long>(index));
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kSoundMemoryBlocksSource, __LINE__, "tSoundMemoryBlock %ld:\n", static_cast<long>(index));
+    SoundTrace(kSoundMemoryBlocksSource, __LINE__,
                "  fPreviousBlock=%ld, fNextBlock=%ld, fNumberOfBlocks=%ld, fBlockInUse=%ld, fTopHalfOfHandle=%ld, "
                "fNumberOfLocks=%ld\n",
                static_cast<long>(block->mGetPreviousBlock()), static_cast<long>(block->mGetNextBlock()),

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tgSound";
+constexpr const char* kSoundPartSource = "tgSound";
 
 std::atomic<tSoundMemoryBlockManager*> gMemoryBlockManager{nullptr};
 
@@ -44,7 +44,7 @@ std::mutex& tgSoundPart::CurrentLock()
 
 tgSoundPart* tgSoundPart::SayNoPart()
 {
-    SoundTrace(kSource, __LINE__, "No sound part!");
+    SoundTrace(kSoundPartSource, __LINE__, "No sound part!");
     return nullptr;
 }
 
@@ -56,7 +56,7 @@ bool tgSoundPart::mReadyToStart()
 void tgSoundPart::mStart()
 {
     // Under the lock: a reader thread may already run passes on the part.
-    mTakeControl(kSource, __LINE__, false, 0);
+    mTakeControl(kSoundPartSource, __LINE__, false, 0);
     fStatus = 1;
     fInitialized = 4;
     mUpdateCurrentTime();
@@ -67,12 +67,12 @@ void tgSoundPart::mStart()
 bool tgSoundPart::mInitialize(const tSoundInitInfo* info)
 {
     if (info == nullptr) {
-        SoundTrace(kSource, __LINE__, "Yo -- bad info!");
+        SoundTrace(kSoundPartSource, __LINE__, "Yo -- bad info!");
         return false;
     }
     if (fInitialized != 4)
         return false;
-    mTakeControl(kSource, __LINE__, false, 0);
+    mTakeControl(kSoundPartSource, __LINE__, false, 0);
     fInterruptMode.store(false);
     fMemoryBlockManager =
         std::make_unique<tSoundMemoryBlockManager>(info->mGetSoundMemoryBlockCount(), info->mGetSoundMemoryBlockSize());
@@ -102,13 +102,13 @@ bool tgSoundPart::mInitialize(const tSoundInitInfo* info)
 
 void tgSoundPart::mShutdown()
 {
-    mTakeControl(kSource, __LINE__, false, 0);
+    mTakeControl(kSoundPartSource, __LINE__, false, 0);
     if (fInitialized != 8) {
         fInitialized = 8;
         if (fActualNumberOfSoundChannels > 0) {
             mReleaseEveryChannel();
             if (fActualNumberOfSoundChannels > 0)
-                SoundTrace(kSource, __LINE__, "trouble");
+                SoundTrace(kSoundPartSource, __LINE__, "trouble");
         }
         fSoundChannels.clear();
         fMaxNumberOfSoundChannels = 0;
@@ -150,7 +150,7 @@ bool tgSoundPart::mTakeControl(const char* source, int32_t line, bool tryOnly, i
         }
         if (callbackSafe == 1 && mIsInsideCallbackOnHolder()) {
             if (!fControlLock.mIsHeld())
-                SoundTrace(kSource, __LINE__, "callback mode without control -- ouch!");
+                SoundTrace(kSoundPartSource, __LINE__, "callback mode without control -- ouch!");
             return true;
         }
         int64_t failed = 0;
@@ -168,7 +168,7 @@ bool tgSoundPart::mTakeControl(const char* source, int32_t line, bool tryOnly, i
         }
         fSomeoneIsWaitingForControl.store(false, std::memory_order_release);
         if (failed >= kLockWarningTries)
-            SoundTraceDeferred(kSource, __LINE__, "Warning -- Lock up controlled by %s %ld asking is %s %ld", heldBy,
+            SoundTraceDeferred(kSoundPartSource, __LINE__, "Warning -- Lock up controlled by %s %ld asking is %s %ld", heldBy,
                                static_cast<long>(heldAt), source, static_cast<long>(line));
     }
     // Plain release stores (no full fence): the holder record is a note for the warning
@@ -281,7 +281,7 @@ int32_t tgSoundPart::mSetMaxNumberOfSoundChannelCommands(int32_t count)
         return fMaxNumberOfSoundChannelCommands;
     const bool first = fSoundChannelCommands.empty();
     if (!mAddCommandBlock(count - fMaxNumberOfSoundChannelCommands)) {
-        SoundTrace(kSource, __LINE__, "Memory Troubles!");
+        SoundTrace(kSoundPartSource, __LINE__, "Memory Troubles!");
         return first ? 0 : -1;
     }
     return fMaxNumberOfSoundChannelCommands;
@@ -293,7 +293,7 @@ int32_t tgSoundPart::mFindFreeSoundChannelCommand()
         if (fInterruptMode.load())
             return -1;
         if (mSetMaxNumberOfSoundChannelCommands(kFirstCommandBlock) <= 0) {
-            SoundTrace(kSource, __LINE__, "Trouble!");
+            SoundTrace(kSoundPartSource, __LINE__, "Trouble!");
             return -1;
         }
     }
@@ -311,10 +311,10 @@ int32_t tgSoundPart::mFindFreeSoundChannelCommand()
         } while (index != start);
         if (fInterruptMode.load())
             return -1;
-        SoundTrace(kSource, __LINE__, "We ran out of available SoundChannel commands");
+        SoundTrace(kSoundPartSource, __LINE__, "We ran out of available SoundChannel commands");
         const int32_t size = fMaxNumberOfSoundChannelCommands;
         if (mSetMaxNumberOfSoundChannelCommands(size + kCommandGrowth) <= size) {
-            SoundTrace(kSource, __LINE__, "Trouble!");
+            SoundTrace(kSoundPartSource, __LINE__, "Trouble!");
             return -1;
         }
         fNextSoundChannelCommandToTry = size;
@@ -325,13 +325,13 @@ int32_t tgSoundPart::mAddCommand(int32_t kind, const void* p1, const void* p2)
 {
     // The kind is tested first, so that a refused kind claims no command.
     if (kind < 0 || kind >= kSoundChannelCommandCount) {
-        SoundTrace(kSource, __LINE__, "Adding Command That doesn't exist!");
+        SoundTrace(kSoundPartSource, __LINE__, "Adding Command That doesn't exist!");
         return -1;
     }
     const int32_t index = mFindFreeSoundChannelCommand();
     tSoundChannelCommand* command = mGetSoundChannelCommand(index);
     if (command == nullptr) {
-        SoundTrace(kSource, __LINE__, "Error: Ran out of commands!");
+        SoundTrace(kSoundPartSource, __LINE__, "Error: Ran out of commands!");
         return -1;
     }
     command->mSetCommandType(kind);
@@ -428,7 +428,7 @@ int32_t tgSoundPart::mSetMaxNumberOfSoundChannels(int32_t count)
     try {
         fSoundChannels.resize(static_cast<size_t>(count), nullptr);
     } catch (const std::bad_alloc&) {
-        SoundTrace(kSource, __LINE__, "Memory Troubles!");
+        SoundTrace(kSoundPartSource, __LINE__, "Memory Troubles!");
         return first ? 0 : -1;
     }
     fMaxNumberOfSoundChannels = count;
@@ -441,7 +441,7 @@ int32_t tgSoundPart::mFindFreeSoundChannelHandle()
         if (fInterruptMode.load())
             return -1;
         if (mSetMaxNumberOfSoundChannels(kFirstChannelTable) <= 0) {
-            SoundTrace(kSource, __LINE__, "Trouble!");
+            SoundTrace(kSoundPartSource, __LINE__, "Trouble!");
             return -1;
         }
     }
@@ -450,7 +450,7 @@ int32_t tgSoundPart::mFindFreeSoundChannelHandle()
             return -1;
         const int32_t size = fMaxNumberOfSoundChannels;
         if (mSetMaxNumberOfSoundChannels(size + kChannelGrowth) <= size) {
-            SoundTrace(kSource, __LINE__, "Trouble!");
+            SoundTrace(kSoundPartSource, __LINE__, "Trouble!");
             return -1;
         }
     }
@@ -467,7 +467,7 @@ bool tgSoundPart::mRegisterSoundChannel(tSoundChannel* channel, int32_t handle)
 {
     if (channel == nullptr || handle < 0 || handle >= fMaxNumberOfSoundChannels ||
         fSoundChannels[static_cast<size_t>(handle)] != nullptr) {
-        SoundTrace(kSource, __LINE__, "trouble!");
+        SoundTrace(kSoundPartSource, __LINE__, "trouble!");
         return false;
     }
     fSoundChannels[static_cast<size_t>(handle)] = channel;
@@ -502,7 +502,7 @@ void tgSoundPart::mServiceChannels()
 {
     if (fInterruptMode.load())
         return;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartSource, __LINE__, false, 1);
     FlushAsynchErrors();
     mUpdateCurrentTime();
     if (fPeriodicCallback != nullptr && fCurrentTime > fLastPeriodicCallbackTime + fPeriodicCallbackInterval * 1000.0) {
@@ -518,17 +518,17 @@ void tgSoundPart::mServiceChannels()
     const double passTime = fCurrentTime;
     mReleaseControl();
     for (int32_t turn = 0; turn < turns; ++turn) {
-        mTakeControl(kSource, __LINE__, false, 1);
+        mTakeControl(kSoundPartSource, __LINE__, false, 1);
         try {
             const int32_t handle = fActiveChannels.mGetHead();
             tSoundChannel* channel = mGetSoundChannel(handle);
             if (handle == -1) {
             } else if (channel == nullptr) {
-                SoundTrace(kSource, __LINE__, "Trouble %ld-- shouldn't be active,%ld", static_cast<long>(handle),
+                SoundTrace(kSoundPartSource, __LINE__, "Trouble %ld-- shouldn't be active,%ld", static_cast<long>(handle),
                            static_cast<long>(fActiveChannels.mGetCount()));
                 // The links of a handle without a channel cannot be followed.
                 fActiveChannels.mInit();
-                SoundTrace(kSource, __LINE__, " REMOVE -- %ld", static_cast<long>(fActiveChannels.mGetCount()));
+                SoundTrace(kSoundPartSource, __LINE__, " REMOVE -- %ld", static_cast<long>(fActiveChannels.mGetCount()));
             } else {
                 // The channel is the list's member at its handle; it stays registered
                 // through its update (deletion waits for a pass outside callbacks).
@@ -552,14 +552,14 @@ void tgSoundPart::mInterruptService()
     if (fReadLock.mIsHeld())
         return;
     if (!tClockPart::IsAvailable()) {
-        SoundTraceDeferred(kSource, __LINE__, "No clock part!");
+        SoundTraceDeferred(kSoundPartSource, __LINE__, "No clock part!");
         return;
     }
     const double now = tClockPart::Instance()->mGetTime();
     if (now - fLastServiceTime.load() < 100000.0)
         return;
     fLastServiceTime.store(now);
-    if (!mTakeControl(kSource, __LINE__, true, 1))
+    if (!mTakeControl(kSoundPartSource, __LINE__, true, 1))
         return;
     fInterruptMode.store(true);
     const auto leave = [this] {
@@ -580,13 +580,13 @@ void tgSoundPart::mInterruptService()
             fActiveChannels.mRemove(handle);
         handle = next;
         if (mSomeoneIsWaitingForControl()) {
-            SoundTraceDeferred(kSource, __LINE__, "Someone is waiting for control!");
+            SoundTraceDeferred(kSoundPartSource, __LINE__, "Someone is waiting for control!");
             leave();
             return;
         }
         const double now2 = tClockPart::Instance()->mGetTime();
         if (now2 - now > 10000.0) {
-            SoundTraceDeferred(kSource, __LINE__, "Giving up at 1 %f %f", now2 - now, now2 - last);
+            SoundTraceDeferred(kSoundPartSource, __LINE__, "Giving up at 1 %f %f", now2 - now, now2 - last);
             leave();
             return;
         }
@@ -600,7 +600,7 @@ bool tgSoundPart::mSetPeriodicCallback(tSoundPeriodicCallback function, intptr_t
 {
     if (fInitialized != 1)
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartSource, __LINE__, false, 1);
     fPeriodicCallback = function;
     fPeriodicCallbackUserData = userData;
     fPeriodicCallbackInterval = seconds * 1000.0;
@@ -610,24 +610,24 @@ bool tgSoundPart::mSetPeriodicCallback(tSoundPeriodicCallback function, intptr_t
 
 void tgSoundPart::mDump()
 {
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kSoundPartSource, __LINE__,
                "tgSoundPart Dump: fSoundChannelCommands = %ld,fMaxNumberOfSoundChannelCommands=%ld,"
                "fNextSoundChannelCommandToTry=%ld",
                static_cast<long>(reinterpret_cast<intptr_t>(
                    fSoundChannelCommands.empty() ? nullptr : fSoundChannelCommands.front().get())),
                static_cast<long>(fMaxNumberOfSoundChannelCommands), static_cast<long>(fNextSoundChannelCommandToTry));
-    SoundTrace(kSource, __LINE__, " fSoundChannels = %ld,fMaxNumberOfSoundChannels=%ld,fActualNumberOfSoundChannels=%ld",
+    SoundTrace(kSoundPartSource, __LINE__, " fSoundChannels = %ld,fMaxNumberOfSoundChannels=%ld,fActualNumberOfSoundChannels=%ld",
                static_cast<long>(reinterpret_cast<intptr_t>(fSoundChannels.empty() ? nullptr : fSoundChannels.data())),
                static_cast<long>(fMaxNumberOfSoundChannels), static_cast<long>(fActualNumberOfSoundChannels));
-    SoundTrace(kSource, __LINE__, " fStatus = %ld,fInitialized=%ld", static_cast<long>(fStatus),
+    SoundTrace(kSoundPartSource, __LINE__, " fStatus = %ld,fInitialized=%ld", static_cast<long>(fStatus),
                static_cast<long>(fInitialized));
-    SoundTrace(kSource, __LINE__, " ActiveChannels:");
-    SoundTrace(kSource, __LINE__, " 3DListenerProfile:");
+    SoundTrace(kSoundPartSource, __LINE__, " ActiveChannels:");
+    SoundTrace(kSoundPartSource, __LINE__, " 3DListenerProfile:");
     f3DListenerProfile.mDump();
-    SoundTrace(kSource, __LINE__, "  GlobalPan=%ld, GlobalVolume=%ld, VolumePercent=%f,Freq=%f",
+    SoundTrace(kSoundPartSource, __LINE__, "  GlobalPan=%ld, GlobalVolume=%ld, VolumePercent=%f,Freq=%f",
                static_cast<long>(fGlobalPan), static_cast<long>(fGlobalVolume), fVolumePercent,
                static_cast<double>(fGlobalFrequency));
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kSoundPartSource, __LINE__,
                "  RecordingChannelHandle=%ld, InterruptMode=%ld,fCurrentTime=%f,fSoundPartGetTimeFunction=%ld END",
                static_cast<long>(fRecordingChannelHandle), fInterruptMode.load() ? 1L : 0L, fCurrentTime,
                static_cast<long>(reinterpret_cast<intptr_t>(fSoundPartGetTimeFunction.load())));

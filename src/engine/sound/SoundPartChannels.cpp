@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr const char* kSource = "tgSound";
+constexpr const char* kSoundPartChannelsSource = "tgSound";
 
 // Fade and update intervals: a negative or non-finite time counts as 0 ms.
-double Milliseconds(double milliseconds)
+double SoundPartChannelsMilliseconds(double milliseconds)
 {
     return std::isfinite(milliseconds) && milliseconds > 0.0 ? milliseconds : 0.0;
 }
@@ -29,7 +29,7 @@ const void* AsArgument(tSoundFinishCallback function)
 
 tSoundChannel* tgSoundPart::mLockChannelUninitialized(int32_t handle)
 {
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     tSoundChannel* channel = mGetSoundChannel(handle);
     if (channel == nullptr)
         mReleaseControl();
@@ -67,7 +67,7 @@ bool tgSoundPart::mReleaseSoundChannel(int32_t handle)
         channel->mFree();
         return true;
     }
-    mTakeControl(kSource, __LINE__, false, 0);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 0);
     tSoundChannel* channel = mGetSoundChannel(handle);
     if (channel == nullptr) {
         mReleaseControl();
@@ -76,7 +76,7 @@ bool tgSoundPart::mReleaseSoundChannel(int32_t handle)
     channel->mFree();
     mReleaseControl();
     mServiceChannels();
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     if (fActualNumberOfSoundChannels == 0) {
         fActiveChannels.mInit();
         fSoundChannels.clear();
@@ -94,7 +94,7 @@ void tgSoundPart::mReleaseEveryChannel()
             continue;
         mReleaseControl();
         mReleaseSoundChannel(handle);
-        mTakeControl(kSource, __LINE__, false, 1);
+        mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     }
 }
 
@@ -107,7 +107,7 @@ bool tgSoundPart::mReleaseAllSoundChannels()
         }
         return true;
     }
-    mTakeControl(kSource, __LINE__, false, 0);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 0);
     mReleaseEveryChannel();
     fActualNumberOfSoundChannels = 0;
     fMaxNumberOfSoundChannels = 0;
@@ -126,7 +126,7 @@ bool tgSoundPart::mAttachSoundToChannel(int32_t handle, tSoundSelection* selecti
         return false;
     bool result = true;
     if (fMode == 1) {
-        SoundTrace(kSource, __LINE__, "mAttachSoundToChannel not supported in active mode!");
+        SoundTrace(kSoundPartChannelsSource, __LINE__, "mAttachSoundToChannel not supported in active mode!");
     } else if (selection == nullptr) {
         result = false;
     } else {
@@ -178,7 +178,7 @@ bool tgSoundPart::mEachChannel(tAct&& act)
 {
     if (fInitialized != 1)
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     if (fActualNumberOfSoundChannels > 0) {
         for (int32_t handle = 0; handle < fMaxNumberOfSoundChannels; ++handle) {
             if (tSoundChannel* channel = fSoundChannels[static_cast<size_t>(handle)])
@@ -227,7 +227,7 @@ bool tgSoundPart::mQueueCommand(tSoundChannel* channel, int32_t kind, const void
     if (immediate) {
         channel->mAddImmediateCommand(command);
     } else if (fMode == 1) {
-        SoundTrace(kSource, __LINE__, "immediate must be kTrue!");
+        SoundTrace(kSoundPartChannelsSource, __LINE__, "immediate must be kTrue!");
         mGiveBackCommand(command);
     } else {
         channel->mAddDelayedCommand(command);
@@ -242,7 +242,7 @@ bool tgSoundPart::mSetByCommand(int32_t handle, int32_t kind, const void* p1, co
     if (channel == nullptr)
         return false;
     if (refused != nullptr && (channel->*refused)()) {
-        SoundTrace(kSource, __LINE__, "%s", refusal);
+        SoundTrace(kSoundPartChannelsSource, __LINE__, "%s", refusal);
         mReleaseControl();
         return false;
     }
@@ -337,7 +337,7 @@ bool tgSoundPart::mSetUpdateSoundPositionFunction(int32_t handle, tUpdateSoundPo
     tSoundChannel* channel = mLockChannel(handle);
     if (channel == nullptr)
         return false;
-    const double interval = Milliseconds(milliseconds);
+    const double interval = SoundPartChannelsMilliseconds(milliseconds);
     if (!mQueueCommand(channel, kSetUpdateSoundPositionFunction, AsArgument(function), &userData, immediate) ||
         !mQueueCommand(channel, kSetMillisecondsBetweenUpdates, &interval, nullptr, immediate)) {
         mReleaseControl();
@@ -360,7 +360,7 @@ bool tgSoundPart::mDelayImmediateCommandsFor(int32_t handle, double delay, bool 
 
 bool tgSoundPart::mFadeVolume(int32_t handle, int32_t volume, double milliseconds, bool immediate)
 {
-    const double time = Milliseconds(milliseconds);
+    const double time = SoundPartChannelsMilliseconds(milliseconds);
     return mSetByCommand(handle, kFadeVolume, &time, &volume, immediate, &tSoundChannel::mIsFixedVolume, kFixedVolume);
 }
 
@@ -392,7 +392,7 @@ bool tgSoundPart::mPlaySpecialLoop(int32_t handle, int32_t start, int32_t from, 
 {
     return mAsk(handle, false, [&](tSoundChannel& channel) {
         if (fMode == 1) {
-            SoundTrace(kSource, __LINE__, "mPlaySpecialLoop not supported in active mode!");
+            SoundTrace(kSoundPartChannelsSource, __LINE__, "mPlaySpecialLoop not supported in active mode!");
             return true;
         }
         return channel.mPlaySpecialLoop(start, from, to, end);
@@ -403,7 +403,7 @@ bool tgSoundPart::mEndSpecialLoop(int32_t handle)
 {
     return mAsk(handle, false, [&](tSoundChannel& channel) {
         if (fMode == 1) {
-            SoundTrace(kSource, __LINE__, "mEndSpecialLoop not supported in active mode!");
+            SoundTrace(kSoundPartChannelsSource, __LINE__, "mEndSpecialLoop not supported in active mode!");
             return true;
         }
         return channel.mEndSpecialLoop();
@@ -415,7 +415,7 @@ bool tgSoundPart::mAddGetNextAttachmentFunction(int32_t handle, tGetNextAttachme
 {
     return mAsk(handle, false, [&](tSoundChannel& channel) {
         if (fMode == 1) {
-            SoundTrace(kSource, __LINE__, "mAddGetNextAttachmentFunction not supported in active mode!");
+            SoundTrace(kSoundPartChannelsSource, __LINE__, "mAddGetNextAttachmentFunction not supported in active mode!");
             return true;
         }
         return channel.mAddGetNextAttachmentFunction(function, userData, milliseconds);
@@ -456,7 +456,7 @@ int32_t tgSoundPart::mNumberOfAttachmentsQueuedUp(int32_t handle)
 {
     return mAsk(handle, int32_t{0}, [this](tSoundChannel& channel) {
         if (fMode == 1) {
-            SoundTrace(kSource, __LINE__, "mNumberOfAttachmentsQueuedUp not supported in active mode!");
+            SoundTrace(kSoundPartChannelsSource, __LINE__, "mNumberOfAttachmentsQueuedUp not supported in active mode!");
             return int32_t{0};
         }
         return channel.mNumberOfAttachmentsQueuedUp();
@@ -559,7 +559,7 @@ int32_t tgSoundPart::mGetNumberOfPlayingChannels()
 {
     if (fInitialized != 1)
         return 0;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     int32_t playing = 0;
     for (int32_t handle = fActiveChannels.mGetHead(); handle != -1; handle = fActiveChannels.mGetNext(handle)) {
         const tSoundChannel* channel = mGetSoundChannel(handle);
@@ -639,10 +639,10 @@ bool tgSoundPart::mReapplyGlobal(tPick&& skip, tCommand&& make)
 
 bool tgSoundPart::mSetGlobalFrequency(float factor)
 {
-    SoundTrace(kSource, __LINE__, "tgSoundPart mSetGlobalFrequency %f", static_cast<double>(factor));
+    SoundTrace(kSoundPartChannelsSource, __LINE__, "tgSoundPart mSetGlobalFrequency %f", static_cast<double>(factor));
     if (fInitialized != 1 || !std::isfinite(factor) || factor <= 0.0f)
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     fGlobalFrequency = factor;
     return mReapplyGlobal([](tSoundChannel& channel) { return channel.mIsFixedFrequency(); },
                           [this](tSoundChannel& channel) {
@@ -655,7 +655,7 @@ bool tgSoundPart::mSetGlobalPan(int32_t pan)
 {
     if (fInitialized != 1)
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     fGlobalPan = pan;
     return mReapplyGlobal([](tSoundChannel& channel) { return channel.mIsFixedPan(); },
                           [this](tSoundChannel& channel) {
@@ -668,7 +668,7 @@ bool tgSoundPart::mSetGlobalVolume(int32_t volume)
 {
     if (fInitialized != 1)
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     fGlobalVolume = volume < 0 ? 0 : volume > 100 ? 100 : volume;
     fVolumePercent = fGlobalVolume / 100.0;
     return mReapplyGlobal([](tSoundChannel& channel) { return channel.mIsFixedVolume(); },
@@ -683,7 +683,7 @@ bool tgSoundPart::mSetGlobalVolume(int32_t volume)
 t3DListenerProfile* tgSoundPart::mGet3DListenerProfile()
 {
     if (fInitialized != 1)
-        SoundTrace(kSource, __LINE__, "Sound was not initialized!");
+        SoundTrace(kSoundPartChannelsSource, __LINE__, "Sound was not initialized!");
     return &f3DListenerProfile;
 }
 
@@ -722,7 +722,7 @@ tSoundChannel* tgSoundPart::mRecordChannel()
 
 bool tgSoundPart::mReleaseRecordChannel()
 {
-    mTakeControl(kSource, __LINE__, false, 0);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 0);
     const bool present = mRecordChannel() != nullptr;
     mReleaseControl();
     return present && mReleaseSoundChannel(fRecordingChannelHandle);
@@ -732,11 +732,11 @@ bool tgSoundPart::mAttachSoundToRecordChannel(tSoundSelection* selection)
 {
     if (fInitialized != 1)
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     tSoundChannel* channel = mRecordChannel();
     bool result = channel != nullptr;
     if (channel != nullptr && fMode == 1) {
-        SoundTrace(kSource, __LINE__, "mAttachSoundToRecordChannel not supported in active mode!");
+        SoundTrace(kSoundPartChannelsSource, __LINE__, "mAttachSoundToRecordChannel not supported in active mode!");
     } else if (channel != nullptr) {
         const int32_t command = mAddCommand(kAttachSelection, selection, nullptr);
         result = command != -1 && channel->mAddAttachment(command);
@@ -750,7 +750,7 @@ bool tgSoundPart::mRecordTransport(int32_t kind)
 {
     if (fInitialized != 1)
         return false;
-    mTakeControl(kSource, __LINE__, false, 1);
+    mTakeControl(kSoundPartChannelsSource, __LINE__, false, 1);
     const bool present = mRecordChannel() != nullptr;
     mReleaseControl();
     return present && mTransport(fRecordingChannelHandle, kind);

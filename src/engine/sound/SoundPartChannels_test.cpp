@@ -9,6 +9,8 @@
 
 #include "engine/sound/testing/SoundPartTestSupport.h"
 
+namespace nSoundPartChannelsTest {
+
 namespace {
 
 using nSoundTest::SoundPartTest;
@@ -216,3 +218,5 @@ TEST_F(SoundOperationsTest, DelaysFlagsAndTheRecordingChannel)
 }
 
 }  // namespace
+
+}  // namespace nSoundPartChannelsTest

@@ -18,6 +18,8 @@
 #include "engine/sound/testing/SoundPartTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
+namespace nSoundPlaybackTest {
+
 namespace {
 
 using nEngineSoundTest::Peak;
@@ -249,3 +251,5 @@ TEST_F(SoundPlaybackTest, OnTheRealClockTheReaderThreadPlaysTheToneOut)
 }
 
 }  // namespace
+
+}  // namespace nSoundPlaybackTest

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tgSound";
+constexpr const char* kSoundProfilesSource = "tgSound";
 
 }  // namespace
 
@@ -40,13 +40,13 @@ void t3DListenerProfile::mReset()
 void t3DListenerProfile::mDump() const
 {
     const auto vector = [](const char* format, const tVector3& v) {
-        SoundTrace(kSource, __LINE__, format, v.fX, v.fY, v.fZ);
+        SoundTrace(kSoundProfilesSource, __LINE__, format, v.fX, v.fY, v.fZ);
     };
     vector("Listener: 3DPosition=(%f,%f,%f)", f3DPosition);
     vector("Listener: ForwardDirection=(%f,%f,%f)", fForwardDirection);
     vector("Listener: UpDirection=(%f,%f,%f)", fUpDirection);
     vector("Listener: Velocity=(%f,%f,%f)", fVelocity);
-    SoundTrace(kSource, __LINE__, "Listener: fUnitScaleInMeters=%f", fUnitScaleInMeters);
+    SoundTrace(kSoundProfilesSource, __LINE__, "Listener: fUnitScaleInMeters=%f", fUnitScaleInMeters);
 }
 
 t3DSoundProfile::t3DSoundProfile(const tVector3* position, const tVector3* orientation, const tVector3* velocity,
@@ -85,13 +85,13 @@ void t3DSoundProfile::mSet3DSoundCone(float degrees, int32_t level)
 void t3DSoundProfile::mDump() const
 {
     const auto vector = [](const char* format, const tVector3& v) {
-        SoundTrace(kSource, __LINE__, format, v.fX, v.fY, v.fZ);
+        SoundTrace(kSoundProfilesSource, __LINE__, format, v.fX, v.fY, v.fZ);
     };
     vector("3DSound: 3DSoundPosition=(%f,%f,%f)", f3DSoundPosition);
     vector("3DSound: 3DSoundOrientation=(%f,%f,%f)", f3DSoundOrientation);
     vector("3DSound: 3DSoundVelocity=(%f,%f,%f)", f3DSoundVelocity);
-    SoundTrace(kSource, __LINE__, "3DSound: 3DSoundReferenceDistance=%f", f3DSoundReferenceDistance);
-    SoundTrace(kSource, __LINE__, "3DSound: 3DSoundConeAngleForNoAttenuation=%f, 3DSoundConeAttenuationLevel=%ld",
+    SoundTrace(kSoundProfilesSource, __LINE__, "3DSound: 3DSoundReferenceDistance=%f", f3DSoundReferenceDistance);
+    SoundTrace(kSoundProfilesSource, __LINE__, "3DSound: 3DSoundConeAngleForNoAttenuation=%f, 3DSoundConeAttenuationLevel=%ld",
                f3DSoundConeAngleForNoAttenuation, static_cast<long>(f3DSoundConeAttenuationLevel));
 }
 
@@ -112,7 +112,7 @@ void tChannelAttributes::mReset()
 
 void tChannelAttributes::mDump() const
 {
-    SoundTrace(kSource, __LINE__, "Frequency=%ld, Pan=%ld, Volume=%ld", static_cast<long>(fFrequency),
+    SoundTrace(kSoundProfilesSource, __LINE__, "Frequency=%ld, Pan=%ld, Volume=%ld", static_cast<long>(fFrequency),
                static_cast<long>(fPan), static_cast<long>(fVolume));
     f3DSoundProfile.mDump();
 }

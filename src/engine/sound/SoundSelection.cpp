@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tgSound";
+constexpr const char* kSoundSelectionSource = "tgSound";
 
 long AsLong(const void* address)
 {
@@ -56,7 +56,7 @@ void tSoundSelection::mRelease()
     mWaitForRead();
     tSoundMemoryBlockManager* manager = SoundMemoryBlockManager();
     if (manager == nullptr) {
-        SoundTrace(kSource, __LINE__, "No sound memory block manager!");
+        SoundTrace(kSoundSelectionSource, __LINE__, "No sound memory block manager!");
         return;
     }
     manager->mFree(fMemoryHandle);
@@ -97,7 +97,7 @@ uint8_t* tSoundSelection::mLock()
 {
     tSoundMemoryBlockManager* manager = SoundMemoryBlockManager();
     if (manager == nullptr) {
-        SoundTrace(kSource, __LINE__, "lock failed due to no manager!");
+        SoundTrace(kSoundSelectionSource, __LINE__, "lock failed due to no manager!");
         return nullptr;
     }
     if (fLockCount > 0) {
@@ -116,7 +116,7 @@ uint8_t* tSoundSelection::mLock()
     fLockedData = static_cast<uint8_t*>(manager->mLock(fMemoryHandle));
     if (fLockedData != nullptr)
         return fLockedData + fAmountRead;
-    SoundTrace(kSource, __LINE__, "lock failed waiting on asynch read if this isn't zero: %ld!",
+    SoundTrace(kSoundSelectionSource, __LINE__, "lock failed waiting on asynch read if this isn't zero: %ld!",
                static_cast<long>(fMemoryHandle));
     return nullptr;
 }
@@ -177,48 +177,48 @@ tSoundSelection* tSoundSelection::mClone() const
 
 void tSoundSelection::mDump() const
 {
-    SoundTrace(kSource, __LINE__, "fMemoryHandle=%ld, fAmountRead=%ld, fSoundPartHasNoMoreUseForThis=%ld",
+    SoundTrace(kSoundSelectionSource, __LINE__, "fMemoryHandle=%ld, fAmountRead=%ld, fSoundPartHasNoMoreUseForThis=%ld",
                static_cast<long>(fMemoryHandle), static_cast<long>(fAmountRead),
                static_cast<long>(fSoundPartHasNoMoreUseForThis));
-    SoundTrace(kSource, __LINE__, "    fSoundLengthInBytes=%ld, fUserData=%ld, fAmountPlayed=%ld, fDonePlaying=%ld",
+    SoundTrace(kSoundSelectionSource, __LINE__, "    fSoundLengthInBytes=%ld, fUserData=%ld, fAmountPlayed=%ld, fDonePlaying=%ld",
                static_cast<long>(fSoundLengthInBytes), static_cast<long>(fUserData), static_cast<long>(fAmountPlayed),
                static_cast<long>(reinterpret_cast<intptr_t>(fDonePlaying)));
-    SoundTrace(kSource, __LINE__, "    fAreWeReading=%ld, fMemoryHandleValid=%ld", static_cast<long>(fAreWeReading.load()),
+    SoundTrace(kSoundSelectionSource, __LINE__, "    fAreWeReading=%ld, fMemoryHandleValid=%ld", static_cast<long>(fAreWeReading.load()),
                static_cast<long>(fMemoryHandleValid));
 }
 
 void tBasicFileSoundSelection::mRestoreData()
 {
     if (fAreWeReading.load()) {
-        SoundTrace(kSource, __LINE__, "We are reading!");
+        SoundTrace(kSoundSelectionSource, __LINE__, "We are reading!");
         return;
     }
     tSoundMemoryBlockManager* manager = SoundMemoryBlockManager();
     if (manager == nullptr) {
-        SoundTrace(kSource, __LINE__, "No sound memory block manager!");
+        SoundTrace(kSoundSelectionSource, __LINE__, "No sound memory block manager!");
         return;
     }
     if (manager->mIsValidHandle(fMemoryHandle)) {
-        SoundTrace(kSource, __LINE__, "You've got a valid handle!");
+        SoundTrace(kSoundSelectionSource, __LINE__, "You've got a valid handle!");
         return;
     }
     if (fBasicFile == nullptr) {
-        SoundTrace(kSource, __LINE__, "Restoring a block with a bad file!");
+        SoundTrace(kSoundSelectionSource, __LINE__, "Restoring a block with a bad file!");
         return;
     }
     fMemoryHandle = manager->mAllocate(fSoundLengthInBytes, nullptr, 0);
     if (fMemoryHandle == 0) {
-        SoundTrace(kSource, __LINE__, "Null handle -- %ld", static_cast<long>(fMemoryHandle));
+        SoundTrace(kSoundSelectionSource, __LINE__, "Null handle -- %ld", static_cast<long>(fMemoryHandle));
         fMemoryHandle = manager->mAllocate(fSoundLengthInBytes, nullptr, 0);
     }
     fLockedData = static_cast<uint8_t*>(manager->mLock(fMemoryHandle));
     if (fLockedData == nullptr) {
-        SoundTrace(kSource, __LINE__, "Null data Ptr -- %ld", static_cast<long>(fMemoryHandle));
+        SoundTrace(kSoundSelectionSource, __LINE__, "Null data Ptr -- %ld", static_cast<long>(fMemoryHandle));
         return;
     }
     tgSoundPart* part = tgSoundPart::Current();
     if (part == nullptr) {
-        SoundTrace(kSource, __LINE__, "No sound part!");
+        SoundTrace(kSoundSelectionSource, __LINE__, "No sound part!");
         return;
     }
     const auto length = static_cast<uint32_t>(fSoundLengthInBytes);
@@ -231,7 +231,7 @@ void tBasicFileSoundSelection::mRestoreData()
                 manager->mFree(fMemoryHandle);
                 fMemoryHandle = 0;
                 mClearReading();
-                SoundTrace(kSource, __LINE__, "Trouble reading a file!");
+                SoundTrace(kSoundSelectionSource, __LINE__, "Trouble reading a file!");
             }
             return;
         }
@@ -240,7 +240,7 @@ void tBasicFileSoundSelection::mRestoreData()
         if (read == 0) {
             manager->mFree(fMemoryHandle);
             fMemoryHandle = 0;
-            SoundTrace(kSource, __LINE__, "Trouble reading a file!");
+            SoundTrace(kSoundSelectionSource, __LINE__, "Trouble reading a file!");
             return;
         }
         // The block holds the bytes now, so that unlocking it lets it be purged again.
@@ -249,7 +249,7 @@ void tBasicFileSoundSelection::mRestoreData()
         manager->mUnlock(fMemoryHandle);
         manager->mFree(fMemoryHandle);
         fMemoryHandle = 0;
-        SoundTrace(kSource, __LINE__, "Trouble reading a file!");
+        SoundTrace(kSoundSelectionSource, __LINE__, "Trouble reading a file!");
     }
 }
 
@@ -268,7 +268,7 @@ tSoundSelection* tBasicFileSoundSelection::mClone() const
 void tBasicFileSoundSelection::mDump() const
 {
     tSoundSelection::mDump();
-    SoundTrace(kSource, __LINE__, "fBasicFile=%ld, fReadAsynch=%ld, fStartByte=%ld", AsLong(fBasicFile),
+    SoundTrace(kSoundSelectionSource, __LINE__, "fBasicFile=%ld, fReadAsynch=%ld, fStartByte=%ld", AsLong(fBasicFile),
                static_cast<long>(fReadAsynch), static_cast<long>(fStartByte));
 }
 
@@ -310,7 +310,7 @@ void FileSelectionReadDone(void* context, uint32_t bytesRead)
         return;
     // The selection is set straight before the mark clears: its owner waits on the mark.
     if (static_cast<int64_t>(bytesRead) != selection->mGetSoundLengthInBytes()) {
-        SoundTraceDeferred(kSource, __LINE__, "Trouble reading a file");
+        SoundTraceDeferred(kSoundSelectionSource, __LINE__, "Trouble reading a file");
         selection->mSetSoundLengthInBytes(static_cast<int32_t>(bytesRead));
         selection->mSetAmountRead(static_cast<int32_t>(bytesRead));
         if (tSoundMemoryBlockManager* manager = SoundMemoryBlockManager())

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tsndmgr";
+constexpr const char* kSoundTableSource = "tsndmgr";
 constexpr int32_t kTokenCapacity = 1024;
 constexpr int32_t kMaxTableClasses = 32;
 constexpr int32_t kClassNameSize = 64;
@@ -172,7 +172,7 @@ private:
     void mRegisterClass(tTableClass& entry, long number, long maximum, int32_t rule, double time)
     {
         if (fClassCount >= kMaxTableClasses) {
-            SoundTrace(kSource, __LINE__, "Too many classes!");
+            SoundTrace(kSoundTableSource, __LINE__, "Too many classes!");
             return;
         }
         tAudioPriorityManagerPart* priorities =
@@ -233,7 +233,7 @@ private:
 bool tTableReader::mSoundColumns()
 {
     // Columns 2 to 4: a line end there is a damaged entry.
-    const auto fileError = [] { SoundTrace(kSource, __LINE__, "Possible File Error"); };
+    const auto fileError = [] { SoundTrace(kSoundTableSource, __LINE__, "Possible File Error"); };
     if (!mColumnInLine())
         return fileError(), false;
     if (!mColumnInLine())
@@ -342,20 +342,20 @@ void tTableReader::mCreateSound()
     }
     const tBasicSoundFileManager::tFormatEntry* format = fManager.mGetFormatEntry(fFormat);
     if (format == nullptr || format->fCreate == nullptr) {
-        SoundTrace(kSource, __LINE__, "Could not do create function");
+        SoundTrace(kSoundTableSource, __LINE__, "Could not do create function");
         return;
     }
     const uint32_t file = format->fCreate(fFile.data(), type, static_cast<int32_t>(fLinks), 1, nullptr,
                                           format->fValue1, format->fValue2);
     if (file == 0) {
-        SoundTrace(kSource, __LINE__, "Could not open file");
+        SoundTrace(kSoundTableSource, __LINE__, "Could not open file");
         return;
     }
     tAudioFileInfoPart* registry = tAudioFileInfoPart::IsAvailable() ? tAudioFileInfoPart::Instance() : nullptr;
     const auto dropFile = [&] {
         if (registry != nullptr)
             registry->mRemoveAudioFile(file);
-        SoundTrace(kSource, __LINE__, "Could not do create function");
+        SoundTrace(kSoundTableSource, __LINE__, "Could not do create function");
     };
     uint32_t group = tBasicSoundFileManager::kNoGroup;
     if (ownGroup) {
@@ -393,7 +393,7 @@ void tTableReader::mCreateSound()
         if (fVariationLeader >= 0 && fVariationLeader < fManager.mGetPlayInfoCapacity())
             fManager.mAddVariationTo(static_cast<int32_t>(fVariationLeader));
         else
-            SoundTrace(kSource, __LINE__, "Randomizing some bad stuff");
+            SoundTrace(kSoundTableSource, __LINE__, "Randomizing some bad stuff");
     }
     mAddClasses(n);
 }
@@ -468,25 +468,25 @@ char* tBasicSoundFileManager::mLoadFile(const char* name, bool, int32_t& count)
 {
     count = 0;
     if (name == nullptr) {
-        SoundTrace(kSource, __LINE__, "trouble opening file");
+        SoundTrace(kSoundTableSource, __LINE__, "trouble opening file");
         return nullptr;
     }
     std::unique_ptr<tSoundFileIO> file(NewSoundFile());
     if (!file || !file->mOpenRead(name)) {
-        SoundTrace(kSource, __LINE__, "trouble opening file");
+        SoundTrace(kSoundTableSource, __LINE__, "trouble opening file");
         return nullptr;
     }
     const uint32_t size = file->mSize();
     if (size < 1) {
-        SoundTrace(kSource, __LINE__, "the file had no size?");
+        SoundTrace(kSoundTableSource, __LINE__, "the file had no size?");
         file->mClose();
         return nullptr;
     }
     char* buffer = nullptr;
     if (size <= kMaxTableBytes && MemoryPartIsAvailable())
-        buffer = static_cast<char*>(tMemoryPart::Instance()->mNewPtr(static_cast<int32_t>(size) + 1, __LINE__, kSource));
+        buffer = static_cast<char*>(tMemoryPart::Instance()->mNewPtr(static_cast<int32_t>(size) + 1, __LINE__, kSoundTableSource));
     if (buffer == nullptr) {
-        SoundTrace(kSource, __LINE__, "we could not get any memory");
+        SoundTrace(kSoundTableSource, __LINE__, "we could not get any memory");
         file->mClose();
         return nullptr;
     }
@@ -500,7 +500,7 @@ char* tBasicSoundFileManager::mLoadFile(const char* name, bool, int32_t& count)
 void tBasicSoundFileManager::mLoadSoundTable(const char* name, long setFilter, long variantFilter)
 {
     if (name == nullptr && !fTableName) {
-        SoundTrace(kSource, __LINE__, "Hey -- what are you trying to pull!");
+        SoundTrace(kSoundTableSource, __LINE__, "Hey -- what are you trying to pull!");
         return;
     }
     if (name != nullptr) {

@@ -11,7 +11,7 @@ using namespace nPlatform;
 
 namespace {
 
-constexpr const char* kSource = "twSound";
+constexpr const char* kStandardSoundChannelSource = "twSound";
 
 int32_t gNumberCreated = 0;
 int32_t gNumberReleased = 0;
@@ -144,19 +144,19 @@ bool twStandardSoundChannel::mCreateBuffer(tSoundChannelFormat& format, int32_t 
     fFormat = format;
     mSetChannelHandle(handle);
     if (mIs3D() && mGetNumChannels() > 1) {
-        SoundTrace(kSource, __LINE__, "3D channels must be mono!\n");
+        SoundTrace(kStandardSoundChannelSource, __LINE__, "3D channels must be mono!\n");
         return false;
     }
     if (!mIsRetained() && mIsLooping()) {
-        SoundTrace(kSource, __LINE__, "Only retained sounds can loop! -- turning off looping");
+        SoundTrace(kStandardSoundChannelSource, __LINE__, "Only retained sounds can loop! -- turning off looping");
         mSetSoundType(mGetSoundType() & ~tSoundChannelFormat::kLooping);
     }
     if (mIsStreaming() && mIs3D()) {
-        SoundTrace(kSource, __LINE__, "3D sounds can not be streaming!!!");
+        SoundTrace(kStandardSoundChannelSource, __LINE__, "3D sounds can not be streaming!!!");
         return false;
     }
     if (!mIsStreaming() && !mIsStatic()) {
-        SoundTrace(kSource, __LINE__, "A sound must be static or streaming -- turning static on");
+        SoundTrace(kStandardSoundChannelSource, __LINE__, "A sound must be static or streaming -- turning static on");
         mSetSoundType(mGetSoundType() | tSoundChannelFormat::kStatic);
     }
     mDescribe();
@@ -199,7 +199,7 @@ bool twStandardSoundChannel::mCreate3DBuffer()
     if (platform == nullptr || !platform->mSetUp3D())
         return false;
     if (!fDSBuffer) {
-        SoundTrace(kSource, __LINE__, "fDSBuffer was NULL");
+        SoundTrace(kStandardSoundChannelSource, __LINE__, "fDSBuffer was NULL");
         return false;
     }
     return fDSBuffer->QueryInterface(fDS3DBuffer) == kSoundOk && fDS3DBuffer != nullptr;
@@ -235,11 +235,11 @@ bool twStandardSoundChannel::mCreateDuplicateBuffer(int32_t sourceHandle, int32_
     fBufferDesc.fBufferBytes = source->mGetBufferDesc()->fBufferBytes;
     fWaveFormat = *source->mGetWaveFormat();
     if (mIsStreaming() && mIs3D()) {
-        SoundTrace(kSource, __LINE__, "3D sounds can not be streaming!!!");
+        SoundTrace(kStandardSoundChannelSource, __LINE__, "3D sounds can not be streaming!!!");
         return false;
     }
     if (mIs3D() && mGetNumChannels() > 1) {
-        SoundTrace(kSource, __LINE__, "3D channels must be mono!");
+        SoundTrace(kStandardSoundChannelSource, __LINE__, "3D channels must be mono!");
         return false;
     }
     const bool created = !mIsStatic();
@@ -294,7 +294,7 @@ bool twStandardSoundChannel::mCreateDuplicateBuffer(int32_t sourceHandle, int32_
                 copy->mRewind();
             const int32_t command = part->mAddCommand(kAttachSelection, copy, nullptr);
             if (command == -1) {
-                SoundTrace(kSource, __LINE__, "Command troubles!");
+                SoundTrace(kStandardSoundChannelSource, __LINE__, "Command troubles!");
                 delete copy;
                 continue;
             }
@@ -384,7 +384,7 @@ bool twStandardSoundChannel::mPause()
     fLastPlayCursorPollTime = 0.0;
     tgSoundPart* part = tgSoundPart::Current();
     if (part == nullptr) {
-        SoundTrace(kSource, __LINE__, "atgSoundPart was NULL");
+        SoundTrace(kStandardSoundChannelSource, __LINE__, "atgSoundPart was NULL");
         return false;
     }
     mUpdatePlayPosition(part->mGetCurrentTime());
@@ -563,7 +563,7 @@ void twStandardSoundChannel::mBackToStartPlayPosition()
     if (fDSBuffer) {
         const int32_t code = fDSBuffer->SetCurrentPosition(static_cast<uint32_t>(fStartPlayPosition));
         if (code != kSoundOk)
-            SoundTrace(kSource, __LINE__, "DS error calling SetCurrentPosition: %ld", static_cast<long>(code));
+            SoundTrace(kStandardSoundChannelSource, __LINE__, "DS error calling SetCurrentPosition: %ld", static_cast<long>(code));
     }
     fCurrentBufPosition1 = fCurrentBufPosition2 = nullptr;
     fCurrentBufSize1 = fCurrentBufSize2 = 0;
@@ -584,28 +584,28 @@ void twStandardSoundChannel::mRewind(bool keepQueue)
 void twStandardSoundChannel::mDump()
 {
     const auto n = [](const void* p) { return static_cast<long>(reinterpret_cast<intptr_t>(p)); };
-    SoundTrace(kSource, __LINE__, "twStandardSoundChannel Dump: ");
+    SoundTrace(kStandardSoundChannelSource, __LINE__, "twStandardSoundChannel Dump: ");
     SoundTrace(
-        kSource, __LINE__, " fBufferDesc: dwSize=%ld,dwFlags=%ld,dwBufferBytes=%ld,dwReserved=%ld,lpwfxFormat=%ld",
+        kStandardSoundChannelSource, __LINE__, " fBufferDesc: dwSize=%ld,dwFlags=%ld,dwBufferBytes=%ld,dwReserved=%ld,lpwfxFormat=%ld",
         static_cast<long>(fBufferDesc.fSize), static_cast<long>(fBufferDesc.fFlags),
         static_cast<long>(fBufferDesc.fBufferBytes), static_cast<long>(fBufferDesc.fReserved), n(fBufferDesc.fFormat));
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kStandardSoundChannelSource, __LINE__,
                " fWaveFormat: wFormatTag=%ld; nChannels=%ld; nSamplesPerSec=%ld; nAvgBytesPerSec=%ld; "
                "nBlockAlign=%ld; wBitsPerSample=%ld; cbSize=%ld",
                static_cast<long>(fWaveFormat.fFormatTag), static_cast<long>(fWaveFormat.fChannels),
                static_cast<long>(fWaveFormat.fSamplesPerSec), static_cast<long>(fWaveFormat.fAvgBytesPerSec),
                static_cast<long>(fWaveFormat.fBlockAlign), static_cast<long>(fWaveFormat.fBitsPerSample),
                static_cast<long>(fWaveFormat.fExtraSize));
-    SoundTrace(kSource, __LINE__, " fDSBuffer = %ld,fDS3DBuffer=%ld", n(fDSBuffer.get()), n(fDS3DBuffer.get()));
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kStandardSoundChannelSource, __LINE__, " fDSBuffer = %ld,fDS3DBuffer=%ld", n(fDSBuffer.get()), n(fDS3DBuffer.get()));
+    SoundTrace(kStandardSoundChannelSource, __LINE__,
                " fStartPlayPosition = %ld,fStartPosition=%ld,fLastPlayPosition=%ld,fAmountThatCanBeAdded=%ld",
                static_cast<long>(fStartPlayPosition), static_cast<long>(fStartPosition),
                static_cast<long>(fLastPlayPosition), static_cast<long>(fAmountThatCanBeAdded));
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kStandardSoundChannelSource, __LINE__,
                " fCurrentBufPosition1 = %ld,fCurrentBufPosition2=%ld,fCurrentBufSize1=%ld,fCurrentBufSize2=%ld",
                n(fCurrentBufPosition1), n(fCurrentBufPosition2), static_cast<long>(fCurrentBufSize1),
                static_cast<long>(fCurrentBufSize2));
-    SoundTrace(kSource, __LINE__,
+    SoundTrace(kStandardSoundChannelSource, __LINE__,
                " fStartBufPosition1 = %ld,fStartBufPosition2=%ld,fStartBufSize1=%ld,fStartBufSize2=%ld",
                n(fStartBufPosition1), n(fStartBufPosition2), static_cast<long>(fStartBufSize1),
                static_cast<long>(fStartBufSize2));

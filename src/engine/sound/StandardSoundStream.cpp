@@ -13,7 +13,7 @@ using namespace nPlatform;
 
 namespace {
 
-constexpr const char* kSource = "twSound";
+constexpr const char* kStandardSoundStreamSource = "twSound";
 constexpr uint32_t kBigTrouble = 10000000;
 constexpr int32_t kStarvedUpdates = 50;
 
@@ -97,7 +97,7 @@ bool twStandardSoundChannel::mTakeLock(uint32_t offset, uint32_t bytes)
     fCurrentBufSize1 = size1;
     fCurrentBufSize2 = size2;
     if (fCurrentBufSize1 > kBigTrouble)
-        SoundTrace(kSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
     return true;
 }
 
@@ -123,13 +123,13 @@ bool twStandardSoundChannel::mWriteData(const uint8_t* source, int32_t bytes)
     if (source == nullptr || bytes <= 0)
         return false;
     if (static_cast<uint32_t>(bytes) > kBigTrouble) {
-        SoundTrace(kSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld, size is %ld",
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld, size is %ld",
                    static_cast<long>(fCurrentBufSize1), static_cast<long>(bytes));
         mDump();
         return false;
     }
     if (fCurrentBufSize1 > kBigTrouble) {
-        SoundTrace(kSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
         fCurrentBufSize1 = 0;
     }
     fStartPosition += bytes;
@@ -170,7 +170,7 @@ void twStandardSoundChannel::mFillSilence()
 {
     fFilledTo = fStartPosition + fAmountThatCanBeAdded;
     if (fCurrentBufSize1 > kBigTrouble) {
-        SoundTrace(kSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Big Trouble,fCurrentBufSize1 = %ld", static_cast<long>(fCurrentBufSize1));
         mDump();
         fCurrentBufSize1 = 0;
     }
@@ -186,7 +186,7 @@ void twStandardSoundChannel::mFillSilence()
 bool twStandardSoundChannel::mUnlockBuffer()
 {
     if (!fDSBuffer) {
-        SoundTrace(kSource, __LINE__, "fDSBuffer was NULL");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "fDSBuffer was NULL");
         return true;
     }
     if (fStartBufPosition1 != nullptr)
@@ -219,7 +219,7 @@ tSoundSelection* twStandardSoundChannel::mFollowingSelection(int32_t& left)
         tSoundSelection* next = mGetSelectionToAttach();
         left = next != nullptr ? next->mGetBytesLeftToRead() : 0;
         if (left < 0)
-            SoundTrace(kSource, __LINE__, "Sound Trouble2 amountLeftToRead = %ld\n", static_cast<long>(left));
+            SoundTrace(kStandardSoundStreamSource, __LINE__, "Sound Trouble2 amountLeftToRead = %ld\n", static_cast<long>(left));
         return next;
     }
     if (fNumberAttaching == fSpecialLoopEnd || mIsStatic()) {
@@ -247,11 +247,11 @@ bool twStandardSoundChannel::mRefill(tSoundSelection* selection, int32_t left)
     while (fAmountThatCanBeAdded > 0 && selection != nullptr) {
         const uint8_t* data = selection->mLock();
         if (data == nullptr) {
-            SoundTrace(kSource, __LINE__, "Null ptr selection =%ld",
+            SoundTrace(kStandardSoundStreamSource, __LINE__, "Null ptr selection =%ld",
                        static_cast<long>(reinterpret_cast<intptr_t>(selection)));
             mFillSilence();
             if (++fStarveCount == kStarvedUpdates) {
-                SoundTrace(kSource, __LINE__, "Null ptr Problem!");
+                SoundTrace(kStandardSoundStreamSource, __LINE__, "Null ptr Problem!");
                 selection->mAddToAmountRead(left);
             }
             mUnlockBuffer();
@@ -284,7 +284,7 @@ bool twStandardSoundChannel::mUpdateStream(double time)
     if (mIsActiveMode(tgSoundPart::Current()))
         return mUpdateActiveStream(time);
     if (!fDSBuffer) {
-        SoundTrace(kSource, __LINE__, "fDSBuffer was NULL");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "fDSBuffer was NULL");
         return true;
     }
     tStreamUpdate flag;
@@ -302,7 +302,7 @@ bool twStandardSoundChannel::mUpdateStream(double time)
         selection = mGetSelectionToAttach();
     int32_t left = selection != nullptr ? selection->mGetBytesLeftToRead() : 0;
     if (left < 0)
-        SoundTrace(kSource, __LINE__, "Sound Trouble amountLeftToRead = %ld\n", static_cast<long>(left));
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Sound Trouble amountLeftToRead = %ld\n", static_cast<long>(left));
     if (selection != nullptr && left == 0)
         selection = mAdvanceAttachment(left);
     if (fAttachments.mIsEmpty()) {
@@ -358,17 +358,17 @@ bool twStandardSoundChannel::mFillActiveBuffer(bool restore)
         total += second->mGetSoundLengthInBytes();
     }
     if (total != mGetBufferLength()) {
-        SoundTrace(kSource, __LINE__, "Major Trouble!");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Major Trouble!");
         return false;
     }
     const uint8_t* firstData = TakeSelection(first);
     if (firstData == nullptr) {
-        SoundTrace(kSource, __LINE__, "Major Trouble!");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Major Trouble!");
         return false;
     }
     const uint8_t* secondData = nullptr;
     if (second != nullptr && (secondData = TakeSelection(second)) == nullptr) {
-        SoundTrace(kSource, __LINE__, "Major Trouble!");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Major Trouble!");
         first->mUnlock();
         return false;
     }
@@ -378,7 +378,7 @@ bool twStandardSoundChannel::mFillActiveBuffer(bool restore)
     uint32_t size2 = 0;
     const auto length = static_cast<uint32_t>(mGetBufferLength());
     if (fDSBuffer->Lock(0, length, &part1, &size1, &part2, &size2, 0) != kSoundOk || size1 != length) {
-        SoundTrace(kSource, __LINE__, "No Lock -- Major Trouble!");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "No Lock -- Major Trouble!");
         GiveBackSelection(first);
         GiveBackSelection(second);
         return false;
@@ -396,7 +396,7 @@ bool twStandardSoundChannel::mFillActiveBuffer(bool restore)
 bool twStandardSoundChannel::mUpdateActiveStream(double)
 {
     if (!fDSBuffer) {
-        SoundTrace(kSource, __LINE__, "fDSBuffer was NULL");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "fDSBuffer was NULL");
         return true;
     }
     tStreamUpdate flag;
@@ -431,12 +431,12 @@ bool twStandardSoundChannel::mUpdateActiveStream(double)
         return true;
     }
     if (selection->mGetSoundLengthInBytes() != mGetBufferLength()) {
-        SoundTrace(kSource, __LINE__, "Major Trouble!");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Major Trouble!");
         return true;
     }
     const uint8_t* data = TakeSelection(selection);
     if (data == nullptr) {
-        SoundTrace(kSource, __LINE__, "Major Trouble!");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "Major Trouble!");
         GiveBackSelection(selection);
         return true;
     }
@@ -450,7 +450,7 @@ bool twStandardSoundChannel::mUpdateActiveStream(double)
     } else {
         if (part1 != nullptr)
             fDSBuffer->Unlock(part1, size1, part2, size2);
-        SoundTrace(kSource, __LINE__, "No Lock -- Major Trouble!");
+        SoundTrace(kStandardSoundStreamSource, __LINE__, "No Lock -- Major Trouble!");
     }
     GiveBackSelection(selection);
     return true;
@@ -470,7 +470,7 @@ void twStandardSoundChannel::mAccountPlayedBytes()
         if (kind == kAttachSelection) {
             tSoundSelection* selection = command->mGetSelection();
             if (selection == nullptr) {
-                SoundTrace(kSource, __LINE__, "A selection was goofy!");
+                SoundTrace(kStandardSoundStreamSource, __LINE__, "A selection was goofy!");
                 break;
             }
             const int32_t left = selection->mGetBytesLeftToPlay();
@@ -482,7 +482,7 @@ void twStandardSoundChannel::mAccountPlayedBytes()
             selection->mAddToAmountPlayed(left);
             fAmountPlayed -= left;
         } else {
-            SoundTrace(kSource, __LINE__, "Big trouble -- command of this type %ld on attachment list",
+            SoundTrace(kStandardSoundStreamSource, __LINE__, "Big trouble -- command of this type %ld on attachment list",
                        static_cast<long>(kind));
         }
         command = static_cast<tSoundChannelCommand*>(fAttachments.mGetNextMember(command));

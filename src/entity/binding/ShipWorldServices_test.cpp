@@ -16,6 +16,8 @@
 #include "entity/testing/ShipTestSupport.h"
 #include "values/ControlPresentation.h"
 
+namespace nShipWorldServicesTest {
+
 namespace {
 
 using nEntityTest::tProbeBody;
@@ -224,3 +226,5 @@ TEST_F(ShipWorldServicesTest, SeekersGoToTheFleetOfTheShipsTeamWhereTheTeamHasOn
 }
 
 }  // namespace
+
+}  // namespace nShipWorldServicesTest

@@ -6,7 +6,7 @@
 
 namespace {
 
-tETrait_Creator*& Head()
+tETrait_Creator*& TraitCreators()
 {
     static tETrait_Creator* sHead = nullptr;
     return sHead;
@@ -14,16 +14,16 @@ tETrait_Creator*& Head()
 
 }  // namespace
 
-tETrait_Creator::tETrait_Creator() : fNextCreator(Head())
+tETrait_Creator::tETrait_Creator() : fNextCreator(TraitCreators())
 {
-    Head() = this;
+    TraitCreators() = this;
 }
 
 tETrait_Creator::~tETrait_Creator()
 {
     // Static creators go in reverse order of construction; one destroyed out of turn
     // is unlinked wherever it sits, so the list never holds a dead creator.
-    for (tETrait_Creator** link = &Head(); *link != nullptr; link = &(*link)->fNextCreator)
+    for (tETrait_Creator** link = &TraitCreators(); *link != nullptr; link = &(*link)->fNextCreator)
         if (*link == this) {
             *link = fNextCreator;
             break;
@@ -34,7 +34,7 @@ tETrait_Creator* tETrait_Creator::Find(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    for (tETrait_Creator* creator = Head(); creator != nullptr; creator = creator->fNextCreator) {
+    for (tETrait_Creator* creator = TraitCreators(); creator != nullptr; creator = creator->fNextCreator) {
         const char* own = creator->GetName();
         if (own != nullptr && nPlatform::EqualNoCase(own, name))
             return creator;

@@ -4,7 +4,7 @@
 
 namespace {
 
-tControlMgr::tEntityControlCreator*& Head()
+tControlMgr::tEntityControlCreator*& ControlCreators()
 {
     static tControlMgr::tEntityControlCreator* sHead = nullptr;
     return sHead;
@@ -14,7 +14,7 @@ tControlMgr::tEntityControlCreator* Find(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    for (tControlMgr::tEntityControlCreator* creator = Head(); creator != nullptr; creator = creator->fNextCreator) {
+    for (tControlMgr::tEntityControlCreator* creator = ControlCreators(); creator != nullptr; creator = creator->fNextCreator) {
         const char* own = creator->GetName();
         if (own != nullptr && nPlatform::EqualNoCase(own, name))
             return creator;
@@ -24,14 +24,14 @@ tControlMgr::tEntityControlCreator* Find(const char* name)
 
 }  // namespace
 
-tControlMgr::tEntityControlCreator::tEntityControlCreator() : fNextCreator(Head())
+tControlMgr::tEntityControlCreator::tEntityControlCreator() : fNextCreator(ControlCreators())
 {
-    Head() = this;
+    ControlCreators() = this;
 }
 
 tControlMgr::tEntityControlCreator::~tEntityControlCreator()
 {
-    for (tEntityControlCreator** link = &Head(); *link != nullptr; link = &(*link)->fNextCreator)
+    for (tEntityControlCreator** link = &ControlCreators(); *link != nullptr; link = &(*link)->fNextCreator)
         if (*link == this) {
             *link = fNextCreator;
             break;

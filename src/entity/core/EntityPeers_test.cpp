@@ -17,6 +17,8 @@
 #include "network/msg/testing/PeerWire.h"
 #include "platform/CrtRand.h"
 
+namespace nEntityPeersTest {
+
 namespace {
 
 using nEntityTest::RunHarnessFrame;
@@ -254,3 +256,5 @@ TEST(EntityPeers, TwoRunsWithOneSeedGiveOneSequence)
 }
 
 }  // namespace
+
+}  // namespace nEntityPeersTest

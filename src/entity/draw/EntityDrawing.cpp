@@ -21,7 +21,7 @@ constexpr int32_t kSquadronSize = 6;
 constexpr float kSquadronFormation[kSquadronSize][3] = {{0, 0, 0},   {-2, -2, 0}, {2, -2, 0},
                                                         {0, -3, 0}, {-2, -4, 0}, {2, -4, 0}};
 
-constexpr int32_t kShadeUnlit = 3;
+using nEntityDraw::kShadeUnlit;
 constexpr int32_t kTriangles = 4;
 constexpr uint32_t kCapsTextures = 0x20;
 constexpr uint32_t kBlendOne = 2;

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int32_t kShadeUnlit = 3;
+using nEntityDraw::kShadeUnlit;
 constexpr int32_t kPoints = 0;
-constexpr int32_t kQuads = 7;
+using nEntityDraw::kQuads;
 constexpr float kCoronaHalf = 50.0f;
 
 tFxSystem::tClassTexture gCorona[4] = {tFxSystem::tClassTexture{"assets/textures/Sun 1A.bmp"},

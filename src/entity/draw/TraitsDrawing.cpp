@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int32_t kShadeUnlit = 3;
+using nEntityDraw::kShadeUnlit;
 constexpr int32_t kLineStrip = 2;
-constexpr int32_t kQuads = 7;
+using nEntityDraw::kQuads;
 constexpr uint32_t kCapsDepthTest = 16;
 constexpr float kMouthHalf = 6.0f;
 

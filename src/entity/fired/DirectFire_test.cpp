@@ -9,6 +9,8 @@
 #include "entity/fired/DirectFire.h"
 #include "entity/testing/WeaponTestSupport.h"
 
+namespace nDirectFireTest {
+
 namespace {
 
 using nShipTest::tRecordingNet;
@@ -256,3 +258,5 @@ TEST(DirectFire, LightsAtTheMountThenAlsoAtTheHit)
 }
 
 }  // namespace
+
+}  // namespace nDirectFireTest

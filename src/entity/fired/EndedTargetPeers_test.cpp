@@ -27,6 +27,8 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nEndedTargetPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -143,3 +145,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<tHolderCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace
+
+}  // namespace nEndedTargetPeersTest

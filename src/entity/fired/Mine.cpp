@@ -15,7 +15,7 @@
 
 namespace {
 
-bool RulesMode()
+bool MineRulesMode()
 {
     return nCommon::ProcessSwitches().fRulesMode.load();
 }
@@ -32,7 +32,7 @@ tEntity_Mine::tEntity_Mine(tEntityMgr& manager)
     fManager = &manager;
     AddClassification(kEntityMine);
     SetHealth(256);
-    fExpiryTime = manager.GameSeconds() + kLife + (RulesMode() ? kRulesModeExtraLife : 0.0);
+    fExpiryTime = manager.GameSeconds() + kLife + (MineRulesMode() ? kRulesModeExtraLife : 0.0);
     SetModel(manager.LoadModel(kModel));
     SetPosition({0, 0, 0});
 }
@@ -50,7 +50,7 @@ void tEntity_Mine::Setup()
         SetHealth(384);
     }
     RemoveProperty(kPropertyTargetable);
-    if (!RulesMode() || (fType & kTypeShown) != 0 || Manager().IsControlledLocally(fID))
+    if (!MineRulesMode() || (fType & kTypeShown) != 0 || Manager().IsControlledLocally(fID))
         AddProperty(kPropertyDrawn);
     else
         RemoveProperty(kPropertyDrawn);

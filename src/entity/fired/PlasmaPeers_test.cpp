@@ -22,6 +22,8 @@
 #include "weapons/BaseWeapon.h"
 #include "weapons/PlasmaLauncher.h"
 
+namespace nPlasmaPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -154,3 +156,5 @@ TEST(PlasmaPeers, ATorpedoLaunchedAtPointBlankKeepsThePeersInStep)
 }
 
 }  // namespace
+
+}  // namespace nPlasmaPeersTest

@@ -7,6 +7,8 @@
 #include "entity/fired/QRB.h"
 #include "entity/testing/WeaponTestSupport.h"
 
+namespace nQRBTest {
+
 namespace {
 
 using nWeaponTest::tWeaponWorld;
@@ -152,3 +154,5 @@ TEST(QRB, LightFadesFromAHundred)
 }
 
 }  // namespace
+
+}  // namespace nQRBTest

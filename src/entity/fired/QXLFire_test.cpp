@@ -8,6 +8,8 @@
 #include "entity/fired/QXLFire.h"
 #include "entity/testing/WeaponTestSupport.h"
 
+namespace nQXLFireTest {
+
 namespace {
 
 using nShipTest::tRecordingNet;
@@ -180,3 +182,5 @@ TEST(QXLFire, PulseSoundsRestartOnceStoppedAndAllStopAtTheEnd)
 }
 
 }  // namespace
+
+}  // namespace nQXLFireTest

@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kExplosionTrait = "tETrait_Explosion";
 
-bool RulesMode()
+bool SeekerRulesMode()
 {
     return nCommon::ProcessSwitches().fRulesMode.load();
 }
@@ -246,9 +246,9 @@ bool tEntity_Seeker::Setup(int32_t id, int32_t fromID, int32_t targetID, int32_t
         if (specialDamageFlags == 2)
             fSpeed = 320.0f;
         else if (specialDamageFlags == 1)
-            fSpeed = RulesMode() ? 200.0f : 240.0f;
+            fSpeed = SeekerRulesMode() ? 200.0f : 240.0f;
         else
-            fSpeed = RulesMode() ? 120.0f : 160.0f;
+            fSpeed = SeekerRulesMode() ? 120.0f : 160.0f;
         SetUIName("Drone");
         fSpecialDamageFlags = 0;
         SetHealth(ammo.fHealth);

@@ -20,6 +20,8 @@
 #include "fx/present/testing/FxRecorder.h"
 #include "network/msg/testing/PeerWire.h"
 
+namespace nSeekerPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -166,3 +168,5 @@ TEST(SeekerPeers, ASecondRunRepeatsItAndExtraDrawsOnOnePeerChangeNothing)
 }
 
 }  // namespace
+
+}  // namespace nSeekerPeersTest

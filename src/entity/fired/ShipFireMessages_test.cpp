@@ -9,6 +9,8 @@
 #include "entity/testing/ShipMessageTestSupport.h"
 #include "entity/testing/WeaponTestSupport.h"
 
+namespace nShipFireMessagesTest {
+
 namespace {
 
 using nWeaponTest::tWeaponWorld;
@@ -192,3 +194,5 @@ TEST(WeaponEntityLife, ADeadShotDoesNothingAndALifeOfZeroIsOver)
 }
 
 }  // namespace
+
+}  // namespace nShipFireMessagesTest

@@ -13,6 +13,8 @@
 #include "weapons/BaseWeapon.h"
 #include "weapons/DisruptorTube.h"
 
+namespace nShipWeaponFireTest {
+
 namespace {
 
 constexpr int32_t kShooterID = 1024;
@@ -91,3 +93,5 @@ TEST_F(ShipWeaponFire, ADisruptorShotQueuesThreeBoltsAddressedToTheFiringShip)
 }
 
 }  // namespace
+
+}  // namespace nShipWeaponFireTest

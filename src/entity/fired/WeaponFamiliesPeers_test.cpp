@@ -30,6 +30,8 @@
 #include "weapons/BaseWeapon.h"
 #include "weapons/LumenarBank.h"
 
+namespace nWeaponFamiliesPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -283,3 +285,5 @@ TEST(WeaponFamiliesPeers, TwoBattlesInOneProcessRunAlike)
 }
 
 }  // namespace
+
+}  // namespace nWeaponFamiliesPeersTest

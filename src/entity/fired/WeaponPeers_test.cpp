@@ -22,6 +22,8 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 
+namespace nWeaponPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -259,3 +261,5 @@ TEST(WeaponPeers, EveryKindFiredAtAnotherPeersShipKeepsThePeersInStep)
 }
 
 }  // namespace
+
+}  // namespace nWeaponPeersTest

@@ -12,6 +12,8 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetSenderRule.h"
 
+namespace nWeaponSendersTest {
+
 namespace {
 
 // A seeker as far as the sender check knows it: the seeker bit and a target.
@@ -86,3 +88,5 @@ TEST(SeekerSenders, AnythingButASeekerHasNoDecidingEntity)
 }
 
 }  // namespace
+
+}  // namespace nWeaponSendersTest

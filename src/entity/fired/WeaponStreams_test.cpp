@@ -18,6 +18,8 @@
 #include "entity/fired/VortaneBlast.h"
 #include "entity/testing/WeaponTestSupport.h"
 
+namespace nWeaponStreamsTest {
+
 namespace {
 
 using nWeaponTest::tWeaponWorld;
@@ -166,3 +168,5 @@ TEST(WeaponStreams, WeaponsRoundTripInBinary)
 }
 
 }  // namespace
+
+}  // namespace nWeaponStreamsTest

@@ -9,7 +9,7 @@
 
 namespace {
 
-const tETrait_CreatorOf<tETrait_ElectricSpark> kCreator("tETrait_ElectricSpark");
+const tETrait_CreatorOf<tETrait_ElectricSpark> kElectricSparkCreator("tETrait_ElectricSpark");
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "entity/props/Placeholder.h"
 #include "entity/testing/EntityFakes.h"
 
+namespace nPlaceholderTest {
+
 namespace {
 
 using nEntityTest::tProbeBody;
@@ -115,3 +117,5 @@ TEST(Placeholder, EndsAfterFourSecondsOfRealTimeWhileTheGameIsPaused)
 }
 
 }  // namespace
+
+}  // namespace nPlaceholderTest

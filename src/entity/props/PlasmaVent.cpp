@@ -9,7 +9,7 @@
 
 namespace {
 
-const tETrait_CreatorOf<tETrait_PlasmaVent> kCreator("tETrait_PlasmaVent");
+const tETrait_CreatorOf<tETrait_PlasmaVent> kPlasmaVentCreator("tETrait_PlasmaVent");
 
 }  // namespace
 

@@ -29,6 +29,8 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/testing/PeerWire.h"
 
+namespace nShipPropsPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -238,3 +240,5 @@ TEST(ShipPropsPeers, ShipsBurnAreCrushedAndBreakUpWithTheWorldsEqual)
 }
 
 }  // namespace
+
+}  // namespace nShipPropsPeersTest

@@ -21,6 +21,8 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/SampleTables.h"
 
+namespace nCreateShipExecutorTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -351,3 +353,5 @@ TEST_F(CreateShipPeers, AForgedShipOfAnotherMachinesBlockIsDroppedOnBoth)
 }
 
 }  // namespace
+
+}  // namespace nCreateShipExecutorTest

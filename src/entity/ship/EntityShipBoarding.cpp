@@ -22,7 +22,7 @@ constexpr int32_t kTransportSound = 122;
 constexpr int32_t kItemSpareParts = 2;
 constexpr int32_t kItemKinds = 29;
 constexpr uint32_t kScriptItemGiven = 0x10000;
-constexpr uint32_t kScriptDamaged = 0x80;
+constexpr uint32_t kEntityShipBoardingScriptDamaged = 0x80;
 constexpr int32_t kRaidDestroyedVoice = 17;
 constexpr int32_t kRaidFailedVoice = 33;
 constexpr int32_t kRaidImpulses = 59;
@@ -152,5 +152,5 @@ void tEntityShip::Raid(tEntityShip& target, int32_t mode, int32_t index, int32_t
     } else {
         PlayVoiceCue(kRaidFailedVoice);
     }
-    target.NotifyScript(kScriptDamaged, secondID, mode == kModeRaidWeapon ? 3 : 4, 0, 0);
+    target.NotifyScript(kEntityShipBoardingScriptDamaged, secondID, mode == kModeRaidWeapon ? 3 : 4, 0, 0);
 }

@@ -13,6 +13,8 @@
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 
+namespace nEntityShipBoardingTest {
+
 using namespace nShipTest;
 
 namespace {
@@ -277,3 +279,5 @@ INSTANTIATE_TEST_SUITE_P(Classes, ShipRaidDefence,
                          [](const auto& info) { return std::string(info.param.fName); });
 
 }  // namespace
+
+}  // namespace nEntityShipBoardingTest

@@ -11,6 +11,8 @@
 #include "entity/testing/ShipMessageTestSupport.h"
 #include "network/msg/NetMsgEntity.h"
 
+namespace nEntityShipCommandsTest {
+
 namespace {
 
 using nShipTest::Send;
@@ -242,3 +244,5 @@ TEST(ShipCommands, AMoveInDirectionOrderThenSteersTheShipItsWay)
 }
 
 }  // namespace
+
+}  // namespace nEntityShipCommandsTest

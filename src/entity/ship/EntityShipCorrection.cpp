@@ -20,7 +20,7 @@ constexpr int32_t kHeadingSnap = 227;
 // std::isfinite of all ten flight values, without a branch for each (a correction is
 // finite nearly always): a float is not finite when all its exponent bits are set, and
 // only then does adding one to its exponent carry into the top bit.
-bool Finite(const tNetMsg_kCorrectPos& m)
+bool EntityShipCorrectionFinite(const tNetMsg_kCorrectPos& m)
 {
     const auto carry = [](float v) {
         uint32_t bits = 0;
@@ -43,7 +43,7 @@ void tEntityShip::RunPositionCorrection(const tNetMsg_Header& header, std::span<
     if (manager.IsControlledLocally(fID) && !playingBack)
         return;
     tNetMsg_kCorrectPos message;
-    if (tNetMsg::mStreamIn(message, data.data(), data.size()) == kNetStreamRefused || !Finite(message))
+    if (tNetMsg::mStreamIn(message, data.data(), data.size()) == kNetStreamRefused || !EntityShipCorrectionFinite(message))
         return;
     const double now = services.fClocks->NetworkMillis().value_or(header.fTimeStamp);
     const double offset = services.fClocks->NetTimeOffset();

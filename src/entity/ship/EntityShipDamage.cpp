@@ -29,7 +29,7 @@ constexpr uint8_t kKindRock = 0;
 constexpr int32_t kCollisionSound = 205;
 constexpr int32_t kCollisionBase = 50;
 constexpr int32_t kCollisionSpread = 200;
-constexpr uint32_t kScriptDamaged = 0x80;
+constexpr uint32_t kEntityShipDamageScriptDamaged = 0x80;
 constexpr uint32_t kScriptDestroyed = 1;
 constexpr uint32_t kDestroyedColour = 0xFFFF0000u;
 constexpr uint32_t kKeyMask = 0x7FFFFFFFu;
@@ -126,7 +126,7 @@ void tEntityShip::ApplyDamage(uint16_t facing, uint16_t amount, uint32_t key, ui
     if (shieldTook && fHitDisplay)
         fHitDisplay->AddHit(facing);
     if (!fSystems->IsShipDestroyed()) {
-        NotifyScript(kScriptDamaged, sourceID, kind == 9 ? 1 : kind == 10 ? 2 : 0, 0, 0);
+        NotifyScript(kEntityShipDamageScriptDamaged, sourceID, kind == 9 ? 1 : kind == 10 ? 2 : 0, 0, 0);
         // The script may have finished the ship.
         if (fSystems != nullptr && !fSystems->IsShipDestroyed())
             HullReport(sourceID);

@@ -11,6 +11,8 @@
 #include "entity/testing/RecordedRuns.h"
 #include "network/msg/NetMsgId.h"
 
+namespace nEntityShipDamageTest {
+
 using namespace nShipTest;
 
 namespace {
@@ -434,3 +436,5 @@ TEST(ShipHullReportPeers, TheAttackersMachineAloneRunsItsCue)
 }
 
 }  // namespace
+
+}  // namespace nEntityShipDamageTest

@@ -23,6 +23,8 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 
+namespace nEntityShipHelpersPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -250,3 +252,5 @@ TEST(ShipHelperPeers, MinesBombsBoardersRaidsAndItemsComeOutAlikeOnBothPeers)
 }
 
 }  // namespace
+
+}  // namespace nEntityShipHelpersPeersTest

@@ -16,6 +16,8 @@
 #include "entity/testing/RecordedRuns.h"
 #include "network/msg/NetMsgId.h"
 
+namespace nEntityShipHelpersTest {
+
 using namespace nShipTest;
 
 namespace {
@@ -222,3 +224,5 @@ TEST_F(ShipHelpers, ThePassThroughsOfAShipWithoutSetOrHelmDoNothing)
 }
 
 }  // namespace
+
+}  // namespace nEntityShipHelpersTest

@@ -37,7 +37,7 @@ bool Read(T& message, std::span<const uint8_t> data)
     return tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused;
 }
 
-bool Finite(const tVector3& v)
+bool EntityShipMessagesFinite(const tVector3& v)
 {
     return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ);
 }
@@ -180,7 +180,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
     }
     case tNetMsgId::kLayMine: {
         tNetMsg_kLayMine message;
-        if (Read(message, data) && Finite(message.fPosition) && MayMakeEntity(message.fMineID))
+        if (Read(message, data) && EntityShipMessagesFinite(message.fPosition) && MayMakeEntity(message.fMineID))
             LayMine(message.fPosition, message.fMineID, message.fMineType, message.fBeamFlag);
         return;
     }
@@ -193,7 +193,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
     }
     case tNetMsgId::kMoveTo: {
         tNetMsg_kMoveTo message;
-        if (!disabled && helm != nullptr && Read(message, data) && Finite(message.fPosition))
+        if (!disabled && helm != nullptr && Read(message, data) && EntityShipMessagesFinite(message.fPosition))
             helm->OrderMoveTo(message.fPosition.fX, message.fPosition.fY, message.fPosition.fZ);
         return;
     }
@@ -222,7 +222,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     case tNetMsgId::kTransportBomb: {
         tNetMsg_kTransportBomb message;
-        if (disabled || !Read(message, data) || !Finite(message.fPosition) || !MayMakeEntity(message.fMineID))
+        if (disabled || !Read(message, data) || !EntityShipMessagesFinite(message.fPosition) || !MayMakeEntity(message.fMineID))
             return;
         TransportBomb(message.fMineType, message.fMineID, message.fPosition, message.fValue);
         return;
@@ -427,7 +427,7 @@ void tEntityShip::RunSeekerLaunch(std::span<const uint8_t> data)
 void tEntityShip::RunSeekerAtPoint(std::span<const uint8_t> data)
 {
     tNetMsg_kCreateSeekerAtPoint message;
-    if (!Read(message, data) || !Finite(message.fPoint))
+    if (!Read(message, data) || !EntityShipMessagesFinite(message.fPoint))
         return;
     const int32_t kind = message.fWeaponKind;
     tEntityMgr& manager = Manager();

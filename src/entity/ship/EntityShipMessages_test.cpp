@@ -6,6 +6,8 @@
 
 #include "entity/testing/ShipMessageTestSupport.h"
 
+namespace nEntityShipMessagesTest {
+
 namespace {
 
 using nShipTest::Send;
@@ -141,3 +143,5 @@ TEST(ShipMessages, CorrectionIsIgnoredHereAndDroppedWithANaN)
 }
 
 }  // namespace
+
+}  // namespace nEntityShipMessagesTest

@@ -31,6 +31,8 @@
 #include "shipsys/set/ShipSystems.h"
 #include "weapons/FactoryWeaponMaker.h"
 
+namespace nEntityShipPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -249,3 +251,5 @@ TEST_F(ShipPeers, KeepEqualMotionHashesEveryFrameUnderTheSameOrders)
 }
 
 }  // namespace
+
+}  // namespace nEntityShipPeersTest

@@ -18,6 +18,8 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nHelmRollPeersTest {
+
 namespace {
 
 using nEntityTest::CountFrames;
@@ -78,3 +80,5 @@ TEST(HelmRollPeers, RollsOnTheDriverOnlyKeepThePeersInStep)
 }
 
 }  // namespace
+
+}  // namespace nHelmRollPeersTest

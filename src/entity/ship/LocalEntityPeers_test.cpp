@@ -18,6 +18,8 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nLocalEntityPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -167,3 +169,5 @@ TEST_F(LocalEntityPeers, BsWarCalculationAndTargetOrderForAsShipAreDroppedOnA)
 }
 
 }  // namespace
+
+}  // namespace nLocalEntityPeersTest

@@ -33,6 +33,8 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nShipCommandsPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -413,3 +415,5 @@ TEST(ShipCommandsPeers, CommandsFireBoardingWarpOutAndADeathComeOutAlikeOnBothPe
 }
 
 }  // namespace
+
+}  // namespace nShipCommandsPeersTest

@@ -18,6 +18,8 @@
 #include "network/msg/NetMsgId.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nShipEndPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -98,3 +100,5 @@ INSTANTIATE_TEST_SUITE_P(Ends, ShipEndPeers,
                          [](const ::testing::TestParamInfo<tEndCase>& info) { return std::string(info.param.fName); });
 
 }  // namespace
+
+}  // namespace nShipEndPeersTest

@@ -17,6 +17,8 @@
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nShipSelfDestructTest {
+
 using namespace nShipTest;
 
 namespace {
@@ -108,3 +110,5 @@ TEST_F(ShipSelfDestruct, ACopyOfAShipDrivenElsewhereWaitsForItsDriver)
 }
 
 }  // namespace
+
+}  // namespace nShipSelfDestructTest

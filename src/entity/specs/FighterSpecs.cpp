@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+constexpr std::string_view kFighterSpecsWhiteSpace = " \t\n\v\f\r";
 
 // An empty cell between two tabs reads as 0.
 std::string FillEmptyCells(std::string_view line)
@@ -28,8 +28,8 @@ std::vector<std::string_view> SplitWords(std::string_view text)
 {
     std::vector<std::string_view> words;
     std::size_t at = 0;
-    while ((at = text.find_first_not_of(kWhiteSpace, at)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find_first_of(kWhiteSpace, at), text.size());
+    while ((at = text.find_first_not_of(kFighterSpecsWhiteSpace, at)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_of(kFighterSpecsWhiteSpace, at), text.size());
         words.push_back(text.substr(at, end - at));
         at = end;
     }

@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+constexpr std::string_view kSpecNumbersWhiteSpace = " \t\n\v\f\r";
 
 std::string_view SkipWhiteSpace(std::string_view cell)
 {
-    const std::size_t first = cell.find_first_not_of(kWhiteSpace);
+    const std::size_t first = cell.find_first_not_of(kSpecNumbersWhiteSpace);
     return first == std::string_view::npos ? std::string_view{} : cell.substr(first);
 }
 

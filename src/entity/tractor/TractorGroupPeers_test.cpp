@@ -16,6 +16,8 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/testing/PeerWire.h"
 
+namespace nTractorGroupPeersTest {
+
 namespace {
 
 using nEntityTest::tPeer;
@@ -139,3 +141,5 @@ TEST_F(TractorPeers, TowingAndBreakingFreeKeepBothPeersAlike)
     EXPECT_EQ(Members(fGroupsA, 0), (std::vector<int32_t>{kShipA, kBody}));
     EXPECT_EQ(fFrames, 600);
 }
+
+}  // namespace nTractorGroupPeersTest

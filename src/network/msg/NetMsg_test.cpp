@@ -9,6 +9,8 @@
 #include "Vantor/Base/File/ErrInfo.h"
 #include "network/msg/NetFrame.h"
 
+namespace nNetMsgTest {
+
 namespace {
 
 using tBytes = std::vector<uint8_t>;
@@ -215,3 +217,5 @@ TEST(NetMsgStream, StringCountIsItsLength)
 }
 
 }  // namespace
+
+}  // namespace nNetMsgTest

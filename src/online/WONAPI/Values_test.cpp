@@ -182,7 +182,7 @@ TEST(StatusNames, ThreadsPrintingUnnamedCodesGetTheirOwnText)
     EXPECT_TRUE(second);
 }
 
-std::vector<uint8_t> Bytes(const SmartPtr<ByteBuffer>& buffer)
+std::vector<uint8_t> BufferBytes(const SmartPtr<ByteBuffer>& buffer)
 {
     return std::vector<uint8_t>(buffer->data(), buffer->data() + buffer->length());
 }
@@ -192,7 +192,7 @@ TEST(Buffers, WriteBuffersFrameTheirLength)
     SmartPtr<ByteBuffer> out;
     WriteBuffer fresh(2);
     fresh.ToByteBuffer(out);
-    EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{2, 0}));
+    EXPECT_EQ(BufferBytes(out), (std::vector<uint8_t>{2, 0}));
 
     WriteBuffer chunk(4);
     chunk.AppendByte(0);
@@ -206,12 +206,12 @@ TEST(Buffers, WriteBuffersFrameTheirLength)
     WriteBuffer none(0);
     none.AppendShort(0x1234);
     none.ToByteBuffer(out);
-    EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{0x34, 0x12}));
+    EXPECT_EQ(BufferBytes(out), (std::vector<uint8_t>{0x34, 0x12}));
 
     WriteBuffer wide(0);
     wide.AppendWString(StringToWString("Zo\xEB"), 0);
     wide.ToByteBuffer(out);
-    EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{0x5A, 0, 0x6F, 0, 0xEB, 0}));
+    EXPECT_EQ(BufferBytes(out), (std::vector<uint8_t>{0x5A, 0, 0x6F, 0, 0xEB, 0}));
     EXPECT_EQ(WStringToString(StringToWString("Zo\xEB")), "Zo\xEB");
     EXPECT_EQ(ToLower("AbC\xC4z"), "abc\xC4z");
 }
@@ -241,7 +241,7 @@ TEST(Buffers, ReadsGiveBackWhatWasWritten)
     EXPECT_EQ(read.ReadLength(3), 0u);
     SmartPtr<ByteBuffer> back;
     read.ReadByteBuffer(back, 4);
-    EXPECT_EQ(Bytes(back), (std::vector<uint8_t>{'a', 'b', 'c'}));
+    EXPECT_EQ(BufferBytes(back), (std::vector<uint8_t>{'a', 'b', 'c'}));
     EXPECT_EQ(read.left(), 0u);
 }
 

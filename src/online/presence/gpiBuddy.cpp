@@ -12,7 +12,7 @@ constexpr std::string_view kSigned = "|signed|";
 constexpr std::size_t kSignatureLength = 32;
 constexpr std::size_t kStatusTextLimit = 255;
 
-GPResult Unexpected(GPIConnection* iconnection)
+GPResult gpiBuddyUnexpected(GPIConnection* iconnection)
 {
     return gpiReportError(iconnection, GP_PARSE, "Unexpected data was received from the server.", GP_RESULT_NETWORK,
                           GP_FATAL);
@@ -42,10 +42,10 @@ GPResult gpiProcessRecvBuddyMessage(GPConnection* connection, const std::string&
     GPIConnection* iconnection = gpiRecord(connection);
     std::string value;
     if (!gpiValueForKey(message, "bm", value))
-        return Unexpected(iconnection);
+        return gpiBuddyUnexpected(iconnection);
     const int kind = gpiDecimal(value);
     if (!gpiValueForKey(message, "f", value))
-        return Unexpected(iconnection);
+        return gpiBuddyUnexpected(iconnection);
     const int sender = gpiDecimal(value);
     std::string text;
     const bool hasText = gpiValueForKey(message, "msg", text);
@@ -53,15 +53,15 @@ GPResult gpiProcessRecvBuddyMessage(GPConnection* connection, const std::string&
     switch (kind) {
     case GPI_BM_MESSAGE:
         if (iconnection->callbacks[GP_RECV_BUDDY_MESSAGE].callback != nullptr && !hasText)
-            return Unexpected(iconnection);
+            return gpiBuddyUnexpected(iconnection);
         return GP_NO_ERROR;
     case GPI_BM_REQUEST: {
         GPIProfile* profile = gpiProfileListAdd(iconnection, sender);
         if (profile == nullptr || !hasText)
-            return Unexpected(iconnection);
+            return gpiBuddyUnexpected(iconnection);
         const std::size_t at = text.find(kSigned);
         if (at == std::string::npos || text.size() - at - kSigned.size() != kSignatureLength)
-            return Unexpected(iconnection);
+            return gpiBuddyUnexpected(iconnection);
         std::free(profile->authSig);
         profile->authSig = static_cast<char*>(std::malloc(kSignatureLength + 1));
         if (profile->authSig == nullptr)
@@ -74,14 +74,14 @@ GPResult gpiProcessRecvBuddyMessage(GPConnection* connection, const std::string&
     case GPI_BM_STATUS: {
         GPIProfile* profile = gpiProfileListAdd(iconnection, sender);
         if (profile == nullptr)
-            return Unexpected(iconnection);
+            return gpiBuddyUnexpected(iconnection);
         if (profile->buddyStatus == nullptr) {
             profile->buddyStatus = new GPIBuddyStatus;
             profile->buddyStatus->buddyIndex = iconnection->numBuddies++;
         }
         std::string status;
         if (!hasText || !SubValue(text, "|s|", status, std::string::npos))
-            return Unexpected(iconnection);
+            return gpiBuddyUnexpected(iconnection);
         GPIBuddyStatus& buddy = *profile->buddyStatus;
         buddy.status = gpiDecimal(status);
         buddy.statusString.clear();
@@ -101,7 +101,7 @@ GPResult gpiProcessRecvBuddyMessage(GPConnection* connection, const std::string&
     case GPI_BM_INVITE: {
         std::string product;
         if (!hasText || !SubValue(text, "|p|", product, std::string::npos) || product.empty())
-            return Unexpected(iconnection);
+            return gpiBuddyUnexpected(iconnection);
         return GP_NO_ERROR;
     }
     default:

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kLoopbackNet = 127;
 
-GPResult Unexpected(GPIConnection* iconnection, GPIOperation* operation, const char* text)
+GPResult gpiConnectUnexpected(GPIConnection* iconnection, GPIOperation* operation, const char* text)
 {
     operation->result = gpiReportError(iconnection, GP_PARSE, text, GP_RESULT_NETWORK, GP_FATAL);
     return operation->result;
@@ -228,7 +228,7 @@ GPResult gpiProcessConnect(GPConnection* connection, GPIOperation* operation, co
     std::string value;
     if (operation->state == GPI_CONNECT_STEP_CHALLENGE) {
         if (message.rfind("\\lc\\1", 0) != 0 || !gpiValueForKey(message, "challenge", value, sizeof data.serverChallenge - 1))
-            return Unexpected(iconnection, operation, "Unexpected data was received from the server.");
+            return gpiConnectUnexpected(iconnection, operation, "Unexpected data was received from the server.");
         gpiCopyCut(data.serverChallenge, sizeof data.serverChallenge, value);
         if (!gpiUserChallenge(data.userChallenge)) {
             operation->result = gpiReportError(iconnection, GP_NETWORK, "There was an error creating a challenge.",
@@ -252,10 +252,10 @@ GPResult gpiProcessConnect(GPConnection* connection, GPIOperation* operation, co
     }
     if (operation->state == GPI_CONNECT_STEP_NEWUSER) {
         if (message.rfind("\\nur\\", 0) != 0)
-            return Unexpected(iconnection, operation, "Unexpected data was received from the server.");
+            return gpiConnectUnexpected(iconnection, operation, "Unexpected data was received from the server.");
         std::string profile;
         if (!gpiValueForKey(message, "userid", value) || !gpiValueForKey(message, "profileid", profile))
-            return Unexpected(iconnection, operation, "Unexepected data was received from the server.");
+            return gpiConnectUnexpected(iconnection, operation, "Unexepected data was received from the server.");
         iconnection->userid = gpiDecimal(value);
         iconnection->profileid = gpiDecimal(profile);
         if (!gpiUserChallenge(data.userChallenge)) {
@@ -268,11 +268,11 @@ GPResult gpiProcessConnect(GPConnection* connection, GPIOperation* operation, co
         return GP_NO_ERROR;
     }
     if (message.rfind("\\lc\\2", 0) != 0)
-        return Unexpected(iconnection, operation, "Unexpected data was received from the server.");
+        return gpiConnectUnexpected(iconnection, operation, "Unexpected data was received from the server.");
     std::string session, user, profile, proof;
     if (!gpiValueForKey(message, "sesskey", session) || !gpiValueForKey(message, "userid", user) ||
         !gpiValueForKey(message, "profileid", profile) || !gpiValueForKey(message, "proof", proof))
-        return Unexpected(iconnection, operation, "Unexepected data was received from the server.");
+        return gpiConnectUnexpected(iconnection, operation, "Unexepected data was received from the server.");
     const std::string expected =
         gpiLogOnDigest(data.passwordHash, iconnection->nick, iconnection->email, data.serverChallenge, data.userChallenge);
     if (proof.substr(0, 32) != expected) {

@@ -13,6 +13,8 @@
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nDamagePeersTest {
+
 namespace {
 
 using nShipSysTest::kFrameMs;
@@ -124,3 +126,5 @@ TEST_F(DamagePeers, InternalDamageCostsBoardingPartiesOnTheDriversMachineAndTheC
 }
 
 }  // namespace
+
+}  // namespace nDamagePeersTest

@@ -20,6 +20,8 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nEngineeringOfficerTest {
+
 namespace {
 
 using nShipSysTest::CaseName;
@@ -186,3 +188,5 @@ TEST(EngineeringOfficer, ToggleWarpOverloadQueuesTheInvertedFlag)
     ship.Engineer().StopWarpOverload();
     EXPECT_FALSE(ship.Engineer().IsWarpOverloadOn());
 }
+
+}  // namespace nEngineeringOfficerTest

@@ -16,6 +16,8 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nHelmOfficerTest {
+
 namespace {
 
 using nShipSysTest::CaseName;
@@ -403,3 +405,5 @@ TEST(ModeChangesWithoutOfficers, AreIgnored)
     EXPECT_FLOAT_EQ(services.fDecelerationRate, 4.0f);
     EXPECT_TRUE(services.fVoiceRequests.empty());
 }
+
+}  // namespace nHelmOfficerTest

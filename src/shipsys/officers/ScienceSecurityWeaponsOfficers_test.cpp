@@ -21,6 +21,8 @@
 #include "shipsys/testing/SystemProbe.h"
 #include "shipsys/testing/TestShipSystems.h"
 
+namespace nScienceSecurityWeaponsOfficersTest {
+
 namespace {
 
 using nShipSysTest::CaseName;
@@ -467,3 +469,5 @@ INSTANTIATE_TEST_SUITE_P(Races, NuclearByShipTest,
                          CaseName<tNuclearCase>);
 
 }  // namespace
+
+}  // namespace nScienceSecurityWeaponsOfficersTest

@@ -14,6 +14,8 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nEngineGroupSystemTest {
+
 namespace {
 
 constexpr int32_t kBox = tIndividualShipSystem::kHealthPerBox;
@@ -246,3 +248,5 @@ TEST_F(EngineGroupTest, ABaseWithoutEnginesHasNoPowerAndTakesNoOverloadDamage)
     group->StopWarpOverload();
     EXPECT_EQ(group->GetHealth(), 0);
 }
+
+}  // namespace nEngineGroupSystemTest

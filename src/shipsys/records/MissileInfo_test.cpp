@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace nMissileInfoTest {
+
 namespace {
 
 using nStreamTest::tBytes;
@@ -263,3 +265,5 @@ TEST(MissileInfoTest, FullRacksOfStoredRecordsStayInRange)
 }
 
 }  // namespace
+
+}  // namespace nMissileInfoTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace nOfficerListTest {
+
 namespace {
 
 using nStreamTest::tBytes;
@@ -88,3 +90,5 @@ TEST(OfficerListTest, ANameLongerThanTheBytesLeftIsRefused)
 }
 
 }  // namespace
+
+}  // namespace nOfficerListTest

@@ -22,6 +22,8 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nTacticalStoresManagerTest {
+
 namespace {
 
 using nShipSysTest::BodyWord;
@@ -346,3 +348,5 @@ TEST_F(StoresMessages, NothingRunsOffTheDrivingMachineAndShortBodiesAreRefused)
 }
 
 }  // namespace
+
+}  // namespace nTacticalStoresManagerTest

@@ -9,6 +9,8 @@
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
 
+namespace nObservableValuesTest {
+
 namespace {
 
 class tCodes : public tNotifiee {
@@ -122,3 +124,5 @@ INSTANTIATE_TEST_SUITE_P(
         tValueCase{"ADestroyedValueTellsItsObserversAndLeavesThemWithoutSubject",
                    &ADestroyedValueTellsItsObserversAndLeavesThemWithoutSubject}),
     nShipSysTest::CaseName<tValueCase>);
+
+}  // namespace nObservableValuesTest

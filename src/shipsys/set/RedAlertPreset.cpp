@@ -20,9 +20,9 @@ namespace {
 constexpr int32_t kMaxClassName = 31;
 
 // Power classes in the order the preset keeps their priorities.
-constexpr int32_t kEngineClass = 1;
+constexpr int32_t kRedAlertPresetEngineClass = 1;
 constexpr int32_t kWeaponClass = 0;
-constexpr int32_t kShieldClass = 4;
+constexpr int32_t kRedAlertPresetShieldClass = 4;
 constexpr int32_t kTractorClass = 3;
 constexpr int32_t kElectronicWarfareClass = 2;
 // The controls show 5 less the priority.
@@ -222,9 +222,9 @@ void tRedAlertPreset::ReadFields(tINISection& section)
 
 void tRedAlertPreset::CapturePreset()
 {
-    fEnginePriority = fSystems.GetPriority(kEngineClass);
+    fEnginePriority = fSystems.GetPriority(kRedAlertPresetEngineClass);
     fWeaponPriority = fSystems.GetPriority(kWeaponClass);
-    fShieldPriority = fSystems.GetPriority(kShieldClass);
+    fShieldPriority = fSystems.GetPriority(kRedAlertPresetShieldClass);
     fTractorPriority = fSystems.GetPriority(kTractorClass);
     fElectronicWarfarePriority = fSystems.GetPriority(kElectronicWarfareClass);
     if (const tMinMaxFloat* shields = fSystems.DesiredPowerForShieldsValue())
@@ -333,9 +333,9 @@ void tRedAlertPreset::ApplyPreset()
         int32_t fPriority;
         int32_t fControl;
     } kPower[] = {
-        {kEngineClass, fEnginePriority, kEngineControl},
+        {kRedAlertPresetEngineClass, fEnginePriority, kEngineControl},
         {kWeaponClass, fWeaponPriority, kWeaponControl},
-        {kShieldClass, fShieldPriority, kShieldControl},
+        {kRedAlertPresetShieldClass, fShieldPriority, kShieldControl},
         {kTractorClass, fTractorPriority, kTractorControl},
         {kElectronicWarfareClass, fElectronicWarfarePriority, kElectronicWarfareControl},
     };

@@ -25,6 +25,8 @@
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nShipBattlePeersTest {
+
 namespace {
 
 using nShipSysTest::kFrameMs;
@@ -261,3 +263,5 @@ TEST_F(ShipBattlePeers, AHitCapturedCloakedBrokenDownAndRepairedShipStaysAlikeOn
 }
 
 }  // namespace
+
+}  // namespace nShipBattlePeersTest

@@ -22,12 +22,12 @@ constexpr int32_t kRedAlertRequest = 0;
 constexpr int32_t kYellowAlertRequest = 1;
 
 // Fire status codes the orders tell apart.
-constexpr int32_t kFired = 0;
+constexpr int32_t kShipSystemsAlertsFired = 0;
 constexpr int32_t kTooClose = 1;
 constexpr int32_t kOutOfRange = 2;
 constexpr int32_t kOutOfRangeSound = 351;
 
-constexpr const char* kWeaselWarning = "WeaselWarning";
+constexpr const char* kShipSystemsAlertsWeaselWarning = "WeaselWarning";
 constexpr int32_t kWeaselWarningVariant = 3;
 constexpr float kWeaselWarningInterval = 0.25f;
 
@@ -154,10 +154,10 @@ void tShipSystemsExt::FireWeapons(bool wholeMount, bool allWeapons)
         if (!allWeapons && !maker.IsSelected(weapon))
             return;
         const int32_t status = maker.Fire(weapon, wholeMount);
-        if (status == kFired) {
+        if (status == kShipSystemsAlertsFired) {
             if (services.GetShipWildWeasel() != -1) {
                 if (services.IsPlayerShip())
-                    services.Presentation().ShowScrollingMessage(kWeaselWarning, kWeaselWarningVariant,
+                    services.Presentation().ShowScrollingMessage(kShipSystemsAlertsWeaselWarning, kWeaselWarningVariant,
                                                                  kWeaselWarningInterval);
                 services.SpendShipWildWeasel();
             }

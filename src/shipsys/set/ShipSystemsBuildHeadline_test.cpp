@@ -51,6 +51,8 @@
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 
+namespace nShipSystemsBuildHeadlineTest {
+
 namespace {
 
 constexpr const char* kCruiser = "CA-V";
@@ -408,3 +410,5 @@ TEST_F(SampleCruiser, TheSetHandsItemsToTheHoldAndTheRotationToTheTractor)
 }
 
 }  // namespace
+
+}  // namespace nShipSystemsBuildHeadlineTest

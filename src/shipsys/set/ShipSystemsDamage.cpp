@@ -37,7 +37,7 @@ namespace {
 
 constexpr int32_t kUnitsPerPoint = tIndividualShipSystem::kHealthPerHalfBox;
 constexpr double kVolleyWindow = 0.03125;
-constexpr int32_t kMaxAmount = 65535;
+constexpr int32_t kShipSystemsDamageMaxAmount = 65535;
 constexpr int32_t kFirstHeavy = 49;
 constexpr int32_t kHeavyCount = 10;
 constexpr int32_t kFirstLumenar = 59;
@@ -151,7 +151,7 @@ bool tShipSystemsExt::TakeVolley(int16_t direction, int32_t amount, uint16_t see
     const tIndividualShipSystem* excess = EntryOfKind(kExcessDamageIndex, kKindExcessDamage);
     if (excess == nullptr || excess->GetHealth() < 1)
         return false;
-    amount = std::clamp(amount, 0, kMaxAmount);
+    amount = std::clamp(amount, 0, kShipSystemsDamageMaxAmount);
     const int32_t facing = FacingOfKind(damageKind, direction);
     if (damageKind == 11 && services.IsPlayerShip())
         services.Presentation().ShowHudScrollText("ShipCaught", "", 0.25f);

@@ -27,10 +27,10 @@ constexpr int32_t kKindPiercing = 8;
 constexpr int32_t kKindPiercing2 = 11;
 constexpr int32_t kKindNewVolley = 13;
 // The full set's bound of a hit.
-constexpr int32_t kMaxAmount = 65535;
-constexpr int32_t kFired = 0;
+constexpr int32_t kShipSystemsFighterSquadronMaxAmount = 65535;
+constexpr int32_t kShipSystemsFighterSquadronFired = 0;
 // The weasel text of a shot, and how soon it may show again.
-constexpr const char* kWeaselWarning = "WeaselWarning";
+constexpr const char* kShipSystemsFighterSquadronWeaselWarning = "WeaselWarning";
 constexpr int32_t kWeaselFiredVariant = 2;
 constexpr float kWeaselRepeatGuard = 0.25f;
 
@@ -89,12 +89,12 @@ void tShipSystemsFighter::FireWeapons(bool, bool allWeapons)
     for (tBaseWeapon* weapon : fWeapons) {
         if (weapon == nullptr || (!allWeapons && !maker->IsSelected(*weapon)))
             continue;
-        if (maker->Fire(*weapon, false) != kFired)
+        if (maker->Fire(*weapon, false) != kShipSystemsFighterSquadronFired)
             continue;
         // A shot gives the wild weasel away, whether or not one is out.
         services.SpendShipWildWeasel();
         if (services.IsPlayerShip())
-            services.Presentation().ShowScrollingMessage(kWeaselWarning, kWeaselFiredVariant, kWeaselRepeatGuard);
+            services.Presentation().ShowScrollingMessage(kShipSystemsFighterSquadronWeaselWarning, kWeaselFiredVariant, kWeaselRepeatGuard);
         if (tHelmOfficerSystem* helm = GetHelmOfficer())
             helm->EndRecovery();
     }
@@ -130,7 +130,7 @@ bool tShipSystemsFighter::TakeVolley(int16_t, int32_t amount, uint16_t seed, int
         ++fVolleyNumber;
         RollDamageHistory();
     }
-    amount = std::clamp(amount, 0, kMaxAmount);
+    amount = std::clamp(amount, 0, kShipSystemsFighterSquadronMaxAmount);
     AddDamageToHistory(amount);
     // Every machine runs the hit; nothing below draws, the seed keeps the sequence alike.
     services.Draws().GetSharedSequence().mSetSeed(seed);

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int32_t kPowerClasses = 5;
-constexpr int32_t kEngineClass = 1;
-constexpr int32_t kShieldClass = 4;
+constexpr int32_t kShipSystemsPowerEngineClass = 1;
+constexpr int32_t kShipSystemsPowerShieldClass = 4;
 constexpr uint8_t kFirstPriority = 1;
 constexpr uint8_t kLastPriority = 5;
 // The battle screen's event when the player's shields first get power.
@@ -94,10 +94,10 @@ void tShipSystemsExt::DistributeEnergy(tShieldGroup* group, float step)
     power = fList.PayHoldingCosts(power, &charge, step);
     const bool moves = GetServices().GetShipMaxSpeed() > 0.0f;
     for (uint8_t priority = kFirstPriority; priority <= kLastPriority; ++priority) {
-        if (moves && priority == fPriorities[kEngineClass])
+        if (moves && priority == fPriorities[kShipSystemsPowerEngineClass])
             power = AllocateSpeed(power);
         power = fList.AllocateEnergy(power, &charge, step, priority);
-        if (priority == fPriorities[kShieldClass])
+        if (priority == fPriorities[kShipSystemsPowerShieldClass])
             power = AllocateShields(group, power, step);
     }
     fExcessPower.mSetValue(power);
@@ -257,9 +257,9 @@ uint8_t tShipSystemsExt::GetPriority(int32_t powerClass)
 float tShipSystemsExt::GetDesiredPowerOfClass(int32_t powerClass)
 {
     float desired = fList.GetEnergyDemand(powerClass);
-    if (powerClass == kEngineClass)
+    if (powerClass == kShipSystemsPowerEngineClass)
         desired += fDesiredPowerForSpeed.GetFloatValue();
-    if (powerClass == kShieldClass)
+    if (powerClass == kShipSystemsPowerShieldClass)
         desired += fDesiredPowerForShields.GetFloatValue();
     return desired;
 }

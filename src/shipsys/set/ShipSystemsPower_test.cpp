@@ -20,6 +20,8 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nShipSystemsPowerTest {
+
 namespace {
 
 using nShipSysTest::CaseName;
@@ -578,3 +580,5 @@ TEST_F(PowerTest, TheDesiredPowerOfAClassAddsSpeedToEnginesAndShieldsToShields)
 }
 
 }  // namespace
+
+}  // namespace nShipSystemsPowerTest

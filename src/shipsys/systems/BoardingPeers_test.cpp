@@ -13,6 +13,8 @@
 #include "shipsys/testing/SetPeers.h"
 #include "shipsys/testing/ShipRows.h"
 
+namespace nBoardingPeersTest {
+
 namespace {
 
 using nShipSysTest::kFrameMs;
@@ -103,3 +105,5 @@ TEST_F(BoardingPeersTest, MarinesTakeTheShipOnBothMachinesByOneCaptureWithEqualH
 }
 
 }  // namespace
+
+}  // namespace nBoardingPeersTest

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int32_t kGroupHealth = 768;
-constexpr int32_t kPowerPriority = 20;
+constexpr int32_t kSensorGroupSystemPowerPriority = 20;
 constexpr float kWildWeaselECM = 6.0f;
 constexpr float kNebulaECM = 9.0f;
 constexpr double kLockRefreshTurns = 0.025;
@@ -193,7 +193,7 @@ tSensorGroupSystem::tSensorGroupSystem(tShipSystems* owner, tIndividualShipSyste
     fParent = parent;
     SetOwner(owner);
     fKind = kKindSensorGroup;
-    SetPowerPriority(kPowerPriority);
+    SetPowerPriority(kSensorGroupSystemPowerPriority);
     SetRepairImportance(50);
     SetMaxHealth(kGroupHealth);
     SetHealth(kGroupHealth);

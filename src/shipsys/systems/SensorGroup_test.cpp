@@ -20,6 +20,8 @@
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nSensorGroupTest {
+
 namespace {
 
 constexpr int32_t kBox = 128;
@@ -548,3 +550,5 @@ TEST_F(SeekerGuidance, OnlyTheDriverKeepsAListAndAFleetGroupTakesThemOver)
     EXPECT_EQ(Places(2), (std::vector<int32_t>{-1, -1}));
     EXPECT_EQ(fShip.fServices.fHandedSeekers, (std::vector<int32_t>{101}));
 }
+
+}  // namespace nSensorGroupTest

@@ -25,7 +25,7 @@ constexpr std::array<tRatingRow, 4> kScannerRatings = {{
     {0, 3, 5, 9, 9, 9, 9, 9, 9, 9, 9, 9},
 }};
 
-constexpr int32_t kPowerPriority = 20;
+constexpr int32_t kSensorSystemsPowerPriority = 20;
 constexpr int32_t kBoxHealth = 128;
 
 int32_t Look(const std::array<tRatingRow, 4>& table, int32_t row, int32_t destroyedBoxes)
@@ -67,7 +67,7 @@ tSubSensor::tSubSensor(const tTerms& terms, tShipSystems* owner, tIndividualShip
 {
     fParent = parent;
     SetOwner(owner);
-    nSystemSetUp::Apply(*this, {terms.fKind, kPowerPriority, 50, 3}, descriptor);
+    nSystemSetUp::Apply(*this, {terms.fKind, kSensorSystemsPowerPriority, 50, 3}, descriptor);
     SetBPV(LookUpBPV(terms.fBPVKey, 0));
     fRatingRow = nSensorRatings::RowOfBoxes(GetMaxHealth() / kBoxHealth);
 }
@@ -109,7 +109,7 @@ tSpecialSensorSystem::tSpecialSensorSystem(tShipSystems* owner, tIndividualShipS
 {
     fParent = parent;
     SetOwner(owner);
-    nSystemSetUp::Apply(*this, {kKindSpecialSensors, kPowerPriority, 10, 10}, descriptor);
+    nSystemSetUp::Apply(*this, {kKindSpecialSensors, kSensorSystemsPowerPriority, 10, 10}, descriptor);
     SetBPV(LookUpBPV("SpecialSensors", 20900));
 }
 

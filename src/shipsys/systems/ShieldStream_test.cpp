@@ -10,6 +10,8 @@
 #include "shipsys/testing/ShieldTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nShieldStreamTest {
+
 namespace {
 
 using nShipSysTest::CaseName;
@@ -192,3 +194,5 @@ TEST(ShieldStream, TheCompactCompleteFormCarriesEveryFieldAcross)
 }
 
 }  // namespace
+
+}  // namespace nShieldStreamTest

@@ -18,6 +18,8 @@
 #include "shipsys/testing/StreamText.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nTransporterSystemTest {
+
 namespace {
 
 using nShipSysTest::tFakeShipServices;
@@ -574,3 +576,5 @@ TEST_F(TransporterTest, TheCompleteStreamCarriesEachTransporterWithItsTimerAndRe
     EXPECT_EQ(read.GetTransporterStatus(0), tTransporterSystem::kRecharging);
     EXPECT_EQ(read.GetTransporterStatus(9), tTransporterSystem::kNone);
 }
+
+}  // namespace nTransporterSystemTest

@@ -15,6 +15,8 @@
 #include "shipsys/testing/StreamText.h"
 #include "shipsys/testing/SystemProbe.h"
 
+namespace nTransporterTractorStreamTest {
+
 namespace {
 
 using nShipSysTest::CaseName;
@@ -243,3 +245,5 @@ INSTANTIATE_TEST_SUITE_P(Tractor, TractorStreamText,
                          CaseName<tGoldenCase>);
 
 }  // namespace
+
+}  // namespace nTransporterTractorStreamTest

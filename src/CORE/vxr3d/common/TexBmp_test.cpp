@@ -9,6 +9,8 @@
 #include "CORE/vxr3d/common/testing/ImageFileTest.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 
+namespace nTexBmpTest {
+
 namespace {
 
 using namespace nImageFixtures;
@@ -343,3 +345,5 @@ TEST_F(TexBmpTest, EightBitPcxShorterThanItsPaletteIsRefused)
 }
 
 }  // namespace
+
+}  // namespace nTexBmpTest

@@ -8,8 +8,6 @@
 
 namespace {
 
-nPlatform::tWindow* WindowOf(tGLWindowHandle handle) { return static_cast<nPlatform::tWindow*>(handle); }
-
 tDDMode ModeOf(const nPlatform::tDisplayMode& mode)
 {
     return {mode.fWidth, mode.fHeight, mode.fBitsPerPixel, mode.fBitsPerPixel == 8, mode.fBitsPerPixel != 8};

@@ -10,8 +10,6 @@
 namespace {
 tGDISurfMgr* gGDISurfMgr = nullptr;
 
-nPlatform::tWindow* WindowOf(tGLWindowHandle handle) { return static_cast<nPlatform::tWindow*>(handle); }
-
 bool IsWindow(tGLWindowHandle handle) { return handle && WindowOf(handle)->IsOpen(); }
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
+namespace nSpriteBlitterTest {
+
 namespace {
 
 constexpr int32_t kWidth = 150;
@@ -164,3 +166,5 @@ TEST(SpriteBlitterTest, ADepthWithoutRunLayoutDrawsNothing)
 }
 
 }  // namespace
+
+}  // namespace nSpriteBlitterTest

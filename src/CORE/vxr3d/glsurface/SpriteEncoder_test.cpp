@@ -9,6 +9,8 @@
 #include "CORE/vxr3d/glsurface/PixelConvert.h"
 #include "CORE/vxr3d/glsurface/SpriteRunFormat.h"
 
+namespace nSpriteEncoderTest {
+
 namespace {
 
 using tRuns = std::vector<tSpriteRun>;
@@ -319,3 +321,5 @@ TEST(SpriteEncoderTest, ReadingBackRefusesDamagedImages)
 }
 
 }  // namespace
+
+}  // namespace nSpriteEncoderTest

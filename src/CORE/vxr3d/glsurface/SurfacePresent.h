@@ -14,5 +14,8 @@ class tWindow;
 // 8-8-8; false for any other depth.
 bool BackSurfaceFormat(int bitsPerPixel, tGLPixFmt& format);
 
+// The platform window a surface manager's window handle is.
+inline nPlatform::tWindow* WindowOf(void* handle) { return static_cast<nPlatform::tWindow*>(handle); }
+
 bool CopySurfaceToWindow(nPlatform::tWindow* window, tGLSurface* surface, const tGLRect& source,
                          const tGLRect& destination, bool present = true);

@@ -28,6 +28,8 @@ public:
     static constexpr uint32_t kMaxTextureHandle = 4096;
     static constexpr const char* kCacheSource = "view3d\\drawPoly";
     static constexpr int32_t kCacheLine = 42;
+    // A colour byte (0 to 255) as a unit fraction.
+    static constexpr float kByteToUnit = 0.003921569f;
     static constexpr const char* kCacheText = "tView3DExt::mAssertVtxCache(): Unable to allocate vertex cache";
 
     tView3DExt();

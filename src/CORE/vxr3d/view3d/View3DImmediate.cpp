@@ -5,12 +5,6 @@
 
 #include "CORE/vxr3d/view3d/View3DExt.h"
 
-namespace {
-
-constexpr float kByteToUnit = 0.003921569f;
-
-}  // namespace
-
 bool tView3DExt::mBegin(int32_t kind)
 {
     if (kind < 0 || kind > 9)

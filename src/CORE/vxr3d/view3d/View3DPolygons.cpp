@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kByteToUnit = 0.003921569f;
-
 tVector3 Clamped(tVector3 v)
 {
     return tVector3(std::min(v.fX, 1.0f), std::min(v.fY, 1.0f), std::min(v.fZ, 1.0f));

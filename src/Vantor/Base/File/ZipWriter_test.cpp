@@ -7,6 +7,8 @@
 #include "Vantor/Base/File/FileTestSupport.h"
 #include "Vantor/Base/File/ZipArchive.h"
 
+namespace nZipWriterTest {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text)
@@ -82,3 +84,5 @@ TEST(ZipWriterTest, EntriesReadBackThroughTheArchive)
 }
 
 }  // namespace
+
+}  // namespace nZipWriterTest

@@ -10,15 +10,13 @@
 
 namespace {
 
-tFSCookieManager& Manager() { return tFSCookiePart::Instance()->mGetManager(); }
-
-const char* const kNoName = "You cannot get a named object without giving a valid name!";
+const char* const kDirNoName = "You cannot get a named object without giving a valid name!";
 
 // The folder's own spelling of a name asked for inside it.
 tString RealName(const tString& folder, const tString& name)
 {
     if (name.mLength() == 0)
-        throw kNoName;
+        throw kDirNoName;
     return nNativeText::FromNative(nNativeText::RealName(nNativeText::ToNative(folder), nNativeText::ToNative(name)));
 }
 
@@ -29,10 +27,10 @@ twDir::twDir(const tString& name, const tVolume& volume, const tDir& parent)
 {
     std::string full;
     if (fParent.mIsValid())
-        full = nNativeText::Join(nNativeText::ToNative(Manager().mResolveDir(fParent).fFullPath),
+        full = nNativeText::Join(nNativeText::ToNative(tFSCookiePart::Cookies().mResolveDir(fParent).fFullPath),
                                  nNativeText::ToNative(fName));
     else {
-        full = nNativeText::ToNative(Manager().mResolveVolume(fVolume).mGetRoot());
+        full = nNativeText::ToNative(tFSCookiePart::Cookies().mResolveVolume(fVolume).mGetRoot());
         if (fName.mLength() != 0)
             full = nNativeText::Join(full, nNativeText::ToNative(fName));
     }
@@ -67,7 +65,7 @@ tIterator twDir::mList(bool folders, tMake make) const
 {
     tList list;
     list.mSetSession(fSession);
-    tIterator it = Manager().mAddIterator(list);
+    tIterator it = tFSCookiePart::Cookies().mAddIterator(list);
     std::vector<nPlatform::tEntry> entries;
     nPlatform::ListFolder(mOsPath(), entries);
     for (const nPlatform::tEntry& e : entries) {
@@ -81,14 +79,14 @@ tDir twDir::mAddChildDir(const tString& name) const
 {
     twDir dir(name, fVolume, fSelf);
     dir.mSetSession(fSession);
-    return Manager().mAddDir(dir);
+    return tFSCookiePart::Cookies().mAddDir(dir);
 }
 
 tPath twDir::mAddChildPath(const tString& name) const
 {
     twPath path(name, fSelf);
     path.mSetSession(fSession);
-    return Manager().mAddPath(path);
+    return tFSCookiePart::Cookies().mAddPath(path);
 }
 
 tDirIterator twDir::mGetDirIterator() const

@@ -29,6 +29,8 @@ public:
     void mStop() override;
 
     tFSCookieManager& mGetManager() { return fManager; }
+    // The started part's cookie manager; throws as Instance does.
+    static tFSCookieManager& Cookies() { return Instance()->mGetManager(); }
 
 private:
     static tPart* fInstance;

@@ -5,8 +5,6 @@
 
 namespace {
 
-tFSCookieManager& Manager() { return tFSCookiePart::Instance()->mGetManager(); }
-
 // Drains a list from its oldest element, releasing each reference. A release that
 // fails (the part already gone) is skipped: this runs in destructors.
 template <class tHandle, class tRemove>
@@ -14,7 +12,7 @@ void Drain(tHeldCookies<tHandle>& list, tRemove remove)
 {
     list.mDrain([&remove](const tHandle& cookie) {
         try {
-            remove(Manager(), cookie);
+            remove(tFSCookiePart::Cookies(), cookie);
         } catch (...) {
         }
     });
@@ -91,7 +89,7 @@ tPath tFSSession::mAskSavePath(const tString& name, const tString& extension, co
 tFileSession::tFileSession()
 {
     tFSSession empty;
-    tFSCookieManager& manager = Manager();
+    tFSCookieManager& manager = tFSCookiePart::Cookies();
     fSession = manager.mAddSession(empty);
     manager.mResolveSession(fSession).mSetSession(fSession);
 }
@@ -99,13 +97,13 @@ tFileSession::tFileSession()
 tFileSession::~tFileSession()
 {
     try {
-        Manager().mRemoveSession(fSession);
+        tFSCookiePart::Cookies().mRemoveSession(fSession);
     } catch (...) {
         // the cookie part is gone or the record was already removed
     }
 }
 
-tFSSession& tFileSession::mRecord() const { return Manager().mResolveSession(fSession); }
+tFSSession& tFileSession::mRecord() const { return tFSCookiePart::Cookies().mResolveSession(fSession); }
 
 tVolIterator tFileSession::mGetVolumeIterator() { return mRecord().mGetVolumeIterator(); }
 tVolume tFileSession::mGetNamedVolume(const tString& name) { return mRecord().mGetNamedVolume(name); }

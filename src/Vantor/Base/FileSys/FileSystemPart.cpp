@@ -23,8 +23,6 @@ namespace {
 
 const char* const kRoot = "/";
 
-tFSCookieManager& Manager() { return tFSCookiePart::Instance()->mGetManager(); }
-
 bool IsDriveRoot(const std::string& text)
 {
     if (text.size() < 2 || text.size() > 3 || text[1] != ':')
@@ -55,12 +53,12 @@ tVolIterator twFileSystemPart::mGetVolumeIterator(tSession session)
 {
     tVolIterParent list;
     list.mSetSession(session);
-    tVolIterator it = Manager().mAddVolIterator(list);
+    tVolIterator it = tFSCookiePart::Cookies().mAddVolIterator(list);
     nPlatform::tVolumeInfo info;
     if (nPlatform::QueryVolume(kRoot, info)) {
         twVolume volume(nNativeText::FromNative(kRoot), nNativeText::FromNative(kRoot));
         volume.mSetSession(session);
-        it.mAdd(Manager().mAddVolume(volume));
+        it.mAdd(tFSCookiePart::Cookies().mAddVolume(volume));
     }
     return it;
 }
@@ -70,7 +68,7 @@ tVolume twFileSystemPart::mGetNamedVolume(tSession session, const tString& name)
     tString wanted = IsDriveRoot(nNativeText::ToNative(name)) ? nNativeText::FromNative(kRoot) : name;
     tVolIterator it = mGetVolumeIterator(session);
     for (tVolume v = it.mGetFirst(); v.mIsValid(); v = it.mNext(v)) {
-        const twVolume& record = Manager().mResolveVolume(v);
+        const twVolume& record = tFSCookiePart::Cookies().mResolveVolume(v);
         if (record.mGetName()->mCompareNoCase(wanted) == 0 ||
             record.mGetRoot().mCompareNoCase(wanted) == 0)
             return v;
@@ -99,7 +97,7 @@ tDir twFileSystemPart::mGetSpecialDir(tSession session, uint32_t id)
 
 tPath twFileSystemPart::mRebindPath(tSession session, const tPath& path)
 {
-    return WinParsePath(session, Manager().mResolvePath(path).mGetFullPath());
+    return WinParsePath(session, tFSCookiePart::Cookies().mResolvePath(path).mGetFullPath());
 }
 
 tPath twFileSystemPart::mAsk(bool save, tSession session, const tString& name,
@@ -113,7 +111,7 @@ tPath twFileSystemPart::mAsk(bool save, tSession session, const tString& name,
     if (!ext.empty())
         request.fFilter = "*." + ext;
     if (start.mIsValid())
-        request.fStartFolder = nNativeText::ToNative(Manager().mResolveDir(start).mGetFullPath());
+        request.fStartFolder = nNativeText::ToNative(tFSCookiePart::Cookies().mResolveDir(start).mGetFullPath());
     request.fDefaultExt = ext;
     request.fMustExist = !save;
     request.fConfirmOverwrite = save;
@@ -148,5 +146,5 @@ tPath twFileSystemPart::mParsePath(tSession session, const tString& text)
 
 tString twFileSystemPart::mGetPathText(const tPath& path)
 {
-    return Manager().mResolvePath(path).mGetFullPath();
+    return tFSCookiePart::Cookies().mResolvePath(path).mGetFullPath();
 }

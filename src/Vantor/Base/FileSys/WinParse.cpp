@@ -47,7 +47,7 @@ tVolume RegisterVolume(const tSession& session, const std::string& root)
     return tFSCookiePart::Instance()->mGetManager().mAddVolume(volume);
 }
 
-const char* const kNoName = "You cannot get a named object without giving a valid name!";
+const char* const kWinParseNoName = "You cannot get a named object without giving a valid name!";
 
 // The folder walk, decided on the disk before anything is registered: the leading
 // names of rest that are existing folders, as the folder spells them. An empty name met
@@ -60,7 +60,7 @@ std::vector<std::string> ExistingFolders(const std::string& root, const std::str
     for (size_t slash; (slash = rest.find('/', pos)) != std::string::npos; pos = slash + 1) {
         std::string name = rest.substr(pos, slash - pos);
         if (name.empty())
-            throw kNoName;
+            throw kWinParseNoName;
         name = nNativeText::RealName(path, name);
         std::string next = nNativeText::Join(path, name);
         if (!nPlatform::IsFolder(nNativeText::OsPath(next)))
@@ -123,7 +123,7 @@ tPath WinParsePath(const tSession& session, const tString& text)
 {
     tParsed parsed = Parse(text);
     if (parsed.fRest.empty() || parsed.fRest.back() == '/')
-        throw kNoName;
+        throw kWinParseNoName;
     tDir dir = RegisterFolders(RegisterVolume(session, parsed.fRoot), parsed.fFolders);
     tPath path = dir.mGetNamedPath(nNativeText::FromNative(parsed.fRest));
     if (!path.mIsValid())

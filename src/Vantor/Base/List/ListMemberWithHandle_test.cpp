@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace nListMemberWithHandleTest {
+
 namespace {
 
 struct tSlot : tListMemberWithHandle {
@@ -161,3 +163,5 @@ TEST(ListViaHandles, DeleteAllDestroysMembers)
     EXPECT_EQ(list.mGetCount(), 0);
     list.fTable.clear();
 }
+
+}  // namespace nListMemberWithHandleTest

@@ -21,6 +21,8 @@
 #include "platform/testing/ScreenshotTestSupport.h"
 #include "platform/testing/WindowEventTestSupport.h"
 
+namespace nTextEditWindowTest {
+
 namespace {
 
 constexpr uint32_t kStyle = 0x01010208u;
@@ -120,3 +122,5 @@ TEST_F(TextEditWindowTest, TypedTextAppearsInTheFocusedField)
 }
 
 }  // namespace
+
+}  // namespace nTextEditWindowTest

@@ -18,6 +18,8 @@
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
 
+namespace nGlueWindowTest {
+
 namespace {
 
 constexpr uint16_t kBlue555 = 0x001F;
@@ -173,3 +175,5 @@ TEST_F(GlueWindowTest, ACastSceneDissolvesIntoItsNewContentsOnTheScreen)
 }
 
 }  // namespace
+
+}  // namespace nGlueWindowTest

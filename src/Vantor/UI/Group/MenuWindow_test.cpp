@@ -26,6 +26,8 @@
 #include "platform/Window.h"
 #include "platform/testing/ScreenshotTestSupport.h"
 
+namespace nMenuWindowTest {
+
 namespace {
 
 // 5-5-5 colours of the images and what the 5-6-5 overlay puts on the screen for them.
@@ -256,3 +258,5 @@ TEST_F(MenuWindowTest, AClickPressesTheButtonAndItsScriptShowsAGroupAndStartsALo
 }
 
 }  // namespace
+
+}  // namespace nMenuWindowTest

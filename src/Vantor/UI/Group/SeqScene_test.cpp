@@ -11,6 +11,8 @@
 #include "Vantor/UI/Stage/UIStrings.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
 
+namespace nSeqSceneTest {
+
 namespace {
 
 uint32_t gNow = 0;
@@ -188,3 +190,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.fName); });
 
 }  // namespace
+
+}  // namespace nSeqSceneTest

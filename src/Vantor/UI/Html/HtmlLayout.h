@@ -12,6 +12,8 @@
 // 0x40000 bold), bit 31 underline. Colour words: bit 31 set is a direct 15-bit RGB value,
 // clear a palette index in the low byte; fBackground 0 is no background.
 struct tHTMLTextStyle {
+    static constexpr uint32_t kUnderline = 0x80000000u;
+
     uint32_t fFontKey = 0;
     uint32_t fColor = 0;
     uint32_t fBackground = 0;

@@ -12,10 +12,8 @@
 
 namespace {
 
-uint16_t Clamp16(int32_t value) { return static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF)); }
-
-// The text helpers' left alignment code.
-constexpr uint32_t kAlignLeft = 0x1000000u;
+using nHtmlText::Clamp16;
+using nHtmlText::kAlignLeft;
 
 }  // namespace
 

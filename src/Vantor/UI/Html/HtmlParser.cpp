@@ -12,7 +12,6 @@ namespace {
 
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kSpace = u' ';
-constexpr uint32_t kUnderline = 0x80000000u;
 constexpr uint32_t kPlain = 0x10000u;
 constexpr uint32_t kItalic = 0x20000u;
 constexpr uint32_t kBold = 0x40000u;
@@ -571,13 +570,13 @@ void tHtmlParser::mStyleOff(uint16_t& depth, uint32_t bit)
 
 void tHtmlParser::mUnderlineOn()
 {
-    fStyle.fFontKey |= kUnderline;
+    fStyle.fFontKey |= tHTMLTextStyle::kUnderline;
     ++fUnderlineDepth;
 }
 
 void tHtmlParser::mUnderlineOff()
 {
-    if (fUnderlineDepth == 1) fStyle.fFontKey &= ~kUnderline;
+    if (fUnderlineDepth == 1) fStyle.fFontKey &= ~tHTMLTextStyle::kUnderline;
     if (fUnderlineDepth > 0) --fUnderlineDepth;
 }
 

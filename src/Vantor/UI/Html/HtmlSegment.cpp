@@ -12,11 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kUnderline = 0x80000000u;
-// The text helpers' left alignment code.
-constexpr uint32_t kAlignLeft = 0x1000000u;
-
-uint16_t Clamp16(int32_t value) { return static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF)); }
+using nHtmlText::Clamp16;
+using nHtmlText::kAlignLeft;
 
 int32_t FindLast(const tString& text, char16_t c, int32_t before)
 {
@@ -85,7 +82,7 @@ void tTextSegment::mDraw(tSurface* surface, tPoint16* position, const tRect16* c
             DrawTextInRect(surface, &box, ink, (fStyle.fFontKey & 0xFFFFFFu) + kAlignLeft, text, clip);
     }
     position->fX = static_cast<int16_t>(left + fWidth);
-    if ((fStyle.fFontKey & kUnderline) != 0)
+    if ((fStyle.fFontKey & tHTMLTextStyle::kUnderline) != 0)
         surface->mDrawLine(ink, left, position->fY + 1, position->fX, position->fY + 1, 1, clip);
 }
 

@@ -5,6 +5,7 @@
 // the target of a named anchor.
 //
 // Virtual slots in order: 0 destructor, 1 mSetStyle, 2 mDraw, 3 mIsText.
+#include <algorithm>
 #include <cstdint>
 
 #include "Vantor/Base/FileSys/Handles.h"
@@ -13,6 +14,13 @@
 #include "Vantor/UI/Html/HtmlLayout.h"
 
 class tSurface;
+
+namespace nHtmlText {
+// The text helpers' left alignment code.
+inline constexpr uint32_t kAlignLeft = 0x1000000u;
+// A coordinate or size held in 16 bits: clamped to 0 to 65535.
+inline uint16_t Clamp16(int32_t value) { return static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF)); }
+}  // namespace nHtmlText
 
 class tHTMLSegment {
 public:

@@ -17,6 +17,8 @@
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Values/Connector.h"
 
+namespace nMainStageTest {
+
 namespace {
 
 using nCastTest::Narrow;
@@ -281,3 +283,5 @@ TEST_F(MainStageTest, ClearingKeepsTheGivenObjectsTreeAndRemovedObjectsWaitForTh
 }
 
 }  // namespace
+
+}  // namespace nMainStageTest

@@ -11,6 +11,8 @@
 #include "Vantor/UI/Stage/UIStrings.h"
 #include "Vantor/UI/Stage/X5EngineErr.h"
 
+namespace nUIStringTableTest {
+
 namespace {
 
 // Narrow text as UTF-16BE bytes.
@@ -142,3 +144,5 @@ TEST_F(UIStringTableTest, AMissingOrCutFileLeavesLookupsUnknown)
 }
 
 }  // namespace
+
+}  // namespace nUIStringTableTest

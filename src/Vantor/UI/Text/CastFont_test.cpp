@@ -14,6 +14,8 @@
 #include "Vantor/UI/Surface/Surface.h"
 #include "tools/fontgen/ArtFontFile.h"
 
+namespace nCastFontTest {
+
 namespace {
 
 constexpr uint32_t kHeight = 4;
@@ -257,3 +259,5 @@ TEST_F(CastFontTest, SurfaceTextIsClippedToTheSurfaceAndFollowsABottomUpBuffer)
 }
 
 }  // namespace
+
+}  // namespace nCastFontTest

@@ -5,16 +5,6 @@
 #include "Vantor/UI/Text/FontStore.h"
 #include "Vantor/UI/Text/GlyphText.h"
 
-namespace {
-
-char16_t CharAt(const void* text, bool wide, int32_t index)
-{
-    return wide ? static_cast<const char16_t*>(text)[index]
-                : static_cast<char16_t>(static_cast<const unsigned char*>(text)[index]);
-}
-
-}  // namespace
-
 tGLDC::tGLDC() : fFont(tUniFont::kFaceMono, 1, 8) {}
 
 void tGLDC::mMapColors()
@@ -297,13 +287,13 @@ bool tGLDC::mDrawTextAt(int32_t alignment, bool noPrefix, int32_t x, int32_t y, 
     uint8_t* const row = fSurface->mGetBits() + static_cast<ptrdiff_t>(pitch) * y;
     bool started = false;
     for (int32_t i = 0; i < count; ++i) {
-        char16_t c = CharAt(text, wide, i);
+        char16_t c = TextCharAt(text, wide, i);
         if (c == 0)
             break;
         bool underline = false;
         if (!noPrefix && c == u'&' && i + 1 < count) {
             ++i;
-            c = CharAt(text, wide, i);
+            c = TextCharAt(text, wide, i);
             if (c == 0)
                 break;
             underline = c != u'&';

@@ -8,6 +8,8 @@
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "Vantor/UI/Text/MultiByte.h"
 
+namespace nGLDCTest {
+
 namespace {
 
 using nFontTest::InkColumns;
@@ -216,3 +218,5 @@ TEST(MultiByte, ATextLongerThanTheBufferIsTheNarrowCopyAndLeavesTheBufferAlone)
 }
 
 }  // namespace
+
+}  // namespace nGLDCTest

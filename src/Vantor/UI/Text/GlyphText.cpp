@@ -56,12 +56,6 @@ uint8_t* PixelAddress(uint8_t* bits, int32_t pitch, int32_t bytes, int32_t x, in
     return bits + static_cast<ptrdiff_t>(pitch) * y + static_cast<ptrdiff_t>(x) * bytes;
 }
 
-char16_t CharAt(const void* text, bool wide, int32_t index)
-{
-    return wide ? static_cast<const char16_t*>(text)[index]
-                : static_cast<char16_t>(static_cast<const unsigned char*>(text)[index]);
-}
-
 }  // namespace
 
 uint8_t* BlitGlyphClipped(const tGLRect& clip, int32_t x, int32_t y, uint32_t pixel, int32_t bitsPerPixel,
@@ -116,7 +110,7 @@ int32_t TextLength(const void* text, bool wide)
     if (text == nullptr)
         return 0;
     int32_t length = 0;
-    while (length < INT32_MAX && CharAt(text, wide, length) != 0)
+    while (length < INT32_MAX && TextCharAt(text, wide, length) != 0)
         ++length;
     return length;
 }
@@ -127,12 +121,12 @@ int32_t MeasureText(const tUniFont& font, const void* text, int32_t count, bool 
         return 0;
     int32_t width = 0;
     for (int32_t i = 0; i < count; ++i) {
-        char16_t c = CharAt(text, wide, i);
+        char16_t c = TextCharAt(text, wide, i);
         if (c == 0)
             break;
         if (!noPrefix && c == '&' && i + 1 < count) {
             ++i;
-            c = CharAt(text, wide, i);
+            c = TextCharAt(text, wide, i);
             if (c == 0)
                 break;
         }

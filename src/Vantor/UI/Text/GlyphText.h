@@ -30,6 +30,12 @@ void DrawGlyphUnderline(const tGLRect& clip, int32_t x, int32_t y, uint32_t pixe
 
 // Characters up to the terminator of an 8-bit (wide false) or 16-bit text.
 int32_t TextLength(const void* text, bool wide);
+// The character at index of an 8-bit (wide false) or 16-bit text.
+inline char16_t TextCharAt(const void* text, bool wide, int32_t index)
+{
+    return wide ? static_cast<const char16_t*>(text)[index]
+                : static_cast<char16_t>(static_cast<const unsigned char*>(text)[index]);
+}
 // The width of count characters under the prefix rule (none with noPrefix).
 int32_t MeasureText(const tUniFont& font, const void* text, int32_t count, bool wide, bool noPrefix);
 

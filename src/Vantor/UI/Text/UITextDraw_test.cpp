@@ -8,6 +8,8 @@
 #include "Vantor/UI/Text/FontTestSupport.h"
 #include "Vantor/UI/Text/UIText.h"
 
+namespace nUITextDrawTest {
+
 namespace {
 
 constexpr uint16_t kInk = 0x7FFF;
@@ -68,3 +70,5 @@ TEST_F(UITextDraw, ABoxAlignsByTheFlagsAndClipsToTheBox)
     EXPECT_EQ(InkColumns(right, 1), (std::vector<int>{10 + nFontTest::kInkColumn}));
     EXPECT_TRUE(InkColumns(right, 0).empty());
 }
+
+}  // namespace nUITextDrawTest
