@@ -17,8 +17,8 @@ namespace {
 
 using namespace nStoredProcedureArguments;
 
-constexpr int16_t kHexFetched = 6;
-constexpr int16_t kHexWritten = 7;
+constexpr int16_t kRemovalHexFetched = 6;
+constexpr int16_t kRemovalHexWritten = 7;
 constexpr uint32_t kUnset = 0xFFFFFFFFu;
 constexpr uint32_t kBaseRemoved = 1;
 
@@ -27,8 +27,8 @@ public:
     explicit tRemoveBase(tDataValidatorS* relay) : fpDataValidatorS(relay)
     {
         AddState(kRemoveBase, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnRequest(data); }));
-        AddState(kHexFetched, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHex(data); }));
-        AddState(kHexWritten, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHexWritten(data); }));
+        AddState(kRemovalHexFetched, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHex(data); }));
+        AddState(kRemovalHexWritten, EndOnThrow(*this, [this](const nDataStore::tBuffer* data) { OnHexWritten(data); }));
         Next();
     }
 
@@ -50,10 +50,10 @@ private:
         fBaseType = static_cast<int32_t>(request.GetBaseType());
         fRace = static_cast<int32_t>(request.GetEmpire());
         Switch().SendIfAddressed(tAddressMgr::Instance()->GetMapRelayAddress(), kMapGetHexForUpdate,
-                                 tMetaMapHexRequest(GetAddress(), MessageID(kHexFetched), fHex));
+                                 tMetaMapHexRequest(GetAddress(), MessageID(kRemovalHexFetched), fHex));
     }
 
-    void OnHex(const nDataStore::tBuffer* data) { nBaseOnMap::WriteStarbaseType(*fpDataValidatorS, *this, data, 0, kHexWritten); }
+    void OnHex(const nDataStore::tBuffer* data) { nBaseOnMap::WriteStarbaseType(*fpDataValidatorS, *this, data, 0, kRemovalHexWritten); }
 
     void OnHexWritten(const nDataStore::tBuffer* data)
     {
