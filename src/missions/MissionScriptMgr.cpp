@@ -7,6 +7,7 @@
 #include "engine/sound/RandomSequence.h"
 #include "entity/teams/TeamMgr.h"
 #include "missions/MissionScriptModule.h"
+#include "missions/ScriptTexts.h"
 #include "missions/TextPieceList.h"
 #include "network/NetFilm.h"
 #include "network/msg/NetEntityIds.h"
@@ -59,6 +60,8 @@ tMissionScriptMgr::tCallGuard::~tCallGuard()
 tMissionScriptMgr::tMissionScriptMgr(tScriptMgrParts parts)
     : fParts(std::move(parts)), fSetup(std::make_unique<tMissionSetup>())
 {
+    if (fParts.fClock != nullptr)
+        fTimers = std::make_unique<tScriptTimers>(*fParts.fClock);
     RegisterHandlers(fHandlers);
 }
 
@@ -103,10 +106,14 @@ void tMissionScriptMgr::UnloadScript()
         return;
     fScriptModule->Unload();
     fScriptModule.reset();
+    if (fTimers)
+        fTimers->Clear();
 }
 
 bool tMissionScriptMgr::EnsureShipList()
 {
+    if (fTimers)
+        fTimers->Clear();
     return !fParts.fEnsureShipList || fParts.fEnsureShipList();
 }
 
@@ -233,7 +240,7 @@ const std::string* tMissionScriptMgr::GetBriefing(bool firstPart)
     fBriefing = tMissionScriptModule::kNoBriefing;
     if (fParts.fBriefingReader && fParts.fBriefingReader(team, race))
         fBriefing = fScriptModule->GetBriefingText(firstPart, team, race);
-    return &fBriefing;
+    return &ExpandTokens(fBriefing);
 }
 
 const tScriptDrawing* tMissionScriptMgr::GetScriptEntity(int32_t index) const
@@ -241,6 +248,42 @@ const tScriptDrawing* tMissionScriptMgr::GetScriptEntity(int32_t index) const
     if (index < 0 || index >= tScriptContext::kDrawings)
         return nullptr;
     return Context().fDrawings[static_cast<std::size_t>(index)].get();
+}
+
+// ---- Timers, texts, catalogue ----
+
+void tMissionScriptMgr::AddTimer(int32_t key1, int32_t key2, int32_t key3, int32_t clock, float seconds)
+{
+    if (fTimers)
+        fTimers->AddTimer(key1, key2, key3, clock, seconds);
+}
+
+void tMissionScriptMgr::CancelTimer(int32_t key1, int32_t key2, int32_t key3)
+{
+    if (fTimers)
+        fTimers->CancelTimer(key1, key2, key3);
+}
+
+void tMissionScriptMgr::UpdateTimers()
+{
+    if (fTimers)
+        fTimers->UpdateTimers(
+            [this](int32_t key1, int32_t key2, int32_t key3) { PostScriptEvent(kEventLocal, {key1, key2, key3, 0, 0}); });
+}
+
+const std::string& tMissionScriptMgr::ExpandTokens(std::string_view text)
+{
+    if (fParts.fTexts != nullptr)
+        return fParts.fTexts->ExpandTokens(text);
+    fExpanded = std::string(text);
+    return fExpanded;
+}
+
+tMissionCatalogue& tMissionScriptMgr::Catalogue()
+{
+    if (!fCatalogue)
+        fCatalogue = std::make_unique<tMissionCatalogue>(fModules, Context().fDataRoot + "/assets/scripts");
+    return *fCatalogue;
 }
 
 // ---- Events ----
@@ -365,7 +408,7 @@ void tMissionScriptMgr::SendInGameMessage(int32_t team, const std::string& text,
     for (int32_t i = 0; i < pieces->fCount; ++i) {
         fSetup->fMessageValue = value;
         tNetMsg_kDisplayInGameMessage message;
-        message.fText = tString(pieces->fTexts[i]);
+        message.fText = tString(ExpandTokens(pieces->fTexts[i]));
         message.fKind = kind;
         message.fValue = value;
         fParts.fNet->Queue().QueueMsgToPlayer(player, message, tNetMsgId::kDisplayInGameMessage,

@@ -15,9 +15,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "missions/MissionCatalogue.h"
 #include "missions/ScriptContext.h"
+#include "missions/ScriptTimers.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/records/ScriptApi.h"
 #include "network/msg/NetFrame.h"
@@ -25,7 +28,9 @@
 
 class tMissionScriptModule;
 class tMissionScriptMgr;
+class tGameClock;
 class tNetFilm;
+class tScriptTexts;
 class tNetMsgQueue;
 class tSequencePart;
 class tTeamMgr;
@@ -55,6 +60,10 @@ struct tScriptMgrParts {
     std::function<double()> fLocalFraction;
     // The machine's host state; the program's when null.
     tScriptContext* fContext = nullptr;
+    // The clock of the script's timers (none: no timer fires) and the token expansion
+    // (none: texts stay as they are).
+    tGameClock* fClock = nullptr;
+    tScriptTexts* fTexts = nullptr;
 
     // The scrolling text boxes (text, colour 0xAARRGGBB) and the communications officer
     // of the local player's ship (officer message kind, text).
@@ -189,6 +198,16 @@ public:
     // The same executors into another table (the session's).
     void RegisterHandlers(tNetMsgHandlers& handlers);
 
+    // The script's timers: a due timer posts the event of type 32 with its keys here.
+    void AddTimer(int32_t key1, int32_t key2, int32_t key3, int32_t clock, float seconds);
+    void CancelTimer(int32_t key1, int32_t key2, int32_t key3);
+    void UpdateTimers();
+    const tScriptTimers* Timers() const { return fTimers.get(); }
+    // The text with its tokens expanded; lives until the next expansion.
+    const std::string& ExpandTokens(std::string_view text);
+    // The catalogue of the machine's scripts folder, made on first use.
+    tMissionCatalogue& Catalogue();
+
     // Script events.
     void PostScriptEvent(int32_t type, const std::array<int32_t, 5>& ints = {}, const std::array<float, 5>& floats = {});
     void PostEntityEvent(int32_t team, int32_t entity, int32_t type, const std::array<int32_t, 5>& ints = {},
@@ -246,7 +265,26 @@ private:
     bool mIsHost();
     tSequencePart* mShared() const { return fParts.fShared; }
 
+    // The catalogue's loads go through the manager.
+    class tModules final : public tCatalogueModules {
+    public:
+        explicit tModules(tMissionScriptMgr& manager) : fManager(manager) {}
+        int32_t LoadScript(const std::string& fileName) override { return fManager.LoadScript(fileName) ? 0 : 1; }
+        bool GetScriptDescription(tMissionDescription& description) override
+        {
+            return fManager.GetScriptDescription(description);
+        }
+        void UnloadScript() override { fManager.UnloadScript(); }
+
+    private:
+        tMissionScriptMgr& fManager;
+    };
+
     tScriptMgrParts fParts;
+    tModules fModules{*this};
+    std::unique_ptr<tMissionCatalogue> fCatalogue;
+    std::unique_ptr<tScriptTimers> fTimers;
+    std::string fExpanded;
     tScriptCalls fNoCalls;
     tScriptCalls* fCalls = &fNoCalls;
     tNetMsgHandlers fHandlers;
