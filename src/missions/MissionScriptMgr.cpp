@@ -6,9 +6,11 @@
 
 #include "engine/sound/RandomSequence.h"
 #include "entity/teams/TeamMgr.h"
+#include "entity/specs/ShipSpecManager.h"
 #include "missions/MissionScriptModule.h"
+#include "missions/ScriptCallbacks.h"
+#include "missions/ScriptCommands.h"
 #include "missions/ScriptTexts.h"
-#include "missions/TextPieceList.h"
 #include "network/NetFilm.h"
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetMsgId.h"
@@ -60,8 +62,12 @@ tMissionScriptMgr::tCallGuard::~tCallGuard()
 tMissionScriptMgr::tMissionScriptMgr(tScriptMgrParts parts)
     : fParts(std::move(parts)), fSetup(std::make_unique<tMissionSetup>())
 {
-    if (fParts.fClock != nullptr)
-        fTimers = std::make_unique<tScriptTimers>(*fParts.fClock);
+    fTimers = std::make_unique<tScriptTimers>(fParts.fClock != nullptr ? *fParts.fClock : fOwnClock);
+    if (!fParts.fClassBPV)
+        fParts.fClassBPV = [this](const std::string& className) {
+            tShipSpecs spec;
+            return fParts.fShips != nullptr && fParts.fShips->FindSpec(className.c_str(), spec) ? spec.fBPV : -1;
+        };
     RegisterHandlers(fHandlers);
 }
 
@@ -106,14 +112,12 @@ void tMissionScriptMgr::UnloadScript()
         return;
     fScriptModule->Unload();
     fScriptModule.reset();
-    if (fTimers)
-        fTimers->Clear();
+    fTimers->Clear();
 }
 
 bool tMissionScriptMgr::EnsureShipList()
 {
-    if (fTimers)
-        fTimers->Clear();
+    fTimers->Clear();
     return !fParts.fEnsureShipList || fParts.fEnsureShipList();
 }
 
@@ -254,20 +258,17 @@ const tScriptDrawing* tMissionScriptMgr::GetScriptEntity(int32_t index) const
 
 void tMissionScriptMgr::AddTimer(int32_t key1, int32_t key2, int32_t key3, int32_t clock, float seconds)
 {
-    if (fTimers)
-        fTimers->AddTimer(key1, key2, key3, clock, seconds);
+    fTimers->AddTimer(key1, key2, key3, clock, seconds);
 }
 
 void tMissionScriptMgr::CancelTimer(int32_t key1, int32_t key2, int32_t key3)
 {
-    if (fTimers)
-        fTimers->CancelTimer(key1, key2, key3);
+    fTimers->CancelTimer(key1, key2, key3);
 }
 
 void tMissionScriptMgr::UpdateTimers()
 {
-    if (fTimers)
-        fTimers->UpdateTimers(
+    fTimers->UpdateTimers(
             [this](int32_t key1, int32_t key2, int32_t key3) { PostScriptEvent(kEventLocal, {key1, key2, key3, 0, 0}); });
 }
 
@@ -367,6 +368,22 @@ void tMissionScriptMgr::mQueueToAll(uint8_t id)
 
 // ---- Callbacks ----
 
+void tScriptCalls::Command(tMissionScriptMgr& manager, tScriptInfo& command)
+{
+    tScriptCommands(manager.CommandHost()).Execute(command);
+}
+
+void tScriptCalls::CreateShip(tMissionScriptMgr& manager, tScriptShipRequest& request)
+{
+    nScriptCallbacks::CreateShip(manager.CommandHost(), request);
+}
+
+void tScriptCalls::InGameMessage(tMissionScriptMgr& manager, int32_t team, const char* text, int32_t kind,
+                                 int32_t value)
+{
+    nScriptCallbacks::InGameMessage(manager.CommandHost(), team, text, kind, value);
+}
+
 void tMissionScriptMgr::ScriptCommandCallback(tScriptInfo* command)
 {
     if (sCalling != nullptr && command != nullptr)
@@ -382,7 +399,7 @@ void tMissionScriptMgr::CreateShipCallback(tScriptShipRequest* request)
 void tMissionScriptMgr::InGameMessageCallback(int32_t team, const char* text, int32_t kind, int32_t value)
 {
     if (sCalling != nullptr)
-        sCalling->SendInGameMessage(team, text != nullptr ? text : "", kind, value);
+        sCalling->fCalls->InGameMessage(*sCalling, team, text, kind, value);
 }
 
 int32_t tMissionScriptMgr::RandomCallback(int32_t low, int32_t high)
@@ -394,26 +411,6 @@ void tMissionScriptMgr::QueryCallback(int32_t value, void* pointer, int32_t kind
 {
     if (sCalling != nullptr)
         sCalling->Query(value, pointer, kind);
-}
-
-void tMissionScriptMgr::SendInGameMessage(int32_t team, const std::string& text, int32_t kind, int32_t value)
-{
-    if (fParts.fNet == nullptr || !fParts.fNet->IsHost())
-        return;
-    int32_t player = fParts.fNet->PlayerOfTeam(team);
-    if (player < 0)
-        player = fParts.fNet->HostPlayer();
-    auto pieces = std::make_unique<tTextPieceList>();
-    pieces->Split(text);
-    for (int32_t i = 0; i < pieces->fCount; ++i) {
-        fSetup->fMessageValue = value;
-        tNetMsg_kDisplayInGameMessage message;
-        message.fText = tString(ExpandTokens(pieces->fTexts[i]));
-        message.fKind = kind;
-        message.fValue = value;
-        fParts.fNet->Queue().QueueMsgToPlayer(player, message, tNetMsgId::kDisplayInGameMessage,
-                                              nEntityIds::kNoEntity, static_cast<double>(pieces->fDelays[i]));
-    }
 }
 
 int32_t tMissionScriptMgr::Random(int32_t low, int32_t high)

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "missions/MissionCatalogue.h"
+#include "missions/ScriptCommandBinding.h"
 #include "missions/ScriptContext.h"
 #include "missions/ScriptTimers.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/records/ScriptApi.h"
+#include "network/GameClock.h"
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHandlers.h"
 
@@ -33,6 +35,7 @@ class tNetFilm;
 class tScriptTexts;
 class tNetMsgQueue;
 class tSequencePart;
+class tShipSpecManager;
 class tTeamMgr;
 struct tShipSystemsInfo;
 struct tNetMsg_kTrackDistanceFromTarget;
@@ -64,6 +67,8 @@ struct tScriptMgrParts {
     // (none: texts stay as they are).
     tGameClock* fClock = nullptr;
     tScriptTexts* fTexts = nullptr;
+    // The ship table that ship descriptions and creations look classes up in.
+    const tShipSpecManager* fShips = nullptr;
 
     // The scrolling text boxes (text, colour 0xAARRGGBB) and the communications officer
     // of the local player's ship (officer message kind, text).
@@ -77,7 +82,7 @@ struct tScriptMgrParts {
     std::function<void(int32_t)> fSoundCue;
     // The ship list of the specifications made sure of (false: it cannot be read).
     std::function<bool()> fEnsureShipList;
-    // The point value of a class of the ship specifications, or -1 when unknown.
+    // The point value of a class, or -1 when unknown (the ship table's when unset).
     std::function<int32_t(const std::string&)> fClassBPV;
     // A queued set-up ship created by the session controller.
     std::function<void(const tScriptShipEntry&)> fCreateScriptShip;
@@ -94,13 +99,14 @@ struct tScriptMgrParts {
     std::function<bool(int32_t&, int32_t&)> fBriefingReader;
 };
 
-// What the command, create-ship and in-game-message callbacks do; the manager's own
-// (nothing) until one is bound.
+// What the command, create-ship and in-game message callbacks do: the command
+// primitives and callbacks over the manager's command host.
 class tScriptCalls {
 public:
     virtual ~tScriptCalls() = default;
-    virtual void Command(tMissionScriptMgr& manager, tScriptInfo& command) { (void)manager, (void)command; }
-    virtual void CreateShip(tMissionScriptMgr& manager, tScriptShipRequest& request) { (void)manager, (void)request; }
+    virtual void Command(tMissionScriptMgr& manager, tScriptInfo& command);
+    virtual void CreateShip(tMissionScriptMgr& manager, tScriptShipRequest& request);
+    virtual void InGameMessage(tMissionScriptMgr& manager, int32_t team, const char* text, int32_t kind, int32_t value);
 };
 
 class tMissionScriptMgr {
@@ -129,18 +135,6 @@ public:
         int32_t fOwner = -1;
         int32_t fStrength = 0;
         bool operator==(const tTeamEntry&) const = default;
-    };
-
-    // An entry the script appends through a command; emptied by message 78.
-    struct tScriptRecord {
-        int32_t fPlayerID = -1;
-        int32_t fWords[3] = {-1, -1, -1};
-        int32_t fLimit = 1000;
-        std::string fText = "BogusMissionTitle.scr";
-        int32_t fValueA = 0;
-        int32_t fValueB = 0;
-        bool fFlagA = false;
-        bool fFlagB = false;
     };
 
     // Marks the manager as the one whose script is being called.
@@ -202,7 +196,7 @@ public:
     void AddTimer(int32_t key1, int32_t key2, int32_t key3, int32_t clock, float seconds);
     void CancelTimer(int32_t key1, int32_t key2, int32_t key3);
     void UpdateTimers();
-    const tScriptTimers* Timers() const { return fTimers.get(); }
+    tScriptTimers& ScriptTimers() { return *fTimers; }
     // The text with its tokens expanded; lives until the next expansion.
     const std::string& ExpandTokens(std::string_view text);
     // The catalogue of the machine's scripts folder, made on first use.
@@ -233,7 +227,12 @@ public:
     int32_t GetVictoryLevel() const { return fVictoryLevel; }
     uint32_t GetMissionStatus() const { return fMissionStatus; }
     const char* GetScriptText() const { return fScriptText.c_str(); }
-    std::vector<tScriptRecord>& ScriptRecords() { return fScriptRecords; }
+    // The entries the script appends through a command; emptied by message 78.
+    std::vector<tScriptResultRecord>& ScriptRecords() { return fScriptRecords; }
+    // What the primitives and callbacks act through: the manager's own host unless the
+    // game binds one (which outlives the manager or is unbound first).
+    tScriptCommandHost& CommandHost() { return fCommandHost != nullptr ? *fCommandHost : fOwnHost; }
+    void SetCommandHost(tScriptCommandHost* host) { fCommandHost = host; }
 
     // The drawings.
     const tScriptDrawing* GetScriptEntity(int32_t index) const;
@@ -248,8 +247,6 @@ public:
     // The manager whose script is being called; null outside those calls.
     static tMissionScriptMgr* Calling();
 
-    // The in-game message of the callback, host only: one message 68 per piece.
-    void SendInGameMessage(int32_t team, const std::string& text, int32_t kind, int32_t value);
     int32_t Random(int32_t low, int32_t high);
     void Query(int32_t value, void* pointer, int32_t kind);
 
@@ -281,14 +278,17 @@ private:
     };
 
     tScriptMgrParts fParts;
+    tGameClock fOwnClock;
     tModules fModules{*this};
+    tManagerCommandHost fOwnHost{*this};
+    tScriptCommandHost* fCommandHost = nullptr;
     std::unique_ptr<tMissionCatalogue> fCatalogue;
     std::unique_ptr<tScriptTimers> fTimers;
     std::string fExpanded;
     tScriptCalls fNoCalls;
     tScriptCalls* fCalls = &fNoCalls;
     tNetMsgHandlers fHandlers;
-    std::vector<tScriptRecord> fScriptRecords;
+    std::vector<tScriptResultRecord> fScriptRecords;
     std::string fScriptText;
     bool fTeamsReadyHandled = false;
     std::unique_ptr<tMissionScriptModule> fScriptModule;

@@ -25,14 +25,21 @@ inline std::string MakeTree(const nPlatform::tTestFolder& folder, const std::str
 
 class tReportedCalls : public tScriptCalls {
 public:
-    void Command(tMissionScriptMgr&, tScriptInfo& command) override
+    // Keeps the reports; every other command and request is kept and then carried out.
+    void Command(tMissionScriptMgr& manager, tScriptInfo& command) override
     {
-        if (command.fKind == nTestMissionScript::kReportKind)
+        if (command.fKind == nTestMissionScript::kReportKind) {
             fReports.emplace_back(command.fText != nullptr ? command.fText : "");
-        else
-            fCommands.push_back(command);
+            return;
+        }
+        fCommands.push_back(command);
+        tScriptCalls::Command(manager, command);
     }
-    void CreateShip(tMissionScriptMgr&, tScriptShipRequest& request) override { fShips.push_back(request); }
+    void CreateShip(tMissionScriptMgr& manager, tScriptShipRequest& request) override
+    {
+        fShips.push_back(request);
+        tScriptCalls::CreateShip(manager, request);
+    }
 
     // The slots called so far, as the last report gave them.
     std::string Slots() const { return fReports.empty() ? std::string() : fReports.back(); }
