@@ -2,7 +2,7 @@
 // describes three teams and two maps with objects, records every slot it is called at
 // and reports the record through the command callback (kind kReportKind, the record as
 // text) at every slot once the callbacks are in; when the mission begins it uses every
-// callback. QV_SCRIPT_REFUSE refuses every interface version; QV_SCRIPT_NO_ENTRY exports
+// callback and plays a short mission to its end. QV_SCRIPT_REFUSE refuses every interface version; QV_SCRIPT_NO_ENTRY exports
 // no ScriptEntry.
 #include <cstdio>
 #include <string>
@@ -27,24 +27,52 @@ public:
         request.fEntry.fOwner = 1;
         fCreateShip(&request);
     }
+    // The mission's course: a relation, a message, the debriefing and status of the
+    // players' teams 0 and 1, and the end.
     void BeginMission() override
     {
         Record("2");
         if (fRandom == nullptr)
             return;
         const int32_t roll = fRandom(1, 6);
+        tScriptInfo relation;
+        relation.fKind = 0x40000;
+        relation.fInt[0] = 2;
+        relation.fInt[1] = 3;
+        relation.fInt[2] = 4;
+        fCommand(&relation);
         char text[64];
         std::snprintf(text, sizeof text, "Begin %d[1]Go", static_cast<int>(roll));
-        fMessage(0, text, 2, roll);
+        for (int32_t team = 0; team < 2; ++team) {
+            fMessage(team, text, 2, roll);
+            tScriptInfo reset;
+            reset.fKind = 0x20000000;
+            reset.fPlayerID = team;
+            fCommand(&reset);
+            tScriptInfo line = reset;
+            line.fInt[0] = 1;
+            line.fText = "Well[1]done";
+            fCommand(&line);
+            tScriptInfo status = reset;
+            status.fInt[0] = 2;
+            status.fInt[1] = 0x1;
+            status.fInt[2] = 3;
+            status.fInt[3] = 40 + roll;
+            status.fInt[4] = 5;
+            fCommand(&status);
+        }
         tScriptDrawing drawing;
         drawing.fCount = 1;
         drawing.fSegments[0][3] = 1.0f;
         drawing.fStyle = tScriptDrawing::kVisible;
         fQuery(3, &drawing, 0);
-        tScriptInfo command;
-        command.fKind = nTestMissionScript::kBeganKind;
-        command.fInt[0] = roll;
-        fCommand(&command);
+        tScriptInfo began;
+        began.fKind = nTestMissionScript::kBeganKind;
+        began.fInt[0] = roll;
+        fCommand(&began);
+        tScriptInfo end;
+        end.fKind = 0x40000000;
+        fCommand(&end);
     }
     void StartBattle() override { Record("3"); }
     void BecameHost() override { Record("4"); }
