@@ -1,0 +1,23 @@
+#pragma once
+// The program's mission-script manager, over the program's network control, game clock
+// and film recorder and the program's script context, whose data tree is the files'
+// root; and the session controller's seam bound to it (a new host takes the script's
+// host duties, the session's events reach the script). Made on first use; main thread
+// only. Tests make their own managers, one per simulated machine.
+#include "network/SessionScripts.h"
+
+class tMissionScriptMgr;
+
+class tManagerSessionScripts final : public tSessionScripts {
+public:
+    explicit tManagerSessionScripts(tMissionScriptMgr& manager) : fManager(manager) {}
+    void mTakeHostDuties() override;
+    // At most five values; more are dropped.
+    void mPostScriptEvent(uint32_t type, const int32_t* values, int32_t count) override;
+
+private:
+    tMissionScriptMgr& fManager;
+};
+
+tMissionScriptMgr& ProgramScriptManager();
+tSessionScripts& ProgramSessionScripts();
