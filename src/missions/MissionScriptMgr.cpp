@@ -8,6 +8,7 @@
 #include "entity/teams/TeamMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/MissionScriptModule.h"
+#include "missions/NameLists.h"
 #include "missions/ScriptCallbacks.h"
 #include "missions/ScriptCommands.h"
 #include "missions/ScriptTexts.h"
@@ -318,6 +319,25 @@ void tMissionScriptMgr::RunHostOnly(const std::function<void()>& fn)
 }
 
 // ---- Teams ----
+
+const tMissionDescription* tMissionScriptMgr::tTeamHost::SelectedDescription()
+{
+    return fManager.Catalogue().Instance();
+}
+
+int32_t tMissionScriptMgr::tTeamHost::LookupClassType(const tString& className)
+{
+    const tShipSpecManager* ships = fManager.fParts.fShips;
+    tShipSpecs spec;
+    const char* chars = className.mGetChars();
+    return ships != nullptr && chars != nullptr && ships->FindSpec(chars, spec) ? spec.fClassType : -1;
+}
+
+int32_t tMissionScriptMgr::GetFromSlotTable(int32_t race, int32_t prestige) const
+{
+    const tNameLists& names = fParts.fNames != nullptr ? *fParts.fNames : ProgramNameLists();
+    return race >= 0 && race < tNameLists::kRaces ? names.GetRankOfPrestige(race, prestige) : 0;
+}
 
 void tMissionScriptMgr::SetTeamHuman(int32_t team, int32_t owner)
 {

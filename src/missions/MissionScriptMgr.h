@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "missions/GameInfo.h"
 #include "missions/MissionCatalogue.h"
 #include "missions/ScriptCommandBinding.h"
 #include "missions/ScriptContext.h"
@@ -34,6 +35,7 @@ class tGameClock;
 class tNetFilm;
 class tScriptTexts;
 class tNetMsgQueue;
+class tNameLists;
 class tSequencePart;
 class tShipSpecManager;
 class tTeamMgr;
@@ -67,8 +69,10 @@ struct tScriptMgrParts {
     // (none: texts stay as they are).
     tGameClock* fClock = nullptr;
     tScriptTexts* fTexts = nullptr;
-    // The ship table that ship descriptions and creations look classes up in.
+    // The ship table that ship descriptions and creations look classes up in, and the
+    // race lists (the program's when null).
     const tShipSpecManager* fShips = nullptr;
+    const tNameLists* fNames = nullptr;
 
     // The scrolling text boxes (text, colour 0xAARRGGBB) and the communications officer
     // of the local player's ship (officer message kind, text).
@@ -218,6 +222,12 @@ public:
     const tTeamEntry& Team(int32_t team) const { return fTeams[static_cast<std::size_t>(team)]; }
     bool TeamsReadyHandled() const { return fTeamsReadyHandled; }
 
+    // The plain rank of a career's prestige for a race (0 outside the races).
+    int32_t GetFromSlotTable(int32_t race, int32_t prestige) const;
+    // What the announcement of the lobby's script teams asks of the manager: the
+    // selected catalogue entry, the team marking and the ship table's class types.
+    tScriptTeamHost& TeamHost() { return fTeamHost; }
+
     // Debriefing and result.
     int32_t GetDebriefingCount() const { return fDebriefingCount; }
     const std::string& GetDebriefingLine(int32_t i) const { return fDebriefing[static_cast<std::size_t>(i)]; }
@@ -277,7 +287,19 @@ private:
         tMissionScriptMgr& fManager;
     };
 
+    class tTeamHost final : public tScriptTeamHost {
+    public:
+        explicit tTeamHost(tMissionScriptMgr& manager) : fManager(manager) {}
+        const tMissionDescription* SelectedDescription() override;
+        void SetTeamScripted(int32_t team, int32_t race) override { fManager.SetTeamScripted(team, race); }
+        int32_t LookupClassType(const tString& className) override;
+
+    private:
+        tMissionScriptMgr& fManager;
+    };
+
     tScriptMgrParts fParts;
+    tTeamHost fTeamHost{*this};
     tGameClock fOwnClock;
     tModules fModules{*this};
     tManagerCommandHost fOwnHost{*this};

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/ScriptNet.h"
 #include "network/FilmRecorder.h"
 #include "network/NetworkInstances.h"
+#include "network/VQXPlayer.h"
 
 void tManagerSessionScripts::mTakeHostDuties()
 {
@@ -37,6 +39,17 @@ tMissionScriptMgr& ProgramScriptManager()
         return parts;
     }());
     return sManager;
+}
+
+void BindPlayerRecordSeams(tVQXPlayerWorld& world, tMissionScriptMgr& manager)
+{
+    world.fRankOfPrestige = [&manager](uint32_t race, int32_t prestige) {
+        return race <= static_cast<uint32_t>(INT32_MAX) ? manager.GetFromSlotTable(static_cast<int32_t>(race), prestige)
+                                                       : 0;
+    };
+    world.fStreamSchedule = [&manager](tFieldStream& stream, uint32_t mode) {
+        return manager.Catalogue().StreamSchedule(stream, mode);
+    };
 }
 
 tSessionScripts& ProgramSessionScripts()

@@ -7,6 +7,7 @@
 #include "network/SessionScripts.h"
 
 class tMissionScriptMgr;
+struct tVQXPlayerWorld;
 
 class tManagerSessionScripts final : public tSessionScripts {
 public:
@@ -20,4 +21,7 @@ private:
 };
 
 tMissionScriptMgr& ProgramScriptManager();
+// The player record's seams through the manager: the rank of a career's prestige
+// (GetFromSlotTable) and the mission schedule's block (the catalogue's StreamSchedule).
+void BindPlayerRecordSeams(tVQXPlayerWorld& world, tMissionScriptMgr& manager);
 tSessionScripts& ProgramSessionScripts();

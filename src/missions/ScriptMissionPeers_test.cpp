@@ -22,6 +22,7 @@
 #include "missions/log/MissionLog.h"
 #include "missions/testing/ScriptHostTestSupport.h"
 #include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsgScript.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/session/testing/SessionPeers.h"
 
@@ -31,7 +32,7 @@ using nScriptHostTest::tReportedCalls;
 using nSessionTest::tSessionMachine;
 using nSessionTest::tSessionPeers;
 
-constexpr int32_t kFrames = 600;
+constexpr int32_t kMissionFrames = 600;
 
 struct tMissionMachine {
     tMissionMachine(tSessionMachine& machine, const nPlatform::tTestFolder& folder, const std::string& name)
@@ -147,7 +148,7 @@ tMissionRun RunMission()
         ready.fTeam = team;
         machine->fNet.QueueMsgToPlayer(machine->fNet.GetHostPlayerId(), ready, tNetMsgId::kTeamReady, -1, -1.0);
     }
-    for (int32_t frame = 0; frame < kFrames; ++frame) {
+    for (int32_t frame = 0; frame < kMissionFrames; ++frame) {
         const std::array<uint64_t, 2> hashes = peers.RunFrame();
         a.fManager->UpdateTimers();
         b.fManager->UpdateTimers();

@@ -81,8 +81,8 @@ public:
                 ai->SetSkill(factor);
             }
         };
-        // The rank of a career's prestige from the race lists.
-        BindRankOfPrestige(world);
+        // The rank of a career's prestige and the mission schedule through the scripts.
+        BindPlayerRecordSeams(world, scripts);
         PlayerRecord().SetWorld(world);
         return started;
     }
