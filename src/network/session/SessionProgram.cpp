@@ -68,7 +68,6 @@ public:
         scripts.Parts().fTeams = session.Teams();
         scripts.Parts().fShips = &ShipSpecManager();
         scripts.RegisterHandlers(NetMsgHandlers());
-        scripts.Catalogue().RefreshCatalogue();
         BindEffectsToGameClock(true);
         tVQXPlayerWorld world;
         world.fEntities = &EntityMgr();
