@@ -243,6 +243,14 @@ TEST_F(MissionScriptMessagesTest, OnlyTheScriptIdsAreHandled)
     }
 }
 
+TEST_F(MissionScriptMessagesTest, EveryScriptIdHasItsExecutorInAnotherTable)
+{
+    tNetMsgHandlers handlers;
+    fManager->RegisterHandlers(handlers);
+    for (int id = 0; id < 128; ++id)
+        EXPECT_EQ(handlers.mHas(static_cast<uint8_t>(id)), tMissionScriptMgr::HandlesId(static_cast<uint8_t>(id))) << id;
+}
+
 TEST_F(MissionScriptMessagesTest, TheRandomCallbackStaysWithinItsBounds)
 {
     tCrtState stateA, stateB;
