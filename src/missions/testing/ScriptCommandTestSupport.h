@@ -297,8 +297,8 @@ public:
         Did("officer name " + std::to_string(officer) + " " + name);
         return true;
     }
-    tShipSystemManager* SystemManager(int32_t) override { return nullptr; }
-    tTacticalStoresManager* StoresManager(int32_t) override { return nullptr; }
+    tShipSystemManager* SystemManager(int32_t) override { return fSystems; }
+    tTacticalStoresManager* StoresManager(int32_t) override { return fStores; }
     void IssueCommand(int32_t id, const tScriptOrder& order) override
     {
         fOrders.emplace_back(id, order);
@@ -380,6 +380,8 @@ public:
     int32_t fScriptSound = -1;
     int32_t fSoundHandles = 0;
     std::map<int32_t, tFakeEntity> fEntities;
+    tShipSystemManager* fSystems = nullptr;
+    tTacticalStoresManager* fStores = nullptr;
     std::vector<std::pair<int32_t, tScriptOrder>> fOrders;
     std::vector<tFakeSpec> fSpecs;
     std::string fCampaignClass = "Campaign";
