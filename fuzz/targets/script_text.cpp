@@ -1,6 +1,9 @@
-// Arbitrary texts through the script's keyword expansion over fixed sources (values
-// missing or outside the tables among them): a text without a "[" ... "]" pair comes
-// back unchanged, and plain text around a text stays around its expansion.
+// Arbitrary texts through the splitter into timed pieces and through the script's
+// keyword expansion over fixed sources (values missing or outside the tables among
+// them). The pieces start with an empty one at delay 0, hold at most 500 characters,
+// delay in order and lose nothing of a text without markers or spaces; a text without a
+// "[" ... "]" pair expands unchanged, and plain text around a text stays around its
+// expansion.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include "Meta/MetaDatabase/MatchedMission.h"
 #include "missions/NameLists.h"
 #include "missions/ScriptTexts.h"
+#include "missions/TextPieceList.h"
 
 namespace {
 
@@ -59,6 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::unique_ptr<tNameLists> lists = std::make_unique<tNameLists>();
     static tScriptTexts texts(sources, *lists);
     const std::string text(reinterpret_cast<const char*>(data), size);
+    tTextPieceList pieces;
+    pieces.Split(text);
+    if (pieces.fCount < 1 || pieces.fCount > tTextPieceList::kMaxPieces || !pieces.fTexts[0].empty() ||
+        pieces.fDelays[0] != 0)
+        nFuzz::Fail("the pieces do not start with an empty one");
+    std::string joined;
+    for (int32_t i = 0; i < pieces.fCount; ++i) {
+        if (pieces.fTexts[i].size() > tTextPieceList::kWindow || (i > 0 && pieces.fDelays[i] < pieces.fDelays[i - 1]))
+            nFuzz::Fail("a piece is too long or comes before its pause");
+        joined += pieces.fTexts[i];
+    }
+    if (text.find_first_of("[ ") == std::string::npos && pieces.fCount < tTextPieceList::kMaxPieces && joined != text)
+        nFuzz::Fail("the pieces lost characters of a plain text");
+
     const std::string expanded = texts.ExpandTokens(text);
     const size_t open = text.find('[');
     const size_t close = open == std::string::npos ? std::string::npos : text.find(']', open);

@@ -11,14 +11,13 @@
 
 #include "CORE/vxr3d/math/Vector3.h"
 
-class tMissionSetup;
+struct tMissionSetup;
 struct tScriptShipEntry;
 struct tScriptShipRequest;
 class tNetMsgQueue;
 class tScriptTimers;
 class tShipSystemManager;
 class tTacticalStoresManager;
-struct tShipSpecs;
 
 // The mission map: cells of 16-bit column and row holding map objects (kind, value).
 class tScriptMap {

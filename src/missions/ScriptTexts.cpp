@@ -61,6 +61,11 @@ int32_t tScriptTexts::KeywordIndex(std::string_view keyword) const
 
 const std::string& tScriptTexts::ExpandTokens(std::string_view text)
 {
+    // The last result expanded again is read from a copy: the result is rebuilt in place.
+    if (!fExpanded.empty() && text.data() >= fExpanded.data() && text.data() < fExpanded.data() + fExpanded.size()) {
+        const std::string copy(text);
+        return ExpandTokens(std::string_view(copy));
+    }
     fExpanded.clear();
     size_t p = 0;
     while (p < text.size()) {

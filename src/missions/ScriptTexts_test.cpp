@@ -124,6 +124,15 @@ TEST_F(ScriptTextsTest, TextsExpandTheirBracketedKeywords)
         EXPECT_EQ(fTexts.ExpandTokens(text), expanded) << text;
 }
 
+TEST_F(ScriptTextsTest, TheLastResultExpandsAgain)
+{
+    fSources.fPlayerName = "[PLAYER_RACE]";
+    const std::string& once = fTexts.ExpandTokens("x [PLAYER_NAME] y");
+    EXPECT_EQ(once, "x [PLAYER_RACE] y");
+    EXPECT_EQ(fTexts.ExpandTokens(once), std::string("x ") + kRaceNames[2] + " y");
+    EXPECT_EQ(fTexts.ExpandTokens(std::string_view(fTexts.Expanded()).substr(2)), std::string(kRaceNames[2]) + " y");
+}
+
 TEST_F(ScriptTextsTest, MissingDataLeavesTheKeyword)
 {
     fSources.fHasShip = false;

@@ -12,6 +12,7 @@
 
 #include "app/PauseClock.h"
 #include "missions/ScriptCommandHost.h"
+#include "missions/ScriptCommands.h"
 #include "missions/ScriptTimers.h"
 #include "missions/records/MissionSetup.h"
 #include "network/GameClock.h"
@@ -39,8 +40,8 @@ public:
     }
     void FrameToMapPoint(const tVector3& p, int16_t& column, int16_t& row) override
     {
-        column = int16_t(p.fX / 100.0f);
-        row = int16_t(p.fY / 100.0f);
+        column = int16_t(nScriptCommands::Truncate(p.fX / 100.0f));
+        row = int16_t(nScriptCommands::Truncate(p.fY / 100.0f));
     }
     void PlaceObject(int32_t kind, int32_t value, int16_t column, int16_t row) override
     {
@@ -248,8 +249,7 @@ public:
     float RadiusAt(const tVector3& point) override
     {
         for (const auto& [id, entity] : fEntities)
-            if (int32_t(entity.fPosition.fX / 100.0f) == int32_t(point.fX / 100.0f) &&
-                int32_t(entity.fPosition.fY / 100.0f) == int32_t(point.fY / 100.0f))
+            if (Cell(entity.fPosition.fX) == Cell(point.fX) && Cell(entity.fPosition.fY) == Cell(point.fY))
                 return entity.fRadius;
         return 0.0f;
     }
@@ -262,11 +262,11 @@ public:
     void StandDown(int32_t id) override { Did("stand down " + std::to_string(id)); }
     void SetTrackedDistance(int32_t id, const tVector3& p, float d) override
     {
-        Did("track " + std::to_string(id) + " " + std::to_string(int(p.fX)) + " " + std::to_string(d));
+        Did("track " + std::to_string(id) + " " + std::to_string(nScriptCommands::Truncate(p.fX)) + " " + std::to_string(d));
     }
     void SetFinalDestination(int32_t id, const tVector3& p) override
     {
-        Did("destination " + std::to_string(id) + " " + std::to_string(int(p.fX)) + " " + std::to_string(int(p.fY)));
+        Did("destination " + std::to_string(id) + " " + std::to_string(nScriptCommands::Truncate(p.fX)) + " " + std::to_string(nScriptCommands::Truncate(p.fY)));
     }
     void TakeFromAI(int32_t id) override { Did("take " + std::to_string(id)); }
     void ReleaseToAI(int32_t id) override { Did("release " + std::to_string(id)); }
@@ -297,8 +297,8 @@ public:
         Did("officer name " + std::to_string(officer) + " " + name);
         return true;
     }
-    tShipSystemManager* SystemManager(int32_t) override { return nullptr; }
-    tTacticalStoresManager* StoresManager(int32_t) override { return nullptr; }
+    tShipSystemManager* SystemManager(int32_t) override { return fSystems; }
+    tTacticalStoresManager* StoresManager(int32_t) override { return fStores; }
     void IssueCommand(int32_t id, const tScriptOrder& order) override
     {
         fOrders.emplace_back(id, order);
@@ -354,6 +354,7 @@ public:
     bool IsModelPreloaded(int32_t slot) override { return fPreloaded.count(slot) != 0; }
     void PreloadModel(int32_t slot, const std::string& path) override { fPreloaded[slot] = path; }
 
+    static int32_t Cell(float coordinate) { return nScriptCommands::Truncate(coordinate / 100.0f); }
     // What the fake was asked, in order.
     void Did(std::string what) { fDone.push_back(std::move(what)); }
     tFakeEntity& Entity(int32_t id) { return fEntities[id]; }
@@ -379,6 +380,8 @@ public:
     int32_t fScriptSound = -1;
     int32_t fSoundHandles = 0;
     std::map<int32_t, tFakeEntity> fEntities;
+    tShipSystemManager* fSystems = nullptr;
+    tTacticalStoresManager* fStores = nullptr;
     std::vector<std::pair<int32_t, tScriptOrder>> fOrders;
     std::vector<tFakeSpec> fSpecs;
     std::string fCampaignClass = "Campaign";
