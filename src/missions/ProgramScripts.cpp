@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "missions/GameTokenSources.h"
 #include "missions/MissionScriptMgr.h"
+#include "missions/NameLists.h"
 #include "missions/ScriptNet.h"
 #include "network/FilmRecorder.h"
 #include "network/NetworkInstances.h"
@@ -27,6 +29,8 @@ void tManagerSessionScripts::mPostScriptEvent(uint32_t type, const int32_t* valu
 tMissionScriptMgr& ProgramScriptManager()
 {
     static tNetControlScriptNet sNet(NetControl());
+    static tGameTokenSources sSources(&ProgramPlayer());
+    static tScriptTexts sTexts(sSources, ProgramNameLists());
     static tMissionScriptMgr sManager([] {
         tScriptContext& context = ProgramScriptContext();
         if (context.fDataRoot.empty())
@@ -36,6 +40,7 @@ tMissionScriptMgr& ProgramScriptManager()
         parts.fFilm = &FilmRecorder();
         parts.fClock = &GameClock();
         parts.fContext = &context;
+        parts.fTexts = &sTexts;
         return parts;
     }());
     return sManager;
