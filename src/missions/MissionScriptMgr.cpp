@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/sound/RandomSequence.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "missions/MissionScriptModule.h"
@@ -111,6 +112,8 @@ void tMissionScriptMgr::UnloadScript()
     fTeamsReadyHandled = false;
     if (!fScriptModule)
         return;
+    if (fParts.fEntities != nullptr)
+        fParts.fEntities->RemoveAllEntities();
     fScriptModule->Unload();
     fScriptModule.reset();
     fTimers->Clear();

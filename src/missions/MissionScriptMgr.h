@@ -35,6 +35,7 @@ class tGameClock;
 class tNetFilm;
 class tScriptTexts;
 class tNetMsgQueue;
+class tEntityMgr;
 class tNameLists;
 class tSequencePart;
 class tShipSpecManager;
@@ -59,6 +60,8 @@ struct tScriptMgrParts {
     tScriptNet* fNet = nullptr;
     const tNetFilm* fFilm = nullptr;
     tTeamMgr* fTeams = nullptr;
+    // The battle's entities, all removed when a module is unloaded.
+    tEntityMgr* fEntities = nullptr;
     // The battle's shared sequence, which the random callback draws; the machine's own
     // generator (a fraction 0 to 1) while a host-only path runs.
     tSequencePart* fShared = nullptr;

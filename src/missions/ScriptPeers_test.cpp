@@ -10,6 +10,7 @@
 #include <string>
 
 #include "QvTestPaths.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/BattleProcessState.h"
 #include "missions/MissionScriptMgr.h"
@@ -153,6 +154,23 @@ TEST_F(ScriptPeersTest, ARelationTheGuestForgesIsDroppedOnBoth)
     EXPECT_NE(teamsB->GetRelation(4, 5), kForged);
     EXPECT_EQ(fPeers->A().fSession->Refused(), refusedA + 1);
     EXPECT_EQ(fPeers->B().fSession->Refused(), refusedB + 1);
+}
+
+TEST_F(ScriptPeersTest, UnloadingAModuleRemovesTheBattlesEntities)
+{
+    tEntityMgr& world = fPeers->A().World();
+    RunUntil([&] { return world.FirstEntity() != nullptr; });
+    ASSERT_NE(world.FirstEntity(), nullptr);
+    // Without a module nothing is removed.
+    tScriptMgrParts parts = fA->fManager->Parts();
+    parts.fEntities = &world;
+    tMissionScriptMgr idle(parts);
+    idle.UnloadScript();
+    EXPECT_NE(world.FirstEntity(), nullptr);
+    fA->fManager->Parts().fEntities = &world;
+    fA->fManager->UnloadScript();
+    EXPECT_EQ(world.FirstEntity(), nullptr);
+    EXPECT_EQ(fA->fManager->Module(), nullptr);
 }
 
 }  // namespace

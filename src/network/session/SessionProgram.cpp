@@ -66,6 +66,7 @@ public:
         // messages through the process's executors.
         tMissionScriptMgr& scripts = ProgramScriptManager();
         scripts.Parts().fTeams = session.Teams();
+        scripts.Parts().fEntities = &EntityMgr();
         scripts.Parts().fShips = &ShipSpecManager();
         scripts.RegisterHandlers(NetMsgHandlers());
         BindEffectsToGameClock(true);
@@ -92,6 +93,7 @@ public:
         BindEffectsToGameClock(false);
         ProgramScriptManager().UnloadScript();
         ProgramScriptManager().Parts().fTeams = nullptr;
+        ProgramScriptManager().Parts().fEntities = nullptr;
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }
