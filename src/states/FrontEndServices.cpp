@@ -3,6 +3,8 @@
 #include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
 #include "missions/GameInfo.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/ProgramScripts.h"
 #include "missions/records/DebugScriptSettings.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -85,14 +87,15 @@ tDebugScriptSettings& DebugScripts()
 }
 
 // The version is the game information's; the start-up switches are the script debug
-// settings of the program's VQX.INI.
+// settings of the program's VQX.INI; the ship list and the mission catalogue are the
+// program's mission-script manager's.
 class tIniGame : public tFrontEndGame {
 public:
     std::string mGetVersionString() override { return tGameInfo::GetVersionString(); }
     bool mIsAutoRun() override { return DebugScripts().IsAutoRun(); }
     bool mIsMultiPlayer() override { return DebugScripts().IsMultiPlayer(); }
-    void mLoadMissionScriptShipList() override {}
-    void mLoadMissionList() override {}
+    void mLoadMissionScriptShipList() override { ProgramScriptManager().EnsureShipList(); }
+    void mLoadMissionList() override { ProgramScriptManager().Catalogue().RefreshCatalogue(); }
 };
 
 template <class tInterface, class tDefault>

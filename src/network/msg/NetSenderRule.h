@@ -118,6 +118,13 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
          I::kRemoveItemFromStores, I::kAddItemToStores,    I::kSetItemInStores,     I::kGetItemAmount,
          I::kGetItemCapacity,      I::kItemAtMark,         I::kClearStoresTrigger,  I::kSetTurnAndFireSpeed,
          I::kSelectMap,            I::kCreateMissionMap,   I::kStartSignal});
+    // The mission script's results: every machine's script makes the same calls, and the
+    // host's copy is the one that counts. Events, team descriptions and readiness come
+    // from every machine.
+    set(tSenderRule::kHost, {I::kBeginMission, I::kDisplayInGameMessage, I::kSetCommButton, I::kResetDebriefing,
+                             I::kDebriefingMessage, I::kPlayerStatusChange, I::kSetTeamRelation, I::kScriptPrimitive,
+                             I::kTrackDistanceFromTarget, I::kSetFinalDestination, I::kSetGoalIndicator,
+                             I::kStartBattle, I::kMissionEnd, I::kSetShipPlayerControlled});
     set(tSenderRule::kHostOrLocal, {I::kSetPlayerShipID});
     set(tSenderRule::kHostChange, {I::kChangeHost});
     set(tSenderRule::kBodyPlayerOrHost, {I::kPlayerInfo});

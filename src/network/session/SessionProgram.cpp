@@ -1,6 +1,8 @@
 #include "network/session/SessionProgram.h"
 
+#include "missions/MissionScriptMgr.h"
 #include "missions/NameLists.h"
+#include "missions/ProgramScripts.h"
 
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 #include "ai/manager/AIManager.h"
@@ -14,6 +16,7 @@
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
+#include "network/msg/NetMsgHandlers.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionPlayerList.h"
 
@@ -42,6 +45,7 @@ tGameSession& GameSession()
         parts.fEntities = &EntityMgr();
         parts.fPlayer = &PlayerRecord();
         parts.fPlayers = &sPlayers;
+        parts.fScripts = &ProgramSessionScripts();
         parts.fRest = [] { tCoopThreadPart::Find()->mRest(); };
         return parts;
     }());
@@ -58,6 +62,13 @@ public:
     {
         tGameSession& session = GameSession();
         const bool started = session.Initialize();
+        // The mission scripts act on the session's teams and ship table and run their
+        // messages through the process's executors.
+        tMissionScriptMgr& scripts = ProgramScriptManager();
+        scripts.Parts().fTeams = session.Teams();
+        scripts.Parts().fEntities = &EntityMgr();
+        scripts.Parts().fShips = &ShipSpecManager();
+        scripts.RegisterHandlers(NetMsgHandlers());
         BindEffectsToGameClock(true);
         tVQXPlayerWorld world;
         world.fEntities = &EntityMgr();
@@ -70,8 +81,8 @@ public:
                 ai->SetSkill(factor);
             }
         };
-        // The rank of a career's prestige from the race lists.
-        BindRankOfPrestige(world);
+        // The rank of a career's prestige and the mission schedule through the scripts.
+        BindPlayerRecordSeams(world, scripts);
         PlayerRecord().SetWorld(world);
         return started;
     }
@@ -80,6 +91,9 @@ public:
     {
         PlayerRecord().SetWorld(tVQXPlayerWorld{});
         BindEffectsToGameClock(false);
+        ProgramScriptManager().UnloadScript();
+        ProgramScriptManager().Parts().fTeams = nullptr;
+        ProgramScriptManager().Parts().fEntities = nullptr;
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }

@@ -1,0 +1,50 @@
+#pragma once
+// The keyword expansion's sources in the game: the local player record (name, race,
+// rank level, first ship's hull type), the "RaceRanks" string table, the full empire
+// names of the common settings (read at the first question), and the matched mission
+// that stands in until the campaign client binds its map panel (no teams, position
+// (0, 0), the date of time 0). What only the battle knows (the controlled ship's name,
+// its officers, the team manager's races, the campaign character's team) comes through
+// hooks; an unbound hook answers that the data is missing (team 0 for the character).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Meta/MetaDatabase/MatchedMission.h"
+#include "missions/ScriptTexts.h"
+
+class tVQXPlayer;
+
+class tGameTokenSources : public tTokenSources {
+public:
+    struct tHooks {
+        std::function<bool(std::string&)> fControlledShipName;
+        std::function<bool(int32_t officer, std::string&)> fOfficerName;
+        std::function<bool(int32_t team, int32_t& race)> fTeamRace;
+        std::function<int32_t()> fCharacterMissionTeam;
+    };
+
+    // The player record outlives the sources; null answers empty texts and race -1.
+    explicit tGameTokenSources(tVQXPlayer* player, tHooks hooks = {});
+
+    std::string PlayerName() override;
+    int32_t PlayerRace() override;
+    int32_t PlayerRankLevel(int32_t race) override;
+    std::string RankText(int32_t variant) override;
+    int32_t PlayerShipType() override;
+    bool ControlledShipName(std::string& name) override;
+    bool OfficerName(int32_t officer, std::string& name) override;
+    const tMatchedMission* MatchedMission() override { return &fMission; }
+    bool TeamRace(int32_t team, int32_t& race) override;
+    const std::vector<std::string>& FullEmpireNames() override;
+    int32_t CharacterMissionTeam() override;
+
+    tMatchedMission& Mission() { return fMission; }
+
+private:
+    tVQXPlayer* fPlayer;
+    tHooks fHooks;
+    tMatchedMission fMission;
+    std::optional<std::vector<std::string>> fEmpireNames;
+};

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "missions/MissionScriptModule.h"
+#include "missions/NameLists.h"
+#include "missions/ProgramScripts.h"
+#include "missions/testing/ScriptHostTestSupport.h"
+#include "network/VQXPlayer.h"
+
+namespace {
+
+TEST(ScriptBindingsTest, AShipListThatCannotBeReadFailsTheLoadAndFreesTheModule)
+{
+    nPlatform::tTestFolder folder;
+    tScriptContext context;
+    context.fDataRoot = nScriptHostTest::MakeTree(folder, "tree", {{"accepting.scr", "accepting.scr"}});
+    tScriptMgrParts parts;
+    parts.fContext = &context;
+    parts.fEnsureShipList = [] { return false; };
+    tMissionScriptMgr manager(parts);
+    tMissionScriptModule module(manager);
+    EXPECT_EQ(module.LoadScript("accepting.scr"), 1);
+    EXPECT_FALSE(module.HoldsModule());
+    EXPECT_FALSE(module.IsLoaded());
+    EXPECT_FALSE(manager.LoadScript("accepting.scr"));
+}
+
+TEST(ScriptBindingsTest, ThePlayerRecordsSeamsGoThroughTheManager)
+{
+    tNameLists lists;
+    tScriptMgrParts parts;
+    parts.fNames = &lists;
+    tScriptContext context;
+    parts.fContext = &context;
+    tMissionScriptMgr manager(parts);
+    tVQXPlayerWorld world;
+    BindPlayerRecordSeams(world, manager);
+    ASSERT_TRUE(world.fRankOfPrestige);
+    ASSERT_TRUE(world.fStreamSchedule);
+    for (const int32_t prestige : {0, 500, 100000})
+        EXPECT_EQ(world.fRankOfPrestige(2, prestige), lists.GetRankOfPrestige(2, prestige));
+    EXPECT_EQ(manager.GetFromSlotTable(-1, 500), 0);
+    EXPECT_EQ(manager.GetFromSlotTable(tNameLists::kRaces, 500), 0);
+    EXPECT_EQ(world.fRankOfPrestige(0xFFFFFFFFu, 500), 0);
+}
+
+TEST(ScriptBindingsTest, TheTeamHostMarksTeamsAndAnswersFromTheCatalogue)
+{
+    tScriptContext context;
+    nPlatform::tTestFolder folder;
+    context.fDataRoot = nScriptHostTest::MakeTree(folder, "tree", {});
+    tScriptMgrParts parts;
+    parts.fContext = &context;
+    tMissionScriptMgr manager(parts);
+    tScriptTeamHost& host = manager.TeamHost();
+    EXPECT_EQ(host.SelectedDescription(), nullptr);
+    EXPECT_EQ(host.LookupClassType(tString("CA-V")), -1);
+    host.SetTeamScripted(3, 5);
+    EXPECT_TRUE(manager.Team(3).fInUse);
+    EXPECT_FALSE(manager.Team(3).fHuman);
+    EXPECT_EQ(manager.Team(3).fOwner, 5);
+}
+
+}  // namespace

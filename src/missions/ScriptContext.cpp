@@ -1,0 +1,7 @@
+#include "missions/ScriptContext.h"
+
+tScriptContext& ProgramScriptContext()
+{
+    static tScriptContext context;
+    return context;
+}
