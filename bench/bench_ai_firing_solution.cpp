@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "TableWeapon.h"
 #include "ai/solution/ShipFiringSolution.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
-#include "weapons/StandInWeapon.h"
 
 namespace {
 
@@ -32,27 +32,7 @@ constexpr int32_t kAspects = tShipFiringSolution::kAspects;
 constexpr int32_t kOwn = 1;
 constexpr int32_t kTarget = 2;
 
-// Three brackets of its own (damage 10, 20, 30) and two units, the second half charged.
-class tTableWeapon final : public tStandInWeapon {
-public:
-    tTableWeapon(tShipSystems* owner, int32_t mount) : tStandInWeapon(owner, tSpecRecord{18, 0, 0})
-    {
-        const float ranges[] = {30.0f + 3.0f * static_cast<float>(mount), 80.0f + 5.0f * static_cast<float>(mount),
-                                150.0f + 7.0f * static_cast<float>(mount)};
-        fTable.AddRanges(ranges, 3);
-        SetLastElementIndex(1);
-        fChargeRate = 1.0f;
-        fCharge = 1000.0f;
-        fCharge2 = 0.5f;
-        const auto start = static_cast<int16_t>((mount * 331) % 8192);
-        AddArc(start, static_cast<int16_t>((start + 3000) % 8192));
-    }
-    tRangeBracketTable* GetRangeTable() override { return &fTable; }
-    float GetExpectedDamage(uint8_t bracket, int32_t, int32_t) override { return 10.0f * (bracket + 1); }
-
-private:
-    tRangeBracketTable fTable;
-};
+using nBench::tTableWeapon;
 
 struct tBench {
     tBench()

@@ -214,7 +214,8 @@ int32_t tAIOffensiveOfficer::BuildSamples(tShipFiringSolution& solution, const t
     first.fTime = 0.0f;
     samples.fCount = 1;
     tShipFiringSolution::tEvent event;
-    while (samples.fCount < kMomentSampleList && solution.NextEvent(event)) {
+    // The moments need no damage totals: the weapon officers rate them.
+    while (samples.fCount < kMomentSampleList && solution.NextEvent(event, false)) {
         for (int32_t step = 0; event.fTime > end && step < kFacingSteps; ++step) {
             float stay = kNever;
             facing = fFacingTracker->Advance(&stay);

@@ -370,7 +370,7 @@ float tShipFiringSolution::mNextBracketTime()
     return out;
 }
 
-bool tShipFiringSolution::NextEvent(tEvent& event)
+bool tShipFiringSolution::NextEvent(tEvent& event, bool totals)
 {
     if (fNextAspectTime == kNever && fNextBracketTime == kNever)
         return false;
@@ -398,7 +398,8 @@ bool tShipFiringSolution::NextEvent(tEvent& event)
     for (float* time : {&fNextAspectTime, &fNextBracketTime})
         if (*time > kNever || *time > fForecasts->Horizon())
             *time = kNever;
-    mFillDamage(next);
+    if (totals)
+        mFillDamage(next);
     event = next;
     return true;
 }

@@ -107,7 +107,9 @@ public:
     // bracket now and when each next changes.
     void StartTracking(int32_t observer, const tPathQuery& plan);
     // The next change along the path; false, the event untouched, when none is foreseen.
-    bool NextEvent(tEvent& event);
+    // Without totals the event's damage is left 0, for a caller that reads only its time,
+    // aspect and bracket.
+    bool NextEvent(tEvent& event, bool totals = true);
     int32_t CurrentAspect() const { return fAspect; }
     uint8_t CurrentBracket() const { return fBracket; }
     uint8_t NextBracket() const { return fNextBracket; }

@@ -122,6 +122,37 @@ TEST_F(ShipFiringSolutionTrackingTest, ATurningBearingCrossesAspectsUntilTheHori
     EXPECT_FALSE(solution.NextEvent(event));
 }
 
+// A walk without the totals meets the same changes at the same times, its damage left 0.
+TEST_F(ShipFiringSolutionTrackingTest, AWalkWithoutTotalsGivesTheSameChangesAndNoDamage)
+{
+    fForecast.fTurnRate = 200.0f;
+    fForecast.fSpeed = 20.0f;
+    tShipFiringSolution solution(nullptr, &fSet, &fForecast);
+    const auto walk = [&](bool totals) {
+        std::vector<tEvent> events;
+        solution.StartTracking(kOwn, fPlan);
+        tEvent event;
+        while (solution.NextEvent(event, totals))
+            events.push_back(event);
+        return events;
+    };
+    const std::vector<tEvent> full = walk(true);
+    const std::vector<tEvent> bare = walk(false);
+    ASSERT_GE(full.size(), 3u);
+    ASSERT_EQ(bare.size(), full.size());
+    bool dealt = false;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        EXPECT_EQ(bare[i].fKind, full[i].fKind) << i;
+        EXPECT_EQ(bare[i].fTime, full[i].fTime) << i;
+        EXPECT_EQ(bare[i].fAspect, full[i].fAspect) << i;
+        EXPECT_EQ(bare[i].fBracket, full[i].fBracket) << i;
+        EXPECT_EQ(bare[i].fTotal, 0.0f) << i;
+        EXPECT_EQ(bare[i].fDamage[0], 0.0f) << i;
+        dealt = dealt || full[i].fTotal > 0.0f;
+    }
+    EXPECT_TRUE(dealt);
+}
+
 TEST_F(ShipFiringSolutionTrackingTest, WithoutForecastsNothingIsTracked)
 {
     tShipFiringSolution solution(nullptr, &fSet);
