@@ -21,6 +21,19 @@ struct tPathQuery {
     uint8_t fCreate = 0;                // make the other entity's path store when it has none
 };
 
+// The query of the own ship flying the manoeuvre option (0 for a negative one) against
+// the other entity, whose path store is made when it has none.
+inline tPathQuery OtherEntityQuery(int32_t own, int32_t option, int32_t other)
+{
+    tPathQuery key;
+    key.fOwnID = own;
+    key.fManoeuvre = static_cast<uint32_t>(option > 0 ? option : 0);
+    key.fMode = tPathQuery::kOtherEntity;
+    key.fOtherID = other;
+    key.fCreate = 1;
+    return key;
+}
+
 // The bearing forecasts the arc tracker walks with; times count seconds from now and a
 // forecast without a solution answers 1000.0.
 class tBearingForecast {

@@ -19,6 +19,7 @@
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
+#include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -32,12 +33,16 @@ public:
     tCloakSystem* GetCloak() override { return fCloak; }
     tShuttleBaySystem* GetShuttleBay() override { return fBay; }
     tHelmOfficerSystem* GetHelmOfficer() override { return fHelm; }
+    tShieldGroup* GetShieldGroup() override { return fShields; }
     float GetAvailableEnergy() override { return fEnergy; }
+    void SetGeneralReinforcement(float energy) override { fGeneralReinforcements.push_back(energy); }
     float fEnergy = 0.0f;
     tSensorGroupSystem* fSensorGroup = nullptr;
     tCloakSystem* fCloak = nullptr;
     tShuttleBaySystem* fBay = nullptr;
     tHelmOfficerSystem* fHelm = nullptr;
+    tShieldGroup* fShields = nullptr;
+    std::vector<float> fGeneralReinforcements;
 };
 
 // One ship's set with its services and the systems a test made for it.
@@ -79,12 +84,26 @@ struct tDutyShip {
         return *fHelmSystem;
     }
 
+    // A shield generator with a shield of the health at each of the six places; the
+    // strengths the set reports are its fFacingStrengths.
+    tShieldGroup& AddShields(int32_t health)
+    {
+        std::vector<tSystemDescriptor> descriptors;
+        for (int32_t place = 0; place < tShieldGroup::kPlaces; ++place)
+            descriptors.push_back(WholeSystem(kKindForeShield + place, health));
+        fShieldGroup = std::make_unique<tShieldGroup>(&fSet, nullptr, descriptors.data(),
+                                                      static_cast<int32_t>(descriptors.size()));
+        fSet.fShields = fShieldGroup.get();
+        return *fShieldGroup;
+    }
+
     nShipSysTest::tFakeShipServices fServices;
     tDutySet fSet{fServices};
     std::unique_ptr<tHelmOfficerSystem> fHelmSystem;
     std::unique_ptr<tSensorGroupSystem> fSensors;
     std::unique_ptr<tCloakSystem> fCloakSystem;
     std::unique_ptr<tShuttleBaySystem> fBaySystem;
+    std::unique_ptr<tShieldGroup> fShieldGroup;
 };
 
 class tDutyOfficerFixture : public testing::Test {

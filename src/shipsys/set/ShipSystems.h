@@ -229,6 +229,9 @@ public:
     virtual tShieldSystem* GetLeftAftShield() = 0;
     virtual tShieldSystem* GetLeftForeShield() = 0;
     virtual void SetDesiredPowerForShields(float power) = 0;
+    // The energy of this distribution for the shields' general reinforcement; the fighter
+    // set has none and ignores it.
+    virtual void SetGeneralReinforcement(float energy) { (void)energy; }
     // Forward-declared: nothing below the entity layer dereferences it.
     virtual tEntityShip* GetShip() = 0;
 

@@ -195,6 +195,8 @@ public:
     tShieldSystem* GetLeftAftShield() override;
     tShieldSystem* GetLeftForeShield() override;
     void SetDesiredPowerForShields(float power) override;
+    // Becomes the shield generator's desired reinforcement level (none: ignored).
+    void SetGeneralReinforcement(float energy) override;
     tEntityShip* GetShip() override;
 
     // sensors

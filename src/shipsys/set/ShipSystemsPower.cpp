@@ -208,6 +208,12 @@ void tShipSystemsExt::SetDesiredPowerForShields(float power)
         fDesiredPowerForShields.mSetValue(power);
 }
 
+void tShipSystemsExt::SetGeneralReinforcement(float energy)
+{
+    if (tShieldGroup* group = GetShieldGroup())
+        group->SetDesiredReinforcementLevel(energy);
+}
+
 void tShipSystemsExt::LowerShields()
 {
     if (tShieldGroup* group = GetShieldGroup())

@@ -521,6 +521,12 @@ void tShieldGroup::UnreinforceAllShields()
     }
 }
 
+void tShieldGroup::SetAIMode()
+{
+    fAIMode = 1;
+    RaiseShields();
+}
+
 void tShieldGroup::RaiseShields()
 {
     fTrueOnline = 1;

@@ -67,6 +67,9 @@ public:
     virtual void ReinforceAllShields();
     virtual void UnreinforceAllShields();
     virtual void RaiseShields();
+    // The setting of a ship the AI commands: the shields are raised, and the group
+    // remembers it (IsAIMode).
+    virtual void SetAIMode();
     // Also sets the set's desired power for shields to 0.
     virtual void LowerShields();
     virtual void AddOnlineOrSwitching();
@@ -93,6 +96,7 @@ public:
     static int32_t PlaceOfKind(int32_t kind);
     const tShieldCounters& GetCounters() const { return fCounters; }
     float GetLastPowerAccepted() const { return fLastPowerAccepted; }
+    bool IsAIMode() const { return fAIMode != 0; }
 
 protected:
     // Stores the shield in its kind's place and appends it to the list; false (and the
@@ -133,6 +137,7 @@ private:
     float fDesiredReinforcementLevel = 0.0f;
     uint8_t fShieldsChanged = 0;
     float fUpkeepPower = 0.0f;
+    uint8_t fAIMode = 0;
 };
 
 // The minimum shield level of a size class (1: 6, 2: 4, 3: 2, 4: 1, others 0); inside

@@ -119,6 +119,41 @@ TEST(Shields, ALowerTakesEffectAtTheNextUpdate)
     EXPECT_FALSE(group.TakeShieldsChanged());
 }
 
+TEST(Shields, TheAISettingRaisesEveryShieldAndIsRemembered)
+{
+    tShieldSet ship;
+    tShieldGroup& group = ship.Make(kSixPlaces, 640);
+    ASSERT_FALSE(group.IsAIMode());
+    ASSERT_FALSE(group.IsTrueOnline());
+    group.SetAIMode();
+    EXPECT_TRUE(group.IsAIMode());
+    EXPECT_TRUE(group.IsTrueOnline());
+    for (int32_t place : kSixPlaces)
+        EXPECT_TRUE(group.GetShield(place)->IsWantedOnLine()) << place;
+    for (int32_t update = 0; update < 100 && group.CountShieldsUp() == 0; ++update)
+        group.UpdateShields(2.0f, 0.125f);
+    EXPECT_GT(group.CountShieldsUp(), 0);
+}
+
+TEST(Shields, TheSetsGeneralReinforcementBecomesTheGeneratorsLevelAndRaisesItsRequest)
+{
+    tShieldSet bare;
+    bare.fSet.SetGeneralReinforcement(5.0f);  // no generator: nothing to feed
+    tShieldSet ship;
+    tShieldGroup& group = ship.Make(kSixPlaces, 640);
+    ASSERT_GT(ship.RaiseWith(2.0f), 0);
+    for (int32_t update = 0; update < 50; ++update)
+        group.UpdateShields(20.0f, 0.125f);
+    const float without = group.GetRequestedChargePerTurn();
+    ship.fSet.SetGeneralReinforcement(6.0f);
+    EXPECT_FLOAT_EQ(group.GetDesiredReinforcementLevel(), 6.0f);
+    for (int32_t update = 0; update < 50; ++update)
+        group.UpdateShields(20.0f, 0.125f);
+    EXPECT_FLOAT_EQ(group.GetRequestedChargePerTurn(), without + 6.0f);
+    ship.fSet.SetGeneralReinforcement(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(group.GetDesiredReinforcementLevel(), 6.0f);
+}
+
 TEST(Shields, AStandingShieldWithNoHealthFallsAtItsNextUpdateWithTheDropSound)
 {
     tShieldSet ship;
