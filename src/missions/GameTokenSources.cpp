@@ -3,37 +3,40 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "missions/NameLists.h"
+#include "missions/NarrowText.h"
 #include "network/VQXPlayer.h"
-
-namespace {
-
-std::string Narrow(const tString& text)
-{
-    const char* chars = text.mGetChars();
-    return chars != nullptr ? chars : "";
-}
-
-}  // namespace
 
 tGameTokenSources::tGameTokenSources(tVQXPlayer* player, tHooks hooks) : fPlayer(player), fHooks(std::move(hooks))
 {
     MakeEmptyMatchedMission(fMission);
 }
 
-std::string tGameTokenSources::PlayerName() { return fPlayer != nullptr ? Narrow(fPlayer->GetPlayerName()) : ""; }
+std::string tGameTokenSources::PlayerName()
+{
+    return fPlayer != nullptr ? nMissions::NarrowText(fPlayer->GetPlayerName()) : "";
+}
 
-int32_t tGameTokenSources::PlayerRace() { return fPlayer != nullptr ? int32_t(fPlayer->GetRace()) : -1; }
+int32_t tGameTokenSources::PlayerRace()
+{
+    return fPlayer != nullptr ? int32_t(fPlayer->GetRace()) : -1;
+}
 
-int32_t tGameTokenSources::PlayerRankLevel(int32_t) { return fPlayer != nullptr ? fPlayer->GetRankLevel() : -1; }
+int32_t tGameTokenSources::PlayerRankLevel(int32_t)
+{
+    return fPlayer != nullptr ? fPlayer->GetRankLevel() : -1;
+}
 
 std::string tGameTokenSources::RankText(int32_t variant)
 {
     if (!tStrManagerPart::IsAvailable())
         return {};
-    return Narrow(tStrManagerPart::Instance()->mGetVariant(tNameLists::kRankKey, variant));
+    return nMissions::NarrowText(tStrManagerPart::Instance()->mGetVariant(tNameLists::kRankKey, variant));
 }
 
-int32_t tGameTokenSources::PlayerShipType() { return fPlayer != nullptr ? fPlayer->GetShipType(0) : -1; }
+int32_t tGameTokenSources::PlayerShipType()
+{
+    return fPlayer != nullptr ? fPlayer->GetShipType(0) : -1;
+}
 
 bool tGameTokenSources::ControlledShipName(std::string& name)
 {
@@ -45,7 +48,10 @@ bool tGameTokenSources::OfficerName(int32_t officer, std::string& name)
     return fHooks.fOfficerName && fHooks.fOfficerName(officer, name);
 }
 
-bool tGameTokenSources::TeamRace(int32_t team, int32_t& race) { return fHooks.fTeamRace && fHooks.fTeamRace(team, race); }
+bool tGameTokenSources::TeamRace(int32_t team, int32_t& race)
+{
+    return fHooks.fTeamRace && fHooks.fTeamRace(team, race);
+}
 
 const std::vector<std::string>& tGameTokenSources::FullEmpireNames()
 {

@@ -6,6 +6,7 @@
 #include "entity/teams/TeamMgr.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/MissionScriptModule.h"
+#include "missions/NarrowText.h"
 #include "missions/log/MissionLog.h"
 #include "network/msg/NetEntityIds.h"
 #include "network/msg/NetMsgId.h"
@@ -19,12 +20,6 @@ constexpr uint32_t kSuccessBits = 0xFu;
 constexpr uint32_t kSilentStatus = 0x80000u;
 constexpr uint32_t kEndKindBit = 0x80000000u;
 
-std::string NarrowText(const tString& text)
-{
-    const char* chars = text.mGetChars();
-    return chars != nullptr ? chars : "";
-}
-
 // The officer's message kind of an in-game message's kind.
 int32_t OfficerKind(int32_t kind)
 {
@@ -35,7 +30,8 @@ int32_t OfficerKind(int32_t kind)
 
 bool tMissionScriptMgr::HandlesId(uint8_t id)
 {
-    return (id == tNetMsgId::kScriptEvent) || (id >= tNetMsgId::kTeamScriptDescription && id <= tNetMsgId::kMissionEnd) ||
+    return (id == tNetMsgId::kScriptEvent) ||
+           (id >= tNetMsgId::kTeamScriptDescription && id <= tNetMsgId::kMissionEnd) ||
            id == tNetMsgId::kSetShipPlayerControlled ||
            (id >= tNetMsgId::kSystemHealthAnswer && id <= tNetMsgId::kSystemFractionAnswer) ||
            id == tNetMsgId::kItemAmountAnswer || id == tNetMsgId::kItemCapacityAnswer;
@@ -61,8 +57,8 @@ void tMissionScriptMgr::RegisterHandlers(tNetMsgHandlers& handlers)
         });
     handlers.mRegister<tNetMsg_kShipScriptDescription>(
         tNetMsgId::kShipScriptDescription, [this](H, tNetMsg_kShipScriptDescription& m) {
-            const std::string className = NarrowText(m.fClassName);
-            const std::string shipName = NarrowText(m.fShipName);
+            const std::string className = nMissions::NarrowText(m.fClassName);
+            const std::string shipName = nMissions::NarrowText(m.fShipName);
             tShipDescription ship;
             ship.fTeam = m.fTeam;
             ship.fClassName = className.c_str();
@@ -71,11 +67,12 @@ void tMissionScriptMgr::RegisterHandlers(tNetMsgHandlers& handlers)
             ship.fId = m.fLastWord;
             DeliverShipDescription(ship);
         });
-    handlers.mRegister<tNetMsg_kTeamReady>(tNetMsgId::kTeamReady, [this](H, tNetMsg_kTeamReady& m) { TeamReady(m.fTeam); });
+    handlers.mRegister<tNetMsg_kTeamReady>(tNetMsgId::kTeamReady,
+                                           [this](H, tNetMsg_kTeamReady& m) { TeamReady(m.fTeam); });
     handlers.mRegisterBodiless(tNetMsgId::kBeginMission, [this](H) { BeginMission(); });
     handlers.mRegister<tNetMsg_kDisplayInGameMessage>(
         tNetMsgId::kDisplayInGameMessage,
-        [this](H, tNetMsg_kDisplayInGameMessage& m) { mInGameMessage(NarrowText(m.fText), m.fKind); });
+        [this](H, tNetMsg_kDisplayInGameMessage& m) { mInGameMessage(nMissions::NarrowText(m.fText), m.fKind); });
     handlers.mRegister<tShipSystemsInfo>(tNetMsgId::kSetCommButton, [this](H, tShipSystemsInfo& m) {
         if (fParts.fCommButton)
             fParts.fCommButton(m);
@@ -83,7 +80,7 @@ void tMissionScriptMgr::RegisterHandlers(tNetMsgHandlers& handlers)
     handlers.mRegisterBodiless(tNetMsgId::kResetDebriefing, [this](H) { fDebriefingCount = 0; });
     handlers.mRegister<tNetMsg_kBriefingText>(tNetMsgId::kDebriefingMessage, [this](H, tNetMsg_kBriefingText& m) {
         if (fDebriefingCount < kDebriefingLines)
-            fDebriefing[static_cast<std::size_t>(fDebriefingCount++)] = NarrowText(m.fText);
+            fDebriefing[static_cast<std::size_t>(fDebriefingCount++)] = nMissions::NarrowText(m.fText);
     });
     handlers.mRegister<tNetMsg_kPlayerStatusChange>(
         tNetMsgId::kPlayerStatusChange, [this](H, tNetMsg_kPlayerStatusChange& m) {
@@ -92,19 +89,19 @@ void tMissionScriptMgr::RegisterHandlers(tNetMsgHandlers& handlers)
     handlers.mRegister<tNetMsg_kSetTeamRelation>(tNetMsgId::kSetTeamRelation, [this](H, tNetMsg_kSetTeamRelation& m) {
         mTeamRelation(m.fTeamA, m.fTeamB, m.fRelation, m.fAIWord, m.fAIValue);
     });
-    handlers.mRegister<tNetMsg_kScriptPrimitive>(
-        tNetMsgId::kScriptPrimitive,
-        [this](H, tNetMsg_kScriptPrimitive& m) { mScriptPrimitive(m.fAction, m.fScriptEntity); });
-    handlers.mRegister<tNetMsg_kTrackDistanceFromTarget>(
-        tNetMsgId::kTrackDistanceFromTarget, [this](H, tNetMsg_kTrackDistanceFromTarget& m) {
-            if (!mIsHost() && fParts.fTrackDistance)
-                fParts.fTrackDistance(m);
-        });
-    handlers.mRegister<tNetMsg_kSetFinalDestination>(
-        tNetMsgId::kSetFinalDestination, [this](H, tNetMsg_kSetFinalDestination& m) {
-            if (!mIsHost() && fParts.fFinalDestination)
-                fParts.fFinalDestination(m);
-        });
+    handlers.mRegister<tNetMsg_kScriptPrimitive>(tNetMsgId::kScriptPrimitive, [this](H, tNetMsg_kScriptPrimitive& m) {
+        mScriptPrimitive(m.fAction, m.fScriptEntity);
+    });
+    handlers.mRegister<tNetMsg_kTrackDistanceFromTarget>(tNetMsgId::kTrackDistanceFromTarget,
+                                                         [this](H, tNetMsg_kTrackDistanceFromTarget& m) {
+                                                             if (!mIsHost() && fParts.fTrackDistance)
+                                                                 fParts.fTrackDistance(m);
+                                                         });
+    handlers.mRegister<tNetMsg_kSetFinalDestination>(tNetMsgId::kSetFinalDestination,
+                                                     [this](H, tNetMsg_kSetFinalDestination& m) {
+                                                         if (!mIsHost() && fParts.fFinalDestination)
+                                                             fParts.fFinalDestination(m);
+                                                     });
     handlers.mRegister<tNetMsg_kSetGoalIndicator>(tNetMsgId::kSetGoalIndicator,
                                                   [this](H, tNetMsg_kSetGoalIndicator& m) {
                                                       if (fParts.fGoalIndicator)

@@ -6,10 +6,11 @@
 
 #include "engine/sound/RandomSequence.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/teams/TeamMgr.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/TeamMgr.h"
 #include "missions/MissionScriptModule.h"
 #include "missions/NameLists.h"
+#include "missions/NarrowText.h"
 #include "missions/ScriptCallbacks.h"
 #include "missions/ScriptCommands.h"
 #include "missions/ScriptTexts.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr double kNoDelay = -1.0;
+constexpr double kEventNoDelay = -1.0;
 constexpr int32_t kNoTeam = 20;
 
 tMissionScriptMgr* sCalling = nullptr;
@@ -29,12 +30,6 @@ tMissionScriptMgr* sCalling = nullptr;
 bool IsTeam(int32_t team)
 {
     return team >= 0 && team < tMissionScriptMgr::kTeams;
-}
-
-std::string Narrow(const tString& text)
-{
-    const char* chars = text.mGetChars();
-    return chars != nullptr ? chars : "";
 }
 
 tShipSystemsInfo MakeEvent(int32_t type, int32_t entity, int32_t team, const std::array<int32_t, 5>& ints,
@@ -62,7 +57,8 @@ tMissionScriptMgr::tCallGuard::~tCallGuard()
 }
 
 tMissionScriptMgr::tMissionScriptMgr(tScriptMgrParts parts)
-    : fParts(std::move(parts)), fSetup(std::make_unique<tMissionSetup>())
+    : fParts(std::move(parts)),
+      fSetup(std::make_unique<tMissionSetup>())
 {
     fTimers = std::make_unique<tScriptTimers>(fParts.fClock != nullptr ? *fParts.fClock : fOwnClock);
     if (!fParts.fClassBPV)
@@ -192,7 +188,7 @@ void tMissionScriptMgr::DeliverEvent(const tShipSystemsInfo& event)
 {
     if (!fScriptModule || FilmPlayingBack())
         return;
-    const std::string text = Narrow(event.fText);
+    const std::string text = nMissions::NarrowText(event.fText);
     tScriptInfo info;
     info.fKind = event.fKind;
     info.fEntityID = event.fEntityID;
@@ -272,8 +268,9 @@ void tMissionScriptMgr::CancelTimer(int32_t key1, int32_t key2, int32_t key3)
 
 void tMissionScriptMgr::UpdateTimers()
 {
-    fTimers->UpdateTimers(
-            [this](int32_t key1, int32_t key2, int32_t key3) { PostScriptEvent(kEventLocal, {key1, key2, key3, 0, 0}); });
+    fTimers->UpdateTimers([this](int32_t key1, int32_t key2, int32_t key3) {
+        PostScriptEvent(kEventLocal, {key1, key2, key3, 0, 0});
+    });
 }
 
 const std::string& tMissionScriptMgr::ExpandTokens(std::string_view text)
@@ -309,9 +306,10 @@ void tMissionScriptMgr::PostEntityEvent(int32_t team, int32_t entity, int32_t ty
         return;
     tNetMsgQueue& queue = fParts.fNet->Queue();
     if (type == kEventHostOnly)
-        queue.QueueMsgToPlayer(fParts.fNet->HostPlayer(), event, tNetMsgId::kScriptEvent, nEntityIds::kNoEntity, kNoDelay);
+        queue.QueueMsgToPlayer(fParts.fNet->HostPlayer(), event, tNetMsgId::kScriptEvent, nEntityIds::kNoEntity,
+                               kEventNoDelay);
     else
-        queue.QueueMsg(event, tNetMsgId::kScriptEvent, nEntityIds::kNoEntity, kNoDelay);
+        queue.QueueMsg(event, tNetMsgId::kScriptEvent, nEntityIds::kNoEntity, kEventNoDelay);
 }
 
 void tMissionScriptMgr::RunHostOnly(const std::function<void()>& fn)
@@ -386,7 +384,7 @@ bool tMissionScriptMgr::mIsHost()
 void tMissionScriptMgr::mQueueToAll(uint8_t id)
 {
     if (fParts.fNet != nullptr)
-        fParts.fNet->Queue().QueueMsg(nullptr, nullptr, id, nEntityIds::kNoEntity, kNoDelay);
+        fParts.fNet->Queue().QueueMsg(nullptr, nullptr, id, nEntityIds::kNoEntity, kEventNoDelay);
 }
 
 // ---- Callbacks ----
@@ -473,5 +471,5 @@ void tMissionScriptMgr::Query(int32_t value, void* pointer, int32_t kind)
     tNetMsg_kScriptPrimitive message;
     message.fAction = kind;
     message.fScriptEntity = value;
-    fParts.fNet->Queue().QueueMsg(message, tNetMsgId::kScriptPrimitive, nEntityIds::kNoEntity, kNoDelay);
+    fParts.fNet->Queue().QueueMsg(message, tNetMsgId::kScriptPrimitive, nEntityIds::kNoEntity, kEventNoDelay);
 }

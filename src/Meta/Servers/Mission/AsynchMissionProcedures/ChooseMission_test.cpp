@@ -3,6 +3,16 @@
 // with the heartbeat clock moved by the test: the whole road to the final play messages,
 // the choices that end early, the time-outs, and forged choices and answers refused with
 // nothing changed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
@@ -16,16 +26,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/GetShipsRequest.h"
 #include "Meta/Servers/Mission/AsynchMissionProcedures/TeamTest.h"
 #include "missions/records/ScriptApi.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <mutex>
-#include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
 
 namespace nMissionTest {
 namespace {
@@ -59,7 +59,8 @@ protected:
         WriteProfile("Time.gf", "Time", "[Clock]\r\nTimeStopWhenInTactical = 1\r\n");
         WriteAndSelect("MissionMatching.gf", "MissionMatching",
                        "[SetupProtocol]\r\nResponseWait = 1000\r\nReadyWait = 2000\r\n" + lines);
-        Start({}, [this] { Fakes(); }, pool);
+        Start(
+            {}, [this] { Fakes(); }, pool);
         WaitForPublication();
         tMissionDescription mission;
         nScriptApi::SetInterfaceVersion(mission, kScriptInterfaceVersion);
@@ -187,7 +188,10 @@ protected:
             delete fAlice;
         fAlice = nullptr;
     }
-    void WaitForEnd() { fBench->WaitFor([this] { return Relay().ProcedureCount() == 0; }, "the choice's end"); }
+    void WaitForEnd()
+    {
+        fBench->WaitFor([this] { return Relay().ProcedureCount() == 0; }, "the choice's end");
+    }
 
     template <class tRecord>
     std::vector<tRecord> Records(const tFakeRelay& fake, uint16_t code) const
@@ -273,7 +277,8 @@ void tChooseTest::PlayTheTurn(nServerTest::tServerTestBench::ePool pool)
 
     // Bob reports ready first, then alice; alice's second report is refused.
     const auto [readyAt, readyID] = ReturnOf(*fAlice, 2);
-    fBob->SendRecord(*readyAt, readyID, tPushMatchedMission::tResponse(fBob->GetAddress(), 77, true, nDatabase::tID(kBob)));
+    fBob->SendRecord(*readyAt, readyID,
+                     tPushMatchedMission::tResponse(fBob->GetAddress(), 77, true, nDatabase::tID(kBob)));
     fBench->WaitFor([this] { return Logged("Received play response from human 20"); }, "bob's report");
     fAlice->SendRecord(*readyAt, readyID,
                        tPushMatchedMission::tResponse(fAlice->GetAddress(), 88, true, nDatabase::tID(kAlice)));
@@ -284,7 +289,11 @@ void tChooseTest::PlayTheTurn(nServerTest::tServerTestBench::ePool pool)
     EXPECT_EQ(fAlice->Count(88), 0U);
     fBench->Clock().Advance(1);
     fBench->WaitFor([this] { return fAlice->Count(88) == 1; }, "alice's final play message");
-    WaitForEnd();
+    // The slot is free before the procedure's end has run (on a pool's thread, while the
+    // test reads the count): the end's log line and its clearing are what it waits for.
+    fBench->WaitFor(
+        [this] { return Relay().ProcedureCount() == 0 && Logged("Finished CM") && fDatabase->Count(54) >= 1; },
+        "the choice's end");
     EXPECT_GE(fDatabase->Count(28), 2U);
     EXPECT_EQ(fDatabase->Count(54), 1U);
     EXPECT_TRUE(Logged("Starting battle at hex(4,5)"));
