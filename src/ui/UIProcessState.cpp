@@ -3,6 +3,7 @@
 #include "ui/ButtonGroups.h"
 #include "ui/Flasher.h"
 #include "ui/SettingBars.h"
+#include "ui/ShipFilterLists.h"
 #include "ui/UIStageStrings.h"
 #include "ui/VQXAppConnector.h"
 #include "ui/WidgetServices.h"
@@ -11,6 +12,7 @@ namespace nGlue {
 
 void ResetProcessState()
 {
+    ResetShipFilterLists();
     if (tVQXAppConnector* connector = AppConnector()) {
         connector->ClearNamedObjects();
         connector->ClearControlMap();
