@@ -2,6 +2,7 @@
 
 #include "ui/ButtonGroups.h"
 #include "ui/Flasher.h"
+#include "ui/MessagePool.h"
 #include "ui/SettingBars.h"
 #include "ui/ShipFilterLists.h"
 #include "ui/UIStageStrings.h"
@@ -19,6 +20,7 @@ void ResetProcessState()
     }
     ResetWidgetServices();
     ResetFlashState();
+    ResetMessagePools();
     ResetDesireValues();
     ClearUIStageStrings();
     FlashGroups() = tFlashGroups{};
