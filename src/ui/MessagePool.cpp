@@ -2,16 +2,6 @@
 
 #include "Vantor/UI/Text/BitmapFont.h"
 
-namespace {
-
-// The width of count characters of text, summed one glyph at a time as the font sums them.
-int32_t Width(tBitmapFont& font, const char16_t* text, int32_t count)
-{
-    return count > 0 ? font.mGetTextWidth(text, count) : 0;
-}
-
-}  // namespace
-
 void tMessagePool::Reset()
 {
     for (tLine& line : fLines) {
@@ -24,29 +14,16 @@ void tMessagePool::Reset()
     fChanged = true;
 }
 
-int32_t tMessagePool::BreakPosition(const char16_t* text, int32_t count, const tMeasure& box)
+int32_t tMessagePool::FindBreak(const char16_t* text, const int32_t* prefix, int32_t count, int32_t newlineWidth,
+                                const tMeasure& box)
 {
-    if (box.fFont == nullptr || count <= 0)
+    // prefix[i] - prefix[0] is the width of the first i characters.
+    if (box.fFont == nullptr || box.fWidth <= 0 || count <= 0 || prefix[count] - prefix[0] < box.fWidth)
         return -1;
-    return FindBreak(text, count, Width(*box.fFont, text, count), box).fPosition;
-}
-
-tMessagePool::tBreak tMessagePool::FindBreak(const char16_t* text, int32_t count, int32_t textWidth,
-                                             const tMeasure& box)
-{
-    if (box.fFont == nullptr || box.fWidth <= 0 || count <= 0 || textWidth < box.fWidth)
-        return {-1, textWidth};
-    tBitmapFont& font = *box.fFont;
-    const char16_t newline[] = u"\n";
-    const int32_t newlineWidth = font.mGetTextWidth(newline, 1);
-    // The fit grows while its characters and a newline stay narrower than the box. Widths
-    // are summed glyph by glyph, so each character is measured once.
+    // The fit grows while its characters and a newline stay narrower than the box.
     int32_t fit = 0;
-    int32_t width = 0;
-    while (fit < count && width + newlineWidth < box.fWidth) {
-        width += font.mGetTextWidth(text + fit, 1);
+    while (fit < count && prefix[fit] - prefix[0] + newlineWidth < box.fWidth)
         ++fit;
-    }
     // fit is now the first position at which the text no longer fits (or its end). A space
     // there is the break; else the nearest space before it, else the fit itself.
     int32_t position = fit;
@@ -62,13 +39,7 @@ tMessagePool::tBreak tMessagePool::FindBreak(const char16_t* text, int32_t count
     // least one character.
     if (position <= 0)
         position = fit > 0 ? fit : 1;
-    if (position >= count)
-        return {-1, textWidth};
-    if (position <= fit)
-        width -= Width(font, text + position, fit - position);
-    else
-        width += Width(font, text + fit, position - fit);
-    return {position, width};
+    return position < count ? position : -1;
 }
 
 void tMessagePool::Store(const char16_t* text, int32_t count, uint32_t colour)
@@ -90,20 +61,33 @@ void tMessagePool::AddLine(const tString& text, uint32_t colour, const tMeasure&
     fChanged = true;
     const char16_t* rest = text.mGetData();
     int32_t count = text.mLength();
-    // The box's font sums glyph advances, so the remainder's width is the text's less the
-    // lines stored: the text is measured once.
-    int32_t restWidth = box.fFont != nullptr ? Width(*box.fFont, rest, count) : 0;
+    // A font's width of a text is the sum of the advances of the glyphs it has: each
+    // character is measured once, into the widths of the text's prefixes, which every
+    // wrapped line then reads.
+    fPrefix.resize(static_cast<std::size_t>(count) + 1);
+    fPrefix[0] = 0;
+    int32_t newlineWidth = 0;
+    if (box.fFont != nullptr && count > 0) {
+        tBitmapFont& font = *box.fFont;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            const tBitmapGlyph* glyph = font.mGetGlyph(rest[i]);
+            fPrefix[i + 1] = fPrefix[i] + (glyph != nullptr ? glyph->fAdvance : 0);
+        }
+        const char16_t newline[] = u"\n";
+        newlineWidth = box.fFont->mGetTextWidth(newline, 1);
+    }
+    const int32_t* prefix = fPrefix.data();
     // Each wrapped line is stored in turn; the remainder starts at the break.
     for (;;) {
-        const tBreak at = FindBreak(rest, count, restWidth, box);
-        if (at.fPosition < 0) {
+        const int32_t position = FindBreak(rest, prefix, count, newlineWidth, box);
+        if (position < 0) {
             Store(rest, count, colour);
             return;
         }
-        Store(rest, at.fPosition, colour);
-        rest += at.fPosition;
-        count -= at.fPosition;
-        restWidth -= at.fWidth;
+        Store(rest, position, colour);
+        rest += position;
+        prefix += position;
+        count -= position;
     }
 }
 

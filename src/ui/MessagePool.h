@@ -6,6 +6,7 @@
 // line of a wrapped text is empty and no part of it is lost. Main thread only.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "Vantor/Base/String/String.h"
 
@@ -38,18 +39,12 @@ public:
     // True once after each change.
     bool TakeChangedFlag();
 
-    // Where text (count characters) breaks in the box: -1 to keep it whole (no font, a box
-    // of no width, a text narrower than the box, or one whose break would be its end), else
-    // 1 up to count - 1.
-    static int32_t BreakPosition(const char16_t* text, int32_t count, const tMeasure& box);
-
 private:
-    // A break and the width of the text before it.
-    struct tBreak {
-        int32_t fPosition;
-        int32_t fWidth;
-    };
-    static tBreak FindBreak(const char16_t* text, int32_t count, int32_t textWidth, const tMeasure& box);
+    // Where text (count characters, its prefixes' widths in prefix) breaks in the box: -1 to
+    // keep it whole (no font, a box of no width, a text narrower than the box, or one whose
+    // break would be its end), else 1 up to count - 1.
+    static int32_t FindBreak(const char16_t* text, const int32_t* prefix, int32_t count, int32_t newlineWidth,
+                             const tMeasure& box);
     void Store(const char16_t* text, int32_t count, uint32_t colour);
 
     std::array<tLine, kMaxLines> fLines{};
@@ -57,6 +52,8 @@ private:
     int32_t fNext = 0;
     int32_t fCount = 0;
     bool fChanged = true;
+    // The widths of the prefixes of the text being added, kept for its storage.
+    std::vector<int32_t> fPrefix;
 };
 
 // The process's news and chat pools.
