@@ -37,7 +37,7 @@ Vantor/UI        common values CORE/vxr3d
 engine/sound     common
 switch           common
 online           common
-ui               Vantor/UI engine/sound sound network/msg
+ui               Vantor/UI engine/sound sound network/msg entity/specs
 sound            common engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx
