@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -871,6 +872,41 @@ void NulSeparated()
     Put("format_template", "tags", format);
 }
 
+// Map images: 8-bit, 256 by 256 with one pixel of value 1 and with none, and 255 by 255.
+void MapImages()
+{
+    using namespace nImageFixtures;
+    for (const auto& [name, side, one] : {std::tuple{"one.bmp", 256, true}, std::tuple{"none.bmp", 256, false},
+                                          std::tuple{"small.bmp", 255, true}}) {
+        tBmpSpec spec;
+        spec.fWidth = side;
+        spec.fHeight = side;
+        const uint32_t pitch = StoredPitch(side, 8);
+        spec.fPixels.assign(size_t(pitch) * size_t(side), 0);
+        if (one)
+            spec.fPixels[size_t(side - 1 - 20) * pitch + 10] = 1;
+        Put("map_image", name, BuildBmp(spec));
+    }
+}
+
+// Mission maps: host flag, height, width, then objects (kind, value, x, y) and searches.
+void MissionMaps()
+{
+    tBytes full{1, 0, 1, 0, 1, 8};
+    const uint8_t kinds[] = {7, 8, 9, 17, 18, 20, 2, 10};
+    for (uint8_t i = 0; i < 8; ++i) {
+        full.push_back(kinds[i]);
+        PutU32(full, i == 3 ? 3u : (i == 4 ? 35u : 1u));
+        full.insert(full.end(), {uint8_t(10 * i + 5), 0, uint8_t(7 * i + 3), 0});
+    }
+    full.insert(full.end(), {20, 0, 30, 0});
+    PutU32(full, 0x45000000u);
+    PutU32(full, 0xC2000000u);
+    PutU32(full, 0);
+    Put("mission_map", "objects", full);
+    Put("mission_map", "small", tBytes{0, 10, 0, 6, 0, 1, 8, 0, 0, 0, 0, 2, 0, 2, 0, 2, 0, 2, 0});
+}
+
 void Images()
 {
     using namespace nImageFixtures;
@@ -1582,6 +1618,8 @@ int main(int argc, char** argv)
     GfFiles();
     NulSeparated();
     Images();
+    MapImages();
+    MissionMaps();
     NetMessages();
     NetReceive();
     SessionDispatch();
