@@ -872,6 +872,28 @@ void NulSeparated()
     Put("format_template", "tags", format);
 }
 
+// Body-creation frames: local player 0 as host, then (sender, length, id, kind, position)
+// for every kind, a 17th hazard, a taken id and a forged sender.
+void CreateBodies()
+{
+    tBytes bytes{0, 1};
+    const auto body = [&bytes](uint8_t sender, uint32_t id, uint32_t kind) {
+        bytes.push_back(sender);
+        bytes.push_back(20);
+        PutU32(bytes, id);
+        PutU32(bytes, kind);
+        for (const uint32_t word : {0x44800000u, 0xC4000000u, 0u})
+            PutU32(bytes, word);
+    };
+    for (uint32_t kind = 0; kind <= 18; ++kind)
+        body(1, 10 + kind, kind);
+    for (uint32_t i = 0; i < 12; ++i)
+        body(1, 40 + i, 7 + i % 4);
+    body(1, 10, 3);
+    body(5, 70, 8);
+    Put("create_bodies", "every_kind", bytes);
+}
+
 // Map images: 8-bit, 256 by 256 with one pixel of value 1 and with none, and 255 by 255.
 void MapImages()
 {
@@ -1620,6 +1642,7 @@ int main(int argc, char** argv)
     Images();
     MapImages();
     MissionMaps();
+    CreateBodies();
     NetMessages();
     NetReceive();
     SessionDispatch();
