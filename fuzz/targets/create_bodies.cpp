@@ -3,6 +3,7 @@
 // local machine), then made in a host world's entity manager. Whatever the bodies hold,
 // a body makes at most one entity, only under its own free id, and the hazard table
 // never takes more than its 16 slots.
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             nFuzz::Fail("a body was made under an id that was not its own free one");
         if (manager.GetHazardCount() > tEntityMgr::kHazardSlots)
             nFuzz::Fail("the hazard table passed its slots");
-        nFuzz::Observe(made != nullptr ? made->GetPosition().fX : 0.0f);
+        nFuzz::Observe(made != nullptr ? std::bit_cast<uint32_t>(made->GetPosition().fX) : 0u);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Arbitrary sizes and object lists placed on a mission map, arbitrary points and world
 // positions converted and searched. Every cell read stays on the grid, every search ends,
 // and a point a search answers is on the map and free.
+#include <bit>
 #include <cstdint>
 
 #include "FuzzSupport.h"
@@ -34,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const tMapPoint point = map.FrameToPoint(at);
         nFuzz::Observe(map.CellAtPosition(at).fKind);
         nFuzz::Observe(point.Packed());
-        nFuzz::Observe(map.PointToFrame({x, y}).fX);
+        nFuzz::Observe(std::bit_cast<uint32_t>(map.PointToFrame({x, y}).fX));
         bool placed = false;
-        nFuzz::Observe(map.GetTeamStart(int32_t(reader.U32()), placed).fY + float(placed));
-        nFuzz::Observe(map.GetLocation(int32_t(reader.U32()), placed).fY + float(placed));
+        nFuzz::Observe(std::bit_cast<uint32_t>(map.GetTeamStart(int32_t(reader.U32()), placed).fY) + placed);
+        nFuzz::Observe(std::bit_cast<uint32_t>(map.GetLocation(int32_t(reader.U32()), placed).fY) + placed);
     }
     nFuzz::Observe(uint64_t(world.fQueue.fBodies.size() + world.fQueue.fShips.size()));
     return 0;
