@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -871,6 +872,63 @@ void NulSeparated()
     Put("format_template", "tags", format);
 }
 
+// Body-creation frames: local player 0 as host, then (sender, length, id, kind, position)
+// for every kind, a 17th hazard, a taken id and a forged sender.
+void CreateBodies()
+{
+    tBytes bytes{0, 1};
+    const auto body = [&bytes](uint8_t sender, uint32_t id, uint32_t kind) {
+        bytes.push_back(sender);
+        bytes.push_back(20);
+        PutU32(bytes, id);
+        PutU32(bytes, kind);
+        for (const uint32_t word : {0x44800000u, 0xC4000000u, 0u})
+            PutU32(bytes, word);
+    };
+    for (uint32_t kind = 0; kind <= 18; ++kind)
+        body(1, 10 + kind, kind);
+    for (uint32_t i = 0; i < 12; ++i)
+        body(1, 40 + i, 7 + i % 4);
+    body(1, 10, 3);
+    body(5, 70, 8);
+    Put("create_bodies", "every_kind", bytes);
+}
+
+// Map images: 8-bit, 256 by 256 with one pixel of value 1 and with none, and 255 by 255.
+void MapImages()
+{
+    using namespace nImageFixtures;
+    for (const auto& [name, side, one] : {std::tuple{"one.bmp", 256, true}, std::tuple{"none.bmp", 256, false},
+                                          std::tuple{"small.bmp", 255, true}}) {
+        tBmpSpec spec;
+        spec.fWidth = side;
+        spec.fHeight = side;
+        const uint32_t pitch = StoredPitch(side, 8);
+        spec.fPixels.assign(size_t(pitch) * size_t(side), 0);
+        if (one)
+            spec.fPixels[size_t(side - 1 - 20) * pitch + 10] = 1;
+        Put("map_image", name, BuildBmp(spec));
+    }
+}
+
+// Mission maps: host flag, height, width, then objects (kind, value, x, y) and searches.
+void MissionMaps()
+{
+    tBytes full{1, 0, 1, 0, 1, 8};
+    const uint8_t kinds[] = {7, 8, 9, 17, 18, 20, 2, 10};
+    for (uint8_t i = 0; i < 8; ++i) {
+        full.push_back(kinds[i]);
+        PutU32(full, i == 3 ? 3u : (i == 4 ? 35u : 1u));
+        full.insert(full.end(), {uint8_t(10 * i + 5), 0, uint8_t(7 * i + 3), 0});
+    }
+    full.insert(full.end(), {20, 0, 30, 0});
+    PutU32(full, 0x45000000u);
+    PutU32(full, 0xC2000000u);
+    PutU32(full, 0);
+    Put("mission_map", "objects", full);
+    Put("mission_map", "small", tBytes{0, 10, 0, 6, 0, 1, 8, 0, 0, 0, 0, 2, 0, 2, 0, 2, 0, 2, 0});
+}
+
 void Images()
 {
     using namespace nImageFixtures;
@@ -1582,6 +1640,9 @@ int main(int argc, char** argv)
     GfFiles();
     NulSeparated();
     Images();
+    MapImages();
+    MissionMaps();
+    CreateBodies();
     NetMessages();
     NetReceive();
     SessionDispatch();

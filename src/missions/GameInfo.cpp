@@ -66,7 +66,6 @@ const char* tGameInfo::FindTeamNameOfPlayer(const char* logOnName)
 void tGameInfo::SetMission(std::unique_ptr<tMissionHandle> mission)
 {
     fMission = std::move(mission);
-    fMissionMap = fMission != nullptr ? fMission->Map() : nullptr;
 }
 
 void tGameInfo::ClearMission()
@@ -74,7 +73,6 @@ void tGameInfo::ClearMission()
     if (fMission == nullptr)
         return;
     fMission.reset();
-    fMissionMap = nullptr;
 }
 
 tNetControl& tGameInfo::Net() const

@@ -56,7 +56,8 @@ public:
     // Takes the mission of the battle (and its map).
     void SetMission(std::unique_ptr<tMissionHandle> mission);
     tMissionHandle* GetMission() const { return fMission.get(); }
-    tMissionMap* GetMissionMap() const { return fMissionMap; }
+    // The handle's map as it is now (a load gives the handle a new one).
+    tMissionMap* GetMissionMap() const { return fMission != nullptr ? fMission->Map() : nullptr; }
     void ClearMission();
 
     std::vector<std::unique_ptr<tLobbyTeamEntry>>& ScriptTeams() { return fScriptTeams; }
@@ -80,7 +81,6 @@ private:
     tNetControl& Net() const;
 
     std::unique_ptr<tMissionHandle> fMission;
-    tMissionMap* fMissionMap = nullptr;
     std::vector<std::unique_ptr<tLobbyTeamEntry>> fScriptTeams;
     int32_t fDifficulty = 0;
     bool fFullChargeSteps = true;

@@ -2,9 +2,9 @@
 // mission-log page.
 #include <string>
 
-#include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "entity/teams/TeamMgr.h"
 #include "missions/log/MissionLog.h"
+#include "network/UIStrings.h"
 #include "network/VQXPlayer.h"
 
 namespace {
@@ -12,14 +12,6 @@ namespace {
 constexpr int32_t kOwnTeam = 1;
 constexpr int32_t kAllied = 2;
 constexpr int32_t kEnemy = 6;
-
-// The string tables' text of a key, variant 0.
-tString LookupUIString(const char* key)
-{
-    if (!tStrManagerPart::IsAvailable())
-        return tString();
-    return tStrManagerPart::Instance()->mGetVariant(key, 0);
-}
 
 tString Line(const char* key, int32_t value, const char* tail = "")
 {

@@ -149,7 +149,7 @@ TEST(NetMsgCatalogue, DamageSystemIdsWriteOneClassAndReadAnother)
 TEST(NetSenderRule, TableHoldsTheListedRules)
 {
     EXPECT_EQ(kSenderRule[41].fRule, tSenderRule::kLocalOnly);
-    EXPECT_EQ(kSenderRule[12].fRule, tSenderRule::kOwnerOfIdBlock);
+    EXPECT_EQ(kSenderRule[12].fRule, tSenderRule::kOwnerOfIdBlockOrHost);
     EXPECT_EQ(kSenderRule[14].fRule, tSenderRule::kControllerOfDecidingEntity);
     EXPECT_EQ(kSenderRule[105].fRule, tSenderRule::kOwnerOfTarget);
     for (const int id : {1, 2, 21, 23, 24, 25, 55})

@@ -102,10 +102,10 @@ bool SenderMayRun(const tSenderFacts& facts, int32_t sender, const tNetFrame& fr
         return sender == facts.HostPlayer();
     case tSenderRule::kOwnerOfTarget:
         return IsOwner(facts, sender, target);
-    case tSenderRule::kOwnerOfIdBlock:
+    case tSenderRule::kOwnerOfIdBlockOrHost:
         if (!BodyWord(frame, tSenderBodyField::kCreateShipId, word))
             return false;
-        return word == -1 ? sender == facts.HostPlayer() : IsOwner(facts, sender, word);
+        return sender == facts.HostPlayer() || (word != -1 && IsOwner(facts, sender, word));
     case tSenderRule::kSenderIsBodyPlayer:
         return BodyWord(frame, tSenderBodyField::kBodyPlayer, word) && word == sender;
     case tSenderRule::kHostOrLocal:

@@ -16,9 +16,10 @@ enum class tSenderRule : uint8_t {
     kLocalOnly,                   // never taken from a peer
     kHost,                        // only from the session host
     kOwnerOfTarget,               // from the owner of the target entity
-    // The new entity's id lies in the sender's id block; an id of -1 (one to be
+    // The new entity's id lies in the sender's id block, or the sender is the host
+    // (which passes the ships of its team on to a joiner); an id of -1 (one to be
     // assigned) only from the host.
-    kOwnerOfIdBlock,
+    kOwnerOfIdBlockOrHost,
     kSenderIsBodyPlayer,          // the body's first word is the sender's player id
     // From the machine that controls the target, the target's deciding entity or, when
     // the body names one (fBody), the source's entity.
@@ -107,11 +108,11 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
                                       I::kUpdateCloakStatus});
     set(tSenderRule::kTransportMen, {I::kTransportMen});
     set(tSenderRule::kTractorChange, {I::kTractorChangeMessage});
-    set(tSenderRule::kOwnerOfIdBlock, {I::kCreateShipFromSpec});
-    // The map's bodies (asteroids, hazards, wrecks) are placed by the host; mission scripts
-    // send the targetable, can-target and mission-message ids, and the host runs the script.
+    set(tSenderRule::kOwnerOfIdBlockOrHost, {I::kCreateShipFromSpec});
+    // Mission scripts send the targetable, can-target and mission-message ids, and the host
+    // runs the script.
     set(tSenderRule::kHost,
-        {I::kCreatePhysicalEntity, I::kRejectPlayer,       I::kSetPlayerBPVLimit,
+        {I::kRejectPlayer,         I::kSetPlayerBPVLimit,
          I::kSetGameSpeed,         I::kShipTargetable,     I::kShipCanTarget,       I::kMissionMessage,
          I::kDamageSystem,         I::kHealSystem,         I::kSetSystemPercentage, I::kScaleSystem,
          I::kGetSystemHealth,      I::kGetSystemMaxHealth, I::kSystemAtMark,        I::kClearSystemTrigger,
@@ -125,7 +126,9 @@ constexpr std::array<tSenderRuleEntry, 128> Build()
                              I::kDebriefingMessage, I::kPlayerStatusChange, I::kSetTeamRelation, I::kScriptPrimitive,
                              I::kTrackDistanceFromTarget, I::kSetFinalDestination, I::kSetGoalIndicator,
                              I::kStartBattle, I::kMissionEnd, I::kSetShipPlayerControlled});
-    set(tSenderRule::kHostOrLocal, {I::kSetPlayerShipID});
+    // Every machine queues the bodies of its mission map (asteroids, hazards, wrecks) to
+    // itself.
+    set(tSenderRule::kHostOrLocal, {I::kSetPlayerShipID, I::kCreatePhysicalEntity});
     set(tSenderRule::kHostChange, {I::kChangeHost});
     set(tSenderRule::kBodyPlayerOrHost, {I::kPlayerInfo});
     set(tSenderRule::kSenderIsBodyPlayer, {I::kSetPlayerReady, I::kSetPlayerTeam, I::kSetPlayerTag,

@@ -42,6 +42,7 @@ TEST(SessionSenderRules, EachIdFromARefusedSenderIsDropped)
         {I::kPlayerInfo, 3, {3, 1}, {2}},
         {I::kPlayerInfo, -1, {1}, {2, 3}},
         {I::kSetPlayerShipID, -1, {1, 2}, {3}},
+        {I::kCreatePhysicalEntity, -1, {1, 2}, {3}},
         {I::kSendVoice, -1, {1, 2, 3}, {}},
     };
     const tFacts facts;
@@ -60,6 +61,40 @@ TEST(SessionSenderRules, EachIdFromARefusedSenderIsDropped)
             EXPECT_TRUE(SenderMayRun(facts, sender, frame)) << c.fId << " from " << sender;
         for (const int32_t sender : c.fRefused)
             EXPECT_FALSE(SenderMayRun(facts, sender, frame)) << c.fId << " from " << sender;
+    }
+}
+
+// A created ship's id lies in the sender's block, or the host sends it; an id to be
+// assigned (-1) comes from the host only.
+TEST(SessionSenderRules, ACreatedShipComesFromItsIdBlocksOwnerOrTheHost)
+{
+    struct tShipCase {
+        int32_t fShipId;
+        std::vector<int32_t> fAllowed;
+        std::vector<int32_t> fRefused;
+    };
+    const tShipCase kShipCases[] = {
+        {5, {1}, {2, 3}},
+        {3584, {2, 1}, {3}},
+        {6144, {3, 1}, {2}},
+        {-1, {1}, {2, 3}},
+        {-7, {1}, {2, 3}},
+    };
+    const tFacts facts;
+    const int32_t at = SenderBodyOffset(tSenderBodyField::kCreateShipId);
+    ASSERT_GE(at, 0);
+    for (const tShipCase& c : kShipCases) {
+        tNetFrame frame;
+        frame.fHeader.fMessageId = static_cast<int8_t>(tNetMsgId::kCreateShipFromSpec);
+        frame.fHeader.fTarget = -1;
+        std::vector<uint8_t> body(static_cast<size_t>(at) + 64, 0);
+        for (int i = 0; i < 4; ++i)
+            body[static_cast<size_t>(at + i)] = static_cast<uint8_t>(uint32_t(c.fShipId) >> (8 * i));
+        frame.fBody = body;
+        for (const int32_t sender : c.fAllowed)
+            EXPECT_TRUE(SenderMayRun(facts, sender, frame)) << c.fShipId << " from " << sender;
+        for (const int32_t sender : c.fRefused)
+            EXPECT_FALSE(SenderMayRun(facts, sender, frame)) << c.fShipId << " from " << sender;
     }
 }
 
