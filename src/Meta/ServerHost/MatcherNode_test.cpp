@@ -49,16 +49,8 @@ protected:
     // folder.
     void WriteServers(uint16_t port) const
     {
-        const std::string n = "\r\n";
-        nServerHostTest::WriteDatabaseSettings(fFolder, port);
-        nServerHostTest::WriteServerSetup(fFolder, port,
-                                          {"Database", "ClockServer", "NewsServer", "CharacterServer", "EconomyServer",
-                                           "ShipServer", "MissionMatcherServer"});
-        fFolder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" +
-                                                      n + "DelayBeforeFirstTurn = 300" + n +
-                                                      "TimeStopWhenInTactical = 0" + n);
-        nServerHostTest::WriteMatcherFiles(fFolder, kDataSource, kSampleData, "1.0",
-                                           {QV_MM_SCRIPT_ALPHA, QV_MM_SCRIPT_BETA, QV_MM_SCRIPT_KIND2});
+        nServerHostTest::WriteMatcherServers(fFolder, port, kDataSource, kSampleData,
+                                             {QV_MM_SCRIPT_ALPHA, QV_MM_SCRIPT_BETA, QV_MM_SCRIPT_KIND2});
     }
     std::string Settings() const { return fFolder / "ServerSettings.gf"; }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }

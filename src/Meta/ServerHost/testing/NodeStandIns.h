@@ -274,6 +274,24 @@ inline void WriteMatcherFiles(const nPlatform::tTestFolder& folder, const std::s
                                    std::filesystem::path(folder / "scripts") / std::filesystem::path(script).filename());
 }
 
+// The matcher's servers profile: the database over "db", the clock in short turns and
+// the servers around the matcher with the more servers named after it, the sample's
+// ship files and the matcher's files with every turn break matching (ratio 1.0).
+inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t port, const std::string& dataSource,
+                                const std::string& sampleData, const std::vector<std::string>& scripts,
+                                const std::vector<std::string>& more = {})
+{
+    const std::string n = "\r\n";
+    WriteDatabaseSettings(folder, port);
+    std::vector<std::string> launch{"Database",      "ClockServer", "NewsServer",          "CharacterServer",
+                                    "EconomyServer", "ShipServer",  "MissionMatcherServer"};
+    launch.insert(launch.end(), more.begin(), more.end());
+    WriteServerSetup(folder, port, launch);
+    folder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
+                                                 "DelayBeforeFirstTurn = 300" + n + "TimeStopWhenInTactical = 0" + n);
+    WriteMatcherFiles(folder, dataSource, sampleData, "1.0", scripts);
+}
+
 // The database's map: a description of the size and hexes at the points, their speed
 // points 0 (a move completes at once).
 inline void StoreMap(tCentral& central, uint32_t width, uint32_t height, const std::vector<tHexPoint>& points)
