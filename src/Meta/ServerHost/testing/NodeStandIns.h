@@ -3,18 +3,6 @@
 // end of a node and its flood of requests, the map's, the mission matcher's and the
 // score server's stand-ins on the central switch, what the central's asker reads of a character from
 // the database, and a count of a text in a log.
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesStore.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDescStore.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
-#include "Meta/ServerHost/testing/CentralSwitchBench.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,6 +15,18 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharacterShipIDsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesStore.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/EconomicStatusRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetStartLocationRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDescStore.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
+#include "Meta/ServerHost/testing/CentralSwitchBench.h"
 
 namespace nServerHostTest {
 
@@ -96,8 +96,7 @@ inline void EndNode(tSpawnedProgram& node, const char* what)
 
 // A client node's character made and logged on ("connect", "create NAME RACE PASSWORD",
 // "logon-relay"): its id in decimal, empty when a step failed.
-inline std::string CreateAndLogOn(tSpawnedProgram& node, const std::string& name, int race,
-                                  const std::string& password)
+inline std::string CreateAndLogOn(tSpawnedProgram& node, const std::string& name, int race, const std::string& password)
 {
     SCOPED_TRACE(name);
     node.mWriteLine("connect");
@@ -173,19 +172,19 @@ public:
                                                                        checked.GetCharacterID(), checked.GetHex(), 0));
             mover.Respond(checked);
         });
-        fMap->AnswerWith(17, [this, richEmpire](const nSwitch::tRequestWithResponse&,
-                                                const nServerTest::tReceived& received) {
-            tEconomicStatusRequest asked;
-            if (!nServerTest::ReadRecord(received.fBytes, asked))
-                return;
-            tEconomicStatusRequest::tEconomicStatusResponse status;
-            const bool rich = int64_t(asked.GetEmpire()) == richEmpire && !fRich.exchange(true);
-            status.SetResult(rich ? 0 : 1);
-            status.SetStatus(tEmpireEconomicStatus(1, 1, 0.0f));
-            status.SetEmpires(8);
-            status.SetTotal(8);
-            asked.Respond(status);
-        });
+        fMap->AnswerWith(
+            17, [this, richEmpire](const nSwitch::tRequestWithResponse&, const nServerTest::tReceived& received) {
+                tEconomicStatusRequest asked;
+                if (!nServerTest::ReadRecord(received.fBytes, asked))
+                    return;
+                tEconomicStatusRequest::tEconomicStatusResponse status;
+                const bool rich = int64_t(asked.GetEmpire()) == richEmpire && !fRich.exchange(true);
+                status.SetResult(rich ? 0 : 1);
+                status.SetStatus(tEmpireEconomicStatus(1, 1, 0.0f));
+                status.SetEmpires(8);
+                status.SetTotal(8);
+                asked.Respond(status);
+            });
     }
     ~tMapStandIn()
     {
@@ -270,28 +269,30 @@ inline void WriteMatcherFiles(const nPlatform::tTestFolder& folder, const std::s
                                        "[Missions]" + n + missions);
     folder.Write("Profiles/Servers/MissionMatching.gf",
                  "Name = MissionMatching" + n + "[Turnbreak]" + n + "TurnBreakRatio = " + turnBreakRatio + n +
-                     "[ScreenForMatch]" + n + "ChanceTurnBreak = 101" + n + "[MissionProfiles]" + n +
-                     "TurnBreak = 1" + n + "[MissionScoring]" + n + "ByMainCharacter = 1.0" + n +
-                     "[RecentlyPlayedScoring]" + n + "MaxLastPlayedScore = 1000" + n + moreMatching);
+                     "[ScreenForMatch]" + n + "ChanceTurnBreak = 101" + n + "[MissionProfiles]" + n + "TurnBreak = 1" +
+                     n + "[MissionScoring]" + n + "ByMainCharacter = 1.0" + n + "[RecentlyPlayedScoring]" + n +
+                     "MaxLastPlayedScore = 1000" + n + moreMatching);
     std::filesystem::create_directories(folder / "scripts");
     for (const std::string& script : scripts)
-        std::filesystem::copy_file(script,
-                                   std::filesystem::path(folder / "scripts") / std::filesystem::path(script).filename());
+        std::filesystem::copy_file(script, std::filesystem::path(folder / "scripts") /
+                                               std::filesystem::path(script).filename());
 }
 
 // The servers profile of the matcher's nodes: the database over "db", the clock in short
-// turns that go on in battles and the servers around the matcher, with the matcher's
-// files (WriteMatcherFiles, every logged-on character matched at each turn break).
+// turns that go on in battles and the servers around the matcher with the more servers
+// named after it, with the matcher's files (WriteMatcherFiles, every logged-on character
+// matched at each turn break).
 inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t port, const std::string& dataSource,
                                 const std::string& sampleData, const std::vector<std::string>& scripts,
                                 const std::vector<std::string>& listed = {"mm_script_alpha.scr", "mm_script_beta.scr"},
-                                const std::string& moreMatching = "")
+                                const std::string& moreMatching = "", const std::vector<std::string>& moreServers = {})
 {
     const std::string n = "\r\n";
     WriteDatabaseSettings(folder, port);
-    WriteServerSetup(folder, port,
-                     {"Database", "ClockServer", "NewsServer", "CharacterServer", "EconomyServer", "ShipServer",
-                      "MissionMatcherServer"});
+    std::vector<std::string> launch{"Database",      "ClockServer", "NewsServer",          "CharacterServer",
+                                    "EconomyServer", "ShipServer",  "MissionMatcherServer"};
+    launch.insert(launch.end(), moreServers.begin(), moreServers.end());
+    WriteServerSetup(folder, port, launch);
     folder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
                                                  "DelayBeforeFirstTurn = 300" + n + "TimeStopWhenInTactical = 0" + n);
     WriteMatcherFiles(folder, dataSource, sampleData, "1.0", scripts, listed, moreMatching);

@@ -59,6 +59,10 @@
 //        "forge-choice ID", "forge-forfeit ID", "forge-ready ID" the same for another's
 //                       character, "flood-choice N" sends N busy answers (index -2)
 //                       for the own character at once (each prints "sent")
+//        "report FILE"  sends the score server the mission-complete report the file
+//                       gives in its text form ("sent", or "bad report WHY")
+//        "forge-report ID HOST" sends a report for character ID, a host's when HOST is
+//                       1, of one result of victory level 4 and prestige 100 ("sent")
 //        a messenger message prints "meta TEXT", anything else "message N"
 // Central and servers log to "<mode>.log" beside the settings. Each runs until its
 // standard input closes or it is asked to close (SIGTERM), shuts down and prints "down";
@@ -91,6 +95,7 @@
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
 #include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
 #include "Meta/Servers/Score/DataWatchdog.h"
+#include "Meta/Servers/Score/testing/ReportText.h"
 #include "Meta/Servers/ReportNewsStory.h"
 #include "Meta/Servers/SendMetaMessage.h"
 #include "Meta/Servers/ServerManager.h"
@@ -116,7 +121,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -655,6 +662,50 @@ bool RunMissionCommand(const std::string& command, uint32_t value, std::stringst
     return true;
 }
 
+constexpr uint32_t kMissionComplete = 2;
+
+// The report commands; false for another command.
+bool RunReportCommand(const std::string& line)
+{
+    using namespace nStoredProcedureArguments;
+    std::stringstream words(line);
+    std::string command;
+    words >> command;
+    const tRefPtr<tAddress> score = tAddressMgr::Instance()->GetDataValidatorAddress();
+    if (command == "report") {
+        std::string file;
+        std::getline(words >> std::ws, file);
+        std::ifstream stream(file, std::ios::binary);
+        if (!stream) {
+            Say("bad report cannot read \"" + file + "\"");
+            return true;
+        }
+        const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        const nReportText::tParsed parsed = nReportText::Parse(text);
+        if (!parsed.fReport) {
+            Say("bad report " + parsed.fError);
+            return true;
+        }
+        tSwitch::Instance()->Send(*score, kMissionComplete, *parsed.fReport);
+    } else if (command == "forge-report") {
+        uint32_t id = 0;
+        int host = 0;
+        words >> id >> host;
+        tMissionCompleteResults results;
+        tTeamMissionCompleteResults& team = results.fTeamMissionCompleteResults.emplace_back();
+        team.fTeam = 0;
+        team.fCharacter = nDatabase::tID(id);
+        team.fVictoryLevel = 4;
+        team.fPrestige = 100;
+        tSwitch::Instance()->Send(*score, kMissionComplete,
+                                  tReadyToPlayRequest::tResponse(results, nDatabase::tID(id), "forged", host != 0));
+    } else {
+        return false;
+    }
+    Say("sent");
+    return true;
+}
+
 // The character and economy commands; false for another command.
 bool RunCampaignCommand(const std::string& command, uint32_t value, std::stringstream& words,
                         const tRefPtr<tAddress>& own, const std::string& account)
@@ -813,7 +864,7 @@ void RunCommand(const std::string& line, const tRefPtr<tAddress>& own, const tUn
         theSwitch.Send(*book.GetDataBaseHandlerAddress(), kKillCharacters,
                        tKillCharactersRequest(own, kKillCharacters, nDatabase::tID(value)));
         Say("sent removal");
-    } else if (!RunCampaignCommand(command, value, words, own, account))
+    } else if (!RunReportCommand(line) && !RunCampaignCommand(command, value, words, own, account))
         Say("unknown command " + command);
 }
 
