@@ -1,5 +1,6 @@
 #include "Vantor/UI/Glue/ShellNeighbours.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Vantor/UI/Core/ObjBase.h"
@@ -11,8 +12,14 @@ tDefaultCastPathSource gCastPathSource = nullptr;
 
 }  // namespace
 
-void SetUIStageSource(tUIStageSource source) { gStageSource = source; }
-void SetDefaultCastPathSource(tDefaultCastPathSource source) { gCastPathSource = source; }
+void SetUIStageSource(tUIStageSource source)
+{
+    gStageSource = source;
+}
+void SetDefaultCastPathSource(tDefaultCastPathSource source)
+{
+    gCastPathSource = source;
+}
 
 tStageBase* GetUIStage()
 {
@@ -26,6 +33,8 @@ void GetDefaultCastPath(char* buffer)
         return;
     char path[kDefaultCastPathSize * 4] = {};
     gCastPathSource(path);
-    std::strncpy(buffer, path, kDefaultCastPathSize);
-    buffer[kDefaultCastPathSize] = 0;
+    const char* end = std::find(path, path + kDefaultCastPathSize, '\0');
+    const auto length = static_cast<size_t>(end - path);
+    std::memcpy(buffer, path, length);
+    buffer[length] = 0;
 }
