@@ -170,7 +170,6 @@ set(QV_BATCH_ALONE
     src/Meta/ServerHost/MatcherNode_test.cpp
     src/Meta/ServerHost/ShipNode_test.cpp
     src/Meta/Servers/Mission/AsynchMissionProcedures/ChooseMission_test.cpp
-    src/Meta/Servers/Mission/AsynchMissionProcedures/ForfeitCharacter.cpp
     src/Meta/Servers/Mission/AsynchMissionProcedures/ForfeitCharacter_test.cpp
     src/Meta/Servers/Mission/AsynchMissionProcedures/TaskAssignTeams_test.cpp
     src/Meta/Servers/Mission/AsynchMissionProcedures/TaskPrepareMatchedMission_test.cpp
@@ -182,8 +181,6 @@ set(QV_BATCH_ALONE
     src/ai/helm/HelmFormation.cpp
     src/ai/testing/FleetPeers_test.cpp
     src/ai/testing/HelmPeers_test.cpp
-    src/online/serverlist/gqueryreporting_test.cpp
-    src/online/serverlist/gserverlist_test.cpp
     src/ui/Values_test.cpp
 )
 

@@ -4,6 +4,24 @@
 
 namespace nAI {
 
+const std::array<tAngleArc, kSixFacings>& SixFacingArcs()
+{
+    static const std::array<tAngleArc, kSixFacings> arcs{tAngleArc(330, 30),  tAngleArc(30, 90),   tAngleArc(90, 150),
+                                                         tAngleArc(150, 210), tAngleArc(210, 270), tAngleArc(270, 330)};
+    return arcs;
+}
+
+const tAngleArc* const* SixFacingArcPointers()
+{
+    static const std::array<const tAngleArc*, kSixFacings> pointers = [] {
+        std::array<const tAngleArc*, kSixFacings> list{};
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i] = &SixFacingArcs()[i];
+        return list;
+    }();
+    return pointers.data();
+}
+
 tArcTracker::tArcTracker(const tAngleArc* const* arcs, uint8_t count, tBearingForecast& forecasts)
     : fArcs(arcs, arcs + count),
       fArcCount(count),

@@ -3,6 +3,7 @@
 // relative flight path, when it will cross into a neighbouring arc. Start finds the
 // present arc and the first change; each Advance moves to the predicted arc and predicts
 // the next, until no change is foreseen within the horizon (time 1000.0).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,5 +54,11 @@ private:
     uint32_t fDirection = kTurnEither;
     float fCollisionTime = kNever;
 };
+
+// The six 60° facings around a ship that the officers track: 330–30 over the bow, then every 60° on.
+inline constexpr int32_t kSixFacings = 6;
+const std::array<tAngleArc, kSixFacings>& SixFacingArcs();
+// The same arcs as the pointer list a tracker is built over.
+const tAngleArc* const* SixFacingArcPointers();
 
 }  // namespace nAI

@@ -21,24 +21,7 @@ namespace nAI {
 
 namespace {
 
-const std::array<tAngleArc, tAIOffensiveOfficer::kFacings>& Facings()
-{
-    static const std::array<tAngleArc, tAIOffensiveOfficer::kFacings> facings{
-        tAngleArc(330, 30),  tAngleArc(30, 90),   tAngleArc(90, 150),
-        tAngleArc(150, 210), tAngleArc(210, 270), tAngleArc(270, 330)};
-    return facings;
-}
-
-const tAngleArc* const* FacingPointers()
-{
-    static const std::array<const tAngleArc*, tAIOffensiveOfficer::kFacings> pointers = [] {
-        std::array<const tAngleArc*, tAIOffensiveOfficer::kFacings> list{};
-        for (std::size_t i = 0; i < list.size(); ++i)
-            list[i] = &Facings()[i];
-        return list;
-    }();
-    return pointers.data();
-}
+static_assert(tAIOffensiveOfficer::kFacings == kSixFacings);
 
 // A tracker walk that stays in place (no time passes) ends after this many steps.
 constexpr int32_t kFacingSteps = 64;
@@ -47,7 +30,7 @@ constexpr int32_t kFacingSteps = 64;
 
 const tAngleArc& tAIOffensiveOfficer::FacingLimits(int32_t facing)
 {
-    return Facings()[static_cast<std::size_t>(std::clamp(facing, 0, kFacings - 1))];
+    return SixFacingArcs()[static_cast<std::size_t>(std::clamp(facing, 0, kFacings - 1))];
 }
 
 tAIOffensiveOfficer::tAIOffensiveOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID)
@@ -63,7 +46,8 @@ tAIOffensiveOfficer::tAIOffensiveOfficer(tAIManager& manager, tAIPowerPlanner& p
             fDirectFire.push_back(officer.get());
         fOfficers.push_back(std::move(officer));
     }
-    fFacingTracker = std::make_unique<tArcTracker>(FacingPointers(), static_cast<uint8_t>(kFacings), mForecasts());
+    fFacingTracker =
+        std::make_unique<tArcTracker>(SixFacingArcPointers(), static_cast<uint8_t>(kFacings), mForecasts());
     fFireChance = fWeight;
 }
 
@@ -101,7 +85,8 @@ void tAIOffensiveOfficer::SetForecasts(tRangeForecast* forecasts)
     fGivenForecasts = forecasts;
     for (const std::unique_ptr<tAIWeaponOfficer>& officer : fOfficers)
         officer->SetForecasts(forecasts);
-    fFacingTracker = std::make_unique<tArcTracker>(FacingPointers(), static_cast<uint8_t>(kFacings), mForecasts());
+    fFacingTracker =
+        std::make_unique<tArcTracker>(SixFacingArcPointers(), static_cast<uint8_t>(kFacings), mForecasts());
 }
 
 void tAIOffensiveOfficer::SetFleetGroup(tFleetGroup* group)
@@ -267,10 +252,9 @@ int16_t tAIOffensiveOfficer::CountUsableDirectFire() const
 
 bool tAIOffensiveOfficer::AnyPlannedToFire() const
 {
-    return std::any_of(fOfficers.begin(), fOfficers.end(),
-                       [this](const std::unique_ptr<tAIWeaponOfficer>& officer) {
-                           return officer->AnyPlannedToFire(fPlan);
-                       });
+    return std::any_of(fOfficers.begin(), fOfficers.end(), [this](const std::unique_ptr<tAIWeaponOfficer>& officer) {
+        return officer->AnyPlannedToFire(fPlan);
+    });
 }
 
 void tAIOffensiveOfficer::Act(const tAIPlan& plan, int32_t targetId)

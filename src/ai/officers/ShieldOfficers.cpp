@@ -13,20 +13,7 @@ namespace nAI {
 
 namespace {
 
-using tSectors = std::array<tAngleArc, tAIShieldReinforcementOfficer::kSectors>;
-
-const tAngleArc* const* SectorPointers()
-{
-    static const tSectors sectors{tAngleArc(330, 30),  tAngleArc(30, 90),   tAngleArc(90, 150),
-                                  tAngleArc(150, 210), tAngleArc(210, 270), tAngleArc(270, 330)};
-    static const std::array<const tAngleArc*, tAIShieldReinforcementOfficer::kSectors> pointers = [] {
-        std::array<const tAngleArc*, tAIShieldReinforcementOfficer::kSectors> list{};
-        for (std::size_t i = 0; i < list.size(); ++i)
-            list[i] = &sectors[i];
-        return list;
-    }();
-    return pointers.data();
-}
+static_assert(tAIShieldReinforcementOfficer::kSectors == kSixFacings);
 
 // A walk that keeps meeting changes without time passing ends after this many.
 constexpr int32_t kMaxSectorSteps = 64;
@@ -44,7 +31,8 @@ tShieldGroup* ShieldsOf(tEntityShip* ship)
 }  // namespace
 
 tAIShieldReinforcementOfficer::tAIShieldReinforcementOfficer(tAIManager& manager, int32_t shipID)
-    : tAIOfficer(shipID), fAI(manager)
+    : tAIOfficer(shipID),
+      fAI(manager)
 {
     SetForecasts(nullptr);
 }
@@ -54,7 +42,7 @@ tAIShieldReinforcementOfficer::~tAIShieldReinforcementOfficer() = default;
 void tAIShieldReinforcementOfficer::SetForecasts(tRangeForecast* forecasts)
 {
     fGivenForecasts = forecasts;
-    fTracker = std::make_unique<tArcTracker>(SectorPointers(), static_cast<uint8_t>(kSectors), Forecasts());
+    fTracker = std::make_unique<tArcTracker>(SixFacingArcPointers(), static_cast<uint8_t>(kSectors), Forecasts());
 }
 
 tRangeForecast& tAIShieldReinforcementOfficer::Forecasts() const

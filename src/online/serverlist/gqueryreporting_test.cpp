@@ -13,7 +13,6 @@ namespace {
 
 using namespace nServerListTest;
 
-constexpr const char* kGameKey = "qv2kx7";
 constexpr const char* kBasic = "\\gamename\\quorvane2\\gamever\\1.0\\location\\0\\serverver\\2.6\\validclientver\\2.6";
 constexpr const char* kInfo =
     "\\hostname\\Frontier\\hostport\\6000\\mapname\\Early Mid Late\\gametype\\Conquest\\maxnumplayers\\16"

@@ -14,8 +14,6 @@ namespace {
 
 using namespace nServerListTest;
 
-constexpr const char* kGameKey = "qv2kx7";
-
 struct tReports {
     std::vector<int> fStates;
     std::vector<std::pair<ListedServer*, int>> fServers;

@@ -5,30 +5,31 @@
 // thread. Every wait steps the kit (and a stand-in loop, when given) until something
 // holds, bounded only against a hang. Not used by the programs.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Timer/Clock.h"
 #include "online/presence/gp.h"
 #include "online/presence/gpi.h"
-#include "platform/NetSocket.h"
-#include "platform/testing/FolderTestSupport.h"
 #include "online/presence/gpiConnect.h"
 #include "online/presence/gpiOperation.h"
+#include "online/testing/LoopbackSettings.h"
+#include "platform/NetSocket.h"
+#include "platform/testing/FolderTestSupport.h"
 #include "tools/fakesvc/Accounts.h"
 #include "tools/fakesvc/PresenceService.h"
 #include "tools/fakesvc/StandinLoop.h"
 
 namespace nPresenceTest {
 
-inline constexpr int kHangMs = 20000;
+using nOnlineTest::kHangMs;
 
 // A heartbeat clock that moves only when a test moves it.
 class tSteppedClock : public tClock {
@@ -51,10 +52,7 @@ inline void WritePresenceSettings(const nPlatform::tTestFolder& folder, const st
     tServerSettings::Instance()->SelectProfile("");
 }
 
-inline std::string Loopback(uint16_t port)
-{
-    return "\"127.0.0.1:" + std::to_string(port) + "\"";
-}
+using nOnlineTest::Loopback;
 
 // One link accepted on loopback.
 class tBarePeer {
@@ -127,9 +125,8 @@ public:
     GPResult mConnect(const std::string& nick, const std::string& email, const std::string& password,
                       bool newuser = false)
     {
-        return (newuser ? PresenceConnectNewUser : PresenceConnect)(&fConnection, nick.c_str(), email.c_str(),
-                                                                   password.c_str(), GP_FIREWALL, GP_NON_BLOCKING,
-                                                                   OnConnect, this);
+        return (newuser ? PresenceConnectNewUser : PresenceConnect)(
+            &fConnection, nick.c_str(), email.c_str(), password.c_str(), GP_FIREWALL, GP_NON_BLOCKING, OnConnect, this);
     }
     GPResult mCheck(const std::string& email)
     {

@@ -13,12 +13,14 @@
 
 #include "common/DataStore/SettingsInstances.h"
 #include "online/WONAPI/Tick.h"
+#include "online/testing/LoopbackSettings.h"
 #include "platform/NetSocket.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nServerListTest {
 
-inline constexpr int kHangMs = 20000;
+using nOnlineTest::kHangMs;
+inline constexpr const char* kGameKey = "qv2kx7";
 inline constexpr uint32_t kLoopback = 0x7F000001;
 
 // The library's tick as the tests set it.
@@ -58,10 +60,7 @@ inline void WriteOnlineSettings(const nPlatform::tTestFolder& folder, const tSec
     tClientSettings::ResetInstance();
 }
 
-inline std::string Loopback(uint16_t port)
-{
-    return "\"127.0.0.1:" + std::to_string(port) + "\"";
-}
+using nOnlineTest::Loopback;
 
 // A test in its own current folder with the stepped tick.
 struct tOnlineFolderTest : testing::Test {

@@ -19,6 +19,13 @@
 //
 // Safe forms: a negative index other than -2 counts as none chosen; a profile that does
 // not resolve clears the offer and ends.
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/SetMustPlayRequest.h"
@@ -43,13 +50,6 @@
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 
-#include <algorithm>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace nAsynchMissionProcedures {
 
 namespace {
@@ -61,8 +61,6 @@ constexpr uint32_t kDbMustPlay = 28;
 constexpr uint32_t kDbGetPrepared = 53;
 constexpr uint32_t kMapHexTerrain = 5;
 constexpr uint32_t kCharacterCreateAIs = 4;
-constexpr uint32_t kCharacterGetForUpdate = 9;
-constexpr uint32_t kCharacterUpdate = 10;
 constexpr uint32_t kShipGetShips = 3;
 constexpr uint32_t kClockToggleTime = 3;
 constexpr uint32_t kClientHost = 2;
@@ -78,7 +76,9 @@ constexpr const char* kMissionRelayName = "MissionRelayNameC";
 class tChooseMission : public nSwitch::tAsyncProcedure {
 public:
     tChooseMission(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay)
-        : fController(controller), fRelay(relay), fClientWatch([this] {
+        : fController(controller),
+          fRelay(relay),
+          fClientWatch([this] {
               nLog::InfoStream << Prefix() << "Has disconnected -> Ending..." << nLog::EndMessage;
               fRelay->QueueRemoveProcedure(GetProcedureID());
           })
@@ -86,16 +86,19 @@ public:
         QV_VALIDATE_TEXT(controller != nullptr, "ctlr");
         QV_VALIDATE_TEXT(relay != nullptr, "relay");
         fState.fEnd = [this] { Finish(); };
-        AddState(kChooseMission, [this](const nDataStore::tBuffer* data) { OnChoice(data); }, nSwitch::kClientFacing);
+        AddState(
+            kChooseMission, [this](const nDataStore::tBuffer* data) { OnChoice(data); }, nSwitch::kClientFacing);
         AddState(4, [this](const nDataStore::tBuffer* data) { OnPrepared(data); });
         AddState(5, [this](const nDataStore::tBuffer* data) { OnRefreshed(data); });
         AddState(6, [this](const nDataStore::tBuffer* data) { OnTerrain(data); });
-        AddState(7, [this](const nDataStore::tBuffer* data) { OnDraftAnswer(data); }, nSwitch::kClientFacing);
+        AddState(
+            7, [this](const nDataStore::tBuffer* data) { OnDraftAnswer(data); }, nSwitch::kClientFacing);
         AddState(8, [this](const nDataStore::tBuffer* data) { OnCreatedAIs(data); });
         AddState(9, [this](const nDataStore::tBuffer* data) { OnShips(data); });
         AddState(10, [this](const nDataStore::tBuffer* data) { OnCharactersForUpdate(data); });
         AddState(11, [this](const nDataStore::tBuffer* data) { OnCharactersUpdated(data); });
-        AddState(12, [this](const nDataStore::tBuffer* data) { OnPlayResponse(data); }, nSwitch::kClientFacing);
+        AddState(
+            12, [this](const nDataStore::tBuffer* data) { OnPlayResponse(data); }, nSwitch::kClientFacing);
         AddState(kFinalPacing, [this](const nDataStore::tBuffer* data) {
             if (data == nullptr && GetMessageOrigin().fKind == nSwitch::tOrigin::kLocal)
                 SendNextFinal();
@@ -175,9 +178,14 @@ private:
         ReadProcedureRecord(data, fChoice);
         fOrigin = GetMessageOrigin();
         switch (nOwnCharacter::AskOwnCharacter(*fRelay, *this, fChoice, fOrigin, fChoice.GetCharacterID(), kOwnCheck)) {
-            case nOwnCharacter::kNotNeeded: Begin(); break;
-            case nOwnCharacter::kAsked: break;
-            case nOwnCharacter::kRefused: Finish(); break;
+        case nOwnCharacter::kNotNeeded:
+            Begin();
+            break;
+        case nOwnCharacter::kAsked:
+            break;
+        case nOwnCharacter::kRefused:
+            Finish();
+            break;
         }
     }
 
@@ -563,8 +571,8 @@ private:
             stop.SetRun(false);
             Send(tAddressMgr::Instance()->GetClockRelayAddress(), kClockToggleTime, stop);
         }
-        fFinal = std::make_unique<tReadyToPlayRequest>(GetAddress(), MessageID(kFinalPacing), tReadyToPlayRequest::kPlay,
-                                                       fNotReady);
+        fFinal = std::make_unique<tReadyToPlayRequest>(GetAddress(), MessageID(kFinalPacing),
+                                                       tReadyToPlayRequest::kPlay, fNotReady);
         GoToCode(kFinalPacing);
         SendNextFinal();
     }

@@ -11,6 +11,9 @@
 // Safe form: every failure (a failed query or update, an empty answer, no updated id)
 // writes the Error text and ends the procedure; ships a failed query still returned
 // are written back unchanged, so nothing stays held and nothing is reported.
+#include <string>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
@@ -27,40 +30,37 @@
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
 
-#include <string>
-#include <vector>
-
 namespace nAsynchMissionProcedures {
 
 namespace {
 
 using namespace nStoredProcedureArguments;
 
-constexpr uint32_t kCharacterGetForUpdate = 9;
-constexpr uint32_t kCharacterUpdate = 10;
 constexpr uint32_t kDbGetShipsForUpdate = 6;
 constexpr uint32_t kDbUpdateShips = 7;
 constexpr uint32_t kScoreMissionComplete = 2;
-constexpr int16_t kOwnCheck = 9;
-constexpr uint8_t kSystemNews = 0;
-constexpr uint8_t kMediumUrgency = 3;
-constexpr uint8_t kNewsPersistence = 3;
-constexpr uint32_t kDefaultColour = 0;
+constexpr int16_t kForfeitOwnCheck = 9;
+using nNews::kDefaultColour;
+using nNews::kMediumUrgency;
+using nNews::kNewsPersistence;
+using nNews::kSystemNews;
 constexpr int32_t kNoNextMissionScore = -1;
 
 class tForfeitCharacter : public nSwitch::tAsyncProcedure {
 public:
     tForfeitCharacter(tMissionMatcherCtlrS* controller, tMissionMatcherRelayS* relay)
-        : fController(controller), fRelay(relay)
+        : fController(controller),
+          fRelay(relay)
     {
         QV_VALIDATE_TEXT(controller != nullptr, "ctlr");
         QV_VALIDATE_TEXT(relay != nullptr, "relay");
-        AddState(kForfeitCharacter, [this](const nDataStore::tBuffer* data) { OnEvent(data); }, nSwitch::kClientFacing);
+        AddState(
+            kForfeitCharacter, [this](const nDataStore::tBuffer* data) { OnEvent(data); }, nSwitch::kClientFacing);
         AddState(5, [this](const nDataStore::tBuffer* data) { OnCharacter(data); });
         AddState(6, [this](const nDataStore::tBuffer* data) { OnCharacterUpdated(data); });
         AddState(7, [this](const nDataStore::tBuffer* data) { OnShips(data); });
         AddState(8, [this](const nDataStore::tBuffer* data) { OnShipsUpdated(data); });
-        AddState(kOwnCheck, [this](const nDataStore::tBuffer* data) {
+        AddState(kForfeitOwnCheck, [this](const nDataStore::tBuffer* data) {
             if (!nOwnCharacter::ConfirmOwnCharacter(*fRelay, data, fOrigin, fEvent.GetCharID())) {
                 Finish();
                 return;
@@ -75,10 +75,15 @@ private:
     {
         ReadProcedureRecord(data, fEvent);
         fOrigin = GetMessageOrigin();
-        switch (nOwnCharacter::AskOwnCharacter(*fRelay, *this, fEvent, fOrigin, fEvent.GetCharID(), kOwnCheck)) {
-            case nOwnCharacter::kNotNeeded: Begin(); break;
-            case nOwnCharacter::kAsked: break;
-            case nOwnCharacter::kRefused: Finish(); break;
+        switch (nOwnCharacter::AskOwnCharacter(*fRelay, *this, fEvent, fOrigin, fEvent.GetCharID(), kForfeitOwnCheck)) {
+        case nOwnCharacter::kNotNeeded:
+            Begin();
+            break;
+        case nOwnCharacter::kAsked:
+            break;
+        case nOwnCharacter::kRefused:
+            Finish();
+            break;
         }
     }
 
@@ -119,8 +124,7 @@ private:
             fEvent.SetHex(character.GetLocation());
         character.SetHostingMission();
         Next();
-        fRelay->GetSwitchAccess().SendIfAddressed(tAddressMgr::Instance()->GetCharacterRelayAddress(),
-                                                  kCharacterUpdate,
+        fRelay->GetSwitchAccess().SendIfAddressed(tAddressMgr::Instance()->GetCharacterRelayAddress(), kCharacterUpdate,
                                                   tUpdateCharactersRequest(GetAddress(), MessageID(6), character));
     }
 
@@ -134,8 +138,7 @@ private:
             return;
         }
         const std::vector<nDatabase::tID>& updated = response.GetCharacterIDs();
-        QV_VALIDATE_TEXT(!updated.empty() && updated.front() == fEvent.GetCharID(),
-                         "charID == fForfeitEvent.fCharID");
+        QV_VALIDATE_TEXT(!updated.empty() && updated.front() == fEvent.GetCharID(), "charID == fForfeitEvent.fCharID");
         if (updated.empty()) {
             GiveUp("Tried to update a character to host, but no character was updated");
             return;
@@ -163,7 +166,8 @@ private:
         if (response.GetResult() != 0) {
             if (!response.GetShips().empty())
                 fRelay->GetSwitchAccess().SendIfAddressed(
-                    database, kDbUpdateShips, tUpdateShipsRequest(tRefPtr<nSwitch::tAddress>(), 0, response.GetShips()));
+                    database, kDbUpdateShips,
+                    tUpdateShipsRequest(tRefPtr<nSwitch::tAddress>(), 0, response.GetShips()));
             GiveUp("Tried to get ships for update, but the ship objects are not included in the message");
             return;
         }

@@ -3,6 +3,11 @@
 // from the mission choice and from a client, every failure ending with nothing held and
 // nothing reported, a forger's forfeit refused before anything is fetched, and the two
 // one-way database requests of a clearing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/ClearPreparedMissionsIDRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
@@ -14,17 +19,12 @@
 #include "Meta/MetaDatabase/StoredProcedures/ShipProcedures/UpdateShipsRequest.h"
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 namespace nMissionTest {
 namespace {
 
 using namespace nStoredProcedureArguments;
 using nServerTest::AnswerRequest;
-using nServerTest::ReadRecord;
+using nServerTest::RecordsOf;
 
 constexpr uint32_t kAsh = 7;
 constexpr const char* kMissionRelayName = "MissionRelayNameC";
@@ -56,20 +56,6 @@ enum eFault {
     kShipQueryFails,
     kShipUpdateFails,
 };
-
-template <class tRecord>
-std::vector<tRecord> ReceivedRecords(const tFakeRelay& fake, uint16_t code)
-{
-    std::vector<tRecord> records;
-    for (const tReceived& received : fake.Received()) {
-        if ((received.fMessageID & 0xFFFF) != code)
-            continue;
-        tRecord record;
-        EXPECT_TRUE(ReadRecord(received.fBytes, record));
-        records.push_back(record);
-    }
-    return records;
-}
 
 class tForfeitTest : public tMissionMatcherTest {
 protected:
@@ -159,7 +145,7 @@ protected:
 
     std::vector<tReadyToPlayRequest::tResponse> Reports() const
     {
-        return ReceivedRecords<tReadyToPlayRequest::tResponse>(*fScore, 2);
+        return RecordsOf<tReadyToPlayRequest::tResponse>(*fScore, 2);
     }
 
     eFault fFault = kNoFault;
@@ -193,20 +179,20 @@ TEST_F(tForfeitTest, ReportsAHostedMissionAtTheRightHexAndTellsEveryone)
                     c.fFromClient ? 9 : 6);
         EXPECT_EQ(fCharacters->Count(8), c.fFromClient ? 1U : 0U);
 
-        const auto updates = ReceivedRecords<tUpdateCharactersRequest>(*fCharacters, 10);
+        const auto updates = RecordsOf<tUpdateCharactersRequest>(*fCharacters, 10);
         ASSERT_EQ(updates.size(), 1U);
         ASSERT_EQ(updates[0].GetUpdates().size(), 1U);
         tServCharacter stored;
         updates[0].GetUpdates()[0].CopyTo(&stored);
-        EXPECT_EQ(stored.GetFlags() & (tServCharacter::kAvailable | tServCharacter::kInMission |
-                                       tServCharacter::kHostingMission),
+        EXPECT_EQ(stored.GetFlags() &
+                      (tServCharacter::kAvailable | tServCharacter::kInMission | tServCharacter::kHostingMission),
                   tServCharacter::kHostingMission);
         EXPECT_TRUE(stored.IsLoggedOn());
 
-        const auto shipQueries = ReceivedRecords<tGetShipsRequest>(*fDatabase, 6);
+        const auto shipQueries = RecordsOf<tGetShipsRequest>(*fDatabase, 6);
         ASSERT_EQ(shipQueries.size(), 1U);
         EXPECT_EQ(shipQueries[0].GetShipIDs(), (std::vector<nDatabase::tID>{nDatabase::tID(70), nDatabase::tID(71)}));
-        const auto shipUpdates = ReceivedRecords<tUpdateShipsRequest>(*fDatabase, 7);
+        const auto shipUpdates = RecordsOf<tUpdateShipsRequest>(*fDatabase, 7);
         ASSERT_EQ(shipUpdates.size(), 1U);
         ASSERT_EQ(shipUpdates[0].GetUpdates().size(), 2U);
 
@@ -231,7 +217,7 @@ TEST_F(tForfeitTest, ReportsAHostedMissionAtTheRightHexAndTellsEveryone)
         EXPECT_EQ(team.fValueJ, 0);
         EXPECT_EQ(team.fValueK, 0);
 
-        const auto stories = ReceivedRecords<tReportNewsRequest>(*fNews, 3);
+        const auto stories = RecordsOf<tReportNewsRequest>(*fNews, 3);
         ASSERT_EQ(stories.size(), 1U);
         EXPECT_EQ(stories[0].GetNewsStory().GetText(0), "Ash has forfeited a mission.");
         EXPECT_EQ(stories[0].GetNewsStory().GetCategory(), 0);
@@ -297,11 +283,11 @@ TEST_F(tForfeitTest, AClearingSendsBothDatabaseRequestsAndOnlyServersMayAskIt)
     Begin();
     fBench->InjectRecord(*Server(), 5, tClearMissionEvent(nDatabase::tID(kAsh)), nSwitch::tOrigin::Server(3));
     fBench->WaitFor([this] { return fDatabase->Count(37) == 1; }, "the clearing's requests");
-    const auto kills = ReceivedRecords<tKillPreparedMissionRequest>(*fDatabase, 54);
+    const auto kills = RecordsOf<tKillPreparedMissionRequest>(*fDatabase, 54);
     ASSERT_EQ(kills.size(), 1U);
     EXPECT_EQ(kills[0].GetID(), nDatabase::tID(kAsh));
     EXPECT_TRUE(kills[0].GetByCharacterID());
-    const auto clears = ReceivedRecords<tClearPreparedMissionsIDRequest>(*fDatabase, 37);
+    const auto clears = RecordsOf<tClearPreparedMissionsIDRequest>(*fDatabase, 37);
     ASSERT_EQ(clears.size(), 1U);
     EXPECT_EQ(clears[0].GetCharacterID(), nDatabase::tID(kAsh));
     fBench->WaitFor([this] { return Relay().ProcedureCount() == 0; }, "the clearing's end");

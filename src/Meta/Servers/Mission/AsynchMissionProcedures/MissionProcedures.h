@@ -1,9 +1,9 @@
 #pragma once
 // The mission matcher's procedures, each made with the controller and the relay.
-#include "switch/AsyncProcedure.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "switch/AsyncProcedure.h"
 
 class tMissionMatcherCtlrS;
 class tMissionMatcherRelayS;
@@ -20,6 +20,9 @@ inline constexpr uint32_t kMatchCharacter = 2;
 inline constexpr uint16_t kChooseMission = 3;
 inline constexpr uint16_t kForfeitCharacter = 4;
 inline constexpr uint16_t kClearMissionSetting = 5;
+// The character server's ids for taking characters for update and writing them back.
+inline constexpr uint32_t kCharacterGetForUpdate = 9;
+inline constexpr uint32_t kCharacterUpdate = 10;
 
 // 0: registers for turn breaks, stores the campaign information, initialises the
 // controller (its plug-ins) and publishes the relay.
