@@ -3,6 +3,7 @@
 #include "common/Log/LogStream.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 
@@ -96,11 +97,6 @@ void tMapCtlrS::UpdateEmpireEconomicStatus()
 {
     tOptexLock lock(&fLock);
     tLockedPtrGuard<tEconomicStatusList> list = fEconomicStatus.LockAndGetPointer();
-    const auto entryOf = [&list](uint32_t empire) {
-        return std::find_if(list->begin(), list->end(), [empire](const tEmpireEconomicStatus& e) {
-            return e.GetEmpire() == static_cast<int32_t>(empire);
-        });
-    };
     for (const tMetaMapHex& hex : fHexes) {
         const uint32_t empire = hex.GetPoliticalControl();
         if (empire < kEmpireCount && fRegionEmpires[empire] == kNone) {
@@ -109,19 +105,27 @@ void tMapCtlrS::UpdateEmpireEconomicStatus()
         }
     }
     const size_t count = list->size();
+    // Each empire's entry (the first of its id) and its rank before the update.
+    std::array<size_t, kEmpireCount> entryOf;
+    entryOf.fill(count);
     std::map<int32_t, int32_t> oldRanks;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t empire = (*list)[i].GetEmpire();
+        oldRanks.emplace(empire, static_cast<int32_t>(count - i));
+        if (empire >= 0 && static_cast<uint32_t>(empire) < kEmpireCount && entryOf[size_t(empire)] == count)
+            entryOf[size_t(empire)] = i;
+    }
     std::vector<int64_t> points(count, 0);
-    for (size_t i = 0; i < count; ++i)
-        oldRanks.emplace((*list)[i].GetEmpire(), static_cast<int32_t>(count - i));
     for (const tMetaMapHex& hex : fHexes) {
-        const auto entry = entryOf(hex.GetPoliticalControl());
-        if (entry == list->end()) {
+        const uint32_t empire = hex.GetPoliticalControl();
+        const size_t entry = empire < kEmpireCount ? entryOf[empire] : count;
+        if (entry == count) {
             nLog::ErrorStream << "tMapCtlrS::UpdateEmpireEconomicStatus(): Tried to modify an empire that does not "
                                  "exist, the empire was: "
-                              << hex.GetPoliticalControl() << nLog::EndMessage;
+                              << empire << nLog::EndMessage;
             continue;
         }
-        points[static_cast<size_t>(entry - list->begin())] += hex.GetBaseEconomicPoints();
+        points[entry] += hex.GetBaseEconomicPoints();
     }
     int32_t greatest = 0;
     for (size_t i = 0; i < count; ++i) {

@@ -89,17 +89,20 @@ bool tMapCtlrS::IsInitFinished()
 
 void tMapCtlrS::FinishInit()
 {
-    tOptexLock lock(&fLock);
-    fInitFinished = true;
-    if (fRelay != nullptr)
-        fRelay->Register();
+    {
+        tOptexLock lock(&fLock);
+        fInitFinished = true;
+        if (fRelay != nullptr)
+            fRelay->Register();
+    }
+    // Outside fLock: the timer's table lock is held while a beat waits for fLock.
     fHeartbeatTimer->StartCallback(kHeartbeatMs, kHeartbeatMs, fHeartbeatCallback.get(), 0);
 }
 
 bool tMapCtlrS::IsHeartbeatRunning()
 {
-    tOptexLock lock(&fLock);
-    return fHeartbeatTimer && fHeartbeatTimer->IsRunning();
+    // The timer lives until the destructor; its state is read under its own lock only.
+    return fHeartbeatTimer->IsRunning();
 }
 
 void tMapCtlrS::ProcessMap()
@@ -228,15 +231,17 @@ void tMapCtlrS::RemoveQueuedAIs(uint32_t limit)
 {
     tOptexLock lock(&fLock);
     tRemovalAllowance& shared = RemovalAllowance();
-    std::scoped_lock guard(shared.fMutex);
     const size_t found = fAIRemovals.size();
     if (found == 0)
         return;
     nStoredProcedureArguments::tKillCharactersRequest request;
-    request.SetCharacterIDs(TakeLast(fAIRemovals, SaturatingAdd(limit, shared.fAllowance)));
-    if (fAIRemovals.size() > shared.fLastFound)
-        shared.fAllowance = SaturatingAdd(shared.fAllowance, shared.fAllowance);
-    shared.fLastFound = found;
+    {
+        std::scoped_lock guard(shared.fMutex);
+        request.SetCharacterIDs(TakeLast(fAIRemovals, SaturatingAdd(limit, shared.fAllowance)));
+        if (fAIRemovals.size() > shared.fLastFound)
+            shared.fAllowance = SaturatingAdd(shared.fAllowance, shared.fAllowance);
+        shared.fLastFound = found;
+    }
     nSwitch::tSwitchAccess::Get().SendIfAddressed(fCharacterRelay, kKillCharacters, request);
 }
 

@@ -15,8 +15,9 @@
 // runtime generator of the calling thread unless a test puts another.
 //
 // Heartbeat: FinishInit starts a 1000 ms heartbeat timer whose thread runs
-// OnHeartbeat; the destructor stops it first, outside the lock, so that a running beat
-// ends before anything goes.
+// OnHeartbeat. A beat runs under the timers' table lock and takes fLock, so the timer
+// is started, asked and stopped outside fLock; the destructor stops it first, so that a
+// running beat ends before anything goes.
 //
 // News is published with ReportNewsStory: empire news (category 1), urgency 3, kept 3,
 // in the channel's colour.
