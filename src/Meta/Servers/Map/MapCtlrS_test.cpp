@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nMapCtlrTest {
@@ -296,6 +297,37 @@ TEST_F(tMapCtlrTest, CreationsSendTheLastEntriesUpToTheLimit)
     EXPECT_EQ(sent[0].GetParameters()[1].GetRace(), 0u);
     ASSERT_EQ(sent[1].GetParameters().size(), 1u);
     EXPECT_EQ(sent[1].GetParameters()[0].GetRace(), 3u);
+    // One-way: no one to answer to.
+    EXPECT_FALSE(sent[0].GetReturnAddress().IsValid());
+}
+
+// Beats on a thread of their own while a procedure's thread reads and changes the grid
+// and the economy: each takes the controller's lock for its whole run.
+TEST_F(tMapCtlrTest, BeatsAndProceduresShareTheController)
+{
+    tMapCtlrS& ctlr = Start("[RandomNews]" + kEnd + "Interval = 1" + kEnd + "Chance = 100" + kEnd);
+    SetGrid(4, 4, Grid(4, 4, 2, {{1, 1, 3, 5, 8}}));
+    ctlr.InitEmpireEconomicStatus();
+    std::vector<nDatabase::tID> ids;
+    for (uint32_t i = 1; i <= 200; ++i)
+        ids.emplace_back(i);
+    ctlr.QueueAIRemovals(ids);
+    std::thread beats([&ctlr] {
+        for (int i = 0; i < 100; ++i)
+            ctlr.OnHeartbeat(0);
+    });
+    for (uint32_t i = 0; i < 100; ++i) {
+        tMetaMapHex hex = ctlr.GetHex(int32_t(i % 4), int32_t(i / 4 % 4));
+        hex.SetBaseEconomicPoints(i);
+        ctlr.UpdateHex(hex);
+        ctlr.UpdateEmpireEconomicStatus();
+        ctlr.QueueAIRemovals({nDatabase::tID(1000 + i)});
+        EXPECT_LE(ctlr.GetEconomicStatusList()->size(), 17u);
+    }
+    beats.join();
+    fBench->Pump();
+    EXPECT_EQ(ctlr.GetHeartbeatCount(), 100u);
+    EXPECT_EQ(fMapRelay->Count(uint16_t(tMapCtlrS::kRandomNews)), 100u);
 }
 
 struct tBeatCase {
