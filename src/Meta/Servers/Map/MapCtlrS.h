@@ -23,7 +23,8 @@
 // in the channel's colour.
 //
 // Locks: fLock (recursive) guards every field and is held by every operation but
-// ParseRaceName and IsOnMap; the settings' lock is always taken inside it. The economic
+// ParseRaceName, StartingTension, IsHeartbeatRunning and GetEmpireFullName (which reads
+// the settings alone); the settings' lock is always taken inside it. The economic
 // status list and the campaign information are behind locked pointers of their own,
 // taken inside fLock when the controller uses them; a caller holding one of them never
 // asks for fLock. The seam has a mutex of its own, taken last.
