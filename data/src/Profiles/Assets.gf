@@ -2,6 +2,8 @@ Name = Assets
 [Paths]
 Campaigns = "assets\campaigns\"
 Scripts = "assets\scripts\"
+Maps = "assets\maps\"
 [Files]
 ShipSpecs = "assets\specs\campaignships.txt"
 FighterSpecs = "assets\specs\campaignfighters.txt"
+CurMap = "Frontier.mvm"

@@ -1,6 +1,7 @@
 Name = MetaMap
 [General]
 CauseTurnBreakOnMove = 0
+TurnFrequency = 1
 [Movement]
 Radius = 1
 MovementDelayInMilliseconds = 60000
@@ -10,6 +11,8 @@ AllyRatio = 0.0
 NeutralRatio = 0.0
 DistanceWeight = 0.0
 TensionWeight = 0.0
+LowNewsRangeUpTo = 0.2
+HighNewsRangeNotBelow = 0.8
 [FullEmpireNames]
 Vehlani = "Vehlani Hegemony"
 Draketh = "Draketh Dominion"
@@ -21,3 +24,79 @@ QEH = "QEH Collective"
 Tovashi = "Tovashi Assembly"
 Marauth = "Marauth Cartels"
 NeutralRace = "Neutral Worlds"
+[Census]
+TargetPopulationToEconomicRatio = 0.5
+MarauthPopulationRatio = 0.1
+MonsterPopulationRatio = 0.05
+StandardAIBPV = 100
+MaxAIsPerEmpire = 8
+CreateAIFrequency = 2
+KillAIFrequency = 2
+InitalAILevel = 100
+[AIMovement]
+FriendlyEmpireScore = 50
+GoodEconomyScore = 50
+EnemyDefenseScore = 1.0
+SupplyLineBonus = 25
+AttractionToEconomy = 1
+AttractionToOwnEmpire = 1
+AttractionToWeakHexes = 1
+AttractionToSupplyLines = 1
+FearEnemyHexesByStrength = 1
+AttractionToEnemyHexesByTension = 1
+[Battle]
+MinVictoryPointsForPlayerVictory = 0.5
+HexHealthResetRatio = 0.5
+[RandomNews]
+Interval = 60
+Chance = 20
+[PoliticalTension/StartingTensions/Vehlani]
+Vehlani = 0
+Draketh = 50
+Tovashi = 50
+Vessori = 900
+Marauth = 700
+[PoliticalTension/StartingTensions/Draketh]
+Draketh = 0
+Sevrani = 50
+Vehlani = 50
+Ruvash = 900
+Marauth = 700
+[PoliticalTension/StartingTensions/Sevrani]
+Sevrani = 0
+Pardaxi = 50
+Draketh = 50
+QEH = 900
+Marauth = 700
+[PoliticalTension/StartingTensions/Pardaxi]
+Pardaxi = 0
+Vessori = 50
+Sevrani = 50
+Tovashi = 900
+Marauth = 700
+[PoliticalTension/StartingTensions/Vessori]
+Vessori = 0
+Ruvash = 50
+Pardaxi = 50
+Vehlani = 900
+Marauth = 700
+[PoliticalTension/StartingTensions/Ruvash]
+Ruvash = 0
+QEH = 50
+Vessori = 50
+Draketh = 900
+Marauth = 700
+[PoliticalTension/StartingTensions/QEH]
+QEH = 0
+Tovashi = 50
+Ruvash = 50
+Sevrani = 900
+Marauth = 700
+[PoliticalTension/StartingTensions/Tovashi]
+Tovashi = 0
+Vehlani = 50
+QEH = 50
+Pardaxi = 900
+Marauth = 700
+[PoliticalTension/StartingTensions/Marauth]
+Marauth = 0

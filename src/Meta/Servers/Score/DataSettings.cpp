@@ -1,9 +1,9 @@
 #include "Meta/Servers/Score/DataSettings.h"
 
+#include "Meta/Servers/RulesModeKeys.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Debug/Validate.h"
 #include "common/Log/LogStream.h"
-#include "common/ProcessSwitches.h"
 #include "common/Thread/ThreadState.h"
 
 namespace {
@@ -33,14 +33,7 @@ void tDataSettings::Load()
 {
     tOptexLock lock(&fLock);
     const tServerSettings& settings = *tServerSettings::Instance();
-    int32_t rulesMode = 0;
-    settings.GetInt("MetaMap/General/VQBMode", &rulesMode);
-    if (rulesMode == 1)
-        nCommon::ProcessSwitches().fRulesMode = true;
-    int32_t planetCollisions = 1;
-    settings.GetInt("MetaMap/General/PlanetCollisions", &planetCollisions);
-    if (planetCollisions == 0)
-        nCommon::ProcessSwitches().fPlanetCollisions = false;
+    nServerRules::ApplyRulesModeKeys(settings);
 
     settings.GetIntValues("Score/Rank", &fRankThresholds, &fRankNames);
     settings.GetFloatValues("Score/VictoryLevels", &fVictoryLevelValues, &fVictoryLevelNames);
