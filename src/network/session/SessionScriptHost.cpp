@@ -1,0 +1,254 @@
+#include "network/session/SessionScriptHost.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ai/calc/CalculationMgr.h"
+#include "ai/manager/AIManager.h"
+#include "ai/orders/Commands.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "fx/hud/ScrollText.h"
+#include "missions/MissionScriptMgr.h"
+#include "network/session/GameSession.h"
+#include "shipsys/set/ShipSystems.h"
+
+int32_t tScriptAIWorld::MissionRelation(int32_t from, int32_t to) const
+{
+    return fScripts.GetTeamRelation(from, to);
+}
+
+tScriptBattleHost::tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities)
+    : tManagerCommandHost(scripts), fSession(session), fEntities(entities)
+{
+}
+
+tEntity* tScriptBattleHost::mEntity(int32_t id) const
+{
+    return fEntities.GetEntity(id);
+}
+
+tEntityShip* tScriptBattleHost::mShip(int32_t id) const
+{
+    return tEntityShip::Of(fEntities.GetShip(id));
+}
+
+nAI::tAIManager* tScriptBattleHost::mAI() const
+{
+    return fSession.AI();
+}
+
+bool tScriptBattleHost::IsShip(int32_t id)
+{
+    return mShip(id) != nullptr;
+}
+
+bool tScriptBattleHost::Exists(int32_t id)
+{
+    return mEntity(id) != nullptr;
+}
+
+void tScriptBattleHost::ForEachEntity(const std::function<void(int32_t)>& visit)
+{
+    // The next one is read first: a visit may remove the entity it is given.
+    for (tEntity* entity = fEntities.FirstEntity(); entity != nullptr;) {
+        tEntity* next = entity->fNextEntity;
+        visit(entity->fID);
+        entity = next;
+    }
+}
+
+tVector3 tScriptBattleHost::Position(int32_t id)
+{
+    const tEntity* entity = mEntity(id);
+    return entity != nullptr ? entity->GetPosition() : tVector3{};
+}
+
+float tScriptBattleHost::Radius(int32_t id)
+{
+    const tEntity* entity = mEntity(id);
+    return entity != nullptr ? entity->GetRadius() : 0.0f;
+}
+
+int32_t tScriptBattleHost::OwnerOf(int32_t id)
+{
+    return mEntity(id) != nullptr ? fEntities.OwnerOfId(id) : -1;
+}
+
+bool tScriptBattleHost::IsDrivenHere(int32_t id)
+{
+    return mEntity(id) != nullptr && fEntities.IsControlledLocally(id);
+}
+
+void tScriptBattleHost::SetScriptNotify(int32_t id, uint32_t bits)
+{
+    if (tEntity* entity = mEntity(id))
+        entity->SendScriptNotifyMask(bits);
+}
+
+void tScriptBattleHost::TakeFromAI(int32_t id)
+{
+    if (tEntity* entity = mEntity(id))
+        entity->TakeFromAI();
+}
+
+void tScriptBattleHost::ReleaseToAI(int32_t id)
+{
+    if (tEntity* entity = mEntity(id))
+        entity->ReleaseToAI();
+}
+
+const char* tScriptBattleHost::GetClassName(int32_t id)
+{
+    const tEntityShip* ship = mShip(id);
+    return ship != nullptr ? ship->GetClassName() : nullptr;
+}
+
+int32_t tScriptBattleHost::GetTargetID(int32_t id)
+{
+    const tEntity* entity = mEntity(id);
+    return entity != nullptr ? entity->GetTargetID() : -1;
+}
+
+void tScriptBattleHost::SetProperty(int32_t id, uint32_t bit, bool on)
+{
+    tEntity* entity = mEntity(id);
+    if (entity == nullptr)
+        return;
+    if (on)
+        entity->AddProperty(bit);
+    else
+        entity->RemoveProperty(bit);
+}
+
+tShipSystemManager* tScriptBattleHost::SystemManager(int32_t id)
+{
+    const tEntityShip* ship = mShip(id);
+    tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
+    return systems != nullptr ? systems->GetSystemManager() : nullptr;
+}
+
+tTacticalStoresManager* tScriptBattleHost::StoresManager(int32_t id)
+{
+    const tEntityShip* ship = mShip(id);
+    tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
+    return systems != nullptr ? systems->GetStoresManager() : nullptr;
+}
+
+void tScriptBattleHost::IssueCommand(int32_t id, const tScriptOrder& order)
+{
+    nAI::tAIManager* ai = mAI();
+    if (ai == nullptr)
+        return;
+    using tKind = tScriptOrder::tKind;
+    const int32_t a = order.fInts[0];
+    const int32_t b = order.fInts[1];
+    const tVector3 point = order.fPoints.empty() ? tVector3{} : order.fPoints.front();
+    switch (order.fKind) {
+    case tKind::kClearCurrentOrders:
+        ai->GiveOrderToShip(id, nAI::tCommandClearCurrentOrders(static_cast<uint8_t>(a)));
+        break;
+    case tKind::kDisengage:
+        ai->GiveOrderToShip(id, nAI::tCommandDisengage(static_cast<uint32_t>(a), b));
+        break;
+    case tKind::kHelmPatrol: {
+        const int32_t count = std::clamp(b, 0, static_cast<int32_t>(order.fPoints.size()));
+        ai->GiveOrderToShip(id, nAI::tCommandHelmPatrol(a, order.fFloat, count, order.fPoints.data()));
+        break;
+    }
+    case tKind::kHelmDefendEntity:
+        ai->GiveOrderToShip(id, nAI::tCommandHelmDefendEntity(a, b, order.fFloat, order.fFloat2));
+        break;
+    case tKind::kHelmMoveObject:
+        ai->GiveOrderToShip(id, nAI::tCommandHelmMoveObject(a, b, point));
+        break;
+    case tKind::kHelmFollowEntity:
+        ai->GiveOrderToShip(id, nAI::tCommandHelmFollowEntity(a, b));
+        break;
+    case tKind::kHelmFireProbe:
+        ai->GiveOrderToShip(id, nAI::tCommandHelmFireProbe(a, b));
+        break;
+    case tKind::kDestination:
+        ai->GiveOrderToShip(id, nAI::tCommandDestination(point, static_cast<uint8_t>(a), b));
+        break;
+    }
+}
+
+void tScriptBattleHost::AddShipStrength(int32_t aiControl, int32_t owner, float bpv, int32_t classType)
+{
+    if (nAI::tAIManager* ai = mAI())
+        ai->AddUnit(aiControl, owner, bpv, classType);
+}
+
+void tScriptBattleHost::AddLargeShipStrength(int32_t aiControl, int32_t owner)
+{
+    if (nAI::tAIManager* ai = mAI())
+        ai->AddPriorityUnit(aiControl, owner);
+}
+
+bool tScriptBattleHost::AddSideStrength(int32_t team, int32_t owner, int32_t aiControl, float bpv)
+{
+    nAI::tAIManager* ai = mAI();
+    return ai != nullptr && ai->AddThreat(team, owner, aiControl, bpv);
+}
+
+namespace {
+
+void AddScrollLine(tScrollText_Base* box, const std::string& text, uint32_t colour)
+{
+    if (box != nullptr)
+        box->mAddLine(text.c_str(), &colour);
+}
+
+}  // namespace
+
+void BindScriptsToSession(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities,
+                          tScriptCommandHost* host, std::function<void()> rest)
+{
+    tScriptMgrParts& parts = scripts.Parts();
+    parts.fTeams = session.Teams();
+    parts.fEntities = &entities;
+    parts.fShared = &entities.SharedRandom();
+    parts.fStartSetupCalculation = [&session](bool* done) {
+        // Its result waits until the mission's ships are in place.
+        nAI::tAIManager* ai = session.AI();
+        if (ai == nullptr)
+            *done = true;
+        else
+            ai->StartDesignation(done, true);
+    };
+    parts.fCancelSetupCalculation = [&session] {
+        if (nAI::tAIManager* ai = session.AI())
+            ai->CancelDesignation();
+    };
+    parts.fStepSetupCalculation = [rest = std::move(rest)] {
+        if (rest)
+            rest();
+        nAI::CalculationMgr().DispatchResults();
+    };
+    // The admiral of the first team takes the script's stance towards the second.
+    parts.fTeamAI = [&session](int32_t a, int32_t b, int32_t word, float) {
+        if (nAI::tAIManager* ai = session.AI())
+            ai->SetAdmiralStance(a, b, static_cast<uint32_t>(word));
+    };
+    parts.fTopText = [](const std::string& text, uint32_t colour) { AddScrollLine(gScrollTextTop, text, colour); };
+    parts.fBottomText = [](const std::string& text, uint32_t colour) {
+        AddScrollLine(gScrollTextBottom, text, colour);
+    };
+    scripts.SetCommandHost(host);
+}
+
+void UnbindScriptsFromSession(tMissionScriptMgr& scripts)
+{
+    scripts.SetCommandHost(nullptr);
+    tScriptMgrParts& parts = scripts.Parts();
+    parts.fTeams = nullptr;
+    parts.fEntities = nullptr;
+    parts.fShared = nullptr;
+    parts.fStartSetupCalculation = {};
+    parts.fCancelSetupCalculation = {};
+    parts.fStepSetupCalculation = {};
+    parts.fTeamAI = {};
+    parts.fTopText = {};
+    parts.fBottomText = {};
+}
