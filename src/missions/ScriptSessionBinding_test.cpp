@@ -10,6 +10,7 @@
 #include "QvTestPaths.h"
 #include "ai/manager/AIManager.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/BattleProcessState.h"
 #include "missions/MissionScriptMgr.h"
@@ -17,11 +18,37 @@
 #include "missions/testing/ScriptHostTestSupport.h"
 #include "network/session/SessionScriptHost.h"
 #include "network/session/testing/SessionPeers.h"
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/ShipSystems.h"
 
 namespace nScriptSessionBindingTest {
 namespace {
 
 using nSessionTest::tSessionPeers;
+
+tShipSystems* Systems(tEntityMgr& world, int32_t id)
+{
+    const tEntityShip* ship = tEntityShip::Of(world.GetShip(id));
+    return ship != nullptr ? ship->GetSystems() : nullptr;
+}
+
+int32_t ShipOfficerRank(tEntityMgr& world, int32_t id)
+{
+    tShipSystems* systems = Systems(world, id);
+    return systems != nullptr && systems->GetWeaponsOfficer() != nullptr ? systems->GetWeaponsOfficer()->GetOfficerRank()
+                                                                         : -1;
+}
+
+std::string ShipHelmName(tEntityMgr& world, int32_t id)
+{
+    tShipSystems* systems = Systems(world, id);
+    const char* name = systems != nullptr && systems->GetHelmOfficer() != nullptr
+                           ? systems->GetHelmOfficer()->GetOfficerName().mGetChars()
+                           : nullptr;
+    return name != nullptr ? name : "";
+}
 
 TEST(ScriptSessionBindingTest, TheAIReadsTheScriptsRelationWhereTheTeamsHoldNone)
 {
@@ -120,6 +147,30 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     commands.SetProperty(own, 0x40000000u, false);
     EXPECT_FALSE(a.World().GetEntity(own)->HasPropertyFlag(0x40000000u));
 
+    // The officers by the scripts' numbers: 0 weapons, 4 helm.
+    int32_t rank = -1;
+    EXPECT_TRUE(commands.SetOfficerRank(own, 0, 3));
+    EXPECT_TRUE(commands.GetOfficerRank(own, 0, rank));
+    EXPECT_EQ(rank, 3);
+    EXPECT_EQ(ShipOfficerRank(a.World(), own), 3);
+    EXPECT_TRUE(commands.SetOfficerName(own, 4, "Vale"));
+    EXPECT_EQ(ShipHelmName(a.World(), own), "Vale");
+    EXPECT_FALSE(commands.GetOfficerRank(own, 7, rank));
+    EXPECT_FALSE(commands.GetOfficerRank(-1, 0, rank));
+    EXPECT_FALSE(commands.SetOfficerName(-1, 4, "Vale"));
+
+    // A script gives the player a ship; its communications officer takes the messages.
+    manager.Parts().fPlayerControlled(-1);
+    EXPECT_EQ(a.World().GetPlayerShipID(), -1);
+    manager.Parts().fPlayerControlled(own);
+    EXPECT_EQ(a.World().GetPlayerShipID(), own);
+    tShipSystems* systems = Systems(a.World(), own);
+    ASSERT_NE(systems, nullptr);
+    ASSERT_NE(systems->GetCommunicationsOfficer(), nullptr);
+    const int32_t messages = systems->GetCommunicationsOfficer()->GetMessageCountOfKind(2);
+    manager.Parts().fOfficerMessage(2, "Hail\n");
+    EXPECT_EQ(systems->GetCommunicationsOfficer()->GetMessageCountOfKind(2), messages + 1);
+
     // An order makes a captain only for the ship this machine drives.
     tScriptOrder order;
     order.fKind = tScriptOrder::tKind::kClearCurrentOrders;
@@ -134,6 +185,7 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     EXPECT_EQ(manager.Parts().fTeams, nullptr);
     EXPECT_EQ(manager.Parts().fEntities, nullptr);
     EXPECT_FALSE(manager.Parts().fStartSetupCalculation);
+    EXPECT_FALSE(manager.Parts().fOfficerMessage);
 }
 
 }  // namespace

@@ -11,6 +11,13 @@
 #include "fx/hud/ScrollText.h"
 #include "missions/MissionScriptMgr.h"
 #include "network/session/GameSession.h"
+#include "shipsys/officers/CaptainOfficerSystem.h"
+#include "shipsys/officers/CommunicationsOfficerSystem.h"
+#include "shipsys/officers/EngineeringOfficerSystem.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/officers/ScienceOfficerSystem.h"
+#include "shipsys/officers/SecurityOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 
 int32_t tScriptAIWorld::MissionRelation(int32_t from, int32_t to) const
@@ -121,17 +128,73 @@ void tScriptBattleHost::SetProperty(int32_t id, uint32_t bit, bool on)
         entity->RemoveProperty(bit);
 }
 
-tShipSystemManager* tScriptBattleHost::SystemManager(int32_t id)
+tShipSystems* tScriptBattleHost::mSystems(int32_t id) const
 {
     const tEntityShip* ship = mShip(id);
-    tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
+    return ship != nullptr ? ship->GetSystems() : nullptr;
+}
+
+tOfficerSystem* tScriptBattleHost::mOfficer(int32_t id, int32_t officer) const
+{
+    tShipSystems* systems = mSystems(id);
+    if (systems == nullptr)
+        return nullptr;
+    switch (officer) {
+    case 0:
+        return systems->GetWeaponsOfficer();
+    case 1:
+        return systems->GetEngineeringOfficer();
+    case 2:
+        return systems->GetScienceOfficer();
+    case 3:
+        return systems->GetCommunicationsOfficer();
+    case 4:
+        return systems->GetHelmOfficer();
+    case 5:
+        return systems->GetSecurityOfficer();
+    case 6:
+        return systems->GetCaptain();
+    default:
+        return nullptr;
+    }
+}
+
+bool tScriptBattleHost::GetOfficerRank(int32_t id, int32_t officer, int32_t& rank)
+{
+    const tOfficerSystem* found = mOfficer(id, officer);
+    if (found == nullptr)
+        return false;
+    rank = found->GetOfficerRank();
+    return true;
+}
+
+bool tScriptBattleHost::SetOfficerRank(int32_t id, int32_t officer, int32_t rank)
+{
+    tOfficerSystem* found = mOfficer(id, officer);
+    if (found == nullptr)
+        return false;
+    found->SetOfficerRank(rank);
+    return true;
+}
+
+bool tScriptBattleHost::SetOfficerName(int32_t id, int32_t officer, const std::string& name)
+{
+    tOfficerSystem* found = mOfficer(id, officer);
+    if (found == nullptr)
+        return false;
+    found->SetOfficerName(tString(name.c_str()));
+    return true;
+}
+
+tShipSystemManager* tScriptBattleHost::SystemManager(int32_t id)
+{
+    tShipSystems* systems = mSystems(id);
     return systems != nullptr ? systems->GetSystemManager() : nullptr;
 }
 
 tTacticalStoresManager* tScriptBattleHost::StoresManager(int32_t id)
 {
-    const tEntityShip* ship = mShip(id);
-    tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
+    tShipSystems* systems = mSystems(id);
     return systems != nullptr ? systems->GetStoresManager() : nullptr;
 }
 
@@ -231,6 +294,18 @@ void BindScriptsToSession(tMissionScriptMgr& scripts, tGameSession& session, tEn
         if (nAI::tAIManager* ai = session.AI())
             ai->SetAdmiralStance(a, b, static_cast<uint32_t>(word));
     };
+    // The communications officer of the local player's ship takes the in-game messages.
+    parts.fOfficerMessage = [&entities](int32_t kind, const std::string& text) {
+        const tEntityShip* ship = tEntityShip::Of(entities.GetShip(entities.GetPlayerShipID()));
+        tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
+        if (tCommunicationsOfficerSystem* officer = systems != nullptr ? systems->GetCommunicationsOfficer() : nullptr)
+            officer->AddMessage(kind, tString(text.c_str()));
+    };
+    // The ship gains the player's control and becomes the local player's.
+    parts.fPlayerControlled = [&entities](int32_t ship) {
+        if (entities.GetShip(ship) != nullptr)
+            entities.SetPlayersShip(ship);
+    };
     parts.fTopText = [](const std::string& text, uint32_t colour) { AddScrollLine(gScrollTextTop, text, colour); };
     parts.fBottomText = [](const std::string& text, uint32_t colour) {
         AddScrollLine(gScrollTextBottom, text, colour);
@@ -249,6 +324,8 @@ void UnbindScriptsFromSession(tMissionScriptMgr& scripts)
     parts.fCancelSetupCalculation = {};
     parts.fStepSetupCalculation = {};
     parts.fTeamAI = {};
+    parts.fOfficerMessage = {};
+    parts.fPlayerControlled = {};
     parts.fTopText = {};
     parts.fBottomText = {};
 }

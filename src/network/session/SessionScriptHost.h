@@ -4,8 +4,9 @@
 // the scripts' command host over the world's entities and AI (what the world does not
 // offer yet answers as the manager's own host does), and the binding of a manager's
 // parts to the session: its teams and entities, the world's shared sequence, the AI's
-// set-up calculation, the AI told of the script's relations and the scrolling text
-// boxes. Main thread only.
+// set-up calculation, the AI told of the script's relations, the scrolling text boxes,
+// the communications officer of the local player's ship and the ship a script gives the
+// player. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,8 @@ class tEntityMgr;
 class tEntityShip;
 class tGameSession;
 class tMissionScriptMgr;
+class tOfficerSystem;
+class tShipSystems;
 namespace nAI {
 class tAIManager;
 }
@@ -49,6 +52,9 @@ public:
     const char* GetClassName(int32_t id) override;
     int32_t GetTargetID(int32_t id) override;
     void SetProperty(int32_t id, uint32_t bit, bool on) override;
+    bool GetOfficerRank(int32_t id, int32_t officer, int32_t& rank) override;
+    bool SetOfficerRank(int32_t id, int32_t officer, int32_t rank) override;
+    bool SetOfficerName(int32_t id, int32_t officer, const std::string& name) override;
     tShipSystemManager* SystemManager(int32_t id) override;
     tTacticalStoresManager* StoresManager(int32_t id) override;
 
@@ -60,6 +66,10 @@ public:
 private:
     tEntity* mEntity(int32_t id) const;
     tEntityShip* mShip(int32_t id) const;
+    tShipSystems* mSystems(int32_t id) const;
+    // The officers 0 weapons, 1 engineering, 2 science, 3 communications, 4 helm, 5
+    // security and 6 the captain; null without the set or officer.
+    tOfficerSystem* mOfficer(int32_t id, int32_t officer) const;
     nAI::tAIManager* mAI() const;
 
     tGameSession& fSession;
