@@ -171,6 +171,14 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     manager.Parts().fOfficerMessage(2, "Hail\n");
     EXPECT_EQ(systems->GetCommunicationsOfficer()->GetMessageCountOfKind(2), messages + 1);
 
+    // Sounds go to the world's sound manager as nobody's.
+    a.fPeer.fSound.fPlayed.clear();
+    const int32_t handle = commands.PlaySound(17, -1);
+    EXPECT_NE(handle, -1);
+    EXPECT_EQ(a.fPeer.fSound.fPlayed, (std::vector<std::pair<int32_t, int32_t>>{{17, -1}}));
+    commands.StopSound(handle);
+    EXPECT_FALSE(commands.IsSoundPlaying(handle));
+
     // An order makes a captain only for the ship this machine drives.
     tScriptOrder order;
     order.fKind = tScriptOrder::tKind::kClearCurrentOrders;

@@ -19,6 +19,7 @@
 #include "shipsys/officers/SecurityOfficerSystem.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
+#include "sound/SndMgr.h"
 
 int32_t tScriptAIWorld::MissionRelation(int32_t from, int32_t to) const
 {
@@ -198,6 +199,21 @@ tTacticalStoresManager* tScriptBattleHost::StoresManager(int32_t id)
     return systems != nullptr ? systems->GetStoresManager() : nullptr;
 }
 
+int32_t tScriptBattleHost::PlaySound(int32_t sound, int32_t)
+{
+    return static_cast<int32_t>(fEntities.Sound().mPlay(sound, -1));
+}
+
+void tScriptBattleHost::StopSound(int32_t handle)
+{
+    fEntities.Sound().mStop(static_cast<uint32_t>(handle));
+}
+
+bool tScriptBattleHost::IsSoundPlaying(int32_t handle)
+{
+    return fEntities.Sound().mIsPlaying(static_cast<uint32_t>(handle));
+}
+
 void tScriptBattleHost::IssueCommand(int32_t id, const tScriptOrder& order)
 {
     nAI::tAIManager* ai = mAI();
@@ -306,6 +322,7 @@ void BindScriptsToSession(tMissionScriptMgr& scripts, tGameSession& session, tEn
         if (entities.GetShip(ship) != nullptr)
             entities.SetPlayersShip(ship);
     };
+    parts.fSoundCue = [&entities](int32_t cue) { entities.Sound().mCueA(cue); };
     parts.fTopText = [](const std::string& text, uint32_t colour) { AddScrollLine(gScrollTextTop, text, colour); };
     parts.fBottomText = [](const std::string& text, uint32_t colour) {
         AddScrollLine(gScrollTextBottom, text, colour);
@@ -326,6 +343,7 @@ void UnbindScriptsFromSession(tMissionScriptMgr& scripts)
     parts.fTeamAI = {};
     parts.fOfficerMessage = {};
     parts.fPlayerControlled = {};
+    parts.fSoundCue = {};
     parts.fTopText = {};
     parts.fBottomText = {};
 }

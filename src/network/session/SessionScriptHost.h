@@ -5,8 +5,8 @@
 // offer yet answers as the manager's own host does), and the binding of a manager's
 // parts to the session: its teams and entities, the world's shared sequence, the AI's
 // set-up calculation, the AI told of the script's relations, the scrolling text boxes,
-// the communications officer of the local player's ship and the ship a script gives the
-// player. Main thread only.
+// the communications officer of the local player's ship, the ship a script gives the
+// player and the end's sound cue. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +57,12 @@ public:
     bool SetOfficerName(int32_t id, int32_t officer, const std::string& name) override;
     tShipSystemManager* SystemManager(int32_t id) override;
     tTacticalStoresManager* StoresManager(int32_t id) override;
+
+    // Through the world's sound manager, as nobody's sound; it plays with the sound
+    // table's own loop setting, whatever the play count.
+    int32_t PlaySound(int32_t sound, int32_t playCount) override;
+    void StopSound(int32_t handle) override;
+    bool IsSoundPlaying(int32_t handle) override;
 
     void IssueCommand(int32_t id, const tScriptOrder& order) override;
     void AddShipStrength(int32_t aiControl, int32_t owner, float bpv, int32_t classType) override;
