@@ -63,8 +63,9 @@ struct tScriptMgrParts {
     tTeamMgr* fTeams = nullptr;
     // The battle's entities, all removed when a module is unloaded.
     tEntityMgr* fEntities = nullptr;
-    // The battle's shared sequence, which the random callback draws; the machine's own
-    // generator (a fraction 0 to 1) while a host-only path runs.
+    // The battle's shared sequence, which the random callback and the campaign ship
+    // choice draw; the machine's own generator (a fraction 0 to 1) while a host-only path
+    // runs (the random callback's draws).
     tSequencePart* fShared = nullptr;
     std::function<double()> fLocalFraction;
     // The machine's host state; the program's when null.

@@ -9,6 +9,8 @@
 
 #include "QvTestPaths.h"
 #include "ai/manager/AIManager.h"
+#include "app/GameEvent.h"
+#include "app/GameStateMgr.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
@@ -178,6 +180,23 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     EXPECT_EQ(a.fPeer.fSound.fPlayed, (std::vector<std::pair<int32_t, int32_t>>{{17, -1}}));
     commands.StopSound(handle);
     EXPECT_FALSE(commands.IsSoundPlaying(handle));
+
+    // Game events reach the game-state event ring; the mission's end too.
+    while (tGameStateMgr::QueuedEventCount() > 0) {
+        tGameEvent drained;
+        tGameStateMgr::GetNextEvent(drained);
+    }
+    commands.QueueGameEvent(0x10033u, {4, 5, 6, 7});
+    manager.Parts().fGameEvent(519, 8);
+    tGameEvent queued;
+    ASSERT_TRUE(tGameStateMgr::GetNextEvent(queued));
+    EXPECT_EQ(queued.fType, 0x10033u);
+    EXPECT_EQ(queued.fKey, 4);
+    EXPECT_EQ(queued.fData[0], 5u);
+    EXPECT_EQ(queued.fData[2], 7u);
+    ASSERT_TRUE(tGameStateMgr::GetNextEvent(queued));
+    EXPECT_EQ(queued.fType, 519u);
+    EXPECT_EQ(queued.fKey, 8);
 
     // An order makes a captain only for the ship this machine drives.
     tScriptOrder order;

@@ -1,11 +1,14 @@
 #include "network/session/SessionScriptHost.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "ai/calc/CalculationMgr.h"
 #include "ai/manager/AIManager.h"
 #include "ai/orders/Commands.h"
+#include "app/GameEvent.h"
+#include "app/GameStateMgr.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/hud/ScrollText.h"
@@ -214,6 +217,16 @@ bool tScriptBattleHost::IsSoundPlaying(int32_t handle)
     return fEntities.Sound().mIsPlaying(static_cast<uint32_t>(handle));
 }
 
+void tScriptBattleHost::QueueGameEvent(uint32_t code, const int32_t (&words)[4])
+{
+    tGameEvent event;
+    event.fType = code;
+    event.fKey = words[0];
+    for (std::size_t i = 0; i < std::size(event.fData); ++i)
+        event.fData[i] = static_cast<uint32_t>(words[i + 1]);
+    tGameStateMgr::QueueEvent(event);
+}
+
 void tScriptBattleHost::IssueCommand(int32_t id, const tScriptOrder& order)
 {
     nAI::tAIManager* ai = mAI();
@@ -322,6 +335,13 @@ void BindScriptsToSession(tMissionScriptMgr& scripts, tGameSession& session, tEn
         if (entities.GetShip(ship) != nullptr)
             entities.SetPlayersShip(ship);
     };
+    // The end of the mission: its kind with the delay in seconds as the key word.
+    parts.fGameEvent = [](int32_t kind, int32_t seconds) {
+        tGameEvent event;
+        event.fType = static_cast<uint32_t>(kind);
+        event.fKey = seconds;
+        tGameStateMgr::QueueEvent(event);
+    };
     parts.fSoundCue = [&entities](int32_t cue) { entities.Sound().mCueA(cue); };
     parts.fTopText = [](const std::string& text, uint32_t colour) { AddScrollLine(gScrollTextTop, text, colour); };
     parts.fBottomText = [](const std::string& text, uint32_t colour) {
@@ -343,6 +363,7 @@ void UnbindScriptsFromSession(tMissionScriptMgr& scripts)
     parts.fTeamAI = {};
     parts.fOfficerMessage = {};
     parts.fPlayerControlled = {};
+    parts.fGameEvent = {};
     parts.fSoundCue = {};
     parts.fTopText = {};
     parts.fBottomText = {};

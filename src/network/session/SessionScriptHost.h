@@ -6,7 +6,7 @@
 // parts to the session: its teams and entities, the world's shared sequence, the AI's
 // set-up calculation, the AI told of the script's relations, the scrolling text boxes,
 // the communications officer of the local player's ship, the ship a script gives the
-// player and the end's sound cue. Main thread only.
+// player, the end's game event and sound cue. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,6 +63,9 @@ public:
     int32_t PlaySound(int32_t sound, int32_t playCount) override;
     void StopSound(int32_t handle) override;
     bool IsSoundPlaying(int32_t handle) override;
+
+    // Into the game-state event ring: the first word as the key word, the others as data.
+    void QueueGameEvent(uint32_t code, const int32_t (&words)[4]) override;
 
     void IssueCommand(int32_t id, const tScriptOrder& order) override;
     void AddShipStrength(int32_t aiControl, int32_t owner, float bpv, int32_t classType) override;
