@@ -18,6 +18,7 @@
 #include "missions/MissionScriptMgr.h"
 #include "missions/records/MissionSetup.h"
 #include "missions/testing/ScriptHostTestSupport.h"
+#include "network/VQXPlayer.h"
 #include "network/session/SessionScriptHost.h"
 #include "network/session/testing/SessionPeers.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
@@ -97,7 +98,7 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     tScriptMgrParts parts;
     parts.fContext = &context;
     tMissionScriptMgr manager(parts);
-    tScriptBattleHost host(manager, *a.fSession, a.World());
+    tScriptBattleHost host(manager, *a.fSession, a.World(), &a.fRecord);
     int32_t rests = 0;
     BindScriptsToSession(manager, *a.fSession, a.World(), &host, [&rests] { ++rests; });
     EXPECT_EQ(manager.Parts().fTeams, a.fSession->Teams());
@@ -180,6 +181,15 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     EXPECT_EQ(a.fPeer.fSound.fPlayed, (std::vector<std::pair<int32_t, int32_t>>{{17, -1}}));
     commands.StopSound(handle);
     EXPECT_FALSE(commands.IsSoundPlaying(handle));
+
+    // The player's questions go to the machine's player record.
+    a.fRecord.ClearCareerTotals();
+    commands.AddCareerTotal(2, 5, 3);
+    EXPECT_EQ(a.fRecord.GetCareerTotal(2, 5), 3);
+    EXPECT_EQ(commands.GetPlayerTeam(), a.fRecord.GetPlayerTeam());
+    EXPECT_EQ(commands.GetRankLevel(), a.fRecord.GetRankLevel());
+    EXPECT_EQ(commands.GetEliteRank(), a.fRecord.GetEliteRank());
+    EXPECT_EQ(commands.GetDifficultyLevel(), static_cast<int32_t>(a.fRecord.GetDifficultyLevel()));
 
     // Game events reach the game-state event ring; the mission's end too.
     while (tGameStateMgr::QueuedEventCount() > 0) {

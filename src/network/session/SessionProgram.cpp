@@ -69,7 +69,7 @@ public:
         // The mission scripts act on the session's world and ship table and run their
         // messages through the process's executors.
         tMissionScriptMgr& scripts = ProgramScriptManager();
-        static tScriptBattleHost sHost(scripts, session, EntityMgr());
+        static tScriptBattleHost sHost(scripts, session, EntityMgr(), &PlayerRecord());
         BindScriptsToSession(scripts, session, EntityMgr(), &sHost, [] {
             if (tCoopThreadPart* threads = tCoopThreadPart::Find())
                 threads->mRest();

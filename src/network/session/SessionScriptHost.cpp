@@ -13,6 +13,7 @@
 #include "entity/ship/EntityShip.h"
 #include "fx/hud/ScrollText.h"
 #include "missions/MissionScriptMgr.h"
+#include "network/VQXPlayer.h"
 #include "network/session/GameSession.h"
 #include "shipsys/officers/CaptainOfficerSystem.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
@@ -29,9 +30,37 @@ int32_t tScriptAIWorld::MissionRelation(int32_t from, int32_t to) const
     return fScripts.GetTeamRelation(from, to);
 }
 
-tScriptBattleHost::tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities)
-    : tManagerCommandHost(scripts), fSession(session), fEntities(entities)
+tScriptBattleHost::tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities,
+                                     tVQXPlayer* player)
+    : tManagerCommandHost(scripts), fSession(session), fEntities(entities), fPlayer(player)
 {
+}
+
+void tScriptBattleHost::AddCareerTotal(int32_t event, int32_t classType, int32_t amount)
+{
+    if (fPlayer != nullptr)
+        fPlayer->AddCareerTotal(event, classType, amount);
+}
+
+int32_t tScriptBattleHost::GetRankLevel()
+{
+    return fPlayer != nullptr ? fPlayer->GetRankLevel() : tManagerCommandHost::GetRankLevel();
+}
+
+int32_t tScriptBattleHost::GetEliteRank()
+{
+    return fPlayer != nullptr ? fPlayer->GetEliteRank() : tManagerCommandHost::GetEliteRank();
+}
+
+int32_t tScriptBattleHost::GetDifficultyLevel()
+{
+    return fPlayer != nullptr ? static_cast<int32_t>(fPlayer->GetDifficultyLevel())
+                              : tManagerCommandHost::GetDifficultyLevel();
+}
+
+int32_t tScriptBattleHost::GetPlayerTeam()
+{
+    return fPlayer != nullptr ? fPlayer->GetPlayerTeam() : tManagerCommandHost::GetPlayerTeam();
 }
 
 tEntity* tScriptBattleHost::mEntity(int32_t id) const

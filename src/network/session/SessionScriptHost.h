@@ -21,6 +21,7 @@ class tGameSession;
 class tMissionScriptMgr;
 class tOfficerSystem;
 class tShipSystems;
+class tVQXPlayer;
 namespace nAI {
 class tAIManager;
 }
@@ -35,9 +36,17 @@ private:
 };
 
 // Orders and captains only for ships this machine drives (the AI refuses the others).
+// The local player's record answers the player's questions (none: the neutral answers).
 class tScriptBattleHost final : public tManagerCommandHost {
 public:
-    tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities);
+    tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities,
+                      tVQXPlayer* player = nullptr);
+
+    void AddCareerTotal(int32_t event, int32_t classType, int32_t amount) override;
+    int32_t GetRankLevel() override;
+    int32_t GetEliteRank() override;
+    int32_t GetDifficultyLevel() override;
+    int32_t GetPlayerTeam() override;
 
     bool IsShip(int32_t id) override;
     bool Exists(int32_t id) override;
@@ -83,6 +92,7 @@ private:
 
     tGameSession& fSession;
     tEntityMgr& fEntities;
+    tVQXPlayer* fPlayer;
 };
 
 // host: the command host the scripts act through (may be null: the manager's own); it
