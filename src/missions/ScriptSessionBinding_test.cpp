@@ -11,10 +11,12 @@
 #include "ai/manager/AIManager.h"
 #include "app/GameEvent.h"
 #include "app/GameStateMgr.h"
+#include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/teams/TeamMgr.h"
 #include "entity/testing/BattleProcessState.h"
+#include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/records/MissionSetup.h"
 #include "missions/testing/ScriptHostTestSupport.h"
@@ -190,6 +192,17 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     EXPECT_EQ(commands.GetRankLevel(), a.fRecord.GetRankLevel());
     EXPECT_EQ(commands.GetEliteRank(), a.fRecord.GetEliteRank());
     EXPECT_EQ(commands.GetDifficultyLevel(), static_cast<int32_t>(a.fRecord.GetDifficultyLevel()));
+
+    EXPECT_EQ(commands.GetGameType(), GameInfo().GetGameType());
+    EXPECT_EQ(commands.GetIntSetting("NoSuchSection", "NoSuchKey", 42), 42);
+    tINIMgr* settings = GetINIMgr();
+    ASSERT_NE(settings, nullptr);
+    if (!settings->mIsOpen()) {
+        folder.Write("VQX.INI", "[Debug]\r\nPreloadShips=1\r\n");
+        ASSERT_NE(settings->mOpen((folder / "VQX.INI").c_str()), nullptr);
+        EXPECT_EQ(commands.GetIntSetting("Debug", "PreloadShips", 0), 1);
+        settings->mClose();
+    }
 
     // Game events reach the game-state event ring; the mission's end too.
     while (tGameStateMgr::QueuedEventCount() > 0) {

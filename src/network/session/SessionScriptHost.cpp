@@ -9,9 +9,11 @@
 #include "ai/orders/Commands.h"
 #include "app/GameEvent.h"
 #include "app/GameStateMgr.h"
+#include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/hud/ScrollText.h"
+#include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
 #include "network/VQXPlayer.h"
 #include "network/session/GameSession.h"
@@ -34,6 +36,19 @@ tScriptBattleHost::tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& s
                                      tVQXPlayer* player)
     : tManagerCommandHost(scripts), fSession(session), fEntities(entities), fPlayer(player)
 {
+}
+
+int32_t tScriptBattleHost::GetGameType()
+{
+    return GameInfo().GetGameType();
+}
+
+int32_t tScriptBattleHost::GetIntSetting(const std::string& section, const std::string& key, int32_t fallback)
+{
+    tINIMgr* settings = GetINIMgr();
+    return settings != nullptr
+               ? static_cast<int32_t>(settings->mGetInt(section.c_str(), key.c_str(), static_cast<uint32_t>(fallback)))
+               : fallback;
 }
 
 void tScriptBattleHost::AddCareerTotal(int32_t event, int32_t classType, int32_t amount)

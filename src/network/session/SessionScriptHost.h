@@ -42,6 +42,10 @@ public:
     tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities,
                       tVQXPlayer* player = nullptr);
 
+    // The program's game information and settings file (VQX.INI).
+    int32_t GetGameType() override;
+    int32_t GetIntSetting(const std::string& section, const std::string& key, int32_t fallback) override;
+
     void AddCareerTotal(int32_t event, int32_t classType, int32_t amount) override;
     int32_t GetRankLevel() override;
     int32_t GetEliteRank() override;
