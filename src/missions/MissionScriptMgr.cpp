@@ -200,12 +200,9 @@ void tMissionScriptMgr::mStartScriptShips(tMissionSetup& setup)
                 fParts.fCreateScriptShip(setup.fPendingShips[next]);
             ++next;
         }
-        if (!fSetupDone) {
-            // Without a step nothing could end it.
-            if (!fParts.fStepSetupCalculation)
-                break;
-            fParts.fStepSetupCalculation();
-        }
+        // Without a step, or once the step finds nothing running, nothing could end it.
+        if (!fSetupDone && (!fParts.fStepSetupCalculation || !fParts.fStepSetupCalculation()))
+            fSetupDone = true;
     }
     Context().fShipsLive = true;
 }

@@ -101,10 +101,11 @@ struct tScriptMgrParts {
     // The AI's set-up calculation, which the start of the set-up ships waits for: started
     // with the completion flag (cleared when it starts, set when it ends or at once when
     // none can start), cancelled (the flag set), and one step of the calculations with
-    // the cooperative threads' turn. Unset: there is no calculation to wait for.
+    // the cooperative threads' turn, false once nothing runs that could set the flag
+    // (the wait ends then). Unset: there is no calculation to wait for.
     std::function<void(bool*)> fStartSetupCalculation;
     std::function<void()> fCancelSetupCalculation;
-    std::function<void()> fStepSetupCalculation;
+    std::function<bool()> fStepSetupCalculation;
     // The commanding AI of team A told of its relation to team B (word, value).
     std::function<void(int32_t, int32_t, int32_t, float)> fTeamAI;
     // The ship-side actions of 69, 75, 76, 77 and 81.

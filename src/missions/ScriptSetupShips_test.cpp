@@ -82,12 +82,15 @@ TEST_F(ScriptSetupShipsTest, TheStartActivatesTheTeamsOnceAndTheUnloadResetsAndD
 TEST_F(ScriptSetupShipsTest, TheSetUpShipsAreCreatedWhileTheAIsCalculationRunsAndWaitForItsEnd)
 {
     const struct {
-        int32_t fSteps;  // the steps the calculation takes; -1: none can start
+        int32_t fSteps;   // the steps the calculation takes; -1: none can start
+        int32_t fEndsAt;  // the step after which nothing runs any more; 0: none
         std::vector<std::string> fLog;
     } cases[] = {
-        {-1, {"start", "ship Scripted"}},
-        {0, {"start", "ship Scripted", "step 1"}},
-        {3, {"start", "ship Scripted", "step 1", "step 2", "step 3", "step 4"}},
+        {-1, 0, {"start", "ship Scripted"}},
+        {0, 0, {"start", "ship Scripted", "step 1"}},
+        {3, 0, {"start", "ship Scripted", "step 1", "step 2", "step 3", "step 4"}},
+        // A calculation that ends without setting the flag ends the wait.
+        {5, 2, {"start", "ship Scripted", "step 1", "step 2"}},
     };
     for (const auto& c : cases) {
         fLog.clear();
@@ -103,6 +106,7 @@ TEST_F(ScriptSetupShipsTest, TheSetUpShipsAreCreatedWhileTheAIsCalculationRunsAn
             fLog.push_back("step " + std::to_string(++steps));
             if (steps > c.fSteps)
                 *flag = true;
+            return steps != c.fEndsAt;
         };
         fContext.fShipsLive = false;
         ASSERT_TRUE(Manager().LoadScript("accepting.scr"));
@@ -119,7 +123,10 @@ TEST_F(ScriptSetupShipsTest, UnloadingCancelsTheCalculationAndSetsItsFlag)
     int32_t cancelled = 0;
     fParts.fStartSetupCalculation = [&](bool* done) { flag = done; };
     fParts.fCancelSetupCalculation = [&] { ++cancelled; };
-    fParts.fStepSetupCalculation = [&] { *flag = true; };
+    fParts.fStepSetupCalculation = [&] {
+        *flag = true;
+        return true;
+    };
     ASSERT_TRUE(Manager().LoadScript("accepting.scr"));
     ASSERT_TRUE(Start());
     *flag = false;

@@ -357,10 +357,21 @@ void BindScriptsToSession(tMissionScriptMgr& scripts, tGameSession& session, tEn
         if (nAI::tAIManager* ai = session.AI())
             ai->CancelDesignation();
     };
-    parts.fStepSetupCalculation = [rest = std::move(rest)] {
+    parts.fStepSetupCalculation = [&session, rest = std::move(rest)] {
         if (rest)
             rest();
-        nAI::CalculationMgr().DispatchResults();
+        nAI::tCalculationMgr& calculations = nAI::CalculationMgr();
+        calculations.DispatchResults();
+        nAI::tAIManager* ai = session.AI();
+        if (ai == nullptr)
+            return false;
+        // A calculation that ended without a result it accepts never sets the flag.
+        const int8_t slot = ai->Designation().RunningSlot();
+        if (slot >= 0 && calculations.GetCalculation(slot) == nullptr) {
+            ai->CancelDesignation();
+            return false;
+        }
+        return true;
     };
     // The admiral of the first team takes the script's stance towards the second.
     parts.fTeamAI = [&session](int32_t a, int32_t b, int32_t word, float) {
