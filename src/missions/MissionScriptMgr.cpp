@@ -8,6 +8,9 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
+#include "Meta/MetaDatabase/MatchedMission.h"
+#include "Meta/MetaDatabase/MetaSpecLoader.h"
+#include "missions/CampaignShip.h"
 #include "missions/MissionScriptModule.h"
 #include "missions/NameLists.h"
 #include "missions/NarrowText.h"
@@ -110,6 +113,9 @@ void tMissionScriptMgr::UnloadScript()
         return;
     if (fParts.fEntities != nullptr)
         fParts.fEntities->RemoveAllEntities();
+    // The teams are reset and the manager inactive until the next start.
+    if (fParts.fTeams != nullptr)
+        fParts.fTeams->EndBattle();
     fScriptModule->Unload();
     fScriptModule.reset();
     fTimers->Clear();
@@ -118,13 +124,47 @@ void tMissionScriptMgr::UnloadScript()
 bool tMissionScriptMgr::EnsureShipList()
 {
     fTimers->Clear();
-    return !fParts.fEnsureShipList || fParts.fEnsureShipList();
+    if (fSpecLoader)
+        return true;
+    auto loader = std::make_unique<tMetaSpecLoader>();
+    if (!fParts.fShipList.empty() && !loader->LoadShipSpecs(fParts.fShipList))
+        return false;
+    // Every machine's script asks for the same ships: the choice draws the shared sequence.
+    loader->SetDraw([this] {
+        constexpr double kDraws = 32768.0;
+        const double fraction = fParts.fShared != nullptr ? fParts.fShared->mRandomFraction() : 0.0;
+        return std::min(static_cast<int32_t>(fraction * kDraws), 32767);
+    });
+    fSpecLoader = std::move(loader);
+    return true;
+}
+
+void tMissionScriptMgr::MakeCampaignShip(const tScriptShipRequest& request, std::string& className)
+{
+    className.clear();
+    if (!fSpecLoader)
+        return;
+    constexpr int32_t kImpulses = 4;
+    const int32_t impulse = fParts.fEntities != nullptr ? fParts.fEntities->ImpulseOfTurn(kImpulses) : 0;
+    const uint32_t roles = nCampaignShip::RoleMask(request.fEntry.fFlagWord, impulse);
+    tCurrentTime time;
+    bool dated = false;
+    if (const tMissionCatalogueEntry* selected = Catalogue().Instance()) {
+        // Until the campaign client binds its map panel, its matched mission is the empty one.
+        tMatchedMission matched;
+        MakeEmptyMatchedMission(matched);
+        dated = nCampaignShip::MissionTime(selected->fMissionType,
+                                           fParts.fGameInfo != nullptr ? *fParts.fGameInfo : GameInfo(),
+                                           matched.fCampaignTime, time);
+    }
+    className = nCampaignShip::ChooseClass(*fSpecLoader, request, roles, dated ? &time : nullptr);
 }
 
 bool tMissionScriptMgr::StartWithSetup(tMissionSetup& setup)
 {
     if (!fScriptModule)
         return false;
+    mActivateTeams();
     setup.fPendingShipCount = 0;
     setup.fWord10 = -1;
     setup.fEndDelay = -1;
@@ -139,14 +179,39 @@ bool tMissionScriptMgr::StartWithSetup(tMissionSetup& setup)
     return true;
 }
 
+void tMissionScriptMgr::mActivateTeams()
+{
+    // Activating an active team manager changes nothing.
+    if (fParts.fTeams != nullptr)
+        fParts.fTeams->BeginBattle();
+}
+
 void tMissionScriptMgr::mStartScriptShips(tMissionSetup& setup)
 {
+    mActivateTeams();
+    fSetupDone = true;
+    if (fParts.fStartSetupCalculation)
+        fParts.fStartSetupCalculation(&fSetupDone);
     const int32_t count = std::clamp(setup.fPendingShipCount, 0, tMissionSetup::kPendingShips);
-    for (int32_t i = 0; i < count; ++i) {
-        if (fParts.fCreateScriptShip)
-            fParts.fCreateScriptShip(setup.fPendingShips[i]);
+    // The queued ships in order while the calculation runs; then until it is done.
+    for (int32_t next = 0; next < count || !fSetupDone;) {
+        if (next < count) {
+            if (fParts.fCreateScriptShip)
+                fParts.fCreateScriptShip(setup.fPendingShips[next]);
+            ++next;
+        }
+        // Without a step, or once the step finds nothing running, nothing could end it.
+        if (!fSetupDone && (!fParts.fStepSetupCalculation || !fParts.fStepSetupCalculation()))
+            fSetupDone = true;
     }
     Context().fShipsLive = true;
+}
+
+void tMissionScriptMgr::CancelSetupCalculation()
+{
+    if (fParts.fCancelSetupCalculation)
+        fParts.fCancelSetupCalculation();
+    fSetupDone = true;
 }
 
 bool tMissionScriptMgr::BeginMission()

@@ -29,6 +29,7 @@
 #include "network/msg/NetFrame.h"
 #include "network/msg/NetMsgHandlers.h"
 
+class tMetaSpecLoader;
 class tMissionScriptModule;
 class tMissionScriptMgr;
 class tGameClock;
@@ -62,8 +63,9 @@ struct tScriptMgrParts {
     tTeamMgr* fTeams = nullptr;
     // The battle's entities, all removed when a module is unloaded.
     tEntityMgr* fEntities = nullptr;
-    // The battle's shared sequence, which the random callback draws; the machine's own
-    // generator (a fraction 0 to 1) while a host-only path runs.
+    // The battle's shared sequence, which the random callback and the campaign ship
+    // choice draw; the machine's own generator (a fraction 0 to 1) while a host-only path
+    // runs (the random callback's draws).
     tSequencePart* fShared = nullptr;
     std::function<double()> fLocalFraction;
     // The machine's host state; the program's when null.
@@ -87,12 +89,23 @@ struct tScriptMgrParts {
     // the sound cue.
     std::function<void(int32_t, int32_t)> fGameEvent;
     std::function<void(int32_t)> fSoundCue;
-    // The ship list of the specifications made sure of (false: it cannot be read).
-    std::function<bool()> fEnsureShipList;
+    // The ship list the campaign ship loader reads at the first load of a module (a list
+    // that cannot be read fails that load); none given: the loader holds no rows.
+    std::string fShipList;
+    // The game whose difficulty dates the campaign ships (the program's when null).
+    const tGameInfo* fGameInfo = nullptr;
     // The point value of a class, or -1 when unknown (the ship table's when unset).
     std::function<int32_t(const std::string&)> fClassBPV;
     // A queued set-up ship created by the session controller.
     std::function<void(const tScriptShipEntry&)> fCreateScriptShip;
+    // The AI's set-up calculation, which the start of the set-up ships waits for: started
+    // with the completion flag (cleared when it starts, set when it ends or at once when
+    // none can start), cancelled (the flag set), and one step of the calculations with
+    // the cooperative threads' turn, false once nothing runs that could set the flag
+    // (the wait ends then). Unset: there is no calculation to wait for.
+    std::function<void(bool*)> fStartSetupCalculation;
+    std::function<void()> fCancelSetupCalculation;
+    std::function<bool()> fStepSetupCalculation;
     // The commanding AI of team A told of its relation to team B (word, value).
     std::function<void(int32_t, int32_t, int32_t, float)> fTeamAI;
     // The ship-side actions of 69, 75, 76, 77 and 81.
@@ -168,7 +181,13 @@ public:
     // Life cycle of a module.
     bool LoadScript(const std::string& name);
     void UnloadScript();
+    // The campaign ship loader made and its ship list read, once; false when the list
+    // cannot be read.
     bool EnsureShipList();
+    tMetaSpecLoader* GetSpecLoader() const { return fSpecLoader.get(); }
+    // The class the campaign's rules choose for a script's request by class type; empty
+    // without a loader or when no row fits.
+    void MakeCampaignShip(const tScriptShipRequest& request, std::string& className);
     bool StartWithSetup(tMissionSetup& setup);
     bool BeginMission();
     void StartBattle();
@@ -177,8 +196,9 @@ public:
     uint32_t GetScriptFileCRC() const;
     void SuspendScripts() { Context().fShipPreload = true; }
     void ResumeScripts() { Context().fShipPreload = false; }
-    // The pending AI set-up calculation stopped (none here yet).
-    void CancelSetupCalculation() {}
+    // The pending AI set-up calculation stopped; its completion flag is set.
+    void CancelSetupCalculation();
+    bool SetupCalculationDone() const { return fSetupDone; }
     const tMissionScriptModule* Module() const { return fScriptModule.get(); }
 
     // Forwarders, silent during playback.
@@ -264,6 +284,7 @@ public:
     void Query(int32_t value, void* pointer, int32_t kind);
 
 private:
+    void mActivateTeams();
     void mStartScriptShips(tMissionSetup& setup);
     void mStatusChange(int32_t status, int32_t victory, int32_t prestige, int32_t bonus);
     void mMissionEnd();
@@ -318,6 +339,7 @@ private:
     bool fTeamsReadyHandled = false;
     std::unique_ptr<tMissionScriptModule> fScriptModule;
     std::unique_ptr<tMissionSetup> fSetup;
+    std::unique_ptr<tMetaSpecLoader> fSpecLoader;
     std::string fBriefing;
     std::array<tTeamEntry, kTeams> fTeams{};
     int32_t fPrestigeGained = 0;
@@ -327,4 +349,6 @@ private:
     int32_t fDebriefingCount = 0;
     uint32_t fMissionStatus = 0;
     int32_t fHostOnlyDepth = 0;
+    // The completion flag of the AI's set-up calculation (its address is handed over).
+    bool fSetupDone = true;
 };

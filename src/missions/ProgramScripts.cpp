@@ -41,6 +41,7 @@ tMissionScriptMgr& ProgramScriptManager()
         parts.fClock = &GameClock();
         parts.fContext = &context;
         parts.fTexts = &sTexts;
+        parts.fShipList = context.fDataRoot + "/Assets/Specs/ShipList.txt";
         return parts;
     }());
     return sManager;

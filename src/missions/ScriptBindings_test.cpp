@@ -17,7 +17,7 @@ TEST(ScriptBindingsTest, AShipListThatCannotBeReadFailsTheLoadAndFreesTheModule)
     context.fDataRoot = nScriptHostTest::MakeTree(folder, "tree", {{"accepting.scr", "accepting.scr"}});
     tScriptMgrParts parts;
     parts.fContext = &context;
-    parts.fEnsureShipList = [] { return false; };
+    parts.fShipList = folder / "tree/assets/specs/missing.txt";
     tMissionScriptMgr manager(parts);
     tMissionScriptModule module(manager);
     EXPECT_EQ(module.LoadScript("accepting.scr"), 1);

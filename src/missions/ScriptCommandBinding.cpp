@@ -91,6 +91,11 @@ bool tManagerCommandHost::IsModelPreloaded(int32_t slot)
            fManager.Context().fPreloadedModels[static_cast<std::size_t>(slot)] != nullptr;
 }
 
+void tManagerCommandHost::MakeCampaignShip(const tScriptShipRequest& request, std::string& className)
+{
+    fManager.MakeCampaignShip(request, className);
+}
+
 bool tManagerCommandHost::FindSpec(const std::string& className, int32_t& classType, int32_t& bpv,
                                    const char*& specClassName)
 {

@@ -82,7 +82,7 @@ public:
 
     // Ship creation over the ship table.
     bool FindSpec(const std::string& className, int32_t& classType, int32_t& bpv, const char*& specClassName) override;
-    void MakeCampaignShip(const tScriptShipRequest&, std::string& className) override { className.clear(); }
+    void MakeCampaignShip(const tScriptShipRequest& request, std::string& className) override;
     void AddShipStrength(int32_t, int32_t, float, int32_t) override {}
     void AddLargeShipStrength(int32_t, int32_t) override {}
     bool AddSideStrength(int32_t, int32_t, int32_t, float) override { return false; }

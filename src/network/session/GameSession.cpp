@@ -97,7 +97,7 @@ bool tGameSession::Initialize()
         fTeams = std::make_unique<tTeamMgr>(entities);
     }
     if (!fAI) {
-        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams);
+        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams, fParts.fAIWorld);
     }
     fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);
     tEntityServices& services = entities.Services();

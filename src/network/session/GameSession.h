@@ -35,6 +35,7 @@ class tTeamMgr;
 class tVQXPlayer;
 namespace nAI {
 class tAIManager;
+class tAIWorld;
 }
 
 struct tSessionParts {
@@ -60,6 +61,9 @@ struct tSessionParts {
     std::function<void()> fRest;
     // A campaign game takes speed changes also over the network.
     std::function<bool()> fCampaignGame;
+    // The mission's facts the AI manager reads (none: the world without a mission); it
+    // outlives the session.
+    const nAI::tAIWorld* fAIWorld = nullptr;
 };
 
 class tGameSession {

@@ -47,6 +47,7 @@ struct tWorldSetup {
         parts.fPlayer = &fPlayer;
         parts.fShips = &fShips;
         parts.fNames = &fNames;
+        parts.fAIWorld = &fWorld;
         fSession = std::make_unique<tGameSession>(std::move(parts));
     }
 
@@ -59,6 +60,7 @@ struct tWorldSetup {
     tEntityNameManager fNames;
     tEntityMgr fEntities;
     tVQXPlayer fPlayer;
+    nAI::tAIWorld fWorld;
     std::unique_ptr<tGameSession> fSession;
 };
 
@@ -69,6 +71,7 @@ TEST(GameSessionWorld, InitializeBuildsAndBindsTheWorldAndShutdownTakesItDown)
     EXPECT_GT(s.fShips.GetSpecCount(), 0);
     ASSERT_NE(s.fSession->Teams(), nullptr);
     ASSERT_NE(s.fSession->AI(), nullptr);
+    EXPECT_EQ(&s.fSession->AI()->World(), &s.fWorld);
     EXPECT_TRUE(s.fSession->DeferShipCreation());
     const tEntityServices& services = s.fEntities.Services();
     EXPECT_EQ(services.fTeams, s.fSession->Teams());

@@ -19,6 +19,7 @@
 #include "network/msg/NetMsgHandlers.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionPlayerList.h"
+#include "network/session/SessionScriptHost.h"
 
 tVQXPlayer& PlayerRecord() { return ProgramPlayer(); }
 
@@ -47,6 +48,9 @@ tGameSession& GameSession()
         parts.fPlayers = &sPlayers;
         parts.fScripts = &ProgramSessionScripts();
         parts.fRest = [] { tCoopThreadPart::Find()->mRest(); };
+        // The AI reads the script's relations of the mission's teams.
+        static tScriptAIWorld sWorld(ProgramScriptManager());
+        parts.fAIWorld = &sWorld;
         return parts;
     }());
     return sSession;
@@ -62,11 +66,14 @@ public:
     {
         tGameSession& session = GameSession();
         const bool started = session.Initialize();
-        // The mission scripts act on the session's teams and ship table and run their
+        // The mission scripts act on the session's world and ship table and run their
         // messages through the process's executors.
         tMissionScriptMgr& scripts = ProgramScriptManager();
-        scripts.Parts().fTeams = session.Teams();
-        scripts.Parts().fEntities = &EntityMgr();
+        static tScriptBattleHost sHost(scripts, session, EntityMgr(), &PlayerRecord());
+        BindScriptsToSession(scripts, session, EntityMgr(), &sHost, [] {
+            if (tCoopThreadPart* threads = tCoopThreadPart::Find())
+                threads->mRest();
+        });
         scripts.Parts().fShips = &ShipSpecManager();
         scripts.RegisterHandlers(NetMsgHandlers());
         BindEffectsToGameClock(true);
@@ -92,8 +99,7 @@ public:
         PlayerRecord().SetWorld(tVQXPlayerWorld{});
         BindEffectsToGameClock(false);
         ProgramScriptManager().UnloadScript();
-        ProgramScriptManager().Parts().fTeams = nullptr;
-        ProgramScriptManager().Parts().fEntities = nullptr;
+        UnbindScriptsFromSession(ProgramScriptManager());
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }
