@@ -318,7 +318,8 @@ void tAIOffensiveOfficer::FiringStep()
     switch (fCombatStyle) {
     case kStyleCapture:
         RefreshFacings();
-        FireWeapons();
+        if (!TryRaid())
+            FireWeapons();
         break;
     case kStyleKill: {
         tShipSystems* set = ship->GetSystems();

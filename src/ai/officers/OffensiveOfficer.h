@@ -64,6 +64,10 @@ public:
     // The beams shoot an entity linked to the target no farther than this.
     static constexpr float kLinkedReach = 1000.0f;
     static constexpr int32_t kMounts = 25;
+    // Targets no boarding party is sent to: this hull type, transport category and race.
+    static constexpr int32_t kNoRaidHull = 14;
+    static constexpr int32_t kNoRaidCategory = 7;
+    static constexpr int32_t kNoRaidRace = 9;
     static constexpr int32_t kMostDamage = 255;
 
     tAIOffensiveOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
@@ -134,6 +138,11 @@ public:
     // until their damage at its distance has used up that entity's health value; answers
     // the beams fired.
     int32_t ShootLinked(int32_t linked);
+    // The capture style's raid: the transporters aimed at the target send marines with
+    // every ready transporter (the panel's transport, which goes out as the transport
+    // message). True while the raid is under way, which holds the fire: also when no
+    // transporter is ready yet.
+    bool TryRaid();
 
 private:
     tEntityShip* mShip(int32_t id) const;

@@ -16,7 +16,10 @@
 #include "ai/solution/ShipFiringSolution.h"
 #include "ai/solution/SolutionTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
+#include "network/msg/NetMsgId.h"
 #include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -355,6 +358,57 @@ TEST_F(OffensiveOfficerTest, AMineIsDroppedBehindForACloseFastChaser)
         mines.PayHolding(0.0f, 0.0f);
         EXPECT_EQ(mines.GetTransporterBombs(), c.fDropped ? c.fBombs - 1 : c.fBombs) << c.fName;
         fSet.SetWeaponsOfficer(nullptr);
+    }
+}
+
+// Capturing, the ship holds its fire while the raid is under way: while its transporters
+// charge, and when they send marines with every ready transporter, as one transport. A
+// base (hull 14), a ship of transport category 7 or of race 9 is not raided: the ship
+// fires instead.
+TEST_F(OffensiveOfficerTest, ACapturingShipRaidsWithEveryReadyTransporterAndHoldsItsFire)
+{
+    Bracketed(0, kDisruptor);
+    fSolution.fDamage[{0, 0}] = 3.0f;
+    fServices.fShipID = kShip;
+    fServices.fShips[kEnemyID].fSet = &fTargetSet;
+    const tSystemDescriptor boxes = WholeSystem(kKindTransporters, 3 * 128);
+    auto* transporters = fSet.Add(new tTransporterSystem(&fSet, nullptr, &boxes, 1));
+    fSet.fTransporters = transporters;
+    const auto sent = [this] {
+        std::vector<int32_t> men;
+        for (const auto& queued : fServices.fNet.fQueued)
+            if (queued.fId == tNetMsgId::kTransportMen)
+                men.push_back(queued.fBody.size() >= 16 ? queued.fBody[12] : -1);
+        return men;
+    };
+    auto& offence = MakeOffence();
+    offence.Officers()[0]->SetSolution(&fSolution);
+    offence.SetCombatStyle(tAIOffensiveOfficer::kStyleCapture);
+    offence.SetTarget(kEnemyID);
+    nAI::tAIPlan plan;
+    ASSERT_EQ(offence.Officers()[0]->Evaluate(plan, kEnemyID, Samples({0.0f}), false), 3.0f);
+
+    EXPECT_TRUE(offence.TryRaid());
+    EXPECT_TRUE(sent().empty());
+    for (int32_t turn = 0; turn < 2; ++turn) {
+        fServices.fEngineTime += 200000.0;
+        transporters->Update(1.0f);
+    }
+    ASSERT_EQ(transporters->CountReadyTransporters(), 3);
+    offence.FiringStep();
+    EXPECT_EQ(sent(), std::vector<int32_t>{3});
+    EXPECT_EQ(transporters->CountReadyTransporters(), 0);
+    EXPECT_FALSE(offence.Fired());
+
+    struct tCase {
+        const char* fName;
+        int32_t fHull, fCategory, fRace;
+    };
+    for (const tCase c : {tCase{"base", 14, 0, 0}, tCase{"category 7", 0, 7, 0}, tCase{"race 9", 0, 0, 9}}) {
+        tEntityShipTestAccess::HullType(*fTarget) = c.fHull;
+        fTarget->SetSpecialRole(c.fCategory);
+        tEntityShipTestAccess::Race(*fTarget) = c.fRace;
+        EXPECT_FALSE(offence.TryRaid()) << c.fName;
     }
 }
 

@@ -1,5 +1,6 @@
 // The offensive officer's strikes besides the volley: the mine dropped behind for a
-// chaser and the beams' shots at an entity linked to the target by a tractor.
+// chaser, the beams' shots at an entity linked to the target by a tractor and the
+// capture style's transporter raid.
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/TractorSystem.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/RangeBracketTable.h"
 
@@ -82,6 +84,32 @@ int32_t tAIOffensiveOfficer::ShootLinked(int32_t linked)
         left -= std::isfinite(damage) ? std::clamp(static_cast<int32_t>(damage), 0, kMostDamage) : 0;
     }
     return fired;
+}
+
+bool tAIOffensiveOfficer::TryRaid()
+{
+    tEntityShip* ship = mShip(fShipID);
+    tEntityShip* target = mShip(fTargetID);
+    tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    if (set == nullptr || target == nullptr || target->GetHullType() == kNoRaidHull ||
+        target->GetSpecialRole() == kNoRaidCategory || target->GetRace() == kNoRaidRace)
+        return false;
+    fShipTarget.Request(fAI.Entities(), fShipID, fTargetID);
+    tTransporterSystem* transporters = set->GetTransporters();
+    if (transporters == nullptr)
+        return false;
+    // The aim fails for a target out of the transporters' reach.
+    transporters->SetTransportTarget(fTargetID);
+    if (!transporters->IsInTransporterRange(fTargetID, fShipID)) {
+        transporters->SetTransportTarget(-1);
+        return false;
+    }
+    if (!transporters->AnyTransporterReady())
+        return true;
+    transporters->SetTransporterMission(tTransporterSystem::kMarines);
+    transporters->SetNumberOfMen(transporters->CountReadyTransporters());
+    transporters->Transport();
+    return true;
 }
 
 }  // namespace nAI

@@ -189,7 +189,7 @@ public:
     tSensorGroupSystem* GetSensorGroup() override { return nullptr; }
     tHullGroupSystem* GetHullGroup() override { return nullptr; }
     tExcessDamageSystem* GetExcessDamage() override { return nullptr; }
-    tTransporterSystem* GetTransporters() override { return nullptr; }
+    tTransporterSystem* GetTransporters() override { return fTransporters; }
     tShuttleBaySystem* GetShuttleBay() override { return fShuttleBay; }
     tEngineGroupSystem* GetEngineGroup() override { return nullptr; }
     tBatterySystem* GetBattery() override { return nullptr; }
@@ -360,6 +360,7 @@ public:
     tBridgeGroupSystem* fBridgeGroup = nullptr;
     tShuttleBaySystem* fShuttleBay = nullptr;
     tEngineeringOfficerSystem* fEngineeringOfficer = nullptr;
+    tTransporterSystem* fTransporters = nullptr;
 
 private:
     void AddSystem(tIndividualShipSystem* system, int32_t index)
