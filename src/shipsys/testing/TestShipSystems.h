@@ -186,7 +186,7 @@ public:
     tCaptainOfficerSystem* GetCaptain() override { return nullptr; }
     tScienceOfficerSystem* GetScienceOfficer() override { return nullptr; }
     tBridgeGroupSystem* GetBridgeGroup() override { return fBridgeGroup; }
-    tSensorGroupSystem* GetSensorGroup() override { return nullptr; }
+    tSensorGroupSystem* GetSensorGroup() override { return fSensorGroup; }
     tHullGroupSystem* GetHullGroup() override { return nullptr; }
     tExcessDamageSystem* GetExcessDamage() override { return nullptr; }
     tTransporterSystem* GetTransporters() override { return fTransporters; }
@@ -361,6 +361,7 @@ public:
     tShuttleBaySystem* fShuttleBay = nullptr;
     tEngineeringOfficerSystem* fEngineeringOfficer = nullptr;
     tTransporterSystem* fTransporters = nullptr;
+    tSensorGroupSystem* fSensorGroup = nullptr;
 
 private:
     void AddSystem(tIndividualShipSystem* system, int32_t index)
