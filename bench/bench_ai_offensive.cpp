@@ -8,8 +8,11 @@
 // moment, the fire decision and the plan's total, and the normalisation by the best plan.
 // The baseline also asks the forecasts each moment of the walk needs (the bracket bounds
 // on either side, the end of the bearing sector and of the target's facing), so it does
-// the forecast work of the walks; it makes none of the officers' power bids and mode
-// choices. The plans' totals are compared before timing. Goal: at most 3x.
+// the forecast work of the walks, and, as each evaluation does, it asks each direct-fire
+// officer's range now, sets each weapon's chosen option and appends the officers' power
+// bids of the plan to lists as the power planner keeps them (both sides start each
+// cycle with empty lists, as the captain's cycle does). The plans' totals are compared
+// before timing. Goal: at most 3x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -132,6 +135,10 @@ struct tBench {
     };
     struct tPlainOfficer {
         std::vector<tPlainWeapon> fWeapons;
+        // Whether its option choice asks the range now, and the option each weapon takes
+        // in each plan.
+        bool fAsksRange = false;
+        std::array<std::array<int8_t, kWeaponOfficerWeapons>, kPlanCount> fOptions{};
         // The time weight of each moment of each plan.
         std::array<std::array<float, kMomentSampleList>, kPlanCount> fWeight{};
         bool fRates = true;
@@ -176,13 +183,28 @@ struct tBench {
     }
 
     // The moments of each plan, the officers' weights and each weapon's damage at each,
-    // taken once from the same walks and tables.
+    // the options they chose and the bids they made, taken once from the same walks and
+    // tables and the cycle just rated.
     void Prepare()
     {
+        for (int32_t p = 0; p < kPlanCount; ++p)
+            for (int32_t c = 0; c < tAIPowerPlanner::kCategories; ++c) {
+                const auto entries = planner->Entries(p, c);
+                bids[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)].assign(entries.begin(), entries.end());
+            }
         for (int32_t p = 0; p < kPlanCount; ++p)
             offence->BuildSamples(*walk, PlanKey(p), kTarget, samples[static_cast<std::size_t>(p)]);
         for (const auto& officer : offence->Officers()) {
             tPlainOfficer plainOfficer;
+            const auto& direct = offence->DirectFireOfficers();
+            plainOfficer.fAsksRange = std::find(direct.begin(), direct.end(), officer.get()) != direct.end();
+            for (int32_t p = 0; p < kPlanCount; ++p) {
+                tAIPlan key;
+                key.fOption = p;
+                for (int32_t w = 0; w < officer->GetWeaponCount(); ++w)
+                    plainOfficer.fOptions[static_cast<std::size_t>(p)][static_cast<std::size_t>(w)] =
+                        officer->Record(key).fOption[static_cast<std::size_t>(w)];
+            }
             for (int32_t w = 0; w < officer->GetWeaponCount(); ++w) {
                 tPlainWeapon weapon;
                 weapon.fUnits = static_cast<float>(officer->Weapon(w).fWeapon->GetWorkingElements());
@@ -240,6 +262,7 @@ struct tBench {
 
     [[gnu::noinline]] void Ours()
     {
+        planner->BeginCycle();
         micros += 1000.0;
         offence->ScoreOptions();
     }
@@ -254,6 +277,23 @@ struct tBench {
             for (int32_t c = 0; c < list.fCount; ++c)
                 next += Forecasts(p, list.fSamples[static_cast<std::size_t>(c)]);
             benchmark::DoNotOptimize(next);
+            // The option choices and the power bids.
+            float range = 0.0f;
+            for (const tPlainOfficer& officer : plainOfficers) {
+                if (officer.fAsksRange)
+                    range += forecast.RangeAt(0.0f, PlanKey(p));
+                chosen = officer.fOptions[static_cast<std::size_t>(p)];
+                benchmark::DoNotOptimize(chosen);
+            }
+            benchmark::DoNotOptimize(range);
+            for (int32_t c = 0; c < tAIPowerPlanner::kCategories; ++c) {
+                tPlainList& list = lists[static_cast<std::size_t>(c)];
+                list.fCount = 0;
+                for (const tAIPowerPlanner::tEntry& entry : bids[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)])
+                    if (list.fCount < tAIPowerPlanner::kMaxEntries)
+                        list.fEntries[static_cast<std::size_t>(list.fCount++)] = entry;
+            }
+            benchmark::DoNotOptimize(lists);
             float total = 0.0f;
             for (const tPlainOfficer& officer : plainOfficers) {
                 const std::size_t weapons = officer.fWeapons.size();
@@ -318,6 +358,14 @@ struct tBench {
     std::unique_ptr<tAIOffensiveOfficer> offence;
     tDamageTables tables;
     std::array<tMomentSamples, kPlanCount> samples{};
+    // The bids of each plan by category, and the lists the baseline appends them to.
+    std::array<std::array<std::vector<tAIPowerPlanner::tEntry>, tAIPowerPlanner::kCategories>, kPlanCount> bids{};
+    struct tPlainList {
+        int32_t fCount = 0;
+        std::array<tAIPowerPlanner::tEntry, tAIPowerPlanner::kMaxEntries> fEntries{};
+    };
+    std::array<tPlainList, tAIPowerPlanner::kCategories> lists{};
+    std::array<int8_t, kWeaponOfficerWeapons> chosen{};
     std::vector<tPlainOfficer> plainOfficers;
     std::array<float, kPlanCount> plainScores{};
     std::array<float, kPlanCount> plainTotals{};

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ai/officers/DroneOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SolutionTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/SensorGroupSystem.h"
+#include "weapons/DroneRack.h"
 
 namespace {
 
@@ -98,6 +102,46 @@ TEST_F(DroneOfficerTest, NoAllowanceRefusesEvenAForcedLaunchAndTheHoldRatesNothi
     EXPECT_EQ(officer.Evaluate(fPlan, kEnemyID, Samples({0.0f}), false), 0.0f);
     EXPECT_FALSE(officer.AnyPlannedToFire(fPlan));
     EXPECT_GT(officer.Evaluate(fPlan, kEnemyID, Samples({0.0f}), true), 0.0f);
+}
+
+// A real rack launches what the officer decides only at alert: the test puts the ship at
+// red alert itself (the AI's alert is the captain's business); at green alert the rack is
+// not ready and its drone stays aboard. The sensors hold the lock-on and guide two.
+TEST_F(DroneOfficerTest, ARealRackLaunchesTheOfficersDroneAtRedAlertOnly)
+{
+    constexpr int32_t kBox = 128;
+    const std::vector<tSystemDescriptor> members = {
+        WholeSystem(kKindSensors, 11 * kBox), WholeSystem(kKindScanners, 3 * kBox),
+        WholeSystem(kKindSpecialSensors, kBox), WholeSystem(kKindBridge, kBox)};
+    tSensorGroupSystem sensors(&fSet, nullptr, members.data(), static_cast<int32_t>(members.size()));
+    sensors.SetDroneControl(2);
+    fSet.fSensorGroup = &sensors;
+    fServices.fTargetID = kEnemyID;
+    fServices.fSurfaceDistances[kEnemyID] = 20.0f;
+    sensors.RefreshLockOn();
+    ASSERT_TRUE(sensors.IsLockOn());
+    auto* rack = fSet.AddWeapon(new tDroneRack(&fSet, tBaseWeapon::tSpecRecord{kDroneKind, 0, 0}),
+                                tShipSystems::kFirstWeaponIndex);
+    rack->SetArcCode(8);
+    rack->SetTargetID(kEnemyID);
+    rack->SetDefaultReloadTime(1.0f);
+    rack->SetCapacity(4);
+    rack->SetNumberOfRacks(1);
+    fSet.SetAlertState(1);
+    for (int32_t step = 0; step < 4; ++step)
+        rack->TakeEnergy(0.0f, 0.25f);
+    ASSERT_EQ(rack->GetNumberLoaded(), 1);
+    fSolution.fSeeker = 1.0f;
+    fForecast.fCatchTime = 0.25f;
+    for (const uint8_t alert : {uint8_t{0}, uint8_t{2}}) {
+        fSet.SetAlertState(alert);
+        auto& officer = Make();
+        ASSERT_GT(officer.Evaluate(fPlan, kEnemyID, Samples({0.0f}), false), 0.0f) << int{alert};
+        EXPECT_EQ(officer.LaunchAllowance(), 2);
+        officer.Fire(fPlan, false, 1000);
+        EXPECT_EQ(rack->GetNumberLoaded(), alert == 0 ? 1 : 0) << int{alert};
+    }
+    fSet.fSensorGroup = nullptr;
 }
 
 }  // namespace

@@ -293,10 +293,17 @@ void tAIOffensiveOfficer::FiringStep()
     const float range = mForecasts().RangeAt(0.0f, mKey(fPlan.fOption, fTargetID));
     if (range >= kFiringReach && ship->GetSpeed() * 10.0f >= 10.0f)
         return;
+    if (ship->GetLinkedEntityID() != -1)
+        return;
+    if (const int32_t linked = target->GetLinkedEntityID(); linked != -1) {
+        ShootLinked(linked);
+        return;
+    }
     switch (fCombatStyle) {
     case kStyleCapture:
         RefreshFacings();
-        FireWeapons();
+        if (!TryRaid())
+            FireWeapons();
         break;
     case kStyleKill: {
         tShipSystems* set = ship->GetSystems();
@@ -365,6 +372,7 @@ int32_t tAIOffensiveOfficer::FireWeapons()
         }
     }
     fFired = fired > 0;
+    DropMineBehind();
     return fired;
 }
 

@@ -55,6 +55,20 @@ public:
     static constexpr float kNever = 1000.0f;
     // The length of the overlay's arc limits.
     static constexpr float kArcLine = 40.0f;
+    // A mine is dropped behind for a chaser nearer than this, at least this fast, with
+    // the target abaft this bearing and the ship before that one of the chaser's.
+    static constexpr float kMineReach = 40.0f;
+    static constexpr float kMineChaserSpeed = 8.0f;
+    static constexpr int32_t kMineOwnBearing = 3072;
+    static constexpr int32_t kMineChaserBearing = 1024;
+    // The beams shoot an entity linked to the target no farther than this.
+    static constexpr float kLinkedReach = 1000.0f;
+    static constexpr int32_t kMounts = 25;
+    // Targets no boarding party is sent to: this hull type, transport category and race.
+    static constexpr int32_t kNoRaidHull = 14;
+    static constexpr int32_t kNoRaidCategory = 7;
+    static constexpr int32_t kNoRaidRace = 9;
+    static constexpr int32_t kMostDamage = 255;
 
     tAIOffensiveOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
     ~tAIOffensiveOfficer() override;
@@ -117,6 +131,18 @@ public:
     // The volley: each weapon officer in turn by chance, within the budget; answers the
     // weapons fired.
     int32_t FireWeapons();
+    // A transporter bomb laid behind the ship for a target chasing it close behind (the
+    // panel's lay-mine request, which goes out as the lay-mine message).
+    void DropMineBehind();
+    // The ship's beams fire while the target is linked by a tractor to another entity,
+    // until their damage at its distance has used up that entity's health value; answers
+    // the beams fired.
+    int32_t ShootLinked(int32_t linked);
+    // The capture style's raid: the transporters aimed at the target send marines with
+    // every ready transporter (the panel's transport, which goes out as the transport
+    // message). True while the raid is under way, which holds the fire: also when no
+    // transporter is ready yet.
+    bool TryRaid();
 
 private:
     tEntityShip* mShip(int32_t id) const;

@@ -16,6 +16,10 @@
 #include "ai/solution/ShipFiringSolution.h"
 #include "ai/solution/SolutionTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
+#include "network/msg/NetMsgId.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -28,6 +32,13 @@ using nAITest::kVortane;
 
 using nAI::tAIOffensiveOfficer;
 using nAI::tMomentSamples;
+
+// A beam whose every shot may deal 40 points.
+class tFortyPointBeam : public nAITest::tBracketWeapon {
+public:
+    using tBracketWeapon::tBracketWeapon;
+    float GetMaxDamage(uint8_t) override { return 40.0f; }
+};
 
 class OffensiveOfficerTest : public nAITest::tWeaponOfficerFixture {
 protected:
@@ -70,6 +81,17 @@ protected:
     {
         auto* system = fTargetSet.Add(new nWeaponTest::tHandSetWeapon(&fTargetSet, 99), 1);
         system->SetHealthAndMaximum(health);
+    }
+    // A Lumenar beam at the mount bearing all round, reaching 200, always ready.
+    tFortyPointBeam& Beam(int32_t mount)
+    {
+        auto* weapon = fSet.AddWeapon(new tFortyPointBeam(&fSet, kKindNone, kLumenar, {50.0f, 100.0f, 200.0f}),
+                                      tShipSystems::kFirstWeaponIndex + mount);
+        weapon->AddArc(0, 8191);
+        weapon->SetLastElementIndex(0);
+        weapon->SetTargetID(kEnemyID);
+        weapon->SetAlwaysReady(true);
+        return *weapon;
     }
 
     nShipSysTest::tFakeShipServices fTargetServices;
@@ -255,6 +277,138 @@ TEST_F(OffensiveOfficerTest, TheVolleyStaysWithinWhatTheTargetCanAbsorb)
         EXPECT_TRUE(offence.Fired());
         // The officers that did not fire keep their plan.
         EXPECT_EQ(offence.AnyPlannedToFire(), c.fFired < 8) << c.fHealth;
+    }
+}
+
+// A target held by a tractor makes the beams fire while their damage at the linked
+// entity's distance has not used up its health value (100: three shots of 40); a ship
+// that is itself linked fires nothing.
+TEST_F(OffensiveOfficerTest, ATractorLinkedTargetDrawsTheBeamsUntilTheLinkedHealthIsUsedUp)
+{
+    constexpr int32_t kLinked = 1040;
+    tEntityShip* linked = fWorld.AddShip(kLinked, {30, 0, 0});
+    nShipSysTest::tFakeShipServices linkedServices;
+    tTestShipSystems linkedSet{linkedServices};
+    tShipSystems* linkedOwnSet = tEntityShipTestAccess::Systems(*linked);
+    tEntityShipTestAccess::Systems(*linked) = &linkedSet;
+    linkedSet.Add(new nWeaponTest::tHandSetWeapon(&linkedSet, 99), 1)->SetHealthAndMaximum(100);
+    std::vector<tFortyPointBeam*> beams;
+    for (int32_t mount = 0; mount < 4; ++mount)
+        beams.push_back(&Beam(mount));
+    auto& offence = MakeOffence();
+    offence.SetTarget(kEnemyID);
+    const auto shots = [&beams] {
+        std::vector<int32_t> counts;
+        for (const tFortyPointBeam* beam : beams)
+            counts.push_back(beam->GetShotCount());
+        return counts;
+    };
+
+    fShip->SetTractoredBy(kLinked, 1);
+    offence.FiringStep();
+    EXPECT_EQ(shots(), (std::vector<int32_t>{0, 0, 0, 0}));
+    fShip->ClearTractoredBy(kLinked);
+
+    fTarget->SetTractoredBy(kLinked, 1);
+    offence.FiringStep();
+    EXPECT_EQ(shots(), (std::vector<int32_t>{1, 1, 1, 0}));
+    EXPECT_EQ(offence.ShootLinked(kLinked), 3);
+    // A linked entity beyond the beams' reach draws none.
+    linked->SetPosition({500, 0, 0});
+    EXPECT_EQ(offence.ShootLinked(kLinked), 0);
+    tEntityShipTestAccess::Systems(*linked) = linkedOwnSet;
+}
+
+// The mine goes behind for a chaser at speed 8 or more, nearer than 40 and gaining less
+// than the range, with the target abaft bearing 3072 and the ship before bearing 1024 of
+// the chaser, both signed (dead astern is -4096); one condition short of that, or no
+// bomb left, drops none.
+TEST_F(OffensiveOfficerTest, AMineIsDroppedBehindForACloseFastChaser)
+{
+    struct tCase {
+        const char* fName;
+        float fOwnSpeed, fChaserSpeed, fRange;
+        int32_t fOwnBearing, fChaserBearing, fBombs;
+        bool fDropped;
+    };
+    const tCase cases[] = {
+        {"chased", 5.0f, 10.0f, 20.0f, 3500, 0, 2, true},
+        {"chased, the ship on the chaser's other bow", 5.0f, 10.0f, 20.0f, 3500, 7000, 2, true},
+        {"slow chaser", 0.0f, 7.9f, 20.0f, 3500, 0, 2, false},
+        {"at reach", 5.0f, 10.0f, 40.0f, 3500, 0, 2, false},
+        {"gaining the range", 0.0f, 20.0f, 20.0f, 3500, 0, 2, false},
+        {"target abeam", 5.0f, 10.0f, 20.0f, 3072, 0, 2, false},
+        {"target dead astern", 5.0f, 10.0f, 20.0f, 4096, 0, 2, false},
+        {"ship off the chaser's bow", 5.0f, 10.0f, 20.0f, 3500, 1024, 2, false},
+        {"no bombs", 5.0f, 10.0f, 20.0f, 3500, 0, 0, false},
+    };
+    for (const tCase& c : cases) {
+        tWeaponsOfficerSystem mines(&fSet, nullptr, nullptr, 0);
+        mines.SetTransporterBombs(c.fBombs);
+        mines.PayHolding(0.0f, 1.0f);
+        fSet.SetWeaponsOfficer(&mines);
+        fSet.DesiredSpeedValue()->mSetValue(c.fOwnSpeed);
+        fTargetSet.DesiredSpeedValue()->mSetValue(c.fChaserSpeed);
+        fForecast.fRange = c.fRange;
+        fForecast.fBearings = {{{kShip, kEnemyID}, c.fOwnBearing}, {{kEnemyID, kShip}, c.fChaserBearing}};
+        auto& offence = MakeOffence();
+        offence.SetTarget(kEnemyID);
+        offence.DropMineBehind();
+        // The request is laid at the officer's next turn, as a panel's is.
+        mines.PayHolding(0.0f, 0.0f);
+        EXPECT_EQ(mines.GetTransporterBombs(), c.fDropped ? c.fBombs - 1 : c.fBombs) << c.fName;
+        fSet.SetWeaponsOfficer(nullptr);
+    }
+}
+
+// Capturing, the ship holds its fire while the raid is under way: while its transporters
+// charge, and when they send marines with every ready transporter, as one transport. A
+// base (hull 14), a ship of transport category 7 or of race 9 is not raided: the ship
+// fires instead.
+TEST_F(OffensiveOfficerTest, ACapturingShipRaidsWithEveryReadyTransporterAndHoldsItsFire)
+{
+    Bracketed(0, kDisruptor);
+    fSolution.fDamage[{0, 0}] = 3.0f;
+    fServices.fShipID = kShip;
+    fServices.fShips[kEnemyID].fSet = &fTargetSet;
+    const tSystemDescriptor boxes = WholeSystem(kKindTransporters, 3 * 128);
+    auto* transporters = fSet.Add(new tTransporterSystem(&fSet, nullptr, &boxes, 1));
+    fSet.fTransporters = transporters;
+    const auto sent = [this] {
+        std::vector<int32_t> men;
+        for (const auto& queued : fServices.fNet.fQueued)
+            if (queued.fId == tNetMsgId::kTransportMen)
+                men.push_back(queued.fBody.size() >= 16 ? queued.fBody[12] : -1);
+        return men;
+    };
+    auto& offence = MakeOffence();
+    offence.Officers()[0]->SetSolution(&fSolution);
+    offence.SetCombatStyle(tAIOffensiveOfficer::kStyleCapture);
+    offence.SetTarget(kEnemyID);
+    nAI::tAIPlan plan;
+    ASSERT_EQ(offence.Officers()[0]->Evaluate(plan, kEnemyID, Samples({0.0f}), false), 3.0f);
+
+    EXPECT_TRUE(offence.TryRaid());
+    EXPECT_TRUE(sent().empty());
+    for (int32_t turn = 0; turn < 2; ++turn) {
+        fServices.fEngineTime += 200000.0;
+        transporters->Update(1.0f);
+    }
+    ASSERT_EQ(transporters->CountReadyTransporters(), 3);
+    offence.FiringStep();
+    EXPECT_EQ(sent(), std::vector<int32_t>{3});
+    EXPECT_EQ(transporters->CountReadyTransporters(), 0);
+    EXPECT_FALSE(offence.Fired());
+
+    struct tCase {
+        const char* fName;
+        int32_t fHull, fCategory, fRace;
+    };
+    for (const tCase c : {tCase{"base", 14, 0, 0}, tCase{"category 7", 0, 7, 0}, tCase{"race 9", 0, 0, 9}}) {
+        tEntityShipTestAccess::HullType(*fTarget) = c.fHull;
+        fTarget->SetSpecialRole(c.fCategory);
+        tEntityShipTestAccess::Race(*fTarget) = c.fRace;
+        EXPECT_FALSE(offence.TryRaid()) << c.fName;
     }
 }
 

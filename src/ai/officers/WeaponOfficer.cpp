@@ -165,6 +165,7 @@ float tAIWeaponOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tM
     fTargetID = targetId;
     tWeaponScratch& scratch = fAI->WeaponScratch();
     const uint8_t count = ScoreSamples(plan, *solution, samples, scratch);
+    fSlowShips = -1;
     tPlanRecord& record = Record(plan);
     record.Reset();
     ChooseOptions(plan, targetId);
@@ -182,6 +183,7 @@ float tAIWeaponOfficer::Evaluate(const tAIPlan& plan, int32_t targetId, const tM
             record.fValue[index] = 0;
         }
     }
+    fSlowShips = -1;
     return record.fTotal;
 }
 
@@ -219,22 +221,24 @@ uint8_t tAIWeaponOfficer::ScoreSamples(const tAIPlan& plan, const tFiringSolutio
         const float readyBy = c + 1 < count ? samples.fSamples[static_cast<std::size_t>(c + 1)].fTime : horizon;
         record.fTime = sample.fTime;
         record.fShieldsDown = 0;
-        record.fScore.fill(0.0f);
-        record.fDamage.fill(0.0f);
-        if (sample.fBracket == tMomentSample::kInvalid)
+        if (sample.fBracket == tMomentSample::kInvalid) {
+            for (int32_t w = 0; w < fWeaponCount; ++w)
+                record.fScore[static_cast<std::size_t>(w)] = 0.0f;
             continue;
+        }
         const float weight = TimeWeight(sample.fTime);
         const float factor = ShieldFactor(sample.fFacingStrength, record.fShieldsDown);
         for (int32_t w = 0; w < fWeaponCount; ++w) {
             const auto index = static_cast<std::size_t>(w);
             const float each = DamageAt(w, solution, sample);
-            if (each == 0.0f)
-                continue;
-            float damage = units[index] * each;
-            if (!(firstReady[index] <= readyBy))
-                damage *= 0.1f;
-            record.fDamage[index] = damage;
-            record.fScore[index] = damage * weight * factor;
+            float score = 0.0f;
+            if (each != 0.0f) {
+                float damage = units[index] * each;
+                if (!(firstReady[index] <= readyBy))
+                    damage *= 0.1f;
+                score = damage * weight * factor;
+            }
+            record.fScore[index] = score;
         }
     }
     return static_cast<uint8_t>(count);
@@ -267,7 +271,12 @@ bool tAIWeaponOfficer::ShouldFire(int32_t weapon, uint8_t best, uint8_t count, c
     if (fHoldOnShieldsDown != 0 && now.fShieldsDown != 0)
         return false;
     // An equal later moment is the best one (BestSample), so an equal score now waits.
-    return best == 0 || force || mSpeedOf(fShipID) + mSpeedOf(targetId) < kSlowSpeeds;
+    if (best == 0 || force)
+        return true;
+    // The speeds do not change while the weapons are rated: read once per evaluation.
+    if (fSlowShips < 0)
+        fSlowShips = mSpeedOf(fShipID) + mSpeedOf(targetId) < kSlowSpeeds ? 1 : 0;
+    return fSlowShips != 0;
 }
 
 float tAIWeaponOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution, const tMomentSample& sample)
@@ -287,7 +296,7 @@ float tAIWeaponOfficer::mUnitPrice(const tWeaponEntry& entry, int32_t unit, int3
 {
     const tAIWeaponOption& chosen = fOptions[static_cast<std::size_t>(option)];
     const tAIWeaponOption& current = fOptions[static_cast<std::size_t>(IsOption(entry.fOption) ? entry.fOption : 0)];
-    if (mUnitCharged(entry, unit) && current.fCost >= chosen.fCost)
+    if (current.fCost >= chosen.fCost && mUnitCharged(entry, unit))
         return chosen.fHoldCost;
     return chosen.fCost;
 }
@@ -307,7 +316,7 @@ void tAIWeaponOfficer::RequestPower(const tAIPlan& plan, int32_t targetId)
             fOptions[static_cast<std::size_t>(IsOption(entry.fOption) ? entry.fOption : 0)];
         const int32_t units = entry.fWeapon->GetWorkingElements();
         for (int32_t unit = 0; unit < units; ++unit) {
-            if (mUnitCharged(entry, unit) && current.fCost >= option.fCost) {
+            if (current.fCost >= option.fCost && mUnitCharged(entry, unit)) {
                 Planner().AddNeed(kCategory, option.fHoldCost, 1, Handle(), &plan);
                 continue;
             }

@@ -170,6 +170,8 @@ private:
     std::array<tAIWeaponOption, kOptions> fOptions{};
     std::array<tPlanRecord, kPlans> fPlans{};
     uint8_t fHoldOnShieldsDown = 0;
+    // Whether the two ships are slow, for the evaluation under way (-1: not read yet).
+    int8_t fSlowShips = -1;
     tWeaponFireControl* fFireControl = nullptr;
     const tFiringSolution* fGivenSolution = nullptr;
     tRangeForecast* fGivenForecasts = nullptr;

@@ -69,13 +69,14 @@ TEST_F(WeaponOfficerTest, TheShieldFacingScalesTheScore)
         const tMomentSamples samples = Samples({0.0f}, c.fStrength);
         ASSERT_EQ(officer.ScoreSamples(fPlan, fSolution, samples, fAI->WeaponScratch()), 1);
         EXPECT_EQ(Scratch(0).fScore[0], 2.0f * c.fFactor) << c.fStrength;
-        EXPECT_EQ(Scratch(0).fDamage[0], 2.0f) << c.fStrength;
         EXPECT_EQ(Scratch(0).fShieldsDown, c.fDown) << c.fStrength;
     }
 }
 
 // Working units multiply the damage; a first unit not ready by the next sample's time
-// (the horizon for the last) scales it by 0.1; an invalid sample scores nothing.
+// (the horizon for the last) scales it by 0.1; an invalid sample scores nothing. The
+// shields stand at full strength and the base weighs every moment 1.0: the scores are
+// the damage.
 TEST_F(WeaponOfficerTest, UnitsMultiplyAndAnUnreadyFirstUnitScalesByATenth)
 {
     Mount(0, kDisruptor, 2);
@@ -85,12 +86,11 @@ TEST_F(WeaponOfficerTest, UnitsMultiplyAndAnUnreadyFirstUnitScalesByATenth)
     tMomentSamples samples = Samples({0.0f, 0.25f, 0.4f, 0.6f});
     samples.fSamples[2].fBracket = nAI::tMomentSample::kInvalid;
     ASSERT_EQ(officer.ScoreSamples(fPlan, fSolution, samples, fAI->WeaponScratch()), 4);
-    EXPECT_FLOAT_EQ(Scratch(0).fDamage[0], 0.8f);
-    EXPECT_FLOAT_EQ(Scratch(1).fDamage[0], 0.8f);
-    EXPECT_EQ(Scratch(2).fDamage[0], 0.0f);
+    EXPECT_FLOAT_EQ(Scratch(0).fScore[0], 0.8f);
+    EXPECT_FLOAT_EQ(Scratch(1).fScore[0], 0.8f);
     EXPECT_EQ(Scratch(2).fScore[0], 0.0f);
     EXPECT_EQ(Scratch(2).fTime, 0.4f);
-    EXPECT_EQ(Scratch(3).fDamage[0], 8.0f);
+    EXPECT_EQ(Scratch(3).fScore[0], 8.0f);
     // More than 15 samples are cut to 15.
     tMomentSamples many = Samples({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
     EXPECT_EQ(officer.ScoreSamples(fPlan, fSolution, many, fAI->WeaponScratch()), 15);

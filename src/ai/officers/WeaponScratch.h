@@ -1,7 +1,7 @@
 #pragma once
 // What the weapon officers rate an engagement by: the moments the offensive officer
 // samples along the predicted path, and the scratch table an evaluation fills with each
-// weapon's score and damage at each moment. The AI manager owns one table for its
+// weapon's score at each moment (the entries past the officer's weapons are not kept). The AI manager owns one table for its
 // machine and hands it to its officers; evaluations run one after another.
 #include <array>
 #include <cstdint>
@@ -35,7 +35,6 @@ struct tWeaponScratch {
     struct tRecord {
         float fTime = 0.0f;
         std::array<float, kWeaponOfficerWeapons> fScore{};
-        std::array<float, kWeaponOfficerWeapons> fDamage{};
         uint8_t fShieldsDown = 0;
     };
     std::array<tRecord, kMomentSamples> fRecords{};

@@ -374,33 +374,35 @@ bool tShipFiringSolution::NextEvent(tEvent& event, bool totals)
 {
     if (fNextAspectTime == kNever && fNextBracketTime == kNever)
         return false;
-    tEvent next;
+    // Written in place: the event's damage is cleared once, not built and copied.
     if (fNextAspectTime > fNextBracketTime) {
-        next.fKind = kBracketChange;
-        next.fTime = fNextBracketTime;
-        next.fAspect = fAspect;
-        next.fBracket = fNextBracket;
-        fTime = next.fTime;
+        event.fKind = kBracketChange;
+        event.fTime = fNextBracketTime;
+        event.fAspect = fAspect;
+        event.fBracket = fNextBracket;
+        fTime = event.fTime;
         fBracket = fNextBracket;
         fNextBracketTime += mNextBracketTime();
     } else {
-        next.fKind = kAspectChange;
-        next.fTime = fNextAspectTime;
+        event.fKind = kAspectChange;
+        event.fTime = fNextAspectTime;
         float stay = kNever;
         fAspect = fTracker->Advance(&stay);
-        fTime = next.fTime;
-        fBracket = mBracketAt(next.fTime, fAspect);
-        fNextBracketTime = fBracket == kNoBracket ? kNever : next.fTime + mNextBracketTime();
+        fTime = event.fTime;
+        fBracket = mBracketAt(event.fTime, fAspect);
+        fNextBracketTime = fBracket == kNoBracket ? kNever : event.fTime + mNextBracketTime();
         fNextAspectTime += stay;
-        next.fAspect = fAspect;
-        next.fBracket = fBracket;
+        event.fAspect = fAspect;
+        event.fBracket = fBracket;
     }
+    const float horizon = fForecasts != nullptr ? fForecasts->Horizon() : kNever;
     for (float* time : {&fNextAspectTime, &fNextBracketTime})
-        if (*time > kNever || *time > fForecasts->Horizon())
+        if (*time > kNever || *time > horizon)
             *time = kNever;
+    event.fTotal = 0.0f;
+    event.fDamage.fill(0.0f);
     if (totals)
-        mFillDamage(next);
-    event = next;
+        mFillDamage(event);
     return true;
 }
 

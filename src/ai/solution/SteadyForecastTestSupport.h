@@ -4,6 +4,8 @@
 // with seeker catches the test sets. Not used by the programs.
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "ai/angles/PathQuery.h"
@@ -15,7 +17,12 @@ namespace nAITest {
 class tSteadyForecast : public nAI::tRangeForecast {
 public:
     float Horizon() const override { return 10.0f; }
-    int32_t CurrentBearing(int32_t, int32_t) override { return fBearing; }
+    // The bearing set for the pair, else fBearing.
+    int32_t CurrentBearing(int32_t from, int32_t to) override
+    {
+        const auto found = fBearings.find({from, to});
+        return found != fBearings.end() ? found->second : fBearing;
+    }
     bool OnCollisionCourse(float, int32_t, const nAI::tPathQuery&) override { return false; }
     float TimeUntilBearing(float t, int32_t angle, int32_t, const nAI::tPathQuery&) override
     {
@@ -52,6 +59,7 @@ public:
     float fCatchTime = 0.5f;
 
     int32_t fBearing = 0;
+    std::map<std::pair<int32_t, int32_t>, int32_t> fBearings;
     float fTurnRate = 0.0f;
     float fRange = 40.0f;
     float fSpeed = 0.0f;

@@ -249,6 +249,13 @@ void tPhysicalEntity::ClearTractoredBy(int32_t id)
     fWeAreBeingTractored = false;
 }
 
+int32_t tPhysicalEntity::GetLinkedEntityID() const
+{
+    if (fWeAreBeingTractored && fEntityWeAreBeingTractoredByID != -1)
+        return fEntityWeAreBeingTractoredByID;
+    return fTractored.Count() > 0 ? fTractored[0] : -1;
+}
+
 bool tPhysicalEntity::IsThreat(tEntity* entity)
 {
     tEntityMgr& manager = Manager();

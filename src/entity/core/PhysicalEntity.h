@@ -155,6 +155,9 @@ public:
     int32_t GetTractoredByID() const { return fEntityWeAreBeingTractoredByID; }
     bool IsBeingTractored() const { return fWeAreBeingTractored; }
     int32_t GetTractorMode() const { return fTractorMode; }
+    // The entity at the other end of a tractor link: the one holding this entity, else the
+    // first one it holds; -1 without a link.
+    int32_t GetLinkedEntityID() const;
     const std::vector<tTractorItem>& TractorItems() const { return fTractorItems; }
     bool AreWildWeaselsVoided() const { return fVoidedWildWeasels; }
 

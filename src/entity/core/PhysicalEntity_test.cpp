@@ -239,8 +239,12 @@ TEST(PhysicalEntityTractor, SecondEngageMakesNoSecondBeamAndReleaseEndsTheLink)
     tProbeBody* holder = world.Add(3584, true);
     tProbeBody* held = world.Add(3585, true);
     holder->ApplyScriptNotify(1, 0x6000);
+    EXPECT_EQ(holder->GetLinkedEntityID(), -1);
     Tractor(world, 3584, 3585, 1);
     Tractor(world, 3584, 3585, 1);
+    // Each end of the link names the other.
+    EXPECT_EQ(holder->GetLinkedEntityID(), 3585);
+    EXPECT_EQ(held->GetLinkedEntityID(), 3584);
     ASSERT_EQ(holder->TractorItems().size(), 1u);
     const int32_t beam = holder->TractorItems()[0].fBeamID;
     ASSERT_NE(world.fManager.GetEntity(beam), nullptr);
@@ -259,6 +263,8 @@ TEST(PhysicalEntityTractor, SecondEngageMakesNoSecondBeamAndReleaseEndsTheLink)
     EXPECT_EQ(holder->Tractored().Count(), 0);
     EXPECT_TRUE(holder->TractorItems().empty());
     EXPECT_FALSE(held->IsBeingTractored());
+    EXPECT_EQ(holder->GetLinkedEntityID(), -1);
+    EXPECT_EQ(held->GetLinkedEntityID(), -1);
     EXPECT_FALSE(world.fManager.GetEntity(beam)->fIsAlive);
     EXPECT_EQ(world.fScripts.fCalls.back().fEvent, 0x4000u);
     EXPECT_EQ(world.fClumps.fCalls,

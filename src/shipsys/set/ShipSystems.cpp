@@ -5,6 +5,7 @@
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/ShieldSystem.h"
+#include "values/MinMaxFloat.h"
 
 tShipSystems::~tShipSystems() = default;
 
@@ -20,6 +21,12 @@ void tShipSystems::SetBrokenDown(bool) {}
 void tShipSystems::BreakDown(int32_t) {}
 
 void tShipSystems::UpdateManagers() {}
+
+float tShipSystems::GetSpeedSetting()
+{
+    const tMinMaxFloat* speed = DesiredSpeedValue();
+    return speed != nullptr ? speed->GetFloatValue() : 0.0f;
+}
 
 bool tShipSystems::HasShieldSystem()
 {

@@ -142,6 +142,8 @@ public:
     virtual void SetCurrentSpeed(float speed) = 0;
     virtual tMinMaxFloat* CurrentSpeedValue() = 0;
     virtual tMinMaxFloat* DesiredSpeedValue() = 0;
+    // The speed the helm is set to (the desired speed's value); 0.0 without that value.
+    float GetSpeedSetting();
     virtual tMinMaxFloat* PowerUsedForSpeedValue() = 0;
     virtual tMinMaxFloat* DesiredPowerForSpeedValue() = 0;
     virtual tMinMaxFloat* PowerUsedForShieldsValue() = 0;

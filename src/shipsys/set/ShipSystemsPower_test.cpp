@@ -195,6 +195,7 @@ TEST_P(DesiredSpeed, AsksForTheSpeedTimesTheMoveCost)
     Build(nShipRows::EnginesOnly(15, 15, 4, 4, 4));
     fServices.fMoveCost = c.fMoveCost;
     EXPECT_FLOAT_EQ(fSet.SetDesiredSpeed(c.fSpeed), c.fStored);
+    EXPECT_FLOAT_EQ(fSet.GetSpeedSetting(), c.fStored);
     EXPECT_FLOAT_EQ(Value(fSet.DesiredPowerForSpeedValue()), c.fPower);
 }
 

@@ -186,10 +186,10 @@ public:
     tCaptainOfficerSystem* GetCaptain() override { return nullptr; }
     tScienceOfficerSystem* GetScienceOfficer() override { return nullptr; }
     tBridgeGroupSystem* GetBridgeGroup() override { return fBridgeGroup; }
-    tSensorGroupSystem* GetSensorGroup() override { return nullptr; }
+    tSensorGroupSystem* GetSensorGroup() override { return fSensorGroup; }
     tHullGroupSystem* GetHullGroup() override { return nullptr; }
     tExcessDamageSystem* GetExcessDamage() override { return nullptr; }
-    tTransporterSystem* GetTransporters() override { return nullptr; }
+    tTransporterSystem* GetTransporters() override { return fTransporters; }
     tShuttleBaySystem* GetShuttleBay() override { return fShuttleBay; }
     tEngineGroupSystem* GetEngineGroup() override { return nullptr; }
     tBatterySystem* GetBattery() override { return nullptr; }
@@ -360,6 +360,8 @@ public:
     tBridgeGroupSystem* fBridgeGroup = nullptr;
     tShuttleBaySystem* fShuttleBay = nullptr;
     tEngineeringOfficerSystem* fEngineeringOfficer = nullptr;
+    tTransporterSystem* fTransporters = nullptr;
+    tSensorGroupSystem* fSensorGroup = nullptr;
 
 private:
     void AddSystem(tIndividualShipSystem* system, int32_t index)
