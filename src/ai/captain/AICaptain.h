@@ -192,6 +192,8 @@ private:
     // The thinking cycle's steps (CaptainThink.cpp).
     float PredictedRange(const tEntity* target);
     bool IsCraft(const tEntityShip* ship) const;
+    // The helm's tactic mode for the range and the own facing toward the threat.
+    void ChooseTactic(const tEntityShip* ship, float range, int32_t facing);
     void RateOptions(const tEntityShip* ship, const tEntityShip* target, float range, int32_t facing);
     void ActOfficers();
 

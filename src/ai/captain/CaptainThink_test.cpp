@@ -80,6 +80,14 @@ public:
     tActLog& fLog;
 };
 
+// A helm that keeps the tactic modes it is given.
+class tTacticHelm : public tAICaptainHelm {
+public:
+    void SetTacticMode(int32_t mode) override { fModes.push_back(mode); }
+    int32_t TacticMode() const override { return fModes.empty() ? 0 : fModes.back(); }
+    std::vector<int32_t> fModes;
+};
+
 class tLoggingCrew : public tAICrewMaker {
 public:
     explicit tLoggingCrew(tActLog& log) : fLog(log) {}
@@ -90,10 +98,14 @@ public:
         fOffence = offence.get();
         crew.fOffence = std::move(offence);
         crew.fDefence = std::make_unique<tLoggingDefence>(fLog);
+        auto helm = std::make_unique<tTacticHelm>();
+        fHelm = helm.get();
+        crew.fHelm = std::move(helm);
         return crew;
     }
     tActLog& fLog;
     mutable tCountingOffence* fOffence = nullptr;
+    mutable tTacticHelm* fHelm = nullptr;
 };
 
 class CaptainThink : public nAITest::tDutyOfficerFixture {
@@ -150,6 +162,22 @@ TEST_F(CaptainThink, ABusyShipTakesOptionTwoWithoutAnOffensiveActButItsDefenceAc
     ASSERT_GE(fLog.size(), 2u);
     EXPECT_EQ(fLog[0], "defence");
     EXPECT_EQ(std::count(fLog.begin(), fLog.end(), "offence"), 0);
+}
+
+// Beyond the farthest reach (90 + 299) the helm keeps the range whatever the draws,
+// told once while it stays; a craft of class type 1 closes in.
+TEST_F(CaptainThink, AFarTargetKeepsTheRangeAndACraftClosesIn)
+{
+    fCaptain->SetCombatTarget(kTarget, false);
+    PlaceTarget(500.0f);
+    fCaptain->Think();
+    fCaptain->Think();
+    EXPECT_EQ(fCrew.fHelm->fModes, (std::vector<int32_t>{1}));
+
+    tEntityShipTestAccess::ClassType(*fShip) = 1;
+    fCaptain->Think();
+    fCaptain->Think();
+    EXPECT_EQ(fCrew.fHelm->fModes, (std::vector<int32_t>{1, 0}));
 }
 
 }  // namespace
