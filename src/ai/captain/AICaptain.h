@@ -130,7 +130,7 @@ public:
 
     // The weights and preferred range of the officers for the current command, from a
     // fresh draw, the races and the personality; after every command start. The range
-    // is kept here: the helm does not take it yet.
+    // goes to the helm.
     void SetAggressiveState();
     const tCaptainPersonality& Personality() const { return fPersonality; }
     const tCaptainWeights& Weights() const { return fWeights; }

@@ -9,6 +9,7 @@
 #include "ai/captain/AICaptain.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/EWOfficers.h"
+#include "ai/orders/Commands.h"
 
 namespace {
 
@@ -85,7 +86,9 @@ class tTacticHelm : public tAICaptainHelm {
 public:
     void SetTacticMode(int32_t mode) override { fModes.push_back(mode); }
     int32_t TacticMode() const override { return fModes.empty() ? 0 : fModes.back(); }
+    void SetPreferredRange(float range) override { fRanges.push_back(range); }
     std::vector<int32_t> fModes;
+    std::vector<float> fRanges;
 };
 
 class tLoggingCrew : public tAICrewMaker {
@@ -178,6 +181,18 @@ TEST_F(CaptainThink, AFarTargetKeepsTheRangeAndACraftClosesIn)
     fCaptain->Think();
     fCaptain->Think();
     EXPECT_EQ(fCrew.fHelm->fModes, (std::vector<int32_t>{1, 0}));
+}
+
+// Every command start gives the helm the preferred range the captain's temper drew.
+TEST_F(CaptainThink, ACommandStartGivesTheHelmThePreferredRange)
+{
+    for (int32_t n = 1; n <= 2; ++n) {
+        fCaptain->AddOrder(tCommandDestination({100.0f * static_cast<float>(n), 0.0f, 0.0f}, 0, 10));
+        fCaptain->ProcessOrders();
+        ASSERT_EQ(fCrew.fHelm->fRanges.size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(fCrew.fHelm->fRanges.back(), fCaptain->Weights().fPreferredRange);
+        EXPECT_GT(fCrew.fHelm->fRanges.back(), 0.0f);
+    }
 }
 
 }  // namespace
