@@ -29,11 +29,13 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
         std::vector<std::size_t> fSlots;
     };
     for (const tCase& c : {tCase{false, {kSlotHET}},
-                           tCase{true, {kSlotECM, kSlotECCM, kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller}}}) {
+                           tCase{true, {kSlotECM, kSlotECCM, kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller,
+                                        kSlotShieldReinforcement}}}) {
         if (c.fFull) {
             fOwn.AddSensors();
             fOwn.AddCloak();
             fOwn.AddBay().SetFightersReady(0, 2);
+            fOwn.AddShields(128);
             fShip->SetHullType(tAIPlanetKillerOfficer::kHullType);
         }
         const std::unique_ptr<tAICaptain> captain = MakeCaptain();
@@ -44,7 +46,7 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
                 EXPECT_FLOAT_EQ(officer->Weight(), 0.75f) << slot;
             }
         EXPECT_EQ(slots, c.fSlots);
-        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 2 : 0);
+        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 3 : 0);
     }
 }
 

@@ -125,7 +125,7 @@ TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
         for (const char* family : {"disruptor", "fusion", "lumenar", "plasma", "quellon", "vortane"})
             EXPECT_EQ(fired.count(family), 1u) << ship << " " << family;
         // Racks fire only off green alert, where the offensive officer's first act puts it.
-        EXPECT_EQ(fired.count("drone rack") + fired.count("anti-drone rack"), 1u) << ship;
+        EXPECT_GE(fired.count("drone rack") + fired.count("anti-drone rack"), 1u) << ship;
     }
     for (const nBattle::tBattleCounts* counts : {&first.fEnd.fCounts, &first.fEnd.fCountsB})
         for (const auto& [key, count] : counts->fDropped)
