@@ -102,6 +102,11 @@ public:
     tAIPowerPlanner& PowerPlanner() { return fPlanner; }
     // The officer of a slot of the table; null when absent.
     tAIOfficer* Officer(std::size_t slot) const { return slot < kOfficerSlots ? fOfficers[slot].get() : nullptr; }
+    // Mission scripts' calls: the officer at the index enabled or not (an index outside
+    // the table or an empty slot is ignored), and the cloak ordered on or off by the cloak
+    // officer (nothing without one).
+    void SetOfficerEnabled(int32_t index, bool enabled);
+    void SetCloak(bool on);
 
     // Own contacts.
     bool AddContact(int32_t id, int32_t priority);

@@ -70,4 +70,29 @@ TEST_F(DutyOfficerMaker, TheCaptainDrawsItsPersonalityFromItsManagersGenerator)
     }
 }
 
+// The scripts' calls: an officer of the table enabled or not, an index outside it or an
+// empty slot ignored; the cloak ordered through the cloak officer, nothing without one.
+TEST_F(DutyOfficerMaker, ScriptsEnableOfficersByIndexAndOrderTheCloak)
+{
+    const std::unique_ptr<tAICaptain> bare = MakeCaptain();
+    for (const int32_t index : {-1, 0, 8, 13, 1000})
+        bare->SetOfficerEnabled(index, false);
+    bare->SetCloak(true);
+    ASSERT_NE(bare->Officer(kSlotHET), nullptr);
+    EXPECT_EQ(bare->Officer(kSlotHET)->Enabled(), 1);
+    bare->SetOfficerEnabled(kSlotHET, false);
+    EXPECT_EQ(bare->Officer(kSlotHET)->Enabled(), 0);
+    bare->SetOfficerEnabled(kSlotHET, true);
+    EXPECT_EQ(bare->Officer(kSlotHET)->Enabled(), 1);
+
+    tCloakSystem& cloak = fOwn.AddCloak();
+    cloak.SetCloakCost(10);
+    fOwn.fSet.fEnergy = 100.0f;
+    const std::unique_ptr<tAICaptain> cloaked = MakeCaptain();
+    ASSERT_NE(cloaked->Officer(kSlotCloak), nullptr);
+    EXPECT_EQ(cloak.GetState(), tCloakSystem::kVisible);
+    cloaked->SetCloak(true);
+    EXPECT_NE(cloak.GetState(), tCloakSystem::kVisible);
+}
+
 }  // namespace
