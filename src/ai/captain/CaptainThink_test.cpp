@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,18 @@ public:
     void SetTacticMode(int32_t mode) override { fModes.push_back(mode); }
     int32_t TacticMode() const override { return fModes.empty() ? 0 : fModes.back(); }
     void SetPreferredRange(float range) override { fRanges.push_back(range); }
+    // Open options score fScores; by default every option is blocked.
+    float GetOptionScore(int32_t row, int32_t option, int32_t& flag) override
+    {
+        if (!fOpen)
+            return tAICaptainHelm::GetOptionScore(row, option, flag);
+        flag = 0;
+        return fScores[static_cast<std::size_t>(option)];
+    }
     std::vector<int32_t> fModes;
     std::vector<float> fRanges;
+    bool fOpen = false;
+    std::array<float, 4> fScores{};
 };
 
 class tLoggingCrew : public tAICrewMaker {
@@ -193,6 +204,32 @@ TEST_F(CaptainThink, ACommandStartGivesTheHelmThePreferredRange)
         EXPECT_EQ(fCrew.fHelm->fRanges.back(), fCaptain->Weights().fPreferredRange);
         EXPECT_GT(fCrew.fHelm->fRanges.back(), 0.0f);
     }
+}
+
+// A parked ship takes option 3; a craft disengaging takes the last of its helm's equal
+// best scores.
+TEST_F(CaptainThink, AParkedShipTakesOptionThreeAndADisengagingCraftTheLastOfEqualScores)
+{
+    fCaptain.reset();
+    tEntityShipTestAccess::TurnMode(*fShip) = 7;
+    fCaptain = std::make_unique<tAICaptain>(*fMinds, 1.0f, kShip);
+    ASSERT_TRUE(fCaptain->IsParked());
+    fCrew.fHelm->fOpen = true;
+    fCrew.fHelm->fScores = {0.9f, 0.2f, 0.1f, 0.0f};
+    fCaptain->Think();
+    EXPECT_EQ(fCaptain->Plan().fOption, 3);
+
+    fCaptain.reset();
+    tEntityShipTestAccess::TurnMode(*fShip) = 0;
+    tEntityShipTestAccess::ClassType(*fShip) = 1;
+    fCaptain = std::make_unique<tAICaptain>(*fMinds, 1.0f, kShip);
+    fCrew.fHelm->fOpen = true;
+    fCrew.fHelm->fScores = {0.5f, 0.7f, 0.7f, 0.2f};
+    fCaptain->AddOrder(tCommandDisengage(0, 10));
+    fCaptain->ProcessOrders();
+    ASSERT_EQ(fCaptain->CurrentCode(), kCommandDisengage);
+    fCaptain->Think();
+    EXPECT_EQ(fCaptain->Plan().fOption, 2);
 }
 
 }  // namespace
