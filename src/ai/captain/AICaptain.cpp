@@ -234,6 +234,7 @@ void tAICaptain::SetAggressiveState()
     fWeights = nTemper::AggressiveState(fPersonality, both ? ship->GetRace() : nTemper::kNoRace,
                                         both ? target->GetRace() : nTemper::kNoRace, fOrders.CurrentCode(), r,
                                         [this](int32_t n) { return fAI.Random().NextBelow(n); });
+    fCrew.fHelm->SetPreferredRange(fWeights.fPreferredRange);
 }
 
 void tAICaptain::GoTo(const tVector3& point)

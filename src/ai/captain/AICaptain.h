@@ -102,6 +102,11 @@ public:
     tAIPowerPlanner& PowerPlanner() { return fPlanner; }
     // The officer of a slot of the table; null when absent.
     tAIOfficer* Officer(std::size_t slot) const { return slot < kOfficerSlots ? fOfficers[slot].get() : nullptr; }
+    // Mission scripts' calls: the officer at the index enabled or not (an index outside
+    // the table or an empty slot is ignored), and the cloak ordered on or off by the cloak
+    // officer (nothing without one).
+    void SetOfficerEnabled(int32_t index, bool enabled);
+    void SetCloak(bool on);
 
     // Own contacts.
     bool AddContact(int32_t id, int32_t priority);
@@ -130,7 +135,7 @@ public:
 
     // The weights and preferred range of the officers for the current command, from a
     // fresh draw, the races and the personality; after every command start. The range
-    // is kept here: the helm does not take it yet.
+    // goes to the helm.
     void SetAggressiveState();
     const tCaptainPersonality& Personality() const { return fPersonality; }
     const tCaptainWeights& Weights() const { return fWeights; }
@@ -192,6 +197,8 @@ private:
     // The thinking cycle's steps (CaptainThink.cpp).
     float PredictedRange(const tEntity* target);
     bool IsCraft(const tEntityShip* ship) const;
+    // The helm's tactic mode for the range and the own facing toward the threat.
+    void ChooseTactic(const tEntityShip* ship, float range, int32_t facing);
     void RateOptions(const tEntityShip* ship, const tEntityShip* target, float range, int32_t facing);
     void ActOfficers();
 

@@ -38,6 +38,8 @@ public:
     virtual void SetOrderCode(int32_t code) { (void)code; }
     // The highest speed the ship may fly (31.0: no limit).
     virtual void SetMaxSpeed(float value) { (void)value; }
+    // The end range the manoeuvre options aim for (the captain's temper sets it).
+    virtual void SetPreferredRange(float range) { (void)range; }
     // 0 close in, 1 keep the range, 2 turn away (the captain chooses it each cycle).
     virtual void SetTacticMode(int32_t mode) { (void)mode; }
     virtual int32_t TacticMode() const { return 0; }

@@ -19,6 +19,18 @@ namespace nAI {
 namespace {
 
 constexpr int32_t kOptions = 4;
+// The helm's tactic modes, and when the captain changes them: beyond 90 to 389 it
+// keeps the range; within, it draws afresh after 1.5 s and turns back from turning away
+// after 1.0 s.
+constexpr int32_t kTacticClose = 0;
+constexpr int32_t kTacticKeepRange = 1;
+constexpr int32_t kTacticTurnAway = 2;
+constexpr int32_t kTacticReachSpread = 300;
+constexpr int32_t kTacticReachBase = 90;
+constexpr double kTacticRedraw = 1.5;
+constexpr double kTacticTurnBack = 1.0;
+constexpr float kTacticThird = 0.3333f;
+constexpr float kTacticTwoThirds = 0.6666f;
 constexpr float kStrengthSkill = 0.25f;
 constexpr float kMinimumBPV = 40.0f;
 // Races whose ECCM officer leads while their direct-fire weapons count.
@@ -95,6 +107,45 @@ void tAICaptain::RateOptions(const tEntityShip* ship, const tEntityShip* target,
         fPlan.fOption = bestOption;
 }
 
+void tAICaptain::ChooseTactic(const tEntityShip* ship, float range, int32_t facing)
+{
+    tAICaptainHelm& helm = *fCrew.fHelm;
+    tAILocalRandom& random = fAI.Random();
+    // The helm starts its mode afresh only when it changes.
+    const auto set = [&helm](int32_t mode) {
+        if (helm.TacticMode() != mode)
+            helm.SetTacticMode(mode);
+    };
+    if (IsCraft(ship)) {
+        set(kTacticClose);
+        return;
+    }
+    const auto reach = static_cast<float>(random.NextBelow(kTacticReachSpread) + kTacticReachBase);
+    if (range > reach) {
+        set(kTacticKeepRange);
+        fLastTactic = fLastThink;
+    } else if (fLastThink - fLastTactic > kTacticRedraw) {
+        const float r = random.NextFraction();
+        fEngage = false;
+        if (random.NextFraction() < fSkill)
+            set(r < kTacticThird ? kTacticClose : r < kTacticTwoThirds ? kTacticKeepRange : kTacticTurnAway);
+        fLastTactic = fLastThink;
+    } else if (facing == 2 || facing == 3 || facing == 4) {
+        if (random.NextFraction() < fSkill) {
+            fEngage = false;
+            if (helm.TacticMode() == kTacticClose) {
+                set(random.NextFraction() >= 0.5f ? kTacticKeepRange : kTacticTurnAway);
+                fLastTactic = fLastThink;
+            } else if (helm.TacticMode() == kTacticTurnAway && fLastThink - fLastTactic > kTacticTurnBack) {
+                set(kTacticKeepRange);
+                fLastTactic = fLastThink;
+            }
+        }
+    } else if (facing == 0 && !fEngage) {
+        fEngage = random.NextFraction() < fSkill;
+    }
+}
+
 void tAICaptain::Think()
 {
     tEntityMgr& entities = fAI.Entities();
@@ -128,8 +179,10 @@ void tAICaptain::Think()
     fCrew.fDefence->SetTarget(fTarget);
     const float range = PredictedRange(targetEntity);
     const int32_t facing = fCrew.fDefence->GetOwnFacing();
-    // The helm's tactic mode stays its own until the defensive officer reports the
-    // facings the choice turns on.
+    // A ship in a fleet group flies as the group has it: only a ship on its own
+    // chooses the helm's tactic mode.
+    if (fFleetGroup == nullptr)
+        ChooseTactic(ship, range, facing);
     helm.SetThreatFacings(facing, fCrew.fDefence->GetThreatFacing());
     helm.Update();
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "ai/captain/AICaptain.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/EWOfficers.h"
+#include "ai/orders/Commands.h"
 
 namespace {
 
@@ -80,6 +82,26 @@ public:
     tActLog& fLog;
 };
 
+// A helm that keeps the tactic modes it is given.
+class tTacticHelm : public tAICaptainHelm {
+public:
+    void SetTacticMode(int32_t mode) override { fModes.push_back(mode); }
+    int32_t TacticMode() const override { return fModes.empty() ? 0 : fModes.back(); }
+    void SetPreferredRange(float range) override { fRanges.push_back(range); }
+    // Open options score fScores; by default every option is blocked.
+    float GetOptionScore(int32_t row, int32_t option, int32_t& flag) override
+    {
+        if (!fOpen)
+            return tAICaptainHelm::GetOptionScore(row, option, flag);
+        flag = 0;
+        return fScores[static_cast<std::size_t>(option)];
+    }
+    std::vector<int32_t> fModes;
+    std::vector<float> fRanges;
+    bool fOpen = false;
+    std::array<float, 4> fScores{};
+};
+
 class tLoggingCrew : public tAICrewMaker {
 public:
     explicit tLoggingCrew(tActLog& log) : fLog(log) {}
@@ -90,10 +112,14 @@ public:
         fOffence = offence.get();
         crew.fOffence = std::move(offence);
         crew.fDefence = std::make_unique<tLoggingDefence>(fLog);
+        auto helm = std::make_unique<tTacticHelm>();
+        fHelm = helm.get();
+        crew.fHelm = std::move(helm);
         return crew;
     }
     tActLog& fLog;
     mutable tCountingOffence* fOffence = nullptr;
+    mutable tTacticHelm* fHelm = nullptr;
 };
 
 class CaptainThink : public nAITest::tDutyOfficerFixture {
@@ -150,6 +176,60 @@ TEST_F(CaptainThink, ABusyShipTakesOptionTwoWithoutAnOffensiveActButItsDefenceAc
     ASSERT_GE(fLog.size(), 2u);
     EXPECT_EQ(fLog[0], "defence");
     EXPECT_EQ(std::count(fLog.begin(), fLog.end(), "offence"), 0);
+}
+
+// Beyond the farthest reach (90 + 299) the helm keeps the range whatever the draws,
+// told once while it stays; a craft of class type 1 closes in.
+TEST_F(CaptainThink, AFarTargetKeepsTheRangeAndACraftClosesIn)
+{
+    fCaptain->SetCombatTarget(kTarget, false);
+    PlaceTarget(500.0f);
+    fCaptain->Think();
+    fCaptain->Think();
+    EXPECT_EQ(fCrew.fHelm->fModes, (std::vector<int32_t>{1}));
+
+    tEntityShipTestAccess::ClassType(*fShip) = 1;
+    fCaptain->Think();
+    fCaptain->Think();
+    EXPECT_EQ(fCrew.fHelm->fModes, (std::vector<int32_t>{1, 0}));
+}
+
+// Every command start gives the helm the preferred range the captain's temper drew.
+TEST_F(CaptainThink, ACommandStartGivesTheHelmThePreferredRange)
+{
+    for (int32_t n = 1; n <= 2; ++n) {
+        fCaptain->AddOrder(tCommandDestination({100.0f * static_cast<float>(n), 0.0f, 0.0f}, 0, 10));
+        fCaptain->ProcessOrders();
+        ASSERT_EQ(fCrew.fHelm->fRanges.size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(fCrew.fHelm->fRanges.back(), fCaptain->Weights().fPreferredRange);
+        EXPECT_GT(fCrew.fHelm->fRanges.back(), 0.0f);
+    }
+}
+
+// A parked ship takes option 3; a craft disengaging takes the last of its helm's equal
+// best scores.
+TEST_F(CaptainThink, AParkedShipTakesOptionThreeAndADisengagingCraftTheLastOfEqualScores)
+{
+    fCaptain.reset();
+    tEntityShipTestAccess::TurnMode(*fShip) = 7;
+    fCaptain = std::make_unique<tAICaptain>(*fMinds, 1.0f, kShip);
+    ASSERT_TRUE(fCaptain->IsParked());
+    fCrew.fHelm->fOpen = true;
+    fCrew.fHelm->fScores = {0.9f, 0.2f, 0.1f, 0.0f};
+    fCaptain->Think();
+    EXPECT_EQ(fCaptain->Plan().fOption, 3);
+
+    fCaptain.reset();
+    tEntityShipTestAccess::TurnMode(*fShip) = 0;
+    tEntityShipTestAccess::ClassType(*fShip) = 1;
+    fCaptain = std::make_unique<tAICaptain>(*fMinds, 1.0f, kShip);
+    fCrew.fHelm->fOpen = true;
+    fCrew.fHelm->fScores = {0.5f, 0.7f, 0.7f, 0.2f};
+    fCaptain->AddOrder(tCommandDisengage(0, 10));
+    fCaptain->ProcessOrders();
+    ASSERT_EQ(fCaptain->CurrentCode(), kCommandDisengage);
+    fCaptain->Think();
+    EXPECT_EQ(fCaptain->Plan().fOption, 2);
 }
 
 }  // namespace

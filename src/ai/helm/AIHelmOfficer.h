@@ -74,7 +74,7 @@ public:
     void SetFleetGroup(const tAIFleetView* group) override;
     void SetTacticMode(int32_t mode) override;
     void SetThreatFacings(int32_t own, int32_t threat) override;
-    void SetPreferredRange(float range) { fPreferredRange = range > 0.0f ? range : 2.0f; }
+    void SetPreferredRange(float range) override { fPreferredRange = range > 0.0f ? range : 2.0f; }
     void SetMaxSpeed(float value) override;
     // Scores the options and files the power needs, once per cycle.
     void Plan() override;

@@ -5,6 +5,7 @@
 #include "ai/officers/FighterOfficer.h"
 #include "ai/officers/HETOfficer.h"
 #include "ai/officers/PlanetKillerOfficer.h"
+#include "ai/officers/ShieldOfficers.h"
 
 namespace nAI {
 
@@ -18,6 +19,7 @@ tOfficerTable tAIDutyOfficerMaker::MakeOfficers(int32_t shipID, tAIManager& mana
     table[kSlotCloak] = std::make_unique<tAICloakOfficer>(manager, shipID, &helm, planner);
     table[kSlotFighter] = std::make_unique<tAIFighterOfficer>(manager, shipID);
     table[kSlotPlanetKiller] = std::make_unique<tAIPlanetKillerOfficer>(manager, shipID);
+    table[kSlotShieldReinforcement] = std::make_unique<tAIShieldReinforcementOfficer>(manager, shipID);
     return table;
 }
 

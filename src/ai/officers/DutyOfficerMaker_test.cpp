@@ -29,11 +29,13 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
         std::vector<std::size_t> fSlots;
     };
     for (const tCase& c : {tCase{false, {kSlotHET}},
-                           tCase{true, {kSlotECM, kSlotECCM, kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller}}}) {
+                           tCase{true, {kSlotECM, kSlotECCM, kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller,
+                                        kSlotShieldReinforcement}}}) {
         if (c.fFull) {
             fOwn.AddSensors();
             fOwn.AddCloak();
             fOwn.AddBay().SetFightersReady(0, 2);
+            fOwn.AddShields(128);
             fShip->SetHullType(tAIPlanetKillerOfficer::kHullType);
         }
         const std::unique_ptr<tAICaptain> captain = MakeCaptain();
@@ -44,7 +46,7 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
                 EXPECT_FLOAT_EQ(officer->Weight(), 0.75f) << slot;
             }
         EXPECT_EQ(slots, c.fSlots);
-        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 2 : 0);
+        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 3 : 0);
     }
 }
 
@@ -66,6 +68,31 @@ TEST_F(DutyOfficerMaker, TheCaptainDrawsItsPersonalityFromItsManagersGenerator)
         EXPECT_EQ(p.fHelmBias, drawn.fHelmBias) << i;
         EXPECT_EQ(p.fDefenceMalus, drawn.fDefenceMalus) << i;
     }
+}
+
+// The scripts' calls: an officer of the table enabled or not, an index outside it or an
+// empty slot ignored; the cloak ordered through the cloak officer, nothing without one.
+TEST_F(DutyOfficerMaker, ScriptsEnableOfficersByIndexAndOrderTheCloak)
+{
+    const std::unique_ptr<tAICaptain> bare = MakeCaptain();
+    for (const int32_t index : {-1, 0, 8, 13, 1000})
+        bare->SetOfficerEnabled(index, false);
+    bare->SetCloak(true);
+    ASSERT_NE(bare->Officer(kSlotHET), nullptr);
+    EXPECT_EQ(bare->Officer(kSlotHET)->Enabled(), 1);
+    bare->SetOfficerEnabled(kSlotHET, false);
+    EXPECT_EQ(bare->Officer(kSlotHET)->Enabled(), 0);
+    bare->SetOfficerEnabled(kSlotHET, true);
+    EXPECT_EQ(bare->Officer(kSlotHET)->Enabled(), 1);
+
+    tCloakSystem& cloak = fOwn.AddCloak();
+    cloak.SetCloakCost(10);
+    fOwn.fSet.fEnergy = 100.0f;
+    const std::unique_ptr<tAICaptain> cloaked = MakeCaptain();
+    ASSERT_NE(cloaked->Officer(kSlotCloak), nullptr);
+    EXPECT_EQ(cloak.GetState(), tCloakSystem::kVisible);
+    cloaked->SetCloak(true);
+    EXPECT_NE(cloak.GetState(), tCloakSystem::kVisible);
 }
 
 }  // namespace

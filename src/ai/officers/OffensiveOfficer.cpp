@@ -266,6 +266,9 @@ void tAIOffensiveOfficer::Act(const tAIPlan& plan, int32_t targetId)
     if (!fRedAlertDone) {
         if (tEntityShip* ship = mShip(fShipID))
             if (tShipSystems* set = ship->GetSystems()) {
+                // Red alert raises the shields and brings the weapons on line; the set
+                // runs no preset for a ship the AI drives, so the class's is applied here.
+                set->SetRedAlert();
                 tRedAlertPreset preset(*set);
                 preset.LoadPreset();
                 preset.ApplyPreset();

@@ -248,6 +248,22 @@ TEST_F(OffensiveOfficerTest, TheStylesSwitchShootToDisableAndTheHoldOnShieldsDow
     EXPECT_EQ(offence.Officers()[0]->Evaluate(plan, kEnemyID, down, false), 9.0f);
 }
 
+// The first act on a target puts the ship on red alert (shields up, weapons on line),
+// once for the officer's life; an act without a target does not.
+TEST_F(OffensiveOfficerTest, TheFirstActOnATargetOrdersRedAlertOnce)
+{
+    Bracketed(0, kDisruptor);
+    auto& offence = MakeOffence();
+    const nAI::tAIPlan plan;
+    offence.Act(plan, -1);
+    EXPECT_EQ(fSet.fRedAlerts, 0);
+    EXPECT_FALSE(offence.RedAlertDone());
+    offence.Act(plan, kEnemyID);
+    offence.Act(plan, kEnemyID);
+    EXPECT_EQ(fSet.fRedAlerts, 1);
+    EXPECT_TRUE(offence.RedAlertDone());
+}
+
 // Budget 2 (target health 200: 2 × 1.2 truncated), officers firing 2 each: two fire,
 // the third not (-2 is not above -2), and a fourth ends the loop once it is below -2;
 // a crippled ship fires on.

@@ -107,7 +107,8 @@ TEST(AIBattle, EachDriversCaptainTargetsTheOtherShipOnBothPeersWithEqualHashes)
 }
 
 // Two cruisers with the sample's weapon families fight it out: each fires its
-// disruptors, Lumenar banks, plasma launchers and Quellon tubes, every shot from the
+// disruptors, fusion cannons, Lumenar banks, plasma launchers, Quellon tubes, Vortane
+// and a drone or anti-drone rack, every shot from the
 // shooter's own driver, and the peers stay equal every frame.
 TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
 {
@@ -121,8 +122,10 @@ TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
         for (const auto& [key, count] : first.fEnd.fCounts.fShotsByFamily)
             if (key.first == ship && count > 0)
                 fired.insert(key.second);
-        for (const char* family : {"disruptor", "lumenar", "plasma", "quellon"})
+        for (const char* family : {"disruptor", "fusion", "lumenar", "plasma", "quellon", "vortane"})
             EXPECT_EQ(fired.count(family), 1u) << ship << " " << family;
+        // Racks fire only off green alert, where the offensive officer's first act puts it.
+        EXPECT_GE(fired.count("drone rack") + fired.count("anti-drone rack"), 1u) << ship;
     }
     for (const nBattle::tBattleCounts* counts : {&first.fEnd.fCounts, &first.fEnd.fCountsB})
         for (const auto& [key, count] : counts->fDropped)

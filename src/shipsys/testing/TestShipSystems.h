@@ -88,6 +88,8 @@ public:
     bool fSensorLockActive = false;
     // The cloak the set answers (owned elsewhere; null for none).
     tCloakSystem* fCloak = nullptr;
+    // The red alerts ordered of the set.
+    int32_t fRedAlerts = 0;
 
     // life
     bool IsOwnedByShip() override { return true; }
@@ -95,7 +97,7 @@ public:
     float GetWarpEnginePower() override { return 0.0f; }
     void SetYellowAlert() override {}
     void LowerShields() override {}
-    void SetRedAlert() override {}
+    void SetRedAlert() override { ++fRedAlerts; }
     void StandDown() override {}
     void PutAllPowerIntoSpeed() override {}
     uint32_t Stream(tFieldStream& stream, uint32_t flags, uint32_t mode) override
