@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
+#include "Meta/ServerHost/testing/MapGrid.h"
 
 namespace nServerHostTest {
 
@@ -112,9 +114,11 @@ inline std::string CreateAndLogOn(tSpawnedProgram& node, const std::string& name
     return id;
 }
 
-// The map's stand-in: every empire starts at (2, 3), no hex is known, and the rich
-// empire has the economy for auction ships the first time it is asked; a match's hex
-// (5) is held by the rich empire, which is at peace with itself. A client's move (6) goes
+// The map's stand-in: every empire starts at (2, 3), and the rich empire has the
+// economy for auction ships the first time it is asked; a match's hex (5) is held by
+// the rich empire, which is at peace with itself. The hexes, the tension matrix, the
+// battles and the nearest bases come from a grid of 6 by 6 hexes the rich empire holds
+// (MapGrid.h). A client's move (6) goes
 // on to the database's move (47), whose answer the client gets; an accepted one is
 // completed at once (48). The mission matcher's
 // stand-in, unless the real one runs, takes what it is sent.
@@ -123,7 +127,8 @@ public:
     explicit tMapStandIn(int32_t richEmpire, bool matcher = true)
         : fMap(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes())),
           fMatcher(matcher ? new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes())
-                           : nullptr)
+                           : nullptr),
+          fGrid(kGridSize, kGridSize, static_cast<uint32_t>(richEmpire))
     {
         using namespace nStoredProcedureArguments;
         fMap->AnswerWith(5, [richEmpire](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
@@ -139,11 +144,7 @@ public:
             start.SetResult(0);
             request.Respond(start);
         });
-        fMap->AnswerWith(10, [](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
-            tMetaMapHexRequest::tMetaMapHexResponse hex;
-            hex.SetResult(2);
-            request.Respond(hex);
-        });
+        fGrid.Answer(*fMap);
         fMap->OnMessage(kMove, [this](const nServerTest::tReceived& received) {
             tMetaMapMoveRequest move;
             if (!nServerTest::ReadRecord(received.fBytes, move))
@@ -197,6 +198,16 @@ public:
 
     // Whether the rich empire's status was given.
     bool Rich() const { return fRich.load(); }
+    const tMapGrid& Grid() const { return fGrid; }
+    // The records of the code the map was sent that read as tRecord, in order.
+    template <class tRecord>
+    std::vector<tRecord> Received(uint16_t code) const
+    {
+        return nServerTest::RecordsOf<tRecord>(*fMap, code);
+    }
+
+    // The grid's columns and rows.
+    static constexpr int32_t kGridSize = 6;
 
 private:
     static constexpr uint16_t kMove = 6;
@@ -208,6 +219,7 @@ private:
 
     nServerTest::tFakeRelay* fMap;
     nServerTest::tFakeRelay* fMatcher;
+    const tMapGrid fGrid;
     std::atomic<bool> fRich{false};
     // The client's move under way.
     std::mutex fMoveLock;
@@ -296,6 +308,39 @@ inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t p
     folder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
                                                  "DelayBeforeFirstTurn = 300" + n + "TimeStopWhenInTactical = 0" + n);
     WriteMatcherFiles(folder, dataSource, sampleData, "1.0", scripts, listed, moreMatching);
+}
+
+// The matcher's servers profile over the one listed draft script (WriteMatcherServers),
+// humans scored for each other's teams, with the more servers named.
+inline void WriteDraftServers(const nPlatform::tTestFolder& folder, uint16_t port, const std::string& dataSource,
+                              const std::string& sampleData, const std::string& draftScript,
+                              const std::vector<std::string>& moreServers = {})
+{
+    const std::string n = "\r\n";
+    WriteMatcherServers(folder, port, dataSource, sampleData, {draftScript},
+                        {std::filesystem::path(draftScript).filename().string()},
+                        "[RelationshipScoring]" + n + "MaxRelationShipScore = 1000" + n + "[AssignCharactersToSlots]" +
+                            n + "AllowHumanToHumanMatching = 1" + n,
+                        moreServers);
+}
+
+// The node program's servers over the folder's profile "Servers", once ready.
+inline std::unique_ptr<tSpawnedProgram> StartServersNode(const std::string& node, const nPlatform::tTestFolder& folder)
+{
+    auto servers =
+        std::make_unique<tSpawnedProgram>(node, std::vector<std::string>{"servers", folder / "ServerSettings.gf", "Servers"});
+    EXPECT_EQ(ReadUntil(*servers, "ready"), "ready");
+    return servers;
+}
+
+// A client node with its mission relay published before its character logs on (no
+// offer goes before it): the character's id, 0 when a step failed.
+inline nDatabase::tID MissionClient(tSpawnedProgram& node, const std::string& name, const std::string& password)
+{
+    EXPECT_EQ(ReadUntil(node, "ready"), "ready") << name;
+    node.mWriteLine("mission-relay");
+    const std::string id = CreateAndLogOn(node, name, 0, password);
+    return nDatabase::tID(id.empty() ? 0u : static_cast<uint32_t>(std::stoul(id)));
 }
 
 // The database's map: a description of the size and hexes at the points, their speed
