@@ -1,6 +1,6 @@
 // A mission choice that drafts another human, between processes on loopback: this process
-// is the central switch with the map's and the score server's stand-ins, one servers node
-// runs the database, clock, news, character, economy, ship and matcher servers over a
+// is the central switch with the map's stand-in, one servers node runs the database,
+// clock, news, character, economy, ship, matcher and score servers over a
 // campaign listing one three-team mission (the player's team, a best-candidate team open
 // to any race and an enemy team), humans matched with humans. Bob logs on, then alice;
 // she is offered the mission with bob near, chooses it, bob is drafted and accepts, a
@@ -84,7 +84,6 @@ TEST_F(tDraftNodeTest, AlicesChoiceDraftsBobBothPlayAndTheRestartedNodeReadsThei
     const std::string port = std::to_string(central.Port());
     WriteServers(central.Port());
     const nServerHostTest::tMapStandIn map(0, false);
-    const nServerHostTest::tScoreStandIn score;
     std::unique_ptr<tSpawnedProgram> servers = StartServers();
 
     // Bob first: every match of alice's finds him logged on beside her at the start hex.
@@ -128,7 +127,7 @@ TEST_F(tDraftNodeTest, AlicesChoiceDraftsBobBothPlayAndTheRestartedNodeReadsThei
     EXPECT_FALSE(drafted.IsMustPlay());
     EXPECT_EQ(host.GetBattlesPlayed(), 1U);
     EXPECT_EQ(drafted.GetBattlesPlayed(), 1U);
-    EXPECT_TRUE(score.Reports().empty());
+    EXPECT_EQ(nServerHostTest::Count(ServersLog(), "MC ("), 0U) << "no mission report yet";
 
     // The clock turns on after the battle and the matcher's turn break matches again.
     const size_t turned = LogAfter(ended, " ms/Turn) Server started", "a turn after the battle");

@@ -139,9 +139,7 @@ protected:
     {
         const std::string n = "\r\n";
         nServerHostTest::WriteDraftServers(fFolder, port, QV_DATA_SRC_DIR, QV_SAMPLE_DATA_DIR, QV_MM_SCRIPT_DRAFT,
-                                           {"MessengerServer", "DataServer"});
-        fFolder.Write("Profiles/Servers/Score.gf",
-                      nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/Profiles/Score.gf"));
+                                           {"MessengerServer"});
         fFolder.Write("Profiles/Servers/MetaMap.gf", "Name = MetaMap" + n + "[FullEmpireNames]" + n +
                                                          "Vehlani = \"Vehlani Hegemony\"" + n + "[Politics]" + n +
                                                          "AllyRatio = 0.3" + n);

@@ -1,7 +1,7 @@
 #pragma once
-// Test support for the servers nodes of the character, ship and mission servers: the
-// end of a node and its flood of requests, the map's, the mission matcher's and the
-// score server's stand-ins on the central switch, what the central's asker reads of a character from
+// Test support for the servers nodes of the character, ship, mission and score servers:
+// the end of a node and its flood of requests, the map's and the mission matcher's
+// stand-ins on the central switch, what the central's asker reads of a character from
 // the database, and a count of a text in a log.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,6 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
 #include "Meta/ServerHost/testing/MapGrid.h"
 
@@ -226,36 +225,6 @@ private:
     nStoredProcedureArguments::tMetaMapMoveRequest fMover;
 };
 
-// The score server's stand-in: it keeps the mission reports (its procedure 2) it is sent.
-class tScoreStandIn {
-public:
-    tScoreStandIn() : fScore(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes()))
-    {
-    }
-    ~tScoreStandIn()
-    {
-        if (fScore->RequestDelete(nullptr))
-            delete fScore;
-    }
-    tScoreStandIn(const tScoreStandIn&) = delete;
-    tScoreStandIn& operator=(const tScoreStandIn&) = delete;
-
-    // The reports received so far, in order; one that does not read is left out.
-    std::vector<nStoredProcedureArguments::tReadyToPlayRequest::tResponse> Reports() const
-    {
-        std::vector<nStoredProcedureArguments::tReadyToPlayRequest::tResponse> reports;
-        for (const nServerTest::tReceived& received : fScore->Received()) {
-            nStoredProcedureArguments::tReadyToPlayRequest::tResponse report;
-            if ((received.fMessageID & 0xFFFF) == 2 && nServerTest::ReadRecord(received.fBytes, report))
-                reports.push_back(report);
-        }
-        return reports;
-    }
-
-private:
-    nServerTest::tFakeRelay* fScore;
-};
-
 // The mission matcher's files beside the sample's ship files: the scripts folder with the
 // scripts (copied from their paths), the campaign listing the scripts named (by default
 // mm_script_alpha and mm_script_beta), and the matching settings: the turn breaks' ratio
@@ -291,9 +260,9 @@ inline void WriteMatcherFiles(const nPlatform::tTestFolder& folder, const std::s
 }
 
 // The servers profile of the matcher's nodes: the database over "db", the clock in short
-// turns that go on in battles and the servers around the matcher with the more servers
-// named after it, with the matcher's files (WriteMatcherFiles, every logged-on character
-// matched at each turn break).
+// turns that go on in battles, the servers around the matcher and the score server (the
+// sample's score settings) with the more servers named after them, and the matcher's
+// files (WriteMatcherFiles, every logged-on character matched at each turn break).
 inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t port, const std::string& dataSource,
                                 const std::string& sampleData, const std::vector<std::string>& scripts,
                                 const std::vector<std::string>& listed = {"mm_script_alpha.scr", "mm_script_beta.scr"},
@@ -301,13 +270,14 @@ inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t p
 {
     const std::string n = "\r\n";
     WriteDatabaseSettings(folder, port);
-    std::vector<std::string> launch{"Database",      "ClockServer", "NewsServer",          "CharacterServer",
-                                    "EconomyServer", "ShipServer",  "MissionMatcherServer"};
+    std::vector<std::string> launch{"Database",   "ClockServer",          "NewsServer", "CharacterServer", "EconomyServer",
+                                    "ShipServer", "MissionMatcherServer", "DataServer"};
     launch.insert(launch.end(), moreServers.begin(), moreServers.end());
     WriteServerSetup(folder, port, launch);
     folder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
                                                  "DelayBeforeFirstTurn = 300" + n + "TimeStopWhenInTactical = 0" + n);
     WriteMatcherFiles(folder, dataSource, sampleData, "1.0", scripts, listed, moreMatching);
+    folder.Write("Profiles/Servers/Score.gf", nPlatform::ReadFileText(dataSource + "/Profiles/Score.gf"));
 }
 
 // The matcher's servers profile over the one listed draft script (WriteMatcherServers),
