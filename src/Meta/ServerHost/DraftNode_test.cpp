@@ -1,6 +1,6 @@
 // A mission choice that drafts another human, between processes on loopback: this process
-// is the central switch with the map's and the score server's stand-ins, one servers node
-// runs the database, clock, news, character, economy, ship and matcher servers over a
+// is the central switch with the map's stand-in, one servers node runs the database,
+// clock, news, character, economy, ship, matcher and score servers over a
 // campaign listing one three-team mission (the player's team, a best-candidate team open
 // to any race and an enemy team), humans matched with humans. Bob logs on, then alice;
 // she is offered the mission with bob near, chooses it, bob is drafted and accepts, a
@@ -34,28 +34,12 @@ protected:
     // other's teams.
     void WriteServers(uint16_t port) const
     {
-        const std::string n = "\r\n";
-        nServerHostTest::WriteMatcherServers(fFolder, port, QV_DATA_SRC_DIR, QV_SAMPLE_DATA_DIR, {QV_MM_SCRIPT_DRAFT},
-                                             {"mm_script_draft.scr"},
-                                             "[RelationshipScoring]" + n + "MaxRelationShipScore = 1000" + n +
-                                                 "[AssignCharactersToSlots]" + n + "AllowHumanToHumanMatching = 1" + n);
+        nServerHostTest::WriteDraftServers(fFolder, port, QV_DATA_SRC_DIR, QV_SAMPLE_DATA_DIR, QV_MM_SCRIPT_DRAFT);
     }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }
     std::unique_ptr<tSpawnedProgram> StartServers() const
     {
-        auto servers = std::make_unique<tSpawnedProgram>(
-            kDraftNode, std::vector<std::string>{"servers", fFolder / "ServerSettings.gf", "Servers"});
-        EXPECT_EQ(nServerHostTest::ReadUntil(*servers, "ready"), "ready");
-        return servers;
-    }
-    // A client node with its mission relay published before its character logs on (no
-    // offer goes before it): the character's id, 0 when a step failed.
-    static nDatabase::tID MissionClient(tSpawnedProgram& node, const std::string& name, const std::string& password)
-    {
-        EXPECT_EQ(nServerHostTest::ReadUntil(node, "ready"), "ready") << name;
-        node.mWriteLine("mission-relay");
-        const std::string id = nServerHostTest::CreateAndLogOn(node, name, 0, password);
-        return nDatabase::tID(id.empty() ? 0u : static_cast<uint32_t>(std::stoul(id)));
+        return nServerHostTest::StartServersNode(kDraftNode, fFolder);
     }
     // Waits until the servers log holds the text after the offset; where it begins.
     size_t LogAfter(size_t from, const std::string& text, const char* what) const
@@ -100,15 +84,14 @@ TEST_F(tDraftNodeTest, AlicesChoiceDraftsBobBothPlayAndTheRestartedNodeReadsThei
     const std::string port = std::to_string(central.Port());
     WriteServers(central.Port());
     const nServerHostTest::tMapStandIn map(0, false);
-    const nServerHostTest::tScoreStandIn score;
     std::unique_ptr<tSpawnedProgram> servers = StartServers();
 
     // Bob first: every match of alice's finds him logged on beside her at the start hex.
     auto bob = std::make_unique<tSpawnedProgram>(kDraftNode, std::vector<std::string>{"client", port, "bob"});
-    const nDatabase::tID bobID = MissionClient(*bob, "Bob", "his");
+    const nDatabase::tID bobID = nServerHostTest::MissionClient(*bob, "Bob", "his");
     ASSERT_TRUE(bobID.IsValid());
     auto alice = std::make_unique<tSpawnedProgram>(kDraftNode, std::vector<std::string>{"client", port, "alice"});
-    const nDatabase::tID aliceID = MissionClient(*alice, "Alice", "secret");
+    const nDatabase::tID aliceID = nServerHostTest::MissionClient(*alice, "Alice", "secret");
     ASSERT_TRUE(aliceID.IsValid());
     const std::string aliceText = std::to_string(aliceID.Get());
     const std::string bobText = std::to_string(bobID.Get());
@@ -144,7 +127,7 @@ TEST_F(tDraftNodeTest, AlicesChoiceDraftsBobBothPlayAndTheRestartedNodeReadsThei
     EXPECT_FALSE(drafted.IsMustPlay());
     EXPECT_EQ(host.GetBattlesPlayed(), 1U);
     EXPECT_EQ(drafted.GetBattlesPlayed(), 1U);
-    EXPECT_TRUE(score.Reports().empty());
+    EXPECT_EQ(nServerHostTest::Count(ServersLog(), "MC ("), 0U) << "no mission report yet";
 
     // The clock turns on after the battle and the matcher's turn break matches again.
     const size_t turned = LogAfter(ended, " ms/Turn) Server started", "a turn after the battle");

@@ -1,5 +1,5 @@
 // The mission matcher in a servers node on loopback beside the database, clock, news,
-// character, economy and ship servers, over a folder of three test mission scripts of
+// character, economy, ship and score servers, over a folder of three test mission scripts of
 // which the campaign lists two; this process is the central switch with the map's
 // stand-in. Alice, logged on with her mission relay published, is offered her mission
 // at a turn break and the database keeps it for her; mallory's forged match and relay
@@ -9,9 +9,9 @@
 // matched mission comes to her as its host, she reports ready and gets the final play
 // message, a play response of hers naming mallory's character counting for nobody;
 // mallory's forged choice and forfeit for alice change nothing. Alice's forfeit
-// reaches the score server's stand-in as a hosted mission of victory level 0 and prestige
-// -100 and the news tells of it; mallory's flood of choices is cut at the cap of live
-// procedures per link. Alice's move goes through the map's stand-in to the database,
+// reaches the score server as a hosted mission of victory level 0 and prestige -100,
+// which it scores, and the news tells of it; mallory's flood of choices is cut at the
+// cap of live procedures per link. Alice's move goes through the map's stand-in to the database,
 // which puts her on the hex. A choice sent while the servers node is down is handled
 // once by the node started after it.
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/GetPreparedMissionRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/GetNewsRequest.h"
 #include "Meta/ServerHost/testing/NodeStandIns.h"
 #include "common/Log/LogTestSupport.h"
@@ -96,8 +95,8 @@ protected:
                 tAdmissionDecision::Client("mallory")};
     }
 
-    // The central switch of the servers node, alice and mallory with the map's and the
-    // score server's stand-ins, and the servers node once ready.
+    // The central switch of the servers node, alice and mallory with the map's stand-in,
+    // and the servers node once ready.
     struct tCampaign {
         explicit tCampaign(const tMatcherNodeTest& test,
                            std::vector<nSwitch::tAdmissionDecision> admissions = ServersAliceMallory())
@@ -111,7 +110,6 @@ protected:
         nServerHostTest::tCentral fCentral;
         const std::string fPort;
         const nServerHostTest::tMapStandIn fStandIns{0, false};
-        const nServerHostTest::tScoreStandIn fScore;
         std::unique_ptr<tSpawnedProgram> fServers;
     };
 
@@ -263,34 +261,35 @@ TEST_F(tMatcherNodeTest, AliceChoosesHerOfferAndPlaysMallorysForgedChoiceAndForf
     EndNode(*campaign.fServers, "the servers node");
 }
 
-TEST_F(tMatcherNodeTest, AlicesForfeitReachesTheScoreStandInAndTheNewsAndMallorysChoiceFloodIsCut)
+TEST_F(tMatcherNodeTest, AlicesForfeitIsScoredAndInTheNewsAndMallorysChoiceFloodIsCut)
 {
     tTestLogFile log;
     tCampaign campaign(*this);
     nServerHostTest::tCentral& central = campaign.fCentral;
     const std::string& port = campaign.fPort;
-    const nServerHostTest::tScoreStandIn& score = campaign.fScore;
 
     tSpawnedProgram alice(kNode, {"client", port, "alice"});
     const std::string id = LoggedOn(alice, "Alice", "secret");
     ASSERT_FALSE(id.empty());
     const nDatabase::tID aliceID(static_cast<uint32_t>(std::stoul(id)));
     // From the client the hex is (-1, -1): the report takes her location, the map's start.
+    // The score server takes it as her hosted battle of one team, hers, and scores it:
+    // victory level 0 (0.0) and prestige -100 from her 400.
     alice.mWriteLine("forfeit");
-    nSwitchTest::WaitUntil([&] { return !score.Reports().empty(); }, "the forfeit's report");
-    const std::vector<tReadyToPlayRequest::tResponse> reports = score.Reports();
-    ASSERT_EQ(reports.size(), 1U);
-    const tReadyToPlayRequest::tResponse& report = reports.front();
-    EXPECT_EQ(report.GetCharacterID(), aliceID);
-    EXPECT_EQ(report.GetCharacterName(), "Alice");
-    EXPECT_TRUE(report.GetWasHost());
-    EXPECT_EQ(report.GetMissionCompleteResults().fHex, tHexPoint(2, 3));
-    ASSERT_EQ(report.GetMissionCompleteResults().fTeamMissionCompleteResults.size(), 1U);
-    const tTeamMissionCompleteResults& team = report.GetMissionCompleteResults().fTeamMissionCompleteResults.front();
-    EXPECT_EQ(team.fCharacter, aliceID);
-    EXPECT_EQ(team.fVictoryLevel, 0);
-    EXPECT_EQ(team.fPrestige, -100);
-    EXPECT_TRUE(nServerHostTest::StoredCharacter(central, aliceID).IsHostingMission());
+    const std::string scored = "MC (" + id + ":Alice) hosted battle at hex(2,3) ";
+    nSwitchTest::WaitUntil(
+        [&] {
+            return ServersLog().find(scored + "Storing the battle record of 1 participants, hosted by " + id) !=
+                   std::string::npos;
+        },
+        "the forfeit's report scored");
+    EXPECT_EQ(Count(ServersLog(), scored + "Team Slot: "), 1U);
+    EXPECT_EQ(Count(ServersLog(), scored + "Team Slot: 0 ID: " + id), 1U);
+    const tServCharacter forfeited = nServerHostTest::StoredCharacter(central, aliceID);
+    EXPECT_EQ(forfeited.GetLifetimePrestige(), 300);
+    EXPECT_EQ(forfeited.GetRank(), 2);
+    EXPECT_EQ(forfeited.GetLastBattleResult(), 0.0f);
+    EXPECT_FALSE(forfeited.IsHostingMission());
     // The story follows the report: all news is asked for until it holds hers.
     std::string news;
     nSwitchTest::WaitUntil(
@@ -315,7 +314,7 @@ TEST_F(tMatcherNodeTest, AlicesForfeitReachesTheScoreStandInAndTheNewsAndMallory
     nSwitchTest::WaitUntil([&] { return handled() + refused() >= 40; }, "a handling or a refusal of each choice");
     EXPECT_EQ(handled() + refused(), 40U);
     EXPECT_GE(handled(), 16U);
-    EXPECT_EQ(score.Reports().size(), 1U);
+    EXPECT_EQ(Count(ServersLog(), scored + "Processing..."), 1U);
     EndNode(mallory, "mallory");
     EndNode(alice, "alice");
     EndNode(*campaign.fServers, "the servers node");

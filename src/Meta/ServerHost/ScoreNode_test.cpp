@@ -26,14 +26,12 @@ const std::string kScoreSampleData = QV_SAMPLE_DATA_DIR;
 
 class tScoreNodeTest : public testing::Test {
 protected:
-    // The servers profile of the matcher's node with the score server and the sample's
-    // score settings.
+    // The servers profile of the matcher's node, which runs the score server.
     void WriteServers(uint16_t port) const
     {
         nServerHostTest::WriteMatcherServers(fFolder, port, kScoreDataSource, kScoreSampleData,
                                              {QV_MM_SCRIPT_ALPHA, QV_MM_SCRIPT_BETA, QV_MM_SCRIPT_KIND2},
-                                             {"mm_script_alpha.scr", "mm_script_beta.scr"}, "", {"DataServer"});
-        fFolder.Write("Profiles/Servers/Score.gf", nPlatform::ReadFileText(kScoreDataSource + "/Profiles/Score.gf"));
+                                             {"mm_script_alpha.scr", "mm_script_beta.scr"});
     }
     std::string Settings() const { return fFolder / "ServerSettings.gf"; }
     std::string ServersLog() const { return nPlatform::ReadFileText(fFolder / "servers.log"); }

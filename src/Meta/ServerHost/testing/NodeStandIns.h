@@ -1,7 +1,7 @@
 #pragma once
-// Test support for the servers nodes of the character, ship and mission servers: the
-// end of a node and its flood of requests, the map's, the mission matcher's and the
-// score server's stand-ins on the central switch, what the central's asker reads of a character from
+// Test support for the servers nodes of the character, ship, mission and score servers:
+// the end of a node and its flood of requests, the map's and the mission matcher's
+// stand-ins on the central switch, what the central's asker reads of a character from
 // the database, and a count of a text in a log.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,8 +26,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
-#include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ReadyToPlayRequest.h"
 #include "Meta/ServerHost/testing/CentralSwitchBench.h"
+#include "Meta/ServerHost/testing/MapGrid.h"
 
 namespace nServerHostTest {
 
@@ -112,9 +113,11 @@ inline std::string CreateAndLogOn(tSpawnedProgram& node, const std::string& name
     return id;
 }
 
-// The map's stand-in: every empire starts at (2, 3), no hex is known, and the rich
-// empire has the economy for auction ships the first time it is asked; a match's hex
-// (5) is held by the rich empire, which is at peace with itself. A client's move (6) goes
+// The map's stand-in: every empire starts at (2, 3), and the rich empire has the
+// economy for auction ships the first time it is asked; a match's hex (5) is held by
+// the rich empire, which is at peace with itself. The hexes, the tension matrix, the
+// battles and the nearest bases come from a grid of 6 by 6 hexes the rich empire holds
+// (MapGrid.h). A client's move (6) goes
 // on to the database's move (47), whose answer the client gets; an accepted one is
 // completed at once (48). The mission matcher's
 // stand-in, unless the real one runs, takes what it is sent.
@@ -123,7 +126,8 @@ public:
     explicit tMapStandIn(int32_t richEmpire, bool matcher = true)
         : fMap(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMap).GetBytes())),
           fMatcher(matcher ? new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kMissionMatcher).GetBytes())
-                           : nullptr)
+                           : nullptr),
+          fGrid(kGridSize, kGridSize, static_cast<uint32_t>(richEmpire))
     {
         using namespace nStoredProcedureArguments;
         fMap->AnswerWith(5, [richEmpire](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
@@ -139,11 +143,7 @@ public:
             start.SetResult(0);
             request.Respond(start);
         });
-        fMap->AnswerWith(10, [](const nSwitch::tRequestWithResponse& request, const nServerTest::tReceived&) {
-            tMetaMapHexRequest::tMetaMapHexResponse hex;
-            hex.SetResult(2);
-            request.Respond(hex);
-        });
+        fGrid.Answer(*fMap);
         fMap->OnMessage(kMove, [this](const nServerTest::tReceived& received) {
             tMetaMapMoveRequest move;
             if (!nServerTest::ReadRecord(received.fBytes, move))
@@ -197,6 +197,16 @@ public:
 
     // Whether the rich empire's status was given.
     bool Rich() const { return fRich.load(); }
+    const tMapGrid& Grid() const { return fGrid; }
+    // The records of the code the map was sent that read as tRecord, in order.
+    template <class tRecord>
+    std::vector<tRecord> Received(uint16_t code) const
+    {
+        return nServerTest::RecordsOf<tRecord>(*fMap, code);
+    }
+
+    // The grid's columns and rows.
+    static constexpr int32_t kGridSize = 6;
 
 private:
     static constexpr uint16_t kMove = 6;
@@ -208,40 +218,11 @@ private:
 
     nServerTest::tFakeRelay* fMap;
     nServerTest::tFakeRelay* fMatcher;
+    const tMapGrid fGrid;
     std::atomic<bool> fRich{false};
     // The client's move under way.
     std::mutex fMoveLock;
     nStoredProcedureArguments::tMetaMapMoveRequest fMover;
-};
-
-// The score server's stand-in: it keeps the mission reports (its procedure 2) it is sent.
-class tScoreStandIn {
-public:
-    tScoreStandIn() : fScore(new nServerTest::tFakeRelay(tAddressMgr::NameOf(tAddressMgr::kDataValidator).GetBytes()))
-    {
-    }
-    ~tScoreStandIn()
-    {
-        if (fScore->RequestDelete(nullptr))
-            delete fScore;
-    }
-    tScoreStandIn(const tScoreStandIn&) = delete;
-    tScoreStandIn& operator=(const tScoreStandIn&) = delete;
-
-    // The reports received so far, in order; one that does not read is left out.
-    std::vector<nStoredProcedureArguments::tReadyToPlayRequest::tResponse> Reports() const
-    {
-        std::vector<nStoredProcedureArguments::tReadyToPlayRequest::tResponse> reports;
-        for (const nServerTest::tReceived& received : fScore->Received()) {
-            nStoredProcedureArguments::tReadyToPlayRequest::tResponse report;
-            if ((received.fMessageID & 0xFFFF) == 2 && nServerTest::ReadRecord(received.fBytes, report))
-                reports.push_back(report);
-        }
-        return reports;
-    }
-
-private:
-    nServerTest::tFakeRelay* fScore;
 };
 
 // The mission matcher's files beside the sample's ship files: the scripts folder with the
@@ -279,9 +260,9 @@ inline void WriteMatcherFiles(const nPlatform::tTestFolder& folder, const std::s
 }
 
 // The servers profile of the matcher's nodes: the database over "db", the clock in short
-// turns that go on in battles and the servers around the matcher with the more servers
-// named after it, with the matcher's files (WriteMatcherFiles, every logged-on character
-// matched at each turn break).
+// turns that go on in battles, the servers around the matcher and the score server (the
+// sample's score settings) with the more servers named after them, and the matcher's
+// files (WriteMatcherFiles, every logged-on character matched at each turn break).
 inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t port, const std::string& dataSource,
                                 const std::string& sampleData, const std::vector<std::string>& scripts,
                                 const std::vector<std::string>& listed = {"mm_script_alpha.scr", "mm_script_beta.scr"},
@@ -289,13 +270,47 @@ inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t p
 {
     const std::string n = "\r\n";
     WriteDatabaseSettings(folder, port);
-    std::vector<std::string> launch{"Database",      "ClockServer", "NewsServer",          "CharacterServer",
-                                    "EconomyServer", "ShipServer",  "MissionMatcherServer"};
+    std::vector<std::string> launch{"Database",   "ClockServer",          "NewsServer", "CharacterServer", "EconomyServer",
+                                    "ShipServer", "MissionMatcherServer", "DataServer"};
     launch.insert(launch.end(), moreServers.begin(), moreServers.end());
     WriteServerSetup(folder, port, launch);
     folder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
                                                  "DelayBeforeFirstTurn = 300" + n + "TimeStopWhenInTactical = 0" + n);
     WriteMatcherFiles(folder, dataSource, sampleData, "1.0", scripts, listed, moreMatching);
+    folder.Write("Profiles/Servers/Score.gf", nPlatform::ReadFileText(dataSource + "/Profiles/Score.gf"));
+}
+
+// The matcher's servers profile over the one listed draft script (WriteMatcherServers),
+// humans scored for each other's teams, with the more servers named.
+inline void WriteDraftServers(const nPlatform::tTestFolder& folder, uint16_t port, const std::string& dataSource,
+                              const std::string& sampleData, const std::string& draftScript,
+                              const std::vector<std::string>& moreServers = {})
+{
+    const std::string n = "\r\n";
+    WriteMatcherServers(folder, port, dataSource, sampleData, {draftScript},
+                        {std::filesystem::path(draftScript).filename().string()},
+                        "[RelationshipScoring]" + n + "MaxRelationShipScore = 1000" + n + "[AssignCharactersToSlots]" +
+                            n + "AllowHumanToHumanMatching = 1" + n,
+                        moreServers);
+}
+
+// The node program's servers over the folder's profile "Servers", once ready.
+inline std::unique_ptr<tSpawnedProgram> StartServersNode(const std::string& node, const nPlatform::tTestFolder& folder)
+{
+    auto servers =
+        std::make_unique<tSpawnedProgram>(node, std::vector<std::string>{"servers", folder / "ServerSettings.gf", "Servers"});
+    EXPECT_EQ(ReadUntil(*servers, "ready"), "ready");
+    return servers;
+}
+
+// A client node with its mission relay published before its character logs on (no
+// offer goes before it): the character's id, 0 when a step failed.
+inline nDatabase::tID MissionClient(tSpawnedProgram& node, const std::string& name, const std::string& password)
+{
+    EXPECT_EQ(ReadUntil(node, "ready"), "ready") << name;
+    node.mWriteLine("mission-relay");
+    const std::string id = CreateAndLogOn(node, name, 0, password);
+    return nDatabase::tID(id.empty() ? 0u : static_cast<uint32_t>(std::stoul(id)));
 }
 
 // The database's map: a description of the size and hexes at the points, their speed

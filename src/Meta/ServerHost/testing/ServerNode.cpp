@@ -8,7 +8,8 @@
 //        "story TEXT" reports a news story, "economy-campaign" fills the database with
 //        the campaign fixture and the economy round's records ("economy IDS"), "held"
 //        tells how many records are held ("held N"), "missions" lists the mission
-//        matcher's loaded missions ("missions N FILE:TITLE:CRC ..."); each automatic save of its
+//        matcher's loaded missions ("missions N FILE:TITLE:CRC ..."), "score-turn" the turn
+//        the score server stored last ("score turn N"); each automatic save of its
 //        database once ready prints "auto save"
 //   fake-db <port>                             the database's turn procedures and
 //        its news (a reported story is kept, published as added news and given
@@ -56,6 +57,8 @@
 //                       message "play STATUS"
 //        "ready"        answers the last matched mission, the final message to come to
 //                       the mission relay; "forfeit" forfeits the own character
+//        "teams"        tells the last matched mission's playing teams ("teams
+//                       SLOT:CHARACTER:COMPUTER:RACE:SHIP,SHIP ..." per team)
 //        "forge-choice ID", "forge-forfeit ID", "forge-ready ID" the same for another's
 //                       character, "flood-choice N" sends N busy answers (index -2)
 //                       for the own character at once (each prints "sent")
@@ -94,6 +97,7 @@
 #include "Meta/Servers/Character/CharacterWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
 #include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
+#include "Meta/Servers/Score/DataValidatorS.h"
 #include "Meta/Servers/Score/DataWatchdog.h"
 #include "Meta/Servers/Score/testing/ReportText.h"
 #include "Meta/Servers/ReportNewsStory.h"
@@ -251,6 +255,10 @@ void RunServerCommand(const std::string& line, const tServerManager& manager)
                              nDatabaseServerTest::AddEconomyRecords(database, nCampaignTest::AddCampaign(database))));
     } else if (command == "held") {
         Say("held " + std::to_string(DatabaseOf(manager)->GetDatabase()->LockRecordCount()));
+    } else if (command == "score-turn") {
+        const tServerWatchdog* watchdog = manager.FindWatchdog("DataServer");
+        auto* score = watchdog != nullptr ? dynamic_cast<tDataValidatorS*>(watchdog->GetRelay()) : nullptr;
+        Say(score != nullptr ? "score turn " + std::to_string(score->GetTurn()) : "no score server");
     } else if (command == "missions") {
         const tServerWatchdog* watchdog = manager.FindWatchdog("MissionMatcherServer");
         auto* matcher = watchdog != nullptr ? dynamic_cast<tMissionMatcherRelayS*>(watchdog->GetRelay()) : nullptr;
@@ -405,6 +413,7 @@ struct tMissionReturn {
 std::mutex gMissionLock;
 tMissionReturn gLastDraft;
 tMissionReturn gLastMatched;
+std::vector<tPlayingTeamInfo> gLastTeams;
 tRefPtr<tAddress> gMissionRelay;
 // The stores of each ship the last dock answers listed.
 std::mutex gDockMutex;
@@ -500,6 +509,7 @@ private:
             {
                 std::scoped_lock lock(gMissionLock);
                 gLastMatched = {matched.GetReturnAddress(), matched.GetReturnMessageID()};
+                gLastTeams = matched.GetMatchedMission().fPlayingTeams;
             }
             Say("matched " + std::to_string(code) + " " +
                 std::to_string(matched.GetMatchedMission().fPlayingTeams.size()) + " " +
@@ -647,6 +657,21 @@ bool RunMissionCommand(const std::string& command, uint32_t value, std::stringst
                        tPushMatchedMission::tResponse(relay, tClientSink::kFinalPlay, true, who));
     } else if (command == "forfeit" || command == "forge-forfeit") {
         theSwitch.Send(*matcher, 4, tForfeitEvent(command == "forfeit" ? mine : nDatabase::tID(value), -1, -1));
+    } else if (command == "teams") {
+        std::vector<tPlayingTeamInfo> teams;
+        {
+            std::scoped_lock lock(gMissionLock);
+            teams = gLastTeams;
+        }
+        std::string line = "teams";
+        for (const tPlayingTeamInfo& team : teams) {
+            line += " " + std::to_string(team.fSlotIndex) + ":" + std::to_string(team.fCharacter.Get()) + ":" +
+                    (team.fIsComputer ? "1" : "0") + ":" + std::to_string(team.fRace) + ":";
+            for (size_t i = 0; i < team.fShips.size(); ++i)
+                line += (i == 0 ? "" : ",") + std::to_string(team.fShips[i].GetID().Get());
+        }
+        Say(line);
+        return true;
     } else if (command == "forge-choice") {
         theSwitch.Send(*matcher, 3, tChooseMissionRequest::tChooseMissionResponse(0, nDatabase::tID(value), true));
     } else if (command == "flood-choice") {

@@ -358,6 +358,8 @@ private:
                          "response.GetResult() == nSwitch::tResponse::kSuccess");
         Finish();
         FinalSteps();
+        nLog::InfoStream << fLogPrefix << "Storing the battle record of " << fBattle.GetNumParticipants()
+                         << " participants, hosted by " << fBattle.GetHostID().Get() << nLog::EndMessage;
         Switch().SendIfAddressed(Addresses().GetDataBaseHandlerAddress(), kDbStoreBattleResult,
                                  tStoreBattleResultRequest(fBattle));
     }
