@@ -1,13 +1,16 @@
 #include "ui/WidgetFactory.h"
 
 #include <array>
+#include <utility>
 
 #include "Vantor/Base/String/String.h"
 #include "ui/BattleButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/DragBar.h"
 #include "ui/Gauge.h"
+#include "ui/ListBox.h"
 #include "ui/PushButtons.h"
+#include "ui/ScrollBar.h"
 #include "ui/SettingBars.h"
 #include "ui/Toggles.h"
 #include "ui/VQXStatic.h"
@@ -82,6 +85,14 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"VQXText", "tVQXStatic", Make<tVQXStatic>},
 }};
 
+// The lists and their scroll parts, in this order: the registry keeps the first class
+// of a name.
+constexpr std::array<std::pair<const char*, tCreatorFunc>, 3> kListClasses{{
+    {"selectListbox", Make<tListBox_Select>},
+    {"scrollbar", Make<tScrollBar>},
+    {"scrollbarbutton", Make<tScrollBarButton>},
+}};
+
 }  // namespace
 
 std::span<const tWidgetClass> WidgetClasses() { return kClasses; }
@@ -90,6 +101,8 @@ void RegisterWidgetClasses()
 {
     for (const tWidgetClass& entry : kClasses)
         RegisterCreator(entry.fName, entry.fCreator);
+    for (const auto& [name, creator] : kListClasses)
+        RegisterCreator(name, creator);
 }
 
 bool IsStandInCreator(tCreatorFunc creator) { return creator == StandIn; }
