@@ -9,6 +9,7 @@
 #include "ui/DragBar.h"
 #include "ui/Gauge.h"
 #include "ui/ListBox.h"
+#include "ui/MessageBoxes.h"
 #include "ui/PushButtons.h"
 #include "ui/ScrollBar.h"
 #include "ui/SettingBars.h"
@@ -87,10 +88,17 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
 
 // The lists and their scroll parts, in this order: the registry keeps the first class
 // of a name.
-constexpr std::array<std::pair<const char*, tCreatorFunc>, 3> kListClasses{{
+// "chatmsgbox" makes the big chat box.
+constexpr std::array<std::pair<const char*, tCreatorFunc>, 9> kListClasses{{
     {"selectListbox", Make<tListBox_Select>},
     {"scrollbar", Make<tScrollBar>},
     {"scrollbarbutton", Make<tScrollBarButton>},
+    {"Newsmsgbox", Make<tListBox_News>},
+    {"sessionNewsmsgbox", Make<tListBox_News_Session>},
+    {"chatmsgbox", Make<tListBox_BigChat>},
+    {"sessionChatmsgbox2", Make<tListBox_BigChat_Session>},
+    {"chatmsgbox", Make<tListBox_Chat>},
+    {"sessionChatmsgbox", Make<tListBox_Chat_Session>},
 }};
 
 }  // namespace
