@@ -7,6 +7,7 @@
 #include "ui/BattleButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/DragBar.h"
+#include "ui/DropList.h"
 #include "ui/Gauge.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
@@ -76,7 +77,7 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"MetaMapCntl", "tMetaMapControl", StandIn},
     {"MouseOverBtn", "tMouseOverBtn", Make<tMouseOverBtn>},
     {"CloakBtn", "tCloakButton", Make<tCloakButton>},
-    {"DropList", "tDropList", StandIn},
+    {"DropList", "tDropList", Make<tDropList>},
     {"QTRect", "tQuickTipRectangle", StandIn},
     {"FireButton", "tVQXFireButton", Make<tVQXFireButton>},
     {"HKEntry", "tHKEntry", StandIn},
