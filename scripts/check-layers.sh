@@ -43,7 +43,7 @@ app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
-network/session  network ai missions
+network/session  network ai missions entity/widgets
 missions/log     common
 missions         network missions/records missions/log
 missions/records    common

@@ -10,7 +10,6 @@ struct tTexts {
     tString fNotFound{"Log_on_name_not_found"};
     tString fAlready{"Already_Logged_on"};
     tString fInvalid{"Character_name_invalid"};
-    tString fNews{"MetaNewsText"};
 };
 
 const tTexts& Texts()
@@ -48,7 +47,3 @@ const tString& tLogOnFailureTexts::ForFailureCode(int32_t code) const
     }
 }
 
-const tString& MetaNewsTextName()
-{
-    return Texts().fNews;
-}

@@ -1,10 +1,11 @@
 #pragma once
 // The string-table keys of the messages shown when a campaign log-on or character
-// set-up fails, chosen by the failure code of the server's reply, and the cast name of
-// the campaign news box.
+// set-up fails, chosen by the failure code of the server's reply; the cast name of the
+// campaign news box is the message boxes' (MetaNewsTextName).
 #include <cstdint>
 
 #include "Vantor/Base/String/String.h"
+#include "ui/MessageBoxes.h"
 
 class tLogOnFailureTexts {
 public:
@@ -19,6 +20,3 @@ public:
     // 5 name not found, 6 already logged on, 9 name invalid, any other code unknown.
     const tString& ForFailureCode(int32_t code) const;
 };
-
-// "MetaNewsText".
-const tString& MetaNewsTextName();

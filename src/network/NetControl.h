@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "network/NetCallback.h"
-#include "network/NetChatStore.h"
 #include "network/NetFilm.h"
 #include "network/NetMsgNode.h"
 #include "network/NetPlayerEntry.h"
 #include "network/msg/NetMsgQueue.h"
+#include "ui/MessagePool.h"
 #include "network/transport/NetBase.h"
 
 class tCommandLineArgs;
@@ -307,10 +307,18 @@ public:
     // A received line: the sender's name and " : " (unless plain), then the text; into
     // the chat store when the sender is a participant. Returns the line.
     std::string mShowChat(int32_t sender, const std::string& text, uint8_t plain, int32_t colour);
-    const std::string& GetChatLine(std::size_t index, int32_t& colour) const { return fChat.GetLine(index, colour); }
-    std::size_t GetChatLineCount() const { return fChat.GetCount(); }
-    bool HasChatChanged() { return fChat.TakeChanged(); }
-    void ClearChat() { fChat.Clear(); }
+    // The chat lines live in a message pool, the control's own until the program hands
+    // it the process's chat pool: wrapped to the chat box when it is on the stage, at
+    // most 500. A line is answered without its final newline (empty, colour 0, past the
+    // end); the changed flag is the pool's.
+    static constexpr std::size_t kMaxChatLineLength = 255;
+    const std::string& GetChatLine(std::size_t index, int32_t& colour) const;
+    std::size_t GetChatLineCount() const { return static_cast<std::size_t>(fChat->GetCount()); }
+    bool HasChatChanged() { return fChat->TakeChangedFlag(); }
+    void ClearChat() { fChat->Reset(); }
+    // Null: the control's own pool again.
+    void mSetChatPool(tMessagePool* pool) { fChat = pool != nullptr ? pool : &fOwnChat; }
+    const tMessagePool& mChatPool() const { return *fChat; }
 
     // Start-up flags of the command line.
     void SetHostRequested() { fHostRequested = fFromCommandLine = true; }
@@ -345,7 +353,9 @@ private:
     std::function<uint32_t()> fModelSizeChecksum;
     std::function<uint32_t()> fScriptChecksum;
     tVQXCallback fCallback;
-    tNetChatStore fChat;
+    tMessagePool fOwnChat;
+    tMessagePool* fChat = &fOwnChat;
+    mutable std::string fChatLine;
     std::unique_ptr<tNetPlayerEntry> fPlayerList;
     std::vector<std::array<uint8_t, 6>> fBanList;
     std::vector<std::string> fConnectionNames;

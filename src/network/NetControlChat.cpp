@@ -9,6 +9,7 @@
 #include "network/VQXPlayer.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 constexpr double kNoDelay = -1.0;
@@ -96,12 +97,28 @@ std::string tNetControl::mShowChat(int32_t sender, const std::string& text, uint
         line = entry->fName + " : ";
     }
     line += text;
-    line.resize(std::min(line.size(), tNetChatStore::kMaxLineLength));
+    line.resize(std::min(line.size(), kMaxChatLineLength));
     if (entry != nullptr && entry->fParticipant != 0) {
-        fChat.Add(line, colour);
+        fChat->AddLine(StringFromCp1252(line + "\n"), static_cast<uint32_t>(colour), ChatBoxMeasure());
         fCallback.SetPlayerListChanged();
     }
     return line;
+}
+
+const std::string& tNetControl::GetChatLine(std::size_t index, int32_t& colour) const
+{
+    fChatLine.clear();
+    colour = 0;
+    if (index >= static_cast<std::size_t>(fChat->GetCount())) {
+        return fChatLine;
+    }
+    const tMessagePool::tLine& line = fChat->GetLine(static_cast<int32_t>(index));
+    fChatLine = StringToCp1252(line.fText);
+    if (!fChatLine.empty() && fChatLine.back() == '\n') {
+        fChatLine.pop_back();
+    }
+    colour = static_cast<int32_t>(line.fColour);
+    return fChatLine;
 }
 
 void tNetControl::mSendPlayerInfo(int32_t player)

@@ -6,6 +6,7 @@
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
 #include "network/transport/NullNet.h"
+#include "ui/MessagePool.h"
 
 tNetControl& NetControl()
 {
@@ -14,6 +15,8 @@ tNetControl& NetControl()
     static tNetControl sControl;
     static const bool sBound = [] {
         sControl.mSetFilm(&FilmRecorder());
+        // The program's chat is the process's chat pool, which the chat boxes show.
+        sControl.mSetChatPool(&ChatPool());
         tNetControl::tFilmSeams seams;
         seams.fAutoFilm = [] { return ProgramPlayer().GetAutoFilm(); };
         sControl.mSetFilmSeams(std::move(seams));

@@ -50,9 +50,17 @@ inline std::vector<uint32_t>& RecordedCommands()
     return codes;
 }
 
-inline bool RecordCommand(uint32_t code)
+// The recorded commands with their data words, in order.
+inline std::vector<std::pair<uint32_t, tUICommandData>>& RecordedCommandData()
+{
+    static std::vector<std::pair<uint32_t, tUICommandData>> commands;
+    return commands;
+}
+
+inline bool RecordCommand(uint32_t code, const tUICommandData& data)
 {
     RecordedCommands().push_back(code);
+    RecordedCommandData().emplace_back(code, data);
     return true;
 }
 
@@ -92,6 +100,7 @@ protected:
         SetRaceNaming(&fRaces);
         SetUICommandSink(RecordCommand);
         RecordedCommands().clear();
+        RecordedCommandData().clear();
     }
     void TearDown() override
     {

@@ -1,13 +1,18 @@
 #include "ui/WidgetFactory.h"
 
 #include <array>
+#include <utility>
 
 #include "Vantor/Base/String/String.h"
 #include "ui/BattleButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/DragBar.h"
+#include "ui/DropList.h"
 #include "ui/Gauge.h"
+#include "ui/ListBox.h"
+#include "ui/MessageBoxes.h"
 #include "ui/PushButtons.h"
+#include "ui/ScrollBar.h"
 #include "ui/SettingBars.h"
 #include "ui/Toggles.h"
 #include "ui/VQXStatic.h"
@@ -72,7 +77,7 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"MetaMapCntl", "tMetaMapControl", StandIn},
     {"MouseOverBtn", "tMouseOverBtn", Make<tMouseOverBtn>},
     {"CloakBtn", "tCloakButton", Make<tCloakButton>},
-    {"DropList", "tDropList", StandIn},
+    {"DropList", "tDropList", Make<tDropList>},
     {"QTRect", "tQuickTipRectangle", StandIn},
     {"FireButton", "tVQXFireButton", Make<tVQXFireButton>},
     {"HKEntry", "tHKEntry", StandIn},
@@ -80,6 +85,21 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"VQXPushBtn", "tVQXPushBtn", Make<tVQXPushBtn>},
     {"VQXStatic", "tVQXStatic", Make<tVQXStatic>},
     {"VQXText", "tVQXStatic", Make<tVQXStatic>},
+}};
+
+// The lists and their scroll parts, in this order: the registry keeps the first class
+// of a name.
+// "chatmsgbox" makes the big chat box.
+constexpr std::array<std::pair<const char*, tCreatorFunc>, 9> kListClasses{{
+    {"selectListbox", Make<tListBox_Select>},
+    {"scrollbar", Make<tScrollBar>},
+    {"scrollbarbutton", Make<tScrollBarButton>},
+    {"Newsmsgbox", Make<tListBox_News>},
+    {"sessionNewsmsgbox", Make<tListBox_News_Session>},
+    {"chatmsgbox", Make<tListBox_BigChat>},
+    {"sessionChatmsgbox2", Make<tListBox_BigChat_Session>},
+    {"chatmsgbox", Make<tListBox_Chat>},
+    {"sessionChatmsgbox", Make<tListBox_Chat_Session>},
 }};
 
 }  // namespace
@@ -90,6 +110,8 @@ void RegisterWidgetClasses()
 {
     for (const tWidgetClass& entry : kClasses)
         RegisterCreator(entry.fName, entry.fCreator);
+    for (const auto& [name, creator] : kListClasses)
+        RegisterCreator(name, creator);
 }
 
 bool IsStandInCreator(tCreatorFunc creator) { return creator == StandIn; }

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Vantor/Base/String/Cp1252.h"
 #include "app/INIMgr.h"
 #include "app/PauseClock.h"
 #include "entity/core/EntityMgr.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
+#include "network/NetworkInstances.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
@@ -22,6 +24,7 @@
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/LoopbackNet.h"
 #include "platform/testing/FolderTestSupport.h"
+#include "ui/MessagePool.h"
 
 namespace {
 
@@ -200,6 +203,26 @@ TEST_F(SessionLobby, ChatCommandsReachTheirRecipients)
     ASSERT_FALSE(Cid().fShown.fLines.empty());
     EXPECT_EQ(Cid().fShown.fLines.back(), std::string(79, 'y'));
     EXPECT_EQ(Cid().ChatLines(), std::vector<std::string>{std::string(255, 'y')});
+}
+
+// The chat lines are a message pool's: each shown text is stored with a final newline,
+// which the lines are answered without, and clearing the chat empties the pool.
+TEST_F(SessionLobby, ShownChatIsStoredInAPoolWithAFinalNewline)
+{
+    Ann().fNet.mSendChat("hello", 0, 0);
+    Run();
+    const tMessagePool& pool = Bob().fNet.mChatPool();
+    ASSERT_EQ(pool.GetCount(), 1);
+    EXPECT_EQ(StringToCp1252(pool.GetLine(0).fText), "Ann : hello\n");
+    EXPECT_NE(&pool, &ChatPool()) << "a test's control keeps its own pool";
+    EXPECT_TRUE(Bob().fNet.HasChatChanged());
+    EXPECT_FALSE(Bob().fNet.HasChatChanged());
+    int32_t colour = -1;
+    EXPECT_EQ(Bob().fNet.GetChatLine(1, colour), "");
+    EXPECT_EQ(colour, 0);
+    EXPECT_EQ(Bob().ChatLines(), std::vector<std::string>{"Ann : hello"});
+    EXPECT_EQ(pool.GetCount(), 0);
+    EXPECT_EQ(&NetControl().mChatPool(), &ChatPool()) << "the program's control shows the process's chat pool";
 }
 
 TEST_F(SessionLobby, TheSettersGiveEqualListsOnEveryMachine)

@@ -1,5 +1,9 @@
 #include "network/session/SessionProgram.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "missions/MissionScriptMgr.h"
 #include "missions/NameLists.h"
 #include "missions/ProgramScripts.h"
@@ -11,6 +15,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "entity/widgets/WidgetBinding.h"
 #include "fx/FxSystem.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
@@ -20,6 +25,7 @@
 #include "network/session/GameSession.h"
 #include "network/session/SessionPlayerList.h"
 #include "network/session/SessionScriptHost.h"
+#include "ui/WidgetServices.h"
 
 tVQXPlayer& PlayerRecord() { return ProgramPlayer(); }
 
@@ -32,6 +38,30 @@ void BindEffectsToGameClock(bool bound)
         tFxSystem::SetGameTime({});
         tFxSystem::SetGameRate({});
     }
+}
+
+void BindWidgetsToProgramWorld(bool bound)
+{
+    tWidgetServices& services = WidgetServices();
+    if (!bound) {
+        UnbindWidgetServices();
+        services.fSessionState = nullptr;
+        services.fGameSpeedStep = nullptr;
+        services.fPostScriptEvent = nullptr;
+        return;
+    }
+    BindWidgetServices(EntityMgr());
+    services.fSessionState = [] { return static_cast<int32_t>(NetControl().GetSessionState()); };
+    services.fGameSpeedStep = [] { return GameClock().GetSpeedIndex(); };
+    // A widget's ten values are the event's five whole numbers, then its five reals.
+    services.fPostScriptEvent = [](uint32_t event, const std::array<int32_t, 10>& values) {
+        std::array<int32_t, 5> ints{};
+        std::array<float, 5> floats{};
+        std::copy_n(values.begin(), ints.size(), ints.begin());
+        std::transform(values.begin() + 5, values.end(), floats.begin(),
+                       [](int32_t value) { return static_cast<float>(value); });
+        ProgramScriptManager().PostScriptEvent(static_cast<int32_t>(event), ints, floats);
+    };
 }
 
 tGameSession& GameSession()
@@ -77,6 +107,7 @@ public:
         scripts.Parts().fShips = &ShipSpecManager();
         scripts.RegisterHandlers(NetMsgHandlers());
         BindEffectsToGameClock(true);
+        BindWidgetsToProgramWorld(true);
         tVQXPlayerWorld world;
         world.fEntities = &EntityMgr();
         world.fShips = &ShipSpecManager();
@@ -97,6 +128,7 @@ public:
     void mShutdown() override
     {
         PlayerRecord().SetWorld(tVQXPlayerWorld{});
+        BindWidgetsToProgramWorld(false);
         BindEffectsToGameClock(false);
         ProgramScriptManager().UnloadScript();
         UnbindScriptsFromSession(ProgramScriptManager());

@@ -14,3 +14,9 @@ tVQXPlayer& PlayerRecord();
 // effect clock's time and rate 1 again). The session hook binds them at start-up and
 // unbinds them at shutdown.
 void BindEffectsToGameClock(bool bound);
+// Binds the game widgets' services to the program's battle world: its player ship, its
+// message queue, rates and cloak, the network control's session state, the game clock's
+// speed step and the script manager's events (bound false: every slot unbound again). The
+// session hook binds them at start-up, once the world has its services, and unbinds them
+// at shutdown.
+void BindWidgetsToProgramWorld(bool bound);
