@@ -24,6 +24,7 @@
 #include "network/msg/NetMsgScript.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/session/GameSession.h"
+#include "network/session/SessionAIWorld.h"
 #include "shipsys/set/CreateShipMessage.h"
 
 namespace {
@@ -57,7 +58,21 @@ bool EmptiesFleet(int32_t type)
 
 }  // namespace
 
-tBattleSetUp::tBattleSetUp(tBattleSetUpParts parts) : fParts(std::move(parts)) {}
+tBattleSetUp::tBattleSetUp(tBattleSetUpParts parts) : fParts(std::move(parts))
+{
+    if (fParts.fGameInfo != nullptr)
+        fAIWorld = std::make_unique<tSessionAIWorld>(*fParts.fGameInfo, fParts.fPlayer, fParts.fScripts);
+}
+
+const tMissionMap* tBattleSetUp::MissionMap() const
+{
+    return fParts.fGameInfo != nullptr ? fParts.fGameInfo->GetMissionMap() : nullptr;
+}
+
+const nAI::tAIWorld* tBattleSetUp::AIWorld() const
+{
+    return fAIWorld.get();
+}
 
 tBattleSetUp::~tBattleSetUp() = default;
 

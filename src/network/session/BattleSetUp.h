@@ -35,8 +35,12 @@ class tMissionScriptMgr;
 class tNetControl;
 class tShipSpecManager;
 class tTeamMgr;
+class tSessionAIWorld;
 class tTractorGroupMgr;
 class tVQXPlayer;
+namespace nAI {
+class tAIWorld;
+}
 
 struct tBattleSetUpSeams {
     // The window's client width and height.
@@ -129,6 +133,10 @@ public:
     // The data tree's path of a map image named by a selection; false when refused.
     static bool MapImagePath(const std::string& name, std::string& path);
     tTractorGroupMgr* TractorLinks() const { return fTractorLinks.get(); }
+    // The game information's mission map; null while there is none.
+    const tMissionMap* MissionMap() const;
+    // The AI's facts of the game and mission, which the session gives its AI manager.
+    const nAI::tAIWorld* AIWorld() const;
 
     // tMissionMapWorld: the bodies go to this machine's own queue, the ships to all.
     tEntityMgr* Entities() override { return fParts.fEntities; }
@@ -150,4 +158,5 @@ private:
 
     tBattleSetUpParts fParts;
     std::unique_ptr<tTractorGroupMgr> fTractorLinks;
+    std::unique_ptr<tSessionAIWorld> fAIWorld;
 };

@@ -10,6 +10,7 @@
 #include "entity/core/Entity.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
+#include "entity/teams/TeamMgr.h"
 #include "engine/sound/RandomSequence.h"
 #include "missions/GameInfo.h"
 #include "missions/records/MissionDescription.h"
@@ -18,7 +19,9 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgScript.h"
 #include "network/msg/NetMsgSession.h"
+#include "ai/manager/AIWorld.h"
 #include "network/session/BattleSetUp.h"
+#include "network/session/SessionServices.h"
 #include "network/session/testing/SessionTestSupport.h"
 #include "shipsys/set/CreateShipMessage.h"
 
@@ -74,6 +77,7 @@ struct tSetUpFixture {
         parts.fDescription = [this] { return &fDescription; };
         parts.fMissionType = [this] { return fType; };
         parts.fTeamRace = [](int32_t team) { return team + 40; };
+        parts.fTeams = [this] { return fTeamMgr; };
         parts.fSeams.fPushState = [this](const char* name) { fLog.push_back(std::string("push ") + name); };
         parts.fSeams.fDropStackedState = [this] { fLog.push_back("drop"); };
         parts.fSeams.fResetSetupScript = [this](bool keep, int32_t mode) {
@@ -132,6 +136,7 @@ struct tSetUpFixture {
     tVQXPlayer fPlayer;
     tMissionDescription fDescription;
     int32_t fType = 2;
+    tTeamMgr* fTeamMgr = nullptr;
     std::vector<std::string> fLog;
     std::unique_ptr<tBattleSetUp> fSetUp;
 };
@@ -394,6 +399,81 @@ TEST(BattleSetUp, ASetUpBattleSetsTheVolumesOnceAndTheTeardownDropsTheLinks)
     EXPECT_EQ(f.fSetUp->TractorLinks(), nullptr);
     f.fSetUp->SetUpBattle();
     EXPECT_EQ(f.fLog.size(), 2u);
+}
+
+TEST(BattleSetUp, TheAIAndTheEntitiesReadTheMissionMapAndTheGame)
+{
+    tSetUpFixture f;
+    f.Fleet({"CA-V"});
+    f.fInfo.SetGameType(4);
+    f.fInfo.SetDifficulty(1);
+    tSessionServices services(*f.fSession.fSession, f.fSession.fGameClock, f.fSession.fNet, nullptr);
+    const nAI::tAIWorld& world = *f.fSetUp->AIWorld();
+    EXPECT_EQ(world.MapWidth(), 256) << "no map yet";
+    int32_t kind = -1;
+    int32_t density = -1;
+    services.MissionRegion(tVector3(0, 0, 0), kind, density);
+    EXPECT_EQ(kind, 0);
+
+    f.fSetUp->LoadSelectedMap("", "Arena", 1);
+    EXPECT_EQ(world.MapWidth(), 60);
+    EXPECT_EQ(world.MapHeight(), 100);
+    EXPECT_EQ(world.WorldToMapPoint(tVector3(0, 0, 0)), (nAI::tMapPoint{30, 50}));
+    EXPECT_EQ(world.MapToWorldPoint({0, 0}), tVector3(5000.0f, 3000.0f, 0.0f));
+    EXPECT_EQ(world.MapToWorldPoint({100000, 0}), tVector3(5000.0f, -99970.0f * 100.0f, 0.0f));
+    EXPECT_FALSE(world.PlacedEntityFlag());
+    EXPECT_EQ(world.LocalTeam(), 1);
+    EXPECT_EQ(world.PlayerFleetShip(0), 1100);
+    EXPECT_EQ(world.PlayerFleetShip(1), -1);
+    EXPECT_EQ(world.PlayerFleetShip(-1), -1);
+    EXPECT_EQ(world.GameType(), 4);
+    EXPECT_EQ(world.Difficulty(), 1);
+    EXPECT_EQ(world.MissionRelation(1, 2), 0) << "no scripts";
+
+    services.MissionRegion(tVector3(0, 0, 0), kind, density);
+    EXPECT_EQ(kind, kMapTeamStart);
+    EXPECT_EQ(density, 0);
+    services.MissionRegion(tVector3(1.0e6f, 0, 0), kind, density);
+    EXPECT_EQ(kind, kMapOutside);
+}
+
+TEST(BattleSetUp, ADroppedInPlayerReceivesTheLocalTeamsShipsAsTheyAreNow)
+{
+    tSetUpFixture f;
+    tTeamMgr teams(f.fSession.fEntities);
+    f.fTeamMgr = &teams;
+    f.fSession.fEntities.Services().fTeams = &teams;
+    // The ships go before their teams.
+    struct tUnbind {
+        tEntityMgr& fEntities;
+        ~tUnbind()
+        {
+            fEntities.RemoveAllEntities();
+            fEntities.Services().fTeams = nullptr;
+        }
+    } unbind{f.fSession.fEntities};
+    teams.GetTeam(1);
+    f.Fleet({"CA-V", "CL-D"});
+    f.fSetUp->CreateLocalFleet();
+    f.fSession.fSession->DispatchNetMessages();
+    tEntity* second = f.fSession.fEntities.GetEntity(1101);
+    ASSERT_NE(second, nullptr);
+    second->SetPosition(tVector3(3.0f, 4.0f, 5.0f));
+    f.fSetUp->HandleDropInPlayer(1);
+    EXPECT_TRUE(f.Drain().empty()) << "a session without a description sends nothing";
+    ASSERT_TRUE(f.fSession.fNet.SetSessionParams(tNetControl::tSessionParams{}, 6));
+    f.fSetUp->HandleDropInPlayer(1);
+    const std::vector<tQueued> frames = f.Drain();
+    ASSERT_EQ(tSetUpFixture::Ids(frames),
+              (std::vector<uint8_t>{tNetMsgId::kCreateShipFromSpec, tNetMsgId::kCreateShipFromSpec}));
+    const auto ship = frames[1].Read<tNetMsg_kCreateShipFromSpec>();
+    EXPECT_EQ(ship.fEntityID, 1101);
+    EXPECT_EQ(ship.fTeam, 1);
+    EXPECT_EQ(ship.fPosition, tVector3(3.0f, 4.0f, 5.0f));
+    EXPECT_EQ(ship.fAIFlag, second->IsAIControlled() ? 1 : 0);
+    tShipSpecs spec;
+    ASSERT_TRUE(ReadCreateShipSpec(ship, spec));
+    EXPECT_STREQ(spec.fClassName, "CL-D");
 }
 
 }  // namespace battle_set_up_test

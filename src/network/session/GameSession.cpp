@@ -100,7 +100,9 @@ bool tGameSession::Initialize()
         fTeams = std::make_unique<tTeamMgr>(entities);
     }
     if (!fAI) {
-        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams);
+        // The set-up's facts of the game and mission, or the world without a mission.
+        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams,
+                                                fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : nullptr);
     }
     fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);
     tEntityServices& services = entities.Services();

@@ -128,14 +128,17 @@ public:
     bool mInitialize() override
     {
         tGameSession& session = GameSession();
-        const bool started = session.Initialize();
+        // Before the AI manager is made: it takes the set-up's facts of the mission.
         session.SetSetUp(&ProgramBattleSetUp());
+        const bool started = session.Initialize();
         // The mission scripts act on the session's teams and ship table and run their
         // messages through the process's executors.
         tMissionScriptMgr& scripts = ProgramScriptManager();
         scripts.Parts().fTeams = session.Teams();
         scripts.Parts().fEntities = &EntityMgr();
         scripts.Parts().fShips = &ShipSpecManager();
+        // The script's map commands work on the battle's mission map.
+        scripts.Parts().fMap = []() -> tScriptMap* { return GameInfo().GetMissionMap(); };
         scripts.RegisterHandlers(NetMsgHandlers());
         BindEffectsToGameClock(true);
         tVQXPlayerWorld world;
@@ -164,6 +167,7 @@ public:
         ProgramScriptManager().UnloadScript();
         ProgramScriptManager().Parts().fTeams = nullptr;
         ProgramScriptManager().Parts().fEntities = nullptr;
+        ProgramScriptManager().Parts().fMap = nullptr;
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }
