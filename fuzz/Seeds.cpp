@@ -894,6 +894,44 @@ void CreateBodies()
     Put("create_bodies", "every_kind", bytes);
 }
 
+// Map frames on the null connection's host: a description of one map "Arena" of 60 by
+// 100 with a team start, then the host's selection of it, selections naming images in
+// and out of the data tree, a forged selection, the mission map and a dropped-in player.
+void SelectMap()
+{
+    const auto text = [](tBytes& bytes, const std::string& value) {
+        bytes.push_back(static_cast<uint8_t>(value.size()));
+        bytes.insert(bytes.end(), value.begin(), value.end());
+    };
+    const auto u16 = [](tBytes& bytes, uint16_t value) {
+        bytes.push_back(static_cast<uint8_t>(value));
+        bytes.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    tBytes bytes{1};
+    text(bytes, "Arena");
+    u16(bytes, 100);
+    u16(bytes, 60);
+    bytes.insert(bytes.end(), {1, 17, 30, 0, 50, 0, 0});
+    const auto selection = [&](uint8_t id, uint16_t index, const std::string& image, const std::string& map,
+                               uint8_t sender) {
+        bytes.push_back(id);
+        bytes.push_back(1);
+        u16(bytes, index);
+        text(bytes, image);
+        text(bytes, map);
+        bytes.push_back(sender);
+        bytes.push_back(25);
+    };
+    selection(0, 0, "", "Arena", 1);
+    selection(0, 3, "Missing.bmp", "Arena", 1);
+    selection(0, 1, "../../etc/passwd", "Arena", 1);
+    selection(0, 2, "C:\\maps\\x.bmp", "Arena", 1);
+    selection(0, 40, "assets/maps/x.bmp", "Arena", 3);
+    selection(1, 0, "Arena", "", 1);
+    bytes.insert(bytes.end(), {2, 0, 4, 1, 0, 0, 0, 1, 25});
+    Put("select_map", "every_frame", bytes);
+}
+
 // Map images: 8-bit, 256 by 256 with one pixel of value 1 and with none, and 255 by 255.
 void MapImages()
 {
@@ -1643,6 +1681,7 @@ int main(int argc, char** argv)
     MapImages();
     MissionMaps();
     CreateBodies();
+    SelectMap();
     NetMessages();
     NetReceive();
     SessionDispatch();

@@ -5,42 +5,21 @@
 
 #include "BattleBodies.h"
 #include "FuzzSupport.h"
-#include "SteppedTimer.h"
-#include "app/PauseClock.h"
-#include "entity/core/EntityMgr.h"
+#include "NullHostSession.h"
 #include "network/FilmRecorder.h"
-#include "network/GameClock.h"
-#include "network/NetControl.h"
-#include "network/msg/NetMsgHandlers.h"
-#include "network/session/GameSession.h"
-#include "network/transport/NullNet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = nFuzz::WriteFile(data, size, "film.rec");
-    nFuzz::gSteppedMicros = 1;
-    tPauseClock timer(nFuzz::SteppedMicros);
-    tSteppingNetClock clock;
-    clock.mSet(5000);
-    tNullNet null(clock);
-    null.mCreateSession("s", 0, "", 1, nullptr, 0);
-    tNetControl net(&timer);
-    net.mSetReport([](const tErrInfo&) {});
-    net.mOpenSession(null, kNetConnectionNull);
-    tGameClock gameClock(&timer, [](const char*, float) {});
-    tEntityMgr manager;
-    manager.SetPlayer(net.mLocalPlayer());
-    manager.SetHost();
+    nFuzz::tNullHostSession host;
+    tSteppingNetClock& clock = host.fClock;
+    tNetControl& net = host.fNet;
+    tGameClock& gameClock = host.fGameClock;
+    tEntityMgr& manager = host.fManager;
     const int32_t ids[] = {5, 1024, 3584};
     for (const int32_t id : ids)
         manager.AddEntity(nFuzz::NewBodyOrShip(manager, id));
-    tNetMsgHandlers handlers;
-    tSessionParts parts;
-    parts.fNet = &net;
-    parts.fClock = &gameClock;
-    parts.fEntities = &manager;
-    parts.fHandlers = &handlers;
-    tGameSession session(std::move(parts));
+    tGameSession session(host.Parts());
     tFilmRecorder recorder;
     net.mSetFilm(&recorder);
     if (net.mStartPlayback(path.c_str())) {

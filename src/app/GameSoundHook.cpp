@@ -20,6 +20,14 @@ bool tGameSoundHook::mVolumes(int32_t& global, int32_t& music, int32_t& voice)
     return true;
 }
 
+void tGameSoundHook::mSetVolumes(int32_t global, int32_t music, int32_t voice)
+{
+    tSndMgr_Base* manager = SndMgr();
+    manager->mSetGlobalVolume(global);
+    manager->mSetMusicVolume(music);
+    manager->mSetVoiceVolume(voice);
+}
+
 void tGameSoundHook::mShutdown()
 {
     SndMgr()->mShutdown();

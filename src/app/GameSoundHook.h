@@ -1,7 +1,8 @@
 #pragma once
 // The shell's sound slot filled with the game's sound manager (whichever SndMgr() names:
 // the silent one until the start-up screen chooses): its frame each frame, its volumes
-// for the settings at shutdown (none from the silent manager), then its own shutdown.
+// for the settings at shutdown (none from the silent manager) and from them at each
+// battle's set-up, then its own shutdown.
 // The manager itself is started by the start-up screen. The program installs one
 // (SetHook<tSoundHook>).
 #include "app/ShellHooks.h"
@@ -10,5 +11,6 @@ class tGameSoundHook : public tSoundHook {
 public:
     void mUpdate() override;
     bool mVolumes(int32_t& global, int32_t& music, int32_t& voice) override;
+    void mSetVolumes(int32_t global, int32_t music, int32_t voice) override;
     void mShutdown() override;
 };

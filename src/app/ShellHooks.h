@@ -80,6 +80,8 @@ public:
     virtual void mUpdate() {}
     // The three volumes; false without a sound manager.
     virtual bool mVolumes(int32_t& /*global*/, int32_t& /*music*/, int32_t& /*voice*/) { return false; }
+    // Sets the three volumes, in that order; nothing without a sound manager.
+    virtual void mSetVolumes(int32_t /*global*/, int32_t /*music*/, int32_t /*voice*/) {}
     virtual void mShutdown() {}
     virtual void mShutdownLayer() {}
 };

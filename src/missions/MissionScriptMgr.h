@@ -78,6 +78,8 @@ struct tScriptMgrParts {
     // race lists (the program's when null).
     const tShipSpecManager* fShips = nullptr;
     const tNameLists* fNames = nullptr;
+    // The battle's mission map that the script's map commands work on (none: no map).
+    std::function<tScriptMap*()> fMap;
 
     // The scrolling text boxes (text, colour 0xAARRGGBB) and the communications officer
     // of the local player's ship (officer message kind, text).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "missions/MissionHandle.h"
 #include "missions/MissionScriptModule.h"
 #include "missions/NameLists.h"
 #include "missions/ProgramScripts.h"
@@ -43,6 +44,19 @@ TEST(ScriptBindingsTest, ThePlayerRecordsSeamsGoThroughTheManager)
     EXPECT_EQ(manager.GetFromSlotTable(-1, 500), 0);
     EXPECT_EQ(manager.GetFromSlotTable(tNameLists::kRaces, 500), 0);
     EXPECT_EQ(world.fRankOfPrestige(0xFFFFFFFFu, 500), 0);
+}
+
+TEST(ScriptBindingsTest, TheCommandHostsMapIsTheOneThePartsGive)
+{
+    tScriptContext context;
+    tScriptMgrParts parts;
+    parts.fContext = &context;
+    tMissionScriptMgr unbound(parts);
+    EXPECT_EQ(unbound.CommandHost().Map(), nullptr);
+    tMissionMap map(NoMissionMapWorld());
+    parts.fMap = [&map] { return &map; };
+    tMissionScriptMgr manager(parts);
+    EXPECT_EQ(manager.CommandHost().Map(), &map);
 }
 
 TEST(ScriptBindingsTest, TheTeamHostMarksTeamsAndAnswersFromTheCatalogue)

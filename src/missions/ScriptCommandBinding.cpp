@@ -4,6 +4,12 @@
 #include "missions/MissionScriptMgr.h"
 #include "network/msg/NetMsgQueue.h"
 
+tScriptMap* tManagerCommandHost::Map()
+{
+    const auto& map = fManager.Parts().fMap;
+    return map ? map() : nullptr;
+}
+
 tMissionSetup& tManagerCommandHost::Setup()
 {
     return *fManager.GetSetupRecord();

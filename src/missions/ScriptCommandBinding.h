@@ -13,8 +13,8 @@ class tManagerCommandHost : public tScriptCommandHost {
 public:
     explicit tManagerCommandHost(tMissionScriptMgr& manager) : fManager(manager) {}
 
-    // The manager's parts.
-    tScriptMap* Map() override { return nullptr; }
+    // The manager's parts (the map: the one its parts give).
+    tScriptMap* Map() override;
     tMissionSetup& Setup() override;
     tScriptTimers& Timers() override;
     const std::string& ExpandTokens(const std::string& text) override;

@@ -8,6 +8,7 @@
 #include "missions/records/DebugScriptSettings.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
+#include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
 #include "network/VQXPlayer.h"
@@ -29,7 +30,7 @@ public:
 
 // The program's game session keeps the mode word and the entity manager hands out the
 // local block's ids; the network control opens the local game on the process's null
-// connection and lists the session's players.
+// connection and lists the session's players; the battle set-up sends the map selection.
 class tNetSession : public tFrontEndSession {
 public:
     void mSetModeWord(int32_t mode) override { GameSession().SetGameMode(static_cast<uint32_t>(mode)); }
@@ -57,7 +58,12 @@ public:
         }
         return players;
     }
-    void mSendSelectMap(uint32_t, const char*, const char*) override {}
+    // The map is the mission's image, the mission the map's name.
+    void mSendSelectMap(uint32_t player, const char* map, const char* mission) override
+    {
+        ProgramBattleSetUp().SendSelectMap(map != nullptr ? map : "", mission != nullptr ? mission : "",
+                                           static_cast<int32_t>(player));
+    }
     // False without a lobby program's settings, as here.
     bool mConnectFromLobby() override { return NetControl().mConnectFromLobby(); }
     bool mIsHost() override { return NetControl().mIsHost(); }

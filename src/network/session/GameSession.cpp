@@ -9,6 +9,7 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "ai/manager/AIManager.h"
+#include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
@@ -28,6 +29,8 @@
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
 #include "network/msg/NetSenderRule.h"
+#include "network/session/BattleSetUp.h"
+#include "network/session/SessionBodies.h"
 #include "network/session/SessionServices.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
@@ -97,7 +100,10 @@ bool tGameSession::Initialize()
         fTeams = std::make_unique<tTeamMgr>(entities);
     }
     if (!fAI) {
-        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams, fParts.fAIWorld);
+        // The set-up's facts of the game and mission; without a set-up the parts' world
+        // (the mission script's relations), or the world without a mission.
+        fAI = std::make_unique<nAI::tAIManager>(
+            entities, *fTeams, fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld);
     }
     fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);
     tEntityServices& services = entities.Services();
@@ -201,6 +207,24 @@ void tGameSession::mStartWait()
     if (!(fStartAllowed && fGameStarted)) {
         fWaitStart = fParts.fNet->GetNetTime();
     }
+}
+
+uint32_t tGameSession::SeedOfStamp(double stamp)
+{
+    // Stamps are network times, 0 to 2^32 - 1 milliseconds; anything else seeds 0.
+    if (!(stamp >= 0.0 && stamp < 4294967296.0)) {
+        return 0;
+    }
+    return static_cast<uint32_t>(stamp);
+}
+
+void tGameSession::mReseed(const tNetFrame& frame)
+{
+    fSetUpSeed = SeedOfStamp(frame.fHeader.fTimeStamp);
+    tEntityDraws& draws = *fParts.fEntities->Services().fDraws;
+    draws.SharedSequence().mSetSeed(fSetUpSeed);
+    draws.EntitySequence().mSetSeed(fSetUpSeed);
+    draws.SetupSequence().mSetSeed(fSetUpSeed);
 }
 
 void tGameSession::DispatchNetMessages()
@@ -436,9 +460,14 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
     tSessionBattle& battle = mBattle();
     tNetControl& net = *fParts.fNet;
     switch (frame.fHeader.mId()) {
-    case tNetMsgId::kCreatePhysicalEntity:
+    case tNetMsgId::kCreatePhysicalEntity: {
+        kNetMsg_CreatePhysicalEntity body;
+        if (ReadBody(frame, body)) {
+            CreatePhysicalEntity(*fParts.fEntities, body);
+        }
         battle.mCreatePhysicalEntity(*this, frame);
         return tAfter::kGoOn;
+    }
     case tNetMsgId::kCreateShipFromSpec: {
         tNetMsg_kCreateShipFromSpec body;
         if (!ReadBody(frame, body)) {
@@ -473,6 +502,10 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
     case tNetMsgId::kSelectMap:
         if (fParts.fGameType && fParts.fGameType() == 2 && fParts.fPlayer != nullptr) {
             fParts.fPlayer->SetApplySnapshots(true);
+        }
+        mReseed(frame);
+        if (fParts.fSetUp != nullptr) {
+            fParts.fSetUp->ApplySelectMap(frame);
         }
         battle.mSelectMap(*this, frame);
         fDeferShipCreation = false;
@@ -515,6 +548,10 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
     case tNetMsgId::kChangeHost:
         return mChangeHost(frame);
     case tNetMsgId::kCreateMissionMap:
+        mReseed(frame);
+        if (fParts.fSetUp != nullptr) {
+            fParts.fSetUp->CreateMissionMap(frame, sender);
+        }
         battle.mCreateMissionMap(*this, frame);
         return tAfter::kGoOn;
     case tNetMsgId::kSetPlayerShipID: {
@@ -527,6 +564,9 @@ tGameSession::tAfter tGameSession::mRunUntargeted(const tNetFrame& frame, uint32
     case tNetMsgId::kSendMapInfo: {
         tNetMsg_kSendDropInPlayerInfo body;
         if (ReadBody(frame, body) && net.mLocalPlayer() == net.mHostPlayer()) {
+            if (fParts.fSetUp != nullptr) {
+                fParts.fSetUp->HandleDropInPlayer(body.fPlayerId);
+            }
             battle.mDropIn(*this, body.fPlayerId);
         }
         return tAfter::kGoOn;

@@ -22,6 +22,7 @@
 #include "network/msg/NetMsgEntity.h"
 #include "network/session/SessionSeams.h"
 
+class tBattleSetUp;
 class tEntityMgr;
 class tEntityNameManager;
 class tGameClock;
@@ -48,6 +49,9 @@ struct tSessionParts {
     tSessionChat* fChat = nullptr;
     tSessionPlayers* fPlayers = nullptr;
     tSessionScripts* fScripts = nullptr;
+    // The battle's set-up, which runs the map selection (39), the mission map (59) and,
+    // on the host, a dropped-in player (80); none: those run only the battle's seam.
+    tBattleSetUp* fSetUp = nullptr;
     // The game type (2: the multiplayer lobby's battle); 0 when unset.
     std::function<int32_t()> fGameType;
     // The local player record (none: no record is bound into the world).
@@ -108,6 +112,13 @@ public:
 
     // The battle's set-up, start and end (none: nothing happens at those points).
     void SetBattle(tSessionBattle* battle) { fParts.fBattle = battle; }
+    void SetSetUp(tBattleSetUp* setUp) { fParts.fSetUp = setUp; }
+    tBattleSetUp* SetUp() const { return fParts.fSetUp; }
+    // The seed of the battle's set-up: the stamp, in whole milliseconds, of the last map
+    // frame (39 or 59), from which every machine reseeded the shared, entity and set-up
+    // sequences; a computer team's race is drawn from it plus the team id.
+    uint32_t SetUpSeed() const { return fSetUpSeed; }
+    static uint32_t SeedOfStamp(double stamp);
     // For the battle's start and end.
     void SetRunning(bool running) { fRunning = running; }
     void SetGameStarted(bool started)
@@ -133,6 +144,7 @@ private:
     void mTractorOfMissing(const tNetFrame& frame);
     void mCreateShip(tNetMsg_kCreateShipFromSpec& message);
     void mStartWait();
+    void mReseed(const tNetFrame& frame);
     // Every entity removed, the AI and team managers gone, the services unbound and the
     // network control out of its session.
     void mReleaseWorld();
@@ -154,6 +166,7 @@ private:
     uint32_t fRefused = 0;
     bool fDeferShipCreation = false;
     uint32_t fFrames = 0;
+    uint32_t fSetUpSeed = 0;
     std::unique_ptr<tTeamMgr> fTeams;
     std::unique_ptr<nAI::tAIManager> fAI;
     std::unique_ptr<tSessionServices> fServices;

@@ -4,24 +4,33 @@
 #include <array>
 #include <cstdint>
 
+#include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/NameLists.h"
 #include "missions/ProgramScripts.h"
+#include "missions/SetupScript.h"
 
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 #include "ai/manager/AIManager.h"
 #include "app/GameStateMgr.h"
+#include "app/INIMgr.h"
 #include "app/ShellHooks.h"
+#include "common/Log/Log.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/widgets/WidgetBinding.h"
 #include "fx/FxSystem.h"
+#include "fx/Nebula.h"
+#include "fx/SpaceBackground.h"
+#include "fx/hud/ScrollText.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
+#include "network/FilmRecorder.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
 #include "network/msg/NetMsgHandlers.h"
+#include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionPlayerList.h"
 #include "network/session/SessionScriptHost.h"
@@ -64,6 +73,64 @@ void BindWidgetsToProgramWorld(bool bound)
     };
 }
 
+namespace {
+
+// The set-up's hands on the program: the window, the text boxes, the log, VQX.INI's
+// [Sound], the sound manager, the space background, the game states, the set-up script
+// and the film recorder.
+tBattleSetUpSeams ProgramSetUpSeams()
+{
+    tBattleSetUpSeams seams;
+    seams.fWindowSize = [](int32_t& width, int32_t& height) {
+        width = tGameStateMgr::GetWindowClientWidth();
+        height = tGameStateMgr::GetWindowClientHeight();
+    };
+    seams.fPlaceTextBox = [](bool top, const std::array<int32_t, 4>& rect) {
+        tScrollText_Base* box = top ? gScrollTextTop : gScrollTextBottom;
+        box->mClear();
+        box->mSetRect(rect[0], rect[1], rect[2], rect[3]);
+        box->mSetHoldScale(25.0f);
+    };
+    seams.fReport = [](const std::string& line) {
+        gScrollTextTop->mAddLine(line.c_str(), nullptr);
+        nLog::tLog::Instance()->Write(nLog::kError, line, 0, nLog::tLog::kDefaultEventId, 0);
+    };
+    seams.fSoundSetting = [](const char* key, int32_t fallback) {
+        return GetINIMgr()->mGetSigned("Sound", key, fallback);
+    };
+    seams.fSetVolumes = [](int32_t global, int32_t music, int32_t voice) {
+        Hook<tSoundHook>().mSetVolumes(global, music, voice);
+    };
+    seams.fLoadSpaceModel = [] { LoadSpaceModel(); };
+    seams.fSetBackgroundPreset = [](int32_t preset) { gNebula->mSetPreset(preset); };
+    seams.fPushState = [](const char* name) { tGameStateMgr::PushStateByName(name); };
+    seams.fDropStackedState = [] { tGameStateMgr::DropStackedState(); };
+    seams.fCurrentState = [] { return tGameStateMgr::GetCurrentStateName(); };
+    seams.fResetSetupScript = [](bool keepSetup, int32_t mode) { SetupScript().Reset(keepSetup, mode); };
+    seams.fClearFilmView = [] { FilmRecorder().ClearFilmView(); };
+    return seams;
+}
+
+}  // namespace
+
+tBattleSetUp& ProgramBattleSetUp()
+{
+    static tBattleSetUp sSetUp([] {
+        tBattleSetUpParts parts;
+        parts.fSession = &GameSession();
+        parts.fNet = &NetControl();
+        parts.fEntities = &EntityMgr();
+        parts.fClock = &GameClock();
+        parts.fGameInfo = &GameInfo();
+        parts.fPlayer = &PlayerRecord();
+        parts.fScripts = &ProgramScriptManager();
+        parts.fTeams = [] { return GameSession().Teams(); };
+        parts.fSeams = ProgramSetUpSeams();
+        return parts;
+    }());
+    return sSetUp;
+}
+
 tGameSession& GameSession()
 {
     // There is no multiplayer lobby state yet to answer a player's poll.
@@ -95,6 +162,8 @@ public:
     bool mInitialize() override
     {
         tGameSession& session = GameSession();
+        // Before the AI manager is made: it takes the set-up's facts of the mission.
+        session.SetSetUp(&ProgramBattleSetUp());
         const bool started = session.Initialize();
         // The mission scripts act on the session's world and ship table and run their
         // messages through the process's executors.
@@ -105,6 +174,8 @@ public:
                 threads->mRest();
         });
         scripts.Parts().fShips = &ShipSpecManager();
+        // The script's map commands work on the battle's mission map.
+        scripts.Parts().fMap = []() -> tScriptMap* { return GameInfo().GetMissionMap(); };
         scripts.RegisterHandlers(NetMsgHandlers());
         BindEffectsToGameClock(true);
         BindWidgetsToProgramWorld(true);
@@ -128,10 +199,13 @@ public:
     void mShutdown() override
     {
         PlayerRecord().SetWorld(tVQXPlayerWorld{});
+        ProgramBattleSetUp().TearDownBattle();
+        GameSession().SetSetUp(nullptr);
         BindWidgetsToProgramWorld(false);
         BindEffectsToGameClock(false);
         ProgramScriptManager().UnloadScript();
         UnbindScriptsFromSession(ProgramScriptManager());
+        ProgramScriptManager().Parts().fMap = nullptr;
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }

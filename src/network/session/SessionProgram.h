@@ -3,10 +3,15 @@
 // clock, entity manager and player record, made on first use. Linking the library
 // installs the shell's session hook, which runs it: start-up, the frame, the pause and
 // shutdown. Tests make their own sessions, one per simulated machine.
+class tBattleSetUp;
 class tGameSession;
 class tVQXPlayer;
 
 tGameSession& GameSession();
+// The program's battle set-up over the same parts, the game information, the mission
+// scripts and the program around them; the session hook binds it into the session at
+// start-up and takes it out at shutdown.
+tBattleSetUp& ProgramBattleSetUp();
 // The program's player record (sPlayer): the network library's ProgramPlayer(), the one
 // record the front end fills and the session plays.
 tVQXPlayer& PlayerRecord();

@@ -5,6 +5,7 @@
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/VQXPlayer.h"
+#include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 
 namespace {
@@ -47,7 +48,15 @@ void tSessionServices::PostScriptEvent(uint32_t event, const int32_t* values, in
 
 void tSessionServices::MissionRegion(const tVector3& point, int32_t& kind, int32_t& density) const
 {
-    Process().MissionRegion(point, kind, density);
+    const tBattleSetUp* setUp = fSession.SetUp();
+    const tMissionMap* map = setUp != nullptr ? setUp->MissionMap() : nullptr;
+    if (map == nullptr) {
+        Process().MissionRegion(point, kind, density);
+        return;
+    }
+    const tMapCell& cell = map->CellAtPosition(point);
+    kind = cell.fKind;
+    density = cell.fValue;
 }
 
 int32_t tSessionServices::GameType() const { return Process().GameType(); }

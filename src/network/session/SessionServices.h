@@ -2,7 +2,8 @@
 // The session's answers to the entity core's clocks and session questions: the game
 // clock's time, step, scale and charge rate, the network control's lag and time, the
 // film played back, the local player record's network game and the session's mode
-// word. What the session does not know yet is the process's binding's answer.
+// word, and the mission map's region at a point once the set-up has a map. What the
+// session does not know yet is the process's binding's answer.
 // Main thread only.
 #include <cstdint>
 #include <optional>

@@ -96,6 +96,8 @@ private:
         world.SetPlayer(net.mLocalPlayer());
         world.SetHost();
         session.SetBattle(&fBattle);
+        // This battle sets itself up: the game's map selection stays out of it.
+        session.SetSetUp(nullptr);
         if (fFilm == "play") {
             tNetControl::tFilmSeams seams = net.mGetFilmSeams();
             seams.fPrepareBattle = [&session] { nSessionBattle::MakeTeams(*session.Teams()); };
