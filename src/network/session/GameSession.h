@@ -26,6 +26,8 @@ class tEntityMgr;
 class tEntityNameManager;
 class tEntityShip;
 class tINIMgr;
+class tMissionMap;
+struct tScriptShipEntry;
 class tScrollText_Base;
 class tSoundHook;
 class tGameClock;
@@ -134,6 +136,10 @@ public:
     void StartStep();
     void EndBattle();
     void SendPlayerReady(bool ready);
+    // On the host: the ship a mission script asks for, requested from the machine that
+    // assigns its id (SessionScriptShip.h); that machine's player, -1 when nothing was
+    // sent (and on any other machine).
+    int32_t CreateScriptShip(const tScriptShipEntry& entry, tMissionMap& map);
 
     // The battle's set-up, start and end (none: the session's own steps above run).
     void SetBattle(tSessionBattle* battle) { fParts.fBattle = battle; }

@@ -143,7 +143,8 @@ void tGameSession::mShipCreated(tEntityShip& ship, const tNetMsg_kCreateShipFrom
 
 void tGameSession::mReportReady(int32_t id)
 {
-    if (id != fParts.fEntities->GetPlayerIDBase()) {
+    // A film played back holds the ready reports it recorded.
+    if (id != fParts.fEntities->GetPlayerIDBase() || fParts.fNet->mPlayingFilm()) {
         return;
     }
     tNetMsg_kReadyToStart ready;
