@@ -1,7 +1,8 @@
 // An arbitrary create-ship body through the executor, as a peer's message reaches every
 // machine: on a host world that drives the message's ids, whatever the body holds, no
 // read passes the body or the row's buffer, at most one entity is made, at most one
-// message is queued again (an id asked for), and the new ship's names are terminated.
+// message is queued again (an id asked for), the new ship's names are terminated, its
+// flags are 0 or 1 and its team's race is set from its row when the team had none.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include "entity/ship/CreateShipExecutor.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/teams/Team.h"
+#include "entity/teams/TeamMgr.h"
 #include "entity/testing/EntityServiceSlots.h"
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
@@ -56,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.SetHost();
     tCountingQueue queue;
     manager.Services().fNet = &queue;
+    tTeamMgr teams(manager);
+    manager.Services().fTeams = &teams;
     nEntityTest::tServiceSlots slots{manager};
     slots.fLoadModel = [](const char* name) -> t3DVisual* {
         nFuzz::Observe(name);
@@ -70,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             !Terminated(ship->GetInstanceName(), tPhysicalEntity::kNameSize) ||
             !Terminated(ship->GetUIName(), tPhysicalEntity::kNameSize) ||
             !Terminated(ship->GetThirdName(), tPhysicalEntity::kNameSize))
+            std::abort();
+        if (ship->GetSpecFlag() > 1 || ship->GetStateFlag() > 1)
+            std::abort();
+        const tTeam* team = teams.FindTeam(message.fTeam);
+        if (message.fTeam != -1 && (team == nullptr || team->GetRace() != ship->GetSpecs()->fRaceType))
             std::abort();
         nFuzz::Observe(ship->GetInstanceName());
     }

@@ -100,6 +100,9 @@ public:
     // driven: the AI's fleet group of an existing team, made on first request for the
     // local player's team (the machine of that team alone has one); null otherwise.
     virtual tTeamFleet* Fleet(int32_t team) = 0;
+    // The team of index team (0 to 19), made when missing, takes race when its own is
+    // still unset (-2).
+    virtual void TakeRaceIfUnset(int32_t team, int32_t race) = 0;
 };
 
 // The mission-script manager. alike: Notify and AnnounceShip (the script runs on every

@@ -128,6 +128,8 @@ public:
     bool IsPhysical() const { return IsClassification(kEntityPhysical); }
     bool IsShip() const { return IsClassification(kEntityShip); }
     bool IsWeapon() const { return IsClassification(kEntityWeapon); }
+    // A planet or a special ship: the classes a created ship keeps the names of its row for.
+    bool HasClassBits8Or512() const { return IsClassification(kEntityPlanet | kEntitySpecialShip); }
     void AddProperty(uint32_t bits) { fProperties |= bits; }
     void RemoveProperty(uint32_t bits) { fProperties &= ~bits; }
     bool HasPropertyFlag(uint32_t mask) const { return (fProperties & mask) != 0; }
@@ -146,6 +148,8 @@ public:
     // Moves to position, keeping the old one as the last (a sweep runs across it).
     void MoveTo(const tVector3& position);
 
+    bool BelongsToHumanFleet() const { return fBelongsToHumanFleet; }
+    void SetBelongsToHumanFleet(bool belongs) { fBelongsToHumanFleet = belongs; }
     bool IsAIControlled() const { return fAIControlled; }
     // For the AI manager, which drives the entity.
     void SetAIControlled(bool controlled) { fAIControlled = controlled; }

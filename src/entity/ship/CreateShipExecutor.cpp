@@ -7,6 +7,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "entity/ship/ShipFromSpec.h"
+#include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipSpecs.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "network/msg/NetMsgId.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr uint8_t kStateFlagSet = 1;
+constexpr float kRadiusPL2 = 150.035f;
+constexpr float kRadiusPL6 = 200.0f;
 constexpr double kRequeueDelay = -1.0;
 
 void Refuse(const tEntityMgr& manager, const tNetMsg_kCreateShipFromSpec& message, const char* reason)
@@ -68,27 +71,47 @@ void Face(tEntityShip& ship, const tNetMsg_kCreateShipFromSpec& message)
         ship.SetHeading(static_cast<uint16_t>(Angle16FromXY(along.fX, along.fY)));
 }
 
+// A planet's or an asteroid's hull: drawn, targetable and colliding, and blocking sight.
+void MarkBody(tEntityShip& ship)
+{
+    const int32_t hull = ship.GetHullType();
+    if (hull != kHullPlanet && hull != kHullAsteroid)
+        return;
+    ship.AddProperty(kPropertyDrawn | kPropertyTargetable | kPropertyCollides);
+    ship.SetStateFlag(kStateFlagSet);
+    if (std::strcmp(ship.GetClassName(), "PL2") == 0)
+        ship.SetRadius(kRadiusPL2);
+    else if (std::strcmp(ship.GetClassName(), "PL6") == 0)
+        ship.SetRadius(kRadiusPL6);
+}
+
 void Place(tEntityShip& ship, const tNetMsg_kCreateShipFromSpec& message, const char* name)
 {
+    ship.SetBelongsToHumanFleet(message.fPlayerFlag != 0);
+    ship.SetSpecFlag((message.fFlags & tNetMsg_kCreateShipFromSpec::kFlagByteBit) != 0);
+    // A planet or a special ship keeps the names its row gave it.
+    if (!ship.HasClassBits8Or512()) {
+        if (name[0] != '\0')
+            ship.SetInstanceName(name);
+        char second[tPhysicalEntity::kNameSize] = {};
+        message.fSecondName.mCopyChars(second, static_cast<int32_t>(sizeof second));
+        second[sizeof second - 1] = '\0';
+        if (second[0] != '\0')
+            ship.SetThirdName(second);
+    }
+    MarkBody(ship);
     ship.tEntity::SetPosition(message.fPosition);
     ship.SetHeading(message.fHeading);
     Face(ship, message);
-    if (name[0] != '\0')
-        ship.SetInstanceName(name);
-    char second[tPhysicalEntity::kNameSize] = {};
-    message.fSecondName.mCopyChars(second, static_cast<int32_t>(sizeof second));
-    second[sizeof second - 1] = '\0';
-    if (second[0] != '\0')
-        ship.SetThirdName(second);
-    if ((message.fFlags & tNetMsg_kCreateShipFromSpec::kFlagByteBit) != 0)
-        ship.SetStateFlag(kStateFlagSet);
 }
 
-// What follows registration: team, AI, player record and script.
+// What follows registration: team and its race, AI, player record and script.
 void Enlist(tEntityMgr& manager, tEntityShip& ship, const tNetMsg_kCreateShipFromSpec& message)
 {
     const tEntityServices& services = manager.Services();
     ship.SetTeam(message.fTeam, 0);
+    if (message.fTeam != -1 && services.fTeams != nullptr)
+        services.fTeams->TakeRaceIfUnset(message.fTeam, ship.GetSpecs()->fRaceType);
     const bool drivenHere = manager.IsControlledLocally(ship.fID);
     if (message.fAIFlag != 0 && drivenHere)
         ship.ReleaseToAI();
@@ -96,23 +119,25 @@ void Enlist(tEntityMgr& manager, tEntityShip& ship, const tNetMsg_kCreateShipFro
         ship.TakeFromAI();
     if (message.fPlayerFlag != 0 && drivenHere && services.fPlayer != nullptr)
         services.fPlayer->RegisterPlayerShip(ship.fID);
-    if (message.fScriptAssignment != 0) {
-        if (services.fScripts != nullptr)
-            services.fScripts->AnnounceShip(message.fTeam, message.fScriptAssignment, ship.fID,
-                                            message.fScriptCompanion);
-        if (services.fAI != nullptr)
-            services.fAI->RecordScriptedShip(ship, message.fScriptAssignment);
+    if (message.fScriptAssignment == 0)
+        return;
+    // A film played back holds what the scripts and the AI decided; the ship is the film's.
+    if (services.fSession->FilmPlayingBack()) {
+        ship.TakeFromAI();
+        return;
     }
+    if (services.fScripts != nullptr)
+        services.fScripts->AnnounceShip(message.fTeam, message.fScriptAssignment, ship.fID, message.fScriptCompanion);
+    if (services.fAI != nullptr)
+        services.fAI->RecordScriptedShip(ship, message.fScriptAssignment);
 }
 
 }  // namespace
 
-tEntityShip* ExecuteCreateShip(tEntityMgr& manager, tNetMsg_kCreateShipFromSpec& message)
+namespace {
+
+tEntityShip* Make(tEntityMgr& manager, tNetMsg_kCreateShipFromSpec& message)
 {
-    if (message.fEntityID == -1) {
-        AssignID(manager, message);
-        return nullptr;
-    }
     if (const char* reason = Unfit(manager, message)) {
         Refuse(manager, message, reason);
         return nullptr;
@@ -134,7 +159,20 @@ tEntityShip* ExecuteCreateShip(tEntityMgr& manager, tNetMsg_kCreateShipFromSpec&
         delete ship;
         return nullptr;
     }
-    Enlist(manager, *ship, message);
+    return ship;
+}
+
+}  // namespace
+
+tEntityShip* ExecuteCreateShip(tEntityMgr& manager, tNetMsg_kCreateShipFromSpec& message)
+{
+    if (message.fEntityID == -1) {
+        AssignID(manager, message);
+        return nullptr;
+    }
+    tEntityShip* ship = Make(manager, message);
+    if (ship != nullptr)
+        Enlist(manager, *ship, message);
     return ship;
 }
 

@@ -168,13 +168,88 @@ TEST_F(CreateShipExecutorTest, OnlyTheDrivingMachineRegistersAPlayersShipOrHands
     EXPECT_EQ(fWorld.fAI.fCalls, std::vector<std::string>{"add 1100"});
 }
 
-TEST_F(CreateShipExecutorTest, FlagBitSetsTheFlagByte)
+TEST_F(CreateShipExecutorTest, FlagBitSetsTheSpecialFlagAndTheHumanFleetFlagIsKept)
 {
+    for (const int32_t flags : {0, 0x1000, 0x1FFF}) {
+        tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", kHere + flags);
+        message.fFlags = flags;
+        message.fPlayerFlag = flags == 0 ? 1 : 0;
+        tEntityShip* ship = Run(message);
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->GetSpecFlag(), flags == 0 ? 0 : 1) << flags;
+        EXPECT_EQ(ship->BelongsToHumanFleet(), flags == 0) << flags;
+        // A ship's state flag (which blocks sight) is a planet's alone.
+        EXPECT_EQ(ship->GetStateFlag(), 0) << flags;
+    }
+}
+
+// A planet's or an asteroid's hull is drawn, targetable, collides and blocks sight;
+// "PL2" and "PL6" take their own radii, and a planet keeps the names of its row.
+TEST_F(CreateShipExecutorTest, APlanetIsMarkedAndTwoClassesTakeTheirRadii)
+{
+    struct tPlanetCase {
+        const char* fClass;
+        float fRadius;  // negative: the model's, neither of the two
+    };
+    const tPlanetCase cases[] = {{"PL2", 150.035f}, {"PL6", 200.0f}, {"PL3", -1.0f}, {"pl2", -1.0f}};
+    int32_t id = kHere;
+    for (const tPlanetCase& c : cases) {
+        tNetMsg_kCreateShipFromSpec message;
+        tShipSpecs spec;
+        ASSERT_TRUE(fTables.fTable.FindSpec("PL3", spec));
+        std::strcpy(spec.fClassName, c.fClass);
+        ASSERT_TRUE(WriteCreateShipSpec(message, spec));
+        message.fEntityID = id++;
+        std::strcpy(message.fShipName, "Named");
+        message.fSecondName = "Second";
+        tEntityShip* ship = Run(message);
+        ASSERT_NE(ship, nullptr) << c.fClass;
+        EXPECT_TRUE(ship->HasClassBits8Or512()) << c.fClass;
+        EXPECT_TRUE(ship->HasPropertyFlag(kPropertyDrawn) && ship->HasPropertyFlag(kPropertyTargetable) &&
+                    ship->HasPropertyFlag(kPropertyCollides))
+            << c.fClass;
+        EXPECT_EQ(ship->GetStateFlag(), 1) << c.fClass;
+        if (c.fRadius > 0)
+            EXPECT_EQ(ship->GetRadius(), c.fRadius) << c.fClass;
+        else
+            EXPECT_TRUE(ship->GetRadius() != 150.035f && ship->GetRadius() != 200.0f) << c.fClass;
+        EXPECT_STRNE(ship->GetInstanceName(), "Named") << c.fClass;
+        EXPECT_STRNE(ship->GetThirdName(), "Second") << c.fClass;
+    }
+    EXPECT_FALSE(Run(fTables.Message("CA-V", id))->HasClassBits8Or512());
+}
+
+// The owner's team takes the race of its first ship's row when it has none yet.
+TEST_F(CreateShipExecutorTest, TheOwnersTeamTakesTheRaceOfItsFirstShip)
+{
+    fWorld.fTeams.fRaces[5] = 3;
+    tShipSpecs first, second;
+    ASSERT_TRUE(fTables.fTable.FindSpec("CA-V", first));
+    ASSERT_TRUE(fTables.fTable.FindSpec("CL-D", second));
+    ASSERT_NE(first.fRaceType, second.fRaceType);
+    int32_t id = kHere;
+    for (const int32_t team : {4, 4, 5, -1}) {
+        tNetMsg_kCreateShipFromSpec message = fTables.Message(id == kHere ? "CA-V" : "CL-D", id);
+        message.fTeam = team;
+        ++id;
+        ASSERT_NE(Run(message), nullptr);
+    }
+    EXPECT_EQ(fWorld.fTeams.fRaces, (std::map<int32_t, int32_t>{{4, first.fRaceType}, {5, 3}}));
+}
+
+// While a film plays back the ship of a script assignment is the film's: neither the
+// scripts nor the AI hear of it, and it is taken from the AI.
+TEST_F(CreateShipExecutorTest, AFilmsScriptedShipReachesNeitherTheScriptsNorTheAI)
+{
+    fWorld.fSlots.fFilmPlayingBack = [] { return true; };
     tNetMsg_kCreateShipFromSpec message = fTables.Message("CA-V", kHere);
-    message.fFlags = 0x1000;
+    message.fScriptAssignment = 7;
+    message.fAIFlag = 1;
     tEntityShip* ship = Run(message);
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->GetStateFlag(), 1);
+    EXPECT_FALSE(ship->IsAIControlled());
+    EXPECT_TRUE(fWorld.fScripts.fAnnounced.empty());
+    EXPECT_EQ(std::count(fWorld.fAI.fCalls.begin(), fWorld.fAI.fCalls.end(), "scripted 1100 7"), 0);
 }
 
 TEST_F(CreateShipExecutorTest, AFighterRowMakesAFighterSet)

@@ -187,7 +187,9 @@ public:
     tShipSpecs* GetSpecs() { return &fSpecs; }
     const tShipSpecs* GetSpecs() const { return &fSpecs; }
     const char* GetClassName() const { return fClassName; }
-    bool BelongsToHumanFleet() const { return fBelongsToHumanFleet; }
+    // The special flag a create-ship message's flag word sets (bit 0x1000).
+    uint8_t GetSpecFlag() const { return fSpecFlag; }
+    void SetSpecFlag(bool flag) { fSpecFlag = flag ? 1 : 0; }
     float GetCountdown1() const { return fCountdown1; }
     float GetCountdown2() const { return fCountdown2; }
     float GetDecelFactor() const { return fDecelFactor; }
@@ -373,6 +375,7 @@ private:
     int32_t fClassType = -1;
     int32_t fIntelligenceLevel = 0;
     uint8_t fLaunchCounter = 0;
+    uint8_t fSpecFlag = 0;
     char fClassName[kClassNameSize] = {};
     float fCurrentThrust = 0.0f;
     float fDesiredThrust = 0.0f;

@@ -119,6 +119,7 @@ bool tShipSpecManager::Load(const std::string& folder, const std::string& fileNa
         return false;
     fTablePath = base + "/" + entry;
     fTableCRC = ParseTable(fTablePath, false);
+    fLaunchFighterCRC = FighterSpecMgr().GetChecksum();
     return true;
 }
 
@@ -202,7 +203,7 @@ uint32_t tShipSpecManager::ParseTableText(std::string_view text, const std::stri
             mAddLast(row);
         fRowCount = good;
     }
-    fCrc.AddU32(FighterSpecMgr().GetChecksum());
+    fCrc.AddU32(fAgainstLaunch ? fLaunchFighterCRC : FighterSpecMgr().GetChecksum());
     return fCrc.Value();
 }
 
@@ -248,7 +249,11 @@ bool tShipSpecManager::HasTableChanged()
     fCrc.Restart();
     if (FighterSpecMgr().HasChanged())
         return true;
-    return ParseTable(fTablePath, true) != fTableCRC;
+    // The rows against the launch's, with the fighter checksum the launch's took in.
+    fAgainstLaunch = true;
+    const uint32_t now = ParseTable(fTablePath, true);
+    fAgainstLaunch = false;
+    return now != fTableCRC;
 }
 
 void tShipSpecManager::MoveAllFrom(tDynamicMemoryFreeList& other)
@@ -279,6 +284,7 @@ void tShipSpecManager::Reset()
     mDeleteAll();
     fRowCount = 0;
     fTableCRC = 0;
+    fLaunchFighterCRC = 0;
     fCrc.Restart();
     fTablePath.clear();
     fScratch = {};

@@ -45,7 +45,8 @@ public:
     int32_t GetSpecCount() const { return fRowCount; }
     void SetSpecCount(int32_t count) { fRowCount = count; }
     uint32_t GetTableCRC() const { return fTableCRC; }
-    // True when the fighter table or the stored table's checksum changed since loading.
+    // True when the fighter table changed since it was last read (its reload keeps the
+    // new checksum) or the ship table's rows differ from those loaded.
     bool HasTableChanged();
 
     // Moves every member of other here, in order.
@@ -69,6 +70,10 @@ private:
 
     int32_t fRowCount = 0;
     uint32_t fTableCRC = 0;
+    // The fighter table's checksum the loaded table's took in, and whether a parse adds
+    // it rather than the fighter table's current one.
+    uint32_t fLaunchFighterCRC = 0;
+    bool fAgainstLaunch = false;
     nPlatform::tCrc32 fCrc;
     std::string fTablePath;
     tMountScratch fScratch;

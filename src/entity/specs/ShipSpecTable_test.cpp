@@ -264,6 +264,14 @@ TEST_F(ShipTable, ChangingOneCellOfEitherFileIsAChange)
     changed.replace(changed.find(" 2 0 0 0 0 4"), 12, " 3 0 0 0 0 4");
     WriteFighters(changed);
     EXPECT_TRUE(ShipSpecManager().HasTableChanged());
+    // The fighter table's reload keeps its new checksum: the change is told once, while
+    // a changed ship table is told at every check until it is restored.
+    EXPECT_FALSE(ShipSpecManager().HasTableChanged());
+    WriteShips(Header(kTitles) + Row("Vehlani", "A", "6"));
+    EXPECT_TRUE(ShipSpecManager().HasTableChanged());
+    EXPECT_TRUE(ShipSpecManager().HasTableChanged());
+    WriteShips(Header(kTitles) + Row("Vehlani", "A", "5"));
+    EXPECT_FALSE(ShipSpecManager().HasTableChanged());
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ public:
     int32_t GetAdmiralID() const { return fAdmiralID; }
     void SetAdmiralID(int32_t id) { fAdmiralID = id; }
     int32_t TakeAdmiralID();
+    // The team's race; kNoRace until a mission or the team's first ship sets it.
+    static constexpr int32_t kNoRace = -2;
+    int32_t GetRace() const { return fRace; }
+    void SetRace(int32_t race) { fRace = race; }
     int32_t GetCampaignTeamID() const { return fCampaignTeamID; }
     void SetCampaignTeamID(int32_t value) { fCampaignTeamID = value; }
 
@@ -76,6 +80,7 @@ private:
     int32_t fAdmiralID = -1;
     std::unique_ptr<tTeamFleet> fFleet;
     int32_t fCampaignTeamID = -2;
+    int32_t fRace = kNoRace;
     tEntityMgr& fEntities;
     tTeamAI* fAI;
 };

@@ -33,6 +33,13 @@ tTeamFleet* tTeamMgr::Fleet(int32_t team)
     return found != nullptr ? found->GetFleet() : nullptr;
 }
 
+void tTeamMgr::TakeRaceIfUnset(int32_t team, int32_t race)
+{
+    tTeam* found = GetTeam(team);
+    if (found != nullptr && found->GetRace() == tTeam::kNoRace)
+        found->SetRace(race);
+}
+
 void tTeamMgr::SetAI(tTeamAI* ai)
 {
     fAI = ai;

@@ -101,6 +101,7 @@ public:
     void DropMember(int32_t team, int32_t id) override;
     int32_t Relation(int32_t from, int32_t to) const override { return GetRelation(from, to); }
     tTeamFleet* Fleet(int32_t team) override;
+    void TakeRaceIfUnset(int32_t team, int32_t race) override;
 
 private:
     void DeleteTeams();

@@ -50,6 +50,8 @@ public:
     void DropMember(int32_t team, int32_t id) override;
     int32_t Relation(int32_t from, int32_t to) const override;
     tTeamFleet* Fleet(int32_t) override { return nullptr; }
+    void TakeRaceIfUnset(int32_t team, int32_t race) override { fRaces.try_emplace(team, race); }
+    std::map<int32_t, int32_t> fRaces;
     std::map<int32_t, std::set<int32_t>> fMembers;
     std::map<std::pair<int32_t, int32_t>, int32_t> fRelations;
 };

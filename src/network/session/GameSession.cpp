@@ -283,7 +283,12 @@ void tGameSession::DispatchNetMessages()
 
 void tGameSession::mCreateShip(tNetMsg_kCreateShipFromSpec& message)
 {
-    ExecuteCreateShip(*fParts.fEntities, message);
+    const int32_t id = message.fEntityID;
+    tEntityShip* ship = ExecuteCreateShip(*fParts.fEntities, message);
+    mReportReady(id);
+    if (ship != nullptr) {
+        mShipCreated(*ship, message);
+    }
 }
 
 void tGameSession::mTractorOfMissing(const tNetFrame& frame)

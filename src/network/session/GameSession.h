@@ -25,6 +25,12 @@
 class tBattleSetUp;
 class tEntityMgr;
 class tEntityNameManager;
+class tEntityShip;
+class tINIMgr;
+class tMissionMap;
+struct tScriptShipEntry;
+class tScrollText_Base;
+class tSoundHook;
 class tGameClock;
 class tNetControl;
 class tNetMsgHandlers;
@@ -54,6 +60,8 @@ struct tSessionParts {
     tBattleSetUp* fSetUp = nullptr;
     // The game type (2: the multiplayer lobby's battle); 0 when unset.
     std::function<int32_t()> fGameType;
+    // The selected mission's type; -1 when unset.
+    std::function<int32_t()> fMissionType;
     // The local player record (none: no record is bound into the world).
     tVQXPlayer* fPlayer = nullptr;
     // The ship table and the ship names Initialize loads (the process's when null).
@@ -68,6 +76,16 @@ struct tSessionParts {
     // The mission's facts the AI manager reads (none: the world without a mission); it
     // outlives the session.
     const nAI::tAIWorld* fAIWorld = nullptr;
+
+    // What the battle's start and end reach (each the process's when unset): the
+    // settings the end writes the sound volumes to, the sound manager they are read
+    // from, the top scrolling text box the start places in the window's client width,
+    // and whether the model-size file changed since launch.
+    tINIMgr* fSettings = nullptr;
+    tSoundHook* fSound = nullptr;
+    tScrollText_Base* fTopText = nullptr;
+    std::function<int32_t()> fClientWidth;
+    std::function<bool()> fModelSizeChanged;
 };
 
 class tGameSession {
@@ -110,7 +128,28 @@ public:
     uint32_t WaitStart() const { return fWaitStart; }
     uint32_t Refused() const { return fRefused; }
 
-    // The battle's set-up, start and end (none: nothing happens at those points).
+    // The battle's start and end. CheckAllReady starts the battle (fGameStarted and
+    // fStartAllowed) once the ready reports reach the session's player count and the
+    // start signal came. StartStep, each frame before the simulation runs: once the start
+    // is allowed, the simulation runs from the next frame, the top text box is emptied
+    // and placed, the local player's ship, fighter and model-size files are checked
+    // against their state at launch (a change is announced in the chat, the battle runs
+    // all the same) and the game clock marks the start. EndBattle (id 17): the player
+    // record captures its fleet, every entity goes, the sound volumes are written to
+    // [Sound], every message due is discarded, the battle is torn down, the start flags
+    // and the ready count are cleared and game event 0x105 is queued. SendPlayerReady
+    // queues the local player's ready flag (id 40) to every machine.
+    static constexpr uint32_t kBattleEndedEvent = 0x105;
+    void CheckAllReady();
+    void StartStep();
+    void EndBattle();
+    void SendPlayerReady(bool ready);
+    // On the host: the ship a mission script asks for, requested from the machine that
+    // assigns its id (SessionScriptShip.h); that machine's player, -1 when nothing was
+    // sent (and on any other machine).
+    int32_t CreateScriptShip(const tScriptShipEntry& entry, tMissionMap& map);
+
+    // The battle's set-up, start and end (none: the session's own steps above run).
     void SetBattle(tSessionBattle* battle) { fParts.fBattle = battle; }
     void SetSetUp(tBattleSetUp* setUp) { fParts.fSetUp = setUp; }
     tBattleSetUp* SetUp() const { return fParts.fSetUp; }
@@ -143,6 +182,12 @@ private:
     void mShowChat(const std::string& line, uint32_t argb);
     void mTractorOfMissing(const tNetFrame& frame);
     void mCreateShip(tNetMsg_kCreateShipFromSpec& message);
+    // What the session adds to a ship a message made: the screen that lists it, the
+    // player's ship of a film played back, the class seen of a scripted enemy.
+    void mShipCreated(tEntityShip& ship, const tNetMsg_kCreateShipFromSpec& message);
+    // The first id of this machine's block is the ship it waits for: once a message of
+    // that id ran, made or not, the local player is reported ready (id 48).
+    void mReportReady(int32_t id);
     void mStartWait();
     void mReseed(const tNetFrame& frame);
     // Every entity removed, the AI and team managers gone, the services unbound and the

@@ -17,6 +17,7 @@
 #include "network/VQXPlayer.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
+#include "network/session/testing/SessionTestSupport.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/NullNet.h"
 
@@ -30,39 +31,7 @@ public:
     int32_t GetClassType() const override { return 16; }
 };
 
-struct tWorldSetup {
-    tWorldSetup()
-    {
-        gMicros = 1;
-        fClock.mSet(5000);
-        fShips.SetProgramFolder(QV_SAMPLE_DATA_DIR);
-        fNull.mCreateSession("s", 0, "", 1, nullptr, 0);
-        fNet.mOpenSession(fNull, kNetConnectionNull);
-        fEntities.SetPlayer(fNet.mLocalPlayer());
-        fEntities.SetHost();
-        tSessionParts parts;
-        parts.fNet = &fNet;
-        parts.fClock = &fGameClock;
-        parts.fEntities = &fEntities;
-        parts.fPlayer = &fPlayer;
-        parts.fShips = &fShips;
-        parts.fNames = &fNames;
-        parts.fAIWorld = &fWorld;
-        fSession = std::make_unique<tGameSession>(std::move(parts));
-    }
-
-    tSteppingNetClock fClock;
-    tNullNet fNull{fClock};
-    tPauseClock fTimer{SteppedMicros};
-    tNetControl fNet{&fTimer};
-    tGameClock fGameClock{&fTimer, [](const char*, float) {}};
-    tShipSpecManager fShips;
-    tEntityNameManager fNames;
-    tEntityMgr fEntities;
-    tVQXPlayer fPlayer;
-    nAI::tAIWorld fWorld;
-    std::unique_ptr<tGameSession> fSession;
-};
+using nSessionTest::tWorldSetup;
 
 TEST(GameSessionWorld, InitializeBuildsAndBindsTheWorldAndShutdownTakesItDown)
 {

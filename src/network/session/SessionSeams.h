@@ -3,22 +3,31 @@
 // set-up, start and end and the entities made by messages (tSessionBattle), the chat
 // line's display (tSessionChat) and the network control's player list, leaving and
 // taking over as host (tSessionPlayers). Each does nothing by default, so a session
-// runs before those parts are bound. Main thread only.
+// runs before those parts are bound, except the battle's start and end, which run the
+// session's own steps (tGameSession::CheckAllReady, StartStep, EndBattle). Main thread
+// only.
 #include <cstdint>
 #include <string>
 
 #include "network/msg/NetFrame.h"
 
+class tEntityShip;
 class tGameSession;
 
 class tSessionBattle {
 public:
     virtual ~tSessionBattle() = default;
     // Every player ready (or the wait ran out) and the start signal: starts the battle.
-    virtual void mAllReadyCheck(tGameSession&) {}
+    virtual void mAllReadyCheck(tGameSession& session);
     // Before the simulation runs, every frame.
-    virtual void mStartStep(tGameSession&) {}
-    virtual void mEndGame(tGameSession&) {}
+    virtual void mStartStep(tGameSession& session);
+    virtual void mEndGame(tGameSession& session);
+    // The battle's teardown, a step of its end.
+    virtual void mTearDown(tGameSession&) {}
+    // A ship a message made: the skirmish screen lists it in a skirmish (game type 1),
+    // the campaign map panel in any other game.
+    virtual void mSkirmishShip(tGameSession&, tEntityShip&) {}
+    virtual void mCampaignShip(tGameSession&, tEntityShip&) {}
     virtual void mSelectMap(tGameSession&, const tNetFrame&) {}
     // The physical entity (id 9) and the mission map (id 59) that the frame describes.
     virtual void mCreatePhysicalEntity(tGameSession&, const tNetFrame&) {}

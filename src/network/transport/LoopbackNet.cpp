@@ -55,6 +55,22 @@ uint32_t tLoopbackNet::mEnumPlayers(tPlayers& players, const tNetGuid*, uint32_t
     return kNetOk;
 }
 
+uint32_t tLoopbackNet::mGetSessionInfo(const tNetGuid* session, tNetSessionBase& record)
+{
+    const uint32_t result = tInProcessNet::mGetSessionInfo(session, record);
+    if (result != kNetOk) {
+        return result;
+    }
+    uint16_t players = 0;
+    for (uint32_t id = 1; id <= fHub.mEnds(); ++id) {
+        if (fHub.mEnd(id)->mInSession()) {
+            ++players;
+        }
+    }
+    record.fCurrentPlayers = players;
+    return kNetOk;
+}
+
 uint32_t tLoopbackNet::mRoute(int32_t to, const void* payload, uint32_t size)
 {
     const uint32_t due = fClock.mMillis() + fHub.mLatency();

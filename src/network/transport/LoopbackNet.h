@@ -23,6 +23,8 @@ public:
     uint32_t mJoinSession(const tNetGuid* session, uint32_t unused, const iString& password) override;
     uint32_t mEnumPlayers(tPlayers& players, const tNetGuid* session, uint32_t unused) override;
     uint32_t mEnumSessions(uint32_t unused, tSessions& sessions, uint8_t wait) override;
+    // The session as the host made it, with the number of ends now in it.
+    uint32_t mGetSessionInfo(const tNetGuid* session, tNetSessionBase& record) override;
 
     uint32_t mId() const { return fId; }
 

@@ -4,16 +4,22 @@
 // whose local player is the transport's, and seams that write down what reaches them.
 // Not used by the programs.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ai/manager/AIWorld.h"
+#include "QvTestPaths.h"
 #include "app/PauseClock.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityNameManager.h"
+#include "entity/specs/ShipSpecManager.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/SessionScripts.h"
+#include "network/VQXPlayer.h"
 #include "network/msg/NetMsgHandlers.h"
 #include "network/session/GameSession.h"
 #include "network/testing/NetControlTestSupport.h"
@@ -151,6 +157,47 @@ struct tSessionSetup {
     tRecordingSeams fSeams;
     int32_t fSynchWait = 60;
     int32_t fSynchReads = 0;
+    std::unique_ptr<tGameSession> fSession;
+};
+
+// One session of the null connection over a world of its own, with a player record, a
+// ship table of the sample tree (loaded by Initialize) and names; more parts may be set
+// before the session is made.
+struct tWorldSetup {
+    explicit tWorldSetup(const std::function<void(tSessionParts&)>& more = nullptr)
+    {
+        nNetControlTest::gMicros = 1;
+        fClock.mSet(5000);
+        fShips.SetProgramFolder(QV_SAMPLE_DATA_DIR);
+        fNull.mCreateSession("s", 0, "", 1, nullptr, 0);
+        fNet.mOpenSession(fNull, kNetConnectionNull);
+        fEntities.SetPlayer(fNet.mLocalPlayer());
+        fEntities.SetHost();
+        tSessionParts parts;
+        parts.fNet = &fNet;
+        parts.fClock = &fGameClock;
+        parts.fEntities = &fEntities;
+        parts.fPlayer = &fPlayer;
+        parts.fShips = &fShips;
+        parts.fNames = &fNames;
+        parts.fAIWorld = &fWorld;
+        if (more) {
+            more(parts);
+        }
+        fSession = std::make_unique<tGameSession>(std::move(parts));
+    }
+
+    tSteppingNetClock fClock;
+    tNullNet fNull{fClock};
+    tPauseClock fTimer{nNetControlTest::SteppedMicros};
+    tNetControl fNet{&fTimer};
+    tGameClock fGameClock{&fTimer, [](const char*, float) {}};
+    tShipSpecManager fShips;
+    tEntityNameManager fNames;
+    tEntityMgr fEntities;
+    tVQXPlayer fPlayer;
+    // The facts the AI manager reads: the world without a mission.
+    nAI::tAIWorld fWorld;
     std::unique_ptr<tGameSession> fSession;
 };
 
