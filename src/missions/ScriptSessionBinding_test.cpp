@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QvTestPaths.h"
+#include "ai/admiral/AIAdmiral.h"
 #include "ai/manager/AIManager.h"
 #include "app/GameEvent.h"
 #include "app/GameStateMgr.h"
@@ -220,6 +221,16 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     ASSERT_TRUE(tGameStateMgr::GetNextEvent(queued));
     EXPECT_EQ(queued.fType, 519u);
     EXPECT_EQ(queued.fKey, 8);
+
+    // The script's relation message gives the admiral of the first team its stance
+    // towards the second, with which it is at war.
+    tTeamMgr& teams = *a.fSession->Teams();
+    teams.GetTeam(0);
+    teams.GetTeam(1);
+    teams.SetRelation(0, 1, 6);
+    ASSERT_NE(a.fSession->AI()->GetAdmiralOfTeam(0), nullptr);
+    manager.Parts().fTeamAI(0, 1, 2, 0.5f);
+    EXPECT_EQ(a.fSession->AI()->GetAdmiralOfTeam(0)->GetStance(1), 2u);
 
     // An order makes a captain only for the ship this machine drives.
     tScriptOrder order;
