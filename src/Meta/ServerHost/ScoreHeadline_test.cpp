@@ -355,6 +355,7 @@ TEST_F(tScoreHeadlineTest, TheBattlesReportsScoreItsCharactersAndARestartedNodeK
         },
         "alice's medal and her ships' fate");
     nSwitchTest::WaitUntil([&] { return Stored(central, {computerID}).empty(); }, "the computer character's end");
+    // The database keeps no table of battles: the score server's line tells the record went.
     nSwitchTest::WaitUntil(
         [&] {
             return ServersLog().find("Storing the battle record of 3 participants, hosted by " + aliceText) !=
@@ -400,7 +401,9 @@ TEST_F(tScoreHeadlineTest, TheBattlesReportsScoreItsCharactersAndARestartedNodeK
         "the clock's turn after it");
 
     // The next save after this read holds the scores; the node goes and, while it is down,
-    // a report for bob comes from this server as the matcher's forfeit would send it.
+    // a report for bob comes from this server as the matcher's forfeit would send it (a
+    // client's report held meanwhile may reach the new score server before the new
+    // character server has logged its sender on again, and is then refused as it should).
     servers->mWriteLine("held");
     ASSERT_EQ(ReadUntil(*servers, "held").rfind("held ", 0), 0U);
     ASSERT_EQ(ReadUntil(*servers, "auto save"), "auto save");
