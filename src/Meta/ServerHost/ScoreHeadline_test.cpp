@@ -355,6 +355,7 @@ TEST_F(tScoreHeadlineTest, TheBattlesReportsScoreItsCharactersAndARestartedNodeK
         },
         "alice's medal and her ships' fate");
     nSwitchTest::WaitUntil([&] { return Stored(central, {computerID}).empty(); }, "the computer character's end");
+    // The database keeps no table of battles: the score server's line tells the record went.
     nSwitchTest::WaitUntil(
         [&] {
             return ServersLog().find("Storing the battle record of 3 participants, hosted by " + aliceText) !=
