@@ -2,7 +2,8 @@
 // (testdata/ui/lists.scene), the game stage shows a score list of 40 rows with its scroll
 // bar and arrow buttons and a chat box, and the X server's own pointer steps the list
 // with the bottom arrow, picks a row and drags the thumb to the end; the chat box shows
-// the chat pool after a refresh. Each point is checked on the window read back (and kept
+// the chat pool after a refresh; the race drop list opens a column of rows and a picked
+// row posts the race command, which the test applies as the battle screen does. Each point is checked on the window read back (and kept
 // as a PNG), and a second run in the process gives the same.
 #include <gtest/gtest.h>
 
@@ -14,9 +15,11 @@
 
 #include "QvTestPaths.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
+#include "ui/DropList.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ScrollBar.h"
+#include "ui/ShipFilterLists.h"
 #include "ui/UICommands.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
 
@@ -32,6 +35,7 @@ constexpr int32_t kBarX = 252, kBarY = 30;
 constexpr int32_t kDownX = 280, kDownY = 80;
 constexpr int32_t kChatX = 10, kChatY = 120;
 constexpr int32_t kRows = 40;
+constexpr int32_t kRacesX = 230, kRacesY = 120, kRacesRow = 20;
 
 bool Near(uint32_t pixel, uint32_t rgb)
 {
@@ -44,6 +48,8 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0xFFFF00;
 constexpr uint32_t kSelectedBackground = 0x383800;  // (7, 7, 0)
 constexpr uint32_t kThumbRed = 0xFF0000;
+constexpr uint32_t kCyan = 0x00FFFF;
+constexpr uint32_t kGrey = 0x606060;
 bool Reddish(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 150 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) < 60; }
 
 // The middle of a glyph in band b of the list, at the character position.
@@ -76,6 +82,10 @@ struct tSeen {
     int32_t fChatRows = 0;
     int32_t fChatTop = -1;
     bool fNewestChatShown = false;
+    bool fRaceRowsInAColumn = false;
+    std::vector<uint32_t> fRacePick;
+    int32_t fRaceShown = -1;
+    bool fRaceClosed = false;
 
     bool operator==(const tSeen&) const = default;
 };
@@ -103,13 +113,17 @@ protected:
         tSeen seen;
         tListBox_Select* scores = nullptr;
         tListBox_Base* chat = nullptr;
+        tDropList* races = nullptr;
         uint64_t window = 0;
         int32_t scoresId = 0;
         const auto click = [&](int32_t x, int32_t y) { ASSERT_TRUE(fInput.mClick(window, x, y)); };
         RunSteps({
             [&] {
                 OpenView();
+                ShipFilterLists().RaceList().SetVisibleCount(5);
                 ASSERT_NE(fStage.mShowScene("lists"), nullptr);
+                races = dynamic_cast<tDropList*>(fStage.mFindControl("lists", "races"));
+                ASSERT_NE(races, nullptr);
                 SetCurrentUIStage(&fStage);
                 scores = dynamic_cast<tListBox_Select*>(fStage.mFindControl("lists", "Scores"));
                 chat = dynamic_cast<tListBox_Base*>(fStage.mFindControl("lists", "chatscrollbox"));
@@ -189,6 +203,32 @@ protected:
                 seen.fChatRows = chat->mGetCount();
                 seen.fChatTop = chat->mGetTop();
                 seen.fNewestChatShown = Reddish(shot.At(CharX(kChatX, 2), kChatY + 9 * kRow + 4));
+                click(kRacesX + 5, kRacesY + 5);
+            },
+            Until([&] { return races->mIsOpen(); }),
+            [&] {
+                Frame();
+                const tScreenshot shot = Shot(prefix + "races");
+                // Five rows under the list: a cyan left piece, a grey middle and a cyan right.
+                seen.fRaceRowsInAColumn = true;
+                for (int32_t row = 0; row < 5; ++row) {
+                    const int32_t y = kRacesY + (row + 1) * kRacesRow + kRacesRow / 2;
+                    seen.fRaceRowsInAColumn = seen.fRaceRowsInAColumn && Near(shot.At(kRacesX + 10, y), kCyan) &&
+                                              Near(shot.At(kRacesX + 30, y), kGrey) &&
+                                              Near(shot.At(kRacesX + 50, y), kCyan);
+                }
+                Commands().clear();
+                click(kRacesX + 10, kRacesY + 3 * kRacesRow + kRacesRow / 2);
+            },
+            Until([&] { return !races->mIsOpen(); }),
+            [&] {
+                for (const auto& [code, data] : Commands())
+                    if (code == static_cast<uint32_t>(tShipFilterLists::kRaceCommand)) {
+                        seen.fRacePick = {code, data[0]};
+                        ShipFilterLists().ApplyCommand(static_cast<int32_t>(code), static_cast<int32_t>(data[0]));
+                    }
+                seen.fRaceShown = races->mGetShownData().fSelected;
+                seen.fRaceClosed = !races->mIsOpen();
                 fStage.mClearStage();
                 SetCurrentUIStage(nullptr);
                 CloseView();
@@ -214,6 +254,10 @@ void ExpectTheListsWereDriven(const tSeen& seen)
     EXPECT_EQ(seen.fChatRows, 31) << "thirty lines, one of them wrapped";
     EXPECT_EQ(seen.fChatTop, 21) << "the newest row visible";
     EXPECT_TRUE(seen.fNewestChatShown);
+    EXPECT_TRUE(seen.fRaceRowsInAColumn) << "the open race list's rows in a column";
+    EXPECT_EQ(seen.fRacePick, (std::vector<uint32_t>{65823, 2})) << "row 2 picked";
+    EXPECT_EQ(seen.fRaceShown, 2) << "the applied command reaches the list through its value";
+    EXPECT_TRUE(seen.fRaceClosed);
 }
 
 std::optional<tSeen>& FirstRun()
