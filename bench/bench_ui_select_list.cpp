@@ -58,7 +58,7 @@ struct tScores {
     ~tScores() { fStage.mRemoveChild(&fList, false); }
 
     // The list's top moves by one between top and top + 1 (top - 1 at the end).
-    void Scroll(int32_t top)
+    [[gnu::noinline]] void Scroll(int32_t top)
     {
         fUp = !fUp;
         const int32_t next = fUp ? top : (top == fList.mGetMaximumTop() ? top - 1 : top + 1);
@@ -72,7 +72,7 @@ struct tScores {
         fStage.mDrawDirty(false);
     }
     // The same rows drawn plainly from the arrays.
-    void Blit(int32_t top)
+    [[gnu::noinline]] void Blit(int32_t top)
     {
         fBlitUp = !fBlitUp;
         const int32_t first = fBlitUp ? top : (top == fList.mGetMaximumTop() ? top - 1 : top + 1);

@@ -7,6 +7,7 @@
 #include "app/GameStateMgr.h"
 #include "app/testing/ShellTestSupport.h"
 #include "ui/EventAction.h"
+#include "ui/UICommands.h"
 #include "ui/VQXAppConnector.h"
 #include "ui/WidgetFactory.h"
 
@@ -37,6 +38,20 @@ TEST_F(UICommandSinkTest, ACommandIsAnEventOfItsCodeAndIsLostOnAFullRing)
     }
     EXPECT_FALSE(tGameStateMgr::GetNextEvent(event));
     AppConnector()->DeleteNamedEventAction("Lost");
+}
+
+TEST_F(UICommandSinkTest, ACommandsDataWordsAreTheEventsData)
+{
+    ASSERT_TRUE(PostUICommand(514, 33, 2, 4));
+    tGameEvent event;
+    ASSERT_TRUE(tGameStateMgr::GetNextEvent(event));
+    EXPECT_EQ(event.fType, 514u);
+    EXPECT_EQ(event.fData[0], 33u);
+    EXPECT_EQ(event.fData[1], 2u);
+    EXPECT_EQ(event.fData[2], 4u);
+    ASSERT_TRUE(PostUICommand(0x1011F));
+    ASSERT_TRUE(tGameStateMgr::GetNextEvent(event));
+    EXPECT_EQ(event.fData[0], 0u) << "a command without data";
 }
 
 TEST(ProgramUIGlue, TheProgramHoldsTheConnectorAndEveryWidgetClass)

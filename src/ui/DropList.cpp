@@ -46,6 +46,7 @@ tDropItem::tDropItem(tDropList& owner, int32_t index, const tString& text, const
         fMiddleCount = (width - fixed) / fPieces.fMiddle.fWidth + 1;
         total = fPieces.fMiddle.fWidth * fMiddleCount + fixed;
     }
+    mSetState(mGetState() | kHitBounds);
     SetPoint16(fPosition, x, y);
     const int32_t left = x - fPieces.fLeft.fHotX;
     const int32_t top = y - fPieces.fLeft.fHotY;
@@ -56,6 +57,7 @@ tDropItem::tDropItem(tDropList& owner, int32_t index, const tString& text, const
 
 tDropItem::~tDropItem()
 {
+    fOwner.mForgetItem(this);
     if (fParent != nullptr)
         fParent->mRemoveChild(this, false);
 }
@@ -83,7 +85,17 @@ void tDropItem::mPress(tPoint16)
 
 // The list.
 
-tDropList::~tDropList() { fItems.clear(); }
+tDropList::~tDropList() { mDeleteItems(); }
+
+void tDropList::mDeleteItems()
+{
+    std::vector<tDropItem*> items;
+    items.swap(fItems);
+    for (tDropItem* item : items)
+        delete item;
+}
+
+void tDropList::mForgetItem(const tDropItem* item) { std::erase(fItems, item); }
 
 void tDropList::mSetEntryLabel(const tString& text, uint16_t colour, uint32_t fontWord)
 {
@@ -163,7 +175,7 @@ void tDropList::mPress(tPoint16)
 
 void tDropList::mOpen()
 {
-    fItems.clear();
+    mDeleteItems();
     const int32_t height = Rect16Height(fClosedBounds);
     if (height <= 0)
         return;
@@ -198,9 +210,8 @@ void tDropList::mOpen()
     const tDropPieces pieces = fHasPieces ? fPieces : mPiecesFromSprites();
     for (int64_t i = first; i <= last; ++i) {
         const int64_t y = topY + (i - first + 1) * height;
-        fItems.push_back(std::make_unique<tDropItem>(*this, static_cast<int32_t>(i),
-                                                     (*fShown.fEntries)[static_cast<std::size_t>(i)], pieces,
-                                                     fPosition.fX, static_cast<int32_t>(y), widest));
+        fItems.push_back(new tDropItem(*this, static_cast<int32_t>(i), (*fShown.fEntries)[static_cast<std::size_t>(i)],
+                                       pieces, fPosition.fX, static_cast<int32_t>(y), widest));
     }
     if (fItems.size() == 1)
         mClose();
@@ -209,7 +220,7 @@ void tDropList::mOpen()
 void tDropList::mClose()
 {
     fOpen = false;
-    for (const std::unique_ptr<tDropItem>& item : fItems)
+    for (tDropItem* item : fItems)
         item->mHide();
     fBounds = fClosedBounds;
 }

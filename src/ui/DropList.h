@@ -9,7 +9,8 @@
 //
 // A row is drawn from three pieces of the list's state sprites (left 6, middle 5 repeated
 // to fit the widest entry, right 4; the base is 0) with its text over them; a missing
-// piece draws the text alone. Main thread only.
+// piece draws the text alone. The rows lie on the stage, which may delete them with its
+// objects. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,7 +79,9 @@ public:
     bool mIsOpen() const { return fOpen; }
     int32_t mGetFirstShown() const { return fFirstShown; }
     int32_t mGetLastShown() const { return fLastShown; }
-    const std::vector<std::unique_ptr<tDropItem>>& mGetItems() const { return fItems; }
+    // The rows of the last opening; a row deleted with the stage's objects leaves it.
+    const std::vector<tDropItem*>& mGetItems() const { return fItems; }
+    void mForgetItem(const tDropItem* item);
     const tListData& mGetShownData() const { return fShown; }
     const tStateLabel& mGetEntryLabel() const { return fEntryLabel; }
     // The entry label from a text (its layout codes give the font and offsets).
@@ -90,8 +93,10 @@ public:
 
 private:
     tDropPieces mPiecesFromSprites() const;
+    void mDeleteItems();
 
-    std::vector<std::unique_ptr<tDropItem>> fItems;
+    // Owned: each row is deleted here, or by the stage it lies on, which tells the list.
+    std::vector<tDropItem*> fItems;
     bool fOpen = false;
     tRect16 fClosedBounds{};
     int32_t fFirstShown = 0;

@@ -93,6 +93,9 @@ TEST_F(DropListTest, TheOpenColumnShowsTheRowsAroundTheSelection)
         EXPECT_EQ(items[static_cast<std::size_t>(c.fSelected - c.fFirst)]->mGetPosition().fY, c.fY + kRow);
         EXPECT_EQ(items.front()->mGetParent(), &fStage);
     }
+    // A row the stage deletes with its objects leaves the list.
+    delete fList->mGetItems().front();
+    EXPECT_EQ(static_cast<int32_t>(fList->mGetItems().size()), cases.back().fLast - cases.back().fFirst);
 }
 
 TEST_F(DropListTest, PressingOpensAndClosesAndARowPostsItsIndex)
@@ -100,7 +103,7 @@ TEST_F(DropListTest, PressingOpensAndClosesAndARowPostsItsIndex)
     tDropList& list = Make(400, 5, 1);
     list.mPress(tPoint16{});
     ASSERT_TRUE(list.mIsOpen());
-    const tDropItem* third = list.mGetItems()[2].get();
+    const tDropItem* third = list.mGetItems()[2];
     EXPECT_EQ(third->mGetIndex(), 2);
     list.mGetItems()[2]->mPress(tPoint16{});
     EXPECT_FALSE(list.mIsOpen());

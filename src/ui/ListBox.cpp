@@ -323,6 +323,8 @@ bool tListBox_Base::mDrawItem(const tListDrawRecord& record)
 
 // The select list.
 
+tListBox_Select::tListBox_Select() { mSetState(mGetState() | kMouse | kHitBounds); }
+
 bool tListBox_Select::mDrawItem(const tListDrawRecord& record)
 {
     if (!record.fItem->fText || record.fItem->fText->mLength() == 0 || !mIsShown())

@@ -141,7 +141,8 @@ public:
     // Called with the selected row's text.
     using tSelectionCallback = std::function<void(const tString& text)>;
 
-    tListBox_Select() = default;
+    // Takes the mouse within its rectangle.
+    tListBox_Select();
     ~tListBox_Select() override = default;
 
     bool mHandleEvent(tUIEvent& event) override;

@@ -7,6 +7,7 @@
 
 #include "Vantor/UI/Cast/Asset.h"
 #include "Vantor/UI/Core/UIClock.h"
+#include "Vantor/UI/Scroll/Slider.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/MessagePoolTestSupport.h"
@@ -492,5 +493,45 @@ TEST_F(ScrollBarTest, ArrowButtonsStepTheListOfTheBarTheyName)
     EXPECT_EQ(scores->mGetTop(), 1);
     odd->mStep();
     EXPECT_EQ(scores->mGetTop(), 0);
+
+    // Held, the bottom arrow steps at the press, then every 100 ms from 500 ms.
+    down->mSetBounds(300, 0, 320, 20);
+    down->mSetState(down->mGetState() | tObjBase::kHitBounds);
+    tUIEvent press = tUIEvent::Mouse(nUIEvent::kLeftDown, 305, 5);
+    ASSERT_TRUE(down->mHandleEvent(press));
+    EXPECT_EQ(scores->mGetTop(), 1);
+    const std::vector<std::pair<uint32_t, int32_t>> ticks = {{1100, 1}, {1499, 1}, {1500, 2}, {1599, 2},
+                                                             {1600, 3}, {1650, 3}, {1700, 4}};
+    for (const auto& [now, top] : ticks) {
+        sNow = now;
+        down->mTick();
+        EXPECT_EQ(scores->mGetTop(), top) << now;
+    }
+    tUIEvent release = tUIEvent::Mouse(nUIEvent::kLeftUp, 305, 5);
+    down->mHandleEvent(release);
+    sNow = 3000;
+    down->mTick();
+    EXPECT_EQ(scores->mGetTop(), 4) << "released: no more steps";
+}
+
+TEST_F(ScrollBarTest, AnArrowButtonMovesASliderTargetByTen)
+{
+    tCastWriter writer;
+    auto asset = Slider(100, 0);
+    asset->fName = "Volume";
+    writer.mAdd(std::move(asset));
+    OpenWriter(writer);
+    auto* slider = Add<tSlider>(&fStage, 1);
+    slider->mSetMax(100);
+    slider->mSetValue(50);
+    auto* right = Add<tScrollBarButton>(&fStage, 0);
+    right->mApplyText(tString("Volume.right"));
+    auto* left = Add<tScrollBarButton>(&fStage, 0);
+    left->mApplyText(tString("Volume.left"));
+    right->mStep();
+    EXPECT_EQ(slider->GetValue(), 60);
+    left->mStep();
+    left->mStep();
+    EXPECT_EQ(slider->GetValue(), 40);
 }
 }  // namespace nListBoxTest

@@ -12,6 +12,7 @@
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "Vantor/UI/Surface/Surface.h"
+#include "ui/PushButtons.h"
 #include "ui/SiblingSearch.h"
 
 namespace {
@@ -37,7 +38,7 @@ int32_t ClampTo(int64_t value, int32_t low, int32_t high)
 
 tScrollBar::tScrollBar()
 {
-    mSetState(mGetState() | kShown | kActive);
+    mSetState(mGetState() | kShown | kActive | kMouse | kHitBounds);
     LiveBars().insert(this);
 }
 
@@ -319,6 +320,8 @@ void tScrollBarButton::mLoadFromAsset(int32_t assetId)
     const auto* asset = dynamic_cast<const tButtonAsset*>(gCastMgr.mGetCast(static_cast<uint32_t>(assetId)));
     if (asset == nullptr)
         return;
+    // The text names the target: it is no label to show.
+    DropLoadedLabel(*this);
     fText = asset->fLabel.fText;
     mApplyText(asset->fLabel.fText);
 }
