@@ -490,4 +490,26 @@ TEST(BattleSetUp, ADroppedInPlayerReceivesTheLocalTeamsShipsAsTheyAreNow)
     EXPECT_STREQ(spec.fClassName, "CL-D");
 }
 
+TEST(BattleSetUp, PreparingABattleOpensTheLocalGameOnTheNullConnection)
+{
+    tSetUpFixture f;
+    tNullNet null(f.fSession.fClock);
+    tNetControl net(&f.fSession.fTimer);
+    net.mSetTransport(&null);
+    tEntityMgr entities;
+    tBattleSetUpParts parts;
+    parts.fNet = &net;
+    parts.fEntities = &entities;
+    parts.fGameInfo = &f.fInfo;
+    parts.fSeams.fClearFilmView = [&f] { f.fLog.push_back("film view cleared"); };
+    parts.fSeams.fSetVolumes = f.fSetUp->Parts().fSeams.fSetVolumes;
+    tBattleSetUp setUp(std::move(parts));
+    setUp.PrepareBattle();
+    EXPECT_EQ(f.fLog, (std::vector<std::string>{"film view cleared", "volumes 100 50 50"}));
+    EXPECT_TRUE(net.mInSession());
+    EXPECT_EQ(net.GetConnectionType(), kNetConnectionNull);
+    EXPECT_EQ(entities.LocalPlayer(), net.GetLocalPlayerId());
+    EXPECT_EQ(entities.NextFreeID(), 1024 + (net.GetLocalPlayerId() - 1) * 2560);
+}
+
 }  // namespace battle_set_up_test
