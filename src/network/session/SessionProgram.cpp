@@ -69,6 +69,8 @@ public:
         scripts.Parts().fEntities = &EntityMgr();
         scripts.Parts().fShips = &ShipSpecManager();
         scripts.RegisterHandlers(NetMsgHandlers());
+        // The entities' events and the scripted ships reach the script.
+        EntityMgr().Services().fScripts = &ProgramEntityScripts();
         BindEffectsToGameClock(true);
         tVQXPlayerWorld world;
         world.fEntities = &EntityMgr();
@@ -94,6 +96,7 @@ public:
         ProgramScriptManager().UnloadScript();
         ProgramScriptManager().Parts().fTeams = nullptr;
         ProgramScriptManager().Parts().fEntities = nullptr;
+        EntityMgr().Services().fScripts = nullptr;
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }
