@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "WarringTeams.h"
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
@@ -45,11 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.SetPlayer(1);
     manager.SetHost();
     tTeamMgr teams(manager);
-    manager.Services().fTeams = &teams;
-    teams.GetTeam(1);
-    teams.GetTeam(2);
-    teams.SetRelation(1, 2, 6);
-    teams.SetRelation(2, 1, 6);
+    nFuzz::SetUpWarringTeams(manager, teams);
     {
         nAI::tAIManager ai(manager, teams);
         nAI::tFleetGroup fleet(ai, 1);

@@ -9,6 +9,7 @@
 
 #include "FuzzPoint.h"
 #include "FuzzSupport.h"
+#include "WarringTeams.h"
 #include "ai/captain/AICaptain.h"
 #include "ai/manager/AIManager.h"
 #include "ai/orders/Commands.h"
@@ -103,11 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.SetPlayer(1);
     manager.SetHost();
     tTeamMgr teams(manager);
-    manager.Services().fTeams = &teams;
-    teams.GetTeam(1);
-    teams.GetTeam(2);
-    teams.SetRelation(1, 2, 6);
-    teams.SetRelation(2, 1, 6);
+    nFuzz::SetUpWarringTeams(manager, teams);
     nAI::tAIManager ai(manager, teams);
     // Two ships of this machine, one of player 2's, one body that is no ship.
     std::vector<int32_t> ids = {1024, 1025, 3584, 7};

@@ -10,15 +10,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "CruiserWorld.h"
 #include "FuzzSupport.h"
-#include "ShipWorld.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/binding/EntityServices.h"
 #include "entity/ship/EntityShip.h"
-#include "entity/binding/ShipSystemsFactory.h"
 #include "network/msg/NetFrame.h"
 #include "shipsys/set/IndividualShipSystem.h"
-#include "weapons/FactoryWeaponMaker.h"
 
 namespace {
 
@@ -49,11 +47,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    AnchorFactoryWeaponMaker();
     nFuzz::tReader reader(data, size);
-    tShipSystemsMakerScope scope(
-        [](tEntityShip& ship, int32_t, tShipServices& services) { return nFuzz::MakeCruiserSet(ship, services); });
-    SetSystemIDCounter(2);
+    const nFuzz::tCruiserSets cruisers;
 
     tEntityMgr manager;
     tCountingQueue queue;

@@ -19,9 +19,9 @@ namespace nAI {
 namespace {
 
 constexpr int32_t kOptions = 4;
-// The helm's tactic modes, and when the captain changes them: beyond 90 to 389 it
-// keeps the range; within, it draws afresh after 1.5 s and turns back from turning away
-// after 1.0 s.
+// The helm's tactic modes, and when the captain changes them: beyond a reach drawn from
+// 90 to 389 it keeps the range; within it, it draws afresh after 1.5 s and turns back
+// from turning away after 1.0 s.
 constexpr int32_t kTacticClose = 0;
 constexpr int32_t kTacticKeepRange = 1;
 constexpr int32_t kTacticTurnAway = 2;

@@ -75,7 +75,7 @@ float tAIPlasmaOfficer::ApplyEnergy(const tAIPlan& plan, int32_t targetId, float
 void tAIPlasmaOfficer::Act(const tAIPlan& plan, int32_t targetId)
 {
     tEntityShip* ship = Ship();
-    if (ship == nullptr || ship->GetTractoredByID() >= 0)
+    if (ship == nullptr || ship->GetLinkedEntityID() >= 0)
         return;
     tShipSystems* set = ship->GetSystems();
     if (set != nullptr && set->GetShootToDisable())

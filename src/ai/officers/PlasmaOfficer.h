@@ -26,8 +26,8 @@ public:
     // The option of a plasma kind: 0, 1, 2, 3 (kinds 3 and 5) or 4.
     static int32_t OptionOfKind(int32_t kind);
 
-    // Only while the ship does not shoot to disable and is held by no tractor; otherwise
-    // the granted energy stays for a later Act.
+    // Only while the ship does not shoot to disable and is at neither end of a tractor
+    // link; otherwise the granted energy stays for a later Act.
     void Act(const tAIPlan& plan, int32_t targetId) override;
     int32_t Fire(const tAIPlan& plan, bool force, int32_t most) override;
     // With the hold on shields down and not forced: nothing planned, 0.0.

@@ -134,8 +134,8 @@ TEST_F(PlasmaOfficerTest, ShuttlesAreRefusedAndTheHoldRatesNothingUnlessForced)
     EXPECT_GT(launcher.GetShotCount(), 0);
 }
 
-// A ship held by a tractor, or shooting to disable, keeps its granted energy for a
-// later Act.
+// A ship held by a tractor or holding another, or shooting to disable, keeps its granted
+// energy for a later Act.
 TEST_F(PlasmaOfficerTest, AHeldShipKeepsItsGrantForALaterAct)
 {
     Launcher(0, 0, 1, 0);
@@ -146,6 +146,10 @@ TEST_F(PlasmaOfficerTest, AHeldShipKeepsItsGrantForALaterAct)
     officer.Act(fPlan, kEnemyID);
     EXPECT_EQ(officer.Record(fPlan).fPowered[0], 0.0f);
     fShip->ClearTractoredBy(kEnemyID);
+    fShip->AddTractored(kEnemyID);
+    officer.Act(fPlan, kEnemyID);
+    EXPECT_EQ(officer.Record(fPlan).fPowered[0], 0.0f);
+    fShip->RemoveTractored(kEnemyID);
     fSet.SetShootToDisable(true);
     officer.Act(fPlan, kEnemyID);
     EXPECT_EQ(officer.Record(fPlan).fPowered[0], 0.0f);

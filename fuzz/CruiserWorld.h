@@ -1,0 +1,26 @@
+#pragma once
+// While it lives, every ship made gets the sample cruiser's full set, whose weapons the
+// program's factory makes; system ids count from 2.
+#include <cstdint>
+
+#include "ShipWorld.h"
+#include "entity/binding/ShipSystemsFactory.h"
+#include "shipsys/set/IndividualShipSystem.h"
+#include "weapons/FactoryWeaponMaker.h"
+
+namespace nFuzz {
+
+class tCruiserSets {
+public:
+    tCruiserSets()
+    {
+        AnchorFactoryWeaponMaker();
+        SetSystemIDCounter(2);
+    }
+
+private:
+    tShipSystemsMakerScope fScope{
+        [](tEntityShip& ship, int32_t, tShipServices& services) { return MakeCruiserSet(ship, services); }};
+};
+
+}  // namespace nFuzz
