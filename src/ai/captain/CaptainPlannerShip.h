@@ -6,6 +6,7 @@
 #include "ai/planner/PowerPlannerShip.h"
 
 class tEntityMgr;
+class tShipSystems;
 
 namespace nAI {
 
@@ -15,17 +16,18 @@ public:
 
     bool HasShip() override;
     float GetAvailableEnergy() override;
-    float GetShieldCost() override { return 0.0f; }
-    float GetStandingCost(int32_t index) override
-    {
-        (void)index;
-        return 0.0f;
-    }
-    float GetTurnCost() override { return 0.0f; }
-    int32_t GetCloakState() override { return 0; }
-    float GetCloakCost() override { return 0.0f; }
+    // The shield generator's upkeep while the generator is on.
+    float GetShieldCost() override;
+    // 0 the size class's housekeeping, 1 the weapon count's, 2 the transporters' holding cost.
+    float GetStandingCost(int32_t index) override;
+    // The high-energy turn's cost while the helm turns.
+    float GetTurnCost() override;
+    int32_t GetCloakState() override;
+    float GetCloakCost() override;
 
 private:
+    tShipSystems* Systems() const;
+
     const tEntityMgr& fEntities;
     int32_t fShipID;
 };

@@ -4,6 +4,7 @@
 // an AI manager over them. Not used by the programs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,11 @@ public:
     tShieldGroup* GetShieldGroup() override { return fShields; }
     float GetAvailableEnergy() override { return fEnergy; }
     void SetGeneralReinforcement(float energy) override { fGeneralReinforcements.push_back(energy); }
+    float GetSizeClassFactor() override { return fStandingCosts[0]; }
+    float GetWeaponCountFactor() override { return fStandingCosts[1]; }
+    float GetTransporterPowerDraw() override { return fStandingCosts[2]; }
     float fEnergy = 0.0f;
+    std::array<float, 3> fStandingCosts{};
     tSensorGroupSystem* fSensorGroup = nullptr;
     tCloakSystem* fCloak = nullptr;
     tShuttleBaySystem* fBay = nullptr;
