@@ -17,7 +17,8 @@ namespace {
 
 const std::string kServerPrefix = " *~Server~* ";
 // The names servers find a client's relays under: the prefix, then the account.
-const std::string kClientRelayPrefixes[] = {"CharacterLogOnRelayNameC", "MissionRelayNameC", "MessengerRelayNameC"};
+const std::string kClientRelayPrefixes[] = {"CharacterLogOnRelayNameC", "MissionRelayNameC", "MessengerRelayNameC",
+                                            "MetaViewPortHandlerNameC"};
 
 // Whether a client may publish the name: no server name, and a client relay's name only
 // under its own account.

@@ -196,7 +196,8 @@ TEST_P(OriginProbeTest, FromAClientLinkIsRefusedAndChangesNothing)
 
 TEST_F(OriginTest, AClientPublishesTheRelayNamesOfItsOwnAccount)
 {
-    for (const char* prefix : {"CharacterLogOnRelayNameC", "MissionRelayNameC", "MessengerRelayNameC"}) {
+    for (const char* prefix :
+         {"CharacterLogOnRelayNameC", "MissionRelayNameC", "MessengerRelayNameC", "MetaViewPortHandlerNameC"}) {
         const std::string name = std::string(prefix) + "mallory";
         Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode, tPublishUniqueName(NameOf(name), tAddress(3, 5)));
         Pump();
@@ -230,6 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [](OriginTest& t) {
                          t.Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
                                           tPublishUniqueName(NameOf("MissionRelayNameCmallory2"), tAddress(3, 5)));
+                     },
+                     "refused", false},
+        tOriginProbe{"PublishAnotherAccountsViewPortHandler",
+                     [](OriginTest& t) {
+                         t.Mallory().Send(tAddress(kCentral, 1), kPublishUniqueNameCode,
+                                          tPublishUniqueName(NameOf("MetaViewPortHandlerNameCalice"), tAddress(3, 5)));
                      },
                      "refused", false},
         tOriginProbe{"PublishOnAnotherSwitch",

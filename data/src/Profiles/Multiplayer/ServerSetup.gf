@@ -18,3 +18,4 @@ MessengerServer = 1
 CharacterServer = 1
 EconomyServer = 1
 MissionMatcherServer = 1
+MapServer = 1

@@ -45,6 +45,11 @@
 //        (each prints "sent")
 //        "move X Y"     asks the map to move the own character to hex (X, Y) ("move R
 //                       X Y" with the answer's result and hex)
+//        "viewport"     publishes the account's map view-port handler; each move notice
+//                       prints "notice R X Y T" (result, hex, travel seconds)
+//        "size", "map"  ask the map for its size ("size W H") and all its hexes ("map N")
+//        "forge-move ID X Y" moves character ID, "forge-hex" asks the map to store a
+//                       hex (each prints "sent")
 //        "mission-relay" publishes the account's mission relay; each mission offer
 //                       prints "offer N TEXT | TEXT ..." (N selections)
 //        "forge-match ID" sends the mission matcher a match event (a move) for
@@ -79,7 +84,10 @@
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/BidRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/EconomyProcedures/GetAuctionShipsRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
@@ -95,6 +103,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Character/CharacterWatchdog.h"
+#include "Meta/Servers/Map/MapWatchdog.h"
 #include "Meta/Servers/Messenger/MessengerRelayS.h"
 #include "Meta/Servers/Mission/MissionMatcherWatchdog.h"
 #include "Meta/Servers/Score/DataValidatorS.h"
@@ -314,6 +323,8 @@ int RunServers(const tRefPtr<tTcpSocketThread>& thread)
     RegisterShipServer();
     RegisterMissionMatcher();
     RegisterScoreServer();
+    // Launched only where the profile lists "MapServer".
+    RegisterMapServer();
     {
         tServerManager manager;
         manager.Start();
@@ -434,6 +445,9 @@ public:
     static constexpr uint32_t kRepairAnswer = 41;
     static constexpr uint32_t kStoresAnswer = 42;
     static constexpr uint32_t kMoveAnswer = 43;
+    static constexpr uint32_t kSizeAnswer = 44;
+    static constexpr uint32_t kMapAnswer = 45;
+    static constexpr uint32_t kMoveNotice = 4;
     static constexpr uint32_t kMissionOffer = 4;
     static constexpr uint32_t kMatchedHost = 2;
     static constexpr uint32_t kMatchedJoin = 3;
@@ -450,6 +464,13 @@ public:
         }
         if (SayCampaignAnswer(messageID & 0xFFFF, bytes))
             return;
+        nStoredProcedureArguments::tMetaMapMoveRequest::tMetaMapMoveResponse notice;
+        if (!fMissionRelay && (messageID & 0xFFFF) == kMoveNotice && nServerTest::ReadRecord(bytes, notice)) {
+            Say((fViewPort ? "notice " : "move ") + std::to_string(notice.GetResult()) + " " +
+                std::to_string(notice.GetHex().GetColumn()) + " " + std::to_string(notice.GetHex().GetRow()) +
+                (fViewPort ? " " + std::to_string(notice.GetTime()) : ""));
+            return;
+        }
         if (fMissionRelay && SayMissionMessage(messageID & 0xFFFF, bytes, data == nullptr))
             return;
         nStoredProcedureArguments::tChooseMissionRequest offer;
@@ -494,6 +515,7 @@ public:
 
     void SetLogOnRelay() { fLogOnRelay = true; }
     void SetMissionRelay() { fMissionRelay = true; }
+    void SetViewPort() { fViewPort = true; }
 
 private:
     // The matched mission, the cleared list and the final play message.
@@ -604,6 +626,16 @@ private:
             Say("stores " + std::to_string(stores.GetResult()) + " " + std::to_string(stores.GetShips().size()));
             return true;
         }
+        tMetaMapSizeRequest::tResponse size;
+        if (code == kSizeAnswer && nServerTest::ReadRecord(bytes, size)) {
+            Say("size " + std::to_string(size.GetWidth()) + " " + std::to_string(size.GetHeight()));
+            return true;
+        }
+        tMetaMapDataRequest::tResponse map;
+        if (code == kMapAnswer && nServerTest::ReadRecord(bytes, map)) {
+            Say("map " + std::to_string(map.GetHexes().size()));
+            return true;
+        }
         tMetaMapMoveRequest::tMetaMapMoveResponse move;
         if (code == kMoveAnswer && nServerTest::ReadRecord(bytes, move)) {
             Say("move " + std::to_string(move.GetResult()) + " " + std::to_string(move.GetHex().GetColumn()) + " " +
@@ -615,6 +647,7 @@ private:
 
     bool fLogOnRelay = false;
     bool fMissionRelay = false;
+    bool fViewPort = false;
 };
 
 constexpr uint32_t kKillCharacters = 25;
@@ -785,6 +818,30 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         theSwitch.Send(*book.GetMapRelayAddress(), 6,
                        tMetaMapMoveRequest(own, tClientSink::kMoveAnswer, mine,
                                            tHexPoint(static_cast<int32_t>(value), row), 0));
+    } else if (command == "forge-move") {
+        int32_t column = 0;
+        int32_t row = 0;
+        words >> column >> row;
+        theSwitch.Send(*book.GetMapRelayAddress(), 6,
+                       tMetaMapMoveRequest(own, tClientSink::kMoveAnswer, nDatabase::tID(value), tHexPoint(column, row), 0));
+        Say("sent");
+    } else if (command == "forge-hex") {
+        tMetaMapHex hex;
+        hex.SetPosition(tHexPoint(4, 4));
+        hex.SetPoliticalControl(9);
+        theSwitch.Send(*book.GetMapRelayAddress(), 12, tMetaMapHexUpdateRequest(own, tClientSink::kMoveAnswer, hex));
+        Say("sent");
+    } else if (command == "size") {
+        theSwitch.Send(*book.GetMapRelayAddress(), 2, tMetaMapSizeRequest(own, tClientSink::kSizeAnswer));
+    } else if (command == "map") {
+        theSwitch.Send(*book.GetMapRelayAddress(), 3, tMetaMapDataRequest(own, tClientSink::kMapAnswer, -1, -1));
+    } else if (command == "viewport") {
+        auto* relay = new tClientSink;
+        relay->SetViewPort();
+        relay->SetUniqueName(tUniqueName(account, "MetaViewPortHandlerNameC"));
+        tSwitchAccess::Get().RegisterLocalObject(relay);
+        relay->Register();
+        gPublished.push_back(relay);
     } else if (command == "forge-match") {
         theSwitch.Send(*book.GetMissionMatcherRelayAddress(), 2,
                        tMissionMatchEvent(nDatabase::tID(value), tMissionMatchEvent::kMove));

@@ -2,9 +2,11 @@
 #include "Meta/Servers/Map/MapCtlrS.h"
 #include "common/Debug/Validate.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -218,7 +220,9 @@ std::vector<tDistanceToEmpireBase> tMapCtlrS::GetDistancesToEmpireBases(const tH
     for (const tEmpireBase& base : fBaseList) {
         const double dx = double(position.GetColumn()) - base.fPosition.GetColumn();
         const double dy = double(position.GetRow()) - base.fPosition.GetRow();
-        const int32_t distance = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+        // A point far outside the grid stays at the largest distance a record holds.
+        const double length = std::min(std::sqrt(dx * dx + dy * dy), double(std::numeric_limits<int32_t>::max()));
+        const auto distance = static_cast<int32_t>(length);
         const int32_t empire = static_cast<int32_t>(base.fEmpire);
         auto entry = std::find_if(distances.begin(), distances.end(),
                                   [empire](const tDistanceToEmpireBase& d) { return d.GetEmpire() == empire; });

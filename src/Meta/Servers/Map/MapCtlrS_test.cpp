@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,6 +224,13 @@ TEST_F(tMapCtlrTest, DistancesToTheEmpiresBases)
     EXPECT_EQ(spread[1].GetEmpire(), 2);
     EXPECT_EQ(spread[1].GetDistance(), 5);
     EXPECT_EQ(spread[1].GetCloseness(), 0.0f);
+    // A point as far as a hex can name: every distance the largest a record holds, past
+    // the least the range starts from, so closeness 0.0.
+    const int32_t far = std::numeric_limits<int32_t>::min();
+    for (const tDistanceToEmpireBase& d : ctlr.GetDistancesToEmpireBases(tHexPoint(far, far))) {
+        EXPECT_EQ(d.GetDistance(), std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(d.GetCloseness(), 0.0f);
+    }
 }
 
 // Each step queues more, then removes with limit 2: what it sends, what stays and the

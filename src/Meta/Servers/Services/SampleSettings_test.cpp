@@ -40,7 +40,8 @@ TEST_P(tSampleSettingsTest, TheProfileNamesTheServersAndTheirValues)
     settings->GetIntValues("ServerSetup/Launch", &launch, &names);
     EXPECT_EQ(names,
               (std::vector<std::string>{"Database", "ClockServer", "DataServer", "ShipServer", "NewsServer", "NotifyServer",
-                                        "MessengerServer", "CharacterServer", "EconomyServer", "MissionMatcherServer"}));
+                                        "MessengerServer", "CharacterServer", "EconomyServer", "MissionMatcherServer",
+                                        "MapServer"}));
     std::vector<std::string> draketh;
     settings->GetStringValues("Character/Create/Draketh", &draketh);
     EXPECT_FALSE(draketh.empty());

@@ -63,6 +63,19 @@ inline bool ReadRecord(const std::string& bytes, nDataStore::tStreamable& record
     }
 }
 
+// The origin a bench input names: 0 this process, 1 server link 1, 2 and 3 the clients
+// "alice" and "mallory" on the bench's own switch.
+inline nSwitch::tOrigin BenchOrigin(uint8_t sender)
+{
+    const int32_t own = nSwitch::tSwitch::Instance()->GetSwitchID();
+    switch (sender) {
+        case 1: return nSwitch::tOrigin::Server(1);
+        case 2: return nSwitch::tOrigin::Client(own, "alice");
+        case 3: return nSwitch::tOrigin::Client(own, "mallory");
+        default: return nSwitch::tOrigin::Local();
+    }
+}
+
 class tFakeRelay;
 class tFakeClientRelay;
 

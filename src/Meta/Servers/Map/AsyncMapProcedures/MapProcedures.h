@@ -1,19 +1,76 @@
 #pragma once
-// The map server's procedures made so far and the ids they answer to.
+// The map server's procedures, the ids they answer to and the ids of what they ask of
+// other servers.
 #include "Meta/Servers/Values/HexPoint.h"
 #include "Meta/Servers/Values/Idiom.h"
+#include "Meta/Servers/EndOnThrow.h"
 #include "switch/AsyncProcedure.h"
 
 #include <cstdint>
 #include <optional>
 
 class tMapCtlrS;
+class tMapRelayS;
 
 namespace nAsyncMapProcedures {
 
 using tMade = tRefPtr<nSwitch::tAsyncProcedure>;
 
+inline constexpr int16_t kInitialize = 0;
+inline constexpr int16_t kTurnBreak = 1;
+inline constexpr int16_t kRequestMapSize = 2;
+inline constexpr int16_t kRequestMapData = 3;
+inline constexpr int16_t kProcessMap = 4;
+inline constexpr int16_t kRequestTerrainAtHex = 5;
+inline constexpr int16_t kMoveRequest = 6;
+inline constexpr int16_t kMoveAccepted = 7;
+inline constexpr int16_t kCharacterLoggedOn = 8;
+inline constexpr int16_t kGetStartLocation = 9;
+inline constexpr int16_t kGetHex = 10;
+inline constexpr int16_t kGetHexForUpdate = 11;
+inline constexpr int16_t kUpdateHex = 12;
+inline constexpr int16_t kChangeHexAttribute = 13;
+inline constexpr int16_t kBaseTransition = 14;
+inline constexpr int16_t kTakeCensus = 15;
+inline constexpr int16_t kMoveAIs = 16;
+inline constexpr int16_t kEconomicStatus = 17;
+inline constexpr int16_t kGetPoliticalTension = 18;
+inline constexpr int16_t kGetTensionMatrix = 19;
+inline constexpr int16_t kGetTensionMatrixForUpdate = 20;
+inline constexpr int16_t kUpdateTensionMatrix = 21;
+inline constexpr int16_t kAssignCombatDamagePrestige = 22;
+inline constexpr int16_t kProcessBattle = 23;
+inline constexpr int16_t kCreateBaseAIs = 24;
+inline constexpr int16_t kGetNearestBase = 25;
+inline constexpr int16_t kGetEmpireStatus = 26;
 inline constexpr int16_t kRandomNews = 27;
+inline constexpr int16_t kEconomicReport = 28;
+inline constexpr int16_t kCorrectBaseAIBug = 29;
+inline constexpr int16_t kProcedureCount = 30;
+
+// Other servers' procedures.
+inline constexpr uint32_t kClockRegister = 2;
+inline constexpr uint32_t kCharacterGetCharacters = 7;
+inline constexpr uint32_t kCharacterGetForUpdate = 9;
+inline constexpr uint32_t kCharacterUpdate = 10;
+inline constexpr uint32_t kDbGetMapDesc = 38;
+inline constexpr uint32_t kDbGetAllHexes = 39;
+inline constexpr uint32_t kDbStoreMapDesc = 40;
+inline constexpr uint32_t kDbStoreAllHexes = 41;
+inline constexpr uint32_t kDbGetHexForUpdate = 42;
+inline constexpr uint32_t kDbUpdateHex = 43;
+inline constexpr uint32_t kDbGetTensionMatrix = 44;
+inline constexpr uint32_t kDbGetTensionMatrixForUpdate = 45;
+inline constexpr uint32_t kDbUpdateTensionMatrix = 46;
+inline constexpr uint32_t kDbMoveRequest = 47;
+inline constexpr uint32_t kDbMoveCompleted = 48;
+inline constexpr uint32_t kDbMoveCharacters = 49;
+inline constexpr uint32_t kDbGetCampaignInfo = 64;
+// The client's map view-port handler: this prefix and the account; its move notices.
+inline constexpr const char* kViewPortHandlerName = "MetaViewPortHandlerNameC";
+inline constexpr uint32_t kClientMoveResponse = 4;
+// The log-on event reaches procedure 8.
+inline constexpr uint32_t kLoggedOnMessage = kCharacterLoggedOn;
 
 // Random stories: 21 kinds, of empire news, kept 4.
 inline constexpr int32_t kRandomStoryKinds = 21;
@@ -32,7 +89,37 @@ std::optional<tRandomStory> BuildRandomStory(int32_t kind, const std::string& na
 // without hexes to name.
 std::optional<tRandomStory> DrawRandomStory(tMapCtlrS& controller);
 
+// 0: the start-up, which loads or restores the map and publishes the relay.
+tMade MakeInitialize(tMapCtlrS* controller, tMapRelayS* relay);
+// 2, 3, 5: the map's size, its hexes for a client, the terrain at a hex.
+tMade MakeRequestMapSize(tMapRelayS* relay, tMapCtlrS* controller);
+tMade MakeRequestMapData(tMapRelayS* relay, tMapCtlrS* controller);
+tMade MakeRequestTerrainAtHex(tMapCtlrS* controller);
+// 4, 8, 9, 10, 11, 17, 18, 19, 20, 25, 26, 28: the record and status queries.
+tMade MakeProcessMap(tMapCtlrS* controller);
+tMade MakeCharacterLoggedOn(tMapCtlrS* controller);
+tMade MakeGetStartLocation(tMapCtlrS* controller);
+tMade MakeGetHex(tMapCtlrS* controller);
+tMade MakeGetHexForUpdate();
+tMade MakeEconomicStatusRequest(tMapCtlrS* controller);
+tMade MakeGetPoliticalTension(tMapRelayS* relay, tMapCtlrS* controller);
+tMade MakeGetTensionMatrix(tMapCtlrS* controller);
+tMade MakeGetTensionMatrixForUpdate();
+tMade MakeGetNearestBase(tMapCtlrS* controller);
+tMade MakeGetEmpireStatus(tMapCtlrS* controller);
+tMade MakeEconomicReport(tMapCtlrS* controller);
+// 6, 7, 22: a character's move, its journey, the combat-damage bonus on arrival.
+tMade MakeMoveRequest(tMapRelayS* relay);
+tMade MakeMoveAccepted(tMapRelayS* relay, tMapCtlrS* controller);
+tMade MakeAssignCombatDamagePrestige(tMapRelayS* relay, tMapCtlrS* controller);
+// Stand-ins for the turn's map work (1, 12, 13, 14, 15, 16, 21, 23, 24, 29): the turn
+// stored and the economic report asked for when due, hexes and the matrix stored
+// through the database, the census and the computer moves answered 0, the battle 1,
+// the rest logged.
+tMade MakeStandIn(int16_t id, tMapRelayS* relay, tMapCtlrS* controller);
 // 27: publishes one random story.
 tMade MakeRandomNews(tMapCtlrS* controller);
+
+using nServerProcedures::EndOnThrow;
 
 }  // namespace nAsyncMapProcedures

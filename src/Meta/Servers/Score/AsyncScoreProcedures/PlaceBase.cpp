@@ -11,6 +11,7 @@
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/BaseRequests.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/NotifierAgent.h"
+#include "Meta/Servers/OneCharacterCheck.h"
 #include "Meta/Servers/ProcedureRecords.h"
 #include "Meta/Servers/Score/AsyncScoreProcedures/BaseOnMap.h"
 #include "Meta/Servers/Score/AsyncScoreProcedures/ScoreProcedures.h"
@@ -76,13 +77,7 @@ private:
         ReadProcedureRecord(data, response);
         Next();
         const std::vector<tServCharacter>& characters = response.GetCharacters();
-        const char* failure = nullptr;
-        if (characters.empty())
-            failure = "Tried to get a character for update, but got none back";
-        else if (characters.size() > 1)
-            failure = "Tried to get one character for update, but got back many";
-        else if (characters.front().GetID() != fCharacterID)
-            failure = "Tried to get a particular character for update, but got back the wrong one";
+        const char* failure = OneCharacterFailure(characters, fCharacterID);
         if (failure != nullptr) {
             nLog::ErrorStream << failure << nLog::EndMessage;
             GiveBack(characters);

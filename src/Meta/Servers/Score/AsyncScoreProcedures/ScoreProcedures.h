@@ -1,6 +1,7 @@
 #pragma once
 // The score server's procedures and the ids of what they ask of other servers.
 #include "Meta/Servers/ReportNewsStory.h"
+#include "Meta/Servers/EndOnThrow.h"
 #include "switch/AsyncProcedure.h"
 
 #include <cstdint>
@@ -63,19 +64,6 @@ tMade MakePlaceBase(tDataValidatorS* relay);
 // 5: a destroyed base leaves the map.
 tMade MakeRemoveBase(tDataValidatorS* relay);
 
-// The state's callback; a thrown exception ends the procedure before the dispatcher
-// reports it, so no procedure stays alive after one.
-template <class tCallback>
-nSwitch::tAsyncProcedure::tStateCallback EndOnThrow(nSwitch::tAsyncProcedure& procedure, tCallback callback)
-{
-    return [&procedure, callback](const nDataStore::tBuffer* data) {
-        try {
-            callback(data);
-        } catch (...) {
-            procedure.Finish();
-            throw;
-        }
-    };
-}
+using nServerProcedures::EndOnThrow;
 
 }  // namespace nAsyncScoreProcedures
