@@ -12,7 +12,7 @@
 #include "missions/ScriptContext.h"
 #include "missions/records/MissionDescription.h"
 #include "missions/records/MissionSetup.h"
-#include "network/NetFilm.h"
+#include "missions/testing/ScriptHostTestSupport.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nInterceptScriptTest {
@@ -41,14 +41,6 @@ public:
     }
     std::vector<std::string> fCommands;
     std::vector<tScriptShipEntry> fShips;
-};
-
-class tNoFilm final : public tNetFilm {
-public:
-    tState mState() const override { return kIdle; }
-    void mWriteRecord(const uint8_t*, uint32_t) override {}
-    bool mReadRecord(uint8_t*, uint32_t, uint32_t&) override { return false; }
-    bool mAtEnd() const override { return true; }
 };
 
 constexpr const char* kStart = "2147483648 0 0 8 0 0 0 0 0";
@@ -100,7 +92,7 @@ protected:
 
     nPlatform::tTestFolder fFolder;
     tScriptContext fContext;
-    tNoFilm fFilm;
+    nScriptHostTest::tFilmState fFilm;  // idle
     tScriptMgrParts fParts;
     tKeptCalls fCalls;
     std::unique_ptr<tMissionScriptMgr> fManager;

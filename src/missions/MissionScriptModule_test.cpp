@@ -6,11 +6,11 @@
 #include "missions/MissionScriptModule.h"
 #include "missions/ScriptContext.h"
 #include "missions/testing/ScriptHostTestSupport.h"
-#include "network/NetFilm.h"
 
 namespace {
 
 using nScriptHostTest::MakeTree;
+using nScriptHostTest::tFilmState;
 using nScriptHostTest::tReportedCalls;
 
 // Whether the process maps a file of that path.
@@ -18,15 +18,6 @@ bool Mapped(const std::string& path)
 {
     return nPlatform::ReadFileText("/proc/self/maps").find(path) != std::string::npos;
 }
-
-class tFilmState final : public tNetFilm {
-public:
-    tState mState() const override { return fState; }
-    void mWriteRecord(const uint8_t*, uint32_t) override {}
-    bool mReadRecord(uint8_t*, uint32_t, uint32_t&) override { return false; }
-    bool mAtEnd() const override { return true; }
-    tState fState = kIdle;
-};
 
 struct tHostFixture : ::testing::Test {
     void SetUpTree(const std::vector<std::pair<std::string, std::string>>& modules)

@@ -344,6 +344,9 @@ public:
     // The mission scripts' reset, on the machine that drives the ship: the bay's first
     // craft kind opens its bounds and the target tracking starts over.
     void ResetForScript();
+    // The end of a mission, on the machine that drives the ship: its system set stands
+    // down (shields lowered, weapons off line).
+    void StandDownForMissionEnd();
     // The hull fraction the drawing shows as damage; 1.0 without a set or hull object.
     float GetHullFraction() const;
 
@@ -358,6 +361,10 @@ public:
         fScriptPoint2 = second;
     }
     double GetLastDirectionOrderTime() const { return fLastDirectionOrderTime; }
+    // The speed-change rate a mission script gives the ship (0.0 from construction); kept
+    // for the flight model, which no rule of it reads yet.
+    float GetSpeedChangeRate() const { return fSpeedChangeRate; }
+    void SetSpeedChangeRate(float rate) { fSpeedChangeRate = rate; }
 
 private:
     // The storage is the ship's own. Three friends reach it beside the getters above: the
@@ -465,11 +472,13 @@ private:
     bool fExplodes = true;
 
     // The implementation's own: the helm's script sphere, the drawing-only stacking
-    // height and the group content as loaded (saved only when it differs).
+    // height, the script's speed-change rate and the group content as loaded (saved only
+    // when it differs).
     float fScriptRange = 0.0f;
     tVector3 fScriptPoint{0, 0, 0};
     tVector3 fScriptPoint2{0, 0, 0};
     float fStackHeight = 0.0f;
+    float fSpeedChangeRate = 0.0f;
     tCloakReport fCloak;
     std::string fGroupsAsLoaded;
     bool fGroupsLoaded = false;

@@ -69,3 +69,9 @@ void tEntityShip::ResetForScript()
             craft->SetRange(tBayCraftCount::kOpenMaximum, 0);
     fSystems->ResetTargetTracker();
 }
+
+void tEntityShip::StandDownForMissionEnd()
+{
+    if (fSystems != nullptr && Manager().IsControlledLocally(fID))
+        fSystems->StandDown();
+}

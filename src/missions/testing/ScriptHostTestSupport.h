@@ -1,16 +1,27 @@
 #pragma once
 // Test support of the mission-script host: data trees whose assets/scripts/ hold copies
-// of the test plug-ins (a copy is a module of its own), and script calls that keep what
-// the test plug-ins report.
+// of the test plug-ins (a copy is a module of its own), script calls that keep what
+// the test plug-ins report, and a film in the state a test sets.
 #include <string>
 #include <vector>
 
 #include "QvTestPaths.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/testing/TestMissionScriptKinds.h"
+#include "network/NetFilm.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nScriptHostTest {
+
+// A film that only answers its state.
+class tFilmState final : public tNetFilm {
+public:
+    tState mState() const override { return fState; }
+    void mWriteRecord(const uint8_t*, uint32_t) override {}
+    bool mReadRecord(uint8_t*, uint32_t, uint32_t&) override { return false; }
+    bool mAtEnd() const override { return true; }
+    tState fState = kIdle;
+};
 
 // A tree under folder/name holding the named test plug-ins, each copied to its second name.
 inline std::string MakeTree(const nPlatform::tTestFolder& folder, const std::string& name,

@@ -107,6 +107,7 @@ public:
     // unloaded, every entity is removed, the team manager goes, the services are unbound
     // and the network control leaves its session. A second call finds nothing to do.
     void Shutdown();
+    tNetControl* Net() const { return fParts.fNet; }
     tTeamMgr* Teams() const { return fTeams.get(); }
     nAI::tAIManager* AI() const { return fAI.get(); }
     bool DeferShipCreation() const { return fDeferShipCreation; }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ai/calc/CalculationMgr.h"
+#include "ai/captain/AICaptain.h"
 #include "ai/manager/AIManager.h"
 #include "ai/orders/Commands.h"
 #include "app/GameEvent.h"
@@ -13,9 +14,15 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "fx/hud/ScrollText.h"
+#include "fx/present/Visual3D.h"
 #include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
+#include "missions/ScriptContext.h"
+#include "network/NetControl.h"
+#include "network/NetFilm.h"
 #include "network/VQXPlayer.h"
+#include "network/msg/NetMsgScript.h"
+#include "network/msg/NetMsgSession.h"
 #include "network/session/GameSession.h"
 #include "shipsys/officers/CaptainOfficerSystem.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
@@ -26,6 +33,39 @@
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "sound/SndMgr.h"
+
+namespace {
+
+// The ship's watched point and distance, and its final destination: its helm compares
+// them with where the ship is and tells the script through the armed bits.
+void StoreTracking(tEntityShip& ship, const tVector3& point, float distance)
+{
+    ship.SetScriptPoints(point, ship.GetScriptPoint2());
+    ship.SetScriptRange(distance);
+}
+
+void StoreDestination(tEntityShip& ship, const tVector3& point)
+{
+    ship.SetScriptPoints(ship.GetScriptPoint(), point);
+}
+
+// A model the script preloaded: one reference of the visual, released with the hold.
+class tHeldModel final : public tScriptModelHold {
+public:
+    explicit tHeldModel(t3DVisual* visual) : fVisual(visual) {}
+    ~tHeldModel() override
+    {
+        if (fVisual->mRelease())
+            delete fVisual;
+    }
+    tHeldModel(const tHeldModel&) = delete;
+    tHeldModel& operator=(const tHeldModel&) = delete;
+
+private:
+    t3DVisual* fVisual;
+};
+
+}  // namespace
 
 int32_t tScriptAIWorld::MissionRelation(int32_t from, int32_t to) const
 {
@@ -125,6 +165,14 @@ float tScriptBattleHost::Radius(int32_t id)
     return entity != nullptr ? entity->GetRadius() : 0.0f;
 }
 
+float tScriptBattleHost::RadiusAt(const tVector3& point)
+{
+    const tSpatialGrid& grid = fEntities.Grid();
+    const tSpatialGrid::tCellIndex index = tSpatialGrid::CellOf(point.fX, point.fY);
+    const tSpatialGrid::tCell* cell = grid.GetCell(static_cast<uint32_t>(index.fX), static_cast<uint32_t>(index.fY));
+    return cell != nullptr && cell->fFirst != nullptr ? cell->fFirst->fEntity->GetRadius() : 0.0f;
+}
+
 int32_t tScriptBattleHost::OwnerOf(int32_t id)
 {
     return mEntity(id) != nullptr ? fEntities.OwnerOfId(id) : -1;
@@ -139,6 +187,42 @@ void tScriptBattleHost::SetScriptNotify(int32_t id, uint32_t bits)
 {
     if (tEntity* entity = mEntity(id))
         entity->SendScriptNotifyMask(bits);
+}
+
+void tScriptBattleHost::StandDown(int32_t id)
+{
+    if (tEntityShip* ship = mShip(id))
+        ship->StandDownForMissionEnd();
+}
+
+void tScriptBattleHost::SetTrackedDistance(int32_t id, const tVector3& point, float distance)
+{
+    if (tEntityShip* ship = mShip(id))
+        StoreTracking(*ship, point, distance);
+}
+
+void tScriptBattleHost::SetFinalDestination(int32_t id, const tVector3& point)
+{
+    if (tEntityShip* ship = mShip(id))
+        StoreDestination(*ship, point);
+}
+
+void tScriptBattleHost::SetSpeedChangeRate(int32_t id, float rate)
+{
+    if (tEntityShip* ship = mShip(id))
+        ship->SetSpeedChangeRate(rate);
+}
+
+float tScriptBattleHost::GetConditionRatio(int32_t id)
+{
+    const tEntityShip* ship = mShip(id);
+    return ship != nullptr ? ship->GetHealthFraction() : 0.0f;
+}
+
+void tScriptBattleHost::SetName(int32_t id, const std::string& name)
+{
+    if (tEntityShip* ship = mShip(id))
+        ship->SetInstanceName(name.c_str());
 }
 
 void tScriptBattleHost::TakeFromAI(int32_t id)
@@ -310,6 +394,42 @@ void tScriptBattleHost::IssueCommand(int32_t id, const tScriptOrder& order)
     }
 }
 
+void tScriptBattleHost::PairWith(int32_t id, int32_t other, int32_t value)
+{
+    if (nAI::tAIManager* ai = mAI())
+        ai->AddCaptainContact(id, other, value);
+}
+
+nAI::tAICaptain* tScriptBattleHost::mCaptain(int32_t id) const
+{
+    nAI::tAIManager* ai = mAI();
+    return ai != nullptr ? ai->GetCaptainOfEntity(id) : nullptr;
+}
+
+bool tScriptBattleHost::SetOfficerFlag(int32_t id, int32_t officer, bool flag)
+{
+    nAI::tAICaptain* captain = mCaptain(id);
+    if (captain != nullptr)
+        captain->SetOfficerEnabled(officer, flag);
+    return captain != nullptr;
+}
+
+bool tScriptBattleHost::SetCaptainOption(int32_t id, bool flag)
+{
+    nAI::tAICaptain* captain = mCaptain(id);
+    if (captain != nullptr)
+        captain->SetCloak(flag);
+    return captain != nullptr;
+}
+
+void tScriptBattleHost::PreloadModel(int32_t slot, const std::string& path)
+{
+    if (slot < 0 || slot >= tScriptContext::kPreloadedModels)
+        return;
+    if (t3DVisual* visual = fEntities.LoadModel(path.c_str()))
+        fManager.Context().fPreloadedModels[static_cast<std::size_t>(slot)] = std::make_unique<tHeldModel>(visual);
+}
+
 void tScriptBattleHost::AddShipStrength(int32_t aiControl, int32_t owner, float bpv, int32_t classType)
 {
     if (nAI::tAIManager* ai = mAI())
@@ -334,6 +454,14 @@ void AddScrollLine(tScrollText_Base* box, const std::string& text, uint32_t colo
 {
     if (box != nullptr)
         box->mAddLine(text.c_str(), &colour);
+}
+
+// The ship of a script's message 75 or 76 when its owner is a player of the session.
+tEntityShip* ShipOfSessionPlayer(tGameSession& session, tEntityMgr& entities, int32_t id)
+{
+    tEntityShip* ship = tEntityShip::Of(entities.GetShip(id));
+    tNetControl* net = session.Net();
+    return ship != nullptr && net != nullptr && net->FindPlayer(entities.OwnerOfId(id)) != nullptr ? ship : nullptr;
 }
 
 }  // namespace
@@ -385,10 +513,33 @@ void BindScriptsToSession(tMissionScriptMgr& scripts, tGameSession& session, tEn
         if (tCommunicationsOfficerSystem* officer = systems != nullptr ? systems->GetCommunicationsOfficer() : nullptr)
             officer->AddMessage(kind, tString(text.c_str()));
     };
-    // The ship gains the player's control and becomes the local player's.
-    parts.fPlayerControlled = [&entities](int32_t ship) {
-        if (entities.GetShip(ship) != nullptr)
-            entities.SetPlayersShip(ship);
+    // The owner of a ship the host does not own stores what the script watches for it,
+    // and every machine arms the ship's bits.
+    parts.fTrackDistance = [&session, &entities](const tNetMsg_kTrackDistanceFromTarget& m) {
+        if (tEntityShip* ship = ShipOfSessionPlayer(session, entities, m.fShipId)) {
+            StoreTracking(*ship, m.fPoint, m.fDistance);
+            ship->SendScriptNotifyMask(static_cast<uint32_t>(m.fNotifyBits));
+        }
+    };
+    parts.fFinalDestination = [&session, &entities](const tNetMsg_kSetFinalDestination& m) {
+        if (tEntityShip* ship = ShipOfSessionPlayer(session, entities, m.fShipId)) {
+            StoreDestination(*ship, m.fPoint);
+            ship->SendScriptNotifyMask(static_cast<uint32_t>(m.fNotifyBits));
+        }
+    };
+    // The ship gains the player's control and becomes the local player's; a film being
+    // recorded keeps the change through message 60 to this machine alone.
+    parts.fPlayerControlled = [&scripts, &entities](int32_t ship) {
+        if (entities.GetShip(ship) == nullptr)
+            return;
+        entities.SetPlayersShip(ship);
+        const tNetFilm* film = scripts.Parts().fFilm;
+        tScriptNet* net = scripts.Parts().fNet;
+        if (film != nullptr && film->mState() == tNetFilm::kRecording && net != nullptr) {
+            tNetMsg_kSetPlayerShipID message;
+            message.fShipId = ship;
+            net->Queue().QueueMsgToPlayer(entities.LocalPlayer(), message, tNetMsgId::kSetPlayerShipID, -1, -1.0);
+        }
     };
     // The end of the mission: its kind with the delay in seconds as the key word.
     parts.fGameEvent = [](int32_t kind, int32_t seconds) {
@@ -417,6 +568,8 @@ void UnbindScriptsFromSession(tMissionScriptMgr& scripts)
     parts.fStepSetupCalculation = {};
     parts.fTeamAI = {};
     parts.fOfficerMessage = {};
+    parts.fTrackDistance = {};
+    parts.fFinalDestination = {};
     parts.fPlayerControlled = {};
     parts.fGameEvent = {};
     parts.fSoundCue = {};
