@@ -1,10 +1,12 @@
 #include "tools/modc/Modc.h"
 
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 
 #include "tools/common/ToolSupport.h"
 #include "tools/modc/ModelSource.h"
+#include "tools/modc/Profile.h"
 #include "tools/modc/ModelWriter.h"
 
 namespace nModc {
@@ -21,6 +23,19 @@ std::string SizeKey(const std::string& modPath, const std::string& root)
     return key;
 }
 
+namespace {
+
+int32_t PictureSide(const std::string& word)
+{
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || value < 1 || value > 4096)
+        nTools::Fail("--profile: a side '" + word + "' is not a whole number from 1 to 4096");
+    return value;
+}
+
+}  // namespace
+
 int Run(const std::vector<std::string>& args, std::ostream& out)
 {
     if (args.size() == 2 && args[0] == "--dump") {
@@ -30,8 +45,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
     std::vector<std::string> files;
     std::string sizeFile;
     std::string root;
+    std::string profile;
+    int32_t profileWidth = 0;
+    int32_t profileHeight = 0;
     for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--siz" || args[i] == "--root") && i + 1 < args.size()) {
+        if (args[i] == "--profile" && i + 3 < args.size() && profile.empty()) {
+            profileWidth = PictureSide(args[i + 1]);
+            profileHeight = PictureSide(args[i + 2]);
+            profile = args[i + 3];
+            i += 3;
+        } else if ((args[i] == "--siz" || args[i] == "--root") && i + 1 < args.size()) {
             (args[i] == "--siz" ? sizeFile : root) = args[i + 1];
             ++i;
         } else if (args[i].starts_with("--")) {
@@ -41,16 +64,27 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
             files.push_back(args[i]);
         }
     }
-    if (files.empty() || files.size() % 2 != 0 || sizeFile.empty() != root.empty()) {
+    const bool pictureOnly = files.size() == 1 && !profile.empty() && sizeFile.empty();
+    if (files.empty() || (files.size() % 2 != 0 && !pictureOnly) || sizeFile.empty() != root.empty()) {
         out << "usage: modc <model.mdl> <model.mod> [...] [--siz <model.siz> --root <data folder>]\n"
+               "            [--profile <width> <height> <picture.bmp>]\n"
+               "       modc <model.mdl> --profile <width> <height> <picture.bmp>\n"
                "       modc --dump <model.mod>\n";
         return 2;
     }
     std::vector<std::vector<uint8_t>> outputs;
+    std::vector<uint8_t> picture;
     std::string sizes;
+    if (pictureOnly) {
+        const tModelSource model = ParseModel(nTools::ReadWholeFile(files[0]), files[0]);
+        nTools::WriteOutput(profile, WriteProfileBitmap(RenderProfile(model, profileWidth, profileHeight)));
+        return 0;
+    }
     for (size_t i = 0; i < files.size(); i += 2) {
         const tModelSource model = ParseModel(nTools::ReadWholeFile(files[i]), files[i]);
         outputs.push_back(WriteModel(model));
+        if (i == 0 && !profile.empty())
+            picture = WriteProfileBitmap(RenderProfile(model, profileWidth, profileHeight));
         if (!sizeFile.empty() && model.fSize)
             sizes += SizeLine(SizeKey(files[i + 1], root), *model.fSize);
     }
@@ -58,6 +92,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
         nTools::WriteOutput(files[2 * i + 1], outputs[i]);
     if (!sizeFile.empty())
         nTools::WriteOutput(sizeFile, sizes);
+    if (!profile.empty())
+        nTools::WriteOutput(profile, picture);
     return 0;
 }
 

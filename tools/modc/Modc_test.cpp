@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,8 +132,13 @@ TEST(ModcTest, TheSampleShipHasThreeHardPointsAnArcAndAPivot)
 
 TEST(ModcTest, TheSizeFileHasALineForEachModelWithASize)
 {
-    EXPECT_EQ(nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/assets/models/model.siz"),
-              "assets\\models\\ship\\ship.mod\t5\nassets\\models\\asteroid\\asteroid.mod\t3\n");
+    // The classes' radii by hull: frigate, destroyer, light and heavy cruiser, carrier, refit.
+    std::string sizes = "assets\\models\\ship\\ship.mod\t5\nassets\\models\\asteroid\\asteroid.mod\t3\n";
+    for (const char* race : {"v", "d", "s", "p"})
+        for (const auto& [hull, size] : {std::pair{"ff", "4.4"}, {"dd", "5.6"}, {"cl", "6.8"}, {"ca", "8"},
+                                         {"cv", "10"}, {"ca2", "8.64"}})
+            sizes += std::string("assets\\models\\") + race + hull + "\\" + race + hull + ".mod\t" + size + "\n";
+    EXPECT_EQ(nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/assets/models/model.siz"), sizes);
     EXPECT_EQ(nModc::SizeKey("/data/assets/Models/Big/BIG.mod", "/data"), "assets\\models\\big\\big.mod");
     EXPECT_EQ(ErrorOf([] { nModc::SizeKey("/elsewhere/a.mod", "/data"); }), "/elsewhere/a.mod: not below /data");
 }
@@ -171,6 +177,63 @@ TEST(ModcTest, AMalformedLineFailsWithFileAndLineAndWritesNothing)
     EXPECT_EQ(nPlatform::ReadFileText(folder / "old.mod"), "old");
     EXPECT_NE(nToolTest::RunProgram(QV_MODC, {}).fExitCode, 0);
     EXPECT_NE(nToolTest::RunProgram(QV_MODC, {"--dump", folder / "old.mod"}).fExitCode, 0);
+}
+
+struct tPlaced {
+    float fX, fY, fZ;
+};
+
+// A cylinder of radius 1 and height 2 in four segments (lower then upper corner of each
+// segment), scaled by 2, turned 90 degrees about z and moved to x 10.
+const tPlaced kPlacedCylinder[] = {{12, 2, 0}, {8, 2, 0}, {12, 0, 2}, {8, 0, 2},
+                                   {12, -2, 0}, {8, -2, 0}, {12, 0, -2}, {8, 0, -2}};
+
+TEST(ModcPlacementTest, ScalesThenTurnsThenMovesAPrimitiveInAnyLineOrder)
+{
+    for (const char* lines : {"scale 2\nturn z 90\nat 10 0 0\n", "at 10 0 0\nturn z 90\nscale 2\n",
+                              "at 4 0 0\nscale 2\nat 6 0 0\nturn z 90\n"}) {
+        const nModc::tModelSource model = nModc::ParseModel(
+            std::string("model 12\nmaterial m flags 2 colour 9 9 9 255\nlod\nbox m 1 1 1\ncylinder m 1 2 4\n") + lines +
+                "# the next primitive stays where it is made\ncone m 1 2 4\n",
+            "p.mdl");
+        const nModc::tLevel& level = model.fLevels.at(0);
+        ASSERT_EQ(level.fVertices.size(), 8u + 8u + 5u) << lines;
+        for (size_t i = 0; i < std::size(kPlacedCylinder); ++i) {
+            const nModc::tVec& v = level.fVertices[8 + i];
+            EXPECT_NEAR(v.fX, kPlacedCylinder[i].fX, 1e-5f) << lines << " vertex " << i;
+            EXPECT_NEAR(v.fY, kPlacedCylinder[i].fY, 1e-5f) << lines << " vertex " << i;
+            EXPECT_NEAR(v.fZ, kPlacedCylinder[i].fZ, 1e-5f) << lines << " vertex " << i;
+        }
+        EXPECT_EQ(level.fVertices[0].fX, -0.5f);
+        EXPECT_EQ(level.fVertices[16].fX, 1.0f);
+        EXPECT_EQ(level.fVertices[20].fY, 1.0f);
+        // The faces keep their winding and their normals turn with them: the first side
+        // faced x and y before (between the first two segments), it faces y and -x now.
+        for (const nModc::tPolygon& polygon : level.fPolygons)
+            EXPECT_LT(Turn(level, polygon), 0.0f);
+        const nModc::tPolygon& side = level.fPolygons.at(6);
+        EXPECT_NEAR(side.fNormal.fX, 0.0f, 1e-5f);
+        EXPECT_NEAR(side.fNormal.fY, std::sqrt(0.5f), 1e-5f);
+        EXPECT_NEAR(side.fNormal.fZ, std::sqrt(0.5f), 1e-5f);
+        EXPECT_NEAR(side.fCorners[0].fNormal.fY, 1.0f, 1e-5f);
+    }
+}
+
+TEST(ModcPlacementTest, TurnsAboutEachAxisCounterClockwiseSeenFromItsEnd)
+{
+    struct tCase {
+        int fAxis;
+        nModc::tVec fFrom, fTo;
+    };
+    const tCase cases[] = {{0, {0, 1, 0}, {0, 0, 1}}, {1, {0, 0, 1}, {1, 0, 0}}, {2, {1, 0, 0}, {0, 1, 0}}};
+    for (const tCase& c : cases) {
+        nModc::tPlacement placement;
+        placement.fTurns.push_back({c.fAxis, 90});
+        const nModc::tVec to = nModc::ApplyPlacement(placement, c.fFrom);
+        EXPECT_NEAR(to.fX, c.fTo.fX, 1e-6f) << c.fAxis;
+        EXPECT_NEAR(to.fY, c.fTo.fY, 1e-6f) << c.fAxis;
+        EXPECT_NEAR(to.fZ, c.fTo.fZ, 1e-6f) << c.fAxis;
+    }
 }
 
 struct tBadSource {
@@ -220,7 +283,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "m.mdl:4: 'corner' outside a polygon"},
         tBadSource{"FewSegments", "model 1\nmaterial m flags 0 colour 1 1 1 1\nlod\ncylinder m 1 1 2\n",
                    "m.mdl:4: a radius and height above 0 and at least 3 segments are needed"},
-        tBadSource{"Unquoted", "model 1\npoint \"open 1 2 3\n", "m.mdl:2: unclosed quote"}),
+        tBadSource{"Unquoted", "model 1\npoint \"open 1 2 3\n", "m.mdl:2: unclosed quote"},
+        tBadSource{"ScaleAfterLevel", "model 1\nmaterial m flags 0 colour 1 1 1 1\nlod\nscale 2\n",
+                   "m.mdl:4: 'scale' must follow a box, cylinder, cone or sphere"},
+        tBadSource{"TurnFirst", "model 1\nturn z 90\n", "m.mdl:2: 'turn' must follow a box, cylinder, cone or sphere"},
+        tBadSource{"AtAfterPoint",
+                   "model 1\nmaterial m flags 0 colour 1 1 1 1\nlod\nbox m 1 1 1\npoint p 0 0 0\nat 1 2 3\n",
+                   "m.mdl:6: 'at' must follow a box, cylinder, cone or sphere"},
+        tBadSource{"AtAfterPolygon",
+                   "model 1\nmaterial m flags 0 colour 1 1 1 1\nlod\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 0 1\n"
+                   "polygon m 0 1 0\ncorner 0 0 0 1 0 0 0\ncorner 1 0 0 1 0 0 0\ncorner 2 0 0 1 0 0 0\nat 1 2 3\n",
+                   "m.mdl:11: 'at' must follow a box, cylinder, cone or sphere"},
+        tBadSource{"ZeroScale", "model 1\nmaterial m flags 0 colour 1 1 1 1\nlod\nbox m 1 1 1\nscale 0\n",
+                   "m.mdl:5: a scale must be above 0"},
+        tBadSource{"NoAxis", "model 1\nmaterial m flags 0 colour 1 1 1 1\nlod\nbox m 1 1 1\nturn w 90\n",
+                   "m.mdl:5: 'turn' takes an axis x, y or z, not 'w'"},
+        tBadSource{"ShortAt", "model 1\nmaterial m flags 0 colour 1 1 1 1\nlod\nsphere m 1 2 3\nat 1 2\n",
+                   "m.mdl:5: 'at' takes 3 values"}),
     [](const ::testing::TestParamInfo<tBadSource>& info) { return std::string(info.param.fName); });
 
 }  // namespace

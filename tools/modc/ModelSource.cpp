@@ -37,6 +37,9 @@ private:
     void mBox(const std::vector<std::string>& words);
     void mRound(const std::vector<std::string>& words, bool cone);
     void mSphere(const std::vector<std::string>& words);
+    // Remembers the primitive that starts at the level's current end, for placement lines.
+    void mBeginPrimitive();
+    void mPlacementLine(const std::vector<std::string>& words);
 
     std::string fFile;
     int fLine = 0;
@@ -45,6 +48,13 @@ private:
     uint16_t fPart = 0;
     tPolygon* fOpenPolygon = nullptr;
     int fOpenPolygonLine = 0;
+    // The last primitive, as it was made, and its placement so far; none open when the
+    // statement before was not a primitive or a placement.
+    bool fPlaceable = false;
+    size_t fFirstVertex = 0;
+    size_t fFirstPolygon = 0;
+    tLevel fUnplaced;
+    tPlacement fPlacement;
 };
 
 float tParser::mFloat(const std::string& word) const
@@ -290,6 +300,47 @@ void tParser::mSphere(const std::vector<std::string>& words)
     }
 }
 
+void tParser::mBeginPrimitive()
+{
+    const tLevel& level = mLevel();
+    fFirstVertex = level.fVertices.size();
+    fFirstPolygon = level.fPolygons.size();
+}
+
+void tParser::mPlacementLine(const std::vector<std::string>& words)
+{
+    const std::string& op = words[0];
+    if (!fPlaceable)
+        mFail("'" + op + "' must follow a box, cylinder, cone or sphere");
+    if (op == "scale") {
+        mNeed(words, 2, 2);
+        const float s = mFloat(words[1]);
+        if (!(s > 0))
+            mFail("a scale must be above 0");
+        fPlacement.fScale *= s;
+    } else if (op == "turn") {
+        mNeed(words, 3, 3);
+        if (words[1] != "x" && words[1] != "y" && words[1] != "z")
+            mFail("'turn' takes an axis x, y or z, not '" + words[1] + "'");
+        fPlacement.fTurns.push_back({words[1][0] - 'x', mFloat(words[2])});
+    } else {
+        mNeed(words, 4, 4);
+        const tVec at{mFloat(words[1]), mFloat(words[2]), mFloat(words[3])};
+        fPlacement.fAt = {fPlacement.fAt.fX + at.fX, fPlacement.fAt.fY + at.fY, fPlacement.fAt.fZ + at.fZ};
+    }
+    // Placed afresh from the primitive as made, so the order of the lines does not matter.
+    tLevel& level = mLevel();
+    for (size_t i = 0; i < fUnplaced.fVertices.size(); ++i)
+        level.fVertices[fFirstVertex + i] = ApplyPlacement(fPlacement, fUnplaced.fVertices[i]);
+    for (size_t i = 0; i < fUnplaced.fPolygons.size(); ++i) {
+        const tPolygon& from = fUnplaced.fPolygons[i];
+        tPolygon& to = level.fPolygons[fFirstPolygon + i];
+        to.fNormal = TurnDirection(fPlacement, from.fNormal);
+        for (size_t c = 0; c < from.fCorners.size(); ++c)
+            to.fCorners[c].fNormal = TurnDirection(fPlacement, from.fCorners[c].fNormal);
+    }
+}
+
 void tParser::mMaterialLine(const std::vector<std::string>& words)
 {
     if (words.size() < 2)
@@ -341,6 +392,16 @@ void tParser::mStatement(const std::vector<std::string>& words)
     const std::string& op = words[0];
     if (op != "corner")
         mClosePolygon();
+    const bool primitive = op == "box" || op == "cylinder" || op == "cone" || op == "sphere";
+    if (op == "scale" || op == "turn" || op == "at") {
+        mPlacementLine(words);
+        return;
+    }
+    fPlaceable = false;
+    if (primitive && fHaveModel) {
+        mBeginPrimitive();
+        fPlacement = {};
+    }
     if (op == "model") {
         if (fHaveModel)
             mFail("'model' given twice");
@@ -420,6 +481,14 @@ void tParser::mStatement(const std::vector<std::string>& words)
     } else {
         mFail("unknown statement '" + op + "'");
     }
+    if (primitive) {
+        const tLevel& level = mLevel();
+        fUnplaced.fVertices.assign(level.fVertices.begin() + static_cast<std::ptrdiff_t>(fFirstVertex),
+                                   level.fVertices.end());
+        fUnplaced.fPolygons.assign(level.fPolygons.begin() + static_cast<std::ptrdiff_t>(fFirstPolygon),
+                                   level.fPolygons.end());
+        fPlaceable = true;
+    }
 }
 
 tModelSource tParser::mRun(const std::string& text)
@@ -441,6 +510,29 @@ tModelSource tParser::mRun(const std::string& text)
 }
 
 }  // namespace
+
+tVec TurnDirection(const tPlacement& placement, tVec v)
+{
+    for (const tTurn& turn : placement.fTurns) {
+        const float a = turn.fDegrees * std::numbers::pi_v<float> / 180;
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        // The two coordinates the turn moves, counter-clockwise seen from the axis' positive end.
+        float& p = turn.fAxis == 0 ? v.fY : turn.fAxis == 1 ? v.fZ : v.fX;
+        float& q = turn.fAxis == 0 ? v.fZ : turn.fAxis == 1 ? v.fX : v.fY;
+        const float p0 = p;
+        p = p0 * c - q * s;
+        q = p0 * s + q * c;
+    }
+    return v;
+}
+
+tVec ApplyPlacement(const tPlacement& placement, tVec point)
+{
+    const tVec scaled{point.fX * placement.fScale, point.fY * placement.fScale, point.fZ * placement.fScale};
+    const tVec turned = TurnDirection(placement, scaled);
+    return {turned.fX + placement.fAt.fX, turned.fY + placement.fAt.fY, turned.fZ + placement.fAt.fZ};
+}
 
 tModelSource ParseModel(const std::string& text, const std::string& file)
 {

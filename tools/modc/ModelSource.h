@@ -20,6 +20,11 @@
 //   cylinder <material> <radius> <height> <segments>
 //   cone <material> <radius> <height> <segments>
 //   sphere <material> <radius> <rings> <segments>
+//   scale <s>                         after a box, cylinder, cone or sphere: places it,
+//   turn <x|y|z> <degrees>            scaled about the origin, then turned about the
+//   at <x> <y> <z>                    axes in the order given (counter-clockwise seen
+//                                     from the axis' positive end), then moved; several
+//                                     scales multiply, several moves add
 //
 // Primitives add their vertices and polygons to the current level, faces wound clockwise
 // seen from outside (the front faces of the views' front-face mode 6, which models draw
@@ -79,6 +84,21 @@ struct tModelSource {
     std::vector<tPoint> fPoints;
     std::vector<tLevel> fLevels;
 };
+
+// Where a primitive's lines put it: scaled, then turned, then moved.
+struct tTurn {
+    int fAxis = 0;  // 0 x, 1 y, 2 z
+    float fDegrees = 0;
+};
+struct tPlacement {
+    float fScale = 1;
+    std::vector<tTurn> fTurns;
+    tVec fAt;
+};
+
+// The placed position of a point, and the placed direction of a normal (turned only).
+tVec ApplyPlacement(const tPlacement& placement, tVec point);
+tVec TurnDirection(const tPlacement& placement, tVec direction);
 
 tModelSource ParseModel(const std::string& text, const std::string& file);
 

@@ -171,7 +171,7 @@ TEST(SampleTreeFiles, TheStringTableNamesThreeOfficersOfEachTitleForTheSampleCla
     SetCRTFileRootForTesting(kTree);
     tStrMgrCore strings;
     ASSERT_TRUE(strings.mLoadFile("assets/strings/strings.txt", false));
-    for (const char* race : {"Vehlani", "Draketh"}) {
+    for (const char* race : {"Vehlani", "Draketh", "Sevrani", "Pardaxi"}) {
         for (const char* title : {" Weapons Officer", " Engineer Officer", " Science Officer", " Comm Officer",
                                   " Helm Officer", " Security Officer", " Captain"}) {
             const std::string tag = std::string(race) + title;
