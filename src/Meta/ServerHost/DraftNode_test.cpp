@@ -146,7 +146,9 @@ TEST_F(tDraftNodeTest, AlicesChoiceDraftsBobBothPlayAndTheRestartedNodeReadsThei
         const tServCharacter stored = nServerHostTest::StoredCharacter(central, id);
         return !stored.IsLoggedOn() && !stored.GetPreparedMissionsID().IsValid();
     };
-    nSwitchTest::WaitUntil([&] { return settled(aliceID) && settled(bobID); }, "both logged off and cleared");
+    // Each log-off runs the character server, the matcher and the database in turn: on two
+    // loaded processors that alone has taken more than the default guard.
+    nSwitchTest::WaitUntil([&] { return settled(aliceID) && settled(bobID); }, "both logged off and cleared", 120);
     const tSavedMarks hers(nServerHostTest::StoredCharacter(central, aliceID));
     const tSavedMarks his(nServerHostTest::StoredCharacter(central, bobID));
     EXPECT_EQ(hers.fFlags & (tServCharacter::kHostingMission | tServCharacter::kMustPlay),
