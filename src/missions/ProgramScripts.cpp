@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "missions/GameTokenSources.h"
@@ -12,6 +13,7 @@
 #include "network/FilmRecorder.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
+#include "network/msg/NetMsgScript.h"
 
 void tManagerSessionScripts::mTakeHostDuties()
 {
@@ -24,6 +26,31 @@ void tManagerSessionScripts::mPostScriptEvent(uint32_t type, const int32_t* valu
     if (values != nullptr)
         std::copy(values, values + std::clamp(count, 0, 5), ints.begin());
     fManager.PostScriptEvent(static_cast<int32_t>(type), ints);
+}
+
+void tManagerEntityScripts::Notify(int32_t team, int32_t id, uint32_t event, int32_t d1, int32_t d2, int32_t d3,
+                                   int32_t d4, int32_t word, float f1, float f2, float f3, float f4, float f5)
+{
+    tShipSystemsInfo info;
+    info.fKind = static_cast<int32_t>(event);
+    info.fEntityID = id;
+    info.fPlayerID = team;
+    const int32_t ints[5] = {d1, d2, d3, d4, word};
+    const float floats[5] = {f1, f2, f3, f4, f5};
+    std::copy(std::begin(ints), std::end(ints), info.fInt);
+    std::copy(std::begin(floats), std::end(floats), info.fFloat);
+    fManager.DeliverEvent(info);
+}
+
+void tManagerEntityScripts::AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion)
+{
+    fManager.NotifyAIShipCreated(team, assignment, id, companion);
+}
+
+tEntityScripts& ProgramEntityScripts()
+{
+    static tManagerEntityScripts sScripts(ProgramScriptManager());
+    return sScripts;
 }
 
 tMissionScriptMgr& ProgramScriptManager()

@@ -4,6 +4,7 @@
 // lists, and the program's script context, whose data tree is the files' root; and the session controller's seam bound to it (a new host takes the script's
 // host duties, the session's events reach the script). Made on first use; main thread
 // only. Tests make their own managers, one per simulated machine.
+#include "entity/binding/EntityServices.h"
 #include "network/SessionScripts.h"
 
 class tMissionScriptMgr;
@@ -20,7 +21,25 @@ private:
     tMissionScriptMgr& fManager;
 };
 
+// The entities' questions to the mission script, answered by the manager on each
+// machine alike: an entity's event reaches this machine's script as the event of its
+// kind (the four values and the word as its integers, the five floats as its floats), a
+// ship of a script assignment is announced to the script. The scripts keep no value of
+// crippled ships (0).
+class tManagerEntityScripts final : public tEntityScripts {
+public:
+    explicit tManagerEntityScripts(tMissionScriptMgr& manager) : fManager(manager) {}
+    void Notify(int32_t team, int32_t id, uint32_t event, int32_t d1, int32_t d2, int32_t d3, int32_t d4, int32_t word,
+                float f1, float f2, float f3, float f4, float f5) override;
+    int32_t CrippledShipValue(const tEntity&) override { return 0; }
+    void AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion) override;
+
+private:
+    tMissionScriptMgr& fManager;
+};
+
 tMissionScriptMgr& ProgramScriptManager();
+tEntityScripts& ProgramEntityScripts();
 // The player record's seams through the manager: the rank of a career's prestige
 // (GetFromSlotTable) and the mission schedule's block (the catalogue's StreamSchedule).
 void BindPlayerRecordSeams(tVQXPlayerWorld& world, tMissionScriptMgr& manager);

@@ -77,3 +77,26 @@ TEST(ScriptBindingsTest, TheTeamHostMarksTeamsAndAnswersFromTheCatalogue)
 }
 
 }  // namespace
+
+namespace nEntityScriptsBindingTest {
+
+// The entities' events and scripted ships reach the loaded script through the manager.
+TEST(ScriptBindingsTest, TheEntitiesEventsAndScriptedShipsReachTheScript)
+{
+    nPlatform::tTestFolder folder;
+    tScriptContext context;
+    context.fDataRoot = nScriptHostTest::MakeTree(folder, "tree", {{"accepting.scr", "accepting.scr"}});
+    tScriptMgrParts parts;
+    parts.fContext = &context;
+    tMissionScriptMgr manager(parts);
+    nScriptHostTest::tReportedCalls calls;
+    manager.SetCalls(&calls);
+    ASSERT_TRUE(manager.LoadScript("accepting.scr"));
+    tManagerEntityScripts scripts(manager);
+    scripts.Notify(3, 1100, 0x40, 1, 2, 3, 4, 5, 0.5f, 0, 0, 0, 0);
+    EXPECT_EQ(calls.Slots().substr(calls.Slots().rfind(' ') + 1), "6:64");
+    scripts.AnnounceShip(3, 7, 1100, -2);
+    EXPECT_EQ(calls.Slots().substr(calls.Slots().rfind(' ') + 1), "5");
+}
+
+}  // namespace nEntityScriptsBindingTest

@@ -5,9 +5,10 @@
 // (refusals are counted); one addressed to an entity goes to that entity, one addressed
 // to none runs by its id here or through the registered executors.
 //
-// What later parts do (the battle start and end, map selection, entities made by
-// messages, the player list and chat, the mission scripts) is reached through the seams
-// of SessionSeams.h and tSessionScripts, which do nothing by default. Ship creations are
+// What later parts do (map selection, entities made by messages, the player list and
+// chat, the mission scripts) is reached through the seams of SessionSeams.h and
+// tSessionScripts, which do nothing by default; the battle's start and end are the
+// session's own steps below unless a battle seam replaces them. Ship creations are
 // held in arrival order while no map is selected and run, oldest first, before the
 // next message once one is. During a film's playback the ids without a case here are
 // dropped.

@@ -177,6 +177,8 @@ public:
         // The script's map commands work on the battle's mission map.
         scripts.Parts().fMap = []() -> tScriptMap* { return GameInfo().GetMissionMap(); };
         scripts.RegisterHandlers(NetMsgHandlers());
+        // The entities' events and the scripted ships reach the script.
+        EntityMgr().Services().fScripts = &ProgramEntityScripts();
         BindEffectsToGameClock(true);
         BindWidgetsToProgramWorld(true);
         tVQXPlayerWorld world;
@@ -206,6 +208,7 @@ public:
         ProgramScriptManager().UnloadScript();
         UnbindScriptsFromSession(ProgramScriptManager());
         ProgramScriptManager().Parts().fMap = nullptr;
+        EntityMgr().Services().fScripts = nullptr;
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }
