@@ -40,6 +40,8 @@ public:
     int32_t RankValue(int32_t) const override { return 0; }
     void PostScriptEvent(uint32_t, const int32_t*, int32_t) override {}
     void MissionRegion(const tVector3&, int32_t& kind, int32_t&) const override { kind = 0; }
+    bool MapCellOf(const tVector3&, int32_t&, int32_t&) const override { return false; }
+    void MapCell(int32_t, int32_t, int32_t& kind, int32_t& density) const override { kind = 0, density = 0; }
     int32_t GameType() const override { return 0; }
     void ClassDestroyed(const char*) override {}
     bool PlanetCollisionsOn() const override { return false; }

@@ -24,6 +24,8 @@ public:
     int32_t RankValue(int32_t) const override { return 0; }
     void PostScriptEvent(uint32_t, const int32_t*, int32_t) override {}
     void MissionRegion(const tVector3&, int32_t&, int32_t&) const override {}
+    bool MapCellOf(const tVector3&, int32_t&, int32_t&) const override { return false; }
+    void MapCell(int32_t, int32_t, int32_t&, int32_t&) const override {}
     int32_t GameType() const override { return 0; }
     void ClassDestroyed(const char*) override {}
     bool PlanetCollisionsOn() const override { return false; }

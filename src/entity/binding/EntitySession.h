@@ -4,7 +4,7 @@
 // as in EntityClocks.h). Every operation is pure: a binding that forgets one does not
 // compile. The session controller, the mission set-up and the film recorder bind them
 // in the game; until then the process's binding (EntityProcessServices.h) answers each
-// neutrally (no playback, rank value 0, region kind 0, game type 0, planet collisions
+// neutrally (no playback, rank value 0, region kind 0, no map cells, game type 0, planet collisions
 // off, session kind 0, no nebula, a game of one machine, no "Pass the Purrlets", no
 // transport captain) and drops the posts.
 #include <cstdint>
@@ -25,6 +25,11 @@ public:
     // alike: the mission map's region at a point: its kind (0 to 19; 9 and 10 dust
     // clouds, 19 outside the arena) and density; kind 0 without a map.
     virtual void MissionRegion(const tVector3& point, int32_t& kind, int32_t& density) const = 0;
+    // alike: the mission map's cell of a point (false without a map or for a point too
+    // far for one), and the kind and density of a cell (both 0 without a map; kind 19
+    // outside the map).
+    virtual bool MapCellOf(const tVector3& point, int32_t& x, int32_t& y) const = 0;
+    virtual void MapCell(int32_t x, int32_t y, int32_t& kind, int32_t& density) const = 0;
     // alike: the mission's game type (0 and 1 keep the score of destroyed classes).
     virtual int32_t GameType() const = 0;
     // local: the player's side destroyed a ship of that class name (the score).

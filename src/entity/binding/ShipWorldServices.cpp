@@ -79,6 +79,16 @@ int32_t tShipWorldServices::GetShipSpecialRole() const
     return fShip.GetSpecialRole();
 }
 
+bool tShipWorldServices::GetMapCellOf(const tVector3& position, int32_t& x, int32_t& y) const
+{
+    return Manager().Services().fSession->MapCellOf(position, x, y);
+}
+
+void tShipWorldServices::GetMapCell(int32_t x, int32_t y, int32_t& terrain, int32_t& density) const
+{
+    Manager().Services().fSession->MapCell(x, y, terrain, density);
+}
+
 bool tShipWorldServices::IsShipCloaked() const
 {
     return fShip.IsCloaked();

@@ -138,16 +138,11 @@ public:
     bool HasTeamFleetGroup() const override;
     bool HandSeekerToFleetGroup(int32_t id) override;
 
-    // The difficulty and the mission map's cells come with the mission set-up, which binds
-    // them; until then the game plays the easiest level on a map without cells (every
-    // cell the default one).
+    // The difficulty comes with the mission set-up, which binds it; until then the game
+    // plays the easiest level. The mission map's cells are the session's.
     int32_t GetDifficulty() const override { return 0; }
-    bool GetMapCellOf(const tVector3&, int32_t&, int32_t&) const override { return false; }
-    void GetMapCell(int32_t, int32_t, int32_t& terrain, int32_t& density) const override
-    {
-        terrain = 0;
-        density = 0;
-    }
+    bool GetMapCellOf(const tVector3& position, int32_t& x, int32_t& y) const override;
+    void GetMapCell(int32_t x, int32_t y, int32_t& terrain, int32_t& density) const override;
     // The in-memory tamper check has no report in the game yet: a changed count is not
     // shown.
     void ReportShipTampered() override {}

@@ -70,6 +70,8 @@ public:
     std::function<int32_t(int32_t rank)> fRankValue;
     std::function<void(uint32_t event, const int32_t* values, int32_t count)> fPostScriptEvent;
     std::function<void(const tVector3& point, int32_t& kind, int32_t& density)> fMissionRegion;
+    std::function<bool(const tVector3& point, int32_t& x, int32_t& y)> fMapCellOf;
+    std::function<void(int32_t x, int32_t y, int32_t& kind, int32_t& density)> fMapCell;
     std::function<int32_t()> fGameType;
     std::function<void(const char* className)> fClassDestroyed;
     std::function<bool()> fPlanetCollisionsOn;
@@ -135,6 +137,17 @@ public:
             fMissionRegion(point, kind, density);
         else
             Process().MissionRegion(point, kind, density);
+    }
+    bool MapCellOf(const tVector3& point, int32_t& x, int32_t& y) const override
+    {
+        return fMapCellOf ? fMapCellOf(point, x, y) : Process().MapCellOf(point, x, y);
+    }
+    void MapCell(int32_t x, int32_t y, int32_t& kind, int32_t& density) const override
+    {
+        if (fMapCell)
+            fMapCell(x, y, kind, density);
+        else
+            Process().MapCell(x, y, kind, density);
     }
     int32_t GameType() const override { return fGameType ? fGameType() : Process().GameType(); }
     void ClassDestroyed(const char* className) override

@@ -414,6 +414,9 @@ TEST(BattleSetUp, TheAIAndTheEntitiesReadTheMissionMapAndTheGame)
     int32_t density = -1;
     services.MissionRegion(tVector3(0, 0, 0), kind, density);
     EXPECT_EQ(kind, 0);
+    int32_t column = 0;
+    int32_t row = 0;
+    EXPECT_FALSE(services.MapCellOf(tVector3(0, 0, 0), column, row));
 
     f.fSetUp->LoadSelectedMap("", "Arena", 1);
     EXPECT_EQ(world.MapWidth(), 60);
@@ -435,6 +438,17 @@ TEST(BattleSetUp, TheAIAndTheEntitiesReadTheMissionMapAndTheGame)
     EXPECT_EQ(density, 0);
     services.MissionRegion(tVector3(1.0e6f, 0, 0), kind, density);
     EXPECT_EQ(kind, kMapOutside);
+    // The ships' sensors read the same cells.
+    int32_t x = -5;
+    int32_t y = -5;
+    ASSERT_TRUE(services.MapCellOf(tVector3(100.0f, 0, 0), x, y));
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 49);
+    services.MapCell(30, 50, kind, density);
+    EXPECT_EQ(kind, kMapTeamStart);
+    services.MapCell(60, 0, kind, density);
+    EXPECT_EQ(kind, kMapOutside);
+    EXPECT_FALSE(services.MapCellOf(tVector3(1.0e9f, 0, 0), x, y));
 }
 
 TEST(BattleSetUp, ADroppedInPlayerReceivesTheLocalTeamsShipsAsTheyAreNow)
@@ -474,6 +488,28 @@ TEST(BattleSetUp, ADroppedInPlayerReceivesTheLocalTeamsShipsAsTheyAreNow)
     tShipSpecs spec;
     ASSERT_TRUE(ReadCreateShipSpec(ship, spec));
     EXPECT_STREQ(spec.fClassName, "CL-D");
+}
+
+TEST(BattleSetUp, PreparingABattleOpensTheLocalGameOnTheNullConnection)
+{
+    tSetUpFixture f;
+    tNullNet null(f.fSession.fClock);
+    tNetControl net(&f.fSession.fTimer);
+    net.mSetTransport(&null);
+    tEntityMgr entities;
+    tBattleSetUpParts parts;
+    parts.fNet = &net;
+    parts.fEntities = &entities;
+    parts.fGameInfo = &f.fInfo;
+    parts.fSeams.fClearFilmView = [&f] { f.fLog.push_back("film view cleared"); };
+    parts.fSeams.fSetVolumes = f.fSetUp->Parts().fSeams.fSetVolumes;
+    tBattleSetUp setUp(std::move(parts));
+    setUp.PrepareBattle();
+    EXPECT_EQ(f.fLog, (std::vector<std::string>{"film view cleared", "volumes 100 50 50"}));
+    EXPECT_TRUE(net.mInSession());
+    EXPECT_EQ(net.GetConnectionType(), kNetConnectionNull);
+    EXPECT_EQ(entities.LocalPlayer(), net.GetLocalPlayerId());
+    EXPECT_EQ(entities.NextFreeID(), 1024 + (net.GetLocalPlayerId() - 1) * 2560);
 }
 
 }  // namespace battle_set_up_test

@@ -165,6 +165,10 @@ public:
         // Before the AI manager is made: it takes the set-up's facts of the mission.
         session.SetSetUp(&ProgramBattleSetUp());
         const bool started = session.Initialize();
+        // A film's playback prepares its battle as the front end does.
+        tNetControl::tFilmSeams film = NetControl().mGetFilmSeams();
+        film.fPrepareBattle = [] { ProgramBattleSetUp().PrepareBattle(); };
+        NetControl().mSetFilmSeams(std::move(film));
         // The mission scripts act on the session's world and ship table and run their
         // messages through the process's executors.
         tMissionScriptMgr& scripts = ProgramScriptManager();

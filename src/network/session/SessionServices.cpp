@@ -46,10 +46,42 @@ void tSessionServices::PostScriptEvent(uint32_t event, const int32_t* values, in
     Process().PostScriptEvent(event, values, count);
 }
 
-void tSessionServices::MissionRegion(const tVector3& point, int32_t& kind, int32_t& density) const
+const tMissionMap* tSessionServices::mMap() const
 {
     const tBattleSetUp* setUp = fSession.SetUp();
-    const tMissionMap* map = setUp != nullptr ? setUp->MissionMap() : nullptr;
+    return setUp != nullptr ? setUp->MissionMap() : nullptr;
+}
+
+bool tSessionServices::MapCellOf(const tVector3& point, int32_t& x, int32_t& y) const
+{
+    const tMissionMap* map = mMap();
+    if (map == nullptr) {
+        return Process().MapCellOf(point, x, y);
+    }
+    const tMapPoint cell = map->FrameToPoint(point);
+    if (cell.IsNone()) {
+        return false;
+    }
+    x = cell.fX;
+    y = cell.fY;
+    return true;
+}
+
+void tSessionServices::MapCell(int32_t x, int32_t y, int32_t& kind, int32_t& density) const
+{
+    const tMissionMap* map = mMap();
+    if (map == nullptr) {
+        Process().MapCell(x, y, kind, density);
+        return;
+    }
+    const tMapCell& cell = map->GetCell(x, y);
+    kind = cell.fKind;
+    density = cell.fValue;
+}
+
+void tSessionServices::MissionRegion(const tVector3& point, int32_t& kind, int32_t& density) const
+{
+    const tMissionMap* map = mMap();
     if (map == nullptr) {
         Process().MissionRegion(point, kind, density);
         return;

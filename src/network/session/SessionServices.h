@@ -13,6 +13,7 @@
 
 class tGameClock;
 class tGameSession;
+class tMissionMap;
 class tNetControl;
 class tVQXPlayer;
 
@@ -40,6 +41,8 @@ public:
     int32_t RankValue(int32_t rank) const override;
     void PostScriptEvent(uint32_t event, const int32_t* values, int32_t count) override;
     void MissionRegion(const tVector3& point, int32_t& kind, int32_t& density) const override;
+    bool MapCellOf(const tVector3& point, int32_t& x, int32_t& y) const override;
+    void MapCell(int32_t x, int32_t y, int32_t& kind, int32_t& density) const override;
     int32_t GameType() const override;
     void ClassDestroyed(const char* className) override;
     bool PlanetCollisionsOn() const override;
@@ -51,6 +54,9 @@ public:
     void ShowToTamperCheck(uint32_t value) override;
 
 private:
+    // The set-up's mission map; null while there is none.
+    const tMissionMap* mMap() const;
+
     tGameSession& fSession;
     tGameClock& fClock;
     tNetControl& fNet;
