@@ -80,6 +80,8 @@ tTeam* tTeamMgr::GetTeam(int32_t i)
         }
     }
     slot->SetCampaignTeamID(entry);
+    if (fChooseRace && slot->GetRace() == tTeam::kNoRace)
+        slot->SetRace(fChooseRace(i));
     return slot.get();
 }
 

@@ -10,7 +10,9 @@
 // a team made on one machine only would change relations there only.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "entity/binding/EntityServices.h"
@@ -91,6 +93,10 @@ public:
     // (TeamMade) in index order.
     void SetAI(tTeamAI* ai);
     tTeamAI* GetAI() const { return fAI; }
+    // The race a team takes when it is made while its race is unset (tTeam::kNoRace: it
+    // stays unset); none: every new team's race stays unset until its first ship.
+    using tRaceChooser = std::function<int32_t(int32_t team)>;
+    void SetRaceChooser(tRaceChooser chooser) { fChooseRace = std::move(chooser); }
     bool IsBattleActive() const { return fBattleActive; }
     void BeginBattle();
     void EndBattle();
@@ -112,4 +118,5 @@ private:
     tEntityMgr& fEntities;
     tTeamAI* fAI;
     tTeamCampaign* fCampaign;
+    tRaceChooser fChooseRace;
 };

@@ -233,4 +233,31 @@ TEST(Teams, AIBoundLaterIsToldOfTheTeamsThatExistAndOfWhatFollows)
     EXPECT_TRUE(world.fTeamAI.fCalls.empty());
 }
 
+TEST(Teams, ANewTeamAsksTheChooserForItsRaceOnceAndKeepsAnUnsetAnswerUnset)
+{
+    tTeamWorld world;
+    std::vector<int32_t> asked;
+    world.fTeamMgr.SetRaceChooser([&asked](int32_t team) {
+        asked.push_back(team);
+        return team == 4 ? tTeam::kNoRace : team % 10;
+    });
+    EXPECT_EQ(world.fTeamMgr.GetTeam(7)->GetRace(), 7);
+    EXPECT_EQ(world.fTeamMgr.GetTeam(4)->GetRace(), tTeam::kNoRace);
+    // A team that exists is not asked again, and its first ship still sets an unset race.
+    world.fTeamMgr.GetTeam(7);
+    world.fTeamMgr.TakeRaceIfUnset(4, 3);
+    world.fTeamMgr.TakeRaceIfUnset(7, 3);
+    EXPECT_EQ(world.fTeamMgr.GetTeam(4)->GetRace(), 3);
+    EXPECT_EQ(world.fTeamMgr.GetTeam(7)->GetRace(), 7);
+    EXPECT_EQ(asked, (std::vector<int32_t>{7, 4}));
+    // A team outside the table asks nothing; after the battle's end the team is new again.
+    EXPECT_EQ(world.fTeamMgr.GetTeam(20), nullptr);
+    world.fTeamMgr.EndBattle();
+    EXPECT_EQ(world.fTeamMgr.GetTeam(4)->GetRace(), tTeam::kNoRace);
+    EXPECT_EQ(asked, (std::vector<int32_t>{7, 4, 4}));
+    // Without a chooser the race stays unset.
+    world.fTeamMgr.SetRaceChooser({});
+    EXPECT_EQ(world.fTeamMgr.GetTeam(8)->GetRace(), tTeam::kNoRace);
+}
+
 }  // namespace

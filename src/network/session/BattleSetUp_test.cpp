@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QvTestPaths.h"
+#include "app/GameStateMgr.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "entity/binding/EntityProcessServices.h"
 #include "entity/core/Entity.h"
@@ -401,6 +402,29 @@ TEST(BattleSetUp, ASetUpBattleSetsTheVolumesOnceAndTheTeardownDropsTheLinks)
     EXPECT_EQ(f.fLog.size(), 2u);
 }
 
+TEST(BattleSetUp, TheEndOfTheBattleTearsTheSetUpDown)
+{
+    tSetUpFixture f;
+    // The session's own end of battle, with its default teardown.
+    f.fSession.fSession->SetBattle(nullptr);
+    tTeamMgr teams(f.fSession.fEntities);
+    f.fTeamMgr = &teams;
+    f.fSetUp->Parts().fSeams.fWriteBattleReport = [&f, &teams] {
+        f.fLog.push_back("battle report " + std::to_string(teams.FindTeam(3) != nullptr));
+    };
+    f.fSetUp->SetUpBattle();
+    ASSERT_NE(f.fSetUp->TractorLinks(), nullptr);
+    teams.GetTeam(3);
+    f.fLog.clear();
+    f.fSession.fNet.mQueueMsg(nullptr, nullptr, tNetMsgId::kEndGame, ~0u, 0.0);
+    f.fSession.fSession->DispatchNetMessages();
+    // The report sees the battle's teams, which go after it.
+    EXPECT_EQ(f.fLog, std::vector<std::string>{"battle report 1"});
+    EXPECT_EQ(teams.FindTeam(3), nullptr);
+    EXPECT_EQ(f.fSetUp->TractorLinks(), nullptr);
+    tGameStateMgr::ResetForTesting();
+}
+
 TEST(BattleSetUp, TheAIAndTheEntitiesReadTheMissionMapAndTheGame)
 {
     tSetUpFixture f;
@@ -454,6 +478,8 @@ TEST(BattleSetUp, TheAIAndTheEntitiesReadTheMissionMapAndTheGame)
 TEST(BattleSetUp, ADroppedInPlayerReceivesTheLocalTeamsShipsAsTheyAreNow)
 {
     tSetUpFixture f;
+    // The session's own end of battle, with its default teardown.
+    f.fSession.fSession->SetBattle(nullptr);
     tTeamMgr teams(f.fSession.fEntities);
     f.fTeamMgr = &teams;
     f.fSession.fEntities.Services().fTeams = &teams;

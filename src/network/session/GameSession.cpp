@@ -19,6 +19,8 @@
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
 #include "fx/Nebula.h"
+#include "missions/records/MissionDescription.h"
+#include "missions/records/ScriptApi.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/SessionScripts.h"
@@ -98,6 +100,7 @@ bool tGameSession::Initialize()
     tEntityMgr& entities = *fParts.fEntities;
     if (!fTeams) {
         fTeams = std::make_unique<tTeamMgr>(entities);
+        fTeams->SetRaceChooser([this](int32_t team) { return mChooseTeamRace(team); });
     }
     if (!fAI) {
         // The set-up's facts of the game and mission; without a set-up the parts' world
@@ -216,6 +219,20 @@ uint32_t tGameSession::SeedOfStamp(double stamp)
         return 0;
     }
     return static_cast<uint32_t>(stamp);
+}
+
+int32_t tGameSession::mChooseTeamRace(int32_t team) const
+{
+    // There is no campaign match to take a race from: the mission description's team
+    // spec chooses it.
+    const tMissionDescription* description = fParts.fSetUp != nullptr ? fParts.fSetUp->SelectedDescription() : nullptr;
+    if (description == nullptr || team >= description->GetTeamCount())
+        return tTeam::kNoRace;
+    const tTeamSpec* spec = description->GetTeam(team);
+    if (spec == nullptr)
+        return tTeam::kNoRace;
+    return ChooseTeamRace(static_cast<uint32_t>(nScriptApi::Relation(*spec)), nScriptApi::RaceMask(*spec), nullptr,
+                          fSetUpSeed);
 }
 
 void tGameSession::mReseed(const tNetFrame& frame)

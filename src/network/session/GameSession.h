@@ -192,6 +192,9 @@ private:
     void mReportReady(int32_t id);
     void mStartWait();
     void mReseed(const tNetFrame& frame);
+    // The race of a team made while its race is unset: the selected mission's team spec
+    // draws it (ChooseTeamRace) from the set-up seed; unset without a spec of the team.
+    int32_t mChooseTeamRace(int32_t team) const;
     // Every entity removed, the AI and team managers gone, the services unbound and the
     // network control out of its session.
     void mReleaseWorld();

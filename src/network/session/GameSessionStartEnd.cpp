@@ -14,6 +14,7 @@
 #include "network/VQXPlayer.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
+#include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 
 namespace {
@@ -39,6 +40,12 @@ void tSessionBattle::mStartStep(tGameSession& session)
 void tSessionBattle::mEndGame(tGameSession& session)
 {
     session.EndBattle();
+}
+
+void tSessionBattle::mTearDown(tGameSession& session)
+{
+    if (tBattleSetUp* setUp = session.SetUp())
+        setUp->TearDownBattle();
 }
 
 void tGameSession::CheckAllReady()

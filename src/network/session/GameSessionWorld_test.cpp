@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "QvTestPaths.h"
 #include "ai/manager/AIManager.h"
 #include "app/PauseClock.h"
@@ -9,13 +11,18 @@
 #include "entity/ship/EntityNameManager.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/teams/TeamMgr.h"
+#include "missions/GameInfo.h"
+#include "missions/records/MissionDescription.h"
+#include "missions/records/ScriptApi.h"
 #include "fx/FxSystem.h"
 #include "fx/Nebula.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
+#include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
+#include "network/session/SessionBodies.h"
 #include "network/session/SessionProgram.h"
 #include "network/session/testing/SessionTestSupport.h"
 #include "network/testing/NetControlTestSupport.h"
@@ -77,6 +84,59 @@ TEST(GameSessionWorld, InitializeBuildsAndBindsTheWorldAndShutdownTakesItDown)
     // The second call (at process exit) finds the managers gone.
     s.fSession->Shutdown();
     EXPECT_EQ(s.fSession->Teams(), nullptr);
+}
+
+// A computer team made while its race is unset takes the race its team spec draws from
+// the set-up seed, the same on every machine and whenever it is made; a team without a
+// spec, or a session without a set-up, leaves it unset.
+TEST(GameSessionWorld, ATeamMadeUnsetTakesTheRaceItsSpecDrawsFromTheSetUpSeed)
+{
+    tMissionDescription description;
+    tTeamSpec first;
+    first.fRaceChoiceWord = 0;
+    description.AddTeam(first);
+    tTeamSpec second;
+    second.fRaceChoiceWord = 0x70000 | 1;
+    nScriptApi::SetRaceMask(second, 0x3F0);
+    description.AddTeam(second);
+    std::vector<int32_t> races;
+    for (int32_t machine = 0; machine < 2; ++machine) {
+        tWorldSetup s;
+        tGameInfo info;
+        tBattleSetUpParts parts;
+        parts.fSession = s.fSession.get();
+        parts.fNet = &s.fNet;
+        parts.fEntities = &s.fEntities;
+        parts.fGameInfo = &info;
+        parts.fDescription = [&description] { return &description; };
+        tBattleSetUp setUp(std::move(parts));
+        s.fSession->SetSetUp(&setUp);
+        ASSERT_TRUE(s.fSession->Initialize());
+        s.fClock.mSet(987654);
+        s.fNet.QueueMsg(tNetMsg_kSelectMap{}, tNetMsgId::kCreateMissionMap, -1, 0.0);
+        s.fClock.mSet(987655);
+        s.fSession->DispatchNetMessages();
+        const uint32_t seed = s.fSession->SetUpSeed();
+        ASSERT_NE(seed, 0u);
+        tTeamMgr& teams = *s.fSession->Teams();
+        for (int32_t team = 0; team < 2; ++team) {
+            const tTeamSpec& spec = *description.GetTeam(team);
+            EXPECT_EQ(teams.GetTeam(team)->GetRace(),
+                      ChooseTeamRace(static_cast<uint32_t>(spec.fRaceChoiceWord), nScriptApi::RaceMask(spec), nullptr,
+                                     seed))
+                << team;
+            races.push_back(teams.GetTeam(team)->GetRace());
+        }
+        EXPECT_EQ(teams.GetTeam(2)->GetRace(), tTeam::kNoRace);
+        // Made again after the battle's end, the team draws the same race.
+        teams.EndBattle();
+        EXPECT_EQ(teams.GetTeam(1)->GetRace(), races[1]);
+        s.fSession->SetSetUp(nullptr);
+        EXPECT_EQ(teams.GetTeam(5)->GetRace(), tTeam::kNoRace);
+        s.fSession->Shutdown();
+    }
+    EXPECT_EQ(races[0], races[2]);
+    EXPECT_EQ(races[1], races[3]);
 }
 
 // The entities ask the battle nebula's flag, and taking the world down clears it, so a

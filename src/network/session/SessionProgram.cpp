@@ -108,6 +108,7 @@ tBattleSetUpSeams ProgramSetUpSeams()
     seams.fCurrentState = [] { return tGameStateMgr::GetCurrentStateName(); };
     seams.fResetSetupScript = [](bool keepSetup, int32_t mode) { SetupScript().Reset(keepSetup, mode); };
     seams.fClearFilmView = [] { FilmRecorder().ClearFilmView(); };
+    seams.fWriteBattleReport = [] { PlayerRecord().WriteBattleReport(); };
     return seams;
 }
 

@@ -4,8 +4,9 @@
 // line's display (tSessionChat) and the network control's player list, leaving and
 // taking over as host (tSessionPlayers). Each does nothing by default, so a session
 // runs before those parts are bound, except the battle's start and end, which run the
-// session's own steps (tGameSession::CheckAllReady, StartStep, EndBattle). Main thread
-// only.
+// session's own steps (tGameSession::CheckAllReady, StartStep, EndBattle), and the
+// teardown, which runs the session's battle set-up's (tBattleSetUp::TearDownBattle) when
+// it has one. Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,7 @@ public:
     virtual void mStartStep(tGameSession& session);
     virtual void mEndGame(tGameSession& session);
     // The battle's teardown, a step of its end.
-    virtual void mTearDown(tGameSession&) {}
+    virtual void mTearDown(tGameSession& session);
     // A ship a message made: the skirmish screen lists it in a skirmish (game type 1),
     // the campaign map panel in any other game.
     virtual void mSkirmishShip(tGameSession&, tEntityShip&) {}
