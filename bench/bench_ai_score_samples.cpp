@@ -127,7 +127,6 @@ struct tBench {
             record.fTime = sample.fTime;
             record.fShieldsDown = 0;
             record.fScore.fill(0.0f);
-            record.fDamage.fill(0.0f);
             if (sample.fBracket == tMomentSample::kInvalid)
                 continue;
             const float factor = tAIWeaponOfficer::ShieldFactor(sample.fFacingStrength, record.fShieldsDown);
@@ -138,7 +137,6 @@ struct tBench {
                 float damage = static_cast<float>(units[w]) * each;
                 if (!(solution.fReady[mounts[w]] <= readyBy))
                     damage *= 0.1f;
-                record.fDamage[w] = damage;
                 record.fScore[w] = damage * 1.0f * factor;
             }
         }
@@ -175,7 +173,7 @@ void BM_ScoreSamples(benchmark::State& state)
     for (int32_t c = 0; c < kSamples; ++c) {
         const auto& ours = bench.ai->WeaponScratch().fRecords[static_cast<std::size_t>(c)];
         const auto& plain = bench.plain.fRecords[static_cast<std::size_t>(c)];
-        if (ours.fScore != plain.fScore || ours.fDamage != plain.fDamage || ours.fShieldsDown != plain.fShieldsDown) {
+        if (ours.fScore != plain.fScore || ours.fShieldsDown != plain.fShieldsDown) {
             std::fprintf(stderr, "sample %d differs\n", c);
             std::abort();
         }

@@ -10,6 +10,11 @@ void tSetPreparedMissionsID::Serve(nStoredProcedureArguments::tSetPreparedMissio
     tServCharacter character;
     if (!GetOneCharacter(request.GetCharacterID(), character, false)) {
         response.SetResult(2);
+    } else if (character.IsHuman() && !character.IsLoggedOn()) {
+        // A match still running when its player logged off: the log-off has cleared the
+        // player's prepared missions already, and nothing would clear these.
+        Release(character);
+        response.SetResult(2);
     } else if (character.GetPreparedMissionsID().IsValid() && !request.GetOverwrite()) {
         response.SetPreparedMissionsID(character.GetPreparedMissionsID());
         Release(character);

@@ -177,6 +177,7 @@ struct tLinkCase {
     uint32_t fResult;
     uint32_t fAnswered;
     uint32_t fStored;
+    bool fLoggedOn = true;
 };
 
 void PrintTo(const tLinkCase& c, std::ostream* out) { *out << c.fName; }
@@ -192,6 +193,7 @@ TEST_P(tLinkTest, APresentLinkStaysUnlessOverwritten)
     const tLinkCase& c = GetParam();
     const nDatabase::tID id = fServer.Add("Linked", false, 0, [&](tServCharacter& character) {
         character.SetPreparedMissionsID(nDatabase::tID(c.fPresent));
+        character.SetLoggedOn(c.fLoggedOn);
     });
     const tSetPreparedMissionsIDRequest request(fServer.AskerAddress(), 5, c.fKnown ? id : nDatabase::tID(9999),
                                                 nDatabase::tID(77), c.fOverwrite);
@@ -206,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Links, tLinkTest,
                          testing::Values(tLinkCase{"None", true, 0, false, 0, 77, 77},
                                          tLinkCase{"PresentKept", true, 12, false, 3, 12, 12},
                                          tLinkCase{"PresentOverwritten", true, 12, true, 0, 77, 77},
-                                         tLinkCase{"UnknownCharacter", false, 12, false, 2, 0, 12}),
+                                         tLinkCase{"UnknownCharacter", false, 12, false, 2, 0, 12},
+                                         // A match that outlived its player's log-off links nothing.
+                                         tLinkCase{"PlayerLoggedOff", true, 0, true, 2, 0, 0, false}),
                          [](const testing::TestParamInfo<tLinkCase>& info) { return std::string(info.param.fName); });
 
 TEST_F(tRemovalTest, ClearingALinkWithoutReturnAddressChangesItAndSendsNothing)
