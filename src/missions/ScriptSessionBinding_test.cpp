@@ -22,6 +22,7 @@
 #include "missions/records/MissionSetup.h"
 #include "missions/testing/ScriptHostTestSupport.h"
 #include "network/VQXPlayer.h"
+#include "network/session/SessionAIWorld.h"
 #include "network/session/SessionScriptHost.h"
 #include "network/session/testing/SessionPeers.h"
 #include "shipsys/officers/CommunicationsOfficerSystem.h"
@@ -43,8 +44,9 @@ tShipSystems* Systems(tEntityMgr& world, int32_t id)
 int32_t ShipOfficerRank(tEntityMgr& world, int32_t id)
 {
     tShipSystems* systems = Systems(world, id);
-    return systems != nullptr && systems->GetWeaponsOfficer() != nullptr ? systems->GetWeaponsOfficer()->GetOfficerRank()
-                                                                         : -1;
+    return systems != nullptr && systems->GetWeaponsOfficer() != nullptr
+               ? systems->GetWeaponsOfficer()->GetOfficerRank()
+               : -1;
 }
 
 std::string ShipHelmName(tEntityMgr& world, int32_t id)
@@ -66,7 +68,8 @@ TEST(ScriptSessionBindingTest, TheAIReadsTheScriptsRelationWhereTheTeamsHoldNone
     tMissionScriptMgr manager(parts);
     tEntityMgr entities;
     tTeamMgr teams(entities);
-    tScriptAIWorld world(manager);
+    const tGameInfo info;
+    const tSessionAIWorld world(info, nullptr, &manager);
     nAI::tAIManager ai(entities, teams, &world);
     teams.GetTeam(2);
     teams.GetTeam(5);
@@ -109,7 +112,7 @@ TEST(ScriptSessionBindingTest, TheCommandHostActsOnTheSessionsWorld)
     EXPECT_EQ(&manager.CommandHost(), &host);
 
     for (int32_t frame = 0; frame < 400 && (a.World().GetShip(peers.Ships()[0]) == nullptr ||
-                                             a.World().GetShip(peers.Ships()[1]) == nullptr);
+                                            a.World().GetShip(peers.Ships()[1]) == nullptr);
          ++frame)
         peers.RunFrame();
     const int32_t own = peers.Ships()[0];

@@ -103,10 +103,10 @@ bool tGameSession::Initialize()
         fTeams->SetRaceChooser([this](int32_t team) { return mChooseTeamRace(team); });
     }
     if (!fAI) {
-        // The set-up's facts of the game and mission; without a set-up the parts' world
-        // (the mission script's relations), or the world without a mission.
-        fAI = std::make_unique<nAI::tAIManager>(
-            entities, *fTeams, fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld);
+        // The set-up's facts of the game and mission; without a set-up the parts' world,
+        // or the world without a mission.
+        fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams,
+                                                fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld);
     }
     fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);
     tEntityServices& services = entities.Services();

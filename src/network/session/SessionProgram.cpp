@@ -4,12 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "missions/GameInfo.h"
-#include "missions/MissionScriptMgr.h"
-#include "missions/NameLists.h"
-#include "missions/ProgramScripts.h"
-#include "missions/SetupScript.h"
-
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 #include "ai/manager/AIManager.h"
 #include "app/GameStateMgr.h"
@@ -24,9 +18,14 @@
 #include "fx/Nebula.h"
 #include "fx/SpaceBackground.h"
 #include "fx/hud/ScrollText.h"
+#include "missions/GameInfo.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/NameLists.h"
+#include "missions/ProgramScripts.h"
+#include "missions/SetupScript.h"
+#include "network/FilmRecorder.h"
 #include "network/GameClock.h"
 #include "network/NetControl.h"
-#include "network/FilmRecorder.h"
 #include "network/NetworkInstances.h"
 #include "network/VQXPlayer.h"
 #include "network/msg/NetMsgHandlers.h"
@@ -36,7 +35,10 @@
 #include "network/session/SessionScriptHost.h"
 #include "ui/WidgetServices.h"
 
-tVQXPlayer& PlayerRecord() { return ProgramPlayer(); }
+tVQXPlayer& PlayerRecord()
+{
+    return ProgramPlayer();
+}
 
 void BindEffectsToGameClock(bool bound)
 {
@@ -146,9 +148,6 @@ tGameSession& GameSession()
         parts.fPlayers = &sPlayers;
         parts.fScripts = &ProgramSessionScripts();
         parts.fRest = [] { tCoopThreadPart::Find()->mRest(); };
-        // The AI reads the script's relations of the mission's teams.
-        static tScriptAIWorld sWorld(ProgramScriptManager());
-        parts.fAIWorld = &sWorld;
         return parts;
     }());
     return sSession;

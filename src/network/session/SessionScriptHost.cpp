@@ -67,14 +67,12 @@ private:
 
 }  // namespace
 
-int32_t tScriptAIWorld::MissionRelation(int32_t from, int32_t to) const
-{
-    return fScripts.GetTeamRelation(from, to);
-}
-
 tScriptBattleHost::tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities,
                                      tVQXPlayer* player)
-    : tManagerCommandHost(scripts), fSession(session), fEntities(entities), fPlayer(player)
+    : tManagerCommandHost(scripts),
+      fSession(session),
+      fEntities(entities),
+      fPlayer(player)
 {
 }
 

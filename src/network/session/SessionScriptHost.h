@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "ai/manager/AIWorld.h"
 #include "missions/ScriptCommandBinding.h"
 
 class tEntity;
@@ -26,16 +25,7 @@ class tVQXPlayer;
 namespace nAI {
 class tAICaptain;
 class tAIManager;
-}
-
-class tScriptAIWorld final : public nAI::tAIWorld {
-public:
-    explicit tScriptAIWorld(tMissionScriptMgr& scripts) : fScripts(scripts) {}
-    int32_t MissionRelation(int32_t from, int32_t to) const override;
-
-private:
-    tMissionScriptMgr& fScripts;
-};
+}  // namespace nAI
 
 // Orders and captains only for ships this machine drives (the AI refuses the others).
 // The local player's record answers the player's questions (none: the neutral answers).
