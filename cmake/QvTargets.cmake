@@ -122,7 +122,15 @@ function(qv_test_paths target)
 endfunction()
 
 # The options of test code (test programs, benchmarks, fuzz harnesses): see qv_test_code_at_O0.
-set(QV_TEST_CODE_OPTIONS "$<$<CONFIG:CI,TSan>:-O0>")
+# Test code keeps line tables and function names (-g1: every stack a sanitizer prints still
+# reads file and line) but not the variables' locations, which were a tenth of its compile
+# time and most of its debug information. In the CI build it also leaves out the three
+# undefined-behaviour checks made at every member access and call (null, alignment, dynamic
+# type): at -O0 they were a third of the test code's compile time, a null access in test code
+# still stops with the sanitizer's stack, and the libraries under test keep every check.
+set(QV_TEST_CODE_OPTIONS
+    "$<$<CONFIG:CI,TSan>:-O0;-g1>"
+    "$<$<CONFIG:CI>:-fno-sanitize=vptr$<COMMA>alignment$<COMMA>null>")
 
 # qv_test_pch(TARGET)
 #   Precompiles GoogleTest and GoogleMock (and the standard headers most tests use) once
@@ -330,7 +338,7 @@ endfunction()
 #   under DIR, found by name after all folders are read, and every target marked by
 #   qv_test_code. The libraries they link stay at
 #   -O1 with the sanitizers, so what is tested is built as before; the test code compiles
-#   in about half the time, keeps every variable for the debugger, and runs about as fast.
+#   in about half the time (see QV_TEST_CODE_OPTIONS), and runs about as fast.
 #   In the CI build the test programs are also linked at a fixed address (see below).
 #   Once every source property is set, the test programs' sources are batched and the
 #   libraries of qv_library have the sources of each folder batched (qv_batch_sources).
