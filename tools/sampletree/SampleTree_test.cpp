@@ -338,8 +338,25 @@ TEST(SampleTreeFiles, TwoBuildsGiveTheSameBytes)
     const std::filesystem::path again = folder.Path();
     std::vector<std::string> scenes = {(again / "sprites.x5").string()};
     for (const char* scene : {"shared", "Intro640", "SelectGame", "CS_setup", "CC_A3_ExitGame", "CREDITS1", "CREDITS2",
-                              "CREDITS3", "templates"})
+                              "CREDITS3", "templates", "hulls"})
         scenes.push_back(kSource + "/scenes/" + scene + ".scene");
+    // The classes' hull scenes and the top views of their models.
+    const std::filesystem::path hulls = again / "hulls";
+    ASSERT_EQ(nToolTest::RunProgram(QV_SPECGEN, {kSource + "/specs/fighters.txt", kSource + "/specs/ships.txt",
+                                                 "--scenes", hulls.string()})
+                  .fExitCode,
+              0);
+    std::vector<std::string> models = {"ship"};
+    for (const char* race : {"V", "D", "S", "P"})
+        for (const char* hull : {"FF", "DD", "CL", "CA", "CV", "CA2"})
+            models.push_back(std::string(race) + hull);
+    for (const std::string& model : models)
+        ASSERT_EQ(nToolTest::RunProgram(QV_MODC, {kSource + "/models/" + model + "/" + model + ".mdl", "--profile", "192",
+                                                  "192", (hulls / (model + ".bmp")).string()})
+                      .fExitCode,
+                  0)
+            << model;
+    scenes.push_back((hulls / "classes.scene").string());
     ASSERT_EQ(nToolTest::RunProgram(QV_CASTC, scenes).fExitCode, 0);
     ASSERT_EQ(nToolTest::RunProgram(QV_VQXSTR, {"--be", kSource + "/strings/ux5.txt", (again / "ux5.txt").string()}).fExitCode, 0);
     ASSERT_EQ(nToolTest::RunProgram(QV_VQXIMG, {kSource + "/mouse/orvel.recipe", (again / "orvel.cur").string()}).fExitCode, 0);
