@@ -363,6 +363,29 @@ TEST(SampleTreeFiles, TwoBuildsGiveTheSameBytes)
     EXPECT_EQ(nTools::ReadWholeFile((again / "sprites.x5").string()), nTools::ReadWholeFile(kTree + "/assets/sprites/sprites.x5"));
     EXPECT_EQ(nTools::ReadWholeFile((again / "ux5.txt").string()), nTools::ReadWholeFile(kTree + "/ux5.txt"));
     EXPECT_EQ(nTools::ReadWholeFile((again / "orvel.cur").string()), nTools::ReadWholeFile(kTree + "/assets/mouse/orvel.cur"));
+    // The tables, the presets and every class's weapon groups; the ship names.
+    ASSERT_EQ(nToolTest::RunProgram(QV_SPECGEN, {kSource + "/specs/fighters.txt", kSource + "/specs/ships.txt", "--root",
+                                                 again.string(), "--presets", "--weapongroups"})
+                  .fExitCode,
+              0);
+    int32_t groups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kTree + "/assets/WeaponGroups")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(nTools::ReadWholeFile((again / "assets/WeaponGroups" / name).string()),
+                  nTools::ReadWholeFile(entry.path().string()))
+            << name;
+        ++groups;
+    }
+    EXPECT_GE(groups, 25);
+    for (const char* table : {"shiplist.txt", "ftrlist.txt"})
+        EXPECT_EQ(nTools::ReadWholeFile((again / "assets/specs" / table).string()),
+                  nTools::ReadWholeFile(kTree + "/assets/specs/" + table))
+            << table;
+    ASSERT_EQ(nToolTest::RunProgram(QV_VQXSTR, {kSource + "/strings/shipnames.txt", (again / "shipnames.txt").string()})
+                  .fExitCode,
+              0);
+    EXPECT_EQ(nTools::ReadWholeFile((again / "shipnames.txt").string()),
+              nTools::ReadWholeFile(kTree + "/assets/strings/shipnames.txt"));
 }
 
 }  // namespace
