@@ -5,9 +5,11 @@
 // through the campaign loader as a row.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "SpecgenBlocks.h"
 #include "entity/specs/FighterSpecs.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "tools/common/ToolSupport.h"
@@ -46,16 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FighterSpecMgr().SetFolder(nFuzz::Folder());
     const std::string text(reinterpret_cast<const char*>(data), size);
     Campaign(text);
-    nSpecgen::tTables tables;
-    try {
-        tables = nSpecgen::Generate({{"blocks.txt", text}});
-    } catch (const nTools::tToolError& refusal) {
-        const std::string reason = refusal.what();
-        if (reason.rfind("blocks.txt:", 0) != 0)
-            std::abort();
-        nFuzz::Observe(reason);
+    const std::optional<nSpecgen::tTables> made = nFuzz::GenerateBlocks(text);
+    if (!made)
         return 0;
-    }
+    const nSpecgen::tTables& tables = *made;
     nFuzz::Observe(nSpecgen::Dump(tables));
     if (!tables.fFighters.empty())
         return 0;

@@ -338,14 +338,54 @@ TEST(SampleTreeFiles, TwoBuildsGiveTheSameBytes)
     const std::filesystem::path again = folder.Path();
     std::vector<std::string> scenes = {(again / "sprites.x5").string()};
     for (const char* scene : {"shared", "Intro640", "SelectGame", "CS_setup", "CC_A3_ExitGame", "CREDITS1", "CREDITS2",
-                              "CREDITS3", "templates"})
+                              "CREDITS3", "templates", "hulls"})
         scenes.push_back(kSource + "/scenes/" + scene + ".scene");
+    // The classes' hull scenes and the top views of their models.
+    const std::filesystem::path hulls = again / "hulls";
+    ASSERT_EQ(nToolTest::RunProgram(QV_SPECGEN, {kSource + "/specs/fighters.txt", kSource + "/specs/ships.txt",
+                                                 "--scenes", hulls.string()})
+                  .fExitCode,
+              0);
+    std::vector<std::string> models = {"ship"};
+    for (const char* race : {"V", "D", "S", "P"})
+        for (const char* hull : {"FF", "DD", "CL", "CA", "CV", "CA2"})
+            models.push_back(std::string(race) + hull);
+    for (const std::string& model : models)
+        ASSERT_EQ(nToolTest::RunProgram(QV_MODC, {kSource + "/models/" + model + "/" + model + ".mdl", "--profile", "192",
+                                                  "192", (hulls / (model + ".bmp")).string()})
+                      .fExitCode,
+                  0)
+            << model;
+    scenes.push_back((hulls / "classes.scene").string());
     ASSERT_EQ(nToolTest::RunProgram(QV_CASTC, scenes).fExitCode, 0);
     ASSERT_EQ(nToolTest::RunProgram(QV_VQXSTR, {"--be", kSource + "/strings/ux5.txt", (again / "ux5.txt").string()}).fExitCode, 0);
     ASSERT_EQ(nToolTest::RunProgram(QV_VQXIMG, {kSource + "/mouse/orvel.recipe", (again / "orvel.cur").string()}).fExitCode, 0);
     EXPECT_EQ(nTools::ReadWholeFile((again / "sprites.x5").string()), nTools::ReadWholeFile(kTree + "/assets/sprites/sprites.x5"));
     EXPECT_EQ(nTools::ReadWholeFile((again / "ux5.txt").string()), nTools::ReadWholeFile(kTree + "/ux5.txt"));
     EXPECT_EQ(nTools::ReadWholeFile((again / "orvel.cur").string()), nTools::ReadWholeFile(kTree + "/assets/mouse/orvel.cur"));
+    // The tables, the presets and every class's weapon groups; the ship names.
+    ASSERT_EQ(nToolTest::RunProgram(QV_SPECGEN, {kSource + "/specs/fighters.txt", kSource + "/specs/ships.txt", "--root",
+                                                 again.string(), "--presets", "--weapongroups"})
+                  .fExitCode,
+              0);
+    int32_t groups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kTree + "/assets/WeaponGroups")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(nTools::ReadWholeFile((again / "assets/WeaponGroups" / name).string()),
+                  nTools::ReadWholeFile(entry.path().string()))
+            << name;
+        ++groups;
+    }
+    EXPECT_GE(groups, 25);
+    for (const char* table : {"shiplist.txt", "ftrlist.txt"})
+        EXPECT_EQ(nTools::ReadWholeFile((again / "assets/specs" / table).string()),
+                  nTools::ReadWholeFile(kTree + "/assets/specs/" + table))
+            << table;
+    ASSERT_EQ(nToolTest::RunProgram(QV_VQXSTR, {kSource + "/strings/shipnames.txt", (again / "shipnames.txt").string()})
+                  .fExitCode,
+              0);
+    EXPECT_EQ(nTools::ReadWholeFile((again / "shipnames.txt").string()),
+              nTools::ReadWholeFile(kTree + "/assets/strings/shipnames.txt"));
 }
 
 }  // namespace

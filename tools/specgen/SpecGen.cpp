@@ -1,6 +1,7 @@
 #include "tools/specgen/SpecGen.h"
 
 #include "tools/specgen/CampaignTables.h"
+#include "tools/specgen/ClassAssets.h"
 
 #include <algorithm>
 #include <charconv>
@@ -435,19 +436,37 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
     if (std::find(args.begin(), args.end(), "--campaign") != args.end())
         return RunCampaign(args, out);
     bool dump = false;
+    bool presets = false;
+    bool groups = false;
     std::string root;
+    std::string scenes;
+    std::string checkRoot;
+    std::string checkScenes;
     std::vector<tInput> inputs;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dump") {
             dump = true;
+        } else if (args[i] == "--presets") {
+            presets = true;
+        } else if (args[i] == "--weapongroups") {
+            groups = true;
         } else if (args[i] == "--root" && i + 1 < args.size()) {
             root = args[++i];
+        } else if (args[i] == "--scenes" && i + 1 < args.size()) {
+            scenes = args[++i];
+        } else if (args[i] == "--check" && i + 2 < args.size()) {
+            checkRoot = args[++i];
+            checkScenes = args[++i];
         } else {
             inputs.push_back({args[i], nTools::ReadWholeFile(args[i])});
         }
     }
-    if (inputs.empty() || dump == !root.empty()) {
-        out << "usage: specgen <blocks.txt>... --root <data folder>\n       specgen --dump <blocks.txt>...\n";
+    const bool writes = !root.empty() || !scenes.empty() || !checkRoot.empty();
+    if (inputs.empty() || dump == writes || ((presets || groups) && root.empty())) {
+        out << "usage: specgen <blocks.txt>... --root <data folder> [--presets] [--weapongroups]\n"
+               "       specgen <blocks.txt>... --scenes <folder>\n"
+               "       specgen <blocks.txt>... --check <data folder> <scene folder>\n"
+               "       specgen --dump <blocks.txt>...\n";
         return 2;
     }
     const tTables tables = Generate(inputs);
@@ -455,8 +474,26 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
         out << Dump(tables);
         return 0;
     }
-    nTools::WriteOutput(root + "/assets/specs/ftrlist.txt", tables.fFighterList);
-    nTools::WriteOutput(root + "/assets/specs/shiplist.txt", tables.fShipList);
+    if (!checkRoot.empty())
+        CheckClassAssets(tables.fShips, checkRoot, checkScenes);
+    // Every output is made before the first is written.
+    std::vector<tNamedText> outputs;
+    if (!root.empty()) {
+        outputs.emplace_back(root + "/assets/specs/ftrlist.txt", tables.fFighterList);
+        outputs.emplace_back(root + "/assets/specs/shiplist.txt", tables.fShipList);
+    }
+    if (presets)
+        outputs.emplace_back(root + "/assets/WeaponGroups/wqsb.ini", WriteRedAlertPresets(tables.fShips));
+    if (groups)
+        for (tNamedText& file : WriteWeaponGroups(tables.fShips))
+            outputs.emplace_back(root + "/assets/WeaponGroups/" + file.first, std::move(file.second));
+    if (!scenes.empty())
+        for (tNamedText& file : WriteClassScenes(tables.fShips))
+            outputs.emplace_back(scenes + "/" + file.first, std::move(file.second));
+    for (const tNamedText& file : outputs)
+        nTools::WriteOutput(file.first, file.second);
+    if (root.empty())
+        return 0;
     char line[160];
     std::snprintf(line, sizeof line, "shiplist.txt: %zu classes, checksum 0x%08X\nftrlist.txt: %zu fighters, checksum 0x%08X\n",
                   tables.fShips.size(), tables.fShipChecksum, tables.fFighters.size(), tables.fFighterChecksum);

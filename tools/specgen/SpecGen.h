@@ -16,6 +16,8 @@
 //   specgen <blocks.txt>... --root <data folder>   writes both tables, prints checksums
 //   specgen --dump <blocks.txt>...                 the records as the stream writes them
 //   specgen --campaign ...                          the ship server's tables (CampaignTables.h)
+//   --presets, --weapongroups, --scenes <dir>, --check <root> <dir>: each class's
+//   presets, weapon groups and hull scenes, and the check of its files (ClassAssets.h)
 //
 // Refused, naming the file and line, with nothing written: an unknown or repeated
 // title or field, a bad number or name, a text the table would cut or split, a class

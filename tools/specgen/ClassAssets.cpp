@@ -1,0 +1,237 @@
+#include "tools/specgen/ClassAssets.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string_view>
+
+#include "entity/specs/ShipEnums.h"
+#include "entity/specs/SpecCodes.h"
+#include "shipsys/set/RedAlertPreset.h"
+#include "tools/common/ToolSupport.h"
+
+namespace nSpecgen {
+namespace {
+
+constexpr int32_t kGroupCount = 10;
+constexpr int32_t kHeavyMounts = 10;
+constexpr int32_t kButtonPitch = 18;
+constexpr int32_t kPictureLeft = 2 * kButtonPitch + 4;
+constexpr int32_t kRightColumns = kPictureLeft + kHullPictureSide + 6;
+// The library scenes leave a title line above the picture.
+constexpr int32_t kLibraryTop = 20;
+
+// Arcs that face one side more than the other.
+constexpr std::array<std::string_view, 14> kLeftArcs = {"LS",  "FLL", "LLR",  "FAL",  "LW",   "FHL", "LWX",
+                                                        "LP",  "RAL", "FLLX", "FALX", "LSRF", "RLP", "VQBL"};
+constexpr std::array<std::string_view, 14> kRightArcs = {"RS",  "FRR", "RRR",  "FAR",  "RW",   "FHR", "RWX",
+                                                         "RP",  "RAR", "FRRX", "FARX", "RSLF", "RRP", "VQBR"};
+
+bool IsSceneNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+bool IsDirectFire(int32_t code)
+{
+    return (code >= 0 && code <= 18) || (code >= 31 && code <= 37);
+}
+
+bool IsLauncher(int32_t code)
+{
+    return (code >= 21 && code <= 30) || (code >= 38 && code < kWeaponCodeCount);
+}
+
+bool InGroup(int32_t group, int32_t mount, int32_t code)
+{
+    switch (group) {
+    case 1: return mount <= kHeavyMounts;
+    case 2: return IsDirectFire(code);
+    case 3: return true;
+    case 4: return IsLauncher(code);
+    default: return false;
+    }
+}
+
+// The file a class's model names, below the data folder; empty without one.
+std::string Geometry(const tShipSpecs& ship)
+{
+    std::string path = ship.fGeometryFileName;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// "HULL_<name>.bmp"'s picture: the model file's stem.
+std::string PictureOf(const tShipSpecs& ship)
+{
+    return std::filesystem::path(Geometry(ship)).stem().string() + ".bmp";
+}
+
+std::string BrokenOf(const std::string& geometry)
+{
+    const std::size_t dot = geometry.rfind('.');
+    return (dot == std::string::npos ? geometry : geometry.substr(0, dot)) + "_BRK.mod";
+}
+
+std::string Number(int32_t value)
+{
+    return std::to_string(value);
+}
+
+std::string HullScene(const std::string& scene, const std::string& frame, int32_t x, int32_t y)
+{
+    return "scene " + scene + "\n    cell " + frame + " " + Number(x) + " " + Number(y) + "\n";
+}
+
+std::string WeaponsScene(const std::string& scene, const tShipSpecs& ship, int32_t top, bool library)
+{
+    std::string text = "scene " + scene + "\n    class VBtnGrp\n";
+    auto button = [&text](const std::string& name, int32_t x, int32_t y) {
+        text += "valuebutton " + name + "\n    at " + Number(x) + " " + Number(y) + "\n    normal WeaponSlot\n";
+    };
+    for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
+        const tButtonPlace place = WeaponButtonPlace(mount, ship.GetWeaponMount(mount).fArc);
+        button("Weapon" + Number(mount), place.fX, place.fY + top);
+    }
+    if (library) {
+        // The library shows the ship's other systems in a row under the picture.
+        const char* const systems[] = {"Sensors", "Transporter", "Tractor", "Shuttle"};
+        for (int32_t i = 0; i < 4; ++i)
+            button(systems[i], kPictureLeft + i * (kButtonPitch + 8), top + kHullPictureSide + 4);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ClassSceneName(const tShipSpecs& ship)
+{
+    std::string name = ship.fUIName;
+    if (name.empty() && ship.fRaceType >= 0 && ship.fRaceType < static_cast<int32_t>(std::string_view(kRaceLetters).size()) &&
+        ship.fHullType >= 0 && ship.fHullType < static_cast<int32_t>(kHullTypeNames.size()))
+        name = std::string(1, kRaceLetters[ship.fRaceType]) + kHullTypeNames[static_cast<std::size_t>(ship.fHullType)];
+    if (name.empty() || name.size() > 64 || !std::all_of(name.begin(), name.end(), IsSceneNameChar))
+        nTools::Fail(std::string(ship.fClassName) + ": the scene name \"" + name +
+                     "\" must be 1 to 64 letters, digits, '-' or '_'");
+    return name;
+}
+
+tButtonPlace WeaponButtonPlace(int32_t mount, int32_t arc)
+{
+    const char* code = ArcCodeName(arc);
+    const std::string_view text = code != nullptr ? code : "";
+    bool left = mount % 2 == 1;
+    if (std::find(kLeftArcs.begin(), kLeftArcs.end(), text) != kLeftArcs.end())
+        left = true;
+    else if (std::find(kRightArcs.begin(), kRightArcs.end(), text) != kRightArcs.end())
+        left = false;
+    const int32_t row = (mount - 1) / 2;
+    const int32_t column = (mount - 1) % 2;
+    return {(left ? 0 : kRightColumns) + column * kButtonPitch, row * kButtonPitch};
+}
+
+std::string WriteRedAlertPresets(const std::vector<tShipSpecs>& ships)
+{
+    std::string text = "; Red Alert presets, one section per class, made by specgen: the override is off until\r\n"
+                       "; the player saves the class's settings.\r\n";
+    std::set<std::string> written;
+    for (const tShipSpecs& ship : ships) {
+        const std::string section = tRedAlertPreset::SectionOf(ship.fClassName);
+        if (section.empty())
+            nTools::Fail(std::string(ship.fClassName) + ": the class name cannot be a preset section");
+        // Sections compare without regard to case.
+        std::string folded = section;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+        if (!written.insert(folded).second)
+            nTools::Fail(section + ": a second class of the same preset section");
+        text += "[" + section + "]\r\n";
+        const std::pair<const char*, int32_t> keys[] = {
+            {"RedAlertOverride", 0},     {"RedAlertEnginePriority", 5}, {"RedAlertWeaponPriority", 5},
+            {"RedAlertShieldPriority", 5}, {"RedAlertTractorPriority", 5}, {"RedAlertEWPriority", 5},
+            {"RedAlertShieldReinforcement", 0}};
+        for (const auto& [key, value] : keys)
+            text += std::string(key) + "=" + Number(value) + "\r\n";
+        for (int32_t place = 1; place <= tRedAlertPreset::kShieldPlaces; ++place)
+            text += "RedAlertShield" + Number(place) + "=0\r\n";
+        text += "RedAlertECM=0\r\nRedAlertECCM=0\r\nRedAlertSpeed=0\r\n";
+        text += "RedAlertLumenarCap=100\r\nRedAlertQRBCap=100\r\nRedAlertQRBRadius=3\r\n";
+    }
+    return text;
+}
+
+std::vector<tNamedText> WriteWeaponGroups(const std::vector<tShipSpecs>& ships)
+{
+    std::vector<tNamedText> files;
+    for (const tShipSpecs& ship : ships) {
+        if (tRedAlertPreset::SectionOf(ship.fClassName).empty())
+            nTools::Fail(std::string(ship.fClassName) + ": the class name cannot name a weapon group file");
+        std::string text;
+        for (int32_t group = 0; group < kGroupCount; ++group) {
+            text += "<" + Number(group) + "\n";
+            for (int32_t mount = 1; mount <= kWeaponMounts; ++mount) {
+                const int32_t code = ship.GetWeaponMount(mount).fWeaponType;
+                if (code >= 0 && InGroup(group, mount, code))
+                    text += Number(mount - 1) + "\n";
+            }
+            text += ">\n";
+        }
+        files.emplace_back(ship.fClassName, std::move(text));
+    }
+    return files;
+}
+
+std::vector<tNamedText> WriteClassScenes(const std::vector<tShipSpecs>& ships)
+{
+    std::vector<tNamedText> files;
+    std::string index = "# Every class's hull and weapon scenes, made by specgen.\n";
+    std::set<std::string> names;
+    for (const tShipSpecs& ship : ships) {
+        const std::string name = ClassSceneName(ship);
+        index += "include " + name + ".scene\n";
+        if (!names.insert(name).second)
+            nTools::Fail(std::string(ship.fClassName) + ": a second class of the scene name \"" + name + "\"");
+        const std::string picture = "HULL_" + name + "_Picture";
+        const std::string frame = "HULL_" + name + "_Frame";
+        std::string text = "# The hull and weapon scenes of " + std::string(ship.fClassName) + ", made by specgen.\n";
+        text += "sprite " + picture + "\n    image " + PictureOf(ship) + "\n    transparent\n";
+        text += "sequence " + frame + "\n    fps 1\n    slots 1\n    frame 0 1 " + picture + " 0 0\n";
+        text += HullScene("HULL_" + name, frame, kPictureLeft, 0);
+        text += HullScene("HULL_" + name + "_VL", frame, kPictureLeft, kLibraryTop);
+        text += WeaponsScene("WEAPONS_" + name, ship, 0, false);
+        text += WeaponsScene("WEAPONS_" + name + "_VL", ship, kLibraryTop, true);
+        files.emplace_back(name + ".scene", std::move(text));
+    }
+    files.emplace_back(kClassScenesIndex, std::move(index));
+    return files;
+}
+
+void CheckClassAssets(const std::vector<tShipSpecs>& ships, const std::string& root, const std::string& scenes)
+{
+    const std::filesystem::path tree(root);
+    auto need = [](const tShipSpecs& ship, const std::filesystem::path& file) {
+        if (!std::filesystem::is_regular_file(file))
+            nTools::Fail(std::string(ship.fClassName) + ": no " + file.string());
+    };
+    const std::filesystem::path presetFile = tree / "assets/WeaponGroups/wqsb.ini";
+    std::string presets;
+    for (const tShipSpecs& ship : ships) {
+        const std::string geometry = Geometry(ship);
+        if (geometry.empty())
+            nTools::Fail(std::string(ship.fClassName) + ": no geometry file named");
+        need(ship, tree / geometry);
+        need(ship, tree / BrokenOf(geometry));
+        need(ship, tree / "assets/WeaponGroups" / ship.fClassName);
+        if (presets.empty()) {
+            need(ship, presetFile);
+            presets = nTools::ReadWholeFile(presetFile.string());
+        }
+        if (presets.find("[" + std::string(ship.fClassName) + "]\r\n") == std::string::npos)
+            nTools::Fail(std::string(ship.fClassName) + ": no preset in " + presetFile.string());
+        need(ship, std::filesystem::path(scenes) / (ClassSceneName(ship) + ".scene"));
+        need(ship, std::filesystem::path(scenes) / PictureOf(ship));
+    }
+}
+
+}  // namespace nSpecgen

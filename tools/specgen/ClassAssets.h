@@ -1,0 +1,59 @@
+#pragma once
+// What specgen makes for every ship class beside the ship table:
+//
+//   --presets        "assets/WeaponGroups/wqsb.ini": one Red Alert preset section per
+//                    class, with the override off and the preset's construction values,
+//                    so that a ship behaves as without the file until its player saves one
+//   --weapongroups   "assets/WeaponGroups/<class>": the class's ten weapon groups, each
+//                    "<n", its mounts (0 to 24) one a line, ">"
+//   --scenes <dir>   "<dir>/<name>.scene" per class: the hull scenes "HULL_<name>" and
+//                    "HULL_<name>_VL" showing the picture "<geometry>.bmp" (modc --profile
+//                    of the class's model, beside the scene), and the weapon button groups
+//                    "WEAPONS_<name>" and "WEAPONS_<name>_VL" with "Weapon1" to "Weapon25"
+//                    at the side of the picture that each mount's arc faces; <name> is the
+//                    class's UI name, or its race letter and hull type name without one;
+//                    and "<dir>/classes.scene", which includes them all, for castc
+//   --check <root> <dir>   every class's model, broken model, weapon groups, preset,
+//                    scene text and picture exist; the first missing one names the class
+//                    and the file
+//
+// The groups: 1 the heavy weapon mounts (1 to 10), 2 the direct-fire weapons, 3 every
+// weapon, 4 the drones and defence launchers; 0 and 5 to 9 empty.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entity/specs/ShipSpecs.h"
+
+namespace nSpecgen {
+
+// A file's name (relative to the folder it goes in) and its text.
+using tNamedText = std::pair<std::string, std::string>;
+
+// The name a class's scenes carry; fails (tToolError) naming the class when the name is
+// empty or holds anything but letters, digits, '-' and '_'.
+std::string ClassSceneName(const tShipSpecs& ship);
+
+// The place of "Weapon<mount>" (1 to 25) in a weapons scene: two columns of buttons left
+// of the picture and two right of it, 13 rows; a mount whose arc leans left goes left,
+// one leaning right goes right, one on the centre line left for odd mounts and right for
+// even ones. The row is (mount - 1) / 2 and the column within the side (mount - 1) % 2.
+struct tButtonPlace {
+    int32_t fX = 0;
+    int32_t fY = 0;
+};
+tButtonPlace WeaponButtonPlace(int32_t mount, int32_t arc);
+
+inline constexpr const char* kClassScenesIndex = "classes.scene";
+
+// The size of the hull pictures the scenes show.
+inline constexpr int32_t kHullPictureSide = 192;
+
+std::string WriteRedAlertPresets(const std::vector<tShipSpecs>& ships);
+std::vector<tNamedText> WriteWeaponGroups(const std::vector<tShipSpecs>& ships);
+std::vector<tNamedText> WriteClassScenes(const std::vector<tShipSpecs>& ships);
+// Fails (tToolError) with "<class>: no <file>" for the first asset missing.
+void CheckClassAssets(const std::vector<tShipSpecs>& ships, const std::string& root, const std::string& scenes);
+
+}  // namespace nSpecgen
