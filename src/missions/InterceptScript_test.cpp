@@ -63,6 +63,7 @@ protected:
         fContext.fDataRoot = fFolder / "tree";
         fParts.fContext = &fContext;
         fParts.fFilm = &fFilm;
+        fParts.fClassBPV = [](const std::string&) { return 100; };
         fManager = std::make_unique<tMissionScriptMgr>(fParts);
         fManager->SetCalls(&fCalls);
         ASSERT_TRUE(fManager->LoadScript("Intercept.scr"));
@@ -128,6 +129,36 @@ TEST_F(InterceptScript, AsksForThreeComputerShipsAtTheirStart)
         EXPECT_NE(ship.fAIControl, 0);
     }
     EXPECT_EQ(setup.fMissionType, 4);
+}
+
+TEST_F(InterceptScript, AsksForEachDescribedShipOfThePlayersTeamAsAFleetShipAtTheTeamsStart)
+{
+    tMissionSetup setup;
+    ASSERT_TRUE(fManager->StartWithSetup(setup));
+    fCalls.fShips.clear();
+    const char* classes[3] = {"CA-V", "CL-D", "CA-V"};
+    const char* names[3] = {"Vigilant", "Raider", "Warden"};
+    const int32_t teams[3] = {0, 1, 0};
+    for (int32_t i = 0; i < 3; ++i) {
+        tShipDescription ship;
+        ship.fTeam = teams[i];
+        ship.fClassName = classes[i];
+        ship.fShipName = names[i];
+        fManager->DeliverShipDescription(ship);
+    }
+    // The computer's own ship is not asked for again; the player's two are, each with
+    // an assignment of its own.
+    ASSERT_EQ(fCalls.fShips.size(), 2u);
+    const char* asked[2] = {"Vigilant", "Warden"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const tScriptShipEntry& ship = fCalls.fShips[i];
+        EXPECT_STREQ(ship.fClassName, "CA-V");
+        EXPECT_STREQ(ship.fShipName, asked[i]);
+        EXPECT_EQ(ship.fOwner, 0);
+        EXPECT_TRUE(ship.fPlayerShip);
+        EXPECT_EQ(ship.GetStartIndex(), 0);
+        EXPECT_EQ(ship.fAIControl, 4 + static_cast<int32_t>(i));
+    }
 }
 
 TEST_F(InterceptScript, TheLastComputerShipLostIsTheSuccessOfThePlayersTeam)
