@@ -59,6 +59,14 @@ struct tPlainClientHex {
     }
 }
 
+// The system's work: the answer made and let go; how many hexes it held.
+[[gnu::noinline]] size_t OursAnswer(tMapCtlrS& ctlr)
+{
+    const auto answer = nAsyncMapProcedures::WholeMapAnswer(ctlr);
+    benchmark::DoNotOptimize(answer.GetHexes().data());
+    return answer.GetHexes().size();
+}
+
 void BM_WholeMapAnswer(benchmark::State& state)
 {
     tMapCtlrS ctlr(nullptr);
@@ -68,12 +76,7 @@ void BM_WholeMapAnswer(benchmark::State& state)
     std::vector<tPlainClientHex> plain(hexes.size());
     size_t answered = 0;
     nBench::Ratio(
-        state,
-        [&] {
-            const auto answer = nAsyncMapProcedures::WholeMapAnswer(ctlr);
-            answered = answer.GetHexes().size();
-            benchmark::DoNotOptimize(answer.GetHexes().data());
-        },
+        state, [&] { answered = OursAnswer(ctlr); },
         [&] {
             PlainAnswer(hexes, plain);
             benchmark::DoNotOptimize(plain.data());
