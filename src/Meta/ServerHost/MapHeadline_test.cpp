@@ -197,7 +197,6 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     const nServerHostTest::tDraftedBattle battle = nServerHostTest::PlayDraftedBattle(*alice, *bob, aliceID, bobID);
     ASSERT_TRUE(battle.fValid);
     const std::string aliceText = std::to_string(aliceID.Get());
-    const std::string bobText = std::to_string(bobID.Get());
     const uint32_t starbase = nServerHostTest::MakeStarbase(central, aliceID);
     ASSERT_NE(starbase, 0U);
 
@@ -286,9 +285,9 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     EXPECT_EQ(Matrix(central).GetRows(), saved.GetRows());
     EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetLocation(), kHome);
 
-    nServerHostTest::EndNode(*alice, "alice");
-    nServerHostTest::EndNode(*bob, "bob");
-    nServerHostTest::EndNode(*servers, "the second servers node");
+    nServerHostTest::CloseNode(*alice, "alice");
+    nServerHostTest::CloseNode(*bob, "bob");
+    nServerHostTest::CloseNode(*servers, "the second servers node");
 }
 
 }  // namespace
