@@ -95,6 +95,15 @@ inline void EndNode(tSpawnedProgram& node, const char* what)
     EXPECT_TRUE(node.mWait().mExitedWith(0));
 }
 
+// Ends a node as an operator does (SIGTERM): it prints "down" and exits 0.
+inline void CloseNode(tSpawnedProgram& node, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(node.mSendClose());
+    EXPECT_EQ(ReadUntil(node, "down"), "down");
+    EXPECT_TRUE(node.mWait().mExitedWith(0));
+}
+
 // A client node's character made and logged on ("connect", "create NAME RACE PASSWORD",
 // "logon-relay"): its id in decimal, empty when a step failed.
 inline std::string CreateAndLogOn(tSpawnedProgram& node, const std::string& name, int race, const std::string& password)
@@ -270,8 +279,8 @@ inline void WriteMatcherServers(const nPlatform::tTestFolder& folder, uint16_t p
 {
     const std::string n = "\r\n";
     WriteDatabaseSettings(folder, port);
-    std::vector<std::string> launch{"Database",   "ClockServer",          "NewsServer", "CharacterServer", "EconomyServer",
-                                    "ShipServer", "MissionMatcherServer", "DataServer"};
+    std::vector<std::string> launch{"Database",      "ClockServer", "NewsServer",           "CharacterServer",
+                                    "EconomyServer", "ShipServer",  "MissionMatcherServer", "DataServer"};
     launch.insert(launch.end(), moreServers.begin(), moreServers.end());
     WriteServerSetup(folder, port, launch);
     folder.Write("Profiles/Servers/Time.gf", "Name = Time" + n + "[Clock]" + n + "MilliSecondsPerTurn = 300" + n +
@@ -297,8 +306,8 @@ inline void WriteDraftServers(const nPlatform::tTestFolder& folder, uint16_t por
 // The node program's servers over the folder's profile "Servers", once ready.
 inline std::unique_ptr<tSpawnedProgram> StartServersNode(const std::string& node, const nPlatform::tTestFolder& folder)
 {
-    auto servers =
-        std::make_unique<tSpawnedProgram>(node, std::vector<std::string>{"servers", folder / "ServerSettings.gf", "Servers"});
+    auto servers = std::make_unique<tSpawnedProgram>(
+        node, std::vector<std::string>{"servers", folder / "ServerSettings.gf", "Servers"});
     EXPECT_EQ(ReadUntil(*servers, "ready"), "ready");
     return servers;
 }

@@ -462,7 +462,8 @@ public:
             Say("turn " + std::to_string(announcement.GetTime().GetTurn()));
             return;
         }
-        if (SayCampaignAnswer(messageID & 0xFFFF, bytes))
+        // The mission relay's codes overlap the answers' (a matched mission comes as 2).
+        if (!fMissionRelay && SayCampaignAnswer(messageID & 0xFFFF, bytes))
             return;
         nStoredProcedureArguments::tMetaMapMoveRequest::tMetaMapMoveResponse notice;
         if (!fMissionRelay && (messageID & 0xFFFF) == kMoveNotice && nServerTest::ReadRecord(bytes, notice)) {

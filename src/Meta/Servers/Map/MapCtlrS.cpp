@@ -1,5 +1,8 @@
 #include "Meta/Servers/Map/MapCtlrS.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/Servers/AddressMgr.h"
@@ -10,9 +13,6 @@
 #include "common/Timer/HeartbeatTimer.h"
 #include "platform/CrtRand.h"
 #include "switch/SwitchAccess.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -54,10 +54,13 @@ uint32_t ToCount(int32_t value)
 }  // namespace
 
 tMapCtlrS::tMapCtlrS(tRelay* relay)
-    : fLock(tThreadState::Instance()->GetValue()), fRelay(relay), fEconomicStatus(new tEconomicStatusList),
+    : fLock(tThreadState::Instance()->GetValue()),
+      fRelay(relay),
+      fEconomicStatus(new tEconomicStatusList),
       fHeartbeatTimer(std::make_unique<tHeartbeatTimer>()),
       fHeartbeatCallback(std::make_unique<tMemberCallback<tMapCtlrS, uint32_t>>(this, &tMapCtlrS::OnHeartbeat)),
-      fCampaignInfo(new tCampaignInfo), fRandom([] { return nPlatform::CrtRand(); })
+      fCampaignInfo(new tCampaignInfo),
+      fRandom([] { return nPlatform::CrtRand(); })
 {
     fRegionEmpires.fill(kNone);
     fTerrainClasses.fill(kNone);
@@ -164,6 +167,12 @@ std::vector<tMetaMapHex> tMapCtlrS::GetHexes()
 {
     tOptexLock lock(&fLock);
     return fHexes;
+}
+
+void tMapCtlrS::VisitHexes(const std::function<void(uint32_t, uint32_t, const std::vector<tMetaMapHex>&)>& visit)
+{
+    tOptexLock lock(&fLock);
+    visit(fWidth, fHeight, fHexes);
 }
 
 bool tMapCtlrS::UpdateHex(const tMetaMapHex& hex)

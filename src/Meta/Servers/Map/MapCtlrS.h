@@ -28,6 +28,15 @@
 // status list and the campaign information are behind locked pointers of their own,
 // taken inside fLock when the controller uses them; a caller holding one of them never
 // asks for fLock. The seam has a mutex of its own, taken last.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "Meta/MetaDatabase/AICharacterParameters.h"
 #include "Meta/MetaDatabase/CampaignInfo.h"
 #include "Meta/MetaDatabase/MetaMapHex.h"
@@ -38,21 +47,12 @@
 #include "Meta/Servers/Values/CurrentTime.h"
 #include "Meta/Servers/Values/HexPoint.h"
 #include "Meta/Servers/Values/MapValues.h"
-#include "common/Thread/Callback.h"
 #include "common/Database/ID.h"
+#include "common/Thread/Callback.h"
 #include "common/Thread/LockedPtr.h"
 #include "common/Thread/Optex.h"
 #include "common/Thread/RefCount.h"
 #include "switch/Address.h"
-
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
 
 class tHeartbeatTimer;
 class tRelay;
@@ -131,6 +131,9 @@ public:
     tMetaMapHex GetHex(int32_t column, int32_t row);
     tMetaMapHex GetHexAtPoint(const tHexPoint& point);
     std::vector<tMetaMapHex> GetHexes();
+    // Calls visit with the width, the height and the hexes in grid order under the lock,
+    // without copying them.
+    void VisitHexes(const std::function<void(uint32_t, uint32_t, const std::vector<tMetaMapHex>&)>& visit);
     // Replaces the hex at its position; outside the grid reported and dropped. True
     // when replaced.
     bool UpdateHex(const tMetaMapHex& hex);

@@ -1,13 +1,14 @@
 #pragma once
 // The map server's procedures, the ids they answer to and the ids of what they ask of
 // other servers.
-#include "Meta/Servers/Values/HexPoint.h"
-#include "Meta/Servers/Values/Idiom.h"
-#include "Meta/Servers/EndOnThrow.h"
-#include "switch/AsyncProcedure.h"
-
 #include <cstdint>
 #include <optional>
+
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
+#include "Meta/Servers/EndOnThrow.h"
+#include "Meta/Servers/Values/HexPoint.h"
+#include "Meta/Servers/Values/Idiom.h"
+#include "switch/AsyncProcedure.h"
 
 class tMapCtlrS;
 class tMapRelayS;
@@ -94,6 +95,9 @@ tMade MakeInitialize(tMapCtlrS* controller, tMapRelayS* relay);
 // 2, 3, 5: the map's size, its hexes for a client, the terrain at a hex.
 tMade MakeRequestMapSize(tMapRelayS* relay, tMapCtlrS* controller);
 tMade MakeRequestMapData(tMapRelayS* relay, tMapCtlrS* controller);
+// The answer of 3 for the whole map: every hex the controller holds, packed for the
+// client at its place.
+nStoredProcedureArguments::tMetaMapDataRequest::tResponse WholeMapAnswer(tMapCtlrS& controller);
 tMade MakeRequestTerrainAtHex(tMapCtlrS* controller);
 // 4, 8, 9, 10, 11, 17, 18, 19, 20, 25, 26, 28: the record and status queries.
 tMade MakeProcessMap(tMapCtlrS* controller);

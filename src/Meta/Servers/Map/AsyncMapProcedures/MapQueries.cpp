@@ -4,6 +4,8 @@
 // an answer given before the start-up ended and answer from what the controller holds.
 //
 // Safe form: an empty "HexValues/Economy" or "HexValues/Victory" list scales by 100.
+#include <vector>
+
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDataRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexTerrainRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
@@ -12,8 +14,6 @@
 #include "Meta/Servers/Map/MapRelayS.h"
 #include "common/DataStore/SettingsInstances.h"
 #include "common/Debug/Validate.h"
-
-#include <vector>
 
 namespace nAsyncMapProcedures {
 
@@ -48,6 +48,19 @@ tMade MakeRequestMapSize(tMapRelayS* relay, tMapCtlrS* controller)
         relay);
 }
 
+tMetaMapDataRequest::tResponse WholeMapAnswer(tMapCtlrS& controller)
+{
+    const int32_t economy = LastListed("HexValues/Economy");
+    const int32_t victory = LastListed("HexValues/Victory");
+    tMetaMapDataRequest::tResponse response;
+    controller.VisitHexes([&](uint32_t width, uint32_t height, const std::vector<tMetaMapHex>& hexes) {
+        response = tMetaMapDataRequest::tResponse(width, height, true);
+        for (const tMetaMapHex& hex : hexes)
+            response.AddHex(hex, economy, victory);
+    });
+    return response;
+}
+
 tMade MakeRequestMapData(tMapRelayS* relay, tMapCtlrS* controller)
 {
     QV_VALIDATE_TEXT(controller != nullptr, "MapCtlrS");
@@ -55,17 +68,12 @@ tMade MakeRequestMapData(tMapRelayS* relay, tMapCtlrS* controller)
         kRequestMapData,
         [controller](tMetaMapDataRequest& request) {
             ReportUnready(*controller);
-            const int32_t economy = LastListed("HexValues/Economy");
-            const int32_t victory = LastListed("HexValues/Victory");
             if (request.IsWholeMap()) {
-                const uint32_t width = controller->GetWidth();
-                const uint32_t height = controller->GetHeight();
-                tMetaMapDataRequest::tResponse response(width, height, true);
-                for (const tMetaMapHex& hex : controller->GetHexes())
-                    response.AddHex(hex, economy, victory);
-                request.Respond(response);
+                request.Respond(WholeMapAnswer(*controller));
                 return;
             }
+            const int32_t economy = LastListed("HexValues/Economy");
+            const int32_t victory = LastListed("HexValues/Victory");
             tMetaMapDataRequest::tResponse response(true);
             response.AddHex(controller->GetHex(request.GetColumn(), request.GetRow()), economy, victory);
             request.Respond(response);
@@ -76,16 +84,16 @@ tMade MakeRequestMapData(tMapRelayS* relay, tMapCtlrS* controller)
 tMade MakeRequestTerrainAtHex(tMapCtlrS* controller)
 {
     QV_VALIDATE_TEXT(controller != nullptr, "MapCtlrS");
-    return MakeAnswer<tMetaMapHexTerrainRequest>(kRequestTerrainAtHex, [controller](
-                                                                           tMetaMapHexTerrainRequest& request) {
-        const int32_t column = static_cast<int32_t>(request.GetColumn());
-        const int32_t row = static_cast<int32_t>(request.GetRow());
-        tMetaMapHexTerrainRequest::tResponse response;
-        response.SetHex(controller->GetHex(column, row));
-        response.SetTension(controller->GetPoliticalTensionMatrix());
-        response.GetDistances() = controller->GetDistancesToEmpireBases(tHexPoint(column, row));
-        request.Respond(response);
-    });
+    return MakeAnswer<tMetaMapHexTerrainRequest>(
+        kRequestTerrainAtHex, [controller](tMetaMapHexTerrainRequest& request) {
+            const int32_t column = static_cast<int32_t>(request.GetColumn());
+            const int32_t row = static_cast<int32_t>(request.GetRow());
+            tMetaMapHexTerrainRequest::tResponse response;
+            response.SetHex(controller->GetHex(column, row));
+            response.SetTension(controller->GetPoliticalTensionMatrix());
+            response.GetDistances() = controller->GetDistancesToEmpireBases(tHexPoint(column, row));
+            request.Respond(response);
+        });
 }
 
 }  // namespace nAsyncMapProcedures
