@@ -1,0 +1,308 @@
+#include "ui/MapControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "CORE/vxr3d/math/AngleTables.h"
+#include "Vantor/UI/Cast/CastMgr.h"
+#include "Vantor/UI/Core/UIEvent.h"
+#include "Vantor/UI/Stage/X5EngineErr.h"
+#include "Vantor/UI/Surface/Surface.h"
+#include "ui/BattleButtons.h"
+#include "ui/WidgetServices.h"
+
+namespace {
+
+t2DMapControl* gCurrentMap = nullptr;
+tMapWorld* gMapWorld = nullptr;
+
+// Classification bits the map tells apart.
+constexpr uint32_t kPlanetBit = 0x8;
+constexpr uint32_t kSpecialShipBit = 0x200;
+constexpr uint32_t kAsteroidBit = 0x10;
+constexpr uint32_t kWaypointBit = 0x100;
+constexpr uint32_t kHypermassBit = 0x8000;
+constexpr int32_t kStarHull = 23;
+constexpr int32_t kMaxRaceFrame = 8;
+
+}  // namespace
+
+tMapDot MapDotOf(const tMapEntity& e)
+{
+    if ((e.fClassification & kPlanetBit) != 0)
+        return {"PLANDOT", 0};
+    if ((e.fClassification & kSpecialShipBit) != 0)
+        return {"PLANDOT", 1};
+    if (e.fShip) {
+        if (e.fHullType >= 21 && e.fHullType <= 40)
+            return {"PLANDOT", e.fHullType == kStarHull ? 1 : 0};
+        if (e.fIntelligenceLevel == t2DMapControl::kHiddenIntelligence)
+            return {};
+        const int32_t frame = std::clamp(e.fRace, 0, kMaxRaceFrame);
+        if (e.fHullType >= 6 && e.fHullType <= 11)
+            return {"BASEDOT", frame};
+        const float degrees = std::isfinite(e.fHeadingDegrees) ? e.fHeadingDegrees : 0.0f;
+        const int32_t heading = std::clamp(static_cast<int32_t>((degrees + 22.0f) / 45.0f), 0, 8);
+        return {"SHIPDOT", frame, heading};
+    }
+    if ((e.fClassification & kAsteroidBit) != 0)
+        return {"ASTDOT", 0};
+    if ((e.fClassification & kWaypointBit) != 0)
+        return {"WAYPTDOT", 0};
+    if ((e.fClassification & kHypermassBit) != 0)
+        return {"ASTDOT", 1};
+    return {};
+}
+
+tMapWorld* MapWorld() { return gMapWorld; }
+void SetMapWorld(tMapWorld* world) { gMapWorld = world; }
+
+const void* t2DMapControl::mFrameSprite(const char* name, int32_t frame)
+{
+    const uint32_t first = FindTemplateItem(tString(name));
+    if (first == 0 || frame < 0)
+        return nullptr;
+    const uint32_t id = first + static_cast<uint32_t>(frame);
+    if (const auto found = fLocked.find(id); found != fLocked.end())
+        return found->second;
+    const void* sprite = nullptr;
+    if (dynamic_cast<const tBmpAsset*>(gCastMgr.mGetCast(id)) != nullptr) {
+        try {
+            sprite = gCastMgr.mLockSprite(id);
+        } catch (const tX5EngineErr&) {
+            sprite = nullptr;
+        }
+    }
+    fLocked[id] = sprite;
+    return sprite;
+}
+
+t2DMapControl* t2DMapControl::Current() { return gCurrentMap; }
+
+t2DMapControl::t2DMapControl()
+{
+    gCurrentMap = this;
+    fBlipIds.fill(-1);
+    fBlipX.fill(-1);
+    fBlipY.fill(-1);
+    fBlipHeadings.fill(-1);
+    for (int32_t i = 0; i < kEdgeMarkers; ++i) {
+        fBlipIds[static_cast<size_t>(i)] = 0;
+        fBlipSprites[static_cast<size_t>(i)] = mFrameSprite("Map2DBorders", i % 2);
+    }
+    mSetZoom(2);
+}
+
+t2DMapControl::~t2DMapControl()
+{
+    if (gCurrentMap == this)
+        gCurrentMap = nullptr;
+    for (const auto& [id, sprite] : fLocked)
+        if (sprite != nullptr)
+            gCastMgr.mUnlockSprite(id);
+}
+
+void t2DMapControl::mSetZoom(int32_t level)
+{
+    level = std::clamp(level, 1, 3);
+    if (level != fZoom) {
+        fZoom = level;
+        SetCommand(level - 1);
+        mUpdateState();
+    }
+    fRange = level == 1 ? 250.0f : level == 2 ? 500.0f : 1000.0f;
+}
+
+void t2DMapControl::mLoadFromAsset(int32_t assetId)
+{
+    tValueBtn::mLoadFromAsset(assetId);
+    SetCommand(fZoom - 1);
+}
+
+bool t2DMapControl::mScale(float& scale) const
+{
+    const float denominator = static_cast<float>(fPosition.fY) - static_cast<float>(fBounds.fBottom);
+    if (denominator == 0.0f)
+        return false;
+    scale = fRange / denominator;
+    return true;
+}
+
+bool t2DMapControl::mProject(const tVector3& point, int16_t& x, int16_t& y)
+{
+    float scale = 0.0f;
+    if (!mScale(scale))
+        return false;
+    const double px = std::trunc(fPosition.fX - (point.fX - fCentre.fX) / scale);
+    const double py = std::trunc(fPosition.fY + (point.fY - fCentre.fY) / scale);
+    if (!(px >= -32768.0 && px <= 32767.0 && py >= -32768.0 && py <= 32767.0))
+        return false;
+    x = static_cast<int16_t>(px);
+    y = static_cast<int16_t>(py);
+    return mHitTest(x, y);
+}
+
+bool t2DMapControl::mUnproject(int32_t x, int32_t y, tVector3& point)
+{
+    int32_t player = -1;
+    tVector3 ship{};
+    float scale = 0.0f;
+    if (!mHitTest(x, y) || gMapWorld == nullptr || !gMapWorld->PlayerShip(player, ship) || !mScale(scale))
+        return false;
+    point = tVector3(ship.fX + static_cast<float>(fPosition.fX - x) * scale,
+                     ship.fY + static_cast<float>(y - fPosition.fY) * scale, 0.0f);
+    return true;
+}
+
+void t2DMapControl::mUpdateCorners()
+{
+    const tVector3 a = gMapWorld->EdgeCornerA();
+    const tVector3 b = gMapWorld->EdgeCornerB();
+    const tVector3 ends[kEdgeMarkers] = {{fCentre.fX, b.fY, b.fZ},
+                                         {b.fX, fCentre.fY, b.fZ},
+                                         {fCentre.fX, a.fY, a.fZ},
+                                         {a.fX, fCentre.fY, a.fZ}};
+    for (int32_t i = 0; i < kEdgeMarkers; ++i) {
+        int16_t x = -1, y = -1;
+        if (mProject(ends[i], x, y)) {
+            fBlipX[static_cast<size_t>(i)] = x;
+            fBlipY[static_cast<size_t>(i)] = y;
+        }
+    }
+    // The first corner inside shortens the two markers that meet there.
+    const auto shift = [this](int32_t blip, bool alongX, int32_t by) {
+        int16_t& at = alongX ? fBlipX[static_cast<size_t>(blip)] : fBlipY[static_cast<size_t>(blip)];
+        at = static_cast<int16_t>(at + by);
+    };
+    int16_t px = 0, py = 0;
+    if (mProject(b, px, py)) {
+        shift(0, true, px - fBounds.fLeft);
+        shift(1, false, py - fBounds.fTop);
+    } else if (mProject(tVector3(b.fX, a.fY, a.fZ), px, py)) {
+        shift(1, false, py - fBounds.fBottom);
+        shift(2, true, px - fBounds.fLeft);
+    } else if (mProject(a, px, py)) {
+        shift(2, true, px - fBounds.fRight);
+        shift(3, false, py - fBounds.fBottom);
+    } else if (mProject(tVector3(a.fX, b.fY, b.fZ), px, py)) {
+        shift(3, false, py - fBounds.fTop);
+        shift(0, true, px - fBounds.fRight);
+    }
+}
+
+int32_t t2DMapControl::mClaimBlip(int32_t id)
+{
+    int32_t free = -1;
+    for (int32_t i = kEdgeMarkers; i < kBlips; ++i) {
+        const int32_t held = fBlipIds[static_cast<size_t>(i)];
+        if (held == id)
+            return i;
+        if (held == -1 && free < 0)
+            free = i;
+    }
+    if (free >= 0)
+        fBlipIds[static_cast<size_t>(free)] = id;
+    return free;
+}
+
+void t2DMapControl::mUpdate()
+{
+    if (!mIsShown() || mIsDisabled())
+        return;
+    fBlipX.fill(-1);
+    fBlipY.fill(-1);
+    if (gMapWorld == nullptr)
+        return;
+    int32_t player = -1;
+    tVector3 ship{};
+    if (gMapWorld->PlayerShip(player, ship))
+        fCentre = ship;
+    mUpdateCorners();
+    gMapWorld->Entities(fEntities);
+    std::array<bool, kBlips> seen{};
+    for (const tMapEntity& entity : fEntities) {
+        const tMapDot dot = MapDotOf(entity);
+        if (dot.fName == nullptr || entity.fId < 0)
+            continue;
+        const int32_t blip = mClaimBlip(entity.fId);
+        if (blip < 0)
+            continue;
+        const auto b = static_cast<size_t>(blip);
+        seen[b] = true;
+        if (!mProject(entity.fPosition, fBlipX[b], fBlipY[b])) {
+            fBlipIds[b] = -1;
+            fBlipSprites[b] = nullptr;
+            fBlipX[b] = fBlipY[b] = -1;
+            continue;
+        }
+        if (fBlipSprites[b] == nullptr)
+            fBlipSprites[b] = mFrameSprite(dot.fName, dot.fFrame);
+        if (dot.fHeading >= 0 && fHeadingSprites[static_cast<size_t>(dot.fHeading)] == nullptr)
+            fHeadingSprites[static_cast<size_t>(dot.fHeading)] = mFrameSprite("HEADING", dot.fHeading);
+        fBlipHeadings[b] = dot.fHeading;
+    }
+    // A slot whose entity has left the world is free again.
+    for (size_t b = kEdgeMarkers; b < kBlips; ++b)
+        if (!seen[b] && fBlipIds[b] != -1) {
+            fBlipIds[b] = -1;
+            fBlipSprites[b] = nullptr;
+        }
+    mInvalidate();
+}
+
+void t2DMapControl::mDraw(const tRect16* clip)
+{
+    tValueBtn::mDraw(clip);
+    if (fSurface == nullptr)
+        return;
+    for (size_t b = 0; b < kBlips; ++b) {
+        if (fBlipX[b] <= 0 || fBlipSprites[b] == nullptr || fBlipIds[b] == -1)
+            continue;
+        fSurface->mDrawSprite(fBlipSprites[b], fBlipX[b], fBlipY[b], clip, 0, 1);
+        const int32_t heading = fBlipHeadings[b];
+        if (heading >= 0 && heading < kHeadings && fHeadingSprites[static_cast<size_t>(heading)] != nullptr)
+            fSurface->mDrawSprite(fHeadingSprites[static_cast<size_t>(heading)], fBlipX[b], fBlipY[b], clip, 0, 1);
+    }
+}
+
+bool t2DMapControl::mHandleEvent(tUIEvent& event)
+{
+    if (event.mType() == nUIEvent::kRightUp && gMapWorld != nullptr) {
+        int32_t player = -1;
+        tVector3 ship{};
+        const bool hasPlayer = gMapWorld->PlayerShip(player, ship);
+        const int32_t x = event.mWord(1), y = event.mWord(2);
+        for (int32_t i = kBlips - 1; i >= kEdgeMarkers; --i) {
+            const auto b = static_cast<size_t>(i);
+            if (fBlipX[b] <= 0 || fBlipSprites[b] == nullptr || fBlipIds[b] <= 0)
+                continue;
+            if (std::abs(fBlipX[b] - x) > 1 || std::abs(fBlipY[b] - y) > 1 || fBlipIds[b] == player)
+                continue;
+            if (hasPlayer)
+                gMapWorld->SelectTarget(fBlipIds[b]);
+            break;
+        }
+    }
+    return tValueBtn::mHandleEvent(event);
+}
+
+void t2DMapControl::mPress(tPoint16 point)
+{
+    mRunScriptEvent(2, 0);
+    tVector3 target{};
+    if (gMapWorld == nullptr || !mUnproject(point.fX, point.fY, target))
+        return;
+    if (WidgetShiftDown()) {
+        gMapWorld->MoveTo(target);
+        return;
+    }
+    int32_t player = -1;
+    tVector3 ship{};
+    gMapWorld->PlayerShip(player, ship);
+    const float dx = target.fX - ship.fX, dy = target.fY - ship.fY;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.0f))
+        return;
+    gMapWorld->MoveInDirection(Angle16FromXY(dx / length, dy / length));
+}
