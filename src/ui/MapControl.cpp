@@ -55,8 +55,14 @@ tMapDot MapDotOf(const tMapEntity& e)
     return {};
 }
 
-tMapWorld* MapWorld() { return gMapWorld; }
-void SetMapWorld(tMapWorld* world) { gMapWorld = world; }
+tMapWorld* MapWorld()
+{
+    return gMapWorld;
+}
+void SetMapWorld(tMapWorld* world)
+{
+    gMapWorld = world;
+}
 
 const void* t2DMapControl::mFrameSprite(const char* name, int32_t frame)
 {
@@ -78,7 +84,10 @@ const void* t2DMapControl::mFrameSprite(const char* name, int32_t frame)
     return sprite;
 }
 
-t2DMapControl* t2DMapControl::Current() { return gCurrentMap; }
+t2DMapControl* t2DMapControl::Current()
+{
+    return gCurrentMap;
+}
 
 t2DMapControl::t2DMapControl()
 {
@@ -159,10 +168,8 @@ void t2DMapControl::mUpdateCorners()
 {
     const tVector3 a = gMapWorld->EdgeCornerA();
     const tVector3 b = gMapWorld->EdgeCornerB();
-    const tVector3 ends[kEdgeMarkers] = {{fCentre.fX, b.fY, b.fZ},
-                                         {b.fX, fCentre.fY, b.fZ},
-                                         {fCentre.fX, a.fY, a.fZ},
-                                         {a.fX, fCentre.fY, a.fZ}};
+    const tVector3 ends[kEdgeMarkers] = {
+        {fCentre.fX, b.fY, b.fZ}, {b.fX, fCentre.fY, b.fZ}, {fCentre.fX, a.fY, a.fZ}, {a.fX, fCentre.fY, a.fZ}};
     for (int32_t i = 0; i < kEdgeMarkers; ++i) {
         int16_t x = -1, y = -1;
         if (mProject(ends[i], x, y)) {

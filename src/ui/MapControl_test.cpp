@@ -1,5 +1,3 @@
-#include "ui/MapControl.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,8 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Core/UIEvent.h"
 #include "ui/BattleButtons.h"
+#include "ui/MapControl.h"
+#include "ui/MapControlTestSupport.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/WidgetServices.h"
 
@@ -44,18 +44,6 @@ public:
     std::vector<int16_t> fDirections;
 };
 
-// The map placed at bounds (0, 0, 100, 100) with its reference point at (50, 50).
-class tPlacedMap : public t2DMapControl {
-public:
-    explicit tPlacedMap(int32_t referenceY = 50)
-    {
-        SetRect16(fBounds, 0, 0, 100, 100);
-        SetPoint16(fPosition, 50, static_cast<int16_t>(referenceY));
-        // A state per zoom level, as the map's asset gives.
-        mSetMaxValue(2);
-    }
-};
-
 tMapEntity Ship(int32_t id, float x, float y, int32_t race = 3)
 {
     tMapEntity e;
@@ -68,25 +56,12 @@ tMapEntity Ship(int32_t id, float x, float y, int32_t race = 3)
     return e;
 }
 
-// The dot sprites: each name followed by its further frames.
-const std::vector<std::pair<const char*, int32_t>> kDotSprites = {
-    {"Map2DBorders", 2}, {"PLANDOT", 2}, {"BASEDOT", 9}, {"SHIPDOT", 9},
-    {"ASTDOT", 2},       {"WAYPTDOT", 1}, {"HEADING", 9}};
-
 class MapControlTest : public nGlueTest::GlueTest {
 protected:
     void SetUp() override
     {
         GlueTest::SetUp();
-        tCastWriter writer;
-        for (const auto& [name, frames] : kDotSprites)
-            for (int32_t frame = 0; frame < frames; ++frame) {
-                auto sprite = std::make_unique<tBmpAsset>(1, 1);
-                if (frame == 0)
-                    sprite->fName = name;
-                writer.mAddItem(std::move(sprite), nCastTest::Sprite2x2());
-            }
-        Put("map.x5", writer.mCastBytes());
+        Put("map.x5", MapDotCast());
         ASSERT_TRUE(gCastMgr.mOpen("map.x5"));
         SetMapWorld(&fWorld);
     }
@@ -171,8 +146,7 @@ TEST_F(MapControlTest, TheZoomIsKeptToItsThreeLevels)
 
 TEST(MapDots, EachKindOfEntityHasItsDot)
 {
-    const auto entity = [](uint32_t bits, bool ship, int32_t hull, int32_t race, int32_t intelligence,
-                           float heading) {
+    const auto entity = [](uint32_t bits, bool ship, int32_t hull, int32_t race, int32_t intelligence, float heading) {
         tMapEntity e;
         e.fClassification = bits;
         e.fShip = ship;
@@ -249,7 +223,7 @@ TEST_F(MapControlTest, ClicksTargetEnemyDotsAndPressesSteer)
         tUIEvent event = tUIEvent::Mouse(nUIEvent::kRightUp, x, y);
         map.mHandleEvent(event);
     };
-    rightUp(50, 50);  // the player's own dot
+    rightUp(50, 50);                              // the player's own dot
     rightUp(map.mGetBlipX(2), map.mGetBlipY(2));  // an edge marker
     EXPECT_TRUE(fWorld.fTargets.empty());
     rightUp(61, 49);  // within a pixel of the enemy at (60, 50)

@@ -8,7 +8,10 @@
 
 namespace {
 
-tMainStage* CurrentMainStage() { return dynamic_cast<tMainStage*>(GetCurrentUIStage()); }
+tMainStage* CurrentMainStage()
+{
+    return dynamic_cast<tMainStage*>(GetCurrentUIStage());
+}
 
 }  // namespace
 

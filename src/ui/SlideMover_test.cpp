@@ -1,9 +1,8 @@
-#include "ui/SlideMover.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "ui/SlideMover.h"
 #include "ui/UIGlueTestSupport.h"
 #include "ui/WidgetServices.h"
 
@@ -71,7 +70,7 @@ TEST_F(SlideMoverTest, ALateStepSnapsToTheTargetOnBothAxes)
     };
     // From (300, 40); y decides when both move.
     const tCase kCases[] = {
-        {0.0f, -200.0f, 30.0f, 0.0, true, 100, 70},   // no duration: on the target at once
+        {0.0f, -200.0f, 30.0f, 0.0, true, 100, 70},  // no duration: on the target at once
         {-1.0f, 10.0f, 0.0f, 0.0, true, 310, 40},
         {2.0f, -200.0f, 30.0f, 1.0, false, 200, 55},  // half way on both axes
         {2.0f, -200.0f, 30.0f, 2.5, true, 100, 70},   // past: both snap

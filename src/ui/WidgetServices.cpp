@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Vantor/UI/App/Application.h"
+#include "ui/MapWorld.h"
 
 namespace {
 
@@ -32,7 +33,11 @@ R Ask(const F& slot, R unbound)
 
 tWidgetServices& WidgetServices() { return State().fServices; }
 
-void ResetWidgetServices() { State() = tWidgetState{}; }
+void ResetWidgetServices()
+{
+    State() = tWidgetState{};
+    SetMapWorld(nullptr);
+}
 
 int32_t WidgetSessionState() { return Ask(State().fServices.fSessionState, 0); }
 int32_t WidgetPlayerShipId() { return Ask(State().fServices.fPlayerShipId, -1); }

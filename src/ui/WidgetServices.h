@@ -69,6 +69,9 @@ void WidgetQueueMsg(const T& body, uint8_t id, int32_t target, double delay)
     WidgetQueueMsg(&body, T::mGetFieldTable(), id, target, delay);
 }
 
+// The delay of the orders the widgets give the player's ship.
+inline constexpr double kShipOrderDelay = 250.0;
+
 // The script event a flashing control posts when the player answers it (all ten values
 // 0).
 inline constexpr uint32_t kAnsweredFlashEvent = 32768;
