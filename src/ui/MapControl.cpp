@@ -1,8 +1,8 @@
 #include "ui/MapControl.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <map>
 
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "Vantor/UI/Cast/CastMgr.h"
@@ -25,33 +25,38 @@ constexpr uint32_t kWaypointBit = 0x100;
 constexpr uint32_t kHypermassBit = 0x8000;
 constexpr int32_t kStarHull = 23;
 constexpr int32_t kMaxRaceFrame = 8;
+constexpr int32_t kPlanetDot = tMapDot::kPlanet;
+constexpr int32_t kBaseDot = tMapDot::kBase;
+constexpr int32_t kShipDot = tMapDot::kShip;
+constexpr int32_t kAsteroidDot = tMapDot::kAsteroid;
+constexpr int32_t kWaypointDot = tMapDot::kWaypoint;
 
 }  // namespace
 
 tMapDot MapDotOf(const tMapEntity& e)
 {
     if ((e.fClassification & kPlanetBit) != 0)
-        return {"PLANDOT", 0};
+        return {kPlanetDot, 0};
     if ((e.fClassification & kSpecialShipBit) != 0)
-        return {"PLANDOT", 1};
+        return {kPlanetDot, 1};
     if (e.fShip) {
         if (e.fHullType >= 21 && e.fHullType <= 40)
-            return {"PLANDOT", e.fHullType == kStarHull ? 1 : 0};
+            return {kPlanetDot, e.fHullType == kStarHull ? 1 : 0};
         if (e.fIntelligenceLevel == t2DMapControl::kHiddenIntelligence)
             return {};
         const int32_t frame = std::clamp(e.fRace, 0, kMaxRaceFrame);
         if (e.fHullType >= 6 && e.fHullType <= 11)
-            return {"BASEDOT", frame};
+            return {kBaseDot, frame};
         const float degrees = std::isfinite(e.fHeadingDegrees) ? e.fHeadingDegrees : 0.0f;
         const int32_t heading = std::clamp(static_cast<int32_t>((degrees + 22.0f) / 45.0f), 0, 8);
-        return {"SHIPDOT", frame, heading};
+        return {kShipDot, frame, heading};
     }
     if ((e.fClassification & kAsteroidBit) != 0)
-        return {"ASTDOT", 0};
+        return {kAsteroidDot, 0};
     if ((e.fClassification & kWaypointBit) != 0)
-        return {"WAYPTDOT", 0};
+        return {kWaypointDot, 0};
     if ((e.fClassification & kHypermassBit) != 0)
-        return {"ASTDOT", 1};
+        return {kAsteroidDot, 1};
     return {};
 }
 
@@ -64,24 +69,34 @@ void SetMapWorld(tMapWorld* world)
     gMapWorld = world;
 }
 
-const void* t2DMapControl::mFrameSprite(const char* name, int32_t frame)
+const char* MapDotName(int32_t kind)
 {
-    const uint32_t first = FindTemplateItem(tString(name));
-    if (first == 0 || frame < 0)
+    static constexpr const char* kNames[tMapDot::kKinds] = {"PLANDOT",  "BASEDOT", "SHIPDOT",     "ASTDOT",
+                                                            "WAYPTDOT", "HEADING", "Map2DBorders"};
+    return kind >= 0 && kind < tMapDot::kKinds ? kNames[kind] : nullptr;
+}
+
+const void* t2DMapControl::mFrameSprite(int32_t kind, int32_t frame)
+{
+    if (kind < 0 || kind >= tMapDot::kKinds || frame < 0 || frame >= tMapDot::kFrames)
+        return nullptr;
+    tFetched& fetched = fSprites[static_cast<size_t>(kind)][static_cast<size_t>(frame)];
+    if (fetched.fTaken)
+        return fetched.fSprite;
+    fetched.fTaken = true;
+    const uint32_t first = FindTemplateItem(tString(MapDotName(kind)));
+    if (first == 0)
         return nullptr;
     const uint32_t id = first + static_cast<uint32_t>(frame);
-    if (const auto found = fLocked.find(id); found != fLocked.end())
-        return found->second;
-    const void* sprite = nullptr;
-    if (dynamic_cast<const tBmpAsset*>(gCastMgr.mGetCast(id)) != nullptr) {
-        try {
-            sprite = gCastMgr.mLockSprite(id);
-        } catch (const tX5EngineErr&) {
-            sprite = nullptr;
-        }
+    if (dynamic_cast<const tBmpAsset*>(gCastMgr.mGetCast(id)) == nullptr)
+        return nullptr;
+    try {
+        fetched.fSprite = gCastMgr.mLockSprite(id);
+        fLocked.push_back(id);
+    } catch (const tX5EngineErr&) {
+        fetched.fSprite = nullptr;
     }
-    fLocked[id] = sprite;
-    return sprite;
+    return fetched.fSprite;
 }
 
 t2DMapControl* t2DMapControl::Current()
@@ -89,16 +104,18 @@ t2DMapControl* t2DMapControl::Current()
     return gCurrentMap;
 }
 
-t2DMapControl::t2DMapControl()
+t2DMapControl::t2DMapControl() : fSlotOfId(static_cast<size_t>(kIdLimit), 0)
 {
     gCurrentMap = this;
+    for (size_t b = kEdgeMarkers; b < kBlips; ++b)
+        fFree[b / 64] |= uint64_t{1} << (b % 64);
     fBlipIds.fill(-1);
     fBlipX.fill(-1);
     fBlipY.fill(-1);
     fBlipHeadings.fill(-1);
     for (int32_t i = 0; i < kEdgeMarkers; ++i) {
         fBlipIds[static_cast<size_t>(i)] = 0;
-        fBlipSprites[static_cast<size_t>(i)] = mFrameSprite("Map2DBorders", i % 2);
+        fBlipSprites[static_cast<size_t>(i)] = mFrameSprite(tMapDot::kBorders, i % 2);
     }
     mSetZoom(2);
 }
@@ -107,9 +124,8 @@ t2DMapControl::~t2DMapControl()
 {
     if (gCurrentMap == this)
         gCurrentMap = nullptr;
-    for (const auto& [id, sprite] : fLocked)
-        if (sprite != nullptr)
-            gCastMgr.mUnlockSprite(id);
+    for (const uint32_t id : fLocked)
+        gCastMgr.mUnlockSprite(id);
 }
 
 void t2DMapControl::mSetZoom(int32_t level)
@@ -200,17 +216,30 @@ void t2DMapControl::mUpdateCorners()
 
 int32_t t2DMapControl::mClaimBlip(int32_t id)
 {
-    int32_t free = -1;
-    for (int32_t i = kEdgeMarkers; i < kBlips; ++i) {
-        const int32_t held = fBlipIds[static_cast<size_t>(i)];
-        if (held == id)
-            return i;
-        if (held == -1 && free < 0)
-            free = i;
-    }
-    if (free >= 0)
-        fBlipIds[static_cast<size_t>(free)] = id;
-    return free;
+    if (id < 0 || id >= kIdLimit)
+        return -1;
+    if (const uint8_t held = fSlotOfId[static_cast<size_t>(id)]; held != 0)
+        return held;
+    // The first free slot.
+    const int32_t word = fFree[0] != 0 ? 0 : fFree[1] != 0 ? 1 : -1;
+    if (word < 0)
+        return -1;
+    const int32_t slot = word * 64 + std::countr_zero(fFree[static_cast<size_t>(word)]);
+    fFree[static_cast<size_t>(word)] &= fFree[static_cast<size_t>(word)] - 1;
+    fBlipIds[static_cast<size_t>(slot)] = id;
+    fSlotOfId[static_cast<size_t>(id)] = static_cast<uint8_t>(slot);
+    return slot;
+}
+
+void t2DMapControl::mFreeBlip(int32_t blip)
+{
+    const auto b = static_cast<size_t>(blip);
+    const int32_t id = fBlipIds[b];
+    if (id >= 0 && id < kIdLimit)
+        fSlotOfId[static_cast<size_t>(id)] = 0;
+    fBlipIds[b] = -1;
+    fBlipSprites[b] = nullptr;
+    fFree[b / 64] |= uint64_t{1} << (b % 64);
 }
 
 void t2DMapControl::mUpdate()
@@ -230,7 +259,7 @@ void t2DMapControl::mUpdate()
     std::array<bool, kBlips> seen{};
     for (const tMapEntity& entity : fEntities) {
         const tMapDot dot = MapDotOf(entity);
-        if (dot.fName == nullptr || entity.fId < 0)
+        if (dot.fKind < 0)
             continue;
         const int32_t blip = mClaimBlip(entity.fId);
         if (blip < 0)
@@ -238,23 +267,20 @@ void t2DMapControl::mUpdate()
         const auto b = static_cast<size_t>(blip);
         seen[b] = true;
         if (!mProject(entity.fPosition, fBlipX[b], fBlipY[b])) {
-            fBlipIds[b] = -1;
-            fBlipSprites[b] = nullptr;
+            mFreeBlip(blip);
             fBlipX[b] = fBlipY[b] = -1;
             continue;
         }
         if (fBlipSprites[b] == nullptr)
-            fBlipSprites[b] = mFrameSprite(dot.fName, dot.fFrame);
+            fBlipSprites[b] = mFrameSprite(dot.fKind, dot.fFrame);
         if (dot.fHeading >= 0 && fHeadingSprites[static_cast<size_t>(dot.fHeading)] == nullptr)
-            fHeadingSprites[static_cast<size_t>(dot.fHeading)] = mFrameSprite("HEADING", dot.fHeading);
+            fHeadingSprites[static_cast<size_t>(dot.fHeading)] = mFrameSprite(tMapDot::kHeading, dot.fHeading);
         fBlipHeadings[b] = dot.fHeading;
     }
     // A slot whose entity has left the world is free again.
-    for (size_t b = kEdgeMarkers; b < kBlips; ++b)
-        if (!seen[b] && fBlipIds[b] != -1) {
-            fBlipIds[b] = -1;
-            fBlipSprites[b] = nullptr;
-        }
+    for (int32_t b = kEdgeMarkers; b < kBlips; ++b)
+        if (!seen[static_cast<size_t>(b)] && fBlipIds[static_cast<size_t>(b)] != -1)
+            mFreeBlip(b);
     mInvalidate();
 }
 

@@ -8,27 +8,32 @@
 // list order. Main thread only.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "CORE/vxr3d/math/Vector3.h"
 #include "Vantor/UI/Control/ValueBtn.h"
 #include "ui/MapWorld.h"
 
-// The dot of an entity: the cast item's name and frame, and the heading marker's index
-// (-1 for none); no name: the entity gets no blip.
+// The dot of an entity: the kind of cast item (MapDotName), its frame and the heading
+// marker's index (-1 for none); kind -1: the entity gets no blip.
 struct tMapDot {
-    const char* fName = nullptr;
+    enum : int32_t { kPlanet, kBase, kShip, kAsteroid, kWaypoint, kHeading, kBorders, kKinds };
+    static constexpr int32_t kFrames = 9;
+    int32_t fKind = -1;
     int32_t fFrame = 0;
     int32_t fHeading = -1;
 };
 tMapDot MapDotOf(const tMapEntity& entity);
+// The cast item's name of a kind; null for none.
+const char* MapDotName(int32_t kind);
 
 class t2DMapControl : public tValueBtn {
 public:
     static constexpr int32_t kBlips = 80;
     static constexpr int32_t kEdgeMarkers = 4;
     static constexpr int32_t kHeadings = 9;
+    // Entity ids run below this.
+    static constexpr int32_t kIdLimit = 16384;
     // The intelligence level of ships the map never shows.
     static constexpr int32_t kHiddenIntelligence = 13;
 
@@ -64,12 +69,13 @@ public:
     static t2DMapControl* Current();
 
 private:
-    // The sprite frame items after the named cast item (the game stage's name lookup),
-    // locked once while the map lives; null when the cast has none.
-    const void* mFrameSprite(const char* name, int32_t frame);
+    // The sprite frame items after the kind's cast item (the game stage's name lookup),
+    // looked up and locked once while the map lives; null when the cast has none.
+    const void* mFrameSprite(int32_t kind, int32_t frame);
     void mUpdateCorners();
-    // The blip of the entity; -1 when it gets none.
+    // The blip of the entity, else the first free one, claimed; -1 when it gets none.
     int32_t mClaimBlip(int32_t id);
+    void mFreeBlip(int32_t blip);
     bool mScale(float& scale) const;
 
     int32_t fZoom = 0;
@@ -82,5 +88,13 @@ private:
     std::array<int16_t, kBlips> fBlipY{};
     std::array<int32_t, kBlips> fBlipHeadings{};
     std::vector<tMapEntity> fEntities;
-    std::map<uint32_t, const void*> fLocked;
+    struct tFetched {
+        const void* fSprite = nullptr;
+        bool fTaken = false;
+    };
+    std::array<std::array<tFetched, tMapDot::kFrames>, tMapDot::kKinds> fSprites{};
+    std::vector<uint32_t> fLocked;
+    // The blip of each entity id (0: none), and the free blips as bits.
+    std::vector<uint8_t> fSlotOfId;
+    std::array<uint64_t, 2> fFree{};
 };

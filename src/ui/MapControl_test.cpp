@@ -178,7 +178,8 @@ TEST(MapDots, EachKindOfEntityHasItsDot)
     };
     for (const auto& c : kCases) {
         const tMapDot dot = MapDotOf(c.fEntity);
-        EXPECT_EQ(std::string(dot.fName != nullptr ? dot.fName : "-"), std::string(c.fName != nullptr ? c.fName : "-"))
+        const char* name = MapDotName(dot.fKind);
+        EXPECT_EQ(std::string(name != nullptr ? name : "-"), std::string(c.fName != nullptr ? c.fName : "-"))
             << c.fLabel;
         if (c.fName == nullptr)
             continue;
