@@ -31,6 +31,21 @@ constexpr int32_t kShipDot = tMapDot::kShip;
 constexpr int32_t kAsteroidDot = tMapDot::kAsteroid;
 constexpr int32_t kWaypointDot = tMapDot::kWaypoint;
 
+// The pixel of a world point around the centre drawn at the reference point at, scale
+// world units to a pixel; false when it lies beyond 16 bits.
+inline bool ProjectPixel(const tPoint16& at, const tVector3& centre, float scale, const tVector3& point, int16_t& x,
+                         int16_t& y)
+{
+    const float px = static_cast<float>(at.fX) - (point.fX - centre.fX) / scale;
+    const float py = static_cast<float>(at.fY) + (point.fY - centre.fY) / scale;
+    // Truncated toward zero by the conversion, which the range test keeps defined.
+    if (!(px > -32769.0f && px < 32768.0f && py > -32769.0f && py < 32768.0f))
+        return false;
+    x = static_cast<int16_t>(static_cast<int32_t>(px));
+    y = static_cast<int16_t>(static_cast<int32_t>(py));
+    return true;
+}
+
 }  // namespace
 
 tMapDot MapDotOf(const tMapEntity& e)
@@ -76,13 +91,9 @@ const char* MapDotName(int32_t kind)
     return kind >= 0 && kind < tMapDot::kKinds ? kNames[kind] : nullptr;
 }
 
-const void* t2DMapControl::mFrameSprite(int32_t kind, int32_t frame)
+const void* t2DMapControl::mFetchSprite(int32_t kind, int32_t frame)
 {
-    if (kind < 0 || kind >= tMapDot::kKinds || frame < 0 || frame >= tMapDot::kFrames)
-        return nullptr;
     tFetched& fetched = fSprites[static_cast<size_t>(kind)][static_cast<size_t>(frame)];
-    if (fetched.fTaken)
-        return fetched.fSprite;
     fetched.fTaken = true;
     const uint32_t first = FindTemplateItem(tString(MapDotName(kind)));
     if (first == 0)
@@ -115,7 +126,7 @@ t2DMapControl::t2DMapControl() : fSlotOfId(static_cast<size_t>(kIdLimit), 0)
     fBlipHeadings.fill(-1);
     for (int32_t i = 0; i < kEdgeMarkers; ++i) {
         fBlipIds[static_cast<size_t>(i)] = 0;
-        fBlipSprites[static_cast<size_t>(i)] = mFrameSprite(tMapDot::kBorders, i % 2);
+        fBlipSprites[static_cast<size_t>(i)] = mSprite(tMapDot::kBorders, i % 2);
     }
     mSetZoom(2);
 }
@@ -157,15 +168,12 @@ bool t2DMapControl::mScale(float& scale) const
 bool t2DMapControl::mProject(const tVector3& point, int16_t& x, int16_t& y)
 {
     float scale = 0.0f;
-    if (!mScale(scale))
-        return false;
-    const double px = std::trunc(fPosition.fX - (point.fX - fCentre.fX) / scale);
-    const double py = std::trunc(fPosition.fY + (point.fY - fCentre.fY) / scale);
-    if (!(px >= -32768.0 && px <= 32767.0 && py >= -32768.0 && py <= 32767.0))
-        return false;
-    x = static_cast<int16_t>(px);
-    y = static_cast<int16_t>(py);
-    return mHitTest(x, y);
+    return mScale(scale) && mProjectAt(scale, point, x, y);
+}
+
+bool t2DMapControl::mProjectAt(float scale, const tVector3& point, int16_t& x, int16_t& y)
+{
+    return ProjectPixel(fPosition, fCentre, scale, point, x, y) && mHits(x, y);
 }
 
 bool t2DMapControl::mUnproject(int32_t x, int32_t y, tVector3& point)
@@ -255,26 +263,35 @@ void t2DMapControl::mUpdate()
     if (gMapWorld->PlayerShip(player, ship))
         fCentre = ship;
     mUpdateCorners();
-    gMapWorld->Entities(fEntities);
+    float scale = 0.0f;
+    const bool scaled = mScale(scale);
     std::array<bool, kBlips> seen{};
-    for (const tMapEntity& entity : fEntities) {
+    for (const tMapEntity& entity : gMapWorld->Entities()) {
+        if (entity.fId < 0 || entity.fId >= kIdLimit)
+            continue;
+        // Projected first: outside, the entity's blip (when it has one) is free again.
+        int16_t x = -1, y = -1;
+        const bool inside = scaled && ProjectPixel(fPosition, fCentre, scale, entity.fPosition, x, y) && mHits(x, y);
+        const int32_t held = fSlotOfId[static_cast<size_t>(entity.fId)];
+        if (!inside) {
+            if (held != 0)
+                mFreeBlip(held);
+            continue;
+        }
+        if (held == 0 && fFree[0] == 0 && fFree[1] == 0)
+            continue;
         const tMapDot dot = MapDotOf(entity);
         if (dot.fKind < 0)
             continue;
-        const int32_t blip = mClaimBlip(entity.fId);
-        if (blip < 0)
-            continue;
+        const int32_t blip = held != 0 ? held : mClaimBlip(entity.fId);
         const auto b = static_cast<size_t>(blip);
         seen[b] = true;
-        if (!mProject(entity.fPosition, fBlipX[b], fBlipY[b])) {
-            mFreeBlip(blip);
-            fBlipX[b] = fBlipY[b] = -1;
-            continue;
-        }
+        fBlipX[b] = x;
+        fBlipY[b] = y;
         if (fBlipSprites[b] == nullptr)
-            fBlipSprites[b] = mFrameSprite(dot.fKind, dot.fFrame);
+            fBlipSprites[b] = mSprite(dot.fKind, dot.fFrame);
         if (dot.fHeading >= 0 && fHeadingSprites[static_cast<size_t>(dot.fHeading)] == nullptr)
-            fHeadingSprites[static_cast<size_t>(dot.fHeading)] = mFrameSprite(tMapDot::kHeading, dot.fHeading);
+            fHeadingSprites[static_cast<size_t>(dot.fHeading)] = mSprite(tMapDot::kHeading, dot.fHeading);
         fBlipHeadings[b] = dot.fHeading;
     }
     // A slot whose entity has left the world is free again.

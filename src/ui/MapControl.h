@@ -69,9 +69,26 @@ public:
     static t2DMapControl* Current();
 
 private:
+    struct tFetched {
+        const void* fSprite = nullptr;
+        bool fTaken = false;
+    };
     // The sprite frame items after the kind's cast item (the game stage's name lookup),
-    // looked up and locked once while the map lives; null when the cast has none.
-    const void* mFrameSprite(int32_t kind, int32_t frame);
+    // looked up and locked once while the map lives; null when the cast has none. The
+    // kind and frame lie in their ranges.
+    const void* mSprite(int32_t kind, int32_t frame)
+    {
+        const tFetched& fetched = fSprites[static_cast<size_t>(kind)][static_cast<size_t>(frame)];
+        return fetched.fTaken ? fetched.fSprite : mFetchSprite(kind, frame);
+    }
+    const void* mFetchSprite(int32_t kind, int32_t frame);
+    // The control's hit test, with its bounds part first.
+    bool mHits(int32_t x, int32_t y)
+    {
+        return PointInRect16(fBounds, x, y) && (fSprite == nullptr || (fState & kHitBounds) != 0 || mHitTest(x, y));
+    }
+    // mProject with the scale worked out.
+    bool mProjectAt(float scale, const tVector3& point, int16_t& x, int16_t& y);
     void mUpdateCorners();
     // The blip of the entity, else the first free one, claimed; -1 when it gets none.
     int32_t mClaimBlip(int32_t id);
@@ -87,11 +104,6 @@ private:
     std::array<int16_t, kBlips> fBlipX{};
     std::array<int16_t, kBlips> fBlipY{};
     std::array<int32_t, kBlips> fBlipHeadings{};
-    std::vector<tMapEntity> fEntities;
-    struct tFetched {
-        const void* fSprite = nullptr;
-        bool fTaken = false;
-    };
     std::array<std::array<tFetched, tMapDot::kFrames>, tMapDot::kKinds> fSprites{};
     std::vector<uint32_t> fLocked;
     // The blip of each entity id (0: none), and the free blips as bits.

@@ -27,7 +27,7 @@ public:
         position = fPlayerAt;
         return true;
     }
-    void Entities(std::vector<tMapEntity>& out) const override { out = fEntities; }
+    std::span<const tMapEntity> Entities() override { return fEntities; }
     tVector3 EdgeCornerA() const override { return fCornerA; }
     tVector3 EdgeCornerB() const override { return fCornerB; }
     void SelectTarget(int32_t target) override { fTargets.push_back(target); }

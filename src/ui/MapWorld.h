@@ -5,7 +5,7 @@
 // from the machine that drives the ship); unbound, the map shows nothing and orders
 // nothing. Main thread only.
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "CORE/vxr3d/math/Vector3.h"
 
@@ -27,8 +27,8 @@ public:
     virtual ~tMapWorld() = default;
     // The local player's ship; false without one.
     virtual bool PlayerShip(int32_t& id, tVector3& position) const = 0;
-    // Every entity of the world in list order, into out (emptied first).
-    virtual void Entities(std::vector<tMapEntity>& out) const = 0;
+    // Every entity of the world in list order; valid until the next call.
+    virtual std::span<const tMapEntity> Entities() = 0;
     // The map edge's corners; (0, 0, 0) until set.
     virtual tVector3 EdgeCornerA() const = 0;
     virtual tVector3 EdgeCornerB() const = 0;

@@ -23,8 +23,9 @@ bool tEntityMapWorld::PlayerShip(int32_t& id, tVector3& position) const
     return true;
 }
 
-void tEntityMapWorld::Entities(std::vector<tMapEntity>& out) const
+std::span<const tMapEntity> tEntityMapWorld::Entities()
 {
+    std::vector<tMapEntity>& out = fRecords;
     out.clear();
     for (tEntity* entity = fWorld.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
         tMapEntity e;
@@ -40,6 +41,7 @@ void tEntityMapWorld::Entities(std::vector<tMapEntity>& out) const
         }
         out.push_back(e);
     }
+    return out;
 }
 
 tVector3 tEntityMapWorld::EdgeCornerA() const

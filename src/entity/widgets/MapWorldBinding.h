@@ -6,6 +6,8 @@
 // ship: the ship's target is part of the world's hash.
 // Main thread only.
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "ui/MapWorld.h"
 
@@ -17,7 +19,7 @@ public:
     explicit tEntityMapWorld(tEntityMgr& world) : fWorld(world) {}
 
     bool PlayerShip(int32_t& id, tVector3& position) const override;
-    void Entities(std::vector<tMapEntity>& out) const override;
+    std::span<const tMapEntity> Entities() override;
     tVector3 EdgeCornerA() const override;
     tVector3 EdgeCornerB() const override;
     void SelectTarget(int32_t target) override;
@@ -29,4 +31,5 @@ private:
     void Queue(const void* body, const tNetField* table, uint8_t id);
 
     tEntityMgr& fWorld;
+    std::vector<tMapEntity> fRecords;
 };
