@@ -15,47 +15,6 @@
 
 namespace nMapControlTest {
 
-// A world the test fills: the player's ship, the entities, the edge corners, and the
-// orders it was given.
-class tFakeMapWorld : public tMapWorld {
-public:
-    bool PlayerShip(int32_t& id, tVector3& position) const override
-    {
-        if (fPlayer < 0)
-            return false;
-        id = fPlayer;
-        position = fPlayerAt;
-        return true;
-    }
-    std::span<const tMapEntity> Entities() override { return fEntities; }
-    tVector3 EdgeCornerA() const override { return fCornerA; }
-    tVector3 EdgeCornerB() const override { return fCornerB; }
-    void SelectTarget(int32_t target) override { fTargets.push_back(target); }
-    void MoveTo(const tVector3& point) override { fMoves.push_back(point); }
-    void MoveInDirection(int16_t heading) override { fDirections.push_back(heading); }
-
-    int32_t fPlayer = 1030;
-    tVector3 fPlayerAt{0, 0, 0};
-    std::vector<tMapEntity> fEntities;
-    tVector3 fCornerA{0, 0, 0};
-    tVector3 fCornerB{0, 0, 0};
-    std::vector<int32_t> fTargets;
-    std::vector<tVector3> fMoves;
-    std::vector<int16_t> fDirections;
-};
-
-tMapEntity Ship(int32_t id, float x, float y, int32_t race = 3)
-{
-    tMapEntity e;
-    e.fId = id;
-    e.fClassification = 0x3;
-    e.fShip = true;
-    e.fHullType = 2;
-    e.fRace = race;
-    e.fPosition = tVector3(x, y, 0);
-    return e;
-}
-
 class MapControlTest : public nGlueTest::GlueTest {
 protected:
     void SetUp() override
