@@ -107,6 +107,10 @@ bool tVqxApp3d::mInit(tApplication* app)
     // The ambient-light bar reads and sets the level the model drawing reads.
     WidgetServices().fGetAmbientLight = [] { return GetVisualSettings().fAmbientLight; };
     WidgetServices().fSetAmbientLight = [](float level) { GetVisualSettings().fAmbientLight = level; };
+    // The widgets' real-time clock and modifier keys are the game's.
+    WidgetServices().fRealTimeMicros = [] { return GetRealTimer().Now(); };
+    WidgetServices().fShiftDown = [] { return tGameStateMgr::IsShiftDown(); };
+    WidgetServices().fControlDown = [] { return tGameStateMgr::IsControlDown(); };
     // 9.
     desc.fFullScreenWidth = clientWidth;
     desc.fFullScreenHeight = clientHeight;

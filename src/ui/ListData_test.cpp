@@ -8,6 +8,7 @@
 
 #include "entity/specs/ShipEnums.h"
 #include "entity/specs/ShipTableTestSupport.h"
+#include "ui/ShipFilterListsTestSupport.h"
 #include "ui/ShipFilterLists.h"
 #include "ui/VQXAppConnector.h"
 
@@ -75,14 +76,7 @@ protected:
     {
         tTableTest::SetUp();
         ResetShipFilterLists();
-        // Three classes of race 1 and hull 2, between rows of other races and hulls.
-        std::string table = Header({"Race", "Hull Type", "Class", "Class Type", "BPV"});
-        table += Line({"Draketh", "CL", "Talon", "LIGHT_CRUISER", "90"});
-        table += Line({"Vehlani", "CL", "Other", "LIGHT_CRUISER", "90"});
-        table += Line({"Draketh", "CA", "Wrong Hull", "HEAVY_CRUISER", "90"});
-        table += Line({"Draketh", "CL", "Fang", "LIGHT_CRUISER", "90"});
-        table += Line({"Draketh", "CL", "Claw", "LIGHT_CRUISER", "90"});
-        WriteShips(table);
+        WriteShips(nShipFilterTest::FilterShipTable());
         ASSERT_TRUE(LoadShips());
     }
     void TearDown() override

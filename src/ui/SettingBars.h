@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "ui/DragBar.h"
+#include "ui/WidgetServices.h"
 #include "values/MinMaxFloat.h"
 #include "values/Value.h"
 
@@ -25,7 +26,7 @@ void ResetDesireValues();
 
 class tShipSpeedBar : public tDragBar {
 public:
-    static constexpr double kOrderDelay = 250.0;
+    static constexpr double kOrderDelay = kShipOrderDelay;
     void mSetValue(float value) override;
     void mUserSetValue(float value) override;
 };

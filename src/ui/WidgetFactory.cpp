@@ -10,6 +10,7 @@
 #include "ui/DropList.h"
 #include "ui/Gauge.h"
 #include "ui/ListBox.h"
+#include "ui/MapControl.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PushButtons.h"
 #include "ui/ScrollBar.h"
@@ -73,7 +74,7 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"SpeedGauge", "tSpeedGauge", Make<tSpeedGauge>},
     {"PowerGauge", "tPowerGauge", Make<tPowerGauge>},
     {"SystemGauge", "tSystemGauge", Make<tSystemGauge>},
-    {"A3_2DMapCntl", "t2DMapControl", StandIn},
+    {"A3_2DMapCntl", "t2DMapControl", Make<t2DMapControl>},
     {"MetaMapCntl", "tMetaMapControl", StandIn},
     {"MouseOverBtn", "tMouseOverBtn", Make<tMouseOverBtn>},
     {"CloakBtn", "tCloakButton", Make<tCloakButton>},

@@ -1,5 +1,10 @@
 #include "ui/WidgetServices.h"
 
+#include <chrono>
+
+#include "Vantor/UI/App/Application.h"
+#include "ui/MapWorld.h"
+
 namespace {
 
 constexpr float kDefaultScrollSpeed = 25.0f;
@@ -28,7 +33,11 @@ R Ask(const F& slot, R unbound)
 
 tWidgetServices& WidgetServices() { return State().fServices; }
 
-void ResetWidgetServices() { State() = tWidgetState{}; }
+void ResetWidgetServices()
+{
+    State() = tWidgetState{};
+    SetMapWorld(nullptr);
+}
 
 int32_t WidgetSessionState() { return Ask(State().fServices.fSessionState, 0); }
 int32_t WidgetPlayerShipId() { return Ask(State().fServices.fPlayerShipId, -1); }
@@ -59,6 +68,21 @@ void WidgetSetScrollSpeed(float speed)
 bool WidgetSetPlayerCloak(bool engage)
 {
     return State().fServices.fSetPlayerCloak ? State().fServices.fSetPlayerCloak(engage) : false;
+}
+
+double WidgetRealTime()
+{
+    if (State().fServices.fRealTimeMicros)
+        return State().fServices.fRealTimeMicros();
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+bool WidgetShiftDown() { return State().fServices.fShiftDown ? State().fServices.fShiftDown() : IsShiftKeyDown(); }
+
+bool WidgetControlDown()
+{
+    return State().fServices.fControlDown ? State().fServices.fControlDown() : IsControlKeyDown();
 }
 
 void WidgetQueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay)

@@ -35,6 +35,12 @@ struct tWidgetServices {
     // The speed of the scrolling texts.
     std::function<float()> fGetScrollSpeed;
     std::function<void(float)> fSetScrollSpeed;
+    // The real-time timer in microseconds, which runs on while the game is paused; unbound:
+    // the monotonic clock.
+    std::function<double()> fRealTimeMicros;
+    // Whether Shift or Control is held; unbound: the framework's key state.
+    std::function<bool()> fShiftDown;
+    std::function<bool()> fControlDown;
 };
 
 tWidgetServices& WidgetServices();
@@ -52,6 +58,9 @@ void WidgetSetAmbientLight(float level);
 float WidgetScrollSpeed();
 void WidgetSetScrollSpeed(float speed);
 bool WidgetSetPlayerCloak(bool engage);
+double WidgetRealTime();
+bool WidgetShiftDown();
+bool WidgetControlDown();
 void WidgetQueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay);
 
 template <class T>
@@ -59,6 +68,9 @@ void WidgetQueueMsg(const T& body, uint8_t id, int32_t target, double delay)
 {
     WidgetQueueMsg(&body, T::mGetFieldTable(), id, target, delay);
 }
+
+// The delay of the orders the widgets give the player's ship.
+inline constexpr double kShipOrderDelay = 250.0;
 
 // The script event a flashing control posts when the player answers it (all ten values
 // 0).

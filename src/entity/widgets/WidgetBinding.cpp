@@ -1,12 +1,27 @@
 #include "entity/widgets/WidgetBinding.h"
 
+#include <memory>
+
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "entity/widgets/MapWorldBinding.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "ui/WidgetServices.h"
 
+namespace {
+
+std::unique_ptr<tEntityMapWorld>& BoundMapWorld()
+{
+    static std::unique_ptr<tEntityMapWorld> bound;
+    return bound;
+}
+
+}  // namespace
+
 void BindWidgetServices(tEntityMgr& world)
 {
+    BoundMapWorld() = std::make_unique<tEntityMapWorld>(world);
+    SetMapWorld(BoundMapWorld().get());
     tWidgetServices& services = WidgetServices();
     tEntityMgr* bound = &world;
     services.fPlayerShipId = [bound] { return bound->GetPlayerShipID(); };
@@ -41,4 +56,7 @@ void UnbindWidgetServices()
     services.fTimeScale = nullptr;
     services.fChargeRate = nullptr;
     services.fSetPlayerCloak = nullptr;
+    if (MapWorld() == BoundMapWorld().get())
+        SetMapWorld(nullptr);
+    BoundMapWorld().reset();
 }

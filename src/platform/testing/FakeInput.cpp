@@ -75,7 +75,7 @@ bool tFakeInput::mDrag(uint64_t window, int32_t fromX, int32_t fromY, int32_t to
     return mButton(button, false) && moved;
 }
 
-bool tFakeInput::mPressKey(const std::string& keyName)
+bool tFakeInput::mKey(const std::string& keyName, bool down)
 {
     if (!mAvailable())
         return false;
@@ -83,10 +83,11 @@ bool tFakeInput::mPressKey(const std::string& keyName)
     const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(fState->fDisplay, symbol);
     if (code == 0)
         return false;
-    XTestFakeKeyEvent(fState->fDisplay, code, True, CurrentTime);
-    XTestFakeKeyEvent(fState->fDisplay, code, False, CurrentTime);
+    XTestFakeKeyEvent(fState->fDisplay, code, down ? True : False, CurrentTime);
     XSync(fState->fDisplay, False);
     return true;
 }
+
+bool tFakeInput::mPressKey(const std::string& keyName) { return mKey(keyName, true) && mKey(keyName, false); }
 
 }  // namespace nTesting

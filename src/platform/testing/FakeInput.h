@@ -1,9 +1,9 @@
 #pragma once
 // Test support: input the X server takes as the user's own (the XTEST extension): the
 // pointer moved to a point of a window's client area, buttons pressed and released,
-// drags in steps and keys pressed. Each call is flushed to the server before it answers,
-// so the events reach the window in the order the test sends them. Not used by the
-// programs.
+// drags in steps and keys pressed or held. Each call is flushed to the server before it
+// answers, so the events reach the window in the order the test sends them. Not used by
+// the programs.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +32,8 @@ public:
                int steps = 10);
     // The key of an X key name ("Escape", "F5", "a", "minus") pressed and released.
     bool mPressKey(const std::string& keyName);
+    // The key held down or let go ("Shift_L", "Control_L" for the modifiers).
+    bool mKey(const std::string& keyName, bool down);
 
 private:
     struct tState;

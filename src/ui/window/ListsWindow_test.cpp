@@ -3,8 +3,10 @@
 // bar and arrow buttons and a chat box, and the X server's own pointer steps the list
 // with the bottom arrow, picks a row and drags the thumb to the end; the chat box shows
 // the chat pool after a refresh; the race drop list opens a column of rows and a picked
-// row posts the race command, which the test applies as the battle screen does. Each point is checked on the window read back (and kept
-// as a PNG), and a second run in the process gives the same.
+// row posts the race command, which the test applies as the battle screen does; the hull
+// picked in the same way fills the class list from a fixture ship table, and the closed
+// class list shows "Random" and then the picked class. Each point is checked on the
+// window read back (and kept as a PNG), and a second run in the process gives the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,11 +16,15 @@
 #include <vector>
 
 #include "QvTestPaths.h"
+#include "Vantor/Base/StrMgr/StrMgrTestSupport.h"
+#include "entity/specs/FighterSpecs.h"
+#include "entity/specs/ShipSpecManager.h"
 #include "platform/testing/ForeignWindowTestSupport.h"
 #include "ui/DropList.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ScrollBar.h"
+#include "ui/ShipFilterListsTestSupport.h"
 #include "ui/ShipFilterLists.h"
 #include "ui/UICommands.h"
 #include "ui/testing/WidgetWindowTestSupport.h"
@@ -36,6 +42,10 @@ constexpr int32_t kDownX = 280, kDownY = 80;
 constexpr int32_t kChatX = 10, kChatY = 120;
 constexpr int32_t kRows = 40;
 constexpr int32_t kRacesX = 230, kRacesY = 120, kRacesRow = 20;
+constexpr int32_t kHullsX = 10, kHullsY = 220;
+constexpr int32_t kClassesX = 100, kClassesY = 220;
+// The class entry's glyphs (Sans12) in the middle of the closed list's 20-pixel band.
+constexpr int32_t kClassTextY = kClassesY + 10;
 
 bool Near(uint32_t pixel, uint32_t rgb)
 {
@@ -56,6 +66,21 @@ bool Reddish(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 150 && ((rgb >> 8) & 
 int32_t BandY(int32_t band) { return kListY + band * kRow + 4; }
 int32_t CharX(int32_t left, int32_t character) { return left + character * 6 + 2; }
 
+void ResetTables()
+{
+    ShipSpecManager().Reset();
+    FighterSpecMgr().Reset();
+}
+
+// The closed class list's text covers exactly the first n character places.
+bool TextSpans(const tScreenshot& shot, int32_t n)
+{
+    bool spans = true;
+    for (int32_t c = 0; c < 8; ++c)
+        spans = spans && Near(shot.At(CharX(kClassesX, c), kClassTextY), kWhite) == (c < n);
+    return spans;
+}
+
 std::vector<std::pair<uint32_t, tUICommandData>>& Commands()
 {
     static std::vector<std::pair<uint32_t, tUICommandData>> commands;
@@ -65,6 +90,13 @@ bool RecordCommand(uint32_t code, const tUICommandData& data)
 {
     Commands().emplace_back(code, data);
     return true;
+}
+// Applies the recorded commands of one code as the battle screen does.
+void ApplyCommands(int32_t code)
+{
+    for (const auto& [recorded, data] : Commands())
+        if (recorded == static_cast<uint32_t>(code))
+            ShipFilterLists().ApplyCommand(code, static_cast<int32_t>(data[0]));
 }
 
 struct tSeen {
@@ -86,6 +118,10 @@ struct tSeen {
     std::vector<uint32_t> fRacePick;
     int32_t fRaceShown = -1;
     bool fRaceClosed = false;
+    std::vector<std::string> fClasses;
+    bool fRandomShown = false;
+    bool fPickedClassShown = false;
+    int32_t fClassShown = -1;
 
     bool operator==(const tSeen&) const = default;
 };
@@ -94,10 +130,18 @@ class ListsWindow : public nWidgetWindowTest::WidgetWindowTest {
 protected:
     void SetUp() override
     {
+        fStage.fHeight = 320;
         WidgetWindowTest::SetUp();
         if (IsSkipped())
             return;
         CompileCast({std::string(QV_SOURCE_DIR) + "/testdata/ui/lists.scene"});
+        nTestFiles::WriteUtf16(At("prog/assets/strings/aastrings.txt"), u"|ClassEntry|Entry\n");
+        const std::string table = nShipFilterTest::FilterShipTable();
+        nTestFiles::WriteBytes(At("prog/assets/specs/shiplist.txt"), std::vector<uint8_t>(table.begin(), table.end()));
+        ResetTables();
+        ShipSpecManager().SetProgramFolder(At("prog"));
+        FighterSpecMgr().SetFolder(At("prog"));
+        ASSERT_TRUE(ShipSpecManager().Load("assets/specs", "shiplist.txt"));
         Commands().clear();
         SetUICommandSink(RecordCommand);
     }
@@ -105,6 +149,7 @@ protected:
     {
         SetUICommandSink(nullptr);
         SetCurrentUIStage(nullptr);
+        ResetTables();
         WidgetWindowTest::TearDown();
     }
 
@@ -114,6 +159,8 @@ protected:
         tListBox_Select* scores = nullptr;
         tListBox_Base* chat = nullptr;
         tDropList* races = nullptr;
+        tDropList* hulls = nullptr;
+        tDropList* classes = nullptr;
         uint64_t window = 0;
         int32_t scoresId = 0;
         const auto click = [&](int32_t x, int32_t y) { ASSERT_TRUE(fInput.mClick(window, x, y)); };
@@ -121,9 +168,14 @@ protected:
             [&] {
                 OpenView();
                 ShipFilterLists().RaceList().SetVisibleCount(5);
+                ShipFilterLists().HullList().SetVisibleCount(4);
                 ASSERT_NE(fStage.mShowScene("lists"), nullptr);
                 races = dynamic_cast<tDropList*>(fStage.mFindControl("lists", "races"));
+                hulls = dynamic_cast<tDropList*>(fStage.mFindControl("lists", "hulls"));
+                classes = dynamic_cast<tDropList*>(fStage.mFindControl("lists", "classes"));
                 ASSERT_NE(races, nullptr);
+                ASSERT_NE(hulls, nullptr);
+                ASSERT_NE(classes, nullptr);
                 SetCurrentUIStage(&fStage);
                 scores = dynamic_cast<tListBox_Select*>(fStage.mFindControl("lists", "Scores"));
                 chat = dynamic_cast<tListBox_Base*>(fStage.mFindControl("lists", "chatscrollbox"));
@@ -229,6 +281,43 @@ protected:
                     }
                 seen.fRaceShown = races->mGetShownData().fSelected;
                 seen.fRaceClosed = !races->mIsOpen();
+                click(kHullsX + 5, kHullsY + 5);
+            },
+            Until([&] { return hulls->mIsOpen(); }),
+            [&] {
+                Frame();
+                Commands().clear();
+                // Hull row 3 (hull type 2) lies in the fourth band under the list.
+                click(kHullsX + 10, kHullsY + 4 * kRacesRow + kRacesRow / 2);
+            },
+            Until([&] { return !hulls->mIsOpen(); }),
+            [&] {
+                ApplyCommands(tShipFilterLists::kHullCommand);
+                for (int32_t i = 0; const tString* entry = ShipFilterLists().ClassList().GetEntry(i); ++i)
+                    seen.fClasses.emplace_back(entry->mGetChars());
+                Frame();
+            },
+            Until([&] { return Near(Shot(prefix + "classes").At(CharX(kClassesX, 0), kClassTextY), kWhite); }),
+            [&] {
+                seen.fRandomShown = TextSpans(Shot(prefix + "classes"), 6);
+                click(kClassesX + 5, kClassesY + 5);
+            },
+            Until([&] { return classes->mIsOpen(); }),
+            [&] {
+                Frame();
+                Commands().clear();
+                // Class row 2 ("Fang") in the third band under the list.
+                click(kClassesX + 10, kClassesY + 3 * kRacesRow + kRacesRow / 2);
+            },
+            Until([&] { return !classes->mIsOpen(); }),
+            [&] {
+                ApplyCommands(tShipFilterLists::kClassCommand);
+                seen.fClassShown = classes->mGetShownData().fSelected;
+                Frame();
+            },
+            Until([&] { return !Near(Shot(prefix + "class").At(CharX(kClassesX, 5), kClassTextY), kWhite); }),
+            [&] {
+                seen.fPickedClassShown = TextSpans(Shot(prefix + "class"), 4);
                 fStage.mClearStage();
                 SetCurrentUIStage(nullptr);
                 CloseView();
@@ -258,6 +347,11 @@ void ExpectTheListsWereDriven(const tSeen& seen)
     EXPECT_EQ(seen.fRacePick, (std::vector<uint32_t>{65823, 2})) << "row 2 picked";
     EXPECT_EQ(seen.fRaceShown, 2) << "the applied command reaches the list through its value";
     EXPECT_TRUE(seen.fRaceClosed);
+    EXPECT_EQ(seen.fClasses, (std::vector<std::string>{"Random", "Talon", "Fang", "Claw"}))
+        << "the hull pick fills the class list";
+    EXPECT_TRUE(seen.fRandomShown) << "the closed class list shows \"Random\"";
+    EXPECT_EQ(seen.fClassShown, 2);
+    EXPECT_TRUE(seen.fPickedClassShown) << "the closed class list shows the picked class";
 }
 
 std::optional<tSeen>& FirstRun()
