@@ -331,9 +331,23 @@ std::string Damage(const std::string& text, size_t at, int byte)
 
 class DamagedGeneratedTablesTest : public ::testing::TestWithParam<tDamage> {};
 
-TEST_P(DamagedGeneratedTablesTest, SoundTablesSkipRowsAndAnswerBoundedNames)
+// The sound table up to its first 64 sound rows, which hold every kind of row and cell
+// the table writes: the officers' voice lines after them repeat one row form, and
+// damaging each of their places too would cost the square of the table's length.
+std::string SoundTableHead()
 {
     const std::string text = nTools::ReadWholeFile(kSoundFolder + "/sounds.txt");
+    size_t end = 0;
+    for (int rows = 0; rows < 64 + 1 && end != std::string::npos;) {
+        end = text.find("\r\nwave\t", end + 1);
+        rows += end == std::string::npos ? 0 : 1;
+    }
+    return end == std::string::npos ? text : text.substr(0, end + 2);
+}
+
+TEST_P(DamagedGeneratedTablesTest, SoundTablesSkipRowsAndAnswerBoundedNames)
+{
+    const std::string text = SoundTableHead();
     const nSndGen::tManifest manifest = SampleManifest();
     int32_t found = 0;
     for (size_t at = 0; at < text.size(); ++at) {
