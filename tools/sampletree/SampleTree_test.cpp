@@ -432,8 +432,9 @@ TEST(SampleTreeFiles, TheBubbleTextureAndTheCruisersWeaponGroupsRead)
 }
 
 // The tree made again from its step list in a fresh folder gives the same bytes in every
-// file. The scripts' folder is left out: its modules come from the compiler, not from a
-// step, and the program writes its script list there at run time.
+// file. The tree may hold more than the steps make only where the program writes at run
+// time or the compiler puts its modules: the scripts' folder (modules and the script
+// list) and the weapon groups a ship keeps for its class.
 TEST(SampleTreeFiles, TwoBuildsGiveTheSameBytes)
 {
     const nPlatform::tTestFolder folder;
@@ -444,7 +445,10 @@ TEST(SampleTreeFiles, TwoBuildsGiveTheSameBytes)
               "no error");
     int compared = 0;
     for (const nSampleTree::tTreeDifference& difference : nSampleTree::CompareTrees(kTree, (again / "data").string())) {
-        if (!difference.fPath.starts_with("assets/scripts/"))
+        const bool runTime = difference.fWhat == "only in the first" &&
+                             (difference.fPath.starts_with("assets/scripts/") ||
+                              difference.fPath.starts_with("assets/WeaponGroups/"));
+        if (!runTime)
             ADD_FAILURE() << difference.fPath << ": " << difference.fWhat;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(again / "data"))
