@@ -20,6 +20,9 @@ function(add_mission_script name)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".scr" LIBRARY_OUTPUT_DIRECTORY "${QV_DESTINATION}")
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+    # The same sources give the same module bytes in any build folder: the source root is
+    # mapped for every compilation, and the module carries no build id.
+    target_link_options(${name} PRIVATE "-Wl,--build-id=none")
 endfunction()
 
 # The sample tree holds the scripts built into it (called once the tree's target exists).

@@ -9,6 +9,7 @@
 #include "sound/SoundTable.h"
 #include "sound/TabTable.h"
 #include "tools/common/ToolSupport.h"
+#include "tools/sndgen/ManifestIds.h"
 #include "tools/sndgen/WaveFile.h"
 #include "tools/vqxzip/ZipTool.h"
 
@@ -434,12 +435,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
         out << "data " << offset << " " << size << "\n";
         return 0;
     }
-    if (args.size() != 4 || args[2] != "--stage" || args[0].starts_with("--")) {
-        out << "usage: sndgen <manifest> <data folder> --stage <folder>\n       sndgen --dump <file>\n"
+    const bool withIds = args.size() == 6 && args[4] == "--ids";
+    if ((args.size() != 4 && !withIds) || args[2] != "--stage" || args[0].starts_with("--")) {
+        out << "usage: sndgen <manifest> <data folder> --stage <folder> [--ids <id list>]\n"
+               "       sndgen --dump <file>\n"
                "       sndgen --wave <file> <recipe> rate=<hz> channels=<1|2> bits=<8|16>\n";
         return 2;
     }
     const tManifest manifest = ParseManifest(nTools::ReadWholeFile(args[0]), args[0]);
+    if (withIds)
+        CheckManifestIds(manifest, ParseIdList(nTools::ReadWholeFile(args[5]), args[5]));
     Generate(manifest, args[1], args[3]);
     return 0;
 }

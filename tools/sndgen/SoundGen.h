@@ -2,12 +2,13 @@
 // sndgen: the game's sounds, sound table, music list and sound archives from a manifest
 // (SoundManifest.h).
 //
-//   sndgen <manifest> <data folder> --stage <folder>
+//   sndgen <manifest> <data folder> --stage <folder> [--ids <id list>]
 //       writes into <data folder>/assets/sound/: "sounds.txt", "VQXMusic.txt" and the
 //       stored archives "VQXSounds.zip", "VQXVoice.zip" and "VQXMusic.zip" (the game
 //       finds them as "assets/sound/...", "Assets\SOUND\VQXMusic.zip" and
 //       "assets\sound\VQXMusic.txt"); the WAV files are first laid out below the stage
-//       folder, one folder per archive, and packed by vqxzip's folder reading
+//       folder, one folder per archive, and packed by vqxzip's folder reading; with an
+//       id list (ManifestIds.h), nothing is written unless the manifest makes each id
 //   sndgen --dump <file>
 //       a .wav file's headers, a .zip archive's entries (as vqxzip shows them), a music
 //       list (a .txt whose name ends in "music.txt",

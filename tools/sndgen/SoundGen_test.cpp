@@ -331,10 +331,29 @@ std::string Damage(const std::string& text, size_t at, int byte)
 
 class DamagedGeneratedTablesTest : public ::testing::TestWithParam<tDamage> {};
 
-TEST_P(DamagedGeneratedTablesTest, SoundTablesSkipRowsAndAnswerBoundedNames)
+// The sound table up to its first 16 sound rows, which hold every kind of row and cell
+// the table writes: the battle's sounds and voice lines after them repeat those row
+// forms, and damaging each of their places too would cost the square of the table's
+// length.
+constexpr int kHeadRows = 16;
+
+std::string SoundTableHead()
 {
     const std::string text = nTools::ReadWholeFile(kSoundFolder + "/sounds.txt");
-    const nSndGen::tManifest manifest = SampleManifest();
+    size_t end = 0;
+    for (int rows = 0; rows < kHeadRows + 1 && end != std::string::npos;) {
+        end = text.find("\r\nwave\t", end + 1);
+        rows += end == std::string::npos ? 0 : 1;
+    }
+    return end == std::string::npos ? text : text.substr(0, end + 2);
+}
+
+TEST_P(DamagedGeneratedTablesTest, SoundTablesSkipRowsAndAnswerBoundedNames)
+{
+    const std::string text = SoundTableHead();
+    nSndGen::tManifest manifest = SampleManifest();
+    if (manifest.fSounds.size() > kHeadRows)
+        manifest.fSounds.resize(kHeadRows);
     int32_t found = 0;
     for (size_t at = 0; at < text.size(); ++at) {
         ParseVQXSoundTable table;
@@ -359,9 +378,22 @@ TEST_P(DamagedGeneratedTablesTest, SoundTablesSkipRowsAndAnswerBoundedNames)
     EXPECT_GT(found, 0);
 }
 
-TEST_P(DamagedGeneratedTablesTest, MusicListsThrowOrRefuseOrReadBoundedNames)
+// The music list up to its sixth category: the first five hold every kind of row and
+// link the list writes, the battle's categories after them repeat those forms.
+std::string MusicListHead()
 {
     const std::string text = nTools::ReadWholeFile(kSoundFolder + "/VQXMusic.txt");
+    const nSndGen::tManifest manifest = SampleManifest();
+    if (manifest.fCategories.size() <= 5)
+        return text;
+    const nSndGen::tCategory& sixth = manifest.fCategories[5];
+    const size_t at = text.find("\r\n" + sixth.fName + "\t" + std::to_string(sixth.fNumber) + "\r\n");
+    return at == std::string::npos ? text : text.substr(0, at + 2);
+}
+
+TEST_P(DamagedGeneratedTablesTest, MusicListsThrowOrRefuseOrReadBoundedNames)
+{
+    const std::string text = MusicListHead();
     int read = 0;
     int refused = 0;
     for (size_t at = 0; at < text.size(); ++at) {
