@@ -177,6 +177,41 @@ TEST(SampleScriptModules, EachMapOfTheScriptsHasItsImageOutliningTheMapsCells)
     EXPECT_EQ(images, 6) << "the maps of the fleet battles are one";
 }
 
+// The ships of the player's team that the game describes are asked for at the team's
+// start as the player's fleet, by every script with a player.
+TEST(SampleScriptModules, ThePlayersDescribedShipsAreAskedForAtThePlayersStart)
+{
+    for (const tListed& listed : kListed) {
+        if (std::string(listed.fFile) == "Intercept.scr")
+            continue;
+        tSampleScriptRun run(listed.fFile);
+        tMissionSetup setup;
+        ASSERT_TRUE(run.Manager().StartWithSetup(setup));
+        run.fCalls.fShips.clear();
+        run.Describe(0, "VCA", "Vigilant");
+        run.Describe(1, "DFF", "Raider");
+        run.Describe(0, "VFF", "Warden");
+        const std::string file = listed.fFile;
+        if (file == "FleetBattle.scr" || file == "FleetBattle100.scr" || file == "Gen_Playback.scr") {
+            EXPECT_TRUE(run.fCalls.fShips.empty()) << file;
+            continue;
+        }
+        ASSERT_EQ(run.fCalls.fShips.size(), 2u) << file;
+        const char* classes[2] = {"VCA", "VFF"};
+        const char* names[2] = {"Vigilant", "Warden"};
+        for (int32_t i = 0; i < 2; ++i) {
+            const tScriptShipEntry& ship = run.fCalls.fShips[static_cast<size_t>(i)];
+            EXPECT_STREQ(ship.fClassName, classes[i]) << file;
+            EXPECT_STREQ(ship.fShipName, names[i]) << file;
+            EXPECT_EQ(ship.fOwner, 0) << file;
+            EXPECT_TRUE(ship.fPlayerShip) << file;
+            EXPECT_EQ(ship.GetStartIndex(), 0) << file;
+            EXPECT_EQ(ship.fAIControl, 200 + i) << file;
+            EXPECT_EQ(ship.fFlagWord, 0x10 * i) << file;
+        }
+    }
+}
+
 // ---- The patrol drill ----
 
 TEST(PatrolDrillScript, SetsUpOneComputerFrigateOnItsSmallMap)

@@ -6,7 +6,8 @@
 // fleet forms up in rows of five about its race's start, facing the other alliance. The
 // battle ends when one alliance has lost its last ship, or after 15 game minutes; the
 // debriefing (of team 0) names the alliance left, or the time limit with the ships left
-// on each side. A module gives its title and its fleet's shape (FleetShape).
+// on each side. No ship is the player's. A module gives its title and its fleet's shape
+// (FleetShape).
 #include <array>
 #include <cstddef>
 #include <set>
@@ -73,6 +74,8 @@ public:
 private:
     void Reset() override { fCreated = 0; }
     bool Plays(int32_t team) const override { return team >= 0 && team < kFleetTeams; }
+    // Every ship is the computer's.
+    bool AsksForPlayerShips() const override { return false; }
     float TimeLimit() const override { return 900.0f; }
     void TimeUp() override
     {
@@ -99,18 +102,19 @@ private:
             for (const tFleetClass& ships : FleetShape().fClasses)
                 for (int32_t k = 0; k < ships.fCount; ++k, ++n, ++place)
                     if (n >= std::max(from, fCreated) && n < to)
-                        CreateFleetShip(team, ships.fHull, place);
+                        CreateFleetShip(team, ships.fHull, place, n + 1);
         }
         fCreated = std::max(fCreated, std::min(to, n));
     }
-    void CreateFleetShip(int32_t team, const char* hull, int32_t place)
+    // Each ship with an assignment of its own.
+    void CreateFleetShip(int32_t team, const char* hull, int32_t place, int32_t assignment)
     {
         const int32_t alliance = AllianceOf(team);
         // The first alliance forms up leftwards of its start, the second rightwards.
         const int32_t direction = alliance == 0 ? -1 : 1;
         const int32_t column = kStartColumns[static_cast<std::size_t>(alliance)] + direction * kSpacing * (place % kRowLength);
         const int32_t row = kStartRows[static_cast<std::size_t>(team % 2)] + kSpacing * (place / kRowLength - 1);
-        CreateShip(nSampleScript::NearCell(ClassName(team, hull), team, place + 1, column, row,
+        CreateShip(nSampleScript::NearCell(ClassName(team, hull), team, assignment, column, row,
                                            kStartColumns[static_cast<std::size_t>(1 - alliance)], row));
     }
     // The race's class of the hull; the text lives as long as the module, since the host

@@ -17,6 +17,7 @@ public:
 
 private:
     bool Plays(int32_t) const override { return false; }
+    bool AsksForPlayerShips() const override { return false; }
 };
 
 }  // namespace

@@ -62,6 +62,11 @@ inline constexpr int32_t kPlayerTeam = 0;
 inline constexpr int32_t kComputerTeam = 1;
 // The key of the timer of a mission's time limit.
 inline constexpr int32_t kTimeLimitKey = 1;
+// The player's ships start at the player's team start; their assignments follow every
+// computer ship's of the sample scripts.
+inline constexpr int32_t kPlayerStart = 0;
+inline constexpr int32_t kFirstPlayerAssignment = 200;
+inline constexpr int32_t kFormations = 9;
 // The races of the four empires, as a mask.
 inline constexpr uint32_t kFourEmpires = 0xF;
 
@@ -140,6 +145,7 @@ public:
         for (std::vector<int32_t>& team : fShips)
             team.clear();
         fEnded = false;
+        fPlayerShipsAsked = 0;
         Reset();
     }
     void SetupMission(tMissionSetup*) override {}
@@ -188,7 +194,21 @@ public:
     void SetRandomCallback(tRandomCallback callback) override { fRandom = callback; }
     void SetQueryCallback(tQueryCallback) override {}
     void TeamDescriptionReceived(const tTeamDescription*) override {}
-    void ShipDescriptionReceived(const tShipDescription*) override {}
+    // A ship of the player's team that the game describes is asked for at the team's
+    // start, as a ship of the player's fleet under the computer's hand, each with an
+    // assignment and a place of the formation of its own.
+    void ShipDescriptionReceived(const tShipDescription* ship) override
+    {
+        if (ship == nullptr || ship->fTeam != nSampleScript::kPlayerTeam || !AsksForPlayerShips())
+            return;
+        tScriptShipRequest request = nSampleScript::AtStart(
+            ship->fClassName, nSampleScript::kPlayerTeam, nSampleScript::kFirstPlayerAssignment + fPlayerShipsAsked,
+            nSampleScript::kPlayerStart, (fPlayerShipsAsked % nSampleScript::kFormations) << 4);
+        request.fEntry.fShipName = ship->fShipName;
+        request.fEntry.fPlayerShip = true;
+        ++fPlayerShipsAsked;
+        CreateShip(request);
+    }
 
 protected:
     tSampleScript() = default;
@@ -207,6 +227,7 @@ protected:
     }
     virtual int32_t WatchBits(int32_t, int32_t) { return nSampleScript::kDestroyedEvent; }
     virtual float TimeLimit() const { return 0.0f; }
+    virtual bool AsksForPlayerShips() const { return true; }
     virtual void TimeUp() {}
     virtual void Destroyed(int32_t) {}
     virtual void ShipEvent(const tScriptInfo&) {}
@@ -324,6 +345,7 @@ private:
     tRandomCallback fRandom = nullptr;
     std::array<std::vector<int32_t>, nSampleScript::kTeams> fShips;
     bool fEnded = false;
+    int32_t fPlayerShipsAsked = 0;
 };
 
 // The two exports of a module whose script class is the argument.

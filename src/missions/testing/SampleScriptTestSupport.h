@@ -83,6 +83,8 @@ public:
         fContext.fDataRoot = fFolder / "tree";
         fParts.fContext = &fContext;
         fParts.fFilm = &fFilm;
+        // Every class is known, at 100 points.
+        fParts.fClassBPV = [](const std::string&) { return 100; };
         fManager = std::make_unique<tMissionScriptMgr>(fParts);
         fManager->SetCalls(&fCalls);
         fLoaded = fManager->LoadScript(file);
@@ -114,6 +116,15 @@ public:
         fManager->DeliverEvent(event);
     }
     void Destroyed(int32_t team, int32_t id) { Event(1, team, id); }
+    // The game describes a ship of the team.
+    void Describe(int32_t team, const char* className, const char* shipName)
+    {
+        tShipDescription ship;
+        ship.fTeam = team;
+        ship.fClassName = className;
+        ship.fShipName = shipName;
+        fManager->DeliverShipDescription(ship);
+    }
     void TimerDue() { Event(32, 0, 0, 1); }
 
     tKeptCalls fCalls;
