@@ -6,8 +6,8 @@
 // exports. A script derives from tSampleScript<itself> and gives its description as a
 // static Description(); QV_SAMPLE_SCRIPT_EXPORTS(class) then exports both entries.
 //
-// A script acts only through the host's callbacks and draws only through its random
-// callback, so every machine that runs it gets the same calls and numbers.
+// A script acts only through the host's callbacks and reads nothing else (no file, no
+// clock, no generator of its own), so every machine that runs it gets the same calls.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -191,7 +191,8 @@ public:
     void SetCommandCallback(tScriptCommandCallback callback) override { fCommand = callback; }
     void SetCreateShipCallback(tCreateShipCallback callback) override { fCreateShip = callback; }
     void SetMessageCallback(tInGameMessageCallback) override {}
-    void SetRandomCallback(tRandomCallback callback) override { fRandom = callback; }
+    // No sample script draws a number.
+    void SetRandomCallback(tRandomCallback) override {}
     void SetQueryCallback(tQueryCallback) override {}
     void TeamDescriptionReceived(const tTeamDescription*) override {}
     // A ship of the player's team that the game describes is asked for at the team's
@@ -242,9 +243,6 @@ protected:
         if (fCreateShip != nullptr)
             fCreateShip(&request);
     }
-    // A number from low to high of the battle's shared sequence; low without the host.
-    int32_t Random(int32_t low, int32_t high) { return fRandom != nullptr ? fRandom(low, high) : low; }
-
     void Sign(int32_t selector)
     {
         tScriptInfo sign;
@@ -342,7 +340,6 @@ private:
 
     tScriptCommandCallback fCommand = nullptr;
     tCreateShipCallback fCreateShip = nullptr;
-    tRandomCallback fRandom = nullptr;
     std::array<std::vector<int32_t>, nSampleScript::kTeams> fShips;
     bool fEnded = false;
     int32_t fPlayerShipsAsked = 0;
