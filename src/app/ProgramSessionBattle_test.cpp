@@ -1,9 +1,13 @@
 // The session battle program: a two-ship battle on the null connection, stepped 25 ms a
 // frame from the same seed, prints the same frame hashes on every run, and its film
-// played back in a fresh world prints them again.
+// played back in a fresh world prints them again. The sample mission "Intercept" runs
+// in it from its set-up to its debriefing, alike on every run, and its automatic film
+// plays back with the same frame hashes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +89,77 @@ TEST(ProgramSessionBattle, TheRecordedFilmPlaysBackWithTheSameFrameHashes)
     ASSERT_GE(played.size(), recorded.size());
     EXPECT_EQ(std::vector<std::string>(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(recorded.size())),
               recorded);
+}
+
+// The mission's run: its game clock sped up so that the script's 300 game seconds pass
+// in about a thousand frames.
+const std::vector<std::string> kIntercept = {"QV_SESSION_MISSION=Intercept", "QV_SESSION_MULTIPLIER=420"};
+
+// What the program printed after its last frame line.
+std::string AfterTheFrames(const std::string& output)
+{
+    const std::size_t last = output.rfind("\nframe ");
+    const std::size_t end = last == std::string::npos ? std::string::npos : output.find('\n', last + 1);
+    return end == std::string::npos ? std::string() : output.substr(end + 1);
+}
+
+TEST(ProgramSessionBattle, TheInterceptMissionRunsToItsDebriefingAlikeTwiceAndItsFilmPlaysBack)
+{
+    const nTesting::tDisplayLock lock;
+    const std::string settings = std::string(nProgramTest::kTestSettings) + "[UI]\r\nAutoFilm=1\r\n";
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> debriefings;
+    std::unique_ptr<nProgramTest::tProgramTree> last;
+    for (int run = 0; run < 2; ++run) {
+        last = std::make_unique<nProgramTest::tProgramTree>(nProgramTest::kSessionBattleProgram);
+        last->WriteSettings(settings);
+        const nProgramTest::tRunResult result = nProgramTest::RunProgramToItsEnd(*last, kIntercept);
+        EXPECT_TRUE(result.fExited) << result.fOutput;
+        EXPECT_EQ(result.fExitCode, 0) << result.fOutput;
+        runs.push_back(FrameLines(result.fOutput));
+        debriefings.push_back(AfterTheFrames(result.fOutput));
+        // The script's timer ends the battle: it runs for 300 game seconds, not forever.
+        EXPECT_GT(runs.back().size(), 900u);
+        EXPECT_LT(runs.back().size(), 1200u);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(debriefings[0], debriefings[1]);
+    // The four controls, in order: the title, the script's two lines with the player's
+    // name expanded (no ship is left to name once the battle has ended), the battle
+    // report and the mission's time.
+    const std::string& debriefing = debriefings[0];
+    const std::size_t title = debriefing.find("DebriefingMissionTitle: Intercept\n");
+    const std::size_t text = debriefing.find(
+        "DebriefingText: \nThe raiders got past Player1.\n\nPLAYER_SHIP_NAME falls back.\n\n");
+    const std::size_t area = debriefing.find("DebriefingMapArea: Battle report for Player1\n");
+    const std::size_t personal = debriefing.find("DebriefingPersonalData: Mission time: 00:00:");
+    EXPECT_EQ(title, 0u) << debriefing;
+    EXPECT_NE(text, std::string::npos) << debriefing;
+    EXPECT_NE(area, std::string::npos) << debriefing;
+    EXPECT_NE(personal, std::string::npos) << debriefing;
+    EXPECT_TRUE(title < text && text < area && area < personal) << debriefing;
+    EXPECT_NE(debriefing.find("Your fleet's losses: "), std::string::npos) << debriefing;
+    // The battle moves.
+    std::set<std::string> hashes;
+    for (const std::string& line : runs[0])
+        hashes.insert(line.substr(line.rfind(' ') + 1));
+    EXPECT_GT(hashes.size(), runs[0].size() / 2);
+
+    // The automatic film of the second run, played back where it was left.
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(last->Path()) / "Auto1.rec"));
+    std::vector<std::string> environment = kIntercept;
+    environment.push_back("QV_SESSION_FILM=play");
+    const nProgramTest::tRunResult played = nProgramTest::RunProgramToItsEnd(*last, environment);
+    EXPECT_TRUE(played.fExited) << played.fOutput;
+    EXPECT_EQ(played.fExitCode, 0) << played.fOutput;
+    const std::vector<std::string> lines = FrameLines(played.fOutput);
+    ASSERT_FALSE(lines.empty()) << played.fOutput;
+    const std::string empty = runs[1].front().substr(runs[1].front().rfind(' ') + 1);
+    const std::vector<std::string> recorded = HashesFromTheFirstChange(runs[1], empty);
+    const std::vector<std::string> replayed = HashesFromTheFirstChange(lines, empty);
+    ASSERT_GT(recorded.size(), 900u);
+    // The film ends the battle where the recording did.
+    EXPECT_EQ(replayed, recorded);
 }
 
 }  // namespace

@@ -65,6 +65,29 @@ TEST_F(InterceptScript, AsksForThreeComputerShipsAtTheirStart)
     EXPECT_EQ(setup.fMissionType, 4);
 }
 
+TEST_F(InterceptScript, AsksForEachDescribedShipOfThePlayersTeamAsAFleetShipAtTheTeamsStart)
+{
+    tMissionSetup setup;
+    ASSERT_TRUE(fRun.Manager().StartWithSetup(setup));
+    fRun.fCalls.fShips.clear();
+    fRun.Describe(0, "CA-V", "Vigilant");
+    fRun.Describe(1, "CL-D", "Raider");
+    fRun.Describe(0, "CA-V", "Warden");
+    // The computer's own ship is not asked for again; the player's two are, each with
+    // an assignment of its own.
+    ASSERT_EQ(fRun.fCalls.fShips.size(), 2u);
+    const char* asked[2] = {"Vigilant", "Warden"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const tScriptShipEntry& ship = fRun.fCalls.fShips[i];
+        EXPECT_STREQ(ship.fClassName, "CA-V");
+        EXPECT_STREQ(ship.fShipName, asked[i]);
+        EXPECT_EQ(ship.fOwner, 0);
+        EXPECT_TRUE(ship.fPlayerShip);
+        EXPECT_EQ(ship.GetStartIndex(), 0);
+        EXPECT_EQ(ship.fAIControl, 4 + static_cast<int32_t>(i));
+    }
+}
+
 TEST_F(InterceptScript, TheLastComputerShipLostIsTheSuccessOfThePlayersTeam)
 {
     Play();

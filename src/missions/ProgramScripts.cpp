@@ -7,6 +7,7 @@
 
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "missions/GameTokenSources.h"
+#include "missions/MissionCatalogue.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/NameLists.h"
 #include "missions/ScriptNet.h"
@@ -28,6 +29,11 @@ void tManagerSessionScripts::mPostScriptEvent(uint32_t type, const int32_t* valu
     fManager.PostScriptEvent(static_cast<int32_t>(type), ints);
 }
 
+void tManagerSessionScripts::mUpdateTimers()
+{
+    fManager.UpdateTimers();
+}
+
 void tManagerEntityScripts::Notify(int32_t team, int32_t id, uint32_t event, int32_t d1, int32_t d2, int32_t d3,
                                    int32_t d4, int32_t word, float f1, float f2, float f3, float f4, float f5)
 {
@@ -45,6 +51,44 @@ void tManagerEntityScripts::Notify(int32_t team, int32_t id, uint32_t event, int
 void tManagerEntityScripts::AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion)
 {
     fManager.NotifyAIShipCreated(team, assignment, id, companion);
+}
+
+void tManagerSetupCatalogue::RefreshCatalogue()
+{
+    fManager.Catalogue().RefreshCatalogue();
+}
+
+std::string tManagerSetupCatalogue::FindFileByTitle(const char* title, int32_t missionType)
+{
+    const std::string* file = fManager.Catalogue().FindFileByTitle(title != nullptr ? title : "", missionType);
+    return file != nullptr ? *file : std::string();
+}
+
+void tManagerSetupCatalogue::ScheduleMission(const std::string& file)
+{
+    fManager.Catalogue().ScheduleMission(file);
+}
+
+void tManagerSetupCatalogue::TakeScheduledMission()
+{
+    fManager.Catalogue().TakeScheduledMission();
+}
+
+std::string tManagerSetupCatalogue::SelectByChecksum(uint16_t checksum)
+{
+    const std::string* file = fManager.Catalogue().SelectByChecksum(checksum);
+    return file != nullptr ? *file : std::string();
+}
+
+bool tManagerSetupCatalogue::HasSelectedMission()
+{
+    return fManager.Catalogue().Instance() != nullptr;
+}
+
+void tManagerSetupCatalogue::StartWithSetup(const tMissionSetup& setup)
+{
+    tMissionSetup started = setup;
+    fManager.StartWithSetup(started);
 }
 
 tEntityScripts& ProgramEntityScripts()

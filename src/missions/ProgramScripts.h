@@ -5,6 +5,7 @@
 // host duties, the session's events reach the script). Made on first use; main thread
 // only. Tests make their own managers, one per simulated machine.
 #include "entity/binding/EntityServices.h"
+#include "missions/SetupScript.h"
 #include "network/SessionScripts.h"
 
 class tMissionScriptMgr;
@@ -16,6 +17,7 @@ public:
     void mTakeHostDuties() override;
     // At most five values; more are dropped.
     void mPostScriptEvent(uint32_t type, const int32_t* values, int32_t count) override;
+    void mUpdateTimers() override;
 
 private:
     tMissionScriptMgr& fManager;
@@ -33,6 +35,23 @@ public:
                 float f1, float f2, float f3, float f4, float f5) override;
     int32_t CrippledShipValue(const tEntity&) override { return 0; }
     void AnnounceShip(int32_t team, int32_t assignment, int32_t id, int32_t companion) override;
+
+private:
+    tMissionScriptMgr& fManager;
+};
+
+// The set-up's catalogue over the manager's: the selected entry's module is the one the
+// manager runs, and the set-up record goes to the manager's StartWithSetup.
+class tManagerSetupCatalogue final : public tSetupCatalogue {
+public:
+    explicit tManagerSetupCatalogue(tMissionScriptMgr& manager) : fManager(manager) {}
+    void RefreshCatalogue() override;
+    std::string FindFileByTitle(const char* title, int32_t missionType) override;
+    void ScheduleMission(const std::string& file) override;
+    void TakeScheduledMission() override;
+    std::string SelectByChecksum(uint16_t checksum) override;
+    bool HasSelectedMission() override;
+    void StartWithSetup(const tMissionSetup& setup) override;
 
 private:
     tMissionScriptMgr& fManager;

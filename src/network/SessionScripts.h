@@ -1,7 +1,8 @@
 #pragma once
 // What the session controller asks of the mission-script manager: the host's duties
-// when this machine becomes the session host, and the script events it posts. Nothing
-// by default, while no mission script is bound. Main thread only.
+// when this machine becomes the session host, the script events it posts, and the
+// script's timers, run once in each frame of the running battle on every machine.
+// Nothing by default, while no mission script is bound. Main thread only.
 #include <cstdint>
 
 class tSessionScripts {
@@ -13,4 +14,5 @@ public:
     {
         (void)type, (void)values, (void)count;
     }
+    virtual void mUpdateTimers() {}
 };

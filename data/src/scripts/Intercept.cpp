@@ -1,8 +1,9 @@
 // The sample mission "Intercept", a skirmish (mission type 4): the player's team 0
 // meets three computer ships of team 1 on the map "InterceptMap" (256 cells a side: two
 // team starts, a sun, an asteroid field, a dust cloud, a keep-out mark and a derelict
-// ship). The computer ships are asked for while the mission is set up; once every team
-// is ready the script gives the start signal (message 78), and once the battle runs it
+// ship). The computer ships are asked for while the mission is set up, and each ship of
+// the player's team that the game describes is asked for at the team's start, as a ship
+// of the player's fleet under the computer's hand; once every team is ready the script gives the start signal (message 78), and once the battle runs it
 // arms a timer of 300 game seconds. The mission ends when one side has lost its last
 // ship or the timer runs out: the player's team gets its status (a success when the
 // computer side is gone, else a failure; prestige 10, bonus 5) and two debriefing lines,
@@ -20,6 +21,9 @@ constexpr int32_t kPlayerTeam = 0;
 constexpr int32_t kComputerTeam = 1;
 constexpr int32_t kComputerShips = 3;
 constexpr int32_t kComputerStart = 1;
+constexpr int32_t kPlayerStart = 0;
+// The assignments of the player's ships follow those of the computer's.
+constexpr int32_t kFirstPlayerAssignment = kComputerShips + 1;
 constexpr float kBattleSeconds = 300.0f;
 constexpr int32_t kTimerKey = 1;
 constexpr int32_t kPrestige = 10;
@@ -50,6 +54,7 @@ public:
         for (std::vector<int32_t>& side : fShips)
             side.clear();
         fEnded = false;
+        fPlayerShipsAsked = 0;
     }
     void SetupMission(tMissionSetup*) override
     {
@@ -125,7 +130,21 @@ public:
     void SetRandomCallback(tRandomCallback) override {}
     void SetQueryCallback(tQueryCallback) override {}
     void TeamDescriptionReceived(const tTeamDescription*) override {}
-    void ShipDescriptionReceived(const tShipDescription*) override {}
+    void ShipDescriptionReceived(const tShipDescription* ship) override
+    {
+        if (ship == nullptr || ship->fTeam != kPlayerTeam || fCreateShip == nullptr)
+            return;
+        tScriptShipRequest request;
+        request.fEntry.fClassName = ship->fClassName;
+        request.fEntry.fShipName = ship->fShipName;
+        request.fEntry.fOwner = kPlayerTeam;
+        request.fEntry.fPlayerShip = true;
+        request.fEntry.fAIControl = kFirstPlayerAssignment + fPlayerShipsAsked;
+        request.fEntry.fFlagWord = kFormations[static_cast<std::size_t>(fPlayerShipsAsked) % kFormations.size()];
+        request.fEntry.SetStartIndex(kPlayerStart);
+        ++fPlayerShipsAsked;
+        fCreateShip(&request);
+    }
 
     static const tMissionDescription& Description()
     {
@@ -206,6 +225,7 @@ private:
     // The watched ships of each side still in the battle.
     std::array<std::vector<int32_t>, 2> fShips;
     bool fEnded = false;
+    int32_t fPlayerShipsAsked = 0;
 };
 
 }  // namespace

@@ -120,9 +120,14 @@ public:
     // The local player number (1 to 6); false for any other, which changes nothing.
     bool SetPlayer(int32_t n);
     int32_t GetPlayer() const { return fPlayer; }
-    // The local machine hosts the session: its player is the host player.
+    // The local machine hosts the session: its player is the host player. ClearHost also
+    // gives up a claimed host block.
     void SetHost() { fIsHost = true; }
-    void ClearHost() { fIsHost = false; }
+    void ClearHost()
+    {
+        fIsHost = false;
+        fHostBlockClaimed = false;
+    }
     bool IsHost() const { return fIsHost; }
     // The host's player number as a guest learns it (1 to 6; any other is ignored).
     void SetHostPlayer(int32_t n)
@@ -142,9 +147,14 @@ public:
             return LocalPlayer();
         return nEntityIds::OwnerOfId(id, HostPlayer());
     }
-    // The local machine took over as host: from then on every id below 1024 + 2560 (the
-    // host's block and the first player's) counts as the local player's.
-    void ClaimHostBlock() { fHostBlockClaimed = true; }
+    // The local machine hosts the session, or took over as its host: it is the host (as
+    // SetHost), and from then on every id below 1024 + 2560 (the host's block and the
+    // first player's) counts as the local player's.
+    void ClaimHostBlock()
+    {
+        fIsHost = true;
+        fHostBlockClaimed = true;
+    }
     bool HostBlockClaimed() const { return fHostBlockClaimed; }
     int32_t HostPlayer() const override { return fIsHost ? fPlayer + 1 : fHostPlayer; }
     int32_t LocalPlayer() const override { return fPlayer + 1; }

@@ -91,6 +91,28 @@ TEST(EntityIds, OwnerOfIdFollowsTheBlocksAndTheHost)
     EXPECT_FALSE(tEntityMgr::IsFirstBlockID(3584));
 }
 
+TEST(EntityIds, ClaimingTheHostBlockMakesTheMachineTheHost)
+{
+    // The machine that opens the session, or takes it over, is its host for every
+    // question of the host (the sender rules ask HostPlayer) as well as of the ids.
+    tEntityMgr manager;
+    ASSERT_TRUE(manager.SetPlayer(2));
+    manager.SetHostPlayer(1);
+    EXPECT_FALSE(manager.IsHost());
+    EXPECT_EQ(manager.HostPlayer(), 1);
+    manager.ClaimHostBlock();
+    EXPECT_TRUE(manager.IsHost());
+    EXPECT_EQ(manager.HostPlayer(), 2);
+    EXPECT_EQ(manager.OwnerOfId(500), 2);
+    EXPECT_EQ(manager.OwnerOfId(1024), 2);
+    EXPECT_TRUE(manager.IsControlledLocally(500));
+    manager.ClearHost();
+    EXPECT_FALSE(manager.IsHost());
+    EXPECT_FALSE(manager.HostBlockClaimed());
+    EXPECT_EQ(manager.HostPlayer(), 1);
+    EXPECT_EQ(manager.OwnerOfId(1024), 1);
+}
+
 TEST(EntityIds, FullBlockAnswersMinusOneAndAFreedIdIsFoundAgain)
 {
     tWorld world;

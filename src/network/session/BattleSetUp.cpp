@@ -381,7 +381,11 @@ void tBattleSetUp::CreateMissionMap(const tNetFrame& frame, uint32_t sender)
     tNetControl& net = *fParts.fNet;
     const tBattleSetUpSeams& seams = fParts.fSeams;
     const bool host = IsHost();
+    const std::string image = StringToCp1252(message.fImageName);
     if (host) {
+        // The reset starts the mission, whose script places its ships on the map at
+        // once: the host has the map loaded first.
+        LoadMissionForMap(image);
         if (seams.fResetSetupScript)
             seams.fResetSetupScript(false, 1);
     } else {
@@ -405,8 +409,8 @@ void tBattleSetUp::CreateMissionMap(const tNetFrame& frame, uint32_t sender)
             net.mBeginDispatch();
             net.mRecordDispatched(bytes.data(), static_cast<uint32_t>(bytes.size()), sender);
         }
+        LoadMissionForMap(image);
     }
-    LoadMissionForMap(StringToCp1252(message.fImageName));
     SetUpBattle();
     net.mRequestClockResync();
     const tMissionMap* map = fParts.fGameInfo->GetMissionMap();

@@ -83,6 +83,8 @@ struct tSetUpFixture {
         parts.fSeams.fDropStackedState = [this] { fLog.push_back("drop"); };
         parts.fSeams.fResetSetupScript = [this](bool keep, int32_t mode) {
             fLog.push_back("reset " + std::to_string(keep) + " " + std::to_string(mode));
+            const tMissionMap* map = fInfo.GetMissionMap();
+            fMapWidthAtReset = map != nullptr ? map->Width() : -1;
         };
         parts.fSeams.fReport = [this](const std::string& line) { fLog.push_back("report " + line); };
         parts.fSeams.fSetVolumes = [this](int32_t g, int32_t m, int32_t v) {
@@ -139,6 +141,8 @@ struct tSetUpFixture {
     int32_t fType = 2;
     tTeamMgr* fTeamMgr = nullptr;
     std::vector<std::string> fLog;
+    // The mission map's width when the set-up script was last reset (-1: none loaded).
+    int32_t fMapWidthAtReset = -1;
     std::unique_ptr<tBattleSetUp> fSetUp;
 };
 
@@ -309,6 +313,8 @@ TEST(BattleSetUp, TheMissionMapOnTheHostAnnouncesTheTeamsAndTheFleetAndSwitchesT
     EXPECT_EQ(f.fInfo.GetMissionMap()->Width(), 60);
     EXPECT_EQ(f.fSession.fNet.GetPacketMultiplier(), 5) << "6000 cells";
     EXPECT_EQ(f.fLog, (std::vector<std::string>{"reset 0 1", "volumes 100 70 50", "push tactical", "drop"}));
+    // The reset starts the mission, whose ships are placed on the map it finds loaded.
+    EXPECT_EQ(f.fMapWidthAtReset, 60);
     frames = f.Drain();
     ASSERT_EQ(tSetUpFixture::Ids(frames),
               (std::vector<uint8_t>{tNetMsgId::kCreatePhysicalEntity, tNetMsgId::kCreatePhysicalEntity,

@@ -195,6 +195,10 @@ void tGameSession::Update()
     rest();
     if (fRunning) {
         StepSimulation();
+        // The script's timers fire in the same frame of the battle on every machine.
+        if (fParts.fScripts != nullptr) {
+            fParts.fScripts->mUpdateTimers();
+        }
     } else {
         (fParts.fBattle != nullptr ? *fParts.fBattle : fNoBattle).mStartStep(*this);
     }

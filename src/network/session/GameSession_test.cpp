@@ -197,4 +197,17 @@ TEST(GameSessionFrame, AnEntityDyingInAnUpdateIsRemovedThatStep)
     EXPECT_EQ(s.fEntities.GetPlayerShipID(), -1);
 }
 
+TEST(GameSessionFrame, TheScriptsTimersRunOnceInEachFrameOfTheRunningBattleOnly)
+{
+    tSessionSetup s;
+    s.fSession->Update();
+    s.fSession->Update();
+    EXPECT_EQ(s.fSeams.fTimerUpdates, 0);
+    s.fSession->SetRunning(true);
+    for (int32_t frame = 1; frame <= 3; ++frame) {
+        s.fSession->Update();
+        EXPECT_EQ(s.fSeams.fTimerUpdates, frame);
+    }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "fx/SpaceBackground.h"
 #include "fx/hud/ScrollText.h"
 #include "missions/GameInfo.h"
+#include "missions/MissionMap.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/NameLists.h"
 #include "missions/ProgramScripts.h"
@@ -114,6 +115,16 @@ tBattleSetUpSeams ProgramSetUpSeams()
     return seams;
 }
 
+// The set-up script's start of a set-up mission: the program's battle set-up queues the
+// mission map.
+class tProgramMissionStarter final : public tSetupMissionStarter {
+public:
+    void StartSetupMission(const char* mapName) override
+    {
+        ProgramBattleSetUp().StartSetupMission(mapName != nullptr ? mapName : "");
+    }
+};
+
 }  // namespace
 
 tBattleSetUp& ProgramBattleSetUp()
@@ -180,7 +191,18 @@ public:
         scripts.Parts().fShips = &ShipSpecManager();
         // The script's map commands work on the battle's mission map.
         scripts.Parts().fMap = []() -> tScriptMap* { return GameInfo().GetMissionMap(); };
+        // The ships the script asks for are placed on the battle's mission map (the host
+        // sends them; any other machine sends nothing).
+        scripts.Parts().fCreateScriptShip = [](const tScriptShipEntry& entry) {
+            if (tMissionMap* map = GameInfo().GetMissionMap())
+                GameSession().CreateScriptShip(entry, *map);
+        };
         scripts.RegisterHandlers(NetMsgHandlers());
+        // The front end sets its games up over the manager's catalogue and the set-up.
+        static tManagerSetupCatalogue sCatalogue(scripts);
+        static tProgramMissionStarter sStarter;
+        SetupScript().SetCatalogue(&sCatalogue);
+        SetupScript().SetMissionStarter(&sStarter);
         // The entities' events and the scripted ships reach the script.
         EntityMgr().Services().fScripts = &ProgramEntityScripts();
         BindEffectsToGameClock(true);
@@ -212,7 +234,10 @@ public:
         ProgramScriptManager().UnloadScript();
         UnbindScriptsFromSession(ProgramScriptManager());
         ProgramScriptManager().Parts().fMap = nullptr;
+        ProgramScriptManager().Parts().fCreateScriptShip = {};
         EntityMgr().Services().fScripts = nullptr;
+        SetupScript().SetCatalogue(nullptr);
+        SetupScript().SetMissionStarter(nullptr);
         GameSession().Shutdown();
     }
     void mShutdownNetwork() override { NetControl().mCloseSession(); }

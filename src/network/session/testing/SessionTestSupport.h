@@ -64,6 +64,7 @@ public:
     void mAnswerPolling(int32_t player) override { Note("polling", player); }
 
     void mTakeHostDuties() override { Note("hostduties"); }
+    void mUpdateTimers() override { ++fTimerUpdates; }
     void mPostScriptEvent(uint32_t type, const int32_t* values, int32_t count) override
     {
         std::string line = "event " + std::to_string(type);
@@ -87,6 +88,7 @@ public:
     }
 
     std::vector<std::string> fLog;
+    int32_t fTimerUpdates = 0;
     std::vector<std::pair<std::string, uint32_t>> fLines;
     // The players' names by id (1 first); empty: no entry.
     std::vector<std::string> fNames;
