@@ -393,7 +393,7 @@ const std::vector<tFleetCase>& FleetCases()
 {
     static const std::vector<tFleetCase> cases = {
         {"FleetBattle.scr", 6, 24, {{"CV", 1}, {"CA", 1}, {"DD", 2}, {"FF", 2}}},
-        {"FleetBattle100.scr", 25, 60, {{"CV", 1}, {"CA2", 1}, {"CA", 1}, {"CL", 4}, {"DD", 8}, {"FF", 10}}},
+        {"FleetBattle100.scr", 25, 59, {{"CV", 1}, {"CA2", 1}, {"CA", 1}, {"CL", 4}, {"DD", 8}, {"FF", 10}}},
     };
     return cases;
 }

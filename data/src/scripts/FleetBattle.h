@@ -39,17 +39,20 @@ constexpr int32_t kMapSize = 256;
 constexpr std::array<int32_t, 2> kStartColumns = {80, 176};
 constexpr std::array<int32_t, 2> kStartRows = {100, 156};
 constexpr int32_t kRowLength = 5;
+constexpr int32_t kQueuedShips = tMissionSetup::kPendingShips - 1;
 constexpr int32_t kSpacing = 3;
 
 int32_t AllianceOf(int32_t team) { return team < 2 ? 0 : 1; }
 
 class tFleetBattle final : public tSampleScript<tFleetBattle> {
 public:
-    // The ships beyond what the set-up record holds come once the first ones exist.
-    void SetupMission(tMissionSetup*) override { CreateFleets(0, tMissionSetup::kPendingShips); }
+    // The set-up record queues the first ships, leaving its last entry free: the ships
+    // asked for once the first ones exist (the rest of the fleets, when the teams are
+    // ready) pass through that entry one after the other.
+    void SetupMission(tMissionSetup*) override { CreateFleets(0, kQueuedShips); }
     void BeginMission() override
     {
-        CreateFleets(tMissionSetup::kPendingShips, FleetSize() * kFleetTeams);
+        CreateFleets(kQueuedShips, FleetSize() * kFleetTeams);
         tSampleScript::BeginMission();
     }
     int32_t GetTeamRelation(int32_t a, int32_t b) override
