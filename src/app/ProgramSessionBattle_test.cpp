@@ -162,4 +162,66 @@ TEST(ProgramSessionBattle, TheInterceptMissionRunsToItsDebriefingAlikeTwiceAndIt
     EXPECT_EQ(replayed, recorded);
 }
 
+// A sample mission run twice by its title: both runs print the same frames and the same
+// debriefing, whose title and script lines are given; the number of frames lies within
+// the bounds its timer sets.
+struct tMissionRun {
+    std::vector<std::string> fEnvironment;
+    const char* fTitle;
+    const char* fText;
+    std::size_t fMinFrames, fMaxFrames;
+};
+
+void RunsAlikeTwiceToItsDebriefing(const tMissionRun& mission)
+{
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> debriefings;
+    for (int run = 0; run < 2; ++run) {
+        const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+        const nProgramTest::tRunResult result = nProgramTest::RunProgramToItsEnd(tree, mission.fEnvironment);
+        EXPECT_TRUE(result.fExited) << result.fOutput;
+        EXPECT_EQ(result.fExitCode, 0) << result.fOutput;
+        runs.push_back(FrameLines(result.fOutput));
+        debriefings.push_back(AfterTheFrames(result.fOutput));
+        EXPECT_GE(runs.back().size(), mission.fMinFrames) << mission.fTitle;
+        EXPECT_LE(runs.back().size(), mission.fMaxFrames) << mission.fTitle;
+    }
+    EXPECT_EQ(runs[0], runs[1]) << mission.fTitle;
+    EXPECT_EQ(debriefings[0], debriefings[1]) << mission.fTitle;
+    const std::string& debriefing = debriefings[0];
+    EXPECT_EQ(debriefing.find(std::string("DebriefingMissionTitle: ") + mission.fTitle + "\n"), 0u) << debriefing;
+    EXPECT_NE(debriefing.find(std::string("DebriefingText: \n") + mission.fText), std::string::npos) << debriefing;
+}
+
+// The short drill's 20 game seconds, the clock sped up as for Intercept, and the
+// player's ship lives: the success's lines (no ship is left to name once the battle has
+// ended).
+TEST(ProgramSessionBattle, ThePatrolDrillEndsAfterTwentyGameSecondsAsASuccessAlikeTwice)
+{
+    const nTesting::tDisplayLock lock;
+    RunsAlikeTwiceToItsDebriefing({{"QV_SESSION_MISSION=Patrol Drill", "QV_SESSION_MULTIPLIER=420"},
+                                   "Patrol Drill",
+                                   "Player1 flew the patrol to its end.\n\nPLAYER_SHIP_NAME returns to its station.\n\n",
+                                   70,
+                                   130});
+}
+
+// The tutorials' 180 game seconds, the clock sped up likewise: with the computer flying
+// the player's ship, the course stays unflown and the drone target whole until the time
+// limit ends them.
+TEST(ProgramSessionBattle, TheTutorialsReachTheirTimeLimitEndsAlikeTwice)
+{
+    const nTesting::tDisplayLock lock;
+    RunsAlikeTwiceToItsDebriefing({{"QV_SESSION_MISSION=Helm Basics", "QV_SESSION_MULTIPLIER=420"},
+                                   "Helm Basics",
+                                   "Player1 did not finish the course.\n\nFly to each marker in its order.\n\n",
+                                   500,
+                                   800});
+    RunsAlikeTwiceToItsDebriefing({{"QV_SESSION_MISSION=Weapons Basics", "QV_SESSION_MULTIPLIER=420"},
+                                   "Weapons Basics",
+                                   "The drone target survived.\n\nArm your weapons and fire within their range.\n\n",
+                                   500,
+                                   800});
+}
+
 }  // namespace

@@ -192,6 +192,8 @@ private:
         nScriptApi::SetInterfaceVersion(made, kScriptInterfaceVersion);
         made.fTitle = "Intercept";
         made.fMissionType = 4;
+        // Offered to the four empires.
+        made.fRaceMask = 0xF;
         const char* names[2] = {"Interceptors", "Raiders"};
         for (int32_t i = 0; i < 2; ++i) {
             tTeamSpec team;

@@ -5,6 +5,7 @@
 #include "Meta/Servers/Mission/MissionMatcherCtlrS.h"
 #include "Meta/Servers/Mission/testing/MissionMatcherTest.h"
 #include "common/DataStore/CRC32.h"
+#include "missions/records/ScriptApi.h"
 #include "QvTestPaths.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,24 @@ TEST_F(tMissionSpecsTest, TwoAcceptedScriptsAreCopiedInNameOrderWithTheirFileNam
     EXPECT_EQ(prepared.GetMissionProfiles()[0].fInfo.GetSpecification(), &missions[1].fDescription);
     EXPECT_EQ(prepared.GetMissionProfiles()[1].fInfo.GetSpecification(), &missions[0].fDescription);
     EXPECT_EQ(prepared.GetMissionProfiles()[2].fInfo.GetSpecification(), &missions[1].fDescription);
+}
+
+// The sample tree's first Vehlani campaign mission is a campaign mission the servers
+// take: its primary team is the Vehlani player's.
+TEST_F(tMissionSpecsTest, TheSampleErrandIsTakenWhenTheCampaignListsIt)
+{
+    Put("Vhl_1Errand.scr", QV_SAMPLE_ERRAND_SCRIPT);
+    const std::vector<std::pair<std::string, uint32_t>> expected = {{"Vhl_1Errand.scr", Checksum("Vhl_1Errand.scr")}};
+    EXPECT_EQ(Loaded("scripts/", {"Vhl_1Errand.scr"}), expected);
+    ASSERT_EQ(fController->GetMissions().size(), 1U);
+    const tMissionDescription& description = fController->GetMissions()[0].fDescription;
+    EXPECT_EQ(description.fTitle, "Errand");
+    EXPECT_EQ(description.fMissionType, 0);
+    EXPECT_EQ(description.fRaceMask, 0x1U);
+    ASSERT_EQ(description.GetTeamCount(), 2);
+    EXPECT_EQ(nScriptApi::Kind(*description.GetTeam(0)), 2);
+    EXPECT_EQ(nScriptApi::RaceMask(*description.GetTeam(0)), 0x1U);
+    EXPECT_EQ(nScriptApi::PresenceChance(*description.GetTeam(0)), 1.0f);
 }
 
 TEST_F(tMissionSpecsTest, RefusedScriptsAreLeftWithoutAMessage)

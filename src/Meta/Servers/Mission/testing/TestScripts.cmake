@@ -22,6 +22,9 @@ qv_mission_test_script(mm_script_kind2 QV_SCRIPT_EXPORT QV_SCRIPT_VERSION=22.0f 
 qv_mission_test_script(mm_script_draft QV_SCRIPT_EXPORT QV_SCRIPT_DRAFT QV_SCRIPT_VERSION=22.0f QV_SCRIPT_KIND=0
                        QV_SCRIPT_NAME="Met_Draft")
 qv_mission_test_script(mm_script_noexport QV_SCRIPT_VERSION=22.0f QV_SCRIPT_KIND=0 QV_SCRIPT_NAME="Met_None")
+# The sample tree's first Vehlani campaign mission, as the campaign's servers take it.
+add_dependencies(meta_mission_tests qv_script_Vhl_1Errand)
+list(APPEND script_paths "QV_SAMPLE_ERRAND_SCRIPT=$<TARGET_FILE:qv_script_Vhl_1Errand>")
 # The sample server settings beside.
 qv_test_paths(meta_mission_tests ${script_paths} QV_DATA_SRC_DIR=${PROJECT_SOURCE_DIR}/data/src)
 set_target_properties(meta_mission_tests PROPERTIES ENABLE_EXPORTS ON)

@@ -1,0 +1,164 @@
+#pragma once
+// The fleet battles, all under the computer (mission type 6): two alliances of two races
+// each, the Vehlani (team 0) and the Draketh (team 1) against the Sevrani (team 2) and
+// the Pardaxi (team 3), every race one fleet of the same shape on the map "FleetMap"
+// (256 cells a side: four team starts, a sun, an asteroid field, a dust cloud). Each
+// fleet forms up in rows of five about its race's start, facing the other alliance. The
+// battle ends when one alliance has lost its last ship, or after 15 game minutes; the
+// debriefing (of team 0) names the alliance left, or the time limit with the ships left
+// on each side. No ship is the player's. A module gives its title and its fleet's shape
+// (FleetShape).
+#include <array>
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SampleScript.h"
+
+namespace {
+
+// A class of the fleet (the race's letter followed by the hull) and how many of it.
+struct tFleetClass {
+    const char* fHull;
+    int32_t fCount;
+};
+struct tFleetShape {
+    const char* fTitle;
+    std::vector<tFleetClass> fClasses;
+};
+// The module's title and fleet.
+const tFleetShape& FleetShape();
+
+constexpr int32_t kFleetTeams = 4;
+constexpr std::array<char, kFleetTeams> kRaceLetters = {'V', 'D', 'S', 'P'};
+constexpr std::array<const char*, 2> kAlliances = {"Vehlani and Draketh", "Sevrani and Pardaxi"};
+constexpr int32_t kMapSize = 256;
+// The fleets' starts: the alliances' columns, the races' rows; the rows of five ships
+// three cells apart.
+constexpr std::array<int32_t, 2> kStartColumns = {80, 176};
+constexpr std::array<int32_t, 2> kStartRows = {100, 156};
+constexpr int32_t kRowLength = 5;
+constexpr int32_t kQueuedShips = tMissionSetup::kPendingShips - 1;
+constexpr int32_t kSpacing = 3;
+
+int32_t AllianceOf(int32_t team) { return team < 2 ? 0 : 1; }
+
+class tFleetBattle final : public tSampleScript<tFleetBattle> {
+public:
+    // The set-up record queues the first ships, leaving its last entry free: the ships
+    // asked for once the first ones exist (the rest of the fleets, when the teams are
+    // ready) pass through that entry one after the other.
+    void SetupMission(tMissionSetup*) override { CreateFleets(0, kQueuedShips); }
+    void BeginMission() override
+    {
+        CreateFleets(kQueuedShips, FleetSize() * kFleetTeams);
+        tSampleScript::BeginMission();
+    }
+    int32_t GetTeamRelation(int32_t a, int32_t b) override
+    {
+        return AllianceOf(a) == AllianceOf(b) ? nSampleScript::kSameSide : nSampleScript::kAtWar;
+    }
+
+    static const tMissionDescription& Description()
+    {
+        static const tMissionDescription description = Make();
+        return description;
+    }
+
+    static int32_t FleetSize()
+    {
+        int32_t size = 0;
+        for (const tFleetClass& ships : FleetShape().fClasses)
+            size += ships.fCount;
+        return size;
+    }
+
+private:
+    void Reset() override { fCreated = 0; }
+    bool Plays(int32_t team) const override { return team >= 0 && team < kFleetTeams; }
+    // Every ship is the computer's.
+    bool AsksForPlayerShips() const override { return false; }
+    float TimeLimit() const override { return 900.0f; }
+    void TimeUp() override
+    {
+        const int32_t first = Left(0), second = Left(1);
+        Finish(first > second ? 0 : second > first ? 1 : -1, true);
+    }
+    void Destroyed(int32_t team) override
+    {
+        const int32_t alliance = AllianceOf(team);
+        if (Left(alliance) == 0)
+            Finish(1 - alliance, false);
+    }
+
+    int32_t Left(int32_t alliance) const
+    {
+        return static_cast<int32_t>(Ships(2 * alliance).size() + Ships(2 * alliance + 1).size());
+    }
+    // Fleet ships from..to in the order race by race, class by class; each only once.
+    void CreateFleets(int32_t from, int32_t to)
+    {
+        int32_t n = 0;
+        for (int32_t team = 0; team < kFleetTeams; ++team) {
+            int32_t place = 0;
+            for (const tFleetClass& ships : FleetShape().fClasses)
+                for (int32_t k = 0; k < ships.fCount; ++k, ++n, ++place)
+                    if (n >= std::max(from, fCreated) && n < to)
+                        CreateFleetShip(team, ships.fHull, place, n + 1);
+        }
+        fCreated = std::max(fCreated, std::min(to, n));
+    }
+    // Each ship with an assignment of its own.
+    void CreateFleetShip(int32_t team, const char* hull, int32_t place, int32_t assignment)
+    {
+        const int32_t alliance = AllianceOf(team);
+        // The first alliance forms up leftwards of its start, the second rightwards.
+        const int32_t direction = alliance == 0 ? -1 : 1;
+        const int32_t column = kStartColumns[static_cast<std::size_t>(alliance)] + direction * kSpacing * (place % kRowLength);
+        const int32_t row = kStartRows[static_cast<std::size_t>(team % 2)] + kSpacing * (place / kRowLength - 1);
+        CreateShip(nSampleScript::NearCell(ClassName(team, hull), team, assignment, column, row,
+                                           kStartColumns[static_cast<std::size_t>(1 - alliance)], row));
+    }
+    // The race's class of the hull; the text lives as long as the module, since the host
+    // keeps the pointer of a queued ship.
+    static const char* ClassName(int32_t team, const char* hull)
+    {
+        static std::set<std::string> names;
+        return names.insert(std::string(1, kRaceLetters[static_cast<std::size_t>(team)]) + hull).first->c_str();
+    }
+    void Finish(int32_t winner, bool timeUp)
+    {
+        const std::string alliance = winner < 0 ? "" : kAlliances[static_cast<std::size_t>(winner)];
+        End(winner == 0,
+            winner < 0 ? "The time limit ends the battle undecided."
+            : timeUp   ? "The time limit ends the battle: the " + alliance + " alliance leads."
+                       : "The " + alliance + " alliance holds the field.",
+            "Ships left: " + std::to_string(Left(0)) + " against " + std::to_string(Left(1)) + ".", winner == 0 ? 10 : 0);
+    }
+
+    static tMissionDescription Make()
+    {
+        using namespace nSampleScript;
+        tMissionDescription made = MakeDescription(FleetShape().fTitle, 6, kFourEmpires);
+        constexpr std::array<const char*, kFleetTeams> kNames = {"Vehlani", "Draketh", "Sevrani", "Pardaxi"};
+        tMissionMapDescription map = MakeMap("FleetMap", kMapSize, kMapSize);
+        for (int32_t team = 0; team < kFleetTeams; ++team) {
+            tTeamSpec spec = MakeTeam(kNames[static_cast<std::size_t>(team)], team, 0, "Win the battle for your alliance.");
+            nScriptApi::SetRaceMask(spec, 1u << static_cast<uint32_t>(team));
+            made.AddTeam(spec);
+            Place(map, kTeamStart, kStartColumns[static_cast<std::size_t>(AllianceOf(team))],
+                  kStartRows[static_cast<std::size_t>(team % 2)], team);
+        }
+        Place(map, kSun, 128, 24);
+        Place(map, kAsteroids, 128, 128);
+        Place(map, kDust, 128, 200);
+        made.fMaps.push_back(map);
+        return made;
+    }
+
+    // How many fleet ships were asked for so far.
+    int32_t fCreated = 0;
+};
+
+}  // namespace

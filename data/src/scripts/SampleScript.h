@@ -1,0 +1,358 @@
+#pragma once
+// What the sample mission scripts share, on top of the plug-in interface alone: the
+// command codes and events they use, a base of the script object that keeps the host's
+// callbacks, watches the ships of each side and ends the mission once (debriefing lines,
+// the player's status, the end), the helpers that build a description, and the two
+// exports. A script derives from tSampleScript<itself> and gives its description as a
+// static Description(); QV_SAMPLE_SCRIPT_EXPORTS(class) then exports both entries.
+//
+// A script acts only through the host's callbacks and reads nothing else (no file, no
+// clock, no generator of its own), so every machine that runs it gets the same calls.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "missions/records/ScriptApi.h"
+
+namespace nSampleScript {
+
+// The commands.
+inline constexpr int32_t kNotifyCommand = 0x10000;
+inline constexpr int32_t kTimerCommand = 0x200;
+inline constexpr int32_t kGameClockTimer = 3;
+inline constexpr int32_t kTrackCommand = 0x400;
+inline constexpr int32_t kControlCommand = 0x4000;
+inline constexpr int32_t kTakeFromAI = 0;
+inline constexpr int32_t kDebriefingCommand = 0x20000000;
+inline constexpr int32_t kDebriefingLine = 1;
+inline constexpr int32_t kDebriefingStatus = 2;
+inline constexpr int32_t kEndCommand = 0x40000000;
+inline constexpr int32_t kSignCommand = static_cast<int32_t>(0x80000000u);
+inline constexpr int32_t kStartSignal = 8;
+
+// The events (and the notify bits that ask for them).
+inline constexpr int32_t kDestroyedEvent = 1;
+inline constexpr int32_t kNearPointEvent = 0x8;
+inline constexpr int32_t kTimerEvent = 32;
+
+// The player's status.
+inline constexpr int32_t kSuccess = 0x1;
+inline constexpr int32_t kFailure = 0x10001;
+
+// The relations a script answers: its own side, and at war.
+inline constexpr int32_t kSameSide = 1;
+inline constexpr int32_t kAtWar = 6;
+
+// The map objects the sample maps place (kind; the value is the team, the location
+// number or the body kind).
+inline constexpr int32_t kNebula = 1;
+inline constexpr int32_t kPlanet = 2;
+inline constexpr int32_t kSun = 7;
+inline constexpr int32_t kKeepOut = 8;
+inline constexpr int32_t kAsteroids = 9;
+inline constexpr int32_t kDust = 10;
+inline constexpr int32_t kTeamStart = 17;
+inline constexpr int32_t kLocation = 18;
+inline constexpr int32_t kFirstLocation = 32;
+
+inline constexpr int32_t kTeams = 20;
+inline constexpr int32_t kPlayerTeam = 0;
+inline constexpr int32_t kComputerTeam = 1;
+// The key of the timer of a mission's time limit.
+inline constexpr int32_t kTimeLimitKey = 1;
+// The player's ships start at the player's team start; their assignments follow every
+// computer ship's of the sample scripts.
+inline constexpr int32_t kPlayerStart = 0;
+inline constexpr int32_t kFirstPlayerAssignment = 200;
+inline constexpr int32_t kFormations = 9;
+// The races of the four empires, as a mask.
+inline constexpr uint32_t kFourEmpires = 0xF;
+
+// A description of the title, mission type and races.
+inline tMissionDescription MakeDescription(const char* title, int32_t type, uint32_t races)
+{
+    tMissionDescription made;
+    nScriptApi::SetInterfaceVersion(made, kScriptInterfaceVersion);
+    made.fTitle = title;
+    made.fMissionType = type;
+    made.fRaceMask = races;
+    return made;
+}
+
+// A team of the slot: played by a person (players 1) or by the computer (0), with one
+// briefing for every race.
+inline tTeamSpec MakeTeam(const char* name, int32_t slot, int32_t players, const char* briefing)
+{
+    tTeamSpec team;
+    team.fName = name;
+    team.fTeamWord = slot;
+    team.fPlayerCount = players;
+    for (std::string& text : team.fBriefings)
+        text = briefing;
+    return team;
+}
+
+inline tMissionMapDescription MakeMap(const char* name, int32_t width, int32_t height)
+{
+    tMissionMapDescription map;
+    map.fName = name;
+    map.fWidth = width;
+    map.fHeight = height;
+    return map;
+}
+
+// An object of the map at a cell.
+inline void Place(tMissionMapDescription& map, int32_t kind, int32_t column, int32_t row, int32_t value = 0)
+{
+    map.fObjects.emplace_back(kind, column, row, false, value, 0, "");
+}
+
+// A ship asked of the host: at a team start (formation code about it), or near a cell.
+inline tScriptShipRequest AtStart(const char* className, int32_t owner, int32_t aiControl, int32_t start,
+                                  int32_t formation)
+{
+    tScriptShipRequest request;
+    request.fEntry.fClassName = className;
+    request.fEntry.fOwner = owner;
+    request.fEntry.fAIControl = aiControl;
+    request.fEntry.fFlagWord = formation;
+    request.fEntry.SetStartIndex(start);
+    return request;
+}
+inline tScriptShipRequest NearCell(const char* className, int32_t owner, int32_t aiControl, int32_t column,
+                                   int32_t row, int32_t facingColumn, int32_t facingRow)
+{
+    tScriptShipRequest request;
+    request.fEntry.fClassName = className;
+    request.fEntry.fOwner = owner;
+    request.fEntry.fAIControl = aiControl;
+    request.fEntry.fMapX = column;
+    request.fEntry.fMapY = row;
+    request.fEntry.fFacingX = facingColumn;
+    request.fEntry.fFacingY = facingRow;
+    return request;
+}
+
+}  // namespace nSampleScript
+
+template <class tScript>
+class tSampleScript : public tMissionScriptObject {
+public:
+    void Initialize() override
+    {
+        for (std::vector<int32_t>& team : fShips)
+            team.clear();
+        fEnded = false;
+        fPlayerShipsAsked = 0;
+        Reset();
+    }
+    void SetupMission(tMissionSetup*) override {}
+    // Every team is ready: the battle may start.
+    void BeginMission() override { Sign(nSampleScript::kStartSignal); }
+    // The battle runs: the time limit starts.
+    void StartBattle() override
+    {
+        if (TimeLimit() > 0.0f)
+            ArmTimer(nSampleScript::kTimeLimitKey, TimeLimit());
+    }
+    void BecameHost() override {}
+    // Every ship of a team the script plays is watched until it is destroyed.
+    bool AIShipCreated(int32_t owner, int32_t, int32_t shipId, int32_t) override
+    {
+        if (!Plays(owner))
+            return false;
+        fShips[static_cast<std::size_t>(owner)].push_back(shipId);
+        Watch(shipId, WatchBits(owner, shipId));
+        return true;
+    }
+    void HandleEvent(tScriptInfo* event) override
+    {
+        if (event == nullptr || fEnded)
+            return;
+        if (event->fKind == nSampleScript::kTimerEvent) {
+            if (event->fInt[0] == nSampleScript::kTimeLimitKey && TimeLimit() > 0.0f)
+                TimeUp();
+            return;
+        }
+        if (event->fKind == nSampleScript::kDestroyedEvent && Remove(event->fPlayerID, event->fEntityID)) {
+            Destroyed(event->fPlayerID);
+            return;
+        }
+        ShipEvent(*event);
+    }
+    const tMissionDescription* GetDescription() override { return &tScript::Description(); }
+    bool AcceptVersion(float version) override { return version == kScriptInterfaceVersion; }
+    int32_t GetTeamRelation(int32_t a, int32_t b) override
+    {
+        return a == b ? nSampleScript::kSameSide : nSampleScript::kAtWar;
+    }
+    void SetCommandCallback(tScriptCommandCallback callback) override { fCommand = callback; }
+    void SetCreateShipCallback(tCreateShipCallback callback) override { fCreateShip = callback; }
+    void SetMessageCallback(tInGameMessageCallback) override {}
+    // No sample script draws a number.
+    void SetRandomCallback(tRandomCallback) override {}
+    void SetQueryCallback(tQueryCallback) override {}
+    void TeamDescriptionReceived(const tTeamDescription*) override {}
+    // A ship of the player's team that the game describes is asked for at the team's
+    // start, as a ship of the player's fleet under the computer's hand, each with an
+    // assignment and a place of the formation of its own.
+    void ShipDescriptionReceived(const tShipDescription* ship) override
+    {
+        if (ship == nullptr || ship->fTeam != nSampleScript::kPlayerTeam || !AsksForPlayerShips())
+            return;
+        tScriptShipRequest request = nSampleScript::AtStart(
+            ship->fClassName, nSampleScript::kPlayerTeam, nSampleScript::kFirstPlayerAssignment + fPlayerShipsAsked,
+            nSampleScript::kPlayerStart, (fPlayerShipsAsked % nSampleScript::kFormations) << 4);
+        request.fEntry.fShipName = ship->fShipName;
+        request.fEntry.fPlayerShip = true;
+        ++fPlayerShipsAsked;
+        CreateShip(request);
+    }
+
+protected:
+    tSampleScript() = default;
+    tSampleScript(const tSampleScript&) = default;
+    tSampleScript& operator=(const tSampleScript&) = default;
+    ~tSampleScript() = default;
+
+    // What a script adds: its own state reset at every load, the teams whose ships it
+    // watches (the player's and one computer team unless it says otherwise), the notify
+    // bits of a new ship, its time limit in game seconds (none: 0) and what the end of
+    // that time does, a team that lost a ship, any other event.
+    virtual void Reset() {}
+    virtual bool Plays(int32_t team) const
+    {
+        return team == nSampleScript::kPlayerTeam || team == nSampleScript::kComputerTeam;
+    }
+    virtual int32_t WatchBits(int32_t, int32_t) { return nSampleScript::kDestroyedEvent; }
+    virtual float TimeLimit() const { return 0.0f; }
+    virtual bool AsksForPlayerShips() const { return true; }
+    virtual void TimeUp() {}
+    virtual void Destroyed(int32_t) {}
+    virtual void ShipEvent(const tScriptInfo&) {}
+
+    void Command(tScriptInfo& command)
+    {
+        if (fCommand != nullptr)
+            fCommand(&command);
+    }
+    void CreateShip(tScriptShipRequest request)
+    {
+        if (fCreateShip != nullptr)
+            fCreateShip(&request);
+    }
+    void Sign(int32_t selector)
+    {
+        tScriptInfo sign;
+        sign.fKind = nSampleScript::kSignCommand;
+        sign.fInt[0] = selector;
+        Command(sign);
+    }
+    // A timer of the key due after that many game seconds.
+    void ArmTimer(int32_t key, float seconds)
+    {
+        tScriptInfo timer;
+        timer.fKind = nSampleScript::kTimerCommand;
+        timer.fInt[0] = nSampleScript::kGameClockTimer;
+        timer.fInt[1] = key;
+        timer.fFloat[0] = seconds;
+        Command(timer);
+    }
+    // The ship's notify bits, all at once (the bits given replace the ship's).
+    void Watch(int32_t ship, int32_t bits)
+    {
+        tScriptInfo watch;
+        watch.fKind = nSampleScript::kNotifyCommand;
+        watch.fEntityID = ship;
+        watch.fInt[0] = bits;
+        Command(watch);
+    }
+    // The ship's notify bits, and the near-point event once it comes within gap (tenths
+    // of a world unit) of the cell.
+    void Track(int32_t ship, int32_t bits, float gap, int32_t column, int32_t row)
+    {
+        tScriptInfo track;
+        track.fKind = nSampleScript::kTrackCommand;
+        track.fEntityID = ship;
+        track.fInt[0] = bits;
+        track.fFloat[0] = gap;
+        track.fX = column;
+        track.fY = row;
+        Command(track);
+    }
+    // The ship no longer commanded by the computer.
+    void TakeFromAI(int32_t ship)
+    {
+        tScriptInfo control;
+        control.fKind = nSampleScript::kControlCommand;
+        control.fEntityID = ship;
+        control.fInt[0] = nSampleScript::kTakeFromAI;
+        Command(control);
+    }
+
+    // The watched ships of the team still in the battle.
+    const std::vector<int32_t>& Ships(int32_t team) const { return fShips[static_cast<std::size_t>(team)]; }
+    bool Ended() const { return fEnded; }
+
+    // The debriefing of the player's team (two lines), its status with the prestige
+    // gained and the bonus, and the mission's end; only once.
+    void End(bool success, const std::string& first, const std::string& second, int32_t prestige, int32_t bonus = 0)
+    {
+        if (fEnded)
+            return;
+        fEnded = true;
+        for (const std::string* text : {&first, &second}) {
+            tScriptInfo line;
+            line.fKind = nSampleScript::kDebriefingCommand;
+            line.fPlayerID = nSampleScript::kPlayerTeam;
+            line.fInt[0] = nSampleScript::kDebriefingLine;
+            line.fText = text->c_str();
+            Command(line);
+        }
+        tScriptInfo status;
+        status.fKind = nSampleScript::kDebriefingCommand;
+        status.fPlayerID = nSampleScript::kPlayerTeam;
+        status.fInt[0] = nSampleScript::kDebriefingStatus;
+        status.fInt[1] = success ? nSampleScript::kSuccess : nSampleScript::kFailure;
+        status.fInt[2] = success ? 1 : 0;
+        status.fInt[3] = prestige;
+        status.fInt[4] = bonus;
+        Command(status);
+        tScriptInfo end;
+        end.fKind = nSampleScript::kEndCommand;
+        Command(end);
+    }
+
+private:
+    bool Remove(int32_t team, int32_t ship)
+    {
+        if (team < 0 || team >= nSampleScript::kTeams)
+            return false;
+        std::vector<int32_t>& ships = fShips[static_cast<std::size_t>(team)];
+        const auto found = std::find(ships.begin(), ships.end(), ship);
+        if (found == ships.end())
+            return false;
+        ships.erase(found);
+        return true;
+    }
+
+    tScriptCommandCallback fCommand = nullptr;
+    tCreateShipCallback fCreateShip = nullptr;
+    std::array<std::vector<int32_t>, nSampleScript::kTeams> fShips;
+    bool fEnded = false;
+    int32_t fPlayerShipsAsked = 0;
+};
+
+// The two exports of a module whose script class is the argument.
+#define QV_SAMPLE_SCRIPT_EXPORTS(tScript)                                                               \
+    extern "C" __attribute__((visibility("default"))) const tMissionDescription* MissionSpecEntry(float v) \
+    {                                                                                                  \
+        return v == kScriptInterfaceVersion ? &tScript::Description() : nullptr;                       \
+    }                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) tMissionScriptObject* ScriptEntry()              \
+    {                                                                                                  \
+        static tScript script;                                                                         \
+        return &script;                                                                                \
+    }

@@ -1,0 +1,534 @@
+// The sample tree's mission scripts under the script manager: the catalogue of a tree
+// holding every sample module lists each with its title, type, races and search key; each
+// module answers its description for the interface version alone; and each script's
+// set-up (the ships it asks for, its teams and map) and its end rule, driven through the
+// manager as the battle would. The scripts' commands are kept, not carried out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CORE/vxr3d/common/TexBmp.h"
+#include "missions/records/ScriptApi.h"
+#include "missions/testing/SampleScriptTestSupport.h"
+#include "platform/FileAccess.h"
+#include "platform/SharedLibrary.h"
+
+namespace nSampleScriptsTest {
+
+namespace {
+
+using namespace nSampleScriptTest;
+
+struct tListed {
+    const char* fFile;
+    const char* fTitle;
+    int32_t fType;
+    uint32_t fRaces;
+    int32_t fKey;
+};
+constexpr tListed kListed[] = {
+    {"Intercept.scr", "Intercept", 4, 0xF, 0},
+    {"PatrolDrill.scr", "Patrol Drill", 4, 0xF, 0},
+    {"HelmBasics.scr", "Helm Basics", 2, 0xF, 0},
+    {"WeaponsBasics.scr", "Weapons Basics", 2, 0xF, 1},
+    {"FrigateExercise.scr", "Frigate Exercise", 3, 0xF, 0},
+    {"FleetBattle.scr", "fleet battle", 6, 0xF, 0},
+    {"FleetBattle100.scr", "fleet battle 100", 6, 0xF, 0},
+    {"Gen_Playback.scr", "Playback", 7, 0xFFFFFFFF, 0},
+    {"Vhl_1Errand.scr", "Errand", 0, 0x1, 0},
+};
+
+// The kinds of a description's first map, in placement order.
+std::vector<int32_t> MapKinds(const tMissionDescription& description)
+{
+    std::vector<int32_t> kinds;
+    if (!description.fMaps.empty())
+        for (const tMapObject& object : description.fMaps[0].fObjects)
+            kinds.push_back(object.fCell.fKind);
+    return kinds;
+}
+
+// The catalogue of a tree holding a copy of every module of the sample tree.
+class SampleScriptCatalogue : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<nPlatform::tEntry> entries;
+        ASSERT_TRUE(nPlatform::ListFolder(std::string(QV_SAMPLE_DATA_DIR) + "/assets/scripts", entries));
+        for (const nPlatform::tEntry& entry : entries)
+            if (entry.fName.ends_with(".scr"))
+                fFolder.Write("tree/assets/scripts/" + entry.fName, nPlatform::ReadFileText(SampleModule(entry.fName)));
+        fContext.fDataRoot = fFolder / "tree";
+        fParts.fContext = &fContext;
+        fParts.fFilm = &fFilm;
+        fManager = std::make_unique<tMissionScriptMgr>(fParts);
+        fManager->Catalogue().RefreshCatalogue();
+    }
+    const tMissionCatalogueEntry* Find(const std::string& file) const
+    {
+        for (const auto& entry : fManager->Catalogue().Entries())
+            if (entry->fFileName == file)
+                return entry.get();
+        return nullptr;
+    }
+
+    nPlatform::tTestFolder fFolder;
+    tScriptContext fContext;
+    nScriptHostTest::tFilmState fFilm;
+    tScriptMgrParts fParts;
+    std::unique_ptr<tMissionScriptMgr> fManager;
+};
+
+TEST_F(SampleScriptCatalogue, ListsEveryModuleWithItsTitleTypeRacesAndKey)
+{
+    EXPECT_GE(fManager->Catalogue().Count(), static_cast<int32_t>(std::size(kListed)));
+    for (const tListed& listed : kListed) {
+        const tMissionCatalogueEntry* entry = Find(listed.fFile);
+        ASSERT_NE(entry, nullptr) << listed.fFile;
+        EXPECT_EQ(entry->fTitle, listed.fTitle) << listed.fFile;
+        EXPECT_EQ(entry->fMissionType, listed.fType) << listed.fFile;
+        EXPECT_EQ(entry->fRaceMask, listed.fRaces) << listed.fFile;
+        EXPECT_EQ(entry->fEightWords[4], listed.fKey) << listed.fFile;
+        const std::string* file = fManager->Catalogue().FindFileByTitle(listed.fTitle, listed.fType);
+        ASSERT_NE(file, nullptr) << listed.fTitle;
+        EXPECT_EQ(*file, listed.fFile);
+    }
+}
+
+TEST_F(SampleScriptCatalogue, TheAcademyAndTheTutorialsAreFoundForEachEmpire)
+{
+    tMissionCatalogue& catalogue = fManager->Catalogue();
+    ASSERT_NE(catalogue.SelectForRace(3, 0, 0), nullptr);
+    EXPECT_EQ(catalogue.Instance()->fFileName, "FrigateExercise.scr");
+    EXPECT_EQ(catalogue.Instance()->fTitle, "Frigate Exercise");
+    struct tCase {
+        int32_t fType, fKey;
+        const char* fFile;
+    };
+    for (int32_t race = 0; race < 4; ++race)
+        for (const tCase& c : {tCase{2, 0, "HelmBasics.scr"}, tCase{2, 1, "WeaponsBasics.scr"},
+                               tCase{3, 0, "FrigateExercise.scr"}}) {
+            const tMissionCatalogueEntry* found = catalogue.SelectForRace(c.fType, race, c.fKey);
+            ASSERT_NE(found, nullptr) << c.fFile << " " << race;
+            EXPECT_EQ(found->fFileName, c.fFile) << race;
+        }
+    // No academy exercise for a race outside the four empires, no second frigate exercise.
+    EXPECT_EQ(catalogue.SelectForRace(3, 4, 0), nullptr);
+    EXPECT_EQ(catalogue.SelectForRace(3, 0, 1), nullptr);
+}
+
+TEST(SampleScriptModules, EachAnswersItsDescriptionForTheInterfaceVersionAlone)
+{
+    for (const tListed& listed : kListed) {
+        const nPlatform::tSharedLibrary library = nPlatform::OpenSharedLibrary(SampleModule(listed.fFile));
+        ASSERT_NE(library, nullptr) << listed.fFile << ": " << nPlatform::SharedLibraryErrorText();
+        const auto entry =
+            reinterpret_cast<tMissionSpecEntry>(nPlatform::FindSharedSymbol(library, kMissionSpecEntryName));
+        ASSERT_NE(entry, nullptr) << listed.fFile;
+        EXPECT_NE(nPlatform::FindSharedSymbol(library, kScriptEntryName), nullptr) << listed.fFile;
+        const tMissionDescription* description = entry(22.0f);
+        ASSERT_NE(description, nullptr) << listed.fFile;
+        EXPECT_EQ(nScriptApi::InterfaceVersion(*description), kScriptInterfaceVersion) << listed.fFile;
+        EXPECT_EQ(description->fTitle, listed.fTitle);
+        EXPECT_EQ(entry(21.0f), nullptr) << listed.fFile;
+        EXPECT_TRUE(nPlatform::CloseSharedLibrary(library));
+    }
+}
+
+// Every map the sample scripts describe has its image in the sample tree: 256 pixels a
+// side, 8 bits, whose pixels of index 1 outline exactly the cells the map uses (another
+// helper's tree makes "InterceptMap" and "PatrolMap").
+TEST(SampleScriptModules, EachMapOfTheScriptsHasItsImageOutliningTheMapsCells)
+{
+    int32_t images = 0;
+    for (const tListed& listed : kListed) {
+        tSampleScriptRun run(listed.fFile);
+        for (const tMissionMapDescription& map : run.Description().fMaps) {
+            if (map.fName == "InterceptMap" || map.fName == "PatrolMap")
+                continue;
+            ++images;
+            const std::string path = std::string(QV_SAMPLE_DATA_DIR) + "/assets/maps/" + map.fName + ".bmp";
+            tTexBmp image;
+            ASSERT_TRUE(image.mInit(path.c_str()) && image.mLock()) << path;
+            ASSERT_EQ(image.mGetWidth(), 256) << path;
+            ASSERT_EQ(image.mGetHeight(), 256) << path;
+            ASSERT_EQ(image.mGetBitsPerPixel(), 8) << path;
+            int32_t minX = 256, minY = 256, maxX = -1, maxY = -1;
+            for (int32_t y = 0; y < 256; ++y) {
+                const uint8_t* line =
+                    image.mGetPixels() + static_cast<size_t>(image.mIsBottomUp() ? 255 - y : y) * image.mGetPitch();
+                for (int32_t x = 0; x < 256; ++x)
+                    if (line[x] == 1) {
+                        minX = std::min(minX, x), maxX = std::max(maxX, x);
+                        minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    }
+            }
+            EXPECT_EQ(minX, 0) << path;
+            EXPECT_EQ(minY, 0) << path;
+            EXPECT_EQ(maxX, map.fWidth - 1) << path;
+            EXPECT_EQ(maxY, map.fHeight - 1) << path;
+            image.mClose();
+        }
+    }
+    EXPECT_EQ(images, 6) << "the maps of the fleet battles are one";
+}
+
+// The ships of the player's team that the game describes are asked for at the team's
+// start as the player's fleet, by every script with a player.
+TEST(SampleScriptModules, ThePlayersDescribedShipsAreAskedForAtThePlayersStart)
+{
+    for (const tListed& listed : kListed) {
+        if (std::string(listed.fFile) == "Intercept.scr")
+            continue;
+        tSampleScriptRun run(listed.fFile);
+        tMissionSetup setup;
+        ASSERT_TRUE(run.Manager().StartWithSetup(setup));
+        run.fCalls.fShips.clear();
+        run.Describe(0, "VCA", "Vigilant");
+        run.Describe(1, "DFF", "Raider");
+        run.Describe(0, "VFF", "Warden");
+        const std::string file = listed.fFile;
+        if (file == "FleetBattle.scr" || file == "FleetBattle100.scr" || file == "Gen_Playback.scr") {
+            EXPECT_TRUE(run.fCalls.fShips.empty()) << file;
+            continue;
+        }
+        ASSERT_EQ(run.fCalls.fShips.size(), 2u) << file;
+        const char* classes[2] = {"VCA", "VFF"};
+        const char* names[2] = {"Vigilant", "Warden"};
+        for (int32_t i = 0; i < 2; ++i) {
+            const tScriptShipEntry& ship = run.fCalls.fShips[static_cast<size_t>(i)];
+            EXPECT_STREQ(ship.fClassName, classes[i]) << file;
+            EXPECT_STREQ(ship.fShipName, names[i]) << file;
+            EXPECT_EQ(ship.fOwner, 0) << file;
+            EXPECT_TRUE(ship.fPlayerShip) << file;
+            EXPECT_EQ(ship.GetStartIndex(), 0) << file;
+            EXPECT_EQ(ship.fAIControl, 200 + i) << file;
+            EXPECT_EQ(ship.fFlagWord, 0x10 * i) << file;
+        }
+    }
+}
+
+// ---- The patrol drill ----
+
+TEST(PatrolDrillScript, SetsUpOneComputerFrigateOnItsSmallMap)
+{
+    tSampleScriptRun run("PatrolDrill.scr");
+    ASSERT_TRUE(run.Loaded());
+    const tMissionDescription description = run.Description();
+    EXPECT_EQ(description.GetTeamCount(), 2);
+    ASSERT_EQ(description.fMaps.size(), 1u);
+    EXPECT_EQ(description.fMaps[0].fName, "PatrolMap");
+    EXPECT_EQ(description.fMaps[0].fWidth, 64);
+    EXPECT_EQ(description.fMaps[0].fHeight, 64);
+    EXPECT_EQ(MapKinds(description), (std::vector<int32_t>{17, 17, 7, 2, 9, 1}));
+    tMissionSetup setup;
+    ASSERT_TRUE(run.Manager().StartWithSetup(setup));
+    ASSERT_EQ(run.fCalls.fShips.size(), 1u);
+    EXPECT_STREQ(run.fCalls.fShips[0].fClassName, "DFF");
+    EXPECT_EQ(run.fCalls.fShips[0].fOwner, 1);
+    EXPECT_EQ(run.fCalls.fShips[0].GetStartIndex(), 1);
+}
+
+TEST(PatrolDrillScript, EndsAfterTwentySecondsAsASuccessOrAtOnceWhenThePlayerIsLost)
+{
+    for (const bool lost : {false, true}) {
+        tSampleScriptRun run("PatrolDrill.scr");
+        run.Start();
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
+        EXPECT_FALSE(run.Manager().NotifyAIShipCreated(2, 1, 300, -2));
+        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(20), Watch(100), Watch(200)}));
+        // The computer's ship lost ends nothing.
+        run.Destroyed(1, 200);
+        EXPECT_TRUE(run.fCalls.Take().empty());
+        if (lost) {
+            run.Destroyed(0, 100);
+            EXPECT_EQ(run.fCalls.Take(), Ending("[PLAYER_NAME] lost the patrol.", "[PLAYER_SHIP_NAME] did not return.",
+                                                false, 5, 1));
+        }
+        run.TimerDue();
+        EXPECT_EQ(run.fCalls.Take(), lost ? std::vector<std::string>{}
+                                          : Ending("[PLAYER_NAME] flew the patrol to its end.",
+                                                   "[PLAYER_SHIP_NAME] returns to its station.", true, 5, 1));
+    }
+}
+
+// ---- The tutorials ----
+
+std::string Track(int32_t id, int32_t column, int32_t row)
+{
+    return "1024 " + std::to_string(id) + " 0 9 0 0 0 0 40 @" + std::to_string(column) + "," + std::to_string(row);
+}
+
+TEST(TutorialScripts, DescribeTitleAndTextAndTheirMaps)
+{
+    struct tCase {
+        const char* fFile;
+        const char* fText;
+        const char* fMap;
+        std::vector<int32_t> fKinds;
+        size_t fTeams;
+    };
+    for (const tCase& c : {tCase{"HelmBasics.scr", "Helm Basics<", "HelmMap", {17, 18, 18, 18, 7}, 1},
+                           tCase{"WeaponsBasics.scr", "Weapons Basics<", "GunneryMap", {17, 17, 10}, 2}}) {
+        tSampleScriptRun run(c.fFile);
+        ASSERT_TRUE(run.Loaded()) << c.fFile;
+        const tMissionDescription description = run.Description();
+        EXPECT_TRUE(description.fThirdText.starts_with(c.fText)) << description.fThirdText;
+        EXPECT_GT(description.fThirdText.size(), std::strlen(c.fText)) << c.fFile;
+        EXPECT_EQ(static_cast<size_t>(description.GetTeamCount()), c.fTeams) << c.fFile;
+        ASSERT_EQ(description.fMaps.size(), 1u);
+        EXPECT_EQ(description.fMaps[0].fName, c.fMap);
+        EXPECT_EQ(MapKinds(description), c.fKinds) << c.fFile;
+    }
+}
+
+TEST(TutorialScripts, HelmBasicsLeadsThePlayersShipThroughThreeMarkersInTurn)
+{
+    tSampleScriptRun run("HelmBasics.scr");
+    run.Start();
+    EXPECT_TRUE(run.fCalls.fShips.empty());
+    EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+    EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 101, -2));
+    EXPECT_FALSE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
+    EXPECT_EQ(run.fCalls.Take(),
+              (std::vector<std::string>{kStartSignal, Timer(180), Track(100, 24, 20), Watch(100, 9), Watch(101)}));
+    // Another ship near a marker, or the course's ship reporting another event, moves nothing on.
+    run.Event(8, 0, 101, 1);
+    run.Event(16, 0, 100, 1);
+    EXPECT_TRUE(run.fCalls.Take().empty());
+    run.Event(8, 0, 100, 1);
+    EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{Track(100, 44, 28)}));
+    run.Event(8, 0, 100, 1);
+    EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{Track(100, 30, 46)}));
+    run.Event(8, 0, 100, 1);
+    EXPECT_EQ(run.fCalls.Take(), Ending("[PLAYER_NAME] flew the whole course.",
+                                        "Every way marker was reached in its order.", true, 3, 0));
+    run.TimerDue();
+    EXPECT_TRUE(run.fCalls.Take().empty());
+}
+
+TEST(TutorialScripts, WeaponsBasicsWantsItsDroneTargetDestroyed)
+{
+    tSampleScriptRun run("WeaponsBasics.scr");
+    run.Start();
+    ASSERT_EQ(run.fCalls.fShips.size(), 1u);
+    EXPECT_STREQ(run.fCalls.fShips[0].fClassName, "DFF");
+    EXPECT_EQ(run.fCalls.fShips[0].fOwner, 1);
+    EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+    EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
+    // The drone target is let go by the computer.
+    EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(180), Watch(100),
+                                                           "16384 200 0 0 0 0 0 0 0", Watch(200)}));
+    run.Destroyed(1, 200);
+    EXPECT_EQ(run.fCalls.Take(), Ending("[PLAYER_NAME] destroyed the drone target.", "Your weapons officer is pleased.",
+                                        true, 3, 0));
+}
+
+TEST(TutorialScripts, EachReachesItsTimeLimitEndAsAFailure)
+{
+    struct tCase {
+        const char* fFile;
+        const char* fFirst;
+        const char* fSecond;
+    };
+    for (const tCase& c : {tCase{"HelmBasics.scr", "[PLAYER_NAME] did not finish the course.",
+                                 "Fly to each marker in its order."},
+                           tCase{"WeaponsBasics.scr", "The drone target survived.",
+                                 "Arm your weapons and fire within their range."}}) {
+        tSampleScriptRun run(c.fFile);
+        run.Start();
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+        run.fCalls.Take();
+        run.TimerDue();
+        EXPECT_EQ(run.fCalls.Take(), Ending(c.fFirst, c.fSecond, false, 0, 0)) << c.fFile;
+        run.Destroyed(0, 100);
+        EXPECT_TRUE(run.fCalls.Take().empty()) << c.fFile;
+    }
+}
+
+// ---- The academy's frigate exercise ----
+
+TEST(FrigateExerciseScript, TwoFrigatesBeatenIsTheSuccessThePlayersLossTheFailure)
+{
+    for (const bool beaten : {true, false}) {
+        tSampleScriptRun run("FrigateExercise.scr");
+        EXPECT_EQ(run.Description().fMaps.at(0).fName, "AcademyMap");
+        run.Start();
+        ASSERT_EQ(run.fCalls.fShips.size(), 2u);
+        for (const tScriptShipEntry& ship : run.fCalls.fShips) {
+            EXPECT_EQ(std::string(ship.fClassName).substr(1), "FF");
+            EXPECT_EQ(ship.fOwner, 1);
+            EXPECT_EQ(ship.GetStartIndex(), 1);
+        }
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 2, 201, -2));
+        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(300), Watch(100), Watch(200),
+                                                               Watch(201)}));
+        run.Destroyed(1, 200);
+        EXPECT_TRUE(run.fCalls.Take().empty());
+        run.Destroyed(beaten ? 1 : 0, beaten ? 201 : 100);
+        EXPECT_EQ(run.fCalls.Take(),
+                  beaten ? Ending("[PLAYER_NAME] passed the frigate exercise.", "Both frigates were beaten.", true, 4, 1)
+                         : Ending("[PLAYER_NAME] failed the frigate exercise.",
+                                  "The examiners expect both frigates beaten.", false, 0, 0));
+    }
+}
+
+// ---- The fleet battles ----
+
+struct tFleetCase {
+    const char* fFile;
+    int32_t fPerRace;
+    // How many ships the set-up record takes before the battle begins.
+    int32_t fAtSetUp;
+    std::map<std::string, int32_t> fHulls;
+};
+const std::vector<tFleetCase>& FleetCases()
+{
+    static const std::vector<tFleetCase> cases = {
+        {"FleetBattle.scr", 6, 24, {{"CV", 1}, {"CA", 1}, {"DD", 2}, {"FF", 2}}},
+        {"FleetBattle100.scr", 25, 59, {{"CV", 1}, {"CA2", 1}, {"CA", 1}, {"CL", 4}, {"DD", 8}, {"FF", 10}}},
+    };
+    return cases;
+}
+
+TEST(FleetBattleScripts, EachRaceBringsItsFleetAndTheAlliancesAreTwoAgainstTwo)
+{
+    for (const tFleetCase& c : FleetCases()) {
+        tSampleScriptRun run(c.fFile);
+        ASSERT_TRUE(run.Loaded()) << c.fFile;
+        const tMissionDescription description = run.Description();
+        EXPECT_EQ(description.GetTeamCount(), 4);
+        EXPECT_EQ(description.fMaps.at(0).fName, "FleetMap");
+        EXPECT_EQ(MapKinds(description), (std::vector<int32_t>{17, 17, 17, 17, 7, 9, 10}));
+        tMissionSetup setup;
+        ASSERT_TRUE(run.Manager().StartWithSetup(setup));
+        EXPECT_EQ(run.fCalls.fShips.size(), static_cast<size_t>(c.fAtSetUp)) << c.fFile;
+        ASSERT_TRUE(run.Manager().BeginMission());
+        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal}));
+        ASSERT_EQ(run.fCalls.fShips.size(), static_cast<size_t>(4 * c.fPerRace)) << c.fFile;
+        std::map<int32_t, std::map<std::string, int32_t>> hulls;
+        for (const tScriptShipEntry& ship : run.fCalls.fShips) {
+            ASSERT_GE(ship.fOwner, 0);
+            ASSERT_LT(ship.fOwner, 4);
+            const std::string name = ship.fClassName;
+            EXPECT_EQ(name[0], "VDSP"[ship.fOwner]) << name;
+            ++hulls[ship.fOwner][name.substr(1)];
+            EXPECT_GT(ship.fAIControl, 0);
+            EXPECT_EQ(ship.GetStartIndex(), tScriptShipEntry::kNoStartIndex);
+            EXPECT_GT(ship.fMapX, 0);
+            EXPECT_LT(ship.fMapX, 256);
+        }
+        for (int32_t team = 0; team < 4; ++team)
+            EXPECT_EQ(hulls[team], c.fHulls) << c.fFile << " " << team;
+        // A second beginning asks for no more ships.
+        ASSERT_TRUE(run.Manager().BeginMission());
+        EXPECT_EQ(run.fCalls.fShips.size(), static_cast<size_t>(4 * c.fPerRace)) << c.fFile;
+        struct tRelation {
+            int32_t fA, fB, fRelation;
+        };
+        for (const tRelation& r : {tRelation{0, 1, 1}, {2, 3, 1}, {1, 0, 1}, {0, 2, 6}, {1, 3, 6}, {3, 0, 6}})
+            EXPECT_EQ(run.Manager().GetTeamRelation(r.fA, r.fB), r.fRelation) << r.fA << " " << r.fB;
+    }
+}
+
+TEST(FleetBattleScripts, EndWhenOneAllianceIsGoneOrAtTheTimeLimit)
+{
+    for (const tFleetCase& c : FleetCases())
+        for (const bool timeUp : {false, true}) {
+            tSampleScriptRun run(c.fFile);
+            run.Start();
+            for (int32_t team = 0; team < 4; ++team)
+                for (int32_t k = 0; k < c.fPerRace; ++k)
+                    EXPECT_TRUE(run.Manager().NotifyAIShipCreated(team, k + 1, 1000 * team + k, -2));
+            EXPECT_EQ(run.fCalls.Take().size(), 2u + 4u * static_cast<size_t>(c.fPerRace));
+            const std::string each = std::to_string(2 * c.fPerRace);
+            if (timeUp) {
+                run.Destroyed(0, 0);
+                run.TimerDue();
+                EXPECT_EQ(run.fCalls.Take(),
+                          Ending("The time limit ends the battle: the Sevrani and Pardaxi alliance leads.",
+                                 "Ships left: " + std::to_string(2 * c.fPerRace - 1) + " against " + each + ".", false,
+                                 0, 0))
+                    << c.fFile;
+                continue;
+            }
+            // The second alliance's ships, all but its last.
+            for (int32_t team = 2; team < 4; ++team)
+                for (int32_t k = 0; k < c.fPerRace; ++k)
+                    if (team != 3 || k != c.fPerRace - 1)
+                        run.Destroyed(team, 1000 * team + k);
+            EXPECT_TRUE(run.fCalls.Take().empty()) << c.fFile;
+            run.Destroyed(3, 3000 + c.fPerRace - 1);
+            EXPECT_EQ(run.fCalls.Take(), Ending("The Vehlani and Draketh alliance holds the field.",
+                                                "Ships left: " + each + " against 0.", true, 10, 0))
+                << c.fFile;
+        }
+}
+
+// ---- The film room's playback ----
+
+TEST(PlaybackScript, ActsOnNothing)
+{
+    tSampleScriptRun run("Gen_Playback.scr");
+    const tMissionDescription description = run.Description();
+    EXPECT_EQ(description.GetTeamCount(), 0);
+    EXPECT_TRUE(description.fMaps.empty());
+    run.Start();
+    EXPECT_FALSE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+    run.Destroyed(0, 100);
+    run.TimerDue();
+    EXPECT_TRUE(run.fCalls.fCommands.empty());
+    EXPECT_TRUE(run.fCalls.fShips.empty());
+}
+
+// ---- The first Vehlani campaign mission ----
+
+TEST(ErrandScript, DescribesACampaignMissionForTheVehlaniPlayersTeam)
+{
+    tSampleScriptRun run("Vhl_1Errand.scr");
+    const tMissionDescription description = run.Description();
+    ASSERT_EQ(description.GetTeamCount(), 2);
+    const tTeamSpec& courier = *description.GetTeam(0);
+    EXPECT_EQ(nScriptApi::Kind(courier), 2);
+    EXPECT_EQ(nScriptApi::PresenceChance(courier), 1.0f);
+    EXPECT_EQ(nScriptApi::RaceMask(courier), 0x1u);
+    EXPECT_EQ(nScriptApi::SlotIndex(*description.GetTeam(1)), 1);
+    EXPECT_EQ(nScriptApi::HexRelation(description), 1);
+    EXPECT_TRUE(courier.fBriefings[0].starts_with(">Errand<"));
+    EXPECT_EQ(description.fMaps.at(0).fName, "ErrandMap");
+}
+
+TEST(ErrandScript, ReachingTheRelayIsTheSuccessTheTimeLimitTheFailure)
+{
+    for (const bool reached : {true, false}) {
+        tSampleScriptRun run("Vhl_1Errand.scr");
+        run.Start();
+        ASSERT_EQ(run.fCalls.fShips.size(), 1u);
+        EXPECT_EQ(run.fCalls.fShips[0].fOwner, 1);
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(0, 9, 100, -2));
+        EXPECT_TRUE(run.Manager().NotifyAIShipCreated(1, 1, 200, -2));
+        EXPECT_EQ(run.fCalls.Take(), (std::vector<std::string>{kStartSignal, Timer(300), Track(100, 52, 20),
+                                                               Watch(100, 9), Watch(200)}));
+        run.Destroyed(1, 200);
+        if (reached)
+            run.Event(8, 0, 100, 1);
+        else
+            run.TimerDue();
+        EXPECT_EQ(run.fCalls.Take(),
+                  reached ? Ending("[PLAYER_RANK] [PLAYER_NAME] delivered the dispatch.",
+                                   "The relay station thanks [PLAYER_SHIP_NAME].", true, 20, 5)
+                          : Ending("The dispatch never reached the relay.", "Command expects better of [PLAYER_NAME].",
+                                   false, 0, 0));
+    }
+}
+
+}  // namespace
+
+}  // namespace nSampleScriptsTest
