@@ -63,7 +63,6 @@ public:
     }
 
 private:
-
     void OnHex(const nDataStore::tBuffer* data)
     {
         tMetaMapHexRequest::tMetaMapHexResponse response;

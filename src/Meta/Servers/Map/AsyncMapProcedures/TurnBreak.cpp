@@ -76,7 +76,6 @@ public:
     }
 
 private:
-
     tMapRelayS* fRelay;
     tMapCtlrS* fpMapCtlrS;
     tPoliticalTensionMatrix fMatrix;
