@@ -38,25 +38,6 @@ constexpr uint32_t kAlice = 1;
 constexpr uint32_t kComputer = tServCharacter::kAI | tServCharacter::kLoggedOn;
 constexpr uint32_t kBaseComputer = tServCharacter::kAI | tServCharacter::kBaseAI;
 
-tServCharacter Computer(uint32_t id, int32_t empire, const tHexPoint& at, uint32_t flags, std::vector<int32_t> bpvs,
-                        int32_t classType = 0)
-{
-    tServCharacter character(true);
-    character.SetID(nDatabase::tID(id));
-    character.SetRace(empire);
-    character.SetPoliticalControl(empire);
-    character.SetLocation(at);
-    character.SetFlags(flags);
-    for (size_t i = 0; i < bpvs.size(); ++i) {
-        tShip ship;
-        ship.SetID(nDatabase::tID(uint32_t(5000 + id * 10 + i)));
-        ship.SetBPV(bpvs[i]);
-        ship.SetClassType(classType);
-        character.AddShipToCache(ship);
-    }
-    return character;
-}
-
 size_t Occurrences(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -245,9 +226,9 @@ TEST_F(MapTurnBreakTest, ComputerFleetsMoveAndTheirEncountersAreResolvedWithinTh
 {
     Start("[Census]" + kEnd + "MaxBattlesPerTurn = 2" + kEnd);
     // Three computer characters alone in separate hexes far from alice, each one battle.
-    PutCharacter(Computer(11, 3, tHexPoint(0, 3), kComputer, {10}));
-    PutCharacter(Computer(12, 3, tHexPoint(3, 0), kComputer, {10}));
-    PutCharacter(Computer(13, 4, tHexPoint(3, 2), kComputer, {10}));
+    PutCharacter(FleetCharacter(11, 3, tHexPoint(0, 3), kComputer, {10}));
+    PutCharacter(FleetCharacter(12, 3, tHexPoint(3, 0), kComputer, {10}));
+    PutCharacter(FleetCharacter(13, 4, tHexPoint(3, 2), kComputer, {10}));
     Ask(kMoveAIs, tMoveAIRequest(tRefPtr<nSwitch::tAddress>(), 0));
     fBench->WaitFor([this] { return Answers<tMoveAIRequest::tMoveAIRequestResponse>().size() == 1; },
                     "the moves' answer");
@@ -269,8 +250,8 @@ TEST_F(MapTurnBreakTest, AFailedBattleIsLoggedAndTheNextIsSent)
 {
     Start();
     // The database refuses every hex for update: each battle fails.
-    PutCharacter(Computer(11, 3, tHexPoint(0, 3), kComputer, {10}));
-    PutCharacter(Computer(12, 3, tHexPoint(3, 0), kComputer, {10}));
+    PutCharacter(FleetCharacter(11, 3, tHexPoint(0, 3), kComputer, {10}));
+    PutCharacter(FleetCharacter(12, 3, tHexPoint(3, 0), kComputer, {10}));
     fStore->fResults[42] = 1;
     Ask(kMoveAIs, tMoveAIRequest(tRefPtr<nSwitch::tAddress>(), 0));
     fBench->WaitFor([this] { return Answers<tMoveAIRequest::tMoveAIRequestResponse>().size() == 1; },
@@ -317,8 +298,8 @@ TEST_F(MapTurnBreakTest, NoLocationAndAFailedHexUpdateAnswerFailure)
 TEST_F(MapTurnBreakTest, ACapturedBaseTurnsItsCharactersAndALostEmpireIsToldToEveryHuman)
 {
     Start("[Battle]" + kEnd + "MinVictoryPointsForPlayerVictory = 0.5" + kEnd);
-    PutCharacter(Computer(20, 2, tHexPoint(3, 3), kBaseComputer, {100}, 16));
-    PutCharacter(Computer(21, 2, tHexPoint(2, 2), kBaseComputer, {100}, 16));
+    PutCharacter(FleetCharacter(20, 2, tHexPoint(3, 3), kBaseComputer, {100}, 16));
+    PutCharacter(FleetCharacter(21, 2, tHexPoint(2, 2), kBaseComputer, {100}, 16));
     tServCharacter bob = Character(2, "bob", tHexPoint(2, 2), 4);
     PutCharacter(bob);
     tFakeClientRelay& bobMissions = fBench->FakeClient("bob", "MissionRelayNameC");
@@ -405,13 +386,13 @@ TEST_F(MapTurnBreakTest, TheRepairKeepsOneFittingBaseCharacterPerBase)
         fStore->fHexes = Grid(4, 4, 3, {{1, 1, 3, 0, 0, 1}, {2, 2, 3, 0, 2, 0}});
         fStore->fResults[40] = storeResult;
         const size_t repairs = Occurrences(Logged(), "Fix BaseAIBug: Keeping 2 and removing 4 Base AIs");
-        PutCharacter(Computer(30, 3, tHexPoint(1, 1), kBaseComputer, {100}, 16));
-        PutCharacter(Computer(31, 3, tHexPoint(1, 1), kBaseComputer, {100}, 16));
-        PutCharacter(Computer(32, 3, tHexPoint(2, 2), kBaseComputer, {100}, 15));
-        PutCharacter(Computer(33, 3, tHexPoint(2, 2), kBaseComputer, {100, 100}, 18));
-        PutCharacter(Computer(34, 3, tHexPoint(2, 2), kBaseComputer, {100}, 18));
-        PutCharacter(Computer(35, 3, tHexPoint(0, 3), kBaseComputer, {100}, 16));
-        PutCharacter(Computer(36, 3, tHexPoint(0, 3), kComputer, {100}, 16));
+        PutCharacter(FleetCharacter(30, 3, tHexPoint(1, 1), kBaseComputer, {100}, 16));
+        PutCharacter(FleetCharacter(31, 3, tHexPoint(1, 1), kBaseComputer, {100}, 16));
+        PutCharacter(FleetCharacter(32, 3, tHexPoint(2, 2), kBaseComputer, {100}, 15));
+        PutCharacter(FleetCharacter(33, 3, tHexPoint(2, 2), kBaseComputer, {100, 100}, 18));
+        PutCharacter(FleetCharacter(34, 3, tHexPoint(2, 2), kBaseComputer, {100}, 18));
+        PutCharacter(FleetCharacter(35, 3, tHexPoint(0, 3), kBaseComputer, {100}, 16));
+        PutCharacter(FleetCharacter(36, 3, tHexPoint(0, 3), kComputer, {100}, 16));
         Launch();
         fBench->WaitFor([this] { return fDatabase->Count(40) == 1; }, "the repair's store");
         std::vector<uint32_t> left;
@@ -434,7 +415,7 @@ TEST_F(MapTurnBreakTest, WithNothingToRemoveTheRepairOnlyMarks)
     WriteProfile();
     fStore->fDescription = tMetaMapDesc(4, 4, false);
     fStore->fHexes = Grid(4, 4, 3, {{1, 1, 3, 0, 0, 1}});
-    PutCharacter(Computer(30, 3, tHexPoint(1, 1), kBaseComputer, {100}, 16));
+    PutCharacter(FleetCharacter(30, 3, tHexPoint(1, 1), kBaseComputer, {100}, 16));
     Launch();
     fBench->WaitFor([this] { return fStore->fDescription.GetCorrectedBaseAIs(); }, "the repair's mark");
     EXPECT_EQ(fDatabase->Count(25), 0u);

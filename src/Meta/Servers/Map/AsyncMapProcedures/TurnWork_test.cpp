@@ -21,23 +21,6 @@ namespace nMapTurnWorkTest {
 using namespace nMapTest;
 using namespace nAsyncMapProcedures;
 
-tServCharacter Someone(uint32_t id, int32_t empire, const tHexPoint& at, uint32_t flags, std::vector<uint32_t> bpvs = {})
-{
-    tServCharacter character(true);
-    character.SetID(nDatabase::tID(id));
-    character.SetRace(empire);
-    character.SetPoliticalControl(empire);
-    character.SetLocation(at);
-    character.SetFlags(flags);
-    for (size_t i = 0; i < bpvs.size(); ++i) {
-        tShip ship;
-        ship.SetID(nDatabase::tID(uint32_t(1000 + id * 10 + i)));
-        ship.SetBPV(bpvs[i]);
-        character.AddShipToCache(ship);
-    }
-    return character;
-}
-
 constexpr uint32_t kAI = tServCharacter::kAI | tServCharacter::kLoggedOn;
 constexpr uint32_t kBase = tServCharacter::kAI | tServCharacter::kBaseAI;
 constexpr uint32_t kHuman = tServCharacter::kLoggedOn;
@@ -128,7 +111,7 @@ std::vector<tServCharacter> Many(uint32_t first, uint32_t count, int32_t empire,
 {
     std::vector<tServCharacter> characters;
     for (uint32_t id = first; id < first + count; ++id)
-        characters.push_back(Someone(id, empire, tHexPoint(0, 0), flags));
+        characters.push_back(FleetCharacter(id, empire, tHexPoint(0, 0), flags));
     return characters;
 }
 
@@ -356,18 +339,18 @@ TEST_F(MapTurnWorkTest, EncountersAreDecidedHexByHex)
     const tHexPoint b(2, 1);
     const std::vector<tEncounterCase> cases = {
         {"NoCharacters", {}, {}, {}, {}, {}},
-        {"ALonePasses", {Someone(1, 3, a, kAI, {10})}, {}, {74}, {{2, 3}}, {}},
-        {"ALoneIsLost", {Someone(1, 3, a, kAI, {10}), Someone(2, 3, a, kAI, {5})}, {}, {75}, {{3, 3}}, {1, 2}},
-        {"EmptyFleets", {Someone(1, 3, a, kAI), Someone(2, 4, a, kAI)}, {}, {}, {{0, 15}}, {}},
-        {"EqualStrengthsFirstShare", {Someone(1, 3, a, kAI, {100}), Someone(2, 4, a, kAI, {100})}, {}, {9999},
+        {"ALonePasses", {FleetCharacter(1, 3, a, kAI, {10})}, {}, {74}, {{2, 3}}, {}},
+        {"ALoneIsLost", {FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(2, 3, a, kAI, {5})}, {}, {75}, {{3, 3}}, {1, 2}},
+        {"EmptyFleets", {FleetCharacter(1, 3, a, kAI), FleetCharacter(2, 4, a, kAI)}, {}, {}, {{0, 15}}, {}},
+        {"EqualStrengthsFirstShare", {FleetCharacter(1, 3, a, kAI, {100}), FleetCharacter(2, 4, a, kAI, {100})}, {}, {9999},
          {{1, 3}}, {2}},
-        {"EqualStrengthsSecondShare", {Someone(1, 3, a, kAI, {100}), Someone(2, 4, a, kAI, {100})}, {}, {10000},
+        {"EqualStrengthsSecondShare", {FleetCharacter(1, 3, a, kAI, {100}), FleetCharacter(2, 4, a, kAI, {100})}, {}, {10000},
          {{1, 4}}, {1}},
-        {"AStrongFirstEmpireAlwaysWins", {Someone(1, 3, a, kAI, {200}), Someone(2, 4, a, kAI, {200})}, {}, {32767},
+        {"AStrongFirstEmpireAlwaysWins", {FleetCharacter(1, 3, a, kAI, {200}), FleetCharacter(2, 4, a, kAI, {200})}, {}, {32767},
          {{1, 3}}, {2}},
-        {"AHumansHexIsSkipped", {Someone(1, 3, a, kAI, {10}), Someone(2, 4, b, kAI, {10})}, {a}, {0}, {{2, 4}}, {}},
+        {"AHumansHexIsSkipped", {FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(2, 4, b, kAI, {10})}, {a}, {0}, {{2, 4}}, {}},
         {"HexesAreTalliedFresh",
-         {Someone(2, 4, b, kAI, {10}), Someone(1, 3, a, kAI, {10}), Someone(3, 3, b, kAI, {10})}, {}, {0, 0},
+         {FleetCharacter(2, 4, b, kAI, {10}), FleetCharacter(1, 3, a, kAI, {10}), FleetCharacter(3, 3, b, kAI, {10})}, {}, {0, 0},
          {{2, 3}, {1, 3}}, {2}},
     };
     for (const tEncounterCase& row : cases) {
@@ -392,9 +375,9 @@ TEST_F(MapTurnWorkTest, EncountersAreDecidedHexByHex)
 
 TEST_F(MapTurnWorkTest, StrengthsSumInSixtyFourBits)
 {
-    tServCharacter big = Someone(1, 3, tHexPoint(0, 0), kAI, {0x7FFFFFFF, 0x7FFFFFFF, 2});
+    tServCharacter big = FleetCharacter(1, 3, tHexPoint(0, 0), kAI, {0x7FFFFFFF, 0x7FFFFFFF, 2});
     EXPECT_EQ(FleetStrength(big), std::numeric_limits<uint64_t>::max());
-    EXPECT_EQ(FleetStrength(Someone(2, 3, tHexPoint(0, 0), kAI, {60000})), 3600000000ull);
+    EXPECT_EQ(FleetStrength(FleetCharacter(2, 3, tHexPoint(0, 0), kAI, {60000})), 3600000000ull);
 }
 
 struct tBattleCase {
@@ -502,7 +485,7 @@ TEST_F(MapTurnWorkTest, BaseCharactersFollowTheirBase)
 
 tServCharacter WithClasses(const std::vector<int32_t>& classes)
 {
-    tServCharacter character = Someone(1, 3, tHexPoint(1, 1), kBase);
+    tServCharacter character = FleetCharacter(1, 3, tHexPoint(1, 1), kBase);
     for (size_t i = 0; i < classes.size(); ++i) {
         tShip ship;
         ship.SetID(nDatabase::tID(uint32_t(500 + i)));
