@@ -81,7 +81,7 @@ struct tPlainHex {
     uint32_t fVictory;
 };
 
-[[gnu::noinline]] int64_t PlainTurn(const std::vector<tPlainHex>& hexes, const std::vector<tHexPoint>& locations,
+[[gnu::noinline]] int64_t PlainTurn(const std::vector<tPlainHex>& hexes, std::vector<tHexPoint>& locations,
                                     const std::vector<uint32_t>& empires, std::vector<std::array<int32_t, 17>>& matrix)
 {
     for (auto& row : matrix) {
@@ -126,6 +126,7 @@ struct tPlainHex {
                 chosen = tHexPoint(int32_t(column), int32_t(row));
             }
         }
+        locations[c] = chosen;
         moved.emplace_back(chosen, empires[c]);
     }
     std::stable_sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) {
@@ -145,7 +146,7 @@ void BM_MapTurnBreak(benchmark::State& state)
     ctlr.SetMapSize(kSide, kSide);
     ctlr.SetHexes(hexes);
     ctlr.InitEmpireEconomicStatus();
-    const std::vector<tServCharacter> characters = TurnCharacters();
+    std::vector<tServCharacter> characters = TurnCharacters();
     const tPoliticalTensionMatrix matrix = TurnMatrix();
     std::vector<tPlainHex> plain;
     for (const tMetaMapHex& hex : hexes)
@@ -164,10 +165,10 @@ void BM_MapTurnBreak(benchmark::State& state)
             CoolTensions(cooled, {}, {});
             ctlr.SetPoliticalTensionMatrix(cooled);
             TakeCensus(ctlr, characters, 0, 0);
-            std::vector<tServCharacter> moved = characters;
-            for (tServCharacter& character : moved)
+            // Both sides move their characters in place, round after round.
+            for (tServCharacter& character : characters)
                 character.SetLocation(ctlr.ChooseAIDestination(character.GetPoliticalControl(), character.GetLocation()));
-            benchmark::DoNotOptimize(FindAIBattles(moved, {}, ctlr).size());
+            benchmark::DoNotOptimize(FindAIBattles(characters, {}, ctlr).size());
             // The queues emptied, as the heartbeat would (no character server to tell).
             ctlr.RemoveQueuedAIs(0xFFFFFFFFu);
         },
@@ -245,14 +246,13 @@ void BM_ApplyBattleToHex(benchmark::State& state)
     const int32_t step = VictoryPointStep(settings, 1, true);
     nBench::Ratio(
         state,
+        // Both sides apply their battles to the same hexes again each round.
         [&] {
-            std::vector<tMetaMapHex> work = hexes;
-            for (size_t i = 0; i < work.size(); ++i)
-                benchmark::DoNotOptimize(ApplyBattleToHex(work[i], battles[i].first, battles[i].second, step, settings));
+            for (size_t i = 0; i < hexes.size(); ++i)
+                benchmark::DoNotOptimize(ApplyBattleToHex(hexes[i], battles[i].first, battles[i].second, step, settings));
         },
         [&] {
-            std::vector<tPlainBattle> work = plain;
-            benchmark::DoNotOptimize(PlainBattles(work, step, settings.GetFriendlyPassThroughHex(),
+            benchmark::DoNotOptimize(PlainBattles(plain, step, settings.GetFriendlyPassThroughHex(),
                                                   settings.GetMinVictoryPointsForPlayerVictory(),
                                                   settings.GetHexHealthResetRatio()));
         },

@@ -7,7 +7,12 @@
 tHexPoint tMapCtlrS::ChooseAIDestination(int32_t empire, const tHexPoint& current)
 {
     tOptexLock lock(&fLock);
-    const tMetaMapHex here = GetHexAtPoint(current);
+    // The records are read in place under the lock (GetHexAtPoint's hex outside the
+    // grid is the first one).
+    const int64_t at = IndexOf(current.GetColumn(), current.GetRow());
+    if (fHexes.empty())
+        return current;
+    const tMetaMapHex& here = fHexes[at >= 0 ? size_t(at) : 0];
     const std::vector<tHexPoint> candidates = here.GetNeighbours(fWidth, fHeight);
     if (candidates.empty())
         return current;
@@ -16,7 +21,7 @@ tHexPoint tMapCtlrS::ChooseAIDestination(int32_t empire, const tHexPoint& curren
     size_t best = 0;
     int64_t bestScore = 0;
     for (size_t i = 0; i < candidates.size(); ++i) {
-        const tMetaMapHex next = GetHexAtPoint(candidates[i]);
+        const tMetaMapHex& next = fHexes[size_t(IndexOf(candidates[i].GetColumn(), candidates[i].GetRow()))];
         const int64_t control = next.GetPoliticalControl();
         int64_t score = 0;
         if (fSettings.GetAttractionToOwnEmpire() != 0 && control == own)

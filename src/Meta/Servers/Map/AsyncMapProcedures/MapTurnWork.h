@@ -69,8 +69,8 @@ struct tAIBattle {
 uint64_t FleetStrength(const tServCharacter& character);
 // The encounters of the characters, hex by hex in column and row order, leaving out
 // the hexes of the sorted human locations; the losers are queued for removal.
-std::vector<tAIBattle> FindAIBattles(std::vector<tServCharacter> characters, const std::vector<tHexPoint>& humans,
-                                     tMapCtlrS& controller);
+std::vector<tAIBattle> FindAIBattles(const std::vector<tServCharacter>& characters,
+                                     const std::vector<tHexPoint>& humans, tMapCtlrS& controller);
 
 // What a battle did beyond the hex's points: the story to tell, the old owner that lost
 // the hex (-1 when none) and the new owner of its planet or starbase (-1 when none).

@@ -215,16 +215,21 @@ uint64_t FleetStrength(const tServCharacter& character)
     return value > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint64_t>::max() : value * value;
 }
 
-std::vector<tAIBattle> FindAIBattles(std::vector<tServCharacter> characters, const std::vector<tHexPoint>& humans,
-                                     tMapCtlrS& controller)
+std::vector<tAIBattle> FindAIBattles(const std::vector<tServCharacter>& characters,
+                                     const std::vector<tHexPoint>& humans, tMapCtlrS& controller)
 {
     std::vector<tAIBattle> battles;
-    std::stable_sort(characters.begin(), characters.end(), [](const tServCharacter& a, const tServCharacter& b) {
-        return ColumnThenRow(a.GetLocation(), b.GetLocation());
+    // Sorted by hex as pointers, the records left in place.
+    std::vector<const tServCharacter*> sorted;
+    sorted.reserve(characters.size());
+    for (const tServCharacter& character : characters)
+        sorted.push_back(&character);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const tServCharacter* a, const tServCharacter* b) {
+        return ColumnThenRow(a->GetLocation(), b->GetLocation());
     });
     tHexTallies tallies;
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const tServCharacter& character = characters[i];
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const tServCharacter& character = *sorted[i];
         const int32_t control = character.GetPoliticalControl();
         if (control >= 0 && control < int32_t(tMapCtlrS::kEmpireCount)) {
             tHexTally& tally = tallies[static_cast<size_t>(control)];
@@ -232,7 +237,7 @@ std::vector<tAIBattle> FindAIBattles(std::vector<tServCharacter> characters, con
             tally.fCharacters.push_back(character.GetID());
         }
         const tHexPoint hex = character.GetLocation();
-        if (i + 1 < characters.size() && characters[i + 1].GetLocation() == hex)
+        if (i + 1 < sorted.size() && sorted[i + 1]->GetLocation() == hex)
             continue;
         if (!std::binary_search(humans.begin(), humans.end(), hex, ColumnThenRow))
             battles.push_back(DecideHexBattle(hex, tallies, controller));
