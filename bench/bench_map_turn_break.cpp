@@ -243,18 +243,16 @@ void BM_ApplyBattleToHex(benchmark::State& state)
         battles.emplace_back(i % 5, int32_t(i % 9));
         plain.push_back({i % 5, int32_t(hex.GetPoliticalControl()), int32_t(i % 9), 100, 30 + i % 70});
     }
-    const int32_t step = VictoryPointStep(settings, 1, true);
+    const tBattleValues values = BattleValues(settings, 1, true);
     nBench::Ratio(
         state,
         // Both sides apply their battles to the same hexes again each round.
         [&] {
             for (size_t i = 0; i < hexes.size(); ++i)
-                benchmark::DoNotOptimize(ApplyBattleToHex(hexes[i], battles[i].first, battles[i].second, step, settings));
+                benchmark::DoNotOptimize(ApplyBattleToHex(hexes[i], battles[i].first, battles[i].second, values));
         },
         [&] {
-            benchmark::DoNotOptimize(PlainBattles(plain, step, settings.GetFriendlyPassThroughHex(),
-                                                  settings.GetMinVictoryPointsForPlayerVictory(),
-                                                  settings.GetHexHealthResetRatio()));
+            benchmark::DoNotOptimize(PlainBattles(plain, values.fStep, values.fPass, values.fThreshold, values.fReset));
         },
         "ratio_to_plain");
     state.counters["battles"] = double(kBattles);

@@ -84,10 +84,18 @@ struct tBattleOutcome {
 // The victory-point step of a difficulty (0, 1, 2, other: Easy, Med, Hard, 1), times
 // the pure-AI factor for a pure-AI battle.
 int32_t VictoryPointStep(const tMapSettings& settings, int32_t difficulty, bool pureAI);
+// What a battle's effect reads of the settings, read once: the step, the points of a
+// fleet passing through, the threshold's and the reset's ratios to the base points.
+struct tBattleValues {
+    int32_t fStep = 1;
+    int32_t fPass = 0;
+    float fThreshold = 0.0f;
+    float fReset = 0.0f;
+};
+tBattleValues BattleValues(const tMapSettings& settings, int32_t difficulty, bool pureAI);
 // Applies a battle of the kind and attacker to the hex: its current victory points
 // stay within 0 and its base points, and at the threshold the hex falls.
-tBattleOutcome ApplyBattleToHex(tMetaMapHex& hex, uint32_t kind, int32_t attacker, int32_t step,
-                                const tMapSettings& settings);
+tBattleOutcome ApplyBattleToHex(tMetaMapHex& hex, uint32_t kind, int32_t attacker, const tBattleValues& values);
 
 // A base computer character for the base record, with the index 1000 + n.
 tAICharacterParameters BaseAIParameters(const tMapCtlrS::tEmpireBase& base, uint32_t n, uint32_t rating);

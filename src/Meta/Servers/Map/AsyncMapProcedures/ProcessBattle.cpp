@@ -145,9 +145,8 @@ private:
             tLockedPtrGuard<tCampaignInfo> info = fpMapCtlrS->GetCampaignInfo();
             difficulty = info->GetCampaignDifficulty();
         }
-        const tMapSettings& settings = *fpMapCtlrS->GetSettings();
         fOutcome = ApplyBattleToHex(fHex, fRequest.GetVictoryLevel(), fAttacker,
-                                    VictoryPointStep(settings, difficulty, fRequest.IsPureAI()), settings);
+                                    BattleValues(*fpMapCtlrS->GetSettings(), difficulty, fRequest.IsPureAI()));
         Next();
         SendToMap(*fRelay, kUpdateHex, tMetaMapHexUpdateRequest(GetAddress(), MessageID(27), fHex));
     }
@@ -306,8 +305,17 @@ int32_t VictoryPointStep(const tMapSettings& settings, int32_t difficulty, bool 
     return step;
 }
 
-tBattleOutcome ApplyBattleToHex(tMetaMapHex& hex, uint32_t kind, int32_t attacker, int32_t step,
-                                const tMapSettings& settings)
+tBattleValues BattleValues(const tMapSettings& settings, int32_t difficulty, bool pureAI)
+{
+    tBattleValues values;
+    values.fStep = VictoryPointStep(settings, difficulty, pureAI);
+    values.fPass = settings.GetFriendlyPassThroughHex();
+    values.fThreshold = settings.GetMinVictoryPointsForPlayerVictory();
+    values.fReset = settings.GetHexHealthResetRatio();
+    return values;
+}
+
+tBattleOutcome ApplyBattleToHex(tMetaMapHex& hex, uint32_t kind, int32_t attacker, const tBattleValues& values)
 {
     tBattleOutcome outcome;
     outcome.fOwner = static_cast<int32_t>(hex.GetPoliticalControl());
@@ -315,23 +323,22 @@ tBattleOutcome ApplyBattleToHex(tMetaMapHex& hex, uint32_t kind, int32_t attacke
         return outcome;
     const int32_t owner = outcome.fOwner;
     const bool own = attacker == owner;
-    const int64_t change = BattleChange(kind, own, step, settings.GetFriendlyPassThroughHex());
-    const int64_t base = hex.GetBaseVictoryPoints();
-    const int64_t threshold = SaturatedTruncation(static_cast<float>(hex.GetBaseVictoryPoints()) *
-                                                  settings.GetMinVictoryPointsForPlayerVictory());
+    const int64_t change = BattleChange(kind, own, values.fStep, values.fPass);
+    const uint32_t basePoints = hex.GetBaseVictoryPoints();
+    const int64_t base = basePoints;
+    const int64_t threshold = SaturatedTruncation(static_cast<float>(basePoints) * values.fThreshold);
     int64_t current = hex.GetCurrentVictoryPoints();
     if (kind != 3 || current + change >= threshold)
         current += change;
     current = std::max<int64_t>(std::min(current, base), 0);
-    const bool hasBase = hex.GetPlanetType() != 0 || hex.GetStarbaseType() != 0;
     if (current <= threshold) {
+        const bool hasBase = hex.GetPlanetType() != 0 || hex.GetStarbaseType() != 0;
         if (owner == tMapCtlrS::kNeutral && attacker != tMapCtlrS::kMonster) {
             hex.SetPoliticalControl(static_cast<uint32_t>(attacker));
             if (hasBase)
                 outcome.fNewBaseOwner = attacker;
             outcome.fStory = tBattleOutcome::kTaken;
-            const int64_t reset = SaturatedTruncation(static_cast<float>(hex.GetBaseVictoryPoints()) *
-                                                      settings.GetHexHealthResetRatio());
+            const int64_t reset = SaturatedTruncation(static_cast<float>(basePoints) * values.fReset);
             current = std::max<int64_t>(std::min(reset, base), 0);
         } else {
             hex.SetPoliticalControl(static_cast<uint32_t>(tMapCtlrS::kNeutral));

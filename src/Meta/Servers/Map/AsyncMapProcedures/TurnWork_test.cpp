@@ -422,7 +422,9 @@ TEST_F(MapTurnWorkTest, ABattleMovesItsHexsPoints)
         tMetaMapHex hex = Hex({1, 1, row.fOwner, 0, row.fPlanet});
         hex.SetBaseVictoryPoints(row.fBase);
         hex.SetCurrentVictoryPoints(row.fCurrent);
-        const tBattleOutcome outcome = ApplyBattleToHex(hex, row.fKind, row.fAttacker, row.fStep, *fCtlr->GetSettings());
+        tBattleValues values = BattleValues(*fCtlr->GetSettings(), 0, false);
+        values.fStep = row.fStep;
+        const tBattleOutcome outcome = ApplyBattleToHex(hex, row.fKind, row.fAttacker, values);
         EXPECT_EQ(hex.GetPoliticalControl(), row.fControlAfter);
         EXPECT_EQ(hex.GetCurrentVictoryPoints(), row.fCurrentAfter);
         EXPECT_EQ(hex.GetBaseVictoryPoints(), row.fBase);
@@ -439,7 +441,7 @@ TEST_F(MapTurnWorkTest, TheStepFollowsTheDifficulty)
     const std::vector<std::tuple<int32_t, bool, int32_t>> cases = {
         {0, false, 35}, {1, false, 15}, {2, false, 5}, {3, false, 1}, {-1, false, 1}, {1, true, 3}, {0, true, 7}};
     for (const auto& [difficulty, pureAI, step] : cases)
-        EXPECT_EQ(VictoryPointStep(settings, difficulty, pureAI), step) << difficulty << " " << pureAI;
+        EXPECT_EQ(BattleValues(settings, difficulty, pureAI).fStep, step) << difficulty << " " << pureAI;
 }
 
 TEST_F(MapTurnWorkTest, BaseCharactersFollowTheirBase)
