@@ -17,40 +17,50 @@ tHexPoint tMapCtlrS::ChooseAIDestination(int32_t empire, const tHexPoint& curren
     if (candidates.empty())
         return current;
     const int64_t own = empire;
+    // The settings read once for every candidate.
     const float neutralRatio = fSettings.GetNeutralRatio();
+    const bool ownAttracts = fSettings.GetAttractionToOwnEmpire() != 0;
+    const int64_t friendly = fSettings.GetFriendlyEmpireScore();
+    const bool fearsStrength = fSettings.GetFearEnemyHexesByStrength() != 0;
+    const float defense = fSettings.GetEnemyDefenseScore();
+    const bool economyAttracts = fSettings.GetAttractionToEconomy() != 0;
+    const int64_t goodEconomy = fSettings.GetGoodEconomyScore();
+    const bool weakAttracts = fSettings.GetAttractionToWeakHexes() != 0;
+    const int64_t weak = fSettings.GetWeakHexScore();
+    const bool tensionAttracts = fSettings.GetAttractionToEnemyHexesByTension() != 0;
+    const float highTension = static_cast<float>(fSettings.GetHighRelativeTensionScore());
+    const bool suppliesAttract = fSettings.GetAttractionToSupplyLines() != 0;
+    const int64_t supplyBonus = fSettings.GetSupplyLineBonus();
+    const uint32_t hereEconomy = here.GetCurrentEconomicPoints();
+    const bool hereNeutral = here.GetPoliticalControl() == static_cast<uint32_t>(kNeutral);
     size_t best = 0;
     int64_t bestScore = 0;
     for (size_t i = 0; i < candidates.size(); ++i) {
         const tMetaMapHex& next = fHexes[size_t(IndexOf(candidates[i].GetColumn(), candidates[i].GetRow()))];
         const int64_t control = next.GetPoliticalControl();
         int64_t score = 0;
-        if (fSettings.GetAttractionToOwnEmpire() != 0 && control == own)
-            score += fSettings.GetFriendlyEmpireScore();
-        if (fSettings.GetFearEnemyHexesByStrength() != 0 && control != own)
-            score += SaturatedTruncation(-fSettings.GetEnemyDefenseScore() *
-                                         static_cast<float>(next.GetCurrentVictoryPoints()));
-        if (fSettings.GetAttractionToEconomy() != 0 &&
-            next.GetCurrentEconomicPoints() >= here.GetCurrentEconomicPoints())
-            score += fSettings.GetGoodEconomyScore();
-        if (fSettings.GetAttractionToWeakHexes() != 0 && next.GetCurrentVictoryPoints() <= 5)
-            score += fSettings.GetWeakHexScore();
+        if (ownAttracts && control == own)
+            score += friendly;
+        if (fearsStrength && control != own)
+            score += SaturatedTruncation(-defense * static_cast<float>(next.GetCurrentVictoryPoints()));
+        if (economyAttracts && next.GetCurrentEconomicPoints() >= hereEconomy)
+            score += goodEconomy;
+        if (weakAttracts && next.GetCurrentVictoryPoints() <= 5)
+            score += weak;
         tPoliticalTensionMatrix::tPoliticalTension entry;
-        if (here.GetPoliticalControl() != static_cast<uint32_t>(kNeutral) &&
-            fSettings.GetAttractionToEnemyHexesByTension() != 0 &&
-            fTensionMatrix.GetTension(empire, static_cast<int32_t>(next.GetPoliticalControl()), &entry)) {
+        if (!hereNeutral && tensionAttracts &&
+            fTensionMatrix.GetTension(empire, static_cast<int32_t>(control), &entry)) {
             // A quotient that is not a finite positive number (a neutral ratio of 0)
             // adds nothing.
             const float quotient = (entry.GetRatio() - neutralRatio) / neutralRatio;
             if (std::isfinite(quotient) && quotient > 0.0f) {
-                const int32_t term =
-                    SaturatedTruncation(static_cast<float>(fSettings.GetHighRelativeTensionScore()) * quotient);
+                const int32_t term = SaturatedTruncation(highTension * quotient);
                 if (term > 0)
                     score += term;
             }
         }
-        if (fSettings.GetAttractionToSupplyLines() != 0 && empire >= 0)
-            score += int64_t(fSettings.GetSupplyLineBonus()) *
-                     CountEmpireNeighbours(static_cast<uint32_t>(empire), next);
+        if (suppliesAttract && empire >= 0)
+            score += supplyBonus * CountEmpireNeighbours(static_cast<uint32_t>(empire), next);
         if (i == 0 || score > bestScore) {
             best = i;
             bestScore = score;
