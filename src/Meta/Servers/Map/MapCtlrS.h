@@ -11,8 +11,9 @@
 // its grid or table is dropped or left unset with a line on the error log.
 //
 // Random draws (start hexes of the Marauth and the monsters, the random nearest base
-// and hex near an empire, the heartbeat's news chance) come from one seam, the C
-// runtime generator of the calling thread unless a test puts another.
+// and hex near an empire, the heartbeat's news chance, the computer fleets'
+// destinations, and the census and battle search of the turn's procedures) come from
+// one seam, the C runtime generator of the calling thread unless a test puts another.
 //
 // Heartbeat: FinishInit starts a 1000 ms heartbeat timer whose thread runs
 // OnHeartbeat. A beat runs under the timers' table lock and takes fLock, so the timer
