@@ -5,15 +5,24 @@
 // well-formed request of the id with the rest XORed over its bytes), one its variant.
 // Nothing may crash; no client's packet changes the grid or the tension matrix, stores
 // anything through the database or the character server, or moves a character other
-// than its own.
+// than its own. After any input but a server's own take for update (11, 20) nothing is
+// left held at the fake database; every hex's current victory points stay within 0 and
+// its base points; the creation queue stays within what the census limits allow.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "Meta/MetaDatabase/Ship.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetAllLoggedOnAICharactersForUpdate.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionMatrixRequest.h"
@@ -25,6 +34,11 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MoveAIRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/ProcessBattleRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestBaseTransitionVictoryPointAdjustment.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestChangeHexAttribute.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/TakeCensusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/UpdatePoliticalTensionMatrixRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/CampaignInfoRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/TimeProcedures/TurnAnnouncement.h"
@@ -51,6 +65,46 @@ constexpr uint32_t kHeight = 8;
 // The traffic of the current input.
 size_t gStores = 0;
 std::vector<uint32_t> gMoved;
+std::set<std::pair<int32_t, int32_t>> gHeldHexes;
+bool gMatrixHeld = false;
+// The most the census creates per empire, and the adjustments of one census (every
+// empire, then the Marauth and the monsters).
+constexpr size_t kAIsPerEmpire = 4;
+constexpr size_t kAdjustments = 19;
+
+// Computer characters of empires 0 to 2 on the grid, one of them standing for a base.
+std::vector<tServCharacter> Characters()
+{
+    std::vector<tServCharacter> characters;
+    for (uint32_t id = 200; id < 206; ++id) {
+        tServCharacter character(true);
+        character.SetID(nDatabase::tID(id));
+        character.SetRace(int32_t(id % 3));
+        character.SetPoliticalControl(int32_t(id % 3));
+        character.SetLocation(tHexPoint(int32_t(id % 4), int32_t(id % 4)));
+        character.SetFlags(tServCharacter::kAI | tServCharacter::kLoggedOn | (id == 205 ? tServCharacter::kBaseAI : 0));
+        tShip ship;
+        ship.SetID(nDatabase::tID(id + 1000));
+        ship.SetBPV(int32_t(50 + id % 7 * 40));
+        ship.SetClassType(16);
+        character.AddShipToCache(ship);
+        characters.push_back(character);
+    }
+    return characters;
+}
+
+template <class tRequest, class tResponse>
+void AnswerCharacterList(tFakeRelay& fake, uint16_t code)
+{
+    fake.AnswerWith(code, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tRequest request;
+        if (!nServerTest::ReadRecord(received.fBytes, request))
+            return;
+        tResponse response(Characters());
+        response.SetResult(0);
+        request.Respond(response);
+    });
+}
 
 std::vector<tMetaMapHex> StoredGrid()
 {
@@ -62,6 +116,8 @@ std::vector<tMetaMapHex> StoredGrid()
             hex.SetPoliticalControl((column + row) % 3);
             hex.SetPlanetType(column == row ? 1 : 0);
             hex.SetBaseEconomicPoints(column);
+            hex.SetBaseVictoryPoints(100 + column);
+            hex.SetCurrentVictoryPoints(60);
             hexes.push_back(hex);
         }
     return hexes;
@@ -92,13 +148,49 @@ void AnswerDatabase(tFakeRelay& database)
             response.SetResult(0);
             request.Respond(response);
         });
-    for (uint16_t code : {43, 46})
+    for (uint16_t code : {43, 46, 24})
         database.OnMessage(code, [](const tReceived&) { ++gStores; });
-    database.AnswerWith(42, [](const nSwitch::tRequestWithResponse& request, const tReceived&) {
-        tMetaMapHexRequest::tMetaMapHexResponse response;
+    database.OnMessage(45, [](const tReceived&) { gMatrixHeld = true; });
+    database.OnMessage(46, [](const tReceived&) { gMatrixHeld = false; });
+    database.AnswerWith(46, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tUpdatePoliticalTensionMatrixRequest request;
+        if (!nServerTest::ReadRecord(received.fBytes, request))
+            return;
+        tUpdatePoliticalTensionMatrixRequest::tUpdatePoliticalTensionMatrixResponse response(request.GetMatrix());
         response.SetResult(0);
         request.Respond(response);
     });
+    database.AnswerWith(42, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tMetaMapHexRequest request;
+        if (!nServerTest::ReadRecord(received.fBytes, request))
+            return;
+        const tHexPoint at = request.GetPosition();
+        tMetaMapHexRequest::tMetaMapHexResponse response;
+        response.SetResult(1);
+        for (const tMetaMapHex& hex : StoredGrid())
+            if (hex.GetPosition() == at) {
+                response.SetHex(hex);
+                response.SetResult(0);
+                gHeldHexes.emplace(at.GetColumn(), at.GetRow());
+            }
+        request.Respond(response);
+    });
+    database.AnswerWith(43, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+        tMetaMapHexUpdateRequest request;
+        if (!nServerTest::ReadRecord(received.fBytes, request) || request.GetHexUpdateVector().empty())
+            return;
+        tMetaMapHex stored;
+        request.GetHexUpdateVector().front().CopyTo(&stored);
+        gHeldHexes.erase({stored.GetPosition().GetColumn(), stored.GetPosition().GetRow()});
+        tMetaMapHexUpdateRequest::tMetaMapHexUpdateResponse response;
+        response.SetHex(stored);
+        response.SetResult(0);
+        request.Respond(response);
+    });
+    AnswerCharacterList<tGetCharactersRequest, tGetCharactersRequest::tGetCharactersResponse>(database, 18);
+    AnswerCharacterList<tGetCharactersRequest, tGetCharactersRequest::tGetCharactersResponse>(database, 23);
+    database.AnswerResult(24, 0);
+    database.AnswerResult(25, 0);
     for (uint16_t code : {47, 48})
         database.AnswerWith(code, [code](const nSwitch::tRequestWithResponse&, const tReceived& received) {
             tMetaMapMoveRequest move;
@@ -146,6 +238,10 @@ void AnswerCharacters(tFakeRelay& characters)
             request.Respond(response);
         });
     characters.OnMessage(10, [](const tReceived&) { ++gStores; });
+    characters.AnswerResult(10, 0);
+    characters.AnswerResult(4, 0);
+    AnswerCharacterList<tGetAllLoggedOnAICharactersForUpdate,
+                        tGetAllLoggedOnAICharactersForUpdate::tGetAllLoggedOnAICharactersForUpdateResponse>(characters, 12);
 }
 
 struct tMap {
@@ -153,7 +249,10 @@ struct tMap {
     {
         nSwitch::tSwitchThreadState::Instance()->SetValue(0);
         fFolder.Write("ServerSettings.gf", "ProfilesPath = Profiles\r\n");
-        fFolder.Write("Profiles/Fuzz/MetaMap.gf", "Name = MetaMap\r\n[RandomNews]\r\nInterval = 0\r\n");
+        fFolder.Write("Profiles/Fuzz/MetaMap.gf", "Name = MetaMap\r\n[RandomNews]\r\nInterval = 0\r\n[Census]\r\n"
+                                                 "MaxAIsPerEmpire = 4\r\n[Battle]\r\n"
+                                                 "MinVictoryPointsForPlayerVictory = 0.5\r\n"
+                                                 "HexHealthResetRatio = 0.75\r\n");
         fBench = std::make_unique<nServerTest::tServerTestBench>();
         tFakeRelay& clock = fBench->Fake(tAddressMgr::NameOf(tAddressMgr::kClock).GetBytes());
         nServerTest::AnswerRegistration(clock, tCurrentTime(4, 4, 60000, 2163, 0, 7, 20));
@@ -217,7 +316,18 @@ std::string WellFormed(uint32_t id, uint8_t kind, const tRefPtr<nSwitch::tAddres
         changed.SetPoliticalControl(kind % 17);
         return nServerTest::BytesOfRecord(tMetaMapHexUpdateRequest(asker, 1, changed));
     }
+    case 13:
+        return nServerTest::BytesOfRecord(tRequestChangeHexAttribute(
+            2 + kind % 3, kind % 3, tRequestChangeHexAttribute::tPlayLoad(kind * 7u, (kind >> 2) % 3, kind % 4), hex));
+    case 14:
+        return nServerTest::BytesOfRecord(
+            tRequestBaseTransitionVictoryPointAdjustment(hex, 1u << (kind % 6), kind % 4, (kind >> 3) % 3));
+    case 15: return nServerTest::BytesOfRecord(tTakeCensusRequest(asker, 1, kind % 5 - 1, (kind >> 3) % 5 - 1));
+    case 16: return nServerTest::BytesOfRecord(tMoveAIRequest(asker, 1));
     case 18: return nServerTest::BytesOfRecord(tGetPoliticalTensionRequest(asker, 1, kind % 17, kind / 17));
+    case 23:
+        return nServerTest::BytesOfRecord(
+            tProcessBattleRequest(asker, 1, hex, kind % 6, (kind >> 3) % 17, 15, (kind & 0x80) != 0));
     case 19:
     case 20: return nServerTest::BytesOfRecord(tGetPoliticalTensionMatrixRequest(asker, 1));
     case 21: return nServerTest::BytesOfRecord(tUpdatePoliticalTensionMatrixRequest(asker, 1, tPoliticalTensionMatrix()));
@@ -245,9 +355,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t rows = map.Ctlr().GetPoliticalTensionMatrix().GetRows().size();
     gStores = 0;
     gMoved.clear();
+    gHeldHexes.clear();
+    gMatrixHeld = false;
     map.fBench->Inject(*map.Relay().GetAddress(), id, payload, origin);
     for (int round = 0; round < 8; ++round)
         map.fBench->Pump();
+
+    if (id != 11 && id != 20 && (!gHeldHexes.empty() || gMatrixHeld))
+        nFuzz::Fail("a record taken for update was left held");
+    for (const tMetaMapHex& hex : map.Ctlr().GetHexes())
+        if (hex.GetCurrentVictoryPoints() > hex.GetBaseVictoryPoints())
+            nFuzz::Fail("a hex's victory points exceed its base");
+    // The census replaces the queue: within its limits for each adjustment (the request's
+    // own limit or the setting's 3), and the per-empire target of 4.
+    if (map.Ctlr().GetAICreationQueueLength() > kAdjustments * kAIsPerEmpire)
+        nFuzz::Fail("the census queued more creations than its limits allow");
 
     if (client) {
         const std::vector<tMetaMapHex> after = map.Ctlr().GetHexes();

@@ -30,6 +30,15 @@ MarauthPopulationRatio = 0.1
 MonsterPopulationRatio = 0.05
 StandardAIBPV = 100
 MaxAIsPerEmpire = 8
+MaxAIsToCreatePerTurn = 2
+MaxAIsToKillPerTurn = 2
+AITurnOverRate = 1
+MaxBattlesPerTurn = 5
+MaxAIEcoBonusBPV = 1.5
+MinFuzzAIBPV = 0.8
+MaxFuzzAIBPV = 1.2
+ChanceForTwoShips = 0.0
+ChanceForThreeShips = 0.0
 CreateAIFrequency = 2
 KillAIFrequency = 2
 InitalAILevel = 100
@@ -47,6 +56,12 @@ AttractionToEnemyHexesByTension = 1
 [Battle]
 MinVictoryPointsForPlayerVictory = 0.5
 HexHealthResetRatio = 0.5
+FriendlyPassThroughHex = 3
+[VictoryPointModifier]
+Easy = 35
+Med = 15
+Hard = 5
+PureAI = 0.2
 [RandomNews]
 Interval = 60
 Chance = 20
@@ -100,3 +115,13 @@ Pardaxi = 900
 Marauth = 700
 [PoliticalTension/StartingTensions/Marauth]
 Marauth = 0
+[PoliticalTensionDec]
+Vehlani = 5
+Draketh = 5
+Sevrani = 5
+Pardaxi = 5
+Vessori = 5
+Ruvash = 5
+QEH = 5
+Tovashi = 5
+Marauth = 10

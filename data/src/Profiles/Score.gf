@@ -41,6 +41,23 @@ StartingAIRating = 1500
 MaximumGain = 32
 [Hex]
 WinThreshold = 0.5
+[Base/Transition]
+MinimumVictoryPoints = 5
+[StarBase/Transition/VictoryPoints]
+Primary = 20
+Secondary = 10
+[BattleStation/Transition/VictoryPoints]
+Primary = 15
+Secondary = 6
+[BaseStation/Transition/VictoryPoints]
+Primary = 10
+Secondary = 4
+[Weapons Platform/Transition/VictoryPoints]
+Primary = 6
+Secondary = 2
+[ListeningPost/Transition/VictoryPoints]
+Primary = 3
+Secondary = 1
 [Base]
 RemoveDestroyedBases = 1
 PostBattleRepairRatio = 0.25

@@ -49,7 +49,10 @@
 //                       prints "notice R X Y T" (result, hex, travel seconds)
 //        "size", "map"  ask the map for its size ("size W H") and all its hexes ("map N")
 //        "forge-move ID X Y" moves character ID, "forge-hex" asks the map to store a
-//                       hex (each prints "sent")
+//                       hex, "forge-map ID" sends the map's id ID a record of it (1
+//                       a turn, 13 a victory-point change, 14 a base placed, 15 a
+//                       census, 16 the fleets' moves, 23 a battle at (4, 4), another
+//                       id no body) (each prints "sent")
 //        "mission-relay" publishes the account's mission relay; each mission offer
 //                       prints "offer N TEXT | TEXT ..." (N selections)
 //        "forge-match ID" sends the mission matcher a match event (a move) for
@@ -88,6 +91,11 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapSizeRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MoveAIRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/ProcessBattleRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestBaseTransitionVictoryPointAdjustment.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/RequestChangeHexAttribute.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/TakeCensusRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/RelayMessageRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/ChooseMissionRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MissionProcedures/MissionEvents.h"
@@ -831,6 +839,26 @@ bool RunCampaignCommand(const std::string& command, uint32_t value, std::strings
         hex.SetPosition(tHexPoint(4, 4));
         hex.SetPoliticalControl(9);
         theSwitch.Send(*book.GetMapRelayAddress(), 12, tMetaMapHexUpdateRequest(own, tClientSink::kMoveAnswer, hex));
+        Say("sent");
+    } else if (command == "forge-map") {
+        const tRefPtr<tAddress> map = book.GetMapRelayAddress();
+        const tHexPoint hex(4, 4);
+        switch (value) {
+            case 1:
+                theSwitch.Send(*map, 1, tTurnAnnouncement(tCurrentTime(99, 4, 60000, 2163, 0, 7, 20), true));
+                break;
+            case 13:
+                theSwitch.Send(*map, 13,
+                               tRequestChangeHexAttribute(3, 0, tRequestChangeHexAttribute::tPlayLoad(500, 1, 0), hex));
+                break;
+            case 14: theSwitch.Send(*map, 14, tRequestBaseTransitionVictoryPointAdjustment(hex, 1, 0, 0)); break;
+            case 15: theSwitch.Send(*map, 15, tTakeCensusRequest(own, tClientSink::kMoveAnswer, 100, 100)); break;
+            case 16: theSwitch.Send(*map, 16, tMoveAIRequest(own, tClientSink::kMoveAnswer)); break;
+            case 23:
+                theSwitch.Send(*map, 23, tProcessBattleRequest(own, tClientSink::kMoveAnswer, hex, 1, 9, 15, false));
+                break;
+            default: theSwitch.SendBuffer(*map, static_cast<uint32_t>(value), nullptr); break;
+        }
         Say("sent");
     } else if (command == "size") {
         theSwitch.Send(*book.GetMapRelayAddress(), 2, tMetaMapSizeRequest(own, tClientSink::kSizeAnswer));

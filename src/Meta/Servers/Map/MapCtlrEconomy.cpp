@@ -35,15 +35,20 @@ void tMapCtlrS::InitPoliticalTension()
     }
     for (tTensionVector& vector : rows)
         SetStartingTensions(vector);
-    for (tTensionVector& vector : rows) {
+    SetTensionRatios(fTensionMatrix);
+    fTensionMatrix.SetAllyRatio(fSettings.GetAllyRatio());
+    fTensionMatrix.SetNeutralRatio(fSettings.GetNeutralRatio());
+}
+
+void tMapCtlrS::SetTensionRatios(tPoliticalTensionMatrix& matrix)
+{
+    for (tTensionVector& vector : matrix.GetRows()) {
         int32_t greatest = 0;
         for (const tTension& entry : vector.GetEntries())
             greatest = std::max(greatest, entry.GetValue());
         for (tTension& entry : vector.GetEntries())
             entry.SetRatio(greatest > 0 ? static_cast<float>(entry.GetValue()) / static_cast<float>(greatest) : 0.0f);
     }
-    fTensionMatrix.SetAllyRatio(fSettings.GetAllyRatio());
-    fTensionMatrix.SetNeutralRatio(fSettings.GetNeutralRatio());
 }
 
 void tMapCtlrS::SetStartingTensions(tTensionVector& vector)

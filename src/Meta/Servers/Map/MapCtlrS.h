@@ -11,8 +11,9 @@
 // its grid or table is dropped or left unset with a line on the error log.
 //
 // Random draws (start hexes of the Marauth and the monsters, the random nearest base
-// and hex near an empire, the heartbeat's news chance) come from one seam, the C
-// runtime generator of the calling thread unless a test puts another.
+// and hex near an empire, the heartbeat's news chance, the computer fleets'
+// destinations, and the census and battle search of the turn's procedures) come from
+// one seam, the C runtime generator of the calling thread unless a test puts another.
 //
 // Heartbeat: FinishInit starts a 1000 ms heartbeat timer whose thread runs
 // OnHeartbeat. A beat runs under the timers' table lock and takes fLock, so the timer
@@ -172,6 +173,10 @@ public:
     static void ResetRemovalAllowance(uint32_t allowance = 1);
     void SetHumanLocations(const std::vector<tHexPoint>& locations);
     std::vector<tHexPoint> GetHumanLocations();
+    // The hex a computer fleet of the empire moves to from the current one: a
+    // neighbour on the map, the best scored one on a draw up to 60 of 100, else the one
+    // a second draw picks. Without a neighbour on the map the fleet stays, no draw.
+    tHexPoint ChooseAIDestination(int32_t empire, const tHexPoint& current);
 
     // One beat: the queued creations and removals, and at every random news interval
     // the chance of a random story (message 27 to the map relay).
@@ -180,6 +185,9 @@ public:
 
     // State handed over by the start-up and read by others.
     void SetPoliticalTensionMatrix(const tPoliticalTensionMatrix& matrix);
+    // Every ratio of a row its tension over the row's greatest, 0.0 in a row without a
+    // tension above 0.
+    static void SetTensionRatios(tPoliticalTensionMatrix& matrix);
     tPoliticalTensionMatrix GetPoliticalTensionMatrix();
     void SetCampaignInfo(const tCampaignInfo& info);
     tLockedPtrGuard<tCampaignInfo> GetCampaignInfo();

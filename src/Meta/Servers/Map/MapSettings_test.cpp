@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s.GetPoliticalTensionDecNames(), (std::vector<std::string>{"Vehlani", "Draketh"}));
                      EXPECT_EQ(s.GetPoliticalTensionDecValues(), (std::vector<int32_t>{5, 6}));
                  }},
+        tKeyCase{"TheDecreasesBesideTheStartingTensions",
+                 "[PoliticalTension/StartingTensions/Vehlani]" + kEnd + "QEH = 30" + kEnd + "[PoliticalTensionDec]" +
+                     kEnd + "Vehlani = 5" + kEnd,
+                 [](const tMapSettings& s) {
+                     EXPECT_EQ(s.GetPoliticalTensionDecNames(), (std::vector<std::string>{"Vehlani"}));
+                 }},
         tKeyCase{"StartingTensionsPerEmpire",
                  "[PoliticalTension/StartingTensions/Monster]" + kEnd + "Draketh = 20" + kEnd +
                      "[PoliticalTension/StartingTensions/Vehlani]" + kEnd + "QEH = 30" + kEnd,
@@ -157,8 +163,19 @@ TEST(tMapSampleSettingsTest, TheSampleProfileDefinesTheKeysWithoutDefaults)
           "MetaMap/AIMovement/AttractionToOwnEmpire", "MetaMap/AIMovement/AttractionToWeakHexes",
           "MetaMap/AIMovement/AttractionToSupplyLines", "MetaMap/AIMovement/FearEnemyHexesByStrength",
           "MetaMap/AIMovement/AttractionToEnemyHexesByTension", "MetaMap/Battle/MinVictoryPointsForPlayerVictory",
-          "MetaMap/Battle/HexHealthResetRatio", "Assets/Paths/Maps", "Assets/Files/CurMap"})
+          "MetaMap/Battle/HexHealthResetRatio", "Assets/Paths/Maps", "Assets/Files/CurMap",
+          "MetaMap/Census/MaxAIsToCreatePerTurn", "MetaMap/Census/MaxAIsToKillPerTurn",
+          "MetaMap/Census/MaxAIEcoBonusBPV", "MetaMap/Census/MinFuzzAIBPV", "MetaMap/Census/MaxFuzzAIBPV",
+          "MetaMap/VictoryPointModifier/Easy", "MetaMap/VictoryPointModifier/PureAI",
+          "Score/Base/Transition/MinimumVictoryPoints"})
         EXPECT_TRUE(settings.Exists(key)) << key;
+    // Every base kind's victory points on placing and removing, by the kind's name.
+    for (const char* base : {"StarBase", "BattleStation", "BaseStation", "Weapons Platform", "ListeningPost"})
+        for (const char* which : {"Primary", "Secondary"}) {
+            int32_t amount = 0;
+            settings.GetInt(std::string("Score/") + base + "/Transition/VictoryPoints/" + which, &amount);
+            EXPECT_GT(amount, 0) << base << " " << which;
+        }
     float low = 0.0f;
     float high = 0.0f;
     settings.GetFloat("MetaMap/Politics/LowNewsRangeUpTo", &low);
@@ -177,6 +194,8 @@ TEST(tMapSampleSettingsTest, TheSampleProfileDefinesTheKeysWithoutDefaults)
     for (int32_t empire = 0; empire < 9; ++empire)
         EXPECT_FALSE(map.GetStartingTensionNames(empire).empty()) << empire;
     EXPECT_EQ(map.GetFullEmpireName(1), "Draketh Dominion");
+    // Every race cools.
+    EXPECT_EQ(map.GetPoliticalTensionDecNames().size(), 9u);
     tServerSettings::ResetInstance();
 }
 

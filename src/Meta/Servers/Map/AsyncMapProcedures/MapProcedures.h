@@ -116,11 +116,21 @@ tMade MakeEconomicReport(tMapCtlrS* controller);
 tMade MakeMoveRequest(tMapRelayS* relay);
 tMade MakeMoveAccepted(tMapRelayS* relay, tMapCtlrS* controller);
 tMade MakeAssignCombatDamagePrestige(tMapRelayS* relay, tMapCtlrS* controller);
-// Stand-ins for the turn's map work (1, 12, 13, 14, 15, 16, 21, 23, 24, 29): the turn
-// stored and the economic report asked for when due, hexes and the matrix stored
-// through the database, the census and the computer moves answered 0, the battle 1,
-// the rest logged.
-tMade MakeStandIn(int16_t id, tMapRelayS* relay, tMapCtlrS* controller);
+// 1, 12, 13, 14, 15, 16, 21, 23, 24, 29: the turn's map work. The turn break; a hex
+// and the tension matrix stored; a hex's victory points changed for a base, and a
+// base's change spread over its hex and neighbours; the census; the computer fleets'
+// moves; a battle's outcome on the map; the base computer characters made, and their
+// one-time repair.
+tMade MakeTurnBreak(tMapRelayS* relay, tMapCtlrS* controller);
+tMade MakeUpdateHex(tMapCtlrS* controller);
+tMade MakeChangeHexAttribute(tMapRelayS* relay, tMapCtlrS* controller);
+tMade MakeBaseTransition(tMapRelayS* relay);
+tMade MakeTakeCensus(tMapCtlrS* controller);
+tMade MakeMoveAIs(tMapRelayS* relay, tMapCtlrS* controller);
+tMade MakeUpdateTensionMatrix(tMapCtlrS* controller);
+tMade MakeProcessBattle(tMapRelayS* relay, tMapCtlrS* controller);
+tMade MakeCreateBaseAIs(tMapCtlrS* controller);
+tMade MakeCorrectBaseAIBug(tMapRelayS* relay, tMapCtlrS* controller);
 // 27: publishes one random story.
 tMade MakeRandomNews(tMapCtlrS* controller);
 

@@ -125,11 +125,11 @@ TEST_F(MapStartUpTest, ANewMapIsStoredAndAsksForBaseComputerCharactersAStoredOne
         Launch();
         fBench->Pump();
         const std::string log = Logged();
-        EXPECT_EQ(Occurrences(log, "request 24"), row.fCreate);
-        EXPECT_EQ(Occurrences(log, "request 29"), row.fCorrect);
+        EXPECT_EQ(Occurrences(log, "tCreateBaseAIs::OnCreateBaseAIs making"), row.fCreate);
+        EXPECT_EQ(Occurrences(log, "Fix BaseAIBug: Requesting all characters"), row.fCorrect);
         EXPECT_EQ(Ctlr().GetWidth(), row.fStored ? 10u : 4u);
         const std::vector<uint16_t> codes = DatabaseCodes();
-        EXPECT_EQ(std::count(codes.begin(), codes.end(), 40), row.fStored ? 0 : 1);
+        EXPECT_EQ(size_t(std::count(codes.begin(), codes.end(), 40)), row.fStored ? row.fCorrect : 1u);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 41), row.fStored ? 0 : 1);
         if (!row.fStored) {
             EXPECT_EQ(fStore->fDescription.GetWidth(), 4u);

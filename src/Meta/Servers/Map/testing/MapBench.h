@@ -3,9 +3,14 @@
 // answered), the database (campaign information, the stored map description, hexes
 // and tension matrix kept in a store; moves answered by what a test sets), the
 // character server (7 the store's characters, 8 the own-character check by account, 9
-// and 10 for update), the news and notification servers. Maps are written in text
+// and 10 for update, 12 the logged-on computer characters, 4 creations counted), the
+// news and notification servers. The database also takes and stores hexes (42, 43),
+// and reads (18, 23: all, by id, humans only), writes (24) and kills (25) characters. Maps are written in text
 // form into the folder "maps" of the test folder, which "Assets/Paths/Maps" names.
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/CreateAICharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetAllLoggedOnAICharactersForUpdate.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetCharactersRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/KillCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/GetClientCharacterRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/CharacterProcedures/UpdateCharactersRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/AllMetaMapHexesRequest.h"
@@ -13,6 +18,8 @@
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/GetPoliticalTensionMatrixRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDescRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapDescStore.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexRequest.h"
+#include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapHexUpdateRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/MetaMapMoveRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MapProcedures/UpdatePoliticalTensionMatrixRequest.h"
 #include "Meta/MetaDatabase/StoredProcedures/MiscProcedures/CampaignInfoRequest.h"
@@ -214,6 +221,79 @@ protected:
             response.SetResult(result);
             stored.Respond(response);
         });
+        fDatabase->AnswerWith(42, [store](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tMetaMapHexRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(store->fMutex);
+            tMetaMapHexRequest::tMetaMapHexResponse response;
+            response.SetResult(1);
+            for (const tMetaMapHex& hex : store->fHexes)
+                if (hex.GetPosition() == request.GetPosition()) {
+                    response.SetHex(hex);
+                    response.SetResult(store->Result(42));
+                }
+            request.Respond(response);
+        });
+        fDatabase->AnswerWith(43, [store](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tMetaMapHexUpdateRequest request;
+            if (!ReadRecord(received.fBytes, request) || request.GetHexUpdateVector().empty())
+                return;
+            tMetaMapHex stored;
+            request.GetHexUpdateVector().front().CopyTo(&stored);
+            std::scoped_lock lock(store->fMutex);
+            const uint32_t result = store->Result(43);
+            tMetaMapHexUpdateRequest::tMetaMapHexUpdateResponse response;
+            response.SetHex(stored);
+            response.SetResult(result);
+            for (tMetaMapHex& hex : store->fHexes)
+                if (result == 0 && hex.GetPosition() == stored.GetPosition())
+                    hex = stored;
+            request.Respond(response);
+        });
+        for (uint16_t code : {18, 23})
+            fDatabase->AnswerWith(code, [store, code](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+                tGetCharactersRequest request;
+                if (!ReadRecord(received.fBytes, request))
+                    return;
+                std::scoped_lock lock(store->fMutex);
+                std::vector<tServCharacter> found;
+                const std::vector<nDatabase::tID>& ids = request.GetCharacterIDs();
+                for (const auto& [id, character] : store->fCharacters)
+                    if ((ids.empty() || std::find(ids.begin(), ids.end(), nDatabase::tID(id)) != ids.end()) &&
+                        (!request.GetHumansOnly() || character.IsHuman()))
+                        found.push_back(character);
+                tGetCharactersRequest::tGetCharactersResponse response(found);
+                response.SetResult(store->Result(code));
+                request.Respond(response);
+            });
+        fDatabase->AnswerWith(24, [store](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tUpdateCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(store->fMutex);
+            const uint32_t result = store->Result(24);
+            for (const nDatabase::tDatabaseObjectUpdate& update : request.GetUpdates()) {
+                tServCharacter character;
+                update.CopyTo(&character);
+                if (result == 0)
+                    store->fCharacters[character.GetID().Get()] = character;
+            }
+            tUpdateCharactersRequest::tUpdateCharactersResponse response;
+            response.SetResult(result);
+            request.Respond(response);
+        });
+        fDatabase->AnswerWith(25, [store](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tKillCharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(store->fMutex);
+            for (const nDatabase::tID& id : request.GetCharacterIDs())
+                store->fCharacters.erase(id.Get());
+            tKillCharactersRequest::tKillCharactersResponse response;
+            response.SetResult(0);
+            request.Respond(response);
+        });
         for (uint16_t code : {47, 48})
             fDatabase->AnswerWith(code, [store, code](const nSwitch::tRequestWithResponse&, const tReceived& received) {
                 tMetaMapMoveRequest move;
@@ -262,6 +342,27 @@ protected:
                 found.push_back(client);
             }
             tGetClientCharacterRequest::tGetClientCharacterResponse response(found);
+            response.SetResult(0);
+            request.Respond(response);
+        });
+        fCharacterServer->AnswerWith(12, [store](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tGetAllLoggedOnAICharactersForUpdate request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            std::scoped_lock lock(store->fMutex);
+            std::vector<tServCharacter> found;
+            for (const auto& [id, character] : store->fCharacters)
+                if (character.IsAI() && character.IsLoggedOn())
+                    found.push_back(character);
+            tGetAllLoggedOnAICharactersForUpdate::tGetAllLoggedOnAICharactersForUpdateResponse response(found);
+            response.SetResult(0);
+            request.Respond(response);
+        });
+        fCharacterServer->AnswerWith(4, [](const nSwitch::tRequestWithResponse&, const tReceived& received) {
+            tCreateAICharactersRequest request;
+            if (!ReadRecord(received.fBytes, request))
+                return;
+            tCreateAICharactersRequest::tCreateAICharactersResponse response;
             response.SetResult(0);
             request.Respond(response);
         });

@@ -3,6 +3,7 @@
 // in a test folder that is the working folder meanwhile), on a bench with fakes of the
 // character server, the news server and the map relay; hand-made grids; scripted
 // draws; map files in their text form.
+#include "Meta/MetaDatabase/Ship.h"
 #include "Meta/MetaDatabase/StoredProcedures/NewsProcedures/ReportNewsRequest.h"
 #include "Meta/Servers/AddressMgr.h"
 #include "Meta/Servers/Map/MapCtlrS.h"
@@ -91,6 +92,27 @@ inline std::string MapFileText(const std::vector<std::string>& regions, uint32_t
                 "Planet=" + std::to_string(cells[i].fPlanet) + kEnd + "Base=" + std::to_string(cells[i].fBase) + kEnd;
     }
     return text;
+}
+
+// A character of the empire (race and control) at the hex with the flags and one ship
+// of each point value, all of the class type.
+inline tServCharacter FleetCharacter(uint32_t id, int32_t empire, const tHexPoint& at, uint32_t flags,
+                                     const std::vector<uint32_t>& bpvs = {}, int32_t classType = 0)
+{
+    tServCharacter character(true);
+    character.SetID(nDatabase::tID(id));
+    character.SetRace(empire);
+    character.SetPoliticalControl(empire);
+    character.SetLocation(at);
+    character.SetFlags(flags);
+    for (size_t i = 0; i < bpvs.size(); ++i) {
+        tShip ship;
+        ship.SetID(nDatabase::tID(uint32_t(5000 + id * 10 + i)));
+        ship.SetBPV(static_cast<int32_t>(bpvs[i]));
+        ship.SetClassType(classType);
+        character.AddShipToCache(ship);
+    }
+    return character;
 }
 
 // Answers the values in turn, then 0; counts the draws.

@@ -1,0 +1,74 @@
+// The map controller's choice of a computer fleet's next hex.
+#include "CORE/vxr3d/math/SaturatedTruncation.h"
+#include "Meta/Servers/Map/MapCtlrS.h"
+
+#include <cmath>
+
+tHexPoint tMapCtlrS::ChooseAIDestination(int32_t empire, const tHexPoint& current)
+{
+    tOptexLock lock(&fLock);
+    // The records are read in place under the lock (GetHexAtPoint's hex outside the
+    // grid is the first one).
+    const int64_t at = IndexOf(current.GetColumn(), current.GetRow());
+    if (fHexes.empty())
+        return current;
+    const tMetaMapHex& here = fHexes[at >= 0 ? size_t(at) : 0];
+    const std::vector<tHexPoint> candidates = here.GetNeighbours(fWidth, fHeight);
+    if (candidates.empty())
+        return current;
+    const int64_t own = empire;
+    // The settings read once for every candidate.
+    const float neutralRatio = fSettings.GetNeutralRatio();
+    const bool ownAttracts = fSettings.GetAttractionToOwnEmpire() != 0;
+    const int64_t friendly = fSettings.GetFriendlyEmpireScore();
+    const bool fearsStrength = fSettings.GetFearEnemyHexesByStrength() != 0;
+    const float defense = fSettings.GetEnemyDefenseScore();
+    const bool economyAttracts = fSettings.GetAttractionToEconomy() != 0;
+    const int64_t goodEconomy = fSettings.GetGoodEconomyScore();
+    const bool weakAttracts = fSettings.GetAttractionToWeakHexes() != 0;
+    const int64_t weak = fSettings.GetWeakHexScore();
+    const bool tensionAttracts = fSettings.GetAttractionToEnemyHexesByTension() != 0;
+    const float highTension = static_cast<float>(fSettings.GetHighRelativeTensionScore());
+    const bool suppliesAttract = fSettings.GetAttractionToSupplyLines() != 0;
+    const int64_t supplyBonus = fSettings.GetSupplyLineBonus();
+    const uint32_t hereEconomy = here.GetCurrentEconomicPoints();
+    const bool hereNeutral = here.GetPoliticalControl() == static_cast<uint32_t>(kNeutral);
+    size_t best = 0;
+    int64_t bestScore = 0;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const tMetaMapHex& next = fHexes[size_t(IndexOf(candidates[i].GetColumn(), candidates[i].GetRow()))];
+        const int64_t control = next.GetPoliticalControl();
+        int64_t score = 0;
+        if (ownAttracts && control == own)
+            score += friendly;
+        if (fearsStrength && control != own)
+            score += SaturatedTruncation(-defense * static_cast<float>(next.GetCurrentVictoryPoints()));
+        if (economyAttracts && next.GetCurrentEconomicPoints() >= hereEconomy)
+            score += goodEconomy;
+        if (weakAttracts && next.GetCurrentVictoryPoints() <= 5)
+            score += weak;
+        tPoliticalTensionMatrix::tPoliticalTension entry;
+        if (!hereNeutral && tensionAttracts &&
+            fTensionMatrix.GetTension(empire, static_cast<int32_t>(control), &entry)) {
+            // A quotient that is not a finite positive number (a neutral ratio of 0)
+            // adds nothing.
+            const float quotient = (entry.GetRatio() - neutralRatio) / neutralRatio;
+            if (std::isfinite(quotient) && quotient > 0.0f) {
+                const int32_t term = SaturatedTruncation(highTension * quotient);
+                if (term > 0)
+                    score += term;
+            }
+        }
+        if (suppliesAttract && empire >= 0)
+            score += supplyBonus * CountEmpireNeighbours(static_cast<uint32_t>(empire), next);
+        if (i == 0 || score > bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    if (bestScore <= 0)
+        best = 0;
+    if (static_cast<uint32_t>(Random()) % 100u <= 60u)
+        return candidates[best];
+    return candidates[static_cast<uint32_t>(Random()) % candidates.size()];
+}
