@@ -3,8 +3,8 @@
 # The leak checker of the sanitizer builds stops every thread through a tracer of its own
 # at exit; that tracer now and then dies on a process whose GL driver threads are still
 # up ("LeakSanitizer has encountered a fatal error" after every case passed). When every
-# failed test failed that way, and only then, the failed tests run once more; any other
-# failure fails the run at once.
+# failed test failed that way, and only then, the failed tests run again, up to three
+# times; any other failure fails the run at once.
 set -uo pipefail
 build="$1"
 jobs="$2"
@@ -15,17 +15,25 @@ status=$?
 log=Testing/Temporary/LastTest.log
 [[ -f "$log" ]] || exit "$status"
 # One line per failed test: "tracer NAME" when its output holds the tracer's death and no
-# failed case, "other NAME" otherwise.
-verdicts="$(awk '
-    /^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0; tracer = 0; failed = 0; next }
-    /LeakSanitizer has encountered a fatal error/ { tracer = 1 }
-    /^\[  FAILED  \]/ { failed = 1 }
-    /^Test (Failed|Passed)/ {
-        if ($0 !~ /Passed/) print ((tracer && !failed) ? "tracer " : "other ") name
-    }' "$log")"
-failed="$(grep -c . Testing/Temporary/LastTestsFailed.log 2>/dev/null || echo 0)"
-if [[ -z "$verdicts" ]] || grep -q '^other ' <<< "$verdicts" || [[ "$(grep -c . <<< "$verdicts")" != "$failed" ]]; then
-    exit "$status"
-fi
-echo "ctest-run.sh: only the leak checker's tracer died; once more:" $(sed 's/^tracer //' <<< "$verdicts")
-exec ctest --output-on-failure --timeout 300 --rerun-failed
+# failed case, "other NAME" otherwise. Up to three reruns, each only while every failed
+# test failed that way (on a loaded machine the tracer died twice in a row on one test).
+only_tracer_deaths() {
+    local verdicts failed
+    verdicts="$(awk '
+        /^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0; tracer = 0; failed = 0; next }
+        /LeakSanitizer has encountered a fatal error/ { tracer = 1 }
+        /^\[  FAILED  \]/ { failed = 1 }
+        /^Test (Failed|Passed)/ {
+            if ($0 !~ /Passed/) print ((tracer && !failed) ? "tracer " : "other ") name
+        }' "$log")"
+    failed="$(grep -c . Testing/Temporary/LastTestsFailed.log 2>/dev/null || echo 0)"
+    [[ -n "$verdicts" ]] && ! grep -q '^other ' <<< "$verdicts" && [[ "$(grep -c . <<< "$verdicts")" == "$failed" ]] ||
+        return 1
+    echo "ctest-run.sh: only the leak checker's tracer died; once more:" $(sed 's/^tracer //' <<< "$verdicts")
+}
+for attempt in 1 2 3; do
+    only_tracer_deaths || exit "$status"
+    ctest --output-on-failure --timeout 300 --rerun-failed && exit 0
+    status=$?
+done
+exit "$status"
