@@ -103,7 +103,7 @@ std::string AfterTheFrames(const std::string& output)
     return end == std::string::npos ? std::string() : output.substr(end + 1);
 }
 
-TEST(ProgramSessionBattle, TheInterceptMissionRunsToItsDebriefingAlikeTwiceAndItsFilmPlaysBack)
+TEST(ProgramInterceptMission, RunsToItsDebriefingAlikeTwiceAndItsFilmPlaysBack)
 {
     const nTesting::tDisplayLock lock;
     const std::string settings = std::string(nProgramTest::kTestSettings) + "[UI]\r\nAutoFilm=1\r\n";
@@ -196,7 +196,7 @@ void RunsAlikeTwiceToItsDebriefing(const tMissionRun& mission)
 // The short drill's 20 game seconds, the clock sped up as for Intercept, and the
 // player's ship lives: the success's lines (no ship is left to name once the battle has
 // ended).
-TEST(ProgramSessionBattle, ThePatrolDrillEndsAfterTwentyGameSecondsAsASuccessAlikeTwice)
+TEST(ProgramPatrolDrill, EndsAfterTwentyGameSecondsAsASuccessAlikeTwice)
 {
     const nTesting::tDisplayLock lock;
     RunsAlikeTwiceToItsDebriefing({{"QV_SESSION_MISSION=Patrol Drill", "QV_SESSION_MULTIPLIER=420"},
@@ -209,7 +209,7 @@ TEST(ProgramSessionBattle, ThePatrolDrillEndsAfterTwentyGameSecondsAsASuccessAli
 // The tutorials' 180 game seconds, the clock sped up likewise: with the computer flying
 // the player's ship, the course stays unflown and the drone target whole until the time
 // limit ends them.
-TEST(ProgramSessionBattle, TheTutorialsReachTheirTimeLimitEndsAlikeTwice)
+TEST(ProgramTutorialMissions, ReachTheirTimeLimitEndsAlikeTwice)
 {
     const nTesting::tDisplayLock lock;
     RunsAlikeTwiceToItsDebriefing({{"QV_SESSION_MISSION=Helm Basics", "QV_SESSION_MULTIPLIER=420"},
