@@ -35,6 +35,8 @@ struct tWidgetServices {
     // The speed of the scrolling texts.
     std::function<float()> fGetScrollSpeed;
     std::function<void(float)> fSetScrollSpeed;
+    // [Debug] UIDebug.
+    std::function<int32_t()> fUIDebug;
 };
 
 tWidgetServices& WidgetServices();
@@ -52,6 +54,8 @@ void WidgetSetAmbientLight(float level);
 float WidgetScrollSpeed();
 void WidgetSetScrollSpeed(float speed);
 bool WidgetSetPlayerCloak(bool engage);
+// [Debug] UIDebug; 0 unbound.
+int32_t WidgetUIDebug();
 void WidgetQueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay);
 
 template <class T>
