@@ -107,6 +107,10 @@ bool tVqxApp3d::mInit(tApplication* app)
     // The ambient-light bar reads and sets the level the model drawing reads.
     WidgetServices().fGetAmbientLight = [] { return GetVisualSettings().fAmbientLight; };
     WidgetServices().fSetAmbientLight = [](float level) { GetVisualSettings().fAmbientLight = level; };
+    WidgetServices().fUIDebug = [] {
+        tINIMgr* settings = GetINIMgr();
+        return settings != nullptr ? settings->mGetSigned("Debug", "UIDebug", 0) : 0;
+    };
     // 9.
     desc.fFullScreenWidth = clientWidth;
     desc.fFullScreenHeight = clientHeight;
