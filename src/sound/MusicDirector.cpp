@@ -264,6 +264,9 @@ bool ThreatScan(int32_t& theme, int32_t& level)
         if (e.fIsFiredWeapon && !e.fLauncherIsPlayer && e.fLauncherExists && Hostile(e.fLauncherRelation))
             scan.mOffer(e.fLauncherRace, e.fLauncherHullType == kStarbase ? 2 : 1);
         const double d2 = e.fDistanceSquared;
+        // Nothing farther than a starbase's range counts by its distance.
+        if (!(d2 < Squared(900.0)))
+            continue;
         switch (e.fKind) {
         case 3:
             if (d2 < Squared(450.0))
