@@ -32,7 +32,8 @@ protected:
         nHtmlTest::WriteFonts(At("work"));
         fPixels.assign(size_t{kStageWidth} * kStageHeight, kBackdrop);
         fStage.mInitSurface(fPixels.data(), kStageWidth, kStageHeight, kStageWidth * 2, false);
-        fStage.mSetBounds(0, 0, kStageWidth, kStageHeight);
+        // The stage's own bounds stay empty, as a running program's do: what keeps a
+        // window or a tip on it is its surface.
         SetCurrentUIStage(&fStage);
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "Vantor/UI/Core/ObjBase.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
+#include "ui/StageArea.h"
 
 namespace {
 
@@ -36,12 +37,6 @@ struct tBevelPen {
         InsetRect16(fRect, 1, 1);
     }
 };
-
-tRect16 CurrentStageRect()
-{
-    tStageBase* stage = GetCurrentUIStage();
-    return stage != nullptr ? stage->mGetBounds() : tRect16{};
-}
 
 std::u16string Widen(const std::vector<char>& bytes)
 {
@@ -83,7 +78,7 @@ tRect16 tHelpWinMgr_VQX::tFrame::mAdjustChildRect(tRect16 rect)
 {
     tRect16 frame = rect;
     InsetRect16(frame, -kBorder, -kBorder);
-    frame = MoveRect16Inside(frame, CurrentStageRect());
+    frame = MoveRect16Inside(frame, CurrentStageArea());
     tObjBase::mSetBounds(frame.fLeft, frame.fTop, frame.fRight, frame.fBottom);
     InsetRect16(frame, kBorder, kBorder);
     return frame;

@@ -7,6 +7,7 @@
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "Vantor/UI/Text/UIText.h"
+#include "ui/StageArea.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ void tQuickTipMgr_VQX::tQuickTipText::mLayout(const tString& text, int32_t x, in
     const std::u16string chars = Terminated(text);
     const int32_t w = MeasureTextWidth(chars.c_str(), kFont);
     const int32_t h = MeasureTextHeight(chars.c_str(), kFont);
-    tStageBase* stage = GetCurrentUIStage();
-    const tRect16 box = TipBox(w, h, x, y, stage != nullptr ? stage->mGetBounds() : tRect16{});
+    const tRect16 box = TipBox(w, h, x, y, CurrentStageArea());
     mSetBounds(box.fLeft, box.fTop, box.fRight, box.fBottom);
 }
 

@@ -310,7 +310,6 @@ TEST_F(QuickTipsTest, TheGameStageTicksTheHelpManagerAndHandsItEventsFirst)
     tUIStage stage;
     stage.mInitSurface(fPixels.data(), nHelpTest::kStageWidth, nHelpTest::kStageHeight, nHelpTest::kStageWidth * 2,
                        false);
-    stage.mSetBounds(0, 0, nHelpTest::kStageWidth, nHelpTest::kStageHeight);
     SetCurrentUIStage(&stage);
     tVisObject* control = fControls[1].get();
     fStage.mRemoveChild(control, false);
