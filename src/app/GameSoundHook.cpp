@@ -1,10 +1,20 @@
 #include "app/GameSoundHook.h"
 
+#include "app/INIMgr.h"
 #include "sound/SndMgr.h"
+#include "sound/VoiceManager.h"
+
+bool tGameSoundHook::mStart()
+{
+    tINIMgr* settings = GetINIMgr();
+    VoiceMgr()->Start(settings != nullptr ? settings->mGetSigned("Sound", "voice", 0) : 0);
+    return true;
+}
 
 void tGameSoundHook::mUpdate()
 {
     SndMgr()->mUpdate();
+    VoiceMgr()->Update();
 }
 
 bool tGameSoundHook::mVolumes(int32_t& global, int32_t& music, int32_t& voice)
@@ -30,5 +40,8 @@ void tGameSoundHook::mSetVolumes(int32_t global, int32_t music, int32_t voice)
 
 void tGameSoundHook::mShutdown()
 {
+    if (tINIMgr* settings = GetINIMgr())
+        settings->mSetInt("Sound", "voice", VoiceMgr()->mGetLevel());
+    VoiceMgr()->Shutdown();
     SndMgr()->mShutdown();
 }

@@ -3,12 +3,15 @@
 // the silent one until the start-up screen chooses): its frame each frame, its volumes
 // for the settings at shutdown (none from the silent manager) and from them at each
 // battle's set-up, then its own shutdown.
+// The voice-over manager starts with the level of [Sound] voice, speaks after the
+// manager's frame each frame and writes its level back before the manager shuts down.
 // The manager itself is started by the start-up screen. The program installs one
 // (SetHook<tSoundHook>).
 #include "app/ShellHooks.h"
 
 class tGameSoundHook : public tSoundHook {
 public:
+    bool mStart() override;
     void mUpdate() override;
     bool mVolumes(int32_t& global, int32_t& music, int32_t& voice) override;
     void mSetVolumes(int32_t global, int32_t music, int32_t voice) override;

@@ -7,6 +7,7 @@
 // seen again after leaving and re-entering the menu and saved; and, in a copy of the
 // program with a screen that refuses to enter, the main menu used after that refusal.
 // F12 on the main menu writes the frame as the next SCR file of the program's folder.
+// The pointer resting on a main-menu button shows the button's quick tip.
 // Each screen is read back from the X server, checked at points inside the rectangles
 // its cast defines and on the backdrop around them, and kept as a PNG.
 #include <gtest/gtest.h>
@@ -300,6 +301,51 @@ TEST_P(ProgramScreens, AnInterfaceTypeChosenInTheSetupMenuStaysChosenAndIsSaved)
     const std::string saved = tree.ReadSettings();
     EXPECT_NE(saved.find("UIType=2"), std::string::npos) << saved << fRun.fOutput;
     EXPECT_EQ(saved.find("UIType=0"), std::string::npos) << saved;
+}
+
+// The quick tip of a main-menu button: the white box with its black outline 20 below
+// the resting pointer (its corner under the cursor, so looked at further right).
+bool TipBelow(const tScreenshot& shot, int32_t pointerX, int32_t pointerY)
+{
+    const int32_t top = pointerY + 20;
+    return shot.At(pointerX + 60, top) == 0 && shot.At(pointerX + 100, top) == 0 &&
+           Near(shot.At(pointerX + 60, top + 1), 0xFFFFFF) && shot.At(pointerX + 60, top - 1) != 0;
+}
+
+// The pointer resting on "Skirmish" shows its tip below it; on "Multiplayer" the tip
+// moves with it; back on "Skirmish" a click hides it and reaches the set-up menu. The
+// voice level's line, which the sample settings lack, is written at the end.
+TEST_P(ProgramScreens, AQuickTipShowsBesideTheRestingPointerAndAClickHidesIt)
+{
+    const nProgramTest::tProgramTree tree;
+    ASSERT_EQ(fSettings.find("\nvoice="), std::string::npos);
+    const int32_t skirmishX = X(250), skirmishY = Y(130), multiX = X(250), multiY = Y(160);
+    const auto tipOn = [](int32_t x, int32_t y, int32_t otherX, int32_t otherY) {
+        // The button under the pointer shows lit, so only "Campaign" is looked at.
+        return [=](const tScreenshot& shot) {
+            return BackdropAndBorder(shot) && ButtonAt(shot, 230, 90) && TipBelow(shot, x, y) &&
+                   !TipBelow(shot, otherX, otherY);
+        };
+    };
+    const std::vector<tScreen> screens = {
+        {"Intro640", [&](uint64_t window) { fInput.mMoveTo(window, X(60), Y(150)); }, BackdropAndBorder},
+        {"SelectGame", [&](uint64_t) { fInput.mPressKey("a"); }, MainMenu},
+        {"SelectGameTipSkirmish", [&](uint64_t window) { fInput.mMoveTo(window, skirmishX, skirmishY); },
+         tipOn(skirmishX, skirmishY, multiX, multiY)},
+        {"SelectGameTipMultiplayer", [&](uint64_t window) { fInput.mMoveTo(window, multiX, multiY); },
+         tipOn(multiX, multiY, skirmishX, skirmishY)},
+        {"SelectGameTipSkirmishAgain", [&](uint64_t window) { fInput.mMoveTo(window, skirmishX, skirmishY); },
+         tipOn(skirmishX, skirmishY, multiX, multiY)},
+        {"CS_setupAfterTip", [&](uint64_t window) { fInput.mClick(window, skirmishX, skirmishY); },
+         [&](const tScreenshot& shot) { return SetupMenu(shot) && !TipBelow(shot, skirmishX, skirmishY); }},
+        {"CC_A3_ExitGameAfterTip", [&](uint64_t) { fInput.mPressKey("Escape"); },
+         [&](const tScreenshot& shot) { return PanelShown(shot) && ButtonAt(shot, 230, 420); }},
+    };
+    RunThroughScreensToQuit(tree, screens);
+    if (HasFatalFailure())
+        return;
+    const std::string saved = tree.ReadSettings();
+    EXPECT_NE(saved.find("voice=0"), std::string::npos) << saved << fRun.fOutput;
 }
 
 // "FilmRoom" reaches a screen whose Enter refuses: the main menu is entered again, so

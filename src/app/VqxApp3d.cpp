@@ -111,6 +111,10 @@ bool tVqxApp3d::mInit(tApplication* app)
     WidgetServices().fRealTimeMicros = [] { return GetRealTimer().Now(); };
     WidgetServices().fShiftDown = [] { return tGameStateMgr::IsShiftDown(); };
     WidgetServices().fControlDown = [] { return tGameStateMgr::IsControlDown(); };
+    WidgetServices().fUIDebug = [] {
+        tINIMgr* settings = GetINIMgr();
+        return settings != nullptr ? settings->mGetSigned("Debug", "UIDebug", 0) : 0;
+    };
     // 9.
     desc.fFullScreenWidth = clientWidth;
     desc.fFullScreenHeight = clientHeight;

@@ -2,6 +2,7 @@
 
 #include "ui/ButtonGroups.h"
 #include "ui/Flasher.h"
+#include "ui/HelpMgr.h"
 #include "ui/MessagePool.h"
 #include "ui/SettingBars.h"
 #include "ui/ShipFilterLists.h"
@@ -24,6 +25,7 @@ void ResetProcessState()
     ResetDesireValues();
     ClearUIStageStrings();
     FlashGroups() = tFlashGroups{};
+    ResetHelpManagers();
 }
 
 }  // namespace nGlue

@@ -11,6 +11,7 @@
 #include "Vantor/UI/Fader/Fader.h"
 #include "Vantor/UI/Stage/EvtMgr.h"
 #include "sound/SndMgr.h"
+#include "ui/HelpMgr.h"
 #include "ui/RaceNaming.h"
 #include "ui/UIControlHelpers.h"
 #include "ui/UIStageStrings.h"
@@ -56,6 +57,10 @@ bool tUIStage::mOpen()
 {
     if (!tMainStage::mOpen())
         return false;
+    if (!HelpMgr()->mInit()) {
+        tMainStage::mClose();
+        return false;
+    }
     RegisterWidgetClasses();
     // A missing table leaves the labels empty; the stage opens all the same.
     LoadUIStageStrings();
@@ -64,6 +69,7 @@ bool tUIStage::mOpen()
 
 void tUIStage::mClose()
 {
+    HelpMgr()->mShutdown();
     ClearUIStageStrings();
     tMainStage::mClose();
 }
@@ -234,8 +240,16 @@ void tUIStage::mClearStage()
     mDeletePending();
 }
 
+void tUIStage::mTick()
+{
+    tMainStage::mTick();
+    HelpMgr()->mTick();
+}
+
 bool tUIStage::mHandleEvent(tUIEvent& event)
 {
+    if (HelpMgr()->mHandleEvent(event))
+        return true;
     if (tMainStage::mHandleEvent(event)) {
         if (event.mType() == kClickEvent)
             if (tSndMgr_Base* sound = SndMgr())

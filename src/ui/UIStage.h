@@ -3,7 +3,9 @@
 // variant first (its doubled prefix "LL_", then its mark prefix "L#", then the plain
 // name; RaceNaming.h); the resolution's template scene is "r<width>x<height>", else
 // "r800x600"; designs of a fixed size are centred on larger screens. Handled mouse-up events click (sound 370); an unhandled
-// event of kind 14 with parameter 101 asks to quit with confirmation.
+// event of kind 14 with parameter 101 asks to quit with confirmation. The help manager
+// (HelpMgr.h) opens and closes with the stage, ticks after the objects every frame and
+// sees every event first.
 // Main thread only.
 #include <cstdint>
 #include <string>
@@ -25,10 +27,12 @@ public:
     ~tUIStage() override = default;
 
     bool mHandleEvent(tUIEvent& event) override;
-    // Registers the game's widget classes again (closing a stage forgets them) and loads
-    // the UI string table.
+    void mTick() override;
+    // Starts the help manager (false when it cannot start), registers the game's widget
+    // classes again (closing a stage forgets them) and loads the UI string table.
     bool mOpen() override;
-    // Empties the UI string table, then closes as the main stage does.
+    // Shuts the help manager down, empties the UI string table, then closes as the main
+    // stage does.
     void mClose() override;
     // The main window's client size.
     virtual void mGetScreenSize(int32_t& width, int32_t& height) const;

@@ -9,10 +9,12 @@
 #include "ui/DragBar.h"
 #include "ui/DropList.h"
 #include "ui/Gauge.h"
+#include "ui/HotkeyWidgets.h"
 #include "ui/ListBox.h"
 #include "ui/MapControl.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PushButtons.h"
+#include "ui/QuickTips.h"
 #include "ui/ScrollBar.h"
 #include "ui/SettingBars.h"
 #include "ui/Toggles.h"
@@ -79,10 +81,10 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"MouseOverBtn", "tMouseOverBtn", Make<tMouseOverBtn>},
     {"CloakBtn", "tCloakButton", Make<tCloakButton>},
     {"DropList", "tDropList", Make<tDropList>},
-    {"QTRect", "tQuickTipRectangle", StandIn},
+    {"QTRect", "tQuickTipRectangle", Make<tQuickTipRectangle>},
     {"FireButton", "tVQXFireButton", Make<tVQXFireButton>},
-    {"HKEntry", "tHKEntry", StandIn},
-    {"HKButton", "tHKButton", StandIn},
+    {"HKEntry", "tHKEntry", Make<tHKEntry>},
+    {"HKButton", "tHKButton", Make<tHKButton>},
     {"VQXPushBtn", "tVQXPushBtn", Make<tVQXPushBtn>},
     {"VQXStatic", "tVQXStatic", Make<tVQXStatic>},
     {"VQXText", "tVQXStatic", Make<tVQXStatic>},

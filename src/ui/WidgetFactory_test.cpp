@@ -35,7 +35,7 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     const std::vector<std::string> waiting = {
         "VarButton", "WeapButton", "A3WeapStatus", "RepairButton", "ShieldButton", "HitNRunButton",
         "ShuttleButton", "TransButton", "FlashWeaponBtn", "FlashVarBtn", "FleetEntry",
-        "MetaMapCntl", "QTRect", "HKEntry", "HKButton"};
+        "MetaMapCntl"};
     EXPECT_EQ(standIns, waiting);
 }
 

@@ -41,6 +41,8 @@ struct tWidgetServices {
     // Whether Shift or Control is held; unbound: the framework's key state.
     std::function<bool()> fShiftDown;
     std::function<bool()> fControlDown;
+    // [Debug] UIDebug.
+    std::function<int32_t()> fUIDebug;
 };
 
 tWidgetServices& WidgetServices();
@@ -61,6 +63,8 @@ bool WidgetSetPlayerCloak(bool engage);
 double WidgetRealTime();
 bool WidgetShiftDown();
 bool WidgetControlDown();
+// [Debug] UIDebug; 0 unbound.
+int32_t WidgetUIDebug();
 void WidgetQueueMsg(const void* body, const tNetField* table, uint8_t id, int32_t target, double delay);
 
 template <class T>

@@ -232,6 +232,8 @@ tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFra
                 ++fCounts[side].fPresetsApplied;
             return true;
         };
+        if (side == 0 && options.fBindA)
+            options.fBindA(peer.fManager);
     }
     if (CopyTables(options.fData) && WritePresets()) {
         ShipSpecManager().Reset();

@@ -33,6 +33,7 @@
 #include "entity/testing/ShipPeersTestSupport.h"
 
 class tEntityHudText;
+class tEntityMgr;
 class tFxCreators;
 
 namespace nBattle {
@@ -74,6 +75,9 @@ struct tBattleOptions {
     tEntityHudText* fHudTextA = nullptr;
     // The minds the drivers hand their ships to; null: the script drives them. Not owned.
     tBattleMinds* fMinds = nullptr;
+    // Called with A's world once its services are bound, before the first frame (what a
+    // drawing machine installs there); empty: nothing.
+    std::function<void(tEntityMgr& world)> fBindA;
 };
 
 // A ship's three state records as the snapshot captured them at the end, their bodies

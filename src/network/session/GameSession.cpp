@@ -11,6 +11,7 @@
 #include "ai/manager/AIManager.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityNeighbours.h"
+#include "entity/binding/MusicVoiceBinding.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/core/PhysicalEntity.h"
 #include "entity/ship/CreateShipExecutor.h"
@@ -116,6 +117,8 @@ bool tGameSession::Initialize()
     services.fPlayer = fParts.fPlayer;
     services.fClocks = fServices.get();
     services.fSession = fServices.get();
+    fMusicVoice = std::make_unique<tMusicVoiceBinder>(entities, [this] { return mLocalRace(); });
+    fMusicVoice->Bind();
     fDeferShipCreation = true;
     return true;
 }
@@ -132,10 +135,11 @@ void tGameSession::Shutdown()
 
 void tGameSession::mReleaseWorld()
 {
-    if (!fServices && !fTeams && !fAI) {
+    if (!fServices && !fTeams && !fAI && !fMusicVoice) {
         return;
     }
     tEntityMgr& entities = *fParts.fEntities;
+    fMusicVoice.reset();
     entities.RemoveAllEntities();
     fAI.reset();
     fTeams.reset();
@@ -223,6 +227,14 @@ uint32_t tGameSession::SeedOfStamp(double stamp)
         return 0;
     }
     return static_cast<uint32_t>(stamp);
+}
+
+int32_t tGameSession::mLocalRace() const
+{
+    if (fParts.fPlayer == nullptr || !fTeams)
+        return 0;
+    const tTeam* team = fTeams->FindTeam(fParts.fPlayer->GetTeam());
+    return team != nullptr && team->GetRace() >= 0 ? team->GetRace() : 0;
 }
 
 int32_t tGameSession::mChooseTeamRace(int32_t team) const

@@ -29,6 +29,7 @@ class tEntityNameManager;
 class tEntityShip;
 class tINIMgr;
 class tMissionMap;
+class tMusicVoiceBinder;
 struct tScriptShipEntry;
 class tScrollText_Base;
 class tSoundHook;
@@ -195,6 +196,8 @@ private:
     // The race of a team made while its race is unset: the selected mission's team spec
     // draws it (ChooseTeamRace) from the set-up seed; unset without a spec of the team.
     int32_t mChooseTeamRace(int32_t team) const;
+    // The race of the local player's team; 0 before it has one.
+    int32_t mLocalRace() const;
     // Every entity removed, the AI and team managers gone, the services unbound and the
     // network control out of its session.
     void mReleaseWorld();
@@ -220,4 +223,6 @@ private:
     std::unique_ptr<tTeamMgr> fTeams;
     std::unique_ptr<nAI::tAIManager> fAI;
     std::unique_ptr<tSessionServices> fServices;
+    // The music director and the voice-over manager over this world.
+    std::unique_ptr<tMusicVoiceBinder> fMusicVoice;
 };

@@ -70,6 +70,20 @@ inline bool Rect16Inside(const tRect16& a, const tRect16& b)
 {
     return b.fLeft <= a.fLeft && b.fTop <= a.fTop && b.fRight >= a.fRight && b.fBottom >= a.fBottom;
 }
+// r moved, keeping its size, towards b: right when its left is left of b, left when its
+// right is past b's, down when its top is above b, up when its bottom is below it.
+inline tRect16 MoveRect16Inside(tRect16 r, const tRect16& b)
+{
+    if (r.fLeft < b.fLeft)
+        OffsetRect16(r, b.fLeft - r.fLeft, 0);
+    if (r.fRight > b.fRight)
+        OffsetRect16(r, b.fRight - r.fRight, 0);
+    if (r.fTop < b.fTop)
+        OffsetRect16(r, 0, b.fTop - r.fTop);
+    if (r.fBottom > b.fBottom)
+        OffsetRect16(r, 0, b.fBottom - r.fBottom);
+    return r;
+}
 inline void UnionRect16(tRect16& into, const tRect16& other)
 {
     into.fLeft = std::min(into.fLeft, other.fLeft);

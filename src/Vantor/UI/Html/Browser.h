@@ -85,6 +85,9 @@ void BuildFileAddress(tString& out, tPath path);
 // one; an anchor alone scrolls the current browser. Returns the browser shown in.
 // Names with "..", a leading '/' or '\', or a drive prefix are refused.
 tBrowser* GoToPage(tString href, tString browserSpec, tBrowser* current);
+// Whether a page name stays inside its folder (pages can carry outside text): no "..",
+// no leading '/' or '\', no drive prefix.
+bool IsSafePageName(const tString& name);
 // GoToPage, then the result's mOnOpenedBy (owner).
 tBrowser* OpenHTMLPage(tObjBase* owner, const char* name, tBrowser* browser);
 

@@ -37,17 +37,6 @@ tDir PageFolder()
     return session != nullptr ? session->mGetSpecialDir(twFileSystemPart::kCurrentFolder) : tDir();
 }
 
-// A link may name only a page inside the page tree: pages can carry outside text.
-bool IsSafePageName(const tString& name)
-{
-    if (name.mFind("..", 0) >= 0)
-        return false;
-    if (name[0] == u'/' || name[0] == u'\\')
-        return false;
-    const bool letter = (name[0] >= u'a' && name[0] <= u'z') || (name[0] >= u'A' && name[0] <= u'Z');
-    return !(name.mLength() >= 2 && letter && name[1] == u':');
-}
-
 std::unique_ptr<tDrawHTML> Parse(const char16_t* text, const tString& spec, tBrowser* browser, const tDir& folder,
                                  tBrowser** target)
 {
@@ -60,6 +49,16 @@ std::unique_ptr<tDrawHTML> Parse(const char16_t* text, const tString& spec, tBro
 }
 
 }  // namespace
+
+bool IsSafePageName(const tString& name)
+{
+    if (name.mFind("..", 0) >= 0)
+        return false;
+    if (name[0] == u'/' || name[0] == u'\\')
+        return false;
+    const bool letter = (name[0] >= u'a' && name[0] <= u'z') || (name[0] >= u'A' && name[0] <= u'Z');
+    return !(name.mLength() >= 2 && letter && name[1] == u':');
+}
 
 tBrowser* FindBrowserInTree(tObjBase* object)
 {
