@@ -2,13 +2,17 @@
 // damage expected through them and the wild weasel it sends out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/SeekerDefenseOfficer.h"
 #include "entity/fired/Seeker.h"
+#include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/TractorSystem.h"
+#include "weapons/testing/WeaponTestSupport.h"
 
 namespace nSeekerDefenseOfficerTest {
 
@@ -139,6 +143,52 @@ TEST_F(SeekerDefenseOfficer, AThreatOf24SendsTheWeaselUnlessTheShipIsHeld)
         Act(officer);
         EXPECT_EQ(officer.Threat(), 24.0f);
         EXPECT_EQ(fSet.fBay->GetLaunchKind(), c.fKind) << c.fHeld << c.fReadiness;
+    }
+}
+
+// The beams of kinds 6, 7, 8 and 10 go into their defence mode when the officer is
+// made, unless the ship is cloaked or cloaking; nothing else changes mode.
+TEST_F(SeekerDefenseOfficer, BeamsOfFourKindsDefendUnlessTheShipIsCloaked)
+{
+    const std::vector<int32_t> kinds = {6, 7, 8, 9, 10, 24, 25};
+    std::vector<nWeaponTest::tHandSetWeapon*> weapons;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        weapons.push_back(fSet.AddWeapon(new nWeaponTest::tHandSetWeapon(&fSet, kinds[i]),
+                                         tShipSystems::kFirstWeaponIndex + 2 * static_cast<int32_t>(i)));
+    tCloakSystem& cloak = fOwn.AddCloak();
+    fSet.fCloak = &cloak;
+    cloak.SetCloakState(tCloakSystem::kCloaked);
+    { tAISeekingWeaponDefenseOfficer cloaked(*fAI, kShip); }
+    for (const nWeaponTest::tHandSetWeapon* weapon : weapons)
+        EXPECT_EQ(weapon->GetFiringMode(), 0) << weapon->GetWeaponType();
+    cloak.SetCloakState(tCloakSystem::kVisible);
+    { tAISeekingWeaponDefenseOfficer visible(*fAI, kShip); }
+    for (const nWeaponTest::tHandSetWeapon* weapon : weapons) {
+        const int32_t kind = weapon->GetWeaponType();
+        const bool defends = kind == 6 || kind == 7 || kind == 8 || kind == 10;
+        EXPECT_EQ(weapon->GetFiringMode(), defends ? tAISeekingWeaponDefenseOfficer::kDefenceMode : 0) << kind;
+    }
+}
+
+// The drones the target's racks hold ready count as caught while the target is nearer
+// than 35 and the beams are not all taken yet.
+TEST_F(SeekerDefenseOfficer, TheTargetsReadyDronesCountWhenItIsNear)
+{
+    int32_t mount = tShipSystems::kFirstWeaponIndex;
+    for (const auto& [kind, ready] : {std::pair{25, 2}, std::pair{34, 1}, std::pair{6, 3}})
+        fTheirs.fSet.AddWeapon(new nWeaponTest::tHandSetWeapon(&fTheirs.fSet, kind), mount++)->SetReadyCount(ready);
+    struct tCase {
+        float fRange;
+        int32_t fBeams;
+        int32_t fCaught;
+    };
+    for (const tCase c : {tCase{34.9f, 5, 3}, tCase{35.0f, 5, 0}, tCase{20.0f, 0, 0}, tCase{20.0f, 1, 3}}) {
+        PlaceTarget(c.fRange);
+        tTractorSystem& tractor = AddTractor(c.fBeams);
+        tAISeekingWeaponDefenseOfficer officer(*fAI, kShip);
+        Act(officer);
+        EXPECT_EQ(officer.Caught(), c.fCaught) << c.fRange << " " << c.fBeams;
+        EXPECT_EQ(tractor.SeekerBeamsWanted().GetFloatValue(), static_cast<float>(std::min(c.fCaught, c.fBeams)));
     }
 }
 
