@@ -331,6 +331,9 @@ public:
     // The heading of the helm's order: a move-to point's bearing against the heading,
     // another order's stored heading; without one the helm's own heading.
     int32_t GetOrderHeading() const;
+    // The ids of the live seekers whose target is this ship, lowest first: the same list
+    // on every machine. Read only; it is gathered from the world at each call.
+    std::vector<int32_t> GetIncomingSeekers() const;
     // The set's fire operation (the fleet panel fires with (1, 1)).
     void FireWeapons(int32_t a, uint8_t b);
     // The set's select-all-weapons operation (the fleet panel selects with 1 before it

@@ -193,6 +193,13 @@ bool tShuttleBaySystem::IsBayZeroReady() const
     return fBayReadiness[0].Get() >= 1.0f;
 }
 
+float tShuttleBaySystem::GetLaunchReadiness() const
+{
+    const tMinMaxFloat& bay = fBayReadiness[0];
+    const float span = bay.mGetMax() - bay.mGetMin();
+    return span > 0.0f ? (bay.GetFloatValue() - bay.mGetMin()) / span : 0.0f;
+}
+
 tMinMaxFloat* tShuttleBaySystem::GetBayReadiness(int32_t bay)
 {
     return bay >= 0 && bay < kLaunchBays ? &fBayReadiness[bay] : nullptr;

@@ -173,6 +173,9 @@ public:
     std::size_t GetConversionCount() const { return fConversions.size(); }
     // The readiness of a launch bay 0 to 3 (null outside).
     tMinMaxFloat* GetBayReadiness(int32_t bay);
+    // Bay 0's readiness as the fraction of its range it has reached: 1.0 when a craft
+    // may leave; 0.0 for an empty range.
+    float GetLaunchReadiness() const;
 
     // The launches; each answers whether a craft left.
     bool LaunchSelected();

@@ -395,6 +395,23 @@ TEST_F(ShuttleBay, ReadinessStopsAtOne)
     EXPECT_EQ(bay.GetBayReadiness(0)->Get(), 1.0f);
 }
 
+TEST_F(ShuttleBay, LaunchReadinessIsBayZerosFractionOfItsRange)
+{
+    tShuttleBaySystem& bay = MakeBay();
+    bay.GetBayReadiness(1)->mSetValue(1.0f);
+    bay.GetBayReadiness(0)->mSetValue(0.0f);
+    EXPECT_EQ(bay.GetLaunchReadiness(), 0.0f);
+    Tick(bay, 0.75f);
+    EXPECT_EQ(bay.GetLaunchReadiness(), 0.75f);
+    Tick(bay, 0.75f);
+    EXPECT_EQ(bay.GetLaunchReadiness(), 1.0f);
+    // A range moved by a script: the fraction of the new range.
+    bay.GetBayReadiness(0)->mSetRange(0.5f, 1.5f);
+    EXPECT_EQ(bay.GetLaunchReadiness(), 0.5f);
+    bay.GetBayReadiness(0)->mSetRange(1.0f, 1.0f);
+    EXPECT_EQ(bay.GetLaunchReadiness(), 0.0f);
+}
+
 TEST_F(ShuttleBay, SortBaysBringsTheReadierBayTowardsBayZero)
 {
     tShuttleBaySystem& bay = MakeBay();
