@@ -30,6 +30,12 @@ protected:
         fTable.SetProgramFolder(QV_SAMPLE_DATA_DIR);
         ASSERT_TRUE(fTable.Load("assets/specs", "shiplist.txt"));
     }
+    // The cast's file closes while the file system it was opened through still stands.
+    void TearDown() override
+    {
+        gCastMgr.mClose();
+        GlueTest::TearDown();
+    }
     static tPoint16 At(const tObjBase* object) { return object->mGetPosition(); }
     using GlueTest::At;
 

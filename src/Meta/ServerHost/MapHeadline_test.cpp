@@ -45,8 +45,8 @@ constexpr uint32_t kMapGetHex = 10;
 constexpr uint32_t kMapTensionMatrix = 19;
 constexpr uint32_t kNewsGet = 2;
 constexpr uint8_t kRandomNewsPersistence = 4;
-constexpr const char* kBaseAIs = "does not carry out request 24";
-constexpr const char* kBaseAIBug = "does not carry out request 29";
+constexpr const char* kBaseAIs = "tCreateBaseAIs::OnCreateBaseAIs making";
+constexpr const char* kBaseAIBug = "Fix BaseAIBug: Requesting all characters";
 
 std::string Point(const tHexPoint& point)
 {
