@@ -20,6 +20,8 @@ constexpr int32_t kFirstLocation = 32;
 // Bodies that collide and are a hypermass, a special ship or a planet keep new ships off.
 constexpr uint32_t kBlockingProperty = kPropertyCollides;
 constexpr uint32_t kBlockingClasses = kEntityHypermass | kEntitySpecialShip | kEntityPlanet;
+// The delay, in milliseconds, of the ships the map places (see CreateShip).
+constexpr double kMapShipDelay = 1.0;
 
 int32_t gPublishedWidth = kGrid;
 int32_t gPublishedHeight = kGrid;
@@ -318,7 +320,9 @@ void tMissionMap::CreateShip(const std::string& className, tMapPoint point)
         return;
     message.fTeam = -1;
     name.resize(std::min<size_t>(name.size(), tNetMsg_kCreateShipFromSpec::kNameSize - 1));
-    QueueCreateShip(fWorld.Queue(), message, name.c_str(), spec);
+    // Every machine's bodies are queued to itself, due at once; this ship reaches every
+    // machine, and is due after them, so that every world lists them in one order.
+    QueueCreateShip(fWorld.Queue(), message, name.c_str(), spec, kMapShipDelay);
 }
 
 bool tMissionMap::FindCell(int32_t kind, int32_t value, int16_t& column, int16_t& row)

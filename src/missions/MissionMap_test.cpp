@@ -201,6 +201,11 @@ TEST_F(MissionMapTest, PlacingTheDescriptionCreatesEveryBodyOnThisMachinesQueue)
     EXPECT_LT(ship.fEntityID, tEntityMgr::kHostIds);
     EXPECT_GT(ship.fSpecification.fSize, 0u);
     EXPECT_EQ(ship.fPosition.fX, map->PointToFrame({14, 14}).fX);
+    // Every machine queues its bodies to itself, so the host's ship, which reaches every
+    // machine, is due after them: each machine's world lists them in one order.
+    for (const double delay : fWorld.fQueue.fBodyDelays)
+        EXPECT_EQ(delay, 0.0);
+    EXPECT_GT(fWorld.fQueue.fShipDelays[0], 0.0);
     EXPECT_EQ(map->GetCell(17, 17).fKind, kStoredOnly);
     EXPECT_EQ(map->GetCell(8, 8).fKind, kMapKeepOut);
 }

@@ -6,6 +6,7 @@
 #include "missions/MissionScriptModule.h"
 #include "missions/ScriptContext.h"
 #include "missions/testing/ScriptHostTestSupport.h"
+#include "network/msg/NetMsgScript.h"
 
 namespace {
 

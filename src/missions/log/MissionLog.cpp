@@ -4,8 +4,7 @@
 
 namespace {
 
-tMissionLogPage* gCurrentPage = nullptr;
-tMissionLogPage* gNewestPage = nullptr;
+tMissionLog* gBoundLog = nullptr;
 int32_t gPagesAlive = 0;
 int32_t gMessagesAlive = 0;
 
@@ -40,7 +39,28 @@ void tStringMessage::Stream(tFieldStream& stream, uint32_t mode)
     StreamFieldString(fText, stream, mode, "fMessageText");
 }
 
-tMissionLogPage::tMissionLogPage()
+tMissionLog::~tMissionLog()
+{
+    while (fNewest != nullptr)
+        delete fNewest;
+    if (gBoundLog == this)
+        gBoundLog = nullptr;
+}
+
+tMissionLog* tMissionLog::Bind(tMissionLog* log)
+{
+    tMissionLog* before = gBoundLog;
+    gBoundLog = log;
+    return before;
+}
+
+tMissionLog& tMissionLog::Bound()
+{
+    static tMissionLog sProcessLog;
+    return gBoundLog != nullptr ? *gBoundLog : sProcessLog;
+}
+
+tMissionLogPage::tMissionLogPage(tMissionLog& log) : fLog(log)
 {
     ++gPagesAlive;
 }
@@ -50,12 +70,12 @@ tMissionLogPage::~tMissionLogPage()
     --gPagesAlive;
     if (fNewer != nullptr)
         fNewer->fOlder = fOlder;
-    else if (gNewestPage == this)
-        gNewestPage = fOlder;
+    else if (fLog.fNewest == this)
+        fLog.fNewest = fOlder;
     if (fOlder != nullptr)
         fOlder->fNewer = fNewer;
-    if (gCurrentPage == this)
-        gCurrentPage = nullptr;
+    if (fLog.fCurrent == this)
+        fLog.fCurrent = nullptr;
     for (tLogMessage*& head : fLists) {
         while (head != nullptr) {
             tLogMessage* next = head->fNext;
@@ -67,20 +87,21 @@ tMissionLogPage::~tMissionLogPage()
 
 void tMissionLogPage::ClearLog()
 {
-    while (gNewestPage != nullptr)
-        delete gNewestPage;
-    gNewestPage = nullptr;
-    gCurrentPage = nullptr;
+    tMissionLog& log = tMissionLog::Bound();
+    while (log.fNewest != nullptr)
+        delete log.fNewest;
+    log.fCurrent = nullptr;
 }
 
 tMissionLogPage* tMissionLogPage::NewPage()
 {
-    auto* page = new tMissionLogPage();
-    page->fOlder = gNewestPage;
-    if (gNewestPage != nullptr)
-        gNewestPage->fNewer = page;
-    gNewestPage = page;
-    gCurrentPage = page;
+    tMissionLog& log = tMissionLog::Bound();
+    auto* page = new tMissionLogPage(log);
+    page->fOlder = log.fNewest;
+    if (log.fNewest != nullptr)
+        log.fNewest->fNewer = page;
+    log.fNewest = page;
+    log.fCurrent = page;
     return page;
 }
 
@@ -92,12 +113,12 @@ void tMissionLogPage::AddScriptLine(const tString* text)
 
 tMissionLogPage* tMissionLogPage::Current()
 {
-    return gCurrentPage;
+    return tMissionLog::Bound().fCurrent;
 }
 
 tMissionLogPage* tMissionLogPage::Newest()
 {
-    return gNewestPage;
+    return tMissionLog::Bound().fNewest;
 }
 
 int32_t tMissionLogPage::PagesAlive()
@@ -112,7 +133,8 @@ int32_t tMissionLogPage::MessagesAlive()
 
 tMissionLogPage& tMissionLogPage::CurrentOrNew()
 {
-    return gCurrentPage != nullptr ? *gCurrentPage : *NewPage();
+    tMissionLogPage* current = Current();
+    return current != nullptr ? *current : *NewPage();
 }
 
 void tMissionLogPage::AddDebriefingLine(const tString& text)

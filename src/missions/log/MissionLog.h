@@ -1,9 +1,12 @@
 #pragma once
 // The mission log: a chain of pages, each with five lists of text lines (the program
 // fills list 2 with debriefing lines, 3 with personal lines and 4 with battle summary
-// lines). Two process-wide pointers, both null at start: the current page, where lines
-// are added, and the newest page, the head of the chain. A list is read from its head,
-// newest line first. A page owns its messages; the log owns its pages. Main thread only.
+// lines). A log holds two pointers, both null at start: the current page, where lines
+// are added, and the newest page, the head of the chain. The page functions work on the
+// bound log, the process's own unless a machine's is bound (a harness of several
+// machines in one process binds each machine's while it runs). A list is read from its
+// head, newest line first. A page owns its messages; its log owns its pages. Main thread
+// only.
 #include <array>
 #include <cstdint>
 
@@ -48,6 +51,37 @@ public:
     void Stream(tFieldStream& stream, uint32_t mode) override;
 };
 
+// One machine's log: its pages, deleted with it.
+class tMissionLog {
+public:
+    tMissionLog() = default;
+    ~tMissionLog();
+    tMissionLog(const tMissionLog&) = delete;
+    tMissionLog& operator=(const tMissionLog&) = delete;
+
+    // Binds the log the page functions work on (null: the process's); the one bound
+    // before.
+    static tMissionLog* Bind(tMissionLog* log);
+    static tMissionLog& Bound();
+
+private:
+    friend class tMissionLogPage;
+    tMissionLogPage* fCurrent = nullptr;
+    tMissionLogPage* fNewest = nullptr;
+};
+
+// Binds a log for the scope's life, then the one bound before.
+class tMissionLogBinding {
+public:
+    explicit tMissionLogBinding(tMissionLog& log) : fBefore(tMissionLog::Bind(&log)) {}
+    ~tMissionLogBinding() { tMissionLog::Bind(fBefore); }
+    tMissionLogBinding(const tMissionLogBinding&) = delete;
+    tMissionLogBinding& operator=(const tMissionLogBinding&) = delete;
+
+private:
+    tMissionLog* fBefore;
+};
+
 class tMissionLogPage {
 public:
     static constexpr int32_t kLists = 5;
@@ -55,13 +89,15 @@ public:
     static constexpr int32_t kPersonalList = 3;
     static constexpr int32_t kBattleSummaryList = 4;
 
-    // Unlinks the page (when it is the newest, its older page becomes the newest; when it
-    // is current, the log has no current page) and deletes the messages of its lists.
+    // Unlinks the page from its log (when it is the newest, its older page becomes the
+    // newest; when it is current, the log has no current page) and deletes the messages
+    // of its lists.
     ~tMissionLogPage();
 
-    // Deletes every page, newest first; both pointers become null.
+    // Deletes every page of the bound log, newest first; both pointers become null.
     static void ClearLog();
-    // An empty page in front of the newest one; it becomes the newest and the current.
+    // An empty page of the bound log in front of its newest one; it becomes the newest and
+    // the current.
     static tMissionLogPage* NewPage();
     // When the pointer is not null, a debriefing line on the current page.
     static void AddScriptLine(const tString* text);
@@ -88,10 +124,11 @@ public:
     tMissionLogPage& operator=(const tMissionLogPage&) = delete;
 
 private:
-    tMissionLogPage();
+    explicit tMissionLogPage(tMissionLog& log);
     void Add(int32_t list, uint32_t kind, const tString& text);
 
     std::array<tLogMessage*, kLists> fLists{};
+    tMissionLog& fLog;
     tMissionLogPage* fOlder = nullptr;
     tMissionLogPage* fNewer = nullptr;
 };

@@ -119,6 +119,50 @@ TEST_F(MissionLogTest, DeletingAMessageJoinsItsNeighbours)
     EXPECT_EQ(page.List(4)->fNext->fPrev, page.List(4));
 }
 
+// Each machine's log keeps its own pages while it is bound; the process's log is bound
+// again when no other is, and a page deleted while another log is bound leaves its own.
+TEST_F(MissionLogTest, EachBoundLogKeepsItsOwnPagesAndTheProcesssComesBack)
+{
+    tMissionLogPage* processPage = tMissionLogPage::NewPage();
+    const int32_t pages = tMissionLogPage::PagesAlive();
+    {
+        tMissionLog a;
+        tMissionLog b;
+        tMissionLogPage* aPage = nullptr;
+        {
+            const tMissionLogBinding bound(a);
+            EXPECT_EQ(tMissionLogPage::Current(), nullptr);
+            const tString line("a's line");
+            tMissionLogPage::AddScriptLine(&line);
+            aPage = tMissionLogPage::Current();
+            ASSERT_NE(aPage, nullptr);
+        }
+        EXPECT_EQ(tMissionLogPage::Current(), processPage);
+        {
+            const tMissionLogBinding bound(b);
+            EXPECT_EQ(tMissionLogPage::Newest(), nullptr);
+            tMissionLogPage::NewPage();
+            tMissionLogPage::NewPage();
+            // A's page goes from a's log, not from b's.
+            delete aPage;
+            EXPECT_NE(tMissionLogPage::Current(), nullptr);
+            tMissionLogPage::ClearLog();
+            EXPECT_EQ(tMissionLogPage::Newest(), nullptr);
+        }
+        {
+            const tMissionLogBinding bound(a);
+            EXPECT_EQ(tMissionLogPage::Newest(), nullptr);
+            EXPECT_EQ(tMissionLogPage::Current(), nullptr);
+            tMissionLogPage::NewPage()->AddPersonalDataLine("kept");
+        }
+        EXPECT_EQ(tMissionLogPage::PagesAlive(), pages + 1);
+    }
+    // A log takes its pages with it.
+    EXPECT_EQ(tMissionLogPage::PagesAlive(), pages);
+    EXPECT_EQ(tMissionLogPage::Newest(), processPage);
+    EXPECT_EQ(processPage->Older(), nullptr);
+}
+
 TEST_F(MissionLogTest, AStringMessageStreamsItsText)
 {
     for (const uint32_t form : {0u, tFieldStream::kText}) {

@@ -25,25 +25,34 @@ struct tQueuedBody {
 
 class tMapQueue : public tNetMsgQueue {
 public:
-    void QueueMsg(const void* body, const tNetField*, uint8_t id, int32_t, double) override { Keep(0, body, id); }
-    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField*, uint8_t id, int32_t, double) override
+    void QueueMsg(const void* body, const tNetField*, uint8_t id, int32_t, double delay) override
     {
-        Keep(player, body, id);
+        Keep(0, body, id, delay);
+    }
+    void QueueMsgToPlayer(int32_t player, const void* body, const tNetField*, uint8_t id, int32_t,
+                          double delay) override
+    {
+        Keep(player, body, id, delay);
     }
 
     std::vector<tQueuedBody> fBodies;
     std::vector<tNetMsg_kCreateShipFromSpec> fShips;
     std::vector<int32_t> fShipPlayers;
+    // The delays the bodies and the ships were queued with.
+    std::vector<double> fBodyDelays;
+    std::vector<double> fShipDelays;
 
 private:
-    void Keep(int32_t player, const void* body, uint8_t id)
+    void Keep(int32_t player, const void* body, uint8_t id, double delay)
     {
         if (id == tNetMsgId::kCreatePhysicalEntity) {
             const auto& b = *static_cast<const kNetMsg_CreatePhysicalEntity*>(body);
             fBodies.push_back({player, b.fWord1, b.fWord2, b.fPosition});
+            fBodyDelays.push_back(delay);
         } else if (id == tNetMsgId::kCreateShipFromSpec) {
             fShips.push_back(*static_cast<const tNetMsg_kCreateShipFromSpec*>(body));
             fShipPlayers.push_back(player);
+            fShipDelays.push_back(delay);
         }
     }
 };

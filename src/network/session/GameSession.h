@@ -27,9 +27,11 @@ class tBattleSetUp;
 class tEntityMgr;
 class tEntityNameManager;
 class tEntityShip;
+class tGameInfo;
 class tINIMgr;
 class tMissionMap;
 class tMusicVoiceBinder;
+struct tGameEvent;
 struct tScriptShipEntry;
 class tScrollText_Base;
 class tSoundHook;
@@ -88,6 +90,11 @@ struct tSessionParts {
     tScrollText_Base* fTopText = nullptr;
     std::function<int32_t()> fClientWidth;
     std::function<bool()> fModelSizeChanged;
+    // This machine's game information (the second names of the script's ships, the
+    // game type the scripts ask for) and its game states' events (the battle's end and
+    // the script's events), each the process's when unset.
+    tGameInfo* fGameInfo = nullptr;
+    std::function<void(const tGameEvent&)> fGameEvents;
 };
 
 class tGameSession {
@@ -151,6 +158,9 @@ public:
     // assigns its id (SessionScriptShip.h); that machine's player, -1 when nothing was
     // sent (and on any other machine).
     int32_t CreateScriptShip(const tScriptShipEntry& entry, tMissionMap& map);
+    // This machine's game information and its game states' event queue.
+    tGameInfo& GameInformation() const;
+    void QueueGameEvent(const tGameEvent& event) const;
 
     // The battle's set-up, start and end (none: the session's own steps above run).
     void SetBattle(tSessionBattle* battle) { fParts.fBattle = battle; }

@@ -112,7 +112,16 @@ void tGameSession::EndBattle()
     fReadyCount = 0;
     tGameEvent ended;
     ended.fType = kBattleEndedEvent;
-    tGameStateMgr::QueueEvent(ended);
+    QueueGameEvent(ended);
+}
+
+void tGameSession::QueueGameEvent(const tGameEvent& event) const
+{
+    if (fParts.fGameEvents) {
+        fParts.fGameEvents(event);
+    } else {
+        tGameStateMgr::QueueEvent(event);
+    }
 }
 
 void tGameSession::SendPlayerReady(bool ready)

@@ -9,7 +9,6 @@
 #include "ai/manager/AIManager.h"
 #include "ai/orders/Commands.h"
 #include "app/GameEvent.h"
-#include "app/GameStateMgr.h"
 #include "app/INIMgr.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -78,7 +77,7 @@ tScriptBattleHost::tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& s
 
 int32_t tScriptBattleHost::GetGameType()
 {
-    return GameInfo().GetGameType();
+    return fSession.GameInformation().GetGameType();
 }
 
 int32_t tScriptBattleHost::GetIntSetting(const std::string& section, const std::string& key, int32_t fallback)
@@ -350,7 +349,7 @@ void tScriptBattleHost::QueueGameEvent(uint32_t code, const int32_t (&words)[4])
     event.fKey = words[0];
     for (std::size_t i = 0; i < std::size(event.fData); ++i)
         event.fData[i] = static_cast<uint32_t>(words[i + 1]);
-    tGameStateMgr::QueueEvent(event);
+    fSession.QueueGameEvent(event);
 }
 
 void tScriptBattleHost::IssueCommand(int32_t id, const tScriptOrder& order)
@@ -540,11 +539,11 @@ void BindScriptsToSession(tMissionScriptMgr& scripts, tGameSession& session, tEn
         }
     };
     // The end of the mission: its kind with the delay in seconds as the key word.
-    parts.fGameEvent = [](int32_t kind, int32_t seconds) {
+    parts.fGameEvent = [&session](int32_t kind, int32_t seconds) {
         tGameEvent event;
         event.fType = static_cast<uint32_t>(kind);
         event.fKey = seconds;
-        tGameStateMgr::QueueEvent(event);
+        session.QueueGameEvent(event);
     };
     parts.fSoundCue = [&entities](int32_t cue) { entities.Sound().mCueA(cue); };
     parts.fTopText = [](const std::string& text, uint32_t colour) { AddScrollLine(gScrollTextTop, text, colour); };

@@ -34,7 +34,7 @@ public:
     tScriptBattleHost(tMissionScriptMgr& scripts, tGameSession& session, tEntityMgr& entities,
                       tVQXPlayer* player = nullptr);
 
-    // The program's game information and settings file (VQX.INI).
+    // The session's game information and the settings file (VQX.INI).
     int32_t GetGameType() override;
     int32_t GetIntSetting(const std::string& section, const std::string& key, int32_t fallback) override;
 

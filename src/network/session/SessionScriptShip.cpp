@@ -100,9 +100,14 @@ int32_t tGameSession::CreateScriptShip(const tScriptShipEntry& entry, tMissionMa
         return entry != nullptr ? entry->fPlayerId : -1;
     };
     parts.fPickName = [&names](const char* className) { return StringToCp1252(names.PickName(className)); };
-    parts.fSecondName = [](const std::string& shipName) {
-        const char* team = GameInfo().FindTeamNameOfPlayer(shipName.c_str());
+    parts.fSecondName = [this](const std::string& shipName) {
+        const char* team = GameInformation().FindTeamNameOfPlayer(shipName.c_str());
         return std::string(team != nullptr ? team : "");
     };
     return QueueScriptShip(entry, map, parts);
+}
+
+tGameInfo& tGameSession::GameInformation() const
+{
+    return fParts.fGameInfo != nullptr ? *fParts.fGameInfo : GameInfo();
 }

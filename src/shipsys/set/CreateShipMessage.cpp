@@ -54,7 +54,7 @@ bool ReadCreateShipSpec(const tNetMsg_kCreateShipFromSpec& message, tShipSpecs& 
 }
 
 bool QueueCreateShip(tNetMsgQueue& queue, tNetMsg_kCreateShipFromSpec& message, const char* shipName,
-                     const tShipSpecs& spec)
+                     const tShipSpecs& spec, double delay)
 {
     const char* name = shipName != nullptr ? shipName : "";
     const std::size_t length = strnlen(name, sizeof message.fShipName);
@@ -64,6 +64,6 @@ bool QueueCreateShip(tNetMsgQueue& queue, tNetMsg_kCreateShipFromSpec& message, 
         return false;
     std::memset(message.fShipName, 0, sizeof message.fShipName);
     std::memcpy(message.fShipName, name, length);
-    queue.QueueMsg(message, tNetMsgId::kCreateShipFromSpec, -1, 0.0);
+    queue.QueueMsg(message, tNetMsgId::kCreateShipFromSpec, -1, delay);
     return true;
 }

@@ -2,7 +2,7 @@
 // The create-ship message's specification row and its queueing. A sender fills the
 // message's other fields, then QueueCreateShip copies the name, streams the row into the
 // 480-byte buffer (binary, write mode 2) and queues id 12 for every machine with no
-// target (the session's dispatch runs it) and no delay. The receiver reads the row back
+// target (the session's dispatch runs it), by default with no delay. The receiver reads the row back
 // with ReadCreateShipSpec, which reads exactly the buffer's bytes and tells a read that
 // ran out from one that fits.
 #include <cstdint>
@@ -22,7 +22,7 @@ bool WriteCreateShipSpec(tNetMsg_kCreateShipFromSpec& message, const tShipSpecs&
 bool ReadCreateShipSpec(const tNetMsg_kCreateShipFromSpec& message, tShipSpecs& spec);
 
 // Copies shipName (null: empty) into the message, streams the row and queues the message
-// (id 12, target -1, delay 0.0). Nothing is queued, and false answered, for a name over
-// 31 characters or a row whose stream would pass 480 bytes.
+// (id 12, target -1, the delay in milliseconds). Nothing is queued, and false answered,
+// for a name over 31 characters or a row whose stream would pass 480 bytes.
 bool QueueCreateShip(tNetMsgQueue& queue, tNetMsg_kCreateShipFromSpec& message, const char* shipName,
-                     const tShipSpecs& spec);
+                     const tShipSpecs& spec, double delay = 0.0);

@@ -1,0 +1,454 @@
+// The sample skirmish "Intercept" on two loopback machines in one process, A the host
+// and B the guest, each with its own copy of the plug-in in its own tree, its own set-up,
+// script manager, game information, player record, mission log and game events. A sets
+// the game up as the skirmish screen does and puts the mission's checksum into the
+// session's parameters; B selects its own entry by that checksum. Both play the mission
+// with equal frame hashes while both battles run, each machine ends its own battle and
+// shows its debriefing, and a second run gives the same again. A guest that stops
+// answering delays the host's start by SynchWait only, and the host's battle still ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QvTestPaths.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
+#include "app/GameEvent.h"
+#include "app/PauseClock.h"
+#include "app/ShellHooks.h"
+#include "entity/binding/ShipSetHooks.h"
+#include "entity/core/WorldHash.h"
+#include "entity/ship/EntityNameManager.h"
+#include "entity/specs/ShipSpecManager.h"
+#include "entity/testing/BattleProcessState.h"
+#include "entity/testing/EntityFakes.h"
+#include "missions/Debriefing.h"
+#include "missions/GameInfo.h"
+#include "missions/GameTokenSources.h"
+#include "missions/MissionCatalogue.h"
+#include "missions/MissionScriptMgr.h"
+#include "missions/NameLists.h"
+#include "missions/ProgramScripts.h"
+#include "missions/ScriptNet.h"
+#include "missions/ScriptTexts.h"
+#include "missions/SetupScript.h"
+#include "missions/log/MissionLog.h"
+#include "network/GameClock.h"
+#include "network/NetControl.h"
+#include "network/VQXPlayer.h"
+#include "network/msg/NetMsgId.h"
+#include "network/msg/testing/PeerWire.h"
+#include "network/session/BattleSetUp.h"
+#include "network/session/GameSession.h"
+#include "network/session/SessionScriptHost.h"
+#include "network/session/testing/SessionBattleSetUp.h"
+#include "network/transport/LoopbackNet.h"
+#include "platform/testing/FolderTestSupport.h"
+#include "weapons/FactoryWeaponMaker.h"
+
+namespace nInterceptPeersTest {
+
+namespace {
+
+constexpr const char* kMission = "Intercept";
+constexpr const char* kClass = "CA-V";
+// The game clock's speed, as the battle screen sets it: the script's 300 game seconds
+// pass in about a thousand frames.
+constexpr float kMultiplier = 420.0f;
+constexpr int32_t kFrameLimit = 4000;
+constexpr float kModelRadius = 40.0f;
+// A debriefing's controls, as "name: text" lines.
+using tLines = std::vector<std::string>;
+
+int64_t gMicros = 1;
+int64_t Micros()
+{
+    return gMicros;
+}
+
+// The debriefing's text controls, kept.
+class tKeptControls final : public tDebriefingControls {
+public:
+    explicit tKeptControls(tLines& lines) : fLines(lines) {}
+    bool SetControlText(const std::string& name, const std::string& text) override
+    {
+        fLines.push_back(name + ": " + text);
+        return true;
+    }
+
+private:
+    tLines& fLines;
+};
+
+// The session controller's start of the set-up mission; only the host's queues the
+// mission map, a guest waits for it.
+class tMachineStarter final : public tSetupMissionStarter {
+public:
+    explicit tMachineStarter(tBattleSetUp* setUp) : fSetUp(setUp) {}
+    void StartSetupMission(const char* mapName) override
+    {
+        if (fSetUp != nullptr)
+            fSetUp->StartSetupMission(mapName != nullptr ? mapName : "");
+    }
+
+private:
+    tBattleSetUp* fSetUp;
+};
+
+// One machine: the program's parts, each its own.
+struct tMachine {
+    tMachine(int32_t player, tLoopbackNet& end, const std::string& tree, int32_t synchWait)
+        : fPeer(player, fUnusedWire), fTimer(Micros)
+    {
+        tEntityMgr& world = fPeer.fManager;
+        if (player == 1)
+            world.SetHost();
+        fPeer.fSlots.fLoadModel = [this](const char* name) -> t3DVisual* {
+            auto& visual = fVisuals.emplace_back(std::make_unique<nEntityTest::tFakeVisual>(kModelRadius, name));
+            visual->mAddRef();
+            return visual.get();
+        };
+        fHooks.Bind();
+        fNet.SetFastLink(1);
+        fNet.mOpenSession(end, 1);
+        fInfo.SetNet(&fNet);
+        fContext.fDataRoot = tree;
+        tScriptMgrParts scriptParts;
+        scriptParts.fNet = &fScriptNet;
+        scriptParts.fClock = &fClock;
+        scriptParts.fContext = &fContext;
+        scriptParts.fTexts = &fTexts;
+        scriptParts.fGameInfo = &fInfo;
+        scriptParts.fShipList = std::string(QV_SAMPLE_DATA_DIR) + "/Assets/Specs/ShipList.txt";
+        fScripts = std::make_unique<tMissionScriptMgr>(scriptParts);
+        fSessionScripts = std::make_unique<tManagerSessionScripts>(*fScripts);
+        fEntityScripts = std::make_unique<tManagerEntityScripts>(*fScripts);
+        fCatalogue = std::make_unique<tManagerSetupCatalogue>(*fScripts);
+
+        tBattleSetUpParts setUpParts;
+        setUpParts.fNet = &fNet;
+        setUpParts.fEntities = &world;
+        setUpParts.fClock = &fClock;
+        setUpParts.fGameInfo = &fInfo;
+        setUpParts.fPlayer = &fRecord;
+        setUpParts.fScripts = fScripts.get();
+        setUpParts.fTeams = [this] { return fSession->Teams(); };
+        setUpParts.fSeams.fReport = [this](const std::string& line) { fReports.push_back(line); };
+        setUpParts.fSeams.fResetSetupScript = [this](bool keep, int32_t mode) { fSetupScript.Reset(keep, mode); };
+        setUpParts.fSeams.fWriteBattleReport = [this] { fRecord.WriteBattleReport(); };
+        fSetUp = std::make_unique<tBattleSetUp>(std::move(setUpParts));
+        fStarter = std::make_unique<tMachineStarter>(player == 1 ? fSetUp.get() : nullptr);
+
+        tSessionParts parts;
+        parts.fNet = &fNet;
+        parts.fClock = &fClock;
+        parts.fEntities = &world;
+        parts.fHandlers = &fPeer.fHandlers;
+        parts.fPlayer = &fRecord;
+        parts.fScripts = fSessionScripts.get();
+        parts.fSetUp = fSetUp.get();
+        parts.fSound = &fSound;
+        parts.fClientWidth = [] { return 640; };
+        parts.fModelSizeChanged = [] { return false; };
+        parts.fSynchWaitSeconds = [synchWait] { return synchWait; };
+        parts.fGameInfo = &fInfo;
+        parts.fGameEvents = [this](const tGameEvent& event) { fEvents.push_back(event); };
+        fSession = std::make_unique<tGameSession>(std::move(parts));
+        fSetUp->Parts().fSession = fSession.get();
+        fSession->Initialize();
+
+        // As the program's session hook binds its own.
+        fHost = std::make_unique<tScriptBattleHost>(*fScripts, *fSession, world, &fRecord);
+        BindScriptsToSession(*fScripts, *fSession, world, fHost.get(), {});
+        fScripts->Parts().fShips = &ShipSpecManager();
+        fScripts->Parts().fMap = [this]() -> tScriptMap* { return fInfo.GetMissionMap(); };
+        fScripts->Parts().fCreateScriptShip = [this](const tScriptShipEntry& entry) {
+            if (tMissionMap* map = fInfo.GetMissionMap())
+                fSession->CreateScriptShip(entry, *map);
+        };
+        fScripts->RegisterHandlers(fPeer.fHandlers);
+        fSetupScript.SetPlayer(&fRecord);
+        fSetupScript.SetNet(&fNet);
+        fSetupScript.SetGameInfo(&fInfo);
+        fSetupScript.SetEntities(&world);
+        fSetupScript.SetCatalogue(fCatalogue.get());
+        fSetupScript.SetMissionStarter(fStarter.get());
+        world.Services().fScripts = fEntityScripts.get();
+        tVQXPlayerWorld recordWorld;
+        recordWorld.fEntities = &world;
+        recordWorld.fShips = &ShipSpecManager();
+        recordWorld.fNames = &EntityNameManager();
+        recordWorld.fTeams = fSession->Teams();
+        recordWorld.fNet = &fNet;
+        BindPlayerRecordSeams(recordWorld, *fScripts);
+        fRecord.SetWorld(recordWorld);
+    }
+
+    ~tMachine()
+    {
+        const tMissionLogBinding bound(fLog);
+        fRecord.SetWorld(tVQXPlayerWorld{});
+        fSetUp->TearDownBattle();
+        fSession->SetSetUp(nullptr);
+        fScripts->UnloadScript();
+        UnbindScriptsFromSession(*fScripts);
+        fPeer.fManager.Services().fScripts = nullptr;
+        fSession->Shutdown();
+        fSession.reset();
+    }
+    tMachine(const tMachine&) = delete;
+    tMachine& operator=(const tMachine&) = delete;
+
+    // The machine's frame: the session's, then the battle screen's end handling (the
+    // mission's end sets the deadline, once it passes the end of battle goes to this
+    // machine's queue, and the battle's end builds and shows the debriefing).
+    void RunFrame()
+    {
+        const tMissionLogBinding bound(fLog);
+        fTimer.Tick();
+        fSession->Update();
+        fClock.SetMultiplier(kMultiplier);
+        while (!fEvents.empty()) {
+            const tGameEvent event = fEvents.front();
+            fEvents.pop_front();
+            if (event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKind) ||
+                event.fType == static_cast<uint32_t>(tMissionScriptMgr::kEndKindCampaign)) {
+                fDeadline = fClock.GetGameTime() + static_cast<double>(std::max(event.fKey, 0));
+            } else if (event.fType == tGameSession::kBattleEndedEvent) {
+                Debrief();
+            }
+        }
+        if (fDeadline >= 0.0 && fClock.GetGameTime() >= fDeadline) {
+            fDeadline = -1.0;
+            fNet.mQueueMsgToQueue(nullptr, nullptr, tNetMsgId::kEndGame, fNet.mLocalPlayer(), static_cast<uint32_t>(-1),
+                                  0.0);
+        }
+    }
+
+    void Debrief()
+    {
+        tScriptDebriefingSource source(*fScripts, fTexts, fScripts->TeamHost().SelectedDescription(),
+                                       fClock.SecondsSinceStart());
+        BuildDebriefing(source, fRecord);
+        tKeptControls controls(fDebriefing);
+        ShowDebriefing(source, controls);
+        fEnded = true;
+    }
+
+    tEntityMgr& World() { return fPeer.fManager; }
+
+    nNetMsgTest::tPeerWire fUnusedWire;
+    nEntityTest::tPeer fPeer;
+    std::vector<std::unique_ptr<nEntityTest::tFakeVisual>> fVisuals;
+    tShipSetHooks fHooks{fPeer.fManager};
+    tPauseClock fTimer;
+    tNetControl fNet{&fTimer};
+    tGameClock fClock{&fTimer, [](const char*, float) {}};
+    tVQXPlayer fRecord;
+    tSoundHook fSound;
+    tGameInfo fInfo;
+    tMissionLog fLog;
+    std::deque<tGameEvent> fEvents;
+    tScriptContext fContext;
+    tNetControlScriptNet fScriptNet{fNet};
+    tGameTokenSources fSources{&fRecord};
+    tScriptTexts fTexts{fSources, ProgramNameLists()};
+    std::unique_ptr<tMissionScriptMgr> fScripts;
+    std::unique_ptr<tManagerSessionScripts> fSessionScripts;
+    std::unique_ptr<tManagerEntityScripts> fEntityScripts;
+    std::unique_ptr<tManagerSetupCatalogue> fCatalogue;
+    std::unique_ptr<tBattleSetUp> fSetUp;
+    std::unique_ptr<tMachineStarter> fStarter;
+    std::unique_ptr<tGameSession> fSession;
+    std::unique_ptr<tScriptBattleHost> fHost;
+    tSetupScript fSetupScript;
+    std::vector<std::string> fReports;
+    tLines fDebriefing;
+    double fDeadline = -1.0;
+    bool fEnded = false;
+};
+
+struct tRun {
+    std::vector<uint64_t> fHashes;
+    int32_t fFramesApart = 0;
+    int32_t fFramesCompared = 0;
+    // The host's first frame of the running battle.
+    int32_t fStartFrame = -1;
+    std::array<tLines, 2> fDebriefings;
+    std::array<bool, 2> fEnded{};
+    // What each set-up reported (a map it could not open).
+    std::array<std::vector<std::string>, 2> fReports;
+    std::string fSelected;
+};
+
+// A tree under folder/name holding a copy of the sample plug-in.
+std::string MakeTree(const nPlatform::tTestFolder& folder, const std::string& name)
+{
+    folder.Write(name + "/assets/scripts/Intercept.scr",
+                 nPlatform::ReadFileText(std::string(QV_SAMPLE_DATA_DIR) + "/assets/scripts/Intercept.scr"));
+    return folder / name;
+}
+
+// The mission from A's set-up; with guestAnswers false B stops after joining (its
+// machine runs no frame).
+tRun RunMission(bool guestAnswers, int32_t synchWait)
+{
+    nEntityTest::ResetBattleProcessState();
+    AnchorFactoryWeaponMaker();
+    SetCRTFileRootForTesting(QV_SAMPLE_DATA_DIR);
+    ShipSpecManager().SetProgramFolder(QV_SAMPLE_DATA_DIR);
+    gMicros = 1;
+    tRun run;
+    nPlatform::tTestFolder folder;
+    tSteppingNetClock netClock;
+    netClock.mSet(5000);
+    tLoopbackHub hub{netClock};
+    tLoopbackNet* hostEnd = hub.mAddEnd();
+    tLoopbackNet* guestEnd = hub.mAddEnd();
+    const std::array<uint8_t, tNetControl::tSessionParams::kSize> empty = tNetControl::tSessionParams{}.mWrite();
+    hostEnd->mCreateSession("battle", 0, "", 6, empty.data(), static_cast<uint32_t>(empty.size()));
+    guestEnd->mJoinSession(nullptr, 0, "");
+    tMachine a(1, *hostEnd, MakeTree(folder, "a"), synchWait);
+    tMachine b(2, *guestEnd, MakeTree(folder, "b"), synchWait);
+    std::array<tMachine*, 2> machines{&a, &b};
+    for (tMachine* machine : machines) {
+        machine->fNet.mRefreshPlayers();
+        // Both players on the player's team, as the lobby's team messages leave them.
+        machine->fNet.SetPlayerTeam(a.fNet.GetLocalPlayerId(), 0);
+        machine->fNet.SetPlayerTeam(b.fNet.GetLocalPlayerId(), 0);
+    }
+
+    // A chooses the mission; the session's parameters carry its checksum.
+    a.fScripts->Catalogue().RefreshCatalogue();
+    const std::string* file = a.fScripts->Catalogue().FindFileByTitle(kMission, 4);
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr)
+        return run;
+    tNetControl::tSessionParams params;
+    params.fMissionChecksum = tMissionCatalogue::NameChecksum(*file);
+    EXPECT_TRUE(a.fNet.SetSessionParams(params, 6));
+    tNetControl::tSessionParams hosted;
+    EXPECT_TRUE(a.fNet.GetCurrentSessionParams(hosted));
+    EXPECT_TRUE(b.fNet.SetSessionParams(hosted, 6));
+
+    tShipSpecs spec;
+    EXPECT_TRUE(ShipSpecManager().FindSpec(kClass, spec));
+    for (tMachine* machine : machines) {
+        const tMissionLogBinding bound(machine->fLog);
+        machine->fSetUp->SetUpBattle();
+        tSetupScript& setup = machine->fSetupScript;
+        // The record has read its settings, as the front end's has by now.
+        machine->fRecord.GetPlayerName();
+        setup.ClearTeams();
+        setup.SetLocalPlayer(tString(machine == &a ? "Player1" : "Player2"), 0, 0);
+        setup.SetLocalShip(kClass, 0, machine == &a ? "Vigilant" : "Resolute", spec.fHullType, 0);
+        // The host starts the mission of its choice; the guest takes the entry of the
+        // session's checksum and waits for the host's map.
+        machine->fScripts->Catalogue().RefreshCatalogue();
+        EXPECT_EQ(setup.StartLocalGame(machine == &a ? kMission : nullptr, false, 4), 0);
+    }
+    const std::string* selected = b.fScripts->Catalogue().Instance() != nullptr
+                                      ? b.fScripts->Catalogue().SelectByChecksum(hosted.fMissionChecksum)
+                                      : nullptr;
+    run.fSelected = selected != nullptr ? *selected : "";
+
+    // Each machine ends its own battle; the frames are compared while both run.
+    for (int32_t frame = 0; frame < kFrameLimit && !(a.fEnded && (b.fEnded || !guestAnswers)); ++frame) {
+        netClock.mStep(nSessionBattle::kFrameMillis);
+        gMicros += nSessionBattle::kFrameMillis * 1000;
+        if (!a.fEnded)
+            a.RunFrame();
+        if (guestAnswers && !b.fEnded)
+            b.RunFrame();
+        const uint64_t hashA = WorldStateHash(a.World(), kWorldHashMotion);
+        if (!a.fEnded)
+            run.fHashes.push_back(hashA);
+        if (guestAnswers && !a.fEnded && !b.fEnded) {
+            ++run.fFramesCompared;
+            run.fFramesApart += hashA != WorldStateHash(b.World(), kWorldHashMotion) ? 1 : 0;
+        }
+        if (run.fStartFrame < 0 && a.fSession->IsSimulationRunning())
+            run.fStartFrame = frame;
+    }
+    run.fDebriefings = {a.fDebriefing, b.fDebriefing};
+    run.fEnded = {a.fEnded, b.fEnded};
+    run.fReports = {a.fReports, b.fReports};
+    return run;
+}
+
+std::string Joined(const tLines& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The four controls, in order, the title first.
+void ExpectTheFourControls(const std::string& debriefing)
+{
+    const std::size_t title = debriefing.find("DebriefingMissionTitle: Intercept\n");
+    const std::size_t text = debriefing.find("\nDebriefingText: ");
+    const std::size_t area = debriefing.find("\nDebriefingMapArea: ");
+    const std::size_t personal = debriefing.find("\nDebriefingPersonalData: ");
+    EXPECT_EQ(title, 0u) << debriefing;
+    EXPECT_NE(personal, std::string::npos) << debriefing;
+    EXPECT_TRUE(title < text && text < area && area < personal) << debriefing;
+}
+
+// The guest is on the player's team, as the lobby leaves a second player of a mission
+// with one human team: the script's ships of the team and its results go to the team's
+// first machine, the host's, so the guest reports no ship of its own ready and the start
+// waits SynchWait on both machines.
+TEST(InterceptPeers, BothMachinesPlayTheMissionAlikeToTheirDebriefingsAndASecondRunGivesTheSame)
+{
+    constexpr int32_t kSynchWait = 10;
+    const tRun first = RunMission(true, kSynchWait);
+    EXPECT_EQ(first.fSelected, "Intercept.scr");
+    ASSERT_TRUE(first.fEnded[0]);
+    ASSERT_TRUE(first.fEnded[1]);
+    EXPECT_TRUE(first.fReports[0].empty() && first.fReports[1].empty());
+    // The battle ran for the script's 300 game seconds on both machines, alike.
+    EXPECT_GT(first.fFramesCompared - first.fStartFrame, 900);
+    EXPECT_EQ(first.fFramesApart, 0);
+    EXPECT_GE(first.fStartFrame, kSynchWait * 1000 / nSessionBattle::kFrameMillis);
+    for (const tLines& lines : first.fDebriefings)
+        ExpectTheFourControls(Joined(lines));
+    // The host's text holds the script's two lines with its player's name.
+    EXPECT_NE(Joined(first.fDebriefings[0])
+                  .find("DebriefingText: \nThe raiders got past Player1.\n\nPLAYER_SHIP_NAME falls back.\n\n"),
+              std::string::npos)
+        << Joined(first.fDebriefings[0]);
+
+    const tRun second = RunMission(true, kSynchWait);
+    EXPECT_EQ(second.fFramesApart, 0);
+    EXPECT_EQ(second.fFramesCompared, first.fFramesCompared);
+    EXPECT_EQ(second.fHashes, first.fHashes);
+    EXPECT_EQ(second.fDebriefings, first.fDebriefings);
+}
+
+// A guest that joined and then answers nothing: the host starts SynchWait after its own
+// ready report, as it does when the guest answers, and its battle ends as before.
+TEST(InterceptPeers, AGuestThatStopsAnsweringDelaysTheStartBySynchWaitOnly)
+{
+    constexpr int32_t kSynchWait = 10;
+    const tRun answered = RunMission(true, kSynchWait);
+    const tRun silent = RunMission(false, kSynchWait);
+    ASSERT_TRUE(silent.fEnded[0]);
+    EXPECT_FALSE(silent.fEnded[1]);
+    const int32_t wait = kSynchWait * 1000 / nSessionBattle::kFrameMillis;
+    EXPECT_GE(silent.fStartFrame, wait);
+    EXPECT_LT(silent.fStartFrame, wait + 40);
+    EXPECT_LE(silent.fStartFrame, answered.fStartFrame);
+    EXPECT_GT(static_cast<int32_t>(silent.fHashes.size()) - silent.fStartFrame, 900);
+    ExpectTheFourControls(Joined(silent.fDebriefings[0]));
+    EXPECT_EQ(silent.fDebriefings[0], answered.fDebriefings[0]);
+}
+
+}  // namespace
+
+}  // namespace nInterceptPeersTest
