@@ -4,6 +4,7 @@
 
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
+#include "ui/SystemButtons.h"
 #include "ui/UIStage.h"
 #include "ui/WidgetServices.h"
 
@@ -11,21 +12,6 @@ namespace {
 
 constexpr std::array<const char*, tA3WpPnlBtn::kPanelCount> kPanelTemplates = {
     "A3_WEAP_DEFEND", "A3_WEAPGROUP1", "A3_WEAPGROUP2", "A3_WEAPGROUP3", "A3_WEAPGROUP4"};
-
-const tValueBtnAsset* TemplateAsset(const tString& name, uint32_t& id)
-{
-    id = FindTemplateItem(name);
-    return id != 0 ? dynamic_cast<const tValueBtnAsset*>(gCastMgr.mGetCast(id)) : nullptr;
-}
-
-// The button takes the template's last state and pictures, is enabled and shown.
-void TakePictures(tVarImageBtn& button, const tValueBtnAsset& asset)
-{
-    button.mSetDisabled(0);
-    button.mSetMaxValue(static_cast<int16_t>(asset.fLargestValue));
-    button.mGetSprites().mSetLists(asset.fSprites);
-    button.mGetSprites().mHold(button);
-}
 
 }  // namespace
 
@@ -90,10 +76,10 @@ void tCloakButton::mPress(tPoint16)
 void tArcButton::mSetUp(int32_t state, const tString& templateName)
 {
     uint32_t id = 0;
-    const tValueBtnAsset* asset = TemplateAsset(templateName, id);
+    const tValueBtnAsset* asset = FindValueBtnTemplate(templateName, id);
     if (asset == nullptr)
         return;
-    TakePictures(*this, *asset);
+    TakeTemplatePictures(*this, *asset);
     SetCommand(state);
     mGetSprites().mApply(*this);
     mSetBlank(0);
@@ -112,11 +98,11 @@ void tA3WpPnlBtn::mSetup(int32_t index, tWeaponPanelOwner* owner)
     fOwner = owner;
     const char* name = TemplateName(index);
     uint32_t id = 0;
-    const tValueBtnAsset* asset = name != nullptr ? TemplateAsset(tString(name), id) : nullptr;
+    const tValueBtnAsset* asset = name != nullptr ? FindValueBtnTemplate(tString(name), id) : nullptr;
     if (asset == nullptr)
         return;
     mSetAssetId(static_cast<int32_t>(id));
-    TakePictures(*this, *asset);
+    TakeTemplatePictures(*this, *asset);
     mGetSprites().mApply(*this);
     mSetBlank(0);
 }

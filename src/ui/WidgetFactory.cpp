@@ -17,6 +17,7 @@
 #include "ui/SettingBars.h"
 #include "ui/Toggles.h"
 #include "ui/VQXStatic.h"
+#include "ui/WeaponButtons.h"
 
 namespace {
 
@@ -33,14 +34,14 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"Gauge", "tGauge", Make<tGauge>},
     {"VGauge", "tVertGauge", Make<tVertGauge>},
     {"CaptureGauge", "tCaptureGauge", Make<tCaptureGauge>},
-    {"VarButton", "tVariableBtn", StandIn},
-    {"WeapButton", "tWeaponButton", StandIn},
+    {"VarButton", "tVariableBtn", Make<tVariableBtn>},
+    {"WeapButton", "tWeaponButton", Make<tWeaponButton>},
     {"A3WeapStatus", "tA3WeaponButton", StandIn},
-    {"RepairButton", "tRepairBtn", StandIn},
+    {"RepairButton", "tRepairBtn", Make<tRepairBtn>},
     {"ArcButton", "tArcButton", Make<tArcButton>},
     {"A3WpPnlBtn", "tA3WpPnlBtn", Make<tA3WpPnlBtn>},
-    {"ShieldButton", "tShieldBtn", StandIn},
-    {"HitNRunButton", "tHitNRunBtn", StandIn},
+    {"ShieldButton", "tShieldBtn", Make<tShieldBtn>},
+    {"HitNRunButton", "tHitNRunBtn", Make<tHitNRunBtn>},
     {"ShuttleButton", "tFlashShuttle", StandIn},
     {"TransButton", "tTransporterButton", StandIn},
     {"TransGauge", "tTransporterGauge", Make<tTransporterGauge>},
@@ -48,8 +49,8 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"TallyBtn", "tTallyButton", Make<tTallyButton>},
     {"FlashBtn", "tFlashButton", Make<tFlashButton>},
     {"FlashPToggle", "tFlashPToggle", Make<tFlashPToggle>},
-    {"FlashWeaponBtn", "tFlashWeaponButton", StandIn},
-    {"FlashVarBtn", "tFlashVarButton", StandIn},
+    {"FlashWeaponBtn", "tFlashWeaponButton", Make<tFlashWeaponButton>},
+    {"FlashVarBtn", "tFlashVarButton", Make<tFlashVarButton>},
     {"TallyGroup", "tTallyGroup", Make<tTallyGroup>},
     {"MarineGrp", "tMarineGroup", Make<tMarineGroup>},
     {"FleetEntry", "tFleetEntry", StandIn},

@@ -33,8 +33,7 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     EXPECT_EQ(WidgetClasses().size(), kWidgetClassCount);
     // Which widgets still wait for their own class.
     const std::vector<std::string> waiting = {
-        "VarButton", "WeapButton", "A3WeapStatus", "RepairButton", "ShieldButton", "HitNRunButton",
-        "ShuttleButton", "TransButton", "FlashWeaponBtn", "FlashVarBtn", "FleetEntry",
+        "A3WeapStatus", "ShuttleButton", "TransButton", "FleetEntry",
         "MetaMapCntl", "QTRect", "HKEntry", "HKButton"};
     EXPECT_EQ(standIns, waiting);
 }
