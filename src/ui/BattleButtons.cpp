@@ -4,7 +4,6 @@
 
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
-#include "ui/SystemButtons.h"
 #include "ui/UIStage.h"
 #include "ui/WidgetServices.h"
 
@@ -22,6 +21,33 @@ uint32_t FindTemplateItem(const tString& name)
         return index > 0 ? static_cast<uint32_t>(index) : 0;
     }
     return gCastMgr.mFindByName(name);
+}
+
+const tValueBtnAsset* FindValueBtnTemplate(const tString& name, uint32_t& id)
+{
+    id = FindTemplateItem(name);
+    return id != 0 ? dynamic_cast<const tValueBtnAsset*>(gCastMgr.mGetCast(id)) : nullptr;
+}
+
+void TakeTemplatePictures(tVarImageBtn& button, const tValueBtnAsset& asset)
+{
+    button.mSetDisabled(0);
+    button.mSetMaxValue(static_cast<int16_t>(asset.fLargestValue));
+    button.mGetSprites().mSetLists(asset.fSprites);
+    button.mGetSprites().mHold(button);
+}
+
+bool tVarImageBtn::mTakeTemplate(const tString& name)
+{
+    uint32_t id = 0;
+    const tValueBtnAsset* asset = FindValueBtnTemplate(name, id);
+    if (asset == nullptr)
+        return false;
+    mSetAssetId(static_cast<int32_t>(id));
+    fBlank = 0;
+    TakeTemplatePictures(*this, *asset);
+    mGetSprites().mApply(*this);
+    return true;
 }
 
 // Cloak.
@@ -51,9 +77,7 @@ void tCloakButton::mTick()
     tValueBtn::mTick();
     if (fFlashing != CloakFlashing())
         mSetFlashing(CloakFlashing());
-    const tSpriteLists& lists = mGetSprites().mGetLists();
-    if (const uint32_t picture = mPickPicture(lists.fNormal, lists.fHighlighted, fValue); picture != 0)
-        mShowSprite(picture);
+    ShowFlashPicture(*this, *this, fValue);
 }
 
 void tCloakButton::mSetFlashing(uint8_t flashing)

@@ -3,22 +3,9 @@
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
 #include "ui/BattleButtons.h"
+#include "ui/PushButtons.h"
 #include "ui/ShipPanelActions.h"
 #include "ui/WidgetServices.h"
-
-const tValueBtnAsset* FindValueBtnTemplate(const tString& name, uint32_t& id)
-{
-    id = FindTemplateItem(name);
-    return id != 0 ? dynamic_cast<const tValueBtnAsset*>(gCastMgr.mGetCast(id)) : nullptr;
-}
-
-void TakeTemplatePictures(tVarImageBtn& button, const tValueBtnAsset& asset)
-{
-    button.mSetDisabled(0);
-    button.mSetMaxValue(static_cast<int16_t>(asset.fLargestValue));
-    button.mGetSprites().mSetLists(asset.fSprites);
-    button.mGetSprites().mHold(button);
-}
 
 // tSystemButton.
 
@@ -29,6 +16,18 @@ void tSystemButton::mSetSystem(tUIShipSystem* system)
     fSystem = system;
     if (system != nullptr)
         system->mAttach(this);
+}
+
+void tSystemButton::mLoadFromAsset(int32_t assetId)
+{
+    tValueBtn::mLoadFromAsset(assetId);
+    const auto* asset =
+        assetId > 0 ? dynamic_cast<const tValueBtnAsset*>(gCastMgr.mGetCast(static_cast<uint32_t>(assetId))) : nullptr;
+    if (asset == nullptr || asset->fLabel.fText.mLength() == 0)
+        return;
+    // The text names the button's picture: it is not shown as a label of its own.
+    DropLoadedLabel(*this);
+    mTakeLabel(asset->fLabel.fText);
 }
 
 void tSystemButton::mOnNotify(int32_t code)
@@ -56,7 +55,6 @@ void tSystemButton::mReadSystem()
 
 void tSystemButton::mSetPicture(const tString* name)
 {
-    uint32_t id = 0;
     if (name == nullptr) {
         mInvalidate();
         fBlank = 1;
@@ -64,14 +62,8 @@ void tSystemButton::mSetPicture(const tString* name)
         mSetDisabled(1);
         return;
     }
-    const tValueBtnAsset* asset = FindValueBtnTemplate(*name, id);
-    if (asset == nullptr)
-        return;
-    mSetAssetId(static_cast<int32_t>(id));
-    fBlank = 0;
-    TakeTemplatePictures(*this, *asset);
-    mGetSprites().mApply(*this);
-    mInvalidate();
+    if (mTakeTemplate(*name))
+        mInvalidate();
 }
 
 void tSystemButton::mPressScript()
@@ -147,19 +139,10 @@ void tVariableBtn::mDraw(const tRect16* clip)
 
 void tVariableBtn::mSetPicture(const tString* name)
 {
-    uint32_t id = 0;
-    if (name == nullptr) {
+    if (name == nullptr)
         tSystemButton::mSetPicture(nullptr);
-        return;
-    }
-    const tValueBtnAsset* asset = FindValueBtnTemplate(*name, id);
-    if (asset == nullptr)
-        return;
-    mSetAssetId(static_cast<int32_t>(id));
-    fBlank = 0;
-    mShowIfNotBlank();
-    TakeTemplatePictures(*this, *asset);
-    mGetSprites().mApply(*this);
+    else if (mTakeTemplate(*name))
+        mShowIfNotBlank();
 }
 
 void tVariableBtn::mPress(tPoint16)
@@ -226,9 +209,7 @@ void tHitNRunBtn::mRemoveFromList(tUIShipSystem& system) { PanelRemoveRaidTarget
 void tFlashVarButton::mTick()
 {
     tVariableBtn::mTick();
-    const tSpriteLists& lists = mGetSprites().mGetLists();
-    if (const uint32_t picture = mPickPicture(lists.fNormal, lists.fHighlighted, fValue); picture != 0)
-        mShowSprite(picture);
+    ShowFlashPicture(*this, *this, fValue);
 }
 
 void tFlashVarButton::mPress(tPoint16 point)

@@ -13,18 +13,12 @@
 #include "ui/Toggles.h"
 #include "values/UIShipSystem.h"
 
-class tValueBtnAsset;
-
-// The value-button template of the name through the game stage's lookup, with its item id;
-// null when the name names none.
-const tValueBtnAsset* FindValueBtnTemplate(const tString& name, uint32_t& id);
-// The button takes the template's last state and sprite lists and is enabled.
-void TakeTemplatePictures(tVarImageBtn& button, const tValueBtnAsset& asset);
-
 class tSystemButton : public tVarImageBtn {
 public:
     static constexpr int32_t kNoStateYet = 0;
 
+    // The value button's load; a template's text, when not empty, becomes the label.
+    void mLoadFromAsset(int32_t assetId) override;
     void mOnNotify(int32_t code) override;
     // Observes the system (null: none).
     virtual void mSetSystem(tUIShipSystem* system);
@@ -35,6 +29,7 @@ public:
     int32_t mGetMode() const { return fMode; }
 
 protected:
+    virtual void mTakeLabel(const tString&) {}
     // Reads the observed system into the button.
     virtual void mReadSystem();
     // The press script (event 2) and the state update.

@@ -8,6 +8,8 @@
 #include "Vantor/UI/Sprite/UISprite.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "ui/BattleButtons.h"
+#include "ui/ShipPanelActions.h"
+#include "ui/SiblingSearch.h"
 #include "ui/PushButtons.h"
 
 namespace {
@@ -79,6 +81,13 @@ const char* tWeaponButtonBase::CountTemplate(int32_t index)
 float tWeaponButtonBase::mGetBarrelCharge(int32_t index) const
 {
     return index >= 0 && index <= kMaxCount ? fBarrelCharge[static_cast<size_t>(index)] : 0.0f;
+}
+
+void tWeaponButtonBase::mTakeLabel(const tString& text)
+{
+    char label[kLabelChars + 1] = {};
+    text.mCopyChars(label, static_cast<int32_t>(sizeof label));
+    fLabel = label;
 }
 
 void tWeaponButtonBase::mSetCount(int32_t count)
@@ -174,15 +183,13 @@ void tWeaponButtonBase::mOnCharged()
     std::string name = fLabel.substr(0, kPictureChars);
     if (((IsBeamType(fWeaponType) && fState > 4) || (IsPlasmaType(fWeaponType) && fState > 6)) && name.size() >= 2)
         name.resize(name.size() - 2);
-    uint32_t id = 0;
-    const tValueBtnAsset* asset = FindValueBtnTemplate(tString(name.c_str()), id);
-    if (asset == nullptr)
-        return;
     const tRect16 before = fBounds;
-    mSetAssetId(static_cast<int32_t>(id));
-    TakeTemplatePictures(*this, *asset);
-    mGetSprites().mApply(*this);
-    fChargedPicture = asset->fSprites.fNormal.empty() ? 0 : asset->fSprites.fNormal.front();
+    const uint8_t blank = fBlank;
+    if (!mTakeTemplate(tString(name.c_str())))
+        return;
+    fBlank = blank;
+    const std::vector<uint32_t>& normal = mGetSprites().mGetLists().fNormal;
+    fChargedPicture = normal.empty() ? 0 : normal.front();
     if (const uint8_t* sprite = SpriteBytes(fChargedPicture)) {
         const tUISpriteHeader h = tUISpriteHeader::Read(sprite);
         fChargedWidth = static_cast<float>(h.fWidth);
@@ -194,10 +201,7 @@ void tWeaponButtonBase::mOnCharged()
 
 void tWeaponButtonBase::mSetPicture(const tString* name)
 {
-    char label[kLabelChars + 1] = {};
-    if (name != nullptr)
-        name->mCopyChars(label, static_cast<int32_t>(sizeof label));
-    fLabel = label;
+    mTakeLabel(name != nullptr ? *name : tString());
     mOnCharged();
     if (name == nullptr)
         return;
@@ -216,9 +220,8 @@ tWeaponButton::tWeaponButton()
     fFullCharge = 1.0f;
 }
 
-void tWeaponButton::mSetPicture(const tString* name)
+void tWeaponButtonBase::mBlankWhenCharged()
 {
-    tWeaponButtonBase::mSetPicture(name);
     if (fMode != 1)
         return;
     if (fChargeFraction > 0.8f || fChargeFraction == 1.0f) {
@@ -227,6 +230,12 @@ void tWeaponButton::mSetPicture(const tString* name)
     } else {
         mSetBlank(0);
     }
+}
+
+void tWeaponButton::mSetPicture(const tString* name)
+{
+    tWeaponButtonBase::mSetPicture(name);
+    mBlankWhenCharged();
 }
 
 void tWeaponButton::mSetFlag(uint8_t selected)
@@ -364,14 +373,148 @@ void tWeaponButton::mDraw(const tRect16* clip)
     mDrawStatus(clip);
 }
 
+// tA3WeaponButton.
+
+void tA3WeaponButton::mLoadFromAsset(int32_t assetId)
+{
+    tSystemButton::mLoadFromAsset(assetId);
+    char name[16] = {};
+    if (assetId > 0)
+        GetAssetName(static_cast<uint32_t>(assetId)).mCopyChars(name, static_cast<int32_t>(sizeof name));
+    const std::string own = name;
+    fId = own.size() > 5 ? own.substr(5, kIdChars) : std::string();
+}
+
+void tA3WeaponButton::mSetSystem(tUIShipSystem* system)
+{
+    tVariableBtn::mSetSystem(system);
+    if (!fPartnersFound)
+        mFindPartners();
+}
+
+void tA3WeaponButton::mFindPartners()
+{
+    fPartnersFound = true;
+    const auto find = [this](const std::string& prefix) {
+        return FindSiblingByName(*this, tString((prefix + fId).c_str()));
+    };
+    fArcButton = dynamic_cast<tArcButton*>(find("Arc"));
+    fPanels[0] = dynamic_cast<tA3WpPnlBtn*>(find("Defense"));
+    for (int32_t group = 1; group < static_cast<int32_t>(fPanels.size()); ++group)
+        fPanels[static_cast<size_t>(group)] = dynamic_cast<tA3WpPnlBtn*>(find("Group" + std::to_string(group) + "Wp"));
+    for (size_t index = 0; index < fPanels.size(); ++index)
+        if (fPanels[index] != nullptr)
+            fPanels[index]->mSetup(static_cast<int32_t>(index), this);
+    if (fArcButton != nullptr && fArc != -1)
+        fArcButton->mSetUp(fArc, tString(tWeaponButton::kArcTemplate));
+}
+
+tA3WpPnlBtn* tA3WeaponButton::mGetPanel(int32_t index) const
+{
+    return index >= 0 && index < static_cast<int32_t>(fPanels.size()) ? fPanels[static_cast<size_t>(index)] : nullptr;
+}
+
+int32_t tA3WeaponButton::mGetGroupValue(int32_t index) const
+{
+    return index >= 0 && index < kGroupValues ? fGroupValues[static_cast<size_t>(index)] : 0;
+}
+
+void tA3WeaponButton::mSetArc(int32_t arc)
+{
+    if (arc == fArc)
+        return;
+    fArc = arc;
+    if (fArcButton == nullptr)
+        return;
+    if (arc == -1)
+        fArcButton->mSetBlank(1);
+    else
+        fArcButton->mSetUp(arc, tString(tWeaponButton::kArcTemplate));
+}
+
+void tA3WeaponButton::mSetGroupValue(int32_t index, int32_t value)
+{
+    if (index < 0 || index >= kGroupValues)
+        return;
+    fGroupValues[static_cast<size_t>(index)] = value;
+    if (tA3WpPnlBtn* panel = mGetPanel(index))
+        panel->mSetState(value);
+}
+
+void tA3WeaponButton::mPanelAction(int32_t index) { PanelWeaponAction(fSystem, index); }
+
+void tA3WeaponButton::mSetPicture(const tString* name)
+{
+    tWeaponButtonBase::mSetPicture(name);
+    mBlankWhenCharged();
+}
+
+void tA3WeaponButton::mOnNotify(int32_t code)
+{
+    switch (code) {
+    case tNotifier::kAttached:
+        mSetDisabled(0);
+        mReadStat();
+        break;
+    case tNotifier::kDetached: mSetDisabled(1); break;
+    case tNotifier::kChanged: mReadStat(); break;
+    default: break;
+    }
+}
+
+void tA3WeaponButton::mReadStat()
+{
+    const auto* value = dynamic_cast<const tValueWeaponStat*>(mGetNotifier());
+    if (value == nullptr) {
+        tVariableBtn::mOnNotify(tNotifier::kChanged);
+        return;
+    }
+    const tWeaponStat stat = SafeWeaponStat(value->Get());
+    mSetState(stat.fState);
+    fValue = stat.fDisplayMode;
+    mSetBarrelCharge(0, stat.fBarrelCharge[0]);
+    mSetChargeFraction(stat.fChargeFraction);
+    mSetFullCharge(stat.fFullCharge);
+    mSetCount(stat.fBarrelCount);
+    mSetArc(stat.fA3ArcCode);
+    for (int32_t i = 0; i < kGroupValues; ++i)
+        mSetGroupValue(i, stat.fGroups[static_cast<size_t>(i)]);
+}
+
+int32_t tA3WeaponButton::mBarWidth() const
+{
+    if (fChargedPicture == 0 || fFullCharge < kSmallestFullCharge)
+        return 0;
+    const float part = std::clamp(Finite(fBarrelCharge[0] / fFullCharge), 0.0f, 1.0f);
+    return static_cast<int32_t>(part * fChargedWidth);
+}
+
+void tA3WeaponButton::mDraw(const tRect16* clip)
+{
+    if (fBlank != 0) {
+        mHide();
+        return;
+    }
+    tValueBtn::mDraw(clip);
+    if (fStage == nullptr || fSurface == nullptr)
+        return;
+    const tRect16 area = DrawArea(*this, clip);
+    if (const uint8_t* count = SpriteBytes(fCountPicture))
+        fSurface->mDrawSprite(count, fPosition.fX, fPosition.fY, &area, 0, 1);
+    const uint8_t* charged = SpriteBytes(fChargedPicture);
+    tRect16 bar = fBounds;
+    bar.fRight = static_cast<int16_t>(std::min<int32_t>(bar.fRight, bar.fLeft + mBarWidth()));
+    bar = IntersectRect16(bar, area);
+    if (charged != nullptr && !Rect16Empty(bar))
+        fSurface->mDrawSprite(charged, fPosition.fX, fPosition.fY, &bar, 0, 1);
+}
+
 // tFlashWeaponButton.
 
 void tFlashWeaponButton::mTick()
 {
     tWeaponButton::mTick();
-    const tSpriteLists& lists = mGetSprites().mGetLists();
-    if (const uint32_t picture = mPickPicture(lists.fNormal, lists.fHighlighted, fValue); picture != 0)
-        mShowSprite(picture);
+    ShowFlashPicture(*this, *this, fValue);
 }
 
 void tFlashWeaponButton::mPress(tPoint16 point)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Vantor/UI/Core/Rect16.h"
+#include "ui/BattleButtons.h"
 #include "ui/Flasher.h"
 #include "ui/SystemButtons.h"
 #include "ui/ValueWeaponStat.h"
@@ -45,9 +46,12 @@ public:
     const std::string& mGetLabel() const { return fLabel; }
 
 protected:
+    void mTakeLabel(const tString& text) override;
     // Mode 1: blank with state 13 when the fraction is above 0.8 (while not blank) or
     // full, else shown with state 0.
     void mBlankByFraction();
+    // Mode 1: blank (hidden) when the fraction is above 0.8 or full, else shown.
+    void mBlankWhenCharged();
 
     float fChargedWidth = 0.0f;
     float fChargedHeight = 0.0f;
@@ -95,6 +99,43 @@ protected:
     uint32_t fArcPicture = 0;
     uint32_t fBorderPicture = 0;
     int32_t fArc = -1;
+};
+
+// The weapon status of the weapon panel: one bar over the button's height for the first
+// barrel, the arc shown on its arc button and the weapon's groups on its defence and group
+// buttons, which it finds among its siblings by its three-character id and owns as their
+// panel owner.
+class tA3WeaponButton : public tWeaponButtonBase, public tWeaponPanelOwner {
+public:
+    static constexpr int32_t kGroupValues = 10;
+    static constexpr int32_t kIdChars = 3;
+
+    void mLoadFromAsset(int32_t assetId) override;
+    void mDraw(const tRect16* clip) override;
+    void mSetPicture(const tString* name) override;
+    void mSetSystem(tUIShipSystem* system) override;
+    void mOnNotify(int32_t code) override;
+    virtual void mSetArc(int32_t arc);
+    virtual void mSetGroupValue(int32_t index, int32_t value);
+    void mPanelAction(int32_t index) override;
+
+    // The one bar's width in pixels; 0 without a charged picture.
+    int32_t mBarWidth() const;
+    const std::string& mGetId() const { return fId; }
+    tArcButton* mGetArcButton() const { return fArcButton; }
+    tA3WpPnlBtn* mGetPanel(int32_t index) const;
+    int32_t mGetGroupValue(int32_t index) const;
+
+private:
+    void mReadStat();
+    void mFindPartners();
+
+    std::array<int32_t, kGroupValues> fGroupValues{};
+    std::string fId;
+    bool fPartnersFound = false;
+    int32_t fArc = -1;
+    tArcButton* fArcButton = nullptr;
+    std::array<tA3WpPnlBtn*, 5> fPanels{};
 };
 
 class tFlashWeaponButton : public tWeaponButton, public tFlasher {

@@ -7,6 +7,7 @@
 
 #include "Vantor/UI/Sprite/SpriteWriter.h"
 #include "ui/ShipPanelActions.h"
+#include "ui/BattleButtons.h"
 #include "ui/SystemButtons.h"
 #include "ui/WeaponButtons.h"
 #include "ui/WidgetTestSupport.h"
@@ -33,8 +34,14 @@ protected:
         std::vector<uint32_t> arcs(46, 1);
         arcs[3] = 2;
         arcs[45] = 4;
-        writer.mAdd(Template("A3_WEAPONARC", arcs));
+        writer.mAdd(Template("A3_WEAPONARC", arcs, 45));
         writer.mAdd(Template("SHIELDS", {3, 4}));
+        for (const char* name : {"WEAP_PH1", "ArcPH1", "DefensePH1", "Group1WpPH1", "Group2WpPH1", "Group3WpPH1",
+                                 "Group4WpPH1", "A3_WEAPGROUP2"})
+            writer.mAdd(Template(name, {1, 2}));
+        auto labelled = Template("WEAPON_BUTTON", {1, 2});
+        static_cast<tValueBtnAsset&>(*labelled).fLabel.fText = tString("PHASER01_LONGER_THAN_THIRTY_CHARACTERS");
+        writer.mAdd(std::move(labelled));
         OpenWriter(writer);
         BindActions();
     }
@@ -43,10 +50,10 @@ protected:
         ResetShipPanelActions();
         WidgetTest::TearDown();
     }
-    static std::unique_ptr<tAsset> Template(const char* name, std::vector<uint32_t> sprites)
+    static std::unique_ptr<tAsset> Template(const char* name, std::vector<uint32_t> sprites, uint16_t largest = 2)
     {
         auto value = std::make_unique<tValueBtnAsset>(10, 0);
-        value->fLargestValue = 2;
+        value->fLargestValue = largest;
         value->fSprites.fNormal = std::move(sprites);
         value->fName = tString(name);
         return value;
@@ -248,6 +255,10 @@ TEST_F(WeaponButtonsTest, ABeamWeaponStillChargingShowsItsShortPictureAndTheArcI
     stat.fState = 9;
     value.mSet(stat);
     EXPECT_TRUE(button.mIsBlank()) << "not ready";
+
+    tWeaponButton loaded;
+    loaded.mLoadFromAsset(20);
+    EXPECT_EQ(loaded.mGetLabel(), "PHASER01_LONGER_THAN_THIRTY_CH") << "the template's text, 30 characters";
 }
 
 TEST_F(WeaponButtonsTest, AVariableButtonActsByItsModeAndTheModifierKeys)
@@ -327,6 +338,68 @@ TEST_F(WeaponButtonsTest, AFlashingButtonsPressAnswersTheFlashingOnceAndThenPres
     EXPECT_EQ(fServices.fEvents[1].first, kAnsweredFlashEvent);
     EXPECT_EQ(fCalls, (std::vector<std::string>{"detail", "detail", "detail"}));
     EXPECT_EQ(variable.mIsFlashing(), 0);
+}
+
+// The weapon status button's own template is 12, its partners' 13 to 18.
+TEST_F(WeaponButtonsTest, TheWeaponStatusFindsItsPartnersByItsIdAndSetsThemUpAsPanels)
+{
+    tObjBase group;
+    const auto add = [&group](tObjBase* child, int32_t asset) {
+        child->mSetAssetId(asset);
+        group.mAddChild(child);
+        return child;
+    };
+    auto* arc = static_cast<tArcButton*>(add(new tArcButton, 13));
+    std::vector<tA3WpPnlBtn*> panels;
+    for (int32_t asset = 14; asset <= 18; ++asset)
+        panels.push_back(static_cast<tA3WpPnlBtn*>(add(new tA3WpPnlBtn, asset)));
+    auto* status = new tA3WeaponButton;
+    group.mAddChild(status);
+    status->mLoadFromAsset(12);
+    EXPECT_EQ(status->mGetId(), "PH1");
+
+    tUIShipSystem weapon;
+    weapon.mSetReadings({20, 3, 8, true});
+    status->mSetSystem(&weapon);
+    EXPECT_EQ(status->mGetArcButton(), arc);
+    for (int32_t index = 0; index < 5; ++index) {
+        EXPECT_EQ(status->mGetPanel(index), panels[static_cast<size_t>(index)]);
+        EXPECT_EQ(panels[static_cast<size_t>(index)]->mGetIndex(), index);
+    }
+    std::vector<int32_t> actions;
+    ShipPanelActions().fWeaponPanelAction = [&](tUIShipSystem* system, int32_t index) {
+        EXPECT_EQ(system, &weapon);
+        actions.push_back(index);
+    };
+    panels[2]->mPress(tPoint16{0, 0});
+    EXPECT_EQ(actions, (std::vector<int32_t>{2})) << "the group 2 panel's press, handed on with the weapon";
+
+    tValueWeaponStat value;
+    tWeaponStat stat = Stat(2, 0.5f, 0);
+    stat.fA3ArcCode = 3;
+    stat.fBarrelCharge[0] = 0.25f;
+    stat.fGroups[2] = 1;
+    stat.fGroups[9] = 7;
+    value.mSet(stat);
+    value.mAttach(status);
+    EXPECT_EQ(arc->GetValue(), 3);
+    EXPECT_EQ(arc->mGetShownSprite(), 2u);
+    EXPECT_FALSE(arc->mIsBlank());
+    EXPECT_EQ(panels[2]->GetValue(), 1);
+    EXPECT_EQ(status->mGetGroupValue(9), 7);
+    EXPECT_EQ(status->mBarWidth(), 0) << "no charged picture without a label";
+    const tString picture("PHASER01");
+    status->mSetPicture(&picture);
+    EXPECT_EQ(status->mBarWidth(), 10) << "a quarter of the 40-pixel picture";
+    stat.fA3ArcCode = -1;
+    value.mSet(stat);
+    EXPECT_TRUE(arc->mIsBlank()) << "arc -1 hides the arc button";
+    value.mDetachAll();
+    weapon.mDetachAll();
+    while (tObjBase* child = group.mGetFirstChild()) {
+        group.mRemoveChild(child, false);
+        delete child;
+    }
 }
 
 }  // namespace nWeaponButtonsTest

@@ -5,6 +5,7 @@
 
 #include "Vantor/Base/String/String.h"
 #include "ui/BattleButtons.h"
+#include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/DragBar.h"
 #include "ui/DropList.h"
@@ -36,14 +37,14 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"CaptureGauge", "tCaptureGauge", Make<tCaptureGauge>},
     {"VarButton", "tVariableBtn", Make<tVariableBtn>},
     {"WeapButton", "tWeaponButton", Make<tWeaponButton>},
-    {"A3WeapStatus", "tA3WeaponButton", StandIn},
+    {"A3WeapStatus", "tA3WeaponButton", Make<tA3WeaponButton>},
     {"RepairButton", "tRepairBtn", Make<tRepairBtn>},
     {"ArcButton", "tArcButton", Make<tArcButton>},
     {"A3WpPnlBtn", "tA3WpPnlBtn", Make<tA3WpPnlBtn>},
     {"ShieldButton", "tShieldBtn", Make<tShieldBtn>},
     {"HitNRunButton", "tHitNRunBtn", Make<tHitNRunBtn>},
-    {"ShuttleButton", "tFlashShuttle", StandIn},
-    {"TransButton", "tTransporterButton", StandIn},
+    {"ShuttleButton", "tFlashShuttle", Make<tFlashShuttle>},
+    {"TransButton", "tTransporterButton", Make<tTransporterButton>},
     {"TransGauge", "tTransporterGauge", Make<tTransporterGauge>},
     {"VBtnGrp", "tVarButtonGroup", Make<tVarButtonGroup>},
     {"TallyBtn", "tTallyButton", Make<tTallyButton>},

@@ -33,7 +33,7 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     EXPECT_EQ(WidgetClasses().size(), kWidgetClassCount);
     // Which widgets still wait for their own class.
     const std::vector<std::string> waiting = {
-        "A3WeapStatus", "ShuttleButton", "TransButton", "FleetEntry",
+        "FleetEntry",
         "MetaMapCntl", "QTRect", "HKEntry", "HKButton"};
     EXPECT_EQ(standIns, waiting);
 }
