@@ -83,6 +83,18 @@ float tWeaponButtonBase::mGetBarrelCharge(int32_t index) const
     return index >= 0 && index <= kMaxCount ? fBarrelCharge[static_cast<size_t>(index)] : 0.0f;
 }
 
+void tWeaponButtonBase::mSetDisplayValue(int32_t value)
+{
+    fValue = value;
+    mGetSprites().mApply(*this);
+}
+
+void tWeaponButtonBase::mSetSystem(tUIShipSystem* system)
+{
+    fSystem = system;
+    fWeapon = system != nullptr && system->mGetReadings().fWeapon;
+}
+
 void tWeaponButtonBase::mTakeLabel(const tString& text)
 {
     char label[kLabelChars + 1] = {};
@@ -291,7 +303,7 @@ void tWeaponButton::mReadStat()
     mSetWeaponType(stat.fWeaponType);
     mSetFlag(stat.fSelected);
     mSetHighlight(stat.fHighlight);
-    fValue = stat.fDisplayMode;
+    mSetDisplayValue(stat.fDisplayMode);
     mSetCount(stat.fBarrelCount);
     for (int32_t i = 0; i <= stat.fBarrelCount; ++i)
         mSetBarrelCharge(i, stat.fBarrelCharge[static_cast<size_t>(i)]);
@@ -387,7 +399,7 @@ void tA3WeaponButton::mLoadFromAsset(int32_t assetId)
 
 void tA3WeaponButton::mSetSystem(tUIShipSystem* system)
 {
-    tVariableBtn::mSetSystem(system);
+    tWeaponButtonBase::mSetSystem(system);
     if (!fPartnersFound)
         mFindPartners();
 }
@@ -471,7 +483,7 @@ void tA3WeaponButton::mReadStat()
     }
     const tWeaponStat stat = SafeWeaponStat(value->Get());
     mSetState(stat.fState);
-    fValue = stat.fDisplayMode;
+    mSetDisplayValue(stat.fDisplayMode);
     mSetBarrelCharge(0, stat.fBarrelCharge[0]);
     mSetChargeFraction(stat.fChargeFraction);
     mSetFullCharge(stat.fFullCharge);

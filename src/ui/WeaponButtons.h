@@ -29,6 +29,9 @@ public:
     static bool IsPlasmaType(int32_t type) { return type >= 11 && type <= 15; }
 
     void mSetPicture(const tString* name) override;
+    // Stands for the system without observing it: a weapon button observes its weapon
+    // status value.
+    void mSetSystem(tUIShipSystem* system) override;
     void mSetState(int32_t state) override;
     virtual void mSetCount(int32_t count);
     virtual void mSetBarrelCharge(int32_t index, float charge);
@@ -47,6 +50,8 @@ public:
 
 protected:
     void mTakeLabel(const tString& text) override;
+    // The control value (the weapon's display mode) and the picture of that value.
+    void mSetDisplayValue(int32_t value);
     // Mode 1: blank with state 13 when the fraction is above 0.8 (while not blank) or
     // full, else shown with state 0.
     void mBlankByFraction();

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "Vantor/UI/Sprite/SpriteWriter.h"
+#include "Vantor/UI/Stage/Stage.h"
+#include "Vantor/UI/Surface/Surface.h"
 #include "ui/ShipPanelActions.h"
 #include "ui/BattleButtons.h"
 #include "ui/SystemButtons.h"
@@ -27,7 +31,7 @@ protected:
         wide.fHeight = 30;
         wide.fPixels.assign(40 * 30, 7);
         writer.mAddItem(std::make_unique<tBmpAsset>(1, 1), WriteUISprite(wide));
-        writer.mAdd(Template("PHASER01", {5, 2}));
+        writer.mAdd(Template("PHASER01", {5, 21, 22}));
         writer.mAdd(Template("PHASER", {5, 3}));
         writer.mAdd(Template("TRIPLE_WEAPON", {4}));
         writer.mAdd(Template("NO_WEAPON", {1}));
@@ -42,6 +46,12 @@ protected:
         auto labelled = Template("WEAPON_BUTTON", {1, 2});
         static_cast<tValueBtnAsset&>(*labelled).fLabel.fText = tString("PHASER01_LONGER_THAN_THIRTY_CHARACTERS");
         writer.mAdd(std::move(labelled));
+        // Images 21 and 22: the weapon's pictures for values 1 and 2; template 23 names them.
+        for (uint16_t pixel : {3, 9}) {
+            wide.fPixels.assign(40 * 30, static_cast<uint8_t>(pixel));
+            writer.mAddItem(std::make_unique<tBmpAsset>(1, 1), WriteUISprite(wide));
+        }
+        writer.mAdd(Template("BARS", {5, 21, 22}));
         OpenWriter(writer);
         BindActions();
     }
@@ -340,6 +350,61 @@ TEST_F(WeaponButtonsTest, AFlashingButtonsPressAnswersTheFlashingOnceAndThenPres
     EXPECT_EQ(variable.mIsFlashing(), 0);
 }
 
+TEST_F(WeaponButtonsTest, TheChargeBarsAreDrawnOverTheButtonsPicture)
+{
+    std::vector<uint16_t> pixels(40 * 30, 0);
+    tSurface surface(pixels.data(), 0, 0, 40, 30, 40 * 2, 0, 0);
+    tStageBase stage;
+    stage.mSetStage(&stage);
+    const auto row = [&pixels](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y * 40 + x)]; };
+    struct tCase {
+        int32_t fDisplay;
+        float fFirstCharge;
+        // Which picture shows in the rows 5, 15 and 25 at x 5 and at x 30: 0 charged,
+        // 1 the empty picture, 2 the picture of value 2.
+        std::array<int32_t, 3> fLeft, fRight;
+    };
+    const tCase cases[] = {
+        {0, 1.0f, {0, 0, 1}, {0, 0, 1}},
+        {2, 1.0f, {0, 2, 1}, {0, 2, 1}},
+        {1, 1.0f, {1, 1, 1}, {1, 1, 1}},
+    };
+    const tString picture("BARS");
+    std::array<uint16_t, 3> colours{};
+    for (const tCase& c : cases) {
+        auto* button = new tWeaponButton;
+        stage.mAddChild(button);
+        button->mSetSurface(&surface);
+        button->mSetPicture(&picture);
+        tValueWeaponStat value;
+        tWeaponStat stat = Stat(3, 0.5f, c.fDisplay);
+        stat.fBarrelCharge[1] = c.fFirstCharge;
+        value.mSet(stat);
+        value.mAttach(button);
+        std::fill(pixels.begin(), pixels.end(), 0);
+        button->mDraw(nullptr);
+        if (c.fDisplay == 0 && c.fFirstCharge == 1.0f) {
+            colours[0] = row(5, 5);
+            colours[1] = row(5, 25);
+        }
+        if (c.fDisplay == 2)
+            colours[2] = row(5, 15);
+        for (int32_t band = 0; band < 3; ++band) {
+            const int32_t y = 5 + band * 10;
+            EXPECT_EQ(row(5, y), colours[static_cast<size_t>(c.fLeft[static_cast<size_t>(band)])])
+                << "mode " << c.fDisplay << " row " << y;
+            EXPECT_EQ(row(30, y), colours[static_cast<size_t>(c.fRight[static_cast<size_t>(band)])])
+                << "mode " << c.fDisplay;
+        }
+        value.mDetachAll();
+        stage.mRemoveChild(button, false);
+        delete button;
+    }
+    EXPECT_NE(colours[0], colours[1]);
+    EXPECT_NE(colours[1], colours[2]);
+    EXPECT_NE(colours[0], colours[2]);
+}
+
 // The weapon status button's own template is 12, its partners' 13 to 18.
 TEST_F(WeaponButtonsTest, TheWeaponStatusFindsItsPartnersByItsIdAndSetsThemUpAsPanels)
 {
@@ -376,6 +441,7 @@ TEST_F(WeaponButtonsTest, TheWeaponStatusFindsItsPartnersByItsIdAndSetsThemUpAsP
 
     tValueWeaponStat value;
     tWeaponStat stat = Stat(2, 0.5f, 0);
+    EXPECT_TRUE(weapon.mGetNotifiees().empty()) << "a weapon button observes its status value, not the system";
     stat.fA3ArcCode = 3;
     stat.fBarrelCharge[0] = 0.25f;
     stat.fGroups[2] = 1;
