@@ -12,21 +12,6 @@ namespace {
 constexpr std::array<const char*, tA3WpPnlBtn::kPanelCount> kPanelTemplates = {
     "A3_WEAP_DEFEND", "A3_WEAPGROUP1", "A3_WEAPGROUP2", "A3_WEAPGROUP3", "A3_WEAPGROUP4"};
 
-const tValueBtnAsset* TemplateAsset(const tString& name, uint32_t& id)
-{
-    id = FindTemplateItem(name);
-    return id != 0 ? dynamic_cast<const tValueBtnAsset*>(gCastMgr.mGetCast(id)) : nullptr;
-}
-
-// The button takes the template's last state and pictures, is enabled and shown.
-void TakePictures(tVarImageBtn& button, const tValueBtnAsset& asset)
-{
-    button.mSetDisabled(0);
-    button.mSetMaxValue(static_cast<int16_t>(asset.fLargestValue));
-    button.mGetSprites().mSetLists(asset.fSprites);
-    button.mGetSprites().mHold(button);
-}
-
 }  // namespace
 
 uint32_t FindTemplateItem(const tString& name)
@@ -36,6 +21,33 @@ uint32_t FindTemplateItem(const tString& name)
         return index > 0 ? static_cast<uint32_t>(index) : 0;
     }
     return gCastMgr.mFindByName(name);
+}
+
+const tValueBtnAsset* FindValueBtnTemplate(const tString& name, uint32_t& id)
+{
+    id = FindTemplateItem(name);
+    return id != 0 ? dynamic_cast<const tValueBtnAsset*>(gCastMgr.mGetCast(id)) : nullptr;
+}
+
+void TakeTemplatePictures(tVarImageBtn& button, const tValueBtnAsset& asset)
+{
+    button.mSetDisabled(0);
+    button.mSetMaxValue(static_cast<int16_t>(asset.fLargestValue));
+    button.mGetSprites().mSetLists(asset.fSprites);
+    button.mGetSprites().mHold(button);
+}
+
+bool tVarImageBtn::mTakeTemplate(const tString& name)
+{
+    uint32_t id = 0;
+    const tValueBtnAsset* asset = FindValueBtnTemplate(name, id);
+    if (asset == nullptr)
+        return false;
+    mSetAssetId(static_cast<int32_t>(id));
+    fBlank = 0;
+    TakeTemplatePictures(*this, *asset);
+    mGetSprites().mApply(*this);
+    return true;
 }
 
 // Cloak.
@@ -65,9 +77,7 @@ void tCloakButton::mTick()
     tValueBtn::mTick();
     if (fFlashing != CloakFlashing())
         mSetFlashing(CloakFlashing());
-    const tSpriteLists& lists = mGetSprites().mGetLists();
-    if (const uint32_t picture = mPickPicture(lists.fNormal, lists.fHighlighted, fValue); picture != 0)
-        mShowSprite(picture);
+    ShowFlashPicture(*this, *this, fValue);
 }
 
 void tCloakButton::mSetFlashing(uint8_t flashing)
@@ -90,10 +100,10 @@ void tCloakButton::mPress(tPoint16)
 void tArcButton::mSetUp(int32_t state, const tString& templateName)
 {
     uint32_t id = 0;
-    const tValueBtnAsset* asset = TemplateAsset(templateName, id);
+    const tValueBtnAsset* asset = FindValueBtnTemplate(templateName, id);
     if (asset == nullptr)
         return;
-    TakePictures(*this, *asset);
+    TakeTemplatePictures(*this, *asset);
     SetCommand(state);
     mGetSprites().mApply(*this);
     mSetBlank(0);
@@ -112,11 +122,11 @@ void tA3WpPnlBtn::mSetup(int32_t index, tWeaponPanelOwner* owner)
     fOwner = owner;
     const char* name = TemplateName(index);
     uint32_t id = 0;
-    const tValueBtnAsset* asset = name != nullptr ? TemplateAsset(tString(name), id) : nullptr;
+    const tValueBtnAsset* asset = name != nullptr ? FindValueBtnTemplate(tString(name), id) : nullptr;
     if (asset == nullptr)
         return;
     mSetAssetId(static_cast<int32_t>(id));
-    TakePictures(*this, *asset);
+    TakeTemplatePictures(*this, *asset);
     mGetSprites().mApply(*this);
     mSetBlank(0);
 }

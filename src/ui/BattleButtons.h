@@ -11,6 +11,8 @@
 #include "ui/StateLabels.h"
 #include "ui/Toggles.h"
 
+class tValueBtnAsset;
+
 class tCloakButton : public tValueBtn, public tFlasher {
 public:
     tCloakButton() { mSetActive(1); }
@@ -70,3 +72,8 @@ private:
 // The cast item of a template name through the game stage's name lookup (the cast's
 // names without one); 0 when there is none.
 uint32_t FindTemplateItem(const tString& name);
+// The value-button template of the name (FindTemplateItem) with its item id; null when
+// the name names none or another kind of asset.
+const tValueBtnAsset* FindValueBtnTemplate(const tString& name, uint32_t& id);
+// The button takes the template's last state and sprite lists and is enabled.
+void TakeTemplatePictures(tVarImageBtn& button, const tValueBtnAsset& asset);

@@ -285,9 +285,7 @@ void tCaptureGauge::mDraw(const tRect16* clip)
 void tFlashButton::mTick()
 {
     tVQXPushBtn::mTick();
-    const tSpriteLists& lists = mGetSprites().mGetLists();
-    if (const uint32_t picture = mPickPicture(lists.fNormal, lists.fHighlighted, GetValue()); picture != 0)
-        mShowSprite(picture);
+    ShowFlashPicture(*this, *this, GetValue());
 }
 
 void tFlashButton::mPress(tPoint16 point)
@@ -299,9 +297,7 @@ void tFlashButton::mPress(tPoint16 point)
 void tFlashPToggle::mTick()
 {
     tPushToggle::mTick();
-    const tSpriteLists& lists = mGetSprites().mGetLists();
-    if (const uint32_t picture = mPickPicture(lists.fNormal, lists.fHighlighted, fValue); picture != 0)
-        mShowSprite(picture);
+    ShowFlashPicture(*this, *this, fValue);
 }
 
 void tFlashPToggle::mPress(tPoint16 point)

@@ -14,6 +14,14 @@
 
 // Shows the sprite of the list at the index; false when the index is outside it.
 bool ShowListSprite(tControl& control, const std::vector<uint32_t>& list, int32_t index);
+// Shows the picture the flasher picks from the button's sprite lists for the state, if any.
+template <class tButtonKind>
+void ShowFlashPicture(tButtonKind& button, tFlasher& flasher, int32_t state)
+{
+    const tSpriteLists& lists = button.mGetSprites().mGetLists();
+    if (const uint32_t picture = flasher.mPickPicture(lists.fNormal, lists.fHighlighted, state); picture != 0)
+        button.mShowSprite(picture);
+}
 // Whether the control is highlighted or holds the mouse.
 bool IsHighlightedOrHeld(tControl& control);
 
@@ -98,7 +106,8 @@ public:
     bool mIsBlank() const { return fBlank != 0; }
 
 protected:
-    // Takes the pictures of a value-button template: its last state, its sprite lists.
+    // Takes the asset, the last state and the sprite lists of a value-button template and
+    // clears the blank flag; false (nothing changed) when the name names none.
     bool mTakeTemplate(const tString& name);
     uint8_t fBlank = 1;
 };

@@ -5,6 +5,7 @@
 
 #include "Vantor/Base/String/String.h"
 #include "ui/BattleButtons.h"
+#include "ui/BayButtons.h"
 #include "ui/ButtonGroups.h"
 #include "ui/DragBar.h"
 #include "ui/DropList.h"
@@ -19,6 +20,7 @@
 #include "ui/SettingBars.h"
 #include "ui/Toggles.h"
 #include "ui/VQXStatic.h"
+#include "ui/WeaponButtons.h"
 
 namespace {
 
@@ -35,23 +37,23 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"Gauge", "tGauge", Make<tGauge>},
     {"VGauge", "tVertGauge", Make<tVertGauge>},
     {"CaptureGauge", "tCaptureGauge", Make<tCaptureGauge>},
-    {"VarButton", "tVariableBtn", StandIn},
-    {"WeapButton", "tWeaponButton", StandIn},
-    {"A3WeapStatus", "tA3WeaponButton", StandIn},
-    {"RepairButton", "tRepairBtn", StandIn},
+    {"VarButton", "tVariableBtn", Make<tVariableBtn>},
+    {"WeapButton", "tWeaponButton", Make<tWeaponButton>},
+    {"A3WeapStatus", "tA3WeaponButton", Make<tA3WeaponButton>},
+    {"RepairButton", "tRepairBtn", Make<tRepairBtn>},
     {"ArcButton", "tArcButton", Make<tArcButton>},
     {"A3WpPnlBtn", "tA3WpPnlBtn", Make<tA3WpPnlBtn>},
-    {"ShieldButton", "tShieldBtn", StandIn},
-    {"HitNRunButton", "tHitNRunBtn", StandIn},
-    {"ShuttleButton", "tFlashShuttle", StandIn},
-    {"TransButton", "tTransporterButton", StandIn},
+    {"ShieldButton", "tShieldBtn", Make<tShieldBtn>},
+    {"HitNRunButton", "tHitNRunBtn", Make<tHitNRunBtn>},
+    {"ShuttleButton", "tFlashShuttle", Make<tFlashShuttle>},
+    {"TransButton", "tTransporterButton", Make<tTransporterButton>},
     {"TransGauge", "tTransporterGauge", Make<tTransporterGauge>},
     {"VBtnGrp", "tVarButtonGroup", Make<tVarButtonGroup>},
     {"TallyBtn", "tTallyButton", Make<tTallyButton>},
     {"FlashBtn", "tFlashButton", Make<tFlashButton>},
     {"FlashPToggle", "tFlashPToggle", Make<tFlashPToggle>},
-    {"FlashWeaponBtn", "tFlashWeaponButton", StandIn},
-    {"FlashVarBtn", "tFlashVarButton", StandIn},
+    {"FlashWeaponBtn", "tFlashWeaponButton", Make<tFlashWeaponButton>},
+    {"FlashVarBtn", "tFlashVarButton", Make<tFlashVarButton>},
     {"TallyGroup", "tTallyGroup", Make<tTallyGroup>},
     {"MarineGrp", "tMarineGroup", Make<tMarineGroup>},
     {"FleetEntry", "tFleetEntry", StandIn},

@@ -1,5 +1,3 @@
-#include "ui/WidgetFactory.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,19 +5,21 @@
 
 #include "Vantor/UI/Values/ConnectManager.h"
 #include "ui/VQXAppConnector.h"
+#include "ui/WidgetFactory.h"
 
 TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
 {
     const std::vector<std::string> expected = {
-        "Gauge", "VGauge", "CaptureGauge", "VarButton", "WeapButton", "A3WeapStatus", "RepairButton",
-        "ArcButton", "A3WpPnlBtn", "ShieldButton", "HitNRunButton", "ShuttleButton", "TransButton",
-        "TransGauge", "VBtnGrp", "TallyBtn", "FlashBtn", "FlashPToggle", "FlashWeaponBtn", "FlashVarBtn",
-        "TallyGroup", "MarineGrp", "FleetEntry", "VQXRadio", "MultiSelGrp", "NonSelectBtn", "QuickChargeBtn",
-        "DragBar", "ShipSpeedBar", "AmbientLightBar", "PushToggle", "DisToggle", "MultiStateText",
-        "MultiStateSel", "GameSpeedBar", "TurnRateBar", "ChargeRateBar", "SoundVolBar", "MusicVolBar",
-        "VoiceVolBar", "ScrollSpeedBar", "SpeedGauge", "PowerGauge", "SystemGauge", "A3_2DMapCntl",
-        "MetaMapCntl", "MouseOverBtn", "CloakBtn", "DropList", "QTRect", "FireButton", "HKEntry", "HKButton",
-        "VQXPushBtn", "VQXStatic", "VQXText"};
+        "Gauge",          "VGauge",       "CaptureGauge",   "VarButton",     "WeapButton",     "A3WeapStatus",
+        "RepairButton",   "ArcButton",    "A3WpPnlBtn",     "ShieldButton",  "HitNRunButton",  "ShuttleButton",
+        "TransButton",    "TransGauge",   "VBtnGrp",        "TallyBtn",      "FlashBtn",       "FlashPToggle",
+        "FlashWeaponBtn", "FlashVarBtn",  "TallyGroup",     "MarineGrp",     "FleetEntry",     "VQXRadio",
+        "MultiSelGrp",    "NonSelectBtn", "QuickChargeBtn", "DragBar",       "ShipSpeedBar",   "AmbientLightBar",
+        "PushToggle",     "DisToggle",    "MultiStateText", "MultiStateSel", "GameSpeedBar",   "TurnRateBar",
+        "ChargeRateBar",  "SoundVolBar",  "MusicVolBar",    "VoiceVolBar",   "ScrollSpeedBar", "SpeedGauge",
+        "PowerGauge",     "SystemGauge",  "A3_2DMapCntl",   "MetaMapCntl",   "MouseOverBtn",   "CloakBtn",
+        "DropList",       "QTRect",       "FireButton",     "HKEntry",       "HKButton",       "VQXPushBtn",
+        "VQXStatic",      "VQXText"};
     std::vector<std::string> names;
     std::vector<std::string> standIns;
     for (const tWidgetClass& entry : WidgetClasses()) {
@@ -32,10 +32,7 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     EXPECT_EQ(names, expected);
     EXPECT_EQ(WidgetClasses().size(), kWidgetClassCount);
     // Which widgets still wait for their own class.
-    const std::vector<std::string> waiting = {
-        "VarButton", "WeapButton", "A3WeapStatus", "RepairButton", "ShieldButton", "HitNRunButton",
-        "ShuttleButton", "TransButton", "FlashWeaponBtn", "FlashVarBtn", "FleetEntry",
-        "MetaMapCntl"};
+    const std::vector<std::string> waiting = {"FleetEntry", "MetaMapCntl"};
     EXPECT_EQ(standIns, waiting);
 }
 

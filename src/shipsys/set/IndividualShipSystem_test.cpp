@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shipsys/set/IndividualShipSystem.h"
 #include "shipsys/set/IndividualShipSystemList.h"
+#include "shipsys/set/UIShipSystemAdapter.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/SystemProbe.h"
 
@@ -281,3 +283,38 @@ TEST(IndividualShipSystem, HealthFractionsAndFullRepairReachEveryMember)
     tree.group.RepairFully();
     EXPECT_EQ(tree.group.GetHealth(), 768);
 }
+
+// The battle panels' view of a system.
+namespace nUIShipSystemAdapterTest {
+
+class tRecordingNotifiee : public tNotifiee {
+public:
+    void mOnNotify(int32_t code) override { fCodes.push_back(code); }
+    std::vector<int32_t> fCodes;
+};
+
+TEST(UIShipSystemAdapter, ARefreshTellsTheObserversOnlyWhenAReadingChanged)
+{
+    tIndividualShipSystem system;
+    system.SetKind(76);
+    system.SetMaxHealth(8);
+    system.SetHealth(3);
+    tUIShipSystemAdapter adapter(system);
+    EXPECT_EQ(adapter.mGetReadings(), (tShipSystemReadings{76, 3, 8, false}));
+    tRecordingNotifiee observer;
+    adapter.mAttach(&observer);
+    adapter.mRefresh();
+    EXPECT_EQ(observer.fCodes, std::vector<int32_t>{tNotifier::kAttached}) << "nothing changed";
+    system.SetHealth(2);
+    adapter.mRefresh();
+    adapter.mRefresh();
+    EXPECT_EQ(observer.fCodes, (std::vector<int32_t>{tNotifier::kAttached, tNotifier::kChanged}));
+    EXPECT_EQ(adapter.mGetReadings().fHealth, 2);
+    EXPECT_FLOAT_EQ(adapter.mHealthRatio(), 0.25f);
+    system.SetMaxHealth(0);
+    adapter.mRefresh();
+    EXPECT_EQ(adapter.mHealthRatio(), 0.0f) << "no maximum, no ratio";
+    EXPECT_EQ(observer.fCodes.size(), 3u);
+}
+
+}  // namespace nUIShipSystemAdapterTest
