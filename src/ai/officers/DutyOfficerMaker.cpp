@@ -5,6 +5,7 @@
 #include "ai/officers/FighterOfficer.h"
 #include "ai/officers/HETOfficer.h"
 #include "ai/officers/PlanetKillerOfficer.h"
+#include "ai/officers/RepairOfficer.h"
 #include "ai/officers/ShieldOfficers.h"
 
 namespace nAI {
@@ -15,6 +16,7 @@ tOfficerTable tAIDutyOfficerMaker::MakeOfficers(int32_t shipID, tAIManager& mana
     tOfficerTable table;
     table[kSlotECM] = std::make_unique<tAIECMOfficer>(manager, shipID);
     table[kSlotECCM] = std::make_unique<tAIECCMOfficer>(manager, shipID);
+    table[kSlotRepair] = std::make_unique<tAIRepairOfficer>(manager, shipID);
     table[kSlotHET] = std::make_unique<tAIHETOfficer>(manager, shipID);
     table[kSlotCloak] = std::make_unique<tAICloakOfficer>(manager, shipID, &helm, planner);
     table[kSlotFighter] = std::make_unique<tAIFighterOfficer>(manager, shipID);

@@ -15,6 +15,7 @@
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/damage/DamageControlSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
@@ -35,6 +36,7 @@ public:
     tShuttleBaySystem* GetShuttleBay() override { return fBay; }
     tHelmOfficerSystem* GetHelmOfficer() override { return fHelm; }
     tShieldGroup* GetShieldGroup() override { return fShields; }
+    tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
     float GetAvailableEnergy() override { return fEnergy; }
     void SetGeneralReinforcement(float energy) override { fGeneralReinforcements.push_back(energy); }
     float GetSizeClassFactor() override { return fStandingCosts[0]; }
@@ -47,6 +49,7 @@ public:
     tShuttleBaySystem* fBay = nullptr;
     tHelmOfficerSystem* fHelm = nullptr;
     tShieldGroup* fShields = nullptr;
+    tDamageControlSystem* fDamageControl = nullptr;
     std::vector<float> fGeneralReinforcements;
 };
 
