@@ -7,6 +7,7 @@
 #include "ai/officers/PlanetKillerOfficer.h"
 #include "ai/officers/RepairOfficer.h"
 #include "ai/officers/ShieldOfficers.h"
+#include "ai/officers/TractorOfficer.h"
 
 namespace nAI {
 
@@ -16,6 +17,7 @@ tOfficerTable tAIDutyOfficerMaker::MakeOfficers(int32_t shipID, tAIManager& mana
     tOfficerTable table;
     table[kSlotECM] = std::make_unique<tAIECMOfficer>(manager, shipID);
     table[kSlotECCM] = std::make_unique<tAIECCMOfficer>(manager, shipID);
+    table[kSlotTractor] = std::make_unique<tAITractorOfficer>(manager, shipID);
     table[kSlotRepair] = std::make_unique<tAIRepairOfficer>(manager, shipID);
     table[kSlotHET] = std::make_unique<tAIHETOfficer>(manager, shipID);
     table[kSlotCloak] = std::make_unique<tAICloakOfficer>(manager, shipID, &helm, planner);

@@ -22,6 +22,7 @@
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -37,6 +38,7 @@ public:
     tHelmOfficerSystem* GetHelmOfficer() override { return fHelm; }
     tShieldGroup* GetShieldGroup() override { return fShields; }
     tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
+    tTractorSystem* GetTractor() override { return fTractor; }
     float GetAvailableEnergy() override { return fEnergy; }
     void SetGeneralReinforcement(float energy) override { fGeneralReinforcements.push_back(energy); }
     float GetSizeClassFactor() override { return fStandingCosts[0]; }
@@ -50,6 +52,7 @@ public:
     tHelmOfficerSystem* fHelm = nullptr;
     tShieldGroup* fShields = nullptr;
     tDamageControlSystem* fDamageControl = nullptr;
+    tTractorSystem* fTractor = nullptr;
     std::vector<float> fGeneralReinforcements;
 };
 
