@@ -16,13 +16,6 @@ constexpr int32_t kTeamShip = 2;
 constexpr int32_t kTeamTarget = 3;
 constexpr uint16_t kFacingBack = 4096;
 
-// The fake solution of the weapon officers' tests, over a ship.
-class tShipSolution : public nAITest::tFakeSolution {
-public:
-    tEntityShip* GetShip() const override { return fOwner; }
-    tEntityShip* fOwner = nullptr;
-};
-
 class TractorOfficer : public nAITest::tDutyOfficerFixture {
 protected:
     TractorOfficer()
@@ -77,8 +70,8 @@ protected:
         ASSERT_EQ(tractor.GetLockTarget(), kTarget);
     }
 
-    tShipSolution fOwnSolution;
-    tShipSolution fTheirSolution;
+    nAITest::tShipSolution fOwnSolution;
+    nAITest::tShipSolution fTheirSolution;
     std::unique_ptr<tAITractorOfficer> fOfficer;
 };
 
