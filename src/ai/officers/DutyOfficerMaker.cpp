@@ -8,6 +8,7 @@
 #include "ai/officers/RepairOfficer.h"
 #include "ai/officers/ShieldOfficers.h"
 #include "ai/officers/TractorOfficer.h"
+#include "ai/officers/TransportOfficers.h"
 
 namespace nAI {
 
@@ -19,6 +20,8 @@ tOfficerTable tAIDutyOfficerMaker::MakeOfficers(int32_t shipID, tAIManager& mana
     table[kSlotECCM] = std::make_unique<tAIECCMOfficer>(manager, shipID);
     table[kSlotTractor] = std::make_unique<tAITractorOfficer>(manager, shipID);
     table[kSlotRepair] = std::make_unique<tAIRepairOfficer>(manager, shipID);
+    table[kSlotHitAndRun] = std::make_unique<tAIHitAndRunOfficer>(manager, shipID);
+    table[kSlotTBomb] = std::make_unique<tAITBombOfficer>(manager, shipID);
     table[kSlotHET] = std::make_unique<tAIHETOfficer>(manager, shipID);
     table[kSlotCloak] = std::make_unique<tAICloakOfficer>(manager, shipID, &helm, planner);
     table[kSlotFighter] = std::make_unique<tAIFighterOfficer>(manager, shipID);

@@ -1,33 +1,14 @@
 #include "ai/officers/RepairOfficer.h"
 
 #include "ai/manager/AIManager.h"
+#include "ai/officers/DamagedSystems.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/officers/EngineeringOfficerSystem.h"
 #include "shipsys/set/RepairableShipSystem.h"
 #include "shipsys/set/ShipSystems.h"
-#include "weapons/BaseWeapon.h"
 
 namespace nAI {
-
-namespace {
-
-bool IsDamaged(const tIndividualShipSystem& system)
-{
-    return system.GetHealth() < system.GetMaxHealth();
-}
-
-// The candidate, or the system when it is damaged and more important (or there is none).
-tRepairableShipSystem* MoreImportant(tRepairableShipSystem* candidate, tRepairableShipSystem* system)
-{
-    if (system == nullptr || !IsDamaged(*system))
-        return candidate;
-    if (candidate == nullptr || system->GetRepairImportance() > candidate->GetRepairImportance())
-        return system;
-    return candidate;
-}
-
-}  // namespace
 
 tShipSystems* tAIRepairOfficer::Systems() const
 {
@@ -43,12 +24,8 @@ bool tAIRepairOfficer::CanAct()
 
 tRepairableShipSystem* tAIRepairOfficer::ChooseRepair(tShipSystems& set)
 {
-    tRepairableShipSystem* candidate = nullptr;
-    for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex; ++index)
-        candidate = MoreImportant(candidate, set.GetWeapon(index));
-    for (int32_t index = 0; index < tShipSystems::kSystemTableSize; ++index)
-        candidate = MoreImportant(candidate, dynamic_cast<tRepairableShipSystem*>(set.GetSystem(index)));
-    return candidate != nullptr && candidate->GetRepairImportance() != 0 ? candidate : nullptr;
+    tRepairableShipSystem* choice = MostImportantDamaged(set).fSystem;
+    return choice != nullptr && choice->GetRepairImportance() != 0 ? choice : nullptr;
 }
 
 void tAIRepairOfficer::Act(const tAIPlan& plan, int32_t targetId)
