@@ -7,6 +7,7 @@
 #include "ai/officers/PlanetKillerOfficer.h"
 #include "ai/officers/RepairOfficer.h"
 #include "ai/officers/ShieldOfficers.h"
+#include "ai/officers/ShuttleOfficer.h"
 #include "ai/officers/TractorOfficer.h"
 #include "ai/officers/TransportOfficers.h"
 
@@ -27,6 +28,7 @@ tOfficerTable tAIDutyOfficerMaker::MakeOfficers(int32_t shipID, tAIManager& mana
     table[kSlotFighter] = std::make_unique<tAIFighterOfficer>(manager, shipID);
     table[kSlotPlanetKiller] = std::make_unique<tAIPlanetKillerOfficer>(manager, shipID);
     table[kSlotShieldReinforcement] = std::make_unique<tAIShieldReinforcementOfficer>(manager, shipID);
+    table[kSlotShuttle] = std::make_unique<tAIShuttleOfficer>(manager, shipID, fConversions);
     return table;
 }
 

@@ -7,6 +7,7 @@
 #include "ai/officers/DutyOfficerMaker.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/PlanetKillerOfficer.h"
+#include "shipsys/systems/TransporterSystem.h"
 
 namespace {
 
@@ -29,9 +30,17 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
         std::vector<std::size_t> fSlots;
     };
     for (const tCase& c : {tCase{false, {kSlotHET}},
-                           tCase{true, {kSlotECM, kSlotECCM, kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller,
-                                        kSlotShieldReinforcement}}}) {
+                           tCase{true, {kSlotECM, kSlotECCM, kSlotTractor, kSlotRepair, kSlotHitAndRun, kSlotTBomb,
+                                        kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller,
+                                        kSlotShieldReinforcement, kSlotShuttle}}}) {
         if (c.fFull) {
+            constexpr int32_t kBoxes = 3 * tIndividualShipSystem::kHealthPerBox;
+            const tSystemDescriptor tractors = WholeSystem(kKindTractors, kBoxes);
+            const tSystemDescriptor transporters = WholeSystem(kKindTransporters, kBoxes);
+            const tSystemDescriptor damageControl = WholeSystem(kKindDamageControl, kBoxes);
+            fOwn.fSet.fTractor = fOwn.fSet.Add(new tTractorSystem(&fOwn.fSet, nullptr, &tractors, 1));
+            fOwn.fSet.fTransporters = fOwn.fSet.Add(new tTransporterSystem(&fOwn.fSet, nullptr, &transporters, 1));
+            fOwn.fSet.fDamageControl = fOwn.fSet.Add(new tDamageControlSystem(&fOwn.fSet, nullptr, &damageControl));
             fOwn.AddSensors();
             fOwn.AddCloak();
             fOwn.AddBay().SetFightersReady(0, 2);
@@ -46,7 +55,9 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
                 EXPECT_FLOAT_EQ(officer->Weight(), 0.75f) << slot;
             }
         EXPECT_EQ(slots, c.fSlots);
-        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 3 : 0);
+        // The tractor's bid is held apart from the others.
+        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 5 : 0);
+        EXPECT_EQ(captain->PowerPlanner().TractorRequest() != nullptr, c.fFull);
     }
 }
 

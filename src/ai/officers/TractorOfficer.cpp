@@ -74,8 +74,7 @@ bool tAITractorOfficer::Damages(tEntityShip& ship, tEntityShip& target, float ra
     return true;
 }
 
-void tAITractorOfficer::WantWhenOutGunning(tEntityShip& ship, tEntityShip& target, float range, float time,
-                                           float beams)
+void tAITractorOfficer::WantWhenOutGunning(tEntityShip& ship, tEntityShip& target, float range, float time, float beams)
 {
     float mine = 0.0f;
     float theirs = 0.0f;

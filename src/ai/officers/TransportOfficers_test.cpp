@@ -121,8 +121,8 @@ TEST_F(TransportOfficers, NoBombAtAStationOrASlowTarget)
         float fSpeedValue;
         bool fBomb;
     };
-    for (const tCase c : {tCase{13, 4.0f, true}, tCase{14, 4.0f, false}, tCase{15, 4.0f, false},
-                          tCase{16, 4.0f, false}, tCase{17, 4.0f, true}, tCase{13, 3.9f, false}}) {
+    for (const tCase c : {tCase{13, 4.0f, true}, tCase{14, 4.0f, false}, tCase{15, 4.0f, false}, tCase{16, 4.0f, false},
+                          tCase{17, 4.0f, true}, tCase{13, 3.9f, false}}) {
         fTarget->SetClassType(c.fClass);
         fTheirs.fSet.DesiredSpeedValue()->mSetValue(c.fSpeedValue);
         fBomb->Act(fPlan, kTarget);
