@@ -7,6 +7,7 @@
 #include "ai/officers/DutyOfficerMaker.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/PlanetKillerOfficer.h"
+#include "ai/officers/TractorOfficer.h"
 #include "shipsys/systems/TransporterSystem.h"
 
 namespace {
@@ -29,10 +30,11 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
         bool fFull;
         std::vector<std::size_t> fSlots;
     };
-    for (const tCase& c : {tCase{false, {kSlotHET}},
-                           tCase{true, {kSlotECM, kSlotECCM, kSlotTractor, kSlotRepair, kSlotHitAndRun, kSlotTBomb,
-                                        kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller,
-                                        kSlotShieldReinforcement, kSlotShuttle}}}) {
+    for (const tCase& c :
+         {tCase{false, {kSlotHET}},
+          tCase{true,
+                {kSlotECM, kSlotECCM, kSlotTractor, kSlotRepair, kSlotHitAndRun, kSlotTBomb, kSlotHET, kSlotCloak,
+                 kSlotFighter, kSlotPlanetKiller, kSlotShieldReinforcement, kSlotShuttle}}}) {
         if (c.fFull) {
             constexpr int32_t kBoxes = 3 * tIndividualShipSystem::kHealthPerBox;
             const tSystemDescriptor tractors = WholeSystem(kKindTractors, kBoxes);
@@ -104,6 +106,20 @@ TEST_F(DutyOfficerMaker, ScriptsEnableOfficersByIndexAndOrderTheCloak)
     EXPECT_EQ(cloak.GetState(), tCloakSystem::kVisible);
     cloaked->SetCloak(true);
     EXPECT_NE(cloak.GetState(), tCloakSystem::kVisible);
+}
+
+TEST_F(DutyOfficerMaker, AFleetTargetForcesTheTractorOnAndNoneClearsIt)
+{
+    const tSystemDescriptor tractors = WholeSystem(kKindTractors, 3 * tIndividualShipSystem::kHealthPerBox);
+    fOwn.fSet.fTractor = fOwn.fSet.Add(new tTractorSystem(&fOwn.fSet, nullptr, &tractors, 1));
+    const std::unique_ptr<tAICaptain> captain = MakeCaptain();
+    auto* tractor = dynamic_cast<tAITractorOfficer*>(captain->Officer(kSlotTractor));
+    ASSERT_NE(tractor, nullptr);
+    captain->SetFleetTarget(kTarget);
+    EXPECT_EQ(captain->GetFleetTarget(), kTarget);
+    EXPECT_TRUE(tractor->IsForced());
+    captain->SetFleetTarget(-1);
+    EXPECT_FALSE(tractor->IsForced());
 }
 
 }  // namespace
