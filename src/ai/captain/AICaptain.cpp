@@ -9,6 +9,7 @@
 #include "ai/manager/AIManager.h"
 #include "ai/officers/EnergyRequests.h"
 #include "ai/officers/TargetSwap.h"
+#include "ai/officers/TractorOfficer.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
@@ -290,6 +291,15 @@ void tAICaptain::SetFleetTarget(int32_t entity)
 {
     fOrders.SetCurrentCode(kFleetTargetCode);
     fFleetTarget = entity;
+    auto* tractor = dynamic_cast<tAITractorOfficer*>(fOfficers[kSlotTractor].get());
+    if (tractor == nullptr || !tractor->CanAct())
+        return;
+    if (entity != -1) {
+        SetCommandTarget(entity, true);
+        tractor->ForceOn();
+    } else {
+        tractor->ForceOff();
+    }
 }
 
 void tAICaptain::SetFleetGroup(tFleetGroup* group)

@@ -7,6 +7,8 @@
 #include "ai/officers/DutyOfficerMaker.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/PlanetKillerOfficer.h"
+#include "ai/officers/TractorOfficer.h"
+#include "shipsys/systems/TransporterSystem.h"
 
 namespace {
 
@@ -28,10 +30,19 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
         bool fFull;
         std::vector<std::size_t> fSlots;
     };
-    for (const tCase& c : {tCase{false, {kSlotHET}},
-                           tCase{true, {kSlotECM, kSlotECCM, kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller,
-                                        kSlotShieldReinforcement}}}) {
+    for (const tCase& c :
+         {tCase{false, {kSlotHET}},
+          tCase{true,
+                {kSlotECM, kSlotECCM, kSlotTractor, kSlotRepair, kSlotHitAndRun, kSlotTBomb, kSlotHET, kSlotCloak,
+                 kSlotFighter, kSlotPlanetKiller, kSlotShieldReinforcement, kSlotShuttle}}}) {
         if (c.fFull) {
+            constexpr int32_t kBoxes = 3 * tIndividualShipSystem::kHealthPerBox;
+            const tSystemDescriptor tractors = WholeSystem(kKindTractors, kBoxes);
+            const tSystemDescriptor transporters = WholeSystem(kKindTransporters, kBoxes);
+            const tSystemDescriptor damageControl = WholeSystem(kKindDamageControl, kBoxes);
+            fOwn.fSet.fTractor = fOwn.fSet.Add(new tTractorSystem(&fOwn.fSet, nullptr, &tractors, 1));
+            fOwn.fSet.fTransporters = fOwn.fSet.Add(new tTransporterSystem(&fOwn.fSet, nullptr, &transporters, 1));
+            fOwn.fSet.fDamageControl = fOwn.fSet.Add(new tDamageControlSystem(&fOwn.fSet, nullptr, &damageControl));
             fOwn.AddSensors();
             fOwn.AddCloak();
             fOwn.AddBay().SetFightersReady(0, 2);
@@ -46,7 +57,9 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
                 EXPECT_FLOAT_EQ(officer->Weight(), 0.75f) << slot;
             }
         EXPECT_EQ(slots, c.fSlots);
-        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 3 : 0);
+        // The tractor's bid is held apart from the others.
+        EXPECT_EQ(captain->PowerPlanner().ExtraRequestCount(), c.fFull ? 5 : 0);
+        EXPECT_EQ(captain->PowerPlanner().TractorRequest() != nullptr, c.fFull);
     }
 }
 
@@ -93,6 +106,20 @@ TEST_F(DutyOfficerMaker, ScriptsEnableOfficersByIndexAndOrderTheCloak)
     EXPECT_EQ(cloak.GetState(), tCloakSystem::kVisible);
     cloaked->SetCloak(true);
     EXPECT_NE(cloak.GetState(), tCloakSystem::kVisible);
+}
+
+TEST_F(DutyOfficerMaker, AFleetTargetForcesTheTractorOnAndNoneClearsIt)
+{
+    const tSystemDescriptor tractors = WholeSystem(kKindTractors, 3 * tIndividualShipSystem::kHealthPerBox);
+    fOwn.fSet.fTractor = fOwn.fSet.Add(new tTractorSystem(&fOwn.fSet, nullptr, &tractors, 1));
+    const std::unique_ptr<tAICaptain> captain = MakeCaptain();
+    auto* tractor = dynamic_cast<tAITractorOfficer*>(captain->Officer(kSlotTractor));
+    ASSERT_NE(tractor, nullptr);
+    captain->SetFleetTarget(kTarget);
+    EXPECT_EQ(captain->GetFleetTarget(), kTarget);
+    EXPECT_TRUE(tractor->IsForced());
+    captain->SetFleetTarget(-1);
+    EXPECT_FALSE(tractor->IsForced());
 }
 
 }  // namespace

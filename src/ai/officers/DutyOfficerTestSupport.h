@@ -15,12 +15,14 @@
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
 #include "shipsys/bay/ShuttleBaySystem.h"
+#include "shipsys/damage/DamageControlSystem.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
+#include "shipsys/systems/TractorSystem.h"
 #include "shipsys/testing/ShipSystemsTestSupport.h"
 #include "shipsys/testing/TestShipSystems.h"
 
@@ -35,6 +37,8 @@ public:
     tShuttleBaySystem* GetShuttleBay() override { return fBay; }
     tHelmOfficerSystem* GetHelmOfficer() override { return fHelm; }
     tShieldGroup* GetShieldGroup() override { return fShields; }
+    tDamageControlSystem* GetDamageControl() override { return fDamageControl; }
+    tTractorSystem* GetTractor() override { return fTractor; }
     float GetAvailableEnergy() override { return fEnergy; }
     void SetGeneralReinforcement(float energy) override { fGeneralReinforcements.push_back(energy); }
     float GetSizeClassFactor() override { return fStandingCosts[0]; }
@@ -47,6 +51,8 @@ public:
     tShuttleBaySystem* fBay = nullptr;
     tHelmOfficerSystem* fHelm = nullptr;
     tShieldGroup* fShields = nullptr;
+    tDamageControlSystem* fDamageControl = nullptr;
+    tTractorSystem* fTractor = nullptr;
     std::vector<float> fGeneralReinforcements;
 };
 

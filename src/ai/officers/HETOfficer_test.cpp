@@ -15,13 +15,6 @@ namespace {
 
 using nAI::tAIHETOfficer;
 
-// The fake solution of the weapon officers' tests, over the own ship.
-class tOwnShipSolution : public nAITest::tFakeSolution {
-public:
-    tEntityShip* GetShip() const override { return fOwner; }
-    tEntityShip* fOwner = nullptr;
-};
-
 class HETOfficer : public nAITest::tDutyOfficerFixture {
 protected:
     HETOfficer()
@@ -47,7 +40,7 @@ protected:
         return nAI::tShipFiringSolution::AspectOfAngle(fWorld.fManager.RelativeBearing(fShip, fTarget) & 8191);
     }
     tHelmOfficerSystem* fHelm = nullptr;
-    tOwnShipSolution fSolution;
+    nAITest::tShipSolution fSolution;
     std::unique_ptr<tAIHETOfficer> fOfficer;
 };
 

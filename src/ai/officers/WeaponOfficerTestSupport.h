@@ -64,6 +64,13 @@ public:
     float fSeeker = 0.0f;
 };
 
+// The fake solution over a ship of the test's.
+class tShipSolution : public tFakeSolution {
+public:
+    tEntityShip* GetShip() const override { return fOwner; }
+    tEntityShip* fOwner = nullptr;
+};
+
 // The base officer reading the fake solution.
 class tTestWeaponOfficer : public nAI::tAIWeaponOfficer {
 public:

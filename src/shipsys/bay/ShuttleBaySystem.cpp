@@ -469,6 +469,24 @@ int32_t tShuttleBaySystem::GetScatterPackCount() const
 {
     return fScatterPackCount;
 }
+int32_t tShuttleBaySystem::CountShuttlesOfKind(int32_t kind) const
+{
+    switch (kind) {
+    case tShuttleConversionBase::kToAdmin:
+        return GetShuttleCount();
+    case tShuttleConversionBase::kToSuicide:
+        return GetSuicideShuttleCount();
+    case tShuttleConversionBase::kToScatterPack:
+        return GetScatterPackCount();
+    case tShuttleConversionBase::kToSensorDecoy:
+        return GetWildWeaselCount();
+    case tShuttleConversionBase::kToAssault:
+        return GetAssaultShuttleCount();
+    default:
+        return 0;
+    }
+}
+
 int32_t tShuttleBaySystem::GetSuicideShuttleCount() const
 {
     return fSuicideShuttleCount;

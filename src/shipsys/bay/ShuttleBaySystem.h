@@ -122,6 +122,9 @@ public:
     virtual int32_t GetWildWeaselCount() const;
     virtual int32_t GetScatterPackCount() const;
     virtual int32_t GetSuicideShuttleCount() const;
+    // The shuttles aboard of a conversion kind (tShuttleConversionBase): plain, suicide,
+    // scatter pack, sensor decoy (wild weasel) or assault; 0 for any other kind.
+    int32_t CountShuttlesOfKind(int32_t kind) const;
     virtual int32_t GetFighterGrade(int32_t slot) const;
     virtual void SetFighterGrade(int32_t slot, int32_t grade);
     virtual std::string GetFighterType(int16_t slot) const;

@@ -341,6 +341,12 @@ TEST_F(ShuttleBay, TheBuilderFillsTheBayFromTheRow)
     EXPECT_EQ(bay->GetWildWeaselCount(), 1);
     EXPECT_EQ(bay->GetScatterPackCount(), 2);
     EXPECT_EQ(bay->GetSuicideShuttleCount(), 3);
+    bay->SetAssaultShuttleCount(4);
+    EXPECT_EQ(
+        (std::vector<int32_t>{bay->CountShuttlesOfKind(-1), bay->CountShuttlesOfKind(0), bay->CountShuttlesOfKind(1),
+                              bay->CountShuttlesOfKind(2), bay->CountShuttlesOfKind(3), bay->CountShuttlesOfKind(4),
+                              bay->CountShuttlesOfKind(5)}),
+        (std::vector<int32_t>{0, 5, 3, 2, 1, 4, 0}));
     EXPECT_EQ(bay->GetLaunchRate(), 2);
     // Slot 1's type has a row: its counts stay and its grade comes from the row; slot 2's
     // has none and is emptied.
