@@ -8,6 +8,7 @@ bool tGameSoundHook::mStart()
 {
     tINIMgr* settings = GetINIMgr();
     VoiceMgr()->Start(settings != nullptr ? settings->mGetSigned("Sound", "voice", 0) : 0);
+    fVoiceStarted = true;
     return true;
 }
 
@@ -40,8 +41,12 @@ void tGameSoundHook::mSetVolumes(int32_t global, int32_t music, int32_t voice)
 
 void tGameSoundHook::mShutdown()
 {
-    if (tINIMgr* settings = GetINIMgr())
+    // Only a level that was read goes back: the stand-in level of a voice that never
+    // started would overwrite the player's choice.
+    tINIMgr* settings = GetINIMgr();
+    if (fVoiceStarted && settings != nullptr)
         settings->mSetInt("Sound", "voice", VoiceMgr()->mGetLevel());
+    fVoiceStarted = false;
     VoiceMgr()->Shutdown();
     SndMgr()->mShutdown();
 }

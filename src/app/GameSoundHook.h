@@ -4,7 +4,8 @@
 // for the settings at shutdown (none from the silent manager) and from them at each
 // battle's set-up, then its own shutdown.
 // The voice-over manager starts with the level of [Sound] voice, speaks after the
-// manager's frame each frame and writes its level back before the manager shuts down.
+// manager's frame each frame and writes its level back before the manager shuts down;
+// a program that ended before the voice started leaves the line as it was.
 // The manager itself is started by the start-up screen. The program installs one
 // (SetHook<tSoundHook>).
 #include "app/ShellHooks.h"
@@ -16,4 +17,7 @@ public:
     bool mVolumes(int32_t& global, int32_t& music, int32_t& voice) override;
     void mSetVolumes(int32_t global, int32_t music, int32_t voice) override;
     void mShutdown() override;
+
+private:
+    bool fVoiceStarted = false;
 };

@@ -68,4 +68,13 @@ TEST_F(GameSoundHookTest, WithoutTheLineTheVoiceIsOffAndTheLineIsWritten)
     EXPECT_EQ(GetINIMgr()->mGetSigned("Sound", "voice", -1), 0);
 }
 
+TEST_F(GameSoundHookTest, AShutdownWithoutAStartLeavesTheVoiceLineAsItWas)
+{
+    MakeFile("work/VQX.INI", "[Sound]\r\nvoice=2\r\n");
+    ASSERT_TRUE(OpenVqxIni());
+    fHook.mShutdown();
+    EXPECT_TRUE(fSound.fShutDown);
+    EXPECT_EQ(GetINIMgr()->mGetSigned("Sound", "voice", -1), 2);
+}
+
 }  // namespace nGameSoundHookTest
