@@ -118,7 +118,9 @@ TEST(EngineParts, AProgramClosedBeforeItsWindowExistsStillShutsDownInOrder)
     EXPECT_EQ(run.fStarted, kRegistrationOrder) << run.fOutput;
     const std::vector<std::string> reverse(kRegistrationOrder.rbegin(), kRegistrationOrder.rend());
     EXPECT_EQ(run.fStopped, reverse) << run.fOutput;
-    EXPECT_EQ(tree.ReadSettings(), nProgramTest::kTestSettings);
+    // The start-up ran to its end before the close: the voice level it read (none: 0)
+    // goes back.
+    EXPECT_EQ(tree.ReadSettings(), std::string(nProgramTest::kTestSettings) + "[Sound]\r\nvoice=0\r\n");
 }
 
 // The program itself: the objects that register themselves from libraries that nothing

@@ -47,8 +47,9 @@ TEST(ProgramWindow, TheWindowShowsLoadingWhiteOnBlackAndClosingItEndsTheProgram)
     EXPECT_TRUE(run.fExited) << run.fOutput;
     EXPECT_EQ(run.fExitCode, 0) << run.fOutput;
     // Closed through the settings' save: nothing was changed (no screen chose a sound
-    // manager to write its volumes), so the file is as it was, whole.
-    EXPECT_EQ(tree.ReadSettings(), settings);
+    // manager to write its volumes), so the file is as it was, whole, but for the voice
+    // level the start-up read (none: 0), which goes back.
+    EXPECT_EQ(tree.ReadSettings(), settings + "[Sound]\r\nvoice=0\r\n");
 }
 
 // The wireframe setting chooses the software view: its back surface shows the same

@@ -69,6 +69,12 @@ protected:
         Replace(metaMap, "Chance = 20", "Chance = 100");
         // The first empire's worst enemy is the second, whose ships the sample table has.
         Replace(metaMap, "Vehlani = 0" + n + "Draketh = 50", "Vehlani = 0" + n + "Draketh = 950");
+        // No empire's tensions cool at the turn breaks (a later section's entries replace
+        // the earlier ones), so the matrix read back after the restart is the one saved.
+        metaMap += "[PoliticalTensionDec]" + n;
+        for (const char* race : {"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash", "QEH", "Tovashi",
+                                 "Marauth"})
+            metaMap += std::string(race) + " = 0" + n;
         fFolder.Write("Profiles/Servers/MetaMap.gf", metaMap);
         std::string matching = nPlatform::ReadFileText(fFolder / "Profiles/Servers/MissionMatching.gf");
         Replace(matching, "[RelationshipScoring]" + n, "[RelationshipScoring]" + n + "MarauthDomesticWeight = 0.0" + n);
@@ -142,7 +148,9 @@ protected:
     }
     void WaitForStory(nServerHostTest::tCentral& central, const std::string& text) const
     {
-        nSwitchTest::WaitUntil([&] { return HasStory(central, text); }, text.c_str());
+        // The servers node runs a whole campaign turn between two stories: a loaded machine
+        // needs longer than the usual guard.
+        nSwitchTest::WaitUntil([&] { return HasStory(central, text); }, text.c_str(), 120);
     }
     // The client's departure notice for the hex (result 2, a travel time of at least a
     // second) and then its arrival (result 0, no time).

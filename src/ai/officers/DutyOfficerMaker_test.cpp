@@ -33,8 +33,8 @@ TEST_F(DutyOfficerMaker, ACaptainKeepsTheOfficersThatCanActAndRegistersTheirBids
     for (const tCase& c :
          {tCase{false, {kSlotHET}},
           tCase{true,
-                {kSlotECM, kSlotECCM, kSlotTractor, kSlotRepair, kSlotHitAndRun, kSlotTBomb, kSlotHET, kSlotCloak,
-                 kSlotFighter, kSlotPlanetKiller, kSlotShieldReinforcement, kSlotShuttle}}}) {
+                {kSlotECM, kSlotECCM, kSlotTractor, kSlotRepair, kSlotSeekerDefense, kSlotHitAndRun, kSlotTBomb,
+                 kSlotHET, kSlotCloak, kSlotFighter, kSlotPlanetKiller, kSlotShieldReinforcement, kSlotShuttle}}}) {
         if (c.fFull) {
             constexpr int32_t kBoxes = 3 * tIndividualShipSystem::kHealthPerBox;
             const tSystemDescriptor tractors = WholeSystem(kKindTractors, kBoxes);
