@@ -72,8 +72,8 @@ protected:
         // No empire's tensions cool at the turn breaks (a later section's entries replace
         // the earlier ones), so the matrix read back after the restart is the one saved.
         metaMap += "[PoliticalTensionDec]" + n;
-        for (const char* race : {"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash", "QEH", "Tovashi",
-                                 "Marauth"})
+        for (const char* race :
+             {"Vehlani", "Draketh", "Sevrani", "Pardaxi", "Vessori", "Ruvash", "QEH", "Tovashi", "Marauth"})
             metaMap += std::string(race) + " = 0" + n;
         fFolder.Write("Profiles/Servers/MetaMap.gf", metaMap);
         std::string matching = nPlatform::ReadFileText(fFolder / "Profiles/Servers/MissionMatching.gf");
@@ -181,6 +181,16 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     // The first start: the map from the file, stored, the base computer characters asked
     // for (not the correction of a stored map's) and the politics in the news.
     WaitForStory(central, "is at WAR with the");
+    // The first heartbeats draw a random story, looked for while it is new: a story lasts
+    // its persistence's turns, and a loaded machine runs several before the report.
+    nSwitchTest::WaitUntil(
+        [&] {
+            for (const tNewsStory& story : News(central))
+                if (story.GetPersistence() == kRandomNewsPersistence)
+                    return true;
+            return false;
+        },
+        "a random story", 120);
     EXPECT_EQ(Count(ServersLog(), kBaseAIs), 1U);
     EXPECT_EQ(Count(ServersLog(), kBaseAIBug), 0U);
     EXPECT_EQ(MapHex(central, kHome).GetPoliticalControl(), 0U);
@@ -260,13 +270,8 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     ExpectJourney(*alice, kNeighbour);
     EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetLocation(), kNeighbour);
 
-    // The clock's turn reaches the map: the economic report; the first heartbeat drew a
-    // random story.
+    // The clock's turn reaches the map: the economic report.
     WaitForStory(central, " total economic points.");
-    bool random = false;
-    for (const tNewsStory& story : News(central))
-        random = random || story.GetPersistence() == kRandomNewsPersistence;
-    EXPECT_TRUE(random);
 
     // The next save after this read holds the map; the node goes and, while it is down,
     // alice asks to move home. The new node finds no map file.
