@@ -249,7 +249,7 @@ int32_t NumberAfter(const std::string& text, const std::string& word)
 // The fleet battle's 24 ships, every one under its captain and its team's admiral: the
 // two alliances meet and fight, the same way on every run, within the first 3,000
 // frames (the game clock sped up as the battle screen may).
-TEST(ProgramFleetBattle, IsFoughtByTheComputerAlikeTwice)
+TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
 {
     const nTesting::tDisplayLock lock;
     const std::vector<std::string> environment = {"QV_SESSION_MISSION=fleet battle", "QV_SESSION_SEED=7",
