@@ -12,10 +12,7 @@ namespace {
 tEntityProcessServices& Process() { return EntityProcessServices(); }
 }  // namespace
 
-// The game clock's real timer (the application's, which runs on while the game is
-// paused): the AI and throttled work read the same time as the frame clock, so a program
-// that steps its timer gets the same battle on every run.
-double tSessionServices::RealMicros() const { return fClock.RealSeconds() * 1000000.0; }
+double tSessionServices::RealMicros() const { return Process().RealMicros(); }
 double tSessionServices::AppSeconds() const { return Process().AppSeconds(); }
 double tSessionServices::GameSeconds() const { return fClock.GetGameTime(); }
 float tSessionServices::FrameStep() const { return fClock.GetScaledDelta(); }
