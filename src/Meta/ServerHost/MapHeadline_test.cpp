@@ -67,6 +67,9 @@ protected:
         std::string metaMap = nPlatform::ReadFileText(std::string(QV_DATA_SRC_DIR) + "/Profiles/MetaMap.gf");
         Replace(metaMap, "MovementDelayInMilliseconds = 60000", "MovementDelayInMilliseconds = 2000");
         Replace(metaMap, "Chance = 20", "Chance = 100");
+        // The computer fleets move but fight no battles, which would change the hexes the
+        // test reads (how many turns run depends on the machine's load).
+        Replace(metaMap, "MaxBattlesPerTurn = 5", "MaxBattlesPerTurn = 0");
         // The first empire's worst enemy is the second, whose ships the sample table has.
         Replace(metaMap, "Vehlani = 0" + n + "Draketh = 50", "Vehlani = 0" + n + "Draketh = 950");
         // No empire's tensions cool at the turn breaks (a later section's entries replace
