@@ -45,6 +45,7 @@ constexpr uint32_t kMapGetHex = 10;
 constexpr uint32_t kMapTensionMatrix = 19;
 constexpr uint32_t kNewsGet = 2;
 constexpr uint8_t kRandomNewsPersistence = 4;
+constexpr int32_t kNamedEmpires = 9;
 constexpr const char* kBaseAIs = "tCreateBaseAIs::OnCreateBaseAIs making";
 constexpr const char* kBaseAIBug = "Fix BaseAIBug: Requesting all characters";
 
@@ -298,7 +299,26 @@ TEST_F(tMapHeadlineTest, TheMapServerCarriesABattleTurnMovesAndARestart)
     EXPECT_EQ(ReadUntil(*alice, "size"), "size 10 8");
     EXPECT_EQ(MapHex(central, kHome).GetStarbaseType(), kStarbaseType);
     EXPECT_EQ(MapHex(central, tHexPoint(4, 4)).GetPoliticalControl(), 12U);
-    EXPECT_EQ(Matrix(central).GetRows(), saved.GetRows());
+    // The tensions as saved: the nine named empires do not cool in this test; the races
+    // without a name cool by the default at every turn since the save, so theirs may be
+    // lower.
+    const tPoliticalTensionMatrix restored = Matrix(central);
+    ASSERT_EQ(restored.GetRows().size(), saved.GetRows().size());
+    for (size_t row = 0; row < saved.GetRows().size(); ++row) {
+        const auto& before = saved.GetRows()[row];
+        const auto& after = restored.GetRows()[row];
+        ASSERT_EQ(after.GetRace(), before.GetRace());
+        ASSERT_EQ(after.GetEntries().size(), before.GetEntries().size());
+        for (size_t entry = 0; entry < before.GetEntries().size(); ++entry) {
+            const int32_t was = before.GetEntries()[entry].GetValue();
+            const int32_t is = after.GetEntries()[entry].GetValue();
+            EXPECT_EQ(after.GetEntries()[entry].GetRace(), before.GetEntries()[entry].GetRace());
+            if (before.GetRace() < kNamedEmpires)
+                EXPECT_EQ(is, was) << before.GetRace() << " " << entry;
+            else
+                EXPECT_LE(is, was) << before.GetRace() << " " << entry;
+        }
+    }
     EXPECT_EQ(nServerHostTest::StoredCharacter(central, aliceID).GetLocation(), kHome);
 
     nServerHostTest::CloseNode(*alice, "alice");
