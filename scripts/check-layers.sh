@@ -42,6 +42,7 @@ sound            common engine/sound
 app              ui sound fx fx/hud
 Hullforge/app    app fx
 states           app network network/session missions
+battle/screen    app entity
 network          network/msg network/transport entity app missions/log Meta/MetaDatabase
 network/session  network ai missions entity/widgets
 missions/log     common
