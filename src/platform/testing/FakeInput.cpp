@@ -3,12 +3,25 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <set>
+
 namespace nTesting {
 
 struct tFakeInput::tState {
     Display* fDisplay = nullptr;
     bool fHasTest = false;
+    std::set<KeyCode> fHeld;
 };
+
+namespace {
+
+KeyCode CodeOf(Display* display, const std::string& keyName)
+{
+    const KeySym symbol = XStringToKeysym(keyName.c_str());
+    return symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+}
+
+}  // namespace
 
 tFakeInput::tFakeInput() : fState(std::make_unique<tState>())
 {
@@ -21,8 +34,12 @@ tFakeInput::tFakeInput() : fState(std::make_unique<tState>())
 
 tFakeInput::~tFakeInput()
 {
-    if (fState->fDisplay)
-        XCloseDisplay(fState->fDisplay);
+    if (!fState->fDisplay)
+        return;
+    for (const KeyCode code : fState->fHeld)
+        XTestFakeKeyEvent(fState->fDisplay, code, False, CurrentTime);
+    XSync(fState->fDisplay, False);
+    XCloseDisplay(fState->fDisplay);
 }
 
 bool tFakeInput::mAvailable() const
@@ -79,13 +96,28 @@ bool tFakeInput::mKey(const std::string& keyName, bool down)
 {
     if (!mAvailable())
         return false;
-    const KeySym symbol = XStringToKeysym(keyName.c_str());
-    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(fState->fDisplay, symbol);
+    const KeyCode code = CodeOf(fState->fDisplay, keyName);
     if (code == 0)
         return false;
     XTestFakeKeyEvent(fState->fDisplay, code, down ? True : False, CurrentTime);
     XSync(fState->fDisplay, False);
+    if (down)
+        fState->fHeld.insert(code);
+    else
+        fState->fHeld.erase(code);
     return true;
+}
+
+bool tFakeInput::mIsKeyDown(const std::string& keyName) const
+{
+    if (!fState->fDisplay)
+        return false;
+    const KeyCode code = CodeOf(fState->fDisplay, keyName);
+    if (code == 0)
+        return false;
+    char keys[32] = {};
+    XQueryKeymap(fState->fDisplay, keys);
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
 }
 
 bool tFakeInput::mPressKey(const std::string& keyName) { return mKey(keyName, true) && mKey(keyName, false); }

@@ -2,8 +2,9 @@
 // Test support: input the X server takes as the user's own (the XTEST extension): the
 // pointer moved to a point of a window's client area, buttons pressed and released,
 // drags in steps and keys pressed or held. Each call is flushed to the server before it
-// answers, so the events reach the window in the order the test sends them. Not used by
-// the programs.
+// answers, so the events reach the window in the order the test sends them. A key still
+// held when the object ends is let go then, so that no test leaves a key down on the
+// display. Not used by the programs.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ public:
     bool mPressKey(const std::string& keyName);
     // The key held down or let go ("Shift_L", "Control_L" for the modifiers).
     bool mKey(const std::string& keyName, bool down);
+    bool mKeyDown(const std::string& keyName) { return mKey(keyName, true); }
+    bool mKeyUp(const std::string& keyName) { return mKey(keyName, false); }
+    // Whether the X server reports the key down now; false without a display.
+    bool mIsKeyDown(const std::string& keyName) const;
 
 private:
     struct tState;
