@@ -40,7 +40,8 @@ public:
     // The point of the battle plane under the window point, if there is one.
     virtual std::optional<tVector3> ScreenToBattlePlane(int32_t x, int32_t y) = 0;
 
-    // The ship the local player controls.
+    // The ship the local player controls (tPlayerShipQueries answers these four from the
+    // entity manager).
     virtual bool HasPlayerShip() const = 0;
     // From the player ship's surface to the point (not below 0).
     virtual float SurfaceDistanceToPoint(const tVector3& point) const = 0;
