@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +72,24 @@ std::vector<std::string> MindLines(const std::vector<std::string>& lines)
     return found;
 }
 
+// The number of the admirals' orders line among the minds' lines; -1 without one.
+constexpr const char* kAdmiralsOrders = "minds admirals' orders ";
+int32_t AdmiralsOrders(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        if (line.rfind(kAdmiralsOrders, 0) == 0)
+            return std::atoi(line.c_str() + std::strlen(kAdmiralsOrders));
+    return -1;
+}
+
+// The minds' lines but the admirals' orders, whose number the admirals' draws decide.
+std::vector<std::string> MindLinesButAdmiralsOrders(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> found = MindLines(lines);
+    std::erase_if(found, [](const std::string& line) { return line.rfind(kAdmiralsOrders, 0) == 0; });
+    return found;
+}
+
 std::vector<std::string> Expected(const nBattle::tBattleCounts& counts)
 {
     const int32_t a = counts.fShips.at(0);
@@ -91,8 +111,9 @@ TEST(AIBattle, EachDriversCaptainTargetsTheOtherShipOnBothPeersWithEqualHashes)
     EXPECT_EQ(first.fEnd.fApartAt, -1);
     EXPECT_EQ(first.fEnd.fFrames, kFrames);
     ASSERT_EQ(first.fEnd.fCounts.fShips.size(), 2u);
-    EXPECT_EQ(MindLines(first.fLines), Expected(first.fEnd.fCounts));
-    EXPECT_EQ(MindLines(first.fLinesB), Expected(first.fEnd.fCounts));
+    EXPECT_EQ(MindLinesButAdmiralsOrders(first.fLines), Expected(first.fEnd.fCounts));
+    EXPECT_EQ(MindLinesButAdmiralsOrders(first.fLinesB), Expected(first.fEnd.fCounts));
+    EXPECT_GE(AdmiralsOrders(first.fLines), 0);
     // No script step ran; the targets came by message 28 from each ship's driver.
     EXPECT_TRUE(first.fEnd.fCounts.fSteps.empty());
     EXPECT_GE(first.fEnd.fCounts.fFrames.at(28), 2);
@@ -191,6 +212,8 @@ TEST(AIBattle, AFleetBattleOfThreeASideOverTwoProcessesPrintsTheSameAsInProcess)
         EXPECT_EQ(minds[0], "minds captains " + std::to_string(standing));
         EXPECT_EQ(minds[1], "minds admirals 2");
         EXPECT_EQ(minds[2], "minds orders 3");
+        // The admirals answered their captains.
+        EXPECT_GT(AdmiralsOrders(minds), 0) << side;
     }
     for (const int32_t ship : inProcess.fEnd.fCounts.fShips) {
         int32_t shots = 0;

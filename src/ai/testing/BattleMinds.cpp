@@ -104,6 +104,11 @@ std::vector<std::string> tAIBattleMinds::Lines(int32_t side) const
     add("minds captains %d", static_cast<int>(mine.fAI->CaptainCount()));
     add("minds admirals %d", static_cast<int>(mine.fAI->Admirals().size()));
     add("minds orders %d", static_cast<int>(mine.fOrders));
+    int32_t admiralOrders = 0;
+    for (const int32_t team : {nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB})
+        if (const nAI::tAIAdmiral* admiral = mine.fAI->GetAdmiralOfTeam(team))
+            admiralOrders += admiral->OrdersGiven();
+    add("minds admirals' orders %d", static_cast<int>(admiralOrders));
     const tEntityMgr& entities = mine.fPeer->fManager;
     // The fleet of the side's team, where the team has one.
     const tEntity* first = mine.fShips.empty() ? nullptr : entities.GetEntity(mine.fShips.front());
