@@ -75,6 +75,8 @@ public:
     // The order to the ship's captain; false without one.
     bool GiveOrder(int32_t shipID, const tShipCommand& order);
     bool GiveOrderToAll(const tShipCommand& order);
+    // The orders the admiral gave of its own in answer to its captains' events.
+    int32_t OrdersGiven() const { return fOrdersGiven; }
 
     // Takes the captain on: it learns its admiral and gets a clear-orders command that
     // empties its contacts.
@@ -119,9 +121,12 @@ private:
     // The event answered (true) or left queued (false).
     bool NeedsOrders(tAICaptain& captain, const tAdmiralEvent& event);
     bool ShipDetected(tAICaptain& captain, const tAdmiralEvent& event);
+    // An answer to a captain, counted.
+    void Command(tAICaptain& captain, const tShipCommand& order);
 
     tAIManager& fAI;
     int32_t fUpdateCount = 0;
+    int32_t fOrdersGiven = 0;
     tFleetGroup* fFleetGroup = nullptr;
     int32_t fChosenAssignment = -1;
     tAIAssignmentSet fChosen;

@@ -227,9 +227,12 @@ TEST_F(AIAdmiralStrategyTest, AnIntruderInterruptsWithAStyleAndAnOverrunAndTheEa
     ASSERT_EQ(fCaptain->CurrentCode(), kCommandDestination);
     const tEntity& intruder = AddShip(kTeamB, {200, 0, 0});
     fCrew.Take();
+    const int32_t given = fAdmiral->OrdersGiven();
     fAdmiral->PostEvent({tAdmiralEvent::kShipDetected, fOwn->fID, fCaptain->fID, intruder.fID, 4});
     fAdmiral->ProcessOrders();
     EXPECT_FALSE(AnyOfKind(tAdmiralEvent::kShipDetected));
+    // The style and the overrun, counted as the admiral's own orders.
+    EXPECT_EQ(fAdmiral->OrdersGiven(), given + 2);
     // Equal strengths at stance 3: kill.
     const std::vector<std::string> log = fCrew.Take();
     EXPECT_NE(std::find(log.begin(), log.end(), "style 1"), log.end());

@@ -103,7 +103,7 @@ bool tAIAdmiral::NeedsOrders(tAICaptain& captain, const tAdmiralEvent& event)
             escorted = fAI.World().PlayerFleetShip(1);
         if (escorted == -1)
             return false;
-        captain.AddOrder(tCommandHelmDefendEntity(kEscortPriority, escorted, -1.0f, -1.0f));
+        Command(captain, tCommandHelmDefendEntity(kEscortPriority, escorted, -1.0f, -1.0f));
         return true;
     }
     const tEntity* other = entities.GetEntity(target.fTargetID);
@@ -112,20 +112,20 @@ bool tAIAdmiral::NeedsOrders(tAICaptain& captain, const tAdmiralEvent& event)
     if (stance == 2 || stance == 3) {
         const auto draw = [this](int32_t n) { return fAI.Random().NextBelow(n); };
         if (CapturesOnOrders(stance, BoardingMeansOf(ship), mine, theirs, draw))
-            captain.AddOrder(tCommandCombatStyleCapture(target.fPriority));
+            Command(captain, tCommandCombatStyleCapture(target.fPriority));
         else
-            captain.AddOrder(tCommandCombatStyleKill(target.fPriority));
+            Command(captain, tCommandCombatStyleKill(target.fPriority));
     }
     const int64_t r = fAI.Random().NextBelow(static_cast<int32_t>(mine / 4)) + 10;
     switch (ChooseTactic(mine, theirs, r, target.fAssigned != 0)) {
     case tAdmiralTactic::kSnipe:
-        captain.AddOrder(tCommandTacticSnipe(target.fTargetID, target.fPriority));
+        Command(captain, tCommandTacticSnipe(target.fTargetID, target.fPriority));
         break;
     case tAdmiralTactic::kAttackTillDead:
-        captain.AddOrder(tCommandAttackTillDead(target.fTargetID, target.fPriority));
+        Command(captain, tCommandAttackTillDead(target.fTargetID, target.fPriority));
         break;
     case tAdmiralTactic::kOverrun:
-        captain.AddOrder(tCommandTacticOverrun(target.fTargetID, target.fPriority));
+        Command(captain, tCommandTacticOverrun(target.fTargetID, target.fPriority));
         break;
     }
     return true;
@@ -144,14 +144,20 @@ bool tAIAdmiral::ShipDetected(tAICaptain& captain, const tAdmiralEvent& event)
     const uint32_t stance = GetStance(detected->GetTeam());
     if (stance == 2 || stance == 3) {
         if (CapturesIntruder(stance, mine, theirs, r))
-            captain.AddOrder(tCommandCombatStyleCapture(event.fPriority));
+            Command(captain, tCommandCombatStyleCapture(event.fPriority));
         else
-            captain.AddOrder(tCommandCombatStyleKill(event.fPriority));
+            Command(captain, tCommandCombatStyleKill(event.fPriority));
     }
     tCommandTacticOverrun overrun(event.fDetectedID, event.fPriority);
     overrun.fInterrupts = 1;
-    captain.AddOrder(overrun);
+    Command(captain, overrun);
     return true;
+}
+
+void tAIAdmiral::Command(tAICaptain& captain, const tShipCommand& order)
+{
+    captain.AddOrder(order);
+    ++fOrdersGiven;
 }
 
 }  // namespace nAI

@@ -197,6 +197,8 @@ private:
     // The thinking cycle's steps (CaptainThink.cpp).
     float PredictedRange(const tEntity* target);
     bool IsCraft(const tEntityShip* ship) const;
+    // An active member of a fleet group led by another ship.
+    bool KeepsFormation() const;
     // The helm's tactic mode for the range and the own facing toward the threat.
     void ChooseTactic(const tEntityShip* ship, float range, int32_t facing);
     void RateOptions(const tEntityShip* ship, const tEntityShip* target, float range, int32_t facing);

@@ -5,6 +5,7 @@
 
 #include "ai/captain/AICaptain.h"
 #include "ai/captain/CaptainRating.h"
+#include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/EWOfficers.h"
 #include "ai/officers/HETOfficer.h"
@@ -42,6 +43,11 @@ float Condition(const tEntityShip& ship)
 }
 
 }  // namespace
+
+bool tAICaptain::KeepsFormation() const
+{
+    return fFleetGroup != nullptr && fFleetGroup->GetLeader() != fShipID && fFleetGroup->IsActive(fShipID);
+}
 
 bool tAICaptain::IsCraft(const tEntityShip* ship) const
 {
@@ -179,9 +185,9 @@ void tAICaptain::Think()
     fCrew.fDefence->SetTarget(fTarget);
     const float range = PredictedRange(targetEntity);
     const int32_t facing = fCrew.fDefence->GetOwnFacing();
-    // A ship in a fleet group flies as the group has it: only a ship on its own
-    // chooses the helm's tactic mode.
-    if (fFleetGroup == nullptr)
+    // A ship keeping its slot in a fleet group flies as the group has it: the leader and
+    // a ship on its own choose the helm's tactic mode.
+    if (!KeepsFormation())
         ChooseTactic(ship, range, facing);
     helm.SetThreatFacings(facing, fCrew.fDefence->GetThreatFacing());
     helm.Update();
@@ -196,18 +202,6 @@ void tAICaptain::Think()
             int32_t flag = 0;
             const float score = helm.GetOptionScore(0, option, flag);
             if (score >= best) {
-                best = score;
-                fPlan.fOption = option;
-            }
-        }
-    } else if (target == nullptr) {
-        // Nothing to fight: the helm's best open option (the first on ties), as its
-        // scores alone decide where a ship without a target flies.
-        float best = -1.0f;
-        for (int32_t option = 0; option < kOptions; ++option) {
-            int32_t flag = 0;
-            const float score = helm.GetOptionScore(0, option, flag);
-            if (flag != 2 && score > best) {
                 best = score;
                 fPlan.fOption = option;
             }

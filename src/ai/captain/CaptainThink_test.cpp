@@ -1,5 +1,6 @@
-// The captain's thinking cycle: which electronic-warfare officer leads, and the order in
-// which the officers act on the plan.
+// The captain's thinking cycle: which electronic-warfare officer leads, the order in
+// which the officers act on the plan, who chooses the helm's tactic mode, and the options
+// taken on equal scores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "ai/captain/AICaptain.h"
+#include "ai/fleet/FleetGroup.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
 #include "ai/officers/EWOfficers.h"
 #include "ai/orders/Commands.h"
@@ -230,6 +232,55 @@ TEST_F(CaptainThink, AParkedShipTakesOptionThreeAndADisengagingCraftTheLastOfEqu
     ASSERT_EQ(fCaptain->CurrentCode(), kCommandDisengage);
     fCaptain->Think();
     EXPECT_EQ(fCaptain->Plan().fOption, 2);
+}
+
+// The leader of a fleet group chooses the helm's tactic mode as a ship on its own does;
+// a wing keeping its slot leaves the mode as it is.
+TEST_F(CaptainThink, AFleetLeaderChoosesTheTacticModeAndAWingKeepingItsSlotDoesNot)
+{
+    fCaptain.reset();
+    fMinds->CreateAdmiralForTeam(fShip->GetTeam());
+    fMinds->CreateCaptain(fShip);
+    tAICaptain* captain = fMinds->FindCaptain(kShip);
+    ASSERT_NE(captain, nullptr);
+    captain->SetCombatTarget(kTarget, false);
+    PlaceTarget(500.0f);
+    for (const bool leads : {true, false}) {
+        tFleetGroup fleet(*fMinds, fShip->GetTeam());
+        // A ship without a captain joins only as the leader.
+        if (!leads)
+            fleet.AddShip(kTarget, 0);
+        fleet.AddShip(kShip, 0);
+        ASSERT_EQ(captain->FleetGroup(), &fleet);
+        ASSERT_EQ(fleet.GetLeader(), leads ? kShip : kTarget);
+        ASSERT_TRUE(fleet.IsActive(kShip));
+        fCrew.fHelm->fModes.clear();
+        captain->Think();
+        EXPECT_EQ(fCrew.fHelm->fModes, leads ? std::vector<int32_t>{1} : std::vector<int32_t>{}) << leads;
+        EXPECT_TRUE(fleet.RemoveShip(kShip));
+    }
+}
+
+// Without a target and nothing ready every option scores 0 whatever the helm says: the
+// first cycle's coin flips choose among them, and every later cycle keeps that option.
+TEST_F(CaptainThink, EqualScoresWithoutATargetKeepTheOptionTheFirstFlipsChose)
+{
+    fCrew.fHelm->fOpen = true;
+    fCrew.fHelm->fScores = {0.5f, 0.5f, 0.5f, 0.5f};
+    fCaptain->Think();
+    const int32_t first = fCaptain->Plan().fOption;
+    ASSERT_GE(first, 0);
+    ASSERT_LT(first, 4);
+    for (const std::array<float, 4>& scores : {std::array<float, 4>{0.5f, 0.5f, 0.5f, 0.5f},
+                                               std::array<float, 4>{0.9f, 0.1f, 0.1f, 0.1f},
+                                               std::array<float, 4>{0.1f, 0.1f, 0.1f, 0.9f}}) {
+        fCrew.fHelm->fScores = scores;
+        for (int32_t cycle = 0; cycle < 10; ++cycle) {
+            fCaptain->Think();
+            EXPECT_EQ(fCaptain->Plan().fOption, first);
+            EXPECT_EQ(fCaptain->LastChosenOption(), first);
+        }
+    }
 }
 
 }  // namespace

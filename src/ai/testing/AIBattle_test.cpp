@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ struct tRunOptions {
     bool fFight = true;
     int32_t fFrames = kFrames;
     std::array<std::string, 2> fClasses{"CA-V", "CL-D"};
+    int32_t fShipsPerSide = 1;
 };
 
 tRun RunInProcess(const tRunOptions& given = {})
@@ -49,6 +52,7 @@ tRun RunInProcess(const tRunOptions& given = {})
     options.fData = QV_SAMPLE_DATA_DIR;
     options.fFrames = given.fFrames;
     options.fClasses = given.fClasses;
+    options.fShipsPerSide = given.fShipsPerSide;
     options.fMinds = &minds;
     nBattle::tBattle battle(options);
     const tAIBattleMinds::tReleaseFirst release{minds};
@@ -68,6 +72,24 @@ std::vector<std::string> MindLines(const std::vector<std::string>& lines)
     return found;
 }
 
+// The number of the admirals' orders line among the minds' lines; -1 without one.
+constexpr const char* kAdmiralsOrders = "minds admirals' orders ";
+int32_t AdmiralsOrders(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        if (line.rfind(kAdmiralsOrders, 0) == 0)
+            return std::atoi(line.c_str() + std::strlen(kAdmiralsOrders));
+    return -1;
+}
+
+// The minds' lines but the admirals' orders, whose number the admirals' draws decide.
+std::vector<std::string> MindLinesButAdmiralsOrders(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> found = MindLines(lines);
+    std::erase_if(found, [](const std::string& line) { return line.rfind(kAdmiralsOrders, 0) == 0; });
+    return found;
+}
+
 std::vector<std::string> Expected(const nBattle::tBattleCounts& counts)
 {
     const int32_t a = counts.fShips.at(0);
@@ -75,6 +97,7 @@ std::vector<std::string> Expected(const nBattle::tBattleCounts& counts)
     return {"minds captains 1",
             "minds admirals 2",
             "minds orders 1",
+            "minds fleet members 0",
             "minds ship " + std::to_string(std::min(a, b)) + " target " + std::to_string(std::max(a, b)),
             "minds ship " + std::to_string(std::max(a, b)) + " target " + std::to_string(std::min(a, b))};
 }
@@ -88,8 +111,9 @@ TEST(AIBattle, EachDriversCaptainTargetsTheOtherShipOnBothPeersWithEqualHashes)
     EXPECT_EQ(first.fEnd.fApartAt, -1);
     EXPECT_EQ(first.fEnd.fFrames, kFrames);
     ASSERT_EQ(first.fEnd.fCounts.fShips.size(), 2u);
-    EXPECT_EQ(MindLines(first.fLines), Expected(first.fEnd.fCounts));
-    EXPECT_EQ(MindLines(first.fLinesB), Expected(first.fEnd.fCounts));
+    EXPECT_EQ(MindLinesButAdmiralsOrders(first.fLines), Expected(first.fEnd.fCounts));
+    EXPECT_EQ(MindLinesButAdmiralsOrders(first.fLinesB), Expected(first.fEnd.fCounts));
+    EXPECT_GE(AdmiralsOrders(first.fLines), 0);
     // No script step ran; the targets came by message 28 from each ship's driver.
     EXPECT_TRUE(first.fEnd.fCounts.fSteps.empty());
     EXPECT_GE(first.fEnd.fCounts.fFrames.at(28), 2);
@@ -137,31 +161,78 @@ TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
     EXPECT_EQ(second.fLines, first.fLines);
 }
 
-TEST(AIBattle, BattlesimWithTheAIOverTwoProcessesPrintsTheSameAsInProcess)
+std::vector<std::string> RunProgram(const std::vector<std::string>& arguments)
 {
-    const auto runProgram = [] {
-        nPlatform::tSpawnedProgram program(QV_BATTLESIM, {"--ai", "--peers", "2", "--frames", std::to_string(kFrames)});
-        EXPECT_TRUE(program.mStarted());
-        program.mCloseInput();
-        std::vector<std::string> lines;
-        std::string line;
-        while (program.mReadLine(line))
-            lines.push_back(line);
-        EXPECT_TRUE(program.mWait().mExitedWith(0));
-        return lines;
-    };
-    const std::vector<std::string> first = runProgram();
-    const tRun inProcess = RunInProcess();
-    ASSERT_EQ(first.size(), static_cast<std::size_t>(kFrames) + inProcess.fLines.size());
-    for (int32_t frame = 0; frame < kFrames; ++frame) {
+    nPlatform::tSpawnedProgram program(QV_BATTLESIM, arguments);
+    EXPECT_TRUE(program.mStarted());
+    program.mCloseInput();
+    std::vector<std::string> lines;
+    std::string line;
+    while (program.mReadLine(line))
+        lines.push_back(line);
+    EXPECT_TRUE(program.mWait().mExitedWith(0));
+    return lines;
+}
+
+// The program's frame lines and then the in-process battle's count lines.
+void ExpectSameAsInProcess(const std::vector<std::string>& printed, const tRun& inProcess, int32_t frames)
+{
+    ASSERT_EQ(printed.size(), static_cast<std::size_t>(frames) + inProcess.fLines.size());
+    for (int32_t frame = 0; frame < frames; ++frame) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "frame %d %08X", static_cast<int>(frame),
                       static_cast<unsigned>(inProcess.fHashes[static_cast<std::size_t>(frame)]));
-        EXPECT_EQ(first[static_cast<std::size_t>(frame)], expected);
+        EXPECT_EQ(printed[static_cast<std::size_t>(frame)], expected);
     }
-    EXPECT_EQ(std::vector<std::string>(first.begin() + kFrames, first.end()), inProcess.fLines);
+    EXPECT_EQ(std::vector<std::string>(printed.begin() + frames, printed.end()), inProcess.fLines);
+}
+
+// Three cruisers a side, each side's made from its own id block: every ship goes to the
+// AI of the peer that drives it, each captain is ordered against the ship across from
+// it, and every ship fires; the two processes agree every frame with the in-process
+// battle, and a second run prints the same.
+TEST(AIBattle, AFleetBattleOfThreeASideOverTwoProcessesPrintsTheSameAsInProcess)
+{
+    constexpr int32_t kFleetFrames = 900;
+    const std::vector<std::string> arguments{"--ai",     "--fleet",  "3", "--classes", "CA-V,CA-V",
+                                             "--peers", "2", "--frames", std::to_string(kFleetFrames)};
+    const std::vector<std::string> first = RunProgram(arguments);
+    const tRun inProcess = RunInProcess({true, kFleetFrames, {"CA-V", "CA-V"}, 3});
+    ASSERT_TRUE(inProcess.fEnd.fStarted) << inProcess.fEnd.fError;
+    EXPECT_EQ(inProcess.fEnd.fApartAt, -1);
+    EXPECT_EQ(inProcess.fEnd.fCounts.fShips, (std::vector<int32_t>{1024, 1025, 1026, 3584, 3585, 3586}));
+    // A captain for each of the side's ships standing at the end, on its driver alone.
+    const std::vector<bool>& alive = inProcess.fEnd.fCounts.fAlive;
+    ASSERT_EQ(alive.size(), 6u);
+    for (std::size_t side = 0; side < 2; ++side) {
+        const std::vector<std::string> minds = MindLines(side == 0 ? inProcess.fLines : inProcess.fLinesB);
+        ASSERT_GE(minds.size(), 3u);
+        const auto standing = std::count(alive.begin() + 3 * static_cast<std::ptrdiff_t>(side),
+                                         alive.begin() + 3 * static_cast<std::ptrdiff_t>(side + 1), true);
+        EXPECT_EQ(minds[0], "minds captains " + std::to_string(standing));
+        EXPECT_EQ(minds[1], "minds admirals 2");
+        EXPECT_EQ(minds[2], "minds orders 3");
+        // The admirals answered their captains.
+        EXPECT_GT(AdmiralsOrders(minds), 0) << side;
+    }
+    for (const int32_t ship : inProcess.fEnd.fCounts.fShips) {
+        int32_t shots = 0;
+        for (const auto& [key, count] : inProcess.fEnd.fCounts.fShotsByFamily)
+            shots += key.first == ship ? count : 0;
+        EXPECT_GT(shots, 0) << ship;
+    }
+    ExpectSameAsInProcess(first, inProcess, kFleetFrames);
+    EXPECT_EQ(RunProgram(arguments), first);
+}
+
+TEST(AIBattle, BattlesimWithTheAIOverTwoProcessesPrintsTheSameAsInProcess)
+{
+    const std::vector<std::string> arguments{"--ai", "--peers", "2", "--frames", std::to_string(kFrames)};
+    const std::vector<std::string> first = RunProgram(arguments);
+    const tRun inProcess = RunInProcess();
+    ExpectSameAsInProcess(first, inProcess, kFrames);
     EXPECT_EQ(MindLines(first).at(0), "minds captains 1");
-    EXPECT_EQ(runProgram(), first);
+    EXPECT_EQ(RunProgram(arguments), first);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ai/admiral/AIAdmiral.h"
 #include "ai/calc/CalculationMgr.h"
 #include "ai/captain/AICaptain.h"
+#include "ai/fleet/FleetGroup.h"
 #include "ai/orders/Commands.h"
 #include "entity/core/EntityMgr.h"
 #include "network/msg/NetMsgEntity.h"
@@ -57,10 +58,12 @@ void tAIBattleMinds::Attach(int32_t side, nEntityTest::tPeer& peer)
 void tAIBattleMinds::ShipMade(int32_t side, nEntityTest::tPeer& peer, tEntity& ship)
 {
     tSide& mine = fSides[static_cast<std::size_t>(side)];
-    mine.fShip = ship.fID;
+    mine.fShips.push_back(ship.fID);
+    mine.fOthers.clear();
     for (const tEntity* entity = peer.fManager.FirstEntity(); entity != nullptr; entity = entity->fNextEntity)
-        if (entity->IsShip() && entity->fID != ship.fID && mine.fOther < 0)
-            mine.fOther = entity->fID;
+        if (entity->IsShip() && std::find(mine.fShips.begin(), mine.fShips.end(), entity->fID) == mine.fShips.end())
+            mine.fOthers.push_back(entity->fID);
+    std::sort(mine.fOthers.begin(), mine.fOthers.end());
     // The player lets go of the ship: the AI takes it (its captain, made while the ship
     // was still the player's, starts on hold and is resumed once it is not).
     if (peer.fManager.GetPlayerShipID() == ship.fID)
@@ -76,10 +79,14 @@ void tAIBattleMinds::AfterFrame(int32_t side, nEntityTest::tPeer& peer, int32_t 
         return;
     mine.fAI->Update();
     nAI::CalculationMgr().DispatchResults();
-    if (!mine.fOrdered && mine.fShip >= 0 && mine.fOther >= 0 && peer.fRealMicros >= nAI::tAICaptain::kStartMicros) {
+    if (!mine.fOrdered && !mine.fShips.empty() && !mine.fOthers.empty() &&
+        peer.fRealMicros >= nAI::tAICaptain::kStartMicros) {
         mine.fOrdered = true;
-        if (mine.fAI->GiveOrderToShip(mine.fShip, nAI::tCommandAttackTillDead(mine.fOther, kAttackPriority)))
-            ++mine.fOrders;
+        for (std::size_t i = 0; i < mine.fShips.size(); ++i) {
+            const int32_t other = mine.fOthers[i < mine.fOthers.size() ? i : 0];
+            if (mine.fAI->GiveOrderToShip(mine.fShips[i], nAI::tCommandAttackTillDead(other, kAttackPriority)))
+                ++mine.fOrders;
+        }
     }
 }
 
@@ -97,8 +104,21 @@ std::vector<std::string> tAIBattleMinds::Lines(int32_t side) const
     add("minds captains %d", static_cast<int>(mine.fAI->CaptainCount()));
     add("minds admirals %d", static_cast<int>(mine.fAI->Admirals().size()));
     add("minds orders %d", static_cast<int>(mine.fOrders));
+    int32_t admiralOrders = 0;
+    for (const int32_t team : {nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB})
+        if (const nAI::tAIAdmiral* admiral = mine.fAI->GetAdmiralOfTeam(team))
+            admiralOrders += admiral->OrdersGiven();
+    add("minds admirals' orders %d", static_cast<int>(admiralOrders));
     const tEntityMgr& entities = mine.fPeer->fManager;
-    for (const int32_t ship : {std::min(mine.fShip, mine.fOther), std::max(mine.fShip, mine.fOther)}) {
+    // The fleet of the side's team, where the team has one.
+    const tEntity* first = mine.fShips.empty() ? nullptr : entities.GetEntity(mine.fShips.front());
+    const auto* fleet =
+        first != nullptr ? dynamic_cast<const nAI::tFleetGroup*>(mine.fPeer->fTeams.Fleet(first->GetTeam())) : nullptr;
+    add("minds fleet members %d", static_cast<int>(fleet != nullptr ? fleet->GetShipCount() : 0));
+    std::vector<int32_t> ships = mine.fShips;
+    ships.insert(ships.end(), mine.fOthers.begin(), mine.fOthers.end());
+    std::sort(ships.begin(), ships.end());
+    for (const int32_t ship : ships) {
         const tEntity* entity = entities.GetEntity(ship);
         add("minds ship %d target %d", static_cast<int>(ship), static_cast<int>(entity != nullptr ? entity->GetTargetID() : -1));
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The AI as the minds of a headless battle (nBattle::tBattleMinds): each peer gets its
-// own AI manager, with the battle's two teams at war; once both ships stand, each
-// driver hands its ship to the AI, and from the fifth second on orders its captain to
-// attack the other ship till it is dead. The captains' real helm flies their ship through
+// own AI manager, with the battle's two teams at war; once all ships stand, each
+// driver hands its ships to the AI, and from the fifth second on orders each captain to
+// attack the other side's ship across from it (the other side's ships by id, the first
+// when it has fewer) till it is dead. The captains' real helm flies their ship through
 // the driver's own move and speed messages, and their offensive officer fires its
 // weapons (the weapons' own creation messages), unless the minds are made with the helm
 // alone. Test programs only.
@@ -44,10 +45,10 @@ public:
 private:
     struct tSide {
         nEntityTest::tPeer* fPeer = nullptr;
-        
         std::unique_ptr<nAI::tAIManager> fAI;
-        int32_t fShip = -1;
-        int32_t fOther = -1;
+        // The side's ships, the first first, and the other side's, by id.
+        std::vector<int32_t> fShips;
+        std::vector<int32_t> fOthers;
         bool fOrdered = false;
         int32_t fOrders = 0;
     };

@@ -24,13 +24,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: battlesim [--data tree] [--frames n] [--seed s] [--classes a,b] [--peers 2] [--ai]\n"
+    "usage: battlesim [--data tree] [--frames n] [--seed s] [--classes a,b] [--peers 2] [--ai] [--fleet n]\n"
     "  --data tree   the data tree whose assets/specs tables are read (default: the build's sample_data)\n"
     "  --frames n    frames to run, 30 a second (default 2000)\n"
     "  --seed s      the seed of the shared random sequence (default 7)\n"
     "  --classes a,b the ship classes peer A and peer B fly (default CA-V,CL-D)\n"
     "  --peers 2     peer B runs in a child process; the peers trade frames and hashes every frame\n"
     "  --ai          the AI drives both ships: captains attack the other ship from the fifth second\n"
+    "  --fleet n     ships a side, 1 to 6, each side's in a line (default 1)\n"
     "  --help        this text\n";
 
 // "a,b": two class names, neither empty.
@@ -88,6 +89,8 @@ bool Parse(int argc, char** argv, tArguments& arguments)
             arguments.fOptions.fSeed = static_cast<uint32_t>(number);
         else if (name == "--classes" && ParseClasses(value, classes))
             arguments.fOptions.fClasses = classes;
+        else if (name == "--fleet" && ParseNumber(value, 1, nBattle::tBattleOptions::kMostShipsPerSide, number))
+            arguments.fOptions.fShipsPerSide = static_cast<int32_t>(number);
         else if (name == "--peers" && ParseNumber(value, 1, 2, number))
             arguments.fPeers = static_cast<int32_t>(number);
         else {

@@ -240,7 +240,10 @@ public:
 };
 
 // Each fleet heads for a point straight ahead, the other fleet 1900 from it; the leaders keep their
-// weapons and the wings' go off line, on both peers; the wings start in their slots.
+// weapons and the wings' go off line, on both peers; the wings start in their slots. The
+// leaders cannot turn: a leader's four options toward the point score alike (the point has
+// one predicted path for all of them), and it keeps whichever the first coin flips gave
+// it, which now flies it straight ahead whatever it is.
 void SetUpFleetsOnTheMove(tFleetBattle& battle)
 {
     battle.fOtherAt = {-1500, -1200, 0};
@@ -252,6 +255,8 @@ void SetUpFleetsOnTheMove(tFleetBattle& battle)
         for (std::size_t s = 0; s < 2; ++s) {
             const int32_t* ids = s == 0 ? kShipsA : kShipsB;
             const tVector3 leader = battle.fA.fManager.GetEntity(ids[0])->GetPosition();
+            for (tPeer* peer : {&battle.fA, &battle.fB})
+                tEntityShip::Of(peer->fManager.GetEntity(ids[0]))->SetMaxSpeedYaw(0.0f);
             for (int32_t k = 1; k < 3; ++k) {
                 const tVector3 slot = battle.Fleet(s)->GetFormationPosition(ids[k], leader);
                 for (tPeer* peer : {&battle.fA, &battle.fB}) {

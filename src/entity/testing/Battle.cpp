@@ -58,6 +58,8 @@ constexpr uint32_t kHashParts = kWorldHashState | kWorldHashMotion;
 
 constexpr int32_t kTeams[2] = {nEntityTest::tShipPeers::kTeamA, nEntityTest::tShipPeers::kTeamB};
 constexpr float kApart = 300.0f;
+// A side's ships stand in a line across the gap, this far apart.
+constexpr float kLineSpacing = 40.0f;
 constexpr float kModelRadius = 40.0f;
 constexpr float kCloseTo = 5.0f;
 constexpr float kAwayDistance = 2000.0f;
@@ -196,7 +198,10 @@ int32_t ShipOfAnswer(const tNetFrame& frame)
 
 // What one ship's driver is doing.
 struct tBattle::tDriver {
+    // The side's first ship (the driver's own) and all of its ships, the first first.
     int32_t fShip = -1;
+    std::vector<int32_t> fShips;
+    // The other side's first ship, once both sides' ships stand here.
     int32_t fOther = -1;
     bool fFiring = false;
     bool fClosing = false;
@@ -235,7 +240,10 @@ tBattle::tBattle(const tBattleOptions& options) : tShipPeers(options.fSeed, kFra
         if (side == 0 && options.fBindA)
             options.fBindA(peer.fManager);
     }
-    if (CopyTables(options.fData) && WritePresets()) {
+    if (options.fShipsPerSide < 1 || options.fShipsPerSide > tBattleOptions::kMostShipsPerSide)
+        fError = "ships per side " + std::to_string(options.fShipsPerSide) + " is not 1 to " +
+                 std::to_string(tBattleOptions::kMostShipsPerSide);
+    else if (CopyTables(options.fData) && WritePresets()) {
         ShipSpecManager().Reset();
         FighterSpecMgr().Reset();
         ShipSpecManager().SetProgramFolder(Folder());
@@ -316,7 +324,7 @@ void tBattle::BindClocks(tPeer& peer)
     };
 }
 
-void tBattle::MakeShip(int32_t side)
+void tBattle::MakeShip(int32_t side, int32_t index)
 {
     tPeer& peer = PeerOf(side);
     const char* className = fOptions.fClasses[static_cast<std::size_t>(side)].c_str();
@@ -325,15 +333,25 @@ void tBattle::MakeShip(int32_t side)
         fError = std::string("no class ") + className + " in the ship table";
         return;
     }
+    const float y = kLineSpacing * static_cast<float>(index);
     tNetMsg_kCreateShipFromSpec message;
-    message.fPosition = {side == 0 ? 0.0f : kApart, 0.0f, 0.0f};
-    message.fFacingPoint = {side == 0 ? kApart : 0.0f, 0.0f, 0.0f};
+    message.fPosition = {side == 0 ? 0.0f : kApart, y, 0.0f};
+    message.fFacingPoint = {side == 0 ? kApart : 0.0f, y, 0.0f};
     message.fEntityID = peer.fManager.NextFreeID();
     message.fPlayerFlag = 1;
     message.fTeam = kTeams[side];
     if (!QueueShip(peer, message, className, spec))
         fError = std::string("the row of ") + className + " does not fit the create-ship message";
-    fDrivers[side]->fShip = message.fEntityID;
+    tDriver& driver = *fDrivers[side];
+    if (index == 0)
+        driver.fShip = message.fEntityID;
+    driver.fShips.push_back(message.fEntityID);
+}
+
+void tBattle::MakeShips(int32_t side)
+{
+    for (int32_t index = 0; index < fOptions.fShipsPerSide && fError.empty(); ++index)
+        MakeShip(side, index);
 }
 
 bool tBattle::ShipsMade() const
@@ -341,16 +359,25 @@ bool tBattle::ShipsMade() const
     return fDrivers[0]->fOther >= 0 && fDrivers[1]->fOther >= 0;
 }
 
+std::vector<int32_t> tBattle::AllShips() const
+{
+    std::vector<int32_t> ships = fDrivers[0]->fShips;
+    ships.insert(ships.end(), fDrivers[1]->fShips.begin(), fDrivers[1]->fShips.end());
+    return ships;
+}
+
 void tBattle::DriveFrame(int32_t side, int32_t frame)
 {
     tPeer& peer = PeerOf(side);
     tDriver& driver = *fDrivers[side];
     tDriver& other = *fDrivers[1 - side];
-    if (driver.fOther < 0 && other.fShip >= 0 && peer.fManager.GetEntity(other.fShip) != nullptr &&
-        peer.fManager.GetEntity(driver.fShip) != nullptr) {
+    const std::vector<int32_t> ships = AllShips();
+    const bool stand = std::all_of(ships.begin(), ships.end(),
+                                   [&peer](int32_t ship) { return peer.fManager.GetEntity(ship) != nullptr; });
+    if (driver.fOther < 0 && other.fShip >= 0 && driver.fShip >= 0 && stand) {
         driver.fOther = other.fShip;
         peer.fManager.SetPlayersShip(driver.fShip);
-        for (int32_t ship : {driver.fShip, driver.fOther}) {
+        for (const int32_t ship : ships) {
             tShipSystemsExt* set = LiveSetOf(peer, ship);
             for (int32_t index = tShipSystems::kFirstWeaponIndex;
                  set != nullptr && index <= tShipSystems::kLastWeaponIndex; ++index)
@@ -358,7 +385,8 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
                     ++fCounts[side].fCarried[{ship, FamilyOf(weapon)}];
         }
         if (fOptions.fMinds != nullptr)
-            fOptions.fMinds->ShipMade(side, peer, *peer.fManager.GetEntity(driver.fShip));
+            for (const int32_t ship : driver.fShips)
+                fOptions.fMinds->ShipMade(side, peer, *peer.fManager.GetEntity(ship));
     }
     if (fOptions.fMinds != nullptr)
         return;
@@ -726,7 +754,7 @@ void tBattle::Finish(int32_t side)
     tBattleCounts& counts = fCounts[side];
     for (const auto& [id, sender] : peer.fDropped)
         ++counts.fDropped[{id, sender}];
-    counts.fShips = {fDrivers[0]->fShip, fDrivers[1]->fShip};
+    counts.fShips = AllShips();
     counts.fLockstepState = peer.fSequences.fLockstep.fValue;
     counts.fSetupState = peer.fSequences.fSetupState.fValue;
     counts.fAlive.clear();
@@ -752,8 +780,8 @@ tBattleEnd tBattle::RunInProcess(const tFrameSink& sink)
         fOptions.fMinds->Attach(0, fA);
         fOptions.fMinds->Attach(1, fB);
     }
-    MakeShip(0);
-    MakeShip(1);
+    MakeShips(0);
+    MakeShips(1);
     for (int32_t frame = 0; frame < fOptions.fFrames && fError.empty(); ++frame) {
         DriveFrame(0, frame);
         DriveFrame(1, frame);
@@ -833,9 +861,12 @@ tBattleEnd tBattle::RunSide(int32_t side, tBattleLink& link, const tFrameSink& s
     // only from the frames run here.
     if (fOptions.fMinds != nullptr)
         fOptions.fMinds->Attach(side, peer);
-    MakeShip(side);
-    // The other side's ship id comes from its block, as the other side takes it.
-    fDrivers[1 - side]->fShip = PeerOf(1 - side).fManager.NextFreeID();
+    MakeShips(side);
+    // The other side's ship ids come from its block, as the other side takes them.
+    tDriver& other = *fDrivers[1 - side];
+    for (int32_t index = 0; index < fOptions.fShipsPerSide; ++index)
+        other.fShips.push_back(PeerOf(1 - side).fManager.NextFreeID());
+    other.fShip = other.fShips.front();
     std::vector<tWireFrame>& kept = side == 0 ? fRanOnA : fRanOnB;
     for (int32_t frame = 0; frame < fOptions.fFrames && fError.empty(); ++frame) {
         DriveFrame(side, frame);

@@ -3,7 +3,8 @@
 // against a warship of another race (any two classes of the table may be given), 300
 // apart, made on every machine through create-ship messages (id 12) and fought by the
 // script of BattleScript.cpp. Two peers play it: A, the host, makes and drives the
-// first ship from its id block; B the second from its own.
+// first ship from its id block; B the second from its own. Each side may field up to six
+// ships of its class (fShipsPerSide), the script driving each side's first.
 //
 // The battle works in a temporary folder holding copies of the data tree's ship and
 // fighter tables (read by the table readers from there) and a preset file it writes,
@@ -47,8 +48,8 @@ public:
     virtual ~tBattleMinds() = default;
     // Binds the minds to the side's peer before the first frame.
     virtual void Attach(int32_t side, nEntityTest::tPeer& peer) = 0;
-    // The side's own ship and the other stand on the side's peer: the driver hands its
-    // ship over.
+    // The side's own ships and the other side's stand on the side's peer: the driver
+    // hands each of its ships over, the first first.
     virtual void ShipMade(int32_t side, nEntityTest::tPeer& peer, tEntity& ship) = 0;
     // After each frame the side's peer ran.
     virtual void AfterFrame(int32_t side, nEntityTest::tPeer& peer, int32_t frame) = 0;
@@ -64,6 +65,11 @@ struct tBattleOptions {
     // The classes of the ship table that A and B fly (the cruiser's preset applies to
     // the class "CA-V" only).
     std::array<std::string, 2> fClasses{"CA-V", "CL-D"};
+    // The ships of each side, 1 to kMostShipsPerSide, all of the side's class: each side
+    // makes its own from its id block, 40 apart in a line across the gap; the first is the
+    // driver's own (the player's), the one the script drives.
+    static constexpr int32_t kMostShipsPerSide = 6;
+    int32_t fShipsPerSide = 1;
     // Peer A as a machine that draws: its world makes effects with these creators (null:
     // the process's), and after each frame A runs fAfterFrameA (its effects pass). B
     // makes none.
@@ -119,10 +125,11 @@ struct tBattleCounts {
     std::map<std::pair<int32_t, int32_t>, int32_t> fDropped;
     // Steps of the script the drivers carried out, by action name.
     std::map<std::string, int32_t> fSteps;
-    // The two ships' ids, once made, and whether each stands at the end.
+    // The ships' ids, once made (side A's, then side B's), and whether each stands at
+    // the end.
     std::vector<int32_t> fShips;
     std::vector<bool> fAlive;
-    // Both ships' records at the end, as this peer's world holds them.
+    // Every ship's records at the end, as this peer's world holds them.
     std::vector<tShipRecords> fRecords;
     // The minds' lines of this side, when the battle has minds.
     std::vector<std::string> fMinds;
@@ -173,7 +180,9 @@ private:
     bool WritePresets();
     void BindClocks(nEntityTest::tPeer& peer);
     void BindModels(nEntityTest::tPeer& peer);
-    void MakeShip(int32_t side);
+    // The side's ship of that index (0 the first).
+    void MakeShip(int32_t side, int32_t index);
+    void MakeShips(int32_t side);
     void DriveFrame(int32_t side, int32_t frame);
     void Count(int32_t side, const std::vector<nNetMsgTest::tWireFrame>& ran, std::size_t from);
     // The host's script orders for each ship, queued to the player whose machine drives it.
@@ -182,6 +191,8 @@ private:
     // What the side saw at the end: the ships standing, the frames dropped, the records.
     void Finish(int32_t side);
     bool ShipsMade() const;
+    // Side A's ships, then side B's.
+    std::vector<int32_t> AllShips() const;
     nEntityTest::tPeer& PeerOf(int32_t side) { return side == 0 ? fA : fB; }
     // One harness frame of one side of a split battle; its frame hash, or false when
     // the link broke or the sides parted.

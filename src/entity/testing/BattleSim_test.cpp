@@ -106,11 +106,55 @@ TEST(BattleSimProgram, HelpListsTheOptionsAndABadOneIsRefused)
     std::string text;
     for (const std::string& line : help.fLines)
         text += line + "\n";
-    for (const char* option : {"--data", "--frames", "--seed", "--peers"})
+    for (const char* option : {"--data", "--frames", "--seed", "--peers", "--fleet"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     EXPECT_TRUE(RunBattleSim({"--frames", "0"}).fEnd.mExitedWith(2));
+    for (const char* ships : {"0", "7", "3x", ""})
+        EXPECT_TRUE(RunBattleSim({"--fleet", ships}).fEnd.mExitedWith(2)) << ships;
     EXPECT_TRUE(RunBattleSim({"--peers", "3"}).fEnd.mExitedWith(2));
     EXPECT_TRUE(RunBattleSim({"--data", "/nonexistent-tree"}).fEnd.mExitedWith(2));
+}
+
+// Three ships a side: each side makes its own from its id block, the first the one the
+// script drives; the peers agree on every frame and each captures all six at the end. A
+// side of no ships or of more than six is refused.
+TEST(BattleSimFleet, EachSideMakesItsShipsFromItsOwnBlockAndThePeersAgree)
+{
+    nBattle::tBattleOptions options;
+    options.fData = QV_SAMPLE_DATA_DIR;
+    options.fFrames = 300;
+    options.fShipsPerSide = 3;
+    nBattle::tBattleEnd end;
+    {
+        nBattle::tBattle battle(options);
+        ASSERT_TRUE(battle.Ready()) << battle.Error();
+        end = battle.RunInProcess({});
+    }
+    ASSERT_TRUE(end.fStarted) << end.fError;
+    EXPECT_EQ(end.fApartAt, -1);
+    const std::vector<int32_t> ships{1024, 1025, 1026, 3584, 3585, 3586};
+    for (const nBattle::tBattleCounts* counts : {&end.fCounts, &end.fCountsB}) {
+        EXPECT_EQ(counts->fShips, ships);
+        EXPECT_EQ(counts->fAlive, std::vector<bool>(ships.size(), true));
+        ASSERT_EQ(counts->fRecords.size(), ships.size());
+        for (std::size_t i = 0; i < ships.size(); ++i) {
+            EXPECT_EQ(counts->fRecords[i].fShip, ships[i]);
+            EXPECT_FALSE(counts->fRecords[i].fDamage.empty()) << ships[i];
+        }
+        // Every ship's weapons, each side's of its own class.
+        std::set<int32_t> armed;
+        for (const auto& [key, count] : counts->fCarried)
+            armed.insert(key.first);
+        EXPECT_EQ(armed, std::set<int32_t>(ships.begin(), ships.end()));
+    }
+    EXPECT_EQ(end.fCounts.fRecords.back().fDamage, end.fCountsB.fRecords.back().fDamage);
+
+    for (const int32_t wrong : {0, 7}) {
+        options.fShipsPerSide = wrong;
+        nBattle::tBattle battle(options);
+        EXPECT_FALSE(battle.Ready()) << wrong;
+        EXPECT_NE(battle.Error().find("ships per side"), std::string::npos) << battle.Error();
+    }
 }
 
 class BattleSimScript : public testing::Test {
