@@ -53,15 +53,7 @@ std::string PanelShipTable()
     return table;
 }
 
-// A group member of the cast: a scene of the class (empty: a plain one) with its cells.
-std::unique_ptr<tAsset> Scene(const char* name, const char* className, std::vector<tGroupCell> cells = {})
-{
-    auto group = std::make_unique<tVisGroupAsset>(3, 1);
-    group->fName = name;
-    group->fClassName = className;
-    group->fCells = std::move(cells);
-    return group;
-}
+using nWidgetTest::SceneAsset;
 
 // A value button of the class, bound by the name (empty: a picture template).
 std::unique_ptr<tAsset> Button(const char* name, const char* className, const char* target)
@@ -105,17 +97,17 @@ protected:
         writer.mAdd(Button("w2", "VarButton", "Weapon2"));
         writer.mAdd(Button("w3", "VarButton", "Weapon3"));
         const std::vector<tGroupCell> weapons = {{6, 0, 0, 0}, {7, 10, 0, 0}, {8, 20, 0, 0}};
-        writer.mAdd(Scene("HULL_VCA", ""));
-        writer.mAdd(Scene("WEAPONS_VCA", "VBtnGrp", weapons));
-        writer.mAdd(Scene("HULL_VCA_VL", ""));
+        writer.mAdd(SceneAsset("HULL_VCA", ""));
+        writer.mAdd(SceneAsset("WEAPONS_VCA", "VBtnGrp", weapons));
+        writer.mAdd(SceneAsset("HULL_VCA_VL", ""));
         std::vector<tGroupCell> library = weapons;
         library.push_back({19, 30, 0, 0});
-        writer.mAdd(Scene("WEAPONS_VCA_VL", "VBtnGrp", library));
-        writer.mAdd(Scene("HULL_DCL", ""));
-        writer.mAdd(Scene("Controls", ""));
+        writer.mAdd(SceneAsset("WEAPONS_VCA_VL", "VBtnGrp", library));
+        writer.mAdd(SceneAsset("HULL_DCL", ""));
+        writer.mAdd(SceneAsset("Controls", ""));
         for (const char* control : {"Profile", "Turn", "Move"})
             writer.mAdd(Button(control, "", ""));
-        writer.mAdd(Scene("r800x600", ""));
+        writer.mAdd(SceneAsset("r800x600", ""));
         writer.mAdd(Button("sensors", "VarButton", "Sensors"));
         OpenWriter(writer);
     }
