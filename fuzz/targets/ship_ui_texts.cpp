@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         spec.SetShield(facing, number);
     for (int32_t m = 1; m <= kWeaponMounts; ++m) {
         spec.SetWeaponCount(m, number);
-        spec.SetWeaponType(m, (number + m) % 50 - 5);
+        spec.SetWeaponType(m, static_cast<int32_t>((int64_t{number} + m) % 50) - 5);
     }
     for (int32_t bay = 0; bay < kFighterBays; ++bay)
         spec.SetFighterBay(bay, number);
