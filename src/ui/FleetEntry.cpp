@@ -201,9 +201,12 @@ void tFleetEntry::Layout()
     tFleetWorld* world = FleetWorld();
     if (world == nullptr || fShipId < 0)
         return;
-    const tFleetShip ship = world->Ship(fShipId);
+    if (!world->Ship(fShipId).fExists) {
+        HideScenes();
+        return;
+    }
     const tFleetEntryState entry = world->FleetEntry(fShipId);
-    if (!ship.fExists || !entry.fExists || fScenes[kBackground] == nullptr)
+    if (!entry.fExists || fScenes[kBackground] == nullptr)
         return;
     const tRect16& bounds = fScenes[kBackground]->mGetBounds();
     const int32_t height = bounds.fBottom - bounds.fTop;

@@ -325,6 +325,45 @@ TEST_F(FleetEntryTest, AShipThatIsGoneEndsTheRefreshAndTheNextCommandClearsTheRo
     EXPECT_TRUE(row.ShipNameButton()->mIsDisabled());
 }
 
+TEST_F(FleetEntryTest, ARowWhoseShipIsGoneLaysItselfOutHidden)
+{
+    tFleetEntry row;
+    LoadRow(row);
+    fWorld.fShips.erase(5);
+    row.Layout();
+    for (int32_t s = 0; s < tFleetEntry::kSceneCount; ++s)
+        EXPECT_FALSE(row.Scene(static_cast<tFleetEntry::eScene>(s))->mIsShown()) << s;
+}
+
+TEST_F(FleetEntryTest, TheFormationButtonTogglesTheShipsPlaceInFormation)
+{
+    tFleetEntry row;
+    LoadRow(row);
+    tValueBtn* button = Named(row.Scene(tFleetEntry::kDiscipline), "InFormation");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetValue(), 0) << "the ship starts out of formation";
+    EXPECT_TRUE(Click(row, button));
+    EXPECT_TRUE(fWorld.fEntry.fInFormation);
+    EXPECT_EQ(button->GetValue(), 1);
+    EXPECT_TRUE(Click(row, button));
+    EXPECT_FALSE(fWorld.fEntry.fInFormation);
+    EXPECT_EQ(button->GetValue(), 0);
+    fWorld.fEntry.fExists = false;
+    EXPECT_FALSE(Click(row, button)) << "without a fleet group the click is not the row's";
+}
+
+TEST_F(FleetEntryTest, GoingToAPointNeedsTheShipButtonSetAndTellsTheHud)
+{
+    tFleetEntry row;
+    LoadRow(row);
+    row.GotoLocation(tVector3(1, 2, 3));
+    EXPECT_TRUE(fWorld.fMoves.empty()) << "the ship's button is not set";
+    row.ShipNameButton()->SetCommand(1);
+    row.GotoLocation(tVector3(1, 2, 3));
+    EXPECT_EQ(fWorld.fMoves, std::vector<int32_t>{5});
+    EXPECT_EQ(fWorld.fHud, std::vector<std::string>{"FleetGotoLoc"});
+}
+
 TEST_F(FleetEntryTest, TakingControlHandsThePlayerTheRowsShip)
 {
     tFleetEntry row;
