@@ -104,6 +104,15 @@ public:
     virtual void mSetBlank(uint8_t blank);
     virtual void mShowIfNotBlank();
     bool mIsBlank() const { return fBlank != 0; }
+    // The pictures of the named value-button template; false (nothing changed) when the
+    // name names none.
+    bool mSetTemplatePicture(const tString& name)
+    {
+        if (!mTakeTemplate(name))
+            return false;
+        mInvalidate();
+        return true;
+    }
 
 protected:
     // Takes the asset, the last state and the sprite lists of a value-button template and

@@ -75,7 +75,9 @@ public:
     tObjBase* mCreateHook(uint32_t assetId) override
     {
         const tAsset* asset = gCastMgr.mGetCast(assetId);
-        return asset != nullptr && asset->mIsGroupKind() ? new tVisGroup : nullptr;
+        // A group of a widget class is the factory's.
+        return asset != nullptr && asset->mIsGroupKind() && asset->fClassName.mLength() == 0 ? new tVisGroup
+                                                                                             : nullptr;
     }
     int32_t fWidth = 800;
     int32_t fHeight = 600;

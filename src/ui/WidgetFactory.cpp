@@ -9,6 +9,7 @@
 #include "ui/ButtonGroups.h"
 #include "ui/DragBar.h"
 #include "ui/DropList.h"
+#include "ui/FleetEntry.h"
 #include "ui/Gauge.h"
 #include "ui/HotkeyWidgets.h"
 #include "ui/ListBox.h"
@@ -56,7 +57,7 @@ constexpr std::array<tWidgetClass, kWidgetClassCount> kClasses{{
     {"FlashVarBtn", "tFlashVarButton", Make<tFlashVarButton>},
     {"TallyGroup", "tTallyGroup", Make<tTallyGroup>},
     {"MarineGrp", "tMarineGroup", Make<tMarineGroup>},
-    {"FleetEntry", "tFleetEntry", StandIn},
+    {"FleetEntry", "tFleetEntry", Make<tFleetEntry>},
     {"VQXRadio", "tVQXRadio", Make<tVQXRadio>},
     {"MultiSelGrp", "tMultiSelGroup", Make<tMultiSelGroup>},
     {"NonSelectBtn", "tNonSelectableBtn", Make<tNonSelectableBtn>},

@@ -32,7 +32,7 @@ TEST(WidgetFactory, TheFiftySixNamesAreRegisteredInTableOrder)
     EXPECT_EQ(names, expected);
     EXPECT_EQ(WidgetClasses().size(), kWidgetClassCount);
     // Which widgets still wait for their own class.
-    const std::vector<std::string> waiting = {"FleetEntry", "MetaMapCntl"};
+    const std::vector<std::string> waiting = {"MetaMapCntl"};
     EXPECT_EQ(standIns, waiting);
 }
 
@@ -40,6 +40,6 @@ TEST(WidgetFactory, StaticAndTextShareOneCreatorAndAStandInLeavesTheObjectToTheK
 {
     EXPECT_EQ(FindCreator("VQXStatic"), FindCreator("VQXText"));
     EXPECT_EQ(std::string(WidgetClasses()[54].fClass), WidgetClasses()[55].fClass);
-    EXPECT_EQ(CallCreator("FleetEntry"), nullptr) << "the stage makes the asset kind's object";
+    EXPECT_EQ(CallCreator("MetaMapCntl"), nullptr) << "the stage makes the asset kind's object";
     EXPECT_EQ(FindConnector(tVQXAppConnector::kName), AppConnector());
 }

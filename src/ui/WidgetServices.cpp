@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Vantor/UI/App/Application.h"
+#include "ui/FleetWorld.h"
 #include "ui/MapWorld.h"
 
 namespace {
@@ -37,6 +38,7 @@ void ResetWidgetServices()
 {
     State() = tWidgetState{};
     SetMapWorld(nullptr);
+    SetFleetWorld(nullptr);
 }
 
 int32_t WidgetSessionState() { return Ask(State().fServices.fSessionState, 0); }

@@ -15,6 +15,7 @@
 #include "Vantor/Base/Clock/ClockPart.h"
 #include "Vantor/Base/Part/Part.h"
 #include "Vantor/UI/Cast/ControlAssets.h"
+#include "Vantor/UI/Cast/GroupAssets.h"
 #include "network/msg/NetMsgEntity.h"
 #include "network/msg/NetMsgId.h"
 #include "network/msg/NetMsgSession.h"
@@ -129,6 +130,16 @@ private:
     tPart::tRegistrySandbox fSandbox;
     std::unique_ptr<tTestClockPart> fClock;
 };
+
+// A scene of the cast: a group of the widget class (empty: a plain group) with its cells.
+inline std::unique_ptr<tAsset> SceneAsset(const char* name, const char* className, std::vector<tGroupCell> cells = {})
+{
+    auto group = std::make_unique<tVisGroupAsset>(3, 1);
+    group->fName = name;
+    group->fClassName = className;
+    group->fCells = std::move(cells);
+    return group;
+}
 
 // A cast of the test's assets: asset n (from 0) has the global id n + 1. The fixture's
 // part registry runs the test clock; the UI string table is written and loaded from

@@ -406,6 +406,7 @@ void tShuttleBaySystem::OrderSquadron(int32_t slot, int32_t order)
 {
     if (!IsSlot(slot) || !GiveOrder(fSquadronID[slot], fSquadronRecall[slot], order))
         return;
+    fSquadronOrder[slot] = order;
     if (IsOnPlayerShip())
         Services()->Presentation().SubmitVoiceRequest(kOrderVoices[order]);
 }

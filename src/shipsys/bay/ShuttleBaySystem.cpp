@@ -90,6 +90,7 @@ tShuttleBaySystem::tShuttleBaySystem(tShipSystems* owner, tIndividualShipSystem*
     fShuttleBPV = LookUpBPV("Shuttle", 0);
     fWildWeaselBPV = LookUpBPV("WildWeasel", 0);
     fSquadronID.fill(-1);
+    fSquadronOrder.fill(-1);
     ResetFighterSlots();
     fShuttleRecall.fill(-1);
     fShuttleID.fill(-1);
@@ -346,6 +347,11 @@ int32_t tShuttleBaySystem::GetFightersOut(int32_t slot) const
 int32_t tShuttleBaySystem::GetSquadronRecall(int32_t slot) const
 {
     return IsSlot(slot) ? fSquadronRecall[slot] : -1;
+}
+
+int32_t tShuttleBaySystem::GetSlotValue(int32_t slot) const
+{
+    return IsSlot(slot) ? fSquadronOrder[slot] : -1;
 }
 
 void tShuttleBaySystem::SetFightersReady(int32_t slot, int32_t count)

@@ -170,6 +170,9 @@ public:
     bool IsWeaselPending() const { return fWeaselPending; }
     int32_t GetShuttleInBay(int32_t index) const;
     int32_t GetSquadronRecall(int32_t slot) const;
+    // The last order the squadron of the fighter slot was given, which the panels show;
+    // -1 before any and outside the slots.
+    int32_t GetSlotValue(int32_t slot) const;
     int32_t GetShuttleRecall(int32_t index) const;
     const std::set<int32_t>& GetPendingCraft() const { return fPendingCraft; }
     std::size_t GetRearmCount() const { return fRearmQueue.size(); }
@@ -269,6 +272,8 @@ private:
     std::array<int32_t, kFighterSlots> fSquadronRecall{};
     std::array<int32_t, kShuttleSlots> fShuttleRecall{};
     std::array<int32_t, kFighterSlots> fSquadronID{};
+    // Shown only: never streamed and never read by the battle.
+    std::array<int32_t, kFighterSlots> fSquadronOrder{};
     std::array<tMinMaxFloat, kLaunchBays> fBayReadiness;
     int32_t fLaunchKind = kLaunchNone;
     int32_t fCraftOrder = kOrderDefendPlayer;

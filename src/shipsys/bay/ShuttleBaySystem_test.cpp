@@ -26,6 +26,7 @@
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/ShipSystemsFighter.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/set/UIBayAdapters.h"
 #include "shipsys/set/WeaponMaker.h"
 #include "shipsys/systems/BridgeGroupSystem.h"
 #include "shipsys/systems/TractorSystem.h"
@@ -1417,6 +1418,57 @@ TEST_F(ShuttleBay, TheBayValueIsItsBoxesAtTheBayValue)
 {
     tShuttleBaySystem& bay = MakeBay(2);
     EXPECT_EQ(bay.GetTotalBPV(), 2 * LookUpBPV("ShuttleBay", 10000));
+}
+
+// What the panels read of the bay and ask of it.
+
+TEST_F(ShuttleBay, ASquadronsSlotValueIsItsLastOrderGiven)
+{
+    tSquadron squadron(4, 10);
+    AddRow("G-FT:4");
+    tShuttleBaySystem& bay = MakeBay();
+    ReadyFighters(bay, 0, 4);
+    bay.LaunchSquadron(0);
+    for (const int32_t slot : {-1, 0, 1, 4})
+        EXPECT_EQ(bay.GetSlotValue(slot), -1) << slot;
+    bay.OrderSquadron(0, 3);
+    EXPECT_EQ(bay.GetSlotValue(0), 3);
+    bay.OrderSquadron(0, 9);
+    EXPECT_EQ(bay.GetSlotValue(0), 3) << "a refused order keeps the value";
+    fServices.fPlayerShipID = -1;
+    bay.OrderSquadron(0, 1);
+    EXPECT_EQ(bay.GetSlotValue(0), 3) << "an order no one takes keeps it too";
+}
+
+TEST_F(ShuttleBay, ThePanelsAdapterReadsTheBayAndSelectsOnlyWhereTheShipIsDriven)
+{
+    tShuttleBaySystem& bay = MakeBay();
+    bay.SetLaunchKind(tShuttleBaySystem::kLaunchScatterPack);
+    bay.SetCraftOrder(1);
+    bay.OrderSquadron(2, 4);
+    tUIShuttleBayAdapter adapter(bay);
+    EXPECT_EQ(adapter.mGetReadings().fSelectedSlot, tShuttleBaySystem::kLaunchScatterPack);
+    EXPECT_EQ(adapter.mGetReadings().fMode, 1);
+    EXPECT_EQ(adapter.mSlotValue(2), 4);
+    EXPECT_EQ(adapter.mSlotValue(0), -1);
+    EXPECT_EQ(adapter.mSlotValue(7), -1) << "past the fighter slots";
+
+    struct tCodes : tNotifiee {
+        void mOnNotify(int32_t code) override { fCodes.push_back(code); }
+        std::vector<int32_t> fCodes;
+    } observer;
+    adapter.mAttach(&observer);
+    adapter.mRefresh();
+    EXPECT_EQ(observer.fCodes, std::vector<int32_t>{tNotifier::kAttached}) << "nothing changed";
+    adapter.mSelectSlot(tShuttleBaySystem::kLaunchFirstSquadron + 1);
+    EXPECT_EQ(bay.GetLaunchKind(), tShuttleBaySystem::kLaunchFirstSquadron + 1);
+    EXPECT_EQ(adapter.mGetReadings().fSelectedSlot, tShuttleBaySystem::kLaunchFirstSquadron + 1);
+    EXPECT_EQ(observer.fCodes.back(), tNotifier::kChanged);
+
+    fServices.fDrivenHere = false;
+    adapter.mSelectSlot(tShuttleBaySystem::kLaunchShuttle);
+    EXPECT_EQ(bay.GetLaunchKind(), tShuttleBaySystem::kLaunchFirstSquadron + 1) << "another machine drives it";
+    adapter.mDetach(&observer);
 }
 
 }  // namespace

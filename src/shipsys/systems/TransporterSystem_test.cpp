@@ -12,6 +12,7 @@
 #include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/officers/OfficerGroupSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/set/UIBayAdapters.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "shipsys/testing/ShieldTestSupport.h"
@@ -575,6 +576,22 @@ TEST_F(TransporterTest, TheCompleteStreamCarriesEachTransporterWithItsTimerAndRe
     EXPECT_EQ(read.CountReadyTransporters(), 4);
     EXPECT_EQ(read.GetTransporterStatus(0), tTransporterSystem::kRecharging);
     EXPECT_EQ(read.GetTransporterStatus(9), tTransporterSystem::kNone);
+}
+
+TEST_F(TransporterTest, ThePanelsAdapterReadsTheMissionAndSetsItOnlyWhereTheShipIsDriven)
+{
+    Own().SetTransporterMission(tTransporterSystem::kHitAndRun);
+    tUITransporterAdapter adapter(Own());
+    EXPECT_EQ(adapter.mGetMode(), tTransporterSystem::kHitAndRun);
+    adapter.mSetMode(tTransporterSystem::kMarines);
+    EXPECT_EQ(Own().GetTransporterMission(), tTransporterSystem::kMarines);
+    EXPECT_EQ(adapter.mGetMode(), tTransporterSystem::kMarines);
+    fOwn.Services().fDrivenHere = false;
+    adapter.mSetMode(tTransporterSystem::kTakeItem);
+    EXPECT_EQ(Own().GetTransporterMission(), tTransporterSystem::kMarines) << "another machine drives it";
+    Own().SetTransporterMission(tTransporterSystem::kGiveItem);
+    adapter.mRefresh();
+    EXPECT_EQ(adapter.mGetMode(), tTransporterSystem::kGiveItem) << "a refresh reads the broadcast mission";
 }
 
 }  // namespace nTransporterSystemTest

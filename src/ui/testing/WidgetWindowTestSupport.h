@@ -6,6 +6,8 @@
 // for something runs again on the next pass of the window's loop until it holds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
@@ -31,6 +33,15 @@
 #include "ui/UIStage.h"
 
 namespace nWidgetWindowTest {
+
+// Whether a pixel read back is the colour, within 8 in each of red, green and blue.
+inline bool Near(uint32_t pixel, uint32_t rgb)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 8)
+            return false;
+    return true;
+}
 
 // Scenes are plain groups; every other member is made by its class's creator.
 class tWindowStage : public tUIStage {

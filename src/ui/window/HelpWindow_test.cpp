@@ -25,13 +25,7 @@ namespace nHelpWindowWindowTest {
 using nTesting::tScreenshot;
 
 // The 15-bit colours as the window gives them back: each channel within 8.
-bool Near(uint32_t pixel, uint32_t rgb)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 8)
-            return false;
-    return true;
-}
+using nWidgetWindowTest::Near;
 constexpr uint32_t kLightGrey = 0xC0C0C0, kWhite = 0xFFFFFF, kDarkGrey = 0x808080, kBlack = 0;
 constexpr uint32_t kMark = 0x383838;
 // The button's dark blue.

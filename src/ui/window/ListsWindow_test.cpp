@@ -47,13 +47,7 @@ constexpr int32_t kClassesX = 100, kClassesY = 220;
 // The class entry's glyphs (Sans12) in the middle of the closed list's 20-pixel band.
 constexpr int32_t kClassTextY = kClassesY + 10;
 
-bool Near(uint32_t pixel, uint32_t rgb)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 8)
-            return false;
-    return true;
-}
+using nWidgetWindowTest::Near;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0xFFFF00;
 constexpr uint32_t kSelectedBackground = 0x383800;  // (7, 7, 0)

@@ -26,13 +26,7 @@ using nTesting::tScreenshot;
 // world units, +y upwards.
 constexpr int32_t kCentreX = 150, kCentreY = 100;
 
-bool Near(uint32_t pixel, uint32_t rgb)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 8)
-            return false;
-    return true;
-}
+using nWidgetWindowTest::Near;
 
 struct tDotCase {
     const char* fLabel;
