@@ -20,9 +20,13 @@ function(add_mission_script name)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".scr" LIBRARY_OUTPUT_DIRECTORY "${QV_DESTINATION}")
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(${name} PRIVATE ${QV_WARNINGS})
-    # The same sources give the same module bytes in any build folder: the source root is
-    # mapped for every compilation, and the module carries no build id.
-    target_link_options(${name} PRIVATE "-Wl,--build-id=none")
+    # The same sources give the same module bytes in any build folder, with or without the
+    # compiler cache: the module carries no debug information (which names the build
+    # folder and, through the cache, source paths relative to it), no sanitizer records
+    # (which name the sources as the compiler was given them) and no build id. The host's
+    # sanitizers still check the host; the module is loaded as a released one would be.
+    target_compile_options(${name} PRIVATE -g0 -fno-sanitize=all)
+    target_link_options(${name} PRIVATE -g0 -fno-sanitize=all "-Wl,--build-id=none")
 endfunction()
 
 # The sample tree holds the scripts built into it (called once the tree's target exists).

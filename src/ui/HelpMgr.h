@@ -68,6 +68,8 @@ public:
     // The tick source (nPlatform::TickMillis when none is set).
     void mSetTickSource(std::function<uint32_t()> source) { fTicks = std::move(source); }
     const tString& mGetTipText() const { return fTipText; }
+    // The [Debug] UIDebug flag as the last mInit read it.
+    bool mIsDebug() const { return fDebug != 0; }
     tObjBase* mGetShownObject() const { return fShownObject; }
     // Forgets the pointer, the times and the override key (a new stage begins).
     void mReset();

@@ -1,14 +1,19 @@
 // The two-peer battle with the music director and the voice-over manager installed in
-// peer A's world: the director steps there through the simulation's first step, and the
-// per-frame hashes of both peers stay equal and the same as in a run without them; a
-// second run in the process repeats them.
+// peer A's world, whose player's ship is the one A drives: the director steps there
+// through the simulation's first step, the voice-over manager runs after every frame as
+// the shell's frame runs it, and the ship's damage cues speak there (its own hull reports
+// and the hit reports B's machine sends for the ship A damages). The per-frame hashes of
+// both peers stay equal and the same as in a run without them; a second run in the
+// process repeats them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "entity/binding/MusicVoiceBinding.h"
+#include "entity/core/EntityMgr.h"
 #include "entity/testing/Battle.h"
 #include "entity/testing/BattleProcessState.h"
 #include "sound/MusicDirector.h"
@@ -19,12 +24,36 @@
 
 namespace nMusicVoiceBattleTest {
 
-constexpr int32_t kFrames = 400;
+// Long enough for both ships to be hit to a hull report.
+constexpr int32_t kFrames = 2000;
+constexpr int32_t kLocalRace = 0;
+
+// The voice event a played line belongs to (each event has two lines from its first);
+// -1 for none.
+int32_t EventOf(int32_t soundId)
+{
+    for (int32_t event = 0; event < 64; ++event) {
+        const int32_t first = VoiceMgr()->GetFirstSoundId(event, kLocalRace);
+        if (first >= 0 && (soundId == first || soundId == first + 1))
+            return event;
+    }
+    return -1;
+}
+
+bool Any(const std::vector<int32_t>& events, int32_t from, int32_t to)
+{
+    return std::any_of(events.begin(), events.end(), [=](int32_t e) { return e >= from && e <= to; });
+}
 
 struct tRun {
     std::vector<uint32_t> fHashes;
     int32_t fApartAt = -2;
     size_t fMusicCalls = 0;
+    // The voice events whose lines played on A, in their order.
+    std::vector<int32_t> fSpoken;
+    // A's player's ship at the last frame, and the ship A drives.
+    int32_t fPlayerShip = -1;
+    int32_t fDrivenShip = -2;
     bool operator==(const tRun&) const = default;
 };
 
@@ -36,17 +65,27 @@ tRun RunBattle(bool director)
     nSoundTest::tRecordingSndMgr sound;
     SetSndMgr(&sound);
     std::unique_ptr<tMusicVoiceBinder> binder;
+    tEntityMgr* worldA = nullptr;
+    tRun run;
     nBattle::tBattleOptions options;
     options.fData = QV_SAMPLE_DATA_DIR;
     options.fFrames = kFrames;
     if (director)
-        options.fBindA = [&binder](tEntityMgr& world) {
-            binder = std::make_unique<tMusicVoiceBinder>(world, [] { return 0; });
+    if (director) {
+        options.fBindA = [&binder, &worldA](tEntityMgr& world) {
+            worldA = &world;
+            binder = std::make_unique<tMusicVoiceBinder>(world, [] { return kLocalRace; });
             binder->Bind();
             VoiceMgr()->Start(3);
             MusicDirectorStart();
         };
-    tRun run;
+        // Each line ends at once, so every queued line plays 20 frames after the last.
+        options.fAfterFrameA = [&] {
+            VoiceMgr()->Update();
+            sound.mStopVoices();
+            run.fPlayerShip = worldA->GetPlayerShipID();
+        };
+    }
     {
         nBattle::tBattle battle(options);
         EXPECT_TRUE(battle.Ready()) << battle.Error();
@@ -54,9 +93,13 @@ tRun RunBattle(bool director)
             battle.RunInProcess([&run](int32_t, uint32_t hash) { run.fHashes.push_back(hash); });
         EXPECT_TRUE(end.fStarted) << end.fError;
         run.fApartAt = end.fApartAt;
+        if (director && !end.fCounts.fShips.empty())
+            run.fDrivenShip = end.fCounts.fShips[0];
         binder.reset();
     }
     run.fMusicCalls = sound.fMusic.size();
+    for (const int32_t soundId : sound.fVoices)
+        run.fSpoken.push_back(EventOf(soundId));
     MusicDirectorStop();
     ResetMusicDirector();
     ResetVoiceManager();
@@ -74,6 +117,11 @@ TEST(MusicVoiceBattle, TheDirectorStepsOnPeerAAndTheHashesStayAsWithoutIt)
     EXPECT_EQ(directed.fHashes, plain.fHashes) << "the director and the voice only read the world";
     EXPECT_GT(directed.fMusicCalls, 0u) << "the director stepped";
     EXPECT_EQ(plain.fMusicCalls, 0u);
+    EXPECT_EQ(directed.fPlayerShip, directed.fDrivenShip) << "A's player's ship is the ship A drives";
+    EXPECT_TRUE(Any(directed.fSpoken, 27, 30)) << "the ship's own hull report speaks on A";
+    EXPECT_TRUE(Any(directed.fSpoken, 34, 37)) << "the hit report for the ship A damaged speaks on A";
+    EXPECT_FALSE(Any(directed.fSpoken, -1, -1)) << "every line played is a line of a voice event";
+    EXPECT_TRUE(plain.fSpoken.empty());
     EXPECT_EQ(RunBattle(true), directed) << "a second run repeats the first";
 }
 
