@@ -351,10 +351,14 @@ tRun RunMission(bool guestAnswers, int32_t synchWait)
         machine->fScripts->Catalogue().RefreshCatalogue();
         EXPECT_EQ(setup.StartLocalGame(machine == &a ? kMission : nullptr, false, 4), 0);
     }
-    const std::string* selected = b.fScripts->Catalogue().Instance() != nullptr
-                                      ? b.fScripts->Catalogue().SelectByChecksum(hosted.fMissionChecksum)
-                                      : nullptr;
+    // The guest's lobby has the entry of the session's checksum selected with its module
+    // loaded, so that its machine runs the script as the host's does.
+    tMissionCatalogue& guestMissions = b.fScripts->Catalogue();
+    const std::string* selected =
+        guestMissions.Instance() != nullptr ? guestMissions.SelectByChecksum(hosted.fMissionChecksum) : nullptr;
     run.fSelected = selected != nullptr ? *selected : "";
+    guestMissions.SelectMission(guestMissions.Instance());
+    EXPECT_NE(b.fScripts->Module(), nullptr);
 
     // Each machine ends its own battle; the frames are compared while both run.
     for (int32_t frame = 0; frame < kFrameLimit && !(a.fEnded && (b.fEnded || !guestAnswers)); ++frame) {
@@ -401,9 +405,10 @@ void ExpectTheFourControls(const std::string& debriefing)
 }
 
 // The guest is on the player's team, as the lobby leaves a second player of a mission
-// with one human team: the script's ships of the team and its results go to the team's
-// first machine, the host's, so the guest reports no ship of its own ready and the start
-// waits SynchWait on both machines.
+// with one human team: the script's ships of the team go to the team's first machine,
+// the host's, which flies them, so the guest watches the battle without a ship of its
+// own, reports none ready and the start waits SynchWait on both machines. The script's
+// debriefing and status go to every player of the team.
 TEST(InterceptPeers, BothMachinesPlayTheMissionAlikeToTheirDebriefingsAndASecondRunGivesTheSame)
 {
     constexpr int32_t kSynchWait = 10;
@@ -423,6 +428,11 @@ TEST(InterceptPeers, BothMachinesPlayTheMissionAlikeToTheirDebriefingsAndASecond
                   .find("DebriefingText: \nThe raiders got past Player1.\n\nPLAYER_SHIP_NAME falls back.\n\n"),
               std::string::npos)
         << Joined(first.fDebriefings[0]);
+    // The guest, on the same team, is debriefed with the script's lines and its own name.
+    EXPECT_NE(Joined(first.fDebriefings[1])
+                  .find("DebriefingText: \nThe raiders got past Player2.\n\nPLAYER_SHIP_NAME falls back.\n\n"),
+              std::string::npos)
+        << Joined(first.fDebriefings[1]);
 
     const tRun second = RunMission(true, kSynchWait);
     EXPECT_EQ(second.fFramesApart, 0);
