@@ -443,10 +443,9 @@ TEST(InterceptPeers, BothMachinesPlayTheMissionAlikeToTheirDebriefingsAndASecond
     EXPECT_GE(first.fStartFrame, kSynchWait * 1000 / nSessionBattle::kFrameMillis);
     for (const tLines& lines : first.fDebriefings)
         ExpectTheFourControls(Joined(lines));
-    // The host flies the team's ships, the guest none.
+    // The host flies the team's ships, the guest's among them; the guest none.
     EXPECT_EQ(first.fPlayers, (std::array<std::string, 2>{"Player1", "Player2"}));
-    ASSERT_FALSE(first.fFleets[0].empty());
-    EXPECT_EQ(first.fFleets[0][0], "Vigilant");
+    EXPECT_EQ(first.fFleets[0], (std::vector<std::string>{"Vigilant", "Resolute"}));
     EXPECT_TRUE(first.fFleets[1].empty());
     // The shared lines are alike: the title, the battle report but for the player it is
     // written for, and the mission time.
