@@ -125,12 +125,13 @@ TEST(ProgramInterceptMission, RunsToItsDebriefingAlikeTwiceAndItsFilmPlaysBack)
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(debriefings[0], debriefings[1]);
     // The four controls, in order: the title, the script's two lines with the player's
-    // name expanded (no ship is left to name once the battle has ended), the battle
-    // report and the mission's time.
+    // name and the name of the player's ship expanded (the first of its fleet, as the
+    // battle's end has removed the ships; "???", as the sample tree lists no names for
+    // its class), the battle report and the mission's time.
     const std::string& debriefing = debriefings[0];
     const std::size_t title = debriefing.find("DebriefingMissionTitle: Intercept\n");
     const std::size_t text = debriefing.find(
-        "DebriefingText: \nThe raiders got past Player1.\n\nPLAYER_SHIP_NAME falls back.\n\n");
+        "DebriefingText: \nThe raiders got past Player1.\n\n??? falls back.\n\n");
     const std::size_t area = debriefing.find("DebriefingMapArea: Battle report for Player1\n");
     const std::size_t personal = debriefing.find("DebriefingPersonalData: Mission time: 00:00:");
     EXPECT_EQ(title, 0u) << debriefing;
@@ -194,14 +195,14 @@ void RunsAlikeTwiceToItsDebriefing(const tMissionRun& mission)
 }
 
 // The short drill's 20 game seconds, the clock sped up as for Intercept, and the
-// player's ship lives: the success's lines (no ship is left to name once the battle has
-// ended).
+// player's ship lives: the success's lines, naming the player's ship ("???", as the
+// sample tree lists no names for its class).
 TEST(ProgramPatrolDrill, EndsAfterTwentyGameSecondsAsASuccessAlikeTwice)
 {
     const nTesting::tDisplayLock lock;
     RunsAlikeTwiceToItsDebriefing({{"QV_SESSION_MISSION=Patrol Drill", "QV_SESSION_MULTIPLIER=420"},
                                    "Patrol Drill",
-                                   "Player1 flew the patrol to its end.\n\nPLAYER_SHIP_NAME returns to its station.\n\n",
+                                   "Player1 flew the patrol to its end.\n\n??? returns to its station.\n\n",
                                    70,
                                    130});
 }

@@ -2,6 +2,8 @@
 
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "common/DataStore/SettingsInstances.h"
+#include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
 #include "missions/NameLists.h"
 #include "missions/NarrowText.h"
 #include "network/VQXPlayer.h"
@@ -40,7 +42,15 @@ int32_t tGameTokenSources::PlayerShipType()
 
 bool tGameTokenSources::ControlledShipName(std::string& name)
 {
-    return fHooks.fControlledShipName && fHooks.fControlledShipName(name);
+    if (!fHooks.fControlledShipName)
+        return false;
+    if (fHooks.fControlledShipName(name))
+        return true;
+    // The world's entities are gone once the battle has ended: the debriefing names the
+    // ship the player flew, the first of its fleet; a player who flew none has no name.
+    const bool flew = fPlayer != nullptr && fPlayer->GetNumOfShips() > 0;
+    name = flew ? nMissions::NarrowText(fPlayer->GetShipCallName(0)) : std::string();
+    return true;
 }
 
 bool tGameTokenSources::OfficerName(int32_t officer, std::string& name)
@@ -60,6 +70,20 @@ const std::vector<std::string>& tGameTokenSources::FullEmpireNames()
         tCommonSettings::Instance()->GetStringValues(tScriptTexts::kFullNamesKey, &*fEmpireNames);
     }
     return *fEmpireNames;
+}
+
+tGameTokenSources::tHooks tGameTokenSources::WorldHooks(const tEntityMgr& world)
+{
+    tHooks hooks;
+    hooks.fControlledShipName = [&world](std::string& name) {
+        tEntity* entity = world.GetShip(world.GetPlayerShipID());
+        const tEntityShip* ship = entity != nullptr ? entity->AsShipObject() : nullptr;
+        if (ship == nullptr)
+            return false;
+        name = ship->GetInstanceName();
+        return true;
+    };
+    return hooks;
 }
 
 int32_t tGameTokenSources::CharacterMissionTeam()

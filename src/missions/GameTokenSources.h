@@ -6,6 +6,11 @@
 // (0, 0), the date of time 0). What only the battle knows (the controlled ship's name,
 // its officers, the team manager's races, the campaign character's team) comes through
 // hooks; an unbound hook answers that the data is missing (team 0 for the character).
+// With the ship hook bound the ship's name is never missing: once the world holds no
+// ship the player controls (the battle's end removes every entity before the
+// debriefing) it is the name of the first ship of the player's fleet, and empty for a
+// player without a fleet, such as a second player of a team whose ships another
+// machine flies.
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +19,7 @@
 #include "Meta/MetaDatabase/MatchedMission.h"
 #include "missions/ScriptTexts.h"
 
+class tEntityMgr;
 class tVQXPlayer;
 
 class tGameTokenSources : public tTokenSources {
@@ -41,6 +47,10 @@ public:
     int32_t CharacterMissionTeam() override;
 
     tMatchedMission& Mission() { return fMission; }
+
+    // The hooks the battle's world answers: the name of the ship the local player
+    // controls (none while it controls no ship).
+    static tHooks WorldHooks(const tEntityMgr& world);
 
 private:
     tVQXPlayer* fPlayer;

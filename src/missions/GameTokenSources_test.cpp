@@ -86,4 +86,26 @@ TEST_F(GameTokenSourcesTest, HooksAnswerTheBattlesPart)
     EXPECT_EQ(none.CharacterMissionTeam(), 0);
 }
 
+// Once the world holds no ship of the player's the ship's name is that of its fleet's
+// first ship, and empty without a fleet; the name the world gives comes first.
+TEST_F(GameTokenSourcesTest, TheShipNameOutlivesTheBattlesShips)
+{
+    bool inWorld = false;
+    tGameTokenSources::tHooks hooks;
+    hooks.fControlledShipName = [&inWorld](std::string& name) {
+        name = "Flying";
+        return inWorld;
+    };
+    tGameTokenSources sources(&fPlayer, hooks);
+    tScriptTexts texts(sources, *fLists);
+    EXPECT_EQ(texts.ExpandTokens("<[PLAYER_SHIP_NAME]>"), "<>") << "no fleet: no name";
+    fPlayer.SetShip("CA-V", 0, 0, "", 0);
+    fPlayer.SetShipCallName(tString("Vigilant"), 0);
+    fPlayer.SetShip("CL-D", 0, 1, "", 0);
+    fPlayer.SetShipCallName(tString("Second"), 1);
+    EXPECT_EQ(texts.ExpandTokens("[PLAYER_SHIP_NAME] falls back."), "Vigilant falls back.");
+    inWorld = true;
+    EXPECT_EQ(texts.ExpandTokens("[PLAYER_SHIP_NAME] falls back."), "Flying falls back.");
+}
+
 }  // namespace

@@ -32,6 +32,7 @@
 #include "missions/MissionCatalogue.h"
 #include "missions/MissionScriptMgr.h"
 #include "missions/NameLists.h"
+#include "missions/NarrowText.h"
 #include "missions/ProgramScripts.h"
 #include "missions/ScriptNet.h"
 #include "missions/ScriptTexts.h"
@@ -255,7 +256,7 @@ struct tMachine {
     std::deque<tGameEvent> fEvents;
     tScriptContext fContext;
     tNetControlScriptNet fScriptNet{fNet};
-    tGameTokenSources fSources{&fRecord};
+    tGameTokenSources fSources{&fRecord, tGameTokenSources::WorldHooks(fPeer.fManager)};
     tScriptTexts fTexts{fSources, ProgramNameLists()};
     std::unique_ptr<tMissionScriptMgr> fScripts;
     std::unique_ptr<tManagerSessionScripts> fSessionScripts;
@@ -283,6 +284,9 @@ struct tRun {
     // What each set-up reported (a map it could not open).
     std::array<std::vector<std::string>, 2> fReports;
     std::string fSelected;
+    // Each machine's player and the ships its fleet holds at the end, by name.
+    std::array<std::string, 2> fPlayers;
+    std::array<std::vector<std::string>, 2> fFleets;
 };
 
 // A tree under folder/name holding a copy of the sample plug-in.
@@ -345,16 +349,22 @@ tRun RunMission(bool guestAnswers, int32_t synchWait)
         machine->fRecord.GetPlayerName();
         setup.ClearTeams();
         setup.SetLocalPlayer(tString(machine == &a ? "Player1" : "Player2"), 0, 0);
-        setup.SetLocalShip(kClass, 0, machine == &a ? "Vigilant" : "Resolute", spec.fHullType, 0);
+        setup.SetLocalShip(kClass, 0, "", spec.fHullType, 0);
+        // The ship's own name, as the front end shows it the player.
+        machine->fRecord.SetShipCallName(tString(machine == &a ? "Vigilant" : "Resolute"), 0);
         // The host starts the mission of its choice; the guest takes the entry of the
         // session's checksum and waits for the host's map.
         machine->fScripts->Catalogue().RefreshCatalogue();
         EXPECT_EQ(setup.StartLocalGame(machine == &a ? kMission : nullptr, false, 4), 0);
     }
-    const std::string* selected = b.fScripts->Catalogue().Instance() != nullptr
-                                      ? b.fScripts->Catalogue().SelectByChecksum(hosted.fMissionChecksum)
-                                      : nullptr;
+    // The guest's lobby has the entry of the session's checksum selected with its module
+    // loaded, so that its machine runs the script as the host's does.
+    tMissionCatalogue& guestMissions = b.fScripts->Catalogue();
+    const std::string* selected =
+        guestMissions.Instance() != nullptr ? guestMissions.SelectByChecksum(hosted.fMissionChecksum) : nullptr;
     run.fSelected = selected != nullptr ? *selected : "";
+    guestMissions.SelectMission(guestMissions.Instance());
+    EXPECT_NE(b.fScripts->Module(), nullptr);
 
     // Each machine ends its own battle; the frames are compared while both run.
     for (int32_t frame = 0; frame < kFrameLimit && !(a.fEnded && (b.fEnded || !guestAnswers)); ++frame) {
@@ -375,6 +385,12 @@ tRun RunMission(bool guestAnswers, int32_t synchWait)
             run.fStartFrame = frame;
     }
     run.fDebriefings = {a.fDebriefing, b.fDebriefing};
+    for (std::size_t m = 0; m < machines.size(); ++m) {
+        tVQXPlayer& record = machines[m]->fRecord;
+        run.fPlayers[m] = nMissions::NarrowText(record.GetPlayerName());
+        for (uint32_t i = 0; i < record.GetNumOfShips(); ++i)
+            run.fFleets[m].push_back(nMissions::NarrowText(record.GetShipCallName(i)));
+    }
     run.fEnded = {a.fEnded, b.fEnded};
     run.fReports = {a.fReports, b.fReports};
     return run;
@@ -386,6 +402,14 @@ std::string Joined(const tLines& lines)
     for (const std::string& line : lines)
         text += line + "\n";
     return text;
+}
+
+// The line with the player's name in it put back as the token it came from.
+std::string ForPlayer(std::string line, const std::string& player)
+{
+    for (std::size_t at = line.find(player); at != std::string::npos; at = line.find(player, at))
+        line.replace(at, player.size(), "[PLAYER_NAME]");
+    return line;
 }
 
 // The four controls, in order, the title first.
@@ -401,9 +425,10 @@ void ExpectTheFourControls(const std::string& debriefing)
 }
 
 // The guest is on the player's team, as the lobby leaves a second player of a mission
-// with one human team: the script's ships of the team and its results go to the team's
-// first machine, the host's, so the guest reports no ship of its own ready and the start
-// waits SynchWait on both machines.
+// with one human team: the script's ships of the team go to the team's first machine,
+// the host's, which flies them, so the guest watches the battle without a ship of its
+// own, reports none ready and the start waits SynchWait on both machines. The script's
+// debriefing and status go to every player of the team.
 TEST(InterceptPeers, BothMachinesPlayTheMissionAlikeToTheirDebriefingsAndASecondRunGivesTheSame)
 {
     constexpr int32_t kSynchWait = 10;
@@ -418,11 +443,27 @@ TEST(InterceptPeers, BothMachinesPlayTheMissionAlikeToTheirDebriefingsAndASecond
     EXPECT_GE(first.fStartFrame, kSynchWait * 1000 / nSessionBattle::kFrameMillis);
     for (const tLines& lines : first.fDebriefings)
         ExpectTheFourControls(Joined(lines));
-    // The host's text holds the script's two lines with its player's name.
-    EXPECT_NE(Joined(first.fDebriefings[0])
-                  .find("DebriefingText: \nThe raiders got past Player1.\n\nPLAYER_SHIP_NAME falls back.\n\n"),
-              std::string::npos)
-        << Joined(first.fDebriefings[0]);
+    // The host flies the team's ships, the guest's among them; the guest none.
+    EXPECT_EQ(first.fPlayers, (std::array<std::string, 2>{"Player1", "Player2"}));
+    EXPECT_EQ(first.fFleets[0], (std::vector<std::string>{"Vigilant", "Resolute"}));
+    EXPECT_TRUE(first.fFleets[1].empty());
+    // The shared lines are alike: the title, the battle report but for the player it is
+    // written for, and the mission time.
+    const tLines& host = first.fDebriefings[0];
+    const tLines& guest = first.fDebriefings[1];
+    ASSERT_EQ(host.size(), 4u);
+    ASSERT_EQ(guest.size(), 4u);
+    EXPECT_EQ(host[0], "DebriefingMissionTitle: Intercept");
+    EXPECT_EQ(guest[0], host[0]);
+    EXPECT_EQ(ForPlayer(guest[2], "Player2"), ForPlayer(host[2], "Player1"));
+    EXPECT_EQ(guest[3], host[3]);
+    // The script's lines, each machine's with its own player's name and ship: the host's
+    // flagship, none for the guest.
+    const auto text = [](const std::string& player, const std::string& ship) {
+        return "DebriefingText: \nThe raiders got past " + player + ".\n\n" + ship + " falls back.\n";
+    };
+    EXPECT_EQ(host[1], text("Player1", "Vigilant"));
+    EXPECT_EQ(guest[1], text("Player2", ""));
 
     const tRun second = RunMission(true, kSynchWait);
     EXPECT_EQ(second.fFramesApart, 0);

@@ -55,6 +55,13 @@ public:
     virtual int32_t HostPlayer() = 0;
     // The player whose entry plays the team, or -1 when none does.
     virtual int32_t PlayerOfTeam(int32_t team) = 0;
+    // Every player whose entry plays the team, in the list's order (the first is
+    // PlayerOfTeam's); empty when none does.
+    virtual std::vector<int32_t> PlayersOfTeam(int32_t team)
+    {
+        const int32_t player = PlayerOfTeam(team);
+        return player >= 0 ? std::vector<int32_t>{player} : std::vector<int32_t>{};
+    }
 };
 
 struct tScriptMgrParts {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "Vantor/Base/File/BasicFileCRT.h"
+#include "entity/core/EntityMgr.h"
 #include "missions/GameTokenSources.h"
 #include "missions/MissionCatalogue.h"
 #include "missions/MissionScriptMgr.h"
@@ -100,7 +101,7 @@ tEntityScripts& ProgramEntityScripts()
 tMissionScriptMgr& ProgramScriptManager()
 {
     static tNetControlScriptNet sNet(NetControl());
-    static tGameTokenSources sSources(&ProgramPlayer());
+    static tGameTokenSources sSources(&ProgramPlayer(), tGameTokenSources::WorldHooks(EntityMgr()));
     static tScriptTexts sTexts(sSources, ProgramNameLists());
     static tMissionScriptMgr sManager([] {
         tScriptContext& context = ProgramScriptContext();

@@ -65,6 +65,12 @@ bool tManagerCommandHost::FindPlayerByTeam(int32_t team, int32_t& player)
     return player >= 0;
 }
 
+std::vector<int32_t> tManagerCommandHost::PlayersOfTeam(int32_t team)
+{
+    tScriptNet* net = fManager.Parts().fNet;
+    return net != nullptr ? net->PlayersOfTeam(team) : std::vector<int32_t>{};
+}
+
 int32_t& tManagerCommandHost::ScriptSound()
 {
     return fManager.Context().fScriptSound;

@@ -27,6 +27,7 @@ public:
     bool IsHost() override;
     int32_t HostPlayerId() override;
     bool FindPlayerByTeam(int32_t team, int32_t& player) override;
+    std::vector<int32_t> PlayersOfTeam(int32_t team) override;
     int32_t& ScriptSound() override;
     int32_t GetTeamRelation(int32_t teamA, int32_t teamB) override;
     bool ShipsLive() override;

@@ -88,6 +88,13 @@ public:
     virtual int32_t HostPlayerId() = 0;
     // The player of the team's first player entry; false when the team has none.
     virtual bool FindPlayerByTeam(int32_t team, int32_t& player) = 0;
+    // The players of all the team's entries, the first entry's first; empty when the
+    // team has none.
+    virtual std::vector<int32_t> PlayersOfTeam(int32_t team)
+    {
+        int32_t player = 0;
+        return FindPlayerByTeam(team, player) ? std::vector<int32_t>{player} : std::vector<int32_t>{};
+    }
 
     // --- The local player record and the screens
     virtual void AddCareerTotal(int32_t event, int32_t classType, int32_t amount) = 0;

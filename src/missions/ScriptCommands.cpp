@@ -91,17 +91,23 @@ constexpr double kNoDelay = -1.0;
 }  // namespace
 
 template <class T>
-void tScriptCommands::SendToTeam(int32_t team, const T* body, uint8_t id)
+void tScriptCommands::SendToTeam(int32_t team, const T* body, uint8_t id, bool everyPlayer)
 {
     if (team < 0 || team >= kTeams)
         return;
+    std::vector<int32_t> players;
     int32_t player = 0;
-    if (!fHost.FindPlayerByTeam(team, player))
-        player = fHost.HostPlayerId();
+    if (everyPlayer)
+        players = fHost.PlayersOfTeam(team);
+    else if (fHost.FindPlayerByTeam(team, player))
+        players.push_back(player);
+    if (players.empty())
+        players.push_back(fHost.HostPlayerId());
     const tNetField* table = nullptr;
     if constexpr (!std::is_void_v<T>)
         table = T::mGetFieldTable();
-    fHost.Queue().QueueMsgToPlayer(player, body, table, id, -1, kNoDelay);
+    for (const int32_t to : players)
+        fHost.Queue().QueueMsgToPlayer(to, body, table, id, -1, kNoDelay);
 }
 
 template <class T>
@@ -341,14 +347,14 @@ void tScriptCommands::Timer(const tScriptInfo& c)
 void tScriptCommands::Debriefing(const tScriptInfo& c)
 {
     if (c.fInt[0] == 0) {
-        SendToTeam<void>(c.fPlayerID, nullptr, tNetMsgId::kResetDebriefing);
+        SendToTeam<void>(c.fPlayerID, nullptr, tNetMsgId::kResetDebriefing, true);
     } else if (c.fInt[0] == 1) {
         tTextPieceList pieces;
         pieces.Split(Text(c));
         for (int32_t i = 0; i < pieces.fCount; ++i) {
             tNetMsg_kBriefingText message;
             message.fText = tString(pieces.fTexts[i]);
-            SendToTeam(c.fPlayerID, &message, tNetMsgId::kDebriefingMessage);
+            SendToTeam(c.fPlayerID, &message, tNetMsgId::kDebriefingMessage, true);
         }
     } else if (c.fInt[0] == 2 && fHost.IsHost()) {
         tNetMsg_kPlayerStatusChange message;
@@ -356,7 +362,7 @@ void tScriptCommands::Debriefing(const tScriptInfo& c)
         message.fVictoryLevel = c.fInt[2];
         message.fPrestige = c.fInt[3];
         message.fBonusPrestige = c.fInt[4];
-        SendToTeam(c.fPlayerID, &message, tNetMsgId::kPlayerStatusChange);
+        SendToTeam(c.fPlayerID, &message, tNetMsgId::kPlayerStatusChange, true);
     }
 }
 

@@ -62,9 +62,10 @@ private:
     tVector3 ObjectPoint(int32_t kind, int32_t value);
     tVector3 CellPoint(int32_t column, int32_t row);
     // Sends to team's player, or the host when no entry plays it; nothing for a team
-    // outside 0 to 19.
+    // outside 0 to 19. With everyPlayer each player of the team gets it: the
+    // debriefing belongs to every human of the team.
     template <class T>
-    void SendToTeam(int32_t team, const T* body, uint8_t id);
+    void SendToTeam(int32_t team, const T* body, uint8_t id, bool everyPlayer = false);
     template <class T>
     void SendToOwner(int32_t ship, const T& body, uint8_t id, int32_t target, double delay);
 

@@ -42,6 +42,21 @@ protected:
         fCommands.Execute(c);
         return c;
     }
+    // The debriefing of a team: its reset, a line and a status of 1; the status command
+    // is given back.
+    tScriptInfo Debrief(int32_t team, const char* text)
+    {
+        tScriptInfo debrief = Command(0x20000000);
+        debrief.fPlayerID = team;
+        Run(debrief);
+        debrief.fInt[0] = 1;
+        debrief.fText = text;
+        Run(debrief);
+        debrief.fInt[0] = 2;
+        debrief.fInt[1] = 1;
+        Run(debrief);
+        return debrief;
+    }
     std::vector<uint8_t> SentIds() const
     {
         std::vector<uint8_t> ids;
@@ -292,21 +307,34 @@ TEST_F(ScriptCommandsTest, MessagesGoToTheirPlayers)
     EXPECT_EQ(fHost.fQueue.fSent.back().fFields, (std::vector<double>{1, 2, 6, 9, 0.5}));
 
     fHost.fQueue.fSent.clear();
-    tScriptInfo debrief = Command(0x20000000);
-    debrief.fPlayerID = 2;
-    Run(debrief);
-    debrief.fInt[0] = 1;
-    debrief.fText = "Well done[2]Return";
-    Run(debrief);
-    debrief.fInt[0] = 2;
-    debrief.fInt[1] = 1;
-    Run(debrief);
+    const tScriptInfo debrief = Debrief(2, "Well done[2]Return");
     fHost.fIsHost = false;
     Run(debrief);
     EXPECT_EQ(SentIds(), (std::vector<uint8_t>{70, 71, 71, 71, 72}));
     EXPECT_EQ(fHost.fQueue.fSent[2].fText, "Well done");
     EXPECT_EQ(fHost.fQueue.fSent[3].fText, "Return");
     EXPECT_EQ(fHost.fQueue.fSent[4].fFields[0], 1.0);
+}
+
+// A team that two humans play: each of them gets the debriefing's reset, lines and
+// status; the comm button goes to the team's first player only.
+TEST_F(ScriptCommandsTest, EveryPlayerOfATeamGetsItsDebriefing)
+{
+    fHost.fTeamPlayers[0] = 1;
+    fHost.fMoreTeamPlayers[0] = {2};
+    Debrief(0, "Held");
+    tScriptInfo button = Command(0x4);
+    button.fInt[1] = 1;
+    button.fInt[2] = -1;
+    button.fInt[4] = 0;
+    Run(button);
+    std::vector<std::pair<int32_t, int32_t>> sent;
+    for (const auto& message : fHost.fQueue.fSent)
+        sent.emplace_back(message.fId, message.fPlayer);
+    EXPECT_EQ(sent, (std::vector<std::pair<int32_t, int32_t>>{
+                        {70, 1}, {70, 2}, {71, 1}, {71, 2}, {71, 1}, {71, 2}, {72, 1}, {72, 2}, {69, 1}}));
+    EXPECT_EQ(fHost.fQueue.fSent[4].fText, "Held");
+    EXPECT_EQ(fHost.fQueue.fSent[5].fText, "Held");
 }
 
 TEST_F(ScriptCommandsTest, SignCodeSubCodes)

@@ -12,6 +12,7 @@ public:
     bool IsHost() override;
     int32_t HostPlayer() override;
     int32_t PlayerOfTeam(int32_t team) override;
+    std::vector<int32_t> PlayersOfTeam(int32_t team) override;
 
 private:
     tNetControl& fNet;

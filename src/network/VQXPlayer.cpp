@@ -448,6 +448,9 @@ void tVQXPlayer::RegisterPlayerShip(int32_t id)
             return;
         SetShip(ship->GetClassName(), ship->GetHullType(), static_cast<uint32_t>(index), ship->GetInstanceName(),
                 static_cast<uint32_t>(ship->GetSessionSlot()));
+        // The entry is the ship that flies: its own name is the one it carries, not
+        // the name picked for a new ship of the class.
+        SetShipCallName(tString(ship->GetInstanceName()), static_cast<uint32_t>(index));
     }
     SetShipID(id, static_cast<uint32_t>(index));
 }

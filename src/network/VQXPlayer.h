@@ -228,7 +228,8 @@ public:
     void ShipGone(int32_t index) override;
     void RecordDamage(int32_t percent, int32_t index) override;
     void NoteCrippledEnemy(int32_t kind, int32_t value) override { AddCareerTotal(kind, value, 1); }
-    // Takes a ship of the human fleet driven here into the fleet table.
+    // Takes a ship of the human fleet driven here into the fleet table, under the ship's
+    // own name.
     void RegisterPlayerShip(int32_t id) override;
 
 private:

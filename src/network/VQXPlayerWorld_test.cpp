@@ -5,6 +5,7 @@
 #include <string>
 
 #include "entity/ship/EntityNameManager.h"
+#include "entity/ship/EntityShip.h"
 #include "app/PauseClock.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/NetControl.h"
@@ -56,6 +57,28 @@ TEST_F(VQXPlayerWorldTest, TheFirstFleetShipDrivenHereBecomesThePlayersAndOthers
     fRecord.SetShipID(elsewhere, 0);
     EXPECT_EQ(fRecord.GetShipID(0), elsewhere);
     EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), first);
+}
+
+// A ship of the human fleet taken into the table keeps its own name there, whatever name
+// the class's list would give a new ship; a ship already in the table keeps its entry.
+TEST_F(VQXPlayerWorldTest, AShipTakenIntoTheFleetKeepsItsOwnName)
+{
+    fNames.ReserveName("Taken");
+    auto* ship = new tEntityShip(fWorld.fManager);
+    ship->fID = 1030;
+    ship->SetClassName("CA-V");
+    ship->SetInstanceName("Dawn");
+    ASSERT_TRUE(fWorld.fManager.AddEntity(ship));
+    fRecord.RegisterPlayerShip(1030);
+    ASSERT_EQ(fRecord.GetNumOfShips(), 1u);
+    EXPECT_EQ(fRecord.GetShipID(0), 1030);
+    EXPECT_EQ(std::string(fRecord.GetShipClassName(0)), "CA-V");
+    EXPECT_EQ(fRecord.GetShipCallName(0).mGetChars(), std::string("Dawn"));
+    EXPECT_EQ(fWorld.fManager.GetPlayerShipID(), 1030);
+    fRecord.SetShipCallName("Renamed", 0);
+    fRecord.RegisterPlayerShip(1030);
+    EXPECT_EQ(fRecord.GetNumOfShips(), 1u);
+    EXPECT_EQ(fRecord.GetShipCallName(0).mGetChars(), std::string("Renamed"));
 }
 
 TEST_F(VQXPlayerWorldTest, TheEntityLayerReadsTheFleetThroughItsInterface)

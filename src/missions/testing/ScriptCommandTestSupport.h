@@ -201,6 +201,14 @@ public:
         player = found->second;
         return true;
     }
+    std::vector<int32_t> PlayersOfTeam(int32_t team) override
+    {
+        std::vector<int32_t> players = tScriptCommandHost::PlayersOfTeam(team);
+        const auto more = fMoreTeamPlayers.find(team);
+        if (more != fMoreTeamPlayers.end())
+            players.insert(players.end(), more->second.begin(), more->second.end());
+        return players;
+    }
     void AddCareerTotal(int32_t event, int32_t classType, int32_t amount) override
     {
         Did("career " + std::to_string(event) + " " + std::to_string(classType) + " " + std::to_string(amount));
@@ -375,6 +383,8 @@ public:
     tKeepingQueue fQueue;
     bool fIsHost = true;
     std::map<int32_t, int32_t> fTeamPlayers;
+    // The players of a team's further entries, after its first.
+    std::map<int32_t, std::vector<int32_t>> fMoreTeamPlayers;
     int32_t fPlayerTeam = 0;
     std::map<std::string, int32_t> fSettings;
     int32_t fScriptSound = -1;
