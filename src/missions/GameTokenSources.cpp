@@ -47,9 +47,11 @@ bool tGameTokenSources::ControlledShipName(std::string& name)
     if (fHooks.fControlledShipName(name))
         return true;
     // The world's entities are gone once the battle has ended: the debriefing names the
-    // ship the player flew, the first of its fleet; a player who flew none has no name.
-    const bool flew = fPlayer != nullptr && fPlayer->GetNumOfShips() > 0;
-    name = flew ? nMissions::NarrowText(fPlayer->GetShipCallName(0)) : std::string();
+    // ship the player flew, the first of its fleet; for a player who flew none the name is
+    // missing, and the token stays as its keyword.
+    if (fPlayer == nullptr || fPlayer->GetNumOfShips() <= 0)
+        return false;
+    name = nMissions::NarrowText(fPlayer->GetShipCallName(0));
     return true;
 }
 

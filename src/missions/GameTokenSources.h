@@ -8,9 +8,9 @@
 // hooks; an unbound hook answers that the data is missing (team 0 for the character).
 // With the ship hook bound the ship's name is never missing: once the world holds no
 // ship the player controls (the battle's end removes every entity before the
-// debriefing) it is the name of the first ship of the player's fleet, and empty for a
-// player without a fleet, such as a second player of a team whose ships another
-// machine flies.
+// debriefing) it is the name of the first ship of the player's fleet; for a player
+// without a fleet (a second player of a team whose ships another machine flies) it is
+// missing, and the token stays as its keyword.
 #include <functional>
 #include <optional>
 #include <string>

@@ -1,5 +1,3 @@
-#include "missions/GameTokenSources.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include "common/DataStore/SettingsInstances.h"
 #include "entity/specs/ShipEnums.h"
+#include "missions/GameTokenSources.h"
 #include "missions/NameLists.h"
 #include "missions/ScriptTexts.h"
 #include "missions/testing/MissionsTestSupport.h"
@@ -56,7 +55,8 @@ TEST_F(GameTokenSourcesTest, ThePlayerRecordAndTheSettingsAnswer)
     EXPECT_EQ(texts.EmpireName(2), "Empire");
     EXPECT_EQ(texts.EmpireName(3), "???");
     EXPECT_EQ(texts.ExpandTokens("[SYSTEM_NAME] [PLAYER_SHIP_NAME] [TEAM1_RACE]"),
-              "System 0x.0y PLAYER_SHIP_NAME TEAM1_RACE") << "the stand-in mission; no hooks bound";
+              "System 0x.0y PLAYER_SHIP_NAME TEAM1_RACE")
+        << "the stand-in mission; no hooks bound";
 }
 
 TEST_F(GameTokenSourcesTest, HooksAnswerTheBattlesPart)
@@ -87,7 +87,7 @@ TEST_F(GameTokenSourcesTest, HooksAnswerTheBattlesPart)
 }
 
 // Once the world holds no ship of the player's the ship's name is that of its fleet's
-// first ship, and empty without a fleet; the name the world gives comes first.
+// first ship, and missing without a fleet; the name the world gives comes first.
 TEST_F(GameTokenSourcesTest, TheShipNameOutlivesTheBattlesShips)
 {
     bool inWorld = false;
@@ -98,7 +98,7 @@ TEST_F(GameTokenSourcesTest, TheShipNameOutlivesTheBattlesShips)
     };
     tGameTokenSources sources(&fPlayer, hooks);
     tScriptTexts texts(sources, *fLists);
-    EXPECT_EQ(texts.ExpandTokens("<[PLAYER_SHIP_NAME]>"), "<>") << "no fleet: no name";
+    EXPECT_EQ(texts.ExpandTokens("<[PLAYER_SHIP_NAME]>"), "<PLAYER_SHIP_NAME>") << "no fleet: the keyword stays";
     fPlayer.SetShip("CA-V", 0, 0, "", 0);
     fPlayer.SetShipCallName(tString("Vigilant"), 0);
     fPlayer.SetShip("CL-D", 0, 1, "", 0);

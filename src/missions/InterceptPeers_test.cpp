@@ -103,7 +103,8 @@ private:
 // One machine: the program's parts, each its own.
 struct tMachine {
     tMachine(int32_t player, tLoopbackNet& end, const std::string& tree, int32_t synchWait)
-        : fPeer(player, fUnusedWire), fTimer(Micros)
+        : fPeer(player, fUnusedWire),
+          fTimer(Micros)
     {
         tEntityMgr& world = fPeer.fManager;
         if (player == 1)
@@ -458,12 +459,12 @@ TEST(InterceptPeers, BothMachinesPlayTheMissionAlikeToTheirDebriefingsAndASecond
     EXPECT_EQ(ForPlayer(guest[2], "Player2"), ForPlayer(host[2], "Player1"));
     EXPECT_EQ(guest[3], host[3]);
     // The script's lines, each machine's with its own player's name and ship: the host's
-    // flagship, none for the guest.
+    // flagship; the guest flew none, so its token stays as its keyword.
     const auto text = [](const std::string& player, const std::string& ship) {
         return "DebriefingText: \nThe raiders got past " + player + ".\n\n" + ship + " falls back.\n";
     };
     EXPECT_EQ(host[1], text("Player1", "Vigilant"));
-    EXPECT_EQ(guest[1], text("Player2", ""));
+    EXPECT_EQ(guest[1], text("Player2", "PLAYER_SHIP_NAME"));
 
     const tRun second = RunMission(true, kSynchWait);
     EXPECT_EQ(second.fFramesApart, 0);
