@@ -15,6 +15,7 @@
 #include "battle/screen/BattleCommandTables.h"
 #include "battle/screen/TacticalRaceTables.h"
 #include "battle/screen/testing/BattleKit.h"
+#include "ui/EventAction.h"
 #include "ui/VQXAppConnector.h"
 
 namespace nStateTacticalTest {
@@ -475,6 +476,22 @@ TEST_F(StateTactical, EnteringTwiceRegistersEachValueOnce)
     ASSERT_TRUE(tGameStateMgr::SwitchState(fFirst.get()));
     EXPECT_EQ(AppConnector()->mNamedCount(), named);
     EXPECT_FALSE(BattleBindingsRegistered());
+}
+
+TEST_F(StateTactical, TheSwapNamesAllPostTheSwapCommand)
+{
+    EnterBattle();
+    for (const char* name : {"SwapArea5AndArea7", "SwapArea5AndArea7Target", "SwapArea5AndArea7Empty"}) {
+        auto* action = dynamic_cast<tEventAction*>(AppConnector()->FindNamedObject(tString(name)));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action->mGetFirstCode(), 0x100DE) << name;
+        EXPECT_EQ(action->mGetSecondCode(), 0) << name;
+    }
+    EXPECT_NE(AppConnector()->FindNamedObject(tString("AMDReloads")), nullptr);
+    EXPECT_NE(AppConnector()->FindNamedObject(tString("DesireScrollSpeed")), nullptr);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(fFirst.get()));
+    EXPECT_EQ(AppConnector()->FindNamedObject(tString("SwapArea5AndArea7")), nullptr);
+    EXPECT_EQ(AppConnector()->FindNamedObject(tString("DesireScrollSpeed")), nullptr);
 }
 
 TEST_F(StateTactical, TheSwitchHandsTheStateTableToTheConnector)
