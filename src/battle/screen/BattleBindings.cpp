@@ -1,6 +1,8 @@
 #include "battle/screen/BattleBindings.h"
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "battle/screen/BattleCommandTables.h"
 #include "ui/SettingBars.h"
@@ -21,6 +23,8 @@ constexpr std::array<const char*, kBattleTextValueCount> kTextValueNames = {
     "AMDPerRack",      "AMDReloads"};
 
 bool gRegistered = false;
+// The text values while they are registered; kept here so that none outlives the program.
+std::vector<std::unique_ptr<tValueI<tString>>> gTextValues;
 
 }  // namespace
 
@@ -31,9 +35,10 @@ void RegisterBattleBindings()
     gRegistered = true;
     for (const tCommandName& row : CommandNameTable())
         UIAddNamedEventAction(row.fCode, tString(row.fName), 0);
-    // The connector keeps what it is given; the values are deleted when taken out.
-    for (const char* name : kTextValueNames)
-        UISetNamedObject(new tValueI<tString>, tString(name));
+    for (const char* name : kTextValueNames) {
+        gTextValues.push_back(std::make_unique<tValueI<tString>>());
+        UISetNamedObject(gTextValues.back().get(), tString(name));
+    }
     RegisterDesireValues();
 }
 
@@ -42,13 +47,14 @@ void UnregisterBattleBindings()
     if (!gRegistered)
         return;
     gRegistered = false;
-    if (AppConnector() == nullptr)
-        return;
-    for (const tCommandName& row : CommandNameTable())
-        UIDeleteNamedEventAction(tString(row.fName));
-    for (const char* name : kTextValueNames)
-        UITakeNamedObject(tString(name), true);
-    UnregisterDesireValues();
+    if (AppConnector() != nullptr) {
+        for (const tCommandName& row : CommandNameTable())
+            UIDeleteNamedEventAction(tString(row.fName));
+        for (size_t i = 0; i < gTextValues.size(); ++i)
+            UITakeOwnNamedObject(gTextValues[i].get(), tString(kTextValueNames[i]));
+        UnregisterDesireValues();
+    }
+    gTextValues.clear();
 }
 
 bool BattleBindingsRegistered() { return gRegistered; }
