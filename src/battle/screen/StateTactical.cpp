@@ -6,11 +6,13 @@
 
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/GameStateMgr.h"
+#include "common/Thread/ThreadPool.h"
 #include "battle/screen/BattleBindings.h"
 #include "battle/screen/BattleCommandTables.h"
 #include "battle/screen/TacticalRaceTables.h"
 #include "sound/MusicDirector.h"
 #include "sound/SndMgr.h"
+#include "sound/VoiceManager.h"
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -90,6 +92,7 @@ bool tState_Tactical::Enter()
     tBattleScreenServices& services = Services();
     const int32_t race = services.mGetPlayerRace();
     const tRaceRow& row = RaceRow(race);
+    tThreadPool::Instance()->SetOption(0);
     fReferenceShipId = -1;
     fLeave = tLeave::kNone;
     fSubStates.ForceSubState("Standard");
@@ -441,6 +444,8 @@ bool tState_Tactical::Exit()
         SndMgr()->mPlay(kLeaveSound, 0);
     }
     fLeave = tLeave::kNone;
+    if (tVoiceManager* voices = VoiceMgr())
+        voices->ClearRequests();
     if (fViewport.fRight > fViewport.fLeft && services.mGetViewport(fViewportAtExit))
         services.mSetViewport(fViewport);
     services.mResetUIStage();

@@ -15,6 +15,7 @@
 #include "battle/screen/BattleCommandTables.h"
 #include "battle/screen/TacticalRaceTables.h"
 #include "battle/screen/testing/BattleKit.h"
+#include "sound/VoiceManager.h"
 #include "ui/EventAction.h"
 #include "ui/VQXAppConnector.h"
 
@@ -454,6 +455,16 @@ TEST_F(StateTactical, ExitRestoresAndRemovesAndASecondBattleRunsAsTheFirst)
     for (int32_t i = 0; i < tState_Tactical::kModelCount; ++i)
         EXPECT_NE(tState_Tactical::GetModel(i), nullptr);
     EXPECT_EQ(fServices.fModelsMade.size(), 22u);
+}
+
+TEST_F(StateTactical, ExitDropsTheQueuedVoiceLines)
+{
+    VoiceMgr()->Start(3);
+    EnterBattle();
+    VoiceMgr()->SayRaw(tVoiceManager::kFirstSentId);
+    ASSERT_EQ(VoiceMgr()->mGetQueue().size(), 1u);
+    ASSERT_TRUE(tGameStateMgr::SwitchState(fFirst.get()));
+    EXPECT_TRUE(VoiceMgr()->mGetQueue().empty());
 }
 
 TEST_F(StateTactical, ASwitchStartedElsewhereMakesTheSoundCallsWithoutWaiting)

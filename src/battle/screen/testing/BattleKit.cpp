@@ -7,6 +7,7 @@
 #include "battle/screen/BattleBindings.h"
 #include "sound/MusicDirector.h"
 #include "sound/SndMgr.h"
+#include "sound/VoiceManager.h"
 #include "ui/VQXAppConnector.h"
 
 namespace nBattleKit {
@@ -111,6 +112,7 @@ void tBattleKit::SetUp()
     nShellTest::ResetShell();
     ResetSndMgr();
     ResetMusicDirector();
+    ResetVoiceManager();
     UnregisterBattleBindings();
     State().mResetForTesting();
     fSound = std::make_unique<tKitSndMgr>(&fServices.fNowMicros);
@@ -133,6 +135,7 @@ void tBattleKit::TearDown()
     SetBattleScreenServices(nullptr);
     ResetSndMgr();
     ResetMusicDirector();
+    ResetVoiceManager();
     tGameStateMgr::ResetForTesting();
     fContinueCampaign.reset();
     fSelectGame.reset();
