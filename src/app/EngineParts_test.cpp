@@ -125,14 +125,14 @@ TEST(EngineParts, AProgramClosedBeforeItsWindowExistsStillShutsDownInOrder)
 
 // The program itself: the objects that register themselves from libraries that nothing
 // in the program names (the campaign records' allocators, the front-end screens, the
-// field kinds of the UI values) are in it, as each such library is linked whole.
+// field kinds of the UI values, the battle screen) are in it, as each such library is linked whole.
 TEST(ProgramLibraries, TheProgramHoldsTheSelfRegisteringObjectsOfItsLibraries)
 {
     const std::string program = nPlatform::ReadFileText(std::string(QV_BINARY_DIR) + "/src/app/Quorvane2");
     ASSERT_FALSE(program.empty());
     for (const char* name : {"gMetaMapDescAllocator", "gNotifyAllocator", "gTurnAllocator", "StreamMinMaxInt",
                              "StreamMinMaxFloat", "tState_Namespace_Startup", "tState_Namespace_Setup",
-                             "tState_Namespace_Credits", "tState_Namespace_LoadSave"})
+                             "tState_Namespace_Credits", "tState_Namespace_LoadSave", "tState_Namespace_Tactical"})
         EXPECT_NE(program.find(name), std::string::npos) << name;
 }
 

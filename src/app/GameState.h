@@ -8,6 +8,7 @@
 #include "app/GameEvent.h"
 
 class tGLSurface;
+struct tControlTableEntry;
 class tView3D;
 
 class tGameState {
@@ -38,6 +39,9 @@ public:
     // The quit event (258) leaves the program.
     virtual void OnEvent(const tGameEvent& event);
     virtual uint32_t GetSwitchValue() const { return 0; }
+    // The controls of the scenes shown while this state is current that the game reaches
+    // by command code (a null name ends it); null: none.
+    virtual const tControlTableEntry* GetControlCommandTable() const { return nullptr; }
 
     // Push the named, numbered or given state only while this state is current.
     bool PushIfCurrent(const char* name);

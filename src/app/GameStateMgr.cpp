@@ -14,11 +14,19 @@
 #include "common/TokenizedStrings/CommandLineArgs.h"
 #include "platform/TextCase.h"
 #include "platform/Window.h"
+#include "ui/VQXAppConnector.h"
 
 namespace {
 
 // The registry is constant-initialised: states are static objects of any library.
 constinit tGameState* gHead = nullptr;
+
+// The connector registers the controls of the scenes shown from now on by the state's table.
+void SetStateTable(const tGameState* state)
+{
+    if (tVQXAppConnector* connector = AppConnector())
+        connector->SetCurrentStateTable(state != nullptr ? state->GetControlCommandTable() : nullptr);
+}
 constinit int32_t gNextId = 0;
 
 struct tManagerData {
@@ -221,6 +229,7 @@ bool tGameStateMgr::SwitchState(tGameState* next)
     tGameState* const previous = data.fCurrent;
     data.fSwitchValue = next->GetSwitchValue();
     data.fCurrent = nullptr;
+    SetStateTable(next);
     if (EnterState(next)) {
         data.fCurrent = next;
         return true;
@@ -228,9 +237,12 @@ bool tGameStateMgr::SwitchState(tGameState* next)
     // The old state has been left: it is entered again, so that a refused switch leaves
     // a state current that draws and takes input.
     TraceRefusedEnter(next, previous ? "; \"" + NameOf(previous) + "\" is entered again" : "");
-    if (!previous)
+    if (!previous) {
+        SetStateTable(nullptr);
         return false;
+    }
     data.fSwitchValue = previous->GetSwitchValue();
+    SetStateTable(previous);
     if (EnterState(previous))
         data.fCurrent = previous;
     else

@@ -47,6 +47,11 @@ public:
     virtual void mCueB(int32_t value) = 0;
     // Kept (8 to 32) for the next mInit.
     virtual void mSetMaxChannels(int32_t count) = 0;
+    // Every playing sound, music too: immediate stops them now; otherwise each fades out
+    // over the length (at least 0.1 ms).
+    virtual void mFadeOutAll(double milliseconds, bool immediate) = 0;
+    // A sound is still fading out.
+    virtual bool mIsFading() = 0;
 };
 
 // Accepts every call and plays nothing: plays answer 1, nothing plays, the current
@@ -80,6 +85,8 @@ public:
     void mCueA(int32_t) override {}
     void mCueB(int32_t) override {}
     void mSetMaxChannels(int32_t) override {}
+    void mFadeOutAll(double, bool) override {}
+    bool mIsFading() override { return false; }
 
 private:
     int32_t fGlobalVolume = 100;

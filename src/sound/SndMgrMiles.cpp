@@ -462,6 +462,41 @@ void tSndMgr_Miles::mFadeMusic(double milliseconds, bool immediate)
     }
 }
 
+void tSndMgr_Miles::mFadeOutAll(double milliseconds, bool immediate)
+{
+    if (!fStarted.load())
+        return;
+    std::lock_guard<std::mutex> lock(fLock);
+    for (int32_t i = 0; i < fChannelCount; ++i) {
+        tChannel& c = fChannelTable[i];
+        if (!c.fPlaying)
+            continue;
+        if (immediate || milliseconds < 0.1) {
+            c.fStopRequested = true;
+        } else if (!c.fFading) {
+            c.fFading = true;
+            c.fFadeLength = static_cast<uint32_t>(milliseconds * 1000.0);
+            c.fFadeElapsed = 0;
+            c.fFadeLast = fWorld->mPausableMicros();
+        }
+    }
+    if (immediate || milliseconds < 0.1) {
+        fMusic.SetClosing();
+        fMusic.Forget();
+    }
+}
+
+bool tSndMgr_Miles::mIsFading()
+{
+    if (!fStarted.load())
+        return false;
+    std::lock_guard<std::mutex> lock(fLock);
+    for (int32_t i = 0; i < fChannelCount; ++i)
+        if (fChannelTable[i].fPlaying && fChannelTable[i].fFading)
+            return true;
+    return false;
+}
+
 int32_t tSndMgr_Miles::mGetMusic()
 {
     if (!fStarted.load())

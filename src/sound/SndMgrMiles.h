@@ -142,6 +142,8 @@ public:
     void mCueA(int32_t) override {}
     void mCueB(int32_t) override {}
     void mSetMaxChannels(int32_t count) override;
+    void mFadeOutAll(double milliseconds, bool immediate) override;
+    bool mIsFading() override;
 
     // The one play path; volume in percent.
     virtual uint32_t mPlayEx(int32_t soundId, int32_t entityId, bool forceLoop, int32_t volume);
@@ -188,6 +190,8 @@ private:
     int32_t mChooseChannel(const tRequest& request, int32_t limit, bool mayReplace, bool& takeOver);
     void mStartChannel(int32_t channel);
     bool mReadHeader(int32_t channel);
+    // One step of the channel's fade; false when the fade ended the sound.
+    bool mStepFade(int32_t channel);
     bool mFill(int32_t channel);
     bool mFillEffect(int32_t channel, int32_t buffer);
     bool mFillMusic(int32_t channel, int32_t buffer);

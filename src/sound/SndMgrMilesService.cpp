@@ -72,6 +72,9 @@ bool tSndMgr_Miles::mServicePass()
             c.fStreaming = false;
             mCloseFiles(c);
         }
+        // A sound queued whole fades here.
+        if (c.fPlaying && !c.fStreaming && c.fFading)
+            mStepFade(i);
         if (c.fPlaying && !c.fStreaming && c.fStopRequested) {
             // Everything was queued already; the stop still ends the sound.
             mReleaseChannel(i);
@@ -242,28 +245,34 @@ bool tSndMgr_Miles::mReadData(tChannel& c, uint8_t* to, uint32_t count)
     return true;
 }
 
+bool tSndMgr_Miles::mStepFade(int32_t channel)
+{
+    tChannel& c = fChannelTable[channel];
+    int32_t target = c.fMusic ? fMusicVolume.load() * 127 / 100 : c.fRequest.fVolume;
+    double now = fWorld->mPausableMicros();
+    c.fFadeElapsed += static_cast<uint32_t>(std::max(0.0, now - c.fFadeLast));
+    if (c.fFadeElapsed >= c.fFadeLength) {
+        bool music = c.fMusic;
+        mReleaseChannel(channel);
+        fMixer.EndVoice(c.fSample);
+        if (music)
+            fMusic.Forget();
+        return false;
+    }
+    c.fFadeLast = now;
+    int64_t remaining = int64_t{c.fFadeLength} - c.fFadeElapsed;
+    fMixer.SetVolume(c.fSample, static_cast<int32_t>(remaining * target / c.fFadeLength));
+    return true;
+}
+
 bool tSndMgr_Miles::mFill(int32_t channel)
 {
     tChannel& c = fChannelTable[channel];
     for (int32_t step = 0; step < 2; ++step) {
         if (c.fBytesLeft == -1)
             return false;
-        if (c.fFading) {
-            int32_t target = c.fMusic ? fMusicVolume.load() * 127 / 100 : c.fRequest.fVolume;
-            double now = fWorld->mPausableMicros();
-            c.fFadeElapsed += static_cast<uint32_t>(std::max(0.0, now - c.fFadeLast));
-            if (c.fFadeElapsed >= c.fFadeLength) {
-                bool music = c.fMusic;
-                mReleaseChannel(channel);
-                fMixer.EndVoice(c.fSample);
-                if (music)
-                    fMusic.Forget();
-                return false;
-            }
-            c.fFadeLast = now;
-            int64_t remaining = int64_t{c.fFadeLength} - c.fFadeElapsed;
-            fMixer.SetVolume(c.fSample, static_cast<int32_t>(remaining * target / c.fFadeLength));
-        }
+        if (c.fFading && !mStepFade(channel))
+            return false;
         // A stop does not wait for a free buffer: both may hold a second of sound.
         if (c.fStopRequested) {
             bool music = c.fMusic;

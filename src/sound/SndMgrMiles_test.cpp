@@ -402,6 +402,38 @@ TEST_F(SndMgrMilesMusicTest, AFadeLowersTheMusicLinearlyOnThePausableClockAndEnd
     EXPECT_EQ(fManager.mGetMusic(), -1);
 }
 
+TEST_F(SndMgrMilesMusicTest, FadingOutEverythingEndsMusicAndEffectsAfterTheLength)
+{
+    StartMusic();
+    const uint32_t effect = fManager.mPlay(1, -1);
+    fManager.mServicePass();
+    ASSERT_TRUE(fManager.mIsPlaying(effect));
+    EXPECT_FALSE(fManager.mIsFading());
+    fManager.mFadeOutAll(100.0, false);
+    EXPECT_TRUE(fManager.mIsFading());
+    fWorld.fPausable += 99000.0;
+    fManager.mServicePass();
+    EXPECT_TRUE(fManager.mIsFading());
+    EXPECT_TRUE(fManager.mIsMusicPlaying());
+    fWorld.fPausable += 1000.0;
+    fManager.mServicePass();
+    EXPECT_FALSE(fManager.mIsFading());
+    EXPECT_FALSE(fManager.mIsMusicPlaying());
+    EXPECT_FALSE(fManager.mIsPlaying(effect));
+}
+
+TEST_F(SndMgrMilesMusicTest, AnImmediateFadeOutStopsEverythingAtOnce)
+{
+    StartMusic();
+    const uint32_t effect = fManager.mPlay(1, -1);
+    fManager.mServicePass();
+    fManager.mFadeOutAll(100.0, true);
+    EXPECT_FALSE(fManager.mIsFading());
+    fManager.mServicePass();
+    EXPECT_FALSE(fManager.mIsMusicPlaying());
+    EXPECT_FALSE(fManager.mIsPlaying(effect));
+}
+
 TEST_F(SndMgrMilesMusicTest, AnImmediateFadeStopsAtOnce)
 {
     StartMusic();

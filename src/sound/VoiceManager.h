@@ -61,6 +61,8 @@ public:
     // The local player's race (0 when none is set).
     void mSetRaceSource(std::function<int32_t()> race) { fRace = std::move(race); }
     const std::deque<tRequest>& mGetQueue() const { return fQueue; }
+    // Drops every queued request; a line playing plays on.
+    void ClearRequests() { fQueue.clear(); }
     int32_t mGetCurrentEvent() const { return fCurrentEvent; }
     // Everything as at construction (for tests).
     void mReset();

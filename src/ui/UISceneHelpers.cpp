@@ -81,6 +81,17 @@ bool UIGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templ
     return stage != nullptr && stage->mGetTemplateRect(placeholder, rect, templateScene);
 }
 
+bool UIGetSceneObjectRect(const tString& name, tRect16& rect)
+{
+    tUIStage* stage = GetGameUIStage();
+    char* text = name.mGetChars();
+    tObjBase* object = stage != nullptr && text != nullptr ? FindSceneObjectByName(stage, text) : nullptr;
+    if (object == nullptr)
+        return false;
+    rect = object->mGetBounds();
+    return true;
+}
+
 bool UIHideScene(const tString& name)
 {
     tUIStage* stage = GetGameUIStage();

@@ -24,6 +24,9 @@ tVisObject* UIShowSceneAtOwnerCentered(const tString& name, const tString& place
                                        int32_t designHeight);
 void UIPlaceScene(const tString& name, const tString& placeholder);
 bool UIGetTemplateRect(const tString& placeholder, tRect16& rect, uint32_t templateScene);
+// The area of the first object of the game stage of that name (as the control map reads
+// names); false without a stage or such an object.
+bool UIGetSceneObjectRect(const tString& name, tRect16& rect);
 // Unregisters the scene's controls, then closes it; false when the name does not resolve.
 bool UIHideScene(const tString& name);
 // The same; always true.

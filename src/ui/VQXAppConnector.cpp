@@ -56,6 +56,18 @@ tVQXAppConnector gConnector;
 
 }  // namespace
 
+tObjBase* FindSceneObjectByName(tObjBase* root, const char* name)
+{
+    tObjBase* found = nullptr;
+    if (root == nullptr || name == nullptr)
+        return nullptr;
+    WalkScene(root, [&found, name](tObjBase* object) {
+        if (found == nullptr && nPlatform::EqualNoCase(ControlName(object), name))
+            found = object;
+    });
+    return found;
+}
+
 tVQXAppConnector* AppConnector() { return gAlive ? &gConnector : nullptr; }
 
 tVQXAppConnector::tVQXAppConnector()
@@ -112,7 +124,7 @@ void tVQXAppConnector::RegisterSceneControls(tObjBase* scene, const tControlTabl
     });
 }
 
-void tVQXAppConnector::RegisterCurrentStateControls(tObjBase*) {}
+void tVQXAppConnector::RegisterCurrentStateControls(tObjBase* scene) { RegisterSceneControls(scene, fStateTable); }
 
 void tVQXAppConnector::UnregisterSceneControls(tObjBase* scene)
 {

@@ -50,8 +50,11 @@ public:
     // matches without them; names match ignoring ASCII case; the first matching row
     // wins, and one of id 0 registers nothing.
     void RegisterSceneControls(tObjBase* scene, const tControlTableEntry* table);
-    // The game's states register no table, so this registers nothing.
+    // Registers the scene's controls by the current state's table (none without one).
     void RegisterCurrentStateControls(tObjBase* scene);
+    // The table of the state the game-state manager switches to; null: none.
+    void SetCurrentStateTable(const tControlTableEntry* table) { fStateTable = table; }
+    const tControlTableEntry* GetCurrentStateTable() const { return fStateTable; }
     void UnregisterSceneControls(tObjBase* scene);
     void ClearControlMap() { fControls.clear(); }
     // Null when the id is not in the map; the map is left as it is.
@@ -87,7 +90,12 @@ private:
     std::map<uint16_t, tObjBase*> fControls;
     std::map<tString, tNotifier*> fNamed;
     std::vector<tEventAction*> fActions;
+    const tControlTableEntry* fStateTable = nullptr;
 };
+
+// The first object under the root (groups searched through) whose control name, read as
+// the control map reads it, equals the name ignoring ASCII case; null when none.
+tObjBase* FindSceneObjectByName(tObjBase* root, const char* name);
 
 // The static connector, or null before its construction and after its destruction.
 tVQXAppConnector* AppConnector();

@@ -201,3 +201,70 @@ TEST(ConnectorExitDeathTest, ACallerOwnedValueOutlivesTheConnectorAtExit)
         },
         testing::ExitedWithCode(0), "");
 }
+
+namespace nConnectorStateTableTest {
+
+class ConnectorStateTable : public nGlueTest::GlueTest {
+protected:
+    void SetUp() override
+    {
+        GlueTest::SetUp();
+        // Ids: 1 scene "Alert", 2 "#cAlertStatus", 3 scene "Loud", 4 "CALERTSTATUS", 5 "Other".
+        OpenCast({{"Alert", true}, {"#cAlertStatus", false}, {"Loud", true}, {"CALERTSTATUS", false}, {"Other", false}});
+        fConnector = AppConnector();
+        ASSERT_NE(fConnector, nullptr);
+        fConnector->ClearControlMap();
+        fScene = Add<tVisGroup>(&fStage, 1);
+        fMarked = Add(fScene, 2);
+        fLoud = Add<tVisGroup>(&fStage, 3);
+        fUpper = Add(fLoud, 4);
+        fOther = Add(fLoud, 5);
+    }
+    void TearDown() override
+    {
+        fConnector->SetCurrentStateTable(nullptr);
+        fConnector->ClearControlMap();
+        GlueTest::TearDown();
+    }
+
+    tVQXAppConnector* fConnector = nullptr;
+    tObjBase* fScene = nullptr;
+    tObjBase* fMarked = nullptr;
+    tObjBase* fLoud = nullptr;
+    tObjBase* fUpper = nullptr;
+    tObjBase* fOther = nullptr;
+};
+
+const tControlTableEntry kAlertTable[] = {{0x1009B, "cAlertStatus"}, {0, nullptr}};
+const tControlTableEntry kOtherTable[] = {{0x10042, "other"}, {0, nullptr}};
+
+TEST_F(ConnectorStateTable, TheCurrentStateTableRegistersAShownScenesControls)
+{
+    fConnector->RegisterCurrentStateControls(fScene);
+    EXPECT_EQ(fConnector->mControlCount(), 0u) << "no table, nothing";
+
+    fConnector->SetCurrentStateTable(kAlertTable);
+    fConnector->RegisterCurrentStateControls(fScene);
+    EXPECT_EQ(fConnector->FindControl(0x1009B), fMarked) << "#cAlertStatus without its mark";
+    fConnector->RegisterCurrentStateControls(fLoud);
+    EXPECT_EQ(fConnector->FindControl(0x1009B), fUpper) << "CALERTSTATUS ignoring case";
+    EXPECT_EQ(fConnector->mControlCount(), 1u);
+
+    fConnector->ClearControlMap();
+    fConnector->SetCurrentStateTable(kOtherTable);
+    fConnector->RegisterCurrentStateControls(fScene);
+    fConnector->RegisterCurrentStateControls(fLoud);
+    EXPECT_EQ(fConnector->FindControl(0x1009B), nullptr) << "the next state's table rules";
+    EXPECT_NE(fConnector->FindControl(0x10042), nullptr);
+}
+
+TEST_F(ConnectorStateTable, SceneObjectsAreFoundByName)
+{
+    EXPECT_EQ(FindSceneObjectByName(fScene, "calertstatus"), fMarked) << "without its mark, ignoring case";
+    EXPECT_EQ(FindSceneObjectByName(&fStage, "other"), fOther) << "inside a group of the stage";
+    EXPECT_EQ(FindSceneObjectByName(fLoud, "cAlertStatus"), fUpper);
+    EXPECT_EQ(FindSceneObjectByName(&fStage, "absent"), nullptr);
+    EXPECT_EQ(FindSceneObjectByName(nullptr, "Other"), nullptr);
+}
+
+}  // namespace nConnectorStateTableTest

@@ -1,0 +1,136 @@
+#include "battle/screen/BattleScreenServices.h"
+
+#include <chrono>
+#include <thread>
+
+#include "CORE/vxr3d/view3d/View3D.h"
+#include "app/GameStateMgr.h"
+#include "app/VqxMouseMgrEx.h"
+#include "fx/Visual3DModel.h"
+#include "fx/hud/ScrollText.h"
+#include "platform/Clock.h"
+#include "Vantor/UI/Core/Rect16.h"
+#include "ui/UIControlHelpers.h"
+#include "ui/UIFont.h"
+#include "ui/UISceneHelpers.h"
+#include "ui/UITextFormat.h"
+
+namespace tState_Namespace_Tactical {
+namespace {
+
+tBattleScreenServices gNoSession;
+tBattleScreenServices* gServices = nullptr;
+
+tBattleCamera& NoCamera()
+{
+    static tBattleCamera camera;
+    return camera;
+}
+
+}  // namespace
+
+double tBattleScreenServices::mRealTimeMicros() { return static_cast<double>(nPlatform::MonotonicMicros()); }
+
+void tBattleScreenServices::mSleepMilliseconds(int32_t milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+tString tBattleScreenServices::mLookupUIString(const char* tag, int32_t index)
+{
+    tString text;
+    LookupUIString(tag, index, text);
+    return text;
+}
+
+tString tBattleScreenServices::mFormatUIString(const char* tag, int32_t index, const char* argument,
+                                               const tString& text)
+{
+    tString out;
+    SetScreenTextValue(tag, index, argument, text, out);
+    return out;
+}
+
+void tBattleScreenServices::mShowText(const tString& text, const uint32_t* colour)
+{
+    const char16_t* wide = text.mGetWideChars();
+    if (gScrollTextTop != nullptr && wide != nullptr)
+        gScrollTextTop->mAddLine(wide, colour);
+}
+
+void tBattleScreenServices::mShowKey(const char* key, uint32_t colour, float seconds)
+{
+    if (gScrollTextTop != nullptr)
+        gScrollTextTop->mAddTagged(key, &colour, seconds);
+}
+
+void tBattleScreenServices::mClearLowerText()
+{
+    if (gScrollTextBottom != nullptr)
+        gScrollTextBottom->mClear();
+}
+
+void tBattleScreenServices::mShowStandardCursor(int32_t race) { GetVqxMouseMgr().mSelectRaceCursorSet(race); }
+
+void tBattleScreenServices::mSelectCursorSet(const char* name) { GetVqxMouseMgr().mSelectCursorSet(name); }
+
+void tBattleScreenServices::mSelectUIFont(int32_t race) { SelectUIFont(race); }
+
+t3DVisual* tBattleScreenServices::mCreateModelVisual(const char* file)
+{
+    t3DVisual** holder = CreateSunVisual(file);
+    return holder != nullptr ? *holder : nullptr;
+}
+
+bool tBattleScreenServices::mReleaseModelVisual(t3DVisual* visual) { return visual->mRelease(); }
+
+void tBattleScreenServices::mDeleteModelVisual(t3DVisual* visual) { delete visual; }
+
+int32_t tBattleScreenServices::mGetScreenWidth() { return tGameStateMgr::GetWindowClientWidth(); }
+
+void tBattleScreenServices::mGetMousePosition(int32_t& x, int32_t& y) { tGameStateMgr::GetMousePosition(x, y); }
+
+bool tBattleScreenServices::mShowScene(const std::string& name) { return UIShowScene(tString(name.c_str()), nullptr); }
+
+bool tBattleScreenServices::mHideScene(const std::string& name) { return UIHideScene(tString(name.c_str())); }
+
+bool tBattleScreenServices::mGetSceneObjectRect(const std::string& name, tWindowRect& rect)
+{
+    tRect16 found;
+    if (!UIGetSceneObjectRect(tString(name.c_str()), found))
+        return false;
+    rect = {found.fLeft, found.fTop, found.fRight, found.fBottom};
+    return true;
+}
+
+int32_t tBattleScreenServices::mGetControlValue(int32_t id) { return GetControlValue(id); }
+
+bool tBattleScreenServices::mGetViewport(tWindowRect& rect)
+{
+    tView3D* view = tGameStateMgr::GetLastViewArgument();
+    if (view == nullptr)
+        return false;
+    int32_t width = 0, height = 0, left = 0, top = 0;
+    view->mGetViewport(&width, &height, &left, &top);
+    rect = {left, top, left + width, top + height};
+    return true;
+}
+
+void tBattleScreenServices::mSetViewport(const tWindowRect& rect)
+{
+    if (tView3D* view = tGameStateMgr::GetLastViewArgument())
+        view->mSetViewport(rect.fRight - rect.fLeft, rect.fBottom - rect.fTop, rect.fLeft, rect.fTop);
+}
+
+tBattleCamera& tBattleScreenServices::mCamera() { return NoCamera(); }
+
+std::unique_ptr<tTacticalInterface> tBattleScreenServices::mCreateInterface(tState_Tactical&)
+{
+    return std::make_unique<tTacticalInterface>();
+}
+
+tBattleScreenServices& BattleScreenServices() { return gServices != nullptr ? *gServices : gNoSession; }
+
+void SetBattleScreenServices(tBattleScreenServices* services) { gServices = services; }
+
+}  // namespace tState_Namespace_Tactical

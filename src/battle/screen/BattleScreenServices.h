@@ -1,0 +1,161 @@
+#pragma once
+// What the battle screen takes from its neighbours: the session (players, notices, the
+// message queue, the game's running flag), the player's ship, the mission scripts, the
+// scrolling HUD texts, cursors, models, the camera and the clocks. The battle screen and
+// the sessions are peers under the front end, so the front end binds a session's
+// services at start-up; the default one is "no session": no local player (id -1), the
+// game not running, nothing polled, messages dropped. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CORE/vxr3d/math/Vector3.h"
+#include "Vantor/Base/String/String.h"
+#include "app/GameEvent.h"
+
+class t3DVisual;
+
+namespace tState_Namespace_Tactical {
+
+class tState_Tactical;
+
+// A battle message as the screen queues it: id, target entity (-1: none), delay in
+// seconds (-1.0: none) and the 32-bit fields of its body in order.
+struct tBattleNetMessage {
+    int32_t fId = 0;
+    int32_t fTarget = -1;
+    double fDelay = -1.0;
+    std::vector<int32_t> fFields;
+    bool operator==(const tBattleNetMessage&) const = default;
+};
+
+// The battle interface of the screen (layout, panels, status elements): the commands the
+// screen does not handle itself go to it.
+class tTacticalInterface {
+public:
+    virtual ~tTacticalInterface() = default;
+    virtual void LoadLayout() {}
+    virtual void HandleEvent(const tGameEvent&) {}
+    virtual void Tick() {}
+    virtual void SlideOut() {}
+    virtual void LockPanelsOut() {}
+};
+
+// The battle camera as far as the screen needs it.
+class tBattleCamera {
+public:
+    virtual ~tBattleCamera() = default;
+    virtual void Reset(int32_t /*camera*/) {}
+    // The point the camera looks at; false when there is none.
+    virtual bool GetLookPoint(tVector3& /*point*/) { return false; }
+    // The line through the window point: a point on it and its direction; false when
+    // the camera has none.
+    virtual bool GetPickRay(int32_t /*x*/, int32_t /*y*/, tVector3& /*origin*/, tVector3& /*direction*/)
+    {
+        return false;
+    }
+};
+
+// A window rectangle left, top, right, bottom (right and bottom outside).
+struct tWindowRect {
+    int32_t fLeft = 0;
+    int32_t fTop = 0;
+    int32_t fRight = 0;
+    int32_t fBottom = 0;
+    bool operator==(const tWindowRect&) const = default;
+};
+
+class tBattleScreenServices {
+public:
+    tBattleScreenServices() = default;
+    tBattleScreenServices(const tBattleScreenServices&) = delete;
+    tBattleScreenServices& operator=(const tBattleScreenServices&) = delete;
+    virtual ~tBattleScreenServices() = default;
+
+    // Clocks. The real-time clock in microseconds; waits of the screen never sleep.
+    virtual double mRealTimeMicros();
+    virtual void mSleepMilliseconds(int32_t milliseconds);
+
+    // Session.
+    virtual bool mIsGameRunning() { return false; }
+    virtual int32_t mGetLocalPlayerId() { return -1; }
+    virtual bool mIsNetworkGame() { return false; }
+    virtual int32_t mGetPlayerRace() { return 0; }
+    virtual int32_t mGetFilmState() { return 0; }
+    virtual bool mTakeHostChangedFlag() { return false; }
+    // 0 when none; player is the event's player.
+    virtual int32_t mPollSessionEvent(int32_t& /*player*/) { return 0; }
+    virtual int32_t mPollHostEvent() { return 0; }
+    virtual int32_t mPollConnectionEvent() { return 0; }
+    // The name of a valid player record; false when there is none.
+    virtual bool mGetPlayerName(int32_t /*player*/, tString& /*name*/) { return false; }
+    virtual int32_t mGetHostPlayerId() { return -1; }
+    virtual int32_t mGetPlayerValue(int32_t /*player*/) { return 0; }
+    virtual bool mGetLobbyFlag() { return false; }
+    virtual void mCloseSession() {}
+    virtual void mQueueMessage(const tBattleNetMessage&) {}
+
+    // The player's ship and the entities under the mouse.
+    virtual bool mHasPlayerShip() { return false; }
+    virtual int32_t mGetPlayerShipId() { return -1; }
+    virtual int32_t mGetAlertLevel() { return 0; }
+    // 0 green, 1 yellow, 2 red.
+    virtual void mSetAlert(int32_t /*level*/) {}
+    // How well the player's ship perceives its target ship (13: hidden); 0 without one.
+    virtual int32_t mGetTargetVisibility() { return 0; }
+    // The entity's position when it exists and may be hovered (entity property 2).
+    virtual bool mGetHoverEntity(int32_t /*id*/, tVector3& /*position*/) { return false; }
+    // Destroys the ships of the player's human fleet.
+    virtual void mDestroyHumanFleetShips(int32_t /*player*/) {}
+
+    // Mission scripts.
+    virtual std::string mGetMissionTitle() { return {}; }
+    virtual void mMissionFrameStep() {}
+    virtual void mResumeScripts() {}
+
+    // Texts: the UI string table's text, the upper scrolling text (a colour word of
+    // blue, green, red, alpha) and the lower one.
+    virtual tString mLookupUIString(const char* tag, int32_t index);
+    virtual tString mFormatUIString(const char* tag, int32_t index, const char* argument, const tString& text);
+    // A null colour shows the text in the default colour.
+    virtual void mShowText(const tString& text, const uint32_t* colour);
+    virtual void mShowKey(const char* key, uint32_t colour, float seconds);
+    virtual void mClearLowerText();
+
+    // Cursors, fonts and models.
+    virtual void mShowStandardCursor(int32_t race);
+    virtual void mSelectCursorSet(const char* name);
+    virtual void mSelectUIFont(int32_t race);
+    // A model visual of the file; null when none can be made.
+    virtual t3DVisual* mCreateModelVisual(const char* file);
+    // True when the visual is no longer used and may be deleted.
+    virtual bool mReleaseModelVisual(t3DVisual* visual);
+    virtual void mDeleteModelVisual(t3DVisual* visual);
+
+    // The screen: window width, scenes of the game's UI stage and controls by id.
+    virtual int32_t mGetScreenWidth();
+    // The mouse position of the state manager.
+    virtual void mGetMousePosition(int32_t& x, int32_t& y);
+    virtual bool mShowScene(const std::string& name);
+    virtual bool mHideScene(const std::string& name);
+    // The rectangle of the named object of the shown scenes; false when none.
+    virtual bool mGetSceneObjectRect(const std::string& name, tWindowRect& rect);
+    virtual void mSetLayoutParameter(int32_t /*value*/) {}
+    virtual int32_t mGetControlValue(int32_t id);
+    virtual void mResetUIStage() {}
+
+    // The battle's camera, interface and 3D view.
+    virtual tBattleCamera& mCamera();
+    virtual std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical& state);
+    // The 3D view's viewport; false without a view.
+    virtual bool mGetViewport(tWindowRect& rect);
+    virtual void mSetViewport(const tWindowRect& rect);
+};
+
+// The services in use (the "no session" default until one is bound).
+tBattleScreenServices& BattleScreenServices();
+// Binds the services (null: the default again); the caller keeps them alive.
+void SetBattleScreenServices(tBattleScreenServices* services);
+
+}  // namespace tState_Namespace_Tactical

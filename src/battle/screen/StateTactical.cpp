@@ -1,0 +1,545 @@
+#include "battle/screen/StateTactical.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Vantor/UI/Text/FontFiles.h"
+#include "app/GameStateMgr.h"
+#include "common/Thread/ThreadPool.h"
+#include "battle/screen/BattleBindings.h"
+#include "battle/screen/BattleCommandTables.h"
+#include "battle/screen/TacticalRaceTables.h"
+#include "sound/MusicDirector.h"
+#include "sound/SndMgr.h"
+#include "sound/VoiceManager.h"
+
+namespace tState_Namespace_Tactical {
+namespace {
+
+constexpr const char* kModelFiles[tState_Tactical::kModelCount] = {
+    "assets/models/xmn/xmn.mod", "assets/models/xwp/xwp.mod", "assets/models/xsh/xsh.mod",
+    "assets/models/hft/hft.mod", "assets/models/fft/fft.mod", "assets/models/kft/kft.mod",
+    "assets/models/rft/rft.mod", "assets/models/gft/gft.mod", "assets/models/lft/lft.mod",
+    "assets/models/ift/ift.mod", "assets/models/zft/zft.mod"};
+
+// The program-wide values of the screen.
+struct tScreenValues {
+    std::array<t3DVisual*, tState_Tactical::kModelCount> fModels{};
+    std::array<uint8_t, 4> fHudColourA = {255, 255, 255, 255};
+    std::array<uint8_t, 4> fHudColourB = {255, 255, 255, 255};
+    std::array<float, 3> fGridColour = {0.2f, 0.2f, 0.2f};
+    int32_t fHudMode = 1;
+    bool fGridShown = false;
+    bool fPurrletMission = false;
+};
+
+tScreenValues gValues;
+
+tState_Tactical gTactical;
+
+tBattleScreenServices& Services() { return BattleScreenServices(); }
+
+tWindowRect Intersect(const tWindowRect& a, const tWindowRect& b)
+{
+    tWindowRect out{std::max(a.fLeft, b.fLeft), std::max(a.fTop, b.fTop), std::min(a.fRight, b.fRight),
+                    std::min(a.fBottom, b.fBottom)};
+    out.fRight = std::max(out.fRight, out.fLeft);
+    out.fBottom = std::max(out.fBottom, out.fTop);
+    return out;
+}
+
+bool IsFinite(const tVector3& v) { return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ); }
+
+void StopMusic()
+{
+    SndMgr()->mFadeMusic(0.0, true);
+}
+
+}  // namespace
+
+tState_Tactical::tState_Tactical() = default;
+
+tState_Tactical::~tState_Tactical() = default;
+
+tState_Tactical& tState_Tactical::Instance() { return gTactical; }
+
+const tControlTableEntry* tState_Tactical::GetControlCommandTable() const { return ControlCommandTable(); }
+
+std::array<uint8_t, 4> tState_Tactical::GetHudColourA() { return gValues.fHudColourA; }
+std::array<uint8_t, 4> tState_Tactical::GetHudColourB() { return gValues.fHudColourB; }
+int32_t tState_Tactical::GetHudMode() { return gValues.fHudMode; }
+void tState_Tactical::SetHudMode(int32_t mode) { gValues.fHudMode = mode; }
+bool tState_Tactical::IsGridShown() { return gValues.fGridShown; }
+void tState_Tactical::SetGridVisible(bool shown) { gValues.fGridShown = shown; }
+void tState_Tactical::HideGrid() { gValues.fGridShown = false; }
+bool tState_Tactical::IsPurrletMission() { return gValues.fPurrletMission; }
+std::array<float, 3> tState_Tactical::GetGridColour() { return gValues.fGridColour; }
+
+t3DVisual* tState_Tactical::GetModel(int32_t index)
+{
+    return index >= 0 && index < kModelCount ? gValues.fModels[static_cast<size_t>(index)] : nullptr;
+}
+
+tView3D* tState_Tactical::GetBattleView() const { return tGameStateMgr::GetLastViewArgument(); }
+int32_t tState_Tactical::GetMousePositionX() { return tGameStateMgr::GetMousePositionX(); }
+int32_t tState_Tactical::GetMousePositionY() { return tGameStateMgr::GetMousePositionY(); }
+bool tState_Tactical::IsShiftDown() { return tGameStateMgr::IsShiftDown(); }
+void tState_Tactical::SetPaused(bool paused) { tGameStateMgr::SetPaused(paused); }
+
+bool tState_Tactical::Enter()
+{
+    tBattleScreenServices& services = Services();
+    const int32_t race = services.mGetPlayerRace();
+    const tRaceRow& row = RaceRow(race);
+    tThreadPool::Instance()->SetOption(0);
+    fReferenceShipId = -1;
+    fLeave = tLeave::kNone;
+    fSubStates.ForceSubState("Standard");
+    services.mSelectUIFont(race);
+    RegisterBattleBindings();
+    mFilterReset();
+    fInterface = services.mCreateInterface(*this);
+    fInterface->LoadLayout();
+
+    gValues.fGridColour = row.fGrid;
+    gValues.fHudColourA = HudColourBytes(row.fHudA);
+    gValues.fHudColourB = HudColourBytes(row.fHudB);
+    services.mSetLayoutParameter(row.fLayoutParameter);
+
+    const std::string width = std::to_string(services.mGetScreenWidth());
+    if (tWindowRect view; services.mGetViewport(view)) {
+        fViewport = view;
+        tWindowRect object;
+        if (!services.mGetSceneObjectRect("t%viewport" + width, object))
+            object = fViewport;
+        fViewport = Intersect(object, fViewport);
+    }
+
+    services.mCamera().Reset(2);
+    MusicDirectorStart();
+    SndMgr()->mPlayMusic(row.fMusic);
+
+    fCloseTime = 0.0;
+    fQuitMenuArmed = false;
+    fNextState = "SelectGame";
+    fMouseMode = kMouseModeNormal;
+    fFilmPlayback = services.mGetFilmState() == 2;
+
+    services.mShowScene(mViewportSceneName());
+
+    fActive = false;
+    fOverlayState = false;
+    fFramesBeforeStart = 2;
+    gValues.fPurrletMission = services.mGetMissionTitle() == "Pass the Purrlets";
+    fEntered = true;
+    return true;
+}
+
+std::string tState_Tactical::mViewportSceneName() const
+{
+    const std::string stem = GetASCIICharacterSet() != 0 ? "G_ViewportScene_" : "ViewportScene_";
+    return stem + std::to_string(Services().mGetScreenWidth());
+}
+
+void tState_Tactical::mFilterReset() { ++fFilterResets; }
+
+bool tState_Tactical::mStartUpDone()
+{
+    tBattleScreenServices& services = Services();
+    if (!services.mIsGameRunning()) {
+        if (fFramesBeforeStart >= 2)
+            for (int32_t i = 0; i < kModelCount; ++i)
+                if (t3DVisual*& model = gValues.fModels[static_cast<size_t>(i)]; model == nullptr)
+                    model = services.mCreateModelVisual(kModelFiles[i]);
+        if (--fFramesBeforeStart == 0) {
+            services.mHideScene(mViewportSceneName());
+            if (services.mGetLocalPlayerId() < 0) {
+                fActive = true;
+            } else if (services.mIsNetworkGame()) {
+                const uint32_t red = kOpaqueRed;
+                services.mShowText(services.mLookupUIString("JoinStatus", 5), &red);
+            }
+        }
+        return false;
+    }
+    if (fFramesBeforeStart != 0) {
+        services.mHideScene(mViewportSceneName());
+        fFramesBeforeStart = 0;
+    }
+    fActive = true;
+    return true;
+}
+
+void tState_Tactical::Update()
+{
+    if (fLeave != tLeave::kNone) {
+        mStepLeave();
+        return;
+    }
+    if (!fActive && !mStartUpDone())
+        return;
+    mUpdateHover();
+    mNetworkNotices();
+    mAlertLink();
+    mTargetVisibility();
+    if (!mDrainEvents())
+        return;
+    tBattleScreenServices& services = Services();
+    if (fActive) {
+        if (fInterface)
+            fInterface->Tick();
+        services.mMissionFrameStep();
+        if (services.mGetFilmState() == 2 && fInterface) {
+            fInterface->SlideOut();
+            fInterface->LockPanelsOut();
+        }
+    }
+    if (fCloseTime != 0.0 && services.mRealTimeMicros() > fCloseTime) {
+        CloseBattleSession();
+        fCloseTime = 0.0;
+    }
+}
+
+void tState_Tactical::mUpdateHover()
+{
+    tBattleScreenServices& services = Services();
+    fHoveredEntity = tScreenRectEntry{};
+    fHoveredMarker = tScreenRectEntry{};
+    fHoverPoint = tVector3(0.0f, 0.0f, 0.0f);
+    int32_t x = 0, y = 0;
+    services.mGetMousePosition(x, y);
+    fHoverValid = ScreenToBattlePlane(x, y, fHoverPoint);
+    if (fHoverValid) {
+        const int32_t own = services.mGetPlayerShipId();
+        float nearest = 3.4028235e38f;
+        for (const tScreenRectEntry& entry : fEntityRects) {
+            tVector3 position;
+            if (!entry.mContains(x, y) || entry.fEntityId == own || !services.mGetHoverEntity(entry.fEntityId, position) ||
+                !IsFinite(position))
+                continue;
+            const tVector3 d = position - fHoverPoint;
+            const float distance = d.mDot(d);
+            if (distance < nearest) {
+                nearest = distance;
+                fHoveredEntity = entry;
+            }
+        }
+    }
+    for (const tScreenRectEntry& entry : fMarkerRects)
+        if (entry.mContains(x, y)) {
+            fHoveredMarker = entry;
+            break;
+        }
+}
+
+void tState_Tactical::mNetworkNotices()
+{
+    tBattleScreenServices& services = Services();
+    if (services.mTakeHostChangedFlag()) {
+        int32_t player = 0;
+        for (int32_t event = services.mPollSessionEvent(player); event != 0; event = services.mPollSessionEvent(player)) {
+            if (event != 2)
+                continue;
+            if (tString name; services.mGetPlayerName(player, name))
+                services.mShowText(services.mFormatUIString("JoinStatus", 4, "playerName", name), nullptr);
+            services.mDestroyHumanFleetShips(player);
+        }
+    }
+    for (int32_t event = services.mPollHostEvent(); event != 0; event = services.mPollHostEvent()) {
+        if (event != 3)
+            continue;
+        const int32_t host = services.mGetHostPlayerId();
+        services.mQueueMessage(
+            {kChangeHostMessage, -1, -1.0, {host, services.mGetLocalPlayerId(), services.mGetPlayerValue(host)}});
+    }
+    for (int32_t event = services.mPollConnectionEvent(); event != 0; event = services.mPollConnectionEvent()) {
+        if (event != 5)
+            continue;
+        const uint32_t yellow = kOpaqueYellow;
+        services.mShowText(services.mLookupUIString("ModemStatus", 5), &yellow);
+        fNextState = "ContinueCampaign";
+        CloseBattleSession();
+    }
+}
+
+void tState_Tactical::mAlertLink()
+{
+    tBattleScreenServices& services = Services();
+    if (!services.mHasPlayerShip())
+        return;
+    const int32_t wanted = services.mGetControlValue(static_cast<int32_t>(kAlertControl));
+    if (wanted >= 0 && wanted <= 2 && wanted != services.mGetAlertLevel())
+        ApplyAlert(wanted);
+}
+
+void tState_Tactical::mTargetVisibility()
+{
+    tBattleScreenServices& services = Services();
+    if (!services.mHasPlayerShip() || services.mGetTargetVisibility() <= 12)
+        return;
+    tGameEvent deselect;
+    deselect.fType = kDeselect;
+    tGameStateMgr::QueueEvent(deselect);
+    services.mShowKey("TargetRange", kOpaqueRed, -1.0f);
+}
+
+bool tState_Tactical::mDrainEvents()
+{
+    tGameEvent event;
+    while (tGameStateMgr::GetNextEvent(event)) {
+        if (fQuitMenuArmed) {
+            if (event.fType == 0x10002)
+                event.fType = 0x10104;
+            if (event.fType < 0x10101 || event.fType > 0x10106)
+                return true;
+            fQuitMenuArmed = false;
+        }
+        if (fObserver != nullptr)
+            fObserver->mDispatched(event, tGameStateMgr::PauseDepth());
+        if (!Dispatch(event))
+            return false;
+    }
+    return true;
+}
+
+bool tState_Tactical::Dispatch(const tGameEvent& event)
+{
+    const uint32_t code = event.fType;
+    if (code < kFirstBattleCommand || code > kLastBattleCommand) {
+        switch (code) {
+        case 0x102:
+        case 0x10001:
+        case 0x10002:
+            return HandleQuitMenuToggle(event);
+        case kLeaveBattle:
+            BeginLeave();
+            return false;
+        case kPauseToggle:
+            tGameStateMgr::RequestPauseToggle();
+            return true;
+        case 0x204:
+            return HandleMissionEnd(event, 0.0, false);
+        case 0x206:
+            return HandleMissionEnd(event, static_cast<double>(event.fData[0]), false);
+        case 0x205:
+            return HandleMissionEnd(event, 0.0, true);
+        case 0x207:
+            return HandleMissionEnd(event, static_cast<double>(event.fData[0]), true);
+        default:
+            mPassToInterface(event);
+            return true;
+        }
+    }
+    switch (CaseGroup(CommandCase(code))) {
+    case tCommandGroup::kNothing:
+        return true;
+    case tCommandGroup::kOrders:
+        return HandleOrderCommand(event);
+    case tCommandGroup::kGameControl:
+        return HandleGameControlCommand(event);
+    case tCommandGroup::kEntityParams:
+        return HandleEntityParamCommand(event);
+    case tCommandGroup::kTargeting:
+        return HandleTargetingCommand(event);
+    case tCommandGroup::kInterface:
+        break;
+    }
+    mPassToInterface(event);
+    return true;
+}
+
+void tState_Tactical::mPassToInterface(const tGameEvent& event)
+{
+    if (fInterface)
+        fInterface->HandleEvent(event);
+}
+
+void tState_Tactical::ApplyAlert(int32_t level)
+{
+    if (level < 0 || level > 2)
+        return;
+    Services().mSetAlert(level);
+}
+
+bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
+{
+    switch (event.fType) {
+    case 0x1000F:
+        ApplyAlert(1);
+        break;
+    case 0x10010:
+        ApplyAlert(2);
+        break;
+    case 0x10011:
+        ApplyAlert(0);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool tState_Tactical::HandleGameControlCommand(const tGameEvent&) { return true; }
+
+bool tState_Tactical::HandleEntityParamCommand(const tGameEvent&) { return true; }
+
+bool tState_Tactical::HandleTargetingCommand(const tGameEvent&) { return true; }
+
+bool tState_Tactical::HandleQuitMenuToggle(const tGameEvent&) { return true; }
+
+bool tState_Tactical::HandleMissionEnd(const tGameEvent&, double, bool) { return true; }
+
+void tState_Tactical::CloseBattleSession() { Services().mCloseSession(); }
+
+void tState_Tactical::BeginLeave()
+{
+    if (fLeave != tLeave::kNone)
+        return;
+    fLeave = tLeave::kWaitBeforeFade;
+    fLeaveStart = Services().mRealTimeMicros();
+    StopMusic();
+}
+
+void tState_Tactical::mStepLeave()
+{
+    const double now = Services().mRealTimeMicros();
+    if (fLeave == tLeave::kWaitBeforeFade) {
+        if (now - fLeaveStart < kLeaveWaitMicros)
+            return;
+        MusicDirectorStop();
+        SndMgr()->mFadeOutAll(kFadeMilliseconds, false);
+        fFadeStart = now;
+        fLeave = tLeave::kFading;
+    }
+    if (fLeave != tLeave::kFading || (SndMgr()->mIsFading() && now - fFadeStart < kLeaveWaitMicros))
+        return;
+    SndMgr()->mPlay(kLeaveSound, 0);
+    fLeave = tLeave::kSwitching;
+    const std::string& name = fFilmPlayback && !fAlternativeNextState.empty() ? fAlternativeNextState : fNextState;
+    tGameState* next = tGameStateMgr::FindStateByName(name.c_str());
+    // A refused switch keeps the battle screen current, and the battle goes on.
+    if (next == nullptr || !tGameStateMgr::SwitchState(next))
+        fLeave = tLeave::kNone;
+}
+
+bool tState_Tactical::Exit()
+{
+    tBattleScreenServices& services = Services();
+    const int32_t race = services.mGetPlayerRace();
+    fMouseMode = kMouseModeNormal;
+    services.mShowStandardCursor(race);
+    for (t3DVisual*& model : gValues.fModels)
+        if (model != nullptr && services.mReleaseModelVisual(model)) {
+            services.mDeleteModelVisual(model);
+            model = nullptr;
+        }
+    services.mClearLowerText();
+    // A switch started elsewhere makes the sound steps without the waits; quitting
+    // skips them.
+    if (fLeave != tLeave::kSwitching && !tGameStateMgr::IsShuttingDown()) {
+        StopMusic();
+        MusicDirectorStop();
+        SndMgr()->mFadeOutAll(kFadeMilliseconds, false);
+        SndMgr()->mPlay(kLeaveSound, 0);
+    }
+    fLeave = tLeave::kNone;
+    if (tVoiceManager* voices = VoiceMgr())
+        voices->ClearRequests();
+    if (fViewport.fRight > fViewport.fLeft && services.mGetViewport(fViewportAtExit))
+        services.mSetViewport(fViewport);
+    services.mResetUIStage();
+    fInterface.reset();
+    UnregisterBattleBindings();
+    services.mSelectCursorSet(RaceRow(race).fCursorSet);
+    services.mResumeScripts();
+    fEntered = false;
+    if (services.mGetLobbyFlag()) {
+        services.mCloseSession();
+        tGameStateMgr::Quit();
+    }
+    return true;
+}
+
+bool tState_Tactical::ScreenToBattlePlane(int32_t x, int32_t y, tVector3& point)
+{
+    if (x < fViewport.fLeft || x >= fViewport.fRight || y < fViewport.fTop || y >= fViewport.fBottom)
+        return false;
+    tBattleCamera& camera = Services().mCamera();
+    tVector3 look, origin, direction;
+    if (!camera.GetLookPoint(look) || !camera.GetPickRay(x, y, origin, direction))
+        return false;
+    const float denominator = direction.fZ;
+    if (!std::isfinite(denominator) || denominator == 0.0f || !IsFinite(look) || !IsFinite(origin))
+        return false;
+    const float t = (look.fZ - origin.fZ) / denominator;
+    const tVector3 hit = origin + direction * t;
+    if (!std::isfinite(t) || !IsFinite(hit))
+        return false;
+    point = tVector3(hit.fX, hit.fY, 0.0f);
+    return true;
+}
+
+const tScreenRectEntry* tState_Tactical::GetHoveredEntityRecord() const
+{
+    return fHoveredEntity.fEntityId < 0 || fHoveredEntity.mIsEmpty() ? nullptr : &fHoveredEntity;
+}
+
+const tScreenRectEntry* tState_Tactical::GetHoveredMarkerRecord() const
+{
+    return fHoveredMarker.fEntityId < 0 || fHoveredMarker.mIsEmpty() ? nullptr : &fHoveredMarker;
+}
+
+void tState_Tactical::FilterKeyDown(tGameEvent& event)
+{
+    tSState* current = fSubStates.GetCurrent();
+    if (!fActive || current == nullptr || current->HandleKey(event))
+        return;
+    mFilterKeyThroughBindings(event);
+}
+
+void tState_Tactical::FilterMouse(tGameEvent& event)
+{
+    tSState* current = fSubStates.GetCurrent();
+    if (!fActive || current == nullptr || current->HandleMouse(event))
+        return;
+    mFilterMouseThroughModes(event);
+}
+
+// The key map's translation and the mouse modes are wired to the input filter.
+void tState_Tactical::mFilterKeyThroughBindings(tGameEvent&) {}
+
+void tState_Tactical::mFilterMouseThroughModes(tGameEvent&) {}
+
+void tState_Tactical::mResetForTesting()
+{
+    fViewport = {};
+    fInterface.reset();
+    fHoverPoint = tVector3(0.0f, 0.0f, 0.0f);
+    fHoverValid = false;
+    fHoveredEntity = {};
+    fHoveredMarker = {};
+    fEntityRects.clear();
+    fMarkerRects.clear();
+    fCloseTime = 0.0;
+    fNextState = "SelectGame";
+    fAlternativeNextState.clear();
+    fMouseMode = 0;
+    fQuitMenuArmed = false;
+    fSubStates.SetCurrent(nullptr);
+    fFilmPlayback = false;
+    fReferenceShipId = -1;
+    fFramesBeforeStart = 2;
+    fActive = false;
+    fOverlayState = false;
+    fQuitMenuShown = false;
+    fRememberedTargets = {-1, -1, -1, -1};
+    fAlertShown = 0;
+    fLeave = tLeave::kNone;
+    fEntered = false;
+    fFilterResets = 0;
+    fObserver = nullptr;
+    gValues = tScreenValues{};
+}
+
+}  // namespace tState_Namespace_Tactical

@@ -1,0 +1,186 @@
+#pragma once
+// The battle screen "tactical": the game state in which every battle is fought and
+// watched. Enter builds the screen (viewport, interface, colours, music, bindings); each
+// Update finishes the battle's start, keeps the per-frame links between the player's
+// ship and the controls and drains the event ring, handling each battle command or
+// passing it to the battle interface; Exit tears the screen down. Leaving the battle
+// runs its sound steps on the frame clock (the state stays current meanwhile) before the
+// switch. One global object; main thread only.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/TacticalRecords.h"
+#include "battle/screen/TacticalSubStates.h"
+
+namespace tState_Namespace_Tactical {
+
+// Sees every event the Update dispatches (after the quit-menu filter) and the pause depth
+// of the state manager then; null in the game.
+class tDispatchObserver {
+public:
+    virtual ~tDispatchObserver() = default;
+    virtual void mDispatched(const tGameEvent& event, int32_t pauseDepth) = 0;
+};
+
+class tState_Tactical : public tGameState {
+public:
+    static constexpr int32_t kModelCount = 11;
+    static constexpr uint32_t kAlertControl = 0x1009B;
+    static constexpr uint32_t kDeselect = 0x10019;
+    static constexpr uint32_t kLeaveBattle = 0x105;
+    static constexpr uint32_t kPauseToggle = 0x106;
+    static constexpr int32_t kLeaveSound = 28;
+    static constexpr double kLeaveWaitMicros = 5000.0 * 1000.0;
+    static constexpr double kFadeMilliseconds = 100.0;
+    static constexpr uint32_t kOpaqueRed = 0xFFFF0000u;
+    static constexpr uint32_t kOpaqueYellow = 0xFFFFFF00u;
+    static constexpr int32_t kMouseModeNormal = 0;
+    static constexpr int32_t kChangeHostMessage = 54;
+
+    // The stages of leaving the battle.
+    enum class tLeave : uint8_t { kNone, kWaitBeforeFade, kFading, kSwitching, kDone };
+
+    tState_Tactical();
+    ~tState_Tactical() override;
+
+    static tState_Tactical& Instance();
+
+    bool Enter() override;
+    void Update() override;
+    bool Exit() override;
+    const char* GetName() const override { return "tactical"; }
+    const tControlTableEntry* GetControlCommandTable() const override;
+    void FilterKeyDown(tGameEvent& event) override;
+    void FilterMouse(tGameEvent& event) override;
+
+    // Program-wide values of the screen.
+    static std::array<uint8_t, 4> GetHudColourA();
+    static std::array<uint8_t, 4> GetHudColourB();
+    static int32_t GetHudMode();
+    static void SetHudMode(int32_t mode);
+    static bool IsGridShown();
+    static void SetGridVisible(bool shown);
+    static void HideGrid();
+    static bool IsPurrletMission();
+    static std::array<float, 3> GetGridColour();
+    static t3DVisual* GetModel(int32_t index);
+
+    // The point of the battle plane (z 0) under the window point: false outside the
+    // viewport, without a look point or pick line, or for a line that does not meet the
+    // plane at a finite point.
+    bool ScreenToBattlePlane(int32_t x, int32_t y, tVector3& point);
+    const tScreenRectEntry* GetHoveredEntityRecord() const;
+    const tScreenRectEntry* GetHoveredMarkerRecord() const;
+    bool IsHoverValid() const { return fHoverValid; }
+    const tVector3& GetHoverPoint() const { return fHoverPoint; }
+    bool IsQuitMenuShown() const { return fQuitMenuShown; }
+    void SetQuitMenuShown(bool shown) { fQuitMenuShown = shown; }
+    bool IsQuitMenuArmed() const { return fQuitMenuArmed; }
+    void SetQuitMenuArmed(bool armed) { fQuitMenuArmed = armed; }
+    tView3D* GetBattleView() const;
+    static int32_t GetMousePositionX();
+    static int32_t GetMousePositionY();
+    static bool IsShiftDown();
+    static void SetPaused(bool paused);
+    void SetAlertShown(int32_t level) { fAlertShown = level; }
+    int32_t GetAlertShown() const { return fAlertShown; }
+
+    // The render pass's lists of drawn entity rectangles and of marker rectangles.
+    std::vector<tScreenRectEntry>& mEntityRects() { return fEntityRects; }
+    std::vector<tScreenRectEntry>& mMarkerRects() { return fMarkerRects; }
+
+    const tWindowRect& GetViewport() const { return fViewport; }
+    bool IsActive() const { return fActive; }
+    int32_t GetFramesBeforeStart() const { return fFramesBeforeStart; }
+    const std::string& GetNextState() const { return fNextState; }
+    void SetNextState(const std::string& name) { fNextState = name; }
+    void SetAlternativeNextState(const std::string& name) { fAlternativeNextState = name; }
+    bool IsFilmPlayback() const { return fFilmPlayback; }
+    int32_t GetMouseMode() const { return fMouseMode; }
+    void SetMouseMode(int32_t mode) { fMouseMode = mode; }
+    double GetCloseTime() const { return fCloseTime; }
+    void SetCloseTime(double micros) { fCloseTime = micros; }
+    tTacticalSubStateMan& mSubStates() { return fSubStates; }
+    tTacticalInterface* mInterface() const { return fInterface.get(); }
+    tLeave GetLeaveStage() const { return fLeave; }
+    void SetDispatchObserver(tDispatchObserver* observer) { fObserver = observer; }
+    // How often the ship-list filter was reset (Enter does it once).
+    int32_t GetFilterResetCount() const { return fFilterResets; }
+
+    // Dispatches one event as the Update's drain does; false when the handler left the
+    // Update (the events behind it stay queued).
+    bool Dispatch(const tGameEvent& event);
+    // Leaves the battle toward the next state: the sound steps run on the following
+    // frames, then the switch.
+    void BeginLeave();
+    // Closes the network session at the end of a battle.
+    void CloseBattleSession();
+    // The ship's alert level as the alert commands and the alert radio set it.
+    void ApplyAlert(int32_t level);
+
+    // Entry points of the handlers of the battle commands; each answers false when it
+    // left the Update.
+    bool HandleOrderCommand(const tGameEvent& event);
+    bool HandleGameControlCommand(const tGameEvent& event);
+    bool HandleEntityParamCommand(const tGameEvent& event);
+    bool HandleTargetingCommand(const tGameEvent& event);
+    bool HandleQuitMenuToggle(const tGameEvent& event);
+    bool HandleMissionEnd(const tGameEvent& event, double delaySeconds, bool followUp);
+
+    // Program start state again (tests).
+    void mResetForTesting();
+
+private:
+    bool mStartUpDone();
+    std::string mViewportSceneName() const;
+    void mFilterReset();
+    void mUpdateHover();
+    void mNetworkNotices();
+    void mAlertLink();
+    void mTargetVisibility();
+    // False when a handler left the Update.
+    bool mDrainEvents();
+    void mStepLeave();
+    void mPassToInterface(const tGameEvent& event);
+    void mFilterKeyThroughBindings(tGameEvent& event);
+    void mFilterMouseThroughModes(tGameEvent& event);
+
+    tWindowRect fViewport;
+    std::unique_ptr<tTacticalInterface> fInterface;
+    tVector3 fHoverPoint{0.0f, 0.0f, 0.0f};
+    bool fHoverValid = false;
+    tScreenRectEntry fHoveredEntity;
+    tScreenRectEntry fHoveredMarker;
+    std::vector<tScreenRectEntry> fEntityRects;
+    std::vector<tScreenRectEntry> fMarkerRects;
+    double fCloseTime = 0.0;
+    std::string fNextState = "SelectGame";
+    std::string fAlternativeNextState;
+    int32_t fMouseMode = 0;
+    bool fQuitMenuArmed = false;
+    tTacticalSubStateMan fSubStates;
+    bool fFilmPlayback = false;
+    int32_t fReferenceShipId = -1;
+    int32_t fFramesBeforeStart = 2;
+    bool fActive = false;
+    bool fOverlayState = false;
+    bool fQuitMenuShown = false;
+    float fSpeedRepeatTime = 0.0f;
+    float fCloakRepeatTime = 0.0f;
+    std::array<int32_t, 4> fRememberedTargets = {-1, -1, -1, -1};
+    int32_t fAlertShown = 0;
+    tLeave fLeave = tLeave::kNone;
+    double fLeaveStart = 0.0;
+    double fFadeStart = 0.0;
+    bool fEntered = false;
+    tDispatchObserver* fObserver = nullptr;
+    int32_t fFilterResets = 0;
+    tWindowRect fViewportAtExit;
+};
+
+}  // namespace tState_Namespace_Tactical

@@ -1,0 +1,274 @@
+#pragma once
+// Test kit of the battle screen: a fixture that puts the shell, the sound manager, the
+// music director, the battle bindings and the battle screen state back to their start
+// and binds recording services: settable clocks, a sleeper that fails the test, the
+// session's answers and polls, the player's ship, scenes, texts, cursors, models, the
+// camera (looking straight down the z axis at the plane z = 0), the battle interface
+// and the messages queued, as (id, target, delay, fields).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/StateTactical.h"
+#include "fx/present/Visual3D.h"
+#include "sound/testing/RecordingSndMgr.h"
+
+namespace nBattleKit {
+
+using namespace tState_Namespace_Tactical;
+
+// A model visual whose release answers as told.
+class tKitVisual : public t3DVisual {
+public:
+    explicit tKitVisual(std::string file, bool releasable, int32_t* alive)
+        : fFile(std::move(file)), fReleasable(releasable), fAlive(alive)
+    {
+        ++*fAlive;
+    }
+    ~tKitVisual() override { --*fAlive; }
+    bool mRelease() override { return fReleasable; }
+    void mDraw(tView3D*, float, int32_t) override {}
+    float mGetRadius() override { return 1.0f; }
+
+    std::string fFile;
+    bool fReleasable;
+    int32_t* fAlive;
+};
+
+// Sound: the recording manager's music calls, plus every sample, fade-out and
+// fading query, each with the kit's clock in milliseconds.
+class tKitSndMgr : public nSoundTest::tRecordingSndMgr {
+public:
+    explicit tKitSndMgr(const double* nowMicros) : fNow(nowMicros) {}
+    uint32_t mPlay(int32_t soundId, int32_t) override
+    {
+        mLog("sample " + std::to_string(soundId));
+        return 1;
+    }
+    void mFadeMusic(double milliseconds, bool immediate) override
+    {
+        mLog("fademusic " + std::to_string(static_cast<int64_t>(milliseconds)) + (immediate ? " now" : ""));
+        nSoundTest::tRecordingSndMgr::mFadeMusic(milliseconds, immediate);
+    }
+    void mFadeOutAll(double milliseconds, bool immediate) override
+    {
+        mLog("fadeall " + std::to_string(static_cast<int64_t>(milliseconds)) + (immediate ? " now" : ""));
+        fFading = !immediate;
+    }
+    bool mIsFading() override { return fFading; }
+    void mLog(const std::string& what);
+
+    const double* fNow;
+    bool fFading = false;
+    // "<ms> <call>".
+    std::vector<std::string> fCalls;
+};
+
+class tKitCamera : public tBattleCamera {
+public:
+    void Reset(int32_t camera) override { fResets.push_back(camera); }
+    bool GetLookPoint(tVector3& point) override
+    {
+        point = fLook;
+        return fHasLook;
+    }
+    bool GetPickRay(int32_t x, int32_t y, tVector3& origin, tVector3& direction) override
+    {
+        origin = tVector3(static_cast<float>(x), static_cast<float>(y), 100.0f);
+        direction = fDirection;
+        return true;
+    }
+    std::vector<int32_t> fResets;
+    tVector3 fLook{0.0f, 0.0f, 0.0f};
+    bool fHasLook = true;
+    tVector3 fDirection{0.0f, 0.0f, -1.0f};
+};
+
+class tKitInterface : public tTacticalInterface {
+public:
+    explicit tKitInterface(std::vector<uint32_t>* events, int32_t* ticks) : fEvents(events), fTicks(ticks) {}
+    void HandleEvent(const tGameEvent& event) override { fEvents->push_back(event.fType); }
+    void Tick() override { ++*fTicks; }
+    std::vector<uint32_t>* fEvents;
+    int32_t* fTicks;
+};
+
+struct tKitEntity {
+    tVector3 fPosition{0.0f, 0.0f, 0.0f};
+    bool fHoverable = true;  // entity property 2
+};
+
+class tKitServices : public tBattleScreenServices {
+public:
+    double mRealTimeMicros() override { return fNowMicros; }
+    void mSleepMilliseconds(int32_t milliseconds) override
+    {
+        ADD_FAILURE() << "the battle screen slept " << milliseconds << " ms";
+    }
+    bool mIsGameRunning() override { return fGameRunning; }
+    int32_t mGetLocalPlayerId() override { return fLocalPlayer; }
+    bool mIsNetworkGame() override { return fNetworkGame; }
+    int32_t mGetPlayerRace() override { return fRace; }
+    int32_t mGetFilmState() override { return fFilmState; }
+    bool mTakeHostChangedFlag() override { return std::exchange(fHostChanged, false); }
+    int32_t mPollSessionEvent(int32_t& player) override;
+    int32_t mPollHostEvent() override { return Take(fHostEvents); }
+    int32_t mPollConnectionEvent() override { return Take(fConnectionEvents); }
+    bool mGetPlayerName(int32_t player, tString& name) override;
+    int32_t mGetHostPlayerId() override { return fHostPlayer; }
+    int32_t mGetPlayerValue(int32_t player) override { return fPlayerValues.count(player) ? fPlayerValues[player] : 0; }
+    bool mGetLobbyFlag() override { return fLobbyFlag; }
+    void mCloseSession() override { ++fSessionCloses; }
+    void mQueueMessage(const tBattleNetMessage& message) override { fMessages.push_back(message); }
+    bool mHasPlayerShip() override { return fHasShip; }
+    int32_t mGetPlayerShipId() override { return fHasShip ? fShipId : -1; }
+    int32_t mGetAlertLevel() override { return fAlertLevel; }
+    void mSetAlert(int32_t level) override
+    {
+        fAlertCalls.push_back(level);
+        fAlertLevel = level;
+    }
+    int32_t mGetTargetVisibility() override { return fTargetVisibility; }
+    bool mGetHoverEntity(int32_t id, tVector3& position) override;
+    void mDestroyHumanFleetShips(int32_t player) override { fDestroyedFleets.push_back(player); }
+    std::string mGetMissionTitle() override { return fMissionTitle; }
+    void mMissionFrameStep() override { ++fMissionSteps; }
+    void mResumeScripts() override { ++fScriptResumes; }
+    tString mLookupUIString(const char* tag, int32_t index) override;
+    tString mFormatUIString(const char* tag, int32_t index, const char* argument, const tString& text) override;
+    void mShowText(const tString& text, const uint32_t* colour) override;
+    void mShowKey(const char* key, uint32_t colour, float seconds) override;
+    void mClearLowerText() override { ++fLowerClears; }
+    void mShowStandardCursor(int32_t race) override { fCursors.push_back("standard " + std::to_string(race)); }
+    void mSelectCursorSet(const char* name) override { fCursors.push_back(name); }
+    void mSelectUIFont(int32_t race) override { fFonts.push_back(race); }
+    t3DVisual* mCreateModelVisual(const char* file) override;
+    bool mReleaseModelVisual(t3DVisual* visual) override { return visual->mRelease(); }
+    void mDeleteModelVisual(t3DVisual* visual) override { delete visual; }
+    int32_t mGetScreenWidth() override { return fScreenWidth; }
+    void mGetMousePosition(int32_t& x, int32_t& y) override
+    {
+        x = fMouseX;
+        y = fMouseY;
+    }
+    bool mShowScene(const std::string& name) override
+    {
+        fScenes.push_back("show " + name);
+        return true;
+    }
+    bool mHideScene(const std::string& name) override
+    {
+        fScenes.push_back("hide " + name);
+        return true;
+    }
+    bool mGetSceneObjectRect(const std::string& name, tWindowRect& rect) override;
+    void mSetLayoutParameter(int32_t value) override { fLayoutParameters.push_back(value); }
+    int32_t mGetControlValue(int32_t id) override { return fControls.count(id) ? fControls[id] : -1; }
+    void mResetUIStage() override { ++fStageResets; }
+    tBattleCamera& mCamera() override { return fCamera; }
+    std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical&) override
+    {
+        ++fInterfacesMade;
+        return std::make_unique<tKitInterface>(&fInterfaceEvents, &fInterfaceTicks);
+    }
+    bool mGetViewport(tWindowRect& rect) override
+    {
+        rect = fView;
+        return fHasView;
+    }
+    void mSetViewport(const tWindowRect& rect) override { fViewportsSet.push_back(rect); }
+
+    static int32_t Take(std::deque<int32_t>& queue);
+
+    double fNowMicros = 1000000.0;
+    bool fGameRunning = false;
+    int32_t fLocalPlayer = -1;
+    bool fNetworkGame = false;
+    int32_t fRace = 0;
+    int32_t fFilmState = 0;
+    bool fHostChanged = false;
+    std::deque<std::pair<int32_t, int32_t>> fSessionEvents;  // (event, player)
+    std::deque<int32_t> fHostEvents;
+    std::deque<int32_t> fConnectionEvents;
+    std::map<int32_t, std::string> fPlayerNames;
+    int32_t fHostPlayer = -1;
+    std::map<int32_t, int32_t> fPlayerValues;
+    bool fLobbyFlag = false;
+    int32_t fSessionCloses = 0;
+    std::vector<tBattleNetMessage> fMessages;
+    bool fHasShip = false;
+    int32_t fShipId = 100;
+    int32_t fAlertLevel = 0;
+    std::vector<int32_t> fAlertCalls;
+    int32_t fTargetVisibility = 0;
+    std::map<int32_t, tKitEntity> fEntities;
+    std::vector<int32_t> fDestroyedFleets;
+    std::string fMissionTitle;
+    int32_t fMissionSteps = 0;
+    int32_t fScriptResumes = 0;
+    // "<text> <colour as 8 hex digits or default>", "key <key> <colour> <seconds>".
+    std::vector<std::string> fTexts;
+    int32_t fLowerClears = 0;
+    std::vector<std::string> fCursors;
+    std::vector<int32_t> fFonts;
+    std::vector<std::string> fModelsMade;
+    bool fModelsReleasable = true;
+    int32_t fModelsAlive = 0;
+    int32_t fScreenWidth = 800;
+    int32_t fMouseX = -1;
+    int32_t fMouseY = -1;
+    std::vector<std::string> fScenes;
+    std::map<std::string, tWindowRect> fSceneObjects;
+    std::vector<int32_t> fLayoutParameters;
+    std::map<int32_t, int32_t> fControls;
+    int32_t fStageResets = 0;
+    tKitCamera fCamera;
+    int32_t fInterfacesMade = 0;
+    std::vector<uint32_t> fInterfaceEvents;
+    int32_t fInterfaceTicks = 0;
+    bool fHasView = true;
+    tWindowRect fView{0, 0, 800, 600};
+    std::vector<tWindowRect> fViewportsSet;
+};
+
+// A state the kit registers under a name, for the switches the battle screen makes.
+class tKitNextState : public tGameState {
+public:
+    explicit tKitNextState(const char* name) : fName(name) {}
+    bool Enter() override
+    {
+        ++fEnters;
+        return true;
+    }
+    const char* GetName() const override { return fName; }
+    const char* fName;
+    int32_t fEnters = 0;
+};
+
+class tBattleKit : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the battle screen current (from the kit's own first state).
+    void EnterBattle();
+    // One frame of the state manager.
+    void Frame();
+    // Queues an event of the code (parameter, x, y).
+    static void Queue(uint32_t code, uint32_t parameter = 0, int32_t x = -1, int32_t y = -1);
+    void AdvanceMillis(double milliseconds) { fServices.fNowMicros += milliseconds * 1000.0; }
+    tState_Tactical& State() { return tState_Tactical::Instance(); }
+
+    tKitServices fServices;
+    std::unique_ptr<tKitSndMgr> fSound;
+    std::unique_ptr<tKitNextState> fFirst;
+    std::unique_ptr<tKitNextState> fSelectGame;
+    std::unique_ptr<tKitNextState> fContinueCampaign;
+};
+
+}  // namespace nBattleKit
