@@ -6,10 +6,12 @@
 
 #include "Vantor/UI/Text/FontFiles.h"
 #include "app/GameStateMgr.h"
-#include "common/Thread/ThreadPool.h"
 #include "battle/screen/BattleBindings.h"
 #include "battle/screen/BattleCommandTables.h"
+#include "battle/screen/PlayerShipQueries.h"
 #include "battle/screen/TacticalRaceTables.h"
+#include "common/Thread/ThreadPool.h"
+#include "entity/core/EntityMgr.h"
 #include "sound/MusicDirector.h"
 #include "sound/SndMgr.h"
 #include "sound/VoiceManager.h"
@@ -18,10 +20,9 @@ namespace tState_Namespace_Tactical {
 namespace {
 
 constexpr const char* kModelFiles[tState_Tactical::kModelCount] = {
-    "assets/models/xmn/xmn.mod", "assets/models/xwp/xwp.mod", "assets/models/xsh/xsh.mod",
-    "assets/models/hft/hft.mod", "assets/models/fft/fft.mod", "assets/models/kft/kft.mod",
-    "assets/models/rft/rft.mod", "assets/models/gft/gft.mod", "assets/models/lft/lft.mod",
-    "assets/models/ift/ift.mod", "assets/models/zft/zft.mod"};
+    "assets/models/xmn/xmn.mod", "assets/models/xwp/xwp.mod", "assets/models/xsh/xsh.mod", "assets/models/hft/hft.mod",
+    "assets/models/fft/fft.mod", "assets/models/kft/kft.mod", "assets/models/rft/rft.mod", "assets/models/gft/gft.mod",
+    "assets/models/lft/lft.mod", "assets/models/ift/ift.mod", "assets/models/zft/zft.mod"};
 
 // The program-wide values of the screen.
 struct tScreenValues {
@@ -38,7 +39,10 @@ tScreenValues gValues;
 
 tState_Tactical gTactical;
 
-tBattleScreenServices& Services() { return BattleScreenServices(); }
+tBattleScreenServices& Services()
+{
+    return BattleScreenServices();
+}
 
 tWindowRect Intersect(const tWindowRect& a, const tWindowRect& b)
 {
@@ -49,7 +53,10 @@ tWindowRect Intersect(const tWindowRect& a, const tWindowRect& b)
     return out;
 }
 
-bool IsFinite(const tVector3& v) { return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ); }
+bool IsFinite(const tVector3& v)
+{
+    return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ);
+}
 
 void StopMusic()
 {
@@ -62,30 +69,78 @@ tState_Tactical::tState_Tactical() = default;
 
 tState_Tactical::~tState_Tactical() = default;
 
-tState_Tactical& tState_Tactical::Instance() { return gTactical; }
+tState_Tactical& tState_Tactical::Instance()
+{
+    return gTactical;
+}
 
-const tControlTableEntry* tState_Tactical::GetControlCommandTable() const { return ControlCommandTable(); }
+const tControlTableEntry* tState_Tactical::GetControlCommandTable() const
+{
+    return ControlCommandTable();
+}
 
-std::array<uint8_t, 4> tState_Tactical::GetHudColourA() { return gValues.fHudColourA; }
-std::array<uint8_t, 4> tState_Tactical::GetHudColourB() { return gValues.fHudColourB; }
-int32_t tState_Tactical::GetHudMode() { return gValues.fHudMode; }
-void tState_Tactical::SetHudMode(int32_t mode) { gValues.fHudMode = mode; }
-bool tState_Tactical::IsGridShown() { return gValues.fGridShown; }
-void tState_Tactical::SetGridVisible(bool shown) { gValues.fGridShown = shown; }
-void tState_Tactical::HideGrid() { gValues.fGridShown = false; }
-bool tState_Tactical::IsPurrletMission() { return gValues.fPurrletMission; }
-std::array<float, 3> tState_Tactical::GetGridColour() { return gValues.fGridColour; }
+std::array<uint8_t, 4> tState_Tactical::GetHudColourA()
+{
+    return gValues.fHudColourA;
+}
+std::array<uint8_t, 4> tState_Tactical::GetHudColourB()
+{
+    return gValues.fHudColourB;
+}
+int32_t tState_Tactical::GetHudMode()
+{
+    return gValues.fHudMode;
+}
+void tState_Tactical::SetHudMode(int32_t mode)
+{
+    gValues.fHudMode = mode;
+}
+bool tState_Tactical::IsGridShown()
+{
+    return gValues.fGridShown;
+}
+void tState_Tactical::SetGridVisible(bool shown)
+{
+    gValues.fGridShown = shown;
+}
+void tState_Tactical::HideGrid()
+{
+    gValues.fGridShown = false;
+}
+bool tState_Tactical::IsPurrletMission()
+{
+    return gValues.fPurrletMission;
+}
+std::array<float, 3> tState_Tactical::GetGridColour()
+{
+    return gValues.fGridColour;
+}
 
 t3DVisual* tState_Tactical::GetModel(int32_t index)
 {
     return index >= 0 && index < kModelCount ? gValues.fModels[static_cast<size_t>(index)] : nullptr;
 }
 
-tView3D* tState_Tactical::GetBattleView() const { return tGameStateMgr::GetLastViewArgument(); }
-int32_t tState_Tactical::GetMousePositionX() { return tGameStateMgr::GetMousePositionX(); }
-int32_t tState_Tactical::GetMousePositionY() { return tGameStateMgr::GetMousePositionY(); }
-bool tState_Tactical::IsShiftDown() { return tGameStateMgr::IsShiftDown(); }
-void tState_Tactical::SetPaused(bool paused) { tGameStateMgr::SetPaused(paused); }
+tView3D* tState_Tactical::GetBattleView() const
+{
+    return tGameStateMgr::GetLastViewArgument();
+}
+int32_t tState_Tactical::GetMousePositionX()
+{
+    return tGameStateMgr::GetMousePositionX();
+}
+int32_t tState_Tactical::GetMousePositionY()
+{
+    return tGameStateMgr::GetMousePositionY();
+}
+bool tState_Tactical::IsShiftDown()
+{
+    return tGameStateMgr::IsShiftDown();
+}
+void tState_Tactical::SetPaused(bool paused)
+{
+    tGameStateMgr::SetPaused(paused);
+}
 
 bool tState_Tactical::Enter()
 {
@@ -123,7 +178,7 @@ bool tState_Tactical::Enter()
     fCloseTime = 0.0;
     fQuitMenuArmed = false;
     fNextState = "SelectGame";
-    fMouseMode = kMouseModeNormal;
+    fInputFilter.mSetMouseMode(kMouseModeNormal);
     fFilmPlayback = services.mGetFilmState() == 2;
 
     services.mShowScene(mViewportSceneName());
@@ -142,7 +197,10 @@ std::string tState_Tactical::mViewportSceneName() const
     return stem + std::to_string(Services().mGetScreenWidth());
 }
 
-void tState_Tactical::mFilterReset() { ++fFilterResets; }
+void tState_Tactical::mFilterReset()
+{
+    ++fFilterResets;
+}
 
 bool tState_Tactical::mStartUpDone()
 {
@@ -215,8 +273,8 @@ void tState_Tactical::mUpdateHover()
         float nearest = 3.4028235e38f;
         for (const tScreenRectEntry& entry : fEntityRects) {
             tVector3 position;
-            if (!entry.mContains(x, y) || entry.fEntityId == own || !services.mGetHoverEntity(entry.fEntityId, position) ||
-                !IsFinite(position))
+            if (!entry.mContains(x, y) || entry.fEntityId == own ||
+                !services.mGetHoverEntity(entry.fEntityId, position) || !IsFinite(position))
                 continue;
             const tVector3 d = position - fHoverPoint;
             const float distance = d.mDot(d);
@@ -238,7 +296,8 @@ void tState_Tactical::mNetworkNotices()
     tBattleScreenServices& services = Services();
     if (services.mTakeHostChangedFlag()) {
         int32_t player = 0;
-        for (int32_t event = services.mPollSessionEvent(player); event != 0; event = services.mPollSessionEvent(player)) {
+        for (int32_t event = services.mPollSessionEvent(player); event != 0;
+             event = services.mPollSessionEvent(player)) {
             if (event != 2)
                 continue;
             if (tString name; services.mGetPlayerName(player, name))
@@ -380,17 +439,35 @@ bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
     return true;
 }
 
-bool tState_Tactical::HandleGameControlCommand(const tGameEvent&) { return true; }
+bool tState_Tactical::HandleGameControlCommand(const tGameEvent&)
+{
+    return true;
+}
 
-bool tState_Tactical::HandleEntityParamCommand(const tGameEvent&) { return true; }
+bool tState_Tactical::HandleEntityParamCommand(const tGameEvent&)
+{
+    return true;
+}
 
-bool tState_Tactical::HandleTargetingCommand(const tGameEvent&) { return true; }
+bool tState_Tactical::HandleTargetingCommand(const tGameEvent&)
+{
+    return true;
+}
 
-bool tState_Tactical::HandleQuitMenuToggle(const tGameEvent&) { return true; }
+bool tState_Tactical::HandleQuitMenuToggle(const tGameEvent&)
+{
+    return true;
+}
 
-bool tState_Tactical::HandleMissionEnd(const tGameEvent&, double, bool) { return true; }
+bool tState_Tactical::HandleMissionEnd(const tGameEvent&, double, bool)
+{
+    return true;
+}
 
-void tState_Tactical::CloseBattleSession() { Services().mCloseSession(); }
+void tState_Tactical::CloseBattleSession()
+{
+    Services().mCloseSession();
+}
 
 void tState_Tactical::BeginLeave()
 {
@@ -427,7 +504,7 @@ bool tState_Tactical::Exit()
 {
     tBattleScreenServices& services = Services();
     const int32_t race = services.mGetPlayerRace();
-    fMouseMode = kMouseModeNormal;
+    fInputFilter.mSetMouseMode(kMouseModeNormal);
     services.mShowStandardCursor(race);
     for (t3DVisual*& model : gValues.fModels)
         if (model != nullptr && services.mReleaseModelVisual(model)) {
@@ -506,10 +583,69 @@ void tState_Tactical::FilterMouse(tGameEvent& event)
     mFilterMouseThroughModes(event);
 }
 
-// The key map's translation and the mouse modes are wired to the input filter.
-void tState_Tactical::mFilterKeyThroughBindings(tGameEvent&) {}
+void tState_Tactical::mFilterKeyThroughBindings(tGameEvent& event)
+{
+    fInputFilter.mFilterKey(event);
+}
 
-void tState_Tactical::mFilterMouseThroughModes(tGameEvent&) {}
+void tState_Tactical::mFilterMouseThroughModes(tGameEvent& event)
+{
+    fInputFilter.mFilterMouse(event);
+}
+
+bool tState_Tactical::tInputState::IsBattleRunning() const
+{
+    return fState.fActive && Services().mIsGameRunning();
+}
+
+tTacticalInputState::tRect tState_Tactical::tInputState::GetViewRect() const
+{
+    const tWindowRect& view = fState.fViewport;
+    return {view.fLeft, view.fTop, view.fRight, view.fBottom};
+}
+
+std::optional<tVector3> tState_Tactical::tInputState::ScreenToBattlePlane(int32_t x, int32_t y)
+{
+    tVector3 point(0.0f, 0.0f, 0.0f);
+    if (!fState.ScreenToBattlePlane(x, y, point))
+        return std::nullopt;
+    return point;
+}
+
+bool tState_Tactical::tInputState::HasPlayerShip() const
+{
+    return tPlayerShipQueries(EntityMgr()).HasPlayerShip();
+}
+
+float tState_Tactical::tInputState::SurfaceDistanceToPoint(const tVector3& point) const
+{
+    return tPlayerShipQueries(EntityMgr()).SurfaceDistanceToPoint(point);
+}
+
+bool tState_Tactical::tInputState::IsTransporterReady() const
+{
+    return tPlayerShipQueries(EntityMgr()).IsTransporterReady();
+}
+
+std::optional<int32_t> tState_Tactical::tInputState::WeaponsOfficerItemCount() const
+{
+    return tPlayerShipQueries(EntityMgr()).WeaponsOfficerItemCount();
+}
+
+void tState_Tactical::tInputState::ShowStandardCursor()
+{
+    Services().mShowStandardCursor(Services().mGetPlayerRace());
+}
+
+void tState_Tactical::tInputState::ShowNamedCursor(const char* name)
+{
+    Services().mSelectCursorSet(name);
+}
+
+double tState_Tactical::tInputState::NowMicroseconds() const
+{
+    return Services().mRealTimeMicros();
+}
 
 void tState_Tactical::mResetForTesting()
 {
@@ -524,7 +660,7 @@ void tState_Tactical::mResetForTesting()
     fCloseTime = 0.0;
     fNextState = "SelectGame";
     fAlternativeNextState.clear();
-    fMouseMode = 0;
+    fInputFilter.mSetMouseMode(kMouseModeNormal);
     fQuitMenuArmed = false;
     fSubStates.SetCurrent(nullptr);
     fFilmPlayback = false;

@@ -14,6 +14,7 @@
 
 #include "app/GameState.h"
 #include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/TacticalInputFilter.h"
 #include "battle/screen/TacticalRecords.h"
 #include "battle/screen/TacticalSubStates.h"
 
@@ -101,8 +102,8 @@ public:
     void SetNextState(const std::string& name) { fNextState = name; }
     void SetAlternativeNextState(const std::string& name) { fAlternativeNextState = name; }
     bool IsFilmPlayback() const { return fFilmPlayback; }
-    int32_t GetMouseMode() const { return fMouseMode; }
-    void SetMouseMode(int32_t mode) { fMouseMode = mode; }
+    int32_t GetMouseMode() const { return fInputFilter.mGetMouseMode(); }
+    void SetMouseMode(int32_t mode) { fInputFilter.mSetMouseMode(mode); }
     double GetCloseTime() const { return fCloseTime; }
     void SetCloseTime(double micros) { fCloseTime = micros; }
     tTacticalSubStateMan& mSubStates() { return fSubStates; }
@@ -150,6 +151,29 @@ private:
     void mFilterKeyThroughBindings(tGameEvent& event);
     void mFilterMouseThroughModes(tGameEvent& event);
 
+    // What the key and mouse filters take of this state, its services and the world.
+    class tInputState : public tTacticalInputState {
+    public:
+        explicit tInputState(tState_Tactical& state) : fState(state) {}
+        bool IsBattleRunning() const override;
+        // The state offers events to its sub-state before the filters see them.
+        bool HasCurrentSubState() const override { return true; }
+        bool SubStateHandlesKey(tGameEvent&) override { return false; }
+        bool SubStateHandlesMouse(tGameEvent&) override { return false; }
+        tRect GetViewRect() const override;
+        std::optional<tVector3> ScreenToBattlePlane(int32_t x, int32_t y) override;
+        bool HasPlayerShip() const override;
+        float SurfaceDistanceToPoint(const tVector3& point) const override;
+        bool IsTransporterReady() const override;
+        std::optional<int32_t> WeaponsOfficerItemCount() const override;
+        void ShowStandardCursor() override;
+        void ShowNamedCursor(const char* name) override;
+        double NowMicroseconds() const override;
+
+    private:
+        tState_Tactical& fState;
+    };
+
     tWindowRect fViewport;
     std::unique_ptr<tTacticalInterface> fInterface;
     tVector3 fHoverPoint{0.0f, 0.0f, 0.0f};
@@ -161,7 +185,8 @@ private:
     double fCloseTime = 0.0;
     std::string fNextState = "SelectGame";
     std::string fAlternativeNextState;
-    int32_t fMouseMode = 0;
+    tInputState fInputState{*this};
+    tTacticalInputFilter fInputFilter{fInputState};
     bool fQuitMenuArmed = false;
     tTacticalSubStateMan fSubStates;
     bool fFilmPlayback = false;
