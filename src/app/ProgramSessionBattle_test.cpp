@@ -225,3 +225,77 @@ TEST(ProgramTutorialMissions, ReachTheirTimeLimitEndsAlikeTwice)
 }
 
 }  // namespace
+
+namespace {
+
+// The line of the battle's tally that starts with the label, without it; empty when
+// there is none.
+std::string TallyLine(const std::string& output, const std::string& label)
+{
+    const std::size_t at = output.find("\n" + label);
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t from = at + 1 + label.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
+// The number after the word in the text, or -1.
+int32_t NumberAfter(const std::string& text, const std::string& word)
+{
+    const std::size_t at = text.find(word);
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + word.size()));
+}
+
+// The fleet battle's 24 ships, every one under its captain and its team's admiral: the
+// two alliances meet and fight, the same way on every run, within the first 3,000
+// frames (the game clock sped up as the battle screen may).
+TEST(ProgramSessionBattle, TheFleetBattleIsFoughtByTheComputerAlikeTwice)
+{
+    const nTesting::tDisplayLock lock;
+    const std::vector<std::string> environment = {"QV_SESSION_MISSION=fleet battle", "QV_SESSION_SEED=7",
+                                                  "QV_SESSION_FRAMES=3000", "QV_SESSION_MULTIPLIER=10"};
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> ends;
+    for (int run = 0; run < 2; ++run) {
+        const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+        const nProgramTest::tRunResult result = nProgramTest::RunProgramToItsEnd(tree, environment);
+        EXPECT_TRUE(result.fExited) << result.fOutput;
+        EXPECT_EQ(result.fExitCode, 0) << result.fOutput;
+        runs.push_back(FrameLines(result.fOutput));
+        ends.push_back(AfterTheFrames(result.fOutput));
+        EXPECT_EQ(runs.back().size(), 3000u);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(ends[0], ends[1]);
+    const std::string& end = "\n" + ends[0];
+    // Every fleet stood, and ships of them died.
+    const std::string ships = TallyLine(end, "ships: ");
+    EXPECT_EQ(NumberAfter(ships, ""), 24) << end;
+    EXPECT_LT(NumberAfter(ships, "most, "), 24) << end;
+    // The captains' offensive officers fired: their seekers flew.
+    const std::string weapons = TallyLine(end, "weapons seen: ");
+    EXPECT_GT(NumberAfter(weapons, "seekers "), 0) << end;
+}
+
+}  // namespace
+
+namespace {
+
+// A title the catalogue does not hold: the program names the catalogue's missions and
+// ends with status 1, having fought nothing.
+TEST(ProgramSessionBattle, AnUnknownMissionTitleListsTheCatalogueAndEndsWithStatusOne)
+{
+    const nTesting::tDisplayLock lock;
+    const nProgramTest::tProgramTree tree(nProgramTest::kSessionBattleProgram);
+    const nProgramTest::tRunResult result =
+        nProgramTest::RunProgramToItsEnd(tree, {"QV_SESSION_MISSION=No Such Battle"});
+    EXPECT_TRUE(result.fExited) << result.fOutput;
+    EXPECT_EQ(result.fExitCode, 1) << result.fOutput;
+    EXPECT_NE(result.fOutput.find("no mission No Such Battle among the catalogue's"), std::string::npos)
+        << result.fOutput;
+    for (const char* title : {": fleet battle, type 6", ": Intercept, type", ": Patrol Drill, type"})
+        EXPECT_NE(result.fOutput.find(title), std::string::npos) << title << result.fOutput;
+    EXPECT_TRUE(FrameLines(result.fOutput).size() <= 1u) << result.fOutput;
+}
+
+}  // namespace

@@ -12,7 +12,10 @@
 // With QV_SESSION_MISSION=<title> the battle is instead the catalogue's mission of that
 // title, set up through the set-up script as the skirmish screen does it (the local
 // player on team 0 with one ship, then StartLocalGame with the entry's mission type);
-// the frames are printed until the mission ends and there is no frame limit. The battle
+// the frames are printed until the mission ends, or until QV_SESSION_FRAMES frames when
+// that is set (0: until the mission ends). A title the catalogue does not hold lists
+// the catalogue's missions, and the program ends with status 1, as it does whenever
+// the battle cannot be set up. The battle
 // screen's end handling is stood in for by the state "tactical" (which the mission map
 // pushes): the mission's end event (518 or 519) sets a deadline of its delay in game
 // seconds, once it passes the state queues the end of battle (17) to its own queue, and
@@ -21,15 +24,19 @@
 // speed, the stand-in sets its multiplier each frame to QV_SESSION_MULTIPLIER (default
 // 1), so that a test sees the mission's game seconds pass in fewer frames. With
 // QV_SESSION_FILM=play the mission's film "Auto1.rec" is played back instead (it holds
-// every frame of the mission). Linked into the test program
-// Quorvane2SessionBattle only.
+// every frame of the mission). After the last frame (and the debriefing) the program
+// prints what the battle held: the most ships that stood at once (small craft aside),
+// those standing and lost, the small craft seen and the weapons seen by kind. Linked
+// into the test program Quorvane2SessionBattle only.
 #include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "Vantor/UI/App/Application.h"
 #include "app/GameEvent.h"
 #include "app/GameState.h"
 #include "app/GameStateMgr.h"
@@ -38,6 +45,8 @@
 #include "entity/binding/EntityProcessServices.h"
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "entity/specs/EntityBits.h"
 #include "entity/core/WorldHash.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/tractor/TractorGroupMgr.h"
@@ -76,12 +85,62 @@ int64_t Setting(const char* name, int64_t fallback, int64_t low, int64_t high)
     return *end == '\0' && value >= low && value <= high ? value : fallback;
 }
 
+// What the battle held, tallied each frame: the most ships and small craft that stood
+// at once, the ships standing now, the ids of every small craft and weapon seen and the
+// weapon kinds among them.
+struct tBattleTally {
+    int32_t fMostShips = 0;
+    int32_t fShips = 0;
+    int32_t fCraftSeen = 0;
+    int32_t fWeaponsSeen = 0;
+    int32_t fSeekers = 0;
+    int32_t fDirectFire = 0;
+    int32_t fBeams = 0;
+    int32_t fMines = 0;
+    std::set<int32_t> fSeen;
+
+    void Count(const tEntityMgr& world)
+    {
+        int32_t ships = 0;
+        for (const tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
+            if (entity->IsShip()) {
+                const bool craft = static_cast<const tEntityShip*>(entity)->IsFighterOrShuttle();
+                ships += craft ? 0 : 1;
+                if (craft && fSeen.insert(entity->fID).second)
+                    ++fCraftSeen;
+            } else if (entity->IsWeapon() && fSeen.insert(entity->fID).second) {
+                ++fWeaponsSeen;
+                fSeekers += entity->IsClassification(kEntitySeeker) ? 1 : 0;
+                fDirectFire += entity->IsClassification(kEntityDirectFire) ? 1 : 0;
+                fBeams += entity->IsClassification(kEntityBlastOrBeam) ? 1 : 0;
+                fMines += entity->IsClassification(kEntityMine) ? 1 : 0;
+            }
+        }
+        fShips = ships;
+        fMostShips = std::max(fMostShips, ships);
+    }
+
+    void Print() const
+    {
+        std::printf("ships: %d at most, %d standing, %d lost\n", fMostShips, fShips, fMostShips - fShips);
+        std::printf("small craft seen: %d\n", fCraftSeen);
+        std::printf("weapons seen: %d (seekers %d, direct fire %d, beams %d, mines %d)\n", fWeaponsSeen, fSeekers,
+                    fDirectFire, fBeams, fMines);
+        std::fflush(stdout);
+    }
+};
+
+tBattleTally gTally;
+// A mission's frame limit: QV_SESSION_FRAMES when set, else none (0).
+int32_t gFrameLimit = 0;
+
 // The frame's line: its number and the world's hash with motion; the application clock
 // then steps one frame.
 int32_t gFrame = 0;
 
 void PrintFrame()
 {
+    gTally.Count(EntityMgr());
     std::printf("frame %d %016" PRIX64 "\n", static_cast<int>(gFrame), WorldStateHash(EntityMgr(), kWorldHashMotion));
     std::fflush(stdout);
     gMicros += nSessionBattle::kFrameMillis * 1000;
@@ -107,6 +166,12 @@ public:
     void Update() override
     {
         PrintFrame();
+        if (gFrameLimit > 0 && gFrame >= gFrameLimit) {
+            std::printf("the frame limit is reached: the battle runs on\n");
+            gTally.Print();
+            tGameStateMgr::Quit();
+            return;
+        }
         // As the battle screen sets the game clock's speed each frame.
         static const float sMultiplier = static_cast<float>(Setting("QV_SESSION_MULTIPLIER", 1, 1, 1000));
         GameClock().SetMultiplier(sMultiplier);
@@ -117,6 +182,7 @@ public:
                 fDeadline = GameClock().GetGameTime() + static_cast<double>(std::max(event.fKey, 0));
             } else if (event.fType == tGameSession::kBattleEndedEvent) {
                 Debrief();
+                gTally.Print();
                 tGameStateMgr::Quit();
             } else {
                 OnEvent(event);
@@ -153,7 +219,9 @@ public:
     bool Enter() override
     {
         ResetRealTimer(SteppedMicros);
-        fFrames = static_cast<int32_t>(Setting("QV_SESSION_FRAMES", 600, 1, 1000000));
+        // Without a mission 0 is the default; a mission runs to its end unless it is set.
+        gFrameLimit = static_cast<int32_t>(Setting("QV_SESSION_FRAMES", 0, 0, 1000000));
+        fFrames = gFrameLimit > 0 ? gFrameLimit : 600;
         fSeed = static_cast<uint32_t>(Setting("QV_SESSION_SEED", 7, 0, UINT32_MAX));
         const char* film = std::getenv("QV_SESSION_FILM");
         fFilm = film != nullptr ? film : "";
@@ -164,12 +232,16 @@ public:
 
     void Update() override
     {
+        // A battle that cannot be set up ends the program with status 1.
         if (!fSetUp && !(fMission.empty() ? SetUp() : SetUpMission())) {
-            tGameStateMgr::Quit();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            ThrowApplicationQuit(1);
         }
         fSetUp = true;
         PrintFrame();
         if (fMission.empty() && gFrame >= fFrames) {
+            gTally.Print();
             tGameStateMgr::Quit();
         }
     }
