@@ -1,8 +1,10 @@
 // Test support: the game program's first state ("startup") fights the session battle of
 // SessionBattleSetUp.h on the null connection instead of showing the front end. The
-// application clock steps 25 ms a frame, and the null connection reads the same clock.
-// Once the session has started up, the state seeds the shared sequences
-// (QV_SESSION_SEED, default 7) and queues the set-up; every frame it prints
+// application clock steps 25 ms a frame, and the null connection reads the same clock,
+// started at QV_SESSION_SEED milliseconds (default 7): the session seeds the shared
+// sequences from the stamp of the map's message, as every machine of a battle does, so
+// the seed reaches the battle through that stamp. Once the session has started up, the
+// state also seeds the shared sequences with it and queues the set-up; every frame it prints
 // "frame N HASH", the world's hash with motion in hex, and after QV_SESSION_FRAMES
 // frames (default 600) it quits. With QV_SESSION_FILM=record the battle is recorded as
 // the automatic film "Auto1.rec" ([UI] AutoFilm on); with QV_SESSION_FILM=play the state
@@ -23,17 +25,17 @@
 // text control as "name: text", and quits. As the battle screen sets the game clock's
 // speed, the stand-in sets its multiplier each frame to QV_SESSION_MULTIPLIER (default
 // 1), so that a test sees the mission's game seconds pass in fewer frames. With
-// QV_SESSION_FILM=play the mission's film "Auto1.rec" is played back instead (it holds
-// every frame of the mission). After the last frame (and the debriefing) the program
-// prints what the battle held: the most ships that stood at once (small craft aside),
-// those standing and lost, the small craft seen and the weapons seen by kind. Linked
+// QV_SESSION_FILM=play the mission's film is played back instead (it holds every frame
+// of the mission): QV_SESSION_FILM_FILE, a bare file name in the tree's root, or else
+// "Auto1.rec"; a film whose playback damage ends names the cause and ends the program
+// with status 1. After the last frame (and the debriefing) the program
+// prints what the battle held (tBattleTally). Linked
 // into the test program Quorvane2SessionBattle only.
 #include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include "Vantor/UI/App/Application.h"
@@ -45,8 +47,6 @@
 #include "entity/binding/EntityProcessServices.h"
 #include "entity/binding/ShipSetHooks.h"
 #include "entity/core/EntityMgr.h"
-#include "entity/ship/EntityShip.h"
-#include "entity/specs/EntityBits.h"
 #include "entity/core/WorldHash.h"
 #include "entity/specs/ShipSpecManager.h"
 #include "entity/tractor/TractorGroupMgr.h"
@@ -63,6 +63,7 @@
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionProgram.h"
+#include "network/session/testing/BattleTally.h"
 #include "network/session/testing/SessionBattleSetUp.h"
 #include "network/transport/NullNet.h"
 
@@ -85,52 +86,7 @@ int64_t Setting(const char* name, int64_t fallback, int64_t low, int64_t high)
     return *end == '\0' && value >= low && value <= high ? value : fallback;
 }
 
-// What the battle held, tallied each frame: the most ships and small craft that stood
-// at once, the ships standing now, the ids of every small craft and weapon seen and the
-// weapon kinds among them.
-struct tBattleTally {
-    int32_t fMostShips = 0;
-    int32_t fShips = 0;
-    int32_t fCraftSeen = 0;
-    int32_t fWeaponsSeen = 0;
-    int32_t fSeekers = 0;
-    int32_t fDirectFire = 0;
-    int32_t fBeams = 0;
-    int32_t fMines = 0;
-    std::set<int32_t> fSeen;
-
-    void Count(const tEntityMgr& world)
-    {
-        int32_t ships = 0;
-        for (const tEntity* entity = world.FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
-            if (entity->IsShip()) {
-                const bool craft = static_cast<const tEntityShip*>(entity)->IsFighterOrShuttle();
-                ships += craft ? 0 : 1;
-                if (craft && fSeen.insert(entity->fID).second)
-                    ++fCraftSeen;
-            } else if (entity->IsWeapon() && fSeen.insert(entity->fID).second) {
-                ++fWeaponsSeen;
-                fSeekers += entity->IsClassification(kEntitySeeker) ? 1 : 0;
-                fDirectFire += entity->IsClassification(kEntityDirectFire) ? 1 : 0;
-                fBeams += entity->IsClassification(kEntityBlastOrBeam) ? 1 : 0;
-                fMines += entity->IsClassification(kEntityMine) ? 1 : 0;
-            }
-        }
-        fShips = ships;
-        fMostShips = std::max(fMostShips, ships);
-    }
-
-    void Print() const
-    {
-        std::printf("ships: %d at most, %d standing, %d lost\n", fMostShips, fShips, fMostShips - fShips);
-        std::printf("small craft seen: %d\n", fCraftSeen);
-        std::printf("weapons seen: %d (seekers %d, direct fire %d, beams %d, mines %d)\n", fWeaponsSeen, fSeekers,
-                    fDirectFire, fBeams, fMines);
-        std::fflush(stdout);
-    }
-};
-
-tBattleTally gTally;
+nSessionBattle::tBattleTally gTally;
 // A mission's frame limit: QV_SESSION_FRAMES when set, else none (0).
 int32_t gFrameLimit = 0;
 
@@ -138,8 +94,42 @@ int32_t gFrameLimit = 0;
 // then steps one frame.
 int32_t gFrame = 0;
 
+// Whether a film is being played back; its playback ended by damage ends the program.
+bool gPlaying = false;
+
+// A film whose playback a fault ended (a record too long, the file ending inside a
+// record) ended before the battle: the cause in one line, and status 1.
+void CheckFilm()
+{
+    // The recorder closes a damaged film and keeps playing nothing; the fault is its last.
+    const nFilmFile::eFilmError error = FilmRecorder().LastError();
+    if (!gPlaying || error == nFilmFile::eFilmError::kNone)
+        return;
+    gPlaying = false;
+    std::fflush(stdout);
+    std::fprintf(stderr, "session battle: the film ended before the battle did: %s\n", nFilmFile::ErrorText(error));
+    std::fflush(stderr);
+    ThrowApplicationQuit(1);
+}
+
+// The film to play: QV_SESSION_FILM_FILE, a bare file name in the tree's root (no
+// folder, not "." or ".."), else the newest automatic film. Empty when refused.
+std::string FilmFileName()
+{
+    const char* set = std::getenv("QV_SESSION_FILM_FILE");
+    if (set == nullptr)
+        return tNetControl::kAutoFilms[0];
+    const std::string name = set;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) {
+        std::fprintf(stderr, "session battle: the film name \"%s\" is not a bare file name\n", set);
+        return std::string();
+    }
+    return name;
+}
+
 void PrintFrame()
 {
+    CheckFilm();
     gTally.Count(EntityMgr());
     std::printf("frame %d %016" PRIX64 "\n", static_cast<int>(gFrame), WorldStateHash(EntityMgr(), kWorldHashMotion));
     std::fflush(stdout);
@@ -267,12 +257,7 @@ private:
         session.SetBattle(nullptr);
         if (fFilm == "play") {
             // The film holds the mission's every frame; its playback prepares the battle.
-            if (!net.mStartPlayback(kFilm)) {
-                std::fprintf(stderr, "session battle: %s does not play: %s\n", kFilm,
-                             nFilmFile::ErrorText(FilmRecorder().LastError()));
-                return false;
-            }
-            return true;
+            return StartPlayback(net);
         }
         session.SetUp()->SetUpBattle();
         EntityProcessServices().SharedSequence().mSetSeed(fSeed);
@@ -327,12 +312,7 @@ private:
             tNetControl::tFilmSeams seams = net.mGetFilmSeams();
             seams.fPrepareBattle = [&session] { nSessionBattle::MakeTeams(*session.Teams()); };
             net.mSetFilmSeams(std::move(seams));
-            if (!net.mStartPlayback(kFilm)) {
-                std::fprintf(stderr, "session battle: %s does not play: %s\n", kFilm,
-                             nFilmFile::ErrorText(FilmRecorder().LastError()));
-                return false;
-            }
-            return true;
+            return StartPlayback(net);
         }
         nSessionBattle::MakeTeams(*session.Teams());
         EntityProcessServices().SharedSequence().mSetSeed(fSeed);
@@ -355,9 +335,23 @@ private:
         return true;
     }
 
+    // The film of FilmFileName played back; false (the cause printed) when it does not play.
+    static bool StartPlayback(tNetControl& net)
+    {
+        const std::string film = FilmFileName();
+        if (film.empty())
+            return false;
+        if (!net.mStartPlayback(film.c_str())) {
+            std::fprintf(stderr, "session battle: %s does not play: %s\n", film.c_str(),
+                         nFilmFile::ErrorText(FilmRecorder().LastError()));
+            return false;
+        }
+        gPlaying = true;
+        return true;
+    }
+
     static constexpr const char* kClasses[2] = {"CA-V", "CL-D"};
-    static constexpr const char* kFilm = tNetControl::kAutoFilms[0];
-    tFunctionNetClock fClock{[] { return static_cast<uint32_t>(gMicros / 1000); }};
+    tFunctionNetClock fClock{[this] { return static_cast<uint32_t>(gMicros / 1000) + fSeed; }};
     tNullNet fNull{fClock};
     tTractorGroupMgr fGroups{EntityMgr()};
     tShipSetHooks fHooks{EntityMgr()};
