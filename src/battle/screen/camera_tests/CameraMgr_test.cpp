@@ -133,6 +133,16 @@ TEST(CameraMgr, FollowsTheFollowIDElseThePlayersShipAndFramesItsTarget)
     w.Frame();
     EXPECT_EQ(w.fCameras.GetTargetID(), -1);
 
+    w.AddShip(1300, {0, -800, 0}, 10);
+    player->SetTargetID(1300);
+    w.Frame();
+    ASSERT_EQ(w.fCameras.GetTargetID(), 1300);
+    player->SetTargetID(-1);
+    w.fWorld.fManager.RemoveEntity(1300);
+    w.Add(new tWreck(1301, 1300), {0, -800, 0}, 10);
+    w.Frame();
+    EXPECT_EQ(w.fCameras.GetTargetID(), 1301) << "a destroyed target is framed as its wreck";
+
     player->SetTargetID(1200);
     w.Frame();
     ASSERT_EQ(w.fCameras.GetTargetID(), 1200);

@@ -76,6 +76,12 @@ TEST(CameraTopDown, TheLockedTargetIsFramedWithinASecondAndTheLockOffReturns)
         EXPECT_NEAR(top.LastHeight(), framing, framing * 1e-5f) << "zooming in stops at the framing";
         EXPECT_EQ(top.ManualHeight(), 100.0f);
 
+        const tMatrix4 framed = w.fCameras.GetViewMatrix();
+        w.fCameras.SelectCamera(5);
+        w.Frames(25);
+        nCameraTest::ExpectMatrixNear(w.fCameras.GetViewMatrix(), framed, framing * 1e-6f);
+        w.fCameras.SelectCamera(1);
+
         w.fCameras.SetLock(false);
         w.Frame();
         EXPECT_EQ(top.Mode(), tCamera_TopDownAutoZoom::kZoomingBack);
