@@ -99,6 +99,10 @@ public:
     float GetMovementRatio() const { return fMovementRaio; }
     void SetReferencePoint(float x, float y, float z) { fReferencePoint = {x, y, z}; }
     void GetReferencePoint(tVector3& out) const { out = fReferencePoint; }
+    // What drawing adds to the position (the cameras too; its height is their look
+    // plane's): (0, 0, 0) unless set. Presentation only: neither streamed nor hashed.
+    tVector3 GetRenderOffset() const { return fRenderOffset; }
+    void SetRenderOffset(const tVector3& offset) { fRenderOffset = offset; }
     int32_t GetWildWeasel() const { return fWildWeasel; }
     void SetWildWeasel(int32_t id);
     void VoidWildWeasels() { fVoidedWildWeasels = true; }
@@ -193,6 +197,7 @@ protected:
     bool fVoidedWildWeasels = false;
     int32_t fTractorClump = -1;
     tVector3 fReferencePoint{0, 0, 0};
+    tVector3 fRenderOffset{0, 0, 0};
     std::vector<tTractorItem> fTractorItems;
     int32_t fHealth = 0;
     int32_t fMaxHealth = 0;

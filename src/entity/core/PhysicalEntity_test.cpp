@@ -107,6 +107,18 @@ TEST(PhysicalEntity, HeadingVectorIsTheLocalXAxis)
     EXPECT_NEAR(heading.fY, 1.0f, 1e-6f);
 }
 
+TEST(PhysicalEntity, RenderOffsetIsZeroUntilSetAndLeavesThePositionAlone)
+{
+    tPhysicalWorld world;
+    tProbeBody* body = world.Add(3584);
+    body->SetPosition({5, 6, 7});
+    EXPECT_EQ(body->GetRenderOffset(), tVector3(0, 0, 0));
+    body->SetRenderOffset({1.5f, -2, 30});
+    EXPECT_EQ(body->GetRenderOffset(), tVector3(1.5f, -2, 30));
+    EXPECT_EQ(body->GetPosition(), tVector3(5, 6, 7));
+    EXPECT_EQ(tProbeBody().GetRenderOffset(), tVector3(0, 0, 0)) << "a fresh entity";
+}
+
 TEST(PhysicalEntity, HealthFractionOfNoMaximumIsZero)
 {
     tProbeBody body;
