@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
+#include "QvTestPaths.h"
 #include "Vantor/UI/Cast/CastMgr.h"
 #include "Vantor/UI/Stage/Stage.h"
 #include "Vantor/UI/Surface/Surface.h"
 #include "states/testing/MapDisplayTestSupport.h"
 #include "ui/Color555.h"
+#include "tools/castc/Castc.h"
 #include "ui/HoverText.h"
 
 namespace nMapDisplayTest {
@@ -308,6 +312,53 @@ TEST_F(MapDisplayTest, AStageThatDeletesTheFrameLeavesTheDisplayWithoutOne)
     fDisplay.Tick();
     fDisplay.Clear();
     EXPECT_TRUE(fDisplay.mGetObjects().empty());
+}
+
+// The sample data's "MapIcons" scene has a sprite for every name of the icon table, each
+// 9 x 9 with its hot spot at its centre, one colour a sprite, no two alike in colour or
+// in shape.
+TEST_F(MapDisplayTest, TheSampleIconsAreDistinctInColourAndShape)
+{
+    tCastWriter writer;
+    nCastc::CompileScenes({std::string(QV_SOURCE_DIR) + "/data/src/scenes/MapIcons.scene"}, writer);
+    gCastMgr.mClose();
+    const std::vector<uint8_t> bytes = writer.mCastBytes();
+    Put("sample.x5", bytes);
+    ASSERT_TRUE(gCastMgr.mOpen("sample.x5"));
+    ASSERT_NE(gCastMgr.mFindByName(tString("MapIcons")), 0u);
+    std::set<uint16_t> colours;
+    std::set<std::vector<bool>> shapes;
+    std::set<std::string> names;
+    for (int32_t type = 0; type < tMapDisplay::kIconCount; ++type) {
+        const std::string name = tMapDisplay::IconName(type);
+        if (name.empty() || !names.insert(name).second)
+            continue;
+        SCOPED_TRACE(name);
+        const uint32_t id = gCastMgr.mFindByName(tString(name.c_str()));
+        ASSERT_NE(id, 0u);
+        const void* sprite = gCastMgr.mLockSprite(id);
+        std::vector<uint16_t> pixels(20 * 20, 0x1234);
+        tSurface surface(pixels.data(), 0, 0, 20, 20, 40, 0, 0);
+        ASSERT_TRUE(surface.mDrawSprite(sprite, 10, 10, nullptr, 0, 1));
+        gCastMgr.mUnlockSprite(id);
+        std::set<uint16_t> own;
+        std::vector<bool> shape;
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 20; ++x) {
+                const uint16_t pixel = pixels[static_cast<size_t>(y * 20 + x)];
+                const bool inside = x >= 6 && x < 15 && y >= 6 && y < 15;
+                if (pixel != 0x1234) {
+                    EXPECT_TRUE(inside) << x << ", " << y;
+                    own.insert(pixel);
+                }
+                if (inside)
+                    shape.push_back(pixel != 0x1234);
+            }
+        ASSERT_EQ(own.size(), 1u) << "one colour, black transparent";
+        EXPECT_TRUE(colours.insert(*own.begin()).second) << "a colour of its own";
+        EXPECT_TRUE(shapes.insert(shape).second) << "a shape of its own";
+    }
+    EXPECT_EQ(names.size(), 17u);
 }
 
 }  // namespace nMapDisplayTest
