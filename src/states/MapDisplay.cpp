@@ -108,7 +108,8 @@ void tMapDisplay::SetMap(const tMissionMapDescription* map, const tRect16& area,
 
 void tMapDisplay::Show(int32_t mode)
 {
-    if (mode == fMode || fMode == 0)
+    // Mode 0 draws nothing, so it has no animation to run either.
+    if (mode == fMode || fMode == 0 || mode == 0)
         fAnimation = kNoAnimation;
     else
         fAnimation = mode == 1 ? kOpening : kClosing;

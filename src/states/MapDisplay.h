@@ -6,7 +6,10 @@
 // the display puts on the current UI stage; it draws into the stage's surface only,
 // cut to the display's area.
 //
-// Modes: 0 nothing shown, 1 the full map, any other the collapsed marker. Icon kinds
+// Modes: 0 nothing shown, 1 the full map, any other the collapsed marker; a change to
+// 1 opens with an animation, a change from 1 to a marker mode closes with one, and
+// hiding (mode 0) ends any. An animation also ends where the rectangle can move no
+// further (a marker larger than the square). Icon kinds
 // and types index the 21-entry icon table; others have no sprite and no label. A map
 // of width or height 0 has no grid, no icons and no hover. Main thread only.
 #include <array>

@@ -233,6 +233,11 @@ TEST_F(MapDisplayTest, OpeningGrowsTheLinesThenTheRectangleAndClosingReversesIt)
 
     fDisplay.Show(1);
     EXPECT_EQ(fDisplay.mGetAnimation(), tMapDisplay::kNoAnimation) << "Show(1) again does not animate";
+    fDisplay.Show(0);
+    EXPECT_EQ(fDisplay.mGetAnimation(), tMapDisplay::kNoAnimation) << "hiding has nothing to animate";
+    EXPECT_EQ(Draw().fPainted.size(), 0u);
+    fDisplay.Show(1);
+    EXPECT_EQ(fDisplay.mGetAnimation(), tMapDisplay::kNoAnimation) << "shown again from nothing";
 
     fDisplay.Show(2);
     ASSERT_EQ(fDisplay.mGetAnimation(), tMapDisplay::kClosing);
