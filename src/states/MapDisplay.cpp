@@ -99,6 +99,7 @@ void tMapDisplay::SetMap(const tMissionMapDescription* map, const tRect16& area,
     fMap = map;
     Clear();
     fMode = 0;
+    fAnimation = kNoAnimation;
     fDirty = 0;
     fArea = area;
     fLineLength = 0;

@@ -254,6 +254,13 @@ TEST_F(MapDisplayTest, OpeningGrowsTheLinesThenTheRectangleAndClosingReversesIt)
     EXPECT_EQ(widths, (std::vector<int32_t>{170, 150, 130, 110, 90, 70, 50, 30, 20, 20, 20, 20, 20, 20, 20}));
     EXPECT_EQ(crosses, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2}));
     EXPECT_EQ(fDisplay.mGetMoving(), fDisplay.mGetMarker());
+
+    // A new map in the middle of an animation starts without one.
+    fDisplay.Show(1);
+    ASSERT_EQ(fDisplay.mGetAnimation(), tMapDisplay::kOpening);
+    fDisplay.SetMap(&fMap, MakeRect16(0, 0, 300, 200), tPoint16{150, 100});
+    EXPECT_EQ(fDisplay.mGetMode(), 0);
+    EXPECT_EQ(fDisplay.mGetAnimation(), tMapDisplay::kNoAnimation);
 }
 
 TEST_F(MapDisplayTest, ConnectorLinesRunFromTheAreaEdgesTowardsTheRectangle)
