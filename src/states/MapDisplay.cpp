@@ -46,6 +46,18 @@ int32_t MapTruncate(float value)
     return static_cast<int32_t>(value);
 }
 
+// Cuts the span from a to b (either way round) to [low, high); false when nothing is left.
+bool MapCutSpan(int32_t& a, int32_t& b, int32_t low, int32_t high)
+{
+    int32_t& first = a <= b ? a : b;
+    int32_t& last = a <= b ? b : a;
+    if (last < low || first >= high)
+        return false;
+    first = std::max(first, low);
+    last = std::min(last, high - 1);
+    return true;
+}
+
 // Draws into a surface, every primitive cut to the clip.
 class tSurfaceMapPainter : public tMapPainter {
 public:
@@ -54,8 +66,18 @@ public:
     {
         fSurface.mFillFramed(colour, &rect, &fClip, 0, 0, 0);
     }
+    // Upright and level lines (the grid's, the outlines, the connectors) are cut to the
+    // clip first, so that a large map's long lines cost only what they draw.
     void mLine(uint16_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t thickness) override
     {
+        const int64_t width = int64_t{thickness} - 1;
+        if (x1 == x2 && y1 != y2) {
+            if (x1 + width < fClip.fLeft || x1 >= fClip.fRight || !MapCutSpan(y1, y2, fClip.fTop, fClip.fBottom))
+                return;
+        } else if (y1 == y2 && x1 != x2) {
+            if (y1 + width < fClip.fTop || y1 >= fClip.fBottom || !MapCutSpan(x1, x2, fClip.fLeft, fClip.fRight))
+                return;
+        }
         fSurface.mDrawLine(colour, x1, y1, x2, y2, thickness, &fClip);
     }
     void mSprite(const void* sprite, int32_t x, int32_t y) override
@@ -256,15 +278,22 @@ void tMapDisplay::mDrawGrid(tMapPainter& painter) const
         return;
     const int32_t rowStep = Rect16Width(fSquare) / fMapWidth >= 10 ? 1 : 2;
     const int32_t firstX = CellCentre(0, 0).fX, lastX = CellCentre(fMapWidth - 1, 0).fX;
+    // Rows (and columns) closer than a pixel fall on one line, drawn once.
+    int32_t drawn = std::numeric_limits<int32_t>::min();
     for (int32_t row = 0; row < fMapHeight; row += rowStep) {
         const int32_t y = CellCentre(0, row).fY;
-        painter.mLine(kMapGrey, firstX, y, lastX, y, 1);
+        if (y != drawn)
+            painter.mLine(kMapGrey, firstX, y, lastX, y, 1);
+        drawn = y;
     }
     const int32_t columnStep = Rect16Height(fSquare) / fMapHeight >= 10 ? 1 : 2;
     const int32_t firstY = CellCentre(0, 0).fY, lastY = CellCentre(0, fMapHeight - 1).fY;
+    drawn = std::numeric_limits<int32_t>::min();
     for (int32_t column = 0; column < fMapWidth; column += columnStep) {
         const int32_t x = CellCentre(column, 0).fX;
-        painter.mLine(kMapGrey, x, firstY, x, lastY, 1);
+        if (x != drawn)
+            painter.mLine(kMapGrey, x, firstY, x, lastY, 1);
+        drawn = x;
     }
 }
 

@@ -81,7 +81,9 @@ TEST_F(MapDisplayTest, TheSquareGridAndCellCentresFollowTheAreaAndTheMapSize)
                   {10, 10, 10, 10, 1, 1},
                   {0, 0, 0, 0, 0, 0},
                   {0, 10, 0, 0, 0, 0},
-                  {40, 10, 5, 40, 2, 1}};
+                  {40, 10, 5, 40, 2, 1},
+                  // 65535 cells in 190 pixels: rows on one pixel are one line.
+                  {65535, 65535, 190, 190, 0, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.fWidth << " x " << c.fHeight);
         Open(EveryIconMap(c.fWidth, c.fHeight));
@@ -98,9 +100,9 @@ TEST_F(MapDisplayTest, TheSquareGridAndCellCentresFollowTheAreaAndTheMapSize)
             }
         EXPECT_EQ(rows.size(), c.fRows);
         EXPECT_EQ(columns.size(), c.fColumns);
-        for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t i = 0; i < rows.size() && c.fRowStep != 0; ++i)
             EXPECT_EQ(rows[i], fDisplay.CellCentre(0, static_cast<int32_t>(i) * c.fRowStep).fY);
-        for (size_t i = 0; i < columns.size(); ++i)
+        for (size_t i = 0; i < columns.size() && c.fColumnStep != 0; ++i)
             EXPECT_EQ(columns[i], fDisplay.CellCentre(static_cast<int32_t>(i) * c.fColumnStep, 0).fX);
         if (c.fWidth == 0 || c.fHeight == 0) {
             EXPECT_EQ(painter.mCount('s'), 0u) << "no icon without cells";
