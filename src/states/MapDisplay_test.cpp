@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -301,6 +302,10 @@ TEST_F(MapDisplayTest, TheFrameDrawsIntoTheStageSurfaceInsideTheAreaOnly)
                 ASSERT_EQ(at(x, y), 0x1234) << x << ", " << y;
     fDisplay.Tick();
     EXPECT_FALSE(fDisplay.mIsDirty());
+    // The stage's own drawing of its dirty areas draws the frame too.
+    std::fill(fPixels.begin(), fPixels.end(), uint16_t{0x1234});
+    fStage.mDrawDirty(true);
+    EXPECT_EQ(at(row.fX, row.fY), kGrey);
     fDisplay.Clear();
     EXPECT_EQ(fStage.mGetChildCount(), 0u);
     EXPECT_EQ(fDisplay.mGetFrame(), nullptr);
