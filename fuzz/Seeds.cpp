@@ -1640,6 +1640,40 @@ void EngineSoundTables()
     Put("engine_sound_table", "lf", tBytes(merged.begin(), merged.end()));
 }
 
+// Map displays: width, height, area, centre, objects (kind, icon type, column, row,
+// visible), then steps (0 show, 1 draw, 2 tick, 3 label, 4 animate, 5 new map).
+void MapDisplays()
+{
+    const auto u16 = [](tBytes& bytes, int32_t value) {
+        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    };
+    const auto head = [&](int32_t width, int32_t height, std::initializer_list<int32_t> area) {
+        tBytes bytes;
+        u16(bytes, width);
+        u16(bytes, height);
+        for (int32_t value : area)
+            u16(bytes, value);
+        return bytes;
+    };
+    tBytes every = head(40, 40, {0, 0, 96, 64, 48, 32});
+    every.push_back(22);
+    for (int32_t type = 0; type < 22; ++type) {
+        every.insert(every.end(), {uint8_t(type % 21), uint8_t(type)});
+        u16(every, 2 * type % 40);
+        u16(every, type % 40);
+        every.push_back(1);
+    }
+    every.insert(every.end(), {0, 2, 1, 4, 0, 1, 4, 1, 3, 60, 0, 32, 0, 2, 0, 2, 4, 1});
+    Put("map_display", "every_icon", every);
+    tBytes large = head(65535, 65535, {10, 5, 90, 60, 50, 30});
+    large.insert(large.end(), {1, 7, 7, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 2, 1, 0, 1, 4, 1, 3, 50, 0, 30, 0});
+    Put("map_display", "largest", large);
+    tBytes empty = head(0, 0, {-20, -20, 200, 200, 300, 300});
+    empty.insert(empty.end(), {0, 0, 2, 4, 1, 0, 1, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    Put("map_display", "empty", empty);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1697,5 +1731,6 @@ int main(int argc, char** argv)
     SpecTables();
     ShipStreams();
     ShipSnapshots();
+    MapDisplays();
     return 0;
 }
