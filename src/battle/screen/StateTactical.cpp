@@ -8,6 +8,7 @@
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleBindings.h"
 #include "battle/screen/BattleCommandTables.h"
+#include "battle/screen/CameraMath.h"
 #include "battle/screen/PlayerShipQueries.h"
 #include "battle/screen/TacticalRaceTables.h"
 #include "common/Thread/ThreadPool.h"
@@ -51,11 +52,6 @@ tWindowRect Intersect(const tWindowRect& a, const tWindowRect& b)
     out.fRight = std::max(out.fRight, out.fLeft);
     out.fBottom = std::max(out.fBottom, out.fTop);
     return out;
-}
-
-bool IsFinite(const tVector3& v)
-{
-    return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ);
 }
 
 void StopMusic()
