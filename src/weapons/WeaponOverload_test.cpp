@@ -57,20 +57,19 @@ TEST_P(WeaponOverload, TheFamilysOverloadModeIsSetAndKeptWhenArmedAgain)
 
 INSTANTIATE_TEST_SUITE_P(
     Families, WeaponOverload,
-    testing::Values(
-        tOverloadCase{"Disruptor", &WeaponOverload::AddOf<tDisruptorTube, tDisruptorTube::kFirstType>,
-                      tDisruptorTube::kNormal, tDisruptorTube::kOverload, tDisruptorTube::kNormal},
-        tOverloadCase{"FusionCannon", &WeaponOverload::AddOf<tFusionCannon, tFusionCannon::kShipType>,
-                      tFusionCannon::kMaximum, tFusionCannon::kOverload, tFusionCannon::kStandard},
-        tOverloadCase{"QuellonTube", &WeaponOverload::AddOf<tQuellonTube, tQuellonTube::kShipType>,
-                      tQuellonTube::kLongRange, tQuellonTube::kOverload, tQuellonTube::kStandard},
-        tOverloadCase{"Vortane", &WeaponOverload::AddOf<tVortane, tVortane::kShipType>, tVortane::kStandard,
-                      tVortane::kOverload, tVortane::kStandard},
-        tOverloadCase{"LumenarBankHasNone", &WeaponOverload::AddOf<tLumenarBank, 6>, tLumenarBank::kModeOrdered,
-                      tLumenarBank::kModeOrdered, tLumenarBank::kModeOrdered},
-        tOverloadCase{"PlasmaLauncherHasNone", &WeaponOverload::AddOf<tPlasmaLauncher, 0>,
-                      tPlasmaLauncher::kModeEnveloping, tPlasmaLauncher::kModeEnveloping,
-                      tPlasmaLauncher::kModeEnveloping}),
+    testing::Values(tOverloadCase{"Disruptor", &WeaponOverload::AddOf<tDisruptorTube, tDisruptorTube::kFirstType>,
+                                  tDisruptorTube::kNormal, tDisruptorTube::kOverload, tDisruptorTube::kNormal},
+                    tOverloadCase{"FusionCannon", &WeaponOverload::AddOf<tFusionCannon, tFusionCannon::kShipType>,
+                                  tFusionCannon::kMaximum, tFusionCannon::kOverload, tFusionCannon::kStandard},
+                    tOverloadCase{"QuellonTube", &WeaponOverload::AddOf<tQuellonTube, tQuellonTube::kShipType>,
+                                  tQuellonTube::kLongRange, tQuellonTube::kOverload, tQuellonTube::kStandard},
+                    tOverloadCase{"Vortane", &WeaponOverload::AddOf<tVortane, tVortane::kShipType>, tVortane::kStandard,
+                                  tVortane::kOverload, tVortane::kStandard},
+                    tOverloadCase{"LumenarBankHasNone", &WeaponOverload::AddOf<tLumenarBank, 6>,
+                                  tLumenarBank::kModeOrdered, tLumenarBank::kModeOrdered, tLumenarBank::kModeOrdered},
+                    tOverloadCase{"PlasmaLauncherHasNone", &WeaponOverload::AddOf<tPlasmaLauncher, 0>,
+                                  tPlasmaLauncher::kModeEnveloping, tPlasmaLauncher::kModeEnveloping,
+                                  tPlasmaLauncher::kModeEnveloping}),
     [](const testing::TestParamInfo<tOverloadCase>& info) { return info.param.fName; });
 
 }  // namespace nWeaponOverloadTest
