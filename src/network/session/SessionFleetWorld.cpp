@@ -73,8 +73,10 @@ tFleetShip tSessionFleetWorld::Ship(int32_t id) const
     nAI::tAIManager* ai = fAI ? fAI() : nullptr;
     if (const nAI::tAICaptain* captain = ai != nullptr ? ai->FindCaptain(id) : nullptr) {
         facts.fHasCaptain = true;
-        facts.fCaptainTarget = captain->GetCommandTarget();
-        facts.fCaptainCurrentTarget = captain->GetTarget();
+        // The target of its combat order, and what it attends to now: the target of its
+        // command when it has one.
+        facts.fCaptainTarget = captain->GetTarget();
+        facts.fCaptainCurrentTarget = captain->GetFocusEntity();
     }
     facts.fTarget = ship->fTargetID;
     return facts;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "Vantor/UI/Cast/CastWriter.h"
+#include "ai/captain/AICaptain.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/helm/AIHelmOfficer.h"
 #include "ai/manager/AIManager.h"
@@ -26,6 +28,10 @@
 #include "network/session/SessionFleetWorld.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/testing/ShipRows.h"
+#include "ui/FleetEntry.h"
+#include "ui/FleetEntryTestSupport.h"
+#include "ui/WidgetFactory.h"
+#include "ui/WidgetServices.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
 
@@ -327,6 +333,71 @@ TEST(SessionFleetWorld, ATargetOrderPeerBForgesForAsShipIsDroppedOnBothPeers)
     EXPECT_TRUE(run.fEqual);
     EXPECT_EQ(run.fTargeted, (std::array<int32_t, 2>{-1, -1}));
     EXPECT_EQ(run.fDropped, (std::array<int32_t, 2>{1, 1}));
+}
+
+// The fleet control row of A's screen over A's fleet world: its fire button fires an AI
+// ship of the fleet at its captain's target through the same message.
+class FleetRowPeers : public nWidgetTest::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        RegisterWidgetClasses();
+        WidgetServices().fRealTimeMicros = [this] { return fNow; };
+        tCastWriter writer;
+        AddImages(writer, 1);
+        nFleetEntryTest::AddFleetRowAssets(writer, 100, 20);
+        OpenWriter(writer);
+    }
+    void TearDown() override
+    {
+        SetFleetWorld(nullptr);
+        ResetWidgetServices();
+        WidgetTest::TearDown();
+    }
+
+    // The battle with A's row for the wing; at the order frame the wing's captain takes
+    // the enemy as its combat target and the row's fire button is clicked.
+    tRun FireFromTheRow()
+    {
+        tRun run;
+        tRow row;
+        run = RunBattle([&row](tFleetBattle& battle) {
+            nAI::tAICaptain* captain = battle.fSides[0].fAI->FindCaptain(kWing);
+            ASSERT_NE(captain, nullptr);
+            captain->SetCombatTarget(kEnemy, false);
+            SetFleetWorld(&battle.FleetOn(0));
+            row.fRow.LoadRow(0, nullptr, nullptr);
+            row.fRow.SetShip(kWing);
+            row.fRow.Layout();
+            ASSERT_NE(row.fRow.FireButton(), nullptr);
+            EXPECT_TRUE(nFleetEntryTest::ClickRow(row.fRow, row.fRow.FireButton()));
+            SetFleetWorld(nullptr);
+        });
+        return run;
+    }
+    // A row whose scenes go before the next battle's.
+    struct tRow {
+        ~tRow() { fRow.UnloadScenes(); }
+        tFleetEntry fRow;
+    };
+
+    double fNow = 5000000.0;
+};
+
+TEST_F(FleetRowPeers, TheRowsFireButtonTargetsTheCaptainsTargetOnBothPeersWithEqualHashes)
+{
+    const tRun first = FireFromTheRow();
+    // The captain's own order and the row's, both for the wing, from A only.
+    EXPECT_EQ(std::count(first.fQueued.begin(), first.fQueued.end(),
+                         std::make_pair(int32_t{tNetMsgId::kSelectTarget}, kWing)),
+              2);
+    EXPECT_TRUE(first.fEqual);
+    EXPECT_EQ(first.fDropped[0] + first.fDropped[1], 0);
+    ASSERT_GE(first.fTargeted[0], kOrderFrame);
+    EXPECT_EQ(first.fTargeted[0], first.fTargeted[1]);
+    const tRun second = FireFromTheRow();
+    EXPECT_EQ(second.fHashes, first.fHashes) << "a second run repeats the frames";
 }
 
 }  // namespace nSessionFleetWorldTest
