@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -257,6 +258,38 @@ TEST(SessionFleetWorld, TheHandOverGivesThePlayerTheRowsShipOnlyWhereItIsDriven)
     EXPECT_EQ(battle.fA.fManager.GetPlayerShipID(), kWing);
     battle.FleetOn(1).TakeControl(kOtherWing);
     EXPECT_EQ(battle.fB.fManager.GetPlayerShipID(), kEnemy);
+}
+
+// The HUD texts the rows ask for, by key.
+class tRecordingHud : public tEntityHudText {
+public:
+    void ShowText(const char* key) override { fKeys.emplace_back(key); }
+    void ShowMessage(const char*, int32_t, uint32_t, float) override {}
+    std::vector<std::string> fKeys;
+};
+
+TEST(SessionFleetWorld, TheMoveGoesToTheCaptainOfADrivenShipAndTheTextAndVoiceStayOnThisMachine)
+{
+    tFleetBattle battle;
+    const nAI::tAICaptain* captain = battle.fSides[0].fAI->FindCaptain(kOtherWing);
+    ASSERT_NE(captain, nullptr);
+    battle.FleetOn(0).MoveTo(kOtherWing, {500, 500, 0});
+    tVector3 destination{0, 0, 0};
+    EXPECT_TRUE(battle.fSides[0].fAI->CaptainDestination(*battle.fA.fManager.GetEntity(kOtherWing), destination));
+    EXPECT_EQ(destination, tVector3(500, 500, 0)) << "the captain heads for the point";
+    battle.FleetOn(1).MoveTo(kOtherWing, {500, 500, 0});
+    EXPECT_EQ(battle.fSides[1].fAI->FindCaptain(kOtherWing), nullptr) << "B makes no captain for A's ship";
+
+    tRecordingHud hud;
+    std::vector<int32_t> voices;
+    battle.fA.fManager.Services().fHudText = &hud;
+    battle.fA.fSlots.fVoiceCue = [&voices](int32_t cue) { voices.push_back(cue); };
+    battle.FleetOn(0).HudText("FleetGotoLoc");
+    battle.FleetOn(0).VoiceCue(9);
+    EXPECT_EQ(hud.fKeys, std::vector<std::string>{"FleetGotoLoc"});
+    EXPECT_EQ(voices, std::vector<int32_t>{9});
+    battle.fA.fManager.Services().fHudText = nullptr;
+    battle.fA.fSlots.fVoiceCue = nullptr;
 }
 
 struct tRun {
