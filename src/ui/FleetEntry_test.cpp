@@ -1,5 +1,3 @@
-#include "ui/FleetEntry.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +12,8 @@
 #include "Vantor/UI/Core/VisObject.h"
 #include "ui/BattleButtons.h"
 #include "ui/ButtonGroups.h"
+#include "ui/FleetEntry.h"
+#include "ui/FleetEntryTestSupport.h"
 #include "ui/Gauge.h"
 #include "ui/UISceneHelpers.h"
 #include "ui/VQXStatic.h"
@@ -60,37 +60,6 @@ public:
     std::vector<std::string> fHud;
 };
 
-using nWidgetTest::SceneAsset;
-
-std::unique_ptr<tAsset> Button(const char* className, const char* target)
-{
-    auto button = std::make_unique<tValueBtnAsset>(10, 0);
-    button->fClassName = className;
-    button->fTargetName = target;
-    button->fLargestValue = 1;
-    button->fSprites.fNormal = {1, 1};
-    return button;
-}
-
-std::unique_ptr<tAsset> Bound(const char* name, uint16_t width, uint16_t height, const char* className = "")
-{
-    auto rect = std::make_unique<tGenericRectAsset>(25, 1);
-    rect->fName = name;
-    rect->fClassName = className;
-    rect->fWidth = width;
-    rect->fHeight = height;
-    return rect;
-}
-
-std::unique_ptr<tAsset> Text(uint16_t height = 12)
-{
-    auto text = std::make_unique<tStaticTextAsset>(21, 0);
-    text->fClassName = "VQXStatic";
-    text->fWidth = 60;
-    text->fHeight = height;
-    return text;
-}
-
 class FleetEntryTest : public nWidgetTest::WidgetTest {
 protected:
     static constexpr int32_t kBackgroundHeight = 20;
@@ -111,45 +80,8 @@ protected:
         fWorld.fShips[9] = {true, "D-DD", "Ember", 2, 1.0f};
 
         tCastWriter writer;
-        AddImages(writer, 1);                                    // 1
-        auto add = [&](std::unique_ptr<tAsset> asset) { return writer.mAdd(std::move(asset)); };
-        const uint32_t shipName = add(Button("", "ShipName"));  // 2
-        std::vector<tGroupCell> orders, formations, modes;
-        for (const char* name : {"Attack", "Capture", "Defend", "Tractor"})
-            orders.push_back({add(Button("", name)), 0, 0, 0});
-        for (const char* name : {"Loose", "Medium", "Tight"})
-            formations.push_back({add(Button("", name)), 0, 0, 0});
-        for (const char* name : {"Offline", "Normal", "Overload", "Special", "Stealth"})
-            modes.push_back({add(Button("", name)), 0, 0, 0});
-        const uint32_t stealth = add(Button("", "Stealth"));
-        const uint32_t fire = add(Button("FireButton", ""));
-        const uint32_t inFormation = add(Button("", "InFormation"));
-        const uint32_t shipGauge = add(Bound("", 40, 4, "Gauge"));
-        const uint32_t targetGauge = add(Bound("", 40, 4, "Gauge"));
-        const uint32_t shipText = add(Text());
-        const uint32_t targetText = add(Text());
-        const uint32_t back = add(Text(kBackgroundHeight));
-        add(SceneAsset("FCtrl_BG1", "", {{back, 0, 0, 0}}));
-        add(SceneAsset("FCtrl_Ship1", "", {{shipName, 0, 0, 0}, {shipGauge, 0, 10, 0}, {shipText, 0, 12, 0}}));
-        add(SceneAsset("FCtrl_Ship1_Actions", "", orders));
-        add(SceneAsset("FCtrl_Target1", "", {{targetGauge, 0, 0, 0}, {targetText, 0, 6, 0}}));
-        add(SceneAsset("FCtrl_Disc1", "", {{fire, 0, 0, 0}, {inFormation, 10, 0, 0}}));
-        add(SceneAsset("FCtrl_Disc1_Actions", "", formations));
-        add(SceneAsset("FCtrl_Weap1", "", {{stealth, 0, 0, 0}}));
-        add(SceneAsset("FCtrl_Weap1_Actions", "", modes));
-        // The placeholders of the screen's template, the fleet-group radio of "A3_FLEET".
-        std::vector<tGroupCell> places;
-        int16_t x = 0;
-        for (const char* place : {"t%FCtrl_BG1", "t%FCtrl_Ship1", "t%FCtrl_Ship1_Actions", "t%FCtrl_Target1",
-                                  "t%FCtrl_Disc1", "t%FCtrl_Disc1_Actions", "t%FCtrl_Weap1", "t%FCtrl_Weap1_Actions"}) {
-            places.push_back({add(Bound(place, 10, 10)), static_cast<uint32_t>(x), static_cast<uint32_t>(kTop), 0});
-            x = static_cast<int16_t>(x + 60);
-        }
-        add(SceneAsset("r800x600", "", places));
-        const uint32_t item = add(Button("", "FleetItem"));
-        auto radio = SceneAsset("FleetGroup", "VQXRadio", {{item, 0, 0, 0}});
-        const uint32_t fleetGroup = add(std::move(radio));
-        add(SceneAsset("A3_FLEET", "", {{fleetGroup, 0, 0, 0}}));
+        AddImages(writer, 1);
+        AddFleetRowAssets(writer, kTop, kBackgroundHeight);
         OpenWriter(writer);
     }
     void TearDown() override
@@ -165,29 +97,14 @@ protected:
         row.SetShip(5);
         row.Layout();
     }
-    static bool Click(tFleetEntry& row, tObjBase* target)
-    {
-        tUIEvent command;
-        command.mSetType(nUIEvent::kCommand);
-        command.mSetObject(4, target);
-        return row.mHandleEvent(command);
-    }
-    static tValueBtn* Named(tObjBase* scene, const char* name)
-    {
-        for (tObjBase* child = scene->mGetFirstChild(); child != nullptr; child = child->mGetNext())
-            if (auto* button = dynamic_cast<tValueBtn*>(child); button != nullptr && button->mGetName() == name)
-                return button;
-        return nullptr;
-    }
+    static bool Click(tFleetEntry& row, tObjBase* target) { return ClickRow(row, target); }
+    static tValueBtn* Named(tObjBase* scene, const char* name) { return NamedRowButton(scene, name); }
     tValueBtn* Order(tFleetEntry& row, const char* name) { return Named(row.Scene(tFleetEntry::kShipActions), name); }
     tValueBtn* Formation(tFleetEntry& row, const char* name)
     {
         return Named(row.Scene(tFleetEntry::kDisciplineActions), name);
     }
-    tValueBtn* Mode(tFleetEntry& row, const char* name)
-    {
-        return Named(row.Scene(tFleetEntry::kWeaponsActions), name);
-    }
+    tValueBtn* Mode(tFleetEntry& row, const char* name) { return Named(row.Scene(tFleetEntry::kWeaponsActions), name); }
     static std::string TargetText(tFleetEntry& row)
     {
         for (tObjBase* child = row.Scene(tFleetEntry::kTarget)->mGetFirstChild(); child != nullptr;
@@ -237,9 +154,9 @@ TEST_F(FleetEntryTest, SlidingMovesTheTargetByTwoThirdsAndTheDisciplineByAThird)
     while (row.IsSliding())
         row.Refresh();
     const std::pair<tFleetEntry::eScene, int32_t> moved[] = {
-        {tFleetEntry::kBackground, 90},       {tFleetEntry::kShip, 90},   {tFleetEntry::kShipActions, 90},
-        {tFleetEntry::kTarget, 60},           {tFleetEntry::kDiscipline, 30}, {tFleetEntry::kDisciplineActions, 30},
-        {tFleetEntry::kWeapons, 0},           {tFleetEntry::kWeaponsActions, 0}};
+        {tFleetEntry::kBackground, 90}, {tFleetEntry::kShip, 90},         {tFleetEntry::kShipActions, 90},
+        {tFleetEntry::kTarget, 60},     {tFleetEntry::kDiscipline, 30},   {tFleetEntry::kDisciplineActions, 30},
+        {tFleetEntry::kWeapons, 0},     {tFleetEntry::kWeaponsActions, 0}};
     for (const auto& [scene, dx] : moved)
         EXPECT_EQ(row.Scene(scene)->mGetPosition().fX, 60 * scene + dx) << scene;
 }

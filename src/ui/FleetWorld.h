@@ -1,9 +1,10 @@
 #pragma once
 // What a fleet control row asks of the battle world: facts about a ship of the player's
-// fleet, its entry in its team's fleet group, and the orders the row gives it. src/entity
-// binds it to a battle world, where the orders act only on ships driven on this machine
-// (fleet-group settings, arming and firing) or go as battle messages every machine runs
-// (the target); unbound, a row sees no ship and orders nothing. Main thread only.
+// fleet, its entry in its team's fleet group, and the orders the row gives it. The
+// session binds it to a battle world and its AI, where the orders act only on ships
+// driven on this machine (fleet-group settings, arming and firing) or go as battle
+// messages every machine runs (the target); unbound, a row sees no ship and orders
+// nothing. Main thread only.
 #include <cstdint>
 #include <string>
 

@@ -372,6 +372,11 @@ int32_t tBaseWeapon::GetSeekerLimit() const
     return 0;
 }
 
+void tBaseWeapon::SetOverload(bool on)
+{
+    (void)on;
+}
+
 float tBaseWeapon::OffCentreDegrees(int16_t bearing, uint16_t centre)
 {
     int32_t b = bearing;

@@ -169,6 +169,9 @@ public:
     // The longest flight, in whole game seconds, of what a seeker launcher launches;
     // 0 for a weapon that launches none.
     virtual int32_t GetSeekerLimit() const;
+    // The family's load: overload on, or the normal load; a family that has no overload
+    // load keeps its firing mode.
+    virtual void SetOverload(bool on);
 
     // Not virtual.
 

@@ -23,6 +23,7 @@ public:
     ~tDisruptorTube() override = default;
 
     void SetMode(uint8_t mode) override;
+    void SetOverload(bool on) override { SetMode(on ? kOverload : kNormal); }
     float GetExpectedDamage(uint8_t bracket, int32_t unused, int32_t dieShift) override;
     float GetMinDamage(uint8_t bracket) override;
     float GetMaxDamage(uint8_t bracket) override;

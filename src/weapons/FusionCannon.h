@@ -26,6 +26,7 @@ public:
     ~tFusionCannon() override = default;
 
     void SetMode(uint8_t mode) override;
+    void SetOverload(bool on) override { SetMode(on ? kOverload : kStandard); }
     // ChargeElements, then the refire timers run (on line or not).
     float TakeEnergy(float energy, float step) override;
     float GetExpectedDamage(uint8_t bracket, int32_t unused, int32_t dieShift) override;

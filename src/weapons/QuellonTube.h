@@ -22,6 +22,7 @@ public:
     ~tQuellonTube() override = default;
 
     void SetMode(uint8_t mode) override;
+    void SetOverload(bool on) override { SetMode(on ? kOverload : kStandard); }
     float GetExpectedDamage(uint8_t bracket, int32_t unused, int32_t dieShift) override;
     float GetMinDamage(uint8_t bracket) override;
     float GetMaxDamage(uint8_t bracket) override;

@@ -53,13 +53,18 @@ tVector3 tEntityMapWorld::EdgeCornerB() const
     return fWorld.Props().fCornerB.fPosition;
 }
 
+bool QueueShipOrder(tEntityMgr& world, int32_t ship, const void* body, const tNetField* table, uint8_t id)
+{
+    tNetMsgQueue* net = world.Services().fNet;
+    if (ship < 0 || world.GetEntity(ship) == nullptr || !world.IsControlledLocally(ship) || net == nullptr)
+        return false;
+    net->QueueMsg(body, table, id, ship, kShipOrderDelay);
+    return true;
+}
+
 void tEntityMapWorld::Queue(const void* body, const tNetField* table, uint8_t id)
 {
-    const int32_t ship = fWorld.GetPlayerShipID();
-    tNetMsgQueue* net = fWorld.Services().fNet;
-    if (ship < 0 || fWorld.GetEntity(ship) == nullptr || !fWorld.IsControlledLocally(ship) || net == nullptr)
-        return;
-    net->QueueMsg(body, table, id, ship, kShipOrderDelay);
+    QueueShipOrder(fWorld, fWorld.GetPlayerShipID(), body, table, id);
 }
 
 void tEntityMapWorld::SelectTarget(int32_t target)

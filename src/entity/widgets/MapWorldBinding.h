@@ -14,6 +14,10 @@
 class tEntityMgr;
 struct tNetField;
 
+// Queues a battle order for the ship with the ship-order delay, only where this machine
+// drives the ship and has a message queue; false when it was not queued.
+bool QueueShipOrder(tEntityMgr& world, int32_t ship, const void* body, const tNetField* table, uint8_t id);
+
 class tEntityMapWorld : public tMapWorld {
 public:
     explicit tEntityMapWorld(tEntityMgr& world) : fWorld(world) {}

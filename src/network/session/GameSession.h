@@ -119,6 +119,8 @@ public:
     tNetControl* Net() const { return fParts.fNet; }
     tTeamMgr* Teams() const { return fTeams.get(); }
     nAI::tAIManager* AI() const { return fAI.get(); }
+    // The race of the local player's team; 0 before it has one.
+    int32_t mLocalRace() const;
     bool DeferShipCreation() const { return fDeferShipCreation; }
     void SetDeferShipCreation(bool defer) { fDeferShipCreation = defer; }
     std::size_t PendingShipCreations() const { return fPending.size(); }
@@ -211,8 +213,6 @@ private:
     // The race of a team made while its race is unset: the selected mission's team spec
     // draws it (ChooseTeamRace) from the set-up seed; unset without a spec of the team.
     int32_t mChooseTeamRace(int32_t team) const;
-    // The race of the local player's team; 0 before it has one.
-    int32_t mLocalRace() const;
     // Every entity removed, the AI and team managers gone, the services unbound and the
     // network control out of its session.
     void mReleaseWorld();

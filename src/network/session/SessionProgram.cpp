@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "Vantor/Base/Thread/CoopThreadPart.h"
 #include "ai/manager/AIManager.h"
@@ -33,6 +34,7 @@
 #include "network/session/BattleSetUp.h"
 #include "network/session/GameSession.h"
 #include "network/session/SessionPlayerList.h"
+#include "network/session/SessionFleetWorld.h"
 #include "network/session/SessionScriptHost.h"
 #include "ui/WidgetServices.h"
 
@@ -55,7 +57,11 @@ void BindEffectsToGameClock(bool bound)
 void BindWidgetsToProgramWorld(bool bound)
 {
     tWidgetServices& services = WidgetServices();
+    static std::unique_ptr<tSessionFleetWorld> fleet;
     if (!bound) {
+        if (FleetWorld() == fleet.get())
+            SetFleetWorld(nullptr);
+        fleet.reset();
         UnbindWidgetServices();
         services.fSessionState = nullptr;
         services.fGameSpeedStep = nullptr;
@@ -63,6 +69,9 @@ void BindWidgetsToProgramWorld(bool bound)
         return;
     }
     BindWidgetServices(EntityMgr());
+    fleet = std::make_unique<tSessionFleetWorld>(
+        EntityMgr(), [] { return GameSession().AI(); }, [] { return GameSession().mLocalRace(); });
+    SetFleetWorld(fleet.get());
     services.fSessionState = [] { return static_cast<int32_t>(NetControl().GetSessionState()); };
     services.fGameSpeedStep = [] { return GameClock().GetSpeedIndex(); };
     // A widget's ten values are the event's five whole numbers, then its five reals.

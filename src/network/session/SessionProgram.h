@@ -20,8 +20,8 @@ tVQXPlayer& PlayerRecord();
 // unbinds them at shutdown.
 void BindEffectsToGameClock(bool bound);
 // Binds the game widgets' services to the program's battle world: its player ship, its
-// message queue, rates and cloak, the network control's session state, the game clock's
-// speed step and the script manager's events (bound false: every slot unbound again). The
-// session hook binds them at start-up, once the world has its services, and unbinds them
-// at shutdown.
+// message queue, rates and cloak, the fleet rows' world over it and the session's AI, the
+// network control's session state, the game clock's speed step and the script manager's
+// events (bound false: every slot unbound again). The session hook binds them at
+// start-up, once the world has its services, and unbinds them at shutdown.
 void BindWidgetsToProgramWorld(bool bound);

@@ -11,6 +11,7 @@
 #include "network/session/SessionProgram.h"
 #include "network/testing/NetControlTestSupport.h"
 #include "network/transport/NullNet.h"
+#include "ui/FleetWorld.h"
 #include "ui/WidgetServices.h"
 
 namespace nSessionWidgetsTest {
@@ -48,6 +49,9 @@ TEST(SessionWidgets, TheProgramsWorldAnswersTheWidgetsWhileBound)
     ASSERT_NE(NetControl().GetSessionState(), 0u);
 
     BindWidgetsToProgramWorld(true);
+    // The fleet rows see the program's world: its player's ship, where there is one.
+    ASSERT_NE(FleetWorld(), nullptr);
+    EXPECT_EQ(FleetWorld()->Ship(EntityMgr().GetPlayerShipID()).fExists, EntityMgr().GetPlayerShip() != nullptr);
     EXPECT_EQ(WidgetSessionState(), static_cast<int32_t>(NetControl().GetSessionState()));
     GameClock().SetSpeedIndex(7);
     EXPECT_EQ(WidgetGameSpeedStep(), 7);
@@ -63,6 +67,7 @@ TEST(SessionWidgets, TheProgramsWorldAnswersTheWidgetsWhileBound)
     EXPECT_EQ(scripts.fNet.fQueued[0].fDelay, -1.0);
 
     BindWidgetsToProgramWorld(false);
+    EXPECT_EQ(FleetWorld(), nullptr);
     EXPECT_EQ(WidgetSessionState(), 0);
     EXPECT_EQ(WidgetGameSpeedStep(), 1);
     EXPECT_EQ(WidgetPlayerShipId(), -1);
