@@ -1,6 +1,7 @@
 // The full set with the program's weapon factory: a ship's mounts built from its row.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/testing/FolderTestSupport.h"
 #include "weapons/FactoryWeaponMaker.h"
 #include "shipsys/set/BuildShipSystems.h"
+#include "shipsys/set/IndividualShipSystemList.h"
 #include "shipsys/set/ShipSystemsExt.h"
 #include "shipsys/set/WeaponMaker.h"
 #include "shipsys/testing/ShipRows.h"
@@ -16,6 +18,7 @@
 #include "shipsys/testing/SystemProbe.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/DroneRack.h"
+#include "weapons/LumenarBank.h"
 #include "weapons/testing/RecordingWeaponMaker.h"
 
 namespace {
@@ -185,6 +188,41 @@ TEST_F(ShipWeapons, TheWeaponCountFactorIsAHalfBelowFiveFilledMountsTheLastCount
     EXPECT_EQ(fSet.GetWeaponCountFactor(), 0.5f);
     ASSERT_NE(fSet.CreateWeapons(nullptr, kKindDis1, 1, 1, 73, 255), nullptr);
     EXPECT_EQ(fSet.GetWeaponCountFactor(), 1.0f);
+}
+
+// The list serves the systems by power priority: the Lumenar banks (50) draw before the
+// fusion cannons (31) made ahead of them, so with too little energy for all, their
+// capacitor fills at the rate it asks, 3.0 a turn: full within the 3 turns that
+// GetTimeToCharge gives at the desired rate 1.0, while the cannons wait.
+TEST_F(ShipWeapons, TheLumenarCapacitorFillsWithinItsTimeToChargeAheadOfLowerPriorities)
+{
+    fServices.fClockRate = 1.0f;
+    fServices.fMaxSpeed = 0.0f;
+    tShipSpecs spec = nShipRows::EnginesOnly(6, 0, 0, 0, 0);
+    for (int32_t mount = 1; mount <= 4; ++mount)
+        spec.SetWeaponMount(mount, tShipSpecs::tWeaponMount{3, kKindFus, 1, 255});
+    spec.SetWeaponMount(11, tShipSpecs::tWeaponMount{3, kKindQv1, 1, 255});
+    fServices.fSizeClass = spec.fSizeClass;
+    SetSystemIDCounter(2);
+    BuildShipSystems(fSet, spec);
+    auto* bank = dynamic_cast<tLumenarBank*>(fSet.GetWeapon(59));
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(fSet.GetMaxLumenarCapacity(), 3.0f);
+    ASSERT_EQ(fSet.GetLumenarEnergyOnLine(), 3.0f);
+    ASSERT_EQ(fSet.GetLumenarCharge(), 0.0f);
+    const float turns = bank->GetTimeToCharge(0);
+    EXPECT_EQ(turns, 3.0f);
+    const auto steps = static_cast<int32_t>(std::ceil(turns / fServices.fFrameStep));
+    for (int32_t step = 0; step < steps; ++step)
+        fSet.Update();
+    EXPECT_FLOAT_EQ(fSet.GetLumenarCharge(), fSet.GetMaxLumenarCapacity());
+    EXPECT_EQ(bank->GetPowerConsumption(), 0.0f);
+    // The list stands in descending order of power priority.
+    const tIndividualShipSystemList& list = *fSet.GetSystemList();
+    for (const tIndividualShipSystem* system = list.First(); system != nullptr;
+         system = tIndividualShipSystemList::Next(system))
+        if (const tIndividualShipSystem* next = tIndividualShipSystemList::Next(system))
+            EXPECT_GE(system->GetPowerPriority(), next->GetPowerPriority()) << system->GetKind();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "ai/officers/DroneOfficer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/angles/Angles.h"
+#include "ai/data/AIData.h"
 #include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "ai/manager/AIWorld.h"
@@ -12,6 +14,7 @@
 #include "entity/core/EntityMgr.h"
 #include "entity/core/SpatialGrid.h"
 #include "entity/ship/EntityShip.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "weapons/DroneRack.h"
@@ -47,7 +50,60 @@ tAIDroneOfficer::tAIDroneOfficer(tAIManager& manager, tAIPowerPlanner& planner, 
 
 void tAIDroneOfficer::Act(const tAIPlan& plan, int32_t targetId)
 {
-    (void)plan, (void)targetId;
+    (void)plan;
+    if (targetId == -1 || !ActsByChance(Manager().Random().Sequence()))
+        return;
+    tEntityMgr& entities = Manager().Entities();
+    tEntityShip* ship = Ship();
+    tEntityShip* target = tEntityShip::Of(entities.GetEntity(targetId));
+    tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    const float d = entities.SurfaceDistanceByID(fShipID, targetId);
+    if (ship == nullptr || target == nullptr || set == nullptr || set->GetShootToDisable() ||
+        target->GetLinkedEntityID() >= 0) {
+        if (!(d >= kBusyLaunchBase + kBusyLaunchBase * Manager().Random().NextFraction()))
+            return;
+    }
+    if (ship == nullptr || target == nullptr || set == nullptr)
+        return;
+    float reach = 0.0f;
+    for (int32_t w = 0; w < GetWeaponCount(); ++w)
+        reach = std::max(reach, DroneRange(w));
+    float thrust = std::max(target->GetCurrentThrust(), 0.0f);
+    const int32_t bearing = Manager().FlightPaths().CurrentBearing(fShipID, targetId) & 8191;
+    const float r = Manager().Random().NextFraction();
+    if (bearing > 7168 || bearing < 1024)
+        thrust *= 0.5f - r / 3.0f;
+    else if (bearing > 3072 && bearing < 5120)
+        thrust *= r / 4.0f + 0.75f;
+    else
+        thrust *= r / 2.0f + 0.5f;
+    if (d > (reach - thrust) * kLaunchWindowScale)
+        return;
+    tShuttleBaySystem* bay = set->GetShuttleBay();
+    if (bay == nullptr)
+        return;
+    const bool held = HoldOnShieldsDown() != 0;
+    if (bay->GetScatterPackCount() > 0 && d > kScatterPackDistance * Manager().Random().NextFraction() && !held) {
+        const int32_t allowance = LaunchAllowance();
+        tAIData* data = Manager().GetAIData(targetId, false);
+        if (data != nullptr && data->fMark == 0 &&
+            allowance >= kPackAllowance + Manager().Random().NextBelow(kPackAllowanceDraw) && Catches(targetId)) {
+            bay->SetLaunchKind(tShuttleBaySystem::kLaunchScatterPack);
+            if (bay->LaunchSelected())
+                data->fMark = 1;
+        }
+        return;
+    }
+    if (!held && bay->GetSuicideShuttleCount() > 0 && Catches(targetId)) {
+        bay->SetLaunchKind(tShuttleBaySystem::kLaunchSuicide);
+        bay->LaunchSelected();
+    }
+}
+
+bool tAIDroneOfficer::Catches(int32_t targetId) const
+{
+    float when = 0.0f;
+    return Forecasts().SeekerCatchTime(fLaunchRange, fShipID, targetId, 0.0f, &when);
 }
 
 void tAIDroneOfficer::RequestPower(const tAIPlan& plan, int32_t targetId)
@@ -107,7 +163,8 @@ bool tAIDroneOfficer::LineBlocked() const
         const float apart = std::hypot(at.fX - from.fX, at.fY - from.fY);
         if (!(apart > 0.0f))
             continue;
-        const int32_t difference = TurnDirection(line, AngleOfDirection((at.fX - from.fX) / apart, (at.fY - from.fY) / apart));
+        const int32_t difference =
+            TurnDirection(line, AngleOfDirection((at.fX - from.fX) / apart, (at.fY - from.fY) / apart));
         if (std::abs(difference) >= kQuarterTurn)
             continue;
         const float off = std::abs(std::sin(static_cast<float>(difference) * kRadiansPerAngle)) * apart;

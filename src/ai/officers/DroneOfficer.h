@@ -23,7 +23,21 @@ public:
 
     tAIDroneOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
 
-    // The shuttle bay's launches are not decided by this officer.
+    // A ship that shoots to disable, or a target held in a tractor link, launches from
+    // the bay only beyond kBusyLaunchBase x (1 + a fresh fraction).
+    static constexpr float kBusyLaunchBase = 80.0f;
+    // The bay launches within (the longest drone reach - the target's thrust, scaled by
+    // its bearing) x kLaunchWindowScale.
+    static constexpr float kLaunchWindowScale = 25.0f;
+    // A scatter pack needs the target beyond kScatterPackDistance x a fresh fraction and
+    // a launch allowance of kPackAllowance + (a whole number below kPackAllowanceDraw).
+    static constexpr float kScatterPackDistance = 70.0f;
+    static constexpr int32_t kPackAllowance = 3;
+    static constexpr int32_t kPackAllowanceDraw = 4;
+
+    // The bay's launches: a scatter pack at a target no drone officer has sent one at
+    // (which marks it), else a suicide shuttle, each only when a seeker of the launch
+    // range catches the target. Nothing while holding on shields down.
     void Act(const tAIPlan& plan, int32_t targetId) override;
     int32_t Fire(const tAIPlan& plan, bool force, int32_t most) override;
     float Evaluate(const tAIPlan& plan, int32_t targetId, const tMomentSamples& samples, bool force) override;
@@ -41,6 +55,9 @@ public:
     bool LineBlocked() const;
 
 private:
+    // Whether a seeker of the launch range launched now catches the target.
+    bool Catches(int32_t targetId) const;
+
     std::array<float, kMaxWeapons> fRanges{};
     float fLaunchRange = kLaunchRange;
 };

@@ -2,13 +2,17 @@
 // the launch allowance and the hold on shields down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "ai/data/AIData.h"
+#include "ai/manager/AIManager.h"
 #include "ai/officers/DroneOfficer.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SolutionTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/systems/SensorGroupSystem.h"
 #include "weapons/DroneRack.h"
@@ -142,6 +146,87 @@ TEST_F(DroneOfficerTest, ARealRackLaunchesTheOfficersDroneAtRedAlertOnly)
         EXPECT_EQ(rack->GetNumberLoaded(), alert == 0 ? 1 : 0) << int{alert};
     }
     fSet.fSensorGroup = nullptr;
+}
+
+// The bay's launches, for a target at 100 with a rack of reach 160, sensors that guide up
+// to 10 and a seeker that catches it: the launch kind the officer chose, -1 when none.
+class DroneBayTest : public DroneOfficerTest {
+protected:
+    static constexpr int32_t kBox = 128;
+    static constexpr int32_t kCycles = 50;
+
+    DroneBayTest()
+        : fMembers{WholeSystem(kKindSensors, 11 * kBox), WholeSystem(kKindScanners, 3 * kBox),
+                   WholeSystem(kKindSpecialSensors, kBox), WholeSystem(kKindBridge, kBox)},
+          fSensors(&fSet, nullptr, fMembers.data(), static_cast<int32_t>(fMembers.size())),
+          fBay(&fSet, nullptr, nullptr, 0)
+    {
+        fSensors.SetDroneControl(10);
+        fSet.fSensorGroup = &fSensors;
+        fSet.fShuttleBay = &fBay;
+        fBay.SetScatterPackCount(2);
+        fBay.SetSuicideShuttleCount(0);
+        fTarget->SetPosition({100.0f, 0.0f, 0.0f});
+        fWorld.fManager.Grid().Move(fTarget);
+        fForecast.fCatchTime = 0.25f;
+        Rack(0, 0);
+    }
+    ~DroneBayTest() override
+    {
+        fSet.fSensorGroup = nullptr;
+        fSet.fShuttleBay = nullptr;
+    }
+    // The launch kinds the officer chose over kCycles acts.
+    std::vector<int32_t> Acts(tAIDroneOfficer& officer)
+    {
+        std::vector<int32_t> kinds;
+        officer.SetWeight(1.0f);
+        for (int32_t cycle = 0; cycle < kCycles; ++cycle) {
+            fBay.SetLaunchKind(tShuttleBaySystem::kLaunchNone);
+            officer.Act(fPlan, kEnemyID);
+            if (fBay.GetLaunchKind() != tShuttleBaySystem::kLaunchNone)
+                kinds.push_back(fBay.GetLaunchKind());
+        }
+        return kinds;
+    }
+    static bool Has(const std::vector<int32_t>& kinds, int32_t kind)
+    {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    }
+
+    std::vector<tSystemDescriptor> fMembers;
+    tSensorGroupSystem fSensors;
+    tShuttleBaySystem fBay;
+};
+
+// An unmarked target gets a scatter pack; a marked one never gets another from any drone
+// officer, and with no suicide shuttle aboard the act ends there.
+TEST_F(DroneBayTest, AMarkedTargetNeverGetsASecondScatterPack)
+{
+    EXPECT_TRUE(Has(Acts(Make()), tShuttleBaySystem::kLaunchScatterPack));
+    nAI::tAIData* data = fAI->GetAIData(kEnemyID, false);
+    ASSERT_NE(data, nullptr);
+    data->fMark = 1;
+    EXPECT_TRUE(Acts(Make()).empty());
+    tAIDroneOfficer other(*fAI, *fPlanner, kShip);
+    other.SetSolution(&fSolution);
+    other.SetForecasts(&fForecast);
+    EXPECT_TRUE(Acts(other).empty());
+    EXPECT_EQ(fBay.GetScatterPackCount(), 2);
+}
+
+// Holding on shields down, the bay launches nothing: neither a scatter pack nor a suicide
+// shuttle.
+TEST_F(DroneBayTest, TheHoldLaunchesNothingFromTheBay)
+{
+    fBay.SetSuicideShuttleCount(2);
+    auto& officer = Make();
+    officer.SetHoldOnShieldsDown(1);
+    EXPECT_TRUE(Acts(officer).empty());
+    fBay.SetScatterPackCount(0);
+    EXPECT_TRUE(Acts(officer).empty());
+    officer.SetHoldOnShieldsDown(0);
+    EXPECT_TRUE(Has(Acts(officer), tShuttleBaySystem::kLaunchSuicide));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "ai/fleet/FleetGroup.h"
 #include "ai/manager/AIManager.h"
 #include "ai/officers/AIPlan.h"
 #include "ai/officers/FiringSolution.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
 #include "shipsys/set/ShipSystems.h"
+#include "shipsys/systems/CloakSystem.h"
 #include "weapons/BaseWeapon.h"
 
 namespace nAI {
@@ -97,8 +99,8 @@ float tAIPlasmaOfficer::DamageAt(int32_t weapon, const tFiringSolution& solution
     float value = 0.0f;
     if (!Forecasts().SeekerCatchTime(speed * 10.0f, fShipID, TargetID(), sample.fTime, &value))
         return 0.0f;
-    const float floor = std::trunc(WarheadStrength(weapon) / kFloorDivisor +
-                                   static_cast<float>(random.NextBelow(kFloorSpread)));
+    const float floor =
+        std::trunc(WarheadStrength(weapon) / kFloorDivisor + static_cast<float>(random.NextBelow(kFloorSpread)));
     float damage = solution.SeekerDamage(Weapon(weapon).fMount, sample.fAspect, value);
     if (floor > damage)
         damage = 0.0f;
@@ -110,7 +112,32 @@ int32_t tAIPlasmaOfficer::Fire(const tAIPlan& plan, bool force, int32_t most)
     const tEntityShip* target = tEntityShip::Of(Manager().Entities().GetEntity(TargetID()));
     if (target == nullptr || target->IsFighterOrShuttle())
         return 0;
-    return tAIWeaponOfficer::Fire(plan, force, most);
+    const int32_t result = tAIWeaponOfficer::Fire(plan, force, most);
+    const double chance = CountReady() == 0 ? kBluffChanceIdle : kBluffChance;
+    if (result == 0 && Manager().Random().NextFractionDouble() < chance && MayBluff(plan))
+        FirePseudoTorpedo();
+    return result;
+}
+
+bool tAIPlasmaOfficer::MayBluff(const tAIPlan& plan)
+{
+    tEntityShip* ship = Ship();
+    tShipSystems* set = ship != nullptr ? ship->GetSystems() : nullptr;
+    if (set == nullptr)
+        return false;
+    if (const tCloakSystem* cloak = set->GetCloak(); cloak != nullptr && cloak->GetState() == 0)
+        return false;
+    if (tFleetGroup* fleet = FleetGroup();
+        fleet != nullptr && (fleet->GetWeaponsFree(fShipID) == 0 || !fleet->MayFire(fShipID, TargetID(), 0.0f, false)))
+        return false;
+    return RangeNow(plan, TargetID()) <= kBluffRangeBase + kBluffRangeSpread * Manager().Random().NextFraction();
+}
+
+void tAIPlasmaOfficer::FirePseudoTorpedo()
+{
+    for (int32_t w = 0; w < GetWeaponCount(); ++w)
+        if (Weapon(w).fWeapon->FireSpecial() == 0)
+            return;
 }
 
 }  // namespace nAI

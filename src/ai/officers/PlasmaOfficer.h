@@ -3,7 +3,8 @@
 // by whether one launched now catches the target by the moment and how much of its
 // warhead is left then; each launcher keeps one fixed option (kinds 3 and 5 share one),
 // its charge units are paid unit by unit (a launcher not fully paid loses what it got),
-// and no small craft is fired at, even when forced.
+// and no small craft is fired at, even when forced. After a volley that fired nothing
+// it may bluff with a pseudo torpedo.
 //
 // Its chances (the torpedo's speed, the warhead floor) come from the AI manager's
 // machine-local generator; a shot is the launcher's own Fire on the driving machine.
@@ -20,6 +21,12 @@ public:
     static constexpr int32_t kSpeedSpread = 5;
     static constexpr int32_t kFloorSpread = 5;
     static constexpr float kFloorDivisor = 8.0f;
+    // After a volley that fired nothing: the chance of a pseudo torpedo (higher with
+    // nothing ready), sent only within kBluffRangeBase + kBluffRangeSpread x a fraction.
+    static constexpr double kBluffChanceIdle = 0.33;
+    static constexpr double kBluffChance = 0.25;
+    static constexpr float kBluffRangeBase = 30.0f;
+    static constexpr float kBluffRangeSpread = 80.0f;
 
     tAIPlasmaOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
 
@@ -40,6 +47,12 @@ public:
     float WarheadStrength(int32_t weapon) const { return fWarheads[static_cast<std::size_t>(weapon)]; }
 
 private:
+    // The bluff's conditions: a cloak that is not down, a fleet that lets the ship fire,
+    // and the target near enough.
+    bool MayBluff(const tAIPlan& plan);
+    // The first launcher that sends a pseudo torpedo (its special launch) ends the try.
+    void FirePseudoTorpedo();
+
     std::array<float, kMaxWeapons> fWarheads{};
 };
 

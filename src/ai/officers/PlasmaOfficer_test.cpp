@@ -8,6 +8,7 @@
 #include "ai/officers/WeaponOfficerTestSupport.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 #include "entity/specs/ShipEnums.h"
+#include "shipsys/systems/CloakSystem.h"
 
 namespace {
 
@@ -20,6 +21,20 @@ public:
     float GetArmEnergy(int8_t, uint8_t mode) override { return 10.0f + mode; }
     float GetHoldEnergy(int8_t, uint8_t mode) override { return 1.0f + mode; }
     float GetExpectedDamage(uint8_t, int32_t, int32_t) override { return 40.0f; }
+};
+
+// A launcher whose special launch answers the code the test gives it and counts the
+// tries.
+class tBluffLauncher : public tLauncher {
+public:
+    using tLauncher::tLauncher;
+    int32_t FireSpecial() override
+    {
+        ++fSpecials;
+        return fSpecialAnswer;
+    }
+    int32_t fSpecialAnswer = 0;
+    int32_t fSpecials = 0;
 };
 
 class PlasmaOfficerTest : public nAITest::tWeaponOfficerFixture {
@@ -156,6 +171,71 @@ TEST_F(PlasmaOfficerTest, AHeldShipKeepsItsGrantForALaterAct)
     fSet.SetShootToDisable(false);
     officer.Act(fPlan, kEnemyID);
     EXPECT_EQ(officer.Record(fPlan).fPowered[0], 1.0f);
+}
+
+// After a volley that fired nothing the officer may bluff: each try goes to the
+// launchers in order until one sends its pseudo torpedo. A volley that fired, a cloak
+// that is down, or a shuttle as the target never bluffs.
+TEST_F(PlasmaOfficerTest, AnEmptyVolleyMayBluffWithThePseudoTorpedoOfTheFirstLauncherThatCan)
+{
+    auto* first = fSet.AddWeapon(new tBluffLauncher(&fSet, 0), tShipSystems::kFirstWeaponIndex);
+    auto* second = fSet.AddWeapon(new tBluffLauncher(&fSet, 1), tShipSystems::kFirstWeaponIndex + 1);
+    auto* third = fSet.AddWeapon(new tBluffLauncher(&fSet, 2), tShipSystems::kFirstWeaponIndex + 2);
+    first->fSpecialAnswer = 8;
+    for (tBluffLauncher* launcher : {first, second, third})
+        launcher->SetTargetID(kEnemyID);
+    fSolution.fSeeker = 20.0f;
+    auto& officer = Make();
+    ASSERT_EQ(officer.GetWeaponCount(), 3);
+    // Holding on shields down: the target is taken, nothing is planned to fire.
+    officer.SetHoldOnShieldsDown(1);
+    ASSERT_EQ(officer.Evaluate(fPlan, kEnemyID, Samples({0.0f}), false), 0.0f);
+    constexpr int32_t kTries = 100;
+    for (int32_t i = 0; i < kTries; ++i)
+        ASSERT_EQ(officer.Fire(fPlan, false, 1000), 0);
+    EXPECT_GT(second->fSpecials, 0);
+    EXPECT_LT(second->fSpecials, kTries / 2);
+    EXPECT_EQ(first->fSpecials, second->fSpecials);
+    EXPECT_EQ(third->fSpecials, 0);
+
+    struct tCase {
+        const char* fName;
+        int32_t fHull;
+        bool fCloakDown;
+    };
+    for (const tCase c : {tCase{"shuttle", kHullShuttle, false}, tCase{"cloak down", 0, true}}) {
+        tEntityShipTestAccess::HullType(*fTarget) = c.fHull;
+        std::unique_ptr<tCloakSystem> cloak;
+        if (c.fCloakDown) {
+            cloak = std::make_unique<tCloakSystem>(&fSet, nullptr, nullptr, 0);
+            ASSERT_EQ(cloak->GetState(), 0);
+        }
+        fSet.fCloak = cloak.get();
+        second->fSpecials = 0;
+        for (int32_t i = 0; i < kTries; ++i)
+            officer.Fire(fPlan, false, 1000);
+        EXPECT_EQ(second->fSpecials, 0) << c.fName;
+        fSet.fCloak = nullptr;
+        tEntityShipTestAccess::HullType(*fTarget) = 0;
+    }
+}
+
+TEST_F(PlasmaOfficerTest, AVolleyThatFiredNeverBluffs)
+{
+    auto* launcher = fSet.AddWeapon(new tBluffLauncher(&fSet, 0), tShipSystems::kFirstWeaponIndex);
+    launcher->SetLastElementIndex(0);
+    launcher->SetArcCode(8);
+    launcher->SetTargetID(kEnemyID);
+    launcher->SetAlwaysReady(true);
+    launcher->SetMaxCharge(4.0f);
+    launcher->SetCharges(4.0f);
+    fSolution.fSeeker = 20.0f;
+    auto& officer = Make();
+    for (int32_t i = 0; i < 50; ++i) {
+        ASSERT_GT(officer.Evaluate(fPlan, kEnemyID, Samples({0.0f}), true), 0.0f);
+        ASSERT_GT(officer.Fire(fPlan, true, 1000), 0);
+    }
+    EXPECT_EQ(launcher->fSpecials, 0);
 }
 
 }  // namespace

@@ -273,6 +273,8 @@ public:
     void SetTurnMode(int32_t mode);
     void SetSpeed(float value);
     void SetSpeedTwin(float value) { SetSpeed(value); }
+    // The speed a cut to ceiling leaves: the lower of it and the ordered speed.
+    float CutSpeedOrder(float ceiling) const;
     void SpeedUp();
     void SlowDown();
     void OrderMoveInDirection(const tNetMsg_kMoveInDirection& message);

@@ -95,7 +95,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         if (disabled && fSystems->GetHelmOfficer() != nullptr)
             return;
         if (header.mId() == tNetMsgId::kAdjustSpeedAbs)
-            SetSpeed(message.fSpeed);
+            SetSpeed(message.IsCut() ? CutSpeedOrder(message.CutSpeed()) : message.fSpeed);
         else if (message.fSpeed > 0.0f)
             SpeedUp();
         else

@@ -346,6 +346,12 @@ void tEntityShip::SetSpeed(float value)
         fSystems->SetDesiredSpeed(value);
 }
 
+float tEntityShip::CutSpeedOrder(float ceiling) const
+{
+    const tMinMaxFloat* setting = GetSpeedValue();
+    return setting != nullptr ? std::min(ceiling, setting->Get()) : ceiling;
+}
+
 void tEntityShip::SpeedUp()
 {
     if (const tMinMaxFloat* setting = GetSpeedValue())

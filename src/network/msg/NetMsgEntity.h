@@ -6,9 +6,19 @@
 
 #include "network/msg/NetMsgClass.h"
 
-// [1 absolute, 2 relative]
+// [1 absolute, 2 relative] Id 1 carries a speed order (a negative one stops the ship)
+// or the speed allocation's cut: a ceiling on the order in force when it runs, which
+// lowers a faster order to the speed the power pays and never raises a slower one. A cut
+// to s travels as -1 - s, below every order but the stop -1, which is the ceiling 0: the
+// same stop.
 struct tNetMsg_kAdjustSpeed {
     float fSpeed = 0;
+
+    static tNetMsg_kAdjustSpeed Cut(float speed) { return {-1.0f - (speed > 0.0f ? speed : 0.0f)}; }
+    bool IsCut() const { return fSpeed <= -1.0f; }
+    // The ceiling of a cut.
+    float CutSpeed() const { return -1.0f - fSpeed; }
+
     QV_NET_MESSAGE(tNetMsg_kAdjustSpeed);
 };
 

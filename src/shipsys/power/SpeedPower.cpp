@@ -51,8 +51,7 @@ float Allocate(tShipServices& services, tMinMaxFloat& used, const tMinMaxFloat& 
     if (wanted > power) {
         wanted = power;
         if (services.IsShipDrivenHere()) {
-            tNetMsg_kAdjustSpeed message;
-            message.fSpeed = wanted / MoveCostOf(services);
+            const tNetMsg_kAdjustSpeed message = tNetMsg_kAdjustSpeed::Cut(wanted / MoveCostOf(services));
             services.GetNetQueue().QueueMsg(message, kAdjustSpeedId, services.GetShipID(), kAdjustSpeedDelay);
         }
     }

@@ -2,8 +2,8 @@
 // The power for speed both system sets keep: the request capped by the engines, and the
 // step's ramp of the power in use toward it. The ramp moves at most once in 100000 µs of
 // engine time, by at most one unit; where the engines cannot pay for the request, the
-// machine that drives the ship orders the speed they can pay (id 1, every machine runs
-// it), and only that machine, so that one order goes out per shortfall.
+// machine that drives the ship cuts the ordered speed to what they can pay (id 1, every
+// machine runs it), and only that machine, so that one cut goes out per shortfall.
 #include <cstdint>
 
 class tMinMaxFloat;

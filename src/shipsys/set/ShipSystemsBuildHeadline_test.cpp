@@ -282,10 +282,19 @@ TEST_F(SampleCruiser, BothMachinesBuildTheRowsSystemsAlikeWithTheSampleOfficerNa
 
     const std::vector<int32_t> ids = driver.IDsAndKinds();
     EXPECT_EQ(ids, copy.IDsAndKinds());
-    // The excess damage system comes first, numbered 3; ids follow creation order.
+    // The excess damage system is made first, numbered 3; ids follow creation order. The
+    // list stands in descending order of power priority: the shield generator (60) first.
     ASSERT_GE(ids.size(), 2u);
-    EXPECT_EQ(ids[0], 3);
-    EXPECT_EQ(ids[1], kKindExcessDamage);
+    EXPECT_EQ(ids[1], kKindShieldGenerator);
+    const tIndividualShipSystemList& list = *driver.fSet.GetSystemList();
+    const tIndividualShipSystem* excess = driver.fSet.GetSystem(tShipSystemsExt::kExcessDamageIndex);
+    ASSERT_NE(excess, nullptr);
+    EXPECT_EQ(excess->GetUniqueID(), 3);
+    EXPECT_EQ(excess->GetKind(), kKindExcessDamage);
+    for (const tIndividualShipSystem* system = list.First(); system != nullptr;
+         system = tIndividualShipSystemList::Next(system))
+        if (const tIndividualShipSystem* next = tIndividualShipSystemList::Next(system))
+            EXPECT_GE(system->GetPowerPriority(), next->GetPowerPriority()) << system->GetKind();
     EXPECT_EQ(driver.Complete(), copy.Complete());
 
     // Draws 3, 7, 2, 0, 4, 5, 8 pick the variants 0, 1, 2, 0, 1, 2, 2 of the tags.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/msg/NetMsgEntity.h"
 #include "shipsys/damage/ExcessDamageSystem.h"
 #include "shipsys/power/WarpEngine.h"
 #include "shipsys/set/BuildShipSystems.h"
@@ -240,8 +241,10 @@ TEST_F(FighterSet, APowerShortOfTheDesiredSpeedQueuesTheSpeedItCanPayOnTheDrivin
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].fTarget, fServices.fShipID);
     EXPECT_DOUBLE_EQ(sent[0].fDelay, 250.0);
-    // 3 of power ÷ a move cost of 2.
-    EXPECT_FLOAT_EQ(nShipSysTest::BodyFloat(sent[0], 0), 1.5f);
+    // A cut to 3 of power ÷ a move cost of 2.
+    const tNetMsg_kAdjustSpeed cut{nShipSysTest::BodyFloat(sent[0], 0)};
+    EXPECT_TRUE(cut.IsCut());
+    EXPECT_FLOAT_EQ(cut.CutSpeed(), 1.5f);
     EXPECT_TRUE(copyServices.fNet.fQueued.empty());
 }
 

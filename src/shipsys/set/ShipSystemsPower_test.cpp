@@ -544,9 +544,14 @@ TEST_P(SpeedMessage, GoesOutFromTheDriverAtEveryShortAllocation)
         EXPECT_EQ(queued.fTarget, 1024);
         EXPECT_EQ(queued.fDelay, 250.0);
         EXPECT_EQ(queued.fTable, tNetMsg_kAdjustSpeed::mGetFieldTable());
-        speeds.push_back(nShipSysTest::BodyFloat(queued, 0));
+        const tNetMsg_kAdjustSpeed cut{nShipSysTest::BodyFloat(queued, 0)};
+        EXPECT_TRUE(cut.IsCut());
+        speeds.push_back(cut.CutSpeed());
     }
-    EXPECT_EQ(speeds, c.fSpeeds);
+    // A cut travels as -1 - speed, to within a float's rounding.
+    ASSERT_EQ(speeds.size(), c.fSpeeds.size());
+    for (size_t i = 0; i < speeds.size(); ++i)
+        EXPECT_FLOAT_EQ(speeds[i], c.fSpeeds[i]) << i;
     EXPECT_FLOAT_EQ(Value(fSet.PowerUsedForSpeedValue()), 1.0f);
 }
 

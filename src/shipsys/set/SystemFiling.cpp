@@ -11,7 +11,7 @@ void FileSystem(const tSystemFiling& filing, int32_t index, tIndividualShipSyste
     if (tShipSystems::IsWeaponIndex(index))
         filing.fWeapons[index - tShipSystems::kFirstWeaponIndex] = nullptr;
     system->SetOwner(&filing.fOwner);
-    filing.fList.mAddLast(system);
+    filing.fList.InsertByPriority(system);
 }
 
 tWeaponMaker::tMade FileMountWeapon(const tSystemFiling& filing, int32_t kind, int32_t elements, int32_t arcCode,
@@ -24,7 +24,7 @@ tWeaponMaker::tMade FileMountWeapon(const tSystemFiling& filing, int32_t kind, i
     if (made.fSystem == nullptr || made.fWeapon == nullptr)
         return {};
     made.fSystem->SetOwner(&filing.fOwner);
-    filing.fList.mAddLast(made.fSystem);
+    filing.fList.InsertByPriority(made.fSystem);
     made.fSystem->SetKind(kind);
     maker->SetSystemTableIndex(*made.fWeapon, index);
     filing.fTable[index] = made.fSystem;
