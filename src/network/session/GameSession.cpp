@@ -9,7 +9,6 @@
 #include "Vantor/Base/StrMgr/StrManagerPart.h"
 #include "Vantor/Base/String/Cp1252.h"
 #include "ai/manager/AIManager.h"
-#include "ai/officers/CombatCrew.h"
 #include "engine/sound/RandomSequence.h"
 #include "entity/binding/EntityNeighbours.h"
 #include "entity/binding/MusicVoiceBinding.h"
@@ -107,13 +106,8 @@ bool tGameSession::Initialize()
     if (!fAI) {
         // The set-up's facts of the game and mission; without a set-up the parts' world,
         // or the world without a mission.
-        // Every captain gets a real helm and offensive officer, and the manager starts
-        // enabled, its movement and officer switches on, as the game's battle needs.
-        static const nAI::tAICombatCrew sCrew;
         fAI = std::make_unique<nAI::tAIManager>(entities, *fTeams,
-                                                fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld,
-                                                &sCrew);
-        fAI->Init();
+                                                fParts.fSetUp != nullptr ? fParts.fSetUp->AIWorld() : fParts.fAIWorld);
     }
     fServices = std::make_unique<tSessionServices>(*this, *fParts.fClock, *fParts.fNet, fParts.fPlayer);
     tEntityServices& services = entities.Services();
@@ -641,7 +635,6 @@ int32_t tGameSession::StepSimulation()
     }
     // The first step (music director, tractor links), the updates, the post-update pass
     // and the removal of the dead, which leaves the player without a ship that died.
-    fStepNetTime = fParts.fNet->GetNetTime();
     fParts.fEntities->RunSimulationStep(fParts.fClock->GetScaledDelta());
     return 0;
 }
