@@ -97,6 +97,8 @@ public:
     virtual int32_t mGetHostPlayerId() { return -1; }
     virtual int32_t mGetPlayerValue(int32_t /*player*/) { return 0; }
     virtual bool mGetLobbyFlag() { return false; }
+    // The local player watches the battle without a ship.
+    virtual bool mIsObserverMode() { return false; }
     virtual void mCloseSession() {}
     virtual void mQueueMessage(const tBattleNetMessage&) {}
 

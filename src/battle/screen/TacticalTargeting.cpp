@@ -82,7 +82,7 @@ void tState_Tactical::SelectTarget(int32_t direction, int32_t kind)
     tTargetingWorld& world = TargetingServices().mTargetingWorld();
     const int32_t own = world.PlayerShipId();
     if (own < 0) {
-        if (world.IsObserverMode())
+        if (TargetingServices().mIsObserverMode())
             FollowNextObservedShip();
         return;
     }

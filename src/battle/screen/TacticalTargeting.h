@@ -1,7 +1,6 @@
 #pragma once
 // What the targeting and ship selection commands read: the entity list in its own
-// order, what each entity is to the player's ship, the session's observer mode and the
-// held keys. The commands change no target themselves: every change is a select-target
+// order, what each entity is to the player's ship and the held keys. The commands change no target themselves: every change is a select-target
 // message to the player's ship that every machine runs. Main thread only.
 #include <cstdint>
 
@@ -36,7 +35,6 @@ public:
     // The relation of the entity's team to the player's ship's team.
     virtual int32_t RelationToPlayer(int32_t id) const = 0;
     virtual float SurfaceDistanceToPlayer(int32_t id) const = 0;
-    virtual bool IsObserverMode() const = 0;
     virtual bool IsShiftDown() const = 0;
     virtual bool IsKeyDown(int32_t key) const = 0;
 };
@@ -60,7 +58,6 @@ public:
     int32_t VisibilityToPlayer(int32_t id) const override;
     int32_t RelationToPlayer(int32_t id) const override;
     float SurfaceDistanceToPlayer(int32_t id) const override;
-    bool IsObserverMode() const override { return false; }
     bool IsShiftDown() const override;
     bool IsKeyDown(int32_t key) const override;
 

@@ -54,7 +54,6 @@ public:
     {
         return mFind(id) != nullptr ? mFind(id)->fDistance : -1.0f;
     }
-    bool IsObserverMode() const override { return fObserverMode; }
     bool IsShiftDown() const override { return fShift; }
     bool IsKeyDown(int32_t key) const override { return fKeys.count(key) != 0; }
 
@@ -69,7 +68,6 @@ public:
 
     std::vector<tFakeEntity> fList;
     bool fHasShip = true;
-    bool fObserverMode = false;
     bool fShift = false;
     std::set<int32_t> fKeys;
 
@@ -103,12 +101,14 @@ public:
 class tTargetingServices final : public nBattleKit::tKitServices {
 public:
     tTargetingWorld& mTargetingWorld() override { return fWorld; }
+    bool mIsObserverMode() override { return fObserverMode; }
     tBattleCamera& mCamera() override { return fFollowCamera; }
     std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical&) override
     {
         return std::make_unique<tSlidingInterface>(&fInterfaceCalls);
     }
     tFakeTargetingWorld fWorld;
+    bool fObserverMode = false;
     tFollowCamera fFollowCamera;
     std::vector<std::string> fInterfaceCalls;
 };
@@ -308,7 +308,7 @@ TEST_F(TacticalTargeting, AWarpedOutShipOrAnObserverStepsTheCamera)
     EXPECT_EQ(fTargeting.fFollowCamera.fFollow, 101);
     EXPECT_TRUE(State().IsObserver());
     World().fHasShip = false;
-    World().fObserverMode = true;
+    fTargeting.fObserverMode = true;
     Run(0x10016);
     EXPECT_EQ(fTargeting.fFollowCamera.fFollow, 102);
     EXPECT_TRUE(Messages().empty());
