@@ -18,9 +18,11 @@ constexpr uint32_t kFirstRemember = 0x100E1;
 constexpr uint32_t kFirstRecall = 0x100E5;
 constexpr int32_t kRememberedSlots = 4;
 
-// The kinds of the cycling and nearest searches.
-enum : int32_t { kAnyKind = 0, kAnyShip = 1, kFriendlyShip = 2, kHostileShip = 3, kSeekingWeapon = 4,
-                 kSeekingWeaponNoSelect = 5 };
+constexpr int32_t kAnyKind = kTargetAnyKind;
+constexpr int32_t kFriendlyShip = kTargetFriendlyShip;
+constexpr int32_t kHostileShip = kTargetHostileShip;
+constexpr int32_t kSeekingWeapon = kTargetSeekingWeapon;
+constexpr int32_t kSeekingWeaponNoSelect = kTargetSeekingWeaponNoSelect;
 
 bool gObserver = false;
 
@@ -29,36 +31,6 @@ tBattleScreenServices& TargetingServices() { return BattleScreenServices(); }
 void QueueSelectTarget(int32_t ship, int32_t target)
 {
     TargetingServices().mQueueMessage({kSelectTargetMessage, ship, kSelectTargetDelay, {target}});
-}
-
-bool AcceptsCycleCandidate(const tTargetingWorld& world, int32_t own, int32_t id, int32_t kind)
-{
-    if (id == own || !world.IsTargetable(id))
-        return false;
-    const bool ship = world.IsShip(id);
-    const bool visible = ship && world.VisibilityToPlayer(id) < tTargetingWorld::kHiddenVisibility;
-    switch (kind) {
-    case kAnyKind:
-        return !ship || visible;
-    case kAnyShip:
-        return visible;
-    case kFriendlyShip:
-        return visible && IsFriendlyRelation(world.RelationToPlayer(id));
-    case kHostileShip:
-        return visible && IsHostileRelation(world.RelationToPlayer(id));
-    default:
-        return false;
-    }
-}
-
-// The first accepted entity from start (inclusive) towards the list's end in the
-// direction; -1 when none.
-int32_t WalkForCandidate(const tTargetingWorld& world, int32_t own, int32_t start, int32_t direction, int32_t kind)
-{
-    for (int32_t id = start; id >= 0; id = direction >= 1 ? world.NextId(id) : world.PreviousId(id))
-        if (AcceptsCycleCandidate(world, own, id, kind))
-            return id;
-    return -1;
 }
 
 bool AcceptsNearestCandidate(const tTargetingWorld& world, int32_t id, int32_t kind)
@@ -72,6 +44,17 @@ bool AcceptsNearestCandidate(const tTargetingWorld& world, int32_t id, int32_t k
 }
 
 }  // namespace
+
+int32_t tTargetingWorld::FindCandidate(int32_t start, int32_t direction, int32_t kind) const
+{
+    const int32_t own = PlayerShipId();
+    for (int32_t id = start; Exists(id); id = direction >= 1 ? NextId(id) : PreviousId(id))
+        if (id != own && AcceptsCycleCandidate(
+                             kind, IsTargetable(id), IsShip(id), [&] { return VisibilityToPlayer(id); },
+                             [&] { return RelationToPlayer(id); }))
+            return id;
+    return -1;
+}
 
 bool tState_Tactical::IsObserver() { return gObserver; }
 
@@ -98,9 +81,9 @@ void tState_Tactical::SelectTarget(int32_t direction, int32_t kind)
     int32_t start = own;
     if (world.Exists(current))
         start = direction >= 1 ? world.NextId(current) : world.PreviousId(current);
-    int32_t found = WalkForCandidate(world, own, start, direction, kind);
+    int32_t found = world.FindCandidate(start, direction, kind);
     if (found < 0)
-        found = WalkForCandidate(world, own, direction >= 1 ? world.FirstId() : world.LastId(), direction, kind);
+        found = world.FindCandidate(direction >= 1 ? world.FirstId() : world.LastId(), direction, kind);
     if (found >= 0)
         QueueSelectTarget(own, found);
 }

@@ -37,6 +37,9 @@ public:
     virtual float SurfaceDistanceToPlayer(int32_t id) const = 0;
     virtual bool IsShiftDown() const = 0;
     virtual bool IsKeyDown(int32_t key) const = 0;
+    // The first entity the cycling of the kind accepts, from start (inclusive) towards
+    // the list's end in the direction (1 or more: forwards); -1 when none.
+    virtual int32_t FindCandidate(int32_t start, int32_t direction, int32_t kind) const;
 };
 
 // The targeting world of an entity manager, its teams and the state manager's keys.
@@ -60,6 +63,8 @@ public:
     float SurfaceDistanceToPlayer(int32_t id) const override;
     bool IsShiftDown() const override;
     bool IsKeyDown(int32_t key) const override;
+    // The same walk on the entities themselves.
+    int32_t FindCandidate(int32_t start, int32_t direction, int32_t kind) const override;
 
 private:
     const tEntityMgr& fManager;
@@ -68,5 +73,39 @@ private:
 // Relations 1 to 3 count as friendly, 5 and 6 as hostile.
 constexpr bool IsFriendlyRelation(int32_t relation) { return relation >= 1 && relation <= 3; }
 constexpr bool IsHostileRelation(int32_t relation) { return relation == 5 || relation == 6; }
+
+// The kinds of the cycling and nearest searches.
+enum : int32_t {
+    kTargetAnyKind = 0,
+    kTargetAnyShip = 1,
+    kTargetFriendlyShip = 2,
+    kTargetHostileShip = 3,
+    kTargetSeekingWeapon = 4,
+    kTargetSeekingWeaponNoSelect = 5
+};
+
+// The cycling's test of a candidate that is not the player's ship: targetable, and by
+// kind any entity that is no ship or a visible ship (0), a visible ship (1), a visible
+// friendly (2) or hostile (3) ship; other kinds accept nothing. The visibility and the
+// relation are asked only when needed.
+template <class tVisibility, class tRelation>
+bool AcceptsCycleCandidate(int32_t kind, bool targetable, bool ship, tVisibility visibility, tRelation relation)
+{
+    if (!targetable)
+        return false;
+    const bool visible = ship && visibility() < tTargetingWorld::kHiddenVisibility;
+    switch (kind) {
+    case kTargetAnyKind:
+        return !ship || visible;
+    case kTargetAnyShip:
+        return visible;
+    case kTargetFriendlyShip:
+        return visible && IsFriendlyRelation(relation());
+    case kTargetHostileShip:
+        return visible && IsHostileRelation(relation());
+    default:
+        return false;
+    }
+}
 
 }  // namespace tState_Namespace_Tactical

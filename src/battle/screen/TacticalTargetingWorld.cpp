@@ -89,6 +89,28 @@ float tEntityTargetingWorld::SurfaceDistanceToPlayer(int32_t id) const
     return fManager.SurfaceDistance(fManager.GetPlayerShip(), fManager.GetEntity(id));
 }
 
+int32_t tEntityTargetingWorld::FindCandidate(int32_t start, int32_t direction, int32_t kind) const
+{
+    tEntity* own = fManager.GetPlayerShip();
+    tEntityShip* ownShip = own != nullptr ? own->AsShipObject() : nullptr;
+    const tEntityTeams* teams = fManager.Services().fTeams;
+    for (tEntity* entity = fManager.GetEntity(start); entity != nullptr;
+         entity = direction >= 1 ? entity->fNextEntity : entity->fPrevEntity) {
+        if (entity == own)
+            continue;
+        const auto visibility = [&] {
+            return ownShip != nullptr ? ownShip->GetIntelligenceOn(entity) : kHiddenVisibility;
+        };
+        const auto relation = [&] {
+            return own != nullptr && teams != nullptr ? teams->Relation(entity->GetTeam(), own->GetTeam()) : 0;
+        };
+        if (AcceptsCycleCandidate(kind, entity->HasPropertyFlag(kPropertyTargetable), entity->IsShip(), visibility,
+                                  relation))
+            return entity->fID;
+    }
+    return -1;
+}
+
 bool tEntityTargetingWorld::IsShiftDown() const { return tGameStateMgr::IsShiftDown(); }
 bool tEntityTargetingWorld::IsKeyDown(int32_t key) const { return tGameStateMgr::IsKeyDown(key); }
 

@@ -59,6 +59,8 @@ TEST_F(TargetingWorld, AnswersFromTheEntitiesOfTheManager)
     for (int32_t id = fTargeting.LastId(); id >= 0; id = fTargeting.PreviousId(id))
         backwards.insert(backwards.begin(), id);
     EXPECT_EQ(forwards.size(), 5u);
+    // A new entity goes to the front of the list.
+    EXPECT_EQ(forwards, (std::vector<int32_t>{kPlanet, kWeapon, kEnemy, kHiddenShip, kOwn}));
     EXPECT_EQ(forwards, backwards);
     EXPECT_EQ(fTargeting.NextId(999), -1);
 
@@ -79,6 +81,30 @@ TEST_F(TargetingWorld, AnswersFromTheEntitiesOfTheManager)
     EXPECT_EQ(fTargeting.RelationToPlayer(kEnemy), 5);
     EXPECT_EQ(fTargeting.RelationToPlayer(999), 0);
     EXPECT_FLOAT_EQ(fTargeting.SurfaceDistanceToPlayer(kEnemy), 85.0f);
+
+    // The cycling's walk on the entities: the own ship, the hidden ship and what is not
+    // targetable are passed over.
+    own->AddProperty(kPropertyTargetable);
+    hidden->AddProperty(kPropertyTargetable);
+    planet->AddProperty(kPropertyTargetable);
+    struct tCase {
+        int32_t fStart, fDirection, fKind, fExpected;
+    };
+    const tCase cases[] = {
+        {kOwn, -1, 1, kEnemy},  {kOwn, -1, 3, kEnemy},   {kOwn, -1, 2, -1},         {kOwn, -1, 0, kEnemy},
+        {kWeapon, 1, 0, kEnemy}, {kWeapon, -1, 0, kPlanet}, {kWeapon, -1, 3, -1},     {kHiddenShip, 1, 1, -1},
+        {999, 1, 0, -1},        {kOwn, -1, 4, -1},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fStart << " " << c.fDirection << " " << c.fKind);
+        EXPECT_EQ(fTargeting.FindCandidate(c.fStart, c.fDirection, c.fKind), c.fExpected);
+        // The walk over the answers of single entities agrees.
+        EXPECT_EQ(fTargeting.tTargetingWorld::FindCandidate(c.fStart, c.fDirection, c.fKind), c.fExpected);
+    }
+    fWorld.fTeams.fRelations[{2, 1}] = 2;
+    EXPECT_EQ(fTargeting.RelationToPlayer(kEnemy), 2);
+    EXPECT_EQ(fTargeting.FindCandidate(kOwn, -1, 2), kEnemy);
+    EXPECT_EQ(fTargeting.tTargetingWorld::FindCandidate(kOwn, -1, 2), kEnemy);
 }
 
 }  // namespace nTargetingWorldTest
