@@ -18,12 +18,6 @@ constexpr uint32_t kFirstRemember = 0x100E1;
 constexpr uint32_t kFirstRecall = 0x100E5;
 constexpr int32_t kRememberedSlots = 4;
 
-constexpr int32_t kAnyKind = kTargetAnyKind;
-constexpr int32_t kFriendlyShip = kTargetFriendlyShip;
-constexpr int32_t kHostileShip = kTargetHostileShip;
-constexpr int32_t kSeekingWeapon = kTargetSeekingWeapon;
-constexpr int32_t kSeekingWeaponNoSelect = kTargetSeekingWeaponNoSelect;
-
 bool gObserver = false;
 
 tBattleScreenServices& TargetingServices() { return BattleScreenServices(); }
@@ -35,7 +29,7 @@ void QueueSelectTarget(int32_t ship, int32_t target)
 
 bool AcceptsNearestCandidate(const tTargetingWorld& world, int32_t id, int32_t kind)
 {
-    if (kind == kHostileShip)
+    if (kind == kTargetHostileShip)
         return world.IsShip(id) && IsHostileRelation(world.RelationToPlayer(id));
     if (!world.IsWeapon(id) || !world.IsTargetable(id))
         return false;
@@ -105,7 +99,7 @@ void tState_Tactical::SelectNearest(int32_t kind)
             best = id;
         }
     }
-    if (best >= 1 && (kind == kHostileShip || kind == kSeekingWeapon))
+    if (best >= 1 && (kind == kTargetHostileShip || kind == kTargetSeekingWeapon))
         QueueSelectTarget(own, best);
 }
 
@@ -172,22 +166,22 @@ bool tState_Tactical::HandleTargetingCommand(const tGameEvent& event)
     const bool shift = world.IsShiftDown();
     switch (code) {
     case 0x10014:
-        SelectTarget(shift ? 1 : -1, kAnyKind);
+        SelectTarget(shift ? 1 : -1, kTargetAnyKind);
         return true;
     case 0x10015:
-        SelectTarget(shift ? -1 : 1, kFriendlyShip);
+        SelectTarget(shift ? -1 : 1, kTargetFriendlyShip);
         return true;
     case 0x10016:
-        SelectTarget(shift ? -1 : 1, kHostileShip);
+        SelectTarget(shift ? -1 : 1, kTargetHostileShip);
         return true;
     case 0x10017:
-        SelectNearest(kHostileShip);
+        SelectNearest(kTargetHostileShip);
         return true;
     case 0x10018:
-        SelectNearest(shift ? kSeekingWeaponNoSelect : kSeekingWeapon);
+        SelectNearest(shift ? kTargetSeekingWeaponNoSelect : kTargetSeekingWeapon);
         return true;
     case 0x10019:
-        SelectTarget(0, kAnyKind);
+        SelectTarget(0, kTargetAnyKind);
         return true;
     case 0x10027:
         PickEntity();
