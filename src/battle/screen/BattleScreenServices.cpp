@@ -6,6 +6,8 @@
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "app/GameStateMgr.h"
 #include "app/VqxMouseMgrEx.h"
+#include "battle/screen/TacticalTargeting.h"
+#include "entity/core/EntityMgr.h"
 #include "fx/Visual3DModel.h"
 #include "fx/hud/ScrollText.h"
 #include "platform/Clock.h"
@@ -123,6 +125,12 @@ void tBattleScreenServices::mSetViewport(const tWindowRect& rect)
 }
 
 tBattleCamera& tBattleScreenServices::mCamera() { return NoCamera(); }
+
+tTargetingWorld& tBattleScreenServices::mTargetingWorld()
+{
+    static tEntityTargetingWorld world(EntityMgr());
+    return world;
+}
 
 std::unique_ptr<tTacticalInterface> tBattleScreenServices::mCreateInterface(tState_Tactical&)
 {

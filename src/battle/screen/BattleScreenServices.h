@@ -19,6 +19,7 @@ class t3DVisual;
 namespace tState_Namespace_Tactical {
 
 class tState_Tactical;
+class tTargetingWorld;
 
 // A battle message as the screen queues it: id, target entity (-1: none), delay in
 // seconds (-1.0: none) and the 32-bit fields of its body in order.
@@ -55,6 +56,9 @@ public:
     {
         return false;
     }
+    // The entity the cameras follow; -1 follows the player's ship.
+    virtual void SetFollowID(int32_t /*id*/) {}
+    virtual int32_t GetFollowID() const { return -1; }
 };
 
 // A window rectangle left, top, right, bottom (right and bottom outside).
@@ -93,6 +97,8 @@ public:
     virtual int32_t mGetHostPlayerId() { return -1; }
     virtual int32_t mGetPlayerValue(int32_t /*player*/) { return 0; }
     virtual bool mGetLobbyFlag() { return false; }
+    // The local player watches the battle without a ship.
+    virtual bool mIsObserverMode() { return false; }
     virtual void mCloseSession() {}
     virtual void mQueueMessage(const tBattleNetMessage&) {}
 
@@ -108,6 +114,8 @@ public:
     virtual bool mGetHoverEntity(int32_t /*id*/, tVector3& /*position*/) { return false; }
     // Destroys the ships of the player's human fleet.
     virtual void mDestroyHumanFleetShips(int32_t /*player*/) {}
+    // What the targeting commands read of the world (the process's entities).
+    virtual tTargetingWorld& mTargetingWorld();
 
     // Mission scripts.
     virtual std::string mGetMissionTitle() { return {}; }

@@ -445,11 +445,6 @@ bool tState_Tactical::HandleEntityParamCommand(const tGameEvent&)
     return true;
 }
 
-bool tState_Tactical::HandleTargetingCommand(const tGameEvent&)
-{
-    return true;
-}
-
 bool tState_Tactical::HandleQuitMenuToggle(const tGameEvent&)
 {
     return true;
@@ -666,6 +661,8 @@ void tState_Tactical::mResetForTesting()
     fOverlayState = false;
     fQuitMenuShown = false;
     fRememberedTargets = {-1, -1, -1, -1};
+    fEditorEntityId = -1;
+    SetObserver(false);
     fAlertShown = 0;
     fLeave = tLeave::kNone;
     fEntered = false;

@@ -133,6 +133,25 @@ public:
     bool HandleQuitMenuToggle(const tGameEvent& event);
     bool HandleMissionEnd(const tGameEvent& event, double delaySeconds, bool followUp);
 
+    // Targeting: cycling in a direction (0 clears the target) by kind, the nearest of a
+    // kind and the entity under the mouse; each change is a select-target message.
+    void SelectTarget(int32_t direction, int32_t kind);
+    void SelectNearest(int32_t kind);
+    void PickEntity();
+    // The cameras follow the next ship of the list after the followed one (the first
+    // ship once the followed one is gone or the list ends); the first ship that is no
+    // planet, setting the program-wide observer flag.
+    void FollowNextObservedShip();
+    void FollowFirstShip();
+    static bool IsObserver();
+    static void SetObserver(bool observer);
+    // The entity bound to the parameter editor by a pick (-1: none).
+    int32_t GetEditorEntityId() const { return fEditorEntityId; }
+    int32_t GetRememberedTarget(int32_t slot) const
+    {
+        return slot >= 0 && slot < 4 ? fRememberedTargets[static_cast<size_t>(slot)] : -1;
+    }
+
     // Program start state again (tests).
     void mResetForTesting();
 
@@ -198,6 +217,7 @@ private:
     float fSpeedRepeatTime = 0.0f;
     float fCloakRepeatTime = 0.0f;
     std::array<int32_t, 4> fRememberedTargets = {-1, -1, -1, -1};
+    int32_t fEditorEntityId = -1;
     int32_t fAlertShown = 0;
     tLeave fLeave = tLeave::kNone;
     double fLeaveStart = 0.0;
