@@ -14,6 +14,11 @@ public:
         if (tListBox_Select* list = FindScreenList(id))
             list->mClear();
     }
+    void mPostListSelections(int32_t id) override
+    {
+        if (tListBox_Select* list = FindScreenList(id))
+            list->mSetSelectionNotify(true, nullptr);
+    }
     void mAddListRow(int32_t id, const std::string& text) override
     {
         if (tListBox_Select* list = FindScreenList(id)) {

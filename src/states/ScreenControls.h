@@ -14,6 +14,8 @@ public:
     virtual ~tScreenControls() = default;
     // Lists by control id; a missing list does nothing and reports -1 or 0.
     virtual void mClearList(int32_t id) = 0;
+    // A release over a row then posts the list selection command (514).
+    virtual void mPostListSelections(int32_t id) = 0;
     virtual void mAddListRow(int32_t id, const std::string& text) = 0;
     virtual int32_t mGetListCount(int32_t id) = 0;
     // Refused for a row outside the list.

@@ -124,6 +124,8 @@ bool tState_TutorialSelector::Enter()
     ScreenControls().mSetNamedText(kVersionText, FrontEndGame().mGetVersionString());
     fFlag = 0;
     fText.clear();
+    for (int32_t list : kTutorialLists)
+        ScreenControls().mPostListSelections(list);
     mFillLists();
     return true;
 }

@@ -94,6 +94,7 @@ TEST_F(TutorialSelectorTest, EnterFillsThreeColumnsInKeyOrderAndSelectsRowZero)
     for (int32_t list : {kName, kEmpire, kScore})
         EXPECT_EQ(fControls.mGetListSelection(list), 0) << list;
     EXPECT_EQ(RaceLogo(), 2);
+    EXPECT_EQ(fControls.fPosting, (std::set<int32_t>{kName, kEmpire, kScore}));
     EXPECT_EQ(Named("TutorialDetailsTitle"), "~F:Sans12~Helm Basics");
     EXPECT_EQ(Named("TutorialDetails"), "~F:Sans10~Turn and stop.");
     EXPECT_EQ(Named("VersionString"), "v9.9");

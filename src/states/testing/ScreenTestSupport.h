@@ -199,6 +199,7 @@ public:
         fLists[id].clear();
         fSelection[id] = -1;
     }
+    void mPostListSelections(int32_t id) override { fPosting.insert(id); }
     void mAddListRow(int32_t id, const std::string& text) override { fLists[id].push_back(text); }
     int32_t mGetListCount(int32_t id) override { return static_cast<int32_t>(fLists[id].size()); }
     void mSelectListRow(int32_t id, int32_t row) override
@@ -222,6 +223,7 @@ public:
     void mUnbindValue(const char* name) override { fBoundValues.erase(name); }
 
     std::map<int32_t, std::vector<std::string>> fLists;
+    std::set<int32_t> fPosting;
     std::map<int32_t, int32_t> fSelection;
     std::map<int32_t, bool> fDisabled;
     std::map<int32_t, int32_t> fControlValues;
