@@ -1674,6 +1674,37 @@ void MapDisplays()
     Put("map_display", "empty", empty);
 }
 
+// Tutorial lists: a count, then per entry name, description (each a length byte and its
+// text), race mask, sort key and score (32 bits each); then steps (0 select a row, 1
+// start, 2 a fresh list).
+void TutorialLists()
+{
+    const auto text = [](tBytes& bytes, const std::string& value) {
+        bytes.push_back(static_cast<uint8_t>(value.size()));
+        bytes.insert(bytes.end(), value.begin(), value.end());
+    };
+    const auto entry = [&](tBytes& bytes, const char* name, const char* description, uint32_t mask, uint32_t key,
+                           uint32_t score) {
+        text(bytes, name);
+        text(bytes, description);
+        PutU32(bytes, mask);
+        PutU32(bytes, key);
+        PutU32(bytes, score);
+    };
+    tBytes three{3};
+    entry(three, "Fleet Drill", "a<b<c", 0x1, 5, 17);
+    entry(three, "Helm Basics", "Helm<Turn", 0x6, 1, 0);
+    entry(three, "Far Patrol", "no mark", 0x800, 3, 0);
+    three.insert(three.end(), {0, 2, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 9, 0, 0, 0});
+    Put("tutorial_list", "three", three);
+    tBytes same{2};
+    entry(same, "A", "<", 0, 7, 0xFFFFFFFFu);
+    entry(same, "B", "", 0xFFFFFFFFu, 7, 0x80000000u);
+    same.insert(same.end(), {1, 2, 0});
+    Put("tutorial_list", "equal_keys", same);
+    Put("tutorial_list", "empty", tBytes{0, 1, 0, 5, 0, 0, 0});
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1732,5 +1763,6 @@ int main(int argc, char** argv)
     ShipStreams();
     ShipSnapshots();
     MapDisplays();
+    TutorialLists();
     return 0;
 }

@@ -4,7 +4,9 @@
 #include "entity/core/EntityMgr.h"
 #include "missions/GameInfo.h"
 #include "missions/MissionScriptMgr.h"
+#include "missions/MissionCatalogue.h"
 #include "missions/ProgramScripts.h"
+#include "missions/SetupScript.h"
 #include "missions/records/DebugScriptSettings.h"
 #include "network/NetControl.h"
 #include "network/NetworkInstances.h"
@@ -26,6 +28,10 @@ public:
     {
         ProgramPlayer().SetShipID(id, static_cast<uint32_t>(shipIndex));
     }
+    int32_t mGetRace() override { return static_cast<int32_t>(ProgramPlayer().GetRace()); }
+    void mSetRace(int32_t race) override { ProgramPlayer().SetRace(static_cast<uint32_t>(race)); }
+    // The record keeps no academy scores yet: every exercise is unplayed.
+    int32_t mGetAcademyScore(int32_t, int32_t) override { return 0; }
 };
 
 // The program's game session keeps the mode word and the entity manager hands out the
@@ -102,6 +108,42 @@ public:
     bool mIsMultiPlayer() override { return DebugScripts().IsMultiPlayer(); }
     void mLoadMissionScriptShipList() override { ProgramScriptManager().EnsureShipList(); }
     void mLoadMissionList() override { ProgramScriptManager().Catalogue().RefreshCatalogue(); }
+    std::vector<tFrontEndMission> mMissionsFor(int32_t race, int32_t type) override
+    {
+        std::vector<tFrontEndMission> missions;
+        tMissionCatalogue& catalogue = ProgramScriptManager().Catalogue();
+        const tMissionCatalogueEntry* entry = nullptr;
+        while ((entry = catalogue.SelectNextForRace(race, type, entry)) != nullptr)
+            missions.push_back(Copy(*entry));
+        return missions;
+    }
+    std::optional<tFrontEndMission> mSelectMission(int32_t type, int32_t race, int32_t key) override
+    {
+        const tMissionCatalogueEntry* entry = ProgramScriptManager().Catalogue().SelectForRace(type, race, key);
+        if (entry == nullptr)
+            return std::nullopt;
+        return Copy(*entry);
+    }
+    void mSetGameType(int32_t type) override { GameInfo().SetGameType(type); }
+    int32_t mStartGame(const std::string& name, bool lockAgain, int32_t missionType) override
+    {
+        return SetupScript().StartLocalGame(name.c_str(), lockAgain, missionType);
+    }
+
+private:
+    // The title is the name and the third text the description; the search key orders
+    // the missions too. The catalogue keeps no scores.
+    static tFrontEndMission Copy(const tMissionDescription& entry)
+    {
+        tFrontEndMission mission;
+        mission.fName = entry.fTitle;
+        mission.fDescription = entry.fThirdText;
+        mission.fRaceMask = entry.fRaceMask;
+        mission.fType = entry.fMissionType;
+        mission.fKey = entry.fEightWords[4];
+        mission.fSortKey = entry.fEightWords[4];
+        return mission;
+    }
 };
 
 template <class tInterface, class tDefault>

@@ -5,8 +5,21 @@
 // The screens reach them only through the accessors below; a test installs fakes (null
 // puts the default back). Main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+// A mission of the catalogue as the screens show it, copied by value.
+struct tFrontEndMission {
+    std::string fName;
+    std::string fDescription;
+    uint32_t fRaceMask = 0;
+    int32_t fType = 0;
+    // The catalogue's search key.
+    int32_t fKey = 0;
+    int32_t fSortKey = 0;
+    int32_t fScore = 0;
+};
 
 // The local player's record (tVQXPlayer); by default the program's record.
 class tFrontEndPlayer {
@@ -18,6 +31,10 @@ public:
     virtual void mSetPlayMode(int32_t mode) = 0;
     virtual void mSetApplySavedShipStates(bool apply) = 0;
     virtual void mSetShipId(int32_t id, int32_t shipIndex) = 0;
+    virtual int32_t mGetRace() = 0;
+    virtual void mSetRace(int32_t race) = 0;
+    // kind 0 tutorial, 1 technical exercise; index below 6.
+    virtual int32_t mGetAcademyScore(int32_t kind, int32_t index) = 0;
 };
 
 // The network control and game session (tNetControl, tGameSession).
@@ -48,6 +65,13 @@ public:
     virtual bool mIsMultiPlayer() = 0;
     virtual void mLoadMissionScriptShipList() = 0;
     virtual void mLoadMissionList() = 0;
+    // The catalogue's missions of the type for the race, in the catalogue's order.
+    virtual std::vector<tFrontEndMission> mMissionsFor(int32_t race, int32_t type) = 0;
+    // Selects the mission of the type, race and key; nullopt when there is none.
+    virtual std::optional<tFrontEndMission> mSelectMission(int32_t type, int32_t race, int32_t key) = 0;
+    virtual void mSetGameType(int32_t type) = 0;
+    // Starts the named mission through the mission set-up object.
+    virtual int32_t mStartGame(const std::string& name, bool lockAgain, int32_t missionType) = 0;
 };
 
 tFrontEndPlayer& FrontEndPlayer();

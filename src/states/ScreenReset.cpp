@@ -1,8 +1,10 @@
 #include "states/ScreenReset.h"
 
+#include "states/Academy.h"
 #include "states/Credits.h"
 #include "states/SetupMenus.h"
 #include "states/Startup.h"
+#include "states/TutorialSelector.h"
 
 void ResetFrontEndScreensForTesting()
 {
@@ -10,4 +12,6 @@ void ResetFrontEndScreensForTesting()
     tState_Namespace_Setup::tState_Setup::Instance().mResetForTesting();
     tState_Namespace_Credits::tState_Credits::Instance().mResetForTesting();
     tState_Namespace_Startup::tState_Startup::ResetSoundStartCounter();
+    tState_Namespace_TutorialSelector::tState_TutorialSelector::Instance().mResetForTesting();
+    tState_Namespace_Academy::tState_Academy::Instance().mResetForTesting();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/testing/ShellTestSupport.h"
 #include "sound/SndMgr.h"
 #include "states/FrontEndServices.h"
+#include "states/ScreenControls.h"
 #include "states/ScreenReset.h"
 #include "states/ScreenUI.h"
 #include "states/Startup.h"
@@ -105,12 +107,18 @@ public:
     void mSetPlayMode(int32_t mode) override { fPlayModes.push_back(mode); }
     void mSetApplySavedShipStates(bool apply) override { fApplySaved = apply; }
     void mSetShipId(int32_t id, int32_t index) override { fShipIds.emplace_back(id, index); }
+    int32_t mGetRace() override { return fRace; }
+    void mSetRace(int32_t race) override { fRace = race; }
+    int32_t mGetAcademyScore(int32_t kind, int32_t index) override { return fScores[{kind, index}]; }
 
     int32_t fUIType = 0;
     int32_t fUITypeWrites = 0;
     std::vector<int32_t> fPlayModes;
     bool fApplySaved = true;
     std::vector<std::pair<int32_t, int32_t>> fShipIds;
+    int32_t fRace = 0;
+    // (kind, index) to score.
+    std::map<std::pair<int32_t, int32_t>, int32_t> fScores;
 };
 
 class tFakeSession : public tFrontEndSession {
@@ -145,11 +153,82 @@ public:
     bool mIsMultiPlayer() override { return fMultiPlayer; }
     void mLoadMissionScriptShipList() override { ++fShipListLoads; }
     void mLoadMissionList() override { ++fMissionListLoads; }
+    // Every mission of the type, whatever the race asked for (recorded).
+    std::vector<tFrontEndMission> mMissionsFor(int32_t race, int32_t type) override
+    {
+        fMissionRaces.push_back(race);
+        std::vector<tFrontEndMission> found;
+        for (const tFrontEndMission& mission : fMissions)
+            if (mission.fType == type)
+                found.push_back(mission);
+        return found;
+    }
+    std::optional<tFrontEndMission> mSelectMission(int32_t type, int32_t race, int32_t key) override
+    {
+        fSelections.push_back({type, key});
+        for (const tFrontEndMission& mission : fMissions)
+            if (mission.fType == type && mission.fKey == key && race >= 0 && race < 32 &&
+                (mission.fRaceMask >> race & 1u) != 0)
+                return mission;
+        return std::nullopt;
+    }
+    void mSetGameType(int32_t type) override { fGameTypes.push_back(type); }
+    int32_t mStartGame(const std::string& name, bool lockAgain, int32_t type) override
+    {
+        fStarted.push_back(name + " " + std::to_string(lockAgain) + " " + std::to_string(type));
+        return 0;
+    }
 
     bool fAutoRun = false;
     bool fMultiPlayer = false;
     int32_t fShipListLoads = 0;
     int32_t fMissionListLoads = 0;
+    std::vector<tFrontEndMission> fMissions;
+    std::vector<int32_t> fMissionRaces;
+    // (type, key) of every selection asked for.
+    std::vector<std::pair<int32_t, int32_t>> fSelections;
+    std::vector<int32_t> fGameTypes;
+    std::vector<std::string> fStarted;
+};
+
+// Lists, controls, texts and values of the shown scenes, kept in maps.
+class tRecordingControls : public tScreenControls {
+public:
+    void mClearList(int32_t id) override
+    {
+        fLists[id].clear();
+        fSelection[id] = -1;
+    }
+    void mPostListSelections(int32_t id) override { fPosting.insert(id); }
+    void mAddListRow(int32_t id, const std::string& text) override { fLists[id].push_back(text); }
+    int32_t mGetListCount(int32_t id) override { return static_cast<int32_t>(fLists[id].size()); }
+    void mSelectListRow(int32_t id, int32_t row) override
+    {
+        if (row >= 0 && row < mGetListCount(id))
+            fSelection[id] = row;
+    }
+    int32_t mGetListSelection(int32_t id) override
+    {
+        const auto found = fSelection.find(id);
+        return found == fSelection.end() ? -1 : found->second;
+    }
+    std::string mGetListRowText(int32_t id, int32_t row) override
+    {
+        return row >= 0 && row < mGetListCount(id) ? fLists[id][static_cast<size_t>(row)] : std::string();
+    }
+    void mSetControlDisabled(int32_t id, bool disabled) override { fDisabled[id] = disabled; }
+    void mSetControlValue(int32_t id, int32_t value) override { fControlValues[id] = value; }
+    void mSetNamedText(const char* name, const std::string& text) override { fNamedTexts[name] = text; }
+    void mBindValue(tNotifier* value, const char* name) override { fBoundValues[name] = value; }
+    void mUnbindValue(const char* name) override { fBoundValues.erase(name); }
+
+    std::map<int32_t, std::vector<std::string>> fLists;
+    std::set<int32_t> fPosting;
+    std::map<int32_t, int32_t> fSelection;
+    std::map<int32_t, bool> fDisabled;
+    std::map<int32_t, int32_t> fControlValues;
+    std::map<std::string, std::string> fNamedTexts;
+    std::map<std::string, tNotifier*> fBoundValues;
 };
 
 // Music that plays until told otherwise.
@@ -176,6 +255,7 @@ protected:
         ResetRealTimer(FakeTimer);
         ResetSndMgr();
         SetScreenUI(&fUI);
+        SetScreenControls(&fControls);
         SetFrontEndPlayer(&fPlayer);
         SetFrontEndSession(&fSession);
         SetFrontEndGame(&fGame);
@@ -184,6 +264,7 @@ protected:
     void TearDown() override
     {
         SetScreenUI(nullptr);
+        SetScreenControls(nullptr);
         SetFrontEndPlayer(nullptr);
         SetFrontEndSession(nullptr);
         SetFrontEndGame(nullptr);
@@ -227,6 +308,7 @@ protected:
     }
 
     tRecordingUI fUI;
+    tRecordingControls fControls;
     tFakePlayer fPlayer;
     tFakeSession fSession;
     tFakeGame fGame;

@@ -1,0 +1,189 @@
+// The tutorial selector over an arbitrary catalogue: entries with any names, race masks,
+// sort keys, scores and descriptions (texts with and without '<'), then steps: a row
+// selection (any row, in and outside the lists), "StartTutorial" and a fresh Enter.
+// The three columns must always be equally long, one row selected in all three or none,
+// "RaceLogo" within 0 to 11 and the details either both empty or font-prefixed.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "app/GameStateMgr.h"
+#include "states/FrontEndServices.h"
+#include "states/ScreenControls.h"
+#include "states/ScreenUI.h"
+#include "states/TutorialSelector.h"
+
+namespace {
+
+using tState_Namespace_TutorialSelector::tState_TutorialSelector;
+
+class tQuietUI : public tScreenUI {
+public:
+    bool mShowSceneAt(const char*, bool, const tControlTableEntry*, int32_t, int32_t) override { return true; }
+    bool mHideScene(const char*) override { return true; }
+    void mUnloadScene(const char*) override {}
+    void mHideLoadedScene(const char*) override {}
+    void mShowLoadedScene(const char*) override {}
+    void mBindCommandToControl(int32_t, const char*) override {}
+    void mReleaseControlByName(const char*) override {}
+    int32_t mGetTemplateControlValue(const char*, const char*) override { return 0; }
+    void mSetTemplateControlValue(const char*, const char*, int32_t) override {}
+    void mSendControlText(int32_t, const std::string&) override {}
+    void mBindTextToControl(const char*) override {}
+    void mUnbindTextFromControl(const char*) override {}
+    std::string mLookupUIString(const char* key) override { return key; }
+    void mDrawCentredText(tGLSurface*, const std::string&, int32_t, int32_t) override {}
+};
+
+class tListControls : public tScreenControls {
+public:
+    void mClearList(int32_t id) override
+    {
+        fLists[id].clear();
+        fSelection[id] = -1;
+    }
+    void mPostListSelections(int32_t) override {}
+    void mAddListRow(int32_t id, const std::string& text) override { fLists[id].push_back(text); }
+    int32_t mGetListCount(int32_t id) override { return static_cast<int32_t>(fLists[id].size()); }
+    void mSelectListRow(int32_t id, int32_t row) override
+    {
+        if (row >= 0 && row < mGetListCount(id))
+            fSelection[id] = row;
+    }
+    int32_t mGetListSelection(int32_t id) override { return fSelection.count(id) ? fSelection[id] : -1; }
+    std::string mGetListRowText(int32_t id, int32_t row) override
+    {
+        return row >= 0 && row < mGetListCount(id) ? fLists[id][static_cast<size_t>(row)] : std::string();
+    }
+    void mSetControlDisabled(int32_t, bool) override {}
+    void mSetControlValue(int32_t, int32_t) override {}
+    void mSetNamedText(const char* name, const std::string& text) override { fTexts[name] = text; }
+    void mBindValue(tNotifier*, const char*) override {}
+    void mUnbindValue(const char*) override {}
+
+    std::map<int32_t, std::vector<std::string>> fLists;
+    std::map<int32_t, int32_t> fSelection;
+    std::map<std::string, std::string> fTexts;
+};
+
+class tListPlayer : public tFrontEndPlayer {
+public:
+    int32_t mGetUIType() override { return 0; }
+    void mSetUIType(int32_t) override {}
+    void mSetPlayMode(int32_t) override {}
+    void mSetApplySavedShipStates(bool) override {}
+    void mSetShipId(int32_t, int32_t) override {}
+    int32_t mGetRace() override { return fRace; }
+    void mSetRace(int32_t race) override { fRace = race; }
+    int32_t mGetAcademyScore(int32_t, int32_t) override { return 0; }
+    int32_t fRace = 0;
+};
+
+class tListGame : public tFrontEndGame {
+public:
+    std::string mGetVersionString() override { return "v"; }
+    bool mIsAutoRun() override { return false; }
+    bool mIsMultiPlayer() override { return false; }
+    void mLoadMissionScriptShipList() override {}
+    void mLoadMissionList() override {}
+    std::vector<tFrontEndMission> mMissionsFor(int32_t, int32_t) override { return fMissions; }
+    std::optional<tFrontEndMission> mSelectMission(int32_t, int32_t, int32_t) override { return std::nullopt; }
+    void mSetGameType(int32_t) override {}
+    int32_t mStartGame(const std::string& name, bool, int32_t) override
+    {
+        nFuzz::Observe(name.size());
+        return 0;
+    }
+    std::vector<tFrontEndMission> fMissions;
+};
+
+std::vector<tFrontEndMission> ReadMissions(nFuzz::tReader& in)
+{
+    std::vector<tFrontEndMission> missions;
+    const uint8_t count = in.U8();
+    for (uint8_t i = 0; i < count && !in.Empty(); ++i) {
+        tFrontEndMission mission;
+        mission.fName = in.Text();
+        mission.fDescription = in.Text(200);
+        mission.fRaceMask = in.U32();
+        mission.fType = 2;
+        mission.fSortKey = static_cast<int32_t>(in.U32());
+        mission.fKey = mission.fSortKey;
+        mission.fScore = static_cast<int32_t>(in.U32());
+        missions.push_back(std::move(mission));
+    }
+    return missions;
+}
+
+void Check(tListControls& controls)
+{
+    const int32_t name = tState_TutorialSelector::kNameList;
+    const int32_t empire = tState_TutorialSelector::kEmpireList;
+    const int32_t score = tState_TutorialSelector::kScoreList;
+    const size_t rows = controls.fLists[name].size();
+    if (controls.fLists[empire].size() != rows || controls.fLists[score].size() != rows)
+        nFuzz::Fail("the three columns differ in length");
+    if (tState_TutorialSelector::Instance().mGetTutorials().size() != rows)
+        nFuzz::Fail("the tutorials and the lists differ in length");
+    const int32_t selected = controls.mGetListSelection(name);
+    if (controls.mGetListSelection(empire) != selected || controls.mGetListSelection(score) != selected)
+        nFuzz::Fail("the columns show different rows");
+    const int32_t logo = tState_TutorialSelector::Instance().mGetRaceLogo().mGetValue();
+    if (logo < 0 || logo > 11)
+        nFuzz::Fail("a race logo outside the table");
+    const std::string& title = controls.fTexts["TutorialDetailsTitle"];
+    const std::string& details = controls.fTexts["TutorialDetails"];
+    if (title.empty() != details.empty() || (!title.empty() && title.rfind("~F:Sans12~", 0) != 0))
+        nFuzz::Fail("details without their fonts");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    nFuzz::tReader in(data, size);
+    tQuietUI ui;
+    tListControls controls;
+    tListPlayer player;
+    tListGame game;
+    SetScreenUI(&ui);
+    SetScreenControls(&controls);
+    SetFrontEndPlayer(&player);
+    SetFrontEndGame(&game);
+    game.fMissions = ReadMissions(in);
+    tState_TutorialSelector& selector = tState_TutorialSelector::Instance();
+    selector.Enter();
+    Check(controls);
+    for (int32_t step = 0; step < 32 && !in.Empty(); ++step) {
+        tGameEvent event;
+        switch (in.U8() % 3) {
+        case 0:
+            event.fType = tState_TutorialSelector::kListSelectionChanged;
+            event.fData[1] = in.U32();
+            tGameStateMgr::QueueEvent(event);
+            selector.Update();
+            break;
+        case 1:
+            event.fType = 0x10010;
+            tGameStateMgr::QueueEvent(event);
+            selector.Update();
+            break;
+        default:
+            selector.Exit();
+            game.fMissions = ReadMissions(in);
+            selector.Enter();
+            break;
+        }
+        Check(controls);
+    }
+    selector.Exit();
+    selector.mResetForTesting();
+    SetScreenUI(nullptr);
+    SetScreenControls(nullptr);
+    SetFrontEndPlayer(nullptr);
+    SetFrontEndGame(nullptr);
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "states/ScreenControls.h"
+
+#include "ui/ListBox.h"
+#include "ui/UIControlHelpers.h"
+
+namespace {
+
+tListBox_Select* FindScreenList(int32_t id) { return dynamic_cast<tListBox_Select*>(FindControlById(id)); }
+
+class tStageControls : public tScreenControls {
+public:
+    void mClearList(int32_t id) override
+    {
+        if (tListBox_Select* list = FindScreenList(id))
+            list->mClear();
+    }
+    void mPostListSelections(int32_t id) override
+    {
+        if (tListBox_Select* list = FindScreenList(id))
+            list->mSetSelectionNotify(true, nullptr);
+    }
+    void mAddListRow(int32_t id, const std::string& text) override
+    {
+        if (tListBox_Select* list = FindScreenList(id)) {
+            const tString row(text.c_str());
+            list->mInsertItem(&row, tListBox_Base::kDefaultStyle, 0, -1);
+        }
+    }
+    int32_t mGetListCount(int32_t id) override
+    {
+        tListBox_Select* list = FindScreenList(id);
+        return list ? list->mGetCount() : 0;
+    }
+    void mSelectListRow(int32_t id, int32_t row) override
+    {
+        if (tListBox_Select* list = FindScreenList(id)) {
+            list->mSetSelection(row);
+            list->mEnsureVisible(row);
+        }
+    }
+    int32_t mGetListSelection(int32_t id) override
+    {
+        tListBox_Select* list = FindScreenList(id);
+        return list ? list->mGetSelection() : -1;
+    }
+    std::string mGetListRowText(int32_t id, int32_t row) override
+    {
+        tListBox_Select* list = FindScreenList(id);
+        const tString* text = list ? list->mGetItemText(row) : nullptr;
+        const char* chars = text ? text->mGetChars() : nullptr;
+        return chars ? chars : "";
+    }
+    void mSetControlDisabled(int32_t id, bool disabled) override { SetControlDisabled(id, disabled); }
+    void mSetControlValue(int32_t id, int32_t value) override { SetControlValue(id, value); }
+    void mSetNamedText(const char* name, const std::string& text) override
+    {
+        UISetNamedString(name, tString(text.c_str()));
+    }
+    void mBindValue(tNotifier* value, const char* name) override { UISetNamedObject(value, name); }
+    void mUnbindValue(const char* name) override { UITakeNamedObject(name, false); }
+};
+
+tScreenControls& StageControls()
+{
+    static tStageControls stage;
+    return stage;
+}
+
+tScreenControls*& ControlsSlot()
+{
+    static tScreenControls* current = &StageControls();
+    return current;
+}
+
+}  // namespace
+
+tScreenControls& ScreenControls() { return *ControlsSlot(); }
+
+void SetScreenControls(tScreenControls* controls) { ControlsSlot() = controls ? controls : &StageControls(); }
