@@ -90,11 +90,6 @@ std::unique_ptr<nAI::tShipCommand> MakeOrder(nFuzz::tReader& reader, const std::
     }
 }
 
-bool Finite(const tVector3& point)
-{
-    return std::isfinite(point.fX) && std::isfinite(point.fY) && std::isfinite(point.fZ);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -133,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         captain->SelectTarget();
         captain->Think();
         if (const auto* current = captain->Orders().Current()) {
-            if (const auto* go = dynamic_cast<const nAI::tCommandDestination*>(current); go && !Finite(go->fDestination))
+            if (const auto* go = dynamic_cast<const nAI::tCommandDestination*>(current);
+                go && !go->fDestination.mIsFinite())
                 __builtin_trap();
             if (const auto* defend = dynamic_cast<const nAI::tCommandHelmDefendEntity*>(current);
                 defend && (!std::isfinite(defend->fAlertRange) || !std::isfinite(defend->fLeashRange)))

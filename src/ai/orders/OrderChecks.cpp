@@ -18,11 +18,6 @@ bool IsIdOrNone(int32_t id)
     return id == nEntityIds::kNoEntity || nEntityIds::IsEntityId(id);
 }
 
-bool IsFinite(const tVector3& point)
-{
-    return std::isfinite(point.fX) && std::isfinite(point.fY) && std::isfinite(point.fZ);
-}
-
 const char* IdFault(int32_t id)
 {
     return IsIdOrNone(id) ? nullptr : kBadId;
@@ -33,7 +28,7 @@ const char* PatrolFault(const tCommandHelmPatrol& order)
     if (!std::isfinite(order.fAlertRange))
         return kBadRange;
     for (uint8_t i = 0; i < order.fWaypointCount && i < tCommandHelmPatrol::kMaxWaypoints; ++i)
-        if (!IsFinite(order.fWaypoints[i]))
+        if (!order.fWaypoints[i].mIsFinite())
             return kBadPoint;
     return nullptr;
 }
@@ -47,7 +42,7 @@ const char* DefendFault(const tCommandHelmDefendEntity& order)
 
 const char* MoveObjectFault(const tCommandHelmMoveObject& order)
 {
-    if (!IsFinite(order.fDestination))
+    if (!order.fDestination.mIsFinite())
         return kBadPoint;
     return IdFault(order.fObjectID);
 }
@@ -86,8 +81,9 @@ const char* OrderFault(const tShipCommand& order)
     case kCommandHalt:
         return AsClass<tCommandHalt>(order);
     case kCommandDestination:
-        return AsClass<tCommandDestination>(
-            order, [](const tCommandDestination& typed) { return IsFinite(typed.fDestination) ? nullptr : kBadPoint; });
+        return AsClass<tCommandDestination>(order, [](const tCommandDestination& typed) {
+            return typed.fDestination.mIsFinite() ? nullptr : kBadPoint;
+        });
     case kCommandDisengage:
         return AsClass<tCommandDisengage>(order);
     case kCommandSetSpeed:

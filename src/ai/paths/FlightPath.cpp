@@ -35,11 +35,6 @@ uint16_t Masked(int64_t angle)
     return static_cast<uint16_t>(angle & kAngleMask);
 }
 
-bool Finite(const tVector3& v)
-{
-    return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ);
-}
-
 // Truncates a finite turn (units) into a whole number that fits the angle arithmetic.
 int64_t Truncated(double units)
 {
@@ -65,7 +60,7 @@ float VariantSpeed(float speed, uint32_t variant)
 
 bool InForecastRange(const tVector3& point)
 {
-    return Finite(point) && std::fabs(point.fX) <= kMaxForecastCoordinate &&
+    return point.mIsFinite() && std::fabs(point.fX) <= kMaxForecastCoordinate &&
            std::fabs(point.fY) <= kMaxForecastCoordinate && std::fabs(point.fZ) <= kMaxForecastCoordinate;
 }
 
@@ -230,7 +225,7 @@ void tShipFlightPath::Build(const tPathStart& start)
     fSpeed = start.fSpeed;
     fTurnRate = start.fTurnRate;
     fTurnAmount = start.fTurnAmount;
-    if (!Finite(start.fPosition) || !std::isfinite(fSpeed) || !std::isfinite(fHorizon))
+    if (!start.fPosition.mIsFinite() || !std::isfinite(fSpeed) || !std::isfinite(fHorizon))
         return;
     const float horizon = fHorizon;
     const float speed = fSpeed;

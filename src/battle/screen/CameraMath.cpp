@@ -4,14 +4,9 @@
 
 namespace tState_Namespace_Tactical {
 
-bool IsFinite(const tVector3& v)
-{
-    return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ);
-}
-
 bool BuildLookAtMatrix(const tVector3& eye, const tVector3& target, const tVector3& up, tMatrix4& out)
 {
-    if (!IsFinite(eye) || !IsFinite(target) || !IsFinite(up))
+    if (!eye.mIsFinite() || !target.mIsFinite() || !up.mIsFinite())
         return false;
     tVector3 back = eye - target;
     if (!back.mNormalize())
@@ -44,7 +39,7 @@ bool tCameraPlane::mIntersectLine(const tVector3& a, const tVector3& b, tVector3
         return false;
     const float t = fNormal.mDot(fPoint - a) / across;
     const tVector3 point = a + direction * t;
-    if (!IsFinite(point))
+    if (!point.mIsFinite())
         return false;
     out = point;
     return true;

@@ -17,9 +17,6 @@ inline constexpr float DegreesToRadians(float degrees)
     return degrees * static_cast<float>(std::numbers::pi / 180.0);
 }
 
-// All three components finite.
-bool IsFinite(const tVector3& v);
-
 // The world-to-camera matrix of an eye looking at target: its rows are right, true up
 // and back (back = normalise(eye - target), right = normalise(up x back), true up =
 // back x right), then it translates by -eye, so that the camera looks along -z. False,

@@ -8,7 +8,6 @@
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleBindings.h"
 #include "battle/screen/BattleCommandTables.h"
-#include "battle/screen/CameraMath.h"
 #include "battle/screen/PlayerShipQueries.h"
 #include "battle/screen/TacticalRaceTables.h"
 #include "common/Thread/ThreadPool.h"
@@ -270,7 +269,7 @@ void tState_Tactical::mUpdateHover()
         for (const tScreenRectEntry& entry : fEntityRects) {
             tVector3 position;
             if (!entry.mContains(x, y) || entry.fEntityId == own ||
-                !services.mGetHoverEntity(entry.fEntityId, position) || !IsFinite(position))
+                !services.mGetHoverEntity(entry.fEntityId, position) || !position.mIsFinite())
                 continue;
             const tVector3 d = position - fHoverPoint;
             const float distance = d.mDot(d);
@@ -538,11 +537,11 @@ bool tState_Tactical::ScreenToBattlePlane(int32_t x, int32_t y, tVector3& point)
     if (!camera.GetLookPoint(look) || !camera.GetPickRay(x, y, origin, direction))
         return false;
     const float denominator = direction.fZ;
-    if (!std::isfinite(denominator) || denominator == 0.0f || !IsFinite(look) || !IsFinite(origin))
+    if (!std::isfinite(denominator) || denominator == 0.0f || !look.mIsFinite() || !origin.mIsFinite())
         return false;
     const float t = (look.fZ - origin.fZ) / denominator;
     const tVector3 hit = origin + direction * t;
-    if (!std::isfinite(t) || !IsFinite(hit))
+    if (!std::isfinite(t) || !hit.mIsFinite())
         return false;
     point = tVector3(hit.fX, hit.fY, 0.0f);
     return true;

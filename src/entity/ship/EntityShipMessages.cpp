@@ -37,11 +37,6 @@ bool Read(T& message, std::span<const uint8_t> data)
     return tNetMsg::mStreamIn(message, data.data(), data.size()) != kNetStreamRefused;
 }
 
-bool EntityShipMessagesFinite(const tVector3& v)
-{
-    return std::isfinite(v.fX) && std::isfinite(v.fY) && std::isfinite(v.fZ);
-}
-
 }  // namespace
 
 bool tEntityShip::IsDisabledForOrders() const
@@ -180,7 +175,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
     }
     case tNetMsgId::kLayMine: {
         tNetMsg_kLayMine message;
-        if (Read(message, data) && EntityShipMessagesFinite(message.fPosition) && MayMakeEntity(message.fMineID))
+        if (Read(message, data) && message.fPosition.mIsFinite() && MayMakeEntity(message.fMineID))
             LayMine(message.fPosition, message.fMineID, message.fMineType, message.fBeamFlag);
         return;
     }
@@ -193,7 +188,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
     }
     case tNetMsgId::kMoveTo: {
         tNetMsg_kMoveTo message;
-        if (!disabled && helm != nullptr && Read(message, data) && EntityShipMessagesFinite(message.fPosition))
+        if (!disabled && helm != nullptr && Read(message, data) && message.fPosition.mIsFinite())
             helm->OrderMoveTo(message.fPosition.fX, message.fPosition.fY, message.fPosition.fZ);
         return;
     }
@@ -222,7 +217,7 @@ void tEntityShip::HandleMessage(const tNetMsg_Header& header, std::span<const ui
         return;
     case tNetMsgId::kTransportBomb: {
         tNetMsg_kTransportBomb message;
-        if (disabled || !Read(message, data) || !EntityShipMessagesFinite(message.fPosition) || !MayMakeEntity(message.fMineID))
+        if (disabled || !Read(message, data) || !message.fPosition.mIsFinite() || !MayMakeEntity(message.fMineID))
             return;
         TransportBomb(message.fMineType, message.fMineID, message.fPosition, message.fValue);
         return;
@@ -427,7 +422,7 @@ void tEntityShip::RunSeekerLaunch(std::span<const uint8_t> data)
 void tEntityShip::RunSeekerAtPoint(std::span<const uint8_t> data)
 {
     tNetMsg_kCreateSeekerAtPoint message;
-    if (!Read(message, data) || !EntityShipMessagesFinite(message.fPoint))
+    if (!Read(message, data) || !message.fPoint.mIsFinite())
         return;
     const int32_t kind = message.fWeaponKind;
     tEntityMgr& manager = Manager();

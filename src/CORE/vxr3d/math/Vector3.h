@@ -1,10 +1,12 @@
 #pragma once
+#include <cmath>
+
 // A vector of three floats, x, y, z in that order and nothing else: a plain value.
 // Lengths go through the square-root routine slot (MathRoutines.h). Division is a true
 // division by the scalar, not a multiplication by its reciprocal.
 class tVector3 {
 public:
-    tVector3() = default;   // components undefined, as a plain float triple
+    tVector3() = default;  // components undefined, as a plain float triple
     tVector3(float x, float y, float z) : fX(x), fY(y), fZ(z) {}
 
     tVector3 operator+(const tVector3& other) const { return {fX + other.fX, fY + other.fY, fZ + other.fZ}; }
@@ -22,6 +24,8 @@ public:
     // Scales to length 1 and returns true when the length is at least 1e-7; otherwise
     // (shorter, or NaN) the vector becomes (0, 0, 0) and the result is false.
     bool mNormalize();
+    // All three components finite (neither infinite nor NaN).
+    bool mIsFinite() const { return std::isfinite(fX) && std::isfinite(fY) && std::isfinite(fZ); }
 
     // True when any component differs; a NaN component always differs, so a vector
     // holding one is unequal to itself. == is its exact negation.
