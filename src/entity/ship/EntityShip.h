@@ -334,8 +334,10 @@ public:
     // another order's stored heading; without one the helm's own heading.
     int32_t GetOrderHeading() const;
     // The ids of the live seekers whose target is this ship, lowest first: the same list
-    // on every machine. Read only; it is gathered from the world at each call.
-    std::vector<int32_t> GetIncomingSeekers() const;
+    // on every machine. Read only; it is gathered from the world at each call. With
+    // craft, the live fighters and shuttles whose target is this ship are listed too
+    // (the QRB spheres weigh them with the seekers).
+    std::vector<int32_t> GetIncomingSeekers(bool withCraft = false) const;
     // The set's fire operation (the fleet panel fires with (1, 1)).
     void FireWeapons(int32_t a, uint8_t b);
     // The set's select-all-weapons operation (the fleet panel selects with 1 before it

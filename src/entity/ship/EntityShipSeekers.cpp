@@ -5,13 +5,15 @@
 #include "entity/fired/Seeker.h"
 #include "entity/ship/EntityShip.h"
 
-std::vector<int32_t> tEntityShip::GetIncomingSeekers() const
+std::vector<int32_t> tEntityShip::GetIncomingSeekers(bool withCraft) const
 {
     std::vector<int32_t> ids;
     for (const tEntity* entity = Manager().FirstEntity(); entity != nullptr; entity = entity->fNextEntity) {
-        const auto* seeker = dynamic_cast<const tEntity_Seeker*>(entity);
-        if (seeker != nullptr && seeker->fIsAlive && seeker->fID != fID && seeker->GetTargetID() == fID)
-            ids.push_back(seeker->fID);
+        if (!entity->fIsAlive || entity->fID == fID || entity->GetTargetID() != fID)
+            continue;
+        const auto* craft = withCraft ? dynamic_cast<const tEntityShip*>(entity) : nullptr;
+        if (dynamic_cast<const tEntity_Seeker*>(entity) != nullptr || (craft != nullptr && craft->IsFighterOrShuttle()))
+            ids.push_back(entity->fID);
     }
     // The entity list's order is the order of arrival, which differs between machines.
     std::ranges::sort(ids);
