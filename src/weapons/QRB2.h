@@ -68,6 +68,8 @@ public:
     static float GetFieldDuration() { return kFieldDuration; }
     // The damage points left in the working banks' active fields.
     int32_t GetActiveFieldStrength() const;
+    // The same sum, as the AI asks for it.
+    int32_t GetActiveStrength() const { return GetActiveFieldStrength(); }
     // The larger setting of banks 0 and 1 among those with a sphere; -1 for none.
     int32_t GetActiveRadiusSetting() const;
     // The fields raised with setting s soak up damage d; answers what is left and adds

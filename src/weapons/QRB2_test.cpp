@@ -97,6 +97,7 @@ TEST_F(QRB, AFieldFormsThenLivesOneTurnAndAbsorbs)
     EXPECT_EQ(qrb.GetActiveRadiusSetting(), 0);
     qrb.Update(0.125f);
     EXPECT_EQ(qrb.GetActiveFieldStrength(), 12);
+    EXPECT_EQ(qrb.GetActiveStrength(), 12);
     int32_t absorbed = 0;
     EXPECT_EQ(qrb.AbsorbDamage(10, 0, &absorbed), 0);
     EXPECT_EQ(absorbed, 10);

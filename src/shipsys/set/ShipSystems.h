@@ -304,6 +304,9 @@ public:
     virtual uint8_t GetPriority(int32_t powerClass) = 0;
     virtual void SetLumenarAutoFire(bool on) = 0;
     virtual bool GetLumenarAutoFire() = 0;
+    // The beams' seeker defence: the auto-fire switch by which beams in their anti-seeker
+    // mode shoot at incoming seekers (non-zero on).
+    void SetBeamSeekerDefence(uint8_t on) { SetLumenarAutoFire(on != 0); }
 
     // fighter: the values only the fighter set keeps
     virtual void SetFighterHitPoints(int32_t value) = 0;

@@ -406,6 +406,10 @@ TEST_F(FullSet, TheLaunchGroupAutoFireAndShootToDisableKeepWhatIsSet)
     EXPECT_TRUE(fSet.GetLumenarAutoFire());
     fSet.SetLumenarAutoFire(false);
     EXPECT_FALSE(fSet.GetLumenarAutoFire());
+    fSet.SetBeamSeekerDefence(2);
+    EXPECT_TRUE(fSet.GetLumenarAutoFire());
+    fSet.SetBeamSeekerDefence(0);
+    EXPECT_FALSE(fSet.GetLumenarAutoFire());
     EXPECT_FALSE(fSet.GetShootToDisable());
     fSet.SetShootToDisable(true);
     EXPECT_TRUE(fSet.GetShootToDisable());
