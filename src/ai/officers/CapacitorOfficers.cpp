@@ -158,6 +158,8 @@ void tAIQRBOfficer::Act(const tAIPlan& plan, int32_t targetId)
     if (set == nullptr)
         return;
     set->SetDesiredQRBRate(RateOf(PlanLevel(plan)));
+    if (tEntityShip* ship = Ship())
+        DefendWithSpheres(plan, *ship, *set);
 }
 
 int32_t tAIQRBOfficer::Fire(const tAIPlan& plan, bool force, int32_t most)

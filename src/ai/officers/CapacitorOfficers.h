@@ -13,6 +13,8 @@
 
 #include "ai/officers/WeaponOfficer.h"
 
+class tEntityShip;
+
 namespace nAI {
 
 class tAICapacitorOfficer : public tAIWeaponOfficer {
@@ -63,9 +65,36 @@ public:
     static constexpr int32_t kCategory = 1;
     static constexpr int32_t kRadiusSetting = 1;
     tAIQRBOfficer(tAIManager& manager, tAIPowerPlanner& planner, int32_t shipID);
+    // A sphere is thought of only with this much in the capacitor.
+    static constexpr float kSphereCharge = 2.0f;
+    // A seeker arriving within kNearTime seconds is near, within kCloseTime close; a ship
+    // whose range falls to 0 within kUrgentSpan after kCloseTime is urgent.
+    static constexpr float kNearTime = 1.0f;
+    static constexpr float kCloseTime = 0.1875f;
+    static constexpr float kUrgentSpan = 0.1f;
+
+    // The incoming seekers and craft the sphere decision weighs: the damage near and
+    // close, how many are near, whether one is about to arrive, and the list's first id
+    // (the sphere's target; -1 for an empty list).
+    struct tIncoming {
+        int32_t fNear = 0;
+        int32_t fClose = 0;
+        int32_t fCount = 0;
+        bool fUrgent = false;
+        int32_t fFirstID = -1;
+    };
+
     // Spends the granted energy and sets the desired QRB rate from the plan's level L:
-    // 0 below 0.01, 0.5 below 0.5, else L.
+    // 0 below 0.01, 0.5 below 0.5, else L. Then, with the capacitor at 2 or more, it
+    // raises at most one sphere against what comes in and lets the beams defend only
+    // while the spheres cannot take the close threat.
     void Act(const tAIPlan& plan, int32_t targetId) override;
+    // The tallies over the ship's incoming seekers and craft (enemy, targetable): a seeker
+    // of a weighed kind adds its health / 64 to near when it arrives within kNearTime
+    // (and counts), to close within kCloseTime; a fighter or shuttle inside reach adds its
+    // health / 128 to near and counts; other craft arriving just after kCloseTime are
+    // urgent.
+    tIncoming CountIncoming(const tAIPlan& plan, tEntityShip& ship, float reach);
     // Fires only when forced.
     int32_t Fire(const tAIPlan& plan, bool force, int32_t most) override;
     static float RateOf(float level);
@@ -73,6 +102,10 @@ public:
 protected:
     float Charge(tShipSystems& set) const override;
     float MaxCapacity(tShipSystems& set) const override;
+
+private:
+    // Steps after the rate: the sphere decision and the beams' defence switch.
+    void DefendWithSpheres(const tAIPlan& plan, tEntityShip& ship, tShipSystems& set);
 };
 
 }  // namespace nAI

@@ -2,10 +2,16 @@
 // energy they spend and the rates they set, the QRB's radius and its forced fire.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "ai/officers/CapacitorOfficers.h"
 #include "ai/officers/WeaponOfficerTestSupport.h"
+#include "ai/solution/SteadyForecastTestSupport.h"
+#include "entity/fired/Seeker.h"
+#include "entity/specs/ShipEnums.h"
+#include "entity/testing/EntityShipTestAccess.h"
+#include "network/msg/NetMsgId.h"
 #include "weapons/QRB2.h"
 
 namespace {
@@ -36,8 +42,54 @@ protected:
         return made;
     }
     void At(double seconds) { fWorld.fGameSeconds = seconds; }
+    // A field generator of the set at mount, ready unless off line.
+    tQRB2& Generator(int32_t mount, bool onLine)
+    {
+        auto* qrb = fSet.AddWeapon(new tQRB2(&fSet, tBaseWeapon::tSpecRecord{tQRB2::kWeaponType, 0, 0}),
+                                   tShipSystems::kFirstWeaponIndex + mount);
+        if (onLine)
+            qrb->SetOnLine();
+        else
+            qrb->SetOffLine();
+        return *qrb;
+    }
+    // The sphere creations the set's weapons queued.
+    int32_t SpheresRaised() const
+    {
+        int32_t raised = 0;
+        for (const auto& queued : fServices.fNet.fQueued)
+            raised += queued.fId == tNetMsgId::kCreateQRB ? 1 : 0;
+        return raised;
+    }
+    // A drone of that health aimed at the ship.
+    void Drone(int32_t id, int32_t health)
+    {
+        auto* seeker = new tEntity_Seeker();
+        seeker->fManager = &fWorld.fManager;
+        seeker->Setup(id, kEnemyID, kShip, 25, 0, nullptr, 0, 12.0f);
+        ASSERT_TRUE(fWorld.fManager.AddEntity(seeker));
+        seeker->SetHealth(health);
+    }
+    // A fighter far outside the spheres' reach, aimed at the ship.
+    void Fighter(int32_t id)
+    {
+        tEntityShip* craft = fWorld.AddShip(id, {1000, 0, 0});
+        tEntityShipTestAccess::HullType(*craft) = kHullFighter;
+        craft->fTargetID = kShip;
+    }
+
+    // Each incoming entity's time until its range to the ship falls to 0.
+    struct tArrivals : nAITest::tSteadyForecast {
+        float TimeUntilRange(float, float, const nAI::tPathQuery& query) override
+        {
+            const auto found = fTimes.find(query.fOtherID);
+            return found != fTimes.end() ? found->second : 1000.0f;
+        }
+        std::map<int32_t, float> fTimes;
+    };
 
     std::unique_ptr<nAI::tAIWeaponOfficer> fFamily;
+    tArrivals fArrivals;
 };
 
 // Drained to half, then recharged to three quarters: the shortfall stays 0.5 until the
@@ -130,6 +182,90 @@ TEST_F(CapacitorOfficersTest, ActSetsTheDesiredRates)
     qrb.Act(fPlan, kEnemyID);
     EXPECT_EQ(fSet.DesiredQRBRateValue()->GetFloatValue(), 0.5f);
 }
+
+// Below 2.0 in the capacitor Act ends after the rate and the beams' defence switch
+// stays; from 2.0 on, with no sphere standing, the beams defend.
+TEST_F(CapacitorOfficersTest, TheQRBLetsTheBeamsDefendOnlyFromTwoInTheCapacitor)
+{
+    Mount(0, kQRB);
+    struct tCase {
+        float fCharge;
+        bool fAutoFire;
+    };
+    for (const tCase c : {tCase{1.9f, false}, tCase{2.0f, true}}) {
+        At(c.fCharge);
+        fSet.SetQRBCharge(c.fCharge);
+        fSet.SetLumenarAutoFire(false);
+        auto& qrb = Make<tAIQRBOfficer>();
+        qrb.AddEnergy(0.5f);
+        qrb.Act(fPlan, kEnemyID);
+        EXPECT_EQ(fSet.GetLumenarAutoFire(), c.fAutoFire) << c.fCharge;
+        EXPECT_EQ(fSet.DesiredQRBRateValue()->GetFloatValue(), 0.5f) << c.fCharge;
+    }
+}
+
+// A fighter arriving just after the close time is urgent: the first ready generator,
+// and no other, raises one sphere, whatever the threshold; a fighter arriving earlier or
+// later is not. With no sphere standing the beams defend.
+struct tQRBUrgentCase {
+    float fArrival;
+    int32_t fRaised;
+};
+
+class QRBUrgentCraft : public CapacitorOfficersTest, public testing::WithParamInterface<tQRBUrgentCase> {};
+
+TEST_P(QRBUrgentCraft, RaisesOneSphereFromTheFirstReadyWeapon)
+{
+    const tQRBUrgentCase& c = GetParam();
+    const tQRB2& offLine = Generator(0, false);
+    ASSERT_FALSE(offLine.IsReady());
+    tQRB2& ready = Generator(1, true);
+    tQRB2& second = Generator(2, true);
+    Fighter(1500);
+    fArrivals.fTimes[1500] = c.fArrival;
+    fSet.SetLumenarAutoFire(false);
+    auto& officer = Make<tAIQRBOfficer>();
+    officer.SetForecasts(&fArrivals);
+    officer.Act(fPlan, kEnemyID);
+    EXPECT_EQ(SpheresRaised(), c.fRaised);
+    EXPECT_EQ(ready.IsReady(), c.fRaised == 0);
+    EXPECT_TRUE(second.IsReady());
+    EXPECT_TRUE(fSet.GetLumenarAutoFire());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, QRBUrgentCraft,
+                         testing::Values(tQRBUrgentCase{0.2f, 1}, tQRBUrgentCase{0.1875f, 1},
+                                         tQRBUrgentCase{0.2874f, 1}, tQRBUrgentCase{0.3f, 0}, tQRBUrgentCase{0.1f, 0}));
+
+// Drones within a second weigh their health / 64: enough of them (the threshold is 2 to
+// 5 with no tractor beams) whose damage exceeds what the standing spheres spare raise a
+// sphere; one drone, drones of health below 64, or drones a second away do not.
+struct tQRBSeekerCase {
+    int32_t fDrones;
+    int32_t fHealth;
+    float fArrival;
+    int32_t fRaised;
+};
+
+class QRBNearSeekers : public CapacitorOfficersTest, public testing::WithParamInterface<tQRBSeekerCase> {};
+
+TEST_P(QRBNearSeekers, EnoughOfThemRaiseASphere)
+{
+    const tQRBSeekerCase& c = GetParam();
+    Generator(0, true);
+    for (int32_t i = 0; i < c.fDrones; ++i) {
+        Drone(1600 + i, c.fHealth);
+        fArrivals.fTimes[1600 + i] = c.fArrival;
+    }
+    auto& officer = Make<tAIQRBOfficer>();
+    officer.SetForecasts(&fArrivals);
+    officer.Act(fPlan, kEnemyID);
+    EXPECT_EQ(SpheresRaised(), c.fRaised);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tallies, QRBNearSeekers,
+                         testing::Values(tQRBSeekerCase{5, 128, 0.5f, 1}, tQRBSeekerCase{1, 128, 0.5f, 0},
+                                         tQRBSeekerCase{5, 63, 0.5f, 0}, tQRBSeekerCase{5, 128, 1.0f, 0}));
 
 // The QRB fires only when forced.
 TEST_F(CapacitorOfficersTest, AnUnforcedQRBFireFiresNothing)
