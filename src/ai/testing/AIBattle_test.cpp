@@ -150,6 +150,8 @@ TEST(AIBattle, TheCaptainsOffensiveOfficersFireTheirFamiliesFromTheDrivingPeer)
             EXPECT_EQ(fired.count(family), 1u) << ship << " " << family;
         // Racks fire only off green alert, where the offensive officer's first act puts it.
         EXPECT_GE(fired.count("drone rack") + fired.count("anti-drone rack"), 1u) << ship;
+        // Every shot is counted by the weapon that fired it, or by the bay for its craft.
+        EXPECT_EQ(fired.count("no weapon"), 0u) << ship;
     }
     for (const nBattle::tBattleCounts* counts : {&first.fEnd.fCounts, &first.fEnd.fCountsB})
         for (const auto& [key, count] : counts->fDropped)
@@ -220,6 +222,8 @@ TEST(AIBattle, AFleetBattleOfThreeASideOverTwoProcessesPrintsTheSameAsInProcess)
         for (const auto& [key, count] : inProcess.fEnd.fCounts.fShotsByFamily)
             shots += key.first == ship ? count : 0;
         EXPECT_GT(shots, 0) << ship;
+        // A ship destroyed in the frame it fired counts its shots by its weapons too.
+        EXPECT_EQ(inProcess.fEnd.fCounts.fShotsByFamily.count({ship, "no weapon"}), 0u) << ship;
     }
     ExpectSameAsInProcess(first, inProcess, kFleetFrames);
     EXPECT_EQ(RunProgram(arguments), first);

@@ -63,6 +63,9 @@ constexpr float kLineSpacing = 40.0f;
 constexpr float kModelRadius = 40.0f;
 constexpr float kCloseTo = 5.0f;
 constexpr float kAwayDistance = 2000.0f;
+// The bay's craft: seekers of these kinds from no hard point.
+constexpr int32_t kBayHardPoint = 255;
+constexpr int32_t kFirstCraftKind = 35, kLastCraftKind = 38;
 // A closing driver renews its course this often.
 constexpr int32_t kCourseFrames = 30;
 // Retried steps give up after this many frames.
@@ -381,8 +384,10 @@ void tBattle::DriveFrame(int32_t side, int32_t frame)
             tShipSystemsExt* set = LiveSetOf(peer, ship);
             for (int32_t index = tShipSystems::kFirstWeaponIndex;
                  set != nullptr && index <= tShipSystems::kLastWeaponIndex; ++index)
-                if (tBaseWeapon* weapon = set->GetWeapon(index))
+                if (tBaseWeapon* weapon = set->GetWeapon(index)) {
                     ++fCounts[side].fCarried[{ship, FamilyOf(weapon)}];
+                    fMounted[side][{ship, index}] = {weapon->GetWeaponType(), FamilyOf(weapon)};
+                }
         }
         if (fOptions.fMinds != nullptr)
             for (const int32_t ship : driver.fShips)
@@ -601,6 +606,23 @@ void tBattle::SendStoresOrders(tPeer& peer)
     }
 }
 
+const char* tBattle::MountedFamily(int32_t side, int32_t ship, int32_t type, int32_t index) const
+{
+    const auto& mounted = fMounted[side];
+    if (index >= 0) {
+        if (const auto found = mounted.find({ship, index}); found != mounted.end())
+            return found->second.fFamily;
+    } else {
+        for (auto at = mounted.lower_bound({ship, INT32_MIN}); at != mounted.end() && at->first.first == ship; ++at)
+            if (at->second.fType == type)
+                return at->second.fFamily;
+    }
+    // The bay's craft leave as seekers of kinds 35 to 38 from no hard point.
+    if (index == kBayHardPoint && type >= kFirstCraftKind && type <= kLastCraftKind)
+        return "shuttle bay";
+    return "no weapon";
+}
+
 void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_t from)
 {
     tPeer& peer = PeerOf(side);
@@ -623,7 +645,8 @@ void tBattle::Count(int32_t side, const std::vector<tWireFrame>& ran, std::size_
                         weapon = candidate;
                         break;
                     }
-            ++counts.fShotsByFamily[{firing, weapon != nullptr ? FamilyOf(weapon) : "no weapon"}];
+            const char* family = weapon != nullptr ? FamilyOf(weapon) : MountedFamily(side, firing, type, index);
+            ++counts.fShotsByFamily[{firing, family}];
         };
         switch (id) {
         case tNetMsgId::kCreateDirect:

@@ -185,6 +185,9 @@ private:
     void MakeShips(int32_t side);
     void DriveFrame(int32_t side, int32_t frame);
     void Count(int32_t side, const std::vector<nNetMsgTest::tWireFrame>& ran, std::size_t from);
+    // The family of the weapon the ship had at index as the fight began (by type for a
+    // shot without an index), "shuttle bay" for the bay's craft, else "no weapon".
+    const char* MountedFamily(int32_t side, int32_t ship, int32_t type, int32_t index) const;
     // The host's script orders for each ship, queued to the player whose machine drives it.
     void SendSystemOrders(nEntityTest::tPeer& peer);
     void SendStoresOrders(nEntityTest::tPeer& peer);
@@ -212,6 +215,13 @@ private:
     std::unique_ptr<tShipSetHooks> fHooks[2];
     // The bay's craft each side saw made.
     std::set<int32_t> fCraft[2];
+    // Each ship's weapons as the fight began, by (ship, mount index): their types and
+    // families. A ship destroyed in the frame it fired has no set to ask by then.
+    struct tMounted {
+        int32_t fType;
+        const char* fFamily;
+    };
+    std::map<std::pair<int32_t, int32_t>, tMounted> fMounted[2];
     double fSideNow = 0.0;
     std::vector<std::unique_ptr<t3DVisual>> fVisuals;
 };
