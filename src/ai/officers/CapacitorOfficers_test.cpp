@@ -12,6 +12,7 @@
 #include "entity/specs/ShipEnums.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "network/msg/NetMsgId.h"
+#include "shipsys/bay/ShuttleBaySystem.h"
 #include "weapons/QRB2.h"
 
 namespace {
@@ -266,6 +267,45 @@ TEST_P(QRBNearSeekers, EnoughOfThemRaiseASphere)
 INSTANTIATE_TEST_SUITE_P(Tallies, QRBNearSeekers,
                          testing::Values(tQRBSeekerCase{5, 128, 0.5f, 1}, tQRBSeekerCase{1, 128, 0.5f, 0},
                                          tQRBSeekerCase{5, 63, 0.5f, 0}, tQRBSeekerCase{5, 128, 1.0f, 0}));
+
+// A ready bay with a wild weasel to send goes first: drones that would raise a sphere do
+// not, an urgent craft still does; a bay not yet ready holds nothing back.
+TEST_F(CapacitorOfficersTest, AReadyBayWithAWeaselHoldsTheSphereUnlessACraftIsUrgent)
+{
+    tQRB2& qrb = Generator(0, true);
+    tShuttleBaySystem bay(&fSet, nullptr, nullptr, 0);
+    ASSERT_GT(bay.GetWildWeaselCount(), 0);
+    fSet.fShuttleBay = &bay;
+    struct tCase {
+        float fReadiness;
+        bool fUrgentCraft;
+        int32_t fRaised;
+    };
+    int32_t next = 1700;
+    for (const tCase c : {tCase{1.0f, false, 0}, tCase{1.0f, true, 1}, tCase{0.5f, false, 1}}) {
+        fServices.fNet.fQueued.clear();
+        qrb.SetBankTimers(0, 0.0f, 0.0f);
+        qrb.Update(0.0f);
+        fSet.SetQRBCharge(4.0f);
+        bay.GetBayReadiness(0)->mSetValue(c.fReadiness);
+        const int32_t first = next;
+        for (int32_t i = 0; i < 5; ++i) {
+            Drone(next, 128);
+            fArrivals.fTimes[next++] = 0.5f;
+        }
+        if (c.fUrgentCraft) {
+            Fighter(next);
+            fArrivals.fTimes[next++] = 0.2f;
+        }
+        auto& officer = Make<tAIQRBOfficer>();
+        officer.SetForecasts(&fArrivals);
+        officer.Act(fPlan, kEnemyID);
+        EXPECT_EQ(SpheresRaised(), c.fRaised) << c.fReadiness << " " << c.fUrgentCraft;
+        for (int32_t id = first; id < next; ++id)
+            fWorld.fManager.RemoveEntity(id);
+    }
+    fSet.fShuttleBay = nullptr;
+}
 
 // The QRB fires only when forced.
 TEST_F(CapacitorOfficersTest, AnUnforcedQRBFireFiresNothing)
