@@ -122,7 +122,8 @@ TEST_F(ShipFiringSolutionShipTest, AHeldRefillDrawsAndAnswersAsAFullRefresh)
     const auto ai = std::make_unique<tAIManager>(fPeer.fManager, fPeer.fTeams);
     tEntityShip* ship = AddCruiser(101);
     ASSERT_NE(ship, nullptr);
-    tCRandomSequence& judging = ship->GetSystems()->GetServices().Session().GetMachineWeaponsState().GetJudgingSequence();
+    tCRandomSequence& judging =
+        ship->GetSystems()->GetServices().Session().GetMachineWeaponsState().GetJudgingSequence();
     tShipFiringSolution* solution = tShipFiringSolution::Of(*ship);
     ASSERT_NE(solution, nullptr);
     for (int32_t pass = 0; pass < 3; ++pass) {
