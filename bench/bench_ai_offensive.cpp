@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "PlainMomentScore.h"
 #include "Ratio.h"
 #include "TableWeapon.h"
 #include "ai/manager/AIManager.h"
@@ -127,12 +128,8 @@ tEntityShip* AddShip(tEntityMgr& manager, int32_t id)
 
 struct tBench {
     // One weapon of an officer as the baseline reads it.
-    struct tPlainWeapon {
-        float fUnits = 0.0f;
-        float fFirstReady = 0.0f;
-        // The damage of one unit at each moment of each plan.
-        std::array<std::array<float, kMomentSampleList>, kPlanCount> fEach{};
-    };
+    using tPlainWeapon = nBench::tPlainRatedWeapon;
+    static_assert(tPlainWeapon::kPlans == kPlanCount);
     struct tPlainOfficer {
         std::vector<tPlainWeapon> fWeapons;
         // Whether its option choice asks the range now, and the option each weapon takes
@@ -316,16 +313,7 @@ struct tBench {
                         const float each = weapon.fEach[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
                         if (each == 0.0f)
                             continue;
-                        float damage = weapon.fUnits * each;
-                        if (!(weapon.fFirstReady <= readyBy))
-                            damage *= 0.1f;
-                        const float score = damage * weight * factor;
-                        if (c == 0)
-                            nowScore[w] = score;
-                        if (score >= bestScore[w]) {
-                            bestScore[w] = score;
-                            best[w] = c;
-                        }
+                        weapon.ScoreMoment(p, c, readyBy, weight, factor, nowScore[w], bestScore[w], best[w]);
                     }
                 }
                 // An equal later moment waits, unless the two ships are slow.

@@ -1,6 +1,6 @@
 #pragma once
-// Makes a real helm and a real offensive officer for every captain of a manager; the
-// defence seat stays empty.
+// Makes a real helm, a real offensive officer and the defensive officer for every captain
+// of a manager.
 #include "ai/helm/AIHelmOfficer.h"
 
 namespace nAI {

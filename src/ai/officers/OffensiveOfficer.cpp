@@ -159,6 +159,8 @@ void tAIOffensiveOfficer::ScoreOptions()
     tShipFiringSolution* solution = mSolution();
     if (solution == nullptr)
         return;
+    // Rating changes no weapon: the weapon officers read the records just refreshed.
+    const tShipFiringSolution::tSteady steady(*solution);
     const bool groupFire = mForced();
     for (int32_t option = 0; option < kPlans; ++option) {
         tAIPlan key;

@@ -1,13 +1,16 @@
 // The shield officers: the sectors the target passes through and the reinforcement they
 // switch, the energy handed to the set, the defensive officer's option scores by the
 // shields facing the threat, its reach and its once-per-frame scoring, and the AI
-// setting it gives the shields once.
+// setting it gives the shields once; the combat crew seats it in the defence.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
+#include "ai/captain/CaptainPlannerShip.h"
+#include "ai/officers/CombatCrew.h"
 #include "ai/officers/DutyOfficerTestSupport.h"
+#include "ai/planner/AIPowerPlanner.h"
 #include "ai/officers/ShieldOfficers.h"
 #include "ai/solution/SteadyForecastTestSupport.h"
 
@@ -188,6 +191,20 @@ TEST_F(ShieldOfficers, TheFirstActPutsTheShieldsInTheirAISettingOnlyOnce)
     fDefence.Act(fPlan, -1);
     EXPECT_FALSE(group.IsTrueOnline());
     EXPECT_EQ(fDefence.ThreatID(), -1);
+}
+
+TEST_F(ShieldOfficers, TheCombatCrewSeatsTheDefensiveOfficerInTheDefence)
+{
+    tShieldGroup& group = fOwn.AddShields(640);
+    nAI::tCaptainPlannerShip plannerShip(fWorld.fManager, kShip);
+    nAI::tAIPowerPlanner planner(kShip, plannerShip);
+    nAI::tAICaptainCrew crew = nAI::tAICombatCrew().MakeCrewFor(kShip, *fAI, planner);
+    auto* defence = dynamic_cast<tAIDefensiveOfficer*>(crew.fDefence.get());
+    ASSERT_NE(defence, nullptr);
+    EXPECT_EQ(defence->ShipID(), kShip);
+    defence->Act(fPlan, kTarget);
+    EXPECT_TRUE(group.IsAIMode());
+    EXPECT_EQ(defence->ThreatID(), kTarget);
 }
 
 }  // namespace

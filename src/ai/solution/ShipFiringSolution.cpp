@@ -7,6 +7,7 @@
 #include "entity/ship/EntityShip.h"
 #include "shipsys/seams/ShipServices.h"
 #include "shipsys/seams/ShipSession.h"
+#include "shipsys/set/MachineWeaponsState.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/set/SystemKind.h"
 #include "weapons/SeekerStrength.h"
@@ -52,6 +53,22 @@ const tAngleArc* const* AspectPointers()
     return pointers.data();
 }
 
+// Where the judging generators a weapon may draw stand: the set's machine's and the
+// process's (a weapon without owner judges with it).
+using tJudgingMark = std::array<uint32_t, 4>;
+
+tJudgingMark JudgingMark(const tShipSystems& set)
+{
+    tJudgingMark mark{};
+    std::size_t at = 0;
+    for (tCRandomSequence* sequence : {&set.GetServices().Session().GetMachineWeaponsState().GetJudgingSequence(),
+                                       &ProcessWeaponsState().GetJudgingSequence()}) {
+        mark[at++] = sequence->fState;
+        mark[at++] = sequence->mGetCrtState() != nullptr ? sequence->mGetCrtState()->fValue : 0;
+    }
+    return mark;
+}
+
 }  // namespace
 
 tShipFiringSolution::tShipFiringSolution(tEntityShip* ship, tShipSystems* set, tRangeForecast* forecasts)
@@ -68,9 +85,23 @@ tShipFiringSolution::~tShipFiringSolution() = default;
 tShipFiringSolution* tShipFiringSolution::Of(tEntityShip& ship)
 {
     auto* solution = dynamic_cast<tShipFiringSolution*>(ship.GetCombatRecord());
-    if (solution != nullptr)
+    if (solution == nullptr)
+        return nullptr;
+    if (solution->fSteady == 0)
         solution->Refresh();
+    else
+        solution->mRefillDrawing();
     return solution;
+}
+
+tShipFiringSolution::tSteady::tSteady(tShipFiringSolution& solution) : fSolution(solution)
+{
+    ++fSolution.fSteady;
+}
+
+tShipFiringSolution::tSteady::~tSteady()
+{
+    --fSolution.fSteady;
 }
 
 tShipSystems* tShipFiringSolution::mSet() const
@@ -185,10 +216,32 @@ void tShipFiringSolution::Refresh() const
             continue;
         if (fActive[index] == tRecordKind::kRangeTable) {
             weapon->GetChargeTimes(&fRangeRecord[index]->fUnits);
-            weapon->FillRangeTable(&fRangeRecord[index]->fTable, 0, 0);
+            mFillRange(*fRangeRecord[index], *weapon);
         } else {
             weapon->GetChargeTimes(&fSeekerRecord[index]->fUnits);
         }
+    }
+}
+
+void tShipFiringSolution::mFillRange(tRangeRecord& record, tBaseWeapon& weapon) const
+{
+    const tJudgingMark before = JudgingMark(*mSet());
+    weapon.FillRangeTable(&record.fTable, 0, 0);
+    record.fDraws = JudgingMark(*mSet()) != before ? 1 : 0;
+}
+
+void tShipFiringSolution::mRefillDrawing() const
+{
+    if (fBuilt == 0) {
+        Build();
+        return;
+    }
+    for (int32_t mount = 0; mount < kMounts; ++mount) {
+        const auto index = static_cast<std::size_t>(mount);
+        if (fActive[index] != tRecordKind::kRangeTable || fRangeRecord[index]->fDraws == 0)
+            continue;
+        if (tBaseWeapon* weapon = mWeapon(mount); weapon != nullptr)
+            mFillRange(*fRangeRecord[index], *weapon);
     }
 }
 

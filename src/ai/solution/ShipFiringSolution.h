@@ -3,7 +3,11 @@
 // around it, the range brackets each aspect knows from the weapons bearing there, and
 // the damage a weapon deals at an aspect and bracket. Its records are made on the first
 // query from the weapons the ship's set mounts; Refresh hands each record back to its
-// weapon for the charge units and the damage of its brackets.
+// weapon for the charge units and the damage of its brackets. A tSteady held over a pass
+// of readings during which no weapon changes lets Of refill only the range tables whose
+// filling draws the machine's judging generator (the thresholds of some weapons' expected
+// damage), in mount order as a full refresh draws them: every answer and draw stays as
+// it would be, without refilling every mount on every call.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -42,6 +46,8 @@ public:
     };
     struct tRangeRecord : tWeaponRecord {
         tRangeBracketTable fTable;
+        // Its last filling drew the judging generator.
+        uint8_t fDraws = 0;
     };
     struct tSeekerRecord : tWeaponRecord {
         int32_t fSeekerKind = kDroneSeeker;
@@ -72,8 +78,23 @@ public:
     tShipFiringSolution(tEntityShip* ship, tShipSystems* set, tRangeForecast* forecasts = nullptr);
     ~tShipFiringSolution() override;
 
-    // The ship's solution, refreshed; null when its record is the plain one.
+    // The ship's solution, refreshed unless a tSteady holds it; null when its record is
+    // the plain one.
     static tShipFiringSolution* Of(tEntityShip& ship);
+
+    // While it stands (nested holds count), Of refills only the drawing range tables:
+    // for a pass of readings, begun just after Of refreshed it, that changes no weapon.
+    class tSteady {
+    public:
+        explicit tSteady(tShipFiringSolution& solution);
+        ~tSteady();
+        tSteady(const tSteady&) = delete;
+        tSteady& operator=(const tSteady&) = delete;
+
+    private:
+        tShipFiringSolution& fSolution;
+    };
+    bool Steady() const { return fSteady != 0; }
     tShipFiringSolution(const tShipFiringSolution&) = delete;
     tShipFiringSolution& operator=(const tShipFiringSolution&) = delete;
 
@@ -135,6 +156,10 @@ private:
     tBaseWeapon* mWeapon(int32_t mount) const;
     tShipSystems* mSet() const;
     void mBuildMount(int32_t mount, tBaseWeapon& weapon) const;
+    // Fills the mount's range table, noting whether that drew the judging generator.
+    void mFillRange(tRangeRecord& record, tBaseWeapon& weapon) const;
+    // Refills the range tables whose last filling drew, in mount order.
+    void mRefillDrawing() const;
     // From the present time, aspect and bracket: the time until the bracket next
     // changes, and the bracket it changes to.
     float mNextBracketTime();
@@ -146,6 +171,7 @@ private:
 
     tEntityShip* fShip;
     tShipSystems* fSet;
+    int32_t fSteady = 0;
     // Made on the first query, whatever asks.
     mutable uint8_t fBuilt = 0;
     mutable std::array<tRecordKind, kMounts> fActive{};

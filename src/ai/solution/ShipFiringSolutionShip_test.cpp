@@ -11,6 +11,9 @@
 #include "entity/ship/EntityShip.h"
 #include "entity/testing/EntityFakes.h"
 #include "network/msg/testing/PeerWire.h"
+#include "shipsys/seams/ShipServices.h"
+#include "shipsys/seams/ShipSession.h"
+#include "shipsys/set/MachineWeaponsState.h"
 #include "shipsys/set/ShipSystems.h"
 
 namespace nAI {
@@ -62,6 +65,80 @@ TEST_F(ShipFiringSolutionShipTest, TheBoundManagersShipsCarryASolutionOverTheirO
     EXPECT_GT(mounted, 0);
     EXPECT_GT(bearing, 0);
     EXPECT_GT(solution->AspectBrackets(0).GetCount(), 0);
+}
+
+TEST_F(ShipFiringSolutionShipTest, WhileASteadyHoldStandsOfHandsOutTheRecordsOfTheLastRefresh)
+{
+    const auto ai = std::make_unique<tAIManager>(fPeer.fManager, fPeer.fTeams);
+    tEntityShip* ship = AddCruiser(101);
+    ASSERT_NE(ship, nullptr);
+    tShipFiringSolution* solution = tShipFiringSolution::Of(*ship);
+    ASSERT_NE(solution, nullptr);
+    int32_t mount = 0;
+    while (mount < tShipFiringSolution::kMounts && solution->UnitCount(mount) < 2)
+        ++mount;
+    ASSERT_LT(mount, tShipFiringSolution::kMounts);
+    tBaseWeapon& weapon = *ship->GetSystems()->GetWeapon(tShipSystems::kFirstWeaponIndex + mount);
+    const uint8_t units = solution->UnitCount(mount);
+    {
+        const tShipFiringSolution::tSteady outer(*solution);
+        EXPECT_TRUE(solution->Steady());
+        weapon.SetLastElementIndex(0);
+        ASSERT_EQ(weapon.GetWorkingElements(), 1);
+        {
+            const tShipFiringSolution::tSteady inner(*solution);
+            EXPECT_EQ(tShipFiringSolution::Of(*ship), solution);
+            EXPECT_EQ(solution->UnitCount(mount), units);
+        }
+        // The outer hold still stands.
+        EXPECT_EQ(tShipFiringSolution::Of(*ship)->UnitCount(mount), units);
+    }
+    EXPECT_FALSE(solution->Steady());
+    EXPECT_EQ(tShipFiringSolution::Of(*ship)->UnitCount(mount), 1);
+}
+
+// The range tables and the judging generator's state after a refill.
+struct tRefillResult {
+    std::vector<float> fExpected;
+    uint32_t fState = 0;
+    bool operator==(const tRefillResult&) const = default;
+};
+
+tRefillResult ResultOf(const tShipFiringSolution& solution, const tCRandomSequence& judging)
+{
+    tRefillResult result;
+    for (int32_t mount = 0; mount < tShipFiringSolution::kMounts; ++mount)
+        if (solution.KindOf(mount) == tShipFiringSolution::tRecordKind::kRangeTable) {
+            const auto& record = static_cast<const tShipFiringSolution::tRangeRecord&>(*solution.Record(mount));
+            for (int32_t b = 0; b < record.fTable.GetCount(); ++b)
+                result.fExpected.push_back(record.fTable.GetExpected(b));
+        }
+    result.fState = judging.fState;
+    return result;
+}
+
+TEST_F(ShipFiringSolutionShipTest, AHeldRefillDrawsAndAnswersAsAFullRefresh)
+{
+    const auto ai = std::make_unique<tAIManager>(fPeer.fManager, fPeer.fTeams);
+    tEntityShip* ship = AddCruiser(101);
+    ASSERT_NE(ship, nullptr);
+    tCRandomSequence& judging =
+        ship->GetSystems()->GetServices().Session().GetMachineWeaponsState().GetJudgingSequence();
+    tShipFiringSolution* solution = tShipFiringSolution::Of(*ship);
+    ASSERT_NE(solution, nullptr);
+    for (int32_t pass = 0; pass < 3; ++pass) {
+        const uint32_t start = judging.fState;
+        tRefillResult held;
+        {
+            const tShipFiringSolution::tSteady steady(*solution);
+            held = ResultOf(*tShipFiringSolution::Of(*ship), judging);
+        }
+        judging.fState = start;
+        solution->Refresh();
+        EXPECT_EQ(held, ResultOf(*solution, judging)) << pass;
+        // The cruiser carries weapons that judge their expected damage.
+        EXPECT_NE(held.fState, start) << pass;
+    }
 }
 
 }  // namespace
