@@ -1,11 +1,13 @@
 #include "battle/screen/BattleScreenServices.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "app/GameStateMgr.h"
 #include "app/VqxMouseMgrEx.h"
+#include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/TacticalTargeting.h"
 #include "entity/core/EntityMgr.h"
 #include "fx/Visual3DModel.h"
@@ -107,6 +109,16 @@ bool tBattleScreenServices::mGetSceneObjectRect(const std::string& name, tWindow
 
 int32_t tBattleScreenServices::mGetControlValue(int32_t id) { return GetControlValue(id); }
 
+void tBattleScreenServices::mSetControlValue(int32_t id, int32_t value) { SetControlValue(id, value); }
+
+void tBattleScreenServices::mQueueMessage(const tBattleNetMessage& message)
+{
+    if (tNetMsgQueue* net = mEntities().Services().fNet)
+        QueueBattleMessage(*net, message);
+}
+
+tEntityMgr& tBattleScreenServices::mEntities() { return EntityMgr(); }
+
 bool tBattleScreenServices::mGetViewport(tWindowRect& rect)
 {
     tView3D* view = tGameStateMgr::GetLastViewArgument();
@@ -128,8 +140,10 @@ tBattleCamera& tBattleScreenServices::mCamera() { return NoCamera(); }
 
 tTargetingWorld& tBattleScreenServices::mTargetingWorld()
 {
-    static tEntityTargetingWorld world(EntityMgr());
-    return world;
+    // Made again at each call: the entities may be bound anew.
+    static std::optional<tEntityTargetingWorld> world;
+    world.emplace(mEntities());
+    return *world;
 }
 
 std::unique_ptr<tTacticalInterface> tBattleScreenServices::mCreateInterface(tState_Tactical&)

@@ -15,6 +15,7 @@
 #include "app/GameEvent.h"
 
 class t3DVisual;
+class tEntityMgr;
 
 namespace tState_Namespace_Tactical {
 
@@ -100,7 +101,10 @@ public:
     // The local player watches the battle without a ship.
     virtual bool mIsObserverMode() { return false; }
     virtual void mCloseSession() {}
-    virtual void mQueueMessage(const tBattleNetMessage&) {}
+    // Queues the message on the entities' message queue (none: dropped).
+    virtual void mQueueMessage(const tBattleNetMessage& message);
+    // The session's state: 0 before the battle runs; the ship orders wait for it.
+    virtual int32_t mGetSessionState() { return 0; }
 
     // The player's ship and the entities under the mouse.
     virtual bool mHasPlayerShip() { return false; }
@@ -116,10 +120,14 @@ public:
     virtual void mDestroyHumanFleetShips(int32_t /*player*/) {}
     // What the targeting commands read of the world (the process's entities).
     virtual tTargetingWorld& mTargetingWorld();
+    // The entities whose player's ship the ship orders drive (the process's).
+    virtual tEntityMgr& mEntities();
 
     // Mission scripts.
     virtual std::string mGetMissionTitle() { return {}; }
     virtual void mMissionFrameStep() {}
+    // A ship event of the mission scripts (team, ship ID, value).
+    virtual void mPostShipEvent(int32_t /*event*/, int32_t /*team*/, int32_t /*id*/, int32_t /*value*/) {}
     virtual void mResumeScripts() {}
 
     // Texts: the UI string table's text, the upper scrolling text (a colour word of
@@ -151,6 +159,7 @@ public:
     virtual bool mGetSceneObjectRect(const std::string& name, tWindowRect& rect);
     virtual void mSetLayoutParameter(int32_t /*value*/) {}
     virtual int32_t mGetControlValue(int32_t id);
+    virtual void mSetControlValue(int32_t id, int32_t value);
     virtual void mResetUIStage() {}
 
     // The battle's camera, interface and 3D view.

@@ -416,24 +416,6 @@ void tState_Tactical::ApplyAlert(int32_t level)
     Services().mSetAlert(level);
 }
 
-bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
-{
-    switch (event.fType) {
-    case 0x1000F:
-        ApplyAlert(1);
-        break;
-    case 0x10010:
-        ApplyAlert(2);
-        break;
-    case 0x10011:
-        ApplyAlert(0);
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
 bool tState_Tactical::HandleGameControlCommand(const tGameEvent&)
 {
     return true;
@@ -661,6 +643,8 @@ void tState_Tactical::mResetForTesting()
     fQuitMenuShown = false;
     fRememberedTargets = {-1, -1, -1, -1};
     fEditorEntityId = -1;
+    fSpeedRepeatTime = 0.0;
+    fCloakRepeatTime = 0.0;
     SetObserver(false);
     fAlertShown = 0;
     fLeave = tLeave::kNone;

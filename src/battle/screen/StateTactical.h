@@ -167,6 +167,11 @@ private:
     bool mDrainEvents();
     void mStepLeave();
     void mPassToInterface(const tGameEvent& event);
+    // The ship orders' own steps (ShipOrderCommands.cpp).
+    void mSetAlertShown(int32_t level);
+    void mAlertCommand(uint32_t code);
+    void mSpeedStep(float step);
+    void mToggleCloak();
     void mFilterKeyThroughBindings(tGameEvent& event);
     void mFilterMouseThroughModes(tGameEvent& event);
 
@@ -214,8 +219,9 @@ private:
     bool fActive = false;
     bool fOverlayState = false;
     bool fQuitMenuShown = false;
-    float fSpeedRepeatTime = 0.0f;
-    float fCloakRepeatTime = 0.0f;
+    // Seconds of the real-time clock before which speed steps and cloak toggles wait.
+    double fSpeedRepeatTime = 0.0;
+    double fCloakRepeatTime = 0.0;
     std::array<int32_t, 4> fRememberedTargets = {-1, -1, -1, -1};
     int32_t fEditorEntityId = -1;
     int32_t fAlertShown = 0;

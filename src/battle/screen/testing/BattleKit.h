@@ -7,6 +7,7 @@
 // and the messages queued, as (id, target, delay, fields).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -124,7 +125,20 @@ public:
     int32_t mGetPlayerValue(int32_t player) override { return fPlayerValues.count(player) ? fPlayerValues[player] : 0; }
     bool mGetLobbyFlag() override { return fLobbyFlag; }
     void mCloseSession() override { ++fSessionCloses; }
-    void mQueueMessage(const tBattleNetMessage& message) override { fMessages.push_back(message); }
+    void mQueueMessage(const tBattleNetMessage& message) override
+    {
+        fMessages.push_back(message);
+        if (fForwardMessages)
+            tBattleScreenServices::mQueueMessage(message);
+    }
+    int32_t mGetSessionState() override { return fSessionState; }
+    bool mIsObserverMode() override { return fObserverMode; }
+    tEntityMgr& mEntities() override { return fEntityMgr != nullptr ? *fEntityMgr : tBattleScreenServices::mEntities(); }
+    void mPostShipEvent(int32_t event, int32_t team, int32_t id, int32_t value) override
+    {
+        fShipEvents.push_back({event, team, id, value});
+    }
+    void mSetControlValue(int32_t id, int32_t value) override { fControls[id] = value; }
     bool mHasPlayerShip() override { return fHasShip; }
     int32_t mGetPlayerShipId() override { return fHasShip ? fShipId : -1; }
     int32_t mGetAlertLevel() override { return fAlertLevel; }
@@ -201,6 +215,14 @@ public:
     bool fLobbyFlag = false;
     int32_t fSessionCloses = 0;
     std::vector<tBattleNetMessage> fMessages;
+    // Also queue each message on the entities' message queue.
+    bool fForwardMessages = false;
+    int32_t fSessionState = 1;
+    bool fObserverMode = false;
+    // The entities the ship orders drive (null: the process's).
+    tEntityMgr* fEntityMgr = nullptr;
+    // (event, team, ship ID, value).
+    std::vector<std::array<int32_t, 4>> fShipEvents;
     bool fHasShip = false;
     int32_t fShipId = 100;
     int32_t fAlertLevel = 0;
