@@ -10,6 +10,7 @@
 #include "battle/screen/BattleCommandTables.h"
 #include "battle/screen/PlayerShipQueries.h"
 #include "battle/screen/TacticalRaceTables.h"
+#include "battle/screen/TacticalTargeting.h"
 #include "common/Thread/ThreadPool.h"
 #include "entity/core/EntityMgr.h"
 #include "sound/MusicDirector.h"
@@ -330,8 +331,16 @@ void tState_Tactical::mAlertLink()
 void tState_Tactical::mTargetVisibility()
 {
     tBattleScreenServices& services = Services();
-    if (!services.mHasPlayerShip() || services.mGetTargetVisibility() <= 12)
+    if (!services.mHasPlayerShip() || services.mGetTargetVisibility() <= 12) {
+        fDeselectedTarget = kNoDeselectedTarget;
         return;
+    }
+    // The de-select order runs after its delay: one order for each hidden target.
+    tTargetingWorld& world = services.mTargetingWorld();
+    const int32_t target = world.TargetOf(world.PlayerShipId());
+    if (target == fDeselectedTarget)
+        return;
+    fDeselectedTarget = target;
     tGameEvent deselect;
     deselect.fType = kDeselect;
     tGameStateMgr::QueueEvent(deselect);
@@ -645,6 +654,7 @@ void tState_Tactical::mResetForTesting()
     fEditorEntityId = -1;
     fSpeedRepeatTime = 0.0;
     fCloakRepeatTime = 0.0;
+    fDeselectedTarget = kNoDeselectedTarget;
     SetObserver(false);
     fAlertShown = 0;
     fLeave = tLeave::kNone;

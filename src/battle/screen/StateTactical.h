@@ -222,6 +222,9 @@ private:
     // Seconds of the real-time clock before which speed steps and cloak toggles wait.
     double fSpeedRepeatTime = 0.0;
     double fCloakRepeatTime = 0.0;
+    // The hidden target a de-select was queued for (none: kNoDeselectedTarget).
+    static constexpr int32_t kNoDeselectedTarget = INT32_MIN;
+    int32_t fDeselectedTarget = kNoDeselectedTarget;
     std::array<int32_t, 4> fRememberedTargets = {-1, -1, -1, -1};
     int32_t fEditorEntityId = -1;
     int32_t fAlertShown = 0;
