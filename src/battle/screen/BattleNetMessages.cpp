@@ -7,7 +7,7 @@
 
 namespace tState_Namespace_Tactical {
 
-bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message)
+bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message, int32_t localPlayer)
 {
     const std::vector<int32_t>& f = message.fFields;
     const auto field = [&](size_t index) { return index < f.size() ? f[index] : 0; };
@@ -17,6 +17,12 @@ bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message)
         net.QueueMsg(body, static_cast<uint8_t>(id), message.fTarget, message.fDelay);
         return true;
     };
+    if (message.fLocalQueue) {
+        if (message.fId != tNetMsgId::kEndGame || localPlayer < 0)
+            return false;
+        net.QueueMsgToPlayer(localPlayer, nullptr, nullptr, tNetMsgId::kEndGame, message.fTarget, message.fDelay);
+        return true;
+    }
     switch (static_cast<tNetMsgId>(message.fId)) {
     case tNetMsgId::kAdjustSpeedRel:
         return send(tNetMsg_kAdjustSpeed{FieldFloat(field(0))}, tNetMsgId::kAdjustSpeedRel, 1);

@@ -14,7 +14,7 @@ namespace tState_Namespace_Tactical {
 inline int32_t FloatField(float value) { return std::bit_cast<int32_t>(value); }
 inline float FieldFloat(int32_t field) { return std::bit_cast<float>(field); }
 
-// False when the message was dropped.
-bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message);
+// False when the message was dropped. A message to the local queue goes to that player.
+bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message, int32_t localPlayer);
 
 }  // namespace tState_Namespace_Tactical

@@ -98,6 +98,15 @@ bool tBattleScreenServices::mShowScene(const std::string& name) { return UIShowS
 
 bool tBattleScreenServices::mHideScene(const std::string& name) { return UIHideScene(tString(name.c_str())); }
 
+bool tBattleScreenServices::mShowSceneSized(const std::string& name, int32_t width, int32_t height)
+{
+    return UIShowSceneAt(tString(name.c_str()), false, nullptr, width, height);
+}
+
+bool tBattleScreenServices::mUnloadScene(const std::string& name) { return UIUnloadScene(tString(name.c_str())); }
+
+void tBattleScreenServices::mQuitProgram() { tGameStateMgr::Quit(); }
+
 bool tBattleScreenServices::mGetSceneObjectRect(const std::string& name, tWindowRect& rect)
 {
     tRect16 found;
@@ -114,7 +123,7 @@ void tBattleScreenServices::mSetControlValue(int32_t id, int32_t value) { SetCon
 void tBattleScreenServices::mQueueMessage(const tBattleNetMessage& message)
 {
     if (tNetMsgQueue* net = mEntities().Services().fNet)
-        QueueBattleMessage(*net, message);
+        QueueBattleMessage(*net, message, mGetLocalPlayerId());
 }
 
 tEntityMgr& tBattleScreenServices::mEntities() { return EntityMgr(); }

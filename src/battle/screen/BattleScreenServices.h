@@ -5,6 +5,7 @@
 // the sessions are peers under the front end, so the front end binds a session's
 // services at start-up; the default one is "no session": no local player (id -1), the
 // game not running, nothing polled, messages dropped. Main thread only.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ struct tBattleNetMessage {
     int32_t fTarget = -1;
     double fDelay = -1.0;
     std::vector<int32_t> fFields;
+    // To the local player's own queue rather than to every player.
+    bool fLocalQueue = false;
     bool operator==(const tBattleNetMessage&) const = default;
 };
 
@@ -105,6 +108,27 @@ public:
     virtual void mQueueMessage(const tBattleNetMessage& message);
     // The session's state: 0 before the battle runs; the ship orders wait for it.
     virtual int32_t mGetSessionState() { return 0; }
+    // Leaves the network session; quits the program (the default does not return).
+    virtual void mLeaveSession() {}
+    virtual void mQuitProgram();
+    // 0 none, 1 to 3 single games, 4 the single-player and 5 the online campaign.
+    virtual int32_t mGetGameType() { return 0; }
+    virtual void mSetGameType(int32_t /*type*/) {}
+    // Whether the local player hosts the session (true without a session).
+    virtual bool mIsLocalPlayerHost() { return true; }
+    virtual void mRestoreSavedFleet() {}
+    // The campaign's battle panels close (no campaign client yet: nothing).
+    virtual void mCloseCampaignPanels() {}
+
+    // The game clock: speed level 1 to 11, a film's playback rate, the turning scale and
+    // the firing rate.
+    virtual int32_t mGetSpeedLevel() { return 1; }
+    virtual void mSetSpeedLevel(int32_t /*level*/) {}
+    virtual float mGetPlaybackRate() { return 1.0f; }
+    virtual void mSetPlaybackRate(float /*rate*/) {}
+    virtual float mGetTimeScale() { return 1.0f; }
+    virtual float mGetClockRate() { return 1.0f; }
+    virtual void mRefreshSpeedDisplay() {}
 
     // The player's ship and the entities under the mouse.
     virtual bool mHasPlayerShip() { return false; }
@@ -128,6 +152,13 @@ public:
     virtual void mMissionFrameStep() {}
     // A ship event of the mission scripts (team, ship ID, value).
     virtual void mPostShipEvent(int32_t /*event*/, int32_t /*team*/, int32_t /*id*/, int32_t /*value*/) {}
+    // A script event with its five whole and five real values.
+    virtual void mPostScriptEvent(int32_t /*event*/, const std::array<int32_t, 5>& /*values*/,
+                                  const std::array<float, 5>& /*reals*/)
+    {
+    }
+    // The help manager's notice that the mission is over.
+    virtual void mMissionOverNotice() {}
     virtual void mResumeScripts() {}
 
     // Texts: the UI string table's text, the upper scrolling text (a colour word of
@@ -154,7 +185,10 @@ public:
     // The mouse position of the state manager.
     virtual void mGetMousePosition(int32_t& x, int32_t& y);
     virtual bool mShowScene(const std::string& name);
+    // Loads and shows the scene laid out for a design size.
+    virtual bool mShowSceneSized(const std::string& name, int32_t width, int32_t height);
     virtual bool mHideScene(const std::string& name);
+    virtual bool mUnloadScene(const std::string& name);
     // The rectangle of the named object of the shown scenes; false when none.
     virtual bool mGetSceneObjectRect(const std::string& name, tWindowRect& rect);
     virtual void mSetLayoutParameter(int32_t /*value*/) {}

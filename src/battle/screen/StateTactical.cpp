@@ -376,8 +376,7 @@ bool tState_Tactical::Dispatch(const tGameEvent& event)
         case 0x10002:
             return HandleQuitMenuToggle(event);
         case kLeaveBattle:
-            BeginLeave();
-            return false;
+            return mLeaveBattle();
         case kPauseToggle:
             tGameStateMgr::RequestPauseToggle();
             return true;
@@ -425,29 +424,9 @@ void tState_Tactical::ApplyAlert(int32_t level)
     Services().mSetAlert(level);
 }
 
-bool tState_Tactical::HandleGameControlCommand(const tGameEvent&)
-{
-    return true;
-}
-
 bool tState_Tactical::HandleEntityParamCommand(const tGameEvent&)
 {
     return true;
-}
-
-bool tState_Tactical::HandleQuitMenuToggle(const tGameEvent&)
-{
-    return true;
-}
-
-bool tState_Tactical::HandleMissionEnd(const tGameEvent&, double, bool)
-{
-    return true;
-}
-
-void tState_Tactical::CloseBattleSession()
-{
-    Services().mCloseSession();
 }
 
 void tState_Tactical::BeginLeave()
@@ -512,9 +491,10 @@ bool tState_Tactical::Exit()
     services.mSelectCursorSet(RaceRow(race).fCursorSet);
     services.mResumeScripts();
     fEntered = false;
-    if (services.mGetLobbyFlag()) {
+    // Quitting exits this state again: the lobby's quit is made once.
+    if (services.mGetLobbyFlag() && !tGameStateMgr::IsShuttingDown()) {
         services.mCloseSession();
-        tGameStateMgr::Quit();
+        services.mQuitProgram();
     }
     return true;
 }

@@ -28,6 +28,10 @@ public:
     virtual void mDispatched(const tGameEvent& event, int32_t pauseDepth) = 0;
 };
 
+// The screen that follows the battle: a campaign's (game types 1 to 5) continues it;
+// otherwise the film room after a film in a local game, else the main menu.
+const char* FollowUpState(bool network, int32_t gameType, bool film);
+
 class tState_Tactical : public tGameState {
 public:
     static constexpr int32_t kModelCount = 11;
@@ -172,6 +176,13 @@ private:
     void mAlertCommand(uint32_t code);
     void mSpeedStep(float step);
     void mToggleCloak();
+    // The game control's own steps (GameControlCommands.cpp); false when the Update was
+    // left.
+    void mHideQuitMenu();
+    bool mQuitMenuAnswer(uint32_t code);
+    bool mLeaveBattle();
+    void mGameSpeed(int32_t step);
+    void mTurnAndFireSpeed(int32_t turn, int32_t fire);
     void mFilterKeyThroughBindings(tGameEvent& event);
     void mFilterMouseThroughModes(tGameEvent& event);
 

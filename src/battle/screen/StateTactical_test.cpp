@@ -395,9 +395,9 @@ TEST_F(StateTactical, NoticesOfPlayersHostsAndTheConnection)
 
     fServices.fConnectionEvents = {4, 5};
     Frame();
-    EXPECT_EQ(fServices.fTexts, std::vector<std::string>{"ModemStatus#5 FFFFFF00"});
+    EXPECT_EQ(fServices.fTexts, (std::vector<std::string>{"ModemStatus#5 FFFFFF00", "CloseSession#0 FFFFFF00"}));
     EXPECT_EQ(State().GetNextState(), "ContinueCampaign");
-    EXPECT_EQ(fServices.fSessionCloses, 1);
+    EXPECT_EQ(fServices.fMessages.back(), (tBattleNetMessage{17, -1, 0.0, {}, true})) << "the battle session closes";
 }
 
 TEST_F(StateTactical, LeavingRunsItsSoundStepsOnTheClockThenSwitches)

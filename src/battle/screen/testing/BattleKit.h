@@ -133,6 +133,25 @@ public:
     }
     int32_t mGetSessionState() override { return fSessionState; }
     bool mIsObserverMode() override { return fObserverMode; }
+    void mLeaveSession() override { ++fSessionLeaves; }
+    void mQuitProgram() override { ++fQuits; }
+    int32_t mGetGameType() override { return fGameType; }
+    void mSetGameType(int32_t type) override { fGameType = type; }
+    bool mIsLocalPlayerHost() override { return fLocalHost; }
+    void mRestoreSavedFleet() override { ++fFleetRestores; }
+    void mCloseCampaignPanels() override { ++fCampaignPanelCloses; }
+    int32_t mGetSpeedLevel() override { return fSpeedLevel; }
+    void mSetSpeedLevel(int32_t level) override { fSpeedLevel = level; }
+    float mGetPlaybackRate() override { return fPlaybackRate; }
+    void mSetPlaybackRate(float rate) override { fPlaybackRate = rate; }
+    float mGetTimeScale() override { return fTimeScale; }
+    float mGetClockRate() override { return fClockRate; }
+    void mRefreshSpeedDisplay() override { ++fSpeedRefreshes; }
+    void mPostScriptEvent(int32_t event, const std::array<int32_t, 5>& values, const std::array<float, 5>& reals) override
+    {
+        fScriptEvents.push_back({event, values, reals});
+    }
+    void mMissionOverNotice() override { ++fMissionOverNotices; }
     tEntityMgr& mEntities() override { return fEntityMgr != nullptr ? *fEntityMgr : tBattleScreenServices::mEntities(); }
     void mPostShipEvent(int32_t event, int32_t team, int32_t id, int32_t value) override
     {
@@ -173,6 +192,16 @@ public:
     bool mShowScene(const std::string& name) override
     {
         fScenes.push_back("show " + name);
+        return true;
+    }
+    bool mShowSceneSized(const std::string& name, int32_t width, int32_t height) override
+    {
+        fScenes.push_back("show " + name + " " + std::to_string(width) + "x" + std::to_string(height));
+        return true;
+    }
+    bool mUnloadScene(const std::string& name) override
+    {
+        fScenes.push_back("unload " + name);
         return true;
     }
     bool mHideScene(const std::string& name) override
@@ -218,6 +247,25 @@ public:
     // Also queue each message on the entities' message queue.
     bool fForwardMessages = false;
     int32_t fSessionState = 1;
+    int32_t fSessionLeaves = 0;
+    int32_t fQuits = 0;
+    int32_t fGameType = 0;
+    bool fLocalHost = true;
+    int32_t fFleetRestores = 0;
+    int32_t fCampaignPanelCloses = 0;
+    int32_t fSpeedLevel = 1;
+    float fPlaybackRate = 1.0f;
+    float fTimeScale = 1.0f;
+    float fClockRate = 1.0f;
+    int32_t fSpeedRefreshes = 0;
+    struct tScriptEvent {
+        int32_t fEvent;
+        std::array<int32_t, 5> fValues;
+        std::array<float, 5> fReals;
+        bool operator==(const tScriptEvent&) const = default;
+    };
+    std::vector<tScriptEvent> fScriptEvents;
+    int32_t fMissionOverNotices = 0;
     bool fObserverMode = false;
     // The entities the ship orders drive (null: the process's).
     tEntityMgr* fEntityMgr = nullptr;

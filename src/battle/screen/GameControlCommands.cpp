@@ -1,0 +1,263 @@
+// The battle commands that run the battle as a whole: the quit menu and its answers,
+// closing the session and leaving the battle toward the screen that follows, the end of
+// a mission, and the game, turning and firing speeds.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "app/GameStateMgr.h"
+#include "battle/screen/BattleNetMessages.h"
+#include "battle/screen/StateTactical.h"
+#include "entity/core/EntityMgr.h"
+#include "network/msg/NetMsgId.h"
+
+namespace tState_Namespace_Tactical {
+namespace {
+
+constexpr int32_t kQuitMenuWidth = 640;
+constexpr int32_t kQuitMenuHeight = 480;
+constexpr int32_t kOnlineCampaign = 5;
+constexpr int32_t kAbortScriptEvent = 0x80000;
+constexpr double kAbortCloseMicros = 3000000.0;
+constexpr double kMicrosPerSecond = 1000000.0;
+constexpr int32_t kFilmPlaying = 2;
+constexpr int32_t kLowestSpeedLevel = 1;
+constexpr int32_t kHighestSpeedLevel = 11;
+constexpr float kSpeedStep = 0.1f;
+
+tBattleScreenServices& ControlServices() { return BattleScreenServices(); }
+
+bool IsLocalGame() { return !ControlServices().mIsNetworkGame(); }
+
+bool IsCampaignGame(int32_t type) { return type == 4 || type == kOnlineCampaign; }
+
+const char* QuitMenuScene() { return IsCampaignGame(ControlServices().mGetGameType()) ? "A3_CampaignQuit" : "A3_QuitGame"; }
+
+std::string Narrow(const tString& text)
+{
+    const char* chars = text.mGetChars();
+    return chars != nullptr ? chars : "";
+}
+
+void QueueCode(uint32_t code)
+{
+    tGameEvent event;
+    event.fType = code;
+    tGameStateMgr::QueueEvent(event);
+}
+
+void ResumeAll()
+{
+    while (tGameStateMgr::IsPaused())
+        tState_Tactical::SetPaused(false);
+}
+
+// The step of a speed command: 0.1 up for 1 or more, down for a negative one.
+float SpeedStepOf(int32_t direction) { return direction >= 1 ? kSpeedStep : direction < 0 ? -kSpeedStep : 0.0f; }
+
+}  // namespace
+
+const char* FollowUpState(bool network, int32_t gameType, bool film)
+{
+    if (gameType >= 1 && gameType <= kOnlineCampaign)
+        return "ContinueCampaign";
+    return !network && film ? "FilmRoom" : "SelectGame";
+}
+
+bool tState_Tactical::HandleQuitMenuToggle(const tGameEvent&)
+{
+    tBattleScreenServices& services = ControlServices();
+    if (services.mGetGameType() == kOnlineCampaign) {
+        const tEntity* ship = services.mEntities().GetPlayerShip();
+        if (ship != nullptr && !ship->IsWarpingOut())
+            return true;
+    }
+    if (IsLocalGame()) {
+        SetPaused(true);
+        fQuitMenuArmed = true;
+    }
+    if (fQuitMenuShown)
+        services.mUnloadScene(QuitMenuScene());
+    else
+        services.mShowSceneSized(QuitMenuScene(), kQuitMenuWidth, kQuitMenuHeight);
+    fQuitMenuShown = !fQuitMenuShown;
+    return true;
+}
+
+void tState_Tactical::mHideQuitMenu()
+{
+    ControlServices().mUnloadScene(QuitMenuScene());
+    fQuitMenuShown = false;
+}
+
+bool tState_Tactical::mQuitMenuAnswer(uint32_t code)
+{
+    tBattleScreenServices& services = ControlServices();
+    switch (code) {
+    case 0x10101:
+        SetPaused(false);
+        mHideQuitMenu();
+        if (IsCampaignGame(services.mGetGameType()))
+            services.mCloseCampaignPanels();
+        services.mCloseSession();
+        services.mQuitProgram();
+        return false;
+    case 0x10102:
+        if (fFilmPlayback) {
+            QueueCode(kLeaveBattle);
+            return true;
+        }
+        if (IsLocalGame())
+            ResumeAll();
+        fQuitMenuShown = false;
+        if (services.mGetLobbyFlag()) {
+            services.mCloseSession();
+            services.mQuitProgram();
+            return false;
+        }
+        fNextState = "SelectGame";
+        fFilmPlayback = false;
+        services.mSetGameType(0);
+        CloseBattleSession();
+        return true;
+    case 0x10103: {
+        if (fFilmPlayback) {
+            QueueCode(kLeaveBattle);
+            return true;
+        }
+        ResumeAll();
+        mHideQuitMenu();
+        if (fCloseTime != 0.0)
+            return true;
+        const int32_t local = services.mGetLocalPlayerId();
+        services.mPostScriptEvent(kAbortScriptEvent,
+                                  {local - 1, services.mGetPlayerValue(local), services.mIsLocalPlayerHost() ? 1 : 0,
+                                   0, 0},
+                                  {0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+        fCloseTime = services.mRealTimeMicros() + kAbortCloseMicros;
+        return true;
+    }
+    default:
+        mHideQuitMenu();
+        if (IsLocalGame())
+            SetPaused(false);
+        return true;
+    }
+}
+
+void tState_Tactical::CloseBattleSession()
+{
+    tBattleScreenServices& services = ControlServices();
+    const uint32_t yellow = kOpaqueYellow;
+    services.mShowText(services.mLookupUIString("CloseSession", 0), &yellow);
+    services.mQueueMessage({tNetMsgId::kEndGame, -1, 0.0, {}, true});
+}
+
+bool tState_Tactical::mLeaveBattle()
+{
+    tBattleScreenServices& services = ControlServices();
+    const char* name =
+        FollowUpState(services.mIsNetworkGame(), services.mGetGameType(), services.mGetFilmState() == kFilmPlaying);
+    fNextState = name;
+    fAlternativeNextState = name;
+    BeginLeave();
+    services.mLeaveSession();
+    return false;
+}
+
+bool tState_Tactical::HandleMissionEnd(const tGameEvent&, double delaySeconds, bool followUp)
+{
+    tBattleScreenServices& services = ControlServices();
+    const double delay =
+        std::isfinite(delaySeconds) && delaySeconds > 0.0 ? delaySeconds * kMicrosPerSecond : 0.0;
+    if (followUp) {
+        if (services.mIsNetworkGame()) {
+            if (services.mGetLobbyFlag()) {
+                services.mCloseSession();
+                services.mQuitProgram();
+                return false;
+            }
+            fNextState = "SelectGame";
+        } else {
+            fNextState = "EndCampaign";
+            fAlternativeNextState = "EndCampaign";
+        }
+    }
+    if (fCloseTime == 0.0)
+        fCloseTime = services.mRealTimeMicros() + delay;
+    services.mMissionOverNotice();
+    return true;
+}
+
+void tState_Tactical::mGameSpeed(int32_t step)
+{
+    tBattleScreenServices& services = ControlServices();
+    if (!IsLocalGame())
+        return;
+    const bool raising = step < 1;
+    const auto nextLevel = [&] { return services.mGetSpeedLevel() + (raising ? 1 : -1); };
+    if (services.mGetSessionState() != 0) {
+        if (services.mGetFilmState() == kFilmPlaying) {
+            services.mSetPlaybackRate(services.mGetPlaybackRate() + (raising ? kSpeedStep : -kSpeedStep));
+            return;
+        }
+        const int32_t wanted = nextLevel();
+        const int32_t level = std::clamp(wanted, kLowestSpeedLevel, kHighestSpeedLevel);
+        if (level == wanted) {
+            const std::string text = Narrow(services.mLookupUIString("HUDText", 2)) + (raising ? "+" : "-") + "1: " +
+                                     Narrow(services.mLookupUIString("HUDText", 3)) + std::to_string(level);
+            const uint32_t red = kOpaqueRed;
+            services.mShowText(tString(text.c_str()), &red);
+        }
+        services.mQueueMessage({tNetMsgId::kSetGameSpeed, -1, 0.0, {FloatField(static_cast<float>(level))}});
+        services.mRefreshSpeedDisplay();
+    }
+    services.mSetSpeedLevel(std::clamp(nextLevel(), kLowestSpeedLevel, kHighestSpeedLevel));
+    services.mRefreshSpeedDisplay();
+}
+
+void tState_Tactical::mTurnAndFireSpeed(int32_t turn, int32_t fire)
+{
+    tBattleScreenServices& services = ControlServices();
+    if (services.mGetSessionState() == 0)
+        return;
+    const float scale = services.mGetTimeScale() + SpeedStepOf(turn);
+    const float rate = services.mGetClockRate() + SpeedStepOf(fire);
+    services.mQueueMessage({tNetMsgId::kSetTurnAndFireSpeed, -1, 0.0, {FloatField(scale), FloatField(rate)}});
+    services.mRefreshSpeedDisplay();
+}
+
+bool tState_Tactical::HandleGameControlCommand(const tGameEvent& event)
+{
+    const uint32_t code = event.fType;
+    switch (code) {
+    case 0x10003:
+        fNextState = "RunCampaign";
+        ControlServices().mRestoreSavedFleet();
+        CloseBattleSession();
+        return true;
+    case 0x10101:
+    case 0x10102:
+    case 0x10103:
+    case 0x10104:
+        return mQuitMenuAnswer(code);
+    case 0x1001A:
+    case 0x1001B:
+        mGameSpeed(code == 0x1001A ? -1 : 1);
+        return true;
+    case 0x1001C:
+    case 0x1001D:
+    case 0x1001E:
+    case 0x1001F: {
+        static constexpr std::array<std::array<int32_t, 2>, 4> kSteps = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+        const std::array<int32_t, 2>& steps = kSteps[code - 0x1001C];
+        mTurnAndFireSpeed(steps[0], steps[1]);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+}  // namespace tState_Namespace_Tactical

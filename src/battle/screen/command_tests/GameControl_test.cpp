@@ -1,0 +1,207 @@
+// The game control commands: the quit menu and its answers, closing the battle session,
+// the screen that follows the battle, mission ends and the speeds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/GameStateMgr.h"
+#include "battle/screen/BattleNetMessages.h"
+#include "battle/screen/command_tests/CommandTestWorld.h"
+
+namespace nGameControlTest {
+
+using namespace nCommandTest;
+using tState_Namespace_Tactical::FloatField;
+using tState_Namespace_Tactical::FollowUpState;
+using tState_Namespace_Tactical::tBattleNetMessage;
+using tState_Namespace_Tactical::tState_Tactical;
+
+class GameControl : public tCommandKit {
+protected:
+    bool Shown(const std::string& entry) const
+    {
+        return std::find(fServices.fScenes.begin(), fServices.fScenes.end(), entry) != fServices.fScenes.end();
+    }
+    static tBattleNetMessage EndGame() { return {17, -1, 0.0, {}, true}; }
+};
+
+TEST_F(GameControl, EscapeTwiceInALocalGamePausesShowsTheMenuAndResumes)
+{
+    Run(0x10002);
+    EXPECT_EQ(tGameStateMgr::PauseDepth(), 1);
+    EXPECT_TRUE(Shown("show A3_QuitGame 640x480"));
+    EXPECT_TRUE(State().IsQuitMenuArmed());
+    EXPECT_TRUE(State().IsQuitMenuShown());
+    Run(0x10002);
+    EXPECT_TRUE(Shown("unload A3_QuitGame"));
+    EXPECT_EQ(tGameStateMgr::PauseDepth(), 0);
+    EXPECT_FALSE(State().IsQuitMenuShown());
+}
+
+TEST_F(GameControl, CampaignsHaveTheirOwnQuitMenuAndTheOnlineOneWaitsForTheWarp)
+{
+    fServices.fGameType = 4;
+    Run(0x10002);
+    EXPECT_TRUE(Shown("show A3_CampaignQuit 640x480"));
+    Run(0x10104);
+    fServices.fScenes.clear();
+    fServices.fGameType = 5;
+    Run(0x10002);
+    EXPECT_TRUE(fServices.fScenes.empty()) << "the ship is still in the battle";
+    EXPECT_EQ(tGameStateMgr::PauseDepth(), 0);
+    fShip->SetWarpingOut(true);
+    Run(0x10002);
+    EXPECT_TRUE(Shown("show A3_CampaignQuit 640x480")) << "warped out";
+}
+
+TEST_F(GameControl, ConfirmNewGameLeavesAFilmAndOtherwiseGoesToTheMainMenu)
+{
+    State().SetNextState("Elsewhere");
+    fServices.fGameType = 2;
+    tGameStateMgr::SetPaused(true);
+    tGameStateMgr::SetPaused(true);
+    Run(0x10102);
+    EXPECT_EQ(tGameStateMgr::PauseDepth(), 0) << "every level resumed";
+    EXPECT_EQ(State().GetNextState(), "SelectGame");
+    EXPECT_EQ(fServices.fGameType, 0);
+    EXPECT_EQ(fServices.fTexts, std::vector<std::string>{"CloseSession#0 FFFFFF00"});
+    EXPECT_EQ(fServices.fMessages, std::vector<tBattleNetMessage>{EndGame()});
+}
+
+TEST_F(GameControl, ConfirmAbortPostsTheAbortAndClosesAfterThreeSeconds)
+{
+    fServices.fLocalPlayer = 3;
+    fServices.fPlayerValues[3] = 9;
+    fServices.fLocalHost = false;
+    Run(0x10103);
+    ASSERT_EQ(fServices.fScriptEvents.size(), 1u);
+    EXPECT_EQ(fServices.fScriptEvents[0].fEvent, 0x80000);
+    EXPECT_EQ(fServices.fScriptEvents[0].fValues, (std::array<int32_t, 5>{2, 9, 0, 0, 0}));
+    EXPECT_EQ(fServices.fScriptEvents[0].fReals, (std::array<float, 5>{}));
+    const double close = fServices.fNowMicros + 3000000.0;
+    EXPECT_EQ(State().GetCloseTime(), close);
+    Queue(0x206, 4);
+    Run(0x10103);
+    EXPECT_EQ(State().GetCloseTime(), close) << "a later end does not move the close time";
+    EXPECT_EQ(fServices.fScriptEvents.size(), 1u);
+    AdvanceMillis(3001.0);
+    Frame();
+    Frame();
+    EXPECT_EQ(fServices.fMessages, std::vector<tBattleNetMessage>{EndGame()}) << "closes once";
+}
+
+TEST_F(GameControl, MissionEndsSetTheCloseTimeAndTheFollowUp)
+{
+    Queue(0x206, 4);
+    Frame();
+    EXPECT_EQ(State().GetCloseTime(), fServices.fNowMicros + 4000000.0);
+    EXPECT_EQ(fServices.fMissionOverNotices, 1);
+    State().SetCloseTime(0.0);
+    Run(0x205);
+    EXPECT_EQ(State().GetNextState(), "EndCampaign");
+    State().SetCloseTime(0.0);
+    fServices.fNetworkGame = true;
+    fServices.fLobbyFlag = true;
+    Run(0x205);
+    EXPECT_EQ(fServices.fQuits, 1);
+    EXPECT_EQ(fServices.fSessionCloses, 1);
+}
+
+TEST_F(GameControl, LeavingWithTheLobbyFlagQuitsOnce)
+{
+    fServices.fLobbyFlag = true;
+    ASSERT_TRUE(tGameStateMgr::SwitchState(fFirst.get()));
+    EXPECT_EQ(fServices.fQuits, 1);
+    EXPECT_EQ(fServices.fSessionCloses, 1);
+}
+
+// (network, game type, film) and the screen that follows.
+struct tFollowUpCase {
+    bool fNetwork;
+    int32_t fGameType;
+    bool fFilm;
+    const char* fState;
+};
+
+TEST_F(GameControl, LeavingChoosesTheFollowingScreen)
+{
+    const std::vector<tFollowUpCase> cases = {
+        {true, 0, false, "SelectGame"},        {true, 1, false, "ContinueCampaign"},
+        {true, 5, true, "ContinueCampaign"},   {false, 0, true, "FilmRoom"},
+        {false, 0, false, "SelectGame"},       {false, 1, false, "ContinueCampaign"},
+        {false, 3, true, "ContinueCampaign"},  {false, 5, false, "ContinueCampaign"},
+    };
+    for (const tFollowUpCase& c : cases)
+        EXPECT_STREQ(FollowUpState(c.fNetwork, c.fGameType, c.fFilm), c.fState)
+            << c.fNetwork << " " << c.fGameType << " " << c.fFilm;
+    fServices.fGameType = 2;
+    Run(0x105);
+    EXPECT_EQ(State().GetNextState(), "ContinueCampaign");
+    EXPECT_EQ(fServices.fSessionLeaves, 1);
+    EXPECT_EQ(State().GetLeaveStage(), tState_Tactical::tLeave::kWaitBeforeFade);
+}
+
+// Speed level before, command, film, and the message's level (0: none), the text.
+struct tSpeedCase {
+    int32_t fLevel;
+    uint32_t fCode;
+    int32_t fExpectedLevel;
+    const char* fText;
+};
+
+TEST_F(GameControl, GameSpeedStepsInALocalGame)
+{
+    const std::vector<tSpeedCase> cases = {
+        {11, 0x1001A, 11, nullptr},
+        {5, 0x1001A, 6, "HUDText#2+1: HUDText#36 FFFF0000"},
+        {5, 0x1001B, 4, "HUDText#2-1: HUDText#34 FFFF0000"},
+        {1, 0x1001B, 1, nullptr},
+    };
+    for (const tSpeedCase& c : cases) {
+        SCOPED_TRACE(c.fLevel);
+        fServices.fTexts.clear();
+        fServices.fMessages.clear();
+        fServices.fSpeedLevel = c.fLevel;
+        Run(c.fCode);
+        EXPECT_EQ(fServices.fMessages,
+                  (std::vector<tBattleNetMessage>{{30, -1, 0.0, {FloatField(static_cast<float>(c.fExpectedLevel))}}}));
+        EXPECT_EQ(fServices.fTexts, c.fText != nullptr ? std::vector<std::string>{c.fText} : std::vector<std::string>{});
+        EXPECT_EQ(fServices.fSpeedLevel, c.fExpectedLevel);
+    }
+    fServices.fMessages.clear();
+    fServices.fFilmState = 2;
+    Run(0x1001A);
+    EXPECT_FLOAT_EQ(fServices.fPlaybackRate, 1.1f);
+    EXPECT_TRUE(fServices.fMessages.empty());
+    fServices.fFilmState = 0;
+    fServices.fNetworkGame = true;
+    fServices.fSpeedLevel = 5;
+    Run(0x1001A);
+    EXPECT_TRUE(fServices.fMessages.empty());
+    EXPECT_EQ(fServices.fSpeedLevel, 5) << "a network game does nothing";
+}
+
+TEST_F(GameControl, TurningAndFiringSpeedsStepByATenth)
+{
+    fServices.fClockRate = 2.0f;
+    Run(0x1001D);
+    Run(0x1001E);
+    EXPECT_EQ(fServices.fMessages, (std::vector<tBattleNetMessage>{{31, -1, 0.0, {FloatField(1.1f), FloatField(2.0f)}},
+                                                                   {31, -1, 0.0, {FloatField(1.0f), FloatField(1.9f)}}}));
+    fServices.fSessionState = 0;
+    Run(0x1001C);
+    EXPECT_EQ(fServices.fMessages.size(), 2u);
+}
+
+TEST_F(GameControl, AbortToCampaignRestoresTheFleetAndCloses)
+{
+    Run(0x10003);
+    EXPECT_EQ(State().GetNextState(), "RunCampaign");
+    EXPECT_EQ(fServices.fFleetRestores, 1);
+    EXPECT_EQ(fServices.fMessages, std::vector<tBattleNetMessage>{EndGame()});
+}
+
+}  // namespace nGameControlTest
