@@ -146,6 +146,10 @@ public:
     virtual tTargetingWorld& mTargetingWorld();
     // The entities whose player's ship the ship orders drive (the process's).
     virtual tEntityMgr& mEntities();
+    // The six editor parameters of an entity that carries them (classification bit
+    // 1024); false for none or another entity. No entity class carries them yet.
+    virtual bool mGetEntityParams(int32_t /*id*/, std::array<int32_t, 6>& /*params*/) { return false; }
+    virtual void mSetEntityParams(int32_t /*id*/, const std::array<int32_t, 6>& /*params*/) {}
 
     // Mission scripts.
     virtual std::string mGetMissionTitle() { return {}; }

@@ -152,6 +152,7 @@ bool tState_Tactical::Enter()
     mFilterReset();
     fInterface = services.mCreateInterface(*this);
     fInterface->LoadLayout();
+    fParamHolder = std::make_unique<tEntityParamHolder>();
 
     gValues.fGridColour = row.fGrid;
     gValues.fHudColourA = HudColourBytes(row.fHudA);
@@ -426,7 +427,17 @@ void tState_Tactical::ApplyAlert(int32_t level)
 
 bool tState_Tactical::HandleEntityParamCommand(const tGameEvent&)
 {
+    // The write changes one machine's entity: only in a local game.
+    if (fParamHolder && !Services().mIsNetworkGame())
+        fParamHolder->Apply();
     return true;
+}
+
+void tState_Tactical::mBindEditor(int32_t id)
+{
+    fEditorEntityId = id;
+    if (fParamHolder)
+        fParamHolder->SetEntity(id);
 }
 
 void tState_Tactical::BeginLeave()
@@ -487,6 +498,7 @@ bool tState_Tactical::Exit()
         services.mSetViewport(fViewport);
     services.mResetUIStage();
     fInterface.reset();
+    fParamHolder.reset();
     UnregisterBattleBindings();
     services.mSelectCursorSet(RaceRow(race).fCursorSet);
     services.mResumeScripts();
@@ -632,6 +644,7 @@ void tState_Tactical::mResetForTesting()
     fQuitMenuShown = false;
     fRememberedTargets = {-1, -1, -1, -1};
     fEditorEntityId = -1;
+    fParamHolder.reset();
     fSpeedRepeatTime = 0.0;
     fCloakRepeatTime = 0.0;
     fDeselectedTarget = kNoDeselectedTarget;

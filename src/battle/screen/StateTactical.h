@@ -14,6 +14,7 @@
 
 #include "app/GameState.h"
 #include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/EntityParamEditor.h"
 #include "battle/screen/TacticalInputFilter.h"
 #include "battle/screen/TacticalRecords.h"
 #include "battle/screen/TacticalSubStates.h"
@@ -151,6 +152,8 @@ public:
     static void SetObserver(bool observer);
     // The entity bound to the parameter editor by a pick (-1: none).
     int32_t GetEditorEntityId() const { return fEditorEntityId; }
+    // The editor's holder while the screen is entered (null otherwise).
+    tEntityParamHolder* GetEntityParamHolder() const { return fParamHolder.get(); }
     int32_t GetRememberedTarget(int32_t slot) const
     {
         return slot >= 0 && slot < 4 ? fRememberedTargets[static_cast<size_t>(slot)] : -1;
@@ -176,6 +179,8 @@ private:
     void mAlertCommand(uint32_t code);
     void mSpeedStep(float step);
     void mToggleCloak();
+    // Binds the entity to the parameter editor.
+    void mBindEditor(int32_t id);
     // The game control's own steps (GameControlCommands.cpp); false when the Update was
     // left.
     void mHideQuitMenu();
@@ -238,6 +243,7 @@ private:
     int32_t fDeselectedTarget = kNoDeselectedTarget;
     std::array<int32_t, 4> fRememberedTargets = {-1, -1, -1, -1};
     int32_t fEditorEntityId = -1;
+    std::unique_ptr<tEntityParamHolder> fParamHolder;
     int32_t fAlertShown = 0;
     tLeave fLeave = tLeave::kNone;
     double fLeaveStart = 0.0;

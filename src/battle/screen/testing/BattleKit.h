@@ -152,6 +152,15 @@ public:
         fScriptEvents.push_back({event, values, reals});
     }
     void mMissionOverNotice() override { ++fMissionOverNotices; }
+    bool mGetEntityParams(int32_t id, std::array<int32_t, 6>& params) override
+    {
+        const auto found = fEntityParams.find(id);
+        if (found == fEntityParams.end())
+            return false;
+        params = found->second;
+        return true;
+    }
+    void mSetEntityParams(int32_t id, const std::array<int32_t, 6>& params) override { fEntityParams[id] = params; }
     tEntityMgr& mEntities() override { return fEntityMgr != nullptr ? *fEntityMgr : tBattleScreenServices::mEntities(); }
     void mPostShipEvent(int32_t event, int32_t team, int32_t id, int32_t value) override
     {
@@ -266,6 +275,8 @@ public:
     };
     std::vector<tScriptEvent> fScriptEvents;
     int32_t fMissionOverNotices = 0;
+    // The entities that carry editor parameters.
+    std::map<int32_t, std::array<int32_t, 6>> fEntityParams;
     bool fObserverMode = false;
     // The entities the ship orders drive (null: the process's).
     tEntityMgr* fEntityMgr = nullptr;
