@@ -11,16 +11,22 @@ bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message, int
 {
     const std::vector<int32_t>& f = message.fFields;
     const auto field = [&](size_t index) { return index < f.size() ? f[index] : 0; };
+    const int32_t player = message.fQueueOf == tBattleNetMessage::kLocalQueue ? localPlayer : message.fQueueOf;
+    if (message.fQueueOf != tBattleNetMessage::kAllPlayers && player < 0)
+        return false;
     const auto send = [&](const auto& body, tNetMsgId id, size_t fields) {
         if (f.size() < fields)
             return false;
-        net.QueueMsg(body, static_cast<uint8_t>(id), message.fTarget, message.fDelay);
+        if (message.fQueueOf == tBattleNetMessage::kAllPlayers)
+            net.QueueMsg(body, static_cast<uint8_t>(id), message.fTarget, message.fDelay);
+        else
+            net.QueueMsgToPlayer(player, body, static_cast<uint8_t>(id), message.fTarget, message.fDelay);
         return true;
     };
-    if (message.fLocalQueue) {
-        if (message.fId != tNetMsgId::kEndGame || localPlayer < 0)
+    if (message.fId == tNetMsgId::kEndGame) {
+        if (message.fQueueOf == tBattleNetMessage::kAllPlayers)
             return false;
-        net.QueueMsgToPlayer(localPlayer, nullptr, nullptr, tNetMsgId::kEndGame, message.fTarget, message.fDelay);
+        net.QueueMsgToPlayer(player, nullptr, nullptr, tNetMsgId::kEndGame, message.fTarget, message.fDelay);
         return true;
     }
     switch (static_cast<tNetMsgId>(message.fId)) {
@@ -33,6 +39,8 @@ bool QueueBattleMessage(tNetMsgQueue& net, const tBattleNetMessage& message, int
     case tNetMsgId::kSetTurnAndFireSpeed:
         return send(tNetMsg_kSetTurningAndFiringSpeed{FieldFloat(field(0)), FieldFloat(field(1))},
                     tNetMsgId::kSetTurnAndFireSpeed, 2);
+    case tNetMsgId::kSendVoice:
+        return send(tNetMsg_kSendVoice{field(1), field(2), static_cast<uint8_t>(field(0))}, tNetMsgId::kSendVoice, 3);
     case tNetMsgId::kChangeHost:
         return send(tNetMsg_kChangeHost{field(0), field(1), field(2)}, tNetMsgId::kChangeHost, 3);
     default:

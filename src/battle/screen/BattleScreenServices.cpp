@@ -107,6 +107,11 @@ bool tBattleScreenServices::mUnloadScene(const std::string& name) { return UIUnl
 
 void tBattleScreenServices::mQuitProgram() { tGameStateMgr::Quit(); }
 
+void tBattleScreenServices::mSetTemplateControlValue(const char* scene, const char* control, int32_t value)
+{
+    SetTemplateControlValue(tString(scene), tString(control), value);
+}
+
 bool tBattleScreenServices::mGetSceneObjectRect(const std::string& name, tWindowRect& rect)
 {
     tRect16 found;

@@ -22,6 +22,7 @@ namespace tState_Namespace_Tactical {
 
 class tState_Tactical;
 class tTargetingWorld;
+class tCameraMgr;
 
 // A battle message as the screen queues it: id, target entity (-1: none), delay in
 // seconds (-1.0: none) and the 32-bit fields of its body in order.
@@ -30,8 +31,11 @@ struct tBattleNetMessage {
     int32_t fTarget = -1;
     double fDelay = -1.0;
     std::vector<int32_t> fFields;
-    // To the local player's own queue rather than to every player.
-    bool fLocalQueue = false;
+    // Whose queue takes it: every player's (kAllPlayers), the local player's
+    // (kLocalQueue) or that player's.
+    int32_t fQueueOf = kAllPlayers;
+    static constexpr int32_t kAllPlayers = -1;
+    static constexpr int32_t kLocalQueue = -2;
     bool operator==(const tBattleNetMessage&) const = default;
 };
 
@@ -202,6 +206,12 @@ public:
 
     // The battle's camera, interface and 3D view.
     virtual tBattleCamera& mCamera();
+    // The camera manager the camera commands drive; null without one.
+    virtual tCameraMgr* mCameraMgr() { return nullptr; }
+    // A control of a template scene (the preferences' camera radio).
+    virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value);
+    // The head-up display's level of detail (0, 1 or 3).
+    virtual void mSetHudDisplayLevel(int32_t /*level*/) {}
     virtual std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical& state);
     // The 3D view's viewport; false without a view.
     virtual bool mGetViewport(tWindowRect& rect);

@@ -8,8 +8,12 @@
 
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleNetMessages.h"
+#include "battle/screen/CameraMgr.h"
+#include "battle/screen/CameraRadio.h"
 #include "battle/screen/StateTactical.h"
 #include "entity/core/EntityMgr.h"
+#include "entity/ship/EntityShip.h"
+#include "sound/VoiceManager.h"
 #include "network/msg/NetMsgId.h"
 
 namespace tState_Namespace_Tactical {
@@ -25,6 +29,12 @@ constexpr int32_t kFilmPlaying = 2;
 constexpr int32_t kLowestSpeedLevel = 1;
 constexpr int32_t kHighestSpeedLevel = 11;
 constexpr float kSpeedStep = 0.1f;
+constexpr uint32_t kCameraTargetControl = 0x10088;
+constexpr int32_t kCameraLockParameter = 4;
+constexpr int32_t kMouseModeTransport = 1;
+constexpr uint32_t kFirstTaunt = 0x1014F;
+constexpr int32_t kFirstTauntCue = 46;
+constexpr double kTauntDelay = -1.0;
 
 tBattleScreenServices& ControlServices() { return BattleScreenServices(); }
 
@@ -55,6 +65,68 @@ void ResumeAll()
 
 // The step of a speed command: 0.1 up for 1 or more, down for a negative one.
 float SpeedStepOf(int32_t direction) { return direction >= 1 ? kSpeedStep : direction < 0 ? -kSpeedStep : 0.0f; }
+
+// The camera of CameraSelect's parameters 0 to 3.
+constexpr std::array<int32_t, 4> kSelectedCamera = {1, 0, 2, 3};
+
+void SelectCamera(int32_t parameter)
+{
+    tBattleScreenServices& services = ControlServices();
+    tCameraMgr* cameras = services.mCameraMgr();
+    if (cameras == nullptr)
+        return;
+    if (parameter >= 0 && parameter < static_cast<int32_t>(kSelectedCamera.size())) {
+        const int32_t camera = kSelectedCamera[static_cast<size_t>(parameter)];
+        services.mSetTemplateControlValue("A3_PREFS", "CameraRadio", RadioPositionOfCamera(camera));
+        cameras->SelectCamera(camera);
+    } else if (parameter == kCameraLockParameter) {
+        const bool locked = !cameras->IsLocked();
+        cameras->SetLock(locked);
+        services.mSetControlValue(static_cast<int32_t>(kCameraTargetControl), locked ? 1 : 0);
+        services.mShowText(services.mLookupUIString("CameraLock", locked ? 1 : 0), nullptr);
+    }
+}
+
+void CameraInput(uint32_t code)
+{
+    tCameraMgr* cameras = ControlServices().mCameraMgr();
+    if (cameras == nullptr)
+        return;
+    switch (code) {
+    case 0x10007:
+    case 0x10008:
+        cameras->ZoomInput(code == 0x10007 ? 1 : -1);
+        break;
+    case 0x10009:
+    case 0x1000A:
+        cameras->TurnInput(code == 0x10009 ? 1 : -1);
+        break;
+    default:
+        cameras->TiltInput(code == 0x1000C ? 1 : -1);
+        break;
+    }
+}
+
+// The taunt of the cue, on the player's ship and to the owner of its target.
+void Taunt(int32_t cue)
+{
+    tBattleScreenServices& services = ControlServices();
+    if (services.mGetFilmState() == kFilmPlaying || services.mIsObserverMode())
+        return;
+    tEntityMgr& entities = services.mEntities();
+    tEntity* own = entities.GetPlayerShip();
+    tEntityShip* ship = own != nullptr ? own->AsShipObject() : nullptr;
+    if (ship == nullptr)
+        return;
+    const int32_t target = ship->GetTargetID();
+    if (entities.GetEntity(target) == nullptr)
+        return;
+    const tVoiceManager* voices = VoiceMgr();
+    const int32_t priority = voices != nullptr ? voices->FindPriority(cue, services.mGetPlayerRace()) : 0;
+    ship->PlayVoiceCue(cue);
+    services.mQueueMessage(
+        {tNetMsgId::kSendVoice, target, kTauntDelay, {1, target, priority}, entities.OwnerOfId(target)});
+}
 
 }  // namespace
 
@@ -151,7 +223,7 @@ void tState_Tactical::CloseBattleSession()
     tBattleScreenServices& services = ControlServices();
     const uint32_t yellow = kOpaqueYellow;
     services.mShowText(services.mLookupUIString("CloseSession", 0), &yellow);
-    services.mQueueMessage({tNetMsgId::kEndGame, -1, 0.0, {}, true});
+    services.mQueueMessage({tNetMsgId::kEndGame, -1, 0.0, {}, tBattleNetMessage::kLocalQueue});
 }
 
 bool tState_Tactical::mLeaveBattle()
@@ -231,7 +303,45 @@ void tState_Tactical::mTurnAndFireSpeed(int32_t turn, int32_t fire)
 bool tState_Tactical::HandleGameControlCommand(const tGameEvent& event)
 {
     const uint32_t code = event.fType;
+    if (code >= kFirstTaunt && code < kFirstTaunt + 11) {
+        Taunt(kFirstTauntCue + static_cast<int32_t>(code - kFirstTaunt));
+        return true;
+    }
     switch (code) {
+    case 0x10007:
+    case 0x10008:
+    case 0x10009:
+    case 0x1000A:
+    case 0x1000B:
+    case 0x1000C:
+        CameraInput(code);
+        return true;
+    case 0x10030:
+        SelectCamera(static_cast<int32_t>(event.fData[0]));
+        return true;
+    case 0x1002C:
+    case 0x1002E:
+    case 0x1002F:
+        SetMouseMode(code == 0x1002C ? 2 : code == 0x1002E ? 3 : 4);
+        ControlServices().mSelectCursorSet("test");
+        return true;
+    case 0x1002D:
+        if (GetMouseMode() != kMouseModeTransport) {
+            SetMouseMode(kMouseModeTransport);
+            ControlServices().mSelectCursorSet("TransOK");
+        } else {
+            SetMouseMode(kMouseModeNormal);
+            ControlServices().mShowStandardCursor(ControlServices().mGetPlayerRace());
+        }
+        return true;
+    case 0x1014C:
+    case 0x1014D:
+    case 0x1014E: {
+        const int32_t mode = static_cast<int32_t>(code - 0x1014C);
+        SetHudMode(mode);
+        ControlServices().mSetHudDisplayLevel(mode == 2 ? 3 : mode);
+        return true;
+    }
     case 0x10003:
         fNextState = "RunCampaign";
         ControlServices().mRestoreSavedFleet();

@@ -397,7 +397,7 @@ TEST_F(StateTactical, NoticesOfPlayersHostsAndTheConnection)
     Frame();
     EXPECT_EQ(fServices.fTexts, (std::vector<std::string>{"ModemStatus#5 FFFFFF00", "CloseSession#0 FFFFFF00"}));
     EXPECT_EQ(State().GetNextState(), "ContinueCampaign");
-    EXPECT_EQ(fServices.fMessages.back(), (tBattleNetMessage{17, -1, 0.0, {}, true})) << "the battle session closes";
+    EXPECT_EQ(fServices.fMessages.back(), (tBattleNetMessage{17, -1, 0.0, {}, tBattleNetMessage::kLocalQueue})) << "the battle session closes";
 }
 
 TEST_F(StateTactical, LeavingRunsItsSoundStepsOnTheClockThenSwitches)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/screen/CameraMgr.h"
 #include "battle/screen/testing/BattleKit.h"
 #include "entity/testing/EntityShipTestAccess.h"
 #include "entity/testing/FlightTestSupport.h"
@@ -23,6 +24,34 @@ public:
     void ReinforceShield(int32_t kind) override { fReinforced.insert(kind); }
     void UnreinforceShield(int32_t kind) override { fReinforced.erase(kind); }
     std::set<int32_t> fReinforced;
+};
+
+// A camera manager that keeps what the commands set.
+class tFakeCameraMgr : public tState_Namespace_Tactical::tCameraMgr {
+public:
+    void Reset(int32_t index) override { fIndex = index; }
+    void SetViewportSize(int32_t, int32_t) override {}
+    void Update() override {}
+    const tMatrix4& GetViewMatrix() const override { return fView; }
+    const tVector3& GetEyePosition() const override { return fEye; }
+    bool GetLookPoint(tVector3&) const override { return false; }
+    void SelectCamera(int32_t index) override { fIndex = index; }
+    int32_t GetCameraIndex() const override { return fIndex; }
+    void SetLock(bool locked) override { fLocked = locked; }
+    bool IsLocked() const override { return fLocked; }
+    void TurnInput(int32_t direction) override { fInputs.push_back("turn " + std::to_string(direction)); }
+    void TiltInput(int32_t direction) override { fInputs.push_back("tilt " + std::to_string(direction)); }
+    void ZoomInput(int32_t direction) override { fInputs.push_back("zoom " + std::to_string(direction)); }
+    void SetFollowID(int32_t id) override { fFollow = id; }
+    int32_t GetFollowID() const override { return fFollow; }
+    void SetLookPlaneHeight(float) override {}
+
+    int32_t fIndex = 2;
+    bool fLocked = true;
+    int32_t fFollow = -1;
+    std::vector<std::string> fInputs;
+    tMatrix4 fView;
+    tVector3 fEye{0.0f, 0.0f, 0.0f};
 };
 
 class tOrderSet : public tTestShipSystems {
@@ -53,6 +82,7 @@ protected:
         fSet.fShields = &fShields;
         ASSERT_TRUE(fWorld.fManager.SetPlayersShip(kShip));
         fServices.fEntityMgr = &fWorld.fManager;
+        fServices.fCameraMgr = &fCameras;
         fServices.fGameRunning = true;
         EnterBattle();
         Frame();
@@ -83,6 +113,7 @@ protected:
     tSpyShields fShields{&fSet};
     tEntityShip* fShip = nullptr;
     tShipSystems* fOwnSet = nullptr;
+    tFakeCameraMgr fCameras;
 };
 
 }  // namespace nCommandTest

@@ -25,7 +25,7 @@ protected:
     {
         return std::find(fServices.fScenes.begin(), fServices.fScenes.end(), entry) != fServices.fScenes.end();
     }
-    static tBattleNetMessage EndGame() { return {17, -1, 0.0, {}, true}; }
+    static tBattleNetMessage EndGame() { return {17, -1, 0.0, {}, tBattleNetMessage::kLocalQueue}; }
 };
 
 TEST_F(GameControl, EscapeTwiceInALocalGamePausesShowsTheMenuAndResumes)
@@ -202,6 +202,77 @@ TEST_F(GameControl, AbortToCampaignRestoresTheFleetAndCloses)
     EXPECT_EQ(State().GetNextState(), "RunCampaign");
     EXPECT_EQ(fServices.fFleetRestores, 1);
     EXPECT_EQ(fServices.fMessages, std::vector<tBattleNetMessage>{EndGame()});
+}
+
+// CameraSelect's parameter and the camera, the radio, the lock after.
+struct tCameraCase {
+    uint32_t fParameter;
+    int32_t fCamera;
+    const char* fRadio;
+    bool fLocked;
+};
+
+TEST_F(GameControl, CameraSelectPicksCamerasSetsTheRadioAndTogglesTheLock)
+{
+    const std::vector<tCameraCase> cases = {
+        {0, 1, "A3_PREFS.CameraRadio=0", true}, {1, 0, "A3_PREFS.CameraRadio=1", true},
+        {2, 2, "A3_PREFS.CameraRadio=4", true}, {3, 3, "A3_PREFS.CameraRadio=2", true},
+        {4, 3, nullptr, false},                 {4, 3, nullptr, true},
+        {5, 3, nullptr, true},                  {0xFFFFFFFFu, 3, nullptr, true},
+    };
+    for (const tCameraCase& c : cases) {
+        SCOPED_TRACE(c.fParameter);
+        fServices.fTemplateControls.clear();
+        fServices.fTexts.clear();
+        Run(0x10030, c.fParameter);
+        EXPECT_EQ(fCameras.fIndex, c.fCamera);
+        EXPECT_EQ(fServices.fTemplateControls,
+                  c.fRadio != nullptr ? std::vector<std::string>{c.fRadio} : std::vector<std::string>{});
+        EXPECT_EQ(fCameras.fLocked, c.fLocked);
+    }
+    Run(0x10030, 4);
+    EXPECT_EQ(fServices.fControls[0x10088], 0);
+    EXPECT_EQ(fServices.fTexts, std::vector<std::string>{"CameraLock#0 default"});
+    for (uint32_t code = 0x10007; code <= 0x1000C; ++code)
+        Run(code);
+    EXPECT_EQ(fCameras.fInputs,
+              (std::vector<std::string>{"zoom 1", "zoom -1", "turn 1", "turn -1", "tilt -1", "tilt 1"}));
+}
+
+TEST_F(GameControl, MouseAndHudModes)
+{
+    Run(0x1002E);
+    EXPECT_EQ(State().GetMouseMode(), 3);
+    EXPECT_EQ(fServices.fCursors.back(), "test");
+    Run(0x1002D);
+    EXPECT_EQ(State().GetMouseMode(), 1);
+    EXPECT_EQ(fServices.fCursors.back(), "TransOK");
+    Run(0x1002D);
+    EXPECT_EQ(State().GetMouseMode(), 0);
+    EXPECT_EQ(fServices.fCursors.back(), "standard 0");
+    Run(0x1014E);
+    EXPECT_EQ(tState_Tactical::GetHudMode(), 2);
+    Run(0x1014C);
+    EXPECT_EQ(tState_Tactical::GetHudMode(), 0);
+    EXPECT_EQ(fServices.fHudLevels, (std::vector<int32_t>{3, 0}));
+}
+
+TEST_F(GameControl, ATauntPlaysOnTheShipAndGoesToTheTargetsOwner)
+{
+    Run(0x10151);
+    EXPECT_TRUE(fServices.fMessages.empty()) << "no target";
+    fWorld.AddShip(4000, {50, 0, 0});
+    fShip->SetTargetID(4000);
+    Run(0x10151);
+    ASSERT_EQ(fServices.fMessages.size(), 1u);
+    const tBattleNetMessage& taunt = fServices.fMessages[0];
+    EXPECT_EQ(taunt.fId, 101);
+    EXPECT_EQ(taunt.fTarget, 4000);
+    EXPECT_EQ(taunt.fDelay, -1.0);
+    EXPECT_EQ(taunt.fFields[0], 1);
+    EXPECT_EQ(taunt.fFields[1], 4000);
+    EXPECT_EQ(taunt.fQueueOf, fWorld.fManager.OwnerOfId(4000));
+    EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{48});
 }
 
 }  // namespace nGameControlTest

@@ -152,6 +152,12 @@ public:
         fScriptEvents.push_back({event, values, reals});
     }
     void mMissionOverNotice() override { ++fMissionOverNotices; }
+    tCameraMgr* mCameraMgr() override { return fCameraMgr; }
+    void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) override
+    {
+        fTemplateControls.push_back(std::string(scene) + "." + control + "=" + std::to_string(value));
+    }
+    void mSetHudDisplayLevel(int32_t level) override { fHudLevels.push_back(level); }
     bool mGetEntityParams(int32_t id, std::array<int32_t, 6>& params) override
     {
         const auto found = fEntityParams.find(id);
@@ -275,6 +281,9 @@ public:
     };
     std::vector<tScriptEvent> fScriptEvents;
     int32_t fMissionOverNotices = 0;
+    tCameraMgr* fCameraMgr = nullptr;
+    std::vector<std::string> fTemplateControls;
+    std::vector<int32_t> fHudLevels;
     // The entities that carry editor parameters.
     std::map<int32_t, std::array<int32_t, 6>> fEntityParams;
     bool fObserverMode = false;
