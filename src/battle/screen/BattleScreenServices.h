@@ -49,6 +49,10 @@ public:
     virtual void Tick() {}
     virtual void SlideOut() {}
     virtual void LockPanelsOut() {}
+    // The fleet bar stays while the flag is set; the last panel command shown.
+    virtual bool IsFleetPanelKept() const { return false; }
+    virtual void SetFleetPanelKept(bool /*kept*/) {}
+    virtual uint32_t GetLastPanelCommand() const { return 0; }
 };
 
 // The battle camera as far as the screen needs it.

@@ -10,9 +10,12 @@
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/CameraRadio.h"
+#include "battle/screen/DrivenShip.h"
 #include "battle/screen/StateTactical.h"
 #include "entity/core/EntityMgr.h"
 #include "entity/ship/EntityShip.h"
+#include "shipsys/set/RedAlertPreset.h"
+#include "shipsys/set/ShipSystems.h"
 #include "sound/VoiceManager.h"
 #include "network/msg/NetMsgId.h"
 
@@ -35,6 +38,7 @@ constexpr int32_t kMouseModeTransport = 1;
 constexpr uint32_t kFirstTaunt = 0x1014F;
 constexpr int32_t kFirstTauntCue = 46;
 constexpr double kTauntDelay = -1.0;
+constexpr uint32_t kFleetPanelCommand = 0x10114;
 
 tBattleScreenServices& ControlServices() { return BattleScreenServices(); }
 
@@ -111,11 +115,8 @@ void CameraInput(uint32_t code)
 void Taunt(int32_t cue)
 {
     tBattleScreenServices& services = ControlServices();
-    if (services.mGetFilmState() == kFilmPlaying || services.mIsObserverMode())
-        return;
     tEntityMgr& entities = services.mEntities();
-    tEntity* own = entities.GetPlayerShip();
-    tEntityShip* ship = own != nullptr ? own->AsShipObject() : nullptr;
+    tEntityShip* ship = DrivenPlayerShip();
     if (ship == nullptr)
         return;
     const int32_t target = ship->GetTargetID();
@@ -126,6 +127,18 @@ void Taunt(int32_t cue)
     ship->PlayVoiceCue(cue);
     services.mQueueMessage(
         {tNetMsgId::kSendVoice, target, kTauntDelay, {1, target, priority}, entities.OwnerOfId(target)});
+}
+
+void SaveRedAlertPreset()
+{
+    tShipSystems* systems = DrivenPlayerSystems();
+    if (systems == nullptr)
+        return;
+    tRedAlertPreset preset(*systems);
+    preset.CapturePreset();
+    preset.SavePreset();
+    const uint32_t yellow = tState_Tactical::kOpaqueYellow;
+    ControlServices().mShowText(tString("Saving system prefs"), &yellow);
 }
 
 }  // namespace
@@ -300,6 +313,19 @@ void tState_Tactical::mTurnAndFireSpeed(int32_t turn, int32_t fire)
     services.mRefreshSpeedDisplay();
 }
 
+void tState_Tactical::mToggleFleetBar()
+{
+    if (!fInterface)
+        return;
+    const bool kept = !fInterface->IsFleetPanelKept();
+    fInterface->SetFleetPanelKept(kept);
+    const uint32_t last = fInterface->GetLastPanelCommand();
+    if (kept)
+        QueueCode(kFleetPanelCommand);
+    if (kept || last != kFleetPanelCommand)
+        QueueCode(last);
+}
+
 bool tState_Tactical::HandleGameControlCommand(const tGameEvent& event)
 {
     const uint32_t code = event.fType;
@@ -342,6 +368,12 @@ bool tState_Tactical::HandleGameControlCommand(const tGameEvent& event)
         ControlServices().mSetHudDisplayLevel(mode == 2 ? 3 : mode);
         return true;
     }
+    case 0x1015A:
+        mToggleFleetBar();
+        return true;
+    case 0x1015C:
+        SaveRedAlertPreset();
+        return true;
     case 0x10003:
         fNextState = "RunCampaign";
         ControlServices().mRestoreSavedFleet();

@@ -9,6 +9,7 @@
 #include "CORE/vxr3d/math/AngleTables.h"
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleNetMessages.h"
+#include "battle/screen/DrivenShip.h"
 #include "battle/screen/PointDefence.h"
 #include "battle/screen/StateTactical.h"
 #include "entity/core/EntityMgr.h"
@@ -63,22 +64,6 @@ double NowSeconds() { return OrderServices().mRealTimeMicros() / 1000000.0; }
 
 bool SessionRuns() { return OrderServices().mGetSessionState() != 0; }
 
-// The player's ship when this machine drives it.
-tEntityShip* DrivenShip()
-{
-    tBattleScreenServices& services = OrderServices();
-    if (services.mGetFilmState() == 2 || services.mIsObserverMode())
-        return nullptr;
-    tEntity* entity = services.mEntities().GetPlayerShip();
-    return entity != nullptr ? entity->AsShipObject() : nullptr;
-}
-
-tShipSystems* DrivenSystems()
-{
-    tEntityShip* ship = DrivenShip();
-    return ship != nullptr ? ship->GetSystems() : nullptr;
-}
-
 template <class tVisit>
 void ForEachWeapon(tShipSystems& systems, tVisit visit)
 {
@@ -110,7 +95,7 @@ void Fire(uint8_t flag)
     SndMgr()->mPlay(kFireSound, -1);
     if (!SessionRuns())
         return;
-    tEntityShip* ship = DrivenShip();
+    tEntityShip* ship = DrivenPlayerShip();
     if (ship == nullptr)
         return;
     if (!ship->IsCloaked() && ship->GetSystems() != nullptr)
@@ -121,7 +106,7 @@ void Fire(uint8_t flag)
 
 void MoveToward(const tVector3& point)
 {
-    tEntityShip* ship = DrivenShip();
+    tEntityShip* ship = DrivenPlayerShip();
     if (ship == nullptr)
         return;
     const tVector3 d = point - ship->GetPosition();
@@ -134,7 +119,7 @@ void MoveToward(const tVector3& point)
 
 void TransportToPoint(const tVector3& point)
 {
-    tEntityShip* ship = DrivenShip();
+    tEntityShip* ship = DrivenPlayerShip();
     tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
     if (systems == nullptr)
         return;
@@ -175,12 +160,27 @@ void Launch(tShipSystems& systems, uint32_t code)
 
 }  // namespace
 
+tEntityShip* DrivenPlayerShip()
+{
+    tBattleScreenServices& services = OrderServices();
+    if (services.mGetFilmState() == 2 || services.mIsObserverMode())
+        return nullptr;
+    tEntity* entity = services.mEntities().GetPlayerShip();
+    return entity != nullptr ? entity->AsShipObject() : nullptr;
+}
+
+tShipSystems* DrivenPlayerSystems()
+{
+    tEntityShip* ship = DrivenPlayerShip();
+    return ship != nullptr ? ship->GetSystems() : nullptr;
+}
+
 void tState_Tactical::mSetAlertShown(int32_t level)
 {
     tBattleScreenServices& services = OrderServices();
     fAlertShown = level;
     services.mSetControlValue(static_cast<int32_t>(kAlertControl), level);
-    if (tEntityShip* ship = DrivenShip())
+    if (tEntityShip* ship = DrivenPlayerShip())
         services.mPostShipEvent(kAlertShipEvent, ship->GetTeam(), ship->fID, level);
     if (services.mHasPlayerShip() && services.mGetAlertLevel() != level)
         ApplyAlert(level);
@@ -192,7 +192,7 @@ void tState_Tactical::mAlertCommand(uint32_t code)
     notice.fType = kInterfaceAlertNotice;
     mPassToInterface(notice);
     const int32_t shown = OrderServices().mGetControlValue(static_cast<int32_t>(kAlertControl));
-    tShipSystems* systems = DrivenSystems();
+    tShipSystems* systems = DrivenPlayerSystems();
     const bool act = systems != nullptr && SessionRuns();
     switch (code) {
     case 0x1000F:
@@ -227,7 +227,7 @@ void tState_Tactical::mSpeedStep(float step)
     if (now <= fSpeedRepeatTime)
         return;
     fSpeedRepeatTime = now + kSpeedRepeatSeconds;
-    if (tEntityShip* ship = DrivenShip())
+    if (tEntityShip* ship = DrivenPlayerShip())
         OrderServices().mQueueMessage({static_cast<int32_t>(tNetMsgId::kAdjustSpeedRel), ship->fID,
                                        kSpeedOrderDelay, {FloatField(step)}});
 }
@@ -238,7 +238,7 @@ void tState_Tactical::mToggleCloak()
     if (now <= fCloakRepeatTime)
         return;
     fCloakRepeatTime = now + kCloakRepeatSeconds;
-    tShipSystems* systems = DrivenSystems();
+    tShipSystems* systems = DrivenPlayerSystems();
     tCloakSystem* cloak = systems != nullptr ? systems->GetCloak() : nullptr;
     if (cloak == nullptr)
         return;
@@ -281,7 +281,7 @@ bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
             return true;
         if (code == 0x10029) {
             TransportToPoint(point);
-        } else if (tEntityShip* ship = DrivenShip()) {
+        } else if (tEntityShip* ship = DrivenPlayerShip()) {
             tNetMsg_kMoveTo message;
             message.fPosition = point;
             ship->OrderMoveTo(message);
@@ -291,7 +291,7 @@ bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
     default:
         break;
     }
-    tEntityShip* ship = DrivenShip();
+    tEntityShip* ship = DrivenPlayerShip();
     tShipSystems* systems = ship != nullptr ? ship->GetSystems() : nullptr;
     if (ship == nullptr)
         return true;

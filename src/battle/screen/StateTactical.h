@@ -188,6 +188,7 @@ private:
     bool mLeaveBattle();
     void mGameSpeed(int32_t step);
     void mTurnAndFireSpeed(int32_t turn, int32_t fire);
+    void mToggleFleetBar();
     void mFilterKeyThroughBindings(tGameEvent& event);
     void mFilterMouseThroughModes(tGameEvent& event);
 

@@ -9,7 +9,10 @@
 
 #include "app/GameStateMgr.h"
 #include "battle/screen/BattleNetMessages.h"
+#include "Vantor/Base/File/BasicFileCRT.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
+#include "platform/FileAccess.h"
+#include "platform/testing/FolderTestSupport.h"
 
 namespace nGameControlTest {
 
@@ -21,6 +24,10 @@ using tState_Namespace_Tactical::tState_Tactical;
 
 class GameControl : public tCommandKit {
 protected:
+    struct tSeen : tState_Namespace_Tactical::tDispatchObserver {
+        void mDispatched(const tGameEvent& event, int32_t) override { fCodes.push_back(event.fType); }
+        std::vector<uint32_t> fCodes;
+    };
     bool Shown(const std::string& entry) const
     {
         return std::find(fServices.fScenes.begin(), fServices.fScenes.end(), entry) != fServices.fScenes.end();
@@ -273,6 +280,34 @@ TEST_F(GameControl, ATauntPlaysOnTheShipAndGoesToTheTargetsOwner)
     EXPECT_EQ(taunt.fFields[1], 4000);
     EXPECT_EQ(taunt.fQueueOf, fWorld.fManager.OwnerOfId(4000));
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{48});
+}
+
+TEST_F(GameControl, TheFleetBarToggleKeepsTheFleetPanelAndReturnsToTheLastPanel)
+{
+    tSeen seen;
+    State().SetDispatchObserver(&seen);
+    Run(0x1015A);
+    Frame();
+    EXPECT_EQ(seen.fCodes, (std::vector<uint32_t>{0x1015A, 0x10114, 0x1010B}));
+    seen.fCodes.clear();
+    Run(0x1015A);
+    Frame();
+    EXPECT_EQ(seen.fCodes, (std::vector<uint32_t>{0x1015A, 0x1010B})) << "dropped: back to the last panel";
+}
+
+TEST_F(GameControl, SavingTheRedAlertPresetWritesTheClassSection)
+{
+    nPlatform::tTestFolder folder;
+    ASSERT_TRUE(nPlatform::MakeFolder(folder / "Assets"));
+    ASSERT_TRUE(nPlatform::MakeFolder(folder / "Assets/WeaponGroups"));
+    SetCRTFileRootForTesting(folder.Path());
+    fSetServices.fHasShip = true;
+    fSetServices.fClassName = "CA";
+    Run(0x1015C);
+    const std::string saved = nPlatform::ReadFileText(folder / "Assets/WeaponGroups/wqsb.ini");
+    EXPECT_EQ(saved.rfind("[CA]", 0), 0u) << saved;
+    EXPECT_EQ(fServices.fTexts, std::vector<std::string>{"Saving system prefs FFFFFF00"});
+    SetCRTFileRootForTesting("");
 }
 
 }  // namespace nGameControlTest

@@ -95,8 +95,13 @@ public:
     explicit tKitInterface(std::vector<uint32_t>* events, int32_t* ticks) : fEvents(events), fTicks(ticks) {}
     void HandleEvent(const tGameEvent& event) override { fEvents->push_back(event.fType); }
     void Tick() override { ++*fTicks; }
+    bool IsFleetPanelKept() const override { return fFleetKept; }
+    void SetFleetPanelKept(bool kept) override { fFleetKept = kept; }
+    uint32_t GetLastPanelCommand() const override { return fLastPanel; }
     std::vector<uint32_t>* fEvents;
     int32_t* fTicks;
+    bool fFleetKept = false;
+    uint32_t fLastPanel = 0x1010B;
 };
 
 struct tKitEntity {
