@@ -21,6 +21,7 @@
 #include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/ShipSystems.h"
 #include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 #include "shipsys/systems/ShieldGroup.h"
 #include "shipsys/systems/TransporterSystem.h"
 #include "sound/SndMgr.h"
@@ -44,6 +45,8 @@ constexpr int32_t kAlertShipEvent = 0x200;
 constexpr uint32_t kFirstShieldCommand = 0x10125;
 constexpr uint32_t kLastShieldCommand = 0x1012E;
 constexpr int32_t kFirstShieldType = 42;
+constexpr int32_t kMaxWarfarePoints = 6;
+constexpr int32_t kEvenWarfarePoints = 3;
 
 // The shield types of each reinforcement command (0 ends a list).
 constexpr std::array<std::array<int32_t, 3>, 10> kShieldCommands = {{{42, 0, 0},
@@ -83,6 +86,16 @@ void ToggleShields(tShieldGroup& shields, const std::array<int32_t, 3>& types)
             shields.UnreinforceShield(type);
         else if (type != 0)
             shields.ReinforceShield(type);
+}
+
+// The points of electronic counter-measures and counter-counter-measures asked for (a
+// negative count leaves that one); an unchanged count is not asked again.
+void SetWarfarePoints(tSensorGroupSystem& sensors, int32_t ecm, int32_t eccm)
+{
+    if (ecm >= 0 && sensors.GetDesiredECM() != ecm)
+        sensors.SetDesiredECM(ecm);
+    if (eccm >= 0 && sensors.GetDesiredECCM() != eccm)
+        sensors.SetDesiredECCM(eccm);
 }
 
 void ShowFireNotice(const char* key)
@@ -357,6 +370,13 @@ bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
     case 0x100EE:
     case 0x100EF:
         ForEachWeapon(*systems, [code](tBaseWeapon& weapon) { weapon.SetFiringMode(code == 0x100EF ? 1 : 0); });
+        break;
+    case 0x10122:
+    case 0x10123:
+    case 0x10124:
+        if (tSensorGroupSystem* sensors = systems->GetSensorGroup())
+            SetWarfarePoints(*sensors, code == 0x10123 ? -1 : code == 0x10122 ? kMaxWarfarePoints : kEvenWarfarePoints,
+                             code == 0x10122 ? -1 : code == 0x10123 ? kMaxWarfarePoints : kEvenWarfarePoints);
         break;
     case 0x1012F: {
         const bool on = !IsPointDefenceOn(*systems);

@@ -11,7 +11,10 @@
 #include "battle/screen/PointDefence.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
 #include "network/msg/NetMsgId.h"
+#include "shipsys/set/SystemDescriptor.h"
+#include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
+#include "shipsys/systems/SensorGroupSystem.h"
 #include "weapons/StandInWeapon.h"
 
 namespace nShipOrdersTest {
@@ -240,6 +243,26 @@ TEST_F(ShipOrders, PointDefenceLeavesTheThirdAndGreatBeamsInItWhenSwitchedOff)
         EXPECT_EQ(beams[i]->GetFiringMode(), modes[i]) << beams[i]->GetKind();
     EXPECT_FALSE(tState_Namespace_Tactical::IsPointDefenceOn(fSet));
     EXPECT_EQ(fWorld.fVoiceCues, std::vector<int32_t>{25}) << "no cue when switched off";
+}
+
+TEST_F(ShipOrders, ElectronicWarfareCommandsAskForTheirPoints)
+{
+    constexpr int32_t kBox = 128;
+    const std::vector<tSystemDescriptor> descriptors = {WholeSystem(kKindSensors, 11 * kBox),
+                                                        WholeSystem(kKindScanners, 3 * kBox),
+                                                        WholeSystem(kKindSpecialSensors, kBox)};
+    tSensorGroupSystem sensors(&fSet, nullptr, descriptors.data(), static_cast<int32_t>(descriptors.size()));
+    fSet.fSensorGroup = &sensors;
+    fSetServices.fEngineTime += 200000.0;
+    sensors.Update(0.05f);
+    Run(0x10122);
+    EXPECT_EQ(sensors.GetDesiredECM(), 6);
+    Run(0x10124);
+    EXPECT_EQ(sensors.GetDesiredECM(), 3);
+    EXPECT_EQ(sensors.GetDesiredECCM(), 3);
+    Run(0x10123);
+    EXPECT_EQ(sensors.GetDesiredECCM(), 6);
+    fSet.fSensorGroup = nullptr;
 }
 
 TEST_F(ShipOrders, FleeNeedsTheSession)
