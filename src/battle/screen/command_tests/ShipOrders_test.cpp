@@ -11,6 +11,9 @@
 #include "battle/screen/PointDefence.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
 #include "network/msg/NetMsgId.h"
+#include "network/msg/NetMsg.h"
+#include "network/msg/NetMsgEntity.h"
+#include "shipsys/officers/HelmOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
@@ -263,6 +266,45 @@ TEST_F(ShipOrders, ElectronicWarfareCommandsAskForTheirPoints)
     Run(0x10123);
     EXPECT_EQ(sensors.GetDesiredECCM(), 6);
     fSet.fSensorGroup = nullptr;
+}
+
+TEST_F(ShipOrders, TheHelmOfficerSendsItsModeChanges)
+{
+    fSetServices.fHasShip = true;
+    tHelmOfficerSystem helm(&fSet, nullptr, nullptr, 0);
+    fSet.SetHelmOfficer(&helm);
+    Run(0x1003F);
+    Run(0x10040);
+    const auto sent = fSetServices.fNet.Sent(tNetMsgId::kEnableShipModeChange);
+    ASSERT_EQ(sent.size(), 2u);
+    std::vector<int32_t> modes;
+    for (const auto& message : sent) {
+        tNetMsg_kEnableShipModeChange body;
+        ASSERT_TRUE(tNetMsg::mStreamIn(&body, tNetMsg_kEnableShipModeChange::mGetFieldTable(), message.fBody.data(),
+                                       message.fBody.size()) > 0);
+        modes.push_back(body.fValue);
+    }
+    EXPECT_EQ(modes, (std::vector<int32_t>{10, 6})) << "emergency deceleration, erratic manoeuvres";
+    fSet.SetHelmOfficer(nullptr);
+}
+
+// The weapon commands and the firing mode, on-line state and shots after.
+TEST_F(ShipOrders, AllWeaponCommandsReachEveryWeapon)
+{
+    std::vector<tStandInWeapon*> weapons;
+    for (int32_t index : {49, 60, 72}) {
+        weapons.push_back(fSet.AddWeapon(new tStandInWeapon(&fSet, tBaseWeapon::tSpecRecord{0, 0, 0}), index));
+        weapons.back()->SetKind(0);
+    }
+    Run(0x100EF);
+    for (tStandInWeapon* weapon : weapons)
+        EXPECT_EQ(weapon->GetFiringMode(), 1);
+    Run(0x100EE);
+    for (tStandInWeapon* weapon : weapons)
+        EXPECT_EQ(weapon->GetFiringMode(), 0);
+    Run(0x100ED);
+    for (tStandInWeapon* weapon : weapons)
+        EXPECT_FALSE(weapon->IsOnLine());
 }
 
 TEST_F(ShipOrders, FleeNeedsTheSession)
