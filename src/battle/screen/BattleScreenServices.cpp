@@ -154,9 +154,13 @@ tBattleCamera& tBattleScreenServices::mCamera() { return NoCamera(); }
 
 tTargetingWorld& tBattleScreenServices::mTargetingWorld()
 {
-    // Made again at each call: the entities may be bound anew.
+    // Made again when other entities are bound.
     static std::optional<tEntityTargetingWorld> world;
-    world.emplace(mEntities());
+    static const tEntityMgr* bound = nullptr;
+    if (tEntityMgr& entities = mEntities(); !world || bound != &entities) {
+        world.emplace(entities);
+        bound = &entities;
+    }
     return *world;
 }
 
