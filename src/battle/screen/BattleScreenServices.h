@@ -53,6 +53,9 @@ public:
     virtual bool IsFleetPanelKept() const { return false; }
     virtual void SetFleetPanelKept(bool /*kept*/) {}
     virtual uint32_t GetLastPanelCommand() const { return 0; }
+    // The chat line: team chat pre-fills "/team "; the line's text.
+    virtual void SetTeamChat(bool /*team*/) {}
+    virtual void SetChatText(const tString& /*text*/) {}
 };
 
 // The battle camera as far as the screen needs it.

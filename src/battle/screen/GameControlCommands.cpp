@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameStateMgr.h"
+#include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/CameraMgr.h"
 #include "battle/screen/CameraRadio.h"
@@ -326,6 +327,18 @@ void tState_Tactical::mToggleFleetBar()
         QueueCode(last);
 }
 
+void tState_Tactical::mChatCommand(uint32_t code)
+{
+    if (code == 0x10005 && fInterface) {
+        fInterface->SetChatText(tString(""));
+        fInterface->SetTeamChat(false);
+    }
+    if (tKeyBindings* keys = GetBattleKeyMap())
+        keys->ToggleFlag();
+    if (code != 0x10005 && tGameStateMgr::IsControlDown() && fInterface)
+        fInterface->SetTeamChat(true);
+}
+
 bool tState_Tactical::HandleGameControlCommand(const tGameEvent& event)
 {
     const uint32_t code = event.fType;
@@ -368,6 +381,11 @@ bool tState_Tactical::HandleGameControlCommand(const tGameEvent& event)
         ControlServices().mSetHudDisplayLevel(mode == 2 ? 3 : mode);
         return true;
     }
+    case 0x10004:
+    case 0x10005:
+    case 0x10006:
+        mChatCommand(code);
+        return true;
     case 0x1015A:
         mToggleFleetBar();
         return true;

@@ -189,6 +189,7 @@ private:
     void mGameSpeed(int32_t step);
     void mTurnAndFireSpeed(int32_t turn, int32_t fire);
     void mToggleFleetBar();
+    void mChatCommand(uint32_t code);
     void mFilterKeyThroughBindings(tGameEvent& event);
     void mFilterMouseThroughModes(tGameEvent& event);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameStateMgr.h"
+#include "battle/screen/BattleKeyBindings.h"
 #include "battle/screen/BattleNetMessages.h"
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
@@ -32,6 +33,7 @@ protected:
     {
         return std::find(fServices.fScenes.begin(), fServices.fScenes.end(), entry) != fServices.fScenes.end();
     }
+    nBattleKit::tKitInterface& Interface() { return *dynamic_cast<nBattleKit::tKitInterface*>(State().mInterface()); }
     static tBattleNetMessage EndGame() { return {17, -1, 0.0, {}, tBattleNetMessage::kLocalQueue}; }
 };
 
@@ -308,6 +310,22 @@ TEST_F(GameControl, SavingTheRedAlertPresetWritesTheClassSection)
     EXPECT_EQ(saved.rfind("[CA]", 0), 0u) << saved;
     EXPECT_EQ(fServices.fTexts, std::vector<std::string>{"Saving system prefs FFFFFF00"});
     SetCRTFileRootForTesting("");
+}
+
+TEST_F(GameControl, ChatCommandsToggleTheChatModeAndCancelClearsTheLine)
+{
+    ResetBattleKeyMapForTesting(tKeyState{[](int32_t) { return false; }, [] { return false; }, [] { return false; },
+                                          [](const tGameEvent&) { return true; }});
+    PollHeldKeyBindings();
+    tKeyBindings* keys = GetBattleKeyMap();
+    ASSERT_NE(keys, nullptr);
+    const bool before = keys->mIsAlternate();
+    Run(0x10004);
+    EXPECT_NE(keys->mIsAlternate(), before);
+    Run(0x10005);
+    EXPECT_EQ(keys->mIsAlternate(), before);
+    EXPECT_EQ(Interface().fChatCalls, (std::vector<std::string>{"text ''", "all"}));
+    ResetBattleKeyMapForTesting();
 }
 
 }  // namespace nGameControlTest

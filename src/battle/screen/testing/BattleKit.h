@@ -98,10 +98,17 @@ public:
     bool IsFleetPanelKept() const override { return fFleetKept; }
     void SetFleetPanelKept(bool kept) override { fFleetKept = kept; }
     uint32_t GetLastPanelCommand() const override { return fLastPanel; }
+    void SetTeamChat(bool team) override { fChatCalls.push_back(team ? "team" : "all"); }
+    void SetChatText(const tString& text) override
+    {
+        const char* chars = text.mGetChars();
+        fChatCalls.push_back(std::string("text '") + (chars != nullptr ? chars : "") + "'");
+    }
     std::vector<uint32_t>* fEvents;
     int32_t* fTicks;
     bool fFleetKept = false;
     uint32_t fLastPanel = 0x1010B;
+    std::vector<std::string> fChatCalls;
 };
 
 struct tKitEntity {
