@@ -18,6 +18,7 @@
 #include "shipsys/set/RedAlertPreset.h"
 #include "shipsys/set/ShipSystems.h"
 #include "sound/VoiceManager.h"
+#include "ui/ShipFilterLists.h"
 #include "network/msg/NetMsgId.h"
 
 namespace tState_Namespace_Tactical {
@@ -327,6 +328,17 @@ void tState_Tactical::mToggleFleetBar()
         QueueCode(last);
 }
 
+void tState_Tactical::mFilterSet(uint32_t code, uint32_t parameter)
+{
+    tShipFilterLists& lists = ShipFilterLists();
+    const tDropListData& list = code == tShipFilterLists::kClassCommand  ? lists.ClassList()
+                                : code == tShipFilterLists::kRaceCommand ? lists.RaceList()
+                                                                         : lists.HullList();
+    // An entry the list does not hold is no selection.
+    if (parameter < static_cast<uint32_t>(std::max(list.GetEntryCount(), 0)))
+        lists.ApplyCommand(static_cast<int32_t>(code), static_cast<int32_t>(parameter));
+}
+
 void tState_Tactical::mChatCommand(uint32_t code)
 {
     if (code == 0x10005 && fInterface) {
@@ -385,6 +397,11 @@ bool tState_Tactical::HandleGameControlCommand(const tGameEvent& event)
     case 0x10005:
     case 0x10006:
         mChatCommand(code);
+        return true;
+    case tShipFilterLists::kClassCommand:
+    case tShipFilterLists::kRaceCommand:
+    case tShipFilterLists::kHullCommand:
+        mFilterSet(code, event.fData[0]);
         return true;
     case 0x1015A:
         mToggleFleetBar();

@@ -16,6 +16,7 @@
 #include "sound/MusicDirector.h"
 #include "sound/SndMgr.h"
 #include "sound/VoiceManager.h"
+#include "ui/ShipFilterLists.h"
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -197,6 +198,7 @@ std::string tState_Tactical::mViewportSceneName() const
 void tState_Tactical::mFilterReset()
 {
     ++fFilterResets;
+    ShipFilterLists().ApplyCommand(tShipFilterLists::kResetCommand, 0);
 }
 
 bool tState_Tactical::mStartUpDone()

@@ -190,6 +190,7 @@ private:
     void mTurnAndFireSpeed(int32_t turn, int32_t fire);
     void mToggleFleetBar();
     void mChatCommand(uint32_t code);
+    void mFilterSet(uint32_t code, uint32_t parameter);
     void mFilterKeyThroughBindings(tGameEvent& event);
     void mFilterMouseThroughModes(tGameEvent& event);
 

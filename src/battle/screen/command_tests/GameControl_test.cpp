@@ -13,6 +13,7 @@
 #include "Vantor/Base/File/BasicFileCRT.h"
 #include "battle/screen/command_tests/CommandTestWorld.h"
 #include "platform/FileAccess.h"
+#include "ui/ShipFilterLists.h"
 #include "platform/testing/FolderTestSupport.h"
 
 namespace nGameControlTest {
@@ -326,6 +327,24 @@ TEST_F(GameControl, ChatCommandsToggleTheChatModeAndCancelClearsTheLine)
     EXPECT_EQ(keys->mIsAlternate(), before);
     EXPECT_EQ(Interface().fChatCalls, (std::vector<std::string>{"text ''", "all"}));
     ResetBattleKeyMapForTesting();
+}
+
+TEST_F(GameControl, FilterCommandsSelectEntriesTheListsHoldAndEnterResetsThem)
+{
+    tShipFilterLists& lists = ShipFilterLists();
+    Run(tShipFilterLists::kRaceCommand, 3);
+    Run(tShipFilterLists::kHullCommand, 2);
+    EXPECT_EQ(lists.RaceList().GetSelected(), 3);
+    EXPECT_EQ(lists.HullList().GetSelected(), 2);
+    Run(tShipFilterLists::kRaceCommand, static_cast<uint32_t>(lists.RaceList().GetEntryCount()));
+    Run(tShipFilterLists::kHullCommand, 0xFFFFFFFFu);
+    EXPECT_EQ(lists.RaceList().GetSelected(), 3) << "past the list";
+    EXPECT_EQ(lists.HullList().GetSelected(), 2) << "negative";
+    ASSERT_TRUE(tGameStateMgr::SwitchState(fFirst.get()));
+    EnterBattle();
+    EXPECT_EQ(lists.RaceList().GetSelected(), 0);
+    EXPECT_EQ(lists.HullList().GetSelected(), 0);
+    ResetShipFilterLists();
 }
 
 }  // namespace nGameControlTest
