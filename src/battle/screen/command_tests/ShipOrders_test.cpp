@@ -14,6 +14,7 @@
 #include "network/msg/NetMsg.h"
 #include "network/msg/NetMsgEntity.h"
 #include "shipsys/officers/HelmOfficerSystem.h"
+#include "shipsys/officers/WeaponsOfficerSystem.h"
 #include "shipsys/set/SystemDescriptor.h"
 #include "shipsys/set/SystemKind.h"
 #include "shipsys/systems/CloakSystem.h"
@@ -305,6 +306,21 @@ TEST_F(ShipOrders, AllWeaponCommandsReachEveryWeapon)
     Run(0x100ED);
     for (tStandInWeapon* weapon : weapons)
         EXPECT_FALSE(weapon->IsOnLine());
+}
+
+TEST_F(ShipOrders, TheTransporterBombKeyAimsOnlyWithABombAboard)
+{
+    tWeaponsOfficerSystem officer(&fSet, nullptr, nullptr, 0);
+    fSet.SetWeaponsOfficer(&officer);
+    Run(0x100CE);
+    Frame();
+    EXPECT_EQ(State().GetMouseMode(), 0) << "no bomb";
+    officer.SetTransporterBombs(2);
+    Run(0x100CE);
+    Frame();
+    EXPECT_EQ(State().GetMouseMode(), 1);
+    EXPECT_EQ(fServices.fCursors.back(), "TransOK");
+    fSet.SetWeaponsOfficer(nullptr);
 }
 
 TEST_F(ShipOrders, FleeNeedsTheSession)
