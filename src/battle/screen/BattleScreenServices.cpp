@@ -1,11 +1,13 @@
 #include "battle/screen/BattleScreenServices.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "CORE/vxr3d/view3d/View3D.h"
 #include "app/GameStateMgr.h"
 #include "app/VqxMouseMgrEx.h"
+#include "battle/screen/BattleNetMessages.h"
 #include "battle/screen/TacticalTargeting.h"
 #include "entity/core/EntityMgr.h"
 #include "fx/Visual3DModel.h"
@@ -96,6 +98,20 @@ bool tBattleScreenServices::mShowScene(const std::string& name) { return UIShowS
 
 bool tBattleScreenServices::mHideScene(const std::string& name) { return UIHideScene(tString(name.c_str())); }
 
+bool tBattleScreenServices::mShowSceneSized(const std::string& name, int32_t width, int32_t height)
+{
+    return UIShowSceneAt(tString(name.c_str()), false, nullptr, width, height);
+}
+
+bool tBattleScreenServices::mUnloadScene(const std::string& name) { return UIUnloadScene(tString(name.c_str())); }
+
+void tBattleScreenServices::mQuitProgram() { tGameStateMgr::Quit(); }
+
+void tBattleScreenServices::mSetTemplateControlValue(const char* scene, const char* control, int32_t value)
+{
+    SetTemplateControlValue(tString(scene), tString(control), value);
+}
+
 bool tBattleScreenServices::mGetSceneObjectRect(const std::string& name, tWindowRect& rect)
 {
     tRect16 found;
@@ -106,6 +122,16 @@ bool tBattleScreenServices::mGetSceneObjectRect(const std::string& name, tWindow
 }
 
 int32_t tBattleScreenServices::mGetControlValue(int32_t id) { return GetControlValue(id); }
+
+void tBattleScreenServices::mSetControlValue(int32_t id, int32_t value) { SetControlValue(id, value); }
+
+void tBattleScreenServices::mQueueMessage(const tBattleNetMessage& message)
+{
+    if (tNetMsgQueue* net = mEntities().Services().fNet)
+        QueueBattleMessage(*net, message, mGetLocalPlayerId());
+}
+
+tEntityMgr& tBattleScreenServices::mEntities() { return EntityMgr(); }
 
 bool tBattleScreenServices::mGetViewport(tWindowRect& rect)
 {
@@ -128,8 +154,14 @@ tBattleCamera& tBattleScreenServices::mCamera() { return NoCamera(); }
 
 tTargetingWorld& tBattleScreenServices::mTargetingWorld()
 {
-    static tEntityTargetingWorld world(EntityMgr());
-    return world;
+    // Made again when other entities are bound.
+    static std::optional<tEntityTargetingWorld> world;
+    static const tEntityMgr* bound = nullptr;
+    if (tEntityMgr& entities = mEntities(); !world || bound != &entities) {
+        world.emplace(entities);
+        bound = &entities;
+    }
+    return *world;
 }
 
 std::unique_ptr<tTacticalInterface> tBattleScreenServices::mCreateInterface(tState_Tactical&)

@@ -5,6 +5,7 @@
 // the sessions are peers under the front end, so the front end binds a session's
 // services at start-up; the default one is "no session": no local player (id -1), the
 // game not running, nothing polled, messages dropped. Main thread only.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,11 +16,13 @@
 #include "app/GameEvent.h"
 
 class t3DVisual;
+class tEntityMgr;
 
 namespace tState_Namespace_Tactical {
 
 class tState_Tactical;
 class tTargetingWorld;
+class tCameraMgr;
 
 // A battle message as the screen queues it: id, target entity (-1: none), delay in
 // seconds (-1.0: none) and the 32-bit fields of its body in order.
@@ -28,6 +31,11 @@ struct tBattleNetMessage {
     int32_t fTarget = -1;
     double fDelay = -1.0;
     std::vector<int32_t> fFields;
+    // Whose queue takes it: every player's (kAllPlayers), the local player's
+    // (kLocalQueue) or that player's.
+    int32_t fQueueOf = kAllPlayers;
+    static constexpr int32_t kAllPlayers = -1;
+    static constexpr int32_t kLocalQueue = -2;
     bool operator==(const tBattleNetMessage&) const = default;
 };
 
@@ -41,6 +49,13 @@ public:
     virtual void Tick() {}
     virtual void SlideOut() {}
     virtual void LockPanelsOut() {}
+    // The fleet bar stays while the flag is set; the last panel command shown.
+    virtual bool IsFleetPanelKept() const { return false; }
+    virtual void SetFleetPanelKept(bool /*kept*/) {}
+    virtual uint32_t GetLastPanelCommand() const { return 0; }
+    // The chat line: team chat pre-fills "/team "; the line's text.
+    virtual void SetTeamChat(bool /*team*/) {}
+    virtual void SetChatText(const tString& /*text*/) {}
 };
 
 // The battle camera as far as the screen needs it.
@@ -100,7 +115,31 @@ public:
     // The local player watches the battle without a ship.
     virtual bool mIsObserverMode() { return false; }
     virtual void mCloseSession() {}
-    virtual void mQueueMessage(const tBattleNetMessage&) {}
+    // Queues the message on the entities' message queue (none: dropped).
+    virtual void mQueueMessage(const tBattleNetMessage& message);
+    // The session's state: 0 before the battle runs; the ship orders wait for it.
+    virtual int32_t mGetSessionState() { return 0; }
+    // Leaves the network session; quits the program (the default does not return).
+    virtual void mLeaveSession() {}
+    virtual void mQuitProgram();
+    // 0 none, 1 to 3 single games, 4 the single-player and 5 the online campaign.
+    virtual int32_t mGetGameType() { return 0; }
+    virtual void mSetGameType(int32_t /*type*/) {}
+    // Whether the local player hosts the session (true without a session).
+    virtual bool mIsLocalPlayerHost() { return true; }
+    virtual void mRestoreSavedFleet() {}
+    // The campaign's battle panels close (no campaign client yet: nothing).
+    virtual void mCloseCampaignPanels() {}
+
+    // The game clock: speed level 1 to 11, a film's playback rate, the turning scale and
+    // the firing rate.
+    virtual int32_t mGetSpeedLevel() { return 1; }
+    virtual void mSetSpeedLevel(int32_t /*level*/) {}
+    virtual float mGetPlaybackRate() { return 1.0f; }
+    virtual void mSetPlaybackRate(float /*rate*/) {}
+    virtual float mGetTimeScale() { return 1.0f; }
+    virtual float mGetClockRate() { return 1.0f; }
+    virtual void mRefreshSpeedDisplay() {}
 
     // The player's ship and the entities under the mouse.
     virtual bool mHasPlayerShip() { return false; }
@@ -116,10 +155,25 @@ public:
     virtual void mDestroyHumanFleetShips(int32_t /*player*/) {}
     // What the targeting commands read of the world (the process's entities).
     virtual tTargetingWorld& mTargetingWorld();
+    // The entities whose player's ship the ship orders drive (the process's).
+    virtual tEntityMgr& mEntities();
+    // The six editor parameters of an entity that carries them (classification bit
+    // 1024); false for none or another entity. No entity class carries them yet.
+    virtual bool mGetEntityParams(int32_t /*id*/, std::array<int32_t, 6>& /*params*/) { return false; }
+    virtual void mSetEntityParams(int32_t /*id*/, const std::array<int32_t, 6>& /*params*/) {}
 
     // Mission scripts.
     virtual std::string mGetMissionTitle() { return {}; }
     virtual void mMissionFrameStep() {}
+    // A ship event of the mission scripts (team, ship ID, value).
+    virtual void mPostShipEvent(int32_t /*event*/, int32_t /*team*/, int32_t /*id*/, int32_t /*value*/) {}
+    // A script event with its five whole and five real values.
+    virtual void mPostScriptEvent(int32_t /*event*/, const std::array<int32_t, 5>& /*values*/,
+                                  const std::array<float, 5>& /*reals*/)
+    {
+    }
+    // The help manager's notice that the mission is over.
+    virtual void mMissionOverNotice() {}
     virtual void mResumeScripts() {}
 
     // Texts: the UI string table's text, the upper scrolling text (a colour word of
@@ -146,15 +200,25 @@ public:
     // The mouse position of the state manager.
     virtual void mGetMousePosition(int32_t& x, int32_t& y);
     virtual bool mShowScene(const std::string& name);
+    // Loads and shows the scene laid out for a design size.
+    virtual bool mShowSceneSized(const std::string& name, int32_t width, int32_t height);
     virtual bool mHideScene(const std::string& name);
+    virtual bool mUnloadScene(const std::string& name);
     // The rectangle of the named object of the shown scenes; false when none.
     virtual bool mGetSceneObjectRect(const std::string& name, tWindowRect& rect);
     virtual void mSetLayoutParameter(int32_t /*value*/) {}
     virtual int32_t mGetControlValue(int32_t id);
+    virtual void mSetControlValue(int32_t id, int32_t value);
     virtual void mResetUIStage() {}
 
     // The battle's camera, interface and 3D view.
     virtual tBattleCamera& mCamera();
+    // The camera manager the camera commands drive; null without one.
+    virtual tCameraMgr* mCameraMgr() { return nullptr; }
+    // A control of a template scene (the preferences' camera radio).
+    virtual void mSetTemplateControlValue(const char* scene, const char* control, int32_t value);
+    // The head-up display's level of detail (0, 1 or 3).
+    virtual void mSetHudDisplayLevel(int32_t /*level*/) {}
     virtual std::unique_ptr<tTacticalInterface> mCreateInterface(tState_Tactical& state);
     // The 3D view's viewport; false without a view.
     virtual bool mGetViewport(tWindowRect& rect);

@@ -10,11 +10,13 @@
 #include "battle/screen/BattleCommandTables.h"
 #include "battle/screen/PlayerShipQueries.h"
 #include "battle/screen/TacticalRaceTables.h"
+#include "battle/screen/TacticalTargeting.h"
 #include "common/Thread/ThreadPool.h"
 #include "entity/core/EntityMgr.h"
 #include "sound/MusicDirector.h"
 #include "sound/SndMgr.h"
 #include "sound/VoiceManager.h"
+#include "ui/ShipFilterLists.h"
 
 namespace tState_Namespace_Tactical {
 namespace {
@@ -151,6 +153,7 @@ bool tState_Tactical::Enter()
     mFilterReset();
     fInterface = services.mCreateInterface(*this);
     fInterface->LoadLayout();
+    fParamHolder = std::make_unique<tEntityParamHolder>();
 
     gValues.fGridColour = row.fGrid;
     gValues.fHudColourA = HudColourBytes(row.fHudA);
@@ -195,6 +198,7 @@ std::string tState_Tactical::mViewportSceneName() const
 void tState_Tactical::mFilterReset()
 {
     ++fFilterResets;
+    ShipFilterLists().ApplyCommand(tShipFilterLists::kResetCommand, 0);
 }
 
 bool tState_Tactical::mStartUpDone()
@@ -330,8 +334,16 @@ void tState_Tactical::mAlertLink()
 void tState_Tactical::mTargetVisibility()
 {
     tBattleScreenServices& services = Services();
-    if (!services.mHasPlayerShip() || services.mGetTargetVisibility() <= 12)
+    if (!services.mHasPlayerShip() || services.mGetTargetVisibility() <= 12) {
+        fDeselectedTarget = kNoDeselectedTarget;
         return;
+    }
+    // The de-select order runs after its delay: one order for each hidden target.
+    tTargetingWorld& world = services.mTargetingWorld();
+    const int32_t target = world.TargetOf(world.PlayerShipId());
+    if (target == fDeselectedTarget)
+        return;
+    fDeselectedTarget = target;
     tGameEvent deselect;
     deselect.fType = kDeselect;
     tGameStateMgr::QueueEvent(deselect);
@@ -367,8 +379,7 @@ bool tState_Tactical::Dispatch(const tGameEvent& event)
         case 0x10002:
             return HandleQuitMenuToggle(event);
         case kLeaveBattle:
-            BeginLeave();
-            return false;
+            return mLeaveBattle();
         case kPauseToggle:
             tGameStateMgr::RequestPauseToggle();
             return true;
@@ -416,47 +427,19 @@ void tState_Tactical::ApplyAlert(int32_t level)
     Services().mSetAlert(level);
 }
 
-bool tState_Tactical::HandleOrderCommand(const tGameEvent& event)
-{
-    switch (event.fType) {
-    case 0x1000F:
-        ApplyAlert(1);
-        break;
-    case 0x10010:
-        ApplyAlert(2);
-        break;
-    case 0x10011:
-        ApplyAlert(0);
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
-bool tState_Tactical::HandleGameControlCommand(const tGameEvent&)
-{
-    return true;
-}
-
 bool tState_Tactical::HandleEntityParamCommand(const tGameEvent&)
 {
+    // The write changes one machine's entity: only in a local game.
+    if (fParamHolder && !Services().mIsNetworkGame())
+        fParamHolder->Apply();
     return true;
 }
 
-bool tState_Tactical::HandleQuitMenuToggle(const tGameEvent&)
+void tState_Tactical::mBindEditor(int32_t id)
 {
-    return true;
-}
-
-bool tState_Tactical::HandleMissionEnd(const tGameEvent&, double, bool)
-{
-    return true;
-}
-
-void tState_Tactical::CloseBattleSession()
-{
-    Services().mCloseSession();
+    fEditorEntityId = id;
+    if (fParamHolder)
+        fParamHolder->SetEntity(id);
 }
 
 void tState_Tactical::BeginLeave()
@@ -517,13 +500,15 @@ bool tState_Tactical::Exit()
         services.mSetViewport(fViewport);
     services.mResetUIStage();
     fInterface.reset();
+    fParamHolder.reset();
     UnregisterBattleBindings();
     services.mSelectCursorSet(RaceRow(race).fCursorSet);
     services.mResumeScripts();
     fEntered = false;
-    if (services.mGetLobbyFlag()) {
+    // Quitting exits this state again: the lobby's quit is made once.
+    if (services.mGetLobbyFlag() && !tGameStateMgr::IsShuttingDown()) {
         services.mCloseSession();
-        tGameStateMgr::Quit();
+        services.mQuitProgram();
     }
     return true;
 }
@@ -661,6 +646,10 @@ void tState_Tactical::mResetForTesting()
     fQuitMenuShown = false;
     fRememberedTargets = {-1, -1, -1, -1};
     fEditorEntityId = -1;
+    fParamHolder.reset();
+    fSpeedRepeatTime = 0.0;
+    fCloakRepeatTime = 0.0;
+    fDeselectedTarget = kNoDeselectedTarget;
     SetObserver(false);
     fAlertShown = 0;
     fLeave = tLeave::kNone;

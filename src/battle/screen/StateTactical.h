@@ -14,6 +14,7 @@
 
 #include "app/GameState.h"
 #include "battle/screen/BattleScreenServices.h"
+#include "battle/screen/EntityParamEditor.h"
 #include "battle/screen/TacticalInputFilter.h"
 #include "battle/screen/TacticalRecords.h"
 #include "battle/screen/TacticalSubStates.h"
@@ -27,6 +28,10 @@ public:
     virtual ~tDispatchObserver() = default;
     virtual void mDispatched(const tGameEvent& event, int32_t pauseDepth) = 0;
 };
+
+// The screen that follows the battle: a campaign's (game types 1 to 5) continues it;
+// otherwise the film room after a film in a local game, else the main menu.
+const char* FollowUpState(bool network, int32_t gameType, bool film);
 
 class tState_Tactical : public tGameState {
 public:
@@ -147,6 +152,8 @@ public:
     static void SetObserver(bool observer);
     // The entity bound to the parameter editor by a pick (-1: none).
     int32_t GetEditorEntityId() const { return fEditorEntityId; }
+    // The editor's holder while the screen is entered (null otherwise).
+    tEntityParamHolder* GetEntityParamHolder() const { return fParamHolder.get(); }
     int32_t GetRememberedTarget(int32_t slot) const
     {
         return slot >= 0 && slot < 4 ? fRememberedTargets[static_cast<size_t>(slot)] : -1;
@@ -167,6 +174,23 @@ private:
     bool mDrainEvents();
     void mStepLeave();
     void mPassToInterface(const tGameEvent& event);
+    // The ship orders' own steps (ShipOrderCommands.cpp).
+    void mSetAlertShown(int32_t level);
+    void mAlertCommand(uint32_t code);
+    void mSpeedStep(float step);
+    void mToggleCloak();
+    // Binds the entity to the parameter editor.
+    void mBindEditor(int32_t id);
+    // The game control's own steps (GameControlCommands.cpp); false when the Update was
+    // left.
+    void mHideQuitMenu();
+    bool mQuitMenuAnswer(uint32_t code);
+    bool mLeaveBattle();
+    void mGameSpeed(int32_t step);
+    void mTurnAndFireSpeed(int32_t turn, int32_t fire);
+    void mToggleFleetBar();
+    void mChatCommand(uint32_t code);
+    void mFilterSet(uint32_t code, uint32_t parameter);
     void mFilterKeyThroughBindings(tGameEvent& event);
     void mFilterMouseThroughModes(tGameEvent& event);
 
@@ -214,10 +238,15 @@ private:
     bool fActive = false;
     bool fOverlayState = false;
     bool fQuitMenuShown = false;
-    float fSpeedRepeatTime = 0.0f;
-    float fCloakRepeatTime = 0.0f;
+    // Seconds of the real-time clock before which speed steps and cloak toggles wait.
+    double fSpeedRepeatTime = 0.0;
+    double fCloakRepeatTime = 0.0;
+    // The hidden target a de-select was queued for (none: kNoDeselectedTarget).
+    static constexpr int32_t kNoDeselectedTarget = INT32_MIN;
+    int32_t fDeselectedTarget = kNoDeselectedTarget;
     std::array<int32_t, 4> fRememberedTargets = {-1, -1, -1, -1};
     int32_t fEditorEntityId = -1;
+    std::unique_ptr<tEntityParamHolder> fParamHolder;
     int32_t fAlertShown = 0;
     tLeave fLeave = tLeave::kNone;
     double fLeaveStart = 0.0;

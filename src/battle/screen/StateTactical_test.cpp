@@ -302,6 +302,24 @@ TEST_F(StateTactical, AHiddenTargetIsDeselected)
     EXPECT_EQ(seen.fCodes, std::vector<uint32_t>{0x10019});
 }
 
+TEST_F(StateTactical, AHiddenTargetIsDeselectedOnceUntilItsOrderRuns)
+{
+    StartRunningBattle();
+    tSeen seen;
+    State().SetDispatchObserver(&seen);
+    fServices.fHasShip = true;
+    fServices.fTargetVisibility = 13;
+    for (int32_t frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_EQ(seen.fCodes, std::vector<uint32_t>{0x10019}) << "the de-select order takes its delay to run";
+    EXPECT_EQ(fServices.fTexts.size(), 1u);
+    fServices.fTargetVisibility = 0;
+    Frame();
+    fServices.fTargetVisibility = 13;
+    Frame();
+    EXPECT_EQ(seen.fCodes, (std::vector<uint32_t>{0x10019, 0x10019})) << "a target hidden again";
+}
+
 TEST_F(StateTactical, HoverTakesTheNearerEntityAndTheFirstMarker)
 {
     StartRunningBattle();
@@ -377,9 +395,9 @@ TEST_F(StateTactical, NoticesOfPlayersHostsAndTheConnection)
 
     fServices.fConnectionEvents = {4, 5};
     Frame();
-    EXPECT_EQ(fServices.fTexts, std::vector<std::string>{"ModemStatus#5 FFFFFF00"});
+    EXPECT_EQ(fServices.fTexts, (std::vector<std::string>{"ModemStatus#5 FFFFFF00", "CloseSession#0 FFFFFF00"}));
     EXPECT_EQ(State().GetNextState(), "ContinueCampaign");
-    EXPECT_EQ(fServices.fSessionCloses, 1);
+    EXPECT_EQ(fServices.fMessages.back(), (tBattleNetMessage{17, -1, 0.0, {}, tBattleNetMessage::kLocalQueue})) << "the battle session closes";
 }
 
 TEST_F(StateTactical, LeavingRunsItsSoundStepsOnTheClockThenSwitches)

@@ -115,7 +115,7 @@ void tState_Tactical::PickEntity()
     if (!world.Exists(id) || !world.IsTargetable(id))
         return;
     if (world.IsKeyDown(kEditorKey)) {
-        fEditorEntityId = id;
+        mBindEditor(id);
         TargetingServices().mShowScene("entityopts");
         return;
     }

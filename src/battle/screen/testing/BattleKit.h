@@ -7,6 +7,7 @@
 // and the messages queued, as (id, target, delay, fields).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -94,8 +95,20 @@ public:
     explicit tKitInterface(std::vector<uint32_t>* events, int32_t* ticks) : fEvents(events), fTicks(ticks) {}
     void HandleEvent(const tGameEvent& event) override { fEvents->push_back(event.fType); }
     void Tick() override { ++*fTicks; }
+    bool IsFleetPanelKept() const override { return fFleetKept; }
+    void SetFleetPanelKept(bool kept) override { fFleetKept = kept; }
+    uint32_t GetLastPanelCommand() const override { return fLastPanel; }
+    void SetTeamChat(bool team) override { fChatCalls.push_back(team ? "team" : "all"); }
+    void SetChatText(const tString& text) override
+    {
+        const char* chars = text.mGetChars();
+        fChatCalls.push_back(std::string("text '") + (chars != nullptr ? chars : "") + "'");
+    }
     std::vector<uint32_t>* fEvents;
     int32_t* fTicks;
+    bool fFleetKept = false;
+    uint32_t fLastPanel = 0x1010B;
+    std::vector<std::string> fChatCalls;
 };
 
 struct tKitEntity {
@@ -124,7 +137,54 @@ public:
     int32_t mGetPlayerValue(int32_t player) override { return fPlayerValues.count(player) ? fPlayerValues[player] : 0; }
     bool mGetLobbyFlag() override { return fLobbyFlag; }
     void mCloseSession() override { ++fSessionCloses; }
-    void mQueueMessage(const tBattleNetMessage& message) override { fMessages.push_back(message); }
+    void mQueueMessage(const tBattleNetMessage& message) override
+    {
+        fMessages.push_back(message);
+        if (fForwardMessages)
+            tBattleScreenServices::mQueueMessage(message);
+    }
+    int32_t mGetSessionState() override { return fSessionState; }
+    bool mIsObserverMode() override { return fObserverMode; }
+    void mLeaveSession() override { ++fSessionLeaves; }
+    void mQuitProgram() override { ++fQuits; }
+    int32_t mGetGameType() override { return fGameType; }
+    void mSetGameType(int32_t type) override { fGameType = type; }
+    bool mIsLocalPlayerHost() override { return fLocalHost; }
+    void mRestoreSavedFleet() override { ++fFleetRestores; }
+    void mCloseCampaignPanels() override { ++fCampaignPanelCloses; }
+    int32_t mGetSpeedLevel() override { return fSpeedLevel; }
+    void mSetSpeedLevel(int32_t level) override { fSpeedLevel = level; }
+    float mGetPlaybackRate() override { return fPlaybackRate; }
+    void mSetPlaybackRate(float rate) override { fPlaybackRate = rate; }
+    float mGetTimeScale() override { return fTimeScale; }
+    float mGetClockRate() override { return fClockRate; }
+    void mRefreshSpeedDisplay() override { ++fSpeedRefreshes; }
+    void mPostScriptEvent(int32_t event, const std::array<int32_t, 5>& values, const std::array<float, 5>& reals) override
+    {
+        fScriptEvents.push_back({event, values, reals});
+    }
+    void mMissionOverNotice() override { ++fMissionOverNotices; }
+    tCameraMgr* mCameraMgr() override { return fCameraMgr; }
+    void mSetTemplateControlValue(const char* scene, const char* control, int32_t value) override
+    {
+        fTemplateControls.push_back(std::string(scene) + "." + control + "=" + std::to_string(value));
+    }
+    void mSetHudDisplayLevel(int32_t level) override { fHudLevels.push_back(level); }
+    bool mGetEntityParams(int32_t id, std::array<int32_t, 6>& params) override
+    {
+        const auto found = fEntityParams.find(id);
+        if (found == fEntityParams.end())
+            return false;
+        params = found->second;
+        return true;
+    }
+    void mSetEntityParams(int32_t id, const std::array<int32_t, 6>& params) override { fEntityParams[id] = params; }
+    tEntityMgr& mEntities() override { return fEntityMgr != nullptr ? *fEntityMgr : tBattleScreenServices::mEntities(); }
+    void mPostShipEvent(int32_t event, int32_t team, int32_t id, int32_t value) override
+    {
+        fShipEvents.push_back({event, team, id, value});
+    }
+    void mSetControlValue(int32_t id, int32_t value) override { fControls[id] = value; }
     bool mHasPlayerShip() override { return fHasShip; }
     int32_t mGetPlayerShipId() override { return fHasShip ? fShipId : -1; }
     int32_t mGetAlertLevel() override { return fAlertLevel; }
@@ -159,6 +219,16 @@ public:
     bool mShowScene(const std::string& name) override
     {
         fScenes.push_back("show " + name);
+        return true;
+    }
+    bool mShowSceneSized(const std::string& name, int32_t width, int32_t height) override
+    {
+        fScenes.push_back("show " + name + " " + std::to_string(width) + "x" + std::to_string(height));
+        return true;
+    }
+    bool mUnloadScene(const std::string& name) override
+    {
+        fScenes.push_back("unload " + name);
         return true;
     }
     bool mHideScene(const std::string& name) override
@@ -201,6 +271,38 @@ public:
     bool fLobbyFlag = false;
     int32_t fSessionCloses = 0;
     std::vector<tBattleNetMessage> fMessages;
+    // Also queue each message on the entities' message queue.
+    bool fForwardMessages = false;
+    int32_t fSessionState = 1;
+    int32_t fSessionLeaves = 0;
+    int32_t fQuits = 0;
+    int32_t fGameType = 0;
+    bool fLocalHost = true;
+    int32_t fFleetRestores = 0;
+    int32_t fCampaignPanelCloses = 0;
+    int32_t fSpeedLevel = 1;
+    float fPlaybackRate = 1.0f;
+    float fTimeScale = 1.0f;
+    float fClockRate = 1.0f;
+    int32_t fSpeedRefreshes = 0;
+    struct tScriptEvent {
+        int32_t fEvent;
+        std::array<int32_t, 5> fValues;
+        std::array<float, 5> fReals;
+        bool operator==(const tScriptEvent&) const = default;
+    };
+    std::vector<tScriptEvent> fScriptEvents;
+    int32_t fMissionOverNotices = 0;
+    tCameraMgr* fCameraMgr = nullptr;
+    std::vector<std::string> fTemplateControls;
+    std::vector<int32_t> fHudLevels;
+    // The entities that carry editor parameters.
+    std::map<int32_t, std::array<int32_t, 6>> fEntityParams;
+    bool fObserverMode = false;
+    // The entities the ship orders drive (null: the process's).
+    tEntityMgr* fEntityMgr = nullptr;
+    // (event, team, ship ID, value).
+    std::vector<std::array<int32_t, 4>> fShipEvents;
     bool fHasShip = false;
     int32_t fShipId = 100;
     int32_t fAlertLevel = 0;

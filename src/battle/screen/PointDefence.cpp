@@ -1,0 +1,45 @@
+#include "battle/screen/PointDefence.h"
+
+#include <algorithm>
+
+#include "shipsys/set/ShipSystems.h"
+#include "weapons/BaseWeapon.h"
+
+namespace tState_Namespace_Tactical {
+namespace {
+
+bool LeavesPointDefence(const tBaseWeapon& weapon)
+{
+    return std::ranges::find(kPointDefenceOffTypes, weapon.GetKind()) != kPointDefenceOffTypes.end();
+}
+
+template <class tVisit>
+void ForEachBeam(tShipSystems& systems, tVisit visit)
+{
+    for (int32_t index = tShipSystems::kFirstWeaponIndex; index <= tShipSystems::kLastWeaponIndex; ++index)
+        if (tBaseWeapon* weapon = systems.GetWeapon(index); weapon != nullptr && weapon->IsLumenarKind())
+            visit(*weapon);
+}
+
+}  // namespace
+
+void SetPointDefence(tShipSystems& systems, bool on)
+{
+    ForEachBeam(systems, [on](tBaseWeapon& weapon) {
+        if (on)
+            weapon.SetFiringMode(kPointDefenceMode);
+        else if (LeavesPointDefence(weapon))
+            weapon.SetFiringMode(kPointDefenceOffMode);
+    });
+}
+
+bool IsPointDefenceOn(tShipSystems& systems)
+{
+    bool on = false;
+    ForEachBeam(systems, [&on](tBaseWeapon& weapon) {
+        on = on || (LeavesPointDefence(weapon) && weapon.GetFiringMode() == kPointDefenceMode);
+    });
+    return on;
+}
+
+}  // namespace tState_Namespace_Tactical
